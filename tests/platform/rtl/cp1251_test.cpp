@@ -1,0 +1,68 @@
+#include "platform/rtl/ansi_string.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+namespace
+{
+// glibc's converter is an independent reference for the code page table.
+std::string IconvToUtf8(const std::string& cp1251)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP1251");
+    std::string out(cp1251.size() * 4, '\0');
+    char* in = const_cast<char*>(cp1251.data());
+    std::size_t inLeft = cp1251.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (result == std::size_t(-1))
+        return "<iconv failed>";
+    out.resize(out.size() - outLeft);
+    return out;
+}
+}
+
+TEST(Cp1251, EveryAssignedByteMatchesTheSystemConverter)
+{
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte == 0x98)
+            continue;  // unassigned in the code page; iconv refuses it
+        const std::string one(1, char(byte));
+        EXPECT_EQ(Cp1251ToUtf8(one), IconvToUtf8(one)) << "byte " << byte;
+    }
+}
+
+TEST(Cp1251, RoundTripsAllBytesThroughUtf8AndUtf16)
+{
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += char(byte);
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
+    EXPECT_EQ(Utf16ToCp1251(Cp1251ToUtf16(all)), all);
+}
+
+TEST(Cp1251, LiteralsConvertAtCompileTime)
+{
+    EXPECT_EQ("Найдено: "_cp, std::string("\xCD\xE0\xE9\xE4\xE5\xED\xEE: "));
+    EXPECT_EQ("ёЁ№"_cp, std::string("\xB8\xA8\xB9"));
+    constexpr std::string_view view = "Тальвир"_cpv;
+    static_assert(view.size() == 7);
+    EXPECT_EQ(std::string(view), Utf8ToCp1251("Тальвир"));
+    EXPECT_EQ(""_cp, std::string());
+}
+
+TEST(Cp1251, UnmappableAndMalformedInputBecomesQuestionMarks)
+{
+    struct Case { std::string utf8; std::string expected; };
+    const Case cases[] = {
+        {"a\xE4\xB8\xAD" "b", "a?b"},  // a CJK character has no byte
+        {"\xD0", "?"},                 // truncated sequence
+        {"\x80z", "?z"},               // stray continuation byte
+        {"\xF0\x9F\x98\x80", "?"},     // outside the basic plane
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected);
+}
