@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+// Ids for HGDIOBJ and HDC handles come from one counter and are never reused, so a handle of one
+// kind never finds an object of the other and a stale handle finds nothing.
+std::uintptr_t NextGdiHandleId();
+
+// Frees every object of the table (stock objects too); used by FinalizeGdi.
+void ClearGdiObjectTable();
+void ClearDeviceContextTable();

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/gdi/gdi_object.h"
+#include "platform/rtl/geometry.h"
+
+#include <vector>
+
+// CombineRgn modes.
+inline constexpr int RGN_AND = 1;
+inline constexpr int RGN_OR = 2;
+inline constexpr int RGN_XOR = 3;
+inline constexpr int RGN_DIFF = 4;
+inline constexpr int RGN_COPY = 5;
+
+// Region complexity, as CombineRgn, GetRgnBox and the clip functions answer it.
+inline constexpr int RGN_ERROR = 0;
+inline constexpr int ERROR_REGION = 0;
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+inline constexpr int COMPLEXREGION = 3;
+
+// Polygon fill modes.
+inline constexpr int ALTERNATE = 1;
+inline constexpr int WINDING = 2;
+
+// A set of pixels kept as y-x bands: rectangles sorted by top, then left; the rectangles of one
+// band share top and bottom, never touch or overlap, and two vertically adjacent bands never have
+// the same x spans (they would have been merged). Keeping that canonical form makes equality a
+// plain comparison of the lists and keeps every scan over the region in drawing order.
+class Region
+{
+public:
+    Region() = default;
+    explicit Region(const TRect& rect);
+
+    // Builds the canonical form from any rectangles (they may overlap; empty ones are ignored).
+    static Region FromRects(const std::vector<TRect>& rects);
+    // Pixel rows: for each row y in [top, top + spans.size()), the sorted, disjoint [left, right)
+    // spans of that row. Used by the shape rasterisers.
+    static Region FromRowSpans(int top, const std::vector<std::vector<std::pair<int, int>>>& spans);
+
+    bool IsEmpty() const { return FRects.empty(); }
+    const std::vector<TRect>& Rects() const { return FRects; }
+    TRect Bounds() const;                   // all zero when empty
+    int Complexity() const;                 // NULLREGION, SIMPLEREGION or COMPLEXREGION
+
+    bool Contains(const TPoint& point) const;
+    bool Intersects(const TRect& rect) const;
+    void Offset(int dx, int dy);
+
+    // The five CombineRgn operations; RGN_COPY answers a.
+    static Region Combine(const Region& a, const Region& b, int mode);
+
+    friend bool operator==(const Region&, const Region&) = default;
+
+private:
+    std::vector<TRect> FRects;
+};
+
+// The table object behind an HRGN.
+class RegionObject : public GdiObject
+{
+public:
+    explicit RegionObject(Region region = {}) : Value(std::move(region)) {}
+    DWORD ObjectType() const override { return OBJ_REGION; }
+    int Describe(int size, void* buffer) const override;
+
+    Region Value;
+};
+
+RegionObject* FindRegion(HRGN handle);
+HRGN AddRegion(Region region);
+
+// Creation. Unnormalised rectangles are accepted; shapes follow the same pixel rules as the
+// filled primitives, so a region made from an ellipse covers what Ellipse fills.
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const TRect* rect);
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse);
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+HRGN CreateEllipticRgnIndirect(const TRect* rect);
+HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode);
+HRGN CreatePolyPolygonRgn(const TPoint* points, const int* counts, int polygonCount, int fillMode);
+
+int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
+int OffsetRgn(HRGN region, int dx, int dy);
+BOOL PtInRegion(HRGN region, int x, int y);
+BOOL RectInRegion(HRGN region, const TRect* rect);
+int GetRgnBox(HRGN region, TRect* rect);
+BOOL EqualRgn(HRGN region1, HRGN region2);
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+
+// GetRegionData: a 32-byte header (dwSize 32, iType RDH_RECTANGLES 1, nCount, nRgnSize, rcBound)
+// followed by nCount RECTs of four 32-bit integers, little-endian. Returns the bytes needed when
+// data is nullptr, the bytes written on success and 0 when size is too small.
+inline constexpr DWORD RDH_RECTANGLES = 1;
+DWORD GetRegionData(HRGN region, DWORD size, void* data);
+
+// Shape rasterisers shared by regions and the filled primitives. Coordinates are device pixels;
+// rectangles must be normalised.
+Region EllipseRegion(const TRect& bounds);
+Region RoundRectRegion(const TRect& bounds, int widthEllipse, int heightEllipse);
+Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode);
