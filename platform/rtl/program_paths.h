@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/windows_types.h"
+
+// The process's own paths and the per-user folders, all as CP1251 names.
+
+// Records the command line given to main (UTF-8). Without it, the arguments are read from the OS.
+void InitCommandLine(int argc, const char* const* argv);
+int ParamCount();
+AnsiString ParamStr(int index);  // 0 is the executable's full name; "" past the last
+
+// The executable's full name, as a NUL-terminated string in buffer, truncated to size - 1
+// characters. Returns the length copied, or size when truncated (0 when size is 0). Every module
+// handle names the executable: the program is one module.
+DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
+
+// The folder of the executable, with a trailing '/'. Tests point it at a fixture folder.
+AnsiString ProgramFolder();
+void SetProgramFolderForTests(const AnsiString& folder);  // "" returns to the real one
+
+// Per-user folders, without a trailing separator: $XDG_DATA_HOME (default ~/.local/share),
+// $XDG_CONFIG_HOME (default ~/.config), $TMPDIR (default /tmp). Relative values in the variables
+// are ignored, as the folders must not depend on the current folder.
+AnsiString AppDataFolder();
+AnsiString ConfigFolder();
+AnsiString TempFolder();
+
+// The temporary folder with a trailing '/', as a NUL-terminated string; returns its length, or the
+// size needed (with the NUL) when the buffer is too small.
+DWORD GetTempPath(DWORD size, char* buffer);
