@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/geometry.h"
+#include "platform/rtl/windows_types.h"
+
+#include <cstdint>
+#include <functional>
+
+// Show commands, as passed to ShellExecute and ShowWindow.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_NORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_MAXIMIZE = 3;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_SHOWMINNOACTIVE = 7;
+inline constexpr int SW_SHOWNA = 8;
+inline constexpr int SW_RESTORE = 9;
+inline constexpr int SW_SHOWDEFAULT = 10;
+
+// ShellExecute answers an HINSTANCE that is really a number: above 32 is success.
+inline constexpr int SE_ERR_FNF = 2;
+inline constexpr int SE_ERR_PNF = 3;
+inline constexpr int SE_ERR_ACCESSDENIED = 5;
+inline constexpr int SE_ERR_OOM = 8;
+inline constexpr int SE_ERR_SHARE = 26;
+inline constexpr int SE_ERR_ASSOCINCOMPLETE = 27;
+inline constexpr int SE_ERR_NOASSOC = 31;
+inline constexpr int kShellExecuteSuccess = 42;
+
+// Opens a document or address with the desktop's handler: `xdg-open <file>` started by fork and
+// exec (no shell in between; the CP1251 text is passed as UTF-8). The verb, parameters, folder
+// and show command are not used by the handler. Answers kShellExecuteSuccess once the handler
+// has started, SE_ERR_FNF for an empty target, SE_ERR_NOASSOC when xdg-open is not installed,
+// SE_ERR_OOM when no process can be started. With a recorder set, nothing runs: the recorder
+// receives (verb, file) and the call succeeds.
+HINSTANCE ShellExecute(HWND window, const char* verb, const char* file, const char* parameters,
+                       const char* directory, int showCommand);
+HINSTANCE ShellExecuteA(HWND window, const char* verb, const char* file, const char* parameters,
+                        const char* directory, int showCommand);
+
+using ShellExecuteRecorder = std::function<void(const AnsiString& verb, const AnsiString& target)>;
+// An empty function returns to really running the handler.
+void SetShellExecuteRecorder(ShellExecuteRecorder recorder);
+
+// The program that opens documents; tests point it elsewhere. Default "xdg-open", looked up on
+// PATH.
+void SetShellOpenCommand(const AnsiString& program);
+
+// COM and OLE need no set-up here.
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
+inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
+inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
+inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
+HRESULT OleInitialize(void* reserved);
+void OleUninitialize();
+
+// The taskbar: never auto-hidden, a strip along the bottom of the screen.
+inline constexpr DWORD ABM_NEW = 0;
+inline constexpr DWORD ABM_REMOVE = 1;
+inline constexpr DWORD ABM_QUERYPOS = 2;
+inline constexpr DWORD ABM_SETPOS = 3;
+inline constexpr DWORD ABM_GETSTATE = 4;
+inline constexpr DWORD ABM_GETTASKBARPOS = 5;
+inline constexpr DWORD ABM_ACTIVATE = 6;
+inline constexpr DWORD ABM_GETAUTOHIDEBAR = 7;
+inline constexpr DWORD ABM_SETAUTOHIDEBAR = 8;
+inline constexpr DWORD ABM_WINDOWPOSCHANGED = 9;
+inline constexpr UINT ABE_LEFT = 0;
+inline constexpr UINT ABE_TOP = 1;
+inline constexpr UINT ABE_RIGHT = 2;
+inline constexpr UINT ABE_BOTTOM = 3;
+inline constexpr UINT ABS_AUTOHIDE = 1;
+inline constexpr UINT ABS_ALWAYSONTOP = 2;
+
+struct APPBARDATA
+{
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uCallbackMessage;
+    UINT uEdge;
+    RECT rc;
+    LPARAM lParam;
+};
+
+// ABM_GETSTATE answers 0 (not auto-hidden, not on top). ABM_GETTASKBARPOS fills data->rc with
+// the taskbar strip and data->uEdge with ABE_BOTTOM and answers 1. Other messages answer 0.
+std::uintptr_t SHAppBarMessage(DWORD message, APPBARDATA* data);
+
+// Where the taskbar strip lies in screen coordinates. The display sets it when it lays out its
+// screen; until then it is a 30-pixel strip along the bottom of a 1024x768 screen.
+void SetTaskbarBounds(const TRect& bounds);
+TRect TaskbarBounds();
