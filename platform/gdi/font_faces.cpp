@@ -1,0 +1,261 @@
+#include "platform/gdi/font_faces.h"
+
+#include "platform/gdi/wingdings.h"
+#include "platform/rtl/cp1251.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace
+{
+
+constexpr double kPi = 3.14159265358979323846;
+// Larger requests are clamped: nothing on screen needs more, and FreeType's work grows with it.
+constexpr double kMaxEmPixels = 2048;
+
+FcConfig* FontConfig()
+{
+    // Loaded once on first use and kept for the life of the process.
+    static FcConfig* config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
+FT_Library FreeTypeLibrary()
+{
+    static FT_Library library = [] {
+        FT_Library created = nullptr;
+        if (FT_Init_FreeType(&created) != 0)
+            created = nullptr;
+        return created;
+    }();
+    return library;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+int RoundToInt(double value) { return static_cast<int>(std::lround(value)); }
+
+class OutlineFont : public RealizedFont
+{
+public:
+    OutlineFont(const LOGFONT& logFont, FT_Face face, const std::string& family, bool symbolMapped)
+        : RealizedFont(logFont), FFace(face), FSymbolMapped(symbolMapped)
+    {
+        FFamilyName = family;
+        FAngle = logFont.lfEscapement * kPi / 1800.0;
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+        const double units = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+        const double winAscent = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
+        const double winDescent = os2 && os2->usWinDescent ? os2->usWinDescent : -face->descender;
+        const double cellUnits = std::max(1.0, winAscent + winDescent);
+
+        // Negative heights ask for the em, positive ones for the whole cell.
+        double em = 0;
+        if (logFont.lfHeight < 0)
+            em = -static_cast<double>(logFont.lfHeight);
+        else
+            em = (logFont.lfHeight == 0 ? 16.0 : logFont.lfHeight) * units / cellUnits;
+        em = std::clamp(em, 1.0, kMaxEmPixels);
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+        const double scale = em / units;
+
+        FMetrics.tmAscent = RoundToInt(winAscent * scale);
+        FMetrics.tmDescent = RoundToInt(winDescent * scale);
+        FMetrics.tmHeight = FMetrics.tmAscent + FMetrics.tmDescent;
+        FMetrics.tmInternalLeading = std::max(0, static_cast<int>(FMetrics.tmHeight) - RoundToInt(em));
+        if (hhea) {
+            const double gap = hhea->Line_Gap - (cellUnits - (hhea->Ascender - hhea->Descender));
+            FMetrics.tmExternalLeading = std::max(0, RoundToInt(gap * scale));
+            FMetrics.tmMaxCharWidth = RoundToInt(hhea->advance_Width_Max * scale);
+        }
+        FMetrics.tmWeight = logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont.lfWeight;
+        FMetrics.tmDigitizedAspectX = 96;
+        FMetrics.tmDigitizedAspectY = 96;
+        FMetrics.tmFirstChar = 0x1E;
+        FMetrics.tmLastChar = 0xFF;
+        FMetrics.tmDefaultChar = 0x1F;
+        FMetrics.tmBreakChar = 0x20;
+        FMetrics.tmItalic = logFont.lfItalic ? 1 : 0;
+        FMetrics.tmUnderlined = logFont.lfUnderline ? 1 : 0;
+        FMetrics.tmStruckOut = logFont.lfStrikeOut ? 1 : 0;
+        const bool fixedPitch = FT_IS_FIXED_WIDTH(face);
+        BYTE familyBits = FF_SWISS;
+        if (fixedPitch)
+            familyBits = FF_MODERN;
+        else if (FFamilyName.find("Serif") != std::string::npos && FFamilyName.find("Sans") == std::string::npos)
+            familyBits = FF_ROMAN;
+        FMetrics.tmPitchAndFamily = static_cast<BYTE>(familyBits | TMPF_VECTOR | TMPF_TRUETYPE |
+                                                      (fixedPitch ? 0 : TMPF_FIXED_PITCH));
+        FMetrics.tmCharSet = symbolMapped ? SYMBOL_CHARSET
+                             : logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET
+                                                                    : logFont.lfCharSet;
+
+        int widest = 0;
+        for (int code = 0; code < 256; ++code) {
+            FGlyphIndex[code] = FT_Get_Char_Index(face, CodePointOf(static_cast<unsigned char>(code)));
+            int advance = 0;
+            if (FT_Load_Glyph(face, FGlyphIndex[code], FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+                advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+            FAdvances[code] = advance;
+            widest = std::max(widest, advance);
+        }
+        FMetrics.tmMaxCharWidth = std::max<LONG>(FMetrics.tmMaxCharWidth, widest);
+        if (os2 && os2->xAvgCharWidth > 0)
+            FMetrics.tmAveCharWidth = std::max(1, RoundToInt(os2->xAvgCharWidth * scale));
+        else
+            FMetrics.tmAveCharWidth = std::max(1, FAdvances['x']);
+
+        FUnderlinePosition = std::max(1, RoundToInt(-face->underline_position * scale));
+        FUnderlineThickness = std::max(1, RoundToInt(face->underline_thickness * scale));
+        if (os2 && os2->yStrikeoutSize > 0) {
+            FStrikeOutPosition = -RoundToInt(os2->yStrikeoutPosition * scale);
+            FStrikeOutThickness = std::max(1, RoundToInt(os2->yStrikeoutSize * scale));
+        } else {
+            FStrikeOutPosition = -(static_cast<int>(FMetrics.tmAscent) / 3);
+            FStrikeOutThickness = FUnderlineThickness;
+        }
+    }
+
+    ~OutlineFont() override { FT_Done_Face(FFace); }
+
+protected:
+    GlyphMask RenderGlyph(unsigned char code) override
+    {
+        GlyphMask mask;
+        const bool rotated = FLogFont.lfEscapement % 3600 != 0;
+        if (rotated) {
+            FT_Matrix matrix;
+            const double c = std::cos(FAngle), s = std::sin(FAngle);
+            matrix.xx = static_cast<FT_Fixed>(std::lround(c * 65536));
+            matrix.xy = static_cast<FT_Fixed>(std::lround(-s * 65536));
+            matrix.yx = static_cast<FT_Fixed>(std::lround(s * 65536));
+            matrix.yy = static_cast<FT_Fixed>(std::lround(c * 65536));
+            FT_Set_Transform(FFace, &matrix, nullptr);
+        } else {
+            FT_Set_Transform(FFace, nullptr, nullptr);
+        }
+        const bool mono = FLogFont.lfQuality == NONANTIALIASED_QUALITY;
+        FT_Int32 flags = FT_LOAD_NO_BITMAP | (rotated ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT);
+        if (mono)
+            flags |= FT_LOAD_TARGET_MONO;
+        if (FT_Load_Glyph(FFace, FGlyphIndex[code], flags) != 0 ||
+            FT_Render_Glyph(FFace->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+            return mask;
+        const FT_Bitmap& bitmap = FFace->glyph->bitmap;
+        mask.Left = FFace->glyph->bitmap_left;
+        mask.Top = -FFace->glyph->bitmap_top;
+        mask.Width = static_cast<int>(bitmap.width);
+        mask.Height = static_cast<int>(bitmap.rows);
+        mask.Coverage.assign(static_cast<std::size_t>(mask.Width) * mask.Height, 0);
+        for (int y = 0; y < mask.Height; ++y) {
+            const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+            for (int x = 0; x < mask.Width; ++x) {
+                std::uint8_t value = 0;
+                if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                    value = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+                    value = row[x];
+                mask.Coverage[static_cast<std::size_t>(y) * mask.Width + x] = value;
+            }
+        }
+        FT_Set_Transform(FFace, nullptr, nullptr);
+        return mask;
+    }
+
+private:
+    FT_ULong CodePointOf(unsigned char code) const
+    {
+        return FSymbolMapped ? WingdingsCodePoint(code) : Cp1251ToCodePoint(code);
+    }
+
+    FT_Face FFace;
+    bool FSymbolMapped;
+    std::array<FT_UInt, 256> FGlyphIndex{};
+};
+
+}  // namespace
+
+std::optional<FontFile> FindFontFile(std::string_view family, bool bold, bool italic)
+{
+    FcConfig* config = FontConfig();
+    if (!config || family.empty())
+        return std::nullopt;
+    const std::string familyText(family);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyText.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return std::nullopt;
+
+    std::optional<FontFile> found;
+    // fontconfig always answers with something; only the family asked for counts.
+    FcChar8* matchedFamily = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i) {
+        if (!SameName(reinterpret_cast<const char*>(matchedFamily), family))
+            continue;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            found = FontFile{reinterpret_cast<const char*>(file), index, familyText};
+        }
+        break;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+std::vector<std::string> InstalledFamilies()
+{
+    std::vector<std::string> families;
+    FcConfig* config = FontConfig();
+    if (!config)
+        return families;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+                families.emplace_back(reinterpret_cast<const char*>(family));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
+}
+
+std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const FontFile& file, bool symbolMapped)
+{
+    FT_Library library = FreeTypeLibrary();
+    if (!library)
+        return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.Path.c_str(), file.Index, &face) != 0)
+        return nullptr;
+    return std::make_unique<OutlineFont>(logFont, face, file.Family, symbolMapped);
+}

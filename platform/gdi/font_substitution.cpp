@@ -1,0 +1,90 @@
+#include "platform/gdi/font_substitution.h"
+
+#include "platform/gdi/fonts.h"
+
+#include <array>
+
+namespace
+{
+
+struct Substitution
+{
+    std::string_view Requested;
+    std::string_view First;
+    std::string_view Second;  // empty when the fallback follows directly
+    FaceKind Kind = FaceKind::Outline;
+};
+
+// Liberation Sans/Serif/Mono keep the advance widths of the faces they replace, so text laid out
+// for those faces still fits its boxes.
+constexpr std::array kSubstitutions = {
+    Substitution{"MS Sans Serif", "Liberation Sans", ""},
+    Substitution{"Microsoft Sans Serif", "Liberation Sans", ""},
+    Substitution{"MS Shell Dlg", "Liberation Sans", ""},
+    Substitution{"MS Shell Dlg 2", "Liberation Sans", ""},
+    Substitution{"Tahoma", "Liberation Sans", ""},
+    Substitution{"Arial", "Liberation Sans", ""},
+    Substitution{"Verdana", "DejaVu Sans", ""},
+    Substitution{"Segoe UI", "Liberation Sans", "DejaVu Sans"},
+    Substitution{"Times New Roman", "Liberation Serif", ""},
+    Substitution{"MS Serif", "Liberation Serif", ""},
+    Substitution{"Courier New", "Liberation Mono", ""},
+    Substitution{"Courier", "Liberation Mono", ""},
+    Substitution{"Lucida Console", "Liberation Mono", ""},
+    Substitution{"Wingdings", "DejaVu Sans", "", FaceKind::SymbolMapped},
+};
+
+bool SameFaceName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool gTestFontForAllFaces = false;
+
+}  // namespace
+
+void SetTestFontForAllFaces(bool enabled) { gTestFontForAllFaces = enabled; }
+bool TestFontForAllFaces() { return gTestFontForAllFaces; }
+
+FaceChoice SubstituteFace(std::string_view requestedFace, BYTE pitchAndFamily)
+{
+    FaceChoice choice;
+    if (SameFaceName(requestedFace, kTestFontFace) || gTestFontForAllFaces) {
+        choice.Kind = FaceKind::Test;
+        return choice;
+    }
+    if (requestedFace.empty()) {
+        const BYTE family = pitchAndFamily & 0xF0;
+        if (family == FF_ROMAN)
+            choice.Families.emplace_back("Liberation Serif");
+        else if (family == FF_MODERN || (pitchAndFamily & 0x03) == FIXED_PITCH)
+            choice.Families.emplace_back("Liberation Mono");
+        else
+            choice.Families.emplace_back("Liberation Sans");
+    } else {
+        bool found = false;
+        for (const Substitution& s : kSubstitutions) {
+            if (!SameFaceName(requestedFace, s.Requested))
+                continue;
+            choice.Kind = s.Kind;
+            choice.Families.emplace_back(s.First);
+            if (!s.Second.empty())
+                choice.Families.emplace_back(s.Second);
+            found = true;
+            break;
+        }
+        // A name we do not substitute may be installed as it is ("DejaVu Sans", "Liberation Sans").
+        if (!found)
+            choice.Families.emplace_back(requestedFace);
+    }
+    if (choice.Families.back() != kFallbackFamily)
+        choice.Families.emplace_back(kFallbackFamily);
+    return choice;
+}

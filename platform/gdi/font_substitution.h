@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/rtl/windows_types.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Which installed faces stand in for a face name a caller asks for. The callers name the faces of
+// the system they were written for; we answer with metric-compatible free faces where there are
+// some, and DejaVu Sans where there are none.
+
+enum class FaceKind
+{
+    Outline,       // an installed scalable face, found through fontconfig
+    SymbolMapped,  // byte codes go through a code-to-Unicode table and draw with an outline face
+    Test,          // the built-in deterministic test font
+};
+
+struct FaceChoice
+{
+    FaceKind Kind = FaceKind::Outline;
+    // Families to try in order; the first installed one wins. Always ends in the fallback.
+    std::vector<std::string> Families;
+};
+
+inline constexpr char kFallbackFamily[] = "DejaVu Sans";
+
+// requestedFace is the LOGFONT face name (CP1251 bytes, compared without regard to ASCII case).
+// An empty name picks a family from the pitch and family byte.
+FaceChoice SubstituteFace(std::string_view requestedFace, BYTE pitchAndFamily);
+
+// Headless runs can make every face resolve to the test font, so that whole screens lay out
+// exactly. Off by default; "Test Fixed" always resolves to the test font.
+void SetTestFontForAllFaces(bool enabled);
+bool TestFontForAllFaces();

@@ -1,0 +1,128 @@
+#include "platform/gdi/glyph_cache.h"
+
+#include "platform/gdi/font_faces.h"
+#include "platform/gdi/font_substitution.h"
+#include "platform/gdi/test_font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace
+{
+
+// Map labels come in many sizes and angles; past this many realized fonts the cache starts over
+// rather than grow without end.
+constexpr std::size_t kMaxRealizedFonts = 256;
+
+// The LOGFONT fields that change what is drawn, in a comparable form.
+std::string FontKey(const LOGFONT& logFont)
+{
+    std::string key;
+    const LONG numbers[] = {logFont.lfHeight, logFont.lfWidth, logFont.lfEscapement, logFont.lfWeight};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof(numbers));
+    key += static_cast<char>(logFont.lfItalic ? 1 : 0);
+    key += static_cast<char>(logFont.lfUnderline ? 1 : 0);
+    key += static_cast<char>(logFont.lfStrikeOut ? 1 : 0);
+    key += static_cast<char>(logFont.lfCharSet);
+    key += static_cast<char>(logFont.lfQuality);
+    key += static_cast<char>(logFont.lfPitchAndFamily);
+    key += static_cast<char>(TestFontForAllFaces() ? 1 : 0);
+    key.append(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
+    return key;
+}
+
+std::map<std::string, std::unique_ptr<RealizedFont>>& FontCache()
+{
+    // The realized fonts of the process; emptied by ClearFontCache.
+    static std::map<std::string, std::unique_ptr<RealizedFont>> cache;
+    return cache;
+}
+
+std::unique_ptr<RealizedFont> Realize(const LOGFONT& logFont)
+{
+    const std::string_view face(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
+    const FaceChoice choice = SubstituteFace(face, logFont.lfPitchAndFamily);
+    if (choice.Kind == FaceKind::Test)
+        return CreateTestFont(logFont);
+    const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
+    const bool symbol = choice.Kind == FaceKind::SymbolMapped;
+    for (const std::string& family : choice.Families) {
+        if (std::optional<FontFile> file = FindFontFile(family, bold, logFont.lfItalic != 0)) {
+            if (std::unique_ptr<RealizedFont> font = CreateOutlineFont(logFont, *file, symbol))
+                return font;
+        }
+    }
+    // No outline face is installed at all: text still lays out and draws, with the test font.
+    return CreateTestFont(logFont);
+}
+
+}  // namespace
+
+RealizedFont::RealizedFont(const LOGFONT& logFont) : FLogFont(logFont) {}
+
+const GlyphMask& RealizedFont::Glyph(unsigned char code)
+{
+    std::optional<GlyphMask>& slot = FGlyphs[code];
+    if (!slot)
+        slot = RenderGlyph(code);
+    return *slot;
+}
+
+RealizedFont& RealizeFont(const LOGFONT& logFont)
+{
+    auto& cache = FontCache();
+    std::string key = FontKey(logFont);
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return *found->second;
+    if (cache.size() >= kMaxRealizedFonts)
+        cache.clear();
+    std::unique_ptr<RealizedFont> font = Realize(logFont);
+    RealizedFont& result = *font;
+    cache.emplace(std::move(key), std::move(font));
+    return result;
+}
+
+void ClearFontCache() { FontCache().clear(); }
+
+GlyphMask RotateGlyphMask(const GlyphMask& upright, double angle)
+{
+    GlyphMask rotated;
+    if (upright.Width <= 0 || upright.Height <= 0)
+        return rotated;
+    const double c = std::cos(angle), s = std::sin(angle);
+    // Screen rows grow downwards, so a counter-clockwise turn maps (x, y) to
+    // (x cos + y sin, -x sin + y cos).
+    double minU = 1e9, maxU = -1e9, minV = 1e9, maxV = -1e9;
+    const double xs[2] = {double(upright.Left), double(upright.Left + upright.Width)};
+    const double ys[2] = {double(upright.Top), double(upright.Top + upright.Height)};
+    for (double x : xs) {
+        for (double y : ys) {
+            const double u = x * c + y * s, v = -x * s + y * c;
+            minU = std::min(minU, u);
+            maxU = std::max(maxU, u);
+            minV = std::min(minV, v);
+            maxV = std::max(maxV, v);
+        }
+    }
+    rotated.Left = static_cast<int>(std::floor(minU + 1e-9));
+    rotated.Top = static_cast<int>(std::floor(minV + 1e-9));
+    rotated.Width = static_cast<int>(std::ceil(maxU - 1e-9)) - rotated.Left;
+    rotated.Height = static_cast<int>(std::ceil(maxV - 1e-9)) - rotated.Top;
+    if (rotated.Width <= 0 || rotated.Height <= 0)
+        return GlyphMask{};
+    rotated.Coverage.assign(static_cast<std::size_t>(rotated.Width) * rotated.Height, 0);
+    for (int row = 0; row < rotated.Height; ++row) {
+        const double v = rotated.Top + row + 0.5;
+        for (int column = 0; column < rotated.Width; ++column) {
+            const double u = rotated.Left + column + 0.5;
+            const int x = static_cast<int>(std::floor(u * c - v * s)) - upright.Left;
+            const int y = static_cast<int>(std::floor(u * s + v * c)) - upright.Top;
+            if (x >= 0 && y >= 0 && x < upright.Width && y < upright.Height)
+                rotated.Coverage[static_cast<std::size_t>(row) * rotated.Width + column] = upright.At(x, y);
+        }
+    }
+    return rotated;
+}

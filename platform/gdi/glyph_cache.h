@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/gdi/fonts.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A realized font: a LOGFONT bound to a face at a pixel size, with its metrics, the advance of
+// every byte code and a cache of rendered glyphs. Text is CP1251 (or symbol codes), one byte one
+// character, so every table has 256 entries.
+
+// A glyph's coverage, 0 (none) to 255 (full), rows top to bottom. Left and Top place the mask's
+// top-left pixel relative to the glyph origin on the baseline; Top is negative above the baseline.
+// Rotated fonts keep rotated masks.
+struct GlyphMask
+{
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Coverage;
+
+    std::uint8_t At(int x, int y) const { return Coverage[static_cast<std::size_t>(y) * Width + x]; }
+};
+
+class RealizedFont
+{
+public:
+    virtual ~RealizedFont() = default;
+
+    const LOGFONT& LogFont() const { return FLogFont; }
+    const TEXTMETRIC& Metrics() const { return FMetrics; }
+    int Advance(unsigned char code) const { return FAdvances[code]; }
+    // The face that actually draws ("Liberation Sans", "Test Fixed").
+    const std::string& FamilyName() const { return FFamilyName; }
+    bool IsTestFont() const { return FIsTestFont; }
+
+    // Baseline-relative rows (positive below the baseline) and thicknesses of the decoration lines.
+    int UnderlinePosition() const { return FUnderlinePosition; }
+    int UnderlineThickness() const { return FUnderlineThickness; }
+    int StrikeOutPosition() const { return FStrikeOutPosition; }
+    int StrikeOutThickness() const { return FStrikeOutThickness; }
+
+    // Escapement in radians, counter-clockwise.
+    double Angle() const { return FAngle; }
+
+    // The glyph for a code, rendered once and kept.
+    const GlyphMask& Glyph(unsigned char code);
+
+protected:
+    explicit RealizedFont(const LOGFONT& logFont);
+    virtual GlyphMask RenderGlyph(unsigned char code) = 0;
+
+    LOGFONT FLogFont;
+    TEXTMETRIC FMetrics;
+    std::array<int, 256> FAdvances{};
+    std::string FFamilyName;
+    bool FIsTestFont = false;
+    int FUnderlinePosition = 1;
+    int FUnderlineThickness = 1;
+    int FStrikeOutPosition = -3;
+    int FStrikeOutThickness = 1;
+    double FAngle = 0;
+
+private:
+    std::array<std::optional<GlyphMask>, 256> FGlyphs;
+};
+
+// The realized font for a LOGFONT; the same object for equal LOGFONTs until ClearFontCache.
+// References stay valid until ClearFontCache.
+RealizedFont& RealizeFont(const LOGFONT& logFont);
+void ClearFontCache();
+
+// Rotates an upright mask about the glyph origin, counter-clockwise by angle radians, sampling at
+// pixel centres so that right angles come out exact.
+GlyphMask RotateGlyphMask(const GlyphMask& upright, double angle);

@@ -1,0 +1,294 @@
+#include "platform/gdi/text_out.h"
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/glyph_cache.h"
+#include "platform/gdi/text_measure.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+constexpr int kMaxTextCount = 1 << 24;
+
+std::uint32_t Blend(std::uint32_t source, std::uint32_t destination, unsigned coverage)
+{
+    if (coverage >= 255)
+        return source;
+    const unsigned inverse = 255 - coverage;
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned s = (source >> shift) & 0xFF, d = (destination >> shift) & 0xFF;
+        result |= ((s * coverage + d * inverse + 127) / 255) << shift;
+    }
+    return result;
+}
+
+TRect NormalizedRect(const TRect& r)
+{
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+            std::max(r.Top, r.Bottom)};
+}
+
+// Paints on one DC within a device-space limit (the ETO_CLIPPED rectangle, or everything).
+class TextPainter
+{
+public:
+    TextPainter(DeviceContext& dc, const PixelView& view, const TRect& limit) : FDC(dc), FView(view), FLimit(limit) {}
+
+    void Fill(const TRect& deviceRect, std::uint32_t pixel)
+    {
+        TRect area;
+        if (!IntersectRect(area, deviceRect, FLimit))
+            return;
+        ForEachClipRect(FDC, area, [&](const TRect& piece) {
+            for (int y = piece.Top; y < piece.Bottom; ++y)
+                std::fill(FView.Row(y) + piece.Left, FView.Row(y) + piece.Right, pixel);
+        });
+    }
+
+    void Mask(const GlyphMask& mask, int x, int y, std::uint32_t pixel)
+    {
+        if (mask.Width <= 0 || mask.Height <= 0)
+            return;
+        const int left = x + mask.Left, top = y + mask.Top;
+        TRect area;
+        if (!IntersectRect(area, TRect{left, top, left + mask.Width, top + mask.Height}, FLimit))
+            return;
+        ForEachClipRect(FDC, area, [&](const TRect& piece) {
+            for (int py = piece.Top; py < piece.Bottom; ++py) {
+                std::uint32_t* row = FView.Row(py);
+                for (int px = piece.Left; px < piece.Right; ++px) {
+                    const unsigned coverage = mask.At(px - left, py - top);
+                    if (coverage)
+                        row[px] = Blend(pixel, row[px], coverage);
+                }
+            }
+        });
+    }
+
+    // A band [along0, along1) x [across0, across1) in the text's own axes from the origin:
+    // along the baseline and down from it, turned with the escapement.
+    void Band(double originX, double originY, double angle, bool upright, int along0, int along1, int across0,
+              int across1, std::uint32_t pixel)
+    {
+        if (along1 <= along0 || across1 <= across0)
+            return;
+        const int x = static_cast<int>(std::lround(originX)), y = static_cast<int>(std::lround(originY));
+        if (upright) {
+            Fill({x + along0, y + across0, x + along1, y + across1}, pixel);
+            return;
+        }
+        GlyphMask band;
+        band.Left = along0;
+        band.Top = across0;
+        band.Width = along1 - along0;
+        band.Height = across1 - across0;
+        band.Coverage.assign(static_cast<std::size_t>(band.Width) * band.Height, 255);
+        Mask(RotateGlyphMask(band, angle), x, y, pixel);
+    }
+
+private:
+    DeviceContext& FDC;
+    const PixelView& FView;
+    TRect FLimit;
+};
+
+bool IsValidText(const char* text, long count) { return count == 0 || (text && count > 0 && count <= kMaxTextCount); }
+
+}  // namespace
+
+int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rect, std::string_view text,
+                 const int* dx, int prefixIndex)
+{
+    RealizedFont& font = SelectedFont(dc);
+    const TEXTMETRIC& metrics = font.Metrics();
+    std::vector<int> advances(text.size());
+    int width = 0;
+    if (dx) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            width += advances[i] = dx[i];
+    } else {
+        width = TextAdvances(font, dc.State).Measure(text, advances.data());
+    }
+
+    const UINT align = dc.State.TextAlign;
+    const bool updatePosition = (align & TA_UPDATECP) != 0;
+    const TPoint reference = updatePosition ? dc.State.CurrentPosition : TPoint{x, y};
+    int along = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        along = -width / 2;
+    else if (align & TA_RIGHT)
+        along = -width;
+    int across = metrics.tmAscent;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        across = 0;
+    else if (align & TA_BOTTOM)
+        across = -metrics.tmDescent;
+
+    const double angle = font.Angle();
+    const bool upright = font.LogFont().lfEscapement % 3600 == 0;
+    const double c = upright ? 1.0 : std::cos(angle), s = upright ? 0.0 : std::sin(angle);
+    if (updatePosition) {
+        // The current position moves past the text, except when the text is centred on it.
+        const int moved = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -width : width;
+        dc.State.CurrentPosition = {reference.X + static_cast<int>(std::lround(moved * c)),
+                                    reference.Y - static_cast<int>(std::lround(moved * s))};
+    }
+
+    DrawScope scope(dc);
+    if (!scope.IsValid())
+        return width;
+    TRect limit{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    TRect deviceRect{};
+    if (rect) {
+        deviceRect = NormalizedRect(dc.LogicalToDevice(*rect));
+        if (options & ETO_CLIPPED)
+            limit = deviceRect;
+    }
+    TextPainter painter(dc, scope.View(), limit);
+    const std::uint32_t background = PixelFromColorRef(dc.State.BkColor);
+    const std::uint32_t foreground = PixelFromColorRef(dc.State.TextColor);
+    if (rect && (options & ETO_OPAQUE))
+        painter.Fill(deviceRect, background);
+
+    // The glyph origin of the first character on the baseline, in device space.
+    const TPoint device = dc.LogicalToDevice(reference);
+    const double originX = device.X + along * c + across * s;
+    const double originY = device.Y - along * s + across * c;
+    if (dc.State.BkMode == OPAQUE)
+        painter.Band(originX, originY, angle, upright, 0, width, -metrics.tmAscent, metrics.tmDescent, background);
+
+    int pen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char code = static_cast<unsigned char>(text[i]);
+        const int gx = static_cast<int>(std::lround(originX + pen * c));
+        const int gy = static_cast<int>(std::lround(originY - pen * s));
+        painter.Mask(font.Glyph(code), gx, gy, foreground);
+        if (static_cast<int>(i) == prefixIndex) {
+            const double px = originX + pen * c, py = originY - pen * s;
+            painter.Band(px, py, angle, upright, 0, advances[i], font.UnderlinePosition(),
+                         font.UnderlinePosition() + font.UnderlineThickness(), foreground);
+        }
+        pen += advances[i];
+    }
+    const LOGFONT& logFont = font.LogFont();
+    if (logFont.lfUnderline)
+        painter.Band(originX, originY, angle, upright, 0, width, font.UnderlinePosition(),
+                     font.UnderlinePosition() + font.UnderlineThickness(), foreground);
+    if (logFont.lfStrikeOut)
+        painter.Band(originX, originY, angle, upright, 0, width, font.StrikeOutPosition(),
+                     font.StrikeOutPosition() + font.StrikeOutThickness(), foreground);
+    scope.MarkChanged();
+    return width;
+}
+
+BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const TRect* rect, const char* text, UINT count, const int* dx)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !IsValidText(text, static_cast<long>(count))) {
+        SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
+        return FALSE;
+    }
+    const std::string_view line(count ? text : "", count);
+    if (RecordingDevice* recorder = dc->Recorder()) {
+        RecordedCall call;
+        call.Function = "ExtTextOut";
+        call.Points = {{x, y}};
+        if (rect)
+            call.Rect = *rect;
+        call.Text = AnsiString(line);
+        call.Values = {static_cast<long>(options)};
+        std::vector<int> spacing;
+        if (dx) {
+            spacing.assign(dx, dx + count);
+            call.Values.insert(call.Values.end(), spacing.begin(), spacing.end());
+        }
+        call.IsTextOutput = true;
+        const bool hasRect = rect != nullptr;
+        const TRect rectCopy = rect ? *rect : TRect{};
+        call.Replay = [=, text = call.Text](HDC target) {
+            ExtTextOut(target, x, y, options, hasRect ? &rectCopy : nullptr, text.data(),
+                       static_cast<UINT>(text.size()), spacing.empty() ? nullptr : spacing.data());
+        };
+        recorder->Add(std::move(call));
+        if (dc->IsRecordingOnly())
+            return TRUE;
+    }
+    DrawTextLine(*dc, x, y, options, rect, line, dx);
+    return TRUE;
+}
+
+BOOL TextOut(HDC handle, int x, int y, const char* text, int count)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !IsValidText(text, count)) {
+        SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
+        return FALSE;
+    }
+    const std::string_view line(count ? text : "", static_cast<std::size_t>(count));
+    if (RecordingDevice* recorder = dc->Recorder()) {
+        RecordedCall call;
+        call.Function = "TextOut";
+        call.Points = {{x, y}};
+        call.Text = AnsiString(line);
+        call.IsTextOutput = true;
+        call.Replay = [=, text = call.Text](HDC target) {
+            TextOut(target, x, y, text.data(), static_cast<int>(text.size()));
+        };
+        recorder->Add(std::move(call));
+        if (dc->IsRecordingOnly())
+            return TRUE;
+    }
+    DrawTextLine(*dc, x, y, 0, nullptr, line, nullptr);
+    return TRUE;
+}
+
+LONG TabbedTextOut(HDC handle, int x, int y, const char* text, int count, int tabCount, const int* tabStops,
+                   int tabOrigin)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !IsValidText(text, count) || (tabCount > 0 && !tabStops)) {
+        SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
+        return 0;
+    }
+    const std::string_view all(count ? text : "", static_cast<std::size_t>(count));
+    RealizedFont& font = SelectedFont(*dc);
+    const int height = font.Metrics().tmHeight;
+    std::vector<int> stopsCopy;
+    if (tabCount > 0)
+        stopsCopy.assign(tabStops, tabStops + tabCount);
+    if (RecordingDevice* recorder = dc->Recorder()) {
+        RecordedCall call;
+        call.Function = "TabbedTextOut";
+        call.Points = {{x, y}};
+        call.Text = AnsiString(all);
+        call.Values = {tabCount, tabOrigin};
+        call.Values.insert(call.Values.end(), stopsCopy.begin(), stopsCopy.end());
+        call.IsTextOutput = true;
+        call.Replay = [=, text = call.Text](HDC target) {
+            TabbedTextOut(target, x, y, text.data(), static_cast<int>(text.size()), tabCount,
+                          stopsCopy.empty() ? nullptr : stopsCopy.data(), tabOrigin);
+        };
+        recorder->Add(std::move(call));
+    }
+    const TabStops stops(tabCount, stopsCopy.empty() ? nullptr : stopsCopy.data(), font.Metrics().tmAveCharWidth);
+    TextAdvances advances(font, dc->State);
+    const bool draw = !dc->IsRecordingOnly();
+    int position = x;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        const std::size_t tab = all.find('\t', start);
+        const std::string_view piece =
+            all.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        position += draw ? DrawTextLine(*dc, position, y, 0, nullptr, piece, nullptr) : advances.Width(piece);
+        if (tab == std::string_view::npos)
+            break;
+        position = tabOrigin + stops.Next(position - tabOrigin);
+        start = tab + 1;
+    }
+    return static_cast<LONG>(MAKELONG(static_cast<WORD>(std::clamp(position - x, 0, 0xFFFF)), static_cast<WORD>(height)));
+}
