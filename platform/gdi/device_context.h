@@ -76,6 +76,9 @@ public:
     // coordinates; nullptr means all of it.
     virtual const Region* VisibleRegion() const { return nullptr; }
     virtual int BitsPerPixel() const { return 32; }
+    // A device with its own answers to GetDeviceCaps (a printer page) sets value and answers true;
+    // otherwise the virtual screen answers.
+    virtual bool QueryDeviceCaps(int /*index*/, int& /*value*/) const { return false; }
 };
 
 // One call kept by a recording DC. Add fills the snapshot of the DC's state (selected objects,
@@ -101,11 +104,32 @@ struct RecordedCall
     int BkMode = 0;
     int Rop2 = 0;
     UINT TextAlign = 0;
+    int PolyFillMode = 0;
+    TPoint CurrentPosition{};
+    TPoint BrushOrigin{};
+    TPoint Offset{};              // viewport origin minus window origin at the time
+};
+
+// Pens, brushes and fonts a recording names stay alive while any copy of it does, even when the
+// caller deletes them after drawing; they go when the last copy goes.
+class RecordingHolds
+{
+public:
+    RecordingHolds() = default;
+    ~RecordingHolds();
+    RecordingHolds(const RecordingHolds&) = delete;
+    RecordingHolds& operator=(const RecordingHolds&) = delete;
+    void Hold(HGDIOBJ object);
+
+private:
+    std::vector<HGDIOBJ> FObjects;
 };
 
 struct Recording
 {
     std::vector<RecordedCall> Calls;
+    // Shared: copies of one recording replay the same objects.
+    std::shared_ptr<RecordingHolds> Holds;
 };
 
 // Keeps the calls made on one DC. It holds its own references to the pens, brushes and fonts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/windows_types.h"
+
 #include <cstdint>
 
 // Ids for HGDIOBJ and HDC handles come from one counter and are never reused, so a handle of one
@@ -9,3 +11,8 @@ std::uintptr_t NextGdiHandleId();
 // Frees every object of the table (stock objects too); used by FinalizeGdi.
 void ClearGdiObjectTable();
 void ClearDeviceContextTable();
+
+// Keeps an object alive for a recording. DeleteObject on a held object answers success and the
+// object goes when the last hold is released.
+void HoldGdiObject(HGDIOBJ object);
+void ReleaseGdiObject(HGDIOBJ object);

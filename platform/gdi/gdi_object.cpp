@@ -10,14 +10,19 @@ namespace
 
 using ObjectTable = std::unordered_map<std::uintptr_t, std::unique_ptr<GdiObject>>;
 
-// The object table: created on first use, emptied by FinalizeGdi. Nothing is built before main.
-std::unique_ptr<ObjectTable> gObjects;
+// The object table: created on first use, freed by FinalizeGdi. A plain pointer that is never freed
+// at exit, so DCs still alive then never look into a destroyed table.
+ObjectTable* gObjects = nullptr;
 std::uintptr_t gNextId = 0;
+
+// Recording holds per object id, and the held objects their owner has already deleted.
+std::unordered_map<std::uintptr_t, int>* gHolds = nullptr;
+std::unordered_map<std::uintptr_t, bool>* gDeletePending = nullptr;
 
 ObjectTable& Objects()
 {
     if (!gObjects)
-        gObjects = std::make_unique<ObjectTable>();
+        gObjects = new ObjectTable();
     return *gObjects;
 }
 
@@ -32,7 +37,12 @@ std::uintptr_t NextGdiHandleId()
 
 void ClearGdiObjectTable()
 {
-    gObjects.reset();
+    delete gObjects;
+    gObjects = nullptr;
+    delete gHolds;
+    gHolds = nullptr;
+    delete gDeletePending;
+    gDeletePending = nullptr;
 }
 
 HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> object)
@@ -65,8 +75,43 @@ BOOL DeleteObject(HGDIOBJ handle)
     // A selected object stays: the DC still draws with it. Nothing is deleted.
     if (object->SelectionCount > 0)
         return FALSE;
-    gObjects->erase(IdFromHandle(handle));
+    const std::uintptr_t id = IdFromHandle(handle);
+    if (gHolds && gHolds->count(id)) {
+        if (!gDeletePending)
+            gDeletePending = new std::unordered_map<std::uintptr_t, bool>();
+        (*gDeletePending)[id] = true;
+        return TRUE;
+    }
+    gObjects->erase(id);
     return TRUE;
+}
+
+void HoldGdiObject(HGDIOBJ handle)
+{
+    GdiObject* object = FindGdiObject(handle);
+    if (!object || object->IsStock)
+        return;
+    if (!gHolds)
+        gHolds = new std::unordered_map<std::uintptr_t, int>();
+    ++(*gHolds)[IdFromHandle(handle)];
+}
+
+void ReleaseGdiObject(HGDIOBJ handle)
+{
+    const std::uintptr_t id = IdFromHandle(handle);
+    if (!gHolds)
+        return;
+    auto it = gHolds->find(id);
+    if (it == gHolds->end())
+        return;
+    if (--it->second > 0)
+        return;
+    gHolds->erase(it);
+    if (gDeletePending && gDeletePending->erase(id)) {
+        GdiObject* object = FindGdiObject(handle);
+        if (object && object->SelectionCount == 0)
+            gObjects->erase(id);
+    }
 }
 
 DWORD GetObjectType(HGDIOBJ handle)

@@ -96,7 +96,13 @@ inline constexpr DWORD RDH_RECTANGLES = 1;
 DWORD GetRegionData(HRGN region, DWORD size, void* data);
 
 // Shape rasterisers shared by regions and the filled primitives. Coordinates are device pixels;
-// rectangles must be normalised.
-Region EllipseRegion(const TRect& bounds);
-Region RoundRectRegion(const TRect& bounds, int widthEllipse, int heightEllipse);
-Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode);
+// rectangles must be normalised. Only the part inside limit is built, which bounds the work and the
+// memory whatever coordinates come in; drawing passes the target's bounds.
+inline constexpr int kRegionCoordinateLimit = 1 << 16;
+inline constexpr TRect kRegionLimit{-kRegionCoordinateLimit, -kRegionCoordinateLimit, kRegionCoordinateLimit,
+                                    kRegionCoordinateLimit};
+Region EllipseRegion(const TRect& bounds, const TRect& limit = kRegionLimit);
+Region RoundRectRegion(const TRect& bounds, int widthEllipse, int heightEllipse,
+                       const TRect& limit = kRegionLimit);
+Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode,
+                     const TRect& limit = kRegionLimit);

@@ -1,0 +1,531 @@
+#include "platform/gdi/region.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+using Spans = std::vector<std::pair<int, int>>;
+
+// Appends one band [top, bottom) with the given spans, merging it into the previous band when
+// that one ends at top with the same spans, so the result stays canonical.
+void AppendBand(std::vector<TRect>& rects, std::size_t& lastBandStart, int top, int bottom, const Spans& spans)
+{
+    if (spans.empty() || top >= bottom)
+        return;
+    const std::size_t lastCount = rects.size() - lastBandStart;
+    if (lastCount == spans.size() && lastCount > 0 && rects[lastBandStart].Bottom == top) {
+        bool same = true;
+        for (std::size_t i = 0; i < lastCount && same; ++i)
+            same = rects[lastBandStart + i].Left == spans[i].first && rects[lastBandStart + i].Right == spans[i].second;
+        if (same) {
+            for (std::size_t i = lastBandStart; i < rects.size(); ++i)
+                rects[i].Bottom = bottom;
+            return;
+        }
+    }
+    lastBandStart = rects.size();
+    for (const auto& [left, right] : spans)
+        rects.push_back({left, top, right, bottom});
+}
+
+// Sorts intervals and merges overlapping or touching ones.
+void Normalise(Spans& spans)
+{
+    std::sort(spans.begin(), spans.end());
+    Spans merged;
+    for (const auto& s : spans) {
+        if (s.first >= s.second)
+            continue;
+        if (!merged.empty() && s.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, s.second);
+        else
+            merged.push_back(s);
+    }
+    spans.swap(merged);
+}
+
+bool Apply(int mode, bool a, bool b)
+{
+    switch (mode) {
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    default: return a;
+    }
+}
+
+Spans CombineSpans(const Spans& a, const Spans& b, int mode)
+{
+    std::vector<int> xs;
+    xs.reserve(2 * (a.size() + b.size()));
+    for (const auto& s : a) {
+        xs.push_back(s.first);
+        xs.push_back(s.second);
+    }
+    for (const auto& s : b) {
+        xs.push_back(s.first);
+        xs.push_back(s.second);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    Spans result;
+    std::size_t ia = 0, ib = 0;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        const int x = xs[i];
+        while (ia < a.size() && a[ia].second <= x)
+            ++ia;
+        while (ib < b.size() && b[ib].second <= x)
+            ++ib;
+        const bool inA = ia < a.size() && a[ia].first <= x;
+        const bool inB = ib < b.size() && b[ib].first <= x;
+        if (!Apply(mode, inA, inB))
+            continue;
+        if (!result.empty() && result.back().second == x)
+            result.back().second = xs[i + 1];
+        else
+            result.push_back({x, xs[i + 1]});
+    }
+    return result;
+}
+
+// The spans of the band of rects that covers row y, starting the search at index (advanced as the
+// caller walks down).
+Spans SpansAt(const std::vector<TRect>& rects, std::size_t& index, int y)
+{
+    while (index < rects.size() && rects[index].Bottom <= y)
+        ++index;
+    Spans spans;
+    for (std::size_t i = index; i < rects.size() && rects[i].Top <= y; ++i)
+        if (rects[i].Bottom > y)
+            spans.push_back({rects[i].Left, rects[i].Right});
+    return spans;
+}
+
+}  // namespace
+
+Region::Region(const TRect& rect)
+{
+    TRect r = rect;
+    if (r.Left > r.Right)
+        std::swap(r.Left, r.Right);
+    if (r.Top > r.Bottom)
+        std::swap(r.Top, r.Bottom);
+    if (r.Left < r.Right && r.Top < r.Bottom)
+        FRects.push_back(r);
+}
+
+Region Region::FromRects(const std::vector<TRect>& rects)
+{
+    std::vector<int> ys;
+    for (const TRect& r : rects)
+        if (r.Left < r.Right && r.Top < r.Bottom) {
+            ys.push_back(r.Top);
+            ys.push_back(r.Bottom);
+        }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    Region result;
+    std::size_t lastBand = 0;
+    for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
+        Spans spans;
+        for (const TRect& r : rects)
+            if (r.Left < r.Right && r.Top <= ys[i] && r.Bottom > ys[i])
+                spans.push_back({r.Left, r.Right});
+        Normalise(spans);
+        AppendBand(result.FRects, lastBand, ys[i], ys[i + 1], spans);
+    }
+    return result;
+}
+
+Region Region::FromRowSpans(int top, const std::vector<std::vector<std::pair<int, int>>>& rows)
+{
+    Region result;
+    std::size_t lastBand = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Spans spans = rows[i];
+        Normalise(spans);
+        const int y = top + static_cast<int>(i);
+        AppendBand(result.FRects, lastBand, y, y + 1, spans);
+    }
+    return result;
+}
+
+TRect Region::Bounds() const
+{
+    if (FRects.empty())
+        return {};
+    TRect box = FRects.front();
+    for (const TRect& r : FRects) {
+        box.Left = std::min(box.Left, r.Left);
+        box.Right = std::max(box.Right, r.Right);
+    }
+    box.Bottom = FRects.back().Bottom;
+    return box;
+}
+
+int Region::Complexity() const
+{
+    if (FRects.empty())
+        return NULLREGION;
+    return FRects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+bool Region::Contains(const TPoint& p) const
+{
+    for (const TRect& r : FRects) {
+        if (r.Top > p.Y)
+            break;
+        if (p.Y < r.Bottom && p.X >= r.Left && p.X < r.Right)
+            return true;
+    }
+    return false;
+}
+
+bool Region::Intersects(const TRect& rect) const
+{
+    for (const TRect& r : FRects) {
+        if (r.Top >= rect.Bottom)
+            break;
+        if (r.Bottom > rect.Top && r.Left < rect.Right && r.Right > rect.Left)
+            return true;
+    }
+    return false;
+}
+
+void Region::Offset(int dx, int dy)
+{
+    for (TRect& r : FRects) {
+        r.Left += dx;
+        r.Right += dx;
+        r.Top += dy;
+        r.Bottom += dy;
+    }
+}
+
+Region Region::Combine(const Region& a, const Region& b, int mode)
+{
+    if (mode == RGN_COPY)
+        return a;
+    std::vector<int> ys;
+    for (const Region* region : {&a, &b})
+        for (const TRect& r : region->FRects) {
+            ys.push_back(r.Top);
+            ys.push_back(r.Bottom);
+        }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    Region result;
+    std::size_t lastBand = 0, ia = 0, ib = 0;
+    for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
+        const Spans sa = SpansAt(a.FRects, ia, ys[i]);
+        const Spans sb = SpansAt(b.FRects, ib, ys[i]);
+        AppendBand(result.FRects, lastBand, ys[i], ys[i + 1], CombineSpans(sa, sb, mode));
+    }
+    return result;
+}
+
+// ---- Shapes -------------------------------------------------------------------------------------
+
+// A pixel belongs to a shape when its centre does. Rows are computed in closed form from the
+// centre line, so ellipses come out symmetric in both axes.
+Region EllipseRegion(const TRect& bounds, const TRect& limit)
+{
+    const double width = double(bounds.Right) - bounds.Left;
+    const double height = double(bounds.Bottom) - bounds.Top;
+    if (width <= 0 || height <= 0)
+        return {};
+    const double cx = (double(bounds.Left) + bounds.Right) / 2.0;
+    const double cy = (double(bounds.Top) + bounds.Bottom) / 2.0;
+    const double a = width / 2.0;
+    const double b = height / 2.0;
+    const int top = std::max(bounds.Top, limit.Top);
+    const int bottom = std::min(bounds.Bottom, limit.Bottom);
+    if (top >= bottom)
+        return {};
+    std::vector<Spans> rows(bottom - top);
+    for (int y = top; y < bottom; ++y) {
+        const double dy = (y + 0.5 - cy) / b;
+        const double t = 1.0 - dy * dy;
+        if (t < 0)
+            continue;
+        const double half = a * std::sqrt(t);
+        const double left = std::max<double>(std::ceil(cx - half - 0.5), limit.Left);
+        const double right = std::min<double>(std::floor(cx + half - 0.5) + 1, limit.Right);
+        if (left < right)
+            rows[y - top].push_back({static_cast<int>(left), static_cast<int>(right)});
+    }
+    return Region::FromRowSpans(top, rows);
+}
+
+Region RoundRectRegion(const TRect& unlimited, int widthEllipse, int heightEllipse, const TRect& limit)
+{
+    // Far outside the limit a round rectangle is a rectangle as far as anyone can see; clamping
+    // its edges keeps the corner ellipse small.
+    const int slack = 2 * kRegionCoordinateLimit;
+    const TRect bounds{std::max(unlimited.Left, limit.Left - slack), std::max(unlimited.Top, limit.Top - slack),
+                       std::min(unlimited.Right, limit.Right + slack),
+                       std::min(unlimited.Bottom, limit.Bottom + slack)};
+    const int width = bounds.Right - bounds.Left;
+    const int height = bounds.Bottom - bounds.Top;
+    if (width <= 0 || height <= 0)
+        return {};
+    const int ew = std::min(std::abs(widthEllipse), width);
+    const int eh = std::min(std::abs(heightEllipse), height);
+    if (ew < 2 || eh < 2)
+        return Region::Combine(Region(bounds), Region(limit), RGN_AND);
+    // The four corners are the quarters of an ew x eh ellipse; the middle is straight.
+    const Region corners = EllipseRegion({0, 0, ew, eh});
+    std::vector<Spans> rows(height);
+    const int splitX = ew / 2, splitY = eh / 2;
+    for (int row = 0; row < height; ++row) {
+        int ey;  // row of the corner ellipse that this row uses
+        if (row < splitY)
+            ey = row;
+        else if (row >= height - (eh - splitY))
+            ey = row - (height - eh);
+        else {
+            rows[row].push_back({bounds.Left, bounds.Right});
+            continue;
+        }
+        int left = -1, right = -1;
+        for (const TRect& r : corners.Rects())
+            if (r.Top <= ey && ey < r.Bottom) {
+                left = r.Left;
+                right = r.Right;
+            }
+        if (left < 0)
+            continue;
+        // Left corner keeps the ellipse's left edge, right corner its right edge.
+        const int l = bounds.Left + std::min(left, splitX);
+        const int r = bounds.Right - (ew - std::max(right, splitX));
+        if (l < r)
+            rows[row].push_back({l, r});
+    }
+    return Region::Combine(Region::FromRowSpans(bounds.Top, rows), Region(limit), RGN_AND);
+}
+
+Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode, const TRect& limit)
+{
+    struct Edge
+    {
+        double X0, Y0, X1, Y1;
+        int Direction;
+    };
+    std::vector<Edge> edges;
+    int top = 0, bottom = 0;
+    bool first = true;
+    for (const auto& polygon : polygons) {
+        const std::size_t n = polygon.size();
+        if (n < 2)
+            continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            const TPoint& p = polygon[i];
+            const TPoint& q = polygon[(i + 1) % n];
+            if (first) {
+                top = bottom = p.Y;
+                first = false;
+            }
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
+            if (p.Y == q.Y)
+                continue;
+            if (p.Y < q.Y)
+                edges.push_back({double(p.X), double(p.Y), double(q.X), double(q.Y), 1});
+            else
+                edges.push_back({double(q.X), double(q.Y), double(p.X), double(p.Y), -1});
+        }
+    }
+    top = std::max(top, limit.Top);
+    bottom = std::min(bottom, limit.Bottom);
+    if (edges.empty() || top >= bottom)
+        return {};
+    std::vector<Spans> rows(bottom - top);
+    std::vector<std::pair<double, int>> crossings;
+    for (int y = top; y < bottom; ++y) {
+        const double yc = y + 0.5;
+        crossings.clear();
+        for (const Edge& e : edges)
+            if (yc >= e.Y0 && yc < e.Y1)
+                crossings.push_back({e.X0 + (yc - e.Y0) * (e.X1 - e.X0) / (e.Y1 - e.Y0), e.Direction});
+        std::sort(crossings.begin(), crossings.end());
+        Spans& spans = rows[y - top];
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].second;
+            const bool inside = fillMode == WINDING ? winding != 0 : (i % 2 == 0);
+            if (!inside)
+                continue;
+            // Pixels whose centres lie in [xa, xb).
+            const double left = std::max<double>(std::ceil(crossings[i].first - 0.5), limit.Left);
+            const double right = std::min<double>(std::ceil(crossings[i + 1].first - 0.5), limit.Right);
+            if (left < right)
+                spans.push_back({static_cast<int>(left), static_cast<int>(right)});
+        }
+    }
+    return Region::FromRowSpans(top, rows);
+}
+
+// ---- The region objects and their API ----------------------------------------------------------
+
+int RegionObject::Describe(int /*size*/, void* /*buffer*/) const
+{
+    // Regions have no GetObject description; GetRegionData describes them.
+    return 0;
+}
+
+RegionObject* FindRegion(HRGN handle)
+{
+    return FindGdiObjectOf<RegionObject>(handle);
+}
+
+HRGN AddRegion(Region region)
+{
+    return static_cast<HRGN>(AddGdiObject(std::make_unique<RegionObject>(std::move(region))));
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom)
+{
+    return AddRegion(Region({left, top, right, bottom}));
+}
+
+HRGN CreateRectRgnIndirect(const TRect* rect)
+{
+    return rect ? CreateRectRgn(rect->Left, rect->Top, rect->Right, rect->Bottom) : nullptr;
+}
+
+namespace
+{
+
+TRect Normalised(int left, int top, int right, int bottom)
+{
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+}  // namespace
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse)
+{
+    return AddRegion(RoundRectRegion(Normalised(left, top, right, bottom), widthEllipse, heightEllipse));
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
+{
+    return AddRegion(EllipseRegion(Normalised(left, top, right, bottom)));
+}
+
+HRGN CreateEllipticRgnIndirect(const TRect* rect)
+{
+    return rect ? CreateEllipticRgn(rect->Left, rect->Top, rect->Right, rect->Bottom) : nullptr;
+}
+
+HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode)
+{
+    return CreatePolyPolygonRgn(points, &count, 1, fillMode);
+}
+
+HRGN CreatePolyPolygonRgn(const TPoint* points, const int* counts, int polygonCount, int fillMode)
+{
+    if (!points || !counts || polygonCount <= 0 || (fillMode != ALTERNATE && fillMode != WINDING))
+        return nullptr;
+    std::vector<std::vector<TPoint>> polygons;
+    const TPoint* p = points;
+    for (int i = 0; i < polygonCount; ++i) {
+        if (counts[i] < 0)
+            return nullptr;
+        polygons.emplace_back(p, p + counts[i]);
+        p += counts[i];
+    }
+    return AddRegion(PolygonRegion(polygons, fillMode));
+}
+
+int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode)
+{
+    RegionObject* d = FindRegion(destination);
+    RegionObject* a = FindRegion(source1);
+    RegionObject* b = mode == RGN_COPY ? a : FindRegion(source2);
+    if (!d || !a || !b || mode < RGN_AND || mode > RGN_COPY)
+        return ERROR_REGION;
+    d->Value = Region::Combine(a->Value, b->Value, mode);
+    return d->Value.Complexity();
+}
+
+int OffsetRgn(HRGN region, int dx, int dy)
+{
+    RegionObject* r = FindRegion(region);
+    if (!r)
+        return ERROR_REGION;
+    r->Value.Offset(dx, dy);
+    return r->Value.Complexity();
+}
+
+BOOL PtInRegion(HRGN region, int x, int y)
+{
+    RegionObject* r = FindRegion(region);
+    return r && r->Value.Contains({x, y}) ? TRUE : FALSE;
+}
+
+BOOL RectInRegion(HRGN region, const TRect* rect)
+{
+    RegionObject* r = FindRegion(region);
+    if (!r || !rect)
+        return FALSE;
+    return r->Value.Intersects(Normalised(rect->Left, rect->Top, rect->Right, rect->Bottom)) ? TRUE : FALSE;
+}
+
+int GetRgnBox(HRGN region, TRect* rect)
+{
+    RegionObject* r = FindRegion(region);
+    if (!r || !rect)
+        return ERROR_REGION;
+    *rect = r->Value.Bounds();
+    return r->Value.Complexity();
+}
+
+BOOL EqualRgn(HRGN region1, HRGN region2)
+{
+    RegionObject* a = FindRegion(region1);
+    RegionObject* b = FindRegion(region2);
+    return a && b && a->Value == b->Value ? TRUE : FALSE;
+}
+
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom)
+{
+    RegionObject* r = FindRegion(region);
+    if (!r)
+        return FALSE;
+    r->Value = Region({left, top, right, bottom});
+    return TRUE;
+}
+
+DWORD GetRegionData(HRGN region, DWORD size, void* data)
+{
+    RegionObject* r = FindRegion(region);
+    if (!r)
+        return 0;
+    const std::vector<TRect>& rects = r->Value.Rects();
+    const DWORD needed = static_cast<DWORD>(32 + 16 * rects.size());
+    if (!data)
+        return needed;
+    if (size < needed)
+        return 0;
+    auto* out = static_cast<unsigned char*>(data);
+    auto put = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            *out++ = static_cast<unsigned char>(v >> (8 * i));
+    };
+    const TRect box = r->Value.Bounds();
+    put(32);
+    put(RDH_RECTANGLES);
+    put(static_cast<std::uint32_t>(rects.size()));
+    put(static_cast<std::uint32_t>(16 * rects.size()));
+    for (int v : {box.Left, box.Top, box.Right, box.Bottom})
+        put(static_cast<std::uint32_t>(v));
+    for (const TRect& rect : rects)
+        for (int v : {rect.Left, rect.Top, rect.Right, rect.Bottom})
+            put(static_cast<std::uint32_t>(v));
+    return needed;
+}
