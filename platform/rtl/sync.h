@@ -39,6 +39,7 @@ inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_NO_MORE_ITEMS = 259;
 inline constexpr DWORD ERROR_NOT_OWNER = 288;
 inline constexpr DWORD ERROR_INVALID_FLAGS = 1004;
+inline constexpr DWORD ERROR_NO_ASSOCIATION = 1155;
 inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 inline constexpr DWORD ERROR_TIMEOUT = 1460;
 
@@ -138,8 +139,6 @@ HANDLE CreateEvent(void* attributes, BOOL manualReset, BOOL initialState, const 
 HANDLE CreateEventA(void* attributes, BOOL manualReset, BOOL initialState, const char* name);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
-// Wakes the waiters a set would wake, then leaves the event reset.
-BOOL PulseEvent(HANDLE event);
 
 // Mutexes: recursive, owned by a thread. ReleaseMutex by a thread that does not own it fails
 // with ERROR_NOT_OWNER. Names behave as for events.

@@ -1,0 +1,224 @@
+#include "platform/rtl/shell.h"
+
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/sync.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+struct ShellState
+{
+    std::mutex Guard;
+    ShellExecuteRecorder Recorder;
+    AnsiString OpenCommand = "xdg-open";
+};
+
+ShellState& State()
+{
+    static ShellState state;
+    return state;
+}
+
+constinit TRect gTaskbar{0, 738, 1024, 768};
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
+        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The full path of an executable program, looked up on PATH unless it names a path itself.
+std::string FindProgram(const std::string& program)
+{
+    if (program.empty())
+        return {};
+    if (program.find('/') != std::string::npos)
+        return access(program.c_str(), X_OK) == 0 ? program : std::string();
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!dirs.empty()) {
+        std::size_t colon = dirs.find(':');
+        std::string_view dir = dirs.substr(0, colon);
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        std::string candidate = std::string(dir.empty() ? "." : dir) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+HINSTANCE ShellResult(int code)
+{
+    return HandleFromId<HINSTANCE>(static_cast<std::uintptr_t>(code));
+}
+
+int ErrnoToShellError(int error)
+{
+    switch (error) {
+    case ENOENT: return SE_ERR_FNF;
+    case EACCES:
+    case EPERM: return SE_ERR_ACCESSDENIED;
+    case ENOMEM:
+    case EAGAIN: return SE_ERR_OOM;
+    default: return SE_ERR_NOASSOC;
+    }
+}
+
+// Starts program with one argument in a detached grandchild, so that no child is left to reap
+// and the handler may outlive us. A close-on-exec pipe tells whether exec succeeded: it reaches
+// end of file on success and carries errno on failure. Everything the children use is prepared
+// before fork, since only async-signal-safe calls are allowed after it in a threaded program.
+int Launch(const std::string& program, const std::string& argument, const std::string& directory)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return SE_ERR_OOM;
+    const char* argv[] = {program.c_str(), argument.c_str(), nullptr};
+    const char* dir = directory.empty() ? nullptr : directory.c_str();
+    pid_t child = fork();
+    if (child < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return SE_ERR_OOM;
+    }
+    if (child == 0) {
+        close(pipeFds[0]);
+        pid_t grandchild = fork();
+        if (grandchild != 0) {
+            if (grandchild < 0) {
+                int error = errno;
+                (void)!write(pipeFds[1], &error, sizeof error);
+            }
+            _exit(0);
+        }
+        setsid();
+        int error = 0;
+        if (dir != nullptr && chdir(dir) != 0) {
+            error = errno;
+        } else {
+            execv(argv[0], const_cast<char* const*>(argv));
+            error = errno;
+        }
+        (void)!write(pipeFds[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got;
+    do {
+        got = read(pipeFds[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    close(pipeFds[0]);
+    if (got == static_cast<ssize_t>(sizeof error))
+        return ErrnoToShellError(error);
+    return kShellExecuteSuccess;
+}
+
+}  // namespace
+
+HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char*, const char* directory, int)
+{
+    AnsiString verbText = verb != nullptr ? verb : "";
+    AnsiString target = file != nullptr ? file : "";
+    ShellExecuteRecorder recorder;
+    AnsiString openCommand;
+    {
+        std::lock_guard<std::mutex> lock(State().Guard);
+        recorder = State().Recorder;
+        openCommand = State().OpenCommand;
+    }
+    if (recorder) {
+        recorder(verbText, target);
+        return ShellResult(kShellExecuteSuccess);
+    }
+    if (target.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return ShellResult(SE_ERR_FNF);
+    }
+    // The handler can only open; other verbs have nothing to run them.
+    if (!verbText.empty() && !EqualsNoCase(verbText, "open") && !EqualsNoCase(verbText, "explore")) {
+        SetLastError(ERROR_NO_ASSOCIATION);
+        return ShellResult(SE_ERR_NOASSOC);
+    }
+    std::string program = FindProgram(Cp1251ToUtf8(openCommand));
+    if (program.empty()) {
+        SetLastError(ERROR_NO_ASSOCIATION);
+        return ShellResult(SE_ERR_NOASSOC);
+    }
+    std::string dir = directory != nullptr ? Cp1251ToUtf8(directory) : std::string();
+    int result = Launch(program, Cp1251ToUtf8(target), dir);
+    if (result <= 32)
+        SetLastError(result == SE_ERR_FNF ? ERROR_FILE_NOT_FOUND : ERROR_NO_ASSOCIATION);
+    return ShellResult(result);
+}
+
+HINSTANCE ShellExecuteA(HWND window, const char* verb, const char* file, const char* parameters,
+                        const char* directory, int showCommand)
+{
+    return ShellExecute(window, verb, file, parameters, directory, showCommand);
+}
+
+void SetShellExecuteRecorder(ShellExecuteRecorder recorder)
+{
+    std::lock_guard<std::mutex> lock(State().Guard);
+    State().Recorder = std::move(recorder);
+}
+
+void SetShellOpenCommand(const AnsiString& program)
+{
+    std::lock_guard<std::mutex> lock(State().Guard);
+    State().OpenCommand = program;
+}
+
+HRESULT OleInitialize(void*)
+{
+    return S_OK;
+}
+
+void OleUninitialize()
+{
+}
+
+std::uintptr_t SHAppBarMessage(DWORD message, APPBARDATA* data)
+{
+    switch (message) {
+    case ABM_GETSTATE:
+        return 0;
+    case ABM_GETTASKBARPOS:
+        if (data == nullptr)
+            return 0;
+        data->rc = gTaskbar;
+        data->uEdge = ABE_BOTTOM;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void SetTaskbarBounds(const TRect& bounds)
+{
+    gTaskbar = bounds;
+}
+
+TRect TaskbarBounds()
+{
+    return gTaskbar;
+}
