@@ -17,7 +17,7 @@ bool ForceDirectories(const AnsiString& directory);  // creates the missing pare
                                                      // EInOutError for an empty name
 bool RemoveDir(const AnsiString& directory);       // an empty folder
 bool DeleteFile(const AnsiString& fileName);
-bool RenameFile(const AnsiString& oldName, const AnsiString& newName);  // replaces newName
+bool RenameFile(const AnsiString& oldName, const AnsiString& newName);  // fails if newName exists
 // Copies the bytes (and permission bits) into a temporary file beside newName, then moves it into
 // place, so a failure never leaves a half-written copy. With failIfExists an existing newName is
 // left alone and FALSE returned.
@@ -29,7 +29,8 @@ Int64 FileSize(const AnsiString& fileName);  // -1 when it cannot be read
 // bits 0-4 seconds/2, 5-10 minutes, 11-15 hours, 16-20 day, 21-24 month, 25-31 year-1980);
 // -1 when the file is missing or its time cannot be packed.
 Integer FileAge(const AnsiString& fileName);
-TDateTime FileDateToDateTime(Integer fileDate);
+Integer FileDateFromUnixTime(Int64 seconds);  // -1 outside 1980..2107
+TDateTime FileDateToDateTime(Integer fileDate);  // EConvertError for an impossible date
 Integer DateTimeToFileDate(TDateTime dateTime);
 
 // The attributes of find_files.h (faDirectory, faReadOnly, faHidden for dot-names, faArchive for
@@ -41,3 +42,6 @@ bool SetCurrentDir(const AnsiString& directory);
 
 // The OS's text for an errno value, in CP1251 ("No such file or directory").
 AnsiString OsErrorText(int error);
+// A file error's message: the format filled with the name as given, then ". " and the OS's reason
+// ("Cannot open file \"base\78\org.dat\". No such file or directory").
+AnsiString FileErrorMessage(std::string_view format, std::string_view fileName, int error);

@@ -3,6 +3,7 @@
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 
+#include <memory>
 #include <string_view>
 
 // File attributes, as FindFirst reports and filters them.
@@ -14,7 +15,7 @@ inline constexpr Integer faDirectory = 0x10;
 inline constexpr Integer faArchive = 0x20;    // set on regular files
 inline constexpr Integer faAnyFile = 0x3F;
 
-struct FindState;  // the open enumeration, owned by the record until FindClose
+struct FindState;  // the open enumeration
 
 struct TSearchRec
 {
@@ -23,7 +24,8 @@ struct TSearchRec
     Integer Attr = 0;
     AnsiString Name;          // CP1251, without the folder
     Integer ExcludeAttr = 0;  // the attributes whose entries are skipped
-    FindState* FindHandle = nullptr;
+    // Shared because the record is copied like a value; FindClose (or the last copy) ends it.
+    std::shared_ptr<FindState> FindHandle;
 };
 
 // Lists the entries of a folder that match a mask: "dir\*.txt", "base/78/*.*", "*". '*' matches any

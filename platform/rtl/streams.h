@@ -105,8 +105,6 @@ public:
     TMemoryStream() = default;
     ~TMemoryStream() override;
 
-    using TCustomMemoryStream::SetPointer;  // borrowed memory; Clear/SetSize re-own a fresh block
-
     Longint Write(const void* buffer, Longint count) override;
     void SetSize(Int64 newSize) override;
     void Clear();
@@ -120,7 +118,6 @@ public:
     void SetSizeLimit(Int64 limit) { FSizeLimit = limit; }
 
 private:
-    void GrowTo(Int64 newSize);
     void* Realloc(Longint& newCapacity);
 
     Longint FCapacity = 0;  // bytes owned; 0 while the memory is borrowed or absent

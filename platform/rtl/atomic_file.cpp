@@ -1,0 +1,169 @@
+#include "platform/rtl/atomic_file.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_names.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/rtl_strings.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Several writers of one process may pick a temporary name at once; the counter keeps them apart
+// and O_EXCL keeps them apart from other processes.
+constinit std::atomic<unsigned> gTemporaryCounter{0};
+constinit std::atomic<AtomicWriteFault> gFault{AtomicWriteFault::None};
+
+// How many names are tried before giving up on a folder full of stale temporaries.
+constexpr int kMaxNameAttempts = 100;
+
+bool Faulty(AtomicWriteFault step)
+{
+    return gFault.load(std::memory_order_relaxed) == step;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    // The rename is already done; a folder that cannot be flushed (some file systems refuse) does
+    // not undo it, so a failure here is not reported.
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle);
+        ::close(handle);
+    }
+}
+}
+
+void SetAtomicWriteFaultForTests(AtomicWriteFault fault)
+{
+    gFault.store(fault, std::memory_order_relaxed);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    Discard();
+}
+
+void AtomicFileWriter::Discard()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+    FHandle = -1;
+    if (!FTemporary.empty())
+        ::unlink(FTemporary.c_str());
+    FTemporary.clear();
+}
+
+int AtomicFileWriter::Open(const AnsiString& fileName)
+{
+    Discard();
+    if (fileName.empty())
+        return ENOENT;
+    FTarget = NativePath(fileName);
+    if (FTarget.back() == '/')
+        return EISDIR;
+    if (Faulty(AtomicWriteFault::Create))
+        return EACCES;
+    const std::string folder = FolderOf(FTarget);
+    const std::string name = FTarget.substr(FTarget.rfind('/') + 1);
+    const std::string prefix = (folder == "/" ? "" : folder) + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        std::string candidate = prefix + std::to_string(gTemporaryCounter.fetch_add(1));
+        const int handle = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle >= 0) {
+            FHandle = handle;
+            FTemporary = std::move(candidate);
+            struct stat info;
+            if (::stat(FTarget.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                return SetPermissions(info.st_mode & 07777);
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+int AtomicFileWriter::Write(const void* data, std::size_t count)
+{
+    if (FHandle < 0)
+        return EBADF;
+    if (Faulty(AtomicWriteFault::Write))
+        return ENOSPC;
+    const char* p = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t n = ::write(FHandle, p, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        p += n;
+        count -= std::size_t(n);
+    }
+    return 0;
+}
+
+int AtomicFileWriter::SetPermissions(unsigned mode)
+{
+    if (FHandle < 0)
+        return EBADF;
+    return ::fchmod(FHandle, mode) == 0 ? 0 : errno;
+}
+
+int AtomicFileWriter::Commit(bool failIfExists)
+{
+    if (FHandle < 0)
+        return EBADF;
+    if (Faulty(AtomicWriteFault::Sync) || ::fsync(FHandle) != 0)
+        return Faulty(AtomicWriteFault::Sync) ? EIO : errno;
+    const int handle = FHandle;
+    FHandle = -1;
+    if (::close(handle) != 0)
+        return errno;
+    if (Faulty(AtomicWriteFault::Rename))
+        return EIO;
+    if (failIfExists) {
+        // The target may appear between a check and the move; only a move that refuses to
+        // replace keeps that race from overwriting it.
+        if (::renameat2(AT_FDCWD, FTemporary.c_str(), AT_FDCWD, FTarget.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS)
+                return errno;
+            if (::link(FTemporary.c_str(), FTarget.c_str()) != 0)
+                return errno;
+            ::unlink(FTemporary.c_str());
+        }
+    } else if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0) {
+        return errno;
+    }
+    FTemporary.clear();
+    SyncFolder(FolderOf(FTarget));
+    return 0;
+}
+
+void WriteFileAtomically(const AnsiString& fileName, std::string_view bytes)
+{
+    AtomicFileWriter writer;
+    int error = writer.Open(fileName);
+    if (error != 0)
+        throw EFCreateError(FileErrorMessage(SFCreateError, fileName, error));
+    error = writer.Write(bytes.data(), bytes.size());
+    if (error == 0)
+        error = writer.Commit();
+    if (error != 0)
+        throw EWriteError(FileErrorMessage(SFWriteError, fileName, error));
+}

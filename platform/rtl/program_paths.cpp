@@ -1,0 +1,179 @@
+#include "platform/rtl/program_paths.h"
+
+#include "platform/rtl/file_names.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// The OS gives the command line and the executable's name as files of its own; reads of them stop
+// at these sizes, far above any real command line or path.
+constexpr std::size_t kMaxCommandLineBytes = 1 << 20;
+constexpr std::size_t kMaxPathBytes = 65536;
+
+// Set by InitCommandLine and SetProgramFolderForTests; empty until then.
+constinit std::unique_ptr<std::vector<AnsiString>> gArguments;
+constinit std::unique_ptr<AnsiString> gProgramFolderOverride;
+
+std::vector<AnsiString> ArgumentsFromOs()
+{
+    std::vector<AnsiString> result;
+    const int handle = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return result;
+    std::string bytes;
+    char buffer[4096];
+    while (bytes.size() < kMaxCommandLineBytes) {
+        const ssize_t n = ::read(handle, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    ::close(handle);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\0', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        result.push_back(SystemPath(std::string_view(bytes).substr(start, end - start)));
+        start = end + 1;
+    }
+    return result;
+}
+
+const std::vector<AnsiString>& Arguments()
+{
+    if (!gArguments)
+        gArguments = std::make_unique<std::vector<AnsiString>>(ArgumentsFromOs());
+    return *gArguments;
+}
+
+AnsiString ExecutableName()
+{
+    std::vector<char> buffer(4096);
+    while (buffer.size() <= kMaxPathBytes) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            break;
+        if (std::size_t(n) < buffer.size())
+            return SystemPath(std::string_view(buffer.data(), std::size_t(n)));
+        buffer.resize(buffer.size() * 2);
+    }
+    // Without the OS's answer, the name the program was started by is the best left.
+    const std::vector<AnsiString>& args = Arguments();
+    return args.empty() ? AnsiString() : ExpandFileName(args[0]);
+}
+
+// An absolute folder from the environment, or "" when the variable is unset, empty or relative.
+AnsiString FolderFromEnvironment(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    if (!value || value[0] != '/')
+        return {};
+    return ExcludeTrailingPathDelimiter(SystemPath(value));
+}
+
+AnsiString HomeFolder()
+{
+    AnsiString home = FolderFromEnvironment("HOME");
+    if (!home.empty())
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return ExcludeTrailingPathDelimiter(SystemPath(found->pw_dir));
+    return "/";
+}
+
+AnsiString UserFolder(const char* variable, const char* underHome)
+{
+    const AnsiString folder = FolderFromEnvironment(variable);
+    if (!folder.empty())
+        return folder;
+    const AnsiString home = HomeFolder();
+    return (home == "/" ? AnsiString() : home) + underHome;
+}
+}
+
+void InitCommandLine(int argc, const char* const* argv)
+{
+    auto args = std::make_unique<std::vector<AnsiString>>();
+    for (int i = 0; i < argc && argv && argv[i]; ++i)
+        args->push_back(SystemPath(argv[i]));
+    gArguments = std::move(args);
+}
+
+int ParamCount()
+{
+    const std::size_t count = Arguments().size();
+    return count == 0 ? 0 : int(count - 1);
+}
+
+AnsiString ParamStr(int index)
+{
+    if (index == 0)
+        return ExecutableName();
+    const std::vector<AnsiString>& args = Arguments();
+    return index > 0 && std::size_t(index) < args.size() ? args[std::size_t(index)] : AnsiString();
+}
+
+DWORD GetModuleFileName(HMODULE, char* buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const AnsiString name = ExecutableName();
+    const std::size_t copied = std::min<std::size_t>(name.size(), size - 1);
+    std::memcpy(buffer, name.data(), copied);
+    buffer[copied] = '\0';
+    return name.size() < size ? DWORD(name.size()) : size;
+}
+
+AnsiString ProgramFolder()
+{
+    if (gProgramFolderOverride)
+        return *gProgramFolderOverride;
+    return ExtractFilePath(ExecutableName());
+}
+
+void SetProgramFolderForTests(const AnsiString& folder)
+{
+    if (folder.empty())
+        gProgramFolderOverride.reset();
+    else
+        gProgramFolderOverride = std::make_unique<AnsiString>(IncludeTrailingPathDelimiter(folder));
+}
+
+AnsiString AppDataFolder()
+{
+    return UserFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+AnsiString ConfigFolder()
+{
+    return UserFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+AnsiString TempFolder()
+{
+    const AnsiString folder = FolderFromEnvironment("TMPDIR");
+    return folder.empty() ? AnsiString("/tmp") : folder;
+}
+
+DWORD GetTempPath(DWORD size, char* buffer)
+{
+    const AnsiString path = IncludeTrailingPathDelimiter(TempFolder());
+    if (!buffer || size <= path.size())
+        return DWORD(path.size() + 1);
+    std::memcpy(buffer, path.data(), path.size());
+    buffer[path.size()] = '\0';
+    return DWORD(path.size());
+}
