@@ -1,8 +1,8 @@
 #include "platform/gdi/fonts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <map>
 
 int FontObject::Describe(int size, void* buffer) const
 {
@@ -59,8 +59,20 @@ LOGFONT SystemLogFont()
     return logFont;
 }
 
+namespace
+{
+
+// Stock font handles by index; a handle from before FinalizeGdi finds nothing and is made again.
+std::array<HGDIOBJ, 20> gStockFonts{};
+
+}  // namespace
+
 HGDIOBJ StockFontObject(int index)
 {
+    if (index < 0 || index >= static_cast<int>(gStockFonts.size()))
+        return nullptr;
+    if (gStockFonts[static_cast<std::size_t>(index)] && FindGdiObject(gStockFonts[static_cast<std::size_t>(index)]))
+        return gStockFonts[static_cast<std::size_t>(index)];
     LOGFONT logFont = SystemLogFont();
     switch (index) {
     case DEFAULT_GUI_FONT:
@@ -80,7 +92,7 @@ HGDIOBJ StockFontObject(int index)
     }
     auto object = std::make_unique<FontObject>(logFont);
     object->IsStock = true;
-    return AddGdiObject(std::move(object));
+    return gStockFonts[static_cast<std::size_t>(index)] = AddGdiObject(std::move(object));
 }
 
 LOGFONT LogFontOf(HFONT font)

@@ -145,7 +145,7 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
     TRect limit{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
     TRect deviceRect{};
     if (rect) {
-        deviceRect = NormalizedRect(dc.LogicalToDevice(*rect));
+        deviceRect = NormalizedRect(dc.LogicalToDeviceRect(*rect));
         if (options & ETO_CLIPPED)
             limit = deviceRect;
     }

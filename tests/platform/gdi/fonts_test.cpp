@@ -1,0 +1,236 @@
+#include "platform/gdi/fonts.h"
+
+#include "platform/gdi/font_faces.h"
+#include "platform/gdi/font_substitution.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/gdi/glyph_cache.h"
+#include "platform/gdi/stock_objects.h"
+#include "platform/gdi/wingdings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+
+LOGFONT Face(const char* name, LONG height, LONG weight = FW_NORMAL)
+{
+    LOGFONT logFont;
+    logFont.lfHeight = height;
+    logFont.lfWeight = weight;
+    std::strncpy(logFont.lfFaceName, name, LF_FACESIZE - 1);
+    return logFont;
+}
+
+class FontObjects : public ::testing::Test
+{
+protected:
+    void SetUp() override { InitializeGdi(); }
+    void TearDown() override { FinalizeGdi(); }
+};
+
+}  // namespace
+
+TEST_F(FontObjects, GetObjectGivesBackTheLogFont)
+{
+    LOGFONT asked = Face("Arial", -13, FW_BOLD);
+    asked.lfEscapement = 900;
+    asked.lfCharSet = RUSSIAN_CHARSET;
+    asked.lfUnderline = 1;
+    HFONT font = CreateFontIndirect(&asked);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(GetObjectType(font), OBJ_FONT);
+    EXPECT_EQ(GetObject(font, 0, nullptr), static_cast<int>(sizeof(LOGFONT)));
+    LOGFONT back;
+    EXPECT_EQ(GetObject(font, 1, &back), 0) << "a buffer too small for the description";
+    ASSERT_EQ(GetObject(font, sizeof(back), &back), static_cast<int>(sizeof(LOGFONT)));
+    EXPECT_EQ(std::memcmp(&back, &asked, sizeof(LOGFONT)), 0);
+    EXPECT_TRUE(DeleteObject(font));
+    EXPECT_EQ(GetObjectType(font), 0u);
+}
+
+TEST_F(FontObjects, FaceNameWithoutTerminatorIsCut)
+{
+    LOGFONT asked;
+    std::memset(asked.lfFaceName, 'A', LF_FACESIZE);
+    HFONT font = CreateFontIndirect(&asked);
+    LOGFONT back;
+    ASSERT_GT(GetObject(font, sizeof(back), &back), 0);
+    EXPECT_EQ(strnlen(back.lfFaceName, LF_FACESIZE), static_cast<std::size_t>(LF_FACESIZE - 1));
+    EXPECT_EQ(CreateFontIndirect(nullptr), nullptr);
+}
+
+TEST_F(FontObjects, StockGuiFontIsTheSystemFontAndSurvivesDeletion)
+{
+    HGDIOBJ gui = GetStockObject(DEFAULT_GUI_FONT);
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(GetStockObject(DEFAULT_GUI_FONT), gui) << "one object per stock index";
+    LOGFONT logFont;
+    ASSERT_GT(GetObject(gui, sizeof(logFont), &logFont), 0);
+    EXPECT_STREQ(logFont.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(logFont.lfHeight, -11);
+    DeleteObject(gui);
+    EXPECT_EQ(GetObjectType(gui), OBJ_FONT) << "stock objects are never deleted";
+}
+
+TEST(FontSubstitution, WindowsFacesMapToInstalledFamilies)
+{
+    struct Case
+    {
+        const char* requested;
+        BYTE pitchAndFamily;
+        FaceKind kind;
+        std::vector<std::string> families;
+    };
+    const Case cases[] = {
+        {"MS Sans Serif", 0, FaceKind::Outline, {"Liberation Sans", "DejaVu Sans"}},
+        {"tahoma", 0, FaceKind::Outline, {"Liberation Sans", "DejaVu Sans"}},
+        {"Arial", 0, FaceKind::Outline, {"Liberation Sans", "DejaVu Sans"}},
+        {"Times New Roman", 0, FaceKind::Outline, {"Liberation Serif", "DejaVu Sans"}},
+        {"Courier New", 0, FaceKind::Outline, {"Liberation Mono", "DejaVu Sans"}},
+        {"Segoe UI", 0, FaceKind::Outline, {"Liberation Sans", "DejaVu Sans"}},
+        {"Wingdings", 0, FaceKind::SymbolMapped, {"DejaVu Sans"}},
+        {"Test Fixed", 0, FaceKind::Test, {}},
+        {"", FF_ROMAN | VARIABLE_PITCH, FaceKind::Outline, {"Liberation Serif", "DejaVu Sans"}},
+        {"", FIXED_PITCH, FaceKind::Outline, {"Liberation Mono", "DejaVu Sans"}},
+        {"Some Unknown Face", 0, FaceKind::Outline, {"Some Unknown Face", "DejaVu Sans"}},
+    };
+    for (const Case& c : cases) {
+        const FaceChoice choice = SubstituteFace(c.requested, c.pitchAndFamily);
+        EXPECT_EQ(choice.Kind, c.kind) << c.requested;
+        EXPECT_EQ(choice.Families, c.families) << c.requested;
+    }
+}
+
+TEST(FontSubstitution, TestFontCanStandInForEveryFace)
+{
+    SetTestFontForAllFaces(true);
+    EXPECT_EQ(SubstituteFace("MS Sans Serif", 0).Kind, FaceKind::Test);
+    EXPECT_TRUE(RealizeFont(Face("Tahoma", -11)).IsTestFont());
+    SetTestFontForAllFaces(false);
+    EXPECT_EQ(SubstituteFace("MS Sans Serif", 0).Kind, FaceKind::Outline);
+}
+
+TEST(Wingdings, SignsSitAtTheirCodes)
+{
+    struct Case
+    {
+        unsigned char code;
+        char32_t codePoint;
+    };
+    const Case cases[] = {
+        {0x20, U' '},      {0x1F, 0},          {0x21, 0x270F},  {0x4A, 0x263A},  {0x6C, 0x25CF},
+        {0x81, 0x2460},    {0x8A, 0x2469},     {0x9F, 0x2022},  {0xA4, 0x25C9},  {0xAB, 0x2605},
+        {0xEF, 0x21E6},    {0xFB, 0x2717},     {0xFC, 0x2713},  {0xFF, 0x229E},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WingdingsCodePoint(c.code), c.codePoint) << "code " << int(c.code);
+}
+
+TEST(TestFont, MetricsFollowFromTheHeight)
+{
+    struct Case
+    {
+        LONG height;
+        LONG tmHeight, ascent, descent, externalLeading, advance;
+    };
+    const Case cases[] = {
+        {-8, 8, 6, 2, 1, 4}, {-11, 11, 9, 2, 1, 6}, {-13, 13, 10, 3, 1, 7},
+        {16, 16, 12, 4, 2, 8}, {0, 16, 12, 4, 2, 8}, {-1, 1, 1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        RealizedFont& font = RealizeFont(Face(kTestFontFace, c.height));
+        const TEXTMETRIC& m = font.Metrics();
+        EXPECT_EQ(m.tmHeight, c.tmHeight) << c.height;
+        EXPECT_EQ(m.tmAscent, c.ascent) << c.height;
+        EXPECT_EQ(m.tmDescent, c.descent) << c.height;
+        EXPECT_EQ(m.tmInternalLeading, 0) << c.height;
+        EXPECT_EQ(m.tmExternalLeading, c.externalLeading) << c.height;
+        EXPECT_EQ(m.tmAveCharWidth, c.advance) << c.height;
+        EXPECT_EQ(font.Advance('W'), c.advance) << c.height;
+        EXPECT_EQ(font.Advance(0xC9), c.advance) << c.height;
+        EXPECT_TRUE(m.tmPitchAndFamily & TMPF_TRUETYPE);
+        EXPECT_FALSE(m.tmPitchAndFamily & TMPF_FIXED_PITCH) << "the test font is fixed pitch";
+    }
+    EXPECT_EQ(&RealizeFont(Face(kTestFontFace, -8)), &RealizeFont(Face(kTestFontFace, -8)))
+        << "equal LOGFONTs share one realized font";
+}
+
+TEST(TestFont, GlyphsAreBlocksAboveTheBaseline)
+{
+    RealizedFont& font = RealizeFont(Face(kTestFontFace, -8));
+    const GlyphMask& a = font.Glyph('a');
+    EXPECT_EQ(a.Left, 0);
+    EXPECT_EQ(a.Top, -5);
+    EXPECT_EQ(a.Width, 3);
+    EXPECT_EQ(a.Height, 5);
+    EXPECT_EQ(std::count(a.Coverage.begin(), a.Coverage.end(), 255), 15);
+    EXPECT_EQ(font.Glyph(' ').Width, 0);
+    EXPECT_EQ(RealizeFont(Face(kTestFontFace, -8, FW_BOLD)).Glyph('a').Width, 4) << "bold fills the advance";
+}
+
+TEST(GlyphRotation, RightAnglesAreExact)
+{
+    GlyphMask upright;
+    upright.Left = 0;
+    upright.Top = -2;
+    upright.Width = 3;
+    upright.Height = 2;
+    upright.Coverage = {1, 2, 3, 4, 5, 6};
+    // A quarter turn counter-clockwise: the baseline runs upwards, the glyph's top faces left.
+    const GlyphMask quarter = RotateGlyphMask(upright, 3.14159265358979323846 / 2);
+    EXPECT_EQ(quarter.Left, -2);
+    EXPECT_EQ(quarter.Top, -3);
+    ASSERT_EQ(quarter.Width, 2);
+    ASSERT_EQ(quarter.Height, 3);
+    EXPECT_EQ(quarter.Coverage, (std::vector<std::uint8_t>{3, 6, 2, 5, 1, 4}));
+    const GlyphMask half = RotateGlyphMask(upright, 3.14159265358979323846);
+    EXPECT_EQ(half.Left, -3);
+    EXPECT_EQ(half.Top, 0);
+    EXPECT_EQ(half.Coverage, (std::vector<std::uint8_t>{6, 5, 4, 3, 2, 1}));
+}
+
+TEST(OutlineFonts, SystemFaceResolvesToLiberationSans)
+{
+    if (!FindFontFile("Liberation Sans", false, false))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    RealizedFont& font = RealizeFont(SystemLogFont());
+    EXPECT_EQ(font.FamilyName(), "Liberation Sans");
+    const TEXTMETRIC& m = font.Metrics();
+    EXPECT_EQ(m.tmHeight, m.tmAscent + m.tmDescent);
+    EXPECT_EQ(m.tmHeight - m.tmInternalLeading, 11) << "a negative height is the em";
+    EXPECT_TRUE(m.tmPitchAndFamily & TMPF_TRUETYPE);
+    EXPECT_TRUE(m.tmPitchAndFamily & TMPF_FIXED_PITCH) << "the bit marks variable pitch";
+    EXPECT_GT(font.Advance('W'), font.Advance('i'));
+    EXPECT_EQ(font.Advance(0xC0), font.Advance('A')) << "Cyrillic A has the Latin A's advance";
+}
+
+TEST(OutlineFonts, PositiveHeightIsTheCell)
+{
+    if (!FindFontFile("Liberation Sans", false, false))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    for (LONG height : {8, 13, 16, 20, 27, 40}) {
+        const TEXTMETRIC& m = RealizeFont(Face("Arial", height)).Metrics();
+        EXPECT_LE(std::abs(m.tmHeight - height), 1) << height;
+    }
+}
+
+TEST(OutlineFonts, MetricsAreTheSameEveryTime)
+{
+    const TEXTMETRIC first = RealizeFont(Face("Tahoma", -13)).Metrics();
+    ClearFontCache();
+    const TEXTMETRIC second = RealizeFont(Face("Tahoma", -13)).Metrics();
+    EXPECT_EQ(std::memcmp(&first, &second, sizeof(TEXTMETRIC)), 0);
+}
+
+TEST(OutlineFonts, WingdingsDrawsWithTheSymbolTable)
+{
+    if (!FindFontFile("DejaVu Sans", false, false))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    RealizedFont& font = RealizeFont(Face("Wingdings", -16));
+    EXPECT_EQ(font.FamilyName(), "DejaVu Sans");
+    EXPECT_EQ(font.Metrics().tmCharSet, SYMBOL_CHARSET);
+    const GlyphMask& tick = font.Glyph(0xFC);
+    EXPECT_GT(tick.Width, 0) << "the tick of check boxes has a glyph";
+}
