@@ -23,7 +23,7 @@ enum TFloatFormat
 AnsiString FloatToStr(Extended value);
 AnsiString FloatToStr(Extended value, const TFormatSettings& settings);
 
-// precision: significant digits (clamped to 2..18); digits: decimals, or exponent digits for
+// precision: significant digits (clamped to 1..18); digits: decimals, or exponent digits for
 // ffExponent, or minimum exponent digits for ffGeneral. NaN and infinities give "NAN", "INF", "-INF".
 AnsiString FloatToStrF(Extended value, TFloatFormat format, int precision, int digits);
 AnsiString FloatToStrF(Extended value, TFloatFormat format, int precision, int digits,
@@ -64,3 +64,8 @@ struct TFloatRec
 // significant digits or, when decimals >= 0, to that many places after the point (never more than
 // precision digits).
 void FloatToDecimal(TFloatRec& result, Extended value, int precision, int decimals);
+
+// FloatToStrF for a value already held as exact decimal digits (precision up to 19), so that
+// amounts kept in decimal, such as Currency, are formatted without passing through binary.
+AnsiString FloatRecToStrF(const TFloatRec& value, TFloatFormat format, int precision, int digits,
+                          const TFormatSettings& settings);

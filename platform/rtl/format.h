@@ -27,6 +27,7 @@ struct FormatArg
     };
 
     Kind Type;
+    bool Wide = false;  // a 64-bit integer: %x and %u show all 64 bits of a negative value
     Int64 IntValue = 0;
     UInt64 UIntValue = 0;
     Extended FloatValue = 0;
@@ -43,6 +44,7 @@ struct FormatArg
             UIntValue = value;
         } else {
             Type = Kind::Integer;
+            Wide = sizeof(T) == 8;
             IntValue = static_cast<Int64>(value);
         }
     }

@@ -34,6 +34,7 @@ inline constexpr std::string_view SVarNotArray = "Variant is not an array";
 inline constexpr std::string_view SIntOverflow = "Integer overflow";
 inline constexpr std::string_view SInvalidOp = "Invalid floating point operation";
 inline constexpr std::string_view SZeroDivide = "Floating point division by zero";
+inline constexpr std::string_view SOverflow = "Floating point overflow";
 inline constexpr std::string_view SDivByZero = "Division by zero";
 inline constexpr std::string_view SOutOfMemory = "Out of memory";
 inline constexpr std::string_view SInvalidPointer = "Invalid pointer operation";
