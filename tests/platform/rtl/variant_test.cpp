@@ -66,7 +66,7 @@ TEST_F(VariantTypes, ConstructorsChooseTheTypeCode)
     };
     for (const Case& c : cases)
         EXPECT_EQ(VarType(c.Value), c.Type) << "expected type " << c.Type;
-    EXPECT_THROW(Variant(std::numeric_limits<std::uint64_t>::max()), EVariantError);
+    EXPECT_THROW(Variant{std::numeric_limits<std::uint64_t>::max()}, EVariantError);
 }
 
 TEST_F(VariantTypes, QueriesGroupTheTypes)
