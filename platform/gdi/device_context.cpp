@@ -1,5 +1,6 @@
 #include "platform/gdi/device_context.h"
 
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/gdi_handles.h"
 #include "platform/gdi/stock_objects.h"
@@ -230,9 +231,13 @@ RecordingDevice::~RecordingDevice() = default;
 void RecordingDevice::Add(RecordedCall call)
 {
     const DcState& state = FOwner.State;
-    call.Pen = state.Pen;
-    call.Brush = state.Brush;
-    call.Font = state.Font;
+    // A call that names its own object (FillRect's brush) keeps it; the rest take the selection.
+    if (!call.Pen)
+        call.Pen = state.Pen;
+    if (!call.Brush)
+        call.Brush = state.Brush;
+    if (!call.Font)
+        call.Font = state.Font;
     call.TextColor = state.TextColor;
     call.BkColor = state.BkColor;
     call.BkMode = state.BkMode;
@@ -621,4 +626,38 @@ BOOL DPtoLP(HDC handle, TPoint* points, int count)
             points[i] = dc.DeviceToLogical(points[i]);
         return TRUE;
     });
+}
+
+// ---- SelectObject -------------------------------------------------------------------------------
+
+HGDIOBJ SelectObject(HDC handle, HGDIOBJ object)
+{
+    DeviceContext* dc = FindDC(handle);
+    GdiObject* found = FindGdiObject(object);
+    if (!dc || !found) {
+        SetGdiLastError(kGdiErrorInvalidHandle);
+        return nullptr;
+    }
+    DcState& state = dc->State;
+    switch (found->ObjectType()) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN: return dc->Select(state.Pen, object);
+    case OBJ_BRUSH: return dc->Select(state.Brush, object);
+    case OBJ_FONT: return dc->Select(state.Font, object);
+    case OBJ_PAL: return dc->Select(state.Palette, object);
+    case OBJ_BITMAP:
+        // Only memory DCs hold bitmaps.
+        if (dc->GetKind() != DeviceContext::Kind::Memory) {
+            SetGdiLastError(kGdiErrorInvalidParameter);
+            return nullptr;
+        }
+        return dc->Select(state.Bitmap, object);
+    case OBJ_REGION: {
+        // Selecting a region sets a copy of it as the clip and answers the clip's complexity.
+        const int complexity = SelectClipRgn(handle, static_cast<HRGN>(object));
+        return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(complexity));
+    }
+    }
+    SetGdiLastError(kGdiErrorInvalidParameter);
+    return nullptr;
 }

@@ -85,16 +85,17 @@ public:
 // colours, modes) so that replay draws with what was selected at the time.
 struct RecordedCall
 {
-    std::string Function;         // the public function's name, "LineTo", "TextOut", ...
-    std::vector<TPoint> Points;   // logical coordinates as passed
+    // Every member has an initialiser so that designated initialisers may name only some of them.
+    std::string Function{};       // the public function's name, "LineTo", "TextOut", ...
+    std::vector<TPoint> Points{}; // logical coordinates as passed
     TRect Rect{};                 // logical rectangle, when the call has one
-    AnsiString Text;              // text of text output calls
-    std::vector<long> Values;     // the other arguments in order (flags, counts, colours, ...)
+    AnsiString Text{};            // text of text output calls
+    std::vector<long> Values{};   // the other arguments in order (flags, counts, colours, ...)
     bool IsTextOutput = false;    // numbered among the text records when true
     // Calls the same public function on the target DC; the state snapshot is selected first.
-    std::function<void(HDC)> Replay;
+    std::function<void(HDC)> Replay{};
 
-    // Filled by RecordingDevice::Add.
+    // Filled by RecordingDevice::Add; objects the caller sets (FillRect's brush) are kept.
     int TextIndex = -1;           // 0, 1, 2 ... over the text output records of one recording
     HGDIOBJ Pen = nullptr;
     HGDIOBJ Brush = nullptr;
@@ -216,7 +217,7 @@ public:
         return {point.X - State.WindowOrigin.X + State.ViewportOrigin.X,
                 point.Y - State.WindowOrigin.Y + State.ViewportOrigin.Y};
     }
-    TRect LogicalToDevice(const TRect& rect) const
+    TRect LogicalToDeviceRect(const TRect& rect) const
     {
         const TPoint a = LogicalToDevice(rect.TopLeft());
         const TPoint b = LogicalToDevice(rect.BottomRight());

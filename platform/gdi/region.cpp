@@ -310,37 +310,51 @@ Region RoundRectRegion(const TRect& unlimited, int widthEllipse, int heightEllip
 
 Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode, const TRect& limit)
 {
+    std::vector<std::vector<PointF>> converted;
+    converted.reserve(polygons.size());
+    for (const auto& polygon : polygons) {
+        converted.emplace_back();
+        converted.back().reserve(polygon.size());
+        for (const TPoint& p : polygon)
+            converted.back().push_back({double(p.X), double(p.Y)});
+    }
+    return PolygonRegionF(converted, fillMode, limit);
+}
+
+Region PolygonRegionF(const std::vector<std::vector<PointF>>& polygons, int fillMode, const TRect& limit)
+{
     struct Edge
     {
         double X0, Y0, X1, Y1;
         int Direction;
     };
     std::vector<Edge> edges;
-    int top = 0, bottom = 0;
+    double minY = 0, maxY = 0;
     bool first = true;
     for (const auto& polygon : polygons) {
         const std::size_t n = polygon.size();
         if (n < 2)
             continue;
         for (std::size_t i = 0; i < n; ++i) {
-            const TPoint& p = polygon[i];
-            const TPoint& q = polygon[(i + 1) % n];
+            const PointF& p = polygon[i];
+            const PointF& q = polygon[(i + 1) % n];
             if (first) {
-                top = bottom = p.Y;
+                minY = maxY = p.Y;
                 first = false;
             }
-            top = std::min(top, p.Y);
-            bottom = std::max(bottom, p.Y);
+            minY = std::min(minY, p.Y);
+            maxY = std::max(maxY, p.Y);
             if (p.Y == q.Y)
                 continue;
             if (p.Y < q.Y)
-                edges.push_back({double(p.X), double(p.Y), double(q.X), double(q.Y), 1});
+                edges.push_back({p.X, p.Y, q.X, q.Y, 1});
             else
-                edges.push_back({double(q.X), double(q.Y), double(p.X), double(p.Y), -1});
+                edges.push_back({q.X, q.Y, p.X, p.Y, -1});
         }
     }
-    top = std::max(top, limit.Top);
-    bottom = std::min(bottom, limit.Bottom);
+    // Rows whose centres can lie inside, cut to the limit.
+    const int top = static_cast<int>(std::max<double>(std::floor(minY), limit.Top));
+    const int bottom = static_cast<int>(std::min<double>(std::ceil(maxY), limit.Bottom));
     if (edges.empty() || top >= bottom)
         return {};
     std::vector<Spans> rows(bottom - top);

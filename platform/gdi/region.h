@@ -106,3 +106,11 @@ Region RoundRectRegion(const TRect& bounds, int widthEllipse, int heightEllipse,
                        const TRect& limit = kRegionLimit);
 Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode,
                      const TRect& limit = kRegionLimit);
+// The same over continuous coordinates (a pixel's centre is at x + 0.5), for wide pen strokes.
+struct PointF
+{
+    double X = 0;
+    double Y = 0;
+};
+Region PolygonRegionF(const std::vector<std::vector<PointF>>& polygons, int fillMode,
+                      const TRect& limit = kRegionLimit);

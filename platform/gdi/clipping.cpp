@@ -1,0 +1,154 @@
+#include "platform/gdi/clipping.h"
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/region.h"
+
+#include <algorithm>
+
+namespace
+{
+
+DeviceContext* ClipDC(HDC handle)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc)
+        SetGdiLastError(kGdiErrorInvalidHandle);
+    return dc;
+}
+
+// What "no clip" stands for when a clip must be combined: the whole target, or for a recording DC
+// every coordinate we can keep.
+Region WholeArea(DeviceContext& dc)
+{
+    return dc.GetKind() == DeviceContext::Kind::Recording ? Region(kRegionLimit) : Region(dc.TargetBounds());
+}
+
+// The area drawing may reach: the clip within the target.
+Region DrawableArea(DeviceContext& dc)
+{
+    if (!dc.State.Clip)
+        return WholeArea(dc);
+    if (dc.GetKind() == DeviceContext::Kind::Recording)
+        return *dc.State.Clip;
+    return Region::Combine(*dc.State.Clip, Region(dc.TargetBounds()), RGN_AND);
+}
+
+int Complexity(DeviceContext& dc)
+{
+    return DrawableArea(dc).Complexity();
+}
+
+int CombineClip(DeviceContext& dc, const Region& region, int mode)
+{
+    const Region current = dc.State.Clip ? *dc.State.Clip : WholeArea(dc);
+    dc.State.Clip = Region::Combine(current, region, mode);
+    return Complexity(dc);
+}
+
+TRect NormalisedDeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom)
+{
+    const TRect r = dc.LogicalToDeviceRect({left, top, right, bottom});
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+            std::max(r.Top, r.Bottom)};
+}
+
+}  // namespace
+
+int ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode)
+{
+    DeviceContext* dc = ClipDC(handle);
+    if (!dc || mode < RGN_AND || mode > RGN_COPY)
+        return ERROR_REGION;
+    if (!regionHandle) {
+        // Only a copy of "nothing" is meaningful: it removes the clip.
+        if (mode != RGN_COPY) {
+            SetGdiLastError(kGdiErrorInvalidParameter);
+            return ERROR_REGION;
+        }
+        dc->State.Clip.reset();
+        return Complexity(*dc);
+    }
+    const RegionObject* region = FindRegion(regionHandle);
+    if (!region) {
+        SetGdiLastError(kGdiErrorInvalidHandle);
+        return ERROR_REGION;
+    }
+    if (mode == RGN_COPY) {
+        dc->State.Clip = region->Value;
+        return Complexity(*dc);
+    }
+    return CombineClip(*dc, region->Value, mode);
+}
+
+int SelectClipRgn(HDC dc, HRGN region)
+{
+    return ExtSelectClipRgn(dc, region, RGN_COPY);
+}
+
+int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
+{
+    DeviceContext* dc = ClipDC(handle);
+    if (!dc)
+        return ERROR_REGION;
+    return CombineClip(*dc, Region(NormalisedDeviceRect(*dc, left, top, right, bottom)), RGN_AND);
+}
+
+int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
+{
+    DeviceContext* dc = ClipDC(handle);
+    if (!dc)
+        return ERROR_REGION;
+    return CombineClip(*dc, Region(NormalisedDeviceRect(*dc, left, top, right, bottom)), RGN_DIFF);
+}
+
+int OffsetClipRgn(HDC handle, int dx, int dy)
+{
+    DeviceContext* dc = ClipDC(handle);
+    if (!dc)
+        return ERROR_REGION;
+    if (dc->State.Clip)
+        dc->State.Clip->Offset(dx, dy);
+    return Complexity(*dc);
+}
+
+int GetClipRgn(HDC handle, HRGN regionHandle)
+{
+    DeviceContext* dc = ClipDC(handle);
+    RegionObject* region = FindRegion(regionHandle);
+    if (!dc || !region)
+        return -1;
+    if (!dc->State.Clip)
+        return 0;
+    region->Value = *dc->State.Clip;
+    return 1;
+}
+
+int GetClipBox(HDC handle, TRect* rect)
+{
+    DeviceContext* dc = ClipDC(handle);
+    if (!dc || !rect)
+        return ERROR_REGION;
+    const Region area = DrawableArea(*dc);
+    const TRect box = area.Bounds();
+    const TPoint a = dc->DeviceToLogical(box.TopLeft());
+    const TPoint b = dc->DeviceToLogical(box.BottomRight());
+    *rect = {a.X, a.Y, b.X, b.Y};
+    return area.Complexity();
+}
+
+BOOL RectVisible(HDC handle, const TRect* rect)
+{
+    DeviceContext* dc = ClipDC(handle);
+    if (!dc || !rect)
+        return FALSE;
+    const TRect r = NormalisedDeviceRect(*dc, rect->Left, rect->Top, rect->Right, rect->Bottom);
+    return DrawableArea(*dc).Intersects(r) ? TRUE : FALSE;
+}
+
+BOOL PtVisible(HDC handle, int x, int y)
+{
+    DeviceContext* dc = ClipDC(handle);
+    if (!dc)
+        return FALSE;
+    return DrawableArea(*dc).Contains(dc->LogicalToDevice(TPoint{x, y})) ? TRUE : FALSE;
+}

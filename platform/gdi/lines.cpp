@@ -1,0 +1,312 @@
+#include "platform/gdi/drawing.h"
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/line_raster.h"
+#include "platform/gdi/paths.h"
+#include "platform/gdi/pen.h"
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+struct DashPattern
+{
+    int Lengths[6];
+    int Count;
+    int Total;
+};
+
+// Cosmetic dash lengths in pixels, on and off alternately.
+constexpr DashPattern kDash{{18, 6}, 2, 24};
+constexpr DashPattern kDot{{3, 3}, 2, 6};
+constexpr DashPattern kDashDot{{9, 6, 3, 6}, 4, 24};
+constexpr DashPattern kDashDotDot{{9, 3, 3, 3, 3, 3}, 6, 24};
+constexpr DashPattern kAlternate{{1, 1}, 2, 2};
+
+const DashPattern* PatternOf(UINT style)
+{
+    switch (style) {
+    case PS_DASH: return &kDash;
+    case PS_DOT: return &kDot;
+    case PS_DASHDOT: return &kDashDot;
+    case PS_DASHDOTDOT: return &kDashDotDot;
+    case PS_ALTERNATE: return &kAlternate;
+    }
+    return nullptr;
+}
+
+bool IsDashOn(const DashPattern& pattern, long long index)
+{
+    int position = static_cast<int>(index % pattern.Total);
+    for (int i = 0; i < pattern.Count; ++i) {
+        if (position < pattern.Lengths[i])
+            return i % 2 == 0;
+        position -= pattern.Lengths[i];
+    }
+    return true;
+}
+
+// The disk a round pen leaves at a pixel.
+Region Dot(TPoint p, int width, const TRect& limit)
+{
+    const int left = p.X - (width - 1) / 2;
+    const int top = p.Y - (width - 1) / 2;
+    return EllipseRegion({left, top, left + width, top + width}, limit);
+}
+
+DeviceContext* DrawingDC(HDC handle)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc)
+        SetGdiLastError(kGdiErrorInvalidHandle);
+    return dc;
+}
+
+std::vector<TPoint> ToDevice(const DeviceContext& dc, const TPoint* points, std::size_t count)
+{
+    std::vector<TPoint> result;
+    result.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        result.push_back(dc.LogicalToDevice(points[i]));
+    return result;
+}
+
+void DrawPolylineOnDC(DeviceContext& dc, const std::vector<TPoint>& devicePoints, bool closed)
+{
+    const PenInfo pen = CurrentPen(dc);
+    if (pen.IsNull || devicePoints.size() < 2)
+        return;
+    DrawScope scope(dc);
+    if (!scope.IsValid())
+        return;
+    StrokePolyline(dc, scope.View(), devicePoints, closed, pen);
+    scope.MarkChanged();
+}
+
+}  // namespace
+
+PenInfo CurrentPen(const DeviceContext& dc)
+{
+    PenInfo info;
+    const PenObject* pen = FindPen(dc.State.Pen);
+    if (!pen)
+        return info;  // black, one pixel
+    info.Style = pen->Style();
+    info.IsNull = info.Style == PS_NULL;
+    info.Width = pen->Width();
+    info.EndCap = pen->Log.lopnStyle & PS_ENDCAP_MASK;
+    info.Color = pen->Log.lopnColor;
+    info.IsInsideFrame = info.Style == PS_INSIDEFRAME;
+    return info;
+}
+
+Region StrokeRegion(const std::vector<TPoint>& points, bool closed, const PenInfo& pen, const TRect& limit)
+{
+    const int width = pen.Width;
+    const double half = width / 2.0;
+    std::vector<TRect> none;
+    Region result;
+    const std::size_t n = points.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const TPoint a = points[i];
+        const TPoint b = points[(i + 1) % n];
+        const double ax = a.X + 0.5, ay = a.Y + 0.5, bx = b.X + 0.5, by = b.Y + 0.5;
+        const double length = std::hypot(bx - ax, by - ay);
+        if (length > 0) {
+            const double ux = (bx - ax) / length, uy = (by - ay) / length;
+            const double nx = -uy * half, ny = ux * half;
+            // Square caps reach half the width past the open ends.
+            const bool extendStart = !closed && i == 0 && pen.EndCap == PS_ENDCAP_SQUARE;
+            const bool extendEnd = !closed && i + 1 == segments && pen.EndCap == PS_ENDCAP_SQUARE;
+            const double sx = ax - (extendStart ? ux * half : 0), sy = ay - (extendStart ? uy * half : 0);
+            const double ex = bx + (extendEnd ? ux * half : 0), ey = by + (extendEnd ? uy * half : 0);
+            const std::vector<std::vector<PointF>> quad{
+                {{sx + nx, sy + ny}, {ex + nx, ey + ny}, {ex - nx, ey - ny}, {sx - nx, sy - ny}}};
+            result = Region::Combine(result, PolygonRegionF(quad, WINDING, limit), RGN_OR);
+        }
+        // Round joins everywhere, round caps at open ends unless the pen asks otherwise.
+        const bool isOpenStart = !closed && i == 0;
+        if (!isOpenStart || pen.EndCap == PS_ENDCAP_ROUND)
+            result = Region::Combine(result, Dot(a, width, limit), RGN_OR);
+        const bool isOpenEnd = !closed && i + 1 == segments;
+        if (isOpenEnd && pen.EndCap == PS_ENDCAP_ROUND)
+            result = Region::Combine(result, Dot(b, width, limit), RGN_OR);
+    }
+    return result;
+}
+
+void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<TPoint>& points, bool closed,
+                    const PenInfo& pen)
+{
+    if (pen.IsNull || points.size() < 2)
+        return;
+    const TRect bounds{0, 0, view.Width, view.Height};
+    if (!pen.IsCosmetic()) {
+        PaintRegionSolid(dc, view, StrokeRegion(points, closed, pen, bounds), pen.Color, dc.State.Rop2);
+        return;
+    }
+    // The clip as a short list of rectangles, looked up per pixel starting from the last hit.
+    std::vector<TRect> clip;
+    ForEachClipRect(dc, bounds, [&clip](const TRect& r) { clip.push_back(r); });
+    if (clip.empty())
+        return;
+    TRect clipBox = clip.front();
+    for (const TRect& r : clip)
+        UnionRect(clipBox, clipBox, r);
+    const DashPattern* dash = PatternOf(pen.Style);
+    const std::uint32_t penPixel = PixelFromColorRef(pen.Color);
+    const std::uint32_t gapPixel = PixelFromColorRef(dc.State.BkColor);
+    const bool paintGaps = dc.State.BkMode == OPAQUE;
+    const int rop2 = dc.State.Rop2;
+    std::size_t lastHit = 0;
+    long long phase = 0;
+    const std::size_t n = points.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t s = 0; s < segments; ++s) {
+        const TPoint a = points[s];
+        const TPoint b = points[(s + 1) % n];
+        WalkLine(a, b, clipBox, [&](int x, int y, long long index) {
+            bool visible = clip.size() == 1;
+            if (!visible) {
+                for (std::size_t k = 0; k < clip.size() && !visible; ++k) {
+                    const TRect& r = clip[(lastHit + k) % clip.size()];
+                    if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
+                        visible = true;
+                        lastHit = (lastHit + k) % clip.size();
+                    }
+                }
+            }
+            if (!visible)
+                return;
+            std::uint32_t& pixel = view.At(x, y);
+            if (!dash || IsDashOn(*dash, phase + index))
+                pixel = MixRop2(rop2, penPixel, pixel);
+            else if (paintGaps)
+                pixel = MixRop2(rop2, gapPixel, pixel);
+        });
+        phase += std::max(std::abs(static_cast<long long>(b.X) - a.X), std::abs(static_cast<long long>(b.Y) - a.Y));
+    }
+}
+
+// ---- The public line functions ------------------------------------------------------------------
+
+BOOL MoveToEx(HDC handle, int x, int y, TPoint* previous)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = dc->State.CurrentPosition;
+    if (RecordingDevice* r = dc->Recorder())
+        r->Add({.Function = "MoveToEx", .Points = {{x, y}}, .Replay = [x, y](HDC d) { MoveToEx(d, x, y, nullptr); }});
+    dc->State.CurrentPosition = {x, y};
+    if (dc->Path.IsOpen)
+        PathMoveTo(*dc, dc->LogicalToDevice(TPoint{x, y}));
+    return TRUE;
+}
+
+BOOL LineTo(HDC handle, int x, int y)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    const TPoint from = dc->State.CurrentPosition;
+    dc->State.CurrentPosition = {x, y};
+    if (RecordingDevice* r = dc->Recorder()) {
+        r->Add({.Function = "LineTo",
+                .Points = {{x, y}},
+                .Replay = [from, x, y](HDC d) {
+                    MoveToEx(d, from.X, from.Y, nullptr);
+                    LineTo(d, x, y);
+                }});
+        if (dc->IsRecordingOnly())
+            return TRUE;
+    }
+    if (dc->Path.IsOpen) {
+        PathLineTo(*dc, dc->LogicalToDevice(from), dc->LogicalToDevice(TPoint{x, y}));
+        return TRUE;
+    }
+    DrawPolylineOnDC(*dc, std::vector<TPoint>{dc->LogicalToDevice(from), dc->LogicalToDevice(TPoint{x, y})}, false);
+    return TRUE;
+}
+
+BOOL Polyline(HDC handle, const TPoint* points, int count)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    if (!points || count < 2) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    if (RecordingDevice* r = dc->Recorder()) {
+        std::vector<TPoint> copy(points, points + count);
+        r->Add({.Function = "Polyline", .Points = copy, .Replay = [copy](HDC d) {
+                    Polyline(d, copy.data(), static_cast<int>(copy.size()));
+                }});
+        if (dc->IsRecordingOnly())
+            return TRUE;
+    }
+    const std::vector<TPoint> device = ToDevice(*dc, points, count);
+    if (dc->Path.IsOpen) {
+        PathAddFigure(*dc, device, false);
+        return TRUE;
+    }
+    DrawPolylineOnDC(*dc, device, false);
+    return TRUE;
+}
+
+BOOL PolylineTo(HDC handle, const TPoint* points, DWORD count)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    if (!points || count == 0) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    std::vector<TPoint> all{dc->State.CurrentPosition};
+    all.insert(all.end(), points, points + count);
+    dc->State.CurrentPosition = points[count - 1];
+    if (RecordingDevice* r = dc->Recorder()) {
+        r->Add({.Function = "PolylineTo", .Points = all, .Replay = [all](HDC d) {
+                    Polyline(d, all.data(), static_cast<int>(all.size()));
+                }});
+        if (dc->IsRecordingOnly())
+            return TRUE;
+    }
+    const std::vector<TPoint> device = ToDevice(*dc, all.data(), all.size());
+    if (dc->Path.IsOpen) {
+        for (std::size_t i = 1; i < device.size(); ++i)
+            PathLineTo(*dc, device[i - 1], device[i]);
+        return TRUE;
+    }
+    DrawPolylineOnDC(*dc, device, false);
+    return TRUE;
+}
+
+BOOL PolyPolyline(HDC handle, const TPoint* points, const DWORD* counts, DWORD polylineCount)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    if (!points || !counts || polylineCount == 0) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    const TPoint* p = points;
+    for (DWORD i = 0; i < polylineCount; ++i) {
+        if (counts[i] < 2 || counts[i] > 0x7FFFFFFF) {
+            SetGdiLastError(kGdiErrorInvalidParameter);
+            return FALSE;
+        }
+        if (!Polyline(handle, p, static_cast<int>(counts[i])))
+            return FALSE;
+        p += counts[i];
+    }
+    return TRUE;
+}

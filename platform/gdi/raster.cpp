@@ -1,0 +1,107 @@
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Fills pixels [x0, x1) of row y with one pixel value mixed by rop2.
+void MixSpan(const PixelView& view, int y, int x0, int x1, std::uint32_t pixel, int rop2)
+{
+    std::uint32_t* row = view.Row(y);
+    if (rop2 == R2_COPYPEN) {
+        std::fill(row + x0, row + x1, pixel);
+        return;
+    }
+    if (rop2 == R2_NOP)
+        return;
+    for (int x = x0; x < x1; ++x)
+        row[x] = MixRop2(rop2, pixel, row[x]);
+}
+
+// Calls fn(rect) for each device rectangle of the region that the clip allows.
+template <typename F>
+void ForEachPaintRect(DeviceContext& dc, const Region& region, F fn)
+{
+    for (const TRect& r : region.Rects())
+        ForEachClipRect(dc, r, fn);
+}
+
+void PaintRectWithBrush(DeviceContext& dc, const PixelView& view, const TRect& rect, const BrushObject& brush,
+                        int rop2)
+{
+    const DcState& state = dc.State;
+    const TPoint origin = state.BrushOrigin;
+    switch (brush.Log.lbStyle) {
+    case BS_SOLID:
+        for (int y = rect.Top; y < rect.Bottom; ++y)
+            MixSpan(view, y, rect.Left, rect.Right, PixelFromColorRef(brush.Log.lbColor), rop2);
+        return;
+    case BS_HATCHED: {
+        const std::uint32_t line = PixelFromColorRef(brush.Log.lbColor);
+        const std::uint32_t gap = PixelFromColorRef(state.BkColor);
+        const bool paintGaps = state.BkMode == OPAQUE;
+        const int hatch = static_cast<int>(brush.Log.lbHatch);
+        for (int y = rect.Top; y < rect.Bottom; ++y) {
+            std::uint32_t* row = view.Row(y);
+            for (int x = rect.Left; x < rect.Right; ++x) {
+                if (HatchBit(hatch, x - origin.X, y - origin.Y))
+                    row[x] = MixRop2(rop2, line, row[x]);
+                else if (paintGaps)
+                    row[x] = MixRop2(rop2, gap, row[x]);
+            }
+        }
+        return;
+    }
+    case BS_PATTERN:
+    case BS_PATTERN8X8:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT: {
+        const int w = brush.PatternWidth, h = brush.PatternHeight;
+        if (w <= 0 || h <= 0)
+            return;
+        const std::uint32_t zero = PixelFromColorRef(state.TextColor);
+        const std::uint32_t one = PixelFromColorRef(state.BkColor);
+        for (int y = rect.Top; y < rect.Bottom; ++y) {
+            std::uint32_t* row = view.Row(y);
+            const int py = ((y - origin.Y) % h + h) % h;
+            const std::uint32_t* pattern = brush.Pattern.data() + static_cast<std::size_t>(py) * w;
+            for (int x = rect.Left; x < rect.Right; ++x) {
+                const std::uint32_t value = pattern[((x - origin.X) % w + w) % w];
+                const std::uint32_t pixel =
+                    brush.PatternIsMonochrome ? (value ? one : zero) : PixelFromColorRef(value);
+                row[x] = MixRop2(rop2, pixel, row[x]);
+            }
+        }
+        return;
+    }
+    }
+    // BS_NULL paints nothing.
+}
+
+}  // namespace
+
+void PaintRegionSolid(DeviceContext& dc, const PixelView& view, const Region& region, COLORREF color, int rop2)
+{
+    const std::uint32_t pixel = PixelFromColorRef(color);
+    ForEachPaintRect(dc, region, [&](const TRect& r) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            MixSpan(view, y, r.Left, r.Right, pixel, rop2);
+    });
+}
+
+void PaintRegionBrush(DeviceContext& dc, const PixelView& view, const Region& region, const BrushObject& brush,
+                      int rop2)
+{
+    if (brush.Log.lbStyle == BS_NULL)
+        return;
+    ForEachPaintRect(dc, region, [&](const TRect& r) { PaintRectWithBrush(dc, view, r, brush, rop2); });
+}
+
+void PaintRectBrush(DeviceContext& dc, const PixelView& view, const TRect& deviceRect, const BrushObject& brush,
+                    int rop2)
+{
+    if (brush.Log.lbStyle == BS_NULL)
+        return;
+    ForEachClipRect(dc, deviceRect, [&](const TRect& r) { PaintRectWithBrush(dc, view, r, brush, rop2); });
+}

@@ -1,0 +1,656 @@
+#include "platform/gdi/drawing.h"
+
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/line_raster.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/paths.h"
+#include "platform/gdi/pen.h"
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+DeviceContext* DrawingDC(HDC handle)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc)
+        SetGdiLastError(kGdiErrorInvalidHandle);
+    return dc;
+}
+
+// Records the call when the DC records; answers true when the DC only records, so the caller is
+// done.
+bool Record(DeviceContext& dc, RecordedCall call)
+{
+    RecordingDevice* recorder = dc.Recorder();
+    if (!recorder)
+        return false;
+    recorder->Add(std::move(call));
+    return dc.IsRecordingOnly();
+}
+
+TRect NormalisedRect(int left, int top, int right, int bottom)
+{
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+TRect Deflated(const TRect& r, int by)
+{
+    return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by};
+}
+
+// The box the pen's outline covers for a shape with the given device bounds: a one-pixel pen sits
+// on the shape's edge pixels, a wider one is centred on them, an inside-frame pen stays within.
+TRect OutlineBox(const TRect& bounds, const PenInfo& pen)
+{
+    const int w = pen.Width;
+    if (pen.IsInsideFrame || w <= 1)
+        return bounds;
+    const int before = w / 2;
+    const int after = w - w / 2 - 1;
+    return {bounds.Left - before, bounds.Top - before, bounds.Right + after, bounds.Bottom + after};
+}
+
+// Keeps the pixels of a region for which keep(x, y) holds.
+template <typename F>
+Region FilterRegion(const Region& region, F keep)
+{
+    if (region.IsEmpty())
+        return {};
+    const TRect box = region.Bounds();
+    std::vector<std::vector<std::pair<int, int>>> rows(box.Bottom - box.Top);
+    for (const TRect& r : region.Rects())
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            auto& spans = rows[y - box.Top];
+            for (int x = r.Left; x < r.Right; ++x) {
+                if (!keep(x, y))
+                    continue;
+                if (!spans.empty() && spans.back().second == x)
+                    spans.back().second = x + 1;
+                else
+                    spans.push_back({x, x + 1});
+            }
+        }
+    return Region::FromRowSpans(box.Top, rows);
+}
+
+Region LineRegion(TPoint a, TPoint b, bool includeEnd, const TRect& limit)
+{
+    std::vector<TRect> pixels;
+    WalkLine(a, b, limit, [&](int x, int y, long long) { pixels.push_back({x, y, x + 1, y + 1}); });
+    if (includeEnd && b.X >= limit.Left && b.X < limit.Right && b.Y >= limit.Top && b.Y < limit.Bottom)
+        pixels.push_back({b.X, b.Y, b.X + 1, b.Y + 1});
+    return Region::FromRects(pixels);
+}
+
+// Paints a shape: the interior with the selected brush, then the outline with the pen, both mixed
+// by ROP2.
+void PaintShape(DeviceContext& dc, const Region& interior, const Region& outline)
+{
+    DrawScope scope(dc);
+    if (!scope.IsValid())
+        return;
+    if (const BrushObject* brush = FindBrush(dc.State.Brush))
+        PaintRegionBrush(dc, scope.View(), interior, *brush, dc.State.Rop2);
+    const PenInfo pen = CurrentPen(dc);
+    if (!pen.IsNull)
+        PaintRegionSolid(dc, scope.View(), outline, pen.Color, dc.State.Rop2);
+    scope.MarkChanged();
+}
+
+enum class BoxShape
+{
+    Rectangle,
+    RoundRect,
+    Ellipse,
+};
+
+Region BoxRegion(BoxShape shape, const TRect& box, int ew, int eh, const TRect& limit)
+{
+    switch (shape) {
+    case BoxShape::Rectangle: return Region::Combine(Region(box), Region(limit), RGN_AND);
+    case BoxShape::RoundRect: return RoundRectRegion(box, ew, eh, limit);
+    case BoxShape::Ellipse: return EllipseRegion(box, limit);
+    }
+    return {};
+}
+
+// Interior and outline of a rectangle, round rectangle or ellipse with the current pen.
+void BoxGeometry(DeviceContext& dc, BoxShape shape, const TRect& bounds, int ew, int eh, Region& interior,
+                 Region& outline)
+{
+    const TRect limit = dc.TargetBounds();
+    const PenInfo pen = CurrentPen(dc);
+    if (pen.IsNull) {
+        interior = BoxRegion(shape, {bounds.Left, bounds.Top, bounds.Right - 1, bounds.Bottom - 1}, ew, eh, limit);
+        return;
+    }
+    const TRect outer = OutlineBox(bounds, pen);
+    const TRect inner = Deflated(outer, pen.Width);
+    const Region outerRegion = BoxRegion(shape, outer, ew, eh, limit);
+    interior = BoxRegion(shape, inner, ew - 2 * pen.Width, eh - 2 * pen.Width, limit);
+    outline = Region::Combine(outerRegion, interior, RGN_DIFF);
+}
+
+// The ellipse outline as a path figure: enough points that the polygon stays within half a pixel.
+std::vector<TPoint> EllipseFigure(const TRect& box)
+{
+    const double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
+    const double a = box.Width() / 2.0, b = box.Height() / 2.0;
+    const int steps = std::clamp(static_cast<int>(std::max(a, b) * 2), 8, 720);
+    std::vector<TPoint> points;
+    for (int i = 0; i < steps; ++i) {
+        const double t = 2 * std::numbers::pi * i / steps;
+        points.push_back({static_cast<int>(std::lround(cx + a * std::cos(t))),
+                          static_cast<int>(std::lround(cy - b * std::sin(t)))});
+    }
+    return points;
+}
+
+BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, int right, int bottom, int ew, int eh)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    RecordedCall call{.Function = name, .Rect = {left, top, right, bottom}};
+    if (shape == BoxShape::RoundRect)
+        call.Values = {ew, eh};
+    call.Replay = [shape, left, top, right, bottom, ew, eh](HDC d) {
+        switch (shape) {
+        case BoxShape::Rectangle: Rectangle(d, left, top, right, bottom); break;
+        case BoxShape::RoundRect: RoundRect(d, left, top, right, bottom, ew, eh); break;
+        case BoxShape::Ellipse: Ellipse(d, left, top, right, bottom); break;
+        }
+    };
+    if (Record(*dc, std::move(call)))
+        return TRUE;
+    const TRect bounds = NormalisedRect(dc->LogicalToDevice(TPoint{left, top}).X,
+                                        dc->LogicalToDevice(TPoint{left, top}).Y,
+                                        dc->LogicalToDevice(TPoint{right, bottom}).X,
+                                        dc->LogicalToDevice(TPoint{right, bottom}).Y);
+    if (dc->Path.IsOpen) {
+        if (shape == BoxShape::Ellipse)
+            PathAddFigure(*dc, EllipseFigure(bounds), true);
+        else
+            PathAddFigure(*dc,
+                          {{bounds.Left, bounds.Top}, {bounds.Right, bounds.Top}, {bounds.Right, bounds.Bottom},
+                           {bounds.Left, bounds.Bottom}},
+                          true);
+        return TRUE;
+    }
+    const PenInfo pen = CurrentPen(*dc);
+    // A dashed one-pixel pen walks the rectangle's edge so the dashes run round it.
+    if (shape == BoxShape::Rectangle && !pen.IsNull && pen.IsCosmetic() && pen.Style != PS_SOLID &&
+        pen.Style != PS_INSIDEFRAME) {
+        if (bounds.Width() <= 0 || bounds.Height() <= 0)
+            return TRUE;
+        DrawScope scope(*dc);
+        if (!scope.IsValid())
+            return TRUE;
+        if (const BrushObject* brush = FindBrush(dc->State.Brush))
+            PaintRegionBrush(*dc, scope.View(), Region(Deflated(bounds, 1)), *brush, dc->State.Rop2);
+        StrokePolyline(*dc, scope.View(),
+                       {{bounds.Left, bounds.Top},
+                        {bounds.Right - 1, bounds.Top},
+                        {bounds.Right - 1, bounds.Bottom - 1},
+                        {bounds.Left, bounds.Bottom - 1}},
+                       true, pen);
+        scope.MarkChanged();
+        return TRUE;
+    }
+    Region interior, outline;
+    BoxGeometry(*dc, shape, bounds, ew, eh, interior, outline);
+    PaintShape(*dc, interior, outline);
+    return TRUE;
+}
+
+enum class ArcShape
+{
+    Arc,
+    Chord,
+    Pie,
+};
+
+// Angle of a device point about the centre, counter-clockwise on screen, in [0, 2 pi).
+double AngleAbout(double cx, double cy, double x, double y)
+{
+    double angle = std::atan2(-(y - cy), x - cx);
+    if (angle < 0)
+        angle += 2 * std::numbers::pi;
+    return angle;
+}
+
+BOOL DrawArc(HDC handle, ArcShape shape, const char* name, int left, int top, int right, int bottom, int xs, int ys,
+             int xe, int ye)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    RecordedCall call{.Function = name, .Points = {{xs, ys}, {xe, ye}}, .Rect = {left, top, right, bottom}};
+    call.Replay = [=](HDC d) {
+        switch (shape) {
+        case ArcShape::Arc: Arc(d, left, top, right, bottom, xs, ys, xe, ye); break;
+        case ArcShape::Chord: Chord(d, left, top, right, bottom, xs, ys, xe, ye); break;
+        case ArcShape::Pie: Pie(d, left, top, right, bottom, xs, ys, xe, ye); break;
+        }
+    };
+    if (Record(*dc, std::move(call)))
+        return TRUE;
+    const TPoint a = dc->LogicalToDevice(TPoint{left, top});
+    const TPoint b = dc->LogicalToDevice(TPoint{right, bottom});
+    const TRect bounds = NormalisedRect(a.X, a.Y, b.X, b.Y);
+    if (bounds.Width() <= 0 || bounds.Height() <= 0)
+        return TRUE;
+    const TPoint start = dc->LogicalToDevice(TPoint{xs, ys});
+    const TPoint end = dc->LogicalToDevice(TPoint{xe, ye});
+    const double cx = (bounds.Left + bounds.Right) / 2.0, cy = (bounds.Top + bounds.Bottom) / 2.0;
+    double from = AngleAbout(cx, cy, start.X, start.Y);
+    double to = AngleAbout(cx, cy, end.X, end.Y);
+    if (dc->State.ArcDirection == AD_CLOCKWISE)
+        std::swap(from, to);
+    double sweep = to - from;
+    if (sweep <= 0)
+        sweep += 2 * std::numbers::pi;  // equal radials: the whole ellipse
+    auto inSector = [&](int x, int y) {
+        double offset = AngleAbout(cx, cy, x + 0.5, y + 0.5) - from;
+        if (offset < 0)
+            offset += 2 * std::numbers::pi;
+        return offset <= sweep;
+    };
+    // Where a radial meets the ellipse, as a pixel.
+    const double ra = bounds.Width() / 2.0, rb = bounds.Height() / 2.0;
+    auto onEllipse = [&](double angle) {
+        const double dx = std::cos(angle), dy = -std::sin(angle);
+        const double t = 1.0 / std::sqrt((dx / ra) * (dx / ra) + (dy / rb) * (dy / rb));
+        return TPoint{static_cast<int>(std::floor(cx + t * dx)), static_cast<int>(std::floor(cy + t * dy))};
+    };
+    const TPoint startPixel = onEllipse(from);
+    const TPoint endPixel = onEllipse(from + sweep);
+    const TPoint centrePixel{static_cast<int>(std::floor(cx)), static_cast<int>(std::floor(cy))};
+
+    const TRect limit = dc->TargetBounds();
+    Region interior, ring;
+    BoxGeometry(*dc, BoxShape::Ellipse, bounds, 0, 0, interior, ring);
+    const PenInfo pen = CurrentPen(*dc);
+    if (pen.IsNull)
+        ring = {};
+    Region outline = FilterRegion(ring, inSector);
+    if (shape == ArcShape::Pie) {
+        interior = FilterRegion(interior, inSector);
+        if (!pen.IsNull) {
+            outline = Region::Combine(outline, LineRegion(centrePixel, startPixel, true, limit), RGN_OR);
+            outline = Region::Combine(outline, LineRegion(centrePixel, endPixel, true, limit), RGN_OR);
+        }
+    } else if (shape == ArcShape::Chord) {
+        // The chord keeps the side of the line from start to end where the arc runs.
+        const double mx = cx + ra * std::cos(from + sweep / 2), my = cy - rb * std::sin(from + sweep / 2);
+        const double lx = endPixel.X - startPixel.X, ly = endPixel.Y - startPixel.Y;
+        auto side = [&](double x, double y) { return lx * (y - startPixel.Y - 0.5) - ly * (x - startPixel.X - 0.5); };
+        const bool arcSide = side(mx, my) >= 0;
+        interior = FilterRegion(interior, [&](int x, int y) { return (side(x + 0.5, y + 0.5) >= 0) == arcSide; });
+        if (!pen.IsNull)
+            outline = Region::Combine(outline, LineRegion(startPixel, endPixel, true, limit), RGN_OR);
+    } else {
+        interior = {};
+    }
+    if (!pen.IsNull && !pen.IsCosmetic() && shape != ArcShape::Arc) {
+        // Wide pens: the straight edges get the pen's width too.
+        const std::vector<TPoint> edges = shape == ArcShape::Pie
+                                              ? std::vector<TPoint>{startPixel, centrePixel, endPixel}
+                                              : std::vector<TPoint>{startPixel, endPixel};
+        outline = Region::Combine(outline, StrokeRegion(edges, false, pen, limit), RGN_OR);
+    }
+    PaintShape(*dc, Region::Combine(interior, outline, RGN_DIFF), outline);
+    return TRUE;
+}
+
+}  // namespace
+
+// ---- Shapes -------------------------------------------------------------------------------------
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    return DrawBox(dc, BoxShape::Rectangle, "Rectangle", left, top, right, bottom, 0, 0);
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int widthEllipse, int heightEllipse)
+{
+    return DrawBox(dc, BoxShape::RoundRect, "RoundRect", left, top, right, bottom, widthEllipse, heightEllipse);
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
+{
+    return DrawBox(dc, BoxShape::Ellipse, "Ellipse", left, top, right, bottom, 0, 0);
+}
+
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArc(dc, ArcShape::Arc, "Arc", left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArc(dc, ArcShape::Chord, "Chord", left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArc(dc, ArcShape::Pie, "Pie", left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+BOOL PolyPolygon(HDC handle, const TPoint* points, const int* counts, int polygonCount)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    if (!points || !counts || polygonCount <= 0) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    std::vector<std::vector<TPoint>> logical;
+    const TPoint* p = points;
+    for (int i = 0; i < polygonCount; ++i) {
+        if (counts[i] < 2) {
+            SetGdiLastError(kGdiErrorInvalidParameter);
+            return FALSE;
+        }
+        logical.emplace_back(p, p + counts[i]);
+        p += counts[i];
+    }
+    RecordedCall call{.Function = polygonCount == 1 ? "Polygon" : "PolyPolygon"};
+    for (const auto& polygon : logical) {
+        call.Points.insert(call.Points.end(), polygon.begin(), polygon.end());
+        call.Values.push_back(static_cast<long>(polygon.size()));
+    }
+    call.Replay = [points = call.Points, counts = std::vector<int>(counts, counts + polygonCount)](HDC d) {
+        PolyPolygon(d, points.data(), counts.data(), static_cast<int>(counts.size()));
+    };
+    if (Record(*dc, std::move(call)))
+        return TRUE;
+    std::vector<std::vector<TPoint>> device;
+    for (const auto& polygon : logical) {
+        device.emplace_back();
+        for (const TPoint& q : polygon)
+            device.back().push_back(dc->LogicalToDevice(q));
+    }
+    if (dc->Path.IsOpen) {
+        for (const auto& polygon : device)
+            PathAddFigure(*dc, polygon, true);
+        return TRUE;
+    }
+    DrawScope scope(*dc);
+    if (!scope.IsValid())
+        return TRUE;
+    if (const BrushObject* brush = FindBrush(dc->State.Brush))
+        PaintRegionBrush(*dc, scope.View(), PolygonRegion(device, dc->State.PolyFillMode, dc->TargetBounds()), *brush,
+                         dc->State.Rop2);
+    const PenInfo pen = CurrentPen(*dc);
+    for (const auto& polygon : device)
+        StrokePolyline(*dc, scope.View(), polygon, true, pen);
+    scope.MarkChanged();
+    return TRUE;
+}
+
+BOOL Polygon(HDC dc, const TPoint* points, int count)
+{
+    return PolyPolygon(dc, points, &count, 1);
+}
+
+// ---- Brush rectangles ---------------------------------------------------------------------------
+
+namespace
+{
+
+// Paints a device region with the brush or with an inverting mix, recording the call first.
+int PaintDeviceRegion(DeviceContext& dc, const Region& region, const BrushObject* brush, int rop2)
+{
+    DrawScope scope(dc);
+    if (!scope.IsValid())
+        return TRUE;
+    if (brush)
+        PaintRegionBrush(dc, scope.View(), region, *brush, rop2);
+    else
+        PaintRegionSolid(dc, scope.View(), region, 0, rop2);
+    scope.MarkChanged();
+    return TRUE;
+}
+
+TRect DeviceRect(const DeviceContext& dc, const TRect& rect)
+{
+    return dc.LogicalToDeviceRect(rect);
+}
+
+Region DeviceRegion(const DeviceContext& dc, const Region& logical)
+{
+    Region region = logical;
+    region.Offset(dc.State.ViewportOrigin.X - dc.State.WindowOrigin.X,
+                  dc.State.ViewportOrigin.Y - dc.State.WindowOrigin.Y);
+    return region;
+}
+
+}  // namespace
+
+int FillRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    const BrushObject* brush = FindBrush(brushHandle);
+    if (!rect || !brush) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    const TRect r = *rect;
+    RecordedCall call{.Function = "FillRect", .Rect = r, .Replay = [r, brushHandle](HDC d) { FillRect(d, &r, brushHandle); }};
+    call.Brush = brushHandle;
+    if (Record(*dc, std::move(call)))
+        return TRUE;
+    // An unnormalised rectangle fills nothing.
+    const TRect device = DeviceRect(*dc, r);
+    if (device.Left >= device.Right || device.Top >= device.Bottom)
+        return TRUE;
+    DrawScope scope(*dc);
+    if (!scope.IsValid())
+        return TRUE;
+    PaintRectBrush(*dc, scope.View(), device, *brush, R2_COPYPEN);
+    scope.MarkChanged();
+    return TRUE;
+}
+
+int FrameRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    const BrushObject* brush = FindBrush(brushHandle);
+    if (!rect || !brush) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    const TRect r = *rect;
+    RecordedCall call{.Function = "FrameRect", .Rect = r, .Replay = [r, brushHandle](HDC d) { FrameRect(d, &r, brushHandle); }};
+    call.Brush = brushHandle;
+    if (Record(*dc, std::move(call)))
+        return TRUE;
+    const TRect device = DeviceRect(*dc, r);
+    if (device.Left >= device.Right || device.Top >= device.Bottom)
+        return TRUE;
+    const Region frame = Region::Combine(Region(device), Region(Deflated(device, 1)), RGN_DIFF);
+    return PaintDeviceRegion(*dc, frame, brush, R2_COPYPEN);
+}
+
+BOOL InvertRect(HDC handle, const TRect* rect)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    if (!rect) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    const TRect r = *rect;
+    if (Record(*dc, {.Function = "InvertRect", .Rect = r, .Replay = [r](HDC d) { InvertRect(d, &r); }}))
+        return TRUE;
+    const TRect device = DeviceRect(*dc, r);
+    if (device.Left >= device.Right || device.Top >= device.Bottom)
+        return TRUE;
+    return PaintDeviceRegion(*dc, Region(device), nullptr, R2_NOT);
+}
+
+// ---- Region painting ----------------------------------------------------------------------------
+
+namespace
+{
+
+BOOL PaintLogicalRegion(HDC handle, const char* name, HRGN regionHandle, HBRUSH brushHandle, bool invert)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    const RegionObject* region = FindRegion(regionHandle);
+    const BrushObject* brush = invert ? nullptr : FindBrush(brushHandle ? brushHandle : dc->State.Brush);
+    if (!region || (!invert && !brush)) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    // The replay repaints the region as it is now.
+    RecordedCall call{.Function = name, .Rect = region->Value.Bounds()};
+    call.Brush = brushHandle;
+    call.Replay = [copy = region->Value, brushHandle, invert, name = std::string(name)](HDC d) {
+        const HRGN temporary = AddRegion(copy);
+        if (invert)
+            InvertRgn(d, temporary);
+        else if (name == "PaintRgn")
+            PaintRgn(d, temporary);
+        else
+            FillRgn(d, temporary, brushHandle);
+        DeleteObject(temporary);
+    };
+    if (Record(*dc, std::move(call)))
+        return TRUE;
+    return PaintDeviceRegion(*dc, DeviceRegion(*dc, region->Value), brush, invert ? R2_NOT : dc->State.Rop2);
+}
+
+}  // namespace
+
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush)
+{
+    if (!FindBrush(brush)) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    return PaintLogicalRegion(dc, "FillRgn", region, brush, false);
+}
+
+BOOL PaintRgn(HDC dc, HRGN region)
+{
+    return PaintLogicalRegion(dc, "PaintRgn", region, nullptr, false);
+}
+
+BOOL InvertRgn(HDC dc, HRGN region)
+{
+    return PaintLogicalRegion(dc, "InvertRgn", region, nullptr, true);
+}
+
+BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle, int width, int height)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return FALSE;
+    const RegionObject* region = FindRegion(regionHandle);
+    const BrushObject* brush = FindBrush(brushHandle);
+    if (!region || !brush || width < 0 || height < 0) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    RecordedCall call{.Function = "FrameRgn", .Rect = region->Value.Bounds(), .Values = {width, height}};
+    call.Brush = brushHandle;
+    call.Replay = [copy = region->Value, brushHandle, width, height](HDC d) {
+        const HRGN temporary = AddRegion(copy);
+        FrameRgn(d, temporary, brushHandle, width, height);
+        DeleteObject(temporary);
+    };
+    if (Record(*dc, std::move(call)))
+        return TRUE;
+    // The frame is what the region loses when it shrinks by width and height: a pixel stays only
+    // if every pixel within width across and height down and up is in the region too.
+    const Region& whole = region->Value;
+    const TRect box = whole.Bounds();
+    const int w = std::min(width, box.Width());
+    const int h = std::min(height, box.Height());
+    Region inner = whole;
+    for (int k = 1; k <= w; ++k)
+        for (int sign : {-1, 1}) {
+            Region shifted = whole;
+            shifted.Offset(sign * k, 0);
+            inner = Region::Combine(inner, shifted, RGN_AND);
+        }
+    for (int k = 1; k <= h; ++k)
+        for (int sign : {-1, 1}) {
+            Region shifted = whole;
+            shifted.Offset(0, sign * k);
+            inner = Region::Combine(inner, shifted, RGN_AND);
+        }
+    const Region frame = Region::Combine(whole, inner, RGN_DIFF);
+    return PaintDeviceRegion(*dc, DeviceRegion(*dc, frame), brush, dc->State.Rop2);
+}
+
+// ---- Pixels -------------------------------------------------------------------------------------
+
+namespace
+{
+
+// The device point when the clip lets it be drawn.
+bool VisiblePixel(DeviceContext& dc, int x, int y, TPoint& device)
+{
+    device = dc.LogicalToDevice(TPoint{x, y});
+    bool visible = false;
+    ForEachClipRect(dc, {device.X, device.Y, device.X + 1, device.Y + 1}, [&](const TRect&) { visible = true; });
+    return visible;
+}
+
+}  // namespace
+
+COLORREF SetPixel(HDC handle, int x, int y, COLORREF color)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return CLR_INVALID;
+    const COLORREF plain = color & 0x00FFFFFF;
+    if (Record(*dc, {.Function = "SetPixel", .Points = {{x, y}}, .Values = {static_cast<long>(plain)},
+                     .Replay = [x, y, plain](HDC d) { SetPixel(d, x, y, plain); }}))
+        return plain;
+    TPoint device;
+    if (!VisiblePixel(*dc, x, y, device))
+        return CLR_INVALID;
+    DrawScope scope(*dc);
+    if (!scope.IsValid())
+        return CLR_INVALID;
+    scope.View().At(device.X, device.Y) = PixelFromColorRef(plain);
+    scope.MarkChanged();
+    return plain;
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
+{
+    return SetPixel(dc, x, y, color) == CLR_INVALID ? FALSE : TRUE;
+}
+
+COLORREF GetPixel(HDC handle, int x, int y)
+{
+    DeviceContext* dc = DrawingDC(handle);
+    if (!dc)
+        return CLR_INVALID;
+    TPoint device;
+    if (!VisiblePixel(*dc, x, y, device))
+        return CLR_INVALID;
+    DrawScope scope(*dc);
+    if (!scope.IsValid())
+        return CLR_INVALID;
+    return ColorRefFromPixel(scope.View().At(device.X, device.Y));
+}
