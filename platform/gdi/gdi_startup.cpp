@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_startup.h"
 
+#include "platform/gdi/alpha_blend.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_handles.h"
 #include "platform/gdi/stock_objects.h"
@@ -8,6 +9,7 @@ void InitializeGdi()
 {
     CreateStockObjects();
     SetStockFontMaker(StockFontObject);
+    RegisterBitmapLibraryEntries();
 }
 
 void FinalizeGdi()

@@ -1,0 +1,353 @@
+#include "platform/gdi/blits.h"
+
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/brush_pattern.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/stretch.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+bool SameColour(std::uint32_t a, std::uint32_t b)
+{
+    return ((a ^ b) & 0x00FFFFFF) == 0;
+}
+
+// Source pixels of one rectangle, turned into what the destination draws with.
+void ConvertSource(const BlitSource& source, const TRect& rect, bool destMonochrome, std::uint32_t destText,
+                   std::uint32_t destBk, std::vector<std::uint32_t>& out)
+{
+    const int width = rect.Width();
+    out.resize(std::size_t(width) * rect.Height());
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+        const std::uint32_t* row = source.View.Row(y) + rect.Left;
+        std::uint32_t* target = out.data() + std::size_t(y - rect.Top) * width;
+        if (destMonochrome) {
+            for (int x = 0; x < width; ++x) {
+                const bool white = source.SourceKind == BlitSource::Kind::Colour ? SameColour(row[x], source.BkPixel)
+                                                                                 : IsLightPixel(row[x]);
+                target[x] = white ? kMonoWhite : kMonoBlack;
+            }
+        } else if (source.SourceKind == BlitSource::Kind::Monochrome) {
+            for (int x = 0; x < width; ++x)
+                target[x] = IsLightPixel(row[x]) ? destBk : destText;
+        } else {
+            std::copy(row, row + width, target);
+        }
+    }
+}
+
+}  // namespace
+
+bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY, const BlitSource& source,
+                   const TRect& sourceRect, StretchFilter filter, const BlitRowCombiner& combine)
+{
+    if (destRect.Width() <= 0 || destRect.Height() <= 0 || sourceRect.Width() <= 0 || sourceRect.Height() <= 0)
+        return true;
+    DrawingTarget* target = dc.Target();
+    if (!target)
+        return true;
+    const bool destMonochrome = target->BitsPerPixel() == 1;
+    TRect dest = destRect;
+    TRect readRect{};
+    const TRect bounds{0, 0, source.View.Width, source.View.Height};
+    const bool scaled = mirrorX || mirrorY || dest.Width() != sourceRect.Width() || dest.Height() != sourceRect.Height();
+    if (!IntersectRect(readRect, sourceRect, bounds))
+        return true;
+    if (!scaled) {
+        // An unscaled transfer draws only where the source has pixels.
+        dest.Left += readRect.Left - sourceRect.Left;
+        dest.Top += readRect.Top - sourceRect.Top;
+        dest.Right = dest.Left + readRect.Width();
+        dest.Bottom = dest.Top + readRect.Height();
+    }
+    // The source is copied (and converted) before the destination is touched, so a transfer
+    // within one bitmap reads the pixels as they were.
+    std::vector<std::uint32_t> converted;
+    ConvertSource(source, readRect, destMonochrome, PixelFromColorRef(dc.State.TextColor),
+                  PixelFromColorRef(dc.State.BkColor), converted);
+
+    DrawScope scope(dc);
+    if (!scope.IsValid())
+        return true;
+    const PixelView& view = scope.View();
+    const PixelView convertedView{converted.data(), readRect.Width(), readRect.Height(), readRect.Width()};
+    std::vector<std::uint32_t> stretched;
+    StretchScratch scratch;
+    bool drawn = false;
+    ForEachClipRect(dc, dest, [&](const TRect& clip) {
+        const int width = clip.Width();
+        const std::uint32_t* sourceRows = nullptr;
+        int sourceStride = 0;
+        if (!scaled) {
+            sourceStride = readRect.Width();
+            sourceRows = converted.data() + std::size_t(clip.Top - dest.Top) * sourceStride + (clip.Left - dest.Left);
+        } else {
+            const TRect part{clip.Left - dest.Left, clip.Top - dest.Top, clip.Right - dest.Left,
+                             clip.Bottom - dest.Top};
+            stretched.resize(std::size_t(width) * clip.Height());
+            StretchPixels(convertedView, TRect{0, 0, readRect.Width(), readRect.Height()}, mirrorX, mirrorY,
+                          dest.Width(), dest.Height(), part, filter, stretched.data(), width, scratch);
+            sourceRows = stretched.data();
+            sourceStride = width;
+        }
+        for (int y = clip.Top; y < clip.Bottom; ++y)
+            combine(sourceRows + std::size_t(y - clip.Top) * sourceStride, view.Row(y) + clip.Left, width, clip.Left,
+                    y);
+        drawn = true;
+    });
+    if (drawn)
+        scope.MarkChanged();
+    return true;
+}
+
+bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY, const BlitSource* source,
+                const TRect& sourceRect, DWORD rop)
+{
+    const BYTE code = Rop3Code(rop);
+    const bool usesSource = Rop3UsesSource(code);
+    const bool usesPattern = Rop3UsesPattern(code);
+    if (usesSource && !source)
+        return false;
+    DrawingTarget* target = dc.Target();
+    if (!target || destRect.Width() <= 0 || destRect.Height() <= 0)
+        return true;
+    BrushPattern pattern;
+    if (usesPattern) {
+        if (!ReadBrushPattern(dc, pattern))
+            return true;  // a null brush paints nothing
+        if (target->BitsPerPixel() == 1)
+            pattern.ReduceToMonochrome();
+    }
+    std::vector<std::uint32_t> patternRow;
+    auto apply = [&](const std::uint32_t* sourceRow, std::uint32_t* destRow, int count, int x, int y) {
+        if (usesPattern) {
+            patternRow.resize(std::size_t(count));
+            pattern.FillRow(x, y, count, patternRow.data());
+        }
+        Rop3Row(code, patternRow.data(), sourceRow, destRow, count);
+    };
+    if (usesSource)
+        return CombinePixels(dc, destRect, mirrorX, mirrorY, *source, sourceRect,
+                             StretchFilterForMode(dc.State.StretchMode), apply);
+
+    DrawScope scope(dc);
+    if (!scope.IsValid())
+        return true;
+    bool drawn = false;
+    ForEachClipRect(dc, destRect, [&](const TRect& clip) {
+        for (int y = clip.Top; y < clip.Bottom; ++y)
+            apply(nullptr, scope.View().Row(y) + clip.Left, clip.Width(), clip.Left, y);
+        drawn = true;
+    });
+    if (drawn)
+        scope.MarkChanged();
+    return true;
+}
+
+std::unique_ptr<DrawScope> OpenBlitSource(DeviceContext& dc, BlitSource& source)
+{
+    auto scope = std::make_unique<DrawScope>(dc);
+    if (!scope->IsValid())
+        return nullptr;
+    source.View = scope->View();
+    source.SourceKind = dc.Target()->BitsPerPixel() == 1 ? BlitSource::Kind::Monochrome : BlitSource::Kind::Colour;
+    source.BkPixel = PixelFromColorRef(dc.State.BkColor);
+    return scope;
+}
+
+namespace
+{
+
+// A rectangle from a corner and signed extents: a negative extent runs back from the corner,
+// covering corner + extent + 1 .. corner.
+TRect SpanRect(const TPoint& corner, int width, int height)
+{
+    TRect r;
+    r.Left = width < 0 ? corner.X + width + 1 : corner.X;
+    r.Right = width < 0 ? corner.X + 1 : corner.X + width;
+    r.Top = height < 0 ? corner.Y + height + 1 : corner.Y;
+    r.Bottom = height < 0 ? corner.Y + 1 : corner.Y + height;
+    return r;
+}
+
+}  // namespace
+
+std::function<void(HDC)> SnapshotSourceReplay(const BlitSource& source, const TRect& sourceRect,
+                                              COLORREF sourceBk, const TPoint& sourceCorner,
+                                              std::function<void(HDC, HDC, int, int)> draw)
+{
+    TRect inside;
+    const TRect bounds{0, 0, source.View.Width, source.View.Height};
+    if (!IntersectRect(inside, sourceRect, bounds))
+        return [](HDC) {};
+    auto pixels = std::make_shared<std::vector<std::uint32_t>>();
+    for (int row = inside.Top; row < inside.Bottom; ++row)
+        pixels->insert(pixels->end(), source.View.Row(row) + inside.Left, source.View.Row(row) + inside.Right);
+    const bool monochrome = source.SourceKind == BlitSource::Kind::Monochrome;
+    const int sx = sourceCorner.X - inside.Left, sy = sourceCorner.Y - inside.Top;
+    const int sw = inside.Width(), sh = inside.Height();
+    return [=](HDC target) {
+        auto bitmap = std::make_unique<DeviceBitmap>(sw, sh, monochrome);
+        std::copy(pixels->begin(), pixels->end(), bitmap->View().Pixels);
+        HGDIOBJ handle = AddGdiObject(std::move(bitmap));
+        HDC memory = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(memory, handle);
+        SetBkColor(memory, sourceBk);
+        draw(target, memory, sx, sy);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(handle);
+    };
+}
+
+namespace
+{
+
+BOOL StretchBltCore(const char* name, HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
+                    int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop)
+{
+    DeviceContext* dest = FindDC(destHandle);
+    if (!dest) {
+        SetGdiLastError(kGdiErrorInvalidHandle);
+        return FALSE;
+    }
+    const bool usesSource = Rop3UsesSource(Rop3Code(rop));
+    DeviceContext* source = usesSource ? FindDC(sourceHandle) : nullptr;
+    if (usesSource && !source) {
+        SetGdiLastError(kGdiErrorInvalidHandle);
+        return FALSE;
+    }
+    const TRect destRect = SpanRect(dest->LogicalToDevice(TPoint{x, y}), width, height);
+    const TPoint sourceCorner = source ? source->LogicalToDevice(TPoint{sourceX, sourceY}) : TPoint{};
+    const TRect sourceRect = SpanRect(sourceCorner, sourceWidth, sourceHeight);
+    const bool mirrorX = (width < 0) != (sourceWidth < 0);
+    const bool mirrorY = (height < 0) != (sourceHeight < 0);
+
+    std::unique_ptr<DrawScope> sourceScope;
+    BlitSource blitSource;
+    if (source) {
+        sourceScope = OpenBlitSource(*source, blitSource);
+        if (!sourceScope) {
+            SetGdiLastError(kGdiErrorInvalidParameter);
+            return FALSE;
+        }
+    }
+    if (RecordingDevice* recorder = dest->Recorder()) {
+        RecordedCall call;
+        call.Function = name;
+        call.Points = {TPoint{x, y}, TPoint{sourceX, sourceY}};
+        call.Rect = TRect{x, y, x + width, y + height};
+        call.Values = {sourceWidth, sourceHeight, long(rop)};
+        if (source)
+            call.Replay = SnapshotSourceReplay(blitSource, sourceRect, source->State.BkColor, sourceCorner,
+                                               [=](HDC target, HDC memory, int sx, int sy) {
+                                                   StretchBlt(target, x, y, width, height, memory, sx, sy,
+                                                              sourceWidth, sourceHeight, rop);
+                                               });
+        else
+            call.Replay = [=](HDC target) { PatBlt(target, x, y, width, height, rop); };
+        recorder->Add(std::move(call));
+        if (dest->IsRecordingOnly())
+            return TRUE;
+    }
+    if (!BlitPixels(*dest, destRect, mirrorX, mirrorY, source ? &blitSource : nullptr, sourceRect, rop)) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
+{
+    return StretchBltCore("BitBlt", dest, x, y, width, height, source, sourceX, sourceY, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop)
+{
+    return StretchBltCore("StretchBlt", dest, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                          sourceHeight, rop);
+}
+
+BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop)
+{
+    if (Rop3UsesSource(Rop3Code(rop))) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    return StretchBltCore("PatBlt", dest, x, y, width, height, nullptr, 0, 0, width, height, rop);
+}
+
+BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, HBITMAP mask,
+             int maskX, int maskY, DWORD rop)
+{
+    const DWORD fore = rop & 0x00FFFFFFu;
+    const DWORD back = ((rop >> 8) & 0x00FF0000u) | (rop & 0xFFFFu);
+    if (!mask)
+        return BitBlt(dest, x, y, width, height, source, sourceX, sourceY, fore);
+    BitmapObject* maskBitmap = FindBitmap(mask);
+    if (!maskBitmap || !maskBitmap->IsMonochrome()) {
+        SetGdiLastError(maskBitmap ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
+        return FALSE;
+    }
+    DeviceContext* destDC = FindDC(dest);
+    if (!destDC) {
+        SetGdiLastError(kGdiErrorInvalidHandle);
+        return FALSE;
+    }
+    // Draw each ROP through a copy of the destination, then keep the pixels the mask chooses.
+    const TRect destRect = SpanRect(destDC->LogicalToDevice(TPoint{x, y}), width, height);
+    if (destRect.Width() <= 0 || destRect.Height() <= 0)
+        return TRUE;
+    std::vector<std::uint32_t> original;
+    {
+        DrawScope scope(*destDC);
+        if (!scope.IsValid())
+            return TRUE;
+        TRect area;
+        if (!IntersectRect(area, destRect, TRect{0, 0, scope.View().Width, scope.View().Height}))
+            return TRUE;
+        for (int row = destRect.Top; row < destRect.Bottom; ++row)
+            for (int column = destRect.Left; column < destRect.Right; ++column)
+                original.push_back(scope.View().Contains(column, row) ? scope.View().At(column, row) : 0);
+    }
+    if (!BitBlt(dest, x, y, width, height, source, sourceX, sourceY, back))
+        return FALSE;
+    std::vector<std::uint32_t> backPixels;
+    {
+        DrawScope scope(*destDC);
+        for (int row = destRect.Top; row < destRect.Bottom; ++row)
+            for (int column = destRect.Left; column < destRect.Right; ++column) {
+                std::uint32_t* pixel = scope.View().Contains(column, row) ? &scope.View().At(column, row) : nullptr;
+                const std::size_t i = std::size_t(row - destRect.Top) * destRect.Width() + (column - destRect.Left);
+                backPixels.push_back(pixel ? *pixel : 0);
+                if (pixel)
+                    *pixel = original[i];
+            }
+        scope.MarkChanged();
+    }
+    if (!BitBlt(dest, x, y, width, height, source, sourceX, sourceY, fore))
+        return FALSE;
+    BitmapDrawScope maskScope(*maskBitmap);
+    DrawScope scope(*destDC);
+    const PixelView& maskView = maskScope.View();
+    for (int row = destRect.Top; row < destRect.Bottom; ++row)
+        for (int column = destRect.Left; column < destRect.Right; ++column) {
+            if (!scope.View().Contains(column, row))
+                continue;
+            const int mx = maskX + column - destRect.Left, my = maskY + row - destRect.Top;
+            const bool white = maskView.Contains(mx, my) && maskView.At(mx, my) == kMonoWhite;
+            if (!white)
+                scope.View().At(column, row) =
+                    backPixels[std::size_t(row - destRect.Top) * destRect.Width() + (column - destRect.Left)];
+        }
+    scope.MarkChanged();
+    return TRUE;
+}
