@@ -44,6 +44,30 @@ Variant::Variant(const Variant& other)
 {
 }
 
+Variant::Variant(Variant&& other) noexcept
+    : FType(other.FType), FInt(other.FInt), FFloat(other.FFloat), FString(std::move(other.FString)),
+      FWide(std::move(other.FWide)), FArray(std::move(other.FArray)), FReference(other.FReference)
+{
+    other.FType = varEmpty;
+    other.FReference = nullptr;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept
+{
+    if (this != &other) {
+        FType = other.FType;
+        FInt = other.FInt;
+        FFloat = other.FFloat;
+        FString = std::move(other.FString);
+        FWide = std::move(other.FWide);
+        FArray = std::move(other.FArray);
+        FReference = other.FReference;
+        other.FType = varEmpty;
+        other.FReference = nullptr;
+    }
+    return *this;
+}
+
 Variant& Variant::operator=(const Variant& other)
 {
     if (this != &other) {

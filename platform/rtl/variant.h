@@ -127,10 +127,15 @@ public:
     Variant(std::u16string_view value) : FType(varOleStr), FWide(value) {}
     Variant(const WideString& value) : FType(varOleStr), FWide(value) {}
 
+    // Any other pointer would silently become a Boolean; a variant never holds one.
+    template <typename T>
+        requires(!std::same_as<std::remove_cv_t<T>, char> && !std::same_as<std::remove_cv_t<T>, char16_t>)
+    Variant(T*) = delete;
+
     Variant(const Variant& other);
-    Variant(Variant&& other) noexcept = default;
+    Variant(Variant&& other) noexcept;  // leaves `other` Empty
     Variant& operator=(const Variant& other);
-    Variant& operator=(Variant&& other) noexcept = default;
+    Variant& operator=(Variant&& other) noexcept;
     ~Variant();
 
     // The raw type code: 0x400C for a reference, varArray | element type for an array.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -67,6 +68,11 @@ TEST_F(VariantTypes, ConstructorsChooseTheTypeCode)
     for (const Case& c : cases)
         EXPECT_EQ(VarType(c.Value), c.Type) << "expected type " << c.Type;
     EXPECT_THROW(Variant{std::numeric_limits<std::uint64_t>::max()}, EVariantError);
+    // A pointer other than text must not slip in as a Boolean.
+    static_assert(!std::is_constructible_v<Variant, const int*>);
+    static_assert(!std::is_constructible_v<Variant, TVariantRelationship*>);
+    static_assert(std::is_constructible_v<Variant, char*>);
+    static_assert(std::is_constructible_v<Variant, const char16_t*>);
 }
 
 TEST_F(VariantTypes, QueriesGroupTheTypes)
@@ -164,6 +170,21 @@ TEST_F(VariantText, TextBecomesNumbersBooleansAndDates)
         EXPECT_EQ(VariantErrorOf([bad] { Variant(bad).AsExtended(); }), SInvalidVarCast) << bad;
     EXPECT_EQ(VariantErrorOf([] { Variant("yes").AsBoolean(); }), SInvalidVarCast);
     EXPECT_EQ(VariantErrorOf([] { Variant("когда-то"_cp).AsDateTime(); }), SInvalidVarCast);
+}
+
+TEST_F(VariantText, ConversionsFollowTheProcessSettings)
+{
+    TFormatSettings settings = TFormatSettings::Russian();
+    settings.DecimalSeparator = '.';
+    settings.DateSeparator = '/';
+    settings.ShortDateFormat = "MM/dd/yyyy";
+    FormatSettingsScope scope(settings);
+    EXPECT_EQ(VarToStr(2.5), "2.5");
+    EXPECT_EQ(Variant("2.5").AsExtended(), 2.5L);
+    EXPECT_EQ(VarToStr(Variant("1.5") + 1), "2.5");
+    EXPECT_EQ(VarToStr(VarFromDateTime(kMarch15)), "03/15/2010");
+    EXPECT_EQ(Variant("03/15/2010").AsDateTime(), kMarch15);
+    EXPECT_EQ(VariantErrorOf([] { Variant("2,5").AsExtended(); }), SInvalidVarCast);
 }
 
 using VariantConvert = VariantTest;
