@@ -1,0 +1,94 @@
+#include "platform/rtl/atomic_file.h"
+
+#include "platform/rtl/exceptions.h"
+#include "tests/platform/rtl/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+// Resets the fault hook whatever the test does.
+struct FaultScope
+{
+    explicit FaultScope(AtomicWriteFault fault) { SetAtomicWriteFaultForTests(fault); }
+    ~FaultScope() { SetAtomicWriteFaultForTests(AtomicWriteFault::None); }
+};
+}
+
+TEST(AtomicFile, WritesNewAndReplacesOldKeepingPermissions)
+{
+    ScratchFolder folder;
+    WriteFileAtomically(folder / "Настройки.cfg"_cp, "first");
+    EXPECT_EQ(folder.Get("Настройки.cfg"), "first");
+
+    ASSERT_EQ(::chmod((folder.Path() + "Настройки.cfg").c_str(), 0640), 0);
+    WriteFileAtomically(folder / "Настройки.cfg"_cp, std::string("second\0with zero", 16));
+    EXPECT_EQ(folder.Get("Настройки.cfg"), std::string("second\0with zero", 16));
+    struct stat info;
+    ASSERT_EQ(::stat((folder.Path() + "Настройки.cfg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    WriteFileAtomically(folder / "empty", "");
+    EXPECT_TRUE(folder.Has("empty"));
+    EXPECT_EQ(folder.EntryCount(), 2) << "no temporary file is left behind";
+}
+
+TEST(AtomicFile, AnyFailureLeavesTheOldFileAndNoTemporary)
+{
+    struct Case
+    {
+        AtomicWriteFault fault;
+        bool isCreate;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {AtomicWriteFault::Create, true, "Permission denied"},
+        {AtomicWriteFault::Write, false, "No space left on device"},
+        {AtomicWriteFault::Sync, false, "Input/output error"},
+        {AtomicWriteFault::Rename, false, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        folder.Put("settings.ini", "old contents");
+        FaultScope fault(c.fault);
+        const AnsiString name = folder / "settings.ini";
+        try {
+            WriteFileAtomically(name, "new contents");
+            ADD_FAILURE() << "no error for fault " << int(c.fault);
+        } catch (const EFCreateError& e) {
+            EXPECT_TRUE(c.isCreate);
+            EXPECT_EQ(e.Message(), "Cannot create file \"" + name + "\". " + c.reason);
+        } catch (const EWriteError& e) {
+            EXPECT_FALSE(c.isCreate);
+            EXPECT_EQ(e.Message(), "Cannot write file \"" + name + "\". " + c.reason);
+        }
+        EXPECT_EQ(folder.Get("settings.ini"), "old contents") << "fault " << int(c.fault);
+        EXPECT_EQ(folder.EntryCount(), 1) << "fault " << int(c.fault);
+    }
+}
+
+TEST(AtomicFile, AMissingFolderIsACreateError)
+{
+    ScratchFolder folder;
+    try {
+        WriteFileAtomically(folder / "нет\\settings.ini"_cp, "x");
+        FAIL();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + folder.Path() + "нет\\settings.ini\". No such file or directory"_cp);
+    }
+    EXPECT_THROW(WriteFileAtomically(folder.Path(), "x"), EFCreateError);
+    EXPECT_EQ(folder.EntryCount(), 0);
+}
+
+TEST(AtomicFile, WriterCanRefuseToReplace)
+{
+    ScratchFolder folder;
+    folder.Put("target", "kept");
+    AtomicFileWriter writer;
+    ASSERT_EQ(writer.Open(folder / "target"), 0);
+    ASSERT_EQ(writer.Write("new", 3), 0);
+    EXPECT_EQ(writer.Commit(/*failIfExists=*/true), EEXIST);
+    EXPECT_EQ(folder.Get("target"), "kept");
+}
