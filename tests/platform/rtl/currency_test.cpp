@@ -36,7 +36,7 @@ TEST(Currency, FromFloatRoundsHalvesToEvenInTheFourthDecimal)
         EXPECT_EQ(Currency(c.amount).Value, c.raw) << static_cast<double>(c.amount);
     EXPECT_EQ(Currency(2.5L).ToDouble(), 2.5);
     EXPECT_THROW(Currency(1e16L), EInvalidOp);
-    EXPECT_THROW(Currency(std::numeric_limits<Extended>::quiet_NaN()), EInvalidOp);
+    EXPECT_THROW(static_cast<void>(Currency(std::numeric_limits<Extended>::quiet_NaN())), EInvalidOp);
 }
 
 TEST(Currency, ArithmeticIsExactAndChecked)
