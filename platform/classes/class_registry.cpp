@@ -1,0 +1,86 @@
+#include "platform/classes/class_registry.h"
+
+#include "platform/classes/classes_errors.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = char(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = char(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Created by the first registration; a handful of dozen classes, so a vector searched in order.
+constinit std::unique_ptr<std::vector<TClass>> gClasses;
+
+std::vector<TClass>& Classes()
+{
+    if (!gClasses)
+        gClasses = std::make_unique<std::vector<TClass>>();
+    return *gClasses;
+}
+}  // namespace
+
+void RegisterClass(TClass cls)
+{
+    TClass existing = GetClass(cls->Name);
+    if (existing == cls)
+        return;
+    if (existing != nullptr)
+        throw EFilerError(FormatMessage(SDuplicateClass, {cls->Name}));
+    Classes().push_back(cls);
+}
+
+void RegisterClasses(std::initializer_list<TClass> classes)
+{
+    for (TClass cls : classes)
+        RegisterClass(cls);
+}
+
+void UnRegisterClass(TClass cls)
+{
+    std::vector<TClass>& list = Classes();
+    std::erase(list, cls);
+}
+
+void UnRegisterClasses(std::initializer_list<TClass> classes)
+{
+    for (TClass cls : classes)
+        UnRegisterClass(cls);
+}
+
+TClass GetClass(std::string_view className)
+{
+    if (!gClasses)
+        return nullptr;
+    for (TClass cls : *gClasses)
+        if (SameName(cls->Name, className))
+            return cls;
+    return nullptr;
+}
+
+TClass FindClass(std::string_view className)
+{
+    TClass cls = GetClass(className);
+    if (cls == nullptr)
+        throw EClassNotFound(FormatMessage(SClassNotFound, {className}));
+    return cls;
+}
+
+void ClearClassRegistry()
+{
+    gClasses.reset();
+}

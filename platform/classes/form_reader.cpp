@@ -1,0 +1,515 @@
+#include "platform/classes/form_reader.h"
+
+#include "platform/classes/class_registry.h"
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/collection.h"
+#include "platform/classes/component.h"
+#include "platform/classes/type_info.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
+
+#include <string>
+
+namespace
+{
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = char(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = char(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+AnsiString Place(Integer line, std::string_view property)
+{
+    AnsiString place = " (line " + std::to_string(line);
+    if (!property.empty())
+        place += ", property " + AnsiString(property);
+    return place + ")";
+}
+
+// Adds where the failure happened to an exception's message, once, keeping its class.
+void AddPlace(Exception& e, Integer line, std::string_view property)
+{
+    if (e.Message().find(" (line ") == AnsiString::npos && e.Message().find(" on line ") == AnsiString::npos)
+        e.SetMessage(e.Message() + Place(line, property));
+}
+
+const char* KindText(FormValue::Kind kind)
+{
+    switch (kind) {
+    case FormValue::Kind::Integer: return "an integer";
+    case FormValue::Kind::Float: return "a float";
+    case FormValue::Kind::String: return "a string";
+    case FormValue::Kind::Ident: return "an identifier";
+    case FormValue::Kind::Set: return "a set";
+    case FormValue::Kind::List: return "a list";
+    case FormValue::Kind::Collection: return "a collection";
+    case FormValue::Kind::Binary: return "binary data";
+    }
+    return "a value";
+}
+}  // namespace
+
+TReader::TReader(std::string_view text) : FTree(ParseFormDescription(text)) {}
+
+TReader::~TReader() = default;
+
+void TReader::ReadRootComponent(TComponent* root)
+{
+    Verify(root != nullptr);
+    if (!SameName(root->ClassName(), FTree.ClassName) && FTree.Type == FormObject::Kind::Object)
+        throw EReadError("Form description of " + FTree.ClassName + " cannot load a " + root->ClassName() +
+                         Place(FTree.Line, ""));
+    FRoot = root;
+    FLookupRoot = root;
+    FLoaded.clear();
+    FFixups.clear();
+    FLoaded.push_back(root);
+    root->SetLoading();
+    root->SetReading(true);
+    try {
+        if (!FTree.Name.empty() && root->Name().empty())
+            root->SetName(FTree.Name);
+        FCurrent = &FTree;
+        FParent = nullptr;
+        FOwner = root;
+        root->ReadState(*this);
+        ResolveFixups();
+    } catch (...) {
+        for (TComponent* component : FLoaded)
+            component->FComponentState -= TComponentState{csReading, csLoading};
+        FLoaded.clear();
+        FFixups.clear();
+        throw;
+    }
+    for (TComponent* component : FLoaded)
+        component->SetReading(false);
+    for (TComponent* component : FLoaded)
+        component->Loaded();
+}
+
+void TReader::ReadData(TComponent* instance)
+{
+    const FormObject& node = *FCurrent;
+    for (const FormProperty& property : node.Properties)
+        ReadProperty(instance, property);
+    TComponent* savedParent = FParent;
+    TComponent* savedOwner = FOwner;
+    FParent = instance->GetChildParent();
+    FOwner = instance->GetChildOwner() != nullptr ? instance->GetChildOwner() : FRoot;
+    try {
+        for (const FormObject& child : node.Children)
+            ReadComponent(child);
+    } catch (...) {
+        FParent = savedParent;
+        FOwner = savedOwner;
+        FCurrent = &node;
+        throw;
+    }
+    FParent = savedParent;
+    FOwner = savedOwner;
+    FCurrent = &node;
+}
+
+void TReader::ReadComponent(const FormObject& node)
+{
+    TComponent* instance = nullptr;
+    bool created = false;
+    const std::size_t loadedBefore = FLoaded.size();
+    const std::size_t fixupsBefore = FFixups.size();
+    const FormObject* saved = FCurrent;
+    try {
+        if (node.Type != FormObject::Kind::Object) {
+            instance = FOwner->FindComponent(node.Name);
+            if (instance == nullptr)
+                throw EReadError("Ancestor for '" + node.Name + "' not found");
+        } else {
+            TClass cls = FindClass(node.ClassName);
+            instance = CreateComponent(cls, FOwner);
+            created = true;
+        }
+        instance->SetLoading();
+        instance->SetReading(true);
+        FLoaded.push_back(instance);
+        if (!node.Name.empty())
+            instance->SetName(node.Name);
+        if (FParent != nullptr && instance->HasParent())
+            instance->SetParentComponent(FParent);
+        FCurrent = &node;
+        instance->ReadState(*this);
+        FCurrent = saved;
+    } catch (Exception& e) {
+        FCurrent = saved;
+        // What was loaded beneath the failing object may be freed with it: forget it all.
+        FLoaded.resize(loadedBefore);
+        FFixups.resize(fixupsBefore);
+        if (created)
+            delete instance;
+        AddPlace(e, node.Line, "");
+        throw;
+    }
+}
+
+void TReader::ReadProperty(TObject* instance, const FormProperty& property)
+{
+    try {
+        std::string_view path = property.Name;
+        TObject* target = instance;
+        for (std::size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.')) {
+            const std::string_view part = path.substr(0, dot);
+            const TPropInfo* info = GetPropInfo(target, part);
+            if (info == nullptr || info->Kind != tkClass)
+                throw EReadError(FormatMessage(SUnknownProperty, {part}));
+            target = GetObjectProp(target, *info);
+            if (target == nullptr)
+                throw EReadError(FormatMessage(SUnknownProperty, {part}));
+            path.remove_prefix(dot + 1);
+        }
+        if (const TPropInfo* info = GetPropInfo(target, path)) {
+            SetProperty(target, *info, property.Value, property);
+            return;
+        }
+        if (ReadDefinedProperty(target, path, property.Value))
+            return;
+        throw EReadError(FormatMessage(SUnknownProperty, {path}));
+    } catch (Exception& e) {
+        AddPlace(e, property.Line, property.Name);
+        throw;
+    }
+}
+
+bool TReader::ReadDefinedProperty(TObject* instance, std::string_view name, const FormValue& value)
+{
+    // A string list stores its lines as the defined property "Strings".
+    if (auto* strings = dynamic_cast<TStrings*>(instance); strings != nullptr && SameName(name, "Strings")) {
+        if (value.Type != FormValue::Kind::List)
+            Invalid("a list");
+        strings->BeginUpdate();
+        try {
+            strings->Clear();
+            for (const FormValue& item : value.Items) {
+                if (item.Type != FormValue::Kind::String)
+                    Invalid("a string");
+                strings->Add(item.Text);
+            }
+        } catch (...) {
+            strings->EndUpdate();
+            throw;
+        }
+        strings->EndUpdate();
+        return true;
+    }
+    auto* persistent = dynamic_cast<TPersistent*>(instance);
+    if (persistent == nullptr)
+        return false;
+    FDefineName = AnsiString(name);
+    FDefineHandled = false;
+    FDefinedValue.assign(1, value);
+    FCursors.clear();
+    FCursors.push_back(Cursor{&FDefinedValue, 0});
+    persistent->DefineProperties(*this);
+    const bool handled = FDefineHandled;
+    FDefineName.clear();
+    FDefineHandled = false;
+    if (handled && (FCursors.size() != 1 || FCursors[0].Index != 1))
+        Invalid("the whole value to be read");
+    FCursors.clear();
+    return handled;
+}
+
+void TReader::DefineProperty(const AnsiString& name, TReaderProc readData, TWriterProc, bool)
+{
+    if (FDefineHandled || FDefineName.empty() || !SameName(name, FDefineName) || !readData)
+        return;
+    FDefineHandled = true;
+    readData(*this);
+}
+
+void TReader::DefineBinaryProperty(const AnsiString& name, TStreamProc readData, TStreamProc, bool)
+{
+    if (FDefineHandled || FDefineName.empty() || !SameName(name, FDefineName) || !readData)
+        return;
+    FDefineHandled = true;
+    const AnsiString bytes = ReadBinary();
+    TMemoryStream stream;
+    if (!bytes.empty())
+        stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+    stream.SetPosition(0);
+    readData(stream);
+}
+
+void TReader::SetProperty(TObject* instance, const TPropInfo& info, const FormValue& value, const FormProperty& property)
+{
+    auto wrongKind = [&]() -> void {
+        throw EReadError(AnsiString(SInvalidPropertyValue) + ": " + KindText(value.Type) + " for " + info.Name);
+    };
+    switch (info.Kind) {
+    case tkInteger:
+    case tkInt64:
+        if (value.Type == FormValue::Kind::Integer) {
+            if (info.Kind == tkInteger && (value.Int < -2147483648LL || value.Int > 4294967295LL))
+                throw EReadError("Integer out of range for " + info.Name);
+            SetOrdProp(instance, info, value.Int);
+        } else if (Int64 named = 0; value.Type == FormValue::Kind::Ident && info.Idents != nullptr &&
+                                    info.Idents->IdentToInt != nullptr && info.Idents->IdentToInt(value.Text, named)) {
+            SetOrdProp(instance, info, named);
+        } else {
+            wrongKind();
+        }
+        return;
+    case tkChar:
+    case tkWChar:
+        if (value.Type == FormValue::Kind::String && value.Text.size() == 1)
+            SetOrdProp(instance, info, static_cast<unsigned char>(value.Text[0]));
+        else if (value.Type == FormValue::Kind::Integer && value.Int >= 0 && value.Int <= 255)
+            SetOrdProp(instance, info, value.Int);
+        else
+            wrongKind();
+        return;
+    case tkEnumeration: {
+        if (value.Type != FormValue::Kind::Ident || info.EnumInfo == nullptr)
+            wrongKind();
+        const Integer ordinal = GetEnumValue(*info.EnumInfo, value.Text);
+        if (ordinal < 0)
+            throw EReadError("Invalid property value " + value.Text + " for " + info.Name);
+        SetOrdProp(instance, info, ordinal);
+        return;
+    }
+    case tkSet: {
+        if (value.Type != FormValue::Kind::Set || info.EnumInfo == nullptr)
+            wrongKind();
+        UInt64 mask = 0;
+        for (const AnsiString& name : value.Names) {
+            const Integer ordinal = GetEnumValue(*info.EnumInfo, name);
+            if (ordinal < 0 || ordinal >= 64)
+                throw EReadError("Invalid property element " + name + " for " + info.Name);
+            mask |= UInt64(1) << ordinal;
+        }
+        SetOrdProp(instance, info, Int64(mask));
+        return;
+    }
+    case tkFloat:
+        if (value.Type == FormValue::Kind::Float)
+            SetFloatProp(instance, info, value.Float);
+        else if (value.Type == FormValue::Kind::Integer)
+            SetFloatProp(instance, info, Extended(value.Int));
+        else
+            wrongKind();
+        return;
+    case tkString:
+    case tkLString:
+    case tkWString:
+        if (value.Type != FormValue::Kind::String)
+            wrongKind();
+        SetStrProp(instance, info, value.Text);
+        return;
+    case tkClass:
+        if (value.Type == FormValue::Kind::Collection) {
+            auto* collection = dynamic_cast<TCollection*>(GetObjectProp(instance, info));
+            if (collection == nullptr)
+                wrongKind();
+            ReadCollectionValue(collection, value);
+        } else if (value.Type == FormValue::Kind::Ident) {
+            if (SameName(value.Text, "nil"))
+                SetObjectProp(instance, info, nullptr);
+            else
+                FFixups.push_back(Fixup{instance, &info, value.Text, property.Name, property.Line});
+        } else {
+            wrongKind();
+        }
+        return;
+    case tkMethod: {
+        if (value.Type != FormValue::Kind::Ident)
+            wrongKind();
+        if (SameName(value.Text, "nil")) {
+            SetMethodProp(instance, info, TMethod());
+            return;
+        }
+        const TMethod method = MethodAddress(FLookupRoot, value.Text);
+        if (!method.IsAssigned())
+            throw EMethodNotFound(FormatMessage(SMethodNotFound, {value.Text}));
+        if (info.MethodSignature != nullptr && *info.MethodSignature != *method.Signature)
+            throw EReadError("Method '" + value.Text + "' does not fit " + info.Name);
+        SetMethodProp(instance, info, method);
+        return;
+    }
+    default:
+        wrongKind();
+    }
+}
+
+void TReader::ReadCollectionValue(TCollection* collection, const FormValue& value)
+{
+    collection->BeginUpdate();
+    try {
+        collection->Clear();
+        for (const FormValue::CollectionItem& item : value.CollectionItems) {
+            TCollectionItem* instance = collection->Add();
+            for (const FormProperty& property : item.Properties)
+                ReadProperty(instance, property);
+        }
+    } catch (...) {
+        collection->EndUpdate();
+        throw;
+    }
+    collection->EndUpdate();
+}
+
+void TReader::ResolveFixups()
+{
+    for (const Fixup& fixup : FFixups) {
+        TComponent* target = nullptr;
+        const std::size_t dot = fixup.Target.find('.');
+        if (dot == AnsiString::npos) {
+            if (SameName(fixup.Target, FRoot->Name()))
+                target = FRoot;
+            else
+                target = FRoot->FindComponent(fixup.Target);
+            if (target == nullptr)
+                throw EReadError(FormatMessage(SUnresolvedReference, {fixup.Target}) +
+                                 Place(fixup.Line, fixup.Property));
+        } else {
+            const std::string_view ownerName = std::string_view(fixup.Target).substr(0, dot);
+            TComponent* owner = SameName(ownerName, FRoot->Name()) ? FRoot : FindGlobalComponent(ownerName);
+            if (owner == nullptr)
+                continue;
+            target = owner->FindComponent(std::string_view(fixup.Target).substr(dot + 1));
+            if (target == nullptr)
+                continue;
+        }
+        try {
+            SetObjectProp(fixup.Instance, *fixup.Info, target);
+        } catch (Exception& e) {
+            AddPlace(e, fixup.Line, fixup.Property);
+            throw;
+        }
+    }
+    FFixups.clear();
+}
+
+void TReader::Invalid(std::string_view what) const
+{
+    throw EReadError(AnsiString(SInvalidPropertyValue) + ": " + AnsiString(what) + " expected");
+}
+
+const FormValue& TReader::Peek() const
+{
+    if (FCursors.empty() || FCursors.back().Index >= FCursors.back().Items->size())
+        Invalid("a value");
+    return (*FCursors.back().Items)[FCursors.back().Index];
+}
+
+const FormValue& TReader::Take()
+{
+    const FormValue& value = Peek();
+    ++FCursors.back().Index;
+    return value;
+}
+
+FormValue::Kind TReader::NextValue() const
+{
+    return Peek().Type;
+}
+
+Int64 TReader::ReadInteger()
+{
+    if (NextValue() != FormValue::Kind::Integer)
+        Invalid("an integer");
+    return Take().Int;
+}
+
+AnsiString TReader::ReadString()
+{
+    if (NextValue() != FormValue::Kind::String)
+        Invalid("a string");
+    return Take().Text;
+}
+
+AnsiString TReader::ReadIdent()
+{
+    if (NextValue() != FormValue::Kind::Ident)
+        Invalid("an identifier");
+    return Take().Text;
+}
+
+bool TReader::ReadBoolean()
+{
+    const AnsiString ident = ReadIdent();
+    if (SameName(ident, "True"))
+        return true;
+    if (SameName(ident, "False"))
+        return false;
+    Invalid("True or False");
+}
+
+Extended TReader::ReadFloat()
+{
+    if (NextValue() == FormValue::Kind::Integer)
+        return Extended(Take().Int);
+    if (NextValue() != FormValue::Kind::Float)
+        Invalid("a float");
+    return Take().Float;
+}
+
+AnsiString TReader::ReadBinary()
+{
+    if (NextValue() != FormValue::Kind::Binary)
+        Invalid("binary data");
+    return Take().Text;
+}
+
+void TReader::ReadListBegin()
+{
+    if (NextValue() != FormValue::Kind::List)
+        Invalid("a list");
+    const FormValue& list = Take();
+    FCursors.push_back(Cursor{&list.Items, 0});
+}
+
+bool TReader::EndOfList() const
+{
+    return FCursors.empty() || FCursors.back().Index >= FCursors.back().Items->size();
+}
+
+void TReader::ReadListEnd()
+{
+    if (FCursors.size() < 2 || !EndOfList())
+        Invalid("the end of the list");
+    FCursors.pop_back();
+}
+
+void TReader::ReadCollection(TCollection* collection)
+{
+    if (NextValue() != FormValue::Kind::Collection)
+        Invalid("a collection");
+    ReadCollectionValue(collection, Take());
+}
+
+void ReadComponentText(TComponent* root, std::string_view text)
+{
+    TReader reader(text);
+    reader.ReadRootComponent(root);
+}
+
+TComponent* CreateComponentFromText(std::string_view text, TComponent* owner)
+{
+    TReader reader(text);
+    TClass cls = FindClass(reader.Description().ClassName);
+    TComponent* root = CreateComponent(cls, owner);
+    try {
+        reader.ReadRootComponent(root);
+    } catch (...) {
+        delete root;
+        throw;
+    }
+    return root;
+}

@@ -1,0 +1,463 @@
+#include "platform/classes/class_registry.h"
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/collection.h"
+#include "platform/classes/component.h"
+#include "platform/classes/interfaces.h"
+#include "platform/classes/type_info.h"
+#include "platform/rtl/class_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+struct TestMessage
+{
+    Cardinal Msg;
+    Integer Result;
+};
+
+// A painter-like class used only through its class: the answer comes from a virtual call on the
+// class's one instance.
+class TShapePainter : public TObject
+{
+    DECLARE_CLASS(TShapePainter, TObject)
+
+public:
+    TShapePainter() = default;
+    virtual AnsiString Describe() const { return "plain"; }
+};
+
+class TRoundPainter : public TShapePainter
+{
+    DECLARE_CLASS(TRoundPainter, TShapePainter)
+
+public:
+    TRoundPainter() = default;
+    AnsiString Describe() const override { return "round"; }
+};
+
+class TProbe : public TComponent
+{
+    DECLARE_CLASS(TProbe, TComponent)
+
+public:
+    explicit TProbe(TComponent* owner) : TComponent(owner) {}
+    ~TProbe() override
+    {
+        if (DestroyingSeen != nullptr)
+            *DestroyingSeen = ComponentState().Contains(csDestroying);
+    }
+
+    std::vector<std::string> Log;
+    TComponent* Link = nullptr;
+    bool* DestroyingSeen = nullptr;
+
+    void SetLink(TComponent* value)
+    {
+        Link = value;
+        if (value != nullptr)
+            value->FreeNotification(this);
+    }
+
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        Log.push_back((operation == opInsert ? "insert " : "remove ") + component->Name());
+        if (operation == opRemove && component == Link)
+            Link = nullptr;
+    }
+
+    void WMFirst(TestMessage& message) { message.Result = 1; }
+    void WMSecond(TestMessage& message) { message.Result = 2; }
+    void DefaultHandler(void* message) override { static_cast<TestMessage*>(message)->Result = -1; }
+};
+
+// Overrides one handler of its parent and inherits the other.
+class TProbeChild : public TProbe
+{
+    DECLARE_CLASS(TProbeChild, TProbe)
+
+public:
+    explicit TProbeChild(TComponent* owner) : TProbe(owner) {}
+    void WMSecondAgain(TestMessage& message) { message.Result = 22; }
+};
+
+class TTrackedItem : public TCollectionItem
+{
+    DECLARE_CLASS(TTrackedItem, TCollectionItem)
+
+public:
+    explicit TTrackedItem(TCollection* collection) : TCollectionItem(collection) {}
+    AnsiString Caption;
+    void Assign(TPersistent* source) override
+    {
+        if (auto* other = dynamic_cast<TTrackedItem*>(source)) {
+            Caption = other->Caption;
+            return;
+        }
+        TCollectionItem::Assign(source);
+    }
+};
+
+class TTrackedCollection : public TCollection
+{
+    DECLARE_CLASS(TTrackedCollection, TCollection)
+
+public:
+    TTrackedCollection() : TCollection(ClassOf<TTrackedItem>()) {}
+    std::vector<std::string> Log;
+
+protected:
+    void Notify(TCollectionItem* item, TCollectionNotification action) override
+    {
+        Log.push_back(std::to_string(int(action)) + ":" + std::to_string(item->ID()));
+    }
+    void Update(TCollectionItem* item) override { Log.push_back(item == nullptr ? "update all" : "update one"); }
+};
+
+class IGreeter : public IInterface
+{
+public:
+    static constexpr TGUID IID = TGUID::FromText("{6DCCAA42-48D0-4D7D-BEDF-1EADC2197131}");
+    virtual AnsiString Greet() = 0;
+};
+
+class TGreeter : public TInterfacedObject, public IGreeter
+{
+public:
+    explicit TGreeter(bool* freed) : FFreed(freed) {}
+    ~TGreeter() override { *FFreed = true; }
+    HRESULT QueryInterface(const TGUID& iid, void** object) override
+    {
+        return QueryInterfaces<IGreeter, IInterface>(static_cast<IGreeter*>(this), iid, object);
+    }
+    Integer _AddRef() override { return TInterfacedObject::_AddRef(); }
+    Integer _Release() override { return TInterfacedObject::_Release(); }
+    AnsiString Greet() override { return "hi"; }
+
+private:
+    bool* FFreed;
+};
+}  // namespace
+
+template <>
+void ClassDescription<TProbe>::Describe(TClassTables& t)
+{
+    t.Message(0x400, &TProbe::WMFirst);
+    t.Message(0x401, &TProbe::WMSecond);
+}
+template <>
+void ClassDescription<TProbeChild>::Describe(TClassTables& t)
+{
+    t.Message(0x401, &TProbeChild::WMSecondAgain);
+}
+
+IMPLEMENT_CLASS(TShapePainter)
+IMPLEMENT_CLASS(TRoundPainter)
+IMPLEMENT_CLASS(TProbe)
+IMPLEMENT_CLASS(TProbeChild)
+IMPLEMENT_CLASS(TTrackedItem)
+IMPLEMENT_CLASS(TTrackedCollection)
+
+TEST(ClassReference, NamesParentsAndAncestry)
+{
+    TProbeChild probe(nullptr);
+    EXPECT_EQ(probe.ClassName(), "TProbeChild");
+    EXPECT_EQ(probe.ClassType(), ClassOf<TProbeChild>());
+    EXPECT_EQ(probe.ClassParent(), ClassOf<TProbe>());
+    EXPECT_TRUE(probe.InheritsFrom(ClassOf<TComponent>()));
+    EXPECT_TRUE(probe.InheritsFrom(ClassOf<TObject>()));
+    EXPECT_FALSE(probe.InheritsFrom(ClassOf<TCollection>()));
+    EXPECT_TRUE(probe.ClassNameIs("tprobechild"));
+    EXPECT_EQ(ClassOf<TObject>()->Parent, nullptr);
+}
+
+TEST(ClassReference, VirtualConstructorBuildsTheMostDerivedClassWithItsOwner)
+{
+    TComponent owner(nullptr);
+    TClass cls = ClassOf<TProbeChild>();
+    TComponent* made = CreateComponent(cls, &owner);
+    EXPECT_NE(dynamic_cast<TProbeChild*>(made), nullptr);
+    EXPECT_EQ(made->Owner(), &owner);
+    EXPECT_EQ(owner.ComponentCount(), 1);
+    EXPECT_THROW(CreateComponent(ClassOf<TShapePainter>(), &owner), EInvalidCast);
+}
+
+TEST(ClassReference, ClassLevelVirtualsUseTheClassInstance)
+{
+    TClass painters[] = {ClassOf<TShapePainter>(), ClassOf<TRoundPainter>()};
+    EXPECT_EQ(ClassInstanceAs<TShapePainter>(painters[0])->Describe(), "plain");
+    EXPECT_EQ(ClassInstanceAs<TShapePainter>(painters[1])->Describe(), "round");
+    EXPECT_EQ(ClassInstance(painters[1]), ClassInstance(painters[1]));
+}
+
+TEST(ClassRegistry, FindsByNameIgnoringCaseAndReportsMissingClasses)
+{
+    ClearClassRegistry();
+    RegisterClasses({ClassOf<TProbe>(), ClassOf<TProbeChild>()});
+    RegisterClass(ClassOf<TProbe>());  // again: no effect
+    EXPECT_EQ(FindClass("tprobe"), ClassOf<TProbe>());
+    EXPECT_EQ(GetClass("TPROBECHILD"), ClassOf<TProbeChild>());
+    EXPECT_EQ(GetClass("TMissing"), nullptr);
+    try {
+        FindClass("TMissing");
+        FAIL() << "FindClass found a class never registered";
+    } catch (const EClassNotFound& e) {
+        EXPECT_EQ(e.Message(), "Class TMissing not found");
+    }
+    UnRegisterClass(ClassOf<TProbe>());
+    EXPECT_EQ(GetClass("TProbe"), nullptr);
+    ClearClassRegistry();
+}
+
+TEST(MessageDispatch, NearestClassHandlesElseDefaultHandler)
+{
+    TProbeChild child(nullptr);
+    TProbe parent(nullptr);
+    struct Case { TObject* target; Cardinal msg; Integer expected; };
+    const Case cases[] = {
+        {&parent, 0x400, 1}, {&parent, 0x401, 2}, {&parent, 0x402, -1},
+        {&child, 0x400, 1},  {&child, 0x401, 22}, {&child, 0x402, -1},
+    };
+    for (const Case& c : cases) {
+        TestMessage message{c.msg, 0};
+        c.target->Dispatch(&message);
+        EXPECT_EQ(message.Result, c.expected) << c.target->ClassName() << " message " << c.msg;
+    }
+}
+
+TEST(Delegate, ComparesByObjectAndMethodAndCalls)
+{
+    TProbe a(nullptr), b(nullptr);
+    TDelegate<void(TestMessage&)> first(&a, &TProbe::WMFirst);
+    TDelegate<void(TestMessage&)> again(&a, &TProbe::WMFirst);
+    TDelegate<void(TestMessage&)> otherObject(&b, &TProbe::WMFirst);
+    TDelegate<void(TestMessage&)> otherMethod(&a, &TProbe::WMSecond);
+    TDelegate<void(TestMessage&)> unset;
+    EXPECT_TRUE(first == again);
+    EXPECT_FALSE(first == otherObject);
+    EXPECT_FALSE(first == otherMethod);
+    EXPECT_FALSE(unset.IsAssigned());
+    EXPECT_TRUE(unset == nullptr);
+    TestMessage message{0, 0};
+    otherMethod(message);
+    EXPECT_EQ(message.Result, 2);
+
+    int calls = 0;
+    TNotifyEvent callable([&calls](TObject*) { ++calls; });
+    TNotifyEvent copy = callable;
+    EXPECT_TRUE(copy == callable);
+    copy(nullptr);
+    EXPECT_EQ(calls, 1);
+
+    // The untyped form converts back only to the same signature.
+    TNotifyEvent wrong;
+    EXPECT_FALSE(TNotifyEvent::FromMethod(first.Method(), wrong));
+    TDelegate<void(TestMessage&)> back;
+    ASSERT_TRUE((TDelegate<void(TestMessage&)>::FromMethod(first.Method(), back)));
+    EXPECT_TRUE(back == first);
+}
+
+enum TColourPart { cpRed, cpGreen, cpBlue, cpAlpha };
+
+TEST(Set, AlgebraAndText)
+{
+    using Parts = TSet<TColourPart>;
+    const Parts rg{cpRed, cpGreen};
+    const Parts gb{cpGreen, cpBlue};
+    EXPECT_EQ(rg + gb, (Parts{cpRed, cpGreen, cpBlue}));
+    EXPECT_EQ(rg - gb, Parts{cpRed});
+    EXPECT_EQ(rg * gb, Parts{cpGreen});
+    EXPECT_TRUE(Parts{cpRed} <= rg);
+    EXPECT_FALSE(rg <= gb);
+    EXPECT_TRUE((rg + cpAlpha).Contains(cpAlpha));
+    EXPECT_FALSE((rg - cpRed).Contains(cpRed));
+    EXPECT_EQ((rg + gb).Count(), 3);
+
+    static const TEnumInfo info{{"cpRed", "cpGreen", "cpBlue", "cpAlpha"}};
+    EXPECT_EQ(SetToString(info, (rg + cpAlpha).Mask(), true), "[cpRed,cpGreen,cpAlpha]");
+    EXPECT_EQ(StringToSet(info, " [ cpblue , cpRed ] "), (Parts{cpRed, cpBlue}).Mask());
+    EXPECT_EQ(StringToSet(info, "[]"), 0u);
+    EXPECT_THROW(StringToSet(info, "[cpRed, cpPink]"), EPropertyError);
+    EXPECT_EQ(GetEnumName(info, 2), "cpBlue");
+    EXPECT_EQ(GetEnumName(info, 9), "");
+    EXPECT_EQ(GetEnumValue(info, "CPALPHA"), 3);
+    EXPECT_EQ(GetEnumValue(info, "cpPink"), -1);
+}
+
+TEST(Persistent, UnsupportedAssignNamesBothClasses)
+{
+    TPersistent target;
+    TCollection source;
+    struct Case { TPersistent* source; const char* text; };
+    const Case cases[] = {{&source, "Cannot assign a TCollection to a TPersistent"},
+                          {nullptr, "Cannot assign a nil to a TPersistent"}};
+    for (const Case& c : cases) {
+        try {
+            target.Assign(c.source);
+            FAIL() << c.text;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), c.text);
+        }
+    }
+}
+
+TEST(Component, NamesAreValidatedAndUniqueAmongSiblings)
+{
+    TComponent owner(nullptr);
+    auto* a = new TProbe(&owner);
+    auto* b = new TProbe(&owner);
+    a->SetName("Button1");
+    EXPECT_EQ(owner.FindComponent("BUTTON1"), a);
+    try {
+        b->SetName("button1");
+        FAIL() << "duplicate name accepted";
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), "A component named button1 already exists");
+    }
+    for (const char* bad : {"1abc", "a b", "a-b", "ä"}) {
+        try {
+            b->SetName(bad);
+            FAIL() << bad;
+        } catch (const EComponentError& e) {
+            EXPECT_EQ(e.Message(), std::string("'") + bad + "' is not a valid component name");
+        }
+    }
+    a->SetName("bUTTON1");  // a new spelling of its own name is no clash
+    EXPECT_EQ(a->Name(), "bUTTON1");
+    b->SetName("");
+    EXPECT_EQ(owner.FindComponent(""), nullptr);
+    EXPECT_EQ(b->ComponentIndex(), 1);
+    EXPECT_THROW(owner.Components(2), EListError);
+}
+
+TEST(Component, OwnerFreesOwnedAndTellsSiblings)
+{
+    auto* owner = new TProbe(nullptr);
+    auto* first = new TProbe(owner);
+    first->SetName("First");
+    auto* second = new TProbe(owner);
+    second->SetName("Second");
+    // Inserted while still unnamed: the owner heard of both.
+    EXPECT_EQ(owner->Log, (std::vector<std::string>{"insert ", "insert "}));
+    owner->Log.clear();
+    delete first;
+    EXPECT_EQ(owner->Log, std::vector<std::string>{"remove First"});
+    EXPECT_EQ(second->Log, std::vector<std::string>{"remove First"});
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    bool destroyingSeen = false;
+    second->DestroyingSeen = &destroyingSeen;
+    delete owner;
+    EXPECT_TRUE(destroyingSeen);
+}
+
+TEST(Component, FreeNotificationClearsLinksAcrossOwners)
+{
+    TComponent formA(nullptr), formB(nullptr);
+    auto* holder = new TProbe(&formA);
+    auto* target = new TProbe(&formB);
+    target->SetName("Target");
+    holder->SetLink(target);
+    EXPECT_TRUE(target->ComponentState().Contains(csFreeNotification));
+    delete target;
+    EXPECT_EQ(holder->Link, nullptr);
+    EXPECT_EQ(holder->Log.back(), "remove Target");
+
+    // Removing the request means no message later.
+    auto* other = new TProbe(&formB);
+    holder->SetLink(other);
+    holder->RemoveFreeNotification(other);
+    holder->Log.clear();
+    delete other;
+    EXPECT_TRUE(holder->Log.empty());
+}
+
+TEST(Component, InsertAndRemoveMoveOwnership)
+{
+    TProbe a(nullptr), b(nullptr);
+    auto* child = new TProbe(&a);
+    child->SetName("Child");
+    a.RemoveComponent(child);
+    EXPECT_EQ(child->Owner(), nullptr);
+    b.InsertComponent(child);
+    EXPECT_EQ(child->Owner(), &b);
+    EXPECT_EQ(b.FindComponent("child"), child);
+    auto* clash = new TProbe(nullptr);
+    clash->SetName("Child");
+    EXPECT_THROW(b.InsertComponent(clash), EComponentError);
+    delete clash;
+}
+
+TEST(Collection, NotifiesAddAndDeleteAndKeepsIds)
+{
+    TTrackedCollection items;
+    items.Add();
+    items.Add();
+    items.Insert(0);
+    EXPECT_EQ(items.Count(), 3);
+    EXPECT_EQ(items.Items(0)->ID(), 2);
+    EXPECT_EQ(items.Items(2)->Index(), 2);
+    EXPECT_EQ(items.FindItemID(1), items.Items(2));
+    items.Log.clear();
+    items.Delete(1);
+    EXPECT_EQ(items.Log, (std::vector<std::string>{"2:0", "1:0", "update all"}));
+    EXPECT_THROW(items.Delete(5), EListError);
+
+    items.Log.clear();
+    items.BeginUpdate();
+    items.Add();
+    items.Add();
+    items.EndUpdate();
+    EXPECT_EQ(items.Log, (std::vector<std::string>{"0:3", "0:4", "update all"}));
+    items.Clear();
+    EXPECT_EQ(items.Count(), 0);
+}
+
+TEST(Collection, AssignCopiesItems)
+{
+    TTrackedCollection source, target;
+    static_cast<TTrackedItem*>(source.Add())->Caption = "one";
+    static_cast<TTrackedItem*>(source.Add())->Caption = "two";
+    target.Add();
+    target.Assign(&source);
+    ASSERT_EQ(target.Count(), 2);
+    EXPECT_EQ(static_cast<TTrackedItem*>(target.Items(1))->Caption, "two");
+    EXPECT_EQ(target.Items(1)->GetNamePath(), "TTrackedCollection[1]");
+}
+
+TEST(Interfaces, ReferenceCountFreesAtLastRelease)
+{
+    bool freed = false;
+    {
+        InterfacePtr<IGreeter> greeter(static_cast<IGreeter*>(new TGreeter(&freed)));
+        InterfacePtr<IInterface> plain = Supports<IInterface>(greeter.Get());
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(Supports<IGreeter>(plain.Get())->Greet(), "hi");
+        EXPECT_FALSE(Supports(plain.Get(), TGUID::FromText("{5BF13228-CF05-4741-9833-F2B8FBFD57ED}")));
+        EXPECT_FALSE(freed);
+    }
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(GUIDToString(IGreeter::IID), "{6DCCAA42-48D0-4D7D-BEDF-1EADC2197131}");
+}
+
+TEST(Interfaces, PersistentDelegatesCountingToItsOwner)
+{
+    class TCountingOwner : public TInterfacedObject
+    {
+    };
+    class TPart : public TInterfacedPersistent
+    {
+    public:
+        explicit TPart(TPersistent* owner) : FOwner(owner) {}
+        TPersistent* GetOwner() override { return FOwner; }
+        TPersistent* FOwner;
+    };
+    TPart orphan(nullptr);
+    EXPECT_EQ(orphan._AddRef(), -1);
+    EXPECT_EQ(orphan._Release(), -1);
+    TNoRefCountObject uncounted;
+    EXPECT_EQ(uncounted._AddRef(), -1);
+}
