@@ -1,0 +1,114 @@
+#include "platform/rtl/shell.h"
+
+#include "platform/rtl/sync.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+int Code(HINSTANCE result)
+{
+    return static_cast<int>(IdFromHandle(result));
+}
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        SetShellExecuteRecorder(nullptr);
+        SetShellOpenCommand("xdg-open");
+    }
+};
+
+}  // namespace
+
+TEST_F(ShellTest, RecorderCapturesVerbAndTargetInsteadOfRunning)
+{
+    std::vector<std::pair<AnsiString, AnsiString>> calls;
+    SetShellExecuteRecorder([&](const AnsiString& verb, const AnsiString& target) { calls.emplace_back(verb, target); });
+    SetShellOpenCommand("/nonexistent/opener");  // would fail if anything ran
+    EXPECT_GT(Code(ShellExecute(nullptr, "OPEN", "http://example.org/", nullptr, nullptr, SW_SHOWMAXIMIZED)), 32);
+    EXPECT_GT(Code(ShellExecute(nullptr, "open", "Справка.pdf"_cp.c_str(), "", "", SW_SHOWNORMAL)), 32);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], std::make_pair(AnsiString("OPEN"), AnsiString("http://example.org/")));
+    EXPECT_EQ(calls[1], std::make_pair(AnsiString("open"), "Справка.pdf"_cp));
+}
+
+TEST_F(ShellTest, FailuresAnswerSmallNumbers)
+{
+    SetShellOpenCommand("/bin/true");
+    struct Case { const char* Verb; const char* File; const char* Directory; int Expected; };
+    const Case cases[] = {
+        {"open", "", nullptr, SE_ERR_FNF},
+        {"open", nullptr, nullptr, SE_ERR_FNF},
+        {"print", "document.txt", nullptr, SE_ERR_NOASSOC},
+        {"open", "document.txt", "/nonexistent/folder", SE_ERR_FNF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Code(ShellExecute(nullptr, c.Verb, c.File, nullptr, c.Directory, SW_SHOWNORMAL)), c.Expected)
+            << (c.Verb ? c.Verb : "") << " " << (c.File ? c.File : "(null)");
+    SetShellOpenCommand("/nonexistent/opener");
+    EXPECT_EQ(Code(ShellExecute(nullptr, "open", "document.txt", nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_NOASSOC);
+    EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+}
+
+TEST_F(ShellTest, RunsTheOpenerWithTheTargetInUtf8)
+{
+    // The opener is a script that writes its argument into a pipe we read: reading blocks until
+    // it has run, so nothing here depends on timing.
+    char dirTemplate[] = "/tmp/rtl_shell_XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    std::string dir = dirTemplate;
+    std::string fifo = dir + "/out";
+    std::string script = dir + "/opener";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\nprintf '%%s|%%s' \"$1\" \"$(pwd)\" > '%s'\n", fifo.c_str());
+        std::fclose(f);
+        ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+    }
+    SetShellOpenCommand(script);
+    int code = Code(ShellExecute(nullptr, "open", "Карта города.html"_cp.c_str(), nullptr, dir.c_str(), SW_SHOWNORMAL));
+    ASSERT_GT(code, 32);
+    int fd = open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::string received;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        received.append(buffer, static_cast<std::size_t>(got));
+    close(fd);
+    EXPECT_EQ(received, "Карта города.html|" + dir);
+    unlink(fifo.c_str());
+    unlink(script.c_str());
+    rmdir(dir.c_str());
+}
+
+TEST_F(ShellTest, OleAndTaskbarAnswers)
+{
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
+    OleUninitialize();
+    APPBARDATA data{};
+    data.cbSize = sizeof data;
+    EXPECT_EQ(SHAppBarMessage(ABM_GETSTATE, &data), 0u);
+    TRect saved = TaskbarBounds();
+    SetTaskbarBounds(Rect(0, 560, 800, 600));
+    EXPECT_EQ(SHAppBarMessage(ABM_GETTASKBARPOS, &data), 1u);
+    EXPECT_EQ(data.rc, Rect(0, 560, 800, 600));
+    EXPECT_EQ(data.uEdge, ABE_BOTTOM);
+    EXPECT_EQ(SHAppBarMessage(ABM_GETTASKBARPOS, nullptr), 0u);
+    SetTaskbarBounds(saved);
+}
