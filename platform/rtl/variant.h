@@ -54,8 +54,9 @@ enum TVariantRelationship
     vrNotEqual,  // one side Null, or a NaN: no order exists
 };
 
-// The most elements one array may hold; a larger request comes from damaged data.
-inline constexpr Integer kMaxVarArrayElements = 1 << 24;
+// The most elements one array may hold. Our arrays carry a handful of values; a count beyond this
+// comes from damaged stored data, and each element costs about a hundred bytes.
+inline constexpr Integer kMaxVarArrayElements = 1 << 20;
 
 // Conversion rules (the As... members, VarAsType, and the operands of every operation):
 // - Empty converts to 0, False, "" and the date 0. Null converts to nothing: every As... raises
@@ -87,8 +88,10 @@ inline constexpr Integer kMaxVarArrayElements = 1 << 24;
 //   are rounded first) and raise EDivByZero for a zero divisor. A float result that overflows
 //   raises EOverflow.
 // - Negation keeps Single, Double, Currency and Date and gives integers otherwise.
-// - not, and, or, xor: on two Booleans (or a Boolean and a Boolean text) they are logical and give
-//   varBoolean; otherwise they are bitwise on the operands as 64-bit integers.
+// - not, and, or, xor: not of a Boolean or a Boolean text, and and/or/xor of two Booleans (or a
+//   Boolean and a Boolean text), are logical and give varBoolean; otherwise they are bitwise on the
+//   operands as 64-bit integers.
+// - The compound assignments (+= ...) on a reference write through to the referenced variant.
 //
 // Comparison rules (VarCompareValue and the operators):
 // - Null equals Null. VarCompareValue answers vrNotEqual for Null against anything else; the
