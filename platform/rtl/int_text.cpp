@@ -8,10 +8,12 @@
 
 namespace
 {
-// Parses the integer syntax shared by every StrToInt form. maxMagnitude bounds a decimal value
-// (negatives may reach one more); hexadecimal digits may fill every bit of the unsigned width and are
-// taken as two's complement, so "$FFFFFFFF" reads as -1 for a 32-bit target.
-bool ParseInteger(std::string_view text, int bits, Int64& value)
+// Parses the integer syntax shared by every StrToInt form and Val. maxMagnitude bounds a decimal
+// value (negatives may reach one more); hexadecimal digits may fill every bit of the unsigned width
+// and are taken as two's complement, so "$FFFFFFFF" reads as -1 for a 32-bit target.
+// Answers 0 on success, else the 1-based position of the first character that cannot be used (the
+// length + 1 when the text ends too soon).
+std::size_t ParseInteger(std::string_view text, int bits, Int64& value)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -30,7 +32,7 @@ bool ParseInteger(std::string_view text, int bits, Int64& value)
         i += 2;
     }
     if (i == text.size())
-        return false;
+        return i + 1;
 
     const UInt64 unsignedMax = bits == 64 ? std::numeric_limits<UInt64>::max() : (UInt64(1) << bits) - 1;
     const UInt64 signedMax = unsignedMax >> 1;
@@ -47,16 +49,16 @@ bool ParseInteger(std::string_view text, int bits, Int64& value)
         else if (hex && c >= 'A' && c <= 'F')
             digit = unsigned(c - 'A' + 10);
         else
-            return false;
+            return i + 1;
         if (magnitude > (limit - digit) / base)
-            return false;
+            return i + 1;
         magnitude = magnitude * base + digit;
     }
     if (hex && bits < 64 && magnitude > signedMax)
         magnitude |= ~unsignedMax;  // sign-extend the top bit of the narrower width
     const UInt64 bitsValue = negative ? UInt64(0) - magnitude : magnitude;
     value = static_cast<Int64>(bitsValue);
-    return true;
+    return 0;
 }
 
 [[noreturn]] void RaiseInvalidInteger(std::string_view text)
@@ -101,7 +103,7 @@ AnsiString IntToHex(Int64 value, int digits)
 bool TryStrToInt(std::string_view text, Integer& value)
 {
     Int64 v;
-    if (!ParseInteger(text, 32, v))
+    if (ParseInteger(text, 32, v) != 0)
         return false;
     value = static_cast<Integer>(v);
     return true;
@@ -123,7 +125,7 @@ Integer StrToIntDef(std::string_view text, Integer defaultValue)
 
 bool TryStrToInt64(std::string_view text, Int64& value)
 {
-    return ParseInteger(text, 64, value);
+    return ParseInteger(text, 64, value) == 0;
 }
 
 Int64 StrToInt64(std::string_view text)
@@ -138,4 +140,18 @@ Int64 StrToInt64Def(std::string_view text, Int64 defaultValue)
 {
     Int64 v;
     return TryStrToInt64(text, v) ? v : defaultValue;
+}
+
+void Val(std::string_view text, Integer& value, int& code)
+{
+    Int64 v = 0;
+    code = static_cast<int>(ParseInteger(text, 32, v));
+    value = code == 0 ? static_cast<Integer>(v) : 0;
+}
+
+void Val(std::string_view text, Int64& value, int& code)
+{
+    Int64 v = 0;
+    code = static_cast<int>(ParseInteger(text, 64, v));
+    value = code == 0 ? v : 0;
 }

@@ -30,3 +30,9 @@ bool TryStrToInt(std::string_view text, Integer& value);
 Int64 StrToInt64(std::string_view text);
 Int64 StrToInt64Def(std::string_view text, Int64 defaultValue);
 bool TryStrToInt64(std::string_view text, Int64& value);
+
+// The same syntax, reporting where it failed: code is 0 on success, else the 1-based position of the
+// first character that cannot be used (the length + 1 when the text ends too soon, so "" gives 1);
+// value is 0 after a failure.
+void Val(std::string_view text, Integer& value, int& code);
+void Val(std::string_view text, Int64& value, int& code);

@@ -73,3 +73,24 @@ TEST(IntText, Int64FormsCoverTheWholeRange)
     EXPECT_FALSE(TryStrToInt64("99999999999999999999", v));
     EXPECT_THROW(StrToInt64("x"), EConvertError);
 }
+
+TEST(IntText, ValReportsWhereTheTextStopsBeingANumber)
+{
+    struct Case { const char* text; Integer value; int code; };
+    const Case cases[] = {
+        {"123", 123, 0}, {"  -5", -5, 0}, {"$1f", 31, 0}, {"12a", 0, 3}, {"", 0, 1},
+        {"-", 0, 2},     {"1 ", 0, 2},    {"99999999999", 0, 10},  // the digit that overflows
+    };
+    for (const Case& c : cases) {
+        Integer value = 77;
+        int code = -1;
+        Val(c.text, value, code);
+        EXPECT_EQ(code, c.code) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+    Int64 big = 0;
+    int code = -1;
+    Val("9000000000", big, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(big, 9000000000);
+}
