@@ -62,13 +62,15 @@ TEST(FindFiles, ListsMatchesByNameWithAttributesDecidingWhatShows)
         int attr;
         std::vector<AnsiString> expected;
     };
+    const AnsiString region = "Регион 78.txt"_cp;
+    const AnsiString regionMask = "Регион*"_cp;
     const std::vector<Case> cases = {
-        {"*.txt", 0, {"a.txt", "b.txt", "Регион 78.txt"_cp}},
-        {"*.*", faArchive, {"a.txt", "b.txt", "c.TXT", "noext", "Регион 78.txt"_cp}},
-        {"*", faDirectory, {".", "..", "a.txt", "b.txt", "c.TXT", "noext", "sub", "Регион 78.txt"_cp}},
-        {"*", faAnyFile, {".", "..", ".hidden", "a.txt", "b.txt", "c.TXT", "noext", "sub", "Регион 78.txt"_cp}},
+        {"*.txt", 0, {"a.txt", "b.txt", region}},
+        {"*.*", faArchive, {"a.txt", "b.txt", "c.TXT", "noext", region}},
+        {"*", faDirectory, {".", "..", "a.txt", "b.txt", "c.TXT", "noext", "sub", region}},
+        {"*", faAnyFile, {".", "..", ".hidden", "a.txt", "b.txt", "c.TXT", "noext", "sub", region}},
         {"?.txt", faAnyFile, {"a.txt", "b.txt"}},
-        {"Регион*"_cp, 0, {"Регион 78.txt"_cp}},
+        {regionMask, 0, {region}},
         {"sub", 0, {}},  // a folder is not listed without faDirectory
     };
     for (const Case& c : cases) {
