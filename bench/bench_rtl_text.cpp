@@ -1,0 +1,73 @@
+// Sorting organisation names and formatting numbers are the runtime's text paths that scale with the
+// data set; these cases show their cost per item.
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/collation.h"
+#include "platform/rtl/float_text.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/format_settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+// Names alike in their first words, as organisation names are, built from a fixed seed.
+std::vector<AnsiString> MakeNames(std::size_t count)
+{
+    const AnsiString prefixes[] = {"ООО \"Ромашка"_cp, "ЗАО Север"_cp, "Аптека №"_cp, "Магазин «Ёлка»"_cp,
+                                   "Kafe Nord"_cp,     "ИП Петров"_cp, "Санкт-Петербургский"_cp};
+    std::vector<AnsiString> names;
+    names.reserve(count);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        AnsiString name = prefixes[state % 7];
+        name += ' ';
+        name += static_cast<char>(0xC0 + (state >> 8) % 32);
+        name += static_cast<char>(0xE0 + (state >> 13) % 32);
+        name += std::to_string((state >> 18) % 1000);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+void BM_SortNamesAnsiCompareStr(benchmark::State& state)
+{
+    const std::vector<AnsiString> names = MakeNames(static_cast<std::size_t>(state.range(0)));
+    std::vector<AnsiString> work;
+    for (auto _ : state) {
+        work = names;
+        std::sort(work.begin(), work.end(),
+                  [](const AnsiString& a, const AnsiString& b) { return AnsiCompareStr(a, b) < 0; });
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortNamesAnsiCompareStr)->Arg(10'000)->Arg(100'000);
+
+void BM_FloatToStrF(benchmark::State& state)
+{
+    Extended value = 1234.5678L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FloatToStrF(value, ffFixed, 15, 2, FormatSettings()));
+        value += 0.01L;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloatToStrF);
+
+void BM_FormatColour(benchmark::State& state)
+{
+    int colour = 0x1FA005;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            Format("$%.2x%.2x%.2x", {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF}));
+        ++colour;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatColour);
+}
