@@ -54,6 +54,7 @@ public:
     void* Items(Integer index) const;
     void SetItem(Integer index, void* item);
     void* operator[](Integer index) const { return Items(index); }
+    void* const* List() const { return FList.data(); }  // the items in order, for fast scans
 
     // Raises EListError with the message, its %d replaced by data. Callers supply their own texts.
     [[noreturn]] static void Error(std::string_view message, Integer data);

@@ -489,6 +489,22 @@ void TStringList::Exchange(Integer index1, Integer index2)
     Changed();
 }
 
+void TStringList::Move(Integer curIndex, Integer newIndex)
+{
+    if (curIndex == newIndex)
+        return;
+    // Checked before anything moves: a refused move must not lose the string on the way.
+    if (FSorted)
+        throw EStringListError(SSortedListError);
+    CheckIndex(curIndex);
+    CheckIndex(newIndex);
+    Changing();
+    Item item = std::move(FList[curIndex]);
+    FList.erase(FList.begin() + curIndex);
+    FList.insert(FList.begin() + newIndex, std::move(item));
+    Changed();
+}
+
 bool TStringList::Find(std::string_view s, Integer& index) const
 {
     // The first position whose string is not below s; found when that string equals s.

@@ -142,6 +142,7 @@ public:
     void Clear() override;
     void Delete(Integer index) override;
     void Exchange(Integer index1, Integer index2) override;
+    void Move(Integer curIndex, Integer newIndex) override;  // refused on a sorted list
     void Insert(Integer index, const AnsiString& s) override;
     void InsertObject(Integer index, const AnsiString& s, TObject* object) override;
     Integer IndexOf(std::string_view s) const override;
@@ -154,6 +155,7 @@ public:
     // would go. With duplicates the index is of the first equal string.
     bool Find(std::string_view s, Integer& index) const;
     virtual void Sort();
+    // Orders an unsorted list by compare; a Sorted list keeps its one order and is left alone.
     virtual void CustomSort(TStringListSortCompare compare);
 
     bool Sorted() const { return FSorted; }

@@ -117,7 +117,9 @@ TEST(StringList, SortedListRefusesPositionalChanges)
     TStringList list;
     list.SetSorted(true);
     list.Add("b");
-    for (auto action : {+[](TStringList& l) { l.Insert(0, "a"); }, +[](TStringList& l) { l.Put(0, "c"); }}) {
+    list.Add("c");
+    for (auto action : {+[](TStringList& l) { l.Insert(0, "a"); }, +[](TStringList& l) { l.Put(0, "c"); },
+                        +[](TStringList& l) { l.Move(0, 1); }}) {
         try {
             action(list);
             ADD_FAILURE() << "no error";
@@ -125,7 +127,7 @@ TEST(StringList, SortedListRefusesPositionalChanges)
             EXPECT_EQ(e.Message(), "Operation not allowed on sorted list");
         }
     }
-    EXPECT_EQ(Lines(list), std::vector<AnsiString>{"b"});
+    EXPECT_EQ(Lines(list), (std::vector<AnsiString>{"b", "c"}));
 }
 
 TEST(StringList, CaseSensitiveResortsAndSearchesExactly)
@@ -158,6 +160,7 @@ TEST(StringList, BadIndicesRaiseWithTheIndex)
     EXPECT_THROW(list.Insert(3, "x"), EStringListError);
     EXPECT_THROW(list.Objects(5), EStringListError);
     EXPECT_THROW(list.Exchange(0, 2), EStringListError);
+    EXPECT_THROW(list.Move(0, 2), EStringListError);
     EXPECT_EQ(Lines(list), (std::vector<AnsiString>{"a", "b"}));
 }
 
