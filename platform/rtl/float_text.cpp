@@ -131,7 +131,7 @@ void AppendIntegerPart(AnsiString& out, const TFloatRec& r, char thousandSeparat
     for (int i = 0; i < intDigits; ++i) {
         out += DigitAt(r, i);
         const int remaining = intDigits - 1 - i;
-        if (group && remaining > 0 && remaining % 3 == 0)
+        if (group && thousandSeparator != '\0' && remaining > 0 && remaining % 3 == 0)
             out += thousandSeparator;
     }
 }
@@ -419,7 +419,8 @@ AnsiString RenderSection(std::string_view s, const PatternSection& p, const TFlo
     while (static_cast<int>(decDigits.size()) > p.MinDecimals && decDigits.back() == '0')
         decDigits.pop_back();
 
-    const bool group = p.Thousands && !p.Scientific;
+    // A separator set to NUL means "none", as the locale can say.
+    const bool group = p.Thousands && !p.Scientific && settings.ThousandSeparator != '\0';
     const int n = static_cast<int>(intDigits.size());
     const int shift = n - p.IntPlaces;  // digits beyond the placeholders go to the first one
     AnsiString out;

@@ -218,3 +218,11 @@ TEST(FloatToDecimal, DigitsAndExponent)
     EXPECT_STREQ(r.Digits, "");
     EXPECT_FALSE(r.Negative);
 }
+
+TEST(FloatToStrF, ANulThousandSeparatorMeansNone)
+{
+    TFormatSettings s = Russian();
+    s.ThousandSeparator = '\0';
+    EXPECT_EQ(FloatToStrF(1234567.891, ffNumber, 15, 2, s), "1234567,89");
+    EXPECT_EQ(FormatFloat("#,##0", 1234567, s), "1234567");
+}
