@@ -1,5 +1,6 @@
 #include "platform/rtl/date_format.h"
 
+#include "platform/rtl/char_case.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
@@ -24,12 +25,13 @@ bool IsAsciiLetter(char c)
     return lower >= 'a' && lower <= 'z';
 }
 
+// Compares in CP1251 case, so that Cyrillic AM/PM strings match in either case too.
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
 {
     if (text.size() - pos < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(text[pos + i]) != LowerAscii(prefix[i]))
+        if (AnsiLowerChar(text[pos + i]) != AnsiLowerChar(prefix[i]))
             return false;
     }
     return true;
@@ -145,6 +147,8 @@ public:
             case 'a':
                 count = AppendMarker(format, i);
                 break;
+            case 'g':
+                break;  // the era name: the Gregorian calendar shows none
             case '/':
                 count = 1;
                 if (FSettings.DateSeparator != 0)

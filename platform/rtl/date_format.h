@@ -15,6 +15,7 @@
 //   n nn     minutes; s ss seconds; z zzz milliseconds
 //   t tt     short and long time
 //   am/pm a/p  the marker in the picture's own case; ampm the settings' TimeAMString/TimePMString
+//   g gg     the era, which the Gregorian calendar leaves empty
 //   / :      the settings' date and time separators
 //   'x' "x"  quoted text, copied as it stands
 // Other characters are copied. The settings keep their patterns in the Windows way

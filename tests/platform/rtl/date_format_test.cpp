@@ -69,6 +69,7 @@ TEST_F(DateTextTest, FormatsEachSpecifierWithRussianSettings)
         {"z n s", "7 5 9"},
         {"'dd' \"mm\" d", "dd mm 8"},
         {"'unclosed d", "unclosed d"},
+        {"gg yyyy", " 2026"},
         {"h am/pm", "2 pm"},
         {"h AM/PM", "2 PM"},
         {"hh A/P", "02 P"},
@@ -175,6 +176,12 @@ TEST_F(DateTextTest, ParsesTimes)
         TDateTime value = 0;
         EXPECT_FALSE(TryStrToTime(text, value, FRussian)) << text;
     }
+    // The settings' own markers, matched without regard to case.
+    TFormatSettings marked = FRussian;
+    marked.TimeAMString = "ДП"_cp;
+    marked.TimePMString = "ПП"_cp;
+    EXPECT_DOUBLE_EQ(StrToTime("2:05 пп"_cp, marked), EncodeTime(14, 5, 0, 0));
+    EXPECT_EQ(FormatDateTime("h:nn ampm", EncodeTime(14, 5, 0, 0), marked), "2:05 ПП"_cp);
     try {
         StrToTime("25:00", FRussian);
         FAIL() << "no exception";
