@@ -417,8 +417,6 @@ BOOL RestoreDC(HDC handle, int savedDC)
 namespace
 {
 
-constexpr COLORREF kClrInvalid = 0xFFFFFFFF;
-
 // Palette-relative and palette-index colours (high byte 1 or 2) are plain RGB on our device.
 COLORREF PlainColor(COLORREF color)
 {
@@ -451,22 +449,22 @@ T SetChecked(HDC handle, T DcState::*field, T value, T low, T high)
 
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    return SetField(dc, &DcState::TextColor, PlainColor(color), kClrInvalid);
+    return SetField(dc, &DcState::TextColor, PlainColor(color), CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC dc)
 {
-    return GetField(dc, &DcState::TextColor, kClrInvalid);
+    return GetField(dc, &DcState::TextColor, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color)
 {
-    return SetField(dc, &DcState::BkColor, PlainColor(color), kClrInvalid);
+    return SetField(dc, &DcState::BkColor, PlainColor(color), CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC dc)
 {
-    return GetField(dc, &DcState::BkColor, kClrInvalid);
+    return GetField(dc, &DcState::BkColor, CLR_INVALID);
 }
 
 int SetBkMode(HDC dc, int mode)

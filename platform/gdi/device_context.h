@@ -15,6 +15,9 @@
 
 class DeviceContext;
 
+// The colour answer of a failed colour query (GetPixel outside the clip, a bad DC).
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;

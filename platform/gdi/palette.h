@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/rtl/windows_types.h"
 
@@ -21,8 +22,6 @@ struct LOGPALETTE
     WORD palNumEntries = 0;
     PALETTEENTRY palPalEntry[1];
 };
-
-inline constexpr UINT CLR_INVALID = 0xFFFFFFFF;
 
 // Palettes keep their entries for GetNearestPaletteIndex and GetPaletteEntries; selecting and
 // realising them changes nothing on our true-colour device.

@@ -232,80 +232,88 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
 
 // A pixel belongs to a shape when its centre does. Rows are computed in closed form from the
 // centre line, so ellipses come out symmetric in both axes.
+namespace
+{
+
+// The span [left, right) of row `row` of an ellipse filling the box {0, 0, width, height};
+// false when the row is empty.
+bool EllipseRowSpan(double width, double height, long long row, double& left, double& right)
+{
+    const double a = width / 2.0, b = height / 2.0;
+    const double dy = (row + 0.5 - b) / b;
+    const double t = 1.0 - dy * dy;
+    if (t < 0)
+        return false;
+    const double half = a * std::sqrt(t);
+    left = std::ceil(a - half - 0.5);
+    right = std::floor(a + half - 0.5) + 1;
+    return left < right;
+}
+
+}  // namespace
+
 Region EllipseRegion(const TRect& bounds, const TRect& limit)
 {
     const double width = double(bounds.Right) - bounds.Left;
     const double height = double(bounds.Bottom) - bounds.Top;
     if (width <= 0 || height <= 0)
         return {};
-    const double cx = (double(bounds.Left) + bounds.Right) / 2.0;
-    const double cy = (double(bounds.Top) + bounds.Bottom) / 2.0;
-    const double a = width / 2.0;
-    const double b = height / 2.0;
     const int top = std::max(bounds.Top, limit.Top);
     const int bottom = std::min(bounds.Bottom, limit.Bottom);
     if (top >= bottom)
         return {};
     std::vector<Spans> rows(bottom - top);
     for (int y = top; y < bottom; ++y) {
-        const double dy = (y + 0.5 - cy) / b;
-        const double t = 1.0 - dy * dy;
-        if (t < 0)
+        double left, right;
+        if (!EllipseRowSpan(width, height, static_cast<long long>(y) - bounds.Top, left, right))
             continue;
-        const double half = a * std::sqrt(t);
-        const double left = std::max<double>(std::ceil(cx - half - 0.5), limit.Left);
-        const double right = std::min<double>(std::floor(cx + half - 0.5) + 1, limit.Right);
+        left = std::max<double>(left + bounds.Left, limit.Left);
+        right = std::min<double>(right + bounds.Left, limit.Right);
         if (left < right)
             rows[y - top].push_back({static_cast<int>(left), static_cast<int>(right)});
     }
     return Region::FromRowSpans(top, rows);
 }
 
-Region RoundRectRegion(const TRect& unlimited, int widthEllipse, int heightEllipse, const TRect& limit)
+Region RoundRectRegion(const TRect& bounds, int widthEllipse, int heightEllipse, const TRect& limit)
 {
-    // Far outside the limit a round rectangle is a rectangle as far as anyone can see; clamping
-    // its edges keeps the corner ellipse small.
-    const int slack = 2 * kRegionCoordinateLimit;
-    const TRect bounds{std::max(unlimited.Left, limit.Left - slack), std::max(unlimited.Top, limit.Top - slack),
-                       std::min(unlimited.Right, limit.Right + slack),
-                       std::min(unlimited.Bottom, limit.Bottom + slack)};
-    const int width = bounds.Right - bounds.Left;
-    const int height = bounds.Bottom - bounds.Top;
+    const long long width = static_cast<long long>(bounds.Right) - bounds.Left;
+    const long long height = static_cast<long long>(bounds.Bottom) - bounds.Top;
     if (width <= 0 || height <= 0)
         return {};
-    const int ew = std::min(std::abs(widthEllipse), width);
-    const int eh = std::min(std::abs(heightEllipse), height);
+    const long long ew = std::min<long long>(std::abs(static_cast<long long>(widthEllipse)), width);
+    const long long eh = std::min<long long>(std::abs(static_cast<long long>(heightEllipse)), height);
     if (ew < 2 || eh < 2)
         return Region::Combine(Region(bounds), Region(limit), RGN_AND);
     // The four corners are the quarters of an ew x eh ellipse; the middle is straight.
-    const Region corners = EllipseRegion({0, 0, ew, eh});
-    std::vector<Spans> rows(height);
-    const int splitX = ew / 2, splitY = eh / 2;
-    for (int row = 0; row < height; ++row) {
-        int ey;  // row of the corner ellipse that this row uses
+    const long long splitX = ew / 2, splitY = eh / 2;
+    const int top = std::max(bounds.Top, limit.Top);
+    const int bottom = std::min(bounds.Bottom, limit.Bottom);
+    if (top >= bottom)
+        return {};
+    std::vector<Spans> rows(bottom - top);
+    for (int y = top; y < bottom; ++y) {
+        const long long row = static_cast<long long>(y) - bounds.Top;
+        double l = bounds.Left, r = bounds.Right;
+        long long ey = -1;  // row of the corner ellipse that this row uses
         if (row < splitY)
             ey = row;
         else if (row >= height - (eh - splitY))
             ey = row - (height - eh);
-        else {
-            rows[row].push_back({bounds.Left, bounds.Right});
-            continue;
+        if (ey >= 0) {
+            double left, right;
+            if (!EllipseRowSpan(double(ew), double(eh), ey, left, right))
+                continue;
+            // Left corner keeps the ellipse's left edge, right corner its right edge.
+            l = bounds.Left + std::min<double>(left, double(splitX));
+            r = bounds.Right - (double(ew) - std::max<double>(right, double(splitX)));
         }
-        int left = -1, right = -1;
-        for (const TRect& r : corners.Rects())
-            if (r.Top <= ey && ey < r.Bottom) {
-                left = r.Left;
-                right = r.Right;
-            }
-        if (left < 0)
-            continue;
-        // Left corner keeps the ellipse's left edge, right corner its right edge.
-        const int l = bounds.Left + std::min(left, splitX);
-        const int r = bounds.Right - (ew - std::max(right, splitX));
+        l = std::max<double>(l, limit.Left);
+        r = std::min<double>(r, limit.Right);
         if (l < r)
-            rows[row].push_back({l, r});
+            rows[y - top].push_back({static_cast<int>(l), static_cast<int>(r)});
     }
-    return Region::Combine(Region::FromRowSpans(bounds.Top, rows), Region(limit), RGN_AND);
+    return Region::FromRowSpans(top, rows);
 }
 
 Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode, const TRect& limit)

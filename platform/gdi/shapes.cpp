@@ -7,6 +7,7 @@
 #include "platform/gdi/paths.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/system_colors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,10 +132,25 @@ void BoxGeometry(DeviceContext& dc, BoxShape shape, const TRect& bounds, int ew,
         return;
     }
     const TRect outer = OutlineBox(bounds, pen);
-    const TRect inner = Deflated(outer, pen.Width);
-    const Region outerRegion = BoxRegion(shape, outer, ew, eh, limit);
-    interior = BoxRegion(shape, inner, ew - 2 * pen.Width, eh - 2 * pen.Width, limit);
+    // Built one pixel beyond the target so that the shape's edge is not mistaken for the cut.
+    const TRect wider{limit.Left - 1, limit.Top - 1, limit.Right + 1, limit.Bottom + 1};
+    const Region outerRegion = BoxRegion(shape, outer, ew, eh, wider);
+    if (pen.Width <= 1) {
+        // A one-pixel pen covers the shape's edge pixels: those with a side neighbour outside. The
+        // outline stays one pixel thin and eight-connected however steep the curve.
+        interior = outerRegion;
+        for (const TPoint step : {TPoint{1, 0}, TPoint{-1, 0}, TPoint{0, 1}, TPoint{0, -1}}) {
+            Region shifted = outerRegion;
+            shifted.Offset(step.X, step.Y);
+            interior = Region::Combine(interior, shifted, RGN_AND);
+        }
+    } else {
+        const TRect inner = Deflated(outer, pen.Width);
+        interior = BoxRegion(shape, inner, ew - 2 * pen.Width, eh - 2 * pen.Width, wider);
+    }
     outline = Region::Combine(outerRegion, interior, RGN_DIFF);
+    outline = Region::Combine(outline, Region(limit), RGN_AND);
+    interior = Region::Combine(interior, Region(limit), RGN_AND);
 }
 
 // The ellipse outline as a path figure: enough points that the polygon stays within half a pixel.
@@ -420,6 +436,17 @@ int PaintDeviceRegion(DeviceContext& dc, const Region& region, const BrushObject
     return TRUE;
 }
 
+// FillRect and FrameRect also take a system colour index plus one in place of a brush.
+const BrushObject* BrushOrSystemColor(HBRUSH handle)
+{
+    if (const BrushObject* brush = FindBrush(handle))
+        return brush;
+    const std::uintptr_t value = IdFromHandle(handle);
+    if (value >= 1 && value <= static_cast<std::uintptr_t>(kSysColorCount))
+        return FindBrush(GetSysColorBrush(static_cast<int>(value) - 1));
+    return nullptr;
+}
+
 TRect DeviceRect(const DeviceContext& dc, const TRect& rect)
 {
     return dc.LogicalToDeviceRect(rect);
@@ -440,7 +467,7 @@ int FillRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
     DeviceContext* dc = DrawingDC(handle);
     if (!dc)
         return FALSE;
-    const BrushObject* brush = FindBrush(brushHandle);
+    const BrushObject* brush = BrushOrSystemColor(brushHandle);
     if (!rect || !brush) {
         SetGdiLastError(kGdiErrorInvalidParameter);
         return FALSE;
@@ -467,7 +494,7 @@ int FrameRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
     DeviceContext* dc = DrawingDC(handle);
     if (!dc)
         return FALSE;
-    const BrushObject* brush = FindBrush(brushHandle);
+    const BrushObject* brush = BrushOrSystemColor(brushHandle);
     if (!rect || !brush) {
         SetGdiLastError(kGdiErrorInvalidParameter);
         return FALSE;

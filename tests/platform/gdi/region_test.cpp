@@ -1,0 +1,231 @@
+#include "platform/gdi/region.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+// The region's pixels inside box as rows of '#' and '.'.
+std::string Picture(const Region& region, const TRect& box)
+{
+    std::string result;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        for (int x = box.Left; x < box.Right; ++x)
+            result += region.Contains({x, y}) ? '#' : '.';
+        result += '\n';
+    }
+    return result;
+}
+
+std::string Rows(std::initializer_list<const char*> rows)
+{
+    std::string result;
+    for (const char* row : rows)
+        result += std::string(row) + '\n';
+    return result;
+}
+
+// Brute-force truth for the combine operations, pixel by pixel.
+bool Expected(int mode, bool a, bool b)
+{
+    switch (mode) {
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    }
+    return a;
+}
+
+}  // namespace
+
+TEST(Region, CombineMatchesPixelTruthForEveryMode)
+{
+    const Region a = Region::FromRects({{0, 0, 6, 4}, {2, 4, 9, 7}});
+    const Region b = Region::FromRects({{3, 2, 8, 5}, {0, 6, 2, 9}});
+    for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY}) {
+        const Region c = Region::Combine(a, b, mode);
+        for (int y = -1; y < 10; ++y)
+            for (int x = -1; x < 10; ++x)
+                ASSERT_EQ(c.Contains({x, y}), Expected(mode, a.Contains({x, y}), b.Contains({x, y})))
+                    << "mode " << mode << " at " << x << "," << y;
+    }
+}
+
+TEST(Region, CanonicalFormMakesEqualAreasEqual)
+{
+    // The same L shape built from different rectangles.
+    const Region one = Region::FromRects({{0, 0, 4, 2}, {0, 2, 2, 4}});
+    const Region two = Region::FromRects({{0, 0, 2, 4}, {2, 0, 4, 2}});
+    const Region three = Region::Combine(Region({0, 0, 4, 4}), Region({2, 2, 4, 4}), RGN_DIFF);
+    EXPECT_EQ(one, two);
+    EXPECT_EQ(one, three);
+    EXPECT_EQ(one.Rects().size(), 2u);
+    // Stacked rectangles of equal width merge into one band.
+    EXPECT_EQ(Region::FromRects({{1, 0, 3, 2}, {1, 2, 3, 5}}).Rects().size(), 1u);
+}
+
+TEST(Region, ComplexityAndBounds)
+{
+    EXPECT_EQ(Region().Complexity(), NULLREGION);
+    EXPECT_EQ(Region({5, 5, 5, 9}).Complexity(), NULLREGION);
+    EXPECT_EQ(Region({1, 2, 3, 4}).Complexity(), SIMPLEREGION);
+    const Region l = Region::FromRects({{0, 0, 4, 2}, {0, 2, 2, 4}});
+    EXPECT_EQ(l.Complexity(), COMPLEXREGION);
+    EXPECT_EQ(l.Bounds(), (TRect{0, 0, 4, 4}));
+    // Unnormalised rectangles are turned round.
+    EXPECT_EQ(Region({3, 4, 1, 2}).Bounds(), (TRect{1, 2, 3, 4}));
+}
+
+TEST(Region, PolygonFillModes)
+{
+    // A five-pointed star drawn in one stroke: ALTERNATE leaves the middle out, WINDING fills it.
+    const std::vector<std::vector<TPoint>> star{{{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}}};
+    const Region alternate = PolygonRegion(star, ALTERNATE);
+    const Region winding = PolygonRegion(star, WINDING);
+    EXPECT_FALSE(alternate.Contains({10, 11}));
+    EXPECT_TRUE(winding.Contains({10, 11}));
+    EXPECT_TRUE(alternate.Contains({10, 4}));  // a point of the star
+    EXPECT_EQ(Region::Combine(alternate, winding, RGN_DIFF), Region());
+}
+
+TEST(Region, PolygonCoversPixelsWhoseCentresAreInside)
+{
+    const Region square = PolygonRegion({{{1, 1}, {4, 1}, {4, 3}, {1, 3}}}, ALTERNATE);
+    EXPECT_EQ(square, Region({1, 1, 4, 3}));
+    const Region triangle = PolygonRegion({{{0, 0}, {4, 0}, {0, 4}}}, ALTERNATE);
+    // The hypotenuse passes through the centres of the diagonal pixels, which stay out.
+    EXPECT_EQ(Picture(triangle, {0, 0, 4, 4}), Rows({"###.",
+                                                      "##..",
+                                                      "#...",
+                                                      "...."}));
+}
+
+TEST(Region, EvenOddOverRingsEqualsXorOfAlternatePolygons)
+{
+    // An area with a hole and an island inside the hole, as the map draws lakes with islands.
+    const std::vector<TPoint> outer{{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    const std::vector<TPoint> hole{{4, 4}, {16, 4}, {16, 16}, {4, 16}};
+    const std::vector<TPoint> island{{8, 8}, {12, 8}, {12, 12}, {8, 12}};
+    const Region evenOdd = PolygonRegion({outer, hole, island}, ALTERNATE);
+    Region xored;
+    for (const auto& ring : {outer, hole, island})
+        xored = Region::Combine(xored, PolygonRegion({ring}, ALTERNATE), RGN_XOR);
+    EXPECT_EQ(evenOdd, xored);
+    EXPECT_TRUE(evenOdd.Contains({2, 2}));
+    EXPECT_FALSE(evenOdd.Contains({5, 5}));
+    EXPECT_TRUE(evenOdd.Contains({10, 10}));
+}
+
+TEST(Region, EllipseIsSymmetricAndInsideItsBox)
+{
+    for (const TRect box : {TRect{0, 0, 7, 5}, TRect{0, 0, 8, 8}, TRect{2, 3, 13, 6}, TRect{0, 0, 1, 1}}) {
+        const Region e = EllipseRegion(box);
+        EXPECT_FALSE(e.IsEmpty());
+        TRect bounds = e.Bounds();
+        EXPECT_TRUE(bounds.Left >= box.Left && bounds.Top >= box.Top && bounds.Right <= box.Right &&
+                    bounds.Bottom <= box.Bottom);
+        for (int y = box.Top; y < box.Bottom; ++y)
+            for (int x = box.Left; x < box.Right; ++x) {
+                const int mx = box.Left + box.Right - 1 - x;
+                const int my = box.Top + box.Bottom - 1 - y;
+                ASSERT_EQ(e.Contains({x, y}), e.Contains({mx, y})) << x << "," << y;
+                ASSERT_EQ(e.Contains({x, y}), e.Contains({x, my})) << x << "," << y;
+            }
+    }
+    EXPECT_EQ(Picture(EllipseRegion({0, 0, 6, 6}), {0, 0, 6, 6}), Rows({".####.",
+                                                                      "######",
+                                                                      "######",
+                                                                      "######",
+                                                                      "######",
+                                                                      ".####."}));
+}
+
+TEST(Region, RoundRectCutsOnlyTheCorners)
+{
+    const Region r = RoundRectRegion({0, 0, 8, 6}, 4, 4);
+    EXPECT_EQ(Picture(r, {0, 0, 8, 6}), Rows({".######.",
+                                              "########",
+                                              "########",
+                                              "########",
+                                              "########",
+                                              ".######."}));
+    // Corner ellipses smaller than two pixels leave a plain rectangle.
+    EXPECT_EQ(RoundRectRegion({0, 0, 5, 5}, 1, 1), Region({0, 0, 5, 5}));
+}
+
+TEST(Region, HugeShapesAreCutToTheLimit)
+{
+    const TRect limit{0, 0, 10, 10};
+    const Region polygon =
+        PolygonRegion({{{-2000000000, -2000000000}, {2000000000, -2000000000}, {0, 2000000000}}}, WINDING, limit);
+    EXPECT_EQ(polygon.Bounds(), limit);
+    EXPECT_EQ(EllipseRegion({-1000000000, -1000000000, 1000000000, 1000000000}, limit), Region(limit));
+    EXPECT_EQ(RoundRectRegion({-1000000000, -1000000000, 1000000000, 1000000000}, 1000000, 1000000, limit),
+              Region(limit));
+}
+
+TEST(RegionApi, HandlesAndQueries)
+{
+    const HRGN a = CreateRectRgn(0, 0, 10, 10);
+    const HRGN b = CreateRectRgn(5, 5, 15, 15);
+    const HRGN d = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(d, a, b, RGN_AND), SIMPLEREGION);
+    TRect box;
+    EXPECT_EQ(GetRgnBox(d, &box), SIMPLEREGION);
+    EXPECT_EQ(box, (TRect{5, 5, 10, 10}));
+    EXPECT_EQ(CombineRgn(d, a, b, RGN_OR), COMPLEXREGION);
+    EXPECT_EQ(CombineRgn(d, a, a, RGN_DIFF), NULLREGION);
+    EXPECT_EQ(CombineRgn(d, b, nullptr, RGN_COPY), SIMPLEREGION);
+    EXPECT_TRUE(EqualRgn(d, b));
+    EXPECT_EQ(OffsetRgn(d, -5, -5), SIMPLEREGION);
+    EXPECT_TRUE(EqualRgn(d, a));
+    EXPECT_TRUE(PtInRegion(a, 9, 9));
+    EXPECT_FALSE(PtInRegion(a, 10, 9));  // right edge is exclusive
+    const TRect touching{10, 0, 12, 5};
+    const TRect crossing{9, 0, 12, 5};
+    EXPECT_FALSE(RectInRegion(a, &touching));
+    EXPECT_TRUE(RectInRegion(a, &crossing));
+
+    // Errors: a stale or wrong handle, a bad mode.
+    EXPECT_EQ(CombineRgn(d, a, b, 9), ERROR_REGION);
+    ASSERT_TRUE(DeleteObject(b));
+    EXPECT_EQ(CombineRgn(d, a, b, RGN_OR), ERROR_REGION);
+    EXPECT_EQ(GetRgnBox(b, &box), ERROR_REGION);
+    EXPECT_FALSE(PtInRegion(b, 6, 6));
+    EXPECT_EQ(CreatePolygonRgn(nullptr, 3, ALTERNATE), nullptr);
+    const TPoint tri[] = {{0, 0}, {4, 0}, {0, 4}};
+    EXPECT_EQ(CreatePolygonRgn(tri, 3, 7), nullptr);
+    DeleteObject(a);
+    DeleteObject(d);
+}
+
+TEST(RegionApi, RegionDataListsTheBandedRectangles)
+{
+    const HRGN region = CreateRectRgn(0, 0, 4, 2);
+    const HRGN other = CreateRectRgn(0, 2, 2, 4);
+    CombineRgn(region, region, other, RGN_OR);
+    const DWORD needed = GetRegionData(region, 0, nullptr);
+    ASSERT_EQ(needed, 32u + 2 * 16u);
+    std::vector<unsigned char> data(needed);
+    EXPECT_EQ(GetRegionData(region, needed - 1, data.data()), 0u);
+    ASSERT_EQ(GetRegionData(region, needed, data.data()), needed);
+    auto field = [&](int offset) {
+        std::int32_t v;
+        std::memcpy(&v, data.data() + offset, 4);
+        return v;
+    };
+    EXPECT_EQ(field(0), 32);                 // header size
+    EXPECT_EQ(field(4), 1);                  // RDH_RECTANGLES
+    EXPECT_EQ(field(8), 2);                  // rectangle count
+    EXPECT_EQ(field(28), 4);                 // bounds bottom
+    EXPECT_EQ(field(32 + 16 + 0), 0);        // second rectangle: 0, 2, 2, 4
+    EXPECT_EQ(field(32 + 16 + 4), 2);
+    EXPECT_EQ(field(32 + 16 + 8), 2);
+    EXPECT_EQ(field(32 + 16 + 12), 4);
+    DeleteObject(region);
+    DeleteObject(other);
+}
