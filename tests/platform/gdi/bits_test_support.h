@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/bitmaps.h"
+#include "platform/gdi/blits.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_startup.h"
 

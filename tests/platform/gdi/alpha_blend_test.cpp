@@ -1,0 +1,72 @@
+#include "platform/gdi/alpha_blend.h"
+
+#include "platform/gdi/clipping.h"
+#include "platform/rtl/libraries.h"
+#include "bits_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+class AlphaBlending : public GdiBitsTest
+{
+};
+
+TEST(AlphaBlendFormula, Div255RoundsToNearest)
+{
+    for (std::uint32_t x = 0; x <= 255 * 255; ++x)
+        ASSERT_EQ(Div255(x), std::uint32_t(std::floor(x / 255.0 + 0.5))) << x;
+}
+
+TEST(AlphaBlendFormula, PixelsFollowTheWrittenFormula)
+{
+    struct Case { std::uint32_t source, dest; BYTE constant; bool sourceAlpha; std::uint32_t expected; const char* what; };
+    const Case cases[] = {
+        {0xFF102030, 0xFFFFFFFF, 255, true, 0xFF102030, "opaque source replaces"},
+        {0x00000000, 0xFF405060, 255, true, 0xFF405060, "empty source keeps"},
+        {0x80800000, 0xFFFFFFFF, 255, true, 0xFFFF7F7F, "half red over white"},
+        {0xFF00FF00, 0xFF0000FF, 128, true, 0xFF00807F, "opaque green at half"},
+        {0x80800000, 0x00000000, 128, true, 0x40400000, "over nothing"},
+        {0xFFFF0000, 0xFF0000FF, 128, false, 0xFF80007F, "constant alpha only"},
+        {0x00FF0000, 0xFF0000FF, 255, false, 0x00FF0000, "constant 255 copies, alpha too"},
+        {0xFFFF0000, 0xFF0000FF, 0, false, 0xFF0000FF, "constant 0 keeps"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlendPixelOver(c.source, c.dest, c.constant, c.sourceAlpha), c.expected)
+            << c.what << std::hex << " got " << BlendPixelOver(c.source, c.dest, c.constant, c.sourceAlpha);
+}
+
+TEST_F(AlphaBlending, BlendsThroughTheClipAndStretches)
+{
+    BitsCanvas source(1, 1), dest(4, 1);
+    source.At(0, 0) = 0x80800000;
+    dest.Paint({"...."});
+    IntersectClipRect(dest.DC(), 0, 0, 3, 1);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    EXPECT_TRUE(AlphaBlend(dest.DC(), 0, 0, 4, 1, source.DC(), 0, 0, 1, 1, blend));
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(dest.At(x, 0), 0xFFFF7F7Fu) << x;
+    EXPECT_EQ(dest.At(3, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(AlphaBlending, RefusesBadRequests)
+{
+    BitsCanvas source(2, 2), dest(2, 2);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    BLENDFUNCTION badOp = blend;
+    badOp.BlendOp = 1;
+    EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, -2, 2, source.DC(), 0, 0, 2, 2, blend));
+    EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, 2, 2, source.DC(), 1, 0, 2, 2, blend));  // past the source
+    EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, 2, 2, source.DC(), 0, 0, 2, 2, badOp));
+    EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, 2, 2, nullptr, 0, 0, 2, 2, blend));
+}
+
+TEST_F(AlphaBlending, IsFoundThroughTheLibraryTable)
+{
+    HMODULE library = LoadLibrary("msimg32.dll");
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, "AlphaBlend")), reinterpret_cast<void*>(&AlphaBlend));
+    EXPECT_NE(GetProcAddress(library, "GradientFill"), nullptr);
+    EXPECT_NE(GetProcAddress(library, "TransparentBlt"), nullptr);
+    FreeLibrary(library);
+}

@@ -1,0 +1,207 @@
+#include "platform/gdi/blits.h"
+
+#include "platform/gdi/brush.h"
+#include "platform/gdi/clipping.h"
+#include "platform/gdi/stock_objects.h"
+#include "platform/gdi/stretch.h"
+#include "bits_test_support.h"
+
+#include <gtest/gtest.h>
+
+using Rows = std::vector<std::string>;
+
+class Blits : public GdiBitsTest
+{
+};
+
+TEST_F(Blits, CopyHonoursOriginsClipAndExclusiveEdges)
+{
+    BitsCanvas source(4, 3), dest(6, 5);
+    source.Paint({"rgby", "rgby", "rgby"});
+    dest.Paint({"......", "......", "......", "......", "......"});
+    SetViewportOrgEx(dest.DC(), 1, 1, nullptr);
+    IntersectClipRect(dest.DC(), 0, 0, 3, 10);  // logical, so device columns 1..3
+    EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 2, source.DC(), 0, 1, SRCCOPY));
+    EXPECT_EQ(dest.Picture(), (Rows{"......", ".rgb..", ".rgb..", "......", "......"}));
+}
+
+TEST_F(Blits, ColourToMonochromeTakesTheSourceBackgroundAsWhite)
+{
+    BitsCanvas source(4, 2);
+    source.Paint({"ryr.", "#ryb"});
+    MonoCanvas mask({"....", "...."});
+    SetBkColor(source.DC(), 0x0000FF);  // red
+    EXPECT_TRUE(BitBlt(mask.DC(), 0, 0, 4, 2, source.DC(), 0, 0, SRCCOPY));
+    EXPECT_EQ(mask.Picture(), (Rows{".#.#", "#.##"}));
+}
+
+TEST_F(Blits, MonochromeToColourUsesTheDestinationTextAndBackground)
+{
+    MonoCanvas mask({"#..#", ".##."});
+    BitsCanvas dest(4, 2);
+    SetTextColor(dest.DC(), 0x00FF00);  // 0 bits: green
+    SetBkColor(dest.DC(), 0xFF0000);    // 1 bits: blue
+    EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 2, mask.DC(), 0, 0, SRCCOPY));
+    EXPECT_EQ(dest.Picture(), (Rows{"gbbg", "bggb"}));
+}
+
+TEST_F(Blits, CheckTickPaintsTheBrushWhereTheMaskIsBlack)
+{
+    MonoCanvas tick({"...#", "#.#.", ".#.."});
+    BitsCanvas dest(4, 3);
+    dest.Paint({"yyyy", "yyyy", "yyyy"});
+    SetTextColor(dest.DC(), 0x000000);
+    SetBkColor(dest.DC(), 0xFFFFFF);
+    HBRUSH brush = CreateSolidBrush(0x0000FF);
+    HGDIOBJ old = SelectObject(dest.DC(), brush);
+    EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 3, tick.DC(), 0, 0, 0x00B8074A));
+    EXPECT_EQ(dest.Picture(), (Rows{"yyyr", "ryry", "yryy"}));
+    SelectObject(dest.DC(), old);
+    DeleteObject(brush);
+}
+
+TEST_F(Blits, MaskOutClearsToFullyTransparent)
+{
+    // Image lists knock out masked pixels with D AND NOT S; a white mask pixel must leave
+    // nothing, alpha included, so a later alpha blend sees a hole.
+    BitsCanvas image(2, 1), mask(2, 1);
+    image.At(0, 0) = 0xFF123456;
+    image.At(1, 0) = 0x80402010;
+    mask.At(0, 0) = 0xFFFFFFFF;
+    mask.At(1, 0) = 0x00000000;
+    EXPECT_TRUE(BitBlt(image.DC(), 0, 0, 2, 1, mask.DC(), 0, 0, 0x00220326));
+    EXPECT_EQ(image.At(0, 0), 0u);
+    EXPECT_EQ(image.At(1, 0), 0x80402010u);
+}
+
+TEST_F(Blits, InvertingTwiceRestoresEveryPixelExactly)
+{
+    BitsCanvas canvas(3, 2);
+    canvas.Paint({"r#.", "gbo"});
+    canvas.At(2, 1) = 0x40102030;  // translucent too
+    const Rows before = canvas.Picture();
+    const std::uint32_t translucent = canvas.At(2, 1);
+    HBRUSH brush = CreateSolidBrush(0x336699);
+    SelectObject(canvas.DC(), brush);
+    for (DWORD rop : {DSTINVERT, PATINVERT}) {
+        PatBlt(canvas.DC(), 0, 0, 3, 2, rop);
+        EXPECT_NE(canvas.Picture(), before);
+        PatBlt(canvas.DC(), 0, 0, 3, 2, rop);
+        EXPECT_EQ(canvas.Picture(), before) << std::hex << rop;
+        EXPECT_EQ(canvas.At(2, 1), translucent) << std::hex << rop;
+    }
+    SelectObject(canvas.DC(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+
+TEST_F(Blits, HatchBrushesAreAlignedToTheBrushOrigin)
+{
+    BitsCanvas canvas(10, 3);
+    HBRUSH brush = CreateHatchBrush(HS_VERTICAL, 0x0000FF);
+    SelectObject(canvas.DC(), brush);
+    SetBkColor(canvas.DC(), 0xFFFFFF);
+    SetBrushOrgEx(canvas.DC(), 3, 0, nullptr);
+    EXPECT_TRUE(PatBlt(canvas.DC(), 0, 0, 10, 3, PATCOPY));
+    EXPECT_EQ(canvas.Picture(), (Rows{"...r......", "...r......", "...r......"}));
+    SelectObject(canvas.DC(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+
+TEST_F(Blits, NullBrushPaintsNothing)
+{
+    BitsCanvas canvas(2, 1);
+    canvas.Paint({"gg"});
+    SelectObject(canvas.DC(), GetStockObject(NULL_BRUSH));
+    EXPECT_TRUE(PatBlt(canvas.DC(), 0, 0, 2, 1, PATCOPY));
+    EXPECT_EQ(canvas.Picture(), (Rows{"gg"}));
+}
+
+TEST_F(Blits, OverlappingCopyWithinOneBitmapReadsTheOldPixels)
+{
+    BitsCanvas canvas(5, 1);
+    canvas.Paint({"rgby."});
+    EXPECT_TRUE(BitBlt(canvas.DC(), 1, 0, 4, 1, canvas.DC(), 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.Picture(), (Rows{"rrgby"}));
+}
+
+TEST_F(Blits, UnscaledCopyDrawsOnlyWhereTheSourceExists)
+{
+    BitsCanvas source(2, 2), dest(4, 1);
+    source.Paint({"rg", "by"});
+    dest.Paint({"...."});
+    EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 1, source.DC(), -1, 1, SRCCOPY));
+    EXPECT_EQ(dest.Picture(), (Rows{".by."}));
+}
+
+TEST_F(Blits, StretchPicksTheSourcePixelUnderEachCentre)
+{
+    // A negative extent runs back from its corner: x + width + 1 .. x.
+    struct Case { Rows source; int x, y, width, height, sourceX, sourceWidth; Rows expected; const char* what; };
+    const Case cases[] = {
+        {{"rgb"}, 0, 0, 6, 2, 0, 3, {"rrggbb", "rrggbb"}, "enlarged"},
+        {{"rrggyy", "rrggyy"}, 0, 0, 3, 1, 0, 6, {"rgy"}, "shrunk"},
+        {{"rgb"}, 2, 0, -3, 1, 0, 3, {"bgr"}, "mirrored by the destination"},
+        {{"rgb"}, 0, 0, 3, 1, 2, -3, {"bgr"}, "mirrored by the source"},
+        {{"rgb"}, 2, 0, -3, 1, 2, -3, {"rgb"}, "mirrored twice"},
+        {{"r", "y"}, 0, 1, 1, -2, 0, 1, {"y", "r"}, "upside down"},
+    };
+    for (const Case& c : cases) {
+        BitsCanvas source(int(c.source[0].size()), int(c.source.size()));
+        BitsCanvas dest(int(c.expected[0].size()), int(c.expected.size()));
+        source.Paint(c.source);
+        EXPECT_TRUE(StretchBlt(dest.DC(), c.x, c.y, c.width, c.height, source.DC(), c.sourceX, 0, c.sourceWidth,
+                               int(c.source.size()), SRCCOPY));
+        EXPECT_EQ(dest.Picture(), c.expected) << c.what;
+    }
+}
+
+TEST_F(Blits, HalftoneAveragesWhenShrinking)
+{
+    BitsCanvas source(4, 2), dest(2, 1);
+    source.Paint({"#.#.", ".#.#"});
+    SetStretchBltMode(dest.DC(), HALFTONE);
+    EXPECT_TRUE(StretchBlt(dest.DC(), 0, 0, 2, 1, source.DC(), 0, 0, 4, 2, SRCCOPY));
+    EXPECT_EQ(dest.At(0, 0), 0xFF808080u);
+    EXPECT_EQ(dest.At(1, 0), 0xFF808080u);
+    SetStretchBltMode(dest.DC(), COLORONCOLOR);
+    EXPECT_TRUE(StretchBlt(dest.DC(), 0, 0, 2, 1, source.DC(), 0, 0, 4, 2, SRCCOPY));
+    EXPECT_EQ(dest.Picture(), (Rows{"##"}));
+}
+
+TEST_F(Blits, MaskBltChoosesTheRopByTheMask)
+{
+    BitsCanvas source(3, 1), dest(3, 1);
+    source.Paint({"rgb"});
+    dest.Paint({"yyy"});
+    HBITMAP mask = CreateBitmap(3, 1, 1, 1, nullptr);
+    const std::uint8_t bits[2] = {0xA0, 0};  // white, black, white
+    SetBitmapBits(mask, 2, bits);
+    EXPECT_TRUE(MaskBlt(dest.DC(), 0, 0, 3, 1, source.DC(), 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+    EXPECT_EQ(dest.Picture(), (Rows{"ryb"}));
+    DeleteObject(mask);
+}
+
+TEST_F(Blits, BadHandlesFail)
+{
+    BitsCanvas canvas(2, 2);
+    EXPECT_FALSE(BitBlt(canvas.DC(), 0, 0, 2, 2, nullptr, 0, 0, SRCCOPY));
+    EXPECT_FALSE(BitBlt(nullptr, 0, 0, 2, 2, canvas.DC(), 0, 0, SRCCOPY));
+    EXPECT_FALSE(PatBlt(canvas.DC(), 0, 0, 2, 2, SRCCOPY));
+    EXPECT_TRUE(BitBlt(canvas.DC(), 0, 0, 2, 2, nullptr, 0, 0, BLACKNESS));
+}
+
+TEST_F(Blits, RecordedBlitsReplayTheSourceAsItWas)
+{
+    BitsCanvas source(2, 1), dest(2, 1);
+    source.Paint({"rg"});
+    dest.Paint({".."});
+    HDC recorder = CreateRecordingDC();
+    EXPECT_TRUE(BitBlt(recorder, 0, 0, 2, 1, source.DC(), 0, 0, SRCCOPY));
+    source.Paint({"bb"});
+    const Recording recording = TakeRecording(recorder);
+    ASSERT_EQ(recording.Calls.size(), 1u);
+    EXPECT_EQ(recording.Calls[0].Function, "BitBlt");
+    EXPECT_TRUE(PlayRecording(dest.DC(), recording));
+    EXPECT_EQ(dest.Picture(), (Rows{"rg"}));
+    DeleteDC(recorder);
+}
