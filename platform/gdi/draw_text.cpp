@@ -118,7 +118,10 @@ void WrapParagraph(const Line& paragraph, int maxWidth, bool breakWords, const L
             const int after = measure.Step(x, text[i]);
             if (after > maxWidth && i > pos) {
                 if (lastBlank != std::string_view::npos) {
+                    // Blanks at a soft break belong to neither line.
                     end = lastBlank;
+                    while (end > pos && text[end - 1] == ' ')
+                        --end;
                     next = SkipBlanks(text, lastBlank);
                 } else if (breakWords) {
                     end = next = i;
