@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace
@@ -225,4 +226,25 @@ TEST(FloatToStrF, ANulThousandSeparatorMeansNone)
     s.ThousandSeparator = '\0';
     EXPECT_EQ(FloatToStrF(1234567.891, ffNumber, 15, 2, s), "1234567,89");
     EXPECT_EQ(FormatFloat("#,##0", 1234567, s), "1234567");
+}
+
+TEST(FormatFloat, ArbitraryPatternsGiveBoundedTextAndNeverFail)
+{
+    // Patterns reach us from stored report layouts, so any byte soup must format quietly.
+    const TFormatSettings s = Russian();
+    const char alphabet[] = "0#.,;Ee+-'\"x 0#";
+    const Extended values[] = {0, -0.5L, 1234.5678L, -1e15L, 1e-7L, 999.995L};
+    std::uint32_t state = 1;
+    for (int n = 0; n < 3000; ++n) {
+        AnsiString pattern;
+        const int length = 1 + n % 14;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            pattern += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+        }
+        for (Extended v : values) {
+            const AnsiString text = FormatFloat(pattern, v, s);
+            EXPECT_LE(text.size(), 2 * pattern.size() + 40) << "'" << pattern << "'";
+        }
+    }
 }

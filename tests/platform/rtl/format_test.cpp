@@ -132,3 +132,27 @@ TEST(Format, PointerShowsAtLeastEightHexDigits)
     const void* p = reinterpret_cast<const void*>(std::uintptr_t(0xBEEF));
     EXPECT_EQ(Format("%p", {p}), "0000BEEF");
 }
+
+TEST(Format, ArbitraryFormatsEitherFormatOrRaiseConvertError)
+{
+    const char alphabet[] = "%%%ds:.*-0123456789xefgnmpuc ";
+    std::uint32_t state = 7;
+    int formatted = 0, refused = 0;
+    for (int n = 0; n < 3000; ++n) {
+        AnsiString format;
+        const int length = 1 + n % 12;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            format += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+        }
+        try {
+            const AnsiString text = Format(format, {12, "ab", 1.5, 3});
+            EXPECT_LE(text.size(), format.size() * 4200) << format;
+            ++formatted;
+        } catch (const EConvertError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(formatted, 100);  // the generator is not all noise
+    EXPECT_GT(refused, 100);
+}
