@@ -7,7 +7,7 @@
 
 // The millisecond tick counter. It reads a replaceable source so that tests and the headless
 // display can run on virtual time; without one it is the real monotonic clock, counted from an
-// arbitrary start and wrapping after 2^32 ms as the original does.
+// arbitrary start and wrapping after 2^32 ms, as callers that subtract tick counts expect.
 class TickSource
 {
 public:

@@ -33,11 +33,14 @@ inline constexpr int SE_ERR_NOASSOC = 31;
 inline constexpr int kShellExecuteSuccess = 42;
 
 // Opens a document or address with the desktop's handler: `xdg-open <file>` started by fork and
-// exec (no shell in between; the CP1251 text is passed as UTF-8). The verb, parameters, folder
-// and show command are not used by the handler. Answers kShellExecuteSuccess once the handler
-// has started, SE_ERR_FNF for an empty target, SE_ERR_NOASSOC when xdg-open is not installed,
-// SE_ERR_OOM when no process can be started. With a recorder set, nothing runs: the recorder
-// receives (verb, file) and the call succeeds.
+// exec (no shell in between; the CP1251 texts are passed as UTF-8), in the given folder when one
+// is given. The handler only opens, so the verb must be empty, "open" or "explore" (any case);
+// parameters and the show command have no meaning to it and are not passed. Answers
+// kShellExecuteSuccess once the handler has started (its own outcome is not awaited: a browser
+// may run for hours), SE_ERR_FNF for an empty target or a missing folder, SE_ERR_NOASSOC for
+// another verb or when xdg-open is not installed, SE_ERR_OOM when no process can be started;
+// failures also set the last error. With a recorder set, nothing runs: the recorder receives
+// (verb, file) as given and the call succeeds.
 HINSTANCE ShellExecute(HWND window, const char* verb, const char* file, const char* parameters,
                        const char* directory, int showCommand);
 HINSTANCE ShellExecuteA(HWND window, const char* verb, const char* file, const char* parameters,

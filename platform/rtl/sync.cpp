@@ -13,8 +13,8 @@ namespace
 
 thread_local DWORD tLastError = ERROR_SUCCESS;
 
-// Ids start above the small numbers callers might mistake for real handles and step by four, as
-// the original's do; they are never reused.
+// Ids start well above small numbers, so that a count or an index passed by mistake is never a
+// live handle, and step by four like kernel handles; they are never reused.
 constexpr std::uintptr_t kFirstHandleId = 0x1000;
 constexpr std::uintptr_t kHandleStep = 4;
 

@@ -47,7 +47,7 @@ using OSVERSIONINFOEXA = OSVERSIONINFOEX;
 inline constexpr BYTE VER_NT_WORKSTATION = 1;
 
 // Fills the record when dwOSVersionInfoSize is 148 or 156; otherwise FALSE with
-// ERROR_INSUFFICIENT_BUFFER, as the original does. A null record fails with
+// ERROR_INSUFFICIENT_BUFFER. A null record fails with
 // ERROR_INVALID_PARAMETER.
 BOOL GetVersionEx(OSVERSIONINFO* info);
 BOOL GetVersionEx(OSVERSIONINFOEX* info);
