@@ -12,8 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 // Several writers of one process may pick a temporary name at once; the counter keeps them apart
 // and O_EXCL keeps them apart from other processes.
 constinit std::atomic<unsigned> gTemporaryCounter{0};
@@ -45,7 +44,7 @@ void SyncFolder(const std::string& folder)
         ::close(handle);
     }
 }
-}
+} // namespace
 
 void SetAtomicWriteFaultForTests(AtomicWriteFault fault)
 {
@@ -79,7 +78,8 @@ int AtomicFileWriter::Open(const AnsiString& fileName)
         return EACCES;
     const std::string folder = FolderOf(FTarget);
     const std::string name = FTarget.substr(FTarget.rfind('/') + 1);
-    const std::string prefix = (folder == "/" ? "" : folder) + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-";
+    const std::string prefix =
+        (folder == "/" ? "" : folder) + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         std::string candidate = prefix + std::to_string(gTemporaryCounter.fetch_add(1));
         const int handle = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

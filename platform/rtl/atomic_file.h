@@ -27,7 +27,7 @@ public:
     // Makes the temporary beside fileName (CP1251). A replaced file's permission bits carry over.
     int Open(const AnsiString& fileName);
     int Write(const void* data, std::size_t count);
-    int SetPermissions(unsigned mode);  // the permission bits of the finished file
+    int SetPermissions(unsigned mode); // the permission bits of the finished file
     // Flushes the temporary and moves it over the file (or, with failIfExists, fails with EEXIST
     // when the file is there), then flushes the folder.
     int Commit(bool failIfExists = false);
@@ -35,8 +35,8 @@ public:
 private:
     void Discard();
 
-    std::string FTarget;     // UTF-8
-    std::string FTemporary;  // UTF-8; empty once committed or removed
+    std::string FTarget;    // UTF-8
+    std::string FTemporary; // UTF-8; empty once committed or removed
     int FHandle = -1;
 };
 

@@ -4,8 +4,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 // The position just after the last separator, or 0.
 std::size_t NameStart(std::string_view fileName)
 {
@@ -36,7 +35,7 @@ std::vector<std::string_view> SplitSteps(std::string_view path)
     }
     return steps;
 }
-}
+} // namespace
 
 std::string NativePath(std::string_view cp1251Name)
 {
@@ -113,7 +112,7 @@ AnsiString ExpandFileName(std::string_view fileName)
         if (step == ".")
             continue;
         if (step == "..") {
-            if (!kept.empty())  // ".." at the root stays at the root
+            if (!kept.empty()) // ".." at the root stays at the root
                 kept.pop_back();
             continue;
         }

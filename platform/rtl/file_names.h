@@ -9,8 +9,8 @@
 // '\' ("base\78\"); every function here accepts both '\' and '/' as separators in its input, and
 // the ones that add a separator add '/'.
 inline constexpr char PathDelim = '/';
-inline constexpr std::string_view DriveDelim = "";  // no drives
-inline constexpr char PathSep = ':';                // between entries of a search path
+inline constexpr std::string_view DriveDelim = ""; // no drives
+inline constexpr char PathSep = ':';               // between entries of a search path
 
 inline bool IsPathDelimiter(char c)
 {
@@ -24,12 +24,12 @@ AnsiString SystemPath(std::string_view utf8Name);
 
 // "dir\sub\name.ext": path "dir\sub\", dir "dir\sub", name "name.ext", extension ".ext".
 AnsiString ExtractFilePath(std::string_view fileName);
-AnsiString ExtractFileDir(std::string_view fileName);  // keeps the delimiter of the root "/"
+AnsiString ExtractFileDir(std::string_view fileName); // keeps the delimiter of the root "/"
 AnsiString ExtractFileName(std::string_view fileName);
-AnsiString ExtractFileExt(std::string_view fileName);  // "" when the name has no dot
+AnsiString ExtractFileExt(std::string_view fileName); // "" when the name has no dot
 AnsiString ChangeFileExt(std::string_view fileName, std::string_view extension);
 AnsiString IncludeTrailingPathDelimiter(std::string_view path);
-AnsiString ExcludeTrailingPathDelimiter(std::string_view path);  // the root "/" stays "/"
+AnsiString ExcludeTrailingPathDelimiter(std::string_view path); // the root "/" stays "/"
 
 // The absolute form of a name, relative names taken from the current folder; "." and ".." steps
 // and doubled separators are resolved by text, without touching the disk. Separators become '/';

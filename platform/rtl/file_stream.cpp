@@ -44,7 +44,9 @@ TFileStream::TFileStream(const AnsiString& fileName, Word mode) : FFileName(file
         fail(errno);
     // A folder opens for reading on this OS; a stream over it would only fail later, so refuse it
     // here, as the caller expects of a folder name.
-    struct stat info{};
+    struct stat info
+    {
+    };
     const int error = ::fstat(FHandle, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
     if (error != 0) {
         ::close(FHandle);

@@ -29,7 +29,7 @@ public:
     Longint Read(void* buffer, Longint count) override;
     Longint Write(const void* buffer, Longint count) override;
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
-    void SetSize(Int64 newSize) override;  // raises EWriteError when the file cannot be resized
+    void SetSize(Int64 newSize) override; // raises EWriteError when the file cannot be resized
 
     const AnsiString& FileName() const { return FFileName; }
     int Handle() const { return FHandle; }

@@ -16,8 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 // A current folder longer than this is refused rather than chased with ever larger buffers.
 constexpr std::size_t kMaxPathBytes = 65536;
 
@@ -35,7 +34,7 @@ Int64 DaysFromCivil(Int64 year, unsigned month, unsigned day)
     const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
     const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     const Int64 daysFrom1970 = era * 146097 + Int64(dayOfEra) - 719468;
-    return daysFrom1970 + 25569;  // 1970-01-01 is day 25569
+    return daysFrom1970 + 25569; // 1970-01-01 is day 25569
 }
 
 void CivilFromDays(Int64 days, int& year, unsigned& month, unsigned& day)
@@ -55,8 +54,10 @@ Integer PackFileDate(int year, int month, int day, int hour, int minute, int sec
 {
     if (year < 1980 || year > 2107)
         return -1;
-    const std::uint32_t date = std::uint32_t(year - 1980) << 9 | std::uint32_t(month) << 5 | std::uint32_t(day);
-    const std::uint32_t time = std::uint32_t(hour) << 11 | std::uint32_t(minute) << 5 | std::uint32_t(second / 2);
+    const std::uint32_t date =
+        std::uint32_t(year - 1980) << 9 | std::uint32_t(month) << 5 | std::uint32_t(day);
+    const std::uint32_t time =
+        std::uint32_t(hour) << 11 | std::uint32_t(minute) << 5 | std::uint32_t(second / 2);
     return Integer(date << 16 | time);
 }
 
@@ -70,7 +71,7 @@ Integer PackFileDate(int year, int month, int day, int hour, int minute, int sec
 {
     return result == 0 ? buffer : "Unknown error";
 }
-}
+} // namespace
 
 bool FileExists(const AnsiString& fileName)
 {
@@ -246,7 +247,8 @@ Integer DateTimeToFileDate(TDateTime dateTime)
     unsigned month, day;
     CivilFromDays(days, year, month, day);
     const int seconds = int(inDay / 1000);
-    const Integer packed = PackFileDate(year, int(month), int(day), seconds / 3600, seconds / 60 % 60, seconds % 60);
+    const Integer packed =
+        PackFileDate(year, int(month), int(day), seconds / 3600, seconds / 60 % 60, seconds % 60);
     return packed < 0 ? 0 : packed;
 }
 

@@ -11,8 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace
-{
+namespace {
 // The Windows-shaped codes FindFirst and FindNext answer, which callers compare with 0.
 constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
@@ -81,7 +80,7 @@ void Fill(TSearchRec& rec, const FoundEntry& entry)
     rec.Size = entry.Size;
     rec.Time = entry.Time;
 }
-}
+} // namespace
 
 struct FindState
 {

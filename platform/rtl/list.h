@@ -35,26 +35,26 @@ public:
     void Delete(Integer index);
     void Exchange(Integer index1, Integer index2);
     TList* Expand();
-    void* Extract(void* item);  // removes without freeing (lnExtracted); nullptr if absent
+    void* Extract(void* item); // removes without freeing (lnExtracted); nullptr if absent
     void* First() const;
     void* Last() const;
     Integer IndexOf(const void* item) const;
     void Insert(Integer index, void* item);
     void Move(Integer curIndex, Integer newIndex);
-    Integer Remove(void* item);  // deletes the first occurrence; returns its index or -1
-    void Pack();                 // drops nil pointers
+    Integer Remove(void* item); // deletes the first occurrence; returns its index or -1
+    void Pack();                // drops nil pointers
     void Sort(TListSortCompare compare);
-    void Assign(const TList& source);  // replaces the items with the source's
+    void Assign(const TList& source); // replaces the items with the source's
 
     Integer Count() const { return Integer(FList.size()); }
-    void SetCount(Integer newCount);  // growth adds nil pointers, shrinking deletes from the end
+    void SetCount(Integer newCount); // growth adds nil pointers, shrinking deletes from the end
     Integer Capacity() const { return FCapacity; }
     void SetCapacity(Integer newCapacity);
 
     void* Items(Integer index) const;
     void SetItem(Integer index, void* item);
     void* operator[](Integer index) const { return Items(index); }
-    void* const* List() const { return FList.data(); }  // the items in order, for fast scans
+    void* const* List() const { return FList.data(); } // the items in order, for fast scans
 
     // Raises EListError with the message, its %d replaced by data. Callers supply their own texts.
     [[noreturn]] static void Error(std::string_view message, Integer data);
@@ -73,7 +73,7 @@ private:
     void CheckIndex(Integer index) const;
 
     std::vector<void*> FList;
-    Integer FCapacity = 0;  // the list's reported capacity; FList reserves at least this much
+    Integer FCapacity = 0; // the list's reported capacity; FList reserves at least this much
 };
 
 // A list that owns the objects it holds (unless OwnsObjects is false): Delete, Remove, Clear,
@@ -94,7 +94,7 @@ public:
     TObject* Last() const { return static_cast<TObject*>(TList::Last()); }
 
     TObject* Items(Integer index) const { return static_cast<TObject*>(TList::Items(index)); }
-    void SetItem(Integer index, TObject* object);  // frees the replaced object when owning
+    void SetItem(Integer index, TObject* object); // frees the replaced object when owning
     TObject* operator[](Integer index) const { return Items(index); }
 
     bool OwnsObjects() const { return FOwnsObjects; }

@@ -12,8 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
+namespace {
 // The OS gives the command line and the executable's name as files of its own; reads of them stop
 // at these sizes, far above any real command line or path.
 constexpr std::size_t kMaxCommandLineBytes = 1 << 20;
@@ -102,7 +101,7 @@ AnsiString UserFolder(const char* variable, const char* underHome)
     const AnsiString home = HomeFolder();
     return (home == "/" ? AnsiString() : home) + underHome;
 }
-}
+} // namespace
 
 void InitCommandLine(int argc, const char* const* argv)
 {

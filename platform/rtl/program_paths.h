@@ -8,7 +8,7 @@
 // Records the command line given to main (UTF-8). Without it, the arguments are read from the OS.
 void InitCommandLine(int argc, const char* const* argv);
 int ParamCount();
-AnsiString ParamStr(int index);  // 0 is the executable's full name; "" past the last
+AnsiString ParamStr(int index); // 0 is the executable's full name; "" past the last
 
 // The executable's full name, as a NUL-terminated string in buffer, truncated to size - 1
 // characters. Returns the length copied, or size when truncated (0 when size is 0). Every module
@@ -17,7 +17,7 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
 
 // The folder of the executable, with a trailing '/'. Tests point it at a fixture folder.
 AnsiString ProgramFolder();
-void SetProgramFolderForTests(const AnsiString& folder);  // "" returns to the real one
+void SetProgramFolderForTests(const AnsiString& folder); // "" returns to the real one
 
 // Per-user folders, without a trailing separator: $XDG_DATA_HOME (default ~/.local/share),
 // $XDG_CONFIG_HOME (default ~/.config), $TMPDIR (default /tmp). Relative values in the variables

@@ -12,8 +12,7 @@
 #include <cstring>
 #include <memory>
 
-namespace
-{
+namespace {
 // CopyFrom and LoadFromStream move data in pieces of this size, so copying a large stream does not
 // need a buffer of its size.
 constexpr Longint kCopyBufferSize = 0xF000;
@@ -33,7 +32,7 @@ Int64 NewPosition(Int64 position, Int64 size, Int64 offset, TSeekOrigin origin)
     }
     return position;
 }
-}
+} // namespace
 
 Int64 TStream::Seek(Int64 offset, Word origin)
 {
@@ -229,8 +228,8 @@ void TMemoryStream::Clear()
 void* TMemoryStream::Realloc(Longint& newCapacity)
 {
     if (newCapacity > 0 && newCapacity != Size())
-        newCapacity = Longint(std::min<Int64>((Int64(newCapacity) + kMemoryDelta - 1) & ~Int64(kMemoryDelta - 1),
-                                              kMaxMemoryStreamSize));
+        newCapacity = Longint(std::min<Int64>(
+            (Int64(newCapacity) + kMemoryDelta - 1) & ~Int64(kMemoryDelta - 1), kMaxMemoryStreamSize));
     if (newCapacity == FCapacity)
         return Memory();
     if (newCapacity == 0) {

@@ -30,7 +30,7 @@ public:
     virtual Longint Read(void* buffer, Longint count) = 0;
     virtual Longint Write(const void* buffer, Longint count) = 0;
     virtual Int64 Seek(Int64 offset, TSeekOrigin origin) = 0;
-    Int64 Seek(Int64 offset, Word origin);  // soFromBeginning, soFromCurrent, soFromEnd
+    Int64 Seek(Int64 offset, Word origin); // soFromBeginning, soFromCurrent, soFromEnd
 
     // Raises EReadError "Stream read error" unless all count bytes arrive.
     void ReadBuffer(void* buffer, Longint count);
@@ -81,7 +81,7 @@ class TCustomMemoryStream : public TStream
 public:
     using TStream::Seek;
     Longint Read(void* buffer, Longint count) override;
-    Longint Write(const void* buffer, Longint count) override;  // writes nothing, returns 0
+    Longint Write(const void* buffer, Longint count) override; // writes nothing, returns 0
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
     Int64 Size() override { return FSize; }
 
@@ -92,7 +92,7 @@ public:
 protected:
     void SetPointer(void* memory, Longint size);
 
-    Int64 FPosition = 0;  // may lie past the end after a Seek; reads there return 0
+    Int64 FPosition = 0; // may lie past the end after a Seek; reads there return 0
 
 private:
     void* FMemory = nullptr;
@@ -108,7 +108,7 @@ public:
     Longint Write(const void* buffer, Longint count) override;
     void SetSize(Int64 newSize) override;
     void Clear();
-    void LoadFromStream(TStream* stream);  // the whole stream, from its start
+    void LoadFromStream(TStream* stream); // the whole stream, from its start
     void LoadFromFile(const AnsiString& fileName);
 
     Longint Capacity() const { return FCapacity; }
@@ -120,7 +120,7 @@ public:
 private:
     void* Realloc(Longint& newCapacity);
 
-    Longint FCapacity = 0;  // bytes owned; 0 while the memory is borrowed or absent
+    Longint FCapacity = 0; // bytes owned; 0 while the memory is borrowed or absent
     Int64 FSizeLimit = kMaxMemoryStreamSize;
 };
 
@@ -138,7 +138,7 @@ public:
     void SetSize(Int64 newSize) override;
 
     const AnsiString& DataString() const { return FDataString; }
-    AnsiString ReadString(Longint count);  // up to count bytes from the position
+    AnsiString ReadString(Longint count); // up to count bytes from the position
     void WriteString(std::string_view text);
 
 private:

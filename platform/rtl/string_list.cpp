@@ -11,8 +11,7 @@
 
 #include <utility>
 
-namespace
-{
+namespace {
 // Keeps BeginUpdate and EndUpdate paired when a bulk change throws half-way.
 class UpdateScope
 {
@@ -109,7 +108,7 @@ void SplitDelimited(TStrings& strings, std::string_view text, char delimiter, ch
         }
     }
 }
-}
+} // namespace
 
 // --- TStrings ---
 

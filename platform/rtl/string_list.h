@@ -33,7 +33,7 @@ public:
     virtual Integer AddObject(const AnsiString& s, TObject* object);
     void Append(const AnsiString& s) { Add(s); }
     virtual void AddStrings(const TStrings& strings);
-    virtual void SetStrings(const TStrings& source);  // replaces the strings and objects
+    virtual void SetStrings(const TStrings& source); // replaces the strings and objects
     virtual void Clear() = 0;
     virtual void Delete(Integer index) = 0;
     virtual void Exchange(Integer index1, Integer index2);
@@ -45,7 +45,7 @@ public:
     virtual Integer IndexOf(std::string_view s) const;
     Integer IndexOfName(std::string_view name) const;
     Integer IndexOfObject(const TObject* object) const;
-    bool Equals(const TStrings& other) const;  // same strings, exactly, in the same order
+    bool Equals(const TStrings& other) const; // same strings, exactly, in the same order
 
     // Access.
     Integer Count() const { return GetCount(); }
@@ -73,7 +73,7 @@ public:
     // Parsing splits at the delimiter and at spaces outside quotes.
     AnsiString DelimitedText() const;
     void SetDelimitedText(std::string_view text);
-    AnsiString CommaText() const;  // DelimitedText with ',' and '"'
+    AnsiString CommaText() const; // DelimitedText with ',' and '"'
     void SetCommaText(std::string_view text);
     char Delimiter() const { return FDelimiter; }
     void SetDelimiter(char value) { FDelimiter = value; }
@@ -83,9 +83,9 @@ public:
     // "name=value" lines.
     char NameValueSeparator() const { return FNameValueSeparator; }
     void SetNameValueSeparator(char value) { FNameValueSeparator = value; }
-    AnsiString Names(Integer index) const;            // "" when the line has no separator
-    AnsiString Values(std::string_view name) const;   // "" when there is no such name
-    void SetValue(std::string_view name, std::string_view value);  // "" deletes the line
+    AnsiString Names(Integer index) const;                        // "" when the line has no separator
+    AnsiString Values(std::string_view name) const;               // "" when there is no such name
+    void SetValue(std::string_view name, std::string_view value); // "" deletes the line
     AnsiString ValueFromIndex(Integer index) const;
     void SetValueFromIndex(Integer index, std::string_view value);
 
@@ -96,7 +96,7 @@ public:
 
     // Files hold the Text form, CP1251 bytes as they are.
     virtual void LoadFromFile(const AnsiString& fileName);
-    virtual void LoadFromStream(TStream* stream);  // the rest of the stream from its position
+    virtual void LoadFromStream(TStream* stream); // the rest of the stream from its position
     virtual void SaveToFile(const AnsiString& fileName) const;
     virtual void SaveToStream(TStream* stream) const;
 
@@ -106,9 +106,9 @@ public:
 protected:
     virtual AnsiString Get(Integer index) const = 0;
     virtual Integer GetCount() const = 0;
-    virtual TObject* GetObject(Integer index) const;  // nullptr unless the descendant keeps objects
+    virtual TObject* GetObject(Integer index) const; // nullptr unless the descendant keeps objects
     virtual void SetUpdateState(bool updating);
-    virtual int CompareStrings(std::string_view s1, std::string_view s2) const;  // AnsiCompareText
+    virtual int CompareStrings(std::string_view s1, std::string_view s2) const; // AnsiCompareText
 
 private:
     Integer FUpdateCount = 0;
@@ -119,9 +119,9 @@ private:
 
 enum TDuplicates
 {
-    dupIgnore,  // adding a string already there returns the existing index
+    dupIgnore, // adding a string already there returns the existing index
     dupAccept,
-    dupError    // raises EStringListError "String list does not allow duplicates"
+    dupError // raises EStringListError "String list does not allow duplicates"
 };
 
 class TStringList;
@@ -142,7 +142,7 @@ public:
     void Clear() override;
     void Delete(Integer index) override;
     void Exchange(Integer index1, Integer index2) override;
-    void Move(Integer curIndex, Integer newIndex) override;  // refused on a sorted list
+    void Move(Integer curIndex, Integer newIndex) override; // refused on a sorted list
     void Insert(Integer index, const AnsiString& s) override;
     void InsertObject(Integer index, const AnsiString& s, TObject* object) override;
     Integer IndexOf(std::string_view s) const override;
@@ -164,7 +164,7 @@ public:
     void SetDuplicates(TDuplicates value) { FDuplicates = value; }
     bool CaseSensitive() const { return FCaseSensitive; }
     void SetCaseSensitive(bool value);
-    bool OwnsObjects() const { return FOwnsObjects; }  // objects are freed on Delete and Clear
+    bool OwnsObjects() const { return FOwnsObjects; } // objects are freed on Delete and Clear
     void SetOwnsObjects(bool value) { FOwnsObjects = value; }
 
     // Told before and after each change, unless between BeginUpdate and EndUpdate (then once

@@ -7,15 +7,14 @@
 
 #include <sys/stat.h>
 
-namespace
-{
+namespace {
 // Resets the fault hook whatever the test does.
 struct FaultScope
 {
     explicit FaultScope(AtomicWriteFault fault) { SetAtomicWriteFaultForTests(fault); }
     ~FaultScope() { SetAtomicWriteFaultForTests(AtomicWriteFault::None); }
 };
-}
+} // namespace
 
 TEST(AtomicFile, WritesNewAndReplacesOldKeepingPermissions)
 {
@@ -76,7 +75,8 @@ TEST(AtomicFile, AMissingFolderIsACreateError)
         WriteFileAtomically(folder / "нет\\settings.ini"_cp, "x");
         FAIL();
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Cannot create file \"" + folder.Path() + "нет\\settings.ini\". No such file or directory"_cp);
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + folder.Path() +
+                                   "нет\\settings.ini\". No such file or directory"_cp);
     }
     EXPECT_THROW(WriteFileAtomically(folder.Path(), "x"), EFCreateError);
     EXPECT_EQ(folder.EntryCount(), 0);

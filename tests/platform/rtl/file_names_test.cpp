@@ -16,7 +16,7 @@ TEST(FileNames, PartsOfANameWithEitherSeparator)
         {"html\\", "html\\", "html", "", ""},
         {"..\\..\\about\\index.htm", "..\\..\\about\\", "..\\..\\about", "index.htm", ".htm"},
         {"noext", "", "", "noext", ""},
-        {"dir.v2/noext", "dir.v2/", "dir.v2", "noext", ""},  // a dot in the folder is no extension
+        {"dir.v2/noext", "dir.v2/", "dir.v2", "noext", ""}, // a dot in the folder is no extension
         {"archive.tar.gz", "", "", "archive.tar.gz", ".gz"},
         {".hidden", "", "", ".hidden", ".hidden"},
         {"/top.txt", "/", "/", "top.txt", ".txt"},
@@ -82,7 +82,7 @@ TEST(FileNames, RelativePathFromABaseFile)
         {"/a/b/x.txt", "/a/b/y.txt", "y.txt"},
         {"/a/b/c/x.txt", "/d/y.txt", "../../../d/y.txt"},
         {"C:\\prog\\app.exe", "C:\\prog\\base\\78\\", "base/78/"},
-        {"/a/B/x.txt", "/a/b/y.txt", "../b/y.txt"},  // names compare exactly
+        {"/a/B/x.txt", "/a/b/y.txt", "../b/y.txt"}, // names compare exactly
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExtractRelativePath(c.base, c.dest), c.expected) << c.base << " -> " << c.dest;

@@ -30,13 +30,13 @@ TEST(Files, ExistenceTellsFilesFromFolders)
 TEST(Files, FoldersAreMadeAndRemoved)
 {
     ScratchFolder folder;
-    EXPECT_FALSE(CreateDir(folder / "a\\b"));  // parent missing
+    EXPECT_FALSE(CreateDir(folder / "a\\b")); // parent missing
     EXPECT_TRUE(ForceDirectories(folder / "a\\b\\Вложенная\\"_cp));
     EXPECT_TRUE(folder.Has("a/b/Вложенная"));
-    EXPECT_TRUE(ForceDirectories(folder / "a\\b"));  // already there
+    EXPECT_TRUE(ForceDirectories(folder / "a\\b")); // already there
     EXPECT_TRUE(CreateDir(folder / "a\\c"));
     EXPECT_FALSE(CreateDir(folder / "a\\c"));
-    EXPECT_FALSE(RemoveDir(folder / "a"));  // not empty
+    EXPECT_FALSE(RemoveDir(folder / "a")); // not empty
     EXPECT_TRUE(RemoveDir(folder / "a\\c"));
     EXPECT_FALSE(folder.Has("a/c"));
 
@@ -114,7 +114,7 @@ TEST(Files, SizeAgeAndAttributes)
     EXPECT_DOUBLE_EQ(FileDateToDateTime(age), 40315 + (13 * 3600 + 45 * 60 + 36) / 86400.0);
     EXPECT_EQ(DateTimeToFileDate(FileDateToDateTime(age)), age);
     EXPECT_EQ(FileAge(folder / "none"), -1);
-    EXPECT_THROW(FileDateToDateTime(Integer(30u << 25 | 13u << 21 | 1u << 16)), EConvertError);  // month 13
+    EXPECT_THROW(FileDateToDateTime(Integer(30u << 25 | 13u << 21 | 1u << 16)), EConvertError); // month 13
     EXPECT_EQ(DateTimeToFileDate(100.0), 0) << "1900 cannot be packed";
 
     EXPECT_EQ(FileGetAttr(folder / "data.bin"), faArchive);

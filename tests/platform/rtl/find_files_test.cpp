@@ -7,8 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<AnsiString> Find(const AnsiString& pathWithMask, int attr)
 {
     std::vector<AnsiString> names;
@@ -23,7 +22,7 @@ std::vector<AnsiString> Find(const AnsiString& pathWithMask, int attr)
     FindClose(rec);
     return names;
 }
-}
+} // namespace
 
 TEST(FindFiles, MaskMatching)
 {
@@ -34,12 +33,22 @@ TEST(FindFiles, MaskMatching)
         bool matches;
     };
     const Case cases[] = {
-        {"org.dat", "*.dat", true},   {"org.DAT", "*.dat", false},  {"org.dat", "org.dat", true},
-        {"org.dat", "o?g.*", true},   {"org", "org.*", true},       {"org", "*.*", true},
-        {"a.b.c", "*.*", true},       {"abc", "a*c", true},         {"ac", "a*c", true},
-        {"ab", "a*c", false},         {"abcbc", "a*bc", true},      {"abc", "???", true},
-        {"ab", "???", false},         {"", "*", true},              {"x", "", false},
-        {"aaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},  // no exponential backtracking
+        {"org.dat", "*.dat", true},
+        {"org.DAT", "*.dat", false},
+        {"org.dat", "org.dat", true},
+        {"org.dat", "o?g.*", true},
+        {"org", "org.*", true},
+        {"org", "*.*", true},
+        {"a.b.c", "*.*", true},
+        {"abc", "a*c", true},
+        {"ac", "a*c", true},
+        {"ab", "a*c", false},
+        {"abcbc", "a*bc", true},
+        {"abc", "???", true},
+        {"ab", "???", false},
+        {"", "*", true},
+        {"x", "", false},
+        {"aaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false}, // no exponential backtracking
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
@@ -71,7 +80,7 @@ TEST(FindFiles, ListsMatchesByNameWithAttributesDecidingWhatShows)
         {"*", faAnyFile, {".", "..", ".hidden", "a.txt", "b.txt", "c.TXT", "noext", "sub", region}},
         {"?.txt", faAnyFile, {"a.txt", "b.txt"}},
         {regionMask, 0, {region}},
-        {"sub", 0, {}},  // a folder is not listed without faDirectory
+        {"sub", 0, {}}, // a folder is not listed without faDirectory
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Find(folder / c.mask, c.attr), c.expected) << c.mask << " attr " << c.attr;
@@ -94,7 +103,7 @@ TEST(FindFiles, RecordHoldsSizeAttributesAndTime)
     EXPECT_NE(rec.Time, 0);
     EXPECT_EQ(FindNext(rec), 18);
     FindClose(rec);
-    FindClose(rec);  // twice is harmless
+    FindClose(rec); // twice is harmless
 
     ASSERT_EQ(FindFirst(folder / "dir", faDirectory, rec), 0);
     EXPECT_EQ(rec.Attr & faDirectory, faDirectory);
@@ -116,6 +125,6 @@ TEST(FindFiles, NamesOutsideTheCodePageAreSkipped)
 {
     ScratchFolder folder;
     folder.Put("ok.txt", "");
-    folder.Put("日本.txt", "");  // could not be opened again by its CP1251 name
+    folder.Put("日本.txt", ""); // could not be opened again by its CP1251 name
     EXPECT_EQ(Find(folder / "*.txt", 0), std::vector<AnsiString>{"ok.txt"});
 }

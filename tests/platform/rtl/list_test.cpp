@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 // Small integers stored as pointers, so contents read as numbers.
 void* P(std::intptr_t value)
 {
@@ -63,7 +62,7 @@ protected:
         Log.emplace_back(reinterpret_cast<std::intptr_t>(ptr), action);
     }
 };
-}
+} // namespace
 
 TEST(List, BadIndicesRaiseWithTheIndexInTheText)
 {
@@ -118,7 +117,7 @@ TEST(List, EditingKeepsOrder)
     TList list;
     Fill(list, {1, 2, 3, 4});
     list.Insert(0, P(0));
-    list.Insert(5, P(5));  // at the end
+    list.Insert(5, P(5)); // at the end
     EXPECT_EQ(Contents(list), (std::vector<std::intptr_t>{0, 1, 2, 3, 4, 5}));
     list.Move(1, 4);
     EXPECT_EQ(Contents(list), (std::vector<std::intptr_t>{0, 2, 3, 4, 1, 5}));
@@ -134,7 +133,7 @@ TEST(List, EditingKeepsOrder)
     EXPECT_EQ(list.First(), P(0));
     EXPECT_EQ(list.Last(), P(1));
 
-    list.SetCount(6);  // grows with nil
+    list.SetCount(6); // grows with nil
     list.SetItem(4, P(7));
     list.Pack();
     EXPECT_EQ(Contents(list), (std::vector<std::intptr_t>{2, 4, 1, 7}));
@@ -163,7 +162,7 @@ TEST(List, SortOrdersByTheComparison)
     for (const int size : {0, 1, 2, 3, 10, 257, 5000}) {
         std::vector<std::intptr_t> values(static_cast<std::size_t>(size));
         for (auto& v : values)
-            v = std::intptr_t(random() % 50);  // many equal items
+            v = std::intptr_t(random() % 50); // many equal items
         TList list;
         for (auto v : values)
             list.Add(P(v));
@@ -192,7 +191,7 @@ TEST(List, NotifyHearsAdditionsDeletionsAndExtractions)
 {
     RecordingList list;
     list.Add(P(1));
-    list.Add(nullptr);  // nil is never announced
+    list.Add(nullptr); // nil is never announced
     list.Insert(0, P(2));
     list.SetItem(0, P(3));
     EXPECT_EQ(list.Extract(P(1)), P(1));
@@ -222,17 +221,17 @@ TEST(ObjectList, FreesWhatItOwnsButNotWhatItHandsBack)
         list.Add(d);
         EXPECT_EQ(live, 4);
 
-        list.Delete(0);  // frees a
+        list.Delete(0); // frees a
         EXPECT_EQ(live, 3);
-        EXPECT_EQ(list.Remove(b), 0);  // frees b
+        EXPECT_EQ(list.Remove(b), 0); // frees b
         EXPECT_EQ(live, 2);
-        TObject* extracted = list.Extract(c);  // hands c back
+        TObject* extracted = list.Extract(c); // hands c back
         EXPECT_EQ(extracted, c);
         EXPECT_EQ(live, 2);
         delete extracted;
         EXPECT_EQ(live, 1);
 
-        list.SetItem(0, new Counted(live));  // frees d, replaced
+        list.SetItem(0, new Counted(live)); // frees d, replaced
         EXPECT_EQ(live, 1);
         std::vector<TObject*> seen;
         for (TObject* object : list)
@@ -240,7 +239,7 @@ TEST(ObjectList, FreesWhatItOwnsButNotWhatItHandsBack)
         EXPECT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0], list[0]);
         list.Add(new Counted(live));
-    }  // destruction frees the rest
+    } // destruction frees the rest
     EXPECT_EQ(live, 0);
 }
 

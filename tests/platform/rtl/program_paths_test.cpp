@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace
-{
+namespace {
 // Sets or clears an environment variable for one test and puts the old value back.
 class EnvironmentScope
 {
@@ -36,7 +35,7 @@ private:
     const char* FName;
     std::optional<std::string> FOld;
 };
-}
+} // namespace
 
 TEST(ProgramPaths, ExecutableAndItsFolder)
 {

@@ -8,8 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 std::string Bytes(TCustomMemoryStream& stream)
 {
     return std::string(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
@@ -21,7 +20,7 @@ class BorrowedStream : public TCustomMemoryStream
 public:
     explicit BorrowedStream(std::string& bytes) { SetPointer(bytes.data(), Longint(bytes.size())); }
 };
-}
+} // namespace
 
 TEST(Stream, ShortReadIsSilentButReadBufferRaises)
 {
@@ -69,7 +68,8 @@ TEST(Stream, SeekFromEachOrigin)
         TSeekOrigin origin;
         Int64 expected;
     };
-    const Case cases[] = {{3, soBeginning, 3}, {2, soCurrent, 5}, {-1, soEnd, 9}, {-4, soCurrent, 5}, {0, soEnd, 10}};
+    const Case cases[] = {
+        {3, soBeginning, 3}, {2, soCurrent, 5}, {-1, soEnd, 9}, {-4, soCurrent, 5}, {0, soEnd, 10}};
     for (const Case& c : cases)
         EXPECT_EQ(stream.Seek(c.offset, c.origin), c.expected);
     EXPECT_EQ(stream.Seek(2, soFromBeginning), 2);
@@ -110,7 +110,7 @@ TEST(Stream, CopyFromTakesTheWholeSourceOrACount)
     source.SetPosition(1000);
 
     TMemoryStream whole;
-    EXPECT_EQ(whole.CopyFrom(&source, 0), Int64(big.size()));  // 0: everything, from the start
+    EXPECT_EQ(whole.CopyFrom(&source, 0), Int64(big.size())); // 0: everything, from the start
     EXPECT_EQ(Bytes(whole), big);
 
     source.SetPosition(10);
@@ -135,9 +135,9 @@ TEST(MemoryStream, GrowsInBlocksAndFillsGapsWithZeros)
     EXPECT_EQ(Bytes(stream), std::string("ab\0\0\0z", 6));
 
     stream.SetSize(3);
-    EXPECT_EQ(stream.Position(), 3);  // pulled back inside
+    EXPECT_EQ(stream.Position(), 3); // pulled back inside
     stream.SetSize(5);
-    EXPECT_EQ(Bytes(stream), std::string("ab\0\0\0", 5));  // no stale byte comes back
+    EXPECT_EQ(Bytes(stream), std::string("ab\0\0\0", 5)); // no stale byte comes back
 
     std::string big(0x2001, 'q');
     stream.SetPosition(0);
@@ -147,7 +147,7 @@ TEST(MemoryStream, GrowsInBlocksAndFillsGapsWithZeros)
 
     char c;
     stream.Seek(100, soEnd);
-    EXPECT_EQ(stream.Read(&c, 1), 0);  // past the end reads nothing
+    EXPECT_EQ(stream.Read(&c, 1), 0); // past the end reads nothing
 
     stream.Clear();
     EXPECT_EQ(stream.Size(), 0);

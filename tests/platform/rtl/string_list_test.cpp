@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<AnsiString> Lines(const TStrings& strings)
 {
     std::vector<AnsiString> result;
@@ -36,7 +35,7 @@ public:
 private:
     int& FLive;
 };
-}
+} // namespace
 
 TEST(StringList, SortedListKeepsCollationOrderIgnoringCase)
 {
@@ -53,7 +52,7 @@ TEST(StringList, SortedListKeepsCollationOrderIgnoringCase)
     EXPECT_TRUE(list.Find("ZEBRA", index));
     EXPECT_EQ(index, 1);
     EXPECT_FALSE(list.Find("вишня"_cp, index));
-    EXPECT_EQ(index, 5);  // where it would go: after банан, before яблоко
+    EXPECT_EQ(index, 5); // where it would go: after банан, before яблоко
 }
 
 TEST(StringList, DuplicatesOfASortedList)
@@ -69,7 +68,7 @@ TEST(StringList, DuplicatesOfASortedList)
         {dupIgnore, false, 2, false},
         {dupAccept, false, 3, false},
         {dupError, false, 2, true},
-        {dupError, true, 3, false},  // "ABC" and "abc" differ when case counts
+        {dupError, true, 3, false}, // "ABC" and "abc" differ when case counts
     };
     for (const Case& c : cases) {
         TStringList list;
@@ -170,9 +169,9 @@ TEST(StringList, NamesAndValues)
     Fill(list, {"Регион=78"_cp, "Path=base\\78\\", "plain", "Empty=", "Key=a=b"});
     EXPECT_EQ(list.Names(0), "Регион"_cp);
     EXPECT_EQ(list.Names(2), "");
-    EXPECT_EQ(list.Values("РЕГИОН"_cp), "78");  // names compare ignoring case
+    EXPECT_EQ(list.Values("РЕГИОН"_cp), "78"); // names compare ignoring case
     EXPECT_EQ(list.Values("Path"), "base\\78\\");
-    EXPECT_EQ(list.Values("Key"), "a=b");  // the first separator splits
+    EXPECT_EQ(list.Values("Key"), "a=b"); // the first separator splits
     EXPECT_EQ(list.Values("missing"), "");
     EXPECT_EQ(list.ValueFromIndex(2), "");
     EXPECT_EQ(list.IndexOfName("empty"), 3);
@@ -180,8 +179,9 @@ TEST(StringList, NamesAndValues)
 
     list.SetValue("Path", "html\\");
     list.SetValue("New", "1");
-    list.SetValue("Key", "");  // an empty value removes the line
-    EXPECT_EQ(Lines(list), (std::vector<AnsiString>{"Регион=78"_cp, "Path=html\\", "plain", "Empty=", "New=1"}));
+    list.SetValue("Key", ""); // an empty value removes the line
+    EXPECT_EQ(Lines(list),
+              (std::vector<AnsiString>{"Регион=78"_cp, "Path=html\\", "plain", "Empty=", "New=1"}));
     list.SetValueFromIndex(0, "29");
     EXPECT_EQ(list[0], "Регион=29"_cp);
 
@@ -207,7 +207,8 @@ TEST(StringList, CommaTextQuotesWhatWouldNotSurviveAndReadsItBack)
         {{"a", ""}, "a,"},
         {{}, ""},
         {{"tab\there"}, "\"tab\there\""},
-        {{"Москва"_cp, "Санкт Петербург"_cp}, "Москва,\"Санкт Петербург\""_cp},  // upper-half bytes need no quotes
+        {{"Москва"_cp, "Санкт Петербург"_cp},
+         "Москва,\"Санкт Петербург\""_cp}, // upper-half bytes need no quotes
     };
     for (const Case& c : cases) {
         TStringList list;
@@ -227,12 +228,9 @@ TEST(StringList, CommaTextParsingSplitsAtBlanksOutsideQuotes)
         std::vector<AnsiString> lines;
     };
     const std::vector<Case> cases = {
-        {"a b", {"a", "b"}},
-        {"  a ,  b  ", {"a", "b"}},
-        {"\"a, b\" c", {"a, b", "c"}},
-        {"\"unterminated", {"unterminated"}},
-        {"\"q\"tail", {"q", "tail"}},
-        {",,", {"", "", ""}},
+        {"a b", {"a", "b"}},           {"  a ,  b  ", {"a", "b"}},
+        {"\"a, b\" c", {"a, b", "c"}}, {"\"unterminated", {"unterminated"}},
+        {"\"q\"tail", {"q", "tail"}},  {",,", {"", "", ""}},
     };
     for (const Case& c : cases) {
         TStringList list;
@@ -311,9 +309,9 @@ TEST(StringList, ChangeEventsFireAroundEachChangeOrOnceAroundAnUpdate)
     EXPECT_EQ(log, "<>");
 
     log.clear();
-    list.SetText("x\ny");  // a bulk change is one update
+    list.SetText("x\ny"); // a bulk change is one update
     EXPECT_EQ(log, "<>");
-    list.EndUpdate();  // an unpaired EndUpdate changes nothing
+    list.EndUpdate(); // an unpaired EndUpdate changes nothing
     list.Add("z");
     EXPECT_EQ(log, "<><>");
 }
@@ -332,9 +330,8 @@ TEST(StringList, EditingCarriesObjectsAlong)
     EXPECT_EQ(list.IntegerObject(2), 1);
     EXPECT_EQ(list.IndexOfObject(ObjectFromInteger(2)), 1);
 
-    list.CustomSort([](TStringList* l, Integer a, Integer b) {
-        return int(l->IntegerObject(a) - l->IntegerObject(b));
-    });
+    list.CustomSort(
+        [](TStringList* l, Integer a, Integer b) { return int(l->IntegerObject(a) - l->IntegerObject(b)); });
     EXPECT_EQ(Lines(list), (std::vector<AnsiString>{"one", "two", "three"}));
     list.Sort();
     EXPECT_EQ(Lines(list), (std::vector<AnsiString>{"one", "three", "two"}));
@@ -343,7 +340,7 @@ TEST(StringList, EditingCarriesObjectsAlong)
     TStringList copy;
     copy.Add("old");
     copy.SetStrings(list);
-    copy.AddStrings(copy);  // adding a list to itself doubles it once
+    copy.AddStrings(copy); // adding a list to itself doubles it once
     EXPECT_EQ(Lines(copy), (std::vector<AnsiString>{"one", "three", "two", "one", "three", "two"}));
     EXPECT_EQ(copy.IntegerObject(4), 3);
     EXPECT_FALSE(copy.Equals(list));
@@ -402,7 +399,8 @@ TEST(StringList, FilesHoldTheTextAsItIs)
         back.LoadFromFile(folder / "missing.txt");
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + folder.Path() + "missing.txt\". No such file or directory");
+        EXPECT_EQ(e.Message(),
+                  "Cannot open file \"" + folder.Path() + "missing.txt\". No such file or directory");
     }
     EXPECT_EQ(Lines(back), (std::vector<AnsiString>{"kept", "last"}));
 }
