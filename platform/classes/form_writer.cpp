@@ -9,6 +9,27 @@
 #include "platform/rtl/string_list.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// The value a property of a narrower float type really holds, as the shortest decimal that reads
+// back to it, so that 0.1 in a double is written "0.1" and not with the long double's noise.
+Extended Shortest(Extended value, TFloatType type)
+{
+    if (type != ftSingle && type != ftDouble)
+        return value;
+    char text[64];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*Lg", precision, value);
+        const Extended back = std::strtold(text, nullptr);
+        if (type == ftSingle ? float(back) == float(value) : double(back) == double(value))
+            return back;
+    }
+    return value;
+}
+}  // namespace
 
 FormObject TWriter::WriteRootComponent(TComponent* root)
 {
@@ -126,7 +147,7 @@ void TWriter::WriteProperty(TObject* instance, const TPropInfo& info, const Ansi
         if (!std::isfinite(number))
             throw EWriteError(SWriteError);
         value.Type = FormValue::Kind::Float;
-        value.Float = number;
+        value.Float = Shortest(number, info.FloatType);
         value.FloatSuffix = info.FloatType == ftSingle ? 's' : info.FloatType == ftCurr ? 'c' : 0;
         break;
     }

@@ -1,0 +1,477 @@
+#include "platform/classes/class_registry.h"
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/collection.h"
+#include "platform/classes/component.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+#include "platform/classes/type_info.h"
+#include "platform/rtl/class_tables.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
+#include "tests/support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum TTestAlign { taNone, taTop, taClient };
+enum TTestOption { toBold, toItalic, toHidden };
+using TTestOptions = TSet<TTestOption>;
+
+const TEnumInfo kAlignInfo{{"taNone", "taTop", "taClient"}};
+const TEnumInfo kOptionInfo{{"toBold", "toItalic", "toHidden"}};
+
+bool ColorToIdent(Int64 value, AnsiString& ident)
+{
+    if (value == 0xFF) { ident = "clRed"; return true; }
+    return false;
+}
+bool IdentToColor(std::string_view ident, Int64& value)
+{
+    if (ident == "clRed") { value = 0xFF; return true; }
+    return false;
+}
+const TIdentMapInfo kColorIdents{&IdentToColor, &ColorToIdent};
+
+std::vector<std::string>* gLoadedLog = nullptr;
+
+class TTestFont : public TPersistent
+{
+    DECLARE_CLASS(TTestFont, TPersistent)
+
+public:
+    TTestFont() = default;
+    AnsiString FName;
+    Integer FSize = 8;
+    TTestOptions FStyle;
+};
+
+class TTestItem : public TCollectionItem
+{
+    DECLARE_CLASS(TTestItem, TCollectionItem)
+
+public:
+    explicit TTestItem(TCollection* collection) : TCollectionItem(collection) {}
+    AnsiString FCaption;
+    Integer FWidth = 50;
+};
+
+class TTestControl : public TComponent
+{
+    DECLARE_CLASS(TTestControl, TComponent)
+
+public:
+    explicit TTestControl(TComponent* owner)
+        : TComponent(owner), FFont(std::make_unique<TTestFont>()),
+          FItems(std::make_unique<TOwnedCollection>(this, ClassOf<TTestItem>())),
+          FLines(std::make_unique<TStringList>())
+    {
+    }
+    ~TTestControl() override
+    {
+        if (FParent != nullptr)
+            std::erase(FParent->FChildren, this);
+        for (TTestControl* child : FChildren)
+            child->FParent = nullptr;
+    }
+
+    AnsiString GetCaption() const { return FCaption; }
+    void SetCaption(const AnsiString& value) { FCaption = value; }
+    TTestFont* GetFont() const { return FFont.get(); }
+    void SetFont(TTestFont* value) { FFont->FName = value->FName; }
+    TOwnedCollection* GetItems() const { return FItems.get(); }
+    void SetItems(TOwnedCollection* value) { FItems->Assign(value); }
+    TStringList* GetLines() const { return FLines.get(); }
+    void SetLines(TStringList* value) { FLines->SetStrings(*value); }
+    TTestControl* GetBuddy() const { return FBuddy; }
+    void SetBuddy(TTestControl* value)
+    {
+        FBuddy = value;
+        if (value != nullptr)
+            value->FreeNotification(this);
+    }
+
+    TComponent* GetParentComponent() const override { return FParent; }
+    void SetParentComponent(TComponent* value) override
+    {
+        if (FParent != nullptr)
+            std::erase(FParent->FChildren, this);
+        FParent = dynamic_cast<TTestControl*>(value);
+        if (FParent != nullptr)
+            FParent->FChildren.push_back(this);
+    }
+    bool HasParent() const override { return true; }
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override
+    {
+        for (TTestControl* child : FChildren)
+            if (child->Owner() == root)
+                proc(child);
+    }
+    void Loaded() override
+    {
+        TComponent::Loaded();
+        if (gLoadedLog != nullptr)
+            gLoadedLog->push_back(Name().empty() ? "(root)" : Name() + (FBuddy != nullptr ? "->" + FBuddy->Name() : ""));
+    }
+
+    AnsiString FCaption;
+    Integer FLeft = 0;
+    TTestAlign FAlign = taNone;
+    TTestOptions FOptions;
+    bool FVisible = true;
+    double FRatio = 0;
+    float FWeight = 0;
+    char FLetter = 'a';
+    Int64 FBig = 0;
+    Integer FColor = 0;
+    std::unique_ptr<TTestFont> FFont;
+    std::unique_ptr<TOwnedCollection> FItems;
+    std::unique_ptr<TStringList> FLines;
+    TTestControl* FBuddy = nullptr;
+    TNotifyEvent FOnClick;
+    TNotifyEvent FOnResize;
+    std::vector<Integer> FNumbers;  // stored as the defined property "Numbers"
+    AnsiString FBlob;                // stored as the defined binary property "Blob"
+    TTestControl* FParent = nullptr;
+    std::vector<TTestControl*> FChildren;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && component == FBuddy)
+            FBuddy = nullptr;
+    }
+    void DefineProperties(TFiler& filer) override
+    {
+        TComponent::DefineProperties(filer);
+        filer.DefineProperty(
+            "Numbers",
+            [this](TReader& reader) {
+                FNumbers.clear();
+                reader.ReadListBegin();
+                while (!reader.EndOfList())
+                    FNumbers.push_back(Integer(reader.ReadInteger()));
+                reader.ReadListEnd();
+            },
+            [this](TWriter& writer) {
+                writer.WriteListBegin();
+                for (Integer n : FNumbers)
+                    writer.WriteInteger(n);
+                writer.WriteListEnd();
+            },
+            !FNumbers.empty());
+        filer.DefineBinaryProperty(
+            "Blob",
+            [this](TStream& stream) {
+                FBlob.resize(std::size_t(stream.Size()));
+                stream.ReadBuffer(FBlob.data(), Longint(FBlob.size()));
+            },
+            [this](TStream& stream) { stream.WriteBuffer(FBlob.data(), Longint(FBlob.size())); }, !FBlob.empty());
+    }
+};
+
+class TTestTimer : public TComponent
+{
+    DECLARE_CLASS(TTestTimer, TComponent)
+
+public:
+    explicit TTestTimer(TComponent* owner) : TComponent(owner) {}
+    Integer FInterval = 1000;
+    bool FEnabled = true;
+    TNotifyEvent FOnTimer;
+};
+
+class TTestForm : public TTestControl
+{
+    DECLARE_CLASS(TTestForm, TTestControl)
+
+public:
+    explicit TTestForm(TComponent* owner) : TTestControl(owner) {}
+    std::vector<std::string> Clicks;
+    void ButtonClick(TObject* sender) { Clicks.push_back("click " + static_cast<TComponent*>(sender)->Name()); }
+    void FormResize(TObject*) { Clicks.push_back("resize"); }
+    void TimerTick(TObject*) { Clicks.push_back("tick"); }
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override
+    {
+        for (Integer i = 0; i < ComponentCount(); ++i)
+            if (!Components(i)->HasParent())
+                proc(Components(i));
+        TTestControl::GetChildren(proc, root);
+    }
+};
+}  // namespace
+
+template <>
+void ClassDescription<TTestFont>::Describe(TClassTables& t)
+{
+    t.Field("Name", &TTestFont::FName);
+    t.Field("Size", &TTestFont::FSize).Default(8);
+    t.Field("Style", &TTestFont::FStyle, kOptionInfo).Default(TTestOptions{});
+}
+template <>
+void ClassDescription<TTestItem>::Describe(TClassTables& t)
+{
+    t.Field("Caption", &TTestItem::FCaption);
+    t.Field("Width", &TTestItem::FWidth).Default(50);
+}
+template <>
+void ClassDescription<TTestControl>::Describe(TClassTables& t)
+{
+    t.Property("Caption", &TTestControl::GetCaption, &TTestControl::SetCaption);
+    t.Field("Left", &TTestControl::FLeft).Default(0);
+    t.Field("Align", &TTestControl::FAlign, kAlignInfo).Default(taNone);
+    t.Field("Options", &TTestControl::FOptions, kOptionInfo).Default(TTestOptions{});
+    t.Field("Visible", &TTestControl::FVisible).Default(true);
+    t.Field("Ratio", &TTestControl::FRatio);
+    t.Field("Weight", &TTestControl::FWeight);
+    t.Field("Letter", &TTestControl::FLetter).Default('a');
+    t.Field("Big", &TTestControl::FBig).Default(0);
+    t.Field("Color", &TTestControl::FColor).Default(0).NamedValues(kColorIdents);
+    t.Property("Font", &TTestControl::GetFont, &TTestControl::SetFont);
+    t.Property("Items", &TTestControl::GetItems, &TTestControl::SetItems);
+    t.Property("Lines", &TTestControl::GetLines, &TTestControl::SetLines);
+    t.Property("Buddy", &TTestControl::GetBuddy, &TTestControl::SetBuddy);
+    t.Field("OnClick", &TTestControl::FOnClick);
+    t.Field("OnResize", &TTestControl::FOnResize);
+}
+template <>
+void ClassDescription<TTestTimer>::Describe(TClassTables& t)
+{
+    t.Field("Enabled", &TTestTimer::FEnabled).Default(true);
+    t.Field("Interval", &TTestTimer::FInterval).Default(1000);
+    t.Field("OnTimer", &TTestTimer::FOnTimer);
+}
+template <>
+void ClassDescription<TTestForm>::Describe(TClassTables& t)
+{
+    t.Method("ButtonClick", &TTestForm::ButtonClick);
+    t.Method("FormResize", &TTestForm::FormResize);
+    t.Method("TimerTick", &TTestForm::TimerTick);
+}
+
+IMPLEMENT_CLASS(TTestFont)
+IMPLEMENT_CLASS(TTestItem)
+IMPLEMENT_CLASS(TTestControl)
+IMPLEMENT_CLASS(TTestTimer)
+IMPLEMENT_CLASS(TTestForm)
+
+namespace
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class FormDescription : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterClasses({ClassOf<TTestControl>(), ClassOf<TTestTimer>(), ClassOf<TTestForm>()});
+        gLoadedLog = &FLoaded;
+    }
+    void TearDown() override
+    {
+        gLoadedLog = nullptr;
+        ClearClassRegistry();
+    }
+
+    std::unique_ptr<TTestForm> Load(std::string_view text)
+    {
+        auto form = std::make_unique<TTestForm>(nullptr);
+        ReadComponentText(form.get(), text);
+        return form;
+    }
+
+    std::vector<std::string> FLoaded;
+};
+
+TTestControl* Control(TComponent* root, std::string_view name)
+{
+    return dynamic_cast<TTestControl*>(root->FindComponent(name));
+}
+}  // namespace
+
+TEST_F(FormDescription, FullFormLoadsWithEveryPropertyKind)
+{
+    auto form = Load(ReadFile(OwnTestDataPath("form_description/full_form.txt")));
+    EXPECT_EQ(form->Name(), "fmMain");
+    EXPECT_EQ(form->FCaption, "CD. Ормилан. 2010"_cp);
+    EXPECT_EQ(form->FColor, 0xFF);
+    EXPECT_EQ(form->FFont->FName, "MS Sans Serif");
+    EXPECT_EQ(form->FFont->FSize, 11);
+    EXPECT_EQ(form->FFont->FStyle, (TTestOptions{toBold, toHidden}));
+
+    TTestControl* panel = Control(form.get(), "pnBase");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->FParent, form.get());
+    EXPECT_EQ(panel->FAlign, taClient);
+    EXPECT_EQ(panel->FOptions, (TTestOptions{toBold, toItalic}));
+    EXPECT_FALSE(panel->FVisible);
+    EXPECT_DOUBLE_EQ(panel->FRatio, 0.1);
+    EXPECT_FLOAT_EQ(panel->FWeight, 2.5f);
+    EXPECT_EQ(panel->FLetter, 'Z');
+    EXPECT_EQ(panel->FBig, 1099511627776LL);
+    EXPECT_EQ(panel->FLeft, -4);
+    EXPECT_EQ(panel->FNumbers, (std::vector<Integer>{1, -2, 300}));
+    EXPECT_EQ(panel->FBlob, std::string("\x00\x01\xFE\xFF", 4));
+    ASSERT_EQ(panel->FItems->Count(), 2);
+    EXPECT_EQ(static_cast<TTestItem*>(panel->FItems->Items(0))->FCaption, "It's");
+    EXPECT_EQ(static_cast<TTestItem*>(panel->FItems->Items(1))->FWidth, 120);
+    ASSERT_EQ(panel->FLines->Count(), 2);
+    EXPECT_EQ(panel->FLines->Strings(1), "Строка"_cp);
+
+    TTestControl* button = Control(form.get(), "bbSearch");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->FParent, panel);
+    EXPECT_EQ(button->Owner(), form.get());
+    // A forward reference: the buddy comes later in the text.
+    EXPECT_EQ(button->FBuddy, Control(form.get(), "edQuery"));
+    ASSERT_TRUE(button->FOnClick.IsAssigned());
+    button->FOnClick(button);
+    form->FOnResize(form.get());
+    auto* timer = dynamic_cast<TTestTimer*>(form->FindComponent("tmTick"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->FInterval, 80);
+    timer->FOnTimer(timer);
+    EXPECT_EQ(form->Clicks, (std::vector<std::string>{"click bbSearch", "resize", "tick"}));
+
+    // Loaded runs once for each component, root first, after every reference is in place.
+    EXPECT_EQ(FLoaded, (std::vector<std::string>{"fmMain", "pnBase", "bbSearch->edQuery", "edQuery->bbSearch"}));
+    for (Integer i = 0; i < form->ComponentCount(); ++i)
+        EXPECT_FALSE(form->Components(i)->ComponentState().Contains(csLoading));
+}
+
+TEST_F(FormDescription, WritesBackAndLoadsAgainToTheSameState)
+{
+    const std::string original = ReadFile(OwnTestDataPath("form_description/full_form.txt"));
+    auto form = Load(original);
+    const AnsiString written = WriteComponentText(form.get());
+    // The fixture is kept in the writer's own layout, so the round trip is exact.
+    EXPECT_EQ(written, original);
+    auto again = Load(written);
+    EXPECT_EQ(WriteComponentText(again.get()), written);
+}
+
+TEST_F(FormDescription, CreatesTheRootThroughTheRegistry)
+{
+    std::unique_ptr<TComponent> root(CreateComponentFromText(
+        "object fmSmall: TTestForm\n  object tmA: TTestTimer\n    Interval = 5\n  end\nend\n", nullptr));
+    ASSERT_NE(dynamic_cast<TTestForm*>(root.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<TTestTimer*>(root->FindComponent("tmA"))->FInterval, 5);
+}
+
+TEST_F(FormDescription, ErrorsNameTheLineAndTheProperty)
+{
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {"object f: TTestForm\n  Left 5\nend\n", "'=' expected on line 2"},
+        {"object f: TTestForm\n\n  Caption = 'open\nend\n", "Unterminated string on line 3"},
+        {"object f: TTestForm\n  Left = 1\n", "'end' expected on line 3"},
+        {"object f: TTestForm\nend\nend\n", "End of file expected on line 3"},
+        {"object f: TTestForm\n  Numbers = {0A1}\nend\n", "Invalid binary value on line 2"},
+        {"object f: TTestForm\n  Left = 99999999999999999999\nend\n", "Integer out of range on line 2"},
+        {"object f: TTestForm\n  Depth = 1\nend\n", "Property Depth does not exist (line 2, property Depth)"},
+        {"object f: TTestForm\n  Font.Weight = 1\nend\n",
+         "Property Weight does not exist (line 2, property Font.Weight)"},
+        {"object f: TTestForm\n  Left = 'x'\nend\n",
+         "Invalid property value: a string for Left (line 2, property Left)"},
+        {"object f: TTestForm\n  Align = taMiddle\nend\n",
+         "Invalid property value taMiddle for Align (line 2, property Align)"},
+        {"object f: TTestForm\n  Options = [toBold, toUnder]\nend\n",
+         "Invalid property element toUnder for Options (line 2, property Options)"},
+        {"object f: TTestForm\n  object x: TNope\n  end\nend\n", "Class TNope not found (line 2)"},
+        {"object f: TTestForm\n  OnClick = Missing\nend\n", "Method 'Missing' not found (line 2, property OnClick)"},
+        {"object f: TTestForm\n  Buddy = Nobody\nend\n",
+         "Unresolved component reference 'Nobody' (line 2, property Buddy)"},
+        {"object f: TTestForm\n  object a: TTestTimer\n  end\n  object A: TTestTimer\n  end\nend\n",
+         "A component named A already exists (line 4)"},
+        {"object f: TTestForm\n  Numbers = (1 'two')\nend\n",
+         "Invalid property value: an integer expected (line 2, property Numbers)"},
+        {"object f: TTestTimer\nend\n", "Form description of TTestTimer cannot load a TTestForm (line 1)"},
+    };
+    for (const Case& c : cases) {
+        auto form = std::make_unique<TTestForm>(nullptr);
+        try {
+            ReadComponentText(form.get(), c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.text;
+        }
+    }
+}
+
+TEST_F(FormDescription, FailedObjectIsFreedAndTheRootStaysUsable)
+{
+    auto form = std::make_unique<TTestForm>(nullptr);
+    const char* text =
+        "object f: TTestForm\n  object pnA: TTestControl\n    object bbB: TTestControl\n      Left = 'x'\n"
+        "    end\n  end\nend\n";
+    EXPECT_THROW(ReadComponentText(form.get(), text), EReadError);
+    EXPECT_EQ(form->FindComponent("pnA"), nullptr);
+    EXPECT_FALSE(form->ComponentState().Contains(csLoading));
+}
+
+TEST_F(FormDescription, HostileNestingAndCodesAreRefused)
+{
+    std::string deep = "object f: TTestForm\n  Numbers = ";
+    deep += std::string(5000, '(');
+    EXPECT_THROW(ParseFormDescription(deep), EParserError);
+    EXPECT_THROW(ParseFormDescription("object f: TTestForm\n  Caption = #99999999\nend\n"), EParserError);
+    // Every crasher kept from fuzzing must fail cleanly.
+    const auto crashers = std::filesystem::path(OwnTestDataPath("form_description/crashers"));
+    for (const auto& entry : std::filesystem::directory_iterator(crashers)) {
+        auto form = std::make_unique<TTestForm>(nullptr);
+        EXPECT_THROW(ReadComponentText(form.get(), ReadFile(entry.path().string())), Exception) << entry.path();
+    }
+}
+
+TEST_F(FormDescription, PublishedPropertiesByName)
+{
+    TTestControl control(nullptr);
+    SetStrProp(&control, "caption", "Hi");
+    SetEnumProp(&control, "Align", "taTop");
+    SetSetProp(&control, "Options", "[toHidden,toBold]");
+    SetOrdProp(&control, "Letter", 'q');
+    SetFloatProp(&control, "Ratio", 0.25);
+    EXPECT_EQ(control.FCaption, "Hi");
+    EXPECT_EQ(GetEnumProp(&control, "ALIGN"), "taTop");
+    EXPECT_EQ(GetSetProp(&control, "Options", true), "[toBold,toHidden]");
+    EXPECT_EQ(GetStrProp(&control, "Letter"), "q");
+    EXPECT_EQ(GetFloatProp(&control, "Ratio"), 0.25);
+    EXPECT_EQ(GetObjectProp(&control, "Font"), control.FFont.get());
+    EXPECT_TRUE(IsPublishedProp(&control, "OnClick"));
+    EXPECT_FALSE(IsPublishedProp(&control, "Numbers"));
+    EXPECT_THROW(GetOrdProp(&control, "Nope"), EPropertyError);
+    EXPECT_THROW(SetEnumProp(&control, "Align", "taNowhere"), EPropertyError);
+    EXPECT_THROW(SetStrProp(&control, "Left", "x"), EConvertError);
+
+    std::vector<std::string> methods;
+    for (const TPropInfo* info : GetPropList(ClassOf<TTestTimer>(), tkMethods))
+        methods.push_back(info->Name);
+    EXPECT_EQ(methods, std::vector<std::string>{"OnTimer"});
+    const auto all = GetPropList(ClassOf<TTestTimer>());
+    ASSERT_EQ(all.size(), 5u);  // Name and Tag of TComponent first
+    EXPECT_EQ(all[0]->Name, "Name");
+
+    // Another component replaces a handler at run time; clearing it through the list works too.
+    TTestForm form(nullptr);
+    SetMethodProp(&control, "OnClick", MethodAddress(&form, "FormResize"));
+    control.FOnClick(&control);
+    EXPECT_EQ(form.Clicks, std::vector<std::string>{"resize"});
+    EXPECT_EQ(MethodName(ClassOf<TTestForm>(), control.FOnClick.Method()), "FormResize");
+    for (const TPropInfo* info : GetPropList(control.ClassType(), tkMethods))
+        SetMethodProp(&control, *info, TMethod());
+    EXPECT_FALSE(control.FOnClick.IsAssigned());
+}
