@@ -113,9 +113,31 @@ void BM_FillRect_Cairo(benchmark::State& state)
 }
 BENCHMARK(BM_FillRect_Cairo);
 
+// Gives a surface non-trivial pixels, so no library can skip a copy of a known-empty source.
+void Scribble(HDC dc)
+{
+    for (int i = 0; i < 16; ++i) {
+        HBRUSH brush = CreateSolidBrush(RGB(BYTE(i * 16), BYTE(255 - i * 16), BYTE(i * 7)));
+        const TRect band{0, i * 32, kSide, i * 32 + 32};
+        FillRect(dc, &band, brush);
+        DeleteObject(brush);
+    }
+}
+
+void Scribble(cairo_t* cairo)
+{
+    for (int i = 0; i < 16; ++i) {
+        cairo_set_source_rgb(cairo, i / 16.0, 1 - i / 16.0, i * 7 / 255.0);
+        cairo_rectangle(cairo, 0, i * 32, kSide, 32);
+        cairo_fill(cairo);
+    }
+}
+
 void BM_BitBlt_Gdi(benchmark::State& state)
 {
     GdiSurface source, dest;
+    Scribble(source.DC());
+    Scribble(dest.DC());
     for (auto _ : state)
         BitBlt(dest.DC(), 128, 128, 256, 256, source.DC(), 0, 0, SRCCOPY);
     state.SetItemsProcessed(state.iterations() * 256 * 256);
@@ -125,6 +147,8 @@ BENCHMARK(BM_BitBlt_Gdi);
 void BM_BitBltInvert_Gdi(benchmark::State& state)
 {
     GdiSurface source, dest;
+    Scribble(source.DC());
+    Scribble(dest.DC());
     for (auto _ : state)
         BitBlt(dest.DC(), 128, 128, 256, 256, source.DC(), 0, 0, SRCINVERT);
     state.SetItemsProcessed(state.iterations() * 256 * 256);
@@ -134,6 +158,8 @@ BENCHMARK(BM_BitBltInvert_Gdi);
 void BM_BitBlt_Cairo(benchmark::State& state)
 {
     CairoSurface source, dest;
+    Scribble(source.Context());
+    Scribble(dest.Context());
     cairo_set_operator(dest.Context(), CAIRO_OPERATOR_SOURCE);
     for (auto _ : state) {
         cairo_set_source_surface(dest.Context(), source.Surface(), 128, 128);

@@ -65,16 +65,27 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
         dest.Right = dest.Left + readRect.Width();
         dest.Bottom = dest.Top + readRect.Height();
     }
-    // The source is copied (and converted) before the destination is touched, so a transfer
-    // within one bitmap reads the pixels as they were.
-    std::vector<std::uint32_t> converted;
-    ConvertSource(source, readRect, destMonochrome, PixelFromColorRef(dc.State.TextColor),
-                  PixelFromColorRef(dc.State.BkColor), converted);
-
     DrawScope scope(dc);
     if (!scope.IsValid())
         return true;
     const PixelView& view = scope.View();
+    // The source is copied (and converted) before the destination is touched, so a transfer
+    // within one bitmap reads the pixels as they were. A plain copy from other memory reads the
+    // source in place.
+    const bool sameKind = source.SourceKind == BlitSource::Kind::Monochrome ? destMonochrome : !destMonochrome;
+    const auto sourceStart = reinterpret_cast<std::uintptr_t>(source.View.Pixels);
+    const auto sourceEnd = reinterpret_cast<std::uintptr_t>(source.View.Row(source.View.Height - 1) + source.View.Width);
+    const auto destStart = reinterpret_cast<std::uintptr_t>(view.Pixels);
+    const auto destEnd = reinterpret_cast<std::uintptr_t>(view.Row(view.Height - 1) + view.Width);
+    const bool direct = !scaled && sameKind && source.View.Stride > 0 && view.Stride > 0 &&
+                        (sourceEnd <= destStart || destEnd <= sourceStart);
+    std::vector<std::uint32_t> converted;
+    if (!direct)
+        ConvertSource(source, readRect, destMonochrome, PixelFromColorRef(dc.State.TextColor),
+                      PixelFromColorRef(dc.State.BkColor), converted);
+    const std::uint32_t* readPixels =
+        direct ? source.View.Row(readRect.Top) + readRect.Left : converted.data();
+    const int readStride = direct ? source.View.Stride : readRect.Width();
     const PixelView convertedView{converted.data(), readRect.Width(), readRect.Height(), readRect.Width()};
     std::vector<std::uint32_t> stretched;
     StretchScratch scratch;
@@ -84,8 +95,8 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
         const std::uint32_t* sourceRows = nullptr;
         int sourceStride = 0;
         if (!scaled) {
-            sourceStride = readRect.Width();
-            sourceRows = converted.data() + std::size_t(clip.Top - dest.Top) * sourceStride + (clip.Left - dest.Left);
+            sourceStride = readStride;
+            sourceRows = readPixels + std::size_t(clip.Top - dest.Top) * sourceStride + (clip.Left - dest.Left);
         } else {
             const TRect part{clip.Left - dest.Left, clip.Top - dest.Top, clip.Right - dest.Left,
                              clip.Bottom - dest.Top};
