@@ -1,0 +1,420 @@
+#include "platform/gdi/device_context.h"
+
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/clipping.h"
+#include "platform/gdi/device_caps.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/paths.h"
+#include "platform/gdi/pen.h"
+#include "platform/gdi/stock_objects.h"
+#include "pixel_rows.h"
+
+#include <gtest/gtest.h>
+
+TEST(DeviceContext, MemoryDCStartsWithStockObjects)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetObjectType(dc), OBJ_MEMDC);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), GetStockObject(DEFAULT_PALETTE));
+    EXPECT_EQ(GetObjectType(GetCurrentObject(dc, OBJ_BITMAP)), OBJ_BITMAP);
+    EXPECT_EQ(GetTextColor(dc), 0x000000u);
+    EXPECT_EQ(GetBkColor(dc), 0xFFFFFFu);
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    EXPECT_EQ(GetPolyFillMode(dc), ALTERNATE);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(DeleteDC(dc));
+    EXPECT_EQ(GetObjectType(dc), 0u);
+}
+
+TEST(DeviceContext, SelectObjectAnswersWhatItReplaced)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HPEN pen = CreatePen(PS_DASH, 1, 0x123456);
+    const HBRUSH brush = CreateSolidBrush(0x654321);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
+    const HGDIOBJ stockBitmap = GetCurrentObject(dc, OBJ_BITMAP);
+    EXPECT_EQ(SelectObject(dc, pen), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(SelectObject(dc, brush), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(SelectObject(dc, bitmap), stockBitmap);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), bitmap);
+    // A stale handle selects nothing and keeps the selection.
+    const HPEN gone = CreatePen(PS_SOLID, 1, 0);
+    DeleteObject(gone);
+    EXPECT_EQ(SelectObject(dc, gone), nullptr);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+    EXPECT_EQ(SelectObject(nullptr, pen), nullptr);
+    // Bitmaps go only into memory DCs.
+    PixelCanvas canvas(2, 2);
+    EXPECT_EQ(SelectObject(canvas.DC(), bitmap), nullptr);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+TEST(DeviceContext, SelectedAndStockObjectsSurviveDeleteObject)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBRUSH brush = CreateSolidBrush(0x0000FF);
+    SelectObject(dc, brush);
+    DeleteObject(brush);
+    EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH);  // still there while selected
+    LOGBRUSH log;
+    EXPECT_EQ(GetObject(brush, sizeof(log), &log), static_cast<int>(sizeof(log)));
+    EXPECT_EQ(log.lbColor, 0x0000FFu);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(GetObjectType(brush), 0u);
+
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
+    // An object kept only by a saved state is selected too.
+    const HPEN pen = CreatePen(PS_SOLID, 2, 0);
+    SelectObject(dc, pen);
+    SaveDC(dc);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    EXPECT_FALSE(DeleteObject(pen));
+    RestoreDC(dc, -1);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(pen));
+}
+
+TEST(DeviceContext, SaveAndRestoreWithLevels)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, 1);
+    const int first = SaveDC(dc);
+    EXPECT_EQ(first, 1);
+    SetTextColor(dc, 2);
+    SetWindowOrgEx(dc, 5, 5, nullptr);
+    IntersectClipRect(dc, 0, 0, 10, 10);
+    EXPECT_EQ(SaveDC(dc), 2);
+    SetTextColor(dc, 3);
+    SelectClipRgn(dc, nullptr);
+    EXPECT_EQ(SaveDC(dc), 3);
+    SetTextColor(dc, 4);
+
+    ASSERT_TRUE(RestoreDC(dc, -1));  // back to what save 3 kept
+    EXPECT_EQ(GetTextColor(dc), 3u);
+    ASSERT_TRUE(RestoreDC(dc, 2));
+    EXPECT_EQ(GetTextColor(dc), 2u);
+    const HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dc, clip), 1);  // the clip came back too
+    EXPECT_FALSE(RestoreDC(dc, 2));      // used up
+    ASSERT_TRUE(RestoreDC(dc, first));
+    EXPECT_EQ(GetTextColor(dc), 1u);
+    EXPECT_EQ(GetClipRgn(dc, clip), 0);
+    TPoint origin;
+    GetWindowOrgEx(dc, &origin);
+    EXPECT_EQ(origin, (TPoint{0, 0}));
+    EXPECT_FALSE(RestoreDC(dc, -1));
+    EXPECT_FALSE(RestoreDC(dc, 0));
+    DeleteObject(clip);
+    DeleteDC(dc);
+}
+
+TEST(DeviceContext, ModesRejectValuesOutOfRange)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    struct Case
+    {
+        int (*Set)(HDC, int);
+        int (*Get)(HDC);
+        int Good, Bad;
+    };
+    const Case cases[] = {
+        {SetBkMode, GetBkMode, TRANSPARENT, 3},
+        {SetROP2, GetROP2, R2_XORPEN, 17},
+        {SetStretchBltMode, GetStretchBltMode, HALFTONE, 0},
+        {SetPolyFillMode, GetPolyFillMode, WINDING, 3},
+        {SetMapMode, GetMapMode, MM_TEXT, 9},
+        {SetArcDirection, GetArcDirection, AD_CLOCKWISE, 0},
+    };
+    for (const Case& c : cases) {
+        const int before = c.Get(dc);
+        EXPECT_EQ(c.Set(dc, c.Good), before);
+        EXPECT_EQ(c.Get(dc), c.Good);
+        EXPECT_EQ(c.Set(dc, c.Bad), 0);
+        EXPECT_EQ(c.Get(dc), c.Good);
+        EXPECT_EQ(c.Get(nullptr), 0);
+    }
+    EXPECT_EQ(SetTextCharacterExtra(dc, 2), 0);
+    EXPECT_EQ(GetTextCharacterExtra(dc), 2);
+    EXPECT_EQ(SetTextAlign(dc, 24), 0u);
+    EXPECT_EQ(GetTextAlign(dc), 24u);
+    EXPECT_TRUE(SetTextJustification(dc, 10, 3));
+    EXPECT_EQ(FindDC(dc)->State.JustificationExtra, 10);
+    EXPECT_TRUE(SetTextJustification(dc, 10, 0));
+    EXPECT_EQ(FindDC(dc)->State.JustificationExtra, 0);
+    EXPECT_EQ(GetTextColor(nullptr), CLR_INVALID);
+    DeleteDC(dc);
+}
+
+TEST(DeviceContext, OriginsMapLogicalToDevice)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    TPoint previous;
+    SetWindowOrgEx(dc, 10, 20, nullptr);
+    OffsetWindowOrgEx(dc, 1, 2, &previous);
+    EXPECT_EQ(previous, (TPoint{10, 20}));
+    SetViewportOrgEx(dc, 100, 200, nullptr);
+    TPoint points[] = {{11, 22}, {0, 0}};
+    ASSERT_TRUE(LPtoDP(dc, points, 2));
+    EXPECT_EQ(points[0], (TPoint{100, 200}));
+    EXPECT_EQ(points[1], (TPoint{89, 178}));
+    ASSERT_TRUE(DPtoLP(dc, points, 2));
+    EXPECT_EQ(points[1], (TPoint{0, 0}));
+    DeleteDC(dc);
+}
+
+TEST(Clipping, ClipStaysInDeviceUnitsAndAnswersZeroWhenAbsent)
+{
+    PixelCanvas canvas(10, 10);
+    const HDC dc = canvas.DC();
+    const HRGN saved = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dc, saved), 0);
+    TRect box;
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box, (TRect{0, 0, 10, 10}));
+
+    SetViewportOrgEx(dc, 2, 0, nullptr);
+    EXPECT_EQ(IntersectClipRect(dc, 0, 0, 4, 4), SIMPLEREGION);  // device 2..6
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box, (TRect{2, 0, 6, 4}));
+    EXPECT_EQ(ExcludeClipRect(dc, 3, 1, 4, 2), COMPLEXREGION);
+    EXPECT_FALSE(PtVisible(dc, 3, 1));
+    EXPECT_TRUE(PtVisible(dc, 2, 1));
+    const TRect outside{6, 0, 9, 9}, partly{5, 3, 9, 9};
+    EXPECT_FALSE(RectVisible(dc, &outside));
+    EXPECT_TRUE(RectVisible(dc, &partly));
+    EXPECT_EQ(GetClipRgn(dc, saved), 1);
+
+    // Selecting a region sets a copy as the clip; the region itself may change afterwards.
+    const HRGN region = CreateRectRgn(0, 0, 2, 2);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(SelectObject(dc, region)), SIMPLEREGION);
+    OffsetRgn(region, 5, 5);
+    EXPECT_TRUE(PtVisible(dc, 1, 1));
+    EXPECT_EQ(ExtSelectClipRgn(dc, region, RGN_OR), COMPLEXREGION);
+    EXPECT_TRUE(PtVisible(dc, 6, 6));
+    EXPECT_EQ(ExtSelectClipRgn(dc, region, RGN_DIFF), SIMPLEREGION);
+    EXPECT_FALSE(PtVisible(dc, 6, 6));
+    EXPECT_EQ(ExtSelectClipRgn(dc, nullptr, RGN_AND), ERROR_REGION);
+    // Back to the clip saved earlier, then to none.
+    SelectClipRgn(dc, saved);
+    EXPECT_FALSE(PtVisible(dc, 3, 1));
+    EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+    EXPECT_EQ(GetClipRgn(dc, saved), 0);
+    // Drawing honours a complex clip.
+    ExcludeClipRect(dc, 1, 1, 9, 9);
+    const TRect all{0, 0, 10, 10};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(canvas.Color(0, 0), 0u);
+    EXPECT_EQ(canvas.Color(5, 5), 0xFFFFFFu);
+    DeleteObject(region);
+    DeleteObject(saved);
+}
+
+TEST(Recording, KeepsCallsWithTheirStateAndNumbersTextRecords)
+{
+    const HDC dc = CreateRecordingDC();
+    ASSERT_TRUE(IsRecordingDC(dc));
+    EXPECT_EQ(GetObjectType(dc), OBJ_ENHMETADC);
+    const HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+    SelectObject(dc, pen);
+    SetROP2(dc, R2_XORPEN);
+    MoveToEx(dc, 1, 1, nullptr);
+    LineTo(dc, 5, 1);
+    Rectangle(dc, 0, 0, 3, 3);
+    RecordingDevice* recorder = FindDC(dc)->Recorder();
+    recorder->Add({.Function = "TextOut", .Text = "a", .IsTextOutput = true});
+    recorder->Add({.Function = "TextOut", .Text = "b", .IsTextOutput = true});
+    const Recording* peek = PeekRecording(dc);
+    ASSERT_NE(peek, nullptr);
+    ASSERT_EQ(peek->Calls.size(), 5u);
+    EXPECT_EQ(peek->Calls[1].Function, "LineTo");
+    EXPECT_EQ(peek->Calls[1].Points, (std::vector<TPoint>{{5, 1}}));
+    EXPECT_EQ(peek->Calls[1].Pen, pen);
+    EXPECT_EQ(peek->Calls[1].Rop2, R2_XORPEN);
+    EXPECT_EQ(peek->Calls[2].Rect, (TRect{0, 0, 3, 3}));
+    EXPECT_EQ(peek->Calls[2].TextIndex, -1);
+    EXPECT_EQ(peek->Calls[3].TextIndex, 0);
+    EXPECT_EQ(peek->Calls[4].TextIndex, 1);
+    EXPECT_FALSE(IsRecordingDC(CreateCompatibleDC(nullptr)));
+    const Recording taken = TakeRecording(dc);
+    EXPECT_EQ(taken.Calls.size(), 5u);
+    EXPECT_TRUE(PeekRecording(dc)->Calls.empty());
+    DeleteDC(dc);
+    DeleteObject(pen);
+}
+
+TEST(Recording, ReplayDrawsWhatDirectDrawingDraws)
+{
+    auto draw = [](HDC dc, HPEN pen, HBRUSH brush) {
+        SelectObject(dc, pen);
+        SelectObject(dc, brush);
+        SetWindowOrgEx(dc, -1, -1, nullptr);
+        MoveToEx(dc, 0, 0, nullptr);
+        LineTo(dc, 8, 0);
+        LineTo(dc, 8, 6);
+        Ellipse(dc, 1, 1, 7, 6);
+        const TRect r{0, 6, 3, 8};
+        FillRect(dc, &r, brush);
+        SetROP2(dc, R2_NOT);
+        Rectangle(dc, 2, 2, 6, 5);
+        SetPixel(dc, 9, 8, 0x00FF00);
+    };
+    const HPEN pen = CreatePen(PS_DOT, 1, 0xFF0000);
+    const HBRUSH brush = CreateHatchBrush(HS_CROSS, 0x0000FF);
+    PixelCanvas direct(10, 10);
+    draw(direct.DC(), pen, brush);
+    const HDC recorder = CreateRecordingDC();
+    draw(recorder, pen, brush);
+    const Recording recording = TakeRecording(recorder);
+    DeleteDC(recorder);
+    // The caller's objects may go before the replay: the recording holds them.
+    DeleteObject(pen);
+    DeleteObject(brush);
+    EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
+    PixelCanvas replayed(10, 10);
+    ASSERT_TRUE(PlayRecording(replayed.DC(), recording));
+    EXPECT_EQ(replayed.Rows(), direct.Rows());
+    EXPECT_EQ(replayed.Pixels(), direct.Pixels());
+    // The target's own state is left as it was.
+    EXPECT_EQ(GetROP2(replayed.DC()), R2_COPYPEN);
+    EXPECT_EQ(GetCurrentObject(replayed.DC(), OBJ_PEN), GetStockObject(BLACK_PEN));
+}
+
+TEST(Recording, HeldObjectsGoWithTheLastCopy)
+{
+    const HBRUSH brush = CreateSolidBrush(0x00FF00);
+    {
+        const HDC dc = CreateRecordingDC();
+        SelectObject(dc, brush);
+        Rectangle(dc, 0, 0, 2, 2);
+        Recording recording = TakeRecording(dc);
+        DeleteDC(dc);
+        EXPECT_TRUE(DeleteObject(brush));
+        EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH);
+    }
+    EXPECT_EQ(GetObjectType(brush), 0u);
+}
+
+TEST(Recording, AttachedRecorderKeepsCallsAndStillDraws)
+{
+    PixelCanvas canvas(3, 1);
+    ASSERT_TRUE(AttachRecorder(canvas.DC()));
+    MoveToEx(canvas.DC(), 0, 0, nullptr);
+    LineTo(canvas.DC(), 3, 0);
+    EXPECT_EQ(canvas.Rows(), Rows({"###"}));
+    EXPECT_EQ(PeekRecording(canvas.DC())->Calls.size(), 2u);
+    EXPECT_FALSE(IsRecordingDC(canvas.DC()));
+}
+
+TEST(DeviceCaps, ScreenAnswersFromTheVirtualScreen)
+{
+    const VirtualScreen original = GetVirtualScreen();
+    const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetObjectType(screen), OBJ_DC);
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 1280);
+    EXPECT_EQ(GetDeviceCaps(screen, VERTRES), 1024);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), original.WidthMm);
+    SetVirtualScreen({800, 600, 96, 211, 158});
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 800);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), 211);
+    TRect box;
+    GetClipBox(screen, &box);
+    EXPECT_EQ(box, (TRect{0, 0, 800, 600}));
+    // A memory DC answers as the screen it is compatible with.
+    const HDC memory = CreateCompatibleDC(screen);
+    EXPECT_EQ(GetDeviceCaps(memory, LOGPIXELSX), 96);
+    EXPECT_EQ(GetDeviceCaps(memory, BITSPIXEL), 32);
+    SetVirtualScreen(original);
+    EXPECT_EQ(CreateDC("WINSPOOL", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 0);
+    DeleteDC(memory);
+    DeleteDC(screen);
+}
+
+TEST(Palette, NearestIndexAndIdentityColours)
+{
+    std::vector<unsigned char> storage(sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(storage.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = 3;
+    log->palPalEntry[0] = {0, 0, 0, 0};
+    log->palPalEntry[1] = {250, 10, 10, 0};
+    log->palPalEntry[2] = {255, 255, 255, 0};
+    const HPALETTE palette = CreatePalette(log);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(GetNearestPaletteIndex(palette, RGB(200, 0, 0)), 1u);
+    EXPECT_EQ(GetNearestPaletteIndex(palette, RGB(90, 90, 90)), 0u);
+    EXPECT_EQ(GetNearestPaletteIndex(palette, RGB(200, 200, 200)), 2u);
+    PALETTEENTRY entries[3];
+    EXPECT_EQ(GetPaletteEntries(palette, 1, 5, entries), 2u);
+    EXPECT_EQ(entries[0].peRed, 250);
+
+    const HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SelectPalette(dc, palette, FALSE), GetStockObject(DEFAULT_PALETTE));
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    EXPECT_EQ(GetNearestColor(dc, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(GetNearestColor(dc, 0x02000000 | RGB(1, 2, 3)), RGB(1, 2, 3));
+    SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteDC(dc);
+    log->palVersion = 0x200;
+    EXPECT_EQ(CreatePalette(log), nullptr);
+    DeleteObject(palette);
+}
+
+TEST(Paths, PathToRegionAndFill)
+{
+    PixelCanvas canvas(8, 8);
+    const HDC dc = canvas.DC();
+    ASSERT_TRUE(BeginPath(dc));
+    MoveToEx(dc, 1, 1, nullptr);
+    LineTo(dc, 6, 1);
+    LineTo(dc, 6, 5);
+    LineTo(dc, 1, 5);
+    CloseFigure(dc);
+    ASSERT_TRUE(EndPath(dc));
+    EXPECT_EQ(canvas.ChangeCount(), 0);  // nothing drawn while the path was open
+    const HRGN region = PathToRegion(dc);
+    ASSERT_NE(region, nullptr);
+    const HRGN expected = CreateRectRgn(1, 1, 6, 5);
+    EXPECT_TRUE(EqualRgn(region, expected));
+    EXPECT_EQ(PathToRegion(dc), nullptr);  // the path is used up
+    // Rectangle and Polygon add figures too; FillPath paints with the brush.
+    BeginPath(dc);
+    Rectangle(dc, 0, 0, 2, 2);
+    const TPoint tri[] = {{4, 4}, {8, 4}, {8, 8}};
+    Polygon(dc, tri, 3);
+    EndPath(dc);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    ASSERT_TRUE(FillPath(dc));
+    // Left edges take the pixels whose centres they cross, right edges do not.
+    EXPECT_EQ(canvas.Rows(), Rows({"##......",
+                                   "##......",
+                                   "........",
+                                   "........",
+                                   "....####",
+                                   ".....###",
+                                   "......##",
+                                   ".......#"}));
+    EXPECT_FALSE(EndPath(dc));
+    EXPECT_FALSE(StrokePath(dc));
+    DeleteObject(region);
+    DeleteObject(expected);
+}
