@@ -5,6 +5,7 @@
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/rtl_strings.h"
+#include "platform/rtl/sync.h"
 
 #include <cerrno>
 #include <cmath>
@@ -139,7 +140,8 @@ bool RenameFile(const AnsiString& oldName, const AnsiString& newName)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-BOOL CopyFile(const AnsiString& existingName, const AnsiString& newName, BOOL failIfExists)
+namespace {
+BOOL CopyFileBytes(const AnsiString& existingName, const AnsiString& newName, BOOL failIfExists)
 {
     if (existingName.empty() || newName.empty())
         return FALSE;
@@ -149,7 +151,12 @@ BOOL CopyFile(const AnsiString& existingName, const AnsiString& newName, BOOL fa
     struct Closer
     {
         int Handle;
-        ~Closer() { ::close(Handle); }
+        ~Closer()
+        {
+            const int saved = errno; // the failure being reported, not close's
+            ::close(Handle);
+            errno = saved;
+        }
     } closer{source};
     struct stat info;
     if (::fstat(source, &info) != 0)
@@ -185,6 +192,15 @@ BOOL CopyFile(const AnsiString& existingName, const AnsiString& newName, BOOL fa
         return FALSE;
     }
     return TRUE;
+}
+} // namespace
+
+BOOL CopyFile(const AnsiString& existingName, const AnsiString& newName, BOOL failIfExists)
+{
+    errno = ENOENT;
+    const BOOL result = CopyFileBytes(existingName, newName, failIfExists);
+    SetLastError(result ? ERROR_SUCCESS : LastErrorFromErrno(errno));
+    return result;
 }
 
 Int64 FileSize(const AnsiString& fileName)
@@ -273,6 +289,42 @@ AnsiString OsErrorText(int error)
 {
     char buffer[256] = {};
     return SystemPath(ErrorTextOf(::strerror_r(error, buffer, sizeof buffer), buffer));
+}
+
+DWORD LastErrorFromErrno(int error)
+{
+    switch (error) {
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: // opening a folder as a file is refused as access denied
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
+    case EMFILE:
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOSPC:
+    case EIO:
+        return ERROR_WRITE_FAULT;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
 }
 
 AnsiString FileErrorMessage(std::string_view format, std::string_view fileName, int error)

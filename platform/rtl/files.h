@@ -20,7 +20,7 @@ bool DeleteFile(const AnsiString& fileName);
 bool RenameFile(const AnsiString& oldName, const AnsiString& newName); // fails if newName exists
 // Copies the bytes (and permission bits) into a temporary file beside newName, then moves it into
 // place, so a failure never leaves a half-written copy. With failIfExists an existing newName is
-// left alone and FALSE returned.
+// left alone and FALSE returned. A failure sets the last error (ERROR_FILE_EXISTS for that one).
 BOOL CopyFile(const AnsiString& existingName, const AnsiString& newName, BOOL failIfExists);
 
 Int64 FileSize(const AnsiString& fileName); // -1 when it cannot be read
@@ -42,6 +42,8 @@ bool SetCurrentDir(const AnsiString& directory);
 
 // The OS's text for an errno value, in CP1251 ("No such file or directory").
 AnsiString OsErrorText(int error);
+// The Windows-shaped error code (sync.h) that stands for an errno value, for SetLastError.
+DWORD LastErrorFromErrno(int error);
 // A file error's message: the format filled with the name as given, then ". " and the OS's reason
 // ("Cannot open file \"base\78\org.dat\". No such file or directory").
 AnsiString FileErrorMessage(std::string_view format, std::string_view fileName, int error);

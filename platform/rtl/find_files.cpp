@@ -2,6 +2,7 @@
 
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/sync.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace {
-// The Windows-shaped codes FindFirst and FindNext answer, which callers compare with 0.
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kAccessDenied = 5;
-constexpr int kNoMoreFiles = 18;
-
 // A folder with more matching entries than this lists only the first ones (in directory order),
 // so a runaway folder cannot exhaust memory.
 constexpr std::size_t kMaxFindEntries = 1 << 20;
@@ -113,7 +108,7 @@ int FindFirst(const AnsiString& pathWithMask, int attr, TSearchRec& rec)
     const AnsiString mask = ExtractFileName(pathWithMask);
     DIR* dir = ::opendir(folder.empty() ? "." : NativePath(folder).c_str());
     if (!dir)
-        return errno == EACCES ? kAccessDenied : kPathNotFound;
+        return errno == EACCES ? int(ERROR_ACCESS_DENIED) : int(ERROR_PATH_NOT_FOUND);
 
     auto state = std::make_shared<FindState>();
     while (state->Entries.size() < kMaxFindEntries) {
@@ -140,7 +135,7 @@ int FindFirst(const AnsiString& pathWithMask, int attr, TSearchRec& rec)
     }
     ::closedir(dir);
     if (state->Entries.empty())
-        return kFileNotFound;
+        return int(ERROR_FILE_NOT_FOUND);
 
     // Directory order on this OS is arbitrary; listing by name keeps what the user sees stable,
     // with "." and ".." first as callers that skip them expect.
@@ -160,7 +155,7 @@ int FindNext(TSearchRec& rec)
 {
     FindState* state = rec.FindHandle.get();
     if (!state || state->Next >= state->Entries.size())
-        return kNoMoreFiles;
+        return int(ERROR_NO_MORE_FILES);
     Fill(rec, state->Entries[state->Next++]);
     return 0;
 }

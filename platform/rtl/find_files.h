@@ -35,8 +35,9 @@ struct TSearchRec
 // Entries whose UTF-8 names have characters CP1251 lacks are skipped, as their CP1251 names would
 // not lead back to them.
 //
-// Returns 0 and fills rec with the first match, or an error code: 2 (no entry matches),
-// 3 (the folder cannot be read). A successful FindFirst must be ended by FindClose.
+// Returns 0 and fills rec with the first match, or an error code: ERROR_FILE_NOT_FOUND (2, no entry
+// matches), ERROR_PATH_NOT_FOUND (3, no such folder), ERROR_ACCESS_DENIED (5, the folder cannot be
+// read). A successful FindFirst must be ended by FindClose.
 int FindFirst(const AnsiString& pathWithMask, int attr, TSearchRec& rec);
 int FindNext(TSearchRec& rec);   // 0, or 18 when there are no more entries
 void FindClose(TSearchRec& rec); // safe to call twice

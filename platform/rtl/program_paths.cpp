@@ -1,6 +1,7 @@
 #include "platform/rtl/program_paths.h"
 
 #include "platform/rtl/file_names.h"
+#include "platform/rtl/sync.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,7 +134,12 @@ DWORD GetModuleFileName(HMODULE, char* buffer, DWORD size)
     const std::size_t copied = std::min<std::size_t>(name.size(), size - 1);
     std::memcpy(buffer, name.data(), copied);
     buffer[copied] = '\0';
-    return name.size() < size ? DWORD(name.size()) : size;
+    if (name.size() >= size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return DWORD(name.size());
 }
 
 AnsiString ProgramFolder()

@@ -11,7 +11,8 @@ int ParamCount();
 AnsiString ParamStr(int index); // 0 is the executable's full name; "" past the last
 
 // The executable's full name, as a NUL-terminated string in buffer, truncated to size - 1
-// characters. Returns the length copied, or size when truncated (0 when size is 0). Every module
+// characters. Returns the length copied, or size when truncated (then the last error is
+// ERROR_INSUFFICIENT_BUFFER; 0 when size is 0). Every module
 // handle names the executable: the program is one module.
 DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
 

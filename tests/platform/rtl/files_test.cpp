@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/find_files.h"
+#include "platform/rtl/sync.h"
 #include "tests/platform/rtl/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +63,17 @@ TEST(Files, DeleteRenameAndCopy)
     EXPECT_EQ(folder.Get("Первый.txt"), "first");
 
     EXPECT_FALSE(CopyFile(folder / "Первый.txt"_cp, folder / "two.txt", /*failIfExists=*/TRUE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
     EXPECT_EQ(folder.Get("two.txt"), "second");
     EXPECT_TRUE(CopyFile(folder / "Первый.txt"_cp, folder / "two.txt", /*failIfExists=*/FALSE));
     EXPECT_EQ(folder.Get("two.txt"), "first");
     EXPECT_TRUE(CopyFile(folder / "two.txt", folder / "three.txt", /*failIfExists=*/TRUE));
     EXPECT_EQ(folder.Get("three.txt"), "first");
     EXPECT_FALSE(CopyFile(folder / "missing", folder / "four.txt", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(CopyFile(folder.Path(), folder / "four.txt", FALSE));
     EXPECT_FALSE(CopyFile(folder / "two.txt", folder / "no\\folder\\four.txt", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 
     EXPECT_TRUE(DeleteFile(folder / "two.txt"));
     EXPECT_FALSE(DeleteFile(folder / "two.txt"));

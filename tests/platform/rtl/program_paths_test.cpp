@@ -2,6 +2,7 @@
 
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/sync.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ TEST(ProgramPaths, ExecutableAndItsFolder)
     EXPECT_EQ(AnsiString(buffer), exe);
     char small[5];
     EXPECT_EQ(GetModuleFileName(nullptr, small, sizeof small), 5u) << "truncation answers the buffer size";
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(AnsiString(small), exe.substr(0, 4));
     EXPECT_EQ(GetModuleFileName(nullptr, small, 0), 0u);
 
