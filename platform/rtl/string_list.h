@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/rtl/ansi_string.h"
+#include "platform/rtl/delegate.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -169,8 +169,8 @@ public:
 
     // Told before and after each change, unless between BeginUpdate and EndUpdate (then once
     // each, around the whole update).
-    std::function<void(TObject*)> OnChange;
-    std::function<void(TObject*)> OnChanging;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
 
 protected:
     AnsiString Get(Integer index) const override;
