@@ -7,6 +7,7 @@
 #include "platform/gdi/glyph_cache.h"
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,29 @@ public:
             for (int x = 0; x < view.Width; ++x) {
                 const COLORREF c = ColorRefFromPixel(view.At(x, y));
                 row += c == 0xFFFFFF ? '.' : c == 0 ? '#' : 'o';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // The picture as rows, one letter per colour as legend says; '?' for colours not in it.
+    std::vector<std::string> Rows(const std::vector<std::pair<COLORREF, char>>& legend) const
+    {
+        BitmapDrawScope scope(*FindBitmap(FBitmap));
+        const PixelView& view = scope.View();
+        std::vector<std::string> rows;
+        for (int y = 0; y < view.Height; ++y) {
+            std::string row;
+            for (int x = 0; x < view.Width; ++x) {
+                const COLORREF c = ColorRefFromPixel(view.At(x, y));
+                char letter = '?';
+                for (const auto& [color, mark] : legend)
+                    if (color == c) {
+                        letter = mark;
+                        break;
+                    }
+                row += letter;
             }
             rows.push_back(row);
         }
