@@ -4,6 +4,7 @@
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/gdi_handles.h"
 #include "platform/gdi/stock_objects.h"
+#include "platform/rtl/sync.h"
 
 #include <unordered_map>
 
@@ -15,7 +16,6 @@ using DcTable = std::unordered_map<std::uintptr_t, std::unique_ptr<DeviceContext
 // The DC table: created on first use, freed by FinalizeGdi. A plain pointer that is never freed at
 // exit, so no DC outlives the object table it refers to during static destruction.
 DcTable* gDCs = nullptr;
-thread_local DWORD gLastError = 0;
 
 DcTable& DCs()
 {
@@ -89,7 +89,7 @@ BOOL ReadOrigin(HDC handle, TPoint DcState::*origin, TPoint* result)
 
 void SetGdiLastError(DWORD error)
 {
-    gLastError = error;
+    SetLastError(error);
 }
 
 void ClearDeviceContextTable()

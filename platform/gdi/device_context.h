@@ -283,7 +283,7 @@ private:
 // nullptr for a stale or foreign handle.
 DeviceContext* FindDC(HDC dc);
 
-// Sets the thread's last error for a failing Windows-shaped call (never throws).
+// Sets the thread's last error (GetLastError) for a failing Windows-shaped call; never throws.
 inline constexpr DWORD kGdiErrorInvalidHandle = 6;
 inline constexpr DWORD kGdiErrorInvalidParameter = 87;
 void SetGdiLastError(DWORD error);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/brush.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/pen.h"
 
@@ -95,7 +96,7 @@ HGDIOBJ GetStockObject(int index)
     case DEVICE_DEFAULT_FONT:
     case SYSTEM_FIXED_FONT:
     case DEFAULT_GUI_FONT:
-        return gFontMaker ? gFontMaker(index) : nullptr;
+        return gFontMaker ? gFontMaker(index) : StockFontObject(index);
     }
     return gStock[index];
 }

@@ -27,8 +27,8 @@ inline constexpr int DEFAULT_GUI_FONT = 17;
 HGDIOBJ GetStockObject(int index);
 void CreateStockObjects();
 
-// The font code makes the stock fonts; it registers its maker at start-up. Until it has, the font
-// indices answer nullptr. The maker must mark its objects IsStock.
+// The font code makes the stock fonts (StockFontObject); start-up may register another maker, which
+// must mark its objects IsStock.
 using StockFontMaker = HGDIOBJ (*)(int index);
 void SetStockFontMaker(StockFontMaker maker);
 

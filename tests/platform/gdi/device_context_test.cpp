@@ -9,6 +9,7 @@
 #include "platform/gdi/paths.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/stock_objects.h"
+#include "platform/rtl/sync.h"
 #include "pixel_rows.h"
 
 #include <gtest/gtest.h>
@@ -417,4 +418,27 @@ TEST(Paths, PathToRegionAndFill)
     EXPECT_FALSE(StrokePath(dc));
     DeleteObject(region);
     DeleteObject(expected);
+}
+
+TEST(DeviceContext, FailuresSetTheLastError)
+{
+    SetLastError(0);
+    EXPECT_EQ(SaveDC(HandleFromId<HDC>(99991)), 0);
+    EXPECT_EQ(GetLastError(), kGdiErrorInvalidHandle);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SetLastError(0);
+    EXPECT_FALSE(RestoreDC(dc, 5));
+    EXPECT_EQ(GetLastError(), kGdiErrorInvalidParameter);
+    DeleteDC(dc);
+}
+
+TEST(DeviceContext, ScreenDCDrawsOnTheVirtualScreen)
+{
+    const HDC screen = GetScreenDC();
+    SetPixel(screen, 3, 4, RGB(9, 8, 7));
+    const HDC other = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetPixel(other, 3, 4), RGB(9, 8, 7));
+    EXPECT_EQ(GetPixel(other, GetDeviceCaps(other, HORZRES), 0), CLR_INVALID);
+    DeleteDC(screen);
+    DeleteDC(other);
 }
