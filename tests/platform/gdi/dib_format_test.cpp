@@ -109,7 +109,7 @@ TEST(DibFormat, MalformedLayoutsAreRefused)
 
 TEST(DibFormat, IndexedRowsUnpackMostSignificantBitsFirst)
 {
-    const RGBQUAD colours[16] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}};
+    const RGBQUAD colours[256] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}};
     struct Case { WORD bits; std::vector<std::uint8_t> row; std::vector<std::uint32_t> pixels; };
     const Case cases[] = {
         {1, {0xA0, 0, 0, 0}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000}},
