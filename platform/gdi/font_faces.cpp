@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -18,11 +19,27 @@ constexpr double kPi = 3.14159265358979323846;
 // Larger requests are clamped: nothing on screen needs more, and FreeType's work grows with it.
 constexpr double kMaxEmPixels = 2048;
 
+// Loaded once on first use and kept for the life of the process; released at exit, because
+// fontconfig keeps blocks that only its own shut-down frees.
+FcConfig* gFontConfig = nullptr;
+
+void ReleaseFontConfig()
+{
+    if (gFontConfig)
+        FcConfigDestroy(gFontConfig);
+    gFontConfig = nullptr;
+    FcFini();
+}
+
 FcConfig* FontConfig()
 {
-    // Loaded once on first use and kept for the life of the process.
-    static FcConfig* config = FcInitLoadConfigAndFonts();
-    return config;
+    static bool attempted = false;  // a failed load is not retried
+    if (!gFontConfig && !attempted) {
+        gFontConfig = FcInitLoadConfigAndFonts();
+        attempted = true;
+        std::atexit(ReleaseFontConfig);
+    }
+    return gFontConfig;
 }
 
 FT_Library FreeTypeLibrary()

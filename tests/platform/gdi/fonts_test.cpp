@@ -221,7 +221,15 @@ TEST(OutlineFonts, MetricsAreTheSameEveryTime)
     const TEXTMETRIC first = RealizeFont(Face("Tahoma", -13)).Metrics();
     ClearFontCache();
     const TEXTMETRIC second = RealizeFont(Face("Tahoma", -13)).Metrics();
-    EXPECT_EQ(std::memcmp(&first, &second, sizeof(TEXTMETRIC)), 0);
+    // Field by field: the record has padding bytes.
+    auto fields = [](const TEXTMETRIC& m) {
+        return std::vector<long>{m.tmHeight,        m.tmAscent,           m.tmDescent,          m.tmInternalLeading,
+                                 m.tmExternalLeading, m.tmAveCharWidth,   m.tmMaxCharWidth,     m.tmWeight,
+                                 m.tmOverhang,      m.tmDigitizedAspectX, m.tmDigitizedAspectY, m.tmFirstChar,
+                                 m.tmLastChar,      m.tmDefaultChar,      m.tmBreakChar,        m.tmItalic,
+                                 m.tmUnderlined,    m.tmStruckOut,        m.tmPitchAndFamily,   m.tmCharSet};
+    };
+    EXPECT_EQ(fields(first), fields(second));
 }
 
 TEST(OutlineFonts, WingdingsDrawsWithTheSymbolTable)
