@@ -168,6 +168,35 @@ TEST_F(Blits, HalftoneAveragesWhenShrinking)
     EXPECT_EQ(dest.Picture(), (Rows{"##"}));
 }
 
+TEST_F(Blits, HalftoneInterpolatesWhenEnlarging)
+{
+    BitsCanvas source(2, 1), dest(4, 1);
+    source.Paint({"#."});
+    SetStretchBltMode(dest.DC(), HALFTONE);
+    EXPECT_TRUE(StretchBlt(dest.DC(), 0, 0, 4, 1, source.DC(), 0, 0, 2, 1, SRCCOPY));
+    const std::uint32_t expected[4] = {0xFF000000, 0xFF404040, 0xFFBFBFBF, 0xFFFFFFFF};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(dest.At(x, 0), expected[x]) << x;
+}
+
+TEST_F(Blits, MaskSequenceDrawsAnImageWithAKeyColourTransparent)
+{
+    // The classic sequence: a mask from the key colour, then XOR, AND with the mask, XOR.
+    BitsCanvas image(4, 2), dest(4, 2);
+    image.Paint({"mrmg", "bmmm"});
+    dest.Paint({"yyy.", "#..."});
+    MonoCanvas mask({"....", "...."});
+    SetBkColor(image.DC(), 0xFF00FF);
+    BitBlt(mask.DC(), 0, 0, 4, 2, image.DC(), 0, 0, SRCCOPY);
+    EXPECT_EQ(mask.Picture(), (Rows{".#.#", "#..."}));
+    SetTextColor(dest.DC(), 0x000000);
+    SetBkColor(dest.DC(), 0xFFFFFF);
+    BitBlt(dest.DC(), 0, 0, 4, 2, image.DC(), 0, 0, SRCINVERT);
+    BitBlt(dest.DC(), 0, 0, 4, 2, mask.DC(), 0, 0, SRCAND);
+    BitBlt(dest.DC(), 0, 0, 4, 2, image.DC(), 0, 0, SRCINVERT);
+    EXPECT_EQ(dest.Picture(), (Rows{"yryg", "b..."}));
+}
+
 TEST_F(Blits, MaskBltChoosesTheRopByTheMask)
 {
     BitsCanvas source(3, 1), dest(3, 1);

@@ -116,3 +116,24 @@ TEST_F(DibTransfer, SetDibitsToDeviceDrawsOnlyTheScanLinesGiven)
     EXPECT_EQ(SetDIBitsToDevice(canvas.DC(), 0, 0, 2, 3, 0, 0, 1, 2, bits, buffer.Info(), DIB_RGB_COLORS), 2);
     EXPECT_EQ(canvas.Picture(), (Rows{"by", "rg", ".."}));
 }
+
+TEST_F(DibTransfer, CreateDibitmapInitialisesACompatibleBitmap)
+{
+    InfoBuffer buffer(2, -1, 24);
+    const std::uint8_t bits[8] = {0, 0, 255, 255, 0, 0};  // red, blue
+    HBITMAP bitmap =
+        CreateDIBitmap(nullptr, &buffer.Info()->bmiHeader, CBM_INIT, bits, buffer.Info(), DIB_RGB_COLORS);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(FindBitmap(bitmap)->BitsPerPixel(), 32);
+    BitsCanvas check(2, 1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(check.DC(), 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(check.Picture(), (Rows{"rb"}));
+    DeleteObject(bitmap);
+    buffer.Info()->bmiHeader.biBitCount = 7;
+    EXPECT_EQ(CreateDIBitmap(nullptr, &buffer.Info()->bmiHeader, CBM_INIT, bits, buffer.Info(), DIB_RGB_COLORS),
+              nullptr);
+}
