@@ -55,7 +55,7 @@ TEST(GifSuite, EveryFileMatchesItsExpectedFrames)
             if (image.Frames.size() == 1)
                 framePath = folder / "frames" / (name + ".png");
             ASSERT_TRUE(std::filesystem::exists(framePath)) << framePath;
-            const ReferenceImage expected = DecodeWithLibpng(framePath.string(), /*applyGamma=*/false);
+            const ReferenceImage expected = DecodeWithLibpng(framePath.string());
             ASSERT_TRUE(expected.Ok);
             ASSERT_EQ(expected.Width, std::uint32_t(composer.Width()));
             ASSERT_EQ(expected.Height, std::uint32_t(composer.Height()));

@@ -16,7 +16,7 @@ struct ReferenceImage
     bool Ok = false;
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
-    bool HasGamma = false;
+    std::uint32_t GammaValue = 0;  // the gAMA chunk's value (file gamma x 100000), 0 without one
     std::vector<std::uint8_t> Rgba;  // top-down, red, green, blue, alpha
 };
 
@@ -27,9 +27,8 @@ inline std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 }
 
 // Every colour type becomes 8-bit RGBA: 16-bit samples keep their high byte, low-depth grey is
-// scaled to 0..255, transparency becomes alpha. With applyGamma, a gAMA chunk is applied for a
-// display gamma of 2.2, as the picture shows colours.
-inline ReferenceImage DecodeWithLibpng(const std::string& path, bool applyGamma)
+// scaled to 0..255, transparency becomes alpha. No gamma is applied; GammaValue reports the file's.
+inline ReferenceImage DecodeWithLibpng(const std::string& path)
 {
     ReferenceImage result;
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -46,12 +45,9 @@ inline ReferenceImage DecodeWithLibpng(const std::string& path, bool applyGamma)
     }
     png_init_io(png, file);
     png_read_info(png, info);
-    double fileGamma = 0;
-    if (png_get_gAMA(png, info, &fileGamma) && fileGamma > 0) {
-        result.HasGamma = true;
-        if (applyGamma)
-            png_set_gamma(png, 2.2, fileGamma);
-    }
+    png_fixed_point fileGamma = 0;
+    if (png_get_gAMA_fixed(png, info, &fileGamma))
+        result.GammaValue = std::uint32_t(fileGamma);
     const int colourType = png_get_color_type(png, info);
     png_set_strip_16(png);
     png_set_packing(png);
