@@ -304,61 +304,95 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sour
     if (!mask)
         return BitBlt(dest, x, y, width, height, source, sourceX, sourceY, fore);
     BitmapObject* maskBitmap = FindBitmap(mask);
-    if (!maskBitmap || !maskBitmap->IsMonochrome()) {
-        SetGdiLastError(maskBitmap ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
-        return FALSE;
-    }
     DeviceContext* destDC = FindDC(dest);
-    if (!destDC) {
+    if (!maskBitmap || !destDC) {
         SetGdiLastError(kGdiErrorInvalidHandle);
         return FALSE;
     }
-    // Draw each ROP through a copy of the destination, then keep the pixels the mask chooses.
-    const TRect destRect = SpanRect(destDC->LogicalToDevice(TPoint{x, y}), width, height);
-    if (destRect.Width() <= 0 || destRect.Height() <= 0)
-        return TRUE;
-    std::vector<std::uint32_t> original;
-    {
+    if (!maskBitmap->IsMonochrome() || width < 0 || height < 0) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    const bool usesSource = Rop3UsesSource(Rop3Code(fore)) || Rop3UsesSource(Rop3Code(back));
+    DeviceContext* sourceDC = usesSource ? FindDC(source) : nullptr;
+    if (usesSource && !sourceDC) {
+        SetGdiLastError(kGdiErrorInvalidHandle);
+        return FALSE;
+    }
+    BlitSource blitSource;
+    std::unique_ptr<DrawScope> sourceScope;
+    if (sourceDC && !(sourceScope = OpenBlitSource(*sourceDC, blitSource))) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
+    const TPoint sourceCorner = sourceDC ? sourceDC->LogicalToDevice(TPoint{sourceX, sourceY}) : TPoint{};
+    const TRect sourceRect{sourceCorner.X, sourceCorner.Y, sourceCorner.X + width, sourceCorner.Y + height};
+    if (RecordingDevice* recorder = destDC->Recorder()) {
+        RecordedCall call;
+        call.Function = "MaskBlt";
+        call.Points = {TPoint{x, y}, TPoint{sourceX, sourceY}, TPoint{maskX, maskY}};
+        call.Rect = TRect{x, y, x + width, y + height};
+        call.Values = {long(rop)};
+        // The mask is copied now, like the source, so the replay draws what was there.
+        auto maskCopy = std::make_shared<DeviceBitmap>(maskBitmap->Width(), maskBitmap->Height(), true);
+        {
+            BitmapDrawScope scope(*maskBitmap);
+            for (int row = 0; row < maskBitmap->Height(); ++row)
+                std::copy(scope.View().Row(row), scope.View().Row(row) + maskBitmap->Width(),
+                          maskCopy->View().Row(row));
+        }
+        auto replayWith = [=](HDC target, HDC memory, int sx, int sy) {
+            HBITMAP maskHandle = CreateBitmap(maskCopy->Width(), maskCopy->Height(), 1, 1, nullptr);
+            auto* replayMask = FindGdiObjectOf<DeviceBitmap>(maskHandle);
+            std::copy(maskCopy->View().Pixels, maskCopy->View().Pixels + std::size_t(maskCopy->Width()) * maskCopy->Height(),
+                      replayMask->View().Pixels);
+            MaskBlt(target, x, y, width, height, memory, sx, sy, maskHandle, maskX, maskY, rop);
+            DeleteObject(maskHandle);
+        };
+        if (sourceDC)
+            call.Replay = SnapshotSourceReplay(blitSource, sourceRect, sourceDC->State.BkColor, sourceCorner, replayWith);
+        else
+            call.Replay = [=](HDC target) { replayWith(target, nullptr, 0, 0); };
+        recorder->Add(std::move(call));
+        if (destDC->IsRecordingOnly())
+            return TRUE;
+    }
+    const TPoint corner = destDC->LogicalToDevice(TPoint{x, y});
+    const TRect destRect{corner.X, corner.Y, corner.X + width, corner.Y + height};
+    const BlitSource* sourcePointer = sourceDC ? &blitSource : nullptr;
+    // Each ROP is drawn in turn; the pixels of the first (background) pass are kept aside and put
+    // back where the mask is black once the foreground pass is done.
+    std::vector<std::uint32_t> original, backPixels;
+    auto capture = [&](std::vector<std::uint32_t>& into) {
         DrawScope scope(*destDC);
-        if (!scope.IsValid())
-            return TRUE;
-        TRect area;
-        if (!IntersectRect(area, destRect, TRect{0, 0, scope.View().Width, scope.View().Height}))
-            return TRUE;
+        into.clear();
         for (int row = destRect.Top; row < destRect.Bottom; ++row)
             for (int column = destRect.Left; column < destRect.Right; ++column)
-                original.push_back(scope.View().Contains(column, row) ? scope.View().At(column, row) : 0);
-    }
-    if (!BitBlt(dest, x, y, width, height, source, sourceX, sourceY, back))
-        return FALSE;
-    std::vector<std::uint32_t> backPixels;
-    {
+                into.push_back(scope.View().Contains(column, row) ? scope.View().At(column, row) : 0);
+    };
+    auto restore = [&](const std::vector<std::uint32_t>& from, bool whereBlack) {
+        BitmapDrawScope maskScope(*maskBitmap);
         DrawScope scope(*destDC);
+        const PixelView& maskView = maskScope.View();
         for (int row = destRect.Top; row < destRect.Bottom; ++row)
             for (int column = destRect.Left; column < destRect.Right; ++column) {
-                std::uint32_t* pixel = scope.View().Contains(column, row) ? &scope.View().At(column, row) : nullptr;
-                const std::size_t i = std::size_t(row - destRect.Top) * destRect.Width() + (column - destRect.Left);
-                backPixels.push_back(pixel ? *pixel : 0);
-                if (pixel)
-                    *pixel = original[i];
+                if (!scope.View().Contains(column, row))
+                    continue;
+                const int mx = maskX + column - destRect.Left, my = maskY + row - destRect.Top;
+                const bool white = maskView.Contains(mx, my) && maskView.At(mx, my) == kMonoWhite;
+                if (!whereBlack || !white)
+                    scope.View().At(column, row) =
+                        from[std::size_t(row - destRect.Top) * destRect.Width() + (column - destRect.Left)];
             }
         scope.MarkChanged();
-    }
-    if (!BitBlt(dest, x, y, width, height, source, sourceX, sourceY, fore))
-        return FALSE;
-    BitmapDrawScope maskScope(*maskBitmap);
-    DrawScope scope(*destDC);
-    const PixelView& maskView = maskScope.View();
-    for (int row = destRect.Top; row < destRect.Bottom; ++row)
-        for (int column = destRect.Left; column < destRect.Right; ++column) {
-            if (!scope.View().Contains(column, row))
-                continue;
-            const int mx = maskX + column - destRect.Left, my = maskY + row - destRect.Top;
-            const bool white = maskView.Contains(mx, my) && maskView.At(mx, my) == kMonoWhite;
-            if (!white)
-                scope.View().At(column, row) =
-                    backPixels[std::size_t(row - destRect.Top) * destRect.Width() + (column - destRect.Left)];
-        }
-    scope.MarkChanged();
+    };
+    if (destRect.Width() == 0 || destRect.Height() == 0 || !destDC->Target())
+        return TRUE;
+    capture(original);
+    BlitPixels(*destDC, destRect, false, false, sourcePointer, sourceRect, back);
+    capture(backPixels);
+    restore(original, /*whereBlack=*/false);
+    BlitPixels(*destDC, destRect, false, false, sourcePointer, sourceRect, fore);
+    restore(backPixels, /*whereBlack=*/true);
     return TRUE;
 }

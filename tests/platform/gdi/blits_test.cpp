@@ -205,9 +205,20 @@ TEST_F(Blits, MaskBltChoosesTheRopByTheMask)
     HBITMAP mask = CreateBitmap(3, 1, 1, 1, nullptr);
     const std::uint8_t bits[2] = {0xA0, 0};  // white, black, white
     SetBitmapBits(mask, 2, bits);
-    EXPECT_TRUE(MaskBlt(dest.DC(), 0, 0, 3, 1, source.DC(), 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+    const DWORD rop = MAKEROP4(SRCCOPY, 0x00AA0029);
+    EXPECT_TRUE(MaskBlt(dest.DC(), 0, 0, 3, 1, source.DC(), 0, 0, mask, 0, 0, rop));
     EXPECT_EQ(dest.Picture(), (Rows{"ryb"}));
+
+    // Recorded, it replays with the source and mask as they were.
+    HDC recorder = CreateRecordingDC();
+    EXPECT_TRUE(MaskBlt(recorder, 0, 0, 3, 1, source.DC(), 0, 0, mask, 0, 0, rop));
     DeleteObject(mask);
+    source.Paint({"###"});
+    BitsCanvas replayed(3, 1);
+    replayed.Paint({"yyy"});
+    EXPECT_TRUE(PlayRecording(replayed.DC(), TakeRecording(recorder)));
+    EXPECT_EQ(replayed.Picture(), (Rows{"ryb"}));
+    DeleteDC(recorder);
 }
 
 TEST_F(Blits, BadHandlesFail)
