@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace
 {
+
+constexpr DWORD kGdiErrorNotEnoughMemory = 8;
 
 void Normalise(std::uint32_t* pixels, std::size_t count)
 {
@@ -19,7 +22,21 @@ void Normalise(std::uint32_t* pixels, std::size_t count)
 
 bool SizeIsAcceptable(int width, int height, int maxSide)
 {
-    return width > 0 && height > 0 && width <= maxSide && height <= maxSide;
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
+           std::int64_t(width) * height <= kMaxDibPixels;
+}
+
+// Within the limits a request can still meet an exhausted machine; the API answers that as a
+// failure, not an exception.
+template <typename F>
+HBITMAP Allocating(F make)
+{
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        SetGdiLastError(kGdiErrorNotEnoughMemory);
+        return nullptr;
+    }
 }
 
 HBITMAP AddBitmap(std::unique_ptr<BitmapObject> bitmap)
@@ -227,7 +244,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
         SetGdiLastError(kGdiErrorInvalidParameter);
         return nullptr;
     }
-    return AddBitmap(std::make_unique<DeviceBitmap>(width, height, false));
+    return Allocating([&] { return AddBitmap(std::make_unique<DeviceBitmap>(width, height, false)); });
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
@@ -239,11 +256,13 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         SetGdiLastError(kGdiErrorInvalidParameter);
         return nullptr;
     }
-    auto bitmap = std::make_unique<DeviceBitmap>(width, height, bitsPerPixel == 1);
-    if (bits)
-        ReadDeviceRows(static_cast<const std::uint8_t*>(bits), width, height, int(bitsPerPixel),
-                       bitmap->View().Pixels);
-    return AddBitmap(std::move(bitmap));
+    return Allocating([&] {
+        auto bitmap = std::make_unique<DeviceBitmap>(width, height, bitsPerPixel == 1);
+        if (bits)
+            ReadDeviceRows(static_cast<const std::uint8_t*>(bits), width, height, int(bitsPerPixel),
+                           bitmap->View().Pixels);
+        return AddBitmap(std::move(bitmap));
+    });
 }
 
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap)
@@ -270,12 +289,14 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
         SetGdiLastError(kGdiErrorInvalidParameter);
         return nullptr;
     }
-    auto bitmap = std::make_unique<DibSectionBitmap>(std::move(*layout));
-    void* memory = bitmap->Bits();
-    HBITMAP handle = AddBitmap(std::move(bitmap));
-    if (bits)
-        *bits = memory;
-    return handle;
+    return Allocating([&] {
+        auto bitmap = std::make_unique<DibSectionBitmap>(std::move(*layout));
+        void* memory = bitmap->Bits();
+        HBITMAP handle = AddBitmap(std::move(bitmap));
+        if (bits)
+            *bits = memory;
+        return handle;
+    });
 }
 
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,

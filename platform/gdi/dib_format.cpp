@@ -181,6 +181,9 @@ std::optional<DibLayout> DescribeDib(const BITMAPINFOHEADER& header, std::span<c
     if (header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > kMaxDibSide ||
         header.biHeight > kMaxDibSide || header.biHeight < -kMaxDibSide)
         return std::nullopt;
+    if (std::int64_t(header.biWidth) * (header.biHeight < 0 ? -std::int64_t(header.biHeight) : header.biHeight) >
+        kMaxDibPixels)
+        return std::nullopt;
     if (header.biPlanes != 1)
         return std::nullopt;
     DibLayout layout;

@@ -92,10 +92,11 @@ inline constexpr std::size_t kBitmapFileHeaderSize = 14;
 inline constexpr std::size_t kBitmapInfoHeaderSize = 40;
 inline constexpr WORD kBitmapFileType = 0x4D42;  // "BM"
 
-// The largest DIB we accept from a caller or a file: 16384 x 16384 pixels, which keeps every
-// row and image size well inside 32 bits at any depth.
+// The largest DIB or bitmap we make: no side over 16384 pixels (row sizes stay well inside 32
+// bits at any depth) and no more than 64 million pixels in all (256 MB at 32 bits), so a bad
+// header cannot ask for unbounded memory.
 inline constexpr int kMaxDibSide = 16384;
-inline constexpr std::int64_t kMaxDibPixels = std::int64_t(kMaxDibSide) * kMaxDibSide;
+inline constexpr std::int64_t kMaxDibPixels = std::int64_t(1) << 26;
 
 // Bytes in one row of a DIB: rows are padded to 4 bytes.
 constexpr int DibRowBytes(int width, int bitsPerPixel)

@@ -92,6 +92,8 @@ TEST_F(Bitmaps, CompatibleBitmapsAreThirtyTwoBitAndStartBlack)
     EXPECT_EQ(FindBitmap(empty)->Width(), 1);
     EXPECT_TRUE(FindBitmap(empty)->IsMonochrome());
     EXPECT_EQ(CreateCompatibleBitmap(memory, -1, 5), nullptr);
+    // Each side is allowed, the two together are over the pixel budget.
+    EXPECT_EQ(CreateCompatibleBitmap(memory, kMaxBitmapSide, kMaxBitmapSide), nullptr);
     DeleteObject(bitmap);
     DeleteObject(empty);
     DeleteDC(memory);

@@ -93,6 +93,7 @@ TEST(DibFormat, MalformedLayoutsAreRefused)
         {Header(4, 4, 8), false, false, "indexed without a colour table"},
         {Header(kMaxDibSide + 1, 1, 32), false, false, "too wide"},
         {Header(1, -kMaxDibSide - 1, 32), false, false, "too tall"},
+        {Header(kMaxDibSide, kMaxDibSide, 32), false, false, "too many pixels"},
         {planes, false, false, "two planes"},
     };
     for (const Case& c : cases)
