@@ -43,6 +43,12 @@ void ConvertSource(const BlitSource& source, const TRect& rect, bool destMonochr
 
 }  // namespace
 
+bool IsMonochromeSurface(DeviceContext& dc)
+{
+    DrawingTarget* target = dc.Target();
+    return target && target->BitsPerPixel() == 1 && !dynamic_cast<DibSectionBitmap*>(dc.SelectedBitmap());
+}
+
 bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY, const BlitSource& source,
                    const TRect& sourceRect, StretchFilter filter, const BlitRowCombiner& combine)
 {
@@ -51,7 +57,7 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
     DrawingTarget* target = dc.Target();
     if (!target)
         return true;
-    const bool destMonochrome = target->BitsPerPixel() == 1;
+    const bool destMonochrome = IsMonochromeSurface(dc);
     TRect dest = destRect;
     TRect readRect{};
     const TRect bounds{0, 0, source.View.Width, source.View.Height};
@@ -131,7 +137,7 @@ bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mir
     if (usesPattern) {
         if (!ReadBrushPattern(dc, pattern))
             return true;  // a null brush paints nothing
-        if (target->BitsPerPixel() == 1)
+        if (IsMonochromeSurface(dc))
             pattern.ReduceToMonochrome();
     }
     std::vector<std::uint32_t> patternRow;
@@ -166,7 +172,7 @@ std::unique_ptr<DrawScope> OpenBlitSource(DeviceContext& dc, BlitSource& source)
     if (!scope->IsValid())
         return nullptr;
     source.View = scope->View();
-    source.SourceKind = dc.Target()->BitsPerPixel() == 1 ? BlitSource::Kind::Monochrome : BlitSource::Kind::Colour;
+    source.SourceKind = IsMonochromeSurface(dc) ? BlitSource::Kind::Monochrome : BlitSource::Kind::Colour;
     source.BkPixel = PixelFromColorRef(dc.State.BkColor);
     return scope;
 }

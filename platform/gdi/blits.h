@@ -15,7 +15,9 @@ enum class StretchFilter;
 // Block transfers with ternary raster operations. Coordinates are logical; the destination (and
 // the source DC's) origins move them. Every write goes through the destination's clip.
 //
-// Colour conversions between a source and a destination of different kinds:
+// Colour conversions between a source and a destination of different kinds, where monochrome
+// means a device-dependent 1-bit bitmap (IsMonochromeSurface); a 1-bit DIB section draws and is
+// drawn through its colour table like any other DIB:
 // - colour to monochrome: a source pixel equal to the source DC's background colour becomes
 //   white (1), every other pixel black (0);
 // - monochrome to colour: white (1) takes the destination DC's background colour, black (0) its
@@ -34,6 +36,9 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 constexpr DWORD MAKEROP4(DWORD fore, DWORD back) { return ((back << 8) & 0xFF000000u) | fore; }
 BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, HBITMAP mask,
              int maskX, int maskY, DWORD rop);
+
+// Whether the DC draws on a monochrome device-dependent bitmap.
+bool IsMonochromeSurface(DeviceContext& dc);
 
 // The engine under every blit of the drawing layer (BitBlt, StretchBlt, the DIB transfers).
 // Source pixels come as a view; how to turn them into destination pixels is said by Kind.

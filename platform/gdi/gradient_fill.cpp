@@ -1,6 +1,7 @@
 #include "platform/gdi/gradient_fill.h"
 
 #include "platform/gdi/bitmaps.h"
+#include "platform/gdi/blits.h"
 #include "platform/gdi/device_context.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, UL
     DrawScope scope(*context);
     if (!scope.IsValid())
         return TRUE;
-    const bool monochrome = context->Target()->BitsPerPixel() == 1;
+    const bool monochrome = IsMonochromeSurface(*context);
     const std::size_t per = triangles ? 3 : 2;
     for (std::size_t i = 0; i + per <= indices.size(); i += per) {
         if (triangles)

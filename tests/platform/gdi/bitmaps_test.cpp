@@ -203,3 +203,25 @@ TEST_F(Bitmaps, CopyImageMakesDibSectionsAndReturnsTheOriginalWhenItFits)
     DeleteObject(device);
     DeleteDC(dc);
 }
+
+TEST_F(Bitmaps, ChangingTheColourTableRecoloursTheIndices)
+{
+    InfoBuffer buffer(2, 1, 1, {{0, 0, 0, 0}, {255, 255, 255, 0}});
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, buffer.Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    static_cast<std::uint8_t*>(bits)[0] = 0x40;  // pixel 1 is index 1
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    const RGBQUAD blueGreen[2] = {{255, 0, 0, 0}, {0, 255, 0, 0}};
+    EXPECT_EQ(SetDIBColorTable(dc, 0, 2, blueGreen), 2u);
+    RGBQUAD back[2] = {};
+    EXPECT_EQ(GetDIBColorTable(dc, 0, 4, back), 2u);
+    EXPECT_EQ(back[1], blueGreen[1]);
+    BitsCanvas check(2, 1);
+    BitBlt(check.DC(), 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(check.Picture(), (Rows{"bg"}));
+    SelectObject(dc, old);
+    EXPECT_EQ(SetDIBColorTable(dc, 0, 2, blueGreen), 0u);  // no DIB section selected
+    DeleteDC(dc);
+    DeleteObject(section);
+}
