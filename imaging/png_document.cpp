@@ -143,6 +143,9 @@ void PngDocument::AssignFromDib(const DibImage& dib, bool transparent, COLORREF 
 
 PngTransparency PngDocument::TransparencyKind() const
 {
+    // An empty picture is plainly not transparent; asking must not raise.
+    if (!HasHeader())
+        return PngTransparency::None;
     const TChunkIHDR& header = HeaderChunk();
     const TChunktRNS* trns = Find<TChunktRNS>();
     switch (header.ColorType) {
@@ -161,7 +164,7 @@ PngTransparency PngDocument::TransparencyKind() const
 COLORREF PngDocument::KeyColour() const
 {
     const TChunktRNS* trns = Find<TChunktRNS>();
-    return trns ? trns->KeyColour() : 0;
+    return trns && HasHeader() ? trns->KeyColour() : 0;
 }
 
 namespace

@@ -55,6 +55,7 @@ public:
     std::uint32_t Width() const;
     std::uint32_t Height() const;
 
+    // Both answer plainly (none, 0) for an image without a header.
     PngTransparency TransparencyKind() const;
     COLORREF KeyColour() const;
     // The bytes of one unfiltered row of the whole image and the filter distance; 0, 0 without a header.

@@ -1,0 +1,202 @@
+#include "imaging/gif_composer.h"
+#include "imaging/gif_image.h"
+#include "imaging/gif_lzw.h"
+#include "imaging/imaging_errors.h"
+#include "tests/imaging/libpng_reference.h"
+#include "tests/support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+// Builds GIF bytes field by field.
+struct GifBytes
+{
+    std::vector<std::uint8_t> Bytes;
+    GifBytes& Raw(std::initializer_list<int> values)
+    {
+        for (int v : values)
+            Bytes.push_back(std::uint8_t(v));
+        return *this;
+    }
+    GifBytes& Text(std::string_view s)
+    {
+        Bytes.insert(Bytes.end(), s.begin(), s.end());
+        return *this;
+    }
+    GifBytes& U16(int v) { return Raw({v & 0xFF, v >> 8}); }
+    // Header "GIF89a", a 4 x 2 screen and a global table of 4 colours: black, red, green, blue.
+    GifBytes& Start(std::string_view version = "GIF89a")
+    {
+        Text(version).U16(4).U16(2).Raw({0x81, 0, 0});
+        return Raw({0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
+    }
+    GifBytes& GraphicControl(int packed, int delay, int index)
+    {
+        return Raw({0x21, 0xF9, 4, packed}).U16(delay).Raw({index, 0});
+    }
+    // An image of 4 x 2 pixels 0,1,2,3 / 3,2,1,0 (width 0 keeps the screen's).
+    GifBytes& Image(int width = 4)
+    {
+        Raw({0x2C}).U16(0).U16(0).U16(width).U16(2).Raw({0});
+        DibImage dib = MakeDib(4, 2, 4);
+        dib.TopRow(0)[0] = 0x01;
+        dib.TopRow(0)[1] = 0x23;
+        dib.TopRow(1)[0] = 0x32;
+        dib.TopRow(1)[1] = 0x10;
+        const auto data = EncodeLZW(dib, false);
+        Bytes.insert(Bytes.end(), data.begin(), data.end());
+        return *this;
+    }
+};
+}  // namespace
+
+TEST(GifImage, ReadsScreenFramesAndExtensions)
+{
+    GifBytes gif;
+    gif.Start();
+    gif.Raw({0x21, 0xFF, 11}).Text("NETSCAPE2.0").Raw({3, 1, 0xFF, 0xFF, 0});  // loop 65535
+    gif.GraphicControl(0x01, 7, 2);                                             // delay 70 ms, green
+    gif.GraphicControl(0x08 | 0x01, 3, 1);                                      // restore background, red
+    gif.Image(/*width=*/0);
+    // no trailer: the data simply ends
+    const GifImage image = ParseGif(gif.Bytes);
+    EXPECT_EQ(image.FormatVersion, 2);
+    EXPECT_EQ(image.LogicalWidth, 4);
+    EXPECT_EQ(image.ScreenBackground, RGB(0, 0, 0));
+    EXPECT_TRUE(image.LoopFlag);
+    EXPECT_EQ(image.LoopCount, 30000);
+    ASSERT_EQ(image.Frames.size(), 1u);
+    const GifFrame& frame = image.Frames[0];
+    EXPECT_EQ(frame.Item->Width, 4);  // width 0 takes the screen's
+    EXPECT_EQ(frame.DelayMs, 70);     // the larger delay of the two
+    EXPECT_EQ(frame.Disposal, 2);     // the last one's disposal and transparency
+    EXPECT_EQ(frame.TransparentRGB, RGB(255, 0, 0));
+    GifFrame decoded = frame;
+    const DibImage dib = DecodeFrame(decoded);
+    EXPECT_EQ(dib.PixelValue(1, 0), 1u);
+    EXPECT_EQ(dib.PixelValue(0, 1), 3u);
+}
+
+TEST(GifImage, RefusesBadSignaturesAndUnknownExtensions)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<std::uint8_t> Bytes;
+        std::string Message;
+    };
+    GifBytes unknownLabel;
+    unknownLabel.Start().Raw({0x21, 0x02, 0});
+    GifBytes strayBlock;
+    strayBlock.Start().Raw({0x21, 0xFE, 1, 'a', 0, 0x55});
+    const Case cases[] = {
+        {"version", GifBytes().Start("GIF88a").Bytes, "Unknown GIF version"},
+        {"not a GIF", GifBytes().Start("PNG89a").Bytes, "Unknown GIF version"},
+        {"extension label", unknownLabel.Bytes, "Unrecognized extension block: 02"},
+        {"stray block", strayBlock.Bytes, "Stream read error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            ParseGif(c.Bytes);
+            ADD_FAILURE() << "no exception";
+        } catch (const EInvalidGraphicOperation& e) {
+            EXPECT_EQ(e.Message(), c.Message);
+        }
+    }
+    EXPECT_NO_THROW(ParseGif(GifBytes().Start("gif87a").Bytes));  // the signature ignores case
+    EXPECT_THROW(ParseGif(GifBytes().Text("GIF89a").Bytes), EReadError);
+}
+
+TEST(GifImage, TruncatedImageDataFlagsTheFrame)
+{
+    GifBytes gif;
+    gif.Start().Image();
+    gif.Bytes.resize(gif.Bytes.size() - 3);
+    GifImage image = ParseGif(gif.Bytes);
+    ASSERT_EQ(image.Frames.size(), 1u);
+    EXPECT_TRUE(image.Frames[0].Corrupted);
+}
+
+TEST(GifImage, WritingAndReadingBackKeepsEveryFrame)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(TestDataPath("gifsuite"))) {
+        if (entry.path().extension() != ".gif")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        GifImage original = ParseGif(ReadFileBytes(entry.path().string()));
+        GifImage copy = original;
+        GifImage reread = ParseGif(ComposeGif(copy));
+        EXPECT_EQ(reread.LoopFlag, original.LoopFlag && original.Frames.size() > 1);
+        ASSERT_EQ(reread.Frames.size(), original.Frames.size());
+        GifComposer before(original), after(reread);
+        while (before.Next()) {
+            ASSERT_TRUE(after.Next());
+            // Writing grows the screen to hold frames that reach past it; the original screen's
+            // area must be unchanged.
+            ASSERT_GE(after.Width(), before.Width());
+            ASSERT_GE(after.Height(), before.Height());
+            for (int y = 0; y < before.Height(); ++y) {
+                const auto* a = before.Rgba().data() + std::size_t(y) * std::size_t(before.Width()) * 4;
+                const auto* b = after.Rgba().data() + std::size_t(y) * std::size_t(after.Width()) * 4;
+                ASSERT_TRUE(std::equal(a, a + before.Width() * 4, b)) << "frame " << before.FrameIndex() << " row " << y;
+            }
+            const GifFrame& a = original.Frames[before.FrameIndex()];
+            const GifFrame& b = reread.Frames[before.FrameIndex()];
+            EXPECT_EQ(a.DelayMs, b.DelayMs);
+            EXPECT_EQ(a.Disposal, b.Disposal);
+            EXPECT_EQ(a.TransparentRGB, b.TransparentRGB);
+        }
+    }
+}
+
+TEST(GifImage, EncodedFramesAndCommentsSurviveWriting)
+{
+    GifImage image;
+    image.FormatVersion = 1;
+    for (int bits : {1, 4, 8}) {
+        DibImage dib = MakeDib(5 + bits, 3, bits);
+        for (int i = 0; i < (1 << bits); ++i)
+            dib.Palette[std::size_t(i)] = std::uint32_t(i * 0x010203);
+        for (std::size_t i = 0; i < dib.Pixels.size(); ++i)
+            dib.Pixels[i] = std::uint8_t(i * 37);
+        GifFrame frame;
+        frame.Left = bits;
+        EncodeFrame(image, frame, dib);
+        image.Frames.push_back(frame);
+    }
+    image.Comment = {"first line", "second"};
+    image.LoopFlag = true;
+    image.LoopCount = 3;
+    const std::vector<std::uint8_t> bytes = ComposeGif(image, /*withSize=*/true);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24, int(bytes.size() - 4));
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 10), "GIF89a");  // a comment needs 89a
+    GifImage reread = ParseGif(std::span(bytes).subspan(4));
+    EXPECT_EQ(reread.Comment, image.Comment);
+    EXPECT_EQ(reread.LoopCount, 3);
+    ASSERT_EQ(reread.Frames.size(), 3u);
+    EXPECT_FALSE(reread.Frames[0].OwnColorTable);  // the first frame's table became the global one
+    EXPECT_TRUE(reread.Frames[1].OwnColorTable);
+    for (std::size_t i = 0; i < 3; ++i) {
+        GifFrame original = image.Frames[i];
+        const DibImage a = DecodeFrame(original);
+        const DibImage b = DecodeFrame(reread.Frames[i]);
+        ASSERT_EQ(a.Width, b.Width);
+        for (int y = 0; y < a.Height; ++y)
+            for (int x = 0; x < a.Width; ++x)
+                ASSERT_EQ(a.Palette[a.PixelValue(x, y)] & 0xFFFFFF, b.Palette[b.PixelValue(x, y)] & 0xFFFFFF);
+    }
+}
+
+TEST(GifImage, SingleLoopingFrameIsWrittenWithoutTheLoopBlock)
+{
+    GifImage image = ParseGif(GifBytes().Start().Image().Raw({0x3B}).Bytes);
+    image.LoopFlag = true;
+    const auto bytes = ComposeGif(image);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("NETSCAPE2.0"), std::string::npos);
+    EXPECT_THROW(ComposeGif(*std::make_unique<GifImage>()), EInvalidGraphicOperation);
+}
