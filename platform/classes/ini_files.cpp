@@ -1,0 +1,429 @@
+#include "platform/classes/ini_files.h"
+
+#include "platform/classes/classes_errors.h"
+#include "platform/rtl/atomic_file.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/file_names.h"
+#include "platform/rtl/float_text.h"
+#include "platform/rtl/int_text.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace
+{
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
+            return false;
+    return true;
+}
+
+std::string_view TrimView(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+bool IsComment(std::string_view line)
+{
+    line = TrimView(line);
+    return !line.empty() && line.front() == ';';
+}
+
+// The bytes of an INI file; a missing file is empty. Too large a file raises rather than fills
+// memory.
+std::string ReadIniFile(const AnsiString& fileName)
+{
+    const std::filesystem::path path(NativePath(fileName));
+    std::error_code error;
+    if (fileName.empty() || !std::filesystem::is_regular_file(path, error))
+        return std::string();
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxIniFileBytes)
+        throw EIniFileException("Cannot read " + fileName);
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+IniSection& SectionFor(IniText& text, std::string_view name)
+{
+    if (IniSection* section = text.FindSection(name))
+        return *section;
+    text.Sections.push_back(IniSection{AnsiString(name), {}});
+    return text.Sections.back();
+}
+
+void SetValue(IniText& text, std::string_view section, std::string_view ident, std::string_view value)
+{
+    IniSection& target = SectionFor(text, section);
+    const int index = IniText::FindKey(target, ident);
+    if (index >= 0) {
+        // The key keeps the spelling it has in the file.
+        AnsiString& line = target.Lines[std::size_t(index)];
+        line = IniText::KeyOf(line) + "=" + AnsiString(value);
+    } else {
+        target.Lines.push_back(AnsiString(ident) + "=" + AnsiString(value));
+    }
+}
+
+bool RemoveKey(IniText& text, std::string_view section, std::string_view ident)
+{
+    IniSection* target = text.FindSection(section);
+    const int index = target != nullptr ? IniText::FindKey(*target, ident) : -1;
+    if (index < 0)
+        return false;
+    target->Lines.erase(target->Lines.begin() + index);
+    return true;
+}
+
+bool RemoveSection(IniText& text, std::string_view section)
+{
+    return std::erase_if(text.Sections, [&](const IniSection& s) { return SameName(s.Name, section); }) > 0;
+}
+}  // namespace
+
+IniText IniText::Parse(std::string_view text)
+{
+    IniText result;
+    IniSection* current = nullptr;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::string_view trimmed = TrimView(line);
+        if (!trimmed.empty() && trimmed.front() == '[') {
+            const std::size_t close = trimmed.find(']');
+            const std::string_view name =
+                TrimView(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            // A section named twice continues the first, as the profile calls read it.
+            current = &SectionFor(result, name);
+            continue;
+        }
+        if (trimmed.empty())
+            continue;
+        if (current != nullptr)
+            current->Lines.push_back(AnsiString(trimmed));
+        else
+            result.Preamble.push_back(AnsiString(trimmed));
+    }
+    return result;
+}
+
+AnsiString IniText::Format() const
+{
+    AnsiString out;
+    for (const AnsiString& line : Preamble)
+        out += line + "\r\n";
+    for (std::size_t i = 0; i < Sections.size(); ++i) {
+        if (i > 0 || !Preamble.empty())
+            out += "\r\n";
+        out += "[" + Sections[i].Name + "]\r\n";
+        for (const AnsiString& line : Sections[i].Lines)
+            out += line + "\r\n";
+    }
+    return out;
+}
+
+IniSection* IniText::FindSection(std::string_view name)
+{
+    for (IniSection& section : Sections)
+        if (SameName(section.Name, name))
+            return &section;
+    return nullptr;
+}
+
+int IniText::FindKey(const IniSection& section, std::string_view key)
+{
+    const std::string_view wanted = TrimView(key);
+    for (std::size_t i = 0; i < section.Lines.size(); ++i)
+        if (!IsComment(section.Lines[i]) && section.Lines[i].find('=') != AnsiString::npos &&
+            SameName(KeyOf(section.Lines[i]), wanted))
+            return int(i);
+    return -1;
+}
+
+AnsiString IniText::KeyOf(std::string_view line)
+{
+    if (IsComment(line))
+        return AnsiString();
+    const std::size_t eq = line.find('=');
+    return eq == std::string_view::npos ? AnsiString() : AnsiString(TrimView(line.substr(0, eq)));
+}
+
+AnsiString IniText::ValueOf(std::string_view line)
+{
+    const std::size_t eq = line.find('=');
+    return eq == std::string_view::npos ? AnsiString() : AnsiString(line.substr(eq + 1));
+}
+
+AnsiString IniDequote(std::string_view value)
+{
+    value = TrimView(value);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return AnsiString(value);
+}
+
+Integer TCustomIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue)
+{
+    AnsiString text = ReadString(section, ident, "");
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text = "$" + text.substr(2);
+    return StrToIntDef(text, defaultValue);
+}
+
+void TCustomIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, Integer value)
+{
+    WriteString(section, ident, IntToStr(value));
+}
+
+bool TCustomIniFile::ReadBool(const AnsiString& section, const AnsiString& ident, bool defaultValue)
+{
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const AnsiString& section, const AnsiString& ident, bool value)
+{
+    WriteString(section, ident, value ? "1" : "0");
+}
+
+Extended TCustomIniFile::ReadFloat(const AnsiString& section, const AnsiString& ident, Extended defaultValue)
+{
+    const AnsiString text = ReadString(section, ident, "");
+    return text.empty() ? defaultValue : StrToFloatDef(text, defaultValue);
+}
+
+void TCustomIniFile::WriteFloat(const AnsiString& section, const AnsiString& ident, Extended value)
+{
+    WriteString(section, ident, FloatToStr(value));
+}
+
+Integer TCustomIniFile::ReadBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream)
+{
+    const AnsiString text = ReadString(section, ident, "");
+    if (text.size() % 2 != 0)
+        throw EIniFileException("Invalid binary data in " + ident);
+    std::string bytes(text.size() / 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto digit = [&](char c) {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            throw EIniFileException("Invalid binary data in " + ident);
+        };
+        bytes[i] = char(digit(text[2 * i]) * 16 + digit(text[2 * i + 1]));
+    }
+    if (!bytes.empty())
+        stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+    return Integer(bytes.size());
+}
+
+void TCustomIniFile::WriteBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const Int64 count = stream.Size() - stream.Position();
+    std::string bytes(std::size_t(count > 0 ? count : 0), '\0');
+    if (!bytes.empty())
+        stream.ReadBuffer(bytes.data(), Longint(bytes.size()));
+    AnsiString text;
+    for (char c : bytes) {
+        text += kHex[static_cast<unsigned char>(c) >> 4];
+        text += kHex[static_cast<unsigned char>(c) & 15];
+    }
+    WriteString(section, ident, text);
+}
+
+bool TCustomIniFile::SectionExists(const AnsiString& section)
+{
+    TStringList keys;
+    ReadSection(section, keys);
+    return keys.Count() > 0;
+}
+
+bool TCustomIniFile::ValueExists(const AnsiString& section, const AnsiString& ident)
+{
+    TStringList keys;
+    ReadSection(section, keys);
+    return keys.IndexOf(ident) >= 0;
+}
+
+TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName)
+{
+    FText = IniText::Parse(ReadIniFile(fileName));
+}
+
+TMemIniFile::~TMemIniFile()
+{
+    if (!FModified)
+        return;
+    try {
+        UpdateFile();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", Cp1251ToUtf8(e.Message()).c_str());
+    }
+}
+
+AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue)
+{
+    IniSection* target = FText.FindSection(section);
+    const int index = target != nullptr ? IniText::FindKey(*target, ident) : -1;
+    return index >= 0 ? IniText::ValueOf(target->Lines[std::size_t(index)]) : defaultValue;
+}
+
+void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
+{
+    SetValue(FText, section, ident, value);
+    FModified = true;
+}
+
+void TMemIniFile::ReadSection(const AnsiString& section, TStrings& keys)
+{
+    keys.Clear();
+    if (IniSection* target = FText.FindSection(section))
+        for (const AnsiString& line : target->Lines)
+            if (const AnsiString key = IniText::KeyOf(line); !key.empty())
+                keys.Add(key);
+}
+
+void TMemIniFile::ReadSections(TStrings& sections)
+{
+    sections.Clear();
+    for (const IniSection& section : FText.Sections)
+        sections.Add(section.Name);
+}
+
+void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
+{
+    lines.Clear();
+    if (IniSection* target = FText.FindSection(section))
+        for (const AnsiString& line : target->Lines)
+            if (!IniText::KeyOf(line).empty())
+                lines.Add(IniText::KeyOf(line) + "=" + IniText::ValueOf(line));
+}
+
+void TMemIniFile::EraseSection(const AnsiString& section)
+{
+    if (RemoveSection(FText, section))
+        FModified = true;
+}
+
+void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident)
+{
+    if (RemoveKey(FText, section, ident))
+        FModified = true;
+}
+
+void TMemIniFile::UpdateFile()
+{
+    if (!FileName().empty())
+        WriteFileAtomically(FileName(), FText.Format());
+    FModified = false;
+}
+
+void TMemIniFile::SetText(std::string_view text)
+{
+    FText = IniText::Parse(text);
+    FModified = true;
+}
+
+void TMemIniFile::Clear()
+{
+    FText = IniText();
+    FModified = true;
+}
+
+void TMemIniFile::Rename(const AnsiString& fileName, bool reload)
+{
+    SetFileName(fileName);
+    if (reload) {
+        FText = IniText::Parse(ReadIniFile(fileName));
+        FModified = false;
+    }
+}
+
+AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue)
+{
+    IniText text = Load();
+    IniSection* target = text.FindSection(section);
+    const int index = target != nullptr ? IniText::FindKey(*target, ident) : -1;
+    return index >= 0 ? IniDequote(IniText::ValueOf(target->Lines[std::size_t(index)])) : defaultValue;
+}
+
+void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
+{
+    IniText text = Load();
+    SetValue(text, section, ident, value);
+    Save(text);
+}
+
+void TIniFile::ReadSection(const AnsiString& section, TStrings& keys)
+{
+    keys.Clear();
+    IniText text = Load();
+    if (IniSection* target = text.FindSection(section))
+        for (const AnsiString& line : target->Lines)
+            if (const AnsiString key = IniText::KeyOf(line); !key.empty())
+                keys.Add(key);
+}
+
+void TIniFile::ReadSections(TStrings& sections)
+{
+    sections.Clear();
+    for (const IniSection& section : Load().Sections)
+        sections.Add(section.Name);
+}
+
+void TIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
+{
+    lines.Clear();
+    IniText text = Load();
+    if (IniSection* target = text.FindSection(section))
+        for (const AnsiString& line : target->Lines)
+            if (const AnsiString key = IniText::KeyOf(line); !key.empty())
+                lines.Add(key + "=" + IniDequote(IniText::ValueOf(line)));
+}
+
+void TIniFile::EraseSection(const AnsiString& section)
+{
+    IniText text = Load();
+    if (RemoveSection(text, section))
+        Save(text);
+}
+
+void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident)
+{
+    IniText text = Load();
+    if (RemoveKey(text, section, ident))
+        Save(text);
+}
+
+IniText TIniFile::Load() const
+{
+    return IniText::Parse(ReadIniFile(FileName()));
+}
+
+void TIniFile::Save(const IniText& text) const
+{
+    WriteFileAtomically(FileName(), text.Format());
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TStrings;
+class TStream;
+
+// The section/key/value interface shared by INI files and the registry's INI view. Sections and
+// keys compare ignoring case. Integers read "0x" hex too; Booleans are written "1"/"0" and read
+// as any non-zero integer; binary data is written as hex text.
+class TCustomIniFile : public TObject
+{
+public:
+    explicit TCustomIniFile(const AnsiString& fileName) : FFileName(fileName) {}
+
+    const AnsiString& FileName() const { return FFileName; }
+
+    virtual AnsiString ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) = 0;
+    virtual void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) = 0;
+    virtual Integer ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue);
+    virtual void WriteInteger(const AnsiString& section, const AnsiString& ident, Integer value);
+    virtual bool ReadBool(const AnsiString& section, const AnsiString& ident, bool defaultValue);
+    virtual void WriteBool(const AnsiString& section, const AnsiString& ident, bool value);
+    virtual Extended ReadFloat(const AnsiString& section, const AnsiString& ident, Extended defaultValue);
+    virtual void WriteFloat(const AnsiString& section, const AnsiString& ident, Extended value);
+    // Reads the hex text of a value into stream at its position; answers the byte count (0 when
+    // the value is missing). Bad hex raises EIniFileException.
+    virtual Integer ReadBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream);
+    // Writes the stream's bytes from its position to its end.
+    virtual void WriteBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream);
+
+    virtual void ReadSection(const AnsiString& section, TStrings& keys) = 0;
+    virtual void ReadSections(TStrings& sections) = 0;
+    // Lines "key=value" of a section.
+    virtual void ReadSectionValues(const AnsiString& section, TStrings& lines) = 0;
+    virtual void EraseSection(const AnsiString& section) = 0;
+    virtual void DeleteKey(const AnsiString& section, const AnsiString& ident) = 0;
+    virtual void UpdateFile() = 0;
+    virtual bool SectionExists(const AnsiString& section);
+    virtual bool ValueExists(const AnsiString& section, const AnsiString& ident);
+
+protected:
+    void SetFileName(const AnsiString& fileName) { FFileName = fileName; }
+
+private:
+    AnsiString FFileName;
+};
+
+// The parsed contents of an INI file, in file order. Comment lines (";") and lines without "="
+// are kept so that a rewrite loses nothing.
+struct IniSection
+{
+    AnsiString Name;
+    std::vector<AnsiString> Lines;  // "key=value" and kept lines, as in the file
+};
+
+struct IniText
+{
+    std::vector<AnsiString> Preamble;  // lines before the first section
+    std::vector<IniSection> Sections;
+
+    // Parses CP1251 text; never fails (INI files have no wrong syntax, only lines to skip).
+    static IniText Parse(std::string_view text);
+    AnsiString Format() const;  // CR LF line ends, as the original writes
+
+    IniSection* FindSection(std::string_view name);
+    // The index of the line holding the key, or -1.
+    static int FindKey(const IniSection& section, std::string_view key);
+    static AnsiString KeyOf(std::string_view line);    // trimmed text before "=" ("" without "=")
+    static AnsiString ValueOf(std::string_view line);  // text after the first "="
+};
+
+// An INI file in memory: read whole when created, written on UpdateFile or when destroyed if
+// changed. Values come back exactly as stored (no quote stripping).
+class TMemIniFile : public TCustomIniFile
+{
+public:
+    explicit TMemIniFile(const AnsiString& fileName);
+    ~TMemIniFile() override;
+
+    AnsiString ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) override;
+    void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) override;
+    void ReadSection(const AnsiString& section, TStrings& keys) override;
+    void ReadSections(TStrings& sections) override;
+    void ReadSectionValues(const AnsiString& section, TStrings& lines) override;
+    void EraseSection(const AnsiString& section) override;
+    void DeleteKey(const AnsiString& section, const AnsiString& ident) override;
+    void UpdateFile() override;
+
+    // The whole text, and replacing it (SetStrings in the original).
+    AnsiString GetText() const { return FText.Format(); }
+    void SetText(std::string_view text);
+    void Clear();
+    // Renames the file the next UpdateFile writes; with reload, reads the new file.
+    void Rename(const AnsiString& fileName, bool reload);
+
+protected:
+    IniText FText;
+    bool FModified = false;
+};
+
+// An INI file read and written like the private-profile calls: every read sees the file as it
+// is on disk, every write updates it at once (atomically). Reading strips one pair of matching
+// quotes ("..." or '...') around a value, and the spaces around keys and values.
+class TIniFile : public TCustomIniFile
+{
+public:
+    explicit TIniFile(const AnsiString& fileName) : TCustomIniFile(fileName) {}
+
+    AnsiString ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) override;
+    void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) override;
+    void ReadSection(const AnsiString& section, TStrings& keys) override;
+    void ReadSections(TStrings& sections) override;
+    void ReadSectionValues(const AnsiString& section, TStrings& lines) override;
+    void EraseSection(const AnsiString& section) override;
+    void DeleteKey(const AnsiString& section, const AnsiString& ident) override;
+    void UpdateFile() override {}
+
+private:
+    IniText Load() const;
+    void Save(const IniText& text) const;
+};
+
+// The private-profile reading of a stored value: trimmed, then one pair of matching quotes
+// around the whole value removed.
+AnsiString IniDequote(std::string_view value);
+
+// The largest INI file read; a larger one raises EIniFileException rather than filling memory.
+inline constexpr std::size_t kMaxIniFileBytes = 16u << 20;

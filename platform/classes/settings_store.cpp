@@ -1,0 +1,490 @@
+#include "platform/classes/settings_store.h"
+
+#include "platform/classes/classes_errors.h"
+#include "platform/rtl/atomic_file.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/file_names.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/program_paths.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+namespace
+{
+constexpr std::string_view kHeader = "ORMILAN SETTINGS 1";
+
+struct RootName
+{
+    std::uintptr_t Id;
+    std::string_view Name;
+};
+constexpr RootName kRootNames[] = {
+    {0x80000000u, "HKEY_CLASSES_ROOT"}, {0x80000001u, "HKEY_CURRENT_USER"},
+    {0x80000002u, "HKEY_LOCAL_MACHINE"}, {0x80000003u, "HKEY_USERS"},
+    {0x80000005u, "HKEY_CURRENT_CONFIG"}, {0x80000006u, "HKEY_DYN_DATA"},
+};
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
+            return false;
+    return true;
+}
+
+void DefaultProblemHook(const AnsiString& message)
+{
+    std::fprintf(stderr, "%s\n", Cp1251ToUtf8(message).c_str());
+}
+
+constinit std::unique_ptr<SettingsProblemHook> gProblemHook;
+constinit std::unique_ptr<SettingsStore> gStore;
+
+void ReportProblem(const AnsiString& message)
+{
+    if (gProblemHook && *gProblemHook)
+        (*gProblemHook)(message);
+    else
+        DefaultProblemHook(message);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads one line of the file; every fault raises EParserError with the line number.
+class LineParser
+{
+public:
+    LineParser(std::string_view line, Integer number) : FLine(line), FNumber(number) {}
+
+    [[noreturn]] void Fail(std::string_view what) const
+    {
+        throw EParserError(FormatMessage(SParseError, {what, std::to_string(FNumber)}));
+    }
+    bool AtEnd() const { return FPos >= FLine.size(); }
+    char Peek() const { return AtEnd() ? '\0' : FLine[FPos]; }
+    void Expect(char c)
+    {
+        if (Peek() != c)
+            Fail(AnsiString("'") + c + "' expected");
+        ++FPos;
+    }
+    std::string_view Rest() const { return FLine.substr(FPos); }
+
+    // A quoted UTF-8 string with escapes, returned in CP1251.
+    AnsiString QuotedString()
+    {
+        Expect('"');
+        std::string utf8;
+        for (;;) {
+            if (AtEnd())
+                Fail("Unterminated string");
+            const char c = FLine[FPos++];
+            if (c == '"')
+                break;
+            if (c != '\\') {
+                utf8 += c;
+                continue;
+            }
+            if (AtEnd())
+                Fail("Unterminated string");
+            const char e = FLine[FPos++];
+            switch (e) {
+            case '\\': utf8 += '\\'; break;
+            case '"': utf8 += '"'; break;
+            case 'n': utf8 += '\n'; break;
+            case 'r': utf8 += '\r'; break;
+            case 't': utf8 += '\t'; break;
+            case 'x': {
+                if (FPos + 2 > FLine.size() || HexDigit(FLine[FPos]) < 0 || HexDigit(FLine[FPos + 1]) < 0)
+                    Fail("Invalid escape");
+                utf8 += char(HexDigit(FLine[FPos]) * 16 + HexDigit(FLine[FPos + 1]));
+                FPos += 2;
+                break;
+            }
+            default:
+                Fail("Invalid escape");
+            }
+        }
+        return Utf8ToCp1251(utf8);
+    }
+
+    std::string_view Word()
+    {
+        const std::size_t start = FPos;
+        while (!AtEnd() && ((Peek() >= 'a' && Peek() <= 'z') || Peek() == '_'))
+            ++FPos;
+        return FLine.substr(start, FPos - start);
+    }
+
+    DWORD Number(int base, std::size_t maxDigits)
+    {
+        UInt64 value = 0;
+        std::size_t digits = 0;
+        while (!AtEnd() && HexDigit(Peek()) >= 0 && HexDigit(Peek()) < base) {
+            value = value * UInt64(base) + UInt64(HexDigit(FLine[FPos++]));
+            if (++digits > maxDigits || value > 0xFFFFFFFFu)
+                Fail("Number out of range");
+        }
+        if (digits == 0)
+            Fail("Number expected");
+        return DWORD(value);
+    }
+
+    std::string HexBytes()
+    {
+        std::string bytes;
+        if (AtEnd())
+            return bytes;
+        for (;;) {
+            if (FPos + 2 > FLine.size() || HexDigit(FLine[FPos]) < 0 || HexDigit(FLine[FPos + 1]) < 0)
+                Fail("Invalid binary data");
+            bytes += char(HexDigit(FLine[FPos]) * 16 + HexDigit(FLine[FPos + 1]));
+            FPos += 2;
+            if (AtEnd())
+                return bytes;
+            Expect(',');
+        }
+    }
+
+private:
+    std::string_view FLine;
+    Integer FNumber;
+    std::size_t FPos = 0;
+};
+
+void AppendQuoted(std::string& out, std::string_view cp1251)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (char c : Cp1251ToUtf8(cp1251)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void AppendKey(std::string& out, const SettingsKey& key, const std::string& path)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '[';
+    out += Cp1251ToUtf8(path);
+    out += "]\n";
+    for (const SettingsValue& value : key.Values) {
+        if (value.Name.empty())
+            out += '@';
+        else
+            AppendQuoted(out, value.Name);
+        out += '=';
+        if ((value.Type == REG_SZ || value.Type == REG_EXPAND_SZ) &&
+            value.Data.find('\0') == std::string::npos) {
+            out += value.Type == REG_SZ ? "sz:" : "expand_sz:";
+            AppendQuoted(out, value.Data);
+        } else if (value.Type == REG_DWORD && value.Data.size() == 4) {
+            char text[16];
+            const auto* b = reinterpret_cast<const unsigned char*>(value.Data.data());
+            std::snprintf(text, sizeof text, "dword:%08x", unsigned(b[0] | b[1] << 8 | b[2] << 16 | unsigned(b[3]) << 24));
+            out += text;
+        } else {
+            out += value.Type == REG_BINARY ? std::string("hex:") : "hex(" + std::to_string(value.Type) + "):";
+            for (std::size_t i = 0; i < value.Data.size(); ++i) {
+                if (i > 0)
+                    out += ',';
+                const auto byte = static_cast<unsigned char>(value.Data[i]);
+                out += kHex[byte >> 4];
+                out += kHex[byte & 15];
+            }
+        }
+        out += '\n';
+    }
+    for (const auto& sub : key.SubKeys)
+        AppendKey(out, *sub, path + "\\" + sub->Name);
+}
+}  // namespace
+
+SettingsKey* SettingsKey::FindSubKey(std::string_view name) const
+{
+    for (const auto& sub : SubKeys)
+        if (SameName(sub->Name, name))
+            return sub.get();
+    return nullptr;
+}
+
+SettingsKey& SettingsKey::AddSubKey(std::string_view name)
+{
+    if (SettingsKey* existing = FindSubKey(name))
+        return *existing;
+    auto sub = std::make_unique<SettingsKey>();
+    sub->Name = AnsiString(name);
+    SubKeys.push_back(std::move(sub));
+    return *SubKeys.back();
+}
+
+SettingsValue* SettingsKey::FindValue(std::string_view name)
+{
+    for (SettingsValue& value : Values)
+        if (SameName(value.Name, name))
+            return &value;
+    return nullptr;
+}
+
+const SettingsValue* SettingsKey::FindValue(std::string_view name) const
+{
+    return const_cast<SettingsKey*>(this)->FindValue(name);
+}
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::SettingsStore(const AnsiString& fileName) : FFileName(fileName)
+{
+    const std::filesystem::path path(NativePath(fileName));
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return;
+    AnsiString problem;
+    try {
+        const auto size = std::filesystem::file_size(path, error);
+        if (error)
+            throw EParserError("The file cannot be read");
+        if (size > kMaxSettingsFileBytes)
+            throw EParserError("The file is too large");
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+            throw EParserError("The file cannot be read");
+        LoadText(bytes);
+        return;
+    } catch (const Exception& e) {
+        problem = e.Message();
+    }
+    FRoots.clear();
+    AnsiString aside = fileName + ".corrupt";
+    for (int n = 2; FileExists(aside) && n < 1000; ++n)
+        aside = fileName + ".corrupt-" + std::to_string(n);
+    if (RenameFile(fileName, aside))
+        ReportProblem("The settings file " + fileName + " could not be read (" + problem + "); it was moved to " +
+                      aside + " and the settings start empty.");
+    else
+        ReportProblem("The settings file " + fileName + " could not be read (" + problem +
+                      ") nor moved aside; the settings start empty.");
+}
+
+SettingsStore::~SettingsStore()
+{
+    Flush();
+}
+
+SettingsKey* SettingsStore::Root(HKEY root)
+{
+    const std::uintptr_t id = IdFromHandle(root);
+    for (const RootName& known : kRootNames) {
+        if (known.Id != id)
+            continue;
+        for (const auto& existing : FRoots)
+            if (existing->Name == known.Name)
+                return existing.get();
+        auto node = std::make_unique<SettingsKey>();
+        node->Name = AnsiString(known.Name);
+        FRoots.push_back(std::move(node));
+        return FRoots.back().get();
+    }
+    return nullptr;
+}
+
+SettingsKey* SettingsStore::Walk(SettingsKey* from, std::string_view path, bool create)
+{
+    SettingsKey* node = from;
+    std::size_t start = 0;
+    while (node != nullptr && start <= path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view name = path.substr(start, end - start);
+        if (!name.empty()) {
+            if (name.size() > kMaxSettingsKeyName)
+                return nullptr;
+            node = create ? &node->AddSubKey(name) : node->FindSubKey(name);
+        }
+        start = end + 1;
+    }
+    return node;
+}
+
+void SettingsStore::LoadText(std::string_view text)
+{
+    FRoots.clear();
+    std::size_t pos = 0;
+    Integer number = 0;
+    SettingsKey* current = nullptr;
+    bool sawHeader = false;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        LineParser parser(line, number);
+        if (!sawHeader) {
+            if (line != kHeader)
+                parser.Fail("Not a settings file");
+            sawHeader = true;
+            continue;
+        }
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3)
+                parser.Fail("Invalid key line");
+            const AnsiString path = Utf8ToCp1251(line.substr(1, line.size() - 2));
+            const std::size_t slash = path.find('\\');
+            const std::string_view rootName = std::string_view(path).substr(0, slash);
+            SettingsKey* root = nullptr;
+            for (const RootName& known : kRootNames)
+                if (known.Name == rootName)
+                    root = Root(HandleFromId<HKEY>(known.Id));
+            if (root == nullptr)
+                parser.Fail("Unknown root key");
+            std::size_t depth = 0;
+            for (char c : path)
+                depth += c == '\\';
+            if (depth > kMaxSettingsKeyDepth)
+                parser.Fail("Key nested too deep");
+            const std::string_view rest = slash == AnsiString::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+            for (std::size_t s = 0, e; !rest.empty() && s <= rest.size(); s = e + 1) {
+                e = rest.find('\\', s);
+                if (e == std::string_view::npos)
+                    e = rest.size();
+                if (e == s || e - s > kMaxSettingsKeyName)
+                    parser.Fail("Invalid key name");
+            }
+            current = Walk(root, rest, /*create=*/true);
+            continue;
+        }
+        if (current == nullptr)
+            parser.Fail("Value outside a key");
+        SettingsValue value;
+        if (parser.Peek() == '@')
+            parser.Expect('@');
+        else
+            value.Name = parser.QuotedString();
+        parser.Expect('=');
+        const std::string_view type = parser.Word();
+        if (type == "sz" || type == "expand_sz") {
+            parser.Expect(':');
+            value.Type = type == "sz" ? REG_SZ : REG_EXPAND_SZ;
+            value.Data = parser.QuotedString();
+        } else if (type == "dword") {
+            parser.Expect(':');
+            if (parser.Rest().size() != 8)
+                parser.Fail("Invalid number");
+            const DWORD n = parser.Number(16, 8);
+            value.Type = REG_DWORD;
+            value.Data = {char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
+        } else if (type == "hex") {
+            value.Type = REG_BINARY;
+            if (parser.Peek() == '(') {
+                parser.Expect('(');
+                value.Type = parser.Number(10, 10);
+                parser.Expect(')');
+            }
+            parser.Expect(':');
+            value.Data = parser.HexBytes();
+        } else {
+            parser.Fail("Unknown value type");
+        }
+        if (!parser.AtEnd())
+            parser.Fail("Unexpected text after the value");
+        if (current->FindValue(value.Name) != nullptr)
+            parser.Fail("Duplicate value");
+        current->Values.push_back(std::move(value));
+    }
+    if (!sawHeader)
+        throw EParserError(FormatMessage(SParseError, {"Not a settings file", "1"}));
+    FDirty = false;
+}
+
+std::string SettingsStore::SaveText() const
+{
+    std::string out(kHeader);
+    out += '\n';
+    for (const RootName& known : kRootNames)
+        for (const auto& root : FRoots)
+            if (root->Name == known.Name)
+                AppendKey(out, *root, root->Name);
+    return out;
+}
+
+bool SettingsStore::Flush()
+{
+    if (!FDirty)
+        return true;
+    if (FFileName.empty()) {
+        FDirty = false;
+        return true;
+    }
+    try {
+        ForceDirectories(ExtractFileDir(FFileName));
+        WriteFileAtomically(FFileName, SaveText());
+        FDirty = false;
+        return true;
+    } catch (const Exception& e) {
+        ReportProblem("The settings could not be saved to " + FFileName + ": " + e.Message());
+        return false;
+    }
+}
+
+AnsiString SettingsFileName()
+{
+    return ConfigFolder() + "/ormilan/registry";
+}
+
+SettingsStore& CurrentSettingsStore()
+{
+    if (!gStore)
+        gStore = std::make_unique<SettingsStore>(SettingsFileName());
+    return *gStore;
+}
+
+void UseSettingsStore(std::unique_ptr<SettingsStore> store)
+{
+    gStore = std::move(store);
+}
+
+void SetSettingsProblemHook(SettingsProblemHook hook)
+{
+    gProblemHook = std::make_unique<SettingsProblemHook>(std::move(hook));
+}

@@ -1,0 +1,122 @@
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/ini_files.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
+#include "tests/platform/classes/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+TEST(IniFile, QuotesAreStrippedOnlyFromWhollyQuotedValuesByTheProfileReader)
+{
+    struct Case { const char* stored; const char* profileRead; const char* memoryRead; };
+    const Case cases[] = {
+        {"plain", "plain", "plain"},
+        {"\"quoted\"", "quoted", "\"quoted\""},
+        {"'single'", "single", "'single'"},
+        {"\"'abc'\"", "'abc'", "\"'abc'\""},  // the extra pair the placement store adds
+        {"\"mixed'", "\"mixed'", "\"mixed'"},
+        {"\"", "\"", "\""},
+        {"\"\"", "", "\"\""},
+        {"  \"pad\"  ", "pad", "  \"pad\""},  // the line is trimmed, the value's start kept
+        {"a \"b\" c", "a \"b\" c", "a \"b\" c"},
+        {"''x''", "'x'", "''x''"},
+    };
+    TempFolder folder;
+    const std::string file = folder.File("quotes.ini");
+    for (const Case& c : cases) {
+        TempFolder::Write(file, std::string("[S]\r\nkey=") + c.stored + "\r\n");
+        TIniFile profile(file);
+        TMemIniFile memory(file);
+        EXPECT_EQ(profile.ReadString("S", "key", "?"), c.profileRead) << c.stored;
+        EXPECT_EQ(memory.ReadString("S", "key", "?"), c.memoryRead) << c.stored;
+    }
+}
+
+TEST(IniFile, SectionsAndKeysIgnoreCase)
+{
+    TempFolder folder;
+    const std::string file = folder.File("case.ini");
+    TempFolder::Write(file, "; a comment\r\n[Main]\r\n Width = 10 \r\nName=x\r\n\r\n[Другая]\r\nКлюч=1\r\n"_cp);
+    for (int kind = 0; kind < 2; ++kind) {
+        std::unique_ptr<TCustomIniFile> ini;
+        if (kind == 0)
+            ini = std::make_unique<TIniFile>(file);
+        else
+            ini = std::make_unique<TMemIniFile>(file);
+        EXPECT_EQ(ini->ReadInteger("MAIN", "width", 0), 10) << kind;
+        EXPECT_EQ(ini->ReadString("main", "NAME", ""), "x") << kind;
+        EXPECT_EQ(ini->ReadInteger("другая"_cp, "КЛЮЧ"_cp, 0), 1) << kind;
+        EXPECT_TRUE(ini->ValueExists("main", "name")) << kind;
+        EXPECT_FALSE(ini->ValueExists("main", "other")) << kind;
+        EXPECT_TRUE(ini->SectionExists("MAIN")) << kind;
+        TStringList list;
+        ini->ReadSection("Main", list);
+        EXPECT_EQ(list.Count(), 2) << kind;
+        ini->ReadSections(list);
+        EXPECT_EQ(list.Count(), 2) << kind;
+        ini->ReadSectionValues("Main", list);
+        ASSERT_EQ(list.Count(), 2) << kind;
+        EXPECT_EQ(list.Strings(1), "Name=x") << kind;
+    }
+}
+
+TEST(IniFile, ProfileWritesGoStraightToTheFile)
+{
+    TempFolder folder;
+    const std::string file = folder.File("profile.ini");
+    TempFolder::Write(file, "; keep me\r\n[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    TIniFile ini(file);
+    ini.WriteString("a", "X", "10");  // the key keeps its spelling in the file
+    ini.WriteBool("C", "Flag", true);
+    ini.DeleteKey("A", "y");
+    ini.EraseSection("b");
+    EXPECT_EQ(TempFolder::Read(file), "; keep me\r\n\r\n[A]\r\nx=10\r\n\r\n[C]\r\nFlag=1\r\n");
+    // Another reader sees it at once.
+    TIniFile other(file);
+    EXPECT_TRUE(other.ReadBool("c", "flag", false));
+    EXPECT_EQ(other.ReadInteger("A", "x", 0), 10);
+}
+
+TEST(IniFile, MemoryFileWritesOnUpdateOrWhenFreed)
+{
+    TempFolder folder;
+    const std::string file = folder.File("memory.ini");
+    {
+        TMemIniFile ini(file);
+        ini.WriteInteger("Layout", "Count", 0x10);
+        ini.WriteString("Layout", "Hex", "0x1F");
+        EXPECT_FALSE(std::filesystem::exists(file));
+        ini.UpdateFile();
+        EXPECT_TRUE(std::filesystem::exists(file));
+        ini.WriteString("Layout", "Later", "yes");
+    }
+    TMemIniFile again(file);
+    EXPECT_EQ(again.ReadInteger("Layout", "Count", 0), 16);
+    EXPECT_EQ(again.ReadInteger("Layout", "Hex", 0), 31);
+    EXPECT_EQ(again.ReadString("Layout", "Later", ""), "yes");
+    EXPECT_EQ(again.ReadInteger("Layout", "Missing", -5), -5);
+
+    TMemIniFile text("");
+    text.SetText("[S]\r\nk=v\r\n");
+    EXPECT_EQ(text.ReadString("S", "k", ""), "v");
+    EXPECT_EQ(text.GetText(), "[S]\r\nk=v\r\n");
+}
+
+TEST(IniFile, BinaryStreamsAsHex)
+{
+    TMemIniFile ini("");
+    TMemoryStream source;
+    const unsigned char bytes[] = {0x00, 0x7F, 0xA0, 0xFF};
+    source.WriteBuffer(bytes, 4);
+    source.SetPosition(0);
+    ini.WriteBinaryStream("S", "Data", source);
+    EXPECT_EQ(ini.ReadString("S", "Data", ""), "007FA0FF");
+    TMemoryStream target;
+    EXPECT_EQ(ini.ReadBinaryStream("S", "Data", target), 4);
+    EXPECT_EQ(target.Size(), 4);
+    ini.WriteString("S", "Bad", "0G");
+    EXPECT_THROW(ini.ReadBinaryStream("S", "Bad", target), EIniFileException);
+}

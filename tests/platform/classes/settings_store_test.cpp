@@ -1,0 +1,345 @@
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/registry.h"
+#include "platform/classes/settings_store.h"
+#include "platform/rtl/atomic_file.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/string_list.h"
+#include "tests/platform/classes/temp_folder.h"
+#include "tests/support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class SettingsFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetSettingsProblemHook([this](const AnsiString& message) { FProblems.push_back(message); });
+        Restart();
+    }
+    void TearDown() override
+    {
+        SetAtomicWriteFaultForTests(AtomicWriteFault::None);
+        UseSettingsStore(nullptr);
+        SetSettingsProblemHook(nullptr);
+    }
+    // Drops the store (writing what changed) and reads the file again, as a new run of the
+    // program would.
+    void Restart()
+    {
+        UseSettingsStore(nullptr);
+        UseSettingsStore(std::make_unique<SettingsStore>(FileName()));
+    }
+    AnsiString FileName() const { return FFolder.File("registry"); }
+
+    TempFolder FFolder;
+    std::vector<std::string> FProblems;
+};
+
+const AnsiString kProgramKey = "\\Software\\Тальвир\\Ормилан2010"_cp;
+}  // namespace
+
+TEST_F(SettingsFile, TypedValuesSurviveARestart)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+        reg.WriteString("Цветовая схема"_cp, "Голубой"_cp);
+        reg.WriteBool("Скрывать заставку после старта"_cp, true);
+        reg.WriteInteger("Регион по умолчанию"_cp, 78);
+        reg.WriteFloat("Scale", 0.125);
+        reg.WriteDateTime("Saved", 45000.5);
+        const unsigned char blob[] = {0, 1, 0xFE, 0xFF};
+        reg.WriteBinaryData("Blob", blob, 4);
+        reg.WriteExpandString("Path", "%HOME%\\base\\78\\");
+        reg.WriteString("Tricky", "say \"hi\"\\\n\ttab\x01");
+        reg.WriteString("", "default value");
+    }
+    Restart();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
+    // Names compare ignoring case, Cyrillic included.
+    EXPECT_EQ(reg.ReadString("ЦВЕТОВАЯ СХЕМА"_cp), "Голубой"_cp);
+    EXPECT_TRUE(reg.ReadBool("Скрывать заставку после старта"_cp));
+    EXPECT_EQ(reg.ReadInteger("регион по умолчанию"_cp), 78);
+    EXPECT_EQ(reg.ReadFloat("Scale"), 0.125);
+    EXPECT_EQ(reg.ReadDateTime("Saved"), 45000.5);
+    unsigned char blob[8] = {};
+    EXPECT_EQ(reg.ReadBinaryData("Blob", blob, 8), 4);
+    EXPECT_EQ(blob[2], 0xFE);
+    EXPECT_EQ(reg.ReadString("Path"), "%HOME%\\base\\78\\");
+    EXPECT_EQ(reg.GetDataType("Path"), rdExpandString);
+    EXPECT_EQ(reg.ReadString("Tricky"), "say \"hi\"\\\n\ttab\x01");
+    EXPECT_EQ(reg.ReadString(""), "default value");
+    // The file is UTF-8 text.
+    EXPECT_NE(TempFolder::Read(FileName()).find(Cp1251ToUtf8("Ормилан2010"_cp)), std::string::npos);
+}
+
+TEST_F(SettingsFile, WrongTypesAndMissingValuesRaise)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Dorlan", true));
+    reg.WriteString("Text", "x");
+    reg.WriteInteger("Number", 5);
+    reg.WriteFloat("Float", 1.5);
+    struct Case { std::function<void()> read; const char* message; };
+    const Case cases[] = {
+        {[&] { reg.ReadInteger("Text"); }, "Invalid data type for 'Text'"},
+        {[&] { reg.ReadString("Number"); }, "Invalid data type for 'Number'"},
+        {[&] { reg.ReadFloat("Number"); }, "Invalid data type for 'Number'"},
+        {[&] { reg.ReadBool("Float"); }, "Invalid data type for 'Float'"},
+        {[&] { char small[4]; reg.ReadBinaryData("Float", small, 4); }, "Invalid data type for 'Float'"},
+        {[&] { reg.ReadInteger("Missing"); }, "Failed to get data for 'Missing'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << c.message;
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    EXPECT_EQ(reg.ReadString("Missing"), "");
+    char buffer[4];
+    EXPECT_EQ(reg.ReadBinaryData("Missing", buffer, 4), 0);
+    reg.CloseKey();
+    EXPECT_THROW(reg.WriteString("Text", "y"), ERegistryException);
+}
+
+TEST_F(SettingsFile, KeysOpenRelativeOrAbsoluteAndDeleteRecursively)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Тальвир\\Карта"_cp, true));
+    ASSERT_TRUE(reg.OpenKey("Слои\\TfmLayerDlgdgLayers"_cp, true));  // relative to the open key
+    EXPECT_EQ(reg.CurrentPath(), "Software\\Тальвир\\Карта\\Слои\\TfmLayerDlgdgLayers"_cp);
+    reg.WriteInteger("Item0", 120);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Тальвир\\Карта"_cp, false));
+    TStringList names;
+    reg.GetKeyNames(names);
+    ASSERT_EQ(names.Count(), 1);
+    EXPECT_EQ(names.Strings(0), "Слои"_cp);
+    EXPECT_TRUE(reg.HasSubKeys());
+    EXPECT_TRUE(reg.KeyExists("\\software\\тальвир\\карта\\слои\\tfmlayerdlgdglayers"_cp));
+
+    // Opening for reading never creates, and neither does opening without creation.
+    EXPECT_FALSE(reg.OpenKeyReadOnly("\\Software\\Nobody"));
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Nobody", false));
+    EXPECT_FALSE(reg.KeyExists("\\Software\\Nobody"));
+
+    EXPECT_TRUE(reg.DeleteKey("\\Software\\Тальвир"_cp));
+    EXPECT_FALSE(reg.KeyExists("\\Software\\Тальвир\\Карта\\Слои"_cp));
+    EXPECT_TRUE(reg.KeyExists("\\Software"));
+    EXPECT_FALSE(reg.DeleteKey("\\Software\\Тальвир"_cp));
+
+    TRegistry readOnly(KEY_READ);
+    ASSERT_TRUE(readOnly.OpenKey("\\Software", false));
+    EXPECT_THROW(readOnly.WriteInteger("x", 1), ERegistryException);
+    EXPECT_THROW(readOnly.CreateKey("Sub"), ERegistryException);
+}
+
+TEST_F(SettingsFile, ValueNamesTypesAndDeletion)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\cxPropertiesStore1\\Component0\\TfmMain", true));
+    reg.WriteString("ClassName", "TcxPropertiesStoreComponent");
+    reg.WriteInteger("Width", 3);
+    TStringList names;
+    reg.GetValueNames(names);
+    EXPECT_EQ(names.Count(), 2);
+    TRegDataInfo info;
+    ASSERT_TRUE(reg.GetDataInfo("ClassName", info));
+    EXPECT_EQ(info.RegData, rdString);
+    EXPECT_EQ(info.DataSize, 28);  // the text and its NUL
+    EXPECT_EQ(reg.GetDataType("Width"), rdInteger);
+    EXPECT_EQ(reg.GetDataSize("Nope"), -1);
+    EXPECT_TRUE(reg.DeleteValue("width"));
+    EXPECT_FALSE(reg.ValueExists("Width"));
+    EXPECT_FALSE(reg.DeleteValue("Width"));
+}
+
+TEST_F(SettingsFile, AFailedWriteLeavesTheOldFile)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+        reg.WriteInteger("Регион по умолчанию"_cp, 78);
+    }
+    const std::string before = TempFolder::Read(FileName());
+    for (AtomicWriteFault fault : {AtomicWriteFault::Write, AtomicWriteFault::Sync, AtomicWriteFault::Rename}) {
+        SetAtomicWriteFaultForTests(fault);
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+            reg.WriteInteger("Регион по умолчанию"_cp, 29);
+        }
+        SetAtomicWriteFaultForTests(AtomicWriteFault::None);
+        EXPECT_EQ(TempFolder::Read(FileName()), before);
+        ASSERT_EQ(FProblems.size(), 1u);
+        EXPECT_NE(FProblems[0].find("could not be saved"), std::string::npos);
+        FProblems.clear();
+        // A crash now would leave the old value: a new run reads 78.
+        CurrentSettingsStore().DiscardChanges();
+        UseSettingsStore(std::make_unique<SettingsStore>(FileName()));
+        TRegistry reader;
+        ASSERT_TRUE(reader.OpenKeyReadOnly(kProgramKey));
+        EXPECT_EQ(reader.ReadInteger("Регион по умолчанию"_cp), 78);
+    }
+    // No temporary file is left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(FFolder.File("")))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(SettingsFile, ACorruptFileIsMovedAsideReportedOnceAndTheStoreStartsEmpty)
+{
+    const std::string garbage = "ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER\\Software]\n\"x\"=dword:zz\n";
+    for (const char* aside : {"registry.corrupt", "registry.corrupt-2"}) {
+        UseSettingsStore(nullptr);
+        TempFolder::Write(FileName(), garbage);
+        Restart();
+        ASSERT_EQ(FProblems.size(), 1u) << aside;
+        EXPECT_NE(FProblems[0].find(aside), std::string::npos) << FProblems[0];
+        EXPECT_NE(FProblems[0].find("line 3"), std::string::npos) << FProblems[0];
+        EXPECT_EQ(TempFolder::Read(FFolder.File(aside)), garbage);
+        EXPECT_FALSE(std::filesystem::exists(FileName()));
+        TRegistry reg;
+        EXPECT_FALSE(reg.KeyExists("\\Software"));
+        FProblems.clear();
+    }
+    // The program goes on and saves normally.
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software", true));
+        reg.WriteInteger("x", 1);
+    }
+    Restart();
+    EXPECT_TRUE(FProblems.empty());
+    TRegistry reg;
+    EXPECT_TRUE(reg.KeyExists("\\Software"));
+}
+
+TEST(SettingsText, MalformedTextIsRefusedWithItsLine)
+{
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {"", "Not a settings file on line 1"},
+        {"REGEDIT4\n", "Not a settings file on line 1"},
+        {"ORMILAN SETTINGS 1\n\"a\"=sz:\"x\"\n", "Value outside a key on line 2"},
+        {"ORMILAN SETTINGS 1\n[HKEY_NOWHERE\\A]\n", "Unknown root key on line 2"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER\\A\\\\B]\n", "Invalid key name on line 2"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=text:\"x\"\n", "Unknown value type on line 3"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"x\n", "Unterminated string on line 3"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"\\q\"\n", "Invalid escape on line 3"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=dword:123\n", "Invalid number on line 3"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=hex:0,1\n", "Invalid binary data on line 3"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=hex(99999999999):00\n", "Number out of range on line 3"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n@=sz:\"x\"\n@=sz:\"y\"\n", "Duplicate value on line 4"},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"x\" junk\n", "Unexpected text after the value on line 3"},
+    };
+    for (const Case& c : cases) {
+        SettingsStore store;
+        try {
+            store.LoadText(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const EParserError& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.text;
+        }
+    }
+}
+
+TEST(SettingsText, EveryValueKindRoundTrips)
+{
+    const char* text =
+        "ORMILAN SETTINGS 1\n"
+        "[HKEY_CURRENT_USER]\n"
+        "[HKEY_CURRENT_USER\\Empty]\n"
+        "[HKEY_CURRENT_USER\\Software]\n"
+        "@=sz:\"\"\n"
+        "\"q\\\"uote\"=expand_sz:\"a\\\\b\\n\\x7f\"\n"
+        "\"n\"=dword:ffffffff\n"
+        "\"b\"=hex:\n"
+        "\"m\"=hex(7):61,00,00\n"
+        "[HKEY_LOCAL_MACHINE]\n"
+        "[HKEY_LOCAL_MACHINE\\X]\n";
+    SettingsStore store;
+    store.LoadText(text);
+    EXPECT_EQ(store.SaveText(), text);
+}
+
+TEST_F(SettingsFile, RegIniFileSectionsAreSubkeys)
+{
+    {
+        TRegIniFile ini("Software\\Тальвир\\Карта"_cp);
+        ini.WriteInteger("Слои"_cp, "Flags", 2);
+        ini.WriteString("Слои"_cp, "NormPos", "10,20,300,400");
+        ini.WriteBool("", "Maximized", true);
+        ini.WriteString("Слои\\TfmLayerDlgdgLayers"_cp, "Item0", "120");
+    }
+    Restart();
+    {
+        // Opened for reading, it creates nothing, not even its own key.
+        TRegIniFile missing("Software\\Nobody", KEY_READ);
+        EXPECT_EQ(missing.ReadString("S", "I", "dflt"), "dflt");
+        EXPECT_THROW(missing.WriteString("S", "I", "v"), ERegistryException);
+    }
+    TRegistry probe;
+    EXPECT_FALSE(probe.KeyExists("\\Software\\Nobody"));
+
+    TRegIniFile ini("Software\\Тальвир\\Карта"_cp, KEY_READ);
+    EXPECT_EQ(ini.ReadInteger("слои"_cp, "flags", 0), 2);
+    EXPECT_EQ(ini.ReadString("Слои"_cp, "NormPos", ""), "10,20,300,400");
+    EXPECT_TRUE(ini.ReadBool("", "Maximized", false));
+    EXPECT_EQ(ini.ReadInteger("Слои\\TfmLayerDlgdgLayers"_cp, "Item0", 0), 120);
+    EXPECT_EQ(ini.ReadInteger("Слои"_cp, "Missing", 7), 7);
+    TStringList values;
+    ini.ReadSectionValues("Слои"_cp, values);
+    EXPECT_EQ(values.Count(), 2);
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 1);
+
+    TRegIniFile writer("Software\\Тальвир\\Карта"_cp);
+    writer.EraseSection("Слои"_cp);
+    EXPECT_FALSE(writer.KeyExists("Слои"_cp));
+}
+
+TEST_F(SettingsFile, RegistryIniFileAnswersTypesAndReadsDwords)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Dorlan\\Form\\TfrPreviewForm", true));
+        reg.WriteInteger("Width", 640);
+    }
+    TRegistryIniFile ini("Software\\Dorlan");
+    EXPECT_EQ(ini.ReadInteger("Form\\TfrPreviewForm", "Width", 0), 640);
+    EXPECT_TRUE(ini.ReadBool("Form\\TfrPreviewForm", "Maximized", true));
+    EXPECT_EQ(ini.GetDataType("Form\\TfrPreviewForm", "Width"), rdInteger);
+    ini.WriteInteger("Form\\TfrPreviewForm", "XPosition", 12);
+    EXPECT_EQ(ini.GetDataType("Form\\TfrPreviewForm", "XPosition"), rdString);
+    EXPECT_TRUE(ini.ValueExists("Form\\TfrPreviewForm", "xposition"));
+    ini.DeleteKey("Form\\TfrPreviewForm", "XPosition");
+    EXPECT_FALSE(ini.ValueExists("Form\\TfrPreviewForm", "XPosition"));
+}
+
+TEST_F(SettingsFile, AHandWrittenFileReads)
+{
+    UseSettingsStore(nullptr);
+    std::filesystem::copy_file(OwnTestDataPath("settings/program.reg"), std::string(FileName()));
+    Restart();
+    EXPECT_TRUE(FProblems.empty());
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kProgramKey));
+    EXPECT_EQ(reg.ReadString("Цветовая схема"_cp), "Голубой"_cp);
+    EXPECT_EQ(reg.ReadInteger("Регион по умолчанию"_cp), 78);
+    EXPECT_EQ(reg.ReadFloat("Scale"), 0.125);
+    EXPECT_EQ(reg.ReadString("Path"), "a\\b\n\x01");
+    EXPECT_EQ(reg.GetDataType("m"), rdUnknown);
+}
