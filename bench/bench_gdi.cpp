@@ -19,8 +19,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kSide = 512;
 
@@ -52,7 +51,8 @@ class CairoSurface
 {
 public:
     CairoSurface()
-        : FSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide)), FCairo(cairo_create(FSurface))
+        : FSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide)),
+          FCairo(cairo_create(FSurface))
     {
         cairo_set_antialias(FCairo, CAIRO_ANTIALIAS_NONE);
     }
@@ -191,7 +191,8 @@ BENCHMARK(BM_TextOut_Gdi);
 void BM_TextOut_Cairo(benchmark::State& state)
 {
     CairoSurface surface;
-    cairo_select_font_face(surface.Context(), "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(surface.Context(), "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(surface.Context(), 11);
     cairo_set_source_rgb(surface.Context(), 0, 0, 0);
     for (auto _ : state) {
@@ -237,4 +238,4 @@ void BM_Polygon_Cairo(benchmark::State& state)
 }
 BENCHMARK(BM_Polygon_Cairo);
 
-}  // namespace
+} // namespace

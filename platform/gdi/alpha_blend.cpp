@@ -7,7 +7,8 @@
 #include "platform/gdi/transparent_blt.h"
 #include "platform/rtl/libraries.h"
 
-void AlphaBlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, BYTE constantAlpha, bool sourceAlpha)
+void AlphaBlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, BYTE constantAlpha,
+                   bool sourceAlpha)
 {
     if (sourceAlpha) {
         for (int i = 0; i < count; ++i) {
@@ -45,7 +46,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
         return FALSE;
     }
     const TPoint sourceCorner = sourceDC->LogicalToDevice(TPoint{sourceX, sourceY});
-    const TRect sourceRect{sourceCorner.X, sourceCorner.Y, sourceCorner.X + sourceWidth, sourceCorner.Y + sourceHeight};
+    const TRect sourceRect{sourceCorner.X, sourceCorner.Y, sourceCorner.X + sourceWidth,
+                           sourceCorner.Y + sourceHeight};
     TRect inside;
     if (!IntersectRect(inside, sourceRect, TRect{0, 0, blitSource.View.Width, blitSource.View.Height}) ||
         inside != sourceRect) {
@@ -62,7 +64,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
         call.Values = {sourceWidth, sourceHeight, blend.SourceConstantAlpha, blend.AlphaFormat};
         call.Replay = SnapshotSourceReplay(blitSource, sourceRect, sourceDC->State.BkColor, sourceCorner,
                                            [=](HDC target, HDC memory, int sx, int sy) {
-                                               AlphaBlend(target, x, y, width, height, memory, sx, sy, sourceWidth, sourceHeight, blend);
+                                               AlphaBlend(target, x, y, width, height, memory, sx, sy,
+                                                          sourceWidth, sourceHeight, blend);
                                            });
         recorder->Add(std::move(call));
         if (destDC->IsRecordingOnly())
@@ -71,8 +74,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
     const TPoint corner = destDC->LogicalToDevice(TPoint{x, y});
     const BYTE constantAlpha = blend.SourceConstantAlpha;
     const bool sourceAlpha = blend.AlphaFormat & AC_SRC_ALPHA;
-    CombinePixels(*destDC, TRect{corner.X, corner.Y, corner.X + width, corner.Y + height}, false, false, blitSource,
-                  sourceRect, StretchFilterForMode(destDC->State.StretchMode),
+    CombinePixels(*destDC, TRect{corner.X, corner.Y, corner.X + width, corner.Y + height}, false, false,
+                  blitSource, sourceRect, StretchFilterForMode(destDC->State.StretchMode),
                   [&](const std::uint32_t* s, std::uint32_t* d, int count, int, int) {
                       AlphaBlendRow(s, d, count, constantAlpha, sourceAlpha);
                   });

@@ -45,15 +45,16 @@ constexpr std::uint32_t BlendPixelOver(std::uint32_t source, std::uint32_t dest,
         }
     } else {
         for (int c = 0; c < 4; ++c) {
-            const std::uint32_t v =
-                Div255(((source >> (8 * c)) & 0xFF) * constantAlpha + ((dest >> (8 * c)) & 0xFF) * (255u - constantAlpha));
+            const std::uint32_t v = Div255(((source >> (8 * c)) & 0xFF) * constantAlpha +
+                                           ((dest >> (8 * c)) & 0xFF) * (255u - constantAlpha));
             result |= v << (8 * c);
         }
     }
     return result;
 }
 
-void AlphaBlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, BYTE constantAlpha, bool sourceAlpha);
+void AlphaBlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, BYTE constantAlpha,
+                   bool sourceAlpha);
 
 // Blends the source rectangle over the destination rectangle (scaled under the destination's
 // stretch mode when the sizes differ). Fails for negative extents, a source rectangle outside the

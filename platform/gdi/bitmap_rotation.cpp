@@ -3,8 +3,8 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/device_context.h"
 
-bool RotatePixels(const PixelView& source, int angle, bool mirror, std::vector<std::uint32_t>& out, int& width,
-                  int& height)
+bool RotatePixels(const PixelView& source, int angle, bool mirror, std::vector<std::uint32_t>& out,
+                  int& width, int& height)
 {
     if (angle < 0 || angle > 3)
         return false;

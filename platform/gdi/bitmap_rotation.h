@@ -17,8 +17,8 @@
 // Angles 1 and 2 exchange width and height.
 
 // Writes the turned picture to out (resized) and answers its width; false for an unknown angle.
-bool RotatePixels(const PixelView& source, int angle, bool mirror, std::vector<std::uint32_t>& out, int& width,
-                  int& height);
+bool RotatePixels(const PixelView& source, int angle, bool mirror, std::vector<std::uint32_t>& out,
+                  int& width, int& height);
 
 // Turns a bitmap in place (its handle stays the same; a DIB section's bits move). Answers FALSE
 // for a bad handle or angle.

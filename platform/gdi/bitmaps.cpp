@@ -9,8 +9,7 @@
 #include <cstring>
 #include <new>
 
-namespace
-{
+namespace {
 
 constexpr DWORD kGdiErrorNotEnoughMemory = 8;
 
@@ -28,8 +27,7 @@ bool SizeIsAcceptable(int width, int height, int maxSide)
 
 // Within the limits a request can still meet an exhausted machine; the API answers that as a
 // failure, not an exception.
-template <typename F>
-HBITMAP Allocating(F make)
+template <typename F> HBITMAP Allocating(F make)
 {
     try {
         return make();
@@ -59,12 +57,13 @@ void ReadDeviceRows(const std::uint8_t* bits, int width, int height, int bitsPer
             case 16: {
                 const std::uint32_t v = row[2 * x] | row[2 * x + 1] << 8;
                 const std::uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-                out[x] = 0xFF000000u | ((r * 255 + 15) / 31) << 16 | ((g * 255 + 15) / 31) << 8 | ((b * 255 + 15) / 31);
+                out[x] = 0xFF000000u | ((r * 255 + 15) / 31) << 16 | ((g * 255 + 15) / 31) << 8 |
+                         ((b * 255 + 15) / 31);
                 break;
             }
             case 24:
-                out[x] = 0xFF000000u | std::uint32_t(row[3 * x + 2]) << 16 | std::uint32_t(row[3 * x + 1]) << 8 |
-                         row[3 * x];
+                out[x] = 0xFF000000u | std::uint32_t(row[3 * x + 2]) << 16 |
+                         std::uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
                 break;
             default:
                 std::memcpy(&out[x], row + 4 * x, 4);
@@ -74,7 +73,7 @@ void ReadDeviceRows(const std::uint8_t* bits, int width, int height, int bitsPer
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // DeviceBitmap
@@ -125,7 +124,8 @@ void DeviceBitmap::Reshape(int width, int height, std::vector<std::uint32_t> pix
 // ---------------------------------------------------------------------------------------------
 // DibSectionBitmap
 
-DibSectionBitmap::DibSectionBitmap(DibLayout layout) : FLayout(std::move(layout)), FBits(FLayout.ImageBytes(), 0)
+DibSectionBitmap::DibSectionBitmap(DibLayout layout)
+    : FLayout(std::move(layout)), FBits(FLayout.ImageBytes(), 0)
 {
 }
 
@@ -271,10 +271,12 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bitmap)
         SetGdiLastError(kGdiErrorInvalidParameter);
         return nullptr;
     }
-    return CreateBitmap(bitmap->bmWidth, bitmap->bmHeight, bitmap->bmPlanes, bitmap->bmBitsPixel, bitmap->bmBits);
+    return CreateBitmap(bitmap->bmWidth, bitmap->bmHeight, bitmap->bmPlanes, bitmap->bmBitsPixel,
+                        bitmap->bmBits);
 }
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset)
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset)
 {
     (void)offset;
     if (bits)
@@ -356,8 +358,7 @@ LONG SetBitmapBits(HBITMAP handle, DWORD size, const void* bits)
     return LONG(rows) * rowBytes;
 }
 
-namespace
-{
+namespace {
 
 DibSectionBitmap* SelectedSection(HDC dc)
 {
@@ -365,7 +366,7 @@ DibSectionBitmap* SelectedSection(HDC dc)
     return context ? dynamic_cast<DibSectionBitmap*>(context->SelectedBitmap()) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors)
 {
@@ -446,8 +447,9 @@ HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags)
         BitmapDrawScope to(*copy);
         const PixelView& target = to.View();
         StretchScratch scratch;
-        StretchPixels(from.View(), TRect{0, 0, source->Width(), source->Height()}, false, false, width, height,
-                      TRect{0, 0, width, height}, StretchFilter::Nearest, target.Pixels, target.Stride, scratch);
+        StretchPixels(from.View(), TRect{0, 0, source->Width(), source->Height()}, false, false, width,
+                      height, TRect{0, 0, width, height}, StretchFilter::Nearest, target.Pixels,
+                      target.Stride, scratch);
         if (wantMono && !source->IsMonochrome())
             for (int y = 0; y < height; ++y)
                 Normalise(target.Row(y), std::size_t(width));

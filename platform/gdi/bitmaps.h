@@ -92,12 +92,13 @@ inline constexpr int kMaxBitmapSide = kMaxDibSide;
 
 // Creation. CreateCompatibleBitmap always answers a 32-bit bitmap, whatever the DC has selected:
 // every device here is a 32-bit device, and a fresh memory DC counts as one too. A zero width or
-// height gives a 1x1 monochrome bitmap. CreateBitmap makes 1-bit bitmaps, and 32-bit ones for 16, 24 or 32 bits,
-// reading the optional bits as top-down rows padded to 2 bytes.
+// height gives a 1x1 monochrome bitmap. CreateBitmap makes 1-bit bitmaps, and 32-bit ones for 16, 24 or 32
+// bits, reading the optional bits as top-down rows padded to 2 bytes.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
 // A compatible bitmap of the header's size, initialised from bits with CBM_INIT.
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);

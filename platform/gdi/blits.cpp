@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 bool SameColour(std::uint32_t a, std::uint32_t b)
 {
@@ -28,8 +27,9 @@ void ConvertSource(const BlitSource& source, const TRect& rect, bool destMonochr
         std::uint32_t* target = out.data() + std::size_t(y - rect.Top) * width;
         if (destMonochrome) {
             for (int x = 0; x < width; ++x) {
-                const bool white = source.SourceKind == BlitSource::Kind::Colour ? SameColour(row[x], source.BkPixel)
-                                                                                 : IsLightPixel(row[x]);
+                const bool white = source.SourceKind == BlitSource::Kind::Colour
+                                       ? SameColour(row[x], source.BkPixel)
+                                       : IsLightPixel(row[x]);
                 target[x] = white ? kMonoWhite : kMonoBlack;
             }
         } else if (source.SourceKind == BlitSource::Kind::Monochrome) {
@@ -41,7 +41,7 @@ void ConvertSource(const BlitSource& source, const TRect& rect, bool destMonochr
     }
 }
 
-}  // namespace
+} // namespace
 
 bool IsMonochromeSurface(DeviceContext& dc)
 {
@@ -49,10 +49,12 @@ bool IsMonochromeSurface(DeviceContext& dc)
     return target && target->BitsPerPixel() == 1 && !dynamic_cast<DibSectionBitmap*>(dc.SelectedBitmap());
 }
 
-bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY, const BlitSource& source,
-                   const TRect& sourceRect, StretchFilter filter, const BlitRowCombiner& combine)
+bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY,
+                   const BlitSource& source, const TRect& sourceRect, StretchFilter filter,
+                   const BlitRowCombiner& combine)
 {
-    if (destRect.Width() <= 0 || destRect.Height() <= 0 || sourceRect.Width() <= 0 || sourceRect.Height() <= 0)
+    if (destRect.Width() <= 0 || destRect.Height() <= 0 || sourceRect.Width() <= 0 ||
+        sourceRect.Height() <= 0)
         return true;
     DrawingTarget* target = dc.Target();
     if (!target)
@@ -61,7 +63,8 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
     TRect dest = destRect;
     TRect readRect{};
     const TRect bounds{0, 0, source.View.Width, source.View.Height};
-    const bool scaled = mirrorX || mirrorY || dest.Width() != sourceRect.Width() || dest.Height() != sourceRect.Height();
+    const bool scaled =
+        mirrorX || mirrorY || dest.Width() != sourceRect.Width() || dest.Height() != sourceRect.Height();
     if (!IntersectRect(readRect, sourceRect, bounds))
         return true;
     if (!scaled) {
@@ -78,9 +81,11 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
     // The source is copied (and converted) before the destination is touched, so a transfer
     // within one bitmap reads the pixels as they were. A plain copy from other memory reads the
     // source in place.
-    const bool sameKind = source.SourceKind == BlitSource::Kind::Monochrome ? destMonochrome : !destMonochrome;
+    const bool sameKind =
+        source.SourceKind == BlitSource::Kind::Monochrome ? destMonochrome : !destMonochrome;
     const auto sourceStart = reinterpret_cast<std::uintptr_t>(source.View.Pixels);
-    const auto sourceEnd = reinterpret_cast<std::uintptr_t>(source.View.Row(source.View.Height - 1) + source.View.Width);
+    const auto sourceEnd =
+        reinterpret_cast<std::uintptr_t>(source.View.Row(source.View.Height - 1) + source.View.Width);
     const auto destStart = reinterpret_cast<std::uintptr_t>(view.Pixels);
     const auto destEnd = reinterpret_cast<std::uintptr_t>(view.Row(view.Height - 1) + view.Width);
     const bool direct = !scaled && sameKind && source.View.Stride > 0 && view.Stride > 0 &&
@@ -102,7 +107,8 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
         int sourceStride = 0;
         if (!scaled) {
             sourceStride = readStride;
-            sourceRows = readPixels + std::size_t(clip.Top - dest.Top) * sourceStride + (clip.Left - dest.Left);
+            sourceRows =
+                readPixels + std::size_t(clip.Top - dest.Top) * sourceStride + (clip.Left - dest.Left);
         } else {
             const TRect part{clip.Left - dest.Left, clip.Top - dest.Top, clip.Right - dest.Left,
                              clip.Bottom - dest.Top};
@@ -113,8 +119,8 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
             sourceStride = width;
         }
         for (int y = clip.Top; y < clip.Bottom; ++y)
-            combine(sourceRows + std::size_t(y - clip.Top) * sourceStride, view.Row(y) + clip.Left, width, clip.Left,
-                    y);
+            combine(sourceRows + std::size_t(y - clip.Top) * sourceStride, view.Row(y) + clip.Left, width,
+                    clip.Left, y);
         drawn = true;
     });
     if (drawn)
@@ -122,8 +128,8 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
     return true;
 }
 
-bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY, const BlitSource* source,
-                const TRect& sourceRect, DWORD rop)
+bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY,
+                const BlitSource* source, const TRect& sourceRect, DWORD rop)
 {
     const BYTE code = Rop3Code(rop);
     const bool usesSource = Rop3UsesSource(code);
@@ -136,7 +142,7 @@ bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mir
     BrushPattern pattern;
     if (usesPattern) {
         if (!ReadBrushPattern(dc, pattern))
-            return true;  // a null brush paints nothing
+            return true; // a null brush paints nothing
         if (IsMonochromeSurface(dc))
             pattern.ReduceToMonochrome();
     }
@@ -177,8 +183,7 @@ std::unique_ptr<DrawScope> OpenBlitSource(DeviceContext& dc, BlitSource& source)
     return scope;
 }
 
-namespace
-{
+namespace {
 
 // A rectangle from a corner and signed extents: a negative extent runs back from the corner,
 // covering corner + extent + 1 .. corner.
@@ -192,7 +197,7 @@ TRect SpanRect(const TPoint& corner, int width, int height)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 std::function<void(HDC)> SnapshotSourceReplay(const BlitSource& source, const TRect& sourceRect,
                                               COLORREF sourceBk, const TPoint& sourceCorner,
@@ -204,7 +209,8 @@ std::function<void(HDC)> SnapshotSourceReplay(const BlitSource& source, const TR
         return [](HDC) {};
     auto pixels = std::make_shared<std::vector<std::uint32_t>>();
     for (int row = inside.Top; row < inside.Bottom; ++row)
-        pixels->insert(pixels->end(), source.View.Row(row) + inside.Left, source.View.Row(row) + inside.Right);
+        pixels->insert(pixels->end(), source.View.Row(row) + inside.Left,
+                       source.View.Row(row) + inside.Right);
     const bool monochrome = source.SourceKind == BlitSource::Kind::Monochrome;
     const int sx = sourceCorner.X - inside.Left, sy = sourceCorner.Y - inside.Top;
     const int sw = inside.Width(), sh = inside.Height();
@@ -222,8 +228,7 @@ std::function<void(HDC)> SnapshotSourceReplay(const BlitSource& source, const TR
     };
 }
 
-namespace
-{
+namespace {
 
 BOOL StretchBltCore(const char* name, HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
                     int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD rop)
@@ -279,7 +284,7 @@ BOOL StretchBltCore(const char* name, HDC destHandle, int x, int y, int width, i
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
 {
@@ -302,8 +307,8 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop)
     return StretchBltCore("PatBlt", dest, x, y, width, height, nullptr, 0, 0, width, height, rop);
 }
 
-BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, HBITMAP mask,
-             int maskX, int maskY, DWORD rop)
+BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+             HBITMAP mask, int maskX, int maskY, DWORD rop)
 {
     const DWORD fore = rop & 0x00FFFFFFu;
     const DWORD back = ((rop >> 8) & 0x00FF0000u) | (rop & 0xFFFFu);
@@ -350,13 +355,15 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sour
         auto replayWith = [=](HDC target, HDC memory, int sx, int sy) {
             HBITMAP maskHandle = CreateBitmap(maskCopy->Width(), maskCopy->Height(), 1, 1, nullptr);
             auto* replayMask = FindGdiObjectOf<DeviceBitmap>(maskHandle);
-            std::copy(maskCopy->View().Pixels, maskCopy->View().Pixels + std::size_t(maskCopy->Width()) * maskCopy->Height(),
+            std::copy(maskCopy->View().Pixels,
+                      maskCopy->View().Pixels + std::size_t(maskCopy->Width()) * maskCopy->Height(),
                       replayMask->View().Pixels);
             MaskBlt(target, x, y, width, height, memory, sx, sy, maskHandle, maskX, maskY, rop);
             DeleteObject(maskHandle);
         };
         if (sourceDC)
-            call.Replay = SnapshotSourceReplay(blitSource, sourceRect, sourceDC->State.BkColor, sourceCorner, replayWith);
+            call.Replay = SnapshotSourceReplay(blitSource, sourceRect, sourceDC->State.BkColor, sourceCorner,
+                                               replayWith);
         else
             call.Replay = [=](HDC target) { replayWith(target, nullptr, 0, 0); };
         recorder->Add(std::move(call));

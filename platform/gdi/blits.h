@@ -33,9 +33,12 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 
 // MaskBlt: where the monochrome mask is white the foreground ROP applies, elsewhere the
 // background ROP (MAKEROP4(fore, back)). Without a mask it is BitBlt with the foreground ROP.
-constexpr DWORD MAKEROP4(DWORD fore, DWORD back) { return ((back << 8) & 0xFF000000u) | fore; }
-BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, HBITMAP mask,
-             int maskX, int maskY, DWORD rop);
+constexpr DWORD MAKEROP4(DWORD fore, DWORD back)
+{
+    return ((back << 8) & 0xFF000000u) | fore;
+}
+BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+             HBITMAP mask, int maskX, int maskY, DWORD rop);
 
 // Whether the DC draws on a monochrome device-dependent bitmap.
 bool IsMonochromeSurface(DeviceContext& dc);
@@ -46,29 +49,29 @@ struct BlitSource
 {
     enum class Kind
     {
-        Colour,       // colour pixels; to a monochrome destination by the background rule
-        Monochrome,   // black/white pixels; to colour by the destination's text/background colours
-        Independent,  // DIB pixels; to a monochrome destination by lightness
+        Colour,      // colour pixels; to a monochrome destination by the background rule
+        Monochrome,  // black/white pixels; to colour by the destination's text/background colours
+        Independent, // DIB pixels; to a monochrome destination by lightness
     };
     PixelView View;
     Kind SourceKind = Kind::Colour;
-    std::uint32_t BkPixel = 0;  // the source DC's background colour, for Kind::Colour
+    std::uint32_t BkPixel = 0; // the source DC's background colour, for Kind::Colour
 };
 
 // Transfers sourceRect of source (any rectangle; pixels outside the view are not read: an
 // unscaled blit shrinks to what exists, a scaled one repeats the edge) to destRect, both
 // normalised, in device coordinates of dc. source may be null when the ROP does not use it.
 // Returns false only for a bad argument; a DC without a target draws nothing and succeeds.
-bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY, const BlitSource* source,
-                const TRect& sourceRect, DWORD rop);
-
+bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY,
+                const BlitSource* source, const TRect& sourceRect, DWORD rop);
 
 // The same transfer with the per-row work given by the caller (AlphaBlend, TransparentBlt):
 // combine(source, destination, count, x, y) gets count converted (and scaled) source pixels for
 // device row y from column x. The source must be given.
 using BlitRowCombiner = std::function<void(const std::uint32_t*, std::uint32_t*, int, int, int)>;
-bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY, const BlitSource& source,
-                   const TRect& sourceRect, StretchFilter filter, const BlitRowCombiner& combine);
+bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY,
+                   const BlitSource& source, const TRect& sourceRect, StretchFilter filter,
+                   const BlitRowCombiner& combine);
 
 // Reads the source side of a blit from a DC: its target's pixels, the kind they are and its
 // background colour. The view stays valid while the returned scope lives.

@@ -23,7 +23,7 @@ public:
     int Height = 0;
     int OriginX = 0;
     int OriginY = 0;
-    std::vector<std::uint32_t> Cells;  // Width * Height pixels, row by row
+    std::vector<std::uint32_t> Cells; // Width * Height pixels, row by row
 };
 
 // The pattern of the DC's selected brush; false for a null brush or none.

@@ -3,8 +3,7 @@
 #include <bit>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
@@ -82,7 +81,7 @@ constexpr std::array<std::uint32_t, 256> MakePalette256()
 constexpr std::uint32_t kMono[2] = {0xFF000000, 0xFFFFFFFF};
 constexpr std::array<std::uint32_t, 256> kPalette256 = MakePalette256();
 
-}  // namespace
+} // namespace
 
 BITMAPFILEHEADER ReadBitmapFileHeader(ByteReader& reader)
 {
@@ -151,7 +150,8 @@ int DibColorCount(const BITMAPINFOHEADER& header)
 
 const RGBQUAD* DibColorTable(const BITMAPINFO* info)
 {
-    return reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) + info->bmiHeader.biSize);
+    return reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) +
+                                            info->bmiHeader.biSize);
 }
 
 RGBQUAD* DibColorTable(BITMAPINFO* info)
@@ -181,7 +181,8 @@ std::optional<DibLayout> DescribeDib(const BITMAPINFOHEADER& header, std::span<c
     if (header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > kMaxDibSide ||
         header.biHeight > kMaxDibSide || header.biHeight < -kMaxDibSide)
         return std::nullopt;
-    if (std::int64_t(header.biWidth) * (header.biHeight < 0 ? -std::int64_t(header.biHeight) : header.biHeight) >
+    if (std::int64_t(header.biWidth) *
+            (header.biHeight < 0 ? -std::int64_t(header.biHeight) : header.biHeight) >
         kMaxDibPixels)
         return std::nullopt;
     if (header.biPlanes != 1)

@@ -37,7 +37,7 @@ struct BITMAPINFOHEADER
 {
     DWORD biSize = 0;
     LONG biWidth = 0;
-    LONG biHeight = 0;  // negative: rows run top-down
+    LONG biHeight = 0; // negative: rows run top-down
     WORD biPlanes = 0;
     WORD biBitCount = 0;
     DWORD biCompression = 0;
@@ -60,7 +60,7 @@ struct BITMAPINFO
 
 struct BITMAPFILEHEADER
 {
-    WORD bfType = 0;  // "BM"
+    WORD bfType = 0; // "BM"
     DWORD bfSize = 0;
     WORD bfReserved1 = 0;
     WORD bfReserved2 = 0;
@@ -90,7 +90,7 @@ struct DIBSECTION
 // Sizes of the records as stored in files.
 inline constexpr std::size_t kBitmapFileHeaderSize = 14;
 inline constexpr std::size_t kBitmapInfoHeaderSize = 40;
-inline constexpr WORD kBitmapFileType = 0x4D42;  // "BM"
+inline constexpr WORD kBitmapFileType = 0x4D42; // "BM"
 
 // The largest DIB or bitmap we make: no side over 16384 pixels (row sizes stay well inside 32
 // bits at any depth) and no more than 64 million pixels in all (256 MB at 32 bits), so a bad
@@ -106,7 +106,7 @@ constexpr int DibRowBytes(int width, int bitsPerPixel)
 
 // File records, little-endian, field by field.
 BITMAPFILEHEADER ReadBitmapFileHeader(ByteReader& reader);
-BITMAPINFOHEADER ReadBitmapInfoHeader(ByteReader& reader);  // reads biSize bytes, at least 40
+BITMAPINFOHEADER ReadBitmapInfoHeader(ByteReader& reader); // reads biSize bytes, at least 40
 void WriteBitmapFileHeader(std::vector<std::uint8_t>& out, const BITMAPFILEHEADER& header);
 void WriteBitmapInfoHeader(std::vector<std::uint8_t>& out, const BITMAPINFOHEADER& header);
 
@@ -115,7 +115,7 @@ void WriteBitmapInfoHeader(std::vector<std::uint8_t>& out, const BITMAPINFOHEADE
 struct DibLayout
 {
     int Width = 0;
-    int Height = 0;  // always positive; TopDown says which way rows run
+    int Height = 0; // always positive; TopDown says which way rows run
     bool TopDown = false;
     int BitsPerPixel = 0;
     int RowBytes = 0;
@@ -129,7 +129,10 @@ struct DibLayout
     // Memory row of image row y (0 = top).
     int MemoryRow(int y) const { return TopDown ? y : Height - 1 - y; }
     // 32-bit BI_RGB rows are the drawing pixels themselves.
-    bool IsPlain32() const { return BitsPerPixel == 32 && RedMask == 0xFF0000 && GreenMask == 0xFF00 && BlueMask == 0xFF; }
+    bool IsPlain32() const
+    {
+        return BitsPerPixel == 32 && RedMask == 0xFF0000 && GreenMask == 0xFF00 && BlueMask == 0xFF;
+    }
 };
 
 // Validates a caller's header (and colour table for DIB_RGB_COLORS) and answers its layout, or

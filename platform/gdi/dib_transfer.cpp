@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 int Fail(DWORD error)
 {
@@ -65,7 +64,7 @@ int UnpackScans(const DibLayout& layout, const std::uint8_t* bits, int firstScan
     return topRow;
 }
 
-}  // namespace
+} // namespace
 
 int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage)
 {
@@ -131,7 +130,8 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, void* bits, BITMAP
     return count;
 }
 
-int SetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
+int SetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage)
 {
     (void)dc;
     BitmapObject* bitmap = FindBitmap(handle);
@@ -160,8 +160,8 @@ int SetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, const void* bits, 
     return count;
 }
 
-int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
+                      UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
 {
     DeviceContext* context = FindDC(dc);
     if (!context)
@@ -190,8 +190,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
             return count;
     }
     std::vector<std::uint32_t> pixels;
-    const int topRow = UnpackScans(*layout, static_cast<const std::uint8_t*>(bits), static_cast<int>(startScan),
-                                   count, pixels);
+    const int topRow = UnpackScans(*layout, static_cast<const std::uint8_t*>(bits),
+                                   static_cast<int>(startScan), count, pixels);
     const int sourceTop = layout->TopDown ? sourceY : layout->Height - sourceY - h;
     BlitSource source;
     source.View = PixelView{pixels.data(), layout->Width, count, layout->Width};
@@ -199,8 +199,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
     // Source rows relative to the unpacked block; BlitPixels keeps to the rows that exist.
     const TRect sourceRect{sourceX, sourceTop - topRow, sourceX + w, sourceTop - topRow + h};
     const TPoint corner = context->LogicalToDevice(TPoint{x, y});
-    BlitPixels(*context, TRect{corner.X, corner.Y, corner.X + w, corner.Y + h}, false, false, &source, sourceRect,
-               SRCCOPY);
+    BlitPixels(*context, TRect{corner.X, corner.Y, corner.X + w, corner.Y + h}, false, false, &source,
+               sourceRect, SRCCOPY);
     return count;
 }
 
@@ -225,8 +225,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
         call.Replay = [=](HDC target) {
             StretchDIBits(target, x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight,
                           copy ? copy->Bits.data() : nullptr,
-                          copy ? reinterpret_cast<const BITMAPINFO*>(copy->Info.data()) : nullptr, DIB_RGB_COLORS,
-                          rop);
+                          copy ? reinterpret_cast<const BITMAPINFO*>(copy->Info.data()) : nullptr,
+                          DIB_RGB_COLORS, rop);
         };
         recorder->Add(std::move(call));
         if (context->IsRecordingOnly())

@@ -21,12 +21,13 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
 // Writes scan lines [start, start + lines) of the DIB, which bits points at, into the bitmap.
 // A monochrome bitmap takes each pixel as black or white by its lightness. Answers the lines
 // written, 0 on failure.
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage);
 
 // Copies a width x height block of the DIB at (sourceX, sourceY) to the DC at (x, y), unscaled.
 // bits holds only scan lines [startScan, startScan + lines); rows outside them are not drawn.
-int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
+                      UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 
 // Scales a block of the DIB onto the DC with a ROP, under the DC's stretch mode; negative extents
 // mirror as in StretchBlt. Answers the number of source scan lines, 0 on failure.

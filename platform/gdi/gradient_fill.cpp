@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::uint32_t Channel(int from, int to, std::int64_t step, std::int64_t steps)
 {
@@ -20,8 +19,8 @@ std::uint32_t Channel(int from, int to, std::int64_t step, std::int64_t steps)
 
 std::uint32_t Interpolate(const TRIVERTEX& a, const TRIVERTEX& b, std::int64_t step, std::int64_t steps)
 {
-    return 0xFF000000u | Channel(a.Red, b.Red, step, steps) << 16 | Channel(a.Green, b.Green, step, steps) << 8 |
-           Channel(a.Blue, b.Blue, step, steps);
+    return 0xFF000000u | Channel(a.Red, b.Red, step, steps) << 16 |
+           Channel(a.Green, b.Green, step, steps) << 8 | Channel(a.Blue, b.Blue, step, steps);
 }
 
 void FillRectangle(DeviceContext& dc, const PixelView& view, TRIVERTEX a, TRIVERTEX b, bool horizontal,
@@ -40,7 +39,8 @@ void FillRectangle(DeviceContext& dc, const PixelView& view, TRIVERTEX a, TRIVER
         for (int y = clip.Top; y < clip.Bottom; ++y) {
             std::uint32_t* row = view.Row(y);
             for (int x = clip.Left; x < clip.Right; ++x) {
-                const std::uint32_t pixel = Interpolate(a, b, horizontal ? x - rect.Left : y - rect.Top, steps);
+                const std::uint32_t pixel =
+                    Interpolate(a, b, horizontal ? x - rect.Left : y - rect.Top, steps);
                 row[x] = monochrome ? (IsLightPixel(pixel) ? kMonoWhite : kMonoBlack) : pixel;
             }
         }
@@ -52,8 +52,8 @@ void FillTriangle(DeviceContext& dc, const PixelView& view, const TRIVERTEX& a, 
 {
     const TPoint p[3] = {dc.LogicalToDevice(TPoint{a.x, a.y}), dc.LogicalToDevice(TPoint{b.x, b.y}),
                          dc.LogicalToDevice(TPoint{c.x, c.y})};
-    const std::int64_t area = std::int64_t(p[1].X - p[0].X) * (p[2].Y - p[0].Y) -
-                              std::int64_t(p[2].X - p[0].X) * (p[1].Y - p[0].Y);
+    const std::int64_t area =
+        std::int64_t(p[1].X - p[0].X) * (p[2].Y - p[0].Y) - std::int64_t(p[2].X - p[0].X) * (p[1].Y - p[0].Y);
     if (area == 0)
         return;
     const TRect box{std::min({p[0].X, p[1].X, p[2].X}), std::min({p[0].Y, p[1].Y, p[2].Y}),
@@ -62,14 +62,16 @@ void FillTriangle(DeviceContext& dc, const PixelView& view, const TRIVERTEX& a, 
     // Pixel centres (doubled to stay in integers) inside the triangle, edges included, weighted by
     // the areas of the opposite sub-triangles.
     auto edge = [](const TPoint& s, const TPoint& e, std::int64_t x2, std::int64_t y2) {
-        return (std::int64_t(e.X) * 2 - s.X * 2) * (y2 - s.Y * 2) - (std::int64_t(e.Y) * 2 - s.Y * 2) * (x2 - s.X * 2);
+        return (std::int64_t(e.X) * 2 - s.X * 2) * (y2 - s.Y * 2) -
+               (std::int64_t(e.Y) * 2 - s.Y * 2) * (x2 - s.X * 2);
     };
     ForEachClipRect(dc, box, [&](const TRect& clip) {
         for (int y = clip.Top; y < clip.Bottom; ++y) {
             std::uint32_t* row = view.Row(y);
             for (int x = clip.Left; x < clip.Right; ++x) {
                 const std::int64_t x2 = 2 * std::int64_t(x) + 1, y2 = 2 * std::int64_t(y) + 1;
-                std::int64_t w[3] = {edge(p[1], p[2], x2, y2), edge(p[2], p[0], x2, y2), edge(p[0], p[1], x2, y2)};
+                std::int64_t w[3] = {edge(p[1], p[2], x2, y2), edge(p[2], p[0], x2, y2),
+                                     edge(p[0], p[1], x2, y2)};
                 if (area < 0)
                     for (std::int64_t& weight : w)
                         weight = -weight;
@@ -80,10 +82,13 @@ void FillTriangle(DeviceContext& dc, const PixelView& view, const TRIVERTEX& a, 
                 for (int channel = 0; channel < 3; ++channel) {
                     std::int64_t sum = 0;
                     for (int k = 0; k < 3; ++k) {
-                        const COLOR16 value = channel == 0 ? v[k]->Red : channel == 1 ? v[k]->Green : v[k]->Blue;
+                        const COLOR16 value = channel == 0   ? v[k]->Red
+                                              : channel == 1 ? v[k]->Green
+                                                             : v[k]->Blue;
                         sum += w[k] * value;
                     }
-                    pixel |= std::uint32_t(std::clamp<std::int64_t>(sum / total, 0, 0xFFFF) >> 8) << (16 - 8 * channel);
+                    pixel |= std::uint32_t(std::clamp<std::int64_t>(sum / total, 0, 0xFFFF) >> 8)
+                             << (16 - 8 * channel);
                 }
                 row[x] = monochrome ? (IsLightPixel(pixel) ? kMonoWhite : kMonoBlack) : pixel;
             }
@@ -91,7 +96,7 @@ void FillTriangle(DeviceContext& dc, const PixelView& view, const TRIVERTEX& a, 
     });
 }
 
-}  // namespace
+} // namespace
 
 BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount, ULONG mode)
 {
@@ -129,7 +134,8 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, UL
         auto vertexCopy = std::make_shared<std::vector<TRIVERTEX>>(vertices, vertices + vertexCount);
         auto meshCopy = std::make_shared<std::vector<ULONG>>(indices);
         call.Replay = [=](HDC target) {
-            GradientFill(target, vertexCopy->data(), ULONG(vertexCopy->size()), meshCopy->data(), meshCount, mode);
+            GradientFill(target, vertexCopy->data(), ULONG(vertexCopy->size()), meshCopy->data(), meshCount,
+                         mode);
         };
         recorder->Add(std::move(call));
         if (context->IsRecordingOnly())

@@ -8,7 +8,7 @@ struct TRIVERTEX
 {
     LONG x = 0;
     LONG y = 0;
-    COLOR16 Red = 0;  // 8.8 fixed point: the colour byte is the high byte
+    COLOR16 Red = 0; // 8.8 fixed point: the colour byte is the high byte
     COLOR16 Green = 0;
     COLOR16 Blue = 0;
     COLOR16 Alpha = 0;

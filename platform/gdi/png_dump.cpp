@@ -8,8 +8,7 @@
 
 #include <cairo.h>
 
-namespace
-{
+namespace {
 
 bool WritePng(const PixelView& view, const std::string& path, bool keepAlpha)
 {
@@ -37,7 +36,7 @@ bool WritePng(const PixelView& view, const std::string& path, bool keepAlpha)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool SaveSurfaceAsPng(HDC dc, const std::string& path, bool keepAlpha)
 {

@@ -6,7 +6,7 @@ void Rop3Row(BYTE code, const std::uint32_t* pattern, const std::uint32_t* sourc
              int count)
 {
     switch (code) {
-    case 0xAA:  // destination unchanged
+    case 0xAA: // destination unchanged
         return;
     case 0xCC:
         std::memmove(destination, source, std::size_t(count) * 4);

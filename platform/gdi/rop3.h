@@ -27,11 +27,23 @@ inline constexpr DWORD NOMIRRORBITMAP = 0x80000000;
 inline constexpr DWORD CAPTUREBLT = 0x40000000;
 
 // The truth table of a full ROP3 constant.
-constexpr BYTE Rop3Code(DWORD rop) { return BYTE((rop >> 16) & 0xFF); }
+constexpr BYTE Rop3Code(DWORD rop)
+{
+    return BYTE((rop >> 16) & 0xFF);
+}
 
-constexpr bool Rop3UsesPattern(BYTE code) { return ((code >> 4) ^ code) & 0x0F; }
-constexpr bool Rop3UsesSource(BYTE code) { return ((code >> 2) ^ code) & 0x33; }
-constexpr bool Rop3UsesDestination(BYTE code) { return ((code >> 1) ^ code) & 0x55; }
+constexpr bool Rop3UsesPattern(BYTE code)
+{
+    return ((code >> 4) ^ code) & 0x0F;
+}
+constexpr bool Rop3UsesSource(BYTE code)
+{
+    return ((code >> 2) ^ code) & 0x33;
+}
+constexpr bool Rop3UsesDestination(BYTE code)
+{
+    return ((code >> 1) ^ code) & 0x55;
+}
 
 // Evaluates code bitwise over whole 32-bit pixels, alpha byte included. Working on all 32 bits
 // keeps every XOR-based drawing exactly reversible and lets callers' black-and-white masks
@@ -39,14 +51,22 @@ constexpr bool Rop3UsesDestination(BYTE code) { return ((code >> 1) ^ code) & 0x
 constexpr std::uint32_t Rop3Apply(BYTE code, std::uint32_t p, std::uint32_t s, std::uint32_t d)
 {
     std::uint32_t r = 0;
-    if (code & 0x01) r |= ~p & ~s & ~d;
-    if (code & 0x02) r |= ~p & ~s & d;
-    if (code & 0x04) r |= ~p & s & ~d;
-    if (code & 0x08) r |= ~p & s & d;
-    if (code & 0x10) r |= p & ~s & ~d;
-    if (code & 0x20) r |= p & ~s & d;
-    if (code & 0x40) r |= p & s & ~d;
-    if (code & 0x80) r |= p & s & d;
+    if (code & 0x01)
+        r |= ~p & ~s & ~d;
+    if (code & 0x02)
+        r |= ~p & ~s & d;
+    if (code & 0x04)
+        r |= ~p & s & ~d;
+    if (code & 0x08)
+        r |= ~p & s & d;
+    if (code & 0x10)
+        r |= p & ~s & ~d;
+    if (code & 0x20)
+        r |= p & ~s & d;
+    if (code & 0x40)
+        r |= p & s & ~d;
+    if (code & 0x80)
+        r |= p & s & d;
     return r;
 }
 

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 constexpr int kWeightBits = 14;
 constexpr int kWeightOne = 1 << kWeightBits;
@@ -14,8 +13,8 @@ constexpr int kWeightOne = 1 << kWeightBits;
 // The source pixels and weights that make up one destination pixel along one axis.
 struct Tap
 {
-    int First = 0;              // first source index (relative to the source rectangle)
-    std::vector<int> Weights;   // kWeightOne in total
+    int First = 0;            // first source index (relative to the source rectangle)
+    std::vector<int> Weights; // kWeightOne in total
 };
 
 // Taps for destination index i of count, over sourceCount source pixels.
@@ -62,8 +61,8 @@ void SmoothTap(int i, int count, int sourceCount, Tap& tap)
     }
 }
 
-void StretchNearest(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY, int destWidth,
-                    int destHeight, const TRect& part, std::uint32_t* out, int outStride)
+void StretchNearest(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY,
+                    int destWidth, int destHeight, const TRect& part, std::uint32_t* out, int outStride)
 {
     const int sw = sourceRect.Width(), sh = sourceRect.Height();
     std::vector<int> columns(std::size_t(part.Width()));
@@ -80,8 +79,9 @@ void StretchNearest(const PixelView& source, const TRect& sourceRect, bool mirro
     }
 }
 
-void StretchSmooth(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY, int destWidth,
-                   int destHeight, const TRect& part, std::uint32_t* out, int outStride, StretchScratch& scratch)
+void StretchSmooth(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY,
+                   int destWidth, int destHeight, const TRect& part, std::uint32_t* out, int outStride,
+                   StretchScratch& scratch)
 {
     const int sw = sourceRect.Width(), sh = sourceRect.Height();
     const int partWidth = part.Width();
@@ -129,7 +129,8 @@ void StretchSmooth(const PixelView& source, const TRect& sourceRect, bool mirror
             }
             std::uint32_t pixel = 0;
             for (int c = 0; c < 4; ++c) {
-                const std::uint64_t v = (sum[c] + (std::uint64_t(1) << (2 * kWeightBits - 1))) >> (2 * kWeightBits);
+                const std::uint64_t v =
+                    (sum[c] + (std::uint64_t(1) << (2 * kWeightBits - 1))) >> (2 * kWeightBits);
                 pixel |= std::uint32_t(std::min<std::uint64_t>(v, 255)) << (8 * c);
             }
             target[x] = pixel;
@@ -137,21 +138,22 @@ void StretchSmooth(const PixelView& source, const TRect& sourceRect, bool mirror
     }
 }
 
-}  // namespace
+} // namespace
 
 StretchFilter StretchFilterForMode(int stretchMode)
 {
     return stretchMode == HALFTONE ? StretchFilter::Smooth : StretchFilter::Nearest;
 }
 
-void StretchPixels(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY, int destWidth,
-                   int destHeight, const TRect& part, StretchFilter filter, std::uint32_t* out, int outStride,
-                   StretchScratch& scratch)
+void StretchPixels(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY,
+                   int destWidth, int destHeight, const TRect& part, StretchFilter filter, std::uint32_t* out,
+                   int outStride, StretchScratch& scratch)
 {
     if (part.Width() <= 0 || part.Height() <= 0 || sourceRect.Width() <= 0 || sourceRect.Height() <= 0)
         return;
     if (filter == StretchFilter::Nearest)
         StretchNearest(source, sourceRect, mirrorX, mirrorY, destWidth, destHeight, part, out, outStride);
     else
-        StretchSmooth(source, sourceRect, mirrorX, mirrorY, destWidth, destHeight, part, out, outStride, scratch);
+        StretchSmooth(source, sourceRect, mirrorX, mirrorY, destWidth, destHeight, part, out, outStride,
+                      scratch);
 }

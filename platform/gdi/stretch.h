@@ -8,8 +8,8 @@
 
 enum class StretchFilter
 {
-    Nearest,  // one source pixel per destination pixel, chosen by its centre: exact and repeatable
-    Smooth,   // area average when shrinking, bilinear when enlarging; premultiplied channels
+    Nearest, // one source pixel per destination pixel, chosen by its centre: exact and repeatable
+    Smooth,  // area average when shrinking, bilinear when enlarging; premultiplied channels
 };
 
 // HALFTONE smooths; the other StretchBlt modes pick pixels.
@@ -30,6 +30,6 @@ struct StretchScratch
 {
     std::vector<std::uint32_t> Rows;
 };
-void StretchPixels(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY, int destWidth,
-                   int destHeight, const TRect& part, StretchFilter filter, std::uint32_t* out, int outStride,
-                   StretchScratch& scratch);
+void StretchPixels(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY,
+                   int destWidth, int destHeight, const TRect& part, StretchFilter filter, std::uint32_t* out,
+                   int outStride, StretchScratch& scratch);

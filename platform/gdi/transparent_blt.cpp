@@ -24,7 +24,8 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
         return FALSE;
     }
     const TPoint sourceCorner = sourceDC->LogicalToDevice(TPoint{sourceX, sourceY});
-    const TRect sourceRect{sourceCorner.X, sourceCorner.Y, sourceCorner.X + sourceWidth, sourceCorner.Y + sourceHeight};
+    const TRect sourceRect{sourceCorner.X, sourceCorner.Y, sourceCorner.X + sourceWidth,
+                           sourceCorner.Y + sourceHeight};
     if (RecordingDevice* recorder = destDC->Recorder()) {
         RecordedCall call;
         call.Function = "TransparentBlt";
@@ -33,7 +34,8 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
         call.Values = {sourceWidth, sourceHeight, long(transparent)};
         call.Replay = SnapshotSourceReplay(blitSource, sourceRect, sourceDC->State.BkColor, sourceCorner,
                                            [=](HDC target, HDC memory, int sx, int sy) {
-                                               TransparentBlt(target, x, y, width, height, memory, sx, sy, sourceWidth, sourceHeight, transparent);
+                                               TransparentBlt(target, x, y, width, height, memory, sx, sy,
+                                                              sourceWidth, sourceHeight, transparent);
                                            });
         recorder->Add(std::move(call));
         if (destDC->IsRecordingOnly())
@@ -41,9 +43,9 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
     }
     const TPoint corner = destDC->LogicalToDevice(TPoint{x, y});
     const std::uint32_t key = PixelFromColorRef(transparent) & 0x00FFFFFF;
-    CombinePixels(*destDC, TRect{corner.X, corner.Y, corner.X + width, corner.Y + height}, false, false, blitSource,
-                  sourceRect,
-                  StretchFilter::Nearest, [&](const std::uint32_t* s, std::uint32_t* d, int count, int, int) {
+    CombinePixels(*destDC, TRect{corner.X, corner.Y, corner.X + width, corner.Y + height}, false, false,
+                  blitSource, sourceRect, StretchFilter::Nearest,
+                  [&](const std::uint32_t* s, std::uint32_t* d, int count, int, int) {
                       for (int i = 0; i < count; ++i)
                           if ((s[i] & 0x00FFFFFF) != key)
                               d[i] = s[i];

@@ -20,7 +20,14 @@ TEST(AlphaBlendFormula, Div255RoundsToNearest)
 
 TEST(AlphaBlendFormula, PixelsFollowTheWrittenFormula)
 {
-    struct Case { std::uint32_t source, dest; BYTE constant; bool sourceAlpha; std::uint32_t expected; const char* what; };
+    struct Case
+    {
+        std::uint32_t source, dest;
+        BYTE constant;
+        bool sourceAlpha;
+        std::uint32_t expected;
+        const char* what;
+    };
     const Case cases[] = {
         {0xFF102030, 0xFFFFFFFF, 255, true, 0xFF102030, "opaque source replaces"},
         {0x00000000, 0xFF405060, 255, true, 0xFF405060, "empty source keeps"},
@@ -56,7 +63,7 @@ TEST_F(AlphaBlending, RefusesBadRequests)
     BLENDFUNCTION badOp = blend;
     badOp.BlendOp = 1;
     EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, -2, 2, source.DC(), 0, 0, 2, 2, blend));
-    EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, 2, 2, source.DC(), 1, 0, 2, 2, blend));  // past the source
+    EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, 2, 2, source.DC(), 1, 0, 2, 2, blend)); // past the source
     EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, 2, 2, source.DC(), 0, 0, 2, 2, badOp));
     EXPECT_FALSE(AlphaBlend(dest.DC(), 0, 0, 2, 2, nullptr, 0, 0, 2, 2, blend));
 }
@@ -65,7 +72,8 @@ TEST_F(AlphaBlending, IsFoundThroughTheLibraryTable)
 {
     HMODULE library = LoadLibrary("msimg32.dll");
     ASSERT_NE(library, nullptr);
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, "AlphaBlend")), reinterpret_cast<void*>(&AlphaBlend));
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, "AlphaBlend")),
+              reinterpret_cast<void*>(&AlphaBlend));
     EXPECT_NE(GetProcAddress(library, "GradientFill"), nullptr);
     EXPECT_NE(GetProcAddress(library, "TransparentBlt"), nullptr);
     FreeLibrary(library);

@@ -13,15 +13,17 @@ class Rotation : public GdiBitsTest
 TEST_F(Rotation, QuarterAndHalfTurnsWithAndWithoutMirror)
 {
     const Rows picture = {"rgb", "y#."};
-    struct Case { int angle; bool mirror; Rows expected; };
+    struct Case
+    {
+        int angle;
+        bool mirror;
+        Rows expected;
+    };
     const Case cases[] = {
-        {0, false, {"rgb", "y#."}},
-        {0, true, {"y#.", "rgb"}},
-        {1, false, {"b.", "g#", "ry"}},  // counter-clockwise
-        {1, true, {"ry", "g#", "b."}},
-        {2, false, {"yr", "#g", ".b"}},  // clockwise
-        {2, true, {".b", "#g", "yr"}},
-        {3, false, {".#y", "bgr"}},
+        {0, false, {"rgb", "y#."}},     {0, true, {"y#.", "rgb"}},
+        {1, false, {"b.", "g#", "ry"}},                                 // counter-clockwise
+        {1, true, {"ry", "g#", "b."}},  {2, false, {"yr", "#g", ".b"}}, // clockwise
+        {2, true, {".b", "#g", "yr"}},  {3, false, {".#y", "bgr"}},
         {3, true, {"bgr", ".#y"}},
     };
     for (const Case& c : cases) {

@@ -16,8 +16,7 @@ class Bitmaps : public GdiBitsTest
 {
 };
 
-namespace
-{
+namespace {
 
 // A BITMAPINFO with room for a full colour table.
 struct InfoBuffer
@@ -39,7 +38,7 @@ struct InfoBuffer
     std::vector<std::uint8_t> Bytes;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Bitmaps, MonochromeBitmapsReadWordPaddedTopDownRows)
 {
@@ -60,7 +59,7 @@ TEST_F(Bitmaps, MonochromeBitmapsReadWordPaddedTopDownRows)
     EXPECT_EQ(back[0], 0xC0);
     EXPECT_EQ(back[1], 0x40);
     EXPECT_EQ(back[2], 0x3F);
-    EXPECT_EQ(back[3], 0xC0);  // only the ten real pixels come back
+    EXPECT_EQ(back[3], 0xC0); // only the ten real pixels come back
     DeleteObject(bitmap);
 }
 
@@ -74,7 +73,8 @@ TEST_F(Bitmaps, DrawingOnAMonochromeBitmapKeepsOnlyBlackAndWhite)
         SelectObject(mono.DC(), GetStockObject(WHITE_BRUSH));
         DeleteObject(brush);
         const char expected = IsLightPixel(PixelFromColorRef(colour)) ? '.' : '#';
-        EXPECT_EQ(mono.Picture(), (Rows{std::string(4, expected), std::string(4, expected)})) << std::hex << colour;
+        EXPECT_EQ(mono.Picture(), (Rows{std::string(4, expected), std::string(4, expected)}))
+            << std::hex << colour;
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(Bitmaps, ChangingTheColourTableRecoloursTheIndices)
     InfoBuffer buffer(2, 1, 1, {{0, 0, 0, 0}, {255, 255, 255, 0}});
     void* bits = nullptr;
     HBITMAP section = CreateDIBSection(nullptr, buffer.Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
-    static_cast<std::uint8_t*>(bits)[0] = 0x40;  // pixel 1 is index 1
+    static_cast<std::uint8_t*>(bits)[0] = 0x40; // pixel 1 is index 1
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, section);
     const RGBQUAD blueGreen[2] = {{255, 0, 0, 0}, {0, 255, 0, 0}};
@@ -221,7 +221,7 @@ TEST_F(Bitmaps, ChangingTheColourTableRecoloursTheIndices)
     BitBlt(check.DC(), 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
     EXPECT_EQ(check.Picture(), (Rows{"bg"}));
     SelectObject(dc, old);
-    EXPECT_EQ(SetDIBColorTable(dc, 0, 2, blueGreen), 0u);  // no DIB section selected
+    EXPECT_EQ(SetDIBColorTable(dc, 0, 2, blueGreen), 0u); // no DIB section selected
     DeleteDC(dc);
     DeleteObject(section);
 }

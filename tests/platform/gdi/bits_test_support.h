@@ -120,7 +120,9 @@ public:
         for (int y = 0; y < FHeight; ++y) {
             std::string row;
             for (int x = 0; x < FWidth; ++x)
-                row += bitmap->View().At(x, y) == kMonoWhite ? '.' : bitmap->View().At(x, y) == kMonoBlack ? '#' : '?';
+                row += bitmap->View().At(x, y) == kMonoWhite   ? '.'
+                       : bitmap->View().At(x, y) == kMonoBlack ? '#'
+                                                               : '?';
             rows.push_back(row);
         }
         return rows;

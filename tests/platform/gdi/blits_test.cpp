@@ -20,7 +20,7 @@ TEST_F(Blits, CopyHonoursOriginsClipAndExclusiveEdges)
     source.Paint({"rgby", "rgby", "rgby"});
     dest.Paint({"......", "......", "......", "......", "......"});
     SetViewportOrgEx(dest.DC(), 1, 1, nullptr);
-    IntersectClipRect(dest.DC(), 0, 0, 3, 10);  // logical, so device columns 1..3
+    IntersectClipRect(dest.DC(), 0, 0, 3, 10); // logical, so device columns 1..3
     EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 2, source.DC(), 0, 1, SRCCOPY));
     EXPECT_EQ(dest.Picture(), (Rows{"......", ".rgb..", ".rgb..", "......", "......"}));
 }
@@ -30,7 +30,7 @@ TEST_F(Blits, ColourToMonochromeTakesTheSourceBackgroundAsWhite)
     BitsCanvas source(4, 2);
     source.Paint({"ryr.", "#ryb"});
     MonoCanvas mask({"....", "...."});
-    SetBkColor(source.DC(), 0x0000FF);  // red
+    SetBkColor(source.DC(), 0x0000FF); // red
     EXPECT_TRUE(BitBlt(mask.DC(), 0, 0, 4, 2, source.DC(), 0, 0, SRCCOPY));
     EXPECT_EQ(mask.Picture(), (Rows{".#.#", "#.##"}));
 }
@@ -39,8 +39,8 @@ TEST_F(Blits, MonochromeToColourUsesTheDestinationTextAndBackground)
 {
     MonoCanvas mask({"#..#", ".##."});
     BitsCanvas dest(4, 2);
-    SetTextColor(dest.DC(), 0x00FF00);  // 0 bits: green
-    SetBkColor(dest.DC(), 0xFF0000);    // 1 bits: blue
+    SetTextColor(dest.DC(), 0x00FF00); // 0 bits: green
+    SetBkColor(dest.DC(), 0xFF0000);   // 1 bits: blue
     EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 2, mask.DC(), 0, 0, SRCCOPY));
     EXPECT_EQ(dest.Picture(), (Rows{"gbbg", "bggb"}));
 }
@@ -78,7 +78,7 @@ TEST_F(Blits, InvertingTwiceRestoresEveryPixelExactly)
 {
     BitsCanvas canvas(3, 2);
     canvas.Paint({"r#.", "gbo"});
-    canvas.At(2, 1) = 0x40102030;  // translucent too
+    canvas.At(2, 1) = 0x40102030; // translucent too
     const Rows before = canvas.Picture();
     const std::uint32_t translucent = canvas.At(2, 1);
     HBRUSH brush = CreateSolidBrush(0x336699);
@@ -136,7 +136,13 @@ TEST_F(Blits, UnscaledCopyDrawsOnlyWhereTheSourceExists)
 TEST_F(Blits, StretchPicksTheSourcePixelUnderEachCentre)
 {
     // A negative extent runs back from its corner: x + width + 1 .. x.
-    struct Case { Rows source; int x, y, width, height, sourceX, sourceWidth; Rows expected; const char* what; };
+    struct Case
+    {
+        Rows source;
+        int x, y, width, height, sourceX, sourceWidth;
+        Rows expected;
+        const char* what;
+    };
     const Case cases[] = {
         {{"rgb"}, 0, 0, 6, 2, 0, 3, {"rrggbb", "rrggbb"}, "enlarged"},
         {{"rrggyy", "rrggyy"}, 0, 0, 3, 1, 0, 6, {"rgy"}, "shrunk"},
@@ -149,8 +155,8 @@ TEST_F(Blits, StretchPicksTheSourcePixelUnderEachCentre)
         BitsCanvas source(int(c.source[0].size()), int(c.source.size()));
         BitsCanvas dest(int(c.expected[0].size()), int(c.expected.size()));
         source.Paint(c.source);
-        EXPECT_TRUE(StretchBlt(dest.DC(), c.x, c.y, c.width, c.height, source.DC(), c.sourceX, 0, c.sourceWidth,
-                               int(c.source.size()), SRCCOPY));
+        EXPECT_TRUE(StretchBlt(dest.DC(), c.x, c.y, c.width, c.height, source.DC(), c.sourceX, 0,
+                               c.sourceWidth, int(c.source.size()), SRCCOPY));
         EXPECT_EQ(dest.Picture(), c.expected) << c.what;
     }
 }
@@ -203,7 +209,7 @@ TEST_F(Blits, MaskBltChoosesTheRopByTheMask)
     source.Paint({"rgb"});
     dest.Paint({"yyy"});
     HBITMAP mask = CreateBitmap(3, 1, 1, 1, nullptr);
-    const std::uint8_t bits[2] = {0xA0, 0};  // white, black, white
+    const std::uint8_t bits[2] = {0xA0, 0}; // white, black, white
     SetBitmapBits(mask, 2, bits);
     const DWORD rop = MAKEROP4(SRCCOPY, 0x00AA0029);
     EXPECT_TRUE(MaskBlt(dest.DC(), 0, 0, 3, 1, source.DC(), 0, 0, mask, 0, 0, rop));

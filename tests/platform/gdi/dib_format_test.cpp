@@ -4,8 +4,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 
 BITMAPINFOHEADER Header(LONG width, LONG height, WORD bits, DWORD compression = BI_RGB)
 {
@@ -22,13 +21,16 @@ BITMAPINFOHEADER Header(LONG width, LONG height, WORD bits, DWORD compression = 
 const RGBQUAD kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
 const DWORD kMasks565[3] = {0xF800, 0x07E0, 0x001F};
 
-}  // namespace
+} // namespace
 
 TEST(DibFormat, RowsArePaddedToFourBytes)
 {
-    struct Case { int width, bits, bytes; };
-    const Case cases[] = {{1, 1, 4}, {32, 1, 4}, {33, 1, 8}, {5, 4, 4}, {9, 4, 8}, {5, 8, 8},
-                          {3, 16, 8}, {3, 24, 12}, {1, 24, 4}, {3, 32, 12}};
+    struct Case
+    {
+        int width, bits, bytes;
+    };
+    const Case cases[] = {{1, 1, 4}, {32, 1, 4}, {33, 1, 8},  {5, 4, 4},  {9, 4, 8},
+                          {5, 8, 8}, {3, 16, 8}, {3, 24, 12}, {1, 24, 4}, {3, 32, 12}};
     for (const Case& c : cases)
         EXPECT_EQ(DibRowBytes(c.width, c.bits), c.bytes) << c.width << "x" << c.bits;
 }
@@ -49,7 +51,7 @@ TEST(DibFormat, HeadersAreWrittenAndReadFieldByField)
     EXPECT_EQ(bytes[1], 'M');
     WriteBitmapInfoHeader(bytes, header);
     ASSERT_EQ(bytes.size(), kBitmapFileHeaderSize + kBitmapInfoHeaderSize);
-    EXPECT_EQ(bytes[14 + 8], 0xEC);  // biHeight -20, little-endian two's complement
+    EXPECT_EQ(bytes[14 + 8], 0xEC); // biHeight -20, little-endian two's complement
     EXPECT_EQ(bytes[14 + 11], 0xFF);
 
     ByteReader reader(bytes);
@@ -72,14 +74,20 @@ TEST(DibFormat, ShortOrUndersizedHeadersAreReadErrors)
     std::vector<std::uint8_t> shortBytes(bytes.begin(), bytes.begin() + 39);
     ByteReader shortReader(shortBytes);
     EXPECT_THROW(ReadBitmapInfoHeader(shortReader), EReadError);
-    bytes[0] = 12;  // an old 12-byte core header is not one we read
+    bytes[0] = 12; // an old 12-byte core header is not one we read
     ByteReader coreReader(bytes);
     EXPECT_THROW(ReadBitmapInfoHeader(coreReader), EReadError);
 }
 
 TEST(DibFormat, MalformedLayoutsAreRefused)
 {
-    struct Case { BITMAPINFOHEADER header; bool withColours; bool withMasks; const char* what; };
+    struct Case
+    {
+        BITMAPINFOHEADER header;
+        bool withColours;
+        bool withMasks;
+        const char* what;
+    };
     BITMAPINFOHEADER planes = Header(4, 4, 32);
     planes.biPlanes = 2;
     const DWORD gappy[3] = {0xF0F000, 0xFF00, 0xFF};
@@ -97,9 +105,11 @@ TEST(DibFormat, MalformedLayoutsAreRefused)
         {planes, false, false, "two planes"},
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(DescribeDib(c.header, c.withColours ? std::span<const RGBQUAD>(kBlackWhite) : std::span<const RGBQUAD>(),
-                                 c.withMasks ? std::span<const DWORD>(kMasks565) : std::span<const DWORD>())
-                         .has_value())
+        EXPECT_FALSE(
+            DescribeDib(c.header,
+                        c.withColours ? std::span<const RGBQUAD>(kBlackWhite) : std::span<const RGBQUAD>(),
+                        c.withMasks ? std::span<const DWORD>(kMasks565) : std::span<const DWORD>())
+                .has_value())
             << c.what;
     EXPECT_FALSE(DescribeDib(Header(4, 4, 32, BI_BITFIELDS), {}, gappy).has_value()) << "mask with a gap";
     BITMAPINFO info{};
@@ -111,15 +121,20 @@ TEST(DibFormat, MalformedLayoutsAreRefused)
 TEST(DibFormat, IndexedRowsUnpackMostSignificantBitsFirst)
 {
     const RGBQUAD colours[256] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}};
-    struct Case { WORD bits; std::vector<std::uint8_t> row; std::vector<std::uint32_t> pixels; };
+    struct Case
+    {
+        WORD bits;
+        std::vector<std::uint8_t> row;
+        std::vector<std::uint32_t> pixels;
+    };
     const Case cases[] = {
         {1, {0xA0, 0, 0, 0}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000}},
         {4, {0x21, 0x30, 0, 0}, {0xFFFF0000, 0xFFFFFFFF, 0xFF00FF00, 0xFF000000}},
         {8, {3, 2, 1, 0}, {0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF000000}},
     };
     for (const Case& c : cases) {
-        std::optional<DibLayout> layout =
-            DescribeDib(Header(4, 1, c.bits), std::span<const RGBQUAD>(colours, std::size_t(1) << c.bits), {});
+        std::optional<DibLayout> layout = DescribeDib(
+            Header(4, 1, c.bits), std::span<const RGBQUAD>(colours, std::size_t(1) << c.bits), {});
         ASSERT_TRUE(layout);
         std::vector<std::uint32_t> pixels(4);
         UnpackDibRow(*layout, c.row.data(), pixels.data());
@@ -135,8 +150,8 @@ TEST(DibFormat, MaskedDepthsWidenChannelsToFullRange)
     std::optional<DibLayout> rgb555 = DescribeDib(Header(3, 1, 16), {}, {});
     std::optional<DibLayout> rgb565 = DescribeDib(Header(3, 1, 16, BI_BITFIELDS), {}, kMasks565);
     ASSERT_TRUE(rgb555 && rgb565);
-    const std::uint8_t row555[8] = {0xFF, 0x7F, 0x00, 0x7C, 0x10, 0x42};  // white, red, 16/31 grey
-    const std::uint8_t row565[8] = {0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07};  // white, red, green
+    const std::uint8_t row555[8] = {0xFF, 0x7F, 0x00, 0x7C, 0x10, 0x42}; // white, red, 16/31 grey
+    const std::uint8_t row565[8] = {0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07}; // white, red, green
     std::uint32_t pixels[3];
     UnpackDibRow(*rgb555, row555, pixels);
     EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
@@ -165,9 +180,9 @@ TEST(DibFormat, ThirtyTwoBitRowsKeepTheAlphaByte)
 TEST(DibFormat, PackingToAPalettePicksTheNearestColour)
 {
     const std::span<const std::uint32_t> vga = DefaultPalette(4);
-    EXPECT_EQ(NearestPaletteIndex(vga, 0xFFFE0101), 9);   // almost red
-    EXPECT_EQ(NearestPaletteIndex(vga, 0xFFC8C8C8), 7);   // light grey
+    EXPECT_EQ(NearestPaletteIndex(vga, 0xFFFE0101), 9); // almost red
+    EXPECT_EQ(NearestPaletteIndex(vga, 0xFFC8C8C8), 7); // light grey
     EXPECT_EQ(NearestPaletteIndex(vga, 0xFF101010), 0);
     EXPECT_EQ(DefaultPalette(8).size(), 256u);
-    EXPECT_EQ(DefaultPalette(8)[16 + 215], 0xFFFFFFFFu);  // the cube ends in white
+    EXPECT_EQ(DefaultPalette(8)[16 + 215], 0xFFFFFFFFu); // the cube ends in white
 }

@@ -13,8 +13,7 @@ class DibTransfer : public GdiBitsTest
 {
 };
 
-namespace
-{
+namespace {
 
 struct InfoBuffer
 {
@@ -31,7 +30,7 @@ struct InfoBuffer
     std::vector<std::uint8_t> Bytes;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DibTransfer, EveryDepthRoundTripsBothWays)
 {
@@ -45,10 +44,12 @@ TEST_F(DibTransfer, EveryDepthRoundTripsBothWays)
             source.Paint(picture);
             InfoBuffer buffer(5, topDown ? -3 : 3, depth);
             std::vector<std::uint8_t> bits(std::size_t(DibRowBytes(5, depth)) * 3);
-            ASSERT_EQ(GetDIBits(source.DC(), source.Bitmap(), 0, 3, bits.data(), buffer.Info(), DIB_RGB_COLORS), 3)
+            ASSERT_EQ(
+                GetDIBits(source.DC(), source.Bitmap(), 0, 3, bits.data(), buffer.Info(), DIB_RGB_COLORS), 3)
                 << depth;
             EXPECT_EQ(buffer.Info()->bmiHeader.biSizeImage, bits.size());
-            ASSERT_EQ(SetDIBits(dest.DC(), dest.Bitmap(), 0, 3, bits.data(), buffer.Info(), DIB_RGB_COLORS), 3)
+            ASSERT_EQ(SetDIBits(dest.DC(), dest.Bitmap(), 0, 3, bits.data(), buffer.Info(), DIB_RGB_COLORS),
+                      3)
                 << depth;
             EXPECT_EQ(dest.Picture(), picture) << depth << " bits, top-down " << topDown;
         }
@@ -98,10 +99,12 @@ TEST_F(DibTransfer, StretchDibitsDrawsABottomUpDibUpright)
     BitsCanvas canvas(4, 3);
     canvas.Paint({"....", "....", "...."});
     SetStretchBltMode(canvas.DC(), COLORONCOLOR);
-    EXPECT_EQ(StretchDIBits(canvas.DC(), 0, 0, 4, 2, 0, 0, 2, 2, bits, buffer.Info(), DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(
+        StretchDIBits(canvas.DC(), 0, 0, 4, 2, 0, 0, 2, 2, bits, buffer.Info(), DIB_RGB_COLORS, SRCCOPY), 2);
     EXPECT_EQ(canvas.Picture(), (Rows{"rryy", "bbgg", "...."}));
     // The source y is measured from the bottom: row 1 from the bottom is the top row.
-    EXPECT_NE(StretchDIBits(canvas.DC(), 0, 2, 2, 1, 0, 1, 2, 1, bits, buffer.Info(), DIB_RGB_COLORS, SRCCOPY), 0);
+    EXPECT_NE(
+        StretchDIBits(canvas.DC(), 0, 2, 2, 1, 0, 1, 2, 1, bits, buffer.Info(), DIB_RGB_COLORS, SRCCOPY), 0);
     EXPECT_EQ(canvas.Picture(), (Rows{"rryy", "bbgg", "ry.."}));
 }
 
@@ -120,7 +123,7 @@ TEST_F(DibTransfer, SetDibitsToDeviceDrawsOnlyTheScanLinesGiven)
 TEST_F(DibTransfer, CreateDibitmapInitialisesACompatibleBitmap)
 {
     InfoBuffer buffer(2, -1, 24);
-    const std::uint8_t bits[8] = {0, 0, 255, 255, 0, 0};  // red, blue
+    const std::uint8_t bits[8] = {0, 0, 255, 255, 0, 0}; // red, blue
     HBITMAP bitmap =
         CreateDIBitmap(nullptr, &buffer.Info()->bmiHeader, CBM_INIT, bits, buffer.Info(), DIB_RGB_COLORS);
     ASSERT_NE(bitmap, nullptr);
@@ -134,6 +137,7 @@ TEST_F(DibTransfer, CreateDibitmapInitialisesACompatibleBitmap)
     EXPECT_EQ(check.Picture(), (Rows{"rb"}));
     DeleteObject(bitmap);
     buffer.Info()->bmiHeader.biBitCount = 7;
-    EXPECT_EQ(CreateDIBitmap(nullptr, &buffer.Info()->bmiHeader, CBM_INIT, bits, buffer.Info(), DIB_RGB_COLORS),
-              nullptr);
+    EXPECT_EQ(
+        CreateDIBitmap(nullptr, &buffer.Info()->bmiHeader, CBM_INIT, bits, buffer.Info(), DIB_RGB_COLORS),
+        nullptr);
 }

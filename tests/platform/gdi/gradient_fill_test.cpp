@@ -14,7 +14,8 @@ TEST_F(Gradients, RectanglesRunFromTheFirstColourInEqualSteps)
         const bool horizontal = mode == GRADIENT_FILL_RECT_H;
         BitsCanvas canvas(horizontal ? 4 : 1, horizontal ? 1 : 4);
         // Given lower-right first: colours follow their vertices.
-        TRIVERTEX vertices[2] = {{horizontal ? 4 : 1, horizontal ? 1 : 4, 0xFF00, 0, 0, 0}, {0, 0, 0, 0, 0xFF00, 0}};
+        TRIVERTEX vertices[2] = {{horizontal ? 4 : 1, horizontal ? 1 : 4, 0xFF00, 0, 0, 0},
+                                 {0, 0, 0, 0, 0xFF00, 0}};
         GRADIENT_RECT rect{0, 1};
         ASSERT_TRUE(GradientFill(canvas.DC(), vertices, 2, &rect, 1, mode));
         const std::uint32_t expected[4] = {0xFF0000FF, 0xFF3F00BF, 0xFF7F007F, 0xFFBF003F};
@@ -31,8 +32,8 @@ TEST_F(Gradients, TrianglesInterpolateBetweenCorners)
     GRADIENT_TRIANGLE triangle{0, 1, 2};
     ASSERT_TRUE(GradientFill(canvas.DC(), vertices, 3, &triangle, 1, GRADIENT_FILL_TRIANGLE));
     EXPECT_EQ(canvas.At(0, 0), 0xFFFF0000u);
-    EXPECT_EQ(canvas.At(3, 4), 0xFFFF0000u);  // centre inside
-    EXPECT_EQ(canvas.At(8, 8), 0xFFFFFFFFu);  // outside the triangle
+    EXPECT_EQ(canvas.At(3, 4), 0xFFFF0000u); // centre inside
+    EXPECT_EQ(canvas.At(8, 8), 0xFFFFFFFFu); // outside the triangle
 }
 
 TEST_F(Gradients, BadMeshesFail)

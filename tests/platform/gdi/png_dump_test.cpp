@@ -12,8 +12,7 @@ class PngDump : public GdiBitsTest
 {
 };
 
-namespace
-{
+namespace {
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
 {
@@ -26,7 +25,7 @@ std::uint32_t BigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at)
     return std::uint32_t(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(PngDump, WritesThePixelsOfADcAndOfABitmap)
 {
@@ -40,14 +39,14 @@ TEST_F(PngDump, WritesThePixelsOfADcAndOfABitmap)
     ASSERT_GE(dc.size(), 33u);
     const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_TRUE(std::equal(signature, signature + 8, dc.begin()));
-    EXPECT_EQ(BigEndian(dc, 16), 3u);  // IHDR width
-    EXPECT_EQ(BigEndian(dc, 20), 2u);  // IHDR height
-    EXPECT_EQ(dc[25], 2);              // colour type: RGB, opaque as a screen shows it
+    EXPECT_EQ(BigEndian(dc, 16), 3u); // IHDR width
+    EXPECT_EQ(BigEndian(dc, 20), 2u); // IHDR height
+    EXPECT_EQ(dc[25], 2);             // colour type: RGB, opaque as a screen shows it
     EXPECT_EQ(ReadFile(folder / "bitmap.png"), dc);
 
-    canvas.At(2, 1) = 0x80808080;  // translucent: only an alpha dump keeps the alpha
+    canvas.At(2, 1) = 0x80808080; // translucent: only an alpha dump keeps the alpha
     ASSERT_TRUE(SaveSurfaceAsPng(canvas.Bitmap(), (folder / "alpha.png").string(), /*keepAlpha=*/true));
-    EXPECT_EQ(ReadFile(folder / "alpha.png")[25], 6);  // RGBA
+    EXPECT_EQ(ReadFile(folder / "alpha.png")[25], 6); // RGBA
 
     // Different pixels give a different file.
     canvas.Paint({"ggg"});

@@ -19,7 +19,12 @@ TEST(Rop3, EveryCodeFollowsItsTruthTable)
 TEST(Rop3, NamedCodesMeanWhatTheySay)
 {
     using Fn = std::function<std::uint32_t(std::uint32_t, std::uint32_t, std::uint32_t)>;
-    struct Case { DWORD rop; Fn fn; const char* name; };
+    struct Case
+    {
+        DWORD rop;
+        Fn fn;
+        const char* name;
+    };
     const Case cases[] = {
         {SRCCOPY, [](auto, auto s, auto) { return s; }, "SRCCOPY"},
         {SRCPAINT, [](auto, auto s, auto d) { return s | d; }, "SRCPAINT"},
@@ -47,9 +52,13 @@ TEST(Rop3, NamedCodesMeanWhatTheySay)
 
 TEST(Rop3, OperandUseIsReadFromTheTable)
 {
-    struct Case { DWORD rop; bool p, s, d; };
+    struct Case
+    {
+        DWORD rop;
+        bool p, s, d;
+    };
     const Case cases[] = {
-        {SRCCOPY, false, true, false}, {PATCOPY, true, false, false}, {DSTINVERT, false, false, true},
+        {SRCCOPY, false, true, false},    {PATCOPY, true, false, false},  {DSTINVERT, false, false, true},
         {BLACKNESS, false, false, false}, {0x00B8074A, true, true, true}, {SRCAND, false, true, true},
     };
     for (const Case& c : cases) {

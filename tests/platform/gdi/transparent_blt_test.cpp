@@ -13,11 +13,15 @@ class TransparentCopy : public GdiBitsTest
 TEST_F(TransparentCopy, KeyColourPixelsLeaveTheDestination)
 {
     // The key colours callers use: olive, magenta and white.
-    struct Case { COLORREF key; Rows expected; };
+    struct Case
+    {
+        COLORREF key;
+        Rows expected;
+    };
     const Case cases[] = {
         {0x008080, {"rrmm..", "rrmm.."}},
         {0xFF00FF, {"rryyoo", "rryyoo"}},
-        {0xFFFFFF, {"rrmmoo", "rrmmoo"}},  // absent from the source: all of it is copied
+        {0xFFFFFF, {"rrmmoo", "rrmmoo"}}, // absent from the source: all of it is copied
     };
     for (const Case& c : cases) {
         BitsCanvas source(3, 1), dest(6, 2);
