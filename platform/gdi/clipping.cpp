@@ -26,11 +26,11 @@ Region WholeArea(DeviceContext& dc)
 // The area drawing may reach: the clip within the target.
 Region DrawableArea(DeviceContext& dc)
 {
-    if (!dc.State.Clip)
+    if (!dc.State.Clip && dc.GetKind() == DeviceContext::Kind::Recording)
         return WholeArea(dc);
     if (dc.GetKind() == DeviceContext::Kind::Recording)
         return *dc.State.Clip;
-    return Region::Combine(*dc.State.Clip, Region(dc.TargetBounds()), RGN_AND);
+    return dc.DrawableRegion();
 }
 
 int Complexity(DeviceContext& dc)

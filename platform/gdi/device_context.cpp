@@ -159,6 +159,19 @@ TRect DeviceContext::TargetBounds()
     return target ? TRect{0, 0, target->Width(), target->Height()} : TRect{};
 }
 
+Region DeviceContext::DrawableRegion()
+{
+    DrawingTarget* target = Target();
+    if (!target)
+        return {};
+    Region area(TRect{0, 0, target->Width(), target->Height()});
+    if (State.Clip)
+        area = Region::Combine(area, *State.Clip, RGN_AND);
+    if (const Region* visible = target->VisibleRegion())
+        area = Region::Combine(area, *visible, RGN_AND);
+    return area;
+}
+
 HGDIOBJ DeviceContext::Select(HGDIOBJ& slot, HGDIOBJ handle)
 {
     const HGDIOBJ old = slot;

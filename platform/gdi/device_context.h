@@ -213,6 +213,9 @@ public:
     BitmapObject* SelectedBitmap() const;
     // The target's size as a device rectangle {0, 0, w, h}; empty without a target.
     TRect TargetBounds();
+    // Where drawing may reach, in device pixels: the target within the clip and the target's
+    // visible region. The same pixels ForEachClipRect visits, as one region for point lookups.
+    Region DrawableRegion();
 
     // Logical to device: MM_TEXT, so only the two origins move points.
     TPoint LogicalToDevice(const TPoint& point) const

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -47,14 +48,6 @@ bool IsDashOn(const DashPattern& pattern, long long index)
         position -= pattern.Lengths[i];
     }
     return true;
-}
-
-// The disk a round pen leaves at a pixel.
-Region Dot(TPoint p, int width, const TRect& limit)
-{
-    const int left = p.X - (width - 1) / 2;
-    const int top = p.Y - (width - 1) / 2;
-    return EllipseRegion({left, top, left + width, top + width}, limit);
 }
 
 DeviceContext* DrawingDC(HDC handle)
@@ -103,12 +96,47 @@ PenInfo CurrentPen(const DeviceContext& dc)
     return info;
 }
 
+namespace
+{
+
+// Adds a polygon turned counter-clockwise on screen, so that with WINDING all pieces of a stroke
+// add up to their union in one scan.
+void AddOriented(std::vector<std::vector<PointF>>& pieces, std::vector<PointF> polygon)
+{
+    double area = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const PointF& p = polygon[i];
+        const PointF& q = polygon[(i + 1) % polygon.size()];
+        area += p.X * q.Y - q.X * p.Y;
+    }
+    if (area < 0)
+        std::reverse(polygon.begin(), polygon.end());
+    pieces.push_back(std::move(polygon));
+}
+
+// The disc a round pen leaves at a pixel, as a polygon close enough that it covers the same pixel
+// centres as the true circle at the widths pens have.
+std::vector<PointF> DiscPolygon(TPoint p, double radius)
+{
+    const int sides = std::clamp(static_cast<int>(radius * 8), 16, 64);
+    // Circumscribed slightly so the polygon's flats do not cut centres on the circle.
+    const double r = radius / std::cos(std::numbers::pi / sides);
+    std::vector<PointF> polygon;
+    polygon.reserve(sides);
+    for (int i = 0; i < sides; ++i) {
+        const double angle = 2 * std::numbers::pi * (i + 0.5) / sides;
+        polygon.push_back({p.X + 0.5 + r * std::cos(angle), p.Y + 0.5 + r * std::sin(angle)});
+    }
+    return polygon;
+}
+
+}  // namespace
+
 Region StrokeRegion(const std::vector<TPoint>& points, bool closed, const PenInfo& pen, const TRect& limit)
 {
     const int width = pen.Width;
     const double half = width / 2.0;
-    std::vector<TRect> none;
-    Region result;
+    std::vector<std::vector<PointF>> pieces;
     const std::size_t n = points.size();
     const std::size_t segments = closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i) {
@@ -124,19 +152,17 @@ Region StrokeRegion(const std::vector<TPoint>& points, bool closed, const PenInf
             const bool extendEnd = !closed && i + 1 == segments && pen.EndCap == PS_ENDCAP_SQUARE;
             const double sx = ax - (extendStart ? ux * half : 0), sy = ay - (extendStart ? uy * half : 0);
             const double ex = bx + (extendEnd ? ux * half : 0), ey = by + (extendEnd ? uy * half : 0);
-            const std::vector<std::vector<PointF>> quad{
-                {{sx + nx, sy + ny}, {ex + nx, ey + ny}, {ex - nx, ey - ny}, {sx - nx, sy - ny}}};
-            result = Region::Combine(result, PolygonRegionF(quad, WINDING, limit), RGN_OR);
+            AddOriented(pieces, {{sx + nx, sy + ny}, {ex + nx, ey + ny}, {ex - nx, ey - ny}, {sx - nx, sy - ny}});
         }
         // Round joins everywhere, round caps at open ends unless the pen asks otherwise.
         const bool isOpenStart = !closed && i == 0;
         if (!isOpenStart || pen.EndCap == PS_ENDCAP_ROUND)
-            result = Region::Combine(result, Dot(a, width, limit), RGN_OR);
+            AddOriented(pieces, DiscPolygon(a, half));
         const bool isOpenEnd = !closed && i + 1 == segments;
         if (isOpenEnd && pen.EndCap == PS_ENDCAP_ROUND)
-            result = Region::Combine(result, Dot(b, width, limit), RGN_OR);
+            AddOriented(pieces, DiscPolygon(b, half));
     }
-    return result;
+    return PolygonRegionF(pieces, WINDING, limit);
 }
 
 void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<TPoint>& points, bool closed,
@@ -149,20 +175,17 @@ void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<
         PaintRegionSolid(dc, view, StrokeRegion(points, closed, pen, bounds), pen.Color, dc.State.Rop2);
         return;
     }
-    // The clip as a short list of rectangles, looked up per pixel starting from the last hit.
-    std::vector<TRect> clip;
-    ForEachClipRect(dc, bounds, [&clip](const TRect& r) { clip.push_back(r); });
-    if (clip.empty())
+    // The drawable area, looked up per pixel only when it is more than one rectangle.
+    const Region drawable = dc.DrawableRegion();
+    if (drawable.IsEmpty())
         return;
-    TRect clipBox = clip.front();
-    for (const TRect& r : clip)
-        UnionRect(clipBox, clipBox, r);
+    const TRect clipBox = drawable.Bounds();
+    const bool isSimple = drawable.Rects().size() == 1;
     const DashPattern* dash = PatternOf(pen.Style);
     const std::uint32_t penPixel = PixelFromColorRef(pen.Color);
     const std::uint32_t gapPixel = PixelFromColorRef(dc.State.BkColor);
     const bool paintGaps = dc.State.BkMode == OPAQUE;
     const int rop2 = dc.State.Rop2;
-    std::size_t lastHit = 0;
     long long phase = 0;
     const std::size_t n = points.size();
     const std::size_t segments = closed ? n : n - 1;
@@ -170,17 +193,7 @@ void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<
         const TPoint a = points[s];
         const TPoint b = points[(s + 1) % n];
         WalkLine(a, b, clipBox, [&](int x, int y, long long index) {
-            bool visible = clip.size() == 1;
-            if (!visible) {
-                for (std::size_t k = 0; k < clip.size() && !visible; ++k) {
-                    const TRect& r = clip[(lastHit + k) % clip.size()];
-                    if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
-                        visible = true;
-                        lastHit = (lastHit + k) % clip.size();
-                    }
-                }
-            }
-            if (!visible)
+            if (!isSimple && !drawable.Contains({x, y}))
                 return;
             std::uint32_t& pixel = view.At(x, y);
             if (!dash || IsDashOn(*dash, phase + index))

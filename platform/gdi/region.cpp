@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -176,13 +177,16 @@ int Region::Complexity() const
 
 bool Region::Contains(const TPoint& p) const
 {
-    for (const TRect& r : FRects) {
-        if (r.Top > p.Y)
-            break;
-        if (p.Y < r.Bottom && p.X >= r.Left && p.X < r.Right)
-            return true;
-    }
-    return false;
+    // Bands are sorted and their bottoms rise, so both searches are binary: the band holding the
+    // row, then the last rectangle starting at or before the column.
+    auto band = std::upper_bound(FRects.begin(), FRects.end(), p.Y,
+                                 [](int y, const TRect& r) { return y < r.Bottom; });
+    if (band == FRects.end() || band->Top > p.Y)
+        return false;
+    const int bandTop = band->Top;
+    auto bandEnd = std::partition_point(band, FRects.end(), [bandTop](const TRect& r) { return r.Top == bandTop; });
+    auto after = std::upper_bound(band, bandEnd, p.X, [](int x, const TRect& r) { return x < r.Left; });
+    return after != band && p.X < std::prev(after)->Right;
 }
 
 bool Region::Intersects(const TRect& rect) const
@@ -367,12 +371,20 @@ Region PolygonRegionF(const std::vector<std::vector<PointF>>& polygons, int fill
         return {};
     std::vector<Spans> rows(bottom - top);
     std::vector<std::pair<double, int>> crossings;
+    // Edges enter the active list as the scan reaches their top and leave past their bottom, so
+    // each row looks only at the edges that cross it.
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
+    std::vector<const Edge*> active;
+    std::size_t next = 0;
     for (int y = top; y < bottom; ++y) {
         const double yc = y + 0.5;
+        while (next < edges.size() && edges[next].Y0 <= yc)
+            active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return e->Y1 <= yc; }),
+                     active.end());
         crossings.clear();
-        for (const Edge& e : edges)
-            if (yc >= e.Y0 && yc < e.Y1)
-                crossings.push_back({e.X0 + (yc - e.Y0) * (e.X1 - e.X0) / (e.Y1 - e.Y0), e.Direction});
+        for (const Edge* e : active)
+            crossings.push_back({e->X0 + (yc - e->Y0) * (e->X1 - e->X0) / (e->Y1 - e->Y0), e->Direction});
         std::sort(crossings.begin(), crossings.end());
         Spans& spans = rows[y - top];
         int winding = 0;

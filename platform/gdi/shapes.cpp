@@ -272,11 +272,21 @@ BOOL DrawArc(HDC handle, ArcShape shape, const char* name, int left, int top, in
     double sweep = to - from;
     if (sweep <= 0)
         sweep += 2 * std::numbers::pi;  // equal radials: the whole ellipse
+    // A pixel is in the sector when its centre's direction lies between the two radials, both
+    // included; cross products decide that without an angle per pixel.
+    const double sx = std::cos(from), sy = std::sin(from);
+    const double ex = std::cos(from + sweep), ey = std::sin(from + sweep);
+    const bool isFull = sweep >= 2 * std::numbers::pi;
+    const bool isWide = sweep > std::numbers::pi;
     auto inSector = [&](int x, int y) {
-        double offset = AngleAbout(cx, cy, x + 0.5, y + 0.5) - from;
-        if (offset < 0)
-            offset += 2 * std::numbers::pi;
-        return offset <= sweep;
+        if (isFull)
+            return true;
+        const double vx = x + 0.5 - cx, vy = cy - (y + 0.5);
+        const double afterStart = sx * vy - sy * vx;  // >= 0: counter-clockwise of the start radial
+        const double beforeEnd = vx * ey - vy * ex;   // >= 0: clockwise of the end radial
+        if (!isWide)
+            return afterStart >= 0 && beforeEnd >= 0;
+        return afterStart >= 0 || beforeEnd >= 0;
     };
     // Where a radial meets the ellipse, as a pixel.
     const double ra = bounds.Width() / 2.0, rb = bounds.Height() / 2.0;
