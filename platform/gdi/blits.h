@@ -58,9 +58,9 @@ struct BlitSource
     std::uint32_t BkPixel = 0; // the source DC's background colour, for Kind::Colour
 };
 
-// Transfers sourceRect of source (any rectangle; pixels outside the view are not read: an
-// unscaled blit shrinks to what exists, a scaled one repeats the edge) to destRect, both
-// normalised, in device coordinates of dc. source may be null when the ROP does not use it.
+// Transfers sourceRect of source (any rectangle; pixels outside the view are never read: an
+// unscaled blit shrinks to the part that exists, a scaled one stretches that part over the whole
+// destination) to destRect, both normalised, in device coordinates of dc. source may be null when the ROP does not use it.
 // Returns false only for a bad argument; a DC without a target draws nothing and succeeds.
 bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY,
                 const BlitSource* source, const TRect& sourceRect, DWORD rop);
