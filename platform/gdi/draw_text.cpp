@@ -14,9 +14,9 @@
 namespace
 {
 
-// Longer texts are refused: nothing the callers show comes near it, and layout is quadratic in
-// the worst case.
-constexpr std::size_t kMaxDrawTextLength = 1 << 20;
+// Longer texts are refused: nothing the callers show comes near it, layout is quadratic in the
+// worst case, and line widths must stay inside int.
+constexpr std::size_t kMaxDrawTextLength = 1 << 16;
 constexpr std::string_view kEllipsis = "...";
 
 struct Line
@@ -32,13 +32,13 @@ class LineMeasure
 {
 public:
     LineMeasure(RealizedFont& font, const DcState& state, bool expandTabs, int tabChars)
-        : FFont(font), FState(state), FExpandTabs(expandTabs),
+        : FFont(font), FCharacterExtra(std::clamp(state.CharacterExtra, -(1 << 12), 1 << 12)), FExpandTabs(expandTabs),
           FTabWidth(std::max(1, tabChars) * std::max<int>(1, font.Metrics().tmAveCharWidth)),
           FStops(1, &FTabWidth, font.Metrics().tmAveCharWidth)
     {
     }
 
-    int Advance(unsigned char code) const { return FFont.Advance(code) + FState.CharacterExtra; }
+    int Advance(unsigned char code) const { return FFont.Advance(code) + FCharacterExtra; }
 
     // The pen position after ch when the pen was at x.
     int Step(int x, char ch) const
@@ -61,7 +61,7 @@ public:
 
 private:
     RealizedFont& FFont;
-    const DcState& FState;
+    int FCharacterExtra;
     bool FExpandTabs;
     int FTabWidth = 0;
     TabStops FStops;

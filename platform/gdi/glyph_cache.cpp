@@ -15,6 +15,9 @@ namespace
 // Map labels come in many sizes and angles; past this many realized fonts the cache starts over
 // rather than grow without end.
 constexpr std::size_t kMaxRealizedFonts = 256;
+// Glyph masks one font keeps; a font big enough to pass it (a poster heading) renders the rest on
+// each use instead of holding hundreds of megabytes.
+constexpr std::size_t kGlyphBudgetBytes = 4 << 20;
 
 // The LOGFONT fields that change what is drawn, in a comparable form.
 std::string FontKey(const LOGFONT& logFont)
@@ -65,8 +68,15 @@ RealizedFont::RealizedFont(const LOGFONT& logFont) : FLogFont(logFont) {}
 const GlyphMask& RealizedFont::Glyph(unsigned char code)
 {
     std::optional<GlyphMask>& slot = FGlyphs[code];
-    if (!slot)
-        slot = RenderGlyph(code);
+    if (slot)
+        return *slot;
+    GlyphMask mask = RenderGlyph(code);
+    if (FCachedBytes + mask.Coverage.size() > kGlyphBudgetBytes) {
+        FScratch = std::move(mask);
+        return FScratch;
+    }
+    FCachedBytes += mask.Coverage.size();
+    slot = std::move(mask);
     return *slot;
 }
 

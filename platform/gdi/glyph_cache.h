@@ -48,7 +48,8 @@ public:
     // Escapement in radians, counter-clockwise.
     double Angle() const { return FAngle; }
 
-    // The glyph for a code, rendered once and kept.
+    // The glyph for a code, rendered once and kept while the font's glyph budget lasts; past it,
+    // the answer is valid only until the next call.
     const GlyphMask& Glyph(unsigned char code);
 
 protected:
@@ -68,6 +69,8 @@ protected:
 
 private:
     std::array<std::optional<GlyphMask>, 256> FGlyphs;
+    std::size_t FCachedBytes = 0;
+    GlyphMask FScratch;
 };
 
 // The realized font for a LOGFONT; the same object for equal LOGFONTs until ClearFontCache.

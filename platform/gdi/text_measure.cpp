@@ -4,15 +4,18 @@
 #include "platform/gdi/glyph_cache.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace
 {
 
-// Counts above this are refused rather than measured: no caller draws a longer line, and the
-// partial-extent buffers callers pass are sized by count.
-constexpr int kMaxTextCount = 1 << 24;
+// Counts above this are refused rather than measured: no caller draws a longer line, and with
+// advances bounded as TextAdvances bounds them, sums stay far inside int.
+constexpr int kMaxTextCount = 1 << 16;
+// Character extra and justification beyond this are taken as this: nothing legible needs more.
+constexpr int kMaxExtra = 1 << 12;
 
 bool IsValidText(const char* text, int count) { return count == 0 || (text && count > 0 && count <= kMaxTextCount); }
 
@@ -25,8 +28,8 @@ RealizedFont& SelectedFont(const DeviceContext& dc)
 
 TextAdvances::TextAdvances(RealizedFont& font, const DcState& state)
     : FFont(font),
-      FCharacterExtra(state.CharacterExtra),
-      FBreakExtra(state.JustificationBreaks > 0 ? state.JustificationExtra : 0),
+      FCharacterExtra(std::clamp(state.CharacterExtra, -kMaxExtra, kMaxExtra)),
+      FBreakExtra(state.JustificationBreaks > 0 ? std::clamp(state.JustificationExtra, -kMaxExtra, kMaxExtra) : 0),
       FBreakCount(state.JustificationBreaks)
 {
 }
@@ -56,22 +59,24 @@ TabStops::TabStops(int tabCount, const int* stops, int averageCharWidth)
     : FCount(stops ? std::max(0, tabCount) : 0), FStops(stops), FSpacing(8 * std::max(1, averageCharWidth))
 {
     if (FCount == 1) {
-        FSpacing = std::max(1, std::abs(stops[0]));
+        FSpacing = static_cast<int>(std::clamp(std::llabs(static_cast<long long>(stops[0])), 1LL, 1LL << 20));
         FCount = 0;
     }
 }
 
 int TabStops::Next(int x) const
 {
+    // Stops far out are held at a bound, so that the text after them can still be added up.
+    constexpr long long kFarthest = 1 << 29;
     for (int i = 0; i < FCount; ++i) {
         // A negative stop right-aligns in the original; we treat it as its distance.
-        const int stop = std::abs(FStops[i]);
+        const long long stop = std::llabs(static_cast<long long>(FStops[i]));
         if (stop > x)
-            return stop;
+            return static_cast<int>(std::min(stop, kFarthest));
     }
     if (x < 0)
         return 0;
-    return (x / FSpacing + 1) * FSpacing;
+    return static_cast<int>(std::min((static_cast<long long>(x) / FSpacing + 1) * FSpacing, kFarthest));
 }
 
 BOOL GetTextExtentPoint32(HDC handle, const char* text, int count, TSize* size)

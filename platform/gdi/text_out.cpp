@@ -12,7 +12,13 @@
 namespace
 {
 
-constexpr int kMaxTextCount = 1 << 24;
+// With at most this many characters, each advancing at most 2^14 pixels (see TextAdvances), sums
+// over a line stay far inside int.
+constexpr int kMaxTextCount = 1 << 16;
+constexpr int kMaxAdvance = 1 << 14;
+// Text whose origin lies further out than this cannot reach any surface; it is not drawn, so
+// that pixel arithmetic never nears the limits of int.
+constexpr double kFarAway = 1 << 28;
 
 std::uint32_t Blend(std::uint32_t source, std::uint32_t destination, unsigned coverage)
 {
@@ -110,7 +116,7 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
     int width = 0;
     if (dx) {
         for (std::size_t i = 0; i < text.size(); ++i)
-            width += advances[i] = dx[i];
+            width += advances[i] = std::clamp(dx[i], -kMaxAdvance, kMaxAdvance);
     } else {
         width = TextAdvances(font, dc.State).Measure(text, advances.data());
     }
@@ -159,6 +165,10 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
     const TPoint device = dc.LogicalToDevice(reference);
     const double originX = device.X + along * c + across * s;
     const double originY = device.Y - along * s + across * c;
+    if (std::abs(originX) > kFarAway || std::abs(originY) > kFarAway) {
+        scope.MarkChanged();
+        return width;
+    }
     if (dc.State.BkMode == OPAQUE)
         painter.Band(originX, originY, angle, upright, 0, width, -metrics.tmAscent, metrics.tmDescent, background);
 

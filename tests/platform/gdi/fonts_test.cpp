@@ -242,3 +242,14 @@ TEST(OutlineFonts, WingdingsDrawsWithTheSymbolTable)
     const GlyphMask& tick = font.Glyph(0xFC);
     EXPECT_GT(tick.Width, 0) << "the tick of check boxes has a glyph";
 }
+
+TEST(TestFont, HugeGlyphsPastTheCacheBudgetStillRender)
+{
+    RealizedFont& font = RealizeFont(Face(kTestFontFace, -4000));
+    for (unsigned char code : {'a', 'b', 'a'}) {
+        const GlyphMask& glyph = font.Glyph(code);
+        EXPECT_EQ(glyph.Width, 1999);
+        EXPECT_EQ(glyph.Height, 2999);
+        EXPECT_EQ(glyph.Coverage.size(), 1999u * 2999u);
+    }
+}

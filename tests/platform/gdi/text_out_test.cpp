@@ -3,7 +3,10 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/font_faces.h"
 #include "platform/gdi/text_measure.h"
+#include "platform/gdi/draw_text.h"
 #include "text_test_support.h"
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -136,14 +139,29 @@ TEST(TextOut, UnderlineAndStrikeOutAreLines)
 
 TEST(TextOut, EscapementTurnsTextAboutTheReferencePoint)
 {
-    TextCanvas canvas(40, 40, -8, 900);
-    SetBkMode(canvas.DC(), TRANSPARENT);
-    TextOut(canvas.DC(), 10, 30, "ab", 2);
-    // Upwards from y 30; the cell top, turned, faces left, so glyphs sit left of x 10 + ascent.
-    EXPECT_EQ(canvas.InkBounds(), (TRect{11, 23, 16, 30}));
-    TSize size;
-    GetTextExtentPoint32(canvas.DC(), "ab", 2, &size);
-    EXPECT_EQ(size.cx, 8) << "extents are measured along the baseline";
+    struct Case
+    {
+        LONG escapement;
+        TPoint at;
+        TRect ink;
+    };
+    // Upwards (900) the cell top faces left, so glyphs sit left of x + ascent; downwards (2700,
+    // also written -900) it faces right.
+    const Case cases[] = {
+        {900, {10, 30}, {11, 23, 16, 30}},
+        {2700, {10, 10}, {4, 10, 9, 17}},
+        {-900, {10, 10}, {4, 10, 9, 17}},
+        {1800, {20, 20}, {13, 14, 20, 19}},  // upside down: the cell hangs above y 20
+    };
+    for (const Case& c : cases) {
+        TextCanvas canvas(40, 40, -8, c.escapement);
+        SetBkMode(canvas.DC(), TRANSPARENT);
+        TextOut(canvas.DC(), c.at.X, c.at.Y, "ab", 2);
+        EXPECT_EQ(canvas.InkBounds(), c.ink) << c.escapement;
+        TSize size;
+        GetTextExtentPoint32(canvas.DC(), "ab", 2, &size);
+        EXPECT_EQ(size.cx, 8) << "extents are measured along the baseline";
+    }
 }
 
 TEST(TextOut, StaysInsideTheClip)
@@ -222,4 +240,32 @@ TEST(TextOut, OutlineFontsDrawAntialiasedInsideTheCell)
     EXPECT_NE(all.find('o'), std::string::npos) << "edges are blended";
     SelectObject(canvas.DC(), GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+}
+
+TEST(TextOut, ExtremeArgumentsStayInRange)
+{
+    TextCanvas canvas(10, 10);
+    SetBkMode(canvas.DC(), TRANSPARENT);
+    EXPECT_TRUE(TextOut(canvas.DC(), INT_MAX - 5, INT_MIN + 5, "abc", 3));
+    const int dx[] = {INT_MAX, INT_MIN, INT_MAX};
+    EXPECT_TRUE(ExtTextOut(canvas.DC(), 0, 0, 0, nullptr, "abc", 3, dx));
+    EXPECT_EQ(canvas.InkBounds(), (TRect{0, 1, 3, 6})) << "only the first glyph lands on the canvas";
+
+    SetTextCharacterExtra(canvas.DC(), INT_MAX);
+    SetTextJustification(canvas.DC(), INT_MAX, 1);
+    TSize size;
+    ASSERT_TRUE(GetTextExtentPoint32(canvas.DC(), "a b", 3, &size));
+    EXPECT_GT(size.cx, 0);
+    const int stops[] = {INT_MAX, INT_MIN};
+    EXPECT_NE(TabbedTextOut(canvas.DC(), 0, 0, "a\tb\tc", 5, 2, stops, 0), 0);
+    TRect rect{INT_MIN / 2, 0, INT_MAX / 2, 10};
+    EXPECT_GT(DrawText(canvas.DC(), "a b\tc", -1, &rect, DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER), 0);
+
+    LOGFONT extreme;
+    extreme.lfHeight = INT_MIN;
+    extreme.lfEscapement = INT_MIN;
+    std::strcpy(extreme.lfFaceName, kTestFontFace);
+    EXPECT_GT(RealizeFont(extreme).Metrics().tmHeight, 0);
+    std::strcpy(extreme.lfFaceName, "Arial");
+    EXPECT_GT(RealizeFont(extreme).Metrics().tmHeight, 0);
 }
