@@ -4,6 +4,7 @@
 #include "imaging/imaging_types.h"
 #include "platform/rtl/ansi_string.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -191,6 +192,17 @@ public:
     bool ReadBody(ByteReader& reader, std::array<char, 4> type, std::uint32_t size) override;
     bool WriteChunk(PngOutput& out) override;
 };
+
+// A new chunk of a known kind for an image, its type set from the class's type name.
+template <class Chunk> std::unique_ptr<Chunk> NewChunk(PngDocument* image)
+{
+    auto chunk = std::make_unique<Chunk>(image);
+    const std::string_view name = chunk->TypeName();
+    std::array<char, 4> type{};
+    std::copy(name.begin(), name.end(), type.begin());
+    chunk->SetChunkType(type);
+    return chunk;
+}
 
 // A new chunk for the 4-byte type: the chunk class whose type name equals it exactly, else TChunk.
 std::unique_ptr<TChunk> ChunkClassForName(PngDocument* image, std::array<char, 4> type);

@@ -111,13 +111,18 @@ void PngDocument::Assign(const PngDocument& source)
         FChunks.push_back(chunk->NewOfSameClass(this));
         FChunks.back()->CopyFrom(*chunk);
     }
+    // The copied pixels and palette already went through the source's gamma map and the gamma chunk
+    // came along: the copy writes them back through the same inverse map, or saving a copy would
+    // apply the gamma twice.
+    GammaMap = source.GammaMap;
+    InverseGammaMap = source.InverseGammaMap;
 }
 
 void PngDocument::AssignFromDib(const DibImage& dib, bool transparent, COLORREF keyColour)
 {
     const int bits = dib.BitsPerPixel;
     ClearChunks();
-    auto header = std::make_unique<TChunkIHDR>(this);
+    auto header = NewChunk<TChunkIHDR>(this);
     TChunkIHDR& h = *header;
     FChunks.push_back(std::move(header));
     h.Width = std::uint32_t(dib.Width);
@@ -128,17 +133,17 @@ void PngDocument::AssignFromDib(const DibImage& dib, bool transparent, COLORREF 
     h.Pixels.Pixels = dib.Pixels;
     h.Pixels.Palette = dib.Palette;
     if (bits < 16) {
-        auto palette = std::make_unique<TChunkPLTE>(this);
+        auto palette = NewChunk<TChunkPLTE>(this);
         palette->EntryCount = 1u << bits;
         FChunks.push_back(std::move(palette));
     }
     if (transparent) {
-        auto trns = std::make_unique<TChunktRNS>(this);
+        auto trns = NewChunk<TChunktRNS>(this);
         trns->SetKeyColour(keyColour);
         FChunks.push_back(std::move(trns));
     }
-    FChunks.push_back(std::make_unique<TChunkIDAT>(this));
-    FChunks.push_back(std::make_unique<TChunkIEND>(this));
+    FChunks.push_back(NewChunk<TChunkIDAT>(this));
+    FChunks.push_back(NewChunk<TChunkIEND>(this));
 }
 
 PngTransparency PngDocument::TransparencyKind() const
