@@ -168,6 +168,29 @@ std::vector<TPoint> EllipseFigure(const TRect& box)
     return points;
 }
 
+// A round rectangle's outline as a path figure: four quarter ellipses joined by the straight sides.
+std::vector<TPoint> RoundRectFigure(const TRect& box, int ew, int eh)
+{
+    const double rx = std::min(std::abs(ew), box.Width()) / 2.0;
+    const double ry = std::min(std::abs(eh), box.Height()) / 2.0;
+    if (rx < 1 || ry < 1)
+        return {{box.Left, box.Top}, {box.Right, box.Top}, {box.Right, box.Bottom}, {box.Left, box.Bottom}};
+    const int steps = std::clamp(static_cast<int>(std::max(rx, ry)), 2, 90);
+    // Corner centres, counter-clockwise on screen from the top right.
+    const double centres[4][2] = {{box.Right - rx, box.Top + ry},
+                                  {box.Left + rx, box.Top + ry},
+                                  {box.Left + rx, box.Bottom - ry},
+                                  {box.Right - rx, box.Bottom - ry}};
+    std::vector<TPoint> points;
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= steps; ++i) {
+            const double t = std::numbers::pi / 2 * (corner + static_cast<double>(i) / steps);
+            points.push_back({static_cast<int>(std::lround(centres[corner][0] + rx * std::cos(t))),
+                              static_cast<int>(std::lround(centres[corner][1] - ry * std::sin(t)))});
+        }
+    return points;
+}
+
 BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, int right, int bottom, int ew, int eh)
 {
     DeviceContext* dc = DrawingDC(handle);
@@ -192,6 +215,8 @@ BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, in
     if (dc->Path.IsOpen) {
         if (shape == BoxShape::Ellipse)
             PathAddFigure(*dc, EllipseFigure(bounds), true);
+        else if (shape == BoxShape::RoundRect)
+            PathAddFigure(*dc, RoundRectFigure(bounds, ew, eh), true);
         else
             PathAddFigure(*dc,
                           {{bounds.Left, bounds.Top}, {bounds.Right, bounds.Top}, {bounds.Right, bounds.Bottom},

@@ -442,3 +442,36 @@ TEST(DeviceContext, ScreenDCDrawsOnTheVirtualScreen)
     DeleteDC(screen);
     DeleteDC(other);
 }
+
+TEST(Paths, ShapesInAPathBecomeTheirOutlines)
+{
+    PixelCanvas canvas(20, 20);
+    const HDC dc = canvas.DC();
+    BeginPath(dc);
+    RoundRect(dc, 2, 2, 18, 14, 8, 8);
+    EndPath(dc);
+    const HRGN fromPath = PathToRegion(dc);
+    const HRGN direct = CreateRoundRectRgn(2, 2, 18, 14, 8, 8);
+    // Close to the round-rectangle region: same box, corners cut, sides straight.
+    TRect a, b;
+    GetRgnBox(fromPath, &a);
+    GetRgnBox(direct, &b);
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(PtInRegion(fromPath, 2, 2));
+    EXPECT_TRUE(PtInRegion(fromPath, 2, 8));
+    EXPECT_TRUE(PtInRegion(fromPath, 10, 2));
+    // An open polyline figure is closed when the path becomes a region; a pixel set meanwhile is
+    // drawn at once, as the tab outlines do.
+    BeginPath(dc);
+    const TPoint tab[] = {{1, 10}, {5, 2}, {12, 2}, {16, 10}};
+    Polyline(dc, tab, 4);
+    SetPixel(dc, 16, 10, 0);
+    EndPath(dc);
+    const HRGN tabRegion = PathToRegion(dc);
+    EXPECT_TRUE(PtInRegion(tabRegion, 8, 5));
+    EXPECT_FALSE(PtInRegion(tabRegion, 2, 3));
+    EXPECT_EQ(canvas.Color(16, 10), 0u);
+    EXPECT_EQ(canvas.Color(8, 2), 0xFFFFFFu);
+    for (HRGN r : {fromPath, direct, tabRegion})
+        DeleteObject(r);
+}
