@@ -20,6 +20,10 @@ struct PenInfo
 
 PenInfo CurrentPen(const DeviceContext& dc);
 
+// Whether the index-th pixel along a cosmetic line of the style is a dash (true) or a gap; solid
+// styles are all dash.
+bool IsDashPixel(UINT style, long long index);
+
 // The pixels of a one-pixel line from a towards b, b itself excluded, in the classic integer
 // stepping: along the major axis one pixel per step, the minor coordinate the nearest integer to
 // the exact line, halves rounded towards the start's side. Calls plot(x, y, index) for the pixels

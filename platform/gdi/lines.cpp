@@ -81,6 +81,12 @@ void DrawPolylineOnDC(DeviceContext& dc, const std::vector<TPoint>& devicePoints
 
 }  // namespace
 
+bool IsDashPixel(UINT style, long long index)
+{
+    const DashPattern* dash = PatternOf(style);
+    return !dash || IsDashOn(*dash, index);
+}
+
 PenInfo CurrentPen(const DeviceContext& dc)
 {
     PenInfo info;

@@ -89,9 +89,54 @@ Region LineRegion(TPoint a, TPoint b, bool includeEnd, const TRect& limit)
     return Region::FromRects(pixels);
 }
 
+// Where a dashed outline starts and how it runs: its pixels are taken in order of their angle
+// about the centre, counter-clockwise from the start angle, so the dashes go round the curve.
+struct DashOrder
+{
+    double CentreX = 0;
+    double CentreY = 0;
+    double StartAngle = 0;
+};
+
+void PaintDashedOutline(DeviceContext& dc, const PixelView& view, const Region& outline, const PenInfo& pen,
+                        const DashOrder& order)
+{
+    struct OutlinePixel
+    {
+        double Angle;
+        int X, Y;
+    };
+    std::vector<OutlinePixel> pixels;
+    for (const TRect& r : outline.Rects())
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                double angle = std::atan2(order.CentreY - (y + 0.5), x + 0.5 - order.CentreX) - order.StartAngle;
+                while (angle < 0)
+                    angle += 2 * std::numbers::pi;
+                pixels.push_back({angle, x, y});
+            }
+    std::sort(pixels.begin(), pixels.end(), [](const OutlinePixel& a, const OutlinePixel& b) {
+        return a.Angle != b.Angle ? a.Angle < b.Angle : (a.Y != b.Y ? a.Y < b.Y : a.X < b.X);
+    });
+    const Region drawable = dc.DrawableRegion();
+    const std::uint32_t penPixel = PixelFromColorRef(pen.Color);
+    const std::uint32_t gapPixel = PixelFromColorRef(dc.State.BkColor);
+    const bool paintGaps = dc.State.BkMode == OPAQUE;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const OutlinePixel& p = pixels[i];
+        if (!drawable.Contains({p.X, p.Y}))
+            continue;
+        std::uint32_t& target = view.At(p.X, p.Y);
+        if (IsDashPixel(pen.Style, static_cast<long long>(i)))
+            target = MixRop2(dc.State.Rop2, penPixel, target);
+        else if (paintGaps)
+            target = MixRop2(dc.State.Rop2, gapPixel, target);
+    }
+}
+
 // Paints a shape: the interior with the selected brush, then the outline with the pen, both mixed
-// by ROP2.
-void PaintShape(DeviceContext& dc, const Region& interior, const Region& outline)
+// by ROP2. A dashed one-pixel pen runs its pattern round the outline in the given order.
+void PaintShape(DeviceContext& dc, const Region& interior, const Region& outline, const DashOrder& order = {})
 {
     DrawScope scope(dc);
     if (!scope.IsValid())
@@ -99,8 +144,14 @@ void PaintShape(DeviceContext& dc, const Region& interior, const Region& outline
     if (const BrushObject* brush = FindBrush(dc.State.Brush))
         PaintRegionBrush(dc, scope.View(), interior, *brush, dc.State.Rop2);
     const PenInfo pen = CurrentPen(dc);
-    if (!pen.IsNull)
+    const bool isDashed = pen.IsCosmetic() && pen.Style != PS_SOLID && pen.Style != PS_INSIDEFRAME;
+    if (pen.IsNull) {
+        // nothing to outline
+    } else if (isDashed) {
+        PaintDashedOutline(dc, scope.View(), outline, pen, order);
+    } else {
         PaintRegionSolid(dc, scope.View(), outline, pen.Color, dc.State.Rop2);
+    }
     scope.MarkChanged();
 }
 
@@ -246,7 +297,7 @@ BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, in
     }
     Region interior, outline;
     BoxGeometry(*dc, shape, bounds, ew, eh, interior, outline);
-    PaintShape(*dc, interior, outline);
+    PaintShape(*dc, interior, outline, {(bounds.Left + bounds.Right) / 2.0, (bounds.Top + bounds.Bottom) / 2.0, 0});
     return TRUE;
 }
 
@@ -356,7 +407,7 @@ BOOL DrawArc(HDC handle, ArcShape shape, const char* name, int left, int top, in
                                               : std::vector<TPoint>{startPixel, endPixel};
         outline = Region::Combine(outline, StrokeRegion(edges, false, pen, limit), RGN_OR);
     }
-    PaintShape(*dc, Region::Combine(interior, outline, RGN_DIFF), outline);
+    PaintShape(*dc, Region::Combine(interior, outline, RGN_DIFF), outline, {cx, cy, from});
     return TRUE;
 }
 

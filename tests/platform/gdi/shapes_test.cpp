@@ -428,3 +428,28 @@ TEST(Drawing, EachCallPairsBeginAndEndDraw)
     EXPECT_EQ(canvas.OpenDraws(), 0);
     EXPECT_EQ(canvas.ChangeCount(), 2);  // GetPixel changes nothing
 }
+
+TEST(Ellipse, DashedPenRunsRoundTheCurve)
+{
+    PixelCanvas solid(21, 21), dotted(21, 21);
+    SelectObject(solid.DC(), GetStockObject(NULL_BRUSH));
+    SelectObject(dotted.DC(), GetStockObject(NULL_BRUSH));
+    Ellipse(solid.DC(), 0, 0, 21, 21);
+    Selected pen(dotted.DC(), CreatePen(PS_DOT, 1, 0));
+    SetBkMode(dotted.DC(), TRANSPARENT);
+    Ellipse(dotted.DC(), 0, 0, 21, 21);
+    // The dots lie on the solid outline and cover about half of it, in runs of three.
+    int solidCount = 0, dottedCount = 0;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x) {
+            solidCount += solid.Color(x, y) == 0;
+            dottedCount += dotted.Color(x, y) == 0;
+            if (dotted.Color(x, y) == 0) {
+                EXPECT_EQ(solid.Color(x, y), 0u) << x << "," << y;
+            }
+        }
+    EXPECT_GT(dottedCount, solidCount * 2 / 5);
+    EXPECT_LT(dottedCount, solidCount * 3 / 5 + 3);
+    // The pattern starts at angle 0: the rightmost pixel of the middle row is a dot.
+    EXPECT_EQ(dotted.Color(20, 10), 0u);
+}
