@@ -22,10 +22,18 @@ int BrushObject::Describe(int size, void* buffer) const
     constexpr int kSize = static_cast<int>(sizeof(LOGBRUSH));
     if (!buffer)
         return kSize;
-    if (size < kSize)
-        return 0;
-    std::memcpy(buffer, &Log, sizeof(LOGBRUSH));
-    return kSize;
+    if (size >= kSize) {
+        std::memcpy(buffer, &Log, sizeof(LOGBRUSH));
+        return kSize;
+    }
+    // Callers that read the brush with the 12-byte record of 32-bit code get style, colour and the
+    // hatch as 32 bits; handles are table ids and fit.
+    if (size >= kSize32) {
+        const std::uint32_t fields[3] = {Log.lbStyle, Log.lbColor, static_cast<std::uint32_t>(Log.lbHatch)};
+        std::memcpy(buffer, fields, sizeof(fields));
+        return kSize32;
+    }
+    return 0;
 }
 
 BrushObject* FindBrush(HGDIOBJ handle)

@@ -37,6 +37,9 @@ public:
     DWORD ObjectType() const override { return OBJ_BRUSH; }
     int Describe(int size, void* buffer) const override;
 
+    // The size of LOGBRUSH in 32-bit code, which GetObject also accepts.
+    static constexpr int kSize32 = 12;
+
     LOGBRUSH Log;
     int PatternWidth = 0;
     int PatternHeight = 0;

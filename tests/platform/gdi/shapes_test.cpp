@@ -365,6 +365,16 @@ TEST(Brush, MonochromePatternTakesTextAndBackgroundColours)
     EXPECT_EQ(GetObject(brush, sizeof(log), &log), static_cast<int>(sizeof(log)));
     EXPECT_EQ(log.lbStyle, BS_PATTERN);
     DeleteObject(brush);
+    // The 12-byte record of 32-bit callers.
+    const HBRUSH hatch = CreateHatchBrush(HS_CROSS, 0x123456);
+    std::uint32_t small[4] = {0, 0, 0, 0xDEADBEEF};
+    EXPECT_EQ(GetObject(hatch, 12, small), 12);
+    EXPECT_EQ(small[0], BS_HATCHED);
+    EXPECT_EQ(small[1], 0x123456u);
+    EXPECT_EQ(small[2], static_cast<std::uint32_t>(HS_CROSS));
+    EXPECT_EQ(small[3], 0xDEADBEEFu);
+    EXPECT_EQ(GetObject(hatch, 11, small), 0);
+    DeleteObject(hatch);
 }
 
 TEST(RegionPainting, FillFrameInvertInLogicalCoordinates)
