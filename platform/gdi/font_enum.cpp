@@ -44,6 +44,8 @@ std::vector<std::string> OfferedFamilies()
             families.emplace_back(face);
     }
     families.emplace_back(kTestFontFace);
+    for (const std::string& family : TestFontFamilies())
+        families.push_back(family);
     std::sort(families.begin(), families.end());
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;

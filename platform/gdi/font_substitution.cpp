@@ -47,16 +47,52 @@ bool SameFaceName(std::string_view a, std::string_view b)
 }
 
 bool gTestFontForAllFaces = false;
+std::vector<std::string> gTestFamilies;
+FontListChangeListener gFontListListener = nullptr;
+int gFontListGeneration = 0;
+
+bool IsTestFamily(std::string_view face)
+{
+    for (const std::string& family : gTestFamilies)
+        if (SameFaceName(face, family))
+            return true;
+    return false;
+}
 
 }  // namespace
 
 void SetTestFontForAllFaces(bool enabled) { gTestFontForAllFaces = enabled; }
+
+void AddTestFontFamily(std::string_view name)
+{
+    if (name.empty() || IsTestFamily(name))
+        return;
+    gTestFamilies.emplace_back(name.substr(0, LF_FACESIZE - 1));
+    ++gFontListGeneration;
+    if (gFontListListener)
+        gFontListListener();
+}
+
+void RemoveTestFontFamilies()
+{
+    if (gTestFamilies.empty())
+        return;
+    gTestFamilies.clear();
+    ++gFontListGeneration;
+    if (gFontListListener)
+        gFontListListener();
+}
+
+const std::vector<std::string>& TestFontFamilies() { return gTestFamilies; }
+int FontListGeneration() { return gFontListGeneration; }
+
+void SetFontListChangeListener(FontListChangeListener listener) { gFontListListener = listener; }
 bool TestFontForAllFaces() { return gTestFontForAllFaces; }
 
 FaceChoice SubstituteFace(std::string_view requestedFace, BYTE pitchAndFamily)
 {
     FaceChoice choice;
-    if (SameFaceName(requestedFace, kTestFontFace) || gTestFontForAllFaces) {
+    if (SameFaceName(requestedFace, kTestFontFace) || gTestFontForAllFaces || IsTestFamily(requestedFace)) {
         choice.Kind = FaceKind::Test;
         return choice;
     }

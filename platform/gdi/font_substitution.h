@@ -34,3 +34,14 @@ FaceChoice SubstituteFace(std::string_view requestedFace, BYTE pitchAndFamily);
 // exactly. Off by default; "Test Fixed" always resolves to the test font.
 void SetTestFontForAllFaces(bool enabled);
 bool TestFontForAllFaces();
+
+// Tests make the font list change by adding families drawn with the test font; they are listed
+// by font enumeration and resolve to the test font. The listener (platform/user sends
+// WM_FONTCHANGE from it) hears each change. Names compare without regard to ASCII case.
+void AddTestFontFamily(std::string_view name);
+void RemoveTestFontFamilies();
+const std::vector<std::string>& TestFontFamilies();
+// Counts the changes above, so that realized fonts made before one are not reused after it.
+int FontListGeneration();
+using FontListChangeListener = void (*)();
+void SetFontListChangeListener(FontListChangeListener listener);

@@ -32,6 +32,8 @@ std::string FontKey(const LOGFONT& logFont)
     key += static_cast<char>(logFont.lfQuality);
     key += static_cast<char>(logFont.lfPitchAndFamily);
     key += static_cast<char>(TestFontForAllFaces() ? 1 : 0);
+    const int generation = FontListGeneration();
+    key.append(reinterpret_cast<const char*>(&generation), sizeof(generation));
     key.append(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
     return key;
 }

@@ -78,3 +78,31 @@ TEST(FontEnumeration, OneFamilyGivesItsStylesAndTheCallbackCanStop)
     EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, Collect, 0), 0);
     EXPECT_EQ(EnumFontFamilies(canvas.DC(), nullptr, nullptr, 0), 0);
 }
+
+namespace
+{
+int gListChanges = 0;
+void CountListChange() { ++gListChanges; }
+}  // namespace
+
+TEST(FontEnumeration, AddedTestFamiliesChangeTheListAndAreTold)
+{
+    TextCanvas canvas(2, 2);
+    gListChanges = 0;
+    SetFontListChangeListener(CountListChange);
+    AddTestFontFamily("Added Face");
+    AddTestFontFamily("added face");  // already there
+    EXPECT_EQ(gListChanges, 1);
+    Seen seen;
+    EnumFontFamilies(canvas.DC(), nullptr, Collect, reinterpret_cast<LPARAM>(&seen));
+    EXPECT_TRUE(Contains(seen.Faces, "Added Face"));
+    LOGFONT logFont;
+    logFont.lfHeight = -8;
+    std::strcpy(logFont.lfFaceName, "Added Face");
+    EXPECT_TRUE(RealizeFont(logFont).IsTestFont());
+
+    RemoveTestFontFamilies();
+    EXPECT_EQ(gListChanges, 2);
+    EXPECT_FALSE(RealizeFont(logFont).IsTestFont()) << "a font realized before the change is not reused";
+    SetFontListChangeListener(nullptr);
+}
