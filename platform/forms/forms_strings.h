@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+// The messages of the GUI class library's graphics classes.
+inline constexpr std::string_view SInvalidBitmap = "Bitmap image is not valid";
+inline constexpr std::string_view SInvalidIcon = "Icon image is not valid";
+inline constexpr std::string_view SInvalidMetafile = "Metafile is not valid";
+inline constexpr std::string_view SInvalidPixelFormat = "Invalid pixel format";
+inline constexpr std::string_view SInvalidImage = "Invalid image";
+inline constexpr std::string_view SScanLine = "Scan line index out of range";
+inline constexpr std::string_view SNoCanvasHandle = "Canvas does not allow drawing";
+inline constexpr std::string_view SOutOfResources = "Out of system resources";
+inline constexpr std::string_view SUnknownExtension = "Unknown picture file extension (.%s)";
+inline constexpr std::string_view SUnknownClipboardFormat = "Unsupported clipboard format";
+inline constexpr std::string_view SChangeIconSize = "Cannot change the size of an icon";
+inline constexpr std::string_view SImageIndexError = "Invalid ImageList Index";
+inline constexpr std::string_view SImageReadFail = "Failed to read ImageList data from stream";
+inline constexpr std::string_view SImageWriteFail = "Failed to write ImageList data to stream";
+inline constexpr std::string_view SInvalidImageSize = "Invalid image size";
+inline constexpr std::string_view SInvalidImageList = "Invalid ImageList";
+inline constexpr std::string_view SReplaceImage = "Unable to Replace Image";
+inline constexpr std::string_view SJPEGError = "JPEG error #%d";
+inline constexpr std::string_view SJPEGImageTooLarge = "JPEG image is too large";
+inline constexpr std::string_view SForeignMetafile = "Enhanced and Windows metafiles are not drawn; the picture stays empty";
+inline constexpr std::string_view SResNotFoundForms = "Resource %s not found";
+
+// File dialog filter parts.
+inline constexpr std::string_view SDefaultFilter = "All files (*.*)|*.*";
+inline constexpr std::string_view SAllFilter = "All";
+inline constexpr std::string_view SVBitmaps = "Bitmaps";
+inline constexpr std::string_view SVIcons = "Icons";
+inline constexpr std::string_view SVMetafiles = "Metafiles";
+inline constexpr std::string_view SVEnhMetafiles = "Enhanced Metafiles";
+inline constexpr std::string_view SVJPEGImageFile = "JPEG Image File";
