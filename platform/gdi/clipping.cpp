@@ -40,6 +40,12 @@ int Complexity(DeviceContext& dc)
 
 int CombineClip(DeviceContext& dc, const Region& region, int mode)
 {
+    // Narrowing "no clip" gives the region itself, not the region cut to today's target: a memory
+    // DC may be clipped before its bitmap is selected.
+    if (!dc.State.Clip && mode == RGN_AND) {
+        dc.State.Clip = region;
+        return Complexity(dc);
+    }
     const Region current = dc.State.Clip ? *dc.State.Clip : WholeArea(dc);
     dc.State.Clip = Region::Combine(current, region, mode);
     return Complexity(dc);

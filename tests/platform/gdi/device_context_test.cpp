@@ -225,6 +225,28 @@ TEST(Clipping, ClipStaysInDeviceUnitsAndAnswersZeroWhenAbsent)
     DeleteObject(saved);
 }
 
+TEST(Clipping, ClipSetBeforeTheBitmapHoldsForTheBitmap)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    IntersectClipRect(dc, 2, 0, 6, 3);  // the stock 1x1 bitmap is still selected
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 3);
+    SelectObject(dc, bitmap);
+    const TRect all{0, 0, 8, 3};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectObject(dc, StockBitmap());
+    SelectObject(dc, bitmap);  // the clip stays across selections
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(PixelRowsOfDC(dc), Rows({"##....##",
+                                       "##....##",
+                                       "##....##"}));
+    TRect box;
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box, (TRect{2, 0, 6, 3}));
+    SelectObject(dc, StockBitmap());
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
 TEST(Recording, KeepsCallsWithTheirStateAndNumbersTextRecords)
 {
     const HDC dc = CreateRecordingDC();
