@@ -260,6 +260,7 @@ void RecordingDevice::Add(RecordedCall call)
     call.CurrentPosition = state.CurrentPosition;
     call.BrushOrigin = state.BrushOrigin;
     call.Offset = {state.ViewportOrigin.X - state.WindowOrigin.X, state.ViewportOrigin.Y - state.WindowOrigin.Y};
+    call.Clip = state.Clip;
     call.TextIndex = call.IsTextOutput ? FTextCount++ : -1;
     if (!FRecording.Holds)
         FRecording.Holds = std::make_shared<RecordingHolds>();
@@ -335,6 +336,11 @@ BOOL PlayRecording(HDC target, const Recording& recording)
         state.PolyFillMode = call.PolyFillMode;
         state.CurrentPosition = call.CurrentPosition;
         state.BrushOrigin = call.BrushOrigin;
+        if (call.Clip) {
+            Region clip = *call.Clip;
+            clip.Offset(state.ViewportOrigin.X - state.WindowOrigin.X, state.ViewportOrigin.Y - state.WindowOrigin.Y);
+            state.Clip = state.Clip ? Region::Combine(*state.Clip, clip, RGN_AND) : clip;
+        }
         state.ViewportOrigin.X += call.Offset.X;
         state.ViewportOrigin.Y += call.Offset.Y;
         call.Replay(target);

@@ -112,6 +112,7 @@ struct RecordedCall
     TPoint CurrentPosition{};
     TPoint BrushOrigin{};
     TPoint Offset{};              // viewport origin minus window origin at the time
+    std::optional<Region> Clip{}; // the recording DC's clip at the time, in its device pixels
 };
 
 // Pens, brushes and fonts a recording names stay alive while any copy of it does, even when the
@@ -373,8 +374,8 @@ Recording TakeRecording(HDC dc);
 const Recording* PeekRecording(HDC dc);
 BOOL IsRecordingDC(HDC dc);
 BOOL AttachRecorder(HDC dc);
-// Replays each call on target with its state snapshot selected; the target's own state is
-// restored afterwards.
+// Replays each call on target with its state snapshot selected and its clip (moved by the
+// target's origins) added to the target's; the target's own state is restored afterwards.
 BOOL PlayRecording(HDC target, const Recording& recording);
 
 // Objects.

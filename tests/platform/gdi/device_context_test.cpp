@@ -317,6 +317,28 @@ TEST(Recording, ReplayDrawsWhatDirectDrawingDraws)
     EXPECT_EQ(GetCurrentObject(replayed.DC(), OBJ_PEN), GetStockObject(BLACK_PEN));
 }
 
+TEST(Recording, ReplayKeepsTheRecordedClipWhereverItLands)
+{
+    const HDC recorder = CreateRecordingDC();
+    IntersectClipRect(recorder, 1, 0, 3, 2);
+    const TRect all{0, 0, 4, 2};
+    FillRect(recorder, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectClipRgn(recorder, nullptr);
+    SetPixel(recorder, 0, 0, 0x0000FF);
+    const Recording recording = TakeRecording(recorder);
+    DeleteDC(recorder);
+    PixelCanvas canvas(6, 3);
+    SetViewportOrgEx(canvas.DC(), 2, 1, nullptr);  // the picture is placed at (2, 1)
+    ASSERT_TRUE(PlayRecording(canvas.DC(), recording));
+    EXPECT_EQ(canvas.Rows(), Rows({"......",
+                                   "..r##.",
+                                   "...##."}));
+    EXPECT_EQ(GetClipRgn(canvas.DC(), nullptr), -1);
+    const HRGN probe = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(canvas.DC(), probe), 0);  // the target's own clip is untouched
+    DeleteObject(probe);
+}
+
 TEST(Recording, HeldObjectsGoWithTheLastCopy)
 {
     const HBRUSH brush = CreateSolidBrush(0x00FF00);
