@@ -5,6 +5,7 @@
 #include "platform/gdi/text_measure.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -112,13 +113,20 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
 {
     RealizedFont& font = SelectedFont(dc);
     const TEXTMETRIC& metrics = font.Metrics();
-    std::vector<int> advances(text.size());
+    // Lines of ordinary length are laid out without touching the heap.
+    std::array<int, 256> shortLine;
+    std::vector<int> longLine;
+    int* advances = shortLine.data();
+    if (text.size() > shortLine.size()) {
+        longLine.resize(text.size());
+        advances = longLine.data();
+    }
     int width = 0;
     if (dx) {
         for (std::size_t i = 0; i < text.size(); ++i)
             width += advances[i] = std::clamp(dx[i], -kMaxAdvance, kMaxAdvance);
     } else {
-        width = TextAdvances(font, dc.State).Measure(text, advances.data());
+        width = TextAdvances(font, dc.State).Measure(text, advances);
     }
 
     const UINT align = dc.State.TextAlign;
