@@ -1,51 +1,16 @@
 #include "platform/gdi/stock_objects.h"
 
-#include "platform/gdi/bitmap_object.h"
+#include "platform/gdi/bitmaps.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/pen.h"
 
 #include <array>
-#include <cstring>
 #include <memory>
 
 namespace
 {
-
-// The 1x1 monochrome bitmap of a fresh memory DC. Drawing on it is allowed and harmless.
-class DefaultBitmap : public BitmapObject
-{
-public:
-    int Width() const override { return 1; }
-    int Height() const override { return 1; }
-    int BitsPerPixel() const override { return 1; }
-    PixelView BeginDraw() override { return {&FPixel, 1, 1, 1}; }
-    void EndDraw(bool /*changed*/) override
-    {
-        // Keep it monochrome: anything but white packs to black.
-        FPixel = FPixel == 0xFFFFFFFFu ? FPixel : 0xFF000000u;
-    }
-    // A 1x1, 1-plane, 1-bit BITMAP: type, width, height, width bytes (2), planes, bits, bits pointer.
-    int Describe(int size, void* buffer) const override
-    {
-        constexpr int kSize = 24;
-        if (!buffer)
-            return kSize;
-        if (size < kSize)
-            return 0;
-        auto* out = static_cast<unsigned char*>(buffer);
-        const std::int32_t fields[] = {0, 1, 1, 2};
-        std::memcpy(out, fields, sizeof(fields));
-        const std::uint16_t planesBits[] = {1, 1};
-        std::memcpy(out + 16, planesBits, sizeof(planesBits));
-        std::memset(out + 20, 0, 4);
-        return kSize;
-    }
-
-private:
-    std::uint32_t FPixel = 0xFF000000u;
-};
 
 // Stock handles by index, plus the default bitmap; filled on first use.
 std::array<HGDIOBJ, 20> gStock{};
@@ -79,7 +44,8 @@ void CreateStockObjects()
     gStock[BLACK_PEN] = MarkStock(CreatePen(PS_SOLID, 0, 0x000000));
     gStock[NULL_PEN] = MarkStock(CreatePen(PS_NULL, 0, 0x000000));
     gStock[DEFAULT_PALETTE] = MarkStock(CreateDefaultPalette());
-    gStockBitmap = MarkStock(AddGdiObject(std::make_unique<DefaultBitmap>()));
+    // The 1x1 monochrome bitmap of a fresh memory DC. Drawing on it is allowed and harmless.
+    gStockBitmap = MarkStock(CreateBitmap(1, 1, 1, 1, nullptr));
     gStockMade = true;
 }
 
