@@ -2,6 +2,7 @@
 // filling rectangles, copying blocks, writing a line of text and filling a polygon, each on a
 // 512 x 512 32-bit surface. The pairs show what our exact rules (ROP evaluation, integer
 // rasterisation, clipping through regions) cost over the library's own paths.
+#include "platform/gdi/alpha_blend.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/blits.h"
 #include "platform/gdi/brush.h"
@@ -9,6 +10,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_startup.h"
+#include "platform/gdi/stretch.h"
 #include "platform/gdi/text_out.h"
 
 #include <benchmark/benchmark.h>
@@ -170,6 +172,65 @@ void BM_BitBlt_Cairo(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 256 * 256);
 }
 BENCHMARK(BM_BitBlt_Cairo);
+
+void BM_AlphaBlend_Gdi(benchmark::State& state)
+{
+    GdiSurface source, dest;
+    Scribble(source.DC());
+    Scribble(dest.DC());
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 160, AC_SRC_ALPHA};
+    for (auto _ : state)
+        AlphaBlend(dest.DC(), 128, 128, 256, 256, source.DC(), 0, 0, 256, 256, blend);
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+BENCHMARK(BM_AlphaBlend_Gdi);
+
+void BM_AlphaBlend_Cairo(benchmark::State& state)
+{
+    CairoSurface source, dest;
+    Scribble(source.Context());
+    Scribble(dest.Context());
+    for (auto _ : state) {
+        cairo_set_source_surface(dest.Context(), source.Surface(), 128, 128);
+        cairo_rectangle(dest.Context(), 128, 128, 256, 256);
+        cairo_clip(dest.Context());
+        cairo_paint_with_alpha(dest.Context(), 160 / 255.0);
+        cairo_reset_clip(dest.Context());
+    }
+    cairo_surface_flush(dest.Surface());
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+BENCHMARK(BM_AlphaBlend_Cairo);
+
+// Shrinking a 512-pixel square to 200 pixels, smoothed.
+void BM_StretchHalftone_Gdi(benchmark::State& state)
+{
+    GdiSurface source, dest;
+    Scribble(source.DC());
+    SetStretchBltMode(dest.DC(), HALFTONE);
+    for (auto _ : state)
+        StretchBlt(dest.DC(), 0, 0, 200, 200, source.DC(), 0, 0, kSide, kSide, SRCCOPY);
+    state.SetItemsProcessed(state.iterations() * 200 * 200);
+}
+BENCHMARK(BM_StretchHalftone_Gdi);
+
+void BM_StretchHalftone_Cairo(benchmark::State& state)
+{
+    CairoSurface source, dest;
+    Scribble(source.Context());
+    cairo_set_operator(dest.Context(), CAIRO_OPERATOR_SOURCE);
+    for (auto _ : state) {
+        cairo_save(dest.Context());
+        cairo_scale(dest.Context(), 200.0 / kSide, 200.0 / kSide);
+        cairo_set_source_surface(dest.Context(), source.Surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(dest.Context()), CAIRO_FILTER_GOOD);
+        cairo_paint(dest.Context());
+        cairo_restore(dest.Context());
+    }
+    cairo_surface_flush(dest.Surface());
+    state.SetItemsProcessed(state.iterations() * 200 * 200);
+}
+BENCHMARK(BM_StretchHalftone_Cairo);
 
 void BM_TextOut_Gdi(benchmark::State& state)
 {

@@ -7,22 +7,67 @@
 #include "platform/gdi/transparent_blt.h"
 #include "platform/rtl/libraries.h"
 
+namespace {
+
+// Two 8-bit lanes at a time (bits 0-7 and 16-23): Div255 of each lane's product, exact for
+// products up to 255 * 255 as the scalar Div255 is.
+inline std::uint32_t Div255Lanes(std::uint32_t lanes)
+{
+    lanes += 0x00800080;
+    return ((lanes + ((lanes >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+}
+
+// Adds two lane pairs, clamping each lane at 255.
+inline std::uint32_t AddLanesSaturated(std::uint32_t a, std::uint32_t b)
+{
+    const std::uint32_t sum = a + b;
+    const std::uint32_t carry = sum & 0x01000100;
+    return (sum | (carry - (carry >> 8))) & 0x00FF00FF;
+}
+
+// BlendPixelOver, two channels per step.
+inline std::uint32_t BlendLanes(std::uint32_t source, std::uint32_t dest, std::uint32_t constantAlpha,
+                                bool sourceAlpha)
+{
+    std::uint32_t rb = source & 0x00FF00FF, ag = (source >> 8) & 0x00FF00FF;
+    const std::uint32_t drb = dest & 0x00FF00FF, dag = (dest >> 8) & 0x00FF00FF;
+    if (sourceAlpha) {
+        if (constantAlpha != 255) {
+            rb = Div255Lanes(rb * constantAlpha);
+            ag = Div255Lanes(ag * constantAlpha);
+        }
+        const std::uint32_t inverse = 255 - (ag >> 16);
+        rb = AddLanesSaturated(rb, Div255Lanes(drb * inverse));
+        ag = AddLanesSaturated(ag, Div255Lanes(dag * inverse));
+    } else {
+        const std::uint32_t inverse = 255 - constantAlpha;
+        rb = Div255Lanes(rb * constantAlpha + drb * inverse);
+        ag = Div255Lanes(ag * constantAlpha + dag * inverse);
+    }
+    return rb | ag << 8;
+}
+
+} // namespace
+
 void AlphaBlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, BYTE constantAlpha,
                    bool sourceAlpha)
 {
-    if (sourceAlpha) {
+    const std::uint32_t constant = constantAlpha;
+    if (sourceAlpha && constant == 255) {
+        // Opaque and empty source pixels are the common case of glyphs and masks.
         for (int i = 0; i < count; ++i) {
             const std::uint32_t s = source[i];
-            const std::uint32_t alpha = s >> 24;
-            // Opaque and empty source pixels are the common case of glyphs and masks.
-            if (constantAlpha == 255 && alpha == 255)
+            if ((s >> 24) == 255)
                 dest[i] = s;
-            else if (!(constantAlpha == 255 && s == 0))
-                dest[i] = BlendPixelOver(s, dest[i], constantAlpha, true);
+            else if (s != 0)
+                dest[i] = BlendLanes(s, dest[i], 255, true);
         }
+    } else if (sourceAlpha) {
+        for (int i = 0; i < count; ++i)
+            dest[i] = BlendLanes(source[i], dest[i], constant, true);
     } else {
         for (int i = 0; i < count; ++i)
-            dest[i] = BlendPixelOver(source[i], dest[i], constantAlpha, false);
+            dest[i] = BlendLanes(source[i], dest[i], constant, false);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 class AlphaBlending : public GdiBitsTest
 {
@@ -41,6 +43,27 @@ TEST(AlphaBlendFormula, PixelsFollowTheWrittenFormula)
     for (const Case& c : cases)
         EXPECT_EQ(BlendPixelOver(c.source, c.dest, c.constant, c.sourceAlpha), c.expected)
             << c.what << std::hex << " got " << BlendPixelOver(c.source, c.dest, c.constant, c.sourceAlpha);
+}
+
+TEST(AlphaBlendFormula, RowsGiveTheSameAnswerAsSinglePixels)
+{
+    std::mt19937 random(11);
+    const int count = 4096;
+    std::vector<std::uint32_t> source(count), dest(count);
+    for (int i = 0; i < count; ++i) {
+        source[i] = random();
+        dest[i] = random();
+    }
+    source[0] = 0; // the skipped cases too
+    source[1] = 0xFF123456;
+    for (BYTE constant : {BYTE(0), BYTE(1), BYTE(128), BYTE(254), BYTE(255)})
+        for (bool sourceAlpha : {false, true}) {
+            std::vector<std::uint32_t> row = dest;
+            AlphaBlendRow(source.data(), row.data(), count, constant, sourceAlpha);
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(row[i], BlendPixelOver(source[i], dest[i], constant, sourceAlpha))
+                    << std::hex << source[i] << " over " << dest[i] << " constant " << int(constant);
+        }
 }
 
 TEST_F(AlphaBlending, BlendsThroughTheClipAndStretches)
