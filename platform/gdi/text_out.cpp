@@ -296,6 +296,15 @@ LONG TabbedTextOut(HDC handle, int x, int y, const char* text, int count, int ta
     const TabStops stops(tabCount, stopsCopy.empty() ? nullptr : stopsCopy.data(), font.Metrics().tmAveCharWidth);
     TextAdvances advances(font, dc->State);
     const bool draw = !dc->IsRecordingOnly();
+    // With TA_UPDATECP the pieces start at the current position and it moves past the last one;
+    // the pieces themselves are placed here, so the flag is set aside while they are drawn.
+    const UINT savedAlign = dc->State.TextAlign;
+    const bool updatePosition = (savedAlign & TA_UPDATECP) != 0;
+    if (updatePosition) {
+        x = dc->State.CurrentPosition.X;
+        y = dc->State.CurrentPosition.Y;
+        dc->State.TextAlign = savedAlign & ~TA_UPDATECP;
+    }
     int position = x;
     std::size_t start = 0;
     while (start <= all.size()) {
@@ -307,6 +316,10 @@ LONG TabbedTextOut(HDC handle, int x, int y, const char* text, int count, int ta
             break;
         position = tabOrigin + stops.Next(position - tabOrigin);
         start = tab + 1;
+    }
+    if (updatePosition) {
+        dc->State.TextAlign = savedAlign;
+        dc->State.CurrentPosition = {position, y};
     }
     return static_cast<LONG>(MAKELONG(static_cast<WORD>(std::clamp(position - x, 0, 0xFFFF)), static_cast<WORD>(height)));
 }

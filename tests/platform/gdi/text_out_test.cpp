@@ -217,6 +217,16 @@ TEST(TabbedTextOut, DrawsPiecesAtTheStops)
     EXPECT_EQ(LOWORD(extent), 12) << "from x 2 to the end of b at 14";
     EXPECT_EQ(HIWORD(extent), 8);
     EXPECT_EQ(canvas.Rows()[3], "..###.....###.................");
+
+    // From the current position, which moves to the end of the text.
+    canvas.Clear(0xFFFFFF);
+    MoveToEx(canvas.DC(), 1, 0, nullptr);
+    SetTextAlign(canvas.DC(), TA_UPDATECP);
+    TabbedTextOut(canvas.DC(), 20, 20, "a\tb", 3, 1, stops, 0);
+    EXPECT_EQ(canvas.Rows()[3], ".###......###.................");
+    TPoint position;
+    GetCurrentPositionEx(canvas.DC(), &position);
+    EXPECT_EQ(position, (TPoint{14, 0}));
 }
 
 TEST(TextOut, OutlineFontsDrawAntialiasedInsideTheCell)
