@@ -168,20 +168,22 @@ private:
             const char c = FText[FPos];
             if (c == '\'') {
                 ++FPos;
+                std::string utf8;
                 for (;;) {
                     if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r')
                         Fail("Unterminated string");
                     const char d = FText[FPos++];
                     if (d == '\'') {
                         if (FPos < FText.size() && FText[FPos] == '\'') {
-                            FToken += '\'';
+                            utf8 += '\'';
                             ++FPos;
                             continue;
                         }
                         break;
                     }
-                    FToken += d;
+                    utf8 += d;
                 }
+                FToken += Utf8ToCp1251(utf8);
             } else if (c == '#') {
                 ++FPos;
                 UInt64 code = 0;

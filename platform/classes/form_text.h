@@ -22,7 +22,9 @@
 //       object bbSearch: TButton ... end     children; also `inherited` and `inline`
 //     end
 //
-// #code is a Unicode code point, stored as its CP1251 character ('?' when the code page lacks it).
+// The text is UTF-8 (the writer emits plain ASCII). Quoted parts and #code characters (Unicode
+// code points) are stored as CP1251; a character the code page lacks, or a byte that is not
+// UTF-8, becomes '?'.
 
 struct FormProperty;
 
