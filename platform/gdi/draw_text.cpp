@@ -184,10 +184,10 @@ void PathEllipsis(Line& line, int maxWidth, const LineMeasure& measure)
 
 // Draws one laid-out line, tab piece by tab piece when tabs are expanded.
 void DrawLine(DeviceContext& dc, const Line& line, int x, int y, UINT options, const TRect* clip,
-              const LineMeasure& measure)
+              const LineMeasure& measure, bool prefixOnly)
 {
     if (!measure.ExpandsTabs() || line.Text.find('\t') == std::string::npos) {
-        DrawTextLine(dc, x, y, options, clip, line.Text, nullptr, line.Prefix);
+        DrawTextLine(dc, x, y, options, clip, line.Text, nullptr, line.Prefix, prefixOnly);
         return;
     }
     int pen = 0;
@@ -198,7 +198,7 @@ void DrawLine(DeviceContext& dc, const Line& line, int x, int y, UINT options, c
         const int prefix = line.Prefix >= static_cast<int>(start) && line.Prefix < static_cast<int>(tab)
                                ? line.Prefix - static_cast<int>(start)
                                : -1;
-        pen += DrawTextLine(dc, x + pen, y, options, clip, piece, nullptr, prefix);
+        pen += DrawTextLine(dc, x + pen, y, options, clip, piece, nullptr, prefix, prefixOnly);
         if (tab >= line.Text.size())
             break;
         pen = measure.Stops().Next(pen);
@@ -244,7 +244,8 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
         }
     }
     for (const std::string& paragraph : paragraphs) {
-        Line stripped = usePrefix ? StripPrefixes(paragraph, (format & DT_HIDEPREFIX) == 0) : Line{paragraph};
+        const bool showUnderline = (format & DT_HIDEPREFIX) == 0 || (format & DT_PREFIXONLY) != 0;
+        Line stripped = usePrefix ? StripPrefixes(paragraph, showUnderline) : Line{paragraph};
         if ((format & DT_WORDBREAK) && !singleLine)
             WrapParagraph(stripped, maxWidth, (format & DT_EDITCONTROL) != 0, measure, lines);
         else
@@ -295,7 +296,7 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
             x = rect.Left + (maxWidth - line.Width) / 2;
         else if (format & DT_RIGHT)
             x = rect.Right - line.Width;
-        DrawLine(dc, line, x, y, options, &rect, measure);
+        DrawLine(dc, line, x, y, options, &rect, measure, (format & DT_PREFIXONLY) != 0);
         y += lineHeight;
     }
     dc.State.TextAlign = savedAlign;

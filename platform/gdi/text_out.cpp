@@ -109,7 +109,7 @@ bool IsValidText(const char* text, long count) { return count == 0 || (text && c
 }  // namespace
 
 int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rect, std::string_view text,
-                 const int* dx, int prefixIndex)
+                 const int* dx, int prefixIndex, bool prefixOnly)
 {
     RealizedFont& font = SelectedFont(dc);
     const TEXTMETRIC& metrics = font.Metrics();
@@ -177,7 +177,7 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
         scope.MarkChanged();
         return width;
     }
-    if (dc.State.BkMode == OPAQUE)
+    if (dc.State.BkMode == OPAQUE && !prefixOnly)
         painter.Band(originX, originY, angle, upright, 0, width, -metrics.tmAscent, metrics.tmDescent, background);
 
     int pen = 0;
@@ -185,7 +185,8 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
         const unsigned char code = static_cast<unsigned char>(text[i]);
         const int gx = static_cast<int>(std::lround(originX + pen * c));
         const int gy = static_cast<int>(std::lround(originY - pen * s));
-        painter.Mask(font.Glyph(code), gx, gy, foreground);
+        if (!prefixOnly)
+            painter.Mask(font.Glyph(code), gx, gy, foreground);
         if (static_cast<int>(i) == prefixIndex) {
             const double px = originX + pen * c, py = originY - pen * s;
             painter.Band(px, py, angle, upright, 0, advances[i], font.UnderlinePosition(),
@@ -194,6 +195,10 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
         pen += advances[i];
     }
     const LOGFONT& logFont = font.LogFont();
+    if (prefixOnly) {
+        scope.MarkChanged();
+        return width;
+    }
     if (logFont.lfUnderline)
         painter.Band(originX, originY, angle, upright, 0, width, font.UnderlinePosition(),
                      font.UnderlinePosition() + font.UnderlineThickness(), foreground);

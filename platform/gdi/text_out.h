@@ -37,7 +37,7 @@ LONG TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tabCou
                    int tabOrigin);
 
 // For DrawText and the other text files: draws one line at (x, y) exactly as ExtTextOut does but
-// without recording it; prefixIndex >= 0 underlines that character (the "&" prefix). Answers the
-// width of the line.
+// without recording it; prefixIndex >= 0 underlines that character (the "&" prefix), and
+// prefixOnly draws that underline alone. Answers the width of the line.
 int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rect, std::string_view text,
-                 const int* dx, int prefixIndex = -1);
+                 const int* dx, int prefixIndex = -1, bool prefixOnly = false);

@@ -120,6 +120,7 @@ TEST(DrawText, PrefixUnderlinesTheNextCharacter)
         {"a&bc", 0, "....####...."},
         {"a&bc", DT_HIDEPREFIX, "............"},
         {"a&&b", 0, "............"},
+        {"a&bc", DT_PREFIXONLY, "....####...."},
     };
     for (const Case& c : cases) {
         TextCanvas canvas(12, 9);
@@ -127,6 +128,8 @@ TEST(DrawText, PrefixUnderlinesTheNextCharacter)
         TRect rect{0, 0, 12, 9};
         DrawText(canvas.DC(), c.text, -1, &rect, c.format);
         EXPECT_EQ(canvas.Rows()[7], c.underlineRow) << c.text;
+        EXPECT_EQ(canvas.Rows()[3] == "............", (c.format & DT_PREFIXONLY) != 0)
+            << "DT_PREFIXONLY draws no glyphs";
     }
 }
 
