@@ -381,7 +381,7 @@ void Record(DeviceContext& dc, const char* function, const TRect& rect, std::vec
 BOOL DrawEdge(HDC handle, TRect* rect, UINT edge, UINT flags)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !rect) {
+    if (!dc || !rect || (flags & BF_DIAGONAL)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return FALSE;
     }

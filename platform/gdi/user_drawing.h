@@ -78,7 +78,8 @@ inline constexpr UINT DFCS_MONO = 0x8000;
 // Draws up to two one-pixel borders (outer, then inner) on the sides flags names. The top and
 // left lines take the light colour, the bottom and right lines the dark one, and the dark lines
 // own the top-right and bottom-left corners. BF_MIDDLE fills what is inside, BF_ADJUST moves
-// rect to it.
+// rect to it. Diagonal edges (BF_DIAGONAL) are not drawn: no caller asks for them, and the call
+// fails.
 BOOL DrawEdge(HDC dc, TRect* rect, UINT edge, UINT flags);
 BOOL DrawFrameControl(HDC dc, TRect* rect, UINT type, UINT state);
 // Inverts every other pixel of a one-pixel frame inside rect, chosen by the parity of the device

@@ -79,6 +79,9 @@ TEST(DrawEdge, AdjustMovesTheRectangleInsideTheDrawnSides)
     EXPECT_EQ(rect, (TRect{1, 0, 10, 7}));
     EdgePicture(10, 8, EDGE_RAISED, BF_RECT, &rect);
     EXPECT_EQ(rect, (TRect{0, 0, 10, 8})) << "without BF_ADJUST the rectangle stays";
+    TextCanvas canvas(4, 4);
+    EXPECT_FALSE(DrawEdge(canvas.DC(), &rect, EDGE_RAISED, BF_DIAGONAL | BF_TOP | BF_RIGHT));
+    EXPECT_FALSE(DrawEdge(canvas.DC(), nullptr, EDGE_RAISED, BF_RECT));
 
     HDC recorder = CreateRecordingDC();
     rect = {0, 0, 10, 8};
