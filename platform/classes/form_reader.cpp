@@ -487,6 +487,11 @@ void TReader::ReadListEnd()
     FCursors.pop_back();
 }
 
+const FormValue& TReader::ReadValue()
+{
+    return Take();
+}
+
 void TReader::ReadCollection(TCollection* collection)
 {
     if (NextValue() != FormValue::Kind::Collection)

@@ -54,6 +54,9 @@ public:
     bool EndOfList() const;
     void ReadListEnd();
     void ReadCollection(TCollection* collection);
+    // The next value whatever its kind, for properties that store typed values (a float's
+    // suffix tells single, currency and date apart; nil and Null are identifiers).
+    const FormValue& ReadValue();
 
 private:
     struct Fixup

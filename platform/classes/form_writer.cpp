@@ -294,6 +294,24 @@ void TWriter::WriteFloat(Extended number)
     Push(std::move(value));
 }
 
+void TWriter::WriteSingle(Single number)
+{
+    WriteFloat(Shortest(number, ftSingle));
+    FValues.back()->back().FloatSuffix = 's';
+}
+
+void TWriter::WriteCurrency(Extended number)
+{
+    WriteFloat(number);
+    FValues.back()->back().FloatSuffix = 'c';
+}
+
+void TWriter::WriteDate(TDateTime number)
+{
+    WriteFloat(Shortest(number, ftDouble));
+    FValues.back()->back().FloatSuffix = 'd';
+}
+
 void TWriter::WriteBinary(const AnsiString& bytes)
 {
     FormValue value;

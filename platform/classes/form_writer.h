@@ -34,6 +34,15 @@ public:
     void WriteIdent(const AnsiString& value);
     void WriteBoolean(bool value);
     void WriteFloat(Extended value);
+    // Typed floats keep their kind in the text through a suffix: 1.5s, 1.5c, 1.5d.
+    void WriteSingle(Single value);
+    void WriteCurrency(Extended value);
+    void WriteDate(TDateTime value);
+    // The markers of an unassigned and of a null value: the identifiers nil and Null.
+    void WriteNil() { WriteIdent("nil"); }
+    void WriteNull() { WriteIdent("Null"); }
+    // Any value as it stands (a reader's ReadValue passed on).
+    void WriteValue(const FormValue& value) { Push(value); }
     void WriteBinary(const AnsiString& bytes);
     void WriteListBegin();
     void WriteListEnd();

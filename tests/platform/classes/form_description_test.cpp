@@ -475,3 +475,32 @@ TEST_F(FormDescription, PublishedPropertiesByName)
         SetMethodProp(&control, *info, TMethod());
     EXPECT_FALSE(control.FOnClick.IsAssigned());
 }
+
+TEST(FormText, TypedValuesAndStringsPrintAsTheyParse)
+{
+    const char* text =
+        "object a: TX\n"
+        "  S = 1.5s\n"
+        "  D = 45000.25d\n"
+        "  C = -3.5c\n"
+        "  E = 1E30\n"
+        "  H = 255\n"
+        "  N = Null\n"
+        "  R = Form1.Button1\n"
+        "  T = 'a'#13#10'b'#1025\n"
+        "  Empty = ''\n"
+        "end\n";
+    const FormObject tree = ParseFormDescription(text);
+    ASSERT_EQ(tree.Properties.size(), 9u);
+    EXPECT_EQ(tree.Properties[0].Value.FloatSuffix, 's');
+    EXPECT_EQ(tree.Properties[2].Value.Float, -3.5L);
+    EXPECT_EQ(tree.Properties[7].Value.Text, "a\r\nbЁ"_cp);
+    const AnsiString printed = FormatFormDescription(tree);
+    EXPECT_EQ(FormatFormDescription(ParseFormDescription(printed)), printed);
+    EXPECT_NE(printed.find("S = 1.5s"), AnsiString::npos);
+    EXPECT_NE(printed.find("T = 'a'#13#10'b'#1025"), AnsiString::npos);
+    // Hex integers, concatenated strings and UTF-8 text in quotes read as written.
+    const FormObject other = ParseFormDescription("object b: TX\n  H = $FF\n  U = 'При' +\n    'вет'\nend\n");
+    EXPECT_EQ(other.Properties[0].Value.Int, 255);
+    EXPECT_EQ(other.Properties[1].Value.Text, "Привет"_cp);
+}

@@ -2,6 +2,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
+#include "platform/classes/component_list.h"
 #include "platform/classes/interfaces.h"
 #include "platform/classes/type_info.h"
 #include "platform/rtl/class_tables.h"
@@ -460,4 +461,28 @@ TEST(Interfaces, PersistentDelegatesCountingToItsOwner)
     EXPECT_EQ(orphan._Release(), -1);
     TNoRefCountObject uncounted;
     EXPECT_EQ(uncounted._AddRef(), -1);
+}
+
+TEST(ComponentList, DropsComponentsFreedElsewhereAndFreesItsOwn)
+{
+    TComponent owner(nullptr);
+    auto* a = new TProbe(&owner);
+    auto* b = new TProbe(&owner);
+    {
+        TComponentList list(/*ownsObjects=*/false);
+        list.Add(a);
+        list.Add(b);
+        delete a;
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(list[0], b);
+    }
+    EXPECT_EQ(owner.ComponentCount(), 1);  // not owning: b lives on
+    bool destroyed = false;
+    b->DestroyingSeen = &destroyed;
+    {
+        TComponentList owning(/*ownsObjects=*/true);
+        owning.Add(b);
+    }
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(owner.ComponentCount(), 0);
 }
