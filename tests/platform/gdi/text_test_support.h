@@ -12,6 +12,7 @@
 #include <vector>
 
 // A small white 32-bit memory DC with the test font selected, for the text and drawing tests.
+// Several may live at once; each frees only its own objects.
 class TextCanvas
 {
 public:
@@ -34,7 +35,6 @@ public:
         DeleteDC(FDC);
         DeleteObject(FBitmap);
         DeleteObject(FFont);
-        FinalizeGdi();
     }
     TextCanvas(const TextCanvas&) = delete;
     TextCanvas& operator=(const TextCanvas&) = delete;
