@@ -1,5 +1,6 @@
 #include "platform/gdi/user_drawing.h"
 
+#include "platform/gdi/bitmaps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/system_colors.h"
 
@@ -238,8 +239,10 @@ void Button(Painter& painter, TRect* rect, UINT state)
     TRect inside = box;
     const UINT flags = BF_RECT | ((state & DFCS_FLAT) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0);
     Edge(painter, inside, EDGE_SUNKEN, flags);
+    // The third state is a grey tick; the box itself stays as unchecked, so a tick mask taken as
+    // the difference of two cells holds for every row of the check-box sheet.
     const bool mixed = (kind & DFCS_BUTTON3STATE) && (state & DFCS_CHECKED);
-    const bool greyed = mixed || (state & (DFCS_PUSHED | DFCS_INACTIVE));
+    const bool greyed = (state & (DFCS_PUSHED | DFCS_INACTIVE)) != 0;
     painter.Fill(inside, Sys(greyed ? COLOR_3DFACE : COLOR_WINDOW));
     if (state & DFCS_CHECKED)
         Tick(painter, inside, Sys((mixed || (state & DFCS_INACTIVE)) ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
@@ -455,4 +458,30 @@ BOOL DrawFocusRect(HDC handle, const TRect* rect)
     if (r.Right - 1 > r.Left)
         painter.InvertEvenPixels({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1});
     return TRUE;
+}
+
+HBITMAP CreateCheckBoxSheet()
+{
+    constexpr int kColumns = 4, kRows = 3;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP sheet = CreateCompatibleBitmap(dc, kColumns * kCheckBoxCellSize, kRows * kCheckBoxCellSize);
+    if (!dc || !sheet) {
+        DeleteDC(dc);
+        DeleteObject(sheet);
+        return nullptr;
+    }
+    HGDIOBJ old = SelectObject(dc, sheet);
+    const UINT kinds[kRows] = {DFCS_BUTTONCHECK, DFCS_BUTTONRADIO, DFCS_BUTTON3STATE};
+    const UINT states[kColumns] = {0, DFCS_CHECKED, DFCS_PUSHED, DFCS_PUSHED | DFCS_CHECKED};
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            TRect cell{column * kCheckBoxCellSize, row * kCheckBoxCellSize, (column + 1) * kCheckBoxCellSize,
+                       (row + 1) * kCheckBoxCellSize};
+            // The corners a round button leaves are the face colour, as on a dialog.
+            DrawEdge(dc, &cell, 0, BF_MIDDLE);
+            DrawFrameControl(dc, &cell, DFC_BUTTON, kinds[row] | states[column]);
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return sheet;
 }

@@ -85,3 +85,9 @@ BOOL DrawFrameControl(HDC dc, TRect* rect, UINT type, UINT state);
 // Inverts every other pixel of a one-pixel frame inside rect, chosen by the parity of the device
 // coordinates, so a second call restores the picture.
 BOOL DrawFocusRect(HDC dc, const TRect* rect);
+
+// The check-box sheet (OBM_CHECKBOXES): 4 columns by 3 rows of 13 x 13 cells. Rows: check boxes,
+// radio buttons, three-state boxes. Columns: normal, checked, pushed, pushed and checked. Drawn
+// with DrawFrameControl, so a checked cell differs from its unchecked neighbour only in the tick.
+inline constexpr int kCheckBoxCellSize = 13;
+HBITMAP CreateCheckBoxSheet();

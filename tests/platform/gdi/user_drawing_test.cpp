@@ -262,3 +262,32 @@ TEST(DrawFrameControl, PushButtonsAndArguments)
     EXPECT_EQ(Count(menuCheck, 'k'), 21);
     EXPECT_EQ(Count(menuCheck, 'w'), 121 - 21) << "menu glyphs are black on white masks";
 }
+
+TEST(CheckBoxSheet, CellsDifferFromTheirCheckedNeighboursOnlyInTheTick)
+{
+    TextCanvas canvas(52, 39);
+    HBITMAP sheet = CreateCheckBoxSheet();
+    ASSERT_NE(sheet, nullptr);
+    BITMAP info{};
+    ASSERT_GT(GetObject(sheet, sizeof(info), &info), 0);
+    EXPECT_EQ(info.bmWidth, 52);
+    EXPECT_EQ(info.bmHeight, 39);
+    HDC source = CreateCompatibleDC(nullptr);
+    SelectObject(source, sheet);
+    for (int row = 0; row < 3; ++row)
+        for (int column : {0, 2}) {
+            int differing = 0;
+            for (int y = 0; y < 13; ++y)
+                for (int x = 0; x < 13; ++x) {
+                    const COLORREF off = GetPixel(source, column * 13 + x, row * 13 + y);
+                    const COLORREF on = GetPixel(source, (column + 1) * 13 + x, row * 13 + y);
+                    if (off == on)
+                        continue;
+                    ++differing;
+                    EXPECT_TRUE(on == RGB(0, 0, 0) || on == RGB(128, 128, 128)) << row << "," << column;
+                }
+            EXPECT_GT(differing, 0) << "row " << row << " column " << column;
+        }
+    DeleteDC(source);
+    DeleteObject(sheet);
+}
