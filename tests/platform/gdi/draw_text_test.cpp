@@ -207,3 +207,42 @@ TEST(DrawText, SingleLineMeasureAgreesWithTextExtent)
         DeleteObject(font);
     }
 }
+
+TEST(DrawText, AnyMixOfFlagsAndTextLaysOutInWholeLines)
+{
+    // Texts made of the characters layout cares about, under many flag mixes: every answer must
+    // be whole lines, and measuring must agree with drawing.
+    TextCanvas canvas(40, 40);
+    const char alphabet[] = "ab &\t\r\n\\.";
+    const UINT flagBits[] = {DT_CENTER,       DT_RIGHT,        DT_VCENTER,         DT_BOTTOM,     DT_WORDBREAK,
+                             DT_SINGLELINE,   DT_EXPANDTABS,   DT_NOCLIP,          DT_NOPREFIX,   DT_EDITCONTROL,
+                             DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS,  DT_HIDEPREFIX, DT_MODIFYSTRING};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 400; ++round) {
+        AnsiString text;
+        const std::uint32_t length = next(24);
+        for (std::uint32_t i = 0; i < length; ++i)
+            text += alphabet[next(sizeof(alphabet) - 1)];
+        UINT format = 0;
+        for (UINT bit : flagBits)
+            if (next(3) == 0)
+                format |= bit;
+        const int width = static_cast<int>(next(40));
+        AnsiString measured = text;
+        TRect calc{0, 0, width, 40};
+        const int height = DrawText(canvas.DC(), measured, &calc, format | DT_CALCRECT);
+        const bool placed = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
+        if (!placed) {
+            EXPECT_EQ(height % 8, 0) << "'" << text << "' format " << format;
+            EXPECT_EQ(calc.Bottom, height) << "'" << text << "' format " << format;
+        }
+        AnsiString drawn = text;
+        TRect rect{0, 0, width, 40};
+        EXPECT_EQ(DrawText(canvas.DC(), drawn, &rect, format), height) << "'" << text << "' format " << format;
+        EXPECT_EQ(drawn, measured) << "the same text is written back either way";
+    }
+}
