@@ -327,6 +327,9 @@ void TReader::SetProperty(TObject* instance, const TPropInfo& info, const FormVa
             wrongKind();
         }
         return;
+    case tkVariant:
+        SetVariantProp(instance, info, FormValueToVariant(value));
+        return;
     case tkMethod: {
         if (value.Type != FormValue::Kind::Ident)
             wrongKind();
@@ -490,6 +493,43 @@ void TReader::ReadListEnd()
 const FormValue& TReader::ReadValue()
 {
     return Take();
+}
+
+Variant TReader::ReadVariant()
+{
+    return FormValueToVariant(Take());
+}
+
+Variant FormValueToVariant(const FormValue& value)
+{
+    switch (value.Type) {
+    case FormValue::Kind::Integer:
+        if (value.Int >= -2147483648LL && value.Int <= 2147483647LL)
+            return Variant(Integer(value.Int));
+        return Variant(value.Int);
+    case FormValue::Kind::Float:
+        switch (value.FloatSuffix) {
+        case 's': return Variant(float(value.Float));
+        case 'c': return Variant(Currency(value.Float));
+        case 'd': return VarFromDateTime(TDateTime(value.Float));
+        default: return Variant(double(value.Float));
+        }
+    case FormValue::Kind::String:
+        return Variant(value.Text);
+    case FormValue::Kind::Ident:
+        if (SameName(value.Text, "True"))
+            return Variant(true);
+        if (SameName(value.Text, "False"))
+            return Variant(false);
+        if (SameName(value.Text, "Null"))
+            return Null();
+        if (SameName(value.Text, "nil"))
+            return Variant();
+        break;
+    default:
+        break;
+    }
+    throw EReadError(AnsiString(SInvalidPropertyValue) + ": " + KindText(value.Type) + " for a variant");
 }
 
 void TReader::ReadCollection(TCollection* collection)

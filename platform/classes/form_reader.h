@@ -57,6 +57,8 @@ public:
     // The next value whatever its kind, for properties that store typed values (a float's
     // suffix tells single, currency and date apart; nil and Null are identifiers).
     const FormValue& ReadValue();
+    // The next value as a variant (integers, floats by suffix, strings, True/False, Null, nil).
+    Variant ReadVariant();
 
 private:
     struct Fixup
@@ -94,6 +96,11 @@ private:
     AnsiString FDefineName;            // the defined property the text names
     bool FDefineHandled = false;
 };
+
+// A form value as a variant: an integer (32 bits when it fits), a float by its suffix (single,
+// currency, date, else double), a string, True/False, Null or nil (empty). Anything else raises
+// EReadError "Invalid property value".
+Variant FormValueToVariant(const FormValue& value);
 
 // Loads text into an existing root component (a form's constructor does this with its own
 // description).

@@ -182,6 +182,13 @@ void TWriter::WriteProperty(TObject* instance, const TPropInfo& info, const Ansi
         WriteProperties(object, prefix + info.Name + ".", out);
         return;
     }
+    case tkVariant: {
+        const Variant variant = GetVariantProp(instance, info);
+        if (variant.Type() == varEmpty)
+            return;
+        value = VariantToFormValue(variant);
+        break;
+    }
     case tkMethod: {
         const TMethod method = GetMethodProp(instance, info);
         if (!method.IsAssigned() || method.Data != FLookupRoot)
@@ -338,6 +345,62 @@ void TWriter::WriteListEnd()
 void TWriter::WriteCollection(TCollection* collection)
 {
     Push(CollectionValue(collection));
+}
+
+FormValue VariantToFormValue(const Variant& source)
+{
+    const Variant& variant = source.Target();
+    FormValue value;
+    const TVarType type = variant.Type();
+    if ((type & varArray) != 0)
+        throw EWriteError(SWriteError);
+    try {
+        switch (type & varTypeMask) {
+        case varEmpty:
+            value.Type = FormValue::Kind::Ident;
+            value.Text = "nil";
+            return value;
+        case varNull:
+            value.Type = FormValue::Kind::Ident;
+            value.Text = "Null";
+            return value;
+        case varBoolean:
+            value.Type = FormValue::Kind::Ident;
+            value.Text = variant.AsBoolean() ? "True" : "False";
+            return value;
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varLongWord:
+        case varInt64:
+            value.Type = FormValue::Kind::Integer;
+            value.Int = variant.AsInt64();
+            return value;
+        case varSingle:
+        case varDouble:
+        case varCurrency:
+        case varDate: {
+            const Extended number = variant.AsExtended();
+            if (!std::isfinite(number))
+                throw EWriteError(SWriteError);
+            value.Type = FormValue::Kind::Float;
+            const TVarType base = type & varTypeMask;
+            value.Float = base == varSingle ? Shortest(number, ftSingle)
+                          : base == varCurrency ? number
+                                                : Shortest(number, ftDouble);
+            value.FloatSuffix = base == varSingle ? 's' : base == varCurrency ? 'c' : base == varDate ? 'd' : 0;
+            return value;
+        }
+        default:
+            value.Type = FormValue::Kind::String;
+            value.Text = variant.AsString();
+            return value;
+        }
+    } catch (const EVariantError&) {
+        throw EWriteError(SWriteError);
+    }
 }
 
 AnsiString WriteComponentText(TComponent* root)

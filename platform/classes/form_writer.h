@@ -9,6 +9,11 @@
 class TCollection;
 class TComponent;
 
+// A variant as a form value: Empty as nil, Null as Null, integers, Booleans as True/False, single,
+// currency and date floats with their suffixes, other floats, strings. An array, or a value that
+// cannot become a string, raises EWriteError "Stream write error".
+FormValue VariantToFormValue(const Variant& value);
+
 // Writes components as a form description, the inverse of TReader. For each component: its
 // published properties in declaration order (ancestors' first) that are stored and differ from
 // their defaults, then its defined properties, then the children its GetChildren lists.
@@ -41,6 +46,8 @@ public:
     // The markers of an unassigned and of a null value: the identifiers nil and Null.
     void WriteNil() { WriteIdent("nil"); }
     void WriteNull() { WriteIdent("Null"); }
+    // A variant by its type (see VariantToFormValue).
+    void WriteVariant(const Variant& value) { Push(VariantToFormValue(value)); }
     // Any value as it stands (a reader's ReadValue passed on).
     void WriteValue(const FormValue& value) { Push(value); }
     void WriteBinary(const AnsiString& bytes);

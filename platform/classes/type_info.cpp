@@ -243,6 +243,23 @@ void SetObjectProp(TObject* instance, std::string_view name, TObject* value)
     SetObjectProp(instance, Require(instance, name), value);
 }
 
+Variant GetVariantProp(TObject* instance, const TPropInfo& info)
+{
+    return Expect<Variant>(info, Get(instance, info));
+}
+Variant GetVariantProp(TObject* instance, std::string_view name)
+{
+    return GetVariantProp(instance, Require(instance, name));
+}
+void SetVariantProp(TObject* instance, const TPropInfo& info, const Variant& value)
+{
+    Set(instance, info, value);
+}
+void SetVariantProp(TObject* instance, std::string_view name, const Variant& value)
+{
+    SetVariantProp(instance, Require(instance, name), value);
+}
+
 TMethod GetMethodProp(TObject* instance, const TPropInfo& info)
 {
     return Expect<TMethod>(info, Get(instance, info));

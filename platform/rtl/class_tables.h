@@ -5,6 +5,7 @@
 #include "platform/rtl/enum_set.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
+#include "platform/rtl/variant.h"
 
 #include <functional>
 #include <memory>
@@ -67,8 +68,8 @@ struct TIdentMapInfo
 
 // A property value without its type: ordinal kinds (integers, chars, enumerations, sets as bit
 // masks) travel as Int64, floats as Extended, strings as AnsiString, objects as TObject*,
-// methods as TMethod.
-using TPropValue = std::variant<Int64, Extended, AnsiString, TObject*, TMethod>;
+// methods as TMethod, variants as Variant.
+using TPropValue = std::variant<Int64, Extended, AnsiString, TObject*, TMethod, Variant>;
 
 // One published property of a class.
 struct TPropInfo
@@ -151,6 +152,8 @@ constexpr TTypeKind KindOf()
         return tkFloat;
     else if constexpr (std::is_same_v<V, AnsiString>)
         return tkLString;
+    else if constexpr (std::is_same_v<V, Variant>)
+        return tkVariant;
     else if constexpr (IsSet<V>::value)
         return tkSet;
     else if constexpr (IsDelegate<V>::value)
@@ -167,7 +170,7 @@ TPropValue ToValue(const V& value)
     constexpr TTypeKind kind = KindOf<V>();
     if constexpr (kind == tkFloat)
         return Extended(value);
-    else if constexpr (kind == tkLString)
+    else if constexpr (kind == tkLString || kind == tkVariant)
         return value;
     else if constexpr (kind == tkSet)
         return Int64(value.Mask());
@@ -193,6 +196,9 @@ V FromValue(const TPropInfo& info, const TPropValue& value)
     } else if constexpr (kind == tkLString) {
         if (const AnsiString* s = std::get_if<AnsiString>(&value))
             return *s;
+    } else if constexpr (kind == tkVariant) {
+        if (const Variant* v = std::get_if<Variant>(&value))
+            return *v;
     } else if constexpr (kind == tkSet) {
         if (const Int64* i = std::get_if<Int64>(&value))
             return V::FromMask(UInt64(*i));

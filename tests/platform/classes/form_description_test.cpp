@@ -131,6 +131,7 @@ public:
     char FLetter = 'a';
     Int64 FBig = 0;
     Integer FColor = 0;
+    Variant FEditValue;
     std::unique_ptr<TTestFont> FFont;
     std::unique_ptr<TOwnedCollection> FItems;
     std::unique_ptr<TStringList> FLines;
@@ -235,6 +236,7 @@ void ClassDescription<TTestControl>::Describe(TClassTables& t)
     t.Field("Letter", &TTestControl::FLetter).Default('a');
     t.Field("Big", &TTestControl::FBig).Default(0);
     t.Field("Color", &TTestControl::FColor).Default(0).NamedValues(kColorIdents);
+    t.Field("EditValue", &TTestControl::FEditValue);
     t.Property("Font", &TTestControl::GetFont, &TTestControl::SetFont);
     t.Property("Items", &TTestControl::GetItems, &TTestControl::SetItems);
     t.Property("Lines", &TTestControl::GetLines, &TTestControl::SetLines);
@@ -324,6 +326,9 @@ TEST_F(FormDescription, FullFormLoadsWithEveryPropertyKind)
     EXPECT_EQ(panel->FLetter, 'Z');
     EXPECT_EQ(panel->FBig, 1099511627776LL);
     EXPECT_EQ(panel->FLeft, -4);
+    EXPECT_EQ(panel->FEditValue.Type(), varSingle);
+    EXPECT_EQ(form->FEditValue.Type(), varNull);
+    EXPECT_EQ(Control(form.get(), "edQuery")->FEditValue.AsString(), "text");
     EXPECT_EQ(panel->FNumbers, (std::vector<Integer>{1, -2, 300}));
     EXPECT_EQ(panel->FBlob, std::string("\x00\x01\xFE\xFF", 4));
     ASSERT_EQ(panel->FItems->Count(), 2);
@@ -499,6 +504,17 @@ TEST(FormText, TypedValuesAndStringsPrintAsTheyParse)
     EXPECT_EQ(FormatFormDescription(ParseFormDescription(printed)), printed);
     EXPECT_NE(printed.find("S = 1.5s"), AnsiString::npos);
     EXPECT_NE(printed.find("T = 'a'#13#10'b'#1025"), AnsiString::npos);
+
+    // Variants go by their type, and what the text cannot hold is refused.
+    EXPECT_EQ(VariantToFormValue(Variant()).Text, "nil");
+    EXPECT_EQ(VariantToFormValue(Null()).Text, "Null");
+    EXPECT_EQ(VariantToFormValue(Variant(true)).Text, "True");
+    EXPECT_EQ(VariantToFormValue(VarFromDateTime(2.5)).FloatSuffix, 'd');
+    EXPECT_EQ(VariantToFormValue(Variant(Currency(1.25L))).FloatSuffix, 'c');
+    EXPECT_THROW(VariantToFormValue(VarArrayCreate({0, 1}, varInteger)), EWriteError);
+    EXPECT_EQ(FormValueToVariant(ParseFormDescription("object a: T\n  V = 2.5c\nend\n").Properties[0].Value).Type(),
+              varCurrency);
+    EXPECT_THROW(FormValueToVariant(tree.Properties[6].Value), EReadError);  // Form1.Button1
     // Hex integers, concatenated strings and UTF-8 text in quotes read as written.
     const FormObject other = ParseFormDescription("object b: TX\n  H = $FF\n  U = 'При' +\n    'вет'\nend\n");
     EXPECT_EQ(other.Properties[0].Value.Int, 255);
