@@ -54,6 +54,12 @@ void ReadDeviceRows(const std::uint8_t* bits, int width, int height, int bitsPer
             case 1:
                 out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? kMonoWhite : kMonoBlack;
                 break;
+            case 4:
+                out[x] = DefaultPalette(4)[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+                break;
+            case 8:
+                out[x] = DefaultPalette(8)[row[x]];
+                break;
             case 16: {
                 const std::uint32_t v = row[2 * x] | row[2 * x + 1] << 8;
                 const std::uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
@@ -251,7 +257,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 {
     if (width == 0 || height == 0)
         return AddBitmap(std::make_unique<DeviceBitmap>(1, 1, true));
-    const bool known = bitsPerPixel == 1 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
+    const bool known = bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 16 ||
+                       bitsPerPixel == 24 || bitsPerPixel == 32;
     if (planes != 1 || !known || !SizeIsAcceptable(width, height, kMaxBitmapSide)) {
         SetGdiLastError(kGdiErrorInvalidParameter);
         return nullptr;

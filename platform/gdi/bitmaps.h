@@ -92,8 +92,9 @@ inline constexpr int kMaxBitmapSide = kMaxDibSide;
 
 // Creation. CreateCompatibleBitmap always answers a 32-bit bitmap, whatever the DC has selected:
 // every device here is a 32-bit device, and a fresh memory DC counts as one too. A zero width or
-// height gives a 1x1 monochrome bitmap. CreateBitmap makes 1-bit bitmaps, and 32-bit ones for 16, 24 or 32
-// bits, reading the optional bits as top-down rows padded to 2 bytes.
+// height gives a 1x1 monochrome bitmap. CreateBitmap makes 1-bit bitmaps, and 32-bit ones for any
+// other depth (4, 8, 16, 24, 32), reading the optional bits as top-down rows padded to 2 bytes;
+// 4- and 8-bit indices go through the default palettes of DefaultPalette, 16 bits are 5-5-5.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);

@@ -162,7 +162,7 @@ TEST_F(Bitmaps, BadDibSectionRequestsFail)
     EXPECT_EQ(bits, nullptr);
     EXPECT_EQ(CreateDIBSection(nullptr, rle.Info(), DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
     EXPECT_EQ(CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
-    EXPECT_EQ(CreateBitmap(4, 4, 1, 8, nullptr), nullptr);
+    EXPECT_EQ(CreateBitmap(4, 4, 1, 7, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(4, 4, 2, 1, nullptr), nullptr);
 }
 
@@ -224,4 +224,34 @@ TEST_F(Bitmaps, ChangingTheColourTableRecoloursTheIndices)
     EXPECT_EQ(SetDIBColorTable(dc, 0, 2, blueGreen), 0u); // no DIB section selected
     DeleteDC(dc);
     DeleteObject(section);
+}
+
+TEST_F(Bitmaps, DeviceBitmapsOfOtherDepthsReadTheirBitsAsColours)
+{
+    struct Case
+    {
+        UINT bits;
+        std::vector<std::uint8_t> row;
+    };
+    // Red, then white, in each depth's own terms.
+    const Case cases[] = {
+        {4, {0x9F, 0}},
+        {8, {9, 15}},
+        {16, {0x00, 0x7C, 0xFF, 0x7F}},
+        {24, {0, 0, 255, 255, 255, 255}},
+        {32, {0, 0, 255, 255, 255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        HBITMAP bitmap = CreateBitmap(2, 1, 1, c.bits, c.row.data());
+        ASSERT_NE(bitmap, nullptr) << c.bits;
+        EXPECT_EQ(FindBitmap(bitmap)->BitsPerPixel(), 32);
+        BitsCanvas check(2, 1);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        BitBlt(check.DC(), 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        EXPECT_EQ(check.Picture(), (Rows{"r."})) << c.bits;
+        DeleteObject(bitmap);
+    }
 }
