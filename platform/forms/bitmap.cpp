@@ -64,8 +64,10 @@ HBITMAP CreateBitmapOf(TPixelFormat format, bool monochrome, TBitmapHandleType t
     info.Header.biCompression = BI_RGB;
     if (format == pf16bit && !monochrome) {
         info.Header.biCompression = BI_BITFIELDS;
-        const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
-        std::memcpy(info.Colors, masks, sizeof(masks));
+        // Five bits red, six green, five blue, in the room of the first three colour entries.
+        info.Colors[0] = RGBQUAD{0x00, 0xF8, 0, 0};
+        info.Colors[1] = RGBQUAD{0xE0, 0x07, 0, 0};
+        info.Colors[2] = RGBQUAD{0x1F, 0x00, 0, 0};
     } else if (bits <= 8) {
         const auto palette = DefaultPalette(bits);
         const std::size_t count = std::min<std::size_t>(palette.size(), 256);

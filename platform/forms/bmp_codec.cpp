@@ -204,8 +204,11 @@ BitmapInfoBuffer MakeBitmapInfo(const BmpImage& image)
     buffer.Header = image.Header;
     buffer.Header.biSize = kBitmapInfoHeaderSize;
     if (image.Header.biCompression == BI_BITFIELDS) {
-        for (int i = 0; i < 3; ++i)
-            std::memcpy(&buffer.Colors[i], &image.Masks[i], sizeof(DWORD));
+        // The masks take the room of the first three colour entries, little-endian.
+        for (int i = 0; i < 3; ++i) {
+            const DWORD mask = image.Masks[i];
+            buffer.Colors[i] = RGBQUAD{BYTE(mask), BYTE(mask >> 8), BYTE(mask >> 16), BYTE(mask >> 24)};
+        }
     } else {
         const std::size_t count = std::min<std::size_t>(image.Colors.size(), 256);
         std::copy_n(image.Colors.begin(), count, buffer.Colors);
