@@ -120,34 +120,45 @@ bool TChunkIHDR::ReadBody(ByteReader& reader, std::array<char, 4> type, std::uin
     TChunk::ReadBody(reader, type, size);
     if (FBody.size() < 13)
         throw EPngInvalidIHDR(EPngInvalidIHDRText);
+    // The fields are checked before they are taken, so a refused header leaves no size without
+    // pixels behind it.
     ByteReader fields(FBody);
-    Width = fields.ReadU32BE();
-    Height = fields.ReadU32BE();
-    BitDepth = fields.ReadU8();
-    ColorType = fields.ReadU8();
-    CompressionMethod = fields.ReadU8();
-    FilterMethod = fields.ReadU8();
-    InterlaceMethod = fields.ReadU8();
-    if (Width > kMaxPngSide || Height > kMaxPngSide)
+    const std::uint32_t width = fields.ReadU32BE();
+    const std::uint32_t height = fields.ReadU32BE();
+    const std::uint8_t bitDepth = fields.ReadU8();
+    const std::uint8_t colourType = fields.ReadU8();
+    const std::uint8_t compression = fields.ReadU8();
+    const std::uint8_t filter = fields.ReadU8();
+    const std::uint8_t interlace = fields.ReadU8();
+    if (width > kMaxPngSide || height > kMaxPngSide)
         throw EPNGSizeExceeds(EPNGSizeExceedsText);
-    if (CompressionMethod != 0)
+    if (compression != 0)
         throw EPNGUnknownCompression(EPNGUnknownCompressionText);
-    if (InterlaceMethod > 1)
+    if (interlace > 1)
         throw EPNGUnknownInterlace(EPNGUnknownInterlaceText);
     // Pairs of colour type and depth that no row converter handles, empty pictures and unknown
     // filter methods cannot be shown: the header is refused as corrupted.
-    const bool lowDepth = BitDepth == 1 || BitDepth == 2 || BitDepth == 4;
+    const bool lowDepth = bitDepth == 1 || bitDepth == 2 || bitDepth == 4;
     bool valid;
-    switch (ColorType) {
-    case 0: valid = lowDepth || BitDepth == 8 || BitDepth == 16; break;
-    case 3: valid = lowDepth || BitDepth == 8; break;
+    switch (colourType) {
+    case 0: valid = lowDepth || bitDepth == 8 || bitDepth == 16; break;
+    case 3: valid = lowDepth || bitDepth == 8; break;
     case 2:
     case 4:
-    case 6: valid = BitDepth == 8 || BitDepth == 16; break;
+    case 6: valid = bitDepth == 8 || bitDepth == 16; break;
     default: valid = false; break;
     }
-    if (!valid || FilterMethod != 0 || Width == 0 || Height == 0)
+    if (!valid || filter != 0 || width == 0 || height == 0)
         throw EPngInvalidIHDR(EPngInvalidIHDRText);
+    if (std::uint64_t(width) > FImage->MaxPixels / height)
+        throw EPNGSizeExceeds(EPNGSizeExceedsText);
+    Width = width;
+    Height = height;
+    BitDepth = bitDepth;
+    ColorType = colourType;
+    CompressionMethod = compression;
+    FilterMethod = filter;
+    InterlaceMethod = interlace;
     FImage->Interlacing = InterlaceMethod;
     PrepareImage();
     return true;

@@ -75,8 +75,8 @@ void PngDocument::LoadFromBytes(std::span<const std::uint8_t> bytes)
         if (IsType(type, "IDAT"))
             hasImageData = true;
         std::unique_ptr<TChunk> chunk = ChunkClassForName(this, type);
-        const bool unknown = typeid(*chunk) == typeid(TChunk);
         TChunk& stored = *chunk;
+        const bool unknown = typeid(stored) == typeid(TChunk);
         FChunks.push_back(std::move(chunk));
         if (unknown && (type[0] & 0x20) == 0 && type[0] != 0)
             throw EPNGUnknownCriticalChunk(EPNGUnknownCriticalChunkText);

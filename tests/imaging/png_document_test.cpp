@@ -474,3 +474,18 @@ TEST(PngDocument, WritingSettings)
     reread.LoadFromBytes(bytes);
     EXPECT_EQ(PngToRgba(reread), PngToRgba(noise));
 }
+
+TEST(PngDocument, KeptCrashersFailCleanlyAndLeaveAUsablePicture)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(OwnTestDataPath("png/crashers"))) {
+        SCOPED_TRACE(entry.path().filename().string());
+        PngDocument image;
+        EXPECT_THROW(image.LoadFromBytes(ReadFileBytes(entry.path().string())), Exception);
+        // What was read before the failure stays, and converting or writing it must stay in bounds.
+        EXPECT_NO_THROW(PngToRgba(image));
+        EXPECT_EQ(image.GetPixelColour(1, 1), 0u);
+        PngDocument copy;
+        copy.Assign(image);
+        EXPECT_NO_THROW(copy.SaveToBytes());
+    }
+}
