@@ -42,7 +42,7 @@ DWORD DwordOf(const std::string& data)
 }
 }  // namespace
 
-TRegistry::TRegistry(DWORD access) : FStore(CurrentSettingsStore()), FAccess(access) {}
+TRegistry::TRegistry(DWORD access) : FAccess(access) {}
 
 TRegistry::~TRegistry()
 {
@@ -60,12 +60,12 @@ SettingsKey* TRegistry::Resolve(const AnsiString& key, bool create, AnsiString& 
     const bool absolute = !key.empty() && key[0] == '\\';
     const std::string_view base = absolute || !FHasKey ? std::string_view() : std::string_view(FCurrentPath);
     fullPath = JoinPath(base, absolute ? std::string_view(key).substr(1) : std::string_view(key));
-    SettingsKey* root = FStore.Root(FRootKey);
+    SettingsKey* root = Store().Root(FRootKey);
     SettingsKey* node = SettingsStore::Walk(root, fullPath, /*create=*/false);
     if (node == nullptr && create && root != nullptr) {
         node = SettingsStore::Walk(root, fullPath, /*create=*/true);
         if (node != nullptr)
-            FStore.Touch();
+            Store().Touch();
     }
     return node;
 }
@@ -108,7 +108,7 @@ void TRegistry::CloseKey()
     if (!FHasKey)
         return;
     if (!FKeepDirty)
-        FStore.Flush();
+        Store().Flush();
     FHasKey = false;
     FKeyWritable = false;
     FCurrentPath.clear();
@@ -122,12 +122,12 @@ bool TRegistry::DeleteKey(const AnsiString& key)
     const std::size_t slash = fullPath.rfind('\\');
     const AnsiString parentPath = slash == AnsiString::npos ? AnsiString() : fullPath.substr(0, slash);
     const AnsiString name = slash == AnsiString::npos ? fullPath : fullPath.substr(slash + 1);
-    SettingsKey* parent = SettingsStore::Walk(FStore.Root(FRootKey), parentPath, /*create=*/false);
+    SettingsKey* parent = SettingsStore::Walk(Store().Root(FRootKey), parentPath, /*create=*/false);
     if (parent == nullptr)
         return false;
     SettingsKey* victim = parent->FindSubKey(name);
     std::erase_if(parent->SubKeys, [victim](const auto& sub) { return sub.get() == victim; });
-    FStore.Touch();
+    Store().Touch();
     return true;
 }
 
@@ -135,7 +135,7 @@ SettingsKey* TRegistry::CurrentNode()
 {
     if (!FHasKey)
         return nullptr;
-    return SettingsStore::Walk(FStore.Root(FRootKey), FCurrentPath, /*create=*/false);
+    return SettingsStore::Walk(Store().Root(FRootKey), FCurrentPath, /*create=*/false);
 }
 
 bool TRegistry::DeleteValue(const AnsiString& name)
@@ -145,7 +145,7 @@ bool TRegistry::DeleteValue(const AnsiString& name)
         return false;
     const SettingsValue* victim = node->FindValue(name);
     std::erase_if(node->Values, [victim](const SettingsValue& v) { return &v == victim; });
-    FStore.Touch();
+    Store().Touch();
     return true;
 }
 
@@ -239,7 +239,7 @@ void TRegistry::WriteValue(const AnsiString& name, DWORD type, std::string data)
         value->Type = type;
         value->Data = std::move(data);
     }
-    FStore.Touch();
+    Store().Touch();
 }
 
 AnsiString TRegistry::ReadString(const AnsiString& name)

@@ -106,8 +106,9 @@ protected:
 private:
     // The node a key path names (absolute with a leading "\"), and that path from the root.
     SettingsKey* Resolve(const AnsiString& key, bool create, AnsiString& fullPath);
+    // The store in use now (looked up at each call, so a replaced store is never left dangling).
+    static SettingsStore& Store() { return CurrentSettingsStore(); }
 
-    SettingsStore& FStore;
     HKEY FRootKey = HKEY_CURRENT_USER;
     DWORD FAccess;
     bool FHasKey = false;

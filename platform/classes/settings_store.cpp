@@ -8,6 +8,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -332,7 +333,9 @@ SettingsKey* SettingsStore::Walk(SettingsKey* from, std::string_view path, bool 
             end = path.size();
         const std::string_view name = path.substr(start, end - start);
         if (!name.empty()) {
-            if (name.size() > kMaxSettingsKeyName)
+            // A control character would break the key's line in the file.
+            if (name.size() > kMaxSettingsKeyName ||
+                std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
                 return nullptr;
             node = create ? &node->AddSubKey(name) : node->FindSubKey(name);
         }

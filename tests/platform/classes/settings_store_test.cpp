@@ -343,3 +343,18 @@ TEST_F(SettingsFile, AHandWrittenFileReads)
     EXPECT_EQ(reg.ReadString("Path"), "a\\b\n\x01");
     EXPECT_EQ(reg.GetDataType("m"), rdUnknown);
 }
+
+TEST_F(SettingsFile, KeyNamesThatTheFileCannotHoldAreRefused)
+{
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey("\\Software\\line\nbreak", true));
+    EXPECT_FALSE(reg.OpenKey("\\Software\\" + std::string(300, 'k'), true));
+    EXPECT_TRUE(reg.OpenKey("\\Software\\odd ]\"= name", true));
+    reg.WriteString("value\nwith\x01 breaks", "data");
+    reg.CloseKey();
+    Restart();
+    EXPECT_TRUE(FProblems.empty());
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKeyReadOnly("\\Software\\ODD ]\"= NAME"));
+    EXPECT_EQ(again.ReadString("value\nwith\x01 breaks"), "data");
+}
