@@ -120,7 +120,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
     const BYTE constantAlpha = blend.SourceConstantAlpha;
     const bool sourceAlpha = blend.AlphaFormat & AC_SRC_ALPHA;
     CombinePixels(*destDC, TRect{corner.X, corner.Y, corner.X + width, corner.Y + height}, false, false,
-                  blitSource, sourceRect, StretchFilterForMode(destDC->State.StretchMode),
+                  blitSource, sourceRect,
+                  destDC->State.StretchMode == HALFTONE ? StretchFilter::Smooth : StretchFilter::Nearest,
                   [&](const std::uint32_t* s, std::uint32_t* d, int count, int, int) {
                       AlphaBlendRow(s, d, count, constantAlpha, sourceAlpha);
                   });

@@ -56,9 +56,9 @@ constexpr std::uint32_t BlendPixelOver(std::uint32_t source, std::uint32_t dest,
 void AlphaBlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, BYTE constantAlpha,
                    bool sourceAlpha);
 
-// Blends the source rectangle over the destination rectangle (scaled under the destination's
-// stretch mode when the sizes differ). Fails for negative extents, a source rectangle outside the
-// source, or a blend operation other than AC_SRC_OVER.
+// Blends the source rectangle over the destination rectangle; when the sizes differ the source is
+// smoothed if the destination's stretch mode is HALFTONE, else scaled by picking pixels. Fails for negative
+// extents, a source rectangle outside the source, or a blend operation other than AC_SRC_OVER.
 BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
 BOOL GdiAlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,

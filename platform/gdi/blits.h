@@ -25,8 +25,10 @@ enum class StretchFilter;
 // - the brush on a monochrome destination is reduced to black or white (IsLightPixel).
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 // A negative width or height on either side mirrors the picture; the rectangle then spans
-// x + width + 1 .. x (and likewise for the others). COLORONCOLOR (and the two scan modes) pick
-// the source pixel under each destination pixel's centre; HALFTONE averages.
+// x + width + 1 .. x (and likewise for the others). COLORONCOLOR picks the source pixel under
+// each destination pixel's centre; HALFTONE averages; when shrinking, BLACKONWHITE (a new DC's
+// mode) ANDs the source pixels each destination pixel covers and WHITEONBLACK ORs them, so thin
+// black or white lines of masks survive.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
@@ -60,8 +62,8 @@ struct BlitSource
 
 // Transfers sourceRect of source (any rectangle; pixels outside the view are never read: an
 // unscaled blit shrinks to the part that exists, a scaled one stretches that part over the whole
-// destination) to destRect, both normalised, in device coordinates of dc. source may be null when the ROP does not use it.
-// Returns false only for a bad argument; a DC without a target draws nothing and succeeds.
+// destination) to destRect, both normalised, in device coordinates of dc. source may be null when the ROP
+// does not use it. Returns false only for a bad argument; a DC without a target draws nothing and succeeds.
 bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mirrorY,
                 const BlitSource* source, const TRect& sourceRect, DWORD rop);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,41 @@ void StretchNearest(const PixelView& source, const TRect& sourceRect, bool mirro
     }
 }
 
+// The source span [first, last) that destination index i of count covers: its nearest pixel when
+// not shrinking, every pixel it overlaps when shrinking.
+std::pair<int, int> ScanSpan(int i, int count, int sourceCount)
+{
+    if (sourceCount <= count) {
+        const int index = NearestSourceIndex(i, count, sourceCount);
+        return {index, index + 1};
+    }
+    const int first = static_cast<int>(std::int64_t(i) * sourceCount / count);
+    const int last = static_cast<int>(std::int64_t(i + 1) * sourceCount / count);
+    return {first, std::max(last, first + 1)};
+}
+
+void StretchScans(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY, int destWidth,
+                  int destHeight, const TRect& part, bool isAnd, std::uint32_t* out, int outStride)
+{
+    const int sw = sourceRect.Width(), sh = sourceRect.Height();
+    std::vector<std::pair<int, int>> columns(std::size_t(part.Width()));
+    for (int x = part.Left; x < part.Right; ++x)
+        columns[std::size_t(x - part.Left)] = ScanSpan(mirrorX ? destWidth - 1 - x : x, destWidth, sw);
+    for (int y = part.Top; y < part.Bottom; ++y) {
+        const auto [firstRow, lastRow] = ScanSpan(mirrorY ? destHeight - 1 - y : y, destHeight, sh);
+        std::uint32_t* target = out + std::intptr_t(y - part.Top) * outStride;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            std::uint32_t value = isAnd ? ~0u : 0u;
+            for (int row = firstRow; row < lastRow; ++row) {
+                const std::uint32_t* pixels = source.Row(sourceRect.Top + row) + sourceRect.Left;
+                for (int column = columns[k].first; column < columns[k].second; ++column)
+                    value = isAnd ? value & pixels[column] : value | pixels[column];
+            }
+            target[k] = value;
+        }
+    }
+}
+
 void StretchSmooth(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY,
                    int destWidth, int destHeight, const TRect& part, std::uint32_t* out, int outStride,
                    StretchScratch& scratch)
@@ -142,7 +178,16 @@ void StretchSmooth(const PixelView& source, const TRect& sourceRect, bool mirror
 
 StretchFilter StretchFilterForMode(int stretchMode)
 {
-    return stretchMode == HALFTONE ? StretchFilter::Smooth : StretchFilter::Nearest;
+    switch (stretchMode) {
+    case HALFTONE:
+        return StretchFilter::Smooth;
+    case BLACKONWHITE:
+        return StretchFilter::AndScans;
+    case WHITEONBLACK:
+        return StretchFilter::OrScans;
+    default:
+        return StretchFilter::Nearest;
+    }
 }
 
 void StretchPixels(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY,
@@ -153,6 +198,9 @@ void StretchPixels(const PixelView& source, const TRect& sourceRect, bool mirror
         return;
     if (filter == StretchFilter::Nearest)
         StretchNearest(source, sourceRect, mirrorX, mirrorY, destWidth, destHeight, part, out, outStride);
+    else if (filter == StretchFilter::AndScans || filter == StretchFilter::OrScans)
+        StretchScans(source, sourceRect, mirrorX, mirrorY, destWidth, destHeight, part,
+                     filter == StretchFilter::AndScans, out, outStride);
     else
         StretchSmooth(source, sourceRect, mirrorX, mirrorY, destWidth, destHeight, part, out, outStride,
                       scratch);

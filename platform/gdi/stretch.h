@@ -10,9 +10,13 @@ enum class StretchFilter
 {
     Nearest, // one source pixel per destination pixel, chosen by its centre: exact and repeatable
     Smooth,  // area average when shrinking, bilinear when enlarging; premultiplied channels
+    // Shrinking ANDs every source pixel a destination pixel covers (black lines of masks
+    // survive); enlarging picks like Nearest.
+    AndScans,
+    OrScans, // the same with OR (white lines survive)
 };
 
-// HALFTONE smooths; the other StretchBlt modes pick pixels.
+// HALFTONE smooths, COLORONCOLOR picks, BLACKONWHITE ANDs and WHITEONBLACK ORs.
 StretchFilter StretchFilterForMode(int stretchMode);
 
 // Source index of destination index i when count destination pixels cover sourceCount source

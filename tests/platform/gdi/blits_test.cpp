@@ -155,6 +155,7 @@ TEST_F(Blits, StretchPicksTheSourcePixelUnderEachCentre)
         BitsCanvas source(int(c.source[0].size()), int(c.source.size()));
         BitsCanvas dest(int(c.expected[0].size()), int(c.expected.size()));
         source.Paint(c.source);
+        SetStretchBltMode(dest.DC(), COLORONCOLOR);
         EXPECT_TRUE(StretchBlt(dest.DC(), c.x, c.y, c.width, c.height, source.DC(), c.sourceX, 0,
                                c.sourceWidth, int(c.source.size()), SRCCOPY));
         EXPECT_EQ(dest.Picture(), c.expected) << c.what;
@@ -172,6 +173,29 @@ TEST_F(Blits, HalftoneAveragesWhenShrinking)
     SetStretchBltMode(dest.DC(), COLORONCOLOR);
     EXPECT_TRUE(StretchBlt(dest.DC(), 0, 0, 2, 1, source.DC(), 0, 0, 4, 2, SRCCOPY));
     EXPECT_EQ(dest.Picture(), (Rows{"##"}));
+}
+
+TEST_F(Blits, ScanModesKeepThinLinesWhenShrinking)
+{
+    struct Case
+    {
+        int mode;
+        std::string source;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {COLORONCOLOR, "..#.", ".."},
+        {BLACKONWHITE, "..#.", ".#"},
+        {COLORONCOLOR, "##.#", "##"},
+        {WHITEONBLACK, "##.#", "#."},
+    };
+    for (const Case& c : cases) {
+        BitsCanvas source(4, 1), dest(2, 1);
+        source.Paint({c.source});
+        SetStretchBltMode(dest.DC(), c.mode);
+        EXPECT_TRUE(StretchBlt(dest.DC(), 0, 0, 2, 1, source.DC(), 0, 0, 4, 1, SRCCOPY));
+        EXPECT_EQ(dest.Picture(), (Rows{c.expected})) << "mode " << c.mode << " " << c.source;
+    }
 }
 
 TEST_F(Blits, HalftoneInterpolatesWhenEnlarging)
