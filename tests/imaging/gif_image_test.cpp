@@ -2,6 +2,8 @@
 #include "imaging/gif_image.h"
 #include "imaging/gif_lzw.h"
 #include "imaging/imaging_errors.h"
+#include "imaging/stream_bytes.h"
+#include "platform/rtl/streams.h"
 #include "tests/imaging/libpng_reference.h"
 #include "tests/support/test_data.h"
 
@@ -199,4 +201,16 @@ TEST(GifImage, SingleLoopingFrameIsWrittenWithoutTheLoopBlock)
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.find("NETSCAPE2.0"), std::string::npos);
     EXPECT_THROW(ComposeGif(*std::make_unique<GifImage>()), EInvalidGraphicOperation);
+}
+
+TEST(GifImage, ReadsFromTheRuntimesStreams)
+{
+    const std::vector<std::uint8_t> gif = GifBytes().Start().Image().Raw({0x3B}).Bytes;
+    TMemoryStream stream;
+    stream.Write("xy", 2);  // bytes before the picture stay unread
+    stream.Write(gif.data(), Longint(gif.size()));
+    stream.SetPosition(2);
+    EXPECT_EQ(ParseGif(ReadRestOfStream(stream)).Frames.size(), 1u);
+    stream.SetPosition(2);
+    EXPECT_THROW(ReadStreamBytes(stream, Longint(gif.size()) + 1), EReadError);
 }

@@ -1,4 +1,5 @@
 #include "imaging/png_document.h"
+#include "imaging/png_drawing.h"
 #include "imaging/png_errors.h"
 #include "tests/imaging/libpng_reference.h"
 #include "tests/support/test_data.h"
@@ -488,4 +489,24 @@ TEST(PngDocument, KeptCrashersFailCleanlyAndLeaveAUsablePicture)
         copy.Assign(image);
         EXPECT_NO_THROW(copy.SaveToBytes());
     }
+}
+
+TEST(PngDrawing, AlphaPicturesFillTheWholeTargetRectangle)
+{
+    // A 2 x 1 grey picture with alpha: a black opaque pixel and a white half-transparent one,
+    // drawn into a 4 x 2 rectangle at (1, 1) of a mid-grey 6 x 4 surface.
+    PngBytes png;
+    png.Header(2, 1, 8, 4).Chunk("IDAT", Compress({0, 0, 255, 255, 128})).End();
+    PngDocument image;
+    image.LoadFromBytes(png.Bytes);
+    std::vector<std::uint8_t> pixels(6 * 4 * 4, 100);
+    DrawPngOnto(image, BgraSurface{pixels.data(), 6, 4, 6 * 4}, TRect{1, 1, 5, 3});
+    const std::uint8_t blended = std::uint8_t((255 * 128 + 100 * 127 + 255) / 256);
+    const char* expected[] = {"......", ".BBWW.", ".BBWW.", "......"};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const std::uint8_t value = pixels[std::size_t(y * 24 + x * 4)];
+            const char shown = value == 100 ? '.' : value == 0 ? 'B' : value == blended ? 'W' : '?';
+            EXPECT_EQ(shown, expected[y][x]) << "pixel " << x << ", " << y;
+        }
 }
