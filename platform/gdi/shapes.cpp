@@ -197,7 +197,7 @@ void BoxGeometry(DeviceContext& dc, BoxShape shape, const TRect& bounds, int ew,
         }
     } else {
         const TRect inner = Deflated(outer, pen.Width);
-        interior = BoxRegion(shape, inner, ew - 2 * pen.Width, eh - 2 * pen.Width, wider);
+        interior = BoxRegion(shape, inner, std::max(0, ew - 2 * pen.Width), std::max(0, eh - 2 * pen.Width), wider);
     }
     outline = Region::Combine(outerRegion, interior, RGN_DIFF);
     outline = Region::Combine(outline, Region(limit), RGN_AND);
@@ -694,8 +694,9 @@ BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle, int width, int 
     // if every pixel within width across and height down and up is in the region too.
     const Region& whole = region->Value;
     const TRect box = whole.Bounds();
-    const int w = std::min(width, box.Width());
-    const int h = std::min(height, box.Height());
+    // A frame as wide as half the region already covers all of it.
+    const int w = std::min(width, box.Width() / 2 + 1);
+    const int h = std::min(height, box.Height() / 2 + 1);
     Region inner = whole;
     for (int k = 1; k <= w; ++k)
         for (int sign : {-1, 1}) {
