@@ -80,7 +80,8 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
         SetGdiLastError(kGdiErrorInvalidHandle);
         return FALSE;
     }
-    if (blend.BlendOp != AC_SRC_OVER || width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) {
+    if (blend.BlendOp != AC_SRC_OVER || width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0 ||
+        !AreBlitCoordinates({x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight})) {
         SetGdiLastError(kGdiErrorInvalidParameter);
         return FALSE;
     }

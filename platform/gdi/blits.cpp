@@ -43,6 +43,14 @@ void ConvertSource(const BlitSource& source, const TRect& rect, bool destMonochr
 
 } // namespace
 
+bool AreBlitCoordinates(std::initializer_list<long> values)
+{
+    for (long value : values)
+        if (value > kMaxBlitCoordinate || value < -kMaxBlitCoordinate)
+            return false;
+    return true;
+}
+
 bool IsMonochromeSurface(DeviceContext& dc)
 {
     DrawingTarget* target = dc.Target();
@@ -238,6 +246,10 @@ BOOL StretchBltCore(const char* name, HDC destHandle, int x, int y, int width, i
         SetGdiLastError(kGdiErrorInvalidHandle);
         return FALSE;
     }
+    if (!AreBlitCoordinates({x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight})) {
+        SetGdiLastError(kGdiErrorInvalidParameter);
+        return FALSE;
+    }
     const bool usesSource = Rop3UsesSource(Rop3Code(rop));
     DeviceContext* source = usesSource ? FindDC(sourceHandle) : nullptr;
     if (usesSource && !source) {
@@ -320,7 +332,8 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sour
         SetGdiLastError(kGdiErrorInvalidHandle);
         return FALSE;
     }
-    if (!maskBitmap->IsMonochrome() || width < 0 || height < 0) {
+    if (!maskBitmap->IsMonochrome() || width < 0 || height < 0 ||
+        !AreBlitCoordinates({x, y, width, height, sourceX, sourceY, maskX, maskY})) {
         SetGdiLastError(kGdiErrorInvalidParameter);
         return FALSE;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class DeviceContext;
@@ -41,6 +42,11 @@ constexpr DWORD MAKEROP4(DWORD fore, DWORD back)
 }
 BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
              HBITMAP mask, int maskX, int maskY, DWORD rop);
+
+// Coordinates and extents beyond +-2^27 are refused by every blit: device space never comes near
+// them, and keeping sums of two of them inside 32 bits rules out overflow.
+inline constexpr long kMaxBlitCoordinate = 1L << 27;
+bool AreBlitCoordinates(std::initializer_list<long> values);
 
 // Whether the DC draws on a monochrome device-dependent bitmap.
 bool IsMonochromeSurface(DeviceContext& dc);

@@ -89,6 +89,9 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, void* bits, BITMAP
         header.biClrImportant = 0;
         return bitmap->Height();
     }
+    const WORD depth = header.biBitCount;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        return Fail(kGdiErrorInvalidParameter); // before anything is written to the caller's table
     header.biWidth = bitmap->Width();
     header.biHeight = topDown ? -bitmap->Height() : bitmap->Height();
     header.biPlanes = 1;
@@ -167,7 +170,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
     if (!context)
         return Fail(kGdiErrorInvalidHandle);
     std::optional<DibLayout> layout = DescribeDib(info, usage);
-    if (!layout || !bits || width > DWORD(kMaxDibSide) || height > DWORD(kMaxDibSide))
+    if (!layout || !bits || width > DWORD(kMaxDibSide) || height > DWORD(kMaxDibSide) ||
+        !AreBlitCoordinates({x, y, sourceX, sourceY}))
         return Fail(kGdiErrorInvalidParameter);
     if (startScan >= UINT(layout->Height) || lines == 0)
         return 0;
@@ -212,7 +216,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
         return Fail(kGdiErrorInvalidHandle);
     const bool usesSource = Rop3UsesSource(Rop3Code(rop));
     std::optional<DibLayout> layout = DescribeDib(info, usage);
-    if (usesSource && (!layout || !bits))
+    if ((usesSource && (!layout || !bits)) ||
+        !AreBlitCoordinates({x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight}))
         return Fail(kGdiErrorInvalidParameter);
     if (RecordingDevice* recorder = context->Recorder()) {
         RecordedCall call;

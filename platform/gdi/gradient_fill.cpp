@@ -120,6 +120,11 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, UL
             indices.insert(indices.end(), {r.UpperLeft, r.LowerRight});
         }
     }
+    for (ULONG i = 0; i < vertexCount; ++i)
+        if (!AreBlitCoordinates({vertices[i].x, vertices[i].y})) {
+            SetGdiLastError(kGdiErrorInvalidParameter);
+            return FALSE;
+        }
     for (ULONG index : indices)
         if (index >= vertexCount) {
             SetGdiLastError(kGdiErrorInvalidParameter);

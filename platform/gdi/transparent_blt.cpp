@@ -13,7 +13,8 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
         SetGdiLastError(kGdiErrorInvalidHandle);
         return FALSE;
     }
-    if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) {
+    if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0 ||
+        !AreBlitCoordinates({x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight})) {
         SetGdiLastError(kGdiErrorInvalidParameter);
         return FALSE;
     }

@@ -258,6 +258,9 @@ TEST_F(Blits, BadHandlesFail)
     EXPECT_FALSE(BitBlt(nullptr, 0, 0, 2, 2, canvas.DC(), 0, 0, SRCCOPY));
     EXPECT_FALSE(PatBlt(canvas.DC(), 0, 0, 2, 2, SRCCOPY));
     EXPECT_TRUE(BitBlt(canvas.DC(), 0, 0, 2, 2, nullptr, 0, 0, BLACKNESS));
+    // Coordinates whose sums could leave 32 bits.
+    EXPECT_FALSE(PatBlt(canvas.DC(), 0x7FFFFFF0, 0, 0x7FFFFFF0, 2, BLACKNESS));
+    EXPECT_FALSE(StretchBlt(canvas.DC(), 0, 0, 2, 2, canvas.DC(), -0x7FFFFFFF, 0, -0x7FFFFFFF, 2, SRCCOPY));
 }
 
 TEST_F(Blits, RecordedBlitsReplayTheSourceAsItWas)

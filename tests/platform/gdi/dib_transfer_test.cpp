@@ -88,6 +88,8 @@ TEST_F(DibTransfer, HeaderQueriesDescribeTheBitmap)
     EXPECT_EQ(DibColorTable(buffer.Info())[0], (RGBQUAD{0, 0, 0, 0}));
     EXPECT_EQ(DibColorTable(buffer.Info())[1], (RGBQUAD{255, 255, 255, 0}));
     EXPECT_EQ(GetDIBits(nullptr, nullptr, 0, 1, nullptr, buffer.Info(), DIB_RGB_COLORS), 0);
+    buffer.Info()->bmiHeader.biBitCount = 3;
+    EXPECT_EQ(GetDIBits(nullptr, mono, 0, 0, nullptr, buffer.Info(), DIB_RGB_COLORS), 0);
     DeleteObject(mono);
 }
 

@@ -45,4 +45,7 @@ TEST_F(Gradients, BadMeshesFail)
     GRADIENT_RECT fine{0, 1};
     EXPECT_FALSE(GradientFill(canvas.DC(), vertices, 2, &fine, 1, 7));
     EXPECT_FALSE(GradientFill(nullptr, vertices, 2, &fine, 1, GRADIENT_FILL_RECT_H));
+    TRIVERTEX far[3] = {{0, 0}, {0x7FFFFFFF, 0}, {0, -0x7FFFFFFF}};
+    GRADIENT_TRIANGLE triangle{0, 1, 2};
+    EXPECT_FALSE(GradientFill(canvas.DC(), far, 3, &triangle, 1, GRADIENT_FILL_TRIANGLE));
 }
