@@ -6,6 +6,7 @@
 #include "platform/gdi/text_out.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -66,6 +67,13 @@ private:
     int FTabWidth = 0;
     TabStops FStops;
 };
+
+// The distance from a to b, held inside half the int range so that sums with it cannot wrap.
+int Span(Longint a, Longint b)
+{
+    const long long span = static_cast<long long>(b) - a;
+    return static_cast<int>(std::clamp<long long>(span, -(1LL << 30), 1LL << 30));
+}
 
 // Removes "&" prefixes: "&&" is a literal "&", "&x" underlines x (the last one wins).
 Line StripPrefixes(std::string_view text, bool showUnderline)
@@ -217,7 +225,7 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
     const LineMeasure measure(font, dc.State, (format & DT_EXPANDTABS) != 0, tabChars);
     const bool singleLine = (format & DT_SINGLELINE) != 0;
     const bool usePrefix = (format & DT_NOPREFIX) == 0;
-    const int maxWidth = rect.Right - rect.Left;
+    const int maxWidth = Span(rect.Left, rect.Right);
     const int lineHeight = metrics.tmHeight + ((format & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
 
     // Paragraphs: hard line breaks end them; on a single line CR and LF are dropped.
@@ -269,17 +277,20 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
     if (shortened && modified && (format & DT_MODIFYSTRING) && lines.size() == 1)
         *modified = AnsiString(lines.front().Text);
 
-    const int height = static_cast<int>(lines.size()) * lineHeight;
-    int top = rect.Top;
+    // Positions are worked out wide: rectangles may reach the ends of the int range.
+    const int height = static_cast<int>(std::min<long long>(static_cast<long long>(lines.size()) * lineHeight, 1 << 30));
+    long long top = rect.Top;
     if (singleLine && (format & DT_VCENTER))
-        top = rect.Top + (rect.Bottom - rect.Top - lineHeight) / 2;
+        top = rect.Top + (Span(rect.Top, rect.Bottom) - lineHeight) / 2;
     else if (singleLine && (format & DT_BOTTOM))
-        top = rect.Bottom - lineHeight;
-    const int answer = (singleLine && (format & (DT_VCENTER | DT_BOTTOM))) ? top + height - rect.Top : height;
+        top = static_cast<long long>(rect.Bottom) - lineHeight;
+    const int answer = (singleLine && (format & (DT_VCENTER | DT_BOTTOM)))
+                           ? static_cast<int>(std::clamp<long long>(top + height - rect.Top, INT_MIN, INT_MAX))
+                           : height;
 
     if (format & DT_CALCRECT) {
-        rect.Right = rect.Left + widest;
-        rect.Bottom = rect.Top + height;
+        rect.Right = static_cast<Longint>(std::min<long long>(static_cast<long long>(rect.Left) + widest, INT_MAX));
+        rect.Bottom = static_cast<Longint>(std::min<long long>(static_cast<long long>(rect.Top) + height, INT_MAX));
         return answer;
     }
     if (dc.IsRecordingOnly())
@@ -289,14 +300,17 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
     const UINT savedAlign = dc.State.TextAlign;
     dc.State.TextAlign = TA_LEFT | TA_TOP;
     const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
-    int y = top;
+    auto onScreen = [](long long value) { return static_cast<int>(std::clamp<long long>(value, -(1LL << 30), 1LL << 30)); };
+    long long y = top;
     for (const Line& line : lines) {
-        int x = rect.Left;
+        long long x = rect.Left;
         if (format & DT_CENTER)
             x = rect.Left + (maxWidth - line.Width) / 2;
         else if (format & DT_RIGHT)
-            x = rect.Right - line.Width;
-        DrawLine(dc, line, x, y, options, &rect, measure, (format & DT_PREFIXONLY) != 0);
+            x = static_cast<long long>(rect.Right) - line.Width;
+        if (options == ETO_CLIPPED && y >= rect.Bottom)
+            break;  // the rest is clipped away
+        DrawLine(dc, line, onScreen(x), onScreen(y), options, &rect, measure, (format & DT_PREFIXONLY) != 0);
         y += lineHeight;
     }
     dc.State.TextAlign = savedAlign;

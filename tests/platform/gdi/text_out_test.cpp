@@ -270,6 +270,12 @@ TEST(TextOut, ExtremeArgumentsStayInRange)
     EXPECT_NE(TabbedTextOut(canvas.DC(), 0, 0, "a\tb\tc", 5, 2, stops, 0), 0);
     TRect rect{INT_MIN / 2, 0, INT_MAX / 2, 10};
     EXPECT_GT(DrawText(canvas.DC(), "a b\tc", -1, &rect, DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER), 0);
+    for (UINT format : {DT_CENTER | DT_VCENTER | DT_SINGLELINE, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_CALCRECT}) {
+        rect = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+        EXPECT_GT(DrawText(canvas.DC(), "a b", -1, &rect, format), 0) << format;
+        rect = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        DrawText(canvas.DC(), "a b", -1, &rect, format | DT_WORDBREAK);
+    }
 
     LOGFONT extreme;
     extreme.lfHeight = INT_MIN;
