@@ -463,9 +463,12 @@ bool SettingsStore::Flush()
         ForceDirectories(ExtractFileDir(FFileName));
         WriteFileAtomically(FFileName, SaveText());
         FDirty = false;
+        FSaveProblemShown = false;
         return true;
     } catch (const Exception& e) {
-        ReportProblem("The settings could not be saved to " + FFileName + ": " + e.Message());
+        if (!FSaveProblemShown)
+            ReportProblem("The settings could not be saved to " + FFileName + ": " + e.Message());
+        FSaveProblemShown = true;
         return false;
     }
 }

@@ -96,8 +96,9 @@ public:
     void DiscardChanges() { FDirty = false; }
     // Marks the store changed; Flush writes it when it is backed by a file.
     void Touch() { FDirty = true; }
-    // Writes the file if anything changed. A failure is reported through the problem hook and
-    // the store stays changed, so a later flush tries again. Answers whether the file is current.
+    // Writes the file if anything changed. A failure is reported through the problem hook (once
+    // until a save succeeds again) and the store stays changed, so a later flush tries again.
+    // Answers whether the file is current.
     bool Flush();
 
     const AnsiString& FileName() const { return FFileName; }
@@ -109,6 +110,7 @@ private:
     std::vector<std::unique_ptr<SettingsKey>> FRoots;  // one per predefined key, created on demand
     AnsiString FFileName;
     bool FDirty = false;
+    bool FSaveProblemShown = false;  // one report per run of failures, not one per attempt
 };
 
 // The per-user settings file: ConfigFolder()/ormilan/registry.

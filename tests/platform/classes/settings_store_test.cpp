@@ -178,6 +178,8 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheOldFile)
             TRegistry reg;
             ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
             reg.WriteInteger("Регион по умолчанию"_cp, 29);
+            reg.CloseKey();
+            ASSERT_TRUE(reg.OpenKey(kProgramKey, false));  // a second failed save is not reported again
         }
         SetAtomicWriteFaultForTests(AtomicWriteFault::None);
         EXPECT_EQ(TempFolder::Read(FileName()), before);
