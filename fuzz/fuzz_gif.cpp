@@ -1,4 +1,5 @@
-// Reads a GIF, decodes every frame and writes it back.
+// Reads a GIF, decodes every frame, plays the frames as their disposal says and writes it back.
+#include "imaging/gif_composer.h"
 #include "imaging/gif_image.h"
 #include "platform/rtl/exceptions.h"
 
@@ -6,11 +7,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const GifLimits limits{.MaxPixels = 4'000'000, .MaxFrames = 64};
     try {
-        const GifLimits limits{.MaxPixels = 4'000'000, .MaxFrames = 64};
         GifImage image = ParseGif({data, size}, limits);
         for (GifFrame& frame : image.Frames)
             DecodeFrame(frame, limits);
+        try {
+            GifComposer composer(image, limits);
+            while (composer.Next()) {
+            }
+        } catch (const Exception&) {
+            // A screen too large to compose is refused; writing is still worth trying.
+        }
         if (!image.Frames.empty())
             ComposeGif(image, /*withSize=*/true);
     } catch (const Exception&) {

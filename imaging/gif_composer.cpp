@@ -1,5 +1,8 @@
 #include "imaging/gif_composer.h"
 
+#include "imaging/imaging_errors.h"
+#include "imaging/imaging_strings.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,12 +24,12 @@ Area Clip(const GifFrame& frame, std::int32_t width, std::int32_t height)
 }
 }  // namespace
 
-GifComposer::GifComposer(GifImage& image)
-    : FImage(image),
-      FWidth(image.LogicalWidth),
-      FHeight(image.LogicalHeight),
-      FScreen(std::size_t(FWidth) * std::size_t(FHeight) * 4, 0)
+GifComposer::GifComposer(GifImage& image, const GifLimits& limits)
+    : FImage(image), FLimits(limits), FWidth(image.LogicalWidth), FHeight(image.LogicalHeight)
 {
+    if (std::uint64_t(FWidth) * std::uint64_t(FHeight) > limits.MaxPixels)
+        throw EInvalidGraphicOperation(SGifImageTooLarge);
+    FScreen.assign(std::size_t(FWidth) * std::size_t(FHeight) * 4, 0);
 }
 
 bool GifComposer::Next()
@@ -49,7 +52,7 @@ bool GifComposer::Next()
     GifFrame& frame = FImage.Frames[FIndex];
     if (frame.Disposal == kRestorePrevious)
         FSaved = FScreen;
-    const DibImage dib = DecodeFrame(frame);
+    const DibImage dib = DecodeFrame(frame, FLimits);
     if (dib.Width == 0)
         return true;
     const Area a = Clip(frame, FWidth, FHeight);

@@ -12,7 +12,8 @@
 class GifComposer
 {
 public:
-    explicit GifComposer(GifImage& image);
+    // Raises EInvalidGraphicOperation "GIF image is too large" for a screen above the limits.
+    explicit GifComposer(GifImage& image, const GifLimits& limits = {});
 
     // Composes the next frame; false after the last one.
     bool Next();
@@ -24,6 +25,7 @@ public:
 
 private:
     GifImage& FImage;
+    GifLimits FLimits;
     std::int32_t FWidth;
     std::int32_t FHeight;
     std::vector<std::uint8_t> FScreen;

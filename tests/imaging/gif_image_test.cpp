@@ -214,3 +214,11 @@ TEST(GifImage, ReadsFromTheRuntimesStreams)
     stream.SetPosition(2);
     EXPECT_THROW(ReadStreamBytes(stream, Longint(gif.size()) + 1), EReadError);
 }
+
+TEST(GifImage, ScreensAboveTheLimitAreNotComposed)
+{
+    GifImage image = ParseGif(GifBytes().Start().Image().Raw({0x3B}).Bytes);
+    image.LogicalWidth = 65535;
+    image.LogicalHeight = 65535;
+    EXPECT_THROW(GifComposer{image}, EInvalidGraphicOperation);
+}

@@ -510,3 +510,42 @@ TEST(PngDrawing, AlphaPicturesFillTheWholeTargetRectangle)
             EXPECT_EQ(shown, expected[y][x]) << "pixel " << x << ", " << y;
         }
 }
+
+TEST(PngDocument, WritingChoosesTheFilterWhoseBytesRepeatMost)
+{
+    // The filter byte of each written row, read back from the compressed data.
+    auto writtenFilters = [](std::uint32_t width, std::uint32_t height, std::uint8_t filters, bool scattered = true) {
+        DibImage dib = MakeDib(std::int32_t(width), std::int32_t(height), 8);
+        for (std::uint32_t y = 0; y < height; ++y)
+            for (std::uint32_t x = 0; x < width; ++x)
+                dib.TopRow(std::int32_t(y))[x] = std::uint8_t(scattered ? (x * x * 37 + x * 11) % 251 + y : x * 3);
+        PngDocument image;
+        image.AssignFromDib(dib, false, 0);
+        image.RowFilters = filters;
+        const auto bytes = image.SaveToBytes();
+        std::vector<std::uint8_t> compressed;
+        for (std::size_t pos = 8; pos + 8 <= bytes.size();) {
+            const std::size_t length = std::size_t(bytes[pos] << 24 | bytes[pos + 1] << 16 | bytes[pos + 2] << 8 | bytes[pos + 3]);
+            if (std::string_view(reinterpret_cast<const char*>(bytes.data() + pos + 4), 4) == "IDAT")
+                compressed.insert(compressed.end(), bytes.begin() + std::ptrdiff_t(pos + 8),
+                                  bytes.begin() + std::ptrdiff_t(pos + 8 + length));
+            pos += 12 + length;
+        }
+        std::vector<std::uint8_t> raw((width + 1) * height);
+        uLongf size = uLongf(raw.size());
+        EXPECT_EQ(uncompress(raw.data(), &size, compressed.data(), uLong(compressed.size())), Z_OK);
+        std::vector<int> result;
+        for (std::uint32_t y = 0; y < height; ++y)
+            result.push_back(raw[y * (width + 1)]);
+        return result;
+    };
+    // Scattered rows, each 1 above the last: on the first row no filter repeats bytes, so None is
+    // written; later rows Up and Paeth leave a row of equal bytes and beat Sub.
+    EXPECT_EQ(writtenFilters(10, 3, kPngFilterSub | kPngFilterPaeth), (std::vector<int>{0, 4, 4}));
+    EXPECT_EQ(writtenFilters(10, 3, kPngFilterSub | kPngFilterUp), (std::vector<int>{0, 2, 2}));
+    // An even ramp: Sub and Paeth both leave equal bytes and tie; Sub comes first.
+    EXPECT_EQ(writtenFilters(10, 1, kPngFilterSub | kPngFilterPaeth, /*scattered=*/false), (std::vector<int>{1}));
+    EXPECT_EQ(writtenFilters(2, 2, kPngFilterSub | kPngFilterUp), (std::vector<int>{0, 0}));  // nothing to score
+    EXPECT_EQ(writtenFilters(10, 2, kPngFilterAverage), (std::vector<int>{3, 3}));           // a single filter
+    EXPECT_EQ(writtenFilters(10, 2, kPngFilterNone), (std::vector<int>{0, 0}));
+}
