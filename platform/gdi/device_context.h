@@ -218,11 +218,17 @@ public:
     // visible region. The same pixels ForEachClipRect visits, as one region for point lookups.
     Region DrawableRegion();
 
-    // Logical to device: MM_TEXT, so only the two origins move points.
+    // Logical to device: MM_TEXT, so only the two origins move points. Results are held within
+    // +-2^30 so that the pixel code can add pen widths and offsets without overflow.
     TPoint LogicalToDevice(const TPoint& point) const
     {
-        return {point.X - State.WindowOrigin.X + State.ViewportOrigin.X,
-                point.Y - State.WindowOrigin.Y + State.ViewportOrigin.Y};
+        return {ClampCoordinate(static_cast<long long>(point.X) - State.WindowOrigin.X + State.ViewportOrigin.X),
+                ClampCoordinate(static_cast<long long>(point.Y) - State.WindowOrigin.Y + State.ViewportOrigin.Y)};
+    }
+    static int ClampCoordinate(long long value)
+    {
+        constexpr long long kLimit = 1LL << 30;
+        return static_cast<int>(value < -kLimit ? -kLimit : value > kLimit ? kLimit : value);
     }
     TRect LogicalToDeviceRect(const TRect& rect) const
     {
@@ -232,8 +238,8 @@ public:
     }
     TPoint DeviceToLogical(const TPoint& point) const
     {
-        return {point.X + State.WindowOrigin.X - State.ViewportOrigin.X,
-                point.Y + State.WindowOrigin.Y - State.ViewportOrigin.Y};
+        return {ClampCoordinate(static_cast<long long>(point.X) + State.WindowOrigin.X - State.ViewportOrigin.X),
+                ClampCoordinate(static_cast<long long>(point.Y) + State.WindowOrigin.Y - State.ViewportOrigin.Y)};
     }
 
     // Selects a handle into the state slot of its kind, keeping the selection counts right;

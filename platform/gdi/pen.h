@@ -41,8 +41,10 @@ public:
     int Describe(int size, void* buffer) const override;
 
     UINT Style() const { return Log.lopnStyle & PS_STYLE_MASK; }
-    // Width in pixels; 0 draws one pixel wide, as the original does.
-    int Width() const { return Log.lopnWidth.X > 1 ? Log.lopnWidth.X : 1; }
+    // Width in pixels; 0 draws one pixel wide, as the original does. Absurd widths are held to
+    // what any target could show.
+    int Width() const { return Log.lopnWidth.X > 1 ? (Log.lopnWidth.X < kMaxWidth ? Log.lopnWidth.X : kMaxWidth) : 1; }
+    static constexpr int kMaxWidth = 1 << 16;
 
     LOGPEN Log;
     bool IsExtended = false;  // made by ExtCreatePen

@@ -463,3 +463,25 @@ TEST(Ellipse, DashedPenRunsRoundTheCurve)
     // The pattern starts at angle 0: the rightmost pixel of the middle row is a dot.
     EXPECT_EQ(dotted.Color(20, 10), 0u);
 }
+
+TEST(Drawing, ExtremeCoordinatesAndWidthsStayBounded)
+{
+    PixelCanvas canvas(8, 8);
+    const int big = 2147483647;
+    SetWindowOrgEx(canvas.DC(), -big, -big, nullptr);  // every point lands far outside
+    Rectangle(canvas.DC(), big, big, -big, -big);
+    SetWindowOrgEx(canvas.DC(), 0, 0, nullptr);
+    Selected pen(canvas.DC(), CreatePen(PS_SOLID, big, 0x0000FF));
+    Ellipse(canvas.DC(), -big, -big, big, big);
+    RoundRect(canvas.DC(), -big, -big, big, big, big, big);
+    Pie(canvas.DC(), -big, -big, big, big, big, 0, 0, -big);
+    MoveToEx(canvas.DC(), -big, 3, nullptr);
+    LineTo(canvas.DC(), big, 3);
+    // The widest pen covers the whole canvas; nothing hung or overflowed on the way.
+    const char* red = "rrrrrrrr";
+    EXPECT_EQ(canvas.Rows(), Rows({red, red, red, red, red, red, red, red}));
+    // A polygon far larger than the canvas fills it with the (white) brush.
+    const TPoint points[] = {{-big, -big}, {big, 0}, {0, big}};
+    Polygon(canvas.DC(), points, 3);
+    EXPECT_EQ(canvas.Color(4, 4), 0xFFFFFFu);
+}
