@@ -366,6 +366,18 @@ void Menu(Painter& painter, const TRect& rect, UINT state)
     }
 }
 
+// Rectangles reaching further than this are refused: nothing on any surface is that far out, and
+// edge arithmetic on them could wrap.
+constexpr Longint kFarthest = 1 << 28;
+
+bool IsReasonable(const TRect& r)
+{
+    for (Longint v : {r.Left, r.Top, r.Right, r.Bottom})
+        if (v < -kFarthest || v > kFarthest)
+            return false;
+    return true;
+}
+
 template <typename F>
 void Record(DeviceContext& dc, const char* function, const TRect& rect, std::vector<long> values, F replay)
 {
@@ -384,7 +396,7 @@ void Record(DeviceContext& dc, const char* function, const TRect& rect, std::vec
 BOOL DrawEdge(HDC handle, TRect* rect, UINT edge, UINT flags)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !rect || (flags & BF_DIAGONAL)) {
+    if (!dc || !rect || (flags & BF_DIAGONAL) || !IsReasonable(*rect)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return FALSE;
     }
@@ -414,7 +426,7 @@ BOOL DrawEdge(HDC handle, TRect* rect, UINT edge, UINT flags)
 BOOL DrawFrameControl(HDC handle, TRect* rect, UINT type, UINT state)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !rect || type < DFC_CAPTION || type > DFC_POPUPMENU) {
+    if (!dc || !rect || type < DFC_CAPTION || type > DFC_POPUPMENU || !IsReasonable(*rect)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return FALSE;
     }
@@ -441,7 +453,7 @@ BOOL DrawFrameControl(HDC handle, TRect* rect, UINT type, UINT state)
 BOOL DrawFocusRect(HDC handle, const TRect* rect)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !rect) {
+    if (!dc || !rect || !IsReasonable(*rect)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return FALSE;
     }

@@ -5,7 +5,8 @@
 
 // The window manager's drawing helpers: 3-D edges, frame controls (buttons, check boxes, radio
 // buttons, scroll arrows, the size grip, caption and menu glyphs) and the focus rectangle, in
-// the classic colours of the system colour table.
+// the classic colours of the system colour table. Rectangles with a coordinate beyond 2^28 are
+// refused.
 
 // Edges.
 inline constexpr UINT BDR_RAISEDOUTER = 0x0001;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace
 {
 
@@ -258,6 +260,10 @@ TEST(DrawFrameControl, PushButtonsAndArguments)
     EXPECT_EQ(canvas.Pixel(0, 0), RGB(128, 128, 128)) << "pushed buttons are sunken";
     EXPECT_FALSE(DrawFrameControl(canvas.DC(), &rect, 9, 0));
     EXPECT_FALSE(DrawFrameControl(canvas.DC(), nullptr, DFC_BUTTON, 0));
+    TRect far{INT_MIN, 0, INT_MAX, 10};
+    EXPECT_FALSE(DrawFrameControl(canvas.DC(), &far, DFC_BUTTON, DFCS_BUTTONPUSH));
+    EXPECT_FALSE(DrawEdge(canvas.DC(), &far, EDGE_RAISED, BF_RECT));
+    EXPECT_FALSE(DrawFocusRect(canvas.DC(), &far));
     const std::vector<std::string> menuCheck = FramePicture(11, 11, DFC_MENU, DFCS_MENUCHECK);
     EXPECT_EQ(Count(menuCheck, 'k'), 21);
     EXPECT_EQ(Count(menuCheck, 'w'), 121 - 21) << "menu glyphs are black on white masks";
