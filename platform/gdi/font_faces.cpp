@@ -11,6 +11,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SYNTHESIS_H
 
 namespace
 {
@@ -119,12 +120,19 @@ public:
                              : logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET
                                                                     : logFont.lfCharSet;
 
+        // A family without the bold or italic file asked for is made bold or slanted from its
+        // regular outlines.
+        FSynthesizeBold = logFont.lfWeight >= FW_SEMIBOLD && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+        FSynthesizeItalic = logFont.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
         int widest = 0;
         for (int code = 0; code < 256; ++code) {
             FGlyphIndex[code] = FT_Get_Char_Index(face, CodePointOf(static_cast<unsigned char>(code)));
             int advance = 0;
-            if (FT_Load_Glyph(face, FGlyphIndex[code], FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+            if (FT_Load_Glyph(face, FGlyphIndex[code], FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+                if (FSynthesizeBold)
+                    FT_GlyphSlot_Embolden(face->glyph);
                 advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+            }
             FAdvances[code] = advance;
             widest = std::max(widest, advance);
         }
@@ -167,8 +175,13 @@ protected:
         FT_Int32 flags = FT_LOAD_NO_BITMAP | (rotated ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT);
         if (mono)
             flags |= FT_LOAD_TARGET_MONO;
-        if (FT_Load_Glyph(FFace, FGlyphIndex[code], flags) != 0 ||
-            FT_Render_Glyph(FFace->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+        if (FT_Load_Glyph(FFace, FGlyphIndex[code], flags) != 0)
+            return mask;
+        if (FSynthesizeItalic)
+            FT_GlyphSlot_Oblique(FFace->glyph);
+        if (FSynthesizeBold)
+            FT_GlyphSlot_Embolden(FFace->glyph);
+        if (FT_Render_Glyph(FFace->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
             return mask;
         const FT_Bitmap& bitmap = FFace->glyph->bitmap;
         mask.Left = FFace->glyph->bitmap_left;
@@ -199,6 +212,8 @@ private:
 
     FT_Face FFace;
     bool FSymbolMapped;
+    bool FSynthesizeBold = false;
+    bool FSynthesizeItalic = false;
     std::array<FT_UInt, 256> FGlyphIndex{};
 };
 

@@ -253,3 +253,21 @@ TEST(TestFont, HugeGlyphsPastTheCacheBudgetStillRender)
         EXPECT_EQ(glyph.Coverage.size(), 1999u * 2999u);
     }
 }
+
+TEST(OutlineFonts, MissingBoldIsMadeFromTheRegularOutlines)
+{
+    // A family installed with its regular face only.
+    const char* family = "DejaVu Math TeX Gyre";
+    std::optional<FontFile> bold = FindFontFile(family, true, false);
+    if (!bold || bold->Path != FindFontFile(family, false, false)->Path)
+        GTEST_SKIP() << "no family without a bold face is installed";
+    auto ink = [](const GlyphMask& mask) {
+        long sum = 0;
+        for (std::uint8_t c : mask.Coverage)
+            sum += c;
+        return sum;
+    };
+    const long regular = ink(RealizeFont(Face(family, -24)).Glyph('H'));
+    const long heavy = ink(RealizeFont(Face(family, -24, FW_BOLD)).Glyph('H'));
+    EXPECT_GT(heavy, regular + regular / 10);
+}
