@@ -144,6 +144,8 @@ void TReader::ReadComponent(const FormObject& node)
             instance->SetName(node.Name);
         if (FParent != nullptr && instance->HasParent())
             instance->SetParentComponent(FParent);
+        if (FParent != nullptr && node.ChildPos >= 0)
+            FParent->SetChildOrder(instance, node.ChildPos);
         FCurrent = &node;
         instance->ReadState(*this);
         FCurrent = saved;

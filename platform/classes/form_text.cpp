@@ -326,10 +326,11 @@ private:
         } else {
             object.ClassName = first;
         }
-        if (FLex.IsSymbol('[')) {  // the child order index some writers add; not needed to load
+        if (FLex.IsSymbol('[')) {
             FLex.Next();
-            if (FLex.Kind() != Token::Integer)
-                FLex.Fail("Integer expected");
+            if (FLex.Kind() != Token::Integer || FLex.IntValue() < 0 || FLex.IntValue() > 0x7FFFFFFF)
+                FLex.Fail("Child position expected");
+            object.ChildPos = Integer(FLex.IntValue());
             FLex.Next();
             ExpectSymbol(']');
         }
@@ -594,6 +595,8 @@ void AppendObject(AnsiString& out, const FormObject& object, int indent)
         out += ": ";
     }
     out += object.ClassName;
+    if (object.ChildPos >= 0)
+        out += " [" + std::to_string(object.ChildPos) + "]";
     out += '\n';
     AppendProperties(out, object.Properties, indent + 1);
     for (const FormObject& child : object.Children)

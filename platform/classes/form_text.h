@@ -79,6 +79,7 @@ struct FormObject
     std::vector<FormProperty> Properties;
     std::vector<FormObject> Children;
     Integer Line = 0;
+    Integer ChildPos = -1;  // "object Name: TClass [n]": the child's place among its parent's children
 };
 
 // Limits of the text reader: nesting deeper than this (objects, lists, collections) is refused

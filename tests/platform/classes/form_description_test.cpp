@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -108,6 +109,14 @@ public:
             FParent->FChildren.push_back(this);
     }
     bool HasParent() const override { return true; }
+    void SetChildOrder(TComponent* child, Integer order) override
+    {
+        auto it = std::find(FChildren.begin(), FChildren.end(), child);
+        if (it == FChildren.end() || order >= Integer(FChildren.size()))
+            return;
+        FChildren.erase(it);
+        FChildren.insert(FChildren.begin() + order, static_cast<TTestControl*>(child));
+    }
     void GetChildren(const TGetChildProc& proc, TComponent* root) override
     {
         for (TTestControl* child : FChildren)
@@ -415,6 +424,14 @@ TEST_F(FormDescription, ErrorsNameTheLineAndTheProperty)
             EXPECT_EQ(e.Message(), c.message) << c.text;
         }
     }
+}
+
+TEST_F(FormDescription, ChildPositionsReorderChildren)
+{
+    auto form = Load("object f: TTestForm\n  object a: TTestControl\n  end\n  object b: TTestControl [0]\n  end\nend\n");
+    ASSERT_EQ(form->FChildren.size(), 2u);
+    EXPECT_EQ(form->FChildren[0]->Name(), "b");
+    EXPECT_EQ(form->FChildren[1]->Name(), "a");
 }
 
 TEST_F(FormDescription, FailedObjectIsFreedAndTheRootStaysUsable)
