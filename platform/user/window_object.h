@@ -80,6 +80,7 @@ public:
     bool HasInternalPaint = false; // RDW_INTERNALPAINT: WM_PAINT even with an empty update region
     bool IsRedrawOff = false;      // WM_SETREDRAW FALSE
     bool IsInPaint = false;        // between BeginPaint and EndPaint
+    bool IsNonClientActive = false; // the caption shows the active colours (WM_NCACTIVATE)
 
     // SetWindowRgn: window coordinates; clips painting and masks hit testing.
     std::optional<Region> Shape;

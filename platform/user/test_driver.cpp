@@ -1,0 +1,331 @@
+#include "platform/user/test_driver.h"
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/png_dump.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/user/keyboard_layout.h"
+#include "platform/user/user_internal.h"
+#include "platform/user/window_surface.h"
+
+#include "platform/rtl/system_info.h"
+
+#include <algorithm>
+#include <deque>
+
+using namespace user_internal;
+
+namespace test_driver
+{
+
+namespace
+{
+
+std::unique_ptr<std::deque<std::function<void()>>> gIdleActions;
+
+bool RunIdleAction()
+{
+    if (!gIdleActions || gIdleActions->empty())
+        return false;
+    std::function<void()> action = std::move(gIdleActions->front());
+    gIdleActions->pop_front();
+    action();
+    return true;
+}
+
+HWND Search(const std::vector<HWND>& list, const std::function<bool(HWND)>& matches, int& index)
+{
+    for (HWND wnd : list) {
+        Window* window = FindWindowObject(wnd);
+        if (!window)
+            continue;
+        if (matches(wnd) && index-- == 0)
+            return wnd;
+        if (HWND found = Search(window->Children, matches, index))
+            return found;
+    }
+    return nullptr;
+}
+
+HWND Find(HWND within, int index, const std::function<bool(HWND)>& matches)
+{
+    if (within) {
+        Window* window = FindWindowObject(within);
+        return window ? Search(window->Children, matches, index) : nullptr;
+    }
+    return Search(TopLevelWindows(), matches, index);
+}
+
+// The CP1251 character a plain key gives, for keys pressed by virtual-key code.
+BYTE CharacterOfKey(WORD vk, unsigned modifiers)
+{
+    if (modifiers & (kCtrl | kAlt))
+        return (modifiers & kCtrl) && vk >= 'A' && vk <= 'Z' ? BYTE(vk - 'A' + 1) : 0;
+    char out = 0;
+    if (TranslateVirtualKey(vk, 0, (modifiers & kShift) ? 1 : 0, GetKeyboardLayout(0), out))
+        return BYTE(out);
+    return 0;
+}
+
+class ScreenPicture : public DrawingTarget
+{
+public:
+    ScreenPicture(int width, int height) : FWidth(width), FHeight(height), FPixels(std::size_t(width) * height) {}
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    PixelView BeginDraw() override { return {FPixels.data(), FWidth, FHeight, FWidth}; }
+    void EndDraw(bool) override {}
+    std::vector<std::uint32_t>& Pixels() { return FPixels; }
+
+private:
+    int FWidth;
+    int FHeight;
+    std::vector<std::uint32_t> FPixels;
+};
+
+}  // namespace
+
+HWND FindWindowByText(const AnsiString& text, HWND within, int index)
+{
+    return Find(within, index, [&](HWND wnd) { return GetWindowTextString(wnd) == text; });
+}
+
+HWND FindWindowByClass(const AnsiString& className, HWND within, int index)
+{
+    return Find(within, index, [&](HWND wnd) { return GetClassNameString(wnd) == className; });
+}
+
+AnsiString ReadText(HWND wnd)
+{
+    return GetWindowTextString(wnd);
+}
+
+TPoint ScreenPointOf(HWND wnd)
+{
+    RECT client{};
+    GetClientRect(wnd, &client);
+    return ScreenPointOf(wnd, {client.Width() / 2, client.Height() / 2});
+}
+
+TPoint ScreenPointOf(HWND wnd, const TPoint& client)
+{
+    POINT point = client;
+    ClientToScreen(wnd, &point);
+    return point;
+}
+
+void MoveMouse(const TPoint& screen)
+{
+    PostNativeMouse(NativeMouseAction::Move, screen);
+    PumpUntilIdle();
+}
+
+void Click(const TPoint& screen, MouseButton button)
+{
+    PostNativeMouse(NativeMouseAction::Move, screen);
+    PostNativeMouse(NativeMouseAction::Press, screen, button);
+    PumpUntilIdle();
+    PostNativeMouse(NativeMouseAction::Release, screen, button);
+    PumpUntilIdle();
+}
+
+void Click(HWND wnd, MouseButton button)
+{
+    Click(ScreenPointOf(wnd), button);
+}
+
+void DoubleClick(const TPoint& screen)
+{
+    Click(screen);
+    Click(screen);
+}
+
+void DoubleClick(HWND wnd)
+{
+    DoubleClick(ScreenPointOf(wnd));
+}
+
+void Drag(const TPoint& from, const TPoint& to, int steps)
+{
+    steps = std::max(1, steps);
+    PostNativeMouse(NativeMouseAction::Move, from);
+    PostNativeMouse(NativeMouseAction::Press, from);
+    PumpUntilIdle();
+    for (int i = 1; i <= steps; ++i) {
+        const TPoint at{from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps};
+        PostNativeMouse(NativeMouseAction::Move, at);
+        PumpUntilIdle();
+    }
+    PostNativeMouse(NativeMouseAction::Release, to);
+    PumpUntilIdle();
+}
+
+void Wheel(const TPoint& screen, int notches)
+{
+    PostNativeMouse(NativeMouseAction::Move, screen);
+    PostNativeMouse(NativeMouseAction::Wheel, screen, MouseButton::Left, notches * WHEEL_DELTA);
+    PumpUntilIdle();
+}
+
+void TypeText(const AnsiString& text)
+{
+    for (char ch : text) {
+        SHORT scan = VkKeyScanEx(ch, GetKeyboardLayout(0));
+        if (scan == -1)
+            scan = VkKeyScanEx(ch, GetKeyboardLayout(0) == LayoutRussian() ? LayoutUS() : LayoutRussian());
+        if (scan == -1) {
+            PostNativeChar(BYTE(ch));
+            PumpUntilIdle();
+            continue;
+        }
+        const WORD vk = WORD(scan & 0xFF);
+        const bool shift = (scan & 0x100) != 0;
+        if (shift)
+            PostNativeKey(VK_SHIFT, true);
+        PostNativeKey(vk, true, BYTE(ch));
+        PostNativeKey(vk, false);
+        if (shift)
+            PostNativeKey(VK_SHIFT, false);
+        PumpUntilIdle();
+    }
+}
+
+void PressKey(WORD virtualKey, unsigned modifiers)
+{
+    if (modifiers & kShift)
+        PostNativeKey(VK_SHIFT, true);
+    if (modifiers & kCtrl)
+        PostNativeKey(VK_CONTROL, true);
+    if (modifiers & kAlt)
+        PostNativeKey(VK_MENU, true);
+    PostNativeKey(virtualKey, true, CharacterOfKey(virtualKey, modifiers));
+    PostNativeKey(virtualKey, false);
+    if (modifiers & kAlt)
+        PostNativeKey(VK_MENU, false);
+    if (modifiers & kCtrl)
+        PostNativeKey(VK_CONTROL, false);
+    if (modifiers & kShift)
+        PostNativeKey(VK_SHIFT, false);
+    PumpUntilIdle();
+}
+
+COLORREF ReadPixel(const TPoint& screen)
+{
+    for (HWND top : TopLevelWindows()) {
+        Window* window = FindWindowObject(top);
+        if (!window || !(window->Style & WS_VISIBLE) || !window->Surface)
+            continue;
+        const TRect frame = window->WindowRect;
+        if (!PtInRect(frame, screen))
+            continue;
+        const TPoint local{screen.X - frame.Left, screen.Y - frame.Top};
+        if (window->Shape && !window->Shape->Contains(local))
+            continue;
+        return ColorRefFromPixel(window->Surface->PixelAt(local.X, local.Y));
+    }
+    return GetSysColor(COLOR_BACKGROUND);
+}
+
+COLORREF ReadWindowPixel(HWND wnd, const TPoint& client)
+{
+    Window* window = FindWindowObject(wnd);
+    if (!window)
+        return CLR_INVALID;
+    Window* top = TopLevelOf(*window);
+    if (!top->Surface)
+        return CLR_INVALID;
+    const TRect clientOnScreen = ClientRectOnScreen(*window);
+    const TRect topOnScreen = WindowRectOnScreen(*top);
+    const int x = clientOnScreen.Left - topOnScreen.Left + client.X;
+    const int y = clientOnScreen.Top - topOnScreen.Top + client.Y;
+    if (x < 0 || y < 0 || x >= top->Surface->Width() || y >= top->Surface->Height())
+        return CLR_INVALID;
+    return ColorRefFromPixel(top->Surface->PixelAt(x, y));
+}
+
+bool Screenshot(const std::string& path)
+{
+    DisplayBackend* backend = CurrentBackend();
+    if (!backend)
+        return false;
+    const TSize size = backend->ScreenSize();
+    ScreenPicture picture(size.cx, size.cy);
+    std::fill(picture.Pixels().begin(), picture.Pixels().end(), PixelFromColorRef(GetSysColor(COLOR_BACKGROUND)));
+    const std::vector<HWND>& tops = TopLevelWindows();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* window = FindWindowObject(*it);
+        if (!window || !(window->Style & WS_VISIBLE) || !window->Surface)
+            continue;
+        const TRect frame = window->WindowRect;
+        for (int y = std::max(0, int(frame.Top)); y < std::min<int>(size.cy, frame.Bottom); ++y)
+            for (int x = std::max(0, int(frame.Left)); x < std::min<int>(size.cx, frame.Right); ++x) {
+                const TPoint local{x - frame.Left, y - frame.Top};
+                if (window->Shape && !window->Shape->Contains(local))
+                    continue;
+                picture.Pixels()[std::size_t(y) * std::size_t(size.cx) + std::size_t(x)] =
+                    window->Surface->PixelAt(local.X, local.Y);
+            }
+    }
+    HDC dc = CreateSurfaceDC(&picture);
+    if (!dc)
+        return false;
+    const bool saved = SaveSurfaceAsPng(dc, path);
+    DeleteDC(dc);
+    return saved;
+}
+
+int PumpUntilIdle(int limit)
+{
+    int count = 0;
+    while (count < limit) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            break;
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        ++count;
+    }
+    return count;
+}
+
+void AdvanceClock(DWORD milliseconds)
+{
+    VirtualClock* clock = HeadlessClock();
+    if (!clock)
+        return;
+    PumpUntilIdle();
+    DWORD remaining = milliseconds;
+    while (remaining > 0) {
+        DWORD due = 0;
+        DWORD step = remaining;
+        if (NextTimerDue(GetCurrentThreadId(), due)) {
+            const int until = int(due - clock->Now());
+            if (until > 0 && DWORD(until) < step)
+                step = DWORD(until);
+            else if (until <= 0)
+                step = std::min<DWORD>(remaining, 1);
+        }
+        clock->Advance(step);
+        remaining -= step;
+        PumpUntilIdle();
+    }
+}
+
+void QueueIdleAction(std::function<void()> action)
+{
+    if (!gIdleActions)
+        gIdleActions = std::make_unique<std::deque<std::function<void()>>>();
+    gIdleActions->push_back(std::move(action));
+    SetHeadlessIdleHandler(&RunIdleAction);
+}
+
+void ClearIdleActions()
+{
+    gIdleActions.reset();
+    SetHeadlessIdleHandler(nullptr);
+}
+
+}  // namespace test_driver

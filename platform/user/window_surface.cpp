@@ -1,0 +1,260 @@
+#include "platform/user/window_surface.h"
+
+#include "platform/user/user_internal.h"
+
+#include <algorithm>
+
+using namespace user_internal;
+
+namespace
+{
+constexpr std::uint32_t kBlankPixel = 0xFFFFFFFFu;
+// A surface larger than this (in pixels) is refused; it bounds what a bad size can allocate.
+constexpr std::int64_t kMaxSurfacePixels = 16384LL * 16384LL;
+
+int ClampDimension(int value)
+{
+    return std::max(0, value);
+}
+}  // namespace
+
+WindowSurface::WindowSurface(int width, int height)
+{
+    Resize(width, height);
+}
+
+PixelView WindowSurface::View()
+{
+    if (FPixels.empty())
+        return {};
+    return {FPixels.data(), FWidth, FHeight, FWidth};
+}
+
+void WindowSurface::Resize(int width, int height)
+{
+    width = ClampDimension(width);
+    height = ClampDimension(height);
+    if (std::int64_t(width) * height > kMaxSurfacePixels) {
+        width = 0;
+        height = 0;
+    }
+    if (width == FWidth && height == FHeight)
+        return;
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), kBlankPixel);
+    const int keepWidth = std::min(width, FWidth);
+    const int keepHeight = std::min(height, FHeight);
+    for (int y = 0; y < keepHeight; ++y)
+        std::copy_n(FPixels.begin() + std::ptrdiff_t(y) * FWidth, keepWidth,
+                    pixels.begin() + std::ptrdiff_t(y) * width);
+    FPixels = std::move(pixels);
+    FWidth = width;
+    FHeight = height;
+}
+
+std::uint32_t WindowSurface::PixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+        return 0;
+    return FPixels[std::size_t(y) * std::size_t(FWidth) + std::size_t(x)];
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+
+bool IsShown(const Window& window)
+{
+    return (window.Style & WS_VISIBLE) && !window.IsRedrawOff;
+}
+
+// The window's frame in top-level window coordinates.
+TRect FrameInTopLevel(const Window& window)
+{
+    const TPoint origin = WindowOriginInTopLevel(window);
+    return Bounds(origin.X, origin.Y, window.WindowRect.Width(), window.WindowRect.Height());
+}
+
+TRect ClientInTopLevel(const Window& window)
+{
+    const TPoint origin = WindowOriginInTopLevel(window);
+    TRect client = window.ClientRect;
+    OffsetRect(client, origin.X - window.WindowRect.Left, origin.Y - window.WindowRect.Top);
+    return client;
+}
+
+// The window's frame, cut to its window region, in top-level window coordinates.
+Region ShapedFrame(const Window& window)
+{
+    const TRect frame = FrameInTopLevel(window);
+    if (!window.Shape)
+        return Region(frame);
+    Region shape = *window.Shape;
+    shape.Offset(frame.Left, frame.Top);
+    return Region::Combine(shape, Region(frame), RGN_AND);
+}
+
+void SubtractSiblingsAbove(Region& visible, const Window& window)
+{
+    Window* parent = FindWindowObject(window.Parent);
+    if (!parent)
+        return;
+    for (HWND sibling : parent->Children) {
+        if (sibling == window.Handle)
+            break;
+        Window* other = FindWindowObject(sibling);
+        if (other && IsShown(*other))
+            visible = Region::Combine(visible, ShapedFrame(*other), RGN_DIFF);
+    }
+}
+
+}  // namespace
+
+Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings)
+{
+    Region visible(wholeWindow ? FrameInTopLevel(window) : ClientInTopLevel(window));
+    if (window.Shape)
+        visible = Region::Combine(visible, ShapedFrame(window), RGN_AND);
+    if (!IsShown(window))
+        return {};
+    if (clipSiblings)
+        SubtractSiblingsAbove(visible, window);
+    if (clipChildren) {
+        for (HWND child : window.Children) {
+            Window* c = FindWindowObject(child);
+            if (c && IsShown(*c))
+                visible = Region::Combine(visible, ShapedFrame(*c), RGN_DIFF);
+        }
+    }
+    const Window* current = &window;
+    for (int depth = 0; current->Parent && depth < 10000; ++depth) {
+        Window* parent = FindWindowObject(current->Parent);
+        if (!parent)
+            break;
+        if (!IsShown(*parent))
+            return {};
+        visible = Region::Combine(visible, Region(ClientInTopLevel(*parent)), RGN_AND);
+        if (parent->Shape)
+            visible = Region::Combine(visible, ShapedFrame(*parent), RGN_AND);
+        if (parent->Style & WS_CLIPSIBLINGS)
+            SubtractSiblingsAbove(visible, *parent);
+        current = parent;
+    }
+    return visible;
+}
+
+WindowDrawingTarget::WindowDrawingTarget(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings)
+    : FWnd(wnd), FWholeWindow(wholeWindow), FClipChildren(clipChildren), FClipSiblings(clipSiblings)
+{
+}
+
+void WindowDrawingTarget::SetExtraClip(std::optional<Region> clip)
+{
+    FExtraClip = std::move(clip);
+    FGeneration = 0;
+}
+
+void WindowDrawingTarget::Refresh() const
+{
+    const unsigned generation = GeometryGeneration();
+    if (generation == FGeneration)
+        return;
+    FGeneration = generation;
+    Window* window = FindWindowObject(FWnd);
+    if (!window) {
+        FArea = {};
+        FTopLevel = nullptr;
+        FVisible = {};
+        return;
+    }
+    FTopLevel = TopLevelOf(*window)->Handle;
+    FArea = FWholeWindow ? FrameInTopLevel(*window) : ClientInTopLevel(*window);
+    Region visible = ComputeVisibleRegion(*window, FWholeWindow, FClipChildren, FClipSiblings);
+    visible.Offset(-FArea.Left, -FArea.Top);
+    if (FExtraClip)
+        visible = Region::Combine(visible, *FExtraClip, RGN_AND);
+    FVisible = std::move(visible);
+}
+
+int WindowDrawingTarget::Width() const
+{
+    Refresh();
+    return FArea.Width();
+}
+
+int WindowDrawingTarget::Height() const
+{
+    Refresh();
+    return FArea.Height();
+}
+
+const Region* WindowDrawingTarget::VisibleRegion() const
+{
+    Refresh();
+    return &FVisible;
+}
+
+PixelView WindowDrawingTarget::BeginDraw()
+{
+    Refresh();
+    Window* top = FindWindowObject(FTopLevel);
+    if (!top || !top->Surface || FArea.Width() <= 0 || FArea.Height() <= 0)
+        return {};
+    PixelView surface = top->Surface->View();
+    if (!surface.Pixels)
+        return {};
+    const TRect bounds{0, 0, surface.Width, surface.Height};
+    TRect inside;
+    IntersectRect(inside, FArea, bounds);
+    if (inside == FArea) {
+        FUsingScratch = false;
+        return {surface.Row(FArea.Top) + FArea.Left, FArea.Width(), FArea.Height(), surface.Stride};
+    }
+    FUsingScratch = true;
+    FScratch.assign(std::size_t(FArea.Width()) * std::size_t(FArea.Height()), 0);
+    for (int y = inside.Top; y < inside.Bottom; ++y)
+        std::copy_n(surface.Row(y) + inside.Left, inside.Width(),
+                    FScratch.begin() + std::ptrdiff_t(y - FArea.Top) * FArea.Width() + (inside.Left - FArea.Left));
+    return {FScratch.data(), FArea.Width(), FArea.Height(), FArea.Width()};
+}
+
+void WindowDrawingTarget::EndDraw(bool changed)
+{
+    if (!changed) {
+        FUsingScratch = false;
+        return;
+    }
+    const TRect visibleBounds = FVisible.Bounds();
+    if (!IsRectEmpty(visibleBounds)) {
+        TRect dirty = visibleBounds;
+        OffsetRect(dirty, FArea.Left, FArea.Top);
+        if (IsRectEmpty(FDirty))
+            FDirty = dirty;
+        else
+            UnionRect(FDirty, FDirty, dirty);
+    }
+    if (!FUsingScratch)
+        return;
+    FUsingScratch = false;
+    Window* top = FindWindowObject(FTopLevel);
+    if (!top || !top->Surface)
+        return;
+    PixelView surface = top->Surface->View();
+    const TRect bounds{0, 0, surface.Width, surface.Height};
+    for (TRect piece : FVisible.Rects()) {
+        OffsetRect(piece, FArea.Left, FArea.Top);
+        TRect inside;
+        if (!IntersectRect(inside, piece, bounds))
+            continue;
+        for (int y = inside.Top; y < inside.Bottom; ++y)
+            std::copy_n(FScratch.begin() + std::ptrdiff_t(y - FArea.Top) * FArea.Width() + (inside.Left - FArea.Left),
+                        inside.Width(), surface.Row(y) + inside.Left);
+    }
+}
+
+TRect WindowDrawingTarget::TakeDirty()
+{
+    const TRect dirty = FDirty;
+    FDirty = {};
+    return dirty;
+}
