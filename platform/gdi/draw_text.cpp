@@ -12,8 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Longer texts are refused: nothing the callers show comes near it, layout is quadratic in the
 // worst case, and line widths must stay inside int.
@@ -23,7 +22,7 @@ constexpr std::string_view kEllipsis = "...";
 struct Line
 {
     std::string Text;
-    int Prefix = -1;  // index of the underlined character, -1 for none
+    int Prefix = -1; // index of the underlined character, -1 for none
     int Width = 0;
 };
 
@@ -33,7 +32,8 @@ class LineMeasure
 {
 public:
     LineMeasure(RealizedFont& font, const DcState& state, bool expandTabs, int tabChars)
-        : FFont(font), FCharacterExtra(std::clamp(state.CharacterExtra, -(1 << 12), 1 << 12)), FExpandTabs(expandTabs),
+        : FFont(font), FCharacterExtra(std::clamp(state.CharacterExtra, -(1 << 12), 1 << 12)),
+          FExpandTabs(expandTabs),
           FTabWidth(std::max(1, tabChars) * std::max<int>(1, font.Metrics().tmAveCharWidth)),
           FStops(1, &FTabWidth, font.Metrics().tmAveCharWidth)
     {
@@ -241,7 +241,8 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
         std::size_t start = 0;
         while (true) {
             const std::size_t stop = text.find_first_of("\r\n", start);
-            paragraphs.emplace_back(text.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
+            paragraphs.emplace_back(
+                text.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
             if (stop == std::string_view::npos)
                 break;
             start = stop + 1;
@@ -268,7 +269,8 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
             if (format & DT_PATH_ELLIPSIS)
                 PathEllipsis(line, maxWidth, measure);
             else
-                EndEllipsis(line, maxWidth, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS), measure);
+                EndEllipsis(line, maxWidth, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS),
+                            measure);
             line.Width = measure.Width(line.Text);
             shortened = true;
         }
@@ -278,19 +280,23 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
         *modified = AnsiString(lines.front().Text);
 
     // Positions are worked out wide: rectangles may reach the ends of the int range.
-    const int height = static_cast<int>(std::min<long long>(static_cast<long long>(lines.size()) * lineHeight, 1 << 30));
+    const int height =
+        static_cast<int>(std::min<long long>(static_cast<long long>(lines.size()) * lineHeight, 1 << 30));
     long long top = rect.Top;
     if (singleLine && (format & DT_VCENTER))
         top = rect.Top + (Span(rect.Top, rect.Bottom) - lineHeight) / 2;
     else if (singleLine && (format & DT_BOTTOM))
         top = static_cast<long long>(rect.Bottom) - lineHeight;
-    const int answer = (singleLine && (format & (DT_VCENTER | DT_BOTTOM)))
-                           ? static_cast<int>(std::clamp<long long>(top + height - rect.Top, INT_MIN, INT_MAX))
-                           : height;
+    const int answer =
+        (singleLine && (format & (DT_VCENTER | DT_BOTTOM)))
+            ? static_cast<int>(std::clamp<long long>(top + height - rect.Top, INT_MIN, INT_MAX))
+            : height;
 
     if (format & DT_CALCRECT) {
-        rect.Right = static_cast<Longint>(std::min<long long>(static_cast<long long>(rect.Left) + widest, INT_MAX));
-        rect.Bottom = static_cast<Longint>(std::min<long long>(static_cast<long long>(rect.Top) + height, INT_MAX));
+        rect.Right =
+            static_cast<Longint>(std::min<long long>(static_cast<long long>(rect.Left) + widest, INT_MAX));
+        rect.Bottom =
+            static_cast<Longint>(std::min<long long>(static_cast<long long>(rect.Top) + height, INT_MAX));
         return answer;
     }
     if (dc.IsRecordingOnly())
@@ -300,7 +306,9 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
     const UINT savedAlign = dc.State.TextAlign;
     dc.State.TextAlign = TA_LEFT | TA_TOP;
     const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
-    auto onScreen = [](long long value) { return static_cast<int>(std::clamp<long long>(value, -(1LL << 30), 1LL << 30)); };
+    auto onScreen = [](long long value) {
+        return static_cast<int>(std::clamp<long long>(value, -(1LL << 30), 1LL << 30));
+    };
     long long y = top;
     for (const Line& line : lines) {
         long long x = rect.Left;
@@ -309,7 +317,7 @@ int LayOutAndDraw(DeviceContext& dc, std::string_view text, TRect& rect, UINT fo
         else if (format & DT_RIGHT)
             x = static_cast<long long>(rect.Right) - line.Width;
         if (options == ETO_CLIPPED && y >= rect.Bottom)
-            break;  // the rest is clipped away
+            break; // the rest is clipped away
         DrawLine(dc, line, onScreen(x), onScreen(y), options, &rect, measure, (format & DT_PREFIXONLY) != 0);
         y += lineHeight;
     }
@@ -349,7 +357,7 @@ int DrawTextOn(HDC handle, std::string_view text, TRect* rect, UINT format, Ansi
     return LayOutAndDraw(*dc, text, *rect, format, modified);
 }
 
-}  // namespace
+} // namespace
 
 int DrawText(HDC dc, const char* text, int count, TRect* rect, UINT format)
 {
@@ -357,7 +365,8 @@ int DrawText(HDC dc, const char* text, int count, TRect* rect, UINT format)
         SetGdiLastError(kGdiErrorInvalidParameter);
         return 0;
     }
-    const std::size_t length = count < 0 ? strnlen(text, kMaxDrawTextLength + 1) : static_cast<std::size_t>(count);
+    const std::size_t length =
+        count < 0 ? strnlen(text, kMaxDrawTextLength + 1) : static_cast<std::size_t>(count);
     return DrawTextOn(dc, std::string_view(text ? text : "", length), rect, format, nullptr);
 }
 

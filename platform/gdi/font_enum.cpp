@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Face names callers ask for by name; they are offered when the family standing in for them is.
 constexpr const char* kOfferedWindowsFaces[] = {
@@ -34,8 +33,9 @@ std::vector<std::string> OfferedFamilies()
     families.erase(std::remove_if(families.begin(), families.end(),
                                   [](const std::string& name) {
                                       return name.empty() || name.size() >= LF_FACESIZE ||
-                                             std::any_of(name.begin(), name.end(),
-                                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+                                             std::any_of(name.begin(), name.end(), [](char c) {
+                                                 return static_cast<unsigned char>(c) >= 0x80;
+                                             });
                                   }),
                    families.end());
     for (const char* face : kOfferedWindowsFaces) {
@@ -72,9 +72,9 @@ int Enumerate(const char* family, BYTE charSet, FONTENUMPROC proc, LPARAM data)
         if (SameName(name, "Wingdings"))
             logFont.lfCharSet = SYMBOL_CHARSET;
         const TEXTMETRIC metrics = RealizeFont(logFont).Metrics();
-        logFont.lfPitchAndFamily = static_cast<BYTE>((metrics.tmPitchAndFamily & 0xF0) |
-                                                     ((metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH
-                                                                                                   : FIXED_PITCH));
+        logFont.lfPitchAndFamily =
+            static_cast<BYTE>((metrics.tmPitchAndFamily & 0xF0) |
+                              ((metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH));
         answer = proc(&logFont, &metrics, TRUETYPE_FONTTYPE, data);
         return answer != 0;
     };
@@ -95,7 +95,7 @@ int Enumerate(const char* family, BYTE charSet, FONTENUMPROC proc, LPARAM data)
     return answer;
 }
 
-}  // namespace
+} // namespace
 
 int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROC proc, LPARAM data)
 {

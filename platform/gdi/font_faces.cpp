@@ -13,8 +13,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_SYNTHESIS_H
 
-namespace
-{
+namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Larger requests are clamped: nothing on screen needs more, and FreeType's work grows with it.
@@ -34,7 +33,7 @@ void ReleaseFontConfig()
 
 FcConfig* FontConfig()
 {
-    static bool attempted = false;  // a failed load is not retried
+    static bool attempted = false; // a failed load is not retried
     if (!gFontConfig && !attempted) {
         gFontConfig = FcInitLoadConfigAndFonts();
         attempted = true;
@@ -62,7 +61,10 @@ bool SameName(std::string_view a, std::string_view b)
     });
 }
 
-int RoundToInt(double value) { return static_cast<int>(std::lround(value)); }
+int RoundToInt(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
 
 class OutlineFont : public RealizedFont
 {
@@ -112,11 +114,12 @@ public:
         BYTE familyBits = FF_SWISS;
         if (fixedPitch)
             familyBits = FF_MODERN;
-        else if (FFamilyName.find("Serif") != std::string::npos && FFamilyName.find("Sans") == std::string::npos)
+        else if (FFamilyName.find("Serif") != std::string::npos &&
+                 FFamilyName.find("Sans") == std::string::npos)
             familyBits = FF_ROMAN;
-        FMetrics.tmPitchAndFamily = static_cast<BYTE>(familyBits | TMPF_VECTOR | TMPF_TRUETYPE |
-                                                      (fixedPitch ? 0 : TMPF_FIXED_PITCH));
-        FMetrics.tmCharSet = symbolMapped ? SYMBOL_CHARSET
+        FMetrics.tmPitchAndFamily =
+            static_cast<BYTE>(familyBits | TMPF_VECTOR | TMPF_TRUETYPE | (fixedPitch ? 0 : TMPF_FIXED_PITCH));
+        FMetrics.tmCharSet = symbolMapped                           ? SYMBOL_CHARSET
                              : logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET
                                                                     : logFont.lfCharSet;
 
@@ -217,7 +220,7 @@ private:
     std::array<FT_UInt, 256> FGlyphIndex{};
 };
 
-}  // namespace
+} // namespace
 
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold, bool italic)
 {
@@ -281,7 +284,8 @@ std::vector<std::string> InstalledFamilies()
     return families;
 }
 
-std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const FontFile& file, bool symbolMapped)
+std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const FontFile& file,
+                                                bool symbolMapped)
 {
     FT_Library library = FreeTypeLibrary();
     if (!library)

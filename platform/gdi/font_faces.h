@@ -27,4 +27,5 @@ std::vector<std::string> InstalledFamilies();
 
 // A FreeType-backed realized font for logFont drawn with file. symbolMapped sends byte codes
 // through the symbol table instead of CP1251. Nothing when the file cannot be opened.
-std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const FontFile& file, bool symbolMapped);
+std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const FontFile& file,
+                                                bool symbolMapped);

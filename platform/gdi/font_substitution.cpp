@@ -4,14 +4,13 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 
 struct Substitution
 {
     std::string_view Requested;
     std::string_view First;
-    std::string_view Second;  // empty when the fallback follows directly
+    std::string_view Second; // empty when the fallback follows directly
     FaceKind Kind = FaceKind::Outline;
 };
 
@@ -59,9 +58,12 @@ bool IsTestFamily(std::string_view face)
     return false;
 }
 
-}  // namespace
+} // namespace
 
-void SetTestFontForAllFaces(bool enabled) { gTestFontForAllFaces = enabled; }
+void SetTestFontForAllFaces(bool enabled)
+{
+    gTestFontForAllFaces = enabled;
+}
 
 void AddTestFontFamily(std::string_view name)
 {
@@ -83,11 +85,23 @@ void RemoveTestFontFamilies()
         gFontListListener();
 }
 
-const std::vector<std::string>& TestFontFamilies() { return gTestFamilies; }
-int FontListGeneration() { return gFontListGeneration; }
+const std::vector<std::string>& TestFontFamilies()
+{
+    return gTestFamilies;
+}
+int FontListGeneration()
+{
+    return gFontListGeneration;
+}
 
-void SetFontListChangeListener(FontListChangeListener listener) { gFontListListener = listener; }
-bool TestFontForAllFaces() { return gTestFontForAllFaces; }
+void SetFontListChangeListener(FontListChangeListener listener)
+{
+    gFontListListener = listener;
+}
+bool TestFontForAllFaces()
+{
+    return gTestFontForAllFaces;
+}
 
 FaceChoice SubstituteFace(std::string_view requestedFace, BYTE pitchAndFamily)
 {

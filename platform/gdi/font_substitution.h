@@ -12,9 +12,9 @@
 
 enum class FaceKind
 {
-    Outline,       // an installed scalable face, found through fontconfig
-    SymbolMapped,  // byte codes go through a code-to-Unicode table and draw with an outline face
-    Test,          // the built-in deterministic test font
+    Outline,      // an installed scalable face, found through fontconfig
+    SymbolMapped, // byte codes go through a code-to-Unicode table and draw with an outline face
+    Test,         // the built-in deterministic test font
 };
 
 struct FaceChoice

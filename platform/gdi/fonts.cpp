@@ -59,19 +59,19 @@ LOGFONT SystemLogFont()
     return logFont;
 }
 
-namespace
-{
+namespace {
 
 // Stock font handles by index; a handle from before FinalizeGdi finds nothing and is made again.
 std::array<HGDIOBJ, 20> gStockFonts{};
 
-}  // namespace
+} // namespace
 
 HGDIOBJ StockFontObject(int index)
 {
     if (index < 0 || index >= static_cast<int>(gStockFonts.size()))
         return nullptr;
-    if (gStockFonts[static_cast<std::size_t>(index)] && FindGdiObject(gStockFonts[static_cast<std::size_t>(index)]))
+    if (gStockFonts[static_cast<std::size_t>(index)] &&
+        FindGdiObject(gStockFonts[static_cast<std::size_t>(index)]))
         return gStockFonts[static_cast<std::size_t>(index)];
     LOGFONT logFont = SystemLogFont();
     switch (index) {

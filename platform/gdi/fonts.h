@@ -13,9 +13,9 @@ inline constexpr int LF_FACESIZE = 32;
 
 struct LOGFONT
 {
-    LONG lfHeight = 0;       // < 0: character (em) height in pixels; > 0: cell height; 0: default
+    LONG lfHeight = 0; // < 0: character (em) height in pixels; > 0: cell height; 0: default
     LONG lfWidth = 0;
-    LONG lfEscapement = 0;   // tenths of a degree, counter-clockwise
+    LONG lfEscapement = 0; // tenths of a degree, counter-clockwise
     LONG lfOrientation = 0;
     LONG lfWeight = 0;
     BYTE lfItalic = 0;
@@ -95,7 +95,7 @@ inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
 inline constexpr BYTE DEFAULT_QUALITY = 0;
 inline constexpr BYTE DRAFT_QUALITY = 1;
 inline constexpr BYTE PROOF_QUALITY = 2;
-inline constexpr BYTE NONANTIALIASED_QUALITY = 3;  // glyphs drawn with full coverage or none
+inline constexpr BYTE NONANTIALIASED_QUALITY = 3; // glyphs drawn with full coverage or none
 inline constexpr BYTE ANTIALIASED_QUALITY = 4;
 
 // Pitch and family (LOGFONT) and the tmPitchAndFamily bits.
@@ -108,7 +108,7 @@ inline constexpr BYTE FF_SWISS = 0x20;
 inline constexpr BYTE FF_MODERN = 0x30;
 inline constexpr BYTE FF_SCRIPT = 0x40;
 inline constexpr BYTE FF_DECORATIVE = 0x50;
-inline constexpr BYTE TMPF_FIXED_PITCH = 0x01;  // set for variable-pitch fonts, as the original does
+inline constexpr BYTE TMPF_FIXED_PITCH = 0x01; // set for variable-pitch fonts, as the original does
 inline constexpr BYTE TMPF_VECTOR = 0x02;
 inline constexpr BYTE TMPF_TRUETYPE = 0x04;
 inline constexpr BYTE TMPF_DEVICE = 0x08;

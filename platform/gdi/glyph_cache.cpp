@@ -9,8 +9,7 @@
 #include <cstring>
 #include <map>
 
-namespace
-{
+namespace {
 
 // Map labels come in many sizes and angles; past this many realized fonts the cache starts over
 // rather than grow without end.
@@ -63,9 +62,11 @@ std::unique_ptr<RealizedFont> Realize(const LOGFONT& logFont)
     return CreateTestFont(logFont);
 }
 
-}  // namespace
+} // namespace
 
-RealizedFont::RealizedFont(const LOGFONT& logFont) : FLogFont(logFont) {}
+RealizedFont::RealizedFont(const LOGFONT& logFont) : FLogFont(logFont)
+{
+}
 
 const GlyphMask& RealizedFont::Glyph(unsigned char code)
 {
@@ -97,7 +98,10 @@ RealizedFont& RealizeFont(const LOGFONT& logFont)
     return result;
 }
 
-void ClearFontCache() { FontCache().clear(); }
+void ClearFontCache()
+{
+    FontCache().clear();
+}
 
 GlyphMask RotateGlyphMask(const GlyphMask& upright, double angle)
 {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 class TestFont : public RealizedFont
 {
 public:
     explicit TestFont(const LOGFONT& logFont) : RealizedFont(logFont)
     {
-        const int em = logFont.lfHeight == 0 ? 16 : std::min(std::abs(static_cast<long>(logFont.lfHeight)), 4096L);
+        const int em =
+            logFont.lfHeight == 0 ? 16 : std::min(std::abs(static_cast<long>(logFont.lfHeight)), 4096L);
         const int ascent = em - em / 4;
         const int advance = std::max(1, (em + 1) / 2);
         FFamilyName = kTestFontFace;
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<RealizedFont> CreateTestFont(const LOGFONT& logFont)
 {

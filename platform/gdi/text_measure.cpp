@@ -8,8 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Counts above this are refused rather than measured: no caller draws a longer line, and with
 // advances bounded as TextAdvances bounds them, sums stay far inside int.
@@ -17,9 +16,12 @@ constexpr int kMaxTextCount = 1 << 16;
 // Character extra and justification beyond this are taken as this: nothing legible needs more.
 constexpr int kMaxExtra = 1 << 12;
 
-bool IsValidText(const char* text, int count) { return count == 0 || (text && count > 0 && count <= kMaxTextCount); }
+bool IsValidText(const char* text, int count)
+{
+    return count == 0 || (text && count > 0 && count <= kMaxTextCount);
+}
 
-}  // namespace
+} // namespace
 
 RealizedFont& SelectedFont(const DeviceContext& dc)
 {
@@ -27,9 +29,9 @@ RealizedFont& SelectedFont(const DeviceContext& dc)
 }
 
 TextAdvances::TextAdvances(RealizedFont& font, const DcState& state)
-    : FFont(font),
-      FCharacterExtra(std::clamp(state.CharacterExtra, -kMaxExtra, kMaxExtra)),
-      FBreakExtra(state.JustificationBreaks > 0 ? std::clamp(state.JustificationExtra, -kMaxExtra, kMaxExtra) : 0),
+    : FFont(font), FCharacterExtra(std::clamp(state.CharacterExtra, -kMaxExtra, kMaxExtra)),
+      FBreakExtra(state.JustificationBreaks > 0 ? std::clamp(state.JustificationExtra, -kMaxExtra, kMaxExtra)
+                                                : 0),
       FBreakCount(state.JustificationBreaks)
 {
 }
@@ -53,7 +55,10 @@ int TextAdvances::Measure(std::string_view text, int* out)
     return total;
 }
 
-int TextAdvances::Width(std::string_view text) { return Measure(text, nullptr); }
+int TextAdvances::Width(std::string_view text)
+{
+    return Measure(text, nullptr);
+}
 
 TabStops::TabStops(int tabCount, const int* stops, int averageCharWidth)
     : FCount(stops ? std::max(0, tabCount) : 0), FStops(stops), FSpacing(8 * std::max(1, averageCharWidth))
@@ -98,8 +103,8 @@ BOOL GetTextExtentPoint(HDC dc, const char* text, int count, TSize* size)
     return GetTextExtentPoint32(dc, text, count, size);
 }
 
-BOOL GetTextExtentExPoint(HDC handle, const char* text, int count, int maxExtent, int* fit, int* partialExtents,
-                          TSize* size)
+BOOL GetTextExtentExPoint(HDC handle, const char* text, int count, int maxExtent, int* fit,
+                          int* partialExtents, TSize* size)
 {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !IsValidText(text, count)) {
@@ -145,7 +150,8 @@ DWORD GetTabbedTextExtent(HDC handle, const char* text, int count, int tabCount,
     std::size_t start = 0;
     while (start <= all.size()) {
         const std::size_t tab = all.find('\t', start);
-        const std::string_view piece = all.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        const std::string_view piece =
+            all.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
         x += advances.Width(piece);
         if (tab == std::string_view::npos)
             break;
@@ -179,7 +185,10 @@ BOOL GetCharWidth(HDC handle, UINT first, UINT last, int* widths)
     return TRUE;
 }
 
-BOOL GetCharWidth32(HDC dc, UINT first, UINT last, int* widths) { return GetCharWidth(dc, first, last, widths); }
+BOOL GetCharWidth32(HDC dc, UINT first, UINT last, int* widths)
+{
+    return GetCharWidth(dc, first, last, widths);
+}
 
 int GetTextFace(HDC handle, int count, char* faceName)
 {

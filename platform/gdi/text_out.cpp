@@ -10,8 +10,7 @@
 #include <cmath>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // With at most this many characters, each advancing at most 2^14 pixels (see TextAdvances), sums
 // over a line stay far inside int.
@@ -44,7 +43,10 @@ TRect NormalizedRect(const TRect& r)
 class TextPainter
 {
 public:
-    TextPainter(DeviceContext& dc, const PixelView& view, const TRect& limit) : FDC(dc), FView(view), FLimit(limit) {}
+    TextPainter(DeviceContext& dc, const PixelView& view, const TRect& limit)
+        : FDC(dc), FView(view), FLimit(limit)
+    {
+    }
 
     void Fill(const TRect& deviceRect, std::uint32_t pixel)
     {
@@ -104,9 +106,12 @@ private:
     TRect FLimit;
 };
 
-bool IsValidText(const char* text, long count) { return count == 0 || (text && count > 0 && count <= kMaxTextCount); }
+bool IsValidText(const char* text, long count)
+{
+    return count == 0 || (text && count > 0 && count <= kMaxTextCount);
+}
 
-}  // namespace
+} // namespace
 
 int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rect, std::string_view text,
                  const int* dx, int prefixIndex, bool prefixOnly)
@@ -178,7 +183,8 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
         return width;
     }
     if (dc.State.BkMode == OPAQUE && !prefixOnly)
-        painter.Band(originX, originY, angle, upright, 0, width, -metrics.tmAscent, metrics.tmDescent, background);
+        painter.Band(originX, originY, angle, upright, 0, width, -metrics.tmAscent, metrics.tmDescent,
+                     background);
 
     int pen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -209,7 +215,8 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
     return width;
 }
 
-BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const TRect* rect, const char* text, UINT count, const int* dx)
+BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const TRect* rect, const char* text, UINT count,
+                const int* dx)
 {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !IsValidText(text, static_cast<long>(count))) {
@@ -298,7 +305,8 @@ LONG TabbedTextOut(HDC handle, int x, int y, const char* text, int count, int ta
         };
         recorder->Add(std::move(call));
     }
-    const TabStops stops(tabCount, stopsCopy.empty() ? nullptr : stopsCopy.data(), font.Metrics().tmAveCharWidth);
+    const TabStops stops(tabCount, stopsCopy.empty() ? nullptr : stopsCopy.data(),
+                         font.Metrics().tmAveCharWidth);
     TextAdvances advances(font, dc->State);
     const bool draw = !dc->IsRecordingOnly();
     // With TA_UPDATECP the pieces start at the current position and it moves past the last one;
@@ -326,5 +334,6 @@ LONG TabbedTextOut(HDC handle, int x, int y, const char* text, int count, int ta
         dc->State.TextAlign = savedAlign;
         dc->State.CurrentPosition = {position, y};
     }
-    return static_cast<LONG>(MAKELONG(static_cast<WORD>(std::clamp(position - x, 0, 0xFFFF)), static_cast<WORD>(height)));
+    return static_cast<LONG>(
+        MAKELONG(static_cast<WORD>(std::clamp(position - x, 0, 0xFFFF)), static_cast<WORD>(height)));
 }

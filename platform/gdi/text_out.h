@@ -30,7 +30,8 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int count);
 // rect is used by ETO_OPAQUE (filled with the background colour) and ETO_CLIPPED (limits the
 // glyphs); dx, when given, holds the advance of each character. A call with no text and
 // ETO_OPAQUE only fills the rectangle.
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, const char* text, UINT count, const int* dx);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, const char* text, UINT count,
+                const int* dx);
 // Draws the text with tabs expanded (see TabStops in text_measure.h) from tabOrigin; answers
 // MAKELONG(width, height) of what was drawn, 0 on failure.
 LONG TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tabCount, const int* tabStops,

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 // Paints single colours and inversions in logical coordinates on one DC, inside its clip.
 class Painter
@@ -61,7 +60,10 @@ private:
     bool FDrawn = false;
 };
 
-COLORREF Sys(int index) { return GetSysColor(index); }
+COLORREF Sys(int index)
+{
+    return GetSysColor(index);
+}
 
 void Border(Painter& painter, TRect& r, UINT sides, COLORREF light, COLORREF dark)
 {
@@ -119,6 +121,7 @@ TRect CenteredSquare(const TRect& r)
 }
 
 // The tick of check boxes and menus: 7 x 7, stroked three pixels thick.
+// clang-format off
 constexpr const char* kTick[7] = {
     "......#",
     ".....##",
@@ -128,6 +131,7 @@ constexpr const char* kTick[7] = {
     ".###...",
     "..#....",
 };
+// clang-format on
 
 void Tick(Painter& painter, const TRect& area, COLORREF color)
 {
@@ -138,7 +142,13 @@ void Tick(Painter& painter, const TRect& area, COLORREF color)
                 painter.Pixel(left + x, top + y, color);
 }
 
-enum class Direction { Up, Down, Left, Right };
+enum class Direction
+{
+    Up,
+    Down,
+    Left,
+    Right
+};
 
 // A solid triangle, its base 2n-1 pixels and its height n, centred in area.
 void Arrow(Painter& painter, const TRect& area, Direction direction, COLORREF color)
@@ -152,7 +162,8 @@ void Arrow(Painter& painter, const TRect& area, Direction direction, COLORREF co
     const int start = (along - n) / 2;
     for (int k = 0; k < n; ++k) {
         // Row k of the triangle, counted from its point.
-        const int step = (direction == Direction::Up || direction == Direction::Left) ? start + k : start + n - 1 - k;
+        const int step =
+            (direction == Direction::Up || direction == Direction::Left) ? start + k : start + n - 1 - k;
         const int from = centre - k, to = centre + k + 1;
         if (vertical)
             painter.Fill({area.Left + from, area.Top + step, area.Left + to, area.Top + step + 1}, color);
@@ -161,12 +172,14 @@ void Arrow(Painter& painter, const TRect& area, Direction direction, COLORREF co
     }
 }
 
-TRect Shifted(const TRect& r, int d) { return {r.Left + d, r.Top + d, r.Right + d, r.Bottom + d}; }
+TRect Shifted(const TRect& r, int d)
+{
+    return {r.Left + d, r.Top + d, r.Right + d, r.Bottom + d};
+}
 
 // Draws a glyph in the text colour, or embossed (light, then shadow one pixel up-left) when
 // inactive.
-template <typename G>
-void Glyph(const TRect& area, UINT state, G draw)
+template <typename G> void Glyph(const TRect& area, UINT state, G draw)
 {
     if (state & DFCS_INACTIVE) {
         draw(Shifted(area, 1), Sys(COLOR_3DHILIGHT));
@@ -206,7 +219,8 @@ void Button(Painter& painter, TRect* rect, UINT state)
     const UINT kind = state & 0x1F;
     if (kind & DFCS_BUTTONPUSH) {
         TRect r = *rect;
-        UINT flags = BF_RECT | BF_MIDDLE | ((state & DFCS_FLAT) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0);
+        UINT flags =
+            BF_RECT | BF_MIDDLE | ((state & DFCS_FLAT) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0);
         Edge(painter, r, (state & (DFCS_PUSHED | DFCS_CHECKED)) ? EDGE_SUNKEN : EDGE_RAISED, flags);
         if (state & DFCS_ADJUSTRECT)
             *rect = r;
@@ -232,7 +246,8 @@ void Button(Painter& painter, TRect* rect, UINT state)
             Ring(painter, box, radius - 1, Sys(COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT));
         }
         if (state & DFCS_CHECKED)
-            Disk(painter, box, std::max(1.0, radius / 3), Sys((state & DFCS_INACTIVE) ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
+            Disk(painter, box, std::max(1.0, radius / 3),
+                 Sys((state & DFCS_INACTIVE) ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
         return;
     }
     // Check box, two- or three-state.
@@ -277,13 +292,21 @@ void Scroll(Painter& painter, const TRect& rect, UINT state)
     TRect r = rect;
     const bool pushed = (state & DFCS_PUSHED) != 0;
     Edge(painter, r, EDGE_RAISED,
-         BF_RECT | BF_MIDDLE | ((pushed || (state & DFCS_FLAT)) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0));
+         BF_RECT | BF_MIDDLE | ((pushed || (state & DFCS_FLAT)) ? BF_FLAT : 0) |
+             ((state & DFCS_MONO) ? BF_MONO : 0));
     Direction direction = Direction::Down;
     switch (kind) {
-    case DFCS_SCROLLUP: direction = Direction::Up; break;
-    case DFCS_SCROLLLEFT: direction = Direction::Left; break;
-    case DFCS_SCROLLRIGHT: direction = Direction::Right; break;
-    default: break;
+    case DFCS_SCROLLUP:
+        direction = Direction::Up;
+        break;
+    case DFCS_SCROLLLEFT:
+        direction = Direction::Left;
+        break;
+    case DFCS_SCROLLRIGHT:
+        direction = Direction::Right;
+        break;
+    default:
+        break;
     }
     const TRect area = pushed ? Shifted(rect, 1) : rect;
     Glyph(area, state, [&](const TRect& a, COLORREF color) { Arrow(painter, a, direction, color); });
@@ -327,7 +350,8 @@ void Caption(Painter& painter, const TRect& rect, UINT state)
             const TRect front{a.Left, a.Bottom - w, a.Left + w, a.Bottom};
             for (const TRect& box : {back, front}) {
                 if (&box != &back)
-                    painter.Fill({box.Left + 1, box.Top + 2, box.Right - 1, box.Bottom - 1}, Sys(COLOR_3DFACE));
+                    painter.Fill({box.Left + 1, box.Top + 2, box.Right - 1, box.Bottom - 1},
+                                 Sys(COLOR_3DFACE));
                 painter.Fill({box.Left, box.Top, box.Right, box.Top + 2}, color);
                 painter.Fill({box.Left, box.Top, box.Left + 1, box.Bottom}, color);
                 painter.Fill({box.Right - 1, box.Top, box.Right, box.Bottom}, color);
@@ -391,7 +415,7 @@ void Record(DeviceContext& dc, const char* function, const TRect& rect, std::vec
     }
 }
 
-}  // namespace
+} // namespace
 
 BOOL DrawEdge(HDC handle, TRect* rect, UINT edge, UINT flags)
 {
@@ -431,10 +455,11 @@ BOOL DrawFrameControl(HDC handle, TRect* rect, UINT type, UINT state)
         return FALSE;
     }
     const TRect original = *rect;
-    Record(*dc, "DrawFrameControl", original, {static_cast<long>(type), static_cast<long>(state)}, [=](HDC target) {
-        TRect r = original;
-        DrawFrameControl(target, &r, type, state);
-    });
+    Record(*dc, "DrawFrameControl", original, {static_cast<long>(type), static_cast<long>(state)},
+           [=](HDC target) {
+               TRect r = original;
+               DrawFrameControl(target, &r, type, state);
+           });
     if (dc->IsRecordingOnly()) {
         if (type == DFC_BUTTON && (state & DFCS_BUTTONPUSH) && (state & DFCS_ADJUSTRECT))
             *rect = {rect->Left + 2, rect->Top + 2, rect->Right - 2, rect->Bottom - 2};
@@ -442,10 +467,18 @@ BOOL DrawFrameControl(HDC handle, TRect* rect, UINT type, UINT state)
     }
     Painter painter(*dc);
     switch (type) {
-    case DFC_BUTTON: Button(painter, rect, state); break;
-    case DFC_SCROLL: Scroll(painter, *rect, state); break;
-    case DFC_CAPTION: Caption(painter, *rect, state); break;
-    default: Menu(painter, *rect, state); break;
+    case DFC_BUTTON:
+        Button(painter, rect, state);
+        break;
+    case DFC_SCROLL:
+        Scroll(painter, *rect, state);
+        break;
+    case DFC_CAPTION:
+        Caption(painter, *rect, state);
+        break;
+    default:
+        Menu(painter, *rect, state);
+        break;
     }
     return TRUE;
 }

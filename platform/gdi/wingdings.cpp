@@ -2,10 +2,10 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 
 // Codes 33..255 in order.
+// clang-format off
 constexpr std::array<char32_t, 223> kSigns = {
     // 0x21..0x2F: writing, office and mail
     0x270F, 0x2702, 0x2701, 0x1F453, 0x1F56D, 0x1F56E, 0x1F56F, 0x260E, 0x2706, 0x1F582, 0x1F583,
@@ -50,8 +50,9 @@ constexpr std::array<char32_t, 223> kSigns = {
     0x21E8, 0x21E7, 0x21E9, 0x2B04, 0x21F3, 0x2B00, 0x2B01, 0x2B03, 0x2B02, 0x1F8AC, 0x1F8AD,
     0x2717, 0x2713, 0x1F5F7, 0x1F5F9, 0x229E,
 };
+// clang-format on
 
-}  // namespace
+} // namespace
 
 char32_t WingdingsCodePoint(unsigned char code)
 {

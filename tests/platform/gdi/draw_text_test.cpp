@@ -18,6 +18,7 @@ TEST(DrawText, CalcRectMeasuresLayoutsAndMovesOnlyRightAndBottom)
         UINT format;
         int resultWidth, resultHeight;
     };
+    // clang-format off
     const Case cases[] = {
         {"abc", 100, DT_SINGLELINE, 12, 8},
         {"aa bb cc", 20, DT_WORDBREAK, 20, 16},                   // "aa bb" / "cc"
@@ -35,11 +36,13 @@ TEST(DrawText, CalcRectMeasuresLayoutsAndMovesOnlyRightAndBottom)
         {"a\tb", 100, DT_SINGLELINE | DT_EXPANDTABS, 36, 8},     // tab stops every 8 averages
         {"a\tb", 100, DT_SINGLELINE, 12, 8},                      // a tab is a character
     };
+    // clang-format on
     for (const Case& c : cases) {
         TRect rect{5, 7, 5 + c.width, 1000};
         const int height = DrawText(canvas.DC(), c.text, -1, &rect, c.format | DT_CALCRECT);
         EXPECT_EQ(height, c.resultHeight) << c.text << " format " << c.format;
-        EXPECT_EQ(rect, (TRect{5, 7, 5 + c.resultWidth, 7 + c.resultHeight})) << c.text << " format " << c.format;
+        EXPECT_EQ(rect, (TRect{5, 7, 5 + c.resultWidth, 7 + c.resultHeight}))
+            << c.text << " format " << c.format;
     }
     EXPECT_EQ(JoinRows(canvas.Rows()), "....\n....\n....\n....\n") << "measuring draws nothing";
 }
@@ -63,6 +66,7 @@ TEST(DrawText, EllipsesShortenAndModifyStringWritesBack)
         UINT format;
         const char* shown;
     };
+    // clang-format off
     const Case cases[] = {
         {"abcdefghij", 30, DT_END_ELLIPSIS, "abcd..."},
         {"abcdefghij", 40, DT_END_ELLIPSIS, "abcdefghij"},   // fits: unchanged
@@ -70,6 +74,7 @@ TEST(DrawText, EllipsesShortenAndModifyStringWritesBack)
         {"aa bb cc", 28, DT_WORD_ELLIPSIS, "aa..."},
         {"abc", 8, DT_END_ELLIPSIS, "..."},                  // not even one character fits
     };
+    // clang-format on
     for (const Case& c : cases) {
         AnsiString text = c.text;
         TRect rect{0, 0, c.width, 100};
@@ -96,7 +101,7 @@ TEST(DrawText, PlacesSingleLinesAndAnswersTheOffsetOfTheBottom)
         {DT_SINGLELINE, {0, 1, 7, 6}, 8},
         {DT_SINGLELINE | DT_VCENTER | DT_CENTER, {6, 7, 13, 12}, 14},
         {DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, {12, 13, 19, 18}, 20},
-        {DT_VCENTER, {0, 1, 7, 6}, 8},  // only single lines are centred vertically
+        {DT_VCENTER, {0, 1, 7, 6}, 8}, // only single lines are centred vertically
     };
     for (const Case& c : cases) {
         TextCanvas canvas(20, 20);
@@ -214,9 +219,11 @@ TEST(DrawText, AnyMixOfFlagsAndTextLaysOutInWholeLines)
     // be whole lines, and measuring must agree with drawing.
     TextCanvas canvas(40, 40);
     const char alphabet[] = "ab &\t\r\n\\.";
+    // clang-format off
     const UINT flagBits[] = {DT_CENTER,       DT_RIGHT,        DT_VCENTER,         DT_BOTTOM,     DT_WORDBREAK,
                              DT_SINGLELINE,   DT_EXPANDTABS,   DT_NOCLIP,          DT_NOPREFIX,   DT_EDITCONTROL,
                              DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS,  DT_HIDEPREFIX, DT_MODIFYSTRING};
+    // clang-format on
     std::uint32_t seed = 12345;
     auto next = [&seed](std::uint32_t bound) {
         seed = seed * 1664525u + 1013904223u;
@@ -242,7 +249,8 @@ TEST(DrawText, AnyMixOfFlagsAndTextLaysOutInWholeLines)
         }
         AnsiString drawn = text;
         TRect rect{0, 0, width, 40};
-        EXPECT_EQ(DrawText(canvas.DC(), drawn, &rect, format), height) << "'" << text << "' format " << format;
+        EXPECT_EQ(DrawText(canvas.DC(), drawn, &rect, format), height)
+            << "'" << text << "' format " << format;
         EXPECT_EQ(drawn, measured) << "the same text is written back either way";
     }
 }

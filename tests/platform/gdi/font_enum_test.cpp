@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 struct Seen
 {
@@ -33,7 +32,7 @@ bool Contains(const std::vector<std::string>& faces, const char* face)
     return std::find(faces.begin(), faces.end(), face) != faces.end();
 }
 
-}  // namespace
+} // namespace
 
 TEST(FontEnumeration, ListsFamiliesOnceEachAsTrueType)
 {
@@ -79,11 +78,13 @@ TEST(FontEnumeration, OneFamilyGivesItsStylesAndTheCallbackCanStop)
     EXPECT_EQ(EnumFontFamilies(canvas.DC(), nullptr, nullptr, 0), 0);
 }
 
-namespace
-{
+namespace {
 int gListChanges = 0;
-void CountListChange() { ++gListChanges; }
-}  // namespace
+void CountListChange()
+{
+    ++gListChanges;
+}
+} // namespace
 
 TEST(FontEnumeration, AddedTestFamiliesChangeTheListAndAreTold)
 {
@@ -91,7 +92,7 @@ TEST(FontEnumeration, AddedTestFamiliesChangeTheListAndAreTold)
     gListChanges = 0;
     SetFontListChangeListener(CountListChange);
     AddTestFontFamily("Added Face");
-    AddTestFontFamily("added face");  // already there
+    AddTestFontFamily("added face"); // already there
     EXPECT_EQ(gListChanges, 1);
     Seen seen;
     EnumFontFamilies(canvas.DC(), nullptr, Collect, reinterpret_cast<LPARAM>(&seen));

@@ -11,8 +11,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 LOGFONT Face(const char* name, LONG height, LONG weight = FW_NORMAL)
 {
@@ -30,7 +29,7 @@ protected:
     void TearDown() override { FinalizeGdi(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FontObjects, GetObjectGivesBackTheLogFont)
 {
@@ -119,11 +118,13 @@ TEST(Wingdings, SignsSitAtTheirCodes)
         unsigned char code;
         char32_t codePoint;
     };
+    // clang-format off
     const Case cases[] = {
         {0x20, U' '},      {0x1F, 0},          {0x21, 0x270F},  {0x4A, 0x263A},  {0x6C, 0x25CF},
         {0x81, 0x2460},    {0x8A, 0x2469},     {0x9F, 0x2022},  {0xA4, 0x25C9},  {0xAB, 0x2605},
         {0xEF, 0x21E6},    {0xFB, 0x2717},     {0xFC, 0x2713},  {0xFF, 0x229E},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(WingdingsCodePoint(c.code), c.codePoint) << "code " << int(c.code);
 }
@@ -136,8 +137,8 @@ TEST(TestFont, MetricsFollowFromTheHeight)
         LONG tmHeight, ascent, descent, externalLeading, advance;
     };
     const Case cases[] = {
-        {-8, 8, 6, 2, 1, 4}, {-11, 11, 9, 2, 1, 6}, {-13, 13, 10, 3, 1, 7},
-        {16, 16, 12, 4, 2, 8}, {0, 16, 12, 4, 2, 8}, {-1, 1, 1, 0, 0, 1},
+        {-8, 8, 6, 2, 1, 4},   {-11, 11, 9, 2, 1, 6}, {-13, 13, 10, 3, 1, 7},
+        {16, 16, 12, 4, 2, 8}, {0, 16, 12, 4, 2, 8},  {-1, 1, 1, 0, 0, 1},
     };
     for (const Case& c : cases) {
         RealizedFont& font = RealizeFont(Face(kTestFontFace, c.height));
@@ -223,11 +224,11 @@ TEST(OutlineFonts, MetricsAreTheSameEveryTime)
     const TEXTMETRIC second = RealizeFont(Face("Tahoma", -13)).Metrics();
     // Field by field: the record has padding bytes.
     auto fields = [](const TEXTMETRIC& m) {
-        return std::vector<long>{m.tmHeight,        m.tmAscent,           m.tmDescent,          m.tmInternalLeading,
-                                 m.tmExternalLeading, m.tmAveCharWidth,   m.tmMaxCharWidth,     m.tmWeight,
-                                 m.tmOverhang,      m.tmDigitizedAspectX, m.tmDigitizedAspectY, m.tmFirstChar,
-                                 m.tmLastChar,      m.tmDefaultChar,      m.tmBreakChar,        m.tmItalic,
-                                 m.tmUnderlined,    m.tmStruckOut,        m.tmPitchAndFamily,   m.tmCharSet};
+        return std::vector<long>{
+            m.tmHeight,           m.tmAscent,       m.tmDescent,   m.tmInternalLeading, m.tmExternalLeading,
+            m.tmAveCharWidth,     m.tmMaxCharWidth, m.tmWeight,    m.tmOverhang,        m.tmDigitizedAspectX,
+            m.tmDigitizedAspectY, m.tmFirstChar,    m.tmLastChar,  m.tmDefaultChar,     m.tmBreakChar,
+            m.tmItalic,           m.tmUnderlined,   m.tmStruckOut, m.tmPitchAndFamily,  m.tmCharSet};
     };
     EXPECT_EQ(fields(first), fields(second));
 }

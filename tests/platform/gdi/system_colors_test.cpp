@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 int gChanges = 0;
-void CountChange() { ++gChanges; }
+void CountChange()
+{
+    ++gChanges;
+}
 
 class SystemColors : public ::testing::Test
 {
@@ -28,7 +30,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SystemColors, ClassicSchemeAnswers)
 {
@@ -38,12 +40,18 @@ TEST_F(SystemColors, ClassicSchemeAnswers)
         COLORREF color;
     };
     const Case cases[] = {
-        {COLOR_BTNFACE, RGB(212, 208, 200)}, {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-        {COLOR_3DDKSHADOW, RGB(64, 64, 64)}, {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
-        {COLOR_WINDOW, RGB(255, 255, 255)},  {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
-        {COLOR_HIGHLIGHT, RGB(10, 36, 106)}, {COLOR_INFOBK, RGB(255, 255, 225)},
-        {COLOR_HOTLIGHT, RGB(0, 0, 128)},    {COLOR_GRADIENTINACTIVECAPTION, RGB(192, 192, 192)},
-        {-1, 0},                             {kSysColorCount, 0},
+        {COLOR_BTNFACE, RGB(212, 208, 200)},
+        {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+        {COLOR_3DDKSHADOW, RGB(64, 64, 64)},
+        {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+        {COLOR_WINDOW, RGB(255, 255, 255)},
+        {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+        {COLOR_HIGHLIGHT, RGB(10, 36, 106)},
+        {COLOR_INFOBK, RGB(255, 255, 225)},
+        {COLOR_HOTLIGHT, RGB(0, 0, 128)},
+        {COLOR_GRADIENTINACTIVECAPTION, RGB(192, 192, 192)},
+        {-1, 0},
+        {kSysColorCount, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetSysColor(c.index), c.color) << "index " << c.index;

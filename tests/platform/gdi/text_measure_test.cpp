@@ -19,6 +19,7 @@ TEST(TextExtent, SumsAdvancesWithCharacterExtraAndJustification)
         int breakExtra, breakCount;
         LONG width;
     };
+    // clang-format off
     const Case cases[] = {
         {"", 0, 0, 0, 0},
         {"abc", 0, 0, 0, 12},
@@ -27,6 +28,7 @@ TEST(TextExtent, SumsAdvancesWithCharacterExtraAndJustification)
         {"a b c", 1, 5, 2, 30},
         {"a b c", 0, 5, 0, 20},        // no break count: no justification
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetTextCharacterExtra(canvas.DC(), c.extra);
         SetTextJustification(canvas.DC(), c.breakExtra, c.breakCount);
@@ -65,14 +67,17 @@ TEST(TextExtent, TabbedExtentExpandsTabs)
         const int* stops;
         WORD width;
     };
+    // clang-format off
     const Case cases[] = {
         {"a\tb", 0, nullptr, 36},     // default stops every 8 average widths (32)
         {"a\tb", 1, spacing, 14},     // one stop is the spacing
         {"a\tb\tc", 2, stops, 24},    // explicit positions
         {"a\tb\tc\td", 2, stops, 36}, // past the last stop the default spacing applies
     };
+    // clang-format on
     for (const Case& c : cases) {
-        const DWORD extent = GetTabbedTextExtent(canvas.DC(), c.text, static_cast<int>(std::strlen(c.text)), c.count, c.stops);
+        const DWORD extent =
+            GetTabbedTextExtent(canvas.DC(), c.text, static_cast<int>(std::strlen(c.text)), c.count, c.stops);
         EXPECT_EQ(LOWORD(extent), c.width) << c.text;
         EXPECT_EQ(HIWORD(extent), 8);
     }

@@ -16,6 +16,7 @@ TEST(TextOut, DrawsGlyphBlocksFromTheCellTop)
 {
     TextCanvas canvas(10, 9);
     ASSERT_TRUE(TextOut(canvas.DC(), 1, 1, "ab", 2));
+    // clang-format off
     const std::vector<std::string> expected = {
         "..........",
         "..........",
@@ -27,6 +28,7 @@ TEST(TextOut, DrawsGlyphBlocksFromTheCellTop)
         "..........",
         "..........",
     };
+    // clang-format on
     EXPECT_EQ(JoinRows(canvas.Rows()), JoinRows(expected));
 }
 
@@ -56,6 +58,7 @@ TEST(TextOut, AlignmentMovesTheReferencePoint)
         UINT align;
         TRect ink;
     };
+    // clang-format off
     const Case cases[] = {
         {TA_LEFT | TA_TOP, {20, 21, 27, 26}},
         {TA_RIGHT | TA_TOP, {12, 21, 19, 26}},
@@ -63,6 +66,7 @@ TEST(TextOut, AlignmentMovesTheReferencePoint)
         {TA_LEFT | TA_BOTTOM, {20, 13, 27, 18}},
         {TA_LEFT | TA_BASELINE, {20, 15, 27, 20}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TextCanvas canvas(40, 40);
         SetBkMode(canvas.DC(), TRANSPARENT);
@@ -151,7 +155,7 @@ TEST(TextOut, EscapementTurnsTextAboutTheReferencePoint)
         {900, {10, 30}, {11, 23, 16, 30}},
         {2700, {10, 10}, {4, 10, 9, 17}},
         {-900, {10, 10}, {4, 10, 9, 17}},
-        {1800, {20, 20}, {13, 14, 20, 19}},  // upside down: the cell hangs above y 20
+        {1800, {20, 20}, {13, 14, 20, 19}}, // upside down: the cell hangs above y 20
     };
     for (const Case& c : cases) {
         TextCanvas canvas(40, 40, -8, c.escapement);
@@ -270,7 +274,8 @@ TEST(TextOut, ExtremeArgumentsStayInRange)
     EXPECT_NE(TabbedTextOut(canvas.DC(), 0, 0, "a\tb\tc", 5, 2, stops, 0), 0);
     TRect rect{INT_MIN / 2, 0, INT_MAX / 2, 10};
     EXPECT_GT(DrawText(canvas.DC(), "a b\tc", -1, &rect, DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER), 0);
-    for (UINT format : {DT_CENTER | DT_VCENTER | DT_SINGLELINE, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_CALCRECT}) {
+    for (UINT format :
+         {DT_CENTER | DT_VCENTER | DT_SINGLELINE, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_CALCRECT}) {
         rect = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
         EXPECT_GT(DrawText(canvas.DC(), "a b", -1, &rect, format), 0) << format;
         rect = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};

@@ -8,17 +8,18 @@
 
 #include <climits>
 
-namespace
-{
+namespace {
 
 constexpr COLORREF kPaper = RGB(1, 2, 3);
 
 // Classic 3-D colours by letter: f face (also the light colour), w highlight, s shadow, d dark
 // shadow, k text, '.' the paper the test starts from.
+// clang-format off
 const std::vector<std::pair<COLORREF, char>> kLegend = {
     {kPaper, '.'},          {RGB(212, 208, 200), 'f'}, {RGB(255, 255, 255), 'w'},
     {RGB(128, 128, 128), 's'}, {RGB(64, 64, 64), 'd'},  {RGB(0, 0, 0), 'k'},
 };
+// clang-format on
 
 std::vector<std::string> EdgePicture(int width, int height, UINT edge, UINT flags, TRect* adjusted = nullptr)
 {
@@ -48,7 +49,7 @@ int Count(const std::vector<std::string>& rows, char letter)
     return count;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DrawEdge, ClassicBordersOwnTheirCorners)
 {
@@ -156,7 +157,8 @@ TEST(DrawFrameControl, CheckedAndUncheckedBoxesDifferOnlyInTheTick)
     EXPECT_EQ(off[0], "ssssssssssssw") << "the light top line yields the top-right corner";
     EXPECT_EQ(off[12], "wwwwwwwwwwwww");
     EXPECT_EQ(off[6], "sdwwwwwwwwwfw");
-    const std::vector<std::string> greyed = FramePicture(13, 13, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE);
+    const std::vector<std::string> greyed =
+        FramePicture(13, 13, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE);
     EXPECT_EQ(Count(greyed, 'k'), 0);
     EXPECT_EQ(greyed[3][4], 'f') << "an inactive box has the face colour inside";
     EXPECT_EQ(Count(greyed, 's') - Count(off, 's'), 21) << "and a shadow-coloured tick";
@@ -185,7 +187,7 @@ TEST(DrawFrameControl, ScrollArrowsPointTheirWay)
     struct Case
     {
         UINT state;
-        std::vector<int> blackRowWidths;  // widths of the rows holding arrow pixels, top to bottom
+        std::vector<int> blackRowWidths; // widths of the rows holding arrow pixels, top to bottom
     };
     const Case cases[] = {
         {DFCS_SCROLLUP, {1, 3, 5, 7}},
@@ -206,7 +208,8 @@ TEST(DrawFrameControl, ScrollArrowsPointTheirWay)
     const std::vector<std::string> pushed = FramePicture(17, 17, DFC_SCROLL, DFCS_SCROLLUP | DFCS_PUSHED);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(up[y][x] == 'k', pushed[y + 1][x + 1] == 'k') << "pushed arrows move down-right one pixel";
+            EXPECT_EQ(up[y][x] == 'k', pushed[y + 1][x + 1] == 'k')
+                << "pushed arrows move down-right one pixel";
     EXPECT_EQ(pushed[0], std::string(17, 's')) << "a pushed button has a flat shadow frame";
     const std::vector<std::string> inactive = FramePicture(17, 17, DFC_SCROLL, DFCS_SCROLLUP | DFCS_INACTIVE);
     EXPECT_EQ(Count(inactive, 'k'), 0);
@@ -237,7 +240,8 @@ TEST(DrawFrameControl, CaptionGlyphs)
     ASSERT_LE(left, right);
     for (int y = 0; y < 14; ++y)
         for (int x = left; x <= right; ++x)
-            EXPECT_EQ(close[y][x] == 'k', close[y][left + right - x] == 'k') << "the cross is symmetric at " << x << "," << y;
+            EXPECT_EQ(close[y][x] == 'k', close[y][left + right - x] == 'k')
+                << "the cross is symmetric at " << x << "," << y;
     const std::vector<std::string> minimise = FramePicture(16, 14, DFC_CAPTION, DFCS_CAPTIONMIN);
     const std::vector<std::string> maximise = FramePicture(16, 14, DFC_CAPTION, DFCS_CAPTIONMAX);
     const std::vector<std::string> restore = FramePicture(16, 14, DFC_CAPTION, DFCS_CAPTIONRESTORE);
