@@ -58,6 +58,13 @@ std::optional<int>* OverrideSlot(int index)
 
 int ScreenMetric(int index, int fallback)
 {
+    switch (index) {
+    case SM_CXSCREEN: case SM_CYSCREEN: case SM_CXVIRTUALSCREEN: case SM_CYVIRTUALSCREEN: case SM_CXFULLSCREEN:
+    case SM_CYFULLSCREEN: case SM_CXMAXIMIZED: case SM_CYMAXIMIZED: case SM_CXMAXTRACK: case SM_CYMAXTRACK:
+        break;
+    default:
+        return fallback;
+    }
     const TRect screen = MonitorScreenRect();
     const TRect work = MonitorWorkArea();
     const int frame = GetSystemMetrics(SM_CXFRAME);
