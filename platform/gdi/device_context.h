@@ -219,7 +219,7 @@ public:
     Region DrawableRegion();
 
     // Logical to device: MM_TEXT, so only the two origins move points. Results are held within
-    // +-2^30 so that the pixel code can add pen widths and offsets without overflow.
+    // +-2^29 so that the pixel code can take widths and add pen widths without overflow.
     TPoint LogicalToDevice(const TPoint& point) const
     {
         return {ClampCoordinate(static_cast<long long>(point.X) - State.WindowOrigin.X + State.ViewportOrigin.X),
@@ -227,7 +227,7 @@ public:
     }
     static int ClampCoordinate(long long value)
     {
-        constexpr long long kLimit = 1LL << 30;
+        constexpr long long kLimit = 1LL << 29;
         return static_cast<int>(value < -kLimit ? -kLimit : value > kLimit ? kLimit : value);
     }
     TRect LogicalToDeviceRect(const TRect& rect) const

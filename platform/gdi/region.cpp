@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -202,12 +203,20 @@ bool Region::Intersects(const TRect& rect) const
 
 void Region::Offset(int dx, int dy)
 {
+    // Saturating, so that moving a region by any amount never overflows; rectangles pushed past
+    // the edge of the coordinate space flatten there.
+    auto moved = [](int value, int by) {
+        const long long v = static_cast<long long>(value) + by;
+        return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    };
     for (TRect& r : FRects) {
-        r.Left += dx;
-        r.Right += dx;
-        r.Top += dy;
-        r.Bottom += dy;
+        r.Left = moved(r.Left, dx);
+        r.Right = moved(r.Right, dx);
+        r.Top = moved(r.Top, dy);
+        r.Bottom = moved(r.Bottom, dy);
     }
+    if (dx != 0 || dy != 0)
+        *this = FromRects(FRects);  // drops rectangles that flattened, keeps the form canonical
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode)

@@ -229,3 +229,24 @@ TEST(RegionApi, RegionDataListsTheBandedRectangles)
     DeleteObject(region);
     DeleteObject(other);
 }
+
+TEST(RegionApi, ExtremeCoordinatesNeverOverflow)
+{
+    const int big = 2147483647;
+    const HRGN all = CreateRectRgn(-big - 1, -big - 1, big, big);
+    EXPECT_EQ(OffsetRgn(all, big, big), SIMPLEREGION);
+    TRect box;
+    GetRgnBox(all, &box);
+    EXPECT_EQ(box.Right, big);
+    EXPECT_EQ(OffsetRgn(all, big, 0), SIMPLEREGION);  // one column left before the edge
+    EXPECT_EQ(OffsetRgn(all, big, 0), NULLREGION);    // pushed wholly past it
+    const HRGN ellipse = CreateEllipticRgn(-big - 1, -big - 1, big, big);
+    EXPECT_TRUE(PtInRegion(ellipse, 0, 0));
+    const HRGN round = CreateRoundRectRgn(-big - 1, -big - 1, big, big, big, big);
+    EXPECT_TRUE(PtInRegion(round, 0, 0));
+    const TPoint points[] = {{-big - 1, -big - 1}, {big, -big - 1}, {0, big}};
+    const HRGN triangle = CreatePolygonRgn(points, 3, WINDING);
+    EXPECT_TRUE(PtInRegion(triangle, 0, 0));
+    for (HRGN r : {all, ellipse, round, triangle})
+        DeleteObject(r);
+}
