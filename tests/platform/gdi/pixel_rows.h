@@ -63,6 +63,16 @@ inline std::string PixelRowsOfDC(HDC dc, const std::map<COLORREF, char>& legend 
     return PixelRows(scope.View(), legend);
 }
 
+// The picture of a bitmap (monochrome bitmaps show their 1 bits white).
+inline std::string PixelRowsOfBitmap(HBITMAP bitmap, const std::map<COLORREF, char>& legend = DefaultLegend())
+{
+    BitmapObject* object = FindGdiObjectOf<BitmapObject>(bitmap);
+    if (!object)
+        return "<no bitmap>";
+    BitmapDrawScope scope(*object);
+    return PixelRows(scope.View(), legend);
+}
+
 // A width x height surface of one colour with a DC over it; the DC goes with the canvas.
 class PixelCanvas : public DrawingTarget
 {

@@ -428,6 +428,22 @@ TEST(Pixels, SetAndGetAreExactAndHonourTheClip)
     EXPECT_EQ(GetPixel(nullptr, 0, 0), CLR_INVALID);
 }
 
+TEST(Drawing, MemoryDCDrawsOnItsBitmap)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 3);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const TRect all{0, 0, 4, 3};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    Rectangle(dc, 1, 0, 4, 3);
+    SelectObject(dc, old);
+    EXPECT_EQ(PixelRowsOfBitmap(bitmap), Rows({".###",
+                                               ".#.#",
+                                               ".###"}));
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
 TEST(Drawing, EachCallPairsBeginAndEndDraw)
 {
     PixelCanvas canvas(4, 4);
