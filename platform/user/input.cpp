@@ -300,8 +300,11 @@ void CookKey(const RawInput& raw)
         target = IsWindow(input.Active) ? input.Active : nullptr;
         system = true;  // with no focus, keys reach the active window as system keys
     }
-    if (!target)
+    if (!target) {
+        // Nobody takes the key, but its state still changes.
+        SetKey(input.KeyState, raw.VirtualKey, raw.IsDown);
         return;
+    }
     LPARAM data = 1 | (LPARAM(raw.ScanCode & 0xFF) << 16);
     if (raw.IsExtended)
         data |= KF_EXTENDED_BIT;
@@ -504,15 +507,6 @@ void UpdateKeyStateForMessage(const MSG& msg)
     case WM_MBUTTONUP:
     case WM_NCMBUTTONUP: SetKey(input.KeyState, VK_MBUTTON, false); break;
     default: break;
-    }
-    // Shift, Ctrl and Alt state travels with every input message, so modifiers pressed through
-    // another window's messages are still seen.
-    if (IsKeyMessage(msg.message) || IsMouseMessage(msg.message)) {
-        for (WORD vk : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU}) {
-            if (vk == WORD(msg.wParam) && IsKeyMessage(msg.message))
-                continue;
-            input.KeyState[vk] = BYTE((input.KeyState[vk] & 0x01) | (input.AsyncState[vk] & 0x80));
-        }
     }
 }
 
@@ -913,4 +907,26 @@ void PostNativeClose(HWND wnd)
 {
     if (IsWindow(wnd))
         PostMessage(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+BOOL EnableWindow(HWND wnd, BOOL enable)
+{
+    Window* window = CheckWindowObject(wnd);
+    if (!window)
+        return FALSE;
+    const bool wasDisabled = (window->Style & WS_DISABLED) != 0;
+    if (enable && wasDisabled) {
+        window->Style &= ~WS_DISABLED;
+        SendMessage(wnd, WM_ENABLE, TRUE, 0);
+    } else if (!enable && !wasDisabled) {
+        window->Style |= WS_DISABLED;
+        // A disabled window can hold neither the keyboard nor the mouse.
+        if (IsInside(wnd, GetFocus()) && window->Parent)
+            SetFocus(nullptr);
+        if (GetCapture() == wnd)
+            ReleaseCapture();
+        if (IsWindow(wnd))
+            SendMessage(wnd, WM_ENABLE, FALSE, 0);
+    }
+    return wasDisabled ? TRUE : FALSE;
 }

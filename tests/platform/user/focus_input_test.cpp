@@ -1,0 +1,415 @@
+#include "window_test_support.h"
+
+#include "platform/rtl/cp1251.h"
+
+using namespace test_driver;
+using FocusAndInput = HeadlessWindowTest;
+
+namespace
+{
+// The activation and focus messages of a log, with the window each went to.
+std::vector<std::pair<HWND, UINT>> ActivationTrail()
+{
+    std::vector<std::pair<HWND, UINT>> trail;
+    for (const LoggedMessage& m : gMessageLog)
+        if (m.Msg == WM_ACTIVATEAPP || m.Msg == WM_NCACTIVATE || m.Msg == WM_ACTIVATE || m.Msg == WM_SETFOCUS ||
+            m.Msg == WM_KILLFOCUS || m.Msg == WM_SHOWWINDOW || m.Msg == WM_WINDOWPOSCHANGING ||
+            m.Msg == WM_WINDOWPOSCHANGED)
+            trail.push_back({m.Wnd, m.Msg});
+    return trail;
+}
+}  // namespace
+
+TEST_F(FocusAndInput, ShowingAWindowActivatesAndFocusesIt)
+{
+    const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW);
+    gMessageLog.clear();
+    ShowWindow(wnd, SW_SHOW);
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {wnd, WM_SHOWWINDOW}, {wnd, WM_WINDOWPOSCHANGING}, {wnd, WM_ACTIVATEAPP}, {wnd, WM_NCACTIVATE},
+        {wnd, WM_ACTIVATE},   {wnd, WM_SETFOCUS},          {wnd, WM_WINDOWPOSCHANGED},
+    };
+    EXPECT_EQ(ActivationTrail(), expected);
+    EXPECT_EQ(GetActiveWindow(), wnd);
+    EXPECT_EQ(GetFocus(), wnd);
+    EXPECT_TRUE(IsWindowVisible(wnd));
+    DestroyWindow(wnd);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+TEST_F(FocusAndInput, SwitchingActivationDeactivatesBeforeActivating)
+{
+    const HWND a = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+    const HWND b = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {300, 0, 500, 200});
+    SetActiveWindow(a);
+    gMessageLog.clear();
+    EXPECT_EQ(SetActiveWindow(b), a);
+    std::vector<std::pair<HWND, UINT>> trail;
+    for (auto& entry : ActivationTrail())
+        if (entry.second != WM_WINDOWPOSCHANGING && entry.second != WM_WINDOWPOSCHANGED)
+            trail.push_back(entry);
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_NCACTIVATE}, {b, WM_ACTIVATE}, {a, WM_KILLFOCUS}, {b, WM_SETFOCUS},
+    };
+    EXPECT_EQ(trail, expected);
+    const auto activates = LoggedOf(WM_ACTIVATE);
+    ASSERT_EQ(activates.size(), 2u);
+    EXPECT_EQ(LOWORD(activates[0].WParam), WA_INACTIVE);
+    EXPECT_EQ(reinterpret_cast<HWND>(activates[0].LParam), b);
+    EXPECT_EQ(LOWORD(activates[1].WParam), WA_ACTIVE);
+    EXPECT_EQ(reinterpret_cast<HWND>(activates[1].LParam), a);
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
+TEST_F(FocusAndInput, APopupShownWithoutActivationLeavesItsOwnerActive)
+{
+    const HWND owner = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND edit = CreateChild(owner, {10, 10, 100, 30});
+    SetFocus(edit);
+    struct Case { DWORD ExStyle; int Command; UINT PosFlags; };
+    const Case cases[] = {
+        {0, SW_SHOWNOACTIVATE, 0},
+        {WS_EX_TOPMOST, SW_SHOWNA, 0},
+        {0, -1, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE},
+    };
+    for (const Case& c : cases) {
+        const HWND popup = CreateTopLevel(WS_POPUP, {50, 50, 150, 150}, c.ExStyle, kRecorderClass, owner);
+        gMessageLog.clear();
+        if (c.Command >= 0)
+            ShowWindow(popup, c.Command);
+        else
+            SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, c.PosFlags);
+        EXPECT_TRUE(IsWindowVisible(popup));
+        EXPECT_EQ(GetActiveWindow(), owner);
+        EXPECT_EQ(GetFocus(), edit);
+        EXPECT_TRUE(LoggedOf(WM_KILLFOCUS).empty());
+        EXPECT_TRUE(LoggedOf(WM_ACTIVATE).empty());
+        DestroyWindow(popup);
+        EXPECT_EQ(GetActiveWindow(), owner);
+    }
+    DestroyWindow(owner);
+}
+
+TEST_F(FocusAndInput, FocusMovesBetweenChildrenWithPairedMessages)
+{
+    const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND a = CreateChild(top, {0, 0, 50, 20});
+    const HWND b = CreateChild(top, {0, 30, 50, 50});
+    SetFocus(a);
+    gMessageLog.clear();
+    EXPECT_EQ(SetFocus(b), a);
+    ASSERT_EQ(gMessageLog.size(), 2u);
+    EXPECT_EQ(gMessageLog[0].Wnd, a);
+    EXPECT_EQ(gMessageLog[0].Msg, WM_KILLFOCUS);
+    EXPECT_EQ(reinterpret_cast<HWND>(gMessageLog[0].WParam), b);
+    EXPECT_EQ(gMessageLog[1].Wnd, b);
+    EXPECT_EQ(gMessageLog[1].Msg, WM_SETFOCUS);
+    EXPECT_EQ(reinterpret_cast<HWND>(gMessageLog[1].WParam), a);
+    DestroyWindow(top);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(FocusAndInput, CaptureFollowsThePointerAcrossWindows)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 400, 200});
+    const HWND left = CreateChild(top, {0, 0, 100, 100});
+    const HWND right = CreateChild(top, {200, 0, 300, 100});
+    SetCapture(left);
+    gMessageLog.clear();
+    MoveMouse({250, 50});  // over the right window
+    auto moves = LoggedOf(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].Wnd, left);
+    EXPECT_EQ(LParamToPoint(moves[0].LParam), (TPoint{250, 50}));  // left's client coordinates
+    EXPECT_TRUE(LoggedOf(WM_SETCURSOR).empty());
+
+    gMessageLog.clear();
+    EXPECT_EQ(SetCapture(right), left);
+    auto changed = LoggedOf(WM_CAPTURECHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].Wnd, left);
+    EXPECT_EQ(reinterpret_cast<HWND>(changed[0].LParam), right);
+
+    gMessageLog.clear();
+    ReleaseCapture();
+    changed = LoggedOf(WM_CAPTURECHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].Wnd, right);
+    EXPECT_EQ(changed[0].LParam, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    gMessageLog.clear();
+    MoveMouse({50, 50});
+    moves = LoggedOf(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].Wnd, left);
+    EXPECT_EQ(MessageNames(LoggedMessages(left)), MessageNames({WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEMOVE}));
+    DestroyWindow(top);
+}
+
+TEST_F(FocusAndInput, MouseActivationAnswersDecideActivationAndDelivery)
+{
+    struct Case { LRESULT Answer; bool Activates; bool Delivered; };
+    const Case cases[] = {
+        {MA_ACTIVATE, true, true},
+        {MA_NOACTIVATE, false, true},
+        {MA_ACTIVATEANDEAT, true, false},
+        {MA_NOACTIVATEANDEAT, false, false},
+    };
+    for (const Case& c : cases) {
+        const HWND main = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+        const HWND other = CreateTopLevel(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+        SetActiveWindow(main);
+        gRecorderAnswer = [&](HWND wnd, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+            if (wnd != other || msg != WM_MOUSEACTIVATE)
+                return false;
+            result = c.Answer;
+            return true;
+        };
+        gMessageLog.clear();
+        Click({250, 50});
+        EXPECT_EQ(GetActiveWindow() == other, c.Activates) << c.Answer;
+        EXPECT_EQ(LoggedOf(WM_LBUTTONDOWN).size(), c.Delivered ? 1u : 0u) << c.Answer;
+        gRecorderAnswer = nullptr;
+        DestroyWindow(other);
+        DestroyWindow(main);
+    }
+}
+
+TEST_F(FocusAndInput, DoubleClicksNeedTheClassStyle)
+{
+    const HWND plain = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    const HWND doubles = CreateTopLevel(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100}, 0, kRecorderDoubleClickClass);
+    gMessageLog.clear();
+    DoubleClick({50, 50});
+    DoubleClick({250, 50});
+    EXPECT_EQ(LoggedMessages(plain, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_EQ(LoggedMessages(doubles, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    // Too slow for a double click.
+    gMessageLog.clear();
+    Click({250, 50});
+    AdvanceClock(GetDoubleClickTime() + 1);
+    Click({250, 50});
+    EXPECT_EQ(LoggedMessages(doubles, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    DestroyWindow(plain);
+    DestroyWindow(doubles);
+}
+
+TEST_F(FocusAndInput, DisabledWindowsTakeNoMouseInput)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    const HWND child = CreateChild(top, {0, 0, 100, 100});
+    EXPECT_FALSE(EnableWindow(child, FALSE));  // it was enabled
+    EXPECT_FALSE(IsWindowEnabled(child));
+    gMessageLog.clear();
+    Click({50, 50});
+    EXPECT_EQ(LoggedOf(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(LoggedOf(WM_LBUTTONDOWN)[0].Wnd, top);  // the parent takes a disabled child's clicks
+    EXPECT_TRUE(EnableWindow(child, TRUE));
+    EnableWindow(top, FALSE);
+    gMessageLog.clear();
+    Click({150, 50});
+    EXPECT_TRUE(LoggedOf(WM_LBUTTONDOWN).empty());
+    EnableWindow(top, TRUE);
+    DestroyWindow(top);
+}
+
+TEST_F(FocusAndInput, KeysGoToTheFocusWithCp1251Characters)
+{
+    const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND edit = CreateChild(top, {0, 0, 100, 20});
+    SetFocus(edit);
+    gMessageLog.clear();
+    const AnsiString text = "Дом 7"_cp;
+    TypeText(text);
+    AnsiString typed;
+    for (const LoggedMessage& m : LoggedOf(WM_CHAR)) {
+        EXPECT_EQ(m.Wnd, edit);
+        typed += char(m.WParam);
+    }
+    EXPECT_EQ(typed, text);
+    DestroyWindow(top);
+}
+
+TEST_F(FocusAndInput, AltMakesSystemKeysAndTogglesAreKept)
+{
+    const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    gMessageLog.clear();
+    PressKey('X', kAlt);
+    const auto sys = LoggedOf(WM_SYSKEYDOWN);
+    ASSERT_EQ(sys.size(), 2u);  // Alt itself, then X
+    EXPECT_EQ(sys[1].WParam, WPARAM('X'));
+    EXPECT_NE(sys[1].LParam & KF_ALTDOWN_BIT, 0);
+    EXPECT_TRUE(LoggedOf(WM_KEYDOWN).empty());
+
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+    PressKey(VK_CAPITAL);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 0x8000, 0);
+    PressKey(VK_CAPITAL);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+
+    // Held keys show as down while their messages are handled.
+    SHORT shiftDuringKey = 0;
+    gRecorderAnswer = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT&) {
+        if (msg == WM_KEYDOWN && wParam == 'A')
+            shiftDuringKey = GetKeyState(VK_SHIFT);
+        return false;
+    };
+    PressKey('A', kShift);
+    EXPECT_NE(shiftDuringKey & 0x8000, 0);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+    DestroyWindow(top);
+}
+
+namespace
+{
+std::vector<std::string> gHookTrail;
+HHOOK gFirstHook = nullptr;
+HHOOK gSecondHook = nullptr;
+bool gSwallow = false;
+
+LRESULT FirstKeyboardFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    gHookTrail.push_back("first");
+    const LRESULT next = CallNextHookEx(gFirstHook, code, wParam, lParam);
+    return gSwallow ? 1 : next;
+}
+
+LRESULT SecondKeyboardFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    gHookTrail.push_back("second");
+    return CallNextHookEx(gSecondHook, code, wParam, lParam);
+}
+
+LRESULT MouseFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* record = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    if (code == HC_ACTION && wParam == WM_LBUTTONDOWN && record->wHitTestCode == HTCLIENT && gSwallow)
+        return 1;
+    return CallNextHookEx(gFirstHook, code, wParam, lParam);
+}
+
+std::vector<UINT> gObserved;
+LRESULT ObserveSends(int code, WPARAM wParam, LPARAM lParam)
+{
+    gObserved.push_back(reinterpret_cast<const CWPSTRUCT*>(lParam)->message);
+    return CallNextHookEx(gFirstHook, code, wParam, lParam);
+}
+
+LRESULT RewriteMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (msg->message == WM_USER + 1)
+        msg->wParam = 77;
+    return CallNextHookEx(gFirstHook, code, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(FocusAndInput, KeyboardFiltersRunInInstallationOrderAndCanSwallow)
+{
+    const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    gFirstHook = SetWindowsHookEx(WH_KEYBOARD, &FirstKeyboardFilter, nullptr, GetCurrentThreadId());
+    gSecondHook = SetWindowsHookEx(WH_KEYBOARD, &SecondKeyboardFilter, nullptr, GetCurrentThreadId());
+    for (bool swallow : {false, true}) {
+        gSwallow = swallow;
+        gHookTrail.clear();
+        gMessageLog.clear();
+        PressKey(VK_F3);
+        EXPECT_EQ(gHookTrail, (std::vector<std::string>{"first", "second", "first", "second"}));
+        EXPECT_EQ(LoggedOf(WM_KEYDOWN).size(), swallow ? 0u : 1u);
+    }
+    EXPECT_TRUE(UnhookWindowsHookEx(gFirstHook));
+    EXPECT_TRUE(UnhookWindowsHookEx(gSecondHook));
+    EXPECT_FALSE(UnhookWindowsHookEx(gSecondHook));
+    DestroyWindow(top);
+}
+
+TEST_F(FocusAndInput, MouseFiltersSwallowOrPassClicks)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    gFirstHook = SetWindowsHookEx(WH_MOUSE, &MouseFilter, nullptr, 0);
+    for (bool swallow : {false, true}) {
+        gSwallow = swallow;
+        gMessageLog.clear();
+        Click({50, 50});
+        EXPECT_EQ(LoggedOf(WM_LBUTTONDOWN).size(), swallow ? 0u : 1u);
+        EXPECT_EQ(LoggedOf(WM_LBUTTONUP).size(), 1u);
+    }
+    UnhookWindowsHookEx(gFirstHook);
+    DestroyWindow(top);
+}
+
+TEST_F(FocusAndInput, CallWindowProcedureFiltersObserveSentMessages)
+{
+    const HWND top = CreateTopLevel(WS_POPUP, {0, 0, 10, 10});
+    gObserved.clear();
+    gFirstHook = SetWindowsHookEx(WH_CALLWNDPROC, &ObserveSends, nullptr, 0);
+    SendMessage(top, WM_USER + 5, 0, 0);
+    PostMessage(top, WM_USER + 6, 0, 0);  // posted messages are not sends
+    PumpUntilIdle();
+    UnhookWindowsHookEx(gFirstHook);
+    EXPECT_EQ(gObserved, (std::vector<UINT>{WM_USER + 5}));
+    EXPECT_EQ(LoggedMessages(top, {WM_USER + 5, WM_USER + 6}), (std::vector<UINT>{WM_USER + 5, WM_USER + 6}));
+
+    gFirstHook = SetWindowsHookEx(WH_GETMESSAGE, &RewriteMessage, nullptr, 0);
+    gMessageLog.clear();
+    PostMessage(top, WM_USER + 1, 1, 0);
+    PumpUntilIdle();
+    UnhookWindowsHookEx(gFirstHook);
+    ASSERT_EQ(LoggedOf(WM_USER + 1).size(), 1u);
+    EXPECT_EQ(LoggedOf(WM_USER + 1)[0].WParam, 77u);
+    DestroyWindow(top);
+}
+
+TEST_F(FocusAndInput, TransparentWindowsAndRegionsPassThePointerOn)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    const HWND below = CreateChild(top, {0, 0, 100, 100});
+    const HWND glass = CreateChild(top, {0, 0, 100, 100});
+    SetWindowPos(glass, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    gRecorderAnswer = [&](HWND wnd, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        if (wnd != glass || msg != WM_NCHITTEST)
+            return false;
+        result = HTTRANSPARENT;
+        return true;
+    };
+    EXPECT_EQ(WindowFromPoint({50, 50}), below);
+    gRecorderAnswer = nullptr;
+    EXPECT_EQ(WindowFromPoint({50, 50}), glass);
+    // A round region leaves the corner to what lies beneath.
+    SetWindowRgn(glass, CreateEllipticRgn(0, 0, 100, 100), TRUE);
+    EXPECT_EQ(WindowFromPoint({2, 2}), below);
+    EXPECT_EQ(WindowFromPoint({50, 50}), glass);
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(glass, copy), RGN_ERROR);
+    EXPECT_FALSE(PtInRegion(copy, 2, 2));
+    DeleteObject(copy);
+    EXPECT_EQ(ChildWindowFromPoint(top, {150, 150}), top);
+    EXPECT_EQ(ChildWindowFromPoint(top, {250, 150}), nullptr);
+    DestroyWindow(top);
+}
+
+TEST_F(FocusAndInput, MouseLeaveComesOnceThePointerLeavesATrackedWindow)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    const HWND hot = CreateChild(top, {0, 0, 100, 100});
+    MoveMouse({50, 50});
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = hot;
+    EXPECT_TRUE(TrackMouseEvent(&track));
+    gMessageLog.clear();
+    MoveMouse({60, 50});
+    EXPECT_TRUE(LoggedOf(WM_MOUSELEAVE).empty());
+    MoveMouse({150, 50});
+    ASSERT_EQ(LoggedOf(WM_MOUSELEAVE).size(), 1u);
+    EXPECT_EQ(LoggedOf(WM_MOUSELEAVE)[0].Wnd, hot);
+    MoveMouse({160, 50});
+    EXPECT_EQ(LoggedOf(WM_MOUSELEAVE).size(), 1u);
+    DestroyWindow(top);
+}
