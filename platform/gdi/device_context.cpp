@@ -257,6 +257,11 @@ void RecordingDevice::Add(RecordedCall call)
     call.Rop2 = state.Rop2;
     call.TextAlign = state.TextAlign;
     call.PolyFillMode = state.PolyFillMode;
+    call.StretchMode = state.StretchMode;
+    call.ArcDirection = state.ArcDirection;
+    call.CharacterExtra = state.CharacterExtra;
+    call.JustificationExtra = state.JustificationExtra;
+    call.JustificationBreaks = state.JustificationBreaks;
     call.CurrentPosition = state.CurrentPosition;
     call.BrushOrigin = state.BrushOrigin;
     call.Offset = {state.ViewportOrigin.X - state.WindowOrigin.X, state.ViewportOrigin.Y - state.WindowOrigin.Y};
@@ -334,6 +339,11 @@ BOOL PlayRecording(HDC target, const Recording& recording)
         state.Rop2 = call.Rop2;
         state.TextAlign = call.TextAlign;
         state.PolyFillMode = call.PolyFillMode;
+        state.StretchMode = call.StretchMode;
+        state.ArcDirection = call.ArcDirection;
+        state.CharacterExtra = call.CharacterExtra;
+        state.JustificationExtra = call.JustificationExtra;
+        state.JustificationBreaks = call.JustificationBreaks;
         state.CurrentPosition = call.CurrentPosition;
         state.BrushOrigin = call.BrushOrigin;
         if (call.Clip) {

@@ -109,6 +109,11 @@ struct RecordedCall
     int Rop2 = 0;
     UINT TextAlign = 0;
     int PolyFillMode = 0;
+    int StretchMode = 0;
+    int ArcDirection = 0;
+    int CharacterExtra = 0;
+    int JustificationExtra = 0;
+    int JustificationBreaks = 0;
     TPoint CurrentPosition{};
     TPoint BrushOrigin{};
     TPoint Offset{};              // viewport origin minus window origin at the time

@@ -294,6 +294,8 @@ TEST(Recording, ReplayDrawsWhatDirectDrawingDraws)
         FillRect(dc, &r, brush);
         SetROP2(dc, R2_NOT);
         Rectangle(dc, 2, 2, 6, 5);
+        SetArcDirection(dc, AD_CLOCKWISE);
+        Arc(dc, 0, 0, 10, 10, 10, 5, 5, 0);
         SetPixel(dc, 9, 8, 0x00FF00);
     };
     const HPEN pen = CreatePen(PS_DOT, 1, 0xFF0000);
