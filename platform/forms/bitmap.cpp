@@ -1,5 +1,7 @@
 #include "platform/forms/bitmap.h"
 
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/resources.h"
 #include "platform/forms/bmp_codec.h"
 #include "platform/forms/forms_strings.h"
 #include "platform/gdi/bitmaps.h"
@@ -8,6 +10,8 @@
 #include "platform/gdi/dib_transfer.h"
 #include "platform/gdi/stock_objects.h"
 #include "platform/gdi/transparent_blt.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/int_text.h"
 #include "platform/rtl/global_memory.h"
 #include "platform/rtl/streams.h"
 
@@ -526,6 +530,35 @@ void TBitmap::LoadFromStream(TStream* stream)
 void TBitmap::LoadFromDib(std::span<const std::uint8_t> bytes)
 {
     LoadImage(ReadDib(bytes));
+    Changed(this);
+}
+
+namespace
+{
+BmpImage ReadResourceImage(std::span<const std::uint8_t> bytes)
+{
+    // Resource tables keep bitmaps without the file header; our own build may embed whole files.
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return ReadBmp(bytes);
+    return ReadDib(bytes);
+}
+}  // namespace
+
+void TBitmap::LoadFromResourceName(HINSTANCE, const AnsiString& name)
+{
+    std::span<const std::uint8_t> bytes;
+    if (!FindResourceBytes(name.c_str(), RT_BITMAP, bytes))
+        throw EResNotFound(Format(SResNotFound, {name}));
+    LoadImage(ReadResourceImage(bytes));
+    Changed(this);
+}
+
+void TBitmap::LoadFromResourceID(HINSTANCE, Integer id)
+{
+    std::span<const std::uint8_t> bytes;
+    if (!FindResourceBytes(IntResource{Word(id)}, RT_BITMAP, bytes))
+        throw EResNotFound(Format(SResNotFound, {"#" + IntToStr(id)}));
+    LoadImage(ReadResourceImage(bytes));
     Changed(this);
 }
 

@@ -120,6 +120,10 @@ public:
 
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
+    // A bitmap resource of the program (RT_BITMAP), stored as a DIB or as a whole BMP file.
+    // A missing one raises EResNotFound "Resource %s not found".
+    void LoadFromResourceName(HINSTANCE instance, const AnsiString& name);
+    void LoadFromResourceID(HINSTANCE instance, Integer id);
     // The picture bytes without the file header, as the clipboard's CF_DIB keeps them.
     void LoadFromDib(std::span<const std::uint8_t> bytes);
     void LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette) override;

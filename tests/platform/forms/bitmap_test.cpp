@@ -1,6 +1,8 @@
 #include "platform/forms/bitmap.h"
 
 #include "forms_test_support.h"
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/resources.h"
 #include "platform/forms/bmp_codec.h"
 #include "platform/forms/forms_strings.h"
 
@@ -386,4 +388,31 @@ TEST_F(Bitmap, ChangesCanBeGatheredIntoOneEvent)
     EXPECT_EQ(changes, 1);
     bitmap.EndUpdate();
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Bitmap, LoadsProgramResourcesWithOrWithoutTheFileHeader)
+{
+    TBitmap source;
+    Paint(source, {"rgb", "#.y"});
+    const std::vector<std::uint8_t> file = SaveBmp(source);
+    const BmpImage image = ReadBmp(file);
+    const std::vector<std::uint8_t> dib = WriteDib(image);
+    RegisterResource(RT_BITMAP, "FILEFORM", file);
+    RegisterResource(RT_BITMAP, "DIBFORM", dib);
+    RegisterResource(RT_BITMAP, IntResource{120}, dib);
+    for (const char* name : {"FILEFORM", "dibform"}) {
+        TBitmap bitmap;
+        bitmap.LoadFromResourceName(HInstance, name);
+        EXPECT_EQ(Picture(bitmap), (Rows{"rgb", "#.y"})) << name;
+    }
+    TBitmap byId;
+    byId.LoadFromResourceID(HInstance, 120);
+    EXPECT_EQ(Picture(byId), (Rows{"rgb", "#.y"}));
+    try {
+        byId.LoadFromResourceName(HInstance, "NOPE");
+        ADD_FAILURE() << "loaded";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource NOPE not found");
+    }
+    ClearResources();
 }
