@@ -100,13 +100,16 @@ private:
     bool FCrcChecked = false;
 };
 
+// Inflates the image data. The zlib header is checked here and the deflate data inflated raw: the
+// stream's closing Adler-32 is not checked, because the chunks' CRC-32 already covers every byte of
+// it, and skipping it saves a pass over the whole image.
 class Inflater
 {
 public:
     explicit Inflater(IdatInput& input) : FInput(input)
     {
-        if (const int result = inflateInit(&FStream); result != Z_OK)
-            throw EPNGZLIBError(AnsiString(EPNGZLIBErrorText) + AnsiString(ZlibResultText(result)));
+        if (const int result = inflateInit2(&FStream, -15); result != Z_OK)
+            Fail(result);
     }
     ~Inflater() { inflateEnd(&FStream); }
     Inflater(const Inflater&) = delete;
@@ -123,61 +126,104 @@ public:
                 FStream.next_in = const_cast<Bytef*>(piece.data());
                 FStream.avail_in = uInt(piece.size());
             }
+            if (FHeaderRead < 2) {
+                FHeader[FHeaderRead++] = *FStream.next_in++;
+                --FStream.avail_in;
+                if (FHeaderRead == 2)
+                    CheckHeader();
+                continue;
+            }
             const int result = inflate(&FStream, Z_NO_FLUSH);
             if (result == Z_STREAM_END) {
                 // Tolerance: a zlib stream that ends before the last row leaves the rest blank
                 // instead of asking zlib again for bytes it will never give.
                 FEnded = true;
             } else if (result == Z_NEED_DICT || (result < 0 && result != Z_BUF_ERROR)) {
-                throw EPNGZLIBError(AnsiString(EPNGZLIBErrorText) + AnsiString(ZlibResultText(result)));
+                Fail(result);
             } else if (result == Z_BUF_ERROR && FStream.avail_in != 0) {
-                throw EPNGZLIBError(AnsiString(EPNGZLIBErrorText) + AnsiString(ZlibResultText(result)));
+                Fail(result);
             }
         }
         return count - FStream.avail_out;
     }
 
 private:
+    [[noreturn]] static void Fail(int result)
+    {
+        throw EPNGZLIBError(AnsiString(EPNGZLIBErrorText) + AnsiString(ZlibResultText(result)));
+    }
+    void CheckHeader() const
+    {
+        const int method = FHeader[0] & 0x0F;
+        const int window = FHeader[0] >> 4;
+        if (method != Z_DEFLATED || window > 7 || (FHeader[0] * 256 + FHeader[1]) % 31 != 0)
+            Fail(Z_DATA_ERROR);
+        if (FHeader[1] & 0x20)  // a preset dictionary, which no PNG may use
+            Fail(Z_NEED_DICT);
+    }
+
     IdatInput& FInput;
     z_stream FStream{};
+    std::array<std::uint8_t, 2> FHeader{};
+    int FHeaderRead = 0;
     bool FEnded = false;
 };
 
-std::uint8_t Paeth(int a, int b, int c)
+// The Paeth predictor: of left, up and upper left, the one nearest to left + up - upper left, ties
+// going to left, then up. Written with distances that need no sum first, so it compiles to moves.
+inline int Paeth(int a, int b, int c)
 {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return std::uint8_t(a);
-    return std::uint8_t(pb <= pc ? b : c);
+    int pa = std::abs(b - c);
+    int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    if (pb < pa) {
+        pa = pb;
+        a = b;
+    }
+    return pc < pa ? c : a;
 }
 
-// Undoes the row's filter in place; data is the row after its filter byte, prev the row before.
-void UnfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t count, std::size_t d)
+// Undoes one filter for a fixed filter distance, so the compiler can keep the left pixel in registers.
+template <std::size_t D>
+void UnfilterWithDistance(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t count)
 {
+    const std::size_t head = std::min(D, count);
     switch (filter) {
     case 1:
-        for (std::size_t i = d; i < count; ++i)
-            row[i] = std::uint8_t(row[i] + row[i - d]);
+        for (std::size_t i = D; i < count; ++i)
+            row[i] = std::uint8_t(row[i] + row[i - D]);
         break;
     case 2:
         for (std::size_t i = 0; i < count; ++i)
             row[i] = std::uint8_t(row[i] + prev[i]);
         break;
     case 3:
-        for (std::size_t i = 0; i < std::min(d, count); ++i)
+        for (std::size_t i = 0; i < head; ++i)
             row[i] = std::uint8_t(row[i] + (prev[i] >> 1));
-        for (std::size_t i = d; i < count; ++i)
-            row[i] = std::uint8_t(row[i] + ((prev[i] + row[i - d]) >> 1));
+        for (std::size_t i = D; i < count; ++i)
+            row[i] = std::uint8_t(row[i] + ((prev[i] + row[i - D]) >> 1));
         break;
     case 4:
-        for (std::size_t i = 0; i < std::min(d, count); ++i)
+        for (std::size_t i = 0; i < head; ++i)
             row[i] = std::uint8_t(row[i] + prev[i]);  // Paeth of (0, up, 0) is up
-        for (std::size_t i = d; i < count; ++i)
-            row[i] = std::uint8_t(row[i] + Paeth(row[i - d], prev[i], prev[i - d]));
+        for (std::size_t i = D; i < count; ++i)
+            row[i] = std::uint8_t(row[i] + Paeth(row[i - D], prev[i], prev[i - D]));
         break;
     default:
         break;  // None, and unknown filter types, leave the row as it is
+    }
+}
+
+// Undoes the row's filter in place; row is the data after the filter byte, prev the row before.
+void UnfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t count, std::size_t d)
+{
+    switch (d) {
+    case 1: UnfilterWithDistance<1>(filter, row, prev, count); break;
+    case 2: UnfilterWithDistance<2>(filter, row, prev, count); break;
+    case 3: UnfilterWithDistance<3>(filter, row, prev, count); break;
+    case 4: UnfilterWithDistance<4>(filter, row, prev, count); break;
+    case 6: UnfilterWithDistance<6>(filter, row, prev, count); break;
+    default: UnfilterWithDistance<8>(filter, row, prev, count); break;
     }
 }
 
