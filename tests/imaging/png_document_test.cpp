@@ -116,9 +116,9 @@ TEST(PngDocument, ImageDataSplitOverChunksWithEmptyAndLongTails)
 
     PngBytes split;
     split.Header(3, 2, 8, 2);
-    split.Chunk("IDAT", {data.begin(), data.begin() + 5});
+    split.Chunk("IDAT", {data.begin(), data.begin() + 1});  // the zlib header split over chunks
     split.Chunk("IDAT", {});  // an empty chunk in the middle is passed over
-    split.Chunk("IDAT", {data.begin() + 5, data.end()});
+    split.Chunk("IDAT", {data.begin() + 1, data.end()});
     split.Chunk("IDAT", {1, 2, 3});  // after the rows: skipped
     split.End();
     PngDocument image;
@@ -136,12 +136,16 @@ TEST(PngDocument, ImageDataSplitOverChunksWithEmptyAndLongTails)
 TEST(PngDocument, BrokenImageDataFailsWithItsError)
 {
     const std::vector<std::uint8_t> data = Compress(kRgbRows);
-    std::vector<std::uint8_t> garbage = data;
-    garbage[3] ^= 0xFF;
-    garbage[4] ^= 0xFF;
     ExpectLoadError<EPNGZLIBError>(RgbFile({0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF}),
                                    "Could not decompress the image because it contains invalid compressed data.\r\n"
                                    " Description: data error (-3)");
+
+    ExpectLoadError<EPNGZLIBError>(RgbFile({0x78, 0x00, 0x01, 0x02}),  // header check fails
+                                   "Could not decompress the image because it contains invalid compressed data.\r\n"
+                                   " Description: data error (-3)");
+    ExpectLoadError<EPNGZLIBError>(RgbFile({0x78, 0x20, 0, 0, 0, 1, 0x01}),  // asks for a dictionary
+                                   "Could not decompress the image because it contains invalid compressed data.\r\n"
+                                   " Description: need dictionary (2)");
 
     PngBytes cut;  // the rows run on into the end chunk
     cut.Header(3, 2, 8, 2).Chunk("IDAT", {data.begin(), data.begin() + 6}).End();
