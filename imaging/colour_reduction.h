@@ -6,7 +6,7 @@
 
 // Reduction of true-colour pictures to palettes of 1, 4 or 8 bits per pixel. The methods keep their
 // stored numbers.
-enum class ReductionMethod : std::uint8_t
+enum class ReductionMethod : unsigned char
 {
     Popularity = 0,  // the default
     MedianCut = 1,

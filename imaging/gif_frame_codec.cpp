@@ -1,5 +1,6 @@
 #include "imaging/gif_image.h"
 
+#include "imaging/colour_reduction.h"
 #include "imaging/gif_lzw.h"
 #include "imaging/imaging_errors.h"
 #include "imaging/imaging_strings.h"
@@ -71,4 +72,16 @@ void EncodeFrame(GifImage& image, GifFrame& frame, const DibImage& dib)
         std::max<std::int64_t>(image.LogicalWidth, frame.Left + std::int64_t(dib.Width)), 0, 65535));
     image.LogicalHeight = std::uint16_t(std::clamp<std::int64_t>(
         std::max<std::int64_t>(image.LogicalHeight, frame.Top + std::int64_t(dib.Height)), 0, 65535));
+}
+
+void EncodeFrameFromBitmap(GifImage& image, GifFrame& frame, const DibImage& dib)
+{
+    if (dib.Width <= 0 || dib.Height <= 0 || dib.Pixels.empty())
+        throw EInvalidGraphicOperation(SGifNoData);
+    if (dib.BitsPerPixel == 1 || dib.BitsPerPixel == 4 || dib.BitsPerPixel == 8) {
+        EncodeFrame(image, frame, dib);
+        return;
+    }
+    const ReductionMethod method = frame.GreyScale ? ReductionMethod::GreyScale : ReductionMethod::Popularity;
+    EncodeFrame(image, frame, ReduceDib(dib, 8, method));
 }

@@ -127,5 +127,10 @@ DibImage DecodeFrame(GifFrame& frame, const GifLimits& limits = {});
 // decides whether the frame keeps its own); the logical size grows to hold the frame.
 void EncodeFrame(GifImage& image, GifFrame& frame, const DibImage& dib);
 
+// Stores any DIB as the frame's picture: 1, 4 and 8 bits as they are, true colour reduced to 8 bits
+// first (grey scale for a grey-scale frame, else the popularity method). An empty DIB raises
+// EInvalidGraphicOperation "No GIF Data to write".
+void EncodeFrameFromBitmap(GifImage& image, GifFrame& frame, const DibImage& dib);
+
 // Makes the frame's graphic control extension agree with its delay, transparency and disposal.
 void SyncGraphicExtension(GifImage& image, GifFrame& frame);

@@ -222,3 +222,35 @@ TEST(GifImage, ScreensAboveTheLimitAreNotComposed)
     image.LogicalHeight = 65535;
     EXPECT_THROW(GifComposer{image}, EInvalidGraphicOperation);
 }
+
+TEST(GifImage, TrueColourFramesAreReducedBeforeEncoding)
+{
+    DibImage dib = MakeDib(6, 4, 24);
+    const std::uint32_t colours[] = {0x102030, 0xA0B0C0, 0xFF0000};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const std::uint32_t c = colours[(x + y) % 3];
+            std::uint8_t* p = dib.TopRow(y) + x * 3;
+            p[0] = std::uint8_t(c);
+            p[1] = std::uint8_t(c >> 8);
+            p[2] = std::uint8_t(c >> 16);
+        }
+    for (bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey scale" : "colour");
+        GifImage image;
+        GifFrame frame;
+        frame.GreyScale = grey;
+        EncodeFrameFromBitmap(image, frame, dib);
+        const DibImage decoded = DecodeFrame(frame);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const std::uint32_t c = colours[(x + y) % 3];
+                const std::uint32_t shown = decoded.Palette[decoded.PixelValue(x, y)] & 0xFFFFFF;
+                const std::uint32_t grey8 = (77 * (c >> 16) + 150 * ((c >> 8) & 0xFF) + 29 * (c & 0xFF)) >> 8;
+                EXPECT_EQ(shown, grey ? grey8 * 0x010101 : c) << x << ", " << y;
+            }
+    }
+    GifImage image;
+    GifFrame frame;
+    EXPECT_THROW(EncodeFrameFromBitmap(image, frame, DibImage{}), EInvalidGraphicOperation);
+}
