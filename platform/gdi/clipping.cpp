@@ -8,14 +8,6 @@
 namespace
 {
 
-DeviceContext* ClipDC(HDC handle)
-{
-    DeviceContext* dc = FindDC(handle);
-    if (!dc)
-        SetGdiLastError(kGdiErrorInvalidHandle);
-    return dc;
-}
-
 // What "no clip" stands for when a clip must be combined: the whole target, or for a recording DC
 // every coordinate we can keep.
 Region WholeArea(DeviceContext& dc)
@@ -62,7 +54,7 @@ TRect NormalisedDeviceRect(const DeviceContext& dc, int left, int top, int right
 
 int ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode)
 {
-    DeviceContext* dc = ClipDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc || mode < RGN_AND || mode > RGN_COPY)
         return ERROR_REGION;
     if (!regionHandle) {
@@ -93,7 +85,7 @@ int SelectClipRgn(HDC dc, HRGN region)
 
 int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = ClipDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return ERROR_REGION;
     return CombineClip(*dc, Region(NormalisedDeviceRect(*dc, left, top, right, bottom)), RGN_AND);
@@ -101,7 +93,7 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
 
 int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = ClipDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return ERROR_REGION;
     return CombineClip(*dc, Region(NormalisedDeviceRect(*dc, left, top, right, bottom)), RGN_DIFF);
@@ -109,7 +101,7 @@ int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
 
 int OffsetClipRgn(HDC handle, int dx, int dy)
 {
-    DeviceContext* dc = ClipDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return ERROR_REGION;
     if (dc->State.Clip)
@@ -119,7 +111,7 @@ int OffsetClipRgn(HDC handle, int dx, int dy)
 
 int GetClipRgn(HDC handle, HRGN regionHandle)
 {
-    DeviceContext* dc = ClipDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     RegionObject* region = FindRegion(regionHandle);
     if (!dc || !region)
         return -1;
@@ -131,7 +123,7 @@ int GetClipRgn(HDC handle, HRGN regionHandle)
 
 int GetClipBox(HDC handle, TRect* rect)
 {
-    DeviceContext* dc = ClipDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc || !rect)
         return ERROR_REGION;
     const Region area = DrawableArea(*dc);
@@ -144,7 +136,7 @@ int GetClipBox(HDC handle, TRect* rect)
 
 BOOL RectVisible(HDC handle, const TRect* rect)
 {
-    DeviceContext* dc = ClipDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc || !rect)
         return FALSE;
     const TRect r = NormalisedDeviceRect(*dc, rect->Left, rect->Top, rect->Right, rect->Bottom);
@@ -153,7 +145,7 @@ BOOL RectVisible(HDC handle, const TRect* rect)
 
 BOOL PtVisible(HDC handle, int x, int y)
 {
-    DeviceContext* dc = ClipDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     return DrawableArea(*dc).Contains(dc->LogicalToDevice(TPoint{x, y})) ? TRUE : FALSE;

@@ -211,6 +211,14 @@ void DeviceContext::AttachRecorder()
         FRecorder = std::make_unique<RecordingDevice>(*this);
 }
 
+DeviceContext* FindDCOrFail(HDC handle)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc)
+        SetGdiLastError(kGdiErrorInvalidHandle);
+    return dc;
+}
+
 DeviceContext* FindDC(HDC handle)
 {
     if (!handle || !gDCs)

@@ -303,6 +303,9 @@ inline constexpr DWORD kGdiErrorInvalidHandle = 6;
 inline constexpr DWORD kGdiErrorInvalidParameter = 87;
 void SetGdiLastError(DWORD error);
 
+// FindDC for the Windows-shaped functions: a bad handle also sets the last error.
+DeviceContext* FindDCOrFail(HDC dc);
+
 // Calls fn(const TRect&) with each device rectangle where deviceRect may be drawn: deviceRect
 // intersected with the clip, the target's visible region and the target's bounds, top to bottom,
 // left to right. Every pixel writer goes through here.

@@ -50,14 +50,6 @@ bool IsDashOn(const DashPattern& pattern, long long index)
     return true;
 }
 
-DeviceContext* DrawingDC(HDC handle)
-{
-    DeviceContext* dc = FindDC(handle);
-    if (!dc)
-        SetGdiLastError(kGdiErrorInvalidHandle);
-    return dc;
-}
-
 std::vector<TPoint> ToDevice(const DeviceContext& dc, const TPoint* points, std::size_t count)
 {
     std::vector<TPoint> result;
@@ -215,7 +207,7 @@ void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<
 
 BOOL MoveToEx(HDC handle, int x, int y, TPoint* previous)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     if (previous)
@@ -230,7 +222,7 @@ BOOL MoveToEx(HDC handle, int x, int y, TPoint* previous)
 
 BOOL LineTo(HDC handle, int x, int y)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     const TPoint from = dc->State.CurrentPosition;
@@ -255,7 +247,7 @@ BOOL LineTo(HDC handle, int x, int y)
 
 BOOL Polyline(HDC handle, const TPoint* points, int count)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     if (!points || count < 2) {
@@ -281,7 +273,7 @@ BOOL Polyline(HDC handle, const TPoint* points, int count)
 
 BOOL PolylineTo(HDC handle, const TPoint* points, DWORD count)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     if (!points || count == 0) {
@@ -310,7 +302,7 @@ BOOL PolylineTo(HDC handle, const TPoint* points, DWORD count)
 
 BOOL PolyPolyline(HDC handle, const TPoint* points, const DWORD* counts, DWORD polylineCount)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     if (!points || !counts || polylineCount == 0) {

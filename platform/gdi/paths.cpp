@@ -7,14 +7,6 @@
 namespace
 {
 
-DeviceContext* PathDC(HDC handle)
-{
-    DeviceContext* dc = FindDC(handle);
-    if (!dc)
-        SetGdiLastError(kGdiErrorInvalidHandle);
-    return dc;
-}
-
 // The finished path's figures, consumed: a path is used once.
 bool TakeFinishedPath(DeviceContext& dc, DeviceContext::PathData& path)
 {
@@ -64,7 +56,7 @@ void PathAddFigure(DeviceContext& dc, const std::vector<TPoint>& points, bool cl
 
 BOOL BeginPath(HDC handle)
 {
-    DeviceContext* dc = PathDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     dc->Path = {};
@@ -74,7 +66,7 @@ BOOL BeginPath(HDC handle)
 
 BOOL EndPath(HDC handle)
 {
-    DeviceContext* dc = PathDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc || !dc->Path.IsOpen)
         return FALSE;
     dc->Path.IsOpen = false;
@@ -84,7 +76,7 @@ BOOL EndPath(HDC handle)
 
 BOOL AbortPath(HDC handle)
 {
-    DeviceContext* dc = PathDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     dc->Path = {};
@@ -93,7 +85,7 @@ BOOL AbortPath(HDC handle)
 
 BOOL CloseFigure(HDC handle)
 {
-    DeviceContext* dc = PathDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc || !dc->Path.IsOpen || dc->Path.Figures.empty())
         return FALSE;
     dc->Path.Closed.back() = true;
@@ -102,7 +94,7 @@ BOOL CloseFigure(HDC handle)
 
 HRGN PathToRegion(HDC handle)
 {
-    DeviceContext* dc = PathDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     DeviceContext::PathData path;
     if (!dc || !TakeFinishedPath(*dc, path))
         return nullptr;
@@ -111,7 +103,7 @@ HRGN PathToRegion(HDC handle)
 
 BOOL StrokePath(HDC handle)
 {
-    DeviceContext* dc = PathDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     DeviceContext::PathData path;
     if (!dc || !TakeFinishedPath(*dc, path))
         return FALSE;
@@ -128,7 +120,7 @@ namespace
 
 BOOL FillAndMaybeStroke(HDC handle, bool stroke)
 {
-    DeviceContext* dc = PathDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     DeviceContext::PathData path;
     if (!dc || !TakeFinishedPath(*dc, path))
         return FALSE;

@@ -16,14 +16,6 @@
 namespace
 {
 
-DeviceContext* DrawingDC(HDC handle)
-{
-    DeviceContext* dc = FindDC(handle);
-    if (!dc)
-        SetGdiLastError(kGdiErrorInvalidHandle);
-    return dc;
-}
-
 // Records the call when the DC records; answers true when the DC only records, so the caller is
 // done.
 bool Record(DeviceContext& dc, RecordedCall call)
@@ -244,7 +236,7 @@ std::vector<TPoint> RoundRectFigure(const TRect& box, int ew, int eh)
 
 BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, int right, int bottom, int ew, int eh)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     RecordedCall call{.Function = name, .Rect = {left, top, right, bottom}};
@@ -320,7 +312,7 @@ double AngleAbout(double cx, double cy, double x, double y)
 BOOL DrawArc(HDC handle, ArcShape shape, const char* name, int left, int top, int right, int bottom, int xs, int ys,
              int xe, int ye)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     RecordedCall call{.Function = name, .Points = {{xs, ys}, {xe, ye}}, .Rect = {left, top, right, bottom}};
@@ -447,7 +439,7 @@ BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 
 BOOL PolyPolygon(HDC handle, const TPoint* points, const int* counts, int polygonCount)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     if (!points || !counts || polygonCount <= 0) {
@@ -550,7 +542,7 @@ Region DeviceRegion(const DeviceContext& dc, const Region& logical)
 
 int FillRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     const BrushObject* brush = BrushOrSystemColor(brushHandle);
@@ -577,7 +569,7 @@ int FillRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
 
 int FrameRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     const BrushObject* brush = BrushOrSystemColor(brushHandle);
@@ -599,7 +591,7 @@ int FrameRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
 
 BOOL InvertRect(HDC handle, const TRect* rect)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     if (!rect) {
@@ -622,7 +614,7 @@ namespace
 
 BOOL PaintLogicalRegion(HDC handle, const char* name, HRGN regionHandle, HBRUSH brushHandle, bool invert)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     const RegionObject* region = FindRegion(regionHandle);
@@ -672,7 +664,7 @@ BOOL InvertRgn(HDC dc, HRGN region)
 
 BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle, int width, int height)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
     const RegionObject* region = FindRegion(regionHandle);
@@ -732,7 +724,7 @@ bool VisiblePixel(DeviceContext& dc, int x, int y, TPoint& device)
 
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF color)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return CLR_INVALID;
     const COLORREF plain = color & 0x00FFFFFF;
@@ -757,7 +749,7 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
 
 COLORREF GetPixel(HDC handle, int x, int y)
 {
-    DeviceContext* dc = DrawingDC(handle);
+    DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return CLR_INVALID;
     TPoint device;
