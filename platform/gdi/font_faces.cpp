@@ -69,17 +69,25 @@ int RoundToInt(double value)
 class OutlineFont : public RealizedFont
 {
 public:
-    OutlineFont(const LOGFONT& logFont, FT_Face face, const std::string& family, bool symbolMapped)
+    OutlineFont(const LOGFONT& logFont, FT_Face face, const std::string& family, bool symbolMapped,
+                const VerticalMetrics* cellMetrics)
         : RealizedFont(logFont), FFace(face), FSymbolMapped(symbolMapped)
     {
         FFamilyName = family;
         FAngle = logFont.lfEscapement * kPi / 1800.0;
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
         const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
-        const double units = face->units_per_EM > 0 ? face->units_per_EM : 2048;
-        const double winAscent = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
-        const double winDescent = os2 && os2->usWinDescent ? os2->usWinDescent : -face->descender;
+        double units = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+        double winAscent = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
+        double winDescent = os2 && os2->usWinDescent ? os2->usWinDescent : -face->descender;
+        if (cellMetrics) {
+            units = std::max(1, cellMetrics->UnitsPerEm);
+            winAscent = cellMetrics->Ascent;
+            winDescent = cellMetrics->Descent;
+        }
         const double cellUnits = std::max(1.0, winAscent + winDescent);
+        // Widths and decorations come from the face that draws, in its own units.
+        const double glyphUnits = face->units_per_EM > 0 ? face->units_per_EM : 2048;
 
         // Negative heights ask for the em, positive ones for the whole cell.
         double em = 0;
@@ -90,16 +98,20 @@ public:
         em = std::clamp(em, 1.0, kMaxEmPixels);
         FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
         const double scale = em / units;
+        const double glyphScale = em / glyphUnits;
 
         FMetrics.tmAscent = RoundToInt(winAscent * scale);
         FMetrics.tmDescent = RoundToInt(winDescent * scale);
         FMetrics.tmHeight = FMetrics.tmAscent + FMetrics.tmDescent;
         FMetrics.tmInternalLeading = std::max(0, static_cast<int>(FMetrics.tmHeight) - RoundToInt(em));
-        if (hhea) {
+        if (cellMetrics) {
+            FMetrics.tmExternalLeading = RoundToInt(cellMetrics->ExternalLeading * scale);
+        } else if (hhea) {
             const double gap = hhea->Line_Gap - (cellUnits - (hhea->Ascender - hhea->Descender));
             FMetrics.tmExternalLeading = std::max(0, RoundToInt(gap * scale));
-            FMetrics.tmMaxCharWidth = RoundToInt(hhea->advance_Width_Max * scale);
         }
+        if (hhea)
+            FMetrics.tmMaxCharWidth = RoundToInt(hhea->advance_Width_Max * glyphScale);
         FMetrics.tmWeight = logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont.lfWeight;
         FMetrics.tmDigitizedAspectX = 96;
         FMetrics.tmDigitizedAspectY = 96;
@@ -141,15 +153,15 @@ public:
         }
         FMetrics.tmMaxCharWidth = std::max<LONG>(FMetrics.tmMaxCharWidth, widest);
         if (os2 && os2->xAvgCharWidth > 0)
-            FMetrics.tmAveCharWidth = std::max(1, RoundToInt(os2->xAvgCharWidth * scale));
+            FMetrics.tmAveCharWidth = std::max(1, RoundToInt(os2->xAvgCharWidth * glyphScale));
         else
             FMetrics.tmAveCharWidth = std::max(1, FAdvances['x']);
 
-        FUnderlinePosition = std::max(1, RoundToInt(-face->underline_position * scale));
-        FUnderlineThickness = std::max(1, RoundToInt(face->underline_thickness * scale));
+        FUnderlinePosition = std::max(1, RoundToInt(-face->underline_position * glyphScale));
+        FUnderlineThickness = std::max(1, RoundToInt(face->underline_thickness * glyphScale));
         if (os2 && os2->yStrikeoutSize > 0) {
-            FStrikeOutPosition = -RoundToInt(os2->yStrikeoutPosition * scale);
-            FStrikeOutThickness = std::max(1, RoundToInt(os2->yStrikeoutSize * scale));
+            FStrikeOutPosition = -RoundToInt(os2->yStrikeoutPosition * glyphScale);
+            FStrikeOutThickness = std::max(1, RoundToInt(os2->yStrikeoutSize * glyphScale));
         } else {
             FStrikeOutPosition = -(static_cast<int>(FMetrics.tmAscent) / 3);
             FStrikeOutThickness = FUnderlineThickness;
@@ -285,7 +297,7 @@ std::vector<std::string> InstalledFamilies()
 }
 
 std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const FontFile& file,
-                                                bool symbolMapped)
+                                                bool symbolMapped, const VerticalMetrics* cellMetrics)
 {
     FT_Library library = FreeTypeLibrary();
     if (!library)
@@ -293,5 +305,5 @@ std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const Fo
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.Path.c_str(), file.Index, &face) != 0)
         return nullptr;
-    return std::make_unique<OutlineFont>(logFont, face, file.Family, symbolMapped);
+    return std::make_unique<OutlineFont>(logFont, face, file.Family, symbolMapped, cellMetrics);
 }

@@ -26,6 +26,9 @@ std::optional<FontFile> FindFontFile(std::string_view family, bool bold, bool it
 std::vector<std::string> InstalledFamilies();
 
 // A FreeType-backed realized font for logFont drawn with file. symbolMapped sends byte codes
-// through the symbol table instead of CP1251. Nothing when the file cannot be opened.
+// through the symbol table instead of CP1251; cellMetrics, when given, replace the file's own
+// vertical metrics for the cell (height, ascent, descent, leading). Nothing when the file cannot be
+// opened.
 std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const FontFile& file,
-                                                bool symbolMapped);
+                                                bool symbolMapped,
+                                                const VerticalMetrics* cellMetrics = nullptr);

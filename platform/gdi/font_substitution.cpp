@@ -12,19 +12,28 @@ struct Substitution
     std::string_view First;
     std::string_view Second; // empty when the fallback follows directly
     FaceKind Kind = FaceKind::Outline;
+    VerticalMetrics Metrics{}; // Ascent 0: the stand-in's own metrics hold
 };
 
+// The vertical metrics of the faces the callers name, where the stand-in differs.
+constexpr VerticalMetrics kTahomaMetrics{2048, 2049, 423, 0};
+constexpr VerticalMetrics kMicrosoftSansSerifMetrics{2048, 1888, 430, 0};
+constexpr VerticalMetrics kSegoeMetrics{2048, 2210, 514, 0};
+constexpr VerticalMetrics kVerdanaMetrics{2048, 2059, 430, 0};
+
 // Liberation Sans/Serif/Mono keep the advance widths of the faces they replace, so text laid out
-// for those faces still fits its boxes.
+// for those faces still fits its boxes. The old dialog faces take Tahoma's cell, which is what
+// their 8-point bitmap sizes had: 13 pixels at -11.
+// clang-format off
 constexpr std::array kSubstitutions = {
-    Substitution{"MS Sans Serif", "Liberation Sans", ""},
-    Substitution{"Microsoft Sans Serif", "Liberation Sans", ""},
-    Substitution{"MS Shell Dlg", "Liberation Sans", ""},
-    Substitution{"MS Shell Dlg 2", "Liberation Sans", ""},
-    Substitution{"Tahoma", "Liberation Sans", ""},
+    Substitution{"MS Sans Serif", "Liberation Sans", "", FaceKind::Outline, kTahomaMetrics},
+    Substitution{"Microsoft Sans Serif", "Liberation Sans", "", FaceKind::Outline, kMicrosoftSansSerifMetrics},
+    Substitution{"MS Shell Dlg", "Liberation Sans", "", FaceKind::Outline, kTahomaMetrics},
+    Substitution{"MS Shell Dlg 2", "Liberation Sans", "", FaceKind::Outline, kTahomaMetrics},
+    Substitution{"Tahoma", "Liberation Sans", "", FaceKind::Outline, kTahomaMetrics},
     Substitution{"Arial", "Liberation Sans", ""},
-    Substitution{"Verdana", "DejaVu Sans", ""},
-    Substitution{"Segoe UI", "Liberation Sans", "DejaVu Sans"},
+    Substitution{"Verdana", "DejaVu Sans", "", FaceKind::Outline, kVerdanaMetrics},
+    Substitution{"Segoe UI", "Liberation Sans", "DejaVu Sans", FaceKind::Outline, kSegoeMetrics},
     Substitution{"Times New Roman", "Liberation Serif", ""},
     Substitution{"MS Serif", "Liberation Serif", ""},
     Substitution{"Courier New", "Liberation Mono", ""},
@@ -32,6 +41,7 @@ constexpr std::array kSubstitutions = {
     Substitution{"Lucida Console", "Liberation Mono", ""},
     Substitution{"Wingdings", "DejaVu Sans", "", FaceKind::SymbolMapped},
 };
+// clang-format on
 
 bool SameFaceName(std::string_view a, std::string_view b)
 {
@@ -124,6 +134,8 @@ FaceChoice SubstituteFace(std::string_view requestedFace, BYTE pitchAndFamily)
             if (!SameFaceName(requestedFace, s.Requested))
                 continue;
             choice.Kind = s.Kind;
+            if (s.Metrics.Ascent > 0)
+                choice.Metrics = s.Metrics;
             choice.Families.emplace_back(s.First);
             if (!s.Second.empty())
                 choice.Families.emplace_back(s.Second);

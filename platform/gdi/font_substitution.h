@@ -2,6 +2,7 @@
 
 #include "platform/rtl/windows_types.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,25 @@ enum class FaceKind
     Test,         // the built-in deterministic test font
 };
 
+// The vertical design metrics of a face, in font units: what the cell height, ascent, descent
+// and external leading are scaled from.
+struct VerticalMetrics
+{
+    int UnitsPerEm = 2048;
+    int Ascent = 0;
+    int Descent = 0;
+    int ExternalLeading = 0;
+};
+
 struct FaceChoice
 {
     FaceKind Kind = FaceKind::Outline;
     // Families to try in order; the first installed one wins. Always ends in the fallback.
     std::vector<std::string> Families;
+    // The requested face's own vertical metrics when the face standing in for it has others, so
+    // that cells keep the height the callers' layouts were made for (Tahoma at -11 is 13 pixels
+    // high, though Liberation Sans at -11 is 12). None when the stand-in's own metrics agree.
+    std::optional<VerticalMetrics> Metrics;
 };
 
 inline constexpr char kFallbackFamily[] = "DejaVu Sans";

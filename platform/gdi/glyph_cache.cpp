@@ -54,7 +54,8 @@ std::unique_ptr<RealizedFont> Realize(const LOGFONT& logFont)
     const bool symbol = choice.Kind == FaceKind::SymbolMapped;
     for (const std::string& family : choice.Families) {
         if (std::optional<FontFile> file = FindFontFile(family, bold, logFont.lfItalic != 0)) {
-            if (std::unique_ptr<RealizedFont> font = CreateOutlineFont(logFont, *file, symbol))
+            const VerticalMetrics* cell = choice.Metrics ? &*choice.Metrics : nullptr;
+            if (std::unique_ptr<RealizedFont> font = CreateOutlineFont(logFont, *file, symbol, cell))
                 return font;
         }
     }

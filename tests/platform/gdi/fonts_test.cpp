@@ -272,3 +272,26 @@ TEST(OutlineFonts, MissingBoldIsMadeFromTheRegularOutlines)
     const long heavy = ink(RealizeFont(Face(family, -24, FW_BOLD)).Glyph('H'));
     EXPECT_GT(heavy, regular + regular / 10);
 }
+
+TEST(OutlineFonts, StandInsKeepTheCellsOfTheFacesTheyReplace)
+{
+    if (!FindFontFile("Liberation Sans", false, false))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    // The ribbon's rows are laid out from these heights.
+    struct Case
+    {
+        const char* face;
+        LONG height;
+        LONG tmHeight, ascent, descent;
+    };
+    const Case cases[] = {
+        {"Tahoma", -11, 13, 11, 2},   {"Tahoma", -13, 16, 13, 3}, {"MS Sans Serif", -11, 13, 11, 2},
+        {"Segoe UI", -12, 16, 13, 3}, {"Arial", -11, 12, 10, 2},  {"Tahoma", 13, 13, 11, 2},
+    };
+    for (const Case& c : cases) {
+        const TEXTMETRIC& m = RealizeFont(Face(c.face, c.height)).Metrics();
+        EXPECT_EQ(m.tmHeight, c.tmHeight) << c.face << " " << c.height;
+        EXPECT_EQ(m.tmAscent, c.ascent) << c.face << " " << c.height;
+        EXPECT_EQ(m.tmDescent, c.descent) << c.face << " " << c.height;
+    }
+}
