@@ -121,9 +121,10 @@ void MoveMouse(const TPoint& screen)
 
 void Click(const TPoint& screen, MouseButton button)
 {
+    // All of it is queued before pumping, so that a modal loop started by the press (tracking a
+    // button, moving a window) finds the release waiting.
     PostNativeMouse(NativeMouseAction::Move, screen);
     PostNativeMouse(NativeMouseAction::Press, screen, button);
-    PumpUntilIdle();
     PostNativeMouse(NativeMouseAction::Release, screen, button);
     PumpUntilIdle();
 }
@@ -135,8 +136,12 @@ void Click(HWND wnd, MouseButton button)
 
 void DoubleClick(const TPoint& screen)
 {
-    Click(screen);
-    Click(screen);
+    PostNativeMouse(NativeMouseAction::Move, screen);
+    for (int i = 0; i < 2; ++i) {
+        PostNativeMouse(NativeMouseAction::Press, screen);
+        PostNativeMouse(NativeMouseAction::Release, screen);
+    }
+    PumpUntilIdle();
 }
 
 void DoubleClick(HWND wnd)
@@ -149,11 +154,9 @@ void Drag(const TPoint& from, const TPoint& to, int steps)
     steps = std::max(1, steps);
     PostNativeMouse(NativeMouseAction::Move, from);
     PostNativeMouse(NativeMouseAction::Press, from);
-    PumpUntilIdle();
     for (int i = 1; i <= steps; ++i) {
         const TPoint at{from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps};
         PostNativeMouse(NativeMouseAction::Move, at);
-        PumpUntilIdle();
     }
     PostNativeMouse(NativeMouseAction::Release, to);
     PumpUntilIdle();

@@ -38,7 +38,8 @@ void Click(const TPoint& screen, MouseButton button = MouseButton::Left);
 void Click(HWND wnd, MouseButton button = MouseButton::Left);
 void DoubleClick(const TPoint& screen);
 void DoubleClick(HWND wnd);
-// Presses at from, moves in steps to to, releases there.
+// Presses at from, moves in steps to to, releases there. Clicks and drags queue all their input
+// before pumping, so a modal loop the press starts finds the rest waiting.
 void Drag(const TPoint& from, const TPoint& to, int steps = 4);
 void Wheel(const TPoint& screen, int notches);
 // Types CP1251 text: each character through its key on the US or Russian layout (with Shift

@@ -212,3 +212,22 @@ TEST_F(MessageQueue, RegisteredMessagesShareNumbersByName)
     EXPECT_EQ(RegisterWindowMessage("ORGDIRECTORYREFRESH"), a);
     EXPECT_NE(RegisterWindowMessage("Other"), a);
 }
+
+TEST_F(MessageQueue, AWaitingModalLoopRunsTheTestsIdleActions)
+{
+    const HWND wnd = CreateTopLevel(WS_POPUP, {0, 0, 10, 10});
+    SetTimer(wnd, 9, 100, nullptr);
+    test_driver::PumpUntilIdle();
+    gMessageLog.clear();
+    // What a user would do while the loop waits: time passes, then the dialog is closed.
+    test_driver::QueueIdleAction([] { HeadlessClock()->Advance(100); });
+    test_driver::QueueIdleAction([wnd] { PostMessage(wnd, WM_USER + 1, 0, 0); });
+    test_driver::QueueIdleAction([] { PostQuitMessage(3); });
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0))
+        DispatchMessage(&msg);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_EQ(MessageNames(LoggedMessages(wnd, {WM_TIMER, WM_USER + 1})), MessageNames({WM_TIMER, WM_USER + 1}));
+    KillTimer(wnd, 9);
+    DestroyWindow(wnd);
+}

@@ -1,0 +1,218 @@
+#include "window_test_support.h"
+
+#include "platform/gdi/brush.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/system_colors.h"
+
+using namespace test_driver;
+using NonClient = HeadlessWindowTest;
+
+namespace
+{
+
+// A frameless window that draws its own caption: the top 20 pixels of its client area answer
+// HTCAPTION, the 8-pixel corner at the bottom right answers HTBOTTOMRIGHT.
+constexpr int kOwnCaption = 20;
+constexpr COLORREF kCaptionColor = RGB(0, 0, 128);
+constexpr COLORREF kBodyColor = RGB(255, 255, 255);
+
+bool FramelessAnswer(HWND wnd, UINT msg, WPARAM, LPARAM lParam, LRESULT& result)
+{
+    if (msg == WM_NCHITTEST) {
+        RECT frame{};
+        GetWindowRect(wnd, &frame);
+        const TPoint p = LParamToPoint(lParam);
+        if (p.X >= frame.Right - 8 && p.Y >= frame.Bottom - 8)
+            result = HTBOTTOMRIGHT;
+        else if (p.Y < frame.Top + kOwnCaption)
+            result = HTCAPTION;
+        else
+            result = HTCLIENT;
+        return true;
+    }
+    if (msg == WM_GETMINMAXINFO) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {150, 120};
+        return true;
+    }
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(wnd, &paint);
+        RECT client{};
+        GetClientRect(wnd, &client);
+        HBRUSH body = CreateSolidBrush(kBodyColor);
+        HBRUSH caption = CreateSolidBrush(kCaptionColor);
+        FillRect(dc, &client, body);
+        const TRect bar{0, 0, client.Right, kOwnCaption};
+        FillRect(dc, &bar, caption);
+        DeleteObject(body);
+        DeleteObject(caption);
+        EndPaint(wnd, &paint);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(NonClient, AFramelessWindowMovesByItsOwnCaption)
+{
+    gRecorderAnswer = &FramelessAnswer;
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 300, 250});
+    PumpUntilIdle();
+    EXPECT_EQ(ReadPixel({150, 110}), kCaptionColor);
+    EXPECT_EQ(ReadPixel({150, 200}), kBodyColor);
+    gMessageLog.clear();
+    Drag({150, 110}, {250, 160});
+    RECT frame{};
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{200, 150, 400, 300}));
+    const std::vector<UINT> protocol = LoggedMessages(wnd, {WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
+    EXPECT_EQ(MessageNames(protocol),
+              MessageNames({WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+    ASSERT_FALSE(LoggedOf(WM_SYSCOMMAND).empty());
+    EXPECT_EQ(LoggedOf(WM_SYSCOMMAND)[0].WParam & 0xFFF0, SC_MOVE);
+    EXPECT_FALSE(LoggedOf(WM_MOVING).empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(ReadPixel({250, 160}), kCaptionColor);  // the picture moved along
+    DestroyWindow(wnd);
+}
+
+TEST_F(NonClient, AFramelessWindowResizesByItsCornerWithinItsLimits)
+{
+    gRecorderAnswer = &FramelessAnswer;
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 300, 250});
+    PumpUntilIdle();
+    Drag({297, 247}, {347, 277});
+    RECT frame{};
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{100, 100, 350, 280}));
+    EXPECT_FALSE(LoggedOf(WM_SIZING).empty());
+    EXPECT_EQ(LoggedOf(WM_SIZING)[0].WParam, WMSZ_BOTTOMRIGHT);
+    // Far below the smallest size the window allows.
+    Drag({347, 277}, {150, 150});
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{100, 100, 250, 220}));
+    PumpUntilIdle();
+    EXPECT_EQ(ReadPixel({240, 210}), kBodyColor);
+    DestroyWindow(wnd);
+}
+
+TEST_F(NonClient, EscapePutsAMovedWindowBack)
+{
+    gRecorderAnswer = &FramelessAnswer;
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 300, 250});
+    PumpUntilIdle();
+    PostNativeMouse(NativeMouseAction::Move, {150, 110});
+    PostNativeMouse(NativeMouseAction::Press, {150, 110});
+    PostNativeMouse(NativeMouseAction::Move, {200, 200});
+    PostNativeKey(VK_ESCAPE, true, 27);
+    PostNativeKey(VK_ESCAPE, false);
+    PostNativeMouse(NativeMouseAction::Release, {200, 200});
+    PumpUntilIdle();
+    RECT frame{};
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{100, 100, 300, 250}));
+    DestroyWindow(wnd);
+}
+
+TEST_F(NonClient, TheStandardFrameAnswersHitTests)
+{
+    const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    struct Case { TPoint Screen; int Hit; };
+    const Case cases[] = {
+        {{300, 250}, HTCLIENT},  {{300, 110}, HTCAPTION},   {{485, 112}, HTCLOSE},
+        {{467, 112}, HTMAXBUTTON}, {{451, 112}, HTMINBUTTON}, {{110, 112}, HTSYSMENU},
+        {{101, 250}, HTLEFT},    {{498, 250}, HTRIGHT},     {{300, 101}, HTTOP},
+        {{300, 398}, HTBOTTOM},  {{499, 399}, HTBOTTOMRIGHT}, {{100, 100}, HTTOPLEFT},
+        {{600, 600}, HTNOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessage(wnd, WM_NCHITTEST, 0, PointToLParam(c.Screen)), c.Hit)
+            << c.Screen.X << "," << c.Screen.Y;
+    DestroyWindow(wnd);
+}
+
+TEST_F(NonClient, TheCaptionShowsWhetherTheWindowIsActive)
+{
+    const HWND a = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    PumpUntilIdle();
+    EXPECT_EQ(ReadPixel({430, 104}), GetSysColor(COLOR_ACTIVECAPTION));
+    const HWND b = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {600, 100, 700, 200});
+    PumpUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(ReadPixel({430, 104}), GetSysColor(COLOR_INACTIVECAPTION));
+    DestroyWindow(b);
+    DestroyWindow(a);
+}
+
+TEST_F(NonClient, TheCloseButtonAndAltF4CloseTheWindow)
+{
+    const HWND a = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    PumpUntilIdle();
+    gMessageLog.clear();
+    Click({485, 112});
+    EXPECT_FALSE(IsWindow(a));
+    ASSERT_FALSE(LoggedOf(WM_SYSCOMMAND).empty());
+    EXPECT_EQ(LoggedOf(WM_SYSCOMMAND)[0].WParam, SC_CLOSE);
+    EXPECT_EQ(LoggedOf(WM_CLOSE).size(), 1u);
+
+    const HWND b = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    PumpUntilIdle();
+    PressKey(VK_F4, kAlt);
+    EXPECT_FALSE(IsWindow(b));
+
+    // Pressing the button and leaving it before the release does nothing.
+    const HWND c = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    PumpUntilIdle();
+    PostNativeMouse(NativeMouseAction::Move, {485, 112});
+    PostNativeMouse(NativeMouseAction::Press, {485, 112});
+    PostNativeMouse(NativeMouseAction::Move, {300, 250});
+    PostNativeMouse(NativeMouseAction::Release, {300, 250});
+    PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(c));
+    DestroyWindow(c);
+}
+
+TEST_F(NonClient, MaximisingFillsTheWorkAreaAndRestoringReturns)
+{
+    const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    gMessageLog.clear();
+    ShowWindow(wnd, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(wnd));
+    RECT frame{};
+    GetWindowRect(wnd, &frame);
+    // The work area is 800 x 560; the sizing frame lies just outside it.
+    EXPECT_EQ(frame, (TRect{-4, -4, 804, 564}));
+    ASSERT_FALSE(LoggedOf(WM_SIZE).empty());
+    EXPECT_EQ(LoggedOf(WM_SIZE).back().WParam, SIZE_MAXIMIZED);
+    WINDOWPLACEMENT placement;
+    GetWindowPlacement(wnd, &placement);
+    EXPECT_EQ(placement.showCmd, UINT(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(placement.rcNormalPosition, (TRect{100, 100, 500, 400}));
+    gMessageLog.clear();
+    ShowWindow(wnd, SW_RESTORE);
+    EXPECT_FALSE(IsZoomed(wnd));
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{100, 100, 500, 400}));
+    EXPECT_EQ(LoggedOf(WM_SIZE).back().WParam, SIZE_RESTORED);
+    ShowWindow(wnd, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(wnd));
+    EXPECT_EQ(LoggedOf(WM_SIZE).back().WParam, SIZE_MINIMIZED);
+    DestroyWindow(wnd);
+}
+
+TEST_F(NonClient, RestoringAPlacementKeepsTheWindowOnTheScreen)
+{
+    const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
+    WINDOWPLACEMENT placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = {1500, 900, 1800, 1100};  // saved on a larger screen
+    ASSERT_TRUE(SetWindowPlacement(wnd, &placement));
+    RECT frame{};
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{500, 360, 800, 560}));
+    EXPECT_TRUE(IsWindowVisible(wnd));
+    DestroyWindow(wnd);
+}

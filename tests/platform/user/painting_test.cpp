@@ -1,0 +1,283 @@
+#include "window_test_support.h"
+
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/region.h"
+
+#include <map>
+
+using namespace test_driver;
+
+namespace
+{
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+void Fill(HDC dc, const TRect& rect, COLORREF color)
+{
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void FillWindow(HWND wnd, COLORREF color, DWORD flags = 0)
+{
+    HDC dc = GetDCEx(wnd, nullptr, flags);
+    RECT client{};
+    GetClientRect(wnd, &client);
+    Fill(dc, client, color);
+    ReleaseDC(wnd, dc);
+}
+
+class Painting : public HeadlessWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessWindowTest::SetUp();
+        // Windows with a colour paint their client area with it and erase nothing.
+        gRecorderAnswer = [this](HWND wnd, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+            auto it = FColors.find(wnd);
+            if (it == FColors.end())
+                return false;
+            if (msg == WM_ERASEBKGND) {
+                result = 1;
+                return true;
+            }
+            if (msg == WM_PRINTCLIENT) {
+                RECT client{};
+                GetClientRect(wnd, &client);
+                Fill(reinterpret_cast<HDC>(wParam), client, it->second);
+                return true;
+            }
+            if (msg != WM_PAINT)
+                return false;
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(wnd, &paint);
+            RECT client{};
+            GetClientRect(wnd, &client);
+            Fill(dc, client, it->second);
+            EndPaint(wnd, &paint);
+            return true;
+        };
+    }
+
+    std::map<HWND, COLORREF> FColors;
+};
+
+}  // namespace
+
+TEST_F(Painting, InvalidationMakesOnePaintWithErase)
+{
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    PumpUntilIdle();
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(wnd, &update, FALSE));
+    gMessageLog.clear();
+    const TRect area{10, 10, 20, 20};
+    InvalidateRect(wnd, &area, TRUE);
+    EXPECT_TRUE(GetUpdateRect(wnd, &update, FALSE));
+    EXPECT_EQ(update, area);
+    PumpUntilIdle();
+    EXPECT_EQ(MessageNames(LoggedMessages(wnd)), MessageNames({WM_PAINT, WM_ERASEBKGND}));
+    EXPECT_FALSE(GetUpdateRect(wnd, &update, FALSE));
+    // The class brush erased the area.
+    EXPECT_EQ(ReadPixel({15, 15}), RGB(212, 208, 200));
+
+    gMessageLog.clear();
+    InvalidateRect(wnd, &area, FALSE);
+    ValidateRect(wnd, nullptr);
+    PumpUntilIdle();
+    EXPECT_TRUE(LoggedOf(WM_PAINT).empty());
+    DestroyWindow(wnd);
+}
+
+TEST_F(Painting, UpdateWindowPaintsAtOnceParentBeforeChild)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    const HWND child = CreateChild(top, {10, 10, 50, 50});
+    FColors[top] = kRed;
+    FColors[child] = kBlue;
+    gMessageLog.clear();
+    UpdateWindow(top);
+    EXPECT_EQ(LoggedMessages(nullptr, {WM_PAINT}).size(), 2u);
+    ASSERT_EQ(LoggedOf(WM_PAINT).size(), 2u);
+    EXPECT_EQ(LoggedOf(WM_PAINT)[0].Wnd, top);
+    EXPECT_EQ(LoggedOf(WM_PAINT)[1].Wnd, child);
+    EXPECT_EQ(ReadPixel({5, 5}), kRed);
+    EXPECT_EQ(ReadPixel({20, 20}), kBlue);
+    EXPECT_GT(HeadlessPresentCount(top), 0);
+    DestroyWindow(top);
+}
+
+TEST_F(Painting, ChildrenAndSiblingsAreClippedByStyle)
+{
+    struct Case { DWORD ParentStyle; COLORREF ChildPixelAfterParentFill; };
+    const Case cases[] = {
+        {WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, kBlue},
+        {WS_POPUP | WS_VISIBLE, kRed},
+    };
+    for (const Case& c : cases) {
+        const HWND top = CreateTopLevel(c.ParentStyle, {0, 0, 100, 100});
+        const HWND child = CreateChild(top, {20, 20, 60, 60});
+        FColors[top] = kWhite;
+        FColors[child] = kBlue;
+        PumpUntilIdle();
+        EXPECT_EQ(ReadPixel({30, 30}), kBlue);
+        FillWindow(top, kRed);
+        EXPECT_EQ(ReadPixel({30, 30}), c.ChildPixelAfterParentFill);
+        EXPECT_EQ(ReadPixel({10, 10}), kRed);
+        DestroyWindow(top);
+        FColors.clear();
+    }
+
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    const HWND upper = CreateChild(top, {0, 0, 50, 50});
+    const HWND lower = CreateChild(top, {25, 25, 75, 75}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    FColors[upper] = kBlue;
+    FColors[lower] = kWhite;
+    PumpUntilIdle();
+    FillWindow(lower, kGreen);
+    EXPECT_EQ(ReadPixel({30, 30}), kBlue);   // under the sibling above
+    EXPECT_EQ(ReadPixel({60, 60}), kGreen);
+    DestroyWindow(top);
+}
+
+TEST_F(Painting, AWindowRegionClipsPainting)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+    const HWND round = CreateChild(top, {0, 0, 100, 100});
+    FColors[top] = kWhite;
+    FColors[round] = kWhite;
+    PumpUntilIdle();
+    SetWindowRgn(round, CreateRoundRectRgn(0, 0, 100, 100, 40, 40), TRUE);
+    PumpUntilIdle();
+    FillWindow(round, kBlue);
+    EXPECT_EQ(ReadPixel({50, 50}), kBlue);
+    EXPECT_EQ(ReadPixel({1, 1}), kWhite);
+    DestroyWindow(top);
+}
+
+TEST_F(Painting, ResizingRepaintsAllOnlyForClassesThatAskForIt)
+{
+    struct Case { const char* ClassName; TRect Update; };
+    const Case cases[] = {
+        {kRecorderClass, {50, 0, 80, 40}},
+        {kRecorderRedrawClass, {0, 0, 80, 40}},
+    };
+    for (const Case& c : cases) {
+        const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+        const HWND child = CreateChild(top, {10, 10, 60, 50}, WS_CHILD | WS_VISIBLE, 0, 0, c.ClassName);
+        PumpUntilIdle();
+        SetWindowPos(child, nullptr, 0, 0, 80, 40, SWP_NOMOVE | SWP_NOZORDER);
+        RECT update{};
+        EXPECT_TRUE(GetUpdateRect(child, &update, FALSE));
+        EXPECT_EQ(update, c.Update) << c.ClassName;
+        DestroyWindow(top);
+    }
+}
+
+TEST_F(Painting, ScrollingMovesPixelsAndInvalidatesTheUncoveredStrip)
+{
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    FColors[wnd] = kWhite;
+    PumpUntilIdle();
+    HDC dc = GetDC(wnd);
+    Fill(dc, {0, 0, 100, 10}, kBlack);
+    ReleaseDC(wnd, dc);
+    RECT uncovered{};
+    EXPECT_EQ(ScrollWindowEx(wnd, 0, 20, nullptr, nullptr, nullptr, &uncovered, SW_INVALIDATE), SIMPLEREGION);
+    EXPECT_EQ(uncovered, (TRect{0, 0, 100, 20}));
+    EXPECT_EQ(ReadPixel({50, 25}), kBlack);
+    EXPECT_EQ(ReadPixel({50, 35}), kWhite);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(wnd, &update, FALSE));
+    EXPECT_EQ(update, (TRect{0, 0, 100, 20}));
+    PumpUntilIdle();
+    EXPECT_EQ(ReadPixel({50, 5}), kWhite);
+    DestroyWindow(wnd);
+}
+
+TEST_F(Painting, RedrawOffSuppressesPaintingUntilTurnedOn)
+{
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    FColors[wnd] = kWhite;
+    PumpUntilIdle();
+    SendMessage(wnd, WM_SETREDRAW, FALSE, 0);
+    gMessageLog.clear();
+    InvalidateRect(wnd, nullptr, TRUE);
+    FillWindow(wnd, kRed);
+    PumpUntilIdle();
+    EXPECT_TRUE(LoggedOf(WM_PAINT).empty());
+    EXPECT_EQ(ReadPixel({50, 50}), kWhite);
+    SendMessage(wnd, WM_SETREDRAW, TRUE, 0);
+    FColors[wnd] = kBlue;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    PumpUntilIdle();
+    EXPECT_EQ(LoggedOf(WM_PAINT).size(), 1u);
+    EXPECT_EQ(ReadPixel({50, 50}), kBlue);
+    DestroyWindow(wnd);
+}
+
+TEST_F(Painting, TheScreenDCDrawsAndXorsTwiceToNothing)
+{
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    const COLORREF before = GetPixel(screen, 5, 5);
+    const TRect box{0, 0, 10, 10};
+    InvertRect(screen, &box);
+    EXPECT_NE(GetPixel(screen, 5, 5), before);
+    InvertRect(screen, &box);
+    EXPECT_EQ(GetPixel(screen, 5, 5), before);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+}
+
+TEST_F(Painting, PrintDrawsTheWindowAndItsChildrenIntoAGivenDC)
+{
+    const HWND top = CreateTopLevel(WS_POPUP, {0, 0, 40, 40});
+    const HWND child = CreateChild(top, {10, 10, 20, 20});
+    FColors[top] = kRed;
+    FColors[child] = kBlue;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessage(top, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_CHILDREN);
+    EXPECT_EQ(GetPixel(memory, 5, 5), kRed);
+    EXPECT_EQ(GetPixel(memory, 15, 15), kBlue);
+    // A hidden window prints nothing when asked to check.
+    Fill(memory, {0, 0, 40, 40}, kBlack);
+    SendMessage(top, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_CHECKVISIBLE);
+    EXPECT_EQ(GetPixel(memory, 5, 5), kBlack);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DestroyWindow(top);
+}
+
+TEST_F(Painting, MovingAChildKeepsItsPixelsAndUncoversTheParent)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 200, 100});
+    const HWND child = CreateChild(top, {0, 0, 50, 50});
+    FColors[top] = kWhite;
+    PumpUntilIdle();
+    FillWindow(child, kGreen);  // drawn once, never repainted by its procedure
+    gMessageLog.clear();
+    MoveWindow(child, 100, 0, 50, 50, TRUE);
+    EXPECT_EQ(ReadPixel({110, 10}), kGreen);
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(update, (TRect{0, 0, 50, 50}));
+    PumpUntilIdle();
+    EXPECT_EQ(ReadPixel({10, 10}), kWhite);
+    DestroyWindow(top);
+}
