@@ -6,6 +6,7 @@
 #include "platform/gdi/pen.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/stock_objects.h"
+#include "platform/gdi/system_colors.h"
 #include "pixel_rows.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,30 @@ TEST(FillRect, CopiesTheBrushWhateverTheMix)
     EXPECT_EQ(canvas.Rows(), Rows({"....", "....", "...."}));
     DeleteObject(brush);
     EXPECT_FALSE(FillRect(canvas.DC(), &r, brush));
+}
+
+TEST(FillRect, TakesASystemColourIndexPlusOne)
+{
+    PixelCanvas canvas(2, 1);
+    const TRect r{0, 0, 2, 1};
+    ASSERT_TRUE(FillRect(canvas.DC(), &r, reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNSHADOW + 1))));
+    EXPECT_EQ(canvas.Color(0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(canvas.Color(1, 0), GetSysColor(COLOR_BTNSHADOW));
+}
+
+TEST(Ellipse, InsideFrameStaysInTheBox)
+{
+    PixelCanvas canvas(12, 12);
+    Selected pen(canvas.DC(), CreatePen(PS_INSIDEFRAME, 3, 0));
+    Ellipse(canvas.DC(), 2, 2, 10, 10);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (x < 2 || y < 2 || x >= 10 || y >= 10) {
+                EXPECT_EQ(canvas.Color(x, y), 0xFFFFFFu) << x << "," << y;
+            }
+    EXPECT_EQ(canvas.Color(2, 5), 0u);
+    EXPECT_EQ(canvas.Color(4, 5), 0u);   // three pixels thick
+    EXPECT_EQ(canvas.Color(5, 5), 0xFFFFFFu);
 }
 
 TEST(FrameRect, OnePixelFrameOfTheBrush)
