@@ -157,7 +157,7 @@ UINT TextSource(UINT format)
 {
     if (format == CF_UNICODETEXT)
         return CF_TEXT;
-    if (format == CF_TEXT || format == CF_OEMTEXT)
+    if (format == CF_TEXT)
         return CF_UNICODETEXT;
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/user/system_metrics.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 namespace
@@ -30,6 +31,7 @@ struct IconTable
     std::uintptr_t NextId = 0x30001;
     std::map<int, HICON> SharedCursors;  // by IDC_ id
     std::map<int, HICON> SharedIcons;    // by IDI_ id
+    std::map<std::pair<bool, std::string>, HICON> ModuleImages;  // by kind and name, shared too
     HCURSOR Current = nullptr;
     int ShowCount = 0;
     ModuleCursorLoader Loader;
@@ -74,8 +76,20 @@ HICON LoadSystemOrModule(HINSTANCE instance, const char* name, bool isCursor)
         if (found != nullptr)
             return found;
     } else if (gIcons.Loader) {
-        if (HICON found = gIcons.Loader(instance, name, isCursor))
+        // Loaded once and shared from then on, as system cursors are: callers load on demand
+        // (WM_SETCURSOR) and never destroy what LoadCursor gave them.
+        std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(ResourceId(name)) : std::string(name);
+        for (char& c : key)
+            c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        const auto cacheKey = std::make_pair(isCursor, std::move(key));
+        if (auto it = gIcons.ModuleImages.find(cacheKey); it != gIcons.ModuleImages.end() && FindRecord(it->second))
+            return it->second;
+        if (HICON found = gIcons.Loader(instance, name, isCursor)) {
+            if (IconRecord* record = FindRecord(found))
+                record->IsShared = true;
+            gIcons.ModuleImages[cacheKey] = found;
             return found;
+        }
     }
     constexpr DWORD kResourceNotFound = 1814;  // ERROR_RESOURCE_NAME_NOT_FOUND
     SetLastError(kResourceNotFound);
@@ -142,6 +156,15 @@ bool GetIconImage(HICON icon, IconImage& image)
     return true;
 }
 
+HICON AddIconImage(IconImage image)
+{
+    if (!ValidSize(image.Width, image.Height) ||
+        image.Mask.size() != std::size_t(image.Width) * std::size_t(image.Height) ||
+        image.Colors.size() != image.Mask.size())
+        return nullptr;
+    return AddRecord(std::move(image), /*shared=*/false);
+}
+
 HCURSOR CreateBuiltInCursor(BuiltInCursor kind) { return AddRecord(DrawBuiltInCursor(kind), /*shared=*/false); }
 
 HCURSOR LoadCursor(HINSTANCE instance, const char* name) { return LoadSystemOrModule(instance, name, true); }
@@ -149,7 +172,11 @@ HCURSOR LoadCursorA(HINSTANCE instance, const char* name) { return LoadCursor(in
 HICON LoadIcon(HINSTANCE instance, const char* name) { return LoadSystemOrModule(instance, name, false); }
 HICON LoadIconA(HINSTANCE instance, const char* name) { return LoadIcon(instance, name); }
 
-void SetModuleCursorLoader(ModuleCursorLoader loader) { gIcons.Loader = std::move(loader); }
+void SetModuleCursorLoader(ModuleCursorLoader loader)
+{
+    gIcons.Loader = std::move(loader);
+    gIcons.ModuleImages.clear();
+}
 
 HANDLE LoadImage(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags)
 {
@@ -415,6 +442,7 @@ void ResetIconTable()
     gIcons.Records.clear();
     gIcons.SharedCursors.clear();
     gIcons.SharedIcons.clear();
+    gIcons.ModuleImages.clear();
     gIcons.Current = nullptr;
     gIcons.ShowCount = 0;
 }

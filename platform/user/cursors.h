@@ -71,13 +71,18 @@ struct IconImage
     std::vector<std::uint32_t> Colors;
 };
 
+// A handle for an image decoded elsewhere; nullptr for an empty or inconsistent image.
+HICON AddIconImage(IconImage image);
+
 // A copy of the image behind a handle, for backends that build native cursors; false for a stale
 // handle.
 bool GetIconImage(HICON icon, IconImage& image);
 
 // Loading. System cursors and icons are shared: one handle each, which DestroyCursor and
 // DestroyIcon leave alone. A non-null instance or a string name asks the module cursor loader
-// (the class library's resources plug in there); without one the answer is nullptr.
+// once per name (the class library installs one that decodes the cursor and icon files among the
+// program's resources); what it answers becomes shared too. Without an answer the result is
+// nullptr.
 HCURSOR LoadCursor(HINSTANCE instance, const char* name);
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 HICON LoadIcon(HINSTANCE instance, const char* name);

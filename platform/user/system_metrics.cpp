@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -161,7 +162,7 @@ UINT SettingValue(std::size_t slot)
     return gSettingOverrides[slot].value_or(kSettings[slot].Classic);
 }
 
-// Non-client metrics set through SPI_SETNONCLIENTMETRICS replace the computed record.
+// What SPI_SETNONCLIENTMETRICS set beyond the metrics it changes: the border and the fonts.
 std::optional<NONCLIENTMETRICS> gNonClientOverride;
 
 NONCLIENTMETRICS ComputedNonClientMetrics()
@@ -182,7 +183,31 @@ NONCLIENTMETRICS ComputedNonClientMetrics()
     m.lfMenuFont = SystemLogFont(FW_NORMAL);
     m.lfStatusFont = SystemLogFont(FW_NORMAL);
     m.lfMessageFont = SystemLogFont(FW_NORMAL);
+    if (gNonClientOverride) {
+        m.iBorderWidth = gNonClientOverride->iBorderWidth;
+        m.lfCaptionFont = gNonClientOverride->lfCaptionFont;
+        m.lfSmCaptionFont = gNonClientOverride->lfSmCaptionFont;
+        m.lfMenuFont = gNonClientOverride->lfMenuFont;
+        m.lfStatusFont = gNonClientOverride->lfStatusFont;
+        m.lfMessageFont = gNonClientOverride->lfMessageFont;
+    }
     return m;
+}
+
+// The metrics the record names follow it, so GetSystemMetrics and the record never disagree.
+// Caption and menu bars are one pixel taller than their buttons.
+void ApplyNonClientMetrics(const NONCLIENTMETRICS& m)
+{
+    const std::pair<int, int> values[] = {
+        {SM_CXVSCROLL, m.iScrollWidth},   {SM_CYVSCROLL, m.iScrollWidth},     {SM_CXHTHUMB, m.iScrollWidth},
+        {SM_CYHSCROLL, m.iScrollHeight},  {SM_CXHSCROLL, m.iScrollHeight},    {SM_CYVTHUMB, m.iScrollHeight},
+        {SM_CXSIZE, m.iCaptionWidth},     {SM_CYSIZE, m.iCaptionHeight},      {SM_CYCAPTION, m.iCaptionHeight + 1},
+        {SM_CXSMSIZE, m.iSmCaptionWidth}, {SM_CYSMSIZE, m.iSmCaptionHeight},  {SM_CYSMCAPTION, m.iSmCaptionHeight + 1},
+        {SM_CXMENUSIZE, m.iMenuWidth},    {SM_CYMENUSIZE, m.iMenuHeight},     {SM_CYMENU, m.iMenuHeight + 1},
+    };
+    for (const auto& [index, value] : values)
+        gMetricOverrides[std::size_t(index)] = value;
+    gNonClientOverride = m;
 }
 
 BOOL Fail()
@@ -233,8 +258,7 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni)
         auto* metrics = static_cast<NONCLIENTMETRICS*>(pvParam);
         if (metrics->cbSize != sizeof(NONCLIENTMETRICS) && uiParam != sizeof(NONCLIENTMETRICS))
             return Fail();
-        *metrics = gNonClientOverride.value_or(ComputedNonClientMetrics());
-        metrics->cbSize = sizeof(NONCLIENTMETRICS);
+        *metrics = ComputedNonClientMetrics();
         return TRUE;
     }
     case SPI_SETNONCLIENTMETRICS: {
@@ -243,7 +267,7 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni)
         const auto* metrics = static_cast<const NONCLIENTMETRICS*>(pvParam);
         if (metrics->cbSize != sizeof(NONCLIENTMETRICS))
             return Fail();
-        gNonClientOverride = *metrics;
+        ApplyNonClientMetrics(*metrics);
         NotifySetting(action, winIni);
         return TRUE;
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -90,17 +91,26 @@ TEST_F(CursorsTest, SystemCursorsAndIconsAreSharedAndDrawn)
     EXPECT_EQ(GetLastError(), 1814u);
 }
 
-TEST_F(CursorsTest, ModuleCursorsComeFromTheLoader)
+TEST_F(CursorsTest, ModuleCursorsComeFromTheLoaderOnceAndAreShared)
 {
-    HCURSOR drag = CreateBuiltInCursor(BuiltInCursor::Drag);
-    SetModuleCursorLoader([drag](HINSTANCE, const char* name, bool isCursor) -> HICON {
-        return isCursor && !IS_INTRESOURCE(name) && std::string(name) == "DRAG" ? drag : nullptr;
+    int loads = 0;
+    SetModuleCursorLoader([&loads](HINSTANCE, const char* name, bool isCursor) -> HICON {
+        ++loads;
+        if (isCursor && !IS_INTRESOURCE(name) && std::string(name) == "DRAG")
+            return CreateBuiltInCursor(BuiltInCursor::Drag);
+        return nullptr;
     });
-    EXPECT_EQ(LoadCursor(HandleFromId<HINSTANCE>(0x400000), "DRAG"), drag);
-    EXPECT_EQ(LoadCursor(HandleFromId<HINSTANCE>(0x400000), "SPLIT"), nullptr);
-    SetModuleCursorLoader(nullptr);
+    const HINSTANCE module = HandleFromId<HINSTANCE>(0x400000);
+    HCURSOR drag = LoadCursor(module, "DRAG");
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(LoadCursor(module, "drag"), drag);
+    EXPECT_EQ(loads, 1);
     EXPECT_TRUE(DestroyCursor(drag));
-    EXPECT_FALSE(DestroyCursor(drag));
+    IconImage image;
+    EXPECT_TRUE(GetIconImage(drag, image)) << "a loaded cursor is shared and stays";
+    EXPECT_EQ(LoadCursor(module, "SPLIT"), nullptr);
+    SetModuleCursorLoader(nullptr);
+    EXPECT_EQ(LoadCursor(module, "DRAG"), nullptr);
 }
 
 TEST_F(CursorsTest, CursorsFromMasksFollowTheAndThenXorRule)
@@ -154,6 +164,14 @@ TEST_F(CursorsTest, IconInfoRoundTripsThroughBitmaps)
     DeleteObject(info.hbmMask);
     DeleteObject(info.hbmColor);
     EXPECT_TRUE(DestroyIcon(rebuilt));
+
+    // An image decoded elsewhere becomes a handle only when its planes match its size.
+    IconImage odd = copy;
+    odd.Mask.pop_back();
+    EXPECT_EQ(AddIconImage(odd), nullptr);
+    HICON added = AddIconImage(copy);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(DestroyIcon(added));
 
     // Scaled drawing covers the asked size: a stretched icon's corner pixel lands far out.
     Canvas canvas(64, 64);

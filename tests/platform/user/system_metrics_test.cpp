@@ -114,6 +114,31 @@ TEST_F(SystemMetricsTest, NonClientMetricsCarryTheSystemFonts)
     EXPECT_FALSE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 340, nullptr, 0));
 }
 
+TEST_F(SystemMetricsTest, SettingNonClientMetricsChangesTheMetricsTheyName)
+{
+    NONCLIENTMETRICS metrics;
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0));
+    metrics.iScrollWidth = 20;
+    metrics.iMenuHeight = 22;
+    std::strcpy(metrics.lfMenuFont.lfFaceName, "Tahoma");
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETNONCLIENTMETRICS, 0, &metrics, 0));
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 20);
+    EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 17);
+    EXPECT_EQ(GetSystemMetrics(SM_CYMENUSIZE), 22);
+    EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 23);
+    NONCLIENTMETRICS again;
+    again.cbSize = sizeof(again);
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 0, &again, 0));
+    EXPECT_EQ(again.iScrollWidth, 20);
+    EXPECT_STREQ(again.lfMenuFont.lfFaceName, "Tahoma");
+    EXPECT_STREQ(again.lfMessageFont.lfFaceName, "MS Sans Serif");
+    ResetSystemMetrics();
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 0, &again, 0));
+    EXPECT_STREQ(again.lfMenuFont.lfFaceName, "MS Sans Serif");
+}
+
 TEST_F(SystemMetricsTest, SettingsAnswerTheFixedChoices)
 {
     struct Case
