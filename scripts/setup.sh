@@ -8,7 +8,7 @@ packages=(
     zlib1g-dev libjpeg-dev libpng-dev libgif-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev
     fonts-dejavu-core fonts-liberation2
-    xvfb
+    xvfb poppler-utils
 )
 
 missing=()

@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DeviceContext;
+class RealizedFont;
 
 // The colour answer of a failed colour query (GetPixel outside the clip, a bad DC).
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -62,6 +64,20 @@ inline constexpr int AD_CLOCKWISE = 2;
 
 // GetCurrentObject kinds are the OBJ_ values of gdi_object.h.
 
+// One line of text offered to a device that keeps text as text (a PDF page) before its glyphs
+// are painted as pixels.
+struct TextRun
+{
+    const RealizedFont* Font = nullptr;
+    std::string_view Text{};         // CP1251, or symbol codes for a symbol font
+    const int* Advances = nullptr;   // one per character, device pixels
+    double OriginX = 0;              // the first glyph's origin on the baseline, device pixels
+    double OriginY = 0;
+    COLORREF Color = 0;
+    TRect Limit{};                   // the ETO_CLIPPED rectangle, or far beyond any page
+    const Region* Clip = nullptr;    // the DC's clip in device pixels; nullptr for none
+};
+
 // Where a DC draws when no bitmap is selected into it: a window's client area, the virtual
 // screen, a printer page. platform/user plugs its window surfaces in through this interface.
 // BeginDraw answers the pixels of the device area: (0, 0) is the DC's device origin and the view's
@@ -82,6 +98,9 @@ public:
     // A device with its own answers to GetDeviceCaps (a printer page) sets value and answers true;
     // otherwise the virtual screen answers.
     virtual bool QueryDeviceCaps(int /*index*/, int& /*value*/) const { return false; }
+    // A device that keeps text as text draws the run's glyphs itself and answers true; the glyph
+    // pixels are then left out (backgrounds, underlines and strike-outs are still painted).
+    virtual bool DrawTextRun(const TextRun& /*run*/) { return false; }
 };
 
 // One call kept by a recording DC. Add fills the snapshot of the DC's state (selected objects,

@@ -186,12 +186,16 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
         painter.Band(originX, originY, angle, upright, 0, width, -metrics.tmAscent, metrics.tmDescent,
                      background);
 
+    // A device that keeps text as text (a PDF page) takes the glyphs; the pixels then get none.
+    const bool keptAsText =
+        !prefixOnly && dc.Target()->DrawTextRun({&font, text, advances, originX, originY, dc.State.TextColor, limit,
+                                                 dc.State.Clip ? &*dc.State.Clip : nullptr});
     int pen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char code = static_cast<unsigned char>(text[i]);
         const int gx = static_cast<int>(std::lround(originX + pen * c));
         const int gy = static_cast<int>(std::lround(originY - pen * s));
-        if (!prefixOnly)
+        if (!prefixOnly && !keptAsText)
             painter.Mask(font.Glyph(code), gx, gy, foreground);
         if (static_cast<int>(i) == prefixIndex) {
             const double px = originX + pen * c, py = originY - pen * s;
