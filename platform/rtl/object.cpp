@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace
 {
@@ -16,6 +17,9 @@ struct ObjectModelState
 {
     std::map<TClass, std::unique_ptr<TClassTables>> Tables;
     std::map<TClass, std::unique_ptr<TObject>> Instances;
+    // Message number -> the nearest handler along the class chain (nullptr: none), per class,
+    // filled as messages arrive: every window message goes through Dispatch.
+    std::unordered_map<TClass, std::unordered_map<Cardinal, const TMessageHandler*>> Handlers;
 };
 
 constinit std::unique_ptr<ObjectModelState> gState;
@@ -73,15 +77,23 @@ bool TObject::InheritsFrom(TClass ancestor) const
 void TObject::Dispatch(void* message)
 {
     const Cardinal msg = *static_cast<const Cardinal*>(message);
-    for (TClass cls = ClassType(); cls != nullptr; cls = cls->Parent) {
-        for (const TMessageHandler& handler : ClassTablesOf(cls).Messages()) {
-            if (handler.Msg == msg) {
-                handler.Invoke(this, message, handler.Code);
-                return;
-            }
-        }
+    const TClass type = ClassType();
+    auto& known = State().Handlers[type];
+    auto it = known.find(msg);
+    if (it == known.end()) {
+        const TMessageHandler* found = nullptr;
+        for (TClass cls = type; cls != nullptr && found == nullptr; cls = cls->Parent)
+            for (const TMessageHandler& handler : ClassTablesOf(cls).Messages())
+                if (handler.Msg == msg) {
+                    found = &handler;
+                    break;
+                }
+        it = known.emplace(msg, found).first;
     }
-    DefaultHandler(message);
+    if (it->second != nullptr)
+        it->second->Invoke(this, message, it->second->Code);
+    else
+        DefaultHandler(message);
 }
 
 void TObject::DefaultHandler(void*) {}
