@@ -5,8 +5,6 @@
 #include "platform/classes/settings_store.h"
 #include "platform/rtl/object.h"
 
-void InitializeClassesLibrary() {}
-
 void FinalizeClassesLibrary()
 {
     UseSettingsStore(nullptr);
