@@ -4,27 +4,65 @@
 #include "platform/rtl/sync.h"
 
 const char* const kThemeEntryNames[kThemeEntryCount] = {
-    "CloseThemeData", "DrawThemeBackground", "DrawThemeEdge", "DrawThemeIcon", "DrawThemeParentBackground",
-    "DrawThemeText", "DrawThemeTextEx", "EnableThemeDialogTexture", "GetCurrentThemeName",
-    "GetThemeAppProperties", "GetThemeBackgroundContentRect", "GetThemeBackgroundRegion",
-    "GetThemeBackgroundExtent", "GetThemeBool", "GetThemeColor", "GetThemeDocumentationProperty",
-    "GetThemeEnumValue", "GetThemeFilename", "GetThemeFont", "GetThemeInt", "GetThemeIntList", "GetThemeMargins",
-    "GetThemeMetric", "GetThemePartSize", "GetThemePosition", "GetThemePropertyOrigin", "GetThemeRect",
-    "GetThemeString", "GetThemeSysBool", "GetThemeSysColor", "GetThemeSysColorBrush", "GetThemeSysFont",
-    "GetThemeSysInt", "GetThemeSysSize", "GetThemeSysString", "GetThemeTextExtent", "GetThemeTextMetrics",
-    "GetWindowTheme", "HitTestThemeBackground", "IsAppThemed", "IsThemeActive", "IsThemePartDefined",
-    "IsThemeBackgroundPartiallyTransparent", "IsThemeDialogTextureEnabled", "OpenThemeData",
-    "SetThemeAppProperties", "SetWindowTheme", "BufferedPaintInit", "BufferedPaintUnInit", "BeginBufferedPaint",
-    "EndBufferedPaint", "BufferedPaintSetAlpha",
+    "CloseThemeData",
+    "DrawThemeBackground",
+    "DrawThemeEdge",
+    "DrawThemeIcon",
+    "DrawThemeParentBackground",
+    "DrawThemeText",
+    "DrawThemeTextEx",
+    "EnableThemeDialogTexture",
+    "GetCurrentThemeName",
+    "GetThemeAppProperties",
+    "GetThemeBackgroundContentRect",
+    "GetThemeBackgroundRegion",
+    "GetThemeBackgroundExtent",
+    "GetThemeBool",
+    "GetThemeColor",
+    "GetThemeDocumentationProperty",
+    "GetThemeEnumValue",
+    "GetThemeFilename",
+    "GetThemeFont",
+    "GetThemeInt",
+    "GetThemeIntList",
+    "GetThemeMargins",
+    "GetThemeMetric",
+    "GetThemePartSize",
+    "GetThemePosition",
+    "GetThemePropertyOrigin",
+    "GetThemeRect",
+    "GetThemeString",
+    "GetThemeSysBool",
+    "GetThemeSysColor",
+    "GetThemeSysColorBrush",
+    "GetThemeSysFont",
+    "GetThemeSysInt",
+    "GetThemeSysSize",
+    "GetThemeSysString",
+    "GetThemeTextExtent",
+    "GetThemeTextMetrics",
+    "GetWindowTheme",
+    "HitTestThemeBackground",
+    "IsAppThemed",
+    "IsThemeActive",
+    "IsThemePartDefined",
+    "IsThemeBackgroundPartiallyTransparent",
+    "IsThemeDialogTextureEnabled",
+    "OpenThemeData",
+    "SetThemeAppProperties",
+    "SetWindowTheme",
+    "BufferedPaintInit",
+    "BufferedPaintUnInit",
+    "BeginBufferedPaint",
+    "EndBufferedPaint",
+    "BufferedPaintSetAlpha",
 };
 
-namespace
-{
+namespace {
 constexpr const char* kAbsentUser32Entries[] = {"UpdateLayeredWindow", "SetLayeredWindowAttributes",
                                                 "AnimateWindow"};
 
-template <typename F>
-void* AsEntry(F function)
+template <typename F> void* AsEntry(F function)
 {
     return reinterpret_cast<void*>(function);
 }
@@ -71,13 +109,16 @@ BOOL SetLayeredWindowAttributes(HWND /*wnd*/, COLORREF /*key*/, BYTE /*alpha*/, 
     return NotImplemented();
 }
 
-BOOL AnimateWindow(HWND /*wnd*/, DWORD /*time*/, DWORD /*flags*/) { return NotImplemented(); }
+BOOL AnimateWindow(HWND /*wnd*/, DWORD /*time*/, DWORD /*flags*/)
+{
+    return NotImplemented();
+}
 
 HRESULT DwmIsCompositionEnabled(BOOL* enabled)
 {
     if (enabled != nullptr)
         *enabled = FALSE;
-    return 0;  // S_OK
+    return 0; // S_OK
 }
 
 void InstallThemeTable(const ThemeTable& table)

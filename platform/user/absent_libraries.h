@@ -77,21 +77,24 @@ struct ThemeTable
     HRESULT (*CloseThemeData)(HTHEME theme) = nullptr;
     BOOL (*IsThemeActive)() = nullptr;
     BOOL (*IsAppThemed)() = nullptr;
-    HRESULT (*GetCurrentThemeName)(WideChar* fileName, int fileNameSize, WideChar* colorName, int colorSize,
-                                   WideChar* sizeName, int sizeNameSize) = nullptr;
-    HRESULT (*DrawThemeBackground)(HTHEME theme, HDC dc, int part, int state, const TRect* rect,
-                                   const TRect* clip) = nullptr;
+    HRESULT (*GetCurrentThemeName)
+    (WideChar* fileName, int fileNameSize, WideChar* colorName, int colorSize, WideChar* sizeName,
+     int sizeNameSize) = nullptr;
+    HRESULT (*DrawThemeBackground)
+    (HTHEME theme, HDC dc, int part, int state, const TRect* rect, const TRect* clip) = nullptr;
     HRESULT (*DrawThemeParentBackground)(HWND wnd, HDC dc, const TRect* rect) = nullptr;
-    HRESULT (*DrawThemeText)(HTHEME theme, HDC dc, int part, int state, const WideChar* text, int count,
-                             DWORD flags, DWORD flags2, const TRect* rect) = nullptr;
-    HRESULT (*DrawThemeEdge)(HTHEME theme, HDC dc, int part, int state, const TRect* rect, UINT edge,
-                             UINT flags, TRect* content) = nullptr;
-    HRESULT (*GetThemeBackgroundContentRect)(HTHEME theme, HDC dc, int part, int state, const TRect* bounds,
-                                             TRect* content) = nullptr;
-    HRESULT (*GetThemeBackgroundRegion)(HTHEME theme, HDC dc, int part, int state, const TRect* rect,
-                                        HRGN* region) = nullptr;
-    HRESULT (*GetThemePartSize)(HTHEME theme, HDC dc, int part, int state, const TRect* rect, THEMESIZE kind,
-                                TSize* size) = nullptr;
+    HRESULT (*DrawThemeText)
+    (HTHEME theme, HDC dc, int part, int state, const WideChar* text, int count, DWORD flags, DWORD flags2,
+     const TRect* rect) = nullptr;
+    HRESULT (*DrawThemeEdge)
+    (HTHEME theme, HDC dc, int part, int state, const TRect* rect, UINT edge, UINT flags,
+     TRect* content) = nullptr;
+    HRESULT (*GetThemeBackgroundContentRect)
+    (HTHEME theme, HDC dc, int part, int state, const TRect* bounds, TRect* content) = nullptr;
+    HRESULT (*GetThemeBackgroundRegion)
+    (HTHEME theme, HDC dc, int part, int state, const TRect* rect, HRGN* region) = nullptr;
+    HRESULT (*GetThemePartSize)
+    (HTHEME theme, HDC dc, int part, int state, const TRect* rect, THEMESIZE kind, TSize* size) = nullptr;
     HRESULT (*GetThemeColor)(HTHEME theme, int part, int state, int property, COLORREF* color) = nullptr;
     BOOL (*IsThemeBackgroundPartiallyTransparent)(HTHEME theme, int part, int state) = nullptr;
 };

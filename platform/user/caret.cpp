@@ -10,8 +10,7 @@
 #include "platform/user/system_metrics.h"
 #include "platform/user/window_api.h"
 
-namespace
-{
+namespace {
 const HBITMAP kGreyCaret = HandleFromId<HBITMAP>(1);
 
 // State of the caret. HideLevel counts HideCaret calls not yet undone, plus one for the hidden
@@ -45,7 +44,8 @@ void Invert()
     } else if (gCaret.Bitmap == kGreyCaret) {
         // A checkerboard of whole inversions: every other pixel flips.
         // Rows of 8 pixels, each padded to 2 bytes as monochrome bitmaps are.
-        static constexpr BYTE kChecker[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+        static constexpr BYTE kChecker[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0,
+                                              0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
         HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kChecker);
         HBRUSH brush = pattern != nullptr ? CreatePatternBrush(pattern) : nullptr;
         if (brush != nullptr) {
@@ -73,7 +73,10 @@ void Invert()
     gCaret.IsDrawn = !gCaret.IsDrawn;
 }
 
-bool IsShown() { return gCaret.Owner != nullptr && gCaret.HideLevel == 0; }
+bool IsShown()
+{
+    return gCaret.Owner != nullptr && gCaret.HideLevel == 0;
+}
 
 void Erase()
 {
@@ -134,7 +137,10 @@ BOOL NoCaret()
     return FALSE;
 }
 
-bool IsOwnerOrAny(HWND wnd) { return gCaret.Owner != nullptr && (wnd == nullptr || wnd == gCaret.Owner); }
+bool IsOwnerOrAny(HWND wnd)
+{
+    return gCaret.Owner != nullptr && (wnd == nullptr || wnd == gCaret.Owner);
+}
 } // namespace
 
 BOOL CreateCaret(HWND wnd, HBITMAP bitmap, int width, int height)
@@ -224,7 +230,10 @@ BOOL SetCaretBlinkTime(UINT milliseconds)
     return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return gCaret.BlinkTime; }
+UINT GetCaretBlinkTime()
+{
+    return gCaret.BlinkTime;
+}
 
 void CaretBeforePaint(HWND wnd)
 {
@@ -248,5 +257,11 @@ void CaretWindowDestroyed(HWND wnd)
         Forget();
 }
 
-bool IsCaretDrawn() { return gCaret.IsDrawn; }
-HWND CaretOwner() { return gCaret.Owner; }
+bool IsCaretDrawn()
+{
+    return gCaret.IsDrawn;
+}
+HWND CaretOwner()
+{
+    return gCaret.Owner;
+}

@@ -21,7 +21,7 @@ BOOL DestroyCaret();
 // wnd nullptr means whichever window owns the caret; another window fails.
 BOOL ShowCaret(HWND wnd);
 BOOL HideCaret(HWND wnd);
-BOOL SetCaretPos(int x, int y);  // client coordinates of the owner
+BOOL SetCaretPos(int x, int y); // client coordinates of the owner
 BOOL GetCaretPos(TPoint* point);
 BOOL SetCaretBlinkTime(UINT milliseconds);
 UINT GetCaretBlinkTime();

@@ -13,12 +13,11 @@
 #include <string_view>
 #include <vector>
 
-namespace
-{
+namespace {
 struct ClipEntry
 {
     UINT Format = 0;
-    HANDLE Data = nullptr;     // nullptr: the owner renders it on request
+    HANDLE Data = nullptr;      // nullptr: the owner renders it on request
     bool IsSynthesized = false; // made from another text format; goes with the content
 };
 
@@ -31,13 +30,16 @@ struct ClipboardState
     HWND Owner = nullptr;
     bool IsChanged = false;
     std::vector<ClipEntry> Entries;
-    std::vector<std::string> RegisteredNames;  // format kFirstRegisteredClipboardFormat + index
+    std::vector<std::string> RegisteredNames; // format kFirstRegisteredClipboardFormat + index
     ClipboardBridge* Bridge = nullptr;
 };
 
 ClipboardState gClip;
 
-bool IsGdiFormat(UINT format) { return format == CF_BITMAP || format == CF_PALETTE; }
+bool IsGdiFormat(UINT format)
+{
+    return format == CF_BITMAP || format == CF_PALETTE;
+}
 
 void FreeData(UINT format, HANDLE data)
 {
@@ -343,9 +345,15 @@ UINT EnumClipboardFormats(UINT format)
     return *(it + 1);
 }
 
-HWND GetClipboardOwner() { return gClip.Owner != nullptr && IsWindow(gClip.Owner) ? gClip.Owner : nullptr; }
+HWND GetClipboardOwner()
+{
+    return gClip.Owner != nullptr && IsWindow(gClip.Owner) ? gClip.Owner : nullptr;
+}
 
-HWND GetOpenClipboardWindow() { return gClip.IsOpen ? gClip.Opener : nullptr; }
+HWND GetOpenClipboardWindow()
+{
+    return gClip.IsOpen ? gClip.Opener : nullptr;
+}
 
 UINT RegisterClipboardFormat(const char* name)
 {
@@ -365,7 +373,10 @@ UINT RegisterClipboardFormat(const char* name)
     return kFirstRegisteredClipboardFormat + UINT(gClip.RegisteredNames.size() - 1);
 }
 
-UINT RegisterClipboardFormatA(const char* name) { return RegisterClipboardFormat(name); }
+UINT RegisterClipboardFormatA(const char* name)
+{
+    return RegisterClipboardFormat(name);
+}
 
 int GetClipboardFormatName(UINT format, char* buffer, int maxCount)
 {
@@ -386,7 +397,10 @@ int GetClipboardFormatNameA(UINT format, char* buffer, int maxCount)
     return GetClipboardFormatName(format, buffer, maxCount);
 }
 
-void SetClipboardBridge(ClipboardBridge* bridge) { gClip.Bridge = bridge; }
+void SetClipboardBridge(ClipboardBridge* bridge)
+{
+    gClip.Bridge = bridge;
+}
 
 void ReceiveForeignClipboardText(const std::string& utf8Text)
 {

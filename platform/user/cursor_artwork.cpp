@@ -5,8 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace
-{
+namespace {
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kCursorSize = 32;
@@ -59,10 +58,17 @@ public:
             for (std::size_t i = 0; i < row.size(); ++i) {
                 const int x = left + int(i);
                 switch (row[i]) {
-                case '#': Set(x, y, kBlack); break;
-                case 'o': Set(x, y, kWhite); break;
-                case 'x': Invert(x, y); break;
-                default: break;
+                case '#':
+                    Set(x, y, kBlack);
+                    break;
+                case 'o':
+                    Set(x, y, kWhite);
+                    break;
+                case 'x':
+                    Invert(x, y);
+                    break;
+                default:
+                    break;
                 }
             }
             ++y;
@@ -70,8 +76,7 @@ public:
     }
 
     // Fills pixels whose centre, mapped onto a 32-unit grid, lies in the shape.
-    template <typename Shape>
-    void Fill(std::uint32_t color, Shape inside)
+    template <typename Shape> void Fill(std::uint32_t color, Shape inside)
     {
         const double scale = 32.0 / FImage.Width;
         for (int y = 0; y < FImage.Height; ++y)
@@ -108,7 +113,10 @@ public:
 
 private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < FImage.Width && y < FImage.Height; }
-    std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(FImage.Width) + std::size_t(x); }
+    std::size_t Index(int x, int y) const
+    {
+        return std::size_t(y) * std::size_t(FImage.Width) + std::size_t(x);
+    }
 
     IconImage FImage;
 };
@@ -117,25 +125,9 @@ void Arrow(Canvas& c, int left, int top)
 {
     c.Picture(left, top,
               {
-                  "#",
-                  "##",
-                  "#o#",
-                  "#oo#",
-                  "#ooo#",
-                  "#oooo#",
-                  "#ooooo#",
-                  "#oooooo#",
-                  "#ooooooo#",
-                  "#oooooooo#",
-                  "#ooooo#####",
-                  "#oo#oo#",
-                  "#o# #oo#",
-                  "##  #oo#",
-                  "#    #oo#",
-                  "     #oo#",
-                  "      #oo#",
-                  "      #oo#",
-                  "       ##",
+                  "#",         "##",        "#o#",        "#oo#",        "#ooo#",     "#oooo#",   "#ooooo#",
+                  "#oooooo#",  "#ooooooo#", "#oooooooo#", "#ooooo#####", "#oo#oo#",   "#o# #oo#", "##  #oo#",
+                  "#    #oo#", "     #oo#", "      #oo#", "      #oo#",  "       ##",
               });
 }
 
@@ -232,34 +224,19 @@ IconImage Cursor(int id)
         hot = {0, 0};
         break;
     case IDC_IBEAM:
-        c.Picture(12, 8, {"xxx.xxx", "...x...", "...x...", "...x...", "...x...", "...x...", "...x...", "...x...",
-                          "...x...", "...x...", "...x...", "...x...", "...x...", "...x...", "...x...",
-                          "xxx.xxx"});
+        c.Picture(12, 8,
+                  {"xxx.xxx", "...x...", "...x...", "...x...", "...x...", "...x...", "...x...", "...x...",
+                   "...x...", "...x...", "...x...", "...x...", "...x...", "...x...", "...x...", "xxx.xxx"});
         hot = {15, 15};
         break;
     case IDC_WAIT:
         c.Picture(8, 5,
                   {
-                      "###############",
-                      "#ooooooooooooo#",
-                      "###############",
-                      ".#ooooooooooo#.",
-                      ".#o#########o#.",
-                      "..#o#######o#..",
-                      "...#o#####o#...",
-                      "....#o###o#....",
-                      ".....#o#o#.....",
-                      "......#o#......",
-                      ".....#ooo#.....",
-                      "....#oo#oo#....",
-                      "...#ooo#ooo#...",
-                      "..#ooooooooo#..",
-                      ".#ooooo#ooooo#.",
-                      ".#ooo#####ooo#.",
-                      ".#o#########o#.",
-                      "###############",
-                      "#ooooooooooooo#",
-                      "###############",
+                      "###############", "#ooooooooooooo#", "###############", ".#ooooooooooo#.",
+                      ".#o#########o#.", "..#o#######o#..", "...#o#####o#...", "....#o###o#....",
+                      ".....#o#o#.....", "......#o#......", ".....#ooo#.....", "....#oo#oo#....",
+                      "...#ooo#ooo#...", "..#ooooooooo#..", ".#ooooo#ooooo#.", ".#ooo#####ooo#.",
+                      ".#o#########o#.", "###############", "#ooooooooooooo#", "###############",
                   });
         break;
     case IDC_CROSS:
@@ -271,10 +248,22 @@ IconImage Cursor(int id)
         c.OutlineBlack();
         hot = {15, 5};
         break;
-    case IDC_SIZEWE: AxisArrow(c, 0, true); c.OutlineBlack(); break;
-    case IDC_SIZENS: AxisArrow(c, 90, true); c.OutlineBlack(); break;
-    case IDC_SIZENWSE: AxisArrow(c, 45, true, 9.5); c.OutlineBlack(); break;
-    case IDC_SIZENESW: AxisArrow(c, -45, true, 9.5); c.OutlineBlack(); break;
+    case IDC_SIZEWE:
+        AxisArrow(c, 0, true);
+        c.OutlineBlack();
+        break;
+    case IDC_SIZENS:
+        AxisArrow(c, 90, true);
+        c.OutlineBlack();
+        break;
+    case IDC_SIZENWSE:
+        AxisArrow(c, 45, true, 9.5);
+        c.OutlineBlack();
+        break;
+    case IDC_SIZENESW:
+        AxisArrow(c, -45, true, 9.5);
+        c.OutlineBlack();
+        break;
     case IDC_SIZE:
     case IDC_SIZEALL:
         AxisArrow(c, 0, true);
@@ -291,25 +280,11 @@ IconImage Cursor(int id)
     case IDC_HAND:
         c.Picture(4, 0,
                   {
-                      ".....##",
-                      "....#oo#",
-                      "....#oo#",
-                      "....#oo#",
-                      "....#oo#",
-                      "....#oo###",
-                      "....#oo#oo###",
-                      "....#oo#oo#oo##",
-                      ".##.#oo#oo#oo#o#",
-                      "#oo##oooooooo#o#",
-                      "#ooo#oooooooooo#",
-                      ".#oo#oooooooooo#",
-                      "..#oooooooooooo#",
-                      "..#ooooooooooo#",
-                      "...#oooooooooo#",
-                      "...#ooooooooo#",
-                      "....#oooooooo#",
-                      "....#oooooooo#",
-                      "....##########",
+                      ".....##",          "....#oo#",         "....#oo#",         "....#oo#",
+                      "....#oo#",         "....#oo###",       "....#oo#oo###",    "....#oo#oo#oo##",
+                      ".##.#oo#oo#oo#o#", "#oo##oooooooo#o#", "#ooo#oooooooooo#", ".#oo#oooooooooo#",
+                      "..#oooooooooooo#", "..#ooooooooooo#",  "...#oooooooooo#",  "...#ooooooooo#",
+                      "....#oooooooo#",   "....#oooooooo#",   "....##########",
                   });
         hot = {10, 0};
         break;
@@ -383,13 +358,19 @@ IconImage Icon(int id, int size)
         c.Fill(0xFF0000, [](double x, double y) { return InDisc(x, y, 16, 16, 14); });
         c.Fill(kWhite, [](double x, double y) {
             const double dx = x - 16, dy = y - 16;
-            return std::fabs(dx) <= 8 && std::fabs(dy) <= 8 && (std::fabs(dx - dy) <= 2.5 || std::fabs(dx + dy) <= 2.5);
+            return std::fabs(dx) <= 8 && std::fabs(dy) <= 8 &&
+                   (std::fabs(dx - dy) <= 2.5 || std::fabs(dx + dy) <= 2.5);
         });
         break;
     case IDI_WARNING:
-        c.Fill(kBlack, [](double x, double y) { return y >= 2 && y <= 30 && std::fabs(x - 16) <= (y - 2) * 0.55 + 0.8; });
-        c.Fill(0xFFFF00, [](double x, double y) { return y >= 5 && y <= 29 && std::fabs(x - 16) <= (y - 5) * 0.55; });
-        c.Fill(kBlack, [](double x, double y) { return InBox(x, y, 14.5, 11, 17.5, 22) || InBox(x, y, 14.5, 24, 17.5, 27); });
+        c.Fill(kBlack, [](double x, double y) {
+            return y >= 2 && y <= 30 && std::fabs(x - 16) <= (y - 2) * 0.55 + 0.8;
+        });
+        c.Fill(0xFFFF00,
+               [](double x, double y) { return y >= 5 && y <= 29 && std::fabs(x - 16) <= (y - 5) * 0.55; });
+        c.Fill(kBlack, [](double x, double y) {
+            return InBox(x, y, 14.5, 11, 17.5, 22) || InBox(x, y, 14.5, 24, 17.5, 27);
+        });
         break;
     default:
         return {};
@@ -398,7 +379,10 @@ IconImage Icon(int id, int size)
 }
 } // namespace
 
-IconImage DrawSystemCursor(int id) { return Cursor(id); }
+IconImage DrawSystemCursor(int id)
+{
+    return Cursor(id);
+}
 
 IconImage DrawSystemIcon(int id, int size)
 {

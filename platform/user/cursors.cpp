@@ -15,12 +15,11 @@
 #include <string>
 #include <utility>
 
-namespace
-{
+namespace {
 struct IconRecord
 {
     IconImage Image;
-    bool IsShared = false;  // a system cursor or icon: one handle for every caller, never destroyed
+    bool IsShared = false; // a system cursor or icon: one handle for every caller, never destroyed
 };
 
 // Handles are ids from one counter, never reused while the process runs, so a destroyed handle
@@ -29,9 +28,9 @@ struct IconTable
 {
     std::map<std::uintptr_t, IconRecord> Records;
     std::uintptr_t NextId = 0x30001;
-    std::map<int, HICON> SharedCursors;  // by IDC_ id
-    std::map<int, HICON> SharedIcons;    // by IDI_ id
-    std::map<std::pair<bool, std::string>, HICON> ModuleImages;  // by kind and name, shared too
+    std::map<int, HICON> SharedCursors;                         // by IDC_ id
+    std::map<int, HICON> SharedIcons;                           // by IDI_ id
+    std::map<std::pair<bool, std::string>, HICON> ModuleImages; // by kind and name, shared too
     HCURSOR Current = nullptr;
     int ShowCount = 0;
     ModuleCursorLoader Loader;
@@ -72,7 +71,8 @@ HICON LoadSystemOrModule(HINSTANCE instance, const char* name, bool isCursor)
         return nullptr;
     }
     if (instance == nullptr && IS_INTRESOURCE(name)) {
-        HICON found = SharedSystemImage(isCursor ? gIcons.SharedCursors : gIcons.SharedIcons, ResourceId(name), isCursor);
+        HICON found = SharedSystemImage(isCursor ? gIcons.SharedCursors : gIcons.SharedIcons,
+                                        ResourceId(name), isCursor);
         if (found != nullptr)
             return found;
     } else if (gIcons.Loader) {
@@ -82,7 +82,8 @@ HICON LoadSystemOrModule(HINSTANCE instance, const char* name, bool isCursor)
         for (char& c : key)
             c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
         const auto cacheKey = std::make_pair(isCursor, std::move(key));
-        if (auto it = gIcons.ModuleImages.find(cacheKey); it != gIcons.ModuleImages.end() && FindRecord(it->second))
+        if (auto it = gIcons.ModuleImages.find(cacheKey);
+            it != gIcons.ModuleImages.end() && FindRecord(it->second))
             return it->second;
         if (HICON found = gIcons.Loader(instance, name, isCursor)) {
             if (IconRecord* record = FindRecord(found))
@@ -91,7 +92,7 @@ HICON LoadSystemOrModule(HINSTANCE instance, const char* name, bool isCursor)
             return found;
         }
     }
-    constexpr DWORD kResourceNotFound = 1814;  // ERROR_RESOURCE_NAME_NOT_FOUND
+    constexpr DWORD kResourceNotFound = 1814; // ERROR_RESOURCE_NAME_NOT_FOUND
     SetLastError(kResourceNotFound);
     return nullptr;
 }
@@ -165,12 +166,27 @@ HICON AddIconImage(IconImage image)
     return AddRecord(std::move(image), /*shared=*/false);
 }
 
-HCURSOR CreateBuiltInCursor(BuiltInCursor kind) { return AddRecord(DrawBuiltInCursor(kind), /*shared=*/false); }
+HCURSOR CreateBuiltInCursor(BuiltInCursor kind)
+{
+    return AddRecord(DrawBuiltInCursor(kind), /*shared=*/false);
+}
 
-HCURSOR LoadCursor(HINSTANCE instance, const char* name) { return LoadSystemOrModule(instance, name, true); }
-HCURSOR LoadCursorA(HINSTANCE instance, const char* name) { return LoadCursor(instance, name); }
-HICON LoadIcon(HINSTANCE instance, const char* name) { return LoadSystemOrModule(instance, name, false); }
-HICON LoadIconA(HINSTANCE instance, const char* name) { return LoadIcon(instance, name); }
+HCURSOR LoadCursor(HINSTANCE instance, const char* name)
+{
+    return LoadSystemOrModule(instance, name, true);
+}
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name)
+{
+    return LoadCursor(instance, name);
+}
+HICON LoadIcon(HINSTANCE instance, const char* name)
+{
+    return LoadSystemOrModule(instance, name, false);
+}
+HICON LoadIconA(HINSTANCE instance, const char* name)
+{
+    return LoadIcon(instance, name);
+}
 
 void SetModuleCursorLoader(ModuleCursorLoader loader)
 {
@@ -202,8 +218,8 @@ HANDLE LoadImageA(HINSTANCE instance, const char* name, UINT type, int cx, int c
     return LoadImage(instance, name, type, cx, cy, flags);
 }
 
-HCURSOR CreateCursor(HINSTANCE /*instance*/, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
-                     const void* xorPlane)
+HCURSOR CreateCursor(HINSTANCE /*instance*/, int xHotSpot, int yHotSpot, int width, int height,
+                     const void* andPlane, const void* xorPlane)
 {
     if (!ValidSize(width, height) || andPlane == nullptr || xorPlane == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -227,11 +243,11 @@ HCURSOR CreateCursor(HINSTANCE /*instance*/, int xHotSpot, int yHotSpot, int wid
     return AddRecord(std::move(image), /*shared=*/false);
 }
 
-HICON CreateIcon(HINSTANCE /*instance*/, int width, int height, BYTE planes, BYTE bitsPerPixel, const BYTE* andBits,
-                 const BYTE* xorBits)
+HICON CreateIcon(HINSTANCE /*instance*/, int width, int height, BYTE planes, BYTE bitsPerPixel,
+                 const BYTE* andBits, const BYTE* xorBits)
 {
-    if (!ValidSize(width, height) || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32) || andBits == nullptr ||
-        xorBits == nullptr) {
+    if (!ValidSize(width, height) || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32) ||
+        andBits == nullptr || xorBits == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -249,7 +265,8 @@ HICON CreateIcon(HINSTANCE /*instance*/, int width, int height, BYTE planes, BYT
                 image.Colors[i] = PlaneBit(xorBits, width, x, y) ? 0xFFFFFF : 0;
             } else {
                 const BYTE* p = xorBits + i * 4;
-                image.Colors[i] = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+                image.Colors[i] =
+                    std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
             }
         }
     return AddRecord(std::move(image), /*shared=*/false);
@@ -337,7 +354,10 @@ HICON CopyIcon(HICON icon)
     return AddRecord(record->Image, /*shared=*/false);
 }
 
-HCURSOR CopyCursor(HCURSOR cursor) { return CopyIcon(cursor); }
+HCURSOR CopyCursor(HCURSOR cursor)
+{
+    return CopyIcon(cursor);
+}
 
 BOOL DestroyIcon(HICON icon)
 {
@@ -356,7 +376,10 @@ BOOL DestroyIcon(HICON icon)
     return TRUE;
 }
 
-BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
+BOOL DestroyCursor(HCURSOR cursor)
+{
+    return DestroyIcon(cursor);
+}
 
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT /*step*/, HBRUSH /*flickerFreeBrush*/,
                 UINT flags)
@@ -384,10 +407,12 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT /*step*/,
         const bool both = (flags & DI_NORMAL) == DI_NORMAL;
         HGDIOBJ old = SelectObject(source, mask);
         if (flags & DI_MASK)
-            ok = StretchBlt(dc, x, y, cx, cy, source, 0, 0, image.Width, image.Height, both ? SRCAND : SRCCOPY);
+            ok = StretchBlt(dc, x, y, cx, cy, source, 0, 0, image.Width, image.Height,
+                            both ? SRCAND : SRCCOPY);
         SelectObject(source, colors);
         if (ok && (flags & DI_IMAGE))
-            ok = StretchBlt(dc, x, y, cx, cy, source, 0, 0, image.Width, image.Height, both ? SRCINVERT : SRCCOPY);
+            ok = StretchBlt(dc, x, y, cx, cy, source, 0, 0, image.Width, image.Height,
+                            both ? SRCINVERT : SRCCOPY);
         SelectObject(source, old);
     }
     if (source != nullptr)
@@ -417,7 +442,10 @@ HCURSOR SetCursor(HCURSOR cursor)
     return previous;
 }
 
-HCURSOR GetCursor() { return gIcons.Current; }
+HCURSOR GetCursor()
+{
+    return gIcons.Current;
+}
 
 int ShowCursor(BOOL show)
 {

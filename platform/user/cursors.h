@@ -99,18 +99,18 @@ HANDLE LoadImage(HINSTANCE instance, const char* name, UINT type, int cx, int cy
 HANDLE LoadImageA(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags);
 
 // Creation from monochrome planes: rows padded to 2 bytes, bit 7 of the first byte leftmost.
-HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
-                     const void* xorPlane);
+HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height,
+                     const void* andPlane, const void* xorPlane);
 // planes 1 with 1 or 32 bits per pixel (32-bit colours as 0x00RRGGBB, rows unpadded).
-HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes, BYTE bitsPerPixel, const BYTE* andBits,
-                 const BYTE* xorBits);
+HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes, BYTE bitsPerPixel,
+                 const BYTE* andBits, const BYTE* xorBits);
 
 struct ICONINFO
 {
     BOOL fIcon = TRUE;
     DWORD xHotspot = 0;
     DWORD yHotspot = 0;
-    HBITMAP hbmMask = nullptr;   // without hbmColor: mask on top, colours below, double height
+    HBITMAP hbmMask = nullptr; // without hbmColor: mask on top, colours below, double height
     HBITMAP hbmColor = nullptr;
 };
 using TIconInfo = ICONINFO;
@@ -131,7 +131,8 @@ inline constexpr UINT DI_IMAGE = 0x0002;
 inline constexpr UINT DI_NORMAL = 0x0003;
 inline constexpr UINT DI_COMPAT = 0x0004;
 inline constexpr UINT DI_DEFAULTSIZE = 0x0008;
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flickerFreeBrush, UINT flags);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flickerFreeBrush,
+                UINT flags);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
 // The shown cursor. SetCursor answers the previous one and hands the new one to the display

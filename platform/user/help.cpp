@@ -2,8 +2,7 @@
 
 #include <utility>
 
-namespace
-{
+namespace {
 // Only the most recent requests are kept, so a long session cannot grow the log without end.
 constexpr std::size_t kMaxLoggedRequests = 256;
 
@@ -33,11 +32,20 @@ BOOL WinHelpA(HWND wnd, const char* helpFile, UINT command, std::uintptr_t data)
     return WinHelp(wnd, helpFile, command, data);
 }
 
-void SetWinHelpHook(WinHelpHook hook) { gHook = std::move(hook); }
+void SetWinHelpHook(WinHelpHook hook)
+{
+    gHook = std::move(hook);
+}
 
-const std::vector<WinHelpRequest>& WinHelpRequests() { return gRequests; }
+const std::vector<WinHelpRequest>& WinHelpRequests()
+{
+    return gRequests;
+}
 
-std::uintptr_t LastHelpContext() { return gLastContext; }
+std::uintptr_t LastHelpContext()
+{
+    return gLastContext;
+}
 
 void ResetWinHelpLog()
 {

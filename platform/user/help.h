@@ -33,7 +33,7 @@ struct WinHelpRequest
     HWND Window = nullptr;
     AnsiString HelpFile;
     UINT Command = 0;
-    std::uintptr_t Data = 0;  // the context id for HELP_CONTEXT and HELP_CONTEXTPOPUP
+    std::uintptr_t Data = 0; // the context id for HELP_CONTEXT and HELP_CONTEXTPOPUP
 };
 
 // Records the request and answers the hook's answer, or TRUE without a hook.

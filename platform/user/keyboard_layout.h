@@ -12,8 +12,14 @@ struct HKL__;
 using HKL = HKL__*;
 inline constexpr std::uintptr_t kLayoutIdUS = 0x04090409;
 inline constexpr std::uintptr_t kLayoutIdRussian = 0x04190419;
-inline HKL LayoutUS() { return HandleFromId<HKL>(kLayoutIdUS); }
-inline HKL LayoutRussian() { return HandleFromId<HKL>(kLayoutIdRussian); }
+inline HKL LayoutUS()
+{
+    return HandleFromId<HKL>(kLayoutIdUS);
+}
+inline HKL LayoutRussian()
+{
+    return HandleFromId<HKL>(kLayoutIdRussian);
+}
 
 // The layout WM_CHAR translation uses now; US at start. ActivateKeyboardLayout leaves it alone
 // (the program calls it only to restore what it saw), so tests and the X11 backend, which knows

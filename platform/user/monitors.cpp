@@ -7,8 +7,7 @@
 #include <cstring>
 #include <optional>
 
-namespace
-{
+namespace {
 constexpr std::uintptr_t kPrimaryMonitorId = 0x10001;
 
 // The taskbar-like strip at the bottom, or an explicit work area set through SPI_SETWORKAREA.
@@ -29,7 +28,10 @@ HMONITOR Answer(bool found, DWORD flags)
 }
 } // namespace
 
-HMONITOR PrimaryMonitor() { return HandleFromId<HMONITOR>(kPrimaryMonitorId); }
+HMONITOR PrimaryMonitor()
+{
+    return HandleFromId<HMONITOR>(kPrimaryMonitorId);
+}
 
 TRect MonitorScreenRect()
 {
@@ -90,7 +92,10 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info)
     return TRUE;
 }
 
-BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) { return GetMonitorInfo(monitor, info); }
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info)
+{
+    return GetMonitorInfo(monitor, info);
+}
 
 void SetWorkAreaBottomStrip(int height)
 {

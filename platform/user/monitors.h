@@ -31,7 +31,8 @@ struct MONITORINFOEX
     char szDevice[CCHDEVICENAME] = {};
 };
 using MONITORINFOEXA = MONITORINFOEX;
-static_assert(sizeof(MONITORINFO) == 40 && sizeof(MONITORINFOEX) == 72, "callers set cbSize from these sizes");
+static_assert(sizeof(MONITORINFO) == 40 && sizeof(MONITORINFOEX) == 72,
+              "callers set cbSize from these sizes");
 
 // The handle of the one monitor.
 HMONITOR PrimaryMonitor();

@@ -15,8 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace
-{
+namespace {
 // The parts of a bar, in order along it.
 enum class Part
 {
@@ -52,8 +51,14 @@ public:
 // The timer id of arrow and page repeats; far above the ids callers choose.
 constexpr UINT_PTR kRepeatTimerId = 0xFFFFFFF0u;
 
-bool IsWindowBar(int bar) { return bar == SB_HORZ || bar == SB_VERT; }
-DWORD StyleBit(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+bool IsWindowBar(int bar)
+{
+    return bar == SB_HORZ || bar == SB_VERT;
+}
+DWORD StyleBit(int bar)
+{
+    return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+}
 
 WindowScrollBars* BarsOf(Window& window, bool create)
 {
@@ -78,10 +83,16 @@ BarState* StateOf(HWND wnd, int bar, bool create, Window** windowOut = nullptr)
     return bars != nullptr ? &bars->Bars[bar] : nullptr;
 }
 
-std::int64_t RangeOf(const BarState& s) { return std::int64_t(s.Max) - s.Min + 1; }
+std::int64_t RangeOf(const BarState& s)
+{
+    return std::int64_t(s.Max) - s.Min + 1;
+}
 
 // Nothing to scroll: an empty range, or a page that shows all of it.
-bool HasNothingToScroll(const BarState& s) { return s.Max <= s.Min || std::int64_t(s.Page) >= RangeOf(s); }
+bool HasNothingToScroll(const BarState& s)
+{
+    return s.Max <= s.Min || std::int64_t(s.Page) >= RangeOf(s);
+}
 
 void Clamp(BarState& s)
 {
@@ -120,15 +131,15 @@ bool BarRect(const Window& window, int bar, TRect& rect)
 // Where things lie along a bar: offsets from its top or left edge.
 struct BarLayout
 {
-    TRect Rect{};       // window coordinates
+    TRect Rect{}; // window coordinates
     bool IsVertical = false;
     int Length = 0;
     int Arrow = 0;
     bool HasThumb = false;
     int ThumbStart = 0;
     int ThumbEnd = 0;
-    std::int64_t Steps = 0;  // positions the thumb can take, minus one
-    int Travel = 0;          // pixels the thumb can move
+    std::int64_t Steps = 0; // positions the thumb can take, minus one
+    int Travel = 0;         // pixels the thumb can move
 };
 
 bool IsBarDisabled(const BarState& s, HWND wnd)
@@ -148,15 +159,17 @@ BarLayout Layout(const TRect& rect, bool vertical, const BarState& s, bool disab
     if (disabled || track <= 0)
         return l;
     const std::int64_t range = RangeOf(s);
-    int thumb = s.Page == 0 ? GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB)
-                            : int(std::max<std::int64_t>(kMinThumbLength, track * std::int64_t(s.Page) / range));
+    int thumb = s.Page == 0
+                    ? GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB)
+                    : int(std::max<std::int64_t>(kMinThumbLength, track * std::int64_t(s.Page) / range));
     if (thumb > track)
         return l;
     l.HasThumb = true;
     l.Steps = range - std::max<std::int64_t>(s.Page, 1);
     l.Travel = track - thumb;
     const int pos = s.IsTracking ? s.TrackPos : s.Pos;
-    const std::int64_t offset = l.Steps > 0 ? std::int64_t(l.Travel) * (std::int64_t(pos) - s.Min) / l.Steps : 0;
+    const std::int64_t offset =
+        l.Steps > 0 ? std::int64_t(l.Travel) * (std::int64_t(pos) - s.Min) / l.Steps : 0;
     l.ThumbStart = l.Arrow + int(std::clamp<std::int64_t>(offset, 0, l.Travel));
     l.ThumbEnd = l.ThumbStart + thumb;
     return l;
@@ -220,7 +233,8 @@ void FillTrack(HDC dc, const TRect& area, bool pressed)
         FillRect(dc, &area, GetSysColorBrush(COLOR_3DDKSHADOW));
         return;
     }
-    static constexpr BYTE kChecker[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+    static constexpr BYTE kChecker[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0,
+                                          0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
     HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kChecker);
     HBRUSH brush = pattern != nullptr ? CreatePatternBrush(pattern) : nullptr;
     if (brush == nullptr) {
@@ -310,16 +324,24 @@ void SetBarsVisible(HWND wnd, DWORD bits, bool visible)
         RecalculateFrame(wnd);
 }
 
-UINT ScrollMessage(int bar) { return bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL; }
+UINT ScrollMessage(int bar)
+{
+    return bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+}
 
 WORD RequestOf(Part part)
 {
     switch (part) {
-    case Part::LineUp: return SB_LINEUP;
-    case Part::PageUp: return SB_PAGEUP;
-    case Part::PageDown: return SB_PAGEDOWN;
-    case Part::LineDown: return SB_LINEDOWN;
-    default: return SB_ENDSCROLL;
+    case Part::LineUp:
+        return SB_LINEUP;
+    case Part::PageUp:
+        return SB_PAGEUP;
+    case Part::PageDown:
+        return SB_PAGEDOWN;
+    case Part::LineDown:
+        return SB_LINEDOWN;
+    default:
+        return SB_ENDSCROLL;
     }
 }
 
@@ -330,7 +352,8 @@ bool OffsetAlong(HWND wnd, int bar, const TPoint& screen, BarLayout& layout, int
     if (window == nullptr || !LayoutOf(*window, bar, layout))
         return false;
     const TRect frame = WindowRectOnScreen(*window);
-    offset = layout.IsVertical ? screen.Y - frame.Top - layout.Rect.Top : screen.X - frame.Left - layout.Rect.Left;
+    offset =
+        layout.IsVertical ? screen.Y - frame.Top - layout.Rect.Top : screen.X - frame.Left - layout.Rect.Left;
     return true;
 }
 
@@ -395,7 +418,7 @@ void TrackBar(HWND wnd, int bar, const TPoint& start)
     while (IsWindow(wnd) && GetCapture() == wnd) {
         const BOOL got = GetMessage(&msg, nullptr, 0, 0);
         if (got == 0) {
-            PostQuitMessage(int(msg.wParam));  // the outer loop must see it too
+            PostQuitMessage(int(msg.wParam)); // the outer loop must see it too
             break;
         }
         if (got == -1 || msg.message == WM_LBUTTONUP)
@@ -612,8 +635,9 @@ int GetScrollPos(HWND wnd, int bar)
 BOOL SetScrollRange(HWND wnd, int bar, int minPos, int maxPos, BOOL redraw)
 {
     if (bar == SB_CTL)
-        return SendMessage(wnd, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, WPARAM(minPos), maxPos) != 0 ? TRUE
-                                                                                                         : FALSE;
+        return SendMessage(wnd, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, WPARAM(minPos), maxPos) != 0
+                   ? TRUE
+                   : FALSE;
     if (std::int64_t(maxPos) - minPos > 0x7FFFFFFF)
         return Invalid();
     SCROLLINFO info;

@@ -82,9 +82,9 @@ inline constexpr int CCHILDREN_SCROLLBAR = 5;
 struct SCROLLBARINFO
 {
     DWORD cbSize = sizeof(SCROLLBARINFO);
-    TRect rcScrollBar{};    // screen coordinates
-    int dxyLineButton = 0;  // length of an arrow button
-    int xyThumbTop = 0;     // thumb start and end, from the bar's top or left edge
+    TRect rcScrollBar{};   // screen coordinates
+    int dxyLineButton = 0; // length of an arrow button
+    int xyThumbTop = 0;    // thumb start and end, from the bar's top or left edge
     int xyThumbBottom = 0;
     int reserved = 0;
     DWORD rgstate[CCHILDREN_SCROLLBAR + 1] = {};

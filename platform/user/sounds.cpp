@@ -1,7 +1,6 @@
 #include "platform/user/sounds.h"
 
-namespace
-{
+namespace {
 // The log keeps the most recent calls only: a long run of the program must not grow it forever.
 constexpr std::size_t kMaxLoggedSounds = 1024;
 
@@ -29,11 +28,23 @@ BOOL PlaySound(const char* sound, HMODULE /*module*/, DWORD flags)
     return TRUE;
 }
 
-BOOL PlaySoundA(const char* sound, HMODULE module, DWORD flags) { return PlaySound(sound, module, flags); }
+BOOL PlaySoundA(const char* sound, HMODULE module, DWORD flags)
+{
+    return PlaySound(sound, module, flags);
+}
 
-int MessageBeepCount() { return gBeepCount; }
-UINT LastMessageBeepType() { return gLastBeepType; }
-const std::vector<PlayedSound>& PlayedSounds() { return gPlayed; }
+int MessageBeepCount()
+{
+    return gBeepCount;
+}
+UINT LastMessageBeepType()
+{
+    return gLastBeepType;
+}
+const std::vector<PlayedSound>& PlayedSounds()
+{
+    return gPlayed;
+}
 
 void ResetSoundLog()
 {

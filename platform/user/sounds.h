@@ -36,7 +36,7 @@ BOOL PlaySoundA(const char* sound, HMODULE module, DWORD flags);
 
 struct PlayedSound
 {
-    AnsiString Name;  // empty for a stop request or a sound given as memory
+    AnsiString Name; // empty for a stop request or a sound given as memory
     DWORD Flags = 0;
 };
 

@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
+namespace {
 // The classic table. Entries absent from it answer 0; the screen-derived ones are computed.
 struct MetricEntry
 {
@@ -21,18 +20,33 @@ struct MetricEntry
     int Value;
 };
 constexpr MetricEntry kClassicMetrics[] = {
-    {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CYCAPTION, 19}, {SM_CXBORDER, 1}, {SM_CYBORDER, 1},
-    {SM_CXDLGFRAME, 3}, {SM_CYDLGFRAME, 3}, {SM_CYVTHUMB, 17}, {SM_CXHTHUMB, 17}, {SM_CXICON, 32},
-    {SM_CYICON, 32}, {SM_CXCURSOR, 32}, {SM_CYCURSOR, 32}, {SM_CYMENU, 19}, {SM_MOUSEPRESENT, 1},
-    {SM_CYVSCROLL, 17}, {SM_CXHSCROLL, 17}, {SM_CXMIN, 112}, {SM_CYMIN, 27}, {SM_CXSIZE, 18},
-    {SM_CYSIZE, 18}, {SM_CXFRAME, 4}, {SM_CYFRAME, 4}, {SM_CXMINTRACK, 112}, {SM_CYMINTRACK, 27},
-    {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4}, {SM_CXICONSPACING, 75}, {SM_CYICONSPACING, 75},
-    {SM_CMOUSEBUTTONS, 3}, {SM_CXEDGE, 2}, {SM_CYEDGE, 2}, {SM_CXMINSPACING, 160}, {SM_CYMINSPACING, 24},
-    {SM_CXSMICON, 16}, {SM_CYSMICON, 16}, {SM_CYSMCAPTION, 16}, {SM_CXSMSIZE, 15}, {SM_CYSMSIZE, 15},
-    {SM_CXMENUSIZE, 18}, {SM_CYMENUSIZE, 18}, {SM_ARRANGE, 8}, {SM_CXMINIMIZED, 160}, {SM_CYMINIMIZED, 24},
-    {SM_NETWORK, 3}, {SM_CXDRAG, 4}, {SM_CYDRAG, 4}, {SM_CXMENUCHECK, 13}, {SM_CYMENUCHECK, 13},
-    {SM_MOUSEWHEELPRESENT, 1}, {SM_CMONITORS, 1}, {SM_SAMEDISPLAYFORMAT, 1}, {SM_CXFOCUSBORDER, 1},
-    {SM_CYFOCUSBORDER, 1},
+    {SM_CXVSCROLL, 17},     {SM_CYHSCROLL, 17},
+    {SM_CYCAPTION, 19},     {SM_CXBORDER, 1},
+    {SM_CYBORDER, 1},       {SM_CXDLGFRAME, 3},
+    {SM_CYDLGFRAME, 3},     {SM_CYVTHUMB, 17},
+    {SM_CXHTHUMB, 17},      {SM_CXICON, 32},
+    {SM_CYICON, 32},        {SM_CXCURSOR, 32},
+    {SM_CYCURSOR, 32},      {SM_CYMENU, 19},
+    {SM_MOUSEPRESENT, 1},   {SM_CYVSCROLL, 17},
+    {SM_CXHSCROLL, 17},     {SM_CXMIN, 112},
+    {SM_CYMIN, 27},         {SM_CXSIZE, 18},
+    {SM_CYSIZE, 18},        {SM_CXFRAME, 4},
+    {SM_CYFRAME, 4},        {SM_CXMINTRACK, 112},
+    {SM_CYMINTRACK, 27},    {SM_CXDOUBLECLK, 4},
+    {SM_CYDOUBLECLK, 4},    {SM_CXICONSPACING, 75},
+    {SM_CYICONSPACING, 75}, {SM_CMOUSEBUTTONS, 3},
+    {SM_CXEDGE, 2},         {SM_CYEDGE, 2},
+    {SM_CXMINSPACING, 160}, {SM_CYMINSPACING, 24},
+    {SM_CXSMICON, 16},      {SM_CYSMICON, 16},
+    {SM_CYSMCAPTION, 16},   {SM_CXSMSIZE, 15},
+    {SM_CYSMSIZE, 15},      {SM_CXMENUSIZE, 18},
+    {SM_CYMENUSIZE, 18},    {SM_ARRANGE, 8},
+    {SM_CXMINIMIZED, 160},  {SM_CYMINIMIZED, 24},
+    {SM_NETWORK, 3},        {SM_CXDRAG, 4},
+    {SM_CYDRAG, 4},         {SM_CXMENUCHECK, 13},
+    {SM_CYMENUCHECK, 13},   {SM_MOUSEWHEELPRESENT, 1},
+    {SM_CMONITORS, 1},      {SM_SAMEDISPLAYFORMAT, 1},
+    {SM_CXFOCUSBORDER, 1},  {SM_CYFOCUSBORDER, 1},
 };
 
 // Overrides set by tests, by index; the table stays constant.
@@ -60,8 +74,16 @@ std::optional<int>* OverrideSlot(int index)
 int ScreenMetric(int index, int fallback)
 {
     switch (index) {
-    case SM_CXSCREEN: case SM_CYSCREEN: case SM_CXVIRTUALSCREEN: case SM_CYVIRTUALSCREEN: case SM_CXFULLSCREEN:
-    case SM_CYFULLSCREEN: case SM_CXMAXIMIZED: case SM_CYMAXIMIZED: case SM_CXMAXTRACK: case SM_CYMAXTRACK:
+    case SM_CXSCREEN:
+    case SM_CYSCREEN:
+    case SM_CXVIRTUALSCREEN:
+    case SM_CYVIRTUALSCREEN:
+    case SM_CXFULLSCREEN:
+    case SM_CYFULLSCREEN:
+    case SM_CXMAXIMIZED:
+    case SM_CYMAXIMIZED:
+    case SM_CXMAXTRACK:
+    case SM_CYMAXTRACK:
         break;
     default:
         return fallback;
@@ -70,15 +92,26 @@ int ScreenMetric(int index, int fallback)
     const TRect work = MonitorWorkArea();
     const int frame = GetSystemMetrics(SM_CXFRAME);
     switch (index) {
-    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return screen.Width();
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return screen.Height();
-    case SM_CXFULLSCREEN: return work.Width();
-    case SM_CYFULLSCREEN: return work.Height() - GetSystemMetrics(SM_CYCAPTION);
-    case SM_CXMAXIMIZED: return work.Width() + 2 * frame;
-    case SM_CYMAXIMIZED: return work.Height() + 2 * GetSystemMetrics(SM_CYFRAME);
-    case SM_CXMAXTRACK: return screen.Width() + 2 * frame;
-    case SM_CYMAXTRACK: return screen.Height() + 2 * GetSystemMetrics(SM_CYFRAME);
-    default: return fallback;
+    case SM_CXSCREEN:
+    case SM_CXVIRTUALSCREEN:
+        return screen.Width();
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN:
+        return screen.Height();
+    case SM_CXFULLSCREEN:
+        return work.Width();
+    case SM_CYFULLSCREEN:
+        return work.Height() - GetSystemMetrics(SM_CYCAPTION);
+    case SM_CXMAXIMIZED:
+        return work.Width() + 2 * frame;
+    case SM_CYMAXIMIZED:
+        return work.Height() + 2 * GetSystemMetrics(SM_CYFRAME);
+    case SM_CXMAXTRACK:
+        return screen.Width() + 2 * frame;
+    case SM_CYMAXTRACK:
+        return screen.Height() + 2 * GetSystemMetrics(SM_CYFRAME);
+    default:
+        return fallback;
     }
 }
 
@@ -87,7 +120,7 @@ int ScreenMetric(int index, int fallback)
 struct Setting
 {
     UINT GetAction;
-    UINT SetAction;  // 0: none; tests change it through the injector
+    UINT SetAction; // 0: none; tests change it through the injector
     UINT Classic;
 };
 // The classic choices: no animations, fades or shadows (windows appear at once, which tests and
@@ -139,10 +172,18 @@ std::array<std::optional<UINT>, kSettingCount> gSettingOverrides;
 bool IsBooleanSetting(UINT getAction)
 {
     switch (getAction) {
-    case SPI_GETBORDER: case SPI_GETKEYBOARDSPEED: case SPI_GETSCREENSAVETIMEOUT: case SPI_GETKEYBOARDDELAY:
-    case SPI_GETMOUSEHOVERWIDTH: case SPI_GETMOUSEHOVERHEIGHT: case SPI_GETMOUSEHOVERTIME:
-    case SPI_GETWHEELSCROLLLINES: case SPI_GETMENUSHOWDELAY: case SPI_GETWHEELSCROLLCHARS:
-    case SPI_GETFOCUSBORDERWIDTH: case SPI_GETFOCUSBORDERHEIGHT:
+    case SPI_GETBORDER:
+    case SPI_GETKEYBOARDSPEED:
+    case SPI_GETSCREENSAVETIMEOUT:
+    case SPI_GETKEYBOARDDELAY:
+    case SPI_GETMOUSEHOVERWIDTH:
+    case SPI_GETMOUSEHOVERHEIGHT:
+    case SPI_GETMOUSEHOVERTIME:
+    case SPI_GETWHEELSCROLLLINES:
+    case SPI_GETMENUSHOWDELAY:
+    case SPI_GETWHEELSCROLLCHARS:
+    case SPI_GETFOCUSBORDERWIDTH:
+    case SPI_GETFOCUSBORDERHEIGHT:
         return false;
     default:
         return true;
@@ -199,11 +240,14 @@ NONCLIENTMETRICS ComputedNonClientMetrics()
 void ApplyNonClientMetrics(const NONCLIENTMETRICS& m)
 {
     const std::pair<int, int> values[] = {
-        {SM_CXVSCROLL, m.iScrollWidth},   {SM_CYVSCROLL, m.iScrollWidth},     {SM_CXHTHUMB, m.iScrollWidth},
-        {SM_CYHSCROLL, m.iScrollHeight},  {SM_CXHSCROLL, m.iScrollHeight},    {SM_CYVTHUMB, m.iScrollHeight},
-        {SM_CXSIZE, m.iCaptionWidth},     {SM_CYSIZE, m.iCaptionHeight},      {SM_CYCAPTION, m.iCaptionHeight + 1},
-        {SM_CXSMSIZE, m.iSmCaptionWidth}, {SM_CYSMSIZE, m.iSmCaptionHeight},  {SM_CYSMCAPTION, m.iSmCaptionHeight + 1},
-        {SM_CXMENUSIZE, m.iMenuWidth},    {SM_CYMENUSIZE, m.iMenuHeight},     {SM_CYMENU, m.iMenuHeight + 1},
+        {SM_CXVSCROLL, m.iScrollWidth},       {SM_CYVSCROLL, m.iScrollWidth},
+        {SM_CXHTHUMB, m.iScrollWidth},        {SM_CYHSCROLL, m.iScrollHeight},
+        {SM_CXHSCROLL, m.iScrollHeight},      {SM_CYVTHUMB, m.iScrollHeight},
+        {SM_CXSIZE, m.iCaptionWidth},         {SM_CYSIZE, m.iCaptionHeight},
+        {SM_CYCAPTION, m.iCaptionHeight + 1}, {SM_CXSMSIZE, m.iSmCaptionWidth},
+        {SM_CYSMSIZE, m.iSmCaptionHeight},    {SM_CYSMCAPTION, m.iSmCaptionHeight + 1},
+        {SM_CXMENUSIZE, m.iMenuWidth},        {SM_CYMENUSIZE, m.iMenuHeight},
+        {SM_CYMENU, m.iMenuHeight + 1},
     };
     for (const auto& [index, value] : values)
         gMetricOverrides[std::size_t(index)] = value;
@@ -292,8 +336,8 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni)
     case SPI_ICONHORIZONTALSPACING:
     case SPI_ICONVERTICALSPACING:
         if (pvParam != nullptr)
-            *static_cast<int*>(pvParam) = GetSystemMetrics(action == SPI_ICONHORIZONTALSPACING ? SM_CXICONSPACING
-                                                                                             : SM_CYICONSPACING);
+            *static_cast<int*>(pvParam) =
+                GetSystemMetrics(action == SPI_ICONHORIZONTALSPACING ? SM_CXICONSPACING : SM_CYICONSPACING);
         return TRUE;
     default:
         break;
@@ -350,7 +394,10 @@ void SetScreenSizeForTest(int width, int height, bool notify)
         SendToTopLevelWindows(WM_DISPLAYCHANGE, 32, MAKELPARAM(WORD(width), WORD(height)));
 }
 
-void NotifyThemeChangedForTest() { SendToTopLevelWindows(WM_THEMECHANGED, 0, 0); }
+void NotifyThemeChangedForTest()
+{
+    SendToTopLevelWindows(WM_THEMECHANGED, 0, 0);
+}
 
 void ResetSystemMetrics()
 {

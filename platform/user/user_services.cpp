@@ -15,9 +15,11 @@
 #include "platform/user/sounds.h"
 #include "platform/user/system_metrics.h"
 
-namespace
+namespace {
+void SysColorsChanged()
 {
-void SysColorsChanged() { SendToTopLevelWindows(WM_SYSCOLORCHANGE, 0, 0); }
+    SendToTopLevelWindows(WM_SYSCOLORCHANGE, 0, 0);
+}
 
 // The backend knows the screen it shows on and what the desktop keeps of it; the drawing layer's
 // virtual screen and the work area follow it.

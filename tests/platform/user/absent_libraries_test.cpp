@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 // A recording fake of the theme library, as a themed painter's test would install it.
 std::vector<std::string> gThemeCalls;
 
@@ -29,7 +28,10 @@ HRESULT FakeBackground(HTHEME, HDC, int part, int state, const TRect* rect, cons
     return 0;
 }
 
-BOOL FakeActive() { return TRUE; }
+BOOL FakeActive()
+{
+    return TRUE;
+}
 } // namespace
 
 TEST(AbsentLibraries, LayeredWindowsAnimationAndCompositionAnswerNotAvailable)
@@ -56,10 +58,11 @@ TEST(AbsentLibraries, AThemeTableMakesTheLibraryPresentUntilRemoved)
     HMODULE theme = LoadLibrary("UxTheme.dll");
     ASSERT_NE(theme, nullptr);
     auto open = reinterpret_cast<decltype(fake.OpenThemeData)>(GetProcAddress(theme, "OpenThemeData"));
-    auto draw = reinterpret_cast<decltype(fake.DrawThemeBackground)>(GetProcAddress(theme, "DrawThemeBackground"));
+    auto draw =
+        reinterpret_cast<decltype(fake.DrawThemeBackground)>(GetProcAddress(theme, "DrawThemeBackground"));
     ASSERT_NE(open, nullptr);
     ASSERT_NE(draw, nullptr);
-    EXPECT_EQ(GetProcAddress(theme, "GetThemeColor"), nullptr);  // not supplied: missing
+    EXPECT_EQ(GetProcAddress(theme, "GetThemeColor"), nullptr); // not supplied: missing
     const TRect r = Rect(0, 0, 20, 10);
     gThemeCalls.clear();
     const HTHEME handle = open(nullptr, u"Button");

@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -80,7 +79,7 @@ TEST_F(CaretTest, HidesNestAndMovesRedrawAtOnce)
     EXPECT_FALSE(IsCaretDrawn()) << "two hides need two shows";
     ShowCaret(nullptr);
     EXPECT_TRUE(IsCaretDrawn());
-    ShowCaret(nullptr);  // beyond the first: no effect, and one hide hides again
+    ShowCaret(nullptr); // beyond the first: no effect, and one hide hides again
     HideCaret(nullptr);
     EXPECT_FALSE(IsCaretDrawn());
     ShowCaret(nullptr);
@@ -128,8 +127,8 @@ TEST_F(CaretTest, PaintingTakesTheCaretOffAndPutsItBack)
     ShowCaret(FWindow);
     CaretBeforePaint(FWindow);
     EXPECT_EQ(Pixel(5, 5), kWhite);
-    PaintWhite();  // what a paint handler does
-    Advance(500);  // no blinking while the window paints
+    PaintWhite(); // what a paint handler does
+    Advance(500); // no blinking while the window paints
     EXPECT_EQ(Pixel(5, 5), kWhite);
     CaretAfterPaint(FWindow);
     EXPECT_EQ(Pixel(5, 5), kBlack);

@@ -12,8 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 HGLOBAL Block(const std::string& bytes)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
@@ -53,7 +52,10 @@ private:
 class RecordingBridge : public ClipboardBridge
 {
 public:
-    void ClipboardChanged(const std::optional<std::string>& utf8Text) override { Changes.push_back(utf8Text); }
+    void ClipboardChanged(const std::optional<std::string>& utf8Text) override
+    {
+        Changes.push_back(utf8Text);
+    }
     std::vector<std::optional<std::string>> Changes;
 };
 } // namespace
@@ -77,7 +79,8 @@ TEST_F(ClipboardTest, TextComesBackInBothTextFormats)
     const std::u16string expected = u"Привет, мир";
     ASSERT_EQ(wide.size(), (expected.size() + 1) * 2);
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(char16_t(static_cast<unsigned char>(wide[2 * i]) | static_cast<unsigned char>(wide[2 * i + 1]) << 8),
+        EXPECT_EQ(char16_t(static_cast<unsigned char>(wide[2 * i]) |
+                           static_cast<unsigned char>(wide[2 * i + 1]) << 8),
                   expected[i]);
     EXPECT_EQ(EnumClipboardFormats(0), CF_TEXT);
     EXPECT_EQ(EnumClipboardFormats(CF_TEXT), CF_UNICODETEXT);
@@ -121,11 +124,11 @@ TEST_F(ClipboardTest, CallsThatNeedTheClipboardOpenFailWithoutIt)
     ASSERT_TRUE(OpenClipboard(nullptr));
     SetLastError(0);
     EXPECT_EQ(SetClipboardData(0, nullptr), nullptr);
-    EXPECT_EQ(SetClipboardData(CF_TEXT, HandleFromId<HGLOBAL>(0x5555)), nullptr);  // not a live block
+    EXPECT_EQ(SetClipboardData(CF_TEXT, HandleFromId<HGLOBAL>(0x5555)), nullptr); // not a live block
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     HGLOBAL notBitmap = Block("not a bitmap");
     EXPECT_EQ(SetClipboardData(CF_BITMAP, notBitmap), nullptr);
-    GlobalFree(notBitmap);  // refused data stays the caller's
+    GlobalFree(notBitmap); // refused data stays the caller's
     CloseClipboard();
     ResetClipboard();
 }
@@ -231,7 +234,7 @@ TEST_F(ClipboardTest, TheBridgeHearsOfChangesAndBringsForeignText)
     RecordingBridge bridge;
     SetClipboardBridge(&bridge);
     ASSERT_TRUE(OpenClipboard(nullptr));
-    CloseClipboard();  // nothing changed: nothing to tell
+    CloseClipboard(); // nothing changed: nothing to tell
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     SetClipboardData(CF_TEXT, Block("Да"_cp + '\0'));

@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <string>
 
-namespace
-{
+namespace {
 class CursorsTest : public ::testing::Test
 {
 protected:
@@ -55,9 +54,9 @@ private:
 
 TEST_F(CursorsTest, SystemCursorsAndIconsAreSharedAndDrawn)
 {
-    const int cursorIds[] = {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZE, IDC_SIZENWSE,
-                             IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO, IDC_HAND, IDC_APPSTARTING,
-                             IDC_HELP};
+    const int cursorIds[] = {IDC_ARROW,   IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,       IDC_UPARROW,
+                             IDC_SIZE,    IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,      IDC_SIZENS,
+                             IDC_SIZEALL, IDC_NO,       IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
     for (int id : cursorIds) {
         HCURSOR cursor = LoadCursor(nullptr, MAKEINTRESOURCE(id));
         ASSERT_NE(cursor, nullptr) << id;
@@ -69,7 +68,7 @@ TEST_F(CursorsTest, SystemCursorsAndIconsAreSharedAndDrawn)
         const auto opaque = std::count(image.Mask.begin(), image.Mask.end(), 0);
         const auto inverted = std::count(image.Colors.begin(), image.Colors.end(), 0xFFFFFFu);
         EXPECT_GT(opaque + inverted, 10) << "cursor " << id << " has a picture";
-        EXPECT_TRUE(DestroyCursor(cursor));  // shared: stays
+        EXPECT_TRUE(DestroyCursor(cursor)); // shared: stays
         EXPECT_TRUE(GetIconImage(cursor, image));
     }
     for (int id : {IDI_APPLICATION, IDI_INFORMATION, IDI_WARNING, IDI_ERROR, IDI_QUESTION, IDI_WINLOGO}) {
@@ -176,7 +175,7 @@ TEST_F(CursorsTest, IconInfoRoundTripsThroughBitmaps)
     // Scaled drawing covers the asked size: a stretched icon's corner pixel lands far out.
     Canvas canvas(64, 64);
     ASSERT_TRUE(DrawIconEx(canvas.DC(), 0, 0, icon, 64, 64, 0, nullptr, DI_NORMAL));
-    EXPECT_EQ(canvas.At(8, 32), RGB(255, 0, 0));  // the red disc, twice as far from the corner
+    EXPECT_EQ(canvas.At(8, 32), RGB(255, 0, 0)); // the red disc, twice as far from the corner
     EXPECT_FALSE(DrawIconEx(canvas.DC(), 0, 0, HandleFromId<HICON>(0x42), 0, 0, 0, nullptr, DI_NORMAL));
 }
 
@@ -187,7 +186,7 @@ TEST_F(CursorsTest, ShowCursorCountsAndSetCursorAnswersThePrevious)
     EXPECT_EQ(SetCursor(arrow), nullptr);
     EXPECT_EQ(SetCursor(beam), arrow);
     EXPECT_EQ(GetCursor(), beam);
-    EXPECT_EQ(SetCursor(HandleFromId<HCURSOR>(0x42)), beam);  // a stale handle changes nothing
+    EXPECT_EQ(SetCursor(HandleFromId<HCURSOR>(0x42)), beam); // a stale handle changes nothing
     EXPECT_EQ(GetCursor(), beam);
     EXPECT_EQ(ShowCursor(FALSE), -1);
     EXPECT_EQ(ShowCursor(FALSE), -2);

@@ -6,9 +6,11 @@
 
 #include <string>
 
-namespace
+namespace {
+char Cp(const AnsiString& one)
 {
-char Cp(const AnsiString& one) { return one.at(0); }
+    return one.at(0);
+}
 
 // The character a key makes as an unsigned byte, or -1 when it makes none.
 int Typed(int vk, UINT shiftState, HKL layout)
@@ -76,9 +78,9 @@ TEST_F(KeyboardLayoutTest, CapsLockTurnsLettersOnlyAndShiftTurnsThemBack)
     const Case cases[] = {
         {'A', kCapsLockOn, LayoutUS(), 'A'},
         {'A', kCapsLockOn | kShiftDown, LayoutUS(), 'a'},
-        {VK_OEM_1, kCapsLockOn, LayoutUS(), ';'},  // punctuation ignores Caps Lock
+        {VK_OEM_1, kCapsLockOn, LayoutUS(), ';'}, // punctuation ignores Caps Lock
         {'1', kCapsLockOn, LayoutUS(), '1'},
-        {VK_OEM_1, kCapsLockOn, LayoutRussian(), Cp("Ж"_cp)},  // a letter on the Russian layout
+        {VK_OEM_1, kCapsLockOn, LayoutRussian(), Cp("Ж"_cp)}, // a letter on the Russian layout
         {VK_OEM_3, kCapsLockOn | kShiftDown, LayoutRussian(), Cp("ё"_cp)},
         {VK_OEM_2, kCapsLockOn, LayoutRussian(), '.'},
     };
@@ -92,17 +94,17 @@ TEST_F(KeyboardLayoutTest, ControlAndNumericPadFollowTheirOwnRules)
     {
         int Vk;
         UINT Shift;
-        int Expected;  // -1: no character
+        int Expected; // -1: no character
     };
     const Case cases[] = {
         {'A', kCtrlDown, 0x01},
         {'Z', kCtrlDown | kShiftDown, 0x1A},
         {VK_OEM_4, kCtrlDown, 0x1B},
         {'1', kCtrlDown, -1},
-        {'A', kCtrlDown | kAltDown, -1},     // no third-level characters
+        {'A', kCtrlDown | kAltDown, -1}, // no third-level characters
         {VK_RETURN, kCtrlDown, '\n'},
         {VK_TAB, kCtrlDown, -1},
-        {VK_NUMPAD7, 0, -1},                 // Num Lock off: a navigation key
+        {VK_NUMPAD7, 0, -1}, // Num Lock off: a navigation key
         {VK_NUMPAD7, kNumLockOn, '7'},
         {VK_MULTIPLY, 0, '*'},
         {VK_F1, 0, -1},
@@ -143,7 +145,7 @@ TEST_F(KeyboardLayoutTest, VkKeyScanFallsBackToTheOtherLayout)
     SetActiveKeyboardLayout(LayoutUS());
     EXPECT_EQ(VkKeyScan(Cp("ж"_cp)), SHORT(VK_OEM_1));
     EXPECT_EQ(VkKeyScan(Cp("Ж"_cp)), SHORT(0x100 | VK_OEM_1));
-    EXPECT_EQ(VkKeyScan(','), SHORT(VK_OEM_COMMA));  // own layout first
+    EXPECT_EQ(VkKeyScan(','), SHORT(VK_OEM_COMMA)); // own layout first
     SetActiveKeyboardLayout(LayoutRussian());
     EXPECT_EQ(VkKeyScan(','), SHORT(0x100 | VK_OEM_2));
     EXPECT_EQ(VkKeyScan('f'), SHORT('F'));
@@ -163,7 +165,8 @@ TEST_F(KeyboardLayoutTest, MapVirtualKeyConvertsBetweenKeysScanCodesAndCharacter
     EXPECT_EQ(MapVirtualKey('A', MAPVK_VK_TO_CHAR), UINT('A'));
     EXPECT_EQ(MapVirtualKey(VK_OEM_MINUS, MAPVK_VK_TO_CHAR), UINT('-'));
     EXPECT_EQ(MapVirtualKey(VK_F4, MAPVK_VK_TO_CHAR), 0u);
-    EXPECT_EQ(MapVirtualKeyEx('A', MAPVK_VK_TO_CHAR, LayoutRussian()), UINT(static_cast<unsigned char>(Cp("Ф"_cp))));
+    EXPECT_EQ(MapVirtualKeyEx('A', MAPVK_VK_TO_CHAR, LayoutRussian()),
+              UINT(static_cast<unsigned char>(Cp("Ф"_cp))));
     EXPECT_EQ(MapVirtualKey('A', 7), 0u);
 }
 
@@ -174,7 +177,7 @@ TEST_F(KeyboardLayoutTest, ActivatingALayoutChangesNothingButTheTestSwitchDoes)
     EXPECT_EQ(GetKeyboardLayout(0), LayoutUS());
     SetActiveKeyboardLayout(LayoutRussian());
     EXPECT_EQ(GetKeyboardLayout(0), LayoutRussian());
-    SetActiveKeyboardLayout(HandleFromId<HKL>(0x04070407));  // unknown: ignored
+    SetActiveKeyboardLayout(HandleFromId<HKL>(0x04070407)); // unknown: ignored
     EXPECT_EQ(GetKeyboardLayout(0), LayoutRussian());
 
     BYTE state[256] = {};

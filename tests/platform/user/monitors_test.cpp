@@ -2,14 +2,15 @@
 
 #include "platform/gdi/device_caps.h"
 #include "platform/rtl/libraries.h"
+#include "platform/user/display_backend.h"
 #include "platform/user/user_services.h"
+#include "platform/user/window_api.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-namespace
-{
+namespace {
 class MonitorsTest : public ::testing::Test
 {
 protected:
@@ -44,7 +45,8 @@ TEST_F(MonitorsTest, PointsAndRectanglesOffTheScreenFindTheMonitorOnlyWhenAskedT
     };
     for (const Case& c : cases) {
         const HMONITOR expected = c.OnScreen ? PrimaryMonitor() : nullptr;
-        EXPECT_EQ(MonitorFromPoint(c.Point, MONITOR_DEFAULTTONULL), expected) << c.Point.X << "," << c.Point.Y;
+        EXPECT_EQ(MonitorFromPoint(c.Point, MONITOR_DEFAULTTONULL), expected)
+            << c.Point.X << "," << c.Point.Y;
         EXPECT_EQ(MonitorFromPoint(c.Point, MONITOR_DEFAULTTONEAREST), PrimaryMonitor());
         EXPECT_EQ(MonitorFromPoint(c.Point, MONITOR_DEFAULTTOPRIMARY), PrimaryMonitor());
     }
@@ -87,7 +89,7 @@ TEST_F(MonitorsTest, TheStripFollowsTheScreenAndAnExplicitAreaIsClipped)
     EXPECT_TRUE(SetWorkAreaRect(Rect(-10, 20, 2000, 500)));
     EXPECT_EQ(MonitorWorkArea(), Rect(0, 20, 1024, 500));
     EXPECT_FALSE(SetWorkAreaRect(Rect(2000, 0, 2100, 10)));
-    SetWorkAreaBottomStrip(10000);  // taller than the screen: nothing left, but no inverted rectangle
+    SetWorkAreaBottomStrip(10000); // taller than the screen: nothing left, but no inverted rectangle
     EXPECT_EQ(MonitorWorkArea(), Rect(0, 0, 1024, 0));
 }
 
@@ -97,7 +99,8 @@ TEST_F(MonitorsTest, StartUpPublishesTheMonitorFunctionsAndHidesTheAbsentOnes)
     HMODULE user32 = LoadLibrary("user32.dll");
     ASSERT_NE(user32, nullptr);
     using MonitorFromPointFunction = HMONITOR (*)(TPoint, DWORD);
-    auto monitorFromPoint = reinterpret_cast<MonitorFromPointFunction>(GetProcAddress(user32, "MonitorFromPoint"));
+    auto monitorFromPoint =
+        reinterpret_cast<MonitorFromPointFunction>(GetProcAddress(user32, "MonitorFromPoint"));
     ASSERT_NE(monitorFromPoint, nullptr);
     EXPECT_EQ(monitorFromPoint({5, 5}, MONITOR_DEFAULTTONULL), PrimaryMonitor());
     EXPECT_NE(GetProcAddress(user32, "GetMonitorInfoA"), nullptr);
@@ -108,4 +111,33 @@ TEST_F(MonitorsTest, StartUpPublishesTheMonitorFunctionsAndHidesTheAbsentOnes)
     EXPECT_EQ(LoadLibrary("oleacc"), nullptr);
     FreeLibrary(user32);
     FinalizeUserServices();
+}
+
+TEST(MonitorsWithBackend, TheBackendsScreenAndPanelStripBecomeTheMonitor)
+{
+    HeadlessConfig config;
+    config.ScreenWidth = 800;
+    config.ScreenHeight = 600;
+    config.WorkAreaBottomStrip = 40;
+    const VirtualScreen saved = GetVirtualScreen();
+    ASSERT_TRUE(InitializeWindowSystem(CreateHeadlessBackend(config)));
+    EXPECT_EQ(MonitorScreenRect(), Rect(0, 0, 800, 600));
+    EXPECT_EQ(MonitorWorkArea(), Rect(0, 0, 800, 560));
+
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = DefWindowProc;
+    windowClass.lpszClassName = "MonitorProbe";
+    ASSERT_NE(RegisterClass(&windowClass), 0);
+    HWND onScreen = CreateWindowEx(0, "MonitorProbe", "", WS_POPUP, 700, 500, 200, 200, nullptr, nullptr,
+                                   nullptr, nullptr);
+    HWND offScreen = CreateWindowEx(0, "MonitorProbe", "", WS_POPUP, 900, 700, 200, 200, nullptr, nullptr,
+                                    nullptr, nullptr);
+    EXPECT_EQ(MonitorFromWindow(onScreen, MONITOR_DEFAULTTONULL), PrimaryMonitor());
+    EXPECT_EQ(MonitorFromWindow(offScreen, MONITOR_DEFAULTTONULL), nullptr);
+    EXPECT_EQ(MonitorFromWindow(offScreen, MONITOR_DEFAULTTONEAREST), PrimaryMonitor());
+    DestroyWindow(onScreen);
+    DestroyWindow(offScreen);
+    FinalizeWindowSystem();
+    UnregisterClass("MonitorProbe", nullptr);
+    SetVirtualScreen(saved);
 }

@@ -12,13 +12,12 @@
 #include <deque>
 #include <functional>
 
-namespace
-{
+namespace {
 struct ScrollRequest
 {
     WORD Code;
-    int Position;    // high word of wParam
-    int TrackPos;    // what GetScrollInfo(SIF_TRACKPOS) said at that moment
+    int Position; // high word of wParam
+    int TrackPos; // what GetScrollInfo(SIF_TRACKPOS) said at that moment
 };
 
 class ScrollBarsTest : public HeadlessServicesTest
@@ -117,10 +116,10 @@ TEST_F(ScrollBarsTest, PageAndPositionAreKeptWithinTheRange)
     };
     const Case cases[] = {
         {0, 100, 10, 50, 10, 50},
-        {0, 100, 10, 95, 10, 91},     // the last page starts at max - page + 1
+        {0, 100, 10, 95, 10, 91}, // the last page starts at max - page + 1
         {0, 100, 10, -5, 10, 0},
-        {0, 100, 0, 100, 0, 100},     // no page: the position may reach max
-        {0, 100, 500, 30, 101, 0},    // a page larger than the range shrinks to it
+        {0, 100, 0, 100, 0, 100},  // no page: the position may reach max
+        {0, 100, 500, 30, 101, 0}, // a page larger than the range shrinks to it
         {-50, 50, 20, 40, 20, 31},
         {10, 10, 1, 3, 1, 10},
         {0, 0x7FFFFFFE, 1000, 0x7FFFFFFE, 1000, 0x7FFFFFFE - 999},
@@ -152,7 +151,7 @@ TEST_F(ScrollBarsTest, ABarWithNothingToScrollHidesOrIsDisabled)
     GetClientRect(FWindow, &client);
     EXPECT_EQ(client.Width(), 200 - 17);
 
-    SetInfo(0, 99, 100, 0);  // the page shows everything
+    SetInfo(0, 99, 100, 0); // the page shows everything
     EXPECT_EQ(GetWindowLong(FWindow, GWL_STYLE) & WS_VSCROLL, 0);
     GetClientRect(FWindow, &client);
     EXPECT_EQ(client.Width(), 200);
@@ -211,8 +210,8 @@ TEST_F(ScrollBarsTest, NonClientHooksPlaceAndFindTheBars)
         int Expected;
     };
     const Case cases[] = {
-        {{140, 10}, HTVSCROLL}, {{10, 70}, HTHSCROLL}, {{140, 70}, HTNOWHERE}, {{10, 10}, HTNOWHERE},
-        {{133, 0}, HTVSCROLL},  {{132, 0}, HTNOWHERE},
+        {{140, 10}, HTVSCROLL}, {{10, 70}, HTHSCROLL}, {{140, 70}, HTNOWHERE},
+        {{10, 10}, HTNOWHERE},  {{133, 0}, HTVSCROLL}, {{132, 0}, HTNOWHERE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HitTestScrollBars(both, c.Screen), c.Expected) << c.Screen.X << "," << c.Screen.Y;
@@ -232,10 +231,18 @@ TEST_F(ScrollBarsTest, DraggingTheThumbTracksThenSetsThePositionThenEnds)
             SetScrollPos(FWindow, SB_VERT, pos, TRUE);
     };
     Script({
-        [&] { PostNativeMouse(NativeMouseAction::Move, {grab.X, grab.Y + 30}); },
-        [&] { PostNativeMouse(NativeMouseAction::Move, {grab.X, grab.Y + 60}); },
-        [&] { PostNativeMouse(NativeMouseAction::Move, {grab.X, grab.Y + 60}); },  // no change: no message
-        [&] { PostNativeMouse(NativeMouseAction::Release, {grab.X, grab.Y + 60}); },
+        [&] {
+            PostNativeMouse(NativeMouseAction::Move, {grab.X, grab.Y + 30});
+        },
+        [&] {
+            PostNativeMouse(NativeMouseAction::Move, {grab.X, grab.Y + 60});
+        },
+        [&] {
+            PostNativeMouse(NativeMouseAction::Move, {grab.X, grab.Y + 60});
+        }, // no change: no message
+        [&] {
+            PostNativeMouse(NativeMouseAction::Release, {grab.X, grab.Y + 60});
+        },
     });
     TrackWindowScrollBar(FWindow, HTVSCROLL, grab);
 
@@ -304,8 +311,12 @@ TEST_F(ScrollBarsTest, APressOnTheBarThroughTheInputDoorRunsTheSameTracking)
     const SCROLLBARINFO info = BarInfo();
     const TPoint grab{info.rcScrollBar.Left + 8, info.rcScrollBar.Top + info.xyThumbTop + 5};
     Script({
-        [&] { PostNativeMouse(NativeMouseAction::Move, {grab.X, grab.Y + 150}); },  // to the end
-        [&] { PostNativeMouse(NativeMouseAction::Release, {grab.X, grab.Y + 150}); },
+        [&] {
+            PostNativeMouse(NativeMouseAction::Move, {grab.X, grab.Y + 150});
+        }, // to the end
+        [&] {
+            PostNativeMouse(NativeMouseAction::Release, {grab.X, grab.Y + 150});
+        },
     });
     PostNativeMouse(NativeMouseAction::Move, grab);
     PostNativeMouse(NativeMouseAction::Press, grab);

@@ -19,8 +19,8 @@ TEST(Sounds, BeepsAreCountedAndSoundsLogged)
     ASSERT_EQ(PlayedSounds().size(), 3u);
     EXPECT_EQ(PlayedSounds()[0].Name, "MenuPopup");
     EXPECT_EQ(PlayedSounds()[0].Flags, SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT);
-    EXPECT_EQ(PlayedSounds()[1].Name, "");  // a stop request
-    EXPECT_EQ(PlayedSounds()[2].Name, "");  // memory is not read as a name
+    EXPECT_EQ(PlayedSounds()[1].Name, ""); // a stop request
+    EXPECT_EQ(PlayedSounds()[2].Name, ""); // memory is not read as a name
 
     ResetSoundLog();
     EXPECT_EQ(MessageBeepCount(), 0);
@@ -48,7 +48,7 @@ TEST(Help, RequestsAreRecordedWithTheirContextAndAHookCanAnswer)
     EXPECT_EQ(WinHelpRequests()[1].Command, HELP_CONTEXTPOPUP);
     EXPECT_EQ(WinHelpRequests()[1].HelpFile, "directory.hlp");
     EXPECT_EQ(WinHelpRequests()[2].HelpFile, "");
-    EXPECT_EQ(LastHelpContext(), 4021u);  // HELP_QUIT carries no context
+    EXPECT_EQ(LastHelpContext(), 4021u); // HELP_QUIT carries no context
 
     std::uintptr_t seen = 0;
     SetWinHelpHook([&](const WinHelpRequest& request) {

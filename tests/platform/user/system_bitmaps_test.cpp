@@ -8,13 +8,14 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 // Reads the sheet through a memory DC, as the editors do when they cut out the tick.
 class SheetReader
 {
 public:
-    explicit SheetReader(HBITMAP bitmap) : FDC(CreateCompatibleDC(nullptr)), FOld(SelectObject(FDC, bitmap)) {}
+    explicit SheetReader(HBITMAP bitmap) : FDC(CreateCompatibleDC(nullptr)), FOld(SelectObject(FDC, bitmap))
+    {
+    }
     ~SheetReader()
     {
         SelectObject(FDC, FOld);
@@ -86,8 +87,8 @@ TEST(SystemBitmaps, OtherSystemBitmapsAndUnknownNames)
         int Id;
         int Size;
     };
-    const Case cases[] = {{OBM_UPARROW, 16}, {OBM_DNARROW, 16}, {OBM_COMBO, 16}, {OBM_SIZE, 16},
-                          {OBM_CLOSE, 16}, {OBM_CHECK, 13}};
+    const Case cases[] = {{OBM_UPARROW, 16}, {OBM_DNARROW, 16}, {OBM_COMBO, 16},
+                          {OBM_SIZE, 16},    {OBM_CLOSE, 16},   {OBM_CHECK, 13}};
     for (const Case& c : cases) {
         HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(c.Id));
         ASSERT_NE(bitmap, nullptr) << c.Id;

@@ -10,8 +10,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 class SystemMetricsTest : public ::testing::Test
 {
 protected:
@@ -43,13 +42,36 @@ TEST_F(SystemMetricsTest, AnswersTheClassicTable)
         int Expected;
     };
     const Case cases[] = {
-        {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17}, {SM_CXHSCROLL, 17}, {SM_CYVSCROLL, 17}, {SM_CYVTHUMB, 17},
-        {SM_CXHTHUMB, 17}, {SM_CYCAPTION, 19}, {SM_CXSIZE, 18}, {SM_CYSIZE, 18}, {SM_CXFRAME, 4},
-        {SM_CYFRAME, 4}, {SM_CXDLGFRAME, 3}, {SM_CXBORDER, 1}, {SM_CYBORDER, 1}, {SM_CXEDGE, 2},
-        {SM_CXSMICON, 16}, {SM_CYSMICON, 16}, {SM_CXICON, 32}, {SM_CXDRAG, 4}, {SM_CYDRAG, 4},
-        {SM_SWAPBUTTON, 0}, {SM_CYMENUSIZE, 18}, {SM_CXMENUCHECK, 13}, {SM_CMONITORS, 1},
-        {SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768}, {SM_CXVIRTUALSCREEN, 1024}, {SM_REMOTESESSION, 0},
-        {9999, 0}, {-1, 0},
+        {SM_CXVSCROLL, 17},
+        {SM_CYHSCROLL, 17},
+        {SM_CXHSCROLL, 17},
+        {SM_CYVSCROLL, 17},
+        {SM_CYVTHUMB, 17},
+        {SM_CXHTHUMB, 17},
+        {SM_CYCAPTION, 19},
+        {SM_CXSIZE, 18},
+        {SM_CYSIZE, 18},
+        {SM_CXFRAME, 4},
+        {SM_CYFRAME, 4},
+        {SM_CXDLGFRAME, 3},
+        {SM_CXBORDER, 1},
+        {SM_CYBORDER, 1},
+        {SM_CXEDGE, 2},
+        {SM_CXSMICON, 16},
+        {SM_CYSMICON, 16},
+        {SM_CXICON, 32},
+        {SM_CXDRAG, 4},
+        {SM_CYDRAG, 4},
+        {SM_SWAPBUTTON, 0},
+        {SM_CYMENUSIZE, 18},
+        {SM_CXMENUCHECK, 13},
+        {SM_CMONITORS, 1},
+        {SM_CXSCREEN, 1024},
+        {SM_CYSCREEN, 768},
+        {SM_CXVIRTUALSCREEN, 1024},
+        {SM_REMOTESESSION, 0},
+        {9999, 0},
+        {-1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetSystemMetrics(c.Index), c.Expected) << "index " << c.Index;
@@ -147,9 +169,9 @@ TEST_F(SystemMetricsTest, SettingsAnswerTheFixedChoices)
         UINT Expected;
     };
     const Case cases[] = {
-        {SPI_GETWHEELSCROLLLINES, 3}, {SPI_GETTOOLTIPANIMATION, FALSE}, {SPI_GETTOOLTIPFADE, FALSE},
-        {SPI_GETMENUANIMATION, FALSE}, {SPI_GETKEYBOARDCUES, TRUE}, {SPI_GETDRAGFULLWINDOWS, TRUE},
-        {SPI_GETDROPSHADOW, FALSE}, {SPI_GETMOUSEHOVERTIME, 400}, {SPI_GETFLATMENU, FALSE},
+        {SPI_GETWHEELSCROLLLINES, 3},  {SPI_GETTOOLTIPANIMATION, FALSE}, {SPI_GETTOOLTIPFADE, FALSE},
+        {SPI_GETMENUANIMATION, FALSE}, {SPI_GETKEYBOARDCUES, TRUE},      {SPI_GETDRAGFULLWINDOWS, TRUE},
+        {SPI_GETDROPSHADOW, FALSE},    {SPI_GETMOUSEHOVERTIME, 400},     {SPI_GETFLATMENU, FALSE},
     };
     for (const Case& c : cases) {
         UINT value = 0xDEAD;
@@ -195,8 +217,7 @@ TEST_F(SystemMetricsTest, WorkAreaIsSetThroughTheSettings)
     EXPECT_EQ(area, Rect(0, 0, 1024, 768));
 }
 
-namespace
-{
+namespace {
 class SettingChangeTest : public HeadlessServicesTest
 {
 };
