@@ -215,6 +215,11 @@ V FromValue(const TPropInfo& info, const TPropValue& value)
             if (auto* typed = dynamic_cast<V>(*o))
                 return typed;
         }
+    } else if constexpr (std::is_enum_v<V>) {
+        // Only the type's own values: anything else in an enumeration would be undefined.
+        if (const Int64* i = std::get_if<Int64>(&value))
+            if (info.EnumInfo != nullptr && *i >= info.EnumInfo->MinValue && *i <= info.EnumInfo->MaxValue())
+                return static_cast<V>(*i);
     } else {
         if (const Int64* i = std::get_if<Int64>(&value))
             return static_cast<V>(*i);
@@ -318,10 +323,14 @@ private:
         auto info = std::make_unique<TPropInfo>();
         info->Name = AnsiString(name);
         info->Kind = class_tables_detail::KindOf<V>();
-        if constexpr (std::is_same_v<V, bool>)
+        if constexpr (std::is_same_v<V, bool>) {
             info->EnumInfo = &BooleanEnumInfo;
-        else
+        } else {
+            // An enumeration or set property without its names could be neither stored nor read.
+            if constexpr (std::is_enum_v<V> || class_tables_detail::IsSet<V>::value)
+                Verify(enumInfo != nullptr);
             info->EnumInfo = enumInfo;
+        }
         if constexpr (std::is_floating_point_v<V>)
             info->FloatType = sizeof(V) == sizeof(float) ? ftSingle : sizeof(V) == sizeof(double) ? ftDouble : ftExtended;
         if constexpr (class_tables_detail::KindOf<V>() == tkClass)

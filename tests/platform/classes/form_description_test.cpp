@@ -477,6 +477,8 @@ TEST_F(FormDescription, PublishedPropertiesByName)
     EXPECT_FALSE(IsPublishedProp(&control, "Numbers"));
     EXPECT_THROW(GetOrdProp(&control, "Nope"), EPropertyError);
     EXPECT_THROW(SetEnumProp(&control, "Align", "taNowhere"), EPropertyError);
+    EXPECT_THROW(SetOrdProp(&control, "Align", 7), EConvertError);
+    EXPECT_EQ(control.FAlign, taTop);
     EXPECT_THROW(SetStrProp(&control, "Left", "x"), EConvertError);
 
     std::vector<std::string> methods;
