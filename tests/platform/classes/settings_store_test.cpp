@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -359,4 +360,37 @@ TEST_F(SettingsFile, KeyNamesThatTheFileCannotHoldAreRefused)
     TRegistry again;
     ASSERT_TRUE(again.OpenKeyReadOnly("\\Software\\ODD ]\"= NAME"));
     EXPECT_EQ(again.ReadString("value\nwith\x01 breaks"), "data");
+}
+
+TEST_F(SettingsFile, TheProgramsStoreLivesUnderTheConfigFolder)
+{
+    // Points $XDG_CONFIG_HOME at the test's folder and puts it back on every way out.
+    struct ConfigHomeGuard
+    {
+        explicit ConfigHomeGuard(const std::string& folder)
+        {
+            if (const char* value = std::getenv("XDG_CONFIG_HOME"))
+                Saved = value, HadValue = true;
+            ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        }
+        ~ConfigHomeGuard()
+        {
+            UseSettingsStore(nullptr);
+            if (HadValue)
+                ::setenv("XDG_CONFIG_HOME", Saved.c_str(), 1);
+            else
+                ::unsetenv("XDG_CONFIG_HOME");
+        }
+        std::string Saved;
+        bool HadValue = false;
+    } guard(FFolder.File("config"));
+
+    EXPECT_EQ(SettingsFileName(), FFolder.File("config") + "/ormilan/registry");
+    UseSettingsStore(nullptr);  // the next registry use opens the program's own store
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kProgramKey, true));
+        reg.WriteInteger("Регион по умолчанию"_cp, 29);
+    }
+    EXPECT_TRUE(std::filesystem::exists(FFolder.File("config") + "/ormilan/registry"));
 }
