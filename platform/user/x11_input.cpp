@@ -1,0 +1,222 @@
+#include "platform/user/keyboard_layout.h"
+#include "platform/user/messages.h"
+#include "platform/user/x11_private.h"
+
+// Events from the server, turned into the window manager's native input: pointer, keys, exposes,
+// moves and resizes made by the desktop, focus, and the close button's request.
+
+namespace x11
+{
+
+std::optional<PointerInput> TranslatePointer(const XEvent& event)
+{
+    PointerInput input;
+    switch (event.type) {
+    case MotionNotify:
+        input.Action = NativeMouseAction::Move;
+        input.Screen = {event.xmotion.x_root, event.xmotion.y_root};
+        return input;
+    case ButtonPress:
+    case ButtonRelease: {
+        const bool press = event.type == ButtonPress;
+        input.Screen = {event.xbutton.x_root, event.xbutton.y_root};
+        switch (event.xbutton.button) {
+        case Button1: input.Button = MouseButton::Left; break;
+        case Button2: input.Button = MouseButton::Middle; break;
+        case Button3: input.Button = MouseButton::Right; break;
+        case Button4:
+        case Button5:
+            // One wheel notch is a press and a release; the press alone is the notch.
+            if (!press)
+                return std::nullopt;
+            input.Action = NativeMouseAction::Wheel;
+            input.WheelDelta = event.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+            return input;
+        default:
+            return std::nullopt;  // sideways wheel, back and forward
+        }
+        input.Action = press ? NativeMouseAction::Press : NativeMouseAction::Release;
+        return input;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> TranslateFocus(const XFocusChangeEvent& event)
+{
+    // A grab moves focus only for its duration (a menu of the desktop, a drag), and the pointer and
+    // inferior details describe moves within or under a window that keeps the focus.
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab)
+        return std::nullopt;
+    if (event.detail == NotifyInferior || event.detail == NotifyPointer || event.detail == NotifyPointerRoot ||
+        event.detail == NotifyDetailNone)
+        return std::nullopt;
+    return event.type == FocusIn;
+}
+
+void X11Backend::HandleEvent(XEvent& event)
+{
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+        FLastTime = event.xkey.time;
+        HandleKey(event.xkey);
+        return;
+    case MotionNotify:
+        // Only the latest position of a burst matters.
+        while (XCheckTypedWindowEvent(FDisplay, event.xmotion.window, MotionNotify, &event)) {
+        }
+        FLastTime = event.xmotion.time;
+        [[fallthrough]];
+    case ButtonPress:
+    case ButtonRelease:
+        if (event.type != MotionNotify)
+            FLastTime = event.xbutton.time;
+        if (!FindHandle(event.xany.window))
+            return;
+        if (std::optional<PointerInput> input = TranslatePointer(event))
+            PostNativeMouse(input->Action, input->Screen, input->Button, input->WheelDelta);
+        return;
+    case Expose: {
+        const HWND wnd = FindHandle(event.xexpose.window);
+        if (!wnd)
+            return;
+        const TRect area = Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+        TRect& gathered = FExposed[wnd];
+        if (IsRectEmpty(gathered))
+            gathered = area;
+        else
+            UnionRect(gathered, gathered, area);
+        // The server announces how many exposes of the series follow; answer once, at the last.
+        if (event.xexpose.count == 0) {
+            const TRect whole = gathered;
+            FExposed.erase(wnd);
+            PostNativeExpose(wnd, whole);
+        }
+        return;
+    }
+    case ConfigureNotify:
+        HandleConfigure(event.xconfigure);
+        return;
+    case MapNotify:
+        if (NativeRecord* record = FindRecord(FindHandle(event.xmap.window))) {
+            record->IsMapped = true;
+            if (record->WantsFocus)
+                TakeFocus(*record);
+        }
+        return;
+    case UnmapNotify:
+        if (NativeRecord* record = FindRecord(FindHandle(event.xunmap.window)))
+            record->IsMapped = false;
+        return;
+    case FocusIn:
+    case FocusOut: {
+        const HWND wnd = FindHandle(event.xfocus.window);
+        if (!wnd)
+            return;
+        const std::optional<bool> gained = TranslateFocus(event.xfocus);
+        if (!gained)
+            return;
+        // Another program may have put text on the desktop's clipboard while we were away.
+        if (*gained)
+            FSelection.RequestForeignText(FLastTime);
+        PostNativeFocus(wnd, *gained);
+        return;
+    }
+    case ClientMessage:
+        if (event.xclient.message_type == FAtoms.WmProtocols && event.xclient.format == 32 &&
+            Atom(event.xclient.data.l[0]) == FAtoms.WmDeleteWindow) {
+            if (const HWND wnd = FindHandle(event.xclient.window))
+                PostNativeClose(wnd);
+        }
+        return;
+    case SelectionRequest:
+        FSelection.OnSelectionRequest(event.xselectionrequest);
+        return;
+    case SelectionClear:
+        FSelection.OnSelectionClear(event.xselectionclear);
+        return;
+    case SelectionNotify:
+        FSelection.OnSelectionNotify(event.xselection);
+        return;
+    case PropertyNotify:
+        FLastTime = event.xproperty.time;
+        return;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);
+        return;
+    default:
+        return;
+    }
+}
+
+void X11Backend::HandleKey(XKeyEvent& event)
+{
+    char typed[16];
+    KeySym typedSym = NoSymbol;
+    XLookupString(&event, typed, int(sizeof(typed)), &typedSym, nullptr);
+    const KeySym baseSym = XLookupKeysym(&event, 0);
+    const KeyInput key = TranslateKey(baseSym, typedSym, event.state, event.keycode);
+    const bool isDown = event.type == KeyPress;
+    if (key.LayoutId == kLayoutIdRussian)
+        SetActiveKeyboardLayout(LayoutRussian());
+    else if (key.LayoutId == kLayoutIdUS)
+        SetActiveKeyboardLayout(LayoutUS());
+    if (key.VirtualKey == 0) {
+        // A key with no code of ours can still type a character.
+        if (isDown && key.Character != 0)
+            PostNativeChar(key.Character);
+        return;
+    }
+    PostNativeKey(key.VirtualKey, isDown, isDown ? key.Character : 0, key.ScanCode, key.IsExtended);
+}
+
+void X11Backend::HandleConfigure(const XConfigureEvent& event)
+{
+    const HWND wnd = FindHandle(event.window);
+    NativeRecord* record = FindRecord(wnd);
+    if (!record || event.serial < record->ConfigureSerial)
+        return;
+    int x = event.x;
+    int y = event.y;
+    // A real event of a window the desktop has framed is relative to the frame; synthetic ones
+    // from the window manager and those of unframed popups are already in root coordinates.
+    if (!event.send_event && !record->IsPopup) {
+        XWindow child = 0;
+        XTranslateCoordinates(FDisplay, event.window, FRoot, 0, 0, &x, &y, &child);
+    }
+    const TRect bounds = Bounds(x, y, event.width, event.height);
+    if (bounds == record->Bounds)
+        return;
+    record->Bounds = bounds;
+    PostNativeResize(wnd, bounds);
+}
+
+void X11Backend::GrabPointer(HWND wnd)
+{
+    NativeRecord* record = FindRecord(wnd);
+    if (!record)
+        return;
+    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    // Not owner events: while captured, every pointer event comes to this window, as capture does.
+    if (XGrabPointer(FDisplay, record->Handle, 0, mask, GrabModeAsync, GrabModeAsync, 0, FShownCursor,
+                     CurrentTime) == GrabSuccess)
+        FGrab = wnd;
+    XFlush(FDisplay);
+}
+
+void X11Backend::UngrabPointer()
+{
+    XUngrabPointer(FDisplay, CurrentTime);
+    FGrab = nullptr;
+    XFlush(FDisplay);
+}
+
+void X11Backend::WarpPointer(const TPoint& screen)
+{
+    XWarpPointer(FDisplay, 0, FRoot, 0, 0, 0, 0, screen.X, screen.Y);
+    XFlush(FDisplay);
+}
+
+}  // namespace x11

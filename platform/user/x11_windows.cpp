@@ -1,0 +1,225 @@
+#include "platform/rtl/cp1251.h"
+#include "platform/user/x11_private.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Native windows: one X window per top-level window. The window manager draws every frame itself,
+// so no window asks the desktop for decorations; popups (menus, hints, drop-downs) bypass the
+// desktop's window manager altogether and stay exactly where they are put.
+
+namespace x11
+{
+namespace
+{
+
+// _MOTIF_WM_HINTS as window managers read it: five 32-bit fields.
+struct MotifHints
+{
+    unsigned long Flags = 0;
+    unsigned long Functions = 0;
+    unsigned long Decorations = 0;
+    long InputMode = 0;
+    unsigned long State = 0;
+};
+constexpr unsigned long kMotifHintsDecorations = 1UL << 1;
+
+constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | ButtonPressMask |
+                               ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
+
+// X refuses windows without area; an empty window is kept at one pixel.
+unsigned Side(int length)
+{
+    return unsigned(std::max(1, length));
+}
+
+void SetUtf8Property(Display* display, XWindow window, Atom property, Atom type, const std::string& text)
+{
+    XChangeProperty(display, window, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+}
+
+}  // namespace
+
+NativeRecord* X11Backend::FindRecord(HWND wnd)
+{
+    auto it = FWindows.find(wnd);
+    return it == FWindows.end() ? nullptr : &it->second;
+}
+
+HWND X11Backend::FindHandle(XWindow window) const
+{
+    auto it = FHandles.find(window);
+    return it == FHandles.end() ? nullptr : it->second;
+}
+
+void X11Backend::CreateNativeWindow(HWND wnd, const NativeWindowParams& params)
+{
+    if (FindRecord(wnd))
+        DestroyNativeWindow(wnd);
+    XSetWindowAttributes attributes{};
+    // Present paints every pixel, so the server need not clear to a background first (which would
+    // flash before each expose is answered).
+    attributes.background_pixmap = 0;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.override_redirect = params.IsPopup ? 1 : 0;
+    attributes.event_mask = kWindowEvents;
+    const TRect& bounds = params.Bounds;
+    const XWindow window =
+        XCreateWindow(FDisplay, FRoot, bounds.Left, bounds.Top, Side(bounds.Width()), Side(bounds.Height()), 0,
+                      CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask, &attributes);
+
+    MotifHints hints;
+    hints.Flags = kMotifHintsDecorations;
+    hints.Decorations = 0;
+    XChangeProperty(FDisplay, window, FAtoms.MotifWmHints, FAtoms.MotifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&hints), 5);
+
+    Atom protocols[] = {FAtoms.WmDeleteWindow};
+    XSetWMProtocols(FDisplay, window, protocols, 1);
+
+    // The position is the program's choice, not a suggestion for the desktop to improve on.
+    if (XSizeHints* size = XAllocSizeHints()) {
+        size->flags = USPosition | USSize | PPosition | PSize;
+        size->x = bounds.Left;
+        size->y = bounds.Top;
+        size->width = int(Side(bounds.Width()));
+        size->height = int(Side(bounds.Height()));
+        XSetWMNormalHints(FDisplay, window, size);
+        XFree(size);
+    }
+    if (XWMHints* wmHints = XAllocWMHints()) {
+        wmHints->flags = InputHint;
+        wmHints->input = 1;
+        XSetWMHints(FDisplay, window, wmHints);
+        XFree(wmHints);
+    }
+    XClassHint classHint;
+    char className[] = "program";
+    classHint.res_name = className;
+    classHint.res_class = className;
+    XSetClassHint(FDisplay, window, &classHint);
+
+    if (NativeRecord* owner = FindRecord(params.Owner))
+        XSetTransientForHint(FDisplay, window, owner->Handle);
+
+    Atom type = params.IsPopup ? FAtoms.NetWmWindowTypePopupMenu
+                : params.IsToolWindow ? FAtoms.NetWmWindowTypeUtility
+                                      : FAtoms.NetWmWindowTypeNormal;
+    XChangeProperty(FDisplay, window, FAtoms.NetWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    Atom states[2];
+    int stateCount = 0;
+    if (params.IsTopmost)
+        states[stateCount++] = FAtoms.NetWmStateAbove;
+    if (params.IsToolWindow || params.Owner)
+        states[stateCount++] = FAtoms.NetWmStateSkipTaskbar;
+    if (stateCount > 0)
+        XChangeProperty(FDisplay, window, FAtoms.NetWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states), stateCount);
+
+    if (FShownCursor)
+        XDefineCursor(FDisplay, window, FShownCursor);
+
+    NativeRecord record;
+    record.Handle = window;
+    record.Bounds = bounds;
+    record.IsPopup = params.IsPopup;
+    FWindows[wnd] = record;
+    FHandles[window] = wnd;
+    SetNativeTitle(wnd, params.Title);
+}
+
+void X11Backend::DestroyNativeWindow(HWND wnd)
+{
+    NativeRecord* record = FindRecord(wnd);
+    if (!record)
+        return;
+    if (FGrab == wnd)
+        UngrabPointer();
+    const XWindow window = record->Handle;
+    XDestroyWindow(FDisplay, window);
+    FHandles.erase(window);
+    FWindows.erase(wnd);
+    FExposed.erase(wnd);
+    XFlush(FDisplay);
+}
+
+void X11Backend::ShowNativeWindow(HWND wnd, bool visible, bool activate)
+{
+    NativeRecord* record = FindRecord(wnd);
+    if (!record)
+        return;
+    if (visible) {
+        XMapRaised(FDisplay, record->Handle);
+        if (activate)
+            TakeFocus(*record);
+    } else {
+        record->WantsFocus = false;
+        // Withdrawing tells the desktop's window manager the window is gone, not minimised.
+        XWithdrawWindow(FDisplay, record->Handle, FScreen);
+    }
+    XFlush(FDisplay);
+}
+
+void X11Backend::SetNativeBounds(HWND wnd, const TRect& bounds)
+{
+    NativeRecord* record = FindRecord(wnd);
+    if (!record || record->Bounds == bounds)
+        return;
+    record->Bounds = bounds;
+    record->ConfigureSerial = NextRequest(FDisplay);
+    XMoveResizeWindow(FDisplay, record->Handle, bounds.Left, bounds.Top, Side(bounds.Width()),
+                      Side(bounds.Height()));
+    XFlush(FDisplay);
+}
+
+void X11Backend::RestackNativeWindow(HWND wnd, HWND below)
+{
+    NativeRecord* record = FindRecord(wnd);
+    if (!record)
+        return;
+    NativeRecord* sibling = FindRecord(below);
+    if (!sibling) {
+        XRaiseWindow(FDisplay, record->Handle);
+    } else {
+        // Managed windows are no longer siblings once the desktop frames them; this call asks the
+        // window manager when it must and the server directly when it may.
+        XWindowChanges changes{};
+        changes.sibling = sibling->Handle;
+        changes.stack_mode = Below;
+        XReconfigureWMWindow(FDisplay, record->Handle, FScreen, CWSibling | CWStackMode, &changes);
+    }
+    XFlush(FDisplay);
+}
+
+void X11Backend::SetNativeTitle(HWND wnd, const AnsiString& title)
+{
+    NativeRecord* record = FindRecord(wnd);
+    if (!record)
+        return;
+    const std::string utf8 = Cp1251ToUtf8(title);
+    SetUtf8Property(FDisplay, record->Handle, FAtoms.NetWmName, FAtoms.Utf8String, utf8);
+    SetUtf8Property(FDisplay, record->Handle, XA_WM_NAME, FAtoms.Utf8String, utf8);
+}
+
+void X11Backend::SetNativeFocus(HWND wnd)
+{
+    if (NativeRecord* record = FindRecord(wnd))
+        TakeFocus(*record);
+}
+
+void X11Backend::TakeFocus(NativeRecord& record)
+{
+    // The server refuses focus for a window that is not yet viewable; the map event finishes the job.
+    if (!record.IsMapped) {
+        record.WantsFocus = true;
+        return;
+    }
+    record.WantsFocus = false;
+    XSetInputFocus(FDisplay, record.Handle, RevertToParent, CurrentTime);
+    XFlush(FDisplay);
+}
+
+}  // namespace x11
