@@ -35,8 +35,9 @@ struct DibImage
     }
 };
 
-// The largest picture a DIB is made for; checked before any pixel buffer is allocated.
-inline constexpr std::uint64_t kMaxDibPixels = 1ull << 26;
+// The largest picture a DIB is made for, as many pixels as 4096 x 4096 (logos and banners are far
+// smaller); checked before any pixel buffer is allocated.
+inline constexpr std::uint64_t kMaxDibPixels = 1ull << 24;
 
 // Makes a zeroed DIB of the given size; raises EInvalidGraphicOperation "Bitmap image is not valid"
 // for a non-positive size, an unsupported depth or a picture above kMaxDibPixels.
