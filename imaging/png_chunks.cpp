@@ -317,9 +317,11 @@ bool TChunkgAMA::ReadBody(ByteReader& reader, std::array<char, 4> type, std::uin
 
 void TChunkgAMA::CopyFrom(const TChunk& source)
 {
-    auto& gamma = const_cast<TChunkgAMA&>(SameKind<TChunkgAMA>(source));
+    const auto& gamma = SameKind<TChunkgAMA>(source);
     SetChunkType(source.ChunkType());
-    SetValue(gamma.Value());
+    // The source's value as Value reads it, without resizing the source's body.
+    const auto& b = gamma.Body();
+    SetValue(b.size() == 4 ? std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3] : 1);
 }
 
 // ---- transparency ----
