@@ -553,3 +553,32 @@ TEST(PngDocument, WritingChoosesTheFilterWhoseBytesRepeatMost)
     EXPECT_EQ(writtenFilters(10, 2, kPngFilterAverage), (std::vector<int>{3, 3}));           // a single filter
     EXPECT_EQ(writtenFilters(10, 2, kPngFilterNone), (std::vector<int>{0, 0}));
 }
+
+TEST(PngDocument, UnlikeChunksAndMissingPaletteEntriesRaisePngErrors)
+{
+    PngBytes png;
+    png.Header(1, 1, 8, 3).Chunk("PLTE", {1, 2, 3}).Chunk("IDAT", Compress({0, 5})).End();
+    PngDocument image;
+    image.LoadFromBytes(png.Bytes);
+    TChunkIHDR header(&image);
+    TChunkPLTE palette(&image);
+    TChunkgAMA gamma(&image);
+    auto expectIncompatible = [](TChunk& target, const TChunk& source) {
+        try {
+            target.CopyFrom(source);
+            ADD_FAILURE() << "no exception";
+        } catch (const EPngError& e) {
+            EXPECT_EQ(e.Message(), "The chunks must be compatible to be assigned.");
+        }
+    };
+    expectIncompatible(header, palette);
+    expectIncompatible(palette, gamma);
+    expectIncompatible(gamma, header);
+    EXPECT_EQ(image.Find<TChunkPLTE>()->Entry(0), 0x010203u);
+    try {
+        image.GetPixelColour(0, 0);  // index 5 of a one-entry palette
+        ADD_FAILURE() << "no exception";
+    } catch (const EPngError& e) {
+        EXPECT_EQ(e.Message(), "There is no such palette entry.");
+    }
+}
