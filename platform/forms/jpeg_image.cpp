@@ -280,8 +280,11 @@ TJPEGImage::~TJPEGImage() = default;
 
 void TJPEGImage::Decode()
 {
-    JpegDecodeOptions options{FScale, FGrayscale, FPerformance};
-    const JpegPixels pixels = DecodeJpeg(FData, options);
+    MakeBitmap(DecodeJpeg(FData, JpegDecodeOptions{FScale, FGrayscale, FPerformance}));
+}
+
+void TJPEGImage::MakeBitmap(const JpegPixels& pixels)
+{
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(pf24bit);
     bitmap->SetSize(pixels.Width, pixels.Height);
@@ -334,13 +337,13 @@ void TJPEGImage::Compress()
 void TJPEGImage::LoadFromStream(TStream* stream)
 {
     std::vector<std::uint8_t> bytes = ReadRemainingBytes(stream, kMaxJpegStreamBytes, SJPEGImageTooLarge);
-    // Decode now, so a broken file fails here and not in the middle of painting; the picture is
+    // Decoded now, so a broken file fails here and not in the middle of painting; the picture is
     // left as it was when it does.
-    JpegDecodeOptions options{FScale, FGrayscale, FPerformance};
-    DecodeJpeg(bytes, options);
+    Progress(this, psStarting, 0, false, TRect{}, "");
+    const JpegPixels pixels = DecodeJpeg(bytes, JpegDecodeOptions{FScale, FGrayscale, FPerformance});
+    MakeBitmap(pixels);
     FData = std::move(bytes);
-    FBitmap.reset();
-    Decode();
+    Progress(this, psEnding, 100, true, Rect(0, 0, FWidth, FHeight), "");
     Changed(this);
 }
 

@@ -124,6 +124,7 @@ protected:
 
 private:
     void Decode();
+    void MakeBitmap(const JpegPixels& pixels);
 
     std::vector<std::uint8_t> FData;
     std::unique_ptr<TBitmap> FBitmap;

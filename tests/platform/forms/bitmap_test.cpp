@@ -4,6 +4,8 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/resources.h"
 #include "platform/forms/bmp_codec.h"
+#include "platform/forms/icon.h"
+#include "platform/gdi/draw_icon.h"
 #include "platform/forms/forms_strings.h"
 
 #include <cstring>
@@ -415,4 +417,32 @@ TEST_F(Bitmap, LoadsProgramResourcesWithOrWithoutTheFileHeader)
         EXPECT_EQ(e.Message(), "Resource NOPE not found");
     }
     ClearResources();
+}
+
+TEST_F(Bitmap, AssigningAnotherPictureDrawsItOnWhite)
+{
+    TBitmap color, mask;
+    Paint(color, {"r#", "#b"});
+    Paint(mask, {"#.", ".#"});  // white: transparent, where the colour picture is black
+    mask.SetMonochrome(true);
+    ICONINFO info{TRUE, 0, 0, mask.GetHandle(), color.GetHandle()};
+    TIcon icon;
+    icon.SetHandle(CreateIconIndirect(&info));
+    TBitmap bitmap;
+    bitmap.Assign(&icon);
+    EXPECT_EQ(bitmap.GetWidth(), 2);
+    EXPECT_EQ(Picture(bitmap), (Rows{"r.", ".b"}));
+}
+
+TEST_F(Bitmap, EqualsComparesTheSavedPictures)
+{
+    TBitmap a, b, c;
+    Paint(a, {"rg"});
+    Paint(b, {"rg"});
+    Paint(c, {"gr"});
+    EXPECT_TRUE(a.Equals(&b));
+    EXPECT_FALSE(a.Equals(&c));
+    TBitmap empty1, empty2;
+    EXPECT_TRUE(empty1.Equals(&empty2));
+    EXPECT_FALSE(a.Equals(&empty1));
 }

@@ -91,6 +91,22 @@ TEST_F(JPEGImage, QualityGrayscaleAndScaleDoWhatTheySay)
     }
 }
 
+TEST_F(JPEGImage, LoadingReportsItsProgress)
+{
+    TBitmap original;
+    Quadrants(original);
+    TJPEGImage jpeg;
+    std::vector<std::pair<TProgressStage, int>> stages;
+    TRect last;
+    jpeg.OnProgress = [&](TObject*, TProgressStage stage, Byte percent, bool, const TRect& rect, const AnsiString&) {
+        stages.push_back({stage, percent});
+        last = rect;
+    };
+    Load(jpeg, Encode(original, 80));
+    EXPECT_EQ(stages, (std::vector<std::pair<TProgressStage, int>>{{psStarting, 0}, {psEnding, 100}}));
+    EXPECT_EQ(last, Rect(0, 0, 16, 16));
+}
+
 TEST_F(JPEGImage, DrawsItsPictureScaledIntoTheRectangle)
 {
     TBitmap original, dest;
