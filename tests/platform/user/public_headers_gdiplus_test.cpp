@@ -1,0 +1,13 @@
+// The GDI+ headers, kept apart for the same reason as public_headers_apart_test.cpp: their stream
+// adapter declares the HRESULT constants that other public headers declare too.
+#include "platform/gdi/gdiplus.h"
+#include "platform/gdi/gdiplus_bmp.h"
+#include "platform/gdi/stream_adapter.h"
+
+void None();
+void Bool();
+void Status();
+void Window();
+void Success();
+void True();
+void False();

@@ -1,0 +1,375 @@
+// The X11 backend against a real X server: a window with two children takes Russian text typed on
+// a us+ru keyboard, a click and a wheel notch, and the screen shows what the window's surface
+// holds. It needs a display of its own, so it runs only under tests/smoke/x11_smoke.sh (which
+// starts a virtual one and sets X11_SMOKE); elsewhere it is skipped. The keyboard, pointer and
+// screenshot come from a second connection, as another program would see them.
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/png_dump.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/keyboard_layout.h"
+#include "platform/user/messages.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/timers.h"
+#include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
+#include "platform/user/window_styles.h"
+#include "platform/user/x11_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros must not reach the headers above.
+#define Window XWindow
+#define Region XRegion
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#undef Window
+#undef Region
+
+namespace
+{
+
+const AnsiString kTyped = "Привет"_cp;
+constexpr COLORREF kEditEmpty = RGB(255, 255, 255);
+constexpr COLORREF kEditDone = RGB(0, 160, 0);
+constexpr COLORREF kButtonIdle = RGB(128, 128, 128);
+constexpr COLORREF kButtonClicked = RGB(0, 0, 200);
+
+struct SmokeState
+{
+    AnsiString Text;
+    std::vector<WORD> KeysDown;
+    int WheelTotal = 0;
+    int Clicks = 0;
+};
+SmokeState gSmoke;
+
+void Fill(HDC dc, const RECT& rect, COLORREF color)
+{
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+LRESULT EditProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_KEYDOWN:
+        gSmoke.KeysDown.push_back(WORD(wParam));
+        return 0;
+    case WM_CHAR:
+        if (wParam >= 32)
+            gSmoke.Text += char(wParam);
+        InvalidateRect(wnd, nullptr, FALSE);
+        return 0;
+    case WM_MOUSEWHEEL:
+        gSmoke.WheelTotal += GET_WHEEL_DELTA_WPARAM(wParam);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(wnd, &paint);
+        RECT client;
+        GetClientRect(wnd, &client);
+        Fill(dc, client, gSmoke.Text == kTyped ? kEditDone : kEditEmpty);
+        EndPaint(wnd, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_LBUTTONUP:
+        ++gSmoke.Clicks;
+        InvalidateRect(wnd, nullptr, FALSE);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(wnd, &paint);
+        RECT client;
+        GetClientRect(wnd, &client);
+        Fill(dc, client, gSmoke.Clicks > 0 ? kButtonClicked : kButtonIdle);
+        EndPaint(wnd, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    }
+}
+
+// Runs messages and waits for the server, a bounded number of rounds, until the condition holds.
+bool PumpUntil(const std::function<bool()>& condition)
+{
+    constexpr int kRounds = 400;
+    for (int round = 0; round < kRounds; ++round) {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        if (condition())
+            return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+    }
+    return condition();
+}
+
+// The other side: a second client acting as the keyboard, the mouse and the screenshot tool.
+class Outside
+{
+public:
+    Outside() : FDisplay(XOpenDisplay(nullptr)) {}
+    ~Outside()
+    {
+        if (FDisplay)
+            XCloseDisplay(FDisplay);
+    }
+    Display* Get() const { return FDisplay; }
+
+    // A us+ru keyboard: the Latin keys of the typed word get their Russian letters in group 2.
+    void InstallRussianGroup()
+    {
+        struct Key
+        {
+            KeySym Latin;
+            KeySym Small;
+            KeySym Capital;
+        };
+        const Key keys[] = {
+            {XK_g, XK_Cyrillic_pe, XK_Cyrillic_PE}, {XK_h, XK_Cyrillic_er, XK_Cyrillic_ER},
+            {XK_b, XK_Cyrillic_i, XK_Cyrillic_I},   {XK_d, XK_Cyrillic_ve, XK_Cyrillic_VE},
+            {XK_t, XK_Cyrillic_ie, XK_Cyrillic_IE}, {XK_n, XK_Cyrillic_te, XK_Cyrillic_TE},
+        };
+        for (const Key& key : keys) {
+            KeySym syms[4] = {key.Latin, key.Latin - 0x20, key.Small, key.Capital};
+            XChangeKeyboardMapping(FDisplay, XKeysymToKeycode(FDisplay, key.Latin), 4, syms, 1);
+        }
+        XSync(FDisplay, 0);
+    }
+
+    // The top-level X window whose _NET_WM_NAME is the UTF-8 title, or 0.
+    XWindow FindByTitle(const std::string& utf8Title)
+    {
+        const XWindow root = DefaultRootWindow(FDisplay);
+        XWindow rootBack = 0;
+        XWindow parent = 0;
+        XWindow* children = nullptr;
+        unsigned count = 0;
+        XWindow found = 0;
+        if (!XQueryTree(FDisplay, root, &rootBack, &parent, &children, &count))
+            return 0;
+        const Atom name = XInternAtom(FDisplay, "_NET_WM_NAME", 0);
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long length = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(FDisplay, children[i], name, 0, 256, 0, AnyPropertyType, &type, &format, &length,
+                                   &after, &data) == 0 &&
+                data) {
+                if (std::string(reinterpret_cast<char*>(data), length) == utf8Title)
+                    found = children[i];
+                XFree(data);
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    void Key(XWindow target, KeySym sym, unsigned state, bool press)
+    {
+        XEvent event{};
+        event.xkey.type = press ? KeyPress : KeyRelease;
+        event.xkey.display = FDisplay;
+        event.xkey.window = target;
+        event.xkey.root = DefaultRootWindow(FDisplay);
+        event.xkey.time = CurrentTime;
+        event.xkey.state = state;
+        event.xkey.keycode = XKeysymToKeycode(FDisplay, sym);
+        event.xkey.same_screen = 1;
+        XSendEvent(FDisplay, target, 0, press ? KeyPressMask : KeyReleaseMask, &event);
+    }
+
+    void Button(XWindow target, const TPoint& windowOrigin, const TPoint& screen, unsigned button, bool press)
+    {
+        XEvent event{};
+        event.xbutton.type = press ? ButtonPress : ButtonRelease;
+        event.xbutton.display = FDisplay;
+        event.xbutton.window = target;
+        event.xbutton.root = DefaultRootWindow(FDisplay);
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = screen.X - windowOrigin.X;
+        event.xbutton.y = screen.Y - windowOrigin.Y;
+        event.xbutton.x_root = screen.X;
+        event.xbutton.y_root = screen.Y;
+        event.xbutton.button = button;
+        event.xbutton.same_screen = 1;
+        XSendEvent(FDisplay, target, 0, press ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+
+    void Flush() { XFlush(FDisplay); }
+
+    // What the screen shows at a point, as a COLORREF.
+    COLORREF Pixel(const TPoint& screen)
+    {
+        XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), screen.X, screen.Y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return CLR_INVALID;
+        const unsigned long value = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    }
+
+    // The whole screen written as a PNG through a 32-bit bitmap.
+    bool Screenshot(const std::string& path)
+    {
+        Screen* screen = DefaultScreenOfDisplay(FDisplay);
+        const int width = WidthOfScreen(screen);
+        const int height = HeightOfScreen(screen);
+        XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), 0, 0, unsigned(width), unsigned(height),
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                    0xFF000000u | std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
+        const bool saved = bitmap && SaveSurfaceAsPng(bitmap, path);
+        if (bitmap)
+            DeleteObject(bitmap);
+        return saved;
+    }
+
+private:
+    Display* FDisplay;
+};
+
+TPoint CentreOnScreen(HWND wnd)
+{
+    RECT client;
+    GetClientRect(wnd, &client);
+    POINT centre{client.Right / 2, client.Bottom / 2};
+    ClientToScreen(wnd, &centre);
+    return centre;
+}
+
+}  // namespace
+
+TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
+{
+    if (std::getenv("X11_SMOKE") == nullptr)
+        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
+    Outside outside;
+    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    // Before the backend connects, so that it reads the two-group keyboard from the start.
+    outside.InstallRussianGroup();
+
+    std::unique_ptr<DisplayBackend> backend = CreateX11Backend();
+    ASSERT_NE(backend, nullptr);
+    ASSERT_STREQ(backend->Name(), "x11");
+    ASSERT_TRUE(InitializeWindowSystem(std::move(backend)));
+    gSmoke = {};
+
+    WNDCLASS formClass;
+    formClass.lpfnWndProc = &DefWindowProc;
+    formClass.lpszClassName = "SmokeForm";
+    formClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+    WNDCLASS editClass;
+    editClass.lpfnWndProc = &EditProc;
+    editClass.lpszClassName = "SmokeEdit";
+    WNDCLASS buttonClass;
+    buttonClass.lpfnWndProc = &ButtonProc;
+    buttonClass.lpszClassName = "SmokeButton";
+    ASSERT_NE(RegisterClass(&formClass), 0);
+    ASSERT_NE(RegisterClass(&editClass), 0);
+    ASSERT_NE(RegisterClass(&buttonClass), 0);
+
+    const AnsiString title = "Проверка"_cp;
+    HWND form = CreateWindowEx(0, "SmokeForm", title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 60, 50, 360,
+                               240, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(form, nullptr);
+    HWND edit = CreateWindowEx(0, "SmokeEdit", "", WS_CHILD | WS_VISIBLE, 20, 20, 200, 40, form,
+                               reinterpret_cast<HMENU>(std::uintptr_t(1)), nullptr, nullptr);
+    HWND button = CreateWindowEx(0, "SmokeButton", "", WS_CHILD | WS_VISIBLE, 20, 90, 100, 40, form,
+                                 reinterpret_cast<HMENU>(std::uintptr_t(2)), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(button, nullptr);
+    ShowWindow(form, SW_SHOW);
+    UpdateWindow(form);
+    SetFocus(edit);
+
+    const TPoint editCentre = CentreOnScreen(edit);
+    const TPoint buttonCentre = CentreOnScreen(button);
+    ASSERT_TRUE(PumpUntil([&] { return outside.Pixel(editCentre) == kEditEmpty; })) << "the window never showed";
+    const XWindow top = outside.FindByTitle(Cp1251ToUtf8(title));
+    ASSERT_NE(top, 0u) << "no X window carries the title";
+    RECT frame;
+    GetWindowRect(form, &frame);
+    const TPoint origin{frame.Left, frame.Top};
+
+    // П р и в е т on the Russian group: Shift for the capital, as a user would press it.
+    const unsigned russian = 1u << 13;
+    outside.Key(top, XK_Shift_L, russian, true);
+    outside.Key(top, XK_g, russian | ShiftMask, true);
+    outside.Key(top, XK_g, russian | ShiftMask, false);
+    outside.Key(top, XK_Shift_L, russian | ShiftMask, false);
+    for (KeySym sym : {XK_h, XK_b, XK_d, XK_t, XK_n}) {
+        outside.Key(top, sym, russian, true);
+        outside.Key(top, sym, russian, false);
+    }
+    outside.Button(top, origin, editCentre, Button4, true);
+    outside.Button(top, origin, editCentre, Button4, false);
+    outside.Button(top, origin, buttonCentre, Button1, true);
+    outside.Button(top, origin, buttonCentre, Button1, false);
+    outside.Flush();
+
+    EXPECT_TRUE(PumpUntil([&] { return gSmoke.Clicks == 1 && gSmoke.Text == kTyped; }))
+        << "typed \"" << Cp1251ToUtf8(gSmoke.Text) << "\", clicks " << gSmoke.Clicks;
+    EXPECT_EQ(gSmoke.Text, kTyped);
+    EXPECT_EQ(gSmoke.KeysDown, (std::vector<WORD>{VK_SHIFT, 'G', 'H', 'B', 'D', 'T', 'N'}));
+    EXPECT_EQ(gSmoke.WheelTotal, WHEEL_DELTA);
+    EXPECT_EQ(GetKeyboardLayout(0), LayoutRussian());
+
+    // Key pixels: the children's new colours reach the screen, and the frame, the caption and the
+    // form's background show as the surface holds them.
+    EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(editCentre) == kEditDone; }));
+    EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(buttonCentre) == kButtonClicked; }));
+    const TPoint samples[] = {
+        {frame.Left + 1, frame.Top + 1},                      // frame
+        {frame.Left + 100, frame.Top + 12},                   // caption
+        {buttonCentre.X + 150, buttonCentre.Y},               // form background
+        editCentre,
+        buttonCentre,
+    };
+    for (const TPoint& point : samples)
+        EXPECT_EQ(outside.Pixel(point), test_driver::ReadPixel(point)) << "at " << point.X << "," << point.Y;
+    EXPECT_EQ(outside.Pixel({buttonCentre.X + 150, buttonCentre.Y}), GetSysColor(COLOR_BTNFACE));
+
+    if (const char* path = std::getenv("X11_SMOKE_SCREENSHOT")) {
+        EXPECT_TRUE(outside.Screenshot(path)) << path;
+    }
+
+    DestroyWindow(form);
+    FinalizeWindowSystem();
+}
