@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace
-{
+namespace {
 std::vector<std::uint8_t> Saved(TBitmap& bitmap)
 {
     TMemoryStream stream;
@@ -20,7 +19,7 @@ std::vector<std::uint8_t> Saved(TBitmap& bitmap)
     const auto* bytes = static_cast<const std::uint8_t*>(stream.Memory());
     return {bytes, bytes + stream.Size()};
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

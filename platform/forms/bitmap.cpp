@@ -22,8 +22,7 @@ const TEnumInfo PixelFormatInfo{
     {"pfDevice", "pf1bit", "pf4bit", "pf8bit", "pf15bit", "pf16bit", "pf24bit", "pf32bit", "pfCustom"}};
 const TEnumInfo TransparentModeInfo{{"tmAuto", "tmFixed"}};
 
-namespace
-{
+namespace {
 // The largest BMP we read from a stream: a 16384-square 32-bit picture and its headers.
 constexpr std::size_t kMaxBmpStreamBytes = std::size_t(1) << 30;
 
@@ -56,7 +55,8 @@ void WritePixels(HBITMAP handle, int width, int height, const std::vector<std::u
 HBITMAP CreateBitmapOf(TPixelFormat format, bool monochrome, TBitmapHandleType type, int width, int height)
 {
     if (type == bmDDB)
-        return monochrome ? CreateBitmap(width, height, 1, 1, nullptr) : CreateCompatibleBitmap(nullptr, width, height);
+        return monochrome ? CreateBitmap(width, height, 1, 1, nullptr)
+                          : CreateCompatibleBitmap(nullptr, width, height);
     const int bits = monochrome ? 1 : BitsOfPixelFormat(format);
     BitmapInfoBuffer info{};
     info.Header.biSize = kBitmapInfoHeaderSize;
@@ -95,13 +95,20 @@ bool IsBlackAndWhite(const std::vector<std::uint32_t>& palette)
 TPixelFormat FormatOfBits(int bits, const DibLayout& layout)
 {
     switch (bits) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 16: return layout.GreenMask == 0x07E0 ? pf16bit : pf15bit;
-    case 24: return pf24bit;
-    case 32: return pf32bit;
-    default: return pfCustom;
+    case 1:
+        return pf1bit;
+    case 4:
+        return pf4bit;
+    case 8:
+        return pf8bit;
+    case 16:
+        return layout.GreenMask == 0x07E0 ? pf16bit : pf15bit;
+    case 24:
+        return pf24bit;
+    case 32:
+        return pf32bit;
+    default:
+        return pfCustom;
     }
 }
 
@@ -123,18 +130,24 @@ private:
     HDC FDC;
     HGDIOBJ FOld;
 };
-}  // namespace
+} // namespace
 
 int BitsOfPixelFormat(TPixelFormat format)
 {
     switch (format) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
+    case pf1bit:
+        return 1;
+    case pf4bit:
+        return 4;
+    case pf8bit:
+        return 8;
     case pf15bit:
-    case pf16bit: return 16;
-    case pf24bit: return 24;
-    default: return 32;
+    case pf16bit:
+        return 16;
+    case pf24bit:
+        return 24;
+    default:
+        return 32;
     }
 }
 
@@ -159,7 +172,7 @@ void TBitmapCanvas::FreeContext()
     HDC dc = RawHandle();
     if (dc == nullptr)
         return;
-    SetHandle(nullptr);  // deselects the tools
+    SetHandle(nullptr); // deselects the tools
     if (FOldBitmap != nullptr)
         SelectObject(dc, FOldBitmap);
     FOldBitmap = nullptr;
@@ -240,7 +253,8 @@ void TBitmap::Convert(TPixelFormat format, bool monochrome, TBitmapHandleType ty
         const std::vector<std::uint32_t> old = ReadPixels(FHandle, FWidth, FHeight);
         const int rows = std::min(height, FHeight), columns = std::min(width, FWidth);
         for (int y = 0; y < rows; ++y)
-            std::copy_n(old.begin() + std::size_t(y) * FWidth, columns, pixels.begin() + std::size_t(y) * width);
+            std::copy_n(old.begin() + std::size_t(y) * FWidth, columns,
+                        pixels.begin() + std::size_t(y) * width);
     }
     WritePixels(handle, width, height, pixels);
     Replace(handle, width, height, type);
@@ -338,7 +352,8 @@ void TBitmap::SetMonochrome(bool value)
         FPendingMonochrome = value;
         return;
     }
-    Convert(value ? pf1bit : (FHandleType == bmDIB ? pf32bit : pfDevice), value, FHandleType, FWidth, FHeight);
+    Convert(value ? pf1bit : (FHandleType == bmDIB ? pf32bit : pfDevice), value, FHandleType, FWidth,
+            FHeight);
     Changed(this);
 }
 
@@ -395,7 +410,8 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect)
     HDC dest = canvas->GetHandle();
     if (GetTransparent()) {
         const COLORREF key = ColorToRGB(GetTransparentColor());
-        TransparentBlt(dest, rect.Left, rect.Top, rect.Width(), rect.Height(), source, 0, 0, FWidth, FHeight, key);
+        TransparentBlt(dest, rect.Left, rect.Top, rect.Width(), rect.Height(), source, 0, 0, FWidth, FHeight,
+                       key);
     } else if (GetMonochrome()) {
         // Black and white pictures draw black and white, whatever the canvas's colours are.
         const COLORREF text = SetTextColor(dest, 0x000000);
@@ -428,7 +444,8 @@ void TBitmap::Assign(TPersistent* source)
                 const BmpImage image = bitmap->Extract();
                 LoadImage(image);
             } else {
-                copy = CreateBitmapOf(pfDevice, bitmap->GetMonochrome(), bmDDB, bitmap->FWidth, bitmap->FHeight);
+                copy =
+                    CreateBitmapOf(pfDevice, bitmap->GetMonochrome(), bmDDB, bitmap->FWidth, bitmap->FHeight);
                 if (copy == nullptr)
                     throw EOutOfResources(SOutOfResources);
                 MemoryDC from(bitmap->FHandle), to(copy);
@@ -470,7 +487,7 @@ BmpImage TBitmap::Extract() const
     BITMAPINFOHEADER& h = image.Header;
     h.biSize = kBitmapInfoHeaderSize;
     h.biWidth = FWidth;
-    h.biHeight = FHeight;  // files are written bottom-up
+    h.biHeight = FHeight; // files are written bottom-up
     h.biPlanes = 1;
     if (const DibSectionBitmap* dib = FindDib(FHandle)) {
         const DibLayout& layout = dib->Layout();
@@ -483,7 +500,8 @@ BmpImage TBitmap::Extract() const
         image.Bits.resize(layout.ImageBytes());
         for (int y = 0; y < FHeight; ++y) {
             // Bottom-up: file row 0 is the bottom image row.
-            const std::uint8_t* from = dib->Bits() + std::size_t(layout.MemoryRow(FHeight - 1 - y)) * layout.RowBytes;
+            const std::uint8_t* from =
+                dib->Bits() + std::size_t(layout.MemoryRow(FHeight - 1 - y)) * layout.RowBytes;
             std::copy_n(from, layout.RowBytes, image.Bits.begin() + std::size_t(y) * layout.RowBytes);
         }
         return image;
@@ -508,7 +526,8 @@ void TBitmap::LoadImage(const BmpImage& image)
     HBITMAP handle = CreateDIBSection(nullptr, info.Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (handle == nullptr || bits == nullptr)
         throw EInvalidGraphic(SInvalidBitmap);
-    std::memcpy(bits, image.Bits.data(), std::min<std::size_t>(image.Bits.size(), FindDib(handle)->Layout().ImageBytes()));
+    std::memcpy(bits, image.Bits.data(),
+                std::min<std::size_t>(image.Bits.size(), FindDib(handle)->Layout().ImageBytes()));
     Replace(handle, image.Width(), image.Height(), bmDIB);
 }
 
@@ -533,8 +552,7 @@ void TBitmap::LoadFromDib(std::span<const std::uint8_t> bytes)
     Changed(this);
 }
 
-namespace
-{
+namespace {
 BmpImage ReadResourceImage(std::span<const std::uint8_t> bytes)
 {
     // Resource tables keep bitmaps without the file header; our own build may embed whole files.
@@ -542,7 +560,7 @@ BmpImage ReadResourceImage(std::span<const std::uint8_t> bytes)
         return ReadBmp(bytes);
     return ReadDib(bytes);
 }
-}  // namespace
+} // namespace
 
 void TBitmap::LoadFromResourceName(HINSTANCE, const AnsiString& name)
 {
@@ -635,11 +653,11 @@ void TBitmap::SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& palett
     data = FHandle != nullptr ? CopyImage(FHandle, IMAGE_BITMAP, 0, 0, 0) : nullptr;
 }
 
-template <>
-void ClassDescription<TBitmap>::Describe(TClassTables& t)
+template <> void ClassDescription<TBitmap>::Describe(TClassTables& t)
 {
     t.Property("Transparent", &TBitmap::GetTransparent, &TBitmap::SetTransparent).Default(false);
-    t.Property("TransparentMode", &TBitmap::GetTransparentMode, &TBitmap::SetTransparentMode, TransparentModeInfo)
+    t.Property("TransparentMode", &TBitmap::GetTransparentMode, &TBitmap::SetTransparentMode,
+               TransparentModeInfo)
         .Default(tmAuto);
 }
 

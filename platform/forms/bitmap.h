@@ -58,7 +58,7 @@ protected:
     void CreateHandle() override;
 
 private:
-    TBitmap* FBitmap;  // the owner
+    TBitmap* FBitmap; // the owner
     HGDIOBJ FOldBitmap = nullptr;
 };
 

@@ -8,13 +8,12 @@
 #include <cstring>
 #include <optional>
 
-namespace
-{
+namespace {
 // Info header sizes we know: the core header and the 40-byte header with its successors (which
 // only add fields we do not use after the masks).
 constexpr DWORD kCoreHeaderSize = 12;
-constexpr DWORD kV3MasksHeaderSize = 52;   // 40 + red, green, blue masks
-constexpr DWORD kMaxInfoHeaderSize = 124;  // the fifth version
+constexpr DWORD kV3MasksHeaderSize = 52;  // 40 + red, green, blue masks
+constexpr DWORD kMaxInfoHeaderSize = 124; // the fifth version
 
 [[noreturn]] void Invalid()
 {
@@ -168,15 +167,15 @@ void PutInfo(std::vector<std::uint8_t>& out, const BmpImage& image)
         }
     }
 }
-}  // namespace
+} // namespace
 
 BmpImage ReadBmp(std::span<const std::uint8_t> bytes, const BmpLimits& limits)
 {
     ByteReader reader(bytes);
     try {
         Check(reader.ReadU16LE() == kBitmapFileType);
-        reader.ReadU32LE();  // file size: writers disagree about it, and the headers say enough
-        reader.ReadU32LE();  // reserved
+        reader.ReadU32LE(); // file size: writers disagree about it, and the headers say enough
+        reader.ReadU32LE(); // reserved
         const DWORD offBits = reader.ReadU32LE();
         Check(offBits >= kBitmapFileHeaderSize);
         ByteReader rest(bytes.subspan(kBitmapFileHeaderSize));

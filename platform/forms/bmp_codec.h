@@ -26,10 +26,10 @@ struct BmpImage
     // Normalised to the 40-byte form: biSize 40, the height negative for top-down rows,
     // biClrUsed the number of colours in Colors, biSizeImage the bytes of Bits.
     BITMAPINFOHEADER Header;
-    std::vector<RGBQUAD> Colors;       // 1, 4 and 8 bits
-    std::array<DWORD, 3> Masks{};      // red, green, blue for BI_BITFIELDS
-    std::vector<std::uint8_t> Bits;    // the rows in stored order, RowBytes each
-    std::size_t BytesRead = 0;         // how much of the input the picture took
+    std::vector<RGBQUAD> Colors;    // 1, 4 and 8 bits
+    std::array<DWORD, 3> Masks{};   // red, green, blue for BI_BITFIELDS
+    std::vector<std::uint8_t> Bits; // the rows in stored order, RowBytes each
+    std::size_t BytesRead = 0;      // how much of the input the picture took
     // Icon images only: the 1-bit AND mask rows that follow the colour rows, bottom-up.
     std::vector<std::uint8_t> MaskBits;
 

@@ -16,8 +16,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 // Destination AND NOT source: clears the pixels a white mask marks.
 constexpr DWORD kRopMaskOut = 0x00220326;
 // Destination OR (pattern AND source): paints the brush where a white mask marks.
@@ -35,7 +34,7 @@ public:
 private:
     TCanvas& FCanvas;
 };
-}  // namespace
+} // namespace
 
 TCanvas::TCanvas()
     : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>())
@@ -310,8 +309,8 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text)
 {
     Changing();
     RequiredState({csHandleValid, csFontValid, csBrushValid});
-    ExtTextOut(FHandle, x, y, static_cast<UINT>(FTextFlags), nullptr, text.data(), static_cast<UINT>(text.size()),
-               nullptr);
+    ExtTextOut(FHandle, x, y, static_cast<UINT>(FTextFlags), nullptr, text.data(),
+               static_cast<UINT>(text.size()), nullptr);
     // The pen position follows the text, so the next TextOut at PenPos continues the line.
     TSize extent;
     GetTextExtentPoint32(FHandle, text.data(), static_cast<int>(text.size()), &extent);
@@ -363,8 +362,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source)
     Changing();
     RequiredState({csHandleValid, csFontValid, csBrushValid});
     canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
-    StretchBlt(FHandle, dest.Left, dest.Top, dest.Width(), dest.Height(), canvas->FHandle, source.Left, source.Top,
-               source.Width(), source.Height(), static_cast<DWORD>(FCopyMode));
+    StretchBlt(FHandle, dest.Left, dest.Top, dest.Width(), dest.Height(), canvas->FHandle, source.Left,
+               source.Top, source.Width(), source.Height(), static_cast<DWORD>(FCopyMode));
     Changed();
 }
 
@@ -388,10 +387,11 @@ void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& source,
     HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
     HGDIOBJ oldMask = SelectObject(maskDC, mask);
 
-    StretchBlt(work, 0, 0, width, height, sourceDC, source.Left, source.Top, source.Width(), source.Height(), SRCCOPY);
-    const COLORREF oldBk = SetBkColor(sourceDC, ColorToRGB(color));
-    StretchBlt(maskDC, 0, 0, width, height, sourceDC, source.Left, source.Top, source.Width(), source.Height(),
+    StretchBlt(work, 0, 0, width, height, sourceDC, source.Left, source.Top, source.Width(), source.Height(),
                SRCCOPY);
+    const COLORREF oldBk = SetBkColor(sourceDC, ColorToRGB(color));
+    StretchBlt(maskDC, 0, 0, width, height, sourceDC, source.Left, source.Top, source.Width(),
+               source.Height(), SRCCOPY);
     SetBkColor(sourceDC, oldBk);
 
     // Monochrome to colour: white takes the background colour, black the text colour.

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace
-{
+namespace {
 struct ColorName
 {
     TColor Color;
@@ -83,7 +82,7 @@ bool Int64ToIdent(Int64 value, AnsiString& ident)
 {
     return ColorToIdent(static_cast<Integer>(value), ident);
 }
-}  // namespace
+} // namespace
 
 constinit const TIdentMapInfo ColorIdentMap{&IdentToInt64, &Int64ToIdent};
 
@@ -132,7 +131,7 @@ TColor StringToColor(std::string_view text)
     // Hexadecimal system colours ("$8000000F") exceed Integer, so read wider and keep the bits.
     const Int64 value = StrToInt64(text);
     if (value < Int64(INT32_MIN) || value > Int64(UINT32_MAX))
-        return StrToInt(text);  // raises the conversion error with the text
+        return StrToInt(text); // raises the conversion error with the text
     return static_cast<TColor>(static_cast<std::uint32_t>(value));
 }
 

@@ -12,7 +12,10 @@
 // colour (resolved when drawing, so a changed scheme shows at once), and two reserved values.
 using TColor = Integer;
 
-inline constexpr TColor TColorOf(std::uint32_t value) { return static_cast<TColor>(value); }
+inline constexpr TColor TColorOf(std::uint32_t value)
+{
+    return static_cast<TColor>(value);
+}
 
 inline constexpr TColor clSystemColor = TColorOf(0x80000000u);
 inline constexpr TColor clNone = TColorOf(0x1FFFFFFFu);

@@ -9,13 +9,12 @@
 #include "platform/forms/metafile.h"
 #include "platform/forms/picture.h"
 
-namespace
-{
+namespace {
 // The classes form descriptions and pictures create by name.
-constexpr TClass kGraphicsClasses[] = {ClassOf<TFont>(),   ClassOf<TPen>(),       ClassOf<TBrush>(),
-                                       ClassOf<TBitmap>(), ClassOf<TIcon>(),      ClassOf<TMetafile>(),
+constexpr TClass kGraphicsClasses[] = {ClassOf<TFont>(),      ClassOf<TPen>(),    ClassOf<TBrush>(),
+                                       ClassOf<TBitmap>(),    ClassOf<TIcon>(),   ClassOf<TMetafile>(),
                                        ClassOf<TJPEGImage>(), ClassOf<TPicture>()};
-}  // namespace
+} // namespace
 
 void InitializeGraphics()
 {

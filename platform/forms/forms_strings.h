@@ -22,8 +22,10 @@ inline constexpr std::string_view SInvalidImageList = "Invalid ImageList";
 inline constexpr std::string_view SReplaceImage = "Unable to Replace Image";
 inline constexpr std::string_view SJPEGError = "JPEG error #%d";
 inline constexpr std::string_view SJPEGImageTooLarge = "JPEG image is too large";
-inline constexpr std::string_view SForeignMetafile = "Enhanced and Windows metafiles are not drawn; the picture stays empty";
-inline constexpr std::string_view SMetafileNotSaved = "A recorded metafile has no file form and cannot be saved";
+inline constexpr std::string_view SForeignMetafile =
+    "Enhanced and Windows metafiles are not drawn; the picture stays empty";
+inline constexpr std::string_view SMetafileNotSaved =
+    "A recorded metafile has no file form and cannot be saved";
 
 // File dialog filter parts.
 inline constexpr std::string_view SDefaultFilter = "All files (*.*)|*.*";

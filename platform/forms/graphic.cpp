@@ -27,8 +27,8 @@ void TGraphic::Changed(TObject*)
         OnChange(this);
 }
 
-void TGraphic::Progress(TObject* sender, TProgressStage stage, Byte percentDone, bool redrawNow, const TRect& rect,
-                        const AnsiString& message)
+void TGraphic::Progress(TObject* sender, TProgressStage stage, Byte percentDone, bool redrawNow,
+                        const TRect& rect, const AnsiString& message)
 {
     if (OnProgress)
         OnProgress(sender, stage, percentDone, redrawNow, rect, message);
@@ -65,16 +65,16 @@ bool TGraphic::Equals(TGraphic* graphic)
     TMemoryStream mine, theirs;
     WriteData(&mine);
     graphic->WriteData(&theirs);
-    return mine.Size() == theirs.Size() &&
-           std::equal(static_cast<const char*>(mine.Memory()), static_cast<const char*>(mine.Memory()) + mine.Size(),
-                      static_cast<const char*>(theirs.Memory()));
+    return mine.Size() == theirs.Size() && std::equal(static_cast<const char*>(mine.Memory()),
+                                                      static_cast<const char*>(mine.Memory()) + mine.Size(),
+                                                      static_cast<const char*>(theirs.Memory()));
 }
 
 void TGraphic::DefineProperties(TFiler& filer)
 {
     filer.DefineBinaryProperty(
-        "Data", [this](TStream& stream) { ReadData(&stream); }, [this](TStream& stream) { WriteData(&stream); },
-        !Empty());
+        "Data", [this](TStream& stream) { ReadData(&stream); },
+        [this](TStream& stream) { WriteData(&stream); }, !Empty());
 }
 
 void TSharedImage::Release()

@@ -36,9 +36,8 @@ enum TProgressStage
 
 // Progress of a long load or draw: stage, percent done, whether to repaint now, the rectangle
 // that changed, and a message.
-using TProgressEvent =
-    TDelegate<void(TObject* sender, TProgressStage stage, Byte percentDone, bool redrawNow, const TRect& rect,
-                   const AnsiString& message)>;
+using TProgressEvent = TDelegate<void(TObject* sender, TProgressStage stage, Byte percentDone, bool redrawNow,
+                                      const TRect& rect, const AnsiString& message)>;
 
 // A picture: something with a size that can draw itself on a canvas and be read from and written
 // to a stream. TBitmap, TIcon, TMetafile and TJPEGImage are pictures; the GIF and PNG classes too.

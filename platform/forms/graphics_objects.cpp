@@ -13,12 +13,13 @@
 
 const TEnumInfo FontStyleInfo{{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
 const TEnumInfo FontPitchInfo{{"fpDefault", "fpVariable", "fpFixed"}};
-const TEnumInfo PenStyleInfo{{"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}};
+const TEnumInfo PenStyleInfo{
+    {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}};
 const TEnumInfo PenModeInfo{{"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                             "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
-                             "pmNotMask", "pmXor", "pmNotXor"}};
-const TEnumInfo BrushStyleInfo{
-    {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"}};
+                             "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
+                             "pmMask", "pmNotMask", "pmXor", "pmNotXor"}};
+const TEnumInfo BrushStyleInfo{{"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                                "bsBDiagonal", "bsCross", "bsDiagCross"}};
 
 // ---- TGraphicsObject
 
@@ -39,9 +40,8 @@ void TGraphicsObject::FreeHandle()
 
 void TGraphicsObject::DeletePending()
 {
-    std::erase_if(FPendingDeletes, [](HGDIOBJ handle) {
-        return FindGdiObject(handle) == nullptr || DeleteObject(handle);
-    });
+    std::erase_if(FPendingDeletes,
+                  [](HGDIOBJ handle) { return FindGdiObject(handle) == nullptr || DeleteObject(handle); });
 }
 
 void TGraphicsObject::Changed()
@@ -91,7 +91,9 @@ LOGFONT TFont::LogFont() const
     log.lfOutPrecision = FOrientation != 0 ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS;
     log.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     log.lfQuality = DEFAULT_QUALITY;
-    log.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    log.lfPitchAndFamily = FPitch == fpFixed      ? FIXED_PITCH
+                           : FPitch == fpVariable ? VARIABLE_PITCH
+                                                  : DEFAULT_PITCH;
     const std::size_t length = std::min<std::size_t>(FName.size(), LF_FACESIZE - 1);
     std::memcpy(log.lfFaceName, FName.data(), length);
     log.lfFaceName[length] = '\0';
@@ -138,13 +140,34 @@ void TFont::SetName(const TFontName& value)
     if (!value.empty())
         SetValue(FName, value);
 }
-void TFont::SetHeight(Integer value) { SetValue(FHeight, value); }
-Integer TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
-void TFont::SetSize(Integer value) { SetHeight(-MulDiv(value, FPixelsPerInch, 72)); }
-void TFont::SetStyle(TFontStyles value) { SetValue(FStyle, value); }
-void TFont::SetCharset(TFontCharset value) { SetValue(FCharset, value); }
-void TFont::SetPitch(TFontPitch value) { SetValue(FPitch, value); }
-void TFont::SetOrientation(Integer value) { SetValue(FOrientation, value); }
+void TFont::SetHeight(Integer value)
+{
+    SetValue(FHeight, value);
+}
+Integer TFont::GetSize() const
+{
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
+}
+void TFont::SetSize(Integer value)
+{
+    SetHeight(-MulDiv(value, FPixelsPerInch, 72));
+}
+void TFont::SetStyle(TFontStyles value)
+{
+    SetValue(FStyle, value);
+}
+void TFont::SetCharset(TFontCharset value)
+{
+    SetValue(FCharset, value);
+}
+void TFont::SetPitch(TFontPitch value)
+{
+    SetValue(FPitch, value);
+}
+void TFont::SetOrientation(Integer value)
+{
+    SetValue(FOrientation, value);
+}
 
 void TFont::SetColor(TColor value)
 {
@@ -160,10 +183,10 @@ void TFont::SetColor(TColor value)
 
 int PenModeToRop2(TPenMode mode)
 {
-    static constexpr int kRop2[] = {R2_BLACK,        R2_WHITE,       R2_NOP,         R2_NOT,
-                                    R2_COPYPEN,      R2_NOTCOPYPEN,  R2_MERGEPENNOT, R2_MASKPENNOT,
-                                    R2_MERGENOTPEN,  R2_MASKNOTPEN,  R2_MERGEPEN,    R2_NOTMERGEPEN,
-                                    R2_MASKPEN,      R2_NOTMASKPEN,  R2_XORPEN,      R2_NOTXORPEN};
+    static constexpr int kRop2[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                                    R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                                    R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                                    R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
     const int index = static_cast<int>(mode);
     return index >= 0 && index < 16 ? kRop2[index] : R2_COPYPEN;
 }
@@ -187,7 +210,8 @@ void TPen::Assign(TPersistent* source)
 HPEN TPen::GetHandle()
 {
     if (FHandle == nullptr) {
-        static constexpr int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+        static constexpr int kStyles[] = {PS_SOLID,      PS_DASH, PS_DOT,        PS_DASHDOT,
+                                          PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
         FHandle = CreatePen(kStyles[FStyle], FWidth, ColorToRGB(FColor));
     }
     return static_cast<HPEN>(FHandle);
@@ -318,8 +342,7 @@ void TBrush::SetBitmap(TBitmap* value)
 
 // ---- published properties
 
-template <>
-void ClassDescription<TFont>::Describe(TClassTables& t)
+template <> void ClassDescription<TFont>::Describe(TClassTables& t)
 {
     t.Property("Charset", &TFont::GetCharset, &TFont::SetCharset).Default(DEFAULT_CHARSET);
     t.Property("Color", &TFont::GetColor, &TFont::SetColor).NamedValues(ColorIdentMap).Default(clWindowText);
@@ -331,8 +354,7 @@ void ClassDescription<TFont>::Describe(TClassTables& t)
     t.Property("Style", &TFont::GetStyle, &TFont::SetStyle, FontStyleInfo).Default(TFontStyles{});
 }
 
-template <>
-void ClassDescription<TPen>::Describe(TClassTables& t)
+template <> void ClassDescription<TPen>::Describe(TClassTables& t)
 {
     t.Property("Color", &TPen::GetColor, &TPen::SetColor).NamedValues(ColorIdentMap).Default(clBlack);
     t.Property("Mode", &TPen::GetMode, &TPen::SetMode, PenModeInfo).Default(pmCopy);
@@ -340,8 +362,7 @@ void ClassDescription<TPen>::Describe(TClassTables& t)
     t.Property("Width", &TPen::GetWidth, &TPen::SetWidth).Default(1);
 }
 
-template <>
-void ClassDescription<TBrush>::Describe(TClassTables& t)
+template <> void ClassDescription<TBrush>::Describe(TClassTables& t)
 {
     t.Property("Bitmap", &TBrush::GetBitmap, &TBrush::SetBitmap).Stored(false);
     t.Property("Color", &TBrush::GetColor, &TBrush::SetColor).NamedValues(ColorIdentMap).Default(clWhite);

@@ -226,5 +226,5 @@ public:
 private:
     TColor FColor = clWhite;
     TBrushStyle FStyle = bsSolid;
-    TBitmap* FBitmap = nullptr;  // link, not owned
+    TBitmap* FBitmap = nullptr; // link, not owned
 };

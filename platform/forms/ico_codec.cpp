@@ -6,8 +6,7 @@
 
 #include <cstdlib>
 
-namespace
-{
+namespace {
 constexpr std::size_t kDirectoryHeaderSize = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
@@ -40,7 +39,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
-}  // namespace
+} // namespace
 
 IcoDirectory ReadIcoDirectory(std::span<const std::uint8_t> bytes, const IcoLimits& limits)
 {
@@ -62,7 +61,7 @@ IcoDirectory ReadIcoDirectory(std::span<const std::uint8_t> bytes, const IcoLimi
             entry.Width = width == 0 ? 256 : width;
             entry.Height = height == 0 ? 256 : height;
             entry.ColorCount = reader.ReadU8();
-            reader.ReadU8();  // reserved
+            reader.ReadU8(); // reserved
             entry.Planes = reader.ReadU16LE();
             entry.BitCount = reader.ReadU16LE();
             entry.Bytes = reader.ReadU32LE();

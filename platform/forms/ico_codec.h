@@ -22,11 +22,11 @@ struct IcoLimits
 
 struct IcoEntry
 {
-    int Width = 0;       // 0 in the file stands for 256
+    int Width = 0; // 0 in the file stands for 256
     int Height = 0;
     int ColorCount = 0;
-    int Planes = 0;      // cursors: the hot spot's x
-    int BitCount = 0;    // cursors: the hot spot's y
+    int Planes = 0;   // cursors: the hot spot's x
+    int BitCount = 0; // cursors: the hot spot's y
     std::uint32_t Bytes = 0;
     std::uint32_t Offset = 0;
 };
@@ -39,9 +39,9 @@ struct IcoDirectory
 
 struct IcoImage
 {
-    int HotX = 0;  // cursors only
+    int HotX = 0; // cursors only
     int HotY = 0;
-    BmpImage Dib;  // colour rows and MaskBits, both bottom-up
+    BmpImage Dib; // colour rows and MaskBits, both bottom-up
 };
 
 // The directory, checked: the type, the count against the bytes and the limit, and every entry's
@@ -49,7 +49,8 @@ struct IcoImage
 IcoDirectory ReadIcoDirectory(std::span<const std::uint8_t> bytes, const IcoLimits& limits = {});
 // One image of the file. Images stored as PNG are refused with the same error: nothing beneath the
 // imaging library decodes PNG.
-IcoImage ReadIcoImage(std::span<const std::uint8_t> bytes, const IcoEntry& entry, const IcoLimits& limits = {});
+IcoImage ReadIcoImage(std::span<const std::uint8_t> bytes, const IcoEntry& entry,
+                      const IcoLimits& limits = {});
 // The entry a single-image icon shows: the one nearest to 32 x 32 that is not PNG, deepest first.
 // -1 when there is none.
 int PickIcoEntry(std::span<const std::uint8_t> bytes, const IcoDirectory& directory);

@@ -11,8 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 // Icon files are small; the largest legitimate one holds a few 256-square images.
 constexpr std::size_t kMaxIconStreamBytes = std::size_t(16) << 20;
 
@@ -40,7 +39,7 @@ std::vector<std::uint8_t> RowsOf(HBITMAP bitmap, int width, int height, int bits
     GetDIBits(nullptr, bitmap, 0, UINT(height), rows.data(), info.Info(), DIB_RGB_COLORS);
     return rows;
 }
-}  // namespace
+} // namespace
 
 HICON CreateIconFromImage(const IcoImage& image, bool isIcon)
 {
@@ -154,7 +153,8 @@ void TIcon::Draw(TCanvas* canvas, const TRect& rect)
 {
     if (FHandle == nullptr || canvas == nullptr)
         return;
-    DrawIconEx(canvas->GetHandle(), rect.Left, rect.Top, FHandle, rect.Width(), rect.Height(), 0, nullptr, DI_NORMAL);
+    DrawIconEx(canvas->GetHandle(), rect.Left, rect.Top, FHandle, rect.Width(), rect.Height(), 0, nullptr,
+               DI_NORMAL);
 }
 
 void TIcon::LoadFromStream(TStream* stream)
@@ -165,7 +165,8 @@ void TIcon::LoadFromStream(TStream* stream)
     int index = -1;
     if (FRequestedWidth > 0 || FRequestedHeight > 0) {
         for (int i = 0; i < int(directory.Entries.size()) && index < 0; ++i)
-            if (directory.Entries[i].Width == FRequestedWidth && directory.Entries[i].Height == FRequestedHeight)
+            if (directory.Entries[i].Width == FRequestedWidth &&
+                directory.Entries[i].Height == FRequestedHeight)
                 index = i;
     }
     if (index < 0)

@@ -48,7 +48,7 @@ private:
     int FHeight = 0;
     int FRequestedWidth = 0;
     int FRequestedHeight = 0;
-    std::vector<std::uint8_t> FData;  // the file as read; empty for an icon made from a handle
+    std::vector<std::uint8_t> FData; // the file as read; empty for an icon made from a handle
 };
 
 // A handle for an image of an icon file; raises EInvalidGraphic when it cannot be made.

@@ -15,13 +15,12 @@
 const TEnumInfo DrawingStyleInfo{{"dsFocus", "dsSelected", "dsNormal", "dsTransparent"}};
 const TEnumInfo ImageTypeInfo{{"itImage", "itMask"}};
 
-namespace
-{
+namespace {
 // The largest cell the list functions make.
 constexpr int kMaxCellSide = 256;
 // Paints the brush where the monochrome source is black, leaves the destination where it is white.
 constexpr DWORD kRopBrushWhereBlack = 0x00B8074A;
-}  // namespace
+} // namespace
 
 // ---- TChangeLink
 
@@ -39,8 +38,7 @@ void TChangeLink::Change()
 
 // ---- TCustomImageList
 
-namespace
-{
+namespace {
 COLORREF ListColor(TColor color)
 {
     if (color == clNone)
@@ -59,9 +57,11 @@ HIMAGELIST RequireHandle(TCustomImageList& list)
         throw EInvalidOperation(SInvalidImageList);
     return handle;
 }
-}  // namespace
+} // namespace
 
-TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
+TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner)
+{
+}
 
 TCustomImageList::~TCustomImageList()
 {
@@ -190,7 +190,8 @@ Integer TCustomImageList::Add(TBitmap* image, TBitmap* mask)
 {
     if (image == nullptr || image->Empty())
         return -1;
-    const Integer index = ImageList_Add(RequireHandle(*this), image->GetHandle(), mask ? mask->GetHandle() : nullptr);
+    const Integer index =
+        ImageList_Add(RequireHandle(*this), image->GetHandle(), mask ? mask->GetHandle() : nullptr);
     if (index < 0)
         throw EInvalidOperation(SInvalidImageSize);
     Change();
@@ -204,7 +205,8 @@ Integer TCustomImageList::AddMasked(TBitmap* image, TColor maskColor)
     // clDefault takes the picture's own transparent colour, the bottom-left pixel by default.
     if (maskColor == clDefault)
         maskColor = image->GetTransparentColor();
-    const Integer index = ImageList_AddMasked(RequireHandle(*this), image->GetHandle(), ColorToRGB(maskColor));
+    const Integer index =
+        ImageList_AddMasked(RequireHandle(*this), image->GetHandle(), ColorToRGB(maskColor));
     if (index < 0)
         throw EInvalidOperation(SInvalidImageSize);
     Change();
@@ -247,8 +249,10 @@ void TCustomImageList::ReplaceMasked(Integer index, TBitmap* image, TColor maskC
         cell.SetSize(FWidth, FHeight);
         cellMask.SetSize(FWidth, FHeight);
         cellMask.SetMonochrome(true);
-        ImageList_DrawEx(scratch, 0, cell.GetCanvas()->GetHandle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_IMAGE);
-        ImageList_DrawEx(scratch, 0, cellMask.GetCanvas()->GetHandle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_MASK);
+        ImageList_DrawEx(scratch, 0, cell.GetCanvas()->GetHandle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE,
+                         ILD_IMAGE);
+        ImageList_DrawEx(scratch, 0, cellMask.GetCanvas()->GetHandle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE,
+                         ILD_MASK);
         cell.Dormant();
         cellMask.Dormant();
         ok = ImageList_Replace(FHandle, index, cell.GetHandle(), cellMask.GetHandle());
@@ -436,8 +440,8 @@ void TCustomImageList::DefineProperties(TFiler& filer)
 {
     TComponent::DefineProperties(filer);
     filer.DefineBinaryProperty(
-        "Bitmap", [this](TStream& stream) { ReadData(stream); }, [this](TStream& stream) { WriteData(stream); },
-        GetCount() > 0);
+        "Bitmap", [this](TStream& stream) { ReadData(stream); },
+        [this](TStream& stream) { WriteData(stream); }, GetCount() > 0);
 }
 
 bool TDragImageList::SetDragImage(Integer index, Integer hotSpotX, Integer hotSpotY)
@@ -449,8 +453,7 @@ bool TDragImageList::SetDragImage(Integer index, Integer hotSpotX, Integer hotSp
     return true;
 }
 
-template <>
-void ClassDescription<TCustomImageList>::Describe(TClassTables& t)
+template <> void ClassDescription<TCustomImageList>::Describe(TClassTables& t)
 {
     t.Property("AllocBy", &TCustomImageList::GetAllocBy, &TCustomImageList::SetAllocBy).Default(4);
     t.Property("BlendColor", &TCustomImageList::GetBlendColor, &TCustomImageList::SetBlendColor)
@@ -466,7 +469,8 @@ void ClassDescription<TCustomImageList>::Describe(TClassTables& t)
     t.Property("ImageType", &TCustomImageList::GetImageType, &TCustomImageList::SetImageType, ImageTypeInfo)
         .Default(itImage);
     t.Property("Masked", &TCustomImageList::GetMasked, &TCustomImageList::SetMasked).Default(true);
-    t.Property("ShareImages", &TCustomImageList::GetShareImages, &TCustomImageList::SetShareImages).Default(false);
+    t.Property("ShareImages", &TCustomImageList::GetShareImages, &TCustomImageList::SetShareImages)
+        .Default(false);
     t.Property("Width", &TCustomImageList::GetWidth, &TCustomImageList::SetWidth).Default(16);
     t.Field("OnChange", &TCustomImageList::OnChange);
 }

@@ -43,11 +43,11 @@ inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
 struct IMAGEINFO
 {
-    HBITMAP hbmImage = nullptr;  // the list's own bitmaps: not to be deleted or selected elsewhere
+    HBITMAP hbmImage = nullptr; // the list's own bitmaps: not to be deleted or selected elsewhere
     HBITMAP hbmMask = nullptr;
     int Unused1 = 0;
     int Unused2 = 0;
-    TRect rcImage{};             // the image's cell in them
+    TRect rcImage{}; // the image's cell in them
 };
 
 // A list of same-sized images kept as one 32-bit picture and one 1-bit mask (white: transparent),
@@ -147,8 +147,8 @@ public:
 
     // Draws with DrawingStyle and ImageType; a disabled image is drawn as a greyed outline.
     void Draw(TCanvas* canvas, Integer x, Integer y, Integer index, bool enabled = true);
-    void Draw(TCanvas* canvas, Integer x, Integer y, Integer index, TDrawingStyle drawingStyle, TImageType imageType,
-              bool enabled = true);
+    void Draw(TCanvas* canvas, Integer x, Integer y, Integer index, TDrawingStyle drawingStyle,
+              TImageType imageType, bool enabled = true);
     // The image on a bitmap of the list's size (over what the bitmap shows).
     bool GetBitmap(Integer index, TBitmap* image);
     void GetIcon(Integer index, TIcon* icon);
@@ -213,7 +213,7 @@ private:
     bool FShareImages = false;
     int FUpdateCount = 0;
     bool FChanged = false;
-    std::vector<TChangeLink*> FClients;  // links, cleared of their Sender when the list goes
+    std::vector<TChangeLink*> FClients; // links, cleared of their Sender when the list goes
 };
 
 // A list that can also show one of its images while dragging. The drag image and its hot spot are

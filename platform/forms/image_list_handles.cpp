@@ -22,13 +22,12 @@
 #include <map>
 #include <memory>
 
-namespace
-{
+namespace {
 constexpr int kColumns = 4;
 // Image lists hold glyphs: 256-pixel cells and a few thousand images are far beyond any of them.
 constexpr int kMaxCellSide = 256;
 constexpr int kMaxImages = 4096;
-constexpr std::uint16_t kStreamMagic = 0x4C49;  // "IL"
+constexpr std::uint16_t kStreamMagic = 0x4C49; // "IL"
 constexpr std::uint16_t kStreamVersion = 0x0101;
 constexpr std::size_t kStreamHeaderSize = 28;
 
@@ -41,7 +40,7 @@ struct ImageListData
     UINT Flags = 0;
     int Grow = 4;
     int Count = 0;
-    int Capacity = 0;  // cells the bitmaps have room for, a multiple of kColumns
+    int Capacity = 0; // cells the bitmaps have room for, a multiple of kColumns
     COLORREF BkColor = CLR_NONE;
     std::vector<bool> HasAlpha;
     HBITMAP Image = nullptr;
@@ -77,17 +76,16 @@ struct ImageListData
         HasAlpha.clear();
     }
 
-    TRect Cell(int index) const
-    {
-        return Bounds((index % kColumns) * Cx, (index / kColumns) * Cy, Cx, Cy);
-    }
+    TRect Cell(int index) const { return Bounds((index % kColumns) * Cx, (index / kColumns) * Cy, Cx, Cy); }
     DibSectionBitmap* ImageBits() const { return dynamic_cast<DibSectionBitmap*>(FindBitmap(Image)); }
     DibSectionBitmap* MaskBits() const { return dynamic_cast<DibSectionBitmap*>(FindBitmap(Mask)); }
     std::uint32_t* Pixel(int x, int y) const
     {
         DibSectionBitmap* bits = ImageBits();
         const DibLayout& layout = bits->Layout();
-        return reinterpret_cast<std::uint32_t*>(bits->Bits() + std::size_t(layout.MemoryRow(y)) * layout.RowBytes) + x;
+        return reinterpret_cast<std::uint32_t*>(bits->Bits() +
+                                                std::size_t(layout.MemoryRow(y)) * layout.RowBytes) +
+               x;
     }
     bool IsTransparent(int x, int y) const
     {
@@ -214,7 +212,8 @@ bool ReadSource(HBITMAP bitmap, SourcePixels& out)
     info.Header.biHeight = -out.Height;
     info.Header.biPlanes = 1;
     info.Header.biBitCount = 32;
-    return GetDIBits(nullptr, bitmap, 0, UINT(out.Height), out.Pixels.data(), info.Info(), DIB_RGB_COLORS) != 0;
+    return GetDIBits(nullptr, bitmap, 0, UINT(out.Height), out.Pixels.data(), info.Info(), DIB_RGB_COLORS) !=
+           0;
 }
 
 // Writes one cell from column offset sourceX of the image (and mask), transparent where isMasked
@@ -310,7 +309,7 @@ void RemoveAt(ImageListData& list, int index)
     --list.Count;
     list.HasAlpha.resize(list.Count);
 }
-}  // namespace
+} // namespace
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow)
 {
@@ -540,8 +539,9 @@ BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC dc, int x, int y, int dx
         HBITMAP blendBitmap = nullptr;
         HGDIOBJ oldBlend = nullptr;
         if (style & (ILD_BLEND25 | ILD_BLEND50)) {
-            const COLORREF tint = (foreground == CLR_NONE || foreground == CLR_DEFAULT) ? GetSysColor(COLOR_HIGHLIGHT)
-                                                                                       : foreground;
+            const COLORREF tint = (foreground == CLR_NONE || foreground == CLR_DEFAULT)
+                                      ? GetSysColor(COLOR_HIGHLIGHT)
+                                      : foreground;
             const int weight = (style & ILD_BLEND50) ? 128 : 64;
             blendBitmap = CreateTopDownDib(list->Cx, list->Cy, 32);
             auto* bits = dynamic_cast<DibSectionBitmap*>(FindBitmap(blendBitmap));
@@ -617,13 +617,14 @@ bool ImageList_Write(HIMAGELIST handle, std::vector<std::uint8_t>& out)
     put16(list->BkColor >> 16);
     put16(list->Flags);
     for (int i = 0; i < 4; ++i)
-        put16(0xFFFF);  // no overlay images
+        put16(0xFFFF); // no overlay images
 
     // The cells as BMP files: 32-bit colours, and the mask at one bit.
     const int width = kColumns * list->Cx, height = rows * list->Cy;
     auto write = [&](HBITMAP bitmap, int bits) {
         BmpImage image;
-        image.Header = BITMAPINFOHEADER{kBitmapInfoHeaderSize, width, height, 1, WORD(bits), BI_RGB, 0, 0, 0, 0, 0};
+        image.Header =
+            BITMAPINFOHEADER{kBitmapInfoHeaderSize, width, height, 1, WORD(bits), BI_RGB, 0, 0, 0, 0, 0};
         image.Bits.assign(std::size_t(DibRowBytes(width, bits)) * height, 0);
         BitmapInfoBuffer info{};
         info.Header = image.Header;
@@ -666,13 +667,13 @@ HIMAGELIST ImageList_Read(std::span<const std::uint8_t> bytes, std::size_t* byte
         if (reader.ReadU16LE() != kStreamMagic || reader.ReadU16LE() != kStreamVersion)
             return nullptr;
         const int count = reader.ReadU16LE();
-        reader.ReadU16LE();  // capacity
+        reader.ReadU16LE(); // capacity
         const int grow = reader.ReadU16LE();
         const int cx = reader.ReadU16LE();
         const int cy = reader.ReadU16LE();
         const COLORREF bk = reader.ReadU32LE();
         const UINT flags = reader.ReadU16LE();
-        reader.Skip(8);  // overlay indices
+        reader.Skip(8); // overlay indices
         if (count > kMaxImages || cx <= 0 || cy <= 0 || cx > kMaxCellSide || cy > kMaxCellSide)
             return nullptr;
         std::size_t position = kStreamHeaderSize;

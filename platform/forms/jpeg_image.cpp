@@ -16,8 +16,7 @@
 const TEnumInfo JPEGScaleInfo{{"jsFullSize", "jsHalf", "jsQuarter", "jsEighth"}};
 const TEnumInfo JPEGPerformanceInfo{{"jpBestQuality", "jpBestSpeed"}};
 
-namespace
-{
+namespace {
 // The largest JPEG we read from a stream.
 constexpr std::size_t kMaxJpegStreamBytes = std::size_t(64) << 20;
 // The most memory the library may take for its own buffers.
@@ -47,7 +46,9 @@ void OnMessage(j_common_ptr info, int level)
         ExitOnError(info);
 }
 
-void Quiet(j_common_ptr) {}
+void Quiet(j_common_ptr)
+{
+}
 
 void InstallErrors(ErrorManager& manager)
 {
@@ -96,9 +97,9 @@ struct DecodeRequest
     int ScaleDenominator;
     bool Grayscale;
     bool Fast;
-    int Width;   // expected, from the header
+    int Width; // expected, from the header
     int Height;
-    unsigned char* Out;  // Width * 3 bytes per row, Height rows
+    unsigned char* Out; // Width * 3 bytes per row, Height rows
 };
 
 bool DecodeC(DecodeRequest* request, ErrorManager* errors)
@@ -124,7 +125,8 @@ bool DecodeC(DecodeRequest* request, ErrorManager* errors)
         info.dct_method = JDCT_ISLOW;
     }
     jpeg_start_decompress(&info);
-    if (static_cast<int>(info.output_width) != request->Width || static_cast<int>(info.output_height) != request->Height ||
+    if (static_cast<int>(info.output_width) != request->Width ||
+        static_cast<int>(info.output_height) != request->Height ||
         (info.output_components != 1 && info.output_components != 3)) {
         std::snprintf(errors->Message, sizeof(errors->Message), "Unexpected JPEG output layout");
         jpeg_destroy_decompress(&info);
@@ -163,9 +165,9 @@ struct EncodeRequest
     int Quality;
     bool Grayscale;
     bool Progressive;
-    unsigned char* Out;  // malloc'd by the library
+    unsigned char* Out; // malloc'd by the library
     unsigned long OutSize;
-    unsigned char* Row;  // Width * 3 bytes of scratch
+    unsigned char* Row; // Width * 3 bytes of scratch
 };
 
 bool EncodeC(EncodeRequest* request, ErrorManager* errors)
@@ -196,8 +198,8 @@ bool EncodeC(EncodeRequest* request, ErrorManager* errors)
     jpeg_start_compress(&info, TRUE);
     JSAMPROW rows[1] = {request->Row};
     while (info.next_scanline < info.image_height) {
-        const unsigned char* in =
-            request->Bgr + static_cast<std::size_t>(info.next_scanline) * static_cast<std::size_t>(request->Width) * 3;
+        const unsigned char* in = request->Bgr + static_cast<std::size_t>(info.next_scanline) *
+                                                     static_cast<std::size_t>(request->Width) * 3;
         for (int x = 0; x < request->Width; ++x) {
             request->Row[3 * x] = in[3 * x + 2];
             request->Row[3 * x + 1] = in[3 * x + 1];
@@ -217,10 +219,11 @@ int ScaleDenominator(TJPEGScale scale)
 
 [[noreturn]] void RaiseLibraryError(const ErrorManager& errors)
 {
-    const AnsiString message = errors.Message[0] != '\0' ? AnsiString(errors.Message) : AnsiString(SInvalidImage);
+    const AnsiString message =
+        errors.Message[0] != '\0' ? AnsiString(errors.Message) : AnsiString(SInvalidImage);
     throw EJPEG(message);
 }
-}  // namespace
+} // namespace
 
 void ReadJpegSize(std::span<const std::uint8_t> bytes, TJPEGScale scale, int& width, int& height,
                   const JpegLimits& limits)
@@ -228,17 +231,19 @@ void ReadJpegSize(std::span<const std::uint8_t> bytes, TJPEGScale scale, int& wi
     if (bytes.empty())
         throw EJPEG(SInvalidImage);
     ErrorManager errors;
-    HeaderRequest request{bytes.data(), static_cast<unsigned long>(bytes.size()), ScaleDenominator(scale), 0, 0};
+    HeaderRequest request{bytes.data(), static_cast<unsigned long>(bytes.size()), ScaleDenominator(scale), 0,
+                          0};
     if (!ReadHeaderC(&request, &errors))
         RaiseLibraryError(errors);
-    if (request.Width <= 0 || request.Height <= 0 || request.Width > limits.MaxSide || request.Height > limits.MaxSide ||
-        std::int64_t(request.Width) > limits.MaxPixels / request.Height)
+    if (request.Width <= 0 || request.Height <= 0 || request.Width > limits.MaxSide ||
+        request.Height > limits.MaxSide || std::int64_t(request.Width) > limits.MaxPixels / request.Height)
         throw EJPEG(SJPEGImageTooLarge);
     width = request.Width;
     height = request.Height;
 }
 
-JpegPixels DecodeJpeg(std::span<const std::uint8_t> bytes, const JpegDecodeOptions& options, const JpegLimits& limits)
+JpegPixels DecodeJpeg(std::span<const std::uint8_t> bytes, const JpegDecodeOptions& options,
+                      const JpegLimits& limits)
 {
     JpegPixels pixels;
     ReadJpegSize(bytes, options.Scale, pixels.Width, pixels.Height, limits);
@@ -259,7 +264,8 @@ JpegPixels DecodeJpeg(std::span<const std::uint8_t> bytes, const JpegDecodeOptio
 
 std::vector<std::uint8_t> EncodeJpeg(const JpegPixels& pixels, int quality, bool grayscale, bool progressive)
 {
-    if (pixels.Width <= 0 || pixels.Height <= 0 || pixels.Bgr.size() != std::size_t(pixels.Width) * pixels.Height * 3)
+    if (pixels.Width <= 0 || pixels.Height <= 0 ||
+        pixels.Bgr.size() != std::size_t(pixels.Width) * pixels.Height * 3)
         throw EJPEG(SInvalidImage);
     std::vector<unsigned char> row(std::size_t(pixels.Width) * 3);
     ErrorManager errors;
@@ -453,15 +459,15 @@ void TJPEGImage::SetPerformance(TJPEGPerformance value)
     Changed(this);
 }
 
-template <>
-void ClassDescription<TJPEGImage>::Describe(TClassTables& t)
+template <> void ClassDescription<TJPEGImage>::Describe(TClassTables& t)
 {
     t.Property("CompressionQuality", &TJPEGImage::GetCompressionQuality, &TJPEGImage::SetCompressionQuality)
         .Default(90);
     t.Property("Grayscale", &TJPEGImage::GetGrayscale, &TJPEGImage::SetGrayscale).Default(false);
     t.Property("Performance", &TJPEGImage::GetPerformance, &TJPEGImage::SetPerformance, JPEGPerformanceInfo)
         .Default(jpBestQuality);
-    t.Property("ProgressiveEncoding", &TJPEGImage::GetProgressiveEncoding, &TJPEGImage::SetProgressiveEncoding)
+    t.Property("ProgressiveEncoding", &TJPEGImage::GetProgressiveEncoding,
+               &TJPEGImage::SetProgressiveEncoding)
         .Default(false);
     t.Property("Scale", &TJPEGImage::GetScale, &TJPEGImage::SetScale, JPEGScaleInfo).Default(jsFullSize);
 }

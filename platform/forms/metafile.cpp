@@ -6,11 +6,10 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/streams.h"
 
-namespace
-{
+namespace {
 constexpr std::size_t kMaxMetafileStreamBytes = std::size_t(64) << 20;
 constexpr std::uint32_t kEmfHeaderRecord = 1;
-constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
+constexpr std::uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kPlaceableWmfKey = 0x9AC6CDD7;
 
 // Which foreign form the bytes are, if any: an enhanced metafile's header record, a placeable
@@ -35,7 +34,7 @@ bool IsForeignMetafile(std::span<const std::uint8_t> bytes)
         return false;
     }
 }
-}  // namespace
+} // namespace
 
 void TMetafile::Clear()
 {
@@ -115,7 +114,8 @@ void TMetafile::Draw(TCanvas* canvas, const TRect& rect)
 
 void TMetafile::LoadFromStream(TStream* stream)
 {
-    const std::vector<std::uint8_t> bytes = ReadRemainingBytes(stream, kMaxMetafileStreamBytes, SInvalidMetafile);
+    const std::vector<std::uint8_t> bytes =
+        ReadRemainingBytes(stream, kMaxMetafileStreamBytes, SInvalidMetafile);
     if (!IsForeignMetafile(bytes))
         throw EInvalidGraphic(SInvalidMetafile);
     Clear();
@@ -155,8 +155,7 @@ TMetafileCanvas::~TMetafileCanvas()
         FMetafile->SetRecording(std::move(recording), FMetafile->FWidth, FMetafile->FHeight);
 }
 
-template <>
-void ClassDescription<TMetafile>::Describe(TClassTables& t)
+template <> void ClassDescription<TMetafile>::Describe(TClassTables& t)
 {
     t.Property("Enhanced", &TMetafile::GetEnhanced, &TMetafile::SetEnhanced).Default(true);
 }

@@ -67,7 +67,7 @@ public:
     ~TMetafileCanvas() override;
 
 private:
-    TMetafile* FMetafile;  // the picture being made; outlives the canvas
+    TMetafile* FMetafile; // the picture being made; outlives the canvas
     HDC FDC = nullptr;
 };
 

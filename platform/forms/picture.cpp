@@ -14,8 +14,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace
-{
+namespace {
 struct FileFormat
 {
     AnsiString Extension;
@@ -59,8 +58,7 @@ std::unique_ptr<TGraphic> NewGraphic(TGraphicClass graphicClass)
 }
 
 // The formats of graphicClass and its descendants, in registration order.
-template <typename F>
-void ForEachFormat(TGraphicClass graphicClass, F fn)
+template <typename F> void ForEachFormat(TGraphicClass graphicClass, F fn)
 {
     if (!gFileFormats)
         return;
@@ -68,7 +66,7 @@ void ForEachFormat(TGraphicClass graphicClass, F fn)
         if (graphicClass == nullptr || InheritsFrom(format.GraphicClass, graphicClass))
             fn(format);
 }
-}  // namespace
+} // namespace
 
 void ClearPictureFormats()
 {
@@ -78,7 +76,8 @@ void ClearPictureFormats()
     gClipboardFormats = nullptr;
 }
 
-void TPicture::RegisterFileFormat(std::string_view extension, std::string_view description, TGraphicClass graphicClass)
+void TPicture::RegisterFileFormat(std::string_view extension, std::string_view description,
+                                  TGraphicClass graphicClass)
 {
     std::vector<FileFormat>& formats = FileFormats();
     const AnsiString ext = LowerCase(extension);
@@ -96,7 +95,8 @@ void TPicture::RegisterClipboardFormat(Word format, TGraphicClass graphicClass)
 void TPicture::UnregisterGraphicClass(TGraphicClass graphicClass)
 {
     if (gFileFormats)
-        std::erase_if(*gFileFormats, [&](const FileFormat& f) { return ::InheritsFrom(f.GraphicClass, graphicClass); });
+        std::erase_if(*gFileFormats,
+                      [&](const FileFormat& f) { return ::InheritsFrom(f.GraphicClass, graphicClass); });
     if (gClipboardFormats)
         std::erase_if(*gClipboardFormats,
                       [&](const ClipboardFormat& f) { return ::InheritsFrom(f.GraphicClass, graphicClass); });
@@ -165,8 +165,8 @@ void TPicture::Changed(TObject*)
         OnChange(this);
 }
 
-void TPicture::Progress(TObject* sender, TProgressStage stage, Byte percentDone, bool redrawNow, const TRect& rect,
-                        const AnsiString& message)
+void TPicture::Progress(TObject* sender, TProgressStage stage, Byte percentDone, bool redrawNow,
+                        const TRect& rect, const AnsiString& message)
 {
     if (OnProgress)
         OnProgress(sender, stage, percentDone, redrawNow, rect, message);

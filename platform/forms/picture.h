@@ -46,7 +46,8 @@ public:
 
     // The registry of picture classes. Extensions are given without the dot and compare
     // case-insensitively; registering an extension again replaces its entry.
-    static void RegisterFileFormat(std::string_view extension, std::string_view description, TGraphicClass graphicClass);
+    static void RegisterFileFormat(std::string_view extension, std::string_view description,
+                                   TGraphicClass graphicClass);
     static void RegisterClipboardFormat(Word format, TGraphicClass graphicClass);
     // Removes every file and clipboard format of the class (and of its descendants).
     static void UnregisterGraphicClass(TGraphicClass graphicClass);

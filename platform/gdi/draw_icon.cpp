@@ -9,8 +9,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 class IconObject : public GdiObject
 {
 public:
@@ -97,7 +96,10 @@ HBITMAP PremultipliedCopy(HBITMAP color, int width, int height)
 class SelectedBitmap
 {
 public:
-    explicit SelectedBitmap(HBITMAP bitmap) : FDC(CreateCompatibleDC(nullptr)), FOld(SelectObject(FDC, bitmap)) {}
+    explicit SelectedBitmap(HBITMAP bitmap)
+        : FDC(CreateCompatibleDC(nullptr)), FOld(SelectObject(FDC, bitmap))
+    {
+    }
     ~SelectedBitmap()
     {
         SelectObject(FDC, FOld);
@@ -111,7 +113,7 @@ private:
     HDC FDC;
     HGDIOBJ FOld;
 };
-}  // namespace
+} // namespace
 
 HICON CreateIconIndirect(const ICONINFO* info)
 {
@@ -220,7 +222,8 @@ BOOL GetIconSize(HICON handle, int* width, int* height)
     return TRUE;
 }
 
-BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int cx, int cy, UINT step, HBRUSH flickerFreeBrush, UINT flags)
+BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int cx, int cy, UINT step, HBRUSH flickerFreeBrush,
+                UINT flags)
 {
     (void)step;
     (void)flickerFreeBrush;

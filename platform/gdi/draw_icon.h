@@ -8,7 +8,7 @@
 
 struct ICONINFO
 {
-    BOOL fIcon = TRUE;  // FALSE for a cursor
+    BOOL fIcon = TRUE; // FALSE for a cursor
     DWORD xHotspot = 0;
     DWORD yHotspot = 0;
     HBITMAP hbmMask = nullptr;
@@ -40,5 +40,6 @@ BOOL GetIconSize(HICON icon, int* width, int* height);
 // size). DI_MASK ANDs the mask in, DI_IMAGE puts the colour picture in (XOR after a mask, a plain
 // copy alone); DI_NORMAL does both, or blends an icon with an alpha channel. The step and the
 // flicker-free brush are accepted and not needed: every drawing here is already off screen.
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flickerFreeBrush, UINT flags);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flickerFreeBrush,
+                UINT flags);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);

@@ -12,8 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
     out.push_back(std::uint8_t(v));
@@ -28,11 +27,11 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
 struct BmpSpec
 {
     int Width = 2;
-    int Height = 2;  // negative: top-down
+    int Height = 2; // negative: top-down
     int Bits = 24;
     std::uint32_t Compression = 0;
-    std::vector<std::uint32_t> Colors;  // 0x00RRGGBB entries
-    std::vector<std::uint32_t> Masks;   // written after the header for BI_BITFIELDS
+    std::vector<std::uint32_t> Colors; // 0x00RRGGBB entries
+    std::vector<std::uint32_t> Masks;  // written after the header for BI_BITFIELDS
     std::vector<std::uint8_t> Rows;
 };
 
@@ -43,20 +42,20 @@ std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec)
     std::vector<std::uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, std::uint32_t(14 + 40 + tableBytes + spec.Rows.size()));  // file size
+    Put32(out, std::uint32_t(14 + 40 + tableBytes + spec.Rows.size())); // file size
     Put32(out, 0);                                                      // reserved
     Put32(out, 14 + 40 + tableBytes);                                   // offset of the rows
     Put32(out, 40);                                                     // info header size
     Put32(out, std::uint32_t(spec.Width));
     Put32(out, std::uint32_t(spec.Height));
-    Put16(out, 1);  // planes
+    Put16(out, 1); // planes
     Put16(out, std::uint32_t(spec.Bits));
     Put32(out, spec.Compression);
     Put32(out, std::uint32_t(spec.Rows.size()));
-    Put32(out, 0);  // pixels per metre
+    Put32(out, 0); // pixels per metre
     Put32(out, 0);
     Put32(out, std::uint32_t(spec.Colors.size()));
-    Put32(out, 0);  // important colours
+    Put32(out, 0); // important colours
     for (std::uint32_t mask : spec.Masks)
         Put32(out, mask);
     for (std::uint32_t color : spec.Colors)
@@ -64,7 +63,6 @@ std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec)
     out.insert(out.end(), spec.Rows.begin(), spec.Rows.end());
     return out;
 }
-
 
 void LoadBmp(TBitmap& bitmap, const std::vector<std::uint8_t>& bytes)
 {
@@ -79,7 +77,7 @@ std::vector<std::uint8_t> SaveBmp(TBitmap& bitmap)
     bitmap.SaveToStream(&stream);
     return StreamBytes(stream);
 }
-}  // namespace
+} // namespace
 
 class Bitmap : public FormsGraphicsTest
 {
@@ -105,15 +103,16 @@ TEST_F(Bitmap, ANewSizeIsWhiteAndResizingKeepsWhatFits)
 
 TEST_F(Bitmap, PixelFormatsConvertThePicture)
 {
-    struct Case { TPixelFormat format; TBitmapHandleType type; Rows expected; };
+    struct Case
+    {
+        TPixelFormat format;
+        TBitmapHandleType type;
+        Rows expected;
+    };
     const Case cases[] = {
-        {pf1bit, bmDIB, {"###", "#.."}},  // the nearer of black and white
-        {pf4bit, bmDIB, {"rgb", "#y."}},
-        {pf8bit, bmDIB, {"rgb", "#y."}},
-        {pf15bit, bmDIB, {"rgb", "#y."}},
-        {pf16bit, bmDIB, {"rgb", "#y."}},
-        {pf24bit, bmDIB, {"rgb", "#y."}},
-        {pf32bit, bmDIB, {"rgb", "#y."}},
+        {pf1bit, bmDIB, {"###", "#.."}}, // the nearer of black and white
+        {pf4bit, bmDIB, {"rgb", "#y."}},   {pf8bit, bmDIB, {"rgb", "#y."}},  {pf15bit, bmDIB, {"rgb", "#y."}},
+        {pf16bit, bmDIB, {"rgb", "#y."}},  {pf24bit, bmDIB, {"rgb", "#y."}}, {pf32bit, bmDIB, {"rgb", "#y."}},
         {pfDevice, bmDDB, {"rgb", "#y."}},
     };
     for (const Case& c : cases) {
@@ -145,10 +144,10 @@ TEST_F(Bitmap, ScanLinesShowAndTakeThePixels)
     bitmap.SetPixelFormat(pf24bit);
     Paint(bitmap, {"r.", "#b"});
     auto* top = static_cast<std::uint8_t*>(bitmap.ScanLine(0));
-    EXPECT_EQ(top[0], 0x00);  // blue, green, red of a red pixel
+    EXPECT_EQ(top[0], 0x00); // blue, green, red of a red pixel
     EXPECT_EQ(top[2], 0xFF);
     auto* bottom = static_cast<std::uint8_t*>(bitmap.ScanLine(1));
-    bottom[3] = 0x00;  // the blue pixel becomes green
+    bottom[3] = 0x00; // the blue pixel becomes green
     bottom[4] = 0xFF;
     EXPECT_EQ(Picture(bitmap), (Rows{"r.", "#g"}));
     EXPECT_THROW(bitmap.ScanLine(2), EInvalidGraphicOperation);
@@ -156,7 +155,7 @@ TEST_F(Bitmap, ScanLinesShowAndTakeThePixels)
 
     TBitmap device;
     Paint(device, {"rg"});
-    auto* pixels = static_cast<std::uint32_t*>(device.ScanLine(0));  // becomes a 32-bit DIB
+    auto* pixels = static_cast<std::uint32_t*>(device.ScanLine(0)); // becomes a 32-bit DIB
     EXPECT_EQ(device.GetHandleType(), bmDIB);
     EXPECT_EQ(pixels[1] & 0xFFFFFF, 0x00FF00u);
 }
@@ -182,13 +181,22 @@ TEST_F(Bitmap, SavedFilesLoadBackAtEveryDepth)
 
 TEST_F(Bitmap, ReadsTheLayoutsWritersUse)
 {
-    struct Case { const char* what; BmpSpec spec; Rows expected; };
+    struct Case
+    {
+        const char* what;
+        BmpSpec spec;
+        Rows expected;
+    };
     const Case cases[] = {
-        {"bottom-up 24 bits", {2, 2, 24, 0, {}, {}, {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
+        {"bottom-up 24 bits",
+         {2, 2, 24, 0, {}, {}, {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
          {"b.", "rg"}},
-        {"top-down 24 bits", {2, -2, 24, 0, {}, {}, {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
+        {"top-down 24 bits",
+         {2, -2, 24, 0, {}, {}, {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}},
          {"rg", "b."}},
-        {"4 bits, short table", {3, 1, 4, 0, {0xFF0000, 0x0000FF, 0xFFFFFF}, {}, {0x12, 0x00, 0, 0}}, {"b.r"}},
+        {"4 bits, short table",
+         {3, 1, 4, 0, {0xFF0000, 0x0000FF, 0xFFFFFF}, {}, {0x12, 0x00, 0, 0}},
+         {"b.r"}},
         {"1 bit", {9, 1, 1, 0, {0x000000, 0xFFFF00}, {}, {0xA5, 0x80, 0, 0}}, {"y#y##y#yy"}},
         {"8 bits", {2, 1, 8, 0, {0x00FF00, 0x000000}, {}, {1, 0, 0, 0}}, {"#g"}},
         {"16 bits 5-6-5", {2, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0xE0, 0x07}}, {"rg"}},
@@ -205,12 +213,12 @@ TEST_F(Bitmap, ReadsTheLayoutsWritersUse)
 TEST_F(Bitmap, ReadsTheCoreHeader)
 {
     std::vector<std::uint8_t> bytes = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 14 + 12 + 6, 0, 0, 0};
-    Put32(bytes, 12);  // core header size
-    Put16(bytes, 2);   // width
-    Put16(bytes, 1);   // height
-    Put16(bytes, 1);   // planes
-    Put16(bytes, 1);   // bits
-    const std::uint8_t table[] = {0, 0, 0xFF, 0xFF, 0, 0};  // red, blue as 3-byte entries
+    Put32(bytes, 12);                                      // core header size
+    Put16(bytes, 2);                                       // width
+    Put16(bytes, 1);                                       // height
+    Put16(bytes, 1);                                       // planes
+    Put16(bytes, 1);                                       // bits
+    const std::uint8_t table[] = {0, 0, 0xFF, 0xFF, 0, 0}; // red, blue as 3-byte entries
     bytes.insert(bytes.end(), table, table + 6);
     const std::uint8_t row[] = {0x40, 0, 0, 0};
     bytes.insert(bytes.end(), row, row + 4);
@@ -232,7 +240,11 @@ TEST_F(Bitmap, BrokenFilesFailWithTheBitmapMessage)
         std::memcpy(bytes.data() + offset, &value, 4);
         return bytes;
     };
-    struct Case { const char* what; std::vector<std::uint8_t> bytes; };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
     const Case cases[] = {
         {"signature", patched(0, 0x00004D43)},
         {"zero width", with([](BmpSpec& s) { s.Width = 0; })},
@@ -240,8 +252,17 @@ TEST_F(Bitmap, BrokenFilesFailWithTheBitmapMessage)
         {"zero height", with([](BmpSpec& s) { s.Height = 0; })},
         {"depth 7", with([](BmpSpec& s) { s.Bits = 7; })},
         {"run-length rows", with([](BmpSpec& s) { s.Compression = 1; })},
-        {"masks on 24 bits", with([](BmpSpec& s) { s.Bits = 24; s.Compression = 3; s.Masks = {0xFF, 0xFF00, 0xFF0000}; })},
-        {"broken mask", with([](BmpSpec& s) { s.Bits = 16; s.Colors = {}; s.Compression = 3; s.Masks = {0xF0F0, 0x0F00, 0x000F}; })},
+        {"masks on 24 bits", with([](BmpSpec& s) {
+             s.Bits = 24;
+             s.Compression = 3;
+             s.Masks = {0xFF, 0xFF00, 0xFF0000};
+         })},
+        {"broken mask", with([](BmpSpec& s) {
+             s.Bits = 16;
+             s.Colors = {};
+             s.Compression = 3;
+             s.Masks = {0xF0F0, 0x0F00, 0x000F};
+         })},
         {"more colours than the depth has", patched(46, 300)},
         {"planes 2", patched(26, 0x00080002)},
         {"header size 41", patched(14, 41)},
@@ -263,7 +284,8 @@ TEST_F(Bitmap, BrokenFilesFailWithTheBitmapMessage)
     const std::vector<std::uint8_t> full = MakeBmp(good);
     for (std::size_t size = 1; size < full.size(); ++size) {
         TBitmap bitmap;
-        EXPECT_THROW(LoadBmp(bitmap, {full.begin(), full.begin() + std::ptrdiff_t(size)}), EInvalidGraphic) << size;
+        EXPECT_THROW(LoadBmp(bitmap, {full.begin(), full.begin() + std::ptrdiff_t(size)}), EInvalidGraphic)
+            << size;
     }
 }
 
@@ -271,7 +293,7 @@ TEST_F(Bitmap, PicturesLargerThanTheLimitAreRefusedBeforeAllocating)
 {
     BmpSpec spec{16384, 16384, 1, 0, {0, 0xFFFFFF}, {}, {}};
     std::vector<std::uint8_t> bytes = MakeBmp(spec);
-    bytes.resize(bytes.size() + 16);  // far fewer rows than the header claims
+    bytes.resize(bytes.size() + 16); // far fewer rows than the header claims
     EXPECT_THROW(ReadBmp(bytes), EInvalidGraphic);
     EXPECT_THROW(ReadBmp(bytes, BmpLimits{.MaxPixels = 1000}), EInvalidGraphic);
     spec.Width = 40;
@@ -335,7 +357,7 @@ TEST_F(Bitmap, AssignMakesAnIndependentCopy)
 TEST_F(Bitmap, TransparentDrawingLeavesTheKeyColourOut)
 {
     TBitmap sprite, dest;
-    Paint(sprite, {"gr", "gg"});  // bottom-left is the automatic key
+    Paint(sprite, {"gr", "gg"}); // bottom-left is the automatic key
     EXPECT_EQ(sprite.GetTransparentMode(), tmAuto);
     EXPECT_EQ(sprite.GetTransparentColor(), clLime);
     sprite.SetTransparent(true);
@@ -423,7 +445,7 @@ TEST_F(Bitmap, AssigningAnotherPictureDrawsItOnWhite)
 {
     TBitmap color, mask;
     Paint(color, {"r#", "#b"});
-    Paint(mask, {"#.", ".#"});  // white: transparent, where the colour picture is black
+    Paint(mask, {"#.", ".#"}); // white: transparent, where the colour picture is black
     mask.SetMonochrome(true);
     ICONINFO info{TRUE, 0, 0, mask.GetHandle(), color.GetHandle()};
     TIcon icon;

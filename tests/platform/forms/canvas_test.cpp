@@ -102,7 +102,7 @@ TEST_F(Canvas, TextOutAdvancesThePenPositionByTheTextWidth)
     Blank(bitmap, 40, 12);
     TCanvas* canvas = bitmap.GetCanvas();
     canvas->GetFont()->SetName(kTestFontFace);
-    canvas->GetFont()->SetHeight(-10);  // every character 5 pixels wide, 10 high
+    canvas->GetFont()->SetHeight(-10); // every character 5 pixels wide, 10 high
     EXPECT_EQ(canvas->TextExtent("abc"), (TSize{15, 10}));
     EXPECT_EQ(canvas->TextWidth("abcd"), 20);
     canvas->TextOut(2, 1, "ab");

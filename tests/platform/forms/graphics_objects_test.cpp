@@ -32,9 +32,13 @@ TEST_F(Colors, ColorToRGBResolvesSystemColorsThroughTheCurrentScheme)
 
 TEST_F(Colors, NamesAndNumbersGoBothWays)
 {
-    struct Case { TColor color; const char* text; };
+    struct Case
+    {
+        TColor color;
+        const char* text;
+    };
     const Case cases[] = {
-        {clBtnFace, "clBtnFace"}, {clNone, "clNone"},       {clDefault, "clDefault"},
+        {clBtnFace, "clBtnFace"}, {clNone, "clNone"},      {clDefault, "clDefault"},
         {clMaroon, "clMaroon"},   {0x123456, "$00123456"}, {TColorOf(0x80000040u), "$80000040"},
     };
     for (const Case& c : cases) {
@@ -52,7 +56,12 @@ class Fonts : public FormsGraphicsTest
 
 TEST_F(Fonts, HeightFollowsSizeAndPixelsPerInch)
 {
-    struct Case { int ppi; int size; int height; };
+    struct Case
+    {
+        int ppi;
+        int size;
+        int height;
+    };
     const Case cases[] = {{96, 8, -11}, {96, 10, -13}, {96, 12, -16}, {120, 8, -13}, {72, 9, -9}};
     for (const Case& c : cases) {
         TFont font;
@@ -73,7 +82,7 @@ TEST_F(Fonts, HandleIsMadeLazilyAndRemadeAfterAChange)
     font.SetStyle({fsBold, fsStrikeOut});
     font.SetHeight(-20);
     EXPECT_EQ(changes, 3);
-    font.SetHeight(-20);  // unchanged: no event
+    font.SetHeight(-20); // unchanged: no event
     EXPECT_EQ(changes, 3);
 
     LOGFONT log;
@@ -95,7 +104,8 @@ TEST_F(Fonts, HandleIsMadeLazilyAndRemadeAfterAChange)
 TEST_F(Fonts, SetHandleReadsTheDescriptionBack)
 {
     TFont font;
-    HFONT handle = CreateFont(-15, 0, 0, 0, FW_BOLD, 1, 1, 0, RUSSIAN_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
+    HFONT handle =
+        CreateFont(-15, 0, 0, 0, FW_BOLD, 1, 1, 0, RUSSIAN_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
     font.SetHandle(handle);
     EXPECT_EQ(font.GetName(), "Courier New");
     EXPECT_EQ(font.GetHeight(), -15);
@@ -147,16 +157,24 @@ TEST_F(PensAndBrushes, HandlesDescribeTheirStyle)
 {
     TPen pen;
     pen.SetColor(clBtnShadow);
-    pen.SetStyle(psDash);  // styles other than solid hold for one-pixel pens
+    pen.SetStyle(psDash); // styles other than solid hold for one-pixel pens
     LOGPEN logPen;
     ASSERT_EQ(GetObject(pen.GetHandle(), sizeof(logPen), &logPen), int(sizeof(logPen)));
     EXPECT_EQ(logPen.lopnStyle, PS_DASH);
     EXPECT_EQ(logPen.lopnWidth.X, 1);
     EXPECT_EQ(logPen.lopnColor, GetSysColor(COLOR_BTNSHADOW));
 
-    struct Case { TBrushStyle style; UINT logStyle; std::uintptr_t hatch; };
-    const Case cases[] = {{bsSolid, BS_SOLID, 0}, {bsClear, BS_NULL, 0}, {bsHorizontal, BS_HATCHED, HS_HORIZONTAL},
-                          {bsBDiagonal, BS_HATCHED, HS_BDIAGONAL}, {bsDiagCross, BS_HATCHED, HS_DIAGCROSS}};
+    struct Case
+    {
+        TBrushStyle style;
+        UINT logStyle;
+        std::uintptr_t hatch;
+    };
+    const Case cases[] = {{bsSolid, BS_SOLID, 0},
+                          {bsClear, BS_NULL, 0},
+                          {bsHorizontal, BS_HATCHED, HS_HORIZONTAL},
+                          {bsBDiagonal, BS_HATCHED, HS_BDIAGONAL},
+                          {bsDiagCross, BS_HATCHED, HS_DIAGCROSS}};
     for (const Case& c : cases) {
         TBrush brush;
         brush.SetColor(clRed);
@@ -180,8 +198,12 @@ TEST_F(PensAndBrushes, ColouringAClearBrushMakesItSolid)
 
 TEST_F(PensAndBrushes, PenModesMapToTheirMixes)
 {
-    struct Case { TPenMode mode; int rop2; };
-    const Case cases[] = {{pmBlack, R2_BLACK}, {pmNot, R2_NOT},     {pmCopy, R2_COPYPEN},
+    struct Case
+    {
+        TPenMode mode;
+        int rop2;
+    };
+    const Case cases[] = {{pmBlack, R2_BLACK}, {pmNot, R2_NOT},          {pmCopy, R2_COPYPEN},
                           {pmXor, R2_XORPEN},  {pmNotXor, R2_NOTXORPEN}, {pmMaskPenNot, R2_MASKPENNOT}};
     for (const Case& c : cases)
         EXPECT_EQ(PenModeToRop2(c.mode), c.rop2) << c.mode;

@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
     out.push_back(std::uint8_t(v));
@@ -26,27 +25,27 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
 std::vector<std::uint8_t> SmallIcoFile()
 {
     std::vector<std::uint8_t> out;
-    Put16(out, 0);  // reserved
-    Put16(out, 1);  // icon
-    Put16(out, 1);  // one image
-    out.insert(out.end(), {2, 2, 2, 0});  // width, height, colours, reserved
-    Put16(out, 1);                        // planes
-    Put16(out, 1);                        // bits
-    Put32(out, 40 + 8 + 8 + 8);           // image bytes
-    Put32(out, 22);                       // image offset
-    Put32(out, 40);                       // info header
-    Put32(out, 2);                        // width
-    Put32(out, 4);                        // height: colour rows and mask rows
+    Put16(out, 0);                       // reserved
+    Put16(out, 1);                       // icon
+    Put16(out, 1);                       // one image
+    out.insert(out.end(), {2, 2, 2, 0}); // width, height, colours, reserved
+    Put16(out, 1);                       // planes
+    Put16(out, 1);                       // bits
+    Put32(out, 40 + 8 + 8 + 8);          // image bytes
+    Put32(out, 22);                      // image offset
+    Put32(out, 40);                      // info header
+    Put32(out, 2);                       // width
+    Put32(out, 4);                       // height: colour rows and mask rows
     Put16(out, 1);
     Put16(out, 1);
     for (int i = 0; i < 6; ++i)
-        Put32(out, 0);                    // compression .. important colours
-    Put32(out, 0x00000000);               // black
-    Put32(out, 0x00FF0000);               // red
-    Put32(out, 0x40);                     // bottom row: black, red
-    Put32(out, 0x80);                     // top row: red, black
-    Put32(out, 0x80);                     // bottom mask: the left pixel is transparent
-    Put32(out, 0x00);                     // top mask
+        Put32(out, 0);      // compression .. important colours
+    Put32(out, 0x00000000); // black
+    Put32(out, 0x00FF0000); // red
+    Put32(out, 0x40);       // bottom row: black, red
+    Put32(out, 0x80);       // top row: red, black
+    Put32(out, 0x80);       // bottom mask: the left pixel is transparent
+    Put32(out, 0x00);       // top mask
     return out;
 }
 
@@ -56,7 +55,7 @@ void LoadIcon(TIcon& icon, const std::vector<std::uint8_t>& bytes)
     LoadBytes(stream, bytes);
     icon.LoadFromStream(&stream);
 }
-}  // namespace
+} // namespace
 
 class Icon : public FormsGraphicsTest
 {
@@ -78,8 +77,8 @@ TEST_F(Icon, DrawsThroughItsMask)
 TEST_F(Icon, AnIconMadeFromBitmapsSavesAndLoadsBack)
 {
     TBitmap color, mask;
-    Paint(color, {"##b", "g##"});  // black under the transparent pixels, as icons keep them
-    Paint(mask, {"..#", "#.."});   // white: transparent
+    Paint(color, {"##b", "g##"}); // black under the transparent pixels, as icons keep them
+    Paint(mask, {"..#", "#.."});  // white: transparent
     mask.SetMonochrome(true);
     ICONINFO info{TRUE, 0, 0, mask.GetHandle(), color.GetHandle()};
     TIcon icon;
@@ -120,8 +119,8 @@ TEST_F(Icon, AlphaChannelsBlend)
     Put16(out, 32);
     for (int i = 0; i < 6; ++i)
         Put32(out, 0);
-    Put32(out, 0x80FF0000);  // half-transparent red, not premultiplied
-    Put32(out, 0);           // mask
+    Put32(out, 0x80FF0000); // half-transparent red, not premultiplied
+    Put32(out, 0);          // mask
     TIcon icon;
     LoadIcon(icon, out);
     TBitmap dest;
@@ -167,7 +166,11 @@ TEST_F(Icon, BrokenFilesFailWithTheIconMessage)
         std::copy(bytes.begin(), bytes.end(), copy.begin() + std::ptrdiff_t(offset));
         return copy;
     };
-    struct Case { const char* what; std::vector<std::uint8_t> bytes; };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
     const Case cases[] = {
         {"reserved word", patched(0, {1})},
         {"type 3", patched(2, {3})},
@@ -191,7 +194,8 @@ TEST_F(Icon, BrokenFilesFailWithTheIconMessage)
     }
     for (std::size_t size = 0; size < good.size(); ++size) {
         TIcon icon;
-        EXPECT_THROW(LoadIcon(icon, {good.begin(), good.begin() + std::ptrdiff_t(size)}), EInvalidGraphic) << size;
+        EXPECT_THROW(LoadIcon(icon, {good.begin(), good.begin() + std::ptrdiff_t(size)}), EInvalidGraphic)
+            << size;
     }
 }
 
@@ -199,8 +203,8 @@ TEST_F(Icon, CursorsKeepTheirHotSpot)
 {
     std::vector<std::uint8_t> bytes = SmallIcoFile();
     bytes[2] = 2;  // cursor
-    bytes[10] = 1;  // hot spot x
-    bytes[12] = 1;  // hot spot y
+    bytes[10] = 1; // hot spot x
+    bytes[12] = 1; // hot spot y
     const IcoDirectory directory = ReadIcoDirectory(bytes);
     EXPECT_EQ(directory.Type, kIcoTypeCursor);
     const IcoImage image = ReadIcoImage(bytes, directory.Entries[0]);

@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 // A list of 2 x 2 images with two images: "rg/gb" and "yr/ry", green masked out.
 void FillList(TCustomImageList& list)
 {
@@ -21,14 +20,15 @@ void FillList(TCustomImageList& list)
     EXPECT_EQ(list.GetCount(), 2);
 }
 
-Rows DrawOn(TCustomImageList& list, int index, const Rows& background, int x = 0, int y = 0, bool enabled = true)
+Rows DrawOn(TCustomImageList& list, int index, const Rows& background, int x = 0, int y = 0,
+            bool enabled = true)
 {
     TBitmap dest;
     Paint(dest, background);
     list.Draw(dest.GetCanvas(), x, y, index, enabled);
     return Picture(dest);
 }
-}  // namespace
+} // namespace
 
 class ImageList : public FormsGraphicsTest
 {
@@ -97,7 +97,7 @@ TEST_F(ImageList, StylesAndImageTypes)
     Paint(red, {"r"});
     plain.Add(&red, nullptr);
     plain.SetBlendColor(clBlue);
-    plain.SetDrawingStyle(dsSelected);  // half the blend colour
+    plain.SetDrawingStyle(dsSelected); // half the blend colour
     TBitmap dest;
     Paint(dest, {"."});
     plain.Draw(dest.GetCanvas(), 0, 0, 0);
@@ -105,7 +105,7 @@ TEST_F(ImageList, StylesAndImageTypes)
     EXPECT_NEAR(GetRValue(half), 128, 1);
     EXPECT_EQ(GetGValue(half), 0);
     EXPECT_NEAR(GetBValue(half), 127, 1);
-    plain.SetDrawingStyle(dsFocus);  // a quarter
+    plain.SetDrawingStyle(dsFocus); // a quarter
     plain.Draw(dest.GetCanvas(), 0, 0, 0);
     const COLORREF quarter = COLORREF(dest.GetCanvas()->GetPixels(0, 0));
     EXPECT_NEAR(GetRValue(quarter), 191, 1);
@@ -138,8 +138,8 @@ TEST_F(ImageList, AlphaImagesBlendByTheirAlpha)
     image.SetPixelFormat(pf32bit);
     image.SetSize(2, 1);
     auto* pixels = static_cast<std::uint32_t*>(image.ScanLine(0));
-    pixels[0] = 0x80800000;  // red at half alpha, premultiplied
-    pixels[1] = 0xFF0000FF;  // opaque blue
+    pixels[0] = 0x80800000; // red at half alpha, premultiplied
+    pixels[1] = 0xFF0000FF; // opaque blue
     list.Add(&image, nullptr);
     TBitmap dest;
     Paint(dest, {".."});
@@ -222,7 +222,8 @@ TEST_F(ImageList, StreamFormKeepsImagesAndMasks)
     EXPECT_EQ(DrawOn(copy, 1, {"..", ".."}), (Rows{"yr", "ry"}));
     EXPECT_EQ(stream.Position(), stream.Size());
 
-    for (std::size_t size : {std::size_t(0), std::size_t(10), std::size_t(28), bytes.size() / 2, bytes.size() - 1}) {
+    for (std::size_t size :
+         {std::size_t(0), std::size_t(10), std::size_t(28), bytes.size() / 2, bytes.size() - 1}) {
         TMemoryStream broken;
         LoadBytes(broken, {bytes.begin(), bytes.begin() + std::ptrdiff_t(size)});
         try {
@@ -243,6 +244,6 @@ TEST_F(ImageList, PublishedPropertiesAndSizeRules)
     EXPECT_EQ(list.GetWidth(), 24);
     EXPECT_THROW(list.SetHeight(0), EInvalidOperation);
     FillList(list);
-    list.SetSize(4, 4);  // a new size empties the list
+    list.SetSize(4, 4); // a new size empties the list
     EXPECT_EQ(list.GetCount(), 0);
 }

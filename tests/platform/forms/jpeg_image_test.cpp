@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 // A 16 x 16 picture of four solid quadrants: red, lime, blue, white.
 void Quadrants(TBitmap& bitmap)
 {
@@ -20,7 +19,8 @@ void Quadrants(TBitmap& bitmap)
     }
 }
 
-std::vector<std::uint8_t> Encode(TBitmap& bitmap, int quality, bool grayscale = false, bool progressive = false)
+std::vector<std::uint8_t> Encode(TBitmap& bitmap, int quality, bool grayscale = false,
+                                 bool progressive = false)
 {
     TJPEGImage jpeg;
     jpeg.Assign(&bitmap);
@@ -41,10 +41,11 @@ void Load(TJPEGImage& jpeg, const std::vector<std::uint8_t>& bytes)
 
 bool Near(COLORREF a, COLORREF b, int tolerance)
 {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
+           std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
-}  // namespace
+} // namespace
 
 class JPEGImage : public FormsGraphicsTest
 {
@@ -64,7 +65,8 @@ TEST_F(JPEGImage, BitmapsRoundTripWithinTheLossOfTheQuality)
         for (const TPoint p : {Point(3, 3), Point(12, 3), Point(3, 12), Point(12, 12)}) {
             const COLORREF want = COLORREF(original.GetCanvas()->GetPixels(p.X, p.Y));
             const COLORREF got = COLORREF(decoded.GetCanvas()->GetPixels(p.X, p.Y));
-            EXPECT_TRUE(Near(got, want, 12)) << std::hex << got << " for " << want << (progressive ? " progressive" : "");
+            EXPECT_TRUE(Near(got, want, 12))
+                << std::hex << got << " for " << want << (progressive ? " progressive" : "");
         }
     }
 }
@@ -81,7 +83,11 @@ TEST_F(JPEGImage, QualityGrayscaleAndScaleDoWhatTheySay)
     EXPECT_EQ(GetRValue(pixel), GetGValue(pixel));
     EXPECT_EQ(GetGValue(pixel), GetBValue(pixel));
 
-    struct Case { TJPEGScale scale; int side; };
+    struct Case
+    {
+        TJPEGScale scale;
+        int side;
+    };
     for (const Case c : {Case{jsFullSize, 16}, Case{jsHalf, 8}, Case{jsQuarter, 4}, Case{jsEighth, 2}}) {
         TJPEGImage jpeg;
         jpeg.SetScale(c.scale);
@@ -98,7 +104,8 @@ TEST_F(JPEGImage, LoadingReportsItsProgress)
     TJPEGImage jpeg;
     std::vector<std::pair<TProgressStage, int>> stages;
     TRect last;
-    jpeg.OnProgress = [&](TObject*, TProgressStage stage, Byte percent, bool, const TRect& rect, const AnsiString&) {
+    jpeg.OnProgress = [&](TObject*, TProgressStage stage, Byte percent, bool, const TRect& rect,
+                          const AnsiString&) {
         stages.push_back({stage, percent});
         last = rect;
     };
@@ -165,9 +172,9 @@ TEST_F(JPEGImage, OversizedHeadersAreRefusedBeforeDecoding)
             break;
         }
     ASSERT_NE(frame, 0u);
-    bytes[frame + 5] = 0xEA;  // height 60000
+    bytes[frame + 5] = 0xEA; // height 60000
     bytes[frame + 6] = 0x60;
-    bytes[frame + 7] = 0xEA;  // width 60000
+    bytes[frame + 7] = 0xEA; // width 60000
     bytes[frame + 8] = 0x60;
     try {
         TJPEGImage jpeg;
@@ -177,6 +184,7 @@ TEST_F(JPEGImage, OversizedHeadersAreRefusedBeforeDecoding)
         EXPECT_EQ(e.Message(), "JPEG image is too large");
     }
     int width = 0, height = 0;
-    EXPECT_THROW(ReadJpegSize(bytes, jsFullSize, width, height, JpegLimits{.MaxSide = 65535, .MaxPixels = 1000}),
-                 EJPEG);
+    EXPECT_THROW(
+        ReadJpegSize(bytes, jsFullSize, width, height, JpegLimits{.MaxSide = 65535, .MaxPixels = 1000}),
+        EJPEG);
 }

@@ -14,8 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 // A picture class of the test's own, registered and unregistered by the tests.
 class TTestGraphic : public TBitmap
 {
@@ -49,7 +48,7 @@ std::string TempFile(const std::string& name)
 {
     return ::testing::TempDir() + "formsgfx_" + name;
 }
-}  // namespace
+} // namespace
 
 class Pictures : public FormsGraphicsTest
 {
@@ -70,8 +69,9 @@ TEST_F(Pictures, FiltersListTheRegisteredFormatsOfAClass)
 {
     EXPECT_EQ(GraphicFilter(ClassOf<TBitmap>()), "All (*.bmp)|*.bmp|Bitmaps (*.bmp)|*.bmp");
     EXPECT_EQ(GraphicFileMask(ClassOf<TGraphic>()), "*.bmp;*.ico;*.emf;*.wmf;*.jpg;*.jpeg");
-    EXPECT_EQ(GraphicFilter(ClassOf<TJPEGImage>()),
-              "All (*.jpg;*.jpeg)|*.jpg;*.jpeg|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
+    EXPECT_EQ(
+        GraphicFilter(ClassOf<TJPEGImage>()),
+        "All (*.jpg;*.jpeg)|*.jpg;*.jpeg|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
     EXPECT_EQ(GraphicExtension(ClassOf<TIcon>()), "ico");
     EXPECT_EQ(GraphicClassOfExtension(".JPG"), ClassOf<TJPEGImage>());
     EXPECT_EQ(GraphicFilter(ClassOf<TTestGraphic>()), "All files (*.*)|*.*");
@@ -253,7 +253,7 @@ TEST_F(Metafile, TheCanvasRecordsAndThePictureReplays)
 TEST_F(Metafile, ForeignMetafilesLoadEmptyAndSayWhy)
 {
     std::vector<std::uint8_t> emf(88, 0);
-    emf[0] = 1;                                          // EMR_HEADER
+    emf[0] = 1; // EMR_HEADER
     emf[40] = ' ', emf[41] = 'E', emf[42] = 'M', emf[43] = 'F';
     const std::vector<std::uint8_t> placeable = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0};
     const std::vector<std::uint8_t> plain = {1, 0, 9, 0, 0, 3, 0, 0};
@@ -263,7 +263,8 @@ TEST_F(Metafile, ForeignMetafilesLoadEmptyAndSayWhy)
         LoadBytes(stream, bytes);
         metafile.LoadFromStream(&stream);
         EXPECT_TRUE(metafile.Empty());
-        EXPECT_EQ(metafile.LoadMessage(), "Enhanced and Windows metafiles are not drawn; the picture stays empty");
+        EXPECT_EQ(metafile.LoadMessage(),
+                  "Enhanced and Windows metafiles are not drawn; the picture stays empty");
     }
     TMetafile metafile;
     TMemoryStream stream;
