@@ -1,10 +1,14 @@
 #include "platform/forms/metafile.h"
 
+#include "platform/forms/bitmap.h"
 #include "platform/forms/forms_strings.h"
+#include "platform/gdi/alpha_blend.h"
 #include "platform/gdi/clipping.h"
 #include "platform/rtl/byte_reader.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/streams.h"
+
+#include <cstring>
 
 namespace {
 constexpr std::size_t kMaxMetafileStreamBytes = std::size_t(64) << 20;
@@ -105,11 +109,29 @@ void TMetafile::Draw(TCanvas* canvas, const TRect& rect)
     if (canvas == nullptr || Empty())
         return;
     HDC dc = canvas->GetHandle();
-    const int saved = SaveDC(dc);
-    OffsetViewportOrgEx(dc, rect.Left, rect.Top, nullptr);
-    IntersectClipRect(dc, 0, 0, rect.Width(), rect.Height());
-    PlayRecording(dc, FRecording);
-    RestoreDC(dc, saved);
+    const bool scaled = FWidth > 0 && FHeight > 0 && (rect.Width() != FWidth || rect.Height() != FHeight);
+    if (!scaled) {
+        const int saved = SaveDC(dc);
+        OffsetViewportOrgEx(dc, rect.Left, rect.Top, nullptr);
+        IntersectClipRect(dc, 0, 0, rect.Width(), rect.Height());
+        PlayRecording(dc, FRecording);
+        RestoreDC(dc, saved);
+        return;
+    }
+    // The drawing layer has no world transform, so a scaled picture is played at its own size onto
+    // transparent pixels and blended into the rectangle: what the calls drew is opaque, the rest
+    // leaves the canvas showing.
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(FWidth, FHeight);
+    for (int y = 0; y < FHeight; ++y)
+        std::memset(picture.ScanLine(y), 0, std::size_t(FWidth) * 4);
+    HDC pictureDC = picture.GetCanvas()->GetHandle();
+    PlayRecording(pictureDC, FRecording);
+    const int oldMode = SetStretchBltMode(dc, HALFTONE);
+    AlphaBlend(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), pictureDC, 0, 0, FWidth, FHeight,
+               BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    SetStretchBltMode(dc, oldMode);
 }
 
 void TMetafile::LoadFromStream(TStream* stream)

@@ -15,9 +15,9 @@ public:
     TMetafile() = default;
 
     void Assign(TPersistent* source) override;
-    // Plays the calls with the picture's top-left at the rectangle's, clipped to it. The calls
-    // keep their own coordinates: a rectangle of another size clips the picture, it does not scale
-    // it.
+    // Plays the calls with the picture's top-left at the rectangle's, clipped to it. A rectangle
+    // of another size than the picture's (when the picture has one) gets the picture scaled: the
+    // calls are played at the picture's size and the pixels stretched, smoothed.
     void Draw(TCanvas* canvas, const TRect& rect) override;
 
     bool GetEmpty() const override { return FRecording.Calls.empty(); }

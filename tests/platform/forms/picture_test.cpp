@@ -250,6 +250,26 @@ TEST_F(Metafile, TheCanvasRecordsAndThePictureReplays)
     EXPECT_THROW(metafile.SaveToStream(&stream), EInvalidGraphicOperation);
 }
 
+TEST_F(Metafile, StretchDrawScalesThePicture)
+{
+    TMetafile metafile;
+    metafile.SetWidth(4);
+    metafile.SetHeight(2);
+    {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        canvas.GetBrush()->SetColor(clRed);
+        canvas.FillRect(Rect(0, 0, 2, 2));
+    }
+    TBitmap dest;
+    Paint(dest, {"bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb"});
+    dest.GetCanvas()->StretchDraw(Rect(0, 0, 8, 4), &metafile);
+    // The red half covers the left half; the undrawn half leaves the canvas showing.
+    EXPECT_EQ(dest.GetCanvas()->GetPixels(1, 1), clRed);
+    EXPECT_EQ(dest.GetCanvas()->GetPixels(2, 2), clRed);
+    EXPECT_EQ(dest.GetCanvas()->GetPixels(6, 1), clBlue);
+    EXPECT_EQ(dest.GetCanvas()->GetPixels(7, 3), clBlue);
+}
+
 TEST_F(Metafile, ForeignMetafilesLoadEmptyAndSayWhy)
 {
     std::vector<std::uint8_t> emf(88, 0);
