@@ -120,11 +120,12 @@ void SelectionBridge::RequestForeignText(Time time)
     Display* display = FBackend.Connection();
     const Atoms& atoms = FBackend.AtomTable();
     const XWindow owner = XGetSelectionOwner(display, atoms.Clipboard);
-    if (owner == 0 || owner == FBackend.HelperWindow() || FIsRequestPending)
+    if (owner == 0 || owner == FBackend.HelperWindow())
         return;
+    // Asking again while an answer is due is harmless: each answer replaces the property, and one
+    // that finds it already taken finds nothing. An owner that never answers blocks nothing.
     XConvertSelection(display, atoms.Clipboard, atoms.Utf8String, atoms.TransferProperty, FBackend.HelperWindow(),
                       time);
-    FIsRequestPending = true;
     XFlush(display);
 }
 
@@ -134,7 +135,6 @@ void SelectionBridge::OnSelectionNotify(const XSelectionEvent& notify)
     const Atoms& atoms = FBackend.AtomTable();
     if (notify.requestor != FBackend.HelperWindow() || notify.selection != atoms.Clipboard)
         return;
-    FIsRequestPending = false;
     if (notify.property == 0)
         return;  // the owner had no text to give
     Atom type = 0;

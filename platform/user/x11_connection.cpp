@@ -83,6 +83,9 @@ X11Backend::X11Backend(Display* display) : FDisplay(display), FSelection(*this)
     FLayout.BitsPerPixel = BitsPerPixelOfDepth(FDisplay, FDepth);
     FLayout.ByteOrder = ImageByteOrder(FDisplay);
     FGc = XCreateGC(FDisplay, FRoot, 0, nullptr);
+    int shapeEvents = 0;
+    int shapeErrors = 0;
+    FHasShape = XShapeQueryExtension(FDisplay, &shapeEvents, &shapeErrors) != 0;
     InternAtoms();
 
     XSetWindowAttributes attributes{};
@@ -163,6 +166,7 @@ bool X11Backend::HasCapability(BackendCapability capability) const
     case BackendCapability::SystemSelection:
         return true;
     case BackendCapability::WindowShapes:
+        return FHasShape;
     case BackendCapability::VirtualTime:
         return false;
     }

@@ -64,8 +64,14 @@ void X11Backend::HandleEvent(XEvent& event)
         HandleKey(event.xkey);
         return;
     case MotionNotify:
-        // Only the latest position of a burst matters.
-        while (XCheckTypedWindowEvent(FDisplay, event.xmotion.window, MotionNotify, &event)) {
+        // Only the latest position of a burst matters; a burst ends at any other event, so that a
+        // move is never taken out of order with the presses around it.
+        while (XEventsQueued(FDisplay, QueuedAlready) > 0) {
+            XEvent next;
+            XPeekEvent(FDisplay, &next);
+            if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window)
+                break;
+            XNextEvent(FDisplay, &event);
         }
         FLastTime = event.xmotion.time;
         [[fallthrough]];

@@ -24,6 +24,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #undef Window
 #undef Region
@@ -97,6 +98,11 @@ bool IsDirectLayout(const PixelLayout& layout);
 // One surface pixel (0xAARRGGBB) as the visual's pixel value.
 unsigned long PackPixel(std::uint32_t pixel, const PixelLayout& layout);
 
+// A window region (window coordinates) as the Shape extension takes it: X keeps rectangle
+// positions in 16 bits and sizes in unsigned 16 bits, so parts beyond that range are cut off and
+// rectangles left empty are dropped.
+std::vector<XRectangle> ShapeRectangles(const std::vector<TRect>& rects);
+
 // Which answer a selection request gets.
 enum class SelectionAnswer
 {
@@ -153,7 +159,6 @@ private:
     X11Backend& FBackend;
     std::string FText;          // what we offer while we own CLIPBOARD
     bool FIsOwner = false;
-    bool FIsRequestPending = false;
 };
 
 struct NativeRecord
@@ -186,6 +191,7 @@ public:
     void SetNativeBounds(HWND wnd, const TRect& bounds) override;
     void RestackNativeWindow(HWND wnd, HWND below) override;
     void SetNativeTitle(HWND wnd, const AnsiString& title) override;
+    void SetNativeShape(HWND wnd, const Region* shape) override;
     void SetNativeFocus(HWND wnd) override;
 
     void Present(HWND wnd, const PixelView& pixels, const TRect& dirty) override;
@@ -230,6 +236,7 @@ private:
     Visual* FVisual = nullptr;
     int FDepth = 0;
     PixelLayout FLayout{};
+    bool FHasShape = false;    // the server speaks the Shape extension
     GC FGc = nullptr;
     XWindow FHelper = 0;
     int FWakeFd = -1;          // an eventfd other threads write to end a wait

@@ -1,8 +1,8 @@
+#include "platform/gdi/region.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/user/x11_private.h"
 
 #include <algorithm>
-#include <cstring>
 
 // Native windows: one X window per top-level window. The window manager draws every frame itself,
 // so no window asks the desktop for decorations; popups (menus, hints, drop-downs) bypass the
@@ -40,6 +40,24 @@ void SetUtf8Property(Display* display, XWindow window, Atom property, Atom type,
 }
 
 }  // namespace
+
+std::vector<XRectangle> ShapeRectangles(const std::vector<TRect>& rects)
+{
+    constexpr int kLow = -32768;
+    constexpr int kHigh = 32767;
+    std::vector<XRectangle> out;
+    out.reserve(rects.size());
+    for (const TRect& rect : rects) {
+        const int left = std::clamp(rect.Left, kLow, kHigh);
+        const int top = std::clamp(rect.Top, kLow, kHigh);
+        const int right = std::clamp(rect.Right, kLow, kHigh);
+        const int bottom = std::clamp(rect.Bottom, kLow, kHigh);
+        if (right <= left || bottom <= top)
+            continue;
+        out.push_back({short(left), short(top), (unsigned short)(right - left), (unsigned short)(bottom - top)});
+    }
+    return out;
+}
 
 NativeRecord* X11Backend::FindRecord(HWND wnd)
 {
@@ -202,6 +220,22 @@ void X11Backend::SetNativeTitle(HWND wnd, const AnsiString& title)
     const std::string utf8 = Cp1251ToUtf8(title);
     SetUtf8Property(FDisplay, record->Handle, FAtoms.NetWmName, FAtoms.Utf8String, utf8);
     SetUtf8Property(FDisplay, record->Handle, XA_WM_NAME, FAtoms.Utf8String, utf8);
+}
+
+void X11Backend::SetNativeShape(HWND wnd, const Region* shape)
+{
+    NativeRecord* record = FindRecord(wnd);
+    if (!record || !FHasShape)
+        return;
+    if (shape == nullptr) {
+        XShapeCombineMask(FDisplay, record->Handle, ShapeBounding, 0, 0, 0, ShapeSet);
+    } else {
+        // An empty region hides the window entirely, as an empty window region does.
+        std::vector<XRectangle> rects = ShapeRectangles(shape->Rects());
+        XShapeCombineRectangles(FDisplay, record->Handle, ShapeBounding, 0, 0, rects.data(), int(rects.size()),
+                                ShapeSet, Unsorted);
+    }
+    XFlush(FDisplay);
 }
 
 void X11Backend::SetNativeFocus(HWND wnd)

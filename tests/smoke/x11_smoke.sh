@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The X11 smoke test on a virtual X server of its own: a window with children takes Russian text, a
-# click and the wheel, and the screen is compared with the window's pixels at key points.
+# The X11 smoke tests on a virtual X server of their own: a window with children takes Russian text,
+# a click and the wheel, and the screen is compared with the window's pixels at key points; text
+# goes through the desktop's clipboard both ways.
 # Usage: tests/smoke/x11_smoke.sh [build-folder]   (default: $BUILD_DIR, else build/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,7 +25,7 @@ if ! X11_SMOKE=1 X11_SMOKE_SCREENSHOT="$screenshot" \
     exit 1
 fi
 # A skipped or filtered-out test passes silently; the smoke run must have run it.
-if ! grep -q '^\[  PASSED  \] 1 test' "$log" || grep -q '^\[  SKIPPED \]' "$log"; then
+if ! grep -q '^\[  PASSED  \] [1-9][0-9]* test' "$log" || grep -q '^\[  SKIPPED \]' "$log"; then
     cat "$log"
     echo "x11 smoke: the test did not run" >&2
     exit 1

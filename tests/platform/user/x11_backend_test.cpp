@@ -349,3 +349,33 @@ TEST(X11Clipboard, RequestsGetTargetsOrTextOnlyWhileWeHaveText)
     for (const Case& c : cases)
         EXPECT_EQ(AnswerSelectionRequest(c.Target, atoms, c.HaveText), c.Expected) << "target " << c.Target;
 }
+
+TEST(X11Windows, ShapeRectanglesKeepToSixteenBitsAndDropEmptyOnes)
+{
+    struct Case
+    {
+        const char* What;
+        TRect Rect;
+        bool IsKept;
+        XRectangle Expected;
+    };
+    const Case cases[] = {
+        {"plain", {2, 3, 12, 8}, true, {2, 3, 10, 5}},
+        {"negative origin", {-4, -2, 6, 2}, true, {-4, -2, 10, 4}},
+        {"beyond 16 bits", {30000, 0, 70000, 10}, true, {30000, 0, 2767, 10}},
+        {"below 16 bits", {-100000, 0, -32000, 10}, true, {-32768, 0, 768, 10}},
+        {"empty", {5, 5, 5, 9}, false, {}},
+        {"inverted", {9, 5, 5, 9}, false, {}},
+        {"wholly beyond", {40000, 0, 50000, 10}, false, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<XRectangle> rects = ShapeRectangles({c.Rect});
+        ASSERT_EQ(rects.size(), c.IsKept ? 1u : 0u) << c.What;
+        if (!c.IsKept)
+            continue;
+        EXPECT_EQ(rects[0].x, c.Expected.x) << c.What;
+        EXPECT_EQ(rects[0].y, c.Expected.y) << c.What;
+        EXPECT_EQ(rects[0].width, c.Expected.width) << c.What;
+        EXPECT_EQ(rects[0].height, c.Expected.height) << c.What;
+    }
+}

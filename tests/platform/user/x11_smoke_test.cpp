@@ -12,6 +12,8 @@
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/cp1251.h"
+#include "platform/rtl/global_memory.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/keyboard_layout.h"
 #include "platform/user/messages.h"
@@ -25,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,8 @@ public:
     Outside() : FDisplay(XOpenDisplay(nullptr)) {}
     ~Outside()
     {
+        if (FDisplay && FHelper)
+            XDestroyWindow(FDisplay, FHelper);
         if (FDisplay)
             XCloseDisplay(FDisplay);
     }
@@ -261,9 +267,107 @@ public:
         return saved;
     }
 
+    // Asks the owner of CLIPBOARD for UTF-8 text, pumping the window system while the answer is due.
+    std::optional<std::string> ReadClipboard()
+    {
+        const XWindow helper = Helper();
+        XConvertSelection(FDisplay, Intern("CLIPBOARD"), Intern("UTF8_STRING"), Intern("SMOKE_TRANSFER"), helper,
+                          CurrentTime);
+        XFlush(FDisplay);
+        XEvent notify{};
+        if (!PumpUntil([&] { return XCheckTypedWindowEvent(FDisplay, helper, SelectionNotify, &notify) != 0; }))
+            return std::nullopt;
+        if (notify.xselection.property == 0)
+            return std::nullopt;
+        Atom type = 0;
+        int format = 0;
+        unsigned long length = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::optional<std::string> text;
+        if (XGetWindowProperty(FDisplay, helper, notify.xselection.property, 0, 65536, 1, AnyPropertyType, &type,
+                               &format, &length, &after, &data) == 0 &&
+            data && type == Intern("UTF8_STRING"))
+            text.emplace(reinterpret_cast<char*>(data), length);
+        if (data)
+            XFree(data);
+        return text;
+    }
+
+    // Takes CLIPBOARD with text that ServeClipboard hands out.
+    void OwnClipboard(const std::string& utf8)
+    {
+        FOffered = utf8;
+        XSetSelectionOwner(FDisplay, Intern("CLIPBOARD"), Helper(), CurrentTime);
+        XFlush(FDisplay);
+    }
+
+    // Answers the requests for CLIPBOARD that have arrived; true when one was answered with text.
+    bool ServeClipboard()
+    {
+        bool served = false;
+        XEvent request;
+        while (XCheckTypedWindowEvent(FDisplay, Helper(), SelectionRequest, &request)) {
+            const XSelectionRequestEvent& r = request.xselectionrequest;
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = r.requestor;
+            reply.xselection.selection = r.selection;
+            reply.xselection.target = r.target;
+            reply.xselection.time = r.time;
+            if (r.target == Intern("UTF8_STRING")) {
+                XChangeProperty(FDisplay, r.requestor, r.property, r.target, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(FOffered.data()), int(FOffered.size()));
+                reply.xselection.property = r.property;
+                served = true;
+            }
+            XSendEvent(FDisplay, r.requestor, 0, 0, &reply);
+        }
+        XFlush(FDisplay);
+        return served;
+    }
+
 private:
+    Atom Intern(const char* name) { return XInternAtom(FDisplay, name, 0); }
+
+    XWindow Helper()
+    {
+        if (!FHelper)
+            FHelper = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 1, 1, 0, 0, 0);
+        return FHelper;
+    }
+
     Display* FDisplay;
+    XWindow FHelper = 0;
+    std::string FOffered;
 };
+
+AnsiString ClipboardText()
+{
+    AnsiString text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (auto* block = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
+        if (const char* chars = static_cast<const char*>(GlobalLock(block))) {
+            text = chars;
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void CopyText(const AnsiString& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    ASSERT_NE(block, nullptr);
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    EXPECT_NE(SetClipboardData(CF_TEXT, block), nullptr);
+    CloseClipboard();
+}
 
 TPoint CentreOnScreen(HWND wnd)
 {
@@ -275,6 +379,29 @@ TPoint CentreOnScreen(HWND wnd)
 }
 
 }  // namespace
+
+TEST(X11Smoke, ClipboardTextTravelsBothWays)
+{
+    if (std::getenv("X11_SMOKE") == nullptr)
+        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
+    Outside outside;
+    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+
+    // Copied here, pasted there: the other program gets UTF-8.
+    CopyText("Привет, мир"_cp);
+    EXPECT_EQ(outside.ReadClipboard(), std::optional<std::string>("Привет, мир"));
+
+    // Copied there: taking the selection from us brings its text into our clipboard.
+    outside.OwnClipboard("Ёлка и ель");
+    EXPECT_TRUE(PumpUntil([&] {
+        outside.ServeClipboard();
+        return ClipboardText() == "Ёлка и ель"_cp;
+    })) << "clipboard holds \"" << Cp1251ToUtf8(ClipboardText()) << "\"";
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+
+    FinalizeWindowSystem();
+}
 
 TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
 {
