@@ -4,6 +4,7 @@
 #include "platform/rtl/sync.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 
@@ -80,6 +81,14 @@ struct InputState
 
 // Lives while the window system runs.
 std::unique_ptr<InputState> gInput;
+// The pointer position, also read by other threads (messages posted there carry it).
+std::atomic<std::uint64_t> gCursorPacked{0};
+
+void StoreCursor(const TPoint& point)
+{
+    gCursorPacked.store((std::uint64_t(std::uint32_t(point.X)) << 32) | std::uint32_t(point.Y),
+                        std::memory_order_relaxed);
+}
 
 InputState& Input()
 {
@@ -213,6 +222,7 @@ void CookMouse(const RawInput& raw)
 {
     InputState& input = Input();
     input.Cursor = raw.Screen;
+    StoreCursor(raw.Screen);
     if (raw.Action == NativeMouseAction::Wheel) {
         HWND target = input.Focus ? input.Focus : input.Active;
         if (!IsWindow(target))
@@ -341,7 +351,12 @@ bool SwallowedByHooks(const CookedInput& cooked, bool remove)
 {
     const int code = remove ? HC_ACTION : HC_NOREMOVE;
     if (IsMouseMessage(cooked.Msg.message) && HasHooks(WH_MOUSE)) {
-        MOUSEHOOKSTRUCT record{cooked.Msg.pt, cooked.Msg.hwnd, UINT(cooked.HitCode), 0};
+        MOUSEHOOKSTRUCTEX record;
+        record.pt = cooked.Msg.pt;
+        record.hwnd = cooked.Msg.hwnd;
+        record.wHitTestCode = UINT(cooked.HitCode);
+        if (cooked.Msg.message == WM_MOUSEWHEEL)
+            record.mouseData = DWORD(HIWORD(cooked.Msg.wParam)) << 16;
         return CallHookChain(WH_MOUSE, code, cooked.Msg.message, reinterpret_cast<LPARAM>(&record)) != 0;
     }
     if (IsKeyMessage(cooked.Msg.message) && HasHooks(WH_KEYBOARD))
@@ -402,6 +417,7 @@ namespace user_internal
 void ResetInput()
 {
     gInput.reset();
+    gCursorPacked.store(0);
 }
 
 bool HasPendingInput()
@@ -478,6 +494,9 @@ BYTE CharacterOfKeyMessage(const MSG& msg)
 
 void UpdateKeyStateForMessage(const MSG& msg)
 {
+    // Only the GUI thread's input carries key state; other threads' loops leave it alone.
+    if (!IsGuiThread())
+        return;
     InputState& input = Input();
     switch (msg.message) {
     case WM_KEYDOWN:
@@ -737,7 +756,8 @@ BOOL GetCursorPos(POINT* point)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    *point = gInput ? gInput->Cursor : TPoint{};
+    const std::uint64_t packed = gCursorPacked.load(std::memory_order_relaxed);
+    *point = {Longint(std::int32_t(packed >> 32)), Longint(std::int32_t(packed & 0xFFFFFFFFu))};
     return TRUE;
 }
 
@@ -859,6 +879,7 @@ void PostNativeMouse(NativeMouseAction action, const TPoint& screen, MouseButton
         SetKey(input.AsyncState, ButtonKey(raw.Button), action == NativeMouseAction::Press);
     raw.MouseKeys = CurrentMouseKeys(input.AsyncState);
     input.Cursor = screen;
+    StoreCursor(screen);
     PushRaw(raw);
 }
 

@@ -554,6 +554,12 @@ struct MOUSEHOOKSTRUCT
 };
 using TMouseHookStruct = MOUSEHOOKSTRUCT;
 
+// What mouse filters actually receive: the wheel delta rides in the high word of mouseData.
+struct MOUSEHOOKSTRUCTEX : MOUSEHOOKSTRUCT
+{
+    DWORD mouseData = 0;
+};
+
 struct TRACKMOUSEEVENT
 {
     DWORD cbSize = sizeof(TRACKMOUSEEVENT);
