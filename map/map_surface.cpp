@@ -1,0 +1,660 @@
+#include "map/map_surface.h"
+
+#include "map/map.h"
+#include "map/map_strings.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/graphics_objects.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_caps.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/text_measure.h"
+#include "platform/gdi/text_out.h"
+#include "platform/rtl/int_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+IMPLEMENT_CLASS(ThsMapSurface)
+
+namespace {
+
+// Pixel coordinates are kept well inside the range the drawing layer handles, whatever the zoom.
+constexpr double kPixelLimit = 1 << 28;
+
+int ToPixel(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::nearbyint(std::clamp(value, -kPixelLimit, kPixelLimit)));
+}
+
+// Deletes a font created for one text primitive after putting the DC's own font back, on every
+// path out.
+class SelectedMapFont
+{
+public:
+    SelectedMapFont(HDC dc, HFONT font) : FDC(dc), FFont(font), FOld(SelectObject(dc, font)) {}
+    ~SelectedMapFont()
+    {
+        SelectObject(FDC, FOld);
+        DeleteObject(FFont);
+    }
+    SelectedMapFont(const SelectedMapFont&) = delete;
+    SelectedMapFont& operator=(const SelectedMapFont&) = delete;
+
+private:
+    HDC FDC;
+    HFONT FFont;
+    HGDIOBJ FOld;
+};
+
+TSize TextSize(HDC dc, const AnsiString& text)
+{
+    TSize size{};
+    GetTextExtentPoint32(dc, text.data(), int(text.size()), &size);
+    return size;
+}
+
+} // namespace
+
+// ---- history -------------------------------------------------------------------------------------
+
+void ThsSurfaceParamsHistory::Pop(ThsSurfaceParams& view)
+{
+    if (FItems.empty())
+        throw EListError("ThsSurfaceParamsHistory.Pop: " + AnsiString(SViewNoHistory));
+    view = FItems.back();
+    FItems.pop_back();
+}
+
+AnsiString ScaleTextFor(Extended denominator)
+{
+    if (denominator == 0 || !std::isfinite(double(denominator)))
+        return AnsiString(SViewScaleUnknown);
+    const double n = std::fabs(double(denominator));
+    const double metres = std::nearbyint(n / 100);
+    if (metres >= 2)
+        return "1 см : "_cp + IntToStr(Int64(std::min(metres, 1e15))) + " м"_cp;
+    // Below 150 a centimetre of screen stands for less than two metres: say it in centimetres.
+    const double centimetres = std::max(1.0, std::nearbyint(n));
+    return "1 см : "_cp + IntToStr(Int64(centimetres)) + " см"_cp;
+}
+
+// ---- creation and attachment ---------------------------------------------------------------------
+
+ThsMapSurface::ThsMapSurface(TComponent* owner, Integer width, Integer height)
+    : TComponent(owner), FFont(DefaultLabelFont()), FBitmap(std::make_unique<TBitmap>()),
+      FControlFont(std::make_unique<TFont>()), FClientWidth(std::max(0, width)), FClientHeight(std::max(0, height))
+{
+    FBitmap->SetSize(FClientWidth, FClientHeight);
+    DefaultView();
+    ApplyPen();
+    ApplyBrush();
+}
+
+ThsMapSurface::~ThsMapSurface()
+{
+    if (FMap != nullptr)
+        FMap->UnegisterSurface(this);
+}
+
+void ThsMapSurface::DefaultView()
+{
+    // No map is drawn while this view is in effect; it only has to be a valid view.
+    FView = ThsSurfaceParams{1.0f, 2.0f, {0, 0, Single(FClientWidth), Single(FClientHeight)}};
+}
+
+void ThsMapSurface::SetMap(ThsMap* map)
+{
+    if (map == FMap)
+        return;
+    if (FMap != nullptr)
+        FMap->UnegisterSurface(this);
+    FMap = map;
+    FHistory.Clear();
+    if (FMap == nullptr) {
+        DefaultView();
+        return;
+    }
+    FMap->RegisterSurface(this);
+    SetWindow(FMap->GetBounds());
+    // The view before the map came is no view of this map: undo must not lead back to it.
+    FHistory.Clear();
+    const double h = double(FView.Window.Bottom) - FView.Window.Top;
+    const double bw = FBitmap->GetWidth();
+    const double bh = FBitmap->GetHeight();
+    if (h != 0 && bh != 0) {
+        const double width = bw / bh * double(MapYXRatio) * h;
+        if (width != 0) {
+            FFullYScale = Single(bh / h);
+            FFullXScale = Single(bw / width);
+        }
+    }
+}
+
+void ThsMapSurface::MapDestroyed(ThsMap* map)
+{
+    if (map != FMap)
+        return;
+    FMap = nullptr;
+    FHistory.Clear();
+    DefaultView();
+}
+
+void ThsMapSurface::SetClientSize(Integer width, Integer height)
+{
+    FClientWidth = std::max(0, width);
+    FClientHeight = std::max(0, height);
+    CallResize();
+}
+
+void ThsMapSurface::CallResize()
+{
+    if (!FEnabled || !FBitmap)
+        return;
+    if (FBitmap->GetWidth() == FClientWidth && FBitmap->GetHeight() == FClientHeight)
+        return;
+    FBitmap->SetSize(FClientWidth, FClientHeight);
+    if (FView.XScale == 0 || FView.YScale == 0)
+        return;
+    CalcWindow();
+    UpdateView(true);
+}
+
+TCanvas* ThsMapSurface::GetCanvas() const
+{
+    return FBitmap->GetCanvas();
+}
+
+TFloatPoint ThsMapSurface::GetCenter() const
+{
+    const TFloatRect& w = FView.Window;
+    return {w.Left + (w.Right - w.Left) / 2, w.Top + (w.Bottom - w.Top) / 2};
+}
+
+// ---- coordinates ---------------------------------------------------------------------------------
+
+int ThsMapSurface::PixelX(Single x) const
+{
+    return ToPixel((double(x) - FView.Window.Left) * FView.XScale);
+}
+
+int ThsMapSurface::PixelY(Single y) const
+{
+    return ToPixel((double(FView.Window.Bottom) - y) * FView.YScale);
+}
+
+TPoint ThsMapSurface::MapPointToWindowPoint(const TFloatPoint& point) const
+{
+    return TPoint{PixelX(point.X), PixelY(point.Y)};
+}
+
+TFloatPoint ThsMapSurface::WindowPointToMapPoint(const TPoint& pixel) const
+{
+    if (FView.XScale == 0 || FView.YScale == 0)
+        RaiseMapError(this, "WindowPointToMapPoint", SViewZeroScaleConvert);
+    return {Single(pixel.X / double(FView.XScale) + FView.Window.Left),
+            Single(FView.Window.Bottom - pixel.Y / double(FView.YScale))};
+}
+
+TPoints ThsMapSurface::MapPointsToWindowPoints(const TFloatPoints& points) const
+{
+    TPoints result;
+    result.reserve(points.size());
+    for (const TFloatPoint& p : points)
+        result.push_back(MapPointToWindowPoint(p));
+    return result;
+}
+
+TRect ThsMapSurface::MapRectToWindowRect(const TFloatRect& rect) const
+{
+    const TPoint a = MapPointToWindowPoint(rect.TopLeft());
+    const TPoint b = MapPointToWindowPoint(rect.BottomRight());
+    return TRect{a.X, a.Y, b.X, b.Y};
+}
+
+void ThsMapSurface::ToPixels(const TFloatPoints& points)
+{
+    FPixels.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        FPixels[i] = MapPointToWindowPoint(points[i]);
+}
+
+// ---- view changes --------------------------------------------------------------------------------
+
+void ThsMapSurface::SetWindow(TFloatRect rect)
+{
+    NormalizeFloatRect(rect);
+    if (FloatRectsEqual(rect, FView.Window))
+        return;
+    PushView();
+    FView.Window = rect;
+    CalcScale();
+    UpdateView(true);
+}
+
+void ThsMapSurface::ScaleMap(const TFloatPoint& point, Byte mode, Single factor)
+{
+    if (!FEnabled)
+        return;
+    if (factor == 0)
+        RaiseMapError(this, "ScaleMap", SViewScaleFactorZero);
+    const bool relative = mode == 1 || mode == 2;
+    if (factor == 1 && relative)
+        return;
+    Single xScale = relative ? FView.XScale * factor : FFullXScale * factor;
+    Single yScale = relative ? FView.YScale * factor : FFullYScale * factor;
+    if (xScale < FFullXScale) {
+        xScale = FFullXScale;
+        yScale = FFullYScale;
+    }
+    // Checked before anything changes: a zero or broken scale never becomes the view.
+    if (xScale == 0 || !std::isfinite(xScale))
+        RaiseMapError(this, "ScaleMap", SViewXScaleZero);
+    if (yScale == 0 || !std::isfinite(yScale))
+        RaiseMapError(this, "ScaleMap", SViewYScaleZero);
+    PushView();
+    FView.XScale = xScale;
+    FView.YScale = yScale;
+    TFloatRect& w = FView.Window;
+    w.Right = Single(FBitmap->GetWidth() / double(xScale) + w.Left);
+    w.Bottom = Single(FBitmap->GetHeight() / double(yScale) + w.Top);
+    const TFloatPoint centre = GetCenter();
+    w = OffsetFloatRect(w, point.X - centre.X, point.Y - centre.Y);
+    UpdateView(true);
+}
+
+void ThsMapSurface::CenterOn(const TFloatPoint& point)
+{
+    const TFloatPoint centre = GetCenter();
+    if (FloatPointsEqual(point, centre))
+        return;
+    PushView();
+    FView.Window = OffsetFloatRect(FView.Window, point.X - centre.X, point.Y - centre.Y);
+    UpdateView(true);
+}
+
+void ThsMapSurface::ScrollBy(const TFloatPoint& delta)
+{
+    if (!FEnabled)
+        return;
+    if (FloatIsZero(delta.X) && FloatIsZero(delta.Y))
+        return;
+    PushView();
+    FView.Window = OffsetFloatRect(FView.Window, delta.X, delta.Y);
+    UpdateView(true);
+}
+
+void ThsMapSurface::ScrollByPixels(const TPoint& delta)
+{
+    if (!FEnabled || FView.XScale == 0 || FView.YScale == 0)
+        return;
+    ScrollBy({Single(delta.X / double(FView.XScale)), Single(delta.Y / double(FView.YScale))});
+}
+
+void ThsMapSurface::ShowAllMap()
+{
+    if (!FEnabled)
+        return;
+    if (FMap == nullptr)
+        RaiseMapError(this, "ShowAllMap", SViewNoMap);
+    PushView();
+    const TFloatRect b = FMap->GetBounds();
+    const double bw = FBitmap->GetWidth();
+    const double bh = FBitmap->GetHeight();
+    const double h = double(b.Bottom) - b.Top;
+    const double aspect = bh == 0 ? 0.0 : bw / bh;
+    TFloatRect& w = FView.Window;
+    w.Left = b.Left;
+    w.Top = b.Top;
+    w.Bottom = b.Bottom;
+    w.Right = Single(aspect * double(MapYXRatio) * h + b.Left);
+    const double width = double(w.Right) - w.Left;
+    if (width != 0 && h != 0) {
+        FView.XScale = Single(bw / width);
+        FView.YScale = Single(bh / h);
+        FFullXScale = FView.XScale;
+        FFullYScale = FView.YScale;
+        UpdateView(true);
+    }
+}
+
+void ThsMapSurface::UndoView()
+{
+    if (!FEnabled || FHistory.GetCount() == 0)
+        return;
+    FHistory.Pop(FView);
+    UpdateView(true);
+}
+
+// ---- scales --------------------------------------------------------------------------------------
+
+void ThsMapSurface::CalcScale()
+{
+    if (FMap == nullptr)
+        return;
+    const double width = double(FView.Window.Right) - FView.Window.Left;
+    const double height = double(FView.Window.Bottom) - FView.Window.Top;
+    FView.XScale = width != 0 && height != 0 ? Single(FBitmap->GetWidth() / width) : 1.0f;
+    FView.YScale = Single(double(MapYXRatio) * FView.XScale);
+}
+
+void ThsMapSurface::CalcWindow()
+{
+    if (FView.XScale == 0)
+        RaiseMapError(this, "CalcWindow", SViewXScaleZero);
+    if (FView.YScale == 0)
+        RaiseMapError(this, "CalcWindow", SViewYScaleZero);
+    FView.Window.Right = Single(FBitmap->GetWidth() / double(FView.XScale) + FView.Window.Left);
+    FView.Window.Bottom = Single(FBitmap->GetHeight() / double(FView.YScale) + FView.Window.Top);
+}
+
+Extended ThsMapSurface::GetScale()
+{
+    if (FCachedScale != -1)
+        return FCachedScale;
+    HDC dc = GetCanvas()->GetHandle();
+    const double millimetres = GetDeviceCaps(dc, HORZSIZE);
+    const double screenPixels = GetDeviceCaps(dc, HORZRES);
+    const double bitmapMillimetres = screenPixels == 0 ? 0.0 : FBitmap->GetWidth() * millimetres / screenPixels;
+    const TFloatRect& w = FView.Window;
+    if (bitmapMillimetres == 0)
+        FCachedScale = 0;
+    else
+        FCachedScale = Extended(DistanceKm({w.Left, w.Top}, {w.Right, w.Top})) * 1000000 / bitmapMillimetres;
+    return FCachedScale;
+}
+
+AnsiString ThsMapSurface::GetScaleText()
+{
+    return ScaleTextFor(GetScale());
+}
+
+// ---- redrawing -----------------------------------------------------------------------------------
+
+void ThsMapSurface::UpdateView(bool redraw)
+{
+    if (!FEnabled || FMap == nullptr)
+        return;
+    FCachedScale = -1;
+    if (redraw) {
+        ClearBitmap();
+        FMap->DrawOn(this);
+    }
+    if (FPaintLock > 0)
+        return;
+    ++FInvalidateCount;
+    if (OnChange)
+        OnChange(this);
+}
+
+void ThsMapSurface::ClearBitmap()
+{
+    TCanvas* canvas = GetCanvas();
+    canvas->GetBrush()->SetColor(clWindow);
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->FillRect(TRect{0, 0, FBitmap->GetWidth(), FBitmap->GetHeight()});
+    // The canvas brush is the layer's again for the next drawing.
+    ApplyBrush();
+    ++FInvalidateCount;
+}
+
+void ThsMapSurface::ShowSurfaceProgress(Integer stage, Integer min, Integer position, Integer max)
+{
+    if (OnProgress)
+        OnProgress(this, stage, min, position, max);
+}
+
+// ---- style ---------------------------------------------------------------------------------------
+
+void ThsMapSurface::ApplyPen()
+{
+    TPen* pen = GetCanvas()->GetPen();
+    pen->SetColor(FPen.Color);
+    pen->SetWidth(FPen.Width);
+    pen->SetStyle(TPenStyle(std::min<Byte>(FPen.Style, 6)));
+}
+
+void ThsMapSurface::ApplyBrush()
+{
+    TBrush* brush = GetCanvas()->GetBrush();
+    brush->SetColor(FBrush.Color);
+    brush->SetStyle(TBrushStyle(std::min<Byte>(FBrush.Style, 7)));
+}
+
+void ThsMapSurface::SetPen(const ThsPenData& pen)
+{
+    if (PenDataEquals(pen, FPen))
+        return;
+    FPen = pen;
+    ApplyPen();
+}
+
+void ThsMapSurface::SetBrush(const ThsBrushData& brush)
+{
+    if (BrushDataEquals(brush, FBrush))
+        return;
+    FBrush = brush;
+    ApplyBrush();
+}
+
+void ThsMapSurface::SetFont(const ThsFontData& font)
+{
+    if (!FontDataEquals(font, FFont))
+        FFont = font;
+}
+
+TColor ThsMapSurface::GetControlFontColor() const
+{
+    return FControlFont->GetColor();
+}
+
+Integer ThsMapSurface::GetControlFontSize() const
+{
+    return FControlFont->GetSize();
+}
+
+// ---- primitives ----------------------------------------------------------------------------------
+
+void ThsMapSurface::DrawPointSign(const TFloatPoint& point, Integer sign, const AnsiString& text,
+                                  const ThsFontData& font, TColor color, Integer size)
+{
+    const TPoint p = MapPointToWindowPoint(point);
+    TCanvas* canvas = GetCanvas();
+    if (sign < 0) {
+        canvas->Rectangle(p.X - 1, p.Y - 1, p.X + 1, p.Y + 1);
+    } else {
+        const AnsiString shown = text.empty() ? AnsiString(1, char(Byte(sign))) : text;
+        HDC dc = canvas->GetHandle();
+        SelectedMapFont selected(dc, CreateMapFont(font, size));
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        const COLORREF oldColor = SetTextColor(dc, ColorToRGB(color));
+        const TSize extent = TextSize(dc, shown);
+        TextOut(dc, p.X - (extent.cx / 2 + 1), p.Y - (extent.cy / 2 + 1), shown.data(), int(shown.size()));
+        SetTextColor(dc, oldColor);
+        SetBkMode(dc, oldMode);
+    }
+    UpdateView(false);
+}
+
+void ThsMapSurface::DrawLine(const TFloatPoint& a, const TFloatPoint& b)
+{
+    TCanvas* canvas = GetCanvas();
+    canvas->MoveTo(PixelX(a.X), PixelY(a.Y));
+    canvas->LineTo(PixelX(b.X), PixelY(b.Y));
+    UpdateView(false);
+}
+
+void ThsMapSurface::DrawPolyline(const TFloatPoints& points)
+{
+    ToPixels(points);
+    GetCanvas()->Polyline(FPixels);
+    UpdateView(false);
+}
+
+void ThsMapSurface::DrawRegion(const ThsPolyPoints& parts)
+{
+    if (parts.empty())
+        return;
+    BeginPaint();
+    FPixels.clear();
+    FCounts.clear();
+    for (const TFloatPoints& part : parts) {
+        for (const TFloatPoint& p : part)
+            FPixels.push_back(MapPointToWindowPoint(p));
+        FCounts.push_back(int(part.size()));
+    }
+    TCanvas* canvas = GetCanvas();
+    HDC dc = canvas->GetHandle();
+    // Alternate filling of all rings at once is the exclusive-or of the rings: holes and islands.
+    HRGN region = CreatePolyPolygonRgn(FPixels.data(), FCounts.data(), int(FCounts.size()), ALTERNATE);
+    if (region != nullptr) {
+        if (FBrush.Style > bsClear && FBrush.BackColor != clNone && FBrush.BackColor != 0xFFFFFF) {
+            HBRUSH back = CreateSolidBrush(ColorToRGB(FBrush.BackColor));
+            FillRgn(dc, region, back);
+            DeleteObject(back);
+        }
+        FillRgn(dc, region, canvas->GetBrush()->GetHandle());
+        DeleteObject(region);
+    }
+    std::size_t start = 0;
+    for (int count : FCounts) {
+        canvas->Polyline(std::span<const TPoint>(FPixels.data() + start, std::size_t(count)));
+        start += std::size_t(count);
+    }
+    EndPaint();
+    UpdateView(false);
+}
+
+void ThsMapSurface::DrawArc(const TFloatRect& rect, Single startAngle, Single endAngle)
+{
+    const TRect r = MapRectToWindowRect(rect);
+    const double cx = r.Left + (double(r.Right) - r.Left) / 2;
+    const double cy = r.Top + (double(r.Bottom) - r.Top) / 2;
+    const double d = (r.Right - cx) * 2;
+    const auto endPoint = [&](double angle) {
+        const double s = std::sin(angle);
+        const double c = std::cos(angle);
+        return TPoint{ToPixel(r.Right - d * s * s), ToPixel(cy - d * s * c)};
+    };
+    const TPoint start = endPoint(startAngle);
+    const TPoint end = endPoint(endAngle);
+    GetCanvas()->Arc(r.Left, r.Top, r.Right, r.Bottom, start.X, start.Y, end.X, end.Y);
+    UpdateView(false);
+}
+
+Integer LayoutTextLines(HDC dc, const ThsFontData& font, TRect box, TLines& lines, const AnsiString& text)
+{
+    lines.clear();
+    if (text.empty())
+        return -1;
+    NormalizeRect(box);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            continue;
+        lines.push_back(TLineInfo{text.substr(start, i - start)});
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(TLineInfo{text.substr(start)});
+    if (lines.empty())
+        return -1;
+    const int n = int(lines.size());
+    const int lineHeight = (box.Bottom - box.Top) / n;
+    const double angle = std::isfinite(font.Angle) ? std::clamp(double(font.Angle), -1e6, 1e6) : 0.0;
+    const bool square = Int64(std::nearbyint(angle)) % 90 == 0;
+    const Integer fontHeight = Integer(std::nearbyint(lineHeight * (square ? 0.9 : 0.8)));
+
+    SelectedMapFont selected(dc, CreateMapFont(font, fontHeight));
+    const Extended theta = -angle * std::numbers::pi / 180;
+    const auto rotate = [&](double x, double y, double cx, double cy) {
+        const TFloatPoints turned = RotatePoints({Single(cx), Single(cy)}, {{Single(x), Single(y)}}, theta);
+        return TPoint{ToPixel(turned[0].X), ToPixel(turned[0].Y)};
+    };
+    for (int i = 0; i < n; ++i) {
+        TLineInfo& line = lines[std::size_t(i)];
+        const TSize size = TextSize(dc, line.Text);
+        const int w = size.cx;
+        const int h = size.cy;
+        TPoint at{0, 0};
+        if (i == 0) {
+            switch (font.Alignment) {
+            case 0: at = TPoint{box.Left, box.Top}; break;
+            case 1: at = rotate(box.Right - w, box.Top, box.Left, box.Top); break;
+            case 2: at = rotate((box.Left + box.Right) / 2 - w / 2, box.Top, box.Left, box.Top); break;
+            default: break;
+            }
+        } else {
+            const TLineInfo& prev = lines[std::size_t(i - 1)];
+            switch (font.Alignment) {
+            case 0: at = rotate(prev.X, prev.Y + h, prev.X, prev.Y); break;
+            case 1: at = rotate(prev.X + prev.Width - w, prev.Y + h, prev.X, prev.Y); break;
+            case 2: at = rotate(prev.X + prev.Width / 2 - w / 2, prev.Y + h, prev.X, prev.Y); break;
+            default: break;
+            }
+        }
+        line.X = at.X;
+        line.Y = at.Y;
+        line.Width = w;
+        line.Height = h;
+    }
+    return fontHeight;
+}
+
+void ThsMapSurface::DrawTextBlock(const TFloatRect& rect, const AnsiString& text)
+{
+    TRect box = MapRectToWindowRect(rect);
+    NormalizeRect(box);
+    HDC dc = GetCanvas()->GetHandle();
+    TLines lines;
+    const Integer height = LayoutTextLines(dc, FFont, box, lines, text);
+    // Texts too small to read are left out.
+    if (height <= 5)
+        return;
+    SelectedMapFont selected(dc, CreateMapFont(FFont, height));
+    const bool transparent = FFont.BackColor == clNone;
+    const int oldMode = SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
+    const COLORREF oldBack = SetBkColor(dc, transparent ? 0xFFFFFF : ColorToRGB(FFont.BackColor));
+    const COLORREF oldColor = SetTextColor(dc, ColorToRGB(FFont.Color));
+    for (const TLineInfo& line : lines)
+        TextOut(dc, line.X, line.Y, line.Text.data(), int(line.Text.size()));
+    SetTextColor(dc, oldColor);
+    SetBkColor(dc, oldBack);
+    SetBkMode(dc, oldMode);
+    UpdateView(false);
+}
+
+void ThsMapSurface::DrawRect(const TFloatRect& rect)
+{
+    TRect r = MapRectToWindowRect(rect);
+    NormalizeRect(r);
+    GetCanvas()->Rectangle(r);
+    UpdateView(false);
+}
+
+void ThsMapSurface::DrawRoundRect(const TFloatRect& rect, Single corner)
+{
+    TRect r = MapRectToWindowRect(rect);
+    NormalizeRect(r);
+    const int c = ToPixel(corner);
+    GetCanvas()->RoundRect(r.Left, r.Top, r.Right, r.Bottom, c, c);
+    UpdateView(false);
+}
+
+void ThsMapSurface::DrawEllipse(const TFloatRect& rect)
+{
+    TRect r = MapRectToWindowRect(rect);
+    NormalizeRect(r);
+    GetCanvas()->Ellipse(r);
+    UpdateView(false);
+}

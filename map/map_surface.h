@@ -1,0 +1,181 @@
+#pragma once
+
+#include "map/map_types.h"
+#include "platform/classes/component.h"
+#include "platform/rtl/delegate.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TBitmap;
+class TCanvas;
+class TFont;
+class ThsMap;
+
+// One view: scales in pixels per map unit and the visible map rectangle (normalised; its Bottom,
+// the larger Y, is the top pixel row).
+struct ThsSurfaceParams
+{
+    Single XScale = 1;
+    Single YScale = 2;
+    TFloatRect Window;
+};
+
+// The undo stack of earlier views; unbounded.
+class ThsSurfaceParamsHistory
+{
+public:
+    void Push(const ThsSurfaceParams& view) { FItems.push_back(view); }
+    // Raises EListError "ThsSurfaceParamsHistory.Pop: ..." when empty.
+    void Pop(ThsSurfaceParams& view);
+    void Clear() { FItems.clear(); }
+    Integer GetCount() const { return Integer(FItems.size()); }
+
+private:
+    std::vector<ThsSurfaceParams> FItems;
+};
+
+// The scale text of a denominator N ("1 см : 250 м"); "не определён" for 0.
+AnsiString ScaleTextFor(Extended denominator);
+
+// A text block laid out in pixels (see LayoutTextLines).
+struct TLineInfo
+{
+    AnsiString Text;
+    Integer Y = 0;
+    Integer X = 0;
+    Integer Width = 0;
+    Integer Height = 0;
+};
+using TLines = std::vector<TLineInfo>;
+
+// Splits text into lines and places them in box for a font turned by font.Angle; the result is the
+// font height, -1 for an empty text.
+Integer LayoutTextLines(HDC dc, const ThsFontData& font, TRect box, TLines& lines, const AnsiString& text);
+
+using ThsSurfaceProgressEvent = TDelegate<void(TObject* sender, Integer stage, Integer min, Integer position, Integer max)>;
+
+// The view of a map. It keeps the view and its history and an off-screen bitmap of its client
+// size on which the map draws itself through the primitives below; painting only copies that
+// bitmap. It stands in the window tree as a panel once the control classes are there; until then
+// SetClientSize plays the part of the panel's resize.
+class ThsMapSurface : public TComponent
+{
+    DECLARE_CLASS(ThsMapSurface, TComponent)
+
+public:
+    explicit ThsMapSurface(TComponent* owner, Integer width = 400, Integer height = 300);
+    ~ThsMapSurface() override;
+
+    // Attaching and the size of the client area.
+    ThsMap* GetMap() const { return FMap; }
+    void SetMap(ThsMap* map);
+    void MapDestroyed(ThsMap* map); // the map is going: forget it without unregistering
+    void SetClientSize(Integer width, Integer height);
+    void CallResize();
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool value) { FEnabled = value; }
+
+    // View queries.
+    const ThsSurfaceParams& GetView() const { return FView; }
+    const TFloatRect& GetWindow() const { return FView.Window; }
+    TFloatPoint GetCenter() const;
+    TFloatPoint GetScales() const { return {FView.XScale, FView.YScale}; }
+    Single GetXScale() const { return FView.XScale; }
+    Single GetYScale() const { return FView.YScale; }
+    Single GetFullXScale() const { return FFullXScale; }
+    Single GetFullYScale() const { return FFullYScale; }
+    TCanvas* GetCanvas() const;
+    TBitmap* GetBitmap() const { return FBitmap.get(); }
+    const ThsSurfaceParamsHistory& GetHistory() const { return FHistory; }
+
+    // Coordinates.
+    TPoint MapPointToWindowPoint(const TFloatPoint& point) const;
+    TFloatPoint WindowPointToMapPoint(const TPoint& pixel) const;
+    TPoints MapPointsToWindowPoints(const TFloatPoints& points) const;
+    TRect MapRectToWindowRect(const TFloatRect& rect) const;
+
+    // View changes; each pushes the view it replaces.
+    void SetWindow(TFloatRect rect);
+    void ScaleMap(const TFloatPoint& point, Byte mode, Single factor);
+    void CenterOn(const TFloatPoint& point);
+    void ScrollBy(const TFloatPoint& delta);
+    void ScrollByPixels(const TPoint& delta);
+    void ShowAllMap();
+    void UndoView(); // with an empty history: nothing
+
+    // Scales.
+    void CalcScale();
+    void CalcWindow();
+    Extended GetScale();
+    AnsiString GetScaleText();
+
+    // Redrawing.
+    void UpdateView(bool redraw);
+    void ClearBitmap();
+    void BeginPaint() { ++FPaintLock; }
+    void EndPaint()
+    {
+        if (FPaintLock > 0)
+            --FPaintLock;
+    }
+    Integer GetPaintLock() const { return FPaintLock; }
+    // Counts the times the picture was offered to the screen (stands in for invalidating).
+    Integer GetInvalidateCount() const { return FInvalidateCount; }
+    void ShowSurfaceProgress(Integer stage, Integer min, Integer position, Integer max);
+
+    // Drawing primitives in map coordinates, on the bitmap.
+    const ThsPenData& GetPen() const { return FPen; }
+    void SetPen(const ThsPenData& pen);
+    const ThsBrushData& GetBrush() const { return FBrush; }
+    void SetBrush(const ThsBrushData& brush);
+    const ThsFontData& GetCurrentFont() const { return FFont; }
+    void SetFont(const ThsFontData& font);
+    TFont* GetControlFont() const { return FControlFont.get(); }
+    TColor GetControlFontColor() const;
+    Integer GetControlFontSize() const;
+
+    void DrawPointSign(const TFloatPoint& point, Integer sign, const AnsiString& text, const ThsFontData& font,
+                       TColor color, Integer size);
+    void DrawLine(const TFloatPoint& a, const TFloatPoint& b);
+    void DrawPolyline(const TFloatPoints& points);
+    void DrawRegion(const ThsPolyPoints& parts);
+    void DrawArc(const TFloatRect& rect, Single startAngle, Single endAngle);
+    void DrawTextBlock(const TFloatRect& rect, const AnsiString& text);
+    void DrawRect(const TFloatRect& rect);
+    void DrawRoundRect(const TFloatRect& rect, Single corner);
+    void DrawEllipse(const TFloatRect& rect);
+
+    TNotifyEvent OnChange;
+    ThsSurfaceProgressEvent OnProgress;
+
+private:
+    void PushView() { FHistory.Push(FView); }
+    void DefaultView();
+    void ApplyPen();
+    void ApplyBrush();
+    int PixelX(Single x) const;
+    int PixelY(Single y) const;
+    void ToPixels(const TFloatPoints& points); // into FPixels
+
+    ThsSurfaceParams FView;
+    ThsSurfaceParamsHistory FHistory;
+    ThsPenData FPen = kDefaultPen;
+    ThsBrushData FBrush = kDefaultBrush;
+    ThsFontData FFont;
+    Single FFullXScale = 0;
+    Single FFullYScale = 0;
+    Extended FCachedScale = -1;
+    ThsMap* FMap = nullptr; // link; the map tells us when it goes (MapDestroyed)
+    std::unique_ptr<TBitmap> FBitmap;
+    std::unique_ptr<TFont> FControlFont; // stands in for the control's own font
+    Integer FPaintLock = 0;
+    Integer FInvalidateCount = 0;
+    Integer FClientWidth = 0;
+    Integer FClientHeight = 0;
+    bool FEnabled = true;
+    // Scratch for pixel conversions; reused so that drawing allocates nothing per object.
+    std::vector<TPoint> FPixels;
+    std::vector<int> FCounts;
+};
