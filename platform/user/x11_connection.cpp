@@ -93,6 +93,7 @@ X11Backend::X11Backend(Display* display) : FDisplay(display), FSelection(*this)
     FHelper = XCreateWindow(FDisplay, FRoot, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
                             &attributes);
 
+    FNumLockMask = XkbKeysymToModifiers(FDisplay, XK_Num_Lock);
     // Held keys repeat as presses alone, so a repeat never looks like the key going up.
     XkbSetDetectableAutoRepeat(FDisplay, 1, nullptr);
     FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

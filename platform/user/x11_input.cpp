@@ -1,5 +1,6 @@
 #include "platform/user/keyboard_layout.h"
 #include "platform/user/messages.h"
+#include "platform/user/window_api.h"
 #include "platform/user/x11_private.h"
 
 // Events from the server, turned into the window manager's native input: pointer, keys, exposes,
@@ -169,6 +170,13 @@ void X11Backend::HandleKey(XKeyEvent& event)
         SetActiveKeyboardLayout(LayoutRussian());
     else if (key.LayoutId == kLayoutIdUS)
         SetActiveKeyboardLayout(LayoutUS());
+    // The state of an event describes the locks before it: a lock key's own event is left to
+    // toggle them as it always does.
+    if (key.VirtualKey != VK_CAPITAL && key.VirtualKey != VK_NUMLOCK) {
+        BYTE keyState[256];
+        if (GetKeyboardState(keyState) && SyncLockToggles(event.state, FNumLockMask, keyState))
+            SetKeyboardState(keyState);
+    }
     if (key.VirtualKey == 0) {
         // A key with no code of ours can still type a character.
         if (isDown && key.Character != 0)

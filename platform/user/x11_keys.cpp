@@ -167,6 +167,21 @@ WORD VirtualKeyFromKeysym(KeySym sym)
     return 0;
 }
 
+bool SyncLockToggles(unsigned state, unsigned numLockMask, BYTE* keyState)
+{
+    bool changed = false;
+    auto sync = [&](WORD vk, bool on) {
+        if (((keyState[vk] & 0x01) != 0) != on) {
+            keyState[vk] = BYTE(keyState[vk] ^ 0x01);
+            changed = true;
+        }
+    };
+    sync(VK_CAPITAL, (state & LockMask) != 0);
+    if (numLockMask != 0)
+        sync(VK_NUMLOCK, (state & numLockMask) != 0);
+    return changed;
+}
+
 KeyInput TranslateKey(KeySym baseSym, KeySym typedSym, unsigned state, unsigned keycode)
 {
     KeyInput key;

@@ -61,6 +61,12 @@ WORD VirtualKeyFromKeysym(KeySym sym);
 // event's modifier mask. keycode: the X keycode (evdev numbering: scan code + 8).
 KeyInput TranslateKey(KeySym baseSym, KeySym typedSym, unsigned state, unsigned keycode);
 
+// Caps Lock and Num Lock can change while another program has the keyboard, so each key event's
+// modifier state (LockMask, and the mask the server gives Num Lock) is the truth about them. Sets
+// the toggle bits of VK_CAPITAL and VK_NUMLOCK in a 256-byte key state to match; answers whether
+// anything changed.
+bool SyncLockToggles(unsigned state, unsigned numLockMask, BYTE* keyState);
+
 // A pointer event in the window manager's terms. Buttons 4 and 5 are the wheel; their releases and
 // the sideways buttons mean nothing.
 struct PointerInput
@@ -237,6 +243,7 @@ private:
     int FDepth = 0;
     PixelLayout FLayout{};
     bool FHasShape = false;    // the server speaks the Shape extension
+    unsigned FNumLockMask = 0; // the modifier bit Num Lock sets in event states
     GC FGc = nullptr;
     XWindow FHelper = 0;
     int FWakeFd = -1;          // an eventfd other threads write to end a wait

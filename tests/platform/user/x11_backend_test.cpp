@@ -5,9 +5,11 @@
 #include "platform/user/cursors.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
+#include "platform/user/x11_backend.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 // Last: Xlib's macros (None, Bool) must not reach the headers above.
@@ -162,6 +164,36 @@ TEST(X11Keys, KeyEventsBecomeKeysCharactersAndLayouts)
         EXPECT_EQ(key.IsExtended, c.IsExtended) << c.What;
         EXPECT_EQ(key.LayoutId, c.LayoutId) << c.What;
         EXPECT_EQ(key.ScanCode, c.Vk ? c.Keycode - 8 : 0) << c.What;
+    }
+}
+
+TEST(X11Keys, LockTogglesFollowTheEventState)
+{
+    struct Case
+    {
+        const char* What;
+        unsigned State;
+        BYTE CapsBefore;
+        BYTE NumBefore;
+        unsigned NumLockMask;
+        BYTE CapsAfter;
+        BYTE NumAfter;
+        bool IsChanged;
+    };
+    const Case cases[] = {
+        {"both already right", LockMask | kNumLock, 0x01, 0x01, kNumLock, 0x01, 0x01, false},
+        {"caps turned on elsewhere", LockMask, 0x00, 0x00, kNumLock, 0x01, 0x00, true},
+        {"num turned off elsewhere", 0, 0x00, 0x01, kNumLock, 0x00, 0x00, true},
+        {"held key keeps its down bit", 0, 0x81, 0x00, kNumLock, 0x80, 0x00, true},
+        {"no Num Lock modifier known", 0, 0x00, 0x01, 0, 0x00, 0x01, false},
+    };
+    for (const Case& c : cases) {
+        BYTE keyState[256] = {};
+        keyState[VK_CAPITAL] = c.CapsBefore;
+        keyState[VK_NUMLOCK] = c.NumBefore;
+        EXPECT_EQ(SyncLockToggles(c.State, c.NumLockMask, keyState), c.IsChanged) << c.What;
+        EXPECT_EQ(keyState[VK_CAPITAL], c.CapsAfter) << c.What;
+        EXPECT_EQ(keyState[VK_NUMLOCK], c.NumAfter) << c.What;
     }
 }
 
@@ -377,5 +409,39 @@ TEST(X11Windows, ShapeRectanglesKeepToSixteenBitsAndDropEmptyOnes)
         EXPECT_EQ(rects[0].y, c.Expected.y) << c.What;
         EXPECT_EQ(rects[0].width, c.Expected.width) << c.What;
         EXPECT_EQ(rects[0].height, c.Expected.height) << c.What;
+    }
+}
+
+TEST(X11Backend, WithoutADisplayTheProgramRunsHeadless)
+{
+    // The environment is the test's to borrow; it is put back whatever happens.
+    struct DisplayVariable
+    {
+        std::optional<std::string> Saved;
+        DisplayVariable()
+        {
+            if (const char* value = std::getenv("DISPLAY"))
+                Saved = value;
+        }
+        ~DisplayVariable()
+        {
+            if (Saved)
+                setenv("DISPLAY", Saved->c_str(), 1);
+            else
+                unsetenv("DISPLAY");
+        }
+    } keep;
+    // Unset, empty, and naming a server nobody runs (no socket, no host to ask).
+    const char* values[] = {nullptr, "", ":9999.0"};
+    for (const char* value : values) {
+        if (value)
+            setenv("DISPLAY", value, 1);
+        else
+            unsetenv("DISPLAY");
+        const std::string what = value ? std::string("DISPLAY=\"") + value + "\"" : "DISPLAY unset";
+        EXPECT_EQ(CreateX11Backend(), nullptr) << what;
+        std::unique_ptr<DisplayBackend> chosen = CreateDisplayBackend();
+        ASSERT_NE(chosen, nullptr) << what;
+        EXPECT_STREQ(chosen->Name(), "headless") << what;
     }
 }
