@@ -16,7 +16,8 @@ std::unique_ptr<DisplayBackend> CreateX11Backend()
         return nullptr;
     // Surfaces are 32-bit colour; colour-mapped screens would need a palette we do not keep.
     const Visual* visual = DefaultVisual(display, DefaultScreen(display));
-    if (visual == nullptr || visual->c_class != TrueColor || DefaultDepth(display, DefaultScreen(display)) < 15) {
+    if (visual == nullptr || visual->c_class != TrueColor ||
+        DefaultDepth(display, DefaultScreen(display)) < 15) {
         XCloseDisplay(display);
         return nullptr;
     }

@@ -7,10 +7,8 @@
 // finds it. Transfers go whole in one property: the incremental protocol is not spoken, so text
 // larger than one request is neither offered nor taken.
 
-namespace x11
-{
-namespace
-{
+namespace x11 {
+namespace {
 
 // The most foreign text we take; a longer offer is refused rather than read in pieces.
 constexpr long kMaxForeignTextBytes = 4 * 1024 * 1024;
@@ -32,7 +30,7 @@ std::string Latin1ToUtf8(const unsigned char* data, unsigned long count)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 SelectionAnswer AnswerSelectionRequest(Atom target, const Atoms& atoms, bool haveText)
 {
@@ -124,8 +122,8 @@ void SelectionBridge::RequestForeignText(Time time)
         return;
     // Asking again while an answer is due is harmless: each answer replaces the property, and one
     // that finds it already taken finds nothing. An owner that never answers blocks nothing.
-    XConvertSelection(display, atoms.Clipboard, atoms.Utf8String, atoms.TransferProperty, FBackend.HelperWindow(),
-                      time);
+    XConvertSelection(display, atoms.Clipboard, atoms.Utf8String, atoms.TransferProperty,
+                      FBackend.HelperWindow(), time);
     XFlush(display);
 }
 
@@ -136,15 +134,15 @@ void SelectionBridge::OnSelectionNotify(const XSelectionEvent& notify)
     if (notify.requestor != FBackend.HelperWindow() || notify.selection != atoms.Clipboard)
         return;
     if (notify.property == 0)
-        return;  // the owner had no text to give
+        return; // the owner had no text to give
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, FBackend.HelperWindow(), notify.property, 0,
-                                          kMaxForeignTextBytes / 4, 1, AnyPropertyType, &type, &format, &count,
-                                          &after, &data);
+    const int status =
+        XGetWindowProperty(display, FBackend.HelperWindow(), notify.property, 0, kMaxForeignTextBytes / 4, 1,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
     std::optional<std::string> text;
     if (status == 0 && data && format == 8 && after == 0) {
         if (type == atoms.Utf8String)
@@ -160,4 +158,4 @@ void SelectionBridge::OnSelectionNotify(const XSelectionEvent& notify)
         ReceiveForeignClipboardText(*text);
 }
 
-}  // namespace x11
+} // namespace x11

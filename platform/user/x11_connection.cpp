@@ -14,10 +14,8 @@
 // The connection to the X server: opening, the atoms, the screen, and the wait for input that a
 // worker thread can cut short.
 
-namespace x11
-{
-namespace
-{
+namespace x11 {
+namespace {
 
 std::atomic<int> gProtocolErrors{0};
 
@@ -41,7 +39,7 @@ int BitsPerPixelOfDepth(Display* display, int depth)
     return bits;
 }
 
-}  // namespace
+} // namespace
 
 void InstallErrorHandler()
 {
@@ -186,8 +184,8 @@ TRect X11Backend::WorkArea() const
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(FDisplay, FRoot, FAtoms.NetWorkArea, 0, 4, 0, XA_CARDINAL, &type, &format,
-                                          &count, &after, &data);
+    const int status = XGetWindowProperty(FDisplay, FRoot, FAtoms.NetWorkArea, 0, 4, 0, XA_CARDINAL, &type,
+                                          &format, &count, &after, &data);
     const bool usable = status == 0 && data != nullptr && type == XA_CARDINAL && format == 32;
     // Format 32 properties arrive as an array of long, whatever the size of long.
     const TRect area = WorkAreaFromNumbers(usable ? reinterpret_cast<const long*>(data) : nullptr,
@@ -232,4 +230,4 @@ void X11Backend::WakeUp()
         eventfd_write(FWakeFd, 1);
 }
 
-}  // namespace x11
+} // namespace x11

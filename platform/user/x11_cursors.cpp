@@ -9,10 +9,8 @@
 // kept; a drawn cursor is kept only while it is the latest one, since its handle may be destroyed
 // and its number given to another picture.
 
-namespace x11
-{
-namespace
-{
+namespace x11 {
+namespace {
 
 struct FontShape
 {
@@ -46,11 +44,13 @@ struct BitPlane
     int BytesPerRow = 0;
     std::vector<char> Bits;
 
-    BitPlane(int width, int height) : BytesPerRow((width + 7) / 8), Bits(std::size_t(BytesPerRow) * height, 0) {}
+    BitPlane(int width, int height) : BytesPerRow((width + 7) / 8), Bits(std::size_t(BytesPerRow) * height, 0)
+    {
+    }
     void Set(int x, int y) { Bits[std::size_t(y) * BytesPerRow + x / 8] |= char(1 << (x % 8)); }
 };
 
-}  // namespace
+} // namespace
 
 int CursorFontShape(int cursorId)
 {
@@ -104,15 +104,16 @@ Cursor X11Backend::BuildImageCursor(HCURSOR cursor)
             if (image.Mask[i] != 0 && color == 0)
                 continue;
             shown.Set(x, y);
-            const unsigned luminance = ((color >> 16) & 0xFF) * 3 + ((color >> 8) & 0xFF) * 6 + (color & 0xFF);
+            const unsigned luminance =
+                ((color >> 16) & 0xFF) * 3 + ((color >> 8) & 0xFF) * 6 + (color & 0xFF);
             if (image.Mask[i] == 0 && luminance >= 128 * 10)
                 source.Set(x, y);
         }
     }
-    const Pixmap sourceMap =
-        XCreateBitmapFromData(FDisplay, FRoot, source.Bits.data(), unsigned(image.Width), unsigned(image.Height));
-    const Pixmap maskMap =
-        XCreateBitmapFromData(FDisplay, FRoot, shown.Bits.data(), unsigned(image.Width), unsigned(image.Height));
+    const Pixmap sourceMap = XCreateBitmapFromData(FDisplay, FRoot, source.Bits.data(), unsigned(image.Width),
+                                                   unsigned(image.Height));
+    const Pixmap maskMap = XCreateBitmapFromData(FDisplay, FRoot, shown.Bits.data(), unsigned(image.Width),
+                                                 unsigned(image.Height));
     XColor white{};
     white.red = white.green = white.blue = 0xFFFF;
     XColor black{};
@@ -167,4 +168,4 @@ void X11Backend::FreeCursors()
     FShownCursor = 0;
 }
 
-}  // namespace x11
+} // namespace x11

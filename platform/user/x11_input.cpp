@@ -6,8 +6,7 @@
 // Events from the server, turned into the window manager's native input: pointer, keys, exposes,
 // moves and resizes made by the desktop, focus, and the close button's request.
 
-namespace x11
-{
+namespace x11 {
 
 std::optional<PointerInput> TranslatePointer(const XEvent& event)
 {
@@ -22,9 +21,15 @@ std::optional<PointerInput> TranslatePointer(const XEvent& event)
         const bool press = event.type == ButtonPress;
         input.Screen = {event.xbutton.x_root, event.xbutton.y_root};
         switch (event.xbutton.button) {
-        case Button1: input.Button = MouseButton::Left; break;
-        case Button2: input.Button = MouseButton::Middle; break;
-        case Button3: input.Button = MouseButton::Right; break;
+        case Button1:
+            input.Button = MouseButton::Left;
+            break;
+        case Button2:
+            input.Button = MouseButton::Middle;
+            break;
+        case Button3:
+            input.Button = MouseButton::Right;
+            break;
         case Button4:
         case Button5:
             // One wheel notch is a press and a release; the press alone is the notch.
@@ -34,11 +39,20 @@ std::optional<PointerInput> TranslatePointer(const XEvent& event)
             input.WheelDelta = event.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
             return input;
         default:
-            return std::nullopt;  // sideways wheel, back and forward
+            return std::nullopt; // sideways wheel, back and forward
         }
         input.Action = press ? NativeMouseAction::Press : NativeMouseAction::Release;
         return input;
     }
+    case LeaveNotify:
+        // Leaving for the desktop or another program brings no motion of ours, so the window under
+        // the pointer would never learn it left (hot tracking, WM_MOUSELEAVE). A move to where the
+        // pointer went tells it. Crossings caused by grabs, and into a child window, are not leaves.
+        if (event.xcrossing.mode != NotifyNormal || event.xcrossing.detail == NotifyInferior)
+            return std::nullopt;
+        input.Action = NativeMouseAction::Move;
+        input.Screen = {event.xcrossing.x_root, event.xcrossing.y_root};
+        return input;
     default:
         return std::nullopt;
     }
@@ -50,8 +64,8 @@ std::optional<bool> TranslateFocus(const XFocusChangeEvent& event)
     // inferior details describe moves within or under a window that keeps the focus.
     if (event.mode == NotifyGrab || event.mode == NotifyUngrab)
         return std::nullopt;
-    if (event.detail == NotifyInferior || event.detail == NotifyPointer || event.detail == NotifyPointerRoot ||
-        event.detail == NotifyDetailNone)
+    if (event.detail == NotifyInferior || event.detail == NotifyPointer ||
+        event.detail == NotifyPointerRoot || event.detail == NotifyDetailNone)
         return std::nullopt;
     return event.type == FocusIn;
 }
@@ -78,7 +92,8 @@ void X11Backend::HandleEvent(XEvent& event)
         [[fallthrough]];
     case ButtonPress:
     case ButtonRelease:
-        if (event.type != MotionNotify)
+    case LeaveNotify:
+        if (event.type == ButtonPress || event.type == ButtonRelease)
             FLastTime = event.xbutton.time;
         if (!FindHandle(event.xany.window))
             return;
@@ -89,7 +104,8 @@ void X11Backend::HandleEvent(XEvent& event)
         const HWND wnd = FindHandle(event.xexpose.window);
         if (!wnd)
             return;
-        const TRect area = Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+        const TRect area =
+            Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
         TRect& gathered = FExposed[wnd];
         if (IsRectEmpty(gathered))
             gathered = area;
@@ -233,4 +249,4 @@ void X11Backend::WarpPointer(const TPoint& screen)
     XFlush(FDisplay);
 }
 
-}  // namespace x11
+} // namespace x11

@@ -6,10 +6,8 @@
 // 24-bit visuals the surface's rows go to the server as they are; other true-colour visuals get
 // the pixels repacked into a scratch image first.
 
-namespace x11
-{
-namespace
-{
+namespace x11 {
+namespace {
 
 // One 8-bit channel moved into a mask of any width and place.
 unsigned long PlaceChannel(std::uint32_t value8, unsigned long mask)
@@ -18,11 +16,12 @@ unsigned long PlaceChannel(std::uint32_t value8, unsigned long mask)
         return 0;
     const int shift = std::countr_zero(mask);
     const int bits = std::popcount(mask >> shift);
-    const unsigned long scaled = bits >= 8 ? (static_cast<unsigned long>(value8) << (bits - 8)) : (value8 >> (8 - bits));
+    const unsigned long scaled =
+        bits >= 8 ? (static_cast<unsigned long>(value8) << (bits - 8)) : (value8 >> (8 - bits));
     return (scaled << shift) & mask;
 }
 
-}  // namespace
+} // namespace
 
 bool IsDirectLayout(const PixelLayout& layout)
 {
@@ -33,8 +32,8 @@ bool IsDirectLayout(const PixelLayout& layout)
 
 unsigned long PackPixel(std::uint32_t pixel, const PixelLayout& layout)
 {
-    return PlaceChannel((pixel >> 16) & 0xFF, layout.RedMask) | PlaceChannel((pixel >> 8) & 0xFF, layout.GreenMask) |
-           PlaceChannel(pixel & 0xFF, layout.BlueMask);
+    return PlaceChannel((pixel >> 16) & 0xFF, layout.RedMask) |
+           PlaceChannel((pixel >> 8) & 0xFF, layout.GreenMask) | PlaceChannel(pixel & 0xFF, layout.BlueMask);
 }
 
 void X11Backend::Present(HWND wnd, const PixelView& pixels, const TRect& dirty)
@@ -83,4 +82,4 @@ void X11Backend::PutPixels(XWindow window, const PixelView& pixels, const TRect&
     XDestroyImage(image);
 }
 
-}  // namespace x11
+} // namespace x11

@@ -29,8 +29,7 @@
 #undef Window
 #undef Region
 
-namespace x11
-{
+namespace x11 {
 
 // ---------------------------------------------------------------------------------------------
 // Pure translations, kept apart from the connection so that tests can feed them synthetic events.
@@ -40,7 +39,7 @@ namespace x11
 struct KeyInput
 {
     WORD VirtualKey = 0;
-    BYTE Character = 0;        // CP1251; 0 when the key types nothing
+    BYTE Character = 0; // CP1251; 0 when the key types nothing
     WORD ScanCode = 0;
     bool IsExtended = false;
     // The layout the typed keysym belongs to, so that GetKeyboardLayout follows the user's group:
@@ -68,7 +67,7 @@ KeyInput TranslateKey(KeySym baseSym, KeySym typedSym, unsigned state, unsigned 
 bool SyncLockToggles(unsigned state, unsigned numLockMask, BYTE* keyState);
 
 // A pointer event in the window manager's terms. Buttons 4 and 5 are the wheel; their releases and
-// the sideways buttons mean nothing.
+// the sideways buttons mean nothing. Leaving a window for somewhere else is a move to that place.
 struct PointerInput
 {
     NativeMouseAction Action = NativeMouseAction::Move;
@@ -112,8 +111,8 @@ std::vector<XRectangle> ShapeRectangles(const std::vector<TRect>& rects);
 // Which answer a selection request gets.
 enum class SelectionAnswer
 {
-    Targets,   // the list of offered targets
-    Text,      // the text as UTF-8
+    Targets, // the list of offered targets
+    Text,    // the text as UTF-8
     Refuse,
 };
 
@@ -138,7 +137,7 @@ struct Atoms
     Atom Targets = 0;
     Atom Text = 0;
     Atom Incr = 0;
-    Atom TransferProperty = 0;  // where converted selections are delivered to us
+    Atom TransferProperty = 0; // where converted selections are delivered to us
 };
 SelectionAnswer AnswerSelectionRequest(Atom target, const Atoms& atoms, bool haveText);
 
@@ -163,17 +162,17 @@ public:
 
 private:
     X11Backend& FBackend;
-    std::string FText;          // what we offer while we own CLIPBOARD
+    std::string FText; // what we offer while we own CLIPBOARD
     bool FIsOwner = false;
 };
 
 struct NativeRecord
 {
     XWindow Handle = 0;
-    TRect Bounds{};             // what we last asked for or were told, screen coordinates
+    TRect Bounds{}; // what we last asked for or were told, screen coordinates
     bool IsPopup = false;
-    bool IsMapped = false;      // MapNotify seen and no UnmapNotify since
-    bool WantsFocus = false;    // focus asked for before the window could take it
+    bool IsMapped = false;   // MapNotify seen and no UnmapNotify since
+    bool WantsFocus = false; // focus asked for before the window could take it
     // The request number of our last move or resize: configure events the server sent before it
     // describe a state we have since replaced, and are not news from the outside world.
     unsigned long ConfigureSerial = 0;
@@ -220,7 +219,7 @@ public:
 private:
     // Connection (x11_connection.cpp).
     void InternAtoms();
-    bool DrainEvents();   // handles every queued event; true when there was one
+    bool DrainEvents(); // handles every queued event; true when there was one
     // Input (x11_input.cpp).
     void HandleEvent(XEvent& event);
     void HandleKey(XKeyEvent& event);
@@ -246,7 +245,7 @@ private:
     unsigned FNumLockMask = 0; // the modifier bit Num Lock sets in event states
     GC FGc = nullptr;
     XWindow FHelper = 0;
-    int FWakeFd = -1;          // an eventfd other threads write to end a wait
+    int FWakeFd = -1; // an eventfd other threads write to end a wait
     Atoms FAtoms{};
     Time FLastTime = CurrentTime;
     std::map<HWND, NativeRecord> FWindows;
@@ -254,12 +253,12 @@ private:
     HWND FGrab = nullptr;
     HCURSOR FCursor = nullptr;
     Cursor FShownCursor = 0;
-    std::map<HCURSOR, Cursor> FCursors;   // the standard shapes
-    HCURSOR FImageHandle = nullptr;        // the latest drawn cursor and its X cursor
+    std::map<HCURSOR, Cursor> FCursors; // the standard shapes
+    HCURSOR FImageHandle = nullptr;     // the latest drawn cursor and its X cursor
     Cursor FImageCursor = 0;
     Cursor FBlankCursor = 0;
-    std::vector<std::uint32_t> FScratch;   // repacked pixels for visuals that need it
-    std::map<HWND, TRect> FExposed;        // expose areas gathered until the last of a series
+    std::vector<std::uint32_t> FScratch; // repacked pixels for visuals that need it
+    std::map<HWND, TRect> FExposed;      // expose areas gathered until the last of a series
     SelectionBridge FSelection;
 };
 
@@ -269,4 +268,4 @@ private:
 void InstallErrorHandler();
 int ProtocolErrorCount();
 
-}  // namespace x11
+} // namespace x11

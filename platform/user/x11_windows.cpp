@@ -8,10 +8,8 @@
 // so no window asks the desktop for decorations; popups (menus, hints, drop-downs) bypass the
 // desktop's window manager altogether and stay exactly where they are put.
 
-namespace x11
-{
-namespace
-{
+namespace x11 {
+namespace {
 
 // _MOTIF_WM_HINTS as window managers read it: five 32-bit fields.
 struct MotifHints
@@ -25,7 +23,8 @@ struct MotifHints
 constexpr unsigned long kMotifHintsDecorations = 1UL << 1;
 
 constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | ButtonPressMask |
-                               ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
+                               ButtonReleaseMask | PointerMotionMask | LeaveWindowMask | KeyPressMask |
+                               KeyReleaseMask;
 
 // X refuses windows without area; an empty window is kept at one pixel.
 unsigned Side(int length)
@@ -39,7 +38,7 @@ void SetUtf8Property(Display* display, XWindow window, Atom property, Atom type,
                     reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<XRectangle> ShapeRectangles(const std::vector<TRect>& rects)
 {
@@ -54,7 +53,8 @@ std::vector<XRectangle> ShapeRectangles(const std::vector<TRect>& rects)
         const int bottom = std::clamp(rect.Bottom, kLow, kHigh);
         if (right <= left || bottom <= top)
             continue;
-        out.push_back({short(left), short(top), (unsigned short)(right - left), (unsigned short)(bottom - top)});
+        out.push_back(
+            {short(left), short(top), (unsigned short)(right - left), (unsigned short)(bottom - top)});
     }
     return out;
 }
@@ -84,8 +84,8 @@ void X11Backend::CreateNativeWindow(HWND wnd, const NativeWindowParams& params)
     attributes.event_mask = kWindowEvents;
     const TRect& bounds = params.Bounds;
     const XWindow window =
-        XCreateWindow(FDisplay, FRoot, bounds.Left, bounds.Top, Side(bounds.Width()), Side(bounds.Height()), 0,
-                      CopyFromParent, InputOutput, CopyFromParent,
+        XCreateWindow(FDisplay, FRoot, bounds.Left, bounds.Top, Side(bounds.Width()), Side(bounds.Height()),
+                      0, CopyFromParent, InputOutput, CopyFromParent,
                       CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask, &attributes);
 
     MotifHints hints;
@@ -122,7 +122,7 @@ void X11Backend::CreateNativeWindow(HWND wnd, const NativeWindowParams& params)
     if (NativeRecord* owner = FindRecord(params.Owner))
         XSetTransientForHint(FDisplay, window, owner->Handle);
 
-    Atom type = params.IsPopup ? FAtoms.NetWmWindowTypePopupMenu
+    Atom type = params.IsPopup        ? FAtoms.NetWmWindowTypePopupMenu
                 : params.IsToolWindow ? FAtoms.NetWmWindowTypeUtility
                                       : FAtoms.NetWmWindowTypeNormal;
     XChangeProperty(FDisplay, window, FAtoms.NetWmWindowType, XA_ATOM, 32, PropModeReplace,
@@ -232,8 +232,8 @@ void X11Backend::SetNativeShape(HWND wnd, const Region* shape)
     } else {
         // An empty region hides the window entirely, as an empty window region does.
         std::vector<XRectangle> rects = ShapeRectangles(shape->Rects());
-        XShapeCombineRectangles(FDisplay, record->Handle, ShapeBounding, 0, 0, rects.data(), int(rects.size()),
-                                ShapeSet, Unsorted);
+        XShapeCombineRectangles(FDisplay, record->Handle, ShapeBounding, 0, 0, rects.data(),
+                                int(rects.size()), ShapeSet, Unsorted);
     }
     XFlush(FDisplay);
 }
@@ -256,4 +256,4 @@ void X11Backend::TakeFocus(NativeRecord& record)
     XFlush(FDisplay);
 }
 
-}  // namespace x11
+} // namespace x11

@@ -17,8 +17,7 @@
 
 using namespace x11;
 
-namespace
-{
+namespace {
 
 BYTE Cp(const AnsiString& oneCharacter)
 {
@@ -30,7 +29,7 @@ constexpr unsigned kSecondGroup = 1u << 13;
 // Num Lock is the second modifier on every keymap the server ships.
 constexpr unsigned kNumLock = Mod2Mask;
 
-}  // namespace
+} // namespace
 
 TEST(X11Keys, KeysymsTypeTheirCp1251Characters)
 {
@@ -52,7 +51,7 @@ TEST(X11Keys, KeysymsTypeTheirCp1251Characters)
         {XK_numerosign, Cp("№"_cp)},
         {0xaa9, Cp("—"_cp)},
         {XK_EuroSign, Cp("€"_cp)},
-        {0x1000416, Cp("Ж"_cp)},  // a Unicode keysym
+        {0x1000416, Cp("Ж"_cp)}, // a Unicode keysym
         {XK_Return, 13},
         {XK_KP_Enter, 13},
         {XK_BackSpace, 8},
@@ -63,7 +62,7 @@ TEST(X11Keys, KeysymsTypeTheirCp1251Characters)
         {XK_Left, 0},
         {XK_Shift_L, 0},
         {XK_F5, 0},
-        {0x100263A, 0},  // a smiling face: not in CP1251
+        {0x100263A, 0}, // a smiling face: not in CP1251
         {XK_Arabic_alef, 0},
     };
     for (const Case& c : cases)
@@ -143,7 +142,8 @@ TEST(X11Keys, KeyEventsBecomeKeysCharactersAndLayouts)
         {"Russian g key", XK_g, XK_Cyrillic_pe, kSecondGroup, 42, 'G', Cp("п"_cp), false, kLayoutIdRussian},
         {"Russian Shift+g key", XK_g, XK_Cyrillic_PE, kSecondGroup | ShiftMask, 42, 'G', Cp("П"_cp), false,
          kLayoutIdRussian},
-        {"Russian-only keymap", XK_Cyrillic_ya, XK_Cyrillic_ya, 0, 52, 'Z', Cp("я"_cp), false, kLayoutIdRussian},
+        {"Russian-only keymap", XK_Cyrillic_ya, XK_Cyrillic_ya, 0, 52, 'Z', Cp("я"_cp), false,
+         kLayoutIdRussian},
         {"Ctrl+C typed in Russian", XK_c, XK_Cyrillic_es, ControlMask | kSecondGroup, 54, 'C', 3, false,
          kLayoutIdRussian},
         {"Ctrl+Alt+C", XK_c, XK_c, ControlMask | Mod1Mask, 54, 'C', 0, false, kLayoutIdUS},
@@ -217,8 +217,8 @@ TEST(X11Pointer, ButtonsWheelAndMotionUseScreenCoordinates)
         {ButtonPress, Button5, false, NativeMouseAction::Wheel, MouseButton::Left, -WHEEL_DELTA},
         {ButtonRelease, Button4, true, {}, {}, 0},
         {ButtonRelease, Button5, true, {}, {}, 0},
-        {ButtonPress, 6, true, {}, {}, 0},   // sideways wheel
-        {ButtonPress, 8, true, {}, {}, 0},   // back
+        {ButtonPress, 6, true, {}, {}, 0}, // sideways wheel
+        {ButtonPress, 8, true, {}, {}, 0}, // back
         {MotionNotify, 0, false, NativeMouseAction::Move, MouseButton::Left, 0},
         {KeyPress, 0, true, {}, {}, 0},
     };
@@ -252,6 +252,37 @@ TEST(X11Pointer, ButtonsWheelAndMotionUseScreenCoordinates)
     }
 }
 
+TEST(X11Pointer, LeavingForElsewhereIsAMoveThere)
+{
+    struct Case
+    {
+        int Mode;
+        int Detail;
+        bool IsMove;
+    };
+    const Case cases[] = {
+        {NotifyNormal, NotifyNonlinear, true}, {NotifyNormal, NotifyAncestor, true},
+        {NotifyNormal, NotifyInferior, false}, // into a child window of ours
+        {NotifyGrab, NotifyNonlinear, false},  {NotifyUngrab, NotifyNonlinear, false},
+    };
+    for (const Case& c : cases) {
+        XEvent event{};
+        event.type = LeaveNotify;
+        event.xcrossing.mode = c.Mode;
+        event.xcrossing.detail = c.Detail;
+        event.xcrossing.x = -3;
+        event.xcrossing.y = 7;
+        event.xcrossing.x_root = 97;
+        event.xcrossing.y_root = 207;
+        const std::optional<PointerInput> input = TranslatePointer(event);
+        ASSERT_EQ(input.has_value(), c.IsMove) << "mode " << c.Mode << " detail " << c.Detail;
+        if (input) {
+            EXPECT_EQ(input->Action, NativeMouseAction::Move);
+            EXPECT_EQ(input->Screen, (TPoint{97, 207}));
+        }
+    }
+}
+
 TEST(X11Focus, OnlyRealMovesBetweenWindowsCount)
 {
     struct Case
@@ -277,7 +308,8 @@ TEST(X11Focus, OnlyRealMovesBetweenWindowsCount)
         event.type = c.Type;
         event.mode = c.Mode;
         event.detail = c.Detail;
-        EXPECT_EQ(TranslateFocus(event), c.Expected) << "type " << c.Type << " mode " << c.Mode << " detail " << c.Detail;
+        EXPECT_EQ(TranslateFocus(event), c.Expected)
+            << "type " << c.Type << " mode " << c.Mode << " detail " << c.Detail;
     }
 }
 
@@ -303,16 +335,17 @@ TEST(X11Connection, WorkAreaIsClippedToTheScreenAndNonsenseIsIgnored)
         {"absurd", {0, 0, 1L << 40, 768}, whole},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WorkAreaFromNumbers(c.Numbers.empty() ? nullptr : c.Numbers.data(), c.Numbers.size(), screen),
-                  c.Expected)
+        EXPECT_EQ(
+            WorkAreaFromNumbers(c.Numbers.empty() ? nullptr : c.Numbers.data(), c.Numbers.size(), screen),
+            c.Expected)
             << c.What;
 }
 
 TEST(X11Cursors, EverySystemCursorHasAFontShape)
 {
-    const int ids[] = {IDC_ARROW,    IDC_IBEAM,    IDC_WAIT,   IDC_CROSS,  IDC_UPARROW, IDC_SIZE,
-                       IDC_ICON,     IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL,
-                       IDC_NO,       IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
+    const int ids[] = {IDC_ARROW, IDC_IBEAM,    IDC_WAIT,        IDC_CROSS,  IDC_UPARROW, IDC_SIZE,
+                       IDC_ICON,  IDC_SIZENWSE, IDC_SIZENESW,    IDC_SIZEWE, IDC_SIZENS,  IDC_SIZEALL,
+                       IDC_NO,    IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
     for (int id : ids)
         EXPECT_GE(CursorFontShape(id), 0) << "cursor " << id;
     EXPECT_EQ(CursorFontShape(IDC_ARROW), XC_left_ptr);
@@ -342,15 +375,9 @@ TEST(X11Present, PixelsArePackedIntoTheVisualsChannels)
         unsigned long Expected;
     };
     const Case cases[] = {
-        {0xFF123456, &direct, 0x123456},
-        {0xFFFF0000, &rgb565, 0xF800},
-        {0xFF00FF00, &rgb565, 0x07E0},
-        {0xFF0000FF, &rgb565, 0x001F},
-        {0xFF808080, &rgb565, 0x8410},
-        {0xFFFF0000, &bgr, 0xFF},
-        {0xFF0000FF, &bgr, 0xFF0000},
-        {0xFFFF0000, &deep, 0x3FC00000},
-        {0xFF000001, &deep, 0x4},
+        {0xFF123456, &direct, 0x123456}, {0xFFFF0000, &rgb565, 0xF800},   {0xFF00FF00, &rgb565, 0x07E0},
+        {0xFF0000FF, &rgb565, 0x001F},   {0xFF808080, &rgb565, 0x8410},   {0xFFFF0000, &bgr, 0xFF},
+        {0xFF0000FF, &bgr, 0xFF0000},    {0xFFFF0000, &deep, 0x3FC00000}, {0xFF000001, &deep, 0x4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PackPixel(c.Pixel, *c.Layout), c.Expected) << "pixel 0x" << std::hex << c.Pixel;
@@ -370,12 +397,9 @@ TEST(X11Clipboard, RequestsGetTargetsOrTextOnlyWhileWeHaveText)
         SelectionAnswer Expected;
     };
     const Case cases[] = {
-        {101, true, SelectionAnswer::Targets},
-        {102, true, SelectionAnswer::Text},
-        {103, true, SelectionAnswer::Text},
-        {XA_STRING, true, SelectionAnswer::Refuse},
-        {999, true, SelectionAnswer::Refuse},
-        {101, false, SelectionAnswer::Refuse},
+        {101, true, SelectionAnswer::Targets}, {102, true, SelectionAnswer::Text},
+        {103, true, SelectionAnswer::Text},    {XA_STRING, true, SelectionAnswer::Refuse},
+        {999, true, SelectionAnswer::Refuse},  {101, false, SelectionAnswer::Refuse},
         {102, false, SelectionAnswer::Refuse},
     };
     for (const Case& c : cases)

@@ -43,8 +43,7 @@
 #undef Window
 #undef Region
 
-namespace
-{
+namespace {
 
 const AnsiString kTyped = "Привет"_cp;
 constexpr COLORREF kEditEmpty = RGB(255, 255, 255);
@@ -187,8 +186,8 @@ public:
             unsigned long length = 0;
             unsigned long after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(FDisplay, children[i], name, 0, 256, 0, AnyPropertyType, &type, &format, &length,
-                                   &after, &data) == 0 &&
+            if (XGetWindowProperty(FDisplay, children[i], name, 0, 256, 0, AnyPropertyType, &type, &format,
+                                   &length, &after, &data) == 0 &&
                 data) {
                 if (std::string(reinterpret_cast<char*>(data), length) == utf8Title)
                     found = children[i];
@@ -236,7 +235,8 @@ public:
     // What the screen shows at a point, as a COLORREF.
     COLORREF Pixel(const TPoint& screen)
     {
-        XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), screen.X, screen.Y, 1, 1, AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(FDisplay, DefaultRootWindow(FDisplay), screen.X, screen.Y, 1, 1, AllPlanes, ZPixmap);
         if (!image)
             return CLR_INVALID;
         const unsigned long value = XGetPixel(image, 0, 0);
@@ -250,8 +250,8 @@ public:
         Screen* screen = DefaultScreenOfDisplay(FDisplay);
         const int width = WidthOfScreen(screen);
         const int height = HeightOfScreen(screen);
-        XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), 0, 0, unsigned(width), unsigned(height),
-                                  AllPlanes, ZPixmap);
+        XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), 0, 0, unsigned(width),
+                                  unsigned(height), AllPlanes, ZPixmap);
         if (!image)
             return false;
         std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
@@ -271,11 +271,12 @@ public:
     std::optional<std::string> ReadClipboard()
     {
         const XWindow helper = Helper();
-        XConvertSelection(FDisplay, Intern("CLIPBOARD"), Intern("UTF8_STRING"), Intern("SMOKE_TRANSFER"), helper,
-                          CurrentTime);
+        XConvertSelection(FDisplay, Intern("CLIPBOARD"), Intern("UTF8_STRING"), Intern("SMOKE_TRANSFER"),
+                          helper, CurrentTime);
         XFlush(FDisplay);
         XEvent notify{};
-        if (!PumpUntil([&] { return XCheckTypedWindowEvent(FDisplay, helper, SelectionNotify, &notify) != 0; }))
+        if (!PumpUntil(
+                [&] { return XCheckTypedWindowEvent(FDisplay, helper, SelectionNotify, &notify) != 0; }))
             return std::nullopt;
         if (notify.xselection.property == 0)
             return std::nullopt;
@@ -285,8 +286,8 @@ public:
         unsigned long after = 0;
         unsigned char* data = nullptr;
         std::optional<std::string> text;
-        if (XGetWindowProperty(FDisplay, helper, notify.xselection.property, 0, 65536, 1, AnyPropertyType, &type,
-                               &format, &length, &after, &data) == 0 &&
+        if (XGetWindowProperty(FDisplay, helper, notify.xselection.property, 0, 65536, 1, AnyPropertyType,
+                               &type, &format, &length, &after, &data) == 0 &&
             data && type == Intern("UTF8_STRING"))
             text.emplace(reinterpret_cast<char*>(data), length);
         if (data)
@@ -317,7 +318,8 @@ public:
             reply.xselection.time = r.time;
             if (r.target == Intern("UTF8_STRING")) {
                 XChangeProperty(FDisplay, r.requestor, r.property, r.target, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(FOffered.data()), int(FOffered.size()));
+                                reinterpret_cast<const unsigned char*>(FOffered.data()),
+                                int(FOffered.size()));
                 reply.xselection.property = r.property;
                 served = true;
             }
@@ -378,7 +380,7 @@ TPoint CentreOnScreen(HWND wnd)
     return centre;
 }
 
-}  // namespace
+} // namespace
 
 TEST(X11Smoke, ClipboardTextTravelsBothWays)
 {
@@ -397,7 +399,8 @@ TEST(X11Smoke, ClipboardTextTravelsBothWays)
     EXPECT_TRUE(PumpUntil([&] {
         outside.ServeClipboard();
         return ClipboardText() == "Ёлка и ель"_cp;
-    })) << "clipboard holds \"" << Cp1251ToUtf8(ClipboardText()) << "\"";
+    })) << "clipboard holds \""
+        << Cp1251ToUtf8(ClipboardText()) << "\"";
     EXPECT_EQ(GetClipboardOwner(), nullptr);
 
     FinalizeWindowSystem();
@@ -433,8 +436,8 @@ TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
     ASSERT_NE(RegisterClass(&buttonClass), 0);
 
     const AnsiString title = "Проверка"_cp;
-    HWND form = CreateWindowEx(0, "SmokeForm", title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 60, 50, 360,
-                               240, nullptr, nullptr, nullptr, nullptr);
+    HWND form = CreateWindowEx(0, "SmokeForm", title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 60, 50,
+                               360, 240, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(form, nullptr);
     HWND edit = CreateWindowEx(0, "SmokeEdit", "", WS_CHILD | WS_VISIBLE, 20, 20, 200, 40, form,
                                reinterpret_cast<HMENU>(std::uintptr_t(1)), nullptr, nullptr);
@@ -448,7 +451,8 @@ TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
 
     const TPoint editCentre = CentreOnScreen(edit);
     const TPoint buttonCentre = CentreOnScreen(button);
-    ASSERT_TRUE(PumpUntil([&] { return outside.Pixel(editCentre) == kEditEmpty; })) << "the window never showed";
+    ASSERT_TRUE(PumpUntil([&] { return outside.Pixel(editCentre) == kEditEmpty; }))
+        << "the window never showed";
     const XWindow top = outside.FindByTitle(Cp1251ToUtf8(title));
     ASSERT_NE(top, 0u) << "no X window carries the title";
     RECT frame;
@@ -483,9 +487,9 @@ TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
     EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(editCentre) == kEditDone; }));
     EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(buttonCentre) == kButtonClicked; }));
     const TPoint samples[] = {
-        {frame.Left + 1, frame.Top + 1},                      // frame
-        {frame.Left + 100, frame.Top + 12},                   // caption
-        {buttonCentre.X + 150, buttonCentre.Y},               // form background
+        {frame.Left + 1, frame.Top + 1},        // frame
+        {frame.Left + 100, frame.Top + 12},     // caption
+        {buttonCentre.X + 150, buttonCentre.Y}, // form background
         editCentre,
         buttonCentre,
     };
