@@ -49,6 +49,7 @@ struct CookedInput
     MSG Msg{};
     BYTE Character = 0;
     int HitCode = HTCLIENT;
+    bool IsHookOnly = false;  // input over a disabled window: the mouse filters see it, no window does
 };
 
 struct InputState
@@ -245,9 +246,13 @@ void CookMouse(const RawInput& raw)
         SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(WORD(SHORT(hit)), WORD(mouseMessage)));
         if (!IsWindow(target))
             return;
-        if (hit == HTERROR || hit == HTNOWHERE) {
-            if (hit == HTERROR)
-                return;  // a disabled window takes no mouse input
+        if (hit == HTERROR) {
+            // A disabled window takes no mouse input, but the mouse filters still see it (bars
+            // let the user drag items on toolbars of a disabled form).
+            PushCooked(target, mouseMessage - kNonClientMouseOffset, WPARAM(HTERROR), PointToLParam(raw.Screen),
+                       raw.Time, raw.Screen, HTERROR);
+            Input().Cooked.back().IsHookOnly = true;
+            return;
         }
         if (isPress) {
             Window* window = FindWindowObject(target);
@@ -442,6 +447,11 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
             continue;
         }
         const CookedInput cooked = *it;
+        if (cooked.IsHookOnly) {
+            input.Cooked.erase(it);
+            SwallowedByHooks(cooked, true);
+            continue;
+        }
         if (SwallowedByHooks(cooked, remove)) {
             auto again = std::find_if(input.Cooked.begin(), input.Cooked.end(), [&](const CookedInput& c) {
                 return c.Msg.message == cooked.Msg.message && c.Msg.hwnd == cooked.Msg.hwnd &&

@@ -3,6 +3,7 @@
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/stock_objects.h"
 #include "platform/gdi/system_colors.h"
@@ -298,7 +299,13 @@ void PaintNonClientDefault(Window& window, HRGN update)
 {
     const HWND wnd = window.Handle;
     const bool isRegion = update && reinterpret_cast<std::uintptr_t>(update) > 1;
-    HDC dc = GetDCEx(wnd, isRegion ? update : nullptr, DCX_WINDOW | (isRegion ? DCX_INTERSECTRGN : 0));
+    HRGN copy = nullptr;
+    if (isRegion) {
+        // The DC takes its region over; the sender keeps the one it passed.
+        copy = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(copy, update, nullptr, RGN_COPY);
+    }
+    HDC dc = GetDCEx(wnd, copy, DCX_WINDOW | (isRegion ? DCX_INTERSECTRGN : 0));
     if (!dc)
         return;
     ExcludeClient(dc, window);
@@ -404,7 +411,8 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
         return true;
     case WM_NCACTIVATE:
         window.IsNonClientActive = wParam != 0;
-        if ((window.Style & WS_CAPTION) == WS_CAPTION && IsWindowVisible(wnd))
+        // lParam -1 asks for the state change alone, without repainting the frame.
+        if (lParam != -1 && (window.Style & WS_CAPTION) == WS_CAPTION && IsWindowVisible(wnd))
             PaintNonClientDefault(window, nullptr);
         result = TRUE;
         return true;

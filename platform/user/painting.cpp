@@ -557,12 +557,15 @@ HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags)
     auto target = std::make_unique<WindowDrawingTarget>(wnd, whole, clipChildren, clipSiblings);
     // The regions of DCX_INTERSECTRGN and DCX_EXCLUDERGN are in screen coordinates, as WM_NCPAINT
     // hands them over; the value 1 stands for the whole window.
+    // The DC takes the region over, as callers expect: they hand in a copy and never delete it.
     const bool realRegion = clip && reinterpret_cast<std::uintptr_t>(clip) != 1;
     if (realRegion && (flags & DCX_INTERSECTRGN)) {
         target->SetExtraClip(ScreenRegionToTarget(clip, *window, whole));
+        DeleteObject(clip);
     } else if (realRegion && (flags & DCX_EXCLUDERGN)) {
         const TRect area = whole ? WholeWindow(*window) : TRect{0, 0, window->ClientRect.Width(), window->ClientRect.Height()};
         target->SetExtraClip(Region::Combine(Region(area), ScreenRegionToTarget(clip, *window, whole), RGN_DIFF));
+        DeleteObject(clip);
     }
     return RegisterDC(wnd, std::move(target));
 }

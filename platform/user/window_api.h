@@ -309,7 +309,9 @@ BOOL UpdateWindow(HWND wnd);
 BOOL RedrawWindow(HWND wnd, const RECT* update, HRGN updateRegion, UINT flags);
 HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND wnd, const PAINTSTRUCT* paint);
-// GetDC(nullptr) is the screen DC.
+// GetDC(nullptr) is the screen DC. GetDCEx's DCX_INTERSECTRGN / DCX_EXCLUDERGN region is in screen
+// coordinates (as WM_NCPAINT hands it over; the value 1 means the whole window) and the DC takes
+// it over: it is deleted by the call.
 HDC GetDC(HWND wnd);
 HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags);
 HDC GetWindowDC(HWND wnd);

@@ -309,10 +309,13 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
         }
     }
 
-    // Activation comes between the two notifications, as the window becomes the active one.
+    // Activation comes between the two notifications, as the window becomes the active one; a
+    // child placed without SWP_NOACTIVATE is told it became the active child.
     if (!isChild && isVisible && !(flags & SWP_NOACTIVATE) && !(window->ExStyle & WS_EX_NOACTIVATE) &&
         !(window->Style & WS_DISABLED))
         ActivateWindow(wnd, WA_ACTIVE);
+    else if (isChild && !(flags & SWP_NOACTIVATE))
+        SendMessage(wnd, WM_CHILDACTIVATE, 0, 0);
     window = FindWindowObject(wnd);
     if (!window)
         return;

@@ -212,8 +212,19 @@ TEST_F(FocusAndInput, DisabledWindowsTakeNoMouseInput)
     EXPECT_TRUE(EnableWindow(child, TRUE));
     EnableWindow(top, FALSE);
     gMessageLog.clear();
+    // The mouse filters still see the click, marked as aimed at a disabled window.
+    static std::vector<std::pair<WPARAM, UINT>> seen;
+    seen.clear();
+    static HHOOK hook = nullptr;
+    hook = SetWindowsHookEx(WH_MOUSE, [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        seen.push_back({wParam, reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->wHitTestCode});
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }, nullptr, 0);
     Click({150, 50});
+    UnhookWindowsHookEx(hook);
     EXPECT_TRUE(LoggedOf(WM_LBUTTONDOWN).empty());
+    EXPECT_TRUE(LoggedOf(WM_NCLBUTTONDOWN).empty());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::pair<WPARAM, UINT>{WM_NCLBUTTONDOWN, UINT(HTERROR)}), seen.end());
     EnableWindow(top, TRUE);
     DestroyWindow(top);
 }

@@ -3,6 +3,7 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/system_colors.h"
 
 using namespace test_driver;
@@ -214,5 +215,24 @@ TEST_F(NonClient, RestoringAPlacementKeepsTheWindowOnTheScreen)
     GetWindowRect(wnd, &frame);
     EXPECT_EQ(frame, (TRect{500, 360, 800, 560}));
     EXPECT_TRUE(IsWindowVisible(wnd));
+    DestroyWindow(wnd);
+}
+
+TEST_F(NonClient, AFrameDCClipsToAScreenRegionAndTakesItOver)
+{
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_BORDER | WS_VISIBLE, {100, 100, 200, 200});
+    PumpUntilIdle();
+    const COLORREF before = ReadPixel({150, 101});
+    HRGN region = CreateRectRgn(100, 100, 120, 120);  // screen coordinates
+    HDC dc = GetDCEx(wnd, region, DCX_WINDOW | DCX_INTERSECTRGN);
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    const TRect all{0, 0, 100, 100};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(wnd, dc);
+    EXPECT_EQ(ReadPixel({101, 101}), RGB(255, 0, 0));
+    EXPECT_EQ(ReadPixel({150, 101}), before);
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(region, &box), RGN_ERROR);  // deleted with the DC's use of it
     DestroyWindow(wnd);
 }
