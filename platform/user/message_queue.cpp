@@ -150,7 +150,7 @@ bool HasQueuedWork(ThreadQueue& queue)
     if (queue.ThreadId == gGuiThread.load() && HasPendingInput())
         return true;
     HWND paint = nullptr;
-    if (FindPaintWindow(nullptr, queue.ThreadId, paint))
+    if (queue.ThreadId == gGuiThread.load() && FindPaintWindow(nullptr, queue.ThreadId, paint))
         return true;
     DWORD due = 0;
     return NextTimerDue(queue.ThreadId, due) && int(due - GetTickCount()) <= 0;
@@ -211,7 +211,9 @@ bool TakeNext(ThreadQueue& queue, MSG& msg, HWND filter, UINT filterMin, UINT fi
     }
     if (!found && queue.ThreadId == gGuiThread.load())
         found = CookNextInput(filter, filterMin, filterMax, msg, remove);
-    if (!found && InRange(WM_PAINT, filterMin, filterMax)) {
+    // Windows belong to the GUI thread; other threads' loops (worker timers) never walk them.
+    const bool ownsWindows = queue.ThreadId == gGuiThread.load();
+    if (!found && ownsWindows && InRange(WM_PAINT, filterMin, filterMax)) {
         HWND paint = nullptr;
         if (FindPaintWindow(filter, queue.ThreadId, paint)) {
             msg = MSG{paint, WM_PAINT, 0, 0, GetTickCount(), CursorNow()};
@@ -623,7 +625,7 @@ DWORD GetQueueStatus(UINT /*flags*/)
     if (queue.ThreadId == GuiThreadId() && HasPendingInput())
         status |= QS_INPUT;
     HWND paint = nullptr;
-    if (FindPaintWindow(nullptr, queue.ThreadId, paint))
+    if (queue.ThreadId == GuiThreadId() && FindPaintWindow(nullptr, queue.ThreadId, paint))
         status |= QS_PAINT;
     DWORD due = 0;
     if (NextTimerDue(queue.ThreadId, due) && int(due - GetTickCount()) <= 0)

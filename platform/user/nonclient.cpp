@@ -453,10 +453,12 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
         const UINT command = UINT(wParam) & 0xFFF0;
         switch (command) {
         case SC_MOVE:
-            RunMoveSizeLoop(window, HTCAPTION, lParam ? LParamToPoint(lParam) : TPoint{});
+            // A maximised window stays where it is.
+            if (!(window.Style & WS_MAXIMIZE))
+                RunMoveSizeLoop(window, HTCAPTION, lParam ? LParamToPoint(lParam) : TPoint{});
             break;
         case SC_SIZE:
-            if ((wParam & 0xF) != 0)
+            if ((wParam & 0xF) != 0 && !(window.Style & WS_MAXIMIZE))
                 RunMoveSizeLoop(window, int(wParam & 0xF) + HTLEFT - int(WMSZ_LEFT), LParamToPoint(lParam));
             break;
         case SC_MINIMIZE: ShowWindow(wnd, SW_MINIMIZE); break;
