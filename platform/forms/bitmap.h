@@ -3,6 +3,7 @@
 #include "platform/forms/canvas.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/graphic.h"
+#include "platform/user/clipboard.h"
 #include "platform/rtl/windows_types.h"
 
 #include <memory>
@@ -36,9 +37,6 @@ enum TTransparentMode
     tmAuto,
     tmFixed
 };
-
-inline constexpr Word CF_BITMAP = 2;
-inline constexpr Word CF_DIB = 8;
 
 class TBitmap;
 

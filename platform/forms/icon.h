@@ -4,9 +4,11 @@
 #include "platform/rtl/windows_types.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct IcoImage;
+class TBitmap;
 
 // An icon picture: one image of an icon file, drawn through its mask (or its alpha channel) so
 // what lies under the transparent pixels keeps showing. A loaded file is kept as it was read, so
@@ -49,7 +51,10 @@ private:
     int FRequestedWidth = 0;
     int FRequestedHeight = 0;
     std::vector<std::uint8_t> FData; // the file as read; empty for an icon made from a handle
+    // The picture of an icon with an alpha channel, premultiplied; nullptr for any other.
+    std::unique_ptr<TBitmap> FAlphaPicture;
 };
 
-// A handle for an image of an icon file; raises EInvalidGraphic when it cannot be made.
+// A handle in the window manager's icon table for an image of an icon file; raises EInvalidGraphic
+// when it cannot be made. An alpha channel becomes a mask of its fully transparent pixels.
 HICON CreateIconFromImage(const IcoImage& image, bool isIcon);

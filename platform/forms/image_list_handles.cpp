@@ -11,7 +11,7 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/dib_transfer.h"
-#include "platform/gdi/draw_icon.h"
+#include "platform/user/cursors.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/byte_reader.h"

@@ -3,6 +3,7 @@
 #include "platform/forms/canvas.h"
 #include "platform/forms/graphic.h"
 #include "platform/gdi/device_context.h"
+#include "platform/user/clipboard.h"
 
 // A picture made of drawing calls: what a TMetafileCanvas drew, kept by the recording device
 // and played back onto any canvas. Enhanced and Windows metafile bytes from outside are accepted
@@ -70,6 +71,3 @@ private:
     TMetafile* FMetafile; // the picture being made; outlives the canvas
     HDC FDC = nullptr;
 };
-
-inline constexpr Word CF_METAFILEPICT = 3;
-inline constexpr Word CF_ENHMETAFILE = 14;

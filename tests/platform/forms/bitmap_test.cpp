@@ -5,7 +5,7 @@
 #include "platform/classes/resources.h"
 #include "platform/forms/bmp_codec.h"
 #include "platform/forms/icon.h"
-#include "platform/gdi/draw_icon.h"
+#include "platform/user/cursors.h"
 #include "platform/forms/forms_strings.h"
 
 #include <cstring>

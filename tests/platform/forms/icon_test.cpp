@@ -2,7 +2,7 @@
 
 #include "forms_test_support.h"
 #include "platform/forms/ico_codec.h"
-#include "platform/gdi/draw_icon.h"
+#include "platform/user/cursors.h"
 
 #include <cstring>
 
