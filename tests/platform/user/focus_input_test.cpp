@@ -256,6 +256,9 @@ TEST_F(FocusAndInput, AltMakesSystemKeysAndTogglesAreKept)
     EXPECT_EQ(sys[1].WParam, WPARAM('X'));
     EXPECT_NE(sys[1].LParam & KF_ALTDOWN_BIT, 0);
     EXPECT_TRUE(LoggedOf(WM_KEYDOWN).empty());
+    ASSERT_EQ(LoggedOf(WM_SYSCHAR).size(), 1u);  // menus find their mnemonics here
+    EXPECT_EQ(LoggedOf(WM_SYSCHAR)[0].WParam, WPARAM('x'));
+    EXPECT_TRUE(LoggedOf(WM_CHAR).empty());
 
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
     PressKey(VK_CAPITAL);
