@@ -1,0 +1,419 @@
+#include "directory/constraints.h"
+
+#include "directory/comm_list.h"
+#include "directory/lookup_lists.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "platform/rtl/char_case.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <typeinfo>
+
+namespace
+{
+constexpr float kFloatTolerance = 1e-5f;
+
+bool FloatEquals(float a, float b)
+{
+    return std::fabs(b - a) <= kFloatTolerance;
+}
+
+FloatArea Normalized(const FloatArea& a)
+{
+    return {std::min(a.Left, a.Right), std::min(a.Top, a.Bottom), std::max(a.Left, a.Right),
+            std::max(a.Top, a.Bottom)};
+}
+
+bool SortedContains(const TIndexArray& sorted, Integer value)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), value);
+}
+}
+
+bool PointInArea(float x, float y, const FloatArea& area)
+{
+    const FloatArea r = Normalized(area);
+    return r.Left - kFloatTolerance <= x && x <= r.Right + kFloatTolerance && r.Top - kFloatTolerance <= y &&
+           y <= r.Bottom + kFloatTolerance;
+}
+
+bool PointInCircle(float centreX, float centreY, float x, float y, float radius)
+{
+    const double dx = double(x) - centreX, dy = double(y) - centreY;
+    return std::sqrt(dx * dx + dy * dy) - radius < kFloatTolerance;
+}
+
+bool AreasEqual(const FloatArea& a, const FloatArea& b)
+{
+    const FloatArea x = Normalized(a), y = Normalized(b);
+    return FloatEquals(x.Left, y.Left) && FloatEquals(x.Top, y.Top) && FloatEquals(x.Right, y.Right) &&
+           FloatEquals(x.Bottom, y.Bottom);
+}
+
+// Settlements and organisation codes
+
+bool TSettlementConstraint::Matches(const Byte* record)
+{
+    return Codes.HasItems() && Codes.Contains(GetRecordI32(record, org_field::SettlementCode));
+}
+
+bool TSettlementConstraint::IsEqual(const TAbstractConstraint* other) const
+{
+    auto* o = dynamic_cast<const TSettlementConstraint*>(other);
+    return o && const_cast<TIntegerList&>(Codes).Equals(const_cast<TIntegerList&>(o->Codes));
+}
+
+std::unique_ptr<TOrgCodeConstraint> TOrgCodeConstraint::CreateWithCode(Integer code)
+{
+    auto c = std::make_unique<TOrgCodeConstraint>();
+    c->Codes.Add(code);
+    return c;
+}
+
+std::unique_ptr<TOrgCodeConstraint> TOrgCodeConstraint::CreateWithCodes(const TIndexArray& codes)
+{
+    auto c = std::make_unique<TOrgCodeConstraint>();
+    c->Codes.AddArray(codes);
+    return c;
+}
+
+bool TOrgCodeConstraint::Matches(const Byte* record)
+{
+    return Codes.Contains(GetRecordI32(record, org_field::Code));
+}
+
+bool TOrgCodeConstraint::IsEqual(const TAbstractConstraint* other) const
+{
+    auto* o = dynamic_cast<const TOrgCodeConstraint*>(other);
+    return o && const_cast<TIntegerList&>(Codes).Equals(const_cast<TIntegerList&>(o->Codes));
+}
+
+// Area
+
+bool TCoordConstraint::Matches(const Byte* record)
+{
+    const float x = GetRecordSingle(record, org_field::MapX);
+    const float y = GetRecordSingle(record, org_field::MapY);
+    switch (Kind) {
+    case 0:
+        return PointInArea(x, y, Area);
+    case 1:
+        return PointInArea(x, y, {Area.Left - 0.05f, Area.Top - 0.05f, Area.Left + 0.05f, Area.Top + 0.05f});
+    case 2: {
+        const float r = (Area.Right - Area.Left) / 2;
+        return PointInCircle(Area.Left + r, Area.Top + r, x, y, r);
+    }
+    default:
+        return false;
+    }
+}
+
+bool TCoordConstraint::IsEqual(const TAbstractConstraint* other) const
+{
+    auto* o = dynamic_cast<const TCoordConstraint*>(other);
+    return o && o->Kind == Kind && AreasEqual(o->Area, Area);
+}
+
+// Text fields
+
+TOrgTextConstraint::TOrgTextConstraint(std::size_t offset, std::size_t width, Byte mode, std::string_view text)
+    : FOffset(offset), FWidth(width), FMode(mode), FText(AnsiLowerCase(text)), FTest(mode, FText)
+{
+}
+
+bool TOrgTextConstraint::IsEqual(const TAbstractConstraint* other) const
+{
+    auto* o = dynamic_cast<const TOrgTextConstraint*>(other);
+    return o && typeid(*o) == typeid(*this) && o->FMode == FMode && o->FText == FText;
+}
+
+TOrgNameConstraint::TOrgNameConstraint(Byte mode, std::string_view text)
+    : TOrgTextConstraint(org_field::Name, org_field::NameWidth, mode, text)
+{
+}
+
+bool TOrgNameConstraint::Matches(const Byte* record)
+{
+    return TestText(GetRecordText(record, FOffset, FWidth));
+}
+
+TOrgHouseConstraint::TOrgHouseConstraint(Byte mode, std::string_view text)
+    : TOrgTextConstraint(org_field::House, 4, mode, text)
+{
+}
+
+bool TOrgHouseConstraint::Matches(const Byte* record)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, GetRecordI32(record, org_field::House));
+    return TestText(std::string_view(digits, std::size_t(result.ptr - digits)));
+}
+
+TOrgCorpusConstraint::TOrgCorpusConstraint(Byte mode, std::string_view text)
+    : TOrgTextConstraint(org_field::PartText, org_field::PartTextWidth, mode, text)
+{
+}
+
+bool TOrgCorpusConstraint::Matches(const Byte* record)
+{
+    return TestText(GetRecordText(record, FOffset, FWidth));
+}
+
+// Lookup codes
+
+void TLookupCodeConstraint::SetCodes(const TIndexArray& codes)
+{
+    FCodes = codes;
+    FIdentity = &codes;
+    FSorted.clear();
+}
+
+void TLookupCodeConstraint::SetText(std::string_view text)
+{
+    if (text == FText)
+        return;
+    FText = AnsiString(text);
+    SearchCodes(text, FCodes);
+    FIdentity = this;
+    FSorted.clear();
+}
+
+void TLookupCodeConstraint::Prepare()
+{
+    FSorted = FCodes;
+    std::sort(FSorted.begin(), FSorted.end());
+}
+
+bool TLookupCodeConstraint::Matches(const Byte* record)
+{
+    if (FSorted.size() != FCodes.size())
+        Prepare();
+    const Integer code = GetRecordI32(record, FCodeOffset);
+    return code >= 0 && SortedContains(FSorted, code);
+}
+
+bool TLookupCodeConstraint::IsEqual(const TAbstractConstraint* other) const
+{
+    auto* o = dynamic_cast<const TLookupCodeConstraint*>(other);
+    return o && typeid(*o) == typeid(*this) && o->FMode == FMode && o->FIdentity == FIdentity;
+}
+
+TStreetConstraint::TStreetConstraint(Byte mode) : TLookupCodeConstraint(org_field::StreetCode, mode) {}
+
+void TStreetConstraint::SearchCodes(std::string_view text, TIndexArray& codes) const
+{
+    codes.clear();
+    if (StreetList())
+        StreetList()->Search(text, true, ModeOf(), nullptr, nullptr, codes);
+}
+
+TDistrictConstraint::TDistrictConstraint(Byte mode) : TLookupCodeConstraint(org_field::DistrictCode, mode) {}
+
+void TDistrictConstraint::SearchCodes(std::string_view text, TIndexArray& codes) const
+{
+    codes.clear();
+    if (DistrictList())
+        DistrictList()->Search(text, true, ModeOf(), codes);
+}
+
+TMetroStConstraint::TMetroStConstraint(Byte mode) : TLookupCodeConstraint(org_field::MetroCode, mode) {}
+
+void TMetroStConstraint::SearchCodes(std::string_view text, TIndexArray& codes) const
+{
+    codes.clear();
+    if (MetroStList())
+        MetroStList()->Search(text, true, ModeOf(), codes);
+}
+
+// Rubrics and communications
+
+void TRubricConstraint::SetRubricCodes(const TIndexArray& codes)
+{
+    if (FIdentity == &codes)
+        return;
+    FIdentity = &codes;
+    const auto zero = std::find(codes.begin(), codes.end(), 0);
+    FRubricCodes.assign(codes.begin(), zero);
+    FOrgCodes.clear();
+    if (CommList()) {
+        CommList()->Search(FRubricCodes, {}, -1, kMatchContains, {}, kMatchEquals);
+        FOrgCodes = CommList()->GetFoundOrgCodes();
+    }
+}
+
+bool TRubricConstraint::Matches(const Byte* record)
+{
+    return SortedContains(FOrgCodes, GetRecordI32(record, org_field::Code));
+}
+
+bool TRubricConstraint::IsEqual(const TAbstractConstraint* other) const
+{
+    auto* o = dynamic_cast<const TRubricConstraint*>(other);
+    return o && o->FIdentity == FIdentity;
+}
+
+void TCommConstraint::Set(const TIndexArray& rubricCodes, std::string_view numberText, Integer kindGroup,
+                          Byte numberMode, std::string_view descriptionText, Byte descriptionMode)
+{
+    FRubricCodes = rubricCodes;
+    FIdentity = &rubricCodes;
+    FNumberText = AnsiString(numberText);
+    FKindGroup = kindGroup;
+    FNumberMode = numberMode;
+    FDescriptionText = AnsiString(descriptionText);
+    FDescriptionMode = descriptionMode;
+    FResultValid = false;
+}
+
+void TCommConstraint::SetNumberText(std::string_view text)
+{
+    FNumberText = AnsiString(text);
+    FResultValid = false;
+}
+
+void TCommConstraint::SetDescriptionText(std::string_view text)
+{
+    FDescriptionText = AnsiString(text);
+    FResultValid = false;
+}
+
+void TCommConstraint::Prepare()
+{
+    if (FResultValid)
+        return;
+    FOrgCodes.clear();
+    if (CommList()) {
+        CommList()->Search(FRubricCodes, FNumberText, FKindGroup, FNumberMode, FDescriptionText, FDescriptionMode);
+        FOrgCodes = CommList()->GetFoundOrgCodes();
+    }
+    FResultValid = true;
+}
+
+bool TCommConstraint::Matches(const Byte* record)
+{
+    Prepare();
+    const Integer code = GetRecordI32(record, org_field::Code);
+    return code >= 0 && SortedContains(FOrgCodes, code);
+}
+
+bool TCommConstraint::IsEqual(const TAbstractConstraint* other) const
+{
+    auto* o = dynamic_cast<const TCommConstraint*>(other);
+    return o && o->FIdentity == FIdentity && o->FNumberMode == FNumberMode && o->FKindGroup == FKindGroup &&
+           o->FNumberText == FNumberText && o->FDescriptionMode == FDescriptionMode &&
+           o->FDescriptionText == FDescriptionText;
+}
+
+// The list
+
+void TConstraintList::Delete(Integer index)
+{
+    FItems.erase(FItems.begin() + index);
+}
+
+TAbstractConstraint* TConstraintList::AddConstraint(std::unique_ptr<TAbstractConstraint> constraint)
+{
+    for (const auto& item : FItems)
+        if (item->IsEqual(constraint.get()))
+            return item.get();
+    FItems.push_back(std::move(constraint));
+    return FItems.back().get();
+}
+
+void TConstraintList::AddSettlements(TIntegerList* codes, std::string_view text, Byte mode)
+{
+    TIntegerList empty;
+    TIntegerList* list = codes ? codes : &empty;
+    if (!text.empty()) {
+        list->Clear();
+        TIndexArray found;
+        if (SettlementList())
+            SettlementList()->Search(text, true, mode, nullptr, found);
+        list->AddArray(found);
+    }
+    auto c = std::make_unique<TSettlementConstraint>();
+    c->Codes.Assign(list);
+    AddConstraint(std::move(c));
+}
+
+void TConstraintList::AddOrgName(std::string_view text, Byte mode)
+{
+    AddConstraint(std::make_unique<TOrgNameConstraint>(mode, text));
+}
+
+void TConstraintList::AddArea(const FloatArea& area, Byte kind)
+{
+    auto c = std::make_unique<TCoordConstraint>();
+    c->Kind = kind;
+    c->Area = area;
+    AddConstraint(std::move(c));
+}
+
+namespace
+{
+template <typename Constraint>
+std::unique_ptr<Constraint> MakeLookupConstraint(const TIndexArray& codes, std::string_view text, Byte mode)
+{
+    auto c = std::make_unique<Constraint>(mode);
+    c->SetCodes(codes);
+    if (!text.empty())
+        c->SetText(text);
+    return c;
+}
+}
+
+void TConstraintList::AddStreets(const TIndexArray& codes, std::string_view text, Byte mode)
+{
+    AddConstraint(MakeLookupConstraint<TStreetConstraint>(codes, text, mode));
+}
+
+void TConstraintList::AddDistricts(const TIndexArray& codes, std::string_view text, Byte mode)
+{
+    AddConstraint(MakeLookupConstraint<TDistrictConstraint>(codes, text, mode));
+}
+
+void TConstraintList::AddMetroStations(const TIndexArray& codes, std::string_view text, Byte mode)
+{
+    AddConstraint(MakeLookupConstraint<TMetroStConstraint>(codes, text, mode));
+}
+
+void TConstraintList::AddRubrics(const TIndexArray& codes)
+{
+    auto c = std::make_unique<TRubricConstraint>();
+    c->SetRubricCodes(codes);
+    AddConstraint(std::move(c));
+}
+
+void TConstraintList::AddHouse(std::string_view text, Byte mode)
+{
+    AddConstraint(std::make_unique<TOrgHouseConstraint>(mode, text));
+}
+
+void TConstraintList::AddCorpus(std::string_view text, Byte mode)
+{
+    AddConstraint(std::make_unique<TOrgCorpusConstraint>(mode, text));
+}
+
+void TConstraintList::AddComm(const TIndexArray& rubricCodes, std::string_view numberText, Integer kindGroup,
+                              Byte numberMode, std::string_view descriptionText, Byte descriptionMode)
+{
+    auto c = std::make_unique<TCommConstraint>();
+    c->Set(rubricCodes, numberText, kindGroup, numberMode, descriptionText, descriptionMode);
+    AddConstraint(std::move(c));
+}
+
+void TConstraintList::Prepare()
+{
+    for (const auto& item : FItems)
+        item->Prepare();
+}
+
+bool TConstraintList::Matches(const Byte* record) const
+{
+    for (const auto& item : FItems)
+        if (!item->Matches(record))
+            return false;
+    return true;
+}

@@ -1,0 +1,28 @@
+#include "directory/directory_messages.h"
+
+#include "directory/directory_strings.h"
+#include "platform/rtl/cp1251.h"
+
+#include <cstdio>
+
+namespace
+{
+DirectoryErrorSink gSink = nullptr;
+void* gSinkContext = nullptr;
+}
+
+void SetDirectoryErrorSink(DirectoryErrorSink sink, void* context)
+{
+    gSink = sink;
+    gSinkContext = context;
+}
+
+void ShowDirectoryError(std::string_view text)
+{
+    const AnsiString caption(SErrorCaption);
+    if (gSink) {
+        gSink(gSinkContext, caption, AnsiString(text));
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/rtl/ansi_string.h"
+
+#include <string_view>
+
+// Loaders that fail on a file show an error box and go on. The store sits below the windows, so it
+// hands the box to whoever listens: the application shows a modal box with an OK button, tests
+// record the texts. Without a listener the text goes to standard error (UTF-8).
+using DirectoryErrorSink = void (*)(void* context, const AnsiString& caption, const AnsiString& text);
+
+void SetDirectoryErrorSink(DirectoryErrorSink sink, void* context); // nullptr restores the default
+void ShowDirectoryError(std::string_view text);                    // caption "Ошибка"

@@ -1,0 +1,129 @@
+#include "directory/integer_list.h"
+
+#include "directory/directory_strings.h"
+#include "platform/rtl/exceptions.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+void QuickSortIndexArray(Cardinal lo, Cardinal hi, bool descending, TIndexArray& items, TIndexCompare compare,
+                         void* context)
+{
+    if (!compare)
+        throw Exception(SSortNoCompare);
+    const Integer s = descending ? -1 : 1;
+    // The pivot is tracked by position: the callback compares elements in place, so a swap that
+    // moves the pivot must move P with it.
+    for (;;) {
+        Cardinal i = lo;
+        Cardinal j = hi;
+        Cardinal p = Cardinal((std::uint64_t(lo) + hi) / 2);
+        do {
+            while (s * compare(context, items, i, p) < 0)
+                ++i;
+            while (s * compare(context, items, j, p) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(items[i], items[j]);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                if (j != 0)
+                    --j;
+                else
+                    break;
+            }
+        } while (i <= j);
+        if (lo < j)
+            QuickSortIndexArray(lo, j, descending, items, compare, context);
+        lo = i;
+        if (i >= hi)
+            break;
+    }
+}
+
+void OrderSubsetBy(TIndexArray& subset, const TIndexArray& order, Integer bias, Cardinal recordCount)
+{
+    if (subset.empty() || order.empty())
+        return;
+    std::vector<bool> member(recordCount, false);
+    for (Integer index : subset)
+        if (index >= 0 && Cardinal(index) < recordCount)
+            member[std::size_t(index)] = true;
+    TIndexArray ordered;
+    ordered.reserve(subset.size());
+    for (Integer entry : order) {
+        const Integer index = entry - bias;
+        if (index >= 0 && Cardinal(index) < recordCount && member[std::size_t(index)]) {
+            ordered.push_back(index);
+            member[std::size_t(index)] = false; // each member once, even if the order repeats it
+        }
+    }
+    subset = std::move(ordered);
+}
+
+IMPLEMENT_CLASS(TIntegerList)
+
+void TIntegerList::Add(Integer value)
+{
+    if (value == kNotFoundCode)
+        return;
+    if (FSorted ? std::binary_search(FItems.begin(), FItems.end(), value)
+                : std::find(FItems.begin(), FItems.end(), value) != FItems.end())
+        return;
+    FItems.push_back(value);
+    FSorted = FItems.size() < 2 || (FSorted && FItems[FItems.size() - 2] < value);
+}
+
+void TIntegerList::AddArray(const TIndexArray& values)
+{
+    for (Integer v : values)
+        Add(v);
+}
+
+void TIntegerList::Clear()
+{
+    FItems.clear();
+    FSorted = true;
+}
+
+void TIntegerList::Sort()
+{
+    if (!FItems.empty())
+        std::sort(FItems.begin(), FItems.end());
+    FSorted = true;
+}
+
+Integer TIntegerList::IndexOf(Integer value)
+{
+    if (FItems.empty())
+        return -1;
+    if (!FSorted)
+        Sort();
+    const auto it = std::lower_bound(FItems.begin(), FItems.end(), value);
+    return it != FItems.end() && *it == value ? Integer(it - FItems.begin()) : -1;
+}
+
+bool TIntegerList::Equals(TIntegerList& other)
+{
+    if (FItems.size() != other.FItems.size())
+        return false;
+    if (!FSorted)
+        Sort();
+    if (!other.FSorted)
+        other.Sort();
+    return FItems == other.FItems;
+}
+
+void TIntegerList::Assign(TPersistent* source)
+{
+    if (auto* list = dynamic_cast<TIntegerList*>(source)) {
+        FItems = list->FItems;
+        FSorted = list->FSorted;
+        return;
+    }
+    TPersistent::Assign(source);
+}

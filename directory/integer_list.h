@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/classes/persistent.h"
+#include "platform/rtl/types.h"
+
+#include <vector>
+
+// The directory's dynamic array of record indexes, record numbers and codes.
+using TIndexArray = std::vector<Integer>;
+
+// The directory's "not found" code; never a member of a TIntegerList.
+inline constexpr Integer kNotFoundCode = -2;
+
+// Compare(Context, Items, I, J): <0, 0 or >0 as the element at position I sorts before, with or
+// after the element at position J. The callback reads the elements itself, so it can compare the
+// records they index.
+using TIndexCompare = Integer (*)(void* context, const TIndexArray& items, Cardinal i, Cardinal j);
+
+// Sorts items[lo..hi] in place (Hoare partition, not stable). A missing compare raises Exception
+// "В процедуру сортировки не передана функция сравнения элементов".
+void QuickSortIndexArray(Cardinal lo, Cardinal hi, bool descending, TIndexArray& items, TIndexCompare compare,
+                         void* context);
+
+// Orders an active subset by a sort order: the subset's members in the order's sequence. An empty
+// order or subset is left alone. The order holds record indexes plus `bias` (1 for the 1-based
+// orders of organisations).
+void OrderSubsetBy(TIndexArray& subset, const TIndexArray& order, Integer bias, Cardinal recordCount);
+
+// A set of distinct codes, kept ascending when asked.
+class TIntegerList : public TPersistent
+{
+    DECLARE_CLASS(TIntegerList, TPersistent)
+
+public:
+    TIntegerList() = default;
+
+    bool HasItems() const { return !FItems.empty(); }
+    Integer GetCount() const { return Integer(FItems.size()); }
+    Integer GetItem(Integer index) const { return FItems[std::size_t(index)]; }
+    Integer First() const { return FItems.front(); }
+    const TIndexArray& Items() const { return FItems; }
+    bool IsSorted() const { return FSorted; }
+
+    void Add(Integer value);
+    void AddArray(const TIndexArray& values);
+    void Clear();
+    void Sort();
+    // Sorts first when needed, so the positions are those of the ascending order.
+    Integer IndexOf(Integer value);
+    bool Contains(Integer value) { return IndexOf(value) != -1; }
+    bool Equals(TIntegerList& other);
+
+    void Assign(TPersistent* source) override;
+
+private:
+    bool FSorted = true;
+    TIndexArray FItems;
+};

@@ -1,0 +1,312 @@
+#include "directory/linear_storage.h"
+
+#include "directory/directory_strings.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/virtual_memory.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+[[noreturn]] void BadParameter()
+{
+    throw EStorageError(SStorageBadParameter);
+}
+
+[[noreturn]] void MemoryError()
+{
+    throw EStorageError(SStorageMemoryError);
+}
+
+[[noreturn]] void PackError()
+{
+    throw EStorageError(SStoragePackError);
+}
+
+// Deflate never expands data by more than this factor's inverse: the densest a zlib stream gets is
+// about 1032 bytes of output per byte of input. A count that would need more output than the rest
+// of the file can give is corrupt, and is refused before any address space is reserved.
+constexpr Int64 kMaxInflateRatio = 1100;
+constexpr Int64 kInflateSlack = 65536;
+
+class DeflateStream
+{
+public:
+    DeflateStream()
+    {
+        if (deflateInit(&FStream, 1) != Z_OK)
+            PackError();
+    }
+    ~DeflateStream() { deflateEnd(&FStream); }
+    z_stream* operator->() { return &FStream; }
+    z_stream* Get() { return &FStream; }
+
+private:
+    z_stream FStream{};
+};
+
+class InflateStream
+{
+public:
+    InflateStream()
+    {
+        if (inflateInit(&FStream) != Z_OK)
+            PackError();
+    }
+    ~InflateStream() { inflateEnd(&FStream); }
+    z_stream* operator->() { return &FStream; }
+    z_stream* Get() { return &FStream; }
+
+private:
+    z_stream FStream{};
+};
+
+void WriteBlock(TStream* stream, const std::vector<Byte>& buffer, std::size_t bytes)
+{
+    stream->WriteI32LE(Integer(bytes));
+    if (bytes)
+        stream->WriteBuffer(buffer.data(), Longint(bytes));
+}
+}
+
+TLinearStorage::TLinearStorage(Integer itemSize)
+{
+    if (itemSize <= 0)
+        BadParameter();
+    FItemSize = itemSize;
+    FPageSize = VirtualPageSize();
+}
+
+TLinearStorage::~TLinearStorage()
+{
+    if (FBase)
+        VirtualFree(FBase, 0, MEM_RELEASE);
+}
+
+void TLinearStorage::Reserve(Cardinal newCapacity)
+{
+    Clear();
+    if (newCapacity == 0)
+        return;
+    const std::size_t bytes = std::size_t(newCapacity) * std::size_t(FItemSize);
+    if (bytes > kMaxReservationBytes)
+        MemoryError();
+    void* base = VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS);
+    if (!base)
+        MemoryError();
+    FBase = static_cast<Byte*>(base);
+    FCapacity = newCapacity;
+}
+
+void TLinearStorage::CommitUpTo(std::size_t bytes)
+{
+    const std::size_t committed = std::size_t(FCommittedPages) * FPageSize;
+    if (committed >= bytes)
+        return;
+    // One call for the whole range: the same pages as committing them one by one, far fewer calls
+    // when a large list loads.
+    const std::size_t pages = (bytes - committed + FPageSize - 1) / FPageSize;
+    if (!VirtualAlloc(FBase + committed, pages * FPageSize, MEM_COMMIT, PAGE_READWRITE))
+        MemoryError();
+    FCommittedPages += Cardinal(pages);
+}
+
+void TLinearStorage::DecommitDownTo(std::size_t bytes)
+{
+    Cardinal keep = FCommittedPages;
+    while (keep > 0 && std::size_t(keep - 1) * FPageSize >= bytes)
+        --keep;
+    if (keep == FCommittedPages)
+        return;
+    if (!VirtualFree(FBase + std::size_t(keep) * FPageSize, std::size_t(FCommittedPages - keep) * FPageSize,
+                     MEM_DECOMMIT))
+        MemoryError();
+    FCommittedPages = keep;
+}
+
+void TLinearStorage::SetCount(Cardinal newCount)
+{
+    if (newCount > FCapacity)
+        BadParameter();
+    const std::size_t bytes = std::size_t(newCount) * std::size_t(FItemSize);
+    if (newCount > FCount)
+        CommitUpTo(bytes);
+    else if (newCount < FCount)
+        DecommitDownTo(bytes);
+    FCount = newCount;
+}
+
+void TLinearStorage::Clear()
+{
+    if (FBase && !VirtualFree(FBase, 0, MEM_RELEASE))
+        MemoryError();
+    FBase = nullptr;
+    FCount = 0;
+    FCapacity = 0;
+    FCommittedPages = 0;
+}
+
+void TLinearStorage::Append(const void* source, Cardinal n)
+{
+    if (!source)
+        BadParameter();
+    if (n > FCapacity - FCount)
+        BadParameter();
+    const Cardinal start = FCount;
+    SetCount(FCount + n);
+    std::memcpy(GetItemPtr(start), source, std::size_t(n) * std::size_t(FItemSize));
+}
+
+void TLinearStorage::WriteItems(const void* source, Cardinal start, Cardinal n)
+{
+    if (!source || start > FCount || n > FCount - start)
+        BadParameter();
+    if (n)
+        std::memcpy(GetItemPtr(start), source, std::size_t(n) * std::size_t(FItemSize));
+}
+
+void TLinearStorage::ReadItems(void* dest, Cardinal start, Cardinal n)
+{
+    if (!dest || start > FCount || n > FCount - start)
+        BadParameter();
+    if (n)
+        std::memcpy(dest, GetItemPtr(start), std::size_t(n) * std::size_t(FItemSize));
+}
+
+std::size_t TLinearStorage::MaxBlockBytes() const
+{
+    // A partial flush adds a few bytes of empty block and alignment to deflate's bound.
+    return std::size_t(compressBound(uLong(std::size_t(FItemSize) * kRecordsPerBlock))) + 64;
+}
+
+void TLinearStorage::SaveToStream(TStream* stream, bool compressed)
+{
+    if (!stream)
+        BadParameter();
+    if (!compressed) {
+        if (FCount)
+            stream->WriteBuffer(FBase, Longint(std::size_t(FCount) * std::size_t(FItemSize)));
+        return;
+    }
+    SaveCompressed(stream);
+}
+
+void TLinearStorage::SaveCompressed(TStream* stream)
+{
+    DeflateStream z;
+    std::vector<Byte> buffer(MaxBlockBytes());
+    z->next_in = FBase;
+    Cardinal left = FCount;
+    while (left > 0) {
+        const Cardinal run = std::min(left, kRecordsPerBlock);
+        z->avail_in = uInt(std::size_t(run) * std::size_t(FItemSize));
+        z->next_out = buffer.data();
+        z->avail_out = uInt(buffer.size());
+        const int result = deflate(z.Get(), Z_PARTIAL_FLUSH);
+        if (result != Z_OK || z->avail_in != 0 || z->avail_out == 0)
+            PackError();
+        WriteBlock(stream, buffer, buffer.size() - z->avail_out);
+        left -= run;
+    }
+    z->avail_in = 0;
+    z->next_out = buffer.data();
+    z->avail_out = uInt(buffer.size());
+    if (deflate(z.Get(), Z_FINISH) != Z_STREAM_END)
+        PackError();
+    WriteBlock(stream, buffer, buffer.size() - z->avail_out);
+}
+
+void TLinearStorage::LoadFromStream(TStream* stream, bool compressed, Cardinal count)
+{
+    if (!stream || count > FCapacity)
+        BadParameter();
+    if (!compressed) {
+        SetCount(0);
+        SetCount(count);
+        try {
+            if (count)
+                stream->ReadBuffer(FBase, Longint(std::size_t(count) * std::size_t(FItemSize)));
+        } catch (...) {
+            SetCount(0);
+            throw;
+        }
+        return;
+    }
+    LoadCompressed(stream, count);
+}
+
+void TLinearStorage::LoadCompressed(TStream* stream, Cardinal count)
+{
+    SetCount(0);
+    InflateStream z;
+    const std::size_t maxBlock = MaxBlockBytes();
+    std::vector<Byte> buffer;
+    Cardinal done = 0;
+    auto readBlock = [&]() {
+        const Integer length = stream->ReadI32LE();
+        if (length < 0 || std::size_t(length) > maxBlock)
+            PackError();
+        if (buffer.size() < std::size_t(length))
+            buffer.resize(std::size_t(length));
+        if (length)
+            stream->ReadBuffer(buffer.data(), length);
+        z->next_in = buffer.data();
+        z->avail_in = uInt(length);
+    };
+    try {
+        while (done < count) {
+            const Cardinal run = std::min(count - done, kRecordsPerBlock);
+            readBlock();
+            SetCount(done + run);
+            z->next_out = GetItemPtr(done);
+            z->avail_out = uInt(std::size_t(run) * std::size_t(FItemSize));
+            const int result = inflate(z.Get(), Z_PARTIAL_FLUSH);
+            if ((result != Z_OK && result != Z_STREAM_END) || z->avail_out != 0 || z->avail_in != 0)
+                PackError();
+            done += run;
+        }
+        readBlock();
+        Byte spare = 0;
+        z->next_out = &spare;
+        z->avail_out = 0;
+        if (inflate(z.Get(), Z_FINISH) != Z_STREAM_END)
+            PackError();
+    } catch (...) {
+        // Keep only the runs that inflated whole.
+        SetCount(done);
+        throw;
+    }
+}
+
+Cardinal TLinearStorage::ReadRecordCount(TStream* stream, Integer itemSize)
+{
+    if (!stream || itemSize <= 0)
+        BadParameter();
+    const Integer n = stream->ReadI32LE();
+    if (n < 0)
+        BadParameter();
+    const Int64 remaining = stream->Size() - stream->Position();
+    if (Int64(n) * Int64(itemSize) > remaining * kMaxInflateRatio + kInflateSlack)
+        BadParameter();
+    return Cardinal(n);
+}
+
+void TLinearStorage::LoadRecordList(TStream* stream)
+{
+    const Cardinal n = ReadRecordCount(stream, FItemSize);
+    Reserve(n);
+    LoadFromStream(stream, true, n);
+}
+
+void TLinearStorage::SaveRecordList(TStream* stream)
+{
+    if (!stream)
+        BadParameter();
+    stream->WriteI32LE(Integer(FCount));
+    SaveToStream(stream, true);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+#include <cstddef>
+
+class TStream;
+
+class EStorageError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// Records are kept in 8192-record runs in the files: one zlib block per run bounds the buffers.
+inline constexpr Cardinal kRecordsPerBlock = 8192;
+
+// An array of fixed-size raw records in one reserved block of address space; pages are committed
+// only as the count grows, so a list reserved for a file's record count costs memory only for the
+// records actually held.
+class TBaseStorage : public TObject
+{
+public:
+    Integer GetItemSize() const { return FItemSize; }
+    Cardinal GetCount() const { return FCount; }
+
+    virtual Byte* GetItemPtr(Cardinal index) = 0;
+    virtual void SetCount(Cardinal newCount) = 0;
+    virtual void Clear() = 0;
+    virtual void Append(const void* source, Cardinal n) = 0;
+    virtual void WriteItems(const void* source, Cardinal start, Cardinal n) = 0;
+    virtual void ReadItems(void* dest, Cardinal start, Cardinal n) = 0;
+    virtual void SaveToStream(TStream* stream, bool compressed) = 0;
+    virtual void LoadFromStream(TStream* stream, bool compressed, Cardinal count) = 0;
+
+protected:
+    Integer FItemSize = 0;
+    Cardinal FCount = 0;
+};
+
+class TLinearStorage : public TBaseStorage
+{
+public:
+    explicit TLinearStorage(Integer itemSize);
+    ~TLinearStorage() override;
+    TLinearStorage(const TLinearStorage&) = delete;
+    TLinearStorage& operator=(const TLinearStorage&) = delete;
+
+    void Reserve(Cardinal newCapacity);
+    Cardinal GetCapacity() const { return FCapacity; }
+    Cardinal GetCommittedPages() const { return FCommittedPages; }
+    std::size_t GetPageSize() const { return FPageSize; }
+
+    Byte* GetItemPtr(Cardinal index) override { return FBase + std::size_t(index) * std::size_t(FItemSize); }
+    const Byte* GetItemPtr(Cardinal index) const
+    {
+        return FBase + std::size_t(index) * std::size_t(FItemSize);
+    }
+    void SetCount(Cardinal newCount) override;
+    void Clear() override;
+    void Append(const void* source, Cardinal n) override;
+    void WriteItems(const void* source, Cardinal start, Cardinal n) override;
+    void ReadItems(void* dest, Cardinal start, Cardinal n) override;
+    // The compressed form always closes the zlib stream. A run that deflate cannot shrink is
+    // written whole: its block may be larger than the run's bytes, up to MaxBlockBytes.
+    void SaveToStream(TStream* stream, bool compressed) override;
+    // On a failure the count falls back to the records fully read before it, so a list never
+    // holds zero-filled records that the file did not deliver; then the error passes on.
+    void LoadFromStream(TStream* stream, bool compressed, Cardinal count) override;
+
+    // The largest block a reader accepts for this record size: deflate's bound for one run.
+    std::size_t MaxBlockBytes() const;
+
+    // Reads the int32 record count that begins every list file and checks that the rest of the
+    // stream could hold that many records, before anything is reserved. Raises EStorageError
+    // "Передан неправильный параметр." for a negative or impossible count.
+    static Cardinal ReadRecordCount(TStream* stream, Integer itemSize);
+    // Reserves the announced count and loads the records compressed: what every list loader does.
+    void LoadRecordList(TStream* stream);
+    // Writes the count and the records compressed.
+    void SaveRecordList(TStream* stream);
+
+private:
+    void CommitUpTo(std::size_t bytes);
+    void DecommitDownTo(std::size_t bytes);
+    void LoadCompressed(TStream* stream, Cardinal count);
+    void SaveCompressed(TStream* stream);
+
+    Byte* FBase = nullptr;
+    Cardinal FCapacity = 0;
+    std::size_t FPageSize = 0;
+    Cardinal FCommittedPages = 0;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "directory/integer_list.h"
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+#include <string_view>
+#include <vector>
+
+class TStream;
+
+struct TOrgHistoryItem
+{
+    TDateTime Time = 0;
+    AnsiString Text;
+    TIndexArray Orgs; // organisation record indexes, valid against one org.dat
+    AnsiString Comment;
+};
+
+using TOrgHistoryItems = std::vector<TOrgHistoryItem>;
+
+// The search history (newest first, never saved) and, through TOrgSelections, the favourites.
+class TOrgListHistory : public TObject
+{
+public:
+    Integer GetCount() const { return Integer(FItems.size()); }
+    void Add(const TIndexArray& orgs, std::string_view text);
+    void RaiseItem(Integer index);
+    void Delete(Integer index);
+    Integer IndexOfText(std::string_view text) const;
+    bool IsNameFree(std::string_view name) const { return IndexOfText(name) < 0; }
+    void Clear();
+    void GetItem(Integer index, TOrgHistoryItem& item) const;
+    const TOrgHistoryItem& Item(Integer index) const { return FItems.at(std::size_t(index)); }
+    // Index equal to the count appends the item with the current time.
+    void SetItem(Integer index, const TOrgHistoryItem& item);
+    void AddSection(std::string_view name, std::string_view comment);
+    // Answers the position of the record index in the section.
+    Integer AddOrg(Integer section, Integer recordIndex);
+    void RemoveOrg(Integer section, Integer recordIndex);
+    bool FindSectionsWithOrg(Integer recordIndex, TIndexArray& sections) const;
+
+    void SaveToStream(TStream* stream) const;
+    // Reads the entries. Every count is bounded by what the rest of the stream can hold. With a
+    // record count of 0 or more, organisation indexes outside it are dropped: they belong to
+    // another data set. A failure shows "Ошибка при чтении потока!" and keeps the entries read
+    // whole; the list then counts as failed (LoadFailed).
+    void LoadFromStream(TStream* stream, Integer recordCount = -1);
+    // Written atomically: a reader sees the old file or the new one. A list whose load failed is
+    // not written, so a damaged file is never replaced by what little could be read of it.
+    void SaveToFile(const AnsiString& fileName) const;
+    void LoadFromFile(const AnsiString& fileName, Integer recordCount = -1);
+    bool LoadFailed() const { return FLoadFailed; }
+
+private:
+    void CheckIndex(Integer index, std::string_view operation) const;
+
+    TOrgHistoryItems FItems;
+    bool FLoadFailed = false;
+};
+
+class TOrgSelections : public TOrgListHistory
+{
+};
+
+// Stream strings: int32 length, then the bytes.
+void WriteStreamString(TStream* stream, std::string_view text);
+// Lengths beyond what the stream still holds raise EReadError.
+AnsiString ReadStreamString(TStream* stream);

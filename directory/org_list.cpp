@@ -1,0 +1,362 @@
+#include "directory/org_list.h"
+
+#include "directory/constraints.h"
+#include "directory/directory_messages.h"
+#include "directory/directory_strings.h"
+#include "directory/lookup_lists.h"
+#include "directory/region_data.h"
+#include "platform/rtl/collation.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+inline Integer Sign(Integer a, Integer b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+const Byte* Rec(void* context, const TIndexArray& items, Cardinal i)
+{
+    return static_cast<const TOrgList*>(context)->RecordPtr(Cardinal(items[i]));
+}
+
+Integer CompareByGroupAndName(void* context, const TIndexArray& items, Cardinal i, Cardinal j)
+{
+    const Byte* a = Rec(context, items, i);
+    const Byte* b = Rec(context, items, j);
+    if (const Integer c = Sign(GetRecordI32(a, org_field::SortGroup), GetRecordI32(b, org_field::SortGroup)))
+        return c;
+    return AnsiCompareStr(GetRecordText(a, org_field::Name, org_field::NameWidth),
+                          GetRecordText(b, org_field::Name, org_field::NameWidth));
+}
+
+Integer CompareByGroupAndAddress(void* context, const TIndexArray& items, Cardinal i, Cardinal j)
+{
+    const Byte* a = Rec(context, items, i);
+    const Byte* b = Rec(context, items, j);
+    for (std::size_t field : {org_field::SortGroup, org_field::StreetCode, org_field::House, org_field::Fraction})
+        if (const Integer c = Sign(GetRecordI32(a, field), GetRecordI32(b, field)))
+            return c;
+    const std::pair<std::size_t, std::size_t> texts[] = {{org_field::PartText, org_field::PartTextWidth},
+                                                         {org_field::OfficeText, org_field::OfficeTextWidth},
+                                                         {org_field::AddressComment, org_field::AddressCommentWidth}};
+    for (const auto& [offset, width] : texts)
+        if (const Integer c = AnsiCompareStr(GetRecordText(a, offset, width), GetRecordText(b, offset, width)))
+            return c;
+    return 0;
+}
+
+void Separate(AnsiString& text)
+{
+    if (!text.empty())
+        text += ", ";
+}
+
+std::string_view PartAbbreviation(Integer kind)
+{
+    switch (kind) {
+    case 1: return "к. "_cpv;
+    case 2: return "стр. "_cpv;
+    case 3: return "пав. "_cpv;
+    case 4: return "скл. "_cpv;
+    case 5: return "анг. "_cpv;
+    case 7: return "вл. "_cpv;
+    default: return {};
+    }
+}
+
+std::string_view OfficeAbbreviation(Integer kind)
+{
+    switch (kind) {
+    case 1: return "оф. "_cpv;
+    case 2: return "пом. "_cpv;
+    case 3: return "ком. "_cpv;
+    case 4: return "кв. "_cpv;
+    case 5: return "м. "_cpv;
+    case 6: return "сек. "_cpv;
+    case 7: return "каб. "_cpv;
+    default: return {};
+    }
+}
+
+// An order is usable when it lists every record exactly once.
+bool IsCompleteOrder(const TIndexArray& order, Cardinal count)
+{
+    if (order.size() != count)
+        return false;
+    std::vector<bool> seen(count, false);
+    for (Integer entry : order) {
+        if (entry < 1 || Cardinal(entry) > count || seen[std::size_t(entry - 1)])
+            return false;
+        seen[std::size_t(entry - 1)] = true;
+    }
+    return true;
+}
+}
+
+void FormatAddress(Integer postalIndex, Integer regionCode, Integer settlementCode, Integer streetCode, Integer house,
+                   Integer fraction, Integer partKind, std::string_view partText, std::string_view litera,
+                   Integer officeKind, std::string_view officeText, std::string_view addressComment,
+                   AnsiString& text)
+{
+    text.clear();
+    if (GetShowPostalIndex() && postalIndex > 0)
+        text += std::to_string(postalIndex);
+    TSettlementRecord settlement;
+    bool haveSettlement = false;
+    if (settlementCode > 0 && SettlementList())
+        haveSettlement = SettlementList()->TryFindByCode(settlementCode, settlement.Bytes.data());
+    if ((settlementCode == 0 || (haveSettlement && settlement.ShowRegion())) && regionCode > 0 && RegionList()) {
+        TRegionRecord region;
+        if (RegionList()->TryFindByCode(regionCode, region.Bytes.data())) {
+            Separate(text);
+            text += region.Name();
+        }
+    }
+    if (settlementCode > 0 && settlementCode != kUnprintedSettlementCode && haveSettlement) {
+        Separate(text);
+        text += settlement.Name();
+    }
+    if (streetCode > 0 && StreetList()) {
+        TStreetRecord street;
+        if (StreetList()->TryFindByCode(streetCode, street.Bytes.data())) {
+            Separate(text);
+            text += street.Name();
+        }
+    }
+    if (house > 0) {
+        Separate(text);
+        text += std::to_string(house);
+    }
+    if (!partText.empty() && partKind == 6)
+        text += partText;
+    if (fraction > 0) {
+        if (text.empty())
+            text += "дробь "_cp + std::to_string(fraction);
+        else
+            text += "/" + std::to_string(fraction);
+    }
+    if (!litera.empty()) {
+        Separate(text);
+        text += "лит. "_cpv;
+        text += litera;
+    }
+    if (!partText.empty()) {
+        const std::string_view abbreviation = PartAbbreviation(partKind);
+        if (!abbreviation.empty()) {
+            Separate(text);
+            text += abbreviation;
+            text += partText;
+        }
+    }
+    if (!officeText.empty()) {
+        const std::string_view abbreviation = OfficeAbbreviation(officeKind);
+        if (!abbreviation.empty()) {
+            Separate(text);
+            text += abbreviation;
+            text += officeText;
+        }
+    }
+    text += addressComment;
+}
+
+void FormatOrgAddress(const TOrgRecord& r, AnsiString& text)
+{
+    FormatAddress(r.PostalIndex(), r.RegionCode(), r.SettlementCode(), r.StreetCode(), r.House(), r.Fraction(),
+                  r.PartKind(), r.PartText(), r.Litera(), r.OfficeKind(), r.OfficeText(), r.AddressComment(), text);
+}
+
+void TOrgList::LoadFromStream(TStream* stream)
+{
+    FCachedRow = -2;
+    FSubset.clear();
+    FSubsetActive = false;
+    FSortKind = 0;
+    FSortOrder.clear();
+    for (auto& order : FStoredOrders)
+        order.clear();
+    try {
+        LoadRecordList(stream);
+        ReadOrders(stream);
+    } catch (const Exception&) {
+        Clear();
+        for (auto& order : FStoredOrders)
+            order.clear();
+        ShowDirectoryError(SStreamReadError);
+    }
+}
+
+void TOrgList::ReadOrders(TStream* stream)
+{
+    bool missing[4] = {false, false, false, false};
+    bool ended = false;
+    for (std::size_t k = 0; k < 4; ++k) {
+        TIndexArray& order = FStoredOrders[k];
+        if (ended) {
+            missing[k] = true;
+            continue;
+        }
+        try {
+            const Integer n = stream->ReadI32LE();
+            if (n <= 0)
+                continue;
+            // An order cannot be longer than the rest of the file holds, nor than the records.
+            if (Int64(n) * 4 > stream->Size() - stream->Position() || Cardinal(n) != FCount) {
+                missing[k] = true;
+                stream->Seek(std::min<Int64>(Int64(n) * 4, stream->Size() - stream->Position()), soCurrent);
+                continue;
+            }
+            order.resize(std::size_t(n));
+            stream->ReadBuffer(order.data(), n * 4);
+            for (Integer& entry : order)
+                entry = GetRecordI32(reinterpret_cast<const Byte*>(&entry), 0);
+            if (!IsCompleteOrder(order, FCount)) {
+                order.clear();
+                missing[k] = true;
+            }
+        } catch (const EReadError&) {
+            order.clear();
+            missing[k] = true;
+            ended = true;
+        }
+    }
+    for (std::size_t k = 0; k < 4; k += 2) {
+        if (missing[k])
+            BuildSortOrder(Byte(k + 1), FStoredOrders[k]);
+        if (missing[k + 1]) {
+            FStoredOrders[k + 1] = FStoredOrders[k];
+            std::reverse(FStoredOrders[k + 1].begin(), FStoredOrders[k + 1].end());
+        }
+    }
+}
+
+void TOrgList::SaveToStream(TStream* stream)
+{
+    SaveRecordList(stream);
+    for (Byte kind = 1; kind <= 4; ++kind) {
+        TIndexArray built;
+        const TIndexArray* order = &FStoredOrders[kind - 1];
+        if (order->size() != FCount) {
+            BuildSortOrder(kind, built);
+            order = &built;
+        }
+        stream->WriteI32LE(Integer(order->size()));
+        for (Integer entry : *order)
+            stream->WriteI32LE(entry);
+    }
+}
+
+void TOrgList::BuildSortOrder(Byte kind, TIndexArray& order) const
+{
+    order.resize(FCount);
+    for (Cardinal i = 0; i < FCount; ++i)
+        order[i] = Integer(i);
+    if (FCount > 0)
+        QuickSortIndexArray(0, FCount - 1, kind == 2 || kind == 4, order,
+                            kind <= 2 ? &CompareByGroupAndName : &CompareByGroupAndAddress,
+                            const_cast<TOrgList*>(this));
+    for (Integer& entry : order)
+        ++entry;
+}
+
+Integer TOrgList::GetRecordIndex(Integer row) const
+{
+    if (FSubsetActive)
+        return FSubset[std::size_t(row)];
+    if (!FSortOrder.empty())
+        return FSortOrder[std::size_t(row)] - 1;
+    return row;
+}
+
+void TOrgList::GetOrg(Integer row, TOrgRecord& record)
+{
+    if (row == FCachedRow) {
+        record = FCachedRecord;
+        return;
+    }
+    if (Cardinal(row) >= Cardinal(GetOrgCount()))
+        throw Exception(SOrgRange);
+    const Integer index = GetRecordIndex(row);
+    if (Cardinal(index) >= FCount)
+        throw Exception(SOrgRange);
+    std::memcpy(FCachedRecord.Bytes.data(), GetItemPtr(Cardinal(index)), TOrgRecord::kSize);
+    FCachedRow = row;
+    record = FCachedRecord;
+}
+
+Integer TOrgList::IndexOfCode(Integer code) const
+{
+    for (Cardinal i = 0; i < FCount; ++i)
+        if (GetRecordI32(GetItemPtr(i), org_field::Code) == code)
+            return Integer(i);
+    return -2;
+}
+
+void TOrgList::GetOrgByCode(Integer code, TOrgRecord& record) const
+{
+    const Integer index = IndexOfCode(code);
+    if (index < 0) {
+        record.Clear();
+        return;
+    }
+    std::memcpy(record.Bytes.data(), GetItemPtr(Cardinal(index)), TOrgRecord::kSize);
+}
+
+void TOrgList::GetAddressText(Integer row, AnsiString& text)
+{
+    TOrgRecord record;
+    GetOrg(row, record);
+    FormatOrgAddress(record, text);
+}
+
+void TOrgList::SetSortKind(Byte kind)
+{
+    if (kind == FSortKind || kind > 4)
+        return;
+    FSortKind = kind;
+    FSortOrder = kind == 0 ? TIndexArray{} : FStoredOrders[kind - 1];
+    OrderSubset();
+    ResetCache();
+}
+
+void TOrgList::OrderSubset()
+{
+    if (FSubsetActive)
+        OrderSubsetBy(FSubset, FSortOrder, 1, FCount);
+}
+
+void TOrgList::Filter(TConstraintList& constraints, TIndexArray& found) const
+{
+    found.clear();
+    constraints.Prepare();
+    for (Cardinal i = 0; i < FCount; ++i)
+        if (constraints.Matches(GetItemPtr(i)))
+            found.push_back(Integer(i));
+}
+
+bool TOrgList::SetSubset(const TIndexArray& indexes)
+{
+    FSubset.clear();
+    FSubset.reserve(indexes.size());
+    // Indexes come from favourites files and the history as well as from searches: anything that
+    // is not a record of this list is dropped rather than shown as a row that cannot be read.
+    for (Integer index : indexes)
+        if (index >= 0 && Cardinal(index) < FCount)
+            FSubset.push_back(index);
+    FSubsetActive = true;
+    OrderSubset();
+    ResetCache();
+    return !FSubset.empty();
+}
+
+void TOrgList::ClearSubset()
+{
+    FSubset.clear();
+    FSubsetActive = false;
+    ResetCache();
+}

@@ -1,0 +1,278 @@
+#include "directory/region_data.h"
+
+#include "directory/comm_list.h"
+#include "directory/directory_messages.h"
+#include "directory/directory_strings.h"
+#include "directory/img_cache.h"
+#include "directory/lookup_lists.h"
+#include "directory/org_history.h"
+#include "directory/org_list.h"
+#include "directory/rubric_list.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_stream.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/program_paths.h"
+
+#include <charconv>
+#include <memory>
+
+namespace
+{
+// Plain pointers and values: constant-initialised, so nothing runs before main.
+TRubricList* gRubricList = nullptr;
+TRegionList* gRegionList = nullptr;
+TSettlementList* gSettlementList = nullptr;
+TStreetList* gStreetList = nullptr;
+TDistrictList* gDistrictList = nullptr;
+TMetroStList* gMetroStList = nullptr;
+TDepartmentList* gDepartmentList = nullptr;
+TOrgList* gOrgList = nullptr;
+TCommList* gCommList = nullptr;
+TImgCache* gImgCache = nullptr;
+TOrgListHistory* gSearchHistory = nullptr;
+TOrgSelections* gFavourites = nullptr;
+TIntegerList* gInfoPageOrgCodes = nullptr;
+AnsiString* gDataFolder = nullptr;
+AnsiString* gUserFolder = nullptr;
+bool gDataLoaded = false;
+bool gUserDataSaveDisabled = false;
+bool gShowPostalIndex = true;
+bool gFavouritesLoadFailed = false;
+double gMapYXRatio = 1.0;
+
+template <typename T>
+void FreeGuarded(T*& object)
+{
+    T* doomed = object;
+    object = nullptr;
+    try {
+        delete doomed;
+    } catch (const Exception&) {
+        // Freeing goes on with the next object whatever this one raised.
+    }
+}
+
+AnsiString WithSlashes(std::string_view path)
+{
+    AnsiString out(path);
+    for (char& c : out)
+        if (c == '\\')
+            c = '/';
+    return out;
+}
+
+AnsiString& FolderRef(AnsiString*& folder)
+{
+    if (!folder)
+        folder = new AnsiString("base/");
+    return *folder;
+}
+
+// Runs one step of the region load: a failure (or an empty list where one is required) is shown
+// with the list's text when there is one, and the load goes on.
+template <typename Load>
+void LoadStep(const AnsiString& name, std::string_view failText, bool emptyIsError, Load load)
+{
+    const AnsiString path = ChooseExistingFile(UserFolder() + name, DataFolder() + name);
+    try {
+        TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+        const Cardinal count = load(&stream);
+        if (emptyIsError && count == 0)
+            throw Exception(SListEmpty);
+    } catch (const Exception& e) {
+        if (!failText.empty())
+            ShowDirectoryError(AnsiString(failText) + "\r\n" + e.Message());
+    }
+}
+}
+
+TRubricList* RubricList() { return gRubricList; }
+TRegionList* RegionList() { return gRegionList; }
+TSettlementList* SettlementList() { return gSettlementList; }
+TStreetList* StreetList() { return gStreetList; }
+TDistrictList* DistrictList() { return gDistrictList; }
+TMetroStList* MetroStList() { return gMetroStList; }
+TDepartmentList* DepartmentList() { return gDepartmentList; }
+TOrgList* OrgList() { return gOrgList; }
+TCommList* CommList() { return gCommList; }
+TImgCache* ImgCache() { return gImgCache; }
+TOrgListHistory* SearchHistory() { return gSearchHistory; }
+TOrgSelections* Favourites() { return gFavourites; }
+
+const AnsiString& DataFolder() { return FolderRef(gDataFolder); }
+const AnsiString& UserFolder() { return FolderRef(gUserFolder); }
+bool IsDataLoaded() { return gDataLoaded; }
+bool GetUserDataSaveDisabled() { return gUserDataSaveDisabled; }
+void SetUserDataSaveDisabled(bool value) { gUserDataSaveDisabled = value; }
+bool GetShowPostalIndex() { return gShowPostalIndex; }
+void SetShowPostalIndex(bool value) { gShowPostalIndex = value; }
+TIntegerList* InfoPageOrgCodes() { return gInfoPageOrgCodes; }
+void SetInfoPageOrgCodes(TIntegerList* list) { gInfoPageOrgCodes = list; }
+double RegionMapYXRatio() { return gMapYXRatio; }
+
+std::string_view DefaultRegionName()
+{
+    return "Ормилан"_cpv;
+}
+
+Integer RegionCodeOfFolder(std::string_view regionRel)
+{
+    // The code is the last non-empty part of the folder path.
+    const AnsiString path = WithSlashes(regionRel);
+    std::string_view rest(path);
+    while (!rest.empty() && rest.back() == '/')
+        rest.remove_suffix(1);
+    const std::size_t slash = rest.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? rest : rest.substr(slash + 1);
+    Integer code = -1;
+    const auto result = std::from_chars(last.data(), last.data() + last.size(), code);
+    if (result.ec != std::errc() || result.ptr != last.data() + last.size() || code < 0)
+        return -1;
+    return code;
+}
+
+AnsiString GetUserDataFolder()
+{
+    const AnsiString folder = AppDataFolder() + "/"_cp + "Тальвир/CD Ормилан. 2010/"_cp;
+    if (!DirectoryExists(folder)) {
+        bool made = false;
+        try {
+            made = ForceDirectories(folder);
+        } catch (const Exception&) {
+            made = false;
+        }
+        if (!made)
+            throw Exception(AnsiString(SCannotCreateFolder) + folder);
+    }
+    return folder;
+}
+
+AnsiString ChooseExistingFile(const AnsiString& userPath, const AnsiString& dataPath)
+{
+    return FileExists(userPath) ? userPath : dataPath;
+}
+
+void CreateCommonData()
+{
+    gRubricList = new TRubricList;
+    gRegionList = new TRegionList;
+    gSettlementList = new TSettlementList;
+    gStreetList = new TStreetList;
+    gDistrictList = new TDistrictList;
+    gMetroStList = new TMetroStList;
+    gDepartmentList = new TDepartmentList;
+    gOrgList = new TOrgList;
+    gCommList = new TCommList;
+    gImgCache = new TImgCache;
+    gSearchHistory = new TOrgListHistory;
+    gFavourites = new TOrgSelections;
+}
+
+void LoadRegionData(std::string_view regionRel)
+{
+    const AnsiString rel = WithSlashes(regionRel);
+    const AnsiString userFolder = GetUserDataFolder() + rel;
+    FolderRef(gDataFolder) = ProgramFolder() + rel;
+    FolderRef(gUserFolder) = userFolder;
+
+    LoadStep("rubric.dat", SRubricsLoadFailed, true, [](TStream* s) {
+        gRubricList->LoadFromStream(s);
+        return gRubricList->GetCount();
+    });
+    LoadStep("region.dat", {}, true, [](TStream* s) {
+        gRegionList->LoadFromStream(s);
+        return gRegionList->TLinearStorage::GetCount();
+    });
+    LoadStep("settlement.dat", SSettlementsLoadFailed, true, [](TStream* s) {
+        gSettlementList->LoadFromStream(s);
+        return gSettlementList->TLinearStorage::GetCount();
+    });
+    LoadStep("street.dat", {}, true, [](TStream* s) {
+        gStreetList->LoadFromStream(s);
+        return gStreetList->TLinearStorage::GetCount();
+    });
+    LoadStep("district.dat", {}, false, [](TStream* s) {
+        gDistrictList->LoadFromStream(s);
+        return gDistrictList->TLinearStorage::GetCount();
+    });
+    LoadStep("metro.dat", {}, false, [](TStream* s) {
+        gMetroStList->LoadFromStream(s);
+        return gMetroStList->TLinearStorage::GetCount();
+    });
+    LoadStep("department.dat", {}, false, [](TStream* s) {
+        gDepartmentList->LoadFromStream(s);
+        return gDepartmentList->TLinearStorage::GetCount();
+    });
+    LoadStep("org.dat", SOrgsLoadFailed, true, [](TStream* s) {
+        gOrgList->LoadFromStream(s);
+        return gOrgList->GetCount();
+    });
+    LoadStep("comms.dat", SCommsLoadFailed, true, [](TStream* s) {
+        gCommList->LoadFromStream(s);
+        return gCommList->GetCount();
+    });
+    LoadStep("payed.dat", {}, false, [](TStream* s) {
+        gImgCache->LoadIndex(s);
+        gImgCache->SetPictureFile(ChooseExistingFile(UserFolder() + "logo.dat", DataFolder() + "logo.dat"));
+        return gImgCache->Index().GetCount();
+    });
+
+    // The vertical stretch belongs to region 29's map; it follows the region code, so a folder
+    // such as "base/129/" or a user path with "29" in it does not stretch another region's map.
+    gMapYXRatio = RegionCodeOfFolder(regionRel) == 29 ? 3.0 : 1.0;
+
+    gFavourites->Clear();
+    gFavouritesLoadFailed = false;
+    try {
+        gFavourites->LoadFromFile(ChooseExistingFile(UserFolder() + "selections.dat", DataFolder() + "selections.dat"),
+                                  Integer(gOrgList->GetCount()));
+    } catch (const Exception&) {
+        // A missing favourites file is the usual case; it leaves the favourites empty.
+    }
+    gFavouritesLoadFailed = gFavourites->LoadFailed();
+    if (gFavouritesLoadFailed)
+        gFavourites->Clear();
+    gDataLoaded = true;
+}
+
+void SaveUserData()
+{
+    if (gUserDataSaveDisabled || !gDataLoaded)
+        return;
+    const AnsiString& folder = UserFolder();
+    if (!DirectoryExists(folder)) {
+        bool made = false;
+        try {
+            made = ForceDirectories(folder);
+        } catch (const Exception&) {
+            made = false;
+        }
+        if (!made)
+            throw Exception(AnsiString(SCannotCreateFolder) + folder);
+    }
+    // Favourites that failed to load are not written: the file on disk is the better copy.
+    if (gFavourites && !gFavouritesLoadFailed) {
+        try {
+            gFavourites->SaveToFile(folder + "selections.dat");
+        } catch (const Exception&) {
+            // Saving user data never stops a region switch or the exit.
+        }
+    }
+}
+
+void FreeCommonData()
+{
+    gDataLoaded = false;
+    FreeGuarded(gOrgList);
+    FreeGuarded(gRubricList);
+    FreeGuarded(gRegionList);
+    FreeGuarded(gSettlementList);
+    FreeGuarded(gStreetList);
+    FreeGuarded(gDistrictList);
+    FreeGuarded(gMetroStList);
+    FreeGuarded(gDepartmentList);
+    FreeGuarded(gCommList);
+    FreeGuarded(gImgCache);
+    FreeGuarded(gSearchHistory);
+    FreeGuarded(gFavourites);
+}

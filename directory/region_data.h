@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/types.h"
+
+#include <string_view>
+
+class TRubricList;
+class TRegionList;
+class TSettlementList;
+class TStreetList;
+class TDistrictList;
+class TMetroStList;
+class TDepartmentList;
+class TOrgList;
+class TCommList;
+class TImgCache;
+class TOrgListHistory;
+class TOrgSelections;
+class TIntegerList;
+
+// The loaded region lives in these objects; each is nullptr while freed.
+TRubricList* RubricList();
+TRegionList* RegionList();
+TSettlementList* SettlementList();
+TStreetList* StreetList();
+TDistrictList* DistrictList();
+TMetroStList* MetroStList();
+TDepartmentList* DepartmentList();
+TOrgList* OrgList();
+TCommList* CommList();
+TImgCache* ImgCache();
+TOrgListHistory* SearchHistory();
+TOrgSelections* Favourites();
+
+// Program-wide state of the store.
+const AnsiString& DataFolder(); // the program's region folder, with a trailing '/'
+const AnsiString& UserFolder(); // the per-user region folder, with a trailing '/'
+bool IsDataLoaded();
+bool GetUserDataSaveDisabled();
+void SetUserDataSaveDisabled(bool value);
+// Whether address lines begin with the postal index; on at start.
+bool GetShowPostalIndex();
+void SetShowPostalIndex(bool value);
+// Codes of organisations that have an information page; the main window owns the list.
+TIntegerList* InfoPageOrgCodes();
+void SetInfoPageOrgCodes(TIntegerList* list);
+// The ratio of vertical to horizontal scale that map views use for the loaded region: 3.0 for
+// region 29, whose map is drawn stretched to suit its latitude, 1.0 for every other region.
+double RegionMapYXRatio();
+// The region code of a folder argument "base\<code>\" ("base/<code>/"), or -1 when there is none.
+Integer RegionCodeOfFolder(std::string_view regionRel);
+
+inline constexpr std::string_view InfoPagesFolder = "html\\";
+inline constexpr std::string_view AboutFolder = "..\\..\\about\\";
+inline constexpr Integer FoundLayerId = 2010;
+inline constexpr Integer SearchAreaLayerId = 2020;
+inline constexpr Integer NotesLayerId = 2030;
+inline constexpr Integer DefaultRegionCode = 78;
+inline constexpr Integer CardHighlightColor = 0x009BFFFF;
+inline constexpr std::string_view DefaultColorScheme = "Blue";
+std::string_view DefaultRegionName();
+// The prefix and suffix shown around a search text for each match mode.
+struct MatchModeWildcard
+{
+    std::string_view Prefix, Suffix;
+};
+inline constexpr MatchModeWildcard MatchModeWildcards[5] = {{"", ""}, {"", "*"}, {"*", ""}, {"*", "*"}, {"", ""}};
+
+// The per-user data folder ("<app data>/Тальвир/CD Ормилан. 2010/"), created when missing;
+// failure raises Exception "Не удалось создать папку <folder>".
+AnsiString GetUserDataFolder();
+AnsiString ChooseExistingFile(const AnsiString& userPath, const AnsiString& dataPath);
+
+void CreateCommonData();
+// Fills the objects from "base\<code>\" beside the program, per-user copies first. Errors are
+// shown and swallowed, file by file.
+void LoadRegionData(std::string_view regionRel);
+void SaveUserData();
+void FreeCommonData();
