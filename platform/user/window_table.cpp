@@ -481,7 +481,11 @@ bool SameClassName(const AnsiString& a, const char* b)
 
 bool Matches(const Window& window, const char* className, const char* windowName)
 {
-    if (className && !SameClassName(window.Class->Name, className))
+    // A class may be named by its atom in the low word of the pointer.
+    const auto value = reinterpret_cast<std::uintptr_t>(className);
+    if (className && value < 0x10000 && window.Class->Atom != value)
+        return false;
+    if (className && value >= 0x10000 && !SameClassName(window.Class->Name, className))
         return false;
     return !windowName || window.Text == windowName;
 }

@@ -183,6 +183,8 @@ TEST_F(WindowLifetime, TextTravelsAsCp1251)
     EXPECT_EQ(GetWindowText(wnd, shortBuffer, sizeof(shortBuffer)), 4);
     EXPECT_EQ(AnsiString(shortBuffer), title.substr(0, 4));
     EXPECT_EQ(FindWindow("Recorder", title.c_str()), wnd);
+    const ATOM atom = ATOM(GetClassLong(wnd, GCW_ATOM));
+    EXPECT_EQ(FindWindow(reinterpret_cast<const char*>(std::uintptr_t(atom)), nullptr), wnd);
     EXPECT_EQ(FindWindow("Shell_TrayWnd", nullptr), nullptr);
     DestroyWindow(wnd);
 }
