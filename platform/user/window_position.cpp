@@ -69,7 +69,33 @@ HWND SearchSiblings(const std::vector<HWND>& siblings, const TPoint& screen, int
     return nullptr;
 }
 
-void ReorderSiblings(Window& window, HWND insertAfter)
+// Owned windows stay above their owner: raising the owner brings them along, keeping their order.
+void RaiseOwnedAbove(HWND owner, int depth = 0)
+{
+    if (depth > 64)
+        return;
+    std::vector<HWND> owned;
+    for (HWND top : TopLevelWindows()) {
+        Window* window = FindWindowObject(top);
+        if (window && window->Owner == owner && top != owner)
+            owned.push_back(top);
+    }
+    Window* ownerWindow = FindWindowObject(owner);
+    if (!ownerWindow)
+        return;
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        Window* window = FindWindowObject(*it);
+        if (!window || ((window->ExStyle ^ ownerWindow->ExStyle) & WS_EX_TOPMOST))
+            continue;  // a window of the other band keeps its place
+        auto& list = MutableTopLevelWindows();
+        list.erase(std::remove(list.begin(), list.end(), *it), list.end());
+        list.insert(std::find(list.begin(), list.end(), owner), *it);
+    }
+    for (HWND wnd : owned)
+        RaiseOwnedAbove(wnd, depth + 1);
+}
+
+void ReorderSiblings(Window& window, HWND insertAfter, bool withOwned)
 {
     if (!window.Parent) {
         if (insertAfter == HWND_TOPMOST)
@@ -80,6 +106,8 @@ void ReorderSiblings(Window& window, HWND insertAfter)
             // Placing a window below a window of the other band moves it into that band.
             window.ExStyle = (window.ExStyle & ~WS_EX_TOPMOST) | (after->ExStyle & WS_EX_TOPMOST);
         InsertTopLevel(window.Handle, insertAfter);
+        if (withOwned)
+            RaiseOwnedAbove(window.Handle);
         return;
     }
     Window* parent = FindWindowObject(window.Parent);
@@ -228,7 +256,7 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
     window->WindowRect = newWindow;
     window->ClientRect = newClient;
     if (!(flags & SWP_NOZORDER))
-        ReorderSiblings(*window, pos.hwndInsertAfter);
+        ReorderSiblings(*window, pos.hwndInsertAfter, !(flags & SWP_NOOWNERZORDER));
     if (flags & SWP_SHOWWINDOW)
         window->Style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)

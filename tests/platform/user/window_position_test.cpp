@@ -150,3 +150,18 @@ TEST_F(WindowPosition, WaitingForObjectsAlsoWakesForMessages)
     CloseHandle(event);
     DestroyWindow(wnd);
 }
+
+TEST_F(WindowPosition, OwnedWindowsStayAboveTheirOwner)
+{
+    const HWND owner = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    const HWND tool = CreateTopLevel(WS_POPUP, {50, 50, 100, 100}, WS_EX_TOOLWINDOW, kRecorderClass, owner);
+    ShowWindow(tool, SW_SHOWNOACTIVATE);
+    const HWND other = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 300, 300});
+    EXPECT_EQ(WindowFromPoint({60, 60}), other);
+    SetActiveWindow(owner);
+    EXPECT_EQ(WindowFromPoint({60, 60}), tool);
+    EXPECT_EQ(WindowFromPoint({10, 10}), owner);
+    DestroyWindow(other);
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(tool));
+}
