@@ -504,3 +504,132 @@ TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
     DestroyWindow(form);
     FinalizeWindowSystem();
 }
+
+namespace {
+
+constexpr COLORREF kPopupColor = RGB(200, 0, 0);
+
+LRESULT PopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(wnd, &paint);
+    RECT client;
+    GetClientRect(wnd, &client);
+    Fill(dc, client, kPopupColor);
+    EndPaint(wnd, &paint);
+    return 0;
+}
+
+// Where the server has a window now, in root coordinates.
+TPoint RootPosition(Display* display, XWindow window)
+{
+    int x = 0;
+    int y = 0;
+    XWindow child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+} // namespace
+
+TEST(X11Smoke, PopupsBypassTheDesktopFollowTheirRegionAndWindowsHearTheDesktop)
+{
+    if (std::getenv("X11_SMOKE") == nullptr)
+        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
+    Outside outside;
+    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    Display* display = outside.Get();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+
+    WNDCLASS formClass;
+    formClass.lpfnWndProc = &DefWindowProc;
+    formClass.lpszClassName = "SmokeOwner";
+    formClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+    WNDCLASS popupClass;
+    popupClass.lpfnWndProc = &PopupProc;
+    popupClass.lpszClassName = "SmokePopup";
+    ASSERT_NE(RegisterClass(&formClass), 0);
+    ASSERT_NE(RegisterClass(&popupClass), 0);
+
+    const AnsiString formTitle = "Окно"_cp;
+    const AnsiString popupTitle = "Всплывающее"_cp;
+    HWND form = CreateWindowEx(0, "SmokeOwner", formTitle.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
+                               nullptr, nullptr, nullptr, nullptr);
+    HWND popup = CreateWindowEx(0, "SmokePopup", popupTitle.c_str(), WS_POPUP, 500, 100, 100, 100, form,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(popup, nullptr);
+    const TPoint inside{525, 150};
+    const TPoint cutAway{575, 150};
+    const COLORREF desktop = outside.Pixel(cutAway);
+    SetWindowRgn(popup, CreateRectRgn(0, 0, 50, 100), FALSE);
+    ShowWindow(form, SW_SHOW);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+
+    // The region cuts the popup on the screen, not only in its own painting.
+    EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(inside) == kPopupColor; }));
+    EXPECT_EQ(outside.Pixel(cutAway), desktop);
+
+    const XWindow formWindow = outside.FindByTitle(Cp1251ToUtf8(formTitle));
+    const XWindow popupWindow = outside.FindByTitle(Cp1251ToUtf8(popupTitle));
+    ASSERT_NE(formWindow, 0u);
+    ASSERT_NE(popupWindow, 0u);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, popupWindow, &attributes));
+    EXPECT_TRUE(attributes.override_redirect) << "a popup must not be managed by the desktop";
+    ASSERT_TRUE(XGetWindowAttributes(display, formWindow, &attributes));
+    EXPECT_FALSE(attributes.override_redirect);
+    XWindow transientFor = 0;
+    EXPECT_TRUE(XGetTransientForHint(display, popupWindow, &transientFor));
+    EXPECT_EQ(transientFor, formWindow);
+
+    // The frame is ours: the desktop is asked for no decorations at all.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", 0);
+    ASSERT_EQ(
+        XGetWindowProperty(display, formWindow, motif, 0, 5, 0, motif, &type, &format, &count, &after, &data),
+        0);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(count, 5u);
+    const long* hints = reinterpret_cast<const long*>(data);
+    EXPECT_EQ(hints[0] & 2, 2) << "the decorations field is set";
+    EXPECT_EQ(hints[2], 0) << "and asks for none";
+    XFree(data);
+
+    // Moves made by the program reach the server.
+    SetWindowPos(popup, nullptr, 600, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return RootPosition(display, popupWindow) == TPoint{600, 120}; }));
+
+    // Moves made by the desktop reach the window manager.
+    XMoveWindow(display, formWindow, 30, 300);
+    outside.Flush();
+    EXPECT_TRUE(PumpUntil([&] {
+        RECT frame;
+        GetWindowRect(form, &frame);
+        return frame.Left == 30 && frame.Top == 300 && frame.Right == 330 && frame.Bottom == 500;
+    }));
+
+    // The desktop's close button: the window closes as the system menu's Close would close it.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = formWindow;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", 0);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", 0));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, formWindow, 0, 0, &close);
+    outside.Flush();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(form); })) << "the close request was not heard";
+
+    if (IsWindow(popup))
+        DestroyWindow(popup);
+    if (IsWindow(form))
+        DestroyWindow(form);
+    FinalizeWindowSystem();
+}
