@@ -24,7 +24,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
     Put16(out, v >> 16);
 }
 
-struct BmpSpec
+struct BmpFields
 {
     int Width = 2;
     int Height = 2; // negative: top-down
@@ -36,31 +36,31 @@ struct BmpSpec
 };
 
 // A BMP file: file header, 40-byte info header, colours or masks, rows.
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec)
+std::vector<std::uint8_t> MakeBmp(const BmpFields& fields)
 {
-    const std::uint32_t tableBytes = std::uint32_t(spec.Colors.size() * 4 + spec.Masks.size() * 4);
+    const std::uint32_t tableBytes = std::uint32_t(fields.Colors.size() * 4 + fields.Masks.size() * 4);
     std::vector<std::uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, std::uint32_t(14 + 40 + tableBytes + spec.Rows.size())); // file size
-    Put32(out, 0);                                                      // reserved
-    Put32(out, 14 + 40 + tableBytes);                                   // offset of the rows
-    Put32(out, 40);                                                     // info header size
-    Put32(out, std::uint32_t(spec.Width));
-    Put32(out, std::uint32_t(spec.Height));
+    Put32(out, std::uint32_t(14 + 40 + tableBytes + fields.Rows.size())); // file size
+    Put32(out, 0);                                                        // reserved
+    Put32(out, 14 + 40 + tableBytes);                                     // offset of the rows
+    Put32(out, 40);                                                       // info header size
+    Put32(out, std::uint32_t(fields.Width));
+    Put32(out, std::uint32_t(fields.Height));
     Put16(out, 1); // planes
-    Put16(out, std::uint32_t(spec.Bits));
-    Put32(out, spec.Compression);
-    Put32(out, std::uint32_t(spec.Rows.size()));
+    Put16(out, std::uint32_t(fields.Bits));
+    Put32(out, fields.Compression);
+    Put32(out, std::uint32_t(fields.Rows.size()));
     Put32(out, 0); // pixels per metre
     Put32(out, 0);
-    Put32(out, std::uint32_t(spec.Colors.size()));
+    Put32(out, std::uint32_t(fields.Colors.size()));
     Put32(out, 0); // important colours
-    for (std::uint32_t mask : spec.Masks)
+    for (std::uint32_t mask : fields.Masks)
         Put32(out, mask);
-    for (std::uint32_t color : spec.Colors)
+    for (std::uint32_t color : fields.Colors)
         Put32(out, color);
-    out.insert(out.end(), spec.Rows.begin(), spec.Rows.end());
+    out.insert(out.end(), fields.Rows.begin(), fields.Rows.end());
     return out;
 }
 
@@ -184,7 +184,7 @@ TEST_F(Bitmap, ReadsTheLayoutsWritersUse)
     struct Case
     {
         const char* what;
-        BmpSpec spec;
+        BmpFields fields;
         Rows expected;
     };
     const Case cases[] = {
@@ -205,7 +205,7 @@ TEST_F(Bitmap, ReadsTheLayoutsWritersUse)
     };
     for (const Case& c : cases) {
         TBitmap bitmap;
-        ASSERT_NO_THROW(LoadBmp(bitmap, MakeBmp(c.spec))) << c.what;
+        ASSERT_NO_THROW(LoadBmp(bitmap, MakeBmp(c.fields))) << c.what;
         EXPECT_EQ(Picture(bitmap), c.expected) << c.what;
     }
 }
@@ -229,11 +229,11 @@ TEST_F(Bitmap, ReadsTheCoreHeader)
 
 TEST_F(Bitmap, BrokenFilesFailWithTheBitmapMessage)
 {
-    const BmpSpec good{2, 2, 8, 0, {0xFF0000, 0x00FF00}, {}, std::vector<std::uint8_t>(8, 1)};
+    const BmpFields good{2, 2, 8, 0, {0xFF0000, 0x00FF00}, {}, std::vector<std::uint8_t>(8, 1)};
     auto with = [&](auto change) {
-        BmpSpec spec = good;
-        change(spec);
-        return MakeBmp(spec);
+        BmpFields fields = good;
+        change(fields);
+        return MakeBmp(fields);
     };
     auto patched = [&](std::size_t offset, std::uint32_t value) {
         std::vector<std::uint8_t> bytes = MakeBmp(good);
@@ -247,17 +247,17 @@ TEST_F(Bitmap, BrokenFilesFailWithTheBitmapMessage)
     };
     const Case cases[] = {
         {"signature", patched(0, 0x00004D43)},
-        {"zero width", with([](BmpSpec& s) { s.Width = 0; })},
-        {"negative width", with([](BmpSpec& s) { s.Width = -2; })},
-        {"zero height", with([](BmpSpec& s) { s.Height = 0; })},
-        {"depth 7", with([](BmpSpec& s) { s.Bits = 7; })},
-        {"run-length rows", with([](BmpSpec& s) { s.Compression = 1; })},
-        {"masks on 24 bits", with([](BmpSpec& s) {
+        {"zero width", with([](BmpFields& s) { s.Width = 0; })},
+        {"negative width", with([](BmpFields& s) { s.Width = -2; })},
+        {"zero height", with([](BmpFields& s) { s.Height = 0; })},
+        {"depth 7", with([](BmpFields& s) { s.Bits = 7; })},
+        {"run-length rows", with([](BmpFields& s) { s.Compression = 1; })},
+        {"masks on 24 bits", with([](BmpFields& s) {
              s.Bits = 24;
              s.Compression = 3;
              s.Masks = {0xFF, 0xFF00, 0xFF0000};
          })},
-        {"broken mask", with([](BmpSpec& s) {
+        {"broken mask", with([](BmpFields& s) {
              s.Bits = 16;
              s.Colors = {};
              s.Compression = 3;
@@ -291,16 +291,16 @@ TEST_F(Bitmap, BrokenFilesFailWithTheBitmapMessage)
 
 TEST_F(Bitmap, PicturesLargerThanTheLimitAreRefusedBeforeAllocating)
 {
-    BmpSpec spec{16384, 16384, 1, 0, {0, 0xFFFFFF}, {}, {}};
-    std::vector<std::uint8_t> bytes = MakeBmp(spec);
+    BmpFields fields{16384, 16384, 1, 0, {0, 0xFFFFFF}, {}, {}};
+    std::vector<std::uint8_t> bytes = MakeBmp(fields);
     bytes.resize(bytes.size() + 16); // far fewer rows than the header claims
     EXPECT_THROW(ReadBmp(bytes), EInvalidGraphic);
     EXPECT_THROW(ReadBmp(bytes, BmpLimits{.MaxPixels = 1000}), EInvalidGraphic);
-    spec.Width = 40;
-    spec.Height = 40;
-    spec.Rows.assign(8 * 40, 0);
-    EXPECT_NO_THROW(ReadBmp(MakeBmp(spec)));
-    EXPECT_THROW(ReadBmp(MakeBmp(spec), BmpLimits{.MaxPixels = 1599}), EInvalidGraphic);
+    fields.Width = 40;
+    fields.Height = 40;
+    fields.Rows.assign(8 * 40, 0);
+    EXPECT_NO_THROW(ReadBmp(MakeBmp(fields)));
+    EXPECT_THROW(ReadBmp(MakeBmp(fields), BmpLimits{.MaxPixels = 1599}), EInvalidGraphic);
 }
 
 TEST_F(Bitmap, LoadingLeavesTheStreamAfterThePicture)
