@@ -184,7 +184,8 @@ void ThsMapObjectList::Sort()
 {
     if (FCount == 0 || FSorted)
         return;
-    std::sort(FItems.begin(), FItems.begin() + FCount, [](ThsGenericMapObject* a, ThsGenericMapObject* b) {
+    // Stable, so that sorting a saved list again keeps the order it was written in.
+    std::stable_sort(FItems.begin(), FItems.begin() + FCount, [](ThsGenericMapObject* a, ThsGenericMapObject* b) {
         return BoundsLess(a->GetBounds(), b->GetBounds());
     });
     FSorted = true;

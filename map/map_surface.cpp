@@ -124,9 +124,13 @@ void ThsMapSurface::SetMap(ThsMap* map)
         return;
     }
     FMap->RegisterSurface(this);
-    SetWindow(FMap->GetBounds());
-    // The view before the map came is no view of this map: undo must not lead back to it.
-    FHistory.Clear();
+    // The map's bounds are shown even when they happen to equal the view from before the map,
+    // and that earlier view is no view of this map: undo must not lead back to it.
+    TFloatRect bounds = FMap->GetBounds();
+    NormalizeFloatRect(bounds);
+    FView.Window = bounds;
+    CalcScale();
+    UpdateView(true);
     const double h = double(FView.Window.Bottom) - FView.Window.Top;
     const double bw = FBitmap->GetWidth();
     const double bh = FBitmap->GetHeight();

@@ -1,0 +1,476 @@
+#include "map/map_surface.h"
+
+#include "map/grid_layer.h"
+#include "map/map.h"
+#include "map/map_strings.h"
+#include "map_test_support.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "platform/gdi/device_caps.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/pen.h"
+#include "platform/gdi/png_dump.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A map whose only layer holds one rectangle spanning the given bounds.
+std::unique_ptr<ThsMap> MapWithBounds(float left, float top, float right, float bottom)
+{
+    auto map = std::make_unique<ThsMap>();
+    auto* layer = new ThsMapLayer;
+    auto* rect = new TFloatRectMapObject(1);
+    rect->SetRect({left, top, right, bottom});
+    layer->GetObjects()->Add(rect, true);
+    map->AddLayer(layer);
+    return map;
+}
+
+struct RatioScope
+{
+    explicit RatioScope(Extended ratio) : Saved(MapYXRatio) { MapYXRatio = ratio; }
+    ~RatioScope() { MapYXRatio = Saved; }
+    Extended Saved;
+};
+
+void ExpectWindow(const TFloatRect& w, float left, float top, float right, float bottom, const char* what)
+{
+    EXPECT_NEAR(w.Left, left, 1e-3) << what;
+    EXPECT_NEAR(w.Top, top, 1e-3) << what;
+    EXPECT_NEAR(w.Right, right, 1e-3) << what;
+    EXPECT_NEAR(w.Bottom, bottom, 1e-3) << what;
+}
+
+std::vector<const RecordedCall*> CallsNamed(const Recording& recording, const std::string& name)
+{
+    std::vector<const RecordedCall*> calls;
+    for (const RecordedCall& call : recording.Calls)
+        if (call.Function == name)
+            calls.push_back(&call);
+    return calls;
+}
+
+} // namespace
+
+class MapSurfaceTest : public MapTest
+{
+};
+
+TEST_F(MapSurfaceTest, AttachAndShowAllMapFitTheHeight)
+{
+    struct Case
+    {
+        Extended Ratio;
+        float Right;
+        float XScale;
+        float YScale;
+    };
+    const Case cases[] = {{1, 8000, 0.1f, 0.1f}, {3, 24000, 1.0f / 30, 0.1f}};
+    for (const Case& c : cases) {
+        RatioScope ratio(c.Ratio);
+        auto map = MapWithBounds(0, 0, 10000, 6000);
+        ThsMapSurface surface(nullptr, 800, 600);
+        surface.SetMap(map.get());
+        ExpectWindow(surface.GetWindow(), 0, 0, 10000, 6000, "the first window is the map's bounds");
+        EXPECT_NEAR(surface.GetFullYScale(), 0.1, 1e-6);
+        EXPECT_NEAR(surface.GetFullXScale(), c.XScale, 1e-6);
+        EXPECT_EQ(surface.GetHistory().GetCount(), 0) << "the pre-attach view is not in the history";
+        surface.ShowAllMap();
+        ExpectWindow(surface.GetWindow(), 0, 0, c.Right, 6000, "whole map");
+        EXPECT_NEAR(surface.GetXScale(), c.XScale, 1e-6);
+        EXPECT_NEAR(surface.GetYScale(), c.YScale, 1e-6);
+        EXPECT_EQ(surface.GetHistory().GetCount(), 1);
+        surface.SetMap(nullptr);
+    }
+}
+
+TEST_F(MapSurfaceTest, TransformBothWays)
+{
+    auto map = MapWithBounds(0, 0, 10000, 6000);
+    ThsMapSurface surface(nullptr, 800, 600);
+    surface.SetMap(map.get());
+    surface.ShowAllMap(); // window (0, 0, 8000, 6000), scales 0.1
+    struct Case
+    {
+        TFloatPoint Map;
+        TPoint Pixel;
+    };
+    const Case cases[] = {{{0, 6000}, {0, 0}}, {{8000, 0}, {800, 600}}, {{1234, 4321}, {123, 168}},
+                          {{-100, 7000}, {-10, -100}}};
+    for (const Case& c : cases) {
+        const TPoint p = surface.MapPointToWindowPoint(c.Map);
+        EXPECT_EQ(p.X, c.Pixel.X) << c.Map.X << "," << c.Map.Y;
+        EXPECT_EQ(p.Y, c.Pixel.Y) << c.Map.X << "," << c.Map.Y;
+    }
+    const TFloatPoint back = surface.WindowPointToMapPoint({0, 0});
+    EXPECT_FLOAT_EQ(back.X, 0);
+    EXPECT_FLOAT_EQ(back.Y, 6000);
+    const TFloatPoint middle = surface.WindowPointToMapPoint({400, 300});
+    EXPECT_FLOAT_EQ(middle.X, 4000);
+    EXPECT_FLOAT_EQ(middle.Y, 3000);
+    const TRect r = surface.MapRectToWindowRect({0, 0, 100, 100});
+    EXPECT_GT(r.Top, r.Bottom) << "a normalised map rectangle gives a pixel rectangle upside down";
+}
+
+TEST_F(MapSurfaceTest, ScaleMapModesLimitsAndHistory)
+{
+    auto map = MapWithBounds(0, 0, 10000, 6000);
+    ThsMapSurface surface(nullptr, 800, 600);
+    surface.SetMap(map.get());
+    surface.ShowAllMap();
+    const TFloatPoint centre = surface.GetCenter();
+    const Integer before = surface.GetHistory().GetCount();
+
+    surface.ScaleMap(centre, 1, 0.5f); // zooming out past the whole map stops at it
+    EXPECT_NEAR(surface.GetXScale(), 0.1, 1e-6);
+    ExpectWindow(surface.GetWindow(), 0, 0, 8000, 6000, "unchanged");
+    EXPECT_EQ(surface.GetHistory().GetCount(), before + 1) << "but still an entry";
+
+    surface.ScaleMap(centre, 1, 1); // nothing, no entry
+    EXPECT_EQ(surface.GetHistory().GetCount(), before + 1);
+
+    surface.ScaleMap({1000, 1000}, 0, 100);
+    EXPECT_NEAR(surface.GetXScale(), 10, 1e-5) << "100 times the whole-map scale";
+    const TFloatPoint c = surface.GetCenter();
+    EXPECT_NEAR(c.X, 1000, 1e-3);
+    EXPECT_NEAR(c.Y, 1000, 1e-3);
+    ExpectWindow(surface.GetWindow(), 960, 970, 1040, 1030, "800 x 600 pixels at 10 per unit");
+
+    surface.ScaleMap({1000, 1000}, 2, 2);
+    EXPECT_NEAR(surface.GetXScale(), 20, 1e-5);
+
+    surface.UndoView();
+    EXPECT_NEAR(surface.GetXScale(), 10, 1e-5);
+    surface.UndoView();
+    EXPECT_NEAR(surface.GetXScale(), 0.1, 1e-6);
+}
+
+// A zero factor, or one that makes a zero scale, is refused before anything changes.
+TEST_F(MapSurfaceTest, ScaleMapValidatesFirst)
+{
+    auto map = MapWithBounds(0, 0, 10000, 6000);
+    ThsMapSurface surface(nullptr, 800, 600);
+    surface.SetMap(map.get());
+    const ThsSurfaceParams view = surface.GetView();
+    const Integer history = surface.GetHistory().GetCount();
+    try {
+        surface.ScaleMap({0, 0}, 1, 0);
+        ADD_FAILURE();
+    } catch (const EhsMapError& e) {
+        EXPECT_EQ(e.Message(), "ThsMapSurface.ScaleMap: ScaleFactor равен 0."_cp);
+    }
+    // The whole-map scales are zero before ShowAllMap on a map of no height.
+    auto flat = MapWithBounds(0, 5, 100, 5);
+    ThsMapSurface other(nullptr, 800, 600);
+    other.SetMap(flat.get());
+    const ThsSurfaceParams otherView = other.GetView();
+    EXPECT_THROW(other.ScaleMap({0, 0}, 0, 5), EhsMapError);
+    EXPECT_EQ(other.GetView().XScale, otherView.XScale) << "a zero scale never becomes the view";
+    EXPECT_EQ(other.GetHistory().GetCount(), 0);
+    EXPECT_EQ(surface.GetView().XScale, view.XScale);
+    EXPECT_EQ(surface.GetHistory().GetCount(), history);
+    other.SetMap(nullptr);
+    surface.SetMap(nullptr);
+}
+
+TEST_F(MapSurfaceTest, HistoryOfWindowsCentringAndScrolling)
+{
+    auto map = MapWithBounds(0, 0, 1000, 1000);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    surface.SetWindow({0, 0, 500, 500});
+    surface.SetWindow({500, 500, 0, 0}); // the same rectangle, normalised
+    EXPECT_EQ(surface.GetHistory().GetCount(), 1);
+    surface.CenterOn(surface.GetCenter());
+    EXPECT_EQ(surface.GetHistory().GetCount(), 1) << "centring on the centre adds nothing";
+    surface.CenterOn({300, 300});
+    ExpectWindow(surface.GetWindow(), 50, 50, 550, 550, "centred");
+    surface.ScrollBy({0, 0});
+    EXPECT_EQ(surface.GetHistory().GetCount(), 2);
+    surface.ScrollByPixels({10, 20}); // 0.2 pixels per unit: 50 and 100 units, north for +Y
+    ExpectWindow(surface.GetWindow(), 100, 150, 600, 650, "scrolled");
+    surface.UndoView();
+    surface.UndoView();
+    surface.UndoView();
+    ExpectWindow(surface.GetWindow(), 0, 0, 1000, 1000, "back to the first window");
+    surface.UndoView(); // empty: nothing, no error
+    ExpectWindow(surface.GetWindow(), 0, 0, 1000, 1000, "still");
+    ThsSurfaceParamsHistory history;
+    ThsSurfaceParams view;
+    try {
+        history.Pop(view);
+        ADD_FAILURE();
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), "ThsSurfaceParamsHistory.Pop: Нет параметров окна для отката"_cp);
+    }
+    surface.SetMap(nullptr);
+}
+
+TEST_F(MapSurfaceTest, ScaleTexts)
+{
+    struct Case
+    {
+        Extended N;
+        std::string Text;
+    };
+    const Case cases[] = {{25000, "1 см : 250 м"_cp}, {0, "не определён"_cp}, {150, "1 см : 2 м"_cp},
+                          {250, "1 см : 2 м"_cp},     {149, "1 см : 149 см"_cp}, {1e6, "1 см : 10000 м"_cp}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleTextFor(c.N), c.Text) << double(c.N);
+}
+
+TEST_F(MapSurfaceTest, ScaleDenominatorFromTheScreenSize)
+{
+    auto map = MapWithBounds(0, 0, 100000, 100000);
+    ThsMapSurface surface(nullptr, 400, 300);
+    surface.SetMap(map.get());
+    surface.SetWindow({0, 0, 10000, 7500});
+    HDC dc = surface.GetCanvas()->GetHandle();
+    const double millimetres = 400.0 * GetDeviceCaps(dc, HORZSIZE) / GetDeviceCaps(dc, HORZRES);
+    EXPECT_NEAR(double(surface.GetScale()), 10.0 * 1e6 / millimetres, 1e-3);
+    surface.SetMap(nullptr);
+}
+
+TEST_F(MapSurfaceTest, LayoutTextLinesHeights)
+{
+    ThsMapSurface surface(nullptr, 200, 200);
+    HDC dc = surface.GetCanvas()->GetHandle();
+    struct Case
+    {
+        const char* Text;
+        int BoxHeight;
+        float Angle;
+        Integer Height;
+        std::size_t Lines;
+    };
+    const Case cases[] = {{"A\r\nB", 100, 0, 45, 2}, {"A\r\nB", 100, 45, 40, 2}, {"A", 6, 0, 5, 1},
+                          {"A", 7, 0, 6, 1},         {"A\r\r", 90, 0, 40, 2}, {"", 100, 0, -1, 0}};
+    for (const Case& c : cases) {
+        ThsFontData font = DefaultLabelFont();
+        font.Angle = c.Angle;
+        TLines lines;
+        EXPECT_EQ(LayoutTextLines(dc, font, {0, 0, 100, c.BoxHeight}, lines, c.Text), c.Height) << c.Text;
+        EXPECT_EQ(lines.size(), c.Lines) << c.Text;
+    }
+}
+
+// The layer's style, scale range and double line reach the drawing device as calls.
+TEST_F(MapSurfaceTest, DrawLayerThroughTheRecordingDevice)
+{
+    auto map = std::make_unique<ThsMap>();
+    auto* layer = new ThsMapLayer;
+    layer->SetPen({2, 0, 0x0000FF});
+    layer->SetPen2({1, 0, 0x00FFFF});
+    layer->SetDoubleLine(true);
+    layer->SetLineScalable(true);
+    layer->SetLineMetricWidth(10);
+    auto* line = new ThsLineMapObject(1);
+    line->SetStartPoint({0, 0});
+    line->SetEndPoint({100, 100});
+    layer->GetObjects()->Add(line, true);
+    map->AddLayer(layer);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    HDC dc = surface.GetCanvas()->GetHandle();
+    ASSERT_TRUE(AttachRecorder(dc));
+
+    HDC bitmapDc = dc;
+    const double mmPerPixel = double(GetDeviceCaps(bitmapDc, HORZSIZE)) / GetDeviceCaps(bitmapDc, HORZRES);
+    // Choose windows whose scale denominators are 1000 and 500.
+    struct Case
+    {
+        double Denominator;
+        int FirstWidth;
+        int SecondWidth;
+    };
+    const Case cases[] = {{1000, 2, 1}, {500, 4, 3}};
+    for (const Case& c : cases) {
+        const double widthMetres = c.Denominator * 100 * mmPerPixel / 1000; // 100 pixels
+        surface.SetWindow({0, 0, float(widthMetres), float(widthMetres)});
+        ASSERT_NEAR(double(surface.GetScale()), c.Denominator, 0.5);
+        const Recording* recording = PeekRecording(dc);
+        ASSERT_NE(recording, nullptr);
+        const auto lines = CallsNamed(*recording, "LineTo");
+        ASSERT_GE(lines.size(), 2u);
+        LOGPEN first{};
+        LOGPEN second{};
+        GetObject(lines[lines.size() - 2]->Pen, sizeof(first), &first);
+        GetObject(lines[lines.size() - 1]->Pen, sizeof(second), &second);
+        EXPECT_EQ(first.lopnWidth.X, c.FirstWidth) << c.Denominator;
+        EXPECT_EQ(second.lopnWidth.X, c.SecondWidth) << c.Denominator;
+        EXPECT_EQ(lines.back()->Points.at(0).X, surface.MapPointToWindowPoint({100, 100}).X);
+    }
+    surface.SetMap(nullptr);
+}
+
+TEST_F(MapSurfaceTest, ScaleRangeAndNotesLayer)
+{
+    auto map = std::make_unique<ThsMap>();
+    auto* ranged = new ThsMapLayer;
+    ranged->SetUseScale(true);
+    ranged->SetScaleMin(10);
+    ranged->SetScaleMax(50);
+    auto* box = new TFloatRectMapObject(1);
+    box->SetRect({0, 0, 10, 10});
+    ranged->GetObjects()->Add(box, true);
+    map->AddLayer(ranged);
+    auto* notes = new ThsMapLayer;
+    notes->SetId(kNotesLayerId);
+    map->AddLayer(notes);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    HDC dc = surface.GetCanvas()->GetHandle();
+    const double mmPerPixel = double(GetDeviceCaps(dc, HORZSIZE)) / GetDeviceCaps(dc, HORZRES);
+    int drawn = 0;
+    box->OnChange = [&](TObject*, Integer, Byte reason) { drawn += reason == kObjectDrawn; };
+    struct Case
+    {
+        double Denominator;
+        bool Drawn;
+    };
+    const Case cases[] = {{4999, true}, {5002, false}, {998, false}, {1001, true}};
+    for (const Case& c : cases) {
+        drawn = 0;
+        const double widthMetres = c.Denominator * 100 * mmPerPixel / 1000;
+        surface.SetWindow({0, 0, float(widthMetres), float(widthMetres)});
+        EXPECT_EQ(drawn > 0, c.Drawn) << c.Denominator << " gives " << double(surface.GetScale());
+    }
+    // The empty notes layer is skipped even though visible; with an object it is drawn.
+    int notesDrawn = 0;
+    auto* note = new ThsNamedPointMapObject(2);
+    note->SetPoint({1, 1});
+    notes->GetObjects()->Add(note, true);
+    note->OnChange = [&](TObject*, Integer, Byte reason) { notesDrawn += reason == kObjectDrawn; };
+    surface.UpdateView(true);
+    EXPECT_EQ(notesDrawn, 1);
+    surface.SetMap(nullptr);
+}
+
+TEST_F(MapSurfaceTest, PrimitivesPlaceArcsSignsAndRegions)
+{
+    auto map = MapWithBounds(0, 0, 100, 100);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    surface.SetWindow({0, 0, 100, 100});
+    HDC dc = surface.GetCanvas()->GetHandle();
+    ASSERT_TRUE(AttachRecorder(dc));
+
+    // Angles are doubled on screen: a quarter turn ends half way round.
+    surface.DrawArc({20, 20, 80, 80}, 0, float(std::acos(-1.0) / 4));
+    const auto arcs = CallsNamed(*PeekRecording(dc), "Arc");
+    ASSERT_EQ(arcs.size(), 1u);
+    ASSERT_EQ(arcs[0]->Points.size(), 2u);
+    EXPECT_EQ(arcs[0]->Points[0].X, 80);
+    EXPECT_EQ(arcs[0]->Points[0].Y, 50);
+    EXPECT_EQ(arcs[0]->Points[1].X, 50);
+    EXPECT_EQ(arcs[0]->Points[1].Y, 20);
+
+    surface.DrawPointSign({50, 50}, -1, "", DefaultSignFont(), 0, 8);
+    const auto rects = CallsNamed(*PeekRecording(dc), "Rectangle");
+    ASSERT_FALSE(rects.empty());
+    EXPECT_EQ(rects.back()->Rect.Left, 49);
+    EXPECT_EQ(rects.back()->Rect.Bottom, 51);
+
+    surface.DrawPointSign({50, 50}, 65, "", DefaultSignFont(), 0, 18);
+    const auto texts = CallsNamed(*PeekRecording(dc), "TextOut");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back()->Text, "A");
+
+    ThsBrushData hatched{0x00FF00, 0x0000FF, 6};
+    surface.SetBrush(hatched);
+    surface.DrawRegion({{{10, 10}, {40, 10}, {40, 40}, {10, 40}}, {{20, 20}, {30, 20}, {30, 30}}});
+    const auto fills = CallsNamed(*PeekRecording(dc), "FillRgn");
+    EXPECT_EQ(fills.size(), 2u) << "the back colour first, then the hatch";
+    EXPECT_EQ(CallsNamed(*PeekRecording(dc), "Polyline").size(), 2u) << "each ring outlined";
+    surface.SetMap(nullptr);
+}
+
+TEST_F(MapSurfaceTest, PointPickNeedsBothPixelsInsideTheView)
+{
+    auto map = MapWithBounds(0, 0, 100, 100);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    surface.SetWindow({0, 0, 100, 100});
+    TFloatPointMapObject point(1);
+    point.SetPoint({0, 50}); // pixel column 0
+    EXPECT_FALSE(point.HitTest(&surface, {0, 50}));
+    point.SetPoint({50, 50});
+    EXPECT_TRUE(point.HitTest(&surface, {53, 53}));
+    EXPECT_FALSE(point.HitTest(&surface, {56, 50}));
+    surface.SetMap(nullptr);
+}
+
+// Draws a small town of every object kind headless and keeps the picture for people to look at.
+TEST_F(MapSurfaceTest, SavesAPictureOfTheTestMap)
+{
+    auto map = std::make_unique<ThsMap>();
+    auto* blocks = new ThsMapLayer;
+    blocks->SetBrush({0xC0E0C0, 0x1FFFFFFF, 0});
+    blocks->SetPen({1, 0, 0x406040});
+    ThsMapObjectList buildings(true);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 4; ++j) {
+            auto* house = new ThsRegionMapObject(i * 10 + j);
+            const float x = 40 + i * 120.0f;
+            const float y = 40 + j * 110.0f;
+            house->SetParts({{{x, y}, {x + 80, y}, {x + 80, y + 70}, {x, y + 70}},
+                             {{x + 30, y + 25}, {x + 50, y + 25}, {x + 50, y + 45}, {x + 30, y + 45}}});
+            buildings.Add(house, true);
+        }
+    auto* grid = new TGridLayer;
+    grid->SetBrush({0xA0A0E0, 0xFFFFFF, 0});
+    grid->SetObjects(&buildings);
+    auto* streets = new ThsMapLayer;
+    streets->SetPen({5, 0, 0x808080});
+    streets->SetPen2({3, 0, 0xFFFFFF});
+    streets->SetDoubleLine(true);
+    for (int i = 0; i < 4; ++i) {
+        auto* street = new ThsPolyLineMapObject(100 + i);
+        street->SetParts({{{0, 20 + i * 110.0f}, {760, 20 + i * 110.0f}}});
+        streets->GetObjects()->Add(street, true);
+    }
+    auto* marks = new ThsMapLayer;
+    marks->SetBrush({0xFFFFFF, 0x1FFFFFFF, 1});
+    marks->SetPen({2, 0, 0x0000C0});
+    auto* ellipse = new ThsEllipseMapObject(200);
+    ellipse->SetRect({500, 300, 620, 380});
+    marks->GetObjects()->Add(ellipse, true);
+    auto* round = new ThsRoundRectMapObject(201);
+    round->SetRect({20, 300, 140, 360});
+    round->SetCorner(20);
+    marks->GetObjects()->Add(round, true);
+    auto* arc = new ThsArcMapObject(202);
+    arc->SetStartPoint({300, 250});
+    arc->SetEndPoint({420, 350});
+    arc->SetAngles(0, 1.2f);
+    marks->GetObjects()->Add(arc, true);
+    auto* label = new ThsTextMapObject(203);
+    label->SetRect({180, 420, 560, 460});
+    label->SetText("Test town"_cp);
+    marks->GetObjects()->Add(label, true);
+    auto* sign = new TFloatPointMapObject(204);
+    sign->SetPoint({700, 400});
+    sign->SetSign(164);
+    sign->SetColor(0x0000FF);
+    sign->SetSize(24);
+    marks->GetObjects()->Add(sign, true);
+    map->AddLayer(grid);
+    map->AddLayer(streets);
+    map->AddLayer(marks);
+
+    ThsMapSurface surface(nullptr, 640, 400);
+    surface.SetMap(map.get());
+    surface.ShowAllMap();
+    EXPECT_GT(grid->GetObjectCount(), 0);
+    const std::string path = (std::filesystem::temp_directory_path() / "map_test_picture.png").string();
+    ASSERT_TRUE(SaveSurfaceAsPng(surface.GetBitmap()->GetHandle(), path));
+    std::printf("map picture: %s\n", path.c_str());
+    // Something other than the background was drawn in the middle of a block.
+    const TPoint house = surface.MapPointToWindowPoint({45, 45});
+    EXPECT_NE(surface.GetCanvas()->GetPixels(house.X, house.Y), surface.GetCanvas()->GetPixels(1, 1));
+    surface.SetMap(nullptr);
+}
