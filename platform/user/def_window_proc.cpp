@@ -232,7 +232,15 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) {
             Window* top = TopLevelOf(*window);
             PostMessage(top->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
+            // Shift+F10 asks for the context menu from the keyboard: no point (-1).
+            SendMessage(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), -1);
         }
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (wParam == VK_APPS)
+            SendMessage(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), -1);
         return 0;
     case WM_CANCELMODE:
         if (GetCapture() == wnd)

@@ -427,3 +427,28 @@ TEST_F(FocusAndInput, MouseLeaveComesOnceThePointerLeavesATrackedWindow)
     EXPECT_EQ(LoggedOf(WM_MOUSELEAVE).size(), 1u);
     DestroyWindow(top);
 }
+
+TEST_F(FocusAndInput, TheContextMenuComesFromTheMouseAndTheKeyboard)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    const HWND child = CreateChild(top, {10, 10, 110, 110});
+    SetFocus(child);
+    struct Case { std::function<void()> Act; LPARAM Where; };
+    const Case cases[] = {
+        {[] { Click({50, 60}, MouseButton::Right); }, PointToLParam({50, 60})},
+        {[] { PressKey(VK_APPS); }, -1},
+        {[] { PressKey(VK_F10, kShift); }, -1},
+    };
+    for (const Case& c : cases) {
+        gMessageLog.clear();
+        c.Act();
+        const auto menus = LoggedOf(WM_CONTEXTMENU);
+        // The child asks first; unanswered, the request climbs to the parent.
+        ASSERT_EQ(menus.size(), 2u);
+        EXPECT_EQ(menus[0].Wnd, child);
+        EXPECT_EQ(menus[1].Wnd, top);
+        EXPECT_EQ(reinterpret_cast<HWND>(menus[0].WParam), child);
+        EXPECT_EQ(menus[0].LParam, c.Where);
+    }
+    DestroyWindow(top);
+}
