@@ -22,7 +22,7 @@ std::uint32_t DibImage::PixelValue(std::int32_t x, std::int32_t y) const
 
 DibImage MakeDib(std::int32_t width, std::int32_t height, int bitsPerPixel)
 {
-    if (width <= 0 || height <= 0 || std::uint64_t(width) > kMaxDibPixels / std::uint64_t(height))
+    if (width <= 0 || height <= 0 || std::uint64_t(width) > kMaxPicturePixels / std::uint64_t(height))
         throw EInvalidGraphicOperation(SInvalidBitmap);
     if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
         throw EInvalidGraphicOperation(SInvalidBitmap);

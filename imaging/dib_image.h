@@ -37,10 +37,10 @@ struct DibImage
 
 // The largest picture a DIB is made for, as many pixels as 4096 x 4096 (logos and banners are far
 // smaller); checked before any pixel buffer is allocated.
-inline constexpr std::uint64_t kMaxDibPixels = 1ull << 24;
+inline constexpr std::uint64_t kMaxPicturePixels = 1ull << 24;
 
 // Makes a zeroed DIB of the given size; raises EInvalidGraphicOperation "Bitmap image is not valid"
-// for a non-positive size, an unsupported depth or a picture above kMaxDibPixels.
+// for a non-positive size, an unsupported depth or a picture above kMaxPicturePixels.
 DibImage MakeDib(std::int32_t width, std::int32_t height, int bitsPerPixel);
 
 // The bitmap file form: 14-byte file header "BM", 40-byte information header, 2^bits palette

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/rtl/exceptions.h"
-
-// The picture errors of the graphics layer. The drawing library will own these two classes once its
-// graphic base class lands; until then the codecs raise them from here so callers catch the same names.
-class EInvalidGraphic : public Exception { public: using Exception::Exception; };
-class EInvalidGraphicOperation : public Exception { public: using Exception::Exception; };
+// The codecs raise the picture errors of the graphics classes, so callers catch one class whichever
+// layer found the fault.
+#include "platform/forms/graphic.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/forms_strings.h"  // SInvalidBitmap: one text for both layers
+
 #include <string_view>
 
 // Message texts of the GIF picture, the colour reduction and the icon readers.
@@ -11,5 +13,4 @@ inline constexpr std::string_view SGifUnrecognizedExtension = "Unrecognized exte
 inline constexpr std::string_view SGifCannotResize = "Cannot change the Size of a GIF image";
 // A frame whose pixel buffer would pass kMaxGifPixels is refused rather than allocated.
 inline constexpr std::string_view SGifImageTooLarge = "GIF image is too large";
-inline constexpr std::string_view SInvalidBitmap = "Bitmap image is not valid";
 inline constexpr std::string_view SNotImplemented = "Function not yet implemented";

@@ -19,7 +19,7 @@ inline constexpr std::uint8_t kPngFilterPaeth = 1 << 4;
 inline constexpr std::uint32_t kMinIdatLimit = 65535;
 // The largest picture decoded (width x height); larger headers raise EPNGSizeExceeds before any
 // allocation. The format itself allows 65535 x 65535, far beyond any picture the program shows.
-inline constexpr std::uint64_t kMaxPngPixels = kMaxDibPixels;
+inline constexpr std::uint64_t kMaxPngPixels = kMaxPicturePixels;
 // The longest header side the picture accepts.
 inline constexpr std::uint32_t kMaxPngSide = 65535;
 

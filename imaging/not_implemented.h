@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/rtl/ansi_string.h"
+
+#include <functional>
+
+// Shows an information box with one OK button. The class library's message box plugs in here at
+// start-up, and tests answer the box through it; with no handler installed nothing is shown.
+using InformationBoxHandler = std::function<void(const AnsiString& text)>;
+// Answers the previous handler.
+InformationBoxHandler SetInformationBoxHandler(InformationBoxHandler handler);
+void ShowInformationBox(const AnsiString& text);
+
+// For operations the program does not offer: the default cursor, "Function not yet implemented" in
+// an information box, then the current operation ends silently (EAbort).
+[[noreturn]] void ReportNotImplemented();
