@@ -120,6 +120,8 @@ public:
     // --- Text and size ---------------------------------------------------------------------
     AnsiString GetText();
     void SetText(const AnsiString& value);
+    // The text as a published property reads it (asking the window is not a change of state).
+    AnsiString GetTextProperty() const { return const_cast<TControl*>(this)->GetText(); }
     AnsiString GetCaption() { return GetText(); }
     void SetCaption(const AnsiString& value) { SetText(value); }
     Integer GetTextLen();
@@ -146,8 +148,7 @@ public:
     virtual void Update();
     void Refresh() { Repaint(); }
     LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
-    // Fills in the parts of a message record a handler reads and runs it through WindowProc.
-    void Dispatch(void* message) override;
+    // Without a window, a control keeps its text itself (WM_GETTEXT, WM_SETTEXT).
     void DefaultHandler(void* message) override;
     void BringToFront() { SetZOrder(true); }
     void SendToBack() { SetZOrder(false); }
@@ -222,9 +223,8 @@ protected:
     virtual void Resize();
     virtual void ChangeScale(Integer m, Integer d);
     virtual void UpdateBoundsRect(const TRect& rect);
-    // The text a control shows; TWinControl keeps it in its window.
-    virtual AnsiString GetControlText();
-    virtual void SetControlText(const AnsiString& value);
+    // Invalidates the control's rectangle in its parent's window.
+    void InvalidateControl(bool isVisible, bool isOpaque);
     virtual void VisibleChanging() {}
     virtual TComponent* GetPopupMenuComponent() { return FPopupMenu; }
 
@@ -310,7 +310,11 @@ protected:
 
 private:
     friend class TWinControl;
-    friend void UpdateAnchorRules(TControl* control);
+    friend class TControlCanvas;
+    friend class DragManager;
+    friend class TBaseDragControlObject;
+
+    void UpdateAnchorRules();
 
     void FontChanged(TObject* sender);
     void DoMouseDown(TWMMouse& message, TMouseButton button, TShiftState shift);
@@ -326,7 +330,12 @@ private:
     TPoint FAnchorRules{};
     TPoint FOriginalParentSize{};
     Integer FAnchorMove = 0;  // > 0 while the parent moves the control for its anchors
+    Integer FWheelAccumulator = 0;  // wheel travel not yet worth a whole notch
 };
+
+// The pointer's screen position when the message being handled was sent: input queued ahead
+// has not moved it yet.
+TPoint MessageScreenPos();
 
 // Hooks the menus library fills in: showing a popup menu (a TComponent) at a screen point, so
 // that this library stays below menus.
@@ -343,6 +352,21 @@ TWinControl* FindVCLWindow(const TPoint& screen);
 // Finds the control under a point of a parent's client area among its non-windowed children.
 TControl* ControlAtPos(TWinControl* parent, const TPoint& point, bool allowDisabled, bool allowWinControls = false);
 
-// The pointer's current control, for CM_MOUSEENTER and CM_MOUSELEAVE bookkeeping.
-TControl* CaptureControl();
+// The control that has the mouse captured: a windowed control holds the window manager's
+// capture itself; a non-windowed one through its parent's window.
+TControl* GetCaptureControl();
 void SetCaptureControl(TControl* control);
+
+// The control under the pointer. Moving to another control sends CM_MOUSELEAVE to the old one
+// and CM_MOUSEENTER to the new one, each with the control it concerns in lParam (parents get the
+// same message with the child in lParam). Mouse moves update it; the application's idle
+// processing may call UpdateMouseControl with the pointer's position.
+TControl* GetMouseControl();
+void UpdateMouseControl(const TPoint& screen);
+// Forgets a control that is going away (capture, pointer, drag).
+void ControlDestroyed(TControl* control);
+
+// Called with each mouse message a control receives, before it is handled: the application's
+// hint machinery watches them.
+using THintMouseMessageHook = void (*)(TControl* control, TMessage& message);
+void SetHintMouseMessageHook(THintMouseMessageHook hook);

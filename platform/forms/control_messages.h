@@ -188,6 +188,7 @@ using TCMDesignHitTest = TWMMouse;
 struct TWMMouseWheel
 {
     UINT Msg = 0;
+    Byte MsgFiller[4] = {};  // the message number takes the first half of the first word
     Word Keys = 0;
     SmallInt WheelDelta = 0;
     Byte Pad0[4] = {};
@@ -203,6 +204,7 @@ struct TWMMouseWheel
 struct TCMMouseWheel
 {
     UINT Msg = 0;
+    Byte MsgFiller[4] = {};  // the message number takes the first half of the first word
     Byte ShiftStateBits = 0;
     Byte Unused = 0;
     SmallInt WheelDelta = 0;
@@ -218,6 +220,7 @@ struct TCMMouseWheel
 struct TWMKey
 {
     UINT Msg = 0;
+    Byte MsgFiller[4] = {};  // the message number takes the first half of the first word
     Word CharCode = 0;
     Word Unused = 0;
     Byte Pad0[4] = {};
@@ -296,6 +299,7 @@ struct TWMSetCursor
 struct TWMCommand
 {
     UINT Msg = 0;
+    Byte MsgFiller[4] = {};  // the message number takes the first half of the first word
     Word ItemID = 0;
     Word NotifyCode = 0;
     Byte Pad0[4] = {};
@@ -314,6 +318,7 @@ struct TWMNotify
 struct TWMScroll
 {
     UINT Msg = 0;
+    Byte MsgFiller[4] = {};  // the message number takes the first half of the first word
     SmallInt ScrollCode = 0;
     SmallInt Pos = 0;
     Byte Pad0[4] = {};
@@ -406,6 +411,7 @@ struct TWMNCPaint
 struct TWMActivate
 {
     UINT Msg = 0;
+    Byte MsgFiller[4] = {};  // the message number takes the first half of the first word
     Word Active = 0;
     Word Minimized = 0;
     Byte Pad0[4] = {};
@@ -526,6 +532,18 @@ static_assert(IsMessageView<TWMNoParams> && IsMessageView<TWMSize> && IsMessageV
               IsMessageView<TWMPaint> && IsMessageView<TWMSetCursor> && IsMessageView<TWMCommand> &&
               IsMessageView<TWMScroll> && IsMessageView<TWMContextMenu> && IsMessageView<TWMActivate> &&
               IsMessageView<TCMDrag> && IsMessageView<TWMMouseActivate>);
+
+static_assert(offsetof(TWMKey, CharCode) == offsetof(TMessage, WParam) &&
+              offsetof(TWMKey, KeyData) == offsetof(TMessage, LParam) &&
+              offsetof(TWMMouseWheel, Keys) == offsetof(TMessage, WParam) &&
+              offsetof(TWMMouseWheel, XPos) == offsetof(TMessage, LParam) &&
+              offsetof(TCMMouseWheel, ShiftStateBits) == offsetof(TMessage, WParam) &&
+              offsetof(TWMCommand, ItemID) == offsetof(TMessage, WParam) &&
+              offsetof(TWMCommand, Ctl) == offsetof(TMessage, LParam) &&
+              offsetof(TWMScroll, ScrollCode) == offsetof(TMessage, WParam) &&
+              offsetof(TWMActivate, Active) == offsetof(TMessage, WParam) &&
+              offsetof(TWMMouse, XPos) == offsetof(TMessage, LParam) &&
+              offsetof(TWMSize, Width) == offsetof(TMessage, LParam));
 
 // The view of a message record as another record type.
 template <typename T>

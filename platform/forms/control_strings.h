@@ -9,3 +9,4 @@ inline constexpr std::string_view SControlParentSetToSelf = "A control cannot ha
 inline constexpr std::string_view SInvalidControlIndex = "Control index out of bounds (%d)";
 inline constexpr std::string_view SWindowClassFailed = "Cannot create window class %s";
 inline constexpr std::string_view SWindowCreateFailed = "Error creating window of class %s";
+inline constexpr std::string_view SOutOfWindowProcedures = "Out of window procedures";

@@ -21,6 +21,7 @@ protected:
     // Gives the canvas the paint DC (the off-screen one when double-buffered or painting a
     // copy), calls Paint and takes the DC back.
     void PaintWindow(HDC dc) override;
+    void WMPaint(TWMPaint& message);
 
 private:
     std::unique_ptr<TControlCanvas> FCanvas;

@@ -15,7 +15,7 @@ public:
     TDragObject() = default;
 
     virtual void Assign(TDragObject* source);
-    virtual void Finished(TObject* target, Integer x, Integer y, bool accepted) { (void)target, (void)x, (void)y, (void)accepted; }
+    virtual void Finished(TObject* target, Integer x, Integer y, bool accepted);
     virtual TCursor GetDragCursor(bool accepted, Integer x, Integer y);
     virtual TDragImageList* GetDragImages() { return nullptr; }
     virtual void HideDragImage();
@@ -79,6 +79,11 @@ public:
     void HideDragImage() override;
     void ShowDragImage() override;
     TObject* Source() override { return GetControl(); }
+    // The drag image is kept by the image list; whether it is meant to be seen now.
+    bool IsDragImageShown() const { return FImageShown; }
+
+private:
+    bool FImageShown = false;
 };
 
 // Docking exists by name only: no dock site accepts a client.

@@ -92,6 +92,7 @@ public:
     void SetCtl3D(bool value);
     bool GetParentCtl3D() const { return FParentCtl3D; }
     void SetParentCtl3D(bool value);
+    TBrush* GetBrush() const { return FBrush.get(); }
     bool GetParentBackground() const { return FControlStyle.Contains(csParentBackground); }
     virtual void SetParentBackground(bool value);
 
@@ -156,8 +157,6 @@ protected:
     virtual void ReadState(TReader& reader) override;
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
-    AnsiString GetControlText() override;
-    void SetControlText(const AnsiString& value) override;
     HDC GetDeviceContext(HWND& window) override;
     void ChangeScale(Integer m, Integer d) override;
 
@@ -180,6 +179,13 @@ protected:
     // focus and CM_ENTER to those gaining it. A form replaces it (ActiveControl); answers false
     // when the control must not become active.
     virtual bool SetFocusedControl(TWinControl* control);
+    // The root's part of SetFocus: a form makes the control its active control.
+    virtual void FocusControl(TWinControl* control);
+    // The root forgets a focused control that is hidden, disabled or removed.
+    virtual void DefocusControl(TWinControl* control, bool removing);
+    void RemoveFocus(bool removing);
+    // A root that is a window of its own (a form) shows itself; other roots need a parent window.
+    virtual bool IsTopLevelForm() const { return false; }
     virtual TWinControl* FocusedControl() const { return FFocusedControl; }
     // Whether the root control wants to see keys before the focused control (KeyPreview).
     virtual bool WantsKeyPreview() const { return false; }
@@ -244,7 +250,9 @@ protected:
     void CMSysColorChange(TMessage& message);
     void CMRecreateWnd(TMessage& message);
     void CMInvalidate(TMessage& message);
-    void CMMouseLeave(TCMMouseEnterLeave& message);
+    void CMShowHintChanged(TMessage& message);
+    void CMDialogKeyDefault(TCMDialogKey& message);
+    void WMMouseLeave(TMessage& message);
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;
@@ -261,6 +269,9 @@ protected:
     bool FDockSite = false;
     Integer FAlignLevel = 0;
     TWinControl* FFocusedControl = nullptr;  // the root's focused descendant (see SetFocusedControl)
+    TTabOrder FTabOrder = -1;                // kept while reading, applied by FixupTabList
+    Integer FFocusCount = 0;                 // changes when a CM_EXIT or CM_ENTER moves the focus
+    std::unique_ptr<TBrush> FBrush;          // the background, in Color
 
 private:
     friend class TControl;
@@ -272,19 +283,28 @@ private:
     void DoAlign(TAlign align, TRect& rect);
     void AlignOne(TControl* control, TAlign align, TRect& rect);
     void DoAnchors(TControl* control);
-    bool DoubleBufferedPaint(TWMPaint& message);
-    void ReflectTo(TMessage& message, HWND child);
-    bool IsDialogKey(TWMKey& message, UINT cmMessage);
+    void DoubleBufferedPaint(TWMPaint& message);
+    bool DoControlMsg(HWND child, TMessage& message);
+    void FixupTabList();
+    void SetRecreating(bool value);
+    HWND PrecedingWindow(TWinControl* control);
+    void UpdateBounds();
 
     bool FRecreating = false;
+    TControl* FAligningControl = nullptr;  // the control whose change started AlignControls
+    bool FTrackingLeave = false;   // TrackMouseEvent asked for WM_MOUSELEAVE
     WNDPROC FSavedHook = nullptr;  // the head of the procedure chain kept across RecreateWnd
-    AnsiString FRecreateText;
 };
 
 // What MainWndProc does with an exception a handler lets escape: the application shows it. Until
 // a handler is installed the exception goes on to the caller.
 using TWindowProcExceptionHandler = std::function<void(TObject* sender)>;
 void SetWindowProcExceptionHandler(TWindowProcExceptionHandler handler);
+
+// Offers a key message taken from the queue to the control classes before it is translated and
+// dispatched: the window's control (or its nearest control ancestor) gets it as CN_KEYDOWN and
+// the like. True when the control consumed it; the message loop then drops it.
+bool IsKeyMsg(MSG& msg);
 
 // The parent-free top of a control's tree, which forms are (nullptr for a control with none).
 TWinControl* GetRootControl(TControl* control);

@@ -1,0 +1,346 @@
+#include "platform/forms/drag_drop.h"
+
+#include "platform/forms/image_list.h"
+#include "platform/forms/win_control.h"
+#include "platform/user/cursors.h"
+#include "platform/user/system_metrics.h"
+#include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
+
+#include <cstdlib>
+#include <memory>
+
+// The drag manager's state machine, documented at DragInitControl:
+//   idle     no drag: DragControl() is nullptr.
+//   pending  pressed on a control; the pointer has not yet moved the threshold.
+//   dragging the pointer drags: targets get dmDragEnter/Move/Leave through CM_DRAG.
+class DragManager
+{
+public:
+    enum class State
+    {
+        Idle,
+        Pending,
+        Dragging
+    };
+
+    State Stage = State::Idle;
+    TControl* Control = nullptr;
+    TDragObject* Object = nullptr;
+    std::unique_ptr<TDragObject> OwnedObject;  // made by the manager when DoStartDrag gave none
+    TPoint StartPos{};
+    Integer Threshold = 0;
+    TControl* Target = nullptr;
+    bool Accepted = false;
+    HWND CaptureWindow = nullptr;
+
+    static DragManager& Instance()
+    {
+        static DragManager manager;
+        return manager;
+    }
+
+    void Init(TControl* control, bool immediate, Integer threshold);
+    void MoveTo(const TPoint& screen);
+    void Done(bool drop);
+
+private:
+    LRESULT SendDrag(TControl* target, TDragMessage message, const TPoint& screen)
+    {
+        TDragRec rec{screen, Object, target, false};
+        Object->FDragTarget = target;
+        return target->Perform(CM_DRAG, WPARAM(message), reinterpret_cast<LPARAM>(&rec));
+    }
+    void CreateCaptureWindow();
+    void DestroyCaptureWindow();
+};
+
+namespace
+{
+constexpr const char* kDragCaptureClass = "ControlDragCapture";
+
+// The hidden window that holds the capture while a drag is pending or under way: every pointer
+// move and the release reach the manager wherever the pointer is.
+LRESULT DragCaptureProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    DragManager& manager = DragManager::Instance();
+    switch (msg) {
+    case WM_MOUSEMOVE: {
+        POINT screen = LParamToPoint(lParam);
+        ClientToScreen(wnd, &screen);
+        manager.MoveTo(screen);
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        POINT screen = LParamToPoint(lParam);
+        ClientToScreen(wnd, &screen);
+        manager.MoveTo(screen);
+        DragDone(true);
+        return 0;
+    }
+    case WM_RBUTTONDOWN:
+    case WM_CANCELMODE:
+        DragDone(false);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != wnd && manager.Stage != DragManager::State::Idle)
+            DragDone(false);
+        return 0;
+    default:
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    }
+}
+}  // namespace
+
+void DragManager::CreateCaptureWindow()
+{
+    WNDCLASS registered{};
+    if (!GetClassInfo(nullptr, kDragCaptureClass, &registered)) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &DragCaptureProc;
+        wc.lpszClassName = kDragCaptureClass;
+        ::RegisterClass(&wc);
+    }
+    CaptureWindow = CreateWindowEx(0, kDragCaptureClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    if (CaptureWindow != nullptr)
+        SetCapture(CaptureWindow);
+}
+
+void DragManager::DestroyCaptureWindow()
+{
+    HWND wnd = CaptureWindow;
+    CaptureWindow = nullptr;
+    if (wnd == nullptr)
+        return;
+    if (GetCapture() == wnd)
+        ReleaseCapture();
+    DestroyWindow(wnd);
+}
+
+void DragManager::Init(TControl* control, bool immediate, Integer threshold)
+{
+    Control = control;
+    TDragObject* object = nullptr;
+    try {
+        control->DoStartDrag(object);
+    } catch (...) {
+        Control = nullptr;
+        throw;
+    }
+    if (Control == nullptr)
+        return;  // the start handler cancelled the drag
+    if (object == nullptr) {
+        OwnedObject = std::make_unique<TDragControlObject>(control);
+        OwnedObject->FAutoFree = true;
+        object = OwnedObject.get();
+    }
+    Object = object;
+    Object->FDragTarget = nullptr;
+    Object->FCancelling = false;
+    Object->FDropped = false;
+    const TPoint pos = MessageScreenPos();
+    StartPos = pos;
+    Object->FDragPos = pos;
+    Threshold = threshold;
+    Target = nullptr;
+    Accepted = false;
+    Stage = State::Pending;
+    CreateCaptureWindow();
+    if (immediate) {
+        Stage = State::Dragging;
+        Object->ShowDragImage();
+        MoveTo(StartPos);
+    }
+}
+
+void DragManager::MoveTo(const TPoint& screen)
+{
+    if (Stage == State::Idle || Object == nullptr)
+        return;
+    if (Stage == State::Pending) {
+        if (std::abs(screen.X - StartPos.X) < Threshold && std::abs(screen.Y - StartPos.Y) < Threshold)
+            return;
+        Stage = State::Dragging;
+        Object->ShowDragImage();
+    }
+    Object->FDragPos = screen;
+    TControl* target = FindDragTarget(screen, /*allowDisabled=*/false);
+    if (target != Target) {
+        if (Target != nullptr)
+            SendDrag(Target, dmDragLeave, screen);
+        Target = target;
+        Accepted = false;
+        if (Target != nullptr)
+            Accepted = SendDrag(Target, dmDragEnter, screen) != 0;
+    }
+    if (Target != nullptr)
+        Accepted = SendDrag(Target, dmDragMove, screen) != 0;
+    TPoint client{};
+    if (Target != nullptr)
+        client = Target->ScreenToClient(screen);
+    ::SetCursor(CursorHandleOf(Object->GetDragCursor(Accepted, client.X, client.Y)));
+}
+
+void DragManager::Done(bool drop)
+{
+    if (Stage == State::Idle || Object == nullptr || Object->FCancelling) {
+        DestroyCaptureWindow();
+        Stage = State::Idle;
+        Control = nullptr;
+        return;
+    }
+    TDragObject* object = Object;
+    std::unique_ptr<TDragObject> owned = std::move(OwnedObject);
+    object->FCancelling = true;
+    object->FDropped = drop;
+    const bool wasDragging = Stage == State::Dragging;
+    Stage = State::Idle;
+    DestroyCaptureWindow();
+    object->HideDragImage();
+    const TPoint screen = object->FDragPos;
+    TControl* target = wasDragging ? Target : nullptr;
+    const bool accepted = drop && target != nullptr && Accepted;
+    TPoint client{};
+    if (target != nullptr) {
+        client = target->ScreenToClient(screen);
+        SendDrag(target, accepted ? dmDragDrop : dmDragLeave, screen);
+    }
+    Target = nullptr;
+    Control = nullptr;
+    Object = nullptr;
+    object->Finished(accepted ? target : nullptr, client.X, client.Y, accepted);
+    object->FCancelling = false;
+}
+
+// --- Free functions ---------------------------------------------------------------------------
+
+void DragInitControl(TControl* control, bool immediate, Integer threshold)
+{
+    DragManager& manager = DragManager::Instance();
+    if (manager.Stage != DragManager::State::Idle)
+        return;
+    manager.Init(control, immediate, threshold);
+}
+
+void DragTo(const TPoint& screen)
+{
+    DragManager::Instance().MoveTo(screen);
+}
+
+void DragDone(bool drop)
+{
+    DragManager::Instance().Done(drop);
+}
+
+void CancelDrag()
+{
+    DragDone(false);
+}
+
+bool IsDragging()
+{
+    return DragManager::Instance().Stage != DragManager::State::Idle;
+}
+
+TDragObject* DragObject()
+{
+    return DragManager::Instance().Object;
+}
+
+TControl* DragControl()
+{
+    return DragManager::Instance().Control;
+}
+
+bool IsDragObject(TObject* object)
+{
+    return dynamic_cast<TDragObject*>(object) != nullptr;
+}
+
+Integer DefaultDragThreshold()
+{
+    const int threshold = GetSystemMetrics(SM_CXDRAG);
+    return threshold > 0 ? threshold : 5;
+}
+
+// --- Drag objects -----------------------------------------------------------------------------
+
+void TDragObject::Assign(TDragObject* source)
+{
+    FDragTarget = source->FDragTarget;
+    FDragHandle = source->FDragHandle;
+    FDragPos = source->FDragPos;
+    FDragTargetPos = source->FDragTargetPos;
+    FCancelling = source->FCancelling;
+    FDropped = source->FDropped;
+    FAlwaysShowDragImages = source->FAlwaysShowDragImages;
+}
+
+void TDragObject::Finished(TObject*, Integer, Integer, bool) {}
+
+TCursor TDragObject::GetDragCursor(bool accepted, Integer, Integer)
+{
+    return accepted ? crDrag : crNoDrop;
+}
+
+void TDragObject::HideDragImage() {}
+
+void TDragObject::ShowDragImage() {}
+
+void TBaseDragControlObject::Assign(TDragObject* source)
+{
+    TDragObject::Assign(source);
+    if (auto* other = dynamic_cast<TBaseDragControlObject*>(source))
+        FControl = other->FControl;
+}
+
+void TBaseDragControlObject::Finished(TObject* target, Integer x, Integer y, bool accepted)
+{
+    if (FControl == nullptr)
+        return;
+    if (!accepted) {
+        FControl->DragCanceled();
+        target = nullptr;
+    }
+    EndDrag(target, x, y);
+}
+
+void TBaseDragControlObject::EndDrag(TObject* target, Integer x, Integer y)
+{
+    FControl->DoEndDrag(target, x, y);
+}
+
+TCursor TDragControlObject::GetDragCursor(bool accepted, Integer, Integer)
+{
+    if (accepted)
+        return GetControl() != nullptr ? GetControl()->GetDragCursor() : crDrag;
+    return crNoDrop;
+}
+
+TDragImageList* TDragControlObject::GetDragImages()
+{
+    return GetControl() != nullptr ? GetControl()->GetDragImages() : nullptr;
+}
+
+void TDragControlObject::HideDragImage()
+{
+    FImageShown = false;
+}
+
+void TDragControlObject::ShowDragImage()
+{
+    FImageShown = GetDragImages() != nullptr;
+}
+
+void FinalizeDragManager()
+{
+    DragManager& manager = DragManager::Instance();
+    if (manager.Stage != DragManager::State::Idle)
+        manager.Done(false);
+    manager.OwnedObject.reset();
+}
+
+IMPLEMENT_CLASS(TDragObject)
+IMPLEMENT_CLASS(TBaseDragControlObject)
+IMPLEMENT_CLASS(TDragControlObject)
+IMPLEMENT_CLASS(TDragDockObject)
