@@ -7,44 +7,140 @@
 #include "platform/gdi/transparent_blt.h"
 #include "platform/rtl/libraries.h"
 
+#include <cstring>
+
 namespace {
 
-// Two 8-bit lanes at a time (bits 0-7 and 16-23): Div255 of each lane's product, exact for
-// products up to 255 * 255 as the scalar Div255 is.
-inline std::uint32_t Div255Lanes(std::uint32_t lanes)
+// Four pixels as eight 16-bit lanes. Each lane carries one channel at a time (blue and red, or
+// green and alpha), so every product of two bytes and every sum below fits without spilling into
+// the next lane, and the compiler turns each line into a few vector instructions on any x86-64.
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline Lanes Div255Lanes(Lanes x)
 {
-    lanes += 0x00800080;
-    return ((lanes + ((lanes >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    x += 128;
+    return (x + (x >> 8)) >> 8;
 }
 
-// Adds two lane pairs, clamping each lane at 255.
-inline std::uint32_t AddLanesSaturated(std::uint32_t a, std::uint32_t b)
+// Lanes holding 256 .. 510 become 255, as the clamp of BlendPixelOver does.
+inline Lanes Clamp255(Lanes x)
 {
-    const std::uint32_t sum = a + b;
-    const std::uint32_t carry = sum & 0x01000100;
-    return (sum | (carry - (carry >> 8))) & 0x00FF00FF;
+    const Lanes over = reinterpret_cast<Lanes>(x > 255);
+    return (x | over) & 0xFF;
 }
 
-// BlendPixelOver, two channels per step.
-inline std::uint32_t BlendLanes(std::uint32_t source, std::uint32_t dest, std::uint32_t constantAlpha,
-                                bool sourceAlpha)
+// Each pixel's alpha (the high lane of its green/alpha pair) copied into both of its lanes.
+inline Lanes AlphaOfPairs(Lanes greenAlpha)
 {
-    std::uint32_t rb = source & 0x00FF00FF, ag = (source >> 8) & 0x00FF00FF;
-    const std::uint32_t drb = dest & 0x00FF00FF, dag = (dest >> 8) & 0x00FF00FF;
+    const Pixels4 alpha = reinterpret_cast<Pixels4>(greenAlpha) >> 16;
+    return reinterpret_cast<Lanes>(alpha | (alpha << 16));
+}
+
+// BlendPixelOver on four pixels.
+inline Pixels4 BlendFour(Pixels4 source, Pixels4 dest, std::uint16_t constantAlpha, bool sourceAlpha)
+{
+    const Lanes s = reinterpret_cast<Lanes>(source), d = reinterpret_cast<Lanes>(dest);
+    Lanes sLow = s & 0xFF, sHigh = s >> 8;
+    const Lanes dLow = d & 0xFF, dHigh = d >> 8;
+    Lanes low, high;
     if (sourceAlpha) {
         if (constantAlpha != 255) {
-            rb = Div255Lanes(rb * constantAlpha);
-            ag = Div255Lanes(ag * constantAlpha);
+            sLow = Div255Lanes(sLow * constantAlpha);
+            sHigh = Div255Lanes(sHigh * constantAlpha);
         }
-        const std::uint32_t inverse = 255 - (ag >> 16);
-        rb = AddLanesSaturated(rb, Div255Lanes(drb * inverse));
-        ag = AddLanesSaturated(ag, Div255Lanes(dag * inverse));
+        const Lanes inverse = 255 - AlphaOfPairs(sHigh);
+        low = Clamp255(sLow + Div255Lanes(dLow * inverse));
+        high = Clamp255(sHigh + Div255Lanes(dHigh * inverse));
     } else {
-        const std::uint32_t inverse = 255 - constantAlpha;
-        rb = Div255Lanes(rb * constantAlpha + drb * inverse);
-        ag = Div255Lanes(ag * constantAlpha + dag * inverse);
+        const std::uint16_t inverse = 255 - constantAlpha;
+        low = Div255Lanes(sLow * constantAlpha + dLow * inverse);
+        high = Div255Lanes(sHigh * constantAlpha + dHigh * inverse);
     }
-    return rb | ag << 8;
+    return reinterpret_cast<Pixels4>(low | (high << 8));
+}
+
+// The same on eight pixels for processors with 256-bit integer vectors, which most machines the
+// program meets have; the row code asks the processor once and picks this or the four-pixel path.
+using WideLanes = std::uint16_t __attribute__((vector_size(32)));
+using Pixels8 = std::uint32_t __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] inline WideLanes Div255Lanes(WideLanes x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+[[gnu::target("avx2")]] inline WideLanes Clamp255(WideLanes x)
+{
+    const WideLanes over = reinterpret_cast<WideLanes>(x > 255);
+    return (x | over) & 0xFF;
+}
+
+[[gnu::target("avx2")]] inline WideLanes AlphaOfPairs(WideLanes greenAlpha)
+{
+    const Pixels8 alpha = reinterpret_cast<Pixels8>(greenAlpha) >> 16;
+    return reinterpret_cast<WideLanes>(alpha | (alpha << 16));
+}
+
+[[gnu::target("avx2")]] inline Pixels8 BlendEight(Pixels8 source, Pixels8 dest, std::uint16_t constantAlpha,
+                                                  bool sourceAlpha)
+{
+    const WideLanes s = reinterpret_cast<WideLanes>(source), d = reinterpret_cast<WideLanes>(dest);
+    WideLanes sLow = s & 0xFF, sHigh = s >> 8;
+    const WideLanes dLow = d & 0xFF, dHigh = d >> 8;
+    WideLanes low, high;
+    if (sourceAlpha) {
+        if (constantAlpha != 255) {
+            sLow = Div255Lanes(sLow * constantAlpha);
+            sHigh = Div255Lanes(sHigh * constantAlpha);
+        }
+        const WideLanes inverse = 255 - AlphaOfPairs(sHigh);
+        low = Clamp255(sLow + Div255Lanes(dLow * inverse));
+        high = Clamp255(sHigh + Div255Lanes(dHigh * inverse));
+    } else {
+        const std::uint16_t inverse = 255 - constantAlpha;
+        low = Div255Lanes(sLow * constantAlpha + dLow * inverse);
+        high = Div255Lanes(sHigh * constantAlpha + dHigh * inverse);
+    }
+    return reinterpret_cast<Pixels8>(low | (high << 8));
+}
+
+// Blends count - count % 8 pixels; answers how many it did.
+template <bool SourceAlpha>
+[[gnu::target("avx2")]] int BlendRowWide(const std::uint32_t* source, std::uint32_t* dest, int count,
+                                         std::uint16_t constantAlpha)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 s, d;
+        std::memcpy(&s, source + i, sizeof s);
+        std::memcpy(&d, dest + i, sizeof d);
+        d = BlendEight(s, d, constantAlpha, SourceAlpha);
+        std::memcpy(dest + i, &d, sizeof d);
+    }
+    return i;
+}
+
+bool HasWideVectors()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+template <bool SourceAlpha>
+void BlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, std::uint16_t constantAlpha)
+{
+    int i = HasWideVectors() ? BlendRowWide<SourceAlpha>(source, dest, count, constantAlpha) : 0;
+    for (; i + 4 <= count; i += 4) {
+        Pixels4 s, d;
+        std::memcpy(&s, source + i, sizeof s);
+        std::memcpy(&d, dest + i, sizeof d);
+        d = BlendFour(s, d, constantAlpha, SourceAlpha);
+        std::memcpy(dest + i, &d, sizeof d);
+    }
+    for (; i < count; ++i)
+        dest[i] = BlendPixelOver(source[i], dest[i], static_cast<BYTE>(constantAlpha), SourceAlpha);
 }
 
 } // namespace
@@ -52,22 +148,30 @@ inline std::uint32_t BlendLanes(std::uint32_t source, std::uint32_t dest, std::u
 void AlphaBlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, BYTE constantAlpha,
                    bool sourceAlpha)
 {
-    const std::uint32_t constant = constantAlpha;
-    if (sourceAlpha && constant == 255) {
-        // Opaque and empty source pixels are the common case of glyphs and masks.
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t s = source[i];
-            if ((s >> 24) == 255)
-                dest[i] = s;
-            else if (s != 0)
-                dest[i] = BlendLanes(s, dest[i], 255, true);
+    if (sourceAlpha && constantAlpha == 255) {
+        // Glyphs and masks are mostly opaque or empty pixels: those need no arithmetic (an opaque
+        // pixel covers the destination, an empty one leaves it).
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const std::uint32_t* s = source + i;
+            if ((s[0] | s[1] | s[2] | s[3]) == 0)
+                continue;
+            if ((s[0] & s[1] & s[2] & s[3]) >> 24 == 255) {
+                std::memcpy(dest + i, s, 4 * sizeof(std::uint32_t));
+                continue;
+            }
+            Pixels4 sv, dv;
+            std::memcpy(&sv, s, sizeof sv);
+            std::memcpy(&dv, dest + i, sizeof dv);
+            dv = BlendFour(sv, dv, 255, true);
+            std::memcpy(dest + i, &dv, sizeof dv);
         }
+        for (; i < count; ++i)
+            dest[i] = BlendPixelOver(source[i], dest[i], 255, true);
     } else if (sourceAlpha) {
-        for (int i = 0; i < count; ++i)
-            dest[i] = BlendLanes(source[i], dest[i], constant, true);
+        BlendRow<true>(source, dest, count, constantAlpha);
     } else {
-        for (int i = 0; i < count; ++i)
-            dest[i] = BlendLanes(source[i], dest[i], constant, false);
+        BlendRow<false>(source, dest, count, constantAlpha);
     }
 }
 

@@ -74,10 +74,6 @@ void WalkLine(TPoint a, TPoint b, const TRect& bounds, F plot)
         const long long y = a.Y + (xMajor ? sy * m : sy * i);
         return std::pair<long long, long long>{x, y};
     };
-    auto inside = [&](long long i) {
-        const auto [x, y] = pointAt(i);
-        return x >= bounds.Left && x < bounds.Right && y >= bounds.Top && y < bounds.Bottom;
-    };
     // Steps whose major coordinate lies in bounds, then narrowed by the minor coordinate, which
     // moves monotonically: a line of any length costs only the pixels it shows.
     const long long majorStart = xMajor ? a.X : a.Y;
@@ -114,10 +110,23 @@ void WalkLine(TPoint a, TPoint b, const TRect& bounds, F plot)
         }
         first = l;
     }
+    // From the first inside step on, the minor offset is carried along instead of divided out
+    // afresh: the remainder of MinorAt's division grows by 2 * minor per step and, as minor never
+    // exceeds major, passes 2 * major at most once.
+    const long long twoMajor = 2 * major, twoMinor = 2 * minor;
+    const __int128 numerator = static_cast<__int128>(twoMinor) * first + major - 1;
+    long long m = static_cast<long long>(numerator / twoMajor);
+    long long remainder = static_cast<long long>(numerator - static_cast<__int128>(m) * twoMajor);
     for (long long i = first; i <= last; ++i) {
-        if (!inside(i))
+        const long long x = a.X + (xMajor ? sx * i : sx * m);
+        const long long y = a.Y + (xMajor ? sy * m : sy * i);
+        if (x < bounds.Left || x >= bounds.Right || y < bounds.Top || y >= bounds.Bottom)
             break;
-        const auto [x, y] = pointAt(i);
         plot(static_cast<int>(x), static_cast<int>(y), i);
+        remainder += twoMinor;
+        if (remainder >= twoMajor) {
+            remainder -= twoMajor;
+            ++m;
+        }
     }
 }

@@ -174,16 +174,24 @@ void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<
         return;
     }
     // The drawable area, looked up per pixel only when it is more than one rectangle.
-    const Region drawable = dc.DrawableRegion();
-    if (drawable.IsEmpty())
+    TRect clipBox;
+    const bool isSimple = SimpleClipBox(dc, clipBox);
+    const Region drawable = isSimple ? Region() : dc.DrawableRegion();
+    if (isSimple ? clipBox.Left >= clipBox.Right : drawable.IsEmpty())
         return;
-    const TRect clipBox = drawable.Bounds();
-    const bool isSimple = drawable.Rects().size() == 1;
+    if (!isSimple)
+        clipBox = drawable.Bounds();
     const DashPattern* dash = PatternOf(pen.Style);
+    // With the colour fixed, each mix keeps, flips, clears or sets every destination bit; the
+    // answers for an all-zero and an all-one destination say which (see MixRop2).
+    const int rop2 = dc.State.Rop2;
     const std::uint32_t penPixel = PixelFromColorRef(pen.Color);
     const std::uint32_t gapPixel = PixelFromColorRef(dc.State.BkColor);
+    const std::uint32_t penOnZero = MixRop2(rop2, penPixel, 0u);
+    const std::uint32_t penFollows = penOnZero ^ MixRop2(rop2, penPixel, 0xFFFFFFFFu);
+    const std::uint32_t gapOnZero = MixRop2(rop2, gapPixel, 0u);
+    const std::uint32_t gapFollows = gapOnZero ^ MixRop2(rop2, gapPixel, 0xFFFFFFFFu);
     const bool paintGaps = dc.State.BkMode == OPAQUE;
-    const int rop2 = dc.State.Rop2;
     long long phase = 0;
     const std::size_t n = points.size();
     const std::size_t segments = closed ? n : n - 1;
@@ -195,9 +203,9 @@ void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<
                 return;
             std::uint32_t& pixel = view.At(x, y);
             if (!dash || IsDashOn(*dash, phase + index))
-                pixel = MixRop2(rop2, penPixel, pixel);
+                pixel = penOnZero ^ (pixel & penFollows);
             else if (paintGaps)
-                pixel = MixRop2(rop2, gapPixel, pixel);
+                pixel = gapOnZero ^ (pixel & gapFollows);
         });
         phase += std::max(std::abs(static_cast<long long>(b.X) - a.X), std::abs(static_cast<long long>(b.Y) - a.Y));
     }

@@ -10,19 +10,34 @@ void MixSpan(const PixelView& view, int y, int x0, int x1, std::uint32_t pixel, 
 {
     std::uint32_t* row = view.Row(y);
     if (rop2 == R2_COPYPEN) {
-        std::fill(row + x0, row + x1, pixel);
+        FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), pixel);
         return;
     }
     if (rop2 == R2_NOP)
         return;
+    // With the pen fixed, every mix keeps, inverts, clears or sets each destination bit: the
+    // results for an all-zero and an all-one destination say which, so one AND and one XOR per
+    // pixel give what MixRop2 gives.
+    const std::uint32_t onZero = MixRop2(rop2, pixel, 0u);
+    const std::uint32_t onOne = MixRop2(rop2, pixel, 0xFFFFFFFFu);
+    const std::uint32_t follows = onZero ^ onOne;
     for (int x = x0; x < x1; ++x)
-        row[x] = MixRop2(rop2, pixel, row[x]);
+        row[x] = onZero ^ (row[x] & follows);
 }
 
 // Calls fn(rect) for each device rectangle of the region that the clip allows.
 template <typename F>
 void ForEachPaintRect(DeviceContext& dc, const Region& region, F fn)
 {
+    TRect box;
+    if (SimpleClipBox(dc, box)) {
+        // One drawable rectangle: cut each rectangle against it here instead of walking the clip.
+        TRect piece;
+        for (const TRect& r : region.Rects())
+            if (IntersectRect(piece, r, box))
+                fn(piece);
+        return;
+    }
     for (const TRect& r : region.Rects())
         ForEachClipRect(dc, r, fn);
 }
@@ -81,6 +96,26 @@ void PaintRectWithBrush(DeviceContext& dc, const PixelView& view, const TRect& r
 
 }  // namespace
 
+bool SimpleClipBox(DeviceContext& dc, TRect& box)
+{
+    DrawingTarget* target = dc.Target();
+    if (!target || target->VisibleRegion())
+        return false;
+    box = TRect{0, 0, target->Width(), target->Height()};
+    if (dc.State.Clip) {
+        const std::vector<TRect>& clip = dc.State.Clip->Rects();
+        if (clip.size() > 1)
+            return false;
+        TRect inside;
+        if (clip.empty() || !IntersectRect(inside, box, clip.front()))
+            inside = TRect{};
+        box = inside;
+    }
+    if (box.Left >= box.Right || box.Top >= box.Bottom)
+        box = TRect{};
+    return true;
+}
+
 void PaintRegionSolid(DeviceContext& dc, const PixelView& view, const Region& region, COLORREF color, int rop2)
 {
     const std::uint32_t pixel = PixelFromColorRef(color);
@@ -96,6 +131,12 @@ void PaintRegionBrush(DeviceContext& dc, const PixelView& view, const Region& re
     if (brush.Log.lbStyle == BS_NULL)
         return;
     ForEachPaintRect(dc, region, [&](const TRect& r) { PaintRectWithBrush(dc, view, r, brush, rop2); });
+}
+
+void PaintClippedRectBrush(DeviceContext& dc, const PixelView& view, const TRect& rect, const BrushObject& brush,
+                           int rop2)
+{
+    PaintRectWithBrush(dc, view, rect, brush, rop2);
 }
 
 void PaintRectBrush(DeviceContext& dc, const PixelView& view, const TRect& deviceRect, const BrushObject& brush,

@@ -5,7 +5,18 @@
 #include "platform/gdi/pixel_view.h"
 #include "platform/gdi/region.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cwchar>
+
+// Sets count pixels to one value. The C library's wide-character fill stores whole vector registers
+// at a time, which a plain loop over 32-bit values does not get at the default optimisation level.
+inline void FillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t value)
+{
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    if (count > 0)
+        std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value), count);
+}
 
 // ROP2: the pen or brush colour P mixed with the destination D bit by bit. Mode m's truth table is
 // the four bits of m - 1, indexed by P * 2 + D. Mixes that ignore the destination leave an opaque
@@ -26,6 +37,11 @@ inline std::uint32_t MixRop2(int rop2, std::uint32_t pen, std::uint32_t destinat
     return (result & 0x00FFFFFFu) | (readsDestination ? (destination & 0xFF000000u) : 0xFF000000u);
 }
 
+// When everything drawable on the DC (target bounds, clip, the target's visible region) is one
+// rectangle, answers true and sets box to it (empty when nothing may be drawn), so that painters
+// can cut against it directly; answers false when ForEachClipRect must be walked.
+bool SimpleClipBox(DeviceContext& dc, TRect& box);
+
 // Paints each pixel of the device region that the DC's clip allows, mixing colour by rop2.
 void PaintRegionSolid(DeviceContext& dc, const PixelView& view, const Region& region, COLORREF color, int rop2);
 
@@ -37,3 +53,7 @@ void PaintRegionBrush(DeviceContext& dc, const PixelView& view, const Region& re
                       int rop2);
 void PaintRectBrush(DeviceContext& dc, const PixelView& view, const TRect& deviceRect, const BrushObject& brush,
                     int rop2);
+// Paints one rectangle that already lies within the drawable area (see SimpleClipBox) with the
+// brush, as PaintRegionBrush paints each of its pieces.
+void PaintClippedRectBrush(DeviceContext& dc, const PixelView& view, const TRect& rect, const BrushObject& brush,
+                           int rop2);

@@ -331,84 +331,27 @@ Region RoundRectRegion(const TRect& bounds, int widthEllipse, int heightEllipse,
 
 Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode, const TRect& limit)
 {
-    std::vector<std::vector<PointF>> converted;
-    converted.reserve(polygons.size());
-    for (const auto& polygon : polygons) {
-        converted.emplace_back();
-        converted.back().reserve(polygon.size());
-        for (const TPoint& p : polygon)
-            converted.back().push_back({double(p.X), double(p.Y)});
-    }
-    return PolygonRegionF(converted, fillMode, limit);
+    int top = 0;
+    std::vector<Spans> rows;
+    ForEachPolygonSpan(polygons, fillMode, limit, [&](int y, int left, int right) {
+        if (rows.empty())
+            top = y;
+        rows.resize(static_cast<std::size_t>(y - top) + 1);
+        rows.back().push_back({left, right});
+    });
+    return Region::FromRowSpans(top, rows);
 }
 
 Region PolygonRegionF(const std::vector<std::vector<PointF>>& polygons, int fillMode, const TRect& limit)
 {
-    struct Edge
-    {
-        double X0, Y0, X1, Y1;
-        int Direction;
-    };
-    std::vector<Edge> edges;
-    double minY = 0, maxY = 0;
-    bool first = true;
-    for (const auto& polygon : polygons) {
-        const std::size_t n = polygon.size();
-        if (n < 2)
-            continue;
-        for (std::size_t i = 0; i < n; ++i) {
-            const PointF& p = polygon[i];
-            const PointF& q = polygon[(i + 1) % n];
-            if (first) {
-                minY = maxY = p.Y;
-                first = false;
-            }
-            minY = std::min(minY, p.Y);
-            maxY = std::max(maxY, p.Y);
-            if (p.Y == q.Y)
-                continue;
-            if (p.Y < q.Y)
-                edges.push_back({p.X, p.Y, q.X, q.Y, 1});
-            else
-                edges.push_back({q.X, q.Y, p.X, p.Y, -1});
-        }
-    }
-    // Rows whose centres can lie inside, cut to the limit.
-    const int top = static_cast<int>(std::max<double>(std::floor(minY), limit.Top));
-    const int bottom = static_cast<int>(std::min<double>(std::ceil(maxY), limit.Bottom));
-    if (edges.empty() || top >= bottom)
-        return {};
-    std::vector<Spans> rows(bottom - top);
-    std::vector<std::pair<double, int>> crossings;
-    // Edges enter the active list as the scan reaches their top and leave past their bottom, so
-    // each row looks only at the edges that cross it.
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
-    std::vector<const Edge*> active;
-    std::size_t next = 0;
-    for (int y = top; y < bottom; ++y) {
-        const double yc = y + 0.5;
-        while (next < edges.size() && edges[next].Y0 <= yc)
-            active.push_back(&edges[next++]);
-        active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return e->Y1 <= yc; }),
-                     active.end());
-        crossings.clear();
-        for (const Edge* e : active)
-            crossings.push_back({e->X0 + (yc - e->Y0) * (e->X1 - e->X0) / (e->Y1 - e->Y0), e->Direction});
-        std::sort(crossings.begin(), crossings.end());
-        Spans& spans = rows[y - top];
-        int winding = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += crossings[i].second;
-            const bool inside = fillMode == WINDING ? winding != 0 : (i % 2 == 0);
-            if (!inside)
-                continue;
-            // Pixels whose centres lie in [xa, xb).
-            const double left = std::max<double>(std::ceil(crossings[i].first - 0.5), limit.Left);
-            const double right = std::min<double>(std::ceil(crossings[i + 1].first - 0.5), limit.Right);
-            if (left < right)
-                spans.push_back({static_cast<int>(left), static_cast<int>(right)});
-        }
-    }
+    int top = 0;
+    std::vector<Spans> rows;
+    ForEachPolygonSpan(polygons, fillMode, limit, [&](int y, int left, int right) {
+        if (rows.empty())
+            top = y;
+        rows.resize(static_cast<std::size_t>(y - top) + 1);
+        rows.back().push_back({left, right});
+    });
     return Region::FromRowSpans(top, rows);
 }
 

@@ -3,6 +3,10 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/rtl/geometry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 // CombineRgn modes.
@@ -114,3 +118,77 @@ struct PointF
 };
 Region PolygonRegionF(const std::vector<std::vector<PointF>>& polygons, int fillMode,
                       const TRect& limit = kRegionLimit);
+
+// The scan behind PolygonRegion and PolygonRegionF: calls emit(y, left, right) for each run of
+// pixels whose centres lie inside, rows top to bottom and runs left to right within a row. Runs of
+// one row never overlap, so a painter may take them one by one instead of building a region.
+// Point is TPoint or PointF.
+template <typename Point, typename F>
+void ForEachPolygonSpan(const std::vector<std::vector<Point>>& polygons, int fillMode, const TRect& limit, F emit)
+{
+    struct Edge
+    {
+        double X0, Y0, X1, Y1;
+        int Direction;
+    };
+    std::vector<Edge> edges;
+    double minY = 0, maxY = 0;
+    bool first = true;
+    for (const auto& polygon : polygons) {
+        const std::size_t n = polygon.size();
+        if (n < 2)
+            continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double px = static_cast<double>(polygon[i].X), py = static_cast<double>(polygon[i].Y);
+            const double qx = static_cast<double>(polygon[(i + 1) % n].X);
+            const double qy = static_cast<double>(polygon[(i + 1) % n].Y);
+            if (first) {
+                minY = maxY = py;
+                first = false;
+            }
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+            if (py == qy)
+                continue;
+            if (py < qy)
+                edges.push_back({px, py, qx, qy, 1});
+            else
+                edges.push_back({qx, qy, px, py, -1});
+        }
+    }
+    // Rows whose centres can lie inside, cut to the limit.
+    const int top = static_cast<int>(std::max<double>(std::floor(minY), limit.Top));
+    const int bottom = static_cast<int>(std::min<double>(std::ceil(maxY), limit.Bottom));
+    if (edges.empty() || top >= bottom)
+        return;
+    std::vector<std::pair<double, int>> crossings;
+    // Edges enter the active list as the scan reaches their top and leave past their bottom, so
+    // each row looks only at the edges that cross it.
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
+    std::vector<const Edge*> active;
+    std::size_t next = 0;
+    for (int y = top; y < bottom; ++y) {
+        const double yc = y + 0.5;
+        while (next < edges.size() && edges[next].Y0 <= yc)
+            active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return e->Y1 <= yc; }),
+                     active.end());
+        crossings.clear();
+        for (const Edge* e : active)
+            crossings.push_back({e->X0 + (yc - e->Y0) * (e->X1 - e->X0) / (e->Y1 - e->Y0), e->Direction});
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].second;
+            const bool inside = fillMode == WINDING ? winding != 0 : (i % 2 == 0);
+            if (!inside)
+                continue;
+            // Pixels whose centres lie in [xa, xb).
+            const double left = std::max<double>(std::ceil(crossings[i].first - 0.5), limit.Left);
+            const double right = std::min<double>(std::ceil(crossings[i + 1].first - 0.5), limit.Right);
+            if (left < right)
+                emit(y, static_cast<int>(left), static_cast<int>(right));
+        }
+    }
+}
+

@@ -480,9 +480,23 @@ BOOL PolyPolygon(HDC handle, const TPoint* points, const int* counts, int polygo
     DrawScope scope(*dc);
     if (!scope.IsValid())
         return TRUE;
-    if (const BrushObject* brush = FindBrush(dc->State.Brush))
+    const BrushObject* brush = FindBrush(dc->State.Brush);
+    TRect box;
+    if (!brush || brush->Log.lbStyle == BS_NULL) {
+        // nothing to fill
+    } else if (SimpleClipBox(*dc, box)) {
+        // One drawable rectangle: the scan's runs are cut against it and painted as they come,
+        // without building the polygon's region first. Runs never overlap, so every pixel is mixed
+        // once, as through the region.
+        const int rop2 = dc->State.Rop2;
+        if (box.Left < box.Right)
+            ForEachPolygonSpan(device, dc->State.PolyFillMode, box, [&](int y, int left, int right) {
+                PaintClippedRectBrush(*dc, scope.View(), TRect{left, y, right, y + 1}, *brush, rop2);
+            });
+    } else {
         PaintRegionBrush(*dc, scope.View(), PolygonRegion(device, dc->State.PolyFillMode, dc->TargetBounds()), *brush,
                          dc->State.Rop2);
+    }
     const PenInfo pen = CurrentPen(*dc);
     for (const auto& polygon : device)
         StrokePolyline(*dc, scope.View(), polygon, true, pen);
@@ -551,10 +565,14 @@ int FillRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
         return FALSE;
     }
     const TRect r = *rect;
-    RecordedCall call{.Function = "FillRect", .Rect = r, .Replay = [r, brushHandle](HDC d) { FillRect(d, &r, brushHandle); }};
-    call.Brush = brushHandle;
-    if (Record(*dc, std::move(call)))
-        return TRUE;
+    // The record is built only for a DC that keeps one: FillRect is called for every small
+    // background, and the record's strings and function object would cost more than the fill.
+    if (dc->Recorder()) {
+        RecordedCall call{.Function = "FillRect", .Rect = r, .Replay = [r, brushHandle](HDC d) { FillRect(d, &r, brushHandle); }};
+        call.Brush = brushHandle;
+        if (Record(*dc, std::move(call)))
+            return TRUE;
+    }
     // An unnormalised rectangle fills nothing.
     const TRect device = DeviceRect(*dc, r);
     if (device.Left >= device.Right || device.Top >= device.Bottom)

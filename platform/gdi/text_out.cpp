@@ -2,6 +2,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/glyph_cache.h"
+#include "platform/gdi/raster.h"
 #include "platform/gdi/text_measure.h"
 
 #include <algorithm>
@@ -20,17 +21,34 @@ constexpr int kMaxAdvance = 1 << 14;
 // that pixel arithmetic never nears the limits of int.
 constexpr double kFarAway = 1 << 28;
 
-std::uint32_t Blend(std::uint32_t source, std::uint32_t destination, unsigned coverage)
+// A glyph's colour, split once into the two channel pairs the blend works on.
+struct TextColour
+{
+    std::uint32_t Pixel;
+    std::uint32_t RedBlue;     // bits 0-7 and 16-23
+    std::uint32_t AlphaGreen;  // the other two channels, moved down into the same lanes
+
+    explicit TextColour(std::uint32_t pixel)
+        : Pixel(pixel), RedBlue(pixel & 0x00FF00FF), AlphaGreen((pixel >> 8) & 0x00FF00FF)
+    {
+    }
+};
+
+// Each channel becomes (source * coverage + destination * (255 - coverage) + 127) / 255, two
+// channels per multiply: their products stay below 2^16, so the lanes never reach each other, and
+// (y + 1 + (y >> 8)) >> 8 is y / 255 exactly for every y below 65535.
+inline std::uint32_t Blend(const TextColour& colour, std::uint32_t destination, unsigned coverage)
 {
     if (coverage >= 255)
-        return source;
+        return colour.Pixel;
     const unsigned inverse = 255 - coverage;
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const unsigned s = (source >> shift) & 0xFF, d = (destination >> shift) & 0xFF;
-        result |= ((s * coverage + d * inverse + 127) / 255) << shift;
-    }
-    return result;
+    auto lanes = [&](std::uint32_t source, std::uint32_t dest) {
+        std::uint32_t y = source * coverage + dest * inverse + 0x007F007F;
+        y += 0x00010001 + ((y >> 8) & 0x00FF00FF);
+        return (y >> 8) & 0x00FF00FF;
+    };
+    return lanes(colour.RedBlue, destination & 0x00FF00FF) |
+           lanes(colour.AlphaGreen, (destination >> 8) & 0x00FF00FF) << 8;
 }
 
 TRect NormalizedRect(const TRect& r)
@@ -46,6 +64,12 @@ public:
     TextPainter(DeviceContext& dc, const PixelView& view, const TRect& limit)
         : FDC(dc), FView(view), FLimit(limit)
     {
+        // Glyphs are small and many: with a one-rectangle drawable area each is cut against it
+        // directly instead of walking the clip once per glyph.
+        TRect box;
+        FIsSimple = SimpleClipBox(dc, box);
+        if (FIsSimple && !IntersectRect(FBox, box, limit))
+            FBox = TRect{};
     }
 
     void Fill(const TRect& deviceRect, std::uint32_t pixel)
@@ -55,7 +79,7 @@ public:
             return;
         ForEachClipRect(FDC, area, [&](const TRect& piece) {
             for (int y = piece.Top; y < piece.Bottom; ++y)
-                std::fill(FView.Row(y) + piece.Left, FView.Row(y) + piece.Right, pixel);
+                FillPixels(FView.Row(y) + piece.Left, static_cast<std::size_t>(piece.Right - piece.Left), pixel);
         });
     }
 
@@ -64,19 +88,17 @@ public:
         if (mask.Width <= 0 || mask.Height <= 0)
             return;
         const int left = x + mask.Left, top = y + mask.Top;
+        const TRect glyph{left, top, left + mask.Width, top + mask.Height};
+        const TextColour colour(pixel);
         TRect area;
-        if (!IntersectRect(area, TRect{left, top, left + mask.Width, top + mask.Height}, FLimit))
+        if (FIsSimple) {
+            if (IntersectRect(area, glyph, FBox))
+                MaskPiece(mask, left, top, area, colour);
             return;
-        ForEachClipRect(FDC, area, [&](const TRect& piece) {
-            for (int py = piece.Top; py < piece.Bottom; ++py) {
-                std::uint32_t* row = FView.Row(py);
-                for (int px = piece.Left; px < piece.Right; ++px) {
-                    const unsigned coverage = mask.At(px - left, py - top);
-                    if (coverage)
-                        row[px] = Blend(pixel, row[px], coverage);
-                }
-            }
-        });
+        }
+        if (!IntersectRect(area, glyph, FLimit))
+            return;
+        ForEachClipRect(FDC, area, [&](const TRect& piece) { MaskPiece(mask, left, top, piece, colour); });
     }
 
     // A band [along0, along1) x [across0, across1) in the text's own axes from the origin:
@@ -101,9 +123,24 @@ public:
     }
 
 private:
+    void MaskPiece(const GlyphMask& mask, int left, int top, const TRect& piece, const TextColour& colour)
+    {
+        const int width = piece.Right - piece.Left;
+        for (int py = piece.Top; py < piece.Bottom; ++py) {
+            std::uint32_t* row = FView.Row(py) + piece.Left;
+            const std::uint8_t* coverage = &mask.Coverage[static_cast<std::size_t>(py - top) * mask.Width] +
+                                           (piece.Left - left);
+            for (int i = 0; i < width; ++i)
+                if (const unsigned c = coverage[i])
+                    row[i] = Blend(colour, row[i], c);
+        }
+    }
+
     DeviceContext& FDC;
     const PixelView& FView;
     TRect FLimit;
+    bool FIsSimple = false;
+    TRect FBox{};  // the drawable rectangle within the limit, when FIsSimple
 };
 
 bool IsValidText(const char* text, long count)

@@ -66,6 +66,33 @@ TEST(AlphaBlendFormula, RowsGiveTheSameAnswerAsSinglePixels)
         }
 }
 
+// Rows are blended several pixels at a time with a pixel-by-pixel tail; every length and start
+// must still agree with the single-pixel formula, including groups that mix opaque, empty and
+// partly covered pixels.
+TEST(AlphaBlendFormula, RowsOfEveryLengthAndStartAgreeWithSinglePixels)
+{
+    std::mt19937 random(5);
+    const int size = 40;
+    std::vector<std::uint32_t> source(size), dest(size);
+    for (int i = 0; i < size; ++i) {
+        const int kind = int(random() % 3);
+        source[i] = kind == 0 ? 0u : kind == 1 ? (0xFF000000u | (random() & 0xFFFFFF)) : std::uint32_t(random());
+        dest[i] = random();
+    }
+    for (BYTE constant : {BYTE(0), BYTE(77), BYTE(255)})
+        for (bool sourceAlpha : {false, true})
+            for (int start = 0; start < 5; ++start)
+                for (int count = 0; start + count <= size; ++count) {
+                    std::vector<std::uint32_t> row = dest;
+                    AlphaBlendRow(source.data() + start, row.data() + start, count, constant, sourceAlpha);
+                    for (int i = 0; i < size; ++i) {
+                        const bool inside = i >= start && i < start + count;
+                        ASSERT_EQ(row[i], inside ? BlendPixelOver(source[i], dest[i], constant, sourceAlpha) : dest[i])
+                            << "start " << start << " count " << count << " pixel " << i;
+                    }
+                }
+}
+
 TEST_F(AlphaBlending, BlendsThroughTheClipAndStretches)
 {
     BitsCanvas source(1, 1), dest(4, 1);

@@ -1,11 +1,16 @@
 #include "platform/gdi/drawing.h"
 
 #include "platform/gdi/clipping.h"
+#include "platform/gdi/line_raster.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/stock_objects.h"
 #include "pixel_rows.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -233,4 +238,41 @@ TEST(LineTo, NullPenDrawsNothingAndBadHandlesFail)
     EXPECT_EQ(canvas.Rows(), Rows({"...."}));
     EXPECT_FALSE(LineTo(HandleFromId<HDC>(12345), 1, 1));
     EXPECT_FALSE(MoveToEx(nullptr, 1, 1, nullptr));
+}
+
+// The walker carries the minor offset from step to step instead of dividing it out for each
+// pixel; on every kind of line, cut or not, it must visit exactly the pixels the per-step formula
+// gives, in order, with their step numbers.
+TEST(WalkLine, StepsAgreeWithThePerStepFormula)
+{
+    struct Case
+    {
+        TPoint A, B;
+        TRect Bounds;
+    };
+    const TRect small{0, 0, 40, 30};
+    const Case cases[] = {
+        {{0, 0}, {39, 7}, small},          {{39, 29}, {0, 2}, small},        {{3, 0}, {10, 29}, small},
+        {{10, 29}, {3, 0}, small},         {{0, 0}, {29, 29}, small},        {{5, 5}, {5, 5}, small},
+        {{-50, 3}, {90, 25}, small},       {{20, -40}, {25, 70}, small},     {{-100000, 1}, {300000, 17}, small},
+        {{7, 100000}, {31, -200000}, small}, {{0, 0}, {1000, 3}, {100, -5, 400, 5}},
+        {{-5, -5}, {-1, -1}, small},       {{200000, 0}, {-200000, 29}, small},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::array<long long, 3>> walked, expected;
+        WalkLine(c.A, c.B, c.Bounds, [&](int x, int y, long long i) { walked.push_back({x, y, i}); });
+        const long long dx = static_cast<long long>(c.B.X) - c.A.X, dy = static_cast<long long>(c.B.Y) - c.A.Y;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const long long major = xMajor ? std::llabs(dx) : std::llabs(dy);
+        const long long minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+        const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+        for (long long i = 0; i < major; ++i) {
+            const long long m = line_detail::MinorAt(i, major, minor);
+            const long long x = c.A.X + (xMajor ? sx * i : sx * m);
+            const long long y = c.A.Y + (xMajor ? sy * m : sy * i);
+            if (x >= c.Bounds.Left && x < c.Bounds.Right && y >= c.Bounds.Top && y < c.Bounds.Bottom)
+                expected.push_back({x, y, i});
+        }
+        EXPECT_EQ(walked, expected) << c.A.X << "," << c.A.Y << " -> " << c.B.X << "," << c.B.Y;
+    }
 }

@@ -241,6 +241,53 @@ TEST(Polygon, SquareCoversItsEdgesLikeARectangle)
     EXPECT_EQ(a.Rows(), b.Rows());
 }
 
+// With a one-rectangle clip a polygon is painted run by run as it is scanned; with a clip of
+// several rectangles it still goes through its region. A clip that adds one far pixel the drawing
+// never reaches must therefore change nothing, whatever the mix, brush, pen and fill mode.
+TEST(Polygon, RunByRunPaintingMatchesThePaintingThroughTheRegion)
+{
+    const TPoint shape[] = {{-6, 12}, {33, -4}, {18, 27}, {9, 1}, {36, 20}, {3, 24}};
+    struct Case
+    {
+        int Mode, Rop2;
+        bool Hatched;
+        int PenStyle;
+    };
+    const Case cases[] = {
+        {ALTERNATE, R2_COPYPEN, false, PS_SOLID}, {WINDING, R2_COPYPEN, false, PS_SOLID},
+        {ALTERNATE, R2_XORPEN, false, PS_DOT},    {WINDING, R2_NOTMERGEPEN, true, PS_SOLID},
+        {ALTERNATE, R2_MASKPEN, true, PS_NULL},   {WINDING, R2_NOT, false, PS_DASHDOT},
+    };
+    for (const Case& c : cases) {
+        PixelCanvas simple(40, 30), complex(40, 30);
+        for (PixelCanvas* canvas : {&simple, &complex}) {
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    canvas->Pixel(x, y) = 0xFF000000u | std::uint32_t(x * 6151 + y * 877) * 2654435761u >> 8;
+            SetPolyFillMode(canvas->DC(), c.Mode);
+            SetROP2(canvas->DC(), c.Rop2);
+            SetBkColor(canvas->DC(), 0x00C0FF);
+            SelectObject(canvas->DC(), c.Hatched ? CreateHatchBrush(HS_DIAGCROSS, 0x2080F0)
+                                                 : CreateSolidBrush(0x4060A0));
+            SelectObject(canvas->DC(), CreatePen(c.PenStyle, 1, 0x10E030));
+        }
+        IntersectClipRect(simple.DC(), 1, 2, 35, 27);
+        const HRGN twoPieces = CreateRectRgn(1, 2, 35, 27);
+        const HRGN farPixel = CreateRectRgn(39, 29, 40, 30);
+        CombineRgn(twoPieces, twoPieces, farPixel, RGN_OR);
+        SelectClipRgn(complex.DC(), twoPieces);
+        ASSERT_TRUE(Polygon(simple.DC(), shape, 6));
+        ASSERT_TRUE(Polygon(complex.DC(), shape, 6));
+        EXPECT_EQ(simple.Pixels(), complex.Pixels()) << "mode " << c.Mode << " rop2 " << c.Rop2;
+        for (PixelCanvas* canvas : {&simple, &complex}) {
+            DeleteObject(SelectObject(canvas->DC(), GetStockObject(WHITE_BRUSH)));
+            DeleteObject(SelectObject(canvas->DC(), GetStockObject(BLACK_PEN)));
+        }
+        DeleteObject(twoPieces);
+        DeleteObject(farPixel);
+    }
+}
+
 TEST(FillRect, CopiesTheBrushWhateverTheMix)
 {
     PixelCanvas canvas(4, 3);
