@@ -125,6 +125,15 @@ void TPNGObject::Assign(TPersistent* source)
     TGraphic::Assign(source);
 }
 
+void TPNGObject::AssignToBitmap(TBitmap& bitmap) const
+{
+    LoadDibIntoBitmap(bitmap, FDocument.HeaderChunk().Pixels);
+    if (FDocument.TransparencyKind() == PngTransparency::ColourKey) {
+        bitmap.SetTransparentColor(TColor(FDocument.KeyColour()));
+        bitmap.SetTransparent(true);
+    }
+}
+
 void TPNGObject::AssignTo(TPersistent* dest)
 {
     if (auto* png = dynamic_cast<TPNGObject*>(dest)) {
@@ -132,11 +141,7 @@ void TPNGObject::AssignTo(TPersistent* dest)
         return;
     }
     if (auto* bitmap = dynamic_cast<TBitmap*>(dest); bitmap != nullptr && FDocument.HasHeader()) {
-        LoadDibIntoBitmap(*bitmap, FDocument.HeaderChunk().Pixels);
-        if (FDocument.TransparencyKind() == PngTransparency::ColourKey) {
-            bitmap->SetTransparentColor(TColor(FDocument.KeyColour()));
-            bitmap->SetTransparent(true);
-        }
+        AssignToBitmap(*bitmap);
         return;
     }
     TGraphic::AssignTo(dest);

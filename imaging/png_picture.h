@@ -39,6 +39,9 @@ public:
     // The picture from a bitmap handle's picture: a palette image up to 8 bits, else 24-bit colour;
     // with transparent, a transparency chunk keyed to keyColour.
     void AssignFromBitmap(TBitmap& bitmap, bool transparent, COLORREF keyColour);
+    // The pixels as the bitmap's picture at their own depth; a colour-keyed image makes the bitmap
+    // transparent with its key. The alpha plane is not carried over. Needs a header.
+    void AssignToBitmap(TBitmap& bitmap) const;
 
     // Chunk access.
     PngDocument& Document() { return FDocument; }
