@@ -17,7 +17,8 @@ TWinControl* TWinControl::RootControl()
 bool TWinControl::CanFocus()
 {
     TWinControl* root = RootControl();
-    if (root == nullptr)
+    // Only a tree that can be on screen takes the focus: a form, or one inside a foreign window.
+    if (root == nullptr || !(root->IsTopLevelForm() || root->FParentWindow != nullptr))
         return false;
     for (TWinControl* control = this; control != root; control = control->FParent)
         if (!(control->FVisible && control->GetEnabled()))
