@@ -158,10 +158,10 @@ TFloatRect TGridLayer::GetBounds()
 
 bool TGridLayer::IsUpdating()
 {
-    for (const TGridCell& cell : FGrid)
-        if (cell.List && cell.List->IsUpdating())
-            return true;
-    return false;
+    // Cell lists are put in update state only while the grid reads them (LoadCell), so the grid's
+    // own count answers without touching every cell: a walk over tens of thousands of loaded
+    // cells on every drawing would cost more than drawing a zoomed view.
+    return FReadingCells > 0;
 }
 
 Integer TGridLayer::GetAllocSize()
@@ -183,6 +183,12 @@ void TGridLayer::LoadCell(TGridCell& cell)
     if (stream == nullptr)
         return;
     auto list = std::make_unique<ThsMapObjectList>(true);
+    struct ReadingGuard
+    {
+        Integer& Count;
+        explicit ReadingGuard(Integer& count) : Count(count) { ++Count; }
+        ~ReadingGuard() { --Count; }
+    } reading(FReadingCells);
     try {
         MapReader reader(*stream, ClassName() + ".LoadCell");
         reader.Seek(cell.Position);

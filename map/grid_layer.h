@@ -29,6 +29,7 @@ public:
     Single GetTop() const { return FTop; }
     Single GetCellWidth() const { return FCellWidth; }
     Single GetCellHeight() const { return FCellHeight; }
+    // A cell for reading; its list is changed only by the grid.
     TGridCell& GetCell(Integer col, Integer row) { return FGrid[CellIndex(col, row)]; }
     // How many cell bodies have been read from the map file (for the benchmark and tests).
     Integer GetLoadedCellReads() const { return FCellReads; }
@@ -81,4 +82,5 @@ private:
     Single FReachX = 0;
     Single FReachY = 0;
     Integer FCellReads = 0;
+    Integer FReadingCells = 0; // above 0 while a cell list is being read
 };

@@ -31,15 +31,6 @@ void ThsGenericMapObject::SetKind(Byte kind)
     Changed(kObjectChanged);
 }
 
-TFloatRect ThsGenericMapObject::GetBounds()
-{
-    if (FBoundsStale) {
-        CalcBounds(FBounds);
-        FBoundsStale = false;
-    }
-    return FBounds;
-}
-
 void ThsGenericMapObject::Changed(Byte reason)
 {
     if (OnChange)
@@ -283,8 +274,25 @@ void ThsLineMapObject::Draw(ThsMapSurface* surface)
     Changed(kObjectDrawn);
 }
 
+namespace {
+
+// Nothing farther than the pick band from an object's bounds can be near it; the cheap test spares
+// the band geometry for almost every object of a layer.
+bool NearBounds(const TFloatPoint& point, TFloatRect bounds, Single margin)
+{
+    NormalizeFloatRect(bounds);
+    return point.X >= bounds.Left - margin && point.X <= bounds.Right + margin && point.Y >= bounds.Top - margin &&
+           point.Y <= bounds.Bottom + margin;
+}
+
+constexpr Single kBandMargin = kLinePickHalfWidth + 0.01f;
+
+} // namespace
+
 bool ThsLineMapObject::HitTest(ThsMapSurface*, const TFloatPoint& point)
 {
+    if (!NearBounds(point, GetBounds(), kBandMargin))
+        return false;
     return PointNearSegment(point, FStartPoint, FEndPoint);
 }
 
@@ -400,6 +408,13 @@ bool ThsTextMapObject::HitTest(ThsMapSurface*, const TFloatPoint& point)
 {
     const TFloatPoint s = FStartPoint;
     const TFloatPoint e = FEndPoint;
+    // However turned, the box stays within its diagonal of the corner it turns about.
+    const double dx = double(e.X) - s.X;
+    const double dy = double(e.Y) - s.Y;
+    const double px = double(point.X) - e.X;
+    const double py = double(point.Y) - s.Y;
+    if (px * px + py * py > (dx * dx + dy * dy) * 1.0001 + 1e-6)
+        return false;
     const TFloatPoints ring{{s.X, s.Y}, {s.X, e.Y}, {e.X, e.Y}, {e.X, s.Y}, {s.X, s.Y}};
     const Extended angle = -Extended(FFont.Angle) * std::numbers::pi_v<long double> / 180;
     return PointInPolygon(point, RotatePoints(ring[3], ring, angle));
@@ -535,6 +550,8 @@ void ThsPolyLineMapObject::Draw(ThsMapSurface* surface)
 
 bool ThsPolyLineMapObject::HitTest(ThsMapSurface*, const TFloatPoint& point)
 {
+    if (!NearBounds(point, GetBounds(), kBandMargin))
+        return false;
     for (const TFloatPoints& part : FParts)
         if (PointNearPolyline(point, part))
             return true;
@@ -567,6 +584,8 @@ void ThsRegionMapObject::Draw(ThsMapSurface* surface)
 
 bool ThsRegionMapObject::HitTest(ThsMapSurface*, const TFloatPoint& point)
 {
+    if (!NearBounds(point, GetBounds(), kMapEpsilon))
+        return false;
     for (Integer i = 0; i < GetPartCount(); ++i)
         if (PointInPolygon(point, GetPointCount(i)))
             return true;

@@ -46,7 +46,14 @@ public:
     Byte GetKind() const { return FKind; }
     void SetKind(Byte kind);
 
-    TFloatRect GetBounds();
+    TFloatRect GetBounds()
+    {
+        if (FBoundsStale) {
+            CalcBounds(FBounds);
+            FBoundsStale = false;
+        }
+        return FBounds;
+    }
     void InvalidateBounds() { FBoundsStale = true; }
 
     ThsMapObjectEvent OnChange;

@@ -12,7 +12,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_object.h"
-#include "platform/gdi/region.h"
+#include "platform/gdi/stock_objects.h"
 #include "platform/gdi/text_measure.h"
 #include "platform/gdi/text_out.h"
 #include "platform/rtl/int_text.h"
@@ -518,16 +518,41 @@ void ThsMapSurface::DrawRegion(const ThsPolyPoints& parts)
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
     // Alternate filling of all rings at once is the exclusive-or of the rings: holes and islands.
-    HRGN region = CreatePolyPolygonRgn(FPixels.data(), FCounts.data(), int(FCounts.size()), ALTERNATE);
-    if (region != nullptr) {
-        if (FBrush.Style > bsClear && FBrush.BackColor != clNone && FBrush.BackColor != 0xFFFFFF) {
-            HBRUSH back = CreateSolidBrush(ColorToRGB(FBrush.BackColor));
-            FillRgn(dc, region, back);
-            DeleteObject(back);
+    // The fill is drawn without an outline; the rings are outlined as open lines afterwards.
+    // A ring of fewer than three points encloses nothing; it is left out of the fill.
+    const TPoint* fillPoints = FPixels.data();
+    const int* fillCounts = FCounts.data();
+    int fillRings = int(FCounts.size());
+    if (std::any_of(FCounts.begin(), FCounts.end(), [](int count) { return count < 3; })) {
+        FFillPixels.clear();
+        FFillCounts.clear();
+        std::size_t at = 0;
+        for (int count : FCounts) {
+            if (count >= 3) {
+                FFillPixels.insert(FFillPixels.end(), FPixels.begin() + std::ptrdiff_t(at),
+                                   FPixels.begin() + std::ptrdiff_t(at) + count);
+                FFillCounts.push_back(count);
+            }
+            at += std::size_t(count);
         }
-        FillRgn(dc, region, canvas->GetBrush()->GetHandle());
-        DeleteObject(region);
+        fillPoints = FFillPixels.data();
+        fillCounts = FFillCounts.data();
+        fillRings = int(FFillCounts.size());
     }
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    const int oldMode = SetPolyFillMode(dc, ALTERNATE);
+    if (FBrush.Style > bsClear && FBrush.BackColor != clNone && FBrush.BackColor != 0xFFFFFF) {
+        HBRUSH back = CreateSolidBrush(ColorToRGB(FBrush.BackColor));
+        const HGDIOBJ oldBrush = SelectObject(dc, back);
+        if (fillRings > 0)
+            PolyPolygon(dc, fillPoints, fillCounts, fillRings);
+        SelectObject(dc, oldBrush);
+        DeleteObject(back);
+    }
+    if (FBrush.Style != bsClear && fillRings > 0)
+        PolyPolygon(dc, fillPoints, fillCounts, fillRings);
+    SetPolyFillMode(dc, oldMode);
+    SelectObject(dc, oldPen);
     std::size_t start = 0;
     for (int count : FCounts) {
         canvas->Polyline(std::span<const TPoint>(FPixels.data() + start, std::size_t(count)));

@@ -178,4 +178,6 @@ private:
     // Scratch for pixel conversions; reused so that drawing allocates nothing per object.
     std::vector<TPoint> FPixels;
     std::vector<int> FCounts;
+    std::vector<TPoint> FFillPixels;
+    std::vector<int> FFillCounts;
 };

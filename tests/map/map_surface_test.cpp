@@ -383,8 +383,9 @@ TEST_F(MapSurfaceTest, PrimitivesPlaceArcsSignsAndRegions)
     ThsBrushData hatched{0x00FF00, 0x0000FF, 6};
     surface.SetBrush(hatched);
     surface.DrawRegion({{{10, 10}, {40, 10}, {40, 40}, {10, 40}}, {{20, 20}, {30, 20}, {30, 30}}});
-    const auto fills = CallsNamed(*PeekRecording(dc), "FillRgn");
-    EXPECT_EQ(fills.size(), 2u) << "the back colour first, then the hatch";
+    const auto fills = CallsNamed(*PeekRecording(dc), "PolyPolygon");
+    ASSERT_EQ(fills.size(), 2u) << "the back colour first, then the hatch";
+    EXPECT_EQ(fills[0]->Values, (std::vector<long>{4, 3})) << "both rings in one alternate fill";
     EXPECT_EQ(CallsNamed(*PeekRecording(dc), "Polyline").size(), 2u) << "each ring outlined";
     surface.SetMap(nullptr);
 }
