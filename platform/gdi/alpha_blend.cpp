@@ -60,6 +60,7 @@ inline Pixels4 BlendFour(Pixels4 source, Pixels4 dest, std::uint16_t constantAlp
     return reinterpret_cast<Pixels4>(low | (high << 8));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // The same on eight pixels for processors with 256-bit integer vectors, which most machines the
 // program meets have; the row code asks the processor once and picks this or the four-pixel path.
 using WideLanes = std::uint16_t __attribute__((vector_size(32)));
@@ -124,9 +125,25 @@ template <bool SourceAlpha>
 
 bool HasWideVectors()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    // The feature table may not be filled yet when drawing happens during static initialisation.
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
+#else
+bool HasWideVectors()
+{
+    return false;
+}
+
+template <bool SourceAlpha>
+int BlendRowWide(const std::uint32_t*, std::uint32_t*, int, std::uint16_t)
+{
+    return 0;
+}
+#endif
 
 template <bool SourceAlpha>
 void BlendRow(const std::uint32_t* source, std::uint32_t* dest, int count, std::uint16_t constantAlpha)

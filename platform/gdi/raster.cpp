@@ -48,10 +48,20 @@ void PaintRectWithBrush(DeviceContext& dc, const PixelView& view, const TRect& r
     const DcState& state = dc.State;
     const TPoint origin = state.BrushOrigin;
     switch (brush.Log.lbStyle) {
-    case BS_SOLID:
+    case BS_SOLID: {
+        const std::uint32_t pixel = PixelFromColorRef(brush.Log.lbColor);
+        if (rop2 == R2_COPYPEN) {
+            // The common case (every FillRect, most shapes) goes straight to the row fills.
+            const std::size_t width = static_cast<std::size_t>(rect.Right - rect.Left);
+            std::uint32_t* row = view.Row(rect.Top) + rect.Left;
+            for (int y = rect.Top; y < rect.Bottom; ++y, row += view.Stride)
+                FillPixels(row, width, pixel);
+            return;
+        }
         for (int y = rect.Top; y < rect.Bottom; ++y)
-            MixSpan(view, y, rect.Left, rect.Right, PixelFromColorRef(brush.Log.lbColor), rop2);
+            MixSpan(view, y, rect.Left, rect.Right, pixel, rop2);
         return;
+    }
     case BS_HATCHED: {
         const std::uint32_t line = PixelFromColorRef(brush.Log.lbColor);
         const std::uint32_t gap = PixelFromColorRef(state.BkColor);

@@ -7,15 +7,29 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cwchar>
+#include <cstring>
 
-// Sets count pixels to one value. The C library's wide-character fill stores whole vector registers
-// at a time, which a plain loop over 32-bit values does not get at the default optimisation level.
+// Sets count pixels to one value. Stores go out sixteen bytes at a time once the pointer is
+// aligned (rows of a rectangle start anywhere), so no store straddles two cache lines; a plain loop
+// over 32-bit values is not vectorised at the default optimisation level.
 inline void FillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t value)
 {
-    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    if (count > 0)
-        std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value), count);
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const Four four{value, value, value, value};
+    while (count > 0 && (reinterpret_cast<std::uintptr_t>(pixels) & 15u) != 0) {
+        *pixels++ = value;
+        --count;
+    }
+    for (; count >= 16; count -= 16, pixels += 16) {
+        std::memcpy(pixels, &four, 16);
+        std::memcpy(pixels + 4, &four, 16);
+        std::memcpy(pixels + 8, &four, 16);
+        std::memcpy(pixels + 12, &four, 16);
+    }
+    for (; count >= 4; count -= 4, pixels += 4)
+        std::memcpy(pixels, &four, 16);
+    while (count-- > 0)
+        *pixels++ = value;
 }
 
 // ROP2: the pen or brush colour P mixed with the destination D bit by bit. Mode m's truth table is

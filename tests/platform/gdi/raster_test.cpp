@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 TEST(Rop2, AllSixteenMixesOverEveryBitPair)
 {
     // Each mix written out as the bitwise expression it names.
@@ -104,4 +107,19 @@ TEST(Pens, FlatCapsStopAtTheEndPoints)
     SelectObject(flat.DC(), GetStockObject(BLACK_PEN));
     DeleteObject(roundPen);
     DeleteObject(flatPen);
+}
+
+// Row fills store a few pixels one by one up to an aligned address, then whole vectors, then the
+// rest one by one: every start and length must set exactly the pixels asked for.
+TEST(FillPixels, EveryStartAndLengthSetsExactlyItsPixels)
+{
+    std::vector<std::uint32_t> row(80);
+    for (std::size_t start = 0; start < 8; ++start)
+        for (std::size_t count = 0; start + count <= 70; ++count) {
+            std::fill(row.begin(), row.end(), 0x11111111u);
+            FillPixels(row.data() + start, count, 0xFF336699u);
+            for (std::size_t i = 0; i < row.size(); ++i)
+                ASSERT_EQ(row[i], i >= start && i < start + count ? 0xFF336699u : 0x11111111u)
+                    << "start " << start << " count " << count << " pixel " << i;
+        }
 }
