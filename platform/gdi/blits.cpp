@@ -6,6 +6,7 @@
 #include "platform/gdi/stretch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,28 @@ void ConvertSource(const BlitSource& source, const TRect& rect, bool destMonochr
             std::copy(row, row + width, target);
         }
     }
+}
+
+// Copies a row between pixels that do not overlap (CombinePixels reads from another bitmap or
+// from its own copy of the source), sixteen bytes per move: wider moves gain nothing on rows this
+// short and can slow the whole core down.
+void CopyPixels(const std::uint32_t* source, std::uint32_t* dest, int count)
+{
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Four a, b, c, d;
+        std::memcpy(&a, source + i, 16);
+        std::memcpy(&b, source + i + 4, 16);
+        std::memcpy(&c, source + i + 8, 16);
+        std::memcpy(&d, source + i + 12, 16);
+        std::memcpy(dest + i, &a, 16);
+        std::memcpy(dest + i + 4, &b, 16);
+        std::memcpy(dest + i + 8, &c, 16);
+        std::memcpy(dest + i + 12, &d, 16);
+    }
+    for (; i < count; ++i)
+        dest[i] = source[i];
 }
 
 } // namespace
@@ -162,6 +185,14 @@ bool BlitPixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool mir
         }
         Rop3Row(code, patternRow.data(), sourceRow, destRow, count);
     };
+    if (usesSource && code == Rop3Code(SRCCOPY)) {
+        // A plain copy, the most common transfer by far, needs neither pattern nor mix per row.
+        return CombinePixels(dc, destRect, mirrorX, mirrorY, *source, sourceRect,
+                             StretchFilterForMode(dc.State.StretchMode),
+                             [](const std::uint32_t* sourceRow, std::uint32_t* destRow, int count, int, int) {
+                                 CopyPixels(sourceRow, destRow, count);
+                             });
+    }
     if (usesSource)
         return CombinePixels(dc, destRect, mirrorX, mirrorY, *source, sourceRect,
                              StretchFilterForMode(dc.State.StretchMode), apply);

@@ -25,6 +25,28 @@ TEST_F(Blits, CopyHonoursOriginsClipAndExclusiveEdges)
     EXPECT_EQ(dest.Picture(), (Rows{"......", ".rgb..", ".rgb..", "......", "......"}));
 }
 
+// Plain copies move whole groups of pixels at a time with the odd ones after; rows of every
+// width from one to past two groups land exactly, and nothing beside them changes.
+TEST_F(Blits, PlainCopiesOfEveryWidthLandExactly)
+{
+    BitsCanvas source(40, 3), dest(45, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 40; ++x)
+            source.At(x, y) = 0x01000000u * std::uint32_t(y + 1) + std::uint32_t(x * 977);
+    for (int width = 1; width <= 37; ++width) {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 45; ++x)
+                dest.At(x, y) = 0xDEADBEEFu;
+        ASSERT_TRUE(BitBlt(dest.DC(), 3, 1, width, 2, source.DC(), 2, 0, SRCCOPY));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 45; ++x) {
+                const bool copied = y >= 1 && x >= 3 && x < 3 + width;
+                ASSERT_EQ(dest.At(x, y), copied ? source.At(x - 1, y - 1) : 0xDEADBEEFu)
+                    << "width " << width << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(Blits, ColourToMonochromeTakesTheSourceBackgroundAsWhite)
 {
     BitsCanvas source(4, 2);
