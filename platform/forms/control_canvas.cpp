@@ -1,5 +1,6 @@
 #include "platform/forms/control_canvas.h"
 
+#include "platform/forms/controls_internal.h"
 #include "platform/forms/control.h"
 #include "platform/user/window_api.h"
 
@@ -9,19 +10,31 @@
 namespace
 {
 // Canvases holding a window DC. Window DCs are borrowed: they go back once the outermost window
-// procedure returns (FreeDeviceContexts), so a canvas never keeps one across messages.
+// procedure returns (FreeDeviceContexts), so a canvas never keeps one across messages. Made with
+// the first such canvas and dropped by FinalizeControls once empty.
+std::vector<TControlCanvas*>* gCanvasesWithDC = nullptr;
+
 std::vector<TControlCanvas*>& CanvasesWithDC()
 {
-    static std::vector<TControlCanvas*> list;
-    return list;
+    if (gCanvasesWithDC == nullptr)
+        gCanvasesWithDC = new std::vector<TControlCanvas*>();
+    return *gCanvasesWithDC;
 }
 }  // namespace
 
 void FreeDeviceContexts()
 {
-    auto& list = CanvasesWithDC();
-    while (!list.empty())
-        list.back()->FreeHandle();
+    if (gCanvasesWithDC == nullptr)
+        return;
+    while (!gCanvasesWithDC->empty())
+        gCanvasesWithDC->back()->FreeHandle();
+}
+
+void ForgetDeviceContextList()
+{
+    FreeDeviceContexts();
+    delete gCanvasesWithDC;
+    gCanvasesWithDC = nullptr;
 }
 
 TControlCanvas::~TControlCanvas()
@@ -57,7 +70,8 @@ void TControlCanvas::FreeHandle()
     ReleaseDC(FWindowHandle, FDeviceContext);
     FDeviceContext = nullptr;
     FWindowHandle = nullptr;
-    std::erase(CanvasesWithDC(), this);
+    if (gCanvasesWithDC != nullptr)
+        std::erase(*gCanvasesWithDC, this);
 }
 
 void TControlCanvas::UpdateTextFlags()

@@ -1,5 +1,6 @@
 #include "platform/forms/controls_startup.h"
 
+#include "platform/forms/controls_internal.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/control.h"
 #include "platform/forms/custom_panel.h"
@@ -7,7 +8,6 @@
 #include "platform/forms/graphic_control.h"
 #include "platform/forms/win_control.h"
 
-void FinalizeDragManager();  // drag_drop.cpp
 
 namespace
 {
@@ -26,6 +26,8 @@ void InitializeControls()
 void FinalizeControls()
 {
     FinalizeDragManager();
+    ForgetDeviceContextList();
+    ForgetControlWindows();
     SetPopupMenuHook(nullptr);
     SetHintMouseMessageHook(nullptr);
     SetCursorResolver(nullptr);

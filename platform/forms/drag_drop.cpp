@@ -1,5 +1,6 @@
 #include "platform/forms/drag_drop.h"
 
+#include "platform/forms/controls_internal.h"
 #include "platform/forms/image_list.h"
 #include "platform/forms/win_control.h"
 #include "platform/user/cursors.h"
@@ -34,11 +35,9 @@ public:
     bool Accepted = false;
     HWND CaptureWindow = nullptr;
 
-    static DragManager& Instance()
-    {
-        static DragManager manager;
-        return manager;
-    }
+    // Made with the first drag and freed by FinalizeControls.
+    static DragManager& Instance();
+    static void Free();
 
     void Init(TControl* control, bool immediate, Integer threshold);
     void MoveTo(const TPoint& screen);
@@ -54,6 +53,24 @@ private:
     void CreateCaptureWindow();
     void DestroyCaptureWindow();
 };
+
+namespace
+{
+DragManager* gDragManager = nullptr;
+}  // namespace
+
+DragManager& DragManager::Instance()
+{
+    if (gDragManager == nullptr)
+        gDragManager = new DragManager();
+    return *gDragManager;
+}
+
+void DragManager::Free()
+{
+    delete gDragManager;
+    gDragManager = nullptr;
+}
 
 namespace
 {
@@ -239,17 +256,17 @@ void CancelDrag()
 
 bool IsDragging()
 {
-    return DragManager::Instance().Stage != DragManager::State::Idle;
+    return gDragManager != nullptr && gDragManager->Stage != DragManager::State::Idle;
 }
 
 TDragObject* DragObject()
 {
-    return DragManager::Instance().Object;
+    return gDragManager != nullptr ? gDragManager->Object : nullptr;
 }
 
 TControl* DragControl()
 {
-    return DragManager::Instance().Control;
+    return gDragManager != nullptr ? gDragManager->Control : nullptr;
 }
 
 bool IsDragObject(TObject* object)
@@ -334,10 +351,11 @@ void TDragControlObject::ShowDragImage()
 
 void FinalizeDragManager()
 {
-    DragManager& manager = DragManager::Instance();
-    if (manager.Stage != DragManager::State::Idle)
-        manager.Done(false);
-    manager.OwnedObject.reset();
+    if (gDragManager == nullptr)
+        return;
+    if (gDragManager->Stage != DragManager::State::Idle)
+        gDragManager->Done(false);
+    DragManager::Free();
 }
 
 IMPLEMENT_CLASS(TDragObject)

@@ -1,5 +1,6 @@
 #include "platform/forms/win_control.h"
 
+#include "platform/forms/controls_internal.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/control_canvas.h"
 #include "platform/forms/control_strings.h"
@@ -19,23 +20,26 @@
 
 namespace
 {
-// The control of each window that has an object procedure. A stale handle finds nothing.
+// The control of each window that has an object procedure. A stale handle finds nothing. Made
+// with the first window and dropped by FinalizeControls.
+std::unordered_map<HWND, TWinControl*>* gControlsByHandle = nullptr;
+
 std::unordered_map<HWND, TWinControl*>& ControlsByHandle()
 {
-    static std::unordered_map<HWND, TWinControl*> map;
-    return map;
+    if (gControlsByHandle == nullptr)
+        gControlsByHandle = new std::unordered_map<HWND, TWinControl*>();
+    return *gControlsByHandle;
 }
 
 // The control whose window CreateWindowEx is making: InitWndProc binds the first message's
 // window to it.
 TWinControl* gCreationControl = nullptr;
-TWindowProcExceptionHandler gExceptionHandler;
+TWindowProcExceptionHandler* gExceptionHandler = nullptr;  // owned; nullptr: let it through
 int gMainWndProcDepth = 0;
 
 constexpr const char* kInitProcMarker = "ControlInitProc";
 }  // namespace
 
-void FreeDeviceContexts();  // control_canvas.cpp
 
 LRESULT InitWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -53,14 +57,22 @@ TWinControl* FindControl(HWND window)
 {
     if (window == nullptr)
         return nullptr;
-    auto& map = ControlsByHandle();
-    auto it = map.find(window);
-    return it != map.end() ? it->second : nullptr;
+    if (gControlsByHandle == nullptr)
+        return nullptr;
+    auto it = gControlsByHandle->find(window);
+    return it != gControlsByHandle->end() ? it->second : nullptr;
 }
 
 void SetWindowProcExceptionHandler(TWindowProcExceptionHandler handler)
 {
-    gExceptionHandler = std::move(handler);
+    delete gExceptionHandler;
+    gExceptionHandler = handler ? new TWindowProcExceptionHandler(std::move(handler)) : nullptr;
+}
+
+void ForgetControlWindows()
+{
+    delete gControlsByHandle;
+    gControlsByHandle = nullptr;
 }
 
 TWinControl* GetRootControl(TControl* control)
@@ -471,9 +483,9 @@ void TWinControl::MainWndProc(TMessage& message)
         WindowProc(message);
     } catch (Exception&) {
         --gMainWndProcDepth;
-        if (!gExceptionHandler)
+        if (gExceptionHandler == nullptr)
             throw;
-        gExceptionHandler(this);
+        (*gExceptionHandler)(this);
         ++gMainWndProcDepth;
     }
     if (--gMainWndProcDepth == 0)
