@@ -251,7 +251,6 @@ protected:
     void CMRecreateWnd(TMessage& message);
     void CMInvalidate(TMessage& message);
     void CMShowHintChanged(TMessage& message);
-    void CMDialogKeyDefault(TCMDialogKey& message);
     void WMMouseLeave(TMessage& message);
 
     HWND FHandle = nullptr;

@@ -426,11 +426,6 @@ void TWinControl::CMDialogKey(TCMDialogKey& message)
     Broadcast(reinterpret_cast<TMessage&>(message));
 }
 
-void TWinControl::CMDialogKeyDefault(TCMDialogKey& message)
-{
-    Broadcast(reinterpret_cast<TMessage&>(message));
-}
-
 void TWinControl::CMDialogChar(TCMDialogChar& message)
 {
     Broadcast(reinterpret_cast<TMessage&>(message));

@@ -89,6 +89,32 @@ TEST_F(Focus, AControlThatWantsTabKeepsIt)
     delete f.Root;
 }
 
+TEST_F(Focus, DialogKeysReachTheRootFirstAndAControlCanTakeThem)
+{
+    TabFixture f = MakeTabFixture(CreateRoot());
+    // Control 1 acts as a default button: it takes Enter from whichever control has the focus.
+    std::vector<WPARAM> dialogKeys;
+    TWndMethod previous = f.Controls[1]->WindowProc;
+    f.Controls[1]->WindowProc = TWndMethod([&](TMessage& m) {
+        if (m.Msg == CM_DIALOGKEY) {
+            dialogKeys.push_back(m.WParam);
+            m.Result = m.WParam == VK_RETURN ? 1 : 0;
+            return;
+        }
+        previous(m);
+    });
+    std::vector<Word> keys;
+    f.Controls[0]->OnKeyDown = TKeyEvent([&](TObject*, Word& key, TShiftState) { keys.push_back(key); });
+    f.Controls[0]->SetFocus();
+    test_driver::PumpUntilIdle();
+    test_driver::PressKey(VK_RETURN);
+    test_driver::PressKey(VK_ESCAPE);
+    EXPECT_EQ(dialogKeys, (std::vector<WPARAM>{VK_RETURN, VK_ESCAPE}));
+    EXPECT_EQ(keys, std::vector<Word>{VK_ESCAPE}) << "Enter was taken; Escape went on to the control";
+    f.Controls[1]->WindowProc = previous;
+    delete f.Root;
+}
+
 TEST_F(Focus, HiddenDisabledAndParentlessControlsCannotTakeTheFocus)
 {
     TabFixture f = MakeTabFixture(CreateRoot());

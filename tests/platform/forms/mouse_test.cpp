@@ -122,6 +122,21 @@ TEST_F(Mouse, CaptureKeepsThePressedControlUntilReleaseAndNoClickOutside)
     delete f.Root;
 }
 
+TEST_F(Mouse, PressingAnotherControlCancelsTheFocusedControlsMode)
+{
+    MouseFixture f = MakeMouseFixture(CreateRoot());
+    f.Windowed->SetFocus();
+    test_driver::PumpUntilIdle();
+    gControlLog.clear();
+    test_driver::Click(f.Graphic->ClientToScreen({5, 5}));
+    std::vector<LPARAM> senders;
+    for (const ControlMessage& m : gControlLog)
+        if (m.Control == f.Windowed && m.Msg == CM_CANCELMODE)
+            senders.push_back(m.LParam);
+    EXPECT_EQ(senders, std::vector<LPARAM>{reinterpret_cast<LPARAM>(f.Graphic)});
+    delete f.Root;
+}
+
 TEST_F(Mouse, WheelGoesUpToTheParentUntilSomeoneHandlesIt)
 {
     MouseFixture f = MakeMouseFixture(CreateRoot());
