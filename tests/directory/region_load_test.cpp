@@ -1,0 +1,404 @@
+#include "tests/directory/sample_fixture.h"
+
+#include "directory/comm_list.h"
+#include "directory/constraints.h"
+#include "directory/img_cache.h"
+#include "directory/lookup_lists.h"
+#include "directory/org_history.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "directory/rubric_list.h"
+#include "platform/forms/graphic.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/collation.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/file_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Plain, independent answers computed from the generator's model.
+AnsiString Lower(std::string_view text)
+{
+    return AnsiLowerCase(text);
+}
+
+bool Has(std::string_view text, std::string_view part)
+{
+    return Lower(text).find(Lower(part)) != AnsiString::npos;
+}
+
+const SampleNamed* Find(const std::vector<SampleNamed>& list, Integer code)
+{
+    for (const SampleNamed& item : list)
+        if (item.Code == code)
+            return &item;
+    return nullptr;
+}
+
+bool InAnyRubric(const SampleOrg& o, const std::vector<Integer>& rubrics)
+{
+    for (const SampleComm& c : o.Comms)
+        if (std::find(rubrics.begin(), rubrics.end(), c.RubricCode) != rubrics.end())
+            return true;
+    return false;
+}
+
+std::string Digits(std::string_view number)
+{
+    std::string out;
+    for (char c : number)
+        if (c != ' ' && c != '-')
+            out.push_back(c);
+    return out;
+}
+
+bool HasPhone(const SampleOrg& o, std::string_view fragment)
+{
+    for (const SampleComm& c : o.Comms) {
+        const bool phone = c.Kind == 1 || c.Kind == 2 || c.Kind == 4 || c.Kind == 6 || c.Kind == 7;
+        if (phone && Digits(c.Number).find(fragment) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+bool HasDescriptionWord(const SampleOrg& o, std::string_view word)
+{
+    for (const SampleComm& c : o.Comms)
+        if ((c.Kind == 10 || c.Kind == 11) && Has(c.Comment, word))
+            return true;
+    return false;
+}
+
+TIndexArray Expected(const std::function<bool(const SampleOrg&)>& accepts)
+{
+    TIndexArray found;
+    const auto& orgs = Sample().Region78.Orgs;
+    for (std::size_t i = 0; i < orgs.size(); ++i)
+        if (accepts(orgs[i]))
+            found.push_back(Integer(i));
+    return found;
+}
+
+class RegionLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(LoadRegion(Sample().Root, Sample().UserData), ""); }
+    void TearDown() override { FreeCommonData(); }
+};
+}
+
+TEST_F(RegionLoad, EveryListAnswersByIndexCodeAndSearch)
+{
+    const SampleRegion& model = Sample().Region78;
+    ASSERT_TRUE(IsDataLoaded());
+    EXPECT_EQ(OrgList()->GetOrgCount(), Integer(model.Orgs.size()));
+    EXPECT_EQ(CommList()->GetCount(), Cardinal(model.CommCount()));
+    EXPECT_EQ(StreetList()->GetCount(), Integer(model.Streets.size()));
+
+    TOrgRecord org;
+    OrgList()->GetOrg(10, org);
+    EXPECT_EQ(org.Code(), model.Orgs[10].Code);
+    EXPECT_EQ(OrgList()->IndexOfCode(model.Orgs[321].Code), 321);
+
+    TStreetRecord street;
+    StreetList()->FindByCode(model.Streets[7].Code, street);
+    EXPECT_EQ(street.Name(), model.Streets[7].Name);
+    TIndexArray found;
+    StreetList()->Search("садовая"_cp, true, kMatchContains, nullptr, nullptr, found);
+    TIndexArray expected;
+    for (const SampleNamed& s : model.Streets)
+        if (Has(s.Name, "садовая"_cp))
+            expected.push_back(s.Code);
+    EXPECT_EQ(found, expected);
+    EXPECT_FALSE(found.empty());
+
+    TRubricRecord rubric;
+    RubricList()->FindByCode(100, rubric);
+    EXPECT_EQ(rubric.Name(), model.Rubrics[0].Name);
+    EXPECT_EQ(RubricList()->GetCheckedCount(), Integer(model.Rubrics.size()));
+
+    // The organisation card: a run of communication records and its rubrics.
+    const SampleOrg& o = model.Orgs[4];
+    CommList()->SelectOrg(o.Code, o.FirstComm);
+    Integer zeroRubric = 0;
+    for (const SampleComm& c : o.Comms)
+        zeroRubric += c.RubricCode == 0;
+    EXPECT_GE(CommList()->GetCommCount(), zeroRubric);
+    EXPECT_FALSE(CommList()->GetOrgRubrics().empty());
+
+    EXPECT_EQ(Favourites()->GetCount(), Integer(model.Favourites.size()));
+    EXPECT_EQ(Favourites()->Item(0).Orgs, model.Favourites[0].Orgs);
+}
+
+TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
+{
+    const SampleRegion& model = Sample().Region78;
+    const TIndexArray rubrics = {100, 103, 107, 111, 115};
+    const TIndexArray twentyRubrics = [] {
+        TIndexArray codes;
+        for (Integer c = 100; c < 120; ++c)
+            codes.push_back(c);
+        return codes;
+    }();
+    const Integer someCode = model.Orgs[77].Code;
+    struct Case
+    {
+        const char* Name;
+        std::function<void(TConstraintList&)> Build;
+        std::function<bool(const SampleOrg&)> Accepts;
+    };
+    const Case cases[] = {
+        {"name mask of two words", [](TConstraintList& c) { c.AddOrgName("*северная*звезда*"_cp, kMatchMask); },
+         [](const SampleOrg& o) { return Has(o.Name, "северная звезда"_cp); }},
+        {"name with ё in the mask",
+         [](TConstraintList& c) { c.AddOrgName("*ЁЛОЧН*"_cp, kMatchMask); },
+         [](const SampleOrg& o) { return Has(o.Name, "ёлочн"_cp); }},
+        {"settlement, street and house",
+         [](TConstraintList& c) {
+             c.AddSettlements(nullptr, "санкт"_cp, kMatchContains);
+             c.AddStreets({}, "садовая"_cp, kMatchContains);
+             c.AddHouse("1", kMatchBeginsWith);
+         },
+         [&model](const SampleOrg& o) {
+             const SampleNamed* s = Find(model.Settlements, o.SettlementCode);
+             const SampleNamed* st = Find(model.Streets, o.StreetCode);
+             return s && Has(s->Name, "санкт"_cp) && st && Has(st->Name, "садовая"_cp) &&
+                    std::to_string(o.House).rfind("1", 0) == 0;
+         }},
+        {"house equal", [](TConstraintList& c) { c.AddHouse("12", kMatchEquals); },
+         [](const SampleOrg& o) { return o.House == 12; }},
+        {"building part", [](TConstraintList& c) { c.AddCorpus("а"_cp, kMatchEquals); },
+         [](const SampleOrg& o) { return Lower(o.PartText) == "а"_cp; }},
+        {"district", [](TConstraintList& c) { c.AddDistricts({}, "Невский"_cp, kMatchEquals); },
+         [&model](const SampleOrg& o) {
+             const SampleNamed* d = Find(model.Districts, o.DistrictCode);
+             return d && d->Name == "Невский"_cp;
+         }},
+        {"metro station", [](TConstraintList& c) { c.AddMetroStations({}, "звёздная"_cp, kMatchEquals); },
+         [&model](const SampleOrg& o) {
+             const SampleNamed* m = Find(model.Metro, o.MetroCode);
+             return m && Lower(m->Name) == "звёздная"_cp;
+         }},
+        {"a set of 20 rubrics", [&twentyRubrics](TConstraintList& c) { c.AddRubrics(twentyRubrics); },
+         [&twentyRubrics](const SampleOrg& o) { return InAnyRubric(o, twentyRubrics); }},
+        {"phone fragment", [](TConstraintList& c) { c.AddComm({}, "45-6", 0, kMatchContains, {}, 0); },
+         [](const SampleOrg& o) { return HasPhone(o, "456"); }},
+        {"phone of only hyphens finds nothing", [](TConstraintList& c) { c.AddComm({}, " - ", 0, kMatchContains, {}, 0); },
+         [](const SampleOrg&) { return false; }},
+        {"description words", [](TConstraintList& c) { c.AddComm({}, {}, -1, kMatchContains, "*доставка*"_cp, kMatchMask); },
+         [](const SampleOrg& o) { return HasDescriptionWord(o, "доставка"_cp); }},
+        {"area rectangle", [](TConstraintList& c) { c.AddArea({10, 10, 40, 30}, 0); },
+         [](const SampleOrg& o) { return o.MapX >= 10 && o.MapX <= 40 && o.MapY >= 10 && o.MapY <= 30; }},
+        {"area circle", [](TConstraintList& c) { c.AddArea({20, 20, 60, 60}, 2); },
+         [](const SampleOrg& o) {
+             const double dx = o.MapX - 40.0, dy = o.MapY - 40.0;
+             return std::sqrt(dx * dx + dy * dy) - 20.0 < 1e-5;
+         }},
+        {"organisation code", [someCode](TConstraintList& c) { c.AddConstraint(TOrgCodeConstraint::CreateWithCode(someCode)); },
+         [someCode](const SampleOrg& o) { return o.Code == someCode; }},
+        {"combined: rubrics, area and name",
+         [&rubrics](TConstraintList& c) {
+             c.AddRubrics(rubrics);
+             c.AddArea({0, 0, 60, 60}, 0);
+             c.AddOrgName("*ая*"_cp, kMatchMask);
+         },
+         [&rubrics](const SampleOrg& o) {
+             return InAnyRubric(o, rubrics) && o.MapX <= 60 && o.MapY <= 60 && Has(o.Name, "ая"_cp);
+         }},
+    };
+    for (const Case& c : cases) {
+        TConstraintList constraints;
+        c.Build(constraints);
+        TIndexArray found;
+        OrgList()->Filter(constraints, found);
+        const TIndexArray expected = Expected(c.Accepts);
+        EXPECT_EQ(found, expected) << c.Name;
+        if (std::string(c.Name).find("nothing") == std::string::npos)
+            EXPECT_FALSE(expected.empty()) << c.Name << ": the sample should have matches";
+    }
+}
+
+TEST_F(RegionLoad, FoundSetFollowsTheSortOrder)
+{
+    TConstraintList constraints;
+    constraints.AddArea({0, 0, 50, 50}, 0);
+    TIndexArray found;
+    OrgList()->Filter(constraints, found);
+    OrgList()->SetSortKind(1);
+    ASSERT_TRUE(OrgList()->SetSubset(found));
+    TOrgRecord previous, current;
+    for (Integer row = 0; row < OrgList()->GetOrgCount(); ++row) {
+        OrgList()->GetOrg(row, current);
+        if (row > 0) {
+            const bool ordered = previous.SortGroup() < current.SortGroup() ||
+                                 (previous.SortGroup() == current.SortGroup() &&
+                                  AnsiCompareStr(previous.Name(), current.Name()) <= 0);
+            EXPECT_TRUE(ordered) << "row " << row;
+        }
+        previous = current;
+    }
+    EXPECT_EQ(OrgList()->GetOrgCount(), Integer(found.size()));
+}
+
+TEST(RegionLoadErrors, BrokenFilesAreReportedAndTheLoadGoesOn)
+{
+    const std::string root = CopySampleRoot("broken");
+    const std::string base = root + "base/78/";
+    // org.dat cut inside its records; comms.dat cut inside its second block; street.dat missing;
+    // rubric.dat announcing more records than any file could hold.
+    std::string org = ReadFileBytes(base + "org.dat");
+    WriteFileBytes(base + "org.dat", org.substr(0, org.size() / 3));
+    std::string comms = ReadFileBytes(base + "comms.dat");
+    const std::size_t firstBlock = std::size_t(std::uint8_t(comms[4]) | std::uint8_t(comms[5]) << 8 |
+                                               std::uint8_t(comms[6]) << 16 | std::uint8_t(comms[7]) << 24);
+    WriteFileBytes(base + "comms.dat", comms.substr(0, 8 + firstBlock + 4 + 100));
+    fs::remove(base + "street.dat");
+    std::string rubric = ReadFileBytes(base + "rubric.dat");
+    rubric[3] = 0x40;
+    WriteFileBytes(base + "rubric.dat", rubric);
+
+    const std::string errors = LoadRegion(root, root + "user");
+    EXPECT_NE(errors.find("Ошибка при чтении потока!"_cp), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Не удалось загрузить список организаций\r\nсписок пуст"_cp), std::string::npos);
+    EXPECT_NE(errors.find("Ошибка при чтении средств связи!"_cp), std::string::npos);
+    EXPECT_NE(errors.find("Не удалось загрузить список рубрик\r\nсписок пуст"_cp), std::string::npos);
+    EXPECT_TRUE(IsDataLoaded());
+    EXPECT_EQ(OrgList()->GetOrgCount(), 0);
+    // Only whole runs are kept: no zero-filled records from the broken block.
+    EXPECT_EQ(CommList()->GetCount(), 8192u);
+    EXPECT_EQ(CommList()->GetCapacity(), Cardinal(Sample().Region78.CommCount()));
+    EXPECT_EQ(StreetList()->GetCount(), 0);
+    EXPECT_GT(SettlementList()->GetCount(), 0);
+    EXPECT_EQ(RubricList()->GetCount(), 0);
+    FreeCommonData();
+}
+
+TEST(RegionLoadErrors, FavouritesBeyondTheRecordsAreDroppedAndABrokenFileIsNotSavedOver)
+{
+    const std::string root = CopySampleRoot("favourites");
+    const std::string user = root + "user";
+    const Integer orgs = Integer(Sample().Region78.Orgs.size());
+    {
+        TOrgSelections favourites;
+        favourites.AddSection("A", "");
+        for (Integer index : {1, orgs, -1, 7})
+            favourites.AddOrg(0, index);
+        favourites.SaveToFile(root + "base/78/selections.dat");
+    }
+    ASSERT_EQ(LoadRegion(root, user), "");
+    EXPECT_EQ(Favourites()->Item(0).Orgs, (TIndexArray{1, 7}));
+    FreeCommonData();
+
+    // A per-user copy that is cut short: the favourites stay empty and the copy is kept as it is.
+    LoadRegion(root, user);
+    SaveUserData();
+    const std::string userCopy = Cp1251ToUtf8(UserFolder());
+    std::string bytes = ReadFileBytes(userCopy + "selections.dat");
+    ASSERT_FALSE(bytes.empty());
+    bytes.resize(bytes.size() - 3);
+    WriteFileBytes(userCopy + "selections.dat", bytes);
+    const std::string errors = LoadRegion(root, user);
+    EXPECT_EQ(errors, "Ошибка при чтении потока!"_cp);
+    EXPECT_EQ(Favourites()->GetCount(), 0);
+    SaveUserData();
+    EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat"), bytes);
+    FreeCommonData();
+}
+
+TEST(RegionLoadErrors, PerUserCopiesTakePrecedence)
+{
+    const std::string root = CopySampleRoot("peruser");
+    const std::string user = root + "user";
+    LoadRegion(root, user);
+    const std::string userFolder = Cp1251ToUtf8(UserFolder());
+    FreeCommonData();
+    // A per-user org.dat of three records.
+    {
+        TOrgList small;
+        small.Reserve(3);
+        for (Integer code : {5, 6, 7}) {
+            TOrgRecord r;
+            r.SetI32(org_field::Code, code);
+            small.Append(r.Bytes.data(), 1);
+        }
+        fs::create_directories(userFolder);
+        TFileStream stream(Utf8ToCp1251(userFolder) + "org.dat", fmCreate);
+        small.SaveToStream(&stream);
+    }
+    ASSERT_EQ(LoadRegion(root, user), "");
+    EXPECT_EQ(OrgList()->GetOrgCount(), 3);
+    EXPECT_EQ(OrgList()->IndexOfCode(6), 1);
+    FreeCommonData();
+}
+
+TEST(RegionLoadErrors, MapRatioFollowsTheRegionCode)
+{
+    struct Case
+    {
+        const char* Folder;
+        double Ratio;
+    };
+    const Case cases[] = {{"base\\29\\", 3.0}, {"base\\129\\", 1.0}, {"base\\78\\", 1.0}, {"base\\290\\", 1.0}};
+    for (const Case& c : cases) {
+        LoadRegion(Sample().Root, Sample().UserData, c.Folder);
+        EXPECT_EQ(RegionMapYXRatio(), c.Ratio) << c.Folder;
+        FreeCommonData();
+    }
+}
+
+TEST(RegionLoadErrors, SaveUserDataActsOnlyWhileLoaded)
+{
+    const std::string root = CopySampleRoot("save");
+    const std::string user = root + "user";
+    LoadRegion(root, user);
+    const std::string userFolder = Cp1251ToUtf8(UserFolder());
+    FreeCommonData();
+    SaveUserData();
+    EXPECT_FALSE(fs::exists(userFolder + "selections.dat"));
+    LoadRegion(root, user);
+    Favourites()->AddOrg(0, 3);
+    SaveUserData();
+    FreeCommonData();
+    ASSERT_TRUE(fs::exists(userFolder + "selections.dat"));
+    LoadRegion(root, user);
+    EXPECT_EQ(Favourites()->Item(0).Orgs, (TIndexArray{0, 5, 17, 3}));
+    FreeCommonData();
+}
+
+TEST_F(RegionLoad, PictureCacheServesLogosRubricPicturesAndBanners)
+{
+    const SampleRegion& model = Sample().Region78;
+    EXPECT_EQ(ImgCache()->CountOfKind(kPictureLeftBanner), 2);
+    EXPECT_EQ(ImgCache()->CountOfKind(kPictureBottomBanner), 1);
+    for (const SamplePicture& p : model.Pictures) {
+        if (p.Kind == kPictureLogo || p.Kind == kPictureRubric) {
+            const CachedPicture* entry = ImgCache()->GetPicture(p.Code, p.Kind);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->Format, p.Format);
+            EXPECT_EQ(entry->Bytes, p.Bytes);
+            if (p.Format == kPictureJpeg || p.Format == kPictureBmp) {
+                ASSERT_NE(entry->Picture, nullptr);
+                EXPECT_GT(entry->Picture->GetWidth(), 0);
+            }
+        }
+    }
+    TPayedRecord record;
+    ImgCache()->GetIndexRecordByNumber(0, kPictureBottomBanner, record);
+    EXPECT_EQ(record.Hint(), "Ёлки к празднику"_cp);
+    const CachedPicture* banner = ImgCache()->GetPictureByNumber(0, kPictureBottomBanner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->Bytes.substr(0, 6), "GIF89a");
+    const Integer before = ImgCache()->GetEntryCount();
+    ImgCache()->GetPictureByNumber(0, kPictureBottomBanner);
+    EXPECT_EQ(ImgCache()->GetEntryCount(), before + 1);
+}
