@@ -1,0 +1,359 @@
+// The directory store on the large profile, side by side with its references: loading against bare
+// zlib inflate of the same files, searches against SQLite (in memory, the same rows, the same
+// question in SQL). Targets: loading at most 1.2 times the inflate time; every search at least
+// twice as fast as SQLite. The profile (DIRECTORY_BENCH_ORGS organisations, 1,000,000 by default)
+// is generated once into the temporary folder and reused.
+#include "directory/comm_list.h"
+#include "directory/constraints.h"
+#include "directory/directory_messages.h"
+#include "directory/lookup_lists.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "directory/rubric_list.h"
+#include "directory/sample_region.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/program_paths.h"
+#include "platform/rtl/streams.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+class BytesStream : public TCustomMemoryStream
+{
+public:
+    BytesStream(std::string& bytes) { SetPointer(bytes.data(), Longint(bytes.size())); }
+};
+
+void Quiet(void*, const AnsiString&, const AnsiString&) {}
+
+struct Profile
+{
+    std::string Root; // holds base/78/
+    Integer Orgs = 0;
+    sqlite3* Db = nullptr;
+};
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", error ? error : "?");
+        std::abort();
+    }
+}
+
+// SQLite keeps its text in UTF-8, so the rows go in as UTF-8 and the registered function folds
+// case through the code page's own table, the same one the store uses.
+void Lower1251(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const int n = sqlite3_value_bytes(values[0]);
+    const std::string out = Cp1251ToUtf8(AnsiLowerCase(Utf8ToCp1251(std::string_view(text ? text : "", std::size_t(n)))));
+    sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void BindText(sqlite3_stmt* s, int column, std::string_view cp1251)
+{
+    const std::string utf8 = Cp1251ToUtf8(cp1251);
+    sqlite3_bind_text(s, column, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void FillSqlite(Profile& p)
+{
+    sqlite3_open(":memory:", &p.Db);
+    sqlite3_create_function(p.Db, "low", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Lower1251, nullptr, nullptr);
+    Exec(p.Db, "CREATE TABLE org(code INTEGER, name TEXT, settlement INTEGER, street INTEGER, house INTEGER,"
+               " x REAL, y REAL);"
+               "CREATE TABLE comm(org INTEGER, rubric INTEGER, kind INTEGER, number TEXT, comment TEXT);"
+               "CREATE TABLE settlement(code INTEGER, name TEXT); CREATE TABLE street(code INTEGER, name TEXT);"
+               "BEGIN");
+    sqlite3_stmt* org = nullptr;
+    sqlite3_stmt* comm = nullptr;
+    sqlite3_prepare_v2(p.Db, "INSERT INTO org VALUES(?,?,?,?,?,?,?)", -1, &org, nullptr);
+    sqlite3_prepare_v2(p.Db, "INSERT INTO comm VALUES(?,?,?,?,?)", -1, &comm, nullptr);
+    TOrgList* orgs = OrgList();
+    for (Cardinal i = 0; i < orgs->GetCount(); ++i) {
+        TOrgRecord r;
+        std::memcpy(r.Bytes.data(), orgs->RecordPtr(i), TOrgRecord::kSize);
+        sqlite3_bind_int(org, 1, r.Code());
+        BindText(org, 2, r.Name());
+        sqlite3_bind_int(org, 3, r.SettlementCode());
+        sqlite3_bind_int(org, 4, r.StreetCode());
+        sqlite3_bind_int(org, 5, r.House());
+        sqlite3_bind_double(org, 6, r.MapX());
+        sqlite3_bind_double(org, 7, r.MapY());
+        sqlite3_step(org);
+        sqlite3_reset(org);
+    }
+    TCommList* comms = CommList();
+    for (Cardinal i = 0; i < comms->GetCount(); ++i) {
+        TCommRecord r;
+        std::memcpy(r.Bytes.data(), comms->RecordPtr(i), TCommRecord::kSize);
+        sqlite3_bind_int(comm, 1, r.OrgCode());
+        sqlite3_bind_int(comm, 2, r.RubricCode());
+        sqlite3_bind_int(comm, 3, r.Kind());
+        BindText(comm, 4, r.Number());
+        BindText(comm, 5, r.Comment());
+        sqlite3_step(comm);
+        sqlite3_reset(comm);
+    }
+    sqlite3_finalize(org);
+    sqlite3_finalize(comm);
+    auto fillNames = [&p](const char* table, TLookupList* list) {
+        sqlite3_stmt* s = nullptr;
+        const std::string sql = std::string("INSERT INTO ") + table + " VALUES(?,?)";
+        sqlite3_prepare_v2(p.Db, sql.c_str(), -1, &s, nullptr);
+        for (Cardinal i = 0; i < list->TLinearStorage::GetCount(); ++i) {
+            sqlite3_bind_int(s, 1, list->CodeAt(i));
+            BindText(s, 2, list->NameAt(i));
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+    };
+    fillNames("settlement", SettlementList());
+    fillNames("street", StreetList());
+    Exec(p.Db, "COMMIT");
+}
+
+Profile& Large()
+{
+    static Profile* profile = [] {
+        auto* p = new Profile;
+        InitializeGraphics();
+        SetDirectoryErrorSink(&Quiet, nullptr);
+        const char* env = std::getenv("DIRECTORY_BENCH_ORGS");
+        p->Orgs = env ? std::atoi(env) : 1'000'000;
+        const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+        p->Root = tmp + "/directory_bench_" + std::to_string(p->Orgs) + "/";
+        const std::string folder = p->Root + "base/78/";
+        if (!FileExists(folder + "comms.dat")) {
+            SampleProfile profile;
+            profile.OrgCount = p->Orgs;
+            profile.WithPictures = false;
+            WriteSampleRegion(MakeSampleRegion(profile), folder);
+        }
+        setenv("XDG_DATA_HOME", (p->Root + "user").c_str(), 1);
+        SetProgramFolderForTests(p->Root);
+        CreateCommonData();
+        LoadRegionData("base\\78\\");
+        FillSqlite(*p);
+        return p;
+    }();
+    return *profile;
+}
+
+// Bare inflate of a record-list file: the same blocks into one preallocated buffer.
+std::size_t InflateRecordFile(const std::string& bytes, std::size_t recordSize, std::vector<Byte>& out)
+{
+    std::int32_t count;
+    std::memcpy(&count, bytes.data(), 4);
+    out.resize(std::size_t(count) * recordSize);
+    z_stream z{};
+    inflateInit(&z);
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    std::size_t pos = 4;
+    const std::size_t blocks = (std::size_t(count) + 8191) / 8192 + 1;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        std::int32_t length;
+        std::memcpy(&length, bytes.data() + pos, 4);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + pos + 4));
+        z.avail_in = uInt(length);
+        inflate(&z, b + 1 < blocks ? Z_SYNC_FLUSH : Z_FINISH);
+        pos += 4 + std::size_t(length);
+    }
+    inflateEnd(&z);
+    return pos;
+}
+
+void BM_LoadOrgList(benchmark::State& state)
+{
+    std::string bytes = FileBytes(Large().Root + "base/78/org.dat");
+    for (auto _ : state) {
+        BytesStream stream(bytes);
+        TOrgList list;
+        list.LoadFromStream(&stream);
+        benchmark::DoNotOptimize(list.GetOrgCount());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+
+void BM_InflateOrgFile(benchmark::State& state)
+{
+    const std::string bytes = FileBytes(Large().Root + "base/78/org.dat");
+    std::vector<Byte> out;
+    std::vector<Integer> orders;
+    for (auto _ : state) {
+        const std::size_t pos = InflateRecordFile(bytes, TOrgRecord::kSize, out);
+        orders.assign(reinterpret_cast<const Integer*>(bytes.data() + pos),
+                      reinterpret_cast<const Integer*>(bytes.data() + bytes.size()));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(orders.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+
+void BM_LoadCommList(benchmark::State& state)
+{
+    std::string bytes = FileBytes(Large().Root + "base/78/comms.dat");
+    for (auto _ : state) {
+        BytesStream stream(bytes);
+        TCommList list;
+        list.LoadFromStream(&stream);
+        benchmark::DoNotOptimize(list.GetCount());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+
+void BM_InflateCommFile(benchmark::State& state)
+{
+    const std::string bytes = FileBytes(Large().Root + "base/78/comms.dat");
+    std::vector<Byte> out;
+    for (auto _ : state) {
+        InflateRecordFile(bytes, TCommRecord::kSize, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+
+TIndexArray TwentyRubrics()
+{
+    TIndexArray codes;
+    for (Integer c = 100; c < 120; ++c)
+        codes.push_back(c);
+    return codes;
+}
+
+// The searches, each once in the store and once in SQL.
+enum SearchKind
+{
+    kNameMask,
+    kAddress,
+    kRubrics,
+    kPhone,
+    kArea,
+    kCombined
+};
+
+void BuildSearch(SearchKind kind, TConstraintList& list, const TIndexArray& rubrics)
+{
+    switch (kind) {
+    case kNameMask: list.AddOrgName("*северная*звезда*"_cp, kMatchMask); break;
+    case kAddress:
+        list.AddSettlements(nullptr, "санкт"_cp, kMatchContains);
+        list.AddStreets({}, "садовая"_cp, kMatchContains);
+        list.AddHouse("1", kMatchBeginsWith);
+        break;
+    case kRubrics: list.AddRubrics(rubrics); break;
+    case kPhone: list.AddComm({}, "45-6", 0, kMatchContains, {}, 0); break;
+    case kArea: list.AddArea({10, 10, 40, 30}, 0); break;
+    case kCombined:
+        list.AddRubrics(rubrics);
+        list.AddArea({0, 0, 60, 60}, 0);
+        list.AddOrgName("*ая*"_cp, kMatchMask);
+        break;
+    }
+}
+
+std::string SearchSql(SearchKind kind)
+{
+    const std::string rubrics = "(100,101,102,103,104,105,106,107,108,109,110,111,112,113,114,115,116,117,118,119)";
+    switch (kind) {
+    case kNameMask: return "SELECT rowid FROM org WHERE low(name) LIKE '%" + std::string("северная%звезда") + "%'";
+    case kAddress:
+        return "SELECT rowid FROM org WHERE settlement IN (SELECT code FROM settlement WHERE low(name) LIKE '%" +
+               std::string("санкт") + "%') AND street IN (SELECT code FROM street WHERE low(name) LIKE '%" + std::string("садовая") +
+               "%') AND CAST(house AS TEXT) LIKE '1%'";
+    case kRubrics: return "SELECT rowid FROM org WHERE code IN (SELECT org FROM comm WHERE rubric IN " + rubrics + ")";
+    case kPhone:
+        return "SELECT rowid FROM org WHERE code IN (SELECT org FROM comm WHERE kind IN (1,2,4,6,7) AND "
+               "replace(replace(number,' ',''),'-','') LIKE '%456%')";
+    case kArea: return "SELECT rowid FROM org WHERE x BETWEEN 10 AND 40 AND y BETWEEN 10 AND 30";
+    case kCombined:
+        return "SELECT rowid FROM org WHERE code IN (SELECT org FROM comm WHERE rubric IN " + rubrics +
+               ") AND x BETWEEN 0 AND 60 AND y BETWEEN 0 AND 60 AND low(name) LIKE '%" + std::string("ая") + "%'";
+    }
+    return {};
+}
+
+void BM_StoreSearch(benchmark::State& state)
+{
+    Large();
+    const auto kind = SearchKind(state.range(0));
+    const TIndexArray rubrics = TwentyRubrics();
+    TIndexArray found;
+    for (auto _ : state) {
+        TConstraintList list;
+        BuildSearch(kind, list, rubrics);
+        OrgList()->Filter(list, found);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = double(found.size());
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * Large().Orgs);
+}
+
+void BM_SqliteSearch(benchmark::State& state)
+{
+    Profile& p = Large();
+    const std::string sql = SearchSql(SearchKind(state.range(0)));
+    std::vector<std::int64_t> found;
+    for (auto _ : state) {
+        found.clear();
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(p.Db, sql.c_str(), -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            found.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = double(found.size());
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * p.Orgs);
+}
+
+void BM_BuildSortOrders(benchmark::State& state)
+{
+    Large();
+    TIndexArray order;
+    for (auto _ : state)
+        for (Byte kind = 1; kind <= 4; ++kind) {
+            OrgList()->BuildSortOrder(kind, order);
+            benchmark::DoNotOptimize(order.data());
+        }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 4 * Large().Orgs);
+}
+
+void SearchArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"search"});
+    for (int k = kNameMask; k <= kCombined; ++k)
+        b->Arg(k);
+}
+}
+
+BENCHMARK(BM_LoadOrgList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateOrgFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCommList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateCommFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreSearch)->Apply(SearchArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteSearch)->Apply(SearchArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSortOrders)->Unit(benchmark::kMillisecond)->Iterations(1);
