@@ -136,10 +136,14 @@ void X11Backend::HandleEvent(XEvent& event)
     case FocusIn:
     case FocusOut: {
         const HWND wnd = FindHandle(event.xfocus.window);
-        if (!wnd)
+        if (!wnd || event.xfocus.serial < FFocusSerial)
             return;
         const std::optional<bool> gained = TranslateFocus(event.xfocus);
         if (!gained)
+            return;
+        // Focus going from one of our windows to another arrives as a loss and a gain; the gain
+        // alone moves the activation, without the application seeming to lose it in between.
+        if (!*gained && IsFocusStillOurs())
             return;
         // Another program may have put text on the desktop's clipboard while we were away.
         if (*gained)
@@ -172,6 +176,16 @@ void X11Backend::HandleEvent(XEvent& event)
     default:
         return;
     }
+}
+
+bool X11Backend::IsFocusStillOurs()
+{
+    // A round trip: once the server answers, the events of any focus change it made before are
+    // in our queue, so the answer and the events agree.
+    XWindow focus = 0;
+    int revert = 0;
+    XGetInputFocus(FDisplay, &focus, &revert);
+    return FindHandle(focus) != nullptr;
 }
 
 void X11Backend::HandleKey(XKeyEvent& event)

@@ -224,6 +224,7 @@ private:
     void HandleEvent(XEvent& event);
     void HandleKey(XKeyEvent& event);
     void HandleConfigure(const XConfigureEvent& event);
+    bool IsFocusStillOurs(); // the server's focus is on one of our windows now
     HWND FindHandle(XWindow window) const;
     NativeRecord* FindRecord(HWND wnd);
     // Windows (x11_windows.cpp).
@@ -248,6 +249,9 @@ private:
     int FWakeFd = -1; // an eventfd other threads write to end a wait
     Atoms FAtoms{};
     Time FLastTime = CurrentTime;
+    // The request number of our last focus change: focus events the server sent before it were
+    // overtaken by it, and acting on them would move the focus back and forth without end.
+    unsigned long FFocusSerial = 0;
     std::map<HWND, NativeRecord> FWindows;
     std::map<XWindow, HWND> FHandles;
     HWND FGrab = nullptr;

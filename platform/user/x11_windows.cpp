@@ -246,12 +246,16 @@ void X11Backend::SetNativeFocus(HWND wnd)
 
 void X11Backend::TakeFocus(NativeRecord& record)
 {
+    // Only the latest request counts: a window shown earlier must not take the focus back when its
+    // map event arrives after another window was activated.
+    for (auto& [wnd, other] : FWindows)
+        other.WantsFocus = false;
     // The server refuses focus for a window that is not yet viewable; the map event finishes the job.
     if (!record.IsMapped) {
         record.WantsFocus = true;
         return;
     }
-    record.WantsFocus = false;
+    FFocusSerial = NextRequest(FDisplay);
     XSetInputFocus(FDisplay, record.Handle, RevertToParent, CurrentTime);
     XFlush(FDisplay);
 }

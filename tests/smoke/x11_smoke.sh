@@ -17,9 +17,10 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "x11 smoke: xvfb-run is missing (s
 screenshot="$build/x11_smoke.png"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# -a picks a free display number, so parallel runs do not collide.
+# -a picks a free display number, so parallel runs do not collide. -noreset: the server would
+# otherwise reset whenever the last client leaves, between two tests, and refuse the next one.
 if ! X11_SMOKE=1 X11_SMOKE_SCREENSHOT="$screenshot" \
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
     "$program" --gtest_filter='X11Smoke.*' >"$log" 2>&1; then
     cat "$log"
     echo "x11 smoke: FAILED" >&2

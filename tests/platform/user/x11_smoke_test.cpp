@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -631,5 +632,81 @@ TEST(X11Smoke, PopupsBypassTheDesktopFollowTheirRegionAndWindowsHearTheDesktop)
         DestroyWindow(popup);
     if (IsWindow(form))
         DestroyWindow(form);
+    FinalizeWindowSystem();
+}
+
+namespace {
+
+std::vector<std::pair<HWND, WPARAM>> gAppActivations;
+
+LRESULT ActivationProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ACTIVATEAPP)
+        gAppActivations.emplace_back(wnd, wParam);
+    return DefWindowProc(wnd, msg, wParam, lParam);
+}
+
+bool IsShown(Display* display, XWindow window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+} // namespace
+
+TEST(X11Smoke, FocusMovedByTheDesktopMovesTheActivation)
+{
+    if (std::getenv("X11_SMOKE") == nullptr)
+        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
+    Outside outside;
+    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    Display* display = outside.Get();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = &ActivationProc;
+    windowClass.lpszClassName = "SmokeActivation";
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+    ASSERT_NE(RegisterClass(&windowClass), 0);
+
+    const AnsiString firstTitle = "Первое"_cp;
+    const AnsiString secondTitle = "Второе"_cp;
+    HWND first = CreateWindowEx(0, "SmokeActivation", firstTitle.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 200,
+                                150, nullptr, nullptr, nullptr, nullptr);
+    HWND second = CreateWindowEx(0, "SmokeActivation", secondTitle.c_str(), WS_OVERLAPPEDWINDOW, 300, 40, 200,
+                                 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ShowWindow(first, SW_SHOW);
+    ShowWindow(second, SW_SHOW);
+    const XWindow firstWindow = outside.FindByTitle(Cp1251ToUtf8(firstTitle));
+    const XWindow secondWindow = outside.FindByTitle(Cp1251ToUtf8(secondTitle));
+    ASSERT_NE(firstWindow, 0u);
+    ASSERT_NE(secondWindow, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return IsShown(display, firstWindow) && IsShown(display, secondWindow); }));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == second; }));
+    // Activation asked the server for the focus too.
+    XWindow focus = 0;
+    int revert = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        XGetInputFocus(display, &focus, &revert);
+        return focus == secondWindow;
+    }));
+
+    // From one of our windows to the other: the application stays active throughout.
+    gAppActivations.clear();
+    XSetInputFocus(display, firstWindow, RevertToParent, CurrentTime);
+    outside.Flush();
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == first; }));
+    EXPECT_TRUE(gAppActivations.empty()) << gAppActivations.size() << " WM_ACTIVATEAPP on a move within";
+
+    // To nowhere of ours: the application is told it lost the activation.
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    outside.Flush();
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+    EXPECT_TRUE(std::find(gAppActivations.begin(), gAppActivations.end(),
+                          std::make_pair(first, WPARAM(FALSE))) != gAppActivations.end());
+
+    DestroyWindow(first);
+    DestroyWindow(second);
     FinalizeWindowSystem();
 }
