@@ -37,7 +37,6 @@ TWinControl* gCreationControl = nullptr;
 TWindowProcExceptionHandler* gExceptionHandler = nullptr;  // owned; nullptr: let it through
 int gMainWndProcDepth = 0;
 
-constexpr const char* kInitProcMarker = "ControlInitProc";
 }  // namespace
 
 
