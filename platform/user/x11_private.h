@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the x11_*.cpp files of the window manager only. It brings in Xlib, so nothing outside
-// platform/user includes it, and no public header ever does.
+// Shared by the x11_*.cpp files of the window manager only (and read by their own unit tests). It
+// brings in Xlib, so nothing else outside platform/user includes it, and no public header ever does.
 
 #include "platform/rtl/geometry.h"
 #include "platform/rtl/windows_types.h"

@@ -1,8 +1,10 @@
 // The X11 backend against a real X server: a window with two children takes Russian text typed on
 // a us+ru keyboard, a click and a wheel notch, and the screen shows what the window's surface
-// holds. It needs a display of its own, so it runs only under tests/smoke/x11_smoke.sh (which
-// starts a virtual one and sets X11_SMOKE); elsewhere it is skipped. The keyboard, pointer and
-// screenshot come from a second connection, as another program would see them.
+// holds; text crosses the desktop's clipboard both ways; popups, regions, moves, the close button
+// and focus changes made by the desktop reach the window manager. It needs a display of its own,
+// so it runs only under tests/smoke/x11_smoke.sh (which starts a virtual one and sets X11_SMOKE);
+// elsewhere it is skipped. The keyboard, pointer and screenshot come from a second connection, as
+// another program would see them.
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
