@@ -983,7 +983,10 @@ void TWinControl::WMSetCursor(TWMSetCursor& message)
 {
     if (message.CursorWnd == FHandle && message.HitTest == HTCLIENT) {
         TCursor cursor = crDefault;
-        TControl* control = ControlAtPos(ScreenToClient(MessageScreenPos()), false);
+        // Sent while the pointer's move is being taken from the queue: the pointer is already there.
+        POINT screen{};
+        GetCursorPos(&screen);
+        TControl* control = ControlAtPos(ScreenToClient(screen), false);
         if (control != nullptr)
             cursor = control->GetCursor();
         if (cursor == crDefault)

@@ -141,6 +141,17 @@ TEST_F(Alignment, DisabledAlignmentWaitsForEnableAlign)
     delete root;
 }
 
+TEST_F(Alignment, ScalingMovesAndSizesChildrenAndTheirFonts)
+{
+    TPanel* root = CreateRoot();
+    TPanel* child = AddPanel(root, {10, 20, 50, 60});
+    child->GetFont()->SetSize(10);
+    root->ScaleBy(3, 2);
+    EXPECT_EQ(child->GetBoundsRect(), Rect(15, 30, 75, 90));
+    EXPECT_EQ(child->GetFont()->GetSize(), 15);
+    delete root;
+}
+
 TEST_F(Alignment, CanResizeAndOnResizeAreAskedAndTold)
 {
     TPanel* root = CreateRoot();

@@ -1,5 +1,7 @@
 #include "tests/platform/forms/controls_test_support.h"
 
+#include "platform/user/cursors.h"
+
 namespace
 {
 using Mouse = ControlsTest;
@@ -163,6 +165,25 @@ TEST_F(Mouse, WheelGoesUpToTheParentUntilSomeoneHandlesIt)
     });
     test_driver::Wheel(ScreenOf(f.Windowed, {5, 5}), -1);
     EXPECT_EQ(events, std::vector<std::string>{"child"});
+    delete f.Root;
+}
+
+TEST_F(Mouse, PointerShowsTheCursorOfTheControlUnderIt)
+{
+    MouseFixture f = MakeMouseFixture(CreateRoot());
+    f.Graphic->SetCursor(crHandPoint);
+    f.Root->SetCursor(crIBeam);
+    struct Case
+    {
+        TControl* Over;
+        TCursor Expected;
+    };
+    const Case cases[] = {{f.Graphic, crHandPoint}, {f.Root, crIBeam}};
+    for (const Case& c : cases) {
+        const TPoint screen = c.Over == f.Root ? f.Root->ClientToScreen({300, 200}) : c.Over->ClientToScreen({5, 5});
+        test_driver::MoveMouse(screen);
+        EXPECT_EQ(GetCursor(), CursorHandleOf(c.Expected)) << c.Expected;
+    }
     delete f.Root;
 }
 
