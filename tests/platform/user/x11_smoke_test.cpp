@@ -101,8 +101,12 @@ LRESULT EditProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
+    case WM_LBUTTONDOWN:
+        SetCapture(wnd);
+        return 0;
     case WM_LBUTTONUP:
         ++gSmoke.Clicks;
+        ReleaseCapture();
         InvalidateRect(wnd, nullptr, FALSE);
         return 0;
     case WM_PAINT: {
@@ -234,6 +238,17 @@ public:
     }
 
     void Flush() { XFlush(FDisplay); }
+
+    // Tries to grab the pointer as another program would, and lets it go again at once.
+    int TryGrabPointer()
+    {
+        const int result = XGrabPointer(FDisplay, DefaultRootWindow(FDisplay), 0, ButtonPressMask,
+                                        GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
+        if (result == GrabSuccess)
+            XUngrabPointer(FDisplay, CurrentTime);
+        XSync(FDisplay, 0);
+        return result;
+    }
 
     // What the screen shows at a point, as a COLORREF.
     COLORREF Pixel(const TPoint& screen)
@@ -475,6 +490,11 @@ TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
     outside.Button(top, origin, editCentre, Button4, true);
     outside.Button(top, origin, editCentre, Button4, false);
     outside.Button(top, origin, buttonCentre, Button1, true);
+    outside.Flush();
+
+    // Capture holds the real pointer: no other program can grab it until the button comes up.
+    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == button; })) << "the press did not arrive";
+    EXPECT_EQ(outside.TryGrabPointer(), AlreadyGrabbed);
     outside.Button(top, origin, buttonCentre, Button1, false);
     outside.Flush();
 
@@ -484,6 +504,8 @@ TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
     EXPECT_EQ(gSmoke.KeysDown, (std::vector<WORD>{VK_SHIFT, 'G', 'H', 'B', 'D', 'T', 'N'}));
     EXPECT_EQ(gSmoke.WheelTotal, WHEEL_DELTA);
     EXPECT_EQ(GetKeyboardLayout(0), LayoutRussian());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(outside.TryGrabPointer(), GrabSuccess);
 
     // Key pixels: the children's new colours reach the screen, and the frame, the caption and the
     // form's background show as the surface holds them.
