@@ -89,11 +89,17 @@ AnsiString ScaleTextFor(Extended denominator)
 
 // ---- creation and attachment ---------------------------------------------------------------------
 
+ThsMapSurface::ThsMapSurface(TComponent* owner) : ThsMapSurface(owner, 185, 41) {}
+
 ThsMapSurface::ThsMapSurface(TComponent* owner, Integer width, Integer height)
-    : TComponent(owner), FFont(DefaultLabelFont()), FBitmap(std::make_unique<TBitmap>()),
-      FControlFont(std::make_unique<TFont>()), FClientWidth(std::max(0, width)), FClientHeight(std::max(0, height))
+    : TCustomPanel(owner), FFont(DefaultLabelFont()), FBitmap(std::make_unique<TBitmap>())
 {
-    FBitmap->SetSize(FClientWidth, FClientHeight);
+    SetBevelOuter(bvLowered);
+    SetParentFont(false);
+    SetColor(clWindow);
+    SetFullRepaint(false);
+    SetBounds(GetLeft(), GetTop(), std::max(0, width), std::max(0, height));
+    FBitmap->SetSize(GetWidth(), GetHeight());
     DefaultView();
     ApplyPen();
     ApplyBrush();
@@ -108,7 +114,7 @@ ThsMapSurface::~ThsMapSurface()
 void ThsMapSurface::DefaultView()
 {
     // No map is drawn while this view is in effect; it only has to be a valid view.
-    FView = ThsSurfaceParams{1.0f, 2.0f, {0, 0, Single(FClientWidth), Single(FClientHeight)}};
+    FView = ThsSurfaceParams{1.0f, 2.0f, {0, 0, Single(GetWidth()), Single(GetHeight())}};
 }
 
 void ThsMapSurface::SetMap(ThsMap* map)
@@ -152,24 +158,63 @@ void ThsMapSurface::MapDestroyed(ThsMap* map)
     DefaultView();
 }
 
-void ThsMapSurface::SetClientSize(Integer width, Integer height)
-{
-    FClientWidth = std::max(0, width);
-    FClientHeight = std::max(0, height);
-    CallResize();
-}
-
 void ThsMapSurface::CallResize()
 {
-    if (!FEnabled || !FBitmap)
+    if (!GetEnabled() || !FBitmap)
         return;
-    if (FBitmap->GetWidth() == FClientWidth && FBitmap->GetHeight() == FClientHeight)
+    TRect client = GetClientRect();
+    AdjustClientRect(client);
+    const Integer width = std::max(0, client.Right - client.Left);
+    const Integer height = std::max(0, client.Bottom - client.Top);
+    if (FBitmap->GetWidth() == width && FBitmap->GetHeight() == height)
         return;
-    FBitmap->SetSize(FClientWidth, FClientHeight);
+    FBitmap->SetSize(width, height);
     if (FView.XScale == 0 || FView.YScale == 0)
         return;
     CalcWindow();
     UpdateView(true);
+}
+
+void ThsMapSurface::Resize()
+{
+    if (GetParent() != nullptr)
+        CallResize();
+    TCustomPanel::Resize();
+}
+
+void ThsMapSurface::Invalidate()
+{
+    ++FInvalidateCount;
+    TCustomPanel::Invalidate();
+}
+
+void ThsMapSurface::Paint()
+{
+    if (GetParent() == nullptr || !GetEnabled()) {
+        TCustomPanel::Paint();
+        return;
+    }
+    TCanvas* canvas = TCustomControl::GetCanvas();
+    TRect rect = GetClientRect();
+    const auto bevel = [&](TPanelBevel cut) {
+        if (cut == bvNone)
+            return;
+        const bool lowered = cut == bvLowered;
+        Frame3D(canvas, rect, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow,
+                GetBevelWidth());
+    };
+    bevel(GetBevelOuter());
+    Frame3D(canvas, rect, GetColor(), GetColor(), GetBorderWidth());
+    bevel(GetBevelInner());
+    if (!FBitmap || FBitmap->GetWidth() == 0 || FBitmap->GetHeight() == 0) {
+        canvas->GetBrush()->SetColor(GetColor());
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->FillRect(rect);
+    } else {
+        canvas->Draw(rect.Left, rect.Top, FBitmap.get());
+    }
+    if (Focused())
+        canvas->DrawFocusRect(rect);
 }
 
 TCanvas* ThsMapSurface::GetCanvas() const
@@ -246,7 +291,7 @@ void ThsMapSurface::SetWindow(TFloatRect rect)
 
 void ThsMapSurface::ScaleMap(const TFloatPoint& point, Byte mode, Single factor)
 {
-    if (!FEnabled)
+    if (!GetEnabled())
         return;
     if (factor == 0)
         RaiseMapError(this, "ScaleMap", SViewScaleFactorZero);
@@ -287,7 +332,7 @@ void ThsMapSurface::CenterOn(const TFloatPoint& point)
 
 void ThsMapSurface::ScrollBy(const TFloatPoint& delta)
 {
-    if (!FEnabled)
+    if (!GetEnabled())
         return;
     if (FloatIsZero(delta.X) && FloatIsZero(delta.Y))
         return;
@@ -298,14 +343,14 @@ void ThsMapSurface::ScrollBy(const TFloatPoint& delta)
 
 void ThsMapSurface::ScrollByPixels(const TPoint& delta)
 {
-    if (!FEnabled || FView.XScale == 0 || FView.YScale == 0)
+    if (!GetEnabled() || FView.XScale == 0 || FView.YScale == 0)
         return;
     ScrollBy({Single(delta.X / double(FView.XScale)), Single(delta.Y / double(FView.YScale))});
 }
 
 void ThsMapSurface::ShowAllMap()
 {
-    if (!FEnabled)
+    if (!GetEnabled())
         return;
     if (FMap == nullptr)
         RaiseMapError(this, "ShowAllMap", SViewNoMap);
@@ -332,7 +377,7 @@ void ThsMapSurface::ShowAllMap()
 
 void ThsMapSurface::UndoView()
 {
-    if (!FEnabled || FHistory.GetCount() == 0)
+    if (!GetEnabled() || FHistory.GetCount() == 0)
         return;
     FHistory.Pop(FView);
     UpdateView(true);
@@ -385,7 +430,7 @@ AnsiString ThsMapSurface::GetScaleText()
 
 void ThsMapSurface::UpdateView(bool redraw)
 {
-    if (!FEnabled || FMap == nullptr)
+    if (!GetEnabled() || FMap == nullptr)
         return;
     FCachedScale = -1;
     if (redraw) {
@@ -394,7 +439,7 @@ void ThsMapSurface::UpdateView(bool redraw)
     }
     if (FPaintLock > 0)
         return;
-    ++FInvalidateCount;
+    Invalidate();
     if (OnChange)
         OnChange(this);
 }
@@ -407,7 +452,7 @@ void ThsMapSurface::ClearBitmap()
     canvas->FillRect(TRect{0, 0, FBitmap->GetWidth(), FBitmap->GetHeight()});
     // The canvas brush is the layer's again for the next drawing.
     ApplyBrush();
-    ++FInvalidateCount;
+    Invalidate();
 }
 
 void ThsMapSurface::ShowSurfaceProgress(Integer stage, Integer min, Integer position, Integer max)
@@ -457,12 +502,12 @@ void ThsMapSurface::SetFont(const ThsFontData& font)
 
 TColor ThsMapSurface::GetControlFontColor() const
 {
-    return FControlFont->GetColor();
+    return GetFont()->GetColor();
 }
 
 Integer ThsMapSurface::GetControlFontSize() const
 {
-    return FControlFont->GetSize();
+    return GetFont()->GetSize();
 }
 
 // ---- primitives ----------------------------------------------------------------------------------

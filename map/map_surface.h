@@ -1,7 +1,7 @@
 #pragma once
 
 #include "map/map_types.h"
-#include "platform/classes/component.h"
+#include "platform/forms/custom_panel.h"
 #include "platform/rtl/delegate.h"
 
 #include <memory>
@@ -56,26 +56,27 @@ Integer LayoutTextLines(HDC dc, const ThsFontData& font, TRect box, TLines& line
 
 using ThsSurfaceProgressEvent = TDelegate<void(TObject* sender, Integer stage, Integer min, Integer position, Integer max)>;
 
-// The view of a map. It keeps the view and its history and an off-screen bitmap of its client
-// size on which the map draws itself through the primitives below; painting only copies that
-// bitmap. It stands in the window tree as a panel once the control classes are there; until then
-// SetClientSize plays the part of the panel's resize.
-class ThsMapSurface : public TComponent
+// The panel that shows a map. It keeps the view and its history and an off-screen bitmap of its
+// client size on which the map draws itself through the primitives below; painting only copies
+// that bitmap inside the panel's bevels.
+class ThsMapSurface : public TCustomPanel
 {
-    DECLARE_CLASS(ThsMapSurface, TComponent)
+    DECLARE_CLASS(ThsMapSurface, TCustomPanel)
 
 public:
-    explicit ThsMapSurface(TComponent* owner, Integer width = 400, Integer height = 300);
+    explicit ThsMapSurface(TComponent* owner);
+    // A view of the given size whose bitmap has that size from the start (printing, tests).
+    ThsMapSurface(TComponent* owner, Integer width, Integer height);
     ~ThsMapSurface() override;
 
-    // Attaching and the size of the client area.
+    // Attaching and resizing.
     ThsMap* GetMap() const { return FMap; }
     void SetMap(ThsMap* map);
     void MapDestroyed(ThsMap* map); // the map is going: forget it without unregistering
-    void SetClientSize(Integer width, Integer height);
+    // Lays the view out again: the bitmap takes the client size, the window follows, the map is
+    // redrawn. Runs on every resize of a parented, enabled view.
     void CallResize();
-    bool GetEnabled() const { return FEnabled; }
-    void SetEnabled(bool value) { FEnabled = value; }
+    void Invalidate() override;
 
     // View queries.
     const ThsSurfaceParams& GetView() const { return FView; }
@@ -86,6 +87,7 @@ public:
     Single GetYScale() const { return FView.YScale; }
     Single GetFullXScale() const { return FFullXScale; }
     Single GetFullYScale() const { return FFullYScale; }
+    // The bitmap's canvas (the control's own canvas is TCustomControl::GetCanvas).
     TCanvas* GetCanvas() const;
     TBitmap* GetBitmap() const { return FBitmap.get(); }
     const ThsSurfaceParamsHistory& GetHistory() const { return FHistory; }
@@ -132,7 +134,6 @@ public:
     void SetBrush(const ThsBrushData& brush);
     const ThsFontData& GetCurrentFont() const { return FFont; }
     void SetFont(const ThsFontData& font);
-    TFont* GetControlFont() const { return FControlFont.get(); }
     TColor GetControlFontColor() const;
     Integer GetControlFontSize() const;
 
@@ -149,6 +150,10 @@ public:
 
     TNotifyEvent OnChange;
     ThsSurfaceProgressEvent OnProgress;
+
+protected:
+    void Paint() override;
+    void Resize() override;
 
 private:
     void PushView() { FHistory.Push(FView); }
@@ -169,12 +174,8 @@ private:
     Extended FCachedScale = -1;
     ThsMap* FMap = nullptr; // link; the map tells us when it goes (MapDestroyed)
     std::unique_ptr<TBitmap> FBitmap;
-    std::unique_ptr<TFont> FControlFont; // stands in for the control's own font
     Integer FPaintLock = 0;
     Integer FInvalidateCount = 0;
-    Integer FClientWidth = 0;
-    Integer FClientHeight = 0;
-    bool FEnabled = true;
     // Scratch for pixel conversions; reused so that drawing allocates nothing per object.
     std::vector<TPoint> FPixels;
     std::vector<int> FCounts;

@@ -1,0 +1,90 @@
+#include "map/map.h"
+#include "map/map_surface.h"
+
+#include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/controls_startup.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/window_api.h"
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+// The view as a panel in a headless window: resizing takes the bitmap to the client size inside
+// the bevel, and painting copies the bitmap there.
+class MapSurfacePanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitializeGdi();
+        HeadlessConfig config;
+        config.ScreenWidth = 800;
+        config.ScreenHeight = 600;
+        ASSERT_TRUE(InitializeWindowSystem(CreateHeadlessBackend(config)));
+        InitializeGraphics();
+        InitializeControls();
+        WNDCLASS wc;
+        wc.lpfnWndProc = &DefWindowProc;
+        wc.lpszClassName = "MapSurfaceTestHost";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(6));
+        ASSERT_NE(::RegisterClass(&wc), 0);
+        FHost = CreateWindowEx(0, "MapSurfaceTestHost", "Host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400,
+                               300, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(FHost, nullptr);
+    }
+
+    void TearDown() override
+    {
+        DestroyWindow(FHost);
+        test_driver::PumpUntilIdle();
+        FinalizeControls();
+        FinalizeGraphics();
+        FinalizeWindowSystem();
+        FinalizeGdi();
+    }
+
+    HWND FHost = nullptr;
+};
+
+TEST_F(MapSurfacePanelTest, ResizeAndPaintCopyTheBitmapInsideTheBevel)
+{
+    ThsMap map;
+    auto* layer = new ThsMapLayer;
+    layer->SetBrush({0x0000FF, 0x1FFFFFFF, 0});
+    layer->SetPen({1, 5, 0});
+    auto* box = new TFloatRectMapObject(1);
+    box->SetRect({0, 0, 100, 100});
+    layer->GetObjects()->Add(box, true);
+    map.AddLayer(layer);
+
+    auto* root = new TPanel(nullptr);
+    root->SetBevelOuter(bvNone);
+    root->SetBoundsRect({0, 0, 400, 300});
+    root->SetParentWindow(FHost);
+    auto* surface = new ThsMapSurface(root);
+    surface->SetBoundsRect({0, 0, 120, 80});
+    surface->SetParent(root);
+    surface->SetMap(&map);
+    surface->SetBounds(0, 0, 202, 102);
+    EXPECT_EQ(surface->GetBitmap()->GetWidth(), 200) << "client size inside the lowered bevel";
+    EXPECT_EQ(surface->GetBitmap()->GetHeight(), 100);
+    surface->SetWindow({0, 0, 100, 100});
+    const Integer invalidated = surface->GetInvalidateCount();
+    surface->UpdateView(true);
+    EXPECT_GT(surface->GetInvalidateCount(), invalidated) << "a redraw offers the picture to the screen";
+    test_driver::PumpUntilIdle();
+
+    // The bitmap's red box, seen through the window at (1, 1) inside the bevel.
+    HDC screen = GetDC(surface->GetHandle());
+    const COLORREF inside = GetPixel(screen, 1 + 50, 1 + 50);
+    ReleaseDC(surface->GetHandle(), screen);
+    EXPECT_EQ(inside, COLORREF(0x0000FF));
+    surface->SetMap(nullptr);
+    delete root; // and the surface it owns
+}
