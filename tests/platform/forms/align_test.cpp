@@ -152,6 +152,19 @@ TEST_F(Alignment, ScalingMovesAndSizesChildrenAndTheirFonts)
     delete root;
 }
 
+TEST_F(Alignment, AutoSizeFitsTheChildrenInsideBorderAndBevel)
+{
+    TPanel* root = CreateRoot();
+    TPanel* holder = AddPanel(root, {0, 0, 200, 150});
+    holder->SetBevelOuter(bvRaised);  // one pixel all round
+    AddPanel(holder, {10, 10, 60, 50});
+    AddPanel(holder, {30, 40, 90, 70});
+    holder->SetAutoSize(true);
+    EXPECT_EQ(holder->GetWidth(), 90 - 1 + 2);
+    EXPECT_EQ(holder->GetHeight(), 70 - 1 + 2);
+    delete root;
+}
+
 TEST_F(Alignment, CanResizeAndOnResizeAreAskedAndTold)
 {
     TPanel* root = CreateRoot();
