@@ -13,43 +13,10 @@
 
 namespace
 {
-constexpr float kFloatTolerance = 1e-5f;
-
-bool FloatEquals(float a, float b)
-{
-    return std::fabs(b - a) <= kFloatTolerance;
-}
-
-FloatArea Normalized(const FloatArea& a)
-{
-    return {std::min(a.Left, a.Right), std::min(a.Top, a.Bottom), std::max(a.Left, a.Right),
-            std::max(a.Top, a.Bottom)};
-}
-
 bool SortedContains(const TIndexArray& sorted, Integer value)
 {
     return std::binary_search(sorted.begin(), sorted.end(), value);
 }
-}
-
-bool PointInArea(float x, float y, const FloatArea& area)
-{
-    const FloatArea r = Normalized(area);
-    return r.Left - kFloatTolerance <= x && x <= r.Right + kFloatTolerance && r.Top - kFloatTolerance <= y &&
-           y <= r.Bottom + kFloatTolerance;
-}
-
-bool PointInCircle(float centreX, float centreY, float x, float y, float radius)
-{
-    const double dx = double(x) - centreX, dy = double(y) - centreY;
-    return std::sqrt(dx * dx + dy * dy) - radius < kFloatTolerance;
-}
-
-bool AreasEqual(const FloatArea& a, const FloatArea& b)
-{
-    const FloatArea x = Normalized(a), y = Normalized(b);
-    return FloatEquals(x.Left, y.Left) && FloatEquals(x.Top, y.Top) && FloatEquals(x.Right, y.Right) &&
-           FloatEquals(x.Bottom, y.Bottom);
 }
 
 // Settlements and organisation codes
@@ -94,16 +61,15 @@ bool TOrgCodeConstraint::IsEqual(const TAbstractConstraint* other) const
 
 bool TCoordConstraint::Matches(const Byte* record)
 {
-    const float x = GetRecordSingle(record, org_field::MapX);
-    const float y = GetRecordSingle(record, org_field::MapY);
+    const TFloatPoint p{GetRecordSingle(record, org_field::MapX), GetRecordSingle(record, org_field::MapY)};
     switch (Kind) {
     case 0:
-        return PointInArea(x, y, Area);
+        return PointInFloatRect(p, Area);
     case 1:
-        return PointInArea(x, y, {Area.Left - 0.05f, Area.Top - 0.05f, Area.Left + 0.05f, Area.Top + 0.05f});
+        return PointInFloatRect(p, {Area.Left - 0.05f, Area.Top - 0.05f, Area.Left + 0.05f, Area.Top + 0.05f});
     case 2: {
-        const float r = (Area.Right - Area.Left) / 2;
-        return PointInCircle(Area.Left + r, Area.Top + r, x, y, r);
+        const Single r = (Area.Right - Area.Left) / 2;
+        return PointInCircle({Area.Left + r, Area.Top + r}, p, r);
     }
     default:
         return false;
@@ -113,7 +79,7 @@ bool TCoordConstraint::Matches(const Byte* record)
 bool TCoordConstraint::IsEqual(const TAbstractConstraint* other) const
 {
     auto* o = dynamic_cast<const TCoordConstraint*>(other);
-    return o && o->Kind == Kind && AreasEqual(o->Area, Area);
+    return o && o->Kind == Kind && FloatRectsEqual(o->Area, Area);
 }
 
 // Text fields
@@ -343,7 +309,7 @@ void TConstraintList::AddOrgName(std::string_view text, Byte mode)
     AddConstraint(std::make_unique<TOrgNameConstraint>(mode, text));
 }
 
-void TConstraintList::AddArea(const FloatArea& area, Byte kind)
+void TConstraintList::AddArea(const TFloatRect& area, Byte kind)
 {
     auto c = std::make_unique<TCoordConstraint>();
     c->Kind = kind;

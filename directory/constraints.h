@@ -2,19 +2,13 @@
 
 #include "directory/integer_list.h"
 #include "directory/text_match.h"
+#include "map/map_types.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/object.h"
 
 #include <memory>
 #include <string_view>
 #include <vector>
-
-// A map rectangle in map coordinates (single precision, Y northward). The map engine's own
-// rectangle type takes its place once the engine is part of the build.
-struct FloatArea
-{
-    float Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
 
 // One condition of a search. Matches sees a 666-byte organisation record in place.
 class TAbstractConstraint : public TObject
@@ -44,7 +38,7 @@ class TCoordConstraint : public TAbstractConstraint
 {
 public:
     Byte Kind = 0; // 0 rectangle, 1 point, 2 circle inscribed in the width
-    FloatArea Area;
+    TFloatRect Area;
     bool Matches(const Byte* record) override;
     bool IsEqual(const TAbstractConstraint* other) const override;
 };
@@ -208,7 +202,7 @@ public:
     TAbstractConstraint* AddConstraint(std::unique_ptr<TAbstractConstraint> constraint);
     void AddSettlements(TIntegerList* codes, std::string_view text, Byte mode);
     void AddOrgName(std::string_view text, Byte mode);
-    void AddArea(const FloatArea& area, Byte kind);
+    void AddArea(const TFloatRect& area, Byte kind);
     void AddStreets(const TIndexArray& codes, std::string_view text, Byte mode);
     void AddRubrics(const TIndexArray& codes);
     void AddHouse(std::string_view text, Byte mode);
@@ -224,8 +218,3 @@ public:
 private:
     std::vector<std::unique_ptr<TAbstractConstraint>> FItems;
 };
-
-// Geometry of the area constraint.
-bool PointInArea(float x, float y, const FloatArea& area);
-bool PointInCircle(float centreX, float centreY, float x, float y, float radius);
-bool AreasEqual(const FloatArea& a, const FloatArea& b);

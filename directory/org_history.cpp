@@ -2,6 +2,7 @@
 
 #include "directory/directory_messages.h"
 #include "directory/directory_strings.h"
+#include "map/map_types.h"
 #include "platform/rtl/atomic_file.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
@@ -22,25 +23,7 @@ Int64 Remaining(TStream* stream)
 {
     return stream->Size() - stream->Position();
 }
-}
 
-void WriteStreamString(TStream* stream, std::string_view text)
-{
-    stream->WriteI32LE(Integer(text.size()));
-    if (!text.empty())
-        stream->WriteBuffer(text.data(), Longint(text.size()));
-}
-
-AnsiString ReadStreamString(TStream* stream)
-{
-    const Integer n = stream->ReadI32LE();
-    if (n <= 0)
-        return {};
-    if (n > Remaining(stream))
-        throw EReadError(SReadError);
-    AnsiString text(std::size_t(n), '\0');
-    stream->ReadBuffer(text.data(), n);
-    return text;
 }
 
 void TOrgListHistory::CheckIndex(Integer index, std::string_view operation) const

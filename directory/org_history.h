@@ -63,8 +63,3 @@ private:
 class TOrgSelections : public TOrgListHistory
 {
 };
-
-// Stream strings: int32 length, then the bytes.
-void WriteStreamString(TStream* stream, std::string_view text);
-// Lengths beyond what the stream still holds raise EReadError.
-AnsiString ReadStreamString(TStream* stream);

@@ -8,6 +8,8 @@
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/rubric_list.h"
+#include "map/map.h"
+#include "map/map_layers.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/files.h"
@@ -32,13 +34,15 @@ TImgCache* gImgCache = nullptr;
 TOrgListHistory* gSearchHistory = nullptr;
 TOrgSelections* gFavourites = nullptr;
 TIntegerList* gInfoPageOrgCodes = nullptr;
+ThsMap* gRegionMap = nullptr;
+ThsMapLayer* gNotesLayer = nullptr; // set only while the store owns the layer
+bool gNotesInMap = false;           // the map took the layer
 AnsiString* gDataFolder = nullptr;
 AnsiString* gUserFolder = nullptr;
 bool gDataLoaded = false;
 bool gUserDataSaveDisabled = false;
 bool gShowPostalIndex = true;
 bool gFavouritesLoadFailed = false;
-double gMapYXRatio = 1.0;
 
 template <typename T>
 void FreeGuarded(T*& object)
@@ -108,7 +112,47 @@ bool GetShowPostalIndex() { return gShowPostalIndex; }
 void SetShowPostalIndex(bool value) { gShowPostalIndex = value; }
 TIntegerList* InfoPageOrgCodes() { return gInfoPageOrgCodes; }
 void SetInfoPageOrgCodes(TIntegerList* list) { gInfoPageOrgCodes = list; }
-double RegionMapYXRatio() { return gMapYXRatio; }
+double RegionMapYXRatio() { return double(MapYXRatio); }
+ThsMap* RegionMap() { return gRegionMap; }
+
+ThsMapLayer* NotesLayer()
+{
+    if (gNotesLayer)
+        return gNotesLayer;
+    if (gNotesInMap && gRegionMap)
+        return dynamic_cast<ThsMapLayer*>(gRegionMap->GetLayerById(NotesLayerId));
+    return nullptr;
+}
+
+namespace
+{
+ThsMapLayer* NewNotesLayer()
+{
+    auto* layer = new ThsMapLayer;
+    layer->SetId(NotesLayerId);
+    layer->SetName("заметки"_cp);
+    layer->SetFlag(kLayerVisible, true);
+    layer->SetFlag(kLayerSelectable, true);
+    return layer;
+}
+
+// Frees the map; a notes layer it held goes with it, and the store starts a fresh one so that the
+// user can go on taking notes on the next map.
+void FreeRegionMap()
+{
+    ThsMap* doomed = gRegionMap;
+    gRegionMap = nullptr;
+    const bool hadNotes = gNotesInMap;
+    gNotesInMap = false;
+    try {
+        delete doomed;
+    } catch (const Exception&) {
+        // Freeing goes on whatever the map raised.
+    }
+    if (hadNotes && !gNotesLayer)
+        gNotesLayer = NewNotesLayer();
+}
+}
 
 std::string_view DefaultRegionName()
 {
@@ -164,8 +208,11 @@ void CreateCommonData()
     gOrgList = new TOrgList;
     gCommList = new TCommList;
     gImgCache = new TImgCache;
+    gRegionMap = new ThsMap;
     gSearchHistory = new TOrgListHistory;
     gFavourites = new TOrgSelections;
+    gNotesLayer = NewNotesLayer();
+    gNotesInMap = false;
 }
 
 void LoadRegionData(std::string_view regionRel)
@@ -219,7 +266,20 @@ void LoadRegionData(std::string_view regionRel)
 
     // The vertical stretch belongs to region 29's map; it follows the region code, so a folder
     // such as "base/129/" or a user path with "29" in it does not stretch another region's map.
-    gMapYXRatio = RegionCodeOfFolder(regionRel) == 29 ? 3.0 : 1.0;
+    MapYXRatio = RegionCodeOfFolder(regionRel) == 29 ? 3.0L : 1.0L;
+    const AnsiString mapPath = ChooseExistingFile(UserFolder() + "data.map", DataFolder() + "data.map");
+    if (FileExists(mapPath)) {
+        if (!gRegionMap)
+            gRegionMap = new ThsMap;
+        try {
+            gRegionMap->LoadFromFile(mapPath);
+        } catch (const Exception& e) {
+            FreeRegionMap();
+            ShowDirectoryError(AnsiString(SMapLoadFailed) + "\r\n" + e.Message());
+        }
+    } else {
+        FreeRegionMap();
+    }
 
     gFavourites->Clear();
     gFavouritesLoadFailed = false;
@@ -232,6 +292,17 @@ void LoadRegionData(std::string_view regionRel)
     gFavouritesLoadFailed = gFavourites->LoadFailed();
     if (gFavouritesLoadFailed)
         gFavourites->Clear();
+
+    if (gRegionMap && gNotesLayer) {
+        try {
+            gNotesLayer->LoadFromFile(ChooseExistingFile(UserFolder() + "notes.lr", DataFolder() + "notes.lr"));
+        } catch (const Exception&) {
+            // Notes that cannot be read leave the layer empty; the map is still shown.
+        }
+        gRegionMap->AddLayer(gNotesLayer);
+        gNotesLayer = nullptr; // the map owns it from here; NotesLayer() finds it there
+        gNotesInMap = true;
+    }
     gDataLoaded = true;
 }
 
@@ -258,6 +329,17 @@ void SaveUserData()
             // Saving user data never stops a region switch or the exit.
         }
     }
+    ThsMapLayer* notes = NotesLayer();
+    if (gRegionMap && notes) {
+        const AnsiString path = folder + "notes.lr";
+        if (FileExists(path) || notes->GetObjectCount() > 0) {
+            try {
+                notes->SaveToFile(path);
+            } catch (const Exception&) {
+                // As above: failing to save notes never stops a region switch or the exit.
+            }
+        }
+    }
 }
 
 void FreeCommonData()
@@ -273,6 +355,15 @@ void FreeCommonData()
     FreeGuarded(gDepartmentList);
     FreeGuarded(gCommList);
     FreeGuarded(gImgCache);
+    {
+        // The map frees the notes layer when it holds it; otherwise the store frees it here. Either
+        // way exactly once.
+        ThsMap* map = gRegionMap;
+        gRegionMap = nullptr;
+        gNotesInMap = false;
+        FreeGuarded(map);
+    }
     FreeGuarded(gSearchHistory);
     FreeGuarded(gFavourites);
+    FreeGuarded(gNotesLayer);
 }

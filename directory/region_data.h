@@ -18,6 +18,8 @@ class TImgCache;
 class TOrgListHistory;
 class TOrgSelections;
 class TIntegerList;
+class ThsMap;
+class ThsMapLayer;
 
 // The loaded region lives in these objects; each is nullptr while freed.
 TRubricList* RubricList();
@@ -32,6 +34,11 @@ TCommList* CommList();
 TImgCache* ImgCache();
 TOrgListHistory* SearchHistory();
 TOrgSelections* Favourites();
+// The region's map; nullptr when the region has none or its file failed to load.
+ThsMap* RegionMap();
+// The user's notes (layer 2030). The store owns it until the region's map takes it; from then on
+// it is looked up in the map, so once the map has removed or freed it nothing can reach it.
+ThsMapLayer* NotesLayer();
 
 // Program-wide state of the store.
 const AnsiString& DataFolder(); // the program's region folder, with a trailing '/'
@@ -45,8 +52,9 @@ void SetShowPostalIndex(bool value);
 // Codes of organisations that have an information page; the main window owns the list.
 TIntegerList* InfoPageOrgCodes();
 void SetInfoPageOrgCodes(TIntegerList* list);
-// The ratio of vertical to horizontal scale that map views use for the loaded region: 3.0 for
-// region 29, whose map is drawn stretched to suit its latitude, 1.0 for every other region.
+// The ratio of vertical to horizontal scale that map views use for the loaded region (the map
+// engine's MapYXRatio): 3.0 for region 29, whose map is drawn stretched to suit its latitude, 1.0
+// for every other region.
 double RegionMapYXRatio();
 // The region code of a folder argument "base\<code>\" ("base/<code>/"), or -1 when there is none.
 Integer RegionCodeOfFolder(std::string_view regionRel);

@@ -621,6 +621,10 @@ void WriteSampleRegion(const SampleRegion& region, const AnsiString& rawFolder)
         }
         favourites.SaveToFile(folder + "selections.dat");
     }
+    if (region.HasMap) {
+        const RegionNames& info = RegionInfo(region.Code);
+        WriteSampleMap(region.Code, info.Width, info.Height, folder + "data.map");
+    }
     for (Integer code : region.InfoPageOrgs) {
         const AnsiString pageFolder = folder + "html/" + std::to_string(code) + "/";
         ForceDirectories(pageFolder);

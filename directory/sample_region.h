@@ -101,6 +101,9 @@ struct SampleProfile
 SampleRegion MakeSampleRegion(const SampleProfile& profile);
 // Writes the region's files into folder (created when missing, trailing '/' optional).
 void WriteSampleRegion(const SampleRegion& region, const AnsiString& folder);
+// Writes a map with every object kind, a scaled layer of labels at angles, a hidden layer and a
+// grid layer, over coordinates width x height.
+void WriteSampleMap(Integer regionCode, float width, float height, const AnsiString& fileName);
 // Writes the whole sample set under root: base/78/, base/29/, base/47/ and about/.
 void WriteSampleDataSet(const AnsiString& root);
 

@@ -94,8 +94,9 @@ TEST(LinearStorage, BlocksHoldRunsOf8192Records)
         stream.SetPosition(0);
         loaded.LoadFromStream(&stream, true, c.Count);
         ASSERT_EQ(loaded.GetCount(), c.Count);
-        if (c.Count)
+        if (c.Count) {
             EXPECT_EQ(std::memcmp(loaded.GetItemPtr(0), records.data(), records.size()), 0);
+        }
     }
 }
 

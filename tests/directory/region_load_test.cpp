@@ -223,8 +223,9 @@ TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
         OrgList()->Filter(constraints, found);
         const TIndexArray expected = Expected(c.Accepts);
         EXPECT_EQ(found, expected) << c.Name;
-        if (std::string(c.Name).find("nothing") == std::string::npos)
+        if (std::string(c.Name).find("nothing") == std::string::npos) {
             EXPECT_FALSE(expected.empty()) << c.Name << ": the sample should have matches";
+        }
     }
 }
 
