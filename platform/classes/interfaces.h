@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classes/persistent.h"
+#include "platform/rtl/hresult.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/windows_types.h"
 
@@ -63,13 +64,6 @@ private:
 };
 
 AnsiString GUIDToString(const TGUID& guid);
-
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_NOTIMPL = HRESULT(0x80004001u);
-inline constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002u);
-inline constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057u);
-inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = HRESULT(0x80020003u);
 
 // The root interface. Each interface type names its GUID as a static IID member. An object
 // answers QueryInterface with S_OK and an added reference, or E_NOINTERFACE.

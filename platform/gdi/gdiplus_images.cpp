@@ -4,6 +4,7 @@
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdiplus_bmp.h"
 #include "platform/gdi/gdiplus_objects.h"
+#include "platform/rtl/cp1251.h"
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
@@ -97,21 +98,7 @@ bool Utf8FileName(const char16_t* name, std::string& out)
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        AppendUtf8(out, c);
     }
     return !out.empty();
 }

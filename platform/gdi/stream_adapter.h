@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/hresult.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/windows_types.h"
 
@@ -10,12 +11,6 @@ class TStream;
 // The byte stream GDI+ reads pictures from and writes encoded pictures to: reference counted,
 // with Read, Write and Seek answering an HRESULT. Only these members exist because only these are
 // called; a stream is released, never deleted.
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-inline constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001u);
 
 inline constexpr DWORD STREAM_SEEK_SET = 0;
 inline constexpr DWORD STREAM_SEEK_CUR = 1;

@@ -71,6 +71,9 @@ inline constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos)
     return value;
 }
 
+// Appends one code point as UTF-8: the one encoder every edge (file names, fonts, X11, PDF) uses.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Conversions at the edges of the system (file names, fonts, X11 text, the terminal).
 // Characters the code page lacks become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);

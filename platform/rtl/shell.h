@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/geometry.h"
+#include "platform/rtl/hresult.h"
 #include "platform/rtl/windows_types.h"
 
 #include <cstdint>
@@ -55,14 +56,6 @@ void SetShellExecuteRecorder(ShellExecuteRecorder recorder);
 void SetShellOpenCommand(const AnsiString& program);
 
 // COM and OLE need no set-up here.
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
-inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
-inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 HRESULT OleInitialize(void* reserved);
 void OleUninitialize();
 
