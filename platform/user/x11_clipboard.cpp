@@ -18,15 +18,8 @@ std::string Latin1ToUtf8(const unsigned char* data, unsigned long count)
 {
     std::string out;
     out.reserve(count);
-    for (unsigned long i = 0; i < count; ++i) {
-        const unsigned char c = data[i];
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (unsigned long i = 0; i < count; ++i)
+        AppendUtf8(out, data[i]);
     return out;
 }
 
