@@ -43,6 +43,8 @@ AnsiString NormalizePhone(std::string_view text);
 class TCommList : public TLinearStorage
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TCommList() : TLinearStorage(TCommRecord::kSize) {}
 
     // A failure shows "Ошибка при чтении средств связи!" and keeps the records read.

@@ -74,6 +74,8 @@ struct TDepartmentRecord : PackedRecord<264>
 class TLookupList : public TLinearStorage
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TLookupList(Integer itemSize, std::size_t nameOffset, std::size_t nameWidth)
         : TLinearStorage(itemSize), FNameOffset(nameOffset), FNameWidth(nameWidth)
     {
@@ -123,6 +125,8 @@ protected:
 class TRegionList : public TLookupList
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TRegionList() : TLookupList(TRegionRecord::kSize, 4, 82) {}
     void LoadFromStream(TStream* stream);
     void GetRegion(Integer row, TRegionRecord& record);
@@ -132,6 +136,8 @@ public:
 class TSettlementList : public TLookupList
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TSettlementList() : TLookupList(TSettlementRecord::kSize, 9, 82) {}
     void LoadFromStream(TStream* stream);
     void GetSettlement(Integer row, TSettlementRecord& record);
@@ -144,6 +150,8 @@ public:
 class TStreetList : public TLookupList
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TStreetList() : TLookupList(TStreetRecord::kSize, 12, 49) {}
     void LoadFromStream(TStream* stream);
     void GetStreet(Integer row, TStreetRecord& record);
@@ -162,6 +170,8 @@ private:
 class TDistrictList : public TLookupList
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TDistrictList() : TLookupList(TDistrictRecord::kSize, 12, 33) {}
     void LoadFromStream(TStream* stream);
     void GetDistrict(Integer row, TDistrictRecord& record);
@@ -173,6 +183,8 @@ public:
 class TMetroStList : public TLookupList
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TMetroStList() : TLookupList(TMetroStRecord::kSize, 12, 37) {}
     void LoadFromStream(TStream* stream);
     void GetStation(Integer row, TMetroStRecord& record);
@@ -183,6 +195,8 @@ public:
 class TDepartmentList : public TLookupList
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TDepartmentList() : TLookupList(TDepartmentRecord::kSize, 8, 256) {}
     void LoadFromStream(TStream* stream);
     void FindByCode(Integer code, TDepartmentRecord& record) const;

@@ -64,6 +64,8 @@ inline constexpr Integer kUnprintedSettlementCode = 24783;
 class TOrgList : public TLinearStorage
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TOrgList() : TLinearStorage(TOrgRecord::kSize) {}
 
     // Reads "org.dat": the records, then the four sort orders. Orders the file lacks are built.

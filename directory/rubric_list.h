@@ -29,6 +29,8 @@ struct TRubricRecord : PackedRecord<195>
 class TRubricList : public TLinearStorage
 {
 public:
+    using TLinearStorage::LoadFromStream;
+    using TLinearStorage::SaveToStream;
     TRubricList() : TLinearStorage(TRubricRecord::kSize) {}
 
     // After loading the rows are sorted by name and every row is checked. A failure shows
