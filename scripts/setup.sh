@@ -8,7 +8,7 @@ packages=(
     zlib1g-dev libjpeg-dev libpng-dev libgif-dev libsqlite3-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
     fonts-dejavu-core fonts-liberation2
-    xvfb poppler-utils
+    xvfb xauth poppler-utils
 )
 
 missing=()
