@@ -61,9 +61,21 @@ public:
     Integer GetCommCount() const { return Integer(FKept.size()); }
     void GetComm(Integer index, TCommRecord& record);
     void GetKindName(Integer index, AnsiString& name);
+    AnsiString GetKindName(Integer index)
+    {
+        AnsiString name;
+        GetKindName(index, name);
+        return name;
+    }
     bool HasColorRecord(Integer firstComm) const;
+    bool HasMarkRecord(Integer firstComm) const { return HasColorRecord(firstComm); }
     Integer FindOrgRubric(Integer firstComm, const TIndexArray& rubrics) const;
     void FormatComms(Integer firstComm, Integer style, Integer rubricCode, AnsiString& text) const;
+    // The argument order the windows use.
+    void FormatComms(Integer firstComm, Integer style, AnsiString& text, Integer rubricCode) const
+    {
+        FormatComms(firstComm, style, rubricCode, text);
+    }
     Integer GetOrgColor(Integer firstComm) const;
 
     // FoundOrgCodes := ascending codes of the organisations whose records pass (see the tests).

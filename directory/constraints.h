@@ -211,6 +211,12 @@ public:
     void AddMetroStations(const TIndexArray& codes, std::string_view text, Byte mode);
     void AddComm(const TIndexArray& rubricCodes, std::string_view numberText, Integer kindGroup, Byte numberMode,
                  std::string_view descriptionText, Byte descriptionMode);
+    // The main window passes two more bytes, always 0; they select nothing.
+    void AddComm(const TIndexArray& rubricCodes, std::string_view numberText, Integer kindGroup, Byte numberMode,
+                 std::string_view descriptionText, Byte descriptionMode, Byte, Byte)
+    {
+        AddComm(rubricCodes, numberText, kindGroup, numberMode, descriptionText, descriptionMode);
+    }
 
     void Prepare();
     bool Matches(const Byte* record) const;

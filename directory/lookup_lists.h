@@ -145,6 +145,12 @@ public:
     void FindByCode(Integer code, TSettlementRecord& record) const;
     void Search(std::string_view text, bool returnCodes, Byte mode, TIntegerList* regionFilter,
                 TIndexArray& found) const;
+    // The argument order the windows use.
+    void Search(std::string_view text, bool returnCodes, TIndexArray& found, TIntegerList* regionFilter,
+                Byte mode) const
+    {
+        Search(text, returnCodes, mode, regionFilter, found);
+    }
 };
 
 class TStreetList : public TLookupList
@@ -159,6 +165,12 @@ public:
     // Only one filter applies: the settlement filter when it holds codes, else the region filter.
     void Search(std::string_view text, bool returnCodes, Byte mode, TIntegerList* regionFilter,
                 TIntegerList* settlementFilter, TIndexArray& found) const;
+    // The argument order the windows use.
+    void Search(std::string_view text, bool returnCodes, TIndexArray& found, TIntegerList* settlementFilter,
+                TIntegerList* regionFilter, Byte mode) const
+    {
+        Search(text, returnCodes, mode, regionFilter, settlementFilter, found);
+    }
     // 1 code ascending, 2 code descending, 3 record order, 4 reverse record order.
     void SetSortKind(Byte kind);
     Byte GetSortKind() const { return FSortKind; }

@@ -40,6 +40,11 @@ public:
     Integer AddOrg(Integer section, Integer recordIndex);
     void RemoveOrg(Integer section, Integer recordIndex);
     bool FindSectionsWithOrg(Integer recordIndex, TIndexArray& sections) const;
+    // The main window passes a flag, always false; it changes nothing.
+    bool FindSectionsWithOrg(Integer recordIndex, TIndexArray& sections, bool) const
+    {
+        return FindSectionsWithOrg(recordIndex, sections);
+    }
 
     void SaveToStream(TStream* stream) const;
     // Reads the entries. Every count is bounded by what the rest of the stream can hold. With a

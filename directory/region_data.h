@@ -59,8 +59,16 @@ double RegionMapYXRatio();
 // The region code of a folder argument "base\<code>\" ("base/<code>/"), or -1 when there is none.
 Integer RegionCodeOfFolder(std::string_view regionRel);
 
+// The names the windows use for the same objects and folders.
+inline TOrgSelections* OrgSelections() { return Favourites(); }
+inline TIntegerList* InfoPageCodes() { return InfoPageOrgCodes(); }
+inline const AnsiString& RegionFolder() { return DataFolder(); }
+inline const AnsiString& UserRegionFolder() { return UserFolder(); }
+
 inline constexpr std::string_view InfoPagesFolder = "html\\";
 inline constexpr std::string_view AboutFolder = "..\\..\\about\\";
+inline constexpr std::string_view HtmlFolderName = InfoPagesFolder;
+inline constexpr std::string_view AboutFolderName = AboutFolder;
 inline constexpr Integer FoundLayerId = 2010;
 inline constexpr Integer SearchAreaLayerId = 2020;
 inline constexpr Integer NotesLayerId = 2030;
