@@ -1,6 +1,7 @@
 #include "imaging/gif_picture.h"
 
 #include "imaging/bitmap_dib.h"
+#include "imaging/icon_picture.h"
 #include "imaging/imaging_errors.h"
 #include "imaging/imaging_strings.h"
 #include "imaging/stream_bytes.h"
@@ -565,6 +566,19 @@ void TGIFImage::Assign(TPersistent* source)
     if (auto* bitmap = dynamic_cast<TBitmap*>(source)) {
         ResetImage();
         AppendFrame(bitmap);
+        return;
+    }
+    if (auto* cursor = dynamic_cast<TAnimatedCursorImage*>(source)) {
+        ResetImage();
+        FScreenBackground = ColorToRGB(clWindow);
+        for (Integer i = 0; i < cursor->StepCount(); ++i) {
+            const TIconFrame* step = cursor->Step(i);
+            const Integer index = AppendFrame(step->Icon());
+            // Jiffies are sixtieths of a second.
+            FFrames[std::size_t(index)]->FFrame.DelayMs = Word(std::min<std::uint64_t>(
+                std::uint64_t(step->Jiffies) * 100 / 6, 65535));
+        }
+        Changed(this);
         return;
     }
     TGraphic::Assign(source);
