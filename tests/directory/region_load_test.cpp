@@ -151,6 +151,7 @@ TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
         return codes;
     }();
     const Integer someCode = model.Orgs[77].Code;
+    const SampleOrg& pointOrg = model.Orgs[5];
     struct Case
     {
         const char* Name;
@@ -204,6 +205,23 @@ TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
              const double dx = o.MapX - 40.0, dy = o.MapY - 40.0;
              return std::sqrt(dx * dx + dy * dy) - 20.0 < 1e-5;
          }},
+        {"area point",
+         [&pointOrg](TConstraintList& c) { c.AddArea({pointOrg.MapX, pointOrg.MapY, 0, 0}, 1); },
+         [&pointOrg](const SampleOrg& o) {
+             return std::fabs(o.MapX - pointOrg.MapX) <= 0.05f + 1e-5f && std::fabs(o.MapY - pointOrg.MapY) <= 0.05f + 1e-5f;
+         }},
+        {"district and metro together",
+         [](TConstraintList& c) {
+             c.AddDistricts({}, "Невский"_cp, kMatchEquals);
+             c.AddMetroStations({}, "пионерская"_cp, kMatchEquals);
+         },
+         [&model](const SampleOrg& o) {
+             const SampleNamed* d = Find(model.Districts, o.DistrictCode);
+             const SampleNamed* m = Find(model.Metro, o.MetroCode);
+             return d && d->Name == "Невский"_cp && m && Lower(m->Name) == "пионерская"_cp;
+         }},
+        {"rubrics with a phone", [&rubrics](TConstraintList& c) { c.AddComm(rubrics, "12", 0, kMatchContains, {}, 0); },
+         [&rubrics](const SampleOrg& o) { return InAnyRubric(o, rubrics) && HasPhone(o, "12"); }},
         {"organisation code", [someCode](TConstraintList& c) { c.AddConstraint(TOrgCodeConstraint::CreateWithCode(someCode)); },
          [someCode](const SampleOrg& o) { return o.Code == someCode; }},
         {"combined: rubrics, area and name",
@@ -402,4 +420,26 @@ TEST_F(RegionLoad, PictureCacheServesLogosRubricPicturesAndBanners)
     const Integer before = ImgCache()->GetEntryCount();
     ImgCache()->GetPictureByNumber(0, kPictureBottomBanner);
     EXPECT_EQ(ImgCache()->GetEntryCount(), before + 1);
+}
+
+TEST_F(RegionLoad, ACommunicationConstraintRecomputesAfterASettingChanges)
+{
+    TCommConstraint constraint;
+    const TIndexArray none;
+    constraint.Set(none, "123", 0, kMatchContains, {}, 0);
+    constraint.Prepare();
+    TIndexArray expected;
+    for (const SampleOrg& o : Sample().Region78.Orgs)
+        if (HasPhone(o, "123"))
+            expected.push_back(o.Code);
+    EXPECT_EQ(constraint.OrgCodes(), expected);
+    constraint.SetNumberText("987");
+    TOrgRecord record;
+    OrgList()->GetOrg(0, record);
+    constraint.Matches(record.Bytes.data());
+    expected.clear();
+    for (const SampleOrg& o : Sample().Region78.Orgs)
+        if (HasPhone(o, "987"))
+            expected.push_back(o.Code);
+    EXPECT_EQ(constraint.OrgCodes(), expected);
 }
