@@ -31,14 +31,14 @@ Bytes LineList(std::initializer_list<std::array<float, 5>> lines)
 
 TEST(MapObjectList, DeleteByIdKeepsTheOrderOfTheOthers)
 {
-    ThsMapObjectList list(true);
-    int freed = 0;
+    int freed = 0; // outlives the list, which frees the rest at its end
     struct Counted : ThsLineMapObject
     {
         Counted(Integer id, int& counter) : ThsLineMapObject(id), Counter(counter) {}
         ~Counted() override { ++Counter; }
         int& Counter;
     };
+    ThsMapObjectList list(true);
     for (Integer id : {1, 2, 3, 4})
         list.Add(new Counted(id, freed), true);
     list.DeleteById(2);

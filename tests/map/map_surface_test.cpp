@@ -409,9 +409,6 @@ TEST_F(MapSurfaceTest, PointPickNeedsBothPixelsInsideTheView)
 TEST_F(MapSurfaceTest, SavesAPictureOfTheTestMap)
 {
     auto map = std::make_unique<ThsMap>();
-    auto* blocks = new ThsMapLayer;
-    blocks->SetBrush({0xC0E0C0, 0x1FFFFFFF, 0});
-    blocks->SetPen({1, 0, 0x406040});
     ThsMapObjectList buildings(true);
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 4; ++j) {
