@@ -289,12 +289,10 @@ void TCommList::Search(const TIndexArray& rubricCodes, std::string_view numberTe
                        Byte numberMode, std::string_view descriptionText, Byte descriptionMode)
 {
     FFoundOrgCodes.clear();
-    TIndexArray rubrics(rubricCodes);
-    std::sort(rubrics.begin(), rubrics.end());
-    const bool byRubric = !rubrics.empty();
-    auto inRubrics = [&rubrics](const Byte* r) {
-        return std::binary_search(rubrics.begin(), rubrics.end(), GetRecordI32(r, kRubricCode));
-    };
+    CodeSet rubrics;
+    rubrics.Assign(rubricCodes);
+    const bool byRubric = !rubrics.IsEmpty();
+    auto inRubrics = [&rubrics](const Byte* r) { return rubrics.Contains(GetRecordI32(r, kRubricCode)); };
 
     AnsiString number(numberText);
     if (kindGroup == 0) {
@@ -324,8 +322,9 @@ void TCommList::Search(const TIndexArray& rubricCodes, std::string_view numberTe
             if (inRubrics(r))
                 AddOrgCode(orgs, GetRecordI32(r, kOrgCode));
         }
-        std::sort(orgs.begin(), orgs.end());
     }
+    CodeSet orgSet;
+    orgSet.Assign(orgs);
 
     const bool haveNumber = !number.empty();
     const bool haveDescription = !descriptionText.empty();
@@ -334,7 +333,7 @@ void TCommList::Search(const TIndexArray& rubricCodes, std::string_view numberTe
     for (Cardinal i = 0; i < FCount; ++i) {
         const Byte* r = GetItemPtr(i);
         const Integer orgCode = GetRecordI32(r, kOrgCode);
-        if (byRubric && !std::binary_search(orgs.begin(), orgs.end(), orgCode))
+        if (byRubric && !orgSet.Contains(orgCode))
             continue;
         const Integer kind = GetRecordI32(r, kKind);
         bool numberPasses = false;

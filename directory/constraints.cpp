@@ -11,14 +11,6 @@
 #include <cmath>
 #include <typeinfo>
 
-namespace
-{
-bool SortedContains(const TIndexArray& sorted, Integer value)
-{
-    return std::binary_search(sorted.begin(), sorted.end(), value);
-}
-}
-
 // Settlements and organisation codes
 
 bool TSettlementConstraint::Matches(const Byte* record)
@@ -133,7 +125,7 @@ void TLookupCodeConstraint::SetCodes(const TIndexArray& codes)
 {
     FCodes = codes;
     FIdentity = &codes;
-    FSorted.clear();
+    FSetValid = false;
 }
 
 void TLookupCodeConstraint::SetText(std::string_view text)
@@ -143,21 +135,22 @@ void TLookupCodeConstraint::SetText(std::string_view text)
     FText = AnsiString(text);
     SearchCodes(text, FCodes);
     FIdentity = this;
-    FSorted.clear();
+    FSetValid = false;
 }
 
 void TLookupCodeConstraint::Prepare()
 {
-    FSorted = FCodes;
-    std::sort(FSorted.begin(), FSorted.end());
+    if (!FSetValid)
+        FSet.Assign(FCodes);
+    FSetValid = true;
 }
 
 bool TLookupCodeConstraint::Matches(const Byte* record)
 {
-    if (FSorted.size() != FCodes.size())
+    if (!FSetValid)
         Prepare();
     const Integer code = GetRecordI32(record, FCodeOffset);
-    return code >= 0 && SortedContains(FSorted, code);
+    return code >= 0 && FSet.Contains(code);
 }
 
 bool TLookupCodeConstraint::IsEqual(const TAbstractConstraint* other) const
@@ -207,11 +200,12 @@ void TRubricConstraint::SetRubricCodes(const TIndexArray& codes)
         CommList()->Search(FRubricCodes, {}, -1, kMatchContains, {}, kMatchEquals);
         FOrgCodes = CommList()->GetFoundOrgCodes();
     }
+    FOrgSet.Assign(FOrgCodes);
 }
 
 bool TRubricConstraint::Matches(const Byte* record)
 {
-    return SortedContains(FOrgCodes, GetRecordI32(record, org_field::Code));
+    return FOrgSet.Contains(GetRecordI32(record, org_field::Code));
 }
 
 bool TRubricConstraint::IsEqual(const TAbstractConstraint* other) const
@@ -254,6 +248,7 @@ void TCommConstraint::Prepare()
         CommList()->Search(FRubricCodes, FNumberText, FKindGroup, FNumberMode, FDescriptionText, FDescriptionMode);
         FOrgCodes = CommList()->GetFoundOrgCodes();
     }
+    FOrgSet.Assign(FOrgCodes);
     FResultValid = true;
 }
 
@@ -261,7 +256,7 @@ bool TCommConstraint::Matches(const Byte* record)
 {
     Prepare();
     const Integer code = GetRecordI32(record, org_field::Code);
-    return code >= 0 && SortedContains(FOrgCodes, code);
+    return code >= 0 && FOrgSet.Contains(code);
 }
 
 bool TCommConstraint::IsEqual(const TAbstractConstraint* other) const

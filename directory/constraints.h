@@ -103,7 +103,8 @@ private:
     Byte FMode;
     AnsiString FText;
     TIndexArray FCodes;
-    TIndexArray FSorted;
+    CodeSet FSet;
+    bool FSetValid = false;
     ArrayIdentity FIdentity = nullptr;
 };
 
@@ -147,6 +148,7 @@ public:
 private:
     TIndexArray FRubricCodes;
     TIndexArray FOrgCodes; // ascending
+    CodeSet FOrgSet;
     ArrayIdentity FIdentity = nullptr;
 };
 
@@ -174,6 +176,7 @@ private:
     AnsiString FDescriptionText;
     bool FResultValid = false;
     TIndexArray FOrgCodes; // ascending, as the communication search delivers them
+    CodeSet FOrgSet;
 };
 
 class TOrgCodeConstraint : public TAbstractConstraint

@@ -65,6 +65,30 @@ void OrderSubsetBy(TIndexArray& subset, const TIndexArray& order, Integer bias, 
     subset = std::move(ordered);
 }
 
+void CodeSet::Assign(const TIndexArray& codes)
+{
+    FEmpty = codes.empty();
+    FMap.clear();
+    FSorted.clear();
+    FUseMap = false;
+    if (codes.empty())
+        return;
+    const auto [low, high] = std::minmax_element(codes.begin(), codes.end());
+    const std::uint64_t range = std::uint64_t(std::int64_t(*high) - std::int64_t(*low)) + 1;
+    // A map pays off while it stays within a few bytes per code and a bounded size.
+    constexpr std::uint64_t kMaxMapBytes = std::uint64_t(64) << 20;
+    if (range <= kMaxMapBytes && range <= std::uint64_t(codes.size()) * 32 + 65536) {
+        FUseMap = true;
+        FMin = *low;
+        FMap.assign(std::size_t(range), 0);
+        for (Integer code : codes)
+            FMap[std::size_t(std::int64_t(code) - FMin)] = 1;
+        return;
+    }
+    FSorted = codes;
+    std::sort(FSorted.begin(), FSorted.end());
+}
+
 IMPLEMENT_CLASS(TIntegerList)
 
 void TIntegerList::Add(Integer value)

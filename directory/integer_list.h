@@ -3,6 +3,8 @@
 #include "platform/classes/persistent.h"
 #include "platform/rtl/types.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 // The directory's dynamic array of record indexes, record numbers and codes.
@@ -25,6 +27,31 @@ void QuickSortIndexArray(Cardinal lo, Cardinal hi, bool descending, TIndexArray&
 // order or subset is left alone. The order holds record indexes plus `bias` (1 for the 1-based
 // orders of organisations).
 void OrderSubsetBy(TIndexArray& subset, const TIndexArray& order, Integer bias, Cardinal recordCount);
+
+// A set of codes built once and asked for membership per record in a search loop. Codes that lie
+// close together (the usual case: organisation, rubric and lookup codes are dense) get a byte map,
+// one load per question; a spread-out set falls back to binary search.
+class CodeSet
+{
+public:
+    void Assign(const TIndexArray& codes);
+    bool Contains(Integer code) const
+    {
+        if (FUseMap) {
+            const std::uint64_t offset = std::uint64_t(std::int64_t(code) - FMin);
+            return offset < FMap.size() && FMap[std::size_t(offset)] != 0;
+        }
+        return std::binary_search(FSorted.begin(), FSorted.end(), code);
+    }
+    bool IsEmpty() const { return FEmpty; }
+
+private:
+    bool FEmpty = true;
+    bool FUseMap = false;
+    std::int64_t FMin = 0;
+    std::vector<std::uint8_t> FMap;
+    TIndexArray FSorted;
+};
 
 // A set of distinct codes, kept ascending when asked.
 class TIntegerList : public TPersistent

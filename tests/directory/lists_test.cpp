@@ -235,6 +235,30 @@ TEST(IntegerList, KeepsDistinctValuesWithoutTheNotFoundCode)
     EXPECT_TRUE(copy.Equals(a));
 }
 
+TEST(IntegerList, CodeSetsAnswerAlikeDenseOrSpread)
+{
+    struct Case
+    {
+        const char* Name;
+        TIndexArray Codes;
+        TIndexArray In, Out;
+    };
+    const Case cases[] = {
+        {"dense", {7, 3, 5, 1000}, {3, 5, 7, 1000}, {4, 2, 0, 1001, -1}},
+        {"spread", {-2000000000, 5, 2000000000}, {-2000000000, 5, 2000000000}, {0, 6, 2000000001 - 2, -1999999999}},
+        {"empty", {}, {}, {0, -2}},
+    };
+    for (const Case& c : cases) {
+        CodeSet set;
+        set.Assign(c.Codes);
+        EXPECT_EQ(set.IsEmpty(), c.Codes.empty()) << c.Name;
+        for (Integer code : c.In)
+            EXPECT_TRUE(set.Contains(code)) << c.Name << " " << code;
+        for (Integer code : c.Out)
+            EXPECT_FALSE(set.Contains(code)) << c.Name << " " << code;
+    }
+}
+
 TEST(IntegerList, QuickSortOrdersThroughTheCallback)
 {
     TIndexArray items = {4, 1, 3, 1, 5, 9, 2, 6, 5, 3};
