@@ -13,6 +13,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/monitors.h"
 #include "platform/user/sounds.h"
+#include "platform/user/standard_classes.h"
 #include "platform/user/system_metrics.h"
 
 namespace {
@@ -56,6 +57,7 @@ void InitializeUserServices()
     RegisterLibraryEntry("USER32", "GetMonitorInfoA", &GetMonitorInfoA);
     RegisterAbsentLibraries();
     SetSysColorChangeListener(SysColorsChanged);
+    RegisterStandardClasses();
 }
 
 void FinalizeUserServices()
