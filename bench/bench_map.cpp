@@ -30,8 +30,8 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-constexpr float kCitySide = 20000;    // metres
-constexpr int kBlocks = 200;          // blocks per side
+constexpr float kCitySide = 20000; // metres
+constexpr int kBlocks = 200;       // blocks per side
 constexpr float kBlockSide = kCitySide / kBlocks;
 
 // The geometry of the city, kept apart from the engine so the Cairo program can draw it too.
@@ -55,7 +55,8 @@ City MakeCity()
             for (int k = 0; k < 2; ++k) {
                 const float x = x0 + k * 40 + jitter(random);
                 const float y = y0 + jitter(random);
-                city.Buildings.push_back({{x, y}, {x + 30, y}, {x + 30, y + 60}, {x + 15, y + 70}, {x, y + 60}});
+                city.Buildings.push_back(
+                    {{x, y}, {x + 30, y}, {x + 30, y + 60}, {x + 15, y + 70}, {x, y + 60}});
             }
         }
     for (int i = 0; i <= kBlocks; ++i) {
@@ -221,8 +222,8 @@ void BM_CairoDraw(benchmark::State& state, bool zoomed)
             }
             const TFloatPoint p = f.Geometry.Points[i];
             if (PointInFloatRect(p, w)) {
-                cairo_rectangle(cr, std::nearbyint((p.X - w.Left) * xs) - 1, std::nearbyint((w.Bottom - p.Y) * ys) - 1,
-                                2, 2);
+                cairo_rectangle(cr, std::nearbyint((p.X - w.Left) * xs) - 1,
+                                std::nearbyint((w.Bottom - p.Y) * ys) - 1, 2, 2);
                 cairo_fill(cr);
             }
         }

@@ -74,8 +74,8 @@ void TGridLayer::BuildGrid(ThsMapObjectList* list)
         for (Integer i = 0; i < list->GetCount(); ++i) {
             const TFloatRect o = list->GetItem(i)->GetBounds();
             b = i == 0 ? o
-                       : TFloatRect{std::min(b.Left, o.Left), std::min(b.Top, o.Top), std::max(b.Right, o.Right),
-                                    std::max(b.Bottom, o.Bottom)};
+                       : TFloatRect{std::min(b.Left, o.Left), std::min(b.Top, o.Top),
+                                    std::max(b.Right, o.Right), std::max(b.Bottom, o.Bottom)};
         }
     }
     const double width = double(b.Right) - b.Left;
@@ -153,7 +153,8 @@ Integer TGridLayer::GetObjectCount()
 
 TFloatRect TGridLayer::GetBounds()
 {
-    return {FLeft, FTop, Single(FLeft + double(FCols - 1) * FCellWidth), Single(FTop + double(FRows - 1) * FCellHeight)};
+    return {FLeft, FTop, Single(FLeft + double(FCols - 1) * FCellWidth),
+            Single(FTop + double(FRows - 1) * FCellHeight)};
 }
 
 bool TGridLayer::IsUpdating()
@@ -196,7 +197,8 @@ void TGridLayer::LoadCell(TGridCell& cell)
     } catch (const EhsMapError& error) {
         // Name the file the cell should have come from; the cell stays unread.
         if (auto* file = dynamic_cast<TFileStream*>(stream))
-            RaiseMapError(this, "LoadCell", AnsiString(SMapBadFile) + file->FileName() + " (" + error.Message() + ")");
+            RaiseMapError(this, "LoadCell",
+                          AnsiString(SMapBadFile) + file->FileName() + " (" + error.Message() + ")");
         throw;
     }
     ++FCellReads;

@@ -63,7 +63,10 @@ private:
         bool IsEmpty() const { return C1 < 0 || R1 < 0 || C2 < 0 || R2 < 0 || C2 < C1; }
     };
 
-    std::size_t CellIndex(Integer col, Integer row) const { return std::size_t(col) * std::size_t(FRows) + std::size_t(row); }
+    std::size_t CellIndex(Integer col, Integer row) const
+    {
+        return std::size_t(col) * std::size_t(FRows) + std::size_t(row);
+    }
     CellRange RangeOf(const TFloatRect& window) const;
     void LoadCell(TGridCell& cell);
     void NoteReach(Integer col, Integer row, ThsMapObjectList* list);

@@ -23,9 +23,12 @@ constexpr Int64 kMinLayerBytes = 4 + 92;
 std::unique_ptr<ThsMapCustomLayer> CreateLayer(Integer kind)
 {
     switch (kind) {
-    case kLayerKindObjects: return std::make_unique<ThsMapLayer>();
-    case kLayerKindGrid: return std::make_unique<TGridLayer>();
-    default: return nullptr;
+    case kLayerKindObjects:
+        return std::make_unique<ThsMapLayer>();
+    case kLayerKindGrid:
+        return std::make_unique<TGridLayer>();
+    default:
+        return nullptr;
     }
 }
 
@@ -109,7 +112,8 @@ void ThsMap::LoadFromFile(const AnsiString& fileName)
         } catch (const EhsMapError& error) {
             // Never leave the map half-loaded or pointing at a file it could not read.
             Clear();
-            RaiseMapError(this, "LoadFromFile", AnsiString(SMapBadFile) + fileName + " (" + error.Message() + ")");
+            RaiseMapError(this, "LoadFromFile",
+                          AnsiString(SMapBadFile) + fileName + " (" + error.Message() + ")");
         } catch (...) {
             Clear();
             throw;
@@ -186,8 +190,8 @@ void ThsMap::SaveToFile(const AnsiString& fileName)
     // Grid cells are addressed by file offsets, so the map is written from the start of a stream.
     TMemoryStream memory;
     SaveToStream(&memory);
-    WriteFileAtomically(fileName,
-                        std::string_view(static_cast<const char*>(memory.Memory()), std::size_t(memory.Size())));
+    WriteFileAtomically(
+        fileName, std::string_view(static_cast<const char*>(memory.Memory()), std::size_t(memory.Size())));
 }
 
 TStream* ThsMap::GetStream()

@@ -52,7 +52,9 @@ bool BoundsLess(const TFloatRect& a, const TFloatRect& b)
 
 // ---- object list ---------------------------------------------------------------------------------
 
-ThsMapObjectList::ThsMapObjectList(bool trackBounds) : FTrackBounds(trackBounds) {}
+ThsMapObjectList::ThsMapObjectList(bool trackBounds) : FTrackBounds(trackBounds)
+{
+}
 
 ThsMapObjectList::~ThsMapObjectList()
 {
@@ -185,9 +187,10 @@ void ThsMapObjectList::Sort()
     if (FCount == 0 || FSorted)
         return;
     // Stable, so that sorting a saved list again keeps the order it was written in.
-    std::stable_sort(FItems.begin(), FItems.begin() + FCount, [](ThsGenericMapObject* a, ThsGenericMapObject* b) {
-        return BoundsLess(a->GetBounds(), b->GetBounds());
-    });
+    std::stable_sort(FItems.begin(), FItems.begin() + FCount,
+                     [](ThsGenericMapObject* a, ThsGenericMapObject* b) {
+                         return BoundsLess(a->GetBounds(), b->GetBounds());
+                     });
     FSorted = true;
 }
 
@@ -308,7 +311,9 @@ void ThsMapObjectList::Draw(ThsMapSurface* surface)
 
 // ---- custom layer --------------------------------------------------------------------------------
 
-ThsMapCustomLayer::ThsMapCustomLayer() : FFont(DefaultLabelFont()) {}
+ThsMapCustomLayer::ThsMapCustomLayer() : FFont(DefaultLabelFont())
+{
+}
 
 void ThsMapCustomLayer::SetFont(const ThsFontData& font)
 {
@@ -417,7 +422,9 @@ void ThsMapCustomLayer::LoadFromStream(TStream* stream)
 
 // ---- object layer --------------------------------------------------------------------------------
 
-ThsMapLayer::ThsMapLayer() : FObjects(std::make_unique<ThsMapObjectList>(true)) {}
+ThsMapLayer::ThsMapLayer() : FObjects(std::make_unique<ThsMapObjectList>(true))
+{
+}
 
 ThsMapLayer::~ThsMapLayer() = default;
 
@@ -453,8 +460,8 @@ void ThsMapLayer::SaveToFile(const AnsiString& fileName)
     // The whole stream is built first, so a failure never leaves a half-written file.
     TMemoryStream memory;
     SaveToStream(&memory);
-    WriteFileAtomically(fileName, std::string_view(static_cast<const char*>(memory.Memory()),
-                                                   std::size_t(memory.Size())));
+    WriteFileAtomically(
+        fileName, std::string_view(static_cast<const char*>(memory.Memory()), std::size_t(memory.Size())));
 }
 
 void ThsMapLayer::LoadFromFile(const AnsiString& fileName)
@@ -467,7 +474,8 @@ void ThsMapLayer::LoadFromFile(const AnsiString& fileName)
         LoadFromStream(reader);
     } catch (const EhsMapError& error) {
         FObjects = std::make_unique<ThsMapObjectList>(true);
-        RaiseMapError(this, "LoadFromFile", AnsiString(SMapBadLayerFile) + fileName + " (" + error.Message() + ")");
+        RaiseMapError(this, "LoadFromFile",
+                      AnsiString(SMapBadLayerFile) + fileName + " (" + error.Message() + ")");
     }
 }
 

@@ -143,9 +143,10 @@ public:
     virtual void DrawObjects(ThsMapSurface* surface) = 0;
     virtual Integer GetLayerKind() = 0;
     virtual void LoadAllObjects() {}
-    virtual void SaveToStream(MapWriter& writer); // the header
+    virtual void SaveToStream(MapWriter& writer);   // the header
     virtual void LoadFromStream(MapReader& reader); // the header
-    virtual void FindObjectsAt(ThsMapSurface* surface, const TFloatPoint& point, ThsMapObjectList* results) = 0;
+    virtual void FindObjectsAt(ThsMapSurface* surface, const TFloatPoint& point,
+                               ThsMapObjectList* results) = 0;
 
     void SaveToStream(TStream* stream);
     void LoadFromStream(TStream* stream);

@@ -71,17 +71,28 @@ bool ObjectIntersectsRect(ThsGenericMapObject* object, const TFloatRect& rect)
 std::unique_ptr<ThsGenericMapObject> CreateMapObject(Byte kind, Integer id)
 {
     switch (kind) {
-    case kKindPoint: return std::make_unique<TFloatPointMapObject>(id);
-    case kKindLine: return std::make_unique<ThsLineMapObject>(id);
-    case kKindPolyLine: return std::make_unique<ThsPolyLineMapObject>(id);
-    case kKindRegion: return std::make_unique<ThsRegionMapObject>(id);
-    case kKindArc: return std::make_unique<ThsArcMapObject>(id);
-    case kKindText: return std::make_unique<ThsTextMapObject>(id);
-    case kKindRect: return std::make_unique<TFloatRectMapObject>(id);
-    case kKindRoundRect: return std::make_unique<ThsRoundRectMapObject>(id);
-    case kKindEllipse: return std::make_unique<ThsEllipseMapObject>(id);
-    case kKindNamedPoint: return std::make_unique<ThsNamedPointMapObject>(id);
-    default: return nullptr;
+    case kKindPoint:
+        return std::make_unique<TFloatPointMapObject>(id);
+    case kKindLine:
+        return std::make_unique<ThsLineMapObject>(id);
+    case kKindPolyLine:
+        return std::make_unique<ThsPolyLineMapObject>(id);
+    case kKindRegion:
+        return std::make_unique<ThsRegionMapObject>(id);
+    case kKindArc:
+        return std::make_unique<ThsArcMapObject>(id);
+    case kKindText:
+        return std::make_unique<ThsTextMapObject>(id);
+    case kKindRect:
+        return std::make_unique<TFloatRectMapObject>(id);
+    case kKindRoundRect:
+        return std::make_unique<ThsRoundRectMapObject>(id);
+    case kKindEllipse:
+        return std::make_unique<ThsEllipseMapObject>(id);
+    case kKindNamedPoint:
+        return std::make_unique<ThsNamedPointMapObject>(id);
+    default:
+        return nullptr;
     }
 }
 
@@ -213,8 +224,8 @@ void ThsNamedPointMapObject::ReadFromStream(MapReader& reader)
 void ThsNamedPointMapObject::Draw(ThsMapSurface* surface)
 {
     if (FShowName && !FText.empty()) {
-        surface->DrawPointSign(FPoint, FSign, FText, surface->GetCurrentFont(), surface->GetControlFontColor(),
-                               surface->GetControlFontSize());
+        surface->DrawPointSign(FPoint, FSign, FText, surface->GetCurrentFont(),
+                               surface->GetControlFontColor(), surface->GetControlFontSize());
         Changed(kObjectDrawn);
         return;
     }
@@ -281,8 +292,8 @@ namespace {
 bool NearBounds(const TFloatPoint& point, TFloatRect bounds, Single margin)
 {
     NormalizeFloatRect(bounds);
-    return point.X >= bounds.Left - margin && point.X <= bounds.Right + margin && point.Y >= bounds.Top - margin &&
-           point.Y <= bounds.Bottom + margin;
+    return point.X >= bounds.Left - margin && point.X <= bounds.Right + margin &&
+           point.Y >= bounds.Top - margin && point.Y <= bounds.Bottom + margin;
 }
 
 constexpr Single kBandMargin = kLinePickHalfWidth + 0.01f;

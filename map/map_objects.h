@@ -115,7 +115,7 @@ protected:
 
     TFloatPoint FPoint;
     AnsiString FText;
-    Integer FSign = 0;   // character of the sign font; negative: a small square
+    Integer FSign = 0; // character of the sign font; negative: a small square
     Integer FColor = 0;
     Integer FSize = 0;
 };

@@ -176,7 +176,10 @@ void MapWriter::WriteBytes(const void* data, std::size_t count)
         Flush();
 }
 
-void MapWriter::WriteU8(Byte value) { WriteBytes(&value, 1); }
+void MapWriter::WriteU8(Byte value)
+{
+    WriteBytes(&value, 1);
+}
 
 void MapWriter::WriteI32(Integer value)
 {
@@ -186,7 +189,10 @@ void MapWriter::WriteI32(Integer value)
     WriteBytes(bytes, 4);
 }
 
-void MapWriter::WriteSingle(Single value) { WriteI32(std::bit_cast<Integer>(value)); }
+void MapWriter::WriteSingle(Single value)
+{
+    WriteI32(std::bit_cast<Integer>(value));
+}
 
 void MapWriter::WritePoint(const TFloatPoint& point)
 {

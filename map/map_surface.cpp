@@ -89,7 +89,9 @@ AnsiString ScaleTextFor(Extended denominator)
 
 // ---- creation and attachment ---------------------------------------------------------------------
 
-ThsMapSurface::ThsMapSurface(TComponent* owner) : ThsMapSurface(owner, 185, 41) {}
+ThsMapSurface::ThsMapSurface(TComponent* owner) : ThsMapSurface(owner, 185, 41)
+{
+}
 
 ThsMapSurface::ThsMapSurface(TComponent* owner, Integer width, Integer height)
     : TCustomPanel(owner), FFont(DefaultLabelFont()), FBitmap(std::make_unique<TBitmap>())
@@ -412,7 +414,8 @@ Extended ThsMapSurface::GetScale()
     HDC dc = GetCanvas()->GetHandle();
     const double millimetres = GetDeviceCaps(dc, HORZSIZE);
     const double screenPixels = GetDeviceCaps(dc, HORZRES);
-    const double bitmapMillimetres = screenPixels == 0 ? 0.0 : FBitmap->GetWidth() * millimetres / screenPixels;
+    const double bitmapMillimetres =
+        screenPixels == 0 ? 0.0 : FBitmap->GetWidth() * millimetres / screenPixels;
     const TFloatRect& w = FView.Window;
     if (bitmapMillimetres == 0)
         FCachedScale = 0;
@@ -663,18 +666,32 @@ Integer LayoutTextLines(HDC dc, const ThsFontData& font, TRect box, TLines& line
         TPoint at{0, 0};
         if (i == 0) {
             switch (font.Alignment) {
-            case 0: at = TPoint{box.Left, box.Top}; break;
-            case 1: at = rotate(box.Right - w, box.Top, box.Left, box.Top); break;
-            case 2: at = rotate((box.Left + box.Right) / 2 - w / 2, box.Top, box.Left, box.Top); break;
-            default: break;
+            case 0:
+                at = TPoint{box.Left, box.Top};
+                break;
+            case 1:
+                at = rotate(box.Right - w, box.Top, box.Left, box.Top);
+                break;
+            case 2:
+                at = rotate((box.Left + box.Right) / 2 - w / 2, box.Top, box.Left, box.Top);
+                break;
+            default:
+                break;
             }
         } else {
             const TLineInfo& prev = lines[std::size_t(i - 1)];
             switch (font.Alignment) {
-            case 0: at = rotate(prev.X, prev.Y + h, prev.X, prev.Y); break;
-            case 1: at = rotate(prev.X + prev.Width - w, prev.Y + h, prev.X, prev.Y); break;
-            case 2: at = rotate(prev.X + prev.Width / 2 - w / 2, prev.Y + h, prev.X, prev.Y); break;
-            default: break;
+            case 0:
+                at = rotate(prev.X, prev.Y + h, prev.X, prev.Y);
+                break;
+            case 1:
+                at = rotate(prev.X + prev.Width - w, prev.Y + h, prev.X, prev.Y);
+                break;
+            case 2:
+                at = rotate(prev.X + prev.Width / 2 - w / 2, prev.Y + h, prev.X, prev.Y);
+                break;
+            default:
+                break;
             }
         }
         line.X = at.X;

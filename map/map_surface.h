@@ -54,7 +54,8 @@ using TLines = std::vector<TLineInfo>;
 // font height, -1 for an empty text.
 Integer LayoutTextLines(HDC dc, const ThsFontData& font, TRect box, TLines& lines, const AnsiString& text);
 
-using ThsSurfaceProgressEvent = TDelegate<void(TObject* sender, Integer stage, Integer min, Integer position, Integer max)>;
+using ThsSurfaceProgressEvent =
+    TDelegate<void(TObject* sender, Integer stage, Integer min, Integer position, Integer max)>;
 
 // The panel that shows a map. It keeps the view and its history and an off-screen bitmap of its
 // client size on which the map draws itself through the primitives below; painting only copies
@@ -137,8 +138,8 @@ public:
     TColor GetControlFontColor() const;
     Integer GetControlFontSize() const;
 
-    void DrawPointSign(const TFloatPoint& point, Integer sign, const AnsiString& text, const ThsFontData& font,
-                       TColor color, Integer size);
+    void DrawPointSign(const TFloatPoint& point, Integer sign, const AnsiString& text,
+                       const ThsFontData& font, TColor color, Integer size);
     void DrawLine(const TFloatPoint& a, const TFloatPoint& b);
     void DrawPolyline(const TFloatPoints& points);
     void DrawRegion(const ThsPolyPoints& parts);

@@ -133,14 +133,20 @@ bool FontDataEquals(const ThsFontData& a, const ThsFontData& b)
 
 // ---- geometry ------------------------------------------------------------------------------------
 
-TFloatPoint MakeFloatPoint(Single x, Single y) { return {x, y}; }
+TFloatPoint MakeFloatPoint(Single x, Single y)
+{
+    return {x, y};
+}
 
 TFloatRect MakeFloatRect(Single left, Single top, Single right, Single bottom)
 {
     return {left, top, right, bottom};
 }
 
-TFloatRect FloatRectFromPoints(const TFloatPoint& a, const TFloatPoint& b) { return {a.X, a.Y, b.X, b.Y}; }
+TFloatRect FloatRectFromPoints(const TFloatPoint& a, const TFloatPoint& b)
+{
+    return {a.X, a.Y, b.X, b.Y};
+}
 
 void NormalizeFloatRect(TFloatRect& rect)
 {
@@ -158,8 +164,14 @@ void NormalizeRect(TRect& rect)
         std::swap(rect.Top, rect.Bottom);
 }
 
-Single FloatRectWidth(const TFloatRect& rect) { return rect.Right - rect.Left; }
-Single FloatRectHeight(const TFloatRect& rect) { return rect.Bottom - rect.Top; }
+Single FloatRectWidth(const TFloatRect& rect)
+{
+    return rect.Right - rect.Left;
+}
+Single FloatRectHeight(const TFloatRect& rect)
+{
+    return rect.Bottom - rect.Top;
+}
 
 int FloatSign(Single value)
 {
@@ -170,7 +182,10 @@ int FloatSign(Single value)
     return 0;
 }
 
-TFloatPoint SubtractFloatPoints(const TFloatPoint& a, const TFloatPoint& b) { return {a.X - b.X, a.Y - b.Y}; }
+TFloatPoint SubtractFloatPoints(const TFloatPoint& a, const TFloatPoint& b)
+{
+    return {a.X - b.X, a.Y - b.Y};
+}
 
 TFloatRect OffsetFloatRect(const TFloatRect& rect, Single dx, Single dy)
 {
@@ -196,8 +211,14 @@ Single DistanceKm(const TFloatPoint& a, const TFloatPoint& b)
     return Single(std::sqrt(dx * dx + dy * dy));
 }
 
-bool FloatEquals(Single a, Single b) { return std::fabs(b - a) <= kMapEpsilon; }
-bool FloatIsZero(Single value) { return FloatEquals(0, value); }
+bool FloatEquals(Single a, Single b)
+{
+    return std::fabs(b - a) <= kMapEpsilon;
+}
+bool FloatIsZero(Single value)
+{
+    return FloatEquals(0, value);
+}
 
 bool FloatPointsEqual(const TFloatPoint& a, const TFloatPoint& b)
 {
@@ -398,8 +419,8 @@ AnsiString FloatRectToStr(const TFloatRect& rect)
 
 AnsiString CircleToStr(const TFloatRect& rect, Single radius)
 {
-    return "[центр "_cp + FloatPointToStr(rect.TopLeft()) + "; радиус "_cp + FloatToStrF(radius, ffGeneral, 4, 0) +
-           " km]";
+    return "[центр "_cp + FloatPointToStr(rect.TopLeft()) + "; радиус "_cp +
+           FloatToStrF(radius, ffGeneral, 4, 0) + " km]";
 }
 
 // ---- small routines ------------------------------------------------------------------------------
@@ -424,7 +445,10 @@ bool IntInArray(Integer key, std::initializer_list<Integer> values)
 
 namespace {
 
-bool CharMatches(char maskChar, char textChar) { return maskChar == '?' || maskChar == textChar; }
+bool CharMatches(char maskChar, char textChar)
+{
+    return maskChar == '?' || maskChar == textChar;
+}
 
 // Leftmost position at or after from where segment matches the text, or npos.
 std::size_t MaskSegmentPos(std::string_view segment, std::string_view text, std::size_t from)

@@ -145,9 +145,18 @@ AnsiString CircleToStr(const TFloatRect& rect, Single radius);
 int FindInIndexArray(Integer key, const TIndexArray& array); // -2 when absent
 bool IndexArrayContains(Integer value, const TIndexArray& array);
 bool IntInArray(Integer key, std::initializer_list<Integer> values);
-inline Integer IfThenInt(bool condition, Integer a, Integer b) { return condition ? a : b; }
-inline AnsiString IfThenStr(bool condition, const AnsiString& a, const AnsiString& b) { return condition ? a : b; }
-inline Variant IfThenVariant(bool condition, const Variant& a, const Variant& b) { return condition ? a : b; }
+inline Integer IfThenInt(bool condition, Integer a, Integer b)
+{
+    return condition ? a : b;
+}
+inline AnsiString IfThenStr(bool condition, const AnsiString& a, const AnsiString& b)
+{
+    return condition ? a : b;
+}
+inline Variant IfThenVariant(bool condition, const Variant& a, const Variant& b)
+{
+    return condition ? a : b;
+}
 
 // '*' any run, '?' one character, no escape; see map_types.cpp for the final-segment rule.
 bool MatchesMask(const AnsiString& text, const AnsiString& mask, bool ignoreCase);

@@ -70,7 +70,8 @@ TEST(MapObjectList, SavesInBoundsOrderAndReadsBackUnsorted)
     list.Add(NewLine(4, 1, 0, 3, 1), true);
     TMemoryStream out;
     list.SaveToStream(&out);
-    EXPECT_EQ(StreamBytes(out), LineList({{4, 1, 0, 3, 1}, {3, 1, 0, 3, 2}, {2, 1, 0, 9, 1}, {1, 5, 0, 6, 1}}))
+    EXPECT_EQ(StreamBytes(out),
+              LineList({{4, 1, 0, 3, 1}, {3, 1, 0, 3, 2}, {2, 1, 0, 9, 1}, {1, 5, 0, 6, 1}}))
         << "Left, then Right, then Top, then Bottom";
     EXPECT_TRUE(list.GetSorted());
 
@@ -150,15 +151,28 @@ TEST(MapLayer, HeaderBytesAtTheirOffsets)
     layer.GetObjects()->Add(NewLine(9, 0, 0, 1, 1), true);
 
     const Bytes expected = ByteBuilder()
-                               .I32(42).Str("Streets")
-                               .U8(1).F32(10).F32(50)
-                               .I32(3).U8(2).I32(0x0000FF)
+                               .I32(42)
+                               .Str("Streets")
                                .U8(1)
-                               .I32(1).U8(0).I32(0xFFFFFF)
-                               .U8(1).F32(7.5f)
-                               .I32(0x00FF00).I32(0x1FFFFFFF).U8(4)
+                               .F32(10)
+                               .F32(50)
+                               .I32(3)
+                               .U8(2)
+                               .I32(0x0000FF)
+                               .U8(1)
+                               .I32(1)
+                               .U8(0)
+                               .I32(0xFFFFFF)
+                               .U8(1)
+                               .F32(7.5f)
+                               .I32(0x00FF00)
+                               .I32(0x1FFFFFFF)
+                               .U8(4)
                                .Font("Tahoma", 1, 0x111111, 0x222222, 0, 2, 15)
-                               .I32(1).I32(65).I32(0x333333).I32(12)
+                               .I32(1)
+                               .I32(65)
+                               .I32(0x333333)
+                               .I32(12)
                                .U8(7)
                                .Raw(LineList({{9, 0, 0, 1, 1}}))
                                .Data;

@@ -14,20 +14,43 @@ Bytes EveryKindList()
 {
     ByteBuilder b;
     b.I32(10);
-    b.U8(1).I32(1).Pt(0, 0).Str("A").I32(33).I32(0xFF).I32(10);                 // point
-    b.U8(2).I32(2).Pt(10, 0).Pt(15, 5);                                           // line
-    b.U8(3).I32(3).I32(2).I32(2).Pt(20, 0).Pt(25, 5).I32(1).Pt(21, 1).U8(7);      // polyline, flag 7
-    b.U8(4).I32(4).I32(1).I32(3).Pt(30, 0).Pt(35, 0).Pt(35, 5).U8(0)              // region
-        .Raw({1, 2, 3, 4, 5, 6, 7, 8});                                           // reserved
-    b.U8(5).I32(5).Pt(40, 0).Pt(45, 5).F32(0.5f).F32(1.5f);                       // arc
-    b.U8(6).I32(6).Pt(50, 0).Pt(60, 5).Str("Текст"_cp)                            // text
+    b.U8(1).I32(1).Pt(0, 0).Str("A").I32(33).I32(0xFF).I32(10);              // point
+    b.U8(2).I32(2).Pt(10, 0).Pt(15, 5);                                      // line
+    b.U8(3).I32(3).I32(2).I32(2).Pt(20, 0).Pt(25, 5).I32(1).Pt(21, 1).U8(7); // polyline, flag 7
+    b.U8(4)
+        .I32(4)
+        .I32(1)
+        .I32(3)
+        .Pt(30, 0)
+        .Pt(35, 0)
+        .Pt(35, 5)
+        .U8(0)                                              // region
+        .Raw({1, 2, 3, 4, 5, 6, 7, 8});                     // reserved
+    b.U8(5).I32(5).Pt(40, 0).Pt(45, 5).F32(0.5f).F32(1.5f); // arc
+    b.U8(6)
+        .I32(6)
+        .Pt(50, 0)
+        .Pt(60, 5)
+        .Str("Текст"_cp) // text
         .Font("Courier New", 3, 0x00FF00, 0x1FFFFFFF, 1, 2, 30)
-        .Raw({9, 10, 11, 12, 13, 14, 15, 16}).I32(77);                            // reserved 1, 2
-    b.U8(7).I32(7).Pt(70, 0).Pt(75, 5);                                           // rectangle
-    b.U8(8).I32(8).Pt(80, 0).Pt(85, 5).F32(4);                                    // rounded rectangle
-    b.U8(9).I32(9).Pt(90, 0).Pt(95, 5);                                           // ellipse
-    b.U8(10).I32(10).Pt(100, 0).Str("Name").I32(164).I32(0).I32(18)               // named point
-        .Pt(100, 0).Str("Name").I32(164).I32(0).I32(18).U8(1);
+        .Raw({9, 10, 11, 12, 13, 14, 15, 16})
+        .I32(77);                              // reserved 1, 2
+    b.U8(7).I32(7).Pt(70, 0).Pt(75, 5);        // rectangle
+    b.U8(8).I32(8).Pt(80, 0).Pt(85, 5).F32(4); // rounded rectangle
+    b.U8(9).I32(9).Pt(90, 0).Pt(95, 5);        // ellipse
+    b.U8(10)
+        .I32(10)
+        .Pt(100, 0)
+        .Str("Name")
+        .I32(164)
+        .I32(0)
+        .I32(18) // named point
+        .Pt(100, 0)
+        .Str("Name")
+        .I32(164)
+        .I32(0)
+        .I32(18)
+        .U8(1);
     return b.Data;
 }
 

@@ -34,8 +34,8 @@ protected:
         wc.lpszClassName = "MapSurfaceTestHost";
         wc.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(6));
         ASSERT_NE(::RegisterClass(&wc), 0);
-        FHost = CreateWindowEx(0, "MapSurfaceTestHost", "Host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400,
-                               300, nullptr, nullptr, nullptr, nullptr);
+        FHost = CreateWindowEx(0, "MapSurfaceTestHost", "Host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                               400, 300, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(FHost, nullptr);
     }
 

@@ -99,7 +99,9 @@ TEST_F(MapSurfaceTest, TransformBothWays)
         TFloatPoint Map;
         TPoint Pixel;
     };
-    const Case cases[] = {{{0, 6000}, {0, 0}}, {{8000, 0}, {800, 600}}, {{1234, 4321}, {123, 168}},
+    const Case cases[] = {{{0, 6000}, {0, 0}},
+                          {{8000, 0}, {800, 600}},
+                          {{1234, 4321}, {123, 168}},
                           {{-100, 7000}, {-10, -100}}};
     for (const Case& c : cases) {
         const TPoint p = surface.MapPointToWindowPoint(c.Map);
@@ -217,7 +219,7 @@ TEST_F(MapSurfaceTest, ScaleTexts)
         Extended N;
         std::string Text;
     };
-    const Case cases[] = {{25000, "1 см : 250 м"_cp}, {0, "не определён"_cp}, {150, "1 см : 2 м"_cp},
+    const Case cases[] = {{25000, "1 см : 250 м"_cp}, {0, "не определён"_cp},    {150, "1 см : 2 м"_cp},
                           {250, "1 см : 2 м"_cp},     {149, "1 см : 149 см"_cp}, {1e6, "1 см : 10000 м"_cp}};
     for (const Case& c : cases)
         EXPECT_EQ(ScaleTextFor(c.N), c.Text) << double(c.N);
@@ -248,7 +250,7 @@ TEST_F(MapSurfaceTest, LayoutTextLinesHeights)
         std::size_t Lines;
     };
     const Case cases[] = {{"A\r\nB", 100, 0, 45, 2}, {"A\r\nB", 100, 45, 40, 2}, {"A", 6, 0, 5, 1},
-                          {"A", 7, 0, 6, 1},         {"A\r\r", 90, 0, 40, 2}, {"", 100, 0, -1, 0}};
+                          {"A", 7, 0, 6, 1},         {"A\r\r", 90, 0, 40, 2},    {"", 100, 0, -1, 0}};
     for (const Case& c : cases) {
         ThsFontData font = DefaultLabelFont();
         font.Angle = c.Angle;

@@ -29,7 +29,7 @@ MapFixture BuildMapFile()
     b.I32(1).DefaultHeader(7, "Grid");
     b.I32(2).I32(3).F32(0).F32(0).F32(10).F32(10);
     const std::size_t endAt = b.Size();
-    b.I32(0);                              // EndPosition, filled in below
+    b.I32(0); // EndPosition, filled in below
     const std::size_t tableAt = b.Size();
     for (int i = 0; i < 6; ++i)
         b.I32(-1);
@@ -164,10 +164,30 @@ TEST_F(MapFileTest, MalformedFilesAreRefused)
     const Case cases[] = {
         {"unknown layer class", ByteBuilder().I32(1).I32(2).DefaultHeader(1, "x").I32(0).Data},
         {"layer count beyond the data", ByteBuilder().I32(5000).I32(0).Data},
-        {"grid table beyond the data",
-         ByteBuilder().I32(1).I32(1).DefaultHeader(1, "g").I32(60000).I32(60000).F32(0).F32(0).F32(1).F32(1).I32(0).Data},
-        {"grid with rows but no columns",
-         ByteBuilder().I32(1).I32(1).DefaultHeader(1, "g").I32(0).I32(5).F32(0).F32(0).F32(1).F32(1).I32(0).Data},
+        {"grid table beyond the data", ByteBuilder()
+                                           .I32(1)
+                                           .I32(1)
+                                           .DefaultHeader(1, "g")
+                                           .I32(60000)
+                                           .I32(60000)
+                                           .F32(0)
+                                           .F32(0)
+                                           .F32(1)
+                                           .F32(1)
+                                           .I32(0)
+                                           .Data},
+        {"grid with rows but no columns", ByteBuilder()
+                                              .I32(1)
+                                              .I32(1)
+                                              .DefaultHeader(1, "g")
+                                              .I32(0)
+                                              .I32(5)
+                                              .F32(0)
+                                              .F32(0)
+                                              .F32(1)
+                                              .F32(1)
+                                              .I32(0)
+                                              .Data},
         {"cell position inside the table", badCell},
     };
     for (const Case& c : cases) {

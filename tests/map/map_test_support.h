@@ -59,11 +59,11 @@ struct ByteBuilder
     ByteBuilder& DefaultHeader(std::int32_t id, const std::string& name, std::uint8_t flags = 3)
     {
         I32(id).Str(name);
-        U8(0).F32(0).F32(0);          // UseScale, ScaleMin, ScaleMax
-        I32(1).U8(0).I32(0);          // Pen
-        U8(0);                        // DoubleLine
-        I32(1).U8(0).I32(0);          // Pen2
-        U8(0).F32(0);                 // LineScalable, LineMetricWidth
+        U8(0).F32(0).F32(0);                 // UseScale, ScaleMin, ScaleMax
+        I32(1).U8(0).I32(0);                 // Pen
+        U8(0);                               // DoubleLine
+        I32(1).U8(0).I32(0);                 // Pen2
+        U8(0).F32(0);                        // LineScalable, LineMetricWidth
         I32(0xFFFFFF).I32(0x1FFFFFFF).U8(0); // Brush
         Font("Arial", 0, 0, 0x1FFFFFFF, 0, 0, 0);
         I32(0).I32(-1).I32(0).I32(8); // LabelLineStyle, SignType, SignColor, SignSize
@@ -93,9 +93,9 @@ public:
     TempFolder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FPath = std::filesystem::temp_directory_path() /
-                ("map_test_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                 std::to_string(::getpid()));
+        FPath =
+            std::filesystem::temp_directory_path() / ("map_test_" + std::string(info->test_suite_name()) +
+                                                      "_" + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(FPath);
     }
     ~TempFolder()

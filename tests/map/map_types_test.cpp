@@ -19,15 +19,15 @@ TEST(MatchesMask, StarsQuestionMarksAndTheFinalSegment)
         {"", "*", false, true},
         {"", "a*", false, false},
         {"abc", "", false, false},
-        {"x w1", "*w1*w2*", true, false},      // second segment missing
-        {"w2 w1", "*w1*w2*", true, false},     // wrong order
+        {"x w1", "*w1*w2*", true, false},  // second segment missing
+        {"w2 w1", "*w1*w2*", true, false}, // wrong order
         {"a w1 b w2 c w3", "*w1*w2*w3*", true, true},
-        {"abc", "ab*bc", false, true},         // final segment overlaps what was matched
-        {"ab", "ab*abc", false, false},        // text shorter than the final segment
+        {"abc", "ab*bc", false, true},  // final segment overlaps what was matched
+        {"ab", "ab*abc", false, false}, // text shorter than the final segment
         {"abcd", "a**d", false, true},
         {"abd", "a?d", false, true},
         {"ad", "a?d", false, false},
-        {"abc", "ab", false, false},           // mask used up with text left
+        {"abc", "ab", false, false}, // mask used up with text left
         {"ab", "ab*", false, true},
         {"abc", "a*c", false, true},
         {"abc", "a*d", false, false},
@@ -79,7 +79,7 @@ TEST(MapGeometry, PointNearPolylineWithinTheBand)
         bool Near;
     };
     const Case cases[] = {
-        {{5, 1.9f}, true}, {{5, -1.9f}, true}, {{5, 2.1f}, false}, {{-1.9f, 0}, true},
+        {{5, 1.9f}, true},   {{5, -1.9f}, true}, {{5, 2.1f}, false},  {{-1.9f, 0}, true},
         {{-2.5f, 0}, false}, {{11.9f, 5}, true}, {{12.5f, 5}, false}, {{10, 11.5f}, true},
     };
     for (const Case& c : cases)
