@@ -474,3 +474,68 @@ TEST_F(MapSurfaceTest, SavesAPictureOfTheTestMap)
     EXPECT_NE(surface.GetCanvas()->GetPixels(house.X, house.Y), surface.GetCanvas()->GetPixels(1, 1));
     surface.SetMap(nullptr);
 }
+
+TEST_F(MapSurfaceTest, TextBlocksTooSmallToReadAreLeftOut)
+{
+    auto map = MapWithBounds(0, 0, 100, 100);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    HDC dc = surface.GetCanvas()->GetHandle();
+    ASSERT_TRUE(AttachRecorder(dc));
+    struct Case
+    {
+        float Height; // map units, one pixel each
+        std::size_t TextCalls;
+    };
+    const Case cases[] = {{6, 0}, {7, 1}};
+    for (const Case& c : cases) {
+        const std::size_t before = CallsNamed(*PeekRecording(dc), "TextOut").size();
+        surface.DrawTextBlock({10, 10, 90, 10 + c.Height}, "Label");
+        EXPECT_EQ(CallsNamed(*PeekRecording(dc), "TextOut").size() - before, c.TextCalls) << c.Height;
+    }
+    surface.SetMap(nullptr);
+}
+
+// A list read back draws through the plain loop; once saved it is sorted and the binary search
+// must still reach its last object.
+TEST_F(MapSurfaceTest, SortedListStillDrawsItsLastObject)
+{
+    auto map = std::make_unique<ThsMap>();
+    auto* layer = new ThsMapLayer;
+    for (int i = 0; i < 5; ++i) {
+        auto* rect = new TFloatRectMapObject(i);
+        rect->SetRect({float(i) * 20, 0, float(i) * 20 + 10, 10});
+        layer->GetObjects()->Add(rect, true);
+    }
+    map->AddLayer(layer);
+    TMemoryStream out;
+    layer->GetObjects()->SaveToStream(&out);
+    ASSERT_TRUE(layer->GetObjects()->GetSorted());
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    int lastDrawn = 0;
+    layer->GetObjects()->GetItem(4)->OnChange = [&](TObject*, Integer, Byte reason) {
+        lastDrawn += reason == kObjectDrawn;
+    };
+    surface.SetWindow({75, 0, 95, 20});
+    EXPECT_EQ(lastDrawn, 1);
+    EXPECT_EQ(layer->GetObjects()->LastCandidate({75, 0, 95, 20}), 4);
+    EXPECT_EQ(layer->GetObjects()->LastCandidate({-50, 0, -10, 20}), -1);
+    surface.SetMap(nullptr);
+}
+
+TEST_F(MapSurfaceTest, NothingIsDrawnWhileTheMapUpdates)
+{
+    auto map = MapWithBounds(0, 0, 100, 100);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    HDC dc = surface.GetCanvas()->GetHandle();
+    ASSERT_TRUE(AttachRecorder(dc));
+    map->BeginUpdate();
+    map->DrawOn(&surface);
+    EXPECT_TRUE(CallsNamed(*PeekRecording(dc), "Rectangle").empty());
+    map->EndUpdate();
+    map->DrawOn(&surface);
+    EXPECT_EQ(CallsNamed(*PeekRecording(dc), "Rectangle").size(), 1u);
+    surface.SetMap(nullptr);
+}
