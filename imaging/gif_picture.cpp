@@ -489,6 +489,14 @@ void TGIFImage::LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palet
         GlobalUnlock(memory);
         ParseGIF(bytes, /*decodeFirst=*/false);
         FCurrentFrame = FFrames.empty() ? -1 : 0;
+        // The first frame's picture also travels as a bitmap; take it when the clipboard has one.
+        if (!FFrames.empty() && IsClipboardFormatAvailable(CF_BITMAP)) {
+            if (HANDLE bitmapData = GetClipboardData(CF_BITMAP)) {
+                auto bitmap = std::make_unique<TBitmap>();
+                bitmap->LoadFromClipboardFormat(CF_BITMAP, bitmapData, nullptr);
+                FFrames[0]->FBitmap = std::move(bitmap);
+            }
+        }
         return;
     }
     TBitmap bitmap;

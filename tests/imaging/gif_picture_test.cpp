@@ -225,6 +225,32 @@ TEST_F(GifPictureTest, SizeCannotBeSetAndEmptyImagesAnswerPlainly)
     EXPECT_THROW(gif.LoadFromStream(&junk), EInvalidGraphicOperation);
 }
 
+TEST_F(GifPictureTest, LoadingReportsItsStartAndEnd)
+{
+    TGIFImage gif;
+    MakeFlag(gif);
+    const std::vector<std::uint8_t> bytes = SavedBytes(gif);
+    std::vector<std::pair<TProgressStage, int>> stages;
+    AnsiString lastMessage;
+    TGIFImage loaded;
+    loaded.OnProgress = [&](TObject*, TProgressStage stage, Byte percent, bool, const TRect&, const AnsiString& message) {
+        stages.emplace_back(stage, percent);
+        lastMessage = message;
+    };
+    TMemoryStream stream;
+    LoadBytes(stream, bytes);
+    loaded.LoadFromStream(&stream);
+    EXPECT_EQ(stages, (std::vector<std::pair<TProgressStage, int>>{{psStarting, 0}, {psEnding, 100}}));
+    stages.clear();
+    LoadBytes(stream, {'G', 'I', 'F', '8', '8', 'a'});
+    EXPECT_THROW(loaded.LoadFromStream(&stream), EInvalidGraphicOperation);
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[1].first, psEnding);
+    EXPECT_EQ(lastMessage, "Unknown GIF version");
+    // A failed load leaves the picture as it was.
+    EXPECT_EQ(DrawnOver(loaded, Rows(4, "yyyy"), TRect{0, 0, 4, 4}), kFlag);
+}
+
 TEST_F(GifPictureTest, AppendedFramesRaiseTheVersionAndTheLogicalSize)
 {
     TGIFImage gif;
