@@ -749,3 +749,82 @@ void ThsMapSurface::DrawEllipse(const TFloatRect& rect)
     GetCanvas()->Ellipse(r);
     UpdateView(false);
 }
+
+// ---- inverting outlines --------------------------------------------------------------------------
+
+namespace {
+
+// Puts the control canvas's pen and brush back on every path out.
+class SavedPenAndBrush
+{
+public:
+    explicit SavedPenAndBrush(TCanvas* canvas) : FCanvas(canvas)
+    {
+        FPen.Assign(canvas->GetPen());
+        FBrush.Assign(canvas->GetBrush());
+    }
+    ~SavedPenAndBrush()
+    {
+        FCanvas->GetPen()->Assign(&FPen);
+        FCanvas->GetBrush()->Assign(&FBrush);
+    }
+    SavedPenAndBrush(const SavedPenAndBrush&) = delete;
+    SavedPenAndBrush& operator=(const SavedPenAndBrush&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TPen FPen;
+    TBrush FBrush;
+};
+
+} // namespace
+
+void ThsMapSurface::DrawXorRect(const TFloatRect& rect)
+{
+    TCanvas* canvas = TCustomControl::GetCanvas();
+    SavedPenAndBrush saved(canvas);
+    canvas->GetPen()->SetColor(0xFF0000);
+    canvas->GetPen()->SetWidth(1);
+    canvas->GetPen()->SetStyle(psDot);
+    canvas->GetPen()->SetMode(pmNot);
+    canvas->GetBrush()->SetStyle(bsClear);
+    TRect r = MapRectToWindowRect(rect);
+    NormalizeRect(r);
+    canvas->Rectangle(r);
+}
+
+void ThsMapSurface::DrawXorEllipse(const TFloatRect& rect)
+{
+    TCanvas* canvas = TCustomControl::GetCanvas();
+    SavedPenAndBrush saved(canvas);
+    canvas->GetPen()->SetColor(clBlack);
+    canvas->GetPen()->SetWidth(1);
+    canvas->GetPen()->SetMode(pmNot);
+    canvas->GetBrush()->SetStyle(bsClear);
+    TRect r = MapRectToWindowRect(rect);
+    NormalizeRect(r);
+    canvas->Ellipse(r);
+}
+
+void ThsMapSurface::DrawXorArrow(const TFloatRect& rect)
+{
+    TCanvas* canvas = TCustomControl::GetCanvas();
+    SavedPenAndBrush saved(canvas);
+    canvas->GetPen()->SetColor(clBlack);
+    canvas->GetPen()->SetWidth(1);
+    canvas->GetPen()->SetMode(pmNot);
+    const TPoint a = MapPointToWindowPoint(rect.TopLeft());
+    const TPoint b = MapPointToWindowPoint(rect.BottomRight());
+    canvas->MoveTo(a.X, a.Y);
+    canvas->LineTo(b.X, b.Y);
+    if (a.X == b.X && a.Y == b.Y)
+        return;
+    const TFloatPoint u = UnitVector(a, b);
+    const double turn = 10 * std::numbers::pi / 180;
+    for (const double angle : {turn, -turn}) {
+        const double rx = u.X * std::cos(angle) - u.Y * std::sin(angle);
+        const double ry = u.X * std::sin(angle) + u.Y * std::cos(angle);
+        canvas->MoveTo(ToPixel(b.X - 15 * rx), ToPixel(b.Y - 15 * ry));
+        canvas->LineTo(b.X, b.Y);
+    }
+}

@@ -149,6 +149,12 @@ public:
     void DrawRoundRect(const TFloatRect& rect, Single corner);
     void DrawEllipse(const TFloatRect& rect);
 
+    // Inverting outlines on the control itself (never on the bitmap): drawing one twice removes
+    // it. A rectangle in dotted blue, an ellipse and an arrow from (Left, Top) to (Right, Bottom).
+    void DrawXorRect(const TFloatRect& rect);
+    void DrawXorEllipse(const TFloatRect& rect);
+    void DrawXorArrow(const TFloatRect& rect);
+
     TNotifyEvent OnChange;
     ThsSurfaceProgressEvent OnProgress;
 

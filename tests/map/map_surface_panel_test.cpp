@@ -88,3 +88,44 @@ TEST_F(MapSurfacePanelTest, ResizeAndPaintCopyTheBitmapInsideTheBevel)
     surface->SetMap(nullptr);
     delete root; // and the surface it owns
 }
+
+TEST_F(MapSurfacePanelTest, InvertingOutlinesUndoThemselvesAndSpareTheBitmap)
+{
+    ThsMap map;
+    auto* layer = new ThsMapLayer;
+    auto* box = new TFloatRectMapObject(1);
+    box->SetRect({0, 0, 100, 100});
+    layer->GetObjects()->Add(box, true);
+    map.AddLayer(layer);
+    auto* root = new TPanel(nullptr);
+    root->SetBevelOuter(bvNone);
+    root->SetBoundsRect({0, 0, 400, 300});
+    root->SetParentWindow(FHost);
+    auto* surface = new ThsMapSurface(root);
+    surface->SetBoundsRect({0, 0, 102, 102});
+    surface->SetParent(root);
+    surface->SetMap(&map);
+    surface->SetWindow({0, 0, 100, 100});
+    test_driver::PumpUntilIdle();
+
+    HDC screen = GetDC(surface->GetHandle());
+    const TPoint corner = surface->MapPointToWindowPoint({20, 80});
+    const COLORREF before = GetPixel(screen, corner.X, corner.Y);
+    const COLORREF bitmapBefore = surface->GetCanvas()->GetPixels(corner.X, corner.Y);
+    surface->DrawXorRect({20, 20, 80, 80});
+    EXPECT_NE(GetPixel(screen, corner.X, corner.Y), before) << "the outline's corner is inverted";
+    EXPECT_EQ(surface->GetCanvas()->GetPixels(corner.X, corner.Y), TColor(bitmapBefore))
+        << "not on the bitmap";
+    surface->DrawXorRect({20, 20, 80, 80});
+    EXPECT_EQ(GetPixel(screen, corner.X, corner.Y), before) << "drawn twice, it is gone";
+
+    const TPoint tip = surface->MapPointToWindowPoint({45, 50}); // on the shaft
+    const COLORREF tipBefore = GetPixel(screen, tip.X, tip.Y);
+    surface->DrawXorArrow({10, 50, 80, 50});
+    EXPECT_NE(GetPixel(screen, tip.X, tip.Y), tipBefore);
+    surface->DrawXorArrow({10, 50, 80, 50});
+    EXPECT_EQ(GetPixel(screen, tip.X, tip.Y), tipBefore);
+    ReleaseDC(surface->GetHandle(), screen);
+    surface->SetMap(nullptr);
+    delete root;
+}
