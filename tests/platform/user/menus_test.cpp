@@ -1,0 +1,396 @@
+#include "platform/rtl/sync.h"
+#include "platform/user/menu_window.h"
+#include "platform/user/menus.h"
+#include "platform/user/owner_draw.h"
+#include "platform/user/system_metrics.h"
+#include "window_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace
+{
+
+// Keys a user presses while the menu loop waits: posted as raw input, so the loop reads them.
+struct Key
+{
+    WORD Vk;
+    char Ch = 0;
+};
+
+void QueueKeys(std::initializer_list<Key> keys)
+{
+    std::vector<Key> list(keys);
+    for (const Key& key : list) {
+        test_driver::QueueIdleAction([key] {
+            PostNativeKey(key.Vk, true, BYTE(key.Ch));
+            PostNativeKey(key.Vk, false);
+        });
+    }
+}
+
+void QueueClick(TPoint screen, MouseButton button = MouseButton::Left)
+{
+    test_driver::QueueIdleAction([=] {
+        PostNativeMouse(NativeMouseAction::Move, screen);
+        PostNativeMouse(NativeMouseAction::Press, screen, button);
+        PostNativeMouse(NativeMouseAction::Release, screen, button);
+    });
+}
+
+std::vector<HWND> MenuWindows()
+{
+    std::vector<HWND> out;
+    for (HWND wnd : TopLevelWindows())
+        if (GetClassNameString(wnd) == kPopupMenuClassName)
+            out.push_back(wnd);
+    return out;
+}
+
+class MenuTest : public HeadlessWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessWindowTest::SetUp();
+        owner = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, 101, "&Open\tCtrl+O");
+        AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(file, MF_STRING | MF_GRAYED, 102, "&Save");
+        recent = CreatePopupMenu();
+        AppendMenu(recent, MF_STRING, 201, "&One");
+        AppendMenu(recent, MF_STRING, 202, "&Two");
+        AppendMenu(file, MF_POPUP, reinterpret_cast<UINT_PTR>(recent), "&Recent");
+        AppendMenu(file, MF_STRING, 103, "E&xit");
+        gMessageLog.clear();
+    }
+
+    void TearDown() override
+    {
+        DestroyMenu(file);
+        DestroyWindow(owner);
+        HeadlessWindowTest::TearDown();
+    }
+
+    UINT Track(UINT flags = TPM_RETURNCMD)
+    {
+        return UINT(TrackPopupMenu(file, flags, 200, 150, 0, owner, nullptr));
+    }
+
+    HWND owner = nullptr;
+    HMENU file = nullptr;
+    HMENU recent = nullptr;
+};
+
+TEST_F(MenuTest, ItemsAnswerTheirStateStringsAndIds)
+{
+    EXPECT_EQ(GetMenuItemCount(file), 5);
+    EXPECT_EQ(GetMenuItemID(file, 0), 101u);
+    EXPECT_EQ(GetMenuItemID(file, 3), UINT(-1)) << "a sub-menu has no command";
+    EXPECT_EQ(GetSubMenu(file, 3), recent);
+    EXPECT_EQ(GetMenuState(file, 102, MF_BYCOMMAND), MF_GRAYED);
+    EXPECT_EQ(GetMenuState(file, 3, MF_BYPOSITION), (2u << 8) | MF_POPUP) << "item count in the high byte";
+    EXPECT_EQ(GetMenuState(file, 999, MF_BYCOMMAND), UINT(-1));
+    EXPECT_EQ(GetMenuState(file, 202, MF_BYCOMMAND), 0u) << "commands are found in sub-menus";
+    EXPECT_EQ(GetMenuStringValue(file, 103, MF_BYCOMMAND), "E&xit");
+
+    char small[4];
+    EXPECT_EQ(GetMenuString(file, 101, small, 4, MF_BYCOMMAND), 3);
+    EXPECT_STREQ(small, "&Op");
+    EXPECT_EQ(GetMenuString(file, 101, nullptr, 0, MF_BYCOMMAND), 12) << "no buffer: the length";
+
+    EXPECT_EQ(CheckMenuItem(file, 101, MF_CHECKED), DWORD(MF_UNCHECKED));
+    EXPECT_EQ(CheckMenuItem(file, 101, MF_UNCHECKED), DWORD(MF_CHECKED));
+    EXPECT_EQ(CheckMenuItem(file, 999, MF_CHECKED), DWORD(-1));
+    EXPECT_EQ(EnableMenuItem(file, 102, MF_ENABLED), BOOL(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(file, 102, MF_BYCOMMAND), 0u);
+
+    ASSERT_TRUE(CheckMenuRadioItem(recent, 201, 202, 202, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuState(recent, 202, MF_BYCOMMAND), MF_CHECKED | MFT_RADIOCHECK);
+    EXPECT_EQ(GetMenuState(recent, 201, MF_BYCOMMAND) & MF_CHECKED, 0u);
+
+    EXPECT_EQ(GetMenuDefaultItem(file, FALSE, 0), UINT(-1));
+    ASSERT_TRUE(SetMenuDefaultItem(file, 103, FALSE));
+    EXPECT_EQ(GetMenuDefaultItem(file, TRUE, 0), 4u);
+}
+
+TEST_F(MenuTest, InsertModifyRemoveAndDelete)
+{
+    ASSERT_TRUE(InsertMenu(file, 0, MF_BYPOSITION | MF_STRING, 100, "&New"));
+    ASSERT_TRUE(InsertMenu(file, 103, MF_BYCOMMAND | MF_STRING, 104, "&Print"));
+    EXPECT_EQ(GetMenuItemID(file, 0), 100u);
+    EXPECT_EQ(GetMenuItemID(file, 5), 104u) << "inserted before the command";
+    EXPECT_EQ(GetMenuItemID(file, 6), 103u);
+
+    ASSERT_TRUE(ModifyMenu(file, 104, MF_BYCOMMAND | MF_STRING | MF_CHECKED, 105, "Pre&view"));
+    EXPECT_EQ(GetMenuStringValue(file, 105, MF_BYCOMMAND), "Pre&view");
+    EXPECT_EQ(GetMenuState(file, 105, MF_BYCOMMAND), MF_CHECKED);
+
+    // RemoveMenu leaves the sub-menu alive; DeleteMenu destroys it.
+    HMENU sub = GetSubMenu(file, 4);
+    ASSERT_EQ(sub, recent);
+    ASSERT_TRUE(RemoveMenu(file, 4, MF_BYPOSITION));
+    EXPECT_TRUE(IsMenu(sub));
+    ASSERT_TRUE(AppendMenu(file, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "&Recent"));
+    ASSERT_TRUE(DeleteMenu(file, UINT(GetMenuItemCount(file) - 1), MF_BYPOSITION));
+    EXPECT_FALSE(IsMenu(sub));
+    EXPECT_FALSE(DeleteMenu(file, 999, MF_BYCOMMAND));
+}
+
+TEST_F(MenuTest, StaleHandlesAndBadRecordsFail)
+{
+    HMENU gone = CreatePopupMenu();
+    ASSERT_TRUE(DestroyMenu(gone));
+    SetLastError(0);
+    EXPECT_FALSE(AppendMenu(gone, MF_STRING, 1, "x"));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
+    EXPECT_EQ(GetMenuItemCount(gone), -1);
+    EXPECT_FALSE(DestroyMenu(gone));
+    EXPECT_FALSE(TrackPopupMenu(gone, TPM_RETURNCMD, 0, 0, 0, owner, nullptr));
+    EXPECT_FALSE(AppendMenu(file, MF_POPUP, reinterpret_cast<UINT_PTR>(gone), "dead sub-menu"));
+
+    // The short record (without hbmpItem) is accepted; other sizes are refused.
+    MENUITEMINFO info;
+    info.cbSize = kMenuItemInfoShortSize;
+    info.fMask = MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_BITMAP;
+    info.hbmpItem = reinterpret_cast<HBITMAP>(std::uintptr_t(0x77));
+    char buffer[16];
+    info.dwTypeData = buffer;
+    info.cch = sizeof(buffer);
+    ASSERT_TRUE(GetMenuItemInfo(file, 0, TRUE, &info));
+    EXPECT_EQ(info.wID, 101u);
+    EXPECT_STREQ(buffer, "&Open\tCtrl+O");
+    EXPECT_EQ(info.hbmpItem, reinterpret_cast<HBITMAP>(std::uintptr_t(0x77))) << "the short record has no hbmpItem";
+    info.cbSize = 20;
+    EXPECT_FALSE(GetMenuItemInfo(file, 0, TRUE, &info));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+
+    EXPECT_EQ(GetSystemMenu(owner, FALSE), nullptr);
+    EXPECT_EQ(EnableMenuItem(GetSystemMenu(owner, FALSE), 0xF060, MF_GRAYED), BOOL(-1));
+}
+
+TEST_F(MenuTest, KeysMovePastSeparatorsAndRunTheSelectedItem)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<Key> Keys;
+        UINT Expected;
+    };
+    const Case cases[] = {
+        {"first item", {{VK_DOWN}, {VK_RETURN}}, 101},
+        {"separator skipped, grayed item selectable but not run, then Exit",
+         {{VK_DOWN}, {VK_DOWN}, {VK_RETURN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}, 103},
+        {"up wraps to the last item", {{VK_UP}, {VK_RETURN}}, 103},
+        {"accelerator letter", {{'X', 'x'}}, 103},
+        {"accelerator letter of a grayed item does nothing", {{'S', 's'}, {VK_ESCAPE}}, 0},
+        {"escape", {{VK_ESCAPE}}, 0},
+        {"right opens the sub-menu, enter runs its item", {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}, 202},
+        {"letter opens the sub-menu, letter there runs", {{'R', 'r'}, {'T', 't'}}, 202},
+        {"left closes the sub-menu only; enter on the grayed item does nothing",
+         {{'R', 'r'}, {VK_LEFT}, {VK_UP}, {VK_RETURN}, {VK_ESCAPE}}, 0},
+        {"escape in a sub-menu closes it only", {{'R', 'r'}, {VK_ESCAPE}, {'O', 'o'}}, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        gMessageLog.clear();
+        for (const Key& key : c.Keys)
+            QueueKeys({key});
+        const UINT result = Track();
+        test_driver::ClearIdleActions();
+        EXPECT_EQ(result, c.Expected);
+        EXPECT_TRUE(MenuWindows().empty());
+        EXPECT_TRUE(test_driver::PumpUntilIdle() >= 0);
+    }
+}
+
+TEST_F(MenuTest, OwnerHearsTheLoopAndNoCharacterIsLeftBehind)
+{
+    QueueKeys({{VK_DOWN}, {VK_RETURN}});
+    EXPECT_EQ(Track(), 101u);
+    test_driver::PumpUntilIdle();
+    const std::vector<UINT> seen = LoggedMessages(owner, {WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT,
+                                                          WM_UNINITMENUPOPUP, WM_EXITMENULOOP, WM_CHAR, WM_KEYDOWN});
+    EXPECT_EQ(MessageNames(seen), MessageNames({WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT, WM_UNINITMENUPOPUP,
+                                                WM_MENUSELECT, WM_EXITMENULOOP}));
+    const std::vector<LoggedMessage> init = LoggedOf(WM_INITMENUPOPUP);
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<HMENU>(init[0].WParam), file);
+    const std::vector<LoggedMessage> select = LoggedOf(WM_MENUSELECT);
+    ASSERT_EQ(select.size(), 2u);
+    EXPECT_EQ(LOWORD(DWORD(select[0].WParam)), 101);
+    EXPECT_EQ(HIWORD(DWORD(select.back().WParam)), 0xFFFF) << "closing says so";
+}
+
+TEST_F(MenuTest, WithoutReturnCommandTheChoiceIsPostedAsACommand)
+{
+    QueueKeys({{'X', 'x'}});
+    EXPECT_EQ(Track(0), UINT(TRUE));
+    EXPECT_TRUE(LoggedOf(WM_COMMAND).empty()) << "posted, not sent";
+    test_driver::PumpUntilIdle();
+    const std::vector<LoggedMessage> commands = LoggedOf(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].WParam, WPARAM(103));
+
+    gMessageLog.clear();
+    QueueKeys({{'X', 'x'}});
+    EXPECT_EQ(Track(TPM_NONOTIFY), UINT(TRUE));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(LoggedOf(WM_COMMAND).empty());
+    EXPECT_TRUE(LoggedOf(WM_INITMENUPOPUP).empty());
+}
+
+TEST_F(MenuTest, UnknownLetterAsksTheOwner)
+{
+    gRecorderAnswer = [](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (msg != WM_MENUCHAR)
+            return false;
+        result = LOWORD(DWORD(wParam)) == 'q' ? MAKELRESULT(4, MNC_EXECUTE) : MAKELRESULT(0, MNC_CLOSE);
+        return true;
+    };
+    QueueKeys({{'Q', 'q'}});
+    EXPECT_EQ(Track(), 103u) << "position 4 is Exit";
+    QueueKeys({{'Z', 'z'}});
+    EXPECT_EQ(Track(), 0u);
+}
+
+TEST_F(MenuTest, QuitDuringTheLoopClosesTheMenuAndIsPostedAgain)
+{
+    test_driver::QueueIdleAction([] { PostQuitMessage(7); });
+    EXPECT_EQ(Track(), 0u);
+    EXPECT_TRUE(MenuWindows().empty());
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, WPARAM(7));
+}
+
+TEST_F(MenuTest, NestedTrackingIsRefused)
+{
+    BOOL inner = TRUE;
+    DWORD error = 0;
+    test_driver::QueueIdleAction([&] {
+        inner = TrackPopupMenu(recent, TPM_RETURNCMD, 0, 0, 0, owner, nullptr);
+        error = GetLastError();
+        PostNativeKey(VK_ESCAPE, true);
+    });
+    EXPECT_EQ(Track(), 0u);
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(error, ERROR_POPUP_ALREADY_ACTIVE);
+}
+
+// Items are found by the classic layout: a 3-pixel frame, rows of the menu item height and
+// 9-pixel separators.
+class MenuMouseTest : public MenuTest
+{
+protected:
+    TPoint ItemPoint(HWND menuWindow, int row)
+    {
+        RECT r;
+        GetWindowRect(menuWindow, &r);
+        const int itemHeight = std::max(GetSystemMetrics(SM_CYMENUCHECK) + 2, GetSystemMetrics(SM_CYMENU) - 2);
+        // Rows: items of itemHeight, separators of 9 pixels, after a 3-pixel frame.
+        int y = r.Top + 3;
+        for (int i = 0; i < row; ++i)
+            y += (i == 1) ? 9 : itemHeight;
+        return {r.Left + 20, y + itemHeight / 2};
+    }
+};
+
+TEST_F(MenuMouseTest, HoverOpensTheSubMenuAfterTheDelayAndAClickRunsItsItem)
+{
+    std::vector<HWND> levelsBeforeDelay;
+    std::vector<HWND> levelsAfterDelay;
+    test_driver::QueueIdleAction([&] {
+        const std::vector<HWND> menus = MenuWindows();
+        ASSERT_EQ(menus.size(), 1u);
+        PostNativeMouse(NativeMouseAction::Move, ItemPoint(menus[0], 3));  // Recent
+    });
+    test_driver::QueueIdleAction([&] {
+        levelsBeforeDelay = MenuWindows();
+        UINT delay = 0;
+        SystemParametersInfo(SPI_GETMENUSHOWDELAY, 0, &delay, 0);
+        test_driver::AdvanceClock(delay);
+    });
+    test_driver::QueueIdleAction([&] {
+        levelsAfterDelay = MenuWindows();
+        if (levelsAfterDelay.size() != 2) {
+            PostNativeKey(VK_ESCAPE, true);
+            PostNativeKey(VK_ESCAPE, true);
+            return;
+        }
+        HWND sub = levelsAfterDelay[0] == levelsBeforeDelay[0] ? levelsAfterDelay[1] : levelsAfterDelay[0];
+        RECT r;
+        GetWindowRect(sub, &r);
+        const int itemHeight = std::max(GetSystemMetrics(SM_CYMENUCHECK) + 2, GetSystemMetrics(SM_CYMENU) - 2);
+        const TPoint second{r.Left + 20, r.Top + 3 + itemHeight + itemHeight / 2};
+        PostNativeMouse(NativeMouseAction::Move, second);
+        PostNativeMouse(NativeMouseAction::Press, second);
+        PostNativeMouse(NativeMouseAction::Release, second);
+    });
+    EXPECT_EQ(Track(), 202u);
+    EXPECT_EQ(levelsBeforeDelay.size(), 1u) << "the sub-menu waits for the delay";
+    EXPECT_EQ(levelsAfterDelay.size(), 2u);
+}
+
+TEST_F(MenuMouseTest, ClickOnAnItemRunsItAndGrayedItemsStayOpen)
+{
+    test_driver::QueueIdleAction([&] {
+        const TPoint save = ItemPoint(MenuWindows()[0], 2);
+        PostNativeMouse(NativeMouseAction::Move, save);
+        PostNativeMouse(NativeMouseAction::Press, save);
+        PostNativeMouse(NativeMouseAction::Release, save);
+    });
+    test_driver::QueueIdleAction([&] {
+        const TPoint open = ItemPoint(MenuWindows()[0], 0);
+        PostNativeMouse(NativeMouseAction::Move, open);
+        PostNativeMouse(NativeMouseAction::Press, open);
+        PostNativeMouse(NativeMouseAction::Release, open);
+    });
+    EXPECT_EQ(Track(), 101u);
+}
+
+TEST_F(MenuMouseTest, OutsideClickClosesTheMenuAndReachesTheWindowUnderIt)
+{
+    HWND other = CreateTopLevel(WS_POPUP | WS_VISIBLE, {500, 400, 700, 500});
+    gMessageLog.clear();
+    QueueClick({600, 450});
+    EXPECT_EQ(Track(), 0u);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(MenuWindows().empty());
+    EXPECT_FALSE(LoggedMessages(other, {WM_LBUTTONDOWN}).empty()) << "the press was not swallowed";
+    DestroyWindow(other);
+}
+
+TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner)
+{
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_OWNERDRAW, 301, reinterpret_cast<const char*>(std::uintptr_t(0xABC)));
+    gRecorderAnswer = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+        if (msg == WM_MEASUREITEM) {
+            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            m->itemWidth = 120;
+            m->itemHeight = 40;
+            result = TRUE;
+            return true;
+        }
+        return false;
+    };
+    HWND popup = nullptr;
+    test_driver::QueueIdleAction([&] {
+        popup = MenuWindows().empty() ? nullptr : MenuWindows()[0];
+        UpdateWindow(popup);
+        PostNativeKey(VK_ESCAPE, true);
+    });
+    TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, owner, nullptr);
+    const std::vector<LoggedMessage> measured = LoggedOf(WM_MEASUREITEM);
+    ASSERT_EQ(measured.size(), 1u);
+    const std::vector<LoggedMessage> drawn = LoggedOf(WM_DRAWITEM);
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(test_driver::PumpUntilIdle() >= 0);
+    DestroyMenu(menu);
+}
+
+}  // namespace
