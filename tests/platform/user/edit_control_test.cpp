@@ -650,6 +650,24 @@ TEST_F(EditControlTest, MultiLineScrolling)
     EXPECT_EQ(MAKELRESULT(WORD(-3), TRUE), SendMessage(edit, EM_SCROLL, SB_PAGEUP, 0));
 }
 
+TEST_F(EditControlTest, HorizontalBarScrollsWithinTheWidestLine)
+{
+    // 26 characters are 208 pixels in a 200-pixel view; with the caret's column 9 may scroll off.
+    HWND edit = MakeEdit(ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL, "abcdefghijklmnopqrstuvwxyz\r\nab", 200,
+                         kLine * 4);
+    SendMessage(edit, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(PosFromChar(edit, 0).X, -kAdvance);
+    EXPECT_EQ(Notifications(edit), std::vector<WORD>{EN_HSCROLL});
+    SendMessage(edit, EM_LINESCROLL, 5, 0);
+    EXPECT_EQ(PosFromChar(edit, 0).X, -9);
+    SCROLLINFO info;
+    info.fMask = SIF_POS;
+    ASSERT_TRUE(GetScrollInfo(edit, SB_HORZ, &info));
+    EXPECT_EQ(info.nPos, 9);
+    SendMessage(edit, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(PosFromChar(edit, 0).X, 0);
+}
+
 TEST_F(EditControlTest, SingleLineScrollsSidewaysOnlyWithAutoHScroll)
 {
     // 80 pixels: ten characters with room for the caret only with nine.
