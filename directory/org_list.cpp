@@ -334,9 +334,19 @@ void TOrgList::Filter(TConstraintList& constraints, TIndexArray& found) const
 {
     found.clear();
     constraints.Prepare();
-    for (Cardinal i = 0; i < FCount; ++i)
+    // Records are 666 bytes apart and a constraint reads one or two fields of each: asking for the
+    // lines of a record a few records ahead keeps the scan from waiting on memory.
+    constexpr Cardinal kAhead = 8;
+    for (Cardinal i = 0; i < FCount; ++i) {
+        if (i + kAhead < FCount) {
+            const Byte* next = GetItemPtr(i + kAhead);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + org_field::SettlementCode);
+            __builtin_prefetch(next + org_field::MapX);
+        }
         if (constraints.Matches(GetItemPtr(i)))
             found.push_back(Integer(i));
+    }
 }
 
 bool TOrgList::SetSubset(const TIndexArray& indexes)
