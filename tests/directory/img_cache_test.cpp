@@ -1,0 +1,97 @@
+#include "directory/img_cache.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_stream.h"
+#include "platform/rtl/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// An index of `count` logos with codes 1..count, all pointing at one entry of format 5 (no
+// picture), plus code 999 with offset 0.
+struct CacheFixture
+{
+    std::string LogoPath;
+    TImgCache Cache;
+
+    explicit CacheFixture(Integer count)
+    {
+        LogoPath = (fs::temp_directory_path() / ("directory_logo_" + std::to_string(getpid()) + ".dat")).string();
+        Integer offset = 0;
+        {
+            TFileStream logo(LogoPath, fmCreate);
+            logo.WriteI32LE(0);
+            offset = WriteStoredPicture(&logo, 5, "");
+        }
+        TLinearStorage index(TPayedRecord::kSize);
+        index.Reserve(Cardinal(count + 1));
+        for (Integer code = 1; code <= count; ++code) {
+            TPayedRecord r;
+            r.Set(code, offset, kPictureLogo, "");
+            index.Append(r.Bytes.data(), 1);
+        }
+        TPayedRecord none;
+        none.Set(999, 0, kPictureLogo, "");
+        index.Append(none.Bytes.data(), 1);
+        TMemoryStream stream;
+        index.SaveRecordList(&stream);
+        stream.SetPosition(0);
+        Cache.LoadIndex(&stream);
+        Cache.SetPictureFile(LogoPath);
+    }
+    ~CacheFixture() { fs::remove(LogoPath); }
+};
+}
+
+TEST(ImgCache, TheLeastRecentlyUsedGoesFirstAndAHitProtects)
+{
+    CacheFixture f(201);
+    for (Integer code = 1; code <= 200; ++code)
+        ASSERT_NE(f.Cache.GetPicture(code, kPictureLogo), nullptr);
+    EXPECT_EQ(f.Cache.GetEntryCount(), 200);
+    f.Cache.GetPicture(1, kPictureLogo); // a hit moves code 1 to the front
+    f.Cache.GetPicture(201, kPictureLogo);
+    EXPECT_EQ(f.Cache.GetEntryCount(), 200);
+    // Without the file only cached entries can answer: code 1 still is, code 2 was evicted.
+    fs::remove(f.LogoPath);
+    EXPECT_NE(f.Cache.GetPicture(1, kPictureLogo), nullptr);
+    EXPECT_THROW(f.Cache.GetPicture(2, kPictureLogo), EFOpenError);
+}
+
+TEST(ImgCache, NoPictureCases)
+{
+    CacheFixture f(1);
+    EXPECT_EQ(f.Cache.GetPicture(999, kPictureLogo), nullptr) << "offset 0";
+    EXPECT_EQ(f.Cache.GetEntryCount(), 0);
+    EXPECT_EQ(f.Cache.GetPicture(5, kPictureLogo), nullptr) << "no index record";
+    const CachedPicture* unknown = f.Cache.GetPicture(1, kPictureLogo);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->Format, 5);
+    EXPECT_EQ(unknown->Picture, nullptr);
+    EXPECT_EQ(f.Cache.GetImage(1, kPictureLogo), nullptr);
+    EXPECT_EQ(f.Cache.GetEntryCount(), 1) << "the entry answers from then on";
+    TPayedRecord record;
+    f.Cache.GetIndexRecord(12345, record);
+    EXPECT_EQ(record.Code(), 0);
+}
+
+TEST(ImgCache, ATruncatedPictureEntryIsAReadError)
+{
+    TMemoryStream logo;
+    logo.WriteI32LE(0);
+    logo.WriteI32LE(kPictureJpeg);
+    logo.WriteI32LE(1000); // announces more bytes than follow
+    logo.WriteI32LE(0);
+    CachedPicture entry;
+    EXPECT_THROW(ReadStoredPicture(&logo, 4, entry), EReadError);
+    TMemoryStream png;
+    png.WriteI32LE(kPicturePng);
+    png.WriteBuffer("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16); // a chunk that runs past the end
+    CachedPicture pngEntry;
+    EXPECT_THROW(ReadStoredPicture(&png, 0, pngEntry), EReadError);
+}
