@@ -1,0 +1,29 @@
+#pragma once
+
+// Forward declarations of the directory store's classes.
+class TBaseStorage;
+class TLinearStorage;
+class EStorageError;
+class TIntegerList;
+class CodeSet;
+class TLookupList;
+class TRegionList;
+class TSettlementList;
+class TStreetList;
+class TDistrictList;
+class TMetroStList;
+class TDepartmentList;
+class TOrgList;
+class TRubricList;
+class TCommList;
+class TAbstractConstraint;
+class TConstraintList;
+class TOrgListHistory;
+class TOrgSelections;
+class TImgCache;
+struct TOrgRecord;
+struct TRubricRecord;
+struct TCommRecord;
+struct TPayedRecord;
+struct TOrgHistoryItem;
+struct CachedPicture;
