@@ -482,6 +482,8 @@ void KeyDown(HWND wnd, EditState& state, WPARAM key)
         const bool up = key == VK_UP || key == VK_PRIOR;
         const int target = std::clamp(up ? line - step : line + step, 0, state.Layout.LineCount() - 1);
         if (target == line) {
+            // Paging past the first or last line goes to the text's end, which becomes the column.
+            state.GoalX = -1;
             MoveCaret(wnd, state, up ? (key == VK_PRIOR ? 0 : caret) : (key == VK_NEXT ? model.Length() : caret), shift);
             return;
         }

@@ -648,6 +648,20 @@ TEST_F(EditControlTest, MultiLineScrolling)
     test_driver::Wheel(test_driver::ScreenPointOf(edit), -1);
     EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 4);
     EXPECT_EQ(MAKELRESULT(WORD(-3), TRUE), SendMessage(edit, EM_SCROLL, SB_PAGEUP, 0));
+
+    // Page keys move the caret and the view by a page; the view stops with the last line at the
+    // bottom. Line k starts at 3k.
+    struct Step { WORD Key; int Caret; int FirstLine; };
+    const Step steps[] = {
+        {VK_NEXT, 9, 3}, {VK_NEXT, 18, 6}, {VK_NEXT, 27, 7}, {VK_NEXT, 28, 7}, {VK_PRIOR, 19, 4},
+    };
+    SendMessage(edit, EM_SETSEL, 0, 0);
+    SendMessage(edit, EM_SCROLLCARET, 0, 0);
+    for (const Step& s : steps) {
+        test_driver::PressKey(s.Key);
+        EXPECT_EQ(Sel(edit).second, s.Caret) << s.Key;
+        EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), s.FirstLine) << s.Key;
+    }
 }
 
 TEST_F(EditControlTest, HorizontalBarScrollsWithinTheWidestLine)
