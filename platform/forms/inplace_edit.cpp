@@ -56,6 +56,9 @@ void TInplaceEdit::UpdateContents()
 {
     if (FGrid == nullptr)
         return;
+    // The limit goes to the window, so the window must exist before it.
+    if (FGrid->HandleAllocated())
+        HandleNeeded();
     SetMaxLength(FGrid->GetEditLimit());
     SetText(FGrid->GetEditText(FGrid->GetCol(), FGrid->GetRow()));
     if (HandleAllocated())
