@@ -97,8 +97,10 @@ TEST(UtilityScrambling, ScrambledTextsComeBackWithTheSameKey)
 {
     EXPECT_EQ(ScrambleText("", "AZ"), "415a");  // no key: plain hexadecimal
     EXPECT_EQ(ScrambleText("k", "AB"), "2a29");  // 'A' ^ 'k' = 0x2a, 'B' ^ 'k' = 0x29
-    for (const AnsiString& key : {AnsiString(""), AnsiString("k"), "ключ"_cp}) {
-        for (const AnsiString& text : {AnsiString("password"), "Пароль 123"_cp, AnsiString("")}) {
+    const AnsiString keys[] = {"", "k", Utf8ToCp1251("ключ")};
+    const AnsiString texts[] = {"password", Utf8ToCp1251("Пароль 123"), ""};
+    for (const AnsiString& key : keys) {
+        for (const AnsiString& text : texts) {
             const AnsiString scrambled = ScrambleText(key, text);
             EXPECT_EQ(scrambled.size(), text.size() * 2);
             EXPECT_EQ(UnscrambleText(key, scrambled), text);
