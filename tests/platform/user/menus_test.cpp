@@ -1,4 +1,5 @@
 #include "platform/rtl/sync.h"
+#include "platform/user/menu_bar.h"
 #include "platform/user/menu_window.h"
 #include "platform/user/menus.h"
 #include "platform/user/owner_draw.h"
@@ -391,6 +392,56 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner)
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(test_driver::PumpUntilIdle() >= 0);
     DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, TheBarStepsBetweenItsMenusByKeysAndRunsTheChoice)
+{
+    HMENU bar = CreateMenu();
+    HMENU view = CreatePopupMenu();
+    AppendMenu(view, MF_STRING, 301, "&Large");
+    AppendMenu(view, MF_STRING, 302, "&Small");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+    AppendMenu(bar, MF_STRING, 401, "&Help");
+    ASSERT_TRUE(SetMenu(owner, bar));
+    EXPECT_EQ(GetMenu(owner), bar);
+    EXPECT_EQ(MenuBarItemForLetter(owner, 'v'), 1);
+    EXPECT_EQ(MenuBarItemForLetter(owner, 'q'), -1);
+    EXPECT_EQ(MenuBarItemAt(owner, MenuBarItemRect(owner, 1).TopLeft()), 1);
+
+    struct Case
+    {
+        const char* Name;
+        int Start;
+        std::vector<Key> Keys;
+        UINT Expected;
+    };
+    const Case cases[] = {
+        {"right steps to the next menu", 0, {{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}, 302},
+        {"left wraps to the last item, a plain command", 0, {{VK_LEFT}}, 401},
+        {"escape leaves", 1, {{VK_ESCAPE}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        gMessageLog.clear();
+        for (const Key& key : c.Keys)
+            QueueKeys({key});
+        EXPECT_EQ(TrackMenuBar(owner, c.Start, true), c.Expected);
+        test_driver::ClearIdleActions();
+        test_driver::PumpUntilIdle();
+        const std::vector<LoggedMessage> commands = LoggedOf(WM_COMMAND);
+        ASSERT_EQ(commands.size(), c.Expected != 0 ? 1u : 0u);
+        if (!commands.empty()) {
+            EXPECT_EQ(LOWORD(DWORD(commands[0].WParam)), c.Expected);
+        }
+        EXPECT_EQ(LoggedMessages(owner, {WM_ENTERMENULOOP}).size(), 1u) << "one loop for the whole bar";
+        EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE, 0u);
+    }
+    // The window's menu goes with SetMenu(nullptr); the bar is the caller's to destroy.
+    ASSERT_TRUE(SetMenu(owner, nullptr));
+    EXPECT_EQ(GetMenu(owner), nullptr);
+    RemoveMenu(bar, 0, MF_BYPOSITION);  // file belongs to the fixture
+    DestroyMenu(bar);
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+#include "platform/user/menu_bar.h"
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/draw_text.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/gdi/user_drawing.h"
+#include "platform/rtl/char_case.h"
+#include "platform/user/menu_window.h"
+#include "platform/user/menus.h"
+#include "platform/user/system_metrics.h"
+#include "platform/user/window_api.h"
+
+#include <vector>
+
+using menus_internal::MenuItem;
+
+namespace
+{
+
+constexpr int kItemPadding = 7;
+
+// Item rectangles in window coordinates, left to right along the bar.
+std::vector<TRect> LayOutBar(HWND wnd, const TRect& bar)
+{
+    std::vector<TRect> rects;
+    HMENU menu = GetMenu(wnd);
+    const auto* items = menus_internal::ItemsOf(menu);
+    if (items == nullptr || IsRectEmpty(bar))
+        return rects;
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateMenuFont();
+    HGDIOBJ old = SelectObject(dc, font);
+    int x = bar.Left;
+    for (const MenuItem& item : *items) {
+        AnsiString text = item.Text;
+        TRect measure{0, 0, 0, 0};
+        if (!text.empty())
+            DrawText(dc, text.c_str(), int(text.size()), &measure, DT_SINGLELINE | DT_CALCRECT);
+        const int width = measure.Width() + 2 * kItemPadding;
+        rects.push_back({x, bar.Top, x + width, bar.Bottom});
+        x += width;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return rects;
+}
+
+TPoint WindowOrigin(HWND wnd)
+{
+    RECT window;
+    GetWindowRect(wnd, &window);
+    return {window.Left, window.Top};
+}
+
+}  // namespace
+
+TRect MenuBarRect(HWND wnd)
+{
+    if (GetMenu(wnd) == nullptr)
+        return {};
+    RECT window;
+    GetWindowRect(wnd, &window);
+    POINT clientOrigin{0, 0};
+    ClientToScreen(wnd, &clientOrigin);
+    RECT client;
+    GetClientRect(wnd, &client);
+    const int left = clientOrigin.X - window.Left;
+    const int top = clientOrigin.Y - window.Top;
+    const int height = GetSystemMetrics(SM_CYMENU);
+    return {left, top - height, left + client.Right, top};
+}
+
+void AdjustClientForMenuBar(HWND wnd, TRect& client)
+{
+    if (GetMenu(wnd) == nullptr)
+        return;
+    client.Top = std::min(client.Bottom, client.Top + GetSystemMetrics(SM_CYMENU));
+}
+
+void PaintMenuBar(HWND wnd, HDC windowDC)
+{
+    const TRect bar = MenuBarRect(wnd);
+    const auto* items = menus_internal::ItemsOf(GetMenu(wnd));
+    if (items == nullptr || IsRectEmpty(bar))
+        return;
+    TRect fill = bar;
+    FillRect(windowDC, &fill, GetSysColorBrush(COLOR_MENU));
+    HFONT font = CreateMenuFont();
+    HGDIOBJ old = SelectObject(windowDC, font);
+    const std::vector<TRect> rects = LayOutBar(wnd, bar);
+    for (std::size_t i = 0; i < rects.size() && i < items->size(); ++i) {
+        const MenuItem& item = (*items)[i];
+        const bool hilite = (item.State & MF_HILITE) != 0;
+        TRect r = rects[i];
+        if (hilite)
+            FillRect(windowDC, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        menus_internal::PaintMenuItemText(windowDC, r, item.Text.c_str(), int(item.Text.size()),
+                                          (item.State & (MF_GRAYED | MF_DISABLED)) != 0, hilite, true);
+    }
+    SelectObject(windowDC, old);
+    DeleteObject(font);
+}
+
+int MenuBarItemAt(HWND wnd, const TPoint& screen)
+{
+    const TPoint origin = WindowOrigin(wnd);
+    const TPoint local{screen.X - origin.X, screen.Y - origin.Y};
+    const std::vector<TRect> rects = LayOutBar(wnd, MenuBarRect(wnd));
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (PtInRect(rects[i], local))
+            return int(i);
+    return -1;
+}
+
+int HitTestMenuBar(HWND wnd, const TPoint& screen)
+{
+    const TPoint origin = WindowOrigin(wnd);
+    const TRect bar = MenuBarRect(wnd);
+    return PtInRect(bar, {screen.X - origin.X, screen.Y - origin.Y}) ? HTMENU : HTNOWHERE;
+}
+
+TRect MenuBarItemRect(HWND wnd, int item)
+{
+    const std::vector<TRect> rects = LayOutBar(wnd, MenuBarRect(wnd));
+    if (item < 0 || std::size_t(item) >= rects.size())
+        return {};
+    const TPoint origin = WindowOrigin(wnd);
+    TRect r = rects[std::size_t(item)];
+    OffsetRect(r, origin.X, origin.Y);
+    return r;
+}
+
+int MenuBarItemForLetter(HWND wnd, char letter)
+{
+    const auto* items = menus_internal::ItemsOf(GetMenu(wnd));
+    if (items == nullptr)
+        return -1;
+    const char wanted = AnsiUpperChar(letter);
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        const AnsiString& text = (*items)[i].Text;
+        for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+            if (text[k] != '&')
+                continue;
+            if (text[k + 1] == '&') {
+                ++k;
+                continue;
+            }
+            if (AnsiUpperChar(text[k + 1]) == wanted)
+                return int(i);
+            break;
+        }
+    }
+    return -1;
+}
+
+UINT TrackMenuBar(HWND wnd, int item, bool fromKeyboard)
+{
+    HMENU menu = GetMenu(wnd);
+    const int count = GetMenuItemCount(menu);
+    if (menu == nullptr || count <= 0 || item < 0 || item >= count || menus_internal::MenuLoopActive())
+        return 0;
+    SendMessage(wnd, WM_ENTERMENULOOP, FALSE, 0);
+    SendMessage(wnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    UINT command = 0;
+    int current = item;
+    bool keyboard = fromKeyboard;
+    for (int steps = 0; steps < 10000; ++steps) {
+        HiliteMenuItem(nullptr, menu, UINT(current), MF_BYPOSITION | MF_HILITE);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        HMENU sub = GetSubMenu(menu, current);
+        const TRect itemRect = MenuBarItemRect(wnd, current);
+        menus_internal::TrackResult result;
+        if (sub != nullptr) {
+            menus_internal::TrackRequest request;
+            request.Menu = sub;
+            request.Flags = TPM_LEFTALIGN | TPM_TOPALIGN;
+            request.At = {itemRect.Left, itemRect.Bottom};
+            request.Exclude = itemRect;
+            request.Owner = wnd;
+            request.SelectFirst = keyboard;
+            request.FromBar = true;
+            request.BarItem = current;
+            request.BarItemAt = [wnd](const TPoint& screen) { return MenuBarItemAt(wnd, screen); };
+            result = menus_internal::RunMenuLoop(request);
+        } else if ((GetMenuState(menu, UINT(current), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0) {
+            // A bar item without a menu is a command of its own.
+            result.Chosen = true;
+            result.Command = GetMenuItemID(menu, current);
+        }
+        HiliteMenuItem(nullptr, menu, UINT(current), MF_BYPOSITION);
+        if (result.Chosen) {
+            command = result.Command;
+            break;
+        }
+        if (result.Step != 0) {
+            current = (current + result.Step + count) % count;
+            keyboard = true;
+            continue;
+        }
+        if (result.SwitchTo >= 0 && result.SwitchTo != current) {
+            current = result.SwitchTo;
+            keyboard = false;
+            continue;
+        }
+        break;
+    }
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    SendMessage(wnd, WM_EXITMENULOOP, FALSE, 0);
+    if (command != 0)
+        PostMessage(wnd, WM_COMMAND, MAKEWPARAM(WORD(command), 0), 0);
+    return command;
+}
