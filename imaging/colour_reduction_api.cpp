@@ -31,9 +31,10 @@ std::unique_ptr<TMemoryStream> StreamOf(const std::vector<std::uint8_t>& bytes)
     stream->SetPosition(0);
     return stream;
 }
-}  // namespace
+} // namespace
 
-std::unique_ptr<TMemoryStream> ReduceBitmapToStream(TBitmap& bitmap, TPixelFormat pixelFormat, ReductionMethod method)
+std::unique_ptr<TMemoryStream> ReduceBitmapToStream(TBitmap& bitmap, TPixelFormat pixelFormat,
+                                                    ReductionMethod method)
 {
     if (bitmap.GetHandle() == nullptr)
         throw EInvalidGraphic(SInvalidBitmap);

@@ -16,4 +16,5 @@ std::unique_ptr<TMemoryStream> ReduceBitmapToStream(TBitmap& bitmap, TPixelForma
 // 1 bit for up to 2 colours, 4 up to 16, 8 up to 256, else 24, with the popularity method.
 std::unique_ptr<TMemoryStream> ReduceBitmapByColors(TBitmap& bitmap, int colours);
 // The reduction applied to the bitmap itself.
-void ReduceBitmap(TBitmap& bitmap, TPixelFormat pixelFormat, ReductionMethod method = ReductionMethod::Popularity);
+void ReduceBitmap(TBitmap& bitmap, TPixelFormat pixelFormat,
+                  ReductionMethod method = ReductionMethod::Popularity);

@@ -19,7 +19,7 @@ bool PaintThroughPixels(HDC dc, const TRect& rect, const PixelPainter& paint)
     BITMAPINFO info{};
     info.bmiHeader.biSize = 40;
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, as the painter expects
+    info.bmiHeader.biHeight = -height; // top-down, as the painter expects
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;

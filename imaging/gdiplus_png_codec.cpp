@@ -46,7 +46,8 @@ bool EncodePngForGdiplus(const GdiplusPixels& image, std::vector<std::uint8_t>& 
         for (int y = 0; y < image.Height; ++y) {
             std::uint8_t* row = h.Pixels.TopRow(y);
             for (int x = 0; x < image.Width; ++x) {
-                const std::uint32_t p = image.Pixels[std::size_t(y) * std::size_t(image.Width) + std::size_t(x)];
+                const std::uint32_t p =
+                    image.Pixels[std::size_t(y) * std::size_t(image.Width) + std::size_t(x)];
                 const std::uint32_t a = p >> 24;
                 const auto unpremultiply = [a](std::uint32_t c) {
                     return a == 0 ? 0u : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);

@@ -31,7 +31,7 @@ template <class Work> void WithProgress(TGIFImage& image, Work&& work)
     }
     image.Progress(&image, psEnding, 100, false, TRect{}, AnsiString());
 }
-}  // namespace
+} // namespace
 
 UINT GifClipboardFormat()
 {
@@ -118,7 +118,7 @@ void TGIFFrame::Assign(TPersistent* source)
         if (frame == this)
             return;
         const bool sameImage = FOwner != nullptr && FOwner == frame->FOwner;
-        FFrame = frame->FFrame;  // shares the item, copies extensions and settings
+        FFrame = frame->FFrame; // shares the item, copies extensions and settings
         FFrame.OwnColorTable = sameImage ? frame->FFrame.OwnColorTable : true;
         if (frame->FBitmap && !frame->FBitmap->Empty()) {
             FBitmap = std::make_unique<TBitmap>();
@@ -181,7 +181,8 @@ void TGIFFrame::AssignTo(TPersistent* dest)
     if (auto* graphic = dynamic_cast<TGraphic*>(dest)) {
         TBitmap* bitmap = DecodedBitmap();
         graphic->Assign(bitmap);
-        if (auto* target = dynamic_cast<TBitmap*>(graphic); target != nullptr && FFrame.TransparentRGB != kNoColour) {
+        if (auto* target = dynamic_cast<TBitmap*>(graphic);
+            target != nullptr && FFrame.TransparentRGB != kNoColour) {
             target->SetTransparentColor(TColor(FFrame.TransparentRGB));
             target->SetTransparent(true);
         }
@@ -207,7 +208,7 @@ TGIFImage::~TGIFImage()
 
 void TGIFImage::NewData()
 {
-    ShareData(new TGIFData());  // owned through its reference count
+    ShareData(new TGIFData()); // owned through its reference count
 }
 
 void TGIFImage::ShareData(TGIFData* data)
@@ -304,7 +305,7 @@ TBitmap* TGIFImage::CurrentBitmap()
     if (FFrames.empty()) {
         TBitmap empty;
         AppendFrame(&empty);
-        if (FFrames.empty()) {  // an empty graphic appends nothing: make the empty frame ourselves
+        if (FFrames.empty()) { // an empty graphic appends nothing: make the empty frame ourselves
             FFrames.push_back(std::make_unique<TGIFFrame>(this));
             FCurrentFrame = 0;
         }
@@ -583,8 +584,8 @@ void TGIFImage::Assign(TPersistent* source)
             const TIconFrame* step = cursor->Step(i);
             const Integer index = AppendFrame(step->Icon());
             // Jiffies are sixtieths of a second.
-            FFrames[std::size_t(index)]->FFrame.DelayMs = Word(std::min<std::uint64_t>(
-                std::uint64_t(step->Jiffies) * 100 / 6, 65535));
+            FFrames[std::size_t(index)]->FFrame.DelayMs =
+                Word(std::min<std::uint64_t>(std::uint64_t(step->Jiffies) * 100 / 6, 65535));
         }
         Changed(this);
         return;

@@ -72,7 +72,7 @@ private:
     friend class TGIFImage;
     void AssignFromGraphic(TGraphic* graphic);
 
-    TGIFImage* FOwner = nullptr;  // the image that owns the frame
+    TGIFImage* FOwner = nullptr; // the image that owns the frame
     GifFrame FFrame;
     std::unique_ptr<TBitmap> FBitmap;
 };
@@ -149,7 +149,7 @@ private:
     void TakeFromEngine(GifImage& image);
     void EncodePendingFrames();
 
-    TGIFData* FData = nullptr;  // counted through TSharedImage; shared with assigned copies
+    TGIFData* FData = nullptr; // counted through TSharedImage; shared with assigned copies
     Byte FFormatVersion = 0;
     std::vector<std::unique_ptr<TGIFFrame>> FFrames;
     Integer FCurrentFrame = -1;

@@ -54,7 +54,7 @@ public:
 private:
     TIconList& FList;
 };
-}  // namespace
+} // namespace
 
 // ---- TIconList -----------------------------------------------------------------------------------
 
@@ -118,7 +118,7 @@ void TIconList::InsertCopy(Integer index, TIcon* icon)
 {
     CheckIndex(index, IconCount());
     auto copy = std::make_unique<TIcon>();
-    copy->Assign(icon);  // a failure frees the new icon on the way out
+    copy->Assign(icon); // a failure frees the new icon on the way out
     Hook(copy.get());
     FIcons.insert(FIcons.begin() + index, std::move(copy));
     Changed();
@@ -245,13 +245,15 @@ void TIconList::Assign(TPersistent* source)
 void TIconList::DefineProperties(TFiler& filer)
 {
     filer.DefineBinaryProperty(
-        "Icons", [this](TStream& stream) { ReadIcons(stream); }, [this](TStream& stream) { WriteIcons(stream); },
-        IconCount() > 0);
+        "Icons", [this](TStream& stream) { ReadIcons(stream); },
+        [this](TStream& stream) { WriteIcons(stream); }, IconCount() > 0);
 }
 
 // ---- TIconFrame ----------------------------------------------------------------------------------
 
-TIconFrame::TIconFrame() : FIcon(std::make_unique<TIcon>()) {}
+TIconFrame::TIconFrame() : FIcon(std::make_unique<TIcon>())
+{
+}
 
 TIconFrame::~TIconFrame() = default;
 
@@ -376,7 +378,8 @@ void TAnimatedCursorImage::PaintStrip(TBitmap& destination, TColor backColour, b
     for (int i = 0; i < count; ++i) {
         TIcon* icon = FSteps[std::size_t(i)]->Icon();
         if (!icon->Empty())
-            strip.GetCanvas()->Draw(vertical ? 0 : i * icon->GetWidth(), vertical ? i * icon->GetHeight() : 0, icon);
+            strip.GetCanvas()->Draw(vertical ? 0 : i * icon->GetWidth(), vertical ? i * icon->GetHeight() : 0,
+                                    icon);
     }
     if (reduceColours) {
         std::unique_ptr<TMemoryStream> reduced = ReduceBitmapByColors(strip, std::max<int>(FMaxColours, 16));

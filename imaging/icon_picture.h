@@ -54,7 +54,7 @@ private:
     void IconChanged(TObject* sender);
     void CheckIndex(Integer index, Integer limit) const;
 
-    std::vector<std::unique_ptr<TIcon>> FIcons;  // an entry may be empty (nullptr)
+    std::vector<std::unique_ptr<TIcon>> FIcons; // an entry may be empty (nullptr)
     int FUpdateCount = 0;
 };
 

@@ -27,6 +27,6 @@ void FinalizeImaging()
     TPicture::UnregisterGraphicClass(ClassOf<TPNGObject>());
     TPicture::UnregisterGraphicClass(ClassOf<TGIFImage>());
     UnregisterIconClipboardFormat();
-    UnRegisterClasses({ClassOf<TGIFFrame>(), ClassOf<TGIFImage>(), ClassOf<TPNGObject>(), ClassOf<TIconList>(),
-                       ClassOf<TAnimatedCursorImage>()});
+    UnRegisterClasses({ClassOf<TGIFFrame>(), ClassOf<TGIFImage>(), ClassOf<TPNGObject>(),
+                       ClassOf<TIconList>(), ClassOf<TAnimatedCursorImage>()});
 }

@@ -10,10 +10,10 @@
 namespace {
 InformationBoxHandler& Handler()
 {
-    static InformationBoxHandler handler;  // set only by SetInformationBoxHandler
+    static InformationBoxHandler handler; // set only by SetInformationBoxHandler
     return handler;
 }
-}  // namespace
+} // namespace
 
 InformationBoxHandler SetInformationBoxHandler(InformationBoxHandler handler)
 {

@@ -75,5 +75,5 @@ private:
     void DropPalette() const;
 
     PngDocument FDocument;
-    mutable HPALETTE FPalette = nullptr;  // made on demand, dropped when the pixels change
+    mutable HPALETTE FPalette = nullptr; // made on demand, dropped when the pixels change
 };

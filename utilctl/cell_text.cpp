@@ -12,7 +12,7 @@
 namespace {
 std::unique_ptr<TBitmap>& SharedBitmap()
 {
-    static std::unique_ptr<TBitmap> bitmap;  // made on first use, freed at shut-down
+    static std::unique_ptr<TBitmap> bitmap; // made on first use, freed at shut-down
     return bitmap;
 }
 
@@ -20,7 +20,7 @@ int Mirrored(int alignment)
 {
     return alignment == 0 ? 1 : alignment == 1 ? 0 : alignment;
 }
-}  // namespace
+} // namespace
 
 TBitmap* CellTextBitmap()
 {

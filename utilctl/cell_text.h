@@ -15,8 +15,9 @@ void DrawTextInRect(TCanvas* canvas, const TRect& rect, int dx, int dy, const An
                     bool wordWrap, bool rightToLeft);
 // The grid's cell text: 2 pixels in, and by vertical alignment (0 top, 1 centre, 2 bottom) placed
 // by the height of "W" on the grid's canvas. The grid's canvas is what the routine needs of a grid.
-void DrawGridCellText(TCanvas* gridCanvas, Integer column, Integer row, const AnsiString& text, const TRect& rect,
-                      int alignment, int verticalAlignment, bool wordWrap, bool rightToLeft);
+void DrawGridCellText(TCanvas* gridCanvas, Integer column, Integer row, const AnsiString& text,
+                      const TRect& rect, int alignment, int verticalAlignment, bool wordWrap,
+                      bool rightToLeft);
 
 // The shared off-screen bitmap (nullptr until first used); freed by FinalizeUtilityRoutines.
 TBitmap* CellTextBitmap();

@@ -39,7 +39,7 @@ public:
 private:
     TControl* FControl;
 };
-}  // namespace
+} // namespace
 
 void PaintParentBackground(TControl* control, TCanvas* canvas)
 {
@@ -75,7 +75,8 @@ void PaintParentBackground(TControl* control, TCanvas* canvas)
         const int saved = SaveDC(dc);
         TPoint origin{};
         GetWindowOrgEx(dc, &origin);
-        SetWindowOrgEx(dc, origin.X - (other.Left - bounds.Left), origin.Y - (other.Top - bounds.Top), nullptr);
+        SetWindowOrgEx(dc, origin.X - (other.Left - bounds.Left), origin.Y - (other.Top - bounds.Top),
+                       nullptr);
         IntersectClipRect(dc, 0, 0, other.Right - other.Left, other.Bottom - other.Top);
         sibling->Perform(WM_PAINT, WPARAM(dc), 0);
         RestoreDC(dc, saved);

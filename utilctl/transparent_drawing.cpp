@@ -32,8 +32,9 @@ std::unique_ptr<TBitmap> LoadBitmapResource(HINSTANCE module, const char* name)
     return bitmap;
 }
 
-void MaskedStretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                      int sourceWidth, int sourceHeight, COLORREF transparentColour, HPALETTE palette)
+void MaskedStretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                      int sourceY, int sourceWidth, int sourceHeight, COLORREF transparentColour,
+                      HPALETTE palette)
 {
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
@@ -98,8 +99,8 @@ void MaskedStretchBlt(HDC destination, int x, int y, int width, int height, HDC 
     DeleteDC(copyDC);
 }
 
-void DrawBitmapTransparent(TCanvas* canvas, TBitmap* bitmap, TColor transparentColour, int x, int y, int width,
-                           int height, int sourceX, int sourceY, int sourceWidth, int sourceHeight)
+void DrawBitmapTransparent(TCanvas* canvas, TBitmap* bitmap, TColor transparentColour, int x, int y,
+                           int width, int height, int sourceX, int sourceY, int sourceWidth, int sourceHeight)
 {
     if (canvas == nullptr || bitmap == nullptr || bitmap->Empty())
         return;
@@ -134,8 +135,8 @@ void DrawBitmapTransparent(TCanvas* canvas, TBitmap* bitmap, TColor transparentC
                 key = ColorToRGB(own->GetPixels(0, bitmap->GetHeight() - 1));
             else
                 key = ColorToRGB(transparentColour);
-            MaskedStretchBlt(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, key,
-                             bitmap->GetPalette());
+            MaskedStretchBlt(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
+                             key, bitmap->GetPalette());
         }
     } catch (...) {
         bitmap->EndUpdate();
@@ -146,9 +147,10 @@ void DrawBitmapTransparent(TCanvas* canvas, TBitmap* bitmap, TColor transparentC
     own->Unlock();
 }
 
-void StretchBitmapRectTransparent(TCanvas* canvas, int x, int y, int width, int height, const TRect& sourceRect,
-                                  TBitmap* bitmap, TColor transparentColour)
+void StretchBitmapRectTransparent(TCanvas* canvas, int x, int y, int width, int height,
+                                  const TRect& sourceRect, TBitmap* bitmap, TColor transparentColour)
 {
-    DrawBitmapTransparent(canvas, bitmap, transparentColour, x, y, width, height, sourceRect.Left, sourceRect.Top,
-                          sourceRect.Right - sourceRect.Left, sourceRect.Bottom - sourceRect.Top);
+    DrawBitmapTransparent(canvas, bitmap, transparentColour, x, y, width, height, sourceRect.Left,
+                          sourceRect.Top, sourceRect.Right - sourceRect.Left,
+                          sourceRect.Bottom - sourceRect.Top);
 }

@@ -13,22 +13,28 @@ constexpr int kRowBytes = kSide / 8;
 
 // The pictures, one row per string: '#' black, '.' white, ' ' transparent.
 constexpr std::array<std::string_view, 22> kHandRows = {
-    "     ##                         ", "    #..#                        ", "    #..#                        ",
-    "    #..#                        ", "    #..#                        ", "    #..###                      ",
-    "    #..#..###                   ", "    #..#..#..##                 ", "    #..#..#..#.#                ",
-    "### #..#..#..#..#               ", "#..##........#..#               ", "#...#...........#               ",
-    " #..#...........#               ", "  #.............#               ", "  #.............#               ",
-    "   #............#               ", "   #...........#                ", "    #..........#                ",
-    "    #.........#                 ", "     #........#                 ", "     #........#                 ",
-    "     ##########                 ",
+    "     ##                         ", "    #..#                        ",
+    "    #..#                        ", "    #..#                        ",
+    "    #..#                        ", "    #..###                      ",
+    "    #..#..###                   ", "    #..#..#..##                 ",
+    "    #..#..#..#.#                ", "### #..#..#..#..#               ",
+    "#..##........#..#               ", "#...#...........#               ",
+    " #..#...........#               ", "  #.............#               ",
+    "  #.............#               ", "   #............#               ",
+    "   #...........#                ", "    #..........#                ",
+    "    #.........#                 ", "     #........#                 ",
+    "     #........#                 ", "     ##########                 ",
 };
 constexpr std::array<std::string_view, 18> kDragRows = {
-    "                                ", "      ## ## ##                  ", "     #..#..#..##                ",
-    "     #..#..#..#.#               ", "  ## #........#..#              ", " #..##...........#              ",
-    " #...#...........#              ", "  #..#...........#              ", "   #.............#              ",
-    "   #.............#              ", "    #............#              ", "    #...........#               ",
-    "     #..........#               ", "     #.........#                ", "      #........#                ",
-    "      #........#                ", "      ##########                ", "                                ",
+    "                                ", "      ## ## ##                  ",
+    "     #..#..#..##                ", "     #..#..#..#.#               ",
+    "  ## #........#..#              ", " #..##...........#              ",
+    " #...#...........#              ", "  #..#...........#              ",
+    "   #.............#              ", "   #.............#              ",
+    "    #............#              ", "    #...........#               ",
+    "     #..........#               ", "     #.........#                ",
+    "      #........#                ", "      #........#                ",
+    "      ##########                ", "                                ",
 };
 
 // The classic planes: AND 1 with XOR 0 leaves the screen, AND 0 takes the XOR colour.
@@ -53,7 +59,7 @@ template <std::size_t N> HCURSOR DrawnCursor(const std::array<std::string_view, 
 
 HCURSOR gHand = nullptr;
 HCURSOR gDrag = nullptr;
-bool gOwnHand = false;  // drawn here, so destroyed here; loaded cursors are shared
+bool gOwnHand = false; // drawn here, so destroyed here; loaded cursors are shared
 bool gOwnDrag = false;
 
 HCURSOR LoadOrDraw(const char* name, HCURSOR (*draw)(), bool& own)
@@ -65,14 +71,16 @@ HCURSOR LoadOrDraw(const char* name, HCURSOR (*draw)(), bool& own)
     own = true;
     return draw();
 }
-}  // namespace
+} // namespace
 
 void CreateUtilityCursors()
 {
     if (gHand == nullptr)
-        gHand = LoadOrDraw("RX_HANDCUR", [] { return DrawnCursor(kHandRows, 5, 0); }, gOwnHand);
+        gHand = LoadOrDraw(
+            "RX_HANDCUR", [] { return DrawnCursor(kHandRows, 5, 0); }, gOwnHand);
     if (gDrag == nullptr)
-        gDrag = LoadOrDraw("RX_DRAGCUR", [] { return DrawnCursor(kDragRows, 8, 3); }, gOwnDrag);
+        gDrag = LoadOrDraw(
+            "RX_DRAGCUR", [] { return DrawnCursor(kDragRows, 8, 3); }, gOwnDrag);
 }
 
 void DestroyUtilityCursors()

@@ -30,7 +30,7 @@ int HexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-}  // namespace
+} // namespace
 
 COLORREF PaletteRelativeColor(Integer colour)
 {

@@ -13,10 +13,22 @@
 // words of strings, and the reversible scrambling of stored values.
 
 // ---- numbers and memory --------------------------------------------------------------------------
-inline Integer LargerOf(Integer a, Integer b) { return a > b ? a : b; }
-inline Integer SmallerOf(Integer a, Integer b) { return a < b ? a : b; }
-inline Integer RectWidth(const TRect& r) { return r.Right - r.Left; }
-inline Integer RectHeight(const TRect& r) { return r.Bottom - r.Top; }
+inline Integer LargerOf(Integer a, Integer b)
+{
+    return a > b ? a : b;
+}
+inline Integer SmallerOf(Integer a, Integer b)
+{
+    return a < b ? a : b;
+}
+inline Integer RectWidth(const TRect& r)
+{
+    return r.Right - r.Left;
+}
+inline Integer RectHeight(const TRect& r)
+{
+    return r.Bottom - r.Top;
+}
 // The colour's RGB value marked palette-relative (0x02000000 added).
 COLORREF PaletteRelativeColor(Integer colour);
 
@@ -26,7 +38,10 @@ void* AllocZeroedBlock(Integer size);
 void FreeBlock(void*& pointer);
 // Equality of length bytes, compared word by word, then the rest byte by byte.
 bool SameBytes(const void* p1, const void* p2, Integer length);
-inline void* OffsetPointer(void* pointer, Integer offset) { return static_cast<char*>(pointer) + offset; }
+inline void* OffsetPointer(void* pointer, Integer offset)
+{
+    return static_cast<char*>(pointer) + offset;
+}
 void CopyBytes(void* destination, const void* source, Integer count);
 
 // ---- messages and errors -------------------------------------------------------------------------
@@ -35,7 +50,10 @@ void RemovePendingMessage(HWND window, UINT message);
 void PlainBeep();
 // EResNotFound "Resource %s not found" with the name, or its number for an integer identifier.
 [[noreturn]] void RaiseResourceNotFound(const char* name);
-inline const AnsiString& ResourceText(const AnsiString& text) { return text; }
+inline const AnsiString& ResourceText(const AnsiString& text)
+{
+    return text;
+}
 
 // ---- words of strings ----------------------------------------------------------------------------
 // Words are maximal runs of characters not in delimiters.

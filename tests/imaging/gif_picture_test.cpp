@@ -37,7 +37,7 @@ std::vector<std::uint8_t> SavedBytes(TGraphic& graphic)
     graphic.SaveToStream(&stream);
     return StreamBytes(stream);
 }
-}  // namespace
+} // namespace
 
 TEST_F(GifPictureTest, BitmapSavedAndReloadedDrawsTheSamePixels)
 {
@@ -115,9 +115,9 @@ TEST_F(GifPictureTest, CopiesShareTheImageData)
 
     TGIFImage other;
     MakeFlag(other);
-    EXPECT_FALSE(other.Equals(&gif));  // same pixels, other data
+    EXPECT_FALSE(other.Equals(&gif)); // same pixels, other data
 
-    copy.ResetImage();  // lets go of the shared data; the source keeps it
+    copy.ResetImage(); // lets go of the shared data; the source keeps it
     EXPECT_EQ(gif.SharedData()->RefCount(), 1);
     EXPECT_EQ(gif.Comment(), std::vector<std::string>{"first"});
     EXPECT_TRUE(copy.Empty());
@@ -177,7 +177,7 @@ TEST_F(GifPictureTest, ClipboardCarriesTheBitmapAndTheWholeGif)
 {
     TGIFImage gif;
     MakeFlag(gif);
-    SavedBytes(gif);  // encodes the frame, so the GIF data goes on the clipboard too
+    SavedBytes(gif); // encodes the frame, so the GIF data goes on the clipboard too
     ASSERT_NE(GifClipboardFormat(), 0u);
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
@@ -191,7 +191,8 @@ TEST_F(GifPictureTest, ClipboardCarriesTheBitmapAndTheWholeGif)
     EXPECT_TRUE(TPicture::SupportsClipboardFormat(Word(GifClipboardFormat())));
 
     TPicture picture;
-    picture.LoadFromClipboardFormat(Word(GifClipboardFormat()), GetClipboardData(GifClipboardFormat()), nullptr);
+    picture.LoadFromClipboardFormat(Word(GifClipboardFormat()), GetClipboardData(GifClipboardFormat()),
+                                    nullptr);
     auto* pasted = dynamic_cast<TGIFImage*>(picture.GetGraphic());
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->GetCurrentFrame(), 0);
@@ -219,7 +220,7 @@ TEST_F(GifPictureTest, SizeCannotBeSetAndEmptyImagesAnswerPlainly)
     } catch (const EInvalidGraphicOperation& e) {
         EXPECT_EQ(e.Message(), "Cannot change the Size of a GIF image");
     }
-    EXPECT_THROW(SavedBytes(gif), EInvalidGraphicOperation);  // "No GIF Data to write"
+    EXPECT_THROW(SavedBytes(gif), EInvalidGraphicOperation); // "No GIF Data to write"
     TMemoryStream junk;
     LoadBytes(junk, {'G', 'I', 'F', '9', '9', 'a'});
     EXPECT_THROW(gif.LoadFromStream(&junk), EInvalidGraphicOperation);
@@ -233,7 +234,8 @@ TEST_F(GifPictureTest, LoadingReportsItsStartAndEnd)
     std::vector<std::pair<TProgressStage, int>> stages;
     AnsiString lastMessage;
     TGIFImage loaded;
-    loaded.OnProgress = [&](TObject*, TProgressStage stage, Byte percent, bool, const TRect&, const AnsiString& message) {
+    loaded.OnProgress = [&](TObject*, TProgressStage stage, Byte percent, bool, const TRect&,
+                            const AnsiString& message) {
         stages.emplace_back(stage, percent);
         lastMessage = message;
     };

@@ -28,7 +28,7 @@ void LoadCursor(TAnimatedCursorImage& cursor, const std::string& file)
     LoadBytes(stream, ReadFileBytes(OwnTestDataPath(file)));
     cursor.LoadFromStream(stream);
 }
-}  // namespace
+} // namespace
 
 TEST_F(IconPictureTest, IconListWritesAndReadsAnEmptyEntryBack)
 {
@@ -36,7 +36,7 @@ TEST_F(IconPictureTest, IconListWritesAndReadsAnEmptyEntryBack)
     int changes = 0;
     list.OnChange = [&](TObject*) { ++changes; };
     LoadIconList(list, "icon/three_entries.icolist");
-    EXPECT_EQ(changes, 1);  // one change for the whole read
+    EXPECT_EQ(changes, 1); // one change for the whole read
     ASSERT_EQ(list.IconCount(), 3);
     EXPECT_NE(list.IconAt(0), nullptr);
     EXPECT_EQ(list.IconAt(1), nullptr);
@@ -63,7 +63,7 @@ TEST_F(IconPictureTest, IconListEditsNotifyOnceAndOwnTheirCopies)
     list.Assign(&source);
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(list.IconCount(), 3);
-    EXPECT_NE(list.IconAt(0), source.IconAt(0));  // copies, not the same objects
+    EXPECT_NE(list.IconAt(0), source.IconAt(0)); // copies, not the same objects
 
     TIcon* first = list.IconAt(0);
     list.MoveEntry(0, 2);
@@ -71,11 +71,11 @@ TEST_F(IconPictureTest, IconListEditsNotifyOnceAndOwnTheirCopies)
     list.SwapEntries(0, 2);
     EXPECT_EQ(list.IndexOfIcon(first), 0);
     changes = 0;
-    first->Assign(source.IconAt(2));  // changing an icon is a change of the list
+    first->Assign(source.IconAt(2)); // changing an icon is a change of the list
     EXPECT_EQ(changes, 1);
-    list.PutIcon(1, source.IconAt(0));  // the empty entry gets an icon
+    list.PutIcon(1, source.IconAt(0)); // the empty entry gets an icon
     ASSERT_NE(list.IconAt(1), nullptr);
-    list.PutIcon(3, source.IconAt(0));  // the count appends
+    list.PutIcon(3, source.IconAt(0)); // the count appends
     EXPECT_EQ(list.IconCount(), 4);
     list.DeleteAt(0);
     EXPECT_EQ(list.IconCount(), 3);
@@ -190,12 +190,9 @@ TEST_F(IconPictureTest, ColourReductionWritesTheWantedDepth)
         int Tolerance;
     };
     const Case cases[] = {
-        {pf8bit, ReductionMethod::Popularity, 0},
-        {pf8bit, ReductionMethod::MedianCut, 15},
-        {pf8bit, ReductionMethod::Cube6, 0},
-        {pf4bit, ReductionMethod::Popularity, 0},
-        {pf24bit, ReductionMethod::Popularity, 0},
-        {pf8bit, ReductionMethod::GreyScale, -1},
+        {pf8bit, ReductionMethod::Popularity, 0},  {pf8bit, ReductionMethod::MedianCut, 15},
+        {pf8bit, ReductionMethod::Cube6, 0},       {pf4bit, ReductionMethod::Popularity, 0},
+        {pf24bit, ReductionMethod::Popularity, 0}, {pf8bit, ReductionMethod::GreyScale, -1},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TMemoryStream> stream = ReduceBitmapToStream(bitmap, c.Format, c.Method);

@@ -26,7 +26,7 @@ TColor ColourOf(const std::uint8_t* rgb)
 {
     return TColor(RGB(rgb[0], rgb[1], rgb[2]));
 }
-}  // namespace
+} // namespace
 
 TEST_F(PngPictureTest, RegisteredClassesAnswerTheirExtensions)
 {
@@ -39,7 +39,7 @@ TEST_F(PngPictureTest, RegisteredClassesAnswerTheirExtensions)
     FinalizeImaging();
     EXPECT_EQ(GraphicClassOfExtension("png"), nullptr);
     EXPECT_EQ(GraphicClassOfExtension("gif"), nullptr);
-    InitializeImaging();  // the fixture finalises once more
+    InitializeImaging(); // the fixture finalises once more
 }
 
 TEST_F(PngPictureTest, OpaqueSuitePicturesDrawTheirOwnPixels)
@@ -55,8 +55,9 @@ TEST_F(PngPictureTest, OpaqueSuitePicturesDrawTheirOwnPixels)
         target.GetCanvas()->Draw(0, 0, png);
         for (int y = 0; y < png->GetHeight(); ++y)
             for (int x = 0; x < png->GetWidth(); ++x)
-                ASSERT_EQ(target.GetCanvas()->GetPixels(x, y),
-                          ColourOf(&rgba[(std::size_t(y) * std::size_t(png->GetWidth()) + std::size_t(x)) * 4]))
+                ASSERT_EQ(
+                    target.GetCanvas()->GetPixels(x, y),
+                    ColourOf(&rgba[(std::size_t(y) * std::size_t(png->GetWidth()) + std::size_t(x)) * 4]))
                     << file << " at " << x << "," << y;
     }
 }
@@ -64,13 +65,13 @@ TEST_F(PngPictureTest, OpaqueSuitePicturesDrawTheirOwnPixels)
 TEST_F(PngPictureTest, AlphaPictureBlendsIntoTheTargetRectangleOnly)
 {
     TPNGObject png;
-    LoadPng(png, "basn6a08.png");  // 32 x 32, alpha from 0 to 255 across
+    LoadPng(png, "basn6a08.png"); // 32 x 32, alpha from 0 to 255 across
     ASSERT_EQ(png.TransparencyKind(), PngTransparency::Alpha);
     TBitmap target;
     target.SetSize(80, 80);
     target.GetCanvas()->GetBrush()->SetColor(clBlue);
     target.GetCanvas()->FillRect(TRect{0, 0, 80, 80});
-    const TRect rect{10, 10, 74, 42};  // twice as wide as the picture, as tall
+    const TRect rect{10, 10, 74, 42}; // twice as wide as the picture, as tall
     target.GetCanvas()->StretchDraw(rect, &png);
     int changed = 0;
     for (int y = 0; y < 80; ++y)
@@ -123,7 +124,7 @@ TEST_F(PngPictureTest, BitmapToPngAndBackIsLosslessThroughSaving)
     TPNGObject png;
     png.Assign(&source);
     EXPECT_EQ(png.GetWidth(), 4);
-    EXPECT_EQ(png.HeaderChunk().ColorType, 2);  // a device bitmap becomes 24-bit colour
+    EXPECT_EQ(png.HeaderChunk().ColorType, 2); // a device bitmap becomes 24-bit colour
 
     TMemoryStream stream;
     png.SaveToStream(&stream);
@@ -180,7 +181,7 @@ TEST_F(PngPictureTest, EmptyPictureAnswersPlainlyAndCannotBeResized)
 TEST_F(PngPictureTest, CopiesHaveTheSameChunksAndPixels)
 {
     TPNGObject png;
-    LoadPng(png, "ctzn0g04.png");  // text chunks of both kinds
+    LoadPng(png, "ctzn0g04.png"); // text chunks of both kinds
     TPNGObject copy;
     copy.Assign(&png);
     ASSERT_EQ(copy.ChunkList().size(), png.ChunkList().size());

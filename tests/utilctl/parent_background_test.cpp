@@ -12,14 +12,14 @@ TEST_F(ParentBackgroundTest, ShowsTheParentAndTheGraphicSiblingsBelow)
     root->SetColor(clLime);
     auto* below = new TLoggingGraphic(root);
     below->SetParent(root);
-    below->SetBounds(10, 10, 20, 20);  // overlaps the control's top-left 10 x 10
+    below->SetBounds(10, 10, 20, 20); // overlaps the control's top-left 10 x 10
     below->Fill = clRed;
     auto* control = new TLoggingGraphic(root);
     control->SetParent(root);
     control->SetBounds(20, 20, 4, 4);
     auto* above = new TLoggingGraphic(root);
     above->SetParent(root);
-    above->SetBounds(20, 20, 4, 4);  // above the control: not part of its background
+    above->SetBounds(20, 20, 4, 4); // above the control: not part of its background
     above->Fill = clBlue;
 
     TBitmap canvasOwner;
@@ -34,7 +34,7 @@ TEST_F(ParentBackgroundTest, ShowsTheParentAndTheGraphicSiblingsBelow)
     EXPECT_FALSE(root->GetControlState().Contains(csPaintCopy));
     EXPECT_FALSE(below->GetControlState().Contains(csPaintCopy));
 
-    below->SetBounds(22, 22, 20, 20);  // now only the bottom-right corner lies over it
+    below->SetBounds(22, 22, 20, 20); // now only the bottom-right corner lies over it
     PaintParentBackground(control, canvasOwner.GetCanvas());
     EXPECT_EQ(Picture(canvasOwner), Rows({"gggg", "gggg", "ggrr", "ggrr"}));
 

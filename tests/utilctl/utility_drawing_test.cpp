@@ -25,10 +25,11 @@ Rows DrawSprite(TColor key, const TRect& to, const Rows& background = Rows(4, "g
     Paint(sprite, kSprite);
     TBitmap target;
     Paint(target, background);
-    DrawBitmapTransparent(target.GetCanvas(), &sprite, key, to.Left, to.Top, to.Width(), to.Height(), 0, 0, 0, 0);
+    DrawBitmapTransparent(target.GetCanvas(), &sprite, key, to.Left, to.Top, to.Width(), to.Height(), 0, 0, 0,
+                          0);
     return Picture(target);
 }
-}  // namespace
+} // namespace
 
 TEST_F(UtilityDrawingTest, TransparentBitmapLeavesTheKeyColourOut)
 {
@@ -45,7 +46,7 @@ TEST_F(UtilityDrawingTest, TransparentBitmapLeavesTheKeyColourOut)
         {"a colour it does not hold", clBlue, kSprite},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DrawSprite(c.Key, TRect{0, 0, 0, 0}), c.Expected) << c.Name;  // size 0: the bitmap's
+        EXPECT_EQ(DrawSprite(c.Key, TRect{0, 0, 0, 0}), c.Expected) << c.Name; // size 0: the bitmap's
 }
 
 TEST_F(UtilityDrawingTest, TransparentBitmapStretchesAndTakesASourceRectangle)
@@ -93,7 +94,7 @@ TEST_F(UtilityDrawingTest, CellTextWithALineBreakGoesThroughTheSharedBitmap)
     canvas->GetBrush()->SetColor(clWhite);
     const TRect cell{5, 4, 55, 18};
     DrawTextInRect(canvas, cell, 2, 2, "Ab", 0, /*wordWrap=*/false, /*rightToLeft=*/false);
-    EXPECT_EQ(CellTextBitmap(), nullptr);  // plain text is drawn directly
+    EXPECT_EQ(CellTextBitmap(), nullptr); // plain text is drawn directly
     DrawTextInRect(canvas, cell, 2, 2, "Ab\r\ncd", 0, /*wordWrap=*/false, /*rightToLeft=*/false);
     ASSERT_NE(CellTextBitmap(), nullptr);
     EXPECT_GE(CellTextBitmap()->GetWidth(), 50);

@@ -12,8 +12,12 @@
 
 TEST(UtilityNumbers, MinimumMaximumWidthsAndPaletteColours)
 {
-    struct Case { Integer A, B, Larger, Smaller; };
-    const Case cases[] = {{1, 2, 2, 1}, {-5, -7, -5, -7}, {3, 3, 3, 3}, {-2147483647 - 1, 0, 0, -2147483647 - 1}};
+    struct Case
+    {
+        Integer A, B, Larger, Smaller;
+    };
+    const Case cases[] = {
+        {1, 2, 2, 1}, {-5, -7, -5, -7}, {3, 3, 3, 3}, {-2147483647 - 1, 0, 0, -2147483647 - 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(LargerOf(c.A, c.B), c.Larger) << c.A << "," << c.B;
         EXPECT_EQ(SmallerOf(c.A, c.B), c.Smaller) << c.A << "," << c.B;
@@ -55,18 +59,26 @@ TEST(UtilityMemory, ZeroedBlocksAreFreedAndTheirPointerCleared)
     FreeBlock(block);
     EXPECT_EQ(block, nullptr);
     EXPECT_EQ(GlobalBlockCount(), before);
-    FreeBlock(block);  // a cleared pointer is left alone
+    FreeBlock(block); // a cleared pointer is left alone
 }
 
 TEST(UtilityStrings, WordsByDelimiters)
 {
-    struct Case { const char* Text; const char* Delimiters; Integer N; Integer Count; Integer Position; const char* Word; };
+    struct Case
+    {
+        const char* Text;
+        const char* Delimiters;
+        Integer N;
+        Integer Count;
+        Integer Position;
+        const char* Word;
+    };
     const Case cases[] = {
         {"10,20,30,40", ",", 3, 4, 7, "30"},
-        {",,a,,b", ",", 1, 2, 3, "a"},            // leading delimiters are skipped
+        {",,a,,b", ",", 1, 2, 3, "a"}, // leading delimiters are skipped
         {",,a,,b", ",", 2, 2, 6, "b"},
-        {"one two", " ", 3, 2, 0, ""},            // beyond the count
-        {",,,", ",", 1, 0, 0, ""},                // delimiters only
+        {"one two", " ", 3, 2, 0, ""}, // beyond the count
+        {",,,", ",", 1, 0, 0, ""},     // delimiters only
         {"", ",", 1, 0, 0, ""},
         {"a;b c", "; ", 3, 3, 5, "c"},
         {"Слово,другое", ",", 2, 2, 7, "другое"},
@@ -81,13 +93,17 @@ TEST(UtilityStrings, WordsByDelimiters)
 
 TEST(UtilityStrings, ReplaceAllSearchesAfterEachReplacement)
 {
-    struct Case { const char* Text; const char* Find; const char* Replacement; const char* Expected; };
+    struct Case
+    {
+        const char* Text;
+        const char* Find;
+        const char* Replacement;
+        const char* Expected;
+    };
     const Case cases[] = {
-        {"a.b.c", ".", "..", "a..b..c"},  // the replacement is not searched again
-        {"aaa", "aa", "b", "ba"},
-        {"none", "x", "y", "none"},
-        {"abc", "", "y", "abc"},
-        {"xx", "x", "", ""},
+        {"a.b.c", ".", "..", "a..b..c"}, // the replacement is not searched again
+        {"aaa", "aa", "b", "ba"},        {"none", "x", "y", "none"},
+        {"abc", "", "y", "abc"},         {"xx", "x", "", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReplaceAllText(c.Text, c.Find, c.Replacement), c.Expected) << c.Text;
@@ -96,7 +112,7 @@ TEST(UtilityStrings, ReplaceAllSearchesAfterEachReplacement)
 TEST(UtilityScrambling, ScrambledTextsComeBackWithTheSameKey)
 {
     EXPECT_EQ(ScrambleText("", "AZ"), "415a");  // no key: plain hexadecimal
-    EXPECT_EQ(ScrambleText("k", "AB"), "2a29");  // 'A' ^ 'k' = 0x2a, 'B' ^ 'k' = 0x29
+    EXPECT_EQ(ScrambleText("k", "AB"), "2a29"); // 'A' ^ 'k' = 0x2a, 'B' ^ 'k' = 0x29
     const AnsiString keys[] = {"", "k", Utf8ToCp1251("ключ")};
     const AnsiString texts[] = {"password", Utf8ToCp1251("Пароль 123"), ""};
     for (const AnsiString& key : keys) {
@@ -106,8 +122,9 @@ TEST(UtilityScrambling, ScrambledTextsComeBackWithTheSameKey)
             EXPECT_EQ(UnscrambleText(key, scrambled), text);
         }
     }
-    EXPECT_EQ(UnscrambleText("", "41zz4"), "A ");  // a pair that is no number gives a blank; the odd end is dropped
-    EXPECT_EQ(UnscrambleText("", "4A5a"), "JZ");   // either case of digit
+    EXPECT_EQ(UnscrambleText("", "41zz4"),
+              "A "); // a pair that is no number gives a blank; the odd end is dropped
+    EXPECT_EQ(UnscrambleText("", "4A5a"), "JZ"); // either case of digit
 }
 
 TEST(UtilityErrors, ResourceNotFoundNamesTheResourceOrItsNumber)
@@ -130,9 +147,8 @@ TEST(UtilityErrors, ResourceNotFoundNamesTheResourceOrItsNumber)
 TEST_F(UtilityRoutinesTest, NotImplementedShowsItsBoxThenAborts)
 {
     std::vector<AnsiString> shown;
-    const InformationBoxHandler previous = SetInformationBoxHandler([&](const AnsiString& text) {
-        shown.push_back(text);
-    });
+    const InformationBoxHandler previous =
+        SetInformationBoxHandler([&](const AnsiString& text) { shown.push_back(text); });
     EXPECT_THROW(ReportNotImplemented(), EAbort);
     SetInformationBoxHandler(previous);
     EXPECT_EQ(shown, std::vector<AnsiString>{"Function not yet implemented"});
@@ -149,7 +165,7 @@ TEST_F(UtilityRoutinesTest, RemovingAPendingMessagePostsAQuitAgain)
 
     for (int i = 0; i < 2; ++i)
         PostThreadMessage(GetCurrentThreadId(), WM_USER + 5, WPARAM(i), 0);
-    RemovePendingMessage(nullptr, WM_USER + 5);  // one of the two
+    RemovePendingMessage(nullptr, WM_USER + 5); // one of the two
     ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_USER + 5, WM_USER + 5, PM_REMOVE));
     EXPECT_EQ(msg.wParam, WPARAM(1));
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_USER + 5, WM_USER + 5, PM_REMOVE));
