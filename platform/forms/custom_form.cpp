@@ -1,0 +1,726 @@
+#include "platform/forms/custom_form.h"
+
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/resources.h"
+#include "platform/forms/application.h"
+#include "platform/forms/control_strings.h"
+#include "platform/forms/screen.h"
+#include "platform/rtl/class_tables.h"
+#include "platform/rtl/format.h"
+#include "platform/user/monitors.h"
+#include "platform/user/cursors.h"
+#include "platform/forms/bitmap.h"
+#include "platform/user/virtual_keys.h"
+
+const TEnumInfo FormStyleInfo{{"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}};
+const TEnumInfo PositionInfo{{"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                              "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
+const TEnumInfo WindowStateInfo{{"wsNormal", "wsMinimized", "wsMaximized"}};
+const TEnumInfo BorderIconInfo{{"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
+
+namespace
+{
+// Where the next form with a default position goes: cascaded from the work area's corner.
+int gDefaultPositionIndex = 0;
+}
+
+TCustomForm* GetParentForm(TControl* control)
+{
+    while (control != nullptr && control->GetParent() != nullptr)
+        control = control->GetParent();
+    return dynamic_cast<TCustomForm*>(control);
+}
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
+{
+    FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    FControlState.Include(csCustomPaint);
+    FVisible = false;
+    FLeft = 0;
+    FTop = 0;
+    FWidth = 320;
+    FHeight = 240;
+    SetColor(clBtnFace);
+    SetParentColor(false);
+    SetParentFont(false);
+    FIcon = std::make_unique<TIcon>();
+    FCanvas = std::make_unique<TControlCanvas>();
+    FCanvas->SetControl(this);
+    if (Screen() != nullptr) {
+        FPixelsPerInch = Screen()->PixelsPerInch();
+        Screen()->AddForm(this);
+    }
+}
+
+TCustomForm::~TCustomForm()
+{
+    if (Screen() != nullptr)
+        Screen()->RemoveForm(this);
+    if (TApplication* app = ApplicationOrNull())
+        app->FormDestroyed(this);
+    FCanvas->FreeHandle();
+}
+
+void TCustomForm::BeforeDestruction()
+{
+    inherited::BeforeDestruction();
+    if (OnDestroy) {
+        try {
+            OnDestroy(this);
+        } catch (...) {
+            if (TApplication* app = ApplicationOrNull())
+                app->HandleException(this);
+        }
+    }
+}
+
+TCustomForm* TCustomForm::Create(TClass cls, TComponent* owner)
+{
+    TObject* object = CreateObject(cls, owner);
+    auto* form = dynamic_cast<TCustomForm*>(object);
+    if (form == nullptr) {
+        delete object;
+        throw EInvalidOperation(Format("%s is not a form class", {ClassNameOf(cls)}));
+    }
+    try {
+        const bool found = form->InitFromDescription();
+        if (!found && cls != ClassOf<TForm>() && cls != ClassOf<TCustomForm>())
+            throw EResNotFound(Format(SFormResourceNotFound, {ClassNameOf(cls)}));
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    return form;
+}
+
+bool TCustomForm::InitFromDescription()
+{
+    FFormState.Include(fsCreating);
+    bool found = false;
+    try {
+        found = ReadComponentResource(this);
+    } catch (...) {
+        FFormState.Exclude(fsCreating);
+        throw;
+    }
+    FFormState.Exclude(fsCreating);
+    DoCreate();
+    // A description that makes the form visible shows it as creation ends.
+    if (FVisible)
+        UpdateControlState();
+    return found;
+}
+
+void TCustomForm::Loaded()
+{
+    TWinControl::Loaded();
+    // A form laid out at another resolution keeps its proportions on this screen.
+    if (FScaled && Screen() != nullptr && FPixelsPerInch > 0 && FPixelsPerInch != Screen()->PixelsPerInch()) {
+        ScaleBy(Screen()->PixelsPerInch(), FPixelsPerInch);
+        FPixelsPerInch = Screen()->PixelsPerInch();
+    }
+}
+
+void TCustomForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TCustomForm::DoShow()
+{
+    if (OnShow)
+        OnShow(this);
+}
+
+void TCustomForm::DoHide()
+{
+    if (OnHide)
+        OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& action)
+{
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TCustomForm::Activate()
+{
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TCustomForm::Deactivate()
+{
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+// --- Window -------------------------------------------------------------------------------
+
+void TCustomForm::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    const bool child = FParent != nullptr || FParentWindow != nullptr;
+    if (!child) {
+        params.Style &= ~DWORD(WS_CHILD);
+        params.WndParent = nullptr;
+        if (TApplication* app = ApplicationOrNull())
+            if (app->GetMainForm() != this)
+                params.WndParent = app->Handle();
+    }
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    TBorderIcons icons = FBorderIcons;
+    switch (FBorderStyle) {
+    case bsNone:
+        style = child ? 0 : WS_POPUP;
+        icons = {};
+        break;
+    case bsSingle:
+        style = WS_CAPTION | WS_BORDER;
+        break;
+    case bsSizeable:
+        style = WS_CAPTION | WS_THICKFRAME;
+        break;
+    case bsDialog:
+        style = WS_POPUP | WS_CAPTION;
+        exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+        icons.Exclude(biMinimize);
+        icons.Exclude(biMaximize);
+        break;
+    case bsToolWindow:
+        style = WS_CAPTION;
+        exStyle = WS_EX_TOOLWINDOW;
+        icons.Exclude(biMinimize);
+        icons.Exclude(biMaximize);
+        break;
+    case bsSizeToolWin:
+        style = WS_CAPTION | WS_THICKFRAME;
+        exStyle = WS_EX_TOOLWINDOW;
+        icons.Exclude(biMinimize);
+        icons.Exclude(biMaximize);
+        break;
+    }
+    if (child)
+        style &= ~DWORD(WS_POPUP);
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        if (icons.Contains(biSystemMenu))
+            style |= WS_SYSMENU;
+        if (icons.Contains(biMinimize))
+            style |= WS_MINIMIZEBOX;
+        if (icons.Contains(biMaximize))
+            style |= WS_MAXIMIZEBOX;
+        if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
+            exStyle |= WS_EX_CONTEXTHELP;
+    }
+    params.Style |= style;
+    params.ExStyle |= exStyle;
+    if (FFormStyle == fsStayOnTop && !child)
+        params.ExStyle |= WS_EX_TOPMOST;
+    params.WindowClass.style |= CS_DBLCLKS;
+}
+
+void TCustomForm::CreateWnd()
+{
+    TWinControl::CreateWnd();
+    if (FWindowState == wsMaximized || FWindowState == wsMinimized) {
+        // Applied when the window is shown.
+    }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle value)
+{
+    if (value == FBorderStyle)
+        return;
+    FBorderStyle = value;
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons value)
+{
+    if (value == FBorderIcons)
+        return;
+    FBorderIcons = value;
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle value)
+{
+    if (value == FFormStyle)
+        return;
+    FFormStyle = value;
+    if (HandleAllocated() && FParent == nullptr && FParentWindow == nullptr)
+        SetWindowPos(GetHandle(), value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetWindowState(TWindowState value)
+{
+    if (value == FWindowState)
+        return;
+    FWindowState = value;
+    if (HandleAllocated() && Showing()) {
+        static const int kCommands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+        ShowWindow(GetHandle(), kCommands[value]);
+    }
+}
+
+void TCustomForm::SetIcon(TIcon* value)
+{
+    FIcon->Assign(value);
+}
+
+void TCustomForm::SetMenu(TComponent* value)
+{
+    if (FMenu != nullptr)
+        FMenu->RemoveFreeNotification(this);
+    FMenu = value;
+    if (FMenu != nullptr)
+        FMenu->FreeNotification(this);
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation)
+{
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove) {
+        if (component == FMenu)
+            FMenu = nullptr;
+        if (component == FActiveControl)
+            FActiveControl = nullptr;
+    }
+}
+
+void TCustomForm::ApplyPosition()
+{
+    if (FPositioned || FParent != nullptr || FParentWindow != nullptr)
+        return;
+    FPositioned = true;
+    TRect area = Screen() != nullptr ? Screen()->WorkAreaRect() : MonitorWorkArea();
+    switch (FPosition) {
+    case poScreenCenter:
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+        TRect centreOf = area;
+        TApplication* app = ApplicationOrNull();
+        if (FPosition != poScreenCenter && app != nullptr && app->GetMainForm() != nullptr &&
+            app->GetMainForm() != this)
+            centreOf = app->GetMainForm()->GetBoundsRect();
+        SetBounds(centreOf.Left + (centreOf.Width() - FWidth) / 2, centreOf.Top + (centreOf.Height() - FHeight) / 2,
+                  FWidth, FHeight);
+        break;
+    }
+    case poDesktopCenter:
+        if (Screen() != nullptr)
+            area = Screen()->DesktopRect();
+        SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
+        break;
+    case poDefault:
+    case poDefaultPosOnly: {
+        const int step = 22 * (gDefaultPositionIndex++ % 8);
+        SetBounds(area.Left + step, area.Top + step, FWidth, FHeight);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TCustomForm::CMShowingChanged(TMessage&)
+{
+    HWND wnd = GetHandle();
+    const bool child = FParent != nullptr || FParentWindow != nullptr;
+    if (FShowing) {
+        FFormState.Include(fsShowing);
+        try {
+            DoShow();
+        } catch (...) {
+            FFormState.Exclude(fsShowing);
+            throw;
+        }
+        FFormState.Exclude(fsShowing);
+        ApplyPosition();
+        if (child) {
+            SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        } else {
+            static const int kCommands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+            ShowWindow(wnd, kCommands[FWindowState]);
+        }
+        FFormState.Include(fsVisible);
+    } else {
+        FFormState.Include(fsShowing);
+        try {
+            DoHide();
+        } catch (...) {
+            FFormState.Exclude(fsShowing);
+            throw;
+        }
+        FFormState.Exclude(fsShowing);
+        if (child)
+            SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        else
+            ShowWindow(wnd, SW_HIDE);
+        FFormState.Exclude(fsVisible);
+    }
+}
+
+void TCustomForm::PaintWindow(HDC dc)
+{
+    FCanvas->Lock();
+    FCanvas->SetHandle(dc);
+    try {
+        Paint();
+    } catch (...) {
+        FCanvas->SetHandle(nullptr);
+        FCanvas->Unlock();
+        throw;
+    }
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+}
+
+void TCustomForm::Paint()
+{
+    if (OnPaint)
+        OnPaint(this);
+}
+
+// --- Focus and activation -------------------------------------------------------------------
+
+void TCustomForm::SetWindowFocus()
+{
+    if (!HandleAllocated())
+        return;
+    if (FActiveControl != nullptr && FActiveControl->CanFocus())
+        ::SetFocus(FActiveControl->GetHandle());
+    else if (GetFocus() != GetHandle() && !IsChild(GetHandle(), GetFocus()))
+        ::SetFocus(GetHandle());
+}
+
+void TCustomForm::WMActivate(TMessage& message)
+{
+    DefaultHandler(&message);
+    const bool activating = LOWORD(message.WParam) != WA_INACTIVE;
+    if (activating) {
+        FActive = true;
+        FFormState.Include(fsActivated);
+        if (Screen() != nullptr)
+            Screen()->SetActiveForm(this);
+        SetWindowFocus();
+        Activate();
+    } else {
+        FActive = false;
+        Deactivate();
+    }
+}
+
+void TCustomForm::WMSetFocus(TWMSetFocus& message)
+{
+    DefaultHandler(&message);
+    if (FActiveControl != nullptr && FActiveControl != this && FActiveControl->CanFocus())
+        ::SetFocus(FActiveControl->GetHandle());
+}
+
+void TCustomForm::WMSetCursor(TWMSetCursor& message)
+{
+    // A cursor the screen sets (the hour-glass) wins over every control's own.
+    if (Screen() != nullptr && Screen()->GetCursor() != crDefault && message.HitTest == HTCLIENT) {
+        ::SetCursor(Screen()->GetCursors(Screen()->GetCursor()));
+        message.Result = 1;
+        return;
+    }
+    TWinControl::WMSetCursor(message);
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* control)
+{
+    if (!TWinControl::SetFocusedControl(control))
+        return false;
+    // The form itself takes the focus on its way to the active control; that choice stays.
+    if (control != this)
+        FActiveControl = control;
+    if (Screen() != nullptr) {
+        Screen()->SetActiveForm(this);
+        Screen()->SetActiveControl(control);
+    }
+    return true;
+}
+
+void TCustomForm::FocusControl(TWinControl* control)
+{
+    if (!control->CanFocus())
+        throw EInvalidOperation(SCannotFocus);
+    if (FActive || (HandleAllocated() && GetActiveWindow() == GetHandle())) {
+        ::SetFocus(control->GetHandle());
+        return;
+    }
+    // Not the active window: the control takes the focus when the form is activated.
+    FActiveControl = control == this ? nullptr : control;
+}
+
+void TCustomForm::DefocusControl(TWinControl* control, bool removing)
+{
+    TWinControl::DefocusControl(control, removing);
+    if (FActiveControl != nullptr && (control == FActiveControl || control->ContainsControl(FActiveControl))) {
+        TWinControl* parent = removing ? control->GetParent() : nullptr;
+        FActiveControl = parent == this ? nullptr : parent;
+    }
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control)
+{
+    if (control == FActiveControl)
+        return;
+    if (FComponentState.Contains(csLoading)) {
+        FActiveControl = control;
+        return;
+    }
+    if (control != nullptr && (control == this || !ContainsControl(control) || GetParentForm(control) != this ||
+                               (Showing() && !control->CanFocus())))
+        throw EInvalidOperation(SCannotFocus);
+    FActiveControl = control;
+    if (FActive && control != nullptr)
+        ::SetFocus(control->GetHandle());
+}
+
+void TCustomForm::SetFocus()
+{
+    if (!HandleAllocated() || !Showing())
+        throw EInvalidOperation(SCannotFocus);
+    if (GetActiveWindow() != GetHandle())
+        SetActiveWindow(GetHandle());
+    else
+        SetWindowFocus();
+}
+
+// --- Showing and closing ----------------------------------------------------------------------
+
+void TCustomForm::Show()
+{
+    SetVisible(true);
+    if (HandleAllocated() && FParent == nullptr && FParentWindow == nullptr) {
+        BringWindowToTop(GetHandle());
+        SetActiveWindow(GetHandle());
+    }
+}
+
+void TCustomForm::Hide()
+{
+    SetVisible(false);
+}
+
+bool TCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close()
+{
+    if (FFormState.Contains(fsModal)) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone)
+        return;
+    TApplication* app = ApplicationOrNull();
+    if (app != nullptr && app->GetMainForm() == this) {
+        app->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide:
+        Hide();
+        break;
+    case caMinimize:
+        SetWindowState(wsMinimized);
+        break;
+    case caFree:
+        Release();
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomForm::CloseModal()
+{
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    if (action == caNone)
+        FModalResult = mrNone;
+    else if (action == caFree)
+        Release();
+}
+
+void TCustomForm::Release()
+{
+    PostMessage(GetHandle(), CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::CMRelease(TMessage&)
+{
+    delete this;
+}
+
+void TCustomForm::WMClose(TMessage&)
+{
+    Close();
+}
+
+void TCustomForm::WMSysCommand(TMessage& message)
+{
+    // The close box of a modal form answers mrCancel through Close; everything else is the
+    // window manager's.
+    DefaultHandler(&message);
+}
+
+void TCustomForm::CMDialogKey(TCMDialogKey& message)
+{
+    if (message.CharCode == VK_ESCAPE && FFormState.Contains(fsModal) && (GetKeyState(VK_MENU) & 0x8000) == 0) {
+        FModalResult = mrCancel;
+        message.Result = 1;
+        return;
+    }
+    TWinControl::CMDialogKey(message);
+}
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (FVisible || !GetEnabled() || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
+        throw EInvalidOperation(SCannotShowModal);
+    TApplication* app = Application();
+    if (HWND capture = GetCapture()) {
+        SendMessage(capture, WM_CANCELMODE, 0, 0);
+        ReleaseCapture();
+    }
+    FFormState.Include(fsModal);
+    HWND activeWindow = GetActiveWindow();
+    TTaskWindowList disabled = app->DisableTaskWindows(nullptr);
+    TModalResult result = mrNone;
+    try {
+        Show();
+        try {
+            FModalResult = mrNone;
+            for (;;) {
+                app->HandleMessage();
+                if (app->Terminated()) {
+                    // The quit belongs to the outer loop: pass it on.
+                    app->RepostQuitIfTaken();
+                    FModalResult = mrCancel;
+                    break;
+                }
+                if (FModalResult != mrNone) {
+                    CloseModal();
+                    if (FModalResult != mrNone)
+                        break;
+                }
+            }
+            result = FModalResult;
+        } catch (...) {
+            if (HandleAllocated())
+                Hide();
+            throw;
+        }
+        if (HandleAllocated())
+            Hide();
+    } catch (...) {
+        app->EnableTaskWindows(disabled);
+        if (activeWindow != nullptr && IsWindow(activeWindow))
+            SetActiveWindow(activeWindow);
+        FFormState.Exclude(fsModal);
+        throw;
+    }
+    app->EnableTaskWindows(disabled);
+    if (activeWindow != nullptr && IsWindow(activeWindow))
+        SetActiveWindow(activeWindow);
+    FFormState.Exclude(fsModal);
+    return result;
+}
+
+namespace
+{
+Integer FormClientWidth(const TCustomForm* form)
+{
+    return const_cast<TCustomForm*>(form)->GetClientWidth();
+}
+Integer FormClientHeight(const TCustomForm* form)
+{
+    return const_cast<TCustomForm*>(form)->GetClientHeight();
+}
+}  // namespace
+
+template <>
+void ClassDescription<TCustomForm>::Describe(TClassTables& t)
+{
+    t.Message(CM_SHOWINGCHANGED, &TCustomForm::CMShowingChanged);
+    t.Message(CM_DIALOGKEY, &TCustomForm::CMDialogKey);
+    t.Message(CM_RELEASE, &TCustomForm::CMRelease);
+    t.Message(WM_ACTIVATE, &TCustomForm::WMActivate);
+    t.Message(WM_CLOSE, &TCustomForm::WMClose);
+    t.Message(WM_SETFOCUS, &TCustomForm::WMSetFocus);
+    t.Message(WM_SETCURSOR, &TCustomForm::WMSetCursor);
+    t.Message(WM_QUERYNEWPALETTE, &TCustomForm::WMQueryNewPalette);
+    t.Message(WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
+    (void)&FormClientWidth;
+    (void)&FormClientHeight;
+}
+IMPLEMENT_CLASS(TCustomForm)
+
+template <>
+void ClassDescription<TForm>::Describe(TClassTables& t)
+{
+    t.Property("ActiveControl", &TCustomForm::GetActiveControl, &TCustomForm::SetActiveControl);
+    t.Property("BorderIcons", &TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons, BorderIconInfo)
+        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+    t.Property("BorderStyle", &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle, BorderStyleInfo)
+        .Default(bsSizeable);
+    t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
+    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
+    t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
+    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    t.Property("FormStyle", &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle, FormStyleInfo).Default(fsNormal);
+    t.Property("KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+    t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(false);
+    t.Property("PixelsPerInch", &TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch);
+    t.Property("Position", &TCustomForm::GetPosition, &TCustomForm::SetPosition, PositionInfo).Default(poDesigned);
+    t.Property("Scaled", &TCustomForm::GetScaled, &TCustomForm::SetScaled).Default(true);
+    t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(false);
+    t.Property("WindowState", &TCustomForm::GetWindowState, &TCustomForm::SetWindowState, WindowStateInfo)
+        .Default(wsNormal);
+    t.Field("OnActivate", &TCustomForm::OnActivate);
+    t.Field("OnClick", &TControl::OnClick);
+    t.Field("OnClose", &TCustomForm::OnClose);
+    t.Field("OnCloseQuery", &TCustomForm::OnCloseQuery);
+    t.Field("OnCreate", &TCustomForm::OnCreate);
+    t.Field("OnDblClick", &TControl::OnDblClick);
+    t.Field("OnDeactivate", &TCustomForm::OnDeactivate);
+    t.Field("OnDestroy", &TCustomForm::OnDestroy);
+    t.Field("OnHide", &TCustomForm::OnHide);
+    t.Field("OnKeyDown", &TWinControl::OnKeyDown);
+    t.Field("OnKeyPress", &TWinControl::OnKeyPress);
+    t.Field("OnKeyUp", &TWinControl::OnKeyUp);
+    t.Field("OnMouseDown", &TControl::OnMouseDown);
+    t.Field("OnMouseMove", &TControl::OnMouseMove);
+    t.Field("OnMouseUp", &TControl::OnMouseUp);
+    t.Field("OnPaint", &TCustomForm::OnPaint);
+    t.Field("OnResize", &TControl::OnResize);
+    t.Field("OnShow", &TCustomForm::OnShow);
+}
+IMPLEMENT_CLASS(TForm)

@@ -1,0 +1,404 @@
+#include "tests/platform/forms/forms_app_test_support.h"
+
+#include "platform/user/system_metrics.h"
+#include "platform/user/virtual_keys.h"
+
+#include <functional>
+#include <string>
+
+namespace
+{
+using Forms = FormsAppTest;
+
+// Records the form events as they fire.
+struct EventLog
+{
+    std::vector<std::string> Events;
+    void Watch(TCustomForm* form)
+    {
+        form->OnCreate = [this](TObject*) { Events.push_back("Create"); };
+        form->OnShow = [this](TObject*) { Events.push_back("Show"); };
+        form->OnActivate = [this](TObject*) { Events.push_back("Activate"); };
+        form->OnDeactivate = [this](TObject*) { Events.push_back("Deactivate"); };
+        form->OnHide = [this](TObject*) { Events.push_back("Hide"); };
+        form->OnResize = [this](TObject*) { Events.push_back("Resize"); };
+        form->OnDestroy = [this](TObject*) { Events.push_back("Destroy"); };
+    }
+};
+
+TEST_F(Forms, CreationShowingFocusResizingAndDestructionArriveInOrder)
+{
+    gFormLog.clear();
+    auto* form = new TLoggingForm(nullptr);
+    form->SetBounds(50, 40, 300, 200);
+    auto* box = new TFocusBox(form);
+    box->SetParent(form);
+    form->SetActiveControl(box);
+    EventLog log;
+    log.Watch(form);
+
+    form->Show();
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(form->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(form->GetHandle()));
+    EXPECT_TRUE(form->Active());
+    EXPECT_EQ(GetActiveWindow(), form->GetHandle());
+    // The active control chosen before showing takes the focus on activation.
+    EXPECT_EQ(GetFocus(), box->GetHandle());
+    EXPECT_EQ(Screen()->ActiveForm(), form);
+    EXPECT_EQ(Screen()->ActiveControl(), box);
+    EXPECT_TRUE(AppearsInOrder(MessagesOf(form), {UINT(WM_NCCREATE), UINT(WM_CREATE), UINT(CM_SHOWINGCHANGED),
+                                                  UINT(WM_SHOWWINDOW), UINT(WM_ACTIVATE)}));
+    EXPECT_TRUE(AppearsInOrder(MessagesOf(box), {UINT(WM_CREATE), UINT(WM_SETFOCUS), UINT(CM_ENTER)}));
+    EXPECT_TRUE(AppearsInOrder(log.Events, {std::string("Show"), std::string("Activate")}));
+
+    gFormLog.clear();
+    log.Events.clear();
+    form->SetBounds(50, 40, 400, 250);
+    EXPECT_TRUE(AppearsInOrder(MessagesOf(form), {UINT(WM_WINDOWPOSCHANGING), UINT(WM_WINDOWPOSCHANGED), UINT(WM_SIZE)}));
+    EXPECT_EQ(log.Events, std::vector<std::string>{"Resize"});
+
+    form->Hide();
+    EXPECT_FALSE(IsWindowVisible(form->GetHandle()));
+    EXPECT_TRUE(AppearsInOrder(log.Events, {std::string("Hide")}));
+
+    HWND wnd = form->GetHandle();
+    gFormLog.clear();
+    delete form;
+    EXPECT_EQ(log.Events.back(), "Destroy");
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(Screen()->FormCount(), 0);
+    EXPECT_EQ(Screen()->ActiveForm(), nullptr);
+    gFormLog.clear();
+}
+
+TEST_F(Forms, CloseActionsDecideWhatHappensToTheForm)
+{
+    struct Case
+    {
+        const char* What;
+        TCloseAction Action;
+        bool Visible;
+        bool Iconic;
+        bool Freed;
+    };
+    const Case cases[] = {
+        {"caHide", caHide, false, false, false},
+        {"caNone", caNone, true, false, false},
+        {"caMinimize", caMinimize, true, true, false},
+        {"caFree", caFree, false, false, true},
+    };
+    for (const Case& c : cases) {
+        auto* form = new TForm(nullptr);
+        bool freed = false;
+        form->OnDestroy = [&](TObject*) { freed = true; };
+        form->OnClose = [&](TObject*, TCloseAction& action) { action = c.Action; };
+        form->Show();
+        HWND wnd = form->GetHandle();
+        form->Close();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(freed, c.Freed) << c.What;
+        EXPECT_EQ(IsWindow(wnd) != FALSE, !c.Freed) << c.What;
+        if (!c.Freed) {
+            EXPECT_EQ(IsWindowVisible(wnd) != FALSE, c.Visible) << c.What;
+            EXPECT_EQ(IsIconic(wnd) != FALSE, c.Iconic) << c.What;
+            delete form;
+        }
+    }
+}
+
+TEST_F(Forms, CloseQueryCanRefuseAndClosingTheMainFormEndsTheLoop)
+{
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    ASSERT_EQ(Application()->GetMainForm(), main);
+    bool allow = false;
+    main->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+    main->Show();
+    main->Close();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(main->GetHandle()));
+    EXPECT_FALSE(Application()->Terminated());
+
+    allow = true;
+    test_driver::QueueIdleAction([&] { main->Close(); });
+    Application()->Run();
+    EXPECT_TRUE(Application()->Terminated());
+}
+
+TEST_F(Forms, ActiveControlMustBeAbleToTakeTheFocus)
+{
+    auto* form = new TForm(nullptr);
+    auto* first = new TFocusBox(form);
+    first->SetParent(form);
+    auto* second = new TFocusBox(form);
+    second->SetLeft(100);
+    second->SetParent(form);
+    form->Show();
+    test_driver::PumpUntilIdle();
+
+    form->SetActiveControl(second);
+    EXPECT_EQ(GetFocus(), second->GetHandle());
+    EXPECT_EQ(form->GetActiveControl(), second);
+
+    second->SetVisible(false);
+    EXPECT_THROW(form->SetActiveControl(second), EInvalidOperation);
+    auto* stranger = new TFocusBox(nullptr);
+    EXPECT_THROW(form->SetActiveControl(stranger), EInvalidOperation);
+    delete stranger;
+
+    // A control that sends the focus elsewhere as it is entered refuses to become active.
+    second->SetVisible(true);
+    second->OnEnter = [&](TObject*) { first->SetFocus(); };
+    second->SetFocus();
+    EXPECT_EQ(form->GetActiveControl(), first);
+    EXPECT_EQ(GetFocus(), first->GetHandle());
+    delete form;
+}
+
+TEST_F(Forms, BorderStylesAndPositionsShapeTheWindow)
+{
+    struct Case
+    {
+        TFormBorderStyle Border;
+        DWORD Wanted;
+        DWORD Unwanted;
+        DWORD WantedEx;
+    };
+    const Case cases[] = {
+        {bsNone, WS_POPUP, WS_CAPTION | WS_THICKFRAME, 0},
+        {bsSingle, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, WS_THICKFRAME, 0},
+        {bsSizeable, WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX, 0, 0},
+        {bsDialog, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_DLGMODALFRAME},
+        {bsToolWindow, WS_CAPTION, WS_THICKFRAME | WS_MAXIMIZEBOX, WS_EX_TOOLWINDOW},
+        {bsSizeToolWin, WS_CAPTION | WS_THICKFRAME, WS_MAXIMIZEBOX, WS_EX_TOOLWINDOW},
+    };
+    for (const Case& c : cases) {
+        auto* form = new TForm(nullptr);
+        form->SetBorderStyle(c.Border);
+        const DWORD style = DWORD(GetWindowLong(form->GetHandle(), GWL_STYLE));
+        const DWORD exStyle = DWORD(GetWindowLong(form->GetHandle(), GWL_EXSTYLE));
+        EXPECT_EQ(style & c.Wanted, c.Wanted) << BorderStyleInfo.Names.begin()[c.Border];
+        EXPECT_EQ(style & c.Unwanted, 0u) << BorderStyleInfo.Names.begin()[c.Border];
+        EXPECT_EQ(exStyle & c.WantedEx, c.WantedEx) << BorderStyleInfo.Names.begin()[c.Border];
+        EXPECT_EQ(style & WS_CHILD, 0u);
+        delete form;
+    }
+
+    auto* centred = new TForm(nullptr);
+    centred->SetBounds(0, 0, 200, 100);
+    centred->SetPosition(poScreenCenter);
+    centred->SetFormStyle(fsStayOnTop);
+    centred->Show();
+    const TRect area = Screen()->WorkAreaRect();
+    EXPECT_EQ(centred->GetLeft(), area.Left + (area.Width() - 200) / 2);
+    EXPECT_EQ(centred->GetTop(), area.Top + (area.Height() - 100) / 2);
+    EXPECT_NE(GetWindowLong(centred->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    delete centred;
+}
+
+TEST_F(Forms, HiddenOffScreenFormAndChildFormsWork)
+{
+    // The tiny form parked off the screen, as a message target.
+    auto* hidden = new TForm(nullptr);
+    hidden->SetBorderStyle(bsNone);
+    hidden->SetBounds(-100, -100, 10, 10);
+    hidden->Show();
+    TRect rect{};
+    GetWindowRect(hidden->GetHandle(), &rect);
+    EXPECT_EQ(rect, Rect(-100, -100, -90, -90));
+    EXPECT_TRUE(IsWindowVisible(hidden->GetHandle()));
+
+    // A form inside another form's client area is a child window there.
+    auto* host = new TForm(nullptr);
+    host->SetBounds(100, 100, 300, 200);
+    host->Show();
+    auto* inner = new TForm(nullptr);
+    inner->SetBorderStyle(bsNone);
+    inner->SetBounds(10, 20, 80, 50);
+    inner->SetParent(host);
+    inner->Show();
+    ASSERT_TRUE(inner->HandleAllocated());
+    EXPECT_EQ(GetParent(inner->GetHandle()), host->GetHandle());
+    EXPECT_NE(GetWindowLong(inner->GetHandle(), GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_EQ(inner->ClientToScreen(TPoint{0, 0}), host->ClientToScreen(TPoint{10, 20}));
+    // Showing a child form does not take the activation from its host.
+    EXPECT_EQ(GetActiveWindow(), host->GetHandle());
+    delete host;
+    delete hidden;
+}
+
+// A frameless form that draws its own caption strip: the top 20 pixels answer HTCAPTION, so
+// pressing there and dragging moves the window.
+class TCaptionlessForm : public TForm
+{
+public:
+    explicit TCaptionlessForm(TComponent* owner) : TForm(owner) { SetBorderStyle(bsNone); }
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_NCHITTEST) {
+            TForm::WndProc(message);
+            const TPoint client = ScreenToClient(TPoint{SmallInt(LOWORD(message.LParam)), SmallInt(HIWORD(message.LParam))});
+            if (message.Result == HTCLIENT && client.Y < 20)
+                message.Result = HTCAPTION;
+            return;
+        }
+        if (message.Msg == WM_NCLBUTTONDOWN)
+            ++CaptionPresses;
+        TForm::WndProc(message);
+    }
+    int CaptionPresses = 0;
+
+protected:
+    void Paint() override
+    {
+        GetCanvas()->GetBrush()->SetColor(clNavy);
+        GetCanvas()->FillRect(Rect(0, 0, GetClientWidth(), 20));
+    }
+};
+
+TEST_F(Forms, FramelessFormMovesByItsOwnCaption)
+{
+    auto* form = new TCaptionlessForm(nullptr);
+    form->SetBounds(100, 100, 200, 120);
+    form->Show();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(test_driver::ReadPixel(TPoint{150, 105}), ColorToRGB(clNavy));
+
+    // The body is an ordinary client area: dragging there leaves the window where it is.
+    test_driver::Drag(TPoint{150, 160}, TPoint{190, 190});
+    EXPECT_EQ(form->GetLeft(), 100);
+    EXPECT_EQ(form->CaptionPresses, 0);
+
+    test_driver::Drag(TPoint{150, 105}, TPoint{180, 125});
+    EXPECT_EQ(form->CaptionPresses, 1);
+    TRect rect{};
+    GetWindowRect(form->GetHandle(), &rect);
+    EXPECT_EQ(rect.TopLeft(), (TPoint{130, 120}));
+    EXPECT_EQ(form->GetBoundsRect(), rect);
+    delete form;
+}
+
+// --- Modal loops ------------------------------------------------------------------------------
+
+TEST_F(Forms, ShowModalAnswersByButtonEscapeAndCloseBox)
+{
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->Show();
+    struct Case
+    {
+        const char* What;
+        std::function<void(TForm*)> Act;
+        TModalResult Expected;
+    };
+    const Case cases[] = {
+        {"result set by a handler", [](TForm* dialog) { dialog->SetModalResult(mrOk); }, mrOk},
+        {"Escape", [](TForm*) { form_test_driver::PressKey(VK_ESCAPE); }, mrCancel},
+        {"close box", [](TForm* dialog) { SendMessage(dialog->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, mrCancel},
+        {"Close", [](TForm* dialog) { dialog->Close(); }, mrCancel},
+    };
+    for (const Case& c : cases) {
+        auto* dialog = new TForm(nullptr);
+        dialog->SetBorderStyle(bsDialog);
+        bool mainDisabled = false;
+        bool wasModal = false;
+        test_driver::QueueIdleAction([&] {
+            mainDisabled = !IsWindowEnabled(main->GetHandle());
+            wasModal = dialog->FormState().Contains(fsModal);
+            c.Act(dialog);
+            // A way that failed to answer ends the loop with a result the case does not expect.
+            if (dialog->FormState().Contains(fsModal) && dialog->GetModalResult() == mrNone)
+                dialog->SetModalResult(mrAbort);
+        });
+        EXPECT_EQ(dialog->ShowModal(), c.Expected) << c.What;
+        EXPECT_TRUE(mainDisabled) << c.What;
+        EXPECT_TRUE(wasModal) << c.What;
+        EXPECT_FALSE(dialog->FormState().Contains(fsModal)) << c.What;
+        EXPECT_FALSE(IsWindowVisible(dialog->GetHandle())) << c.What;
+        EXPECT_TRUE(IsWindowEnabled(main->GetHandle())) << c.What;
+        EXPECT_EQ(GetActiveWindow(), main->GetHandle()) << c.What;
+        delete dialog;
+    }
+    // A visible form cannot become modal.
+    EXPECT_THROW(main->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(Forms, ModalLoopsNestThreeDeepAndPassTheQuitOutwards)
+{
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->Show();
+    TForm* dialogs[3] = {new TForm(nullptr), new TForm(nullptr), new TForm(nullptr)};
+    TModalResult results[3] = {mrNone, mrNone, mrNone};
+    std::vector<bool> enabledWhileNested;
+    test_driver::QueueIdleAction([&] { results[1] = dialogs[1]->ShowModal(); });
+    test_driver::QueueIdleAction([&] { results[2] = dialogs[2]->ShowModal(); });
+    test_driver::QueueIdleAction([&] {
+        for (HWND wnd : {main->GetHandle(), dialogs[0]->GetHandle(), dialogs[1]->GetHandle(), dialogs[2]->GetHandle()})
+            enabledWhileNested.push_back(IsWindowEnabled(wnd) != FALSE);
+        PostQuitMessage(7);
+    });
+    results[0] = dialogs[0]->ShowModal();
+
+    for (TModalResult result : results)
+        EXPECT_EQ(result, mrCancel);
+    // Only the innermost dialog took input while all three were up.
+    EXPECT_EQ(enabledWhileNested, (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(Application()->Terminated());
+    // The quit is waiting for the outermost loop, and every window is enabled again.
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_TRUE(IsWindowEnabled(main->GetHandle()));
+    for (TForm* dialog : dialogs) {
+        EXPECT_TRUE(IsWindowEnabled(dialog->GetHandle()));
+        delete dialog;
+    }
+}
+
+TEST_F(Forms, ModalLoopRestoresTheWindowsWhenAnExceptionPasses)
+{
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->Show();
+    auto* dialog = new TForm(nullptr);
+    test_driver::QueueIdleAction([] { throw EInvalidOperation("broken"); });
+    EXPECT_THROW(dialog->ShowModal(), EInvalidOperation);
+    EXPECT_TRUE(IsWindowEnabled(main->GetHandle()));
+    EXPECT_FALSE(dialog->FormState().Contains(fsModal));
+    EXPECT_FALSE(IsWindowVisible(dialog->GetHandle()));
+    // And the dialog can be shown modally again.
+    test_driver::QueueIdleAction([&] { dialog->SetModalResult(mrYes); });
+    EXPECT_EQ(dialog->ShowModal(), mrYes);
+    delete dialog;
+}
+
+TEST_F(Forms, KeyPreviewLetsTheFormSeeKeysFirst)
+{
+    auto* form = new TForm(nullptr);
+    auto* box = new TFocusBox(form);
+    box->SetParent(form);
+    form->SetActiveControl(box);
+    std::vector<std::string> seen;
+    form->OnKeyDown = [&](TObject*, Word& key, TShiftState) {
+        seen.push_back("form");
+        if (key == 'Q')
+            key = 0;
+    };
+    box->OnKeyDown = [&](TObject*, Word&, TShiftState) { seen.push_back("box"); };
+    form->Show();
+    test_driver::PumpUntilIdle();
+
+    form_test_driver::PressKey('A');
+    EXPECT_EQ(seen, std::vector<std::string>{"box"});
+    seen.clear();
+    form->SetKeyPreview(true);
+    form_test_driver::PressKey('A');
+    form_test_driver::PressKey('Q');  // swallowed by the form
+    EXPECT_EQ(seen, (std::vector<std::string>{"form", "box", "form"}));
+    delete form;
+}
+
+}  // namespace
