@@ -107,7 +107,7 @@ TEST_F(GridEditingTest, ASecondClickOnTheCurrentCellOpensTheEditor)
     EXPECT_FALSE(EditorShowing());
     test_driver::Click(CellCenter(1, 2));
     Settle();
-    EXPECT_TRUE(EditorShowing());
+    ASSERT_TRUE(EditorShowing());
     EXPECT_EQ(test_driver::ReadText(Editor()->GetHandle()), "second");
 }
 

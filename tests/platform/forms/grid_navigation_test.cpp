@@ -52,6 +52,27 @@ TEST_F(GridNavigation, KeysMoveTheCurrentCellAndScroll)
     EXPECT_EQ(Grid->GetTopRow(), 2);
 }
 
+TEST_F(GridNavigation, KeyEventsComeFirstAndCanTakeTheKey)
+{
+    std::vector<Word> downs;
+    std::string pressed;
+    Grid->OnKeyDown = TKeyEvent([&](TObject*, Word& key, TShiftState) {
+        downs.push_back(key);
+        if (key == VK_DOWN)
+            key = 0;
+    });
+    Grid->OnKeyPress = TKeyPressEvent([&](TObject*, char& key) { pressed += key; });
+    Focus();
+    Key(VK_DOWN);
+    EXPECT_EQ(Grid->GetRow(), 1) << "the handler took Down";
+    Key(VK_RIGHT);
+    EXPECT_EQ(Grid->GetCol(), 2);
+    test_driver::TypeText("k");
+    Settle();
+    EXPECT_EQ(downs, (std::vector<Word>{VK_DOWN, VK_RIGHT, 'K'}));
+    EXPECT_EQ(pressed, "k");
+}
+
 TEST_F(GridNavigation, RowSelectHomeAndEndGoToTheFirstAndLastRow)
 {
     Grid->SetOptions(Grid->GetOptions() + TGridOptions{goRowSelect});
