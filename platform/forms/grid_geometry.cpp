@@ -484,16 +484,31 @@ void TCustomGrid::ScrollData(Integer oldLeft, Integer oldTop)
 {
     if (!HandleAllocated())
         return;
-    // Only the scrolling part moves; the fixed rows and columns stay as they are, apart from the
-    // strip of them that runs along the scrolled direction.
     const AxisView h = HorzView();
     const AxisView v = VertView();
-    if (oldLeft != FTopLeft.X) {
-        TRect cols{h.FixedExtent, 0, h.Extent, v.Extent};
-        InvalidateRect(GetHandle(), &cols, FALSE);
-    }
-    if (oldTop != FTopLeft.Y) {
-        TRect rows{0, v.FixedExtent, h.Extent, v.Extent};
-        InvalidateRect(GetHandle(), &rows, FALSE);
+    // The pixels the content moves by: the sizes between the old and the new first cell, found
+    // from the sparse sizes without walking the cells.
+    auto shiftOf = [](const GridSizes& sizes, Integer from, Integer to, Integer lineWidth) -> Int64 {
+        return from < to ? -sizes.Span(from, to, lineWidth) : sizes.Span(to, from, lineWidth);
+    };
+    const Int64 dx = shiftOf(FColWidths, oldLeft, FTopLeft.X, h.LineWidth);
+    const Int64 dy = shiftOf(FRowHeights, oldTop, FTopLeft.Y, v.LineWidth);
+    // Rows scroll under the fixed rows, columns beside the fixed columns. A move by less than
+    // the area keeps the pixels that stay on screen and repaints only the strip brought in.
+    const TRect rowsArea{0, v.FixedExtent, h.Extent, v.Extent};
+    const TRect colsArea{h.FixedExtent, 0, h.Extent, v.Extent};
+    if (dx != 0 && dy != 0) {
+        InvalidateRect(GetHandle(), &rowsArea, FALSE);
+        InvalidateRect(GetHandle(), &colsArea, FALSE);
+    } else if (dy != 0) {
+        if (dy >= rowsArea.Height() || -dy >= rowsArea.Height())
+            InvalidateRect(GetHandle(), &rowsArea, FALSE);
+        else
+            ScrollWindowEx(GetHandle(), 0, int(dy), &rowsArea, &rowsArea, nullptr, nullptr, SW_INVALIDATE);
+    } else if (dx != 0) {
+        if (dx >= colsArea.Width() || -dx >= colsArea.Width())
+            InvalidateRect(GetHandle(), &colsArea, FALSE);
+        else
+            ScrollWindowEx(GetHandle(), int(dx), 0, &colsArea, &colsArea, nullptr, nullptr, SW_INVALIDATE);
     }
 }

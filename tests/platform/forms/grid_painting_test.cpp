@@ -121,4 +121,32 @@ TEST_F(GridPainting, MovingTheCurrentCellRepaintsOnlyTheTwoCells)
     Settle();
     EXPECT_EQ(Drawn.size(), 6u);
 }
+TEST_F(GridPainting, ScrollingByARowKeepsThePixelsAndPaintsOnlyTheRowBroughtIn)
+{
+    Grid->SetRowCount(20);
+    Grid->SetDefaultDrawing(false);
+    Grid->OnDrawCell = TDrawCellEvent([this](TObject*, Integer col, Integer row, TRect rect, TGridDrawState) {
+        Drawn.push_back({col, row});
+        Grid->GetCanvas()->GetBrush()->SetColor(row % 2 == 0 ? clRed : clLime);
+        Grid->GetCanvas()->FillRect(rect);
+    });
+    Grid->Invalidate();
+    Settle();
+    EXPECT_EQ(Pixel(60, 30), ColorToRGB(clLime)) << "row 1";
+    Drawn.clear();
+    Grid->SetTopRow(2);
+    Settle();
+    for (const TGridCoord& cell : Drawn)
+        EXPECT_EQ(cell.Y, 6) << "only the row scrolled in is drawn, not " << cell.X << "," << cell.Y;
+    EXPECT_EQ(Drawn.size(), 5u);
+    EXPECT_EQ(Pixel(60, 30), ColorToRGB(clRed)) << "row 2 moved up under the fixed row";
+    EXPECT_EQ(Pixel(60, 10), ColorToRGB(clRed)) << "the fixed row stayed";
+    EXPECT_EQ(Pixel(60, 115), ColorToRGB(clRed)) << "row 6 painted at the bottom";
+    // A jump of more than a page repaints the whole scrolled area.
+    Drawn.clear();
+    Grid->SetTopRow(12);
+    Settle();
+    EXPECT_EQ(Drawn.size(), 25u);
+}
+
 }  // namespace
