@@ -277,7 +277,7 @@ bool Inside(HWND wnd, LPARAM lParam)
 {
     TRect client;
     GetClientRect(wnd, &client);
-    return PtInRect(client, TPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    return PtInRect(client, TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
 }
 
 }  // namespace

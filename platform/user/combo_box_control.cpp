@@ -672,7 +672,7 @@ LRESULT ComboBoxWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != wnd && GetFocus() != c.Edit)
             SetFocus(c.Edit != nullptr ? c.Edit : wnd);
-        const TPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const TPoint point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const bool onButton = PtInRect(ButtonRect(c), point);
         const bool onField = point.Y < c.FieldHeight;
         if (onButton || (c.IsDropDownList() && onField)) {

@@ -673,7 +673,7 @@ void OnChar(ListBox& lb, char ch)
 
 TPoint PointOf(LPARAM lParam)
 {
-    return TPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    return TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
 void OnButtonDown(ListBox& lb, WPARAM keys, LPARAM lParam, bool doubleClick)
@@ -692,6 +692,11 @@ void OnButtonDown(ListBox& lb, WPARAM keys, LPARAM lParam, bool doubleClick)
                 SendMessage(lb.Combo, WM_COMMAND, MAKEWPARAM(0, kComboListCancelled), reinterpret_cast<LPARAM>(lb.Wnd));
             return;
         }
+    } else if (lb.Combo != nullptr) {
+        // The list of a simple combo box leaves the focus with the combo box's edit part.
+        HWND focus = GetFocus();
+        if (focus != lb.Combo && !IsChild(lb.Combo, focus))
+            SetFocus(lb.Combo);
     } else if (!lb.IsComboList && GetFocus() != lb.Wnd) {
         SetFocus(lb.Wnd);
     }

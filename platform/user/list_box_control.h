@@ -2,6 +2,7 @@
 
 #include "platform/rtl/windows_types.h"
 #include "platform/user/messages.h"
+#include "platform/user/window_styles.h"
 
 // The standard "LISTBOX" class and the combo box's drop-down list ("ComboLBox"): a list of
 // strings (or owner-drawn items with 32-bit data) with single, multiple or extended selection,
@@ -28,7 +29,7 @@ inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
 inline constexpr DWORD LBS_NODATA = 0x2000;
 inline constexpr DWORD LBS_NOSEL = 0x4000;
 inline constexpr DWORD LBS_COMBOBOX = 0x8000;
-inline constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | 0x00200000 /*WS_VSCROLL*/ | 0x00800000 /*WS_BORDER*/;
+inline constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
 
 // Messages.
 inline constexpr UINT LB_ADDSTRING = 0x0180;

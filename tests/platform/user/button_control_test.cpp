@@ -104,7 +104,7 @@ TEST_F(ButtonTest, APressCountsOnlyWhenReleasedOverTheButton)
 {
     HWND button = MakeButton(BS_AUTOCHECKBOX);
     const TPoint inside = test_driver::ScreenPointOf(button);
-    const TPoint outside = test_driver::ScreenPointOf(button, TPoint(200, 12));
+    const TPoint outside = test_driver::ScreenPointOf(button, TPoint{200, 12});
     SendMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, LRESULT(BST_PUSHED));
     EXPECT_EQ(GetCapture(), button);

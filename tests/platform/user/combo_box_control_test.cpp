@@ -43,14 +43,14 @@ protected:
     {
         const HWND list = Info(combo).hwndList;
         const int height = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
-        return test_driver::ScreenPointOf(list, TPoint(10, row * height + height / 2));
+        return test_driver::ScreenPointOf(list, TPoint{10, row * height + height / 2});
     }
 
     static TPoint ButtonPoint(HWND combo)
     {
         const COMBOBOXINFO info = Info(combo);
-        return test_driver::ScreenPointOf(combo, TPoint((info.rcButton.Left + info.rcButton.Right) / 2,
-                                                        (info.rcButton.Top + info.rcButton.Bottom) / 2));
+        return test_driver::ScreenPointOf(combo, TPoint{(info.rcButton.Left + info.rcButton.Right) / 2,
+                                                        (info.rcButton.Top + info.rcButton.Bottom) / 2});
     }
 };
 
@@ -107,8 +107,9 @@ TEST_F(ComboBoxTest, DropDownKindsAreAsHighAsTheFieldAndKeepTheRestForTheList)
         SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
         EXPECT_EQ(dropped.Height(), 200) << c.Style;
         EXPECT_EQ(SendMessage(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0), kLine);
-        if (c.HasEdit)
+        if (c.HasEdit) {
             EXPECT_EQ(GetDlgCtrlID(info.hwndItem), kComboEditId);
+        }
         // Moving the combo box later asks for a new list height, never a taller field.
         MoveWindow(combo, 10, 10, 150, 100, TRUE);
         GetWindowRect(combo, &window);
@@ -152,7 +153,7 @@ TEST_F(ComboBoxTest, AClickOutsideCancelsAndKeepsTheSelection)
     test_driver::Click(ButtonPoint(combo));
     test_driver::MoveMouse(ListRow(combo, 2));  // hovering highlights without choosing
     ClearLog();
-    test_driver::Click(TPoint(500, 350));
+    test_driver::Click(TPoint{500, 350});
     EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(Codes(), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
@@ -234,9 +235,10 @@ TEST_F(ComboBoxTest, ASimpleComboShowsItsListAlways)
     HWND combo = MakeCombo(CBS_SIMPLE, {"one", "two", "three"}, 120);
     const HWND list = Info(combo).hwndList;
     EXPECT_TRUE(IsWindowVisible(list));
-    test_driver::Click(test_driver::ScreenPointOf(list, TPoint(10, kLine + kLine / 2)));
+    test_driver::Click(test_driver::ScreenPointOf(list, TPoint{10, kLine + kLine / 2}));
     EXPECT_EQ(GetWindowTextString(combo), "two");
     EXPECT_EQ(CountOf(CBN_SELCHANGE), 1);
+    EXPECT_EQ(GetFocus(), Info(combo).hwndItem) << "the click leaves the focus in the edit part";
     SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
     EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "nothing to drop";
     SetFocus(Info(combo).hwndItem);

@@ -45,7 +45,7 @@ protected:
     }
 
     // The screen point in the middle of a row (rows counted from the top of the client area).
-    TPoint RowPoint(HWND list, int row) { return test_driver::ScreenPointOf(list, TPoint(20, row * kLine + kLine / 2)); }
+    TPoint RowPoint(HWND list, int row) { return test_driver::ScreenPointOf(list, TPoint{20, row * kLine + kLine / 2}); }
 };
 
 TEST_F(ListBoxTest, StandardClassesAreRegisteredAtStartUp)

@@ -97,7 +97,7 @@ TEST_F(ScrollBarControlTest, ClicksOnArrowsAndPagesAskTheParentAndRepeatWhileHel
     };
     const Case cases[] = {{5, SB_LINEUP}, {195, SB_LINEDOWN}, {25, SB_PAGEUP}, {180, SB_PAGEDOWN}};
     for (const Case& c : cases) {
-        test_driver::Click(test_driver::ScreenPointOf(bar, TPoint(8, c.Y)));
+        test_driver::Click(test_driver::ScreenPointOf(bar, TPoint{8, c.Y}));
         EXPECT_EQ(Requests(bar), (std::vector<Request>{{WM_VSCROLL, c.Code, 0}, {WM_VSCROLL, SB_ENDSCROLL, 0}}))
             << c.Y;
         EXPECT_EQ(GetScrollPos(bar, SB_CTL), 50) << "the parent moves the bar, not the bar itself";
@@ -105,7 +105,7 @@ TEST_F(ScrollBarControlTest, ClicksOnArrowsAndPagesAskTheParentAndRepeatWhileHel
     }
     // Held down: one request, a pause, then one every repeat interval.
     SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 195));
-    test_driver::MoveMouse(test_driver::ScreenPointOf(bar, TPoint(8, 195)));
+    test_driver::MoveMouse(test_driver::ScreenPointOf(bar, TPoint{8, 195}));
     test_driver::AdvanceClock(kScrollFirstRepeatDelay + 2 * kScrollRepeatInterval);
     SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(8, 195));
     const std::vector<Request> held = Requests(bar);
@@ -127,8 +127,8 @@ TEST_F(ScrollBarControlTest, DraggingTheThumbTracksThenSetsThePosition)
     EXPECT_EQ(sbi.dxyLineButton, 17);
     const int thumbMiddle = (sbi.xyThumbTop + sbi.xyThumbBottom) / 2;
     const int track = 217 - 2 * 17 - (sbi.xyThumbBottom - sbi.xyThumbTop);
-    test_driver::Drag(test_driver::ScreenPointOf(bar, TPoint(thumbMiddle, 8)),
-                      test_driver::ScreenPointOf(bar, TPoint(thumbMiddle + track / 2, 8)));
+    test_driver::Drag(test_driver::ScreenPointOf(bar, TPoint{thumbMiddle, 8}),
+                      test_driver::ScreenPointOf(bar, TPoint{thumbMiddle + track / 2, 8}));
     const std::vector<Request> requests = Requests(bar);
     ASSERT_GE(requests.size(), 3u);
     EXPECT_EQ(requests.front().Code, SB_THUMBTRACK);

@@ -60,12 +60,12 @@ TEST_F(StaticTest, TextIsDrawnInTheColoursTheParentGives)
         return false;
     };
     RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    EXPECT_EQ(test_driver::ReadWindowPixel(label, TPoint(90, 15)), RGB(255, 0, 0)) << "background";
+    EXPECT_EQ(test_driver::ReadWindowPixel(label, TPoint{90, 15}), RGB(255, 0, 0)) << "background";
     // The first glyph of the test font is a solid block from the baseline up.
-    EXPECT_EQ(test_driver::ReadWindowPixel(label, TPoint(2, 10)), RGB(0, 0, 255)) << "text";
+    EXPECT_EQ(test_driver::ReadWindowPixel(label, TPoint{2, 10}), RGB(0, 0, 255)) << "text";
     SetWindowText(label, "");
     RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    EXPECT_EQ(test_driver::ReadWindowPixel(label, TPoint(2, 10)), RGB(255, 0, 0)) << "new text repaints";
+    EXPECT_EQ(test_driver::ReadWindowPixel(label, TPoint{2, 10}), RGB(255, 0, 0)) << "new text repaints";
     gRecorderAnswer = nullptr;
     DestroyWindow(label);
     DeleteObject(red);
@@ -80,8 +80,8 @@ TEST_F(StaticTest, APopupIndicatorIsTopmostAndKeepsItsRegion)
     ShowWindow(popup, SW_SHOWNOACTIVATE);
     test_driver::PumpUntilIdle();
     EXPECT_EQ(GetForegroundWindow(), FParent);
-    EXPECT_EQ(test_driver::ReadPixel(TPoint(70, 70)), GetSysColor(COLOR_3DDKSHADOW));
-    EXPECT_NE(test_driver::ReadPixel(TPoint(51, 51)), GetSysColor(COLOR_3DDKSHADOW)) << "outside the region";
+    EXPECT_EQ(test_driver::ReadPixel(TPoint{70, 70}), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_NE(test_driver::ReadPixel(TPoint{51, 51}), GetSysColor(COLOR_3DDKSHADOW)) << "outside the region";
     DestroyWindow(popup);
 }
 
