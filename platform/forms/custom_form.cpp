@@ -224,10 +224,8 @@ void TCustomForm::CreateParams(TCreateParams& params)
 
 void TCustomForm::CreateWnd()
 {
+    // The window state is applied when the window is shown (CMShowingChanged).
     TWinControl::CreateWnd();
-    if (FWindowState == wsMaximized || FWindowState == wsMinimized) {
-        // Applied when the window is shown.
-    }
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle value)
@@ -652,18 +650,6 @@ TModalResult TCustomForm::ShowModal()
     return result;
 }
 
-namespace
-{
-Integer FormClientWidth(const TCustomForm* form)
-{
-    return const_cast<TCustomForm*>(form)->GetClientWidth();
-}
-Integer FormClientHeight(const TCustomForm* form)
-{
-    return const_cast<TCustomForm*>(form)->GetClientHeight();
-}
-}  // namespace
-
 template <>
 void ClassDescription<TCustomForm>::Describe(TClassTables& t)
 {
@@ -676,8 +662,6 @@ void ClassDescription<TCustomForm>::Describe(TClassTables& t)
     t.Message(WM_SETCURSOR, &TCustomForm::WMSetCursor);
     t.Message(WM_QUERYNEWPALETTE, &TCustomForm::WMQueryNewPalette);
     t.Message(WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
-    (void)&FormClientWidth;
-    (void)&FormClientHeight;
 }
 IMPLEMENT_CLASS(TCustomForm)
 

@@ -181,7 +181,9 @@ void TThread::Resume()
         FStarted = true;
     }
     try {
+        std::lock_guard lock(FLock);
         FThread = std::thread([this] { Run(); });
+        FThreadId = FThread.get_id();
     } catch (const std::system_error& error) {
         std::lock_guard lock(FLock);
         FStarted = false;
@@ -231,7 +233,10 @@ void TThread::DoTerminate()
 
 void TThread::Run()
 {
-    FThreadId = std::this_thread::get_id();
+    {
+        // Resume stores the id too; taking the lock orders this read after it.
+        std::lock_guard lock(FLock);
+    }
     try {
         if (!FTerminated)
             Execute();
