@@ -2,6 +2,8 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/text_measure.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/gdi/text_out.h"
@@ -514,9 +516,14 @@ void DrawItem(ListBox& lb, HDC dc, int index, const TRect& rect, bool enabled)
     }
     const AnsiString& text = lb.Items[size_t(index)].Text;
     if (lb.Style() & LBS_USETABSTOPS) {
+        TEXTMETRIC metrics;
+        const int average = GetTextMetrics(dc, &metrics) ? metrics.tmAveCharWidth : 8;
+        std::vector<int> stops = lb.TabStops.empty() ? std::vector<int>{32} : lb.TabStops;
+        for (int& stop : stops)
+            stop = stop * average / 4;
         ExtTextOut(dc, rect.Left + 2, rect.Top, ETO_OPAQUE | ETO_CLIPPED, &rect, "", 0, nullptr);
-        TabbedTextOut(dc, rect.Left + 2, rect.Top, text.c_str(), int(text.size()), int(lb.TabStops.size()),
-                      lb.TabStops.empty() ? nullptr : lb.TabStops.data(), rect.Left + 2);
+        TabbedTextOut(dc, rect.Left + 2, rect.Top, text.c_str(), int(text.size()), int(stops.size()), stops.data(),
+                      rect.Left + 2);
     } else {
         ExtTextOut(dc, rect.Left + 2, rect.Top, ETO_OPAQUE | ETO_CLIPPED, &rect, text.c_str(), UINT(text.size()),
                    nullptr);
@@ -1197,18 +1204,17 @@ LRESULT ListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLis
         Invalidate(lb);
         return 0;
     case LB_SETTABSTOPS: {
+        // Kept in dialog units (a quarter of an average character) and turned into pixels
+        // with the font in use when drawing. No stops means one every 32 units.
         lb.TabStops.clear();
         const int count = int(wParam);
         const int* stops = reinterpret_cast<const int*>(lParam);
-        // Stops come in dialog units; four of them make an average character.
-        const int unit = 2;
-        if (count == 1 && stops != nullptr)
-            lb.TabStops.push_back(stops[0] * unit);
-        else if (count > 1 && stops != nullptr)
-            for (int i = 0; i < count; ++i)
-                lb.TabStops.push_back(stops[i] * unit);
-        else if (count == 0)
-            lb.TabStops.push_back(32 * unit);
+        if (count < 0 || (count > 0 && stops == nullptr))
+            return FALSE;
+        for (int i = 0; i < std::min(count, 256); ++i)
+            lb.TabStops.push_back(std::max(0, stops[i]));
+        if (lb.TabStops.empty())
+            lb.TabStops.push_back(32);
         Invalidate(lb);
         return TRUE;
     }

@@ -1,5 +1,6 @@
 #include "platform/user/list_box_control.h"
 
+#include "platform/gdi/system_colors.h"
 #include "platform/user/scroll_bars.h"
 #include "platform/user/standard_classes.h"
 #include "platform/user/system_metrics.h"
@@ -460,6 +461,19 @@ TEST_F(ListBoxTest, KeyboardInputGoesToTheOwnerFirstWhenAsked)
     EXPECT_EQ(LOWORD(asked[1].WParam), VK_DOWN);
     EXPECT_EQ(HIWORD(asked[1].WParam), 0) << "with the caret";
     EXPECT_EQ(reinterpret_cast<HWND>(asked[1].LParam), list);
+}
+
+TEST_F(ListBoxTest, TabStopsAreDialogUnitsOfTheListsFont)
+{
+    // 16 dialog units are four average characters: 32 pixels in the test font.
+    HWND list = MakeList(LBS_USETABSTOPS, {"a\tb"});
+    const int stops[] = {16};
+    EXPECT_TRUE(SendMessage(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_EQ(test_driver::ReadWindowPixel(list, TPoint{2 + 32 + 2, 10}), text) << "b at the stop";
+    EXPECT_NE(test_driver::ReadWindowPixel(list, TPoint{2 + 16 + 2, 10}), text) << "blank before it";
+    EXPECT_FALSE(SendMessage(list, LB_SETTABSTOPS, 2, 0)) << "stops promised but not given";
 }
 
 TEST_F(ListBoxTest, PaintingAsksTheParentForColours)
