@@ -120,8 +120,12 @@ public:
     bool IsShown() const { return FShown; }
     bool GetModified();
 
+    // Fired when the user changes the text (not when the editor loads a cell).
+    TNotifyEvent OnChange;
+
 protected:
     friend class TCustomGrid;
+    virtual void Change();
     void CreateParams(TCreateParams& params) override;
     void KeyDown(Word& key, TShiftState shift) override;
     void KeyPress(char& key) override;

@@ -171,8 +171,19 @@ void TInplaceEdit::KeyPress(char& key)
     TWinControl::KeyPress(key);
 }
 
+void TInplaceEdit::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
 void TInplaceEdit::WndProc(TMessage& message)
 {
+    if (message.Msg == CN_COMMAND && HIWORD(message.WParam) == EN_CHANGE && FGrid != nullptr &&
+        !FGrid->FUpdatingEditor) {
+        Change();
+        return;
+    }
     if (message.Msg == WM_GETDLGCODE) {
         message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         if (FGrid != nullptr && FGrid->GetOptions().Contains(goTabs))

@@ -42,9 +42,12 @@ TEST_F(GridEditingTest, F2OpensTheEditorOverTheCellAndEnterWritesTheText)
     EXPECT_EQ(test_driver::ReadText(Editor()->GetHandle()), "abc");
     EXPECT_EQ(GetFocus(), Editor()->GetHandle());
 
+    int changes = 0;
+    Editor()->OnChange = TNotifyEvent([&](TObject*) { ++changes; });
     test_driver::TypeText("xyz");
     Settle();
     EXPECT_EQ(Text(1, 1), "xyz") << "the text reaches the cell as it is typed";
+    EXPECT_EQ(changes, 3);
     Key(VK_RETURN);
     EXPECT_FALSE(EditorShowing());
     EXPECT_FALSE(Grid->GetEditorMode());
