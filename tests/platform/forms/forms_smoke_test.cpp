@@ -1,0 +1,278 @@
+// Forms against a real X server: a form with two child controls takes Russian text typed on a
+// us+ru keyboard and a click, and the screen shows the colours the controls paint. It needs a
+// display of its own, so it runs only under tests/smoke/forms_smoke.sh (which starts a virtual
+// one and sets FORMS_SMOKE); elsewhere it is skipped. Keys and the click come from a second
+// connection, as another program would send them.
+#include "platform/forms/controls_startup.h"
+#include "platform/forms/custom_control.h"
+#include "platform/forms/form_test_driver.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/window_api.h"
+#include "platform/user/x11_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+
+namespace
+{
+const AnsiString kTyped = "Привет"_cp;
+constexpr TColor kEditEmpty = TColor(RGB(255, 255, 255));
+constexpr TColor kEditDone = TColor(RGB(0, 160, 0));
+constexpr TColor kButtonIdle = TColor(RGB(128, 128, 128));
+constexpr TColor kButtonClicked = TColor(RGB(0, 0, 200));
+
+// A focusable control that collects the characters typed into it and turns green once they
+// spell the word.
+class TSmokeEdit : public TCustomControl
+{
+public:
+    explicit TSmokeEdit(TComponent* owner) : TCustomControl(owner) { FTabStop = true; }
+    AnsiString Typed;
+
+protected:
+    void KeyPress(char& key) override
+    {
+        TCustomControl::KeyPress(key);
+        if (static_cast<unsigned char>(key) >= 32)
+            Typed += key;
+        Invalidate();
+    }
+    void Paint() override
+    {
+        GetCanvas()->GetBrush()->SetColor(Typed == kTyped ? kEditDone : kEditEmpty);
+        GetCanvas()->FillRect(GetClientRect());
+    }
+};
+
+// A control that turns blue once clicked.
+class TSmokeButton : public TCustomControl
+{
+public:
+    explicit TSmokeButton(TComponent* owner) : TCustomControl(owner) {}
+    int Clicks = 0;
+
+    void Click() override
+    {
+        ++Clicks;
+        TCustomControl::Click();
+        Invalidate();
+    }
+
+protected:
+    void Paint() override
+    {
+        GetCanvas()->GetBrush()->SetColor(Clicks > 0 ? kButtonClicked : kButtonIdle);
+        GetCanvas()->FillRect(GetClientRect());
+    }
+};
+
+}  // namespace
+
+// After the controls: Xlib's macros (KeyPress, Screen ...) must not reach the code above.
+#define Window XWindow
+#define Region XRegion
+#define Screen XScreen
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#undef Window
+#undef Region
+#undef Screen
+
+namespace
+{
+// The other program: a second connection that types, clicks and reads the screen.
+class Outside
+{
+public:
+    Outside() : FDisplay(XOpenDisplay(nullptr)) {}
+    ~Outside()
+    {
+        if (FDisplay)
+            XCloseDisplay(FDisplay);
+    }
+    Display* Get() const { return FDisplay; }
+
+    // The Latin keys of the typed word get their Russian letters in group 2.
+    void InstallRussianGroup()
+    {
+        const KeySym keys[][3] = {
+            {XK_g, XK_Cyrillic_pe, XK_Cyrillic_PE}, {XK_h, XK_Cyrillic_er, XK_Cyrillic_ER},
+            {XK_b, XK_Cyrillic_i, XK_Cyrillic_I},   {XK_d, XK_Cyrillic_ve, XK_Cyrillic_VE},
+            {XK_t, XK_Cyrillic_ie, XK_Cyrillic_IE}, {XK_n, XK_Cyrillic_te, XK_Cyrillic_TE},
+        };
+        for (const auto& key : keys) {
+            KeySym syms[4] = {key[0], key[0] - 0x20, key[1], key[2]};
+            XChangeKeyboardMapping(FDisplay, XKeysymToKeycode(FDisplay, key[0]), 4, syms, 1);
+        }
+        XSync(FDisplay, 0);
+    }
+
+    XWindow FindByTitle(const std::string& utf8Title)
+    {
+        XWindow rootBack = 0;
+        XWindow parent = 0;
+        XWindow* children = nullptr;
+        unsigned count = 0;
+        XWindow found = 0;
+        if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &rootBack, &parent, &children, &count))
+            return 0;
+        const Atom name = XInternAtom(FDisplay, "_NET_WM_NAME", 0);
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long length = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(FDisplay, children[i], name, 0, 256, 0, AnyPropertyType, &type, &format, &length,
+                                   &after, &data) == 0 &&
+                data) {
+                if (std::string(reinterpret_cast<char*>(data), length) == utf8Title)
+                    found = children[i];
+                XFree(data);
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    void Key(XWindow target, KeySym sym, unsigned state, bool press)
+    {
+        XEvent event{};
+        event.xkey.type = press ? KeyPress : KeyRelease;
+        event.xkey.display = FDisplay;
+        event.xkey.window = target;
+        event.xkey.root = DefaultRootWindow(FDisplay);
+        event.xkey.time = CurrentTime;
+        event.xkey.state = state;
+        event.xkey.keycode = XKeysymToKeycode(FDisplay, sym);
+        event.xkey.same_screen = 1;
+        XSendEvent(FDisplay, target, 0, press ? KeyPressMask : KeyReleaseMask, &event);
+    }
+
+    void Button(XWindow target, const TPoint& windowOrigin, const TPoint& screen, bool press)
+    {
+        XEvent event{};
+        event.xbutton.type = press ? ButtonPress : ButtonRelease;
+        event.xbutton.display = FDisplay;
+        event.xbutton.window = target;
+        event.xbutton.root = DefaultRootWindow(FDisplay);
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = screen.X - windowOrigin.X;
+        event.xbutton.y = screen.Y - windowOrigin.Y;
+        event.xbutton.x_root = screen.X;
+        event.xbutton.y_root = screen.Y;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = 1;
+        XSendEvent(FDisplay, target, 0, press ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+
+    void Flush() { XFlush(FDisplay); }
+
+    COLORREF Pixel(const TPoint& screen)
+    {
+        XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), screen.X, screen.Y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return CLR_INVALID;
+        const unsigned long value = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    }
+
+private:
+    Display* FDisplay;
+};
+
+// Runs the application's loop and waits for the server, a bounded number of rounds, until the
+// condition holds.
+bool PumpUntil(const std::function<bool()>& condition)
+{
+    for (int round = 0; round < 400; ++round) {
+        Application()->ProcessMessages();
+        if (condition())
+            return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+    }
+    return condition();
+}
+}  // namespace
+
+TEST(FormsSmoke, FormTakesRussianTextAndAClickAndShowsItsControls)
+{
+    if (std::getenv("FORMS_SMOKE") == nullptr)
+        GTEST_SKIP() << "needs a display of its own: run tests/smoke/forms_smoke.sh";
+    Outside outside;
+    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    outside.InstallRussianGroup();
+
+    InitializeGdi();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    InitializeGraphics();
+    InitializeControls();
+    InitializeForms();
+    {
+        TForm* form = nullptr;
+        Application()->CreateForm(form);
+        form->SetCaption("Проверка форм"_cp);
+        form->SetBounds(60, 50, 360, 240);
+        auto* edit = new TSmokeEdit(form);
+        edit->SetBounds(20, 20, 200, 40);
+        edit->SetParent(form);
+        auto* button = new TSmokeButton(form);
+        button->SetBounds(20, 90, 100, 40);
+        button->SetParent(form);
+        form->SetActiveControl(edit);
+        form->Show();
+
+        const TPoint editCentre = form_test_driver::ScreenPointOf(edit);
+        const TPoint buttonCentre = form_test_driver::ScreenPointOf(button);
+        ASSERT_TRUE(PumpUntil([&] { return outside.Pixel(editCentre) == COLORREF(kEditEmpty); }))
+            << "the form never showed";
+        const XWindow top = outside.FindByTitle(Cp1251ToUtf8(form->GetCaption()));
+        ASSERT_NE(top, 0u) << "no X window carries the form's caption";
+        RECT frame;
+        GetWindowRect(form->GetHandle(), &frame);
+        const TPoint origin{frame.Left, frame.Top};
+
+        const unsigned russian = 1u << 13;
+        outside.Key(top, XK_Shift_L, russian, true);
+        outside.Key(top, XK_g, russian | ShiftMask, true);
+        outside.Key(top, XK_g, russian | ShiftMask, false);
+        outside.Key(top, XK_Shift_L, russian | ShiftMask, false);
+        for (KeySym sym : {XK_h, XK_b, XK_d, XK_t, XK_n}) {
+            outside.Key(top, sym, russian, true);
+            outside.Key(top, sym, russian, false);
+        }
+        outside.Button(top, origin, buttonCentre, true);
+        outside.Button(top, origin, buttonCentre, false);
+        outside.Flush();
+
+        EXPECT_TRUE(PumpUntil([&] { return button->Clicks == 1 && edit->Typed == kTyped; }))
+            << "typed \"" << Cp1251ToUtf8(edit->Typed) << "\", clicks " << button->Clicks;
+        // Key pixels: the controls' new colours and the form's background reach the screen.
+        EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(editCentre) == COLORREF(kEditDone); }));
+        EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(buttonCentre) == COLORREF(kButtonClicked); }));
+        const TPoint background{buttonCentre.X + 150, buttonCentre.Y};
+        EXPECT_EQ(outside.Pixel(background), ColorToRGB(clBtnFace));
+        for (const TPoint& point : {editCentre, buttonCentre, background})
+            EXPECT_EQ(outside.Pixel(point), test_driver::ReadPixel(point)) << "at " << point.X << "," << point.Y;
+        if (const char* path = std::getenv("FORMS_SMOKE_SCREENSHOT")) {
+            EXPECT_TRUE(form_test_driver::Screenshot(path)) << path;
+        }
+    }
+    FinalizeForms();
+    FinalizeControls();
+    FinalizeGraphics();
+    FinalizeWindowSystem();
+    FinalizeGdi();
+}
