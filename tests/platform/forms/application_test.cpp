@@ -1,6 +1,7 @@
 #include "tests/platform/forms/forms_app_test_support.h"
 
 #include "platform/user/cursors.h"
+#include "platform/user/help.h"
 #include "platform/user/virtual_keys.h"
 
 #include <atomic>
@@ -360,6 +361,26 @@ TEST_F(Application_, ScreenCursorScopeRestoresOnEveryWayOut)
     EXPECT_EQ(Screen()->MonitorCount(), 1);
     EXPECT_EQ(Screen()->Monitors(0)->BoundsRect(), Rect(0, 0, 800, 600));
     EXPECT_THROW(Screen()->Monitors(1), EListError);
+}
+
+TEST_F(Application_, HelpGoesToTheHelpFileUnlessOnHelpTakesIt)
+{
+    ResetWinHelpLog();
+    EXPECT_FALSE(Application()->HelpContext(12));  // no help file: nothing asked
+    EXPECT_TRUE(WinHelpRequests().empty());
+    Application()->HelpFile = "spravka.hlp";
+    EXPECT_TRUE(Application()->HelpContext(12));
+    ASSERT_EQ(WinHelpRequests().size(), 1u);
+    EXPECT_EQ(WinHelpRequests()[0].HelpFile, "spravka.hlp");
+    EXPECT_EQ(WinHelpRequests()[0].Window, Application()->Handle());
+    EXPECT_EQ(LastHelpContext(), 12u);
+    Application()->OnHelp = [](Word command, Integer data, bool& callHelp) {
+        callHelp = false;
+        return command == HELP_CONTEXT && data == 40;
+    };
+    EXPECT_TRUE(Application()->HelpContext(40));
+    EXPECT_EQ(WinHelpRequests().size(), 1u);
+    ResetWinHelpLog();
 }
 
 TEST_F(Application_, ObjectWindowCallsItsMethodUntilDeallocated)
