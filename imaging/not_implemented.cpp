@@ -2,6 +2,9 @@
 
 #include "imaging/imaging_strings.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/screen.h"
 #include "platform/user/cursors.h"
 #include "platform/user/resource_names.h"
 
@@ -24,11 +27,16 @@ void ShowInformationBox(const AnsiString& text)
 {
     if (Handler())
         Handler()(text);
+    else if (ApplicationOrNull() != nullptr)
+        MessageDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0);
 }
 
 void ReportNotImplemented()
 {
-    SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW)));
+    if (Screen() != nullptr)
+        Screen()->SetCursor(crDefault);
+    else
+        SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW)));
     ShowInformationBox(AnsiString(SNotImplemented));
     Abort();
 }

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// Shows an information box with one OK button. The class library's message box plugs in here at
-// start-up, and tests answer the box through it; with no handler installed nothing is shown.
+// Shows an information box with one OK button: through the handler when one is installed, else the
+// class library's message dialog once the application objects exist, else nothing.
 using InformationBoxHandler = std::function<void(const AnsiString& text)>;
 // Answers the previous handler.
 InformationBoxHandler SetInformationBoxHandler(InformationBoxHandler handler);

@@ -1,6 +1,7 @@
 #include "utilctl/utility_cursors.h"
 
 #include "platform/classes/resources.h"
+#include "platform/forms/screen.h"
 #include "platform/user/cursors.h"
 
 #include <array>
@@ -81,10 +82,23 @@ void CreateUtilityCursors()
     if (gDrag == nullptr)
         gDrag = LoadOrDraw(
             "RX_DRAGCUR", [] { return DrawnCursor(kDragRows, 8, 3); }, gOwnDrag);
+    // The screen's table takes them over (it destroys its own entries), so controls show them by number.
+    if (TScreen* screen = Screen()) {
+        screen->SetCursors(crHand, gHand);
+        screen->SetCursors(crDragHand, gDrag);
+        gOwnHand = false;
+        gOwnDrag = false;
+    }
 }
 
 void DestroyUtilityCursors()
 {
+    if (TScreen* screen = Screen()) {
+        if (screen->GetCursors(crHand) == gHand)
+            screen->SetCursors(crHand, nullptr);
+        if (screen->GetCursors(crDragHand) == gDrag)
+            screen->SetCursors(crDragHand, nullptr);
+    }
     if (gHand != nullptr && gOwnHand)
         DestroyCursor(gHand);
     if (gDrag != nullptr && gOwnDrag)
