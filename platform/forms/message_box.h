@@ -72,9 +72,9 @@ enum TMsgDlgBtn
     mbHelp
 };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
-inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
-inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
-inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
+inline constexpr TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
+inline constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
+inline constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 
 // A message dialog: the text, an icon by type, and one button per answer. Buttons are named
 // after their answer ("Yes", "No", "OK", "Cancel", ...) so that tests find them; the dialog is
