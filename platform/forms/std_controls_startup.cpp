@@ -1,0 +1,26 @@
+#include "platform/forms/std_controls_startup.h"
+
+#include "platform/classes/class_registry.h"
+#include "platform/forms/std_buttons.h"
+#include "platform/forms/std_edit.h"
+#include "platform/forms/std_label.h"
+
+namespace
+{
+constexpr TClass kStandardClasses[] = {
+    ClassOf<TCustomLabel>(),   ClassOf<TLabel>(),         ClassOf<TCustomEdit>(),     ClassOf<TEdit>(),
+    ClassOf<TButtonControl>(), ClassOf<TButton>(),        ClassOf<TCustomCheckBox>(), ClassOf<TCheckBox>(),
+    ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>()};
+}  // namespace
+
+void InitializeStandardControls()
+{
+    for (TClass cls : kStandardClasses)
+        RegisterClass(cls);
+}
+
+void FinalizeStandardControls()
+{
+    for (TClass cls : kStandardClasses)
+        UnRegisterClass(cls);
+}
