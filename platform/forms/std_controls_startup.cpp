@@ -4,13 +4,15 @@
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_edit.h"
 #include "platform/forms/std_label.h"
+#include "platform/forms/std_memo.h"
 
 namespace
 {
 constexpr TClass kStandardClasses[] = {
     ClassOf<TCustomLabel>(),   ClassOf<TLabel>(),         ClassOf<TCustomEdit>(),     ClassOf<TEdit>(),
     ClassOf<TButtonControl>(), ClassOf<TButton>(),        ClassOf<TCustomCheckBox>(), ClassOf<TCheckBox>(),
-    ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>()};
+    ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>(),      ClassOf<TCustomMemo>(),
+    ClassOf<TMemo>()};
 }  // namespace
 
 void InitializeStandardControls()

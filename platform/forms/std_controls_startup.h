@@ -1,6 +1,6 @@
 #pragma once
 
-// Registers the standard controls (labels, edits, buttons, check and radio buttons, group boxes)
+// Registers the standard controls (labels, edits, memos, buttons, check and radio buttons, group boxes)
 // so that form descriptions can create them; FinalizeStandardControls takes them back.
 void InitializeStandardControls();
 void FinalizeStandardControls();
