@@ -4,6 +4,7 @@
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_edit.h"
 #include "platform/forms/std_label.h"
+#include "platform/forms/std_list_box.h"
 #include "platform/forms/std_memo.h"
 
 namespace
@@ -12,7 +13,7 @@ constexpr TClass kStandardClasses[] = {
     ClassOf<TCustomLabel>(),   ClassOf<TLabel>(),         ClassOf<TCustomEdit>(),     ClassOf<TEdit>(),
     ClassOf<TButtonControl>(), ClassOf<TButton>(),        ClassOf<TCustomCheckBox>(), ClassOf<TCheckBox>(),
     ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>(),      ClassOf<TCustomMemo>(),
-    ClassOf<TMemo>()};
+    ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>()};
 }  // namespace
 
 void InitializeStandardControls()

@@ -1,0 +1,304 @@
+#include "platform/forms/std_list_box.h"
+
+#include "platform/classes/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/rtl_strings.h"
+#include "platform/user/list_box_control.h"
+#include "platform/user/messages.h"
+#include "platform/user/window_api.h"
+
+Integer TListBoxStrings::GetCount() const
+{
+    if (!FListBox->HandleAllocated())
+        return FListBox->FSaved.Count();
+    return Integer(SendMessage(FListBox->GetHandle(), LB_GETCOUNT, 0, 0));
+}
+
+AnsiString TListBoxStrings::Get(Integer index) const
+{
+    if (!FListBox->HandleAllocated())
+        return FListBox->FSaved.Strings(index);
+    const LRESULT length = SendMessage(FListBox->GetHandle(), LB_GETTEXTLEN, WPARAM(index), 0);
+    if (length == LB_ERR)
+        throw EStringListError(Format(SListIndexError, {index}));
+    AnsiString text(std::size_t(length) + 1, '\0');
+    SendMessage(FListBox->GetHandle(), LB_GETTEXT, WPARAM(index), LPARAM(text.data()));
+    text.resize(std::size_t(length));
+    return text;
+}
+
+Integer TListBoxStrings::Add(const AnsiString& s)
+{
+    if (!FListBox->HandleAllocated())
+        return FListBox->FSaved.Add(s);
+    return Integer(SendMessage(FListBox->GetHandle(), LB_ADDSTRING, 0, LPARAM(s.c_str())));
+}
+
+void TListBoxStrings::Insert(Integer index, const AnsiString& s)
+{
+    if (index < 0 || index > GetCount())
+        throw EStringListError(Format(SListIndexError, {index}));
+    if (!FListBox->HandleAllocated()) {
+        if (FListBox->FSorted)
+            FListBox->FSaved.Add(s);
+        else
+            FListBox->FSaved.Insert(index, s);
+        return;
+    }
+    // A sorted box places the string itself.
+    const UINT msg = FListBox->FSorted ? LB_ADDSTRING : LB_INSERTSTRING;
+    SendMessage(FListBox->GetHandle(), msg, WPARAM(index), LPARAM(s.c_str()));
+}
+
+void TListBoxStrings::Delete(Integer index)
+{
+    if (index < 0 || index >= GetCount())
+        throw EStringListError(Format(SListIndexError, {index}));
+    if (!FListBox->HandleAllocated())
+        FListBox->FSaved.Delete(index);
+    else
+        SendMessage(FListBox->GetHandle(), LB_DELETESTRING, WPARAM(index), 0);
+}
+
+void TListBoxStrings::Clear()
+{
+    if (!FListBox->HandleAllocated())
+        FListBox->FSaved.Clear();
+    else
+        SendMessage(FListBox->GetHandle(), LB_RESETCONTENT, 0, 0);
+}
+
+TCustomListBox::TCustomListBox(TComponent* owner)
+    : TWinControl(owner), FItems(std::make_unique<TListBoxStrings>(this))
+{
+    FControlStyle = {csSetCaption, csDoubleClicks};
+    SetBounds(FLeft, FTop, 121, 97);
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+void TCustomListBox::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    CreateSubClass(params, kListBoxClassName);
+    params.Style |= WS_VSCROLL | WS_HSCROLL | LBS_HASSTRINGS | LBS_NOTIFY;
+    if (FSorted)
+        params.Style |= LBS_SORT;
+    if (FMultiSelect)
+        params.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+    if (FColumns > 0)
+        params.Style |= LBS_MULTICOLUMN;
+    if (!FIntegralHeight)
+        params.Style |= LBS_NOINTEGRALHEIGHT;
+    if (FCtl3D)
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        params.Style |= WS_BORDER;
+}
+
+void TCustomListBox::CreateWnd()
+{
+    TWinControl::CreateWnd();
+    SendMessage(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
+    if (FColumns > 0)
+        SendMessage(FHandle, LB_SETCOLUMNWIDTH, WPARAM((GetWidth() + FColumns - 3) / FColumns), 0);
+    // The saved items go into the new window; from now on the window holds them.
+    for (Integer i = 0; i < FSaved.Count(); ++i)
+        SendMessage(FHandle, LB_ADDSTRING, 0, LPARAM(FSaved.Strings(i).c_str()));
+    FSaved.Clear();
+    if (FSavedIndex >= 0 && !FMultiSelect)
+        SendMessage(FHandle, LB_SETCURSEL, WPARAM(FSavedIndex), 0);
+    FSavedIndex = -1;
+}
+
+void TCustomListBox::DestroyWnd()
+{
+    FSaved.Clear();
+    const Integer count = FItems->Count();
+    std::vector<AnsiString> items;
+    for (Integer i = 0; i < count; ++i)
+        items.push_back(FItems->Strings(i));
+    FSavedIndex = FMultiSelect ? -1 : Integer(SendMessage(FHandle, LB_GETCURSEL, 0, 0));
+    TWinControl::DestroyWnd();
+    for (const AnsiString& item : items)
+        FSaved.Add(item);
+}
+
+void TCustomListBox::SetItems(TStrings* value)
+{
+    if (value != nullptr && value != FItems.get())
+        FItems->SetStrings(*value);
+}
+
+Integer TCustomListBox::GetItemIndex()
+{
+    if (!HandleAllocated())
+        return FSavedIndex;
+    if (FMultiSelect)
+        return Integer(SendMessage(FHandle, LB_GETCARETINDEX, 0, 0));
+    return Integer(SendMessage(FHandle, LB_GETCURSEL, 0, 0));
+}
+
+void TCustomListBox::SetItemIndex(Integer value)
+{
+    if (!HandleAllocated()) {
+        FSavedIndex = value;
+        return;
+    }
+    if (FMultiSelect)
+        SendMessage(FHandle, LB_SETCARETINDEX, WPARAM(value), 0);
+    else
+        SendMessage(FHandle, LB_SETCURSEL, WPARAM(value), 0);
+}
+
+bool TCustomListBox::GetSelected(Integer index)
+{
+    const LRESULT result = SendMessage(GetHandle(), LB_GETSEL, WPARAM(index), 0);
+    if (result == LB_ERR)
+        throw EListError(Format(SListIndexError, {index}));
+    return result != 0;
+}
+
+void TCustomListBox::SetSelected(Integer index, bool value)
+{
+    if (FMultiSelect) {
+        if (SendMessage(GetHandle(), LB_SETSEL, WPARAM(value), LPARAM(index)) == LB_ERR)
+            throw EListError(Format(SListIndexError, {index}));
+    } else if (value) {
+        SetItemIndex(index);
+    } else if (GetItemIndex() == index) {
+        SetItemIndex(-1);
+    }
+}
+
+Integer TCustomListBox::GetSelCount()
+{
+    if (!FMultiSelect)
+        return -1;
+    return Integer(SendMessage(GetHandle(), LB_GETSELCOUNT, 0, 0));
+}
+
+Integer TCustomListBox::GetTopIndex()
+{
+    return Integer(SendMessage(GetHandle(), LB_GETTOPINDEX, 0, 0));
+}
+
+void TCustomListBox::SetTopIndex(Integer value)
+{
+    SendMessage(GetHandle(), LB_SETTOPINDEX, WPARAM(value), 0);
+}
+
+void TCustomListBox::SetMultiSelect(bool value)
+{
+    if (FMultiSelect == value)
+        return;
+    FMultiSelect = value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetExtendedSelect(bool value)
+{
+    if (FExtendedSelect == value)
+        return;
+    FExtendedSelect = value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetSorted(bool value)
+{
+    if (FSorted == value)
+        return;
+    FSorted = value;
+    if (!HandleAllocated()) {
+        // The saved list sorts itself so that the order is right before any window exists.
+        if (value) {
+            FSaved.SetSorted(true);
+            FSaved.SetSorted(false);
+        }
+        return;
+    }
+    RecreateWnd();
+}
+
+void TCustomListBox::SetItemHeight(Integer value)
+{
+    if (value <= 0 || FItemHeight == value)
+        return;
+    FItemHeight = value;
+    if (HandleAllocated())
+        SendMessage(FHandle, LB_SETITEMHEIGHT, 0, value);
+}
+
+void TCustomListBox::SetColumns(Integer value)
+{
+    if (value < 0)
+        value = 0;
+    if (FColumns == value)
+        return;
+    FColumns = value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetIntegralHeight(bool value)
+{
+    if (FIntegralHeight == value)
+        return;
+    FIntegralHeight = value;
+    RecreateWnd();
+}
+
+void TCustomListBox::CNCommand(TMessage& message)
+{
+    switch (HIWORD(message.WParam)) {
+    case LBN_SELCHANGE:
+        Click();
+        break;
+    case LBN_DBLCLK:
+        DblClick();
+        break;
+    default:
+        break;
+    }
+}
+
+template <>
+void ClassDescription<TCustomListBox>::Describe(TClassTables& t)
+{
+    t.Message(CN_COMMAND, &TCustomListBox::CNCommand);
+}
+IMPLEMENT_CLASS(TCustomListBox)
+
+template <>
+void ClassDescription<TListBox>::Describe(TClassTables& t)
+{
+    t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
+    t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
+    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clWindow).NamedValues(ColorIdentMap);
+    t.Property("Columns", &TCustomListBox::GetColumns, &TCustomListBox::SetColumns).Default(0);
+    t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
+    t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
+    t.Property("ExtendedSelect", &TCustomListBox::GetExtendedSelect, &TCustomListBox::SetExtendedSelect).Default(true);
+    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    t.Property("IntegralHeight", &TCustomListBox::GetIntegralHeight, &TCustomListBox::SetIntegralHeight).Default(false);
+    t.Property("ItemHeight", &TCustomListBox::GetItemHeight, &TCustomListBox::SetItemHeight).Default(16);
+    t.Property("Items", &TCustomListBox::GetItems, &TCustomListBox::SetItems);
+    t.Property("MultiSelect", &TCustomListBox::GetMultiSelect, &TCustomListBox::SetMultiSelect).Default(false);
+    t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(false);
+    t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
+    t.Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
+    t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
+    t.Property("Sorted", &TCustomListBox::GetSorted, &TCustomListBox::SetSorted).Default(false);
+    t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
+    t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(true);
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
+    t.Field("OnClick", &TControl::OnClick);
+    t.Field("OnDblClick", &TControl::OnDblClick);
+    t.Field("OnEnter", &TWinControl::OnEnter);
+    t.Field("OnExit", &TWinControl::OnExit);
+    t.Field("OnKeyDown", &TWinControl::OnKeyDown);
+    t.Field("OnKeyPress", &TWinControl::OnKeyPress);
+    t.Field("OnMouseDown", &TControl::OnMouseDown);
+    t.Field("OnMouseUp", &TControl::OnMouseUp);
+}
+IMPLEMENT_CLASS(TListBox)
