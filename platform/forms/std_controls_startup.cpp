@@ -6,6 +6,7 @@
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/forms/std_memo.h"
+#include "platform/forms/std_scroll_bar.h"
 
 namespace
 {
@@ -13,7 +14,8 @@ constexpr TClass kStandardClasses[] = {
     ClassOf<TCustomLabel>(),   ClassOf<TLabel>(),         ClassOf<TCustomEdit>(),     ClassOf<TEdit>(),
     ClassOf<TButtonControl>(), ClassOf<TButton>(),        ClassOf<TCustomCheckBox>(), ClassOf<TCheckBox>(),
     ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>(),      ClassOf<TCustomMemo>(),
-    ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>()};
+    ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>(),
+    ClassOf<TScrollBar>()};
 }  // namespace
 
 void InitializeStandardControls()
