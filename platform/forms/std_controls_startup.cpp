@@ -2,6 +2,7 @@
 
 #include "platform/classes/class_registry.h"
 #include "platform/forms/std_buttons.h"
+#include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_edit.h"
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_list_box.h"
@@ -15,7 +16,7 @@ constexpr TClass kStandardClasses[] = {
     ClassOf<TButtonControl>(), ClassOf<TButton>(),        ClassOf<TCustomCheckBox>(), ClassOf<TCheckBox>(),
     ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>(),      ClassOf<TCustomMemo>(),
     ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>(),
-    ClassOf<TScrollBar>()};
+    ClassOf<TScrollBar>(),     ClassOf<TCustomComboBox>(), ClassOf<TComboBox>()};
 }  // namespace
 
 void InitializeStandardControls()

@@ -1,0 +1,247 @@
+#include "platform/forms/std_combo_box.h"
+
+#include "platform/classes/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/rtl_strings.h"
+#include "platform/user/combo_box_control.h"
+#include "platform/user/messages.h"
+#include "platform/user/window_api.h"
+
+const TEnumInfo ComboBoxStyleInfo{{"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
+
+Integer TComboBoxStrings::GetCount() const
+{
+    if (!FComboBox->HandleAllocated())
+        return FComboBox->FSaved.Count();
+    return Integer(SendMessage(FComboBox->GetHandle(), CB_GETCOUNT, 0, 0));
+}
+
+AnsiString TComboBoxStrings::Get(Integer index) const
+{
+    if (!FComboBox->HandleAllocated())
+        return FComboBox->FSaved.Strings(index);
+    const LRESULT length = SendMessage(FComboBox->GetHandle(), CB_GETLBTEXTLEN, WPARAM(index), 0);
+    if (length == CB_ERR)
+        throw EStringListError(Format(SListIndexError, {index}));
+    AnsiString text(std::size_t(length) + 1, '\0');
+    SendMessage(FComboBox->GetHandle(), CB_GETLBTEXT, WPARAM(index), LPARAM(text.data()));
+    text.resize(std::size_t(length));
+    return text;
+}
+
+Integer TComboBoxStrings::Add(const AnsiString& s)
+{
+    if (!FComboBox->HandleAllocated())
+        return FComboBox->FSaved.Add(s);
+    return Integer(SendMessage(FComboBox->GetHandle(), CB_ADDSTRING, 0, LPARAM(s.c_str())));
+}
+
+void TComboBoxStrings::Insert(Integer index, const AnsiString& s)
+{
+    if (index < 0 || index > GetCount())
+        throw EStringListError(Format(SListIndexError, {index}));
+    if (!FComboBox->HandleAllocated()) {
+        if (FComboBox->FSorted)
+            FComboBox->FSaved.Add(s);
+        else
+            FComboBox->FSaved.Insert(index, s);
+        return;
+    }
+    const UINT msg = FComboBox->FSorted ? CB_ADDSTRING : CB_INSERTSTRING;
+    SendMessage(FComboBox->GetHandle(), msg, WPARAM(index), LPARAM(s.c_str()));
+}
+
+void TComboBoxStrings::Delete(Integer index)
+{
+    if (index < 0 || index >= GetCount())
+        throw EStringListError(Format(SListIndexError, {index}));
+    if (!FComboBox->HandleAllocated())
+        FComboBox->FSaved.Delete(index);
+    else
+        SendMessage(FComboBox->GetHandle(), CB_DELETESTRING, WPARAM(index), 0);
+}
+
+void TComboBoxStrings::Clear()
+{
+    if (!FComboBox->HandleAllocated())
+        FComboBox->FSaved.Clear();
+    else
+        SendMessage(FComboBox->GetHandle(), CB_RESETCONTENT, 0, 0);
+}
+
+TCustomComboBox::TCustomComboBox(TComponent* owner)
+    : TWinControl(owner), FItems(std::make_unique<TComboBoxStrings>(this))
+{
+    FControlStyle = {csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight};
+    SetBounds(FLeft, FTop, 145, 21);
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+void TCustomComboBox::CreateParams(TCreateParams& params)
+{
+    static constexpr DWORD kStyles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
+                                        CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                                        CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+    TWinControl::CreateParams(params);
+    CreateSubClass(params, kComboBoxClassName);
+    params.Style |= WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL | kStyles[FStyle];
+    if (FSorted)
+        params.Style |= CBS_SORT;
+}
+
+void TCustomComboBox::CreateWnd()
+{
+    const AnsiString text = GetText();
+    TWinControl::CreateWnd();
+    for (Integer i = 0; i < FSaved.Count(); ++i)
+        SendMessage(FHandle, CB_ADDSTRING, 0, LPARAM(FSaved.Strings(i).c_str()));
+    FSaved.Clear();
+    if (FSavedIndex >= 0)
+        SendMessage(FHandle, CB_SETCURSEL, WPARAM(FSavedIndex), 0);
+    else if (FStyle == csDropDown || FStyle == csSimple)
+        SetText(text);
+    FSavedIndex = -1;
+}
+
+void TCustomComboBox::DestroyWnd()
+{
+    FSaved.Clear();
+    std::vector<AnsiString> items;
+    for (Integer i = 0; i < FItems->Count(); ++i)
+        items.push_back(FItems->Strings(i));
+    FSavedIndex = Integer(SendMessage(FHandle, CB_GETCURSEL, 0, 0));
+    TWinControl::DestroyWnd();
+    for (const AnsiString& item : items)
+        FSaved.Add(item);
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle value)
+{
+    if (FStyle == value)
+        return;
+    FStyle = value;
+    RecreateWnd();
+}
+
+void TCustomComboBox::SetSorted(bool value)
+{
+    if (FSorted == value)
+        return;
+    FSorted = value;
+    if (!HandleAllocated()) {
+        if (value) {
+            FSaved.SetSorted(true);
+            FSaved.SetSorted(false);
+        }
+        return;
+    }
+    RecreateWnd();
+}
+
+void TCustomComboBox::SetItems(TStrings* value)
+{
+    if (value != nullptr && value != FItems.get())
+        FItems->SetStrings(*value);
+}
+
+Integer TCustomComboBox::GetItemIndex()
+{
+    if (!HandleAllocated())
+        return FSavedIndex;
+    return Integer(SendMessage(FHandle, CB_GETCURSEL, 0, 0));
+}
+
+void TCustomComboBox::SetItemIndex(Integer value)
+{
+    if (!HandleAllocated()) {
+        FSavedIndex = value;
+        return;
+    }
+    SendMessage(FHandle, CB_SETCURSEL, WPARAM(value), 0);
+}
+
+bool TCustomComboBox::GetDroppedDown()
+{
+    return HandleAllocated() && SendMessage(FHandle, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void TCustomComboBox::SetDroppedDown(bool value)
+{
+    SendMessage(GetHandle(), CB_SHOWDROPDOWN, WPARAM(value), 0);
+}
+
+void TCustomComboBox::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCustomComboBox::Select()
+{
+    // Picking from the list changes the text as typing does, so OnChange follows OnSelect.
+    if (OnSelect)
+        OnSelect(this);
+    Change();
+}
+
+void TCustomComboBox::CNCommand(TMessage& message)
+{
+    switch (HIWORD(message.WParam)) {
+    case CBN_EDITCHANGE:
+        Change();
+        break;
+    case CBN_SELCHANGE:
+        Select();
+        break;
+    case CBN_DROPDOWN:
+        if (OnDropDown)
+            OnDropDown(this);
+        break;
+    case CBN_CLOSEUP:
+        if (OnCloseUp)
+            OnCloseUp(this);
+        break;
+    default:
+        break;
+    }
+}
+
+template <>
+void ClassDescription<TCustomComboBox>::Describe(TClassTables& t)
+{
+    t.Message(CN_COMMAND, &TCustomComboBox::CNCommand);
+}
+IMPLEMENT_CLASS(TCustomComboBox)
+
+template <>
+void ClassDescription<TComboBox>::Describe(TClassTables& t)
+{
+    t.Property("Style", &TCustomComboBox::GetStyle, &TCustomComboBox::SetStyle, ComboBoxStyleInfo).Default(csDropDown);
+    t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
+    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clWindow).NamedValues(ColorIdentMap);
+    t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
+    t.Property("DropDownCount", &TCustomComboBox::GetDropDownCount, &TCustomComboBox::SetDropDownCount).Default(8);
+    t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
+    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    t.Property("Items", &TCustomComboBox::GetItems, &TCustomComboBox::SetItems);
+    t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(false);
+    t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
+    t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
+    t.Property("Sorted", &TCustomComboBox::GetSorted, &TCustomComboBox::SetSorted).Default(false);
+    t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
+    t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(true);
+    t.Property("Text", &TControl::GetTextProperty, &TControl::SetText);
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
+    t.Field("OnChange", &TCustomComboBox::OnChange);
+    t.Field("OnClick", &TControl::OnClick);
+    t.Field("OnCloseUp", &TCustomComboBox::OnCloseUp);
+    t.Field("OnDropDown", &TCustomComboBox::OnDropDown);
+    t.Field("OnEnter", &TWinControl::OnEnter);
+    t.Field("OnExit", &TWinControl::OnExit);
+    t.Field("OnKeyDown", &TWinControl::OnKeyDown);
+    t.Field("OnKeyPress", &TWinControl::OnKeyPress);
+    t.Field("OnSelect", &TCustomComboBox::OnSelect);
+}
+IMPLEMENT_CLASS(TComboBox)
