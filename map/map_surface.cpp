@@ -706,6 +706,10 @@ void ThsMapSurface::DrawTextBlock(const TFloatRect& rect, const AnsiString& text
 {
     TRect box = MapRectToWindowRect(rect);
     NormalizeRect(box);
+    // No line can get a font taller than nine tenths of the whole box, so a box that small holds
+    // only texts too small to read: they are left out before any font is made or text measured.
+    if (std::nearbyint((box.Bottom - box.Top) * 0.9) <= 5)
+        return;
     HDC dc = GetCanvas()->GetHandle();
     TLines lines;
     const Integer height = LayoutTextLines(dc, FFont, box, lines, text);

@@ -5,6 +5,7 @@
 #include "platform/gdi/paths.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/scratch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,9 +98,9 @@ PenInfo CurrentPen(const DeviceContext& dc)
 namespace
 {
 
-// Adds a polygon turned counter-clockwise on screen, so that with WINDING all pieces of a stroke
-// add up to their union in one scan.
-void AddOriented(std::vector<std::vector<PointF>>& pieces, std::vector<PointF> polygon)
+// Turns a polygon counter-clockwise on screen, so that with WINDING all pieces of a stroke add up
+// to their union in one scan.
+void Orient(std::vector<PointF>& polygon)
 {
     double area = 0;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
@@ -109,32 +110,57 @@ void AddOriented(std::vector<std::vector<PointF>>& pieces, std::vector<PointF> p
     }
     if (area < 0)
         std::reverse(polygon.begin(), polygon.end());
-    pieces.push_back(std::move(polygon));
 }
 
-// The disc a round pen leaves at a pixel, as a polygon close enough that it covers the same pixel
+// The pieces of a wide stroke, kept in lists that are reused from stroke to stroke: Count lists
+// are in use, the rest only keep their capacity.
+struct StrokePieces
+{
+    std::vector<std::vector<PointF>> Lists;
+    std::size_t Count = 0;
+    // The disc's corners relative to a pixel's centre, worked out once per stroke.
+    std::vector<PointF> Disc;
+
+    std::vector<PointF>& Next()
+    {
+        if (Count == Lists.size())
+            Lists.emplace_back();
+        std::vector<PointF>& list = Lists[Count++];
+        list.clear();
+        return list;
+    }
+};
+struct StrokePiecesTag;
+
+// The disc a round pen leaves at a pixel is a polygon close enough that it covers the same pixel
 // centres as the true circle at the widths pens have.
-std::vector<PointF> DiscPolygon(TPoint p, double radius)
+void PrepareDisc(StrokePieces& pieces, double radius)
 {
     const int sides = std::clamp(static_cast<int>(radius * 8), 16, 64);
     // Circumscribed slightly so the polygon's flats do not cut centres on the circle.
     const double r = radius / std::cos(std::numbers::pi / sides);
-    std::vector<PointF> polygon;
-    polygon.reserve(sides);
+    pieces.Disc.clear();
     for (int i = 0; i < sides; ++i) {
         const double angle = 2 * std::numbers::pi * (i + 0.5) / sides;
-        polygon.push_back({p.X + 0.5 + r * std::cos(angle), p.Y + 0.5 + r * std::sin(angle)});
+        pieces.Disc.push_back({r * std::cos(angle), r * std::sin(angle)});
     }
-    return polygon;
 }
 
-}  // namespace
+void AddDisc(StrokePieces& pieces, TPoint p)
+{
+    std::vector<PointF>& polygon = pieces.Next();
+    for (const PointF& d : pieces.Disc)
+        polygon.push_back({p.X + 0.5 + d.X, p.Y + 0.5 + d.Y});
+    Orient(polygon);
+}
 
-Region StrokeRegion(const std::vector<TPoint>& points, bool closed, const PenInfo& pen, const TRect& limit)
+// Fills pieces with the quadrilaterals along the segments and the discs at joins and round caps.
+void BuildStrokePieces(const std::vector<TPoint>& points, bool closed, const PenInfo& pen, StrokePieces& pieces)
 {
     const int width = pen.Width;
     const double half = width / 2.0;
-    std::vector<std::vector<PointF>> pieces;
+    pieces.Count = 0;
+    PrepareDisc(pieces, half);
     const std::size_t n = points.size();
     const std::size_t segments = closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i) {
@@ -150,17 +176,32 @@ Region StrokeRegion(const std::vector<TPoint>& points, bool closed, const PenInf
             const bool extendEnd = !closed && i + 1 == segments && pen.EndCap == PS_ENDCAP_SQUARE;
             const double sx = ax - (extendStart ? ux * half : 0), sy = ay - (extendStart ? uy * half : 0);
             const double ex = bx + (extendEnd ? ux * half : 0), ey = by + (extendEnd ? uy * half : 0);
-            AddOriented(pieces, {{sx + nx, sy + ny}, {ex + nx, ey + ny}, {ex - nx, ey - ny}, {sx - nx, sy - ny}});
+            std::vector<PointF>& quad = pieces.Next();
+            quad.push_back({sx + nx, sy + ny});
+            quad.push_back({ex + nx, ey + ny});
+            quad.push_back({ex - nx, ey - ny});
+            quad.push_back({sx - nx, sy - ny});
+            Orient(quad);
         }
         // Round joins everywhere, round caps at open ends unless the pen asks otherwise.
         const bool isOpenStart = !closed && i == 0;
         if (!isOpenStart || pen.EndCap == PS_ENDCAP_ROUND)
-            AddOriented(pieces, DiscPolygon(a, half));
+            AddDisc(pieces, a);
         const bool isOpenEnd = !closed && i + 1 == segments;
         if (isOpenEnd && pen.EndCap == PS_ENDCAP_ROUND)
-            AddOriented(pieces, DiscPolygon(b, half));
+            AddDisc(pieces, b);
     }
-    return PolygonRegionF(pieces, WINDING, limit);
+}
+
+}  // namespace
+
+Region StrokeRegion(const std::vector<TPoint>& points, bool closed, const PenInfo& pen, const TRect& limit)
+{
+    ScratchLease<StrokePieces, StrokePiecesTag> pieces;
+    BuildStrokePieces(points, closed, pen, *pieces);
+    std::vector<std::vector<PointF>> polygons(pieces->Lists.begin(),
+                                              pieces->Lists.begin() + static_cast<std::ptrdiff_t>(pieces->Count));
+    return PolygonRegionF(polygons, WINDING, limit);
 }
 
 void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<TPoint>& points, bool closed,
@@ -170,7 +211,33 @@ void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<
         return;
     const TRect bounds{0, 0, view.Width, view.Height};
     if (!pen.IsCosmetic()) {
-        PaintRegionSolid(dc, view, StrokeRegion(points, closed, pen, bounds), pen.Color, dc.State.Rop2);
+        TRect box;
+        if (!SimpleClipBox(dc, box)) {
+            PaintRegionSolid(dc, view, StrokeRegion(points, closed, pen, bounds), pen.Color, dc.State.Rop2);
+            return;
+        }
+        // One drawable rectangle: the stroke's runs are painted as the scan finds them. They never
+        // overlap, so each pixel is mixed once, as through the stroke's region.
+        TRect limit;
+        if (!IntersectRect(limit, box, bounds))
+            return;
+        ScratchLease<StrokePieces, StrokePiecesTag> pieces;
+        BuildStrokePieces(points, closed, pen, *pieces);
+        const int rop2 = dc.State.Rop2;
+        const std::uint32_t pixel = PixelFromColorRef(pen.Color);
+        if (rop2 == R2_COPYPEN) {
+            ForEachPolygonSpan(pieces->Lists, pieces->Count, WINDING, limit, [&](int y, int left, int right) {
+                FillPixels(view.Row(y) + left, static_cast<std::size_t>(right - left), pixel);
+            });
+            return;
+        }
+        const std::uint32_t onZero = MixRop2(rop2, pixel, 0u);
+        const std::uint32_t follows = onZero ^ MixRop2(rop2, pixel, 0xFFFFFFFFu);
+        ForEachPolygonSpan(pieces->Lists, pieces->Count, WINDING, limit, [&](int y, int left, int right) {
+            std::uint32_t* row = view.Row(y);
+            for (int x = left; x < right; ++x)
+                row[x] = onZero ^ (row[x] & follows);
+        });
         return;
     }
     // The drawable area, looked up per pixel only when it is more than one rectangle.
@@ -270,12 +337,18 @@ BOOL Polyline(HDC handle, const TPoint* points, int count)
         if (dc->IsRecordingOnly())
             return TRUE;
     }
-    const std::vector<TPoint> device = ToDevice(*dc, points, count);
+    // The device points go into a list this thread keeps, so a run of short lines (a map's
+    // streets) does not allocate for each.
+    struct PolylineTag;
+    ScratchLease<std::vector<TPoint>, PolylineTag> device;
+    device->clear();
+    for (int i = 0; i < count; ++i)
+        device->push_back(dc->LogicalToDevice(points[i]));
     if (dc->Path.IsOpen) {
-        PathAddFigure(*dc, device, false);
+        PathAddFigure(*dc, *device, false);
         return TRUE;
     }
-    DrawPolylineOnDC(*dc, device, false);
+    DrawPolylineOnDC(*dc, *device, false);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/scratch.h"
 #include "platform/rtl/geometry.h"
 
 #include <algorithm>
@@ -123,18 +124,34 @@ Region PolygonRegionF(const std::vector<std::vector<PointF>>& polygons, int fill
 // pixels whose centres lie inside, rows top to bottom and runs left to right within a row. Runs of
 // one row never overlap, so a painter may take them one by one instead of building a region.
 // Point is TPoint or PointF.
-template <typename Point, typename F>
-void ForEachPolygonSpan(const std::vector<std::vector<Point>>& polygons, int fillMode, const TRect& limit, F emit)
+// The scan's working lists, kept per thread between calls (see ScratchLease) so that scanning many
+// small polygons does not allocate for each one.
+struct PolygonScanScratch
 {
     struct Edge
     {
         double X0, Y0, X1, Y1;
         int Direction;
     };
-    std::vector<Edge> edges;
+    std::vector<Edge> Edges;
+    std::vector<std::pair<double, int>> Crossings;
+    std::vector<const Edge*> Active;
+};
+struct PolygonScanScratchTag;
+
+// As below over the first polygonCount lists only, so callers may keep longer lists for reuse.
+template <typename Point, typename F>
+void ForEachPolygonSpan(const std::vector<std::vector<Point>>& polygons, std::size_t polygonCount, int fillMode,
+                        const TRect& limit, F emit)
+{
+    using Edge = PolygonScanScratch::Edge;
+    ScratchLease<PolygonScanScratch, PolygonScanScratchTag> scratch;
+    std::vector<Edge>& edges = scratch->Edges;
+    edges.clear();
     double minY = 0, maxY = 0;
     bool first = true;
-    for (const auto& polygon : polygons) {
+    for (std::size_t k = 0; k < polygonCount && k < polygons.size(); ++k) {
+        const auto& polygon = polygons[k];
         const std::size_t n = polygon.size();
         if (n < 2)
             continue;
@@ -161,11 +178,12 @@ void ForEachPolygonSpan(const std::vector<std::vector<Point>>& polygons, int fil
     const int bottom = static_cast<int>(std::min<double>(std::ceil(maxY), limit.Bottom));
     if (edges.empty() || top >= bottom)
         return;
-    std::vector<std::pair<double, int>> crossings;
+    std::vector<std::pair<double, int>>& crossings = scratch->Crossings;
     // Edges enter the active list as the scan reaches their top and leave past their bottom, so
     // each row looks only at the edges that cross it.
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
-    std::vector<const Edge*> active;
+    std::vector<const Edge*>& active = scratch->Active;
+    active.clear();
     std::size_t next = 0;
     for (int y = top; y < bottom; ++y) {
         const double yc = y + 0.5;
@@ -190,5 +208,11 @@ void ForEachPolygonSpan(const std::vector<std::vector<Point>>& polygons, int fil
                 emit(y, static_cast<int>(left), static_cast<int>(right));
         }
     }
+}
+
+template <typename Point, typename F>
+void ForEachPolygonSpan(const std::vector<std::vector<Point>>& polygons, int fillMode, const TRect& limit, F emit)
+{
+    ForEachPolygonSpan(polygons, polygons.size(), fillMode, limit, emit);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/paths.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/scratch.h"
 #include "platform/gdi/system_colors.h"
 
 #include <algorithm>
@@ -234,23 +235,81 @@ std::vector<TPoint> RoundRectFigure(const TRect& box, int ew, int eh)
     return points;
 }
 
+// Paints pixels [rect] cut to clip in one colour mixed by rop2.
+void PaintClippedRectSolid(const PixelView& view, const TRect& rect, const TRect& clip, std::uint32_t pixel, int rop2)
+{
+    TRect piece;
+    if (!IntersectRect(piece, rect, clip))
+        return;
+    const std::size_t width = static_cast<std::size_t>(piece.Right - piece.Left);
+    if (rop2 == R2_COPYPEN) {
+        for (int y = piece.Top; y < piece.Bottom; ++y)
+            FillPixels(view.Row(y) + piece.Left, width, pixel);
+        return;
+    }
+    const std::uint32_t onZero = MixRop2(rop2, pixel, 0u);
+    const std::uint32_t follows = onZero ^ MixRop2(rop2, pixel, 0xFFFFFFFFu);
+    for (int y = piece.Top; y < piece.Bottom; ++y) {
+        std::uint32_t* row = view.Row(y);
+        for (int x = piece.Left; x < piece.Right; ++x)
+            row[x] = onZero ^ (row[x] & follows);
+    }
+}
+
+// A rectangle with no pen or a solid one-pixel pen on a DC whose drawable area is the one
+// rectangle clip: the interior and the frame are rectangles, painted without building regions.
+// Without a pen the rectangle is a pixel smaller on the right and bottom; with one, the frame is
+// the bounds' edge pixels and the brush fills what lies inside it. The four sides of the frame are
+// kept apart so no pixel is mixed twice.
+void PaintThinRectangle(DeviceContext& dc, const TRect& bounds, const PenInfo& pen, const TRect& clip)
+{
+    DrawScope scope(dc);
+    if (!scope.IsValid())
+        return;
+    const PixelView& view = scope.View();
+    const TRect interior = pen.IsNull ? TRect{bounds.Left, bounds.Top, bounds.Right - 1, bounds.Bottom - 1}
+                                      : Deflated(bounds, 1);
+    TRect piece;
+    if (const BrushObject* brush = FindBrush(dc.State.Brush))
+        if (brush->Log.lbStyle != BS_NULL && IntersectRect(piece, interior, clip))
+            PaintClippedRectBrush(dc, view, piece, *brush, dc.State.Rop2);
+    if (!pen.IsNull) {
+        const std::uint32_t pixel = PixelFromColorRef(pen.Color);
+        const int rop2 = dc.State.Rop2;
+        if (bounds.Right - bounds.Left <= 2 || bounds.Bottom - bounds.Top <= 2) {
+            PaintClippedRectSolid(view, bounds, clip, pixel, rop2);
+        } else {
+            PaintClippedRectSolid(view, {bounds.Left, bounds.Top, bounds.Right, bounds.Top + 1}, clip, pixel, rop2);
+            PaintClippedRectSolid(view, {bounds.Left, bounds.Bottom - 1, bounds.Right, bounds.Bottom}, clip, pixel,
+                                  rop2);
+            PaintClippedRectSolid(view, {bounds.Left, bounds.Top + 1, bounds.Left + 1, bounds.Bottom - 1}, clip, pixel,
+                                  rop2);
+            PaintClippedRectSolid(view, {bounds.Right - 1, bounds.Top + 1, bounds.Right, bounds.Bottom - 1}, clip,
+                                  pixel, rop2);
+        }
+    }
+    scope.MarkChanged();
+}
+
 BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, int right, int bottom, int ew, int eh)
 {
     DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
-    RecordedCall call{.Function = name, .Rect = {left, top, right, bottom}};
-    if (shape == BoxShape::RoundRect)
-        call.Values = {ew, eh};
-    call.Replay = [shape, left, top, right, bottom, ew, eh](HDC d) {
-        switch (shape) {
-        case BoxShape::Rectangle: Rectangle(d, left, top, right, bottom); break;
-        case BoxShape::RoundRect: RoundRect(d, left, top, right, bottom, ew, eh); break;
-        case BoxShape::Ellipse: Ellipse(d, left, top, right, bottom); break;
-        }
-    };
-    if (Record(*dc, std::move(call)))
-        return TRUE;
+    if (dc->Recorder()) {
+        RecordedCall call{.Function = name, .Rect = {left, top, right, bottom}};
+        if (shape == BoxShape::RoundRect)
+            call.Values = {ew, eh};
+        call.Replay = [shape, left, top, right, bottom, ew, eh](HDC d) {
+            switch (shape) {
+            case BoxShape::Rectangle: Rectangle(d, left, top, right, bottom); break;
+            case BoxShape::RoundRect: RoundRect(d, left, top, right, bottom, ew, eh); break;
+            case BoxShape::Ellipse: Ellipse(d, left, top, right, bottom); break;
+            }
+        };
+        if (Record(*dc, std::move(call)))
+            return TRUE;
+    }
     const TRect bounds = NormalisedRect(dc->LogicalToDevice(TPoint{left, top}).X,
                                         dc->LogicalToDevice(TPoint{left, top}).Y,
                                         dc->LogicalToDevice(TPoint{right, bottom}).X,
@@ -285,6 +344,11 @@ BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, in
                         {bounds.Left, bounds.Bottom - 1}},
                        true, pen);
         scope.MarkChanged();
+        return TRUE;
+    }
+    TRect clip;
+    if (shape == BoxShape::Rectangle && (pen.IsNull || pen.Width <= 1) && SimpleClipBox(*dc, clip)) {
+        PaintThinRectangle(*dc, bounds, pen, clip);
         return TRUE;
     }
     Region interior, outline;
@@ -446,35 +510,42 @@ BOOL PolyPolygon(HDC handle, const TPoint* points, const int* counts, int polygo
         SetGdiLastError(kGdiErrorInvalidParameter);
         return FALSE;
     }
-    std::vector<std::vector<TPoint>> logical;
-    const TPoint* p = points;
+    std::size_t total = 0;
     for (int i = 0; i < polygonCount; ++i) {
         if (counts[i] < 2) {
             SetGdiLastError(kGdiErrorInvalidParameter);
             return FALSE;
         }
-        logical.emplace_back(p, p + counts[i]);
-        p += counts[i];
+        total += static_cast<std::size_t>(counts[i]);
     }
-    RecordedCall call{.Function = polygonCount == 1 ? "Polygon" : "PolyPolygon"};
-    for (const auto& polygon : logical) {
-        call.Points.insert(call.Points.end(), polygon.begin(), polygon.end());
-        call.Values.push_back(static_cast<long>(polygon.size()));
+    // Only a recording DC pays for the copy its recording keeps.
+    if (dc->Recorder()) {
+        RecordedCall call{.Function = polygonCount == 1 ? "Polygon" : "PolyPolygon"};
+        call.Points.assign(points, points + total);
+        for (int i = 0; i < polygonCount; ++i)
+            call.Values.push_back(static_cast<long>(counts[i]));
+        call.Replay = [points = call.Points, counts = std::vector<int>(counts, counts + polygonCount)](HDC d) {
+            PolyPolygon(d, points.data(), counts.data(), static_cast<int>(counts.size()));
+        };
+        if (Record(*dc, std::move(call)))
+            return TRUE;
     }
-    call.Replay = [points = call.Points, counts = std::vector<int>(counts, counts + polygonCount)](HDC d) {
-        PolyPolygon(d, points.data(), counts.data(), static_cast<int>(counts.size()));
-    };
-    if (Record(*dc, std::move(call)))
-        return TRUE;
-    std::vector<std::vector<TPoint>> device;
-    for (const auto& polygon : logical) {
-        device.emplace_back();
-        for (const TPoint& q : polygon)
-            device.back().push_back(dc->LogicalToDevice(q));
+    // The device points go into lists this thread keeps, so a run of small polygons (a map's
+    // buildings) does not allocate for each.
+    struct DevicePolygonsTag;
+    ScratchLease<std::vector<std::vector<TPoint>>, DevicePolygonsTag> scratch;
+    std::vector<std::vector<TPoint>>& device = *scratch;
+    const std::size_t rings = static_cast<std::size_t>(polygonCount);
+    ResetPointLists(device, rings);
+    const TPoint* p = points;
+    for (std::size_t i = 0; i < rings; ++i) {
+        std::vector<TPoint>& polygon = device[i];
+        for (int k = 0; k < counts[i]; ++k)
+            polygon.push_back(dc->LogicalToDevice(*p++));
     }
     if (dc->Path.IsOpen) {
-        for (const auto& polygon : device)
-            PathAddFigure(*dc, polygon, true);
+        for (std::size_t i = 0; i < rings; ++i)
+            PathAddFigure(*dc, device[i], true);
         return TRUE;
     }
     DrawScope scope(*dc);
@@ -489,17 +560,29 @@ BOOL PolyPolygon(HDC handle, const TPoint* points, const int* counts, int polygo
         // without building the polygon's region first. Runs never overlap, so every pixel is mixed
         // once, as through the region.
         const int rop2 = dc->State.Rop2;
-        if (box.Left < box.Right)
-            ForEachPolygonSpan(device, dc->State.PolyFillMode, box, [&](int y, int left, int right) {
-                PaintClippedRectBrush(*dc, scope.View(), TRect{left, y, right, y + 1}, *brush, rop2);
-            });
+        if (box.Left < box.Right) {
+            if (brush->Log.lbStyle == BS_SOLID && rop2 == R2_COPYPEN) {
+                // The common fill: each run is one row store.
+                const PixelView& view = scope.View();
+                const std::uint32_t pixel = PixelFromColorRef(brush->Log.lbColor);
+                ForEachPolygonSpan(device, rings, dc->State.PolyFillMode, box, [&](int y, int left, int right) {
+                    FillPixels(view.Row(y) + left, static_cast<std::size_t>(right - left), pixel);
+                });
+            } else {
+                ForEachPolygonSpan(device, rings, dc->State.PolyFillMode, box, [&](int y, int left, int right) {
+                    PaintClippedRectBrush(*dc, scope.View(), TRect{left, y, right, y + 1}, *brush, rop2);
+                });
+            }
+        }
     } else {
-        PaintRegionBrush(*dc, scope.View(), PolygonRegion(device, dc->State.PolyFillMode, dc->TargetBounds()), *brush,
-                         dc->State.Rop2);
+        std::vector<std::vector<TPoint>> polygons(device.begin(), device.begin() + static_cast<std::ptrdiff_t>(rings));
+        PaintRegionBrush(*dc, scope.View(), PolygonRegion(polygons, dc->State.PolyFillMode, dc->TargetBounds()),
+                         *brush, dc->State.Rop2);
     }
     const PenInfo pen = CurrentPen(*dc);
-    for (const auto& polygon : device)
-        StrokePolyline(*dc, scope.View(), polygon, true, pen);
+    if (!pen.IsNull)
+        for (std::size_t i = 0; i < rings; ++i)
+            StrokePolyline(*dc, scope.View(), device[i], true, pen);
     scope.MarkChanged();
     return TRUE;
 }
