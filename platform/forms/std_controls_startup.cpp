@@ -8,6 +8,7 @@
 #include "platform/forms/std_list_box.h"
 #include "platform/forms/std_memo.h"
 #include "platform/forms/std_scroll_bar.h"
+#include "platform/forms/std_shapes.h"
 
 namespace
 {
@@ -16,7 +17,8 @@ constexpr TClass kStandardClasses[] = {
     ClassOf<TButtonControl>(), ClassOf<TButton>(),        ClassOf<TCustomCheckBox>(), ClassOf<TCheckBox>(),
     ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>(),      ClassOf<TCustomMemo>(),
     ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>(),
-    ClassOf<TScrollBar>(),     ClassOf<TCustomComboBox>(), ClassOf<TComboBox>()};
+    ClassOf<TScrollBar>(),     ClassOf<TCustomComboBox>(), ClassOf<TComboBox>(),
+    ClassOf<TBevel>(),         ClassOf<TPaintBox>()};
 }  // namespace
 
 void InitializeStandardControls()
