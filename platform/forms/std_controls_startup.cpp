@@ -7,6 +7,7 @@
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/forms/std_memo.h"
+#include "platform/forms/std_progress_bar.h"
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/forms/std_shapes.h"
 
@@ -18,7 +19,7 @@ constexpr TClass kStandardClasses[] = {
     ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>(),      ClassOf<TCustomMemo>(),
     ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>(),
     ClassOf<TScrollBar>(),     ClassOf<TCustomComboBox>(), ClassOf<TComboBox>(),
-    ClassOf<TBevel>(),         ClassOf<TPaintBox>()};
+    ClassOf<TBevel>(),         ClassOf<TPaintBox>(),      ClassOf<TProgressBar>()};
 }  // namespace
 
 void InitializeStandardControls()
