@@ -267,7 +267,9 @@ void PaintThinRectangle(DeviceContext& dc, const TRect& bounds, const PenInfo& p
     if (!scope.IsValid())
         return;
     const PixelView& view = scope.View();
-    const TRect interior = pen.IsNull ? TRect{bounds.Left, bounds.Top, bounds.Right - 1, bounds.Bottom - 1}
+    // Without a pen an empty box still turns round to cover the pixel before it, as a region made
+    // from the same corners does.
+    const TRect interior = pen.IsNull ? NormalisedRect(bounds.Left, bounds.Top, bounds.Right - 1, bounds.Bottom - 1)
                                       : Deflated(bounds, 1);
     TRect piece;
     if (const BrushObject* brush = FindBrush(dc.State.Brush))
