@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/rop3.h"
 #include "platform/rtl/sync.h"
+#include "platform/user/caret.h"
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
@@ -510,6 +511,9 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint)
     window->NeedsErase = false;
     window->HasInternalPaint = false;
     window->IsInPaint = true;
+    // A shown caret's inverted pixels would be painted over and then inverted back wrongly, so
+    // the caret comes off for the paint and goes back on in EndPaint.
+    CaretBeforePaint(wnd);
     auto target = std::make_unique<WindowDrawingTarget>(wnd, false, (window->Style & WS_CLIPCHILDREN) != 0,
                                                         (window->Style & WS_CLIPSIBLINGS) != 0);
     target->SetExtraClip(update);
@@ -531,9 +535,13 @@ BOOL EndPaint(HWND wnd, const PAINTSTRUCT* paint)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (Window* window = FindWindowObject(wnd))
+    Window* window = FindWindowObject(wnd);
+    const bool wasInPaint = window && window->IsInPaint;
+    if (window)
         window->IsInPaint = false;
     ReleaseEntry(paint->hdc);
+    if (wasInPaint)
+        CaretAfterPaint(wnd);
     return TRUE;
 }
 

@@ -184,3 +184,36 @@ TEST_F(CaretTest, BitmapCaretsTakeTheBitmapsSize)
     EXPECT_EQ(Pixel(0, 20), kWhite);
     EXPECT_EQ(Pixel(1, 20), kWhite);
 }
+
+TEST_F(CaretTest, ARepaintedWindowKeepsItsCaretWithoutStrayInvertedPixels)
+{
+    // The paint handler fills the whole client area, over where the caret is drawn.
+    Handler() = [this](HWND wnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (wnd != FWindow || msg != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(wnd, &paint);
+        const TRect all = Rect(0, 0, 100, 50);
+        HBRUSH white = CreateSolidBrush(kWhite);
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+        EndPaint(wnd, &paint);
+        return 0;
+    };
+    ASSERT_TRUE(CreateCaret(FWindow, nullptr, 2, 10));
+    ASSERT_TRUE(SetCaretPos(30, 8));
+    ASSERT_TRUE(ShowCaret(FWindow));
+    ASSERT_EQ(Pixel(30, 8), kBlack);
+    for (int repaint = 0; repaint < 2; ++repaint) {
+        InvalidateRect(FWindow, nullptr, TRUE);
+        UpdateWindow(FWindow);
+        EXPECT_TRUE(IsCaretDrawn());
+        EXPECT_EQ(Pixel(30, 8), kBlack) << "the caret is back after the paint";
+        EXPECT_EQ(Pixel(30, 18), kWhite);
+    }
+    // Taking the caret off must leave the painted picture, not an inverted block.
+    ASSERT_TRUE(HideCaret(FWindow));
+    for (int y = 8; y < 18; ++y)
+        for (int x = 30; x < 32; ++x)
+            EXPECT_EQ(Pixel(x, y), kWhite) << x << "," << y;
+}
