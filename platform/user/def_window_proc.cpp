@@ -235,6 +235,17 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         } else if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
             // Shift+F10 asks for the context menu from the keyboard: no point (-1).
             SendMessage(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), -1);
+        } else if (wParam == VK_F10) {
+            // F10 alone opens the menu bar from the keyboard.
+            Window* top = TopLevelOf(*window);
+            SendMessage(top->Handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        // Alt+letter opens the bar item the letter marks.
+        if (wParam != ' ' && (lParam & KF_ALTDOWN_BIT)) {
+            Window* top = TopLevelOf(*window);
+            SendMessage(top->Handle, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam & 0xFF));
         }
         return 0;
     case WM_KEYUP:

@@ -8,7 +8,10 @@
 #include "platform/gdi/stock_objects.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/gdi/user_drawing.h"
+#include "platform/user/menu_bar.h"
+#include "platform/user/menus.h"
 #include "platform/user/nonclient_hooks.h"
+#include "platform/user/sounds.h"
 
 #include <algorithm>
 
@@ -209,6 +212,11 @@ int DefaultHitTest(Window& window, const TPoint& screen)
         return HTNOWHERE;
     if (PtInRect(ClientRectOnScreen(window), screen))
         return HTCLIENT;
+    if (!(window.Style & WS_CHILD)) {
+        const int menu = HitTestMenuBar(window.Handle, screen);
+        if (menu != HTNOWHERE)
+            return menu;
+    }
     if (window.Style & (WS_HSCROLL | WS_VSCROLL)) {
         const int bar = HitTestScrollBars(window.Handle, screen);
         if (bar != HTNOWHERE)
@@ -291,6 +299,8 @@ void DrawClassicFrame(Window& window, HDC dc)
         DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     if (window.ExStyle & WS_EX_STATICEDGE)
         DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    if (!(window.Style & WS_CHILD))
+        PaintMenuBar(window.Handle, dc);
     if (window.Style & (WS_HSCROLL | WS_VSCROLL))
         PaintWindowScrollBars(window.Handle, dc);
 }
@@ -395,6 +405,9 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
         rect->Top += insets.Top;
         rect->Right -= insets.Right;
         rect->Bottom -= insets.Bottom;
+        // The menu bar sits right under the caption, above the scroll bars' space.
+        if (!(window.Style & WS_CHILD))
+            AdjustClientForMenuBar(wnd, *rect);
         if (window.Style & (WS_HSCROLL | WS_VSCROLL))
             AdjustClientForScrollBars(wnd, *rect);
         rect->Right = std::max(rect->Left, rect->Right);
@@ -433,6 +446,10 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
             }
         } else if (hit == HTHSCROLL || hit == HTVSCROLL) {
             TrackWindowScrollBar(wnd, hit, screen);
+        } else if (hit == HTMENU) {
+            const int item = MenuBarItemAt(wnd, screen);
+            if (item >= 0)
+                TrackMenuBar(wnd, item, false);
         }
         result = 0;
         return true;
@@ -465,6 +482,23 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
         case SC_MAXIMIZE: ShowWindow(wnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(wnd, SW_RESTORE); break;
         case SC_CLOSE: SendMessage(wnd, WM_CLOSE, 0, 0); break;
+        case SC_KEYMENU: {
+            // lParam carries the letter typed with Alt, or 0 for Alt or F10 alone, which opens
+            // the bar's first item. The bar belongs to the top-level window.
+            HWND top = GetAncestor(wnd, GA_ROOT);
+            if (top == nullptr || GetMenu(top) == nullptr)
+                break;
+            int item = 0;
+            if (lParam != 0) {
+                item = MenuBarItemForLetter(top, char(lParam));
+                if (item < 0) {
+                    MessageBeep(0);
+                    break;
+                }
+            }
+            TrackMenuBar(top, item, true);
+            break;
+        }
         default: break;
         }
         result = 0;

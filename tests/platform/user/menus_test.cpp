@@ -1,3 +1,4 @@
+#include "platform/gdi/system_colors.h"
 #include "platform/rtl/sync.h"
 #include "platform/user/menu_bar.h"
 #include "platform/user/menu_window.h"
@@ -445,3 +446,132 @@ TEST_F(MenuTest, TheBarStepsBetweenItsMenusByKeysAndRunsTheChoice)
 }
 
 }  // namespace
+
+namespace
+{
+class MenuBarFrameTest : public MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        view = CreatePopupMenu();
+        AppendMenu(view, MF_STRING, 301, "&Large");
+        AppendMenu(view, MF_STRING, 302, "&Small");
+        bar = CreateMenu();
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+        AppendMenu(bar, MF_STRING, 401, "&Help");
+    }
+    void TearDown() override
+    {
+        SetMenu(owner, nullptr);
+        RemoveMenu(bar, 0, MF_BYPOSITION); // the file menu is the fixture's to destroy
+        DestroyMenu(bar);
+        MenuTest::TearDown();
+    }
+    TPoint ClientOrigin()
+    {
+        POINT origin{0, 0};
+        ClientToScreen(owner, &origin);
+        return origin;
+    }
+    HMENU bar = nullptr;
+    HMENU view = nullptr;
+};
+} // namespace
+
+TEST_F(MenuBarFrameTest, TheBarTakesItsRowFromTheClientAreaAndPaints)
+{
+    test_driver::PumpUntilIdle();
+    const TPoint originBefore = ClientOrigin();
+    RECT clientBefore;
+    GetClientRect(owner, &clientBefore);
+
+    ASSERT_TRUE(SetMenu(owner, bar));
+    test_driver::PumpUntilIdle();
+    const int row = GetSystemMetrics(SM_CYMENU);
+    RECT client;
+    GetClientRect(owner, &client);
+    EXPECT_EQ(ClientOrigin().Y, originBefore.Y + row) << "the client area starts below the bar";
+    EXPECT_EQ(client.Bottom, clientBefore.Bottom - row);
+    EXPECT_EQ(client.Right, clientBefore.Right);
+
+    // The bar is painted in the menu colour with its items' captions on it.
+    const TRect item = MenuBarItemRect(owner, 0);
+    ASSERT_FALSE(IsRectEmpty(item));
+    EXPECT_EQ(item.Bottom, ClientOrigin().Y);
+    const COLORREF menuColor = GetSysColor(COLOR_MENU);
+    const COLORREF textColor = GetSysColor(COLOR_MENUTEXT);
+    EXPECT_EQ(test_driver::ReadPixel({ClientOrigin().X + client.Right - 3, ClientOrigin().Y - row / 2}), menuColor);
+    int captionPixels = 0;
+    for (int y = item.Top; y < item.Bottom; ++y)
+        for (int x = item.Left; x < item.Right; ++x)
+            captionPixels += test_driver::ReadPixel({x, y}) == textColor ? 1 : 0;
+    EXPECT_GT(captionPixels, 5) << "the caption \"File\" is drawn";
+
+    // Hit testing answers the menu code over the bar, and the client below it.
+    const TPoint middle{(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2};
+    EXPECT_EQ(SendMessage(owner, WM_NCHITTEST, 0, PointToLParam(middle)), HTMENU);
+    EXPECT_EQ(SendMessage(owner, WM_NCHITTEST, 0, PointToLParam({middle.X, item.Bottom + 2})), HTCLIENT);
+}
+
+TEST_F(MenuBarFrameTest, AClickOnABarItemDropsItsMenuDownAndRunsTheChoice)
+{
+    ASSERT_TRUE(SetMenu(owner, bar));
+    test_driver::PumpUntilIdle();
+    gMessageLog.clear();
+    const TRect item = MenuBarItemRect(owner, 1);
+    // The click goes through the window's own queue; the menu loop it starts runs the rest.
+    const TPoint point{(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2};
+    PostNativeMouse(NativeMouseAction::Move, point);
+    PostNativeMouse(NativeMouseAction::Press, point, MouseButton::Left);
+    PostNativeMouse(NativeMouseAction::Release, point, MouseButton::Left);
+    std::size_t menusOpen = 0;
+    test_driver::QueueIdleAction([&] { menusOpen = MenuWindows().size(); });
+    QueueKeys({{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+    test_driver::PumpUntilIdle();
+    test_driver::ClearIdleActions();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(menusOpen, 1u) << "the click opened the item's menu";
+    const std::vector<LoggedMessage> commands = LoggedOf(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(LOWORD(DWORD(commands[0].WParam)), 302);
+    EXPECT_TRUE(MenuWindows().empty());
+}
+
+TEST_F(MenuBarFrameTest, AltLetterAndF10OpenTheBarFromTheKeyboard)
+{
+    ASSERT_TRUE(SetMenu(owner, bar));
+    SetFocus(owner);
+    test_driver::PumpUntilIdle();
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Open;
+        UINT Expected;
+    };
+    const Case cases[] = {
+        {"alt+v opens the view menu",
+         [] {
+             PostNativeKey(VK_MENU, true);
+             PostNativeKey('V', true, 'v');
+             PostNativeKey('V', false);
+             PostNativeKey(VK_MENU, false);
+         },
+         301},
+        {"F10 opens the first menu", [] { PostNativeKey(VK_F10, true); PostNativeKey(VK_F10, false); }, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        gMessageLog.clear();
+        c.Open();
+        QueueKeys({{VK_RETURN}});
+        test_driver::PumpUntilIdle();
+        test_driver::ClearIdleActions();
+        test_driver::PumpUntilIdle();
+        const std::vector<LoggedMessage> commands = LoggedOf(WM_COMMAND);
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(LOWORD(DWORD(commands[0].WParam)), c.Expected);
+    }
+}
