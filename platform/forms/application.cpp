@@ -1,6 +1,7 @@
 #include "platform/forms/application.h"
 
 #include "platform/forms/bitmap.h"
+#include "platform/forms/actions.h"
 #include "platform/forms/custom_form.h"
 #include "platform/classes/classes_errors.h"
 #include "platform/rtl/format.h"
@@ -174,6 +175,8 @@ void TApplication::Idle(const MSG&)
     try {
         if (OnIdle)
             OnIdle(this, done);
+        // Actions follow the program's state (enabled, checked) whenever the queue runs dry.
+        UpdateActionsAtIdle();
     } catch (...) {
         HandleException(this);
     }

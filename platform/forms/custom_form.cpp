@@ -4,6 +4,7 @@
 #include "platform/classes/resources.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_strings.h"
+#include "platform/forms/menus.h"
 #include "platform/forms/screen.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/format.h"
@@ -228,6 +229,14 @@ void TCustomForm::CreateWnd()
     TWinControl::CreateWnd();
 }
 
+void TCustomForm::CreateHandleDone()
+{
+    TWinControl::CreateHandleDone();
+    // A new window (a first one or a recreated one) shows the main menu on its bar.
+    if (auto* menu = dynamic_cast<TMainMenu*>(FMenu); menu != nullptr && FHandle != nullptr)
+        menu->AttachTo(FHandle);
+}
+
 void TCustomForm::SetBorderStyle(TFormBorderStyle value)
 {
     if (value == FBorderStyle)
@@ -274,11 +283,20 @@ void TCustomForm::SetIcon(TIcon* value)
 
 void TCustomForm::SetMenu(TComponent* value)
 {
-    if (FMenu != nullptr)
+    if (value == FMenu)
+        return;
+    if (FMenu != nullptr) {
         FMenu->RemoveFreeNotification(this);
+        // The old menu leaves the window's bar.
+        if (auto* old = dynamic_cast<TMainMenu*>(FMenu); old != nullptr && HandleAllocated())
+            old->AttachTo(nullptr);
+    }
     FMenu = value;
-    if (FMenu != nullptr)
+    if (FMenu != nullptr) {
         FMenu->FreeNotification(this);
+        if (auto* menu = dynamic_cast<TMainMenu*>(FMenu); menu != nullptr && HandleAllocated())
+            menu->AttachTo(FHandle);
+    }
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation)

@@ -172,6 +172,7 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
+    void CreateHandleDone() override;
     void Loaded() override;
     void BeforeDestruction() override;
     void PaintWindow(HDC dc) override;

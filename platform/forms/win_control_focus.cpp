@@ -1,6 +1,8 @@
 #include "platform/forms/win_control.h"
 
 #include "platform/forms/control_strings.h"
+#include "platform/forms/custom_form.h"
+#include "platform/forms/menus.h"
 #include "platform/forms/drag_drop.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/virtual_keys.h"
@@ -318,6 +320,9 @@ void TWinControl::CNKeyDown(TWMKey& message)
     if (!FComponentState.Contains(csDesigning)) {
         if (Perform(CM_CHILDKEY, message.CharCode, reinterpret_cast<LPARAM>(this)) != 0)
             return;
+        // The form's main menu sees its shortcuts before the focused control can take the key.
+        if (IsFormMenuShortCut(GetParentForm(this), message))
+            return;
         LRESULT mask = 0;
         switch (message.CharCode) {
         case VK_TAB:
@@ -369,6 +374,8 @@ void TWinControl::CNSysKeyDown(TWMKey& message)
     message.Result = 1;
     if (!FComponentState.Contains(csDesigning)) {
         if (Perform(CM_CHILDKEY, message.CharCode, reinterpret_cast<LPARAM>(this)) != 0)
+            return;
+        if (IsFormMenuShortCut(GetParentForm(this), message))
             return;
         TWinControl* root = RootControl();
         if (root != nullptr && root->Perform(CM_DIALOGKEY, message.CharCode, LPARAM(message.KeyData)) != 0)

@@ -1,9 +1,12 @@
 #include "forms_app_test_support.h"
 
+#include "platform/forms/actions.h"
 #include "platform/forms/menus.h"
 #include "platform/user/menus.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -66,6 +69,114 @@ TEST_F(MainMenuTest, TheFormsMenuRunsShortCutsAndShowsOnItsBar)
     delete menu;
     EXPECT_EQ(form->GetMenu(), nullptr);
     EXPECT_EQ(GetMenu(form->Handle()), nullptr);
+    delete form;
+}
+
+// A form with a main menu holding File > New (Ctrl+N).
+struct MenuForm
+{
+    TForm* Form = new TForm(nullptr);
+    TMainMenu* Menu = new TMainMenu(Form);
+    TMenuItem* File = new TMenuItem(Form);
+    TMenuItem* Create = new TMenuItem(Form);
+    int Created = 0;
+
+    MenuForm()
+    {
+        File->SetCaption("&File");
+        Menu->GetItems()->Add(File);
+        Create->SetCaption("&New");
+        Create->SetShortCut(TextToShortCut("Ctrl+N"));
+        Create->OnClick = [this](TObject*) { ++Created; };
+        File->Add(Create);
+    }
+    ~MenuForm() { delete Form; }
+};
+
+TEST_F(MainMenuTest, AShownFormRunsItsMenuShortCutBeforeTheKeyGoesOn)
+{
+    MenuForm f;
+    f.Form->SetMenu(f.Menu);
+    std::vector<Word> keysSeen;
+    f.Form->OnKeyDown = [&](TObject*, Word& key, TShiftState) { keysSeen.push_back(key); };
+    f.Form->Show();
+    test_driver::PumpUntilIdle();
+
+    form_test_driver::PressKey('N', test_driver::kCtrl);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(f.Created, 1) << "Ctrl+N ran the menu item";
+    EXPECT_EQ(std::count(keysSeen.begin(), keysSeen.end(), Word('N')), 0) << "the shortcut key went no further";
+
+    form_test_driver::PressKey('N');
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(f.Created, 1) << "N alone is no shortcut";
+    EXPECT_EQ(std::count(keysSeen.begin(), keysSeen.end(), Word('N')), 1);
+
+    f.Create->SetEnabled(false);
+    form_test_driver::PressKey('N', test_driver::kCtrl);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(f.Created, 1) << "a disabled item's shortcut does nothing";
+}
+
+TEST_F(MainMenuTest, TheFormsWindowShowsItsMainMenuOnTheBar)
+{
+    {
+        // Menu set before the window exists: the new window gets the bar.
+        MenuForm f;
+        f.Form->SetMenu(f.Menu);
+        HMENU bar = GetMenu(f.Form->Handle());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(GetMenuStringValue(bar, 0, MF_BYPOSITION), "&File");
+        // A recreated window keeps it.
+        f.Form->SetBorderStyle(bsSingle);
+        bar = GetMenu(f.Form->Handle());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(GetMenuStringValue(bar, 0, MF_BYPOSITION), "&File");
+        // Taking the menu away empties the bar.
+        f.Form->SetMenu(nullptr);
+        EXPECT_EQ(GetMenu(f.Form->Handle()), nullptr);
+    }
+    {
+        // Menu set on a form whose window already exists.
+        MenuForm f;
+        HWND wnd = f.Form->Handle();
+        EXPECT_EQ(GetMenu(wnd), nullptr);
+        f.Form->SetMenu(f.Menu);
+        HMENU bar = GetMenu(wnd);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(GetMenuStringValue(GetSubMenu(bar, 0), 0, MF_BYPOSITION), "&New\tCtrl+N");
+    }
+}
+
+TEST_F(MainMenuTest, TheApplicationUpdatesActionsWhenItsQueueRunsDry)
+{
+    auto* form = new TForm(nullptr);
+    auto* list = new TActionList(form);
+    auto* action = new TAction(form);
+    action->SetActionList(list);
+    bool canRun = false;
+    int updates = 0;
+    action->OnUpdate = [&](TObject*) {
+        ++updates;
+        action->SetEnabled(canRun);
+    };
+    // Keeping the idle handler busy stops the loop from waiting for a message that never comes.
+    Application()->OnIdle = [](TObject*, bool& done) { done = false; };
+    test_driver::PumpUntilIdle();
+
+    Application()->HandleMessage();
+    EXPECT_EQ(updates, 1) << "one idle pass, one update";
+    EXPECT_FALSE(action->GetEnabled());
+    canRun = true;
+    Application()->HandleMessage();
+    EXPECT_EQ(updates, 2);
+    EXPECT_TRUE(action->GetEnabled());
+
+    // A message waiting is handled instead: no idle pass.
+    PostMessage(form->Handle(), WM_NULL, 0, 0);
+    Application()->HandleMessage();
+    EXPECT_EQ(updates, 2);
+    Application()->OnIdle = nullptr;
     delete form;
 }
 
