@@ -6,6 +6,7 @@
 #include "platform/forms/forms_startup.h"
 #include "platform/forms/grids.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/std_controls_startup.h"
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/system_info.h"
@@ -21,6 +22,7 @@ void InitializePlatform(std::unique_ptr<DisplayBackend> backend)
     }
     InitializeGraphics();
     InitializeControls();
+    InitializeStandardControls();
     InitializeForms();
     InitializeMenus();
     InitializeGrids();
@@ -32,6 +34,7 @@ void FinalizePlatform()
     // The menus keep nothing of their own beyond their registered classes, which the class
     // library's shut-down empties.
     FinalizeForms();
+    FinalizeStandardControls();
     FinalizeControls();
     FinalizeGraphics();
     FinalizeWindowSystem();

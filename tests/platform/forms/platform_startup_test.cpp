@@ -20,7 +20,8 @@ TEST(PlatformStartup, StartsAndStopsTwiceWithEveryLayersClassesRegistered)
         EXPECT_NE(MainThreadID(), 0u);
         EXPECT_NE(ApplicationOrNull(), nullptr);
         EXPECT_NE(Screen(), nullptr);
-        for (const char* name : {"TDrawGrid", "TInplaceEdit", "TMainMenu", "TPopupMenu", "TForm", "TPanel"}) {
+        for (const char* name :
+             {"TDrawGrid", "TInplaceEdit", "TMainMenu", "TPopupMenu", "TForm", "TPanel", "TEdit", "TComboBox"}) {
             SCOPED_TRACE(name);
             TClass cls = nullptr;
             EXPECT_NO_THROW(cls = FindClass(name));
