@@ -8,7 +8,7 @@ build=${BUILD_DIR:-$root/build}
 program="$build/app/ormilan"
 if [ ! -x "$program" ]; then
     echo "The libraries are built, but the program itself does not exist yet, so there is nothing to start."
-    echo "Built so far: $(cd "$build" && ls -1 ./*/*.a ./*/*/*.a 2>/dev/null | tr '\n' ' ')"
+    echo "Built so far: the libraries under $build and the sample region data set in $build/app/."
     exit 0
 fi
 exec "$program"
