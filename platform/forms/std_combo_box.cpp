@@ -10,64 +10,9 @@
 
 const TEnumInfo ComboBoxStyleInfo{{"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
 
-Integer TComboBoxStrings::GetCount() const
+TComboBoxStrings::TComboBoxStrings(TCustomComboBox* comboBox)
+    : TWindowItemStrings(comboBox, comboBox->FSaved, comboBox->FSorted, kComboBoxItemMessages)
 {
-    if (!FComboBox->HandleAllocated())
-        return FComboBox->FSaved.Count();
-    return Integer(SendMessage(FComboBox->GetHandle(), CB_GETCOUNT, 0, 0));
-}
-
-AnsiString TComboBoxStrings::Get(Integer index) const
-{
-    if (!FComboBox->HandleAllocated())
-        return FComboBox->FSaved.Strings(index);
-    const LRESULT length = SendMessage(FComboBox->GetHandle(), CB_GETLBTEXTLEN, WPARAM(index), 0);
-    if (length == CB_ERR)
-        throw EStringListError(Format(SListIndexError, {index}));
-    AnsiString text(std::size_t(length) + 1, '\0');
-    SendMessage(FComboBox->GetHandle(), CB_GETLBTEXT, WPARAM(index), LPARAM(text.data()));
-    text.resize(std::size_t(length));
-    return text;
-}
-
-Integer TComboBoxStrings::Add(const AnsiString& s)
-{
-    if (!FComboBox->HandleAllocated())
-        return FComboBox->FSaved.Add(s);
-    return Integer(SendMessage(FComboBox->GetHandle(), CB_ADDSTRING, 0, LPARAM(s.c_str())));
-}
-
-void TComboBoxStrings::Insert(Integer index, const AnsiString& s)
-{
-    if (index < 0 || index > GetCount())
-        throw EStringListError(Format(SListIndexError, {index}));
-    if (!FComboBox->HandleAllocated()) {
-        if (FComboBox->FSorted)
-            FComboBox->FSaved.Add(s);
-        else
-            FComboBox->FSaved.Insert(index, s);
-        return;
-    }
-    const UINT msg = FComboBox->FSorted ? CB_ADDSTRING : CB_INSERTSTRING;
-    SendMessage(FComboBox->GetHandle(), msg, WPARAM(index), LPARAM(s.c_str()));
-}
-
-void TComboBoxStrings::Delete(Integer index)
-{
-    if (index < 0 || index >= GetCount())
-        throw EStringListError(Format(SListIndexError, {index}));
-    if (!FComboBox->HandleAllocated())
-        FComboBox->FSaved.Delete(index);
-    else
-        SendMessage(FComboBox->GetHandle(), CB_DELETESTRING, WPARAM(index), 0);
-}
-
-void TComboBoxStrings::Clear()
-{
-    if (!FComboBox->HandleAllocated())
-        FComboBox->FSaved.Clear();
-    else
-        SendMessage(FComboBox->GetHandle(), CB_RESETCONTENT, 0, 0);
 }
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)

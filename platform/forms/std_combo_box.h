@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/std_item_strings.h"
 #include "platform/forms/win_control.h"
 #include "platform/rtl/string_list.h"
 
@@ -18,23 +19,11 @@ extern const TEnumInfo ComboBoxStyleInfo;
 
 class TCustomComboBox;
 
-// The items of a combo box: in the window (CB_ messages) while it exists, in a saved list before.
-class TComboBoxStrings : public TStrings
+// The items of a combo box, kept by its CB_ messages (see TWindowItemStrings).
+class TComboBoxStrings : public TWindowItemStrings
 {
 public:
-    explicit TComboBoxStrings(TCustomComboBox* comboBox) : FComboBox(comboBox) {}
-
-    Integer Add(const AnsiString& s) override;
-    void Clear() override;
-    void Delete(Integer index) override;
-    void Insert(Integer index, const AnsiString& s) override;
-
-protected:
-    AnsiString Get(Integer index) const override;
-    Integer GetCount() const override;
-
-private:
-    TCustomComboBox* FComboBox;
+    explicit TComboBoxStrings(TCustomComboBox* comboBox);
 };
 
 // A selection field over the standard COMBOBOX window.

@@ -8,65 +8,9 @@
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 
-Integer TListBoxStrings::GetCount() const
+TListBoxStrings::TListBoxStrings(TCustomListBox* listBox)
+    : TWindowItemStrings(listBox, listBox->FSaved, listBox->FSorted, kListBoxItemMessages)
 {
-    if (!FListBox->HandleAllocated())
-        return FListBox->FSaved.Count();
-    return Integer(SendMessage(FListBox->GetHandle(), LB_GETCOUNT, 0, 0));
-}
-
-AnsiString TListBoxStrings::Get(Integer index) const
-{
-    if (!FListBox->HandleAllocated())
-        return FListBox->FSaved.Strings(index);
-    const LRESULT length = SendMessage(FListBox->GetHandle(), LB_GETTEXTLEN, WPARAM(index), 0);
-    if (length == LB_ERR)
-        throw EStringListError(Format(SListIndexError, {index}));
-    AnsiString text(std::size_t(length) + 1, '\0');
-    SendMessage(FListBox->GetHandle(), LB_GETTEXT, WPARAM(index), LPARAM(text.data()));
-    text.resize(std::size_t(length));
-    return text;
-}
-
-Integer TListBoxStrings::Add(const AnsiString& s)
-{
-    if (!FListBox->HandleAllocated())
-        return FListBox->FSaved.Add(s);
-    return Integer(SendMessage(FListBox->GetHandle(), LB_ADDSTRING, 0, LPARAM(s.c_str())));
-}
-
-void TListBoxStrings::Insert(Integer index, const AnsiString& s)
-{
-    if (index < 0 || index > GetCount())
-        throw EStringListError(Format(SListIndexError, {index}));
-    if (!FListBox->HandleAllocated()) {
-        if (FListBox->FSorted)
-            FListBox->FSaved.Add(s);
-        else
-            FListBox->FSaved.Insert(index, s);
-        return;
-    }
-    // A sorted box places the string itself.
-    const UINT msg = FListBox->FSorted ? LB_ADDSTRING : LB_INSERTSTRING;
-    SendMessage(FListBox->GetHandle(), msg, WPARAM(index), LPARAM(s.c_str()));
-}
-
-void TListBoxStrings::Delete(Integer index)
-{
-    if (index < 0 || index >= GetCount())
-        throw EStringListError(Format(SListIndexError, {index}));
-    if (!FListBox->HandleAllocated())
-        FListBox->FSaved.Delete(index);
-    else
-        SendMessage(FListBox->GetHandle(), LB_DELETESTRING, WPARAM(index), 0);
-}
-
-void TListBoxStrings::Clear()
-{
-    if (!FListBox->HandleAllocated())
-        FListBox->FSaved.Clear();
-    else
-        SendMessage(FListBox->GetHandle(), LB_RESETCONTENT, 0, 0);
 }
 
 TCustomListBox::TCustomListBox(TComponent* owner)

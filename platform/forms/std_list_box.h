@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/std_item_strings.h"
 #include "platform/forms/win_control.h"
 #include "platform/rtl/string_list.h"
 
@@ -7,24 +8,11 @@
 
 class TCustomListBox;
 
-// The items of a list box. While the box has a window they live in the window and every call is
-// an LB_ message; before that (and across a recreated window) they are kept in a saved list.
-class TListBoxStrings : public TStrings
+// The items of a list box, kept by its LB_ messages (see TWindowItemStrings).
+class TListBoxStrings : public TWindowItemStrings
 {
 public:
-    explicit TListBoxStrings(TCustomListBox* listBox) : FListBox(listBox) {}
-
-    Integer Add(const AnsiString& s) override;
-    void Clear() override;
-    void Delete(Integer index) override;
-    void Insert(Integer index, const AnsiString& s) override;
-
-protected:
-    AnsiString Get(Integer index) const override;
-    Integer GetCount() const override;
-
-private:
-    TCustomListBox* FListBox;
+    explicit TListBoxStrings(TCustomListBox* listBox);
 };
 
 // A list of strings over the standard LISTBOX window: one, several or a range selected.
