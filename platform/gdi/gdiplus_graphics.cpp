@@ -455,77 +455,70 @@ GpStatus GdipReleaseDC(GpGraphics* handle, HDC dc)
     return Ok;
 }
 
-GpStatus GdipSetInterpolationMode(GpGraphics* handle, int mode)
+namespace
+{
+// The graphics' drawing settings are plain numbers with a valid range; each is kept to be read
+// back, and the drawing code consults those that change pixels.
+GpStatus SetGraphicsSetting(GpGraphics* handle, int GraphicsData::*setting, int value, int lowest, int highest)
 {
     GraphicsData* graphics = FindGraphics(handle);
-    if (!graphics || mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic)
+    if (!graphics || value < lowest || value > highest)
         return InvalidParameter;
-    graphics->Interpolation = mode;
+    graphics->*setting = value;
     return Ok;
+}
+
+GpStatus GetGraphicsSetting(GpGraphics* handle, int GraphicsData::*setting, int* value)
+{
+    GraphicsData* graphics = FindGraphics(handle);
+    if (!graphics || !value)
+        return InvalidParameter;
+    *value = graphics->*setting;
+    return Ok;
+}
+}
+
+GpStatus GdipSetInterpolationMode(GpGraphics* handle, int mode)
+{
+    return SetGraphicsSetting(handle, &GraphicsData::Interpolation, mode, InterpolationModeDefault,
+                              InterpolationModeHighQualityBicubic);
 }
 
 GpStatus GdipGetInterpolationMode(GpGraphics* handle, int* mode)
 {
-    GraphicsData* graphics = FindGraphics(handle);
-    if (!graphics || !mode)
-        return InvalidParameter;
-    *mode = graphics->Interpolation;
-    return Ok;
+    return GetGraphicsSetting(handle, &GraphicsData::Interpolation, mode);
 }
 
 GpStatus GdipSetCompositingMode(GpGraphics* handle, int mode)
 {
-    GraphicsData* graphics = FindGraphics(handle);
-    if (!graphics || (mode != CompositingModeSourceOver && mode != CompositingModeSourceCopy))
-        return InvalidParameter;
-    graphics->Compositing = mode;
-    return Ok;
+    return SetGraphicsSetting(handle, &GraphicsData::Compositing, mode, CompositingModeSourceOver,
+                              CompositingModeSourceCopy);
 }
 
 GpStatus GdipGetCompositingMode(GpGraphics* handle, int* mode)
 {
-    GraphicsData* graphics = FindGraphics(handle);
-    if (!graphics || !mode)
-        return InvalidParameter;
-    *mode = graphics->Compositing;
-    return Ok;
+    return GetGraphicsSetting(handle, &GraphicsData::Compositing, mode);
 }
 
+// Composition is always exact here; the quality is kept only to be read back.
 GpStatus GdipSetCompositingQuality(GpGraphics* handle, int quality)
 {
-    GraphicsData* graphics = FindGraphics(handle);
-    if (!graphics || quality < 0 || quality > 4)
-        return InvalidParameter;
-    // Composition is always exact here; the quality is kept only to be read back.
-    graphics->CompositingQuality = quality;
-    return Ok;
+    return SetGraphicsSetting(handle, &GraphicsData::CompositingQuality, quality, 0, 4);
 }
 
 GpStatus GdipGetCompositingQuality(GpGraphics* handle, int* quality)
 {
-    GraphicsData* graphics = FindGraphics(handle);
-    if (!graphics || !quality)
-        return InvalidParameter;
-    *quality = graphics->CompositingQuality;
-    return Ok;
+    return GetGraphicsSetting(handle, &GraphicsData::CompositingQuality, quality);
 }
 
 GpStatus GdipSetSmoothingMode(GpGraphics* handle, int mode)
 {
-    GraphicsData* graphics = FindGraphics(handle);
-    if (!graphics || mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias)
-        return InvalidParameter;
-    graphics->Smoothing = mode;
-    return Ok;
+    return SetGraphicsSetting(handle, &GraphicsData::Smoothing, mode, SmoothingModeDefault, SmoothingModeAntiAlias);
 }
 
 GpStatus GdipGetSmoothingMode(GpGraphics* handle, int* mode)
 {
-    GraphicsData* graphics = FindGraphics(handle);
-    if (!graphics || !mode)
-        return InvalidParameter;
-    *mode = graphics->Smoothing;
-    return Ok;
+    return GetGraphicsSetting(handle, &GraphicsData::Smoothing, mode);
 }
 
 GpStatus GdipGraphicsClear(GpGraphics* handle, ARGB color)
