@@ -1,5 +1,6 @@
 #include "imaging/bitmap_dib.h"
 
+#include "imaging/dib_handles.h"
 #include "imaging/imaging_errors.h"
 #include "imaging/imaging_strings.h"
 #include "platform/forms/bitmap.h"
@@ -11,15 +12,10 @@ DibImage DibOfBitmap(TBitmap& bitmap)
 {
     if (bitmap.Empty())
         throw EInvalidGraphic(SInvalidBitmap);
-    TBitmap copy;
-    copy.Assign(&bitmap);
-    const TPixelFormat format = copy.GetPixelFormat();
+    TPixelFormat format = bitmap.GetPixelFormat();
     if (format != pf1bit && format != pf4bit && format != pf8bit && format != pf24bit)
-        copy.SetPixelFormat(pf24bit);
-    TMemoryStream stream;
-    copy.SaveToStream(&stream);
-    const auto* bytes = static_cast<const std::uint8_t*>(stream.Memory());
-    return DibFromFile({bytes, std::size_t(stream.Size())});
+        format = pf24bit;
+    return ReadDIBits(bitmap.GetHandle(), bitmap.GetPalette(), format);
 }
 
 void LoadDibIntoBitmap(TBitmap& bitmap, const DibImage& dib)
