@@ -13,7 +13,7 @@ DibImage DibOfBitmap(TBitmap& bitmap)
     if (bitmap.Empty())
         throw EInvalidGraphic(SInvalidBitmap);
     TPixelFormat format = bitmap.GetPixelFormat();
-    if (format != pf1bit && format != pf4bit && format != pf8bit && format != pf24bit)
+    if (BitsOfReducibleFormat(format) == 0)
         format = pf24bit;
     return ReadDIBits(bitmap.GetHandle(), bitmap.GetPalette(), format);
 }

@@ -1,6 +1,7 @@
 #include "imaging/colour_reduction_api.h"
 
 #include "imaging/bitmap_dib.h"
+#include "imaging/dib_handles.h"
 #include "imaging/imaging_errors.h"
 #include "imaging/imaging_strings.h"
 #include "imaging/not_implemented.h"
@@ -8,22 +9,6 @@
 #include <vector>
 
 namespace {
-int BitsOfReducibleFormat(TPixelFormat format)
-{
-    switch (format) {
-    case pf1bit:
-        return 1;
-    case pf4bit:
-        return 4;
-    case pf8bit:
-        return 8;
-    case pf24bit:
-        return 24;
-    default:
-        return 0;
-    }
-}
-
 std::unique_ptr<TMemoryStream> StreamOf(const std::vector<std::uint8_t>& bytes)
 {
     auto stream = std::make_unique<TMemoryStream>();

@@ -11,22 +11,6 @@
 #include <vector>
 
 namespace {
-int BitsOfFormat(TPixelFormat format)
-{
-    switch (format) {
-    case pf1bit:
-        return 1;
-    case pf4bit:
-        return 4;
-    case pf8bit:
-        return 8;
-    case pf24bit:
-        return 24;
-    default:
-        return 0;
-    }
-}
-
 [[noreturn]] void RaiseInvalidBitmap()
 {
     throw EInvalidGraphic(SInvalidBitmap);
@@ -61,6 +45,22 @@ private:
 };
 } // namespace
 
+int BitsOfReducibleFormat(TPixelFormat format)
+{
+    switch (format) {
+    case pf1bit:
+        return 1;
+    case pf4bit:
+        return 4;
+    case pf8bit:
+        return 8;
+    case pf24bit:
+        return 24;
+    default:
+        return 0;
+    }
+}
+
 void BitmapInfoForFormat(HBITMAP bitmap, BITMAPINFOHEADER& header, TPixelFormat format)
 {
     DIBSECTION section{};
@@ -76,7 +76,7 @@ void BitmapInfoForFormat(HBITMAP bitmap, BITMAPINFOHEADER& header, TPixelFormat 
         header.biWidth = section.dsBm.bmWidth;
         header.biHeight = section.dsBm.bmHeight;
     }
-    const int bits = BitsOfFormat(format);
+    const int bits = BitsOfReducibleFormat(format);
     header.biBitCount = WORD(bits != 0 ? bits : section.dsBm.bmPlanes * section.dsBm.bmBitsPixel);
     header.biPlanes = 1;
     if (bits != 0)
@@ -104,7 +104,7 @@ DibSizes DIBSizesOf(HBITMAP bitmap, TPixelFormat format)
 
 DibImage ReadDIBits(HBITMAP bitmap, HPALETTE palette, TPixelFormat format)
 {
-    const int bits = BitsOfFormat(format);
+    const int bits = BitsOfReducibleFormat(format);
     if (bits == 0)
         RaiseInvalidBitmap();
     const DibSizes sizes = DIBSizesOf(bitmap, format);

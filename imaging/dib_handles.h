@@ -8,6 +8,9 @@
 // encoder fetch them: a header describing the wanted layout, the sizes it implies, then the rows
 // through the bitmap's palette.
 
+// 1, 4, 8 or 24 for the formats the pictures are fetched at, else 0.
+int BitsOfReducibleFormat(TPixelFormat format);
+
 // Fills header for reading the bitmap at the format: the bitmap's own header when it is a DIB
 // section, else a zeroed 40-byte header with its width and height; bit count 1, 4, 8 or 24 by
 // format (else the bitmap's planes x bits); planes 1; a zero image size becomes the padded row
