@@ -6,7 +6,10 @@
 #include "platform/rtl/rtl_strings.h"
 #include "platform/user/combo_box_control.h"
 #include "platform/user/messages.h"
+#include "platform/user/owner_draw.h"
 #include "platform/user/window_api.h"
+
+#include <algorithm>
 
 const TEnumInfo ComboBoxStyleInfo{{"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
 
@@ -16,12 +19,18 @@ TComboBoxStrings::TComboBoxStrings(TCustomComboBox* comboBox)
 }
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
-    : TWinControl(owner), FItems(std::make_unique<TComboBoxStrings>(this))
+    : TWinControl(owner), FItems(std::make_unique<TComboBoxStrings>(this)), FCanvas(std::make_unique<TControlCanvas>())
 {
     FControlStyle = {csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight};
     SetBounds(FLeft, FTop, 145, 21);
     SetTabStop(true);
     SetColor(clWindow);
+    FCanvas->SetControl(this);
+}
+
+TCustomComboBox::~TCustomComboBox()
+{
+    FCanvas->FreeHandle();
 }
 
 void TCustomComboBox::CreateParams(TCreateParams& params)
@@ -117,6 +126,57 @@ void TCustomComboBox::SetDroppedDown(bool value)
     SendMessage(GetHandle(), CB_SHOWDROPDOWN, WPARAM(value), 0);
 }
 
+Integer TCustomComboBox::GetItemHeight() const
+{
+    if (IsOwnerDraw() || !HandleAllocated())
+        return FItemHeight;
+    return Integer(SendMessage(FHandle, CB_GETITEMHEIGHT, 0, 0));
+}
+
+void TCustomComboBox::SetItemHeight(Integer value)
+{
+    if (value <= 0 || value == FItemHeight)
+        return;
+    FItemHeight = value;
+    // The window asks the heights of an owner-drawn box when it is made.
+    if (IsOwnerDraw())
+        RecreateWnd();
+}
+
+void TCustomComboBox::CNDrawItem(TWMDrawItem& message)
+{
+    PaintOwnerDrawItem(*FCanvas, *this, *message.DrawItemStruct,
+                       [this](Integer index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
+    message.Result = 1;
+}
+
+void TCustomComboBox::CNMeasureItem(TWMMeasureItem& message)
+{
+    MEASUREITEMSTRUCT& item = *message.MeasureItemStruct;
+    Integer height = FItemHeight;
+    if (FStyle == csOwnerDrawVariable)
+        MeasureItem(Integer(item.itemID), height);
+    item.itemHeight = UINT(std::max(Integer(1), height));
+    message.Result = 1;
+}
+
+void TCustomComboBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state)
+{
+    if (OnDrawItem) {
+        OnDrawItem(this, index, rect, state);
+        return;
+    }
+    FCanvas->FillRect(rect);
+    if (index < FItems->Count())
+        FCanvas->TextOut(rect.Left + 2, rect.Top, FItems->Strings(index));
+}
+
+void TCustomComboBox::MeasureItem(Integer index, Integer& height)
+{
+    if (OnMeasureItem)
+        OnMeasureItem(this, index, height);
+}
+
 void TCustomComboBox::Change()
 {
     if (OnChange)
@@ -157,6 +217,8 @@ template <>
 void ClassDescription<TCustomComboBox>::Describe(TClassTables& t)
 {
     t.Message(CN_COMMAND, &TCustomComboBox::CNCommand);
+    t.Message(CN_DRAWITEM, &TCustomComboBox::CNDrawItem);
+    t.Message(CN_MEASUREITEM, &TCustomComboBox::CNMeasureItem);
 }
 IMPLEMENT_CLASS(TCustomComboBox)
 
@@ -170,6 +232,7 @@ void ClassDescription<TComboBox>::Describe(TClassTables& t)
     t.Property("DropDownCount", &TCustomComboBox::GetDropDownCount, &TCustomComboBox::SetDropDownCount).Default(8);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
     t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    t.Property("ItemHeight", &TCustomComboBox::GetItemHeight, &TCustomComboBox::SetItemHeight).Default(16);
     t.Property("Items", &TCustomComboBox::GetItems, &TCustomComboBox::SetItems);
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(false);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
@@ -182,11 +245,13 @@ void ClassDescription<TComboBox>::Describe(TClassTables& t)
     t.Field("OnChange", &TCustomComboBox::OnChange);
     t.Field("OnClick", &TControl::OnClick);
     t.Field("OnCloseUp", &TCustomComboBox::OnCloseUp);
+    t.Field("OnDrawItem", &TCustomComboBox::OnDrawItem);
     t.Field("OnDropDown", &TCustomComboBox::OnDropDown);
     t.Field("OnEnter", &TWinControl::OnEnter);
     t.Field("OnExit", &TWinControl::OnExit);
     t.Field("OnKeyDown", &TWinControl::OnKeyDown);
     t.Field("OnKeyPress", &TWinControl::OnKeyPress);
+    t.Field("OnMeasureItem", &TCustomComboBox::OnMeasureItem);
     t.Field("OnSelect", &TCustomComboBox::OnSelect);
 }
 IMPLEMENT_CLASS(TComboBox)

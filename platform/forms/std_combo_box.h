@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/forms/control_canvas.h"
 #include "platform/forms/std_item_strings.h"
+#include "platform/forms/std_list_box.h"
 #include "platform/forms/win_control.h"
 #include "platform/rtl/string_list.h"
 
@@ -33,6 +35,7 @@ class TCustomComboBox : public TWinControl
 
 public:
     explicit TCustomComboBox(TComponent* owner);
+    ~TCustomComboBox() override;
 
     TComboBoxStyle GetStyle() const { return FStyle; }
     void SetStyle(TComboBoxStyle value);
@@ -46,6 +49,15 @@ public:
     void SetSorted(bool value);
     bool GetDroppedDown();
     void SetDroppedDown(bool value);
+    // The height of the items of an owner-drawn box (and of its selection field); a standard
+    // box answers its window's.
+    Integer GetItemHeight() const;
+    void SetItemHeight(Integer value);
+    // The canvas the items are drawn on while OnDrawItem runs.
+    TCanvas* GetCanvas() const { return FCanvas.get(); }
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
@@ -60,10 +72,18 @@ protected:
     virtual void Change();
     virtual void Select();
     void CNCommand(TMessage& message);
+    void CNDrawItem(TWMDrawItem& message);
+    void CNMeasureItem(TWMMeasureItem& message);
+    // Draws one item (the selection field carries odComboBoxEdit): OnDrawItem, or the text.
+    virtual void DrawItem(Integer index, const TRect& rect, TOwnerDrawState state);
+    virtual void MeasureItem(Integer index, Integer& height);
+    bool IsOwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
     TStringList FSaved;
 
 private:
     std::unique_ptr<TComboBoxStrings> FItems;
+    std::unique_ptr<TControlCanvas> FCanvas;
+    Integer FItemHeight = 16;
     TComboBoxStyle FStyle = csDropDown;
     Integer FDropDownCount = 8;
     bool FSorted = false;

@@ -4,9 +4,13 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/rtl_strings.h"
+#include "platform/gdi/user_drawing.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/messages.h"
+#include "platform/user/owner_draw.h"
 #include "platform/user/window_api.h"
+
+const TEnumInfo ListBoxStyleInfo{{"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable"}};
 
 TListBoxStrings::TListBoxStrings(TCustomListBox* listBox)
     : TWindowItemStrings(listBox, listBox->FSaved, listBox->FSorted, kListBoxItemMessages)
@@ -14,12 +18,18 @@ TListBoxStrings::TListBoxStrings(TCustomListBox* listBox)
 }
 
 TCustomListBox::TCustomListBox(TComponent* owner)
-    : TWinControl(owner), FItems(std::make_unique<TListBoxStrings>(this))
+    : TWinControl(owner), FItems(std::make_unique<TListBoxStrings>(this)), FCanvas(std::make_unique<TControlCanvas>())
 {
     FControlStyle = {csSetCaption, csDoubleClicks};
     SetBounds(FLeft, FTop, 121, 97);
     SetTabStop(true);
     SetColor(clWindow);
+    FCanvas->SetControl(this);
+}
+
+TCustomListBox::~TCustomListBox()
+{
+    FCanvas->FreeHandle();
 }
 
 void TCustomListBox::CreateParams(TCreateParams& params)
@@ -29,6 +39,10 @@ void TCustomListBox::CreateParams(TCreateParams& params)
     params.Style |= WS_VSCROLL | WS_HSCROLL | LBS_HASSTRINGS | LBS_NOTIFY;
     if (FSorted)
         params.Style |= LBS_SORT;
+    if (FStyle == lbOwnerDrawFixed)
+        params.Style |= LBS_OWNERDRAWFIXED;
+    else if (FStyle == lbOwnerDrawVariable)
+        params.Style |= LBS_OWNERDRAWVARIABLE;
     if (FMultiSelect)
         params.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
     if (FColumns > 0)
@@ -133,6 +147,109 @@ void TCustomListBox::SetTopIndex(Integer value)
     SendMessage(GetHandle(), LB_SETTOPINDEX, WPARAM(value), 0);
 }
 
+void TCustomListBox::SetStyle(TListBoxStyle value)
+{
+    if (FStyle == value)
+        return;
+    FStyle = value;
+    RecreateWnd();
+}
+
+Integer TCustomListBox::ItemAtPos(const TPoint& pos, bool existsOnly)
+{
+    if (PtInRect(GetClientRect(), pos)) {
+        const Integer count = FItems->Count();
+        for (Integer index = GetTopIndex(); index < count; ++index) {
+            if (PtInRect(ItemRect(index), pos))
+                return index;
+        }
+        if (!existsOnly)
+            return count;
+    }
+    return -1;
+}
+
+TRect TCustomListBox::ItemRect(Integer index)
+{
+    const Integer count = FItems->Count();
+    TRect rect{0, 0, 0, 0};
+    if (index == 0 || (index > 0 && index < count)) {
+        SendMessage(GetHandle(), LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&rect));
+    } else if (index == count && count > 0) {
+        // Just below the last item: where a new item would go.
+        SendMessage(GetHandle(), LB_GETITEMRECT, WPARAM(index - 1), reinterpret_cast<LPARAM>(&rect));
+        OffsetRect(rect, 0, rect.Height());
+    }
+    return rect;
+}
+
+void PaintOwnerDrawItem(TControlCanvas& canvas, TWinControl& control, const DRAWITEMSTRUCT& item,
+                        const std::function<void(Integer, const TRect&, TOwnerDrawState)>& draw)
+{
+    const TOwnerDrawState state = OwnerDrawStateOf(item.itemState);
+    const Integer index = Integer(item.itemID);
+    // The DC is the window's for this request only: the canvas lends it and gives it back.
+    canvas.Lock();
+    canvas.SetHandle(item.hDC);
+    struct Release
+    {
+        TControlCanvas& Canvas;
+        ~Release()
+        {
+            Canvas.SetHandle(nullptr);
+            Canvas.Unlock();
+        }
+    } release{canvas};
+    canvas.SetFont(control.GetFont());
+    canvas.SetBrush(control.GetBrush());
+    if (index >= 0 && state.Contains(odSelected)) {
+        canvas.GetBrush()->SetColor(clHighlight);
+        canvas.GetFont()->SetColor(clHighlightText);
+    }
+    if (index >= 0)
+        draw(index, item.rcItem, state);
+    else
+        canvas.FillRect(item.rcItem);
+    if (state.Contains(odFocused)) {
+        TRect focus = item.rcItem;
+        DrawFocusRect(item.hDC, &focus);
+    }
+}
+
+void TCustomListBox::CNDrawItem(TWMDrawItem& message)
+{
+    PaintOwnerDrawItem(*FCanvas, *this, *message.DrawItemStruct,
+                       [this](Integer index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
+    message.Result = 1;
+}
+
+void TCustomListBox::CNMeasureItem(TWMMeasureItem& message)
+{
+    MEASUREITEMSTRUCT& item = *message.MeasureItemStruct;
+    Integer height = FItemHeight;
+    if (FStyle == lbOwnerDrawVariable && Integer(item.itemID) >= 0)
+        MeasureItem(Integer(item.itemID), height);
+    item.itemHeight = UINT(std::max(Integer(1), height));
+    message.Result = 1;
+}
+
+void TCustomListBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state)
+{
+    if (OnDrawItem) {
+        OnDrawItem(this, index, rect, state);
+        return;
+    }
+    FCanvas->FillRect(rect);
+    if (index < FItems->Count())
+        FCanvas->TextOut(rect.Left + 2, rect.Top, FItems->Strings(index));
+}
+
+void TCustomListBox::MeasureItem(Integer index, Integer& height)
+{
+    if (OnMeasureItem)
+        OnMeasureItem(this, index, height);
+}
+
 void TCustomListBox::SetMultiSelect(bool value)
 {
     if (FMultiSelect == value)
@@ -210,6 +327,8 @@ template <>
 void ClassDescription<TCustomListBox>::Describe(TClassTables& t)
 {
     t.Message(CN_COMMAND, &TCustomListBox::CNCommand);
+    t.Message(CN_DRAWITEM, &TCustomListBox::CNDrawItem);
+    t.Message(CN_MEASUREITEM, &TCustomListBox::CNMeasureItem);
 }
 IMPLEMENT_CLASS(TCustomListBox)
 
@@ -233,15 +352,18 @@ void ClassDescription<TListBox>::Describe(TClassTables& t)
     t.Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
     t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
     t.Property("Sorted", &TCustomListBox::GetSorted, &TCustomListBox::SetSorted).Default(false);
+    t.Property("Style", &TCustomListBox::GetStyle, &TCustomListBox::SetStyle, ListBoxStyleInfo).Default(lbStandard);
     t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
     t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(true);
     t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
     t.Field("OnClick", &TControl::OnClick);
     t.Field("OnDblClick", &TControl::OnDblClick);
+    t.Field("OnDrawItem", &TCustomListBox::OnDrawItem);
     t.Field("OnEnter", &TWinControl::OnEnter);
     t.Field("OnExit", &TWinControl::OnExit);
     t.Field("OnKeyDown", &TWinControl::OnKeyDown);
     t.Field("OnKeyPress", &TWinControl::OnKeyPress);
+    t.Field("OnMeasureItem", &TCustomListBox::OnMeasureItem);
     t.Field("OnMouseDown", &TControl::OnMouseDown);
     t.Field("OnMouseUp", &TControl::OnMouseUp);
 }

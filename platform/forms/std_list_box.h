@@ -1,12 +1,41 @@
 #pragma once
 
+#include "platform/forms/control_canvas.h"
+#include "platform/forms/menus.h"
 #include "platform/forms/std_item_strings.h"
 #include "platform/forms/win_control.h"
 #include "platform/rtl/string_list.h"
 
+#include <functional>
 #include <memory>
 
 class TCustomListBox;
+
+enum TListBoxStyle
+{
+    lbStandard,
+    lbOwnerDrawFixed,
+    lbOwnerDrawVariable
+};
+
+extern const TEnumInfo ListBoxStyleInfo;
+
+// The owner-draw events of list and combo boxes: draw an item in rect on the control's canvas,
+// or give the height of an item of a variable-height list.
+using TDrawItemEvent = TDelegate<void(TWinControl* control, Integer index, TRect rect, TOwnerDrawState state)>;
+using TMeasureItemEvent = TDelegate<void(TWinControl* control, Integer index, Integer& height)>;
+
+// Answers a list's or combo box's draw request: lends its DC to canvas with the control's font
+// and brush (highlight colours for a selected item), lets draw paint an item (an empty list's
+// request only fills the rectangle), and adds the focus rectangle when the item has the focus.
+void PaintOwnerDrawItem(TControlCanvas& canvas, TWinControl& control, const DRAWITEMSTRUCT& item,
+                        const std::function<void(Integer, const TRect&, TOwnerDrawState)>& draw);
+
+// The state bits of a draw request as the class library's set (the bits are in the same order).
+inline TOwnerDrawState OwnerDrawStateOf(UINT itemState)
+{
+    return TOwnerDrawState::FromMask(itemState & 0xFFFF);
+}
 
 // The items of a list box, kept by its LB_ messages (see TWindowItemStrings).
 class TListBoxStrings : public TWindowItemStrings
@@ -22,6 +51,7 @@ class TCustomListBox : public TWinControl
 
 public:
     explicit TCustomListBox(TComponent* owner);
+    ~TCustomListBox() override;
 
     TStrings* GetItems() const { return FItems.get(); }
     void SetItems(TStrings* value);
@@ -45,6 +75,17 @@ public:
     bool GetIntegralHeight() const { return FIntegralHeight; }
     void SetIntegralHeight(bool value);
     void Clear() { FItems->Clear(); }
+    TListBoxStyle GetStyle() const { return FStyle; }
+    void SetStyle(TListBoxStyle value);
+    // The canvas the items are drawn on while OnDrawItem runs.
+    TCanvas* GetCanvas() const { return FCanvas.get(); }
+    // The item under a client point (-1 when none; with existsOnly false, the count below the
+    // last item), and an item's rectangle.
+    Integer ItemAtPos(const TPoint& pos, bool existsOnly);
+    TRect ItemRect(Integer index);
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
 protected:
     friend class TListBoxStrings;
@@ -52,11 +93,19 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void CNCommand(TMessage& message);
+    void CNDrawItem(TWMDrawItem& message);
+    void CNMeasureItem(TWMMeasureItem& message);
+    // Draws one item: OnDrawItem, or the item's text on the prepared canvas.
+    virtual void DrawItem(Integer index, const TRect& rect, TOwnerDrawState state);
+    // The height of one item of a variable-height list: OnMeasureItem may change it.
+    virtual void MeasureItem(Integer index, Integer& height);
     // Items kept while there is no window.
     TStringList FSaved;
 
 private:
     std::unique_ptr<TListBoxStrings> FItems;
+    std::unique_ptr<TControlCanvas> FCanvas;
+    TListBoxStyle FStyle = lbStandard;
     bool FMultiSelect = false;
     bool FExtendedSelect = true;
     bool FSorted = false;
