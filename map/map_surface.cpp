@@ -443,8 +443,8 @@ void ThsMapSurface::UpdateView(bool redraw)
     if (FPaintLock > 0)
         return;
     Invalidate();
-    if (OnChange)
-        OnChange(this);
+    UpdateScrollBars();
+    DoChange();
 }
 
 void ThsMapSurface::ClearBitmap()
@@ -458,11 +458,6 @@ void ThsMapSurface::ClearBitmap()
     Invalidate();
 }
 
-void ThsMapSurface::ShowSurfaceProgress(Integer stage, Integer min, Integer position, Integer max)
-{
-    if (OnProgress)
-        OnProgress(this, stage, min, position, max);
-}
 
 // ---- style ---------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "map/map_types.h"
 #include "platform/forms/custom_panel.h"
+#include "platform/forms/grids.h"
 #include "platform/rtl/delegate.h"
 
 #include <memory>
@@ -11,7 +12,14 @@
 class TBitmap;
 class TCanvas;
 class TFont;
+class TProgressBar;
 class ThsMap;
+struct TWMScroll;
+struct TWMSize;
+struct TWMMouse;
+struct TWMKey;
+struct TWMEraseBkgnd;
+struct TWMNoParams;
 
 // One view: scales in pixels per map unit and the visible map rectangle (normalised; its Bottom,
 // the larger Y, is the top pixel row).
@@ -126,7 +134,22 @@ public:
     Integer GetPaintLock() const { return FPaintLock; }
     // Counts the times the picture was offered to the screen (stands in for invalidating).
     Integer GetInvalidateCount() const { return FInvalidateCount; }
+    // Shows the map's loading and drawing stages (0, 1, 3) on the progress bar; searching (2) is
+    // not shown. OnProgress hears every stage.
     void ShowSurfaceProgress(Integer stage, Integer min, Integer position, Integer max);
+
+    // Scroll bars over the whole map, measured in the view's pixels with the view at position 0.
+    TScrollStyle GetScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    void UpdateScrollBars();
+    // Runs a scroll request (SB_ code and thumb position) of the horizontal or the vertical bar.
+    void ScrollByCode(const TWMScroll& message, bool horizontal);
+    // The progress bar is a link: the view forgets it when it is freed.
+    TProgressBar* GetProgressBar() const { return FProgressBar; }
+    void SetProgressBar(TProgressBar* value);
+    void DoChange();
+    // Puts a picture of the current view (the bitmap) on the clipboard.
+    void CopyToClipboard();
 
     // Drawing primitives in map coordinates, on the bitmap.
     const ThsPenData& GetPen() const { return FPen; }
@@ -161,8 +184,29 @@ public:
 protected:
     void Paint() override;
     void Resize() override;
+    void KeyDown(Word& key, TShiftState shift) override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    bool HasBar(bool horizontal) const;
+    void TakeFocusIfTabStop();
+    // Message handlers.
+    void WMHScroll(TWMScroll& message);
+    void WMVScroll(TWMScroll& message);
+    void CNHScroll(TWMScroll& message);
+    void CNVScroll(TWMScroll& message);
+    void WMSize(TWMSize& message);
+    void WMEraseBkgnd(TWMEraseBkgnd& message);
+    void CMEnter(TWMNoParams& message);
+    void CMExit(TWMNoParams& message);
+    void CNKeyDown(TWMKey& message);
+    void WMLButtonDown(TWMMouse& message);
+    void WMCopy(TMessage& message);
+    void WMGetDlgCode(TMessage& message);
+    void CMDialogKey(TWMKey& message);
+    void EMCanUndo(TMessage& message);
+    void EMUndo(TMessage& message);
+
     void PushView() { FHistory.Push(FView); }
     void DefaultView();
     void ApplyPen();
@@ -183,9 +227,16 @@ private:
     std::unique_ptr<TBitmap> FBitmap;
     Integer FPaintLock = 0;
     Integer FInvalidateCount = 0;
+    TScrollStyle FScrollBars = ssBoth;
+    bool FScrollGuard = false; // set while the bars change, so that their own messages are ignored
+    TProgressBar* FProgressBar = nullptr; // link; SetProgressBar asks for its free notification
     // Scratch for pixel conversions; reused so that drawing allocates nothing per object.
     std::vector<TPoint> FPixels;
     std::vector<int> FCounts;
     std::vector<TPoint> FFillPixels;
     std::vector<int> FFillCounts;
 };
+
+// The view's message table and published properties live with its input handling.
+template <>
+void ClassDescription<ThsMapSurface>::Describe(TClassTables& t);

@@ -70,6 +70,7 @@ TEST_F(MapSurfacePanelTest, ResizeAndPaintCopyTheBitmapInsideTheBevel)
     auto* surface = new ThsMapSurface(root);
     surface->SetBoundsRect({0, 0, 120, 80});
     surface->SetParent(root);
+    surface->SetScrollBars(ssNone); // the bars would take their width from the client area
     surface->SetMap(&map);
     surface->SetBounds(0, 0, 202, 102);
     EXPECT_EQ(surface->GetBitmap()->GetWidth(), 200) << "client size inside the lowered bevel";
