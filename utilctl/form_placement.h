@@ -232,11 +232,14 @@ public:
     void SetValue(const Variant& value) { FValue = value; }
     const AnsiString& GetKeyString() const { return FKeyString; }
     void SetKeyString(const AnsiString& value) { FKeyString = value; }
+    bool IsValueStored() const;
     AnsiString GetDisplayName() override;
     void SetDisplayName(const AnsiString& value) override;
     void Assign(TPersistent* source) override;
 
     void Clear() { FValue = Variant(); }
+    // Writes the value (through OnSave, scrambled under KeyString when set) under Name in the
+    // storage's section; Restore reads it back the same way.
     virtual void Save();
     virtual void Restore();
 

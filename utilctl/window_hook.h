@@ -5,10 +5,12 @@
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 
+#include <memory>
 #include <vector>
 
 class TWinControl;
 class TControlHook;
+struct ControlHookThunkState;
 
 // Sender, the message (its result may be set), and whether it is handled.
 using THookMessageEvent = TDelegate<void(TObject* sender, TMessage& msg, bool& handled)>;
@@ -88,6 +90,8 @@ private:
 
     TWinControl* FControl = nullptr;      // link; the hooks clear it through SetTarget
     WNDPROC FNewWndProc = nullptr;        // this record's procedure, made when first installed
+    // Shared with the procedure pointer, which may outlive the record (see window_hook.cpp).
+    std::shared_ptr<ControlHookThunkState> FThunkState;
     WNDPROC FPrevWndProc = nullptr;       // the procedure replaced, or nullptr when not installed
     std::vector<TRxWindowHook*> FList;    // attached hooks, not owned
     bool FDestroying = false;
