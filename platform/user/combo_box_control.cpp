@@ -827,8 +827,12 @@ LRESULT ComboBoxWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         info->hwndList = c.List;
         return TRUE;
     }
-    case CB_DIR:
-        return CB_ERR;
+    case CB_DIR: {
+        // The list holds the items: it lists the folder, and the field shows the choice as ever.
+        const LRESULT result = ToList(c, LB_DIR, wParam, lParam);
+        InvalidateRect(wnd, nullptr, TRUE);
+        return result;
+    }
     default:
         return DefWindowProc(wnd, msg, wParam, lParam);
     }

@@ -1,5 +1,7 @@
 #include "platform/user/list_box_control.h"
 
+#include "platform/user/dir_listing.h"
+
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
@@ -941,6 +943,30 @@ LRESULT Selection(ListBox& lb, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// LB_DIR: the file and folder names of a path spec, each added as LB_ADDSTRING adds it (in its
+// sorted place in a sorted list). Answers the index of the last name added, LB_ERR when the folder
+// cannot be read or nothing qualifies, LB_ERRSPACE when the folder has too many entries.
+LRESULT AddDirectoryListing(HWND wnd, UINT flags, LPARAM spec)
+{
+    std::vector<AnsiString> names;
+    const AnsiString pathSpec = spec != 0 ? AnsiString(reinterpret_cast<const char*>(spec)) : AnsiString();
+    switch (ListDirectory(flags, pathSpec, names)) {
+    case DirectoryListingResult::Ok:
+        break;
+    case DirectoryListingResult::NoFolder:
+        return LB_ERR;
+    case DirectoryListingResult::TooMany:
+        return LB_ERRSPACE;
+    }
+    LRESULT last = LB_ERR;
+    for (const AnsiString& name : names) {
+        last = SendMessage(wnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        if (last < 0)
+            return last;
+    }
+    return last;
+}
+
 LRESULT ListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboList)
 {
     if (msg == WM_NCCREATE) {
@@ -1225,8 +1251,9 @@ LRESULT ListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLis
     case LB_SETLOCALE:
     case LB_GETLOCALE:
         return 0x0419;
-    case LB_SETCOUNT:
     case LB_DIR:
+        return AddDirectoryListing(wnd, UINT(wParam), lParam);
+    case LB_SETCOUNT:
     case LB_ADDFILE:
         return LB_ERR;
     default:
