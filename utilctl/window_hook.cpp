@@ -92,17 +92,12 @@ void TRxWindowHook::SetWinControl(TWinControl* value)
     if (value == FControl)
         return;
     const bool wasActive = FActive;
-    TControlHook* oldRecord = FControlHook;
     Release();
     if (FControl != nullptr)
         FControl->RemoveFreeNotification(this);
     FControl = value;
     if (FControl != nullptr)
         FControl->FreeNotification(this);
-    if (oldRecord != nullptr && oldRecord->HookCount() == 0) {
-        if (THookList* list = ExistingGlobalHookList(); list != nullptr && list->Handle() != nullptr)
-            PostMessage(list->Handle(), CM_RELEASEHOOK, 0, reinterpret_cast<LPARAM>(oldRecord));
-    }
     if (wasActive)
         HookOn();
 }
@@ -216,6 +211,10 @@ void TControlHook::Detach(TRxWindowHook* hook)
         // control that may be freed meanwhile (unless its procedure is still in that chain).
         if (FPrevWndProc == nullptr)
             FControl = nullptr;
+        // Freed through the list's window: this may run inside the record's own procedure.
+        // A hook attached again before the message arrives keeps the record.
+        if (!FDestroying && gHookList != nullptr && gHookList->Handle() != nullptr)
+            PostMessage(gHookList->Handle(), CM_RELEASEHOOK, 0, reinterpret_cast<LPARAM>(this));
     }
 }
 
