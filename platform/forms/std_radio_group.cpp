@@ -1,7 +1,10 @@
 #include "platform/forms/std_radio_group.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/text_measure.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/user/window_api.h"
 
 #include <algorithm>
 
@@ -173,10 +176,16 @@ void TCustomRadioGroup::UpdateButtons()
 
 void TCustomRadioGroup::ArrangeButtons()
 {
-    if (FButtons.empty() || FReading)
+    if (FButtons.empty() || FReading || FComponentState.Contains(csLoading))
         return;
-    GetCanvas()->SetFont(GetFont());
-    const Integer textHeight = GetCanvas()->TextHeight("0");
+    // Measured on the screen: the group may have no window yet.
+    TEXTMETRIC metrics{};
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(screen, GetFont()->GetHandle());
+    GetTextMetrics(screen, &metrics);
+    SelectObject(screen, oldFont);
+    ReleaseDC(nullptr, screen);
+    const Integer textHeight = Integer(metrics.tmHeight);
     const Integer count = Integer(FButtons.size());
     const Integer perColumn = (count + FColumns - 1) / FColumns;
     const Integer buttonWidth = std::max(Integer(0), (GetWidth() - 10) / FColumns);

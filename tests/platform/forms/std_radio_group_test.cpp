@@ -109,3 +109,16 @@ TEST_F(StdRadioGroup, DisablingTheGroupDisablesItsButtons)
     EXPECT_TRUE(FGroup->Buttons(0)->GetEnabled());
 }
 }  // namespace
+
+namespace
+{
+TEST_F(StdRadioGroup, AGroupWithoutAWindowTakesItemsAndLaysThemOut)
+{
+    auto* loose = new TRadioGroup(FRoot);  // not on the root: no window can be made
+    loose->SetBounds(0, 0, 100, 60);
+    loose->GetItems()->SetText("x\ny");
+    EXPECT_EQ(loose->ButtonCount(), 2);
+    EXPECT_FALSE(loose->HandleAllocated());
+    EXPECT_GT(loose->Buttons(1)->GetTop(), loose->Buttons(0)->GetTop());
+}
+}  // namespace
