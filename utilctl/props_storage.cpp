@@ -265,7 +265,8 @@ void TPropsStorage::StoreProperty(const TPropInfo& info)
 void TPropsStorage::LoadProperty(const TPropInfo& info)
 {
     try {
-        AnsiString text = PropertyText(info);
+        // An object property's current text is its reference name; its parts are read below.
+        AnsiString text = info.Kind == tkClass ? ObjectReferenceText(info) : PropertyText(info);
         if (text.empty() && !IsTextKind(info.Kind) && info.Kind != tkClass)
             text = AnsiString();
         else
@@ -407,6 +408,13 @@ AnsiString TPropsStorage::ComponentReferenceText(const TComponent* component) co
             ownerName.erase(0, 1);
     }
     return Format("%s.%s", {ownerName, component->Name()});
+}
+
+AnsiString TPropsStorage::ObjectReferenceText(const TPropInfo& info)
+{
+    TObject* object = GetObjectProp(AObject, info);
+    return IsComponentReference(info, object) ? ComponentReferenceText(dynamic_cast<TComponent*>(object))
+                                              : AnsiString();
 }
 
 AnsiString TPropsStorage::StoreObjectProperty(const TPropInfo& info, TObject* object)

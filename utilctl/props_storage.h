@@ -72,6 +72,7 @@ private:
     void RunComponentProps(TComponent* root, TStrings& lines, bool store);
     AnsiString PropertyText(const TPropInfo& info);
     void SetPropertyText(const TPropInfo& info, const AnsiString& text);
+    AnsiString ObjectReferenceText(const TPropInfo& info);
     AnsiString StoreObjectProperty(const TPropInfo& info, TObject* object);
     void LoadObjectProperty(const TPropInfo& info, TObject* object, const AnsiString& text);
     AnsiString ComponentReferenceText(const TComponent* component) const;
