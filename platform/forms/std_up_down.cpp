@@ -92,10 +92,9 @@ void TCustomUpDown::Loaded()
 {
     TWinControl::Loaded();
     // The associate is linked after its own properties are read; place and fill it only now.
-    if (FAssociate != nullptr) {
+    if (FAssociate != nullptr)
         PlaceBesideAssociate();
-        WriteAssociate();
-    }
+    SetPosition(FPosition);
 }
 
 // --- Properties ------------------------------------------------------------------------------
@@ -169,12 +168,16 @@ SmallInt TCustomUpDown::GetPosition() const
 
 void TCustomUpDown::SetPosition(SmallInt value)
 {
+    // While reading, the range may not be complete yet: Loaded brings the position into it.
+    if (FComponentState.Contains(csLoading)) {
+        FPosition = value;
+        return;
+    }
     // A range may run either way round (Min above Max steps downwards).
     const SmallInt low = std::min(FMin, FMax);
     const SmallInt high = std::max(FMin, FMax);
     FPosition = std::clamp(value, low, high);
-    if (!FComponentState.Contains(csLoading))
-        WriteAssociate();
+    WriteAssociate();
 }
 
 void TCustomUpDown::SetThousands(bool value)

@@ -1,8 +1,10 @@
 #include "tests/platform/forms/controls_test_support.h"
 
 #include "platform/forms/std_controls_startup.h"
+#include "platform/classes/form_reader.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_edit.h"
+#include "platform/forms/std_more_controls.h"
 #include "platform/forms/std_up_down.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -247,6 +249,23 @@ TEST_F(StdUpDown, ReflectedThumbPositionFromElsewhereMovesAndClicks)
     FUpDown->Perform(CN_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), LPARAM(FUpDown->GetHandle()));
     FUpDown->Perform(CN_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 3), LPARAM(FUpDown->GetHandle()));
     EXPECT_EQ(FEvents, (std::vector<std::string>{"next 12", "prev 3"}));
+}
+
+TEST_F(StdUpDown, APositionReadBeforeItsRangeIsKept)
+{
+    RegisterMoreStandardClasses();
+    auto* root = new TPanel(nullptr);
+    ReadComponentText(root, "object Root: TPanel\n"
+                            "  object Spin: TUpDown\n"
+                            "    Position = 150\n"
+                            "    Max = 200\n"
+                            "  end\n"
+                            "end\n");
+    auto* spin = dynamic_cast<TUpDown*>(root->FindComponent("Spin"));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->GetPosition(), 150);
+    delete root;
+    UnregisterMoreStandardClasses();
 }
 
 TEST_F(StdUpDown, DrawsTwoArrowsThatPushAndGrey)
