@@ -127,3 +127,30 @@ TEST_F(StdImage, ATransparentPictureLetsTheBackgroundThrough)
     EXPECT_EQ(form_test_driver::ReadPixel(FImage, {80, 80}), RGB(255, 255, 255));
 }
 }  // namespace
+
+namespace
+{
+TEST_F(StdImage, IncrementalDisplayPaintsAsThePictureReportsProgress)
+{
+    SetPicture(4, 4, clRed);
+    FImage->SetStretch(true);
+    test_driver::PumpUntilIdle();
+    std::vector<Byte> reported;
+    FImage->OnProgress = TProgressEvent([&reported](TObject*, TProgressStage, Byte percent, bool, const TRect&,
+                                                    const AnsiString&) { reported.push_back(percent); });
+    TGraphic* graphic = FImage->GetPicture()->GetGraphic();
+    const auto seenBeforeIdle = [&](bool incremental) {
+        FImage->SetIncrementalDisplay(incremental);
+        FImage->GetPicture()->GetBitmap()->GetCanvas()->GetBrush()->SetColor(incremental ? clBlue : clLime);
+        FImage->GetPicture()->GetBitmap()->GetCanvas()->FillRect(Rect(0, 0, 4, 4));
+        // The change only invalidated the image; the progress report paints it at once or not.
+        graphic->Progress(graphic, psRunning, 50, /*redrawNow=*/true, Rect(0, 0, 4, 4), "");
+        const COLORREF seen = form_test_driver::ReadPixel(FImage, {50, 50});
+        test_driver::PumpUntilIdle();
+        return seen;
+    };
+    EXPECT_EQ(seenBeforeIdle(false), RGB(255, 0, 0));
+    EXPECT_EQ(seenBeforeIdle(true), RGB(0, 0, 255));
+    EXPECT_EQ(reported, (std::vector<Byte>{50, 50}));
+}
+}  // namespace
