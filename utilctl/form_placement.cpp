@@ -443,7 +443,8 @@ void TFormPlacement::TakeOverFormEvents()
     form->OnCloseQuery = TCloseQueryEvent(this, &TFormPlacement::FormCloseQueryHandler);
     form->OnDestroy = TNotifyEvent(this, &TFormPlacement::FormDestroyHandler);
     FEventsTaken = true;
-    FDefMaximize = form->GetBorderIcons().Contains(biMaximize);
+    if (!FMaximizeHidden)
+        FDefMaximize = form->GetBorderIcons().Contains(biMaximize);
     if (FPreventResize)
         ApplyPreventResize();
 }
@@ -529,7 +530,9 @@ void TFormPlacement::ApplyPreventResize()
     TCustomForm* form = Form();
     if (form == nullptr || IsDesigning())
         return;
-    if (FPreventResize)
+    // The icon as designed is remembered once: after PreventResize has taken it away, the form's
+    // icons no longer say whether it had one.
+    if (FPreventResize && !FMaximizeHidden)
         FDefMaximize = form->GetBorderIcons().Contains(biMaximize);
     const bool wasActive = FActive;
     FActive = false;
@@ -539,6 +542,7 @@ void TFormPlacement::ApplyPreventResize()
             icons.Exclude(biMaximize);
         else
             icons.Include(biMaximize);
+        FMaximizeHidden = FPreventResize && FDefMaximize;
         form->SetBorderIcons(icons);
     } catch (...) {
         FActive = wasActive;

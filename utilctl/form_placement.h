@@ -204,6 +204,7 @@ private:
     bool FPreventResize = false;
     std::unique_ptr<TWinMinMaxInfo> FWinMinMaxInfo;
     bool FDefMaximize = false;
+    bool FMaximizeHidden = false;  // PreventResize took the maximize icon away
     TRxWindowHook* FWinHook = nullptr;  // owned as a component
     bool FEventsTaken = false;
     TNotifyEvent FSaveFormShow;
