@@ -271,7 +271,7 @@ void TCustomUpDown::Step(TUDBtnType button)
     if (next == current)
         return;
     const TUpDownDirection direction = button == btNext ? updUp : updDown;
-    if (!CanChange(SmallInt(next), direction))
+    if (!DoCanChange(SmallInt(next), direction))
         return;
     FPosition = SmallInt(next);
     WriteAssociate();
@@ -282,11 +282,19 @@ void TCustomUpDown::Step(TUDBtnType button)
     NotifyParent(SB_THUMBPOSITION);
 }
 
-bool TCustomUpDown::CanChange(SmallInt newValue, TUpDownDirection direction)
+bool TCustomUpDown::CanChange()
 {
     bool allow = true;
     if (OnChanging)
         OnChanging(this, allow);
+    return allow;
+}
+
+bool TCustomUpDown::DoCanChange(SmallInt newValue, TUpDownDirection direction)
+{
+    FNewValue = newValue;
+    FDirection = direction;
+    bool allow = CanChange();
     if (allow && OnChangingEx)
         OnChangingEx(this, allow, newValue, direction);
     return allow;

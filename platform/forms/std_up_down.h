@@ -116,8 +116,10 @@ protected:
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void KeyDown(Word& key, TShiftState shift) override;
-    // Whether the step to newValue may happen: OnChanging, then OnChangingEx.
-    virtual bool CanChange(SmallInt newValue, TUpDownDirection direction);
+    // Whether the step under way may happen: OnChanging. NewValue and Direction tell which step.
+    virtual bool CanChange();
+    SmallInt NewValue() const { return FNewValue; }
+    TUpDownDirection Direction() const { return FDirection; }
     virtual void Click(TUDBtnType button);
 
     void CNScroll(TWMScroll& message);
@@ -145,6 +147,8 @@ private:
     void AssociateWndProc(TMessage& message);
     void NotifyParent(WORD code);
     void EndPress();
+    // CanChange, then OnChangingEx with the new value and the direction.
+    bool DoCanChange(SmallInt newValue, TUpDownDirection direction);
 
     TWinControl* FAssociate = nullptr;  // link; SetAssociate asks for free notification
     TWndMethod FAssociateOldProc;       // the associate's window procedure before ours
@@ -166,6 +170,8 @@ private:
     bool FStepped = false;    // this press (or key) moved the position; SB_ENDSCROLL is owed
     bool FInStep = false;     // a step is reporting itself; CN_ scroll messages are its echo
     TUDBtnType FStepButton = btNext;
+    SmallInt FNewValue = 0;  // the step being asked about
+    TUpDownDirection FDirection = updNone;
 };
 
 // The up-down with its properties published for form descriptions.

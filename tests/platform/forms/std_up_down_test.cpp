@@ -152,6 +152,34 @@ TEST_F(StdUpDown, OnChangingMayRefuseAStep)
     EXPECT_EQ(asked.size(), 2u);
 }
 
+// A descendant that decides steps and takes clicks itself, as derived spin buttons do.
+class TCountingUpDown : public TCustomUpDown
+{
+public:
+    using TCustomUpDown::TCustomUpDown;
+    std::vector<std::string> Calls;
+
+protected:
+    bool CanChange() override
+    {
+        Calls.push_back("can " + std::to_string(NewValue()) + (Direction() == updUp ? " up" : " down"));
+        return NewValue() < 3;
+    }
+    void Click(TUDBtnType button) override { Calls.push_back(button == btNext ? "next" : "prev"); }
+};
+
+TEST_F(StdUpDown, DescendantsDecideStepsAndTakeClicks)
+{
+    auto* counting = new TCountingUpDown(FRoot);
+    counting->SetParent(FRoot);
+    for (int i = 0; i < 3; ++i)
+        counting->Step(btNext);
+    counting->Step(btPrev);
+    EXPECT_EQ(counting->GetPosition(), 1);
+    EXPECT_EQ(counting->Calls,
+              (std::vector<std::string>{"can 1 up", "next", "can 2 up", "next", "can 3 up", "can 1 down", "prev"}));
+}
+
 TEST_F(StdUpDown, HoldingAButtonRepeatsWhileThePointerStaysOnIt)
 {
     FUpDown->HandleNeeded();
