@@ -148,6 +148,10 @@ public:
     TNotifyEvent OnRestorePlacement;
 
     void Loaded() override;
+    // Puts the placement's OnShow, OnCloseQuery and OnDestroy handlers in front of the form's
+    // own, so that showing restores and closing saves. Loaded does it after a form description;
+    // a placement made in code calls it itself (once).
+    void TakeOverFormEvents();
 
     // Entries in the open store (registry or INI), under the given section.
     virtual AnsiString ReadEntry(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue);
@@ -176,7 +180,6 @@ private:
     void UnregisterLink(TIniLink* link);
     void BroadcastToLinks(bool save);
 
-    void TakeOverFormEvents();
     void GiveBackFormEvents();
     void FormShowHandler(TObject* sender);
     void FormCloseQueryHandler(TObject* sender, bool& canClose);

@@ -3,6 +3,7 @@
 #include "platform/classes/form_reader.h"
 #include "platform/classes/ini_files.h"
 #include "platform/forms/custom_panel.h"
+#include "platform/forms/std_edit.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/menus.h"
 #include "tests/utilctl/placement_test_support.h"
@@ -348,5 +349,37 @@ TEST_F(FormPlacementTest, StoredValueNamesAreUniqueIgnoringCase)
         EXPECT_EQ(error.Message(), "String list does not allow duplicates");
     }
     EXPECT_EQ(values->IndexOfName("width"), 0);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(FormPlacementTest, PlacementMadeInCodeRestoresTheActiveControl)
+{
+    const AnsiString iniName = IniFile("active.ini");
+    auto makeForm = [&] {
+        auto* form = new TForm(nullptr);
+        FForms.push_back(form);
+        for (const char* name : {"edFirst", "edSecond"}) {
+            auto* edit = new TEdit(form);
+            edit->SetName(name);
+            edit->SetParent(form);
+        }
+        auto* placement = new TFormPlacement(form);
+        placement->SetIniFileName(iniName);
+        placement->SetOptions(TPlacementOptions{fpPosition, fpActiveControl});
+        placement->TakeOverFormEvents();
+        return form;
+    };
+    TForm* form = makeForm();
+    form->Show();
+    form->SetActiveControl(dynamic_cast<TWinControl*>(form->FindComponent("edSecond")));
+    form->Close();
+    Free(form);
+    EXPECT_EQ(TMemIniFile(iniName).ReadString("TForm", "ActiveControl", ""), "edSecond");
+
+    form = makeForm();
+    form->Show();
+    EXPECT_EQ(form->GetActiveControl(), form->FindComponent("edSecond"));
 }
 }  // namespace
