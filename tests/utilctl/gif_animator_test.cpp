@@ -1,0 +1,290 @@
+#include "utilctl/gif_animator.h"
+
+#include "imaging/png_picture.h"
+#include "platform/classes/class_registry.h"
+#include "platform/forms/bitmap.h"
+#include "platform/gdi/blits.h"
+#include "tests/platform/forms/controls_test_support.h"
+#include "tests/support/test_data.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Keeps the animator's timer thread asleep for good: the tests tick by hand.
+class HeldWaiter : public TTimerWaiter
+{
+public:
+    bool SleepInterval(std::unique_lock<std::mutex>& lock, Cardinal,
+                       const std::function<bool()>& interrupted) override
+    {
+        FChanged.wait(lock, interrupted);
+        return false;
+    }
+};
+
+// A colour no gifsuite picture uses, so what shows through is told apart from the picture.
+constexpr TColor kPanelColour = TColor(0x00030201);
+
+class GifAnimatorTest : public ControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        Root = CreateRoot();
+        Root->SetColor(kPanelColour);
+        Root->HandleNeeded();
+        Animator = new TRxGIFAnimator(Root);
+        Animator->Timer()->SetWaiter(std::make_unique<HeldWaiter>());
+        Animator->SetParent(Root);
+        Animator->OnFrameChanged = [this](TObject*) { Shown.push_back(Animator->GetFrameIndex()); };
+    }
+    void TearDown() override
+    {
+        delete Root;
+        ControlsTest::TearDown();
+    }
+    void Load(const std::string& name)
+    {
+        Animator->GetImage()->LoadFromFile(TestDataPath("gifsuite/" + name + ".gif"));
+    }
+    // The control as it paints: its paint message into a bitmap of its size.
+    std::unique_ptr<TBitmap> PaintedPixels()
+    {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(pf32bit);
+        bitmap->SetSize(Animator->GetWidth(), Animator->GetHeight());
+        Animator->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap->GetCanvas()->GetHandle()), 0);
+        return bitmap;
+    }
+
+    // What the last paint left on the parent's window over the control.
+    std::unique_ptr<TBitmap> ShownPixels()
+    {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(pf32bit);
+        bitmap->SetSize(Animator->GetWidth(), Animator->GetHeight());
+        HDC window = GetDC(Root->GetHandle());
+        BitBlt(bitmap->GetCanvas()->GetHandle(), 0, 0, Animator->GetWidth(), Animator->GetHeight(), window,
+               Animator->GetLeft(), Animator->GetTop(), SRCCOPY);
+        ReleaseDC(Root->GetHandle(), window);
+        return bitmap;
+    }
+
+    TPanel* Root = nullptr;
+    TRxGIFAnimator* Animator = nullptr; // owned by Root
+    std::vector<Integer> Shown;         // FrameIndex at each OnFrameChanged
+};
+
+// Differing pixels between what the control painted and an expected frame, where the expected
+// frame's see-through pixels must show the panel; reports the first.
+std::size_t CountDifferences(TBitmap& painted, const std::vector<std::uint8_t>& expected, int width,
+                             std::string& first)
+{
+    std::size_t differing = 0;
+    for (int y = 0; y < painted.GetHeight(); ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(painted.ScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* want = &expected[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+            const COLORREF wanted = want[3] == 0 ? COLORREF(kPanelColour) : RGB(want[0], want[1], want[2]);
+            const COLORREF got = RGB(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+            if (got != wanted && differing++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") got " + std::to_string(got) +
+                        " expected " + std::to_string(wanted);
+        }
+    }
+    return differing;
+}
+
+TEST_F(GifAnimatorTest, TicksShowEveryFrameComposedAsTheExpectedPictures)
+{
+    const char* files[] = {
+        "animated_loop",                                     // opaque frames kept
+        "animated_transparent_loop",                         // frames restored to background
+        "animated_transparent_restoreprev_loop",             // frames restored to the previous picture
+        "animated_transparent_frame_restorebackground_loop", // transparent frames restored to background
+        "animated_transparent_frame_norestore_loop",         // transparent frames kept
+    };
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        Load(name);
+        ASSERT_EQ(Animator->GetImage()->Count(), 4);
+        EXPECT_EQ(Animator->GetWidth(), 100); // auto-sized to the logical screen
+        EXPECT_EQ(Animator->GetHeight(), 100);
+        Animator->SetAnimate(true);
+        // Frame 0 as loaded, then ticks 1, 2, 3 and the wrap back to 0. A tick paints at once, each
+        // frame built on the one before; a fresh paint of the same frame composes it anew.
+        for (int step = 0; step <= 4; ++step) {
+            if (step > 0)
+                Animator->TimerTick(Animator->Timer());
+            else
+                Animator->Repaint();
+            const Integer frame = step % 4;
+            ASSERT_EQ(Animator->GetFrameIndex(), frame);
+            TPNGObject expected;
+            expected.LoadFromFile(TestDataPath("gifsuite/frames/" + std::string(name) + "-" +
+                                               std::to_string(frame) + ".png"));
+            ASSERT_EQ(expected.GetWidth(), 100);
+            const std::vector<std::uint8_t> expectedPixels = PngToRgba(expected.Document());
+            auto check = [&](const char* how, const std::unique_ptr<TBitmap>& pixels) {
+                std::string first;
+                EXPECT_EQ(CountDifferences(*pixels, expectedPixels, 100, first), 0u)
+                    << how << " at step " << step << ": " << first;
+            };
+            check("shown", ShownPixels());
+            check("painted", PaintedPixels());
+        }
+        Animator->SetAnimate(false);
+    }
+}
+
+TEST_F(GifAnimatorTest, FrameDelayIsClampedAndNeedsTwoFrames)
+{
+    Load("animated_loop");
+    struct Case
+    {
+        Word DelayMs;
+        Integer Expected;
+    };
+    const Case cases[] = {{0, 50}, {20, 50}, {50, 50}, {400, 400}, {10000, 10000}, {60000, 10000}};
+    for (const Case& c : cases) {
+        Animator->GetImage()->Frame(2)->SetDelayMs(c.DelayMs);
+        Animator->SetFrameIndex(1);
+        Animator->SetFrameIndex(2);
+        EXPECT_EQ(Animator->FrameDelay(), c.Expected) << "delay " << c.DelayMs;
+        EXPECT_EQ(Animator->Timer()->GetInterval(), Cardinal(c.Expected)) << "delay " << c.DelayMs;
+    }
+
+    Load("static_transparent");
+    EXPECT_EQ(Animator->FrameDelay(), 0);
+    EXPECT_EQ(Animator->Timer()->GetInterval(), 0u);
+    Animator->SetAnimate(true);
+    EXPECT_FALSE(Animator->Timer()->Thread()->Ticking()); // interval 0: the timer never runs
+    Shown.clear();
+    Animator->TimerTick(Animator->Timer());
+    EXPECT_EQ(Animator->GetFrameIndex(), 0);
+    EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(GifAnimatorTest, FrameIndexOutsideTheFramesIsIgnored)
+{
+    Load("animated_loop");
+    Shown.clear();
+    for (Integer index : {-1, 4, 0}) {
+        Animator->SetFrameIndex(index);
+        EXPECT_EQ(Animator->GetFrameIndex(), 0) << index;
+    }
+    EXPECT_TRUE(Shown.empty());
+    Animator->SetFrameIndex(3);
+    EXPECT_EQ(Shown, std::vector<Integer>{3});
+    EXPECT_EQ(Animator->Timer()->GetInterval(), 1000u);
+}
+
+TEST_F(GifAnimatorTest, WithoutLoopTheAnimationStopsBackOnFrameZero)
+{
+    Load("animated_noloop");
+    int starts = 0;
+    int stops = 0;
+    Animator->OnStart = [&](TObject*) { ++starts; };
+    Animator->OnStop = [&](TObject*) { ++stops; };
+    Animator->SetLoop(false);
+    Animator->SetAnimate(true);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(Animator->Timer()->Thread()->Ticking());
+    for (int tick = 0; tick < 4; ++tick)
+        Animator->TimerTick(Animator->Timer());
+    EXPECT_EQ(Shown, (std::vector<Integer>{1, 2, 3, 0}));
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(Animator->GetAnimate());
+    EXPECT_FALSE(Animator->Timer()->GetEnabled());
+
+    Animator->SetLoop(true);
+    Animator->SetAnimate(true);
+    for (int tick = 0; tick < 5; ++tick)
+        Animator->TimerTick(Animator->Timer());
+    EXPECT_TRUE(Animator->GetAnimate());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(Animator->GetFrameIndex(), 1);
+}
+
+TEST_F(GifAnimatorTest, NextFrameIsBuiltOnTheCacheUnlessTheCachedOneRestoresThePrevious)
+{
+    // Paints a mark into the composed frame where frames 1 to 3 do not reach: it survives only in
+    // a bitmap built on the cached one.
+    auto composeMarked = [this](Integer index) {
+        TColor key = clNone;
+        TBitmap* frame = Animator->ComposeFrame(index, key);
+        frame->GetCanvas()->SetPixels(99, 0, clRed);
+    };
+    auto markKept = [this](Integer index) {
+        TColor key = clNone;
+        TBitmap* frame = Animator->ComposeFrame(index, key);
+        EXPECT_EQ(Animator->CachedFrameIndex(), index);
+        return frame->GetCanvas()->GetPixels(99, 0) == clRed;
+    };
+    struct Case
+    {
+        const char* File;
+        Integer From;
+        Integer To;
+        bool Reused;
+    };
+    const Case cases[] = {
+        {"animated_loop", 1, 2, true},                          // kept frame: built on
+        {"animated_transparent_loop", 1, 2, true},              // restored to background: built on
+        {"animated_transparent_restoreprev_loop", 1, 2, false}, // restores the previous: recomposed
+        {"animated_loop", 3, 1, false},                         // backwards: recomposed
+        {"animated_loop", 1, 3, false},                         // skipping a frame: recomposed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + std::to_string(c.From) + " to " + std::to_string(c.To));
+        Load(c.File);
+        EXPECT_EQ(Animator->CachedFrameIndex(), -1); // a new picture empties the cache
+        composeMarked(c.From);
+        EXPECT_EQ(markKept(c.To), c.Reused);
+    }
+}
+
+TEST_F(GifAnimatorTest, CentreAndStretchPlaceTheFrame)
+{
+    Load("static_nontransparent");
+    Animator->SetAutoSize(false);
+    Animator->SetBounds(0, 0, 140, 120);
+    const TColor corner = Animator->GetImage()->Frame(0)->DecodedBitmap()->GetCanvas()->GetPixels(0, 0);
+    struct Case
+    {
+        bool Center;
+        bool Stretch;
+        TPoint FirstPictureCorner; // where the picture's top-left pixel lands
+        TPoint OutsidePicture;     // a point the picture does not cover, or (-1, -1)
+    };
+    const Case cases[] = {
+        {false, false, {0, 0}, {120, 110}},
+        {true, false, {20, 10}, {5, 5}},
+        {false, true, {0, 0}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Center) + std::to_string(c.Stretch));
+        Animator->SetCenter(c.Center);
+        Animator->SetStretch(c.Stretch);
+        const std::unique_ptr<TBitmap> painted = PaintedPixels();
+        EXPECT_EQ(painted->GetCanvas()->GetPixels(c.FirstPictureCorner.X, c.FirstPictureCorner.Y), corner);
+        if (c.OutsidePicture.X >= 0)
+            EXPECT_EQ(painted->GetCanvas()->GetPixels(c.OutsidePicture.X, c.OutsidePicture.Y), kPanelColour);
+        else
+            EXPECT_EQ(painted->GetCanvas()->GetPixels(139, 119),
+                      Animator->GetImage()->Frame(0)->DecodedBitmap()->GetCanvas()->GetPixels(99, 99));
+    }
+}
+
+TEST_F(GifAnimatorTest, RegisteredForFormDescriptions)
+{
+    RegisterAnimatorClasses();
+    EXPECT_EQ(GetClass("TRxGIFAnimator"), ClassOf<TRxGIFAnimator>());
+    EXPECT_EQ(GetClass("TRxTimer"), ClassOf<TRxTimer>());
+    UnregisterAnimatorClasses();
+    EXPECT_EQ(GetClass("TRxGIFAnimator"), nullptr);
+}
+} // namespace

@@ -1,0 +1,408 @@
+#include "utilctl/gif_animator.h"
+
+#include "platform/classes/class_registry.h"
+#include "platform/forms/win_control.h"
+#include "platform/gdi/palette.h"
+#include "platform/rtl/class_tables.h"
+#include "utilctl/parent_background.h"
+#include "utilctl/transparent_drawing.h"
+
+#include <algorithm>
+
+namespace
+{
+// Disposal methods of a GIF frame: what happens to its area before the next frame shows.
+constexpr Byte kDisposeKeep = 1;
+constexpr Byte kDisposeBackground = 2;
+constexpr Byte kDisposePrevious = 3;
+
+TRect FrameRect(TGIFFrame* frame)
+{
+    const TPoint origin = frame->GetOrigin();
+    return Bounds(origin.X, origin.Y, frame->PixelWidth(), frame->PixelHeight());
+}
+} // namespace
+
+TRxGIFAnimator::TRxGIFAnimator(TComponent* owner) : TRxImageControl(owner)
+{
+    FImage = std::make_unique<TGIFImage>();
+    FGraphic = FImage.get();
+    FTimer = std::make_unique<TRxTimer>(nullptr);
+    SetAutoSize(true);
+    FImage->OnChange = TNotifyEvent(this, &TRxGIFAnimator::ImageChanged);
+}
+
+TRxGIFAnimator::~TRxGIFAnimator()
+{
+    OnStart = nullptr;
+    OnStop = nullptr;
+    OnChange = nullptr;
+    OnFrameChanged = nullptr;
+    SetAnimate(false);
+    // The timer goes first: its thread is joined and no tick reaches a half-freed animator.
+    FTimer.reset();
+    FCache.reset();
+    FImage->OnChange = nullptr;
+    FGraphic = nullptr;
+    FImage.reset();
+}
+
+void TRxGIFAnimator::SetAnimate(bool value)
+{
+    if (value == FAnimate)
+        return;
+    if (value) {
+        FTimer->SetOnTimer(TNotifyEvent(this, &TRxGIFAnimator::TimerTick));
+        FTimer->SetEnabled(true);
+        FAnimate = FTimer->GetEnabled();
+        NotifyStart();
+    } else {
+        FTimer->SetEnabled(false);
+        FTimer->SetOnTimer(nullptr);
+        FAnimate = false;
+        NotifyStop();
+        PictureChanged();
+    }
+}
+
+void TRxGIFAnimator::SetImage(TGIFImage* value)
+{
+    ImageControlLock lock(this);
+    FImage->Assign(value);
+}
+
+void TRxGIFAnimator::SetFrameIndex(Integer value)
+{
+    if (value == FFrameIndex || value < 0 || value >= FImage->Count())
+        return;
+    {
+        ImageControlLock lock(this);
+        FFrameIndex = value;
+        FTimer->SetInterval(Cardinal(FrameDelay()));
+    }
+    NotifyFrameChanged();
+    PictureChanged();
+}
+
+void TRxGIFAnimator::SetStretch(bool value)
+{
+    if (value == FStretch)
+        return;
+    {
+        ImageControlLock lock(this);
+        FStretch = value;
+    }
+    PictureChanged();
+    if (FAnimate)
+        Repaint();
+}
+
+void TRxGIFAnimator::SetCenter(bool value)
+{
+    if (value == FCenter)
+        return;
+    {
+        ImageControlLock lock(this);
+        FCenter = value;
+    }
+    PictureChanged();
+    if (FAnimate)
+        Repaint();
+}
+
+void TRxGIFAnimator::SetTransparent(bool value)
+{
+    if (value == FTransparent)
+        return;
+    {
+        ImageControlLock lock(this);
+        FTransparent = value;
+    }
+    PictureChanged();
+    if (FAnimate)
+        Repaint();
+}
+
+Integer TRxGIFAnimator::FrameDelay() const
+{
+    if (FFrameIndex < 0 || FFrameIndex >= FImage->Count() || FImage->Count() < 2)
+        return 0;
+    return std::clamp<Integer>(FImage->Frame(FFrameIndex)->GetDelayMs(), kMinFrameDelayMs, kMaxFrameDelayMs);
+}
+
+void TRxGIFAnimator::ImageChanged(TObject*)
+{
+    {
+        ImageControlLock lock(this);
+        FCacheIndex = -1;
+        FCache.reset();
+        FTransColor = clNone;
+        FFrameIndex = FImage->GetCurrentFrame();
+        if (FFrameIndex >= 0 && FImage->Count() > 0)
+            FTimer->SetInterval(Cardinal(FrameDelay()));
+    }
+    PictureChanged();
+    NotifyChange();
+}
+
+void TRxGIFAnimator::TimerTick(TObject*)
+{
+    if (FControlState.Contains(csPaintCopy) || !FVisible || FImage->Count() < 2 || FParent == nullptr ||
+        !FParent->HandleAllocated())
+        return;
+    ImageControlLock lock(this);
+    FFrameIndex = FFrameIndex + 1 < FImage->Count() ? FFrameIndex + 1 : 0;
+    TCanvas* canvas = GetCanvas();
+    canvas->Lock();
+    FTimerRepaint = true;
+    // Leaves the painting state on every path, and times the frame now shown.
+    struct TickGuard
+    {
+        TRxGIFAnimator* Self;
+        TCanvas* Canvas;
+        ~TickGuard()
+        {
+            Self->FTimerRepaint = false;
+            Canvas->Unlock();
+            if (Self->FFrameIndex >= 0 && Self->FFrameIndex < Self->FImage->Count())
+                Self->FTimer->SetInterval(Cardinal(Self->FrameDelay()));
+        }
+    };
+    {
+        TickGuard guard{this, canvas};
+        NotifyFrameChanged();
+        RepaintNow();
+    }
+    if (!FLoop && FFrameIndex == 0)
+        StopAnimation();
+}
+
+TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
+{
+    const Integer count = FImage->Count();
+    Verify(count > 0);
+    index = std::clamp<Integer>(index, 0, count - 1);
+    const bool reuse = FCache != nullptr && FCacheIndex >= 0 && index == FCacheIndex + 1 &&
+                       FImage->Frame(FCacheIndex)->GetDisposal() != kDisposePrevious;
+    std::unique_ptr<TBitmap> fresh;
+    TBitmap* bitmap = nullptr;
+    if (reuse) {
+        transColor = FTransColor;
+        bitmap = FCache.get();
+    } else {
+        FCache.reset();
+        FCacheIndex = -1;
+        fresh = std::make_unique<TBitmap>();
+        fresh->SetSize(FImage->LogicalWidth(), FImage->LogicalHeight());
+        bitmap = fresh.get();
+    }
+    TCanvas* canvas = bitmap->GetCanvas();
+    canvas->Lock();
+    struct CanvasGuard
+    {
+        TCanvas* Canvas;
+        ~CanvasGuard() { Canvas->Unlock(); }
+    } guard{canvas};
+
+    HPALETTE palette = FImage->GetPalette();
+    HPALETTE oldPalette = nullptr;
+    if (palette != nullptr) {
+        oldPalette = SelectPalette(canvas->GetHandle(), palette, FALSE);
+        RealizePalette(canvas->GetHandle());
+    }
+
+    if (reuse) {
+        TGIFFrame* previous = FImage->Frame(FCacheIndex);
+        if (previous->GetDisposal() == kDisposeBackground)
+            canvas->FillRect(FrameRect(previous));
+    } else {
+        // What the uncovered screen shows: the first frame's transparent colour keeps it see-through.
+        const Integer current = std::clamp<Integer>(FImage->GetCurrentFrame(), 0, count - 1);
+        const TColor key = FImage->Frame(current)->GetTransparentRGB();
+        TColor background = clWindow;
+        if (key != clNone) {
+            background = TColor(GetNearestColor(canvas->GetHandle(), ColorToRGB(key)));
+            transColor = background;
+        } else if (FImage->GetScreenBackground() != clNone && FImage->GetTransparent()) {
+            background = FImage->GetScreenBackground();
+        }
+        canvas->GetBrush()->SetColor(background);
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->FillRect(Rect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
+
+        // The latest frame before index after which nothing earlier shows.
+        Integer start = 0;
+        for (Integer i = index; i > 0; --i) {
+            TGIFFrame* frame = FImage->Frame(i);
+            const bool coversScreen = frame->GetOrigin() == TPoint{0, 0} &&
+                                      frame->PixelWidth() == FImage->LogicalWidth() &&
+                                      frame->PixelHeight() == FImage->LogicalHeight();
+            if (coversScreen && (frame->GetTransparentRGB() == clNone ||
+                                 (frame->GetDisposal() == kDisposeBackground && i < index))) {
+                start = i;
+                break;
+            }
+        }
+        for (Integer j = start; j < index; ++j) {
+            TGIFFrame* frame = FImage->Frame(j);
+            const Byte disposal = frame->GetDisposal();
+            if (disposal <= kDisposeKeep)
+                frame->DrawFrame(canvas, FrameRect(frame), /*transparent=*/true);
+            else if (disposal == kDisposeBackground && j > start)
+                canvas->FillRect(FrameRect(frame));
+        }
+    }
+
+    TGIFFrame* shown = FImage->Frame(index);
+    shown->DrawFrame(canvas, FrameRect(shown), /*transparent=*/true);
+
+    if (!reuse && transColor != clNone && FTransparent) {
+        bitmap->SetTransparentColor(transColor);
+        bitmap->SetTransparent(true);
+    }
+    if (palette != nullptr)
+        SelectPalette(canvas->GetHandle(), oldPalette, TRUE);
+    if (!reuse)
+        FCache = std::move(fresh);
+    FCacheIndex = index;
+    FTransColor = transColor;
+    return bitmap;
+}
+
+void TRxGIFAnimator::DrawImage()
+{
+    DrawCurrentFrame();
+}
+
+void TRxGIFAnimator::DrawCurrentFrame()
+{
+    TCanvas* canvas = GetCanvas();
+    const bool empty = FImage->GetEmpty();
+    if (FImage->GetTransparent() || empty)
+        PaintParentBackground(this, canvas);
+    if (empty || FImage->LogicalWidth() < 1 || FImage->LogicalHeight() < 1)
+        return;
+    ImageControlLock lock(this);
+    TColor transColor = clNone;
+    TBitmap* frame = ComposeFrame(FFrameIndex, transColor);
+    TCanvas* frameCanvas = frame->GetCanvas();
+    frameCanvas->Lock();
+    struct CanvasGuard
+    {
+        TCanvas* Canvas;
+        ~CanvasGuard() { Canvas->Unlock(); }
+    } guard{frameCanvas};
+    const Integer width = frame->GetWidth();
+    const Integer height = frame->GetHeight();
+    TRect target = Bounds(0, 0, width, height);
+    if (FStretch)
+        target = GetClientRect();
+    else if (FCenter)
+        target = Bounds((GetClientWidth() - width) / 2, (GetClientHeight() - height) / 2, width, height);
+    if (transColor != clNone && FTransparent)
+        StretchBitmapRectTransparent(canvas, target.Left, target.Top, target.Width(), target.Height(),
+                                     Rect(0, 0, width, height), frame, transColor);
+    else
+        canvas->StretchDraw(target, frame);
+}
+
+void TRxGIFAnimator::Paint()
+{
+    PaintImage();
+    if (FComponentState.Contains(csDesigning) && (FImage->GetTransparent() || FImage->GetEmpty())) {
+        TCanvas* canvas = GetCanvas();
+        canvas->GetPen()->SetStyle(psDash);
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->Rectangle(0, 0, GetWidth(), GetHeight());
+    }
+}
+
+HPALETTE TRxGIFAnimator::GetPalette()
+{
+    return FImage->GetPalette();
+}
+
+void TRxGIFAnimator::AdjustSize()
+{
+    if (!FAutoSize || FComponentState.Contains(csReading) || FComponentState.Contains(csLoading) ||
+        FImage == nullptr || FImage->GetEmpty())
+        return;
+    SetBounds(FLeft, FTop, FImage->LogicalWidth(), FImage->LogicalHeight());
+}
+
+bool TRxGIFAnimator::CanAutoSize(Integer& newWidth, Integer& newHeight)
+{
+    if (FComponentState.Contains(csDesigning) || FImage == nullptr || FImage->GetEmpty())
+        return true;
+    if (FAlign != alTop && FAlign != alBottom && FAlign != alClient)
+        newWidth = FImage->LogicalWidth();
+    if (FAlign != alLeft && FAlign != alRight && FAlign != alClient)
+        newHeight = FImage->LogicalHeight();
+    return true;
+}
+
+void TRxGIFAnimator::NotifyChange()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TRxGIFAnimator::NotifyFrameChanged()
+{
+    if (OnFrameChanged)
+        OnFrameChanged(this);
+}
+
+void TRxGIFAnimator::NotifyStart()
+{
+    if (OnStart)
+        OnStart(this);
+}
+
+void TRxGIFAnimator::NotifyStop()
+{
+    if (OnStop)
+        OnStop(this);
+}
+
+template <>
+void ClassDescription<TRxGIFAnimator>::Describe(TClassTables& t)
+{
+    t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
+    t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
+    t.Property("AutoSize", &TControl::GetAutoSize, &TControl::SetAutoSize).Default(true);
+    t.Property("Center", &TRxGIFAnimator::GetCenter, &TRxGIFAnimator::SetCenter).Default(false);
+    t.Property("Color", &TControl::GetColor, &TControl::SetColor).NamedValues(ColorIdentMap);
+    t.Property("Cursor", &TControl::GetCursor, &TControl::SetCursor).Default(crDefault).NamedValues(CursorIdentMap);
+    t.Property("Image", &TRxGIFAnimator::GetImage, &TRxGIFAnimator::SetImage);
+    t.Property("FrameIndex", &TRxGIFAnimator::GetFrameIndex, &TRxGIFAnimator::SetFrameIndex).Default(0);
+    t.Property("Loop", &TRxGIFAnimator::GetLoop, &TRxGIFAnimator::SetLoop).Default(true);
+    t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
+    t.Property("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint).Default(true);
+    t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
+    t.Property("Stretch", &TRxGIFAnimator::GetStretch, &TRxGIFAnimator::SetStretch).Default(false);
+    t.Property("Transparent", &TRxGIFAnimator::GetTransparent, &TRxGIFAnimator::SetTransparent).Default(true);
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
+    // Animate last: a form description starts the animation once the picture is in place.
+    t.Property("Animate", &TRxGIFAnimator::GetAnimate, &TRxGIFAnimator::SetAnimate).Default(false);
+    t.Field("OnChange", &TRxGIFAnimator::OnChange);
+    t.Field("OnClick", &TControl::OnClick);
+    t.Field("OnDblClick", &TControl::OnDblClick);
+    t.Field("OnFrameChanged", &TRxGIFAnimator::OnFrameChanged);
+    t.Field("OnMouseDown", &TControl::OnMouseDown);
+    t.Field("OnMouseMove", &TControl::OnMouseMove);
+    t.Field("OnMouseUp", &TControl::OnMouseUp);
+    t.Field("OnStart", &TRxGIFAnimator::OnStart);
+    t.Field("OnStop", &TRxGIFAnimator::OnStop);
+}
+IMPLEMENT_CLASS(TRxGIFAnimator)
+
+void RegisterAnimatorClasses()
+{
+    RegisterClasses({ClassOf<TRxTimer>(), ClassOf<TRxGIFAnimator>()});
+}
+
+void UnregisterAnimatorClasses()
+{
+    UnRegisterClasses({ClassOf<TRxTimer>(), ClassOf<TRxGIFAnimator>()});
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "imaging/gif_picture.h"
+#include "platform/forms/bitmap.h"
+#include "utilctl/image_control.h"
+#include "utilctl/thread_timer.h"
+
+#include <memory>
+
+// Plays the frames of an owned GIF picture with a thread timer, composing each frame over the ones
+// before it as the frames' disposal says, and keeping the last composed frame to build the next
+// one on. Every tick runs on the GUI thread (the timer hands it over); drawing from the timer's
+// thread is not offered.
+class TRxGIFAnimator : public TRxImageControl
+{
+    DECLARE_CLASS(TRxGIFAnimator, TRxImageControl)
+
+public:
+    // The shortest and the longest time a frame stays, whatever the file says.
+    static constexpr Integer kMinFrameDelayMs = 50;
+    static constexpr Integer kMaxFrameDelayMs = 10000;
+
+    explicit TRxGIFAnimator(TComponent* owner);
+    ~TRxGIFAnimator() override;
+
+    bool GetAnimate() const { return FAnimate; }
+    void SetAnimate(bool value);
+    TGIFImage* GetImage() const { return FImage.get(); }
+    // Assigns the picture (a copy sharing the frames); the change notification does the rest.
+    void SetImage(TGIFImage* value);
+    Integer GetFrameIndex() const { return FFrameIndex; }
+    // Ignored unless it differs and names a frame.
+    void SetFrameIndex(Integer value);
+    bool GetStretch() const { return FStretch; }
+    void SetStretch(bool value);
+    bool GetCenter() const { return FCenter; }
+    void SetCenter(bool value);
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+    bool GetLoop() const { return FLoop; }
+    void SetLoop(bool value) { FLoop = value; }
+
+    // How long the current frame stays: its delay clamped to kMinFrameDelayMs .. kMaxFrameDelayMs;
+    // 0 for a frame index out of range or a picture of fewer than two frames.
+    Integer FrameDelay() const;
+    // The timer's handler: advances one frame (wrapping to 0) and paints it; without Loop the
+    // animation stops when it comes back to frame 0.
+    void TimerTick(TObject* sender);
+    // The bitmap that shows frame index over the logical screen, built on the cached frame when
+    // index follows it, else from the last frame that covers the whole screen. transColor gets the
+    // colour the bitmap's uncovered parts have, or stays clNone. The bitmap belongs to the animator.
+    TBitmap* ComposeFrame(Integer index, TColor& transColor);
+    void StopAnimation() { SetAnimate(false); }
+
+    TRxTimer* Timer() const { return FTimer.get(); }
+    // The frame the cache holds, -1 when none.
+    Integer CachedFrameIndex() const { return FCacheIndex; }
+
+    TNotifyEvent OnStart;
+    TNotifyEvent OnStop;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnFrameChanged;
+
+protected:
+    virtual void NotifyChange();
+    virtual void NotifyFrameChanged();
+    virtual void NotifyStart();
+    virtual void NotifyStop();
+    void AdjustSize() override;
+    bool CanAutoSize(Integer& newWidth, Integer& newHeight) override;
+    HPALETTE GetPalette() override;
+    void Paint() override;
+    void DrawImage() override;
+
+private:
+    friend struct ClassDescription<TRxGIFAnimator>;
+    void ImageChanged(TObject* sender);
+    void DrawCurrentFrame();
+
+    bool FAnimate = false;
+    std::unique_ptr<TGIFImage> FImage;
+    std::unique_ptr<TRxTimer> FTimer;
+    Integer FFrameIndex = 0;
+    bool FStretch = false;
+    bool FLoop = true;
+    bool FCenter = false;
+    bool FTransparent = true;
+    bool FTimerRepaint = false; // set while a tick paints
+    std::unique_ptr<TBitmap> FCache;
+    Integer FCacheIndex = -1;
+    TColor FTransColor = clNone;
+};
+
+// Makes the animator and its timer known to form descriptions, and forgets them again.
+void RegisterAnimatorClasses();
+void UnregisterAnimatorClasses();
