@@ -245,6 +245,16 @@ void ThsMap::RemoveLayerOrdered(Integer index)
     Changed();
 }
 
+ThsMapCustomLayer* ThsMap::ExtractLayer(Integer index)
+{
+    CheckLayerIndex(index, "ExtractLayer");
+    ThsMapCustomLayer* layer = FLayers[std::size_t(index)];
+    FLayers.erase(FLayers.begin() + index);
+    layer->SetStreamProvider(nullptr);
+    Changed();
+    return layer;
+}
+
 void ThsMap::RemoveLayerById(Integer id)
 {
     RemoveLayerOrdered(IndexOfLayerId(id));

@@ -56,6 +56,8 @@ public:
     ThsMapCustomLayer* GetLayerById(Integer id) const;
     ThsMapCustomLayer* GetLayerByIndex(Integer index) const;
     void AddLayer(ThsMapCustomLayer* layer); // the map owns it from here
+    // Takes the layer out of the map without freeing it: the caller owns it from here.
+    ThsMapCustomLayer* ExtractLayer(Integer index);
     void RemoveLayerOrdered(Integer index);
     void RemoveLayerById(Integer id);
     void ExchangeLayers(Integer i, Integer j);

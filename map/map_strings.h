@@ -46,3 +46,8 @@ inline constexpr std::string_view SViewYScaleZero = "YScale равен 0."_cpv;
 inline constexpr std::string_view SViewScaleFactorZero = "ScaleFactor равен 0."_cpv;
 inline constexpr std::string_view SViewNoMap = "Map не инициализирована."_cpv;
 inline constexpr std::string_view SViewScaleUnknown = "не определён"_cpv;
+
+// The layer commands.
+inline constexpr std::string_view SLayerReserved = "Слой нужен программе, удалить его нельзя: "_cpv;
+inline constexpr std::string_view SLayerMapHasGrids =
+    "В карте есть сеточные слои, их ячейки читаются только из файла открытой карты: "_cpv;
