@@ -48,6 +48,8 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
+    // The splitter's own question, beside the control's width-and-height one.
+    using TGraphicControl::CanResize;
     virtual bool CanResize(Integer& newSize);
     void WMCancelMode(TWMCancelMode& message);
     void RequestAlign() override;

@@ -102,6 +102,8 @@ public:
     void SetThousands(bool value);
     // Steps once as a press of that button would (without the auto-repeat).
     void Step(TUDBtnType button);
+    // The control's plain click stays reachable beside the button click below.
+    using TWinControl::Click;
 
     TUDClickEvent OnClick;
     TUDChangingEvent OnChanging;
