@@ -8,6 +8,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/rop3.h"
+#include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
 
@@ -27,6 +28,7 @@ TSplitter::TSplitter(TComponent* owner) : TGraphicControl(owner)
 
 TSplitter::~TSplitter()
 {
+    UnhookFocusedControl();
     ReleaseLineDC();
 }
 
@@ -180,6 +182,7 @@ void TSplitter::MouseDown(TMouseButton button, TShiftState shift, Integer x, Int
         AllocateLineDC();
         DrawLine();
     }
+    HookFocusedControl();
 }
 
 void TSplitter::MouseMove(TShiftState shift, Integer x, Integer y)
@@ -216,13 +219,53 @@ void TSplitter::MouseUp(TMouseButton button, TShiftState shift, Integer x, Integ
 
 void TSplitter::WMCancelMode(TWMCancelMode& message)
 {
-    // A drag broken off leaves everything as it was.
-    if (FControl != nullptr) {
-        if (FLineVisible)
-            DrawLine();
-        StopSizing();
-    }
+    CancelSizing();
     TGraphicControl::WMCancelMode(message);
+}
+
+void TSplitter::CancelSizing()
+{
+    // A drag broken off leaves the neighbour as the drag's updates last left it.
+    if (FControl == nullptr)
+        return;
+    if (FLineVisible)
+        DrawLine();
+    StopSizing();
+}
+
+void TSplitter::HookFocusedControl()
+{
+    TWinControl* focused = FindControl(GetFocus());
+    if (focused == nullptr || FFocused != nullptr)
+        return;
+    FFocused = focused;
+    FFocused->FreeNotification(this);
+    FFocusedOldProc = FFocused->WindowProc;
+    FFocused->WindowProc = TWndMethod(this, &TSplitter::FocusedWndProc);
+}
+
+void TSplitter::UnhookFocusedControl()
+{
+    if (FFocused == nullptr)
+        return;
+    if (FFocused->WindowProc == TWndMethod(this, &TSplitter::FocusedWndProc))
+        FFocused->WindowProc = FFocusedOldProc;
+    FFocused->RemoveFreeNotification(this);
+    FFocused = nullptr;
+    FFocusedOldProc = nullptr;
+}
+
+void TSplitter::FocusedWndProc(TMessage& message)
+{
+    if ((message.Msg == WM_KEYDOWN || message.Msg == CN_KEYDOWN) && message.WParam == VK_ESCAPE &&
+        FControl != nullptr) {
+        if (GetCaptureControl() == this)
+            SetCaptureControl(nullptr);
+        CancelSizing();
+        message.Result = 1;
+        return;
+    }
+    FFocusedOldProc(message);
 }
 
 void TSplitter::UpdateControlSize()
@@ -306,6 +349,7 @@ void TSplitter::StopSizing()
 {
     FLineVisible = false;
     ReleaseLineDC();
+    UnhookFocusedControl();
     if (FControl != nullptr)
         FControl->RemoveFreeNotification(this);
     FControl = nullptr;
@@ -314,6 +358,10 @@ void TSplitter::StopSizing()
 void TSplitter::Notification(TComponent* component, TOperation operation)
 {
     TGraphicControl::Notification(component, operation);
+    if (operation == opRemove && component == FFocused) {
+        FFocused = nullptr;
+        FFocusedOldProc = nullptr;
+    }
     if (operation == opRemove && component == FControl) {
         FControl = nullptr;
         if (FLineVisible)

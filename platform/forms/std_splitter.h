@@ -59,6 +59,12 @@ private:
     void CalcSplitSize(Integer x, Integer y, Integer& newSize, Integer& split) const;
     bool DoCanResize(Integer& newSize);
     void UpdateControlSize();
+    // While a drag lasts, Escape on the focused control breaks it off: its window procedure is
+    // hooked and given back when the drag ends.
+    void HookFocusedControl();
+    void UnhookFocusedControl();
+    void FocusedWndProc(TMessage& message);
+    void CancelSizing();
     void AllocateLineDC();
     void ReleaseLineDC();
     void DrawLine();
@@ -72,6 +78,8 @@ private:
     Integer FNewSize = 0;
     Integer FOldSize = -1;
     Integer FSplit = 0;
+    TWinControl* FFocused = nullptr;  // link while hooked; free notification
+    TWndMethod FFocusedOldProc;
     HDC FLineDC = nullptr;
     HBRUSH FLineBrush = nullptr;     // owned while a line is drawn: half-tone or plain white
     HGDIOBJ FPreviousBrush = nullptr;

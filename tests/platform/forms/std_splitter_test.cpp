@@ -3,7 +3,9 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_more_controls.h"
+#include "platform/forms/std_edit.h"
 #include "platform/forms/std_splitter.h"
+#include "platform/user/virtual_keys.h"
 
 namespace
 {
@@ -140,5 +142,24 @@ TEST_F(StdSplitter, ALineFollowsThePointerAndTheSizeChangesOnRelease)
     EXPECT_EQ(FMoved, (std::vector<Integer>{150}));
     test_driver::PumpUntilIdle();
     EXPECT_EQ(form_test_driver::ReadPixel(FRoot, {250, 20}), before);
+}
+TEST_F(StdSplitter, EscapeBreaksOffADragAndLeavesTheFocusedControlAsItWas)
+{
+    auto* edit = new TEdit(FRoot);
+    edit->SetParent(FMiddle);
+    edit->SetBounds(10, 10, 80, 21);
+    edit->SetFocus();
+    const TWndMethod editProc = edit->WindowProc;
+    FLeftSplitter->SetResizeStyle(rsLine);
+    FLeftSplitter->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 50));
+    FLeftSplitter->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(41, 50));
+    form_test_driver::PressKey(VK_ESCAPE);
+    FLeftSplitter->Perform(WM_LBUTTONUP, 0, MAKELPARAM(41, 50));
+    EXPECT_EQ(FLeftPanel->GetWidth(), 100);
+    EXPECT_TRUE(FMoved.empty());
+    EXPECT_TRUE(edit->WindowProc == editProc);
+    // Afterwards a drag works as ever.
+    DragBy(FLeftSplitter, 20);
+    EXPECT_EQ(FLeftPanel->GetWidth(), 120);
 }
 }  // namespace
