@@ -1,0 +1,24 @@
+#include "platform/forms/dialogs_startup.h"
+
+#include "platform/classes/class_registry.h"
+#include "platform/forms/color_dialog.h"
+#include "platform/forms/open_save_dialog.h"
+
+namespace
+{
+constexpr TClass kDialogClasses[] = {
+    ClassOf<TCommonDialog>(), ClassOf<TOpenDialog>(), ClassOf<TSaveDialog>(), ClassOf<TColorDialog>(),
+};
+}  // namespace
+
+void RegisterDialogClasses()
+{
+    for (TClass cls : kDialogClasses)
+        RegisterClass(cls);
+}
+
+void UnregisterDialogClasses()
+{
+    for (TClass cls : kDialogClasses)
+        UnRegisterClass(cls);
+}
