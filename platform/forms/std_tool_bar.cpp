@@ -23,6 +23,8 @@ constexpr Integer kTopPadding = 2;
 constexpr Integer kCaptionPaddingX = 8;
 constexpr Integer kCaptionPaddingY = 6;
 constexpr Integer kImageCaptionGap = 2;
+// A button's width before a bar sizes it.
+constexpr Integer kDefaultButtonWidth = 23;
 // The width a button gets when it becomes a separator at the bar's button width.
 constexpr Integer kSeparatorWidth = 8;
 
@@ -83,7 +85,7 @@ IMPLEMENT_CLASS(TToolButtonActionLink)
 TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner)
 {
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption};
-    SetBounds(FLeft, FTop, 23, 22);
+    SetBounds(FLeft, FTop, kDefaultButtonWidth, 22);
 }
 
 TToolButton::~TToolButton() = default;
@@ -103,8 +105,8 @@ void TToolButton::SetStyle(TToolButtonStyle value)
         return;
     const bool wasSeparator = IsSeparatorStyle(FStyle);
     FStyle = value;
-    if (IsSeparatorStyle(value) && !wasSeparator && FToolBar != nullptr &&
-        FWidth == FToolBar->EffectiveButtonSize().cx)
+    const Integer buttonWidth = FToolBar != nullptr ? FToolBar->EffectiveButtonSize().cx : kDefaultButtonWidth;
+    if (IsSeparatorStyle(value) && !wasSeparator && FWidth == buttonWidth)
         SetWidth(kSeparatorWidth);
     Invalidate();
     RequestAlign();
@@ -844,13 +846,18 @@ void TToolBar::ArrangeButtons()
         wrapNext = button != nullptr && button->GetWrap();
     }
     FRowCount = rows;
-    if (FAutoSize && rows > 0) {
-        const Integer edge = EdgeWidth();
-        const Integer bottomEdge = FEdgeBorders.Contains(ebBottom) ? edge : 0;
-        const Integer height = y + buttonSize.cy + kTopPadding + bottomEdge;
-        if (height != FHeight)
-            SetBounds(FLeft, FTop, FWidth, height);
-    }
+    // The height that fits the rows, with the same room below the last as above the first.
+    const Integer bottomEdge = FEdgeBorders.Contains(ebBottom) ? EdgeWidth() : 0;
+    FFittingHeight = rows > 0 ? y + buttonSize.cy + kTopPadding + bottomEdge : 0;
+    if (FAutoSize && FFittingHeight > 0 && FFittingHeight != FHeight)
+        SetBounds(FLeft, FTop, FWidth, FFittingHeight);
+}
+
+bool TToolBar::CanAutoSize(Integer&, Integer& newHeight)
+{
+    if (FFittingHeight > 0)
+        newHeight = FFittingHeight;
+    return true;
 }
 
 bool TToolBar::CheckMenuDropdown(TToolButton* button)

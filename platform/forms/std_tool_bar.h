@@ -214,6 +214,7 @@ protected:
     void Paint() override;
     void AlignControls(TControl* control, TRect& rect) override;
     void AdjustClientRect(TRect& rect) override;
+    bool CanAutoSize(Integer& newWidth, Integer& newHeight) override;
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;
     void CMControlChange(TCMControlChange& message);
@@ -246,6 +247,7 @@ private:
     TEdgeStyle FEdgeInner = esRaised;
     TEdgeStyle FEdgeOuter = esLowered;
     Integer FRowCount = 0;
+    Integer FFittingHeight = 0;  // what AutoSize makes the height, from the last arrangement
     bool FArranging = false;
 };
 
