@@ -2,6 +2,7 @@
 
 #include "platform/forms/bitmap.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/grids.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/palette.h"
@@ -81,9 +82,10 @@ void DrawTextInRect(TCanvas* canvas, const TRect& rect, int dx, int dy, const An
     canvas->TextRect(rect, x, rect.Top + dy, text);
 }
 
-void DrawGridCellText(TCanvas* gridCanvas, Integer, Integer, const AnsiString& text, const TRect& rect,
+void DrawGridCellText(TCustomGrid* grid, Integer, Integer, const AnsiString& text, const TRect& rect,
                       int alignment, int verticalAlignment, bool wordWrap, bool rightToLeft)
 {
+    TCanvas* gridCanvas = grid->GetCanvas();
     const int height = rect.Bottom - rect.Top;
     int dy = 2;
     if (verticalAlignment == 1)

@@ -5,6 +5,7 @@
 #include "platform/rtl/geometry.h"
 
 class TBitmap;
+class TCustomGrid;
 
 // Text drawn into the cell rectangles of grids and lists.
 
@@ -13,9 +14,9 @@ class TBitmap;
 // largest cell drawn so far); other text is drawn directly, clipped to rect.
 void DrawTextInRect(TCanvas* canvas, const TRect& rect, int dx, int dy, const AnsiString& text, int alignment,
                     bool wordWrap, bool rightToLeft);
-// The grid's cell text: 2 pixels in, and by vertical alignment (0 top, 1 centre, 2 bottom) placed
-// by the height of "W" on the grid's canvas. The grid's canvas is what the routine needs of a grid.
-void DrawGridCellText(TCanvas* gridCanvas, Integer column, Integer row, const AnsiString& text,
+// The grid's cell text, drawn on the grid's canvas: 2 pixels in, and by vertical alignment (0 top,
+// 1 centre, 2 bottom) placed by the height of "W" on that canvas.
+void DrawGridCellText(TCustomGrid* grid, Integer column, Integer row, const AnsiString& text,
                       const TRect& rect, int alignment, int verticalAlignment, bool wordWrap,
                       bool rightToLeft);
 

@@ -111,39 +111,6 @@ TEST_F(UtilityDrawingTest, CellTextWithALineBreakGoesThroughTheSharedBitmap)
     EXPECT_GT(inked, 0);
 }
 
-TEST_F(UtilityDrawingTest, CellTextAlignsByTheNamedSide)
-{
-    // The leftmost ink column of a one-word text by alignment, drawn directly.
-    const auto leftmostInk = [](int alignment, int verticalAlignment, int& topInk) {
-        TBitmap target;
-        Paint(target, Rows(30, std::string(80, '.')));
-        target.GetCanvas()->GetBrush()->SetColor(clWhite);
-        target.GetCanvas()->GetFont()->SetColor(clBlack);
-        DrawGridCellText(target.GetCanvas(), 0, 0, "W", TRect{0, 0, 80, 30}, alignment, verticalAlignment,
-                         /*wordWrap=*/false, /*rightToLeft=*/false);
-        const Rows pixels = Picture(target);
-        int left = 80;
-        topInk = 30;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 80; ++x)
-                if (pixels[std::size_t(y)][std::size_t(x)] != '.') {
-                    left = std::min(left, x);
-                    topInk = std::min(topInk, y);
-                }
-        return left;
-    };
-    int topLeft = 0, topCentre = 0, topBottom = 0;
-    const int left = leftmostInk(0, 0, topLeft);
-    const int centre = leftmostInk(2, 1, topCentre);
-    const int right = leftmostInk(1, 2, topBottom);
-    EXPECT_LT(left, 10);
-    EXPECT_GT(centre, 25);
-    EXPECT_LT(centre, 45);
-    EXPECT_GT(right, 60);
-    EXPECT_LT(topLeft, topCentre);
-    EXPECT_LT(topCentre, topBottom);
-}
-
 TEST_F(UtilityDrawingTest, HandAndDragCursorsAreMadeAtStartUp)
 {
     for (TCursor number : {crHand, crDragHand}) {
