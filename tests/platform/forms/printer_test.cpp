@@ -1,0 +1,334 @@
+#include "dialogs_test_support.h"
+
+#include "platform/forms/cups_printers.h"
+#include "platform/forms/printer.h"
+#include "platform/forms/screen.h"
+#include "platform/gdi/device_caps.h"
+#include "platform/rtl/global_memory.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace
+{
+bool HasTool(const char* name)
+{
+    return RunCommand({name, "-v"}).ExitCode >= 0;
+}
+
+// What pdfinfo says about a file: the page count and the first page's size in points.
+struct PdfFacts
+{
+    int Pages = 0;
+    double Width = 0;
+    double Height = 0;
+};
+
+PdfFacts ReadPdfFacts(const AnsiString& file)
+{
+    PdfFacts facts;
+    const CommandResult info = RunCommand({"pdfinfo", NativePath(file)});
+    EXPECT_EQ(info.ExitCode, 0) << file;
+    std::size_t at = info.Output.find("Pages:");
+    if (at != std::string::npos)
+        facts.Pages = std::atoi(info.Output.c_str() + at + 6);
+    at = info.Output.find("Page size:");
+    if (at != std::string::npos)
+        std::sscanf(info.Output.c_str() + at + 10, "%lf x %lf", &facts.Width, &facts.Height);
+    return facts;
+}
+
+// A printer of its own for each test, with the command runner answering lpstat from
+// ListOutput and recording every command instead of reaching a print system.
+class PrinterTest : public DialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        SetCommandRunner([this](const std::vector<std::string>& arguments) {
+            Commands.push_back(arguments);
+            if (arguments[0] == "lpstat")
+                return CommandResult{ListExitCode, ListOutput};
+            if (arguments[0] == "lp") {
+                const std::string file = arguments.back();
+                SentFileExisted = std::filesystem::exists(file);
+                return CommandResult{SendExitCode, "request id is office-1"};
+            }
+            return CommandResult{};
+        });
+    }
+    void TearDown() override
+    {
+        printer.reset();
+        SetCommandRunner(nullptr);
+        DialogsTest::TearDown();
+    }
+
+    std::unique_ptr<TPrinter> printer = std::make_unique<TPrinter>();
+    std::vector<std::vector<std::string>> Commands;
+    std::string ListOutput;
+    int ListExitCode = 1;  // no print system unless a test says so
+    int SendExitCode = 0;
+    bool SentFileExisted = false;
+};
+}  // namespace
+
+TEST(PaperSizes, TableHoldsTheStandardCodesAndSizes)
+{
+    EXPECT_EQ(PaperSizes().size(), 67u);
+    std::set<short> codes;
+    for (const PaperInfo& paper : PaperSizes())
+        EXPECT_TRUE(codes.insert(paper.Code).second) << paper.Code;
+    EXPECT_EQ(codes.count(48) + codes.count(49), 0u);
+    struct Case
+    {
+        short Code;
+        const char* Name;
+        int Width;
+        int Height;
+    };
+    const Case cases[] = {
+        {DMPAPER_LETTER, "Letter", 2159, 2794}, {DMPAPER_LEGAL, "Legal", 2159, 3556},
+        {DMPAPER_A3, "A3", 2970, 4200},         {DMPAPER_A4, "A4", 2100, 2970},
+        {DMPAPER_A5, "A5", 1480, 2100},         {DMPAPER_USER, "User-defined", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const PaperInfo* paper = FindPaper(c.Code);
+        ASSERT_NE(paper, nullptr) << c.Code;
+        EXPECT_EQ(paper->Name, c.Name);
+        EXPECT_EQ(paper->Width, c.Width);
+        EXPECT_EQ(paper->Height, c.Height);
+    }
+    EXPECT_EQ(FindPaper(48), nullptr);
+}
+
+TEST(CupsDestinations, LpstatOutputIsParsedLineByLine)
+{
+    const std::string overlong(kMaxCupsNameLength + 1, 'x');
+    const std::string output = "office\n  Лазерный_3 \r\n\n\toffice\n" + overlong + "\nlast";
+    EXPECT_EQ(ParseLpstatDestinations(output), (std::vector<AnsiString>{"office", "Лазерный_3"_cp, "last"}));
+    EXPECT_TRUE(ParseLpstatDestinations("").empty());
+    std::string many;
+    for (std::size_t i = 0; i < kMaxCupsDestinations + 10; ++i)
+        many += "q" + std::to_string(i) + "\n";
+    EXPECT_EQ(ParseLpstatDestinations(many).size(), kMaxCupsDestinations);
+}
+
+TEST(CupsDestinations, MissingProgramsAnswerAsFailures)
+{
+    EXPECT_EQ(RunCommand({"/nonexistent/lpstat", "-e"}).ExitCode, -1);
+    EXPECT_EQ(RunCommand({}).ExitCode, -1);
+}
+
+TEST_F(PrinterTest, PrintsAOnePageCyrillicDocumentThatPdftotextReadsBack)
+{
+    if (!HasTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    printer->SetOutputFileName(Path("отчёт.pdf"_cp));
+    printer->SetTitle("Список организаций"_cp);
+    EXPECT_EQ(printer->Printers()->Count(), 1) << "no print system: the PDF printer only";
+    printer->BeginDoc();
+    EXPECT_TRUE(printer->Printing());
+    TCanvas* canvas = printer->GetCanvas();
+    canvas->GetFont()->SetName("Arial");
+    canvas->GetFont()->SetSize(14);
+    EXPECT_NEAR(canvas->GetFont()->GetHeight(), -14 * 600 / 72, 1) << "sizes are in printer points";
+    canvas->TextOut(600, 600, "Справочник организаций Санкт-Петербурга"_cp);
+    canvas->Rectangle(500, 500, 4000, 900);
+    printer->EndDoc();
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(printer->Aborted());
+    EXPECT_EQ(printer->LastOutputFile(), Path("отчёт.pdf"_cp));
+
+    const CommandResult text = RunCommand({"pdftotext", "-enc", "UTF-8", NativePath(Path("отчёт.pdf"_cp)), "-"});
+    ASSERT_EQ(text.ExitCode, 0);
+    EXPECT_NE(text.Output.find("Справочник организаций Санкт-Петербурга"), std::string::npos) << text.Output;
+    EXPECT_EQ(ReadPdfFacts(Path("отчёт.pdf"_cp)).Pages, 1);
+    EXPECT_TRUE(Commands.size() == 1 && Commands[0][0] == "lpstat") << "only the listing ran";
+}
+
+TEST_F(PrinterTest, PaperAndOrientationGiveThePdfPageSize)
+{
+    if (!HasTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo is not installed";
+    struct Case
+    {
+        short Paper;  // DMPAPER_USER: 100 x 150 mm
+        TPrinterOrientation Orientation;
+        double Width;  // points
+        double Height;
+        int PixelWidth;  // HORZRES at 600 dpi
+    };
+    const Case cases[] = {
+        {DMPAPER_A4, poPortrait, 595.3, 841.9, 4961},
+        {DMPAPER_A4, poLandscape, 841.9, 595.3, 7016},
+        {DMPAPER_LETTER, poPortrait, 612, 792, 5100},
+        {DMPAPER_A5, poLandscape, 595.3, 419.5, 4961},
+        {DMPAPER_USER, poPortrait, 283.5, 425.2, 2362},
+    };
+    int job = 0;
+    for (const Case& c : cases) {
+        if (c.Paper == DMPAPER_USER)
+            printer->SetCustomPaperSize(1000, 1500);
+        else
+            printer->SetPaperSize(c.Paper);
+        printer->SetOrientation(c.Orientation);
+        EXPECT_EQ(printer->GetPageWidth(), c.PixelWidth) << c.Paper;
+        EXPECT_EQ(GetDeviceCaps(printer->GetHandle(), LOGPIXELSX), 600);
+        const AnsiString file = Path("job" + std::to_string(++job) + ".pdf");
+        printer->SetOutputFileName(file);
+        printer->BeginDoc();
+        printer->GetCanvas()->TextOut(10, 10, "x");
+        printer->EndDoc();
+        const PdfFacts facts = ReadPdfFacts(file);
+        EXPECT_NEAR(facts.Width, c.Width, 0.6) << c.Paper << " " << c.Orientation;
+        EXPECT_NEAR(facts.Height, c.Height, 0.6) << c.Paper << " " << c.Orientation;
+    }
+}
+
+TEST_F(PrinterTest, NewPageCountsPagesAndMarginsShrinkThePrintableArea)
+{
+    if (!HasTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo is not installed";
+    printer->SetPaperSize(DMPAPER_A5);
+    const int fullWidth = printer->GetPageWidth();
+    printer->SetPhysicalOffsetMm(5);
+    EXPECT_EQ(GetDeviceCaps(printer->GetHandle(), PHYSICALOFFSETX), 118);  // 5 mm at 600 dpi
+    EXPECT_EQ(printer->GetPageWidth(), fullWidth - 2 * 118);
+    printer->SetOutputFileName(Path("pages.pdf"));
+    printer->BeginDoc();
+    EXPECT_EQ(printer->GetPageNumber(), 1);
+    printer->NewPage();
+    printer->GetCanvas()->TextOut(0, 0, "2");
+    printer->NewPage();
+    EXPECT_EQ(printer->GetPageNumber(), 3);
+    printer->EndDoc();
+    EXPECT_EQ(ReadPdfFacts(Path("pages.pdf")).Pages, 3);
+}
+
+TEST_F(PrinterTest, JobStateIsChecked)
+{
+    printer->SetOutputFileName(Path("state.pdf"));
+    const auto printerError = [](const std::function<void()>& action, std::string_view message) {
+        try {
+            action();
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const EPrinter& error) {
+            EXPECT_EQ(error.Message(), message);
+        }
+    };
+    printerError([&] { printer->EndDoc(); }, SNotPrinting);
+    printerError([&] { printer->NewPage(); }, SNotPrinting);
+    printerError([&] { printer->Abort(); }, SNotPrinting);
+    printerError([&] { printer->SetPrinterIndex(5); }, SInvalidPrinter);
+    printer->BeginDoc();
+    printerError([&] { printer->BeginDoc(); }, SPrinting);
+    printerError([&] { printer->SetOrientation(poLandscape); }, SPrinting);
+    printerError([&] { printer->SetPaperSize(DMPAPER_A3); }, SPrinting);
+    printerError([&] { printer->SetPrinterIndex(0); }, SPrinting);
+    printer->Abort();
+    EXPECT_TRUE(printer->Aborted());
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(FileExists(Path("state.pdf"))) << "an aborted job leaves no file";
+    printer->BeginDoc();
+    EXPECT_FALSE(printer->Aborted()) << "a new job starts afresh";
+    printer->EndDoc();
+    EXPECT_TRUE(FileExists(Path("state.pdf")));
+}
+
+TEST_F(PrinterTest, PrintQueuesAreListedAndSentTheFinishedPdf)
+{
+    ListExitCode = 0;
+    ListOutput = "office\nЛазерный\n";
+    ASSERT_EQ(printer->Printers()->Count(), 3);
+    EXPECT_EQ(printer->Printers()->Strings(0), "PDF");
+    EXPECT_EQ(printer->Printers()->Strings(2), "Лазерный"_cp);
+    EXPECT_EQ(printer->GetPrinterIndex(), 0);
+    printer->SetPrinterIndex(2);
+    printer->SetCopies(2);
+    printer->SetTitle("Карта"_cp);
+    printer->BeginDoc();
+    printer->GetCanvas()->TextOut(100, 100, "Карта"_cp);
+    printer->EndDoc();
+    ASSERT_EQ(Commands.size(), 2u);
+    const std::vector<std::string>& lp = Commands[1];
+    ASSERT_EQ(lp.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(lp.begin(), lp.end() - 1),
+              (std::vector<std::string>{"lp", "-d", "Лазерный", "-n", "2", "-t", "Карта", "--"}));
+    EXPECT_TRUE(SentFileExisted);
+    EXPECT_FALSE(std::filesystem::exists(lp.back())) << "the temporary job file is removed";
+    EXPECT_TRUE(printer->LastOutputFile().empty()) << "a queue's job is no file of the user's";
+
+    SendExitCode = 1;
+    printer->BeginDoc();
+    EXPECT_THROW(printer->EndDoc(), EPrinter);
+    EXPECT_FALSE(printer->Printing());
+}
+
+TEST_F(PrinterTest, SettingsTravelThroughTheSettingsRecord)
+{
+    char device[128];
+    char driver[128];
+    char port[128];
+    HGLOBAL mode = nullptr;
+    printer->GetPrinter(device, driver, port, mode);
+    EXPECT_STREQ(device, "PDF");
+    ASSERT_NE(mode, nullptr);
+    auto* settings = static_cast<DEVMODE*>(GlobalLock(mode));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(settings->dmPaperWidth, 2100);
+    EXPECT_EQ(settings->dmOrientation, DMORIENT_PORTRAIT);
+    settings->dmPaperSize = DMPAPER_A3;
+    settings->dmOrientation = DMORIENT_LANDSCAPE;
+    settings->dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+    GlobalUnlock(mode);
+    printer->SetPrinter(device, driver, port, mode);
+    EXPECT_EQ(printer->GetPaperSize(), DMPAPER_A3);
+    EXPECT_EQ(printer->GetOrientation(), poLandscape);
+    EXPECT_EQ(GetDeviceCaps(printer->GetHandle(), PHYSICALWIDTH), 9921);  // 420 mm at 600 dpi
+
+    // A size of its own: the user-defined code with both lengths.
+    DEVMODE custom = printer->CurrentSettings();
+    custom.dmFields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_ORIENTATION;
+    custom.dmPaperSize = DMPAPER_USER;
+    custom.dmPaperWidth = 1000;
+    custom.dmPaperLength = 2000;
+    custom.dmOrientation = DMORIENT_PORTRAIT;
+    printer->ApplySettings(custom);
+    EXPECT_EQ(printer->GetPaperSize(), DMPAPER_USER);
+    EXPECT_EQ(printer->PaperSizeTenthsMm(), (TSize{1000, 2000}));
+    EXPECT_EQ(printer->CurrentSettings().dmPaperLength, 2000);
+
+    EXPECT_THROW(printer->SetPrinter("No such printer", "", "", nullptr), EPrinter);
+    EXPECT_THROW(printer->SetCustomPaperSize(5, 5), EPrinter);
+}
+
+TEST_F(PrinterTest, DriverQueriesAnswerThePaperTable)
+{
+    // The queries ask the application's printer for its list.
+    TPrinter* previous = SetPrinter(printer.release());
+    ASSERT_EQ(DeviceCapabilities("PDF", "", DC_PAPERS, nullptr, nullptr), 67);
+    std::vector<WORD> codes(67);
+    DeviceCapabilities("PDF", "", DC_PAPERS, reinterpret_cast<char*>(codes.data()), nullptr);
+    EXPECT_EQ(codes[8], DMPAPER_A4);
+    EXPECT_EQ(codes.back(), DMPAPER_USER);
+    std::vector<char> names(67 * kPaperNameChars);
+    DeviceCapabilities("PDF", "", DC_PAPERNAMES, names.data(), nullptr);
+    EXPECT_STREQ(names.data() + 8 * kPaperNameChars, "A4");
+    char bin[kBinNameChars];
+    EXPECT_EQ(DeviceCapabilities("PDF", "", DC_BINNAMES, bin, nullptr), 1);
+    EXPECT_EQ(AnsiString(bin), AnsiString(SDefaultBinName));
+    EXPECT_EQ(DeviceCapabilities("Elsewhere", "", DC_PAPERS, nullptr, nullptr), -1);
+    EXPECT_EQ(DeviceCapabilities("PDF", "", 999, nullptr, nullptr), -1);
+    printer.reset(SetPrinter(previous));
+}
+
+TEST_F(PrinterTest, PrinterFontsAreTheScreenFonts)
+{
+    ASSERT_GT(printer->Fonts()->Count(), 0);
+    EXPECT_TRUE(printer->Fonts()->Equals(*Screen()->Fonts()));
+}
