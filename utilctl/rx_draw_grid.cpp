@@ -543,6 +543,23 @@ void TRxDrawGrid::SetIniStorage(TFormPlacement* value)
     FIniLink->AttachStore(value);
 }
 
+// --- Stretching a column ---------------------------------------------------------------------
+
+void StretchGridColumn(TCustomGrid* grid, Integer col)
+{
+    if (grid == nullptr || grid->GetColCount() == 0)
+        return;
+    const Integer count = grid->GetColCount();
+    if (col < 0 || col >= count)
+        col = count - 1;
+    Integer others = 0;
+    for (Integer i = 0; i < count; ++i)
+        if (i != col)
+            others += grid->GetColWidths(i);
+    const Integer lines = grid->GetOptions().Contains(goVertLine) ? grid->GetGridLineWidth() * count - 2 : 0;
+    grid->SetColWidths(col, grid->GetClientWidth() - others - lines - count);
+}
+
 // --- Class description ------------------------------------------------------------------------
 
 template <> void ClassDescription<TRxDrawGrid>::Describe(TClassTables& t)

@@ -143,6 +143,10 @@ private:
     bool FTracking = false;           // a fixed-cell press is being followed
 };
 
+// Sizes one column (the last when col is not a column) so that the columns fill the grid's client
+// width; the windows call it whenever a grid or one of its columns is resized. nullptr does nothing.
+void StretchGridColumn(TCustomGrid* grid, Integer col);
+
 // Registers TRxDrawGrid for form descriptions; the unregister call takes it back.
 void RegisterRxGridClasses();
 void UnregisterRxGridClasses();

@@ -336,6 +336,39 @@ TEST_F(RxGridTest, CellTextSitsByItsAlignment)
     const int middle = (cell.Left + cell.Right) / 2;
     EXPECT_LE(std::abs((first + last + 1) / 2 - middle), 2) << "centred, ink " << width << " wide";
 }
+TEST_F(RxGridTest, StretchingAColumnFillsTheClientWidth)
+{
+    // 206 pixels of client, five columns of 40: the stretched column gets what the others leave,
+    // less the line allowance and one pixel per column.
+    struct Case
+    {
+        Integer Col;
+        bool VertLines;
+        Integer Stretched; // the column that changes
+        Integer Width;
+    };
+    const Case cases[] = {
+        {1, true, 1, 206 - 160 - (5 - 2) - 5},
+        {-1, true, 4, 206 - 160 - (5 - 2) - 5},
+        {9, false, 4, 206 - 160 - 5},
+    };
+    for (const Case& c : cases) {
+        for (Integer i = 0; i < Grid->GetColCount(); ++i)
+            Grid->SetColWidths(i, 40);
+        TGridOptions options = Grid->GetOptions();
+        if (c.VertLines)
+            options.Include(goVertLine);
+        else
+            options.Exclude(goVertLine);
+        Grid->SetOptions(options);
+        StretchGridColumn(Grid, c.Col);
+        for (Integer i = 0; i < Grid->GetColCount(); ++i)
+            EXPECT_EQ(Grid->GetColWidths(i), i == c.Stretched ? c.Width : 40)
+                << "col " << c.Col << " at " << i;
+    }
+    StretchGridColumn(nullptr, 0);
+}
+
 // --- Column widths through a form placement ---------------------------------------------------
 
 // A form with a utility grid of three columns whose placement keeps its data in the settings store,
