@@ -2,12 +2,14 @@
 
 #include "platform/classes/class_registry.h"
 #include "platform/forms/color_dialog.h"
+#include "platform/forms/font_dialog.h"
 #include "platform/forms/open_save_dialog.h"
 
 namespace
 {
 constexpr TClass kDialogClasses[] = {
     ClassOf<TCommonDialog>(), ClassOf<TOpenDialog>(), ClassOf<TSaveDialog>(), ClassOf<TColorDialog>(),
+    ClassOf<TFontDialog>(),
 };
 }  // namespace
 
