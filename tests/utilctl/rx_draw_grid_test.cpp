@@ -2,6 +2,8 @@
 #include "tests/utilctl/rx_grid_test_support.h"
 #include "utilctl/form_placement.h"
 
+#include "platform/classes/form_reader.h"
+
 #include "platform/forms/std_edit.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/user/edit_control.h"
@@ -376,9 +378,17 @@ TEST_F(RxGridTest, StretchingAColumnFillsTheClientWidth)
 class RxColumnWidths : public PlacementTest
 {
 protected:
+    void SetUp() override
+    {
+        PlacementTest::SetUp();
+        RegisterPlacementClasses();
+        RegisterRxGridClasses();
+    }
     void TearDown() override
     {
         delete FForm;
+        UnregisterRxGridClasses();
+        UnregisterPlacementClasses();
         PlacementTest::TearDown();
     }
     TRxDrawGrid* MakeForm(const AnsiString& gridName, bool linked)
@@ -428,6 +438,46 @@ TEST_F(RxColumnWidths, WidthsAreKeptUnderTheFormClassAndGridName)
     EXPECT_EQ(grid->GetColWidths(0), 30);
     EXPECT_EQ(grid->GetColWidths(1), 75);
     EXPECT_EQ(grid->GetColWidths(2), 120);
+}
+
+TEST_F(RxColumnWidths, AGridFromAFormDescriptionIsLinkedByName)
+{
+    const std::string text = "object fmLayerDlg: TForm\n"
+                             "  object dgLayers: TRxDrawGrid\n"
+                             "    ColCount = 3\n"
+                             "    DefaultRowHeight = 20\n"
+                             "    FixedButtons = True\n"
+                             "    IniStorage = fsLayerDlg\n"
+                             "  end\n"
+                             "  object fsLayerDlg: TFormPlacement\n"
+                             "    UseRegistry = True\n"
+                             "    IniFileName = '\\Software\\Тальвир\\Карта'\n"
+                             "    IniSection = 'Слои'\n"
+                             "  end\n"
+                             "end\n";
+    auto load = [&] {
+        delete FForm;
+        FForm = new TForm(nullptr);
+        ReadComponentText(FForm, text); // form text is read as UTF-8
+        auto* grid = dynamic_cast<TRxDrawGrid*>(FForm->FindComponent("dgLayers"));
+        EXPECT_NE(grid, nullptr);
+        return grid;
+    };
+    TRxDrawGrid* grid = load();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->GetFixedButtons());
+    EXPECT_EQ(grid->GetDefaultRowHeight(), 20);
+    ASSERT_NE(grid->GetIniStorage(), nullptr);
+    EXPECT_EQ(grid->GetIniStorage(), FForm->FindComponent("fsLayerDlg"));
+    FForm->Show();
+    grid->SetColWidths(2, 111);
+    FForm->Close();
+    RestartSettings();
+    EXPECT_EQ(Stored("Слои\\TFormdgLayers"_cp, "Item2"), 111);
+    grid = load();
+    ASSERT_NE(grid, nullptr);
+    FForm->Show();
+    EXPECT_EQ(grid->GetColWidths(2), 111);
 }
 
 TEST_F(RxColumnWidths, NoWidthsWithoutANameOrAStore)
