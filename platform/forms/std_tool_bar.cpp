@@ -1,6 +1,7 @@
 #include "platform/forms/std_tool_bar.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/bitmap.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/std_speed_button.h"
 #include "platform/gdi/device_context.h"
@@ -23,6 +24,9 @@ constexpr Integer kTopPadding = 2;
 constexpr Integer kCaptionPaddingX = 8;
 constexpr Integer kCaptionPaddingY = 6;
 constexpr Integer kImageCaptionGap = 2;
+// Room around an image on a button without a caption: 16 x 16 images make the classic 23 x 22.
+constexpr Integer kImagePaddingX = 7;
+constexpr Integer kImagePaddingY = 6;
 // A button's width before a bar sizes it.
 constexpr Integer kDefaultButtonWidth = 23;
 // The width a button gets when it becomes a separator at the bar's button width.
@@ -770,10 +774,16 @@ void TToolBar::AdjustClientRect(TRect& rect)
 
 TSize TToolBar::EffectiveButtonSize()
 {
-    TSize size{FButtonWidth, FButtonHeight};
+    // A button always holds its image with room for the face's edges and the pressed shift.
+    const Integer imageWidth = FImages != nullptr ? FImages->GetWidth() : 0;
+    const Integer imageHeight = FImages != nullptr ? FImages->GetHeight() : 0;
+    TSize size{std::max(FButtonWidth, imageWidth + kImagePaddingX), std::max(FButtonHeight, imageHeight + kImagePaddingY)};
     if (!FShowCaptions)
         return size;
-    TCanvas* canvas = GetCanvas();
+    // Measured on a scratch bitmap, so a bar without a window yet can be measured too.
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    TCanvas* canvas = scratch.GetCanvas();
     canvas->SetFont(GetFont());
     Integer textWidth = 0;
     Integer textHeight = 0;
@@ -785,8 +795,6 @@ TSize TToolBar::EffectiveButtonSize()
         textWidth = std::max(textWidth, extent.cx);
         textHeight = std::max(textHeight, extent.cy);
     }
-    const Integer imageWidth = FImages != nullptr ? FImages->GetWidth() : 0;
-    const Integer imageHeight = FImages != nullptr ? FImages->GetHeight() : 0;
     const Integer gap = imageHeight > 0 && textHeight > 0 ? kImageCaptionGap : 0;
     size.cx = std::max(size.cx, std::max(textWidth, imageWidth) + kCaptionPaddingX);
     size.cy = std::max(size.cy, imageHeight + gap + textHeight + kCaptionPaddingY);

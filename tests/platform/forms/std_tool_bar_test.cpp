@@ -157,6 +157,25 @@ TEST_F(ToolBars, RowsEndAtWrapButtonsAndWhereTheBarEnds)
     EXPECT_EQ(FBar->GetHeight(), 4 + 2 * 22 + 2);
 }
 
+TEST_F(ToolBars, ButtonsGrowToHoldTheirImages)
+{
+    TToolButton* button = Add();
+    struct Case
+    {
+        Integer ImageSize;
+        TSize Button;
+    };
+    // Seven pixels across and six down around the image, never below the bar's button size.
+    const Case cases[] = {{8, {23, 22}}, {16, {23, 22}}, {24, {31, 30}}};
+    for (const Case& c : cases) {
+        auto* images = new TImageList(FRoot);
+        images->SetSize(c.ImageSize, c.ImageSize);
+        FBar->SetImages(images);
+        EXPECT_EQ(button->GetWidth(), c.Button.cx) << "images of " << c.ImageSize;
+        EXPECT_EQ(button->GetHeight(), c.Button.cy) << "images of " << c.ImageSize;
+    }
+}
+
 TEST_F(ToolBars, CaptionsShownUnderImagesWidenEveryButton)
 {
     FBar->SetImages(Images({clRed}));
