@@ -350,10 +350,7 @@ TEST_F(FormPlacementTest, StoredValueNamesAreUniqueIgnoringCase)
     }
     EXPECT_EQ(values->IndexOfName("width"), 0);
 }
-}  // namespace
 
-namespace
-{
 TEST_F(FormPlacementTest, PlacementMadeInCodeRestoresTheActiveControl)
 {
     const AnsiString iniName = IniFile("active.ini");

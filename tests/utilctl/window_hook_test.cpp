@@ -1,5 +1,9 @@
 #include "utilctl/window_hook.h"
 
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+#include "utilctl/form_placement.h"
+
 #include "tests/platform/forms/forms_app_test_support.h"
 
 #include <string>
@@ -164,5 +168,21 @@ TEST_F(WindowHookTest, FreeingTheControlDetachesItsHooks)
     EXPECT_EQ(hook->GetWinControl(), nullptr);
     test_driver::PumpUntilIdle();
     EXPECT_EQ(GlobalHookList()->Count(), 0);
+}
+
+TEST_F(WindowHookTest, DescriptionNamesTheOwnerFormAsIsForm)
+{
+    RegisterPlacementClasses();
+    auto* form = new TForm(nullptr);
+    ReadComponentText(form, "object fmHooked: TForm\n  object hkForm: TRxWindowHook\n    IsForm = True\n  end\n"
+                            "end\n");
+    auto* hook = dynamic_cast<TRxWindowHook*>(form->FindComponent("hkForm"));
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook->GetWinControl(), form);
+    const AnsiString text = WriteComponentText(hook);
+    EXPECT_NE(text.find("IsForm = True"), AnsiString::npos) << text;
+    EXPECT_EQ(text.find("WinControl"), AnsiString::npos) << text;  // the owner form is named by IsForm only
+    delete form;
+    UnregisterPlacementClasses();
 }
 }  // namespace
