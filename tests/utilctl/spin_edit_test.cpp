@@ -4,9 +4,13 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/sounds.h"
+#include "platform/user/system_metrics.h"
+#include "platform/forms/std_buttons.h"
 #include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/forms_app_test_support.h"
 #include "utilctl/font_combo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -349,4 +353,77 @@ TEST_F(SpinEditTest, EnablingReachesTheButton)
     EXPECT_FALSE(FEdit->GetSpinButton()->GetEnabled());
     FEdit->SetEnabled(true);
     EXPECT_TRUE(FEdit->GetSpinButton()->GetEnabled());
+}
+
+TEST_F(SpinEditTest, StandardKindStepsThroughTheUpDown)
+{
+    ASSERT_TRUE(NewStyleControls());
+    FEdit->SetButtonKind(bkStandard);
+    test_driver::PumpUntilIdle();
+    TRxUpDown* upDown = FEdit->GetUpDown();
+    ASSERT_NE(upDown, nullptr);
+    EXPECT_EQ(FEdit->GetSpinButton(), nullptr);
+    EXPECT_EQ(upDown->GetWidth(), SpinButtonWidth());
+    EXPECT_EQ(upDown->GetLeft() + upDown->GetWidth(), FEdit->GetClientRect().Width());  // at the right
+
+    FEvents.clear();
+    const Integer w = upDown->GetWidth();
+    const Integer h = upDown->GetHeight();
+    test_driver::Click(form_test_driver::ScreenPointOf(upDown, {w / 2, 2}));
+    EXPECT_EQ(FEdit->GetText(), "1");
+    EXPECT_TRUE(FEdit->Focused());
+    test_driver::Click(form_test_driver::ScreenPointOf(upDown, {w / 2, h - 3}));
+    test_driver::Click(form_test_driver::ScreenPointOf(upDown, {w / 2, h - 3}));
+    EXPECT_EQ(FEdit->GetText(), "-1");
+    EXPECT_EQ(FEvents, "CTCBCB");
+    EXPECT_EQ(upDown->GetPosition(), 0);  // back at rest, ready for the next step either way
+
+    FEdit->SetButtonKind(bkDiagonal);
+    EXPECT_EQ(FEdit->GetUpDown(), nullptr);
+    EXPECT_NE(FEdit->GetSpinButton(), nullptr);
+}
+
+TEST_F(SpinEditTest, UpDownKeepsItsNarrowWidth)
+{
+    TRxUpDown upDown(nullptr);
+    EXPECT_EQ(SpinButtonWidth(), std::min(GetSystemMetrics(SM_CXVSCROLL), 15));
+    upDown.SetBounds(0, 0, 40, 30);
+    EXPECT_EQ(upDown.GetWidth(), SpinButtonWidth());
+    EXPECT_EQ(upDown.GetHeight(), 30);
+    EXPECT_EQ(upDown.GetMin(), -1);
+    EXPECT_EQ(upDown.GetMax(), 1);
+}
+
+using SpinEditOnForm = FormsAppTest;
+
+TEST_F(SpinEditOnForm, EnterAndEscapeReachTheFormsButtons)
+{
+    RegisterSpinAndFontClasses();
+    auto* form = new TForm(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    auto* edit = new TRxSpinEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 100, 21);
+    std::string pressed;
+    auto* ok = new TButton(form);
+    ok->SetParent(form);
+    ok->SetBounds(10, 50, 75, 25);
+    ok->SetDefault(true);
+    ok->OnClick = TNotifyEvent([&pressed](TObject*) { pressed += "ok "; });
+    auto* cancel = new TButton(form);
+    cancel->SetParent(form);
+    cancel->SetBounds(100, 50, 75, 25);
+    cancel->SetCancel(true);
+    cancel->OnClick = TNotifyEvent([&pressed](TObject*) { pressed += "cancel "; });
+    form->Show();
+    edit->SetFocus();
+    test_driver::PumpUntilIdle();
+
+    form_test_driver::TypeText("12");
+    form_test_driver::PressKey(VK_RETURN);
+    form_test_driver::PressKey(VK_ESCAPE);
+    EXPECT_EQ(pressed, "ok cancel ");
+    EXPECT_EQ(edit->GetText(), "12");  // no line break entered the multi-line window
+    delete form;
+    UnregisterSpinAndFontClasses();
 }
