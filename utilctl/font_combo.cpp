@@ -2,6 +2,7 @@
 
 #include "platform/classes/class_registry.h"
 #include "platform/classes/resources.h"
+#include "platform/forms/printer.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/combo_box_control.h"
 #include "platform/user/window_api.h"
@@ -233,9 +234,9 @@ int TFontComboBox::AddEnumeratedFont(const LOGFONT* logFont, const TEXTMETRIC*, 
     return 1;
 }
 
-void TFontComboBox::EnumerateDeviceFonts(TFontDevice, HDC screenDC, FONTENUMPROC proc, LPARAM data)
+void TFontComboBox::EnumerateDeviceFonts(TFontDevice device, HDC screenDC, FONTENUMPROC proc, LPARAM data)
 {
-    EnumFontFamilies(screenDC, nullptr, proc, data);
+    EnumFontFamilies(device == fdPrinter ? Printer()->GetHandle() : screenDC, nullptr, proc, data);
 }
 
 void TFontComboBox::FillFontList()

@@ -70,8 +70,8 @@ protected:
     void Change() override;
     void Select() override;
     virtual void FillFontList();
-    // Offers the fonts of one device to proc, one call per family. The printer's list is the
-    // screen's until the program has a printer of its own.
+    // Offers the fonts of one device (the screen, or the application's current printer) to proc,
+    // one call per family.
     virtual void EnumerateDeviceFonts(TFontDevice device, HDC screenDC, FONTENUMPROC proc, LPARAM data);
     virtual void NotifyChange();
 

@@ -4,6 +4,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/resources.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/printer.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/combo_box_control.h"
@@ -328,6 +329,14 @@ TEST_F(FontComboTest, ScreenFontsComeFromTheFontEnumeration)
     EXPECT_GE(real->GetItems()->IndexOf(kTestFontFace), 0);
     real->SetFontName("test fixed");
     EXPECT_EQ(real->GetFontName(), kTestFontFace);
+
+    // The printer embeds the screen's faces, so its list is the same.
+    const Integer screenCount = real->GetItems()->Count();
+    real->SetDevice(fdPrinter);
+    EXPECT_EQ(real->GetItems()->Count(), screenCount);
+    EXPECT_EQ(real->GetFontName(), kTestFontFace);
+    delete real;
+    FreePrinter();
 }
 
 TEST(FontComboGlyphs, MissingResourceIsReportedByName)
