@@ -264,56 +264,24 @@ void TFormPlacement::EraseEntrySection(const AnsiString& section)
         FIniFile->EraseSection(section);
 }
 
-namespace
-{
-// Opens the placement's store for one call when none is open, and closes what it opened.
-template <typename Action>
-auto WithStore(TObject* openStore, std::function<void(bool)> open, std::function<void()> close, bool readOnly,
-               Action action)
-{
-    const bool opened = openStore == nullptr;
-    if (opened)
-        open(readOnly);
-    struct Closer
-    {
-        bool Opened;
-        std::function<void()>& Close;
-        ~Closer()
-        {
-            if (Opened)
-                Close();
-        }
-    } closer{opened, close};
-    return action();
-}
-}  // namespace
-
 AnsiString TFormPlacement::ReadSectionEntry(const AnsiString& ident, const AnsiString& defaultValue)
 {
-    return WithStore(
-        StoreObject(), [this](bool readOnly) { OpenStore(readOnly); }, [this] { CloseStore(); }, true,
-        [&] { return StoreReadString(StoreObject(), GetIniSection(), ident, defaultValue); });
+    return InStore(/*readOnly=*/true, [&] { return StoreReadString(StoreObject(), GetIniSection(), ident, defaultValue); });
 }
 
 void TFormPlacement::WriteSectionEntry(const AnsiString& ident, const AnsiString& value)
 {
-    WithStore(
-        StoreObject(), [this](bool readOnly) { OpenStore(readOnly); }, [this] { CloseStore(); }, false,
-        [&] { StoreWriteString(StoreObject(), GetIniSection(), ident, value); });
+    InStore(/*readOnly=*/false, [&] { StoreWriteString(StoreObject(), GetIniSection(), ident, value); });
 }
 
 Integer TFormPlacement::ReadSectionInteger(const AnsiString& ident, Integer defaultValue)
 {
-    return WithStore(
-        StoreObject(), [this](bool readOnly) { OpenStore(readOnly); }, [this] { CloseStore(); }, true,
-        [&] { return StoreReadInteger(StoreObject(), GetIniSection(), ident, defaultValue); });
+    return InStore(/*readOnly=*/true, [&] { return StoreReadInteger(StoreObject(), GetIniSection(), ident, defaultValue); });
 }
 
 void TFormPlacement::WriteSectionInteger(const AnsiString& ident, Integer value)
 {
-    WithStore(
-        StoreObject(), [this](bool readOnly) { OpenStore(readOnly); }, [this] { CloseStore(); }, false,
-        [&] { StoreWriteInteger(StoreObject(), GetIniSection(), ident, value); });
+    InStore(/*readOnly=*/false, [&] { StoreWriteInteger(StoreObject(), GetIniSection(), ident, value); });
 }
 
 // ---- TFormPlacement: links -----------------------------------------------------------------------

@@ -176,6 +176,26 @@ protected:
     bool FDestroying = false;
 
 private:
+    // Runs action with the store open: the open one, or one opened for this call and closed
+    // again on every way out.
+    template <typename Action>
+    auto InStore(bool readOnly, Action action)
+    {
+        const bool opened = StoreObject() == nullptr;
+        if (opened)
+            OpenStore(readOnly);
+        struct Closer
+        {
+            TFormPlacement* Self;
+            bool Opened;
+            ~Closer()
+            {
+                if (Opened)
+                    Self->CloseStore();
+            }
+        } closer{this, opened};
+        return action();
+    }
     void RegisterLink(TIniLink* link);
     void UnregisterLink(TIniLink* link);
     void BroadcastToLinks(bool save);

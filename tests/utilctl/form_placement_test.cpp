@@ -379,4 +379,19 @@ TEST_F(FormPlacementTest, PlacementMadeInCodeRestoresTheActiveControl)
     form->Show();
     EXPECT_EQ(form->GetActiveControl(), form->FindComponent("edSecond"));
 }
+TEST_F(FormPlacementTest, SingleValuesOpenTheStoreOnlyForTheirCall)
+{
+    auto* form = new TForm(nullptr);
+    FForms.push_back(form);
+    auto* placement = new TFormPlacement(form);
+    placement->SetIniFileName(IniFile("single.ini"));
+    placement->SetIniSection("Map");
+    placement->WriteSectionInteger("Zoom", 3);
+    placement->WriteSectionEntry("Title", "'quoted'");
+    EXPECT_EQ(placement->StoreObject(), nullptr);
+    EXPECT_EQ(TMemIniFile(IniFile("single.ini")).ReadString("Map", "Zoom", ""), "3");
+    EXPECT_EQ(placement->ReadSectionInteger("Zoom", 0), 3);
+    EXPECT_EQ(placement->ReadSectionEntry("Title", ""), "'quoted'");
+    EXPECT_EQ(placement->ReadSectionEntry("Missing", "none"), "none");
+}
 }  // namespace
