@@ -279,6 +279,28 @@ TEST_F(GifAnimatorTest, CentreAndStretchPlaceTheFrame)
     }
 }
 
+TEST_F(GifAnimatorTest, AutoSizeTakesTheLogicalScreenUnlessFillingTheParent)
+{
+    struct Case
+    {
+        TAlign Align;
+        TSize Expected; // the root panel is 400 x 300
+    };
+    const Case cases[] = {{alNone, {100, 100}}, {alClient, {400, 300}}};
+    int changes = 0;
+    Animator->OnChange = [&](TObject*) { ++changes; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Align));
+        Animator->SetAlign(alNone);
+        Animator->SetBounds(0, 0, 10, 10);
+        Animator->SetAlign(c.Align);
+        Load("animated_loop");
+        EXPECT_EQ(Animator->GetWidth(), c.Expected.cx);
+        EXPECT_EQ(Animator->GetHeight(), c.Expected.cy);
+    }
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(GifAnimatorTest, RegisteredForFormDescriptions)
 {
     RegisterAnimatorClasses();
