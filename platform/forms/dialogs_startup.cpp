@@ -4,12 +4,13 @@
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/font_dialog.h"
 #include "platform/forms/open_save_dialog.h"
+#include "platform/forms/print_dialogs.h"
 
 namespace
 {
 constexpr TClass kDialogClasses[] = {
     ClassOf<TCommonDialog>(), ClassOf<TOpenDialog>(), ClassOf<TSaveDialog>(), ClassOf<TColorDialog>(),
-    ClassOf<TFontDialog>(),
+    ClassOf<TFontDialog>(),   ClassOf<TPrintDialog>(), ClassOf<TPrinterSetupDialog>(), ClassOf<TPageSetupDialog>(),
 };
 }  // namespace
 

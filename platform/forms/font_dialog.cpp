@@ -165,7 +165,7 @@ public:
 private:
     TStrings* DeviceFonts()
     {
-        if (FDialog.GetDevice() == fdPrinter)
+        if (FDialog.GetDevice() == TFontDialogDevice::fdPrinter)
             return Printer()->Fonts();
         return Screen() != nullptr ? Screen()->Fonts() : nullptr;
     }
@@ -282,7 +282,8 @@ TDialogAnswer AnswerFontDialog(const AnsiString& name, Integer size, TFontStyles
 template <>
 void ClassDescription<TFontDialog>::Describe(TClassTables& t)
 {
-    t.Property("Device", &TFontDialog::GetDevice, &TFontDialog::SetDevice, FontDialogDeviceInfo).Default(fdScreen);
+    t.Property("Device", &TFontDialog::GetDevice, &TFontDialog::SetDevice, FontDialogDeviceInfo)
+        .Default(TFontDialogDevice::fdScreen);
     t.Property("Font", &TFontDialog::GetFont, &TFontDialog::SetFont);
     t.Property("MaxFontSize", &TFontDialog::GetMaxFontSize, &TFontDialog::SetMaxFontSize).Default(0);
     t.Property("MinFontSize", &TFontDialog::GetMinFontSize, &TFontDialog::SetMinFontSize).Default(0);

@@ -26,7 +26,8 @@ inline constexpr std::string_view SFontSizeRange = "Размер должен б
 inline constexpr std::string_view SFontStyleNames[] = {"Обычный"_cpv, "Курсив"_cpv, "Полужирный"_cpv,
                                                        "Полужирный курсив"_cpv};
 
-enum TFontDialogDevice
+// Scoped: the font combo box of the utility controls has its own fdScreen .. fdBoth.
+enum class TFontDialogDevice
 {
     fdScreen,
     fdPrinter,
@@ -96,7 +97,7 @@ protected:
 
 private:
     std::unique_ptr<TFont> FFont;
-    TFontDialogDevice FDevice = fdScreen;
+    TFontDialogDevice FDevice = TFontDialogDevice::fdScreen;
     Integer FMinFontSize = 0;
     Integer FMaxFontSize = 0;
     TFontDialogOptions FOptions{fdEffects};

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/windows_types.h"
+#include "platform/user/monitors.h"
 
 #include <memory>
 #include <span>
@@ -53,7 +54,6 @@ inline constexpr short DMPAPER_A2 = 66;
 inline constexpr short DMPAPER_USER = 256;
 inline constexpr short DMBIN_AUTO = 7;
 
-inline constexpr int CCHDEVICENAME = 32;
 inline constexpr int CCHFORMNAME = 32;
 
 // An in-memory record handed around in a GlobalAlloc block (GetPrinter, the page set-up

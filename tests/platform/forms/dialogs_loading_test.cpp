@@ -3,7 +3,9 @@
 #include "platform/classes/form_reader.h"
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/dialogs_startup.h"
+#include "platform/forms/font_dialog.h"
 #include "platform/forms/open_save_dialog.h"
+#include "platform/forms/print_dialogs.h"
 
 #include <memory>
 
@@ -28,6 +30,26 @@ constexpr std::string_view kLayerForm = R"(object LayerHost: TComponent
       'ColorA=FFFFFF'
       'ColorB=0000FF')
     Options = [cdFullOpen, cdSolidColor]
+  end
+  object FontDialog: TFontDialog
+    Font.Name = 'Tahoma'
+    Font.Height = -13
+    Options = [fdEffects, fdLimitSize]
+    MinFontSize = 6
+    MaxFontSize = 20
+  end
+  object PrintDialog: TPrintDialog
+    Copies = 2
+    MaxPage = 9
+    Options = [poPageNums]
+    PrintRange = prPageNums
+  end
+  object PrinterSetupDialog: TPrinterSetupDialog
+  end
+  object PageSetupDialog: TPageSetupDialog
+    MarginLeft = 2000
+    Options = [psoMargins, psoMinMargins]
+    Units = pmMillimeters
   end
 end
 )";
@@ -55,4 +77,20 @@ TEST_F(DialogsTest, DialogsLoadFromAFormDescription)
     EXPECT_EQ(color->GetColor(), clNavy);
     EXPECT_EQ(color->GetOptions(), (TColorDialogOptions{cdFullOpen, cdSolidColor}));
     EXPECT_EQ(color->CustomColor(1), clRed);
+    auto* font = dynamic_cast<TFontDialog*>(host->FindComponent("FontDialog"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetFont()->GetName(), "Tahoma");
+    EXPECT_EQ(font->GetOptions(), (TFontDialogOptions{fdEffects, fdLimitSize}));
+    EXPECT_EQ(font->GetMaxFontSize(), 20);
+    auto* print = dynamic_cast<TPrintDialog*>(host->FindComponent("PrintDialog"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->GetCopies(), 2);
+    EXPECT_EQ(print->GetPrintRange(), prPageNums);
+    EXPECT_EQ(print->GetOptions(), TPrintDialogOptions{poPageNums});
+    EXPECT_NE(dynamic_cast<TPrinterSetupDialog*>(host->FindComponent("PrinterSetupDialog")), nullptr);
+    auto* page = dynamic_cast<TPageSetupDialog*>(host->FindComponent("PageSetupDialog"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetMarginLeft(), 2000);
+    EXPECT_EQ(page->GetUnits(), pmMillimeters);
+    EXPECT_EQ(page->GetOptions(), (TPageSetupDialogOptions{psoMargins, psoMinMargins}));
 }

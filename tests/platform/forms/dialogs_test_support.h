@@ -4,6 +4,7 @@
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/printer.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/files.h"
 #include "platform/user/list_box_control.h"
@@ -17,7 +18,8 @@
 #include <vector>
 
 // The application fixture with a scratch folder (its name in CP1251 as the dialogs give names),
-// the current folder put back afterwards and no dialog answer left over.
+// the current folder put back afterwards, no dialog answer left over and the application's
+// printer freed.
 class DialogsTest : public FormsAppTest
 {
 protected:
@@ -38,6 +40,7 @@ protected:
     {
         EXPECT_EQ(PendingDialogAnswers(), 0u) << "a queued dialog answer was not taken";
         ClearDialogAnswers();
+        FreePrinter();
         SetCurrentDir(FSavedDir);
         std::filesystem::remove_all(FRoot);
         FormsAppTest::TearDown();

@@ -1,6 +1,7 @@
 #include "dialogs_test_support.h"
 
 #include "platform/forms/font_dialog.h"
+#include "platform/forms/printer.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_list_box.h"
@@ -98,6 +99,7 @@ TEST_F(DialogsTest, FontDialogApplyButtonAndQueuedAnswers)
 {
     TFontDialog dialog(nullptr);
     dialog.SetOptions({fdApplyButton});
+    dialog.SetDevice(TFontDialogDevice::fdPrinter);
     dialog.GetFont()->SetName(Screen()->Fonts()->Strings(0));
     HWND applied = nullptr;
     dialog.OnApply = [&](TObject* sender, HWND wnd) {
@@ -106,6 +108,7 @@ TEST_F(DialogsTest, FontDialogApplyButtonAndQueuedAnswers)
     };
     ExecuteWith(dialog, {[&] {
         EXPECT_FALSE(Find("FontDialogForm.EffectsGroup")->GetVisible()) << "no fdEffects";
+        EXPECT_TRUE(List("FontDialogForm.FaceList")->GetItems()->Equals(*Printer()->Fonts()));
         Retype(Find("FontDialogForm.SizeEdit"), "16");
         form_test_driver::Click(Find("FontDialogForm.ApplyButton"));
         EXPECT_EQ(applied, dialog.GetHandle());
