@@ -135,7 +135,7 @@ TFontComboBox::TFontComboBox(TComponent* owner)
 {
     FDevice = fdScreen;
     SetSorted(true);
-    FItemHeight = ComputeItemHeight();
+    SetItemHeight(ComputeItemHeight());
 }
 
 TFontComboBox::~TFontComboBox() = default;

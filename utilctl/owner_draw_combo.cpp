@@ -1,12 +1,10 @@
 #include "utilctl/owner_draw_combo.h"
 
 #include "platform/classes/class_registry.h"
-#include "platform/forms/colors.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/text_measure.h"
 #include "platform/user/combo_box_control.h"
-#include "platform/user/owner_draw.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -28,14 +26,11 @@ Integer FontLineHeight(TFont* font)
     return Integer(metrics.tmHeight) + 1;
 }
 
-TOwnerDrawComboBox::TOwnerDrawComboBox(TComponent* owner)
-    : TCustomComboBox(owner), FCanvas(std::make_unique<TCanvas>())
+TOwnerDrawComboBox::TOwnerDrawComboBox(TComponent* owner) : TCustomComboBox(owner)
 {
     TCustomComboBox::SetStyle(csDropDownList);
-    FItemHeight = ComputeItemHeight();
+    SetItemHeight(ComputeItemHeight());
 }
-
-TOwnerDrawComboBox::~TOwnerDrawComboBox() = default;
 
 void TOwnerDrawComboBox::SetStyle(TOwnerDrawComboStyle value)
 {
@@ -53,9 +48,10 @@ void TOwnerDrawComboBox::ApplyItemHeight()
 {
     FResetting = true;
     try {
-        FItemHeight = ComputeItemHeight();
+        const Integer height = ComputeItemHeight();
+        SetItemHeight(height);
         if (HandleAllocated())
-            SendMessage(FHandle, CB_SETITEMHEIGHT, 0, LPARAM(FItemHeight));
+            SendMessage(FHandle, CB_SETITEMHEIGHT, 0, LPARAM(height));
     } catch (...) {
         FResetting = false;
         throw;
@@ -99,59 +95,9 @@ NativeInt TOwnerDrawComboBox::ItemData(Integer index)
     return data == CB_ERR ? 0 : NativeInt(data);
 }
 
-void TOwnerDrawComboBox::CNMeasureItem(TWMMeasureItem& message)
-{
-    if (message.MeasureItemStruct != nullptr)
-        message.MeasureItemStruct->itemHeight = UINT(FItemHeight);
-}
-
-void TOwnerDrawComboBox::CNDrawItem(TWMDrawItem& message)
-{
-    DRAWITEMSTRUCT* dis = message.DrawItemStruct;
-    if (dis == nullptr)
-        return;
-    TOwnerDrawState state;
-    static constexpr std::pair<UINT, TOwnerDrawStateItem> kStates[] = {
-        {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed},   {ODS_DISABLED, odDisabled},
-        {ODS_CHECKED, odChecked},   {ODS_FOCUS, odFocused},   {ODS_DEFAULT, odDefault},
-        {ODS_COMBOBOXEDIT, odComboBoxEdit},
-    };
-    for (const auto& [bit, item] : kStates)
-        if (dis->itemState & bit)
-            state.Include(item);
-    FCanvas->SetHandle(dis->hDC);
-    try {
-        FCanvas->SetFont(GetFont());
-        FCanvas->SetBrush(GetBrush());
-        if (state.Contains(odSelected)) {
-            FCanvas->GetBrush()->SetColor(clHighlight);
-            FCanvas->GetFont()->SetColor(clHighlightText);
-        }
-        if (Integer(dis->itemID) >= 0)
-            DrawItem(Integer(dis->itemID), dis->rcItem, state);
-        else
-            FCanvas->FillRect(dis->rcItem);
-        if (state.Contains(odFocused))
-            FCanvas->DrawFocusRect(dis->rcItem);
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    message.Result = 1;
-}
-
-void TOwnerDrawComboBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState)
-{
-    FCanvas->FillRect(rect);
-    FCanvas->TextOut(rect.Left + 2, rect.Top, GetItems()->Strings(index));
-}
-
 template <>
 void ClassDescription<TOwnerDrawComboBox>::Describe(TClassTables& t)
 {
-    t.Message(CN_DRAWITEM, &TOwnerDrawComboBox::CNDrawItem);
-    t.Message(CN_MEASUREITEM, &TOwnerDrawComboBox::CNMeasureItem);
     t.Message(CM_FONTCHANGED, &TOwnerDrawComboBox::CMFontChanged);
     t.Message(CM_RECREATEWND, &TOwnerDrawComboBox::CMRecreateWnd);
     t.Property("Style", &TOwnerDrawComboBox::GetStyle, &TOwnerDrawComboBox::SetStyle, kOwnerDrawComboStyleInfo)

@@ -46,7 +46,6 @@ public:
     using TFontComboBox::TFontComboBox;
     std::vector<ListedFont> Fonts = kFonts;
     bool PrinterFails = false;
-    using TFontComboBox::GetCanvas;
 
 protected:
     void EnumerateDeviceFonts(TFontDevice device, HDC, FONTENUMPROC proc, LPARAM data) override
