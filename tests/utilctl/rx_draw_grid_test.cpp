@@ -4,6 +4,8 @@
 
 #include "platform/classes/form_reader.h"
 
+#include "platform/forms/colors.h"
+#include "platform/forms/message_box.h"
 #include "platform/forms/std_edit.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/user/edit_control.h"
@@ -285,6 +287,57 @@ TEST_F(RxGridTest, SizingAndFocusAreReported)
     other->SetFocus();
     test_driver::PumpUntilIdle();
     EXPECT_EQ(focusChanges, 2) << "one on gain, one on loss";
+}
+
+TEST_F(RxGridTest, AFocusedRowSelectGridOutlinesTheWholeRow)
+{
+    Grid->SetOptions(Grid->GetOptions() + TGridOptions{goRowSelect});
+    Grid->SetRow(2);
+    // Dots of the focus rectangle on the top edge of the row's data cells: counted per cell.
+    auto dotsOnTopEdge = [&](Integer col, Integer row) {
+        const TRect cell = Grid->CellRect(col, row);
+        const COLORREF fill = Pixel((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+        int dots = 0;
+        for (Integer x = cell.Left; x < cell.Right; ++x)
+            if (Pixel(x, cell.Top) != fill)
+                ++dots;
+        return dots;
+    };
+    Focus();
+    Grid->Invalidate();
+    test_driver::PumpUntilIdle();
+    for (Integer col = 1; col < Grid->GetColCount(); ++col)
+        EXPECT_GT(dotsOnTopEdge(col, 2), 5) << "focused, column " << col;
+    EXPECT_EQ(dotsOnTopEdge(2, 3), 0) << "other rows have no outline";
+
+    auto* other = new TEdit(Form);
+    other->SetBounds(0, 150, 80, 20);
+    other->SetParent(Form);
+    other->SetFocus();
+    Grid->Invalidate();
+    test_driver::PumpUntilIdle();
+    for (Integer col = 1; col < Grid->GetColCount(); ++col)
+        EXPECT_EQ(dotsOnTopEdge(col, 2), 0) << "unfocused, column " << col;
+}
+
+TEST_F(RxGridTest, AFailingDrawHandlerLeavesDefaultDrawingOn)
+{
+    bool fail = true;
+    Grid->OnDrawCell = TDrawCellEvent([&](TObject*, Integer, Integer, TRect, TGridDrawState) {
+        if (fail)
+            throw Exception("draw failed");
+    });
+    QueueMessageBoxAnswer(mrOk);
+    Grid->Invalidate();
+    test_driver::PumpUntilIdle();
+    fail = false;
+    EXPECT_TRUE(Grid->GetDefaultDrawing());
+    // The next paint fills the cells again.
+    Grid->Invalidate();
+    test_driver::PumpUntilIdle();
+    const TRect cell = Grid->CellRect(2, 3);
+    EXPECT_EQ(Pixel(cell.Left + 3, cell.Top + 3), ColorToRGB(clWindow));
+    EXPECT_EQ(Pixel(Grid->CellRect(2, 0).Left + 5, Grid->CellRect(2, 0).Top + 5), ColorToRGB(clBtnFace));
 }
 
 TEST_F(RxGridTest, DefaultsSuitTheLists)

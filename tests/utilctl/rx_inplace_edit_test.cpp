@@ -1,5 +1,6 @@
 #include "tests/utilctl/rx_grid_test_support.h"
 
+#include "platform/forms/control_messages.h"
 #include "platform/forms/std_edit.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/list_box_control.h"
@@ -226,6 +227,40 @@ TEST_F(RxInplaceEditTest, ThePickListOpensOnTheCurrentTextAndAcceptsOrCancels)
     Settle();
     EXPECT_FALSE(ListShowing());
     EXPECT_EQ(EditorText(), "gamma");
+}
+
+TEST_F(RxInplaceEditTest, DraggingFromTheButtonIntoTheListPicksAnItem)
+{
+    Items = {"red", "green", "blue"};
+    OpenEditor(iePickList);
+    Press(ButtonCenter());
+    ASSERT_TRUE(ListShowing());
+    EXPECT_TRUE(Editor()->IsButtonPressed());
+    TRect item{};
+    SendMessage(List()->GetHandle(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    const TPoint third = test_driver::ScreenPointOf(List()->GetHandle(), TPoint{item.Left + 3, item.Top + 3});
+    MoveTo(third);
+    EXPECT_FALSE(Editor()->IsButtonPressed()) << "the list takes the press over";
+    EXPECT_EQ(SelectedItem(), "blue");
+    Release(third);
+    EXPECT_FALSE(ListShowing());
+    EXPECT_EQ(EditorText(), "blue");
+    EXPECT_EQ(GetFocus(), Editor()->GetHandle());
+}
+
+TEST_F(RxInplaceEditTest, CancelModeFromAnotherControlClosesTheList)
+{
+    Items = {"one", "two"};
+    OpenEditor(iePickList);
+    Key(VK_DOWN, test_driver::kAlt);
+    ASSERT_TRUE(ListShowing());
+    Editor()->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(List()));
+    EXPECT_TRUE(ListShowing()) << "the list's own press";
+    Editor()->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Editor()));
+    EXPECT_TRUE(ListShowing()) << "the editor's own press";
+    Editor()->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Grid));
+    EXPECT_FALSE(ListShowing());
+    EXPECT_EQ(EditorText(), "abc");
 }
 
 TEST_F(RxInplaceEditTest, EnterTakesTheItemAndTheTextReachesTheCell)
