@@ -11,6 +11,7 @@ namespace
 constexpr TClass kDialogClasses[] = {
     ClassOf<TCommonDialog>(), ClassOf<TOpenDialog>(), ClassOf<TSaveDialog>(), ClassOf<TColorDialog>(),
     ClassOf<TFontDialog>(),   ClassOf<TPrintDialog>(), ClassOf<TPrinterSetupDialog>(), ClassOf<TPageSetupDialog>(),
+    ClassOf<TOpenPictureDialog>(), ClassOf<TSavePictureDialog>(),
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/forms/open_save_dialog.h"
 
 #include "platform/forms/message_box.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_edit.h"
@@ -420,3 +421,15 @@ void ClassDescription<TOpenDialog>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TOpenDialog)
 IMPLEMENT_CLASS(TSaveDialog)
+
+TOpenPictureDialog::TOpenPictureDialog(TComponent* owner) : TOpenDialog(owner)
+{
+    SetFilter(GraphicFilter(ClassOf<TGraphic>()));
+}
+IMPLEMENT_CLASS(TOpenPictureDialog)
+
+TSavePictureDialog::TSavePictureDialog(TComponent* owner) : TSaveDialog(owner)
+{
+    SetFilter(GraphicFilter(ClassOf<TGraphic>()));
+}
+IMPLEMENT_CLASS(TSavePictureDialog)

@@ -138,6 +138,25 @@ protected:
     bool IsSaveDialog() const override { return true; }
 };
 
+// The picture file dialogs: the filter starts as every registered picture format
+// (GraphicFilter of TGraphic); otherwise they are the open and save dialogs. Their forms are
+// "OpenDialogForm" and "SaveDialogForm".
+class TOpenPictureDialog : public TOpenDialog
+{
+    DECLARE_CLASS(TOpenPictureDialog, TOpenDialog)
+
+public:
+    explicit TOpenPictureDialog(TComponent* owner);
+};
+
+class TSavePictureDialog : public TSaveDialog
+{
+    DECLARE_CLASS(TSavePictureDialog, TSaveDialog)
+
+public:
+    explicit TSavePictureDialog(TComponent* owner);
+};
+
 // A queued answer for an open or save dialog: as if the user typed text in the file name field
 // and pressed OK (several quoted names with multiple selection). The dialog's checks still run;
 // a refusal makes Execute answer false.

@@ -293,3 +293,15 @@ TEST_F(DialogsTest, ShowAndCloseEventsFramePlainAndAnsweredRuns)
     dialog.Execute();
     EXPECT_EQ(events, (std::vector<std::string>{"show form", "close", "show", "close"}));
 }
+
+TEST_F(DialogsTest, PictureDialogsOfferTheRegisteredPictureFormats)
+{
+    TOpenPictureDialog open(nullptr);
+    const std::vector<FileFilter> filters = ParseFileFilter(open.GetFilter());
+    ASSERT_GE(filters.size(), 2u) << open.GetFilter();
+    for (const char* name : {"карта.bmp", "ФОТО.JPG", "значок.ico"})
+        EXPECT_TRUE(MatchesFileMasks(Utf8ToCp1251(name), filters[0].Masks)) << name;
+    EXPECT_FALSE(MatchesFileMasks("слой.lr"_cp, filters[0].Masks));
+    TSavePictureDialog save(nullptr);
+    EXPECT_EQ(save.GetFilter(), open.GetFilter());
+}
