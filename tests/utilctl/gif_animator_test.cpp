@@ -2,11 +2,14 @@
 
 #include "imaging/png_picture.h"
 #include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/blits.h"
 #include "tests/platform/forms/controls_test_support.h"
 #include "tests/support/test_data.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -301,11 +304,47 @@ TEST_F(GifAnimatorTest, AutoSizeTakesTheLogicalScreenUnlessFillingTheParent)
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(GifAnimatorTest, RegisteredForFormDescriptions)
+TEST_F(GifAnimatorTest, ReadFromAFormDescriptionWithItsPicture)
 {
+    // The picture is kept as a 32-bit size and the GIF bytes, written in hexadecimal.
+    std::ifstream file(TestDataPath("gifsuite/animated_noloop.gif"), std::ios::binary);
+    const std::vector<std::uint8_t> gif{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(gif.empty());
+    std::vector<std::uint8_t> data{std::uint8_t(gif.size()), std::uint8_t(gif.size() >> 8),
+                                   std::uint8_t(gif.size() >> 16), std::uint8_t(gif.size() >> 24)};
+    data.insert(data.end(), gif.begin(), gif.end());
+    std::string hex;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        hex += i % 32 == 0 ? "\n      " : "";
+        hex += kDigits[data[i] >> 4];
+        hex += kDigits[data[i] & 15];
+    }
+    const std::string description = "object Root: TPanel\n"
+                                     "  BevelOuter = bvNone\n"
+                                     "  object bnrBottomAny: TRxGIFAnimator\n"
+                                     "    Left = 0\n    Top = 0\n    Width = 10\n    Height = 10\n"
+                                     "    Align = alClient\n    Center = True\n    Loop = False\n"
+                                     "    Cursor = crHandPoint\n"
+                                     "    Image.Data = {" + hex + "}\n"
+                                     "  end\n"
+                                     "end\n";
     RegisterAnimatorClasses();
-    EXPECT_EQ(GetClass("TRxGIFAnimator"), ClassOf<TRxGIFAnimator>());
-    EXPECT_EQ(GetClass("TRxTimer"), ClassOf<TRxTimer>());
+    auto* root = new TPanel(nullptr);
+    root->SetBounds(0, 0, 300, 200);
+    ReadComponentText(root, description);
+    auto* banner = dynamic_cast<TRxGIFAnimator*>(root->FindComponent("bnrBottomAny"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->GetParent(), root);
+    EXPECT_EQ(banner->GetImage()->Count(), 4);
+    EXPECT_EQ(banner->GetBoundsRect(), Rect(0, 0, 300, 200));
+    EXPECT_TRUE(banner->GetCenter());
+    EXPECT_FALSE(banner->GetLoop());
+    EXPECT_TRUE(banner->GetTransparent());
+    EXPECT_FALSE(banner->GetAnimate());
+    EXPECT_EQ(banner->GetCursor(), crHandPoint);
+    EXPECT_EQ(banner->Timer()->GetInterval(), 1000u); // frame 0's delay
+    delete root;
     UnregisterAnimatorClasses();
     EXPECT_EQ(GetClass("TRxGIFAnimator"), nullptr);
 }
