@@ -174,6 +174,20 @@ TEST_F(RxInplaceEditTest, ThePickListIsSizedByItsItems)
     }
 }
 
+TEST_F(RxInplaceEditTest, NearTheScreenBottomThePickListOpensAbove)
+{
+    Form->SetTop(GetSystemMetrics(SM_CYSCREEN) - 120);
+    for (int i = 0; i < 12; ++i)
+        Items.push_back(AnsiString(1, char('a' + i)));
+    OpenEditor(iePickList);
+    Editor()->OpenPickList();
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(ListShowing());
+    const TPoint editorCorner = test_driver::ScreenPointOf(Editor()->GetHandle(), TPoint{0, 0});
+    EXPECT_EQ(ListWindow().Bottom, editorCorner.Y);
+    EXPECT_EQ(ListWindow().Left, editorCorner.X);
+}
+
 TEST_F(RxInplaceEditTest, ALongItemWidensThePickList)
 {
     Items = {"a", std::string(60, 'W')};
