@@ -26,7 +26,8 @@ bool TClockTimerWaiter::SleepInterval(std::unique_lock<std::mutex>& lock, Cardin
 // --- TTimerThread ------------------------------------------------------------------------------
 
 TTimerThread::TTimerThread(TRxTimer* owner, std::unique_ptr<TTimerWaiter> waiter)
-    : TThread(/*createSuspended=*/true), FWaiter(std::move(waiter)), FLink(std::make_shared<TickLink>())
+    : TThread(/*createSuspended=*/true), FOwner(owner), FWaiter(std::move(waiter)),
+      FLink(std::make_shared<TickLink>())
 {
     Verify(FWaiter != nullptr);
     FLink->Owner = owner;
@@ -164,10 +165,9 @@ void TTimerThread::RunHandlerHere(std::unique_lock<std::mutex>& lock)
     const TNotifyEvent handler = FSettings.OnTimer;
     if (!handler)
         return;
-    TObject* sender = FLink->Owner; // fixed while the thread runs: the owner joins it before freeing
     lock.unlock();
     try {
-        handler(sender);
+        handler(FOwner); // alive: the owner joins this thread before it is freed
     } catch (const EAbort&) {
         // Abort is how a handler leaves quietly.
     } catch (...) {

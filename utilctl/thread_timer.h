@@ -104,6 +104,7 @@ private:
     // Sends an exception of the handler run on this thread to the application, on the GUI thread.
     void ReportException(std::exception_ptr error);
 
+    TRxTimer* const FOwner; // the sender of the handler run on this thread
     std::unique_ptr<TTimerWaiter> FWaiter;
     std::shared_ptr<TickLink> FLink; // shared with the ticks queued for the GUI thread
     // Guarded by FWaiter->Mutex().
