@@ -5,6 +5,7 @@
 #include "platform/forms/std_label.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/verify.h"
 
 #include <deque>
 #include <memory>
@@ -97,6 +98,7 @@ bool TCommonDialog::Execute()
         return record.Result;
     }
     std::unique_ptr<TCustomForm> form(CreateForm());
+    Verify(form != nullptr);
     record.Caption = form->GetText();
     form->OnShow = [this](TObject*) { DoShow(); };
     FForm = form.get();

@@ -237,6 +237,16 @@ TEST_F(PrinterTest, JobStateIsChecked)
     EXPECT_FALSE(printer->Aborted()) << "a new job starts afresh";
     printer->EndDoc();
     EXPECT_TRUE(FileExists(Path("state.pdf")));
+
+    // A file that cannot be written fails the job with the printer's error, and the job is over.
+    printer->SetOutputFileName(Path("нет/state.pdf"_cp));
+    EXPECT_THROW(
+        {
+            printer->BeginDoc();
+            printer->EndDoc();
+        },
+        EPrinter);
+    EXPECT_FALSE(printer->Printing());
 }
 
 TEST_F(PrinterTest, PrintQueuesAreListedAndSentTheFinishedPdf)
