@@ -1,0 +1,334 @@
+#include "map/layer_props_dialog.h"
+
+#include "map/map_layers.h"
+#include "platform/classes/classes_errors.h"
+#include "platform/forms/application.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/color_dialog.h"
+#include "platform/forms/graphics_objects.h"
+#include "platform/forms/std_buttons.h"
+#include "platform/forms/std_combo_box.h"
+#include "platform/forms/std_edit.h"
+#include "platform/forms/std_label.h"
+#include "platform/forms/std_speed_button.h"
+#include "platform/rtl/class_tables.h"
+#include "platform/rtl/float_text.h"
+#include "platform/rtl/int_text.h"
+
+#include <memory>
+
+namespace {
+
+constexpr Integer kSwatchSize = 16;
+constexpr Integer kClientWidth = 481;
+constexpr Integer kClientHeight = 601;
+
+// The sample box of an owner-drawn style item.
+TRect SampleBox(const TRect& rect)
+{
+    return TRect{rect.Left + 2, rect.Top + 2, rect.Left + 24, rect.Bottom - 2};
+}
+
+TCanvas* CanvasOf(TWinControl* control)
+{
+    auto* combo = dynamic_cast<TCustomComboBox*>(control);
+    return combo != nullptr ? combo->GetCanvas() : nullptr;
+}
+
+AnsiString ItemText(TWinControl* control, Integer index)
+{
+    auto* combo = dynamic_cast<TCustomComboBox*>(control);
+    if (combo == nullptr || index < 0 || index >= combo->GetItems()->Count())
+        return {};
+    return combo->GetItems()->Strings(index);
+}
+
+} // namespace
+
+TfmLayerPropsDlg::TfmLayerPropsDlg(TComponent* owner) : TForm(owner)
+{
+}
+
+template <typename T> T* TfmLayerPropsDlg::Find(const char* name) const
+{
+    T* found = dynamic_cast<T*>(FindComponent(name));
+    if (found == nullptr)
+        throw EComponentError(AnsiString("TfmLayerPropsDlg: no ") + name);
+    return found;
+}
+
+// ---- swatches ------------------------------------------------------------------------------------
+
+void TfmLayerPropsDlg::SetSwatch(TSpeedButton* button, TColor color)
+{
+    FSwatches[button] = color;
+    TBitmap glyph;
+    glyph.SetSize(kSwatchSize, kSwatchSize);
+    TCanvas* canvas = glyph.GetCanvas();
+    canvas->GetBrush()->SetColor(kSwatchTransparentColor);
+    canvas->FillRect(TRect{0, 0, kSwatchSize, kSwatchSize});
+    canvas->GetPen()->SetColor(clWhite);
+    if (color == clNone) {
+        // No colour: an empty frame crossed out.
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->Rectangle(1, 1, kSwatchSize - 1, kSwatchSize - 1);
+        canvas->GetPen()->SetColor(clGray);
+        canvas->MoveTo(2, 2);
+        canvas->LineTo(kSwatchSize - 2, kSwatchSize - 2);
+    } else {
+        canvas->GetBrush()->SetColor(color);
+        canvas->Rectangle(1, 1, kSwatchSize - 1, kSwatchSize - 1);
+    }
+    glyph.SetTransparentColor(kSwatchTransparentColor);
+    glyph.SetTransparentMode(tmFixed);
+    button->SetGlyph(&glyph);
+}
+
+TColor TfmLayerPropsDlg::GetSwatch(TSpeedButton* button) const
+{
+    const auto found = FSwatches.find(button);
+    return found != FSwatches.end() ? found->second : clNone;
+}
+
+// ---- filling and collecting ----------------------------------------------------------------------
+
+void TfmLayerPropsDlg::Fill(ThsMapCustomLayer* layer)
+{
+    HandleNeeded(); // the client size is measured inside the dialog's frame
+    SetClientWidth(kClientWidth);
+    SetClientHeight(kClientHeight);
+    const LayerSettings s = ReadLayerSettings(layer);
+    Find<TEdit>("eLayerName")->SetText(s.Name);
+    Find<TEdit>("eLayerNo")->SetText(s.Number);
+    const Integer objects = layer->GetObjectCount();
+    Find<TLabel>("lObjectCount")->SetCaption(IntToStr(objects));
+    Find<TButton>("btnObjectList")->SetEnabled(objects > 0);
+    Find<TCheckBox>("cbLayerVisible")->SetChecked(s.Visible);
+    Find<TCheckBox>("cbLayerSelectable")->SetChecked(s.Selectable);
+    Find<TCheckBox>("cbLayerEditable")->SetChecked(s.Editable);
+    Find<TCheckBox>("cbUseScale")->SetChecked(s.UseScale);
+    Find<TEdit>("seScaleMin")->SetText(FloatToStr(s.ScaleMin));
+    Find<TEdit>("seScaleMax")->SetText(FloatToStr(s.ScaleMax));
+    auto* signs = Find<TComboBox>("cbSignType");
+    signs->GetItems()->Clear();
+    for (Integer code = kFirstSignCode; code <= kLastSignCode; ++code)
+        signs->GetItems()->Add(AnsiString(1, char(Byte(code))));
+    signs->SetItemIndex(s.SignIndex);
+    SetSwatch(Find<TSpeedButton>("sbSignColor"), s.SignColor);
+    Find<TEdit>("seSignSize")->SetText(FloatToStr(s.SignSize));
+    SetSwatch(Find<TSpeedButton>("sbLineColor"), s.LineColor);
+    Find<TComboBox>("cbLineStyle")->SetItemIndex(s.LineStyle);
+    Find<TEdit>("seLineWidth")->SetText(FloatToStr(s.LineWidth));
+    Find<TCheckBox>("cbDoubleLine")->SetChecked(s.DoubleLine);
+    SetSwatch(Find<TSpeedButton>("sbLine2Color"), s.Line2Color);
+    Find<TComboBox>("cbLine2Style")->SetItemIndex(s.Line2Style);
+    Find<TEdit>("seLine2Width")->SetText(FloatToStr(s.Line2Width));
+    Find<TCheckBox>("cbLineScalable")->SetChecked(s.LineScalable);
+    Find<TEdit>("seLineMetricWidth")->SetText(FloatToStr(s.LineMetricWidth));
+    SetSwatch(Find<TSpeedButton>("sbAreaColor"), s.AreaColor);
+    SetSwatch(Find<TSpeedButton>("sbAreaBackColor"), s.AreaBackColor);
+    Find<TComboBox>("cbAreaFillStyle")->SetItemIndex(s.AreaFillStyle);
+    Find<TComboBox>("cbFontName")->SetText(s.FontName);
+    SetSwatch(Find<TSpeedButton>("sbFontColor"), s.FontColor);
+    SetSwatch(Find<TSpeedButton>("sbFontBackColor"), s.FontBackColor);
+    const char* const alignments[] = {"sbFontAlignLeft", "sbFontAlignRight", "sbFontAlignCenter"};
+    const char* const spacings[] = {"sbFontSpacing1", "sbFontSpacing15", "sbFontSpacing2"};
+    if (s.Alignment >= 0 && s.Alignment <= 2)
+        Find<TSpeedButton>(alignments[s.Alignment])->SetDown(true);
+    if (s.Spacing >= 0 && s.Spacing <= 2)
+        Find<TSpeedButton>(spacings[s.Spacing])->SetDown(true);
+    Find<TSpeedButton>("sbFontBold")->SetDown(s.Bold);
+    Find<TSpeedButton>("sbFontItalic")->SetDown(s.Italic);
+    Find<TSpeedButton>("sbFontUnderline")->SetDown(s.Underline);
+    Find<TComboBox>("sbFontLabelLineStyle")->SetItemIndex(s.LabelLineStyle);
+    Find<TLabel>("lObjectAllocSize")->SetCaption(IntToStr(layer->GetAllocSize() / 1024) + " kb");
+    const TFloatRect bounds = layer->GetBounds();
+    Find<TLabel>("lX1")->SetCaption(FloatToStr(bounds.Left));
+    Find<TLabel>("lY1")->SetCaption(FloatToStr(bounds.Top));
+    Find<TLabel>("lX2")->SetCaption(FloatToStr(bounds.Right));
+    Find<TLabel>("lY2")->SetCaption(FloatToStr(bounds.Bottom));
+    Find<TButton>("btnOK")->SetEnabled(false);
+}
+
+LayerSettings TfmLayerPropsDlg::Collect() const
+{
+    LayerSettings s;
+    s.Name = Find<TEdit>("eLayerName")->GetText();
+    s.Number = Find<TEdit>("eLayerNo")->GetText();
+    s.Visible = Find<TCheckBox>("cbLayerVisible")->GetChecked();
+    s.Selectable = Find<TCheckBox>("cbLayerSelectable")->GetChecked();
+    s.Editable = Find<TCheckBox>("cbLayerEditable")->GetChecked();
+    s.UseScale = Find<TCheckBox>("cbUseScale")->GetChecked();
+    // The numbers are read before anything is written: a bad one stops the whole confirmation.
+    s.ScaleMin = StrToFloat(Find<TEdit>("seScaleMin")->GetText());
+    s.ScaleMax = StrToFloat(Find<TEdit>("seScaleMax")->GetText());
+    s.SignIndex = Find<TComboBox>("cbSignType")->GetItemIndex();
+    s.SignColor = GetSwatch(Find<TSpeedButton>("sbSignColor"));
+    s.SignSize = StrToFloat(Find<TEdit>("seSignSize")->GetText());
+    s.LineColor = GetSwatch(Find<TSpeedButton>("sbLineColor"));
+    s.LineStyle = Find<TComboBox>("cbLineStyle")->GetItemIndex();
+    s.LineWidth = StrToFloat(Find<TEdit>("seLineWidth")->GetText());
+    s.DoubleLine = Find<TCheckBox>("cbDoubleLine")->GetChecked();
+    s.Line2Color = GetSwatch(Find<TSpeedButton>("sbLine2Color"));
+    s.Line2Style = Find<TComboBox>("cbLine2Style")->GetItemIndex();
+    s.Line2Width = StrToFloat(Find<TEdit>("seLine2Width")->GetText());
+    s.LineScalable = Find<TCheckBox>("cbLineScalable")->GetChecked();
+    s.LineMetricWidth = StrToFloat(Find<TEdit>("seLineMetricWidth")->GetText());
+    s.AreaColor = GetSwatch(Find<TSpeedButton>("sbAreaColor"));
+    s.AreaBackColor = GetSwatch(Find<TSpeedButton>("sbAreaBackColor"));
+    s.AreaFillStyle = Find<TComboBox>("cbAreaFillStyle")->GetItemIndex();
+    s.FontName = Find<TComboBox>("cbFontName")->GetText();
+    s.FontColor = GetSwatch(Find<TSpeedButton>("sbFontColor"));
+    s.FontBackColor = GetSwatch(Find<TSpeedButton>("sbFontBackColor"));
+    s.Bold = Find<TSpeedButton>("sbFontBold")->GetDown();
+    s.Italic = Find<TSpeedButton>("sbFontItalic")->GetDown();
+    s.Underline = Find<TSpeedButton>("sbFontUnderline")->GetDown();
+    s.Alignment = Find<TSpeedButton>("sbFontAlignLeft")->GetDown()    ? 0
+                  : Find<TSpeedButton>("sbFontAlignRight")->GetDown() ? 1
+                                                                      : 2;
+    s.Spacing = Find<TSpeedButton>("sbFontSpacing1")->GetDown()    ? 0
+                : Find<TSpeedButton>("sbFontSpacing15")->GetDown() ? 1
+                                                                   : 2;
+    s.LabelLineStyle = Find<TComboBox>("sbFontLabelLineStyle")->GetItemIndex();
+    return s;
+}
+
+// ---- handlers ------------------------------------------------------------------------------------
+
+void TfmLayerPropsDlg::EnableOK()
+{
+    Find<TButton>("btnOK")->SetEnabled(true);
+}
+
+void TfmLayerPropsDlg::LayerChanged(TObject*)
+{
+    EnableOK();
+}
+
+void TfmLayerPropsDlg::sbColorClick(TObject* sender)
+{
+    auto* button = dynamic_cast<TSpeedButton*>(sender);
+    if (button == nullptr)
+        return;
+    auto* dialog = Find<TColorDialog>("ColorDialog");
+    dialog->SetColor(GetSwatch(button));
+    if (!dialog->Execute())
+        return;
+    SetSwatch(button, dialog->GetColor());
+    EnableOK();
+}
+
+void TfmLayerPropsDlg::sbClearColorClick(TObject* sender)
+{
+    auto* clear = dynamic_cast<TControl*>(sender);
+    if (clear == nullptr || clear->GetParent() == nullptr)
+        return;
+    // The colour button is the first speed button on the clear button's row of its group.
+    TWinControl* group = clear->GetParent();
+    for (Integer i = 0; i < group->ControlCount(); ++i) {
+        auto* button = dynamic_cast<TSpeedButton*>(group->Controls(i));
+        if (button == nullptr || button == clear || button->GetTop() != clear->GetTop())
+            continue;
+        SetSwatch(button, clNone);
+        EnableOK();
+        return;
+    }
+}
+
+void TfmLayerPropsDlg::cbLineStyleDrawItem(TWinControl* control, Integer index, TRect rect, TOwnerDrawState)
+{
+    TCanvas* canvas = CanvasOf(control);
+    if (canvas == nullptr)
+        return;
+    canvas->FillRect(rect);
+    const TRect box = SampleBox(rect);
+    const TColor brushColor = canvas->GetBrush()->GetColor();
+    const TPenStyle penStyle = canvas->GetPen()->GetStyle();
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->FillRect(box);
+    canvas->GetPen()->SetColor(clBlack);
+    canvas->GetPen()->SetStyle(TPenStyle(std::clamp<Integer>(index, 0, psClear)));
+    const int middle = (box.Top + box.Bottom) / 2;
+    canvas->MoveTo(box.Left + 2, middle);
+    canvas->LineTo(box.Right - 2, middle);
+    canvas->GetBrush()->SetColor(brushColor);
+    canvas->GetPen()->SetStyle(penStyle);
+    canvas->TextOut(box.Right + 6, box.Top, ItemText(control, index));
+}
+
+void TfmLayerPropsDlg::cbAreaFillStyleDrawItem(TWinControl* control, Integer index, TRect rect,
+                                               TOwnerDrawState)
+{
+    TCanvas* canvas = CanvasOf(control);
+    if (canvas == nullptr)
+        return;
+    canvas->FillRect(rect);
+    const TRect box = SampleBox(rect);
+    const TColor brushColor = canvas->GetBrush()->GetColor();
+    const TBrushStyle brushStyle = canvas->GetBrush()->GetStyle();
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->FillRect(box);
+    canvas->GetPen()->SetColor(clBlack);
+    canvas->GetBrush()->SetColor(clBlack);
+    canvas->GetBrush()->SetStyle(TBrushStyle(std::clamp<Integer>(index, 0, bsDiagCross)));
+    canvas->Rectangle(box);
+    canvas->GetBrush()->SetColor(brushColor);
+    canvas->GetBrush()->SetStyle(brushStyle);
+    canvas->TextOut(rect.Left + 30, box.Top, ItemText(control, index));
+}
+
+void TfmLayerPropsDlg::sbFontLabelLineStyleDrawItem(TWinControl* control, Integer index, TRect rect,
+                                                    TOwnerDrawState)
+{
+    TCanvas* canvas = CanvasOf(control);
+    if (canvas == nullptr)
+        return;
+    canvas->FillRect(rect);
+    const TRect box = SampleBox(rect);
+    const TColor brushColor = canvas->GetBrush()->GetColor();
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->FillRect(box);
+    canvas->GetPen()->SetColor(clBlack);
+    const int middle = (box.Top + box.Bottom) / 2;
+    if (index >= 1) {
+        canvas->MoveTo(box.Left + 2, middle);
+        canvas->LineTo(rect.Left + 22, middle);
+    }
+    if (index >= 2) {
+        canvas->MoveTo(rect.Left + 16, middle - 4);
+        canvas->LineTo(box.Right - 2, middle);
+        canvas->LineTo(box.Right - 8, middle + 4);
+    }
+    canvas->GetBrush()->SetColor(brushColor);
+    canvas->TextOut(rect.Left + 30, box.Top, ItemText(control, index));
+}
+
+void TfmLayerPropsDlg::btnObjectListClick(TObject*)
+{
+}
+
+template <> void ClassDescription<TfmLayerPropsDlg>::Describe(TClassTables& t)
+{
+    t.Method("LayerChanged", &TfmLayerPropsDlg::LayerChanged);
+    t.Method("sbColorClick", &TfmLayerPropsDlg::sbColorClick);
+    t.Method("sbClearColorClick", &TfmLayerPropsDlg::sbClearColorClick);
+    t.Method("cbLineStyleDrawItem", &TfmLayerPropsDlg::cbLineStyleDrawItem);
+    t.Method("cbAreaFillStyleDrawItem", &TfmLayerPropsDlg::cbAreaFillStyleDrawItem);
+    t.Method("sbFontLabelLineStyleDrawItem", &TfmLayerPropsDlg::sbFontLabelLineStyleDrawItem);
+    t.Method("btnObjectListClick", &TfmLayerPropsDlg::btnObjectListClick);
+}
+IMPLEMENT_CLASS(TfmLayerPropsDlg)
+
+bool ShowLayerPropsDlg(ThsMapCustomLayer* layer)
+{
+    if (layer == nullptr)
+        throw EhsMapError("TfmLayerPropsDlg: invalid <layer> object!");
+    std::unique_ptr<TfmLayerPropsDlg> dialog(
+        static_cast<TfmLayerPropsDlg*>(TCustomForm::Create(ClassOf<TfmLayerPropsDlg>(), Application())));
+    dialog->Fill(layer);
+    if (dialog->ShowModal() != mrOk)
+        return false;
+    ApplyLayerSettings(layer, dialog->Collect());
+    return true;
+}

@@ -1,0 +1,497 @@
+#include "map/grid_layer.h"
+#include "map/layer_dialog.h"
+#include "map/layer_props_dialog.h"
+#include "map/map.h"
+#include "map/map_layers.h"
+#include "map/map_objects.h"
+#include "map/map_surface.h"
+#include "map_test_support.h"
+
+#include "platform/classes/registry.h"
+#include "platform/classes/settings_store.h"
+#include "platform/forms/actions.h"
+#include "platform/forms/color_dialog.h"
+#include "platform/forms/form_test_driver.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/grids.h"
+#include "platform/forms/menus.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/open_save_dialog.h"
+#include "platform/forms/platform_startup.h"
+#include "platform/forms/std_buttons.h"
+#include "platform/forms/std_combo_box.h"
+#include "platform/forms/std_edit.h"
+#include "platform/forms/std_speed_button.h"
+#include "platform/forms/std_tool_bar.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/virtual_keys.h"
+#include "utilctl/form_placement.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const AnsiString kMapKey = "\\Software\\Тальвир\\Карта"_cp;
+const std::vector<TFloatRect> kTown = {{0, 0, 10, 10}, {40, 40, 60, 50}, {90, 80, 100, 100}};
+
+ThsMapLayer* AddLayer(ThsMap& map, Integer id, const AnsiString& name,
+                      const std::vector<TFloatRect>& boxes = kTown)
+{
+    auto* layer = new ThsMapLayer;
+    layer->SetId(id);
+    layer->SetName(name);
+    for (const TFloatRect& box : boxes) {
+        auto* object = new TFloatRectMapObject(1);
+        object->SetRect(box);
+        layer->GetObjects()->Add(object, true);
+    }
+    map.AddLayer(layer);
+    return layer;
+}
+
+std::string Order(const ThsMap& map)
+{
+    std::string names;
+    for (Integer i = 0; i < map.GetLayerCount(); ++i)
+        names += (i ? "," : "") + map.GetLayerByIndex(i)->GetName();
+    return names;
+}
+
+// The dialogs on a headless screen, with their placement kept in a settings store in memory and
+// every file and colour dialog answered by the test.
+class MapDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessConfig config;
+        config.ScreenWidth = 1024;
+        config.ScreenHeight = 768;
+        InitializePlatform(CreateHeadlessBackend(config));
+        UseSettingsStore(std::make_unique<SettingsStore>());
+        RegisterMapDialogClasses();
+        ClearShownMessageBoxes();
+    }
+
+    void TearDown() override
+    {
+        UnregisterMapDialogClasses();
+        test_driver::ClearIdleActions();
+        ClearDialogAnswers();
+        ClearMessageBoxAnswers();
+        test_driver::PumpUntilIdle();
+        FinalizePlatform();
+        UseSettingsStore(nullptr);
+        LayerDlgShowColors = true;
+        LayerDlgColorType = 1;
+    }
+
+    void AddThreeLayers()
+    {
+        AddLayer(FMap, 1, "A");
+        AddLayer(FMap, 2, "B");
+        AddLayer(FMap, 3, "C");
+    }
+
+    TfmLayerDlg* Show()
+    {
+        ShowLayerDlg(&FMap, nullptr);
+        test_driver::PumpUntilIdle();
+        return LayerDlg();
+    }
+
+    template <typename T = TControl> T* Part(const char* name)
+    {
+        auto* found = dynamic_cast<T*>(LayerDlg()->FindComponent(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    TDrawGrid* Grid() { return Part<TDrawGrid>("dgLayers"); }
+    bool Enabled(const char* action) { return Part<TAction>(action)->GetEnabled(); }
+    void ClickTool(const char* name) { form_test_driver::Click(Part<TControl>(name)); }
+
+    ThsMap FMap;
+    TempFolder FFolder;
+};
+
+using LayerDialogTest = MapDialogTest;
+
+TEST_F(LayerDialogTest, OpensOnceForAMapWithWhatItDoesNotOfferHidden)
+{
+    try {
+        ShowLayerDlg(nullptr, nullptr);
+        ADD_FAILURE() << "no map accepted";
+    } catch (const EhsMapError& error) {
+        EXPECT_EQ(error.Message(), "LayerControlDlg: invalid <layers> object!");
+    }
+    AddThreeLayers();
+    TfmLayerDlg* dialog = Show();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetCaption(), "Состав информации на карте"_cp);
+    EXPECT_TRUE(IsWindowVisible(dialog->GetHandle()));
+    EXPECT_EQ(Show(), dialog) << "the same window the second time";
+    EXPECT_EQ(Grid()->GetColCount(), 4);
+    EXPECT_EQ(Grid()->GetRowCount(), 4);
+    EXPECT_TRUE(Grid()->GetEnabled());
+    for (const char* hidden : {"miLoadLayerDB", "miLoadLayerMIF", "miMassLoadLayerMIF", "miSaveAllMap"})
+        EXPECT_FALSE(Part<TMenuItem>(hidden)->GetVisible()) << hidden;
+    EXPECT_FALSE(Part<TControl>("tbLayerProps")->GetVisible());
+    EXPECT_TRUE(Part<TMenuItem>("miLoadLayerLR")->GetVisible());
+}
+
+TEST_F(LayerDialogTest, AMapWithoutLayersShowsOneDisabledRowAndNoCommands)
+{
+    Show();
+    EXPECT_EQ(Grid()->GetRowCount(), 2);
+    EXPECT_FALSE(Grid()->GetEnabled());
+    for (const char* action : {"actnLayerRemove", "actnLayerProps", "actnLayerToTop", "actnLayerUp",
+                               "actnLayerDown", "actnLayerToBottom"})
+        EXPECT_FALSE(Enabled(action)) << action;
+}
+
+TEST_F(LayerDialogTest, TheMoveButtonsReorderTheLayersAndTheRowFollows)
+{
+    AddThreeLayers();
+    Show();
+    Grid()->SetRow(1);
+    LayerDlg()->UpdateActions();
+    EXPECT_FALSE(Enabled("actnLayerDown")) << "row 1 is drawn first";
+    EXPECT_FALSE(Enabled("actnLayerToBottom"));
+    ClickTool("tbLayerUp");
+    EXPECT_EQ(Order(FMap), "B,A,C");
+    EXPECT_EQ(Grid()->GetRow(), 2);
+    EXPECT_TRUE(LayerDlg()->IsModified());
+    EXPECT_TRUE(Enabled("actnApply"));
+    ClickTool("tbLayerToTop");
+    EXPECT_EQ(Order(FMap), "B,C,A");
+    Grid()->SetRow(3);
+    LayerDlg()->UpdateActions();
+    EXPECT_FALSE(Enabled("actnLayerUp")) << "the last row is drawn last";
+    ClickTool("tbLayerDown");
+    EXPECT_EQ(Order(FMap), "B,A,C");
+    EXPECT_EQ(Grid()->GetRow(), 2);
+    ClickTool("tbLayerToBottom");
+    EXPECT_EQ(Order(FMap), "A,B,C");
+    ClickTool("tbApply");
+    EXPECT_FALSE(LayerDlg()->IsModified());
+    EXPECT_FALSE(Enabled("actnApply"));
+}
+
+TEST_F(LayerDialogTest, ClickingTheFlagCellsTogglesThemAndTheMapIsRedrawnOnApply)
+{
+    AddThreeLayers();
+    ThsMapSurface view(nullptr, 100, 100);
+    view.SetMap(&FMap);
+    int redrawn = 0;
+    view.OnChange = [&](TObject*) { ++redrawn; };
+    Show();
+    const TRect visibleCell = Grid()->CellRect(2, 1);
+    const TRect selectableCell = Grid()->CellRect(3, 2);
+    const auto click = [&](const TRect& cell) {
+        test_driver::AdvanceClock(1000); // two clicks, not a double click
+        test_driver::Click(form_test_driver::ScreenPointOf(
+            Grid(), {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2}));
+    };
+    click(visibleCell);
+    EXPECT_FALSE(FMap.GetLayerByIndex(0)->IsVisible());
+    click(Grid()->CellRect(1, 1)); // the grid reports a click when the current cell changes
+    EXPECT_FALSE(FMap.GetLayerByIndex(0)->IsVisible()) << "the name cell toggles nothing";
+    click(visibleCell);
+    EXPECT_TRUE(FMap.GetLayerByIndex(0)->IsVisible()) << "twice: visible again";
+    click(selectableCell);
+    EXPECT_FALSE(FMap.GetLayerByIndex(1)->IsSelectable());
+    EXPECT_TRUE(LayerDlg()->IsModified());
+    EXPECT_EQ(redrawn, 0) << "not before the changes are applied";
+    // Closing applies what was changed.
+    ClickTool("tbClose");
+    EXPECT_FALSE(IsWindowVisible(LayerDlg()->GetHandle()));
+    EXPECT_FALSE(LayerDlg()->IsModified());
+    EXPECT_GT(redrawn, 0);
+    view.SetMap(nullptr);
+}
+
+TEST_F(LayerDialogTest, RemoveFreesALayerButNeverAReservedOne)
+{
+    AddLayer(FMap, 1, "A");
+    AddLayer(FMap, kNotesLayerId, "notes", {});
+    Show();
+    Grid()->SetRow(2);
+    LayerDlg()->UpdateActions();
+    EXPECT_FALSE(Enabled("actnLayerRemove")) << "the notes layer";
+    QueueMessageBoxAnswer(mrOk);
+    LayerDlg()->siLayerRemoveClick(nullptr); // even when asked directly
+    EXPECT_EQ(FMap.GetLayerCount(), 2);
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_NE(ShownMessageBoxes().back().Text.find("удалить его нельзя"_cp), std::string::npos);
+    Grid()->SetRow(1);
+    LayerDlg()->UpdateActions();
+    ASSERT_TRUE(Enabled("actnLayerRemove"));
+    ClickTool("tbLayerRemove");
+    EXPECT_EQ(Order(FMap), "notes");
+    EXPECT_EQ(Grid()->GetRowCount(), 2);
+}
+
+TEST_F(LayerDialogTest, ConvertMakesAGridAboveTheSourceAndRefusesAGrid)
+{
+    AddLayer(FMap, 1, "Дома"_cp);
+    AddLayer(FMap, 2, "C");
+    Show();
+    Grid()->SetRow(1);
+    QueueMessageBoxAnswer(mrOk);
+    ClickTool("tbConvert");
+    EXPECT_EQ(Order(FMap), "Дома,Дома (копия),C"_cp);
+    EXPECT_EQ(FMap.GetLayerByIndex(1)->GetLayerKind(), kLayerKindGrid);
+    EXPECT_FALSE(FMap.GetLayerByIndex(0)->IsVisible());
+    EXPECT_EQ(Grid()->GetRowCount(), 4);
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Преобразование слоя завершено"_cp);
+
+    Grid()->SetRow(2);
+    QueueMessageBoxAnswer(mrOk);
+    ClickTool("tbConvert");
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Преобразовать слой данного типа невозможно"_cp);
+    EXPECT_EQ(ShownMessageBoxes().back().Caption, "Преобразовать слой"_cp);
+    EXPECT_EQ(FMap.GetLayerCount(), 3);
+}
+
+TEST_F(LayerDialogTest, LayerFilesAreSavedAndLoadedThroughTheFileDialogs)
+{
+    AddThreeLayers();
+    Show();
+    Grid()->SetRow(2);
+    const AnsiString file = FFolder.File("b.lr");
+    SetNextDialogAnswer(AnswerFileDialog(file));
+    Part<TMenuItem>("miSaveLayerLR")->Click();
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    EXPECT_EQ(Part<TSaveDialog>("SaveDialog")->GetFilter(), "Слои карты (*.lr)|*.lr"_cp);
+
+    SetNextDialogAnswer(AnswerFileDialog(file));
+    Part<TMenuItem>("miLoadLayerLR")->Click();
+    EXPECT_EQ(Order(FMap), "A,B,C,B");
+    EXPECT_EQ(Grid()->GetRowCount(), 5);
+    EXPECT_EQ(FMap.GetLayerByIndex(3)->GetObjectCount(), Integer(kTown.size()));
+
+    SetNextDialogAnswer(AnswerCancel());
+    Part<TMenuItem>("miLoadLayerLR")->Click();
+    EXPECT_EQ(FMap.GetLayerCount(), 4) << "cancelled";
+}
+
+TEST_F(LayerDialogTest, LoadingAMapAsksWhetherToReplaceAndRefusesGridMaps)
+{
+    ThsMap other;
+    AddLayer(other, 11, "x");
+    AddLayer(other, 12, "y");
+    AddLayer(other, 13, "z");
+    const AnsiString plain = FFolder.File("plain.map");
+    other.SaveToFile(plain);
+    ConvertLayerRowToGrid(other, 1);
+    const AnsiString withGrid = FFolder.File("grid.map");
+    other.SaveToFile(withGrid);
+    for (Integer i = 0; i < 5; ++i)
+        AddLayer(FMap, i + 1, "m");
+    Show();
+
+    struct Case
+    {
+        TModalResult answer;
+        Integer layers;
+    };
+    for (const Case& c : {Case{mrNo, 8}, Case{mrYes, 3}}) {
+        SCOPED_TRACE(c.answer);
+        SetNextDialogAnswer(AnswerFileDialog(plain));
+        QueueMessageBoxAnswer(c.answer);
+        Part<TMenuItem>("N5")->Click();
+        EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить открытые слои?"_cp);
+        EXPECT_EQ(ShownMessageBoxes().back().Caption, "Загрузка карты"_cp);
+        EXPECT_EQ(FMap.GetLayerCount(), c.layers);
+        EXPECT_EQ(Grid()->GetRowCount(), c.layers + 1);
+    }
+
+    SetNextDialogAnswer(AnswerFileDialog(withGrid));
+    QueueMessageBoxAnswer(mrOk);
+    Part<TMenuItem>("N5")->Click();
+    EXPECT_NE(ShownMessageBoxes().back().Text.find("сеточные слои"_cp), std::string::npos);
+    EXPECT_EQ(Order(FMap), "x,y,z") << "nothing loaded";
+}
+
+TEST_F(LayerDialogTest, TheColourColumnSettingsOutliveTheDialog)
+{
+    AddThreeLayers();
+    Show();
+    ClickTool("tbShowColors");
+    EXPECT_FALSE(LayerDlgShowColors);
+    EXPECT_EQ(Part<TToolButton>("tbShowColors")->GetImageIndex(), 23);
+    Part<TMenuItem>("miColorTypeSign")->Click();
+    EXPECT_EQ(LayerDlgColorType, 3);
+    EXPECT_TRUE(Part<TMenuItem>("miColorTypeSign")->GetChecked());
+    EXPECT_FALSE(Part<TMenuItem>("miColorTypeArea")->GetChecked());
+    FreeLayerDlg();
+    Show();
+    EXPECT_FALSE(LayerDlgShowColors);
+    EXPECT_EQ(Part<TToolButton>("tbShowColors")->GetImageIndex(), 23);
+    EXPECT_TRUE(Part<TMenuItem>("miColorTypeSign")->GetChecked());
+}
+
+TEST_F(LayerDialogTest, CtrlEnterOpensThePropertiesOfTheCurrentLayer)
+{
+    AddThreeLayers();
+    Show();
+    Grid()->SetRow(2);
+    LayerDlg()->UpdateActions();
+    AnsiString seen;
+    test_driver::QueueIdleAction([&] {
+        TCustomForm* props = form_test_driver::FindForm("fmLayerPropsDlg");
+        ASSERT_NE(props, nullptr);
+        seen = form_test_driver::ReadText(form_test_driver::FindControl(props, "eLayerName"));
+        props->SetModalResult(mrCancel);
+    });
+    Grid()->SetFocus();
+    LayerDlg()->Apply(); // moving to row 2 counted as a change
+    form_test_driver::PressKey(VK_RETURN, test_driver::kCtrl);
+    EXPECT_EQ(seen, "B");
+    EXPECT_FALSE(LayerDlg()->IsModified()) << "cancelled";
+}
+
+TEST_F(LayerDialogTest, PlacementIsStoredUnderTheMapKey)
+{
+    AddThreeLayers();
+    TfmLayerDlg* dialog = Show();
+    dialog->SetBounds(120, 90, 460, 390);
+    dialog->Close();
+    test_driver::PumpUntilIdle();
+    TRegistry registry(KEY_READ);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kMapKey + "\\Слои"_cp));
+    EXPECT_TRUE(registry.ValueExists("NormPos"));
+}
+
+// ---- the properties dialog -----------------------------------------------------------------------
+
+class LayerPropsDialogTest : public MapDialogTest
+{
+protected:
+    // Runs the dialog for layer; act drives it while it is shown.
+    bool Run(ThsMapCustomLayer* layer, const std::function<void(TCustomForm*)>& act)
+    {
+        test_driver::QueueIdleAction([act] {
+            TCustomForm* form = form_test_driver::FindForm("fmLayerPropsDlg");
+            ASSERT_NE(form, nullptr);
+            act(form);
+        });
+        // Should the steps leave the dialog open, it is cancelled rather than left waiting.
+        test_driver::QueueIdleAction([] {
+            if (TCustomForm* form = form_test_driver::FindForm("fmLayerPropsDlg")) {
+                ADD_FAILURE() << "the dialog stayed open";
+                form->SetModalResult(mrCancel);
+            }
+        });
+        return ShowLayerPropsDlg(layer);
+    }
+    static TControl* Control(TCustomForm* form, const char* name)
+    {
+        TControl* control = form_test_driver::FindControl(form, name);
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    static void Type(TCustomForm* form, const char* edit, const AnsiString& text)
+    {
+        static_cast<TEdit*>(Control(form, edit))->SetText(text);
+    }
+    static void Confirm(TCustomForm* form) { form_test_driver::Click(Control(form, "btnOK")); }
+};
+
+TEST_F(LayerPropsDialogTest, OpensWithTheLayersSettingsAndOKOffUntilSomethingChanges)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 42, "roads");
+    layer->SetFont({"Arial", 6, 0, clNone, 0, 2, 0});
+    bool okAtFirst = true;
+    bool okAfterChange = false;
+    bool italic = false;
+    bool bold = true;
+    AnsiString number;
+    const bool confirmed = Run(layer, [&](TCustomForm* form) {
+        okAtFirst = Control(form, "btnOK")->GetEnabled();
+        number = form_test_driver::ReadText(Control(form, "eLayerNo"));
+        italic = static_cast<TSpeedButton*>(Control(form, "sbFontItalic"))->GetDown();
+        bold = static_cast<TSpeedButton*>(Control(form, "sbFontBold"))->GetDown();
+        form_test_driver::Click(Control(form, "cbLayerEditable"));
+        okAfterChange = Control(form, "btnOK")->GetEnabled();
+        Confirm(form);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_FALSE(okAtFirst);
+    EXPECT_TRUE(okAfterChange);
+    EXPECT_EQ(number, "42");
+    EXPECT_TRUE(italic) << "style 6";
+    EXPECT_FALSE(bold);
+    EXPECT_TRUE(layer->GetFlag(kLayerEditable));
+    EXPECT_EQ(layer->GetFont().Style, 6) << "written back unchanged";
+    EXPECT_EQ(layer->GetFont().Alignment, 2);
+}
+
+TEST_F(LayerPropsDialogTest, ColoursRoundTripAndAreChosenOrClearedThroughTheirButtons)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 1, "area");
+    layer->SetBrush({clBtnFace, 0x00FF00, 2});
+    layer->SetSignColor(clNone);
+    const bool confirmed = Run(layer, [&](TCustomForm* form) {
+        SetNextDialogAnswer(AnswerColorDialog(0x123456));
+        form_test_driver::Click(Control(form, "sbLineColor"));
+        form_test_driver::Click(Control(form, "sbAreaBackColorClear"));
+        Confirm(form);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(layer->GetPen().Color, 0x123456) << "chosen";
+    EXPECT_EQ(layer->GetBrush().BackColor, clNone) << "cleared";
+    EXPECT_EQ(layer->GetBrush().Color, clBtnFace) << "a system colour comes back as itself";
+    EXPECT_EQ(layer->GetSignColor(), clNone) << "so does no colour";
+}
+
+TEST_F(LayerPropsDialogTest, NoSignChosenKeepsTheOldSign)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 1, "points");
+    layer->SetSignType(20); // outside the list: shown as no choice
+    Run(layer, [&](TCustomForm* form) {
+        EXPECT_EQ(static_cast<TComboBox*>(Control(form, "cbSignType"))->GetItemIndex(), -1);
+        Type(form, "eLayerName", "points2");
+        Confirm(form);
+    });
+    EXPECT_EQ(layer->GetName(), "points2");
+    EXPECT_EQ(layer->GetSignType(), 20);
+}
+
+TEST_F(LayerPropsDialogTest, ABadNumberIsRefusedBeforeAnythingIsWritten)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 5, "roads");
+    EXPECT_THROW(Run(layer,
+                     [&](TCustomForm* form) {
+                         Type(form, "eLayerName", "renamed");
+                         Type(form, "eLayerNo", "5x");
+                         Confirm(form);
+                     }),
+                 EConvertError);
+    EXPECT_EQ(layer->GetName(), "roads");
+    EXPECT_EQ(layer->GetId(), 5);
+    EXPECT_EQ(form_test_driver::FindForm("fmLayerPropsDlg"), nullptr) << "freed";
+}
+
+TEST_F(LayerPropsDialogTest, CancelChangesNothingAndThePositionIsStored)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 5, "roads");
+    const bool confirmed = Run(layer, [&](TCustomForm* form) {
+        Type(form, "eLayerName", "renamed");
+        form->SetBounds(50, 40, form->GetWidth(), form->GetHeight());
+        form_test_driver::Click(Control(form, "btnCancel"));
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(layer->GetName(), "roads");
+    TRegistry registry(KEY_READ);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kMapKey + "\\Свойства слоя"_cp));
+    EXPECT_TRUE(registry.ValueExists("NormPos"));
+}
+
+} // namespace
