@@ -339,7 +339,7 @@ void TFontComboBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState)
     if (FUseFonts && (flags & kFontTextCharset) != 0)
         canvas->GetFont()->SetName(name);
     DrawText(canvas->GetHandle(), name.c_str(), int(name.size()), &textRect,
-             DrawTextBiDiModeFlags(DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX));
+             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | UINT(DrawTextBiDiModeFlagsReadingOnly()));
 }
 
 template <>

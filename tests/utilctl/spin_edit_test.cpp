@@ -67,6 +67,8 @@ TEST_F(SpinEditTest, StartsAtZeroWithTheDiagonalButton)
     ASSERT_NE(FEdit->GetSpinButton(), nullptr);
     EXPECT_EQ(FEdit->GetUpDown(), nullptr);
     EXPECT_EQ(FEdit->GetSpinButton()->GetFocusControl(), FEdit);
+    FEdit->SetName("WidthEdit");  // a name is not a number: it does not become the text
+    EXPECT_EQ(FEdit->GetText(), "0");
 }
 
 TEST_F(SpinEditTest, ValueIsWrittenByItsKind)
