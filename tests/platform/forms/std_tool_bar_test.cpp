@@ -287,6 +287,20 @@ TEST_F(ToolBars, ADropDownButtonDropsItsMenuUnderItAndTheChosenItemRuns)
     EXPECT_EQ(opened, 1u);
     EXPECT_EQ(clicks, 1) << "the arrow does not click";
     EXPECT_EQ(ran.size(), 1u);
+
+    // A press on the arrow while the menu is open closes it and does not drop it again.
+    int popups = 0;
+    menu->OnPopup = [&](TObject*) { ++popups; };
+    const TPoint arrow = Screen(insert, insert->GetWidth() - 4, 5);
+    test_driver::QueueIdleAction([arrow] {
+        PostNativeMouse(NativeMouseAction::Press, arrow, MouseButton::Left);
+        PostNativeMouse(NativeMouseAction::Release, arrow, MouseButton::Left);
+    });
+    test_driver::Click(arrow);
+    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(MenuWindows().empty());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(insert->IsMenuDropped());
 }
 
 TEST_F(ToolBars, AButtonForAMenuItemShowsItsSubMenu)
