@@ -357,6 +357,44 @@ TEST_F(LayerDialogTest, CtrlEnterOpensThePropertiesOfTheCurrentLayer)
     EXPECT_FALSE(LayerDlg()->IsModified()) << "cancelled";
 }
 
+TEST_F(LayerDialogTest, InsertDropsTheAddMenuDown)
+{
+    AddThreeLayers();
+    Show();
+    int dropped = 0;
+    Part<TPopupMenu>("pmLayerInsert")->OnPopup = [&](TObject*) { ++dropped; };
+    test_driver::QueueIdleAction([] { PostNativeKey(VK_ESCAPE, true); });
+    Grid()->SetFocus();
+    form_test_driver::PressKey(VK_INSERT);
+    EXPECT_EQ(dropped, 1);
+}
+
+TEST_F(LayerDialogTest, DraggingARowOntoAnotherSwapsTheirLayers)
+{
+    AddThreeLayers();
+    Show();
+    // Rows are dragged by their number cell.
+    const TRect from = Grid()->CellRect(0, 1);
+    const TRect to = Grid()->CellRect(0, 3);
+    form_test_driver::Drag(Grid(), {(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2},
+                           {(to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2});
+    EXPECT_EQ(Order(FMap), "C,B,A");
+    EXPECT_TRUE(LayerDlg()->IsModified());
+}
+
+TEST_F(LayerDialogTest, AConversionThatFailsLeavesTheSourceShownAndWhole)
+{
+    AddLayer(FMap, 1, "posts", {{5, 0, 5, 10}, {5, 20, 5, 30}});
+    Show();
+    Grid()->SetRow(1);
+    QueueMessageBoxAnswer(mrOk); // the error reaches the application's message box
+    ClickTool("tbConvert");
+    EXPECT_EQ(FMap.GetLayerCount(), 1);
+    EXPECT_TRUE(FMap.GetLayerByIndex(0)->IsVisible());
+    EXPECT_EQ(FMap.GetLayerByIndex(0)->GetObjectCount(), 2);
+    EXPECT_FALSE(FMap.IsUpdating());
+}
+
 TEST_F(LayerDialogTest, PlacementIsStoredUnderTheMapKey)
 {
     AddThreeLayers();
