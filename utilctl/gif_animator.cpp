@@ -150,10 +150,11 @@ void TRxGIFAnimator::TimerTick(TObject*)
     if (FControlState.Contains(csPaintCopy) || !FVisible || FImage->Count() < 2 || FParent == nullptr ||
         !FParent->HandleAllocated())
         return;
-    ImageControlLock lock(this);
-    FFrameIndex = FFrameIndex + 1 < FImage->Count() ? FFrameIndex + 1 : 0;
+    // The canvas first, then the control: the order a paint takes them in.
     TCanvas* canvas = GetCanvas();
     canvas->Lock();
+    ImageControlLock lock(this);
+    FFrameIndex = FFrameIndex + 1 < FImage->Count() ? FFrameIndex + 1 : 0;
     FTimerRepaint = true;
     // Leaves the painting state on every path, and times the frame now shown.
     struct TickGuard
