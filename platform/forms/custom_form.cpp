@@ -112,6 +112,19 @@ bool TCustomForm::InitFromDescription()
     return found;
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    // Menus, timers, dialogs and placements belong to the form without a parent control, so the
+    // control tree alone would leave them out of the form's description; they come first, as they
+    // are read before the controls that refer to them.
+    for (Integer i = 0; i < ComponentCount(); ++i) {
+        TComponent* component = Components(i);
+        if (!component->HasParent())
+            proc(component);
+    }
+    TWinControl::GetChildren(proc, root);
+}
+
 void TCustomForm::Loaded()
 {
     TWinControl::Loaded();

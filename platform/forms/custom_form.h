@@ -158,6 +158,7 @@ public:
     void SetModalResult(TModalResult value) { FModalResult = value; }
     TFormState FormState() const { return FFormState; }
     bool IsTopLevelForm() const override { return true; }
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;

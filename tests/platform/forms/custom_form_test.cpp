@@ -1,4 +1,7 @@
 #include "tests/platform/forms/forms_app_test_support.h"
+#include "platform/classes/form_writer.h"
+#include "platform/forms/std_edit.h"
+#include "platform/forms/timer.h"
 
 #include "platform/user/system_metrics.h"
 #include "platform/user/virtual_keys.h"
@@ -402,3 +405,27 @@ TEST_F(Forms, KeyPreviewLetsTheFormSeeKeysFirst)
 }
 
 }  // namespace
+
+TEST_F(Forms, DescriptionOfAFormListsItsComponentsWithoutParentsBeforeItsControls)
+{
+    auto* form = new TForm(nullptr);
+    form->SetName("Dialog");
+    auto* timer = new TTimer(form);
+    timer->SetName("Ticker");
+    auto* edit = new TEdit(form);
+    edit->SetName("NameEdit");
+    edit->SetParent(form);
+    auto* orphan = new TTimer(nullptr);  // not the form's: never written
+    orphan->SetName("Elsewhere");
+
+    const AnsiString text = WriteComponentText(form);
+    const auto timerAt = text.find("object Ticker: TTimer");
+    const auto editAt = text.find("object NameEdit: TEdit");
+    ASSERT_NE(timerAt, AnsiString::npos) << text;
+    ASSERT_NE(editAt, AnsiString::npos) << text;
+    EXPECT_LT(timerAt, editAt);
+    EXPECT_EQ(text.find("Elsewhere"), AnsiString::npos);
+    EXPECT_EQ(text.find("object Ticker"), text.rfind("object Ticker")) << "written once";
+    delete orphan;
+    delete form;
+}
