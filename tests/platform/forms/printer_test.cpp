@@ -143,7 +143,8 @@ TEST_F(PrinterTest, PrintsAOnePageCyrillicDocumentThatPdftotextReadsBack)
     EXPECT_FALSE(printer->Aborted());
     EXPECT_EQ(printer->LastOutputFile(), Path("отчёт.pdf"_cp));
 
-    const CommandResult text = RunCommand({"pdftotext", "-enc", "UTF-8", NativePath(Path("отчёт.pdf"_cp)), "-"});
+    const std::string file = NativePath(Path("отчёт.pdf"_cp));
+    const CommandResult text = RunCommand({"pdftotext", "-enc", "UTF-8", file, "-"});
     ASSERT_EQ(text.ExitCode, 0);
     EXPECT_NE(text.Output.find("Справочник организаций Санкт-Петербурга"), std::string::npos) << text.Output;
     EXPECT_EQ(ReadPdfFacts(Path("отчёт.pdf"_cp)).Pages, 1);
