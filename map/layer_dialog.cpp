@@ -22,7 +22,10 @@
 #include "platform/rtl/int_text.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
+#include "utilctl/font_combo.h"
 #include "utilctl/form_placement.h"
+#include "utilctl/rx_draw_grid.h"
+#include "utilctl/spin_edit.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,6 +59,10 @@ constexpr Integer kColName = 1;
 constexpr Integer kColVisible = 2;
 constexpr Integer kColSelectable = 3;
 constexpr Integer kShownColumns = 4;
+
+// DrawCellText alignments.
+constexpr int kLeft = 0;
+constexpr int kCentred = 2;
 
 // Our own small pictures for the image list: a check box empty and ticked, an eye, an arrow, and
 // the colour switch on and off; the other places hold plain frames.
@@ -113,14 +120,6 @@ TColor LayerColumnColor(ThsMapCustomLayer* layer)
     }
 }
 
-void DrawText(TCanvas* canvas, const TRect& rect, const AnsiString& text, bool centred)
-{
-    const int width = canvas->TextWidth(text);
-    const int height = canvas->TextHeight(text);
-    const int x = centred ? rect.Left + (rect.Right - rect.Left - width) / 2 : rect.Left + 2;
-    canvas->TextRect(rect, x, rect.Top + (rect.Bottom - rect.Top - height) / 2, text);
-}
-
 } // namespace
 
 TfmLayerDlg::TfmLayerDlg(TComponent* owner) : TForm(owner)
@@ -134,7 +133,7 @@ template <typename T> T* TfmLayerDlg::Find(const char* name) const
 
 void TfmLayerDlg::FormCreate(TObject*)
 {
-    FGrid = Find<TDrawGrid>("dgLayers");
+    FGrid = Find<TRxDrawGrid>("dgLayers");
     FImages = Find<TImageList>("ilMapButtons");
     FOpenDialog = Find<TOpenDialog>("OpenDialog");
     FSaveDialog = Find<TSaveDialog>("SaveDialog");
@@ -238,24 +237,12 @@ void TfmLayerDlg::Changed()
     UpdateActions();
 }
 
-void TfmLayerDlg::StretchNameColumn()
-{
-    if (FGrid == nullptr)
-        return;
-    Integer others = 0;
-    for (Integer c = 0; c < FGrid->GetColCount(); ++c)
-        if (c != kColName)
-            others += FGrid->GetColWidths(c) + FGrid->GetGridLineWidth();
-    const Integer width = FGrid->GetClientWidth() - others - FGrid->GetGridLineWidth();
-    FGrid->SetColWidths(kColName, std::max<Integer>(width, FGrid->GetDefaultColWidth()));
-}
-
 // ---- form events ---------------------------------------------------------------------------------
 
 void TfmLayerDlg::FormShow(TObject*)
 {
     RefreshList();
-    StretchNameColumn();
+    StretchGridColumn(FGrid, kColName);
 }
 
 void TfmLayerDlg::FormHide(TObject*)
@@ -266,7 +253,7 @@ void TfmLayerDlg::FormHide(TObject*)
 
 void TfmLayerDlg::FormResize(TObject*)
 {
-    StretchNameColumn();
+    StretchGridColumn(FGrid, kColName);
 }
 
 void TfmLayerDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
@@ -294,9 +281,9 @@ void TfmLayerDlg::dgLayersDrawCell(TObject*, Integer col, Integer row, TRect rec
     TCanvas* canvas = FGrid->GetCanvas();
     if (row == 0) {
         if (col == kColNumber)
-            DrawText(canvas, rect, "№"_cp, /*centred=*/true);
+            FGrid->DrawCellText(rect, "№"_cp, kCentred);
         else if (col == kColName)
-            DrawText(canvas, rect, "Название"_cp, /*centred=*/false);
+            FGrid->DrawCellText(rect, "Название"_cp, kLeft);
         else if ((col == kColVisible || col == kColSelectable) && FImages != nullptr)
             FImages->Draw(canvas, rect.Left + 1, rect.Top + 1,
                           col == kColVisible ? kImageVisibleHeader : kImageSelectableHeader);
@@ -315,10 +302,10 @@ void TfmLayerDlg::dgLayersDrawCell(TObject*, Integer col, Integer row, TRect rec
             canvas->GetBrush()->SetColor(LayerColumnColor(layer));
             canvas->FillRect(rect);
         }
-        DrawText(canvas, rect, IntToStr(layer->GetId()), /*centred=*/true);
+        FGrid->DrawCellText(rect, IntToStr(layer->GetId()), kCentred);
         break;
     case kColName:
-        DrawText(canvas, rect, layer->GetName(), /*centred=*/false);
+        FGrid->DrawCellText(rect, layer->GetName(), kLeft);
         break;
     case kColVisible:
     case kColSelectable:
@@ -329,7 +316,7 @@ void TfmLayerDlg::dgLayersDrawCell(TObject*, Integer col, Integer row, TRect rec
         break;
     default:
         if (layer->GetLayerKind() == kLayerKindGrid)
-            DrawText(canvas, rect, "G", /*centred=*/true);
+            FGrid->DrawCellText(rect, "G", kCentred);
         break;
     }
 }
@@ -374,6 +361,30 @@ void TfmLayerDlg::dgLayersSelectCell(TObject*, Integer, Integer row, bool&)
     set("actnLayerUp", enabled && row < FGrid->GetRowCount() - 1);
     set("actnLayerToTop", enabled && row < FGrid->GetRowCount() - 1);
     set("actnApply", FModified);
+}
+
+void TfmLayerDlg::dgLayersColumnSized(TObject*)
+{
+    StretchGridColumn(FGrid, kColName);
+}
+
+void TfmLayerDlg::dgLayersShowEditor(TObject*, Integer, Integer, bool& allowEdit)
+{
+    allowEdit = false;
+}
+
+void TfmLayerDlg::dgLayersGetEditText(TObject*, Integer col, Integer row, AnsiString& value)
+{
+    if (col == kColName && HasLayers() && row >= 1 && row <= FMap->GetLayerCount())
+        value = FMap->GetLayerByIndex(row - 1)->GetName();
+}
+
+void TfmLayerDlg::dgLayersSetEditText(TObject*, Integer col, Integer row, const AnsiString& value)
+{
+    if (col == kColName && HasLayers() && row >= 1 && row <= FMap->GetLayerCount()) {
+        FMap->GetLayerByIndex(row - 1)->SetName(value);
+        Changed();
+    }
 }
 
 void TfmLayerDlg::dgLayersRowMoved(TObject*, Integer fromIndex, Integer toIndex)
@@ -562,6 +573,10 @@ template <> void ClassDescription<TfmLayerDlg>::Describe(TClassTables& t)
     t.Method("dgLayersDblClick", &TfmLayerDlg::dgLayersDblClick);
     t.Method("dgLayersSelectCell", &TfmLayerDlg::dgLayersSelectCell);
     t.Method("dgLayersRowMoved", &TfmLayerDlg::dgLayersRowMoved);
+    t.Method("dgLayersColumnSized", &TfmLayerDlg::dgLayersColumnSized);
+    t.Method("dgLayersShowEditor", &TfmLayerDlg::dgLayersShowEditor);
+    t.Method("dgLayersGetEditText", &TfmLayerDlg::dgLayersGetEditText);
+    t.Method("dgLayersSetEditText", &TfmLayerDlg::dgLayersSetEditText);
     t.Method("siLayerToTopClick", &TfmLayerDlg::siLayerToTopClick);
     t.Method("siLayerUpClick", &TfmLayerDlg::siLayerUpClick);
     t.Method("siLayerDownClick", &TfmLayerDlg::siLayerDownClick);
@@ -649,7 +664,8 @@ void RegisterMapDialogClasses()
     const TClass needed[] = {ClassOf<TfmLayerDlg>(), ClassOf<TfmLayerPropsDlg>(), ClassOf<TActionList>(),
                              ClassOf<TAction>(),     ClassOf<TImageList>(),       ClassOf<TOpenDialog>(),
                              ClassOf<TSaveDialog>(), ClassOf<TColorDialog>(),     ClassOf<TFormStorage>(),
-                             ClassOf<TToolBar>(),    ClassOf<TToolButton>(),      ClassOf<TSpeedButton>()};
+                             ClassOf<TToolBar>(),    ClassOf<TToolButton>(),      ClassOf<TSpeedButton>(),
+                             ClassOf<TRxDrawGrid>(), ClassOf<TRxSpinEdit>(),      ClassOf<TFontComboBox>()};
     for (TClass cls : needed)
         if (GetClass(ClassNameOf(cls)) == nullptr) {
             RegisterClass(cls);

@@ -4,7 +4,7 @@
 #include "platform/forms/grids.h"
 
 class TAction;
-class TDrawGrid;
+class TRxDrawGrid;
 class TImageList;
 class TMenuItem;
 class TOpenDialog;
@@ -53,6 +53,12 @@ public:
     void dgLayersDblClick(TObject* sender);
     void dgLayersSelectCell(TObject* sender, Integer col, Integer row, bool& canSelect);
     void dgLayersRowMoved(TObject* sender, Integer fromIndex, Integer toIndex);
+    void dgLayersColumnSized(TObject* sender);
+    // Names are not edited in the grid: the editor is never allowed, so the two text handlers
+    // are never reached.
+    void dgLayersShowEditor(TObject* sender, Integer col, Integer row, bool& allowEdit);
+    void dgLayersGetEditText(TObject* sender, Integer col, Integer row, AnsiString& value);
+    void dgLayersSetEditText(TObject* sender, Integer col, Integer row, const AnsiString& value);
     void siLayerToTopClick(TObject* sender);
     void siLayerUpClick(TObject* sender);
     void siLayerDownClick(TObject* sender);
@@ -75,13 +81,12 @@ private:
     bool HasLayers() const;
     Integer CurrentRow() const;
     void Changed(); // the user changed something: Modified, actions
-    void StretchNameColumn();
     void FillImages();
 
     ThsMap* FMap = nullptr; // link; the map belongs to the application and outlives the dialog
     bool FModified = false;
     bool FPrepared = false;
-    TDrawGrid* FGrid = nullptr;
+    TRxDrawGrid* FGrid = nullptr;
     TImageList* FImages = nullptr;
     TOpenDialog* FOpenDialog = nullptr;
     TSaveDialog* FSaveDialog = nullptr;

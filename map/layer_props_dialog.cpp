@@ -15,6 +15,8 @@
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/float_text.h"
 #include "platform/rtl/int_text.h"
+#include "utilctl/font_combo.h"
+#include "utilctl/spin_edit.h"
 
 #include <memory>
 
@@ -108,28 +110,28 @@ void TfmLayerPropsDlg::Fill(ThsMapCustomLayer* layer)
     Find<TCheckBox>("cbLayerSelectable")->SetChecked(s.Selectable);
     Find<TCheckBox>("cbLayerEditable")->SetChecked(s.Editable);
     Find<TCheckBox>("cbUseScale")->SetChecked(s.UseScale);
-    Find<TEdit>("seScaleMin")->SetText(FloatToStr(s.ScaleMin));
-    Find<TEdit>("seScaleMax")->SetText(FloatToStr(s.ScaleMax));
+    Find<TRxSpinEdit>("seScaleMin")->SetValue(s.ScaleMin);
+    Find<TRxSpinEdit>("seScaleMax")->SetValue(s.ScaleMax);
     auto* signs = Find<TComboBox>("cbSignType");
     signs->GetItems()->Clear();
     for (Integer code = kFirstSignCode; code <= kLastSignCode; ++code)
         signs->GetItems()->Add(AnsiString(1, char(Byte(code))));
     signs->SetItemIndex(s.SignIndex);
     SetSwatch(Find<TSpeedButton>("sbSignColor"), s.SignColor);
-    Find<TEdit>("seSignSize")->SetText(FloatToStr(s.SignSize));
+    Find<TRxSpinEdit>("seSignSize")->SetValue(s.SignSize);
     SetSwatch(Find<TSpeedButton>("sbLineColor"), s.LineColor);
     Find<TComboBox>("cbLineStyle")->SetItemIndex(s.LineStyle);
-    Find<TEdit>("seLineWidth")->SetText(FloatToStr(s.LineWidth));
+    Find<TRxSpinEdit>("seLineWidth")->SetValue(s.LineWidth);
     Find<TCheckBox>("cbDoubleLine")->SetChecked(s.DoubleLine);
     SetSwatch(Find<TSpeedButton>("sbLine2Color"), s.Line2Color);
     Find<TComboBox>("cbLine2Style")->SetItemIndex(s.Line2Style);
-    Find<TEdit>("seLine2Width")->SetText(FloatToStr(s.Line2Width));
+    Find<TRxSpinEdit>("seLine2Width")->SetValue(s.Line2Width);
     Find<TCheckBox>("cbLineScalable")->SetChecked(s.LineScalable);
-    Find<TEdit>("seLineMetricWidth")->SetText(FloatToStr(s.LineMetricWidth));
+    Find<TRxSpinEdit>("seLineMetricWidth")->SetValue(s.LineMetricWidth);
     SetSwatch(Find<TSpeedButton>("sbAreaColor"), s.AreaColor);
     SetSwatch(Find<TSpeedButton>("sbAreaBackColor"), s.AreaBackColor);
     Find<TComboBox>("cbAreaFillStyle")->SetItemIndex(s.AreaFillStyle);
-    Find<TComboBox>("cbFontName")->SetText(s.FontName);
+    Find<TFontComboBox>("cbFontName")->SetFontName(s.FontName);
     SetSwatch(Find<TSpeedButton>("sbFontColor"), s.FontColor);
     SetSwatch(Find<TSpeedButton>("sbFontBackColor"), s.FontBackColor);
     const char* const alignments[] = {"sbFontAlignLeft", "sbFontAlignRight", "sbFontAlignCenter"};
@@ -160,25 +162,24 @@ LayerSettings TfmLayerPropsDlg::Collect() const
     s.Selectable = Find<TCheckBox>("cbLayerSelectable")->GetChecked();
     s.Editable = Find<TCheckBox>("cbLayerEditable")->GetChecked();
     s.UseScale = Find<TCheckBox>("cbUseScale")->GetChecked();
-    // The numbers are read before anything is written: a bad one stops the whole confirmation.
-    s.ScaleMin = StrToFloat(Find<TEdit>("seScaleMin")->GetText());
-    s.ScaleMax = StrToFloat(Find<TEdit>("seScaleMax")->GetText());
+    s.ScaleMin = Find<TRxSpinEdit>("seScaleMin")->GetValue();
+    s.ScaleMax = Find<TRxSpinEdit>("seScaleMax")->GetValue();
     s.SignIndex = Find<TComboBox>("cbSignType")->GetItemIndex();
     s.SignColor = GetSwatch(Find<TSpeedButton>("sbSignColor"));
-    s.SignSize = StrToFloat(Find<TEdit>("seSignSize")->GetText());
+    s.SignSize = Find<TRxSpinEdit>("seSignSize")->GetValue();
     s.LineColor = GetSwatch(Find<TSpeedButton>("sbLineColor"));
     s.LineStyle = Find<TComboBox>("cbLineStyle")->GetItemIndex();
-    s.LineWidth = StrToFloat(Find<TEdit>("seLineWidth")->GetText());
+    s.LineWidth = Find<TRxSpinEdit>("seLineWidth")->GetValue();
     s.DoubleLine = Find<TCheckBox>("cbDoubleLine")->GetChecked();
     s.Line2Color = GetSwatch(Find<TSpeedButton>("sbLine2Color"));
     s.Line2Style = Find<TComboBox>("cbLine2Style")->GetItemIndex();
-    s.Line2Width = StrToFloat(Find<TEdit>("seLine2Width")->GetText());
+    s.Line2Width = Find<TRxSpinEdit>("seLine2Width")->GetValue();
     s.LineScalable = Find<TCheckBox>("cbLineScalable")->GetChecked();
-    s.LineMetricWidth = StrToFloat(Find<TEdit>("seLineMetricWidth")->GetText());
+    s.LineMetricWidth = Find<TRxSpinEdit>("seLineMetricWidth")->GetValue();
     s.AreaColor = GetSwatch(Find<TSpeedButton>("sbAreaColor"));
     s.AreaBackColor = GetSwatch(Find<TSpeedButton>("sbAreaBackColor"));
     s.AreaFillStyle = Find<TComboBox>("cbAreaFillStyle")->GetItemIndex();
-    s.FontName = Find<TComboBox>("cbFontName")->GetText();
+    s.FontName = Find<TFontComboBox>("cbFontName")->GetFontName();
     s.FontColor = GetSwatch(Find<TSpeedButton>("sbFontColor"));
     s.FontBackColor = GetSwatch(Find<TSpeedButton>("sbFontBackColor"));
     s.Bold = Find<TSpeedButton>("sbFontBold")->GetDown();

@@ -25,6 +25,7 @@
 #include "platform/forms/std_tool_bar.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/virtual_keys.h"
+#include "utilctl/font_combo.h"
 #include "utilctl/form_placement.h"
 
 #include <functional>
@@ -73,6 +74,7 @@ protected:
         config.ScreenHeight = 768;
         InitializePlatform(CreateHeadlessBackend(config));
         UseSettingsStore(std::make_unique<SettingsStore>());
+        RegisterSpinAndFontClasses(); // with the spin and font glyphs
         RegisterMapDialogClasses();
         ClearShownMessageBoxes();
     }
@@ -80,6 +82,7 @@ protected:
     void TearDown() override
     {
         UnregisterMapDialogClasses();
+        UnregisterSpinAndFontClasses();
         test_driver::ClearIdleActions();
         ClearDialogAnswers();
         ClearMessageBoxAnswers();
@@ -400,11 +403,18 @@ TEST_F(LayerDialogTest, PlacementIsStoredUnderTheMapKey)
     AddThreeLayers();
     TfmLayerDlg* dialog = Show();
     dialog->SetBounds(120, 90, 460, 390);
+    Grid()->SetColWidths(0, 31);
     dialog->Close();
     test_driver::PumpUntilIdle();
     TRegistry registry(KEY_READ);
     ASSERT_TRUE(registry.OpenKeyReadOnly(kMapKey + "\\Слои"_cp));
     EXPECT_TRUE(registry.ValueExists("NormPos"));
+
+    // A new instance takes its place and the column widths back.
+    FreeLayerDlg();
+    dialog = Show();
+    EXPECT_EQ(dialog->GetBoundsRect(), Bounds(120, 90, 460, 390));
+    EXPECT_EQ(Grid()->GetColWidths(0), 31);
 }
 
 // ---- the properties dialog -----------------------------------------------------------------------
