@@ -347,3 +347,25 @@ TEST(FontComboGlyphs, MissingResourceIsReportedByName)
         EXPECT_EQ(e.Message(), "Resource NO_SUCH_FNT not found");
     }
 }
+
+TEST_F(FontComboTest, OwnerDrawnWindowKeepsTheChosenKindOfField)
+{
+    struct Case
+    {
+        TOwnerDrawComboStyle Style;
+        DWORD Kind;
+    };
+    const Case cases[] = {{csDropDown, CBS_DROPDOWN}, {csSimple, CBS_SIMPLE}, {csDropDownList, CBS_DROPDOWNLIST}};
+    auto* combo = new TOwnerDrawComboBox(FRoot);
+    combo->SetParent(FRoot);
+    combo->SetBounds(10, 50, 150, 21);
+    EXPECT_EQ(combo->GetStyle(), csDropDownList);
+    for (const Case& c : cases) {
+        combo->SetStyle(c.Style);
+        const DWORD style = DWORD(GetWindowLong(combo->GetHandle(), GWL_STYLE));
+        EXPECT_EQ(style & 3, c.Kind) << "style " << c.Style;
+        EXPECT_EQ(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE), CBS_OWNERDRAWFIXED) << "style " << c.Style;
+    }
+    combo->SetStyle(csOwnerDrawVariable);  // not an owner-drawn combo's style: ignored
+    EXPECT_EQ(combo->GetStyle(), csDropDownList);
+}
