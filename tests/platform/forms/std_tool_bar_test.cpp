@@ -422,6 +422,10 @@ TEST_F(ToolBars, ADescriptionBuildsTheBarWithItsMenusImagesAndHiddenButtons)
     Flat = True
     Images = ilButtons
     ShowHint = True
+    EdgeBorders = [ebTop, ebBottom]
+    EdgeInner = esNone
+    Indent = 2
+    ButtonWidth = 25
     object tbAdd: TToolButton
       Left = 0
       Top = 0
@@ -476,6 +480,11 @@ end
     auto* close = dynamic_cast<TToolButton*>(root->FindComponent("tbClose"));
     ASSERT_TRUE(bar && add && props && close);
     EXPECT_TRUE(bar->GetFlat());
+    EXPECT_EQ(bar->GetEdgeBorders(), (TEdgeBorders{ebTop, ebBottom}));
+    EXPECT_EQ(bar->GetEdgeInner(), esNone);
+    EXPECT_EQ(add->GetLeft(), 2);
+    EXPECT_EQ(add->GetTop(), 1 + 2) << "one edge drawn above the room on top";
+    EXPECT_EQ(add->GetWidth(), 25 + kDropDownArrowWidth);
     EXPECT_EQ(bar->GetImages(), root->FindComponent("ilButtons"));
     EXPECT_EQ(add->GetDropdownMenu(), root->FindComponent("pmInsert"));
     EXPECT_EQ(add->GetStyle(), tbsDropDown);
