@@ -23,6 +23,7 @@
 #include "platform/forms/std_edit.h"
 #include "platform/forms/std_speed_button.h"
 #include "platform/forms/std_tool_bar.h"
+#include "platform/gdi/drawing.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/virtual_keys.h"
 #include "utilctl/font_combo.h"
@@ -340,6 +341,27 @@ TEST_F(LayerDialogTest, TheColourColumnSettingsOutliveTheDialog)
     EXPECT_TRUE(Part<TMenuItem>("miColorTypeSign")->GetChecked());
 }
 
+TEST_F(LayerDialogTest, TheNumberColumnShowsTheChosenColourOfEachLayer)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 1, "A");
+    layer->SetBrush({0x0000FF, clNone, 0});
+    layer->SetPen({1, 0, 0xFF0000});
+    layer->SetSignColor(0x00FF00);
+    Show();
+    const TRect cell = Grid()->CellRect(0, 1);
+    const auto corner = [&] {
+        test_driver::PumpUntilIdle();
+        return form_test_driver::ReadPixel(Grid(), {cell.Left + 1, cell.Top + 1});
+    };
+    EXPECT_EQ(corner(), COLORREF(0x0000FF)) << "area colour";
+    Part<TMenuItem>("miColorTypeLine")->Click();
+    EXPECT_EQ(corner(), COLORREF(0xFF0000)) << "line colour";
+    Part<TMenuItem>("miColorTypeSign")->Click();
+    EXPECT_EQ(corner(), COLORREF(0x00FF00)) << "sign colour";
+    ClickTool("tbShowColors");
+    EXPECT_NE(corner(), COLORREF(0x00FF00)) << "colours hidden";
+}
+
 TEST_F(LayerDialogTest, CtrlEnterOpensThePropertiesOfTheCurrentLayer)
 {
     AddThreeLayers();
@@ -497,6 +519,46 @@ TEST_F(LayerPropsDialogTest, ColoursRoundTripAndAreChosenOrClearedThroughTheirBu
     EXPECT_EQ(layer->GetBrush().BackColor, clNone) << "cleared";
     EXPECT_EQ(layer->GetBrush().Color, clBtnFace) << "a system colour comes back as itself";
     EXPECT_EQ(layer->GetSignColor(), clNone) << "so does no colour";
+}
+
+// The style combos draw a sample of each item: a line in the item's pen style, a box in its brush
+// style.
+TEST_F(LayerPropsDialogTest, StyleItemsDrawTheirSamples)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 1, "area");
+    Run(layer, [&](TCustomForm* form) {
+        auto* dialog = static_cast<TfmLayerPropsDlg*>(form);
+        auto* lines = static_cast<TComboBox*>(Control(form, "cbLineStyle"));
+        auto* fills = static_cast<TComboBox*>(Control(form, "cbAreaFillStyle"));
+        const TRect item{0, 0, 100, 18};
+        const auto pixel = [](TWinControl* control, int x, int y) {
+            HDC dc = GetDC(control->GetHandle());
+            const COLORREF value = GetPixel(dc, x, y);
+            ReleaseDC(control->GetHandle(), dc);
+            return value;
+        };
+        const auto inkAlongMiddle = [&](TWinControl* control) {
+            int ink = 0;
+            for (int x = 4; x < 22; ++x)
+                ink += pixel(control, x, 9) == 0;
+            return ink;
+        };
+        dialog->cbLineStyleDrawItem(lines, 0, item, {});
+        EXPECT_EQ(inkAlongMiddle(lines), 18) << "solid";
+        dialog->cbLineStyleDrawItem(lines, 2, item, {});
+        const int dotted = inkAlongMiddle(lines);
+        EXPECT_GT(dotted, 0);
+        EXPECT_LT(dotted, 18) << "dotted";
+        dialog->cbLineStyleDrawItem(lines, 5, item, {});
+        EXPECT_EQ(inkAlongMiddle(lines), 0) << "clear";
+
+        dialog->cbAreaFillStyleDrawItem(fills, 0, item, {});
+        EXPECT_EQ(pixel(fills, 12, 9), COLORREF(0)) << "solid fill";
+        dialog->cbAreaFillStyleDrawItem(fills, 1, item, {});
+        EXPECT_EQ(pixel(fills, 12, 9), COLORREF(0xFFFFFF)) << "clear fill";
+        EXPECT_EQ(pixel(fills, 2, 2), COLORREF(0)) << "inside its black frame";
+        form->SetModalResult(mrCancel);
+    });
 }
 
 TEST_F(LayerPropsDialogTest, NoSignChosenKeepsTheOldSign)
