@@ -1,6 +1,7 @@
 #include "map/map.h"
 
 #include "map/grid_layer.h"
+#include "map/layer_dialog.h"
 #include "map/map_stream.h"
 #include "map/map_strings.h"
 #include "map/map_surface.h"
@@ -365,4 +366,11 @@ void ThsMap::FindObjectsAt(ThsMapSurface* surface, const TFloatPoint& point, Ths
         NotifyProgress(kProgressSearching, 0, i, count);
     }
     NotifyProgress(kProgressDone, 0, 0, 100);
+}
+
+void ThsMap::LayerDlg(TWinControl* owner)
+{
+    if (IsUpdating())
+        RaiseMapError(this, "LayerDlg", SMapUpdating);
+    ShowLayerDlg(this, owner);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TFileStream;
+class TWinControl;
 class ThsMapSurface;
 
 // Program-wide counters and the view ratio; see map_objects.h for NextMapObjectId.
@@ -74,6 +75,10 @@ public:
     void NotifyProgress(Integer stage, Integer min, Integer position, Integer max);
 
     void FindObjectsAt(ThsMapSurface* surface, const TFloatPoint& point, ThsMapObjectList* results);
+
+    // Shows the layer manager for this map, inside owner when one is given, without waiting for
+    // it to close. Refused while the map is updating.
+    void LayerDlg(TWinControl* owner);
 
 private:
     void CheckLayerIndex(Integer index, std::string_view method) const;

@@ -148,6 +148,24 @@ TEST_F(LayerDialogTest, OpensOnceForAMapWithWhatItDoesNotOfferHidden)
     EXPECT_TRUE(Part<TMenuItem>("miLoadLayerLR")->GetVisible());
 }
 
+TEST_F(LayerDialogTest, TheMapOpensItsLayerManagerOnlyWhenNotUpdating)
+{
+    AddThreeLayers();
+    FMap.BeginUpdate();
+    try {
+        FMap.LayerDlg(nullptr);
+        ADD_FAILURE() << "opened while updating";
+    } catch (const EhsMapError& error) {
+        EXPECT_EQ(error.Message(), "ThsMap.LayerDlg: Пожалуйста, подождите - карта обновляется."_cp);
+    }
+    EXPECT_EQ(LayerDlg(), nullptr);
+    FMap.EndUpdate();
+    FMap.LayerDlg(nullptr);
+    ASSERT_NE(LayerDlg(), nullptr);
+    EXPECT_EQ(LayerDlg()->GetMap(), &FMap);
+    EXPECT_TRUE(IsWindowVisible(LayerDlg()->GetHandle()));
+}
+
 TEST_F(LayerDialogTest, AMapWithoutLayersShowsOneDisabledRowAndNoCommands)
 {
     Show();
