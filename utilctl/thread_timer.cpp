@@ -201,11 +201,7 @@ TRxTimer::~TRxTimer()
 {
     FEnabled = false;
     FOnTimer = nullptr;
-    if (FThread) {
-        FThread->CancelPendingTicks();
-        FThread->Stop();
-        FThread.reset();
-    }
+    EndThread();
     KillWindowTimer();
     ReleaseWindow();
 }
@@ -263,13 +259,21 @@ void TRxTimer::SetThreadPriority(TThreadPriority value)
 
 void TRxTimer::SetWaiter(std::unique_ptr<TTimerWaiter> waiter)
 {
-    if (FThread) {
-        FThread->CancelPendingTicks();
-        FThread->Stop();
-        FThread.reset();
-    }
+    EndThread();
     FThread = std::make_unique<TTimerThread>(this, std::move(waiter));
     ApplySettings();
+}
+
+void TRxTimer::EndThread()
+{
+    if (!FThread)
+        return;
+    FThread->CancelPendingTicks();
+    FThread->Stop();
+    // Joined while the pointer still holds it: a handler running on the thread may reach FThread
+    // through RunSynchronized until it returns.
+    FThread->WaitFor();
+    FThread.reset();
 }
 
 void TRxTimer::Loaded()

@@ -160,6 +160,8 @@ private:
     void ApplySettings();
     bool ShouldRun() const { return FInterval != 0 && FEnabled && FOnTimer.IsAssigned(); }
     void PauseThread();
+    // Stops the thread, drops its queued ticks and joins it before freeing it.
+    void EndThread();
     void KillWindowTimer();
     void ReleaseWindow();
     void WndProc(TMessage& message);

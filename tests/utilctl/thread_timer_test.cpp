@@ -264,6 +264,25 @@ TEST_F(ThreadTimerTest, FreeingTheTimerDropsATickWaitingForTheGuiThread)
     EXPECT_EQ(PendingSynchronizeCount(), 0);
 }
 
+TEST_F(ThreadTimerTest, HandlerOnTheThreadSynchronizesUntilItsTimerIsFreed)
+{
+    TRxTimer* timer = MakeTimer();
+    timer->SetSyncEvent(false);
+    std::atomic<int> onGuiThread{0};
+    std::atomic<int> onTimerThread{0};
+    timer->SetOnTimer([&](TObject*) {
+        // Each call waits for the GUI thread while the timer lives and runs here once it is being
+        // freed; the timer must still be whole when that happens.
+        while (onTimerThread == 0)
+            timer->RunSynchronized([&] { ++(IsMainThread() ? onGuiThread : onTimerThread); });
+    });
+    Waiter->WaitForSleeps(1);
+    Waiter->Release();
+    PumpUntil([&] { return onGuiThread > 0; });
+    delete timer; // its wait for the thread serves the handler's calls
+    EXPECT_EQ(onTimerThread, 1);
+}
+
 TEST_F(ThreadTimerTest, PublishedDefaults)
 {
     TRxTimer timer(nullptr);
