@@ -50,6 +50,10 @@ bool ReadHex(std::string_view text, Int64& value)
     return true;
 }
 
+// The characters Ctrl+X and Ctrl+V type.
+constexpr char kCtrlX = 24;
+constexpr char kCtrlV = 22;
+
 // The alignment styles, by right-to-left reading and then by TAlignment.
 constexpr DWORD kAlignmentStyles[2][3] = {
     {ES_LEFT, ES_RIGHT, ES_CENTER},
@@ -247,6 +251,12 @@ void TRxSpinEdit::KeyDown(Word& key, TShiftState shift)
             StepDown();
         key = 0;
     }
+    // The window would cut and paste these itself; they go through the messages, which check
+    // whether the text may be edited.
+    if (shift.Contains(ssShift) && (key == VK_DELETE || key == VK_INSERT)) {
+        Perform(key == VK_DELETE ? WM_CUT : WM_PASTE, 0, 0);
+        key = 0;
+    }
     // Delete edits the text as typing does.
     if (key == VK_DELETE && !FEditorEnabled)
         key = 0;
@@ -260,6 +270,12 @@ void TRxSpinEdit::KeyPress(char& key)
         return;
     }
     TCustomEdit::KeyPress(key);
+    if (key == kCtrlX || key == kCtrlV) {
+        // Cut and paste from the keyboard take the same way as the messages.
+        Perform(key == kCtrlX ? WM_CUT : WM_PASTE, 0, 0);
+        key = 0;
+        return;
+    }
     if (key == '\r' || key == char(VK_ESCAPE)) {
         // The window is multi-line, so it would keep these keys: the form's default and cancel
         // buttons get them instead.

@@ -2,6 +2,7 @@
 
 #include "platform/forms/form_test_driver.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/sounds.h"
 #include "platform/user/system_metrics.h"
@@ -282,6 +283,43 @@ TEST_F(SpinEditTest, DisabledEditorStillStepsButTakesNoTyping)
     FEdit->SelectAll();
     FEdit->Perform(WM_CUT, 0, 0);
     EXPECT_EQ(FEdit->GetText(), "");
+}
+
+TEST_F(SpinEditTest, CutAndPasteKeysAreRefusedLikeTheMessages)
+{
+    struct Case
+    {
+        WORD Key;
+        unsigned Modifiers;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {'V', test_driver::kCtrl, "Ctrl+V"},
+        {'X', test_driver::kCtrl, "Ctrl+X"},
+        {VK_INSERT, test_driver::kShift, "Shift+Insert"},
+        {VK_DELETE, test_driver::kShift, "Shift+Delete"},
+    };
+    for (bool readOnly : {false, true}) {
+        FEdit->SetEditorEnabled(readOnly);
+        FEdit->SetReadOnly(readOnly);
+        for (const Case& c : cases) {
+            FEdit->SetValue(5);
+            ReceiveForeignClipboardText("9");
+            Focus();
+            form_test_driver::PressKey(c.Key, c.Modifiers);
+            EXPECT_EQ(FEdit->GetText(), "5") << c.Name << (readOnly ? " read-only" : " editor off");
+        }
+    }
+    // An editable edit takes them.
+    FEdit->SetReadOnly(false);
+    FEdit->SetEditorEnabled(true);
+    Focus();
+    form_test_driver::PressKey('X', test_driver::kCtrl);
+    EXPECT_EQ(FEdit->GetText(), "");
+    ReceiveForeignClipboardText("9");
+    form_test_driver::PressKey('V', test_driver::kCtrl);
+    EXPECT_EQ(FEdit->GetText(), "9");
+    ResetClipboard();
 }
 
 TEST_F(SpinEditTest, ChangingTheKindRereadsTheTextAndRoundsTheIncrement)
