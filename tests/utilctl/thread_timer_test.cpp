@@ -264,22 +264,26 @@ TEST_F(ThreadTimerTest, FreeingTheTimerDropsATickWaitingForTheGuiThread)
     EXPECT_EQ(PendingSynchronizeCount(), 0);
 }
 
-TEST_F(ThreadTimerTest, HandlerOnTheThreadSynchronizesUntilItsTimerIsFreed)
+TEST_F(ThreadTimerTest, HandlerOnTheThreadMaySynchronizeWhileItsTimerIsFreed)
 {
     TRxTimer* timer = MakeTimer();
+    TTimerThread* thread = timer->Thread(); // joined before it is freed
     timer->SetSyncEvent(false);
     std::atomic<int> onGuiThread{0};
     std::atomic<int> onTimerThread{0};
+    const TThreadMethod count = [&] { ++(IsMainThread() ? onGuiThread : onTimerThread); };
     timer->SetOnTimer([&](TObject*) {
-        // Each call waits for the GUI thread while the timer lives and runs here once it is being
-        // freed; the timer must still be whole when that happens.
-        while (onTimerThread == 0)
-            timer->RunSynchronized([&] { ++(IsMainThread() ? onGuiThread : onTimerThread); });
+        timer->RunSynchronized(count); // handed to the GUI thread while the timer lives
+        while (!thread->Stopping())
+            std::this_thread::yield();
+        // The timer is being freed by now and must still be whole; the call runs here.
+        timer->RunSynchronized(count);
     });
     Waiter->WaitForSleeps(1);
     Waiter->Release();
     PumpUntil([&] { return onGuiThread > 0; });
-    delete timer; // its wait for the thread serves the handler's calls
+    delete timer;
+    EXPECT_EQ(onGuiThread, 1);
     EXPECT_EQ(onTimerThread, 1);
 }
 
