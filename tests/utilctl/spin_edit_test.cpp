@@ -260,6 +260,35 @@ TEST_F(SpinEditTest, LeavingClampsAnOutOfRangeEntry)
     EXPECT_EQ(FEdit->GetText(), "10");
 }
 
+TEST_F(SpinEditTest, EnteringSelectsTheTextUnlessAutoSelectIsOffOrTheMouseEnters)
+{
+    auto* other = new TRxSpinEdit(FRoot);
+    other->SetParent(FRoot);
+    other->SetBounds(10, 50, 100, 21);
+    FEdit->SetValue(123);
+    struct Case
+    {
+        bool AutoSelect;
+        bool ByMouse;
+        Integer Selected;
+    };
+    const Case cases[] = {{true, false, 3}, {false, false, 0}, {true, true, 0}};
+    for (const Case& c : cases) {
+        other->SetFocus();
+        test_driver::PumpUntilIdle();
+        FEdit->SetAutoSelect(c.AutoSelect);
+        FEdit->SetSelStart(1);
+        FEdit->SetSelLength(0);
+        if (c.ByMouse)
+            form_test_driver::Click(FEdit);
+        else
+            FEdit->SetFocus();
+        test_driver::PumpUntilIdle();
+        ASSERT_TRUE(FEdit->Focused());
+        EXPECT_EQ(FEdit->GetSelLength(), c.Selected) << "auto-select " << c.AutoSelect << " mouse " << c.ByMouse;
+    }
+}
+
 TEST_F(SpinEditTest, DisabledEditorStillStepsButTakesNoTyping)
 {
     FEdit->SetEditorEnabled(false);
