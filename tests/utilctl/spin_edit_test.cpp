@@ -465,7 +465,7 @@ TEST_F(SpinEditTest, UpDownKeepsItsNarrowWidth)
 
 using SpinEditOnForm = FormsAppTest;
 
-TEST_F(SpinEditOnForm, EnterAndEscapeReachTheFormsButtons)
+TEST_F(SpinEditOnForm, EnterEscapeAndTabWorkAsInADialog)
 {
     RegisterSpinAndFontClasses();
     auto* form = new TForm(nullptr);
@@ -493,6 +493,9 @@ TEST_F(SpinEditOnForm, EnterAndEscapeReachTheFormsButtons)
     form_test_driver::PressKey(VK_ESCAPE);
     EXPECT_EQ(pressed, "ok cancel ");
     EXPECT_EQ(edit->GetText(), "12");  // no line break entered the multi-line window
+    form_test_driver::PressKey(VK_TAB);
+    EXPECT_TRUE(ok->Focused());        // Tab leaves the edit rather than entering its text
+    EXPECT_EQ(edit->GetText(), "12");
     delete form;
     UnregisterSpinAndFontClasses();
 }
