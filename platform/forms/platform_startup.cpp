@@ -2,9 +2,11 @@
 
 #include "platform/classes/classes_startup.h"
 #include "platform/forms/controls_startup.h"
+#include "platform/forms/dialogs_startup.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/forms/forms_startup.h"
 #include "platform/forms/grids.h"
+#include "platform/forms/printer.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/std_controls_startup.h"
 #include "platform/gdi/gdi_startup.h"
@@ -26,10 +28,14 @@ void InitializePlatform(std::unique_ptr<DisplayBackend> backend)
     InitializeForms();
     InitializeMenus();
     InitializeGrids();
+    RegisterDialogClasses();
 }
 
 void FinalizePlatform()
 {
+    UnregisterDialogClasses();
+    // The printer holds a PDF device context, which must go before the drawing layer does.
+    FreePrinter();
     FinalizeGrids();
     // The menus keep nothing of their own beyond their registered classes, which the class
     // library's shut-down empties.

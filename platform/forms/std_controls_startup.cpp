@@ -4,12 +4,15 @@
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_edit.h"
+#include "platform/forms/image_list.h"
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/forms/std_memo.h"
+#include "platform/forms/std_more_controls.h"
 #include "platform/forms/std_progress_bar.h"
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/forms/std_shapes.h"
+#include "platform/forms/std_tool_bar.h"
 
 namespace
 {
@@ -19,17 +22,22 @@ constexpr TClass kStandardClasses[] = {
     ClassOf<TRadioButton>(),   ClassOf<TCustomGroupBox>(), ClassOf<TGroupBox>(),      ClassOf<TCustomMemo>(),
     ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>(),
     ClassOf<TScrollBar>(),     ClassOf<TCustomComboBox>(), ClassOf<TComboBox>(),
-    ClassOf<TBevel>(),         ClassOf<TPaintBox>(),      ClassOf<TProgressBar>()};
+    ClassOf<TBevel>(),         ClassOf<TPaintBox>(),      ClassOf<TProgressBar>(),
+    ClassOf<TImageList>()};
 }  // namespace
 
 void InitializeStandardControls()
 {
     for (TClass cls : kStandardClasses)
         RegisterClass(cls);
+    RegisterMoreStandardClasses();
+    RegisterToolBarClasses();
 }
 
 void FinalizeStandardControls()
 {
+    UnregisterToolBarClasses();
+    UnregisterMoreStandardClasses();
     for (TClass cls : kStandardClasses)
         UnRegisterClass(cls);
 }
