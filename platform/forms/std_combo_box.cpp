@@ -24,7 +24,10 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
     FControlStyle = {csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight};
     SetBounds(FLeft, FTop, 145, 21);
     SetTabStop(true);
+    // The window colour is the box's own, not its parent's (it is also every control's first
+    // colour, so setting it alone would leave the parent's in charge).
     SetColor(clWindow);
+    SetParentColor(false);
     FCanvas->SetControl(this);
 }
 
@@ -191,6 +194,22 @@ void TCustomComboBox::Select()
     Change();
 }
 
+void TCustomComboBox::AdjustDropDown()
+{
+    if (FStyle == csSimple || !HandleAllocated())
+        return;
+    // The window takes the height asked of it as its field and open list together: the list gets
+    // DropDownCount rows (fewer when there are fewer items), each as high as the window says.
+    const Integer rows = std::min(Integer(SendMessage(FHandle, CB_GETCOUNT, 0, 0)), FDropDownCount);
+    Integer listHeight = 0;
+    for (Integer i = 0; i < std::max(Integer(1), rows); ++i)
+        listHeight += std::max(Integer(1), Integer(SendMessage(FHandle, CB_GETITEMHEIGHT, WPARAM(i), 0)));
+    RECT window;
+    GetWindowRect(FHandle, &window);
+    SetWindowPos(FHandle, nullptr, 0, 0, window.Width(), window.Height() + listHeight + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
 void TCustomComboBox::CNCommand(TMessage& message)
 {
     switch (HIWORD(message.WParam)) {
@@ -198,11 +217,15 @@ void TCustomComboBox::CNCommand(TMessage& message)
         Change();
         break;
     case CBN_SELCHANGE:
+        // A choice is a click of the box, as in a list box, before it is reported as chosen.
+        Click();
         Select();
         break;
     case CBN_DROPDOWN:
+        // The handler may fill the list: its rows are counted after it.
         if (OnDropDown)
             OnDropDown(this);
+        AdjustDropDown();
         break;
     case CBN_CLOSEUP:
         if (OnCloseUp)

@@ -77,6 +77,8 @@ protected:
     // Draws one item (the selection field carries odComboBoxEdit): OnDrawItem, or the text.
     virtual void DrawItem(Integer index, const TRect& rect, TOwnerDrawState state);
     virtual void MeasureItem(Integer index, Integer& height);
+    // Sizes the open list to DropDownCount rows as it opens.
+    void AdjustDropDown();
     bool IsOwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
     TStringList FSaved;
 

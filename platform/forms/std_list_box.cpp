@@ -23,7 +23,10 @@ TCustomListBox::TCustomListBox(TComponent* owner)
     FControlStyle = {csSetCaption, csDoubleClicks};
     SetBounds(FLeft, FTop, 121, 97);
     SetTabStop(true);
+    // The window colour is the box's own, not its parent's (it is also every control's first
+    // colour, so setting it alone would leave the parent's in charge).
     SetColor(clWindow);
+    SetParentColor(false);
     FCanvas->SetControl(this);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/text_measure.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void TCustomRadioGroup::SetItemIndex(Integer value)
     if (FItemIndex >= 0)
         FButtons[std::size_t(FItemIndex)]->SetChecked(true);
     FUpdating = false;
+    UpdateTabStops();
 }
 
 void TCustomRadioGroup::SetColumns(Integer value)
@@ -133,7 +135,40 @@ void TCustomRadioGroup::ButtonClick(TGroupButton* button)
     if (at == FButtons.end())
         return;
     FItemIndex = Integer(at - FButtons.begin());
+    UpdateTabStops();
     Click();
+}
+
+void TCustomRadioGroup::UpdateTabStops()
+{
+    for (std::size_t i = 0; i < FButtons.size(); ++i)
+        FButtons[i]->SetTabStop(FItemIndex >= 0 ? Integer(i) == FItemIndex : i == 0);
+}
+
+void TCustomRadioGroup::CMChildKey(TCMChildKey& message)
+{
+    const WPARAM key = message.CharCode;
+    const auto at = std::find(FButtons.begin(), FButtons.end(), message.Sender);
+    const bool arrow = key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
+    if (!arrow || at == FButtons.end() || GetKeyState(VK_MENU) < 0) {
+        TCustomGroupBox::CMChildKey(message);
+        return;
+    }
+    message.Result = 1;
+    const Integer count = Integer(FButtons.size());
+    const Integer step = key == VK_DOWN || key == VK_RIGHT ? 1 : count - 1;
+    Integer i = Integer(at - FButtons.begin());
+    for (Integer tried = 1; tried < count; ++tried) {
+        i = (i + step) % count;
+        TGroupButton* next = FButtons[std::size_t(i)];
+        if (!next->CanFocus())
+            continue;
+        next->SetFocus();
+        // Reaching a button by the keyboard checks it as a click would.
+        if (!next->GetChecked())
+            next->SetChecked(true);
+        return;
+    }
 }
 
 void TCustomRadioGroup::ItemsChanged(TObject*)
@@ -170,6 +205,7 @@ void TCustomRadioGroup::UpdateButtons()
         FButtons[i]->SetChecked(Integer(i) == FItemIndex);
     }
     FUpdating = false;
+    UpdateTabStops();
     ArrangeButtons();
     Invalidate();
 }
@@ -207,6 +243,7 @@ void ClassDescription<TCustomRadioGroup>::Describe(TClassTables& t)
 {
     t.Message(CM_ENABLEDCHANGED, &TCustomRadioGroup::CMEnabledChanged);
     t.Message(CM_FONTCHANGED, &TCustomRadioGroup::CMFontChanged);
+    t.Message(CM_CHILDKEY, &TCustomRadioGroup::CMChildKey);
 }
 IMPLEMENT_CLASS(TCustomRadioGroup)
 

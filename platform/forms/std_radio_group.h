@@ -53,6 +53,9 @@ protected:
     void Resize() override;
     void CMEnabledChanged(TMessage& message);
     void CMFontChanged(TMessage& message);
+    // The arrows move the check between the buttons, as in a dialog: Up and Left to the
+    // previous enabled button, Down and Right to the next, round the ends.
+    void CMChildKey(TCMChildKey& message);
     void ButtonClick(TGroupButton* button);
     void ArrangeButtons();
 
@@ -60,6 +63,8 @@ private:
     void ItemsChanged(TObject* sender);
     void SetButtonCount(Integer count);
     void UpdateButtons();
+    // The buttons are one tab stop: the checked one, or the first while none is.
+    void UpdateTabStops();
 
     std::unique_ptr<TStringList> FItems;
     std::vector<TGroupButton*> FButtons;  // owned by the group as components, in item order

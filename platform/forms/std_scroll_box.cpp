@@ -1,6 +1,7 @@
 #include "platform/forms/std_scroll_box.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/mouse.h"
 #include "platform/user/scroll_bars.h"
 #include "platform/user/window_styles.h"
 
@@ -344,6 +345,25 @@ void TScrollingWinControl::WMVScroll(TWMScroll& message)
         TWinControl::WMVScroll(message);
 }
 
+bool TScrollingWinControl::WheelScroll(Integer notches)
+{
+    TControlScrollBar* bar = FVertScrollBar.get();
+    if (!bar->IsScrollBarVisible())
+        return false;
+    bar->SetPosition(bar->GetPosition() + notches * Mouse()->WheelScrollLines() * bar->GetIncrement());
+    return true;
+}
+
+bool TScrollingWinControl::DoMouseWheelDown(TShiftState shift, TPoint mousePos)
+{
+    return TWinControl::DoMouseWheelDown(shift, mousePos) || WheelScroll(1);
+}
+
+bool TScrollingWinControl::DoMouseWheelUp(TShiftState shift, TPoint mousePos)
+{
+    return TWinControl::DoMouseWheelUp(shift, mousePos) || WheelScroll(-1);
+}
+
 template <>
 void ClassDescription<TScrollingWinControl>::Describe(TClassTables& t)
 {
@@ -358,6 +378,9 @@ TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner)
 {
     FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     SetBounds(FLeft, FTop, 185, 41);
+    // Its own window colour, as its stored defaults say, not the parent's.
+    SetColor(clWindow);
+    SetParentColor(false);
 }
 
 void TScrollBox::SetBorderStyle(TBorderStyle value)

@@ -89,10 +89,16 @@ protected:
     void Resize() override;
     void WMHScroll(TWMScroll& message);
     void WMVScroll(TWMScroll& message);
+    // A notch of the wheel scrolls the vertical bar by the system's wheel lines of Increment
+    // each; a box with nothing to scroll leaves the wheel to its parent.
+    bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
+    bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
     // Recomputes the ranges (when automatic) and shows, hides and sets both bars.
     void UpdateScrollBars();
 
 private:
+    bool WheelScroll(Integer notches);
+
     std::unique_ptr<TControlScrollBar> FHorzScrollBar;
     std::unique_ptr<TControlScrollBar> FVertScrollBar;
     bool FAutoScroll = true;

@@ -3,6 +3,7 @@
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_controls_startup.h"
 #include "platform/user/combo_box_control.h"
+#include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
 
 namespace
@@ -47,6 +48,33 @@ TEST_F(StdComboBox, KeysInADropDownListSelectAndRaiseOnSelectThenOnChange)
     EXPECT_EQ(combo->GetItemIndex(), 0);
     EXPECT_EQ(combo->GetText(), "red");
     EXPECT_EQ(events, (std::vector<std::string>{"select", "change"}));
+}
+
+TEST_F(StdComboBox, AChoiceByKeyOrFromTheOpenListIsAClickBeforeItIsSelected)
+{
+    TComboBox* combo = MakeCombo(csDropDownList);
+    std::vector<std::string> events;
+    combo->OnClick = TNotifyEvent([&events](TObject*) { events.push_back("click"); });
+    combo->OnSelect = TNotifyEvent([&events](TObject*) { events.push_back("select"); });
+    combo->SetFocus();
+    test_driver::PressKey(VK_DOWN);
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "select"}));
+    events.clear();
+    combo->SetDroppedDown(true);
+    test_driver::PumpUntilIdle();
+    COMBOBOXINFO info;
+    ASSERT_TRUE(SendMessage(combo->GetHandle(), CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    RECT item{};
+    SendMessage(info.hwndList, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    test_driver::Click(test_driver::ScreenPointOf(info.hwndList, {item.Left + 5, item.Top + 2}));
+    EXPECT_EQ(combo->GetItemIndex(), 2);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "select"}));
+    // Setting the index from code is no click.
+    events.clear();
+    combo->SetItemIndex(0);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(StdComboBox, DroppingDownAndClosingRaiseTheirEvents)

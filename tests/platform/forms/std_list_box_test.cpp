@@ -1,7 +1,9 @@
 #include "tests/platform/forms/controls_test_support.h"
 
 #include "platform/forms/std_controls_startup.h"
+#include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_list_box.h"
+#include "platform/forms/std_scroll_box.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
@@ -101,5 +103,18 @@ TEST_F(StdListBox, DeletingAndInsertingKeepTheOrder)
     list->Clear();
     EXPECT_EQ(list->GetItems()->Count(), 0);
     EXPECT_EQ(list->GetItemIndex(), -1);
+}
+
+TEST_F(StdListBox, BoxesOfTheWindowColourKeepItOnAColouredParent)
+{
+    std::vector<TWinControl*> boxes{new TListBox(FRoot), new TComboBox(FRoot), new TScrollBox(FRoot)};
+    for (TWinControl* box : boxes)
+        box->SetParent(FRoot);
+    FRoot->SetColor(clRed);
+    for (TWinControl* box : boxes) {
+        EXPECT_FALSE(box->GetParentColor()) << box->ClassName();
+        EXPECT_EQ(box->GetColor(), clWindow) << box->ClassName();
+        EXPECT_EQ(box->GetBrush()->GetColor(), clWindow) << box->ClassName();
+    }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_list_box.h"
+#include "platform/user/combo_box_control.h"
 
 #include <map>
 
@@ -167,6 +168,61 @@ TEST_F(StdOwnerDraw, AnOwnerDrawnComboDrawsItsFieldAndItsList)
     for (const DrawCall& call : FCalls)
         listDrewChosen |= !call.State.Contains(odComboBoxEdit) && call.Index == 1 && call.State.Contains(odSelected);
     EXPECT_TRUE(listDrewChosen);
+    combo->SetDroppedDown(false);
+    test_driver::PumpUntilIdle();
+}
+
+TEST_F(StdOwnerDraw, AnOpenComboListDrawsEveryVisibleItemAndHighlightsTheHotOne)
+{
+    auto* combo = new TComboBox(FRoot);
+    combo->SetStyle(csOwnerDrawFixed);
+    combo->SetItemHeight(16);
+    for (const char* item : {"red", "green", "blue", "cyan"})
+        combo->GetItems()->Add(item);
+    RecordDrawing(combo);
+    combo->SetParent(FRoot);
+    combo->SetBounds(10, 10, 150, 24);  // a form's height: the open list's comes from DropDownCount
+    combo->SetItemIndex(2);
+    test_driver::PumpUntilIdle();
+
+    FCalls.clear();
+    combo->SetDroppedDown(true);
+    test_driver::PumpUntilIdle();
+    COMBOBOXINFO info;
+    ASSERT_TRUE(SendMessage(combo->GetHandle(), CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    TRect listClient;
+    GetClientRect(info.hwndList, &listClient);
+    std::map<Integer, DrawCall> last;
+    for (const DrawCall& call : FCalls)
+        if (!call.State.Contains(odComboBoxEdit))
+            last[call.Index] = call;
+    ASSERT_EQ(last.size(), 4u);
+    for (Integer i = 0; i < 4; ++i) {
+        EXPECT_EQ(last[i].Rect, (TRect{0, 16 * i, listClient.Right, 16 * i + 16})) << "item " << i;
+        EXPECT_EQ(last[i].State.Contains(odSelected), i == 2) << "item " << i;
+    }
+
+    // The item under the pointer becomes the hot one: it is drawn selected, the old one not.
+    FCalls.clear();
+    test_driver::MoveMouse(test_driver::ScreenPointOf(info.hwndList, {5, 16 + 5}));
+    test_driver::PumpUntilIdle();
+    last.clear();
+    for (const DrawCall& call : FCalls)
+        last[call.Index] = call;
+    ASSERT_TRUE(last.count(1) && last.count(2));
+    EXPECT_TRUE(last[1].State.Contains(odSelected));
+    EXPECT_EQ(last[1].BrushColor, clHighlight);
+    EXPECT_FALSE(last[2].State.Contains(odSelected));
+    EXPECT_EQ(last[2].BrushColor, clWindow);
+    combo->SetDroppedDown(false);
+    test_driver::PumpUntilIdle();
+
+    // Fewer rows than items: the list is DropDownCount rows high.
+    combo->SetDropDownCount(2);
+    combo->SetDroppedDown(true);
+    test_driver::PumpUntilIdle();
+    GetClientRect(info.hwndList, &listClient);
+    EXPECT_EQ(listClient.Height(), 2 * 16);
     combo->SetDroppedDown(false);
     test_driver::PumpUntilIdle();
 }

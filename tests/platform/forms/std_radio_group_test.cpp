@@ -4,6 +4,7 @@
 #include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_more_controls.h"
 #include "platform/forms/std_radio_group.h"
+#include "platform/user/virtual_keys.h"
 
 namespace
 {
@@ -98,6 +99,38 @@ TEST_F(StdRadioGroup, ChangingTheItemsRemakesTheButtonsAndKeepsAValidIndex)
     FGroup->GetItems()->Clear();
     EXPECT_EQ(FGroup->ButtonCount(), 0);
     EXPECT_EQ(FGroup->GetItemIndex(), -1);
+}
+
+TEST_F(StdRadioGroup, ArrowsMoveTheCheckBetweenButtonsThatAreOneTabStop)
+{
+    // Until one is checked the first button is the group's tab stop; then the checked one is.
+    for (Integer i = 0; i < 5; ++i)
+        EXPECT_EQ(FGroup->Buttons(i)->GetTabStop(), i == 0) << "button " << i;
+    FGroup->SetItemIndex(1);
+    for (Integer i = 0; i < 5; ++i)
+        EXPECT_EQ(FGroup->Buttons(i)->GetTabStop(), i == 1) << "button " << i;
+
+    FGroup->Buttons(3)->SetEnabled(false);
+    FGroup->Buttons(1)->SetFocus();
+    struct Case
+    {
+        WORD Key;
+        Integer Expected;  // the checked, focused button after the key
+    };
+    // Disabled buttons are passed over; the ends wrap round.
+    const Case cases[] = {{VK_DOWN, 2}, {VK_RIGHT, 4}, {VK_DOWN, 0}, {VK_UP, 4}, {VK_LEFT, 2}, {VK_UP, 1}};
+    std::vector<Integer> expectedClicks;
+    for (const Case& c : cases) {
+        form_test_driver::PressKey(c.Key);
+        EXPECT_EQ(FGroup->GetItemIndex(), c.Expected) << "key " << c.Key;
+        EXPECT_TRUE(FGroup->Buttons(c.Expected)->Focused()) << "key " << c.Key;
+        for (Integer i = 0; i < 5; ++i) {
+            EXPECT_EQ(FGroup->Buttons(i)->GetChecked(), i == c.Expected) << "key " << c.Key << ", button " << i;
+            EXPECT_EQ(FGroup->Buttons(i)->GetTabStop(), i == c.Expected) << "key " << c.Key << ", button " << i;
+        }
+        expectedClicks.push_back(c.Expected);
+    }
+    EXPECT_EQ(FClicks, expectedClicks);
 }
 
 TEST_F(StdRadioGroup, DisablingTheGroupDisablesItsButtons)

@@ -126,4 +126,34 @@ TEST_F(StdScrollBox, ShrinkingTheRangePullsThePositionBack)
     EXPECT_FALSE(vert->IsScrollBarVisible());
     EXPECT_EQ(FChild->GetTop(), 150);
 }
+
+TEST_F(StdScrollBox, TheWheelScrollsThreeLinesANotchAndPassesOnWhenThereIsNothingToScroll)
+{
+    TControlScrollBar* vert = FBox->GetVertScrollBar();
+    const Integer top = vert->ScrollRange();
+    ASSERT_GT(top, 40);
+    // The wheel reaches the focused control; a box whose child has the focus scrolls for it.
+    auto* inner = new TScrollBox(FBox);
+    inner->SetParent(FBox);
+    inner->SetBounds(0, 0, 40, 40);
+    inner->SetFocus();
+    test_driver::PumpUntilIdle();
+    const TPoint at = test_driver::ScreenPointOf(FBox->GetHandle(), {60, 20});
+    struct Case
+    {
+        int Notches;
+        Integer Expected;
+    };
+    const Case cases[] = {{-1, 24}, {-1, 48}, {1, 24}, {-10, top}, {2, top - 48}, {10, 0}};
+    for (const Case& c : cases) {
+        test_driver::Wheel(at, c.Notches);
+        EXPECT_EQ(vert->GetPosition(), c.Expected) << "after " << c.Notches << " notches";
+        EXPECT_EQ(FChild->GetTop(), 150 - c.Expected);
+    }
+    EXPECT_EQ(inner->GetVertScrollBar()->GetPosition(), 0);
+    // A line is the bar's increment.
+    vert->SetIncrement(5);
+    test_driver::Wheel(at, -1);
+    EXPECT_EQ(vert->GetPosition(), 15);
+}
 }  // namespace
