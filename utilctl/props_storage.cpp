@@ -24,6 +24,9 @@ namespace
 constexpr std::string_view kNullReference = "(null)";
 constexpr std::string_view kCount = "Count";
 constexpr std::string_view kItem = "Item%d";
+// The most items a stored list or collection may claim. The count comes from a file the user can
+// edit: a larger one is not believed (it would read, or add, that many items).
+constexpr Integer kMaxStoredItems = 100000;
 
 // Kinds whose empty text is still a value worth writing and reading.
 bool IsTextKind(TTypeKind kind)
@@ -476,7 +479,7 @@ void TPropsStorage::LoadObjectProperty(const TPropInfo& info, TObject* object, c
             return;
         const AnsiString section = Format("%s.%s", {Section, KeyName(info.Name)});
         const Integer count = NumberOrZero(OnReadString(section, AnsiString(kCount), "0"));
-        if (count <= 0)
+        if (count <= 0 || count > kMaxStoredItems)
             return;
         strings->BeginUpdate();
         try {
@@ -493,8 +496,10 @@ void TPropsStorage::LoadObjectProperty(const TPropInfo& info, TObject* object, c
     if (auto* collection = dynamic_cast<TCollection*>(object)) {
         const AnsiString section = Format("%s.%s", {Section, KeyName(info.Name)});
         const Integer current = collection->Count();
-        const Integer count = StrToIntDef(
+        Integer count = StrToIntDef(
             ReadValue(Format("%s.%s", {KeyName(info.Name), kCount}), IntToStr(current)), current);
+        if (count < 0 || count > kMaxStoredItems)
+            count = current;
         collection->BeginUpdate();
         try {
             if (count != current)

@@ -280,6 +280,22 @@ TEST_F(PropsStorageTest, CollectionItemsAreStoredByNestedStoragesAndRebuiltOnLoa
     EXPECT_EQ(static_cast<TSampleItem*>(FEdit->GetItems()->Items(1))->FCaption, "w5");
 }
 
+TEST_F(PropsStorageTest, AnImplausibleStoredCountLeavesListsAndCollectionsAsTheyAre)
+{
+    // A count from an edited file must not make the load read or add billions of items.
+    for (const char* count : {"2000000000", "-3"}) {
+        FEdit->GetLines()->Clear();
+        FEdit->GetLines()->Add("kept");
+        FEdit->GetItems()->Clear();
+        FEdit->GetItems()->Add();
+        FStore.Values[{"Sec.Edit1_Lines", "Count"}] = count;
+        FStore.Values[{"Sec", "Edit1_Items.Count"}] = count;
+        FStorage.LoadComponentProps(FRoot, Lines({"Lines", "Items"}));
+        EXPECT_EQ(FEdit->GetLines()->Text(), "kept\r\n") << count;
+        EXPECT_EQ(FEdit->GetItems()->Count(), 1) << count;
+    }
+}
+
 TEST_F(PropsStorageTest, ReferencesNameTheirOwnerWhenItIsNotTheRoot)
 {
     auto* other = new TForm(nullptr);
