@@ -633,6 +633,13 @@ void ShowLayerDlg(ThsMap* map, TWinControl* parent)
     }
     if (parent != nullptr)
         gLayerDlg->SetParent(parent);
+    if (gLayerDlg->GetVisible() && gLayerDlg->GetMap() != map) {
+        // Already on screen for another map: that map gets its changes, the list shows this one.
+        if (gLayerDlg->IsModified())
+            gLayerDlg->Apply();
+        gLayerDlg->SetMap(map);
+        gLayerDlg->RefreshList();
+    }
     gLayerDlg->SetMap(map);
     gLayerDlg->Show();
 }

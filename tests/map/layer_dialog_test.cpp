@@ -139,6 +139,12 @@ TEST_F(LayerDialogTest, OpensOnceForAMapWithWhatItDoesNotOfferHidden)
     EXPECT_EQ(dialog->GetCaption(), "Состав информации на карте"_cp);
     EXPECT_TRUE(IsWindowVisible(dialog->GetHandle()));
     EXPECT_EQ(Show(), dialog) << "the same window the second time";
+    ThsMap other;
+    AddLayer(other, 9, "only");
+    ShowLayerDlg(&other, nullptr);
+    EXPECT_EQ(dialog->GetMap(), &other);
+    EXPECT_EQ(Grid()->GetRowCount(), 2) << "the list of the other map";
+    ShowLayerDlg(&FMap, nullptr);
     EXPECT_EQ(Grid()->GetColCount(), 4);
     EXPECT_EQ(Grid()->GetRowCount(), 4);
     EXPECT_TRUE(Grid()->GetEnabled());
