@@ -10,6 +10,8 @@
 #include "platform/user/owner_draw.h"
 #include "platform/user/window_api.h"
 
+#include <algorithm>
+
 const TEnumInfo ListBoxStyleInfo{{"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable"}};
 
 TListBoxStrings::TListBoxStrings(TCustomListBox* listBox)
@@ -52,16 +54,24 @@ void TCustomListBox::CreateParams(TCreateParams& params)
         params.Style |= LBS_MULTICOLUMN;
     if (!FIntegralHeight)
         params.Style |= LBS_NOINTEGRALHEIGHT;
-    if (FCtl3D)
-        params.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-        params.Style |= WS_BORDER;
+    if (FTabWidth > 0)
+        params.Style |= LBS_USETABSTOPS;
+    if (FBorderStyle == bsSingle) {
+        if (FCtl3D)
+            params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            params.Style |= WS_BORDER;
+    }
 }
 
 void TCustomListBox::CreateWnd()
 {
     TWinControl::CreateWnd();
     SendMessage(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
+    if (FTabWidth > 0) {
+        int stop = int(FTabWidth);
+        SendMessage(FHandle, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+    }
     if (FColumns > 0)
         SendMessage(FHandle, LB_SETCOLUMNWIDTH, WPARAM((GetWidth() + FColumns - 3) / FColumns), 0);
     // The saved items go into the new window; from now on the window holds them.
@@ -312,6 +322,23 @@ void TCustomListBox::SetIntegralHeight(bool value)
     RecreateWnd();
 }
 
+void TCustomListBox::SetTabWidth(Integer value)
+{
+    value = std::max(Integer(0), value);
+    if (FTabWidth == value)
+        return;
+    FTabWidth = value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetBorderStyle(TBorderStyle value)
+{
+    if (FBorderStyle == value)
+        return;
+    FBorderStyle = value;
+    RecreateWnd();
+}
+
 void TCustomListBox::CNCommand(TMessage& message)
 {
     switch (HIWORD(message.WParam)) {
@@ -340,6 +367,8 @@ void ClassDescription<TListBox>::Describe(TClassTables& t)
 {
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
+    t.Property("BorderStyle", &TCustomListBox::GetBorderStyle, &TCustomListBox::SetBorderStyle, BorderStyleInfo)
+        .Default(bsSingle);
     t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clWindow).NamedValues(ColorIdentMap);
     t.Property("Columns", &TCustomListBox::GetColumns, &TCustomListBox::SetColumns).Default(0);
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
@@ -358,6 +387,7 @@ void ClassDescription<TListBox>::Describe(TClassTables& t)
     t.Property("Style", &TCustomListBox::GetStyle, &TCustomListBox::SetStyle, ListBoxStyleInfo).Default(lbStandard);
     t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
     t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(true);
+    t.Property("TabWidth", &TCustomListBox::GetTabWidth, &TCustomListBox::SetTabWidth).Default(0);
     t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
     t.Field("OnClick", &TControl::OnClick);
     t.Field("OnDblClick", &TControl::OnDblClick);

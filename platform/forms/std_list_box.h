@@ -74,6 +74,12 @@ public:
     void SetColumns(Integer value);
     bool GetIntegralHeight() const { return FIntegralHeight; }
     void SetIntegralHeight(bool value);
+    // The distance between tab stops in dialog units (quarters of the average character width);
+    // 0 shows tab characters as the font draws them.
+    Integer GetTabWidth() const { return FTabWidth; }
+    void SetTabWidth(Integer value);
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
     void Clear() { FItems->Clear(); }
     TListBoxStyle GetStyle() const { return FStyle; }
     void SetStyle(TListBoxStyle value);
@@ -112,6 +118,8 @@ private:
     Integer FItemHeight = 16;
     Integer FColumns = 0;
     bool FIntegralHeight = false;
+    Integer FTabWidth = 0;
+    TBorderStyle FBorderStyle = bsSingle;
     Integer FSavedIndex = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "tests/platform/forms/controls_test_support.h"
 
+#include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_list_box.h"
@@ -116,5 +117,34 @@ TEST_F(StdListBox, BoxesOfTheWindowColourKeepItOnAColouredParent)
         EXPECT_EQ(box->GetColor(), clWindow) << box->ClassName();
         EXPECT_EQ(box->GetBrush()->GetColor(), clWindow) << box->ClassName();
     }
+}
+
+TEST_F(StdListBox, TabWidthPlacesTheTextAfterATabAndBorderStyleNoneDropsTheBorder)
+{
+    TListBox* list = MakeList({"\tW"});
+    test_driver::PumpUntilIdle();
+    // The first inked column of the first row, or -1.
+    const auto firstInk = [list]() {
+        for (Integer x = 0; x < list->GetClientWidth(); ++x)
+            for (Integer y = 0; y < list->GetItemHeight(); ++y)
+                if (form_test_driver::ReadPixel(list, {x, y}) != RGB(255, 255, 255))
+                    return x;
+        return Integer(-1);
+    };
+    list->SetTabWidth(16);
+    test_driver::PumpUntilIdle();
+    const Integer narrow = firstInk();
+    list->SetTabWidth(64);
+    test_driver::PumpUntilIdle();
+    const Integer wide = firstInk();
+    ASSERT_GT(narrow, 0);
+    // 48 dialog units more: twelve average characters further right.
+    EXPECT_GT(wide, narrow + 40);
+    EXPECT_EQ(list->GetItems()->Strings(0), "\tW");
+
+    EXPECT_EQ(list->GetClientWidth(), 150 - 4);
+    list->SetBorderStyle(bsNone);
+    EXPECT_EQ(list->GetClientWidth(), 150);
+    EXPECT_EQ(list->GetItems()->Count(), 1);
 }
 }  // namespace
