@@ -207,8 +207,12 @@ void TfmLayerDlg::RefreshList()
 
 void TfmLayerDlg::UpdateActions()
 {
+    UpdateActionsFor(CurrentRow());
+}
+
+void TfmLayerDlg::UpdateActionsFor(Integer row)
+{
     const bool enabled = FGrid != nullptr && FGrid->GetEnabled() && HasLayers();
-    const Integer row = CurrentRow();
     const auto set = [&](const char* name, bool value) {
         if (auto* action = Find<TAction>(name))
             action->SetEnabled(value);
@@ -344,23 +348,7 @@ void TfmLayerDlg::dgLayersDblClick(TObject*)
 void TfmLayerDlg::dgLayersSelectCell(TObject*, Integer, Integer row, bool&)
 {
     // The grid moves to row after this event: the actions are set for the row being selected.
-    const Integer old = FGrid->GetRow();
-    if (old == row) {
-        UpdateActions();
-        return;
-    }
-    const bool enabled = FGrid->GetEnabled() && HasLayers();
-    const auto set = [&](const char* name, bool value) {
-        if (auto* action = Find<TAction>(name))
-            action->SetEnabled(value);
-    };
-    set("actnLayerRemove", enabled && CanRemoveLayer(*FMap, row));
-    set("actnLayerProps", enabled);
-    set("actnLayerToBottom", enabled && row > 1);
-    set("actnLayerDown", enabled && row > 1);
-    set("actnLayerUp", enabled && row < FGrid->GetRowCount() - 1);
-    set("actnLayerToTop", enabled && row < FGrid->GetRowCount() - 1);
-    set("actnApply", FModified);
+    UpdateActionsFor(row);
 }
 
 void TfmLayerDlg::dgLayersColumnSized(TObject*)

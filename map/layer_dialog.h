@@ -78,6 +78,7 @@ public:
 
 private:
     template <typename T> T* Find(const char* name) const;
+    void UpdateActionsFor(Integer row);
     bool HasLayers() const;
     Integer CurrentRow() const;
     void Changed(); // the user changed something: Modified, actions
