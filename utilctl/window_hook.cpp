@@ -208,8 +208,8 @@ void TControlHook::Detach(TRxWindowHook* hook)
     if (FList.empty()) {
         Uninstall();
         // A record without hooks waits for its deferred free; it must not keep a link to a
-        // control that may be freed meanwhile (unless its procedure is still in that chain).
-        if (FPrevWndProc == nullptr)
+        // control that may be freed meanwhile (unless its procedure is still in a live chain).
+        if (FPrevWndProc == nullptr || !IsWindow(FInstalledWnd))
             FControl = nullptr;
         // Freed through the list's window: this may run inside the record's own procedure.
         // A hook attached again before the message arrives keeps the record.
@@ -246,26 +246,30 @@ void TControlHook::Install()
     }
     const WNDPROC current = CurrentProcOf(wnd);
     // With a previous procedure remembered while another procedure is in front, ours is still in
-    // the chain beneath it: putting ours in front again would make the chain a loop.
-    if (current == FNewWndProc || FPrevWndProc != nullptr)
+    // the chain beneath it (the platform puts such a procedure back in front of a re-created
+    // window): putting ours in front again would make the chain a loop.
+    if (current == FNewWndProc || FPrevWndProc != nullptr) {
+        if (FPrevWndProc != nullptr && !IsWindow(FInstalledWnd))
+            FInstalledWnd = wnd;
         return;
+    }
     FPrevWndProc = current;
+    FInstalledWnd = wnd;
     SetWindowLongPtr(wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FNewWndProc));
 }
 
 void TControlHook::Uninstall()
 {
-    if (FControl != nullptr && FPrevWndProc != nullptr && FControl->HandleAllocated()) {
-        const HWND wnd = FControl->GetHandle();
-        if (CurrentProcOf(wnd) == FNewWndProc) {
-            SetWindowLongPtr(wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FPrevWndProc));
-            FPrevWndProc = nullptr;
-        }
-        // Otherwise another subclasser put its procedure in front of ours and calls ours as its
-        // previous one: it stays in place, and ours keeps passing messages down the chain.
+    if (FPrevWndProc == nullptr)
         return;
+    if (FInstalledWnd != nullptr && IsWindow(FInstalledWnd) && CurrentProcOf(FInstalledWnd) == FNewWndProc) {
+        SetWindowLongPtr(FInstalledWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FPrevWndProc));
+        FPrevWndProc = nullptr;
+        FInstalledWnd = nullptr;
     }
-    FPrevWndProc = nullptr;
+    // Otherwise another subclasser put its procedure in front of ours and calls ours as its
+    // previous one: it stays in place, and ours keeps passing messages down the chain (the
+    // record's destructor keeps the procedure callable for as long as the program runs).
 }
 
 LRESULT TControlHook::WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -93,6 +93,9 @@ private:
     // Shared with the procedure pointer, which may outlive the record (see window_hook.cpp).
     std::shared_ptr<ControlHookThunkState> FThunkState;
     WNDPROC FPrevWndProc = nullptr;       // the procedure replaced, or nullptr when not installed
+    // The window whose chain holds this record's procedure. Uninstalling goes by it, not by the
+    // control: a control's free notice arrives when only its component part is left.
+    HWND FInstalledWnd = nullptr;
     std::vector<TRxWindowHook*> FList;    // attached hooks, not owned
     bool FDestroying = false;
 

@@ -158,6 +158,26 @@ TEST_F(WindowHookTest, LaterSubclasserStaysInPlaceWhenTheHookGoes)
     FreeProcedureThunk(foreign);
 }
 
+TEST_F(WindowHookTest, RecreatedWindowKeepsTheHookBeneathASubclasser)
+{
+    AddHook("hook");
+    WNDPROC previous = nullptr;
+    const WNDPROC foreign = AllocateProcedureThunk([&previous](HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+        return CallWindowProc(previous, w, msg, wp, lp);
+    });
+    previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(FForm->GetHandle(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(foreign)));
+
+    // The subclasser goes back in front of the new window, still calling the hook's procedure as its
+    // previous one: the hook must see the messages there once, with no loop in the chain.
+    FForm->RecreateWnd();
+    test_driver::PumpUntilIdle();
+    FLog.clear();
+    SendMessage(FForm->GetHandle(), kProbe, 0, 0);
+    EXPECT_EQ(FLog, (Log{"hook before", "form", "hook after"}));
+    FreeProcedureThunk(foreign);
+}
+
 TEST_F(WindowHookTest, FreeingTheControlDetachesItsHooks)
 {
     TRxWindowHook* hook = AddHook("hook");
