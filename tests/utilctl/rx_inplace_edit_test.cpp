@@ -365,3 +365,30 @@ TEST_F(RxInplaceEditTest, TheAlignmentBecomesTheEditStyle)
     }
 }
 } // namespace
+
+namespace {
+TEST_F(RxInplaceEditTest, ThePickListStillWorksAfterTheEditorsWindowIsMadeAgain)
+{
+    // A new alignment re-creates the editor's window while its pick list already has one.
+    TAlignment alignment = taLeftJustify;
+    Grid->OnGetEditAlign =
+        TEditAlignEvent([&](TObject*, Integer, Integer, TAlignment& value) { value = alignment; });
+    Items = {"one", "two"};
+    OpenEditor(iePickList);
+    Key(VK_DOWN, test_driver::kAlt);
+    ASSERT_TRUE(ListShowing());
+    Key(VK_ESCAPE);
+    Key(VK_RETURN);
+
+    alignment = taRightJustify;
+    Key(VK_F2);
+    ASSERT_TRUE(EditorShowing());
+    Key(VK_DOWN, test_driver::kAlt);
+    ASSERT_TRUE(ListShowing());
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_FALSE(ListShowing());
+    EXPECT_EQ(Text(1, 1), "two");
+}
+} // namespace
