@@ -90,6 +90,7 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, Integer x, I
                     FGridState = gsRowMoving;
                     FMoveIndex = FMovePos = cell.Y;
                 } else if (!fixedRow && !fixedCol) {
+                    const TGridCoord before = FCurrent;
                     const bool extend = shift.Contains(ssShift) && FOptions.Contains(goRangeSelect);
                     // A second press on the current cell of an editing grid opens the editor.
                     if (!extend && FOptions.Contains(goEditing) && cell == FCurrent && FCurrent == FAnchor) {
@@ -99,6 +100,10 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, Integer x, I
                         if (FOptions.Contains(goRangeSelect))
                             FGridState = gsSelecting;
                     }
+                    // Moving to another cell clicks; a press on the cell already current changes
+                    // nothing, yet is a click all the same (a check cell toggles on every press).
+                    if (FCurrent == before)
+                        Click();
                 }
             }
         }

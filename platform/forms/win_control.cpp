@@ -205,10 +205,11 @@ void TWinControl::CreateSubClass(TCreateParams& params, const char* controlClass
     WNDCLASS standard{};
     if (GetClassInfo(nullptr, controlClassName, &standard)) {
         const AnsiString className = params.WinClassName;
+        // The control's own redraw and double-click wishes win over the standard class's.
         const UINT keepStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+        const UINT ownStyle = params.WindowClass.style & keepStyle;
         params.WindowClass = standard;
-        params.WindowClass.style &= ~keepStyle;
-        params.WindowClass.style |= keepStyle & params.WindowClass.style;
+        params.WindowClass.style = (standard.style & ~keepStyle) | ownStyle;
         params.WinClassName = className;
     }
 }

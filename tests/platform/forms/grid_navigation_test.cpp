@@ -151,6 +151,9 @@ TEST_F(GridNavigation, MouseSelectsCellsAndRanges)
     EXPECT_EQ((TGridCoord{Grid->GetCol(), Grid->GetRow()}), (TGridCoord{3, 2}));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(mouse, (std::vector<std::string>{"down 143,52", "up"}));
+    test_driver::Click(CellCenter(3, 2));
+    Settle();
+    EXPECT_EQ(clicks, 2) << "a press on the current cell is a click too";
 
     test_driver::Click(CellCenter(0, 4));
     Settle();

@@ -1,5 +1,6 @@
 #include "tests/platform/forms/controls_test_support.h"
 
+#include "platform/forms/std_edit.h"
 #include "platform/user/cursors.h"
 
 namespace
@@ -203,3 +204,17 @@ TEST_F(Mouse, ContextPopupCanBeHandledBeforeTheMenu)
     delete f.Root;
 }
 }  // namespace
+
+TEST_F(Mouse, ControlsOverStandardWindowsKeepTheirDoubleClicks)
+{
+    TPanel* root = CreateRoot();
+    auto* edit = new TEdit(root);
+    edit->SetBounds(10, 10, 80, 21);
+    edit->SetParent(root);
+    int doubles = 0;
+    edit->OnDblClick = TNotifyEvent([&](TObject*) { ++doubles; });
+    EXPECT_NE(GetClassLong(edit->GetHandle(), GCL_STYLE) & CS_DBLCLKS, 0u);
+    test_driver::DoubleClick(edit->GetHandle());
+    EXPECT_EQ(doubles, 1);
+    delete root;
+}
