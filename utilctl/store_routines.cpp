@@ -35,10 +35,21 @@ bool IsWrappedIn(const AnsiString& value, char quote)
     return value.size() >= 2 && value.front() == quote && value.back() == quote;
 }
 
-// Integer n (1-based) of a comma list, or the default when it is missing or not a number.
+// The farthest a stored window coordinate may lie from the origin. The numbers come from a file
+// the user can edit; any desktop is far smaller, and sums and differences of two such numbers
+// stay well inside 32 bits.
+constexpr Integer kMaxWindowCoordinate = 1000000;
+
+// The widest column a stored width may ask for. The widths come from a file the user can edit; a
+// wider one is not believed, since the grid adds widths up in 32 bits.
+constexpr Integer kMaxStoredColumnWidth = 100000;
+
+// Integer n (1-based) of a comma list, or the default when it is missing or not a number; a
+// number beyond the coordinate limit is taken at the limit.
 Integer ListNumber(const AnsiString& list, Integer n, Integer defaultValue)
 {
-    return StrToIntDef(NthWord(n, list, ","), defaultValue);
+    return std::clamp(StrToIntDef(NthWord(n, list, ","), defaultValue), -kMaxWindowCoordinate,
+                      kMaxWindowCoordinate);
 }
 
 // The monitor's work area the rectangle lands on (the nearest one when it is on none).
@@ -180,8 +191,11 @@ void WriteGridColumnWidths(TCustomGrid& grid, TObject* store, const AnsiString& 
 
 void ReadGridColumnWidths(TCustomGrid& grid, TObject* store, const AnsiString& section)
 {
-    for (Integer i = 0; i < grid.GetColCount(); ++i)
-        grid.SetColWidths(i, StoreReadInteger(store, section, Format("Item%d", {i}), grid.GetColWidths(i)));
+    for (Integer i = 0; i < grid.GetColCount(); ++i) {
+        const Integer current = grid.GetColWidths(i);
+        const Integer width = StoreReadInteger(store, section, Format("Item%d", {i}), current);
+        grid.SetColWidths(i, width >= 0 && width <= kMaxStoredColumnWidth ? width : current);
+    }
 }
 
 void WriteWindowPlacement(TCustomForm& form, TObject* store, const AnsiString& section)

@@ -34,13 +34,15 @@ AnsiString ReadResolutionString(TObject* store, const AnsiString& section, const
 void WriteResolutionString(TObject* store, const AnsiString& section, const AnsiString& ident,
                            const AnsiString& value);
 
-// Column widths as "Item0", "Item1" ... in the section; reading keeps a width that is missing.
+// Column widths as "Item0", "Item1" ... in the section; reading keeps a width that is missing,
+// negative or wider than any screen.
 void WriteGridColumnWidths(TCustomGrid& grid, TObject* store, const AnsiString& section);
 void ReadGridColumnWidths(TCustomGrid& grid, TObject* store, const AnsiString& section);
 
 // A form's window placement ("Flags", "ShowCmd", "PixelsPerInch", "MinMaxPos", "NormPos").
 // Reading restores the position (only when saved at the screen's PixelsPerInch; a dialog keeps
-// its size) and the window state; a restored rectangle is kept on the visible screen.
+// its size) and the window state; a restored rectangle is kept on the visible screen, and
+// coordinates far beyond any desktop are taken at a limit.
 void WriteWindowPlacement(TCustomForm& form, TObject* store, const AnsiString& section);
 void ReadWindowPlacement(TCustomForm& form, TObject* store, const AnsiString& section, bool loadPosition,
                          bool loadState);

@@ -114,6 +114,28 @@ TEST_F(StoreRoutines, GridColumnWidthsRoundTripAndMissingOnesStay)
     delete form;
 }
 
+TEST_F(StoreRoutines, ImplausibleStoredWidthsKeepTheCurrentOnes)
+{
+    // Widths from an edited file that no screen could show would overflow the grid's arithmetic.
+    auto* form = new TForm(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    auto* grid = new TDrawGrid(form);
+    grid->SetParent(form);
+    grid->SetColCount(3);
+    TIniFile ini(IniFile("grid.ini"));
+    ini.WriteInteger("Grid", "Item0", 2147483647);
+    ini.WriteInteger("Grid", "Item1", -5);
+    ini.WriteInteger("Grid", "Item2", 2000);
+    ReadGridColumnWidths(*grid, &ini, "Grid");
+    EXPECT_EQ(grid->GetColWidths(0), 64);
+    EXPECT_EQ(grid->GetColWidths(1), 64);
+    EXPECT_EQ(grid->GetColWidths(2), 2000);
+    form->Show();
+    grid->SetCol(2);
+    test_driver::PumpUntilIdle();
+    delete form;
+}
+
 // Window placement: a form saved at one place is put back there.
 class WindowPlacement : public PlacementTest
 {
@@ -209,6 +231,28 @@ TEST_F(WindowPlacement, MalformedNumbersFallBackToTheFormsOwnBounds)
     ReadWindowPlacement(*FForm, &ini, kSection, true, false);
     // left 50, top from the form (80), right from the form (100 + 300), bottom 300.
     EXPECT_EQ(FormBounds(), Rect(50, 80, 400, 300));
+}
+
+TEST_F(WindowPlacement, ExtremeNumbersStillLeaveTheFormOnTheScreen)
+{
+    // An edited file may hold any 32-bit numbers; the rectangle they make must not overflow.
+    const char* const lists[] = {"-2147483648,-2147483648,2147483647,2147483647",
+                                 "2147483647,2147483647,-2147483648,-2147483648",
+                                 "2147483000,0,2147483647,100"};
+    TIniFile ini(IniFile("placement.ini"));
+    WriteWindowPlacement(*FForm, &ini, kSection);
+    for (TFormBorderStyle border : {bsSizeable, bsDialog}) {
+        FForm->SetBorderStyle(border);
+        for (const char* list : lists) {
+            ini.WriteString(kSection, "NormPos(800x600)", list);
+            ini.WriteString(kSection, "MinMaxPos(800x600)", list);
+            ReadWindowPlacement(*FForm, &ini, kSection, true, false);
+            const TRect bounds = FormBounds();
+            EXPECT_TRUE(bounds.Left >= 0 && bounds.Top >= 0 && bounds.Right <= 800 && bounds.Bottom <= 600)
+                << list << " gives " << bounds.Left << "," << bounds.Top << "," << bounds.Right << ","
+                << bounds.Bottom;
+        }
+    }
 }
 
 TEST_F(WindowPlacement, NothingIsReadWithoutPositionOrState)
