@@ -1,8 +1,8 @@
 #include "platform/forms/std_scroll_box.h"
 
 #include "platform/classes/class_registry.h"
-#include "platform/forms/mouse.h"
 #include "platform/user/scroll_bars.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/window_styles.h"
 
 #include <algorithm>
@@ -350,7 +350,10 @@ bool TScrollingWinControl::WheelScroll(Integer notches)
     TControlScrollBar* bar = FVertScrollBar.get();
     if (!bar->IsScrollBarVisible())
         return false;
-    bar->SetPosition(bar->GetPosition() + notches * Mouse()->WheelScrollLines() * bar->GetIncrement());
+    UINT lines = 3;
+    if (!SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+        lines = 3;
+    bar->SetPosition(bar->GetPosition() + notches * Integer(lines) * bar->GetIncrement());
     return true;
 }
 
