@@ -700,7 +700,7 @@ TFormStorage* TStoredValue::Storage() const
     return values != nullptr ? values->Storage() : nullptr;
 }
 
-void TStoredValue::Save()
+void TStoredValue::WriteValue()
 {
     TFormStorage* storage = Storage();
     if (storage == nullptr)
@@ -714,7 +714,7 @@ void TStoredValue::Save()
     storage->WriteEntry(storage->GetIniSection(), FName, text);
 }
 
-void TStoredValue::Restore()
+void TStoredValue::ReadValue()
 {
     TFormStorage* storage = Storage();
     if (storage == nullptr)
@@ -772,16 +772,16 @@ void TStoredValues::SetValue(const AnsiString& name, const Variant& value)
     item->SetValue(value);
 }
 
-void TStoredValues::SaveValues()
+void TStoredValues::WriteAll()
 {
     for (Integer i = 0; i < Count(); ++i)
-        Items(i)->Save();
+        Items(i)->WriteValue();
 }
 
-void TStoredValues::RestoreValues()
+void TStoredValues::ReadAll()
 {
     for (Integer i = 0; i < Count(); ++i)
-        Items(i)->Restore();
+        Items(i)->ReadValue();
 }
 
 // ---- TFormStorage ------------------------------------------------------------------------------
@@ -854,7 +854,7 @@ void TFormStorage::WriteStoredData()
 {
     TFormPlacement::WriteStoredData();
     WriteProperties();
-    FStoredValues->SaveValues();
+    FStoredValues->WriteAll();
 }
 
 void TFormStorage::ReadStoredData()
@@ -862,7 +862,7 @@ void TFormStorage::ReadStoredData()
     TFormPlacement::ReadStoredData();
     FRestored = true;
     ReadProperties();
-    FStoredValues->RestoreValues();
+    FStoredValues->ReadAll();
 }
 
 void TFormStorage::WriteProperties()

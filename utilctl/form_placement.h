@@ -263,9 +263,9 @@ public:
 
     void Clear() { FValue = Variant(); }
     // Writes the value (through OnSave, scrambled under KeyString when set) under Name in the
-    // storage's section; Restore reads it back the same way.
-    virtual void Save();
-    virtual void Restore();
+    // storage's section; ReadValue reads it back the same way.
+    virtual void WriteValue();
+    virtual void ReadValue();
 
     TStoredValueEvent OnSave;
     TStoredValueEvent OnRestore;
@@ -294,8 +294,8 @@ public:
     TStoredValue* FindByName(const AnsiString& name) const;
     Variant GetValue(const AnsiString& name) const;
     void SetValue(const AnsiString& name, const Variant& value);
-    void SaveValues();
-    void RestoreValues();
+    void WriteAll();
+    void ReadAll();
 
 private:
     TFormStorage* FStorage = nullptr;  // link; the storage owns this collection
