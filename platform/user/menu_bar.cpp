@@ -7,11 +7,13 @@
 #include "platform/gdi/system_colors.h"
 #include "platform/gdi/user_drawing.h"
 #include "platform/rtl/char_case.h"
+#include "platform/user/menu_pictures.h"
 #include "platform/user/menu_window.h"
 #include "platform/user/menus.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window_api.h"
 
+#include <algorithm>
 #include <vector>
 
 using menus_internal::MenuItem;
@@ -19,7 +21,30 @@ using menus_internal::MenuItem;
 namespace
 {
 
-constexpr int kItemPadding = 7;
+constexpr int kItemPadding = 7;     // either side of a caption
+constexpr int kPicturePadding = 2;  // either side of a picture item, above and below any picture
+constexpr int kPictureGap = 3;      // between a picture and the caption beside it
+
+bool IsPictureItem(const MenuItem& item)
+{
+    return (item.Type & MF_BITMAP) != 0;
+}
+
+// The picture an item shows: in place of its caption (MF_BITMAP) or beside it (hbmpItem).
+TSize PictureOf(HWND wnd, const MenuItem& item)
+{
+    return menus_internal::MenuPictureSize(wnd, item, item.Bitmap);
+}
+
+// The bar's height: the menu row, or more when a picture needs it.
+int BarHeight(HWND wnd)
+{
+    int height = GetSystemMetrics(SM_CYMENU);
+    if (const auto* items = menus_internal::ItemsOf(GetMenu(wnd)))
+        for (const MenuItem& item : *items)
+            height = std::max(height, PictureOf(wnd, item).cy + 2 * kPicturePadding);
+    return height;
+}
 
 // Item rectangles in window coordinates, left to right along the bar.
 std::vector<TRect> LayOutBar(HWND wnd, const TRect& bar)
@@ -34,11 +59,19 @@ std::vector<TRect> LayOutBar(HWND wnd, const TRect& bar)
     HGDIOBJ old = SelectObject(dc, font);
     int x = bar.Left;
     for (const MenuItem& item : *items) {
-        AnsiString text = item.Text;
-        TRect measure{0, 0, 0, 0};
-        if (!text.empty())
-            DrawText(dc, text.c_str(), int(text.size()), &measure, DT_SINGLELINE | DT_CALCRECT);
-        const int width = measure.Width() + 2 * kItemPadding;
+        const TSize picture = PictureOf(wnd, item);
+        int width = 0;
+        if (IsPictureItem(item)) {
+            width = picture.cx + 2 * kPicturePadding;
+        } else {
+            AnsiString text = item.Text;
+            TRect measure{0, 0, 0, 0};
+            if (!text.empty())
+                DrawText(dc, text.c_str(), int(text.size()), &measure, DT_SINGLELINE | DT_CALCRECT);
+            width = measure.Width() + 2 * kItemPadding;
+            if (picture.cx > 0)
+                width += picture.cx + (text.empty() ? 0 : kPictureGap);
+        }
         rects.push_back({x, bar.Top, x + width, bar.Bottom});
         x += width;
     }
@@ -69,7 +102,7 @@ TRect MenuBarRect(HWND wnd)
     GetClientRect(wnd, &client);
     const int left = clientOrigin.X - window.Left;
     const int top = clientOrigin.Y - window.Top;
-    const int height = GetSystemMetrics(SM_CYMENU);
+    const int height = BarHeight(wnd);
     return {left, top - height, left + client.Right, top};
 }
 
@@ -77,7 +110,7 @@ void AdjustClientForMenuBar(HWND wnd, TRect& client)
 {
     if (GetMenu(wnd) == nullptr)
         return;
-    client.Top = std::min(client.Bottom, client.Top + GetSystemMetrics(SM_CYMENU));
+    client.Top = std::min(client.Bottom, client.Top + BarHeight(wnd));
 }
 
 void PaintMenuBar(HWND wnd, HDC windowDC)
@@ -94,11 +127,27 @@ void PaintMenuBar(HWND wnd, HDC windowDC)
     for (std::size_t i = 0; i < rects.size() && i < items->size(); ++i) {
         const MenuItem& item = (*items)[i];
         const bool hilite = (item.State & MF_HILITE) != 0;
+        const bool disabled = (item.State & (MF_GRAYED | MF_DISABLED)) != 0;
         TRect r = rects[i];
+        const TSize picture = PictureOf(wnd, item);
+        if (IsPictureItem(item)) {
+            // A picture item shows its own selection, inverted, as it does in a popup menu.
+            const TPoint at{r.Left + (r.Width() - picture.cx) / 2, r.Top + (r.Height() - picture.cy) / 2};
+            menus_internal::PaintMenuPicture(wnd, windowDC, GetMenu(wnd), item, item.Bitmap, at, picture, hilite,
+                                             disabled);
+            continue;
+        }
         if (hilite)
             FillRect(windowDC, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-        menus_internal::PaintMenuItemText(windowDC, r, item.Text.c_str(), int(item.Text.size()),
-                                          (item.State & (MF_GRAYED | MF_DISABLED)) != 0, hilite, true);
+        if (picture.cx > 0) {
+            // A picture beside the caption stands before it; the caption centres in what is left.
+            const TPoint at{r.Left + kItemPadding, r.Top + (r.Height() - picture.cy) / 2};
+            menus_internal::PaintMenuPicture(wnd, windowDC, GetMenu(wnd), item, item.Bitmap, at, picture, false,
+                                             disabled);
+            r.Left = at.X + picture.cx + kPictureGap - kItemPadding;
+        }
+        menus_internal::PaintMenuItemText(windowDC, r, item.Text.c_str(), int(item.Text.size()), disabled, hilite,
+                                          true);
     }
     SelectObject(windowDC, old);
     DeleteObject(font);

@@ -1,17 +1,15 @@
 #include "platform/user/menu_window.h"
 
-#include "platform/gdi/bitmaps.h"
-#include "platform/gdi/blits.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_object.h"
-#include "platform/gdi/rop3.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/gdi/text_measure.h"
 #include "platform/gdi/user_drawing.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/sync.h"
+#include "platform/user/menu_pictures.h"
 #include "platform/user/menus.h"
 #include "platform/user/owner_draw.h"
 #include "platform/user/sounds.h"
@@ -20,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -110,131 +107,56 @@ TSize TextSize(HDC dc, const AnsiString& text)
     return {r.Width(), r.Height()};
 }
 
-// Pictures an item may name by a small number instead of a bitmap handle (bitmap handles are
-// never that small): the owner draws HBMMENU_CALLBACK, the others are frame-control glyphs of the
-// check mark's size. The menu bar ones keep their numbers beside the popup ones.
-constexpr std::intptr_t kMenuBarRestore = 2;
-constexpr std::intptr_t kMenuBarMinimize = 3;
-constexpr std::intptr_t kMenuBarClose = 5;
-constexpr std::intptr_t kMenuBarCloseDisabled = 6;
-constexpr std::intptr_t kMenuBarMinimizeDisabled = 7;
-
-bool IsPredefinedPicture(HBITMAP bitmap)
-{
-    const auto value = reinterpret_cast<std::intptr_t>(bitmap);
-    return value == HBMMENU_CALLBACK || (value >= HBMMENU_SYSTEM && value <= HBMMENU_POPUP_MINIMIZE);
-}
-
-// Paints the brush where the monochrome source is black and keeps the destination where it is
-// white: how the shape of a disabled picture is laid onto the menu.
-constexpr DWORD kRopBrushWhereBlack = 0x00B8074A;
-
-// The size a picture takes: a bitmap's own size, the check mark's for a predefined picture (the
-// owner may answer another for HBMMENU_CALLBACK), nothing for a stale handle.
 TSize PictureSize(const Tracker& t, const MenuItem& item)
 {
-    if (item.Bitmap == nullptr)
-        return {0, 0};
-    if (IsPredefinedPicture(item.Bitmap)) {
-        const int size = GetSystemMetrics(SM_CXMENUCHECK);
-        TSize picture{size, size};
-        if (reinterpret_cast<std::intptr_t>(item.Bitmap) == HBMMENU_CALLBACK && IsWindow(t.Owner)) {
-            MEASUREITEMSTRUCT measure;
-            measure.CtlType = ODT_MENU;
-            measure.itemID = item.Id;
-            measure.itemData = item.Data;
-            measure.itemWidth = UINT(size);
-            measure.itemHeight = UINT(size);
-            SendMessage(t.Owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
-            picture = {int(measure.itemWidth), int(measure.itemHeight)};
-        }
-        return picture;
-    }
-    BITMAP info;
-    if (GetObject(item.Bitmap, sizeof(info), &info) == 0)
-        return {0, 0};
-    return {int(info.bmWidth), int(std::abs(info.bmHeight))};
+    return menus_internal::MenuPictureSize(t.Owner, item, item.Bitmap);
 }
 
-// Draws an item's picture with its top-left corner at at. A bitmap is copied as it is (inverted
-// for a selected picture item, as classic menus show their selection on pictures), or embossed
-// when the item is disabled; a predefined picture is drawn as its glyph or by the owner.
 void PaintPicture(Tracker& t, HDC dc, const MenuItem& item, const TPoint& at, const TSize& size, bool selected,
                   bool disabled, HMENU menu)
 {
-    const TRect rect{at.X, at.Y, at.X + size.cx, at.Y + size.cy};
-    if (IsPredefinedPicture(item.Bitmap)) {
-        const auto value = reinterpret_cast<std::intptr_t>(item.Bitmap);
-        if (value == HBMMENU_CALLBACK) {
-            DRAWITEMSTRUCT draw;
-            draw.CtlType = ODT_MENU;
-            draw.itemID = item.Id;
-            draw.itemAction = ODA_DRAWENTIRE;
-            draw.itemState = (selected ? ODS_SELECTED : 0) | (disabled ? ODS_GRAYED | ODS_DISABLED : 0) |
-                             ((item.State & MF_CHECKED) ? ODS_CHECKED : 0);
-            draw.hwndItem = reinterpret_cast<HWND>(menu);
-            draw.hDC = dc;
-            draw.rcItem = rect;
-            draw.itemData = item.Data;
-            if (IsWindow(t.Owner))
-                SendMessage(t.Owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
-            return;
-        }
-        UINT glyph = 0;
-        switch (value) {
-        case HBMMENU_POPUP_CLOSE:
-        case kMenuBarClose:
-        case kMenuBarCloseDisabled:
-            glyph = DFCS_CAPTIONCLOSE;
-            break;
-        case HBMMENU_POPUP_RESTORE:
-        case kMenuBarRestore:
-            glyph = DFCS_CAPTIONRESTORE;
-            break;
-        case HBMMENU_POPUP_MAXIMIZE:
-            glyph = DFCS_CAPTIONMAX;
-            break;
-        case HBMMENU_POPUP_MINIMIZE:
-        case kMenuBarMinimize:
-        case kMenuBarMinimizeDisabled:
-            glyph = DFCS_CAPTIONMIN;
-            break;
-        default:
-            // HBMMENU_SYSTEM stands for the window's icon, which windows here do not draw in
-            // menus: its room stays empty.
-            return;
-        }
-        const bool inactive = disabled || value == kMenuBarCloseDisabled || value == kMenuBarMinimizeDisabled;
-        TRect frame = rect;
-        DrawFrameControl(dc, &frame, DFC_CAPTION, glyph | DFCS_FLAT | (inactive ? DFCS_INACTIVE : 0));
-        return;
-    }
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, item.Bitmap);
-    if (!disabled) {
-        BitBlt(dc, at.X, at.Y, size.cx, size.cy, source, 0, 0, selected ? NOTSRCCOPY : SRCCOPY);
-    } else {
-        // Disabled: the picture's dark pixels make a shape, drawn in the highlight colour a pixel
-        // down and right and in the shadow colour in place.
-        HBITMAP mono = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
-        HDC monoDC = CreateCompatibleDC(dc);
-        HGDIOBJ oldMono = SelectObject(monoDC, mono);
-        BitBlt(monoDC, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
-        const COLORREF oldText = SetTextColor(dc, 0x000000);
-        const COLORREF oldBk = SetBkColor(dc, 0xFFFFFF);
-        for (const auto& [offset, color] : {std::pair{1, COLOR_BTNHIGHLIGHT}, std::pair{0, COLOR_BTNSHADOW}}) {
-            HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(color));
-            BitBlt(dc, at.X + offset, at.Y + offset, size.cx, size.cy, monoDC, 0, 0, kRopBrushWhereBlack);
-            SelectObject(dc, oldBrush);
-        }
+    menus_internal::PaintMenuPicture(t.Owner, dc, menu, item, item.Bitmap, at, size, selected, disabled);
+}
+
+// The room an item's check column bitmaps take: the larger of the two in each direction. Nothing
+// for an item whose picture stands in the check column beside its text.
+TSize CheckBitmapsSize(const Tracker& t, const MenuItem& item, const TSize& pictureBeside)
+{
+    if (pictureBeside.cx > 0)
+        return {0, 0};
+    const TSize checked = menus_internal::MenuPictureSize(t.Owner, item, item.CheckedBitmap);
+    const TSize unchecked = menus_internal::MenuPictureSize(t.Owner, item, item.UncheckedBitmap);
+    return {std::max(checked.cx, unchecked.cx), std::max(checked.cy, unchecked.cy)};
+}
+
+// Draws what an item shows in its check column when no picture stands there: its bitmap for the
+// check state when it has one, else the standard mark of a checked item, centred in the column.
+// highlighted says the row's background is the selection colour.
+void PaintCheckColumn(Tracker& t, HDC dc, const Level& level, const MenuItem& item, const TRect& r, bool highlighted,
+                      bool disabled)
+{
+    const HBITMAP bitmap = menus_internal::CheckBitmapOf(item);
+    const TSize size = menus_internal::MenuPictureSize(t.Owner, item, bitmap);
+    if (size.cx > 0 && size.cy > 0) {
+        // A monochrome bitmap takes the row's colours, as the standard mark does.
+        const COLORREF oldText = SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+        const COLORREF oldBk = SetBkColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHT : COLOR_MENU));
+        const TPoint at{r.Left + (level.CheckWidth - size.cx) / 2, r.Top + (r.Height() - size.cy) / 2};
+        menus_internal::PaintMenuPicture(t.Owner, dc, level.Menu, item, bitmap, at, size, false, disabled);
         SetTextColor(dc, oldText);
         SetBkColor(dc, oldBk);
-        SelectObject(monoDC, oldMono);
-        DeleteDC(monoDC);
-        DeleteObject(mono);
+        return;
     }
-    SelectObject(source, old);
-    DeleteDC(source);
+    if (!(item.State & MF_CHECKED))
+        return;
+    const int mark = GetSystemMetrics(SM_CXMENUCHECK);
+    const int left = r.Left + (level.CheckWidth - mark) / 2;
+    const int top = r.Top + (r.Height() - mark) / 2;
+    TRect markRect{left, top, left + mark, top + mark};
+    // The marks are masks: drawn black on white, they are coloured here by the item state.
+    const UINT kind = (item.Type & MFT_RADIOCHECK) ? DFCS_MENUBULLET : DFCS_MENUCHECK;
+    SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+    DrawFrameControl(dc, &markRect, DFC_MENU, kind | (disabled ? DFCS_INACTIVE : 0));
 }
 
 void Notify(Tracker& t, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -294,6 +216,11 @@ TSize Layout(Tracker& t, Level& level)
             const TSize picture = PictureSize(t, item);
             level.TextWidth = std::max(level.TextWidth, picture.cx);
             height = std::max(height, picture.cy + 2);
+            const TSize marks = CheckBitmapsSize(t, item, {0, 0});
+            if (marks.cx > 0) {
+                level.CheckWidth = std::max(level.CheckWidth, marks.cx + 4);
+                height = std::max(height, marks.cy + 2);
+            }
         } else {
             const auto [label, shortCut] = SplitAtTab(item.Text);
             const TSize labelSize = TextSize(dc, label);
@@ -301,11 +228,14 @@ TSize Layout(Tracker& t, Level& level)
             if (!shortCut.empty())
                 level.ShortCutWidth = std::max(level.ShortCutWidth, TextSize(dc, shortCut).cx);
             height = std::max(height, labelSize.cy + 4);
-            // A picture beside the text goes in the check column, which widens to hold it.
+            // A picture beside the text goes in the check column, which widens to hold it; so do
+            // the check column's own bitmaps.
             const TSize picture = PictureSize(t, item);
-            if (picture.cx > 0) {
-                level.CheckWidth = std::max(level.CheckWidth, picture.cx + 4);
-                height = std::max(height, picture.cy + 2);
+            const TSize marks = CheckBitmapsSize(t, item, picture);
+            const TSize column{std::max(picture.cx, marks.cx), std::max(picture.cy, marks.cy)};
+            if (column.cx > 0) {
+                level.CheckWidth = std::max(level.CheckWidth, column.cx + 4);
+                height = std::max(height, column.cy + 2);
             }
         }
         heights.push_back(height);
@@ -780,6 +710,7 @@ void PaintLevel(Tracker& t, const Level& level, HDC dc)
                 FillRect(dc, &r, GetSysColorBrush(COLOR_MENU));
             }
             PaintPicture(t, dc, item, at, picture, selected, disabled, level.Menu);
+            PaintCheckColumn(t, dc, level, item, r, false, disabled);
             if (item.SubMenu != nullptr) {
                 const int size = GetSystemMetrics(SM_CXMENUCHECK);
                 TRect arrow{r.Right - size - 2, r.Top + (r.Height() - size) / 2, r.Right - 2,
@@ -799,15 +730,8 @@ void PaintLevel(Tracker& t, const Level& level, HDC dc)
                 DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
             }
             PaintPicture(t, dc, item, at, picture, false, disabled, level.Menu);
-        } else if (item.State & MF_CHECKED) {
-            const int size = GetSystemMetrics(SM_CXMENUCHECK);
-            TRect mark{r.Left + 2, r.Top + (r.Height() - size) / 2, r.Left + 2 + size,
-                       r.Top + (r.Height() - size) / 2 + size};
-            // The marks are masks: drawn black on white, they are coloured here by the item state.
-            const UINT kind = (item.Type & MFT_RADIOCHECK) ? DFCS_MENUBULLET : DFCS_MENUCHECK;
-            HDC markDC = dc;
-            SetTextColor(markDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-            DrawFrameControl(markDC, &mark, DFC_MENU, kind | (disabled ? DFCS_INACTIVE : 0));
+        } else {
+            PaintCheckColumn(t, dc, level, item, r, selected, disabled);
         }
         const auto [label, shortCut] = SplitAtTab(item.Text);
         TRect textRect{r.Left + level.CheckWidth, r.Top, r.Left + level.CheckWidth + level.TextWidth + 1, r.Bottom};

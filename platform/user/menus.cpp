@@ -173,6 +173,10 @@ void ApplyInfo(MenuItem& item, const MENUITEMINFO& info)
         item.SubMenu = info.hSubMenu;
     if (info.fMask & MIIM_DATA)
         item.Data = info.dwItemData;
+    if (info.fMask & MIIM_CHECKMARKS) {
+        item.CheckedBitmap = info.hbmpChecked;
+        item.UncheckedBitmap = info.hbmpUnchecked;
+    }
     if ((info.fMask & MIIM_STRING) || ((info.fMask & MIIM_TYPE) && !(info.fType & (MFT_BITMAP | MFT_SEPARATOR |
                                                                                     MFT_OWNERDRAW))))
         item.Text = info.dwTypeData != nullptr ? AnsiString(info.dwTypeData) : AnsiString();
@@ -279,9 +283,12 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, const c
     MenuItem replacement;
     if (!FillItem(replacement, flags, newItem, text))
         return FALSE;
-    // A sub-menu that is replaced goes with the item it belonged to.
+    // A sub-menu that is replaced goes with the item it belonged to. The check column's bitmaps
+    // are set apart from the item's content and stay.
     if (item->SubMenu != nullptr && item->SubMenu != replacement.SubMenu)
         DestroyTree(item->SubMenu, 0);
+    replacement.CheckedBitmap = item->CheckedBitmap;
+    replacement.UncheckedBitmap = item->UncheckedBitmap;
     *item = std::move(replacement);
     return TRUE;
 }
@@ -475,6 +482,10 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
         info->hSubMenu = it->SubMenu;
     if (info->fMask & MIIM_DATA)
         info->dwItemData = it->Data;
+    if (info->fMask & MIIM_CHECKMARKS) {
+        info->hbmpChecked = it->CheckedBitmap;
+        info->hbmpUnchecked = it->UncheckedBitmap;
+    }
     if ((info->fMask & MIIM_BITMAP) && info->cbSize >= kMenuItemInfoLongSize)
         info->hbmpItem = it->Bitmap;
     if (info->fMask & (MIIM_STRING | MIIM_TYPE)) {
@@ -542,6 +553,16 @@ BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
 LONG GetMenuCheckMarkDimensions()
 {
     return LONG(MAKELONG(WORD(GetSystemMetrics(SM_CXMENUCHECK)), WORD(GetSystemMetrics(SM_CYMENUCHECK))));
+}
+
+BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked)
+{
+    MenuItem* item = LocateItem(menu, position, flags);
+    if (item == nullptr)
+        return FALSE;
+    item->CheckedBitmap = checked;
+    item->UncheckedBitmap = unchecked;
+    return TRUE;
 }
 
 HMENU GetSystemMenu(HWND, BOOL)

@@ -171,7 +171,14 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
 BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
 BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
 BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
+// The size of the check column's mark: width in the low word, height in the high word. Bitmaps
+// given to SetMenuItemBitmaps are meant to be this size; larger ones widen the column.
 LONG GetMenuCheckMarkDimensions();
+// Sets the bitmaps an item shows in its check column instead of the standard mark: checked when
+// the item is checked, unchecked when it is not. Either may be nullptr: a checked item without
+// its bitmap shows the standard mark, an unchecked one nothing. The bitmaps stay the caller's to
+// free, after the menu no longer names them.
+BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked);
 
 // Windows have no system menu here: the answer is nullptr, so callers that gray its items find
 // nothing to change.
@@ -206,7 +213,9 @@ struct MenuItem
     HMENU SubMenu = nullptr;
     AnsiString Text;
     ULONG_PTR Data = 0;
-    HBITMAP Bitmap = nullptr;
+    HBITMAP Bitmap = nullptr;           // hbmpItem, or the picture of an MF_BITMAP item
+    HBITMAP CheckedBitmap = nullptr;    // check column pictures; not owned (the caller frees them)
+    HBITMAP UncheckedBitmap = nullptr;
 };
 
 // nullptr for a stale handle (and the last error set).
