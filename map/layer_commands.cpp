@@ -73,6 +73,12 @@ Integer TakeNextLayerId()
     return id;
 }
 
+// The item of a style list that shows value, or -1 (no choice) for one the list does not name.
+Integer ListIndex(Integer value, Integer count)
+{
+    return value >= 0 && value < count ? value : -1;
+}
+
 Integer RoundToInteger(Extended value)
 {
     if (!std::isfinite(double(value)) || std::fabs(double(value)) > 2e9)
@@ -268,17 +274,17 @@ LayerSettings ReadLayerSettings(ThsMapCustomLayer* layer)
     s.SignColor = layer->GetSignColor();
     s.SignSize = layer->GetSignSize();
     s.LineColor = layer->GetPen().Color;
-    s.LineStyle = layer->GetPen().Style;
+    s.LineStyle = ListIndex(layer->GetPen().Style, kLineStyleCount);
     s.LineWidth = layer->GetPen().Width;
     s.DoubleLine = layer->GetDoubleLine();
     s.Line2Color = layer->GetPen2().Color;
-    s.Line2Style = layer->GetPen2().Style;
+    s.Line2Style = ListIndex(layer->GetPen2().Style, kLineStyleCount);
     s.Line2Width = layer->GetPen2().Width;
     s.LineScalable = layer->GetLineScalable();
     s.LineMetricWidth = layer->GetLineMetricWidth();
     s.AreaColor = layer->GetBrush().Color;
     s.AreaBackColor = layer->GetBrush().BackColor;
-    s.AreaFillStyle = layer->GetBrush().Style;
+    s.AreaFillStyle = ListIndex(layer->GetBrush().Style, kFillStyleCount);
     const ThsFontData& font = layer->GetFont();
     s.FontName = font.Name;
     s.FontColor = font.Color;
@@ -288,7 +294,7 @@ LayerSettings ReadLayerSettings(ThsMapCustomLayer* layer)
     s.Underline = (font.Style & 4) != 0;
     s.Alignment = font.Alignment;
     s.Spacing = font.Spacing;
-    s.LabelLineStyle = layer->GetLabelLineStyle();
+    s.LabelLineStyle = ListIndex(layer->GetLabelLineStyle(), kLabelLineStyleCount);
     return s;
 }
 
@@ -314,19 +320,24 @@ void ApplyLayerSettings(ThsMapCustomLayer* layer, const LayerSettings& s)
         layer->SetSignType(s.SignIndex + kFirstSignCode);
     layer->SetSignColor(s.SignColor);
     layer->SetSignSize(signSize);
-    layer->SetPen(ThsPenData{lineWidth, Byte(s.LineStyle), s.LineColor});
+    // A style the lists do not name (a pen inside its frame, a file's own value) shows no choice
+    // and stays as it was, as does a font the font list does not hold.
+    const auto chosen = [](Integer index, Integer old) { return index >= 0 ? index : old; };
+    layer->SetPen(ThsPenData{lineWidth, Byte(chosen(s.LineStyle, layer->GetPen().Style)), s.LineColor});
     layer->SetDoubleLine(s.DoubleLine);
-    layer->SetPen2(ThsPenData{line2Width, Byte(s.Line2Style), s.Line2Color});
+    layer->SetPen2(ThsPenData{line2Width, Byte(chosen(s.Line2Style, layer->GetPen2().Style)), s.Line2Color});
     layer->SetLineScalable(s.LineScalable);
     layer->SetLineMetricWidth(Single(s.LineMetricWidth));
-    layer->SetBrush(ThsBrushData{s.AreaColor, s.AreaBackColor, Byte(s.AreaFillStyle)});
+    layer->SetBrush(ThsBrushData{s.AreaColor, s.AreaBackColor,
+                                 Byte(chosen(s.AreaFillStyle, layer->GetBrush().Style))});
     ThsFontData font = layer->GetFont();
-    font.Name = s.FontName;
+    if (!s.FontName.empty())
+        font.Name = s.FontName;
     font.Color = s.FontColor;
     font.BackColor = s.FontBackColor;
     font.Style = (s.Bold ? 1 : 0) + (s.Italic ? 2 : 0) + (s.Underline ? 4 : 0);
     font.Alignment = Byte(s.Alignment);
     font.Spacing = s.Spacing;
     layer->SetFont(font);
-    layer->SetLabelLineStyle(s.LabelLineStyle);
+    layer->SetLabelLineStyle(chosen(s.LabelLineStyle, layer->GetLabelLineStyle()));
 }

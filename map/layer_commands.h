@@ -79,7 +79,7 @@ struct LayerSettings
     TColor SignColor = 0;
     Extended SignSize = 8;
     TColor LineColor = 0;
-    Integer LineStyle = 0;
+    Integer LineStyle = 0; // the style lists' indexes; -1 for a style no item names
     Extended LineWidth = 1;
     bool DoubleLine = false;
     TColor Line2Color = 0;
@@ -101,10 +101,16 @@ struct LayerSettings
     Integer LabelLineStyle = 0;
 };
 
+// The items of the dialog's style lists: solid to clear, solid to diagonal cross, none to arrow.
+inline constexpr Integer kLineStyleCount = 6;
+inline constexpr Integer kFillStyleCount = 8;
+inline constexpr Integer kLabelLineStyleCount = 3;
+
 inline constexpr Integer kFirstSignCode = 33;
 inline constexpr Integer kLastSignCode = 255;
 
 LayerSettings ReadLayerSettings(ThsMapCustomLayer* layer);
 // Writes the settings back. A number that is not an integer raises EConvertError before anything
-// is written; with no sign chosen the layer keeps its sign.
+// is written; with no sign chosen the layer keeps its sign, and likewise its pen, fill and label
+// line styles for an index of -1 and its font name for an empty one.
 void ApplyLayerSettings(ThsMapCustomLayer* layer, const LayerSettings& settings);

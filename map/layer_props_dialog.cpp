@@ -95,6 +95,22 @@ TColor TfmLayerPropsDlg::GetSwatch(TSpeedButton* button) const
 
 // ---- filling and collecting ----------------------------------------------------------------------
 
+void TfmLayerPropsDlg::FillSpin(const char* name, Extended value)
+{
+    auto* spin = Find<TRxSpinEdit>(name);
+    spin->SetValue(value);
+    FSpins[spin] = FilledSpin{spin->GetText(), value};
+}
+
+Extended TfmLayerPropsDlg::SpinValue(const char* name) const
+{
+    auto* spin = Find<TRxSpinEdit>(name);
+    const auto found = FSpins.find(spin);
+    if (found != FSpins.end() && spin->GetText() == found->second.Text)
+        return found->second.Value;
+    return spin->GetValue();
+}
+
 void TfmLayerPropsDlg::Fill(ThsMapCustomLayer* layer)
 {
     HandleNeeded(); // the client size is measured inside the dialog's frame
@@ -110,24 +126,24 @@ void TfmLayerPropsDlg::Fill(ThsMapCustomLayer* layer)
     Find<TCheckBox>("cbLayerSelectable")->SetChecked(s.Selectable);
     Find<TCheckBox>("cbLayerEditable")->SetChecked(s.Editable);
     Find<TCheckBox>("cbUseScale")->SetChecked(s.UseScale);
-    Find<TRxSpinEdit>("seScaleMin")->SetValue(s.ScaleMin);
-    Find<TRxSpinEdit>("seScaleMax")->SetValue(s.ScaleMax);
+    FillSpin("seScaleMin", s.ScaleMin);
+    FillSpin("seScaleMax", s.ScaleMax);
     auto* signs = Find<TComboBox>("cbSignType");
     signs->GetItems()->Clear();
     for (Integer code = kFirstSignCode; code <= kLastSignCode; ++code)
         signs->GetItems()->Add(AnsiString(1, char(Byte(code))));
     signs->SetItemIndex(s.SignIndex);
     SetSwatch(Find<TSpeedButton>("sbSignColor"), s.SignColor);
-    Find<TRxSpinEdit>("seSignSize")->SetValue(s.SignSize);
+    FillSpin("seSignSize", s.SignSize);
     SetSwatch(Find<TSpeedButton>("sbLineColor"), s.LineColor);
     Find<TComboBox>("cbLineStyle")->SetItemIndex(s.LineStyle);
-    Find<TRxSpinEdit>("seLineWidth")->SetValue(s.LineWidth);
+    FillSpin("seLineWidth", s.LineWidth);
     Find<TCheckBox>("cbDoubleLine")->SetChecked(s.DoubleLine);
     SetSwatch(Find<TSpeedButton>("sbLine2Color"), s.Line2Color);
     Find<TComboBox>("cbLine2Style")->SetItemIndex(s.Line2Style);
-    Find<TRxSpinEdit>("seLine2Width")->SetValue(s.Line2Width);
+    FillSpin("seLine2Width", s.Line2Width);
     Find<TCheckBox>("cbLineScalable")->SetChecked(s.LineScalable);
-    Find<TRxSpinEdit>("seLineMetricWidth")->SetValue(s.LineMetricWidth);
+    FillSpin("seLineMetricWidth", s.LineMetricWidth);
     SetSwatch(Find<TSpeedButton>("sbAreaColor"), s.AreaColor);
     SetSwatch(Find<TSpeedButton>("sbAreaBackColor"), s.AreaBackColor);
     Find<TComboBox>("cbAreaFillStyle")->SetItemIndex(s.AreaFillStyle);
@@ -162,20 +178,20 @@ LayerSettings TfmLayerPropsDlg::Collect() const
     s.Selectable = Find<TCheckBox>("cbLayerSelectable")->GetChecked();
     s.Editable = Find<TCheckBox>("cbLayerEditable")->GetChecked();
     s.UseScale = Find<TCheckBox>("cbUseScale")->GetChecked();
-    s.ScaleMin = Find<TRxSpinEdit>("seScaleMin")->GetValue();
-    s.ScaleMax = Find<TRxSpinEdit>("seScaleMax")->GetValue();
+    s.ScaleMin = SpinValue("seScaleMin");
+    s.ScaleMax = SpinValue("seScaleMax");
     s.SignIndex = Find<TComboBox>("cbSignType")->GetItemIndex();
     s.SignColor = GetSwatch(Find<TSpeedButton>("sbSignColor"));
-    s.SignSize = Find<TRxSpinEdit>("seSignSize")->GetValue();
+    s.SignSize = SpinValue("seSignSize");
     s.LineColor = GetSwatch(Find<TSpeedButton>("sbLineColor"));
     s.LineStyle = Find<TComboBox>("cbLineStyle")->GetItemIndex();
-    s.LineWidth = Find<TRxSpinEdit>("seLineWidth")->GetValue();
+    s.LineWidth = SpinValue("seLineWidth");
     s.DoubleLine = Find<TCheckBox>("cbDoubleLine")->GetChecked();
     s.Line2Color = GetSwatch(Find<TSpeedButton>("sbLine2Color"));
     s.Line2Style = Find<TComboBox>("cbLine2Style")->GetItemIndex();
-    s.Line2Width = Find<TRxSpinEdit>("seLine2Width")->GetValue();
+    s.Line2Width = SpinValue("seLine2Width");
     s.LineScalable = Find<TCheckBox>("cbLineScalable")->GetChecked();
-    s.LineMetricWidth = Find<TRxSpinEdit>("seLineMetricWidth")->GetValue();
+    s.LineMetricWidth = SpinValue("seLineMetricWidth");
     s.AreaColor = GetSwatch(Find<TSpeedButton>("sbAreaColor"));
     s.AreaBackColor = GetSwatch(Find<TSpeedButton>("sbAreaBackColor"));
     s.AreaFillStyle = Find<TComboBox>("cbAreaFillStyle")->GetItemIndex();

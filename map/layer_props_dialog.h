@@ -7,6 +7,7 @@
 #include <map>
 
 class TColorDialog;
+class TRxSpinEdit;
 class TSpeedButton;
 class ThsMapCustomLayer;
 
@@ -43,8 +44,18 @@ public:
 private:
     template <typename T> T* Find(const char* name) const;
     void EnableOK();
+    // A spin edit shows its value to a few decimals only: the value it was filled with comes back
+    // as long as its text is the one it showed then.
+    void FillSpin(const char* name, Extended value);
+    Extended SpinValue(const char* name) const;
 
     std::map<const TSpeedButton*, TColor> FSwatches;
+    struct FilledSpin
+    {
+        AnsiString Text;
+        Extended Value = 0;
+    };
+    std::map<const TRxSpinEdit*, FilledSpin> FSpins;
 };
 
 // Fills the dialog from layer, shows it modally, and writes the values back when the user

@@ -331,6 +331,31 @@ TEST_F(LayerCommandsTest, SettingsReadFromALayerWriteBackUnchanged)
     EXPECT_EQ(StreamBytes(after), StreamBytes(before)) << "every setting, the angle and clNone included";
 }
 
+// Styles that no item of the dialog's lists names show no choice, and a font the font list does
+// not hold shows no name: written back, each stays as it was.
+TEST_F(LayerCommandsTest, StylesNoListNamesAndAnUnlistedFontStayAsTheyWere)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 3, "odd", kTown);
+    layer->SetPen({1, 6, 0});
+    layer->SetPen2({1, 200, 0});
+    layer->SetBrush({0, clNone, 8});
+    layer->SetLabelLineStyle(3);
+    layer->SetFont({"Нет такого шрифта"_cp, 0, 0, clNone, 0, 0, 0});
+    TMemoryStream before;
+    layer->SaveToStream(&before);
+
+    LayerSettings s = ReadLayerSettings(layer);
+    EXPECT_EQ(s.LineStyle, -1);
+    EXPECT_EQ(s.Line2Style, -1);
+    EXPECT_EQ(s.AreaFillStyle, -1);
+    EXPECT_EQ(s.LabelLineStyle, -1);
+    s.FontName.clear();
+    ApplyLayerSettings(layer, s);
+    TMemoryStream after;
+    layer->SaveToStream(&after);
+    EXPECT_EQ(StreamBytes(after), StreamBytes(before));
+}
+
 TEST_F(LayerCommandsTest, ConfirmedSettingsAreWrittenAndBadOnesRefusedFirst)
 {
     ThsMapLayer* layer = AddLayer(FMap, 42, "roads", kTown);

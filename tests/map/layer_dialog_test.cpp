@@ -243,6 +243,48 @@ TEST_F(LayerDialogTest, ClickingTheFlagCellsTogglesThemAndTheMapIsRedrawnOnApply
     view.SetMap(nullptr);
 }
 
+// The grid counts a press on its current cell as a click, so the second press toggles back.
+TEST_F(LayerDialogTest, ClickingTheVisibleCellOfALayerTwiceLeavesItVisible)
+{
+    AddThreeLayers();
+    Show();
+    const TRect cell = Grid()->CellRect(2, 2);
+    const TPoint centre =
+        form_test_driver::ScreenPointOf(Grid(), {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+    test_driver::AdvanceClock(1000);
+    test_driver::Click(centre);
+    EXPECT_FALSE(FMap.GetLayerByIndex(1)->IsVisible()) << "the first click hides it";
+    test_driver::AdvanceClock(1000); // a second click, not a double click
+    test_driver::Click(centre);
+    EXPECT_TRUE(FMap.GetLayerByIndex(1)->IsVisible()) << "the second shows it again";
+    EXPECT_TRUE(FMap.GetLayerByIndex(0)->IsVisible());
+    EXPECT_TRUE(FMap.GetLayerByIndex(2)->IsVisible());
+    EXPECT_TRUE(LayerDlg()->IsModified());
+}
+
+TEST_F(LayerDialogTest, ADoubleClickOnARowEditsItsLayer)
+{
+    AddThreeLayers();
+    Show();
+    AnsiString shown;
+    test_driver::QueueIdleAction([&] {
+        TCustomForm* props = form_test_driver::FindForm("fmLayerPropsDlg");
+        ASSERT_NE(props, nullptr);
+        auto* name = static_cast<TEdit*>(form_test_driver::FindControl(props, "eLayerName"));
+        shown = name->GetText();
+        name->SetText("renamed");
+        form_test_driver::Click(form_test_driver::FindControl(props, "btnOK"));
+    });
+    const TRect cell = Grid()->CellRect(1, 3);
+    test_driver::AdvanceClock(1000);
+    test_driver::DoubleClick(
+        form_test_driver::ScreenPointOf(Grid(), {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2}));
+    EXPECT_EQ(shown, "C");
+    EXPECT_EQ(Order(FMap), "A,B,renamed");
+    EXPECT_TRUE(LayerDlg()->IsModified());
+    EXPECT_TRUE(Enabled("actnApply"));
+}
+
 TEST_F(LayerDialogTest, RemoveFreesALayerButNeverAReservedOne)
 {
     AddLayer(FMap, 1, "A");
@@ -307,6 +349,21 @@ TEST_F(LayerDialogTest, LayerFilesAreSavedAndLoadedThroughTheFileDialogs)
     SetNextDialogAnswer(AnswerCancel());
     Part<TMenuItem>("miLoadLayerLR")->Click();
     EXPECT_EQ(FMap.GetLayerCount(), 4) << "cancelled";
+}
+
+TEST_F(LayerDialogTest, TheWholeMapIsSavedThroughTheSaveDialog)
+{
+    AddThreeLayers();
+    Show();
+    const AnsiString file = FFolder.File("all.map");
+    SetNextDialogAnswer(AnswerFileDialog(file));
+    Part<TMenuItem>("miSaveAllMap")->Click(); // hidden, yet its command works
+    EXPECT_EQ(Part<TSaveDialog>("SaveDialog")->GetFilter(), "Карты (*.map)|*.map"_cp);
+    ThsMap copy;
+    copy.LoadFromFile(file);
+    EXPECT_EQ(Order(copy), "A,B,C");
+    EXPECT_EQ(copy.GetLayerByIndex(2)->GetObjectCount(), Integer(kTown.size()));
+    EXPECT_EQ(Order(FMap), "A,B,C") << "the map itself is unchanged";
 }
 
 TEST_F(LayerDialogTest, LoadingAMapAsksWhetherToReplaceAndRefusesGridMaps)
@@ -483,7 +540,10 @@ protected:
                 form->SetModalResult(mrCancel);
             }
         });
-        return ShowLayerPropsDlg(layer);
+        const bool confirmed = ShowLayerPropsDlg(layer);
+        // The dialog may close before the second step runs: it must not wait for the next one.
+        test_driver::ClearIdleActions();
+        return confirmed;
     }
     static TControl* Control(TCustomForm* form, const char* name)
     {
@@ -527,6 +587,44 @@ TEST_F(LayerPropsDialogTest, OpensWithTheLayersSettingsAndOKOffUntilSomethingCha
     EXPECT_EQ(layer->GetFont().Alignment, 2);
 }
 
+// Confirming after a change that is taken back again writes every setting as the layer had it:
+// each control gives back what it was filled with, even where it cannot show the value.
+TEST_F(LayerPropsDialogTest, ConfirmingWithoutRealChangesWritesEverySettingBackAsItWas)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 42, "roads");
+    layer->SetFlag(kLayerSelectable, false);
+    layer->SetFlag(kLayerEditable, true);
+    layer->SetUseScale(true);
+    layer->SetScaleMin(1234.567f);
+    layer->SetScaleMax(50000);
+    layer->SetSignType(164);
+    layer->SetSignColor(0x00AA00);
+    layer->SetSignSize(12);
+    layer->SetPen({2, 6, 0x445566}); // a pen style the list does not name
+    layer->SetDoubleLine(true);
+    layer->SetPen2({4, 1, clNone});
+    layer->SetLineScalable(true);
+    layer->SetLineMetricWidth(0.125f);
+    layer->SetBrush({clBtnFace, 0x0000FF, 3});
+    layer->SetFont({"Нет такого шрифта"_cp, 5, 0x112233, clNone, 2, 1, 30});
+    layer->SetLabelLineStyle(2);
+    TMemoryStream before;
+    layer->SaveToStream(&before);
+    const bool confirmed = Run(layer, [&](TCustomForm* form) {
+        form_test_driver::Click(Control(form, "cbLayerEditable"));
+        form_test_driver::Click(Control(form, "cbLayerEditable"));
+        Confirm(form);
+    });
+    EXPECT_TRUE(confirmed);
+    TMemoryStream after;
+    layer->SaveToStream(&after);
+    EXPECT_EQ(StreamBytes(after), StreamBytes(before));
+    EXPECT_EQ(layer->GetFont().Name, "Нет такого шрифта"_cp);
+    EXPECT_FLOAT_EQ(layer->GetScaleMin(), 1234.567f);
+    EXPECT_FLOAT_EQ(layer->GetLineMetricWidth(), 0.125f);
+    EXPECT_EQ(layer->GetPen().Style, 6);
+}
+
 TEST_F(LayerPropsDialogTest, ColoursRoundTripAndAreChosenOrClearedThroughTheirButtons)
 {
     ThsMapLayer* layer = AddLayer(FMap, 1, "area");
@@ -543,6 +641,81 @@ TEST_F(LayerPropsDialogTest, ColoursRoundTripAndAreChosenOrClearedThroughTheirBu
     EXPECT_EQ(layer->GetBrush().BackColor, clNone) << "cleared";
     EXPECT_EQ(layer->GetBrush().Color, clBtnFace) << "a system colour comes back as itself";
     EXPECT_EQ(layer->GetSignColor(), clNone) << "so does no colour";
+}
+
+// Each "C" button clears the colour on its own row and no other.
+TEST_F(LayerPropsDialogTest, EachClearButtonClearsItsOwnColour)
+{
+    struct Case
+    {
+        const char* button;
+        int colour; // index into the colours read below
+    };
+    const Case cases[] = {{"sbLineColorClear", 0},    {"SpeedButton2", 1},     {"sbAreaColorClear", 2},
+                          {"sbAreaBackColorClear", 3}, {"sbFontColorClear", 4}, {"sbFontBackColorClear", 5},
+                          {"sbSignColorClear", 6}};
+    const auto colours = [](ThsMapCustomLayer* layer) {
+        return std::vector<TColor>{layer->GetPen().Color,      layer->GetPen2().Color,
+                                   layer->GetBrush().Color,    layer->GetBrush().BackColor,
+                                   layer->GetFont().Color,     layer->GetFont().BackColor,
+                                   layer->GetSignColor()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ThsMapLayer* layer = AddLayer(FMap, 1, "colours");
+        layer->SetPen({1, 0, 0x000001});
+        layer->SetPen2({1, 0, 0x000002});
+        layer->SetBrush({0x000003, 0x000004, 0});
+        layer->SetFont({"", 0, 0x000005, 0x000006, 0, 0, 0});
+        layer->SetSignColor(0x000007);
+        std::vector<TColor> expected = colours(layer);
+        expected[std::size_t(c.colour)] = clNone;
+        Run(layer, [&](TCustomForm* form) {
+            form_test_driver::Click(Control(form, c.button));
+            Confirm(form);
+        });
+        EXPECT_EQ(colours(layer), expected);
+    }
+}
+
+TEST_F(LayerPropsDialogTest, ShowsItsTexts)
+{
+    struct Case
+    {
+        const char* control;
+        AnsiString text;
+    };
+    const Case cases[] = {
+        {"gbLayer", "Слой"_cp},
+        {"cbLayerVisible", "Видимый"_cp},
+        {"cbLayerSelectable", "Выделяемый"_cp},
+        {"cbLayerEditable", "Изменяемый"_cp},
+        {"cbUseScale", "Ограничение масштаба"_cp},
+        {"gbLine", "Линейные объекты"_cp},
+        {"cbDoubleLine", "Вторая линия"_cp},
+        {"cbLineScalable", "Масштабировать линии"_cp},
+        {"gbArea", "Площадные объекты"_cp},
+        {"lAreaColor", "Цвет"_cp},
+        {"lAreaBackColor", "Цвет (back)"_cp},
+        {"gbText", "Текстовые объекты"_cp},
+        {"lFontColor", "Цвет"_cp},
+        {"lFontBackColor", "Цвет фона"_cp},
+        {"gbPoint", "Точечные объекты"_cp},
+        {"lSignColor", "Цвет"_cp},
+        {"GroupBox1", "Объекты"_cp},
+        {"btnObjectList", "Список"_cp},
+        {"btnCancel", "Отмена"_cp},
+    };
+    ThsMapLayer* layer = AddLayer(FMap, 1, "texts");
+    Run(layer, [&](TCustomForm* form) {
+        EXPECT_EQ(form->GetCaption(), "Свойства слоя"_cp);
+        for (const Case& c : cases)
+            EXPECT_EQ(form_test_driver::ReadCaption(Control(form, c.control)), c.text) << c.control;
+        auto* signs = static_cast<TComboBox*>(Control(form, "cbSignType"));
+        EXPECT_EQ(signs->GetItems()->Count(), 223);
+        EXPECT_EQ(signs->GetFont()->GetName(), "Wingdings") << "the signs are shown as they are drawn";
+        form->SetModalResult(mrCancel);
+    });
 }
 
 // The style combos draw a sample of each item: a line in the item's pen style, a box in its brush
