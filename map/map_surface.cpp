@@ -815,9 +815,12 @@ void ThsMapSurface::DrawXorArrow(const TFloatRect& rect)
     const TPoint a = MapPointToWindowPoint(rect.TopLeft());
     const TPoint b = MapPointToWindowPoint(rect.BottomRight());
     canvas->MoveTo(a.X, a.Y);
-    canvas->LineTo(b.X, b.Y);
-    if (a.X == b.X && a.Y == b.Y)
+    if (a.X == b.X && a.Y == b.Y) {
+        // A line leaves out its last pixel: one pixel long, it inverts just the point.
+        canvas->LineTo(a.X + 1, a.Y);
         return;
+    }
+    canvas->LineTo(b.X, b.Y);
     const TFloatPoint u = UnitVector(a, b);
     const double turn = 10 * std::numbers::pi / 180;
     for (const double angle : {turn, -turn}) {

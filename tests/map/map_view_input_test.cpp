@@ -493,4 +493,33 @@ TEST_F(MapViewInputTest, OutlinesDrawnTwiceLeaveThePictureUnchanged)
     ReleaseDC(wnd, dc);
 }
 
+// An arrow from a point to itself inverts that one pixel.
+TEST_F(MapViewInputTest, AnArrowOfNoLengthTouchesOnlyItsPoint)
+{
+    ZoomIn();
+    test_driver::PumpUntilIdle();
+    HWND wnd = FView->GetHandle();
+    const TFloatPoint point = FView->GetCenter();
+    const TPoint pixel = FView->MapPointToWindowPoint(point);
+    HDC dc = GetDC(wnd);
+    const auto around = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = pixel.Y - 3; y <= pixel.Y + 3; ++y)
+            for (int x = pixel.X - 3; x <= pixel.X + 3; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> before = around();
+    FView->DrawXorArrow({point.X, point.Y, point.X, point.Y});
+    const std::vector<COLORREF> drawn = around();
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += drawn[i] != before[i];
+    EXPECT_EQ(changed, 1);
+    EXPECT_NE(GetPixel(dc, pixel.X, pixel.Y), before[before.size() / 2]) << "the point itself";
+    FView->DrawXorArrow({point.X, point.Y, point.X, point.Y});
+    EXPECT_EQ(around(), before);
+    ReleaseDC(wnd, dc);
+}
+
 } // namespace
