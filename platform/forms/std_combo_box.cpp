@@ -10,6 +10,8 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 const TEnumInfo ComboBoxStyleInfo{{"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
 
@@ -52,8 +54,11 @@ void TCustomComboBox::CreateWnd()
 {
     const AnsiString text = GetText();
     TWinControl::CreateWnd();
-    for (Integer i = 0; i < FSaved.Count(); ++i)
-        SendMessage(FHandle, CB_ADDSTRING, 0, LPARAM(FSaved.Strings(i).c_str()));
+    for (Integer i = 0; i < FSaved.Count(); ++i) {
+        const LRESULT index = SendMessage(FHandle, CB_ADDSTRING, 0, LPARAM(FSaved.Strings(i).c_str()));
+        if (index >= 0)
+            SendMessage(FHandle, CB_SETITEMDATA, WPARAM(index), reinterpret_cast<LPARAM>(FSaved.Objects(i)));
+    }
     FSaved.Clear();
     if (FSavedIndex >= 0)
         SendMessage(FHandle, CB_SETCURSEL, WPARAM(FSavedIndex), 0);
@@ -65,13 +70,13 @@ void TCustomComboBox::CreateWnd()
 void TCustomComboBox::DestroyWnd()
 {
     FSaved.Clear();
-    std::vector<AnsiString> items;
+    std::vector<std::pair<AnsiString, TObject*>> items;
     for (Integer i = 0; i < FItems->Count(); ++i)
-        items.push_back(FItems->Strings(i));
+        items.emplace_back(FItems->Strings(i), FItems->Objects(i));
     FSavedIndex = Integer(SendMessage(FHandle, CB_GETCURSEL, 0, 0));
     TWinControl::DestroyWnd();
-    for (const AnsiString& item : items)
-        FSaved.Add(item);
+    for (const auto& [text, object] : items)
+        FSaved.AddObject(text, object);
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle value)
@@ -95,6 +100,11 @@ void TCustomComboBox::SetSorted(bool value)
         return;
     }
     RecreateWnd();
+}
+
+void TCustomComboBox::AddItem(const AnsiString& text, TObject* object)
+{
+    FItems->AddObject(text, object);
 }
 
 void TCustomComboBox::SetItems(TStrings* value)

@@ -41,6 +41,8 @@ public:
     void SetStyle(TComboBoxStyle value);
     TStrings* GetItems() const { return FItems.get(); }
     void SetItems(TStrings* value);
+    // Adds text with object as the object of its item (the object is not owned).
+    void AddItem(const AnsiString& text, TObject* object);
     Integer GetItemIndex();
     void SetItemIndex(Integer value);
     Integer GetDropDownCount() const { return FDropDownCount; }

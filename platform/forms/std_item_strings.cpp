@@ -8,10 +8,12 @@
 #include "platform/user/list_box_control.h"
 #include "platform/user/window_api.h"
 
-const ItemListMessages kListBoxItemMessages{LB_GETCOUNT,    LB_GETTEXTLEN,    LB_GETTEXT,     LB_ADDSTRING,
-                                            LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_ERR};
-const ItemListMessages kComboBoxItemMessages{CB_GETCOUNT,    CB_GETLBTEXTLEN,  CB_GETLBTEXT,   CB_ADDSTRING,
-                                             CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_ERR};
+const ItemListMessages kListBoxItemMessages{LB_GETCOUNT,     LB_GETTEXTLEN,   LB_GETTEXT,      LB_ADDSTRING,
+                                            LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETITEMDATA,
+                                            LB_SETITEMDATA,  LB_ERR};
+const ItemListMessages kComboBoxItemMessages{CB_GETCOUNT,     CB_GETLBTEXTLEN, CB_GETLBTEXT,    CB_ADDSTRING,
+                                             CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETITEMDATA,
+                                             CB_SETITEMDATA,  CB_ERR};
 
 Integer TWindowItemStrings::GetCount() const
 {
@@ -42,17 +44,59 @@ Integer TWindowItemStrings::Add(const AnsiString& s)
 
 void TWindowItemStrings::Insert(Integer index, const AnsiString& s)
 {
+    InsertAt(index, s);
+}
+
+Integer TWindowItemStrings::InsertAt(Integer index, const AnsiString& s)
+{
     if (index < 0 || index > GetCount())
         throw EStringListError(Format(SListIndexError, {index}));
     if (!FBox->HandleAllocated()) {
+        // The saved list is not kept sorted: the window sorts the strings as it takes them.
         if (FSorted)
-            FSaved.Add(s);
-        else
-            FSaved.Insert(index, s);
-        return;
+            return FSaved.Add(s);
+        FSaved.Insert(index, s);
+        return index;
     }
     const UINT msg = FSorted ? FMessages.AddString : FMessages.InsertString;
-    SendMessage(FBox->GetHandle(), msg, WPARAM(index), LPARAM(s.c_str()));
+    return Integer(SendMessage(FBox->GetHandle(), msg, WPARAM(index), LPARAM(s.c_str())));
+}
+
+void TWindowItemStrings::InsertObject(Integer index, const AnsiString& s, TObject* object)
+{
+    PutObject(InsertAt(index, s), object);
+}
+
+TObject* TWindowItemStrings::GetObject(Integer index) const
+{
+    if (!FBox->HandleAllocated())
+        return FSaved.Objects(index);
+    // The error answer is also a possible datum, so the index is checked first.
+    if (index < 0 || index >= GetCount())
+        throw EStringListError(Format(SListIndexError, {index}));
+    return reinterpret_cast<TObject*>(SendMessage(FBox->GetHandle(), FMessages.GetItemData, WPARAM(index), 0));
+}
+
+void TWindowItemStrings::PutObject(Integer index, TObject* object)
+{
+    if (!FBox->HandleAllocated()) {
+        FSaved.PutObject(index, object);
+        return;
+    }
+    if (SendMessage(FBox->GetHandle(), FMessages.SetItemData, WPARAM(index), reinterpret_cast<LPARAM>(object)) ==
+        FMessages.Error)
+        throw EStringListError(Format(SListIndexError, {index}));
+}
+
+void TWindowItemStrings::SetUpdateState(bool updating)
+{
+    if (!FBox->HandleAllocated())
+        return;
+    const HWND wnd = FBox->GetHandle();
+    SendMessage(wnd, WM_SETREDRAW, WPARAM(!updating), 0);
+    // What changed meanwhile was not drawn: the whole box, its parts included, is drawn once now.
+    if (!updating)
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TWindowItemStrings::Delete(Integer index)

@@ -11,6 +11,8 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 const TEnumInfo ListBoxStyleInfo{{"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable"}};
 
@@ -75,8 +77,11 @@ void TCustomListBox::CreateWnd()
     if (FColumns > 0)
         SendMessage(FHandle, LB_SETCOLUMNWIDTH, WPARAM((GetWidth() + FColumns - 3) / FColumns), 0);
     // The saved items go into the new window; from now on the window holds them.
-    for (Integer i = 0; i < FSaved.Count(); ++i)
-        SendMessage(FHandle, LB_ADDSTRING, 0, LPARAM(FSaved.Strings(i).c_str()));
+    for (Integer i = 0; i < FSaved.Count(); ++i) {
+        const LRESULT index = SendMessage(FHandle, LB_ADDSTRING, 0, LPARAM(FSaved.Strings(i).c_str()));
+        if (index >= 0)
+            SendMessage(FHandle, LB_SETITEMDATA, WPARAM(index), reinterpret_cast<LPARAM>(FSaved.Objects(i)));
+    }
     FSaved.Clear();
     if (FSavedIndex >= 0 && !FMultiSelect)
         SendMessage(FHandle, LB_SETCURSEL, WPARAM(FSavedIndex), 0);
@@ -87,13 +92,18 @@ void TCustomListBox::DestroyWnd()
 {
     FSaved.Clear();
     const Integer count = FItems->Count();
-    std::vector<AnsiString> items;
+    std::vector<std::pair<AnsiString, TObject*>> items;
     for (Integer i = 0; i < count; ++i)
-        items.push_back(FItems->Strings(i));
+        items.emplace_back(FItems->Strings(i), FItems->Objects(i));
     FSavedIndex = FMultiSelect ? -1 : Integer(SendMessage(FHandle, LB_GETCURSEL, 0, 0));
     TWinControl::DestroyWnd();
-    for (const AnsiString& item : items)
-        FSaved.Add(item);
+    for (const auto& [text, object] : items)
+        FSaved.AddObject(text, object);
+}
+
+void TCustomListBox::AddItem(const AnsiString& text, TObject* object)
+{
+    FItems->AddObject(text, object);
 }
 
 void TCustomListBox::SetItems(TStrings* value)

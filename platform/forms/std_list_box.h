@@ -81,6 +81,8 @@ public:
     TBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle value);
     void Clear() { FItems->Clear(); }
+    // Adds text with object as the object of its item (the object is not owned).
+    void AddItem(const AnsiString& text, TObject* object);
     TListBoxStyle GetStyle() const { return FStyle; }
     void SetStyle(TListBoxStyle value);
     // The canvas the items are drawn on while OnDrawItem runs.

@@ -25,6 +25,7 @@ struct Button
     bool Focused = false;
     bool Tracking = false;   // the left button went down on it and is held
     bool SpaceDown = false;
+    bool MouseFocus = false; // a press of the left button on it is giving it the focus
     HFONT Font = nullptr;
     HANDLE Image = nullptr;
     WPARAM ImageType = IMAGE_BITMAP;
@@ -336,6 +337,10 @@ LRESULT ButtonWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Redraw(wnd);
         if (GetWindowLong(wnd, GWL_STYLE) & BS_NOTIFY)
             NotifyParent(wnd, BN_SETFOCUS);
+        // The keyboard moves the choice of a group of automatic radio buttons along with the
+        // focus, so one reached that way is chosen as if clicked. The mouse chooses by its click.
+        if (kind == BS_AUTORADIOBUTTON && b.Check == BST_UNCHECKED && !b.MouseFocus && GetKeyState(VK_LBUTTON) >= 0)
+            Clicked(wnd);
         return 0;
     case WM_KILLFOCUS:
         b.Focused = false;
@@ -358,8 +363,11 @@ LRESULT ButtonWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         if (kind == BS_GROUPBOX)
             return 0;
-        if (GetFocus() != wnd)
+        if (GetFocus() != wnd) {
+            b.MouseFocus = true;
             SetFocus(wnd);
+            b.MouseFocus = false;
+        }
         b.Tracking = true;
         SetCapture(wnd);
         SetPushed(wnd, b, true);
