@@ -573,6 +573,11 @@ LRESULT GetText(Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT ComboBoxWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
+        // Scroll bar styles given to a combo box are meant for its list, which always scrolls; kept
+        // on the combo itself they would frame its field with a scroll bar of its own.
+        const DWORD style = DWORD(GetWindowLong(wnd, GWL_STYLE));
+        if (style & (WS_VSCROLL | WS_HSCROLL))
+            SetWindowLong(wnd, GWL_STYLE, LONG(style & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
         Combo c;
         c.Wnd = wnd;
         Combos()[wnd] = c;
