@@ -3,9 +3,10 @@
 #include "platform/rtl/geometry.h"
 #include "platform/rtl/windows_types.h"
 
-// The menu bar of a top-level window: one row (SM_CYMENU high) under the caption, showing the
-// items of the menu given to SetMenu left to right. The frame code calls these at the matching
-// points of the non-client protocol, as it does for the window's scroll bars:
+// The menu bar of a top-level window: one row under the caption (SM_CYMENU high, deeper when a
+// picture item needs it), showing the items of the menu given to SetMenu left to right. The frame
+// code calls these at the matching points of the non-client protocol, as it does for the window's
+// scroll bars:
 // - WM_NCCALCSIZE: AdjustClientForMenuBar takes the bar's row off the client rectangle;
 // - WM_NCPAINT: PaintMenuBar draws it into the window DC;
 // - WM_NCHITTEST: HitTestMenuBar answers HTMENU over the bar;
