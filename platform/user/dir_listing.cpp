@@ -7,12 +7,12 @@
 
 namespace
 {
-// The folder part of a spec ("base\78\" of "base\78\*.txt") and its mask ("*.txt").
-void SplitSpec(const AnsiString& spec, AnsiString& folder, AnsiString& mask)
+// The folder part of a path pattern ("base\78\" of "base\78\*.txt") and its mask ("*.txt").
+void SplitPattern(const AnsiString& pattern, AnsiString& folder, AnsiString& mask)
 {
-    const std::size_t slash = spec.find_last_of("\\/");
-    folder = slash == AnsiString::npos ? AnsiString() : spec.substr(0, slash + 1);
-    mask = slash == AnsiString::npos ? spec : spec.substr(slash + 1);
+    const std::size_t slash = pattern.find_last_of("\\/");
+    folder = slash == AnsiString::npos ? AnsiString() : pattern.substr(0, slash + 1);
+    mask = slash == AnsiString::npos ? pattern : pattern.substr(slash + 1);
     if (mask.empty())
         mask = "*.*";
 }
@@ -57,12 +57,12 @@ bool Walk(const AnsiString& pathWithMask, int attr, Take take)
 }
 }  // namespace
 
-DirectoryListingResult ListDirectory(UINT flags, const AnsiString& pathSpec, std::vector<AnsiString>& names)
+DirectoryListingResult ListDirectory(UINT flags, const AnsiString& pathPattern, std::vector<AnsiString>& names)
 {
     names.clear();
     AnsiString folder;
     AnsiString mask;
-    SplitSpec(pathSpec, folder, mask);
+    SplitPattern(pathPattern, folder, mask);
     bool tooMany = false;
     const auto add = [&names, &tooMany](AnsiString name) {
         if (names.size() >= kMaxDirectoryListing) {

@@ -27,10 +27,10 @@ enum class DirectoryListingResult
     TooMany,   // more than kMaxDirectoryListing entries qualify
 };
 
-// Fills names, in case-insensitive order, with the entries of the folder of pathSpec
-// ("base\78\*.txt", "*.*"; an empty spec means "*.*") that the flags ask for. A file qualifies when
+// Fills names, in case-insensitive order, with the entries of the folder of pathPattern
+// ("base\78\*.txt", "*.*"; an empty pattern means "*.*") that the flags ask for. A file qualifies when
 // its mask matches and every one of its read-only, hidden and system attributes is requested;
 // with DDL_EXCLUSIVE it must also have a requested attribute (archive counts). Folders qualify
 // with DDL_DIRECTORY whatever the mask, as a listing must let the user move between them; "."
 // is left out and ".." kept, both as "[..]"-style entries. Names are CP1251.
-DirectoryListingResult ListDirectory(UINT flags, const AnsiString& pathSpec, std::vector<AnsiString>& names);
+DirectoryListingResult ListDirectory(UINT flags, const AnsiString& pathPattern, std::vector<AnsiString>& names);

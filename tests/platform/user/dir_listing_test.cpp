@@ -80,8 +80,8 @@ TEST_F(DirListingTest, AMissingFolderIsAnError)
     EXPECT_EQ(ListDirectory(DDL_DIRECTORY, FFolder.Path() + "nowhere/*.*", names), DirectoryListingResult::NoFolder);
     EXPECT_TRUE(names.empty());
     HWND list = Make(kListBoxClassName, 0, Bounds(10, 10, 200, 100));
-    const AnsiString spec = FFolder.Path() + "nowhere/*.*";
-    EXPECT_EQ(SendMessage(list, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(spec.c_str())), LB_ERR);
+    const AnsiString pattern = FFolder.Path() + "nowhere/*.*";
+    EXPECT_EQ(SendMessage(list, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str())), LB_ERR);
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
 }
 
@@ -89,19 +89,19 @@ TEST_F(DirListingTest, ListAndComboWindowsAddTheNamesAndAnswerTheLastIndex)
 {
     HWND list = Make(kListBoxClassName, 0, Bounds(10, 10, 200, 100));
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("zz kept"));
-    const AnsiString spec = FFolder.Path() + "*.dat";
-    EXPECT_EQ(SendMessage(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>(spec.c_str())), 4);
+    const AnsiString pattern = FFolder.Path() + "*.dat";
+    EXPECT_EQ(SendMessage(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>(pattern.c_str())), 4);
     EXPECT_EQ(Items(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT),
               (std::vector<std::string>{"zz kept", "[..]", "[Archive]", "[sub]", "notes.dat"}));
 
     // A sorted list places each name in order, and answers where the last one went.
     HWND sorted = Make(kListBoxClassName, LBS_SORT, Bounds(10, 120, 200, 100), 8);
-    EXPECT_EQ(SendMessage(sorted, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>(spec.c_str())), 2);
+    EXPECT_EQ(SendMessage(sorted, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>(pattern.c_str())), 2);
     EXPECT_EQ(Items(sorted, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT),
               (std::vector<std::string>{"[..]", "[Archive]", "[sub]"}));
 
     HWND combo = Make(kComboBoxClassName, CBS_DROPDOWNLIST, Bounds(220, 10, 150, 200), 9);
-    EXPECT_EQ(SendMessage(combo, CB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(spec.c_str())), 0);
+    EXPECT_EQ(SendMessage(combo, CB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str())), 0);
     EXPECT_EQ(Items(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT), (std::vector<std::string>{"notes.dat"}));
 }
 }  // namespace
