@@ -943,14 +943,14 @@ LRESULT Selection(ListBox& lb, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// LB_DIR: the file and folder names of a path spec, each added as LB_ADDSTRING adds it (in its
+// LB_DIR: the file and folder names of a path pattern, each added as LB_ADDSTRING adds it (in its
 // sorted place in a sorted list). Answers the index of the last name added, LB_ERR when the folder
 // cannot be read or nothing qualifies, LB_ERRSPACE when the folder has too many entries.
-LRESULT AddDirectoryListing(HWND wnd, UINT flags, LPARAM spec)
+LRESULT AddDirectoryListing(HWND wnd, UINT flags, LPARAM pattern)
 {
     std::vector<AnsiString> names;
-    const AnsiString pathSpec = spec != 0 ? AnsiString(reinterpret_cast<const char*>(spec)) : AnsiString();
-    switch (ListDirectory(flags, pathSpec, names)) {
+    const AnsiString pathPattern = pattern != 0 ? AnsiString(reinterpret_cast<const char*>(pattern)) : AnsiString();
+    switch (ListDirectory(flags, pathPattern, names)) {
     case DirectoryListingResult::Ok:
         break;
     case DirectoryListingResult::NoFolder:
