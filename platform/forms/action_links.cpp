@@ -199,3 +199,18 @@ TBasicAction* GetControlAction(TControl* control)
     auto it = gLinks->Links.find(control);
     return it != gLinks->Links.end() ? it->second->GetAction() : nullptr;
 }
+
+void ClickOrExecute(TControl* control, TBasicActionLink* link)
+{
+    TBasicAction* action = link != nullptr ? link->GetAction() : nullptr;
+    if (control->OnClick && (action == nullptr || !(control->OnClick == action->OnExecute))) {
+        control->OnClick(control);
+        return;
+    }
+    if (action != nullptr && !control->ComponentState().Contains(csDesigning)) {
+        link->Execute(control);
+        return;
+    }
+    if (control->OnClick)
+        control->OnClick(control);
+}

@@ -2,6 +2,8 @@
 
 #include "platform/forms/actions.h"
 
+#include <memory>
+
 class TMenuItem;
 class TControl;
 
@@ -73,3 +75,41 @@ private:
 // here, keyed by control, and go when the control or the action is freed.
 void SetControlAction(TControl* control, TBasicAction* action);
 TBasicAction* GetControlAction(TControl* control);
+
+// Runs a click the way a control with its own action link does: OnClick when it is set and is
+// not the action's own handler, else the action (not while designing), else OnClick.
+void ClickOrExecute(TControl* control, TBasicActionLink* link);
+
+// A control's own action link of type Link: made when an action is first set, dropped when the
+// action is cleared or freed. The control forwards its GetAction/SetAction/Notification here.
+template <class Link>
+class TOwnedActionLink
+{
+public:
+    TBasicAction* GetAction() const { return FLink != nullptr ? FLink->GetAction() : nullptr; }
+    Link* GetLink() const { return FLink.get(); }
+
+    // client is the control the link serves; it is told when value is freed.
+    template <class Client>
+    void SetAction(Client* client, TBasicAction* value)
+    {
+        if (value == nullptr) {
+            FLink.reset();
+            return;
+        }
+        if (FLink == nullptr)
+            FLink = std::make_unique<Link>(client);
+        FLink->SetAction(value);
+        value->FreeNotification(client);
+    }
+
+    // Forgets the action when component, being removed, is it.
+    void Notification(TComponent* component, TOperation operation)
+    {
+        if (operation == opRemove && FLink != nullptr && component == FLink->GetAction())
+            FLink.reset();
+    }
+
+private:
+    std::unique_ptr<Link> FLink;
+};

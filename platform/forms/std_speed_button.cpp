@@ -334,41 +334,23 @@ void TSpeedButton::SetTransparent(bool value)
 
 TBasicAction* TSpeedButton::GetAction() const
 {
-    return FActionLink != nullptr ? FActionLink->GetAction() : nullptr;
+    return FActionLink.GetAction();
 }
 
 void TSpeedButton::SetAction(TBasicAction* value)
 {
-    if (value == nullptr) {
-        FActionLink.reset();
-        return;
-    }
-    if (FActionLink == nullptr)
-        FActionLink = std::make_unique<TSpeedButtonActionLink>(this);
-    FActionLink->SetAction(value);
-    value->FreeNotification(this);
+    FActionLink.SetAction(this, value);
 }
 
 void TSpeedButton::Notification(TComponent* component, TOperation operation)
 {
     TGraphicControl::Notification(component, operation);
-    if (operation == opRemove && FActionLink != nullptr && component == FActionLink->GetAction())
-        FActionLink.reset();
+    FActionLink.Notification(component, operation);
 }
 
 void TSpeedButton::Click()
 {
-    TBasicAction* action = GetAction();
-    if (OnClick && (action == nullptr || !(OnClick == action->OnExecute))) {
-        OnClick(this);
-        return;
-    }
-    if (action != nullptr && !FComponentState.Contains(csDesigning)) {
-        FActionLink->Execute(this);
-        return;
-    }
-    if (OnClick)
-        OnClick(this);
+    ClickOrExecute(this, FActionLink.GetLink());
 }
 
 void TSpeedButton::Loaded()

@@ -155,7 +155,7 @@ private:
     void UpdateExclusive();
 
     std::unique_ptr<TBitmap> FGlyph;
-    std::unique_ptr<TSpeedButtonActionLink> FActionLink;
+    TOwnedActionLink<TSpeedButtonActionLink> FActionLink;
     Integer FNumGlyphs = 1;
     Integer FGroupIndex = 0;
     bool FAllowAllUp = false;

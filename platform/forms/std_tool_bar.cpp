@@ -206,32 +206,24 @@ void TToolButton::SetMenuItem(TMenuItem* value)
 
 TBasicAction* TToolButton::GetAction() const
 {
-    return FActionLink != nullptr ? FActionLink->GetAction() : nullptr;
+    return FActionLink.GetAction();
 }
 
 void TToolButton::SetAction(TBasicAction* value)
 {
-    if (value == nullptr) {
-        FActionLink.reset();
-        return;
-    }
-    if (FActionLink == nullptr)
-        FActionLink = std::make_unique<TToolButtonActionLink>(this);
-    FActionLink->SetAction(value);
-    value->FreeNotification(this);
+    FActionLink.SetAction(this, value);
 }
 
 void TToolButton::Notification(TComponent* component, TOperation operation)
 {
     TGraphicControl::Notification(component, operation);
+    FActionLink.Notification(component, operation);
     if (operation != opRemove)
         return;
     if (component == FDropdownMenu)
         FDropdownMenu = nullptr;
     if (component == FMenuItem)
         FMenuItem = nullptr;
-    if (FActionLink != nullptr && component == FActionLink->GetAction())
-        FActionLink.reset();
 }
 
 std::vector<TToolButton*> TToolButton::GroupMembers() const
@@ -273,17 +265,7 @@ void TToolButton::Click()
         FMenuItem->Click();
         return;
     }
-    TBasicAction* action = GetAction();
-    if (OnClick && (action == nullptr || !(OnClick == action->OnExecute))) {
-        OnClick(this);
-        return;
-    }
-    if (action != nullptr && !FComponentState.Contains(csDesigning)) {
-        FActionLink->Execute(this);
-        return;
-    }
-    if (OnClick)
-        OnClick(this);
+    ClickOrExecute(this, FActionLink.GetLink());
 }
 
 bool TToolButton::PressDropsMenu(Integer x) const

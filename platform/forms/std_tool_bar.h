@@ -151,7 +151,7 @@ private:
     Integer FImageIndex = -1;
     TPopupMenu* FDropdownMenu = nullptr;  // link; cleared by free notification
     TMenuItem* FMenuItem = nullptr;       // link; cleared by free notification
-    std::unique_ptr<TToolButtonActionLink> FActionLink;
+    TOwnedActionLink<TToolButtonActionLink> FActionLink;
     bool FMouseInControl = false;
     bool FPressed = false;      // the left button went down on it and is still held over it
     bool FTracking = false;     // a left press is being tracked
