@@ -165,23 +165,13 @@ void TCustomComboBox::CNDrawItem(TWMDrawItem& message)
 
 void TCustomComboBox::CNMeasureItem(TWMMeasureItem& message)
 {
-    MEASUREITEMSTRUCT& item = *message.MeasureItemStruct;
-    Integer height = FItemHeight;
-    if (FStyle == csOwnerDrawVariable)
-        MeasureItem(Integer(item.itemID), height);
-    item.itemHeight = UINT(std::max(Integer(1), height));
-    message.Result = 1;
+    AnswerMeasureItem(message, FItemHeight, FStyle == csOwnerDrawVariable,
+                      [this](Integer index, Integer& height) { MeasureItem(index, height); });
 }
 
 void TCustomComboBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state)
 {
-    if (OnDrawItem) {
-        OnDrawItem(this, index, rect, state);
-        return;
-    }
-    FCanvas->FillRect(rect);
-    if (index < FItems->Count())
-        FCanvas->TextOut(rect.Left + 2, rect.Top, FItems->Strings(index));
+    DrawListItem(this, OnDrawItem, *FCanvas, *FItems, index, rect, state);
 }
 
 void TCustomComboBox::MeasureItem(Integer index, Integer& height)

@@ -206,6 +206,29 @@ TRect TCustomListBox::ItemRect(Integer index)
     return rect;
 }
 
+void AnswerMeasureItem(TWMMeasureItem& message, Integer itemHeight, bool measureEach,
+                       const std::function<void(Integer, Integer&)>& measure)
+{
+    MEASUREITEMSTRUCT& item = *message.MeasureItemStruct;
+    Integer height = itemHeight;
+    if (measureEach)
+        measure(Integer(item.itemID), height);
+    item.itemHeight = UINT(std::max(Integer(1), height));
+    message.Result = 1;
+}
+
+void DrawListItem(TWinControl* control, const TDrawItemEvent& onDrawItem, TCanvas& canvas, TStrings& items,
+                  Integer index, const TRect& rect, TOwnerDrawState state)
+{
+    if (onDrawItem) {
+        onDrawItem(control, index, rect, state);
+        return;
+    }
+    canvas.FillRect(rect);
+    if (index < items.Count())
+        canvas.TextOut(rect.Left + 2, rect.Top, items.Strings(index));
+}
+
 void PaintOwnerDrawItem(TControlCanvas& canvas, TWinControl& control, const DRAWITEMSTRUCT& item,
                         const std::function<void(Integer, const TRect&, TOwnerDrawState)>& draw)
 {
@@ -248,23 +271,14 @@ void TCustomListBox::CNDrawItem(TWMDrawItem& message)
 
 void TCustomListBox::CNMeasureItem(TWMMeasureItem& message)
 {
-    MEASUREITEMSTRUCT& item = *message.MeasureItemStruct;
-    Integer height = FItemHeight;
-    if (FStyle == lbOwnerDrawVariable && Integer(item.itemID) >= 0)
-        MeasureItem(Integer(item.itemID), height);
-    item.itemHeight = UINT(std::max(Integer(1), height));
-    message.Result = 1;
+    AnswerMeasureItem(message, FItemHeight,
+                      FStyle == lbOwnerDrawVariable && Integer(message.MeasureItemStruct->itemID) >= 0,
+                      [this](Integer index, Integer& height) { MeasureItem(index, height); });
 }
 
 void TCustomListBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state)
 {
-    if (OnDrawItem) {
-        OnDrawItem(this, index, rect, state);
-        return;
-    }
-    FCanvas->FillRect(rect);
-    if (index < FItems->Count())
-        FCanvas->TextOut(rect.Left + 2, rect.Top, FItems->Strings(index));
+    DrawListItem(this, OnDrawItem, *FCanvas, *FItems, index, rect, state);
 }
 
 void TCustomListBox::MeasureItem(Integer index, Integer& height)

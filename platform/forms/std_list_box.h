@@ -31,6 +31,16 @@ using TMeasureItemEvent = TDelegate<void(TWinControl* control, Integer index, In
 void PaintOwnerDrawItem(TControlCanvas& canvas, TWinControl& control, const DRAWITEMSTRUCT& item,
                         const std::function<void(Integer, const TRect&, TOwnerDrawState)>& draw);
 
+// Answers a list's or combo box's measure request: itemHeight, or what measure makes of it when
+// measureEach (a variable-height list), never below 1.
+void AnswerMeasureItem(TWMMeasureItem& message, Integer itemHeight, bool measureEach,
+                       const std::function<void(Integer, Integer&)>& measure);
+
+// Draws an item of a list or combo box: onDrawItem when it is set, else the item's text on the
+// prepared canvas.
+void DrawListItem(TWinControl* control, const TDrawItemEvent& onDrawItem, TCanvas& canvas, TStrings& items,
+                  Integer index, const TRect& rect, TOwnerDrawState state);
+
 // The state bits of a draw request as the class library's set (the bits are in the same order).
 inline TOwnerDrawState OwnerDrawStateOf(UINT itemState)
 {
