@@ -328,24 +328,46 @@ void ClassDescription<TCustomGroupBox>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TCustomGroupBox)
 
-template <>
-void ClassDescription<TGroupBox>::Describe(TClassTables& t)
+void DescribeGroupFrame(TClassTables& t, const std::function<void(std::string_view next)>& before)
 {
+    const auto next = [&before](std::string_view name) {
+        if (before)
+            before(name);
+    };
+    next("Align");
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
+    next("Anchors");
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
+    next("Caption");
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
+    next("Color");
     t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    next("Ctl3D");
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
+    next("Enabled");
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
+    next("Font");
     t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    next("ParentColor");
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
+    next("ParentFont");
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
+    next("ShowHint");
     t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
+    next("TabOrder");
     t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
+    next("TabStop");
     t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(false);
+    next("Visible");
     t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
     t.Field("OnClick", &TControl::OnClick);
     t.Field("OnEnter", &TWinControl::OnEnter);
     t.Field("OnExit", &TWinControl::OnExit);
+}
+
+template <>
+void ClassDescription<TGroupBox>::Describe(TClassTables& t)
+{
+    DescribeGroupFrame(t);
 }
 IMPLEMENT_CLASS(TGroupBox)

@@ -5,6 +5,9 @@
 #include "platform/forms/custom_form.h"
 #include "platform/forms/win_control.h"
 
+#include <functional>
+#include <string_view>
+
 enum TCheckBoxState
 {
     cbUnchecked,
@@ -137,6 +140,11 @@ protected:
     void Paint() override;
     void CMTextChanged(TMessage& message);
 };
+
+// Publishes what every group frame shows in a form description, in name order. before(name)
+// runs just before each of them is added, so a kind of frame can put its own properties at their
+// places in that order.
+void DescribeGroupFrame(TClassTables& t, const std::function<void(std::string_view next)>& before = {});
 
 class TGroupBox : public TCustomGroupBox
 {

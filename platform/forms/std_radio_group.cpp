@@ -250,24 +250,13 @@ IMPLEMENT_CLASS(TCustomRadioGroup)
 template <>
 void ClassDescription<TRadioGroup>::Describe(TClassTables& t)
 {
-    t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
-    t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
-    t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
-    t.Property("Columns", &TCustomRadioGroup::GetColumns, &TCustomRadioGroup::SetColumns).Default(1);
-    t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
-    t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
-    t.Property("ItemIndex", &TCustomRadioGroup::GetItemIndex, &TCustomRadioGroup::SetItemIndex).Default(-1);
-    t.Property("Items", &TCustomRadioGroup::GetItems, &TCustomRadioGroup::SetItems);
-    t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
-    t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
-    t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
-    t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
-    t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(false);
-    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
-    t.Field("OnClick", &TControl::OnClick);
-    t.Field("OnEnter", &TWinControl::OnEnter);
-    t.Field("OnExit", &TWinControl::OnExit);
+    DescribeGroupFrame(t, [&t](std::string_view next) {
+        if (next == "Ctl3D") {
+            t.Property("Columns", &TCustomRadioGroup::GetColumns, &TCustomRadioGroup::SetColumns).Default(1);
+        } else if (next == "ParentColor") {
+            t.Property("ItemIndex", &TCustomRadioGroup::GetItemIndex, &TCustomRadioGroup::SetItemIndex).Default(-1);
+            t.Property("Items", &TCustomRadioGroup::GetItems, &TCustomRadioGroup::SetItems);
+        }
+    });
 }
 IMPLEMENT_CLASS(TRadioGroup)
