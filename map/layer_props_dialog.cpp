@@ -18,6 +18,7 @@
 #include "utilctl/font_combo.h"
 #include "utilctl/spin_edit.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -44,6 +45,29 @@ AnsiString ItemText(TWinControl* control, Integer index)
     if (combo == nullptr || index < 0 || index >= combo->GetItems()->Count())
         return {};
     return combo->GetItems()->Strings(index);
+}
+
+// Draws an item of a style list: a white sample box with what drawSample puts in it (in a black
+// pen), and the item's text beside it in the canvas's own brush and pen style.
+void DrawStyleItem(TWinControl* control, Integer index, const TRect& rect,
+                   const std::function<void(TCanvas&, const TRect&)>& drawSample)
+{
+    TCanvas* canvas = CanvasOf(control);
+    if (canvas == nullptr)
+        return;
+    canvas->FillRect(rect);
+    const TRect box = SampleBox(rect);
+    const TColor brushColor = canvas->GetBrush()->GetColor();
+    const TBrushStyle brushStyle = canvas->GetBrush()->GetStyle();
+    const TPenStyle penStyle = canvas->GetPen()->GetStyle();
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->FillRect(box);
+    canvas->GetPen()->SetColor(clBlack);
+    drawSample(*canvas, box);
+    canvas->GetBrush()->SetColor(brushColor);
+    canvas->GetBrush()->SetStyle(brushStyle);
+    canvas->GetPen()->SetStyle(penStyle);
+    canvas->TextOut(box.Right + 6, box.Top, ItemText(control, index));
 }
 
 } // namespace
@@ -255,70 +279,39 @@ void TfmLayerPropsDlg::sbClearColorClick(TObject* sender)
 
 void TfmLayerPropsDlg::cbLineStyleDrawItem(TWinControl* control, Integer index, TRect rect, TOwnerDrawState)
 {
-    TCanvas* canvas = CanvasOf(control);
-    if (canvas == nullptr)
-        return;
-    canvas->FillRect(rect);
-    const TRect box = SampleBox(rect);
-    const TColor brushColor = canvas->GetBrush()->GetColor();
-    const TPenStyle penStyle = canvas->GetPen()->GetStyle();
-    canvas->GetBrush()->SetColor(clWhite);
-    canvas->FillRect(box);
-    canvas->GetPen()->SetColor(clBlack);
-    canvas->GetPen()->SetStyle(TPenStyle(std::clamp<Integer>(index, 0, psClear)));
-    const int middle = (box.Top + box.Bottom) / 2;
-    canvas->MoveTo(box.Left + 2, middle);
-    canvas->LineTo(box.Right - 2, middle);
-    canvas->GetBrush()->SetColor(brushColor);
-    canvas->GetPen()->SetStyle(penStyle);
-    canvas->TextOut(box.Right + 6, box.Top, ItemText(control, index));
+    DrawStyleItem(control, index, rect, [index](TCanvas& canvas, const TRect& box) {
+        canvas.GetPen()->SetStyle(TPenStyle(std::clamp<Integer>(index, 0, psClear)));
+        const int middle = (box.Top + box.Bottom) / 2;
+        canvas.MoveTo(box.Left + 2, middle);
+        canvas.LineTo(box.Right - 2, middle);
+    });
 }
 
 void TfmLayerPropsDlg::cbAreaFillStyleDrawItem(TWinControl* control, Integer index, TRect rect,
                                                TOwnerDrawState)
 {
-    TCanvas* canvas = CanvasOf(control);
-    if (canvas == nullptr)
-        return;
-    canvas->FillRect(rect);
-    const TRect box = SampleBox(rect);
-    const TColor brushColor = canvas->GetBrush()->GetColor();
-    const TBrushStyle brushStyle = canvas->GetBrush()->GetStyle();
-    canvas->GetBrush()->SetColor(clWhite);
-    canvas->FillRect(box);
-    canvas->GetPen()->SetColor(clBlack);
-    canvas->GetBrush()->SetColor(clBlack);
-    canvas->GetBrush()->SetStyle(TBrushStyle(std::clamp<Integer>(index, 0, bsDiagCross)));
-    canvas->Rectangle(box);
-    canvas->GetBrush()->SetColor(brushColor);
-    canvas->GetBrush()->SetStyle(brushStyle);
-    canvas->TextOut(rect.Left + 30, box.Top, ItemText(control, index));
+    DrawStyleItem(control, index, rect, [index](TCanvas& canvas, const TRect& box) {
+        canvas.GetBrush()->SetColor(clBlack);
+        canvas.GetBrush()->SetStyle(TBrushStyle(std::clamp<Integer>(index, 0, bsDiagCross)));
+        canvas.Rectangle(box);
+    });
 }
 
 void TfmLayerPropsDlg::sbFontLabelLineStyleDrawItem(TWinControl* control, Integer index, TRect rect,
                                                     TOwnerDrawState)
 {
-    TCanvas* canvas = CanvasOf(control);
-    if (canvas == nullptr)
-        return;
-    canvas->FillRect(rect);
-    const TRect box = SampleBox(rect);
-    const TColor brushColor = canvas->GetBrush()->GetColor();
-    canvas->GetBrush()->SetColor(clWhite);
-    canvas->FillRect(box);
-    canvas->GetPen()->SetColor(clBlack);
-    const int middle = (box.Top + box.Bottom) / 2;
-    if (index >= 1) {
-        canvas->MoveTo(box.Left + 2, middle);
-        canvas->LineTo(rect.Left + 22, middle);
-    }
-    if (index >= 2) {
-        canvas->MoveTo(rect.Left + 16, middle - 4);
-        canvas->LineTo(box.Right - 2, middle);
-        canvas->LineTo(box.Right - 8, middle + 4);
-    }
-    canvas->GetBrush()->SetColor(brushColor);
-    canvas->TextOut(rect.Left + 30, box.Top, ItemText(control, index));
+    DrawStyleItem(control, index, rect, [index, rect](TCanvas& canvas, const TRect& box) {
+        const int middle = (box.Top + box.Bottom) / 2;
+        if (index >= 1) {
+            canvas.MoveTo(box.Left + 2, middle);
+            canvas.LineTo(rect.Left + 22, middle);
+        }
+        if (index >= 2) {
+            canvas.MoveTo(rect.Left + 16, middle - 4);
+            canvas.LineTo(box.Right - 2, middle);
+            canvas.LineTo(box.Right - 8, middle + 4);
+        }
+    });
 }
 
 void TfmLayerPropsDlg::btnObjectListClick(TObject*)
