@@ -171,3 +171,21 @@ protected:
     HWND FHost = nullptr;
     HHOOK FKeyHook = nullptr;
 };
+
+// A ControlsTest with a set of classes registered around each test, for tests that read form
+// descriptions naming those classes.
+template <void (*Register)(), void (*Unregister)()>
+class ClassesRegisteredTest : public ControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        Register();
+    }
+    void TearDown() override
+    {
+        Unregister();
+        ControlsTest::TearDown();
+    }
+};

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_controls_startup.h"
@@ -8,21 +8,9 @@
 
 namespace
 {
-class StdComboBox : public ControlsTest
+class StdComboBox : public StdControlsRootTest
 {
 protected:
-    void SetUp() override
-    {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
     TComboBox* MakeCombo(TComboBoxStyle style)
     {
         auto* combo = new TComboBox(FRoot);
@@ -33,7 +21,6 @@ protected:
         combo->SetBounds(10, 10, 150, 21);
         return combo;
     }
-    TPanel* FRoot = nullptr;
 };
 
 TEST_F(StdComboBox, KeysInADropDownListSelectAndRaiseOnSelectThenOnChange)

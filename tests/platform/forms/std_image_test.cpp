@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/bitmap.h"
 #include "platform/forms/form_test_driver.h"
@@ -10,26 +10,16 @@
 
 namespace
 {
-class StdImage : public ControlsTest
+class StdImage : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        RegisterMoreStandardClasses();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FRoot->SetColor(clWhite);
         FImage = new TImage(FRoot);
         FImage->SetParent(FRoot);
         FImage->SetBounds(10, 10, 100, 100);
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        UnregisterMoreStandardClasses();
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
     }
     // A picture of one colour with its top-left pixel in another.
     void SetPicture(Integer width, Integer height, TColor fill = clRed, TColor corner = clRed)
@@ -41,7 +31,6 @@ protected:
         bitmap.GetCanvas()->SetPixels(0, 0, corner);
         FImage->GetPicture()->SetBitmap(&bitmap);
     }
-    TPanel* FRoot = nullptr;
     TImage* FImage = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_controls_startup.h"
@@ -59,28 +59,15 @@ const BoxKind kBoxKinds[] = {
      [](TWinControl* box) { dynamic_cast<TComboBox*>(box)->SetStyle(csDropDownList); }},
 };
 
-class StdItemObjects : public ControlsTest
+class StdItemObjects : public StdControlsRootTest
 {
 protected:
-    void SetUp() override
-    {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
     void Place(TWinControl* box)
     {
         box->SetParent(FRoot);
         box->SetBounds(10, 10, 150, 100);
         test_driver::PumpUntilIdle();
     }
-    TPanel* FRoot = nullptr;
     TObject FPear, FApple, FFig, FPlum;
 };
 

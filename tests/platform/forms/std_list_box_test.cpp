@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_controls_startup.h"
@@ -11,21 +11,9 @@
 
 namespace
 {
-class StdListBox : public ControlsTest
+class StdListBox : public StdControlsRootTest
 {
 protected:
-    void SetUp() override
-    {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
     TListBox* MakeList(std::initializer_list<const char*> items)
     {
         auto* list = new TListBox(FRoot);
@@ -42,7 +30,6 @@ protected:
         SendMessage(list->GetHandle(), LB_GETITEMRECT, WPARAM(index), LPARAM(&rect));
         return test_driver::ScreenPointOf(list->GetHandle(), {rect.Left + 5, (rect.Top + rect.Bottom) / 2});
     }
-    TPanel* FRoot = nullptr;
 };
 
 TEST_F(StdListBox, ItemsAddedBeforeTheWindowExistsAreShownSortedWhenAsked)

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_memo.h"
@@ -9,23 +9,15 @@
 
 namespace
 {
-class StdMemo : public ControlsTest
+class StdMemo : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FMemo = new TMemo(FRoot);
         FMemo->SetParent(FRoot);
         FMemo->SetBounds(10, 10, 200, 100);
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
     }
     std::vector<AnsiString> Lines() const
     {
@@ -34,7 +26,6 @@ protected:
             out.push_back(FMemo->GetLines()->Strings(i));
         return out;
     }
-    TPanel* FRoot = nullptr;
     TMemo* FMemo = nullptr;
 };
 

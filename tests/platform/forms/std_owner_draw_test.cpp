@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_combo_box.h"
@@ -19,21 +19,9 @@ struct DrawCall
     TColor BrushColor;  // as the canvas was prepared for the item
 };
 
-class StdOwnerDraw : public ControlsTest
+class StdOwnerDraw : public StdControlsRootTest
 {
 protected:
-    void SetUp() override
-    {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
     // A draw handler that records each call and paints item 1 green.
     template <class Box>
     void RecordDrawing(Box* box)
@@ -69,7 +57,6 @@ protected:
             last[call.Index] = call;
         return last;
     }
-    TPanel* FRoot = nullptr;
     std::vector<DrawCall> FCalls;
 };
 

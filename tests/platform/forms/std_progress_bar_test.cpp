@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/colors.h"
 #include "platform/forms/std_controls_startup.h"
@@ -6,25 +6,16 @@
 
 namespace
 {
-class StdProgressBar : public ControlsTest
+class StdProgressBar : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FBar = new TProgressBar(FRoot);
         FBar->SetBounds(10, 10, 104, 16);  // 100 pixels inside frame and inset
         FBar->SetParent(FRoot);
     }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
-    TPanel* FRoot = nullptr;
     TProgressBar* FBar = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_controls_startup.h"
@@ -8,15 +8,12 @@
 
 namespace
 {
-class StdRadioGroup : public ControlsTest
+class StdRadioGroup : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        RegisterMoreStandardClasses();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FGroup = new TRadioGroup(FRoot);
         FGroup->SetParent(FRoot);
         FGroup->SetBounds(10, 10, 210, 110);
@@ -25,14 +22,6 @@ protected:
         FGroup->OnClick = TNotifyEvent([this](TObject*) { FClicks.push_back(FGroup->GetItemIndex()); });
         test_driver::PumpUntilIdle();
     }
-    void TearDown() override
-    {
-        delete FRoot;
-        UnregisterMoreStandardClasses();
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
-    TPanel* FRoot = nullptr;
     TRadioGroup* FGroup = nullptr;
     std::vector<Integer> FClicks;
 };

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_scroll_bar.h"
@@ -7,25 +7,16 @@
 
 namespace
 {
-class StdScrollBar : public ControlsTest
+class StdScrollBar : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FBar = new TScrollBar(FRoot);
         FBar->SetParent(FRoot);
         FBar->SetBounds(10, 10, 200, 17);
     }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
-    TPanel* FRoot = nullptr;
     TScrollBar* FBar = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_controls_startup.h"
@@ -9,15 +9,12 @@
 
 namespace
 {
-class StdScrollBox : public ControlsTest
+class StdScrollBox : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        RegisterMoreStandardClasses();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FBox = new TScrollBox(FRoot);
         FBox->SetParent(FRoot);
         FBox->SetBounds(10, 10, 200, 100);
@@ -26,18 +23,10 @@ protected:
         FChild->SetBounds(10, 150, 50, 30);
         test_driver::PumpUntilIdle();
     }
-    void TearDown() override
-    {
-        delete FRoot;
-        UnregisterMoreStandardClasses();
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
     void Scroll(UINT msg, WORD code)
     {
         SendMessage(FBox->GetHandle(), msg, MAKEWPARAM(code, 0), 0);
     }
-    TPanel* FRoot = nullptr;
     TScrollBox* FBox = nullptr;
     TPanel* FChild = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/colors.h"
 #include "platform/forms/std_controls_startup.h"
@@ -6,24 +6,15 @@
 
 namespace
 {
-class StdShapes : public ControlsTest
+class StdShapes : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FRoot->SetColor(clWhite);
     }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
     COLORREF Pixel(Integer x, Integer y) { return test_driver::ReadWindowPixel(FRoot->GetHandle(), {x, y}); }
-    TPanel* FRoot = nullptr;
 };
 
 TEST_F(StdShapes, BevelDrawsShadowAndHighlightOnTheSidesItsShapeAndStyleName)

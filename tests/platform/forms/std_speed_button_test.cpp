@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/classes/form_reader.h"
 #include "platform/forms/actions.h"
@@ -8,21 +8,13 @@
 
 namespace
 {
-class SpeedButtons : public ControlsTest
+class SpeedButtons : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        RegisterToolBarClasses();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FRoot->SetColor(clWhite);
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        UnregisterToolBarClasses();
-        ControlsTest::TearDown();
     }
 
     TSpeedButton* Button(Integer left, Integer top, Integer groupIndex = 0)
@@ -51,8 +43,6 @@ protected:
         canvas->GetBrush()->SetColor(square);
         canvas->FillRect({4, 4, 12, 12});
     }
-
-    TPanel* FRoot = nullptr;
 };
 
 TEST_F(SpeedButtons, AGlyphsShapeSetsNumGlyphsWhenItHoldsWholeSquaresBelowFive)

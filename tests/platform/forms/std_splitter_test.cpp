@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_controls_startup.h"
@@ -11,15 +11,12 @@ namespace
 {
 // A root with, from left to right: a panel and its splitter, a panel filling the rest, and a
 // splitter and its panel on the right.
-class StdSplitter : public ControlsTest
+class StdSplitter : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        RegisterMoreStandardClasses();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FLeftPanel = AddPanel(alLeft, {0, 0, 100, 300});
         FLeftSplitter = AddSplitter(alLeft, 100);
         FRightPanel = AddPanel(alRight, {320, 0, 400, 300});
@@ -32,13 +29,6 @@ protected:
             });
         }
         test_driver::PumpUntilIdle();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        UnregisterMoreStandardClasses();
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
     }
     TPanel* AddPanel(TAlign align, const TRect& bounds)
     {
@@ -60,7 +50,6 @@ protected:
     {
         form_test_driver::Drag(splitter, {1, 50}, {1 + dx, 50});
     }
-    TPanel* FRoot = nullptr;
     TPanel* FLeftPanel = nullptr;
     TPanel* FRightPanel = nullptr;
     TPanel* FMiddle = nullptr;

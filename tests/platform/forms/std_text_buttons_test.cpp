@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_controls_startup.h"
@@ -9,21 +9,9 @@
 
 namespace
 {
-class StdTextButtons : public ControlsTest
+class StdTextButtons : public StdControlsRootTest
 {
 protected:
-    void SetUp() override
-    {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
     template <class T>
     T* Add(const TRect& bounds)
     {
@@ -32,7 +20,6 @@ protected:
         control->SetBoundsRect(bounds);
         return control;
     }
-    TPanel* FRoot = nullptr;
 };
 
 TEST_F(StdTextButtons, TypingIntoAnEditChangesTextAndRaisesOnChangeEachTime)

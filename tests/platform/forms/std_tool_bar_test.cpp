@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
@@ -15,15 +15,13 @@
 
 namespace
 {
-class ToolBars : public ControlsTest
+class ToolBars : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
+        StdControlsRootTest::SetUp();
         InitializeMenus();
-        RegisterToolBarClasses();
-        FRoot = CreateRoot();
         FRoot->SetColor(clWhite);
         FBar = new TToolBar(FRoot);
         FBar->SetParent(FRoot);
@@ -31,9 +29,7 @@ protected:
     void TearDown() override
     {
         test_driver::ClearIdleActions();
-        delete FRoot;
-        UnregisterToolBarClasses();
-        ControlsTest::TearDown();
+        StdControlsRootTest::TearDown();
     }
 
     TToolButton* Add(TToolButtonStyle style = tbsButton, const char* caption = "")
@@ -72,7 +68,6 @@ protected:
     COLORREF BarPixel(Integer x, Integer y) { return test_driver::ReadWindowPixel(FBar->GetHandle(), {x, y}); }
     TPoint Screen(TControl* control, Integer x, Integer y) { return control->ClientToScreen({x, y}); }
 
-    TPanel* FRoot = nullptr;
     TToolBar* FBar = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/forms/std_controls_startup.h"
 #include "platform/classes/form_reader.h"
@@ -13,14 +13,12 @@
 
 namespace
 {
-class StdUpDown : public ControlsTest
+class StdUpDown : public StdControlsRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        FRoot = CreateRoot();
+        StdControlsRootTest::SetUp();
         FUpDown = new TUpDown(FRoot);
         FUpDown->SetParent(FRoot);
         FUpDown->SetBounds(200, 10, 17, 24);
@@ -38,9 +36,7 @@ protected:
     void TearDown() override
     {
         FRoot->WindowProc = FOldRootProc;
-        delete FRoot;
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
+        StdControlsRootTest::TearDown();
     }
     TEdit* AddEdit()
     {
@@ -65,7 +61,6 @@ protected:
         SmallInt Pos;
         bool operator==(const Scroll&) const = default;
     };
-    TPanel* FRoot = nullptr;
     TUpDown* FUpDown = nullptr;
     TWndMethod FOldRootProc;
     std::vector<std::string> FEvents;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/forms/std_controls_startup.h"
+#include "tests/platform/forms/controls_test_support.h"
+
+// The standard controls (and the further ones they register: radio groups, scroll boxes, tool
+// bars ...) started around each test.
+using StdControlsTest = ClassesRegisteredTest<&InitializeStandardControls, &FinalizeStandardControls>;
+
+// The standard controls started, with a root panel filling the host window; deleting the root
+// after each test frees every control a test gave it as owner.
+class StdControlsRootTest : public StdControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        StdControlsTest::SetUp();
+        FRoot = CreateRoot();
+    }
+    void TearDown() override
+    {
+        delete FRoot;
+        FRoot = nullptr;
+        StdControlsTest::TearDown();
+    }
+    TPanel* FRoot = nullptr;
+};
