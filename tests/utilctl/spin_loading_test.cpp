@@ -7,20 +7,7 @@
 
 namespace
 {
-class SpinLoading : public ControlsTest
-{
-protected:
-    void SetUp() override
-    {
-        ControlsTest::SetUp();
-        RegisterSpinAndFontClasses();
-    }
-    void TearDown() override
-    {
-        UnregisterSpinAndFontClasses();
-        ControlsTest::TearDown();
-    }
-};
+using SpinLoading = ClassesRegisteredTest<&RegisterSpinAndFontClasses, &UnregisterSpinAndFontClasses>;
 
 constexpr std::string_view kLayerDialog = R"(object Dialog: TPanel
   Left = 0

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/classes/form_reader.h"
 #include "platform/forms/std_buttons.h"
@@ -14,20 +14,7 @@
 
 namespace
 {
-class StdLoading : public ControlsTest
-{
-protected:
-    void SetUp() override
-    {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-    }
-    void TearDown() override
-    {
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
-    }
-};
+using StdLoading = StdControlsTest;
 
 constexpr std::string_view kDialog = R"(object Dialog: TPanel
   Left = 0
