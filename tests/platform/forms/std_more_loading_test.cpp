@@ -1,4 +1,4 @@
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/platform/forms/std_controls_test_support.h"
 
 #include "platform/classes/form_reader.h"
 #include "platform/forms/form_test_driver.h"
@@ -21,14 +21,12 @@
 
 namespace
 {
-class StdMoreLoading : public ControlsTest
+class StdMoreLoading : public StdControlsTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        InitializeStandardControls();
-        RegisterMoreStandardClasses();
+        StdControlsTest::SetUp();
         FRoot = new TPanel(nullptr);
         std::ifstream in(OwnTestDataPath("forms/every_control_dialog.txt"), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -36,13 +34,19 @@ protected:
         ReadComponentText(FRoot, text);
         FRoot->SetParentWindow(FHost);
         test_driver::PumpUntilIdle();
+        // The controls both tests look at; each one missing fails the test by its name.
+        FSizes = Find<TRadioGroup>("Sizes");
+        FCount = Find<TEdit>("Count");
+        FUpDown = Find<TUpDown>("CountUpDown");
+        FPane = Find<TScrollBox>("Pane");
+        FSplitter = Find<TSplitter>("NavSplitter");
+        FLogo = Find<TImage>("Logo");
+        FColors = Find<TListBox>("Colors");
     }
     void TearDown() override
     {
         delete FRoot;
-        UnregisterMoreStandardClasses();
-        FinalizeStandardControls();
-        ControlsTest::TearDown();
+        StdControlsTest::TearDown();
     }
     template <class T>
     T* Find(const char* name)
@@ -52,90 +56,84 @@ protected:
         return found;
     }
     TPanel* FRoot = nullptr;
+    TRadioGroup* FSizes = nullptr;
+    TEdit* FCount = nullptr;
+    TUpDown* FUpDown = nullptr;
+    TScrollBox* FPane = nullptr;
+    TSplitter* FSplitter = nullptr;
+    TImage* FLogo = nullptr;
+    TListBox* FColors = nullptr;
 };
 
 TEST_F(StdMoreLoading, TheNewControlsLoadWithTheirProperties)
 {
-    auto* sizes = Find<TRadioGroup>("Sizes");
-    auto* count = Find<TEdit>("Count");
-    auto* upDown = Find<TUpDown>("CountUpDown");
-    auto* pane = Find<TScrollBox>("Pane");
-    auto* splitter = Find<TSplitter>("NavSplitter");
-    auto* logo = Find<TImage>("Logo");
-    auto* colors = Find<TListBox>("Colors");
     auto* signs = Find<TComboBox>("Signs");
-    ASSERT_TRUE(sizes && count && upDown && pane && splitter && logo && colors && signs);
+    ASSERT_TRUE(FSizes && FCount && FUpDown && FPane && FSplitter && FLogo && FColors && signs);
 
-    EXPECT_EQ(sizes->ButtonCount(), 3);
-    EXPECT_EQ(sizes->GetColumns(), 2);
-    EXPECT_EQ(sizes->GetItemIndex(), 1);
-    EXPECT_TRUE(sizes->Buttons(1)->GetChecked());
-    EXPECT_EQ(upDown->GetAssociate(), count);
-    EXPECT_EQ(upDown->GetMin(), 1);
-    EXPECT_EQ(upDown->GetMax(), 9);
-    EXPECT_EQ(upDown->GetPosition(), 5);
-    EXPECT_EQ(upDown->GetLeft(), count->GetBoundsRect().Right);
-    EXPECT_EQ(splitter->FindNeighbour(), Find<TPanel>("Nav"));
-    EXPECT_EQ(splitter->GetMinSize(), 40);
-    EXPECT_TRUE(pane->GetVertScrollBar()->IsScrollBarVisible());
-    EXPECT_EQ(pane->GetVertScrollBar()->GetRange(), 180);
-    EXPECT_EQ(logo->GetPicture()->GetWidth(), 2);
-    EXPECT_TRUE(logo->GetStretch());
-    EXPECT_EQ(colors->GetStyle(), lbOwnerDrawFixed);
-    EXPECT_EQ(colors->ItemRect(1), (TRect{0, 18, colors->GetClientWidth(), 36}));
+    EXPECT_EQ(FSizes->ButtonCount(), 3);
+    EXPECT_EQ(FSizes->GetColumns(), 2);
+    EXPECT_EQ(FSizes->GetItemIndex(), 1);
+    EXPECT_TRUE(FSizes->Buttons(1)->GetChecked());
+    EXPECT_EQ(FUpDown->GetAssociate(), FCount);
+    EXPECT_EQ(FUpDown->GetMin(), 1);
+    EXPECT_EQ(FUpDown->GetMax(), 9);
+    EXPECT_EQ(FUpDown->GetPosition(), 5);
+    EXPECT_EQ(FUpDown->GetLeft(), FCount->GetBoundsRect().Right);
+    EXPECT_EQ(FSplitter->FindNeighbour(), Find<TPanel>("Nav"));
+    EXPECT_EQ(FSplitter->GetMinSize(), 40);
+    EXPECT_TRUE(FPane->GetVertScrollBar()->IsScrollBarVisible());
+    EXPECT_EQ(FPane->GetVertScrollBar()->GetRange(), 180);
+    EXPECT_EQ(FLogo->GetPicture()->GetWidth(), 2);
+    EXPECT_TRUE(FLogo->GetStretch());
+    EXPECT_EQ(FColors->GetStyle(), lbOwnerDrawFixed);
+    EXPECT_EQ(FColors->ItemRect(1), (TRect{0, 18, FColors->GetClientWidth(), 36}));
     EXPECT_EQ(signs->GetStyle(), csOwnerDrawFixed);
     EXPECT_EQ(signs->GetItemHeight(), 18);
 }
 
 TEST_F(StdMoreLoading, TheNewControlsWorkThroughTheTestDriver)
 {
-    auto* sizes = Find<TRadioGroup>("Sizes");
-    auto* count = Find<TEdit>("Count");
-    auto* upDown = Find<TUpDown>("CountUpDown");
-    auto* pane = Find<TScrollBox>("Pane");
-    auto* splitter = Find<TSplitter>("NavSplitter");
-    auto* logo = Find<TImage>("Logo");
-    auto* colors = Find<TListBox>("Colors");
-    ASSERT_TRUE(sizes && count && upDown && pane && splitter && logo && colors);
+    ASSERT_TRUE(FSizes && FCount && FUpDown && FPane && FSplitter && FLogo && FColors);
 
     int groupClicks = 0;
-    sizes->OnClick = TNotifyEvent([&groupClicks](TObject*) { ++groupClicks; });
-    form_test_driver::Click(sizes->Buttons(2));
-    EXPECT_EQ(sizes->GetItemIndex(), 2);
+    FSizes->OnClick = TNotifyEvent([&groupClicks](TObject*) { ++groupClicks; });
+    form_test_driver::Click(FSizes->Buttons(2));
+    EXPECT_EQ(FSizes->GetItemIndex(), 2);
     EXPECT_EQ(groupClicks, 1);
 
-    test_driver::Click(form_test_driver::ScreenPointOf(upDown, {8, 3}));
-    EXPECT_EQ(form_test_driver::ReadText(count), "6");
-    count->SetFocus();
+    test_driver::Click(form_test_driver::ScreenPointOf(FUpDown, {8, 3}));
+    EXPECT_EQ(form_test_driver::ReadText(FCount), "6");
+    FCount->SetFocus();
     form_test_driver::PressKey(VK_DOWN);
     form_test_driver::PressKey(VK_DOWN);
-    EXPECT_EQ(form_test_driver::ReadText(count), "4");
+    EXPECT_EQ(form_test_driver::ReadText(FCount), "4");
 
-    form_test_driver::Drag(splitter, {2, 100}, {52, 100});
+    form_test_driver::Drag(FSplitter, {2, 100}, {52, 100});
     EXPECT_EQ(Find<TPanel>("Nav")->GetWidth(), 150);
     EXPECT_EQ(Find<TPanel>("Body")->GetLeft(), 154);
 
-    SendMessage(pane->GetHandle(), WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    SendMessage(FPane->GetHandle(), WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     auto* far = Find<TPanel>("FarPanel");
-    EXPECT_EQ(far->GetBoundsRect().Bottom, pane->GetClientHeight());
+    EXPECT_EQ(far->GetBoundsRect().Bottom, FPane->GetClientHeight());
 
     // The picture is stretched: its top-left quarter is red, its bottom-right one white.
-    EXPECT_EQ(form_test_driver::ReadPixel(logo, {5, 5}), RGB(255, 0, 0));
-    EXPECT_EQ(form_test_driver::ReadPixel(logo, {35, 5}), RGB(0, 255, 0));
-    EXPECT_EQ(form_test_driver::ReadPixel(logo, {5, 35}), RGB(0, 0, 255));
-    EXPECT_EQ(form_test_driver::ReadPixel(logo, {35, 35}), RGB(255, 255, 255));
+    EXPECT_EQ(form_test_driver::ReadPixel(FLogo, {5, 5}), RGB(255, 0, 0));
+    EXPECT_EQ(form_test_driver::ReadPixel(FLogo, {35, 5}), RGB(0, 255, 0));
+    EXPECT_EQ(form_test_driver::ReadPixel(FLogo, {5, 35}), RGB(0, 0, 255));
+    EXPECT_EQ(form_test_driver::ReadPixel(FLogo, {35, 35}), RGB(255, 255, 255));
 
     // The owner-drawn list paints each item in the colour it names.
     const TColor swatches[] = {clRed, clLime, clBlue};
-    colors->OnDrawItem = TDrawItemEvent([colors, &swatches](TWinControl*, Integer index, TRect rect, TOwnerDrawState) {
-        colors->GetCanvas()->GetBrush()->SetColor(swatches[index]);
-        colors->GetCanvas()->FillRect(rect);
-    });
-    colors->Invalidate();
+    FColors->OnDrawItem =
+        TDrawItemEvent([colors = FColors, &swatches](TWinControl*, Integer index, TRect rect, TOwnerDrawState) {
+            colors->GetCanvas()->GetBrush()->SetColor(swatches[index]);
+            colors->GetCanvas()->FillRect(rect);
+        });
+    FColors->Invalidate();
     test_driver::PumpUntilIdle();
-    EXPECT_EQ(form_test_driver::ReadPixel(colors, {10, 27}), RGB(0, 255, 0));
-    EXPECT_EQ(form_test_driver::ReadPixel(colors, {10, 45}), RGB(0, 0, 255));
-    test_driver::Click(form_test_driver::ScreenPointOf(colors, {10, 45}));
-    EXPECT_EQ(colors->GetItemIndex(), 2);
+    EXPECT_EQ(form_test_driver::ReadPixel(FColors, {10, 27}), RGB(0, 255, 0));
+    EXPECT_EQ(form_test_driver::ReadPixel(FColors, {10, 45}), RGB(0, 0, 255));
+    test_driver::Click(form_test_driver::ScreenPointOf(FColors, {10, 45}));
+    EXPECT_EQ(FColors->GetItemIndex(), 2);
 }
 }  // namespace
