@@ -14,32 +14,6 @@
 
 namespace {
 
-// Adds an object layer with one rectangle per entry of boxes.
-ThsMapLayer* AddLayer(ThsMap& map, Integer id, const AnsiString& name, const std::vector<TFloatRect>& boxes)
-{
-    auto* layer = new ThsMapLayer;
-    layer->SetId(id);
-    layer->SetName(name);
-    for (const TFloatRect& box : boxes) {
-        auto* object = new TFloatRectMapObject(1);
-        object->SetRect(box);
-        layer->GetObjects()->Add(object, true);
-    }
-    map.AddLayer(layer);
-    return layer;
-}
-
-// The layer names in drawing order, "A,B,C".
-std::string Order(const ThsMap& map)
-{
-    std::string names;
-    for (Integer i = 0; i < map.GetLayerCount(); ++i)
-        names += (i ? "," : "") + map.GetLayerByIndex(i)->GetName();
-    return names;
-}
-
-const std::vector<TFloatRect> kTown = {{0, 0, 10, 10}, {40, 40, 60, 50}, {90, 80, 100, 100}};
-
 class LayerCommandsTest : public MapTest
 {
 protected:

@@ -38,30 +38,6 @@
 namespace {
 
 const AnsiString kMapKey = "\\Software\\Тальвир\\Карта"_cp;
-const std::vector<TFloatRect> kTown = {{0, 0, 10, 10}, {40, 40, 60, 50}, {90, 80, 100, 100}};
-
-ThsMapLayer* AddLayer(ThsMap& map, Integer id, const AnsiString& name,
-                      const std::vector<TFloatRect>& boxes = kTown)
-{
-    auto* layer = new ThsMapLayer;
-    layer->SetId(id);
-    layer->SetName(name);
-    for (const TFloatRect& box : boxes) {
-        auto* object = new TFloatRectMapObject(1);
-        object->SetRect(box);
-        layer->GetObjects()->Add(object, true);
-    }
-    map.AddLayer(layer);
-    return layer;
-}
-
-std::string Order(const ThsMap& map)
-{
-    std::string names;
-    for (Integer i = 0; i < map.GetLayerCount(); ++i)
-        names += (i ? "," : "") + map.GetLayerByIndex(i)->GetName();
-    return names;
-}
 
 // The dialogs on a headless screen, with their placement kept in a settings store in memory and
 // every file and colour dialog answered by the test.

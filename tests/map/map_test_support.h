@@ -3,6 +3,9 @@
 // A tiny writer of map stream bytes, written apart from the engine's own writer so that fixtures
 // do not come from the code they check.
 
+#include "map/map.h"
+#include "map/map_layers.h"
+#include "map/map_objects.h"
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/streams.h"
@@ -122,3 +125,31 @@ class MapTest : public ::testing::Test
 protected:
     void SetUp() override { InitializeGdi(); }
 };
+
+// Three rectangles spread over a 100 x 100 area: a small town for layers under test.
+inline const std::vector<TFloatRect> kTown = {{0, 0, 10, 10}, {40, 40, 60, 50}, {90, 80, 100, 100}};
+
+// Adds an object layer with one rectangle per entry of boxes.
+inline ThsMapLayer* AddLayer(ThsMap& map, Integer id, const AnsiString& name,
+                             const std::vector<TFloatRect>& boxes = kTown)
+{
+    auto* layer = new ThsMapLayer;
+    layer->SetId(id);
+    layer->SetName(name);
+    for (const TFloatRect& box : boxes) {
+        auto* object = new TFloatRectMapObject(1);
+        object->SetRect(box);
+        layer->GetObjects()->Add(object, true);
+    }
+    map.AddLayer(layer);
+    return layer;
+}
+
+// The layer names in drawing order, "A,B,C".
+inline std::string Order(const ThsMap& map)
+{
+    std::string names;
+    for (Integer i = 0; i < map.GetLayerCount(); ++i)
+        names += (i ? "," : "") + map.GetLayerByIndex(i)->GetName();
+    return names;
+}
