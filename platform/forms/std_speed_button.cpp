@@ -154,6 +154,21 @@ void DrawGlyph(TCanvas* canvas, TBitmap* glyph, Integer numGlyphs, TColor transp
     TransparentBlt(dc, x, y, width, height, glyph->GetCanvas()->GetHandle(), index * width, 0, width, height, key);
 }
 
+void DrawCaption(HDC dc, AnsiString caption, TRect textRect, UINT format, bool enabled, TColor color)
+{
+    if (!enabled) {
+        OffsetRect(textRect, 1, 1);
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawText(dc, caption, &textRect, format);
+        OffsetRect(textRect, -1, -1);
+        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+        DrawText(dc, caption, &textRect, format);
+        return;
+    }
+    SetTextColor(dc, ColorToRGB(color));
+    DrawText(dc, caption, &textRect, format);
+}
+
 }  // namespace button_glyph
 
 // --- TSpeedButtonActionLink -------------------------------------------------------------------
@@ -545,20 +560,8 @@ void TSpeedButton::Paint()
         return;
     canvas->GetBrush()->SetStyle(bsClear);
     dc = canvas->GetHandle();
-    TRect textRect = placement.TextBounds;
-    const UINT format = DT_CENTER | DT_VCENTER;
-    if (FState == bsDisabled) {
-        // Disabled text is engraved: a highlight copy a pixel down and right under the shadow.
-        OffsetRect(textRect, 1, 1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawText(dc, caption, &textRect, format);
-        OffsetRect(textRect, -1, -1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-        DrawText(dc, caption, &textRect, format);
-        return;
-    }
-    SetTextColor(dc, ColorToRGB(GetFont()->GetColor()));
-    DrawText(dc, caption, &textRect, format);
+    button_glyph::DrawCaption(dc, caption, placement.TextBounds, DT_CENTER | DT_VCENTER, FState != bsDisabled,
+                              GetFont()->GetColor());
 }
 
 template <>

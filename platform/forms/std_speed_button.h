@@ -62,6 +62,10 @@ Placement PlaceGlyphAndText(const TRect& client, const TSize& glyph, const TSize
 // glyph is the glyph's dark shape embossed (highlight a pixel down and right, shadow in place).
 void DrawGlyph(TCanvas* canvas, TBitmap* glyph, Integer numGlyphs, TColor transparentColor, TButtonState state,
                Integer x, Integer y);
+
+// Draws a button's caption in textRect of dc with format: in color, or engraved when disabled (a
+// highlight copy a pixel down and right under the shadow).
+void DrawCaption(HDC dc, AnsiString caption, TRect textRect, UINT format, bool enabled, TColor color);
 }  // namespace button_glyph
 
 // Copies the action's state into a speed button: besides the control's own properties, a

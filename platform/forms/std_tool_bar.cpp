@@ -497,21 +497,10 @@ void TToolButton::Paint()
         images->Draw(canvas, main.Left + (main.Width() - imageWidth) / 2 + shift.X, top, FImageIndex, drawEnabled);
     if (!showCaption)
         return;
-    TRect textRect{main.Left + shift.X, top + blockHeight - textHeight, main.Right + shift.X, top + blockHeight};
+    const TRect textRect{main.Left + shift.X, top + blockHeight - textHeight, main.Right + shift.X, top + blockHeight};
     canvas->GetBrush()->SetStyle(bsClear);
-    HDC dc = canvas->GetHandle();
-    const UINT format = DT_CENTER | DT_SINGLELINE | DT_VCENTER;
-    if (!enabled) {
-        OffsetRect(textRect, 1, 1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawText(dc, caption, &textRect, format);
-        OffsetRect(textRect, -1, -1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-        DrawText(dc, caption, &textRect, format);
-        return;
-    }
-    SetTextColor(dc, ColorToRGB(GetFont()->GetColor()));
-    DrawText(dc, caption, &textRect, format);
+    button_glyph::DrawCaption(canvas->GetHandle(), caption, textRect, DT_CENTER | DT_SINGLELINE | DT_VCENTER, enabled,
+                              GetFont()->GetColor());
 }
 
 template <>
