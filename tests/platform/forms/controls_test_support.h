@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/system_info.h"
 #include "platform/user/display_backend.h"
+#include "platform/user/menus.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_api.h"
@@ -56,6 +57,16 @@ inline bool InOrder(const std::vector<UINT>& log, const std::vector<UINT>& wante
         if (next < wanted.size() && msg == wanted[next])
             ++next;
     return next == wanted.size();
+}
+
+// The popup menu windows open now, oldest first.
+inline std::vector<HWND> MenuWindows()
+{
+    std::vector<HWND> out;
+    for (HWND wnd : TopLevelWindows())
+        if (GetClassNameString(wnd) == kPopupMenuClassName)
+            out.push_back(wnd);
+    return out;
 }
 
 // A windowed control that records every message through its window procedure.

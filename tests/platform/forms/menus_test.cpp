@@ -56,15 +56,6 @@ protected:
         return message;
     }
 
-    static std::vector<HWND> MenuWindows()
-    {
-        std::vector<HWND> out;
-        for (HWND wnd : TopLevelWindows())
-            if (GetClassNameString(wnd) == kPopupMenuClassName)
-                out.push_back(wnd);
-        return out;
-    }
-
     TComponent* FOwner = nullptr;
 };
 

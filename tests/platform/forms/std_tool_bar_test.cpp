@@ -55,15 +55,6 @@ protected:
         return list;
     }
 
-    static std::vector<HWND> MenuWindows()
-    {
-        std::vector<HWND> out;
-        for (HWND wnd : TopLevelWindows())
-            if (GetClassNameString(wnd) == kPopupMenuClassName)
-                out.push_back(wnd);
-        return out;
-    }
-
     // A pixel of the bar's window.
     COLORREF BarPixel(Integer x, Integer y) { return test_driver::ReadWindowPixel(FBar->GetHandle(), {x, y}); }
     TPoint Screen(TControl* control, Integer x, Integer y) { return control->ClientToScreen({x, y}); }
