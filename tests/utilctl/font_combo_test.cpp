@@ -9,7 +9,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/user/combo_box_control.h"
 #include "platform/user/owner_draw.h"
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/utilctl/spin_font_test_support.h"
 #include "tests/platform/forms/forms_test_support.h"
 
 #include <cstring>
@@ -66,26 +66,18 @@ protected:
     }
 };
 
-class FontComboTest : public ControlsTest
+class FontComboTest : public SpinAndFontRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        RegisterSpinAndFontClasses();
-        FRoot = CreateRoot();
+        SpinAndFontRootTest::SetUp();
         FCombo = new TFixedListFontCombo(FRoot);
         FCombo->SetParent(FRoot);
         FCombo->SetBounds(10, 10, 150, 21);
         FCombo->SetDevice(fdBoth);
         FCombo->OnChange = TNotifyEvent([this](TObject*) { ++FChanges; });
         test_driver::PumpUntilIdle();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        UnregisterSpinAndFontClasses();
-        ControlsTest::TearDown();
     }
     std::vector<std::string> Listed()
     {
@@ -100,7 +92,6 @@ protected:
         return NativeInt(SendMessage(FCombo->GetHandle(), CB_GETITEMDATA, WPARAM(index), 0));
     }
 
-    TPanel* FRoot = nullptr;
     TFixedListFontCombo* FCombo = nullptr;
     int FChanges = 0;
 };

@@ -7,19 +7,17 @@
 #include "platform/classes/resources.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/utilctl/spin_font_test_support.h"
 #include "utilctl/font_combo.h"
 
 namespace
 {
-class SpinButtonTest : public ControlsTest
+class SpinButtonTest : public SpinAndFontRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        RegisterSpinAndFontClasses();
-        FRoot = CreateRoot();
+        SpinAndFontRootTest::SetUp();
         FButton = new TRxSpinButton(FRoot);
         FButton->SetParent(FRoot);
         FButton->SetBounds(10, 10, 20, 20);
@@ -31,9 +29,7 @@ protected:
     {
         if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
             Mouse(NativeMouseAction::Release, {0, 0});
-        delete FRoot;
-        UnregisterSpinAndFontClasses();
-        ControlsTest::TearDown();
+        SpinAndFontRootTest::TearDown();
     }
     // Native mouse input at a point of the button.
     void Mouse(NativeMouseAction action, const TPoint& client)
@@ -46,7 +42,6 @@ protected:
         return test_driver::ReadWindowPixel(FRoot->GetHandle(), {10 + client.X, 10 + client.Y});
     }
 
-    TPanel* FRoot = nullptr;
     TRxSpinButton* FButton = nullptr;
     std::string FClicks;
 };

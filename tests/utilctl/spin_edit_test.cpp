@@ -7,7 +7,7 @@
 #include "platform/user/sounds.h"
 #include "platform/user/system_metrics.h"
 #include "platform/forms/std_buttons.h"
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/utilctl/spin_font_test_support.h"
 #include "tests/platform/forms/forms_app_test_support.h"
 #include "utilctl/font_combo.h"
 
@@ -18,14 +18,12 @@
 
 namespace
 {
-class SpinEditTest : public ControlsTest
+class SpinEditTest : public SpinAndFontRootTest
 {
 protected:
     void SetUp() override
     {
-        ControlsTest::SetUp();
-        RegisterSpinAndFontClasses();
-        FRoot = CreateRoot();
+        SpinAndFontRootTest::SetUp();
         FEdit = new TRxSpinEdit(FRoot);
         FEdit->SetParent(FRoot);
         FEdit->SetBounds(10, 10, 100, 21);
@@ -33,12 +31,6 @@ protected:
         FEdit->OnTopClick = TNotifyEvent([this](TObject*) { FEvents += 'T'; });
         FEdit->OnBottomClick = TNotifyEvent([this](TObject*) { FEvents += 'B'; });
         test_driver::PumpUntilIdle();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        UnregisterSpinAndFontClasses();
-        ControlsTest::TearDown();
     }
     // Focuses the edit with its text selected, so that typing replaces it.
     void Focus()
@@ -48,7 +40,6 @@ protected:
         test_driver::PumpUntilIdle();
     }
 
-    TPanel* FRoot = nullptr;
     TRxSpinEdit* FEdit = nullptr;
     std::string FEvents;
 };

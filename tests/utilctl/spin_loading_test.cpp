@@ -1,13 +1,13 @@
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/gdi/fonts.h"
-#include "tests/platform/forms/controls_test_support.h"
+#include "tests/utilctl/spin_font_test_support.h"
 #include "utilctl/font_combo.h"
 #include "utilctl/spin_edit.h"
 
 namespace
 {
-using SpinLoading = ClassesRegisteredTest<&RegisterSpinAndFontClasses, &UnregisterSpinAndFontClasses>;
+using SpinLoading = SpinAndFontTest;
 
 constexpr std::string_view kLayerDialog = R"(object Dialog: TPanel
   Left = 0

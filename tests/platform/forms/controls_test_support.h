@@ -200,3 +200,23 @@ protected:
         ControlsTest::TearDown();
     }
 };
+
+// A fixture with a root panel filling the host window; deleting the root after each test frees
+// every control a test gave it as owner.
+template <class Base>
+class WithRootPanel : public Base
+{
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        FRoot = this->CreateRoot();
+    }
+    void TearDown() override
+    {
+        delete FRoot;
+        FRoot = nullptr;
+        Base::TearDown();
+    }
+    TPanel* FRoot = nullptr;
+};

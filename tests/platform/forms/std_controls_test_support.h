@@ -7,21 +7,5 @@
 // bars ...) started around each test.
 using StdControlsTest = ClassesRegisteredTest<&InitializeStandardControls, &FinalizeStandardControls>;
 
-// The standard controls started, with a root panel filling the host window; deleting the root
-// after each test frees every control a test gave it as owner.
-class StdControlsRootTest : public StdControlsTest
-{
-protected:
-    void SetUp() override
-    {
-        StdControlsTest::SetUp();
-        FRoot = CreateRoot();
-    }
-    void TearDown() override
-    {
-        delete FRoot;
-        FRoot = nullptr;
-        StdControlsTest::TearDown();
-    }
-    TPanel* FRoot = nullptr;
-};
+// The standard controls started, with a root panel filling the host window.
+using StdControlsRootTest = WithRootPanel<StdControlsTest>;
