@@ -37,14 +37,7 @@
 #include <vector>
 
 // Last: Xlib's macros must not reach the headers above.
-#define Window XWindow
-#define Region XRegion
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-#undef Window
-#undef Region
+#include "tests/support/x11_outside.h"
 
 namespace {
 
@@ -141,103 +134,14 @@ bool PumpUntil(const std::function<bool()>& condition)
 }
 
 // The other side: a second client acting as the keyboard, the mouse and the screenshot tool.
-class Outside
+class Outside : public X11Outside
 {
 public:
-    Outside() : FDisplay(XOpenDisplay(nullptr)) {}
     ~Outside()
     {
         if (FDisplay && FHelper)
             XDestroyWindow(FDisplay, FHelper);
-        if (FDisplay)
-            XCloseDisplay(FDisplay);
     }
-    Display* Get() const { return FDisplay; }
-
-    // A us+ru keyboard: the Latin keys of the typed word get their Russian letters in group 2.
-    void InstallRussianGroup()
-    {
-        struct Key
-        {
-            KeySym Latin;
-            KeySym Small;
-            KeySym Capital;
-        };
-        const Key keys[] = {
-            {XK_g, XK_Cyrillic_pe, XK_Cyrillic_PE}, {XK_h, XK_Cyrillic_er, XK_Cyrillic_ER},
-            {XK_b, XK_Cyrillic_i, XK_Cyrillic_I},   {XK_d, XK_Cyrillic_ve, XK_Cyrillic_VE},
-            {XK_t, XK_Cyrillic_ie, XK_Cyrillic_IE}, {XK_n, XK_Cyrillic_te, XK_Cyrillic_TE},
-        };
-        for (const Key& key : keys) {
-            KeySym syms[4] = {key.Latin, key.Latin - 0x20, key.Small, key.Capital};
-            XChangeKeyboardMapping(FDisplay, XKeysymToKeycode(FDisplay, key.Latin), 4, syms, 1);
-        }
-        XSync(FDisplay, 0);
-    }
-
-    // The top-level X window whose _NET_WM_NAME is the UTF-8 title, or 0.
-    XWindow FindByTitle(const std::string& utf8Title)
-    {
-        const XWindow root = DefaultRootWindow(FDisplay);
-        XWindow rootBack = 0;
-        XWindow parent = 0;
-        XWindow* children = nullptr;
-        unsigned count = 0;
-        XWindow found = 0;
-        if (!XQueryTree(FDisplay, root, &rootBack, &parent, &children, &count))
-            return 0;
-        const Atom name = XInternAtom(FDisplay, "_NET_WM_NAME", 0);
-        for (unsigned i = 0; i < count && !found; ++i) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long length = 0;
-            unsigned long after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(FDisplay, children[i], name, 0, 256, 0, AnyPropertyType, &type, &format,
-                                   &length, &after, &data) == 0 &&
-                data) {
-                if (std::string(reinterpret_cast<char*>(data), length) == utf8Title)
-                    found = children[i];
-                XFree(data);
-            }
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-
-    void Key(XWindow target, KeySym sym, unsigned state, bool press)
-    {
-        XEvent event{};
-        event.xkey.type = press ? KeyPress : KeyRelease;
-        event.xkey.display = FDisplay;
-        event.xkey.window = target;
-        event.xkey.root = DefaultRootWindow(FDisplay);
-        event.xkey.time = CurrentTime;
-        event.xkey.state = state;
-        event.xkey.keycode = XKeysymToKeycode(FDisplay, sym);
-        event.xkey.same_screen = 1;
-        XSendEvent(FDisplay, target, 0, press ? KeyPressMask : KeyReleaseMask, &event);
-    }
-
-    void Button(XWindow target, const TPoint& windowOrigin, const TPoint& screen, unsigned button, bool press)
-    {
-        XEvent event{};
-        event.xbutton.type = press ? ButtonPress : ButtonRelease;
-        event.xbutton.display = FDisplay;
-        event.xbutton.window = target;
-        event.xbutton.root = DefaultRootWindow(FDisplay);
-        event.xbutton.time = CurrentTime;
-        event.xbutton.x = screen.X - windowOrigin.X;
-        event.xbutton.y = screen.Y - windowOrigin.Y;
-        event.xbutton.x_root = screen.X;
-        event.xbutton.y_root = screen.Y;
-        event.xbutton.button = button;
-        event.xbutton.same_screen = 1;
-        XSendEvent(FDisplay, target, 0, press ? ButtonPressMask : ButtonReleaseMask, &event);
-    }
-
-    void Flush() { XFlush(FDisplay); }
 
     // Tries to grab the pointer as another program would, and lets it go again at once.
     int TryGrabPointer()
@@ -250,22 +154,10 @@ public:
         return result;
     }
 
-    // What the screen shows at a point, as a COLORREF.
-    COLORREF Pixel(const TPoint& screen)
-    {
-        XImage* image =
-            XGetImage(FDisplay, DefaultRootWindow(FDisplay), screen.X, screen.Y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return CLR_INVALID;
-        const unsigned long value = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-    }
-
     // The whole screen written as a PNG through a 32-bit bitmap.
     bool Screenshot(const std::string& path)
     {
-        Screen* screen = DefaultScreenOfDisplay(FDisplay);
+        XScreen* screen = DefaultScreenOfDisplay(FDisplay);
         const int width = WidthOfScreen(screen);
         const int height = HeightOfScreen(screen);
         XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), 0, 0, unsigned(width),
@@ -357,7 +249,6 @@ private:
         return FHelper;
     }
 
-    Display* FDisplay;
     XWindow FHelper = 0;
     std::string FOffered;
 };
@@ -487,15 +378,15 @@ TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
         outside.Key(top, sym, russian, true);
         outside.Key(top, sym, russian, false);
     }
-    outside.Button(top, origin, editCentre, Button4, true);
-    outside.Button(top, origin, editCentre, Button4, false);
-    outside.Button(top, origin, buttonCentre, Button1, true);
+    outside.Button(top, origin, editCentre, true, Button4);
+    outside.Button(top, origin, editCentre, false, Button4);
+    outside.Button(top, origin, buttonCentre, true);
     outside.Flush();
 
     // Capture holds the real pointer: no other program can grab it until the button comes up.
     ASSERT_TRUE(PumpUntil([&] { return GetCapture() == button; })) << "the press did not arrive";
     EXPECT_EQ(outside.TryGrabPointer(), AlreadyGrabbed);
-    outside.Button(top, origin, buttonCentre, Button1, false);
+    outside.Button(top, origin, buttonCentre, false);
     outside.Flush();
 
     EXPECT_TRUE(PumpUntil([&] { return gSmoke.Clicks == 1 && gSmoke.Text == kTyped; }))
