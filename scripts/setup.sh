@@ -8,7 +8,8 @@ packages=(
     zlib1g-dev libjpeg-dev libpng-dev libgif-dev libsqlite3-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
     fonts-dejavu-core fonts-liberation2
-    xvfb xauth poppler-utils
+    xvfb xauth poppler-utils ccache
+    liblitehtml-dev libpcre2-dev unrtf libpango1.0-dev
 )
 
 missing=()
