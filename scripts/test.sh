@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test. The tests run in one clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer; that build also holds the fuzz targets (which .ci/run exercises) and
+# the benchmarks (built, not run), so one compilation serves all three.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+build=${BUILD_DIR:-$root/build-test}
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$build"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$build" -DSANITIZE=ON -DFUZZ=ON
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
