@@ -1,0 +1,195 @@
+#include "tests/directory/sample_fixture.h"
+
+#include "map/grid_layer.h"
+#include "map/map.h"
+#include "map/map_layers.h"
+#include "map/map_objects.h"
+#include "map/map_surface.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/graphics_objects.h"
+#include "platform/gdi/png_dump.h"
+#include "platform/rtl/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Metres from a map point to a street line, with northward map units turned back into metres.
+double MetresToLine(const SampleRegion& region, float x, float y, const SampleStreetLine& line)
+{
+    const double stretch = 1.0 / region.MapYScale;
+    double best = 1e300;
+    for (std::size_t i = 1; i < line.Points.size(); ++i) {
+        const double ax = line.Points[i - 1].first, ay = line.Points[i - 1].second * stretch;
+        const double bx = line.Points[i].first, by = line.Points[i].second * stretch;
+        const double px = x, py = y * stretch;
+        const double dx = bx - ax, dy = by - ay;
+        const double len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(px - (ax + dx * t), py - (ay + dy * t)));
+    }
+    return best;
+}
+
+SampleRegion Region29()
+{
+    SampleProfile profile;
+    profile.RegionCode = 29;
+    profile.OrgCount = 400;
+    profile.Seed = 29;
+    profile.WithPictures = false;
+    return MakeSampleRegion(profile);
+}
+
+std::unique_ptr<ThsMap> LoadSampleMap(Integer code)
+{
+    auto map = std::make_unique<ThsMap>();
+    map->LoadFromFile(AnsiString(Sample().Root + "base/" + std::to_string(code) + "/data.map"));
+    return map;
+}
+
+template <typename Visit> void ForEachObject(ThsMap& map, Visit visit)
+{
+    for (Integer i = 0; i < map.GetLayerCount(); ++i) {
+        ThsMapCustomLayer* layer = map.GetLayerByIndex(i);
+        layer->LoadAllObjects();
+        if (auto* grid = dynamic_cast<TGridLayer*>(layer)) {
+            for (Integer c = 0; c < grid->GetCols(); ++c)
+                for (Integer r = 0; r < grid->GetRows(); ++r)
+                    if (ThsMapObjectList* list = grid->GetCell(c, r).List.get())
+                        for (Integer k = 0; k < list->GetCount(); ++k)
+                            visit(layer, list->GetItem(k));
+        } else if (auto* objects = dynamic_cast<ThsMapLayer*>(layer)) {
+            for (Integer k = 0; k < objects->GetObjectCount(); ++k)
+                visit(layer, objects->GetObjects()->GetItem(k));
+        }
+    }
+}
+
+// The pixels of one sign of the map's sign font, drawn black on white.
+std::vector<TColor> SignPixels(Integer code)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(40, 40);
+    TCanvas* canvas = bitmap.GetCanvas();
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->FillRect(TRect{0, 0, 40, 40});
+    canvas->GetFont()->SetName("Wingdings");
+    canvas->GetFont()->SetHeight(-24);
+    canvas->GetFont()->SetColor(clBlack);
+    canvas->TextOut(4, 4, AnsiString(1, char(Byte(code))));
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels.push_back(canvas->GetPixels(x, y));
+    return pixels;
+}
+
+std::string ScreenshotPath(const char* name)
+{
+    const fs::path folder = fs::current_path() / "sample_screens";
+    fs::create_directories(folder);
+    return (folder / name).string();
+}
+}
+
+TEST(SampleCity, OrganisationsWithAHouseStandBesideTheirStreet)
+{
+    const SampleRegion regions[] = {Sample().Region78, Region29()};
+    for (const SampleRegion& region : regions) {
+        std::map<Integer, const SampleStreetLine*> lines;
+        for (const SampleStreetLine& line : region.StreetLines)
+            lines[line.StreetCode] = &line;
+        ASSERT_GT(lines.size(), 30u) << region.Code;
+        const Integer city = region.Settlements.front().Code;
+        int checked = 0;
+        for (const SampleOrg& o : region.Orgs) {
+            if (o.SettlementCode != city || o.House == 0)
+                continue;
+            const auto line = lines.find(o.StreetCode);
+            ASSERT_NE(line, lines.end()) << region.Code << ": organisation " << o.Code << " is on a street not on the map";
+            EXPECT_LT(MetresToLine(region, o.MapX, o.MapY, *line->second), 45.0)
+                << region.Code << ": organisation " << o.Code << ", house " << o.House;
+            ++checked;
+        }
+        EXPECT_GT(checked, int(region.Orgs.size()) / 3) << region.Code;
+    }
+}
+
+TEST(SampleCity, TheStreetLinesAreThePolylinesOfTheMap)
+{
+    for (const SampleRegion& region : {Sample().Region78, Region29()}) {
+        auto map = LoadSampleMap(region.Code);
+        std::set<std::pair<float, float>> starts;
+        ForEachObject(*map, [&starts](ThsMapCustomLayer*, ThsGenericMapObject* object) {
+            if (object->GetKind() == kKindPolyLine)
+                for (const TFloatPoints& part : static_cast<ThsPolyLineMapObject*>(object)->GetParts())
+                    starts.insert({part.front().X, part.front().Y});
+        });
+        for (const SampleStreetLine& line : region.StreetLines)
+            EXPECT_TRUE(starts.count(line.Points.front())) << region.Code << ": street " << line.StreetCode;
+    }
+}
+
+TEST(SampleCity, EveryPointSignHasAGlyph)
+{
+    const std::vector<TColor> missing = SignPixels(1);
+    ASSERT_EQ(SignPixels(39), missing) << "a code without a glyph draws like one below the table";
+    ASSERT_NE(SignPixels(164), missing);
+    std::set<Integer> codes;
+    for (Integer region : {78, 29}) {
+        auto map = LoadSampleMap(region);
+        ASSERT_GT(map->GetLayerCount(), 10);
+        for (Integer i = 0; i < map->GetLayerCount(); ++i)
+            if (map->GetLayerByIndex(i)->GetSignType() >= 0)
+                codes.insert(map->GetLayerByIndex(i)->GetSignType());
+        ForEachObject(*map, [&codes](ThsMapCustomLayer*, ThsGenericMapObject* object) {
+            if (auto* point = dynamic_cast<TFloatPointMapObject*>(object))
+                codes.insert(point->GetSign());
+        });
+    }
+    EXPECT_GT(codes.size(), 4u);
+    for (Integer code : codes)
+        EXPECT_NE(SignPixels(code), missing) << "sign " << code;
+}
+
+// Pictures of the maps for a person to look at: the whole city, a district, one street close up,
+// and the river town of region 29.
+TEST(SampleCity, SavesPicturesOfTheMaps)
+{
+    struct View
+    {
+        Integer Region;
+        const char* File;
+        float X, Y, Factor; // centre and zoom against the whole map; factor 0 shows it all
+    };
+    const View views[] = {{78, "city_whole.png", 0, 0, 0},
+                          {78, "city_district.png", 111000, 96000, 5},
+                          {78, "city_street.png", 111250, 96150, 40},
+                          {29, "town_whole.png", 0, 0, 0},
+                          {29, "town_centre.png", 4490115, 11630730, 5}};
+    for (const View& v : views) {
+        auto map = LoadSampleMap(v.Region);
+        MapYXRatio = v.Region == 29 ? 3.0L : 1.0L;
+        ThsMapSurface surface(nullptr, 1000, 750);
+        surface.SetMap(map.get());
+        surface.ShowAllMap();
+        if (v.Factor > 0)
+            surface.ScaleMap({v.X, v.Y}, 0, v.Factor);
+        const std::string path = ScreenshotPath(v.File);
+        EXPECT_TRUE(SaveSurfaceAsPng(surface.GetBitmap()->GetHandle(), path)) << path;
+        std::printf("map picture: %s\n", path.c_str());
+        surface.SetMap(nullptr);
+    }
+    MapYXRatio = 1.0L;
+}
