@@ -124,6 +124,7 @@ public:
         IndexObstacles();
         Houses();
         Bridges();
+        Piers();
         Stations();
         Sights();
         Tramways();
@@ -148,7 +149,7 @@ private:
 
     void RiverAndBanks()
     {
-        const double reach = Plan().Radius * 1.25;
+        const double reach = Plan().Radius * 1.08; // the river leaves the map where the city ends
         for (double x = -reach; x <= reach; x += 40)
             FCity.RiverCentre.push_back({x, RiverY(x)});
         const double hw = Plan().RiverHalfWidth;
@@ -426,12 +427,22 @@ private:
 
     // A building fits when every corner keeps clear of other streets and the water, stands on
     // land outside parks, and it does not overlap a building already placed.
+    bool InWater(Pt p) const
+    {
+        // The river runs west to east: a point well above or below it is dry without measuring.
+        const double limit = Plan().RiverHalfWidth + 8;
+        if (std::fabs(p.Y - RiverY(p.X)) > limit * 1.8)
+            return false;
+        return DistanceToLine(p, FCity.RiverCentre) < limit;
+    }
+
     bool Fits(const Line& outline, Pt centre, double radius, int street) const
     {
-        if (!InLand(centre, 0.985) || InOpenSpace(centre))
+        if (!InLand(centre, 0.985) || InOpenSpace(centre) || InWater(centre))
             return false;
         for (const Pt& corner : outline)
-            if (FIndex.Clearance(corner, street, 40) < 3 || InOpenSpace(corner) || !InLand(corner, 0.99))
+            if (FIndex.Clearance(corner, street, 40) < 3 || InOpenSpace(corner) || !InLand(corner, 0.99) ||
+                InWater(corner))
                 return false;
         if (FIndex.Clearance(centre, street, 40) < 3)
             return false;
@@ -510,26 +521,51 @@ private:
         }
     }
 
-    // Where avenues, embankments and the railway cross the river.
+    // Where avenues and the railway cross the river: the stretch over the water and a little of
+    // each bank.
     void Bridges()
     {
-        auto crossings = [this](const Line& line) {
-            for (std::size_t i = 1; i < line.size(); ++i)
-                for (std::size_t k = 1; k < FCity.RiverCentre.size(); ++k) {
-                    Pt at;
-                    if (!SegmentsCross(line[i - 1], line[i], FCity.RiverCentre[k - 1], FCity.RiverCentre[k], at))
-                        continue;
-                    const Pt d = Unit(line[i] - line[i - 1]);
-                    const Pt river = Unit(FCity.RiverCentre[k] - FCity.RiverCentre[k - 1]);
-                    const double sine = std::max(0.35, std::fabs(d.X * river.Y - d.Y * river.X));
-                    const double half = (Plan().RiverHalfWidth + 22) / sine;
-                    FCity.Bridges.push_back({at - d * half, at + d * half});
+        const double wet = Plan().RiverHalfWidth + 24;
+        auto crossings = [this, wet](const Line& line) {
+            Line bridge;
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                const Pt a = line[i - 1], b = line[i];
+                const int steps = std::max(1, int(Length(b - a) / 10));
+                for (int k = 0; k < steps; ++k) {
+                    const Pt p = a + (b - a) * (double(k) / steps);
+                    if (std::fabs(p.Y - RiverY(p.X)) < wet * 2 && DistanceToLine(p, FCity.RiverCentre) < wet) {
+                        bridge.push_back(p);
+                    } else if (!bridge.empty()) {
+                        bridge.push_back(p);
+                        FCity.Bridges.push_back(bridge);
+                        bridge.clear();
+                    }
                 }
+            }
+            if (bridge.size() > 1)
+                FCity.Bridges.push_back(bridge);
         };
         for (const CityStreet& street : FCity.Streets)
             if (street.Class == StreetClass::Main || street.Class == StreetClass::Avenue)
                 crossings(street.Points);
         crossings(FCity.Railway);
+    }
+
+    // Piers out from the embankments every so often, away from the bridges.
+    void Piers()
+    {
+        for (int side = 0; side < 2; ++side) {
+            const Line& bank = FCity.Banks[side];
+            for (std::size_t i = 5; i + 1 < bank.size(); i += 17) {
+                bool nearBridge = false;
+                for (const Line& bridge : FCity.Bridges)
+                    nearBridge |= DistanceToLine(bank[i], bridge) < 120;
+                if (nearBridge)
+                    continue;
+                const Pt into = LeftOf(Unit(bank[i + 1] - bank[i])) * (side == 0 ? -1.0 : 1.0);
+                FCity.Piers.push_back({bank[i], bank[i] + into * 35});
+            }
+        }
     }
 
     void Stations()

@@ -52,7 +52,8 @@ struct CitySign
     Pt At;
 };
 
-struct CityBridge
+// A stretch of street or railway over the water, and the piers that stand out from the banks.
+struct CityPier
 {
     Pt A, B;
 };
@@ -100,7 +101,8 @@ struct SampleCity
     std::vector<CityArea> Districts; // the first is the centre
     std::vector<CityArea> Parks, Squares;
     std::vector<CitySign> Stations, Sights;
-    std::vector<CityBridge> Bridges;
+    std::vector<Line> Bridges;
+    std::vector<CityPier> Piers;
     std::vector<Line> Tramways;
     Line Railway;
     Pt Terminal; // the railway station building's middle

@@ -233,11 +233,15 @@ private:
     {
         ThsMapLayer* bridges = NewLayer("Мосты");
         ScaledPen(bridges, 44, {kMetresToPixels, psSolid, 0x505050}, nullptr);
-        for (const CityBridge& b : FCity.Bridges) {
+        for (const Line& bridge : FCity.Bridges)
+            Polyline(bridges, bridge);
+        ThsMapLayer* piers = NewLayer("Причалы");
+        piers->SetPen({3, psSolid, kGranite});
+        for (const CityPier& pier : FCity.Piers) {
             auto line = std::make_unique<ThsLineMapObject>(++FObjectId);
-            line->SetStartPoint(FCity.ToMap(b.A));
-            line->SetEndPoint(FCity.ToMap(b.B));
-            Add(bridges->GetObjects(), std::move(line));
+            line->SetStartPoint(FCity.ToMap(pier.A));
+            line->SetEndPoint(FCity.ToMap(pier.B));
+            Add(piers->GetObjects(), std::move(line));
         }
     }
 

@@ -100,7 +100,7 @@ std::unique_ptr<SampleCity> MakeCity(Integer code)
         plan.Aspect = 0.7;
         plan.Radials = 6;
         plan.Rings = {900, 1800};
-        plan.RiverNorth = -250;
+        plan.RiverNorth = -700;
         plan.RiverHalfWidth = 170;
         plan.Seed = 29;
     } else {

@@ -45,8 +45,8 @@ protected:
         Sample();
         FinalizeGraphics();
         HeadlessConfig config;
-        config.ScreenWidth = 800;
-        config.ScreenHeight = 600;
+        config.ScreenWidth = 1024;
+        config.ScreenHeight = 768;
         InitializePlatform(CreateHeadlessBackend(config));
         UseSettingsStore(std::make_unique<SettingsStore>());
         RegisterSpinAndFontClasses();
