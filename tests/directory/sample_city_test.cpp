@@ -1,5 +1,6 @@
 #include "tests/directory/sample_fixture.h"
 
+#include "directory/img_cache.h"
 #include "map/grid_layer.h"
 #include "map/map.h"
 #include "map/map_layers.h"
@@ -123,6 +124,8 @@ TEST(SampleCity, OrganisationsWithAHouseStandBesideTheirStreet)
             ++checked;
         }
         EXPECT_GT(checked, int(region.Orgs.size()) / 3) << region.Code;
+        std::printf("region %d: %zu streets on the map, %d organisations at their houses\n", int(region.Code),
+                    lines.size(), checked);
     }
 }
 
@@ -188,8 +191,31 @@ TEST(SampleCity, SavesPicturesOfTheMaps)
             surface.ScaleMap({v.X, v.Y}, 0, v.Factor);
         const std::string path = ScreenshotPath(v.File);
         EXPECT_TRUE(SaveSurfaceAsPng(surface.GetBitmap()->GetHandle(), path)) << path;
-        std::printf("map picture: %s\n", path.c_str());
+        Integer objects = 0, gridded = 0;
+        for (Integer i = 0; i < map->GetLayerCount(); ++i) {
+            objects += map->GetLayerByIndex(i)->GetObjectCount();
+            if (dynamic_cast<TGridLayer*>(map->GetLayerByIndex(i)))
+                gridded += map->GetLayerByIndex(i)->GetObjectCount();
+        }
+        std::printf("map picture: %s (%d layers, %d objects, %d of them buildings)\n", path.c_str(),
+                    int(map->GetLayerCount()), int(objects), int(gridded));
         surface.SetMap(nullptr);
     }
     MapYXRatio = 1.0L;
+}
+
+// Some logos and a banner as they are stored, for a person to look at.
+TEST(SampleCity, SavesSomeOfThePictures)
+{
+    int saved = 0;
+    for (const SamplePicture& p : Sample().Region78.Pictures) {
+        const bool banner = p.Kind == kPictureLeftBanner;
+        if ((p.Format != kPicturePng && p.Format != kPictureJpeg) || (saved >= 6 && !banner))
+            continue;
+        const std::string name = (banner ? "banner_" : "logo_") + std::to_string(p.Code) +
+                                 (p.Format == kPicturePng ? ".png" : ".jpg");
+        WriteFileBytes(ScreenshotPath(name.c_str()), p.Bytes);
+        ++saved;
+    }
+    EXPECT_GE(saved, 6);
 }
