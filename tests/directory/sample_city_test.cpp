@@ -1,6 +1,7 @@
 #include "tests/directory/sample_fixture.h"
 
 #include "directory/img_cache.h"
+#include "imaging/gif_picture.h"
 #include "map/grid_layer.h"
 #include "map/map.h"
 #include "map/map_layers.h"
@@ -11,6 +12,7 @@
 #include "platform/forms/graphics_objects.h"
 #include "platform/gdi/png_dump.h"
 #include "platform/rtl/cp1251.h"
+#include "platform/rtl/streams.h"
 
 #include <gtest/gtest.h>
 
@@ -218,4 +220,31 @@ TEST(SampleCity, SavesSomeOfThePictures)
         ++saved;
     }
     EXPECT_GE(saved, 6);
+}
+
+// The GIF pictures the generator encodes itself read back through the picture classes: every
+// frame, at the size they were drawn.
+TEST(SampleCity, TheGifPicturesDecode)
+{
+    int checked = 0;
+    for (const SamplePicture& p : Sample().Region78.Pictures) {
+        if (p.Format != kPictureGif || (checked >= 4 && p.Kind != kPictureBottomBanner))
+            continue;
+        TMemoryStream stream;
+        stream.WriteBuffer(p.Bytes.data(), Longint(p.Bytes.size()));
+        stream.SetPosition(0);
+        TGIFImage gif;
+        ASSERT_NO_THROW(gif.LoadFromStream(&stream)) << p.Code;
+        EXPECT_EQ(gif.GetWidth(), p.Kind == kPictureBottomBanner ? 468 : 64) << p.Code;
+        EXPECT_EQ(gif.Count(), p.Kind == kPictureBottomBanner ? 3 : 1) << p.Code;
+        if (p.Kind == kPictureBottomBanner || checked == 0) {
+            TBitmap shown;
+            shown.SetSize(gif.GetWidth(), gif.GetHeight());
+            shown.GetCanvas()->Draw(0, 0, &gif);
+            const std::string name = (p.Kind == kPictureBottomBanner ? "banner_bottom" : "logo_gif") + std::string(".png");
+            EXPECT_TRUE(SaveSurfaceAsPng(shown.GetHandle(), ScreenshotPath(name.c_str())));
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
 }
