@@ -178,9 +178,11 @@ TEST(SampleCity, SavesPicturesOfTheMaps)
         const char* File;
         float X, Y, Factor; // centre and zoom against the whole map; factor 0 shows it all
     };
+    const SampleOrg& org = Sample().Region78.Orgs[5]; // a street close up, round an organisation's house
+    ASSERT_GT(org.MapX, 0);
     const View views[] = {{78, "city_whole.png", 0, 0, 0},
                           {78, "city_district.png", 111000, 96000, 5},
-                          {78, "city_street.png", 111250, 96150, 40},
+                          {78, "city_street.png", org.MapX, org.MapY, 25},
                           {29, "town_whole.png", 0, 0, 0},
                           {29, "town_centre.png", 4490115, 11630730, 5}};
     for (const View& v : views) {
@@ -247,4 +249,14 @@ TEST(SampleCity, TheGifPicturesDecode)
         ++checked;
     }
     EXPECT_GE(checked, 5);
+}
+
+// Names come from a vocabulary large enough that a user rarely meets the same name twice.
+TEST(SampleCity, OrganisationNamesRarelyRepeat)
+{
+    std::set<AnsiString> names;
+    for (const SampleOrg& o : Sample().Region78.Orgs)
+        names.insert(o.Name);
+    std::printf("%zu distinct names among %zu organisations\n", names.size(), Sample().Region78.Orgs.size());
+    EXPECT_GT(names.size(), Sample().Region78.Orgs.size() * 9 / 10);
 }
