@@ -311,9 +311,9 @@ private:
     void Railway()
     {
         const int w = Plan().Radials / 2 + 1;
-        const double outer = FShape.Edge(0) * 1.0;
         const double inner = (Plan().Rings.size() > 1 ? Plan().Rings[1] : Plan().Rings[0]) * 0.92;
         const double a0 = (FShape.RadialAngle(w, inner) + FShape.RadialAngle(w + 1, inner)) / 2;
+        const double outer = FShape.Edge(Wrap(a0));
         for (double r = outer; r >= inner; r -= 60)
             FCity.Railway.push_back(FShape.Ground(r, a0 + 0.05 * std::sin(r / 900)));
         FCity.Terminal = FCity.Railway.back();
@@ -622,8 +622,10 @@ private:
 
     void Tramways()
     {
+        // Along the first radial avenues (a ring road is closed: it ends where it starts).
         for (const CityStreet& street : FCity.Streets)
-            if (street.Class == StreetClass::Avenue && FCity.Tramways.size() < 4 && street.Points.front().X != street.Points.back().X)
+            if (street.Class == StreetClass::Avenue && FCity.Tramways.size() < 4 &&
+                Length(street.Points.front() - street.Points.back()) > 1)
                 FCity.Tramways.push_back(street.Points);
     }
 
