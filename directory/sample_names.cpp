@@ -82,7 +82,9 @@ std::string Brand(Rng& rng)
 {
     if (rng.Below(2) == 0)
         return rng.Pick(kBrands);
-    return std::string(rng.Pick(kAdjectives)) + " " + rng.Pick(kNouns);
+    // One draw to a statement: operands of + are evaluated in an order each compiler chooses.
+    const std::string adjective = rng.Pick(kAdjectives);
+    return adjective + " " + rng.Pick(kNouns);
 }
 
 std::string Quoted(const std::string& text)
@@ -266,9 +268,13 @@ std::string OrganisationName(const RubricLeaf& leaf, int i, Rng& rng)
         return head + " " + std::to_string(1 + (i * 37 + rng.Below(50)) % 250);
     if (!head.empty() && rng.Below(6) > 0)
         return head + " " + Quoted(Brand(rng));
-    if (rng.Below(9) == 0)
-        return std::string("ИП ") + rng.Pick(kSurnames) + " " + rng.Pick(kInitials) + " " + rng.Pick(kInitials);
-    return std::string(rng.Pick(kForms)) + " " + Quoted(Brand(rng));
+    if (rng.Below(9) == 0) {
+        const std::string surname = rng.Pick(kSurnames);
+        const std::string first = rng.Pick(kInitials);
+        return "ИП " + surname + " " + first + " " + rng.Pick(kInitials);
+    }
+    const std::string form = rng.Pick(kForms);
+    return form + " " + Quoted(Brand(rng));
 }
 
 std::string LatinWord(const std::string& utf8Name)

@@ -264,15 +264,22 @@ std::string LocalNumber(Rng& rng, int digits)
     int first = 2 + rng.Below(6);
     for (int k = 1; k < head; ++k)
         first = first * 10 + rng.Below(10);
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", first, rng.Below(100), rng.Below(100));
+    // Draws in statements of their own: the order of evaluation of call arguments differs between
+    // compilers, and the data set must not.
+    const int second = rng.Below(100);
+    const int third = rng.Below(100);
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", first, second, third);
     return text;
 }
 
 std::string Mobile(Rng& rng)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "+7 (9%02d) %03d-%02d-%02d", 10 + rng.Below(90), rng.Below(1000), rng.Below(100),
-                  rng.Below(100));
+    const int code = 10 + rng.Below(90);
+    const int head = rng.Below(1000);
+    const int pair1 = rng.Below(100);
+    const int pair2 = rng.Below(100);
+    std::snprintf(text, sizeof text, "+7 (9%02d) %03d-%02d-%02d", code, head, pair1, pair2);
     return text;
 }
 
@@ -335,7 +342,8 @@ void AddComms(const RegionContext& c, SampleOrg& o, int i, Rng& rng, const std::
     auto add = [&o](Integer rubric, Integer kind, std::string number, AnsiString comment) {
         o.Comms.push_back({rubric, kind, AnsiString(number), std::move(comment)});
     };
-    add(0, 1, phone + LocalNumber(rng, c.Info->LocalDigits), Cp(rng.Pick(kComments)));
+    const std::string first = phone + LocalNumber(rng, c.Info->LocalDigits);
+    add(0, 1, first, Cp(rng.Pick(kComments)));
     add(own[0], 2, phone + LocalNumber(rng, c.Info->LocalDigits), {});
     for (std::size_t k = 1; k < own.size(); ++k)
         add(own[k], i % 2 ? 4 : 6, i % 2 ? Mobile(rng) : phone + LocalNumber(rng, c.Info->LocalDigits), {});
