@@ -9,7 +9,8 @@ class TCanvas;
 // only the picture itself shows on a button or in a grid cell.
 inline constexpr TColor kLayerImageMaskColor = clFuchsia;
 inline constexpr Integer kLayerImageSize = 16;
-
-// Draws picture index of the list (0 .. kLayerImageCount - 1) over the whole canvas.
-void DrawLayerDialogImage(TCanvas* canvas, Integer index);
 inline constexpr Integer kLayerImageCount = 24;
+
+// Draws picture index of the list (0 .. kLayerImageCount - 1) over the whole canvas; the places
+// the dialog never shows stay empty.
+void DrawLayerDialogImage(TCanvas* canvas, Integer index);
