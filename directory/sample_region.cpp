@@ -6,210 +6,387 @@
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/rubric_list.h"
-#include "platform/forms/bitmap.h"
-#include "platform/forms/jpeg_image.h"
+#include "directory/sample_city_internal.h"
+#include "directory/sample_names_internal.h"
 #include "platform/rtl/atomic_file.h"
+#include "platform/rtl/char_case.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
+
+using sample::CityStreet;
+using sample::Rng;
+using sample::SampleCity;
 
 namespace
 {
-// A small deterministic generator: the same profile always gives the same bytes.
-class Rng
-{
-public:
-    explicit Rng(std::uint64_t seed) : FState(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E5ull) {}
-    std::uint32_t Next()
-    {
-        FState ^= FState << 13;
-        FState ^= FState >> 7;
-        FState ^= FState << 17;
-        return std::uint32_t(FState >> 11);
-    }
-    int Below(int n) { return int(Next() % std::uint32_t(n)); }
-    template <typename T, std::size_t N>
-    const T& Pick(const T (&items)[N])
-    {
-        return items[Below(int(N))];
-    }
-
-private:
-    std::uint64_t FState;
-};
-
-AnsiString Cp(const char* utf8)
+AnsiString Cp(const std::string& utf8)
 {
     return Utf8ToCp1251(utf8);
 }
 
-const char* const kOrgForms[] = {"ООО", "ЗАО", "ОАО", "ИП", "ГУП", "ФГУП", "НП", "АНО"};
-const char* const kOrgAdjectives[] = {"Северная", "Невская", "Балтийская", "Берёзовая", "Зелёная", "Ёлочная",
-                                      "Морская", "Городская", "Речная", "Звёздная", "Ладожская", "Солнечная",
-                                      "Восточная", "Южная", "Первая", "Новая"};
-const char* const kOrgNouns[] = {"звезда", "гавань", "линия", "компания", "мастерская", "аптека", "пекарня",
-                                 "типография", "библиотека", "лаборатория", "служба", "мануфактура",
-                                 "галерея", "студия", "верфь", "ярмарка"};
-const char* const kStreetNames[] = {"Садовая", "Невский", "Литейный", "Гороховая", "Марата", "Рубинштейна",
-                                    "Белинского", "Жуковского", "Пушкинская", "Лиговский", "Московский",
-                                    "Загородный", "Фонтанки", "Мойки", "Каменноостровский", "Большой",
-                                    "Малая Морская", "Караванная", "Итальянская", "Ёлочная", "Вознесенский",
-                                    "Измайловский", "Садовая-Спасская", "Кирочная", "Чайковского"};
-const char* const kStreetKinds[] = {"ул.", "пр.", "наб.", "пер.", "бул.", "ш."};
-const char* const kTowns[] = {"Всеволожск", "Гатчина", "Выборг", "Кировск", "Тосно", "Луга", "Сосновый Бор",
-                              "Кириши", "Приозерск", "Волхов"};
-const char* const kDistricts[] = {"Адмиралтейский", "Василеостровский", "Выборгский", "Калининский",
-                                  "Кировский", "Московский", "Невский", "Петроградский", "Приморский",
-                                  "Фрунзенский", "Центральный", "Красногвардейский"};
-const char* const kStations[] = {"Площадь Восстания", "Невский проспект", "Гостиный двор", "Технологический институт",
-                                 "Василеостровская", "Чёрная речка", "Пионерская", "Горьковская", "Звёздная",
-                                 "Московская", "Ладожская", "Елизаровская"};
-const char* const kRubrics[] = {"Аптеки", "Банки", "Библиотеки", "Больницы", "Бухгалтерские услуги", "Гостиницы",
-                                "Детские сады", "Книжные магазины", "Кафе", "Музеи", "Нотариусы",
-                                "Образование", "Парикмахерские", "Пекарни", "Почта", "Рестораны",
-                                "Связь", "Спорт", "Страхование", "Строительство", "Театры", "Типографии",
-                                "Транспорт", "Туризм", "Ёлочные базары", "Юридические услуги",
-                                "Автосервис", "Вывоз мусора", "Издательства", "Клининг"};
-const char* const kKeywords[] = {"хлеб", "лекарства", "кредит", "ночлег", "спектакль", "ремонт квартир",
-                                 "печать визиток", "такси", "стрижка", "ёлки"};
-const char* const kComments[] = {"приёмная", "бухгалтерия", "отдел кадров", "справочная", "диспетчер", ""};
+const char* const kComments[] = {"приёмная", "бухгалтерия", "отдел кадров", "справочная", "диспетчер",
+                                 "отдел продаж", "администратор", ""};
 const char* const kDescriptions[] = {"круглосуточно", "доставка по городу", "работаем без выходных",
-                                     "скидки пенсионерам", "бесплатная парковка"};
+                                     "скидки пенсионерам", "бесплатная парковка", "оплата картой",
+                                     "вход с торца здания", "обеденный перерыв с 13 до 14"};
 const char* const kAddressComments[] = {", вход со двора", " (бизнес-центр)", ", 2 этаж", "; цокольный этаж"};
 
-std::string Number(Rng& rng, const char* prefix)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%s%03d-%02d-%02d", prefix, rng.Below(1000), rng.Below(100), rng.Below(100));
-    return text;
-}
+constexpr Integer kCityCode = kUnprintedSettlementCode; // the city itself: never printed in addresses
 
-constexpr Integer kCityCode = 24783; // the city itself: never printed in addresses
-constexpr Integer kRubricBase = 100;
-constexpr int kRubricCount = int(sizeof kRubrics / sizeof kRubrics[0]);
-
-struct RegionNames
+struct RegionInfo
 {
     Integer Code;
     const char* Name;
-    const char* Phone;
-    float Width, Height; // extent of the map coordinates
+    const char* Phone;  // the city code in brackets
+    int LocalDigits;    // digits of a local number
+    std::vector<const char*> Towns;
+    std::vector<const char*> Districts;
+    std::vector<const char*> Stations;
 };
 
-const RegionNames kRegionTable[] = {{78, "Санкт-Петербург", "(812) ", 100, 100},
-                                    {47, "Ленинградская область", "(81370) ", 300, 200},
-                                    {29, "Архангельская область", "(8182) ", 120, 360}};
-
-const RegionNames& RegionInfo(Integer code)
+const RegionInfo& Info(Integer code)
 {
-    for (const auto& r : kRegionTable)
+    static const RegionInfo kRegions[] = {
+        {78, "Санкт-Петербург", "(812) ", 7,
+         {"Колпино", "Пушкин", "Петергоф", "Кронштадт", "Зеленогорск", "Сестрорецк", "Павловск", "Ломоносов"},
+         {"Центральный", "Адмиралтейский", "Невский", "Василеостровский", "Выборгский", "Калининский", "Кировский",
+          "Московский", "Петроградский", "Приморский", "Фрунзенский", "Красногвардейский"},
+         {"Площадь Восстания", "Невский проспект", "Гостиный двор", "Пионерская", "Звёздная", "Технологический институт",
+          "Василеостровская", "Чёрная речка", "Горьковская", "Московская", "Ладожская", "Елизаровская",
+          "Маяковская", "Чернышевская", "Площадь Ленина", "Выборгская", "Лесная", "Парк Победы", "Электросила",
+          "Нарвская", "Кировский завод", "Автово", "Удельная", "Озерки", "Проспект Ветеранов"}},
+        {29, "Архангельская область", "(8182) ", 6,
+         {"Северодвинск", "Новодвинск", "Котлас", "Онега", "Мирный", "Вельск", "Коряжма"},
+         {"Центральный", "Октябрьский", "Ломоносовский", "Соломбальский", "Исакогорский", "Майская Горка",
+          "Варавино-Фактория", "Маймаксанский"},
+         {}},
+        {47, "Ленинградская область", "(81370) ", 5,
+         {"Всеволожск", "Гатчина", "Выборг", "Кировск", "Тосно", "Луга", "Сосновый Бор", "Кириши", "Приозерск", "Волхов"},
+         {"Всеволожский", "Гатчинский", "Выборгский", "Кировский", "Тосненский", "Лужский", "Волховский", "Приозерский"},
+         {}},
+    };
+    for (const RegionInfo& r : kRegions)
         if (r.Code == code)
             return r;
-    return kRegionTable[0];
+    return kRegions[0];
 }
 
-// Lookup lists shared by every region of the set, so that addresses can name the other regions.
-void AddLookups(SampleRegion& region)
+// The city of a region with a map: 78 a large city round a river, 29 a river town whose map is
+// drawn three times taller than wide (its view stretches it back).
+std::unique_ptr<SampleCity> MakeCity(Integer code)
 {
-    for (const auto& r : kRegionTable)
-        region.Regions.push_back({r.Code, Cp(r.Name)});
-    // The main city of the region, then towns that print their region.
-    region.Settlements.push_back({region.Code == 78 ? kCityCode : region.Code * 1000 + 1,
-                                  Cp(region.Code == 78 ? "Санкт-Петербург" : RegionInfo(region.Code).Name),
-                                  region.Code, 0, false});
-    for (int i = 0; i < 10; ++i)
-        region.Settlements.push_back({region.Code * 1000 + 10 + i, Cp(kTowns[i]), 47, 0, i % 2 == 0});
-    // Streets: every settlement gets some; stored in name order with codes that follow another.
-    std::vector<SampleNamed> streets;
-    int next = 0;
-    for (const SampleNamed& s : region.Settlements) {
-        const int count = s.Code == region.Settlements[0].Code ? 25 : 4;
-        for (int k = 0; k < count; ++k, ++next) {
-            const char* name = kStreetNames[(k * 7 + next) % 25];
-            const char* kind = kStreetKinds[(k + next) % 6];
-            AnsiString full = Cp(name) + " " + Cp(kind);
-            streets.push_back({0, full, s.RegionCode, s.Code, false});
-        }
+    const RegionInfo& info = Info(code);
+    sample::CityPlan plan;
+    if (code == 78) {
+        plan.Origin = {111000, 96000};
+        plan.Radius = 4200;
+        plan.Rings = {1100, 2200, 3200};
+        plan.Seed = 78;
+    } else if (code == 29) {
+        plan.Origin = {4490115, 11630730};
+        plan.YScale = 1.0 / 3;
+        plan.Radius = 2600;
+        plan.Aspect = 0.7;
+        plan.Radials = 6;
+        plan.Rings = {900, 1800};
+        plan.RiverNorth = -700;
+        plan.RiverHalfWidth = 170;
+        plan.Seed = 29;
+    } else {
+        return nullptr;
     }
-    std::stable_sort(streets.begin(), streets.end(),
-                     [](const SampleNamed& a, const SampleNamed& b) { return AnsiCompareStr(a.Name, b.Name) < 0; });
-    for (std::size_t i = 0; i < streets.size(); ++i)
-        streets[i].Code = Integer(5000 + (i * 37) % streets.size()); // codes out of name order, distinct
-    region.Streets = std::move(streets);
-    for (int i = 0; i < 12; ++i)
-        region.Districts.push_back({i + 1, Cp(kDistricts[i])});
-    if (region.Code == 78)
-        for (int i = 0; i < 12; ++i)
-            region.Metro.push_back({i + 1, Cp(kStations[i])});
+    plan.Names.Districts.assign(info.Districts.begin(), info.Districts.begin() + std::min<std::size_t>(info.Districts.size(), std::size_t(plan.Radials + 1)));
+    plan.Names.Stations.assign(info.Stations.begin(), info.Stations.end());
+    auto namer = std::make_shared<sample::StreetNamer>(code == 78 ? "Невский пр." : "Троицкий пр.", plan.Radials, unsigned(code));
+    plan.Names.Street = [namer](sample::StreetClass c, int n) { return namer->Name(c, n); };
+    plan.Names.RiverEmbankments[0] = code == 78 ? "Невская наб." : "Двинская наб.";
+    plan.Names.RiverEmbankments[1] = code == 78 ? "Адмиралтейская наб." : "Северной Двины наб.";
+    return std::make_unique<SampleCity>(sample::BuildSampleCity(plan));
+}
+
+// Codes that do not follow name order, all distinct: a step prime to the count walks them all.
+Integer ScatteredCode(std::size_t index, std::size_t count)
+{
+    std::size_t step = 37;
+    while (count % step == 0)
+        step += 2;
+    return Integer(5000 + (index * step) % count);
+}
+
+// Everything an organisation is made from, prepared once per region.
+struct RegionContext
+{
+    const RegionInfo* Info = nullptr;
+    const SampleCity* City = nullptr;
+    bool Synthetic = false;                                  // the large profile's layout
+    std::map<Integer, std::vector<const SampleNamed*>> StreetsOf; // by settlement
+    std::map<Integer, const CityStreet*> CityStreetOf;         // by street code
+    std::vector<const CityStreet*> BuiltStreets;               // city streets with houses
+};
+
+void AddSettlements(SampleRegion& region, const RegionInfo& info)
+{
+    const bool hasCity = region.Code != 47;
+    if (hasCity)
+        region.Settlements.push_back({region.Code == 78 ? kCityCode : region.Code * 1000 + 1,
+                                      Cp(region.Code == 78 ? "Санкт-Петербург" : "Архангельск"), region.Code, 0, false});
+    for (std::size_t i = 0; i < info.Towns.size(); ++i)
+        region.Settlements.push_back({region.Code * 1000 + 10 + Integer(i), Cp(info.Towns[i]), region.Code, 0, i % 2 == 0});
+}
+
+// The city's streets from its plan, a handful for each town; stored in name order with codes
+// that do not follow it.
+void AddStreets(SampleRegion& region, SampleCity* city)
+{
+    struct Entry
+    {
+        SampleNamed Named;
+        CityStreet* Street;
+    };
+    std::vector<Entry> entries;
+    std::size_t town = 0;
+    for (const SampleNamed& s : region.Settlements) {
+        if (city && &s == &region.Settlements.front()) {
+            for (CityStreet& street : city->Streets)
+                entries.push_back({{0, street.Name, s.RegionCode, s.Code, false}, &street});
+            continue;
+        }
+        const int count = city || &s != &region.Settlements.front() ? 5 : 12;
+        for (int k = 0; k < count; ++k)
+            entries.push_back({{0, Cp(sample::StreetNamer::TownStreet(int(town) * 3 + k)), s.RegionCode, s.Code, false}, nullptr});
+        ++town;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return AnsiCompareStr(a.Named.Name, b.Named.Name) < 0; });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].Named.Code = ScatteredCode(i, entries.size());
+        if (entries[i].Street)
+            entries[i].Street->Code = entries[i].Named.Code;
+        region.Streets.push_back(entries[i].Named);
+    }
+}
+
+void AddRubrics(SampleRegion& region)
+{
+    const sample::RubricTree& tree = sample::SampleRubrics();
+    Integer rowId = 1;
+    // A rubric row names its section after its own code, so the tree can be rebuilt.
+    for (const sample::RubricLeaf& leaf : tree.Leaves) {
+        SampleRubricRow row;
+        row.RowId = rowId++;
+        row.Codes[0] = leaf.Code;
+        row.Codes[1] = leaf.Section;
+        row.Name = Cp(leaf.Name);
+        region.Rubrics.push_back(row);
+    }
+    for (const auto& [code, name] : tree.Sections) {
+        SampleRubricRow row;
+        row.RowId = rowId++;
+        row.Codes[0] = code;
+        row.Name = Cp(name);
+        region.Rubrics.push_back(row);
+    }
+    for (const auto& keyword : tree.Keywords) {
+        SampleRubricRow row;
+        row.RowId = rowId++;
+        row.IsKeyword = true;
+        for (std::size_t k = 0; k < keyword.Codes.size() && k < 8; ++k)
+            row.Codes[k] = keyword.Codes[k];
+        row.Name = Cp(keyword.Word);
+        region.Rubrics.push_back(row);
+    }
+}
+
+void AddLookups(SampleRegion& region, SampleCity* city)
+{
+    const RegionInfo& info = Info(region.Code);
+    for (Integer code : {78, 47, 29})
+        region.Regions.push_back({code, Cp(Info(code).Name)});
+    AddSettlements(region, info);
+    AddStreets(region, city);
+    const std::size_t districts = city ? city->Districts.size() : info.Districts.size();
+    for (std::size_t i = 0; i < districts; ++i)
+        region.Districts.push_back({Integer(i + 1), city ? city->Districts[i].Name : Cp(info.Districts[i])});
+    if (city)
+        for (std::size_t i = 0; i < city->Stations.size(); ++i)
+            region.Metro.push_back({Integer(i + 1), city->Stations[i].Name});
     const char* const departments[] = {"Министерство культуры", "Министерство здравоохранения",
                                        "Комитет по образованию", "Комитет по транспорту"};
     for (int i = 0; i < 4; ++i)
         region.Departments.push_back({i + 1, Cp(departments[i])});
-    // Rubric rows, then keyword rows that lead to one to three rubrics.
-    Integer rowId = 1;
-    for (int i = 0; i < kRubricCount; ++i) {
-        SampleRubricRow row;
-        row.RowId = rowId++;
-        row.Codes[0] = kRubricBase + i;
-        row.Name = Cp(kRubrics[i]);
-        region.Rubrics.push_back(row);
-    }
-    for (int i = 0; i < 10; ++i) {
-        SampleRubricRow row;
-        row.RowId = rowId++;
-        row.IsKeyword = true;
-        for (int k = 0; k <= i % 3; ++k)
-            row.Codes[k] = kRubricBase + (i * 3 + k * 5) % kRubricCount;
-        row.Name = Cp(kKeywords[i]);
-        region.Rubrics.push_back(row);
+    AddRubrics(region);
+    if (city) {
+        region.MapYScale = float(city->Plan.YScale);
+        for (const CityStreet& street : city->Streets) {
+            SampleStreetLine line{street.Code, {}};
+            for (const sample::Pt& p : street.Points) {
+                const TFloatPoint at = city->ToMap(p);
+                line.Points.push_back({at.X, at.Y});
+            }
+            region.StreetLines.push_back(std::move(line));
+        }
     }
 }
 
+RegionContext MakeContext(const SampleRegion& region, const SampleCity* city, bool synthetic)
+{
+    RegionContext c;
+    c.Info = &Info(region.Code);
+    c.City = city;
+    c.Synthetic = synthetic || !city;
+    for (const SampleNamed& s : region.Streets)
+        c.StreetsOf[s.SettlementCode].push_back(&s);
+    if (city)
+        for (const CityStreet& street : city->Streets) {
+            c.CityStreetOf[street.Code] = &street;
+            if (!street.Houses.empty())
+                c.BuiltStreets.push_back(&street);
+        }
+    return c;
+}
+
+// A local number in the city's format: "315-42-17", "65-43-21", "2-34-56".
+std::string LocalNumber(Rng& rng, int digits)
+{
+    char text[24];
+    const int head = digits - 4;
+    int first = 2 + rng.Below(6);
+    for (int k = 1; k < head; ++k)
+        first = first * 10 + rng.Below(10);
+    // Draws in statements of their own: the order of evaluation of call arguments differs between
+    // compilers, and the data set must not.
+    const int second = rng.Below(100);
+    const int third = rng.Below(100);
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", first, second, third);
+    return text;
+}
+
+std::string Mobile(Rng& rng)
+{
+    char text[32];
+    const int code = 10 + rng.Below(90);
+    const int head = rng.Below(1000);
+    const int pair1 = rng.Below(100);
+    const int pair2 = rng.Below(100);
+    std::snprintf(text, sizeof text, "+7 (9%02d) %03d-%02d-%02d", code, head, pair1, pair2);
+    return text;
+}
+
+// Where the organisation stands: a house of its street when the street is on the map, else a
+// street of its settlement and no map position.
+void PlaceOrg(const SampleRegion& region, const RegionContext& c, SampleOrg& o, int i, Rng& rng)
+{
+    const auto streets = c.StreetsOf.find(o.SettlementCode);
+    const bool inCity = c.City && !c.Synthetic && o.SettlementCode == region.Settlements.front().Code;
+    Integer house = 0;
+    if (inCity && !c.BuiltStreets.empty()) {
+        const CityStreet& street = *c.BuiltStreets[std::size_t(rng.Below(int(c.BuiltStreets.size())))];
+        const CityStreet::House& h = street.Houses[std::size_t(rng.Below(int(street.Houses.size())))];
+        o.StreetCode = street.Code;
+        house = h.Number;
+        const TFloatPoint at = c.City->ToMap(h.At);
+        o.MapX = at.X;
+        o.MapY = at.Y;
+        o.DistrictCode = c.City->DistrictAt(h.At) + 1;
+        const int station = c.City->StationNear(h.At, 1600);
+        o.MetroCode = station < 0 ? 0 : station + 1;
+    } else {
+        if (streets != c.StreetsOf.end())
+            o.StreetCode = streets->second[std::size_t(rng.Below(int(streets->second.size())))]->Code;
+        house = 1 + rng.Below(c.Synthetic && c.City ? 150 : 60);
+        if (c.Synthetic && c.City) {
+            o.MapX = float(rng.Below(10000)) / 100.0f;
+            o.MapY = float(rng.Below(10000)) / 100.0f;
+            o.DistrictCode = 1 + i % Integer(region.Districts.size());
+            o.MetroCode = region.Metro.empty() ? 0 : 1 + (i * 5) % Integer(region.Metro.size());
+        } else if (!c.City) {
+            o.DistrictCode = 1 + Integer(std::size_t(std::max<Integer>(0, o.SettlementCode % 1000 - 10)) % region.Districts.size());
+        }
+    }
+    if (i % 40 == 7 && !inCity)
+        o.StreetCode = 0;
+    // House forms: none, fraction alone, house with fraction, plain house.
+    switch (i % 10) {
+    case 0: break;
+    case 1: o.Fraction = 1 + rng.Below(5); break;
+    case 2: o.House = house, o.Fraction = 1 + rng.Below(5); break;
+    default: o.House = house; break;
+    }
+}
+
+const sample::RubricLeaf& LeafFor(int i, Rng& rng)
+{
+    const auto& leaves = sample::SampleRubrics().Leaves;
+    if (i % 97 == 0)
+        for (const sample::RubricLeaf& leaf : leaves)
+            if (std::string(leaf.Name) == "Ёлочные базары")
+                return leaf;
+    return leaves[std::size_t(rng.Below(int(leaves.size())))];
+}
+
+void AddComms(const RegionContext& c, SampleOrg& o, int i, Rng& rng, const std::vector<Integer>& own)
+{
+    const std::string phone = c.Info->Phone;
+    const std::string web = sample::LatinWord(Cp1251ToUtf8(o.Name));
+    auto add = [&o](Integer rubric, Integer kind, std::string number, AnsiString comment) {
+        o.Comms.push_back({rubric, kind, AnsiString(number), std::move(comment)});
+    };
+    const std::string first = phone + LocalNumber(rng, c.Info->LocalDigits);
+    add(0, 1, first, Cp(rng.Pick(kComments)));
+    add(own[0], 2, phone + LocalNumber(rng, c.Info->LocalDigits), {});
+    for (std::size_t k = 1; k < own.size(); ++k)
+        add(own[k], i % 2 ? 4 : 6, i % 2 ? Mobile(rng) : phone + LocalNumber(rng, c.Info->LocalDigits), {});
+    switch (i % 9) {
+    case 0: add(own[0], 8, "info@" + web + ".ru", {}); break;
+    case 1: add(0, 9, "www." + web + ".ru", {}); break;
+    case 2: add(own[0], 3, "12" + std::to_string(o.Code), {}); break;
+    case 3: add(own[0], 5, "77" + std::to_string(o.Code), {}); break;
+    case 4: add(0, 7, "8-901-" + LocalNumber(rng, 7), {}); break;
+    case 5: add(0, 1, phone + LocalNumber(rng, c.Info->LocalDigits), Cp("старый номер")); break;
+    default: break;
+    }
+    if (i % 6 == 0) {
+        static const char* const colours[] = {"з", "к", "с"};
+        add(0, 10, {}, Cp(colours[(i / 6) % 3]) + ";" + Cp(rng.Pick(kDescriptions)));
+    }
+    if (i % 7 == 2)
+        add(own[0], 11, {}, Cp(rng.Pick(kDescriptions)));
+}
+
 // One organisation, from its position alone: the large profile streams these without a model.
-SampleOrg MakeOrg(const SampleRegion& region, int i, Integer seed)
+SampleOrg MakeOrg(const SampleRegion& region, const RegionContext& c, int i, Integer seed)
 {
     Rng rng(std::uint64_t(seed) * 1000003ull + std::uint64_t(i) + 1);
-    const RegionNames& info = RegionInfo(region.Code);
     SampleOrg o;
     o.Code = 1000 + i * 3;
-    o.Name = Cp(kOrgForms[i % 8]) + " \"" + Cp(rng.Pick(kOrgAdjectives)) + " " + Cp(rng.Pick(kOrgNouns)) + "\"";
-    if (i % 97 == 0)
-        o.Name = Cp("Ёлочный базар №") + std::to_string(i);
+    const sample::RubricLeaf& leaf = LeafFor(i, rng);
+    std::string name = sample::OrganisationName(leaf, i, rng);
+    if (i % 400 == 1)
+        name = "ООО «Северная звезда»";
+    o.Name = Cp(name);
     o.DepartmentCode = i % 7 == 0 ? 1 + i % 4 : 0;
-    o.PostalIndex = i % 5 == 0 ? 0 : 190000 + rng.Below(9999);
-    // Most organisations are in the main city, some in towns, a few with no settlement at all.
+    // Most organisations are in the main settlement, some in towns, a few with no settlement at all.
     const std::size_t settlementIndex = i % 10 < 7 ? 0 : std::size_t(1 + i % 10);
     if (i % 50 == 13) {
-        o.SettlementCode = 0;
         o.RegionCode = region.Code;
     } else {
         const SampleNamed& s = region.Settlements[std::min(settlementIndex, region.Settlements.size() - 1)];
         o.SettlementCode = s.Code;
         o.RegionCode = s.RegionCode;
     }
-    // A street of that settlement.
-    std::vector<const SampleNamed*> streets;
-    for (const SampleNamed& s : region.Streets)
-        if (s.SettlementCode == o.SettlementCode)
-            streets.push_back(&s);
-    if (!streets.empty() && i % 40 != 7)
-        o.StreetCode = streets[std::size_t(rng.Below(int(streets.size())))]->Code;
-    // House forms: none, plain, with fraction, fraction alone.
-    switch (i % 10) {
-    case 0: break;
-    case 1: o.Fraction = 1 + rng.Below(5); break;
-    case 2: o.House = 1 + rng.Below(150), o.Fraction = 1 + rng.Below(5); break;
-    default: o.House = 1 + rng.Below(150); break;
-    }
+    o.PostalIndex = i % 5 == 0 ? 0 : (region.Code == 29 ? 163000 : region.Code == 47 ? 188000 : 190000) + rng.Below(999);
+    PlaceOrg(region, c, o, i, rng);
     o.PartKind = i % 8; // 0 none, 1..7 every kind
     if (o.PartKind == 6)
         o.PartText = Cp(i % 16 < 8 ? "А" : "Б");
@@ -222,40 +399,61 @@ SampleOrg MakeOrg(const SampleRegion& region, int i, Integer seed)
         o.OfficeText = std::to_string(1 + rng.Below(500));
     if (i % 13 == 5)
         o.AddressComment = Cp(kAddressComments[(i / 13) % 4]);
-    o.DistrictCode = 1 + i % 12;
-    o.MetroCode = region.Metro.empty() ? 0 : 1 + (i * 5) % 12;
-    o.MapX = float(rng.Below(int(info.Width * 100))) / 100.0f;
-    o.MapY = float(rng.Below(int(info.Height * 100))) / 100.0f;
     o.SortGroup = i % 23 == 0 ? 0 : 1; // a few come first in both orders
-    // Rubrics: one to three per organisation.
-    const int rubrics = 1 + i % 3;
-    Integer own[3];
-    for (int k = 0; k < rubrics; ++k)
-        own[k] = kRubricBase + (i * 7 + k * 11) % kRubricCount;
-    auto add = [&o](Integer rubric, Integer kind, std::string number, AnsiString comment) {
-        o.Comms.push_back({rubric, kind, AnsiString(number), std::move(comment)});
-    };
-    add(0, 1, info.Phone + Number(rng, ""), Cp(rng.Pick(kComments)));
-    add(own[0], 2, info.Phone + Number(rng, ""), {});
-    for (int k = 1; k < rubrics; ++k)
-        add(own[k], i % 2 ? 4 : 6, i % 2 ? "+7 (9" + std::to_string(10 + rng.Below(89)) + ") " + Number(rng, "")
-                                         : info.Phone + Number(rng, ""), {});
-    switch (i % 9) {
-    case 0: add(own[0], 8, "info" + std::to_string(o.Code) + "@example.ru", {}); break;
-    case 1: add(0, 9, "www.org" + std::to_string(o.Code) + ".ru", {}); break;
-    case 2: add(own[0], 3, "12" + std::to_string(o.Code), {}); break;
-    case 3: add(own[0], 5, "77" + std::to_string(o.Code), {}); break;
-    case 4: add(0, 7, Number(rng, "8-901-"), {}); break;
-    case 5: add(0, 1, std::string(info.Phone) + "000-00-00", Cp("старый номер")); break;
-    default: break;
-    }
-    if (i % 6 == 0) {
-        static const char* const colours[] = {"з", "к", "с", "ж"};
-        add(0, 10, {}, Cp(colours[(i / 6) % 4]) + ";" + Cp(rng.Pick(kDescriptions)));
-    }
-    if (i % 7 == 2)
-        add(own[0], 11, {}, Cp(rng.Pick(kDescriptions)));
+    // Rubrics: the organisation's own, then one or two more of its section or another.
+    std::vector<Integer> own{leaf.Code};
+    const auto& leaves = sample::SampleRubrics().Leaves;
+    for (int k = 1; k < 1 + i % 3; ++k)
+        own.push_back(leaves[std::size_t(rng.Below(int(leaves.size())))].Code);
+    AddComms(c, o, i, rng, own);
     return o;
+}
+
+AnsiString Initials(const AnsiString& name)
+{
+    std::size_t start = name.find('\xAB'); // «
+    start = start == AnsiString::npos ? 0 : start + 1;
+    AnsiString initials;
+    bool wordStart = true;
+    for (std::size_t k = start; k < name.size() && initials.size() < 2; ++k) {
+        const unsigned char ch = static_cast<unsigned char>(name[k]);
+        const bool letter = ch >= 0xC0 || ch == 0xA8 || ch == 0xB8 || std::isalpha(ch);
+        if (letter && wordStart)
+            initials += char(ch);
+        wordStart = !letter;
+    }
+    return AnsiUpperCase(initials);
+}
+
+void AddPictures(SampleRegion& region)
+{
+    const int formats[] = {kPictureJpeg, kPictureGif, kPictureBmp, kPicturePng};
+    // Logos for about one organisation in eight, in turn in every format.
+    int n = 0;
+    for (std::size_t k = 3; k < region.Orgs.size(); k += 8, ++n) {
+        const SampleOrg& o = region.Orgs[k];
+        const int format = formats[n % 4];
+        region.Pictures.push_back({o.Code, kPictureLogo, format, {}, MakeSampleLogo(format, 64, 48, Initials(o.Name), unsigned(k))});
+    }
+    // A picture for each section of the rubric tree.
+    for (const auto& [code, name] : sample::SampleRubrics().Sections) {
+        const int format = formats[code % 4];
+        region.Pictures.push_back({code, kPictureRubric, format, {}, MakeSampleLogo(format, 24, 24, Initials(Cp(name)).substr(0, 1), unsigned(code))});
+    }
+    const auto banner = [&region](int k) { return region.Orgs[std::size_t(k * 31) % region.Orgs.size()].Code; };
+    const struct
+    {
+        int Kind, Format, Width, Height, Frames;
+        const char* Slogan;
+    } banners[] = {{kPictureLeftBanner, kPicturePng, 120, 240, 1, "Лучшие цены в городе"},
+                   {kPictureLeftBanner, kPictureJpeg, 120, 240, 1, "Свежий хлеб каждый день"},
+                   {kPictureRightBanner, kPictureBmp, 120, 240, 1, "Ремонт за один день"},
+                   {kPictureBottomBanner, kPictureGif, 468, 60, 3, "Ёлки к празднику"}};
+    for (int k = 0; k < 4; ++k) {
+        const auto& b = banners[k];
+        region.Pictures.push_back({banner(k + 1), b.Kind, b.Format, Cp(b.Slogan),
+                                   MakeSampleBanner(b.Format, b.Width, b.Height, Cp(b.Slogan), b.Frames, unsigned(k + 3))});
+    }
 }
 
 void WriteRecordFile(TLinearStorage& list, const AnsiString& path)
@@ -309,11 +507,6 @@ AnsiString Folder(const AnsiString& folder)
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
-void WriteText(const AnsiString& path, const AnsiString& text)
-{
-    WriteFileAtomically(path, text);
-}
-
 AnsiString Page(const char* title, const AnsiString& body)
 {
     return Cp("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
@@ -321,43 +514,21 @@ AnsiString Page(const char* title, const AnsiString& body)
            Cp(title) + "</title></head><body><h1>" + Cp(title) + "</h1>" + body + "</body></html>\n";
 }
 
-std::uint32_t Crc(const std::string& bytes, std::size_t from)
+// The maps written by this run, one per region code: a region model is made more than once
+// (tests, the data set), its city only once.
+std::map<Integer, std::unique_ptr<SampleCity>>& Cities()
 {
-    return std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + from), uInt(bytes.size() - from)));
+    static std::map<Integer, std::unique_ptr<SampleCity>> cities;
+    return cities;
 }
 
-void PutU32BE(std::string& out, std::uint32_t v)
+SampleCity* CityOf(Integer code)
 {
-    out.push_back(char(v >> 24));
-    out.push_back(char(v >> 16));
-    out.push_back(char(v >> 8));
-    out.push_back(char(v));
-}
-
-void PutU16LE(std::string& out, unsigned v)
-{
-    out.push_back(char(v & 0xFF));
-    out.push_back(char(v >> 8));
-}
-
-void PutU32LE(std::string& out, std::uint32_t v)
-{
-    PutU16LE(out, v & 0xFFFF);
-    PutU16LE(out, v >> 16);
-}
-
-void PngChunk(std::string& out, const char* type, const std::string& data)
-{
-    PutU32BE(out, std::uint32_t(data.size()));
-    const std::size_t start = out.size();
-    out += type;
-    out += data;
-    PutU32BE(out, Crc(out, start));
-}
-
-std::uint8_t Shade(int x, int y, unsigned seed, int channel)
-{
-    return std::uint8_t((x * (3 + channel) + y * (5 + channel * 2) + int(seed) * 40) & 0xFF);
+    auto& cities = Cities();
+    auto found = cities.find(code);
+    if (found == cities.end())
+        found = cities.emplace(code, MakeCity(code)).first;
+    return found->second.get();
 }
 }
 
@@ -369,172 +540,24 @@ std::size_t SampleRegion::CommCount() const
     return n;
 }
 
-std::string MakeSampleBmp(int width, int height, unsigned seed)
-{
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    std::string out = "BM";
-    PutU32LE(out, std::uint32_t(54 + rowBytes * height));
-    PutU32LE(out, 0);
-    PutU32LE(out, 54);
-    PutU32LE(out, 40);
-    PutU32LE(out, std::uint32_t(width));
-    PutU32LE(out, std::uint32_t(height));
-    PutU16LE(out, 1);
-    PutU16LE(out, 24);
-    for (int i = 0; i < 6; ++i)
-        PutU32LE(out, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x)
-            for (int c = 2; c >= 0; --c)
-                out.push_back(char(Shade(x, y, seed, c)));
-        out.append(std::size_t(rowBytes - width * 3), '\0');
-    }
-    return out;
-}
-
-std::string MakeSamplePng(int width, int height, unsigned seed)
-{
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    PutU32BE(header, std::uint32_t(width));
-    PutU32BE(header, std::uint32_t(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
-    PngChunk(out, "IHDR", header);
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back('\0');
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-                raw.push_back(char(Shade(x, y, seed, c)));
-    }
-    uLongf size = compressBound(uLong(raw.size()));
-    std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-              uLong(raw.size()), 6);
-    packed.resize(size);
-    PngChunk(out, "IDAT", packed);
-    PngChunk(out, "IEND", {});
-    return out;
-}
-
-std::string MakeSampleGif(int width, int height, int frames, unsigned seed)
-{
-    // Four colours, two-bit codes; a clear code before every second pixel keeps the code width at
-    // three bits, so the encoder needs no dictionary.
-    std::string out = "GIF89a";
-    PutU16LE(out, unsigned(width));
-    PutU16LE(out, unsigned(height));
-    out.push_back(char(0x81)); // global table of 4 entries
-    out.push_back(0);
-    out.push_back(0);
-    const unsigned char palette[12] = {0, 0, 0, 255, 255, 255, 200, 30, 30, 30, 90, 200};
-    out.append(reinterpret_cast<const char*>(palette), 12);
-    if (frames > 1) {
-        out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-    }
-    for (int f = 0; f < frames; ++f) {
-        if (frames > 1)
-            out += std::string("\x21\xF9\x04\x08\x32\x00\x00\x00", 8); // 0.5 s, restore background
-        out.push_back(',');
-        PutU16LE(out, 0);
-        PutU16LE(out, 0);
-        PutU16LE(out, unsigned(width));
-        PutU16LE(out, unsigned(height));
-        out.push_back(0);
-        out.push_back(2); // minimum code size
-        std::string data;
-        std::uint32_t bits = 0;
-        int count = 0;
-        auto emit = [&](unsigned code) {
-            bits |= code << count;
-            count += 3;
-            while (count >= 8) {
-                data.push_back(char(bits & 0xFF));
-                bits >>= 8;
-                count -= 8;
-            }
-        };
-        int n = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                if (n++ % 2 == 0)
-                    emit(4);
-                emit(unsigned(((x / 4) + (y / 4) + f + int(seed)) % 4));
-            }
-        emit(5);
-        if (count > 0)
-            data.push_back(char(bits & 0xFF));
-        for (std::size_t pos = 0; pos < data.size(); pos += 255) {
-            const std::size_t len = std::min<std::size_t>(255, data.size() - pos);
-            out.push_back(char(len));
-            out.append(data, pos, len);
-        }
-        out.push_back(0);
-    }
-    out.push_back(';');
-    return out;
-}
-
-std::string MakeSampleJpeg(int width, int height, unsigned seed)
-{
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(width, height);
-    for (int y = 0; y < height; ++y) {
-        auto* row = static_cast<std::uint8_t*>(bitmap.ScanLine(y));
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-                row[x * 3 + c] = Shade(x, y, seed, c);
-    }
-    TJPEGImage jpeg;
-    jpeg.Assign(&bitmap);
-    jpeg.SetCompressionQuality(80);
-    jpeg.Compress();
-    TMemoryStream stream;
-    jpeg.SaveToStream(&stream);
-    return std::string(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
-}
-
 SampleRegion MakeSampleRegion(const SampleProfile& profile)
 {
     SampleRegion region;
     region.Code = profile.RegionCode;
-    region.HasMap = profile.RegionCode == 78 || profile.RegionCode == 29;
-    AddLookups(region);
+    SampleCity* city = CityOf(profile.RegionCode);
+    region.HasMap = city != nullptr;
+    AddLookups(region, city);
+    const RegionContext context = MakeContext(region, city, profile.OrgCount > kSampleCityOrgLimit);
     region.Orgs.reserve(std::size_t(profile.OrgCount));
     Integer first = 1;
     for (int i = 0; i < profile.OrgCount; ++i) {
-        SampleOrg o = MakeOrg(region, i, profile.Seed);
+        SampleOrg o = MakeOrg(region, context, i, profile.Seed);
         o.FirstComm = first;
         first += Integer(o.Comms.size());
         region.Orgs.push_back(std::move(o));
     }
     if (profile.WithPictures && !region.Orgs.empty()) {
-        const int formats[] = {kPictureJpeg, kPictureGif, kPictureBmp, kPicturePng};
-        auto bytesOf = [](int format, int w, int h, unsigned seed) {
-            switch (format) {
-            case kPictureJpeg: return MakeSampleJpeg(w, h, seed);
-            case kPictureGif: return MakeSampleGif(w, h, 1, seed);
-            case kPictureBmp: return MakeSampleBmp(w, h, seed);
-            default: return MakeSamplePng(w, h, seed);
-            }
-        };
-        for (int k = 0; k < 12; ++k) {
-            const SampleOrg& o = region.Orgs[std::size_t(k * 17) % region.Orgs.size()];
-            region.Pictures.push_back({o.Code, kPictureLogo, formats[k % 4], {}, bytesOf(formats[k % 4], 48, 32, unsigned(k))});
-        }
-        for (int k = 0; k < 6; ++k)
-            region.Pictures.push_back(
-                {kRubricBase + k, kPictureRubric, formats[k % 4], {}, bytesOf(formats[k % 4], 24, 24, unsigned(k + 20))});
-        const auto& banner = [&region](int n) { return region.Orgs[std::size_t(n * 31) % region.Orgs.size()].Code; };
-        region.Pictures.push_back({banner(1), kPictureLeftBanner, kPicturePng, Cp("Лучшие цены в городе"),
-                                   MakeSamplePng(120, 240, 3)});
-        region.Pictures.push_back({banner(2), kPictureLeftBanner, kPictureJpeg, Cp("Свежий хлеб каждый день"),
-                                   MakeSampleJpeg(120, 240, 4)});
-        region.Pictures.push_back({banner(3), kPictureRightBanner, kPictureBmp, Cp("Ремонт за один день"),
-                                   MakeSampleBmp(120, 240, 5)});
-        region.Pictures.push_back({banner(4), kPictureBottomBanner, kPictureGif, Cp("Ёлки к празднику"),
-                                   MakeSampleGif(468, 60, 3, 6)});
+        AddPictures(region);
         // The favourites a user would have made: two sections of record indexes.
         region.Favourites.push_back({Cp("Работа"), Cp("Нужные телефоны"), {0, 5, 17}});
         region.Favourites.push_back({Cp("Дом"), {}, {3, 42 % Integer(region.Orgs.size())}});
@@ -621,10 +644,8 @@ void WriteSampleRegion(const SampleRegion& region, const AnsiString& rawFolder)
         }
         favourites.SaveToFile(folder + "selections.dat");
     }
-    if (region.HasMap) {
-        const RegionNames& info = RegionInfo(region.Code);
-        WriteSampleMap(region.Code, info.Width, info.Height, folder + "data.map");
-    }
+    if (region.HasMap)
+        sample::WriteSampleCityMap(*CityOf(region.Code), folder + "data.map");
     for (Integer code : region.InfoPageOrgs) {
         const AnsiString pageFolder = folder + "html/" + std::to_string(code) + "/";
         ForceDirectories(pageFolder);
@@ -632,9 +653,9 @@ void WriteSampleRegion(const SampleRegion& region, const AnsiString& rawFolder)
         for (const SampleOrg& o : region.Orgs)
             if (o.Code == code)
                 org = &o;
-        WriteText(pageFolder + "default.html",
-                  Page("Об организации", "<p>" + (org ? org->Name : AnsiString()) + "</p>" +
-                                             Cp("<p>Подробные сведения, часы работы и схема проезда.</p>")));
+        WriteFileAtomically(pageFolder + "default.html",
+                            Page("Об организации", "<p>" + (org ? org->Name : AnsiString()) + "</p>" +
+                                                       Cp("<p>Подробные сведения, часы работы и схема проезда.</p>")));
     }
 }
 
@@ -650,10 +671,10 @@ void WriteSampleDataSet(const AnsiString& rawRoot)
     }
     const AnsiString about = root + "about/";
     ForceDirectories(about);
-    WriteText(about + "index.html", Page("О программе", Cp("<p>Справочник организаций региона.</p>"
-                                                           "<p><a href=\"version.html\">Версия</a> · "
-                                                           "<a href=\"advertisement.html\">Реклама</a></p>")));
-    WriteText(about + "advertisement.html",
-              Page("Размещение рекламы", Cp("<p>Баннеры слева, справа и внизу главного окна.</p>")));
-    WriteText(about + "version.html", Page("Версия", Cp("<p>Версия данных: образец, 2010.</p>")));
+    WriteFileAtomically(about + "index.html", Page("О программе", Cp("<p>Справочник организаций региона.</p>"
+                                                                     "<p><a href=\"version.html\">Версия</a> · "
+                                                                     "<a href=\"advertisement.html\">Реклама</a></p>")));
+    WriteFileAtomically(about + "advertisement.html",
+                        Page("Размещение рекламы", Cp("<p>Баннеры слева, справа и внизу главного окна.</p>")));
+    WriteFileAtomically(about + "version.html", Page("Версия", Cp("<p>Версия данных: образец, 2010.</p>")));
 }

@@ -69,6 +69,13 @@ struct SamplePicture
     std::string Bytes;
 };
 
+// A street of the region's map: its code in street.dat and its middle line in map units.
+struct SampleStreetLine
+{
+    Integer StreetCode = 0;
+    std::vector<std::pair<float, float>> Points;
+};
+
 struct SampleFavouriteSection
 {
     AnsiString Name;
@@ -86,6 +93,8 @@ struct SampleRegion
     std::vector<SamplePicture> Pictures;
     std::vector<SampleFavouriteSection> Favourites;
     std::vector<Integer> InfoPageOrgs;
+    std::vector<SampleStreetLine> StreetLines; // the streets drawn on the map
+    float MapYScale = 1;                       // map units per metre northwards
     std::size_t CommCount() const;
 };
 
@@ -97,18 +106,19 @@ struct SampleProfile
     bool WithPictures = true;
 };
 
+// Profiles larger than this keep a synthetic layout (random points over 100 x 100 units) instead
+// of placing every organisation at its house; the city's map is written all the same.
+inline constexpr Integer kSampleCityOrgLimit = 20000;
+
 // Builds the model of one region.
 SampleRegion MakeSampleRegion(const SampleProfile& profile);
 // Writes the region's files into folder (created when missing, trailing '/' optional).
 void WriteSampleRegion(const SampleRegion& region, const AnsiString& folder);
-// Writes a map with every object kind, a scaled layer of labels at angles, a hidden layer and a
-// grid layer, over coordinates width x height.
-void WriteSampleMap(Integer regionCode, float width, float height, const AnsiString& fileName);
 // Writes the whole sample set under root: base/78/, base/29/, base/47/ and about/.
 void WriteSampleDataSet(const AnsiString& root);
 
-// Pictures made here so that the set needs no outside files.
-std::string MakeSampleBmp(int width, int height, unsigned seed);
-std::string MakeSamplePng(int width, int height, unsigned seed);
-std::string MakeSampleGif(int width, int height, int frames, unsigned seed);
-std::string MakeSampleJpeg(int width, int height, unsigned seed);
+// Pictures drawn here so that the set needs no outside files, in a picture format of the store
+// (kPictureJpeg, kPictureGif, kPictureBmp, kPicturePng): an emblem with initials, and a banner
+// with its slogan (a GIF banner of several frames is animated).
+std::string MakeSampleLogo(int format, int width, int height, const AnsiString& initials, unsigned seed);
+std::string MakeSampleBanner(int format, int width, int height, const AnsiString& slogan, int frames, unsigned seed);

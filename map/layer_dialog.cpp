@@ -2,6 +2,7 @@
 
 #include "map/grid_layer.h"
 #include "map/layer_commands.h"
+#include "map/layer_dialog_images_internal.h"
 #include "map/layer_props_dialog.h"
 #include "map/map.h"
 #include "map/map_layers.h"
@@ -52,7 +53,6 @@ constexpr Integer kImageUnchecked = 12;
 constexpr Integer kImageChecked = 13;
 constexpr Integer kImageColorsShown = 20;
 constexpr Integer kImageColorsHidden = 23;
-constexpr Integer kImageCount = 24;
 
 constexpr Integer kColNumber = 0;
 constexpr Integer kColName = 1;
@@ -63,50 +63,6 @@ constexpr Integer kShownColumns = 4;
 // DrawCellText alignments.
 constexpr int kLeft = 0;
 constexpr int kCentred = 2;
-
-// Our own small pictures for the image list: a check box empty and ticked, an eye, an arrow, and
-// the colour switch on and off; the other places hold plain frames.
-void DrawImage(TCanvas* canvas, Integer index)
-{
-    canvas->GetBrush()->SetColor(clWhite);
-    canvas->FillRect(TRect{0, 0, 16, 16});
-    canvas->GetPen()->SetColor(clBlack);
-    canvas->GetBrush()->SetStyle(bsClear);
-    switch (index) {
-    case kImageUnchecked:
-    case kImageChecked:
-        canvas->Rectangle(3, 3, 13, 13);
-        if (index == kImageChecked) {
-            canvas->MoveTo(5, 8);
-            canvas->LineTo(7, 10);
-            canvas->LineTo(11, 5);
-        }
-        break;
-    case kImageVisibleHeader:
-        canvas->Ellipse(2, 5, 14, 11);
-        canvas->GetBrush()->SetStyle(bsSolid);
-        canvas->GetBrush()->SetColor(clBlack);
-        canvas->Ellipse(6, 6, 10, 10);
-        break;
-    case kImageSelectableHeader:
-        canvas->MoveTo(4, 2);
-        canvas->LineTo(4, 13);
-        canvas->LineTo(11, 8);
-        canvas->LineTo(4, 2);
-        break;
-    case kImageColorsShown:
-    case kImageColorsHidden:
-        canvas->GetBrush()->SetStyle(bsSolid);
-        canvas->GetBrush()->SetColor(index == kImageColorsShown ? clRed : clSilver);
-        canvas->Rectangle(2, 2, 8, 8);
-        canvas->GetBrush()->SetColor(index == kImageColorsShown ? clBlue : clGray);
-        canvas->Rectangle(8, 8, 14, 14);
-        break;
-    default:
-        canvas->Rectangle(2, 2, 14, 14);
-        break;
-    }
-}
 
 TColor LayerColumnColor(ThsMapCustomLayer* layer)
 {
@@ -155,12 +111,12 @@ void TfmLayerDlg::FillImages()
 {
     if (FImages == nullptr || FImages->GetCount() > 0)
         return;
-    FImages->SetSize(16, 16);
+    FImages->SetSize(kLayerImageSize, kLayerImageSize);
     TBitmap image;
-    image.SetSize(16, 16);
-    for (Integer i = 0; i < kImageCount; ++i) {
-        DrawImage(image.GetCanvas(), i);
-        FImages->Add(&image, nullptr);
+    image.SetSize(kLayerImageSize, kLayerImageSize);
+    for (Integer i = 0; i < kLayerImageCount; ++i) {
+        DrawLayerDialogImage(image.GetCanvas(), i);
+        FImages->AddMasked(&image, kLayerImageMaskColor);
     }
 }
 

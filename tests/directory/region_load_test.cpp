@@ -198,12 +198,12 @@ TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
          [](const SampleOrg&) { return false; }},
         {"description words", [](TConstraintList& c) { c.AddComm({}, {}, -1, kMatchContains, "*доставка*"_cp, kMatchMask); },
          [](const SampleOrg& o) { return HasDescriptionWord(o, "доставка"_cp); }},
-        {"area rectangle", [](TConstraintList& c) { c.AddArea({10, 10, 40, 30}, 0); },
-         [](const SampleOrg& o) { return o.MapX >= 10 && o.MapX <= 40 && o.MapY >= 10 && o.MapY <= 30; }},
-        {"area circle", [](TConstraintList& c) { c.AddArea({20, 20, 60, 60}, 2); },
+        {"area rectangle", [](TConstraintList& c) { c.AddArea({110000, 95000, 112500, 96500}, 0); },
+         [](const SampleOrg& o) { return o.MapX >= 110000 && o.MapX <= 112500 && o.MapY >= 95000 && o.MapY <= 96500; }},
+        {"area circle", [](TConstraintList& c) { c.AddArea({110000, 95500, 111000, 96500}, 2); },
          [](const SampleOrg& o) {
-             const double dx = o.MapX - 40.0, dy = o.MapY - 40.0;
-             return std::sqrt(dx * dx + dy * dy) - 20.0 < 1e-5;
+             const double dx = o.MapX - 110500.0, dy = o.MapY - 96000.0;
+             return std::sqrt(dx * dx + dy * dy) - 500.0 < 1e-5;
          }},
         {"area point",
          [&pointOrg](TConstraintList& c) { c.AddArea({pointOrg.MapX, pointOrg.MapY, 0, 0}, 1); },
@@ -227,11 +227,12 @@ TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
         {"combined: rubrics, area and name",
          [&rubrics](TConstraintList& c) {
              c.AddRubrics(rubrics);
-             c.AddArea({0, 0, 60, 60}, 0);
+             c.AddArea({108000, 93000, 111000, 96000}, 0);
              c.AddOrgName("*ая*"_cp, kMatchMask);
          },
          [&rubrics](const SampleOrg& o) {
-             return InAnyRubric(o, rubrics) && o.MapX <= 60 && o.MapY <= 60 && Has(o.Name, "ая"_cp);
+             return InAnyRubric(o, rubrics) && o.MapX >= 108000 && o.MapX <= 111000 && o.MapY >= 93000 &&
+                    o.MapY <= 96000 && Has(o.Name, "ая"_cp);
          }},
     };
     for (const Case& c : cases) {
@@ -250,7 +251,7 @@ TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
 TEST_F(RegionLoad, FoundSetFollowsTheSortOrder)
 {
     TConstraintList constraints;
-    constraints.AddArea({0, 0, 50, 50}, 0);
+    constraints.AddArea({105000, 90000, 111000, 96000}, 0);
     TIndexArray found;
     OrgList()->Filter(constraints, found);
     OrgList()->SetSortKind(1);
@@ -411,6 +412,9 @@ TEST_F(RegionLoad, PictureCacheServesLogosRubricPicturesAndBanners)
             }
         }
     }
+    // A fresh cache, since the logos above filled it to its capacity.
+    FreeCommonData();
+    ASSERT_EQ(LoadRegion(Sample().Root, Sample().UserData), "");
     TPayedRecord record;
     ImgCache()->GetIndexRecordByNumber(0, kPictureBottomBanner, record);
     EXPECT_EQ(record.Hint(), "Ёлки к празднику"_cp);
