@@ -71,6 +71,11 @@ LRESULT Create(HWND wnd, LPARAM lParam)
     state->HasVertBar = (window->Style & WS_VSCROLL) != 0;
     state->HasHorzBar = (window->Style & WS_HSCROLL) != 0;
     const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    if (create) {
+        state->CreatedBounds = {create->x, create->y, create->x + create->cx, create->y + create->cy};
+        state->HasSelectionBar = (create->style & ES_SELECTIONBAR) != 0;
+        state->IsRefusingMaximize = (create->style & WS_CHILD) && (create->style & WS_VISIBLE) && state->HasSelectionBar;
+    }
     if (create && create->lpszName && *create->lpszName)
         state->Doc.Replace(0, 0, MakePlainFragment(create->lpszName, state->DefaultFormat, state->DefaultPara));
     window->ClassData = std::move(state);
@@ -160,9 +165,22 @@ LRESULT HandleMessage(HWND wnd, RichEditState& state, UINT msg, WPARAM wParam, L
         return 0;
     switch (msg) {
     case WM_CREATE:
-        RichRefresh(wnd, state, false);
+        // The scroll bars wait for WM_SIZE: changing them now would move a window not yet placed.
         return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const LRESULT result = DefWindowProc(wnd, msg, wParam, lParam);
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (state.IsRefusingMaximize && pos && (pos->flags & SWP_STATECHANGED)) {
+            state.IsRefusingMaximize = false;
+            const TRect& bounds = state.CreatedBounds;
+            SetWindowPos(wnd, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return result;
+    }
     case WM_STYLECHANGED:
+        if (wParam == WPARAM(GWL_STYLE) && lParam)
+            state.HasSelectionBar = (reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew & ES_SELECTIONBAR) != 0;
         state.HasVertBar = state.HasVertBar || (RichStyleOf(wnd) & WS_VSCROLL);
         state.HasHorzBar = state.HasHorzBar || (RichStyleOf(wnd) & WS_HSCROLL);
         RichRefresh(wnd, state, false);

@@ -42,6 +42,13 @@ public:
     // style bit, and comes back when the content needs it again.
     bool HasVertBar = false;
     bool HasHorzBar = false;
+    // ES_SELECTIONBAR has WS_MAXIMIZE's value, so a visible window made with it is shown
+    // maximized right after WM_CREATE; the window goes back to the bounds it was made with.
+    bool IsRefusingMaximize = false;
+    TRect CreatedBounds{};
+    // Window creation keeps WS_MAXIMIZE (and so ES_SELECTIONBAR) out of the stored style, so the
+    // bar is remembered from the creation style, and from later style changes.
+    bool HasSelectionBar = false;
     int ScrollX = 0;  // pixels of the document scrolled off to the left
     int ScrollY = 0;  // and off the top
     bool HasFocus = false;

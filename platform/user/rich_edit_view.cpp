@@ -154,7 +154,8 @@ TRect RichFormatRect(HWND wnd)
     RECT client{};
     GetClientRect(wnd, &client);
     TRect rect = client;
-    rect.Left += kRichLeftMargin + ((RichStyleOf(wnd) & ES_SELECTIONBAR) ? kSelectionBarWidth : 0);
+    const RichEditState* state = RichStateOf(wnd);
+    rect.Left += kRichLeftMargin + (state && state->HasSelectionBar ? kSelectionBarWidth : 0);
     rect.Right = std::max(rect.Left, rect.Right - kRichLeftMargin);
     return rect;
 }
@@ -299,7 +300,7 @@ LRESULT RichMouse(HWND wnd, RichEditState& state, UINT msg, WPARAM wParam, LPARA
     if (msg != WM_CAPTURECHANGED && ParentDropsMouse(wnd, state, msg, wParam, lParam))
         return 0;
     const TPoint point = LParamToPoint(lParam);
-    const bool isInSelectionBar = (RichStyleOf(wnd) & ES_SELECTIONBAR) && point.X < RichFormatRect(wnd).Left;
+    const bool isInSelectionBar = state.HasSelectionBar && point.X < RichFormatRect(wnd).Left;
     switch (msg) {
     case WM_LBUTTONDOWN: {
         if (GetFocus() != wnd)

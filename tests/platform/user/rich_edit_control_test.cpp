@@ -442,3 +442,92 @@ TEST_F(RichEditTest, BackgroundColourAndLinks)
 }
 
 }  // namespace
+
+namespace {
+
+// A note as a user makes it, in the screen's own fonts: typed, selected by mouse and keyboard,
+// made bold and coloured, with a bullet list, a centred title and a link. The picture is written
+// into the build folder to be looked at.
+TEST_F(RichEditTest, NoteAsTheUserSeesIt)
+{
+    HWND rich = CreateWindowEx(WS_EX_CLIENTEDGE, "RICHEDIT20A", "",
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_SELECTIONBAR, 10, 10, 380, 140,
+                               FParent, nullptr, nullptr, nullptr);
+    ASSERT_NE(rich, nullptr);
+    SendMessage(rich, EM_AUTOURLDETECT, TRUE, 0);
+    SetFocus(rich);
+    test_driver::TypeText("Заметка об организации"_cp);
+    test_driver::PressKey(VK_RETURN);
+    test_driver::TypeText("Работает ежедневно с 9:00 до 18:00, без перерыва."_cp);
+    test_driver::PressKey(VK_RETURN);
+    test_driver::TypeText("Contact: http://example.org or call 123-45-67."_cp);
+    test_driver::PressKey(VK_RETURN);
+    test_driver::TypeText("Первый пункт"_cp);
+    test_driver::PressKey(VK_RETURN);
+    test_driver::TypeText("Второй пункт, italic"_cp);
+    const auto [start, end] = Sel(rich);
+    EXPECT_EQ(start, end);
+
+    // The title: selected with Shift+Home on its line, bold, larger, centred.
+    test_driver::PressKey(VK_HOME, kCtrl);
+    test_driver::PressKey(VK_END, kShift);
+    CHARFORMAT2 title;
+    title.dwMask = CFM_BOLD | CFM_SIZE | CFM_COLOR;
+    title.dwEffects = CFE_BOLD;
+    title.yHeight = 280;
+    title.crTextColor = RGB(0, 0, 128);
+    SendMessage(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&title));
+    PARAFORMAT centre;
+    centre.dwMask = PFM_ALIGNMENT;
+    centre.wAlignment = PFA_CENTER;
+    SendMessage(rich, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&centre));
+
+    // "ежедневно" picked by a double click, red on yellow.
+    const AnsiString text = Text(rich);
+    const int word = static_cast<int>(text.find("ежедневно"_cp)) - 1;  // one CR LF before it counts one
+    TPoint at;
+    SendMessage(rich, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), word + 2);
+    test_driver::AdvanceClock(1000);
+    test_driver::DoubleClick(test_driver::ScreenPointOf(rich, {at.X, at.Y + 4}));
+    CHARFORMAT2 marked;
+    marked.dwMask = CFM_COLOR | CFM_BACKCOLOR | CFM_UNDERLINE;
+    marked.dwEffects = CFE_UNDERLINE;
+    marked.crTextColor = RGB(200, 0, 0);
+    marked.crBackColor = RGB(255, 240, 120);
+    SendMessage(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&marked));
+    EXPECT_EQ(RichText(rich, Sel(rich)), "ежедневно "_cp);
+
+    // The last two paragraphs become a bullet list, "italic" italic, and the caret drags a
+    // selection over "Первый".
+    const int list = static_cast<int>(text.find("Первый"_cp)) - 3;
+    SetSel(rich, list, list + 30);
+    PARAFORMAT bullets;
+    bullets.dwMask = PFM_NUMBERING | PFM_STARTINDENT | PFM_OFFSET;
+    bullets.wNumbering = PFN_BULLET;
+    bullets.dxStartIndent = 200;
+    bullets.dxOffset = 250;
+    SendMessage(rich, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&bullets));
+    SetSel(rich, GetWindowTextLength(rich) - 4 - 6, GetWindowTextLength(rich) - 4);
+    SetEffects(rich, CFM_ITALIC, CFE_ITALIC);
+    TPoint from;
+    SendMessage(rich, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&from), list);
+    TPoint to;
+    SendMessage(rich, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&to), list + 6);
+    test_driver::AdvanceClock(1000);
+    test_driver::Drag(test_driver::ScreenPointOf(rich, {from.X + 1, from.Y + 4}),
+                      test_driver::ScreenPointOf(rich, {to.X, to.Y + 4}));
+    EXPECT_EQ(RichText(rich, Sel(rich)), "Первый"_cp);
+
+    test_driver::PumpUntilIdle();
+    const std::filesystem::path path = std::filesystem::current_path() / "rich_edit_note.png";
+    EXPECT_TRUE(test_driver::Screenshot(path.string())) << path;
+    // The selection shows in the highlight colour, the marked word on its yellow.
+    EXPECT_EQ(test_driver::ReadWindowPixel(rich, {from.X + 2, from.Y + 1}), GetSysColor(COLOR_HIGHLIGHT));
+    // The selection bar's style bit is WS_MAXIMIZE's too, yet the window keeps its bounds.
+    RECT frame{};
+    GetWindowRect(rich, &frame);
+    EXPECT_EQ(frame, (TRect{10, 10, 390, 150}));
+    DestroyWindow(rich);
+}
+
+}  // namespace

@@ -121,6 +121,17 @@ protected:
         return buffer;
     }
 
+    // The text of a range as the control keeps it (a lone CR between paragraphs).
+    static AnsiString RichText(HWND rich, std::pair<int, int> range)
+    {
+        char buffer[4096] = {};
+        TEXTRANGE request;
+        request.chrg = {range.first, range.second};
+        request.lpstrText = buffer;
+        SendMessage(rich, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&request));
+        return buffer;
+    }
+
     static std::pair<int, int> Sel(HWND rich)
     {
         CHARRANGE range;
