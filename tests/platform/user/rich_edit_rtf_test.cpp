@@ -220,3 +220,53 @@ TEST(RtfWriter, UnrtfReadsTheTextAndFormatting)
 }
 
 }  // namespace
+
+namespace {
+
+RichFragment ReadFixture(const std::string& name)
+{
+    const std::string bytes = FileBytes(OwnTestDataPath("rtf/" + name));
+    EXPECT_FALSE(bytes.empty()) << name;
+    return ReadRtf(Bytes(bytes), RichCharFormat{});
+}
+
+// The run of a paragraph that holds the given text.
+const RichRun* RunOf(const RichParagraph& paragraph, std::string_view text)
+{
+    const std::size_t at = paragraph.Text.find(text);
+    if (at == std::string::npos)
+        return nullptr;
+    int start = 0;
+    for (const RichRun& run : paragraph.Runs) {
+        if (static_cast<int>(at) >= start && static_cast<int>(at + text.size()) <= start + run.Length)
+            return &run;
+        start += run.Length;
+    }
+    return nullptr;
+}
+
+// Files another program wrote (pandoc, from Markdown) load with their text and basic formats.
+TEST(RtfReader, ReadsWhatAnotherWriterMade)
+{
+    const RichFragment formats = ReadFixture("pandoc_formats.rtf");
+    ASSERT_EQ(formats.size(), 4u);  // the closing \par leaves an empty last paragraph
+    EXPECT_EQ(Texts(formats), "Заметка|Организация работает ежедневно с девяти часов.|"
+                              "Second paragraph with bold and italic English words.|"_cp);
+    EXPECT_TRUE(formats[0].Runs[0].Format.IsBold);
+    EXPECT_EQ(formats[0].Runs[0].Format.SizeTwips, 360);
+    EXPECT_EQ(formats[0].Runs[0].Format.Face, "Helvetica");
+    ASSERT_NE(RunOf(formats[1], "ежедневно"_cp), nullptr);
+    EXPECT_TRUE(RunOf(formats[1], "ежедневно"_cp)->Format.IsBold);
+    EXPECT_TRUE(RunOf(formats[1], "девяти"_cp)->Format.IsItalic);
+    EXPECT_FALSE(RunOf(formats[1], "работает"_cp)->Format.IsBold);
+    EXPECT_TRUE(RunOf(formats[2], "italic")->Format.IsItalic);
+
+    const RichFragment list = ReadFixture("pandoc_list_link.rtf");
+    EXPECT_EQ(Texts(list), "Список дел:|•\tПозвонить директору|•\tSend the invoice|See the site for details.|"_cp);
+    EXPECT_EQ(list[1].Format.LeftIndent, 360);
+    EXPECT_EQ(list[1].Format.FirstIndent, -360);
+    EXPECT_TRUE(RunOf(list[2], "invoice")->Format.IsItalic);
+    EXPECT_TRUE(RunOf(list[3], "the site")->Format.IsUnderline);  // the link's shown text
+}
+
+}  // namespace
