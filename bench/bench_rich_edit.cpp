@@ -133,7 +133,9 @@ void BM_TypeAtEnd(benchmark::State& state)
     test_driver::PumpUntilIdle();
     int typed = 0;
     for (auto _ : state) {
-        SendMessage(scope.Rich, WM_CHAR, 'a' + (typed++ % 26), 0);
+        // A new paragraph now and then keeps the typed one as long as the others.
+        const int key = ++typed % 60 == 0 ? '\r' : 'a' + typed % 26;
+        SendMessage(scope.Rich, WM_CHAR, WPARAM(key), 0);
         test_driver::PumpUntilIdle();
     }
     state.SetItemsProcessed(state.iterations());

@@ -2,6 +2,7 @@
 
 #include "platform/forms/cups_printers.h"
 #include "platform/forms/printer.h"
+#include "platform/forms/std_rich_edit.h"
 #include "platform/gdi/device_caps.h"
 #include "platform/rtl/libraries.h"
 #include "platform/user/rich_edit.h"
@@ -85,6 +86,32 @@ TEST_F(RichEditPrintTest, LongNotePaginatesOntoPdfPages)
                                std::filesystem::copy_options::overwrite_existing);
     DestroyWindow(rich);
     FreeLibrary(module);
+}
+
+}  // namespace
+
+namespace
+{
+
+// TRichEdit.Print sends its whole text to the printer page by page.
+TEST_F(RichEditPrintTest, RichEditPrintsItsWholeText)
+{
+    if (RunCommand({"pdftotext", "-v"}).ExitCode < 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto form = std::make_unique<TForm>(nullptr);
+    auto* rich = new TRichEdit(form.get());
+    rich->SetParent(form.get());
+    AnsiString text;
+    for (int i = 1; i <= 120; ++i)
+        text += "Абзац "_cp + std::to_string(i) + "\r";
+    rich->SetText(text + "Последний абзац"_cp);
+    Printer()->SetOutputFileName(Path("wrapper.pdf"));
+    rich->Print("Заметка"_cp);
+    const CommandResult pdf = RunCommand({"pdftotext", "-enc", "UTF-8", NativePath(Path("wrapper.pdf")), "-"});
+    ASSERT_EQ(pdf.ExitCode, 0);
+    EXPECT_NE(pdf.Output.find("Абзац 1\n"), std::string::npos) << pdf.Output.substr(0, 200);
+    EXPECT_NE(pdf.Output.find("Последний абзац"), std::string::npos);
+    EXPECT_NE(pdf.Output.find("\f"), std::string::npos) << "more than one page";
 }
 
 }  // namespace
