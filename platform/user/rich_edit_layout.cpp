@@ -121,6 +121,7 @@ void RichLayout::InvalidateAll(int paragraphCount)
 {
     FParagraphs.assign(static_cast<std::size_t>(std::max(1, paragraphCount)), RichParagraphLayout{});
     FValidTops = 1;
+    FIsMaxWidthValid = false;
 }
 
 void RichLayout::ParagraphsChanged(int first, int removed, int inserted)
@@ -128,6 +129,9 @@ void RichLayout::ParagraphsChanged(int first, int removed, int inserted)
     const auto at = FParagraphs.begin() + std::min<std::ptrdiff_t>(first, static_cast<std::ptrdiff_t>(FParagraphs.size()));
     const auto removeEnd = at + std::min<std::ptrdiff_t>(removed, FParagraphs.end() - at);
     const std::ptrdiff_t kept = std::min(removeEnd - at, static_cast<std::ptrdiff_t>(inserted));
+    for (auto it = at + kept; it != removeEnd; ++it)
+        if (it->Width >= FMaxWidth)
+            FIsMaxWidthValid = false;
     for (auto it = at; it != at + kept; ++it)
         it->IsValid = false;
     if (inserted > kept)
@@ -171,10 +175,14 @@ int RichLayout::TotalHeight(const RichDocument& doc)
 
 int RichLayout::MaxWidth(const RichDocument& doc)
 {
-    int width = 0;
-    for (int i = 0; i < doc.ParagraphCount(); ++i)
-        width = std::max(width, Paragraph(doc, i).Width);
-    return width;
+    TotalHeight(doc);  // lays out every paragraph not laid out yet, which keeps FMaxWidth
+    if (!FIsMaxWidthValid) {
+        FMaxWidth = 0;
+        for (int i = 0; i < doc.ParagraphCount(); ++i)
+            FMaxWidth = std::max(FMaxWidth, Paragraph(doc, i).Width);
+        FIsMaxWidthValid = true;
+    }
+    return FMaxWidth;
 }
 
 int RichLayout::ParagraphAt(const RichDocument& doc, int y)
@@ -212,8 +220,12 @@ void RichLayout::Build(const RichParagraph& paragraph, RichParagraphLayout& out)
     for (int i = 0; i < length; ++i)
         if (paragraph.Text[static_cast<std::size_t>(i)] == '\v')
             out.Advances[static_cast<std::size_t>(i)] = 0;
+    const int oldWidth = out.Width;  // a paragraph laid out again keeps its last width until now
     BreakLines(paragraph, out);
     out.IsValid = true;
+    if (oldWidth >= FMaxWidth && out.Width < oldWidth)
+        FIsMaxWidthValid = false;
+    FMaxWidth = std::max(FMaxWidth, out.Width);
 }
 
 void RichLayout::BreakLines(const RichParagraph& paragraph, RichParagraphLayout& out)

@@ -138,6 +138,10 @@ private:
     // Paragraph tops as prefix sums valid for the first FValidTops paragraphs.
     std::vector<int> FTops{0};
     int FValidTops = 1;
+    // The widest paragraph, kept as paragraphs are laid out; a change that takes away a paragraph
+    // as wide as it makes it count again.
+    int FMaxWidth = 0;
+    bool FIsMaxWidthValid = false;
     // Scratch, reused between paragraphs.
     std::vector<int> FExtents;
     AnsiString FDisplay;

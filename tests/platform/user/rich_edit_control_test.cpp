@@ -531,3 +531,30 @@ TEST_F(RichEditTest, NoteAsTheUserSeesIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Without wrapping the horizontal range follows the widest line, also when it goes away.
+TEST_F(RichEditTest, HorizontalRangeFollowsTheWidestLine)
+{
+    HWND rich = MakeRich(WS_HSCROLL | ES_AUTOHSCROLL | ES_DISABLENOSCROLL, "RICHEDIT20A", 200);
+    SetWindowText(rich, ("short\r\n" + std::string(50, 'w') + "\r\nmiddle line").c_str());
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE;
+    GetScrollInfo(rich, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 50 * kAdvance);
+    SetSel(rich, 6, 57);  // the long paragraph with its break
+    SendMessage(rich, WM_CLEAR, 0, 0);
+    EXPECT_EQ(Text(rich), "short\r\nmiddle line");
+    GetScrollInfo(rich, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 11 * kAdvance);
+    SetFocus(rich);
+    test_driver::PressKey(VK_END, kCtrl);
+    test_driver::TypeText(std::string(40, 'x'));
+    GetScrollInfo(rich, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 51 * kAdvance);
+    EXPECT_GT(GetScrollPos(rich, SB_HORZ), 0);  // the caret at the end is in view
+    DestroyWindow(rich);
+}
+
+}  // namespace
