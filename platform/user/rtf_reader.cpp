@@ -493,6 +493,9 @@ private:
             --FSkipCount;
             return;
         }
+        // Control characters are no text: only tabs and line breaks stand in a paragraph.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\v')
+            return;
         if (++FCharCount > kMaxRtfChars)
             throw EReadError(SRtfTooLong);
         FPending += c;

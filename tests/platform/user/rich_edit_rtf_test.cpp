@@ -77,6 +77,7 @@ TEST(RtfReader, TextEscapesAndCodePages)
         {R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", "link"},
         {R"({\rtf1 a\bin4 {}}}b})", "ab"},
         {R"({\rtf1 \unknownword12 x\par})", "x|"},
+        {"{\\rtf1 a\\'01b\x01" "c\tt\v}", "abc\tt\v"},  // control characters are no text
     };
     for (const Case& c : cases)
         EXPECT_EQ(Texts(Read(c.Rtf)), c.Expected) << c.Rtf;
@@ -138,6 +139,12 @@ TEST(RtfReader, BadInputLoadsWhatIsSoundOrFails)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Texts(Read(c.Rtf)), c.Expected) << c.Rtf.substr(0, 60);
+    // Kept fuzzer finds: each reads, and what the writer makes of it reads back the same.
+    for (const auto& entry : std::filesystem::directory_iterator(OwnTestDataPath("rtf/crashers"))) {
+        const std::string bytes = FileBytes(entry.path());
+        const RichFragment read = ReadRtf(Bytes(bytes), RichCharFormat{});
+        EXPECT_EQ(Texts(ReadRtf(Bytes(WriteRtf(read)), RichCharFormat{})), Texts(read)) << entry.path();
+    }
     const RichFragment huge = Read("{\\rtf1 \\fs99999999999999999999 b}");
     EXPECT_EQ(huge[0].Runs[0].Format.SizeTwips, 32760);
 }
