@@ -81,8 +81,8 @@ TEST_F(RichEditPrintTest, LongNotePaginatesOntoPdfPages)
     EXPECT_NE(text.Output.find("Конец заметки."), std::string::npos);
     // Pages break between lines: no line is printed twice.
     EXPECT_EQ(text.Output.find("Строка 77 заметки"), text.Output.rfind("Строка 77 заметки"));
-    // A copy in the build folder, to be looked at.
-    std::filesystem::copy_file(NativePath(Path("note.pdf")), std::filesystem::current_path() / "rich_edit_note.pdf",
+    // A copy beside the test program in the build folder, to be looked at.
+    std::filesystem::copy_file(NativePath(Path("note.pdf")), std::filesystem::canonical("/proc/self/exe").parent_path() / "rich_edit_note.pdf",
                                std::filesystem::copy_options::overwrite_existing);
     DestroyWindow(rich);
     FreeLibrary(module);

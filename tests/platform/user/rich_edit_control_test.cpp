@@ -519,7 +519,7 @@ TEST_F(RichEditTest, NoteAsTheUserSeesIt)
     EXPECT_EQ(RichText(rich, Sel(rich)), "Первый"_cp);
 
     test_driver::PumpUntilIdle();
-    const std::filesystem::path path = std::filesystem::current_path() / "rich_edit_note.png";
+    const std::filesystem::path path = std::filesystem::canonical("/proc/self/exe").parent_path() / "rich_edit_note.png";
     EXPECT_TRUE(test_driver::Screenshot(path.string())) << path;
     // The selection shows in the highlight colour, the marked word on its yellow.
     EXPECT_EQ(test_driver::ReadWindowPixel(rich, {from.X + 2, from.Y + 1}), GetSysColor(COLOR_HIGHLIGHT));
