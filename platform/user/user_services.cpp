@@ -12,6 +12,7 @@
 #include "platform/user/keyboard_layout.h"
 #include "platform/user/messages.h"
 #include "platform/user/monitors.h"
+#include "platform/user/rich_edit.h"
 #include "platform/user/sounds.h"
 #include "platform/user/standard_classes.h"
 #include "platform/user/system_metrics.h"
@@ -58,6 +59,7 @@ void InitializeUserServices()
     RegisterAbsentLibraries();
     SetSysColorChangeListener(SysColorsChanged);
     RegisterStandardClasses();
+    InstallRichEditLibraries();
 }
 
 void FinalizeUserServices()

@@ -1,0 +1,73 @@
+#include "forms_app_test_support.h"
+
+#include "platform/forms/std_rich_edit.h"
+#include "platform/rtl/streams.h"
+#include "platform/user/rich_edit.h"
+
+namespace
+{
+
+class RichEditWrapperTest : public FormsAppTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsAppTest::SetUp();
+        FForm = std::make_unique<TForm>(nullptr);
+        FRich = new TRichEdit(FForm.get());
+        FRich->SetParent(FForm.get());
+        FRich->OnSelectionChange = [this](TObject*) { ++FSelectionChanges; };
+    }
+
+    void TearDown() override
+    {
+        FForm.reset();
+        FormsAppTest::TearDown();
+    }
+
+    std::unique_ptr<TForm> FForm;
+    TRichEdit* FRich = nullptr;
+    int FSelectionChanges = 0;
+};
+
+TEST_F(RichEditWrapperTest, LinesLoadAndSaveRtfOrPlainText)
+{
+    TStringStream source("{\\rtf1\\ansi\\ansicpg1251 \\b \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\b0\\par world}");
+    FRich->GetLines()->LoadFromStream(&source);
+    EXPECT_EQ(FRich->GetLines()->Count(), 2);
+    EXPECT_EQ(FRich->GetLines()->Strings(0), "Привет"_cp);
+    TStringStream saved("");
+    FRich->GetLines()->SaveToStream(&saved);
+    EXPECT_EQ(saved.DataString().rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(saved.DataString().find("\\b "), std::string::npos);
+
+    FRich->SetPlainText(true);
+    TStringStream plain("");
+    FRich->GetLines()->SaveToStream(&plain);
+    EXPECT_EQ(plain.DataString(), "Привет\r\nworld"_cp);
+    TStringStream rtfAsText("{\\rtf1 x}");
+    FRich->GetLines()->LoadFromStream(&rtfAsText);
+    EXPECT_EQ(FRich->GetLines()->Strings(0), "{\\rtf1 x}");
+}
+
+TEST_F(RichEditWrapperTest, DefaultAttributesAndSelectionEvents)
+{
+    TTextAttributes* attributes = FRich->GetDefAttributes();
+    attributes->SetName("Times New Roman");
+    attributes->SetSize(14);
+    attributes->SetStyle(TFontStyles{fsBold});
+    attributes->SetColor(clRed);
+    EXPECT_EQ(attributes->GetName(), "Times New Roman");
+    EXPECT_EQ(attributes->GetSize(), 14);
+    EXPECT_TRUE(attributes->GetStyle().Contains(fsBold));
+    EXPECT_FALSE(attributes->GetStyle().Contains(fsItalic));
+    EXPECT_EQ(ColorToRGB(attributes->GetColor()), ColorToRGB(clRed));
+
+    FRich->SetText("some text");
+    const int before = FSelectionChanges;
+    FRich->SetSelStart(4);
+    EXPECT_GT(FSelectionChanges, before);
+    EXPECT_EQ(SendMessage(FRich->GetHandle(), EM_GETEVENTMASK, 0, 0) & ENM_SELCHANGE, ENM_SELCHANGE);
+}
+
+}  // namespace
