@@ -17,6 +17,9 @@ class TCanvas;
 
 // The default style sheet: what an element looks like before the page's own styles.
 extern const char* const kHtmlMasterCss;
+// Rules applied after the page's own styles, where the layout engine would otherwise take a
+// page's style further than CSS lets it go.
+extern const char* const kHtmlCorrectionsCss;
 
 // litehtml's window onto the platform: fonts from platform/gdi, pictures through the TPicture
 // registry, drawing on any DC. Coordinates arrive in page pixels (96 per inch); a drawing scale

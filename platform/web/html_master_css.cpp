@@ -52,3 +52,7 @@ col { display: table-column; }
 colgroup { display: table-column-group; }
 input, select, button, textarea { display: inline-block; }
 )css";
+
+// Table cells have no margins in CSS: a page that gives "td" one (the card's "body, td" rule)
+// must not push its rows apart.
+const char* const kHtmlCorrectionsCss = "td, th { margin: 0; }";

@@ -50,10 +50,13 @@ struct HtmlView::Native
     explicit Native(const HtmlLimits& limits) : Limits(limits), Container(limits)
     {
         Context.load_master_stylesheet(kHtmlMasterCss);
+        Corrections.parse_stylesheet(kHtmlCorrectionsCss, "", nullptr, nullptr);
+        Corrections.sort_selectors();
     }
 
     HtmlLimits Limits;
     litehtml::context Context;
+    litehtml::css Corrections;  // applied after the page's own styles
     HtmlContainer Container;
     litehtml::document::ptr Document;  // declared last: it calls back into the container as it goes
     std::vector<PageTextRun> Runs;
@@ -128,7 +131,8 @@ void HtmlView::Load(std::string_view utf8Page, const AnsiString& address)
     CheckHtmlStructure(utf8Page, FNative->Limits);
     FNative->Container.SetBaseAddress(address);
     const std::string text(utf8Page);
-    FNative->Document = litehtml::document::createFromUTF8(text.c_str(), &FNative->Container, &FNative->Context);
+    FNative->Document = litehtml::document::createFromUTF8(text.c_str(), &FNative->Container, &FNative->Context,
+                                                           &FNative->Corrections);
 }
 
 void HtmlView::Clear()
