@@ -187,6 +187,11 @@ void TWebBrowser::FollowLink(const AnsiString& href, bool opensWindow)
     const AnsiString url = LinkAddress(ResolveAddress(FPageAddress, href));
     if (!AllowNavigation(url))
         return;
+    if (href.starts_with('#')) {
+        // A place on the page itself: the page shows from its top.
+        ScrollTo(0, 0);
+        return;
+    }
     if (opensWindow) {
         bool cancel = false;
         if (OnNewWindow2)
