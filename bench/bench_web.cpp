@@ -66,7 +66,7 @@ void LoadLayoutPaint(benchmark::State& state, const std::string& page, int width
         HtmlView view;
         view.Load(DecodePageBytes(page), "about:blank");
         view.Layout(width, kScreenHeight);
-        view.Paint(screen.GetCanvas()->GetHandle(), TPoint(), TRect(0, 0, width, kScreenHeight));
+        view.Paint(screen.GetCanvas()->GetHandle(), TPoint{}, TRect{0, 0, width, kScreenHeight});
         benchmark::DoNotOptimize(view.GetPageHeight());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
@@ -97,7 +97,7 @@ void BM_WebRepaintScreen(benchmark::State& state)
     screen.SetSize(kScreenWidth, kScreenHeight);
     int y = 0;
     for (auto _ : state) {
-        view.Paint(screen.GetCanvas()->GetHandle(), TPoint(0, y), TRect(0, 0, kScreenWidth, kScreenHeight));
+        view.Paint(screen.GetCanvas()->GetHandle(), TPoint{0, y}, TRect{0, 0, kScreenWidth, kScreenHeight});
         y = (y + 97) % std::max(1, view.GetPageHeight() - kScreenHeight);
     }
     state.SetItemsProcessed(state.iterations());

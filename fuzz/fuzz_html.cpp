@@ -35,18 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.Layout(width, 200);
         TBitmap bitmap;
         bitmap.SetSize(160, 120);
-        const TPoint middle(view.GetPageWidth() / 2, view.GetPageHeight() / 2);
-        view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint(), TRect(0, 0, 160, 120));
-        view.Paint(bitmap.GetCanvas()->GetHandle(), middle, TRect(10, 10, 150, 110), 2.5);
-        for (const TPoint& point : {TPoint(5, 5), middle, TPoint(width - 1, 1)}) {
+        const TPoint middle{view.GetPageWidth() / 2, view.GetPageHeight() / 2};
+        view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint{}, TRect{0, 0, 160, 120});
+        view.Paint(bitmap.GetCanvas()->GetHandle(), middle, TRect{10, 10, 150, 110}, 2.5);
+        for (const TPoint& point : {TPoint{5, 5}, middle, TPoint{width - 1, 1}}) {
             view.MouseMove(point, point);
             view.LinkAt(point);
         }
         std::vector<TRect> changed;
-        view.MouseDown(TPoint(5, 5), TPoint(5, 5));
-        view.MouseUp(TPoint(5, 5), TPoint(5, 5), changed);
+        view.MouseDown(TPoint{5, 5}, TPoint{5, 5});
+        view.MouseUp(TPoint{5, 5}, TPoint{5, 5}, changed);
         view.MouseLeave();
-        view.SelectBetween(TPoint(0, 0), middle);
+        view.SelectBetween(TPoint{0, 0}, middle);
         view.GetSelectedText();
         view.SelectAll();
         view.GetText();

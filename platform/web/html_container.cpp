@@ -130,7 +130,7 @@ int HtmlContainer::Scaled(int value) const
 
 TRect HtmlContainer::ScaledRect(int x, int y, int width, int height) const
 {
-    return TRect(Scaled(x), Scaled(y), Scaled(x + width), Scaled(y + height));
+    return TRect{Scaled(x), Scaled(y), Scaled(x + width), Scaled(y + height)};
 }
 
 const std::string& HtmlContainer::ToCp1251(const char* utf8)
@@ -290,8 +290,8 @@ TRect HtmlContainer::VisiblePageRect(HDC dc) const
 {
     TRect clip{};
     GetClipBox(dc, &clip);
-    return TRect(int(std::floor(clip.Left / FScale)), int(std::floor(clip.Top / FScale)),
-                 int(std::ceil(clip.Right / FScale)), int(std::ceil(clip.Bottom / FScale)));
+    return TRect{int(std::floor(clip.Left / FScale)), int(std::floor(clip.Top / FScale)),
+                 int(std::ceil(clip.Right / FScale)), int(std::ceil(clip.Bottom / FScale))};
 }
 
 void HtmlContainer::DrawPicture(HDC dc, TGraphic* picture, const litehtml::background_paint& bg)

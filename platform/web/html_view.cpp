@@ -23,7 +23,7 @@ struct PageTextRun
 
 TRect RectOf(const litehtml::position& pos)
 {
-    return TRect(pos.x, pos.y, pos.x + pos.width, pos.y + pos.height);
+    return TRect{pos.x, pos.y, pos.x + pos.width, pos.y + pos.height};
 }
 
 std::vector<TRect> RectsOf(const litehtml::position::vector& boxes)
@@ -60,6 +60,7 @@ struct HtmlView::Native
     HtmlContainer Container;
     litehtml::document::ptr Document;  // declared last: it calls back into the container as it goes
     std::vector<PageTextRun> Runs;
+    bool HasRuns = false;  // the runs are collected when selection or text first needs them
     int SelectionFirst = 0;  // runs [SelectionFirst, SelectionEnd) are selected
     int SelectionEnd = 0;
     int PageWidth = 0;
@@ -72,6 +73,9 @@ struct HtmlView::Native
 
 void HtmlView::Native::CollectRuns()
 {
+    if (HasRuns)
+        return;
+    HasRuns = true;
     Runs.clear();
     if (!Document)
         return;
@@ -139,6 +143,7 @@ void HtmlView::Clear()
 {
     FNative->Document.reset();
     FNative->Runs.clear();
+    FNative->HasRuns = false;
     FNative->SelectionFirst = FNative->SelectionEnd = 0;
     FNative->PageWidth = FNative->PageHeight = 0;
     FNative->Container.ForgetPictures();
@@ -164,7 +169,8 @@ void HtmlView::Layout(int viewportWidth, int viewportHeight)
     n.Document->render(std::max(1, viewportWidth));
     n.PageWidth = std::clamp(n.Document->width(), 0, n.Limits.MaxLayoutExtent);
     n.PageHeight = std::clamp(n.Document->height(), 0, n.Limits.MaxLayoutExtent);
-    n.CollectRuns();
+    n.Runs.clear();
+    n.HasRuns = false;
     n.SelectionFirst = n.SelectionEnd = 0;
 }
 
@@ -210,10 +216,10 @@ void HtmlView::Paint(HDC dc, const TPoint& scroll, const TRect& area, double sca
         n.Container.EndDraw();
         for (int i = n.SelectionFirst; i < n.SelectionEnd; ++i) {
             const TRect& box = n.Runs[i].Box;
-            const TRect shown(int(std::lround((box.Left - scroll.X) * scale)),
+            const TRect shown{int(std::lround((box.Left - scroll.X) * scale)),
                               int(std::lround((box.Top - scroll.Y) * scale)),
                               int(std::lround((box.Right - scroll.X) * scale)),
-                              int(std::lround((box.Bottom - scroll.Y) * scale)));
+                              int(std::lround((box.Bottom - scroll.Y) * scale))};
             InvertRect(dc, &shown);
         }
     }
@@ -271,6 +277,7 @@ AnsiString HtmlView::LinkAt(const TPoint& page) const
 void HtmlView::SelectBetween(const TPoint& from, const TPoint& to)
 {
     // Both points are places between runs; a run is taken once the drag passes its middle.
+    FNative->CollectRuns();
     const int a = FNative->RunIndexAt(from);
     const int b = FNative->RunIndexAt(to);
     FNative->SelectionFirst = std::min(a, b);
@@ -279,6 +286,7 @@ void HtmlView::SelectBetween(const TPoint& from, const TPoint& to)
 
 void HtmlView::SelectAll()
 {
+    FNative->CollectRuns();
     FNative->SelectionFirst = 0;
     FNative->SelectionEnd = int(FNative->Runs.size());
 }
@@ -300,5 +308,6 @@ AnsiString HtmlView::GetSelectedText() const
 
 AnsiString HtmlView::GetText() const
 {
+    FNative->CollectRuns();
     return FNative->JoinRuns(0, int(FNative->Runs.size()));
 }

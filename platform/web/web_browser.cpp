@@ -116,7 +116,7 @@ void TWebBrowser::ShowPage(const std::string& utf8Page, const AnsiString& addres
         ShowErrorPage(address, error.Message());
         return;
     }
-    FScroll = TPoint();
+    FScroll = TPoint{};
     FHoverLink.clear();
     FSelecting = false;
     LayoutPage();
@@ -128,7 +128,7 @@ void TWebBrowser::ShowErrorPage(const AnsiString& address, const AnsiString& rea
     FPageUtf8 = ErrorPage(address, reason);
     FPageAddress = address;
     FView->Load(FPageUtf8, address);
-    FScroll = TPoint();
+    FScroll = TPoint{};
     LayoutPage();
 }
 

@@ -119,7 +119,7 @@ private:
     void ScrollByCode(const TWMScroll& message, bool horizontal);
     void SetHoverLink(const AnsiString& href);
     void InvalidatePageRects(const std::vector<TRect>& rects);
-    TPoint PagePoint(Integer x, Integer y) const { return TPoint(x + FScroll.X, y + FScroll.Y); }
+    TPoint PagePoint(Integer x, Integer y) const { return TPoint{x + FScroll.X, y + FScroll.Y}; }
     void RaiseCommandState(Integer command, bool enable);
     // The written document: open while the program writes, shown when it closes.
     void BeginWriting();

@@ -51,10 +51,10 @@ void TWebBrowser::ScrollTo(Integer x, Integer y)
     const TRect client = GetClientRect();
     x = std::clamp(x, 0, std::max(0, FView->GetPageWidth() - client.Width()));
     y = std::clamp(y, 0, std::max(0, FView->GetPageHeight() - client.Height()));
-    const TPoint delta(x - FScroll.X, y - FScroll.Y);
+    const TPoint delta{x - FScroll.X, y - FScroll.Y};
     if (delta.X == 0 && delta.Y == 0)
         return;
-    FScroll = TPoint(x, y);
+    FScroll = TPoint{x, y};
     if (!HandleAllocated())
         return;
     // The pixels still on screen move; only the strip that comes into view is painted.
@@ -178,7 +178,7 @@ void TWebBrowser::MouseDown(TMouseButton button, TShiftState shift, Integer x, I
         FView->ClearSelection();
         Invalidate();
     }
-    InvalidatePageRects(FView->MouseDown(FPressPoint, TPoint(x, y)));
+    InvalidatePageRects(FView->MouseDown(FPressPoint, TPoint{x, y}));
 }
 
 void TWebBrowser::MouseMove(TShiftState shift, Integer x, Integer y)
@@ -193,7 +193,7 @@ void TWebBrowser::MouseMove(TShiftState shift, Integer x, Integer y)
             Invalidate();
         }
     }
-    InvalidatePageRects(FView->MouseMove(page, TPoint(x, y)));
+    InvalidatePageRects(FView->MouseMove(page, TPoint{x, y}));
     SetHoverLink(FView->LinkAt(page));
 }
 
@@ -204,7 +204,7 @@ void TWebBrowser::MouseUp(TMouseButton button, TShiftState shift, Integer x, Int
         return;
     FSelecting = false;
     std::vector<TRect> changed;
-    const HtmlLinkClick click = FView->MouseUp(PagePoint(x, y), TPoint(x, y), changed);
+    const HtmlLinkClick click = FView->MouseUp(PagePoint(x, y), TPoint{x, y}, changed);
     InvalidatePageRects(changed);
     if (!FDragged && !click.Href.empty())
         FollowLink(click.Href, click.OpensWindow);

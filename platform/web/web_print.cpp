@@ -46,7 +46,7 @@ void TWebBrowser::PrintPage()
         for (int sheet = 0; sheet < sheets; ++sheet) {
             if (sheet > 0)
                 printer->NewPage();
-            view.Paint(dc, TPoint(0, sheet * pageHeight), TRect(0, 0, sheetWidth, sheetHeight), scale);
+            view.Paint(dc, TPoint{0, sheet * pageHeight}, TRect{0, 0, sheetWidth, sheetHeight}, scale);
         }
     } catch (...) {
         printer->Abort();

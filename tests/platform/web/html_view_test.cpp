@@ -32,7 +32,7 @@ protected:
     void Render(HtmlView& view, TBitmap& bitmap)
     {
         view.Layout(bitmap.GetWidth(), bitmap.GetHeight());
-        view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint(), TRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
+        view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint{}, TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
     }
 };
 
@@ -93,10 +93,10 @@ TEST_F(HtmlViewTest, SelectionTakesWholeWordsInReadingOrder)
     view.SelectAll();
     EXPECT_EQ(view.GetSelectedText(), "один два\r\nтри четыре"_cp);
     // From the top left corner to the far right of the first line.
-    view.SelectBetween(TPoint(0, 0), TPoint(1000, 2));
+    view.SelectBetween(TPoint{0, 0}, TPoint{1000, 2});
     EXPECT_EQ(view.GetSelectedText(), "один два"_cp);
     // Dragged backwards, from the end of the page to the start of the second line.
-    view.SelectBetween(TPoint(1000, 1000), TPoint(0, view.GetPageHeight() - 2));
+    view.SelectBetween(TPoint{1000, 1000}, TPoint{0, view.GetPageHeight() - 2});
     EXPECT_EQ(view.GetSelectedText(), "три четыре"_cp);
     view.ClearSelection();
     EXPECT_EQ(view.GetSelectedText(), "");
@@ -141,10 +141,10 @@ TEST_F(HtmlViewTest, PicturesDrawThroughTheRegistryAndOversizedOnesAreLeftOut)
     TBitmap picture;
     picture.SetSize(10, 10);
     picture.GetCanvas()->GetBrush()->SetColor(clRed);
-    picture.GetCanvas()->FillRect(TRect(0, 0, 10, 10));
+    picture.GetCanvas()->FillRect(TRect{0, 0, 10, 10});
     picture.SaveToFile(root + "/small.bmp");
     picture.SetSize(40, 10);
-    picture.GetCanvas()->FillRect(TRect(0, 0, 40, 10));
+    picture.GetCanvas()->FillRect(TRect{0, 0, 40, 10});
     // No extension: the signature says what it is.
     picture.SaveToFile(root + "/large");
 

@@ -183,7 +183,7 @@ TEST_F(WebBrowserTest, ScrollingRepaintsOnlyTheStripThatComesIntoView)
     Browser->ScrollTo(0, 40);
     EXPECT_EQ(Browser->GetScrollPosition().Y, 40);
     ASSERT_TRUE(GetUpdateRect(wnd, &update, FALSE));
-    EXPECT_EQ(update, TRect(0, client.Height() - 40, client.Width(), client.Height()));
+    EXPECT_EQ(update, (TRect{0, client.Height() - 40, client.Width(), client.Height()}));
     test_driver::PumpUntilIdle();
     EXPECT_EQ(GetScrollPos(wnd, SB_VERT), 40);
 

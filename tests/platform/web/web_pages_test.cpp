@@ -79,7 +79,7 @@ TEST_F(WebPagesTest, AGeneratedCardWithALogoRendersOnItsBackgroundAndItsLinksRep
     for (const AnsiString& expected : {"Аптека «Здоровье»"_cp, "Невский проспект, 28"_cp, "(812) 312-45-67"_cp,
                                        "Круглосуточно, без выходных"_cp, "Медицинская техника"_cp})
         EXPECT_NE(text.find(expected), AnsiString::npos) << Cp1251ToUtf8(expected);
-    EXPECT_EQ(test_driver::ReadWindowPixel(Browser->GetHandle(), TPoint(2, 2)), RGB(0xFF, 0xFF, 0x9B));
+    EXPECT_EQ(test_driver::ReadWindowPixel(Browser->GetHandle(), TPoint{2, 2}), RGB(0xFF, 0xFF, 0x9B));
     EXPECT_GT(Browser->GetView().GetPageHeight(), 150) << "the logo and both rubric tables take room";
     Shoot("card_page");
 }

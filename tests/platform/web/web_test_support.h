@@ -67,7 +67,7 @@ protected:
         test_driver::PumpUntilIdle();
     }
 
-    TPoint ScreenAt(int x, int y) const { return test_driver::ScreenPointOf(Browser->GetHandle(), TPoint(x, y)); }
+    TPoint ScreenAt(int x, int y) const { return test_driver::ScreenPointOf(Browser->GetHandle(), TPoint{x, y}); }
 
     std::vector<AnsiString> EventsStartingWith(const std::string& prefix) const
     {
