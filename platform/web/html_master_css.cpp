@@ -54,5 +54,7 @@ input, select, button, textarea { display: inline-block; }
 )css";
 
 // Table cells have no margins in CSS: a page that gives "td" one (the card's "body, td" rule)
-// must not push its rows apart.
-const char* const kHtmlCorrectionsCss = "td, th { margin: 0; }";
+// must not push its rows apart. The root stays a block whatever a page says: litehtml wraps an
+// element with a table display in the parent it needs, and the root has no parent to wrap in
+// (tests/data/html/crashers/root_table_cell.html).
+const char* const kHtmlCorrectionsCss = "td, th { margin: 0; } html { display: block !important; }";

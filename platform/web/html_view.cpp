@@ -132,9 +132,8 @@ HtmlView::~HtmlView() = default;
 void HtmlView::Load(std::string_view utf8Page, const AnsiString& address)
 {
     Clear();
-    CheckHtmlStructure(utf8Page, FNative->Limits);
+    const std::string text = PrepareHtmlForLayout(utf8Page, FNative->Limits);
     FNative->Container.SetBaseAddress(address);
-    const std::string text(utf8Page);
     FNative->Document = litehtml::document::createFromUTF8(text.c_str(), &FNative->Container, &FNative->Context,
                                                            &FNative->Corrections);
 }

@@ -3,13 +3,18 @@
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_names.h"
+#include "platform/web/html_structure.h"
 #include "platform/web/html_text.h"
 #include "platform/web/html_view.h"
 #include "platform/web/web_strings.h"
 
+#include "tests/support/test_data.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -162,4 +167,32 @@ TEST_F(HtmlViewTest, PicturesDrawThroughTheRegistryAndOversizedOnesAreLeftOut)
     EXPECT_EQ(bitmap.GetCanvas()->GetPixels(9, 9), clRed);
     EXPECT_EQ(bitmap.GetCanvas()->GetPixels(30, 5), clWhite);
     std::filesystem::remove_all(folder);
+}
+
+// Pages that once crashed or hung the layout engine: each must load, lay out and paint.
+TEST_F(HtmlViewTest, KeptCrashersLoadLayOutAndPaint)
+{
+    const std::filesystem::path folder(OwnTestDataPath("html/crashers"));
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        HtmlView view;
+        view.Load(page, "about:blank");
+        TBitmap bitmap;
+        bitmap.SetSize(200, 100);
+        Render(view, bitmap);
+        EXPECT_TRUE(view.HasPage()) << entry.path();
+        ++count;
+    }
+    EXPECT_GE(count, 3);
+}
+
+TEST_F(HtmlViewTest, TheRootStaysABlockAndSpansAreClampedBeforeLayout)
+{
+    const std::string page = "<html style=\"display:table-cell\"><body><table><tr>"
+                             "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table></body></html>";
+    EXPECT_EQ(PrepareHtmlForLayout(page, HtmlLimits()),
+              "<html style=\"\"><body><table><tr><td colspan=1000 rowspan=1000>x</td><td colspan=3>y</td></tr>"
+              "</table></body></html>");
 }
