@@ -83,3 +83,11 @@ TEST_F(WebPagesTest, AGeneratedCardWithALogoRendersOnItsBackgroundAndItsLinksRep
     EXPECT_GT(Browser->GetView().GetPageHeight(), 150) << "the logo and both rubric tables take room";
     Shoot("card_page");
 }
+
+TEST_F(WebPagesTest, TheOutsidePagePlaceholderRenders)
+{
+    Browser->SetBounds(0, 0, 440, 320);
+    Browser->Navigate("http://maps.example.ru/showmap.php?address=Невский проспект, 28"_cp);
+    EXPECT_EQ(Browser->GetLocationName(), "Страница недоступна"_cp);
+    Shoot("outside_page");
+}
