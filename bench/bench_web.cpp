@@ -13,8 +13,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 constexpr int kCardWidth = 345;
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
@@ -23,21 +22,23 @@ constexpr int kScreenHeight = 600;
 // Cyrillic text with links and bold runs, and price tables, as organisations' pages have them.
 std::string InformationPage(std::size_t bytes)
 {
-    std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
-                       "<title>Об организации</title><style>"
-                       "body { font-family: Arial; font-size: 10pt; } h3 { color: #008000; }"
-                       ".price { background-color: #F0F0F0; } .note { color: #800000; font-size: 8pt; }"
-                       "</style></head><body>"_cp;
+    std::string page =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+        "<title>Об организации</title><style>"
+        "body { font-family: Arial; font-size: 10pt; } h3 { color: #008000; }"
+        ".price { background-color: #F0F0F0; } .note { color: #800000; font-size: 8pt; }"
+        "</style></head><body>"_cp;
     for (int section = 0; page.size() < bytes; ++section) {
         page += "<h3>Раздел "_cp + std::to_string(section) + "</h3>";
         for (int p = 0; p < 4; ++p)
-            page += "<p>Наша организация работает на рынке с 1995 года и предлагает <b>широкий выбор</b> "
-                    "товаров и услуг. Подробности по телефону <a href=\"tel://1\">(812) 555-01-02</a> или "
-                    "на странице <a href=\"prices.html\">цен</a>. Часы работы: с 9 до 21, без выходных.</p>"_cp;
+            page +=
+                "<p>Наша организация работает на рынке с 1995 года и предлагает <b>широкий выбор</b> "
+                "товаров и услуг. Подробности по телефону <a href=\"tel://1\">(812) 555-01-02</a> или "
+                "на странице <a href=\"prices.html\">цен</a>. Часы работы: с 9 до 21, без выходных.</p>"_cp;
         page += "<table class=\"price\" width=\"100%\"><tr><td width=\"60%\">Товар</td><td>Цена</td></tr>"_cp;
         for (int row = 0; row < 5; ++row)
-            page += "<tr><td>Позиция "_cp + std::to_string(row) + "</td><td>" + std::to_string(100 + row * 15) +
-                    " руб.</td></tr>"_cp;
+            page += "<tr><td>Позиция "_cp + std::to_string(row) + "</td><td>" +
+                    std::to_string(100 + row * 15) + " руб.</td></tr>"_cp;
         page += "</table><p class=\"note\">Цены указаны с учётом НДС.</p>"_cp;
     }
     return page + "</body></html>";
@@ -103,4 +104,4 @@ void BM_WebRepaintScreen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WebRepaintScreen)->Name("BM_WebRepaintScreen/info_200k")->Unit(benchmark::kMillisecond);
-}  // namespace
+} // namespace

@@ -11,11 +11,10 @@
 #include <cstdint>
 #include <string_view>
 
-namespace
-{
+namespace {
 // Larger inputs add nothing the fuzzer cannot reach with smaller ones.
 constexpr std::size_t kMaxInputBytes = 256 * 1024;
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

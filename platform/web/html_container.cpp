@@ -22,10 +22,9 @@
 #include <cstring>
 #include <utility>
 
-namespace
-{
+namespace {
 constexpr int kPixelsPerInch = 96;
-constexpr int kDefaultFontSize = 16;  // 12 points, a browser's usual body text
+constexpr int kDefaultFontSize = 16; // 12 points, a browser's usual body text
 constexpr const char* kDefaultFontName = "Times New Roman";
 // A background picture repeated more often than this in the visible part of the page is
 // repeated only this often: a one-pixel picture over a large box would otherwise cost a draw
@@ -63,13 +62,13 @@ COLORREF ColorRef(litehtml::web_color color)
 {
     return RGB(color.red, color.green, color.blue);
 }
-}  // namespace
+} // namespace
 
 struct HtmlContainer::Font
 {
     LOGFONT LogFont{};
-    HFONT LayoutFont = nullptr;  // measures, and draws at scale 1
-    HFONT ScaledFont = nullptr;  // draws at ScaledFor
+    HFONT LayoutFont = nullptr; // measures, and draws at scale 1
+    HFONT ScaledFont = nullptr; // draws at ScaledFor
     double ScaledFor = 1.0;
     int Ascent = 0;
     int Descent = 0;
@@ -84,7 +83,8 @@ struct HtmlContainer::Font
 };
 
 HtmlContainer::HtmlContainer(const HtmlLimits& limits)
-    : FLimits(limits), FImages(limits), FMeasureDC(CreateCompatibleDC(nullptr)), FCanvas(std::make_unique<TCanvas>())
+    : FLimits(limits), FImages(limits), FMeasureDC(CreateCompatibleDC(nullptr)),
+      FCanvas(std::make_unique<TCanvas>())
 {
 }
 
@@ -216,8 +216,9 @@ int HtmlContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr 
     return extent.cx;
 }
 
-void HtmlContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr handle,
-                              litehtml::web_color color, const litehtml::position& pos)
+void HtmlContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
+                              litehtml::uint_ptr handle, litehtml::web_color color,
+                              const litehtml::position& pos)
 {
     Font* font = FontOf(handle);
     if (font == nullptr || text == nullptr || color.alpha == 0)
@@ -347,7 +348,8 @@ void HtmlContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders
 {
     HDC dc = reinterpret_cast<HDC>(hdc);
     auto shown = [](const litehtml::border& b) {
-        return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
+        return b.width > 0 && b.style != litehtml::border_style_none &&
+               b.style != litehtml::border_style_hidden;
     };
     // Every visible style is drawn solid: the pages shown here use only solid rules.
     if (shown(borders.top))
@@ -399,7 +401,7 @@ void HtmlContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
         SelectObject(dc, oldPen);
         DeleteObject(pen);
         if (marker.marker_type == litehtml::list_style_type_disc)
-            DeleteObject(brush);  // the hollow brush is a stock object
+            DeleteObject(brush); // the hollow brush is a stock object
         return;
     }
     default: {
@@ -448,13 +450,16 @@ void HtmlContainer::set_base_url(const litehtml::tchar_t* baseUrl)
         FBaseAddress = ResolveAddress(FBaseAddress, Utf8ToCp1251(baseUrl));
 }
 
-void HtmlContainer::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) {}
+void HtmlContainer::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&)
+{
+}
 
 void HtmlContainer::on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr& el)
 {
     FClickedLink.Href = url ? Utf8ToCp1251(url) : AnsiString();
     const char* target = el ? el->get_attr("target") : nullptr;
-    FClickedLink.OpensWindow = target && (std::string_view(target) == "_blank" || std::string_view(target) == "_new");
+    FClickedLink.OpensWindow =
+        target && (std::string_view(target) == "_blank" || std::string_view(target) == "_new");
 }
 
 void HtmlContainer::set_cursor(const litehtml::tchar_t* cursor)
@@ -462,7 +467,8 @@ void HtmlContainer::set_cursor(const litehtml::tchar_t* cursor)
     FCursor = cursor ? cursor : "";
 }
 
-void HtmlContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl)
+void HtmlContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url,
+                               litehtml::tstring& baseurl)
 {
     const AnsiString base = baseurl.empty() ? FBaseAddress : Utf8ToCp1251(baseurl);
     const AnsiString address = ResolveAddress(base, Utf8ToCp1251(url));

@@ -9,8 +9,7 @@
 
 #include <string_view>
 
-namespace
-{
+namespace {
 // The registry is keyed by extension; a page's picture is recognised by its first bytes instead,
 // since pages name pictures with any extension or none.
 std::string_view ExtensionOfSignature(std::string_view bytes)
@@ -27,9 +26,11 @@ std::string_view ExtensionOfSignature(std::string_view bytes)
         return "ico";
     return {};
 }
-}  // namespace
+} // namespace
 
-HtmlImages::HtmlImages(const HtmlLimits& limits) : FLimits(limits) {}
+HtmlImages::HtmlImages(const HtmlLimits& limits) : FLimits(limits)
+{
+}
 
 HtmlImages::~HtmlImages() = default;
 
@@ -68,7 +69,8 @@ std::unique_ptr<TGraphic> HtmlImages::Load(const AnsiString& address) const
         const Integer width = graphic->GetWidth();
         const Integer height = graphic->GetHeight();
         if (graphic->Empty() || width <= 0 || height <= 0 || width > FLimits.MaxImageSide ||
-            height > FLimits.MaxImageSide || std::size_t(width) > FLimits.MaxImagePixels / std::size_t(height))
+            height > FLimits.MaxImageSide ||
+            std::size_t(width) > FLimits.MaxImagePixels / std::size_t(height))
             return nullptr;
         return graphic;
     } catch (const Exception&) {

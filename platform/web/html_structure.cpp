@@ -10,8 +10,7 @@
 
 #include <gumbo.h>
 
-namespace
-{
+namespace {
 struct GumboOutputDeleter
 {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
@@ -35,7 +34,8 @@ struct Edit
 };
 
 // The place of an attribute's value in the page, when it came from the page's own bytes.
-bool ValueSpan(const GumboAttribute* attribute, std::string_view page, std::size_t& offset, std::size_t& length)
+bool ValueSpan(const GumboAttribute* attribute, std::string_view page, std::size_t& offset,
+               std::size_t& length)
 {
     const char* data = attribute->original_value.data;
     if (data == nullptr || data < page.data() || data > page.data() + page.size())
@@ -63,7 +63,7 @@ void CollectEdits(const GumboNode* node, bool isRoot, std::string_view page, std
             edits.push_back({offset, length, std::to_string(kMaxTableSpan)});
     }
 }
-}  // namespace
+} // namespace
 
 std::string PrepareHtmlForLayout(std::string_view utf8Page, const HtmlLimits& limits)
 {
@@ -95,7 +95,7 @@ std::string PrepareHtmlForLayout(std::string_view utf8Page, const HtmlLimits& li
     std::size_t limit = page.size();
     for (const Edit& edit : edits) {
         if (edit.Offset + edit.Length > limit)
-            continue;  // overlaps an edit already made (one attribute listed twice)
+            continue; // overlaps an edit already made (one attribute listed twice)
         page.replace(edit.Offset, edit.Length, edit.Text);
         limit = edit.Offset;
     }

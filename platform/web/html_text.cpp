@@ -6,8 +6,7 @@
 #include <cctype>
 #include <vector>
 
-namespace
-{
+namespace {
 // A charset declared further in than this is not looked for: it belongs in the head.
 constexpr std::size_t kCharsetScanBytes = 64 * 1024;
 
@@ -31,12 +30,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 // The value after "charset" inside one tag: skips blanks, "=" and quotes, then reads a token.
 std::string CharsetValueAt(std::string_view tag, std::size_t at)
 {
-    at += 7;  // "charset"
+    at += 7; // "charset"
     while (at < tag.size() && (tag[at] == ' ' || tag[at] == '=' || tag[at] == '"' || tag[at] == '\''))
         ++at;
     std::size_t end = at;
-    while (end < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[end])) || tag[end] == '-' ||
-                                tag[end] == '_'))
+    while (end < tag.size() &&
+           (std::isalnum(static_cast<unsigned char>(tag[end])) || tag[end] == '-' || tag[end] == '_'))
         ++end;
     return LowerAscii(tag.substr(at, end - at));
 }
@@ -117,7 +116,7 @@ AnsiString NormalisePath(std::string_view path)
         out += '/';
     return out;
 }
-}  // namespace
+} // namespace
 
 bool DeclaresWindows1251(std::string_view pageBytes)
 {
@@ -125,7 +124,8 @@ bool DeclaresWindows1251(std::string_view pageBytes)
     std::size_t at = 0;
     while ((at = head.find('<', at)) != std::string_view::npos) {
         const std::size_t close = head.find('>', at);
-        const std::string_view tag = head.substr(at, close == std::string_view::npos ? head.size() - at : close - at);
+        const std::string_view tag =
+            head.substr(at, close == std::string_view::npos ? head.size() - at : close - at);
         if (StartsWithNoCase(tag, "<meta")) {
             const std::string lower = LowerAscii(tag);
             const std::size_t charset = lower.find("charset");
@@ -152,11 +152,20 @@ std::string EscapeHtml(std::string_view text)
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

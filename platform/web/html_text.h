@@ -31,9 +31,9 @@ AnsiString ResolveAddress(std::string_view baseAddress, std::string_view href);
 // Where an address leads.
 enum class AddressKind
 {
-    Blank,    // "about:blank": an empty document
+    Blank, // "about:blank": an empty document
     LocalFile,
-    Outside,  // the network and every scheme the control cannot serve
+    Outside, // the network and every scheme the control cannot serve
 };
 AddressKind KindOfAddress(std::string_view address);
 

@@ -12,13 +12,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 // One word or blank of the laid-out page, in document order: what selection works on.
 struct PageTextRun
 {
     TRect Box;
-    AnsiString Text;  // CP1251
+    AnsiString Text; // CP1251
 };
 
 TRect RectOf(const litehtml::position& pos)
@@ -43,7 +42,7 @@ bool Precedes(const TRect& run, const TPoint& point)
         return true;
     return run.Top <= point.Y && (run.Left + run.Right) / 2 < point.X;
 }
-}  // namespace
+} // namespace
 
 struct HtmlView::Native
 {
@@ -56,12 +55,12 @@ struct HtmlView::Native
 
     HtmlLimits Limits;
     litehtml::context Context;
-    litehtml::css Corrections;  // applied after the page's own styles
+    litehtml::css Corrections; // applied after the page's own styles
     HtmlContainer Container;
-    litehtml::document::ptr Document;  // declared last: it calls back into the container as it goes
+    litehtml::document::ptr Document; // declared last: it calls back into the container as it goes
     std::vector<PageTextRun> Runs;
-    bool HasRuns = false;  // the runs are collected when selection or text first needs them
-    int SelectionFirst = 0;  // runs [SelectionFirst, SelectionEnd) are selected
+    bool HasRuns = false;   // the runs are collected when selection or text first needs them
+    int SelectionFirst = 0; // runs [SelectionFirst, SelectionEnd) are selected
     int SelectionEnd = 0;
     int PageWidth = 0;
     int PageHeight = 0;
@@ -125,7 +124,9 @@ AnsiString HtmlView::Native::JoinRuns(int first, int end) const
     return text;
 }
 
-HtmlView::HtmlView(const HtmlLimits& limits) : FNative(std::make_unique<Native>(limits)) {}
+HtmlView::HtmlView(const HtmlLimits& limits) : FNative(std::make_unique<Native>(limits))
+{
+}
 
 HtmlView::~HtmlView() = default;
 
@@ -134,8 +135,8 @@ void HtmlView::Load(std::string_view utf8Page, const AnsiString& address)
     Clear();
     const std::string text = PrepareHtmlForLayout(utf8Page, FNative->Limits);
     FNative->Container.SetBaseAddress(address);
-    FNative->Document = litehtml::document::createFromUTF8(text.c_str(), &FNative->Container, &FNative->Context,
-                                                           &FNative->Corrections);
+    FNative->Document = litehtml::document::createFromUTF8(text.c_str(), &FNative->Container,
+                                                           &FNative->Context, &FNative->Corrections);
 }
 
 void HtmlView::Clear()
@@ -262,8 +263,8 @@ AnsiString HtmlView::LinkAt(const TPoint& page) const
 {
     if (!FNative->Document || !FNative->Document->root())
         return {};
-    for (litehtml::element::ptr element = FNative->Document->root()->get_element_by_point(page.X, page.Y, page.X,
-                                                                                          page.Y);
+    for (litehtml::element::ptr element =
+             FNative->Document->root()->get_element_by_point(page.X, page.Y, page.X, page.Y);
          element; element = element->parent()) {
         if (std::string_view(element->get_tagName()) == "a") {
             const char* href = element->get_attr("href");

@@ -17,11 +17,10 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 // The search page is on the network, where the control cannot go.
 constexpr const char* kSearchAddress = "about:search";
-}  // namespace
+} // namespace
 
 TWebBrowser::TWebBrowser(TComponent* owner)
     : TCustomControl(owner), FView(std::make_unique<HtmlView>(FLimits))
@@ -97,7 +96,8 @@ void TWebBrowser::Load(const HistoryEntry& entry)
         return;
     case AddressKind::LocalFile:
         try {
-            const std::string bytes = ReadWebFile(LocalPathOfAddress(entry.Address), FLimits.MaxDocumentBytes);
+            const std::string bytes =
+                ReadWebFile(LocalPathOfAddress(entry.Address), FLimits.MaxDocumentBytes);
             ShowPage(DecodePageBytes(bytes), entry.Address);
         } catch (const EWebBrowserError& error) {
             ShowErrorPage(entry.Address, error.Message());
@@ -275,7 +275,7 @@ void TWebBrowser::Paint()
 
 void TWebBrowser::WMEraseBkgnd(TWMEraseBkgnd& message)
 {
-    message.Result = 1;  // Paint covers every pixel it is asked for
+    message.Result = 1; // Paint covers every pixel it is asked for
 }
 
 void TWebBrowser::InvalidatePageRects(const std::vector<TRect>& rects)

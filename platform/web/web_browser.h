@@ -56,7 +56,7 @@ public:
     void ExecWB(Integer cmdID, Integer cmdExecOpt);
 
     AnsiString GetLocationURL() const;
-    AnsiString GetLocationName() const;  // the page's title
+    AnsiString GetLocationName() const; // the page's title
     bool CanGoBack() const { return FHistoryIndex > 0; }
     bool CanGoForward() const { return FHistoryIndex + 1 < int(FHistory.size()); }
 
@@ -104,7 +104,7 @@ private:
     {
         AnsiString Address;
         bool IsWritten = false;
-        AnsiString Written;  // CP1251
+        AnsiString Written; // CP1251
     };
 
     bool AllowNavigation(const AnsiString& url);
@@ -129,14 +129,14 @@ private:
     HtmlLimits FLimits;
     std::unique_ptr<HtmlView> FView;
     std::unique_ptr<THTMLDocument> FDocument;
-    std::string FPageUtf8;  // the page shown, for printing
+    std::string FPageUtf8; // the page shown, for printing
     AnsiString FPageAddress;
     std::vector<HistoryEntry> FHistory;
     int FHistoryIndex = -1;
     bool FBusy = false;
     TPoint FScroll;
-    AnsiString FHoverLink;  // href as written
+    AnsiString FHoverLink; // href as written
     bool FSelecting = false;
     bool FDragged = false;
-    TPoint FPressPoint;  // page point of the left button press
+    TPoint FPressPoint; // page point of the left button press
 };

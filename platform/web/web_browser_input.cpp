@@ -11,15 +11,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 // One arrow key, one scroll bar arrow click: a line of body text.
 constexpr Integer kLineStep = 20;
 // A wheel notch scrolls three lines, as desktop settings usually have it.
 constexpr Integer kWheelLines = 3;
 // A press that moves fewer pixels than this before the release is a click, not a selection.
 constexpr Integer kDragThreshold = 4;
-}  // namespace
+} // namespace
 
 // ---- scrolling -------------------------------------------------------------------------------------
 
@@ -70,12 +69,24 @@ void TWebBrowser::ScrollByCode(const TWMScroll& message, bool horizontal)
     const Integer position = horizontal ? FScroll.X : FScroll.Y;
     Integer target = position;
     switch (Word(message.ScrollCode)) {
-    case SB_LINEUP: target = position - kLineStep; break;
-    case SB_LINEDOWN: target = position + kLineStep; break;
-    case SB_PAGEUP: target = position - page; break;
-    case SB_PAGEDOWN: target = position + page; break;
-    case SB_TOP: target = 0; break;
-    case SB_BOTTOM: target = horizontal ? FView->GetPageWidth() : FView->GetPageHeight(); break;
+    case SB_LINEUP:
+        target = position - kLineStep;
+        break;
+    case SB_LINEDOWN:
+        target = position + kLineStep;
+        break;
+    case SB_PAGEUP:
+        target = position - page;
+        break;
+    case SB_PAGEDOWN:
+        target = position + page;
+        break;
+    case SB_TOP:
+        target = 0;
+        break;
+    case SB_BOTTOM:
+        target = horizontal ? FView->GetPageWidth() : FView->GetPageHeight();
+        break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         // The message carries 16 bits of position; the bar itself knows all 32.
@@ -85,7 +96,8 @@ void TWebBrowser::ScrollByCode(const TWMScroll& message, bool horizontal)
             target = info.nTrackPos;
         break;
     }
-    default: return;
+    default:
+        return;
     }
     if (horizontal)
         ScrollTo(target, FScroll.Y);
@@ -127,15 +139,31 @@ void TWebBrowser::KeyDown(Word& key, TShiftState shift)
     const Integer page = std::max(kLineStep, client.Height() - kLineStep);
     const bool ctrl = shift.Contains(ssCtrl);
     switch (key) {
-    case VK_UP: ScrollTo(FScroll.X, FScroll.Y - kLineStep); break;
-    case VK_DOWN: ScrollTo(FScroll.X, FScroll.Y + kLineStep); break;
-    case VK_LEFT: ScrollTo(FScroll.X - kLineStep, FScroll.Y); break;
-    case VK_RIGHT: ScrollTo(FScroll.X + kLineStep, FScroll.Y); break;
-    case VK_PRIOR: ScrollTo(FScroll.X, FScroll.Y - page); break;
+    case VK_UP:
+        ScrollTo(FScroll.X, FScroll.Y - kLineStep);
+        break;
+    case VK_DOWN:
+        ScrollTo(FScroll.X, FScroll.Y + kLineStep);
+        break;
+    case VK_LEFT:
+        ScrollTo(FScroll.X - kLineStep, FScroll.Y);
+        break;
+    case VK_RIGHT:
+        ScrollTo(FScroll.X + kLineStep, FScroll.Y);
+        break;
+    case VK_PRIOR:
+        ScrollTo(FScroll.X, FScroll.Y - page);
+        break;
     case VK_NEXT:
-    case VK_SPACE: ScrollTo(FScroll.X, FScroll.Y + page); break;
-    case VK_HOME: ScrollTo(0, 0); break;
-    case VK_END: ScrollTo(0, FView->GetPageHeight()); break;
+    case VK_SPACE:
+        ScrollTo(FScroll.X, FScroll.Y + page);
+        break;
+    case VK_HOME:
+        ScrollTo(0, 0);
+        break;
+    case VK_END:
+        ScrollTo(0, FView->GetPageHeight());
+        break;
     case 'A':
         if (!ctrl)
             return;
@@ -147,7 +175,8 @@ void TWebBrowser::KeyDown(Word& key, TShiftState shift)
             return;
         CopyToClipboard();
         break;
-    default: return;
+    default:
+        return;
     }
     key = 0;
 }
@@ -161,7 +190,8 @@ void TWebBrowser::SetHoverLink(const AnsiString& href)
     FHoverLink = href;
     SetCursor(href.empty() ? crDefault : crHandPoint);
     if (OnStatusTextChange)
-        OnStatusTextChange(this, href.empty() ? AnsiString() : LinkAddress(ResolveAddress(FPageAddress, href)));
+        OnStatusTextChange(this,
+                           href.empty() ? AnsiString() : LinkAddress(ResolveAddress(FPageAddress, href)));
 }
 
 void TWebBrowser::MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y)
@@ -186,7 +216,8 @@ void TWebBrowser::MouseMove(TShiftState shift, Integer x, Integer y)
     TCustomControl::MouseMove(shift, x, y);
     const TPoint page = PagePoint(x, y);
     if (FSelecting && shift.Contains(ssLeft)) {
-        if (std::abs(page.X - FPressPoint.X) >= kDragThreshold || std::abs(page.Y - FPressPoint.Y) >= kDragThreshold)
+        if (std::abs(page.X - FPressPoint.X) >= kDragThreshold ||
+            std::abs(page.Y - FPressPoint.Y) >= kDragThreshold)
             FDragged = true;
         if (FDragged) {
             FView->SelectBetween(FPressPoint, page);

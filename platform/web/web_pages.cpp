@@ -4,8 +4,7 @@
 #include "platform/web/html_text.h"
 #include "platform/web/web_strings.h"
 
-namespace
-{
+namespace {
 // One look for both pages: a grey heading rule, the explanation, and the address in small type.
 std::string NoticePage(std::string_view title, std::string_view text, const AnsiString& address)
 {
@@ -19,7 +18,7 @@ std::string NoticePage(std::string_view title, std::string_view text, const Ansi
            heading + "</h3><p>" + EscapeHtml(Cp1251ToUtf8(text)) + "</p><p class=\"address\">" +
            EscapeHtml(Cp1251ToUtf8(SAddressLabel)) + EscapeHtml(Cp1251ToUtf8(address)) + "</p></body></html>";
 }
-}  // namespace
+} // namespace
 
 std::string OutsidePage(const AnsiString& address)
 {

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 constexpr int kScreenPixelsPerInch = 96;
 // A page that would print on more sheets than this prints its first this many.
 constexpr int kMaxPrintedPages = 500;
-}  // namespace
+} // namespace
 
 void TWebBrowser::ExecWB(Integer cmdID, Integer cmdExecOpt)
 {
@@ -42,7 +41,8 @@ void TWebBrowser::PrintPage()
         HtmlView view(FLimits);
         view.Load(FPageUtf8, FPageAddress);
         view.Layout(pageWidth, pageHeight);
-        const int sheets = std::clamp((view.GetPageHeight() + pageHeight - 1) / pageHeight, 1, kMaxPrintedPages);
+        const int sheets =
+            std::clamp((view.GetPageHeight() + pageHeight - 1) / pageHeight, 1, kMaxPrintedPages);
         for (int sheet = 0; sheet < sheets; ++sheet) {
             if (sheet > 0)
                 printer->NewPage();

@@ -50,8 +50,8 @@ TEST(KindOfAddress, OnlyLocalFilesAndBlankStayOnThisMachine)
     EXPECT_EQ(KindOfAddress("ABOUT:BLANK"), AddressKind::Blank);
     EXPECT_EQ(KindOfAddress("file:///app/a.html"), AddressKind::LocalFile);
     EXPECT_EQ(KindOfAddress("/app/a.html"), AddressKind::LocalFile);
-    for (const char* outside : {"http://maps.example/showmap.php?address=x", "https://a", "ftp://b", "about:search",
-                                "www.example.ru", "javascript:alert(1)"})
+    for (const char* outside : {"http://maps.example/showmap.php?address=x", "https://a", "ftp://b",
+                                "about:search", "www.example.ru", "javascript:alert(1)"})
         EXPECT_EQ(KindOfAddress(outside), AddressKind::Outside) << outside;
 }
 

@@ -17,8 +17,7 @@
 #include <iterator>
 #include <string>
 
-namespace
-{
+namespace {
 class HtmlViewTest : public ::testing::Test
 {
 protected:
@@ -37,7 +36,8 @@ protected:
     void Render(HtmlView& view, TBitmap& bitmap)
     {
         view.Layout(bitmap.GetWidth(), bitmap.GetHeight());
-        view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint{}, TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
+        view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint{},
+                   TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
     }
 };
 
@@ -52,7 +52,7 @@ const std::string kColouredTable = R"(<html><head><style>
     <tr><td class="red" width="30%"></td><td class="blue"></td></tr>
     <tr><td colspan="2" class="green"></td></tr>
     </table></body></html>)";
-}  // namespace
+} // namespace
 
 TEST_F(HtmlViewTest, ClassesColourTheCellsOfATableLaidOutByWidthAndColspan)
 {
@@ -190,9 +190,11 @@ TEST_F(HtmlViewTest, KeptCrashersLoadLayOutAndPaint)
 
 TEST_F(HtmlViewTest, TheRootStaysABlockAndSpansAreClampedBeforeLayout)
 {
-    const std::string page = "<html style=\"display:table-cell\"><body><table><tr>"
-                             "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table></body></html>";
-    EXPECT_EQ(PrepareHtmlForLayout(page, HtmlLimits()),
-              "<html style=\"\"><body><table><tr><td colspan=1000 rowspan=1000>x</td><td colspan=3>y</td></tr>"
-              "</table></body></html>");
+    const std::string page =
+        "<html style=\"display:table-cell\"><body><table><tr>"
+        "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table></body></html>";
+    EXPECT_EQ(
+        PrepareHtmlForLayout(page, HtmlLimits()),
+        "<html style=\"\"><body><table><tr><td colspan=1000 rowspan=1000>x</td><td colspan=3>y</td></tr>"
+        "</table></body></html>");
 }

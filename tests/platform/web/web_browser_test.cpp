@@ -9,8 +9,7 @@
 #include "platform/user/scroll_bars.h"
 #include "platform/user/virtual_keys.h"
 
-namespace
-{
+namespace {
 // A page whose one link fills the top left 200 by 20 pixels, so a test knows where to click.
 AnsiString LinkPage(const AnsiString& href, const AnsiString& extra = {})
 {
@@ -28,7 +27,7 @@ std::string TallPage(int lines)
         page += "<div style=\"height:20px\">line " + std::to_string(i) + "</div>";
     return page + "</body></html>";
 }
-}  // namespace
+} // namespace
 
 TEST_F(WebBrowserTest, AboutBlankGivesAnEmptyDocumentAtOnce)
 {
@@ -65,7 +64,8 @@ TEST_F(WebBrowserTest, ALinkClickRaisesBeforeNavigate2WithTheEscapedAddressAndCa
     CancelNavigation = true;
     test_driver::Click(ScreenAt(10, 10));
     test_driver::PumpUntilIdle();
-    EXPECT_EQ(EventsStartingWith("before"), std::vector<AnsiString>{"before rubric://Аптеки%20и%20оптика/"_cp});
+    EXPECT_EQ(EventsStartingWith("before"),
+              std::vector<AnsiString>{"before rubric://Аптеки%20и%20оптика/"_cp});
     EXPECT_EQ(Browser->GetLocationURL(), "about:blank");
     EXPECT_EQ(Browser->GetView().GetText(), "ссылка\r\nтекст страницы"_cp);
 
@@ -144,7 +144,7 @@ TEST_F(WebBrowserTest, BackAndForwardWalkTheHistoryAndReportTheirCommandStates)
     EXPECT_EQ(EventsStartingWith("command 2"), std::vector<AnsiString>{"command 2 0"});
     EXPECT_EQ(EventsStartingWith("before"), std::vector<AnsiString>{"before " + one});
     Events.clear();
-    Browser->GoBack();  // nothing further back: nothing happens
+    Browser->GoBack(); // nothing further back: nothing happens
     EXPECT_TRUE(Events.empty());
     Browser->GoForward();
     EXPECT_EQ(Browser->GetView().GetText(), "two");

@@ -8,8 +8,7 @@
 
 #include <filesystem>
 
-namespace
-{
+namespace {
 // The real pages: the sample region's about and information pages, which the build writes
 // beside the programs, and a generated card. Each is shown in the control and the screen is
 // kept as a PNG in the build folder (web_screenshots/), for a person to look at.
@@ -37,7 +36,7 @@ protected:
         EXPECT_TRUE(test_driver::Screenshot(NativePath(ShotFolder() + "/" + name + ".png"))) << name;
     }
 };
-}  // namespace
+} // namespace
 
 TEST_F(WebPagesTest, TheAboutPagesOfTheSampleSetRenderAndLinkToEachOther)
 {
@@ -76,8 +75,9 @@ TEST_F(WebPagesTest, AGeneratedCardWithALogoRendersOnItsBackgroundAndItsLinksRep
     Browser->SetBounds(0, 0, 345, 330);
     WriteDocument(SampleCardPage(AddressOfLocalPath(Path("logo.gif"))));
     const AnsiString text = Browser->GetView().GetText();
-    for (const AnsiString& expected : {"Аптека «Здоровье»"_cp, "Невский проспект, 28"_cp, "(812) 312-45-67"_cp,
-                                       "Круглосуточно, без выходных"_cp, "Медицинская техника"_cp})
+    for (const AnsiString& expected :
+         {"Аптека «Здоровье»"_cp, "Невский проспект, 28"_cp, "(812) 312-45-67"_cp,
+          "Круглосуточно, без выходных"_cp, "Медицинская техника"_cp})
         EXPECT_NE(text.find(expected), AnsiString::npos) << Cp1251ToUtf8(expected);
     EXPECT_EQ(test_driver::ReadWindowPixel(Browser->GetHandle(), TPoint{2, 2}), RGB(0xFF, 0xFF, 0x9B));
     EXPECT_GT(Browser->GetView().GetPageHeight(), 150) << "the logo and both rubric tables take room";

@@ -32,7 +32,9 @@ protected:
             Events.push_back("before " + url);
             cancel = CancelNavigation;
         };
-        Browser->OnStatusTextChange = [this](TObject*, const AnsiString& text) { Events.push_back("status " + text); };
+        Browser->OnStatusTextChange = [this](TObject*, const AnsiString& text) {
+            Events.push_back("status " + text);
+        };
         Browser->OnNewWindow2 = [this](TObject*, bool& cancel) {
             Events.push_back("newwindow");
             cancel = CancelNewWindow;
@@ -67,7 +69,10 @@ protected:
         test_driver::PumpUntilIdle();
     }
 
-    TPoint ScreenAt(int x, int y) const { return test_driver::ScreenPointOf(Browser->GetHandle(), TPoint{x, y}); }
+    TPoint ScreenAt(int x, int y) const
+    {
+        return test_driver::ScreenPointOf(Browser->GetHandle(), TPoint{x, y});
+    }
 
     std::vector<AnsiString> EventsStartingWith(const std::string& prefix) const
     {
