@@ -9,7 +9,7 @@ packages=(
     libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth poppler-utils ccache
-    liblitehtml-dev libpcre2-dev unrtf libpango1.0-dev
+    liblitehtml-dev libgumbo-dev libpcre2-dev unrtf libpango1.0-dev
 )
 
 missing=()

@@ -422,3 +422,25 @@ void ResetClipboard()
     gClip.IsChanged = false;
     gClip.RegisteredNames.clear();
 }
+
+BOOL SetClipboardText(HWND owner, std::string_view text)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block)
+        return FALSE;
+    if (void* bytes = GlobalLock(block)) {
+        std::memcpy(bytes, text.data(), text.size());
+        static_cast<char*>(bytes)[text.size()] = '\0';
+        GlobalUnlock(block);
+    }
+    if (!OpenClipboard(owner)) {
+        GlobalFree(block);
+        return FALSE;
+    }
+    EmptyClipboard();
+    const bool taken = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!taken)
+        GlobalFree(block);
+    CloseClipboard();
+    return taken ? TRUE : FALSE;
+}

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The clipboard: an in-process store of blocks by format. Data handed to SetClipboardData belongs
 // to the clipboard from then on and is freed when replaced or emptied: global blocks
@@ -65,6 +66,10 @@ int CountClipboardFormats();
 UINT EnumClipboardFormats(UINT format);
 HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
+
+// Puts text (CP1251) on the clipboard as CF_TEXT for the window, in place of what was there:
+// what a control's copy command does. FALSE when the clipboard cannot be opened.
+BOOL SetClipboardText(HWND owner, std::string_view text);
 
 // The same number for the same name, ignoring ASCII case; 0 for an empty name.
 UINT RegisterClipboardFormat(const char* name);

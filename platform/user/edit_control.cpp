@@ -318,22 +318,7 @@ void CopySelection(HWND wnd, EditState& state)
         return;  // a password never leaves the control
     if (!state.Model.HasSelection())
         return;
-    const AnsiString text = state.Model.SelectedText();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (!block)
-        return;
-    if (void* bytes = GlobalLock(block)) {
-        std::memcpy(bytes, text.c_str(), text.size() + 1);
-        GlobalUnlock(block);
-    }
-    if (!OpenClipboard(wnd)) {
-        GlobalFree(block);
-        return;
-    }
-    EmptyClipboard();
-    if (!SetClipboardData(CF_TEXT, block))
-        GlobalFree(block);
-    CloseClipboard();
+    SetClipboardText(wnd, state.Model.SelectedText());
 }
 
 void ClearSelection(HWND wnd, EditState& state)

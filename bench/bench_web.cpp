@@ -1,0 +1,107 @@
+// The browser control's page work: loading (decoding, parsing, styling), laying out and painting
+// the generated organisation card and a 200 KB information page, and repainting one screen of
+// the large page after a scroll. Pages are made in memory once, outside the timed loops.
+#include "platform/forms/bitmap.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/web/html_text.h"
+#include "platform/web/html_view.h"
+#include "tests/platform/web/sample_card_page.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+constexpr int kCardWidth = 345;
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// An information page of about the given size in windows-1251: headings, paragraphs of
+// Cyrillic text with links and bold runs, and price tables, as organisations' pages have them.
+std::string InformationPage(std::size_t bytes)
+{
+    std::string page =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+        "<title>Об организации</title><style>"
+        "body { font-family: Arial; font-size: 10pt; } h3 { color: #008000; }"
+        ".price { background-color: #F0F0F0; } .note { color: #800000; font-size: 8pt; }"
+        "</style></head><body>"_cp;
+    for (int section = 0; page.size() < bytes; ++section) {
+        page += "<h3>Раздел "_cp + std::to_string(section) + "</h3>";
+        for (int p = 0; p < 4; ++p)
+            page +=
+                "<p>Наша организация работает на рынке с 1995 года и предлагает <b>широкий выбор</b> "
+                "товаров и услуг. Подробности по телефону <a href=\"tel://1\">(812) 555-01-02</a> или "
+                "на странице <a href=\"prices.html\">цен</a>. Часы работы: с 9 до 21, без выходных.</p>"_cp;
+        page += "<table class=\"price\" width=\"100%\"><tr><td width=\"60%\">Товар</td><td>Цена</td></tr>"_cp;
+        for (int row = 0; row < 5; ++row)
+            page += "<tr><td>Позиция "_cp + std::to_string(row) + "</td><td>" +
+                    std::to_string(100 + row * 15) + " руб.</td></tr>"_cp;
+        page += "</table><p class=\"note\">Цены указаны с учётом НДС.</p>"_cp;
+    }
+    return page + "</body></html>";
+}
+
+struct GraphicsStarted
+{
+    GraphicsStarted()
+    {
+        InitializeGdi();
+        InitializeGraphics();
+    }
+    ~GraphicsStarted()
+    {
+        FinalizeGraphics();
+        FinalizeGdi();
+    }
+};
+
+void LoadLayoutPaint(benchmark::State& state, const std::string& page, int width)
+{
+    GraphicsStarted started;
+    TBitmap screen;
+    screen.SetSize(width, kScreenHeight);
+    for (auto _ : state) {
+        HtmlView view;
+        view.Load(DecodePageBytes(page), "about:blank");
+        view.Layout(width, kScreenHeight);
+        view.Paint(screen.GetCanvas()->GetHandle(), TPoint{}, TRect{0, 0, width, kScreenHeight});
+        benchmark::DoNotOptimize(view.GetPageHeight());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+}
+
+void BM_WebCardPage(benchmark::State& state)
+{
+    LoadLayoutPaint(state, SampleCardPage(), kCardWidth);
+}
+BENCHMARK(BM_WebCardPage)->Name("BM_WebLoadLayoutPaint/card")->Unit(benchmark::kMillisecond);
+
+void BM_WebInformationPage(benchmark::State& state)
+{
+    LoadLayoutPaint(state, InformationPage(200 * 1024), kScreenWidth);
+}
+BENCHMARK(BM_WebInformationPage)->Name("BM_WebLoadLayoutPaint/info_200k")->Unit(benchmark::kMillisecond);
+
+// One screen of the laid-out large page painted at successive scroll positions, as scrolling
+// through it repaints the whole view; a scroll by a line repaints only its strip, a fraction of this.
+void BM_WebRepaintScreen(benchmark::State& state)
+{
+    GraphicsStarted started;
+    const std::string page = InformationPage(200 * 1024);
+    HtmlView view;
+    view.Load(DecodePageBytes(page), "about:blank");
+    view.Layout(kScreenWidth, kScreenHeight);
+    TBitmap screen;
+    screen.SetSize(kScreenWidth, kScreenHeight);
+    int y = 0;
+    for (auto _ : state) {
+        view.Paint(screen.GetCanvas()->GetHandle(), TPoint{0, y}, TRect{0, 0, kScreenWidth, kScreenHeight});
+        y = (y + 97) % std::max(1, view.GetPageHeight() - kScreenHeight);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WebRepaintScreen)->Name("BM_WebRepaintScreen/info_200k")->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/rtl/exceptions.h"
+
+#include <cstddef>
+
+// A page or a picture the control refuses to show. The message says why, in Russian.
+class EWebBrowserError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// Bounds on what one page may cost. Pages come from files anyone can put in the region's folder,
+// so every one of these is checked before the work it bounds is done.
+struct HtmlLimits
+{
+    // Bytes of page text, after decoding to UTF-8. The largest information pages are a few
+    // hundred kilobytes; this leaves room for a generous page and stops a runaway one.
+    std::size_t MaxDocumentBytes = 8u << 20;
+    // Depth of the element tree. Layout and drawing recurse once per level.
+    int MaxNestingDepth = 128;
+    // Elements and text nodes together: layout time and memory grow with them.
+    std::size_t MaxNodes = 200'000;
+    // A picture wider or taller than this, or with more pixels, is not drawn.
+    int MaxImageSide = 8192;
+    std::size_t MaxImagePixels = 16u << 20;
+    // Bytes of one picture or style sheet file read from disk.
+    std::size_t MaxResourceBytes = 16u << 20;
+    // Pictures one page may load; more are left out.
+    std::size_t MaxImages = 512;
+    // Width and height in pixels that a laid-out page may reach; layout beyond them is cut.
+    int MaxLayoutExtent = 1 << 20;
+};

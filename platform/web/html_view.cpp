@@ -1,0 +1,313 @@
+#include "platform/web/html_view.h"
+
+#include "platform/gdi/brush.h"
+#include "platform/gdi/clipping.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/web/html_container_private.h"
+#include "platform/web/html_structure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// One word or blank of the laid-out page, in document order: what selection works on.
+struct PageTextRun
+{
+    TRect Box;
+    AnsiString Text; // CP1251
+};
+
+TRect RectOf(const litehtml::position& pos)
+{
+    return TRect{pos.x, pos.y, pos.x + pos.width, pos.y + pos.height};
+}
+
+std::vector<TRect> RectsOf(const litehtml::position::vector& boxes)
+{
+    std::vector<TRect> out;
+    out.reserve(boxes.size());
+    for (const litehtml::position& pos : boxes)
+        out.push_back(RectOf(pos));
+    return out;
+}
+
+// True when a run comes before the point in reading order: on an earlier line, or on the
+// point's line with its middle left of the point.
+bool Precedes(const TRect& run, const TPoint& point)
+{
+    if (run.Bottom <= point.Y)
+        return true;
+    return run.Top <= point.Y && (run.Left + run.Right) / 2 < point.X;
+}
+} // namespace
+
+struct HtmlView::Native
+{
+    explicit Native(const HtmlLimits& limits) : Limits(limits), Container(limits)
+    {
+        Context.load_master_stylesheet(kHtmlMasterCss);
+        Corrections.parse_stylesheet(kHtmlCorrectionsCss, "", nullptr, nullptr);
+        Corrections.sort_selectors();
+    }
+
+    HtmlLimits Limits;
+    litehtml::context Context;
+    litehtml::css Corrections; // applied after the page's own styles
+    HtmlContainer Container;
+    litehtml::document::ptr Document; // declared last: it calls back into the container as it goes
+    std::vector<PageTextRun> Runs;
+    bool HasRuns = false;   // the runs are collected when selection or text first needs them
+    int SelectionFirst = 0; // runs [SelectionFirst, SelectionEnd) are selected
+    int SelectionEnd = 0;
+    int PageWidth = 0;
+    int PageHeight = 0;
+
+    void CollectRuns();
+    int RunIndexAt(const TPoint& point) const;
+    AnsiString JoinRuns(int first, int end) const;
+};
+
+void HtmlView::Native::CollectRuns()
+{
+    if (HasRuns)
+        return;
+    HasRuns = true;
+    Runs.clear();
+    if (!Document)
+        return;
+    // Walked with a stack of its own, children pushed in reverse to keep document order.
+    std::vector<litehtml::element::ptr> pending{Document->root()};
+    while (!pending.empty()) {
+        litehtml::element::ptr element = std::move(pending.back());
+        pending.pop_back();
+        if (!element || !element->is_visible())
+            continue;
+        const std::size_t children = element->get_children_count();
+        if (children == 0) {
+            litehtml::tstring text;
+            element->get_text(text);
+            if (!text.empty())
+                Runs.push_back({RectOf(element->get_placement()), Utf8ToCp1251(text)});
+            continue;
+        }
+        for (std::size_t i = children; i-- > 0;)
+            pending.push_back(element->get_child(int(i)));
+    }
+}
+
+int HtmlView::Native::RunIndexAt(const TPoint& point) const
+{
+    int index = 0;
+    for (int i = 0; i < int(Runs.size()); ++i)
+        if (Precedes(Runs[i].Box, point))
+            index = i + 1;
+    return index;
+}
+
+AnsiString HtmlView::Native::JoinRuns(int first, int end) const
+{
+    AnsiString text;
+    for (int i = first; i < end; ++i) {
+        const PageTextRun& run = Runs[i];
+        if (i > first && run.Box.Top >= Runs[i - 1].Box.Bottom) {
+            while (!text.empty() && text.back() == ' ')
+                text.pop_back();
+            text += "\r\n";
+            if (run.Text == " ")
+                continue;
+        }
+        text += run.Text;
+    }
+    return text;
+}
+
+HtmlView::HtmlView(const HtmlLimits& limits) : FNative(std::make_unique<Native>(limits))
+{
+}
+
+HtmlView::~HtmlView() = default;
+
+void HtmlView::Load(std::string_view utf8Page, const AnsiString& address)
+{
+    Clear();
+    const std::string text = PrepareHtmlForLayout(utf8Page, FNative->Limits);
+    FNative->Container.SetBaseAddress(address);
+    FNative->Document = litehtml::document::createFromUTF8(text.c_str(), &FNative->Container,
+                                                           &FNative->Context, &FNative->Corrections);
+}
+
+void HtmlView::Clear()
+{
+    FNative->Document.reset();
+    FNative->Runs.clear();
+    FNative->HasRuns = false;
+    FNative->SelectionFirst = FNative->SelectionEnd = 0;
+    FNative->PageWidth = FNative->PageHeight = 0;
+    FNative->Container.ForgetPictures();
+}
+
+bool HtmlView::HasPage() const
+{
+    return FNative->Document != nullptr;
+}
+
+AnsiString HtmlView::GetTitle() const
+{
+    return FNative->Container.GetCaption();
+}
+
+void HtmlView::Layout(int viewportWidth, int viewportHeight)
+{
+    Native& n = *FNative;
+    n.Container.SetViewport(viewportWidth, viewportHeight);
+    if (!n.Document)
+        return;
+    n.Document->media_changed();
+    n.Document->render(std::max(1, viewportWidth));
+    n.PageWidth = std::clamp(n.Document->width(), 0, n.Limits.MaxLayoutExtent);
+    n.PageHeight = std::clamp(n.Document->height(), 0, n.Limits.MaxLayoutExtent);
+    n.Runs.clear();
+    n.HasRuns = false;
+    n.SelectionFirst = n.SelectionEnd = 0;
+}
+
+int HtmlView::GetPageWidth() const
+{
+    return FNative->PageWidth;
+}
+
+int HtmlView::GetPageHeight() const
+{
+    return FNative->PageHeight;
+}
+
+COLORREF HtmlView::GetBackground() const
+{
+    if (!FNative->Document)
+        return RGB(255, 255, 255);
+    const litehtml::element::ptr root = FNative->Document->root();
+    for (const litehtml::element::ptr& element : {root, root ? root->select_one("body") : nullptr}) {
+        if (!element)
+            continue;
+        if (const litehtml::background* background = element->get_background(true);
+            background && background->m_color.alpha != 0)
+            return RGB(background->m_color.red, background->m_color.green, background->m_color.blue);
+    }
+    return RGB(255, 255, 255);
+}
+
+void HtmlView::Paint(HDC dc, const TPoint& scroll, const TRect& area, double scale)
+{
+    Native& n = *FNative;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
+    HBRUSH background = CreateSolidBrush(GetBackground());
+    FillRect(dc, &area, background);
+    DeleteObject(background);
+    if (n.Document) {
+        const litehtml::position clip(int(std::floor(area.Left / scale)), int(std::floor(area.Top / scale)),
+                                      int(std::ceil(area.Width() / scale)) + 1,
+                                      int(std::ceil(area.Height() / scale)) + 1);
+        n.Container.BeginDraw(dc, scale);
+        n.Document->draw(reinterpret_cast<litehtml::uint_ptr>(dc), -scroll.X, -scroll.Y, &clip);
+        n.Container.EndDraw();
+        for (int i = n.SelectionFirst; i < n.SelectionEnd; ++i) {
+            const TRect& box = n.Runs[i].Box;
+            const TRect shown{int(std::lround((box.Left - scroll.X) * scale)),
+                              int(std::lround((box.Top - scroll.Y) * scale)),
+                              int(std::lround((box.Right - scroll.X) * scale)),
+                              int(std::lround((box.Bottom - scroll.Y) * scale))};
+            InvertRect(dc, &shown);
+        }
+    }
+    RestoreDC(dc, saved);
+}
+
+std::vector<TRect> HtmlView::MouseMove(const TPoint& page, const TPoint& client)
+{
+    litehtml::position::vector boxes;
+    if (FNative->Document)
+        FNative->Document->on_mouse_over(page.X, page.Y, client.X, client.Y, boxes);
+    return RectsOf(boxes);
+}
+
+std::vector<TRect> HtmlView::MouseDown(const TPoint& page, const TPoint& client)
+{
+    litehtml::position::vector boxes;
+    if (FNative->Document)
+        FNative->Document->on_lbutton_down(page.X, page.Y, client.X, client.Y, boxes);
+    return RectsOf(boxes);
+}
+
+HtmlLinkClick HtmlView::MouseUp(const TPoint& page, const TPoint& client, std::vector<TRect>& changed)
+{
+    litehtml::position::vector boxes;
+    if (FNative->Document)
+        FNative->Document->on_lbutton_up(page.X, page.Y, client.X, client.Y, boxes);
+    changed = RectsOf(boxes);
+    return FNative->Container.TakeClickedLink();
+}
+
+std::vector<TRect> HtmlView::MouseLeave()
+{
+    litehtml::position::vector boxes;
+    if (FNative->Document)
+        FNative->Document->on_mouse_leave(boxes);
+    return RectsOf(boxes);
+}
+
+AnsiString HtmlView::LinkAt(const TPoint& page) const
+{
+    if (!FNative->Document || !FNative->Document->root())
+        return {};
+    for (litehtml::element::ptr element =
+             FNative->Document->root()->get_element_by_point(page.X, page.Y, page.X, page.Y);
+         element; element = element->parent()) {
+        if (std::string_view(element->get_tagName()) == "a") {
+            const char* href = element->get_attr("href");
+            return href ? Utf8ToCp1251(href) : AnsiString();
+        }
+    }
+    return {};
+}
+
+void HtmlView::SelectBetween(const TPoint& from, const TPoint& to)
+{
+    // Both points are places between runs; a run is taken once the drag passes its middle.
+    FNative->CollectRuns();
+    const int a = FNative->RunIndexAt(from);
+    const int b = FNative->RunIndexAt(to);
+    FNative->SelectionFirst = std::min(a, b);
+    FNative->SelectionEnd = std::max(a, b);
+}
+
+void HtmlView::SelectAll()
+{
+    FNative->CollectRuns();
+    FNative->SelectionFirst = 0;
+    FNative->SelectionEnd = int(FNative->Runs.size());
+}
+
+void HtmlView::ClearSelection()
+{
+    FNative->SelectionFirst = FNative->SelectionEnd = 0;
+}
+
+bool HtmlView::HasSelection() const
+{
+    return FNative->SelectionEnd > FNative->SelectionFirst;
+}
+
+AnsiString HtmlView::GetSelectedText() const
+{
+    return FNative->JoinRuns(FNative->SelectionFirst, FNative->SelectionEnd);
+}
+
+AnsiString HtmlView::GetText() const
+{
+    FNative->CollectRuns();
+    return FNative->JoinRuns(0, int(FNative->Runs.size()));
+}

@@ -1,0 +1,200 @@
+#include "platform/forms/bitmap.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/file_names.h"
+#include "platform/web/html_structure.h"
+#include "platform/web/html_text.h"
+#include "platform/web/html_view.h"
+#include "platform/web/web_strings.h"
+
+#include "tests/support/test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+class HtmlViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitializeGdi();
+        InitializeGraphics();
+    }
+    void TearDown() override
+    {
+        FinalizeGraphics();
+        FinalizeGdi();
+    }
+
+    // Lays the page out at the bitmap's width and paints it there.
+    void Render(HtmlView& view, TBitmap& bitmap)
+    {
+        view.Layout(bitmap.GetWidth(), bitmap.GetHeight());
+        view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint{},
+                   TRect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
+    }
+};
+
+const std::string kColouredTable = R"(<html><head><style>
+    body { margin: 0; }
+    td { padding: 0; height: 10px; }
+    .red { background-color: #FF0000; }
+    .blue { background-color: #0000FF; }
+    .green { background-color: #00FF00; }
+    </style></head><body>
+    <table width="100" cellpadding="0" cellspacing="0" border="0">
+    <tr><td class="red" width="30%"></td><td class="blue"></td></tr>
+    <tr><td colspan="2" class="green"></td></tr>
+    </table></body></html>)";
+} // namespace
+
+TEST_F(HtmlViewTest, ClassesColourTheCellsOfATableLaidOutByWidthAndColspan)
+{
+    HtmlView view;
+    view.Load(kColouredTable, "about:blank");
+    TBitmap bitmap;
+    bitmap.SetSize(100, 30);
+    Render(view, bitmap);
+    TCanvas* canvas = bitmap.GetCanvas();
+    struct Case
+    {
+        int X, Y;
+        TColor Expected;
+    };
+    const Case cases[] = {
+        {2, 5, clRed},   {27, 5, clRed},   {33, 5, clBlue},  {97, 5, clBlue},
+        {2, 15, clLime}, {50, 15, clLime}, {97, 15, clLime}, {50, 25, clWhite},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(canvas->GetPixels(c.X, c.Y), c.Expected) << c.X << "," << c.Y;
+}
+
+TEST_F(HtmlViewTest, AWindows1251PageReadsAsItsCyrillicText)
+{
+    const AnsiString page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                            "charset=windows-1251\"><title>Карточка организации</title></head>"
+                            "<body><p>Аптека&nbsp;№1</p><p>ул. Ленина, 5</p></body></html>"_cp;
+    HtmlView view;
+    view.Load(DecodePageBytes(page), "about:blank");
+    view.Layout(400, 300);
+    EXPECT_EQ(view.GetTitle(), "Карточка организации"_cp);
+    EXPECT_EQ(view.GetText(), "Аптека\u00A0№1\r\nул. Ленина, 5"_cp);
+}
+
+TEST_F(HtmlViewTest, SelectionTakesWholeWordsInReadingOrder)
+{
+    HtmlView view;
+    view.Load(Cp1251ToUtf8("<body style=\"margin:0\"><p style=\"margin:0\">один два</p>"
+                           "<p style=\"margin:0\">три четыре</p></body>"_cp),
+              "about:blank");
+    view.Layout(400, 300);
+    EXPECT_FALSE(view.HasSelection());
+    view.SelectAll();
+    EXPECT_EQ(view.GetSelectedText(), "один два\r\nтри четыре"_cp);
+    // From the top left corner to the far right of the first line.
+    view.SelectBetween(TPoint{0, 0}, TPoint{1000, 2});
+    EXPECT_EQ(view.GetSelectedText(), "один два"_cp);
+    // Dragged backwards, from the end of the page to the start of the second line.
+    view.SelectBetween(TPoint{1000, 1000}, TPoint{0, view.GetPageHeight() - 2});
+    EXPECT_EQ(view.GetSelectedText(), "три четыре"_cp);
+    view.ClearSelection();
+    EXPECT_EQ(view.GetSelectedText(), "");
+}
+
+TEST_F(HtmlViewTest, PagesOverTheLimitsFailWithAMessageAndLeaveNoPage)
+{
+    HtmlLimits small;
+    small.MaxDocumentBytes = 1000;
+    small.MaxNodes = 50;
+    small.MaxNestingDepth = 20;
+    std::string deep, many, large;
+    for (int i = 0; i < 30; ++i)
+        deep += "<div>";
+    for (int i = 0; i < 60; ++i)
+        many += "<b>x</b>";
+    large.assign(1001, 'x');
+    struct Case
+    {
+        std::string Page;
+        std::string_view Message;
+    };
+    const Case cases[] = {{deep, SHtmlTooDeep}, {many, SHtmlTooManyElements}, {large, SHtmlTooLarge}};
+    for (const Case& c : cases) {
+        HtmlView view(small);
+        view.Load("<p>before</p>", "about:blank");
+        try {
+            view.Load(c.Page, "about:blank");
+            ADD_FAILURE() << "no error for " << Cp1251ToUtf8(c.Message);
+        } catch (const EWebBrowserError& error) {
+            EXPECT_EQ(error.Message(), c.Message);
+        }
+        EXPECT_FALSE(view.HasPage());
+    }
+}
+
+TEST_F(HtmlViewTest, PicturesDrawThroughTheRegistryAndOversizedOnesAreLeftOut)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "html_view_pictures";
+    std::filesystem::create_directories(folder);
+    const AnsiString root = SystemPath(folder.string());
+    TBitmap picture;
+    picture.SetSize(10, 10);
+    picture.GetCanvas()->GetBrush()->SetColor(clRed);
+    picture.GetCanvas()->FillRect(TRect{0, 0, 10, 10});
+    picture.SaveToFile(root + "/small.bmp");
+    picture.SetSize(40, 10);
+    picture.GetCanvas()->FillRect(TRect{0, 0, 40, 10});
+    // No extension: the signature says what it is.
+    picture.SaveToFile(root + "/large");
+
+    HtmlLimits limits;
+    limits.MaxImageSide = 32;
+    HtmlView view(limits);
+    view.Load("<style>body { margin: 0 } img { vertical-align: top }</style>"
+              "<body><img src=\"large\"><img src=\"small.bmp\"><img src=\"missing.png\"></body>",
+              AddressOfLocalPath(root + "/page.html"));
+    TBitmap bitmap;
+    bitmap.SetSize(60, 12);
+    Render(view, bitmap);
+    // The refused picture takes no room: the small one starts at the left edge.
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixels(1, 1), clRed);
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixels(9, 9), clRed);
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixels(30, 5), clWhite);
+    std::filesystem::remove_all(folder);
+}
+
+// Pages that once crashed or hung the layout engine: each must load, lay out and paint.
+TEST_F(HtmlViewTest, KeptCrashersLoadLayOutAndPaint)
+{
+    const std::filesystem::path folder(OwnTestDataPath("html/crashers"));
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        HtmlView view;
+        view.Load(page, "about:blank");
+        TBitmap bitmap;
+        bitmap.SetSize(200, 100);
+        Render(view, bitmap);
+        EXPECT_TRUE(view.HasPage()) << entry.path();
+        ++count;
+    }
+    EXPECT_GE(count, 3);
+}
+
+TEST_F(HtmlViewTest, TheRootStaysABlockAndSpansAreClampedBeforeLayout)
+{
+    const std::string page =
+        "<html style=\"display:table-cell\"><body><table><tr>"
+        "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table></body></html>";
+    EXPECT_EQ(
+        PrepareHtmlForLayout(page, HtmlLimits()),
+        "<html style=\"\"><body><table><tr><td colspan=1000 rowspan=1000>x</td><td colspan=3>y</td></tr>"
+        "</table></body></html>");
+}

@@ -1,0 +1,245 @@
+#include "web_test_support.h"
+
+#include "platform/forms/print_dialogs.h"
+#include "platform/gdi/region.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/user/clipboard.h"
+#include "platform/forms/cups_printers.h"
+#include "platform/rtl/global_memory.h"
+#include "platform/user/scroll_bars.h"
+#include "platform/user/virtual_keys.h"
+
+namespace {
+// A page whose one link fills the top left 200 by 20 pixels, so a test knows where to click.
+AnsiString LinkPage(const AnsiString& href, const AnsiString& extra = {})
+{
+    return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+           "<style>body { margin: 0; } a { display: block; width: 200px; height: 20px; }</style></head>"
+           "<body><a href=\"" +
+           href + "\"" + extra + ">ссылка</a><p>текст страницы</p></body></html>"_cp;
+}
+
+// A page tall enough to scroll: numbered lines of 20 pixels.
+std::string TallPage(int lines)
+{
+    std::string page = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < lines; ++i)
+        page += "<div style=\"height:20px\">line " + std::to_string(i) + "</div>";
+    return page + "</body></html>";
+}
+} // namespace
+
+TEST_F(WebBrowserTest, AboutBlankGivesAnEmptyDocumentAtOnce)
+{
+    EXPECT_EQ(Browser->GetDocument(), nullptr);
+    Browser->Navigate("about:blank");
+    ASSERT_NE(Browser->GetDocument(), nullptr);
+    EXPECT_FALSE(Browser->GetBusy());
+    EXPECT_EQ(Browser->GetLocationURL(), "about:blank");
+    EXPECT_EQ(Browser->GetView().GetText(), "");
+    EXPECT_EQ(Events.front(), "before about:blank");
+}
+
+TEST_F(WebBrowserTest, AWrittenDocumentShowsWhenClosedAndIsBusyUntilThen)
+{
+    Browser->Navigate("about:blank");
+    THTMLDocument* document = Browser->GetDocument();
+    document->write(VarArrayOf({Variant("<html><head><title>Карточка</title></head><body><p>Первая"_cp)}));
+    EXPECT_TRUE(Browser->GetBusy());
+    document->write(VarArrayOf({Variant(" строка</p></body></html>"_cp)}));
+    document->close();
+    EXPECT_FALSE(Browser->GetBusy());
+    EXPECT_EQ(Browser->GetView().GetText(), "Первая строка"_cp);
+    EXPECT_EQ(Browser->GetLocationName(), "Карточка"_cp);
+    // Writing again after the close starts a new document in place of the old one.
+    WriteDocument("<p>Вторая</p>"_cp);
+    EXPECT_EQ(Browser->GetView().GetText(), "Вторая"_cp);
+    EXPECT_FALSE(Browser->CanGoBack()) << "writing adds nothing to the history";
+}
+
+TEST_F(WebBrowserTest, ALinkClickRaisesBeforeNavigate2WithTheEscapedAddressAndCancelKeepsThePage)
+{
+    WriteDocument(LinkPage("rubric://Аптеки и оптика"_cp));
+    Events.clear();
+    CancelNavigation = true;
+    test_driver::Click(ScreenAt(10, 10));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(EventsStartingWith("before"),
+              std::vector<AnsiString>{"before rubric://Аптеки%20и%20оптика/"_cp});
+    EXPECT_EQ(Browser->GetLocationURL(), "about:blank");
+    EXPECT_EQ(Browser->GetView().GetText(), "ссылка\r\nтекст страницы"_cp);
+
+    // The program's other schemes come back as written, and a "map://" code gets its slash.
+    struct Case
+    {
+        AnsiString Href;
+        AnsiString Reported;
+    };
+    const Case cases[] = {{"map://1234", "before map://1234/"},
+                          {"mailto:office@example.ru", "before mailto:office@example.ru"},
+                          {"http://www.example.ru", "before http://www.example.ru/"}};
+    for (const Case& c : cases) {
+        WriteDocument(LinkPage(c.Href));
+        Events.clear();
+        test_driver::Click(ScreenAt(10, 10));
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(EventsStartingWith("before"), std::vector<AnsiString>{c.Reported});
+    }
+}
+
+TEST_F(WebBrowserTest, AnUncancelledLinkNavigatesToItsPage)
+{
+    const AnsiString second = PageFile("second page.html", "<html><body><p>second</p></body></html>");
+    const AnsiString first = PageFile("first.html", LinkPage("second page.html"));
+    Browser->Navigate(first);
+    Events.clear();
+    test_driver::Click(ScreenAt(10, 10));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(EventsStartingWith("before"), std::vector<AnsiString>{"before " + second});
+    EXPECT_EQ(Browser->GetLocationURL(), second);
+    EXPECT_EQ(Browser->GetView().GetText(), "second");
+}
+
+TEST_F(WebBrowserTest, ALinkAskingForANewWindowIsRefusedWhenTheProgramCancels)
+{
+    const AnsiString target = PageFile("target.html", "<p>target</p>");
+    WriteDocument(LinkPage(target, " target=\"_blank\""));
+    Events.clear();
+    CancelNewWindow = true;
+    test_driver::Click(ScreenAt(10, 10));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(EventsStartingWith("before").size(), 1u);
+    EXPECT_EQ(EventsStartingWith("newwindow").size(), 1u);
+    EXPECT_EQ(Browser->GetLocationURL(), "about:blank");
+}
+
+TEST_F(WebBrowserTest, HoveringALinkShowsItsAddressAsStatusTextUntilTheMouseLeavesIt)
+{
+    WriteDocument(LinkPage("map://77"));
+    Events.clear();
+    test_driver::MoveMouse(ScreenAt(20, 10));
+    test_driver::MoveMouse(ScreenAt(30, 12));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(EventsStartingWith("status"), std::vector<AnsiString>{"status map://77/"});
+    EXPECT_EQ(Browser->GetCursor(), crHandPoint);
+    test_driver::MoveMouse(ScreenAt(20, 150));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(EventsStartingWith("status"), (std::vector<AnsiString>{"status map://77/", "status "}));
+    EXPECT_EQ(Browser->GetCursor(), crDefault);
+}
+
+TEST_F(WebBrowserTest, BackAndForwardWalkTheHistoryAndReportTheirCommandStates)
+{
+    const AnsiString one = PageFile("one.html", "<p>one</p>");
+    const AnsiString two = PageFile("two.html", "<p>two</p>");
+    Browser->Navigate(one);
+    Events.clear();
+    Browser->Navigate(two);
+    EXPECT_EQ(EventsStartingWith("command"),
+              (std::vector<AnsiString>{"command -1 1", "command 1 0", "command 2 1", "command -1 1"}));
+    Events.clear();
+    Browser->GoBack();
+    EXPECT_EQ(Browser->GetView().GetText(), "one");
+    EXPECT_EQ(EventsStartingWith("command 1"), std::vector<AnsiString>{"command 1 1"});
+    EXPECT_EQ(EventsStartingWith("command 2"), std::vector<AnsiString>{"command 2 0"});
+    EXPECT_EQ(EventsStartingWith("before"), std::vector<AnsiString>{"before " + one});
+    Events.clear();
+    Browser->GoBack(); // nothing further back: nothing happens
+    EXPECT_TRUE(Events.empty());
+    Browser->GoForward();
+    EXPECT_EQ(Browser->GetView().GetText(), "two");
+    EXPECT_EQ(EventsStartingWith("command 1"), std::vector<AnsiString>{"command 1 0"});
+    EXPECT_EQ(EventsStartingWith("command 2"), std::vector<AnsiString>{"command 2 1"});
+    // A new page cuts the forward part of the history off.
+    Browser->GoBack();
+    Browser->Navigate(PageFile("three.html", "<p>three</p>"));
+    EXPECT_FALSE(Browser->CanGoForward());
+    EXPECT_TRUE(Browser->CanGoBack());
+}
+
+TEST_F(WebBrowserTest, OutsideAddressesAndMissingFilesShowTheControlsOwnPages)
+{
+    Browser->Navigate("http://maps.example.ru/showmap.php?address=Невский проспект, 1"_cp);
+    EXPECT_FALSE(Browser->GetBusy());
+    const AnsiString outside = Browser->GetView().GetText();
+    EXPECT_NE(outside.find("Страница недоступна"_cp), AnsiString::npos) << Cp1251ToUtf8(outside);
+    EXPECT_NE(outside.find("Невский проспект"_cp), AnsiString::npos) << "the address is named";
+    Browser->GoSearch();
+    EXPECT_NE(Browser->GetView().GetText().find("Страница недоступна"_cp), AnsiString::npos);
+    Browser->Navigate(AddressOfLocalPath(Path("нет такой.html"_cp)));
+    const AnsiString missing = Browser->GetView().GetText();
+    EXPECT_NE(missing.find("Файл не найден"_cp), AnsiString::npos) << Cp1251ToUtf8(missing);
+}
+
+TEST_F(WebBrowserTest, ScrollingRepaintsOnlyTheStripThatComesIntoView)
+{
+    Browser->Navigate(PageFile("tall.html", TallPage(100)));
+    test_driver::PumpUntilIdle();
+    const HWND wnd = Browser->GetHandle();
+    TRect update{};
+    ASSERT_FALSE(GetUpdateRect(wnd, &update, FALSE)) << "painted before the test scrolls";
+    const TRect client = Browser->GetClientRect();
+
+    Browser->ScrollTo(0, 40);
+    EXPECT_EQ(Browser->GetScrollPosition().Y, 40);
+    ASSERT_TRUE(GetUpdateRect(wnd, &update, FALSE));
+    EXPECT_EQ(update, (TRect{0, client.Height() - 40, client.Width(), client.Height()}));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetScrollPos(wnd, SB_VERT), 40);
+
+    // The wheel, the keyboard and the scroll bar move the page too, and stop at its ends.
+    Browser->SetFocus();
+    test_driver::Wheel(ScreenAt(50, 50), -1);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Browser->GetScrollPosition().Y, 100);
+    test_driver::PressKey(VK_DOWN);
+    EXPECT_EQ(Browser->GetScrollPosition().Y, 120);
+    test_driver::PressKey(VK_END);
+    EXPECT_EQ(Browser->GetScrollPosition().Y, 2000 - client.Height());
+    SendMessage(wnd, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    EXPECT_EQ(Browser->GetScrollPosition().Y, 0);
+    test_driver::Wheel(ScreenAt(50, 50), 1);
+    EXPECT_EQ(Browser->GetScrollPosition().Y, 0);
+}
+
+TEST_F(WebBrowserTest, DraggingSelectsTextAndCtrlCCopiesIt)
+{
+    WriteDocument("<body style=\"margin:0\"><p style=\"margin:0\">первая строка</p>"
+                  "<p style=\"margin:0\">вторая строка</p></body>"_cp);
+    test_driver::Drag(ScreenAt(0, 2), ScreenAt(390, 2));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Browser->GetSelectedText(), "первая строка"_cp);
+    test_driver::PressKey('C', test_driver::kCtrl);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_TEXT);
+    ASSERT_NE(data, nullptr);
+    const char* text = static_cast<const char*>(GlobalLock(reinterpret_cast<HGLOBAL>(data)));
+    EXPECT_EQ(AnsiString(text), "первая строка"_cp);
+    GlobalUnlock(reinterpret_cast<HGLOBAL>(data));
+    CloseClipboard();
+    test_driver::PressKey('A', test_driver::kCtrl);
+    EXPECT_EQ(Browser->GetSelectedText(), "первая строка\r\nвторая строка"_cp);
+    // A click is no drag: it clears the selection.
+    test_driver::Click(ScreenAt(50, 100));
+    EXPECT_EQ(Browser->GetSelectedText(), "");
+}
+
+TEST_F(WebBrowserTest, PrintingWithThePromptGivesAPdfWhoseTextReadsBack)
+{
+    if (RunCommand({"pdftotext", "-v"}).ExitCode < 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    WriteDocument("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                  "</head><body><h3>Аптека на Невском</h3><p>Телефон 123-45-67</p></body></html>"_cp);
+    Printer()->SetOutputFileName(Path("card.pdf"));
+    SetNextDialogAnswer(AnswerCancel());
+    Browser->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_PROMPTUSER);
+    EXPECT_FALSE(FileExists(Path("card.pdf"))) << "a cancelled dialog prints nothing";
+
+    SetNextDialogAnswer(AnswerPrintDialog(1));
+    Browser->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_PROMPTUSER);
+    ASSERT_TRUE(FileExists(Path("card.pdf")));
+    const CommandResult text = RunCommand({"pdftotext", "-enc", "UTF-8", NativePath(Path("card.pdf")), "-"});
+    EXPECT_EQ(text.ExitCode, 0);
+    EXPECT_NE(text.Output.find("Аптека на Невском"), std::string::npos) << text.Output;
+    EXPECT_NE(text.Output.find("Телефон 123-45-67"), std::string::npos) << text.Output;
+}
