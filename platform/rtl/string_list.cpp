@@ -374,9 +374,11 @@ void TStrings::LoadFromStream(TStream* stream)
     const Int64 size = stream->Size() - stream->Position();
     if (size > kMaxMemoryStreamSize)
         throw EReadError(SReadError);
-    AnsiString text(std::size_t(size > 0 ? size : 0), '\0');
-    stream->ReadBuffer(text.data(), Longint(text.size()));
-    SetText(text);
+    // Read in pieces rather than sized by the claim, which a short stream does not back.
+    TStringStream text;
+    if (size > 0)
+        text.CopyFrom(stream, size);
+    SetText(text.DataString());
 }
 
 void TStrings::SaveToFile(const AnsiString& fileName) const
