@@ -5,6 +5,7 @@
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/stock_objects.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/gdi/user_drawing.h"
@@ -12,6 +13,7 @@
 #include "platform/user/menus.h"
 #include "platform/user/nonclient_hooks.h"
 #include "platform/user/sounds.h"
+#include "platform/user/system_metrics.h"
 
 #include <algorithm>
 
@@ -271,12 +273,19 @@ void DrawClassicFrame(Window& window, HDC dc)
         text.Right = (IsRectEmpty(layout.Minimize) ? (IsRectEmpty(layout.Close) ? caption.Right : layout.Close.Left)
                                                    : layout.Minimize.Left) - 2;
         if (!window.Text.empty() && text.Right > text.Left) {
-            HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+            // The caption font of the non-client metrics: bold, as captions are.
+            NONCLIENTMETRICS metrics;
+            metrics.cbSize = sizeof(metrics);
+            SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+            HFONT font = CreateFontIndirect(&metrics.lfCaptionFont);
+            HGDIOBJ oldFont = SelectObject(dc, font != nullptr ? HGDIOBJ(font) : GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
             DrawText(dc, window.Text.c_str(), int(window.Text.size()), &text,
                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
             SelectObject(dc, oldFont);
+            if (font != nullptr)
+                DeleteObject(font);
         }
         if (!IsRectEmpty(layout.Close)) {
             TRect button = layout.Close;
