@@ -12,6 +12,7 @@
 #include "platform/user/menu_bar.h"
 #include "platform/user/menus.h"
 #include "platform/user/nonclient_hooks.h"
+#include "platform/user/window_menu.h"
 #include "platform/user/sounds.h"
 #include "platform/user/system_metrics.h"
 
@@ -492,18 +493,26 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
         case SC_RESTORE: ShowWindow(wnd, SW_RESTORE); break;
         case SC_CLOSE: SendMessage(wnd, WM_CLOSE, 0, 0); break;
         case SC_KEYMENU: {
-            // lParam carries the letter typed with Alt, or 0 for Alt or F10 alone, which opens
-            // the bar's first item. The bar belongs to the top-level window.
+            // lParam carries the letter typed with Alt: a space opens the window menu, another
+            // letter the bar item it marks; 0 (Alt or F10 alone) selects the bar without
+            // dropping a menu. The bar belongs to the top-level window.
             HWND top = GetAncestor(wnd, GA_ROOT);
-            if (top == nullptr || GetMenu(top) == nullptr)
+            if (top == nullptr)
                 break;
-            int item = 0;
-            if (lParam != 0) {
-                item = MenuBarItemForLetter(top, char(lParam));
-                if (item < 0) {
-                    MessageBeep(0);
-                    break;
-                }
+            if (lParam == ' ') {
+                TrackWindowMenu(top);
+                break;
+            }
+            if (GetMenu(top) == nullptr)
+                break;
+            if (lParam == 0) {
+                SelectMenuBar(top);
+                break;
+            }
+            const int item = MenuBarItemForLetter(top, char(lParam));
+            if (item < 0) {
+                MessageBeep(0);
+                break;
             }
             TrackMenuBar(top, item, true);
             break;
