@@ -58,14 +58,6 @@ std::string ReadIniFile(const AnsiString& fileName)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-AnsiString UpperName(std::string_view name)
-{
-    AnsiString upper(name);
-    for (char& c : upper)
-        c = AnsiUpperChar(c);
-    return upper;
-}
-
 // A "key=value" line as it is kept after reading: blanks around the key and the value dropped.
 AnsiString TrimmedPair(std::string_view line, std::size_t eq)
 {
@@ -149,13 +141,13 @@ AnsiString IniText::Format() const
 
 IniSection* IniText::FindSection(std::string_view name)
 {
-    const auto found = FSectionIndex.find(UpperName(name));
+    const auto found = FSectionIndex.find(AnsiUpperCase(name));
     return found == FSectionIndex.end() ? nullptr : &Sections[found->second];
 }
 
 IniSection& IniText::AddSection(std::string_view name)
 {
-    const auto [found, added] = FSectionIndex.try_emplace(UpperName(name), Sections.size());
+    const auto [found, added] = FSectionIndex.try_emplace(AnsiUpperCase(name), Sections.size());
     if (added)
         Sections.push_back(IniSection{AnsiString(name), {}});
     return Sections[found->second];
@@ -163,13 +155,13 @@ IniSection& IniText::AddSection(std::string_view name)
 
 bool IniText::RemoveSection(std::string_view name)
 {
-    const auto found = FSectionIndex.find(UpperName(name));
+    const auto found = FSectionIndex.find(AnsiUpperCase(name));
     if (found == FSectionIndex.end())
         return false;
     Sections.erase(Sections.begin() + std::ptrdiff_t(found->second));
     FSectionIndex.clear();
     for (std::size_t i = 0; i < Sections.size(); ++i)
-        FSectionIndex.emplace(UpperName(Sections[i].Name), i);
+        FSectionIndex.emplace(AnsiUpperCase(Sections[i].Name), i);
     return true;
 }
 

@@ -32,21 +32,13 @@ constexpr RootName kRootNames[] = {
     {0x80000005u, "HKEY_CURRENT_CONFIG"}, {0x80000006u, "HKEY_DYN_DATA"},
 };
 
-AnsiString UpperName(std::string_view name)
-{
-    AnsiString upper(name);
-    for (char& c : upper)
-        c = AnsiUpperChar(c);
-    return upper;
-}
-
 // Rebuilds a name index after a removal moved the entries behind it.
 template <typename Entries, typename NameOf>
 void Reindex(std::unordered_map<AnsiString, std::size_t>& index, const Entries& entries, NameOf nameOf)
 {
     index.clear();
     for (std::size_t i = 0; i < entries.size(); ++i)
-        index.emplace(UpperName(nameOf(entries[i])), i);
+        index.emplace(AnsiUpperCase(nameOf(entries[i])), i);
 }
 
 void DefaultProblemHook(const AnsiString& message)
@@ -244,13 +236,13 @@ void AppendKey(std::string& out, const SettingsKey& key, const std::string& path
 
 SettingsKey* SettingsKey::FindSubKey(std::string_view name) const
 {
-    const auto found = FSubKeyIndex.find(UpperName(name));
+    const auto found = FSubKeyIndex.find(AnsiUpperCase(name));
     return found == FSubKeyIndex.end() ? nullptr : FSubKeys[found->second].get();
 }
 
 SettingsKey& SettingsKey::AddSubKey(std::string_view name)
 {
-    const auto [found, added] = FSubKeyIndex.try_emplace(UpperName(name), FSubKeys.size());
+    const auto [found, added] = FSubKeyIndex.try_emplace(AnsiUpperCase(name), FSubKeys.size());
     if (added) {
         FSubKeys.push_back(std::make_unique<SettingsKey>());
         FSubKeys.back()->Name = AnsiString(name);
@@ -260,7 +252,7 @@ SettingsKey& SettingsKey::AddSubKey(std::string_view name)
 
 bool SettingsKey::RemoveSubKey(std::string_view name)
 {
-    const auto found = FSubKeyIndex.find(UpperName(name));
+    const auto found = FSubKeyIndex.find(AnsiUpperCase(name));
     if (found == FSubKeyIndex.end())
         return false;
     FSubKeys.erase(FSubKeys.begin() + std::ptrdiff_t(found->second));
@@ -270,7 +262,7 @@ bool SettingsKey::RemoveSubKey(std::string_view name)
 
 SettingsValue* SettingsKey::FindValue(std::string_view name)
 {
-    const auto found = FValueIndex.find(UpperName(name));
+    const auto found = FValueIndex.find(AnsiUpperCase(name));
     return found == FValueIndex.end() ? nullptr : &FValues[found->second];
 }
 
@@ -281,14 +273,14 @@ const SettingsValue* SettingsKey::FindValue(std::string_view name) const
 
 SettingsValue& SettingsKey::AddValue(SettingsValue value)
 {
-    Verify(FValueIndex.try_emplace(UpperName(value.Name), FValues.size()).second);
+    Verify(FValueIndex.try_emplace(AnsiUpperCase(value.Name), FValues.size()).second);
     FValues.push_back(std::move(value));
     return FValues.back();
 }
 
 bool SettingsKey::RemoveValue(std::string_view name)
 {
-    const auto found = FValueIndex.find(UpperName(name));
+    const auto found = FValueIndex.find(AnsiUpperCase(name));
     if (found == FValueIndex.end())
         return false;
     FValues.erase(FValues.begin() + std::ptrdiff_t(found->second));
