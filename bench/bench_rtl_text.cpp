@@ -5,6 +5,7 @@
 #include "platform/rtl/float_text.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/string_list.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,23 @@ void BM_SortNamesAnsiCompareStr(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortNamesAnsiCompareStr)->Arg(10'000)->Arg(100'000);
+
+// Adding names in their random order to a sorted list: each lands in the middle on average, so
+// the cost is in moving what lies behind it.
+void BM_SortedStringListAdd(benchmark::State& state)
+{
+    const std::vector<AnsiString> names = MakeNames(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        TStringList list;
+        list.SetSorted(true);
+        list.SetDuplicates(dupAccept);
+        for (const AnsiString& name : names)
+            list.Add(name);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortedStringListAdd)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 void BM_FloatToStrF(benchmark::State& state)
 {

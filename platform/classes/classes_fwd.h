@@ -7,7 +7,7 @@ struct TEnumInfo;
 struct TMethod;
 struct FormValue;
 struct FormObject;
-struct SettingsKey;
+class SettingsKey;
 class TClassTables;
 class TPersistent;
 class TFiler;

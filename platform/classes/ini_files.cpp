@@ -58,17 +58,15 @@ std::string ReadIniFile(const AnsiString& fileName)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-IniSection& SectionFor(IniText& text, std::string_view name)
+// A "key=value" line as it is kept after reading: blanks around the key and the value dropped.
+AnsiString TrimmedPair(std::string_view line, std::size_t eq)
 {
-    if (IniSection* section = text.FindSection(name))
-        return *section;
-    text.Sections.push_back(IniSection{AnsiString(name), {}});
-    return text.Sections.back();
+    return AnsiString(TrimView(line.substr(0, eq))) + "=" + AnsiString(TrimView(line.substr(eq + 1)));
 }
 
 void SetValue(IniText& text, std::string_view section, std::string_view ident, std::string_view value)
 {
-    IniSection& target = SectionFor(text, section);
+    IniSection& target = text.AddSection(section);
     const int index = IniText::FindKey(target, ident);
     if (index >= 0) {
         // The key keeps the spelling it has in the file.
@@ -89,10 +87,6 @@ bool RemoveKey(IniText& text, std::string_view section, std::string_view ident)
     return true;
 }
 
-bool RemoveSection(IniText& text, std::string_view section)
-{
-    return std::erase_if(text.Sections, [&](const IniSection& s) { return SameName(s.Name, section); }) > 0;
-}
 }  // namespace
 
 IniText IniText::Parse(std::string_view text)
@@ -114,15 +108,18 @@ IniText IniText::Parse(std::string_view text)
             const std::string_view name =
                 TrimView(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
             // A section named twice continues the first, as the profile calls read it.
-            current = &SectionFor(result, name);
+            current = &result.AddSection(name);
             continue;
         }
         if (trimmed.empty())
             continue;
+        const std::size_t eq = trimmed.find('=');
+        AnsiString kept = eq != std::string_view::npos && !IsComment(trimmed) ? TrimmedPair(trimmed, eq)
+                                                                               : AnsiString(trimmed);
         if (current != nullptr)
-            current->Lines.push_back(AnsiString(trimmed));
+            current->Lines.push_back(std::move(kept));
         else
-            result.Preamble.push_back(AnsiString(trimmed));
+            result.Preamble.push_back(std::move(kept));
     }
     return result;
 }
@@ -144,10 +141,28 @@ AnsiString IniText::Format() const
 
 IniSection* IniText::FindSection(std::string_view name)
 {
-    for (IniSection& section : Sections)
-        if (SameName(section.Name, name))
-            return &section;
-    return nullptr;
+    const auto found = FSectionIndex.find(AnsiUpperCase(name));
+    return found == FSectionIndex.end() ? nullptr : &Sections[found->second];
+}
+
+IniSection& IniText::AddSection(std::string_view name)
+{
+    const auto [found, added] = FSectionIndex.try_emplace(AnsiUpperCase(name), Sections.size());
+    if (added)
+        Sections.push_back(IniSection{AnsiString(name), {}});
+    return Sections[found->second];
+}
+
+bool IniText::RemoveSection(std::string_view name)
+{
+    const auto found = FSectionIndex.find(AnsiUpperCase(name));
+    if (found == FSectionIndex.end())
+        return false;
+    Sections.erase(Sections.begin() + std::ptrdiff_t(found->second));
+    FSectionIndex.clear();
+    for (std::size_t i = 0; i < Sections.size(); ++i)
+        FSectionIndex.emplace(AnsiUpperCase(Sections[i].Name), i);
+    return true;
 }
 
 int IniText::FindKey(const IniSection& section, std::string_view key)
@@ -324,7 +339,7 @@ void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
 
 void TMemIniFile::EraseSection(const AnsiString& section)
 {
-    if (RemoveSection(FText, section))
+    if (FText.RemoveSection(section))
         FModified = true;
 }
 
@@ -407,7 +422,7 @@ void TIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
 void TIniFile::EraseSection(const AnsiString& section)
 {
     IniText text = Load();
-    if (RemoveSection(text, section))
+    if (text.RemoveSection(section))
         Save(text);
 }
 

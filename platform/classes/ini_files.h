@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TStrings;
@@ -63,17 +64,24 @@ struct IniSection
 struct IniText
 {
     std::vector<AnsiString> Preamble;  // lines before the first section
-    std::vector<IniSection> Sections;
+    std::vector<IniSection> Sections;  // add and remove through the members, which keep the index
 
-    // Parses CP1251 text; never fails (INI files have no wrong syntax, only lines to skip).
+    // Parses CP1251 text in time linear in its length; never fails (INI files have no wrong
+    // syntax, only lines to skip). Blanks around a key and its value are dropped.
     static IniText Parse(std::string_view text);
     AnsiString Format() const;  // CR LF line ends, as the original writes
 
     IniSection* FindSection(std::string_view name);
+    IniSection& AddSection(std::string_view name);  // the existing one when there is one
+    bool RemoveSection(std::string_view name);
     // The index of the line holding the key, or -1.
     static int FindKey(const IniSection& section, std::string_view key);
     static AnsiString KeyOf(std::string_view line);    // trimmed text before "=" ("" without "=")
     static AnsiString ValueOf(std::string_view line);  // text after the first "="
+
+private:
+    // Section positions by upper-cased name, so that finding one does not walk the file.
+    std::unordered_map<AnsiString, std::size_t> FSectionIndex;
 };
 
 // An INI file in memory: read whole when created, written on UpdateFile or when destroyed if

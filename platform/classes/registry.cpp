@@ -125,8 +125,7 @@ bool TRegistry::DeleteKey(const AnsiString& key)
     SettingsKey* parent = SettingsStore::Walk(Store().Root(FRootKey), parentPath, /*create=*/false);
     if (parent == nullptr)
         return false;
-    SettingsKey* victim = parent->FindSubKey(name);
-    std::erase_if(parent->SubKeys, [victim](const auto& sub) { return sub.get() == victim; });
+    parent->RemoveSubKey(name);
     Store().Touch();
     return true;
 }
@@ -141,10 +140,8 @@ SettingsKey* TRegistry::CurrentNode()
 bool TRegistry::DeleteValue(const AnsiString& name)
 {
     SettingsKey* node = CurrentNode();
-    if (node == nullptr || !FKeyWritable || node->FindValue(name) == nullptr)
+    if (node == nullptr || !FKeyWritable || !node->RemoveValue(name))
         return false;
-    const SettingsValue* victim = node->FindValue(name);
-    std::erase_if(node->Values, [victim](const SettingsValue& v) { return &v == victim; });
     Store().Touch();
     return true;
 }
@@ -164,14 +161,14 @@ bool TRegistry::ValueExists(const AnsiString& name)
 bool TRegistry::HasSubKeys()
 {
     SettingsKey* node = CurrentNode();
-    return node != nullptr && !node->SubKeys.empty();
+    return node != nullptr && !node->SubKeys().empty();
 }
 
 void TRegistry::GetKeyNames(TStrings& strings)
 {
     strings.Clear();
     if (SettingsKey* node = CurrentNode())
-        for (const auto& sub : node->SubKeys)
+        for (const auto& sub : node->SubKeys())
             strings.Add(sub->Name);
 }
 
@@ -179,7 +176,7 @@ void TRegistry::GetValueNames(TStrings& strings)
 {
     strings.Clear();
     if (SettingsKey* node = CurrentNode())
-        for (const SettingsValue& value : node->Values)
+        for (const SettingsValue& value : node->Values())
             strings.Add(value.Name);
 }
 
@@ -234,7 +231,7 @@ void TRegistry::WriteValue(const AnsiString& name, DWORD type, std::string data)
         throw ERegistryException(FormatMessage(SRegSetDataFailed, {name}));
     SettingsValue* value = node->FindValue(name);
     if (value == nullptr) {
-        node->Values.push_back(SettingsValue{name, type, std::move(data)});
+        node->AddValue(SettingsValue{name, type, std::move(data)});
     } else {
         value->Type = type;
         value->Data = std::move(data);

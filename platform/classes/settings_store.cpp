@@ -7,6 +7,7 @@
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_paths.h"
+#include "platform/rtl/verify.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,14 +32,13 @@ constexpr RootName kRootNames[] = {
     {0x80000005u, "HKEY_CURRENT_CONFIG"}, {0x80000006u, "HKEY_DYN_DATA"},
 };
 
-bool SameName(std::string_view a, std::string_view b)
+// Rebuilds a name index after a removal moved the entries behind it.
+template <typename Entries, typename NameOf>
+void Reindex(std::unordered_map<AnsiString, std::size_t>& index, const Entries& entries, NameOf nameOf)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
-            return false;
-    return true;
+    index.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        index.emplace(AnsiUpperCase(nameOf(entries[i])), i);
 }
 
 void DefaultProblemHook(const AnsiString& message)
@@ -202,7 +202,7 @@ void AppendKey(std::string& out, const SettingsKey& key, const std::string& path
     out += '[';
     out += Cp1251ToUtf8(path);
     out += "]\n";
-    for (const SettingsValue& value : key.Values) {
+    for (const SettingsValue& value : key.Values()) {
         if (value.Name.empty())
             out += '@';
         else
@@ -229,40 +229,63 @@ void AppendKey(std::string& out, const SettingsKey& key, const std::string& path
         }
         out += '\n';
     }
-    for (const auto& sub : key.SubKeys)
+    for (const auto& sub : key.SubKeys())
         AppendKey(out, *sub, path + "\\" + sub->Name);
 }
 }  // namespace
 
 SettingsKey* SettingsKey::FindSubKey(std::string_view name) const
 {
-    for (const auto& sub : SubKeys)
-        if (SameName(sub->Name, name))
-            return sub.get();
-    return nullptr;
+    const auto found = FSubKeyIndex.find(AnsiUpperCase(name));
+    return found == FSubKeyIndex.end() ? nullptr : FSubKeys[found->second].get();
 }
 
 SettingsKey& SettingsKey::AddSubKey(std::string_view name)
 {
-    if (SettingsKey* existing = FindSubKey(name))
-        return *existing;
-    auto sub = std::make_unique<SettingsKey>();
-    sub->Name = AnsiString(name);
-    SubKeys.push_back(std::move(sub));
-    return *SubKeys.back();
+    const auto [found, added] = FSubKeyIndex.try_emplace(AnsiUpperCase(name), FSubKeys.size());
+    if (added) {
+        FSubKeys.push_back(std::make_unique<SettingsKey>());
+        FSubKeys.back()->Name = AnsiString(name);
+    }
+    return *FSubKeys[found->second];
+}
+
+bool SettingsKey::RemoveSubKey(std::string_view name)
+{
+    const auto found = FSubKeyIndex.find(AnsiUpperCase(name));
+    if (found == FSubKeyIndex.end())
+        return false;
+    FSubKeys.erase(FSubKeys.begin() + std::ptrdiff_t(found->second));
+    Reindex(FSubKeyIndex, FSubKeys, [](const auto& sub) -> const AnsiString& { return sub->Name; });
+    return true;
 }
 
 SettingsValue* SettingsKey::FindValue(std::string_view name)
 {
-    for (SettingsValue& value : Values)
-        if (SameName(value.Name, name))
-            return &value;
-    return nullptr;
+    const auto found = FValueIndex.find(AnsiUpperCase(name));
+    return found == FValueIndex.end() ? nullptr : &FValues[found->second];
 }
 
 const SettingsValue* SettingsKey::FindValue(std::string_view name) const
 {
     return const_cast<SettingsKey*>(this)->FindValue(name);
+}
+
+SettingsValue& SettingsKey::AddValue(SettingsValue value)
+{
+    Verify(FValueIndex.try_emplace(AnsiUpperCase(value.Name), FValues.size()).second);
+    FValues.push_back(std::move(value));
+    return FValues.back();
+}
+
+bool SettingsKey::RemoveValue(std::string_view name)
+{
+    const auto found = FValueIndex.find(AnsiUpperCase(name));
+    if (found == FValueIndex.end())
+        return false;
+    FValues.erase(FValues.begin() + std::ptrdiff_t(found->second));
+    Reindex(FValueIndex, FValues, [](const SettingsValue& value) -> const AnsiString& { return value.Name; });
+    return true;
 }
 
 SettingsStore::SettingsStore() = default;
@@ -433,7 +456,7 @@ void SettingsStore::LoadText(std::string_view text)
             parser.Fail("Unexpected text after the value");
         if (current->FindValue(value.Name) != nullptr)
             parser.Fail("Duplicate value");
-        current->Values.push_back(std::move(value));
+        current->AddValue(std::move(value));
     }
     if (!sawHeader)
         throw EParserError(FormatMessage(SParseError, {"Not a settings file", "1"}));

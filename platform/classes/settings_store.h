@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The settings store that stands in for the registry: a tree of keys under the root keys, each
@@ -64,16 +65,31 @@ struct SettingsValue
     std::string Data;  // strings without their terminating NUL; DWORD as 4 bytes little-endian
 };
 
-struct SettingsKey
+// A key keeps its sub-keys and values in the order they came, and finds them by name through an
+// index, so that loading a file and looking names up stay linear in the number of names.
+class SettingsKey
 {
+public:
     AnsiString Name;
-    std::vector<SettingsValue> Values;
-    std::vector<std::unique_ptr<SettingsKey>> SubKeys;
+
+    const std::vector<std::unique_ptr<SettingsKey>>& SubKeys() const { return FSubKeys; }
+    const std::vector<SettingsValue>& Values() const { return FValues; }
 
     SettingsKey* FindSubKey(std::string_view name) const;
     SettingsKey& AddSubKey(std::string_view name);  // the existing one when there is one
+    bool RemoveSubKey(std::string_view name);
     SettingsValue* FindValue(std::string_view name);
     const SettingsValue* FindValue(std::string_view name) const;
+    // Adds a value whose name the key does not hold yet; answers the value now kept.
+    SettingsValue& AddValue(SettingsValue value);
+    bool RemoveValue(std::string_view name);
+
+private:
+    std::vector<std::unique_ptr<SettingsKey>> FSubKeys;
+    std::vector<SettingsValue> FValues;
+    // Positions in the vectors above by upper-cased name.
+    std::unordered_map<AnsiString, std::size_t> FSubKeyIndex;
+    std::unordered_map<AnsiString, std::size_t> FValueIndex;
 };
 
 class SettingsStore

@@ -275,10 +275,12 @@ void TControl::SetEnabled(bool value)
 
 void TControl::SetColor(TColor value)
 {
+    // Choosing a colour, even the one the control has, is choosing not to follow the parent's:
+    // a class that sets its default colour keeps it on a coloured parent.
+    FParentColor = false;
     if (FColor == value)
         return;
     FColor = value;
-    FParentColor = false;
     Perform(CM_COLORCHANGED, 0, 0);
 }
 

@@ -618,6 +618,15 @@ void TCustomForm::WMSysCommand(TMessage& message)
     DefaultHandler(&message);
 }
 
+void TCustomForm::WMCommand(TWMCommand& message)
+{
+    // A command chosen on the form's menu bar comes from no control: the menu runs its item.
+    auto* menu = dynamic_cast<TMenu*>(FMenu);
+    if (message.Ctl == nullptr && menu != nullptr && menu->DispatchCommand(message.ItemID))
+        return;
+    TWinControl::WMCommand(message);
+}
+
 void TCustomForm::CMDialogKey(TCMDialogKey& message)
 {
     if (message.CharCode == VK_ESCAPE && FFormState.Contains(fsModal) && (GetKeyState(VK_MENU) & 0x8000) == 0) {
@@ -693,6 +702,7 @@ void ClassDescription<TCustomForm>::Describe(TClassTables& t)
     t.Message(WM_SETCURSOR, &TCustomForm::WMSetCursor);
     t.Message(WM_QUERYNEWPALETTE, &TCustomForm::WMQueryNewPalette);
     t.Message(WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
+    t.Message(WM_COMMAND, &TCustomForm::WMCommand);
 }
 IMPLEMENT_CLASS(TCustomForm)
 

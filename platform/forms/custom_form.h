@@ -196,6 +196,7 @@ protected:
     void WMSetCursor(TWMSetCursor& message);
     void WMQueryNewPalette(TMessage& message) { message.Result = 0; }
     void WMSysCommand(TMessage& message);
+    void WMCommand(TWMCommand& message);
 
 private:
     friend struct ClassDescription<TCustomForm>;

@@ -29,7 +29,7 @@
 // An answer given to a dialog of another kind raises EInvalidOperation.
 
 inline constexpr std::string_view SDialogOK = "OK";
-inline constexpr std::string_view SDialogCancel = "Отмена";
+inline constexpr std::string_view SDialogCancel = "Отмена"_cpv;
 inline constexpr std::string_view SDialogAnswerKind = "A dialog answer for %s was given to %s";
 
 class TCommonDialog;

@@ -4,6 +4,7 @@
 #include "platform/forms/screen.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/system_info.h"
+#include "platform/user/menu_window.h"
 #include "platform/user/window_api.h"
 
 namespace form_test_driver
@@ -11,11 +12,13 @@ namespace form_test_driver
 namespace
 {
 // The test driver pumps the queue with a loop of its own; while it stands in for the
-// application's loop, keys go through the same pre-translation (IsKeyMsg) first.
+// application's loop, keys go through the same pre-translation (IsKeyMsg) first. A menu loop
+// opened by those keys reads the keys that follow itself, as it does under the application's
+// loop.
 LRESULT PreTranslateKeys(int code, WPARAM wParam, LPARAM lParam)
 {
     auto* msg = reinterpret_cast<MSG*>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && IsKeyMsg(*msg))
+    if (code == HC_ACTION && wParam == PM_REMOVE && !menus_internal::MenuLoopActive() && IsKeyMsg(*msg))
         msg->message = WM_NULL;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

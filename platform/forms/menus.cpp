@@ -16,6 +16,7 @@
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/rtl_strings.h"
+#include "platform/user/menu_pictures.h"
 #include "platform/user/menu_window.h"
 #include "platform/user/menus.h"
 #include "platform/user/owner_draw.h"
@@ -601,7 +602,8 @@ void TMenuItem::AdvancedDrawItem(TCanvas* canvas, const TRect& rect, TOwnerDrawS
     } else if (FChecked) {
         TRect mark{left, r.Top + (r.Height() - imageWidth) / 2, left + imageWidth,
                    r.Top + (r.Height() - imageWidth) / 2 + imageWidth};
-        DrawFrameControl(dc, &mark, DFC_MENU, FRadioItem ? DFCS_MENUBULLET : DFCS_MENUCHECK);
+        menus_internal::PaintMenuMark(dc, mark, FRadioItem ? DFCS_MENUBULLET : DFCS_MENUCHECK,
+                                      GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     }
     if (IsLine()) {
         TRect line{r.Left, r.Top + r.Height() / 2 - 1, r.Right, r.Top + r.Height() / 2 + 1};

@@ -31,22 +31,22 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// The class library's texts of the message dialogs.
-inline constexpr std::string_view SMsgDlgWarning = "Warning";
-inline constexpr std::string_view SMsgDlgError = "Error";
-inline constexpr std::string_view SMsgDlgInformation = "Information";
-inline constexpr std::string_view SMsgDlgConfirm = "Confirm";
-inline constexpr std::string_view SMsgDlgYes = "&Yes";
-inline constexpr std::string_view SMsgDlgNo = "&No";
-inline constexpr std::string_view SMsgDlgOK = "OK";
-inline constexpr std::string_view SMsgDlgCancel = "Cancel";
-inline constexpr std::string_view SMsgDlgHelp = "&Help";
-inline constexpr std::string_view SMsgDlgAbort = "&Abort";
-inline constexpr std::string_view SMsgDlgRetry = "&Retry";
-inline constexpr std::string_view SMsgDlgIgnore = "&Ignore";
-inline constexpr std::string_view SMsgDlgAll = "&All";
-inline constexpr std::string_view SMsgDlgNoToAll = "N&o to All";
-inline constexpr std::string_view SMsgDlgYesToAll = "Yes to &All";
+// The class library's texts of the message dialogs, in Russian like the rest of the program.
+inline constexpr std::string_view SMsgDlgWarning = "Предупреждение"_cpv;
+inline constexpr std::string_view SMsgDlgError = "Ошибка"_cpv;
+inline constexpr std::string_view SMsgDlgInformation = "Информация"_cpv;
+inline constexpr std::string_view SMsgDlgConfirm = "Подтверждение"_cpv;
+inline constexpr std::string_view SMsgDlgYes = "&Да"_cpv;
+inline constexpr std::string_view SMsgDlgNo = "&Нет"_cpv;
+inline constexpr std::string_view SMsgDlgOK = "ОК"_cpv;
+inline constexpr std::string_view SMsgDlgCancel = "Отмена"_cpv;
+inline constexpr std::string_view SMsgDlgHelp = "&Справка"_cpv;
+inline constexpr std::string_view SMsgDlgAbort = "&Прервать"_cpv;
+inline constexpr std::string_view SMsgDlgRetry = "П&овтор"_cpv;
+inline constexpr std::string_view SMsgDlgIgnore = "Пр&опустить"_cpv;
+inline constexpr std::string_view SMsgDlgAll = "&Все"_cpv;
+inline constexpr std::string_view SMsgDlgNoToAll = "Н&ет для всех"_cpv;
+inline constexpr std::string_view SMsgDlgYesToAll = "Д&а для всех"_cpv;
 
 enum TMsgDlgType
 {

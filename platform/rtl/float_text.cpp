@@ -404,6 +404,8 @@ AnsiString RenderSection(std::string_view s, const PatternSection& p, const TFlo
             exponent = r.Exponent - p.IntPlaces;
             for (int i = 0; i < p.IntPlaces; ++i)
                 intDigits += DigitAt(r, i);
+        } else if (p.IntPlaces > 0) {
+            intDigits = "0";  // a bare exponent would not read as a number
         }
         for (int k = 0; k < p.DecPlaces; ++k)
             decDigits += IsZero(r) ? '0' : DigitAt(r, p.IntPlaces + k);

@@ -300,9 +300,13 @@ void TMemoryStream::LoadFromStream(TStream* stream)
 {
     stream->SetPosition(0);
     const Int64 count = stream->Size();
-    SetSize(count);
+    if (count < 0 || count > FSizeLimit || count > kMaxMemoryStreamSize)
+        throw EOutOfMemory(SOutOfMemory);
+    // The size is only the source's claim: memory grows with the bytes that arrive, so a source
+    // that holds less fails with EReadError before its claim is allocated.
+    SetSize(0);
     if (count != 0)
-        stream->ReadBuffer(Memory(), Longint(count));
+        CopyFrom(stream, count);
     FPosition = 0;
 }
 

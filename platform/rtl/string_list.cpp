@@ -374,9 +374,11 @@ void TStrings::LoadFromStream(TStream* stream)
     const Int64 size = stream->Size() - stream->Position();
     if (size > kMaxMemoryStreamSize)
         throw EReadError(SReadError);
-    AnsiString text(std::size_t(size > 0 ? size : 0), '\0');
-    stream->ReadBuffer(text.data(), Longint(text.size()));
-    SetText(text);
+    // Read in pieces rather than sized by the claim, which a short stream does not back.
+    TStringStream text;
+    if (size > 0)
+        text.CopyFrom(stream, size);
+    SetText(text.DataString());
 }
 
 void TStrings::SaveToFile(const AnsiString& fileName) const
@@ -398,8 +400,8 @@ TStringList::~TStringList()
     OnChange = nullptr;
     OnChanging = nullptr;
     if (FOwnsObjects)
-        for (Item& item : FList)
-            delete item.Object;
+        for (Item* item : FList)
+            delete item->Object;
 }
 
 void TStringList::CheckIndex(Integer index) const
@@ -451,8 +453,18 @@ void TStringList::InsertItem(Integer index, const AnsiString& s, TObject* object
     if (Integer(FList.size()) >= kMaxListSize)
         Error(SListCapacityError, Integer(FList.size()));
     Changing();
-    FList.insert(FList.begin() + index, Item{s, object});
+    FItems.push_back(std::make_unique<Item>(Item{s, object, FItems.size()}));
+    FList.insert(FList.begin() + index, FItems.back().get());
     Changed();
+}
+
+void TStringList::FreeItem(Item* item)
+{
+    // The last owned item takes the freed one's slot.
+    const std::size_t slot = item->Slot;
+    std::swap(FItems[slot], FItems.back());
+    FItems[slot]->Slot = slot;
+    FItems.pop_back();
 }
 
 void TStringList::Clear()
@@ -460,11 +472,12 @@ void TStringList::Clear()
     if (FList.empty())
         return;
     Changing();
-    std::vector<Item> old;
-    old.swap(FList);
+    std::vector<std::unique_ptr<Item>> old;
+    old.swap(FItems);
+    FList.clear();
     if (FOwnsObjects)
-        for (Item& item : old)
-            delete item.Object;
+        for (const auto& item : old)
+            delete item->Object;
     Changed();
 }
 
@@ -472,7 +485,8 @@ void TStringList::Delete(Integer index)
 {
     CheckIndex(index);
     Changing();
-    TObject* object = FList[index].Object;
+    TObject* object = FList[index]->Object;
+    FreeItem(FList[index]);
     FList.erase(FList.begin() + index);
     if (FOwnsObjects)
         delete object;
@@ -498,9 +512,9 @@ void TStringList::Move(Integer curIndex, Integer newIndex)
     CheckIndex(curIndex);
     CheckIndex(newIndex);
     Changing();
-    Item item = std::move(FList[curIndex]);
+    Item* item = FList[curIndex];
     FList.erase(FList.begin() + curIndex);
-    FList.insert(FList.begin() + newIndex, std::move(item));
+    FList.insert(FList.begin() + newIndex, item);
     Changed();
 }
 
@@ -511,13 +525,13 @@ bool TStringList::Find(std::string_view s, Integer& index) const
     Integer high = Integer(FList.size());
     while (low < high) {
         const Integer middle = low + (high - low) / 2;
-        if (CompareStrings(FList[middle].String, s) < 0)
+        if (CompareStrings(FList[middle]->String, s) < 0)
             low = middle + 1;
         else
             high = middle;
     }
     index = low;
-    return low < Integer(FList.size()) && CompareStrings(FList[low].String, s) == 0;
+    return low < Integer(FList.size()) && CompareStrings(FList[low]->String, s) == 0;
 }
 
 Integer TStringList::IndexOf(std::string_view s) const
@@ -548,7 +562,7 @@ void TStringList::Put(Integer index, const AnsiString& s)
         throw EStringListError(SSortedListError);
     CheckIndex(index);
     Changing();
-    FList[index].String = s;
+    FList[index]->String = s;
     Changed();
 }
 
@@ -556,20 +570,20 @@ void TStringList::PutObject(Integer index, TObject* object)
 {
     CheckIndex(index);
     Changing();
-    FList[index].Object = object;
+    FList[index]->Object = object;
     Changed();
 }
 
 AnsiString TStringList::Get(Integer index) const
 {
     CheckIndex(index);
-    return FList[index].String;
+    return FList[index]->String;
 }
 
 TObject* TStringList::GetObject(Integer index) const
 {
     CheckIndex(index);
-    return FList[index].Object;
+    return FList[index]->Object;
 }
 
 void TStringList::SetCapacity(Integer newCapacity)
@@ -577,6 +591,7 @@ void TStringList::SetCapacity(Integer newCapacity)
     if (newCapacity < Integer(FList.size()) || newCapacity > kMaxListSize)
         Error(SListCapacityError, newCapacity);
     FList.reserve(std::size_t(newCapacity));
+    FItems.reserve(std::size_t(newCapacity));
 }
 
 void TStringList::SetSorted(bool value)
@@ -609,7 +624,7 @@ int TStringList::CompareStrings(std::string_view s1, std::string_view s2) const
 void TStringList::Sort()
 {
     CustomSort([](TStringList* list, Integer index1, Integer index2) {
-        return list->CompareStrings(list->FList[index1].String, list->FList[index2].String);
+        return list->CompareStrings(list->FList[index1]->String, list->FList[index2]->String);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/types.h"
 
 #include <string_view>
+#include <memory>
 #include <vector>
 
 class TStream;
@@ -187,11 +188,16 @@ private:
     {
         AnsiString String;
         TObject* Object = nullptr;
+        std::size_t Slot = 0;  // where FItems holds it
     };
     void CheckIndex(Integer index) const;
     void QuickSort(Integer left, Integer right, TStringListSortCompare compare);
+    void FreeItem(Item* item);
 
-    std::vector<Item> FList;
+    // The order is a vector of links, so inserting into a long list moves pointers rather than
+    // whole strings; FItems owns the items in no particular order.
+    std::vector<Item*> FList;
+    std::vector<std::unique_ptr<Item>> FItems;
     bool FSorted = false;
     bool FCaseSensitive = false;
     bool FOwnsObjects = false;

@@ -9,11 +9,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace user_internal;
 
 namespace
 {
+
+// Whether the last key pressed was Alt, alone: releasing it then selects the menu bar. One
+// keyboard, one flag.
+constinit bool gAltPressedAlone = false;
 
 // Class backgrounds given as a system colour index + 1 are within this range.
 constexpr std::uintptr_t kLastColorBackground = kSysColorCount;
@@ -228,7 +233,12 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SendMessage(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), PointToLParam(screen));
         return 0;
     }
+    case WM_KEYDOWN:
+        gAltPressedAlone = false;
+        return 0;
     case WM_SYSKEYDOWN:
+        // Alt pressed and released with no key between selects the menu bar, as F10 does.
+        gAltPressedAlone = wParam == VK_MENU;
         if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) {
             Window* top = TopLevelOf(*window);
             PostMessage(top->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -242,8 +252,8 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SYSCHAR:
-        // Alt+letter opens the bar item the letter marks.
-        if (wParam != ' ' && (lParam & KF_ALTDOWN_BIT)) {
+        // Alt+letter opens the bar item the letter marks, Alt+Space the window menu.
+        if (lParam & KF_ALTDOWN_BIT) {
             Window* top = TopLevelOf(*window);
             SendMessage(top->Handle, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam & 0xFF));
         }
@@ -252,6 +262,8 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYUP:
         if (wParam == VK_APPS)
             SendMessage(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), -1);
+        if (wParam == VK_MENU && std::exchange(gAltPressedAlone, false))
+            SendMessage(TopLevelOf(*window)->Handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     case WM_CANCELMODE:
         if (GetCapture() == wnd)

@@ -10,10 +10,13 @@
 #include "platform/user/menu_pictures.h"
 #include "platform/user/menu_window.h"
 #include "platform/user/menus.h"
+#include "platform/user/sounds.h"
 #include "platform/user/system_metrics.h"
+#include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using menus_internal::MenuItem;
@@ -261,4 +264,113 @@ UINT TrackMenuBar(HWND wnd, int item, bool fromKeyboard)
     if (command != 0)
         PostMessage(wnd, WM_COMMAND, MAKEWPARAM(WORD(command), 0), 0);
     return command;
+}
+
+namespace
+{
+
+// Where the keyboard selection of the bar ends: the item whose menu to drop down, or none.
+struct BarSelection
+{
+    int DropItem = -1;
+    std::optional<MSG> PassOn;  // a click that ended the selection, delivered afterwards
+    bool Quit = false;
+    WPARAM QuitCode = 0;
+};
+
+bool IsButtonDown(UINT msg)
+{
+    return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_NCLBUTTONDOWN ||
+           msg == WM_NCRBUTTONDOWN || msg == WM_NCMBUTTONDOWN;
+}
+
+// Highlights bar items and reads the keys while no menu is down: Left and Right step, Enter,
+// Down or Up drop the item's menu, a letter drops the item it marks, Escape, Alt, F10 or a
+// click leave.
+BarSelection SelectOnBar(HWND wnd, HMENU menu, int item)
+{
+    const int count = GetMenuItemCount(menu);
+    BarSelection selection;
+    // Only a change of item repaints the bar: a repaint on every message would feed the loop
+    // its own paint messages.
+    const auto highlight = [&](int at, bool on) {
+        HiliteMenuItem(nullptr, menu, UINT(at), MF_BYPOSITION | (on ? MF_HILITE : 0));
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    };
+    highlight(item, true);
+    for (;;) {
+        MSG msg;
+        const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            selection.Quit = true;
+            selection.QuitCode = msg.wParam;
+            return selection;
+        }
+        if (got == -1 || !IsWindow(wnd))
+            return selection;
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            switch (msg.wParam) {
+            case VK_LEFT:
+            case VK_RIGHT:
+                highlight(item, false);
+                item = (item + (msg.wParam == VK_RIGHT ? 1 : count - 1)) % count;
+                highlight(item, true);
+                continue;
+            case VK_RETURN:
+            case VK_DOWN:
+            case VK_UP:
+                selection.DropItem = item;
+                return selection;
+            case VK_ESCAPE:
+            case VK_MENU:
+            case VK_F10:
+                return selection;
+            default:
+                TranslateMessage(&msg);
+                continue;
+            }
+        }
+        if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+            const int marked = MenuBarItemForLetter(wnd, char(msg.wParam));
+            if (marked >= 0) {
+                selection.DropItem = marked;
+                return selection;
+            }
+            MessageBeep(0);
+            continue;
+        }
+        if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)
+            continue;
+        if (IsButtonDown(msg.message)) {
+            selection.PassOn = msg;
+            return selection;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+}  // namespace
+
+UINT SelectMenuBar(HWND wnd)
+{
+    HMENU menu = GetMenu(wnd);
+    if (menu == nullptr || GetMenuItemCount(menu) <= 0 || menus_internal::MenuLoopActive())
+        return 0;
+    SendMessage(wnd, WM_ENTERMENULOOP, FALSE, 0);
+    SendMessage(wnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    const BarSelection selection = SelectOnBar(wnd, menu, 0);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        HiliteMenuItem(nullptr, menu, UINT(i), MF_BYPOSITION);
+    if (IsWindow(wnd)) {
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        SendMessage(wnd, WM_EXITMENULOOP, FALSE, 0);
+    }
+    if (selection.Quit)
+        PostQuitMessage(int(selection.QuitCode));
+    if (selection.PassOn && IsWindow(selection.PassOn->hwnd))
+        DispatchMessage(&*selection.PassOn);
+    if (selection.DropItem < 0 || selection.Quit || !IsWindow(wnd))
+        return 0;
+    return TrackMenuBar(wnd, selection.DropItem, true);
 }

@@ -11,7 +11,8 @@
 // - WM_NCPAINT: PaintMenuBar draws it into the window DC;
 // - WM_NCHITTEST: HitTestMenuBar answers HTMENU over the bar;
 // - WM_NCLBUTTONDOWN on HTMENU: TrackMenuBar drops the item's menu down;
-// - Alt or F10 alone (WM_SYSCOMMAND SC_KEYMENU): TrackMenuBar from the keyboard.
+// - Alt+letter (WM_SYSCOMMAND SC_KEYMENU with the letter): TrackMenuBar from the keyboard;
+// - Alt or F10 alone (SC_KEYMENU without a letter): SelectMenuBar.
 
 // The bar's row in window coordinates (empty when the window has no menu).
 TRect MenuBarRect(HWND wnd);
@@ -26,5 +27,9 @@ TRect MenuBarItemRect(HWND wnd, int item);
 // over the bar) step to the neighbouring items. An item without a sub-menu, or a chosen
 // command, is sent to the window as WM_COMMAND. Answers the command chosen, or 0.
 UINT TrackMenuBar(HWND wnd, int item, bool fromKeyboard);
+// Selects the bar's first item from the keyboard without dropping its menu; Left and Right step
+// along the bar, Enter, Down or a marked letter drop a menu down (then as TrackMenuBar), Escape,
+// Alt, F10 or a click leave. Answers the command chosen, or 0.
+UINT SelectMenuBar(HWND wnd);
 // The bar item whose caption marks the letter with "&", or -1 (Alt+letter opens it).
 int MenuBarItemForLetter(HWND wnd, char letter);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/blits.h"
+#include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/system_colors.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 namespace
@@ -71,18 +73,21 @@ UINT GlyphOf(std::intptr_t value)
     }
 }
 
-// Disabled: the picture's dark pixels make a shape, drawn in the highlight colour a pixel down
-// and right and in the shadow colour in place.
-void PaintEmbossed(HDC dc, HDC source, const TPoint& at, const TSize& size)
+// Lays each pass's brush onto dc, offset by the pass's distance, where the source picture is
+// dark, and keeps dc where the picture is white: the picture's shape without its background.
+void PaintShapeOf(HDC dc, HDC source, const TPoint& at, const TSize& size,
+                  std::initializer_list<std::pair<int, HBRUSH>> passes)
 {
     HBITMAP mono = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
     HDC monoDC = CreateCompatibleDC(dc);
     HGDIOBJ oldMono = SelectObject(monoDC, mono);
+    const COLORREF oldSourceBk = SetBkColor(source, 0xFFFFFF);
     BitBlt(monoDC, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
+    SetBkColor(source, oldSourceBk);
     const COLORREF oldText = SetTextColor(dc, 0x000000);
     const COLORREF oldBk = SetBkColor(dc, 0xFFFFFF);
-    for (const auto& [offset, color] : {std::pair{1, COLOR_BTNHIGHLIGHT}, std::pair{0, COLOR_BTNSHADOW}}) {
-        HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(color));
+    for (const auto& [offset, brush] : passes) {
+        HGDIOBJ oldBrush = SelectObject(dc, brush);
         BitBlt(dc, at.X + offset, at.Y + offset, size.cx, size.cy, monoDC, 0, 0, kRopBrushWhereBlack);
         SelectObject(dc, oldBrush);
     }
@@ -91,6 +96,14 @@ void PaintEmbossed(HDC dc, HDC source, const TPoint& at, const TSize& size)
     SelectObject(monoDC, oldMono);
     DeleteDC(monoDC);
     DeleteObject(mono);
+}
+
+// Disabled: the picture's dark pixels make a shape, drawn in the highlight colour a pixel down
+// and right and in the shadow colour in place.
+void PaintEmbossed(HDC dc, HDC source, const TPoint& at, const TSize& size)
+{
+    PaintShapeOf(dc, source, at, size,
+                 {{1, GetSysColorBrush(COLOR_BTNHIGHLIGHT)}, {0, GetSysColorBrush(COLOR_BTNSHADOW)}});
 }
 
 }  // namespace
@@ -162,6 +175,25 @@ void PaintMenuPicture(HWND owner, HDC dc, HMENU menu, const MenuItem& item, HBIT
         PaintEmbossed(dc, source, at, size);
     SelectObject(source, old);
     DeleteDC(source);
+}
+
+void PaintMenuMark(HDC dc, const TRect& rect, UINT kind, COLORREF color)
+{
+    const TSize size{rect.Width(), rect.Height()};
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    // The standard marks are masks, black on white; only their black part reaches the row.
+    HDC maskDC = CreateCompatibleDC(dc);
+    HBITMAP mask = CreateCompatibleBitmap(dc, size.cx, size.cy);
+    HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    TRect local{0, 0, size.cx, size.cy};
+    DrawFrameControl(maskDC, &local, DFC_MENU, kind);
+    HBRUSH brush = CreateSolidBrush(color);
+    PaintShapeOf(dc, maskDC, {rect.Left, rect.Top}, size, {{0, brush}});
+    DeleteObject(brush);
+    SelectObject(maskDC, oldMask);
+    DeleteObject(mask);
+    DeleteDC(maskDC);
 }
 
 HBITMAP CheckBitmapOf(const MenuItem& item)

@@ -27,6 +27,10 @@ TSize MenuPictureSize(HWND owner, const MenuItem& item, HBITMAP picture);
 void PaintMenuPicture(HWND owner, HDC dc, HMENU menu, const MenuItem& item, HBITMAP picture, const TPoint& at,
                       const TSize& size, bool selected, bool disabled);
 
+// Draws a standard menu mark (DFCS_MENUCHECK, DFCS_MENUBULLET, DFCS_MENUARROW ...) in color and
+// leaves the row's background around it as it is, highlighted or not.
+void PaintMenuMark(HDC dc, const TRect& rect, UINT kind, COLORREF color);
+
 // The bitmap an item shows in its check column for its check state, or nullptr when it shows
 // the standard mark (or nothing) there.
 HBITMAP CheckBitmapOf(const MenuItem& item);

@@ -129,6 +129,12 @@ TSize CheckBitmapsSize(const Tracker& t, const MenuItem& item, const TSize& pict
     return {std::max(checked.cx, unchecked.cx), std::max(checked.cy, unchecked.cy)};
 }
 
+// The colour of a mark on a row: the row's text colour.
+COLORREF MarkColor(bool highlighted, bool disabled)
+{
+    return GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
+}
+
 // Draws what an item shows in its check column when no picture stands there: its bitmap for the
 // check state when it has one, else the standard mark of a checked item, centred in the column.
 // highlighted says the row's background is the selection colour.
@@ -153,10 +159,8 @@ void PaintCheckColumn(Tracker& t, HDC dc, const Level& level, const MenuItem& it
     const int left = r.Left + (level.CheckWidth - mark) / 2;
     const int top = r.Top + (r.Height() - mark) / 2;
     TRect markRect{left, top, left + mark, top + mark};
-    // The marks are masks: drawn black on white, they are coloured here by the item state.
     const UINT kind = (item.Type & MFT_RADIOCHECK) ? DFCS_MENUBULLET : DFCS_MENUCHECK;
-    SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-    DrawFrameControl(dc, &markRect, DFC_MENU, kind | (disabled ? DFCS_INACTIVE : 0));
+    menus_internal::PaintMenuMark(dc, markRect, kind, MarkColor(highlighted, disabled));
 }
 
 void Notify(Tracker& t, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -715,8 +719,7 @@ void PaintLevel(Tracker& t, const Level& level, HDC dc)
                 const int size = GetSystemMetrics(SM_CXMENUCHECK);
                 TRect arrow{r.Right - size - 2, r.Top + (r.Height() - size) / 2, r.Right - 2,
                             r.Top + (r.Height() - size) / 2 + size};
-                SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-                DrawFrameControl(dc, &arrow, DFC_MENU, DFCS_MENUARROW | (disabled ? DFCS_INACTIVE : 0));
+                menus_internal::PaintMenuMark(dc, arrow, DFCS_MENUARROW, MarkColor(false, disabled));
             }
             continue;
         }
@@ -754,8 +757,7 @@ void PaintLevel(Tracker& t, const Level& level, HDC dc)
             const int size = GetSystemMetrics(SM_CXMENUCHECK);
             TRect arrow{r.Right - size - 2, r.Top + (r.Height() - size) / 2, r.Right - 2,
                         r.Top + (r.Height() - size) / 2 + size};
-            SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-            DrawFrameControl(dc, &arrow, DFC_MENU, DFCS_MENUARROW | (disabled ? DFCS_INACTIVE : 0));
+            menus_internal::PaintMenuMark(dc, arrow, DFCS_MENUARROW, MarkColor(selected, disabled));
         }
     }
     SelectObject(dc, oldFont);

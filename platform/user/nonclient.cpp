@@ -5,13 +5,16 @@
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/stock_objects.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/gdi/user_drawing.h"
 #include "platform/user/menu_bar.h"
 #include "platform/user/menus.h"
 #include "platform/user/nonclient_hooks.h"
+#include "platform/user/window_menu.h"
 #include "platform/user/sounds.h"
+#include "platform/user/system_metrics.h"
 
 #include <algorithm>
 
@@ -271,12 +274,19 @@ void DrawClassicFrame(Window& window, HDC dc)
         text.Right = (IsRectEmpty(layout.Minimize) ? (IsRectEmpty(layout.Close) ? caption.Right : layout.Close.Left)
                                                    : layout.Minimize.Left) - 2;
         if (!window.Text.empty() && text.Right > text.Left) {
-            HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+            // The caption font of the non-client metrics: bold, as captions are.
+            NONCLIENTMETRICS metrics;
+            metrics.cbSize = sizeof(metrics);
+            SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+            HFONT font = CreateFontIndirect(&metrics.lfCaptionFont);
+            HGDIOBJ oldFont = SelectObject(dc, font != nullptr ? HGDIOBJ(font) : GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
             DrawText(dc, window.Text.c_str(), int(window.Text.size()), &text,
                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
             SelectObject(dc, oldFont);
+            if (font != nullptr)
+                DeleteObject(font);
         }
         if (!IsRectEmpty(layout.Close)) {
             TRect button = layout.Close;
@@ -483,18 +493,26 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
         case SC_RESTORE: ShowWindow(wnd, SW_RESTORE); break;
         case SC_CLOSE: SendMessage(wnd, WM_CLOSE, 0, 0); break;
         case SC_KEYMENU: {
-            // lParam carries the letter typed with Alt, or 0 for Alt or F10 alone, which opens
-            // the bar's first item. The bar belongs to the top-level window.
+            // lParam carries the letter typed with Alt: a space opens the window menu, another
+            // letter the bar item it marks; 0 (Alt or F10 alone) selects the bar without
+            // dropping a menu. The bar belongs to the top-level window.
             HWND top = GetAncestor(wnd, GA_ROOT);
-            if (top == nullptr || GetMenu(top) == nullptr)
+            if (top == nullptr)
                 break;
-            int item = 0;
-            if (lParam != 0) {
-                item = MenuBarItemForLetter(top, char(lParam));
-                if (item < 0) {
-                    MessageBeep(0);
-                    break;
-                }
+            if (lParam == ' ') {
+                TrackWindowMenu(top);
+                break;
+            }
+            if (GetMenu(top) == nullptr)
+                break;
+            if (lParam == 0) {
+                SelectMenuBar(top);
+                break;
+            }
+            const int item = MenuBarItemForLetter(top, char(lParam));
+            if (item < 0) {
+                MessageBeep(0);
+                break;
             }
             TrackMenuBar(top, item, true);
             break;

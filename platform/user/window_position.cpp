@@ -277,7 +277,9 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
                 auto it = std::find(list.begin(), list.end(), wnd);
                 backend->RestackNativeWindow(wnd, (it == list.begin() || it == list.end()) ? nullptr : *(it - 1));
             }
-            if (flags & SWP_SHOWWINDOW)
+            // A shown window that is minimised, maximised or restored is shown again in its new
+            // state: the desktop keeps a minimised one as an icon.
+            if ((flags & SWP_SHOWWINDOW) || ((flags & SWP_STATECHANGED) && isVisible))
                 backend->ShowNativeWindow(wnd, true, !(flags & SWP_NOACTIVATE));
             if (flags & SWP_HIDEWINDOW)
                 backend->ShowNativeWindow(wnd, false, false);

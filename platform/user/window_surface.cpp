@@ -94,6 +94,13 @@ Region ShapedFrame(const Window& window)
     return Region::Combine(shape, Region(frame), RGN_AND);
 }
 
+// What a child covers of its parent: its shaped frame cut to the parent's client area, for a
+// child shows nothing outside it (over the parent's scroll bars, border or caption).
+Region CoveredByChild(const Window& child, const Window& parent)
+{
+    return Region::Combine(ShapedFrame(child), Region(ClientInTopLevel(parent)), RGN_AND);
+}
+
 void SubtractSiblingsAbove(Region& visible, const Window& window)
 {
     Window* parent = FindWindowObject(window.Parent);
@@ -104,7 +111,7 @@ void SubtractSiblingsAbove(Region& visible, const Window& window)
             break;
         Window* other = FindWindowObject(sibling);
         if (other && IsShown(*other))
-            visible = Region::Combine(visible, ShapedFrame(*other), RGN_DIFF);
+            visible = Region::Combine(visible, CoveredByChild(*other, *parent), RGN_DIFF);
     }
 }
 
@@ -123,7 +130,7 @@ Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren,
         for (HWND child : window.Children) {
             Window* c = FindWindowObject(child);
             if (c && IsShown(*c))
-                visible = Region::Combine(visible, ShapedFrame(*c), RGN_DIFF);
+                visible = Region::Combine(visible, CoveredByChild(*c, window), RGN_DIFF);
         }
     }
     const Window* current = &window;

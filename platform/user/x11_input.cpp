@@ -3,6 +3,8 @@
 #include "platform/user/window_api.h"
 #include "platform/user/x11_private.h"
 
+#include <utility>
+
 // Events from the server, turned into the window manager's native input: pointer, keys, exposes,
 // moves and resizes made by the desktop, focus, and the close button's request.
 
@@ -127,6 +129,10 @@ void X11Backend::HandleEvent(XEvent& event)
             record->IsMapped = true;
             if (record->WantsFocus)
                 TakeFocus(*record);
+            // The desktop brought an iconified window back: the window restores itself, as
+            // when its icon is clicked.
+            if (std::exchange(record->IsIconic, false))
+                PostMessage(FindHandle(event.xmap.window), WM_SYSCOMMAND, SC_RESTORE, 0);
         }
         return;
     case UnmapNotify:

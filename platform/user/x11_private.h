@@ -173,6 +173,7 @@ struct NativeRecord
     bool IsPopup = false;
     bool IsMapped = false;   // MapNotify seen and no UnmapNotify since
     bool WantsFocus = false; // focus asked for before the window could take it
+    bool IsIconic = false;   // iconified at our asking: the desktop mapping it again restores it
     // The request number of our last move or resize: configure events the server sent before it
     // describe a state we have since replaced, and are not news from the outside world.
     unsigned long ConfigureSerial = 0;

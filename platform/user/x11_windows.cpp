@@ -1,5 +1,6 @@
 #include "platform/gdi/region.h"
 #include "platform/rtl/cp1251.h"
+#include "platform/user/window_api.h"
 #include "platform/user/x11_private.h"
 
 #include <algorithm>
@@ -169,7 +170,14 @@ void X11Backend::ShowNativeWindow(HWND wnd, bool visible, bool activate)
     NativeRecord* record = FindRecord(wnd);
     if (!record)
         return;
-    if (visible) {
+    if (visible && IsIconic(wnd)) {
+        // A minimised window is the desktop's icon rather than a small window of ours.
+        if (!record->IsIconic)
+            XIconifyWindow(FDisplay, record->Handle, FScreen);
+        record->IsIconic = true;
+        record->WantsFocus = false;
+    } else if (visible) {
+        record->IsIconic = false;
         XMapRaised(FDisplay, record->Handle);
         if (activate)
             TakeFocus(*record);
@@ -184,7 +192,8 @@ void X11Backend::ShowNativeWindow(HWND wnd, bool visible, bool activate)
 void X11Backend::SetNativeBounds(HWND wnd, const TRect& bounds)
 {
     NativeRecord* record = FindRecord(wnd);
-    if (!record || record->Bounds == bounds)
+    // While minimised the native window keeps its place and size for the desktop to restore.
+    if (!record || record->Bounds == bounds || IsIconic(wnd))
         return;
     record->Bounds = bounds;
     record->ConfigureSerial = NextRequest(FDisplay);

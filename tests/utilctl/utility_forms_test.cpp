@@ -29,7 +29,7 @@ TEST_F(UtilityFormsTest, NotImplementedIsAnsweredInAnInformationDialog)
     EXPECT_THROW(ReportNotImplemented(), EAbort);
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(ShownMessageBoxes()[0].Text, "Function not yet implemented");
-    EXPECT_EQ(ShownMessageBoxes()[0].Buttons, std::vector<AnsiString>{"OK"});
+    EXPECT_EQ(ShownMessageBoxes()[0].Buttons, std::vector<AnsiString>{"ОК"_cp});
     EXPECT_EQ(Screen()->GetCursor(), crDefault);
 }
 

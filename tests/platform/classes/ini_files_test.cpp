@@ -20,7 +20,7 @@ TEST(IniFile, QuotesAreStrippedOnlyFromWhollyQuotedValuesByTheProfileReader)
         {"\"mixed'", "\"mixed'", "\"mixed'"},
         {"\"", "\"", "\""},
         {"\"\"", "", "\"\""},
-        {"  \"pad\"  ", "pad", "  \"pad\""},  // the line is trimmed, the value's start kept
+        {"  \"pad\"  ", "pad", "\"pad\""},  // blanks around the value go when the file is read
         {"a \"b\" c", "a \"b\" c", "a \"b\" c"},
         {"''x''", "'x'", "''x''"},
     };
@@ -61,6 +61,23 @@ TEST(IniFile, SectionsAndKeysIgnoreCase)
         ASSERT_EQ(list.Count(), 2) << kind;
         EXPECT_EQ(list.Strings(1), "Name=x") << kind;
     }
+}
+
+TEST(IniFile, BlanksAroundTheEqualsSignAreTrimmedOnReading)
+{
+    TempFolder folder;
+    const std::string file = folder.File("blanks.ini");
+    TempFolder::Write(file, "[Main]\r\nWidth = 10\r\n\tName\t=\t\tИван \r\nEmpty =   \r\n"_cp);
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("Main", "Width", "?"), "10");
+    EXPECT_EQ(ini.ReadString("Main", "Name", "?"), "Иван"_cp);
+    EXPECT_EQ(ini.ReadString("Main", "Empty", "?"), "");
+    TStringList lines;
+    ini.ReadSectionValues("Main", lines);
+    EXPECT_EQ(lines.Text(), "Width=10\r\nName=Иван\r\nEmpty=\r\n"_cp);
+    // A value written back keeps its own blanks until the file is read again.
+    ini.WriteString("Main", "Name", " spaced ");
+    EXPECT_EQ(ini.ReadString("Main", "Name", "?"), " spaced ");
 }
 
 TEST(IniFile, ProfileWritesGoStraightToTheFile)

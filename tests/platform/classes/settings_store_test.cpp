@@ -277,6 +277,19 @@ TEST(SettingsText, EveryValueKindRoundTrips)
     EXPECT_EQ(store.SaveText(), text);
 }
 
+TEST(SettingsText, AnOverlongSlashInAKeyNameDoesNotSplitTheKey)
+{
+    // C1 9C is a backslash spelt in two bytes; decoding it as one would nest a key inside
+    // another.
+    SettingsStore store;
+    store.LoadText("ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER\\Software\\A\xC1\x9C" "B]\n");
+    SettingsKey* software = SettingsStore::Walk(store.Root(HKEY_CURRENT_USER), "Software", false);
+    ASSERT_NE(software, nullptr);
+    ASSERT_EQ(software->SubKeys().size(), 1u);
+    EXPECT_EQ(software->SubKeys()[0]->Name, "A??B");
+    EXPECT_TRUE(software->SubKeys()[0]->SubKeys().empty());
+}
+
 TEST_F(SettingsFile, RegIniFileSectionsAreSubkeys)
 {
     {

@@ -148,7 +148,7 @@ TEST_F(Application_, HandleExceptionShowsAMessageBoxTheDriverAnswers)
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(ShownMessageBoxes()[0].Text, "'abc' is not a valid integer value.");
     EXPECT_EQ(ShownMessageBoxes()[0].Caption, "Справочник"_cp);
-    EXPECT_EQ(ShownMessageBoxes()[0].Buttons, std::vector<AnsiString>{"OK"});
+    EXPECT_EQ(ShownMessageBoxes()[0].Buttons, std::vector<AnsiString>{"ОК"_cp});
     EXPECT_EQ(ShownMessageBoxes()[0].Result, mrOk);
     // The loop goes on: the next click is handled too, and EAbort stays silent.
     panel->OnClick = [&](TObject*) {
@@ -196,11 +196,35 @@ TEST_F(Application_, MessageDialogsAnswerByButtonKeysAndQueuedAnswers)
         EXPECT_EQ(form_test_driver::FindForm("MessageDialog"), nullptr) << c.What;
     }
     ASSERT_EQ(ShownMessageBoxes().size(), 5u);
-    EXPECT_EQ(ShownMessageBoxes()[0].Caption, "Confirm");
-    EXPECT_EQ(ShownMessageBoxes()[0].Buttons, (std::vector<AnsiString>{"&Yes", "&No", "Cancel"}));
-    EXPECT_EQ(ShownMessageBoxes()[1].Caption, "Warning");
-    EXPECT_EQ(ShownMessageBoxes()[2].Caption, "Error");
+    EXPECT_EQ(ShownMessageBoxes()[0].Caption, "Подтверждение"_cp);
+    EXPECT_EQ(ShownMessageBoxes()[0].Buttons, (std::vector<AnsiString>{"&Да"_cp, "&Нет"_cp, "Отмена"_cp}));
+    EXPECT_EQ(ShownMessageBoxes()[1].Caption, "Предупреждение"_cp);
+    EXPECT_EQ(ShownMessageBoxes()[2].Caption, "Ошибка"_cp);
     EXPECT_EQ(ShownMessageBoxes()[3].Caption, "c");
+}
+
+TEST_F(Application_, MessageDialogsSpeakRussian)
+{
+    struct Case { TMsgDlgType Type; AnsiString Caption; };
+    const Case cases[] = {
+        {mtWarning, "Предупреждение"_cp},
+        {mtError, "Ошибка"_cp},
+        {mtInformation, "Информация"_cp},
+        {mtConfirmation, "Подтверждение"_cp},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TForm> dialog(CreateMessageDialog("?", c.Type, {mbOK}));
+        EXPECT_EQ(dialog->GetText(), c.Caption);
+    }
+    const TMsgDlgButtons all{mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll,
+                             mbHelp};
+    std::unique_ptr<TForm> dialog(CreateMessageDialog("?", mtCustom, all));
+    std::vector<AnsiString> captions;
+    for (Integer i = 0; i < dialog->ControlCount(); ++i)
+        captions.push_back(dialog->Controls(i)->GetText());  // the dialog's controls are its buttons
+    EXPECT_EQ(captions, (std::vector<AnsiString>{"&Да"_cp, "&Нет"_cp, "ОК"_cp, "Отмена"_cp, "&Прервать"_cp,
+                                                 "П&овтор"_cp, "Пр&опустить"_cp, "&Все"_cp, "Н&ет для всех"_cp,
+                                                 "Д&а для всех"_cp, "&Справка"_cp}));
 }
 
 // A worker that hands values to the GUI thread.

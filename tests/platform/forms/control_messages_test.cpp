@@ -100,6 +100,11 @@ TEST_F(ControlMessages, ParentFontAndColorFlowToChildrenThatInheritThem)
     inherits->SetParentColor(true);
     root->SetColor(clYellow);
     EXPECT_EQ(inherits->GetColor(), clYellow);
+    // Setting the colour it has already still stops it following the parent.
+    inherits->SetColor(clYellow);
+    EXPECT_FALSE(inherits->GetParentColor());
+    root->SetColor(clLime);
+    EXPECT_EQ(inherits->GetColor(), clYellow);
     delete root;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/forms/actions.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/std_buttons.h"
+#include "platform/user/menu_window.h"
 #include "platform/user/menus.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,36 @@ TEST_F(MainMenuTest, AShownFormRunsItsMenuShortCutBeforeTheKeyGoesOn)
     form_test_driver::PressKey('N', test_driver::kCtrl);
     test_driver::PumpUntilIdle();
     EXPECT_EQ(f.Created, 1) << "a disabled item's shortcut does nothing";
+}
+
+TEST_F(MainMenuTest, AMenuOpenedByTheDriversKeysReadsTheKeysQueuedForIt)
+{
+    MenuForm f;
+    f.Form->SetMenu(f.Menu);
+    // A default button would take Enter first if the driver's pre-translation reached the
+    // menu's own loop.
+    auto* ok = new TButton(f.Form);
+    ok->SetParent(f.Form);
+    ok->SetDefault(true);
+    int okClicks = 0;
+    ok->OnClick = [&](TObject*) { ++okClicks; };
+    f.Form->Show();
+    test_driver::PumpUntilIdle();
+
+    bool menuOpen = false;
+    test_driver::QueueIdleAction([&] {
+        menuOpen = menus_internal::MenuLoopActive();
+        PostNativeKey(VK_RETURN, true, '\r');
+        PostNativeKey(VK_RETURN, false);
+    });
+    // A menu still open is closed, so that a failure ends the test's wait.
+    test_driver::QueueIdleAction([] { PostNativeKey(VK_ESCAPE, true); });
+    form_test_driver::PressKey('F', test_driver::kAlt);
+    test_driver::ClearIdleActions();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(menuOpen) << "Alt+F dropped the File menu down";
+    EXPECT_EQ(f.Created, 1) << "Enter ran the menu's selected item";
+    EXPECT_EQ(okClicks, 0);
 }
 
 TEST_F(MainMenuTest, TheFormsWindowShowsItsMainMenuOnTheBar)

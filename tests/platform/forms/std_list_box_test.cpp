@@ -3,7 +3,9 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_combo_box.h"
+#include "platform/forms/std_edit.h"
 #include "platform/forms/std_list_box.h"
+#include "platform/forms/std_memo.h"
 #include "platform/forms/std_scroll_box.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/list_box_control.h"
@@ -95,7 +97,8 @@ TEST_F(StdListBox, DeletingAndInsertingKeepTheOrder)
 
 TEST_F(StdListBox, BoxesOfTheWindowColourKeepItOnAColouredParent)
 {
-    std::vector<TWinControl*> boxes{new TListBox(FRoot), new TComboBox(FRoot), new TScrollBox(FRoot)};
+    std::vector<TWinControl*> boxes{new TListBox(FRoot), new TComboBox(FRoot), new TScrollBox(FRoot),
+                                    new TEdit(FRoot), new TMemo(FRoot)};
     for (TWinControl* box : boxes)
         box->SetParent(FRoot);
     FRoot->SetColor(clRed);

@@ -62,6 +62,14 @@ TEST(Cp1251, UnmappableAndMalformedInputBecomesQuestionMarks)
         {"\xD0", "?"},                 // truncated sequence
         {"\x80z", "?z"},               // stray continuation byte
         {"\xF0\x9F\x98\x80", "?"},     // outside the basic plane
+        // Overlong forms would smuggle in ASCII: C1 9C would be a backslash, a key separator.
+        {"\xC1\x9C", "??"},
+        {"\xC0\x80", "??"},
+        {"\xE0\x80\xAF", "???"},
+        {"\xF0\x80\x80\xAF", "????"},
+        {"\xED\xA0\x80", "???"},         // a lone UTF-16 surrogate
+        {"\xF4\x90\x80\x80", "????"},   // past the last code point
+        {"\xF4\x8F\xBF\xBF", "?"},      // the last code point itself is well formed
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected);

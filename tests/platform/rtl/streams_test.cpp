@@ -1,14 +1,87 @@
 #include "platform/rtl/streams.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
 #include "tests/platform/rtl/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
+// The largest single request to operator new while the probe is on: shows what a load allocated
+// up front, before the bytes it read came in.
+bool gProbeAllocations = false;
+std::size_t gLargestAllocation = 0;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (gProbeAllocations)
+        gLargestAllocation = std::max(gLargestAllocation, size);
+    if (void* block = std::malloc(size != 0 ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+namespace {
+template <typename Action>
+std::size_t LargestAllocationDuring(Action action)
+{
+    gLargestAllocation = 0;
+    gProbeAllocations = true;
+    try {
+        action();
+    } catch (...) {
+        gProbeAllocations = false;
+        throw;
+    }
+    gProbeAllocations = false;
+    return gLargestAllocation;
+}
+
+// A stream that says it is far larger than the bytes it holds, as a damaged or hostile source
+// can.
+class ClaimingStream : public TStream
+{
+public:
+    ClaimingStream(std::string bytes, Int64 claimedSize) : FBytes(std::move(bytes)), FClaimedSize(claimedSize) {}
+    Longint Read(void* buffer, Longint count) override
+    {
+        const Int64 available = std::max<Int64>(Int64(FBytes.size()) - FPosition, 0);
+        const Longint n = Longint(std::min<Int64>(count, available));
+        std::memcpy(buffer, FBytes.data() + FPosition, std::size_t(std::max<Longint>(n, 0)));
+        FPosition += std::max<Longint>(n, 0);
+        return n;
+    }
+    Longint Write(const void*, Longint) override { return 0; }
+    Int64 Seek(Int64 offset, TSeekOrigin origin) override
+    {
+        FPosition = origin == soBeginning ? offset : origin == soCurrent ? FPosition + offset : FClaimedSize + offset;
+        return FPosition;
+    }
+    Int64 Size() override { return FClaimedSize; }
+
+private:
+    std::string FBytes;
+    Int64 FClaimedSize;
+    Int64 FPosition = 0;
+};
+
 std::string Bytes(TCustomMemoryStream& stream)
 {
     return std::string(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
@@ -122,6 +195,34 @@ TEST(Stream, CopyFromTakesTheWholeSourceOrACount)
     source.SetPosition(Int64(big.size()) - 3);
     TMemoryStream tooMuch;
     EXPECT_THROW(tooMuch.CopyFrom(&source, 4), EReadError);
+}
+
+TEST(Stream, LoadingFromAStreamAllocatesOnlyWhatArrives)
+{
+    constexpr Int64 kClaim = Int64(512) << 20;
+    const std::string held = "line one\r\nline two\r\n";
+
+    TMemoryStream memory;
+    ClaimingStream forMemory(held, kClaim);
+    EXPECT_THROW(memory.LoadFromStream(&forMemory), EReadError);
+    EXPECT_LT(memory.Capacity(), 1 << 20);
+
+    ClaimingStream forStrings(held, kClaim);
+    TStringList lines;
+    lines.Add("kept");
+    const std::size_t largest = LargestAllocationDuring([&] {
+        EXPECT_THROW(lines.LoadFromStream(&forStrings), EReadError);
+    });
+    EXPECT_LT(largest, std::size_t(1) << 20);
+    EXPECT_EQ(lines.Text(), "kept\r\n");
+
+    // An honest stream still loads whole.
+    ClaimingStream honest(held, Int64(held.size()));
+    memory.LoadFromStream(&honest);
+    EXPECT_EQ(Bytes(memory), held);
+    honest.SetPosition(0);
+    lines.LoadFromStream(&honest);
+    EXPECT_EQ(lines.Text(), held);
 }
 
 TEST(MemoryStream, GrowsInBlocksAndFillsGapsWithZeros)

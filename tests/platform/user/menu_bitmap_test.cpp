@@ -449,6 +449,34 @@ TEST_F(MenuBitmapTest, MonochromeCheckBitmapsTakeTheRowColours)
     EXPECT_EQ(selectedText.Box, plainText.Box);
 }
 
+TEST_F(MenuBitmapTest, CheckMarksAndSubMenuArrowsTakeTheRowColoursWithoutABox)
+{
+    // Empty captions: the only marks on the rows are the check mark and the arrow.
+    HMENU sub = CreatePopupMenu();
+    AppendMenu(sub, MF_STRING, 3, "x");
+    AppendMenu(FMenu, MF_STRING | MF_CHECKED, 1, "");
+    AppendMenu(FMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "");
+    const int markArea = GetSystemMetrics(SM_CXMENUCHECK) * GetSystemMetrics(SM_CXMENUCHECK);
+    struct Look { ColourArea White, Black; };
+    std::vector<Look> looks;
+    const auto look = [&](HWND popup) {
+        looks.push_back({Find(popup, RGB(255, 255, 255)), Find(popup, RGB(0, 0, 0))});
+        PostNativeKey(VK_DOWN, true);
+    };
+    Track({look, look, look});
+    ASSERT_EQ(looks.size(), 3u);
+    // Nothing selected: both marks in the menu text colour (black) on the menu colour.
+    EXPECT_EQ(looks[0].White.Count, 0) << "no white box behind a mark";
+    EXPECT_GT(looks[0].Black.Count, 0);
+    // One row highlighted at a time: its mark in the highlight text colour (white), thin.
+    for (std::size_t row : {1u, 2u}) {
+        EXPECT_GT(looks[row].White.Count, 0) << "row " << row;
+        EXPECT_LT(looks[row].White.Count, markArea / 2) << "row " << row << ": the mark, not a box around it";
+        EXPECT_GT(looks[row].Black.Count, 0) << "the other row's mark stays black";
+        EXPECT_LT(looks[row].Black.Count, markArea / 2) << "row " << row;
+    }
+}
+
 // The owner's window with a menu bar, painted.
 class MenuBarPictureTest : public MenuBitmapTest
 {

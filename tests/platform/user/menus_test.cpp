@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string_view>
 
 namespace
 {
@@ -560,7 +561,6 @@ TEST_F(MenuBarFrameTest, AltLetterAndF10OpenTheBarFromTheKeyboard)
              PostNativeKey(VK_MENU, false);
          },
          301},
-        {"F10 opens the first menu", [] { PostNativeKey(VK_F10, true); PostNativeKey(VK_F10, false); }, 101},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -575,3 +575,94 @@ TEST_F(MenuBarFrameTest, AltLetterAndF10OpenTheBarFromTheKeyboard)
         EXPECT_EQ(LOWORD(DWORD(commands[0].WParam)), c.Expected);
     }
 }
+
+TEST_F(MenuBarFrameTest, F10OrAltAloneSelectsTheBarWithoutDroppingAMenu)
+{
+    ASSERT_TRUE(SetMenu(owner, bar));
+    SetFocus(owner);
+    test_driver::PumpUntilIdle();
+    const auto pressF10 = [] {
+        PostNativeKey(VK_F10, true);
+        PostNativeKey(VK_F10, false);
+    };
+    const auto pressAlt = [] {
+        PostNativeKey(VK_MENU, true);
+        PostNativeKey(VK_MENU, false);
+    };
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Select;
+        std::vector<Key> Keys;
+        UINT Expected;
+    };
+    const Case cases[] = {
+        {"F10, then Enter drops the first menu and Enter runs its first item", pressF10, {{VK_RETURN}, {VK_RETURN}}, 101},
+        {"Alt alone, Right steps to View, Down drops it", pressAlt, {{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}, 301},
+        {"Alt alone, then a letter drops the item it marks", pressAlt, {{'V', 'v'}, {VK_DOWN}, {VK_RETURN}}, 302},
+        {"Left wraps to Help, a command of its own", pressF10, {{VK_LEFT}, {VK_RETURN}}, 401},
+        {"Escape leaves the bar", pressF10, {{VK_ESCAPE}}, 0},
+        {"Alt again leaves the bar", pressAlt, {{VK_MENU}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        gMessageLog.clear();
+        bool droppedEarly = true;
+        UINT hilite = 0;
+        test_driver::QueueIdleAction([&] {
+            droppedEarly = !MenuWindows().empty();
+            hilite = GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE;
+        });
+        for (const Key& key : c.Keys)
+            QueueKeys({key});
+        c.Select();
+        test_driver::PumpUntilIdle();
+        test_driver::ClearIdleActions();
+        test_driver::PumpUntilIdle();
+        EXPECT_FALSE(droppedEarly) << "selecting the bar drops no menu";
+        if (std::string_view(c.Name).starts_with("F10")) {
+            EXPECT_NE(hilite, 0u) << "the first item is selected";
+        }
+        const std::vector<LoggedMessage> commands = LoggedOf(WM_COMMAND);
+        ASSERT_EQ(commands.size(), c.Expected != 0 ? 1u : 0u);
+        if (c.Expected != 0) {
+            EXPECT_EQ(LOWORD(DWORD(commands[0].WParam)), c.Expected);
+        }
+        EXPECT_TRUE(MenuWindows().empty());
+        EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE, 0u);
+    }
+}
+
+TEST_F(MenuBarFrameTest, AltSpaceOpensTheWindowMenuInRussian)
+{
+    SetFocus(owner);
+    test_driver::PumpUntilIdle();
+    std::vector<AnsiString> texts;
+    std::vector<bool> grayed;
+    test_driver::QueueIdleAction([&] {
+        const std::vector<LoggedMessage> init = LoggedOf(WM_INITMENUPOPUP);
+        ASSERT_EQ(init.size(), 1u);
+        const auto menu = reinterpret_cast<HMENU>(init[0].WParam);
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            texts.push_back(GetMenuStringValue(menu, UINT(i), MF_BYPOSITION));
+            grayed.push_back((GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED) != 0);
+        }
+    });
+    // From Restore, three steps down reach Minimise.
+    QueueKeys({{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+    gMessageLog.clear();
+    PostNativeKey(VK_MENU, true);
+    PostNativeKey(VK_SPACE, true, ' ');
+    PostNativeKey(VK_SPACE, false);
+    PostNativeKey(VK_MENU, false);
+    test_driver::PumpUntilIdle();
+    test_driver::ClearIdleActions();
+    EXPECT_EQ(texts, (std::vector<AnsiString>{"&Восстановить"_cp, "&Переместить"_cp, "&Размер"_cp, "&Свернуть"_cp,
+                                              "Р&азвернуть"_cp, "", "&Закрыть\tAlt+F4"_cp}));
+    EXPECT_EQ(grayed, (std::vector<bool>{true, false, false, false, false, false, false}));
+    EXPECT_TRUE(IsIconic(owner));
+    EXPECT_TRUE(MenuWindows().empty());
+    ShowWindow(owner, SW_RESTORE);
+    test_driver::PumpUntilIdle();
+}
+

@@ -4,7 +4,12 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/gdi/text_out.h"
+#include "platform/user/system_metrics.h"
 
 using namespace test_driver;
 using NonClient = HeadlessWindowTest;
@@ -146,6 +151,50 @@ TEST_F(NonClient, TheCaptionShowsWhetherTheWindowIsActive)
     EXPECT_EQ(ReadPixel({430, 104}), GetSysColor(COLOR_INACTIVECAPTION));
     DestroyWindow(b);
     DestroyWindow(a);
+}
+
+TEST_F(NonClient, TheCaptionTextIsBold)
+{
+    // The caption's ink (pixels off its background), against the same text on a bitmap in the
+    // caption font made regular.
+    const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    SetWindowText(wnd, "WWWWWWWW");
+    PumpUntilIdle();
+    // Inside the frame's edges and left of the caption buttons.
+    const int top = 100 + GetSystemMetrics(SM_CYFRAME);
+    int captionInk = 0;
+    for (int y = top + 1; y < top + GetSystemMetrics(SM_CYCAPTION) - 1; ++y)
+        for (int x = 100 + GetSystemMetrics(SM_CXFRAME) + 1; x < 400; ++x)
+            captionInk += ReadPixel({x, y}) != GetSysColor(COLOR_ACTIVECAPTION) ? 1 : 0;
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 40);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    NONCLIENTMETRICS metrics;
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    LOGFONT regular = metrics.lfCaptionFont;
+    regular.lfWeight = FW_NORMAL;
+    HFONT font = CreateFontIndirect(&regular);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    const TRect all{0, 0, 300, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 2, 2, "WWWWWWWW", 8);
+    int plainInk = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x)
+            plainInk += GetPixel(dc, x, y) != RGB(0, 0, 0) ? 1 : 0;
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    EXPECT_GT(captionInk, plainInk * 11 / 10) << "caption " << captionInk << ", plain " << plainInk;
+    DestroyWindow(wnd);
 }
 
 TEST_F(NonClient, TheCloseButtonAndAltF4CloseTheWindow)

@@ -150,6 +150,40 @@ TEST_F(Painting, ChildrenAndSiblingsAreClippedByStyle)
     DestroyWindow(top);
 }
 
+TEST_F(Painting, AChildReachingPastTheClientAreaLeavesTheParentsFrameAlone)
+{
+    // Two framed, scrolled windows side by side; only the second has a child that reaches past
+    // its client area, over the scroll bar and the border. Outside the client area the two must
+    // look the same.
+    const DWORD style = WS_POPUP | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN;
+    const HWND plain = CreateTopLevel(style, {0, 0, 100, 100});
+    const HWND covered = CreateTopLevel(style, {200, 0, 300, 100});
+    const HWND child = CreateChild(covered, {30, 30, 150, 150});
+    FColors[plain] = kWhite;
+    FColors[covered] = kWhite;
+    FColors[child] = kBlue;
+    PumpUntilIdle();
+    FillWindow(child, kBlue);
+    RedrawWindow(covered, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilIdle();
+    EXPECT_EQ(ReadPixel({240, 40}), kBlue);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            RECT client{};
+            GetClientRect(covered, &client);
+            MapWindowPoints(covered, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            const TPoint screen{200 + x, y};
+            if (PtInRect(client, screen))
+                continue;
+            if (ReadPixel(screen) != ReadPixel({x, y}) && differing++ < 5)
+                ADD_FAILURE() << "frame pixel " << x << "," << y << " differs";
+        }
+    EXPECT_EQ(differing, 0);
+    DestroyWindow(plain);
+    DestroyWindow(covered);
+}
+
 TEST_F(Painting, AWindowRegionClipsPainting)
 {
     const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});

@@ -625,3 +625,57 @@ TEST(X11Smoke, FocusMovedByTheDesktopMovesTheActivation)
     DestroyWindow(second);
     FinalizeWindowSystem();
 }
+
+TEST(X11Smoke, MinimisingIconifiesAndTheDesktopRestores)
+{
+    if (std::getenv("X11_SMOKE") == nullptr)
+        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
+    Outside outside;
+    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    Display* display = outside.Get();
+    // The request to iconify goes to the desktop through the root window.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    outside.Flush();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = &DefWindowProc;
+    windowClass.lpszClassName = "SmokeIconic";
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+    ASSERT_NE(RegisterClass(&windowClass), 0);
+    const AnsiString title = "Свёрнутое"_cp;
+    HWND wnd = CreateWindowEx(0, "SmokeIconic", title.c_str(), WS_OVERLAPPEDWINDOW, 60, 60, 240, 160, nullptr,
+                              nullptr, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    ShowWindow(wnd, SW_SHOW);
+    const XWindow native = outside.FindByTitle(Cp1251ToUtf8(title));
+    ASSERT_NE(native, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return IsShown(display, native); }));
+
+    ShowWindow(wnd, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(wnd));
+    const Atom changeState = XInternAtom(display, "WM_CHANGE_STATE", 0);
+    bool asked = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        XEvent event;
+        while (XCheckTypedEvent(display, ClientMessage, &event))
+            asked = asked || (event.xclient.window == native && event.xclient.message_type == changeState &&
+                              event.xclient.data.l[0] == IconicState);
+        return asked;
+    })) << "the desktop was asked to iconify the window";
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, native, &attributes));
+    EXPECT_EQ(attributes.width, 240) << "the native window keeps its size for the desktop to restore";
+
+    // The desktop iconifies it, then brings it back as a click on its icon would.
+    XUnmapWindow(display, native);
+    outside.Flush();
+    EXPECT_TRUE(PumpUntil([&] { return !IsShown(display, native); }));
+    XMapWindow(display, native);
+    outside.Flush();
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(wnd); })) << "restored from the desktop";
+    RECT frame;
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{60, 60, 300, 220}));
+    DestroyWindow(wnd);
+    FinalizeWindowSystem();
+}
