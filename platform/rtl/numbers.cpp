@@ -3,7 +3,6 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -31,16 +30,15 @@ Integer ToInteger(Extended integral)
     return static_cast<Integer>(integral);
 }
 
-// Rounds under FE_TONEAREST whatever mode the caller left behind, and puts the mode back.
+// Rounds halves to even without touching the floating-point environment, so the caller's rounding
+// mode neither changes the result nor has to be switched and restored (a compiler may move a
+// rounding call across fesetround).
 Extended NearestEven(Extended value)
 {
-    const int saved = std::fegetround();
-    if (saved != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    const Extended result = std::nearbyint(value);
-    if (saved != FE_TONEAREST)
-        std::fesetround(saved);
-    return result;
+    const Extended nearest = std::round(value);  // halves away from zero, in every mode
+    if (std::fabs(value - std::trunc(value)) != 0.5L)
+        return nearest;
+    return 2 * std::round(value / 2);
 }
 }
 
