@@ -300,6 +300,15 @@ bool TfrBand::PageBreakCheck(Integer top, Integer height, bool noBreak)
 
 // --- showing ---------------------------------------------------------------------------------
 
+bool TfrBand::ChainHasBreakedBand() const
+{
+    int guard = 0;
+    for (const TfrBand* band = this; band != nullptr && guard < 1000; band = band->Child, ++guard)
+        if (band->Breaked)
+            return true;
+    return false;
+}
+
 void TfrBand::RunBandScript()
 {
     if (CompiledScript.Count() == 0 || !Engine().Interpreter)
@@ -355,8 +364,10 @@ bool TfrBand::Show()
                 if (Parent->CurBottomY < Parent->CurY + h && !Breaked) {
                     PageBreakCheck(Parent->CurY, kForceBreakHeight, false);
                     result = true;
-                    // A band taller than a whole empty page would break pages without end.
-                    if (Parent->CurBottomY < Parent->CurY + h) {
+                    // A band taller than a whole empty page would break pages without end, unless
+                    // a band of its chain may be split across pages.
+                    if (Parent->CurBottomY < Parent->CurY + h && !ChainHasBreakedBand()) {
+                        engine.CurrentObject = View;
                         ComposeCalculationError(Format(SBandDoesNotFit, {Name}));
                         return true;
                     }
@@ -394,6 +405,8 @@ void TfrBand::DoDraw()
 {
     if (!IsReal())
         return;
+    // A page break may have shown other bands: this one is current again for its objects.
+    Engine().CurrentBand = this;
     const Integer notedTop = Top;
     const bool keepsOwnTop = Typ == btPageFooter || Typ == btOverlay || Typ == btNone;
     if (!keepsOwnTop)

@@ -110,4 +110,5 @@ private:
     bool PageBreakCheck(Integer top, Integer height, bool noBreak);
     Integer ColumnFooterHeight() const;
     void RunBandScript();
+    bool ChainHasBreakedBand() const;
 };
