@@ -178,13 +178,20 @@ void TfrBand::SetAggregate(const AnsiString& key, const Variant& value)
 {
     if (Values.IndexOf(key) < 0)
         Values.SetVariable(key, value);
+    RecordCounts.try_emplace(SplitAggregateKey(key).BandName, 0);
 }
 
 Variant TfrBand::GetAggregate(const AnsiString& key)
 {
+    const AggregateKey parts = SplitAggregateKey(key);
+    const Integer records = RecordCounts[parts.BandName];
     const Variant value = Values.GetVariable(key);
-    if (SplitAggregateKey(key).Code == kAggregateAvg)
-        return Count == 0 ? Variant(0) : Variant(ZeroForNull(value).AsExtended() / Count);
+    // Over no records an average, a minimum and a maximum are 0, not a division by zero or the
+    // starting values.
+    if (records == 0 && (parts.Code == kAggregateAvg || parts.Code == kAggregateMin || parts.Code == kAggregateMax))
+        return Variant(0);
+    if (parts.Code == kAggregateAvg)
+        return Variant(ZeroForNull(value).AsExtended() / records);
     return value;
 }
 
@@ -218,6 +225,8 @@ void TfrBand::UpdateAggregates()
         }
     }
     ++Count;
+    for (auto& [band, records] : RecordCounts)
+        ++records;
 }
 
 void TfrBand::ResetAggregates()
@@ -240,6 +249,7 @@ void TfrBand::ResetAggregates()
             values.SetValueByIndex(i, InitialAggregate(key.Code));
     }
     AggregateSource->Count = 0;
+    AggregateSource->RecordCounts[Name] = 0;
 }
 
 // --- heights ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "report/report_fwd.h"
 #include "report/report_variables.h"
 
+#include <map>
 #include <vector>
 
 // Aggregate function codes, one character of an aggregate's key.
@@ -68,6 +69,9 @@ public:
     bool HasGroupValue = false;
     TfrVariables Values;  // aggregate entries
     Integer Count = 0;    // records aggregated
+    // Records aggregated since the band of each name (the band that shows the values) last reset
+    // them: a group footer's reset does not spoil the summary's average.
+    std::map<AnsiString, Integer> RecordCounts;
     bool Repeating = false;
     Integer CalculatedHeight = 0;
     Integer ColumnCounter = 1;
