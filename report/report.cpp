@@ -216,6 +216,7 @@ bool TfrReport::PrepareReport()
     engine.ErrorFlag = false;
     engine.ErrorText.clear();
     FEMFPages->Clear();
+    FPages->AlignObjects();
     if (OnBeginDoc)
         OnBeginDoc();
     if (DoublePass) {

@@ -211,3 +211,63 @@ TEST_F(FunctionsTest, MaxOfNegativeValuesAndAverageOfNoRecords)
     ASSERT_FALSE(none.empty());
     EXPECT_EQ(none.back(), "T:0 0 0 0 0");
 }
+
+TEST_F(FunctionsTest, MoreThanAHundredGroupLevelsAllShow)
+{
+    constexpr int kGroups = 120;
+    TComponent owner(nullptr);
+    auto* report = new TfrReport(&owner);
+    auto* data = new TfrUserDataset(&owner);
+    data->SetName("Rows");
+    data->RangeEnd = reCount;
+    data->RangeEndCount = 2;
+    TfrPage& page = report->Pages().Add();
+    for (int i = 0; i < kGroups; ++i) {
+        auto band = std::make_unique<TfrBandView>();
+        band->Name = "Group" + std::to_string(i);
+        band->FrameTyp = btGroupHeader;
+        band->SetBounds(0, 20 + i * 2, 700, 1);
+        band->DataSourceText() = "1";
+        page.Objects.push_back(std::move(band));
+    }
+    auto master = std::make_unique<TfrBandView>();
+    master->Name = "MasterData";
+    master->FrameTyp = btMasterData;
+    master->SetBounds(0, 400, 700, 4);
+    master->DataSourceText() = "Rows";
+    page.Objects.push_back(std::move(master));
+    auto memo = std::make_unique<TfrMemoView>();
+    memo->Name = "Row";
+    memo->SetBounds(20, 400, 300, 4);
+    memo->Memo.Add("[LINE#]");
+    page.Objects.push_back(std::move(memo));
+    ASSERT_TRUE(report->PrepareReport()) << report->LastMessage();
+    report->EMFPages().LoadPageObjects(0);
+    const auto& printed = report->EMFPages().Entry(0).PageObject->Objects;
+    ASSERT_EQ(printed.size(), 2u);  // both rows printed after the 120 group headers
+    EXPECT_EQ(printed[0]->Memo[0], "1");
+    EXPECT_EQ(printed[1]->Memo[0], "2");
+}
+
+TEST_F(FunctionsTest, BandAlignedObjectsNeverGetANegativeWidth)
+{
+    TfrPage& page = Report->Pages().Add();
+    auto add = [&](const char* name, Integer left, Integer width, Byte align) -> TfrView& {
+        auto memo = std::make_unique<TfrMemoView>();
+        memo->Name = name;
+        memo->SetBounds(left, 100, width, 20);
+        memo->BandAlign = align;
+        TfrView& view = *memo;
+        page.Objects.push_back(std::move(memo));
+        return view;
+    };
+    add("LeftOne", 600, 200, baLeft);
+    TfrView& rest = add("Rest", 700, 50, baRest);
+    add("RightOne", 650, 30, baRight);
+    Engine().CurrentReport = Report;
+    Engine().DrawMode = kPrintMode;
+    Report->Pages().AlignObjects();
+    EXPECT_GE(rest.Width, 0);
+    Engine().DrawMode = kDesignMode;
+    Engine().CurrentReport = nullptr;
+}
