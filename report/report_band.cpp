@@ -11,6 +11,7 @@
 #include "report/report_page.h"
 #include "report/report_prepared.h"
 #include "report/report_script.h"
+#include "report/report_simple_views.h"
 #include "report/report_strings.h"
 
 #include <algorithm>
@@ -299,7 +300,8 @@ Integer TfrBand::ColumnFooterHeight() const
 
 bool TfrBand::PageBreakCheck(Integer top, Integer height, bool noBreak)
 {
-    if (Typ == btColumnFooter)
+    // A sub-report page never breaks itself: its bands wait for the parent page to break.
+    if (Typ == btColumnFooter || Parent->Skip)
         return false;
     if (Parent->CurBottomY >= top + height + ColumnFooterHeight())
         return false;
@@ -372,6 +374,8 @@ bool TfrBand::Show()
             if (Typ != btPageFooter && Typ != btOverlay && Typ != btColumnFooter && Typ != btNone) {
                 const Integer h = CalcBandHeight();
                 if (Parent->CurBottomY < Parent->CurY + h && !Breaked) {
+                    if (Parent->Skip)
+                        return true;  // on a sub-report page: suspended until the parent breaks
                     PageBreakCheck(Parent->CurY, kForceBreakHeight, false);
                     result = true;
                     // A band taller than a whole empty page would break pages without end, unless
@@ -487,13 +491,95 @@ void TfrBand::AdvanceColumns()
 
 void TfrBand::PrintObjects()
 {
-    for (TfrView* view : Objects) {
+    for (std::size_t i = 0; i < Objects.size(); ++i) {
         if (IsTerminated())
             return;
-        if (view->Typ == gtSubReport)
-            continue;  // sub-reports are not built; see docs/report.md
-        PrintObject(view);
+        TfrView* view = Objects[i];
+        if (view->Typ == gtSubReport && view->Visible != 0 && view->Parent == this && !Engine().FirstPass) {
+            PrintSubReports(i);
+            return;
+        }
+        if (view->Typ != gtSubReport)
+            PrintObject(view);
     }
+}
+
+void TfrBand::PrintSubReports(std::size_t first)
+{
+    ReportEngine& engine = Engine();
+    TfrReport* report = CurrentReport();
+    TfrPages& pages = report->Pages();
+    const Integer notedY = Parent->CurY;
+    const Integer notedPage = engine.PageNumber;
+    struct SubReport
+    {
+        TfrPage* Page;
+        bool Done;
+    };
+    std::vector<SubReport> subReports;
+    for (std::size_t i = first; i < Objects.size(); ++i) {
+        auto* view = dynamic_cast<TfrSubReportView*>(Objects[i]);
+        if (view == nullptr || view->Visible == 0 || view->Parent != this || view->SubPage < 0 ||
+            view->SubPage >= pages.Count())
+            continue;
+        TfrPage& page = pages.Page(view->SubPage);
+        page.Recording = true;
+        page.RecordList.clear();
+        engine.CurrentPage = &page;
+        page.FormPage();
+        page.Recording = false;
+        page.CurY = view->Top + Top;
+        page.CurBottomY = Parent->CurBottomY;
+        page.XAdjust = Parent->XAdjust + view->Left - Parent->PrintableLeft();
+        page.UseMargins = Parent->UseMargins;
+        std::copy(std::begin(Parent->Margins), std::end(Parent->Margins), page.Margins);
+        page.Columns = 1;
+        page.PlayPosition = 0;
+        subReports.push_back({&page, false});
+    }
+    Integer lowest = Parent->CurY;
+    bool freshPage = false;
+    for (;;) {
+        bool finished = true;
+        bool progress = false;
+        lowest = Parent->CurY;
+        for (SubReport& sub : subReports) {
+            if (sub.Done)
+                continue;
+            engine.CurrentPage = sub.Page;
+            const std::size_t before = sub.Page->PlayPosition;
+            if (sub.Page->Play()) {
+                finished = false;
+            } else {
+                sub.Done = true;
+                lowest = std::max(lowest, sub.Page->CurY);
+            }
+            progress = progress || sub.Done || sub.Page->PlayPosition != before;
+        }
+        engine.CurrentPage = Parent;
+        engine.CurrentBand = this;
+        if (finished || IsTerminated())
+            break;
+        if (freshPage && !progress) {
+            // A sub-report band taller than a whole page would break pages without end.
+            ComposeCalculationError(Format(SBandDoesNotFit, {Name}));
+            break;
+        }
+        SkipScriptOnce = true;
+        Parent->NewPage();
+        engine.CurrentBand = this;
+        for (SubReport& sub : subReports) {
+            sub.Page->CurY = Parent->CurY;
+            sub.Page->CurBottomY = Parent->CurBottomY;
+        }
+        freshPage = true;
+    }
+    for (SubReport& sub : subReports)
+        sub.Page->RecordList.clear();
+    Parent->CurY = lowest;
+    if (engine.PageNumber == notedPage && Parent->CurY < notedY + Height)
+        Parent->CurY = notedY + Height;
+    SubReportsPrinted = true;
 }
 
 void TfrBand::PrintObject(TfrView* view)

@@ -108,6 +108,8 @@ private:
     bool DrawStretched(Integer height);
     void PrintObjects();
     void PrintObject(TfrView* view);
+    // Builds and plays the sub-report pages of the band's sub-report objects from this one on.
+    void PrintSubReports(std::size_t first);
     Integer StretchHeight();
     void SplitAcrossPages();
     void AdvanceColumns();

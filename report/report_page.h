@@ -86,6 +86,15 @@ public:
     Integer CurY = 0;
     Integer CurBottomY = 0;
 
+    // Sub-report pages are built in recording mode first: the bands that would show and the moves
+    // of their data sources are kept, then played at the sub-report object's place, page by page.
+    bool Recording = false;
+    std::vector<std::pair<TfrBand*, Byte>> RecordList;  // band, action: 0 show, 1 first, 2 next
+    std::size_t PlayPosition = 0;
+    // Plays the recording from the play position; true when a band did not fit (the parent page
+    // must break), false at the end of the recording.
+    bool Play();
+
 private:
     void FillBandsOfType(TfrBandType type, std::vector<TfrView*>& freeObjects);
     void LinkHeadersAndFooters();

@@ -34,6 +34,10 @@ void CompileScript(const TStrings& source, TStrings& compiled)
         ComposeCalculationError(errors[0]);
 }
 
+constexpr Byte kActionShow = 0;
+constexpr Byte kActionFirst = 1;
+constexpr Byte kActionNext = 2;
+
 bool WithinBand(Integer position, const TfrBand& band)
 {
     return position >= band.Top && position <= band.Top + band.Height;
@@ -301,8 +305,36 @@ void TfrPage::AddPreparedPage()
 
 void TfrPage::ShowBandIfReal(TfrBand* band)
 {
-    if (band != nullptr && band->IsReal())
+    if (band == nullptr || !band->IsReal())
+        return;
+    if (Recording)
+        RecordList.emplace_back(band, kActionShow);
+    else
         band->Show();
+}
+
+bool TfrPage::Play()
+{
+    while (PlayPosition < RecordList.size()) {
+        if (IsTerminated())
+            return false;
+        const auto [band, action] = RecordList[PlayPosition];
+        if (action == kActionShow) {
+            if (band->Show())
+                return true;  // suspended: shown again on the next page
+        } else if (action == kActionFirst) {
+            band->DataSet->First();
+            band->ResetCounters(1);
+            band->Positions[1] = 1;
+        } else {
+            band->DataSet->Next();
+            ++CurrentPos;
+            ++band->Positions[0];
+            ++band->Positions[1];
+        }
+        ++PlayPosition;
+    }
+    return false;
 }
 
 void TfrPage::FlushPending()
@@ -329,6 +361,13 @@ void TfrPage::FormPage()
 {
     ReportEngine& engine = Engine();
     TfrReport& report = CurrentReport();
+    if (Recording) {
+        PreviousBand = nullptr;
+        ShowBandIfReal(FBands[btReportTitle]);
+        DataLoop(1);
+        ShowBandIfReal(FBands[btReportSummary]);
+        return;
+    }
     TfrBand* master = FBands[btMasterData];
     if (!report.PrintIfEmpty) {
         TfrDataset* dataset = master != nullptr ? master->DataSet : nullptr;
@@ -393,8 +432,12 @@ void TfrPage::DataLoop(Integer level)
         if (dataset == nullptr)
             continue;
         dataset->First();
-        band->ResetCounters(1);
-        band->Positions[1] = 1;
+        if (Recording) {
+            RecordList.emplace_back(band, kActionFirst);
+        } else {
+            band->ResetCounters(1);
+            band->Positions[1] = 1;
+        }
         for (TfrBand* group = band->FirstGroup; group != nullptr; group = group->NextGroup)
             group->ResetCounters(0);
         if (dataset->Eof())
@@ -426,7 +469,9 @@ void TfrPage::DataLoop(Integer level)
             }
             dataset->Next();
             CheckGroups(band);
-            if (counted) {
+            if (Recording) {
+                RecordList.emplace_back(band, kActionNext);
+            } else if (counted) {
                 ++CurrentPos;
                 ++band->Positions[0];
                 ++band->Positions[1];
