@@ -502,6 +502,8 @@ void TfrBand::PrintObjects()
         if (view->Typ != gtSubReport)
             PrintObject(view);
     }
+    if (HasCrossCells && !IsTerminated())
+        DrawCross();
 }
 
 void TfrBand::PrintSubReports(std::size_t first)
@@ -594,14 +596,19 @@ void TfrBand::PrintObject(TfrView* view)
             view->RunScript();
         return;
     }
-    TfrReport* report = CurrentReport();
+    PrintAt(view, Parent->XAdjust - Parent->PrintableLeft(), Top);
+}
+
+void TfrBand::PrintAt(TfrView* view, Integer dx, Integer dy)
+{
+    ReportEngine& engine = Engine();
     const Integer savedLeft = view->Left;
     const Integer savedTop = view->Top;
-    view->Left += Parent->XAdjust - Parent->PrintableLeft();
-    view->Top += Top;
+    view->Left += dx;
+    view->Top += dy;
     ++PrintedPieces;
     try {
-        view->Print(report->EMFPages().PageStream(engine.PageNumber));
+        view->Print(CurrentReport()->EMFPages().PageStream(engine.PageNumber));
     } catch (const Exception& e) {
         ComposeCalculationError(e.Message());
     }

@@ -101,6 +101,7 @@ public:
     Integer NewPageRequests = 0;
     Integer NewColumnRequests = 0;
     bool SubReportsPrinted = false;
+    bool HasCrossCells = false;  // objects of cross bands lie in this band
     Integer PrintedPieces = 0;  // objects printed, counted to see that splitting goes on
 
 private:
@@ -108,8 +109,17 @@ private:
     bool DrawStretched(Integer height);
     void PrintObjects();
     void PrintObject(TfrView* view);
+    // Prints an object into the current prepared page, shifted by dx and dy for the time.
+    void PrintAt(TfrView* view, Integer dx, Integer dy);
     // Builds and plays the sub-report pages of the band's sub-report objects from this one on.
     void PrintSubReports(std::size_t first);
+    // Prints the row of cross cells of this horizontal band: the cross header, one column per
+    // record of the cross data source (going on at the left of the next page when a column does
+    // not fit), the cross footer.
+    void DrawCross();
+    void DrawCrossCell(TfrBand* cross, Integer x);
+    // Starts the next page to the right when a column of width does not fit at x.
+    void CrossColumnCheck(Integer& x, Integer width);
     Integer StretchHeight();
     void SplitAcrossPages();
     void AdvanceColumns();

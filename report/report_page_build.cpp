@@ -77,6 +77,8 @@ void TfrPage::InitReport()
         if (view->Typ != gtBand)
             freeObjects.push_back(view.get());
     }
+    for (Integer type = btCrossHeader; type <= btCrossFooter; ++type)
+        FillBandsOfType(TfrBandType(type), freeObjects);
     for (Integer type = 0; type <= btGroupFooter; ++type)
         FillBandsOfType(TfrBandType(type), freeObjects);
     FillBandsOfType(btChild, freeObjects);
@@ -126,12 +128,28 @@ void TfrPage::FillBandsOfType(TfrBandType type, std::vector<TfrView*>& freeObjec
         band->NewPageAfter = !Skip && (band->Flags & flBandNewPageAfter) != 0;
         band->Breaked = !Skip && (band->Flags & flBandBreaked) != 0;
         band->SetDataSource(bandView->DataSourceText());
+        if (band->IsCrossBand()) {
+            // A cross band takes the objects in its vertical strip; they stay free for the
+            // horizontal bands, where they become cells.
+            for (TfrView* view : freeObjects) {
+                if (view->Parent == nullptr && view->Left >= band->Left && view->Left <= band->Left + band->Width) {
+                    view->Left -= band->Left;
+                    view->Parent = band;
+                    band->Objects.push_back(view);
+                }
+            }
+            bands.push_back(band);
+            continue;
+        }
         auto join = [&](bool subReports) {
             for (auto it = freeObjects.begin(); it != freeObjects.end();) {
                 TfrView* view = *it;
                 if ((view->Typ == gtSubReport) == subReports && WithinBand(view->Top, *band)) {
                     view->Top -= band->Top;
-                    view->Parent = band;
+                    if (view->Parent != nullptr && view->Parent->IsCrossBand())
+                        band->HasCrossCells = true;
+                    else
+                        view->Parent = band;
                     band->Objects.push_back(view);
                     it = freeObjects.erase(it);
                 } else {

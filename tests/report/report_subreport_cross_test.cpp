@@ -66,11 +66,11 @@ struct Placed
 };
 }
 
-class SubReportTest : public ReportTest
+class SubReportCrossTest : public ReportTest
 {
 };
 
-TEST_F(SubReportTest, TwoSubReportsSideBySideContinueOnTheNextPageAndTheBandEndsBelowBoth)
+TEST_F(SubReportCrossTest, TwoSubReportsSideBySideContinueOnTheNextPageAndTheBandEndsBelowBoth)
 {
     TComponent owner(nullptr);
     auto* report = new TfrReport(&owner);
@@ -114,4 +114,45 @@ TEST_F(SubReportTest, TwoSubReportsSideBySideContinueOnTheNextPageAndTheBandEnds
     EXPECT_EQ(placed["L70"].Page, 1);  // the long list went on on the next page
     EXPECT_EQ(placed["after"].Page, 1);
     EXPECT_GT(placed["after"].Y, placed["L70"].Y);  // below the lower of the two lists
+}
+
+TEST_F(SubReportCrossTest, CrossTabColumnsThatDoNotFitGoOnAtTheLeftOfTheNextPage)
+{
+    TComponent owner(nullptr);
+    auto* report = new TfrReport(&owner);
+    RowSource columns(&owner, "Cols", 12);
+    report->OnGetValue = [&](const AnsiString& name, Variant& value) {
+        if (name == "C")
+            value = Variant("C" + std::to_string(columns.Row + 1));
+    };
+    TfrPage& page = report->Pages().Add();
+    page.Margins[2] = page.Geometry.PaperWidth - 618;  // printable from 18 to 618: ten columns of 60
+    AddBand(page, "Row", btMasterData, 40, 20, "1");
+    auto cross = std::make_unique<TfrBandView>();
+    cross->Name = "Columns";
+    cross->FrameTyp = btCrossData;
+    cross->SetBounds(18, 0, 60, 1000);
+    cross->DataSourceText() = "Cols";
+    page.Objects.push_back(std::move(cross));
+    AddMemo(page, "Cell", 18, 40, "[C]");
+    page.Objects.back()->Width = 58;
+
+    ASSERT_TRUE(report->PrepareReport()) << report->LastMessage();
+    ASSERT_EQ(report->EMFPages().Count(), 2);
+    std::map<AnsiString, Placed> placed;
+    for (Integer p = 0; p < 2; ++p) {
+        report->EMFPages().LoadPageObjects(p);
+        for (const auto& view : report->EMFPages().Entry(p).PageObject->Objects)
+            placed[view->Memo[0]] = {p, view->Left, view->Top};
+    }
+    for (int column = 1; column <= 10; ++column) {
+        const Placed& cell = placed["C" + std::to_string(column)];
+        EXPECT_EQ(cell.Page, 0) << column;
+        EXPECT_EQ(cell.X, 18 + 60 * (column - 1)) << column;
+        EXPECT_EQ(cell.Y, placed["C1"].Y);
+    }
+    EXPECT_EQ(placed["C11"].Page, 1);
+    EXPECT_EQ(placed["C11"].X, 18);
+    EXPECT_EQ(placed["C12"].X, 78);
+    EXPECT_EQ(placed["C12"].Y, placed["C1"].Y);
 }
