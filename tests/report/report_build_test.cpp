@@ -299,3 +299,18 @@ TEST_F(ListReportTest, APageThatIsItsOwnSubReportIsRefused)
     EXPECT_FALSE(ListReport->PrepareReport());
     EXPECT_NE(ListReport->LastMessage().find("prints itself as a sub-report"), AnsiString::npos);
 }
+
+TEST_F(ListReportTest, CheckBoxesPrintTheirExpressionTruncatedToAWholeNumber)
+{
+    Rows = SampleRows(5);
+    TfrPage& page = ListReport->Pages().Page(0);
+    TfrCheckBoxView& check = Add<TfrCheckBoxView>(page, "Mark", 700, 90, 16, 16);
+    check.Memo.Add("([LINE#] - 2) * 0.9");
+    ASSERT_TRUE(ListReport->PrepareReport()) << ListReport->LastMessage();
+    ListReport->EMFPages().LoadPageObjects(0);
+    std::vector<AnsiString> marks;
+    for (const auto& view : ListReport->EMFPages().Entry(0).PageObject->Objects)
+        if (view->Name == "Mark")
+            marks.push_back(view->Memo[0]);
+    EXPECT_EQ(marks, (std::vector<AnsiString>{"0", "0", "0", "1", "2"}));  // -0.9, 0, 0.9, 1.8, 2.7
+}
