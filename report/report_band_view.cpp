@@ -196,10 +196,10 @@ void TfrBandView::LoadFromStream(ReportReader& stream)
     if (Engine().CurrentVersion <= 23)
         return;
     ChildBand = stream.ReadCountedString();
-    Columns = stream.ReadI32();
-    ColumnWidth = stream.ReadI32();
-    ColumnGap = stream.ReadI32();
-    NewColumnAfter = stream.ReadI32();
+    Columns = stream.ReadCoordinate();
+    ColumnWidth = stream.ReadCoordinate();
+    ColumnGap = stream.ReadCoordinate();
+    NewColumnAfter = stream.ReadCoordinate();
     if (VersionMajor * 10 + VersionMinor > 20)
         Master = stream.ReadCountedString();
 }

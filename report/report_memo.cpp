@@ -6,6 +6,7 @@
 #include "platform/gdi/text_out.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/rtl_strings.h"
 #include "report/report.h"
 #include "report/report_band.h"
 #include "report/report_engine.h"
@@ -14,12 +15,15 @@
 #include "platform/rtl/exceptions.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
 constexpr std::string_view kHyphenVowels = "\xA8\xC0\xC5\xC8\xCE\xD3\xDB\xDD\xDE\xDF";
 constexpr std::string_view kHyphenSigns = "\xDA\xDC";
 constexpr std::string_view kWordDelimiters = " ,-.";
+// Font sizes in points beyond this come from a damaged file.
+constexpr std::int32_t kMaxFontSize = 4000;
 
 bool IsVowel(char c)
 {
@@ -319,7 +323,7 @@ Integer TfrMemoView::TextWidthOf(std::string_view text)
     return Engine().ScratchCanvas()->TextWidth(AnsiString(text));
 }
 
-void TfrMemoView::WrapLine(const AnsiString& s, Integer maxWidth, Integer& position, Integer step)
+void TfrMemoView::WrapLine(const AnsiString& s, Integer maxWidth, Int64& position, Integer step)
 {
     auto add = [&](AnsiString line) {
         FWrapped.push_back(std::move(line));
@@ -396,7 +400,7 @@ Integer TfrMemoView::WrapText()
     SetTextCharacterExtra(canvas->GetHandle(), CharSpacing);
     FWrapped.clear();
     const Integer step = LineSpacing - FontHeight();
-    Integer position = IsRotated() ? Left + GapX : Top + GapY;
+    Int64 position = IsRotated() ? Left + GapX : Top + GapY;
     const Integer maxWidth = IsRotated() ? Height - 2 * GapY : Width - 2 * GapX;
     for (Integer i = 0; i < Memo1.Count(); ++i) {
         const AnsiString line = Memo1[i];
@@ -412,7 +416,8 @@ Integer TfrMemoView::WrapText()
     }
     SetTextCharacterExtra(canvas->GetHandle(), 0);
     FLineStep = step;
-    return IsRotated() ? position + GapX - Left : position + GapY - Top;
+    const Int64 height = IsRotated() ? position + GapX - Left : position + GapY - Top;
+    return Integer(std::min<Int64>(height, std::numeric_limits<Integer>::max() / 2));
 }
 
 Integer TfrMemoView::CalcTextWidth(const TStrings& lines)
@@ -534,8 +539,8 @@ void TfrMemoView::DrawLines()
         Integer y = Top + GapY;
         const Integer step = RoundToInt(LineSpacing * ScaleY) - fontHeight;
         for (Integer i = 0; i < Memo1.Count(); ++i) {
-            if (FStopAtBottom && DRect.Bottom < y + step)
-                break;
+            if ((FStopAtBottom && DRect.Bottom < y + step) || y > DRect.Bottom)
+                break;  // the lines below the drawing rectangle would be clipped away
             const AnsiString raw = Memo1[i];
             const bool paragraphEnd = raw.empty() || raw.back() == kParagraphEnd;
             const AnsiString line = WithoutParagraphEnd(raw);
@@ -559,7 +564,7 @@ void TfrMemoView::DrawLines()
     } else {
         Integer x = Left + GapX;
         const Integer step = RoundToInt(LineSpacing * ScaleX) - fontHeight;
-        for (Integer i = 0; i < Memo1.Count(); ++i) {
+        for (Integer i = 0; i < Memo1.Count() && x <= DRect.Right; ++i) {
             const AnsiString line = WithoutParagraphEnd(Memo1[i]);
             const Integer w = Canvas->TextWidth(line);
             const Integer drawHeight = DRect.Bottom - DRect.Top;
@@ -612,7 +617,10 @@ void TfrMemoView::LoadFromStream(ReportReader& stream)
     const Byte version = Engine().CurrentVersion;
     auto readString = [&]() { return version >= 23 ? stream.ReadCountedString() : stream.ReadOldString(); };
     FFont->SetName(readString());
-    FFont->SetSize(stream.ReadI32());
+    const std::int32_t size = stream.ReadI32();
+    if (size < -kMaxFontSize || size > kMaxFontSize)
+        throw EReadError(SReadError);
+    FFont->SetSize(size);
     FFont->SetStyle(TFontStyles::FromMask(UInt64(StoredFontStyleToPlatform(stream.ReadI16() & 0x0F))));
     FFont->SetColor(stream.ReadI32());
     Alignment = stream.ReadI32();
@@ -625,8 +633,8 @@ void TfrMemoView::LoadFromStream(ReportReader& stream)
         HighlightCondition = readString();
     }
     if (version > 23) {
-        LineSpacing = stream.ReadI32();
-        CharSpacing = stream.ReadI32();
+        LineSpacing = stream.ReadCoordinate();
+        CharSpacing = stream.ReadCoordinate();
     }
     if (version == 21)
         Flags |= flWordWrap;

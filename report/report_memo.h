@@ -76,7 +76,7 @@ private:
     void SetFontOnCanvas(TCanvas* canvas);
     void DrawLines();
     void DrawUnderlines();
-    void WrapLine(const AnsiString& line, Integer maxWidth, Integer& position, Integer step);
+    void WrapLine(const AnsiString& line, Integer maxWidth, Int64& position, Integer step);
     Integer TextWidthOf(std::string_view text);
     bool IsRotated() const { return (Alignment & frtaVertical) != 0; }
     Integer FontHeight() const;

@@ -207,18 +207,18 @@ void TfrPage::LoadFromStream(ReportReader& stream)
     const std::int32_t lead = stream.ReadI32();
     const bool hasLead = lead == -1;
     const Integer size = hasLead ? stream.ReadI32() : lead;
-    const Integer width = stream.ReadI32();
-    const Integer height = stream.ReadI32();
+    const Integer width = stream.ReadCoordinate();
+    const Integer height = stream.ReadCoordinate();
     for (Integer& margin : Margins)
-        margin = stream.ReadI32();
+        margin = stream.ReadCoordinate();
     const Byte orientation = stream.ReadU8();
     if (version <= 22)
         stream.Skip(6);
     const Integer bin = version == 24 ? stream.ReadI32() : -1;
     PrintToPrevPage = stream.ReadI16() != 0;
     UseMargins = stream.ReadI16() != 0;
-    Columns = stream.ReadI32();
-    ColumnGap = stream.ReadI32();
+    Columns = stream.ReadCoordinate();
+    ColumnGap = stream.ReadCoordinate();
     if (version == 24) {
         PageType = stream.ReadU8();
         Name = stream.ReadCountedString();
@@ -226,10 +226,10 @@ void TfrPage::LoadFromStream(ReportReader& stream)
         BorderStyle = border == 0 ? 3 : border == 1 ? 2 : border;
         Caption = stream.ReadCountedString();
         Color = stream.ReadI32();
-        DialogLeft = stream.ReadI32();
-        DialogTop = stream.ReadI32();
-        DialogWidth = stream.ReadI32();
-        DialogHeight = stream.ReadI32();
+        DialogLeft = stream.ReadCoordinate();
+        DialogTop = stream.ReadCoordinate();
+        DialogWidth = stream.ReadCoordinate();
+        DialogHeight = stream.ReadCoordinate();
         Position = stream.ReadU8() != 0 ? 4 : 0;
         if (hasLead)
             stream.ReadCountedLines(Script);

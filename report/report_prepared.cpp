@@ -161,14 +161,14 @@ void TfrEMFPages::ReadPages(ReportReader& reader, Byte version)
             Unsupported();
         auto page = std::make_unique<PreparedPage>();
         page->Paper.Size = reader.ReadI16();
-        page->Paper.Width = reader.ReadI32();
-        page->Paper.Height = reader.ReadI32();
+        page->Paper.Width = reader.ReadCoordinate();
+        page->Paper.Height = reader.ReadCoordinate();
         page->Paper.Orientation = reader.ReadU8();
         page->Paper.Bin = version > 23 ? reader.ReadI32() : -1;
         page->UseMargins = reader.ReadU8() != 0;
         if (version > 23)
             for (Integer& margin : page->Margins)
-                margin = reader.ReadI32();
+                margin = reader.ReadCoordinate();
         if (reader.Position() > std::size_t(next))
             Unsupported();
         auto streamBytes = reader.ReadBytes(std::size_t(next) - reader.Position());

@@ -47,6 +47,14 @@ std::int32_t ReportReader::ReadI32()
     return std::int32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24);
 }
 
+std::int32_t ReportReader::ReadCoordinate()
+{
+    const std::int32_t value = ReadI32();
+    if (value > kMaxStoredCoordinate || value < -kMaxStoredCoordinate)
+        throw EReadError(SReadError);
+    return value;
+}
+
 std::span<const std::uint8_t> ReportReader::ReadBytes(std::size_t count)
 {
     Require(count);
@@ -80,6 +88,9 @@ void ReportReader::ReadCountedLines(TStrings& lines)
         lines.Add(AnsiString(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (ReadU8() == 0)
             break;
+        // A writer counts lines in 16 bits: more lines than that come from a damaged stream.
+        if (std::size_t(lines.Count()) >= kMaxCount16)
+            throw EReadError(SReadError);
     }
 }
 

@@ -12,6 +12,10 @@ class TStrings;
 
 // The most bytes a template or a prepared report may hold; more comes from a damaged file.
 inline constexpr Int64 kMaxReportStreamBytes = 256 * 1024 * 1024;
+// Positions, sizes, gaps and spacings of stored objects and pages lie within this many units of
+// 0 (about 290 metres); a larger value comes from a damaged file, and keeping values this small
+// lets geometry add them without overflow.
+inline constexpr std::int32_t kMaxStoredCoordinate = 1 << 20;
 
 // Reads the engine's stream forms from bytes held in memory. Every read checks what remains and
 // raises EReadError "Stream read error" on a short stream; Seek refuses a position outside the
@@ -31,6 +35,8 @@ public:
     std::uint16_t ReadU16();
     std::int16_t ReadI16() { return std::int16_t(ReadU16()); }
     std::int32_t ReadI32();
+    // An int32 within ±kMaxStoredCoordinate, else EReadError.
+    std::int32_t ReadCoordinate();
     std::span<const std::uint8_t> ReadBytes(std::size_t count);
     void Skip(std::size_t count) { ReadBytes(count); }
 

@@ -283,12 +283,12 @@ void TfrView::RunScript()
 
 Integer TfrView::ScaledRight() const
 {
-    return RoundToInt(ScaleX * (FSaved.Left + FSaved.Width) + OffsetX);
+    return RoundToInt(ScaleX * (double(FSaved.Left) + FSaved.Width) + OffsetX);
 }
 
 Integer TfrView::ScaledBottom() const
 {
-    return RoundToInt(ScaleY * (FSaved.Top + FSaved.Height) + OffsetY);
+    return RoundToInt(ScaleY * (double(FSaved.Top) + FSaved.Height) + OffsetY);
 }
 
 void TfrView::ScaleGeometry()
@@ -596,10 +596,10 @@ void TfrView::LoadFromStream(ReportReader& stream)
     } else {
         VersionMajor = VersionMinor = 0;
     }
-    Left = stream.ReadI32();
-    Top = stream.ReadI32();
-    Width = stream.ReadI32();
-    Height = stream.ReadI32();
+    Left = stream.ReadCoordinate();
+    Top = stream.ReadCoordinate();
+    Width = stream.ReadCoordinate();
+    Height = stream.ReadCoordinate();
     Flags = stream.ReadU16();
     FrameTyp = stream.ReadU16();
     const std::int32_t frameWidth = stream.ReadI32();
@@ -620,8 +620,8 @@ void TfrView::LoadFromStream(ReportReader& stream)
     if (version > 23) {
         Restrictions = stream.ReadU16();
         Tag = stream.ReadCountedString();
-        GapX = stream.ReadI32();
-        GapY = stream.ReadI32();
+        GapX = stream.ReadCoordinate();
+        GapY = stream.ReadCoordinate();
     }
     FrameWidth = DecodeFrameWidth(frameWidth);
     if (VersionMajor > 1)
