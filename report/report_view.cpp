@@ -547,9 +547,10 @@ float DecodeFrameWidth(std::int32_t stored)
 
 void TfrView::SaveToStream(ReportWriter& stream)
 {
+    // A record is always written in the current record version, whatever version it was read in.
     stream.WriteCountedString(Name);
-    stream.WriteU8(VersionMajor);
-    stream.WriteU8(VersionMinor);
+    stream.WriteU8(kRecordVersionMajor);
+    stream.WriteU8(Typ == gtBand ? kBandRecordVersionMinor : 0);
     stream.WriteI32(Left);
     stream.WriteI32(Top);
     stream.WriteI32(Width);

@@ -26,6 +26,10 @@ inline constexpr Word frBottom = 0x02;
 inline constexpr Word frLeft = 0x04;
 inline constexpr Word frTop = 0x08;
 
+// The object record version written: 2.0, and 2.1 for band objects (which add Master).
+inline constexpr Byte kRecordVersionMajor = 2;
+inline constexpr Byte kBandRecordVersionMinor = 1;
+
 inline constexpr Word flStretched = 0x01;
 inline constexpr Word flNotify = 0x8000;  // the object is told of every printed text object
 inline constexpr Integer kNoFill = 0x1FFFFFFF;

@@ -258,3 +258,13 @@ TEST_F(TemplateTest, GeneratedNamesAreNeverEmpty)
     EXPECT_EQ(Report->FindObject(extra.Name), nullptr);
     Engine().CurrentReport = nullptr;
 }
+
+TEST_F(TemplateTest, OlderTemplatesAreWrittenInTheCurrentRecordVersion)
+{
+    for (const char* name : {"memo_v21.frf", "memo_v23.frf", "crashers/older_record_written_as_old_version.frf"}) {
+        Load(ReadReportFixture(name));
+        const std::string written = Report->SaveToBytes();
+        EXPECT_EQ(Load(written), "") << name;
+        EXPECT_EQ(Report->SaveToBytes(), written) << name;
+    }
+}
