@@ -1,0 +1,477 @@
+#include "report/report.h"
+
+#include "platform/classes/classes_errors.h"
+#include "platform/forms/message_box.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/file_stream.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/streams.h"
+#include "report/report_band.h"
+#include "report/report_dataset.h"
+#include "report/report_dictionary.h"
+#include "report/report_engine.h"
+#include "report/report_format.h"
+#include "report/report_functions.h"
+#include "report/report_memo.h"
+#include "report/report_page.h"
+#include "report/report_prepared.h"
+#include "report/report_strings.h"
+#include "report/report_table.h"
+#include "report/report_template.h"
+#include "report/report_simple_views.h"
+#include "report/report_view.h"
+
+IMPLEMENT_CLASS(TfrReport)
+
+namespace
+{
+std::span<const std::uint8_t> AsBytes(std::string_view bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// Restores the engine's current report and draw mode on every way out.
+class CurrentReportScope
+{
+public:
+    explicit CurrentReportScope(TfrReport* report)
+        : FSavedReport(Engine().CurrentReport), FSavedMode(Engine().DrawMode)
+    {
+        Engine().CurrentReport = report;
+    }
+    ~CurrentReportScope()
+    {
+        Engine().CurrentReport = FSavedReport;
+        Engine().DrawMode = FSavedMode;
+    }
+
+private:
+    TfrReport* FSavedReport;
+    Byte FSavedMode;
+};
+}
+
+TfrReport::TfrReport(TComponent* owner)
+    : TComponent(owner), FPages(std::make_unique<TfrPages>(this)), FEMFPages(std::make_unique<TfrEMFPages>(this)),
+      FDictionary(std::make_unique<TfrDataDictionary>(this))
+{
+    FileName = LoadReportString(kResUntitled);
+}
+
+TfrReport::~TfrReport()
+{
+    ReportEngine& engine = Engine();
+    FEMFPages.reset();
+    FPages.reset();
+    if (engine.CurrentReport == this)
+        engine.CurrentReport = nullptr;
+    if (engine.MasterReport == this)
+        engine.MasterReport = nullptr;
+}
+
+void TfrReport::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == Dataset)
+        Dataset = nullptr;
+}
+
+// --- template --------------------------------------------------------------------------------
+
+void TfrReport::ShowError(const AnsiString& text)
+{
+    FLastMessage = text;
+    const AnsiString caption = LoadReportString(kResErrorCaption);
+    MessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TfrReport::ReadTemplate(std::string_view bytes)
+{
+    ReportEngine& engine = Engine();
+    engine.DrawMode = kDesignMode;
+    engine.CurrentReport = this;
+    FDictionary->Clear();
+    engine.ErrorFlag = false;
+    engine.ErrorText.clear();
+    ReadTemplatePages(*this, AsBytes(bytes));
+}
+
+void TfrReport::LoadFromBytes(std::string_view bytes)
+{
+    FLastMessage.clear();
+    if (bytes.empty())
+        return;
+    const Byte version = Byte(bytes[0]);
+    CurrentReportScope scope(this);
+    if (version > kTemplateVersion) {
+        ShowError(LoadReportString(kResUnsupportedFormat));
+        return;
+    }
+    try {
+        ReadTemplate(bytes);
+    } catch (const EClassNotFound&) {
+        ShowError(AnsiString(SNonPluggedComponents) + Engine().ErrorText + AnsiString(SIncludeComponents));
+    } catch (const Exception&) {
+        FPages->Clear();
+        FPages->Add();
+        ShowError(LoadReportString(kResUnsupportedFormat));
+    }
+    Engine().ErrorFlag = false;
+    Engine().ErrorText.clear();
+}
+
+void TfrReport::LoadFromStream(TStream& stream)
+{
+    LoadFromBytes(ReadStreamBytes(stream));
+}
+
+std::string TfrReport::SaveToBytes()
+{
+    CurrentReportScope scope(this);
+    return WriteTemplatePages(*this);
+}
+
+void TfrReport::SaveToStream(TStream& stream)
+{
+    const std::string bytes = SaveToBytes();
+    stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+}
+
+bool TfrReport::LoadFromFile(const AnsiString& fileName)
+{
+    if (!FileExists(fileName))
+        return false;
+    TMemoryStream stream;
+    stream.LoadFromFile(fileName);
+    LoadFromStream(stream);
+    FileName = fileName;
+    return true;
+}
+
+void TfrReport::Clear()
+{
+    FPages->Clear();
+    FDictionary->Clear();
+}
+
+TfrView* TfrReport::FindObject(std::string_view name) const
+{
+    for (Integer i = 0; i < FPages->Count(); ++i)
+        if (TfrView* view = FPages->Page(i).FindObject(name))
+            return view;
+    return nullptr;
+}
+
+// --- prepared pages --------------------------------------------------------------------------
+
+bool TfrReport::LoadPreparedReport(const AnsiString& fileName)
+{
+    FLastMessage.clear();
+    if (!FileExists(fileName))
+        return false;
+    TMemoryStream stream;
+    stream.LoadFromFile(fileName);
+    const std::string bytes = ReadStreamBytes(stream);
+    CurrentReportScope scope(this);
+    try {
+        FEMFPages->LoadFromBytes(AsBytes(bytes));
+    } catch (const EReportError& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    return true;
+}
+
+void TfrReport::SavePreparedReport(const AnsiString& fileName)
+{
+    const std::string bytes = FEMFPages->SaveToBytes(PrinterName);
+    TFileStream stream(fileName, fmCreate);
+    stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+}
+
+// --- building --------------------------------------------------------------------------------
+
+bool TfrReport::PrepareReport()
+{
+    ReportEngine& engine = Engine();
+    FLastMessage.clear();
+    CurrentReportScope scope(this);
+    engine.DrawMode = kPrintMode;
+    const TDateTime now = Now();
+    engine.Date = Int(now);
+    engine.Time = Frac(now);
+    const std::string savedTemplate = WriteTemplatePages(*this);
+    engine.CurrentPage = nullptr;
+    engine.CurrentBand = nullptr;
+    engine.MasterReport = this;
+    engine.Parser.OnGetValue = [this](const AnsiString& name, Variant& value) { GetVariableValue(name, value); };
+    engine.Parser.OnFunction = [this](const AnsiString& name, const Variant& p1, const Variant& p2,
+                                      const Variant& p3, Variant& val) { DoUserFunction(name, p1, p2, p3, val); };
+    Terminated = false;
+    engine.PageNumber = 0;
+    engine.ErrorFlag = false;
+    engine.ErrorText.clear();
+    FEMFPages->Clear();
+    FPages->AlignObjects();
+    if (OnBeginDoc)
+        OnBeginDoc();
+    if (DoublePass) {
+        engine.FirstPass = true;
+        FinalPass = false;
+        BuildReport();
+        engine.TotalPages = FEMFPages->Count();
+        FEMFPages->Clear();
+        engine.PageNumber = 0;
+        engine.FirstPass = false;
+    }
+    FinalPass = true;
+    if (!engine.ErrorFlag)
+        BuildReport();
+    if (OnEndDoc)
+        OnEndDoc();
+    FinalPass = false;
+    const bool failed = engine.ErrorFlag;
+    const AnsiString errorText = engine.ErrorText;
+    // Scripts may have changed the template: it comes back as it was before the build.
+    try {
+        ReadTemplate(savedTemplate);
+    } catch (const Exception&) {
+        Verify(false);  // the engine reads back what it wrote
+    }
+    engine.CurrentBand = nullptr;
+    engine.CurrentPage = nullptr;
+    engine.MasterReport = nullptr;
+    engine.ErrorFlag = false;
+    if (failed) {
+        FEMFPages->Clear();
+        ShowError(errorText);
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+// A page that prints itself as a sub-report, directly or through other pages, would record and
+// play itself without end; such a template is refused.
+bool PrintsItself(const TfrPages& pages, Integer start)
+{
+    std::vector<Integer> stack{start};
+    std::vector<bool> seen(std::size_t(pages.Count()), false);
+    while (!stack.empty()) {
+        const Integer index = stack.back();
+        stack.pop_back();
+        for (const auto& view : pages.Page(index).Objects) {
+            if (view->Typ != gtSubReport)
+                continue;
+            const Integer target = static_cast<TfrSubReportView&>(*view).SubPage;
+            if (target == start)
+                return true;
+            if (target >= 0 && target < pages.Count() && !seen[std::size_t(target)]) {
+                seen[std::size_t(target)] = true;
+                stack.push_back(target);
+            }
+        }
+    }
+    return false;
+}
+}
+
+void BuildTemplatePages(TfrReport& report)
+{
+    ReportEngine& engine = Engine();
+    TfrPages& pages = report.Pages();
+    engine.NotifyList.clear();
+    for (Integer i = 0; i < pages.Count(); ++i) {
+        pages.Page(i).Skip = false;
+        if (PrintsItself(pages, i)) {
+            engine.CurrentObject = nullptr;
+            ComposeCalculationError(Format(SRecursiveSubReport, {pages.Page(i).Name}));
+            return;
+        }
+    }
+    for (Integer i = 0; i < pages.Count(); ++i)
+        for (const auto& view : pages.Page(i).Objects)
+            if (view->Typ == gtSubReport) {
+                const Integer target = static_cast<TfrSubReportView&>(*view).SubPage;
+                if (target >= 0 && target < pages.Count())
+                    pages.Page(target).Skip = true;
+            }
+    try {
+        for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i)
+            pages.Page(i).InitReport();
+        for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i)
+            pages.Page(i).PrepareFirstCalculation();
+        bool more = true;
+        while (more && !report.Terminated) {
+            for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i) {
+                TfrPage& page = pages.Page(i);
+                engine.CurrentPage = &page;
+                page.PageIndex = i + 1;
+                if (!page.Visible)
+                    page.RunScriptLines(page.Script);
+                else if (page.PageType == ptReport && !page.Skip)
+                    page.FormPage();
+                engine.PageNumber = report.EMFPages().Count();
+            }
+            more = report.ReportType == rtMultiple && report.Dataset != nullptr;
+            if (more) {
+                report.Dataset->Next();
+                more = !report.Dataset->Eof();
+            }
+        }
+    } catch (const Exception& e) {
+        ComposeCalculationError(e.Message());
+    }
+    for (Integer i = 0; i < pages.Count(); ++i)
+        pages.Page(i).DoneReport();
+}
+
+void TfrReport::BuildReport()
+{
+    ReportEngine& engine = Engine();
+    engine.CurrentReport = this;
+    FDictionary->ClearCache();
+    if (Dataset != nullptr && ReportType == rtMultiple) {
+        Dataset->Init();
+        Dataset->First();
+    }
+    BuildTemplatePages(*this);
+    if (Dataset != nullptr && ReportType == rtMultiple)
+        Dataset->Exit();
+}
+
+void TfrReport::ShowProgressStep(Integer pageNumber)
+{
+    if (OnProgress)
+        OnProgress(pageNumber);
+}
+
+// --- values ----------------------------------------------------------------------------------
+
+bool TfrReport::SpecialValue(const AnsiString& upper, Variant& value)
+{
+    ReportEngine& engine = Engine();
+    TfrBand* band = engine.CurrentBand;
+    TfrPage* page = engine.CurrentPage;
+    if (upper == "VALUE") value = engine.LastValue;
+    else if (upper == "PAGE#") value = Variant(engine.PageNumber + 1);
+    else if (upper == "DATE") value = VarFromDateTime(engine.Date);
+    else if (upper == "TIME") value = VarFromDateTime(engine.Time);
+    else if (upper == "LINE#") value = Variant(band != nullptr ? band->LineSource()->Positions[0] : 0);
+    else if (upper == "LINETHROUGH#") value = Variant(band != nullptr ? band->LineSource()->Positions[1] : 0);
+    else if (upper == "COLUMN#") value = Variant(page != nullptr ? page->ColumnPos : 0);
+    else if (upper == "CURRENT#") value = Variant(page != nullptr ? page->CurrentPos : 0);
+    else if (upper == "TOTALPAGES") value = Variant(engine.TotalPages);
+    else if (upper == "CALCWIDTH") {
+        TfrView* view = engine.CurrentObject;
+        if (auto* memo = dynamic_cast<TfrMemoView*>(view)) {
+            memo->ExpandMemo();
+            value = Variant(memo->CalcTextWidth(memo->Memo1));
+        } else {
+            value = Variant(view != nullptr ? view->Width : 0);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TfrReport::GetVariableValue(const AnsiString& name, Variant& value)
+{
+    ReportEngine& engine = Engine();
+    value = Variant();
+    if (OnGetValue) {
+        OnGetValue(name, value);
+        if (value.Type() != varEmpty)
+            return;
+    }
+    value = Variant(0);
+    if (FDictionary->IsVariable(name)) {
+        FDictionary->GetValue(name, value);
+        return;
+    }
+    const AnsiString upper = UpperCase(name);
+    if (SpecialValue(upper, value))
+        return;
+    if (engine.Globals.IndexOf(name) >= 0) {
+        value = engine.Globals.GetVariable(name);
+        return;
+    }
+    value = Variant();
+    TfrPage* page = engine.CurrentPage;
+    if (upper == "CURY" && page != nullptr) {
+        value = Variant(page->CurY);
+    } else if (upper == "FREESPACE" && page != nullptr) {
+        value = Variant(page->CurBottomY - page->CurY);
+    } else if (upper == "FINALPASS") {
+        value = Variant(FinalPass);
+    } else if (upper == "PAGEHEIGHT" && page != nullptr) {
+        value = Variant(page->CurBottomY);
+    } else if (upper == "PAGEWIDTH" && page != nullptr) {
+        value = Variant(page->PrintableRight() - page->PrintableLeft());
+    } else {
+        const ResolvedProperty target = ResolveObjectProperty(name);
+        if (target.Object != nullptr && target.Object->FindProperty(target.Property) != nullptr)
+            value = target.Object->GetProperty(target.Property);
+        else if (engine.Constants.IndexOf(name) >= 0)
+            value = engine.Constants.GetVariable(name);
+    }
+    if (value.Type() != varEmpty)
+        return;
+    if (UpperCase(engine.EvaluatingName) != upper) {
+        const AnsiString saved = engine.EvaluatingName;
+        engine.EvaluatingName = name;
+        try {
+            value = engine.Parser.Calc(name);
+        } catch (...) {
+            engine.EvaluatingName = saved;
+            throw;
+        }
+        engine.EvaluatingName = saved;
+        return;
+    }
+    if (!engine.Collecting)
+        throw EParserError(LoadReportString(kResUndefinedSymbol) + " \"" + name + "\"");
+}
+
+void TfrReport::DoUserFunction(const AnsiString& name, const Variant& p1, const Variant& p2, const Variant& p3,
+                               Variant& val)
+{
+    val = Variant("0");
+    for (const auto& library : Engine().Libraries)
+        if (library->OnFunction(name, p1, p2, p3, val))
+            return;
+    if (TryReportProcedure(name, p1, p2, p3, val))
+        return;
+    if (OnUserFunction)
+        OnUserFunction(name, p1, p2, p3, val);
+}
+
+AnsiString TfrReport::GetFormattedValue(const AnsiString& expression, TfrView* view)
+{
+    ReportEngine& engine = Engine();
+    const InlineFormat format = ParseInlineFormat(expression, view != nullptr ? view->Format : 0,
+                                                  view != nullptr ? view->FormatStr : AnsiString());
+    Variant value;
+    GetVariableValue(format.Expression, value);
+    engine.LastValue = value;
+    if (view != nullptr && view->Typ == gtMemo && (view->Flags & flHideZeros) != 0 && value.Type() != varString &&
+        value.Type() != varOleStr && value.Type() != varNull && value.Type() != varEmpty && value == Variant(0))
+        value = Variant(AnsiString());
+    if (engine.Collecting)
+        return {};
+    return FormatValue(value, format.Word, format.FormatString);
+}
+
+void TfrReport::DoBeforePrint(TStrings& memo, TfrView* view)
+{
+    if (view != nullptr && view->BoundTable != nullptr && IsBlobField(view->BoundTable, view->BoundField))
+        view->LoadFromField(*view->BoundTable, view->BoundField);
+    if (OnBeforePrint)
+        OnBeforePrint(memo, view);
+}
