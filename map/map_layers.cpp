@@ -127,11 +127,18 @@ void ThsMapObjectList::DeleteById(Integer id)
     UpdateBounds();
 }
 
+bool ThsMapObjectList::Owns(const ThsGenericMapObject* object) const
+{
+    return object != nullptr &&
+           object->OnChange == ThsMapObjectEvent(const_cast<ThsMapObjectList*>(this), &ThsMapObjectList::ObjectChanged);
+}
+
 void ThsMapObjectList::Clear(bool freeObjects)
 {
     if (freeObjects)
         for (Integer i = FCount - 1; i >= 0; --i)
-            delete FItems[std::size_t(i)];
+            if (Owns(FItems[std::size_t(i)]))
+                delete FItems[std::size_t(i)];
     FItems = TMapObjects();
     FCount = 0;
     FSorted = true;

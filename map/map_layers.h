@@ -32,7 +32,11 @@ public:
     void SetCount(Integer count);
     void Add(ThsGenericMapObject* object, bool own);
     void DeleteById(Integer id);
+    // With freeObjects, frees the objects this list owns; objects it only references (a reused
+    // result list of picking) stay alive with their layers.
     void Clear(bool freeObjects);
+    // Whether the list took the object with ownership: an owned object reports its changes here.
+    bool Owns(const ThsGenericMapObject* object) const;
     // Takes the last object out without freeing it (the grid moves objects into its cells).
     ThsGenericMapObject* ExtractLast();
 

@@ -299,3 +299,60 @@ TEST(Map, NothingIsSavedOrPickedWhileUpdating)
     map.FindObjectsAt(nullptr, {5, 5}, &found);
     EXPECT_EQ(found.GetCount(), 0) << "a visible layer that is not selectable is skipped";
 }
+
+namespace {
+
+// A rectangle that counts its destructions, so a test sees which objects a list freed.
+class CountedRect : public TFloatRectMapObject
+{
+public:
+    explicit CountedRect(Integer id, int& freed) : TFloatRectMapObject(id), FFreed(freed)
+    {
+        SetRect({0, 0, 10, 10});
+    }
+    ~CountedRect() override { ++FFreed; }
+
+private:
+    int& FFreed;
+};
+
+// A map of one layer holding one counted rectangle (id 7) over (0, 0, 10, 10).
+ThsMapLayer* AddCountedLayer(ThsMap& map, int& freed)
+{
+    auto* layer = new ThsMapLayer;
+    layer->GetObjects()->Add(new CountedRect(7, freed), true);
+    map.AddLayer(layer);
+    return layer;
+}
+
+} // namespace
+
+TEST(Map, PickingIntoAReusedListFreesOnlyWhatTheListOwns)
+{
+    int freedFromMap = 0;
+    int freedFromResults = 0;
+    ThsMap map;
+    ThsMapLayer* layer = AddCountedLayer(map, freedFromMap);
+
+    ThsMapObjectList found(false);
+    found.Add(new CountedRect(99, freedFromResults), true); // the caller's own object
+    map.FindObjectsAt(nullptr, {5, 5}, &found);
+    EXPECT_EQ(freedFromResults, 1) << "an object the results list owned is freed";
+    map.FindObjectsAt(nullptr, {5, 5}, &found); // the list still references the map's object
+    ASSERT_EQ(found.GetCount(), 1);
+    EXPECT_EQ(freedFromMap, 0) << "a picked object stays alive in its layer";
+    EXPECT_EQ(layer->GetObjects()->GetItem(0)->GetId(), 7);
+}
+
+TEST(Map, AResultsListDestroyedWithReferencesLeavesTheMapIntact)
+{
+    int freed = 0;
+    ThsMap map;
+    AddCountedLayer(map, freed);
+    {
+        ThsMapObjectList found(false);
+        map.FindObjectsAt(nullptr, {5, 5}, &found);
+        ASSERT_EQ(found.GetCount(), 1);
+    }
+    EXPECT_EQ(freed, 0);
+}
