@@ -151,6 +151,14 @@ Integer TGridLayer::GetObjectCount()
     return Integer(count);
 }
 
+bool TGridLayer::HoldsObjects()
+{
+    for (const TGridCell& cell : FGrid)
+        if (cell.Position != -1 || (cell.List && cell.List->GetCount() > 0))
+            return true;
+    return false;
+}
+
 TFloatRect TGridLayer::GetBounds()
 {
     return {FLeft, FTop, Single(FLeft + double(FCols - 1) * FCellWidth),

@@ -44,6 +44,8 @@ public:
     void FillGrid(ThsMapObjectList* list);
 
     Integer GetObjectCount() override;
+    // Also counts cells whose objects have not been read yet.
+    bool HoldsObjects() override;
     TFloatRect GetBounds() override;
     bool IsUpdating() override;
     Integer GetAllocSize() override;

@@ -82,7 +82,7 @@ void ThsMap::UpdateBounds()
     FBounds = {};
     bool first = true;
     for (ThsMapCustomLayer* layer : FLayers) {
-        if (layer->GetObjectCount() <= 0)
+        if (!layer->HoldsObjects())
             continue;
         TFloatRect b = layer->GetBounds();
         NormalizeFloatRect(b);

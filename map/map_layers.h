@@ -141,6 +141,9 @@ public:
 
     virtual Integer GetObjectCount() = 0;
     virtual TFloatRect GetBounds() = 0;
+    // Whether the layer has objects, in memory or still in the map file: what makes its bounds
+    // count in the map's.
+    virtual bool HoldsObjects() { return GetObjectCount() > 0; }
     virtual bool IsUpdating() = 0;
     virtual Integer GetAllocSize() = 0;
     virtual void StyleChanged() {}

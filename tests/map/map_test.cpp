@@ -94,10 +94,7 @@ TEST_F(MapFileTest, LoadsGridCellsOnDemandAndSavesByteExactly)
     ThsMapObjectList found(false);
     map.FindObjectsAt(&surface, {10, 20}, &found);
     EXPECT_EQ(found.GetCount(), 0) << "picking does not read cells";
-    surface.SetMap(&map); // shows the map's bounds (0, 0, 10, 10): rows 0 and 1 only
-    EXPECT_EQ(grid->GetLoadedCellReads(), 0) << "cells outside the window are not read";
-
-    surface.SetWindow({0, 0, 40, 40});
+    surface.SetMap(&map); // shows the map's bounds (0, 0, 10, 20), the grid's included
     EXPECT_EQ(grid->GetLoadedCellReads(), 1);
     EXPECT_EQ(grid->GetObjectCount(), 1);
     surface.SetWindow({0, 0, 41, 41});
@@ -355,4 +352,24 @@ TEST(Map, AResultsListDestroyedWithReferencesLeavesTheMapIntact)
         ASSERT_EQ(found.GetCount(), 1);
     }
     EXPECT_EQ(freed, 0);
+}
+
+TEST_F(MapFileTest, GridLayersCountInTheBoundsBeforeTheirCellsAreRead)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("data.map"), BuildMapFile().Data);
+    ThsMap map;
+    map.LoadFromFile(folder.File("data.map"));
+    map.RemoveLayerById(1); // only the grid layer is left, none of its cells read
+    const TFloatRect b = map.GetBounds();
+    EXPECT_EQ(b.Left, 0);
+    EXPECT_EQ(b.Top, 0);
+    EXPECT_EQ(b.Right, 10);
+    EXPECT_EQ(b.Bottom, 20);
+
+    ThsMapSurface surface(nullptr, 200, 200);
+    surface.SetMap(&map);
+    surface.ShowAllMap();
+    EXPECT_GT(surface.GetXScale(), 0);
+    EXPECT_NO_THROW(surface.ScaleMap({5, 5}, 0, 2)) << "an absolute zoom has a whole-map scale to start from";
 }
