@@ -373,3 +373,23 @@ TEST_F(MapFileTest, GridLayersCountInTheBoundsBeforeTheirCellsAreRead)
     EXPECT_GT(surface.GetXScale(), 0);
     EXPECT_NO_THROW(surface.ScaleMap({5, 5}, 0, 2)) << "an absolute zoom has a whole-map scale to start from";
 }
+
+TEST_F(MapFileTest, ACorruptGridCellIsSkippedAndReportedOnce)
+{
+    MapFixture fixture = BuildMapFile();
+    fixture.Data[std::size_t(fixture.CellPosition) + 4] = 99; // the cell's first object has no kind 99
+    TempFolder folder;
+    WriteFileBytes(folder.File("data.map"), fixture.Data);
+    ThsMap map;
+    map.LoadFromFile(folder.File("data.map"));
+    ThsMapLayer* top = LayerWithBox(5, 0, 0, 10, 10);
+    int drawnAbove = 0;
+    top->GetObjects()->OnChange = [&](TObject*, Integer, Byte reason) { drawnAbove += reason == kObjectDrawn; };
+    map.AddLayer(top);
+
+    ThsMapSurface surface(nullptr, 200, 200);
+    EXPECT_THROW(surface.SetMap(&map), EhsMapError) << "the broken cell is reported";
+    EXPECT_EQ(drawnAbove, 1) << "the layer above the grid is still drawn";
+    EXPECT_NO_THROW(surface.UpdateView(true)) << "a redraw does not report the same cell again";
+    EXPECT_EQ(drawnAbove, 2);
+}
