@@ -507,6 +507,27 @@ TEST(Constraints, EqualConstraintsAreKeptOnce)
     EXPECT_TRUE(housePrefix.Matches(r.Bytes.data()));
 }
 
+TEST(Constraints, CodeArraysAreTheSameByContentNotByTheirAddress)
+{
+    TConstraintList list;
+    TIndexArray codes{1, 2};
+    list.AddStreets(codes, "", kMatchContains);
+    list.AddRubrics(codes);
+    list.AddComm(codes, "123", 0, kMatchContains, "", 0);
+    codes = {3, 4}; // the caller's one variable, now with other codes
+    list.AddStreets(codes, "", kMatchContains);
+    list.AddRubrics(codes);
+    list.AddComm(codes, "123", 0, kMatchContains, "", 0);
+    EXPECT_EQ(list.GetCount(), 6) << "other codes make other constraints";
+    const TIndexArray copy{3, 4};
+    list.AddStreets(copy, "", kMatchContains);
+    list.AddRubrics(copy);
+    list.AddComm(copy, "123", 0, kMatchContains, "", 0);
+    EXPECT_EQ(list.GetCount(), 6) << "the same codes again are the same search";
+    list.AddDistricts(copy, "", kMatchContains);
+    EXPECT_EQ(list.GetCount(), 7) << "a district set is not a street set";
+}
+
 TEST(History, SectionsAndIndexErrors)
 {
     TOrgSelections favourites;
