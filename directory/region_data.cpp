@@ -43,6 +43,8 @@ AnsiString* gUserFolder = nullptr;
 bool gDataLoaded = false;
 bool gUserDataSaveDisabled = false;
 bool gShowPostalIndex = true;
+bool gSkipRegionDialog = false;
+TCustomImageList* gMainImageList = nullptr;
 // Set when the favourites were read against organisations that failed to load: their record
 // indexes could not be checked, so writing them back would lose the sections' organisations.
 bool gFavouritesSaveBlocked = false;
@@ -150,6 +152,10 @@ bool GetUserDataSaveDisabled() { return gUserDataSaveDisabled; }
 void SetUserDataSaveDisabled(bool value) { gUserDataSaveDisabled = value; }
 bool GetShowPostalIndex() { return gShowPostalIndex; }
 void SetShowPostalIndex(bool value) { gShowPostalIndex = value; }
+bool GetSkipRegionDialog() { return gSkipRegionDialog; }
+void SetSkipRegionDialog(bool value) { gSkipRegionDialog = value; }
+TCustomImageList* MainImageList() { return gMainImageList; }
+void SetMainImageList(TCustomImageList* list) { gMainImageList = list; }
 TIntegerList* InfoPageOrgCodes() { return gInfoPageOrgCodes; }
 void SetInfoPageOrgCodes(TIntegerList* list) { gInfoPageOrgCodes = list; }
 double RegionMapYXRatio() { return double(MapYXRatio); }

@@ -528,6 +528,44 @@ TEST(Constraints, CodeArraysAreTheSameByContentNotByTheirAddress)
     EXPECT_EQ(list.GetCount(), 7) << "a district set is not a street set";
 }
 
+TEST(SharedConstants, SearchAreaStyleAndStartUpSettings)
+{
+    EXPECT_EQ(SearchAreaPen.Width, 2);
+    EXPECT_EQ(SearchAreaPen.Style, 0);
+    EXPECT_EQ(SearchAreaPen.Color, 0x007D3F00);
+    EXPECT_EQ(SearchAreaBrush.Color, 0x00FF8000);
+    EXPECT_EQ(SearchAreaBrush.BackColor, 0x1FFFFFFF);
+    EXPECT_EQ(SearchAreaBrush.Style, 7);
+    EXPECT_FALSE(GetSkipRegionDialog());
+    SetSkipRegionDialog(true);
+    EXPECT_TRUE(GetSkipRegionDialog());
+    SetSkipRegionDialog(false);
+    EXPECT_EQ(MainImageList(), nullptr);
+}
+
+TEST(History, SetItemAtTheCountAppendsWithTheCurrentTime)
+{
+    TOrgSelections favourites;
+    favourites.AddSection("A", "");
+    TOrgHistoryItem item;
+    item.Text = "B";
+    item.Orgs = {4, 5};
+    favourites.SetItem(favourites.GetCount(), item);
+    ASSERT_EQ(favourites.GetCount(), 2);
+    EXPECT_EQ(favourites.Item(1).Text, "B");
+    EXPECT_EQ(favourites.Item(1).Orgs, (TIndexArray{4, 5}));
+    EXPECT_GT(favourites.Item(1).Time, 0) << "stamped with the current time";
+    item.Text = "C";
+    favourites.SetItem(0, item);
+    EXPECT_EQ(favourites.Item(0).Text, "C");
+    try {
+        favourites.SetItem(3, item);
+        FAIL() << "past the count";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "TOrgSelections.SetItem: Индекс вышел за границу массива выборок."_cp);
+    }
+}
+
 TEST(History, SectionsAndIndexErrors)
 {
     TOrgSelections favourites;
