@@ -93,7 +93,7 @@ struct GifImage
 };
 
 // The largest frame decoded; frames above it raise EInvalidGraphicOperation rather than allocate.
-inline constexpr std::uint64_t kMaxGifPixels = kMaxPicturePixels;
+inline constexpr std::uint64_t kMaxGifPixels = 1ull << 24;
 // How many frames one file may hold; a file with more is refused. Each frame keeps its colour
 // table, so the bound also bounds what a small hostile file can make the reader hold.
 inline constexpr std::size_t kMaxGifFrames = 10000;
