@@ -360,6 +360,12 @@ bool TChunktRNS::WriteChunk(PngOutput& out)
 {
     if (BodySize() <= 256)
         std::copy(AlphaTable.begin(), AlphaTable.begin() + BodySize(), FBody.begin());
+    // 16-bit pictures keep 8 bits a sample and are written back with a low byte of 0; a grey or
+    // RGB key is written the same way, so it matches the samples written.
+    const TChunkIHDR& header = OwnerHeader();
+    if (header.BitDepth == 16 && (header.ColorType == 0 || header.ColorType == 2))
+        for (std::size_t i = 1; i < FBody.size(); i += 2)
+            FBody[i] = 0;
     return WriteFramed(out);
 }
 

@@ -623,3 +623,37 @@ TEST(PngDocument, LargeDesktopPicturesLoadAndTheLimitIsNamed)
         EXPECT_NE(e.Message().find("67108864 pixels"), std::string::npos) << e.Message();
     }
 }
+
+TEST(PngDocument, APaletteKeyMatchesTheIndexNotTheColour)
+{
+    // Entries 0 and 1 are both red; only entry 0 is transparent.
+    PngBytes png;
+    png.Header(2, 1, 8, 3).Chunk("PLTE", {255, 0, 0, 255, 0, 0}).Chunk("tRNS", {0});
+    png.Chunk("IDAT", Compress({0, 0, 1})).End();
+    PngDocument image;
+    image.LoadFromBytes(png.Bytes);
+    ASSERT_EQ(image.TransparencyKind(), PngTransparency::ColourKey);
+    const std::vector<std::uint8_t> rgba = PngToRgba(image);
+    EXPECT_EQ(rgba[3], 0) << "index 0 is the key";
+    EXPECT_EQ(rgba[7], 255) << "index 1 shows the same colour but is opaque";
+}
+
+TEST(PngDocument, ASixteenBitColourKeyIsSavedAsTheSamplesAre)
+{
+    // A 16-bit grey picture of two pixels, levels 0x4000 and 0x8042, with the key 0x8042. Pixels are
+    // kept at 8 bits and written back as 0x4000 and 0x8000: the key must follow them.
+    PngBytes png;
+    png.Header(2, 1, 16, 0).Chunk("tRNS", {0x80, 0x42});
+    png.Chunk("IDAT", Compress({0, 0x40, 0x00, 0x80, 0x42})).End();
+    PngDocument image;
+    image.LoadFromBytes(png.Bytes);
+    PngDocument reread;
+    reread.LoadFromBytes(image.SaveToBytes());
+    const std::vector<std::uint8_t> rgba = PngToRgba(reread);
+    EXPECT_EQ(rgba[3], 255);
+    EXPECT_EQ(rgba[7], 0) << "the key written matches the sample written";
+    const auto* trns = reread.Find<TChunktRNS>();
+    ASSERT_NE(trns, nullptr);
+    EXPECT_EQ(trns->AlphaTable[0], 0x80);
+    EXPECT_EQ(trns->AlphaTable[1], 0x00);
+}
