@@ -6,6 +6,7 @@
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
+#include "platform/rtl/collation.h"
 #include "directory/rubric_list.h"
 #include "directory/text_match.h"
 #include "platform/rtl/exceptions.h"
@@ -526,6 +527,27 @@ TEST(Constraints, CodeArraysAreTheSameByContentNotByTheirAddress)
     EXPECT_EQ(list.GetCount(), 6) << "the same codes again are the same search";
     list.AddDistricts(copy, "", kMatchContains);
     EXPECT_EQ(list.GetCount(), 7) << "a district set is not a street set";
+}
+
+TEST(SortKeys, KeysOrderTextsAsTheCollationDoes)
+{
+    const std::vector<AnsiString> texts = {
+        "", "a", "A", "a-", "-a", "ab", "aB", "Ab", "б"_cp, "Б"_cp, "е"_cp, "ё"_cp, "Ё"_cp, "ель"_cp, "ёлка"_cp,
+        "z", "9", "a'b", "ab'", "Банк"_cp, "банк"_cp, "банки"_cp, "банк-"_cp, "Zeta", "zeta"};
+    auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    for (const AnsiString& a : texts)
+        for (const AnsiString& b : texts) {
+            std::string keyA, keyB;
+            AppendAnsiStrSortKey(a, keyA);
+            AppendAnsiStrSortKey(b, keyB);
+            ASSERT_EQ(sign(keyA.compare(keyB)), sign(AnsiCompareStr(a, b))) << a << " / " << b;
+            // A second field after the first must not change the first field's verdict.
+            if (AnsiCompareStr(a, b) != 0) {
+                AppendAnsiStrSortKey("zzz", keyA);
+                AppendAnsiStrSortKey("", keyB);
+                ASSERT_EQ(sign(keyA.compare(keyB)), sign(AnsiCompareStr(a, b))) << a << " / " << b;
+            }
+        }
 }
 
 TEST(SharedConstants, SearchAreaStyleAndStartUpSettings)
