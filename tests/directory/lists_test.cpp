@@ -531,9 +531,10 @@ TEST(Constraints, CodeArraysAreTheSameByContentNotByTheirAddress)
 
 TEST(SortKeys, KeysOrderTextsAsTheCollationDoes)
 {
-    const std::vector<AnsiString> texts = {
-        "", "a", "A", "a-", "-a", "ab", "aB", "Ab", "б"_cp, "Б"_cp, "е"_cp, "ё"_cp, "Ё"_cp, "ель"_cp, "ёлка"_cp,
-        "z", "9", "a'b", "ab'", "Банк"_cp, "банк"_cp, "банки"_cp, "банк-"_cp, "Zeta", "zeta"};
+    std::vector<AnsiString> texts;
+    for (const char* utf8 : {"", "a", "A", "a-", "-a", "ab", "aB", "Ab", "б", "Б", "е", "ё", "Ё", "ель", "ёлка", "z",
+                             "9", "a'b", "ab'", "Банк", "банк", "банки", "банк-", "Zeta", "zeta"})
+        texts.push_back(Utf8ToCp1251(utf8));
     auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
     for (const AnsiString& a : texts)
         for (const AnsiString& b : texts) {
