@@ -342,6 +342,21 @@ void BM_BuildSortOrders(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 4 * Large().Orgs);
 }
 
+// SQLite building indexes for the same orders, for comparison: by name, and by street and house
+// (its table keeps no sort group, fraction or address texts, and collates bytewise, so its work is
+// the lighter one). One index serves both directions in SQL.
+void BM_SqliteBuildSortIndexes(benchmark::State& state)
+{
+    Profile& p = Large();
+    for (auto _ : state) {
+        Exec(p.Db, "CREATE INDEX org_name ON org(name); CREATE INDEX org_address ON org(street, house);");
+        state.PauseTiming();
+        Exec(p.Db, "DROP INDEX org_name; DROP INDEX org_address;");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 2 * p.Orgs);
+}
+
 void SearchArgs(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"search"});
@@ -357,3 +372,4 @@ BENCHMARK(BM_InflateCommFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSearch)->Apply(SearchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteSearch)->Apply(SearchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildSortOrders)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SqliteBuildSortIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);

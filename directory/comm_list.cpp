@@ -297,10 +297,11 @@ void TCommList::Search(const TIndexArray& rubricCodes, std::string_view numberTe
     AnsiString number(numberText);
     if (kindGroup == 0) {
         // A phone text of only blanks and hyphens asks for nothing that a number could match; taking
-        // it as "no number given" would return every organisation.
+        // it as "no number given" would return every organisation. With a description the search
+        // goes by the description alone.
         const bool hadText = !number.empty();
         number = NormalizePhone(number);
-        if (hadText && number.empty())
+        if (hadText && number.empty() && descriptionText.empty())
             return;
     }
 

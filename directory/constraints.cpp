@@ -124,7 +124,7 @@ bool TOrgCorpusConstraint::Matches(const Byte* record)
 void TLookupCodeConstraint::SetCodes(const TIndexArray& codes)
 {
     FCodes = codes;
-    FIdentity = &codes;
+    FCodesFromText = false;
     FSetValid = false;
 }
 
@@ -134,7 +134,7 @@ void TLookupCodeConstraint::SetText(std::string_view text)
         return;
     FText = AnsiString(text);
     SearchCodes(text, FCodes);
-    FIdentity = this;
+    FCodesFromText = true;
     FSetValid = false;
 }
 
@@ -156,7 +156,10 @@ bool TLookupCodeConstraint::Matches(const Byte* record)
 bool TLookupCodeConstraint::IsEqual(const TAbstractConstraint* other) const
 {
     auto* o = dynamic_cast<const TLookupCodeConstraint*>(other);
-    return o && typeid(*o) == typeid(*this) && o->FMode == FMode && o->FIdentity == FIdentity;
+    if (o == this)
+        return true;
+    return o && typeid(*o) == typeid(*this) && o->FMode == FMode && !FCodesFromText && !o->FCodesFromText &&
+           o->FCodes == FCodes;
 }
 
 TStreetConstraint::TStreetConstraint(Byte mode) : TLookupCodeConstraint(org_field::StreetCode, mode) {}
@@ -190,9 +193,10 @@ void TMetroStConstraint::SearchCodes(std::string_view text, TIndexArray& codes) 
 
 void TRubricConstraint::SetRubricCodes(const TIndexArray& codes)
 {
-    if (FIdentity == &codes)
+    if (FHasCodes && codes == FGivenCodes)
         return;
-    FIdentity = &codes;
+    FGivenCodes = codes;
+    FHasCodes = true;
     const auto zero = std::find(codes.begin(), codes.end(), 0);
     FRubricCodes.assign(codes.begin(), zero);
     FOrgCodes.clear();
@@ -211,14 +215,13 @@ bool TRubricConstraint::Matches(const Byte* record)
 bool TRubricConstraint::IsEqual(const TAbstractConstraint* other) const
 {
     auto* o = dynamic_cast<const TRubricConstraint*>(other);
-    return o && o->FIdentity == FIdentity;
+    return o && o->FGivenCodes == FGivenCodes;
 }
 
 void TCommConstraint::Set(const TIndexArray& rubricCodes, std::string_view numberText, Integer kindGroup,
                           Byte numberMode, std::string_view descriptionText, Byte descriptionMode)
 {
     FRubricCodes = rubricCodes;
-    FIdentity = &rubricCodes;
     FNumberText = AnsiString(numberText);
     FKindGroup = kindGroup;
     FNumberMode = numberMode;
@@ -262,7 +265,7 @@ bool TCommConstraint::Matches(const Byte* record)
 bool TCommConstraint::IsEqual(const TAbstractConstraint* other) const
 {
     auto* o = dynamic_cast<const TCommConstraint*>(other);
-    return o && o->FIdentity == FIdentity && o->FNumberMode == FNumberMode && o->FKindGroup == FKindGroup &&
+    return o && o->FRubricCodes == FRubricCodes && o->FNumberMode == FNumberMode && o->FKindGroup == FKindGroup &&
            o->FNumberText == FNumberText && o->FDescriptionMode == FDescriptionMode &&
            o->FDescriptionText == FDescriptionText;
 }

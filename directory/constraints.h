@@ -20,11 +20,9 @@ public:
     virtual void Prepare() {}
 };
 
-// Constraints on a code set that the caller hands over keep the identity of that array: two
-// constraints are "the same" only when built from one array, as a repeated search is. A set
-// computed from a text gets an identity of its own.
-using ArrayIdentity = const void*;
-
+// Constraints on a code set that the caller hands over are the same when built from equal arrays,
+// as a repeated search is; the caller's variable may since hold other codes, so its address says
+// nothing. A set computed from a text belongs to its constraint alone.
 class TSettlementConstraint : public TAbstractConstraint
 {
 public:
@@ -105,7 +103,7 @@ private:
     TIndexArray FCodes;
     CodeSet FSet;
     bool FSetValid = false;
-    ArrayIdentity FIdentity = nullptr;
+    bool FCodesFromText = false;
 };
 
 class TStreetConstraint : public TLookupCodeConstraint
@@ -146,10 +144,11 @@ public:
     bool IsEqual(const TAbstractConstraint* other) const override;
 
 private:
+    TIndexArray FGivenCodes; // as the caller gave them, before the cut at 0
+    bool FHasCodes = false;
     TIndexArray FRubricCodes;
     TIndexArray FOrgCodes; // ascending
     CodeSet FOrgSet;
-    ArrayIdentity FIdentity = nullptr;
 };
 
 class TCommConstraint : public TAbstractConstraint
@@ -168,7 +167,6 @@ public:
 
 private:
     TIndexArray FRubricCodes;
-    ArrayIdentity FIdentity = nullptr;
     Byte FNumberMode = kMatchContains;
     AnsiString FNumberText;
     Integer FKindGroup = 0;

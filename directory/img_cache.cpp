@@ -18,22 +18,62 @@ namespace
 {
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-// A PNG entry carries no length: its end is the end of the IEND chunk, found by walking the
-// chunks through a bounded reader.
-std::size_t PngLength(std::span<const std::uint8_t> bytes)
+std::uint32_t ReadU32BE(const Byte* p)
 {
-    ByteReader reader(bytes);
-    const auto signature = reader.ReadBytes(8);
-    if (!std::equal(signature.begin(), signature.end(), reinterpret_cast<const std::uint8_t*>(kPngSignature.data())))
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+std::uint32_t ReadU32LE(const Byte* p)
+{
+    return p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+
+// A PNG entry carries no length: its end is the end of the IEND chunk, found by walking the chunk
+// headers from the stream and seeking over the bodies, within limit bytes. The stream is left where
+// it was.
+Int64 PngLength(TStream* stream, Int64 limit)
+{
+    const Int64 start = stream->Position();
+    Byte head[8];
+    if (limit < 8 || stream->Read(head, 8) != 8 || std::string_view(reinterpret_cast<const char*>(head), 8) != kPngSignature)
         throw EReadError(SReadError);
+    Int64 length = 8;
     for (;;) {
-        const std::uint32_t length = reader.ReadU32BE();
-        const std::uint32_t type = reader.ReadU32BE();
-        reader.ReadBytes(length);
-        reader.ReadU32BE(); // CRC
+        if (limit - length < 12 || stream->Read(head, 8) != 8)
+            throw EReadError(SReadError);
+        const Int64 body = Int64(ReadU32BE(head));
+        const std::uint32_t type = ReadU32BE(head + 4);
+        if (body > limit - length - 12)
+            throw EReadError(SReadError);
+        length += 12 + body;
         if (type == 0x49454E44) // IEND
-            return bytes.size() - reader.Remaining();
+            break;
+        stream->Seek(body + 4, soCurrent);
     }
+    stream->SetPosition(start);
+    return length;
+}
+
+// A metafile's own length from its header: an enhanced metafile states it in bytes, a Windows
+// metafile in 16-bit words (after the 22-byte placeable header when there is one). Anything else
+// is not a metafile; a few bytes are enough for the picture class to refuse it.
+Int64 MetafileLength(TStream* stream, Int64 limit)
+{
+    constexpr Int64 kNotAMetafile = 64;
+    constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+    const Int64 start = stream->Position();
+    Byte head[52] = {};
+    const Int64 got = stream->Read(head, Longint(std::min<Int64>(limit, sizeof head)));
+    stream->SetPosition(start);
+    Int64 length = kNotAMetafile;
+    if (got >= 52 && ReadU32LE(head) == 1 && ReadU32LE(head + 40) == 0x464D4520)
+        length = ReadU32LE(head + 48);
+    else if (got >= 32 && ReadU32LE(head) == kPlaceableKey)
+        length = 22 + 2 * Int64(ReadU32LE(head + 22 + 6));
+    else if (got >= 10 && (head[0] == 1 || head[0] == 2) && head[1] == 0 && head[2] == 9 && head[3] == 0)
+        length = 2 * Int64(ReadU32LE(head + 6));
+    return std::min(length, limit);
 }
 
 std::unique_ptr<TGraphic> NewGraphic(Integer format)
@@ -86,14 +126,13 @@ void ReadStoredPicture(TStream* stream, Integer offset, CachedPicture& entry)
     }
     case kPictureMetafile:
     case kPicturePng: {
-        // These are read from the position by their class: take the rest of the file, bounded,
-        // and for PNG cut it at the end of the picture.
-        const Int64 take = std::min<Int64>(remaining, kMaxStoredPictureBytes);
+        // These carry no length of their own in the entry: their headers say where they end, so
+        // only the picture's bytes are read, not the rest of a file of many pictures.
+        const Int64 limit = std::min<Int64>(remaining, kMaxStoredPictureBytes);
+        const Int64 take = format == kPicturePng ? PngLength(stream, limit) : MetafileLength(stream, limit);
         entry.Bytes.resize(std::size_t(take));
         if (take)
             stream->ReadBuffer(entry.Bytes.data(), Longint(take));
-        if (format == kPicturePng)
-            entry.Bytes.resize(PngLength({reinterpret_cast<const std::uint8_t*>(entry.Bytes.data()), entry.Bytes.size()}));
         break;
     }
     default:

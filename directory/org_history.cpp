@@ -164,7 +164,7 @@ void TOrgListHistory::LoadFromStream(TStream* stream, Integer recordCount)
 
 void TOrgListHistory::SaveToFile(const AnsiString& fileName) const
 {
-    if (FLoadFailed)
+    if (FLoadFailed && fileName == FDamagedFile && FileExists(fileName))
         return;
     TMemoryStream bytes;
     SaveToStream(&bytes);
@@ -180,6 +180,7 @@ void TOrgListHistory::LoadFromFile(const AnsiString& fileName, Integer recordCou
 {
     Clear();
     FLoadFailed = false;
+    FDamagedFile = fileName;
     std::unique_ptr<TFileStream> stream;
     try {
         stream = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);

@@ -52,8 +52,9 @@ public:
     // another data set. A failure shows "Ошибка при чтении потока!" and keeps the entries read
     // whole; the list then counts as failed (LoadFailed).
     void LoadFromStream(TStream* stream, Integer recordCount = -1);
-    // Written atomically: a reader sees the old file or the new one. A list whose load failed is
-    // not written, so a damaged file is never replaced by what little could be read of it.
+    // Written atomically: a reader sees the old file or the new one. The file a failed load read
+    // from is not written over while it is there, so a damaged file is never replaced by what
+    // little could be read of it.
     void SaveToFile(const AnsiString& fileName) const;
     void LoadFromFile(const AnsiString& fileName, Integer recordCount = -1);
     bool LoadFailed() const { return FLoadFailed; }
@@ -63,6 +64,7 @@ private:
 
     TOrgHistoryItems FItems;
     bool FLoadFailed = false;
+    AnsiString FDamagedFile; // the file the last failed load read from
 };
 
 class TOrgSelections : public TOrgListHistory

@@ -20,35 +20,39 @@ inline Integer Sign(Integer a, Integer b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-const Byte* Rec(void* context, const TIndexArray& items, Cardinal i)
+// A signed field as four bytes that sort bytewise in the field's order.
+void AppendSortableI32(Integer value, std::string& key)
 {
-    return static_cast<const TOrgList*>(context)->RecordPtr(Cardinal(items[i]));
+    const std::uint32_t biased = std::uint32_t(value) ^ 0x80000000u;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        key.push_back(char(biased >> shift));
 }
 
-Integer CompareByGroupAndName(void* context, const TIndexArray& items, Cardinal i, Cardinal j)
+// Sort keys of the two orders: by group and name, and by group and address (street, house,
+// fraction, then the part, office and comment texts). Comparing two keys bytewise orders their
+// records as comparing the fields one by one would.
+void AppendNameKey(const Byte* r, std::string& key)
 {
-    const Byte* a = Rec(context, items, i);
-    const Byte* b = Rec(context, items, j);
-    if (const Integer c = Sign(GetRecordI32(a, org_field::SortGroup), GetRecordI32(b, org_field::SortGroup)))
-        return c;
-    return AnsiCompareStr(GetRecordText(a, org_field::Name, org_field::NameWidth),
-                          GetRecordText(b, org_field::Name, org_field::NameWidth));
+    AppendSortableI32(GetRecordI32(r, org_field::SortGroup), key);
+    AppendAnsiStrSortKey(GetRecordText(r, org_field::Name, org_field::NameWidth), key);
 }
 
-Integer CompareByGroupAndAddress(void* context, const TIndexArray& items, Cardinal i, Cardinal j)
+void AppendAddressKey(const Byte* r, std::string& key)
 {
-    const Byte* a = Rec(context, items, i);
-    const Byte* b = Rec(context, items, j);
     for (std::size_t field : {org_field::SortGroup, org_field::StreetCode, org_field::House, org_field::Fraction})
-        if (const Integer c = Sign(GetRecordI32(a, field), GetRecordI32(b, field)))
-            return c;
+        AppendSortableI32(GetRecordI32(r, field), key);
     const std::pair<std::size_t, std::size_t> texts[] = {{org_field::PartText, org_field::PartTextWidth},
                                                          {org_field::OfficeText, org_field::OfficeTextWidth},
                                                          {org_field::AddressComment, org_field::AddressCommentWidth}};
     for (const auto& [offset, width] : texts)
-        if (const Integer c = AnsiCompareStr(GetRecordText(a, offset, width), GetRecordText(b, offset, width)))
-            return c;
-    return 0;
+        AppendAnsiStrSortKey(GetRecordText(r, offset, width), key);
+}
+
+Integer CompareKeys(void* context, const TIndexArray& items, Cardinal i, Cardinal j)
+{
+    const auto& keys = *static_cast<const std::vector<std::string>*>(context);
+    const int c = keys[std::size_t(items[i])].compare(keys[std::size_t(items[j])]);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 void Separate(AnsiString& text)
@@ -256,10 +260,19 @@ void TOrgList::BuildSortOrder(Byte kind, TIndexArray& order) const
     order.resize(FCount);
     for (Cardinal i = 0; i < FCount; ++i)
         order[i] = Integer(i);
-    if (FCount > 0)
-        QuickSortIndexArray(0, FCount - 1, kind == 2 || kind == 4, order,
-                            kind <= 2 ? &CompareByGroupAndName : &CompareByGroupAndAddress,
-                            const_cast<TOrgList*>(this));
+    if (FCount == 0)
+        return;
+    // Keys made once per record, then compared bytewise: collating the texts at every one of the
+    // sort's comparisons costs many times more.
+    std::vector<std::string> keys(FCount);
+    for (Cardinal i = 0; i < FCount; ++i) {
+        keys[i].reserve(64);
+        if (kind <= 2)
+            AppendNameKey(RecordPtr(i), keys[i]);
+        else
+            AppendAddressKey(RecordPtr(i), keys[i]);
+    }
+    QuickSortIndexArray(0, FCount - 1, kind == 2 || kind == 4, order, &CompareKeys, &keys);
     for (Integer& entry : order)
         ++entry;
 }

@@ -13,6 +13,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/int_text.h"
 #include "platform/rtl/program_paths.h"
 
 #include <charconv>
@@ -42,7 +43,11 @@ AnsiString* gUserFolder = nullptr;
 bool gDataLoaded = false;
 bool gUserDataSaveDisabled = false;
 bool gShowPostalIndex = true;
-bool gFavouritesLoadFailed = false;
+bool gSkipRegionDialog = false;
+TCustomImageList* gMainImageList = nullptr;
+// Set when the favourites were read against organisations that failed to load: their record
+// indexes could not be checked, so writing them back would lose the sections' organisations.
+bool gFavouritesSaveBlocked = false;
 
 template <typename T>
 void FreeGuarded(T*& object)
@@ -73,9 +78,9 @@ AnsiString& FolderRef(AnsiString*& folder)
 }
 
 // Runs one step of the region load: a failure (or an empty list where one is required) is shown
-// with the list's text when there is one, and the load goes on.
+// with the list's text when there is one, and the load goes on. Answers whether the step succeeded.
 template <typename Load>
-void LoadStep(const AnsiString& name, std::string_view failText, bool emptyIsError, Load load)
+bool LoadStep(const AnsiString& name, std::string_view failText, bool emptyIsError, Load load)
 {
     const AnsiString path = ChooseExistingFile(UserFolder() + name, DataFolder() + name);
     try {
@@ -83,9 +88,46 @@ void LoadStep(const AnsiString& name, std::string_view failText, bool emptyIsErr
         const Cardinal count = load(&stream);
         if (emptyIsError && count == 0)
             throw Exception(SListEmpty);
+        return true;
     } catch (const Exception& e) {
         if (!failText.empty())
             ShowDirectoryError(AnsiString(failText) + "\r\n" + e.Message());
+        return false;
+    }
+}
+
+// Renames a damaged file to the first free name "<file>.bad", "<file>.bad2", ... beside it, so
+// that neither it nor a copy kept earlier is ever overwritten. Answers the new name, or an empty
+// string when the file could not be moved.
+AnsiString KeepDamagedFileAside(const AnsiString& path)
+{
+    constexpr int kMaxKeptCopies = 100;
+    for (int n = 1; n <= kMaxKeptCopies; ++n) {
+        const AnsiString aside = path + ".bad" + (n == 1 ? AnsiString() : IntToStr(n));
+        if (!FileExists(aside))
+            return RenameFile(path, aside) ? aside : AnsiString();
+    }
+    return {};
+}
+
+void LoadFavourites(bool orgsLoaded)
+{
+    gFavourites->Clear();
+    gFavouritesSaveBlocked = !orgsLoaded;
+    const AnsiString userPath = UserFolder() + "selections.dat";
+    const AnsiString path = ChooseExistingFile(userPath, DataFolder() + "selections.dat");
+    try {
+        gFavourites->LoadFromFile(path, Integer(gOrgList->GetCount()));
+    } catch (const Exception&) {
+        // A missing favourites file is the usual case; it leaves the favourites empty.
+    }
+    // A damaged program copy is never written; the user's saves go to their own folder. A damaged
+    // user copy is moved aside so the user's favourites can be saved again; when it cannot be
+    // moved, the favourites list refuses to write over it.
+    if (gFavourites->LoadFailed() && path == userPath) {
+        const AnsiString aside = KeepDamagedFileAside(path);
+        if (!aside.empty())
+            ShowDirectoryError(AnsiString(SDamagedFavouritesKept) + aside);
     }
 }
 }
@@ -110,6 +152,10 @@ bool GetUserDataSaveDisabled() { return gUserDataSaveDisabled; }
 void SetUserDataSaveDisabled(bool value) { gUserDataSaveDisabled = value; }
 bool GetShowPostalIndex() { return gShowPostalIndex; }
 void SetShowPostalIndex(bool value) { gShowPostalIndex = value; }
+bool GetSkipRegionDialog() { return gSkipRegionDialog; }
+void SetSkipRegionDialog(bool value) { gSkipRegionDialog = value; }
+TCustomImageList* MainImageList() { return gMainImageList; }
+void SetMainImageList(TCustomImageList* list) { gMainImageList = list; }
 TIntegerList* InfoPageOrgCodes() { return gInfoPageOrgCodes; }
 void SetInfoPageOrgCodes(TIntegerList* list) { gInfoPageOrgCodes = list; }
 double RegionMapYXRatio() { return double(MapYXRatio); }
@@ -250,7 +296,7 @@ void LoadRegionData(std::string_view regionRel)
         gDepartmentList->LoadFromStream(s);
         return gDepartmentList->TLinearStorage::GetCount();
     });
-    LoadStep("org.dat", SOrgsLoadFailed, true, [](TStream* s) {
+    const bool orgsLoaded = LoadStep("org.dat", SOrgsLoadFailed, true, [](TStream* s) {
         gOrgList->LoadFromStream(s);
         return gOrgList->GetCount();
     });
@@ -281,17 +327,7 @@ void LoadRegionData(std::string_view regionRel)
         FreeRegionMap();
     }
 
-    gFavourites->Clear();
-    gFavouritesLoadFailed = false;
-    try {
-        gFavourites->LoadFromFile(ChooseExistingFile(UserFolder() + "selections.dat", DataFolder() + "selections.dat"),
-                                  Integer(gOrgList->GetCount()));
-    } catch (const Exception&) {
-        // A missing favourites file is the usual case; it leaves the favourites empty.
-    }
-    gFavouritesLoadFailed = gFavourites->LoadFailed();
-    if (gFavouritesLoadFailed)
-        gFavourites->Clear();
+    LoadFavourites(orgsLoaded);
 
     if (gRegionMap && gNotesLayer) {
         try {
@@ -321,8 +357,7 @@ void SaveUserData()
         if (!made)
             throw Exception(AnsiString(SCannotCreateFolder) + folder);
     }
-    // Favourites that failed to load are not written: the file on disk is the better copy.
-    if (gFavourites && !gFavouritesLoadFailed) {
+    if (gFavourites && !gFavouritesSaveBlocked) {
         try {
             gFavourites->SaveToFile(folder + "selections.dat");
         } catch (const Exception&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/map_types.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 
@@ -20,6 +21,7 @@ class TOrgSelections;
 class TIntegerList;
 class ThsMap;
 class ThsMapLayer;
+class TCustomImageList;
 
 // The loaded region lives in these objects; each is nullptr while freed.
 TRubricList* RubricList();
@@ -56,6 +58,14 @@ void SetInfoPageOrgCodes(TIntegerList* list);
 // engine's MapYXRatio): 3.0 for region 29, whose map is drawn stretched to suit its latitude, 1.0
 // for every other region.
 double RegionMapYXRatio();
+// Start-up setting the main window loads from the settings store: skip the region choice dialog.
+// Off at start.
+bool GetSkipRegionDialog();
+void SetSkipRegionDialog(bool value);
+// The main window's image list, stored there when the window is made, for drawing in other
+// windows; nullptr until then. A link: the main window clears it before freeing the list.
+TCustomImageList* MainImageList();
+void SetMainImageList(TCustomImageList* list);
 // The region code of a folder argument "base\<code>\" ("base/<code>/"), or -1 when there is none.
 Integer RegionCodeOfFolder(std::string_view regionRel);
 
@@ -74,6 +84,10 @@ inline constexpr Integer SearchAreaLayerId = 2020;
 inline constexpr Integer NotesLayerId = 2030;
 inline constexpr Integer DefaultRegionCode = 78;
 inline constexpr Integer CardHighlightColor = 0x009BFFFF;
+// Pen and brush of the search-area layer that the map window makes: a solid dark blue line over
+// an orange diagonal cross hatch with no background.
+inline constexpr ThsPenData SearchAreaPen{2, 0, 0x007D3F00};
+inline constexpr ThsBrushData SearchAreaBrush{0x00FF8000, 0x1FFFFFFF, 7};
 inline constexpr std::string_view DefaultColorScheme = "Blue";
 std::string_view DefaultRegionName();
 // The prefix and suffix shown around a search text for each match mode.

@@ -1,6 +1,7 @@
 // Reads a GIF, decodes every frame, plays the frames as their disposal says and writes it back.
 #include "imaging/gif_composer.h"
 #include "imaging/gif_image.h"
+#include "imaging/gif_work_budget.h"
 #include "platform/rtl/exceptions.h"
 
 #include <cstdint>
@@ -10,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GifLimits limits{.MaxPixels = 4'000'000, .MaxFrames = 64};
     try {
         GifImage image = ParseGif({data, size}, limits);
+        GifWorkBudget budget(image, limits);
         for (GifFrame& frame : image.Frames)
-            DecodeFrame(frame, limits);
+            DecodeFrame(frame, limits, &budget);
         try {
             GifComposer composer(image, limits);
             while (composer.Next()) {

@@ -35,9 +35,10 @@ struct DibImage
     }
 };
 
-// The largest picture a DIB is made for, as many pixels as 4096 x 4096 (logos and banners are far
-// smaller); checked before any pixel buffer is allocated.
-inline constexpr std::uint64_t kMaxPicturePixels = 1ull << 24;
+// The largest picture a DIB is made for, as many pixels as 8192 x 8192 (logos and banners are far
+// smaller; a photograph loaded as PNG may come near it); checked before any pixel buffer is
+// allocated. Each format may keep a lower limit of its own.
+inline constexpr std::uint64_t kMaxPicturePixels = 1ull << 26;
 
 // Makes a zeroed DIB of the given size; raises EInvalidGraphicOperation "Bitmap image is not valid"
 // for a non-positive size, an unsupported depth or a picture above kMaxPicturePixels.

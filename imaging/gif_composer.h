@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/gif_image.h"
+#include "imaging/gif_work_budget.h"
 
 #include <cstdint>
 #include <vector>
@@ -8,28 +9,52 @@
 // Plays the frames of a GIF onto a logical screen as their disposal says, giving each frame's whole
 // picture as the viewer sees it. The screen starts transparent; "restore to background" clears the
 // frame's area to transparent, "restore to previous" brings back what was under it. A frame's pixels
-// of its transparent colour leave the screen unchanged, as the picture draws them.
+// of its transparent colour leave the screen unchanged, as the picture draws them. Frames are
+// decoded only when composed, and all the work of one pass over the frames is drawn from one
+// GifWorkBudget: a pass that would exceed it raises EInvalidGraphicOperation "GIF image is too large".
 class GifComposer
 {
 public:
+    // The screen pixels, top-down, left, top, right, bottom; empty when Left >= Right or Top >= Bottom.
+    struct Area
+    {
+        std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+        bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
+    };
+
     // Raises EInvalidGraphicOperation "GIF image is too large" for a screen above the limits.
     explicit GifComposer(GifImage& image, const GifLimits& limits = {});
 
     // Composes the next frame; false after the last one.
     bool Next();
+    // Composes frame index: onwards from the current frame when it is not past index, else over again
+    // from frame 0 with a fresh budget. An index past the last frame composes the last one.
+    void SeekTo(std::size_t index);
+    // The frame the screen shows, valid once Next or SeekTo composed one.
     std::size_t FrameIndex() const { return FIndex; }
+    bool HasFrame() const { return FStarted; }
+    // The screen pixels the last Next changed (the whole screen for the first frame).
+    const Area& Changed() const { return FChanged; }
     std::int32_t Width() const { return FWidth; }
     std::int32_t Height() const { return FHeight; }
     // Pixels of the screen after the current frame, top-down, red, green, blue, alpha.
     const std::vector<std::uint8_t>& Rgba() const { return FScreen; }
 
 private:
+    void Restart();
+    void DisposeCurrent();
+    void DrawFrame(GifFrame& frame);
+    void Include(const Area& area);
+    std::uint64_t ScreenPixels() const { return std::uint64_t(FWidth) * std::uint64_t(FHeight); }
+
     GifImage& FImage;
     GifLimits FLimits;
+    GifWorkBudget FBudget;
     std::int32_t FWidth;
     std::int32_t FHeight;
     std::vector<std::uint8_t> FScreen;
-    std::vector<std::uint8_t> FSaved;  // the screen before a "restore to previous" frame
+    std::vector<std::uint8_t> FSaved; // the screen before a "restore to previous" frame
+    Area FChanged;
     std::size_t FIndex = 0;
     bool FStarted = false;
 };

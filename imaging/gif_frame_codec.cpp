@@ -2,12 +2,13 @@
 
 #include "imaging/colour_reduction.h"
 #include "imaging/gif_lzw.h"
+#include "imaging/gif_work_budget.h"
 #include "imaging/imaging_errors.h"
 #include "imaging/imaging_strings.h"
 
 #include <algorithm>
 
-DibImage DecodeFrame(GifFrame& frame, const GifLimits& limits)
+DibImage DecodeFrame(GifFrame& frame, const GifLimits& limits, GifWorkBudget* budget)
 {
     const GifItem& item = *frame.Item;
     int depth;
@@ -24,6 +25,8 @@ DibImage DecodeFrame(GifFrame& frame, const GifLimits& limits)
     const std::uint64_t pixels = std::uint64_t(item.Width) * std::uint64_t(item.Height);
     if (pixels > limits.MaxPixels)
         throw EInvalidGraphicOperation(SGifImageTooLarge);
+    if (budget != nullptr)
+        budget->Spend(pixels);
 
     DibImage dib = MakeDib(item.Width, item.Height, depth);
     dib.Palette.fill(0x80808080u);

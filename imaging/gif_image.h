@@ -93,16 +93,24 @@ struct GifImage
 };
 
 // The largest frame decoded; frames above it raise EInvalidGraphicOperation rather than allocate.
-inline constexpr std::uint64_t kMaxGifPixels = kMaxPicturePixels;
+inline constexpr std::uint64_t kMaxGifPixels = 1ull << 24;
 // How many frames one file may hold; a file with more is refused. Each frame keeps its colour
 // table, so the bound also bounds what a small hostile file can make the reader hold.
 inline constexpr std::size_t kMaxGifFrames = 10000;
+
+// How many pixels decoding and composing may touch per byte of encoded frame data (GifWorkBudget).
+// LZW codes of at most 12 bits each stand for strings of at most 4096 pixels, so real data gives
+// well below this; only frames that declare more than their data holds come near it.
+inline constexpr std::uint64_t kMaxGifPixelsPerByte = 4096;
 
 struct GifLimits
 {
     std::uint64_t MaxPixels = kMaxGifPixels;
     std::size_t MaxFrames = kMaxGifFrames;
+    std::uint64_t MaxPixelsPerByte = kMaxGifPixelsPerByte;
 };
+
+class GifWorkBudget;
 
 // Reads a whole GIF data stream. Errors are EInvalidGraphicOperation with the picture's texts;
 // truncated image data only flags the frame as corrupted.
@@ -120,8 +128,9 @@ int BitsForColourCount(std::uint32_t count);
 int ColorCountToBits(std::uint32_t count);
 
 // Decodes a frame into a DIB of 1, 4 or 8 bits with its palette; sets the frame's corrupted flag.
-// A frame of width or height 0 gives an empty DIB (Width 0) and decodes nothing.
-DibImage DecodeFrame(GifFrame& frame, const GifLimits& limits = {});
+// A frame of width or height 0 gives an empty DIB (Width 0) and decodes nothing. With a budget, the
+// frame's pixels are spent from it first.
+DibImage DecodeFrame(GifFrame& frame, const GifLimits& limits = {}, GifWorkBudget* budget = nullptr);
 
 // Stores a 1, 4 or 8-bit DIB as the frame's encoded data and colour table (the image's global table
 // decides whether the frame keeps its own); the logical size grows to hold the frame.

@@ -389,15 +389,24 @@ void TGIFImage::TakeFromEngine(GifImage& image)
     }
 }
 
-void TGIFImage::EncodePendingFrames()
+GifImage TGIFImage::PlayableImage()
+{
+    EncodePendingFrames(/*skipEmpty=*/true);
+    return ToEngine();
+}
+
+void TGIFImage::EncodePendingFrames(bool skipEmpty)
 {
     GifImage image = ToEngine();
     for (std::size_t i = 0; i < FFrames.size(); ++i) {
         TGIFFrame& frame = *FFrames[i];
         if (frame.FFrame.HasEncodedData())
             continue;
-        if (!frame.FBitmap || frame.FBitmap->Empty())
+        if (!frame.FBitmap || frame.FBitmap->Empty()) {
+            if (skipEmpty)
+                continue;
             throw EInvalidGraphicOperation(SGifNoData);
+        }
         // A fresh item, so frames sharing the old one keep what they had.
         image.Frames[i].Item = std::make_shared<GifItem>();
         EncodeFrameFromBitmap(image, image.Frames[i], DibOfBitmap(*frame.FBitmap));

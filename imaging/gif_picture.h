@@ -135,6 +135,9 @@ public:
     // The whole data stream, encoding frames that have only a bitmap first.
     std::vector<std::uint8_t> ComposeGIF(bool withSize);
     void ParseGIF(std::span<const std::uint8_t> bytes, bool decodeFirst);
+    // The image as the composer plays it: frames that hold only a bitmap are encoded first; frames
+    // with neither stay empty.
+    GifImage PlayableImage();
 
     TGIFData* SharedData() const { return FData; }
 
@@ -147,7 +150,8 @@ private:
     void ShareData(TGIFData* data);
     GifImage ToEngine() const;
     void TakeFromEngine(GifImage& image);
-    void EncodePendingFrames();
+    // Frames with neither data nor a bitmap raise "No GIF Data to write" unless skipEmpty is set.
+    void EncodePendingFrames(bool skipEmpty = false);
 
     TGIFData* FData = nullptr; // counted through TSharedImage; shared with assigned copies
     Byte FFormatVersion = 0;

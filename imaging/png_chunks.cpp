@@ -151,7 +151,7 @@ bool TChunkIHDR::ReadBody(ByteReader& reader, std::array<char, 4> type, std::uin
     if (!valid || filter != 0 || width == 0 || height == 0)
         throw EPngInvalidIHDR(EPngInvalidIHDRText);
     if (std::uint64_t(width) > FImage->MaxPixels / height)
-        throw EPNGSizeExceeds(EPNGSizeExceedsText);
+        throw EPNGSizeExceeds(PngTooManyPixelsText(FImage->MaxPixels));
     Width = width;
     Height = height;
     BitDepth = bitDepth;
@@ -202,8 +202,10 @@ void TChunkIHDR::CopyFrom(const TChunk& source)
 void TChunkIHDR::PrepareImage()
 {
     ReleaseImage();
-    if (Width == 0 || Height == 0 || std::uint64_t(Width) > FImage->MaxPixels / std::uint64_t(Height))
+    if (Width == 0 || Height == 0)
         throw EPNGSizeExceeds(EPNGSizeExceedsText);
+    if (std::uint64_t(Width) > FImage->MaxPixels / std::uint64_t(Height))
+        throw EPNGSizeExceeds(PngTooManyPixelsText(FImage->MaxPixels));
     int bits;
     if (ColorType == 2 || ColorType == 6) {
         bits = 24;
@@ -302,6 +304,10 @@ void TChunkgAMA::SetValue(std::uint32_t value)
 bool TChunkgAMA::ReadBody(ByteReader& reader, std::array<char, 4> type, std::uint32_t size)
 {
     TChunk::ReadBody(reader, type, size);
+    // A body of any other length than four bytes holds no gamma; reading it as a gamma of
+    // 0.00001 would turn the picture black, so it is left out of the decoding.
+    if (size != 4)
+        return true;
     const std::uint32_t v = Value();
     if (v == 0)
         return true;
@@ -354,6 +360,12 @@ bool TChunktRNS::WriteChunk(PngOutput& out)
 {
     if (BodySize() <= 256)
         std::copy(AlphaTable.begin(), AlphaTable.begin() + BodySize(), FBody.begin());
+    // 16-bit pictures keep 8 bits a sample and are written back with a low byte of 0; a grey or
+    // RGB key is written the same way, so it matches the samples written.
+    const TChunkIHDR& header = OwnerHeader();
+    if (header.BitDepth == 16 && (header.ColorType == 0 || header.ColorType == 2))
+        for (std::size_t i = 1; i < FBody.size(); i += 2)
+            FBody[i] = 0;
     return WriteFramed(out);
 }
 

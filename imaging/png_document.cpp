@@ -273,7 +273,8 @@ std::vector<std::uint8_t> PngToRgba(const PngDocument& image)
                 out[0] = std::uint8_t(quad >> 16);
                 out[1] = std::uint8_t(quad >> 8);
                 out[2] = std::uint8_t(quad);
-                if (kind == PngTransparency::Alpha)
+                // A palette key names an index: another entry of the same colour stays opaque.
+                if (kind == PngTransparency::Alpha || (kind == PngTransparency::ColourKey && header.ColorType == 3))
                     alpha = header.ColorType == 3 ? trns->AlphaTable[v] : header.AlphaPlane[std::size_t(y) * header.Width + x];
             } else {
                 const std::uint8_t* p = row + std::size_t(x) * 3;
@@ -283,7 +284,7 @@ std::vector<std::uint8_t> PngToRgba(const PngDocument& image)
                 if (kind == PngTransparency::Alpha)
                     alpha = header.AlphaPlane[std::size_t(y) * header.Width + x];
             }
-            if (kind == PngTransparency::ColourKey && RGB(out[0], out[1], out[2]) == key)
+            if (kind == PngTransparency::ColourKey && header.ColorType != 3 && RGB(out[0], out[1], out[2]) == key)
                 alpha = 0;
             out[3] = alpha;
         }

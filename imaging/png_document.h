@@ -17,9 +17,11 @@ inline constexpr std::uint8_t kPngFilterPaeth = 1 << 4;
 
 // The smallest image data chunk limit; smaller settings are raised to it.
 inline constexpr std::uint32_t kMinIdatLimit = 65535;
-// The largest picture decoded (width x height); larger headers raise EPNGSizeExceeds before any
-// allocation. The format itself allows 65535 x 65535, far beyond any picture the program shows.
-inline constexpr std::uint64_t kMaxPngPixels = kMaxPicturePixels;
+// The largest picture decoded (width x height), 8192 x 8192: a photograph of a desktop camera fits,
+// and its 24-bit pixels and alpha plane (256 MB) a desktop can hold. Larger headers raise
+// EPNGSizeExceeds before any allocation. The format itself allows 65535 x 65535.
+inline constexpr std::uint64_t kMaxPngPixels = 1ull << 26;
+static_assert(kMaxPngPixels <= kMaxPicturePixels);
 // The longest header side the picture accepts.
 inline constexpr std::uint32_t kMaxPngSide = 65535;
 

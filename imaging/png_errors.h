@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <string>
 #include <string_view>
 
 // The PNG picture's failures: one class per kind, each raised with its own text.
@@ -42,6 +43,12 @@ inline constexpr std::string_view EPngInvalidIHDRText =
 inline constexpr std::string_view EPNGSizeExceedsText =
     "This \"Portable Network Graphics\" image is not supported because either it's width or height exceeds the "
     "maximum size, which is 65535 pixels length.";
+// The pixel budget's refusal, naming the budget in force.
+inline std::string PngTooManyPixelsText(std::uint64_t maxPixels)
+{
+    return "This \"Portable Network Graphics\" image is not supported because it has more pixels than the "
+           "maximum, which is " + std::to_string(maxPixels) + " pixels.";
+}
 inline constexpr std::string_view EPNGUnknownCompressionText =
     "This \"Portable Network Graphics\" image is encoded with an unknown compression scheme which could not be "
     "decoded.";

@@ -151,6 +151,14 @@ Integer TGridLayer::GetObjectCount()
     return Integer(count);
 }
 
+bool TGridLayer::HoldsObjects()
+{
+    for (const TGridCell& cell : FGrid)
+        if (cell.Position != -1 || (cell.List && cell.List->GetCount() > 0))
+            return true;
+    return false;
+}
+
 TFloatRect TGridLayer::GetBounds()
 {
     return {FLeft, FTop, Single(FLeft + double(FCols - 1) * FCellWidth),
@@ -217,36 +225,53 @@ void TGridLayer::LoadAllObjects()
         LoadCell(cell);
 }
 
+void TGridLayer::LoadCellsFor(const CellRange& range, std::unique_ptr<EhsMapError>& firstError)
+{
+    for (Integer c = range.C1; c <= range.C2; ++c)
+        for (Integer r = range.R1; r <= range.R2; ++r) {
+            TGridCell& cell = FGrid[CellIndex(c, r)];
+            if (cell.List || cell.Position == -1 || cell.Broken)
+                continue;
+            try {
+                LoadCell(cell);
+            } catch (const EhsMapError& error) {
+                cell.Broken = true;
+                if (!firstError)
+                    firstError = std::make_unique<EhsMapError>(error.Message());
+                continue;
+            }
+            if (cell.List)
+                NoteReach(c, r, cell.List.get());
+        }
+}
+
 void TGridLayer::DrawObjects(ThsMapSurface* surface)
 {
     const TFloatRect window = surface->GetWindow();
     // Reading cells may teach a wider reach; then the wider range is visited before drawing, so
     // every object that reaches into the window is drawn, in one pass over the cells.
+    std::unique_ptr<EhsMapError> firstError;
     CellRange range;
     for (;;) {
         range = RangeOf(window);
         if (range.IsEmpty())
-            return;
+            break;
         const Single reachX = FReachX;
         const Single reachY = FReachY;
-        for (Integer c = range.C1; c <= range.C2; ++c)
-            for (Integer r = range.R1; r <= range.R2; ++r) {
-                TGridCell& cell = FGrid[CellIndex(c, r)];
-                if (!cell.List && cell.Position != -1) {
-                    LoadCell(cell);
-                    if (cell.List)
-                        NoteReach(c, r, cell.List.get());
-                }
-            }
+        LoadCellsFor(range, firstError);
         if (reachX == FReachX && reachY == FReachY)
             break;
     }
-    for (Integer c = range.C1; c <= range.C2; ++c)
-        for (Integer r = range.R1; r <= range.R2; ++r) {
-            TGridCell& cell = FGrid[CellIndex(c, r)];
-            if (cell.List)
-                cell.List->Draw(surface);
-        }
+    if (!range.IsEmpty())
+        for (Integer c = range.C1; c <= range.C2; ++c)
+            for (Integer r = range.R1; r <= range.R2; ++r) {
+                TGridCell& cell = FGrid[CellIndex(c, r)];
+                if (cell.List)
+                    cell.List->Draw(surface);
+            }
+    // A broken cell is reported once, after the rest of the layer is drawn; it is not read again.
+    if (firstError)
+        throw *firstError;
 }
 
 void TGridLayer::FindObjectsAt(ThsMapSurface* surface, const TFloatPoint& point, ThsMapObjectList* results)

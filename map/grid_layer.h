@@ -10,6 +10,7 @@ struct TGridCell
 {
     Integer Position = -1; // absolute stream position of the cell's list; -1: no objects
     std::unique_ptr<ThsMapObjectList> List;
+    bool Broken = false; // its list could not be read: drawing and picking pass it by
 };
 
 // A layer whose objects are spread over a regular grid of cells by the centre of their bounds.
@@ -44,6 +45,8 @@ public:
     void FillGrid(ThsMapObjectList* list);
 
     Integer GetObjectCount() override;
+    // Also counts cells whose objects have not been read yet.
+    bool HoldsObjects() override;
     TFloatRect GetBounds() override;
     bool IsUpdating() override;
     Integer GetAllocSize() override;
@@ -69,6 +72,9 @@ private:
     }
     CellRange RangeOf(const TFloatRect& window) const;
     void LoadCell(TGridCell& cell);
+    // Reads the cells of range that drawing needs; a cell that fails is marked broken and its error
+    // kept in firstError (the first one only), so the other cells still load.
+    void LoadCellsFor(const CellRange& range, std::unique_ptr<EhsMapError>& firstError);
     void NoteReach(Integer col, Integer row, ThsMapObjectList* list);
     void ResetGrid(Integer cols, Integer rows);
 

@@ -186,10 +186,12 @@ void TfmLayerPropsDlg::Fill(ThsMapCustomLayer* layer)
     Find<TComboBox>("sbFontLabelLineStyle")->SetItemIndex(s.LabelLineStyle);
     Find<TLabel>("lObjectAllocSize")->SetCaption(IntToStr(layer->GetAllocSize() / 1024) + " kb");
     const TFloatRect bounds = layer->GetBounds();
-    Find<TLabel>("lX1")->SetCaption(FloatToStr(bounds.Left));
-    Find<TLabel>("lY1")->SetCaption(FloatToStr(bounds.Top));
-    Find<TLabel>("lX2")->SetCaption(FloatToStr(bounds.Right));
-    Find<TLabel>("lY2")->SetCaption(FloatToStr(bounds.Bottom));
+    // Bounds are singles: seven significant digits are all they hold, and fit the labels' places.
+    constexpr int kSingleDigits = 7;
+    const std::pair<const char*, Single> corners[] = {
+        {"lX1", bounds.Left}, {"lY1", bounds.Top}, {"lX2", bounds.Right}, {"lY2", bounds.Bottom}};
+    for (const auto& [name, value] : corners)
+        Find<TLabel>(name)->SetCaption(FloatToStrF(value, ffGeneral, kSingleDigits, 0));
     Find<TButton>("btnOK")->SetEnabled(false);
 }
 

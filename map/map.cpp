@@ -82,7 +82,7 @@ void ThsMap::UpdateBounds()
     FBounds = {};
     bool first = true;
     for (ThsMapCustomLayer* layer : FLayers) {
-        if (layer->GetObjectCount() <= 0)
+        if (!layer->HoldsObjects())
             continue;
         TFloatRect b = layer->GetBounds();
         NormalizeFloatRect(b);
@@ -326,10 +326,18 @@ void ThsMap::Draw(Integer surfaceIndex)
     ThsMapSurface* surface = FSurfaces[std::size_t(surfaceIndex)];
     const Integer count = GetLayerCount();
     surface->BeginPaint();
+    // A layer that fails to draw (a broken grid cell) does not keep the layers above it from
+    // drawing; the first failure is raised once the picture is finished and shown.
+    std::unique_ptr<EhsMapError> firstError;
     try {
         NotifyProgress(kProgressDrawing, 0, 0, count);
         for (Integer i = 0; i < count; ++i) {
-            DrawLayer(FLayers[std::size_t(i)], surface);
+            try {
+                DrawLayer(FLayers[std::size_t(i)], surface);
+            } catch (const EhsMapError& error) {
+                if (!firstError)
+                    firstError = std::make_unique<EhsMapError>(error.Message());
+            }
             NotifyProgress(kProgressDrawing, 0, i, count);
         }
     } catch (...) {
@@ -340,6 +348,8 @@ void ThsMap::Draw(Integer surfaceIndex)
     surface->EndPaint();
     NotifyProgress(kProgressDone, 0, 0, 100);
     surface->UpdateView(false);
+    if (firstError)
+        throw *firstError;
 }
 
 void ThsMap::NotifyProgress(Integer stage, Integer min, Integer position, Integer max)

@@ -98,8 +98,10 @@ void ThsMapObjectList::Add(ThsGenericMapObject* object, bool own)
     if (FCount == Integer(FItems.size()))
         FItems.resize(FItems.size() + std::max<std::size_t>(FItems.size() / 2, kCapacitySlack), nullptr);
     FItems[std::size_t(FCount++)] = object;
-    if (own)
+    if (own) {
         object->OnChange = ThsMapObjectEvent(this, &ThsMapObjectList::ObjectChanged);
+        object->SetOwnerList(this);
+    }
     FSorted = false;
     if (FTrackBounds && !IsUpdating()) {
         // One more object only widens the union; no need to walk the others again.
@@ -127,11 +129,17 @@ void ThsMapObjectList::DeleteById(Integer id)
     UpdateBounds();
 }
 
+bool ThsMapObjectList::Owns(const ThsGenericMapObject* object) const
+{
+    return object != nullptr && object->OwnerList() == this;
+}
+
 void ThsMapObjectList::Clear(bool freeObjects)
 {
     if (freeObjects)
         for (Integer i = FCount - 1; i >= 0; --i)
-            delete FItems[std::size_t(i)];
+            if (Owns(FItems[std::size_t(i)]))
+                delete FItems[std::size_t(i)];
     FItems = TMapObjects();
     FCount = 0;
     FSorted = true;
@@ -245,6 +253,7 @@ void ThsMapObjectList::LoadFromStream(MapReader& reader)
                 reader.Fail(AnsiString(SMapUnknownObjectKind) + IntToStr(kind));
             object->ReadFromStream(reader);
             object->OnChange = ThsMapObjectEvent(this, &ThsMapObjectList::ObjectChanged);
+            object->SetOwnerList(this);
             FItems[std::size_t(i)] = object.release();
         }
     } catch (...) {

@@ -32,7 +32,11 @@ public:
     void SetCount(Integer count);
     void Add(ThsGenericMapObject* object, bool own);
     void DeleteById(Integer id);
+    // With freeObjects, frees the objects this list owns; objects it only references (a reused
+    // result list of picking) stay alive with their layers.
     void Clear(bool freeObjects);
+    // Whether the list took the object with ownership: an owned object reports its changes here.
+    bool Owns(const ThsGenericMapObject* object) const;
     // Takes the last object out without freeing it (the grid moves objects into its cells).
     ThsGenericMapObject* ExtractLast();
 
@@ -137,6 +141,9 @@ public:
 
     virtual Integer GetObjectCount() = 0;
     virtual TFloatRect GetBounds() = 0;
+    // Whether the layer has objects, in memory or still in the map file: what makes its bounds
+    // count in the map's.
+    virtual bool HoldsObjects() { return GetObjectCount() > 0; }
     virtual bool IsUpdating() = 0;
     virtual Integer GetAllocSize() = 0;
     virtual void StyleChanged() {}

@@ -57,6 +57,10 @@ public:
     void InvalidateBounds() { FBoundsStale = true; }
 
     ThsMapObjectEvent OnChange;
+    // The object list that owns the object and frees it, nullptr while none does; lists that only
+    // reference the object (picking results) leave it alone.
+    const TObject* OwnerList() const { return FOwnerList; }
+    void SetOwnerList(const TObject* list) { FOwnerList = list; }
 
     virtual void Changed(Byte reason);
     virtual void CalcBounds(TFloatRect& rect) = 0;
@@ -71,6 +75,7 @@ public:
     void ReadFromStream(TStream* stream);
 
 private:
+    const TObject* FOwnerList = nullptr;
     Integer FId = 0;
     Byte FKind = 0;
     bool FBoundsStale = true;

@@ -372,31 +372,52 @@ bool PointInPolygon(const TFloatPoint& point, const TFloatPoints& ring)
     return counter != 0;
 }
 
+namespace
+{
+struct DoublePoint
+{
+    double X, Y;
+};
+
+double DoubleTriangleArea(const DoublePoint& a, const DoublePoint& b, const DoublePoint& c)
+{
+    return std::fabs(a.X * b.Y - a.Y * b.X + b.X * c.Y - b.Y * c.X + a.Y * c.X - a.X * c.Y) / 2.0;
+}
+
+// Whether point lies in the band of half-width w along segment a-b. The band's corners and the
+// areas are taken in doubles with point as the origin: single-precision sums over a long line lose
+// more than the tolerance, and points on the line would be missed.
+bool PointInSegmentBand(const TFloatPoint& point, const TFloatPoint& a, const TFloatPoint& b, double w)
+{
+    const DoublePoint p{0, 0};
+    const DoublePoint da{double(a.X) - point.X, double(a.Y) - point.Y};
+    const DoublePoint db{double(b.X) - point.X, double(b.Y) - point.Y};
+    const double dx = db.X - da.X;
+    const double dy = db.Y - da.Y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0))
+        return false;
+    const DoublePoint n{w * dy / length, -w * dx / length};
+    const DoublePoint c1{da.X + n.X, da.Y + n.Y};
+    const DoublePoint c2{da.X - n.X, da.Y - n.Y};
+    const DoublePoint c3{db.X + n.X, db.Y + n.Y};
+    const DoublePoint c4{db.X - n.X, db.Y - n.Y};
+    const double around = DoubleTriangleArea(p, c2, c4) + DoubleTriangleArea(p, c2, c1) +
+                          DoubleTriangleArea(p, c1, c3) + DoubleTriangleArea(p, c4, c3);
+    const double band = DoubleTriangleArea(c4, c3, c2) + DoubleTriangleArea(c1, c2, c3);
+    return around - band < kMapEpsilon;
+}
+} // namespace
+
 bool PointNearPolyline(const TFloatPoint& point, const TFloatPoints& part)
 {
     const Single w = kLinePickHalfWidth;
     for (const TFloatPoint& v : part)
         if (FloatPointDistance(v, point) - w < kMapEpsilon)
             return true;
-    for (std::size_t i = 0; i + 1 < part.size(); ++i) {
-        const TFloatPoint& a = part[i];
-        const TFloatPoint& b = part[i + 1];
-        const Single length = FloatPointDistance(a, b);
-        if (!(length > 0))
-            continue;
-        const Single dx = b.X - a.X;
-        const Single dy = b.Y - a.Y;
-        const TFloatPoint n{w * dy / length, -w * dx / length};
-        const TFloatPoint c1{a.X + n.X, a.Y + n.Y};
-        const TFloatPoint c2{a.X - n.X, a.Y - n.Y};
-        const TFloatPoint c3{b.X + n.X, b.Y + n.Y};
-        const TFloatPoint c4{b.X - n.X, b.Y - n.Y};
-        const Single around = TriangleArea(point, c2, c4) + TriangleArea(point, c2, c1) +
-                              TriangleArea(point, c1, c3) + TriangleArea(point, c4, c3);
-        const Single band = TriangleArea(c4, c3, c2) + TriangleArea(c1, c2, c3);
-        if (around - band < kMapEpsilon)
+    for (std::size_t i = 0; i + 1 < part.size(); ++i)
+        if (PointInSegmentBand(point, part[i], part[i + 1], w))
             return true;
-    }
     return false;
 }
 

@@ -12,15 +12,7 @@
 namespace
 {
 // Disposal methods of a GIF frame: what happens to its area before the next frame shows.
-constexpr Byte kDisposeKeep = 1;
-constexpr Byte kDisposeBackground = 2;
 constexpr Byte kDisposePrevious = 3;
-
-TRect FrameRect(TGIFFrame* frame)
-{
-    const TPoint origin = frame->GetOrigin();
-    return Bounds(origin.X, origin.Y, frame->PixelWidth(), frame->PixelHeight());
-}
 } // namespace
 
 TRxGIFAnimator::TRxGIFAnimator(TComponent* owner) : TRxImageControl(owner)
@@ -42,6 +34,7 @@ TRxGIFAnimator::~TRxGIFAnimator()
     // The timer goes first: its thread is joined and no tick reaches a half-freed animator.
     FTimer.reset();
     FCache.reset();
+    FComposer.reset();
     FImage->OnChange = nullptr;
     FGraphic = nullptr;
     FImage.reset();
@@ -136,6 +129,8 @@ void TRxGIFAnimator::ImageChanged(TObject*)
         ImageControlLock lock(this);
         FCacheIndex = -1;
         FCache.reset();
+        FComposer.reset();
+        FPlayed.reset();
         FTransColor = clNone;
         FFrameIndex = FImage->GetCurrentFrame();
         if (FFrameIndex >= 0 && FImage->Count() > 0)
@@ -178,6 +173,49 @@ void TRxGIFAnimator::TimerTick(TObject*)
         StopAnimation();
 }
 
+GifComposer& TRxGIFAnimator::Composer()
+{
+    if (!FComposer) {
+        FPlayed = std::make_unique<GifImage>(FImage->PlayableImage());
+        FComposer = std::make_unique<GifComposer>(*FPlayed);
+    }
+    return *FComposer;
+}
+
+TColor TRxGIFAnimator::NewFrameBackground(TCanvas* canvas, TColor& transColor)
+{
+    // What the uncovered screen shows: the current frame's transparent colour keeps it see-through.
+    const Integer current = std::clamp<Integer>(FImage->GetCurrentFrame(), 0, FImage->Count() - 1);
+    const TColor key = FImage->Frame(current)->GetTransparentRGB();
+    if (key != clNone) {
+        transColor = TColor(GetNearestColor(canvas->GetHandle(), ColorToRGB(key)));
+        return transColor;
+    }
+    if (FImage->GetScreenBackground() != clNone && FImage->GetTransparent())
+        return FImage->GetScreenBackground();
+    return clWindow;
+}
+
+void TRxGIFAnimator::CopyComposed(TBitmap& bitmap, const GifComposer::Area& area)
+{
+    const GifComposer& composer = *FComposer;
+    const std::vector<std::uint8_t>& rgba = composer.Rgba();
+    const std::size_t width = std::size_t(composer.Width());
+    const std::uint8_t backRed = GetRValue(FBackground), backGreen = GetGValue(FBackground),
+                       backBlue = GetBValue(FBackground);
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+        auto* out = static_cast<std::uint8_t*>(bitmap.ScanLine(y)) + std::size_t(area.Left) * 4;
+        const std::uint8_t* in = rgba.data() + (std::size_t(y) * width + std::size_t(area.Left)) * 4;
+        for (std::int32_t x = area.Left; x < area.Right; ++x, in += 4, out += 4) {
+            const bool shown = in[3] != 0;
+            out[0] = shown ? in[2] : backBlue;
+            out[1] = shown ? in[1] : backGreen;
+            out[2] = shown ? in[0] : backRed;
+            out[3] = 255;
+        }
+    }
+}
+
 TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
 {
     const Integer count = FImage->Count();
@@ -194,6 +232,7 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
         FCache.reset();
         FCacheIndex = -1;
         fresh = std::make_unique<TBitmap>();
+        fresh->SetPixelFormat(pf32bit);
         fresh->SetSize(FImage->LogicalWidth(), FImage->LogicalHeight());
         bitmap = fresh.get();
     }
@@ -205,64 +244,22 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
         ~CanvasGuard() { Canvas->Unlock(); }
     } guard{canvas};
 
-    HPALETTE palette = FImage->GetPalette();
-    HPALETTE oldPalette = nullptr;
-    if (palette != nullptr) {
-        oldPalette = SelectPalette(canvas->GetHandle(), palette, FALSE);
-        RealizePalette(canvas->GetHandle());
-    }
-
+    GifComposer& composer = Composer();
+    composer.SeekTo(std::size_t(index));
     if (reuse) {
-        TGIFFrame* previous = FImage->Frame(FCacheIndex);
-        if (previous->GetDisposal() == kDisposeBackground)
-            canvas->FillRect(FrameRect(previous));
+        CopyComposed(*bitmap, composer.Changed());
     } else {
-        // What the uncovered screen shows: the first frame's transparent colour keeps it see-through.
-        const Integer current = std::clamp<Integer>(FImage->GetCurrentFrame(), 0, count - 1);
-        const TColor key = FImage->Frame(current)->GetTransparentRGB();
-        TColor background = clWindow;
-        if (key != clNone) {
-            background = TColor(GetNearestColor(canvas->GetHandle(), ColorToRGB(key)));
-            transColor = background;
-        } else if (FImage->GetScreenBackground() != clNone && FImage->GetTransparent()) {
-            background = FImage->GetScreenBackground();
-        }
-        canvas->GetBrush()->SetColor(background);
+        FBackground = ColorToRGB(NewFrameBackground(canvas, transColor));
+        canvas->GetBrush()->SetColor(TColor(FBackground));
         canvas->GetBrush()->SetStyle(bsSolid);
-        canvas->FillRect(Rect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
-
-        // The latest frame before index after which nothing earlier shows.
-        Integer start = 0;
-        for (Integer i = index; i > 0; --i) {
-            TGIFFrame* frame = FImage->Frame(i);
-            const bool coversScreen = frame->GetOrigin() == TPoint{0, 0} &&
-                                      frame->PixelWidth() == FImage->LogicalWidth() &&
-                                      frame->PixelHeight() == FImage->LogicalHeight();
-            if (coversScreen && (frame->GetTransparentRGB() == clNone ||
-                                 (frame->GetDisposal() == kDisposeBackground && i < index))) {
-                start = i;
-                break;
-            }
-        }
-        for (Integer j = start; j < index; ++j) {
-            TGIFFrame* frame = FImage->Frame(j);
-            const Byte disposal = frame->GetDisposal();
-            if (disposal <= kDisposeKeep)
-                frame->DrawFrame(canvas, FrameRect(frame), /*transparent=*/true);
-            else if (disposal == kDisposeBackground && j > start)
-                canvas->FillRect(FrameRect(frame));
-        }
+        CopyComposed(*bitmap, {0, 0, std::min(composer.Width(), bitmap->GetWidth()),
+                               std::min(composer.Height(), bitmap->GetHeight())});
     }
-
-    TGIFFrame* shown = FImage->Frame(index);
-    shown->DrawFrame(canvas, FrameRect(shown), /*transparent=*/true);
 
     if (!reuse && transColor != clNone && FTransparent) {
         bitmap->SetTransparentColor(transColor);
         bitmap->SetTransparent(true);
     }
-    if (palette != nullptr)
-        SelectPalette(canvas->GetHandle(), oldPalette, TRUE);
     if (!reuse)
         FCache = std::move(fresh);
     FCacheIndex = index;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/gif_composer.h"
 #include "imaging/gif_picture.h"
 #include "platform/forms/bitmap.h"
 #include "utilctl/image_control.h"
@@ -7,9 +8,9 @@
 
 #include <memory>
 
-// Plays the frames of an owned GIF picture with a thread timer, composing each frame over the ones
-// before it as the frames' disposal says, and keeping the last composed frame to build the next
-// one on. Every tick runs on the GUI thread (the timer hands it over); drawing from the timer's
+// Plays the frames of an owned GIF picture with a thread timer. The imaging library's GifComposer
+// composes each frame over the ones before it as the frames' disposal says; the animator keeps the
+// last composed frame as a bitmap and, for the next frame, copies in only the pixels that changed. Every tick runs on the GUI thread (the timer hands it over); drawing from the timer's
 // thread is not offered.
 class TRxGIFAnimator : public TRxImageControl
 {
@@ -76,6 +77,11 @@ private:
     friend struct ClassDescription<TRxGIFAnimator>;
     void ImageChanged(TObject* sender);
     void DrawCurrentFrame();
+    // The composer over a snapshot of the picture, made when first needed.
+    GifComposer& Composer();
+    TColor NewFrameBackground(TCanvas* canvas, TColor& transColor);
+    // Copies the composer's pixels of area into the bitmap, its see-through ones as FBackground.
+    void CopyComposed(TBitmap& bitmap, const GifComposer::Area& area);
 
     bool FAnimate = false;
     std::unique_ptr<TGIFImage> FImage;
@@ -88,6 +94,9 @@ private:
     bool FTimerRepaint = false; // set while a tick paints
     std::unique_ptr<TBitmap> FCache;
     Integer FCacheIndex = -1;
+    COLORREF FBackground = 0;           // what the cache shows where no frame covers the screen
+    std::unique_ptr<GifImage> FPlayed;  // the frames the composer plays
+    std::unique_ptr<GifComposer> FComposer;
     TColor FTransColor = clNone;
 };
 

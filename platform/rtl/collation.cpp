@@ -198,6 +198,27 @@ int AnsiCompareStr(std::string_view a, std::string_view b)
     return Collate(a, b, /*caseSensitive=*/true);
 }
 
+void AppendAnsiStrSortKey(std::string_view text, std::string& key)
+{
+    // The levels of Collate one after the other: primary weights (two bytes each, ended by a zero
+    // weight), then variants, then case, then the bytes themselves ended by a zero byte. Texts equal
+    // on the primary level have as many weighted bytes, so the later levels line up.
+    for (char c : text)
+        if (const std::uint16_t w = kCollation.Primary[Byte(c)]) {
+            key.push_back(char(w >> 8));
+            key.push_back(char(w & 0xFF));
+        }
+    key.append(2, '\0');
+    for (char c : text)
+        if (kCollation.Primary[Byte(c)] != 0)
+            key.push_back(char(kCollation.Variant[Byte(c)] + 1));
+    for (char c : text)
+        if (kCollation.Primary[Byte(c)] != 0)
+            key.push_back(char(kCollation.Upper[Byte(c)] + 1));
+    key.append(text);
+    key.push_back('\0');
+}
+
 int AnsiCompareText(std::string_view a, std::string_view b)
 {
     return Collate(a, b, /*caseSensitive=*/false);

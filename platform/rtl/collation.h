@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Text comparison. Every routine answers <0, 0 or >0.
@@ -11,6 +12,11 @@ int AnsiCompareStr(std::string_view a, std::string_view b);
 int AnsiCompareText(std::string_view a, std::string_view b);
 bool AnsiSameStr(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
+// Appends a sort key of text to key: two keys compare bytewise (as std::string does) in the order
+// AnsiCompareStr gives their texts, and neither key of two different texts is a prefix of the
+// other, so keys of several fields can follow each other. For texts without NUL bytes. Sorting many
+// records by keys made once is much cheaper than collating texts at every comparison.
+void AppendAnsiStrSortKey(std::string_view text, std::string& key);
 
 // Bytewise compare.
 int CompareStr(std::string_view a, std::string_view b);

@@ -95,3 +95,60 @@ TEST(ImgCache, ATruncatedPictureEntryIsAReadError)
     CachedPicture pngEntry;
     EXPECT_THROW(ReadStoredPicture(&png, 0, pngEntry), EReadError);
 }
+
+namespace
+{
+// A memory stream that counts the bytes read from it.
+class CountingStream : public TMemoryStream
+{
+public:
+    Longint Read(void* buffer, Longint count) override
+    {
+        const Longint read = TMemoryStream::Read(buffer, count);
+        BytesRead += read;
+        return read;
+    }
+    Int64 BytesRead = 0;
+};
+
+std::vector<char> BigEndianChunk(const char* type, std::uint32_t length)
+{
+    std::vector<char> chunk = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.resize(chunk.size() + length + 4, 0); // body and CRC
+    return chunk;
+}
+} // namespace
+
+TEST(ImgCache, PngAndMetafileEntriesReadOnlyTheirOwnBytes)
+{
+    std::vector<char> png = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    for (const auto& chunk : {BigEndianChunk("IHDR", 13), BigEndianChunk("IDAT", 100), BigEndianChunk("IEND", 0)})
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    // An enhanced metafile header of 108 bytes announcing a metafile of 120 bytes.
+    std::vector<char> emf(120, 0);
+    emf[0] = 1;                                   // header record
+    emf[40] = ' ', emf[41] = 'E', emf[42] = 'M', emf[43] = 'F'; // signature
+    emf[48] = 120;                                // whole size in bytes
+    const std::vector<char> trailing(1 << 20, 7); // the rest of a large logo file
+    struct Case
+    {
+        Integer Format;
+        const std::vector<char>& Bytes;
+    };
+    for (const Case& c : {Case{kPicturePng, png}, Case{kPictureMetafile, emf}}) {
+        SCOPED_TRACE(c.Format);
+        CountingStream logo;
+        logo.WriteI32LE(c.Format);
+        logo.WriteBuffer(c.Bytes.data(), Longint(c.Bytes.size()));
+        logo.WriteBuffer(trailing.data(), Longint(trailing.size()));
+        CachedPicture entry;
+        try {
+            ReadStoredPicture(&logo, 0, entry);
+        } catch (const Exception&) {
+            // The dummy picture bytes need not decode; what was read is the point.
+        }
+        EXPECT_EQ(entry.Bytes.size(), c.Bytes.size());
+        EXPECT_LT(logo.BytesRead, Int64(c.Bytes.size()) + 1024) << "only the picture's own bytes are read";
+    }
+}

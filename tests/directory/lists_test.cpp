@@ -6,6 +6,7 @@
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
+#include "platform/rtl/collation.h"
 #include "directory/rubric_list.h"
 #include "directory/text_match.h"
 #include "platform/rtl/exceptions.h"
@@ -505,6 +506,87 @@ TEST(Constraints, EqualConstraintsAreKeptOnce)
     EXPECT_FALSE(house.Matches(r.Bytes.data()));
     TOrgHouseConstraint housePrefix(kMatchBeginsWith, "12");
     EXPECT_TRUE(housePrefix.Matches(r.Bytes.data()));
+}
+
+TEST(Constraints, CodeArraysAreTheSameByContentNotByTheirAddress)
+{
+    TConstraintList list;
+    TIndexArray codes{1, 2};
+    list.AddStreets(codes, "", kMatchContains);
+    list.AddRubrics(codes);
+    list.AddComm(codes, "123", 0, kMatchContains, "", 0);
+    codes = {3, 4}; // the caller's one variable, now with other codes
+    list.AddStreets(codes, "", kMatchContains);
+    list.AddRubrics(codes);
+    list.AddComm(codes, "123", 0, kMatchContains, "", 0);
+    EXPECT_EQ(list.GetCount(), 6) << "other codes make other constraints";
+    const TIndexArray copy{3, 4};
+    list.AddStreets(copy, "", kMatchContains);
+    list.AddRubrics(copy);
+    list.AddComm(copy, "123", 0, kMatchContains, "", 0);
+    EXPECT_EQ(list.GetCount(), 6) << "the same codes again are the same search";
+    list.AddDistricts(copy, "", kMatchContains);
+    EXPECT_EQ(list.GetCount(), 7) << "a district set is not a street set";
+}
+
+TEST(SortKeys, KeysOrderTextsAsTheCollationDoes)
+{
+    std::vector<AnsiString> texts;
+    for (const char* utf8 : {"", "a", "A", "a-", "-a", "ab", "aB", "Ab", "б", "Б", "е", "ё", "Ё", "ель", "ёлка", "z",
+                             "9", "a'b", "ab'", "Банк", "банк", "банки", "банк-", "Zeta", "zeta"})
+        texts.push_back(Utf8ToCp1251(utf8));
+    auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    for (const AnsiString& a : texts)
+        for (const AnsiString& b : texts) {
+            std::string keyA, keyB;
+            AppendAnsiStrSortKey(a, keyA);
+            AppendAnsiStrSortKey(b, keyB);
+            ASSERT_EQ(sign(keyA.compare(keyB)), sign(AnsiCompareStr(a, b))) << a << " / " << b;
+            // A second field after the first must not change the first field's verdict.
+            if (AnsiCompareStr(a, b) != 0) {
+                AppendAnsiStrSortKey("zzz", keyA);
+                AppendAnsiStrSortKey("", keyB);
+                ASSERT_EQ(sign(keyA.compare(keyB)), sign(AnsiCompareStr(a, b))) << a << " / " << b;
+            }
+        }
+}
+
+TEST(SharedConstants, SearchAreaStyleAndStartUpSettings)
+{
+    EXPECT_EQ(SearchAreaPen.Width, 2);
+    EXPECT_EQ(SearchAreaPen.Style, 0);
+    EXPECT_EQ(SearchAreaPen.Color, 0x007D3F00);
+    EXPECT_EQ(SearchAreaBrush.Color, 0x00FF8000);
+    EXPECT_EQ(SearchAreaBrush.BackColor, 0x1FFFFFFF);
+    EXPECT_EQ(SearchAreaBrush.Style, 7);
+    EXPECT_FALSE(GetSkipRegionDialog());
+    SetSkipRegionDialog(true);
+    EXPECT_TRUE(GetSkipRegionDialog());
+    SetSkipRegionDialog(false);
+    EXPECT_EQ(MainImageList(), nullptr);
+}
+
+TEST(History, SetItemAtTheCountAppendsWithTheCurrentTime)
+{
+    TOrgSelections favourites;
+    favourites.AddSection("A", "");
+    TOrgHistoryItem item;
+    item.Text = "B";
+    item.Orgs = {4, 5};
+    favourites.SetItem(favourites.GetCount(), item);
+    ASSERT_EQ(favourites.GetCount(), 2);
+    EXPECT_EQ(favourites.Item(1).Text, "B");
+    EXPECT_EQ(favourites.Item(1).Orgs, (TIndexArray{4, 5}));
+    EXPECT_GT(favourites.Item(1).Time, 0) << "stamped with the current time";
+    item.Text = "C";
+    favourites.SetItem(0, item);
+    EXPECT_EQ(favourites.Item(0).Text, "C");
+    try {
+        favourites.SetItem(3, item);
+        FAIL() << "past the count";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "TOrgSelections.SetItem: Индекс вышел за границу массива выборок."_cp);
+    }
 }
 
 TEST(History, SectionsAndIndexErrors)

@@ -196,6 +196,9 @@ TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
          [](const SampleOrg& o) { return HasPhone(o, "456"); }},
         {"phone of only hyphens finds nothing", [](TConstraintList& c) { c.AddComm({}, " - ", 0, kMatchContains, {}, 0); },
          [](const SampleOrg&) { return false; }},
+        {"phone of only hyphens with a description searches by the description",
+         [](TConstraintList& c) { c.AddComm({}, " - ", 0, kMatchContains, "*доставка*"_cp, kMatchMask); },
+         [](const SampleOrg& o) { return HasDescriptionWord(o, "доставка"_cp); }},
         {"description words", [](TConstraintList& c) { c.AddComm({}, {}, -1, kMatchContains, "*доставка*"_cp, kMatchMask); },
          [](const SampleOrg& o) { return HasDescriptionWord(o, "доставка"_cp); }},
         {"area rectangle", [](TConstraintList& c) { c.AddArea({110000, 95000, 112500, 96500}, 0); },
@@ -303,7 +306,7 @@ TEST(RegionLoadErrors, BrokenFilesAreReportedAndTheLoadGoesOn)
     FreeCommonData();
 }
 
-TEST(RegionLoadErrors, FavouritesBeyondTheRecordsAreDroppedAndABrokenFileIsNotSavedOver)
+TEST(RegionLoadErrors, FavouritesBeyondTheRecordsAreDropped)
 {
     const std::string root = CopySampleRoot("favourites");
     const std::string user = root + "user";
@@ -318,21 +321,89 @@ TEST(RegionLoadErrors, FavouritesBeyondTheRecordsAreDroppedAndABrokenFileIsNotSa
     ASSERT_EQ(LoadRegion(root, user), "");
     EXPECT_EQ(Favourites()->Item(0).Orgs, (TIndexArray{1, 7}));
     FreeCommonData();
+}
 
-    // A per-user copy that is cut short: the favourites stay empty and the copy is kept as it is.
+namespace
+{
+// Loads the region and saves the user's data once, so that the user folder holds "selections.dat";
+// answers that folder.
+std::string SaveUserCopyOnce(const std::string& root, const std::string& user)
+{
     LoadRegion(root, user);
     SaveUserData();
     const std::string userCopy = Cp1251ToUtf8(UserFolder());
+    FreeCommonData();
+    return userCopy;
+}
+} // namespace
+
+TEST(RegionLoadErrors, ADamagedUserFavouritesFileIsKeptAsideAndNewFavouritesAreSaved)
+{
+    const std::string root = CopySampleRoot("damaged_user");
+    const std::string user = root + "user";
+    const std::string userCopy = SaveUserCopyOnce(root, user);
     std::string bytes = ReadFileBytes(userCopy + "selections.dat");
     ASSERT_FALSE(bytes.empty());
     bytes.resize(bytes.size() - 3);
     WriteFileBytes(userCopy + "selections.dat", bytes);
+
     const std::string errors = LoadRegion(root, user);
-    EXPECT_EQ(errors, "Ошибка при чтении потока!"_cp);
-    EXPECT_EQ(Favourites()->GetCount(), 0);
+    EXPECT_EQ(errors, "Ошибка при чтении потока!|Повреждённый файл избранного сохранён как "_cp +
+                          Utf8ToCp1251(userCopy) + "selections.dat.bad"_cp);
+    EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat.bad"), bytes) << "the damaged copy is kept as it was";
+    Favourites()->AddSection("Новый"_cp, "");
+    Favourites()->AddOrg(Favourites()->GetCount() - 1, 3);
     SaveUserData();
-    EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat"), bytes);
     FreeCommonData();
+
+    EXPECT_EQ(LoadRegion(root, user), "") << "the user's own file was saved whole";
+    ASSERT_GT(Favourites()->GetCount(), 0);
+    EXPECT_EQ(Favourites()->Item(Favourites()->GetCount() - 1).Text, "Новый"_cp);
+    FreeCommonData();
+
+    // A second damage never overwrites the copy kept before.
+    WriteFileBytes(userCopy + "selections.dat", bytes);
+    LoadRegion(root, user);
+    EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat.bad"), bytes);
+    EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat.bad2"), bytes);
+    FreeCommonData();
+}
+
+TEST(RegionLoadErrors, ADamagedProgramFavouritesFileDoesNotStopSaving)
+{
+    const std::string root = CopySampleRoot("damaged_program");
+    const std::string user = root + "user";
+    std::string bytes = ReadFileBytes(root + "base/78/selections.dat");
+    ASSERT_GT(bytes.size(), 3u);
+    bytes.resize(bytes.size() - 3);
+    WriteFileBytes(root + "base/78/selections.dat", bytes);
+
+    EXPECT_EQ(LoadRegion(root, user), "Ошибка при чтении потока!"_cp);
+    const std::string userCopy = Cp1251ToUtf8(UserFolder());
+    Favourites()->AddOrg(0, 3);
+    SaveUserData();
+    FreeCommonData();
+    EXPECT_EQ(ReadFileBytes(root + "base/78/selections.dat"), bytes) << "the program's copy is never written";
+    EXPECT_EQ(LoadRegion(root, user), "");
+    const TIndexArray& orgs = Favourites()->Item(0).Orgs;
+    EXPECT_NE(std::find(orgs.begin(), orgs.end(), 3), orgs.end());
+    FreeCommonData();
+}
+
+TEST(RegionLoadErrors, FavouritesReadWhileTheOrganisationsFailedAreNeverSaved)
+{
+    const std::string root = CopySampleRoot("favourites_no_orgs");
+    const std::string user = root + "user";
+    const std::string userCopy = SaveUserCopyOnce(root, user);
+    const std::string saved = ReadFileBytes(userCopy + "selections.dat");
+    ASSERT_FALSE(saved.empty());
+    WriteFileBytes(root + "base/78/org.dat", "");
+
+    LoadRegion(root, user);
+    EXPECT_EQ(OrgList()->GetOrgCount(), 0);
+    SaveUserData();
+    FreeCommonData();
+    EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat"), saved) << "the sections keep their organisations";
 }
 
 TEST(RegionLoadErrors, PerUserCopiesTakePrecedence)

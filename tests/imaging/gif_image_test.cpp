@@ -254,3 +254,106 @@ TEST(GifImage, TrueColourFramesAreReducedBeforeEncoding)
     GifFrame frame;
     EXPECT_THROW(EncodeFrameFromBitmap(image, frame, DibImage{}), EInvalidGraphicOperation);
 }
+
+namespace
+{
+// A screen of width x height and frameCount frames that each declare the whole screen but hold only
+// a clear code and an end code, restoring to the background after showing.
+std::vector<std::uint8_t> EmptyFramesGif(int width, int height, int frameCount)
+{
+    GifBytes gif;
+    gif.Text("GIF89a").U16(width).U16(height).Raw({0x80, 0, 0, 0, 0, 0, 255, 255, 255});
+    for (int i = 0; i < frameCount; ++i) {
+        gif.GraphicControl(0x08, 0, 0);
+        gif.Raw({0x2C}).U16(0).U16(0).U16(width).U16(height).Raw({0});
+        gif.Raw({2, 1, 0x2C, 0}); // code size 2; codes 4 (clear) and 5 (end) in one byte
+    }
+    return gif.Raw({0x3B}).Bytes;
+}
+
+// Runs every step the picture's users take: parse, compose every frame, write back.
+void PlayThrough(const std::vector<std::uint8_t>& bytes)
+{
+    GifImage image = ParseGif(bytes);
+    GifComposer composer(image);
+    while (composer.Next()) {
+    }
+    ComposeGif(image);
+}
+} // namespace
+
+TEST(GifImage, KeptCrashersPlayThroughOrFailCleanly)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(OwnTestDataPath("gif/crashers"))) {
+        SCOPED_TRACE(entry.path().filename().string());
+        try {
+            PlayThrough(ReadFileBytes(entry.path().string()));
+        } catch (const Exception&) {
+            // A clean refusal is as good as playing it.
+        }
+    }
+}
+
+TEST(GifImage, AZeroWidthScreenComposesWithoutTouchingPixels)
+{
+    GifImage image = ParseGif(ReadFileBytes(OwnTestDataPath("gif/crashers/zero_width_screen_restore_background.gif")));
+    ASSERT_EQ(image.LogicalWidth, 0);
+    ASSERT_FALSE(image.Frames.empty());
+    EXPECT_EQ(image.Frames[0].Disposal, 2);
+    GifComposer composer(image);
+    EXPECT_TRUE(composer.Next());
+    EXPECT_TRUE(composer.Changed().IsEmpty());
+    while (composer.Next()) {
+    }
+    EXPECT_FALSE(composer.Next()) << "asking again after the end stays at the end";
+    EXPECT_TRUE(composer.Rgba().empty());
+}
+
+TEST(GifImage, WorkIsBoundedByTheFileBytesNotTheDeclaredFrameSizes)
+{
+    // 200 frames of 4096 x 4096 in a few kilobytes: composing them all would touch billions of pixels.
+    const std::vector<std::uint8_t> bytes = EmptyFramesGif(4096, 4096, 200);
+    ASSERT_LT(bytes.size(), 6000u);
+    GifImage image = ParseGif(bytes);
+    ASSERT_EQ(image.Frames.size(), 200u);
+    GifComposer composer(image);
+    std::size_t composed = 0;
+    EXPECT_THROW(
+        while (composer.Next()) ++composed, EInvalidGraphicOperation);
+    EXPECT_LT(composed, 3u);
+
+    // The same frames at a size the data could fill play through.
+    GifImage small = ParseGif(EmptyFramesGif(64, 64, 200));
+    GifComposer smallComposer(small);
+    composed = 0;
+    while (smallComposer.Next())
+        ++composed;
+    EXPECT_EQ(composed, 200u);
+}
+
+TEST(GifImage, SeekingBackComposesAnewAndChangedCoversOnlyTheFrame)
+{
+    GifBytes gif;
+    gif.Start();
+    gif.GraphicControl(0x04, 0, 0).Image();           // frame 0: keep, the whole 4 x 2 screen
+    gif.GraphicControl(0x04, 0, 0);                    // frame 1: keep, a 1 x 1 frame at (2, 1)
+    gif.Raw({0x2C}).U16(2).U16(1).U16(1).U16(1).Raw({0});
+    gif.Raw({2, 2, 0x5C, 0x01, 0});                    // clear, index 3, end
+    gif.Raw({0x3B});
+    GifImage image = ParseGif(gif.Bytes);
+    ASSERT_EQ(image.Frames.size(), 2u);
+    GifComposer composer(image);
+    composer.SeekTo(1);
+    EXPECT_EQ(composer.FrameIndex(), 1u);
+    const GifComposer::Area changed = composer.Changed();
+    EXPECT_EQ(changed.Left, 2);
+    EXPECT_EQ(changed.Top, 1);
+    EXPECT_EQ(changed.Right, 3);
+    EXPECT_EQ(changed.Bottom, 2);
+    const std::vector<std::uint8_t> second = composer.Rgba();
+    composer.SeekTo(0);
+    EXPECT_EQ(composer.FrameIndex(), 0u);
+    EXPECT_NE(composer.Rgba(), second);
+    composer.SeekTo(1);
+    EXPECT_EQ(composer.Rgba(), second);
+}

@@ -582,3 +582,78 @@ TEST(PngDocument, UnlikeChunksAndMissingPaletteEntriesRaisePngErrors)
         EXPECT_EQ(e.Message(), "There is no such palette entry.");
     }
 }
+
+TEST(PngDocument, AMalformedGammaChunkIsIgnored)
+{
+    const std::vector<std::uint8_t> rows = {0, 10, 128, 250, 0, 60, 70, 80};
+    auto load = [&](const std::vector<std::uint8_t>& gamma) {
+        PngBytes png;
+        png.Header(3, 2, 8, 0);
+        if (!gamma.empty())
+            png.Chunk("gAMA", gamma);
+        png.Chunk("IDAT", Compress(rows)).End();
+        PngDocument image;
+        image.LoadFromBytes(png.Bytes);
+        return PngToRgba(image);
+    };
+    const std::vector<std::uint8_t> plain = load({});
+    EXPECT_EQ(load({0, 1, 0xB1}), plain) << "three bytes instead of four";
+    EXPECT_EQ(load({0, 1, 0xB1, 0x8F, 0}), plain) << "five bytes instead of four";
+    EXPECT_NE(load({0, 0, 0x7D, 0}), plain) << "a well-formed gamma of 0.32 still applies";
+}
+
+TEST(PngDocument, LargeDesktopPicturesLoadAndTheLimitIsNamed)
+{
+    // A 5000 x 4000 grey picture, all black: 20 million pixels.
+    const std::uint32_t width = 5000, height = 4000;
+    std::vector<std::uint8_t> rows(std::size_t(width + 1) * height, 0);
+    PngBytes png;
+    png.Header(width, height, 8, 0).Chunk("IDAT", Compress(rows)).End();
+    PngDocument image;
+    EXPECT_NO_THROW(image.LoadFromBytes(png.Bytes));
+    EXPECT_EQ(image.HeaderChunk().Width, width);
+
+    PngBytes huge;
+    huge.Header(9000, 9000, 8, 0).Chunk("IDAT", Compress({0, 0})).End();
+    try {
+        PngDocument refused;
+        refused.LoadFromBytes(huge.Bytes);
+        FAIL() << "81 million pixels were accepted";
+    } catch (const EPNGSizeExceeds& e) {
+        EXPECT_NE(e.Message().find("67108864 pixels"), std::string::npos) << e.Message();
+    }
+}
+
+TEST(PngDocument, APaletteKeyMatchesTheIndexNotTheColour)
+{
+    // Entries 0 and 1 are both red; only entry 0 is transparent.
+    PngBytes png;
+    png.Header(2, 1, 8, 3).Chunk("PLTE", {255, 0, 0, 255, 0, 0}).Chunk("tRNS", {0});
+    png.Chunk("IDAT", Compress({0, 0, 1})).End();
+    PngDocument image;
+    image.LoadFromBytes(png.Bytes);
+    ASSERT_EQ(image.TransparencyKind(), PngTransparency::ColourKey);
+    const std::vector<std::uint8_t> rgba = PngToRgba(image);
+    EXPECT_EQ(rgba[3], 0) << "index 0 is the key";
+    EXPECT_EQ(rgba[7], 255) << "index 1 shows the same colour but is opaque";
+}
+
+TEST(PngDocument, ASixteenBitColourKeyIsSavedAsTheSamplesAre)
+{
+    // A 16-bit grey picture of two pixels, levels 0x4000 and 0x8042, with the key 0x8042. Pixels are
+    // kept at 8 bits and written back as 0x4000 and 0x8000: the key must follow them.
+    PngBytes png;
+    png.Header(2, 1, 16, 0).Chunk("tRNS", {0x80, 0x42});
+    png.Chunk("IDAT", Compress({0, 0x40, 0x00, 0x80, 0x42})).End();
+    PngDocument image;
+    image.LoadFromBytes(png.Bytes);
+    PngDocument reread;
+    reread.LoadFromBytes(image.SaveToBytes());
+    const std::vector<std::uint8_t> rgba = PngToRgba(reread);
+    EXPECT_EQ(rgba[3], 255);
+    EXPECT_EQ(rgba[7], 0) << "the key written matches the sample written";
+    const auto* trns = reread.Find<TChunktRNS>();
+    ASSERT_NE(trns, nullptr);
+    EXPECT_EQ(trns->AlphaTable[0], 0x80);
+    EXPECT_EQ(trns->AlphaTable[1], 0x00);
+}

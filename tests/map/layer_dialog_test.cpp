@@ -24,6 +24,9 @@
 #include "platform/forms/std_speed_button.h"
 #include "platform/forms/std_tool_bar.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/png_dump.h"
+#include "platform/gdi/blits.h"
+#include "platform/forms/bitmap.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/virtual_keys.h"
 #include "utilctl/font_combo.h"
@@ -778,3 +781,33 @@ TEST_F(LayerPropsDialogTest, CancelChangesNothingAndThePositionIsStored)
 }
 
 } // namespace
+
+TEST_F(LayerPropsDialogTest, BoundsAreShownAtSinglePrecisionEachInItsOwnPlace)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 3, "streets",
+                                  {{816.1355590820312f, 441.02020263671875f, 2943.932373046875f, 2382.320556640625f}});
+    std::vector<AnsiString> shown;
+    std::vector<TRect> places;
+    Run(layer, [&](TCustomForm* form) {
+        for (const char* name : {"lX1", "lY1", "lX2", "lY2"}) {
+            TControl* label = Control(form, name);
+            shown.push_back(form_test_driver::ReadCaption(label));
+            places.push_back(label->GetBoundsRect());
+        }
+        // What the user sees of the object box, for a look.
+        form->Repaint();
+        TControl* box = Control(form, "GroupBox1");
+        const TRect r = box->GetBoundsRect();
+        TBitmap picture;
+        picture.SetPixelFormat(pf32bit);
+        picture.SetSize(r.Width(), r.Height());
+        HDC window = GetDC(form->GetHandle());
+        BitBlt(picture.GetCanvas()->GetHandle(), 0, 0, r.Width(), r.Height(), window, r.Left, r.Top, SRCCOPY);
+        ReleaseDC(form->GetHandle(), window);
+        SaveSurfaceAsPng(picture.GetHandle(), "layer_props_bounds.png");
+        form->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(shown, (std::vector<AnsiString>{"816,1356", "441,0202", "2943,932", "2382,321"}));
+    for (std::size_t i = 0; i + 1 < places.size(); ++i)
+        EXPECT_LT(places[i].Right, places[i + 1].Left) << "values " << i << " and " << i + 1 << " run together";
+}

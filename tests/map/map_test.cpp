@@ -94,10 +94,7 @@ TEST_F(MapFileTest, LoadsGridCellsOnDemandAndSavesByteExactly)
     ThsMapObjectList found(false);
     map.FindObjectsAt(&surface, {10, 20}, &found);
     EXPECT_EQ(found.GetCount(), 0) << "picking does not read cells";
-    surface.SetMap(&map); // shows the map's bounds (0, 0, 10, 10): rows 0 and 1 only
-    EXPECT_EQ(grid->GetLoadedCellReads(), 0) << "cells outside the window are not read";
-
-    surface.SetWindow({0, 0, 40, 40});
+    surface.SetMap(&map); // shows the map's bounds (0, 0, 10, 20), the grid's included
     EXPECT_EQ(grid->GetLoadedCellReads(), 1);
     EXPECT_EQ(grid->GetObjectCount(), 1);
     surface.SetWindow({0, 0, 41, 41});
@@ -298,4 +295,101 @@ TEST(Map, NothingIsSavedOrPickedWhileUpdating)
     map.GetLayerByIndex(0)->SetFlag(kLayerSelectable, false);
     map.FindObjectsAt(nullptr, {5, 5}, &found);
     EXPECT_EQ(found.GetCount(), 0) << "a visible layer that is not selectable is skipped";
+}
+
+namespace {
+
+// A rectangle that counts its destructions, so a test sees which objects a list freed.
+class CountedRect : public TFloatRectMapObject
+{
+public:
+    explicit CountedRect(Integer id, int& freed) : TFloatRectMapObject(id), FFreed(freed)
+    {
+        SetRect({0, 0, 10, 10});
+    }
+    ~CountedRect() override { ++FFreed; }
+
+private:
+    int& FFreed;
+};
+
+// A map of one layer holding one counted rectangle (id 7) over (0, 0, 10, 10).
+ThsMapLayer* AddCountedLayer(ThsMap& map, int& freed)
+{
+    auto* layer = new ThsMapLayer;
+    layer->GetObjects()->Add(new CountedRect(7, freed), true);
+    map.AddLayer(layer);
+    return layer;
+}
+
+} // namespace
+
+TEST(Map, PickingIntoAReusedListFreesOnlyWhatTheListOwns)
+{
+    int freedFromMap = 0;
+    int freedFromResults = 0;
+    ThsMap map;
+    ThsMapLayer* layer = AddCountedLayer(map, freedFromMap);
+
+    ThsMapObjectList found(false);
+    found.Add(new CountedRect(99, freedFromResults), true); // the caller's own object
+    map.FindObjectsAt(nullptr, {5, 5}, &found);
+    EXPECT_EQ(freedFromResults, 1) << "an object the results list owned is freed";
+    map.FindObjectsAt(nullptr, {5, 5}, &found); // the list still references the map's object
+    ASSERT_EQ(found.GetCount(), 1);
+    EXPECT_EQ(freedFromMap, 0) << "a picked object stays alive in its layer";
+    EXPECT_EQ(layer->GetObjects()->GetItem(0)->GetId(), 7);
+}
+
+TEST(Map, AResultsListDestroyedWithReferencesLeavesTheMapIntact)
+{
+    int freed = 0;
+    ThsMap map;
+    AddCountedLayer(map, freed);
+    {
+        ThsMapObjectList found(false);
+        map.FindObjectsAt(nullptr, {5, 5}, &found);
+        ASSERT_EQ(found.GetCount(), 1);
+    }
+    EXPECT_EQ(freed, 0);
+}
+
+TEST_F(MapFileTest, GridLayersCountInTheBoundsBeforeTheirCellsAreRead)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("data.map"), BuildMapFile().Data);
+    ThsMap map;
+    map.LoadFromFile(folder.File("data.map"));
+    map.RemoveLayerById(1); // only the grid layer is left, none of its cells read
+    const TFloatRect b = map.GetBounds();
+    EXPECT_EQ(b.Left, 0);
+    EXPECT_EQ(b.Top, 0);
+    EXPECT_EQ(b.Right, 10);
+    EXPECT_EQ(b.Bottom, 20);
+
+    ThsMapSurface surface(nullptr, 200, 200);
+    surface.SetMap(&map);
+    surface.ShowAllMap();
+    EXPECT_GT(surface.GetXScale(), 0);
+    EXPECT_NO_THROW(surface.ScaleMap({5, 5}, 0, 2)) << "an absolute zoom has a whole-map scale to start from";
+}
+
+TEST_F(MapFileTest, ACorruptGridCellIsSkippedAndReportedOnce)
+{
+    MapFixture fixture = BuildMapFile();
+    fixture.Data[std::size_t(fixture.CellPosition) + 4] = 99; // the cell's first object has no kind 99
+    TempFolder folder;
+    WriteFileBytes(folder.File("data.map"), fixture.Data);
+    ThsMap map;
+    map.LoadFromFile(folder.File("data.map"));
+    ThsMapLayer* top = LayerWithBox(5, 0, 0, 10, 10);
+    int drawnAbove = 0;
+    top->GetObjects()->OnChange = [&](TObject*, Integer, Byte reason) { drawnAbove += reason == kObjectDrawn; };
+    map.AddLayer(top);
+
+    ThsMapSurface surface(nullptr, 200, 200);
+    EXPECT_THROW(surface.SetMap(&map), EhsMapError) << "the broken cell is reported";
+    EXPECT_EQ(drawnAbove, 1) << "the layer above the grid is still drawn";
+    EXPECT_NO_THROW(surface.UpdateView(true)) << "a redraw does not report the same cell again";
+    EXPECT_EQ(drawnAbove, 2);
 }

@@ -88,6 +88,23 @@ TEST(MapGeometry, PointNearPolylineWithinTheBand)
     EXPECT_FALSE(PointNearPolyline({3, 0}, TFloatPoints{{0, 0}}));
 }
 
+TEST(MapGeometry, PointsOnALongDiagonalLineAreNearIt)
+{
+    // A street some 3 km long: the areas summed over its band are large, and single-precision sums
+    // lose points that lie on it.
+    const TFloatPoint a{816.1355590820312f, 441.02020263671875f};
+    const TFloatPoint b{2943.932373046875f, 2382.320556640625f};
+    int missed = 0;
+    for (int k = 1; k < 20; ++k) {
+        const double t = k / 20.0;
+        const TFloatPoint onLine{float(a.X + t * (double(b.X) - a.X)), float(a.Y + t * (double(b.Y) - a.Y))};
+        missed += !PointNearSegment(onLine, a, b);
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_FALSE(PointNearSegment({a.X + 100, a.Y}, a, b)) << "a point 70 units off the line";
+    EXPECT_FALSE(PointNearSegment({b.X + 3, b.Y + 3}, a, b)) << "beyond the end, outside the end's circle";
+}
+
 TEST(MapGeometry, WindowPointsNearExcludesTheEdgeColumn)
 {
     EXPECT_FALSE(WindowPointsNear({0, 10}, {1, 10}, 5));

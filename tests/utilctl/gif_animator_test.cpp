@@ -349,3 +349,15 @@ TEST_F(GifAnimatorTest, ReadFromAFormDescriptionWithItsPicture)
     EXPECT_EQ(GetClass("TRxGIFAnimator"), nullptr);
 }
 } // namespace
+
+TEST_F(GifAnimatorTest, ComposingRunsThroughTheBoundedComposer)
+{
+    // 200 frames that each declare 4096 x 4096 pixels in 4 KB: showing the last one would touch
+    // billions of pixels, so it is refused instead.
+    Animator->GetImage()->LoadFromFile(OwnTestDataPath("gif/empty_frames_4096x4096_x200.gif"));
+    ASSERT_EQ(Animator->GetImage()->Count(), 200);
+    TColor key = clNone;
+    EXPECT_THROW(Animator->ComposeFrame(199, key), EInvalidGraphicOperation);
+    EXPECT_EQ(Animator->CachedFrameIndex(), -1) << "a refused frame leaves no cache";
+    EXPECT_NE(Animator->ComposeFrame(0, key), nullptr) << "the first frame is within the budget";
+}
