@@ -11,6 +11,7 @@
 #include "controls/foundation/office2003_colors.h"
 #include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/foundation/foundation_test_support.h"
+#include "tests/support/test_data.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -257,4 +258,36 @@ TEST_F(PainterSheetTest, Office2003DrawsInTheBlueSchemeUnderLuna)
               RGB(255, 211, 142));
     FakeTheme::Remove();
     UpdateOffice11Colors();
+}
+
+// The Office 2003 sheet in the test font is the reference picture: any change to how the program's
+// painter draws shows here, and the sheet written beside the test program shows what changed.
+TEST_F(PainterSheetTest, Office2003SheetMatchesTheReference)
+{
+    TBitmap sheet;
+    RenderContactSheet(PainterOf(ClassOf<TcxOffice11LookAndFeelPainter>()), sheet, kTestFontFace, -11);
+    const std::string referencePath = OwnTestDataPath("controls/foundation/office2003_sheet.bmp");
+    auto saveActual = [&sheet] {
+        TBitmap copy;
+        copy.Assign(&sheet);
+        copy.SetPixelFormat(pf24bit);
+        copy.SaveToFile(BuildFolderPath("office2003_sheet_actual.bmp"));
+    };
+    if (!std::filesystem::exists(referencePath)) {
+        saveActual();
+        FAIL() << "no reference picture; the sheet drawn now is office2003_sheet_actual.bmp beside the test";
+    }
+    TBitmap reference;
+    reference.LoadFromFile(referencePath);
+    reference.SetPixelFormat(pf32bit);
+    ASSERT_EQ(reference.GetWidth(), sheet.GetWidth());
+    ASSERT_EQ(reference.GetHeight(), sheet.GetHeight());
+    int differing = 0;
+    for (int y = 0; y < sheet.GetHeight(); ++y)
+        for (int x = 0; x < sheet.GetWidth(); ++x)
+            if (sheet.GetCanvas()->GetPixels(x, y) != reference.GetCanvas()->GetPixels(x, y) && differing++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " differs";
+    if (differing > 0)
+        saveActual();
+    EXPECT_EQ(differing, 0);
 }
