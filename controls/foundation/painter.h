@@ -17,6 +17,8 @@ class TCustomImageList;
 // run on the one stateless instance the metaclass keeps (PainterOf). The base class gives every
 // operation a default; the standard, flat, ultra-flat, Office 2003 and themed painters override them.
 
+// The look-and-feel kinds; defined here because the painters map their styles to them, and used by
+// the look-and-feel settings as they stand.
 enum TcxLookAndFeelKind : unsigned char
 {
     lfFlat,
