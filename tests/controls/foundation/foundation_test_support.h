@@ -6,11 +6,14 @@
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/pixel_view.h"
+#include "platform/gdi/png_dump.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/window_api.h"
 #include "tests/platform/forms/forms_test_support.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,3 +90,24 @@ struct CanvasBitmap
     TBitmap Bitmap;
     std::unique_ptr<TcxCanvas> Canvas;
 };
+
+// The folder of the running test program (the build folder), for pictures to look at.
+inline std::string BuildFolderPath(const std::string& fileName)
+{
+    return (std::filesystem::canonical("/proc/self/exe").parent_path() / fileName).string();
+}
+
+// Writes a picture to look at into the build folder as <name>.png, and a copy three times larger
+// (<name>_x3.png) for checking single pixels by eye.
+inline void SaveScreenshot(TBitmap& picture, const std::string& name)
+{
+    constexpr int kZoom = 3;
+    const std::string path = BuildFolderPath(name + ".png");
+    ASSERT_TRUE(SaveSurfaceAsPng(picture.GetHandle(), path)) << path;
+    std::printf("screenshot: %s\n", path.c_str());
+    TBitmap zoomed;
+    zoomed.SetPixelFormat(pf32bit);
+    zoomed.SetSize(picture.GetWidth() * kZoom, picture.GetHeight() * kZoom);
+    zoomed.GetCanvas()->StretchDraw({0, 0, zoomed.GetWidth(), zoomed.GetHeight()}, &picture);
+    ASSERT_TRUE(SaveSurfaceAsPng(zoomed.GetHandle(), BuildFolderPath(name + "_x3.png")));
+}

@@ -20,7 +20,6 @@
 namespace {
 constexpr int kSheetWidth = 560;
 constexpr int kSheetHeight = 270;
-constexpr int kZoom = 3;
 constexpr int kGap = 6;
 constexpr TcxButtonState kStates[] = {cxbsDefault, cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled};
 
@@ -205,30 +204,16 @@ void RenderContactSheet(TcxCustomLookAndFeelPainter* painter, TBitmap& sheet, co
     ExpandersAndArrows(painter, &canvas, at);
 }
 
-// The folder of the running test program (the build folder), for pictures to look at.
-std::string BuildFolderPath(const std::string& fileName)
-{
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / fileName).string();
-}
 } // namespace
 
 using PainterSheetTest = FoundationDrawingTest;
 
 namespace {
-// Writes the painter's sheet into the build folder, and a copy three times larger for checking
-// single pixels by eye.
 void SaveSheet(const std::string& name, TClass painter)
 {
     TBitmap sheet;
     RenderContactSheet(PainterOf(painter), sheet, "Tahoma", -11);
-    const std::string path = BuildFolderPath("painter_sheet_" + name + ".png");
-    ASSERT_TRUE(SaveSurfaceAsPng(sheet.GetHandle(), path)) << path;
-    std::printf("painter sheet: %s\n", path.c_str());
-    TBitmap zoomed;
-    zoomed.SetPixelFormat(pf32bit);
-    zoomed.SetSize(sheet.GetWidth() * kZoom, sheet.GetHeight() * kZoom);
-    zoomed.GetCanvas()->StretchDraw({0, 0, zoomed.GetWidth(), zoomed.GetHeight()}, &sheet);
-    ASSERT_TRUE(SaveSurfaceAsPng(zoomed.GetHandle(), BuildFolderPath("painter_sheet_" + name + "_x3.png")));
+    SaveScreenshot(sheet, "painter_sheet_" + name);
 }
 } // namespace
 
