@@ -1,20 +1,26 @@
 // The control foundation's drawing: Lanczos-3 resampling against Cairo's best filter on the same
-// picture, and the solid brush cache's hit path.
+// picture, the solid brush cache's hit path, and the multi-line text engine against Pango laying
+// out and drawing the same text in the same font and width.
 #include "controls/foundation/bitmap32.h"
 #include "controls/foundation/brush_cache.h"
 #include "controls/foundation/resample.h"
+#include "controls/foundation/text_layout.h"
+#include "platform/forms/bitmap.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/gdi/gdi_startup.h"
+#include "platform/rtl/cp1251.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cairo/cairo.h>
+#include <pango/pangocairo.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 constexpr int kSourceWidth = 2000;
@@ -95,6 +101,83 @@ void BM_CairoBestScale(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
+constexpr int kColumnWidth = 300;
+constexpr int kColumnHeight = 4000;
+constexpr std::size_t kTextBytes = 10 * 1024;
+constexpr int kFontPixels = 12;
+
+// About 10 KB of Russian prose in paragraphs, the same bytes for both engines.
+const AnsiString& TenKilobytesOfText()
+{
+    static const AnsiString text = [] {
+        const AnsiString sentence =
+            "Справочник содержит адреса, телефоны и виды деятельности организаций города; "
+            "поиск ведётся по рубрикам, улицам и названиям. "_cp;
+        AnsiString result;
+        for (int i = 0; result.size() < kTextBytes; ++i) {
+            result += sentence;
+            if (i % 4 == 3)
+                result += "\r\n";
+        }
+        result.resize(kTextBytes);
+        return result;
+    }();
+    return text;
+}
+
+void BM_TextLayoutDraw(benchmark::State& state)
+{
+    StartGraphics();
+    TBitmap column;
+    column.SetPixelFormat(pf32bit);
+    column.SetSize(kColumnWidth, kColumnHeight);
+    TCanvas* canvas = column.GetCanvas();
+    canvas->GetFont()->SetName("Tahoma");
+    canvas->GetFont()->SetHeight(-kFontPixels);
+    const AnsiString& text = TenKilobytesOfText();
+    int height = 0;
+    for (auto _ : state) {
+        TRect r{0, 0, kColumnWidth, kColumnHeight};
+        height = DrawTextWithHighlight(canvas->GetHandle(), text, r, mlWordBreak, 0, 0, clNone, clNone);
+        benchmark::DoNotOptimize(height);
+    }
+    state.counters["text_height"] = height;
+    state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
+}
+
+void BM_PangoLayoutDraw(benchmark::State& state)
+{
+    const std::string text = Cp1251ToUtf8(TenKilobytesOfText());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kColumnWidth, kColumnHeight);
+    cairo_t* cr = cairo_create(surface);
+    // A font map of its own, freed before the platform shuts fontconfig down at exit.
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    pango_cairo_update_context(cr, context);
+    PangoFontDescription* font = pango_font_description_from_string("Liberation Sans");
+    pango_font_description_set_absolute_size(font, kFontPixels * PANGO_SCALE);
+    int height = 0;
+    for (auto _ : state) {
+        PangoLayout* layout = pango_layout_new(context);
+        pango_layout_set_font_description(layout, font);
+        pango_layout_set_width(layout, kColumnWidth * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+        pango_layout_set_text(layout, text.data(), int(text.size()));
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, layout);
+        pango_layout_get_pixel_size(layout, nullptr, &height);
+        g_object_unref(layout);
+    }
+    cairo_surface_flush(surface);
+    state.counters["text_height"] = height;
+    state.SetBytesProcessed(state.iterations() * std::int64_t(TenKilobytesOfText().size()));
+    pango_font_description_free(font);
+    g_object_unref(context);
+    g_object_unref(fontMap);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 void BM_BrushCacheHit(benchmark::State& state)
 {
     StartGraphics();
@@ -133,3 +216,5 @@ BENCHMARK(BM_CairoBestScale)->Name("BM_CairoBestScale/2000x1500_to_400x300")->Ar
 BENCHMARK(BM_LanczosResample)->Name("BM_LanczosResample/2000x1500_to_4000x3000")->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoBestScale)->Name("BM_CairoBestScale/2000x1500_to_4000x3000")->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrushCacheHit);
+BENCHMARK(BM_TextLayoutDraw)->Name("BM_TextLayoutDraw/10k_into_300px")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PangoLayoutDraw)->Name("BM_PangoLayoutDraw/10k_into_300px")->Unit(benchmark::kMillisecond);
