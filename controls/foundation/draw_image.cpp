@@ -2,6 +2,7 @@
 
 #include "controls/foundation/bitmap32.h"
 #include "controls/foundation/geometry.h"
+#include "controls/foundation/image_list32.h"
 #include "platform/forms/image_list.h"
 #include "platform/gdi/blits.h"
 #include "platform/gdi/drawing.h"
@@ -9,7 +10,8 @@
 #include <memory>
 
 namespace {
-// Never a glyph colour: a list's images are drawn over it to find their transparent pixels.
+// Never a glyph colour: a list other than TcxImageList draws its images over it to find their
+// transparent pixels.
 constexpr TColor kListKey = TColor(0x00FF00FF);
 
 // The glyph with a one-colour edge offset pixels down and right of it, shifted back by half.
@@ -43,6 +45,11 @@ bool LoadGlyph(TcxBitmap& glyph, TBitmap* bitmap, TCustomImageList* images, int 
         glyph.CopyBitmap(bitmap);
         return bitmap->GetPixelFormat() == pf32bit && glyph.HasAlphaChannel();
     }
+    if (auto* cxList = dynamic_cast<TcxImageList*>(images)) {
+        TcxImageList::GetImageInfo(cxList->GetHandle(), index, &glyph, nullptr);
+        return TcxImageList::GetPixelFormat(cxList->GetHandle()) >= 32 && glyph.HasAlphaChannel();
+    }
+    // Another list draws its image over a key colour, which then marks the transparent pixels.
     glyph.SetSize(images->GetWidth(), images->GetHeight());
     glyph.GetCanvas()->GetBrush()->SetColor(kListKey);
     glyph.GetCanvas()->FillRect(glyph.ClientRect());
@@ -77,8 +84,14 @@ void DrawImageInMode(HDC destDC, const TRect& imageRect, const TRect& destRect, 
     TcxBitmap mask(glyph.GetWidth(), glyph.GetHeight());
     mask.CopyBitmap(&glyph);
     if (!hasAlpha) {
-        if (fromList)
+        if (auto* cxList = dynamic_cast<TcxImageList*>(images); fromList && cxList != nullptr) {
+            TcxBitmap listMask;
+            TcxImageList::GetImageInfo(cxList->GetHandle(), index, nullptr, &listMask);
+            listMask.ApplyFilter(bfSolidAlpha);
+            mask.MaskOut(&listMask);
+        } else if (fromList) {
             mask.AddTransparentColor(kListKey);
+        }
         if (transparentColor != clNone)
             mask.AddTransparentColor(transparentColor);
         if (!fromList && useBitmapTransparency)
