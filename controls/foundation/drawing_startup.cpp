@@ -4,6 +4,7 @@
 #include "controls/foundation/brush_cache.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
+#include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/painter_resources.h"
 #include "controls/foundation/visual_styles.h"
 
@@ -18,6 +19,8 @@ void InitializeFoundationDrawing()
 
 void FinalizeFoundationDrawing()
 {
+    // GDI+ is loaded on first need, not here, but shut down with the rest.
+    FinalizeGdiPlus();
     FinalizePainters();
     FreeScreenCanvas();
     FinalizeSolidBrushCache();

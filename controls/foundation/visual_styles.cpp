@@ -1,5 +1,8 @@
 #include "controls/foundation/visual_styles.h"
 
+
+#include "controls/foundation/late_binding.h"
+
 #include "platform/forms/application.h"
 #include "platform/forms/object_window.h"
 #include "platform/gdi/device_context.h"
@@ -47,28 +50,22 @@ VisualStylesState& State()
     return state;
 }
 
-template <typename F>
-void Bind(HMODULE library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(GetProcAddress(library, name));
-}
-
 void BindUxThemeFunctions(HMODULE library, ThemeTable& t)
 {
-    Bind(library, "OpenThemeData", t.OpenThemeData);
-    Bind(library, "CloseThemeData", t.CloseThemeData);
-    Bind(library, "IsThemeActive", t.IsThemeActive);
-    Bind(library, "IsAppThemed", t.IsAppThemed);
-    Bind(library, "GetCurrentThemeName", t.GetCurrentThemeName);
-    Bind(library, "DrawThemeBackground", t.DrawThemeBackground);
-    Bind(library, "DrawThemeParentBackground", t.DrawThemeParentBackground);
-    Bind(library, "DrawThemeText", t.DrawThemeText);
-    Bind(library, "DrawThemeEdge", t.DrawThemeEdge);
-    Bind(library, "GetThemeBackgroundContentRect", t.GetThemeBackgroundContentRect);
-    Bind(library, "GetThemeBackgroundRegion", t.GetThemeBackgroundRegion);
-    Bind(library, "GetThemePartSize", t.GetThemePartSize);
-    Bind(library, "GetThemeColor", t.GetThemeColor);
-    Bind(library, "IsThemeBackgroundPartiallyTransparent", t.IsThemeBackgroundPartiallyTransparent);
+    BindEntry(library, "OpenThemeData", t.OpenThemeData);
+    BindEntry(library, "CloseThemeData", t.CloseThemeData);
+    BindEntry(library, "IsThemeActive", t.IsThemeActive);
+    BindEntry(library, "IsAppThemed", t.IsAppThemed);
+    BindEntry(library, "GetCurrentThemeName", t.GetCurrentThemeName);
+    BindEntry(library, "DrawThemeBackground", t.DrawThemeBackground);
+    BindEntry(library, "DrawThemeParentBackground", t.DrawThemeParentBackground);
+    BindEntry(library, "DrawThemeText", t.DrawThemeText);
+    BindEntry(library, "DrawThemeEdge", t.DrawThemeEdge);
+    BindEntry(library, "GetThemeBackgroundContentRect", t.GetThemeBackgroundContentRect);
+    BindEntry(library, "GetThemeBackgroundRegion", t.GetThemeBackgroundRegion);
+    BindEntry(library, "GetThemePartSize", t.GetThemePartSize);
+    BindEntry(library, "GetThemeColor", t.GetThemeColor);
+    BindEntry(library, "IsThemeBackgroundPartiallyTransparent", t.IsThemeBackgroundPartiallyTransparent);
 }
 
 bool ReadThemeActive()

@@ -217,7 +217,7 @@ TEST_F(TextLayoutTest, EndEllipsisFollowsTheCharactersThatFit)
 // Draws a sample of wrapped, aligned, ellipsised and highlighted text into the build folder.
 TEST_F(TextLayoutTest, DrawsASampleSheetIntoTheBuildFolder)
 {
-    CanvasBitmap sheet(640, 330);
+    CanvasBitmap sheet(640, 390);
     TFont* font = sheet.Bitmap.GetCanvas()->GetFont();
     font->SetName("Tahoma");
     font->SetHeight(-12);
@@ -248,5 +248,9 @@ TEST_F(TextLayoutTest, DrawsASampleSheetIntoTheBuildFolder)
         DrawTextWithHighlight(dc, text, r, samples[i].Flags, 13, 11, clHighlight, clHighlightText,
                               samples[i].MaxRows, 3, 3);
     }
+    // A short box whose last row is cut by its height, not by a row count.
+    TRect shortBox{8, 328, 158, 380};
+    sheet.Canvas->FillRectColor(shortBox, TColor(0xF4F0EC));
+    DrawTextWithHighlight(dc, text, shortBox, mlWordBreak | mlEndEllipsis, 0, 0, clNone, clNone, 0, 3, 3);
     SaveScreenshot(sheet.Bitmap, "text_layout_sample");
 }
