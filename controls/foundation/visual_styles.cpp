@@ -1,8 +1,6 @@
 #include "controls/foundation/visual_styles.h"
 
-
 #include "controls/foundation/late_binding.h"
-
 #include "platform/forms/application.h"
 #include "platform/forms/object_window.h"
 #include "platform/gdi/device_context.h"
