@@ -108,6 +108,21 @@ bool IsBreak(const TcxTextParams& params, char c)
     return c == params.BreakChar || c == kTab;
 }
 
+// Moves past what separates a row from the next: blanks, one tab, one CR and one LF.
+const char* SkipRowEnd(const TcxTextParams& params, const char* cursor, const char* end, bool& crMet)
+{
+    while (cursor < end && *cursor == params.BreakChar)
+        ++cursor;
+    if (cursor < end && *cursor == kTab)
+        ++cursor;
+    crMet = cursor < end && *cursor == kCR;
+    if (crMet)
+        ++cursor;
+    if (cursor < end && *cursor == kLF)
+        ++cursor;
+    return cursor;
+}
+
 // Makes the row that starts at text and advances text past it and its trailing separators.
 TcxTextRow MakeRow(const TextMeter& meter, const TcxTextParams& params, const char*& text, const char* end,
                    int width, bool isLast)
@@ -181,21 +196,10 @@ TcxTextRow MakeRow(const TextMeter& meter, const TcxTextParams& params, const ch
     row.TextWidth = meter.Width(text, inkLength);
     row.TextHeight = params.CharHeight;
 
-    const char* cursor = text + length;
-    while (cursor < end && *cursor == params.BreakChar)
-        ++cursor;
-    if (cursor < end && *cursor == kTab)
-        ++cursor;
     bool crMet = false;
-    if (cursor < end && *cursor == kCR) {
-        ++cursor;
-        crMet = true;
-    }
-    if (cursor < end && *cursor == kLF)
-        ++cursor;
-    if (params.HorzAlignment == mlhaJustify && (paragraphEnds || crMet || cursor == end))
+    text = SkipRowEnd(params, text + length, end, crMet);
+    if (params.HorzAlignment == mlhaJustify && (paragraphEnds || crMet || text == end))
         row.BreakCount = 0;
-    text = cursor;
     return row;
 }
 
