@@ -244,14 +244,14 @@ void TOrgList::SaveToStream(TStream* stream)
     }
 }
 
-void TOrgList::BuildSortOrder(Byte kind, TIndexArray& order) const
+// Keys made once per record and numbered by their place among the distinct keys: the sort then
+// compares two numbers held in its own array, where collating texts or comparing long keys at every
+// comparison costs many times more. The quicksort is the same, so records with equal keys keep the
+// order it has always given them.
+std::vector<std::uint32_t> TOrgList::RankRecords(Byte kind) const
 {
-    // Keys made once per record and numbered by their place among the distinct keys: the sort then
-    // compares two numbers held in its own array, where collating texts or comparing long keys at
-    // every comparison costs many times more. The quicksort is the same, so records with equal
-    // keys keep the order it has always given them.
     SortKeyTable table(FCount);
-    std::vector<std::uint32_t> keyIds(FCount);
+    std::vector<std::uint32_t> ranks(FCount);
     std::string key;
     for (Cardinal i = 0; i < FCount; ++i) {
         key.clear();
@@ -259,14 +259,29 @@ void TOrgList::BuildSortOrder(Byte kind, TIndexArray& order) const
             AppendNameKey(RecordPtr(i), key);
         else
             AppendAddressKey(RecordPtr(i), key);
-        keyIds[i] = table.Intern(key);
+        ranks[i] = table.Intern(key);
     }
     const std::vector<std::uint32_t> keyRanks = table.Ranks();
-    for (std::uint32_t& id : keyIds)
+    for (std::uint32_t& id : ranks)
         id = keyRanks[id];
-    QuickSortByRank(keyIds, kind == 2 || kind == 4, order);
+    return ranks;
+}
+
+void TOrgList::BuildSortOrder(Byte kind, TIndexArray& order) const
+{
+    QuickSortByRank(RankRecords(kind), kind == 2 || kind == 4, order);
     for (Integer& entry : order)
         ++entry;
+}
+
+void TOrgList::BuildSortOrderPair(Byte ascendingKind, TIndexArray& ascending, TIndexArray& descending) const
+{
+    const std::vector<std::uint32_t> ranks = RankRecords(ascendingKind);
+    QuickSortByRank(ranks, false, ascending);
+    QuickSortByRank(ranks, true, descending);
+    for (TIndexArray* order : {&ascending, &descending})
+        for (Integer& entry : *order)
+            ++entry;
 }
 
 Integer TOrgList::GetRecordIndex(Integer row) const

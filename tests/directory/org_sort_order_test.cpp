@@ -120,6 +120,12 @@ TEST(OrgSortOrders, EqualTheFieldByFieldSortTiesIncluded)
         list.BuildSortOrder(kind, built);
         ASSERT_EQ(built, ReferenceOrder(list, kind)) << "kind " << int(kind);
     }
+    for (Byte kind : {Byte(1), Byte(3)}) {
+        TIndexArray ascending, descending;
+        list.BuildSortOrderPair(kind, ascending, descending);
+        EXPECT_EQ(ascending, ReferenceOrder(list, kind)) << "pair of kind " << int(kind);
+        EXPECT_EQ(descending, ReferenceOrder(list, Byte(kind + 1))) << "pair of kind " << int(kind);
+    }
 }
 
 TEST(OrgSortOrders, DescendingIsNotSimplyTheReverseWhenRecordsTie)
