@@ -333,11 +333,12 @@ void BM_SqliteSearch(benchmark::State& state)
 void BM_BuildSortOrders(benchmark::State& state)
 {
     Large();
-    TIndexArray order;
+    TIndexArray ascending, descending;
     for (auto _ : state)
-        for (Byte kind = 1; kind <= 4; ++kind) {
-            OrgList()->BuildSortOrder(kind, order);
-            benchmark::DoNotOptimize(order.data());
+        for (Byte kind : {Byte(1), Byte(3)}) {
+            OrgList()->BuildSortOrderPair(kind, ascending, descending);
+            benchmark::DoNotOptimize(ascending.data());
+            benchmark::DoNotOptimize(descending.data());
         }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 4 * Large().Orgs);
 }

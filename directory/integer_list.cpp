@@ -13,36 +13,30 @@ void QuickSortIndexArray(Cardinal lo, Cardinal hi, bool descending, TIndexArray&
     if (!compare)
         throw Exception(SSortNoCompare);
     const Integer s = descending ? -1 : 1;
-    // The pivot is tracked by position: the callback compares elements in place, so a swap that
-    // moves the pivot must move P with it.
-    for (;;) {
-        Cardinal i = lo;
-        Cardinal j = hi;
-        Cardinal p = Cardinal((std::uint64_t(lo) + hi) / 2);
-        do {
-            while (s * compare(context, items, i, p) < 0)
-                ++i;
-            while (s * compare(context, items, j, p) > 0)
-                --j;
-            if (i <= j) {
-                std::swap(items[i], items[j]);
-                if (p == i)
-                    p = j;
-                else if (p == j)
-                    p = i;
-                ++i;
-                if (j != 0)
-                    --j;
-                else
-                    break;
-            }
-        } while (i <= j);
-        if (lo < j)
-            QuickSortIndexArray(lo, j, descending, items, compare, context);
-        lo = i;
-        if (i >= hi)
-            break;
+    HoareQuickSort(items, lo, hi, [&](Cardinal i, Cardinal j) { return s * compare(context, items, i, j); });
+}
+
+void QuickSortByRank(const std::vector<std::uint32_t>& ranks, bool descending, TIndexArray& order)
+{
+    struct RankedIndex
+    {
+        std::uint32_t Rank;
+        Integer Index;
+    };
+    std::vector<RankedIndex> items(ranks.size());
+    for (std::size_t k = 0; k < ranks.size(); ++k)
+        items[k] = {ranks[k], Integer(k)};
+    if (!items.empty()) {
+        const auto compare = [&](Cardinal i, Cardinal j) -> int {
+            const std::uint32_t a = items[i].Rank, b = items[j].Rank;
+            const int c = a < b ? -1 : (a > b ? 1 : 0);
+            return descending ? -c : c;
+        };
+        HoareQuickSort(items, 0, Cardinal(items.size() - 1), compare);
     }
+    order.resize(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        order[k] = items[k].Index;
 }
 
 void OrderSubsetBy(TIndexArray& subset, const TIndexArray& order, Integer bias, Cardinal recordCount)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The directory's dynamic array of record indexes, record numbers and codes.
@@ -22,6 +23,49 @@ using TIndexCompare = Integer (*)(void* context, const TIndexArray& items, Cardi
 // "В процедуру сортировки не передана функция сравнения элементов".
 void QuickSortIndexArray(Cardinal lo, Cardinal hi, bool descending, TIndexArray& items, TIndexCompare compare,
                          void* context);
+
+// The partition scheme behind QuickSortIndexArray, for any element type: compare(i, j) is <0, 0 or
+// >0 for the elements at positions i and j. Equal elements end up in an order that depends only on
+// the answers, so two element types whose comparisons agree are sorted into the same permutation.
+template <class T, class Compare>
+void HoareQuickSort(std::vector<T>& items, Cardinal lo, Cardinal hi, const Compare& compare)
+{
+    // The pivot is tracked by position: elements are compared in place, so a swap that moves the
+    // pivot must move P with it.
+    for (;;) {
+        Cardinal i = lo;
+        Cardinal j = hi;
+        Cardinal p = Cardinal((std::uint64_t(lo) + hi) / 2);
+        do {
+            while (compare(i, p) < 0)
+                ++i;
+            while (compare(j, p) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(items[i], items[j]);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                if (j != 0)
+                    --j;
+                else
+                    break;
+            }
+        } while (i <= j);
+        if (lo < j)
+            HoareQuickSort(items, lo, j, compare);
+        lo = i;
+        if (i >= hi)
+            break;
+    }
+}
+
+// Sorts record indexes by a rank per record (equal ranks for records that compare equal) exactly
+// as QuickSortIndexArray over order = 0..n-1 would with a compare that agrees with the ranks; the
+// elements carry their rank, so comparing stays within the array. order gets the indexes.
+void QuickSortByRank(const std::vector<std::uint32_t>& ranks, bool descending, TIndexArray& order);
 
 // Orders an active subset by a sort order: the subset's members in the order's sequence. An empty
 // order or subset is left alone. The order holds record indexes plus `bias` (1 for the 1-based

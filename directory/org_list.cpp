@@ -4,6 +4,7 @@
 #include "directory/directory_messages.h"
 #include "directory/directory_strings.h"
 #include "directory/lookup_lists.h"
+#include "directory/org_list_sort_keys.h"
 #include "directory/region_data.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-inline Integer Sign(Integer a, Integer b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 // A signed field as four bytes that sort bytewise in the field's order.
 void AppendSortableI32(Integer value, std::string& key)
 {
@@ -46,13 +42,6 @@ void AppendAddressKey(const Byte* r, std::string& key)
                                                          {org_field::AddressComment, org_field::AddressCommentWidth}};
     for (const auto& [offset, width] : texts)
         AppendAnsiStrSortKey(GetRecordText(r, offset, width), key);
-}
-
-Integer CompareKeys(void* context, const TIndexArray& items, Cardinal i, Cardinal j)
-{
-    const auto& keys = *static_cast<const std::vector<std::string>*>(context);
-    const int c = keys[std::size_t(items[i])].compare(keys[std::size_t(items[j])]);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 void Separate(AnsiString& text)
@@ -255,26 +244,44 @@ void TOrgList::SaveToStream(TStream* stream)
     }
 }
 
+// Keys made once per record and numbered by their place among the distinct keys: the sort then
+// compares two numbers held in its own array, where collating texts or comparing long keys at every
+// comparison costs many times more. The quicksort is the same, so records with equal keys keep the
+// order it has always given them.
+std::vector<std::uint32_t> TOrgList::RankRecords(Byte kind) const
+{
+    SortKeyTable table(FCount);
+    std::vector<std::uint32_t> ranks(FCount);
+    std::string key;
+    for (Cardinal i = 0; i < FCount; ++i) {
+        key.clear();
+        if (kind <= 2)
+            AppendNameKey(RecordPtr(i), key);
+        else
+            AppendAddressKey(RecordPtr(i), key);
+        ranks[i] = table.Intern(key);
+    }
+    const std::vector<std::uint32_t> keyRanks = table.Ranks();
+    for (std::uint32_t& id : ranks)
+        id = keyRanks[id];
+    return ranks;
+}
+
 void TOrgList::BuildSortOrder(Byte kind, TIndexArray& order) const
 {
-    order.resize(FCount);
-    for (Cardinal i = 0; i < FCount; ++i)
-        order[i] = Integer(i);
-    if (FCount == 0)
-        return;
-    // Keys made once per record, then compared bytewise: collating the texts at every one of the
-    // sort's comparisons costs many times more.
-    std::vector<std::string> keys(FCount);
-    for (Cardinal i = 0; i < FCount; ++i) {
-        keys[i].reserve(64);
-        if (kind <= 2)
-            AppendNameKey(RecordPtr(i), keys[i]);
-        else
-            AppendAddressKey(RecordPtr(i), keys[i]);
-    }
-    QuickSortIndexArray(0, FCount - 1, kind == 2 || kind == 4, order, &CompareKeys, &keys);
+    QuickSortByRank(RankRecords(kind), kind == 2 || kind == 4, order);
     for (Integer& entry : order)
         ++entry;
+}
+
+void TOrgList::BuildSortOrderPair(Byte ascendingKind, TIndexArray& ascending, TIndexArray& descending) const
+{
+    const std::vector<std::uint32_t> ranks = RankRecords(ascendingKind);
+    QuickSortByRank(ranks, false, ascending);
+    QuickSortByRank(ranks, true, descending);
+    for (TIndexArray* order : {&ascending, &descending})
+        for (Integer& entry : *order)
+            ++entry;
 }
 
 Integer TOrgList::GetRecordIndex(Integer row) const

@@ -6,7 +6,9 @@
 #include "platform/rtl/ansi_string.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 class TStream;
 class TConstraintList;
@@ -87,6 +89,9 @@ public:
     const TIndexArray& GetSortOrder() const { return FSortOrder; }
     const TIndexArray& GetStoredOrder(Byte kind) const { return FStoredOrders[std::size_t(kind - 1)]; }
     void BuildSortOrder(Byte kind, TIndexArray& order) const;
+    // Both directions of one order (ascendingKind 1: by name, 3: by address), the same as building
+    // them one by one, for about half the work: the records' keys are ranked once.
+    void BuildSortOrderPair(Byte ascendingKind, TIndexArray& ascending, TIndexArray& descending) const;
 
     // Found := record indexes of every record the constraints accept, ascending.
     void Filter(TConstraintList& constraints, TIndexArray& found) const;
@@ -99,6 +104,9 @@ public:
     const Byte* RecordPtr(Cardinal index) const { return GetItemPtr(index); }
 
 private:
+    // The place of each record's key of that order among the distinct keys, ascending.
+    std::vector<std::uint32_t> RankRecords(Byte kind) const;
+
     void ReadOrders(TStream* stream);
     void OrderSubset();
 
