@@ -732,3 +732,19 @@ TEST(PngDocument, GreyAndColourKeysMatchTheRawSamples)
         EXPECT_EQ(LibpngAlpha(saved, "png_key_reference.png"), c.Alpha) << "saved, by libpng";
     }
 }
+
+TEST(PngDocument, ARepaintedPixelIsKeyedByTheColourItShows)
+{
+    // Two 16-bit RGB pixels: the first is the key exactly, the second only in its high bytes.
+    PngBytes png;
+    png.Header(2, 1, 16, 2).Chunk("tRNS", {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});
+    png.Chunk("IDAT", Compress({0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x12, 0, 0x56, 0, 0x9A, 0})).End();
+    PngDocument image;
+    image.LoadFromBytes(png.Bytes);
+    const COLORREF key = image.KeyColour();
+    image.SetPixelColour(0, 0, RGB(1, 2, 3));
+    image.SetPixelColour(1, 0, key);
+    const std::vector<std::uint8_t> rgba = PngToRgba(image);
+    EXPECT_EQ(rgba[3], 255) << "the keyed pixel painted another colour";
+    EXPECT_EQ(rgba[7], 0) << "the opaque pixel painted the key colour";
+}
