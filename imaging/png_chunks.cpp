@@ -197,6 +197,7 @@ void TChunkIHDR::CopyFrom(const TChunk& source)
     Paletted = header.Paletted;
     Pixels = header.Pixels;
     AlphaPlane = header.AlphaPlane;
+    KeyMask = header.KeyMask;
 }
 
 void TChunkIHDR::PrepareImage()
@@ -224,6 +225,8 @@ void TChunkIHDR::ReleaseImage()
     Pixels = DibImage{};
     AlphaPlane.clear();
     AlphaPlane.shrink_to_fit();
+    KeyMask.clear();
+    KeyMask.shrink_to_fit();
 }
 
 // ---- palette ----
@@ -420,7 +423,9 @@ void TChunktRNS::SetKeyColour(COLORREF colour)
 {
     AlphaTable.fill(0);
     ColourKeyed = true;
-    const TChunkIHDR& header = OwnerHeader();
+    TChunkIHDR& header = OwnerHeader();
+    // The pixels matched the old key; the new one is matched by the colour they show.
+    header.KeyMask.clear();
     switch (header.ColorType) {
     case 0:
         SetDataSize(2);

@@ -93,6 +93,10 @@ public:
     bool Paletted = false;
     DibImage Pixels;  // Pixels.Palette is the colour table
     std::vector<std::uint8_t> AlphaPlane;
+    // Grey and RGB pictures read with a colour key: 1 for each pixel whose raw samples equal the key
+    // (all 16 bits of 16-bit samples, before gamma), rows top-down. Empty when the key is to be
+    // matched by the colour shown, as for pictures made from bitmaps.
+    std::vector<std::uint8_t> KeyMask;
 
     std::uint32_t RowStride() const { return std::uint32_t(Pixels.RowBytes()); }
 };

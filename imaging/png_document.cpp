@@ -212,13 +212,11 @@ COLORREF PngDocument::GetPixelColour(std::int32_t x, std::int32_t y) const
     return QuadToColour(header.Pixels.Palette[v]);
 }
 
-void PngDocument::SetPixelColour(std::int32_t x, std::int32_t y, COLORREF colour)
+namespace
 {
-    if (!HasHeader())
-        return;
-    TChunkIHDR& header = HeaderChunk();
-    if (x < 0 || y < 0 || std::uint32_t(x) >= header.Width || std::uint32_t(y) >= header.Height)
-        return;
+// Stores the colour at a pixel inside the picture: as it is, or as the nearest colour-table entry.
+void StorePixelColour(TChunkIHDR& header, std::int32_t x, std::int32_t y, COLORREF colour)
+{
     std::uint8_t* row = header.Pixels.TopRow(y);
     if (!header.Paletted) {
         std::uint8_t* p = row + std::size_t(x) * 3;
@@ -251,6 +249,20 @@ void PngDocument::SetPixelColour(std::int32_t x, std::int32_t y, COLORREF colour
     std::uint8_t& b = row[std::uint32_t(x) / perByte];
     b = std::uint8_t((b & ~(((1u << bits) - 1) << shift)) | (best << shift));
 }
+}  // namespace
+
+void PngDocument::SetPixelColour(std::int32_t x, std::int32_t y, COLORREF colour)
+{
+    if (!HasHeader())
+        return;
+    TChunkIHDR& header = HeaderChunk();
+    if (x < 0 || y < 0 || std::uint32_t(x) >= header.Width || std::uint32_t(y) >= header.Height)
+        return;
+    StorePixelColour(header, x, y, colour);
+    // A repainted pixel has no raw samples of its own: it is keyed when it shows the key colour.
+    if (!header.KeyMask.empty())
+        header.KeyMask[std::size_t(y) * header.Width + std::size_t(x)] = GetPixelColour(x, y) == KeyColour();
+}
 
 std::vector<std::uint8_t> PngToRgba(const PngDocument& image)
 {
@@ -261,7 +273,11 @@ std::vector<std::uint8_t> PngToRgba(const PngDocument& image)
     const PngTransparency kind = image.TransparencyKind();
     const COLORREF key = kind == PngTransparency::ColourKey ? image.KeyColour() : 0;
     const TChunktRNS* trns = image.Find<TChunktRNS>();
-    rgba.resize(std::size_t(header.Width) * header.Height * 4);
+    const std::size_t pixels = std::size_t(header.Width) * header.Height;
+    // Grey and RGB keys read from a file were matched against the raw samples while decoding.
+    const bool colourKeyed = kind == PngTransparency::ColourKey && header.ColorType != 3;
+    const std::uint8_t* keyMask = header.KeyMask.size() == pixels ? header.KeyMask.data() : nullptr;
+    rgba.resize(pixels * 4);
     std::uint8_t* out = rgba.data();
     for (std::uint32_t y = 0; y < header.Height; ++y) {
         const std::uint8_t* row = header.Pixels.TopRow(std::int32_t(y));
@@ -284,7 +300,7 @@ std::vector<std::uint8_t> PngToRgba(const PngDocument& image)
                 if (kind == PngTransparency::Alpha)
                     alpha = header.AlphaPlane[std::size_t(y) * header.Width + x];
             }
-            if (kind == PngTransparency::ColourKey && header.ColorType != 3 && RGB(out[0], out[1], out[2]) == key)
+            if (colourKeyed && (keyMask ? keyMask[std::size_t(y) * header.Width + x] != 0 : RGB(out[0], out[1], out[2]) == key))
                 alpha = 0;
             out[3] = alpha;
         }

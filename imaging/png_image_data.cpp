@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 // The image data: zlib-compressed, filtered, possibly Adam7-interlaced rows spread over consecutive
 // "IDAT" chunks, turned into the header's DIB and alpha plane, and back.
@@ -306,12 +307,57 @@ void ConvertRow(TChunkIHDR& header, const std::array<std::uint8_t, 256>& gamma, 
     }
 }
 
+// A grey or RGB colour key as the bytes of a keyed pixel's raw samples: all 16 bits of 16-bit
+// samples; the low bits of each stored value for shallower ones, which is all the key may use.
+struct RawSampleKey
+{
+    std::array<std::uint8_t, 6> Bytes{};
+    std::uint32_t PixelBytes = 0;  // 0 for grey below 8 bits, matched by its field against Bytes[0]
+};
+
+std::optional<RawSampleKey> FindRawSampleKey(const PngDocument& image, const TChunkIHDR& header)
+{
+    const TChunktRNS* trns = image.Find<TChunktRNS>();
+    const std::uint32_t samples = header.ColorType == 0 ? 1 : header.ColorType == 2 ? 3 : 0;
+    if (!trns || samples == 0 || trns->BodySize() < samples * 2)
+        return std::nullopt;
+    const bool wide = header.BitDepth == 16;
+    const std::uint32_t lowBits = wide ? 0xFFFF : (1u << header.BitDepth) - 1;
+    RawSampleKey key;
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const std::uint32_t value = std::uint32_t(trns->AlphaTable[2 * i] << 8 | trns->AlphaTable[2 * i + 1]) & lowBits;
+        if (wide) {
+            key.Bytes[2 * i] = std::uint8_t(value >> 8);
+            key.Bytes[2 * i + 1] = std::uint8_t(value);
+        } else {
+            key.Bytes[i] = std::uint8_t(value);
+        }
+    }
+    key.PixelBytes = header.BitDepth < 8 ? 0 : samples * (wide ? 2 : 1);
+    return key;
+}
+
+// Marks the pixels of one unfiltered row (laid out as ConvertRow takes it) whose samples are the key.
+void MarkKeyedPixels(TChunkIHDR& header, const RawSampleKey& key, const std::uint8_t* data, std::uint32_t count,
+                     std::uint32_t x0, std::uint32_t dx, std::uint32_t y)
+{
+    std::uint8_t* mask = header.KeyMask.data() + std::size_t(y) * header.Width + x0;
+    const std::size_t size = key.PixelBytes;
+    if (size == 0) {
+        for (std::uint32_t k = 0; k < count; ++k)
+            mask[std::size_t(k) * dx] = Field(data, k, header.BitDepth) == key.Bytes[0];
+        return;
+    }
+    for (std::uint32_t k = 0; k < count; ++k)
+        mask[std::size_t(k) * dx] = std::equal(key.Bytes.begin(), key.Bytes.begin() + size, data + k * size);
+}
+
 class RowDecoder
 {
 public:
-    RowDecoder(TChunkIHDR& header, PngDocument& image, Inflater& inflater)
+    RowDecoder(TChunkIHDR& header, PngDocument& image, Inflater& inflater, std::optional<RawSampleKey> key)
         : FHeader(header), FImage(image), FInflater(inflater),
-          FDistance(std::max<std::uint32_t>(1, FilterDistance(header.ColorType, header.BitDepth)))
+          FDistance(std::max<std::uint32_t>(1, FilterDistance(header.ColorType, header.BitDepth))), FKey(key)
     {
     }
 
@@ -338,6 +384,8 @@ public:
                 std::uint8_t* row = FBuffer.data() + r * stride;
                 UnfilterRow(row[0], row + 1, previous, rowBytes, FDistance);
                 ConvertRow(FHeader, FImage.GammaMap, row + 1, count, x0, dx, y, rowBytes);
+                if (FKey)
+                    MarkKeyedPixels(FHeader, *FKey, row + 1, count, x0, dx, y);
                 previous = row + 1;
             }
             if (got > 0)
@@ -354,6 +402,7 @@ private:
     PngDocument& FImage;
     Inflater& FInflater;
     std::uint32_t FDistance;
+    std::optional<RawSampleKey> FKey;
     std::vector<std::uint8_t> FBuffer;
     std::vector<std::uint8_t> FPrevious;
 };
@@ -410,6 +459,35 @@ void GatherRow(const TChunkIHDR& header, const std::array<std::uint8_t, 256>& in
     }
 }
 
+// The key as the transparency chunk writes it: 16-bit samples keep only their high byte, as the
+// pixels do.
+std::optional<RawSampleKey> FindWrittenSampleKey(const PngDocument& image, const TChunkIHDR& header)
+{
+    std::optional<RawSampleKey> key = FindRawSampleKey(image, header);
+    if (key && header.BitDepth == 16)
+        for (std::size_t i = 1; i < key->Bytes.size(); i += 2)
+            key->Bytes[i] = 0;
+    return key;
+}
+
+// Keeps a gathered row keyed as it was read: keyed pixels get the key written, and any other pixel
+// that gamma or the cut to 8 bits brought onto the key is moved one step off it.
+void KeepKeyedPixels(const TChunkIHDR& header, const RawSampleKey& key, std::uint8_t* out, std::uint32_t count,
+                     std::uint32_t x0, std::uint32_t dx, std::uint32_t y)
+{
+    const std::size_t size = key.PixelBytes;
+    if (size == 0)
+        return;  // grey below 8 bits is written as it was read
+    const std::uint8_t* mask = header.KeyMask.data() + std::size_t(y) * header.Width + x0;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        std::uint8_t* s = out + k * size;
+        if (mask[std::size_t(k) * dx])
+            std::copy(key.Bytes.begin(), key.Bytes.begin() + size, s);
+        else if (std::equal(key.Bytes.begin(), key.Bytes.begin() + size, s))
+            s[size - 1] ^= 1;
+    }
+}
+
 void WriteIdatChunk(PngOutput& out, const std::uint8_t* data, std::size_t size)
 {
     for (int i = 0; i < 4; ++i)
@@ -428,7 +506,9 @@ public:
     RowEncoder(TChunkIHDR& header, PngDocument& image, PngOutput& out)
         : FHeader(header), FImage(image), FOut(out),
           FDistance(std::max<std::uint32_t>(1, FilterDistance(header.ColorType, header.BitDepth))),
-          FLimit(image.GetIdatLimit()), FBuffer(FLimit)
+          FLimit(image.GetIdatLimit()), FBuffer(FLimit),
+          FKey(header.KeyMask.size() == std::size_t(header.Width) * header.Height ? FindWrittenSampleKey(image, header)
+                                                                                   : std::nullopt)
     {
         if (deflateInit2(&FStream, image.DeflateLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw EPNGZLIBError(AnsiString(EPNGZLIBErrorText) + AnsiString(ZlibResultText(Z_STREAM_ERROR)));
@@ -451,6 +531,8 @@ public:
             row.assign(FRowBytes, 0);
         for (std::uint32_t y = y0; y < FHeader.Height; y += dy) {
             GatherRow(FHeader, FImage.InverseGammaMap, FRows[5].data(), count, x0, dx, y, FRowBytes);
+            if (FKey)
+                KeepKeyedPixels(FHeader, *FKey, FRows[5].data(), count, x0, dx, y);
             const std::uint8_t filter = ChooseRowFilter();
             Write(&filter, 1);
             Write(FRows[filter].data(), FRowBytes);
@@ -540,6 +622,7 @@ private:
     std::uint32_t FDistance;
     std::uint32_t FLimit;
     std::vector<std::uint8_t> FBuffer;
+    std::optional<RawSampleKey> FKey;
     std::array<std::vector<std::uint8_t>, 6> FRows;  // previous/None, Sub, Up, Average, Paeth, current
     std::uint32_t FRowBytes = 0;
     z_stream FStream{};
@@ -585,10 +668,15 @@ bool TChunkIDAT::ReadBody(ByteReader& reader, std::array<char, 4> type, std::uin
             header.Pixels.Palette[n] = std::uint32_t(g) | std::uint32_t(g) << 8 | std::uint32_t(g) << 16;
         }
     }
+    // The key is matched against the raw samples here, before gamma and the cut to 8 bits lose them.
+    const std::optional<RawSampleKey> key = FindRawSampleKey(*FImage, header);
+    header.KeyMask.clear();
+    if (key)
+        header.KeyMask.assign(std::size_t(header.Width) * header.Height, 0);
     IdatInput input(reader, type, size);
     {
         Inflater inflater(input);
-        RowDecoder decoder(header, *FImage, inflater);
+        RowDecoder decoder(header, *FImage, inflater, key);
         if (FImage->Interlacing == 0) {
             decoder.DecodePass(0, 1, 0, 1);
         } else if (FImage->Interlacing == 1) {

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -656,4 +657,94 @@ TEST(PngDocument, ASixteenBitColourKeyIsSavedAsTheSamplesAre)
     ASSERT_NE(trns, nullptr);
     EXPECT_EQ(trns->AlphaTable[0], 0x80);
     EXPECT_EQ(trns->AlphaTable[1], 0x00);
+}
+
+namespace
+{
+// The alpha libpng gives each pixel of the PNG bytes, read back from a file it decodes.
+std::vector<std::uint8_t> LibpngAlpha(const std::vector<std::uint8_t>& bytes, const std::string& name)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const ReferenceImage reference = DecodeWithLibpng(path.string());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(reference.Ok);
+    std::vector<std::uint8_t> alpha;
+    for (std::size_t i = 3; i < reference.Rgba.size(); i += 4)
+        alpha.push_back(reference.Rgba[i]);
+    return alpha;
+}
+
+std::vector<std::uint8_t> OurAlpha(const std::vector<std::uint8_t>& bytes)
+{
+    PngDocument image;
+    image.LoadFromBytes(bytes);
+    const std::vector<std::uint8_t> rgba = PngToRgba(image);
+    std::vector<std::uint8_t> alpha;
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        alpha.push_back(rgba[i]);
+    return alpha;
+}
+}  // namespace
+
+TEST(PngDocument, GreyAndColourKeysMatchTheRawSamples)
+{
+    // Raw rows (filter byte 0 first) and the key; the expected alpha is also checked against libpng.
+    struct Case
+    {
+        const char* Name;
+        std::uint32_t Width, Height;
+        int Depth, ColourType, Interlace;
+        std::vector<std::uint8_t> Gamma, Key, Rows, Alpha;
+    };
+    const std::vector<std::uint8_t> gamma020 = {0x00, 0x00, 0x4E, 0x20};  // file gamma 0.2
+    const Case cases[] = {
+        {"16-bit colour: all six bytes must match, not the high bytes only", 3, 1, 16, 2, 0, {},
+         {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC},
+         {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x12, 0x00, 0x56, 0x78, 0x9A, 0xBC, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBD},
+         {0, 255, 255}},
+        {"16-bit grey", 2, 1, 16, 0, 0, {}, {0x80, 0x42}, {0, 0x80, 0x42, 0x80, 0x43}, {0, 255}},
+        // Gamma 0.2 shows samples 0 and 1 both as 0: only the raw sample 1 is the key.
+        {"8-bit grey with gamma", 2, 1, 8, 0, 0, gamma020, {0x00, 0x01}, {0, 0x00, 0x01}, {255, 0}},
+        {"8-bit colour with gamma", 2, 1, 8, 2, 0, gamma020, {0, 1, 0, 1, 0, 1}, {0, 0, 0, 0, 1, 1, 1}, {255, 0}},
+        {"4-bit grey", 2, 1, 4, 0, 0, {}, {0x00, 0x07}, {0, 0x67}, {255, 0}},
+        // Adam7: pixel (0,0) is pass 1, (1,0) pass 6, (0,1) pass 7, each a one-pixel row of its own.
+        {"interlaced 16-bit colour", 2, 2, 16, 2, 1, {}, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC},
+         {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC,
+          0, 0x12, 0x00, 0x56, 0x00, 0x9A, 0x00,
+          0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x12, 0x00, 0x56, 0x78, 0x9A, 0xBC},
+         {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PngBytes png;
+        png.Header(c.Width, c.Height, c.Depth, c.ColourType, c.Interlace);
+        if (!c.Gamma.empty())
+            png.Chunk("gAMA", c.Gamma);
+        png.Chunk("tRNS", c.Key).Chunk("IDAT", Compress(c.Rows)).End();
+        EXPECT_EQ(OurAlpha(png.Bytes), c.Alpha);
+        EXPECT_EQ(LibpngAlpha(png.Bytes, "png_key_reference.png"), c.Alpha);
+        // Saving keeps the same pixels keyed, though 16-bit samples lose their low byte.
+        PngDocument image;
+        image.LoadFromBytes(png.Bytes);
+        const std::vector<std::uint8_t> saved = image.SaveToBytes();
+        EXPECT_EQ(OurAlpha(saved), c.Alpha) << "saved";
+        EXPECT_EQ(LibpngAlpha(saved, "png_key_reference.png"), c.Alpha) << "saved, by libpng";
+    }
+}
+
+TEST(PngDocument, ARepaintedPixelIsKeyedByTheColourItShows)
+{
+    // Two 16-bit RGB pixels: the first is the key exactly, the second only in its high bytes.
+    PngBytes png;
+    png.Header(2, 1, 16, 2).Chunk("tRNS", {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});
+    png.Chunk("IDAT", Compress({0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x12, 0, 0x56, 0, 0x9A, 0})).End();
+    PngDocument image;
+    image.LoadFromBytes(png.Bytes);
+    const COLORREF key = image.KeyColour();
+    image.SetPixelColour(0, 0, RGB(1, 2, 3));
+    image.SetPixelColour(1, 0, key);
+    const std::vector<std::uint8_t> rgba = PngToRgba(image);
+    EXPECT_EQ(rgba[3], 255) << "the keyed pixel painted another colour";
+    EXPECT_EQ(rgba[7], 0) << "the opaque pixel painted the key colour";
 }
