@@ -1,0 +1,17 @@
+#include "controls/foundation/control_unit_startup.h"
+
+#include "controls/foundation/cx_timer.h"
+#include "controls/foundation/message_window.h"
+#include "controls/foundation/mouse_tracking.h"
+
+void InitializeControlUnit()
+{
+    InitializeMouseTracking();
+}
+
+void FinalizeControlUnit()
+{
+    FinalizeMouseTracking();
+    FreeTimerWindow();
+    FreeMessageWindow();
+}
