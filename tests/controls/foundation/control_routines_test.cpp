@@ -2,7 +2,7 @@
 
 #include "platform/rtl/format_settings.h"
 #include "platform/user/virtual_keys.h"
-#include "tests/controls/foundation/foundation_test_support.h"
+#include "tests/controls/foundation/foundation_app_test_support.h"
 
 TEST(ControlRoutines, RemoveAccelCharsKeepsTheMarkedCharacter)
 {

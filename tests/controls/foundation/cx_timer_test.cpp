@@ -1,6 +1,6 @@
 #include "controls/foundation/cx_timer.h"
 
-#include "tests/controls/foundation/foundation_test_support.h"
+#include "tests/controls/foundation/foundation_app_test_support.h"
 
 #include <memory>
 

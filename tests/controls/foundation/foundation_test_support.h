@@ -1,21 +1,89 @@
 #pragma once
 
-#include "controls/foundation/control_unit_startup.h"
-#include "tests/platform/forms/forms_app_test_support.h"
+#include "controls/foundation/canvas.h"
+#include "controls/foundation/drawing_startup.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/pixel_view.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/window_api.h"
+#include "tests/platform/forms/forms_test_support.h"
 
-// A headless application with the base-control unit started; the unit is finalised before the
-// leak checks, so a hidden window or timer it left behind fails the test.
-class FoundationAppTest : public FormsAppTest
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// The foundation's drawing runs over a headless window system and the graphics classes.
+class FoundationDrawingTest : public FormsGraphicsTest
 {
 protected:
     void SetUp() override
     {
-        FormsAppTest::SetUp();
-        InitializeControlUnit();
+        FormsGraphicsTest::SetUp();
+        ASSERT_TRUE(InitializeWindowSystem(CreateHeadlessBackend(HeadlessConfig{})));
+        InitializeGraphics();
+        InitializeFoundationDrawing();
     }
     void TearDown() override
     {
-        FinalizeControlUnit();
-        FormsAppTest::TearDown();
+        FinalizeFoundationDrawing();
+        ResetSysColors();
+        FinalizeGraphics();
+        FinalizeWindowSystem();
+        FormsGraphicsTest::TearDown();
     }
+};
+
+// A white bitmap of the given size with a TcxCanvas over its canvas.
+struct CanvasBitmap
+{
+    CanvasBitmap(int width, int height, TColor background = clWhite)
+    {
+        Bitmap.SetPixelFormat(pf32bit);
+        Bitmap.SetSize(width, height);
+        Bitmap.GetCanvas()->GetBrush()->SetColor(background);
+        Bitmap.GetCanvas()->FillRect({0, 0, width, height});
+        Canvas = std::make_unique<TcxCanvas>(Bitmap.GetCanvas());
+    }
+    HDC DC() { return Bitmap.GetCanvas()->GetHandle(); }
+    // The pixel as stored, whatever the DC's clip (GetPixel answers nothing outside it).
+    TColor At(int x, int y)
+    {
+        return TColor(ColorRefFromPixel(static_cast<const std::uint32_t*>(Bitmap.ScanLine(y))[x]));
+    }
+    // Every pixel as a character of the legend ('?' for any other colour).
+    std::vector<std::string> Rows(const std::map<TColor, char>& legend)
+    {
+        std::vector<std::string> rows;
+        for (int y = 0; y < Bitmap.GetHeight(); ++y) {
+            std::string row;
+            for (int x = 0; x < Bitmap.GetWidth(); ++x) {
+                const auto it = legend.find(At(x, y));
+                row += it == legend.end() ? '?' : it->second;
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    std::vector<std::string> Rows() { return Rows(DefaultLegend()); }
+    void UseTestFont(int height)
+    {
+        Bitmap.GetCanvas()->GetFont()->SetName(kTestFontFace);
+        Bitmap.GetCanvas()->GetFont()->SetHeight(height);
+    }
+
+    static const std::map<TColor, char>& DefaultLegend()
+    {
+        static const std::map<TColor, char> legend = {{clWhite, '.'}, {clBlack, '#'}, {clRed, 'r'},
+                                                      {clLime, 'g'},  {clBlue, 'b'},  {clYellow, 'y'}};
+        return legend;
+    }
+
+    TBitmap Bitmap;
+    std::unique_ptr<TcxCanvas> Canvas;
 };

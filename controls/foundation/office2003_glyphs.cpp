@@ -1,0 +1,63 @@
+#include "controls/foundation/office2003_glyphs.h"
+
+#include "platform/forms/bitmap.h"
+
+namespace {
+constexpr int kExpandButtonSize = 9;
+constexpr int kSubMenuExpandSize = 16;
+
+// Two stacked chevrons pointing down, in greys that grow lighter toward the bottom, so the tint
+// turns them into the scheme's gradient; the background is magenta, which the tint leaves alone.
+void DrawSubMenuExpand(TCanvas* canvas)
+{
+    canvas->GetBrush()->SetColor(clFuchsia);
+    canvas->FillRect({0, 0, kSubMenuExpandSize, kSubMenuExpandSize});
+    for (int chevron = 0; chevron < 2; ++chevron) {
+        const int top = 4 + chevron * 4;
+        for (int row = 0; row < 3; ++row) {
+            const int grey = 96 + (chevron * 3 + row) * 24;
+            const TColor color = TColor(RGB(BYTE(grey), BYTE(grey), BYTE(grey)));
+            const int y = top + row;
+            // Each row is two pixels on either arm of the chevron.
+            for (int dx = 0; dx < 2; ++dx) {
+                canvas->SetPixels(4 + row + dx, y, color);
+                canvas->SetPixels(11 - row - dx, y, color);
+            }
+        }
+    }
+}
+
+// A square box with a light face, a blue-grey frame and a dark sign.
+void DrawExpandButton(TCanvas* canvas, bool plus)
+{
+    const TColor frame = Office11ExpandButtonColor(0);
+    const TColor sign = Office11ExpandButtonColor(1);
+    canvas->GetBrush()->SetColor(frame);
+    canvas->FillRect({0, 0, kExpandButtonSize, kExpandButtonSize});
+    for (int y = 1; y < kExpandButtonSize - 1; ++y) {
+        // The face darkens a little toward the bottom.
+        const int shade = 255 - (y - 1) * 5;
+        canvas->GetBrush()->SetColor(TColor(RGB(BYTE(shade), BYTE(shade), BYTE(shade - 8))));
+        canvas->FillRect({1, y, kExpandButtonSize - 1, y + 1});
+    }
+    const int middle = kExpandButtonSize / 2;
+    canvas->GetBrush()->SetColor(sign);
+    canvas->FillRect({2, middle, kExpandButtonSize - 2, middle + 1});
+    if (plus)
+        canvas->FillRect({middle, 2, middle + 1, kExpandButtonSize - 2});
+}
+} // namespace
+
+std::unique_ptr<TBitmap> CreateOffice11GlyphBitmap(TOffice11Glyph glyph)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf32bit);
+    if (glyph == ogSubMenuExpand) {
+        bitmap->SetSize(kSubMenuExpandSize, kSubMenuExpandSize);
+        DrawSubMenuExpand(bitmap->GetCanvas());
+    } else {
+        bitmap->SetSize(kExpandButtonSize, kExpandButtonSize);
+        DrawExpandButton(bitmap->GetCanvas(), glyph == ogExpandButtonPlus);
+    }
+    return bitmap;
+}
