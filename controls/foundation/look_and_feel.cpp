@@ -140,31 +140,29 @@ void TcxLookAndFeel::NotifyStateDifferences()
     NotifyChanged(DifferingValues(FRememberedState, OwnState()));
 }
 
+template <typename T>
+void TcxLookAndFeel::SetOwnValue(TcxLookAndFeelValue which, T TcxLookAndFeelData::*field, const T& value)
+{
+    const T previous = FCurrentState.*field;
+    FAssignedValues.Include(which);
+    FData.*field = value;
+    if (OwnState().*field != previous)
+        NotifyChanged({which});
+}
+
 void TcxLookAndFeel::SetKind(TcxLookAndFeelKind value)
 {
-    const TcxLookAndFeelKind previous = GetKind();
-    FAssignedValues.Include(lfvKind);
-    FData.Kind = value;
-    if (GetOwnKind() != previous)
-        NotifyChanged({lfvKind});
+    SetOwnValue(lfvKind, &TcxLookAndFeelData::Kind, value);
 }
 
 void TcxLookAndFeel::SetNativeStyle(bool value)
 {
-    const bool previous = GetNativeStyle();
-    FAssignedValues.Include(lfvNativeStyle);
-    FData.NativeStyle = value;
-    if (GetOwnNativeStyle() != previous)
-        NotifyChanged({lfvNativeStyle});
+    SetOwnValue(lfvNativeStyle, &TcxLookAndFeelData::NativeStyle, value);
 }
 
 void TcxLookAndFeel::SetSkinName(const AnsiString& value)
 {
-    const AnsiString previous = GetSkinName();
-    FAssignedValues.Include(lfvSkinName);
-    FData.SkinName = value;
-    if (GetOwnSkinName() != previous)
-        NotifyChanged({lfvSkinName});
+    SetOwnValue(lfvSkinName, &TcxLookAndFeelData::SkinName, value);
 }
 
 void TcxLookAndFeel::SetAssignedValues(TcxLookAndFeelValues value)

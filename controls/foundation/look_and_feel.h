@@ -117,6 +117,9 @@ private:
     const TcxLookAndFeelData& InheritedState() const;
     void RememberState() { FRememberedState = FCurrentState; }
     void NotifyStateDifferences();
+    // Stores an own value as assigned and notifies when the effective value changed.
+    template <typename T>
+    void SetOwnValue(TcxLookAndFeelValue which, T TcxLookAndFeelData::*field, const T& value);
     bool IsKindStored() const { return FAssignedValues.Contains(lfvKind); }
     bool IsNativeStyleStored() const { return FAssignedValues.Contains(lfvNativeStyle); }
     bool IsSkinNameStored() const { return FAssignedValues.Contains(lfvSkinName); }
