@@ -33,6 +33,18 @@ bool IsTopCorner(TcxGripCorner corner)
     return corner == gcTopLeft || corner == gcTopRight;
 }
 
+// Cuts the strip on the corner's side off image (at its start when atStart) and answers it.
+TRect CutEdgeStrip(TRect& image, bool horizontally, bool atStart)
+{
+    TRect strip = image;
+    Longint& stripFar = horizontally ? (atStart ? strip.Right : strip.Left) : (atStart ? strip.Bottom : strip.Top);
+    Longint& imageNear = horizontally ? (atStart ? image.Left : image.Right) : (atStart ? image.Top : image.Bottom);
+    const Longint imageEdge = imageNear;
+    stripFar = atStart ? imageEdge + kGripEdgeStrip : imageEdge - kGripEdgeStrip;
+    imageNear = stripFar;
+    return strip;
+}
+
 TRect ToScreen(const TRect& r, const TRect& windowRect)
 {
     return Rect(r.Left + windowRect.Left, r.Top + windowRect.Top, r.Right + windowRect.Left, r.Bottom + windowRect.Top);
@@ -98,24 +110,10 @@ void DrawGripCornerSizeGrip(HDC dc, TRect& r, TcxGripCorner corner)
     const bool mirrorHorizontally = !IsRightCorner(corner);
     const bool mirrorVertically = IsTopCorner(corner);
     TRect image = r;
-    TRect strip = r;
-    if (mirrorHorizontally) {
-        strip.Right = strip.Left + kGripEdgeStrip;
-        image.Left = strip.Right;
-    } else {
-        strip.Left = strip.Right - kGripEdgeStrip;
-        image.Right = strip.Left;
+    for (const bool horizontally : {true, false}) {
+        const TRect strip = CutEdgeStrip(image, horizontally, horizontally ? mirrorHorizontally : mirrorVertically);
+        FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
     }
-    FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
-    strip = image;
-    if (mirrorVertically) {
-        strip.Bottom = strip.Top + kGripEdgeStrip;
-        image.Top = strip.Bottom;
-    } else {
-        strip.Top = strip.Bottom - kGripEdgeStrip;
-        image.Bottom = strip.Top;
-    }
-    FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
 
     // Draw the system grip upright into a bitmap and copy it mirrored, so its lines face the corner.
     const int imageWidth = image.Width();
