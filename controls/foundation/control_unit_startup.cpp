@@ -1,11 +1,13 @@
 #include "controls/foundation/control_unit_startup.h"
 
+#include "controls/foundation/control_cursors.h"
 #include "controls/foundation/cx_timer.h"
 #include "controls/foundation/message_window.h"
 #include "controls/foundation/mouse_tracking.h"
 
 void InitializeControlUnit()
 {
+    CreateControlCursors();
     InitializeMouseTracking();
 }
 
@@ -14,4 +16,5 @@ void FinalizeControlUnit()
     FinalizeMouseTracking();
     FreeTimerWindow();
     FreeMessageWindow();
+    DestroyControlCursors();
 }
