@@ -21,14 +21,6 @@ inline Integer SmallerOf(Integer a, Integer b)
 {
     return a < b ? a : b;
 }
-inline Integer RectWidth(const TRect& r)
-{
-    return r.Right - r.Left;
-}
-inline Integer RectHeight(const TRect& r)
-{
-    return r.Bottom - r.Top;
-}
 // The colour's RGB value marked palette-relative (0x02000000 added).
 COLORREF PaletteRelativeColor(Integer colour);
 

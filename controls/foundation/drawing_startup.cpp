@@ -3,6 +3,7 @@
 #include "controls/foundation/brush_cache.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
+#include "controls/foundation/painter_resources.h"
 #include "controls/foundation/visual_styles.h"
 
 void InitializeFoundationDrawing()
@@ -10,10 +11,12 @@ void InitializeFoundationDrawing()
     InitializeVisualStyles();
     RegisterGeometryClasses();
     InitializeSolidBrushCache();
+    InitializePainters();
 }
 
 void FinalizeFoundationDrawing()
 {
+    FinalizePainters();
     FreeScreenCanvas();
     FinalizeSolidBrushCache();
     UnregisterGeometryClasses();

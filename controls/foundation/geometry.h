@@ -7,8 +7,7 @@
 // Plain routines on rectangles, points and sizes that every layout and painting routine of the
 // control set uses. Right and bottom edges are exclusive; none of them allocates.
 
-constexpr Longint RectWidth(const TRect& r) { return r.Right - r.Left; }
-constexpr Longint RectHeight(const TRect& r) { return r.Bottom - r.Top; }
+// RectWidth and RectHeight come with TRect itself (platform/rtl/geometry.h).
 constexpr TSize RectSize(const TRect& r) { return {RectWidth(r), RectHeight(r)}; }
 constexpr bool RectIsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 constexpr bool RectsEqual(const TRect& r1, const TRect& r2) { return r1 == r2; }

@@ -3,7 +3,7 @@
 #include "platform/forms/bitmap.h"
 
 namespace {
-constexpr int kExpandButtonSize = 9;
+constexpr int kExpandButtonSize = 11;
 constexpr int kSubMenuExpandSize = 16;
 
 // Two stacked chevrons pointing down, in greys that grow lighter toward the bottom, so the tint

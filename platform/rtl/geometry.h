@@ -43,6 +43,9 @@ using POINT = TPoint;
 using SIZE = TSize;
 using RECT = TRect;
 
+constexpr Longint RectWidth(const TRect& r) { return r.Right - r.Left; }
+constexpr Longint RectHeight(const TRect& r) { return r.Bottom - r.Top; }
+
 constexpr TPoint Point(Longint x, Longint y) { return {x, y}; }
 constexpr TRect Rect(Longint left, Longint top, Longint right, Longint bottom) { return {left, top, right, bottom}; }
 constexpr TRect Rect(const TPoint& topLeft, const TPoint& bottomRight)

@@ -220,13 +220,15 @@ TEST_F(Office11Test, TintOfAGlyphWithOneGreyTakesTheMiddleColour)
 
 TEST_F(Office11Test, ReferencesKeepTheBrushesAndGlyphsAlive)
 {
+    while (Office11ColorsRefCount() > 0)  // the painters hold one while they are started
+        RemoveOffice11ColorsRef();
     EXPECT_EQ(Office11Brush(obBrushG), nullptr);
     AddOffice11ColorsRef();
     AddOffice11ColorsRef();
     HBRUSH brush = Office11Brush(obBrushG);
     EXPECT_NE(brush, nullptr);
     ASSERT_NE(Office11Glyph(ogExpandButtonPlus), nullptr);
-    EXPECT_EQ(Office11Glyph(ogExpandButtonPlus)->GetWidth(), 9);
+    EXPECT_EQ(Office11Glyph(ogExpandButtonPlus)->GetWidth(), 11);
     RemoveOffice11ColorsRef();
     EXPECT_EQ(Office11Brush(obBrushG), brush);
     RemoveOffice11ColorsRef();
