@@ -240,6 +240,11 @@ bool ShowPopupMenu(TControl* caller, TComponent* menu, Integer x, Integer y)
     return true;
 }
 
+TControl* ControlOfMouseMessage(LPARAM lParam, TControl* self)
+{
+    return lParam != 0 ? reinterpret_cast<TControl*>(lParam) : self;
+}
+
 bool IsWindowsVersionAtLeast(Integer major, Integer minor)
 {
     return Win32MajorVersion() > major || (Win32MajorVersion() == major && Win32MinorVersion() >= minor);

@@ -87,5 +87,8 @@ bool IsPopupMenuShortCut(TComponent* menu, TWMKey& message);
 // Shows a component popup menu or an automatic TPopupMenu at a screen point; true when shown.
 bool ShowPopupMenu(TControl* caller, TComponent* menu, Integer x, Integer y);
 
+// The control a CM_MOUSEENTER or CM_MOUSELEAVE names, or self when it names none.
+TControl* ControlOfMouseMessage(LPARAM lParam, TControl* self);
+
 // The running system's version is major.minor or later.
 bool IsWindowsVersionAtLeast(Integer major, Integer minor);

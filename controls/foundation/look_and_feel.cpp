@@ -1,5 +1,11 @@
 #include "controls/foundation/look_and_feel.h"
 
+#include "controls/foundation/extended_painters.h"
+#include "controls/foundation/painter_flat.h"
+#include "controls/foundation/painter_office11.h"
+#include "controls/foundation/painter_standard.h"
+#include "controls/foundation/painter_themed.h"
+#include "controls/foundation/painter_ultraflat.h"
 #include "controls/foundation/palette_notifier.h"
 #include "platform/rtl/class_tables.h"
 
@@ -55,7 +61,72 @@ TcxLookAndFeel::TcxLookAndFeel(TPersistent* owner)
     if (gRoot != nullptr) {
         gRoot->RegisterListener(this);
         FCurrentState = OwnState();
+        FSkinPainter = FCurrentState.NativeStyle ? nullptr : GetOwnSkinPainter();
     }
+    FPainter = PainterForThemedObjects(0);
+}
+
+void TcxLookAndFeel::UpdateCurrentState()
+{
+    FCurrentState = OwnState();
+    FSkinPainter = FCurrentState.NativeStyle ? nullptr : GetOwnSkinPainter();
+    FPainter = PainterForThemedObjects(0);
+}
+
+TcxLookAndFeelPainterClass TcxLookAndFeel::GetOwnSkinPainter() const
+{
+    if (FAssignedValues.Contains(lfvSkinName))
+        return FindSkinPainter(FData.SkinName);
+    if (FIsRoot)
+        return nullptr;
+    if (FMaster != nullptr)
+        return FMaster->FSkinPainter;
+    return gRoot != nullptr ? gRoot->FSkinPainter : nullptr;
+}
+
+TcxLookAndFeelPainterClass TcxLookAndFeel::FindSkinPainter(const AnsiString& name) const
+{
+    TClass painter = nullptr;
+    TcxExtendedStylePainters* painters = ExtendedStylePaintersInstance();
+    if (name.empty() || painters == nullptr || !painters->GetPainterByName(name, painter))
+        return nullptr;
+    return painter;
+}
+
+TcxLookAndFeelPainterClass TcxLookAndFeel::PainterOfKind() const
+{
+    if (FSkinPainter != nullptr)
+        return FSkinPainter;
+    switch (FCurrentState.Kind) {
+    case lfFlat:
+        return ClassOf<TcxFlatLookAndFeelPainter>();
+    case lfStandard:
+        return ClassOf<TcxStandardLookAndFeelPainter>();
+    case lfOffice11:
+        return ClassOf<TcxOffice11LookAndFeelPainter>();
+    default:
+        return ClassOf<TcxUltraFlatLookAndFeelPainter>();
+    }
+}
+
+TcxLookAndFeelPainterClass TcxLookAndFeel::PainterForThemedObject(TdxThemedObjectType type) const
+{
+    if (FCurrentState.NativeStyle && GetThemeHandle(type) != nullptr)
+        return ClassOf<TcxWinXPLookAndFeelPainter>();
+    return PainterOfKind();
+}
+
+TcxLookAndFeelPainterClass TcxLookAndFeel::PainterForThemedObjects(TdxThemedObjectTypes types) const
+{
+    if (FCurrentState.NativeStyle && AreVisualStylesAvailable(types)) {
+        bool allOpen = true;
+        for (int type = 0; type < totCount; ++type)
+            if ((types & ThemeTypeBit(TdxThemedObjectType(type))) != 0 && GetThemeHandle(TdxThemedObjectType(type)) == nullptr)
+                allOpen = false;
+        if (allOpen)
+            return ClassOf<TcxWinXPLookAndFeelPainter>();
+    }
+    return PainterOfKind();
 }
 
 TcxLookAndFeel::~TcxLookAndFeel()
@@ -123,7 +194,7 @@ void TcxLookAndFeel::NotifyChanged(TcxLookAndFeelValues changedValues)
 {
     if (changedValues.Count() == 0 || FIsDestroying)
         return;
-    FCurrentState = OwnState();
+    UpdateCurrentState();
     // A listener that unregisters itself during the call must not make the next one miss it.
     for (std::size_t i = 0; i < FListeners.size();) {
         const std::size_t count = FListeners.size();

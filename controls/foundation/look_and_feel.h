@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controls/foundation/interfaced_persistent.h"
+#include "controls/foundation/painter.h"
+#include "controls/foundation/visual_styles.h"
 #include "platform/classes/component.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/delegate.h"
@@ -12,14 +14,6 @@
 class TcxLookAndFeel;
 class TcxSystemPaletteChangedNotifier;
 struct TEnumInfo;
-
-enum TcxLookAndFeelKind : Byte
-{
-    lfFlat,
-    lfStandard,
-    lfUltraFlat,
-    lfOffice11
-};
 
 enum TcxLookAndFeelValue
 {
@@ -82,6 +76,18 @@ public:
     // 3 native (Kind untouched).
     void SetStyleValue(Integer code);
 
+    // The painter controls draw with: the override when set, else the painter chosen for the
+    // effective values.
+    TcxLookAndFeelPainterClass GetActivePainter() const
+    {
+        return FPainterOverride != nullptr ? FPainterOverride : FPainter;
+    }
+    // The native painter when native style is on and the theme opens for the type (for every type
+    // of the set), else the skin painter, else the painter of the kind.
+    TcxLookAndFeelPainterClass PainterForThemedObject(TdxThemedObjectType type) const;
+    TcxLookAndFeelPainterClass PainterForThemedObjects(TdxThemedObjectTypes types) const;
+    TcxLookAndFeelPainterClass GetSkinPainter() const { return FSkinPainter; }
+
     // The master whose values are inherited (nullptr: the root).
     TcxLookAndFeel* GetMasterLookAndFeel() const { return FMaster; }
     void SetMasterLookAndFeel(TcxLookAndFeel* value) { LinkToMaster(value); }
@@ -106,6 +112,8 @@ protected:
     virtual TcxLookAndFeelKind GetOwnKind() const;
     virtual bool GetOwnNativeStyle() const;
     virtual AnsiString GetOwnSkinName() const;
+    virtual TcxLookAndFeelPainterClass GetOwnSkinPainter() const;
+    virtual TcxLookAndFeelPainterClass FindSkinPainter(const AnsiString& name) const;
     virtual void SystemColorsChanged();
     void NotifyChanged(TcxLookAndFeelValues changedValues);
 
@@ -115,6 +123,8 @@ private:
     friend class TcxLookAndFeelController;
     TcxLookAndFeelData OwnState() const { return {GetOwnKind(), GetOwnNativeStyle(), GetOwnSkinName()}; }
     const TcxLookAndFeelData& InheritedState() const;
+    void UpdateCurrentState();
+    TcxLookAndFeelPainterClass PainterOfKind() const;
     void RememberState() { FRememberedState = FCurrentState; }
     void NotifyStateDifferences();
     // Stores an own value as assigned and notifies when the effective value changed.
@@ -128,11 +138,14 @@ private:
     TcxLookAndFeelValues FAssignedValues;
     std::vector<IcxLookAndFeelChangeListener*> FListeners;  // links; each unregisters itself
     TcxLookAndFeelData FCurrentState;
+    TcxLookAndFeelPainterClass FPainter = nullptr;
     TcxLookAndFeelData FData;  // own values, meaningful where FAssignedValues says
     bool FIsDestroying = false;
     bool FIsRoot = false;
     Integer FControllerCount = 0;  // controllers attached (the root only)
     TcxLookAndFeel* FMaster = nullptr;  // link; the master tells us when it goes
+    TcxLookAndFeelPainterClass FPainterOverride = nullptr;
+    TcxLookAndFeelPainterClass FSkinPainter = nullptr;
     TcxLookAndFeelData FRememberedState;
     std::unique_ptr<TcxSystemPaletteChangedNotifier> FPaletteNotifier;
 };

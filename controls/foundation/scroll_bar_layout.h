@@ -1,19 +1,9 @@
 #pragma once
 
+#include "controls/foundation/painter.h"
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/rtl/geometry.h"
 #include "platform/rtl/types.h"
-
-// The parts of a painted scroll bar, as the painter and hit tests name them.
-enum TcxScrollBarPart : Byte
-{
-    sbpNone,
-    sbpLineUp,    // the first arrow (left or top)
-    sbpLineDown,  // the second arrow (right or bottom)
-    sbpThumbnail,
-    sbpPageUp,    // the page before the thumb
-    sbpPageDown   // the page after the thumb
-};
 
 // What the part rectangles are computed from.
 struct ScrollBarMetrics
