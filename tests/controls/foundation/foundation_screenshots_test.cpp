@@ -90,12 +90,16 @@ TEST_F(FoundationScreenshotTest, ScrollBarsOfEachKindWithHotAndPressedParts)
     EXPECT_EQ(Horizontal[2]->GetHotPart(), sbpLineDown);
     EXPECT_TRUE(test_driver::Screenshot("foundation_scroll_bars_hot.png"));
 
-    const TPoint thumb = On(Vertical[3], sbpThumbnail);  // pressed thumb of the Office 2003 bar
-    test_driver::MoveMouse(thumb);
-    PostNativeMouse(NativeMouseAction::Press, thumb);
+    const TPoint arrow = On(Vertical[0], sbpLineDown);  // pressed arrow of the standard bar
+    const TRect arrowRect = Vertical[0]->GetLayout().Rect(sbpLineDown);
+    const TPoint edge = test_driver::ScreenPointOf(Vertical[0]->GetHandle(), {arrowRect.Left + 1, arrowRect.Top + 1});
+    const COLORREF released = test_driver::ReadPixel(edge);
+    test_driver::MoveMouse(arrow);
+    PostNativeMouse(NativeMouseAction::Press, arrow);
     test_driver::PumpUntilIdle();
-    EXPECT_EQ(Vertical[3]->GetPressedPart(), sbpThumbnail);
+    EXPECT_EQ(Vertical[0]->GetPressedPart(), sbpLineDown);
+    EXPECT_NE(test_driver::ReadPixel(edge), released) << "the pressed arrow is drawn sunken";
     EXPECT_TRUE(test_driver::Screenshot("foundation_scroll_bars_pressed.png"));
-    PostNativeMouse(NativeMouseAction::Release, thumb);
+    PostNativeMouse(NativeMouseAction::Release, arrow);
     test_driver::PumpUntilIdle();
 }
