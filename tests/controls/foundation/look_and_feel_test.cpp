@@ -148,9 +148,9 @@ TEST_F(LookAndFeelTest, ClearingAssignedValuesNotifiesExactlyWhatChanged)
 TEST_F(LookAndFeelTest, AListenerLeavingDuringTheCallDoesNotHideTheNextOne)
 {
     std::vector<std::string> told;
-    TcxLookAndFeel master(nullptr);
     TRecordingListener first(told, "first");
     TRecordingListener second(told, "second");
+    TcxLookAndFeel master(nullptr);  // goes first, telling the listeners that are still there
     first.LeaveWhenTold = true;
     master.RegisterListener(&first);
     master.RegisterListener(&second);
