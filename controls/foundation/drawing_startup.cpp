@@ -1,5 +1,6 @@
 #include "controls/foundation/drawing_startup.h"
 
+#include "controls/foundation/bitmap32.h"
 #include "controls/foundation/brush_cache.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
@@ -9,6 +10,7 @@
 void InitializeFoundationDrawing()
 {
     InitializeVisualStyles();
+    BindAlphaBlend();
     RegisterGeometryClasses();
     InitializeSolidBrushCache();
     InitializePainters();

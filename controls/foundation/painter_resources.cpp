@@ -16,7 +16,6 @@ namespace {
 constexpr int kIndicatorWidth = 12;
 constexpr int kIndicatorHeight = 12;
 constexpr int kPatternSize = 8;
-constexpr int kAutoHideSize = 16;
 
 struct PainterResources
 {

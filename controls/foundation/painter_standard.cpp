@@ -133,11 +133,12 @@ void TcxStandardLookAndFeelPainter::DrawExpandButton(TcxCanvas* canvas, const TR
 {
     canvas->DrawEdge(r, false, false, kLeftTop);
     canvas->DrawEdge(r, false, true, kRightBottom);
-    TRect inner{r.Left, r.Top, r.Right - 1, r.Bottom - 1};
-    canvas->DrawEdge(inner, false, false, kRightBottom);
-    inner = {inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1};
-    canvas->FillRectColor(inner, color == clDefault ? clBtnFace : color);
-    DrawExpandCross(canvas, r, expanded, clBtnText);
+    const TRect edged{r.Left, r.Top, r.Right - 1, r.Bottom - 1};
+    canvas->DrawEdge(edged, false, false, kRightBottom);
+    canvas->FillRectColor({edged.Left + 1, edged.Top + 1, edged.Right - 1, edged.Bottom - 1},
+                          color == clDefault ? clBtnFace : color);
+    // The cross is centred inside the edges, so it keeps a pixel clear of them.
+    DrawExpandCross(canvas, edged, expanded, clBtnText);
     canvas->ExcludeRectFromClip(r);
 }
 

@@ -1,0 +1,135 @@
+// The control foundation's drawing: Lanczos-3 resampling against Cairo's best filter on the same
+// picture, and the solid brush cache's hit path.
+#include "controls/foundation/bitmap32.h"
+#include "controls/foundation/brush_cache.h"
+#include "controls/foundation/resample.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/gdi/gdi_startup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cairo/cairo.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+constexpr int kSourceWidth = 2000;
+constexpr int kSourceHeight = 1500;
+
+std::atomic<long> gAllocations{0};
+
+// A picture with detail at every scale: stripes, a gradient and a checkerboard.
+void FillPicture(std::uint32_t* pixels, int width, int height, int stride)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t r = (x * 255 / width) & 0xFF;
+            const std::uint32_t g = ((x / 7 + y / 5) % 2) * 200;
+            const std::uint32_t b = (y * 3) & 0xFF;
+            pixels[std::ptrdiff_t(y) * stride + x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+}
+
+struct Graphics
+{
+    Graphics()
+    {
+        InitializeGdi();
+        InitializeGraphics();
+    }
+};
+
+const Graphics& StartGraphics()
+{
+    static const Graphics graphics;
+    return graphics;
+}
+
+// Made once, outside the timed loops, and kept for every case.
+TcxBitmap& SourceBitmap()
+{
+    static const std::unique_ptr<TcxBitmap> source = [] {
+        auto bitmap = std::make_unique<TcxBitmap>(kSourceWidth, kSourceHeight);
+        TRGBColors pixels(std::size_t(kSourceWidth) * kSourceHeight);
+        FillPicture(pixels.data(), kSourceWidth, kSourceHeight, kSourceWidth);
+        bitmap->SetPixels(pixels);
+        return bitmap;
+    }();
+    return *source;
+}
+
+void BM_LanczosResample(benchmark::State& state)
+{
+    StartGraphics();
+    TcxBitmap& source = SourceBitmap();
+    TcxBitmap dest(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        ResampleBitmap(&source, &dest, /*force=*/true);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+void BM_CairoBestScale(benchmark::State& state)
+{
+    cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSourceWidth, kSourceHeight);
+    FillPicture(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(source)), kSourceWidth, kSourceHeight,
+                cairo_image_surface_get_stride(source) / 4);
+    cairo_surface_mark_dirty(source);
+    const int width = int(state.range(0)), height = int(state.range(1));
+    cairo_surface_t* dest = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(dest);
+        cairo_scale(cr, double(width) / kSourceWidth, double(height) / kSourceHeight);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(dest);
+    }
+    cairo_surface_destroy(dest);
+    cairo_surface_destroy(source);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+void BM_BrushCacheHit(benchmark::State& state)
+{
+    StartGraphics();
+    TcxSolidBrushCache cache;
+    for (int i = 0; i < 64; ++i)
+        cache.GetBrush(TColor(i * 0x030201));
+    const long before = gAllocations.load();
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cache.GetBrush(TColor((i & 63) * 0x030201)));
+        ++i;
+    }
+    state.counters["allocations_per_hit"] =
+        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+}
+} // namespace
+
+// Counts every allocation, so the brush cache's hits can show they make none. The replacement
+// pairs malloc with free on purpose; gcc cannot see that the two replacements belong together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+BENCHMARK(BM_LanczosResample)->Name("BM_LanczosResample/2000x1500_to_400x300")->Args({400, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoBestScale)->Name("BM_CairoBestScale/2000x1500_to_400x300")->Args({400, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanczosResample)->Name("BM_LanczosResample/2000x1500_to_4000x3000")->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoBestScale)->Name("BM_CairoBestScale/2000x1500_to_4000x3000")->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrushCacheHit);

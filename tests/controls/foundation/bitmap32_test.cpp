@@ -1,0 +1,194 @@
+#include "controls/foundation/bitmap32.h"
+
+#include "controls/foundation/draw_image.h"
+#include "controls/foundation/resample.h"
+#include "platform/rtl/libraries.h"
+#include "tests/controls/foundation/foundation_test_support.h"
+
+using Rows = std::vector<std::string>;
+
+namespace {
+class BitmapTest : public FoundationDrawingTest
+{
+protected:
+    void TearDown() override
+    {
+        SetLibraryAvailable("msimg32", true);
+        BindAlphaBlend();
+        FoundationDrawingTest::TearDown();
+    }
+};
+
+std::uint32_t OnePixelThrough(TcxBitmapFilter filter, std::uint32_t pixel)
+{
+    TcxBitmap bitmap(1, 1);
+    bitmap.SetPixels({pixel});
+    bitmap.ApplyFilter(filter);
+    TRGBColors out;
+    bitmap.GetPixels(out);
+    return out[0];
+}
+} // namespace
+
+TEST_F(BitmapTest, FiltersChangeEachPixelAsNamed)
+{
+    struct Case
+    {
+        TcxBitmapFilter Filter;
+        std::uint32_t In, Out;
+    };
+    const Case cases[] = {
+        {bfBrighten, 0x80000000, 0x804D4D4D},  // the colour lightens, the alpha stays
+        {bfBrighten, 0xFF0A1464, 0xFF545B93},
+        {bfAverageGrey, 0xFF0000FF, 0xFF555555},
+        {bfOpaque, 0x00123456, 0xFF123456},
+        {bfMask, 0x00000000, 0xFFFFFFFF},      // the transparent pixel
+        {bfMask, 0xFF123456, 0x00000000},
+        {bfGrey, 0xFFFF0000, 0xFF4C4C4C},      // red weighs 0.299
+        {bfFadeGrey, 0xFF00FF00, 0xFFB6B6B6},  // green weighs 0.7146
+        {bfSolidAlpha, 0x00123456, 0xFF123456},
+        {bfSolidAlpha, 0x00000000, 0x00000000},
+        {bfClear, 0xFF123456, 0x00000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OnePixelThrough(c.Filter, c.In), c.Out) << int(c.Filter) << " on " << std::hex << c.In;
+}
+
+TEST_F(BitmapTest, BlendPixelWeighsTheSourceAlpha)
+{
+    std::uint32_t dest = 0xFF000000;
+    BlendPixel(0xFFFFFFFF, dest, 255);
+    EXPECT_EQ(dest, 0xFFFFFFFFu);
+    dest = 0xFF000000;
+    BlendPixel(0x80808080, dest, 255);  // half see-through white (premultiplied) over black
+    EXPECT_EQ(dest, 0xFF808080u);
+    dest = 0xFF0000FF;
+    BlendPixel(0xFFFF0000, dest, 0);
+    EXPECT_EQ(dest, 0xFF0000FFu);
+}
+
+TEST_F(BitmapTest, CheckerPatternAlternatesByCell)
+{
+    TcxBitmap bitmap(4, 2);
+    bitmap.DrawCheckerPattern(clWhite, clRed, 2, 255, 255);
+    TRGBColors pixels;
+    bitmap.GetPixels(pixels);
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[2], 0xFFFF0000u);
+    EXPECT_EQ(pixels[4 + 3], 0xFFFF0000u);
+}
+
+TEST_F(BitmapTest, ResamplingSpreadsAndShrinks)
+{
+    TcxBitmap source(1, 1);
+    source.SetPixels({0xFF336699});
+    TcxBitmap wide(10, 3);
+    ResampleBitmap(&source, &wide, /*force=*/true);
+    TRGBColors pixels;
+    wide.GetPixels(pixels);
+    // The kernel's weights are not renormalised, so the one colour comes back within a few steps.
+    for (std::uint32_t p : pixels)
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(int((p >> (8 * channel)) & 0xFF), int((0xFF336699u >> (8 * channel)) & 0xFF), 6);
+    // A strong reduction of a small picture reaches past the mirrored edges; the indexes stay inside.
+    TcxBitmap big(7, 5);
+    big.DrawCheckerPattern(clWhite, clBlack, 1, 255, 255);
+    TcxBitmap dot(1, 1);
+    ResampleBitmap(&big, &dot, true);
+    dot.GetPixels(pixels);
+    EXPECT_GE(pixels[0] >> 24, 250u);
+    TcxBitmap tiny(2, 2);
+    TcxBitmap one(1, 2);
+    ResampleBitmap(&tiny, &one, true);
+}
+
+TEST_F(BitmapTest, HandMadeBlendMatchesTheLibrary)
+{
+    TcxBitmap glyph(6, 6);
+    TRGBColors pixels(36);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 2 ? 0x80400000u : 0xFF0000FFu;  // premultiplied half blue, opaque red
+    glyph.SetPixels(pixels);
+    Rows pictures[2];
+    for (bool bound : {true, false}) {
+        SetLibraryAvailable("msimg32", bound);
+        BindAlphaBlend();
+        ASSERT_EQ(AlphaBlendBound(), bound);
+        CanvasBitmap target(12, 12, clLime);
+        AlphaBlendBitmap(target.DC(), &glyph, {0, 0, 12, 12}, glyph.ClientRect(), /*smooth=*/true, 200);
+        std::map<TColor, char> legend;
+        Rows rows;
+        for (int y = 0; y < 12; ++y) {
+            std::string row;
+            for (int x = 0; x < 12; ++x) {
+                const COLORREF c = COLORREF(target.At(x, y));
+                row += char('a' + GetRValue(c) / 16) ;
+                row += char('a' + GetGValue(c) / 16);
+                row += char('a' + GetBValue(c) / 16);
+            }
+            rows.push_back(row);
+        }
+        pictures[bound ? 0 : 1] = rows;
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+TEST_F(BitmapTest, DrawModesOfAGlyphWithoutAlpha)
+{
+    TBitmap glyph;
+    Paint(glyph, {"#r.", ".b#"});
+    glyph.SetPixelFormat(pf24bit);
+    const std::map<TColor, char> legend = {
+        {clLime, 'g'}, {clBlack, '#'}, {clRed, 'r'}, {clBlue, 'b'}, {TColor(RGB(85, 85, 85)), 'a'},
+        {TColor(RGB(255, 77, 77)), 'p'}, {TColor(RGB(77, 77, 77)), 'k'}, {TColor(RGB(77, 77, 255)), 'q'},
+        {TColor(ColorToRGB(clBtnShadow)), 's'}, {TColor(ColorToRGB(clBtnHighlight)), 'h'}};
+    struct Case
+    {
+        TcxImageDrawMode Mode;
+        Rows Expected;
+    };
+    const Case cases[] = {
+        {idmNormal, {"#rgg", "gb#g", "gggg"}},
+        {idmGrayScale, {"#agg", "ga#g", "gggg"}},
+        {idmDingy, {"kpgg", "gqkg", "gggg"}},
+    };
+    for (const Case& c : cases) {
+        CanvasBitmap target(4, 3, clLime);
+        DrawImageInMode(target.DC(), {0, 0, 3, 2}, {0, 0, 4, 3}, &glyph, nullptr, -1, c.Mode, false, nullptr,
+                        clWhite);
+        EXPECT_EQ(target.Rows(legend), c.Expected) << int(c.Mode);
+    }
+}
+
+TEST_F(BitmapTest, ShadowedGlyphHasItsShadowTwoDownAndRightThenMovesBackByOne)
+{
+    TBitmap glyph;
+    Paint(glyph, {"##..", "##..", "....", "...."});
+    CanvasBitmap target(4, 4, clLime);
+    DrawImageInMode(target.DC(), {0, 0, 4, 4}, {0, 0, 4, 4}, &glyph, nullptr, -1, idmShadowed, false, nullptr, clWhite);
+    const std::map<TColor, char> legend = {{clLime, 'g'}, {clBlack, '#'}, {TColor(ColorToRGB(clBtnShadow)), 's'}};
+    EXPECT_EQ(target.Rows(legend), Rows({"#ggg", "gssg", "gssg", "gggg"}));
+}
+
+TEST_F(BitmapTest, DisabledGlyphWithoutAlphaIsGreyWithAHighlightEdge)
+{
+    TBitmap glyph;
+    Paint(glyph, {"##.", "##.", "..."});
+    CanvasBitmap target(3, 3, clLime);
+    DrawImageInMode(target.DC(), {0, 0, 3, 3}, {0, 0, 3, 3}, &glyph, nullptr, -1, idmDisabled, false, nullptr, clWhite);
+    EXPECT_NE(target.At(0, 0), clBlack);
+    EXPECT_EQ(target.At(2, 2), TColor(ColorToRGB(clBtnHighlight)));  // the edge, one pixel down-right
+    EXPECT_EQ(target.At(2, 0), clLime);
+}
+
+TEST_F(BitmapTest, FadedAlphaGlyphIsMostlySeeThrough)
+{
+    TcxBitmap glyph(1, 1);
+    glyph.SetPixels({0xFF000000});  // opaque black with alpha
+    CanvasBitmap target(1, 1, clWhite);
+    DrawImageInMode(target.DC(), {0, 0, 1, 1}, {0, 0, 1, 1}, &glyph, nullptr, -1, idmFaded);
+    const COLORREF c = COLORREF(target.At(0, 0));
+    EXPECT_EQ(GetRValue(c), GetGValue(c));
+    EXPECT_GT(GetRValue(c), 180);  // 64 of 255 black over white
+    EXPECT_LT(GetRValue(c), 200);
+}
