@@ -23,6 +23,7 @@ TcxControl::TcxControl(TComponent* owner)
     FLookAndFeel->OnChanged = TcxLookAndFeelChangedEvent(this, &TcxControl::LookAndFeelChangedHandler);
     CreateScrollBars();
     SetTabStop(IsFocusable());
+    TCustomControl::SetParentBackground(FParentBackground);
 }
 
 TcxControl::~TcxControl()
@@ -87,6 +88,7 @@ void TcxControl::SetParentBackground(bool value)
     if (FParentBackground == value)
         return;
     FParentBackground = value;
+    TCustomControl::SetParentBackground(value);
     Invalidate();
 }
 

@@ -90,7 +90,7 @@ public:
     // is taken as none.
     void SetPopupMenu(TComponent* value);
     bool GetParentBackground() const { return FParentBackground; }
-    void SetParentBackground(bool value);
+    void SetParentBackground(bool value) override;
     bool GetFocusOnClick() const { return FFocusOnClick; }
     void SetFocusOnClick(bool value) { FFocusOnClick = value; }
 
