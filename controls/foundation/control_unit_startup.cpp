@@ -4,6 +4,7 @@
 #include "controls/foundation/cx_timer.h"
 #include "controls/foundation/message_window.h"
 #include "controls/foundation/mouse_tracking.h"
+#include "controls/foundation/settings_controller.h"
 
 void InitializeControlUnit()
 {
@@ -14,6 +15,7 @@ void InitializeControlUnit()
 void FinalizeControlUnit()
 {
     FinalizeMouseTracking();
+    FreeSettingsController();
     FreeTimerWindow();
     FreeMessageWindow();
     DestroyControlCursors();

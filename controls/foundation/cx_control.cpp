@@ -5,6 +5,7 @@
 #include "controls/foundation/drag_and_drop.h"
 #include "controls/foundation/object_links.h"
 #include "controls/foundation/painter.h"
+#include "controls/foundation/settings_controller.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/menus.h"
@@ -280,6 +281,13 @@ void TcxControl::HandleMessageAfterInherited(const TMessage& message)
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         FocusChanged();
+        break;
+    case WM_NCCALCSIZE:
+        if (HandleAllocated())
+            PostMessage(GetHandle(), DXM_SYSTEMMETRICS, 0, 0);
+        break;
+    case DXM_SYSTEMMETRICS:
+        SystemMetricsChanged();
         break;
     case WM_PAINT:
         if (FParentBackground != FLastParentBackground) {

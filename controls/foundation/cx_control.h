@@ -198,6 +198,8 @@ protected:
 private:
     friend struct ClassDescription<TcxControl>;
     void ScrollBarScroll(TObject* sender, TScrollCode scrollCode, Integer& scrollPos);
+    // The scroll-bar sizes follow the system metrics.
+    void SystemMetricsChanged();
     void CalculateScrollBars();
     void HideBothPixelScrollBars();
     bool HandleMessageBeforeInherited(TMessage& message);

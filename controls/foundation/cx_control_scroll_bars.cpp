@@ -1,5 +1,8 @@
 #include "controls/foundation/cx_control.h"
 
+#include "controls/foundation/settings_controller.h"
+#include "platform/user/system_metrics.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -34,10 +37,25 @@ void TcxControl::CreateScrollBars()
     FVScrollBar->OnScroll = TScrollEvent(this, &TcxControl::ScrollBarScroll);
     FSizeGrip = new TcxSizeGrip(this);
     FSizeGrip->SetVisible(false);
+    AddSettingsControl(this);
+}
+
+void TcxControl::SystemMetricsChanged()
+{
+    if (FHScrollBar == nullptr)
+        return;
+    const int height = GetSystemMetrics(SM_CYHSCROLL);
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    if (FHScrollBar->GetHeight() == height && FVScrollBar->GetWidth() == width)
+        return;
+    FHScrollBar->SetHeight(height);
+    FVScrollBar->SetWidth(width);
+    BoundsChanged();
 }
 
 void TcxControl::DestroyScrollBars()
 {
+    RemoveSettingsControl(this);
     delete FSizeGrip;
     delete FVScrollBar;
     delete FHScrollBar;

@@ -2,6 +2,7 @@
 
 #include "controls/foundation/drag_and_drop.h"
 #include "platform/forms/mouse.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
 
@@ -192,4 +193,20 @@ TEST_F(CxControlTest, EscapeEndsAPendingDragAndOtherKeysAreSwallowed)
     EXPECT_EQ(Control->GetDragAndDropState(), ddsNone);
     PostNativeMouse(NativeMouseAction::Release, point);
     test_driver::PumpUntilIdle();
+}
+
+TEST_F(CxControlTest, ScrollBarsFollowAChangeOfTheSystemMetrics)
+{
+    Layout({190, 400});
+    ASSERT_TRUE(HVisible() && VVisible());
+    const int height = GetSystemMetrics(SM_CYHSCROLL);
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    SetSystemMetricForTest(SM_CYHSCROLL, 21, /*notify=*/true);
+    SetSystemMetricForTest(SM_CXVSCROLL, 23, /*notify=*/true);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Control->GetHScrollBar()->GetHeight(), 21);
+    EXPECT_EQ(Control->GetVScrollBar()->GetWidth(), 23);
+    EXPECT_EQ(Control->GetVScrollBar()->GetBoundsRect(), Rect(177, 0, 200, 129)) << "laid out again";
+    SetSystemMetricForTest(SM_CYHSCROLL, height, false);
+    SetSystemMetricForTest(SM_CXVSCROLL, width, false);
 }
