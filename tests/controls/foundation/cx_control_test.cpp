@@ -1,5 +1,6 @@
 #include "controls/foundation/cx_control.h"
 
+#include "controls/foundation/control_routines.h"
 #include "controls/foundation/drag_and_drop.h"
 #include "platform/forms/mouse.h"
 #include "platform/user/system_metrics.h"
@@ -209,4 +210,88 @@ TEST_F(CxControlTest, ScrollBarsFollowAChangeOfTheSystemMetrics)
     EXPECT_EQ(Control->GetVScrollBar()->GetBoundsRect(), Rect(177, 0, 200, 129)) << "laid out again";
     SetSystemMetricForTest(SM_CYHSCROLL, height, false);
     SetSystemMetricForTest(SM_CXVSCROLL, width, false);
+}
+
+namespace
+{
+
+// A bar-style popup menu: a component with the component-popup-menu interface.
+class TRecordingMenu : public TComponent, public IcxComponentPopupMenu
+{
+public:
+    explicit TRecordingMenu(TComponent* owner) : TComponent(owner) {}
+    HRESULT QueryInterface(const TGUID& iid, void** object) override
+    {
+        return QueryInterfaces<IcxComponentPopupMenu, IInterface>(this, iid, object);
+    }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+    bool IsShortCut(TWMKey&) override { return false; }
+    void Popup(Integer x, Integer y) override { Shown.push_back({x, y}); }
+    std::vector<TPoint> Shown;
+};
+
+// Told when it loses a control's mouse capture.
+class TCaptureOwner : public TObject, public IcxMouseCaptureObject
+{
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** object) override
+    {
+        return QueryInterfaces<IcxMouseCaptureObject, IInterface>(this, iid, object);
+    }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+    void DoCancelMode() override { ++Cancelled; }
+    int Cancelled = 0;
+};
+
+}  // namespace
+
+TEST_F(CxControlTest, ContextMenuShowsAComponentMenuAtTheClickOrTheClientOrigin)
+{
+    auto* menu = new TRecordingMenu(Form);
+    Control->SetPopupMenu(menu);
+    EXPECT_EQ(Control->GetPopupMenu(), menu);
+    const TPoint inside = test_driver::ScreenPointOf(Control->GetHandle(), {30, 40});
+    SendMessage(Control->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control->GetHandle()),
+                PointToLParam(inside));
+    SendMessage(Control->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control->GetHandle()),
+                PointToLParam({-1, -1}));
+    const std::vector<TPoint> expected = {inside, test_driver::ScreenPointOf(Control->GetHandle(), {0, 0})};
+    EXPECT_EQ(menu->Shown, expected);
+
+    auto* plain = new TComponent(Form);
+    Control->SetPopupMenu(plain);
+    EXPECT_EQ(Control->GetPopupMenu(), nullptr) << "a component that is no menu is taken as none";
+    Control->SetPopupMenu(menu);
+    delete menu;
+    EXPECT_EQ(Control->GetPopupMenu(), nullptr) << "a freed menu is forgotten";
+}
+
+TEST_F(CxControlTest, ClicksFocusTheControlUnlessItDeclines)
+{
+    auto* other = new TFocusBox(Form);
+    other->SetParent(Form);
+    other->SetBounds(250, 10, 60, 30);
+    other->SetFocus();
+    Control->SetFocusOnClick(false);
+    test_driver::Click(test_driver::ScreenPointOf(Control->GetHandle(), {50, 50}));
+    EXPECT_FALSE(Control->Focused());
+    Control->SetFocusOnClick(true);
+    test_driver::AdvanceClock(1000);  // not the second half of a double click, which never focuses
+    test_driver::Click(test_driver::ScreenPointOf(Control->GetHandle(), {50, 50}));
+    EXPECT_TRUE(Control->Focused());
+}
+
+TEST_F(CxControlTest, AnObjectLosingTheMouseCaptureIsTold)
+{
+    TCaptureOwner first;
+    TCaptureOwner second;
+    Control->SetMouseCaptureObject(&first);
+    EXPECT_EQ(GetCapture(), Control->GetHandle());
+    Control->SetMouseCaptureObject(&second);
+    EXPECT_EQ(first.Cancelled, 1);
+    Control->SetMouseCaptureObject(nullptr);
+    EXPECT_EQ(second.Cancelled, 1);
+    EXPECT_EQ(GetCapture(), nullptr);
 }
