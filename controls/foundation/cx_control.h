@@ -110,6 +110,7 @@ public:
                           Integer position, bool allowShow, bool allowHide);
     virtual void UpdateScrollBars();
     void ScrollContent(TcxScrollDirection direction);
+    bool IsPanScrolling() const { return FPanScrolling; }
 
     virtual TRect GetBounds();
     virtual TRect GetClientBounds();
@@ -187,6 +188,9 @@ protected:
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
 
+    // Scrolls while the cursor is away from where the middle button went down, until a button,
+    // the wheel or Escape ends it.
+    void PanScroll();
     bool IsMenuShortCut(TWMKey& message);
     bool IsMouseInPressedArea(Integer x, Integer y) const;
     void SetDragAndDropState(TcxDragAndDropState value);
@@ -235,6 +239,7 @@ private:
     TcxSizeGrip* FSizeGrip = nullptr;            // owned through the component tree
     bool FInUpdateScrollBars = false;
     TcxControlScrollBar* FVScrollBar = nullptr;  // owned through the component tree
+    bool FPanScrolling = false;
     bool FLastParentBackground = true;
     bool FParentBackground = true;
     TRect FExplicitBounds;

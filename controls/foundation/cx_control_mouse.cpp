@@ -3,6 +3,7 @@
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/drag_and_drop.h"
 #include "controls/foundation/object_links.h"
+#include "controls/foundation/pan_scroll.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/mouse.h"
@@ -166,8 +167,29 @@ void TcxControl::KeyDown(Word& key, TShiftState shift)
     TCustomControl::KeyDown(key, shift);
 }
 
+void TcxControl::PanScroll()
+{
+    TcxObjectLinkGuard link(this);
+    FPanScrolling = true;
+    struct ClearFlag
+    {
+        TcxObjectLinkGuard& Link;
+        TcxControl& Control;
+        ~ClearFlag()
+        {
+            if (Link.Alive())
+                Control.FPanScrolling = false;
+        }
+    } clearFlag{link, *this};
+    RunPanScroll(*this, {GetHScrollBarVisible(), GetVScrollBarVisible()});
+}
+
 void TcxControl::AfterMouseDown(TMouseButton button, Integer x, Integer y)
 {
+    if (button == mbMiddle) {
+        PanScroll();
+        return;
+    }
     if (button != mbLeft || GetDragMode() != dmAutomatic || !GetMouseCapture())
         return;
     if ((IsDesigning() && !AllowAutoDragAtDesignTime(x, y, {})) || !CanDrag(x, y))

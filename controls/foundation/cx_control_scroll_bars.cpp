@@ -1,5 +1,6 @@
 #include "controls/foundation/cx_control.h"
 
+#include "controls/foundation/object_links.h"
 #include "controls/foundation/settings_controller.h"
 #include "platform/user/system_metrics.h"
 
@@ -296,6 +297,8 @@ void TcxControl::ScrollContent(TcxScrollDirection direction)
     const bool vertical = direction == dirUp || direction == dirDown;
     const TScrollCode code = direction == dirRight || direction == dirDown ? scLineDown : scLineUp;
     Integer position = (vertical ? FVScrollBar : FHScrollBar)->GetPosition();
+    TcxObjectLinkGuard link(this);  // a scroll handler may free the control
     Scroll(vertical ? sbVertical : sbHorizontal, code, position);
-    Update();
+    if (link.Alive())
+        Update();
 }
