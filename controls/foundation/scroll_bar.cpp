@@ -58,6 +58,8 @@ TcxScrollBar::TcxScrollBar(TComponent* owner)
     FLookAndFeel->OnChanged = TcxLookAndFeelChangedEvent(this, &TcxScrollBar::LookAndFeelChanged);
     SetControlStyle(TControlStyle{csCaptureMouse, csFramed, csOpaque});
     SetBounds(GetLeft(), GetTop(), 121, GetSystemMetrics(SM_CYHSCROLL));
+    FThemeNotificator = std::make_unique<TdxThemeChangedNotificator>();
+    FThemeNotificator->OnThemeChanged = TDelegate<void()>([this] { ThemeChanged(); });
     FTimer->SetEnabled(false);
     FTimer->SetInterval(kFirstRepeatDelay);
     FTimer->SetOnTimer(TNotifyEvent(this, &TcxScrollBar::RepeatTimerHandler));
@@ -68,6 +70,7 @@ TcxScrollBar::TcxScrollBar(TComponent* owner)
 TcxScrollBar::~TcxScrollBar()
 {
     FTimer.reset();
+    FThemeNotificator.reset();
     FLookAndFeel.reset();
     FCanvas.reset();
     FBitmap.reset();
@@ -363,6 +366,16 @@ void TcxScrollBar::LookAndFeelChanged(TcxLookAndFeel*, TcxLookAndFeelValues)
     CalcMinThumbSize();
     CalcArrowRects();
     Invalidate();
+}
+
+void TcxScrollBar::ThemeChanged()
+{
+    CalcMinThumbSize();
+    CalcArrowRects();
+    RefreshPageAfterColorChange();
+    Invalidate();
+    if (TWinControl* parent = GetParent())
+        parent->Realign();
 }
 
 void TcxScrollBar::RefreshPageAfterColorChange()

@@ -12,6 +12,7 @@
 class TBitmap;
 class TcxCanvas;
 class TcxTimer;
+class TdxThemeChangedNotificator;
 
 inline constexpr std::string_view SScrollBarRange = "Scrollbar property out of range";
 
@@ -90,6 +91,8 @@ private:
     void RepeatTimerHandler(TObject* sender);
     void TrackThumb(const TPoint& point);
     void LookAndFeelChanged(TcxLookAndFeel* sender, TcxLookAndFeelValues changed);
+    // A new theme can change the gripper's size and the page colours, and with them the bar.
+    void ThemeChanged();
     void RefreshPageAfterColorChange();
 
     std::unique_ptr<TBitmap> FBitmap;
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<TcxTimer> FTimer;
     std::unique_ptr<TcxCanvas> FCanvas;
     std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
+    std::unique_ptr<TdxThemeChangedNotificator> FThemeNotificator;
     Integer FMinThumbLength = 8;
     ScrollBarLayout FLayout;
     TScrollBarKind FKind = sbHorizontal;

@@ -1,6 +1,8 @@
 #include "controls/foundation/scroll_bar.h"
+#include "controls/foundation/visual_styles.h"
 
 #include "platform/rtl/exceptions.h"
+#include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
 
 #include <vector>
@@ -142,4 +144,19 @@ TEST_F(ScrollBarTest, ABarTooShortForAThumbIgnoresClicksBetweenItsArrows)
     bar->SetScrollParams(0, 100, 0, 10);
     EXPECT_FALSE(bar->GetLayout().HasThumb());
     EXPECT_EQ(bar->GetPartAt({8, 20}), sbpNone);
+}
+
+TEST_F(ScrollBarTest, AThemeChangeRepaintsTheBar)
+{
+    FakeTheme::Reset(u"NormalColor", {u"ScrollBar"});
+    FakeTheme::Install();
+    TcxScrollBar* bar = MakeBar(sbHorizontal, Rect(60, 20, 181, 37));  // listens while the library is bound
+    test_driver::PumpUntilIdle();
+    ASSERT_FALSE(GetUpdateRect(bar->GetHandle(), nullptr, FALSE));
+    FakeTheme::Active = false;  // the user switches to the classic style
+    SendMessage(ThemeChangeReceiverWindow(), WM_THEMECHANGED, 0, 0);
+    EXPECT_TRUE(GetUpdateRect(bar->GetHandle(), nullptr, FALSE));
+    EXPECT_EQ(bar->GetMinThumbLength(), 8);
+    delete bar;
+    FakeTheme::Remove();
 }
