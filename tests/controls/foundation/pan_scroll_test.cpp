@@ -206,6 +206,7 @@ TEST_F(PanScrollTest, WithoutVisibleBarsNothingStarts)
 TEST_F(PanScrollTest, AControlFreedByItsScrollEndsThePanSafely)
 {
     Control->FreeOnScroll = true;
+    Control->SetFocusOnClick(false);  // the form would keep a freed active control
     PanWith({
         [&] { PostNativeMouse(NativeMouseAction::Move, {Start.X, Start.Y + 100}); },
         [&] { test_driver::AdvanceClock(cxPanTimerInterval * 20); },
