@@ -106,22 +106,26 @@ constexpr int kColumnHeight = 4000;
 constexpr std::size_t kTextBytes = 10 * 1024;
 constexpr int kFontPixels = 12;
 
-// About 10 KB of Russian prose in paragraphs, the same bytes for both engines.
+// About 10 KB of Russian prose in paragraphs, the same bytes for both engines. Built in a plain
+// function: clang 14 crashes on the converted literal inside a lambda that initialises a static.
+AnsiString BuildTenKilobytesOfText()
+{
+    const AnsiString sentence =
+        "Справочник содержит адреса, телефоны и виды деятельности организаций города; "
+        "поиск ведётся по рубрикам, улицам и названиям. "_cp;
+    AnsiString result;
+    for (int i = 0; result.size() < kTextBytes; ++i) {
+        result += sentence;
+        if (i % 4 == 3)
+            result += "\r\n";
+    }
+    result.resize(kTextBytes);
+    return result;
+}
+
 const AnsiString& TenKilobytesOfText()
 {
-    static const AnsiString text = [] {
-        const AnsiString sentence =
-            "Справочник содержит адреса, телефоны и виды деятельности организаций города; "
-            "поиск ведётся по рубрикам, улицам и названиям. "_cp;
-        AnsiString result;
-        for (int i = 0; result.size() < kTextBytes; ++i) {
-            result += sentence;
-            if (i % 4 == 3)
-                result += "\r\n";
-        }
-        result.resize(kTextBytes);
-        return result;
-    }();
+    static const AnsiString text = BuildTenKilobytesOfText();
     return text;
 }
 
