@@ -73,7 +73,19 @@ void TfrDataDictionary::SaveToStream(ReportWriter& stream) const
     WriteList(stream, BandDatasources);
 }
 
+// A damaged dictionary leaves none behind: half-read lists would miss the name normalisation that
+// ends a load, so writing them out and reading them back would not give the same dictionary.
 void TfrDataDictionary::LoadFromStream(ReportReader& stream)
+{
+    try {
+        LoadLists(stream);
+    } catch (const Exception&) {
+        Clear();
+        throw;
+    }
+}
+
+void TfrDataDictionary::LoadLists(ReportReader& stream)
 {
     Clear();
     const std::size_t start = stream.Position();

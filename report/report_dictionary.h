@@ -38,6 +38,7 @@ private:
         ReportTable* Table = nullptr;
         Integer Field = -1;
     };
+    void LoadLists(ReportReader& stream);
     void LoadOldForm(ReportReader& stream);
     bool Resolve(const AnsiString& name, std::string_view reference);
     ReportTable* StartingTable() const;

@@ -9,6 +9,7 @@
 #include "report/report_picture.h"
 #include "report/report_simple_views.h"
 #include "report/report_strings.h"
+#include "report/report_template.h"
 #include "report_test_support.h"
 
 namespace
@@ -267,4 +268,22 @@ TEST_F(TemplateTest, OlderTemplatesAreWrittenInTheCurrentRecordVersion)
         EXPECT_EQ(Load(written), "") << name;
         EXPECT_EQ(Report->SaveToBytes(), written) << name;
     }
+}
+
+TEST_F(TemplateTest, ADamagedDictionaryLeavesNoneBehindSoTheTemplateWritesBackTheSame)
+{
+    const std::string damaged = ReadReportFixture("crashers/damaged_dictionary.frf");
+    const auto bytes = [](const std::string& text) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    Engine().CurrentReport = Report;
+    EXPECT_THROW(ReadTemplatePages(*Report, bytes(damaged)), Exception);
+    Engine().ErrorFlag = false;
+    EXPECT_EQ(Report->Dictionary().Variables.Count(), 0);
+    const std::string written = WriteTemplatePages(*Report);
+    TfrReport again(nullptr);
+    Engine().CurrentReport = &again;
+    ReadTemplatePages(again, bytes(written));
+    EXPECT_EQ(WriteTemplatePages(again), written);
+    Engine().CurrentReport = nullptr;
 }
