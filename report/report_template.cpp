@@ -58,11 +58,14 @@ void TemplateReader::ReadObject(Byte kind)
     ReportEngine& engine = Engine();
     bool hasEnd = false;
     std::int32_t end = 0;
+    // An end that points back is refused before it is kept: seeking to it would read the same
+    // records again and again, each time adding their objects.
     auto readEnd = [&]() {
-        end = Stream.ReadI32();
-        hasEnd = true;
-        if (end < std::int32_t(Stream.Position()) || std::size_t(end) > Stream.Size())
+        const std::int32_t value = Stream.ReadI32();
+        if (value < std::int32_t(Stream.Position()) || std::size_t(value) > Stream.Size())
             throw EReadError(SReadError);
+        end = value;
+        hasEnd = true;
     };
     bool framedMemo = false;
     try {
