@@ -374,9 +374,9 @@ private:
 
     void ParksAndSquares()
     {
-        static const char* const kParks[] = {"Парк Победы",   "Летний сад",      "Таврический сад", "Парк Дружбы",
-                                             "Сосновка",      "Парк Авиаторов",  "Приморский парк", "Сад Бенуа",
-                                             "Парк Культуры", "Михайловский сад", "Юсуповский сад",  "Парк Строителей"};
+        static constexpr std::string_view kParks[] = {"Парк Победы"_cpv,   "Летний сад"_cpv,      "Таврический сад"_cpv, "Парк Дружбы"_cpv,
+                                             "Сосновка"_cpv,      "Парк Авиаторов"_cpv,  "Приморский парк"_cpv, "Сад Бенуа"_cpv,
+                                             "Парк Культуры"_cpv, "Михайловский сад"_cpv, "Юсуповский сад"_cpv,  "Парк Строителей"_cpv};
         const int n = Plan().Radials;
         int named = 0;
         for (int i = 0; i < n; ++i) {
@@ -390,7 +390,7 @@ private:
             const double radius = FRng.Range(130, 260);
             if (DistanceToLine(centre, FCity.RiverCentre) < Plan().RiverHalfWidth + radius + 40)
                 continue;
-            FCity.Parks.push_back({Utf8ToCp1251(kParks[named++ % 12]), Blob(centre, radius, 0.8), centre});
+            FCity.Parks.push_back({AnsiString(kParks[named++ % 12]), Blob(centre, radius, 0.8), centre});
         }
         // The stadium stands in the largest park.
         if (!FCity.Parks.empty()) {
@@ -399,7 +399,7 @@ private:
             FCity.Parks.front().LabelAt = park.LabelAt + Pt{0, 70};
         }
         // The central square, and small squares where the first ring crosses the radials.
-        FCity.Squares.push_back({Utf8ToCp1251("Соборная площадь"), Blob({0, 0}, 115, 0.9), {0, 0}});
+        FCity.Squares.push_back({"Соборная площадь"_cp, Blob({0, 0}, 115, 0.9), {0, 0}});
         for (int i = 0; i < n; i += 2) {
             const double r = FShape.RadialMeetsRing(i, Plan().Rings.front());
             const Pt at = FShape.Ground(r, FShape.RadialAngle(i, r));
@@ -599,25 +599,25 @@ private:
         struct Kind
         {
             Integer Sign, Color;
-            const char* Name;
+            std::string_view Name;
         };
-        static const Kind kKinds[] = {{86, 0x1E3C8C, "Церковь"},  {171, 0xA05000, "Театр"},
-                                      {181, 0x205080, "Музей"},   {88, 0x0000C8, "Больница"},
-                                      {40, 0x804000, "Почтамт"}, {33, 0x306030, "Школа"}};
-        static const char* const kOf[] = {"Святой Троицы", "драмы",   "истории города", "№ 3",  "Главный", "№ 12",
-                                          "Покрова",       "комедии", "флота",          "№ 17", "Речной",  "№ 40"};
+        static constexpr Kind kKinds[] = {{86, 0x1E3C8C, "Церковь"_cpv},  {171, 0xA05000, "Театр"_cpv},
+                                      {181, 0x205080, "Музей"_cpv},   {88, 0x0000C8, "Больница"_cpv},
+                                      {40, 0x804000, "Почтамт"_cpv}, {33, 0x306030, "Школа"_cpv}};
+        static constexpr std::string_view kOf[] = {"Святой Троицы"_cpv, "драмы"_cpv,   "истории города"_cpv, "№ 3"_cpv,  "Главный"_cpv, "№ 12"_cpv,
+                                          "Покрова"_cpv,       "комедии"_cpv, "флота"_cpv,          "№ 17"_cpv, "Речной"_cpv,  "№ 40"_cpv};
         int n = 0;
         for (const CityStreet& street : FCity.Streets) {
             if (street.Houses.size() < 8)
                 continue;
             const CityStreet::House& house = street.Houses[street.Houses.size() / 3];
             const Kind& kind = kKinds[n % 6];
-            const AnsiString name = Utf8ToCp1251(std::string(kind.Name) + " " + kOf[n % 12]);
+            const AnsiString name = AnsiString(kind.Name) + " " + AnsiString(kOf[n % 12]);
             FCity.Sights.push_back({kind.Sign, kind.Color, name, house.At});
             if (++n >= 36)
                 break;
         }
-        FCity.Sights.push_back({170, 0x404040, Utf8ToCp1251("Памятник основателям города"), {0, 0}});
+        FCity.Sights.push_back({170, 0x404040, "Памятник основателям города"_cp, {0, 0}});
     }
 
     void Tramways()

@@ -7,23 +7,23 @@
 namespace
 {
 
-struct ItemSpec
+struct ItemSetup
 {
     Integer MinWidth;
     Integer Width;
     bool Fixed;
 };
 
-std::vector<Integer> Distribute(Integer available, const std::vector<ItemSpec>& specs)
+std::vector<Integer> Distribute(Integer available, const std::vector<ItemSetup>& setups)
 {
-    TcxAutoWidthObject object(Integer(specs.size()));
+    TcxAutoWidthObject object(Integer(setups.size()));
     object.AvailableWidth = available;
-    for (const ItemSpec& spec : specs) {
+    for (const ItemSetup& setup : setups) {
         TcxAutoWidthItem* item = object.NewItem();
         EXPECT_EQ(item->AutoWidth, -1);
-        item->MinWidth = spec.MinWidth;
-        item->Width = spec.Width;
-        item->Fixed = spec.Fixed;
+        item->MinWidth = setup.MinWidth;
+        item->Width = setup.Width;
+        item->Fixed = setup.Fixed;
     }
     object.Calculate();
     std::vector<Integer> widths;
@@ -40,7 +40,7 @@ TEST(AutoWidthObject, DistributesInProportionRespectingMinimumsAndFixedItems)
     {
         const char* Name;
         Integer Available;
-        std::vector<ItemSpec> Items;
+        std::vector<ItemSetup> Items;
         std::vector<Integer> Expected;
     };
     const Case cases[] = {
