@@ -3,6 +3,7 @@
 #include "controls/foundation/foundation_fwd.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/foundation/scroll_bar_layout.h"
+#include "controls/foundation/skin_handler.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/std_scroll_bar.h"
 
@@ -18,14 +19,22 @@ inline constexpr std::string_view SScrollBarRange = "Scrollbar property out of r
 
 // A scroll bar drawn entirely by the look-and-feel painter: two arrows, a thumb and two page
 // areas, painted off-screen and copied in one blit. Arrow and page presses repeat on a timer
-// (400 ms, then every 60 ms); the thumb drags with a snap-back area around the bar.
-class TcxScrollBar : public TCustomControl
+// (400 ms, then every 60 ms); the thumb drags with a snap-back area around the bar. A skin would
+// find it through the skin-handler interface.
+class TcxScrollBar : public TCustomControl, public IcxSkinHandler
 {
     DECLARE_CLASS(TcxScrollBar, TCustomControl)
 
 public:
     explicit TcxScrollBar(TComponent* owner);
     ~TcxScrollBar() override;
+
+    HRESULT QueryInterface(const TGUID& iid, void** object) override
+    {
+        return QueryInterfaces<IcxSkinHandler, IInterface>(this, iid, object);
+    }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
 
     // The one way the range and position change. Raises EInvalidOperation ("Scrollbar property
     // out of range") before anything changes when max < min or the page exceeds the range.

@@ -160,3 +160,10 @@ TEST_F(ScrollBarTest, AThemeChangeRepaintsTheBar)
     delete bar;
     FakeTheme::Remove();
 }
+
+TEST_F(ScrollBarTest, ASkinFindsTheBarThroughTheSkinHandlerInterface)
+{
+    EXPECT_TRUE(Supports<IcxSkinHandler>(static_cast<IcxSkinHandler*>(Bar)));
+    EXPECT_TRUE(Supports(static_cast<TObject*>(Bar), IcxSkinHandler::IID));
+    EXPECT_FALSE(Supports(static_cast<TObject*>(Form), IcxSkinHandler::IID));
+}
