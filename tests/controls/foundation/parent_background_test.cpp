@@ -81,19 +81,18 @@ protected:
     {
         FoundationFormTest::SetUp();
         Form->SetBounds(40, 40, 420, 300);
-        Panel = new TGradientPanel(Form);
-        Panel->SetParent(Form);
-        Panel->SetBounds(10, 10, 380, 240);
-        Beneath = new TGreenBox(Form);
-        Beneath->SetParent(Panel);
-        Beneath->SetBounds(150, 60, 100, 60);
-        SeeThrough = new TSeeThroughControl(Form);
-        SeeThrough->SetParent(Panel);
-        SeeThrough->SetBounds(100, 40, 200, 120);
-        Above = new TGreenBox(Form);
-        Above->SetParent(Panel);
-        Above->SetBounds(260, 140, 80, 60);
+        Panel = Place<TGradientPanel>(Form, {10, 10, 390, 250});
+        Beneath = Place<TGreenBox>(Panel, {150, 60, 250, 120});
+        SeeThrough = Place<TSeeThroughControl>(Panel, {100, 40, 300, 160});
+        Above = Place<TGreenBox>(Panel, {260, 140, 340, 200});
         ShowForm();
+    }
+    template <class T> T* Place(TWinControl* parent, const TRect& bounds)
+    {
+        auto* control = new T(Form);
+        control->SetParent(parent);
+        control->SetBoundsRect(bounds);
+        return control;
     }
     // What the panel shows in column x (its gradient runs across only).
     TColor PanelColumn(int x) { return TColor(form_test_driver::ReadPixel(Panel, {x, 5})); }
