@@ -61,17 +61,17 @@ TdxRGBColors ReadBitmapPixels(TBitmap* bitmap)
 }
 } // namespace
 
-void GdipCheckStatus(GpStatus status, std::source_location where)
+void GdipCheckStatus(GpStatus status, const char* file, int line)
 {
-    GdipAssert(status == Ok, where);
+    GdipAssert(status == Ok, file, line);
 }
 
-void GdipAssert(bool condition, std::source_location where)
+void GdipAssert(bool condition, const char* file, int line)
 {
     if (condition)
         return;
-    throw EAssertionFailed(std::string(SGdiPlusInvalidOperation) + " (" + FileNameOf(where.file_name()) +
-                           ", line " + std::to_string(where.line()) + ")");
+    throw EAssertionFailed(std::string(SGdiPlusInvalidOperation) + " (" + FileNameOf(file) + ", line " +
+                           std::to_string(line) + ")");
 }
 
 int GetEncoderClsid(std::string_view mimeType, CLSID& clsid)

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <source_location>
 #include <string_view>
 
 class TBitmap;
@@ -16,8 +15,8 @@ inline constexpr std::string_view SGdiPlusInvalidOperation = "Invalid operation 
 
 // A failed GDI+ call or check: EAssertionFailed "Invalid operation in GDI+ (file, line n)", naming
 // the place of the check.
-void GdipCheckStatus(GpStatus status, std::source_location where = std::source_location::current());
-void GdipAssert(bool condition, std::source_location where = std::source_location::current());
+void GdipCheckStatus(GpStatus status, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+void GdipAssert(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // The class id of the first encoder whose MIME type matches (case ignored): 0 when found, 1 when
 // there is none or GDI+ is not available.
