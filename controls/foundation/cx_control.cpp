@@ -3,6 +3,7 @@
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/drag_and_drop.h"
+#include "controls/foundation/drag_control_object.h"
 #include "controls/foundation/object_links.h"
 #include "controls/foundation/painter.h"
 #include "controls/foundation/settings_controller.h"
@@ -29,8 +30,11 @@ TcxControl::TcxControl(TComponent* owner)
 
 TcxControl::~TcxControl()
 {
+    EndDrag(false);
     DestroyScrollBars();
     FDragAndDropObject.reset();
+    FDragImages.reset();
+    FDragObject.reset();
     FScreenCanvas.reset();
     FCanvas.reset();
     FLookAndFeel.reset();
@@ -145,6 +149,12 @@ void TcxControl::CreateParams(TCreateParams& params)
 
 void TcxControl::CreateWnd()
 {
+    // Asked here rather than in the constructor, where a descendant's answer is not reachable yet.
+    if (HasDragImages()) {
+        TControlStyle style = GetControlStyle();
+        style.Include(csDisplayDragImage);
+        SetControlStyle(style);
+    }
     TCustomControl::CreateWnd();
     RecreateScrollBars();
     InitControl();
@@ -300,18 +310,62 @@ void TcxControl::HandleMessageAfterInherited(const TMessage& message)
     }
 }
 
+// The mouse point of a message: its signed 16-bit coordinates, which cannot reach past 32767, so
+// a larger control takes the cursor position instead.
+TPoint TcxControl::MouseMessagePoint(const TMessage& message)
+{
+    if (GetWidth() <= 32768 && GetHeight() <= 32768)
+        return LParamToPoint(message.LParam);
+    TPoint cursor;
+    GetCursorScreenPos(cursor);
+    return ScreenToClient(cursor);
+}
+
+// A left press on a control that drags automatically goes straight to the handlers, so that the
+// mouse-down protocol runs and the drag starts only once the mouse moves (AfterMouseDown), not at
+// the press as the platform would start it.
+bool TcxControl::HandleAutomaticDragPress(TMessage& message)
+{
+    if ((message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONDBLCLK) || IsDragging() || IsDesigning() ||
+        GetDragMode() != dmAutomatic)
+        return false;
+    if (ControlAtPos(LParamToPoint(message.LParam), /*allowDisabled=*/false) != nullptr)
+        return false;  // a press on a child graphic control is the child's
+    TControlState state = GetControlState();
+    state.Include(csLButtonDown);
+    SetControlState(state);
+    TcxObjectLinkGuard link(this);
+    Dispatch(&message);
+    if (link.Alive()) {
+        state = GetControlState();
+        state.Exclude(csLButtonDown);
+        SetControlState(state);
+    }
+    return true;
+}
+
 void TcxControl::WndProc(TMessage& message)
 {
     // A handler may free the control: every step after one checks the link.
     TcxObjectLinkGuard link(this);
-    if (!HandleMessageBeforeInherited(message))
+    if (message.Msg == WM_KEYDOWN && message.WParam == VK_ESCAPE && Dragging()) {
+        // The drag manager holds the capture but not the focus: Escape reaches the dragged control.
+        CancelDrag();
+        return;
+    }
+    const bool paint = message.Msg == WM_PAINT;
+    if (paint)
+        HideDragImage();
+    if (!HandleMessageBeforeInherited(message) && !HandleAutomaticDragPress(message))
         TCustomControl::WndProc(message);
     if (!link.Alive())
         return;
+    if (paint)
+        ShowDragImage();
     HandleMessageAfterInherited(message);
     if (!link.Alive())
         return;
-    const TPoint point = LParamToPoint(message.LParam);
+    const TPoint point = MouseMessagePoint(message);
     switch (message.Msg) {
     case WM_LBUTTONDOWN:
         AfterMouseDown(mbLeft, point.X, point.Y);

@@ -10,6 +10,7 @@
 class TcxCanvas;
 class TcxScreenCanvas;
 class TcxDragAndDropObject;
+class TcxDragImageList;
 struct TWMKey;
 
 // The look-and-feel of a control, for code that only holds the control.
@@ -99,6 +100,14 @@ public:
     TcxDragAndDropState GetDragAndDropState() const { return FDragAndDropState; }
     TcxDragAndDropObject* GetDragAndDropObject();
     void FinishDragAndDrop(bool accepted);
+    // Whether a platform drag from this control copies (its cursor says so): Ctrl is held.
+    virtual bool IsCopyDragDrop();
+    // Hide and show the drag image of the platform drag over this control, around repainting.
+    void HideDragImage();
+    void ShowDragImage();
+    // The image list of the drag under way (made on first request when the control has drag
+    // images); nullptr when there is none or it holds no image.
+    TDragImageList* GetDragImages() override;
 
     TcxControlScrollBar* GetHScrollBar() const { return FHScrollBar; }
     TcxControlScrollBar* GetVScrollBar() const { return FVScrollBar; }
@@ -155,7 +164,14 @@ protected:
     virtual void SetInternalControlsBounds();
     virtual void UpdateInternalControlsState();
     virtual TClass GetDragAndDropObjectClass();
-    virtual bool IsCopyDragDrop();
+    // --- Platform drag images and drag object ---------------------------------------------
+    virtual void DrawDragImage(TcxCanvas*, const TRect&) {}
+    virtual TClass GetDragImagesClass();
+    virtual TPoint GetDragImagesSize() { return {0, 0}; }
+    virtual bool HasDragImages() { return false; }
+    virtual void InitDragImages(TcxDragImageList* imageList);
+    virtual TClass GetDragObjectClass();
+    virtual bool CanStartDrag(TDragObject*) { return true; }
     virtual void ControlColorChanged() {}
     virtual void VisibleChanged() {}
     virtual bool AllowOperationWithoutFocus() { return false; }
@@ -187,6 +203,9 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
+    void DoStartDrag(TDragObject*& dragObject) override;
+    void DoEndDrag(TObject* target, Integer x, Integer y) override;
+    void DragOver(TObject* source, Integer x, Integer y, TDragState state, bool& accept) override;
 
     // Scrolls while the cursor is away from where the middle button went down, until a button,
     // the wheel or Escape ends it.
@@ -207,6 +226,8 @@ private:
     void CalculateScrollBars();
     void HideBothPixelScrollBars();
     bool HandleMessageBeforeInherited(TMessage& message);
+    bool HandleAutomaticDragPress(TMessage& message);
+    TPoint MouseMessagePoint(const TMessage& message);
     void HandleMessageAfterInherited(const TMessage& message);
     LRESULT DialogCode() const;
     void ContextMenu(TMessage& message);
@@ -223,6 +244,8 @@ private:
     std::unique_ptr<TcxDragAndDropObject> FDragAndDropObject;
     TClass FDragAndDropObjectClass = nullptr;
     TCursor FSavedScreenCursor = 0;
+    std::unique_ptr<TcxDragImageList> FDragImages;  // for one platform drag
+    std::unique_ptr<TDragObject> FDragObject;       // the last platform drag's; see TcxDragControlObject
     TcxDragAndDropState FDragAndDropState = ddsNone;
     bool FFinishingDragAndDrop = false;
     bool FFocusOnClick = true;
