@@ -81,6 +81,11 @@ public:
                 SawCursor = object->GetDragCursor(/*accepted=*/true, 0, 0);
                 TDragImageList* images = object->GetDragImages();
                 SawImages = images != nullptr ? images->GetCount() : -1;
+                // Repainting under the drag hides the image for the while.
+                Invalidate();
+                Update();
+                if (auto* control = dynamic_cast<TDragControlObject*>(object))
+                    ImageShownAfterPaint = control->IsDragImageShown();
             }
         });
         OnDragDrop = TDragDropEvent([](TObject*, TObject*, int x, int y) {
@@ -92,9 +97,17 @@ public:
     TClass SawClass = nullptr;
     TCursor SawCursor = 0;
     int SawImages = -1;  // the number of drag images; -1 without a list
+    int PaintsWithImageShown = 0;
+    bool ImageShownAfterPaint = false;
 
 protected:
     bool HasScrollBars() override { return false; }
+    void Paint() override
+    {
+        if (auto* object = dynamic_cast<TDragControlObject*>(DragObject()))
+            PaintsWithImageShown += object->IsDragImageShown() ? 1 : 0;
+        TcxControl::Paint();
+    }
 };
 
 class DragControlObjectTest : public FoundationFormTest
@@ -143,6 +156,8 @@ TEST_F(DragControlObjectTest, APressAndAMovePastTheThresholdDragsOntoAnAccepting
     EXPECT_TRUE(Target->SawCurrentObject);
     EXPECT_EQ(Target->SawCursor, crcxDragCopy);
     EXPECT_EQ(Target->SawImages, 1);
+    EXPECT_TRUE(Target->ImageShownAfterPaint);
+    EXPECT_EQ(Target->PaintsWithImageShown, 0);
     EXPECT_FALSE(IsDragging());
     EXPECT_EQ(GetCurrentDragObject(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
