@@ -7,6 +7,8 @@
 #include "platform/rtl/global_memory.h"
 #include "platform/rtl/streams.h"
 
+#include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
