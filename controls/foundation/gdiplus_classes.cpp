@@ -181,8 +181,10 @@ void TdxGPGraphics::FillRectangle(TdxGPBrush* brush, const GpRect& rect)
 
 TdxGPImage::~TdxGPImage()
 {
+    // Not asserted: a destructor cannot raise, and a handle the drawing layer already cleared
+    // away at its shutdown has nothing left to give back.
     if (FHandle != nullptr && GdiPlus().GdipDisposeImage != nullptr)
-        GdipCheckStatus(GdiPlus().GdipDisposeImage(FHandle));
+        GdiPlus().GdipDisposeImage(FHandle);
     if (FStream != nullptr)
         FStream->Release();
 }

@@ -348,3 +348,27 @@ TEST_F(GdiPlusClassesTest, BrushesAndGraphicsKeepTheirStatusInsteadOfRaising)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GdiPlusClassesTest, PicturesAndBrushesOutlivingGdiPlusAreFreedQuietly)
+{
+    CanvasBitmap bitmap(4, 4, clRed);
+    auto cleared = std::make_unique<TdxPNGImage>();
+    cleared->Assign(&bitmap.Bitmap);
+    auto unloaded = std::make_unique<TdxPNGImage>();
+    unloaded->Assign(&bitmap.Bitmap);
+    auto brush = std::make_unique<TdxGPLinearGradientBrush>(GpRect{0, 0, 4, 4}, 0xFF000000, 0xFFFFFFFF,
+                                                            LinearGradientModeHorizontal);
+
+    // The drawing layer cleared its objects away: the picture's native image is gone already.
+    ClearGdiplusObjects();
+    cleared.reset();
+    // GDI+ itself was shut down: nothing is bound to hand the native objects back to.
+    FinalizeGdiPlus();
+    unloaded.reset();
+    brush.reset();
+    EXPECT_EQ(GdiplusObjectCount(), 0);
+}
+
+}  // namespace
