@@ -163,12 +163,13 @@ TRect RecordedCallBounds(const RecordedCall& call)
     }
     if (!any)
         return {};
-    // A rectangle's right and bottom are outside it already; a point names a pixel, which reaches
-    // one further, and a pen reaches past its points.
-    int reach = call.Rect == TRect{} ? 1 : 0;
+    // A rectangle's right and bottom are outside it already, and a wide pen is centred on its
+    // edge; a point names a pixel, which reaches one further, and a pen's cap reaches past it.
+    const bool byRect = !(call.Rect == TRect{});
+    int reach = byRect ? 0 : 1;
     if (IsPenShape(call.Function))
-        if (const PenObject* pen = FindPen(call.Pen))
-            reach += pen->Width() + 1;
+        if (const PenObject* pen = FindPen(call.Pen); pen && pen->Width() > 1)
+            reach += byRect ? pen->Width() / 2 : pen->Width();
     return {bounds.Left - reach, bounds.Top - reach, bounds.Right + reach, bounds.Bottom + reach};
 }
 

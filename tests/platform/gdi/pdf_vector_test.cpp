@@ -344,3 +344,67 @@ TEST_F(PdfVector, AReportPageIsPathsAndTextThatMatchTheRasterTwin)
 }
 
 } // namespace
+
+namespace {
+
+// Over a striped background: an XOR rectangle, which must be composed from what lies beneath, and
+// a region fill, which is drawn alone and lets the stripes show around it.
+void DrawRasterMixes(HDC dc)
+{
+    HBRUSH blue = CreateSolidBrush(0xC08040);
+    HBRUSH yellow = CreateSolidBrush(0x40E0F0);
+    for (int y = 0; y < 200; y += 20) {
+        const TRect stripe{0, y, 300, y + 10};
+        FillRect(dc, &stripe, y % 40 ? yellow : blue);
+    }
+    SetROP2(dc, R2_XORPEN);
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    Rectangle(dc, 50, 30, 150, 90);
+    SetROP2(dc, R2_COPYPEN);
+    HRGN region = CreateEllipticRgn(180, 40, 280, 160);
+    HBRUSH red = CreateSolidBrush(0x2020D0);
+    FillRgn(dc, region, red);
+    for (HGDIOBJ object : {HGDIOBJ(blue), HGDIOBJ(yellow), HGDIOBJ(region), HGDIOBJ(red)})
+        DeleteObject(object);
+}
+
+} // namespace
+
+TEST_F(PdfVector, RasterMixesBecomeImagesOfTheirOwnRectangleOnly)
+{
+    if (!HasTool("pdftoppm") || !HasTool("pdfimages"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const std::string pdf = PathOf("mixes.pdf");
+    constexpr int kDpi = 72;
+    const Picture twin = PrintPage(pdf, kDpi, 300, 200, "pdf_vector_mixes_twin", DrawRasterMixes);
+    KeepForViewing(pdf, "pdf_vector_mixes", kDpi);
+
+    const auto images = ImageSizes(pdf);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0], std::make_pair(100, 60)) << "the XOR rectangle";
+    EXPECT_EQ(images[1], std::make_pair(100, 120)) << "the region's bounds";
+
+    const Picture rendered = RenderWithPoppler(pdf, kDpi);
+    ASSERT_EQ(rendered.Width, twin.Width);
+    struct Point
+    {
+        int X, Y;
+        COLORREF Colour;
+        const char* What;
+    };
+    const Point points[] = {
+        {100, 35, 0x000000, "the XOR over paper"},
+        {100, 45, ~COLORREF(0xC08040) & 0xFFFFFF, "the XOR over a blue stripe"},
+        {100, 65, ~COLORREF(0x40E0F0) & 0xFFFFFF, "the XOR over a yellow stripe"},
+        {40, 45, 0xC08040, "the stripe beside the XOR"},
+        {230, 100, 0x2020D0, "the region's middle"},
+        {182, 42, 0xC08040, "a stripe showing at the region's corner"},
+        {182, 52, 0xFFFFFF, "paper showing at the region's corner"},
+    };
+    for (const Point& p : points) {
+        EXPECT_LE(ChannelDistance(twin.At(p.X, p.Y), Bgr(p.Colour)), 8) << "twin: " << p.What;
+        EXPECT_LE(ChannelDistance(rendered.At(p.X, p.Y), twin.At(p.X, p.Y)), 64) << "pdf: " << p.What;
+    }
+    EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 500);
+}
