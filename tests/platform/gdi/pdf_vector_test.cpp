@@ -6,6 +6,7 @@
 #include "platform/gdi/blits.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/clipping.h"
+#include "platform/gdi/draw_text.h"
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -407,4 +409,76 @@ TEST_F(PdfVector, RasterMixesBecomeImagesOfTheirOwnRectangleOnly)
         EXPECT_LE(ChannelDistance(rendered.At(p.X, p.Y), twin.At(p.X, p.Y)), 64) << "pdf: " << p.What;
     }
     EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 500);
+}
+
+namespace {
+
+// Text with what the pixel path paints around its glyphs: an opaque rectangle, underline and
+// strike-out, a keyboard prefix, and an opaque rectangle with no text at all (a quick fill).
+void DrawDecoratedText(HDC dc)
+{
+    LOGFONT logFont;
+    logFont.lfHeight = -20;
+    logFont.lfUnderline = 1;
+    logFont.lfStrikeOut = 1;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    HFONT lined = CreateFontIndirect(&logFont);
+    HGDIOBJ old = SelectObject(dc, lined);
+    SetBkColor(dc, 0xA0FFFF);
+    const TRect band{10, 10, 290, 40};
+    const AnsiString heading = "Отчёт"_cp;
+    ExtTextOut(dc, 20, 12, ETO_OPAQUE, &band, heading.data(), static_cast<UINT>(heading.size()), nullptr);
+    logFont.lfUnderline = logFont.lfStrikeOut = 0;
+    HFONT plain = CreateFontIndirect(&logFont);
+    SelectObject(dc, plain);
+    SetBkMode(dc, TRANSPARENT);
+    TRect menu{20, 60, 200, 90};
+    const AnsiString print = "&Печать"_cp;
+    DrawText(dc, print.data(), static_cast<int>(print.size()), &menu, DT_LEFT | DT_SINGLELINE);
+    SetBkColor(dc, 0x404040);
+    const TRect fill{10, 100, 290, 110};
+    ExtTextOut(dc, 0, 0, ETO_OPAQUE, &fill, "", 0, nullptr);
+    SelectObject(dc, old);
+    DeleteObject(lined);
+    DeleteObject(plain);
+}
+
+// The first row at or below top, in column x, where the picture is darker than 0x808080.
+int FirstDarkRow(const Picture& picture, int x, int top)
+{
+    for (int y = top; y < picture.Height; ++y)
+        if ((picture.At(x, y) & 0xFF) < 0x80)
+            return y;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(PdfVector, TextKeepsItsBackgroundsAndLinesAroundRealGlyphs)
+{
+    if (!HasTool("pdftoppm") || !HasTool("pdftotext"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const std::string pdf = PathOf("text.pdf");
+    constexpr int kDpi = 96;
+    const Picture twin = PrintPage(pdf, kDpi, 300, 120, "pdf_vector_text_twin", DrawDecoratedText);
+    KeepForViewing(pdf, "pdf_vector_text", kDpi);
+    const std::string text = RunTool("pdftotext '" + pdf + "' -");
+    EXPECT_NE(text.find("Отчёт"), std::string::npos) << text;
+    EXPECT_NE(text.find("Печать"), std::string::npos) << text;
+    EXPECT_EQ(text.find('&'), std::string::npos) << "the prefix mark is not text";
+
+    const Picture rendered = RenderWithPoppler(pdf, kDpi);
+    ASSERT_EQ(rendered.Width, twin.Width);
+    for (const auto& [x, y, what] : {std::tuple{280, 15, "the opaque band beyond the text"},
+                                     std::tuple{150, 105, "the quick fill"}, std::tuple{150, 80, "paper"}})
+        EXPECT_LE(ChannelDistance(rendered.At(x, y), twin.At(x, y)), 16) << what;
+    // The lines run where the twin has them: under "Отчёт" past its last glyph's stem, across it,
+    // and under the prefixed first letter only.
+    for (const auto& [x, top, what] : {std::tuple{22, 26, "the underline"}, std::tuple{22, 12, "the strike-out"},
+                                       std::tuple{23, 70, "the prefix underline"}}) {
+        const int expected = FirstDarkRow(twin, x, top);
+        ASSERT_GE(expected, 0) << what;
+        EXPECT_NEAR(FirstDarkRow(rendered, x, top), expected, 1) << what;
+    }
+    EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 200);
 }
