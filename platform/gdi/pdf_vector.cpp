@@ -137,15 +137,15 @@ double FirstOnGrid(double from, int phase)
     return from + (((phase - static_cast<long long>(std::floor(from))) % 8 + 8) % 8);
 }
 
-// A hatch over the current path: the gaps in the background colour in OPAQUE mode, then the lines
+// A hatch over the current path: the gaps in the background colour when painted, then the lines
 // as paths one pixel wide, every eighth row, column or diagonal counted from the brush origin.
-void FillHatched(cairo_t* cr, const BrushObject& brush, const RecordedCall& call, int rop2)
+void FillHatched(cairo_t* cr, const BrushObject& brush, const RecordedCall& call, int rop2, bool paintGaps)
 {
     double x1, y1, x2, y2;
     cairo_path_extents(cr, &x1, &y1, &x2, &y2);
     cairo_save(cr);
     cairo_clip(cr);
-    if (call.BkMode == OPAQUE) {
+    if (paintGaps) {
         SetSourceColor(cr, Mixed(rop2, call.BkColor));
         cairo_paint(cr);
     }
@@ -177,8 +177,9 @@ void FillHatched(cairo_t* cr, const BrushObject& brush, const RecordedCall& call
     cairo_restore(cr);
 }
 
-// Fills the current path with the brush; false when the brush is not one a PDF can show.
-bool FillWithBrush(cairo_t* cr, HGDIOBJ handle, const RecordedCall& call, int rop2)
+// Fills the current path with the brush; false when the brush is not one a PDF can show. Pen and
+// brush drawing leaves hatch gaps alone in TRANSPARENT mode; pattern blits always paint them.
+bool FillWithBrush(cairo_t* cr, HGDIOBJ handle, const RecordedCall& call, int rop2, bool isPatternBlit = false)
 {
     const BrushObject* brush = FindBrush(handle);
     if (!brush) {
@@ -187,7 +188,7 @@ bool FillWithBrush(cairo_t* cr, HGDIOBJ handle, const RecordedCall& call, int ro
     }
     switch (brush->Log.lbStyle) {
     case BS_NULL: cairo_new_path(cr); return true;
-    case BS_HATCHED: FillHatched(cr, *brush, call, rop2); return true;
+    case BS_HATCHED: FillHatched(cr, *brush, call, rop2, isPatternBlit || call.BkMode == OPAQUE); return true;
     case BS_PATTERN:
     case BS_DIBPATTERN:
     case BS_DIBPATTERNPT:
@@ -458,7 +459,7 @@ bool PaintPatBlt(cairo_t* cr, const RecordedCall& call)
     const auto rop = static_cast<DWORD>(call.Values[2]);
     AddRect(cr, NormalisedDeviceRect(call, call.Rect));
     switch (rop) {
-    case PATCOPY: return FillWithBrush(cr, call.Brush, call, R2_COPYPEN);
+    case PATCOPY: return FillWithBrush(cr, call.Brush, call, R2_COPYPEN, true);
     case BLACKNESS: SetSourceColor(cr, 0); break;
     case WHITENESS: SetSourceColor(cr, 0xFFFFFF); break;
     default: cairo_new_path(cr); return false;

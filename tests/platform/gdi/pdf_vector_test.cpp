@@ -246,11 +246,18 @@ void DrawReportPage(HDC dc)
     const TPoint star[] = {{60, 200}, {90, 110}, {120, 200}, {40, 145}, {140, 145}};
     Polygon(dc, star, 5);
 
-    // A hatched fill, transparent between the lines.
+    // A hatched fill, transparent between the lines over a grey ground, and a pattern blit of the
+    // same brush beside it, which paints its gaps whatever the mode.
+    HBRUSH grey = CreateSolidBrush(0xD0D0D0);
+    const TRect ground{160, 120, 260, 220};
+    FillRect(dc, &ground, grey);
+    DeleteObject(grey);
     HBRUSH cross = CreateHatchBrush(HS_CROSS, 0x008000);
     SetBkMode(dc, TRANSPARENT);
     const TRect hatched{160, 120, 260, 200};
     FillRect(dc, &hatched, cross);
+    SelectObject(dc, cross);
+    PatBlt(dc, 160, 200, 100, 20, PATCOPY);
     SetBkMode(dc, OPAQUE);
 
     // A clipped drawing: only the part inside the clip shows.
@@ -331,7 +338,8 @@ TEST_F(PdfVector, AReportPageIsPathsAndTextThatMatchTheRasterTwin)
         {480, 44, 0xE0FFFF, "the hatch's opaque gap"},
         {90, 160, 0xFFFFFF, "the star's middle, left empty by alternate filling"},
         {160, 125, 0x008000, "the transparent hatch's line"},
-        {165, 125, 0xFFFFFF, "the transparent hatch's gap"},
+        {165, 125, 0xD0D0D0, "the transparent hatch's gap"},
+        {165, 205, 0xE0FFFF, "the pattern blit's painted gap"},
         {340, 150, 0x2020E0, "the clipped ellipse inside the clip"},
         {340, 185, 0xFFFFFF, "the clipped ellipse beyond the clip"},
         {470, 170, 0x80E080, "the box drawn through moved origins"},
