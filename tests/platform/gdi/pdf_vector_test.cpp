@@ -177,10 +177,15 @@ Picture PrintPage(const std::string& pdf, int dpi, int width, int height, const 
     return twin;
 }
 
-// Keeps a picture as a PNG beside the test program, to be looked at.
-void KeepForViewing(const std::string& pdf, const char* name, int dpi)
+// Keeps a picture as a PNG beside the test program, to be looked at; crop, when given, is the
+// part to keep, in pixels at dpi.
+void KeepForViewing(const std::string& pdf, const char* name, int dpi, const TRect& crop = {})
 {
-    RunTool("pdftoppm -png -singlefile -r " + std::to_string(dpi) + " '" + pdf + "' '" +
+    std::string area;
+    if (!(crop == TRect{}))
+        area = " -x " + std::to_string(crop.Left) + " -y " + std::to_string(crop.Top) + " -W " +
+               std::to_string(crop.Width()) + " -H " + std::to_string(crop.Height());
+    RunTool("pdftoppm -png -singlefile -r " + std::to_string(dpi) + area + " '" + pdf + "' '" +
             (ProgramFolder() / name).string() + "'");
 }
 
@@ -302,6 +307,8 @@ TEST_F(PdfVector, AReportPageIsPathsAndTextThatMatchTheRasterTwin)
     constexpr int kDpi = 150;
     const Picture twin = PrintPage(pdf, kDpi, 600, 280, "pdf_vector_report_twin", DrawReportPage);
     KeepForViewing(pdf, "pdf_vector_report", kDpi);
+    // Four times closer: the lines, the hatch and the glyphs stay sharp.
+    KeepForViewing(pdf, "pdf_vector_report_zoomed", kDpi * 4, {1150, 40, 2400, 800});
 
     // Paths, not a picture of the page: the one image is the copied bitmap.
     std::istringstream operators(InflatedStreams(pdf));
