@@ -76,6 +76,12 @@ struct TextRun
     COLORREF Color = 0;
     TRect Limit{};                   // the ETO_CLIPPED rectangle, or far beyond any page
     const Region* Clip = nullptr;    // the DC's clip in device pixels; nullptr for none
+    // What the pixel path paints around the glyphs, for a device that draws no pixels of its own.
+    const TRect* Opaque = nullptr;   // the ETO_OPAQUE rectangle in device pixels
+    COLORREF BkColor = 0;
+    bool Background = false;         // OPAQUE mode: the text's cells in the background colour
+    int PrefixIndex = -1;            // the character underlined as the keyboard prefix
+    bool PrefixOnly = false;         // only the prefix underline shows, not the glyphs
 };
 
 // Where a DC draws when no bitmap is selected into it: a window's client area, the virtual
@@ -99,7 +105,9 @@ public:
     // otherwise the virtual screen answers.
     virtual bool QueryDeviceCaps(int /*index*/, int& /*value*/) const { return false; }
     // A device that keeps text as text draws the run's glyphs itself and answers true; the glyph
-    // pixels are then left out (backgrounds, underlines and strike-outs are still painted).
+    // pixels are then left out (backgrounds, underlines and strike-outs are still painted when
+    // the device offers pixels). It is offered the run before BeginDraw, so a device that keeps
+    // no pixels at all (a PDF page without its raster twin) still receives every line.
     virtual bool DrawTextRun(const TextRun& /*run*/) { return false; }
 };
 

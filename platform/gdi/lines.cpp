@@ -301,17 +301,17 @@ BOOL LineTo(HDC handle, int x, int y)
     if (!dc)
         return FALSE;
     const TPoint from = dc->State.CurrentPosition;
-    dc->State.CurrentPosition = {x, y};
-    if (RecordingDevice* r = dc->Recorder()) {
+    // Recorded before the position moves, so the record's state says where the line starts.
+    if (RecordingDevice* r = dc->Recorder())
         r->Add({.Function = "LineTo",
                 .Points = {{x, y}},
                 .Replay = [from, x, y](HDC d) {
                     MoveToEx(d, from.X, from.Y, nullptr);
                     LineTo(d, x, y);
                 }});
-        if (dc->IsRecordingOnly())
-            return TRUE;
-    }
+    dc->State.CurrentPosition = {x, y};
+    if (dc->IsRecordingOnly())
+        return TRUE;
     if (dc->Path.IsOpen) {
         PathLineTo(*dc, dc->LogicalToDevice(from), dc->LogicalToDevice(TPoint{x, y}));
         return TRUE;

@@ -2,9 +2,10 @@
 
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/device_context.h"
-#include "platform/gdi/font_faces.h"
-#include "platform/gdi/glyph_cache.h"
-#include "platform/gdi/wingdings.h"
+#include "platform/gdi/pdf_cairo_internal.h"
+#include "platform/gdi/pdf_fallback_internal.h"
+#include "platform/gdi/pdf_text_internal.h"
+#include "platform/gdi/pdf_vector_internal.h"
 #include "platform/rtl/cp1251.h"
 
 #include <algorithm>
@@ -15,12 +16,8 @@
 #include <string>
 #include <vector>
 
-#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 namespace {
 
@@ -35,9 +32,6 @@ constexpr int kMaxOffsetMm = 50;
 constexpr int kA4WidthTenthsMm = 2100;
 constexpr int kA4HeightTenthsMm = 2970;
 constexpr std::uint32_t kPaper = 0xFFFFFFFF;
-// Faces tried when the font that measured the text has no file (the fixed-metric test font).
-constexpr const char* kFallbackFamilies[] = {"DejaVu Sans", "Liberation Sans"};
-
 constexpr int DT_RASPRINTER = 2;
 
 int TenthsMmToPixels(int tenths, int dpi)
@@ -45,27 +39,12 @@ int TenthsMmToPixels(int tenths, int dpi)
     return static_cast<int>(std::lround(tenths * dpi / 254.0));
 }
 
-// A face resolved once per job for a family and style: the file Cairo draws from and FreeType's
-// view of it for the glyph indices.
-struct PdfFont
+// A line of text kept for the page, with the number of calls recorded when it came: it belongs
+// to the call before that.
+struct KeptLine
 {
-    cairo_font_face_t* Face = nullptr;
-    FT_Face Outline = nullptr;
-};
-
-// One line of text kept for the page, in device pixels of the printable area.
-struct PdfTextLine
-{
-    const PdfFont* Font = nullptr;
-    double Em = 0;
-    double Angle = 0;
-    double X = 0;
-    double Y = 0;
-    COLORREF Color = 0;
-    std::vector<char32_t> CodePoints;
-    std::vector<double> Pens;        // each character's distance from the origin along the baseline
-    std::vector<TRect> Clip;         // empty: no clip beyond the page
-    bool IsClipped = false;
+    std::size_t Anchor = 0;
+    PdfTextLine Line;
 };
 
 enum class JobState
@@ -105,20 +84,16 @@ public:
         Abort();
         if (FHandle)
             DeleteDC(FHandle);
-        for (auto& [key, font] : FFonts) {
-            cairo_font_face_destroy(font.Face);
-            FT_Done_Face(font.Outline);
-        }
-        if (FFreeType)
-            FT_Done_FreeType(FFreeType);
     }
     PdfDevice(const PdfDevice&) = delete;
     PdfDevice& operator=(const PdfDevice&) = delete;
 
+    // The DC records every drawing call with the state it was made in; each page replays its
+    // calls as PDF paths when it ends.
     bool Open()
     {
         FHandle = CreateSurfaceDC(&FTarget);
-        return FHandle != nullptr;
+        return FHandle != nullptr && AttachRecorder(FHandle);
     }
     HDC Handle() const { return FHandle; }
 
@@ -171,9 +146,11 @@ public:
         return false;
     }
 
+    // Pixels exist only for the raster twin; without it the pixel path has nothing to draw on and
+    // the page is made from the recorded calls alone.
     PixelView View()
     {
-        if (FState != JobState::InPage)
+        if (FState != JobState::InPage || !FKeepsRaster)
             return {};
         if (FRaster.empty()) {
             FRaster.assign(static_cast<std::size_t>(PrintableWidth()) * PrintableHeight(), kPaper);
@@ -214,7 +191,8 @@ public:
         if (FWidth <= 0 || FHeight <= 0 || std::int64_t(FWidth) * FHeight > kMaxPagePixels ||
             PrintableWidth() <= 0 || PrintableHeight() <= 0)
             return SP_ERROR;
-        const std::size_t pixels = static_cast<std::size_t>(PrintableWidth()) * PrintableHeight();
+        FKeepsRaster = static_cast<bool>(FSink);
+        const std::size_t pixels = FKeepsRaster ? static_cast<std::size_t>(PrintableWidth()) * PrintableHeight() : 0;
         if (FRaster.size() != pixels) {
             FRaster.clear();
             FRaster.shrink_to_fit();
@@ -223,6 +201,8 @@ public:
         }
         FRasterUsed = false;
         FText.clear();
+        FRefused.clear();
+        TakeRecording(FHandle);  // calls made between pages draw nothing
         FState = JobState::InPage;
         return 1;
     }
@@ -232,9 +212,10 @@ public:
         if (FState != JobState::InPage)
             return SP_ERROR;
         cairo_pdf_surface_set_size(FSurface, PointsOf(FWidth), PointsOf(FHeight));
+        Recording calls = TakeRecording(FHandle);
         cairo_t* cr = cairo_create(FSurface);
         cairo_scale(cr, 72.0 / FDpi, 72.0 / FDpi);
-        RenderPage(cr);
+        RenderVectorPage(cr, calls);
         cairo_destroy(cr);
         cairo_surface_show_page(FSurface);
         ++FPageCount;
@@ -258,6 +239,7 @@ public:
         FSurface = nullptr;
         FState = JobState::Idle;
         FText.clear();
+        TakeRecording(FHandle);
         if (!written || std::rename(FTempPath.c_str(), FFinalPath.c_str()) != 0) {
             std::remove(FTempPath.c_str());
             return SP_ERROR;
@@ -275,6 +257,7 @@ public:
         std::remove(FTempPath.c_str());
         FState = JobState::Idle;
         FText.clear();
+        TakeRecording(FHandle);
         return 1;
     }
 
@@ -287,8 +270,10 @@ private:
         FHeight = FNextHeight;
     }
 
-    const PdfFont* ResolveFont(const RealizedFont& realized);
-    void RenderPage(cairo_t* cr);
+    TRect PrintableRect() const { return {0, 0, PrintableWidth(), PrintableHeight()}; }
+    void RenderVectorPage(cairo_t* cr, Recording& calls);
+    void PaintKeptLines(cairo_t* cr, std::size_t& next, std::size_t anchor, bool paint);
+    void RenderRasterPage(cairo_t* cr);
     void RenderTwin();
 
     std::string FPath;
@@ -304,12 +289,13 @@ private:
     std::string FFinalPath;
     std::string FTempPath;
     cairo_surface_t* FSurface = nullptr;
-    std::vector<std::uint32_t> FRaster;   // the printable area; reused from page to page
+    std::vector<std::uint32_t> FRaster;   // the printable area for the twin; reused from page to page
+    bool FKeepsRaster = false;
     bool FRasterUsed = false;
-    std::vector<PdfTextLine> FText;
+    std::vector<KeptLine> FText;
+    std::vector<std::size_t> FRefused;    // anchors of text the page could not keep as text
     PdfPageSink FSink;
-    FT_Library FFreeType = nullptr;
-    std::map<std::string, PdfFont> FFonts;
+    PdfFontCache FFonts;
 };
 
 int PdfPageTarget::Width() const { return FDevice.PrintableWidth(); }
@@ -318,97 +304,52 @@ PixelView PdfPageTarget::BeginDraw() { return FDevice.View(); }
 bool PdfPageTarget::QueryDeviceCaps(int index, int& value) const { return FDevice.Caps(index, value); }
 bool PdfPageTarget::DrawTextRun(const TextRun& run) { return FDevice.KeepText(run); }
 
-const PdfFont* PdfDevice::ResolveFont(const RealizedFont& realized)
-{
-    const LOGFONT& logFont = realized.LogFont();
-    const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
-    const bool italic = logFont.lfItalic != 0;
-    const std::string key = realized.FamilyName() + (bold ? "|b" : "|") + (italic ? "i" : "");
-    if (const auto it = FFonts.find(key); it != FFonts.end())
-        return &it->second;
-
-    std::optional<FontFile> file;
-    if (!realized.IsTestFont())
-        file = FindFontFile(realized.FamilyName(), bold, italic);
-    for (const char* family : kFallbackFamilies)
-        if (!file)
-            file = FindFontFile(family, bold, italic);
-    if (!file)
-        return nullptr;
-    if (!FFreeType && FT_Init_FreeType(&FFreeType) != 0) {
-        FFreeType = nullptr;
-        return nullptr;
-    }
-    FT_Face outline = nullptr;
-    if (FT_New_Face(FFreeType, file->Path.c_str(), file->Index, &outline) != 0)
-        return nullptr;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file->Path.c_str()));
-    FcPatternAddInteger(pattern, FC_INDEX, file->Index);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-    // A family without the bold or italic file is made bold or slanted, as the text engine does.
-    unsigned synthesize = 0;
-    if (bold && !(outline->style_flags & FT_STYLE_FLAG_BOLD))
-        synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
-    if (italic && !(outline->style_flags & FT_STYLE_FLAG_ITALIC))
-        synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
-    if (synthesize)
-        cairo_ft_font_face_set_synthesize(face, synthesize);
-    const auto [it, inserted] = FFonts.emplace(key, PdfFont{face, outline});
-    return &it->second;
-}
-
 bool PdfDevice::KeepText(const TextRun& run)
 {
     if (FState != JobState::InPage || !run.Font || !run.Advances)
         return false;
-    const PdfFont* font = ResolveFont(*run.Font);
-    if (!font)
-        return false; // no face to write: the glyphs go into the page's pixels instead
-    const TEXTMETRIC& metrics = run.Font->Metrics();
-    PdfTextLine line;
-    line.Font = font;
-    const LONG height = run.Font->LogFont().lfHeight;
-    line.Em = height < 0 ? -static_cast<double>(height)
-                         : std::max<double>(1.0, metrics.tmHeight - metrics.tmInternalLeading);
-    line.Angle = run.Font->Angle();
-    line.X = run.OriginX;
-    line.Y = run.OriginY;
-    line.Color = run.Color;
-    const bool symbol = metrics.tmCharSet == SYMBOL_CHARSET;
-    double pen = 0;
-    line.CodePoints.reserve(run.Text.size());
-    for (std::size_t i = 0; i < run.Text.size(); ++i) {
-        const auto code = static_cast<unsigned char>(run.Text[i]);
-        line.CodePoints.push_back(symbol ? WingdingsCodePoint(code) : Cp1251ToCodePoint(code));
-        line.Pens.push_back(pen);
-        pen += run.Advances[i];
+    const Recording* calls = PeekRecording(FHandle);
+    const std::size_t anchor = calls ? calls->Calls.size() : 0;
+    if (!FFonts.Resolve(*run.Font)) {
+        // No face to write: the glyphs go into pixels instead, on the page and in the twin.
+        FRefused.push_back(anchor);
+        return false;
     }
-    // The clip: the DC's clip within the limit rectangle (which is far beyond the page when the
-    // text is not clipped).
-    const TRect page{0, 0, PrintableWidth(), PrintableHeight()};
-    TRect limit;
-    if (!IntersectRect(limit, run.Limit, page))
-        return true; // nothing of it can show
-    line.IsClipped = run.Clip != nullptr || !(limit == page);
-    if (run.Clip) {
-        for (const TRect& r : run.Clip->Rects()) {
-            TRect piece;
-            if (IntersectRect(piece, r, limit))
-                line.Clip.push_back(piece);
-        }
-        if (line.Clip.empty())
-            return true;
-    } else if (line.IsClipped) {
-        line.Clip.push_back(limit);
-    }
-    FText.push_back(std::move(line));
+    if (std::optional<PdfTextLine> line = MakePdfTextLine(run, FFonts, PrintableRect()))
+        FText.push_back({anchor, std::move(*line)});
     return true;
 }
 
-// Pixels first (the page's drawing as one picture over its used part), then the text above them.
-void PdfDevice::RenderPage(cairo_t* cr)
+// Paints (or, for lines that belong to a call drawn as pixels, passes over) the kept lines that
+// came with the given number of recorded calls.
+void PdfDevice::PaintKeptLines(cairo_t* cr, std::size_t& next, std::size_t anchor, bool paint)
+{
+    for (; next < FText.size() && FText[next].Anchor <= anchor; ++next)
+        if (paint)
+            PaintPdfTextLine(cr, FText[next].Line, true);
+}
+
+// The page in the order it was drawn: each call as paths where a PDF can say it, as an image of
+// its own rectangle where it cannot, and text as real text with its backgrounds and lines.
+void PdfDevice::RenderVectorPage(cairo_t* cr, Recording& calls)
+{
+    cairo_translate(cr, FOffset, FOffset);
+    AddRect(cr, PrintableRect());
+    cairo_clip(cr);
+    std::size_t next = 0;
+    PaintKeptLines(cr, next, 0, true);
+    for (std::size_t i = 0; i < calls.Calls.size(); ++i) {
+        const RecordedCall& call = calls.Calls[i];
+        const bool refused = std::find(FRefused.begin(), FRefused.end(), i + 1) != FRefused.end();
+        const bool asText = IsTextOutputCall(call) && !refused;
+        if (!asText && !PaintVectorCall(cr, call))
+            PaintFallbackCall(cr, calls, i, PrintableRect());
+        PaintKeptLines(cr, next, i + 1, asText);
+    }
+}
+
+// The twin: the pixel path's raster over its used part, then the text above it.
+void PdfDevice::RenderRasterPage(cairo_t* cr)
 {
     cairo_translate(cr, FOffset, FOffset);
     const int width = PrintableWidth(), height = PrintableHeight();
@@ -447,39 +388,8 @@ void PdfDevice::RenderPage(cairo_t* cr)
             cairo_surface_destroy(image);
         }
     }
-
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::string utf8;
-    for (const PdfTextLine& line : FText) {
-        cairo_save(cr);
-        if (line.IsClipped) {
-            for (const TRect& r : line.Clip)
-                cairo_rectangle(cr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-            cairo_clip(cr);
-        }
-        cairo_set_source_rgb(cr, (line.Color & 0xFF) / 255.0, ((line.Color >> 8) & 0xFF) / 255.0,
-                             ((line.Color >> 16) & 0xFF) / 255.0);
-        cairo_translate(cr, line.X, line.Y);
-        cairo_rotate(cr, -line.Angle);
-        cairo_set_font_face(cr, line.Font->Face);
-        cairo_set_font_size(cr, line.Em);
-        glyphs.clear();
-        clusters.clear();
-        utf8.clear();
-        for (std::size_t i = 0; i < line.CodePoints.size(); ++i) {
-            const std::size_t before = utf8.size();
-            AppendUtf8(utf8, line.CodePoints[i]);
-            const FT_UInt index = FT_Get_Char_Index(line.Font->Outline, line.CodePoints[i]);
-            glyphs.push_back(cairo_glyph_t{index, line.Pens[i], 0.0});
-            clusters.push_back(cairo_text_cluster_t{static_cast<int>(utf8.size() - before), 1});
-        }
-        if (!glyphs.empty())
-            cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                                   static_cast<int>(glyphs.size()), clusters.data(),
-                                   static_cast<int>(clusters.size()), cairo_text_cluster_flags_t(0));
-        cairo_restore(cr);
-    }
+    for (const KeptLine& kept : FText)
+        PaintPdfTextLine(cr, kept.Line, false);
 }
 
 void PdfDevice::RenderTwin()
@@ -494,7 +404,7 @@ void PdfDevice::RenderTwin()
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);
-        RenderPage(cr);
+        RenderRasterPage(cr);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         const PixelView view{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)), FWidth,

@@ -6,10 +6,14 @@
 #include <functional>
 #include <string>
 
-// The printer's device: a DC whose pages become pages of a PDF file. Each page keeps what the
-// pixel code draws as one embedded image at the device resolution and every line of text as real
-// PDF text in the face the text engine chose, so the text can be searched and copied. The same
-// page can also be rendered to pixels (the raster twin) for golden-image tests.
+// The printer's device: a DC whose pages become pages of a PDF file. The DC records each drawing
+// call with the state it was made in, and the page, when it ends, replays them as PDF paths:
+// lines, shapes, fills and hatches stay sharp at any zoom, and every line of text is real PDF text
+// in the face the text engine chose, so it can be searched and copied. A call a PDF cannot express
+// (an XOR or other mix with what lies beneath, a picture, a region) becomes an image of just its
+// own rectangle. No picture of the whole page is kept, except for the raster twin: with a sink
+// set, the pixel code also draws the page into pixels, which the sink receives for golden-image
+// tests. Without the twin the page has no pixels to read back (GetPixel answers CLR_INVALID).
 //
 // Job state: created -> StartDoc -> (StartPage -> drawing -> EndPage)* -> EndDoc. AbortDoc leaves
 // from anywhere and removes the unfinished file. Calls out of order fail with SP_ERROR. The file

@@ -195,8 +195,8 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
                                     reference.Y - static_cast<int>(std::lround(moved * s))};
     }
 
-    DrawScope scope(dc);
-    if (!scope.IsValid())
+    DrawingTarget* target = dc.Target();
+    if (!target)
         return width;
     TRect limit{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
     TRect deviceRect{};
@@ -205,17 +205,31 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
         if (options & ETO_CLIPPED)
             limit = deviceRect;
     }
+    // The glyph origin of the first character on the baseline, in device space.
+    const TPoint device = dc.LogicalToDevice(reference);
+    const double originX = device.X + along * c + across * s;
+    const double originY = device.Y - along * s + across * c;
+    const bool isFarAway = std::abs(originX) > kFarAway || std::abs(originY) > kFarAway;
+
+    // A device that keeps text as text (a PDF page) takes the glyphs; the pixels then get none.
+    TextRun run{&font, isFarAway ? std::string_view{} : text, advances, originX, originY, dc.State.TextColor, limit,
+                dc.State.Clip ? &*dc.State.Clip : nullptr};
+    run.Opaque = rect && (options & ETO_OPAQUE) ? &deviceRect : nullptr;
+    run.BkColor = dc.State.BkColor;
+    run.Background = dc.State.BkMode == OPAQUE && !prefixOnly;
+    run.PrefixIndex = prefixIndex;
+    run.PrefixOnly = prefixOnly;
+    const bool keptAsText = target->DrawTextRun(run);
+
+    DrawScope scope(dc);
+    if (!scope.IsValid())
+        return width;
     TextPainter painter(dc, scope.View(), limit);
     const std::uint32_t background = PixelFromColorRef(dc.State.BkColor);
     const std::uint32_t foreground = PixelFromColorRef(dc.State.TextColor);
     if (rect && (options & ETO_OPAQUE))
         painter.Fill(deviceRect, background);
-
-    // The glyph origin of the first character on the baseline, in device space.
-    const TPoint device = dc.LogicalToDevice(reference);
-    const double originX = device.X + along * c + across * s;
-    const double originY = device.Y - along * s + across * c;
-    if (std::abs(originX) > kFarAway || std::abs(originY) > kFarAway) {
+    if (isFarAway) {
         scope.MarkChanged();
         return width;
     }
@@ -223,10 +237,6 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
         painter.Band(originX, originY, angle, upright, 0, width, -metrics.tmAscent, metrics.tmDescent,
                      background);
 
-    // A device that keeps text as text (a PDF page) takes the glyphs; the pixels then get none.
-    const bool keptAsText =
-        !prefixOnly && dc.Target()->DrawTextRun({&font, text, advances, originX, originY, dc.State.TextColor, limit,
-                                                 dc.State.Clip ? &*dc.State.Clip : nullptr});
     int pen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char code = static_cast<unsigned char>(text[i]);

@@ -1,5 +1,6 @@
 #include "dialogs_test_support.h"
 
+#include "platform/forms/bitmap.h"
 #include "platform/forms/cups_printers.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/screen.h"
@@ -9,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
+#include <sstream>
 
 namespace
 {
@@ -342,4 +345,61 @@ TEST_F(PrinterTest, PrinterFontsAreTheScreenFonts)
 {
     ASSERT_GT(printer->Fonts()->Count(), 0);
     EXPECT_TRUE(printer->Fonts()->Equals(*Screen()->Fonts()));
+}
+
+TEST_F(PrinterTest, AReportPageIsPrintedAsPathsWithOnlyItsPictureAsAnImage)
+{
+    if (!HasTool("pdfimages") || !HasTool("pdftotext"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    printer->SetOutputFileName(Path("list.pdf"_cp));
+    printer->BeginDoc();
+    TCanvas* canvas = printer->GetCanvas();
+    // A header band, a ruled table, a hatched cell, a round mark, text and a small picture.
+    canvas->GetBrush()->SetColor(0xF0E0D0);
+    canvas->FillRect(TRect{300, 300, 4600, 600});
+    canvas->GetPen()->SetWidth(3);
+    for (int row = 0; row <= 10; ++row) {
+        canvas->MoveTo(300, 700 + row * 150);
+        canvas->LineTo(4600, 700 + row * 150);
+    }
+    canvas->GetBrush()->SetStyle(bsDiagCross);
+    canvas->GetBrush()->SetColor(0x0000C0);
+    canvas->Rectangle(300, 2400, 1300, 2900);
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->GetBrush()->SetColor(0x00A000);
+    canvas->Ellipse(1500, 2400, 2000, 2900);
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->GetFont()->SetName("Arial");
+    canvas->GetFont()->SetSize(12);
+    canvas->TextOut(350, 380, "Найдено организаций: 11"_cp);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.GetCanvas()->SetPixels(x, y, (x ^ y) & 4 ? 0x3060C0 : 0xF0F0F0);
+    canvas->StretchDraw(TRect{2200, 2400, 2520, 2720}, &picture);
+    printer->EndDoc();
+
+    const std::string file = NativePath(Path("list.pdf"_cp));
+    // Kept beside the test program to be looked at.
+    const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
+    RunCommand({"pdftoppm", "-png", "-singlefile", "-r", "100", file, (folder / "printer_report_page").string()});
+    const CommandResult images = RunCommand({"pdfimages", "-list", file});
+    ASSERT_EQ(images.ExitCode, 0);
+    // Two heading lines, then one row per image: the picture at its printed size alone.
+    std::istringstream rows(images.Output);
+    std::string line;
+    std::vector<std::string> listed;
+    while (std::getline(rows, line))
+        listed.push_back(line);
+    ASSERT_EQ(listed.size(), 3u) << images.Output;
+    int page = 0, number = 0, width = 0, height = 0;
+    char type[16] = {};
+    ASSERT_EQ(std::sscanf(listed[2].c_str(), "%d %d %15s %d %d", &page, &number, type, &width, &height), 5);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 320);
+    const CommandResult text = RunCommand({"pdftotext", "-enc", "UTF-8", file, "-"});
+    EXPECT_NE(text.Output.find("Найдено организаций: 11"), std::string::npos) << text.Output;
+    std::printf("one report page: %ju bytes\n", static_cast<std::uintmax_t>(std::filesystem::file_size(file)));
+    EXPECT_LT(std::filesystem::file_size(file), 64u * 1024) << "a page of lines stays small";
 }

@@ -1,5 +1,7 @@
 #include "platform/gdi/pdf_device.h"
 
+#include "tests/platform/gdi/pdf_test_support.h"
+
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/device_context.h"
@@ -23,44 +25,7 @@
 
 namespace {
 
-class PdfDevice : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        InitializeGdi();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FFolder = std::filesystem::path(::testing::TempDir()) / (std::string("pdf_device_") + info->name());
-        std::filesystem::remove_all(FFolder);
-        std::filesystem::create_directories(FFolder);
-    }
-    void TearDown() override
-    {
-        FinalizeGdi();
-        std::filesystem::remove_all(FFolder);
-    }
-    std::string PathOf(const char* name) const { return (FFolder / name).string(); }
-
-    std::filesystem::path FFolder;
-};
-
-bool HasTool(const char* name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string RunTool(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    std::array<char, 4096> buffer;
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), got);
-    pclose(pipe);
-    return output;
-}
+using PdfDevice = PdfTestFolder;
 
 HFONT ArialFont(int height)
 {
@@ -239,10 +204,10 @@ TEST_F(PdfDevice, RasterTwinShowsDrawingAndTextInsideTheMargin)
             strayDark += page.At(x, y) < 0x404040;
     EXPECT_EQ(strayDark, 0);
 
-    // The drawing went into the file as an embedded picture.
+    // The drawing went into the file as a path, not as a picture of the page.
     std::ifstream file(PathOf("twin.pdf"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(bytes.find("/Subtype /Image"), std::string::npos);
+    EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos);
     DeleteObject(red);
     DeleteObject(font);
 }
