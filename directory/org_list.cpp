@@ -6,43 +6,26 @@
 #include "directory/lookup_lists.h"
 #include "directory/org_list_sort_keys.h"
 #include "directory/region_data.h"
-#include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace
 {
-// A signed field as four bytes that sort bytewise in the field's order.
-void AppendSortableI32(Integer value, std::string& key)
-{
-    const std::uint32_t biased = std::uint32_t(value) ^ 0x80000000u;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        key.push_back(char(biased >> shift));
-}
-
-// Sort keys of the two orders: by group and name, and by group and address (street, house,
-// fraction, then the part, office and comment texts). Comparing two keys bytewise orders their
-// records as comparing the fields one by one would.
-void AppendNameKey(const Byte* r, std::string& key)
-{
-    AppendSortableI32(GetRecordI32(r, org_field::SortGroup), key);
-    AppendAnsiStrSortKey(GetRecordText(r, org_field::Name, org_field::NameWidth), key);
-}
-
-void AppendAddressKey(const Byte* r, std::string& key)
-{
-    for (std::size_t field : {org_field::SortGroup, org_field::StreetCode, org_field::House, org_field::Fraction})
-        AppendSortableI32(GetRecordI32(r, field), key);
-    const std::pair<std::size_t, std::size_t> texts[] = {{org_field::PartText, org_field::PartTextWidth},
-                                                         {org_field::OfficeText, org_field::OfficeTextWidth},
-                                                         {org_field::AddressComment, org_field::AddressCommentWidth}};
-    for (const auto& [offset, width] : texts)
-        AppendAnsiStrSortKey(GetRecordText(r, offset, width), key);
-}
+// The fields of the two orders: by group and name, and by group and address (street, house,
+// fraction, then the part, office and comment texts).
+constexpr std::size_t kNameNumbers[] = {org_field::SortGroup};
+constexpr std::pair<std::size_t, std::size_t> kNameTexts[] = {{org_field::Name, org_field::NameWidth}};
+constexpr std::size_t kAddressNumbers[] = {org_field::SortGroup, org_field::StreetCode, org_field::House,
+                                           org_field::Fraction};
+constexpr std::pair<std::size_t, std::size_t> kAddressTexts[] = {
+    {org_field::PartText, org_field::PartTextWidth},
+    {org_field::OfficeText, org_field::OfficeTextWidth},
+    {org_field::AddressComment, org_field::AddressCommentWidth}};
 
 void Separate(AnsiString& text)
 {
@@ -244,27 +227,42 @@ void TOrgList::SaveToStream(TStream* stream)
     }
 }
 
-// Keys made once per record and numbered by their place among the distinct keys: the sort then
-// compares two numbers held in its own array, where collating texts or comparing long keys at every
-// comparison costs many times more. The quicksort is the same, so records with equal keys keep the
-// order it has always given them.
+// Records are ranked field by field: each number field by its value's place among the field's
+// distinct values, each text field by its text's place among the distinct texts in collating order
+// (so each distinct text is collated once, however many records share it), the fields' places then
+// combined into one number per record. The quicksort compares those numbers, held in its own array;
+// it is the same quicksort as ever, so records that tie keep the order it has always given them.
 std::vector<std::uint32_t> TOrgList::RankRecords(Byte kind) const
 {
-    SortKeyTable table(FCount);
-    std::vector<std::uint32_t> ranks(FCount);
-    std::string key;
-    for (Cardinal i = 0; i < FCount; ++i) {
-        key.clear();
-        if (kind <= 2)
-            AppendNameKey(RecordPtr(i), key);
-        else
-            AppendAddressKey(RecordPtr(i), key);
-        ranks[i] = table.Intern(key);
+    const bool byName = kind <= 2;
+    using Numbers = std::span<const std::size_t>;
+    using Texts = std::span<const std::pair<std::size_t, std::size_t>>;
+    const Numbers numbers = byName ? Numbers(kNameNumbers) : Numbers(kAddressNumbers);
+    const Texts textFields = byName ? Texts(kNameTexts) : Texts(kAddressTexts);
+
+    RecordRanker ranker(FCount);
+    std::vector<std::uint64_t> values(FCount);
+    for (std::size_t field : numbers) {
+        // Signed values biased so that they order as unsigned numbers.
+        for (Cardinal i = 0; i < FCount; ++i)
+            values[i] = std::uint32_t(GetRecordI32(RecordPtr(i), field)) ^ 0x80000000u;
+        std::uint32_t distinct = 0;
+        const std::vector<std::uint32_t> ranks = DenseRanks(values, distinct);
+        ranker.AddField(ranks, distinct);
     }
-    const std::vector<std::uint32_t> keyRanks = table.Ranks();
-    for (std::uint32_t& id : ranks)
-        id = keyRanks[id];
-    return ranks;
+
+    SortTextTable texts(1024);
+    std::vector<std::vector<std::uint32_t>> textIds(textFields.size(), std::vector<std::uint32_t>(FCount));
+    for (Cardinal i = 0; i < FCount; ++i)
+        for (std::size_t k = 0; k < textFields.size(); ++k)
+            textIds[k][i] = texts.Intern(GetRecordText(RecordPtr(i), textFields[k].first, textFields[k].second));
+    const std::vector<std::uint32_t> textRanks = texts.CollationRanks();
+    for (std::vector<std::uint32_t>& ids : textIds) {
+        for (std::uint32_t& id : ids)
+            id = textRanks[id];
+        ranker.AddField(ids, texts.Count());
+    }
+    return ranker.Ranks();
 }
 
 void TOrgList::BuildSortOrder(Byte kind, TIndexArray& order) const

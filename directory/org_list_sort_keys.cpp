@@ -1,7 +1,12 @@
 #include "directory/org_list_sort_keys.h"
 
+#include "platform/rtl/collation.h"
+#include "platform/rtl/verify.h"
+
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <functional>
 
 namespace
@@ -26,13 +31,13 @@ struct ChunkedKey
     std::uint32_t Id;
 };
 
-// Sorts distinct keys eight bytes at a time: by the chunk at depth, then each run of equal chunks by
-// the next chunk. Within a run, keys that end inside the chunk are prefixes of the longer ones (the
+// Sorts keys eight bytes at a time: by the chunk at depth, then each run of equal chunks by the
+// next chunk. Within a run, keys that end inside the chunk are prefixes of the longer ones (the
 // padding equals their bytes), so they come first, shorter before longer.
-void SortChunked(const SortKeyTable& table, ChunkedKey* first, ChunkedKey* last, std::size_t depth)
+void SortChunked(const SortKeyBuffer& keys, ChunkedKey* first, ChunkedKey* last, std::size_t depth)
 {
     for (ChunkedKey* e = first; e != last; ++e)
-        e->Chunk = ChunkAt(table.Key(e->Id), depth);
+        e->Chunk = ChunkAt(keys.Key(e->Id), depth);
     std::sort(first, last, [](const ChunkedKey& a, const ChunkedKey& b) { return a.Chunk < b.Chunk; });
     for (ChunkedKey* run = first; run != last;) {
         ChunkedKey* end = run + 1;
@@ -40,46 +45,39 @@ void SortChunked(const SortKeyTable& table, ChunkedKey* first, ChunkedKey* last,
             ++end;
         if (end - run > 1) {
             const std::size_t next = depth + kChunk;
-            auto length = [&](const ChunkedKey& e) { return table.Key(e.Id).size(); };
+            auto length = [&](const ChunkedKey& e) { return keys.Key(e.Id).size(); };
             ChunkedKey* longer = std::partition(run, end, [&](const ChunkedKey& e) { return length(e) <= next; });
             std::sort(run, longer, [&](const ChunkedKey& a, const ChunkedKey& b) { return length(a) < length(b); });
             if (end - longer > 1)
-                SortChunked(table, longer, end, next);
+                SortChunked(keys, longer, end, next);
         }
         run = end;
     }
 }
-}
 
-SortKeyTable::SortKeyTable(std::size_t expectedKeys)
+std::uint64_t HashOf(std::string_view bytes)
 {
-    FSlots.assign(std::bit_ceil(std::max<std::size_t>(16, expectedKeys * 2)), 0);
-    FHashes.reserve(expectedKeys);
-    FOffsets.reserve(expectedKeys + 1);
+    return std::hash<std::string_view>{}(bytes);
 }
 
-std::uint32_t SortKeyTable::Intern(std::string_view key)
+// Spreads a number's bits over the whole word, so that neighbouring numbers land in distant slots.
+std::uint64_t MixBits(std::uint64_t x)
 {
-    const std::uint64_t hash = std::hash<std::string_view>{}(key);
-    const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = FSlots[slot];
-        if (entry == 0) {
-            const auto id = std::uint32_t(Count());
-            FSlots[slot] = id + 1;
-            FHashes.push_back(hash);
-            FBuffer.append(key);
-            FOffsets.push_back(FBuffer.size());
-            if (Count() * 2 > FSlots.size())
-                Grow();
-            return id;
-        }
-        if (FHashes[entry - 1] == hash && Key(entry - 1) == key)
-            return entry - 1;
-    }
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9u;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
 }
 
-void SortKeyTable::Grow()
+DistinctItemIndex::DistinctItemIndex(std::size_t expectedItems)
+{
+    FSlots.assign(std::bit_ceil(std::max<std::size_t>(16, expectedItems * 2)), 0);
+    FHashes.reserve(expectedItems);
+}
+
+void DistinctItemIndex::Grow()
 {
     FSlots.assign(FSlots.size() * 2, 0);
     const std::size_t mask = FSlots.size() - 1;
@@ -91,7 +89,13 @@ void SortKeyTable::Grow()
     }
 }
 
-std::vector<std::uint32_t> SortKeyTable::Ranks() const
+void SortKeyBuffer::Reserve(std::size_t keys, std::size_t bytes)
+{
+    FOffsets.reserve(keys + 1);
+    FBuffer.reserve(bytes);
+}
+
+std::vector<std::uint32_t> SortKeyBuffer::Ranks() const
 {
     std::vector<ChunkedKey> keys(Count());
     for (std::uint32_t id = 0; id < keys.size(); ++id)
@@ -101,4 +105,81 @@ std::vector<std::uint32_t> SortKeyTable::Ranks() const
     for (std::uint32_t position = 0; position < keys.size(); ++position)
         ranks[keys[position].Id] = position;
     return ranks;
+}
+
+std::vector<std::uint32_t> DenseRanks(const std::vector<std::uint64_t>& values, std::uint32_t& distinctCount)
+{
+    // Fields mostly hold few distinct values: the index starts small and grows as needed.
+    DistinctItemIndex index(1024);
+    std::vector<std::uint64_t> distinct;
+    std::vector<std::uint32_t> ranks(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::uint64_t value = values[i];
+        const std::uint32_t id = index.FindOrAdd(MixBits(value), [&](std::uint32_t known) { return distinct[known] == value; });
+        if (id == distinct.size())
+            distinct.push_back(value);
+        ranks[i] = id;
+    }
+    std::vector<std::uint32_t> byValue(distinct.size());
+    for (std::uint32_t id = 0; id < byValue.size(); ++id)
+        byValue[id] = id;
+    std::sort(byValue.begin(), byValue.end(), [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
+    std::vector<std::uint32_t> rankOfId(distinct.size());
+    for (std::uint32_t position = 0; position < byValue.size(); ++position)
+        rankOfId[byValue[position]] = position;
+    for (std::uint32_t& rank : ranks)
+        rank = rankOfId[rank];
+    distinctCount = std::uint32_t(distinct.size());
+    return ranks;
+}
+
+void RecordRanker::AddField(const std::vector<std::uint32_t>& values, std::uint64_t bound)
+{
+    Verify(values.size() == FKeys.size());
+    bound = std::max<std::uint64_t>(bound, 1);
+    if (FBound > UINT64_MAX / bound) {
+        std::uint32_t distinct = 0;
+        const std::vector<std::uint32_t> narrowed = DenseRanks(FKeys, distinct);
+        std::copy(narrowed.begin(), narrowed.end(), FKeys.begin());
+        FBound = std::max<std::uint64_t>(distinct, 1);
+    }
+    for (std::size_t i = 0; i < FKeys.size(); ++i)
+        FKeys[i] = FKeys[i] * bound + values[i];
+    FBound *= bound;
+}
+
+std::vector<std::uint32_t> RecordRanker::Ranks() const
+{
+    if (FBound <= std::uint64_t(UINT32_MAX) + 1)
+        return std::vector<std::uint32_t>(FKeys.begin(), FKeys.end());
+    std::uint32_t distinct = 0;
+    return DenseRanks(FKeys, distinct);
+}
+
+SortTextTable::SortTextTable(std::size_t expectedTexts) : FIndex(expectedTexts)
+{
+    FTexts.reserve(expectedTexts);
+}
+
+std::uint32_t SortTextTable::Intern(std::string_view text)
+{
+    const std::uint32_t id = FIndex.FindOrAdd(HashOf(text), [&](std::uint32_t known) { return FTexts[known] == text; });
+    if (id == FTexts.size())
+        FTexts.push_back(text);
+    return id;
+}
+
+std::vector<std::uint32_t> SortTextTable::CollationRanks() const
+{
+    // A key is about five bytes per text byte.
+    std::size_t textBytes = 0;
+    for (std::string_view text : FTexts)
+        textBytes += text.size();
+    SortKeyBuffer keys;
+    keys.Reserve(FTexts.size(), 5 * textBytes + 3 * FTexts.size());
+    for (std::string_view text : FTexts) {
+        AppendAnsiStrSortKey(text, keys.Bytes());
+        keys.EndKey();
+    }
+    return keys.Ranks();
 }

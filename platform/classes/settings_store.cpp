@@ -3,6 +3,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/rtl/atomic_file.h"
 #include "platform/rtl/char_case.h"
+#include "platform/rtl/collation.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/files.h"
@@ -31,15 +32,6 @@ constexpr RootName kRootNames[] = {
     {0x80000002u, "HKEY_LOCAL_MACHINE"}, {0x80000003u, "HKEY_USERS"},
     {0x80000005u, "HKEY_CURRENT_CONFIG"}, {0x80000006u, "HKEY_DYN_DATA"},
 };
-
-// Rebuilds a name index after a removal moved the entries behind it.
-template <typename Entries, typename NameOf>
-void Reindex(std::unordered_map<AnsiString, std::size_t>& index, const Entries& entries, NameOf nameOf)
-{
-    index.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        index.emplace(AnsiUpperCase(nameOf(entries[i])), i);
-}
 
 void DefaultProblemHook(const AnsiString& message)
 {
@@ -234,57 +226,71 @@ void AppendKey(std::string& out, const SettingsKey& key, const std::string& path
 }
 }  // namespace
 
+std::size_t SettingsKey::SubKeyPosition(std::string_view name) const
+{
+    return FSubKeyIndex.Find(SettingsNameIndex::HashOf(name),
+                             [&](std::size_t at) { return AnsiSameText(FSubKeys[at]->Name, name); });
+}
+
+std::size_t SettingsKey::ValuePosition(std::string_view name) const
+{
+    return FValueIndex.Find(SettingsNameIndex::HashOf(name),
+                            [&](std::size_t at) { return AnsiSameText(FValues[at].Name, name); });
+}
+
 SettingsKey* SettingsKey::FindSubKey(std::string_view name) const
 {
-    const auto found = FSubKeyIndex.find(AnsiUpperCase(name));
-    return found == FSubKeyIndex.end() ? nullptr : FSubKeys[found->second].get();
+    const std::size_t position = SubKeyPosition(name);
+    return position == SettingsNameIndex::npos ? nullptr : FSubKeys[position].get();
 }
 
 SettingsKey& SettingsKey::AddSubKey(std::string_view name)
 {
-    const auto [found, added] = FSubKeyIndex.try_emplace(AnsiUpperCase(name), FSubKeys.size());
-    if (added) {
-        FSubKeys.push_back(std::make_unique<SettingsKey>());
-        FSubKeys.back()->Name = AnsiString(name);
-    }
-    return *FSubKeys[found->second];
+    if (SettingsKey* existing = FindSubKey(name))
+        return *existing;
+    FSubKeys.push_back(std::make_unique<SettingsKey>());
+    FSubKeys.back()->Name = AnsiString(name);
+    FSubKeyIndex.Append(SettingsNameIndex::HashOf(name));
+    return *FSubKeys.back();
 }
 
 bool SettingsKey::RemoveSubKey(std::string_view name)
 {
-    const auto found = FSubKeyIndex.find(AnsiUpperCase(name));
-    if (found == FSubKeyIndex.end())
+    const std::size_t position = SubKeyPosition(name);
+    if (position == SettingsNameIndex::npos)
         return false;
-    FSubKeys.erase(FSubKeys.begin() + std::ptrdiff_t(found->second));
-    Reindex(FSubKeyIndex, FSubKeys, [](const auto& sub) -> const AnsiString& { return sub->Name; });
+    FSubKeys.erase(FSubKeys.begin() + std::ptrdiff_t(position));
+    FSubKeyIndex.Erase(position);
     return true;
 }
 
 SettingsValue* SettingsKey::FindValue(std::string_view name)
 {
-    const auto found = FValueIndex.find(AnsiUpperCase(name));
-    return found == FValueIndex.end() ? nullptr : &FValues[found->second];
+    const std::size_t position = ValuePosition(name);
+    return position == SettingsNameIndex::npos ? nullptr : &FValues[position];
 }
 
 const SettingsValue* SettingsKey::FindValue(std::string_view name) const
 {
-    return const_cast<SettingsKey*>(this)->FindValue(name);
+    const std::size_t position = ValuePosition(name);
+    return position == SettingsNameIndex::npos ? nullptr : &FValues[position];
 }
 
 SettingsValue& SettingsKey::AddValue(SettingsValue value)
 {
-    Verify(FValueIndex.try_emplace(AnsiUpperCase(value.Name), FValues.size()).second);
+    Verify(ValuePosition(value.Name) == SettingsNameIndex::npos);
+    FValueIndex.Append(SettingsNameIndex::HashOf(value.Name));
     FValues.push_back(std::move(value));
     return FValues.back();
 }
 
 bool SettingsKey::RemoveValue(std::string_view name)
 {
-    const auto found = FValueIndex.find(AnsiUpperCase(name));
-    if (found == FValueIndex.end())
+    const std::size_t position = ValuePosition(name);
+    if (position == SettingsNameIndex::npos)
         return false;
-    FValues.erase(FValues.begin() + std::ptrdiff_t(found->second));
-    Reindex(FValueIndex, FValues, [](const SettingsValue& value) -> const AnsiString& { return value.Name; });
+    FValues.erase(FValues.begin() + std::ptrdiff_t(position));
+    FValueIndex.Erase(position);
     return true;
 }
 

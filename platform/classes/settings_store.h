@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/classes/settings_name_index.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/windows_types.h"
@@ -8,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The settings store that stands in for the registry: a tree of keys under the root keys, each
@@ -85,11 +85,14 @@ public:
     bool RemoveValue(std::string_view name);
 
 private:
+    std::size_t SubKeyPosition(std::string_view name) const;
+    std::size_t ValuePosition(std::string_view name) const;
+
     std::vector<std::unique_ptr<SettingsKey>> FSubKeys;
     std::vector<SettingsValue> FValues;
-    // Positions in the vectors above by upper-cased name.
-    std::unordered_map<AnsiString, std::size_t> FSubKeyIndex;
-    std::unordered_map<AnsiString, std::size_t> FValueIndex;
+    // Positions in the vectors above by name.
+    SettingsNameIndex FSubKeyIndex;
+    SettingsNameIndex FValueIndex;
 };
 
 class SettingsStore

@@ -618,6 +618,22 @@ void TCustomForm::WMSysCommand(TMessage& message)
     DefaultHandler(&message);
 }
 
+void TCustomForm::WMSize(TWMSize& message)
+{
+    // The title bar's buttons, the window menu and the desktop minimise, maximise and restore the
+    // window without asking WindowState, which follows them. A hidden form keeps the state it is
+    // to be shown in.
+    if (HandleAllocated() && IsWindowVisible(GetHandle())) {
+        switch (message.SizeType) {
+        case SIZE_MINIMIZED: FWindowState = wsMinimized; break;
+        case SIZE_MAXIMIZED: FWindowState = wsMaximized; break;
+        case SIZE_RESTORED: FWindowState = wsNormal; break;
+        default: break;
+        }
+    }
+    TWinControl::WMSize(message);
+}
+
 void TCustomForm::WMCommand(TWMCommand& message)
 {
     // A command chosen on the form's menu bar comes from no control: the menu runs its item.
@@ -703,6 +719,7 @@ void ClassDescription<TCustomForm>::Describe(TClassTables& t)
     t.Message(WM_QUERYNEWPALETTE, &TCustomForm::WMQueryNewPalette);
     t.Message(WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
     t.Message(WM_COMMAND, &TCustomForm::WMCommand);
+    t.Message(WM_SIZE, &TCustomForm::WMSize);
 }
 IMPLEMENT_CLASS(TCustomForm)
 

@@ -197,6 +197,7 @@ protected:
     void WMQueryNewPalette(TMessage& message) { message.Result = 0; }
     void WMSysCommand(TMessage& message);
     void WMCommand(TWMCommand& message);
+    void WMSize(TWMSize& message);
 
 private:
     friend struct ClassDescription<TCustomForm>;

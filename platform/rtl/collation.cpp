@@ -203,20 +203,39 @@ void AppendAnsiStrSortKey(std::string_view text, std::string& key)
     // The levels of Collate one after the other: primary weights (two bytes each, ended by a zero
     // weight), then variants, then case, then the bytes themselves ended by a zero byte. Texts equal
     // on the primary level have as many weighted bytes, so the later levels line up.
-    for (char c : text)
-        if (const std::uint16_t w = kCollation.Primary[Byte(c)]) {
-            key.push_back(char(w >> 8));
-            key.push_back(char(w & 0xFF));
+    //
+    // One pass over the text fills all levels, each in its own part of the key, sized as if every
+    // byte were weighted; the rare bytes without a weight (hyphens, apostrophes) leave gaps that
+    // are closed afterwards.
+    const std::size_t n = text.size();
+    const std::size_t start = key.size();
+    key.resize(start + 5 * n + 3);
+    char* const base = key.data() + start;
+    char* primary = base;
+    char* const variantStart = base + 2 * n + 2;
+    char* variant = variantStart;
+    char* upper = variantStart + n;
+    for (char c : text) {
+        const unsigned char b = Byte(c);
+        if (const std::uint16_t w = kCollation.Primary[b]) {
+            primary[0] = char(w >> 8);
+            primary[1] = char(w & 0xFF);
+            primary += 2;
+            *variant++ = char(kCollation.Variant[b] + 1);
+            *upper++ = char(kCollation.Upper[b] + 1);
         }
-    key.append(2, '\0');
-    for (char c : text)
-        if (kCollation.Primary[Byte(c)] != 0)
-            key.push_back(char(kCollation.Variant[Byte(c)] + 1));
-    for (char c : text)
-        if (kCollation.Primary[Byte(c)] != 0)
-            key.push_back(char(kCollation.Upper[Byte(c)] + 1));
-    key.append(text);
-    key.push_back('\0');
+    }
+    const std::size_t weighted = std::size_t(variant - variantStart);
+    primary[0] = primary[1] = '\0';
+    if (weighted < n) {
+        std::memmove(primary + 2, variantStart, weighted);
+        std::memmove(primary + 2 + weighted, variantStart + n, weighted);
+    }
+    char* const bytes = primary + 2 + 2 * weighted;
+    if (n != 0)
+        std::memcpy(bytes, text.data(), n);
+    bytes[n] = '\0';
+    key.resize(std::size_t(bytes + n + 1 - key.data()));
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b)

@@ -131,6 +131,8 @@ void X11Backend::InternAtoms()
         {"_NET_WM_STATE", &FAtoms.NetWmState},
         {"_NET_WM_STATE_ABOVE", &FAtoms.NetWmStateAbove},
         {"_NET_WM_STATE_SKIP_TASKBAR", &FAtoms.NetWmStateSkipTaskbar},
+        {"_NET_WM_STATE_HIDDEN", &FAtoms.NetWmStateHidden},
+        {"WM_STATE", &FAtoms.WmState},
         {"_NET_WM_WINDOW_TYPE", &FAtoms.NetWmWindowType},
         {"_NET_WM_WINDOW_TYPE_NORMAL", &FAtoms.NetWmWindowTypeNormal},
         {"_NET_WM_WINDOW_TYPE_UTILITY", &FAtoms.NetWmWindowTypeUtility},

@@ -3,6 +3,7 @@
 #include "platform/user/window_api.h"
 #include "platform/user/x11_private.h"
 
+#include <algorithm>
 #include <utility>
 
 // Events from the server, turned into the window manager's native input: pointer, keys, exposes,
@@ -58,6 +59,22 @@ std::optional<PointerInput> TranslatePointer(const XEvent& event)
     default:
         return std::nullopt;
     }
+}
+
+std::optional<bool> IconicFromWmState(const long* values, unsigned long count)
+{
+    if (count == 0)
+        return std::nullopt;
+    switch (values[0]) {
+    case IconicState: return true;
+    case NormalState: return false;
+    default: return std::nullopt; // withdrawn: neither shown nor an icon
+    }
+}
+
+bool IconicFromNetWmState(const Atom* states, unsigned long count, Atom hidden)
+{
+    return std::find(states, states + count, hidden) != states + count;
 }
 
 std::optional<bool> TranslateFocus(const XFocusChangeEvent& event)
@@ -175,6 +192,8 @@ void X11Backend::HandleEvent(XEvent& event)
         return;
     case PropertyNotify:
         FLastTime = event.xproperty.time;
+        if (event.xproperty.atom == FAtoms.WmState || event.xproperty.atom == FAtoms.NetWmState)
+            HandleStateProperty(event.xproperty);
         return;
     case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
@@ -220,6 +239,50 @@ void X11Backend::HandleKey(XKeyEvent& event)
         return;
     }
     PostNativeKey(key.VirtualKey, isDown, isDown ? key.Character : 0, key.ScanCode, key.IsExtended);
+}
+
+void X11Backend::HandleStateProperty(const XPropertyEvent& event)
+{
+    // The desktop iconified a window by itself (its title bar's button, a taskbar, another program
+    // asking it): the window minimises as its own minimise command does, and the desktop mapping
+    // it again restores it. Iconifying we asked for is already known and needs nothing.
+    const HWND wnd = FindHandle(event.window);
+    NativeRecord* record = FindRecord(wnd);
+    if (!record || record->IsIconic || event.serial < record->StateSerial || !IsWindowVisible(wnd))
+        return;
+    std::optional<bool> iconic = ReadDesktopIconic(event.window, FAtoms.WmState);
+    if (!iconic)
+        iconic = ReadDesktopIconic(event.window, FAtoms.NetWmState);
+    if (iconic.value_or(false)) {
+        record->IsIconic = true;
+        record->WantsFocus = false;
+        PostMessage(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    }
+}
+
+std::optional<bool> X11Backend::ReadDesktopIconic(XWindow window, Atom property)
+{
+    // The property as it is now, which may be newer than the event that sent us here.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    constexpr long kMaxItems = 64;
+    if (XGetWindowProperty(FDisplay, window, property, 0, kMaxItems, 0, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success)
+        return std::nullopt;
+    std::optional<bool> iconic;
+    if (data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        if (property == FAtoms.WmState && type == FAtoms.WmState)
+            iconic = IconicFromWmState(reinterpret_cast<const long*>(data), count);
+        else if (property == FAtoms.NetWmState && type == XA_ATOM)
+            iconic = IconicFromNetWmState(reinterpret_cast<const Atom*>(data), count, FAtoms.NetWmStateHidden);
+    }
+    if (data)
+        XFree(data);
+    return iconic;
 }
 
 void X11Backend::HandleConfigure(const XConfigureEvent& event)

@@ -85,6 +85,12 @@ std::optional<bool> TranslateFocus(const XFocusChangeEvent& event);
 // desktop), clipped to the screen; the whole screen when they are missing or make no sense.
 TRect WorkAreaFromNumbers(const long* numbers, unsigned long count, const TSize& screen);
 
+// Whether the desktop shows a window as its icon, as its window manager records it: the ICCCM
+// WM_STATE (the first number: 3 iconic, 1 normal, 0 withdrawn), or the EWMH _NET_WM_STATE list
+// (iconic while it holds _NET_WM_STATE_HIDDEN). Nothing when WM_STATE says neither.
+std::optional<bool> IconicFromWmState(const long* values, unsigned long count);
+bool IconicFromNetWmState(const Atom* states, unsigned long count, Atom hidden);
+
 // The standard cursor font shape for a system cursor id (IDC_*), or -1 for none.
 int CursorFontShape(int cursorId);
 
@@ -126,6 +132,8 @@ struct Atoms
     Atom NetWmState = 0;
     Atom NetWmStateAbove = 0;
     Atom NetWmStateSkipTaskbar = 0;
+    Atom NetWmStateHidden = 0;
+    Atom WmState = 0;
     Atom NetWmWindowType = 0;
     Atom NetWmWindowTypeNormal = 0;
     Atom NetWmWindowTypeUtility = 0;
@@ -173,10 +181,14 @@ struct NativeRecord
     bool IsPopup = false;
     bool IsMapped = false;   // MapNotify seen and no UnmapNotify since
     bool WantsFocus = false; // focus asked for before the window could take it
-    bool IsIconic = false;   // iconified at our asking: the desktop mapping it again restores it
+    // Iconified at our asking or by the desktop: the desktop mapping it again restores it.
+    bool IsIconic = false;
     // The request number of our last move or resize: configure events the server sent before it
     // describe a state we have since replaced, and are not news from the outside world.
     unsigned long ConfigureSerial = 0;
+    // The request number of our last change of the window's state (shown, iconified, withdrawn):
+    // state properties the desktop wrote before it answer an older question.
+    unsigned long StateSerial = 0;
 };
 
 class X11Backend : public DisplayBackend
@@ -225,6 +237,8 @@ private:
     void HandleEvent(XEvent& event);
     void HandleKey(XKeyEvent& event);
     void HandleConfigure(const XConfigureEvent& event);
+    void HandleStateProperty(const XPropertyEvent& event);
+    std::optional<bool> ReadDesktopIconic(XWindow window, Atom property);
     bool IsFocusStillOurs(); // the server's focus is on one of our windows now
     HWND FindHandle(XWindow window) const;
     NativeRecord* FindRecord(HWND wnd);

@@ -25,7 +25,7 @@ constexpr unsigned long kMotifHintsDecorations = 1UL << 1;
 
 constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | ButtonPressMask |
                                ButtonReleaseMask | PointerMotionMask | LeaveWindowMask | KeyPressMask |
-                               KeyReleaseMask;
+                               KeyReleaseMask | PropertyChangeMask;
 
 // X refuses windows without area; an empty window is kept at one pixel.
 unsigned Side(int length)
@@ -170,6 +170,7 @@ void X11Backend::ShowNativeWindow(HWND wnd, bool visible, bool activate)
     NativeRecord* record = FindRecord(wnd);
     if (!record)
         return;
+    record->StateSerial = NextRequest(FDisplay);
     if (visible && IsIconic(wnd)) {
         // A minimised window is the desktop's icon rather than a small window of ours.
         if (!record->IsIconic)

@@ -10,6 +10,7 @@
 #include <climits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -154,30 +155,66 @@ TEST(OrgSortOrders, EmptyAndSingleRecordLists)
     EXPECT_EQ(order, TIndexArray{1});
 }
 
-TEST(SortKeyTable, RanksFollowBytewiseOrderForKeysWithZerosAndSharedBeginnings)
+TEST(SortKeyBuffer, RanksFollowBytewiseOrderForKeysWithZerosAndSharedBeginnings)
 {
-    // Keys over a tiny alphabet with zero bytes: many are prefixes of others, padded or not, and
-    // long ones share their first chunks.
+    // Keys over a tiny alphabet with zero bytes: many are prefixes of others, padded or not, long
+    // ones share their first chunks, and many come twice.
     std::mt19937 rng(7);
+    SortKeyBuffer buffer;
     std::vector<std::string> keys;
     for (int i = 0; i < 3000; ++i) {
         std::string key(rng() % 24, '\0');
         for (char& c : key)
             c = "\0\x01\xFF"[rng() % 3];
         keys.push_back(key);
+        buffer.Bytes().append(key);
+        buffer.EndKey();
     }
-    SortKeyTable table(16); // small on purpose: the table must grow
-    std::vector<std::uint32_t> ids;
-    for (const std::string& key : keys)
-        ids.push_back(table.Intern(key));
-    std::vector<std::string> distinct = keys;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    ASSERT_EQ(table.Count(), distinct.size());
-    const std::vector<std::uint32_t> ranks = table.Ranks();
+    ASSERT_EQ(buffer.Count(), keys.size());
+    const std::vector<std::uint32_t> ranks = buffer.Ranks();
+    std::vector<std::string> byRank(keys.size());
+    std::vector<bool> taken(keys.size(), false);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        ASSERT_EQ(table.Key(ids[i]), keys[i]);
-        const auto expected = std::lower_bound(distinct.begin(), distinct.end(), keys[i]) - distinct.begin();
-        ASSERT_EQ(ranks[ids[i]], std::uint32_t(expected)) << i;
+        ASSERT_EQ(buffer.Key(std::uint32_t(i)), keys[i]);
+        ASSERT_LT(ranks[i], keys.size());
+        ASSERT_FALSE(taken[ranks[i]]) << "rank " << ranks[i] << " given twice";
+        taken[ranks[i]] = true;
+        byRank[ranks[i]] = keys[i];
     }
+    EXPECT_TRUE(std::is_sorted(byRank.begin(), byRank.end()));
+}
+
+TEST(RecordRanker, CombinedFieldsOrderAsTheFieldsOneByOne)
+{
+    // Three fields whose bounds do not fit in one 64-bit number together, so the ranker must narrow
+    // its keys on the way; the ranks must still order records as comparing the fields in turn.
+    std::mt19937 rng(11);
+    constexpr std::size_t kRecords = 2000;
+    const std::uint64_t bounds[] = {std::uint64_t(1) << 32, std::uint64_t(1) << 31, 3};
+    std::vector<std::vector<std::uint32_t>> fields;
+    RecordRanker ranker(kRecords);
+    for (std::uint64_t bound : bounds) {
+        std::vector<std::uint32_t> values(kRecords);
+        for (std::uint32_t& v : values)
+            v = std::uint32_t(rng() % 4 == 0 ? bound - 1 : rng() % std::min<std::uint64_t>(bound, 5));
+        ranker.AddField(values, bound);
+        fields.push_back(values);
+    }
+    const std::vector<std::uint32_t> ranks = ranker.Ranks();
+    auto tuple = [&](std::size_t i) { return std::tuple(fields[0][i], fields[1][i], fields[2][i]); };
+    for (std::size_t i = 0; i < kRecords; ++i)
+        for (std::size_t j = i + 1; j < kRecords; j += 7) {
+            ASSERT_EQ(ranks[i] < ranks[j], tuple(i) < tuple(j)) << i << " " << j;
+            ASSERT_EQ(ranks[i] == ranks[j], tuple(i) == tuple(j)) << i << " " << j;
+        }
+}
+
+TEST(DenseRanks, EqualValuesShareARankAndRanksHaveNoGaps)
+{
+    const std::vector<std::uint64_t> values = {UINT64_MAX, 5, 0, 5, 1u << 31, 0, UINT64_MAX, 7};
+    std::uint32_t distinct = 0;
+    EXPECT_EQ(DenseRanks(values, distinct), (std::vector<std::uint32_t>{4, 1, 0, 1, 3, 0, 4, 2}));
+    EXPECT_EQ(distinct, 5u);
+    EXPECT_TRUE(DenseRanks({}, distinct).empty());
+    EXPECT_EQ(distinct, 0u);
 }

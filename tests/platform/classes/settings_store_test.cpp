@@ -2,6 +2,7 @@
 #include "platform/classes/registry.h"
 #include "platform/classes/settings_store.h"
 #include "platform/rtl/atomic_file.h"
+#include "platform/rtl/char_case.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/string_list.h"
 #include "tests/platform/classes/temp_folder.h"
@@ -406,4 +407,45 @@ TEST_F(SettingsFile, TheProgramsStoreLivesUnderTheConfigFolder)
         reg.WriteInteger("Регион по умолчанию"_cp, 29);
     }
     EXPECT_TRUE(std::filesystem::exists(FFolder.File("config") + "/ormilan/registry"));
+}
+
+TEST(SettingsKeyNames, LookupsIgnoreCaseAcrossGrowthAndRemoval)
+{
+    // Enough entries that the key keeps a table of them, then removals that shrink it back to a
+    // handful: every name must be found in any case, removed ones must not, and the order of the
+    // rest must stay as it came.
+    SettingsKey key;
+    auto name = [](int n) { return "Ключ"_cp + std::to_string(n); };
+    constexpr int kCount = 41;  // the last one is kept
+    for (int n = 0; n < kCount; ++n) {
+        key.AddSubKey(name(n));
+        key.AddValue(SettingsValue{"Знач"_cp + std::to_string(n), REG_DWORD, std::string(4, char(n))});
+    }
+    EXPECT_EQ(&key.AddSubKey(AnsiUpperCase(name(7))), key.FindSubKey(name(7))) << "an existing key is not added again";
+    ASSERT_EQ(key.SubKeys().size(), std::size_t(kCount));
+    for (int n = 0; n < kCount; n += 3) {
+        EXPECT_TRUE(key.RemoveSubKey(AnsiLowerCase(name(n))));
+        EXPECT_TRUE(key.RemoveValue(AnsiUpperCase("Знач"_cp + std::to_string(n))));
+    }
+    for (int n = 0; n < kCount; ++n) {
+        const bool kept = n % 3 != 0;
+        const SettingsKey* sub = key.FindSubKey(AnsiUpperCase(name(n)));
+        ASSERT_EQ(sub != nullptr, kept) << n;
+        if (kept) {
+            EXPECT_EQ(sub->Name, name(n));
+        }
+        const SettingsValue* value = key.FindValue(AnsiLowerCase("Знач"_cp + std::to_string(n)));
+        ASSERT_EQ(value != nullptr, kept) << n;
+        if (kept) {
+            EXPECT_EQ(value->Data, std::string(4, char(n)));
+        }
+    }
+    EXPECT_EQ(key.SubKeys()[0]->Name, name(1));
+    EXPECT_EQ(key.Values().back().Name, "Знач"_cp + std::to_string(kCount - 1));
+    for (int n = 0; n < kCount - 3; ++n)
+        key.RemoveSubKey(name(n));
+    ASSERT_EQ(key.SubKeys().size(), 2u);
+    EXPECT_NE(key.FindSubKey(AnsiUpperCase(name(kCount - 1))), nullptr);
+    EXPECT_EQ(key.FindSubKey(name(0)), nullptr);
+    EXPECT_EQ(key.FindSubKey(""), nullptr);
 }

@@ -429,3 +429,31 @@ TEST_F(Forms, DescriptionOfAFormListsItsComponentsWithoutParentsBeforeItsControl
     delete orphan;
     delete form;
 }
+
+TEST_F(Forms, WindowStateFollowsMinimisingAndRestoringFromOutside)
+{
+    // The title bar's buttons and the desktop go through the window's system commands, not the
+    // form: WindowState must still tell what the window is.
+    auto* form = new TForm(nullptr);
+    form->SetBounds(40, 30, 300, 200);
+    form->Show();
+    SendMessage(form->GetHandle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(form->GetHandle()));
+    EXPECT_EQ(form->GetWindowState(), wsMinimized);
+    SendMessage(form->GetHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_EQ(form->GetWindowState(), wsNormal);
+    EXPECT_EQ(form->GetWidth(), 300);
+    SendMessage(form->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(form->GetWindowState(), wsMaximized);
+    delete form;
+
+    // A hidden form's window state is what it will be shown in, whatever its window hears.
+    auto* hidden = new TForm(nullptr);
+    hidden->SetWindowState(wsMaximized);
+    hidden->HandleNeeded();
+    SetWindowPos(hidden->GetHandle(), nullptr, 0, 0, 120, 80, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(hidden->GetWindowState(), wsMaximized);
+    hidden->Show();
+    EXPECT_TRUE(IsZoomed(hidden->GetHandle()));
+    delete hidden;
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -102,4 +104,39 @@ TEST(Collation, AsciiComparesAreBytewise)
     EXPECT_TRUE(SameText("Hello", "hELLO"));
     EXPECT_FALSE(SameText("привет"_cp, "ПРИВЕТ"_cp));  // only ASCII folds
     EXPECT_GT(CompareStr("я"_cp, "z"), 0);
+}
+
+TEST(Collation, SortKeysOrderTextsFullOfUnweightedBytesAsTheCompareDoes)
+{
+    // Random texts over letters that differ only in a late level (е/ё, case, blank against
+    // no-break blank) and bytes without a primary weight (hyphen, apostrophe, soft hyphen) in any
+    // number and place, every one of the 256 bytes alone, and keys of two fields one after the other.
+    const std::string alphabet = "-'\xAD" "aA \xA0" "\xE5\xB8\xA8\xC5" "9z";
+    std::mt19937 rng(5);
+    std::vector<AnsiString> texts;
+    for (int b = 0; b < 256; ++b)
+        if (b != 0)
+            texts.push_back(AnsiString(1, char(b)));
+    for (int i = 0; i < 400; ++i) {
+        AnsiString text(rng() % 7, ' ');
+        for (char& c : text)
+            c = alphabet[rng() % alphabet.size()];
+        texts.push_back(text);
+    }
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    auto keyOf = [](std::string_view first, std::string_view second) {
+        std::string key = "prefix";  // keys are appended to what the caller already has
+        AppendAnsiStrSortKey(first, key);
+        AppendAnsiStrSortKey(second, key);
+        return key;
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < texts.size(); j += 3) {
+            const AnsiString& a = texts[i];
+            const AnsiString& b = texts[j];
+            const AnsiString& tail = texts[(i + j) % texts.size()];
+            const int expected = sign(AnsiCompareStr(a, b));
+            ASSERT_EQ(sign(keyOf(a, tail).compare(keyOf(b, "z"))), expected != 0 ? expected : sign(AnsiCompareStr(tail, "z")))
+                << i << " / " << j;
+        }
 }

@@ -469,3 +469,22 @@ TEST(X11Backend, WithoutADisplayTheProgramRunsHeadless)
         EXPECT_STREQ(chosen->Name(), "headless") << what;
     }
 }
+
+TEST(X11Windows, TheDesktopsStatePropertiesTellAnIconFromAShownWindow)
+{
+    // WM_STATE: the state, then the icon window.
+    const long iconic[] = {IconicState, 0};
+    const long normal[] = {NormalState, 0};
+    const long withdrawn[] = {WithdrawnState, 0};
+    EXPECT_EQ(IconicFromWmState(iconic, 2), std::optional<bool>(true));
+    EXPECT_EQ(IconicFromWmState(normal, 2), std::optional<bool>(false));
+    EXPECT_EQ(IconicFromWmState(withdrawn, 2), std::nullopt);
+    EXPECT_EQ(IconicFromWmState(iconic, 0), std::nullopt);
+
+    constexpr Atom kHidden = 301;
+    constexpr Atom kAbove = 302;
+    const Atom hiddenAmongOthers[] = {kAbove, kHidden};
+    EXPECT_TRUE(IconicFromNetWmState(hiddenAmongOthers, 2, kHidden));
+    EXPECT_FALSE(IconicFromNetWmState(hiddenAmongOthers, 1, kHidden));
+    EXPECT_FALSE(IconicFromNetWmState(nullptr, 0, kHidden));
+}

@@ -679,3 +679,77 @@ TEST(X11Smoke, MinimisingIconifiesAndTheDesktopRestores)
     DestroyWindow(wnd);
     FinalizeWindowSystem();
 }
+
+namespace {
+
+std::vector<WPARAM> gSizeKinds;
+
+LRESULT SizeRecordingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SIZE)
+        gSizeKinds.push_back(wParam);
+    return DefWindowProc(wnd, msg, wParam, lParam);
+}
+
+// What a window manager does when it iconifies a window or brings it back: unmaps or maps it and
+// records the state in WM_STATE and _NET_WM_STATE.
+void ActAsTheDesktop(Display* display, XWindow window, bool iconify)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", 0);
+    const long state[2] = {iconify ? IconicState : NormalState, 0};
+    if (iconify)
+        XUnmapWindow(display, window);
+    else
+        XMapWindow(display, window);
+    XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(state), 2);
+    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", 0);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", 0), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&hidden), iconify ? 1 : 0);
+    XFlush(display);
+}
+
+} // namespace
+
+TEST(X11Smoke, TheDesktopIconifyingAWindowMinimisesIt)
+{
+    if (std::getenv("X11_SMOKE") == nullptr)
+        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
+    Outside outside;
+    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    Display* display = outside.Get();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = &SizeRecordingProc;
+    windowClass.lpszClassName = "SmokeDesktopIconic";
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+    ASSERT_NE(RegisterClass(&windowClass), 0);
+    const AnsiString title = "Свёрнутое рабочим столом"_cp;
+    HWND wnd = CreateWindowEx(0, "SmokeDesktopIconic", title.c_str(), WS_OVERLAPPEDWINDOW, 70, 50, 260, 170,
+                              nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    ShowWindow(wnd, SW_SHOW);
+    const XWindow native = outside.FindByTitle(Cp1251ToUtf8(title));
+    ASSERT_NE(native, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return IsShown(display, native); }));
+    // The window's own state properties come back to it as changes too; they must change nothing.
+    int rounds = 0;
+    PumpUntil([&] { return ++rounds > 8; });
+    EXPECT_FALSE(IsIconic(wnd));
+
+    gSizeKinds.clear();
+    ActAsTheDesktop(display, native, /*iconify=*/true);
+    EXPECT_TRUE(PumpUntil([&] { return IsIconic(wnd); })) << "the desktop's icon is a minimised window";
+    EXPECT_EQ(gSizeKinds, std::vector<WPARAM>{SIZE_MINIMIZED});
+    EXPECT_FALSE(IsShown(display, native)) << "nothing maps the icon back";
+
+    gSizeKinds.clear();
+    ActAsTheDesktop(display, native, /*iconify=*/false);
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(wnd); })) << "restored from the desktop";
+    EXPECT_EQ(gSizeKinds, std::vector<WPARAM>{SIZE_RESTORED});
+    RECT frame;
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{70, 50, 330, 220}));
+    DestroyWindow(wnd);
+    FinalizeWindowSystem();
+}
