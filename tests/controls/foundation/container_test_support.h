@@ -54,6 +54,9 @@ protected:
     {
         GetCanvas()->GetBrush()->SetColor(GetColor());
         GetCanvas()->FillRect(GetClientRect());
+        GetCanvas()->GetBrush()->SetStyle(bsClear);
+        GetCanvas()->GetFont()->Assign(GetFont());
+        GetCanvas()->TextOut(2, 1, GetText());
     }
 
 private:
