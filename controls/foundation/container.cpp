@@ -343,9 +343,13 @@ void TcxContainer::SyncInnerControlLook()
 
 void TcxContainer::UpdateWindowRegion()
 {
-    if (HandleAllocated())
-        SetWindowRegionIfChanged(GetHandle(), GetControlBoundsWithBorder(), !HasNonNativeBorder(), TRect{},
-                                 FViewInfo->Shadow);
+    if (!HandleAllocated())
+        return;
+    // A shape that covers the whole window clips nothing: the window then keeps no region at all,
+    // which spares the window manager a shaped window on every repaint.
+    const TRect shape = GetControlBoundsWithBorder();
+    const bool wholeWindow = !FViewInfo->Shadow && shape == Rect(0, 0, GetWidth(), GetHeight());
+    SetWindowRegionIfChanged(GetHandle(), shape, !HasNonNativeBorder() || wholeWindow, TRect{}, FViewInfo->Shadow);
 }
 
 void TcxContainer::AdjustInnerControl()
