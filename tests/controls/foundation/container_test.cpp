@@ -11,6 +11,16 @@
 namespace
 {
 
+// Mirrors its inner window's scroll bars by painted ones, as the memo does.
+class TScrollingContainer : public TTestContainer
+{
+public:
+    explicit TScrollingContainer(TComponent* owner) : TTestContainer(owner) { Inner->WithVerticalBar = true; }
+
+protected:
+    bool HasScrollBars() override { return true; }
+};
+
 class ContainerTest : public FoundationFormTest
 {
 protected:
@@ -250,3 +260,35 @@ TEST_F(ContainerTest, StylePropertiesAvailablePerState)
     EXPECT_FALSE(A->IsStylePropertyAvailable("LookAndFeel", true));
     EXPECT_TRUE(A->IsStylePropertyAvailable("Shadow", false));
 }
+
+TEST_F(ContainerTest, PaintedScrollBarsMirrorTheInnerWindowsBars)
+{
+    BindScrollBarInfo();
+    ASSERT_TRUE(GetUseCxScrollBars());
+    auto* memo = new TScrollingContainer(Form);
+    memo->SetParent(Form);
+    memo->SetBounds(200, 20, 150, 100);
+    test_driver::PumpUntilIdle();
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = 99;
+    info.nPage = 20;
+    info.nPos = 10;
+    SetScrollInfo(memo->Inner->GetHandle(), SB_VERT, &info, TRUE);
+    memo->UpdateInnerScrollBars(/*skipPlacement=*/false);
+
+    TcxScrollBar* bar = memo->GetVScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->GetVisible());
+    EXPECT_FALSE(memo->GetHScrollBar()->GetVisible()) << "the inner window has no horizontal bar";
+    EXPECT_EQ(bar->GetMax(), 99);
+    EXPECT_EQ(bar->GetPageSize(), 20);
+    EXPECT_EQ(bar->GetPosition(), 10);
+    SCROLLBARINFO inner;
+    ASSERT_TRUE(GetScrollBarInfoSafe(memo->Inner->GetHandle(), OBJID_VSCROLL, inner));
+    const TPoint topLeft = memo->ScreenToClient(TPoint{inner.rcScrollBar.Left, inner.rcScrollBar.Top});
+    EXPECT_EQ(bar->GetBoundsRect(), Bounds(topLeft.X, topLeft.Y, inner.rcScrollBar.Width(), inner.rcScrollBar.Height()))
+        << "the painted bar lies over the inner window's own";
+}
+

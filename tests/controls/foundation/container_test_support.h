@@ -24,7 +24,15 @@ public:
     TWinControl* InnerControlObject() override { return this; }
     TcxContainer* OwningContainer() override { return FContainer; }
 
+    bool WithVerticalBar = false;  // a window scroll bar, as a memo has
+
 protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TCustomControl::CreateParams(params);
+        if (WithVerticalBar)
+            params.Style |= WS_VSCROLL;
+    }
     void WndProc(TMessage& message) override
     {
         // Like an edit window, it takes the focus when pressed and wants Tab, which its container
