@@ -221,6 +221,24 @@ TEST_F(ContainerTest, ControlColourLivesInTheStyleAndParentColourWins)
     B->GetStyle()->SetStyleController(nullptr);
 }
 
+TEST_F(ContainerTest, ParentFontReachesTheStyleWithoutAssigningIt)
+{
+    Form->GetFont()->SetSize(14);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(A->GetParentFont());
+    EXPECT_EQ(A->GetFont()->GetSize(), 14);
+    EXPECT_EQ(A->GetStyle()->GetFont()->GetSize(), 14);
+    EXPECT_FALSE(A->GetStyle()->IsValueAssigned(csvFont));
+    EXPECT_EQ(A->Inner->GetFont()->GetSize(), 14) << "the inner control gets the paint font";
+
+    A->GetStyle()->GetFont()->SetName("Courier New");
+    EXPECT_TRUE(A->GetStyle()->IsValueAssigned(csvFont));
+    EXPECT_FALSE(A->GetParentFont()) << "a font of the style's own ends the parent's";
+    EXPECT_EQ(A->GetFont()->GetName(), "Courier New");
+    Form->GetFont()->SetSize(9);
+    EXPECT_EQ(A->GetFont()->GetSize(), 14);
+}
+
 TEST_F(ContainerTest, BorderColourFollowsStateAndLook)
 {
     struct Case
