@@ -8,8 +8,7 @@
 
 #include <optional>
 
-namespace
-{
+namespace {
 
 // Mirrors its inner window's scroll bars by painted ones, as the memo does.
 class TScrollingContainer : public TTestContainer
@@ -39,7 +38,10 @@ protected:
         return container;
     }
     static TcxContainerState State(TTestContainer* c) { return c->GetViewInfo()->ContainerState; }
-    static TPoint At(TControl* control, int x, int y) { return form_test_driver::ScreenPointOf(control, {x, y}); }
+    static TPoint At(TControl* control, int x, int y)
+    {
+        return form_test_driver::ScreenPointOf(control, {x, y});
+    }
     void MoveTo(TControl* control, int x, int y)
     {
         test_driver::MoveMouse(At(control, x, y));
@@ -50,7 +52,7 @@ protected:
     TTestContainer* B = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ContainerTest, BorderMarginsRegionAndActiveAreaFollowTheStyle)
 {
@@ -61,19 +63,59 @@ TEST_F(ContainerTest, BorderMarginsRegionAndActiveAreaFollowTheStyle)
         TcxContainerBorderStyle BorderStyle;
         TcxBorders Edges;
         bool Shadow;
-        TRect Margins, WithBorder, ActiveArea;  // for a 120 x 40 container
+        TRect Margins, WithBorder, ActiveArea; // for a 120 x 40 container
     };
     const Case cases[] = {
-        {"transparent single", true, cbsSingle, cxBordersAll, false, {2, 2, 2, 2}, {1, 1, 119, 39}, {1, 1, 119, 39}},
-        {"transparent thick", true, cbsThick, cxBordersAll, false, {2, 2, 2, 2}, {0, 0, 120, 40}, {0, 0, 120, 40}},
+        {"transparent single",
+         true,
+         cbsSingle,
+         cxBordersAll,
+         false,
+         {2, 2, 2, 2},
+         {1, 1, 119, 39},
+         {1, 1, 119, 39}},
+        {"transparent thick",
+         true,
+         cbsThick,
+         cxBordersAll,
+         false,
+         {2, 2, 2, 2},
+         {0, 0, 120, 40},
+         {0, 0, 120, 40}},
         {"single", false, cbsSingle, cxBordersAll, false, {1, 1, 1, 1}, {0, 0, 120, 40}, {0, 0, 120, 40}},
-        {"single left and top", false, cbsSingle, {bLeft, bTop}, false, {1, 1, 0, 0}, {0, 0, 120, 40}, {0, 0, 120, 40}},
+        {"single left and top",
+         false,
+         cbsSingle,
+         {bLeft, bTop},
+         false,
+         {1, 1, 0, 0},
+         {0, 0, 120, 40},
+         {0, 0, 120, 40}},
         {"3D", false, cbs3D, cxBordersAll, false, {2, 2, 2, 2}, {0, 0, 120, 40}, {0, 0, 120, 40}},
         {"none", false, cbsNone, cxBordersAll, false, {0, 0, 0, 0}, {0, 0, 120, 40}, {0, 0, 120, 40}},
-        {"ultra-flat paints single", false, cbsUltraFlat, cxBordersAll, false, {1, 1, 1, 1}, {0, 0, 120, 40},
+        {"ultra-flat paints single",
+         false,
+         cbsUltraFlat,
+         cxBordersAll,
+         false,
+         {1, 1, 1, 1},
+         {0, 0, 120, 40},
          {0, 0, 120, 40}},
-        {"single with shadow", false, cbsSingle, cxBordersAll, true, {1, 1, 4, 4}, {0, 0, 117, 37}, {0, 0, 117, 37}},
-        {"transparent with shadow", true, cbsSingle, cxBordersAll, true, {2, 2, 5, 5}, {1, 1, 116, 36},
+        {"single with shadow",
+         false,
+         cbsSingle,
+         cxBordersAll,
+         true,
+         {1, 1, 4, 4},
+         {0, 0, 117, 37},
+         {0, 0, 117, 37}},
+        {"transparent with shadow",
+         true,
+         cbsSingle,
+         cxBordersAll,
+         true,
+         {2, 2, 5, 5},
+         {1, 1, 116, 36},
          {1, 1, 116, 36}},
     };
     for (const Case& c : cases) {
@@ -106,15 +148,16 @@ TEST_F(ContainerTest, ShadowJoinsTheWindowRegionOffsetByThree)
         bool Inside;
     };
     const Probe probes[] = {
-        {{0, 0}, true},      // the border's corner
-        {{116, 36}, true},   // the border's far corner
-        {{119, 39}, true},   // the shadow's far corner, 3 down and right
-        {{119, 2}, false},   // beside the shadow: it starts 3 below the top
-        {{2, 39}, false},    // below the shadow: it starts 3 right of the left
-        {{117, 3}, true},    // the shadow's top left
+        {{0, 0}, true},    // the border's corner
+        {{116, 36}, true}, // the border's far corner
+        {{119, 39}, true}, // the shadow's far corner, 3 down and right
+        {{119, 2}, false}, // beside the shadow: it starts 3 below the top
+        {{2, 39}, false},  // below the shadow: it starts 3 right of the left
+        {{117, 3}, true},  // the shadow's top left
     };
     for (const Probe& probe : probes)
-        EXPECT_EQ(PtInRegion(region, probe.P.X, probe.P.Y) != FALSE, probe.Inside) << probe.P.X << ", " << probe.P.Y;
+        EXPECT_EQ(PtInRegion(region, probe.P.X, probe.P.Y) != FALSE, probe.Inside)
+            << probe.P.X << ", " << probe.P.Y;
     DeleteObject(region);
 
     EXPECT_EQ(TColor(form_test_driver::ReadPixel(A, {118, 20})), TColor(ColorToRGB(clBtnShadow)))
@@ -216,7 +259,8 @@ TEST_F(ContainerTest, ControlColourLivesInTheStyleAndParentColourWins)
     A->SetParentColor(true);
     test_driver::PumpUntilIdle();
     EXPECT_EQ(A->GetStyle()->GetColor(), clGreen);
-    EXPECT_FALSE(A->GetStyle()->GetAssignedValues().Contains(csvColor)) << "the parent's colour is not the own";
+    EXPECT_FALSE(A->GetStyle()->GetAssignedValues().Contains(csvColor))
+        << "the parent's colour is not the own";
     A->GetStyle()->SetStyleController(nullptr);
     B->GetStyle()->SetStyleController(nullptr);
 }
@@ -306,7 +350,7 @@ TEST_F(ContainerTest, PaintedScrollBarsMirrorTheInnerWindowsBars)
     SCROLLBARINFO inner;
     ASSERT_TRUE(GetScrollBarInfoSafe(memo->Inner->GetHandle(), OBJID_VSCROLL, inner));
     const TPoint topLeft = memo->ScreenToClient(TPoint{inner.rcScrollBar.Left, inner.rcScrollBar.Top});
-    EXPECT_EQ(bar->GetBoundsRect(), Bounds(topLeft.X, topLeft.Y, inner.rcScrollBar.Width(), inner.rcScrollBar.Height()))
+    EXPECT_EQ(bar->GetBoundsRect(),
+              Bounds(topLeft.X, topLeft.Y, inner.rcScrollBar.Width(), inner.rcScrollBar.Height()))
         << "the painted bar lies over the inner window's own";
 }
-
