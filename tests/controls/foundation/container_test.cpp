@@ -354,3 +354,23 @@ TEST_F(ContainerTest, PaintedScrollBarsMirrorTheInnerWindowsBars)
               Bounds(topLeft.X, topLeft.Y, inner.rcScrollBar.Width(), inner.rcScrollBar.Height()))
         << "the painted bar lies over the inner window's own";
 }
+
+TEST_F(ContainerTest, AnInnerControlStickingOutIsClippedToTheClientArea)
+{
+    // The container's window is 120 x 40; the inner control is moved 6 pixels past its left edge
+    // and 18 past its right one.
+    A->Inner->SetBounds(-6, 2, 144, 36);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(A->Inner->GetHandle(), region), 0) << "a partly visible control gets a region";
+    EXPECT_FALSE(PtInRegion(region, 5, 10));
+    EXPECT_TRUE(PtInRegion(region, 6, 10));
+    EXPECT_TRUE(PtInRegion(region, 125, 10));
+    EXPECT_FALSE(PtInRegion(region, 126, 10));
+    DeleteObject(region);
+
+    A->RefreshForMousePosition();
+    EXPECT_EQ(A->Inner->GetBoundsRect(), Rect(2, 2, 118, 38)) << "a refresh puts it back";
+    region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(A->Inner->GetHandle(), region), 0) << "fully visible again: no region";
+    DeleteObject(region);
+}
