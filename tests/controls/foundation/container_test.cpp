@@ -2,6 +2,7 @@
 
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/style_controller.h"
+#include "platform/forms/menus.h"
 #include "platform/gdi/region.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/container_test_support.h"
@@ -373,4 +374,25 @@ TEST_F(ContainerTest, AnInnerControlStickingOutIsClippedToTheClientArea)
     region = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetWindowRgn(A->Inner->GetHandle(), region), 0) << "fully visible again: no region";
     DeleteObject(region);
+}
+
+TEST_F(ContainerTest, AReflectedKeyThatIsAMenuShortCutIsHandled)
+{
+    auto* menu = new TPopupMenu(Form);
+    auto* item = new TMenuItem(menu);
+    item->SetShortCut(ShortCut(VK_F5, {}));
+    int clicks = 0;
+    item->OnClick = [&clicks](TObject*) { ++clicks; };
+    menu->GetItems()->Add(item);
+    A->SetPopupMenu(menu);
+
+    TMessage shortCut{CN_KEYDOWN, VK_F5, 0, 0};
+    EXPECT_TRUE(A->HandleReflectedKeyDown(shortCut));
+    EXPECT_EQ(shortCut.Result, 1);
+    EXPECT_EQ(clicks, 1);
+    TMessage otherKey{CN_KEYDOWN, VK_F6, 0, 0};
+    EXPECT_FALSE(A->HandleReflectedKeyDown(otherKey));
+    TMessage notReflected{WM_KEYDOWN, VK_F5, 0, 0};
+    EXPECT_FALSE(A->HandleReflectedKeyDown(notReflected));
+    EXPECT_EQ(clicks, 1);
 }
