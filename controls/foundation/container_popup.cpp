@@ -94,6 +94,17 @@ TcxCustomPopupWindow::~TcxCustomPopupWindow()
 {
     ClearObjectLinks(this);
     RemoveFromOpenList(this);
+    if (FStyle != nullptr)
+        FStyle->OnChanged = nullptr;
+}
+
+TcxContainerStyle* TcxCustomPopupWindow::GetStyle()
+{
+    if (FStyle == nullptr) {
+        FStyle = GetStyleClass()(this, cxsiNormal, nullptr);
+        FStyle->OnChanged = [this](TObject*) { StyleChanged(); };
+    }
+    return FStyle.get();
 }
 
 void TcxCustomPopupWindow::Popup(TWinControl* focusedControl)

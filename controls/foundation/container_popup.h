@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/foundation/container_style.h"
 #include "controls/foundation/popup_window.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/rtl/delegate.h"
@@ -43,6 +44,9 @@ public:
     void SetModalMode(bool value) { FModalMode = value; }
     bool GetCloseByMouse() const { return FCloseByMouse; }
     TWinControl* GetFocusedControl() const { return FControlToFocus; }
+    // The popup's own look: a normal-state style of the class GetStyleClass names, made on first
+    // use; its changes reach StyleChanged.
+    TcxContainerStyle* GetStyle();
     bool IsClosingLocked() const { return FClosingLockCount > 0; }
     // Open, capturing the keyboard, and the focus is on the popup or inside it.
     bool IsPopupFocused();
@@ -61,6 +65,8 @@ protected:
     virtual void DoShowed();
     virtual void DoShowing();
     virtual bool ErasesBackground() { return false; }
+    virtual void StyleChanged() {}
+    virtual TcxContainerStyleClass GetStyleClass() { return &CreateContainerStyleOf<TcxContainerStyle>; }
     void InitPopup() override {}
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
@@ -88,6 +94,7 @@ private:
     bool FCloseByMouse = false;
     bool FModalMode = true;
     HWND FNewActiveWindow = nullptr;  // the window taking the activation, while Deactivate runs
+    std::unique_ptr<TcxContainerStyle> FStyle;
 };
 
 bool IsPopupWindowOpen(const TcxPopupWindow* popup);

@@ -27,6 +27,7 @@ public:
     }
     bool ClaimsClosingClick(UINT, TShiftState, Integer, Integer) override { return Claims; }
     bool CanResize() override { return Resizable; }
+    void StyleChanged() override { gEvents.push_back(Name + " style changed"); }
 
     std::string Name;
     TFocusBox* Inner = nullptr;
@@ -282,6 +283,16 @@ TEST_F(ContainerPopupTest, ChangingTheKeyboardCaptureOfAnOpenPopupReopensIt)
     EXPECT_TRUE(IsPopupWindowOpen(&popup));
     EXPECT_EQ(GetWindowLong(popup.GetHandle(), GWL_STYLE) & WS_POPUP, 0);
     EXPECT_EQ(gEvents, std::vector<std::string>{"popup closed"});
+}
+
+TEST_F(ContainerPopupTest, ThePopupStyleReportsItsChanges)
+{
+    TTestPopup& popup = MakePopup(Owner, "popup");
+    TcxContainerStyle* style = popup.GetStyle();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(popup.GetStyle(), style) << "made once";
+    style->SetBorderStyle(cbsSingle);
+    EXPECT_EQ(gEvents, std::vector<std::string>{"popup style changed"});
 }
 
 }  // namespace
