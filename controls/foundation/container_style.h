@@ -194,6 +194,9 @@ protected:
 
 private:
     friend class TcxStyleController;
+    // The container copies its own font into the style without assigning it, and drops the
+    // style's colour and font assignments when its parent's change.
+    friend class TcxContainer;
     friend struct ClassDescription<TcxContainerStyle>;
 
     void StyleControllerFreed(TcxStyleController* controller);
