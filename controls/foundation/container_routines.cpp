@@ -171,12 +171,6 @@ bool GetScrollBarInfoSafe(HWND wnd, LONG objectId, SCROLLBARINFO& info)
     return gGetScrollBarInfo != nullptr && gGetScrollBarInfo(wnd, objectId, &info) != FALSE;
 }
 
-void GetScrollBarSize(TSize& size)
-{
-    size.cx = GetSystemMetrics(SM_CXVSCROLL);
-    size.cy = GetSystemMetrics(SM_CYHSCROLL);
-}
-
 Integer GetContainerBorderWidth(TcxContainerBorderStyle borderStyle)
 {
     switch (borderStyle) {

@@ -62,8 +62,6 @@ void BindScrollBarInfo();
 bool GetUseCxScrollBars();
 // False when the query is missing or fails.
 bool GetScrollBarInfoSafe(HWND wnd, LONG objectId, SCROLLBARINFO& info);
-// The width of a vertical and the height of a horizontal system scroll bar.
-void GetScrollBarSize(TSize& size);
 
 // ---- Geometry and drawing ----------------------------------------------------------------------
 Integer GetContainerBorderWidth(TcxContainerBorderStyle borderStyle);
