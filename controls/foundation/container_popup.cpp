@@ -107,6 +107,25 @@ TcxContainerStyle* TcxCustomPopupWindow::GetStyle()
     return FStyle.get();
 }
 
+TcxContainerViewInfo* TcxCustomPopupWindow::GetViewInfo()
+{
+    if (FViewInfo == nullptr)
+        FViewInfo = GetViewInfoClass()();
+    return FViewInfo.get();
+}
+
+void TcxCustomPopupWindow::AdjustClientRect(TRect& rect)
+{
+    TcxPopupWindow::AdjustClientRect(rect);
+    if (!IsRectEmpty(GetViewInfo()->ClientRect))
+        rect = GetViewInfo()->ClientRect;
+}
+
+void TcxCustomPopupWindow::Paint()
+{
+    GetViewInfo()->PaintOn(GetCxCanvas());
+}
+
 void TcxCustomPopupWindow::Popup(TWinControl* focusedControl)
 {
     if (IsPopupWindowOpen(this))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/foundation/container_style.h"
+#include "controls/foundation/container_view_info.h"
 #include "controls/foundation/popup_window.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/rtl/delegate.h"
@@ -47,6 +48,8 @@ public:
     // The popup's own look: a normal-state style of the class GetStyleClass names, made on first
     // use; its changes reach StyleChanged.
     TcxContainerStyle* GetStyle();
+    // What the popup paints: filled in by the drop-downs that derive from it; made on first use.
+    TcxContainerViewInfo* GetViewInfo();
     bool IsClosingLocked() const { return FClosingLockCount > 0; }
     // Open, capturing the keyboard, and the focus is on the popup or inside it.
     bool IsPopupFocused();
@@ -67,6 +70,10 @@ protected:
     virtual bool ErasesBackground() { return false; }
     virtual void StyleChanged() {}
     virtual TcxContainerStyleClass GetStyleClass() { return &CreateContainerStyleOf<TcxContainerStyle>; }
+    virtual TcxContainerViewInfoClass GetViewInfoClass() { return &CreateContainerViewInfoOf<TcxContainerViewInfo>; }
+    // The view info's client rectangle, once the view info has one.
+    void AdjustClientRect(TRect& rect) override;
+    void Paint() override;
     void InitPopup() override {}
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
@@ -95,6 +102,7 @@ private:
     bool FModalMode = true;
     HWND FNewActiveWindow = nullptr;  // the window taking the activation, while Deactivate runs
     std::unique_ptr<TcxContainerStyle> FStyle;
+    std::unique_ptr<TcxContainerViewInfo> FViewInfo;
 };
 
 bool IsPopupWindowOpen(const TcxPopupWindow* popup);

@@ -1,5 +1,6 @@
 #include "controls/foundation/container_routines.h"
 
+#include "controls/foundation/container.h"
 #include "controls/foundation/container_style.h"
 #include "controls/foundation/popup_window.h"
 #include "controls/foundation/visual_styles.h"
@@ -151,6 +152,15 @@ HWND GetFirstNonChildAncestor(HWND wnd)
     while (wnd != nullptr && (GetWindowLong(wnd, GWL_STYLE) & WS_CHILD) != 0)
         wnd = GetParent(wnd);
     return wnd;
+}
+
+TcxContainer* FindContainerOf(TComponent* component)
+{
+    if (auto* container = dynamic_cast<TcxContainer*>(component))
+        return container;
+    if (auto inner = Supports<IcxContainerInnerControl>(dynamic_cast<IInterface*>(component)))
+        return inner->OwningContainer();
+    return nullptr;
 }
 
 void BindScrollBarInfo()

@@ -28,6 +28,7 @@ public:
     bool ClaimsClosingClick(UINT, TShiftState, Integer, Integer) override { return Claims; }
     bool CanResize() override { return Resizable; }
     void StyleChanged() override { gEvents.push_back(Name + " style changed"); }
+    void AdjustClientRectForTest(TRect& rect) { AdjustClientRect(rect); }
 
     std::string Name;
     TFocusBox* Inner = nullptr;
@@ -293,6 +294,28 @@ TEST_F(ContainerPopupTest, ThePopupStyleReportsItsChanges)
     EXPECT_EQ(popup.GetStyle(), style) << "made once";
     style->SetBorderStyle(cbsSingle);
     EXPECT_EQ(gEvents, std::vector<std::string>{"popup style changed"});
+}
+
+TEST_F(ContainerPopupTest, ThePopupPaintsItsViewInfo)
+{
+    TTestPopup& popup = MakePopup(Owner, "popup", false);
+    delete popup.Inner;
+    TcxContainerViewInfo* viewInfo = popup.GetViewInfo();
+    viewInfo->Bounds = Rect(0, 0, 120, 90);
+    viewInfo->BorderRect = Rect(1, 1, 119, 89);
+    viewInfo->ClientRect = viewInfo->BorderRect;
+    viewInfo->BorderStyle = cbsSingle;
+    viewInfo->BorderWidth = 1;
+    viewInfo->BorderColor = clBlue;
+    viewInfo->BackgroundColor = clYellow;
+    popup.Popup(Owner);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(test_driver::ReadWindowPixel(popup.GetHandle(), {0, 0}), COLORREF(clBlue));
+    EXPECT_EQ(test_driver::ReadWindowPixel(popup.GetHandle(), {60, 40}), COLORREF(clYellow));
+    EXPECT_EQ(popup.GetClientRect(), Rect(0, 0, 120, 90));
+    TRect adjusted = popup.GetClientRect();
+    popup.AdjustClientRectForTest(adjusted);
+    EXPECT_EQ(adjusted, Rect(1, 1, 119, 89));
 }
 
 }  // namespace

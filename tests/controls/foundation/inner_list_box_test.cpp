@@ -171,6 +171,11 @@ TEST_F(InnerListBoxTest, InputReachesTheContainerInItsCoordinates)
     container->Calls.clear();
     test_driver::TypeText("x");
     EXPECT_EQ(container->Calls, std::vector<std::string>{"key press x"});
+
+    EXPECT_EQ(FindContainerOf(container), container);
+    EXPECT_EQ(FindContainerOf(list), container) << "through the inner control's interface";
+    EXPECT_EQ(FindContainerOf(AddPlainList(Rect(10, 10, 100, 100))), nullptr);
+    EXPECT_EQ(FindContainerOf(Form), nullptr);
 }
 
 TEST_F(InnerListBoxTest, ContactSheetOfAPlainListAndOneInAContainer)
