@@ -296,6 +296,22 @@ TEST_F(ContainerPopupTest, ThePopupStyleReportsItsChanges)
     EXPECT_EQ(gEvents, std::vector<std::string>{"popup style changed"});
 }
 
+TEST_F(ContainerPopupTest, ClosingThePopupWindowClosesTheOwnersFormTooAndClosingTheFormClosesItsPopups)
+{
+    TTestPopup& capturing = OpenPopup(Owner, "capturing");
+    gFormLog.clear();
+    SendMessage(capturing.GetHandle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsPopupWindowOpen(&capturing));
+    const std::vector<UINT> formMessages = MessagesOf(Form);
+    EXPECT_EQ(std::count(formMessages.begin(), formMessages.end(), UINT(WM_CLOSE)), 1)
+        << "closing a keyboard popup's window is closing its owner's window";
+
+    ShowForm();
+    TTestPopup& tool = OpenPopup(Owner, "tool", false, Owner);
+    SendMessage(Form->GetHandle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsPopupWindowOpen(&tool));
+}
+
 TEST_F(ContainerPopupTest, ThePopupPaintsItsViewInfo)
 {
     TTestPopup& popup = MakePopup(Owner, "popup", false);
