@@ -452,6 +452,14 @@ void TcxCustomPopupWindow::WndProc(TMessage& message)
         // The call-window-procedure hook closes the popups when the application is left.
         TForm::WndProc(message);
         return;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        TcxPopupWindow::WndProc(message);
+        if (message.Msg == CM_MOUSEENTER)
+            MouseEnter(ControlOfMouseMessage(message.LParam, this));
+        else
+            MouseLeave(ControlOfMouseMessage(message.LParam, this));
+        return;
     case WM_ERASEBKGND:
         if (ErasesBackground())
             TcxPopupWindow::WndProc(message);

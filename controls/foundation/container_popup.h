@@ -69,6 +69,9 @@ protected:
     virtual void DoShowing();
     virtual bool ErasesBackground() { return false; }
     virtual void StyleChanged() {}
+    // The mouse entered or left a control of the popup (nothing here).
+    virtual void MouseEnter(TControl*) {}
+    virtual void MouseLeave(TControl*) {}
     virtual TcxContainerStyleClass GetStyleClass() { return &CreateContainerStyleOf<TcxContainerStyle>; }
     virtual TcxContainerViewInfoClass GetViewInfoClass() { return &CreateContainerViewInfoOf<TcxContainerViewInfo>; }
     // The view info's client rectangle, once the view info has one.

@@ -113,6 +113,49 @@ TEST_F(InnerListBoxTest, TypingSelectsTheFirstItemStartingWithTheTextTypedInTime
     EXPECT_EQ(list->GetSearchText(), "Я"_cp) << "switched off, nothing is collected";
 }
 
+TEST_F(InnerListBoxTest, SearchInAMultiSelectListLeavesOnlyTheFoundItemSelected)
+{
+    TcxCustomInnerListBox* list = AddPlainList(Rect(10, 10, 150, 120));
+    list->SetMultiSelect(true);
+    AddFruit(list);
+    list->SetSelected(0, true);
+    list->SetSelected(1, true);
+    list->SetFocus();
+    test_driver::TypeText("Гр"_cp);
+    EXPECT_EQ(list->GetSelCount(), 1);
+    EXPECT_TRUE(list->GetSelected(5));
+    EXPECT_EQ(list->GetItemIndex(), 5);
+}
+
+TEST_F(InnerListBoxTest, OwnerDrawnItemsGetTheSelectionColoursAndAFocusRectangleOnlyWhenAskedFor)
+{
+    for (const bool ownDrawing : {false, true}) {
+        TcxCustomInnerListBox* list = AddPlainList(Rect(10, 10, 150, 120));
+        list->SetStyle(lbOwnerDrawFixed);
+        AddFruit(list);
+        std::vector<TColor> brushOfItem(12, clNone);
+        if (ownDrawing)
+            list->OnDrawItem = [&](TWinControl*, Integer index, TRect rect, TOwnerDrawState) {
+                brushOfItem[index] = list->GetCxCanvas()->GetBrush()->GetColor();
+                list->GetCxCanvas()->FillRect(rect);
+            };
+        list->SetFocus();
+        list->SetItemIndex(1);
+        list->Repaint();
+        test_driver::PumpUntilIdle();
+        const TRect item = list->ItemRect(1);
+        // The focus rectangle inverts the item's corner pixel; an own drawing gets none.
+        const COLORREF corner = test_driver::ReadWindowPixel(list->GetHandle(), item.TopLeft());
+        const COLORREF inside = test_driver::ReadWindowPixel(list->GetHandle(), {item.Left + 1, item.Top + 1});
+        EXPECT_EQ(corner == inside, ownDrawing) << ownDrawing;
+        if (ownDrawing) {
+            EXPECT_EQ(brushOfItem[1], clHighlight);
+            EXPECT_EQ(brushOfItem[0], list->GetColor());
+        }
+        delete list;
+    }
+}
+
 TEST_F(InnerListBoxTest, PaintedBarCoversTheListsOwnBarOnTheContainerWithTheSameRange)
 {
     TListContainer* container = AddContainerList(Rect(170, 10, 330, 120));
