@@ -75,27 +75,32 @@ void CloseOnDestroy(HWND wnd)
     }
 }
 
+// A tool popup closes with its owner's form; a popup whose own window is closed closes, and a
+// keyboard popup then passes the close on to its owner's window.
 void CloseOnClose(HWND wnd)
 {
-    for (std::size_t i = 0; i < Popups().size(); ++i) {
+    TcxCustomPopupWindow* closedPopup = nullptr;
+    TcxCustomPopupWindow* firstTool = nullptr;
+    for (std::size_t i = 0; i < Popups().size() && closedPopup == nullptr; ++i) {
         TcxCustomPopupWindow* popup = PopupAt(i);
-        TWinControl* owner = WindowedOwner(popup);
-        if (HasWindow(popup, wnd)) {
-            if (!popup->CloseQuery())
-                return;
-            popup->ClosePopup();
-            if (!IsPopupWindowOpen(popup) && popup->GetCaptureKeyboard() && owner != nullptr &&
-                !IsBeingDestroyed(owner) && owner->HandleAllocated())
-                SendMessage(GetFirstNonChildAncestor(owner->GetHandle()), WM_CLOSE, 0, 0);
-            return;
-        }
-        if (!popup->GetCaptureKeyboard() && !IsBeingDestroyed(popup->GetOwnerControl())) {
-            TCustomForm* form = owner != nullptr ? GetParentForm(owner) : nullptr;
-            if (form == nullptr || !form->HandleAllocated() || form->GetHandle() == wnd)
-                popup->ClosePopup();
-            return;
-        }
+        if (HasWindow(popup, wnd))
+            closedPopup = popup;
+        else if (firstTool == nullptr && !popup->GetCaptureKeyboard() && !IsBeingDestroyed(popup->GetOwnerControl()))
+            firstTool = popup;
     }
+    if (firstTool != nullptr) {
+        TWinControl* owner = WindowedOwner(firstTool);
+        TCustomForm* form = owner != nullptr ? GetParentForm(owner) : nullptr;
+        if (form == nullptr || !form->HandleAllocated() || form->GetHandle() == wnd)
+            firstTool->ClosePopup();
+    }
+    if (closedPopup == nullptr || !IsPopupWindowOpen(closedPopup) || !closedPopup->CloseQuery())
+        return;
+    closedPopup->ClosePopup();
+    TWinControl* owner = WindowedOwner(closedPopup);
+    if (!IsPopupWindowOpen(closedPopup) && closedPopup->GetCaptureKeyboard() && owner != nullptr &&
+        !IsBeingDestroyed(owner) && owner->HandleAllocated())
+        SendMessage(GetFirstNonChildAncestor(owner->GetHandle()), WM_CLOSE, 0, 0);
 }
 
 // Closes the popups of the owner whose window is being hidden and every popup opened after them.

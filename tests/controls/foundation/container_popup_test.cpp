@@ -298,6 +298,9 @@ TEST_F(ContainerPopupTest, ThePopupStyleReportsItsChanges)
 
 TEST_F(ContainerPopupTest, ClosingThePopupWindowClosesTheOwnersFormTooAndClosingTheFormClosesItsPopups)
 {
+    // A tool popup opened earlier neither hides the keyboard popup from the close nor survives the
+    // close of its own form that follows.
+    TTestPopup& tool = OpenPopup(Elsewhere, "tool", false, Elsewhere);
     TTestPopup& capturing = OpenPopup(Owner, "capturing");
     gFormLog.clear();
     SendMessage(capturing.GetHandle(), WM_CLOSE, 0, 0);
@@ -305,10 +308,6 @@ TEST_F(ContainerPopupTest, ClosingThePopupWindowClosesTheOwnersFormTooAndClosing
     const std::vector<UINT> formMessages = MessagesOf(Form);
     EXPECT_EQ(std::count(formMessages.begin(), formMessages.end(), UINT(WM_CLOSE)), 1)
         << "closing a keyboard popup's window is closing its owner's window";
-
-    ShowForm();
-    TTestPopup& tool = OpenPopup(Owner, "tool", false, Owner);
-    SendMessage(Form->GetHandle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsPopupWindowOpen(&tool));
 }
 
