@@ -20,8 +20,7 @@
 
 #include <functional>
 
-namespace
-{
+namespace {
 
 constexpr int kControlCount = 200;
 constexpr int kColumns = 10;
@@ -155,4 +154,4 @@ void BM_RepaintDirectDrawing(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintDirectDrawing)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -10,26 +10,26 @@
 #include "platform/rtl/numbers.h"
 #include "platform/user/window_api.h"
 
-namespace
-{
+namespace {
 
 // The theme's fill colour, which a disabled native container shows.
 constexpr int kThemeFillColor = 3802;
 // The Office 2003 colour of a highlighted border.
 constexpr int kOffice11HighlightedBorderColor = 41;
 
-}  // namespace
+} // namespace
 
-template <>
-void ClassDescription<TcxContainer>::Describe(TClassTables& t)
+template <> void ClassDescription<TcxContainer>::Describe(TClassTables& t)
 {
-    t.Property("FakeStyleController", &TcxContainer::GetFakeStyleController, &TcxContainer::SetFakeStyleController)
+    t.Property("FakeStyleController", &TcxContainer::GetFakeStyleController,
+               &TcxContainer::SetFakeStyleController)
         .Stored(false);
 }
 IMPLEMENT_CLASS(TcxContainer)
 
 TcxContainer::TcxContainer(TComponent* owner)
-    : TcxContainer(owner, &CreateContainerStyleOf<TcxContainerStyle>, &CreateContainerViewInfoOf<TcxContainerViewInfo>)
+    : TcxContainer(owner, &CreateContainerStyleOf<TcxContainerStyle>,
+                   &CreateContainerViewInfoOf<TcxContainerViewInfo>)
 {
 }
 
@@ -89,7 +89,9 @@ TcxContainerStyle* TcxContainer::GetStyleForState(TcxContainerState state)
 
 bool TcxContainer::IsStylePropertyAvailable(const AnsiString& propertyName, bool mustBePublished)
 {
-    const auto sameName = [&propertyName](const AnsiString& name) { return CompareText(name, propertyName) == 0; };
+    const auto sameName = [&propertyName](const AnsiString& name) {
+        return CompareText(name, propertyName) == 0;
+    };
     if (mustBePublished) {
         if (sameName("LookAndFeel") || sameName("StyleController"))
             return false;
@@ -137,15 +139,14 @@ int TcxContainer::GetThemedState()
     return state.Contains(cxcsHot) ? 2 : 1;
 }
 
-namespace
-{
+namespace {
 
 int BorderWidthOf(const TcxContainerViewInfo& viewInfo)
 {
     return viewInfo.Painter != nullptr ? 1 : GetContainerBorderWidth(viewInfo.BorderStyle);
 }
 
-}  // namespace
+} // namespace
 
 void TcxContainer::CalculateViewInfo(const TPoint& p, bool hotTrackingAllowed)
 {
@@ -197,7 +198,8 @@ void TcxContainer::CalculateViewInfo(const TPoint& p, bool hotTrackingAllowed)
     vi.Shadow = HasShadow();
 
     const TcxContainerState state = vi.ContainerState;
-    const bool highlighted = state.Contains(cxcsFocused) || (state.Contains(cxcsHot) && style->GetHotTrack()) ||
+    const bool highlighted = state.Contains(cxcsFocused) ||
+                             (state.Contains(cxcsHot) && style->GetHotTrack()) ||
                              (IsDesigning() && GetEnabled());
     const TcxContainerBorderStyle styleBorder = style->GetBorderStyle();
     if (vi.Painter != nullptr)
@@ -207,7 +209,8 @@ void TcxContainer::CalculateViewInfo(const TPoint& p, bool hotTrackingAllowed)
     else if (!highlighted)
         vi.BorderColor = clBtnShadow;
     else
-        vi.BorderColor = styleBorder == cbsOffice11 ? Office11Color(kOffice11HighlightedBorderColor) : clHighlight;
+        vi.BorderColor =
+            styleBorder == cbsOffice11 ? Office11Color(kOffice11HighlightedBorderColor) : clHighlight;
 
     COLORREF fill = 0;
     HTHEME theme = vi.NativeStyle && !GetEnabled() ? GetThemeHandle(vi.ThemedObjectType) : nullptr;
@@ -349,7 +352,8 @@ void TcxContainer::UpdateWindowRegion()
     // which spares the window manager a shaped window on every repaint.
     const TRect shape = GetControlBoundsWithBorder();
     const bool wholeWindow = !FViewInfo->Shadow && shape == Rect(0, 0, GetWidth(), GetHeight());
-    SetWindowRegionIfChanged(GetHandle(), shape, !HasNonNativeBorder() || wholeWindow, TRect{}, FViewInfo->Shadow);
+    SetWindowRegionIfChanged(GetHandle(), shape, !HasNonNativeBorder() || wholeWindow, TRect{},
+                             FViewInfo->Shadow);
 }
 
 void TcxContainer::AdjustInnerControl()

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-inline constexpr UINT CM_REFRESHCONTAINER = 0x8067;  // the window exists: look at the mouse again
-inline constexpr UINT CM_UPDATESCROLLBARS = 0x8068;  // mirror the inner control's scroll bars
+inline constexpr UINT CM_REFRESHCONTAINER = 0x8067; // the window exists: look at the mouse again
+inline constexpr UINT CM_UPDATESCROLLBARS = 0x8068; // mirror the inner control's scroll bars
 
 // The base of every editor and of the list box: a control that usually hosts one inner window
 // (an edit, a memo, a list box) and paints around it a border, a background and an optional
@@ -93,7 +93,8 @@ public:
 
 protected:
     // For descendants with their own style and view info classes.
-    TcxContainer(TComponent* owner, TcxContainerStyleClass styleClass, TcxContainerViewInfoClass viewInfoClass);
+    TcxContainer(TComponent* owner, TcxContainerStyleClass styleClass,
+                 TcxContainerViewInfoClass viewInfoClass);
 
     void SetInnerControl(TWinControl* control) { FInnerControl = control; }
     virtual void SyncInnerControlLook();
@@ -172,17 +173,17 @@ private:
     bool IsMouseInsideContainer(TPoint& clientPoint);
 
     TcxContainerState FCachedState{cxcsNormal};
-    TcxContainerStyle* FActiveStyle = nullptr;  // one of FStyles
-    TWinControl* FInnerControl = nullptr;       // link; the descendant that made it frees it
+    TcxContainerStyle* FActiveStyle = nullptr; // one of FStyles
+    TWinControl* FInnerControl = nullptr;      // link; the descendant that made it frees it
     TcxContainerInnerControlBounds FInnerControlBounds;
     bool FIsInnerControlClicked = false;
     bool FIsDestroying = false;
     bool FIsPlacingInnerControl = false;
     bool FIsViewInfoCalculated = false;
     int FAlignLockCount = 0;
-    bool FIsRefreshing = false;  // guards RefreshForMousePosition against re-entry
+    bool FIsRefreshing = false; // guards RefreshForMousePosition against re-entry
     bool FIsUpdatingScrollBars = false;
-    bool FIsApplyingStyle = false;  // colour and font come from the style: do not write them back
+    bool FIsApplyingStyle = false; // colour and font come from the style: do not write them back
     bool FIsConstructing = false;
     std::unique_ptr<TcxContainerStyles> FStyles;
     std::unique_ptr<TcxContainerViewInfo> FViewInfo;

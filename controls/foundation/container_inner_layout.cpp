@@ -51,7 +51,8 @@ void TcxContainer::AlignControls(TControl* control, TRect& rect)
         return;
     TcxContainerInnerControlBounds placement;
     CalculateChildBounds(rect, control, placement);
-    const bool changed = control != FInnerControl || placement.IsFullyVisible != FInnerControlBounds.IsFullyVisible ||
+    const bool changed = control != FInnerControl ||
+                         placement.IsFullyVisible != FInnerControlBounds.IsFullyVisible ||
                          (!placement.IsFullyVisible && placement.Rect != FInnerControlBounds.Rect);
     if (!changed)
         return;
@@ -127,8 +128,8 @@ bool TcxContainer::GetInnerScrollBarInfo(SCROLLBARINFO& info, TScrollBarKind kin
     if (IsDestroying() || GetParent() == nullptr || !HandleAllocated() || FInnerControl == nullptr ||
         !FInnerControl->HandleAllocated())
         return false;
-    return GetScrollBarInfoSafe(FInnerControl->GetHandle(), kind == sbHorizontal ? OBJID_HSCROLL : OBJID_VSCROLL,
-                                info);
+    return GetScrollBarInfoSafe(FInnerControl->GetHandle(),
+                                kind == sbHorizontal ? OBJID_HSCROLL : OBJID_VSCROLL, info);
 }
 
 bool TcxContainer::IsScrollBarShown(const SCROLLBARINFO& info)

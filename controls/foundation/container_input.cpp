@@ -9,8 +9,7 @@
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
-namespace
-{
+namespace {
 
 constexpr UINT CN_KEYUP = CN_BASE + WM_KEYUP;
 constexpr UINT CN_CHAR = CN_BASE + WM_CHAR;
@@ -30,7 +29,7 @@ bool IsKeyMessage(UINT msg)
     }
 }
 
-}  // namespace
+} // namespace
 
 HRESULT TcxContainer::QueryInterface(const TGUID& iid, void** object)
 {
@@ -50,8 +49,8 @@ bool TcxContainer::IsContainerFocused()
     const HWND focus = GetFocus();
     if (focus == nullptr)
         return false;
-    return focus == GetHandle() ||
-           (FInnerControl != nullptr && FInnerControl->HandleAllocated() && focus == FInnerControl->GetHandle());
+    return focus == GetHandle() || (FInnerControl != nullptr && FInnerControl->HandleAllocated() &&
+                                    focus == FInnerControl->GetHandle());
 }
 
 bool TcxContainer::IsFocusable()
@@ -84,9 +83,10 @@ void TcxContainer::SetFocus()
 
 void TcxContainer::HandleSetFocus(TMessage& message)
 {
-    const bool hasInnerWindow = FInnerControl != nullptr && FInnerControl->HandleAllocated() && !IsDestroying();
+    const bool hasInnerWindow =
+        FInnerControl != nullptr && FInnerControl->HandleAllocated() && !IsDestroying();
     if (hasInnerWindow && HWND(message.WParam) == FInnerControl->GetHandle())
-        return;  // the focus came back from the inner control: nothing changed for the container
+        return; // the focus came back from the inner control: nothing changed for the container
     TcxControl::WndProc(message);
     if (hasInnerWindow && FInnerControl->CanFocus())
         FocusInnerControl();
@@ -259,7 +259,8 @@ bool TcxContainer::HandleContainerMessage(TMessage& message)
         message.Result = 0;
         return true;
     case WM_SETCURSOR:
-        if (FInnerControl != nullptr && HWND(message.WParam) == GetHandle() && LOWORD(message.LParam) == HTCLIENT &&
+        if (FInnerControl != nullptr && HWND(message.WParam) == GetHandle() &&
+            LOWORD(message.LParam) == HTCLIENT &&
             !PtInRect(FViewInfo->ClientRect, ScreenToClient(GetMouseCursorPoint()))) {
             ::SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW)));
             message.Result = 1;

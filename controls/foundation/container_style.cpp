@@ -8,28 +8,27 @@
 
 const TEnumInfo ContainerBorderStyleInfo{
     {"cbsNone", "cbsSingle", "cbsThick", "cbsFlat", "cbs3D", "cbsUltraFlat", "cbsOffice11"}};
-const TEnumInfo ContainerStyleValueInfo{{"csvBorderColor", "csvBorderStyle", "csvColor", "csvEdges", "csvFont",
-                                         "csvHotTrack", "csvShadow", "csvTextColor", "csvTextStyle",
-                                         "csvTransparentBorder"}};
+const TEnumInfo ContainerStyleValueInfo{{"csvBorderColor", "csvBorderStyle", "csvColor", "csvEdges",
+                                         "csvFont", "csvHotTrack", "csvShadow", "csvTextColor",
+                                         "csvTextStyle", "csvTransparentBorder"}};
 const TEnumInfo BordersInfo{{"bLeft", "bTop", "bRight", "bBottom"}};
 
-namespace
-{
+namespace {
 
-constexpr const char* kStyleValueNames[] = {"BorderColor", "BorderStyle", "Color",     "Edges",
-                                            "Font",        "HotTrack",    "Shadow",    "TextColor",
+constexpr const char* kStyleValueNames[] = {"BorderColor", "BorderStyle",      "Color",  "Edges",
+                                            "Font",        "HotTrack",         "Shadow", "TextColor",
                                             "TextStyle",   "TransparentBorder"};
 
 // How the focused and hot states derive their border from the normal one: a raised look of the
 // same family.
 constexpr TcxContainerBorderStyle kHighlightedBorderStyle[] = {
-    cbsFlat,       // cbsNone
-    cbsThick,      // cbsSingle
-    cbsThick,      // cbsThick
-    cbs3D,         // cbsFlat
-    cbs3D,         // cbs3D
-    cbsUltraFlat,  // cbsUltraFlat
-    cbsOffice11,   // cbsOffice11
+    cbsFlat,      // cbsNone
+    cbsThick,     // cbsSingle
+    cbsThick,     // cbsThick
+    cbs3D,        // cbsFlat
+    cbs3D,        // cbs3D
+    cbsUltraFlat, // cbsUltraFlat
+    cbsOffice11,  // cbsOffice11
 };
 
 // Controllers chain through their own styles; a cycle is refused when it is made, and this bound
@@ -41,10 +40,9 @@ TcxContainerStyleValues AllValuesBelow(int count)
     return TcxContainerStyleValues::FromMask(count >= 64 ? ~UInt64(0) : (UInt64(1) << count) - 1);
 }
 
-}  // namespace
+} // namespace
 
-template <>
-void ClassDescription<TcxContainerStyle>::Describe(TClassTables& t)
+template <> void ClassDescription<TcxContainerStyle>::Describe(TClassTables& t)
 {
     using S = TcxContainerStyle;
     t.Property("AssignedValues", &S::GetAssignedValues, &S::SetAssignedValues, ContainerStyleValueInfo)
@@ -131,8 +129,9 @@ TcxContainer* TcxContainerStyle::GetOwnerContainer() const
 
 TWinControl* TcxContainerStyle::OwnerControl() const
 {
-    return OwnerContainer() != nullptr ? dynamic_cast<TWinControl*>(const_cast<TcxContainerStyle*>(this)->GetOwner())
-                                       : nullptr;
+    return OwnerContainer() != nullptr
+               ? dynamic_cast<TWinControl*>(const_cast<TcxContainerStyle*>(this)->GetOwner())
+               : nullptr;
 }
 
 bool TcxContainerStyle::TakesParentColor(bool forPainting) const
@@ -176,14 +175,16 @@ TColor TcxContainerStyle::GetBorderColor() const
 {
     if (FDirectAccessMode)
         return clDefault;
-    return ResolvedValue(csvBorderColor, &TcxContainerStyle::FBorderColor, &TcxContainerStyle::GetDefaultBorderColor);
+    return ResolvedValue(csvBorderColor, &TcxContainerStyle::FBorderColor,
+                         &TcxContainerStyle::GetDefaultBorderColor);
 }
 
 TcxContainerBorderStyle TcxContainerStyle::GetBorderStyle() const
 {
     if (FDirectAccessMode)
         return FAssignedValues.Contains(csvBorderStyle) ? FBorderStyle : GetDefaultBorderStyle();
-    return ResolvedValue(csvBorderStyle, &TcxContainerStyle::FBorderStyle, &TcxContainerStyle::GetDefaultBorderStyle);
+    return ResolvedValue(csvBorderStyle, &TcxContainerStyle::FBorderStyle,
+                         &TcxContainerStyle::GetDefaultBorderStyle);
 }
 
 TColor TcxContainerStyle::DoGetColor() const
@@ -249,14 +250,16 @@ TColor TcxContainerStyle::DoGetTextColor() const
 {
     if (FDirectAccessMode)
         return FTextColor;
-    return ResolvedValue(csvTextColor, &TcxContainerStyle::FTextColor, &TcxContainerStyle::GetDefaultTextColor);
+    return ResolvedValue(csvTextColor, &TcxContainerStyle::FTextColor,
+                         &TcxContainerStyle::GetDefaultTextColor);
 }
 
 TFontStyles TcxContainerStyle::DoGetTextStyle() const
 {
     if (FDirectAccessMode)
         return GetFont() != nullptr ? GetFont()->GetStyle() : TFontStyles{};
-    return ResolvedValue(csvTextStyle, &TcxContainerStyle::FTextStyle, &TcxContainerStyle::GetDefaultTextStyle);
+    return ResolvedValue(csvTextStyle, &TcxContainerStyle::FTextStyle,
+                         &TcxContainerStyle::GetDefaultTextStyle);
 }
 
 TFont* TcxContainerStyle::GetPaintFont() const

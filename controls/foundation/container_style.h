@@ -69,8 +69,9 @@ protected:
 };
 
 // Makes a style of one class: what the containers and controllers use as the style class.
-using TcxContainerStyleClass = std::unique_ptr<TcxContainerStyle> (*)(TPersistent* owner, TcxContainerStateIndex state,
-                                                                     TcxContainerStyle* parentStyle);
+using TcxContainerStyleClass = std::unique_ptr<TcxContainerStyle> (*)(TPersistent* owner,
+                                                                      TcxContainerStateIndex state,
+                                                                      TcxContainerStyle* parentStyle);
 template <typename T>
 std::unique_ptr<TcxContainerStyle> CreateContainerStyleOf(TPersistent* owner, TcxContainerStateIndex state,
                                                           TcxContainerStyle* parentStyle)
@@ -91,8 +92,8 @@ class TcxContainerStyle : public TcxInterfacedPersistent
     DECLARE_CLASS(TcxContainerStyle, TcxInterfacedPersistent)
 
 public:
-    TcxContainerStyle(TPersistent* owner, TcxContainerStateIndex state, TcxContainerStyle* parentStyle = nullptr,
-                      bool directAccessMode = false);
+    TcxContainerStyle(TPersistent* owner, TcxContainerStateIndex state,
+                      TcxContainerStyle* parentStyle = nullptr, bool directAccessMode = false);
     ~TcxContainerStyle() override;
 
     void Assign(TPersistent* source) override;
@@ -228,20 +229,20 @@ private:
     bool FShadow = false;
     bool FTransparentBorder = true;
     bool FDirectAccessMode;
-    int FFontAssignedValueLockCount = 0;  // while positive, a font change does not assign Font
+    int FFontAssignedValueLockCount = 0; // while positive, a font change does not assign Font
     bool FIsDestroying = false;
-    std::unique_ptr<TcxLookAndFeel> FLookAndFeel;  // the normal style's only
-    bool FModified = false;                        // a change waits for UnlockChanges
-    TcxContainerStyle* FParentStyle;               // link; the normal style outlives its states
+    std::unique_ptr<TcxLookAndFeel> FLookAndFeel; // the normal style's only
+    bool FModified = false;                       // a change waits for UnlockChanges
+    TcxContainerStyle* FParentStyle;              // link; the normal style outlives its states
     TcxContainerStateIndex FState;
     TFontStyles FTextStyle;
     int FUpdateCount = 0;
     std::unique_ptr<TFont> FPaintFont;
     TcxContainerStyleValues FAssignedValues;
-    TcxStyleController* FStyleController = nullptr;  // link; the controller tells its styles it goes
+    TcxStyleController* FStyleController = nullptr; // link; the controller tells its styles it goes
     TColor FColor = clWindow;
-    std::unique_ptr<TFont> FOwnedFont;  // the normal style's font outside direct-access mode
-    TFont* FFont = nullptr;             // FOwnedFont, or the editor's font in direct-access mode
+    std::unique_ptr<TFont> FOwnedFont; // the normal style's font outside direct-access mode
+    TFont* FFont = nullptr;            // FOwnedFont, or the editor's font in direct-access mode
     TColor FTextColor = clWindowText;
 };
 
@@ -258,7 +259,10 @@ public:
     TcxContainerStyle* GetStyleDisabled() const { return GetStyle(cxsiDisabled); }
     TcxContainerStyle* GetStyleHot() const { return GetStyle(cxsiHot); }
     // Setters copy the given style into the existing one.
-    void AssignStyle(TcxContainerStateIndex state, TcxContainerStyle* style) { GetStyle(state)->Assign(style); }
+    void AssignStyle(TcxContainerStateIndex state, TcxContainerStyle* style)
+    {
+        GetStyle(state)->Assign(style);
+    }
     void SetStyleNormal(TcxContainerStyle* style) { AssignStyle(cxsiNormal, style); }
     void SetStyleFocused(TcxContainerStyle* style) { AssignStyle(cxsiFocused, style); }
     void SetStyleDisabled(TcxContainerStyle* style) { AssignStyle(cxsiDisabled, style); }

@@ -3,15 +3,14 @@
 #include "controls/foundation/container_routines.h"
 #include "controls/foundation/region.h"
 
-namespace
-{
+namespace {
 
 // Theme colour properties the native look reads.
 constexpr int kThemeBorderColor = 3801;
 constexpr int kComboBoxDropDownPart = 1;
 constexpr int kComboBoxNormalState = 1;
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<TcxRegion> TcxContainerViewInfo::CalcUpdateRegion(const TcxContainerViewInfo&) const
 {

@@ -47,18 +47,18 @@ public:
 
     TColor BackgroundColor = clWindow;
     TColor BorderColor = clWindowFrame;
-    TRect BorderRect;  // inside the border margins
-    TcxContainerBorderStyle BorderStyle = cbsNone;  // as painted
+    TRect BorderRect;                              // inside the border margins
+    TcxContainerBorderStyle BorderStyle = cbsNone; // as painted
     int BorderWidth = 0;
-    TRect Bounds;      // 0, 0, width, height
-    TRect ClientRect;  // where the inner control goes
+    TRect Bounds;     // 0, 0, width, height
+    TRect ClientRect; // where the inner control goes
     TcxContainerState ContainerState{cxcsNormal};
     TcxBorders Edges = cxBordersAll;
     TcxContainerHotState HotState = chsNoHotTrack;
     int NativePart = 0;
     int NativeState = 0;
     bool NativeStyle = false;
-    TcxLookAndFeelPainterClass Painter = nullptr;  // the skin painter; none in this program
+    TcxLookAndFeelPainterClass Painter = nullptr; // the skin painter; none in this program
     bool Shadow = false;
     TdxThemedObjectType ThemedObjectType = totEdit;
 
@@ -68,8 +68,7 @@ protected:
 };
 
 using TcxContainerViewInfoClass = std::unique_ptr<TcxContainerViewInfo> (*)();
-template <typename T>
-std::unique_ptr<TcxContainerViewInfo> CreateContainerViewInfoOf()
+template <typename T> std::unique_ptr<TcxContainerViewInfo> CreateContainerViewInfoOf()
 {
     return std::make_unique<T>();
 }

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
-TcxStyleController* gDefaultStyleController = nullptr;  // link; the editor unit owns it
+TcxStyleController* gDefaultStyleController = nullptr; // link; the editor unit owns it
 
-}  // namespace
+} // namespace
 
 TcxStyleController* DefaultStyleController()
 {
@@ -22,8 +21,7 @@ void SetDefaultStyleController(TcxStyleController* controller)
     gDefaultStyleController = controller;
 }
 
-template <>
-void ClassDescription<TcxStyleController>::Describe(TClassTables& t)
+template <> void ClassDescription<TcxStyleController>::Describe(TClassTables& t)
 {
     t.Property("FakeStyleController", &TcxStyleController::GetFakeStyleController,
                &TcxStyleController::SetFakeStyleController)
@@ -36,7 +34,8 @@ TcxStyleController::TcxStyleController(TComponent* owner)
 {
 }
 
-TcxStyleController::TcxStyleController(TComponent* owner, TcxContainerStyleClass styleClass) : TComponent(owner)
+TcxStyleController::TcxStyleController(TComponent* owner, TcxContainerStyleClass styleClass)
+    : TComponent(owner)
 {
     FStyles = std::make_unique<TcxContainerStyles>(this, styleClass);
     FStyles->SetOnChanged(TNotifyEvent(this, &TcxStyleController::StyleChanged));

@@ -48,7 +48,7 @@ private:
 
     bool FIsDestroying = false;
     bool FIsFontScaled = false;
-    std::vector<TcxContainerStyle*> FUsers;  // links; each style removes itself when it goes
+    std::vector<TcxContainerStyle*> FUsers; // links; each style removes itself when it goes
     std::unique_ptr<TcxContainerStyles> FStyles;
 };
 

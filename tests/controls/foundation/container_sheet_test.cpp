@@ -4,8 +4,7 @@
 #include "tests/controls/foundation/container_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
-namespace
-{
+namespace {
 
 constexpr int kCellWidth = 112;
 constexpr int kCellHeight = 30;
@@ -83,11 +82,12 @@ protected:
     TTestContainer* Other = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ContainerSheetTest, EveryBorderStyleInEveryStateWithTheOffice2003Look)
 {
-    const SheetState states[] = {SheetState::Normal, SheetState::Hot, SheetState::Focused, SheetState::Disabled};
+    const SheetState states[] = {SheetState::Normal, SheetState::Hot, SheetState::Focused,
+                                 SheetState::Disabled};
     const AnsiString columnTitles[] = {"Обычный"_cp, "Под мышью"_cp, "В фокусе"_cp, "Недоступен"_cp};
     const int width = CellOrigin(0, 4).X;
     const int height = CellOrigin(int(std::size(kRows)), 0).Y;
@@ -123,5 +123,6 @@ TEST_F(ContainerSheetTest, EveryBorderStyleInEveryStateWithTheOffice2003Look)
     EXPECT_EQ(sheet.At(focused.X, focused.Y + 10), TColor(ColorToRGB(Office11Color(41))));
     const TPoint disabled = CellOrigin(6, 3);
     EXPECT_EQ(sheet.At(disabled.X + 1, disabled.Y + 10), TColor(ColorToRGB(clBtnFace)));
-    EXPECT_EQ(Subject->Inner->GetFont()->GetColor(), clBtnShadow) << "the disabled text colour reached the inner control";
+    EXPECT_EQ(Subject->Inner->GetFont()->GetColor(), clBtnShadow)
+        << "the disabled text colour reached the inner control";
 }

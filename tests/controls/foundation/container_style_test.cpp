@@ -10,8 +10,7 @@
 
 #include <optional>
 
-namespace
-{
+namespace {
 
 // A control that answers a style's questions as a container would, so the styles can be checked
 // without the container's own behaviour.
@@ -61,22 +60,19 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
-template <>
-void ClassDescription<TStyleHolder>::Describe(TClassTables& t)
+template <> void ClassDescription<TStyleHolder>::Describe(TClassTables& t)
 {
     t.Property("Style", &TStyleHolder::GetStyle, &TStyleHolder::SetStyle);
 }
-template <>
-void ClassDescription<TStyleRoot>::Describe(TClassTables&)
+template <> void ClassDescription<TStyleRoot>::Describe(TClassTables&)
 {
 }
 IMPLEMENT_CLASS(TStyleHolder)
 IMPLEMENT_CLASS(TStyleRoot)
 
-namespace
-{
+namespace {
 
 class ContainerStyleTest : public FoundationFormTest
 {
@@ -108,7 +104,7 @@ protected:
     int ChangeCount = 0;
 };
 
-}  // namespace
+} // namespace
 
 // Border style resolution over state, where the value is assigned (own style, the controller's
 // style of the same state, the normal style), the look-and-feel kind and hot tracking.
@@ -158,8 +154,8 @@ TEST_F(ContainerStyleTest, BorderStyleResolvesOwnThenControllerThenDefault)
         if (c.Controller)
             controller->GetStyle(c.State)->SetBorderStyle(*c.Controller);
         EXPECT_EQ(Style(c.State)->GetBorderStyle(), c.Expected) << c.Name;
-        EXPECT_EQ(Style(c.State)->IsValueAssigned(csvBorderStyle), c.Own || c.Controller ||
-                                                                        (c.State == cxsiNormal && c.ControllerNormal))
+        EXPECT_EQ(Style(c.State)->IsValueAssigned(csvBorderStyle),
+                  c.Own || c.Controller || (c.State == cxsiNormal && c.ControllerNormal))
             << c.Name;
     }
 }
@@ -169,7 +165,7 @@ TEST_F(ContainerStyleTest, ColoursPerStateAndKindOfContainer)
     struct Case
     {
         const char* Name;
-        bool CheckBoxLike;  // takes its parent's colour by default
+        bool CheckBoxLike; // takes its parent's colour by default
         TcxContainerStateIndex State;
         std::optional<TColor> NormalColor;
         TColor Color, BorderColor, TextColor;
@@ -211,7 +207,8 @@ TEST_F(ContainerStyleTest, StateStylesForwardNormalOnlyValues)
     EXPECT_TRUE(Style(cxsiNormal)->GetShadow());
     EXPECT_FALSE(Style(cxsiFocused)->GetHotTrack());
     EXPECT_EQ(hot->GetAssignedValues(), TcxContainerStyleValues{}) << "the values went to the normal style";
-    EXPECT_EQ(Style(cxsiNormal)->GetAssignedValues(), (TcxContainerStyleValues{csvEdges, csvShadow, csvHotTrack}));
+    EXPECT_EQ(Style(cxsiNormal)->GetAssignedValues(),
+              (TcxContainerStyleValues{csvEdges, csvShadow, csvHotTrack}));
     EXPECT_EQ(hot->GetFont(), Style(cxsiNormal)->GetFont());
     EXPECT_EQ(hot->GetLookAndFeel(), Style(cxsiNormal)->GetLookAndFeel());
 
@@ -243,7 +240,8 @@ TEST_F(ContainerStyleTest, ControllerValuesReachItsStylesButNotOthers)
     EXPECT_FALSE(Style(cxsiNormal)->GetAssignedValues().Contains(csvFont));
 
     controller->GetStyleNormal()->GetLookAndFeel()->SetKind(lfOffice11);
-    EXPECT_EQ(Style(cxsiNormal)->GetBorderStyle(), cbsOffice11) << "the look-and-feel follows the controller's";
+    EXPECT_EQ(Style(cxsiNormal)->GetBorderStyle(), cbsOffice11)
+        << "the look-and-feel follows the controller's";
 
     Controller.reset();
     EXPECT_EQ(Style(cxsiNormal)->GetStyleController(), nullptr) << "a freed controller lets go of its styles";
@@ -314,7 +312,8 @@ TEST_F(ContainerStyleTest, AssignAndResetToDefaults)
     EXPECT_TRUE(Style(cxsiNormal)->GetShadow());
     EXPECT_EQ(Style(cxsiNormal)->GetFont()->GetSize(), 15);
     EXPECT_EQ(Style(cxsiNormal)->GetLookAndFeel()->GetKind(), lfStandard);
-    EXPECT_EQ(Style(cxsiNormal)->GetAssignedValues(), (TcxContainerStyleValues{csvBorderColor, csvShadow, csvFont}));
+    EXPECT_EQ(Style(cxsiNormal)->GetAssignedValues(),
+              (TcxContainerStyleValues{csvBorderColor, csvShadow, csvFont}));
 
     Owner->SetParentFont(false);
     Styles->RestoreDefaults();
@@ -349,7 +348,8 @@ TEST_F(ContainerStyleTest, ControllerScalesItsFontOnceOrPassesTheRequestOn)
     outer.GetStyleNormal()->SetStyleController(&inner);
     inner.GetStyleNormal()->GetFont()->SetSize(10);
     outer.ChangeScale(3, 2);
-    EXPECT_EQ(inner.GetStyleNormal()->GetFont()->GetSize(), 15) << "passed to the controller that owns a font";
+    EXPECT_EQ(inner.GetStyleNormal()->GetFont()->GetSize(), 15)
+        << "passed to the controller that owns a font";
     outer.ChangeScale(3, 2);
     EXPECT_EQ(inner.GetStyleNormal()->GetFont()->GetSize(), 15) << "scaled the first time only";
 }

@@ -2,14 +2,24 @@
 
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/style_controller.h"
+#include "platform/forms/menus.h"
 #include "platform/gdi/region.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/container_test_support.h"
 
 #include <optional>
 
-namespace
+namespace {
+
+// Mirrors its inner window's scroll bars by painted ones, as the memo does.
+class TScrollingContainer : public TTestContainer
 {
+public:
+    explicit TScrollingContainer(TComponent* owner) : TTestContainer(owner) { Inner->WithVerticalBar = true; }
+
+protected:
+    bool HasScrollBars() override { return true; }
+};
 
 class ContainerTest : public FoundationFormTest
 {
@@ -29,7 +39,10 @@ protected:
         return container;
     }
     static TcxContainerState State(TTestContainer* c) { return c->GetViewInfo()->ContainerState; }
-    static TPoint At(TControl* control, int x, int y) { return form_test_driver::ScreenPointOf(control, {x, y}); }
+    static TPoint At(TControl* control, int x, int y)
+    {
+        return form_test_driver::ScreenPointOf(control, {x, y});
+    }
     void MoveTo(TControl* control, int x, int y)
     {
         test_driver::MoveMouse(At(control, x, y));
@@ -40,7 +53,7 @@ protected:
     TTestContainer* B = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ContainerTest, BorderMarginsRegionAndActiveAreaFollowTheStyle)
 {
@@ -51,19 +64,59 @@ TEST_F(ContainerTest, BorderMarginsRegionAndActiveAreaFollowTheStyle)
         TcxContainerBorderStyle BorderStyle;
         TcxBorders Edges;
         bool Shadow;
-        TRect Margins, WithBorder, ActiveArea;  // for a 120 x 40 container
+        TRect Margins, WithBorder, ActiveArea; // for a 120 x 40 container
     };
     const Case cases[] = {
-        {"transparent single", true, cbsSingle, cxBordersAll, false, {2, 2, 2, 2}, {1, 1, 119, 39}, {1, 1, 119, 39}},
-        {"transparent thick", true, cbsThick, cxBordersAll, false, {2, 2, 2, 2}, {0, 0, 120, 40}, {0, 0, 120, 40}},
+        {"transparent single",
+         true,
+         cbsSingle,
+         cxBordersAll,
+         false,
+         {2, 2, 2, 2},
+         {1, 1, 119, 39},
+         {1, 1, 119, 39}},
+        {"transparent thick",
+         true,
+         cbsThick,
+         cxBordersAll,
+         false,
+         {2, 2, 2, 2},
+         {0, 0, 120, 40},
+         {0, 0, 120, 40}},
         {"single", false, cbsSingle, cxBordersAll, false, {1, 1, 1, 1}, {0, 0, 120, 40}, {0, 0, 120, 40}},
-        {"single left and top", false, cbsSingle, {bLeft, bTop}, false, {1, 1, 0, 0}, {0, 0, 120, 40}, {0, 0, 120, 40}},
+        {"single left and top",
+         false,
+         cbsSingle,
+         {bLeft, bTop},
+         false,
+         {1, 1, 0, 0},
+         {0, 0, 120, 40},
+         {0, 0, 120, 40}},
         {"3D", false, cbs3D, cxBordersAll, false, {2, 2, 2, 2}, {0, 0, 120, 40}, {0, 0, 120, 40}},
         {"none", false, cbsNone, cxBordersAll, false, {0, 0, 0, 0}, {0, 0, 120, 40}, {0, 0, 120, 40}},
-        {"ultra-flat paints single", false, cbsUltraFlat, cxBordersAll, false, {1, 1, 1, 1}, {0, 0, 120, 40},
+        {"ultra-flat paints single",
+         false,
+         cbsUltraFlat,
+         cxBordersAll,
+         false,
+         {1, 1, 1, 1},
+         {0, 0, 120, 40},
          {0, 0, 120, 40}},
-        {"single with shadow", false, cbsSingle, cxBordersAll, true, {1, 1, 4, 4}, {0, 0, 117, 37}, {0, 0, 117, 37}},
-        {"transparent with shadow", true, cbsSingle, cxBordersAll, true, {2, 2, 5, 5}, {1, 1, 116, 36},
+        {"single with shadow",
+         false,
+         cbsSingle,
+         cxBordersAll,
+         true,
+         {1, 1, 4, 4},
+         {0, 0, 117, 37},
+         {0, 0, 117, 37}},
+        {"transparent with shadow",
+         true,
+         cbsSingle,
+         cxBordersAll,
+         true,
+         {2, 2, 5, 5},
+         {1, 1, 116, 36},
          {1, 1, 116, 36}},
     };
     for (const Case& c : cases) {
@@ -96,15 +149,16 @@ TEST_F(ContainerTest, ShadowJoinsTheWindowRegionOffsetByThree)
         bool Inside;
     };
     const Probe probes[] = {
-        {{0, 0}, true},      // the border's corner
-        {{116, 36}, true},   // the border's far corner
-        {{119, 39}, true},   // the shadow's far corner, 3 down and right
-        {{119, 2}, false},   // beside the shadow: it starts 3 below the top
-        {{2, 39}, false},    // below the shadow: it starts 3 right of the left
-        {{117, 3}, true},    // the shadow's top left
+        {{0, 0}, true},    // the border's corner
+        {{116, 36}, true}, // the border's far corner
+        {{119, 39}, true}, // the shadow's far corner, 3 down and right
+        {{119, 2}, false}, // beside the shadow: it starts 3 below the top
+        {{2, 39}, false},  // below the shadow: it starts 3 right of the left
+        {{117, 3}, true},  // the shadow's top left
     };
     for (const Probe& probe : probes)
-        EXPECT_EQ(PtInRegion(region, probe.P.X, probe.P.Y) != FALSE, probe.Inside) << probe.P.X << ", " << probe.P.Y;
+        EXPECT_EQ(PtInRegion(region, probe.P.X, probe.P.Y) != FALSE, probe.Inside)
+            << probe.P.X << ", " << probe.P.Y;
     DeleteObject(region);
 
     EXPECT_EQ(TColor(form_test_driver::ReadPixel(A, {118, 20})), TColor(ColorToRGB(clBtnShadow)))
@@ -206,9 +260,28 @@ TEST_F(ContainerTest, ControlColourLivesInTheStyleAndParentColourWins)
     A->SetParentColor(true);
     test_driver::PumpUntilIdle();
     EXPECT_EQ(A->GetStyle()->GetColor(), clGreen);
-    EXPECT_FALSE(A->GetStyle()->GetAssignedValues().Contains(csvColor)) << "the parent's colour is not the own";
+    EXPECT_FALSE(A->GetStyle()->GetAssignedValues().Contains(csvColor))
+        << "the parent's colour is not the own";
     A->GetStyle()->SetStyleController(nullptr);
     B->GetStyle()->SetStyleController(nullptr);
+}
+
+TEST_F(ContainerTest, ParentFontReachesTheStyleWithoutAssigningIt)
+{
+    Form->GetFont()->SetSize(14);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(A->GetParentFont());
+    EXPECT_EQ(A->GetFont()->GetSize(), 14);
+    EXPECT_EQ(A->GetStyle()->GetFont()->GetSize(), 14);
+    EXPECT_FALSE(A->GetStyle()->IsValueAssigned(csvFont));
+    EXPECT_EQ(A->Inner->GetFont()->GetSize(), 14) << "the inner control gets the paint font";
+
+    A->GetStyle()->GetFont()->SetName("Courier New");
+    EXPECT_TRUE(A->GetStyle()->IsValueAssigned(csvFont));
+    EXPECT_FALSE(A->GetParentFont()) << "a font of the style's own ends the parent's";
+    EXPECT_EQ(A->GetFont()->GetName(), "Courier New");
+    Form->GetFont()->SetSize(9);
+    EXPECT_EQ(A->GetFont()->GetSize(), 14);
 }
 
 TEST_F(ContainerTest, BorderColourFollowsStateAndLook)
@@ -249,4 +322,77 @@ TEST_F(ContainerTest, StylePropertiesAvailablePerState)
     EXPECT_FALSE(A->IsStylePropertyAvailable("Shadow", true));
     EXPECT_FALSE(A->IsStylePropertyAvailable("LookAndFeel", true));
     EXPECT_TRUE(A->IsStylePropertyAvailable("Shadow", false));
+}
+
+TEST_F(ContainerTest, PaintedScrollBarsMirrorTheInnerWindowsBars)
+{
+    BindScrollBarInfo();
+    ASSERT_TRUE(GetUseCxScrollBars());
+    auto* memo = new TScrollingContainer(Form);
+    memo->SetParent(Form);
+    memo->SetBounds(200, 20, 150, 100);
+    test_driver::PumpUntilIdle();
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = 99;
+    info.nPage = 20;
+    info.nPos = 10;
+    SetScrollInfo(memo->Inner->GetHandle(), SB_VERT, &info, TRUE);
+    memo->UpdateInnerScrollBars(/*skipPlacement=*/false);
+
+    TcxScrollBar* bar = memo->GetVScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->GetVisible());
+    EXPECT_FALSE(memo->GetHScrollBar()->GetVisible()) << "the inner window has no horizontal bar";
+    EXPECT_EQ(bar->GetMax(), 99);
+    EXPECT_EQ(bar->GetPageSize(), 20);
+    EXPECT_EQ(bar->GetPosition(), 10);
+    SCROLLBARINFO inner;
+    ASSERT_TRUE(GetScrollBarInfoSafe(memo->Inner->GetHandle(), OBJID_VSCROLL, inner));
+    const TPoint topLeft = memo->ScreenToClient(TPoint{inner.rcScrollBar.Left, inner.rcScrollBar.Top});
+    EXPECT_EQ(bar->GetBoundsRect(),
+              Bounds(topLeft.X, topLeft.Y, inner.rcScrollBar.Width(), inner.rcScrollBar.Height()))
+        << "the painted bar lies over the inner window's own";
+}
+
+TEST_F(ContainerTest, AnInnerControlStickingOutIsClippedToTheClientArea)
+{
+    // The container's window is 120 x 40; the inner control is moved 6 pixels past its left edge
+    // and 18 past its right one.
+    A->Inner->SetBounds(-6, 2, 144, 36);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(A->Inner->GetHandle(), region), 0) << "a partly visible control gets a region";
+    EXPECT_FALSE(PtInRegion(region, 5, 10));
+    EXPECT_TRUE(PtInRegion(region, 6, 10));
+    EXPECT_TRUE(PtInRegion(region, 125, 10));
+    EXPECT_FALSE(PtInRegion(region, 126, 10));
+    DeleteObject(region);
+
+    A->RefreshForMousePosition();
+    EXPECT_EQ(A->Inner->GetBoundsRect(), Rect(2, 2, 118, 38)) << "a refresh puts it back";
+    region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(A->Inner->GetHandle(), region), 0) << "fully visible again: no region";
+    DeleteObject(region);
+}
+
+TEST_F(ContainerTest, AReflectedKeyThatIsAMenuShortCutIsHandled)
+{
+    auto* menu = new TPopupMenu(Form);
+    auto* item = new TMenuItem(menu);
+    item->SetShortCut(ShortCut(VK_F5, {}));
+    int clicks = 0;
+    item->OnClick = [&clicks](TObject*) { ++clicks; };
+    menu->GetItems()->Add(item);
+    A->SetPopupMenu(menu);
+
+    TMessage shortCut{CN_KEYDOWN, VK_F5, 0, 0};
+    EXPECT_TRUE(A->HandleReflectedKeyDown(shortCut));
+    EXPECT_EQ(shortCut.Result, 1);
+    EXPECT_EQ(clicks, 1);
+    TMessage otherKey{CN_KEYDOWN, VK_F6, 0, 0};
+    EXPECT_FALSE(A->HandleReflectedKeyDown(otherKey));
+    TMessage notReflected{WM_KEYDOWN, VK_F5, 0, 0};
+    EXPECT_FALSE(A->HandleReflectedKeyDown(notReflected));
+    EXPECT_EQ(clicks, 1);
 }

@@ -24,7 +24,15 @@ public:
     TWinControl* InnerControlObject() override { return this; }
     TcxContainer* OwningContainer() override { return FContainer; }
 
+    bool WithVerticalBar = false; // a window scroll bar, as a memo has
+
 protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TCustomControl::CreateParams(params);
+        if (WithVerticalBar)
+            params.Style |= WS_VSCROLL;
+    }
     void WndProc(TMessage& message) override
     {
         // Like an edit window, it takes the focus when pressed and wants Tab, which its container
@@ -45,7 +53,8 @@ protected:
         // Like an editor's inner edit, it lets its container see the mouse move over it.
         if (message.Msg == WM_MOUSEMOVE) {
             const TPoint p = LParamToPoint(message.LParam);
-            CallControlMouseMove(FContainer, KeysToShiftState(Word(message.WParam)), p.X + GetLeft(), p.Y + GetTop());
+            CallControlMouseMove(FContainer, KeysToShiftState(Word(message.WParam)), p.X + GetLeft(),
+                                 p.Y + GetTop());
         }
         if (message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS)
             FContainer->RefreshForMousePosition();
@@ -74,5 +83,5 @@ public:
             SetInnerControl(Inner);
         }
     }
-    TTestInnerControl* Inner = nullptr;  // owned by the container
+    TTestInnerControl* Inner = nullptr; // owned by the container
 };
