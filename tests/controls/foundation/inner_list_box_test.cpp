@@ -130,7 +130,7 @@ TEST_F(InnerListBoxTest, SearchInAMultiSelectListLeavesOnlyTheFoundItemSelected)
 TEST_F(InnerListBoxTest, OwnerDrawnItemsGetTheSelectionColoursAndAFocusRectangleOnlyWhenAskedFor)
 {
     for (const bool ownDrawing : {false, true}) {
-        TcxCustomInnerListBox* list = AddPlainList(Rect(10, 10, 150, 120));
+        TcxCustomInnerListBox* list = AddPlainList(ownDrawing ? Rect(170, 10, 310, 120) : Rect(10, 10, 150, 120));
         list->SetStyle(lbOwnerDrawFixed);
         AddFruit(list);
         std::vector<TColor> brushOfItem(12, clNone);
@@ -151,8 +151,8 @@ TEST_F(InnerListBoxTest, OwnerDrawnItemsGetTheSelectionColoursAndAFocusRectangle
         if (ownDrawing) {
             EXPECT_EQ(brushOfItem[1], clHighlight);
             EXPECT_EQ(brushOfItem[0], list->GetColor());
+            list->OnDrawItem = nullptr;  // brushOfItem goes out of scope
         }
-        delete list;
     }
 }
 
