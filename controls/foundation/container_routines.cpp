@@ -1,5 +1,7 @@
 #include "controls/foundation/container_routines.h"
 
+#include "controls/foundation/container.h"
+#include "controls/foundation/container_style.h"
 #include "controls/foundation/popup_window.h"
 #include "controls/foundation/visual_styles.h"
 #include "platform/forms/custom_form.h"
@@ -152,6 +154,15 @@ HWND GetFirstNonChildAncestor(HWND wnd)
     return wnd;
 }
 
+TcxContainer* FindContainerOf(TComponent* component)
+{
+    if (auto* container = dynamic_cast<TcxContainer*>(component))
+        return container;
+    if (auto inner = Supports<IcxContainerInnerControl>(dynamic_cast<IInterface*>(component)))
+        return inner->OwningContainer();
+    return nullptr;
+}
+
 void BindScrollBarInfo()
 {
     gGetScrollBarInfo = nullptr;
@@ -170,18 +181,20 @@ bool GetScrollBarInfoSafe(HWND wnd, LONG objectId, SCROLLBARINFO& info)
     return gGetScrollBarInfo != nullptr && gGetScrollBarInfo(wnd, objectId, &info) != FALSE;
 }
 
-void GetScrollBarSize(TSize& size)
-{
-    size.cx = GetSystemMetrics(SM_CXVSCROLL);
-    size.cy = GetSystemMetrics(SM_CYHSCROLL);
-}
-
 Integer GetContainerBorderWidth(TcxContainerBorderStyle borderStyle)
 {
-    // None, single, thick, flat, 3-D, ultra flat, Office 2003.
-    constexpr Integer kWidths[] = {0, 1, 2, 2, 2, 1, 1};
-    const auto index = static_cast<std::size_t>(borderStyle);
-    return index < std::size(kWidths) ? kWidths[index] : 0;
+    switch (borderStyle) {
+    case cbsThick:
+    case cbsFlat:
+    case cbs3D:
+        return 2;
+    case cbsSingle:
+    case cbsUltraFlat:
+    case cbsOffice11:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void InflateRectByEdges(TRect& r, Integer width, TcxBorders edges)

@@ -54,6 +54,8 @@ bool IsChildWindowOfControl(TControl* control, HWND wnd);
 // a form embedded in a foreign window) the topmost window that holds the form.
 bool IsWindowInControlForm(TControl* control, HWND wnd);
 HWND GetFirstNonChildAncestor(HWND wnd);
+// The component itself when it is a container, else the container an inner control names.
+TcxContainer* FindContainerOf(TComponent* component);
 
 // ---- Painted inner scroll bars -----------------------------------------------------------------
 // Looks the platform's scroll-bar query up by name; without it inner controls keep their own
@@ -62,8 +64,6 @@ void BindScrollBarInfo();
 bool GetUseCxScrollBars();
 // False when the query is missing or fails.
 bool GetScrollBarInfoSafe(HWND wnd, LONG objectId, SCROLLBARINFO& info);
-// The width of a vertical and the height of a horizontal system scroll bar.
-void GetScrollBarSize(TSize& size);
 
 // ---- Geometry and drawing ----------------------------------------------------------------------
 Integer GetContainerBorderWidth(TcxContainerBorderStyle borderStyle);

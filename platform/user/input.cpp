@@ -50,6 +50,7 @@ struct CookedInput
     BYTE Character = 0;
     int HitCode = HTCLIENT;
     bool IsHookOnly = false;  // input over a disabled window: the mouse filters see it, no window does
+    bool HooksSeen = false;   // an activating press the mouse filters saw before the activation
 };
 
 struct InputState
@@ -219,6 +220,8 @@ void LeaveTrackedWindow(DWORD time, TPoint pt)
         PushCooked(tracked, leave, 0, 0, time, pt);
 }
 
+bool SwallowedByHooks(const CookedInput& cooked, bool remove);
+
 void CookMouse(const RawInput& raw)
 {
     InputState& input = Input();
@@ -236,6 +239,7 @@ void CookMouse(const RawInput& raw)
     const bool isMove = raw.Action == NativeMouseAction::Move;
     HWND target = nullptr;
     int hit = HTCLIENT;
+    bool hooksSeen = false;
     if (Window* capture = FindWindowObject(input.Capture)) {
         target = capture->Handle;
     } else {
@@ -258,6 +262,15 @@ void CookMouse(const RawInput& raw)
             Window* window = FindWindowObject(target);
             Window* top = window ? TopLevelOf(*window) : nullptr;
             if (top && top->Handle != input.Active && !(top->ExStyle & WS_EX_NOACTIVATE)) {
+                // The mouse filters see an activating press before the activation, as on the
+                // original system: a filter can still act for the window about to lose it.
+                CookedInput press;
+                press.Msg = {target, hit == HTCLIENT ? mouseMessage : mouseMessage - kNonClientMouseOffset, 0, 0,
+                             raw.Time, raw.Screen};
+                press.HitCode = hit;
+                if (SwallowedByHooks(press, true) || !IsWindow(target) || !IsWindow(top->Handle))
+                    return;
+                hooksSeen = true;
                 const LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->Handle),
                                                    MAKELPARAM(WORD(SHORT(hit)), WORD(mouseMessage)));
                 if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top->Handle))
@@ -304,6 +317,7 @@ void CookMouse(const RawInput& raw)
         PushCooked(target, clientMessage - kNonClientMouseOffset, WPARAM(hit), PointToLParam(raw.Screen), raw.Time,
                    raw.Screen, hit);
     }
+    Input().Cooked.back().HooksSeen = hooksSeen;
 }
 
 void CookKey(const RawInput& raw)
@@ -452,7 +466,7 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
             SwallowedByHooks(cooked, true);
             continue;
         }
-        if (SwallowedByHooks(cooked, remove)) {
+        if (!cooked.HooksSeen && SwallowedByHooks(cooked, remove)) {
             auto again = std::find_if(input.Cooked.begin(), input.Cooked.end(), [&](const CookedInput& c) {
                 return c.Msg.message == cooked.Msg.message && c.Msg.hwnd == cooked.Msg.hwnd &&
                        c.Msg.time == cooked.Msg.time && c.Msg.lParam == cooked.Msg.lParam;

@@ -1,5 +1,6 @@
 #include "controls/foundation/container_routines.h"
 
+#include "controls/foundation/container_style.h"
 #include "controls/foundation/popup_window.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/gdi/region.h"
@@ -16,10 +17,10 @@ namespace
 
 TEST(ContainerGeometryTest, BorderWidthsAndEdgeAdjustments)
 {
-    // None, single, thick, flat, 3-D, ultra flat, Office 2003.
-    const Integer widths[] = {0, 1, 2, 2, 2, 1, 1};
-    for (Byte style = 0; style < std::size(widths); ++style)
-        EXPECT_EQ(GetContainerBorderWidth(TcxContainerBorderStyle(style)), widths[style]) << int(style);
+    const std::pair<TcxContainerBorderStyle, Integer> widths[] = {
+        {cbsNone, 0}, {cbsSingle, 1}, {cbsThick, 2}, {cbsFlat, 2}, {cbs3D, 2}, {cbsUltraFlat, 1}, {cbsOffice11, 1}};
+    for (const auto& [style, width] : widths)
+        EXPECT_EQ(GetContainerBorderWidth(style), width) << int(style);
 
     TRect grown = Rect(10, 10, 50, 40);
     InflateRectByEdges(grown, 2, TcxBorders{bLeft, bBottom});
