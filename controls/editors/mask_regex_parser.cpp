@@ -320,11 +320,13 @@ private:
         return copy;
     }
 
-    // count optional copies, each nested in the one before: "x(x(x)?)?" for three, so that the
-    // copies are taken from the left and a text is matched in one way only.
+    // count optional copies, each nested in the one before: "(x(xx?)?)?" for three, so that the
+    // copies are taken from the left. A repeated item stays repeated in the innermost copy ("x+"
+    // becomes "x*", not "x?"), or "x+{0,1}" would lose its repetition.
     static std::unique_ptr<TcxRegExprParserItem> OptionalChain(const TcxRegExprParserItem& item, int count)
     {
-        std::unique_ptr<TcxRegExprParserItem> chain = CopyWith(item, TcxRegExprFixedQuantifier::Question());
+        std::unique_ptr<TcxRegExprParserItem> chain = CopyWith(
+            item, item.Quantifier().CanRepeat() ? TcxRegExprFixedQuantifier::Star() : TcxRegExprFixedQuantifier::Question());
         for (int level = 1; level < count; ++level) {
             auto block = std::make_unique<TcxRegExprParserBlockItem>();
             block->SetQuantifier(TcxRegExprFixedQuantifier::Question());

@@ -31,6 +31,8 @@ TEST(RegExprCompiler, LexemesAndGrammarMatchTheWrittenText)
         {"a{2,4}", "aaaaa", false},
         {"a{2,}", "aaaaaaa", true},
         {"a{0}b", "b", true},
+        {"a+{0,1}b", "aaab", true},  // the optional copy of a repeated item stays repeated
+        {"a+{1,2}", "aaaa", true},
         {"a+?", "", true},         // a second quantifier wraps: (a+)?
         {"a+?", "aaa", true},
         {"\\w\\W\\s\\S", "_-\tx", true},
