@@ -12,7 +12,7 @@
 namespace
 {
 // The history grows by one state set per character: a bound on keystrokes bounds the memory.
-constexpr std::size_t kMaxKeystrokes = 1024;
+constexpr std::size_t kMaxKeystrokes = 256;
 
 constexpr char kBackspace = '\x08';
 constexpr char kReset = '\x7F';

@@ -2,7 +2,7 @@
 
 TcxRegExprAutomat::TcxRegExprAutomat(TcxRegExprParseResult tree) : FTree(std::move(tree))
 {
-    LinkAlternatives(FTree.Alternatives);
+    LinkAlternatives(FTree.Alternatives, nullptr);
     SetFinalStates(FTree.Alternatives);
     for (TcxRegExprState* first : FirstStates(FTree.Alternatives))
         FStart.AddTransition(first);

@@ -9,6 +9,9 @@ namespace
 {
 enum class AlternativeEnd { Bar, Close, End };
 
+// An empty block's states: entry, exit and the junction after it.
+constexpr int kBlockStates = 3;
+
 bool IsSpecial(const TcxLexem& lexem, char c)
 {
     return lexem.Code == lcSpecial && lexem.Value[0] == c;
@@ -126,7 +129,7 @@ private:
     void AddSimple(TcxRegExprParserAlt& alternative, std::unique_ptr<TcxRegExprItem> test)
     {
         alternative.push_back(std::make_unique<TcxRegExprParserSimpleItem>(std::move(test)));
-        ++FStates;
+        FStates += alternative.back()->StateCount();
     }
 
     void ParseBlock(TcxRegExprParserAlt& alternative, const TcxLexem& lexem)
@@ -135,7 +138,7 @@ private:
             return LimitError(lexem, SRegExprNestedTooDeep, kMaxBlockNesting);
         auto block = std::make_unique<TcxRegExprParserBlockItem>();
         FBlocks.push_back(block.get());
-        FStates += 2;
+        FStates += block->StateCount();
         ++FNesting;
         ParseAlternatives(block->Alternatives(), /*inBlock=*/true);
         --FNesting;
@@ -213,7 +216,7 @@ private:
         auto block = std::make_unique<TcxRegExprParserBlockItem>();
         block->Alternatives().emplace_back().push_back(std::move(slot));
         block->SetQuantifier(std::move(quantifier));
-        FStates += 2;
+        FStates += kBlockStates;
         slot = std::move(block);
     }
 
@@ -298,7 +301,7 @@ private:
         if (slot->IsOptional())
             return Error(brace, SRegExprCantApplyParameterQuantifier);
         const std::int64_t optionalCopies = counts.Maximum < 0 ? 1 : counts.Maximum - counts.Minimum;
-        if (!Reserve((counts.Minimum + optionalCopies) * (slot->StateCount() + 2) + 2, brace))
+        if (!Reserve((counts.Minimum + optionalCopies) * (slot->StateCount() + kBlockStates) + kBlockStates, brace))
             return;
         auto expansion = std::make_unique<TcxRegExprParserBlockItem>();
         TcxRegExprParserAlt& copies = expansion->Alternatives().emplace_back();

@@ -6,7 +6,7 @@
 // Bounds that keep any mask, however hostile, to a small automaton built in little time. Masks
 // typed by people stay far below them.
 inline constexpr int kMaxMaskLength = 4096;          // bytes of source
-inline constexpr int kMaxAutomatonStates = 20000;    // states of the whole tree, copies included
+inline constexpr int kMaxAutomatonStates = 10000;    // states of the whole tree, copies included
 inline constexpr int kMaxRepeatCount = 1000;         // n and m of {n,m}
 inline constexpr int kMaxBlockNesting = 100;         // parentheses open at once
 

@@ -14,23 +14,28 @@ bool AllCanBeEmpty(const TcxRegExprParserAlt& alternative)
     return true;
 }
 
-// The entry states of the items from index on, up to and including the first that cannot be empty.
-void AppendEntriesFrom(TcxRegExprParserAlt& alternative, std::size_t index, std::vector<TcxRegExprState*>& states)
+// Where a walk may go to reach the item at index: into it, and past it when it can be empty.
+void AppendWaysInto(TcxRegExprParserAlt& alternative, std::size_t index, std::vector<TcxRegExprState*>& states)
 {
-    for (; index < alternative.size(); ++index) {
-        states.push_back(alternative[index]->EntryState());
-        if (!alternative[index]->CanBeEmpty())
-            return;
-    }
+    states.push_back(alternative[index]->EntryState());
+    if (alternative[index]->CanBeEmpty())
+        states.push_back(alternative[index]->AfterState());
 }
 
-void LinkAlternative(TcxRegExprParserAlt& alternative)
+void LinkAlternative(TcxRegExprParserAlt& alternative, TcxRegExprState* end)
 {
-    std::vector<TcxRegExprState*> followers;
+    std::vector<TcxRegExprState*> ways;
     for (std::size_t i = 0; i < alternative.size(); ++i) {
-        followers.clear();
-        AppendEntriesFrom(alternative, i + 1, followers);
-        alternative[i]->Link(followers);
+        alternative[i]->Link();
+        TcxRegExprState* after = alternative[i]->AfterState();
+        if (i + 1 < alternative.size()) {
+            ways.clear();
+            AppendWaysInto(alternative, i + 1, ways);
+            for (TcxRegExprState* way : ways)
+                after->AddTransition(way);
+        } else if (end != nullptr) {
+            after->AddTransition(end);
+        }
     }
 }
 
@@ -65,10 +70,9 @@ AnsiString TcxRegExprParserSimpleItem::GetDump() const
     return "item" + QuantifierDump(Quantifier());
 }
 
-void TcxRegExprParserSimpleItem::Link(const std::vector<TcxRegExprState*>& followers)
+void TcxRegExprParserSimpleItem::Link()
 {
-    for (TcxRegExprState* follower : followers)
-        FState->AddTransition(follower);
+    FState->AddTransition(AfterState());
     if (Quantifier().CanRepeat())
         FState->AddTransition(FState.get());
 }
@@ -102,22 +106,19 @@ void TcxRegExprParserBlockItem::SetFinalStates()
 
 int TcxRegExprParserBlockItem::StateCount() const
 {
-    return 2 + ::StateCount(FAlternatives);
+    return 3 + ::StateCount(FAlternatives);
 }
 
-void TcxRegExprParserBlockItem::Link(const std::vector<TcxRegExprState*>& followers)
+void TcxRegExprParserBlockItem::Link()
 {
-    for (TcxRegExprState* follower : followers)
-        FExit.AddTransition(follower);
+    FExit.AddTransition(AfterState());
     if (Quantifier().CanRepeat())
         FExit.AddTransition(&FEntry);
     for (TcxRegExprState* first : FirstStates(FAlternatives))
         FEntry.AddTransition(first);
     if (HasEmptyAlternative(FAlternatives))
         FEntry.AddTransition(&FExit);
-    LinkAlternatives(FAlternatives);
-    for (auto& alternative : FAlternatives)
-        ForEachEndingItem(alternative, [&](TcxRegExprParserItem& item) { item.ExitState()->AddTransition(&FExit); });
+    LinkAlternatives(FAlternatives, &FExit);
 }
 
 bool HasEmptyAlternative(const TcxRegExprParserAlts& alternatives)
@@ -128,10 +129,10 @@ bool HasEmptyAlternative(const TcxRegExprParserAlts& alternatives)
     return false;
 }
 
-void LinkAlternatives(TcxRegExprParserAlts& alternatives)
+void LinkAlternatives(TcxRegExprParserAlts& alternatives, TcxRegExprState* end)
 {
     for (auto& alternative : alternatives)
-        LinkAlternative(alternative);
+        LinkAlternative(alternative, end);
 }
 
 void SetFinalStates(TcxRegExprParserAlts& alternatives)
@@ -144,7 +145,8 @@ std::vector<TcxRegExprState*> FirstStates(TcxRegExprParserAlts& alternatives)
 {
     std::vector<TcxRegExprState*> states;
     for (auto& alternative : alternatives)
-        AppendEntriesFrom(alternative, 0, states);
+        if (!alternative.empty())
+            AppendWaysInto(alternative, 0, states);
     return states;
 }
 

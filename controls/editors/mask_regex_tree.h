@@ -38,16 +38,19 @@ public:
 
     // The state a transition into this item goes to.
     virtual TcxRegExprState* EntryState() = 0;
-    // The state from which this item leads on to what follows it.
-    virtual TcxRegExprState* ExitState() = 0;
-    // Adds the item's transitions: to the given followers, and inside the item.
-    virtual void Link(const std::vector<TcxRegExprState*>& followers) = 0;
+    // The junction after the item: reached when the item is done (or skipped, when it can be
+    // empty), and leading on to what follows. Junctions keep the transitions of an alternative
+    // linear in its length, however many of its items may be skipped.
+    TcxRegExprState* AfterState() { return &FAfter; }
+    // Adds the transitions inside the item and from its end to its junction.
+    virtual void Link() = 0;
 
 protected:
     std::unique_ptr<TcxRegExprQuantifier> CloneQuantifier() const { return FQuantifier->Clone(); }
 
 private:
     std::unique_ptr<TcxRegExprQuantifier> FQuantifier;
+    TcxRegExprBlockState FAfter;
 };
 
 // One character test.
@@ -60,10 +63,9 @@ public:
     std::unique_ptr<TcxRegExprParserItem> Clone() const override;
     AnsiString GetDump() const override;
     void SetFinalStates() override { FState->SetFinal(); }
-    int StateCount() const override { return 1; }
+    int StateCount() const override { return 2; }
     TcxRegExprState* EntryState() override { return FState.get(); }
-    TcxRegExprState* ExitState() override { return FState.get(); }
-    void Link(const std::vector<TcxRegExprState*>& followers) override;
+    void Link() override;
 
 private:
     std::unique_ptr<TcxRegExprSimpleState> FState;
@@ -80,8 +82,7 @@ public:
     void SetFinalStates() override;
     int StateCount() const override;
     TcxRegExprState* EntryState() override { return &FEntry; }
-    TcxRegExprState* ExitState() override { return &FExit; }
-    void Link(const std::vector<TcxRegExprState*>& followers) override;
+    void Link() override;
 
 private:
     TcxRegExprParserAlts FAlternatives;
@@ -91,9 +92,10 @@ private:
 
 // Tree-wide steps over a list of alternatives: the whole expression or a block's content.
 bool HasEmptyAlternative(const TcxRegExprParserAlts& alternatives);
-void LinkAlternatives(TcxRegExprParserAlts& alternatives);
+// Links every alternative; end (may be nullptr) is where each of them leads when it is done.
+void LinkAlternatives(TcxRegExprParserAlts& alternatives, TcxRegExprState* end);
 void SetFinalStates(TcxRegExprParserAlts& alternatives);
-// The consuming or block states a text can begin with in any of the alternatives.
+// The states a text of any of the alternatives begins from.
 std::vector<TcxRegExprState*> FirstStates(TcxRegExprParserAlts& alternatives);
 AnsiString DumpAlternatives(const TcxRegExprParserAlts& alternatives);
 int StateCount(const TcxRegExprParserAlts& alternatives);

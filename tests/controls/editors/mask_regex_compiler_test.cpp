@@ -141,9 +141,9 @@ TEST(RegExprCompiler, LimitsRefuseHostileMasksWithAClearMessage)
         {std::string(4097, 'a'), "The mask is longer than 4096 characters"},
         {"a{1001}", "Line1, Char3: A repeat count may not exceed 1000"},
         {"a{99999999999999999999}", "Line1, Char3: A repeat count may not exceed 1000"},
-        {"((a{1000}){1000}){1000}", "Line1, Char11: The mask needs more than 20000 automaton states"},
+        {"((a{1000}){1000}){1000}", "Line1, Char11: The mask needs more than 10000 automaton states"},
         {"(a{500})\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1",
-         "Line1, Char81: The mask needs more than 20000 automaton states"},
+         "Line1, Char23: The mask needs more than 10000 automaton states"},
         {std::string(101, '(') + "a" + std::string(101, ')'), "Line1, Char101: Blocks may not be nested more than 100 deep"},
     };
     for (const Case& c : cases) {
