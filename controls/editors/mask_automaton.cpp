@@ -12,37 +12,50 @@ TcxRegExprAutomat::TcxRegExprAutomat(TcxRegExprParseResult tree) : FTree(std::mo
     Reset();
 }
 
-void TcxRegExprAutomat::Advance(TcxRegExprStates next)
+TcxRegExprStateSpan TcxRegExprAutomat::Previous() const
 {
-    FHistory.push_back(std::move(FCurrent));
-    FCurrent = std::move(next);
+    const std::size_t count = FSetStarts.size();
+    return TcxRegExprStateSpan(FSets).subspan(FSetStarts[count - 2], FSetStarts[count - 1] - FSetStarts[count - 2]);
+}
+
+void TcxRegExprAutomat::Advance(const TcxRegExprStates& next)
+{
+    FSetStarts.push_back(FSets.size());
+    FSets.insert(FSets.end(), next.begin(), next.end());
+}
+
+TcxRegExprStates TcxRegExprAutomat::GetNextPossibleStates()
+{
+    TcxRegExprStates states;
+    FWalker.NextSimpleStates(Current(), states);
+    return states;
 }
 
 bool TcxRegExprAutomat::Next(char& c, bool caseInsensitive)
 {
     const char typed = c;
-    TcxRegExprStates next = FWalker.Next(FCurrent, c, caseInsensitive);
-    if (next.empty()) {
+    FWalker.Next(Current(), c, caseInsensitive, FScratch);
+    if (FScratch.empty()) {
         c = typed;  // a test that failed may have changed the case; a refused character stays as typed
         return false;
     }
-    Advance(std::move(next));
+    Advance(FScratch);
     return true;
 }
 
 bool TcxRegExprAutomat::Back()
 {
-    if (FHistory.empty())
+    if (FSetStarts.size() < 2)
         return false;
-    FCurrent = std::move(FHistory.back());
-    FHistory.pop_back();
+    FSets.resize(FSetStarts.back());
+    FSetStarts.pop_back();
     return true;
 }
 
 void TcxRegExprAutomat::Reset()
 {
-    FHistory.clear();
-    FCurrent.assign(1, &FStart);
+    FSets.assign(1, &FStart);
+    FSetStarts.assign(1, 0);
 }
 
 void TcxRegExprAutomat::CompleteLiterals(const TDelegate<void(char)>& literalAdded)
@@ -56,16 +69,17 @@ void TcxRegExprAutomat::CompleteLiterals(const TDelegate<void(char)>& literalAdd
             return;
         if (literalAdded.IsAssigned())
             literalAdded(literal);
-        Advance(std::move(next));
+        Advance(next);
     }
 }
 
 void TcxRegExprAutomat::BackOverLiterals(const TDelegate<void()>& literalRemoved)
 {
     char literal = 0;
-    while (GetSingleLiteral(FCurrent, literal) && !FHistory.empty()) {
-        const TcxRegExprStates& previous = FHistory.back();
-        TcxRegExprStates followers = FWalker.NextSimpleStates(previous);
+    while (GetSingleLiteral(Current(), literal) && FSetStarts.size() > 1) {
+        const TcxRegExprStateSpan previous = Previous();
+        FWalker.NextSimpleStates(previous, FScratch);
+        const TcxRegExprStates& followers = FScratch;
         // A character that could also have been something else, or after which the text could
         // already end, was typed by choice: it stays.
         if (!GetSingleLiteral(followers, literal) || HasFinal(previous))

@@ -22,27 +22,34 @@ public:
     // Steps back over the last consumed character; false when nothing is left to step back over.
     bool Back();
     void Reset();
-    bool IsFinal() const { return HasFinal(FCurrent); }
+    bool IsFinal() const { return HasFinal(Current()); }
     // Nothing consumed, or everything stepped back.
-    bool IsStart() const { return !FCurrent.empty() && FCurrent.front() == &FStart; }
+    bool IsStart() const { return Current().front() == &FStart; }
     // The states that could take the next character.
-    TcxRegExprStates GetNextPossibleStates() { return FWalker.NextSimpleStates(FCurrent); }
+    TcxRegExprStates GetNextPossibleStates();
     // Consumes the characters the mask forces next, while the text could not end here, reporting
     // each to literalAdded.
     void CompleteLiterals(const TDelegate<void(char)>& literalAdded);
     // Steps back over the forced characters consumed last (not over one typed by choice), reporting
     // each to literalRemoved.
     void BackOverLiterals(const TDelegate<void()>& literalRemoved);
-    int HistoryCount() const { return int(FHistory.size()); }
+    int HistoryCount() const { return int(FSetStarts.size()) - 1; }
     AnsiString GetDump() const { return DumpAlternatives(FTree.Alternatives); }
 
 private:
-    void Advance(TcxRegExprStates next);
+    // The current set: the last of the sets kept.
+    TcxRegExprStateSpan Current() const { return TcxRegExprStateSpan(FSets).subspan(FSetStarts.back()); }
+    TcxRegExprStateSpan Previous() const;
+    void Advance(const TcxRegExprStates& next);
 
     TcxRegExprParseResult FTree;
     TcxRegExprSimpleState FStart{nullptr};
-    TcxRegExprStates FCurrent;
-    std::vector<TcxRegExprStates> FHistory;  // the set before each consumed character, oldest first
+    // The set at the start and after each consumed character, one after another in one buffer,
+    // so that a step costs no allocation once the buffer has grown; FSetStarts marks where each
+    // set begins.
+    TcxRegExprStates FSets;
+    std::vector<std::size_t> FSetStarts;
+    TcxRegExprStates FScratch;
     TcxRegExprWalker FWalker;
     int FStateCount = 0;
 };

@@ -1,6 +1,6 @@
 #include "controls/editors/mask_regex_states.h"
 
-bool HasFinal(const TcxRegExprStates& states)
+bool HasFinal(TcxRegExprStateSpan states)
 {
     for (const TcxRegExprSimpleState* state : states)
         if (state->IsFinal())
@@ -8,7 +8,7 @@ bool HasFinal(const TcxRegExprStates& states)
     return false;
 }
 
-bool GetSingleLiteral(const TcxRegExprStates& states, char& c)
+bool GetSingleLiteral(TcxRegExprStateSpan states, char& c)
 {
     if (states.empty())
         return false;
@@ -25,7 +25,7 @@ bool GetSingleLiteral(const TcxRegExprStates& states, char& c)
 }
 
 template <typename Visit>
-void TcxRegExprWalker::Walk(const TcxRegExprStates& current, Visit visit)
+void TcxRegExprWalker::Walk(TcxRegExprStateSpan current, Visit visit)
 {
     ++FWalk;
     for (const TcxRegExprSimpleState* from : current) {
@@ -52,19 +52,17 @@ void TcxRegExprWalker::Walk(const TcxRegExprStates& current, Visit visit)
     }
 }
 
-TcxRegExprStates TcxRegExprWalker::NextSimpleStates(const TcxRegExprStates& current)
+void TcxRegExprWalker::NextSimpleStates(TcxRegExprStateSpan current, TcxRegExprStates& result)
 {
-    TcxRegExprStates result;
+    result.clear();
     Walk(current, [&](TcxRegExprSimpleState* state) { result.push_back(state); });
-    return result;
 }
 
-TcxRegExprStates TcxRegExprWalker::Next(const TcxRegExprStates& current, char& c, bool caseInsensitive)
+void TcxRegExprWalker::Next(TcxRegExprStateSpan current, char& c, bool caseInsensitive, TcxRegExprStates& result)
 {
-    TcxRegExprStates result;
+    result.clear();
     Walk(current, [&](TcxRegExprSimpleState* state) {
         if (state->Test() != nullptr && state->Test()->Check(c, caseInsensitive))
             result.push_back(state);
     });
-    return result;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TcxRegExprSimpleState;
@@ -52,12 +53,13 @@ class TcxRegExprBlockState : public TcxRegExprState
 // A set of consuming states: no state twice, in the order each was first reached. Keeping it free
 // of duplicates is what keeps "(a|a)+" linear in the length of the text.
 using TcxRegExprStates = std::vector<TcxRegExprSimpleState*>;
+using TcxRegExprStateSpan = std::span<TcxRegExprSimpleState* const>;
 
-bool HasFinal(const TcxRegExprStates& states);
+bool HasFinal(TcxRegExprStateSpan states);
 
 // True when the states are not empty and all pass exactly one and the same character (symbols
 // and the separators, by their current locale value): the expression forces that character next.
-bool GetSingleLiteral(const TcxRegExprStates& states, char& c);
+bool GetSingleLiteral(TcxRegExprStateSpan states, char& c);
 
 // Walks from a set of states through their transitions, descending through block states, to the
 // consuming states behind them. Each walk visits every state at most once, so cycles of block
@@ -66,15 +68,16 @@ bool GetSingleLiteral(const TcxRegExprStates& states, char& c);
 class TcxRegExprWalker
 {
 public:
-    // The consuming states one character further on, whatever the character.
-    TcxRegExprStates NextSimpleStates(const TcxRegExprStates& current);
-    // The consuming states one character further on that take c, tested in walk order; a test may
-    // replace c (case-insensitive letters), and later tests see the replaced character.
-    TcxRegExprStates Next(const TcxRegExprStates& current, char& c, bool caseInsensitive);
+    // The consuming states one character further on, whatever the character, into result.
+    void NextSimpleStates(TcxRegExprStateSpan current, TcxRegExprStates& result);
+    // The consuming states one character further on that take c, tested in walk order, into
+    // result; a test may replace c (case-insensitive letters), and later tests see the replaced
+    // character.
+    void Next(TcxRegExprStateSpan current, char& c, bool caseInsensitive, TcxRegExprStates& result);
 
 private:
     template <typename Visit>
-    void Walk(const TcxRegExprStates& current, Visit visit);
+    void Walk(TcxRegExprStateSpan current, Visit visit);
     std::uint64_t FWalk = 0;
     std::vector<TcxRegExprState*> FStack;
 };
