@@ -24,6 +24,8 @@ TEST(RegExprCompiler, LexemesAndGrammarMatchTheWrittenText)
         {"(ab)\\1", "abab", true}, // a reference repeats the pattern, not the text
         {"(a|b)\\1", "ab", true},
         {"(a)\\12", "aa2", true},  // one digit per reference
+        {"(ab){2}\\1", "ababab", true},  // the block a parameter quantifier replaced can still be copied
+        {"(ab)+\\1", "ababab", true},    // the copy has the block's own quantifier
         {"\\x41\\t", "A\t", true},
         {"[\\x41-\\x43]", "B", true},
         {"a{2,4}", "a", false},
