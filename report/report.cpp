@@ -281,11 +281,26 @@ bool PrintsItself(const TfrPages& pages, Integer start)
 }
 }
 
+namespace
+{
+// After a page: the next page either goes on on the last prepared page or starts a new one.
+void ContinueOnLastPage(TfrReport& report, bool continues)
+{
+    ReportEngine& engine = Engine();
+    const Integer count = report.EMFPages().Count();
+    engine.Continuation.Pending = continues && count > 0;
+    engine.PageNumber = engine.Continuation.Pending ? count - 1 : count;
+    if (!engine.Continuation.Pending)
+        report.ShowProgressStep(engine.PageNumber);
+}
+}
+
 void BuildTemplatePages(TfrReport& report)
 {
     ReportEngine& engine = Engine();
     TfrPages& pages = report.Pages();
     engine.NotifyList.clear();
+    engine.Continuation = {};
     for (Integer i = 0; i < pages.Count(); ++i) {
         pages.Page(i).Skip = false;
         if (PrintsItself(pages, i)) {
@@ -316,12 +331,15 @@ void BuildTemplatePages(TfrReport& report)
                     page.RunScriptLines(page.Script);
                 else if (page.PageType == ptReport && !page.Skip)
                     page.FormPage();
-                engine.PageNumber = report.EMFPages().Count();
+                ContinueOnLastPage(report, i + 1 < pages.Count() && pages.Page(i + 1).PrintToPrevPage);
             }
             more = report.ReportType == rtMultiple && report.Dataset != nullptr;
             if (more) {
                 report.Dataset->Next();
                 more = !report.Dataset->Eof();
+                // The next record's pages go on where this record's last page ended.
+                if (more && pages.Count() > 0)
+                    ContinueOnLastPage(report, pages.Page(0).PrintToPrevPage);
             }
         }
     } catch (const Exception& e) {

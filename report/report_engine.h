@@ -60,6 +60,16 @@ struct ReportEngine
     Variant LastValue;
     AnsiString EvaluatingName;  // the recursion guard of names evaluated as expressions
     bool DialogCancelled = false;
+    // Page continuation: the next page to build goes on on the last prepared page, at the y and
+    // bottom limit where the previous page ended; AfterFooter tells that that prepared page has
+    // its page footer already.
+    struct
+    {
+        bool Pending = false;
+        bool AfterFooter = false;
+        Integer Y = 0;
+        Integer Bottom = 0;
+    } Continuation;
 
     std::vector<TfrAddInObjectInfo> AddIns;
     std::vector<std::unique_ptr<TfrFunctionLibrary>> Libraries;

@@ -387,23 +387,38 @@ void TfrPage::FormPage()
         return;
     }
     TfrBand* master = FBands[btMasterData];
+    auto& continuation = engine.Continuation;
     if (!report.PrintIfEmpty) {
         TfrDataset* dataset = master != nullptr ? master->DataSet : nullptr;
-        if (dataset == nullptr)
+        if (dataset != nullptr)
+            dataset->First();
+        if (dataset == nullptr || dataset->Eof()) {
+            if (continuation.Pending) {
+                continuation.Pending = false;
+                ++engine.PageNumber;
+            }
             return;
-        dataset->First();
-        if (dataset->Eof())
-            return;
+        }
     }
     DisableRepeatHeader = false;
     RunScriptLines(Script);
-    CurBottomY = PrintableBottom();
+    if (continuation.Pending && continuation.Y == continuation.Bottom) {
+        continuation.Pending = false;  // the page it would go on is full
+        engine.PageNumber = report.EMFPages().Count();
+    }
+    const bool continuing = continuation.Pending;
+    const bool afterFooter = continuing && continuation.AfterFooter;
+    CurBottomY = afterFooter ? continuation.Bottom : PrintableBottom();
     CurrentColumn = 0;
     XAdjust = PrintableLeft();
-    AddPreparedPage();
-    CurY = PrintableTop();
-    ShowBandIfReal(FBands[btOverlay]);
-    ShowBandIfReal(FBands[btNone]);
+    if (continuing) {
+        CurY = continuation.Y;
+    } else {
+        AddPreparedPage();
+        CurY = PrintableTop();
+        ShowBandIfReal(FBands[btOverlay]);
+        ShowBandIfReal(FBands[btNone]);
+    }
     bool titleBrokePage = false;
     if (!report.OnManualBuild) {
         TfrBand* title = FBands[btReportTitle];
@@ -424,17 +439,23 @@ void TfrPage::FormPage()
         ShowBandIfReal(FBands[btReportSummary]);
         DisableRepeatHeader = false;
     }
+    continuation.Y = CurrentColumn > 0 ? CurBottomY : CurY;
+    continuation.Bottom = CurBottomY;
     CurrentColumn = 0;
     XAdjust = PrintableLeft();
     const Integer noted = engine.PageNumber;
     TfrBand* footer = FBands[btPageFooter];
+    bool footerPrinted = continuation.Pending && continuation.AfterFooter;
     if (!report.OnManualBuild && !IsTerminated() && footer->IsReal() &&
         ((report.EMFPages().Count() == 1 && footer->OnFirstPage()) || footer->OnLastPage())) {
         const Word savedFlags = footer->Flags;
         footer->Flags |= flBandOnFirstPage;
         ShowPageFooters();
         footer->Flags = savedFlags;
+        footerPrinted = true;
     }
+    continuation.AfterFooter = footerPrinted;
+    continuation.Pending = false;
     if (report.OnEndPage)
         report.OnEndPage(engine.PageNumber);
     engine.PageNumber = noted + 1;
@@ -557,6 +578,7 @@ void TfrPage::NewPage()
     ShowPageFooters();
     CurBottomY = PrintableBottom();
     AddPreparedPage();
+    Engine().Continuation.Pending = false;
     ShowBandIfReal(FBands[btOverlay]);
     CurY = PrintableTop();
     ShowBandIfReal(FBands[btPageHeader]);
@@ -601,7 +623,8 @@ void TfrPage::ShowPageFooters()
     CurrentColumn = 0;
     XAdjust = PrintableLeft();
     TfrBand* footer = FBands[btPageFooter];
-    if (engine.PageNumber > 0 || footer->OnFirstPage()) {
+    const bool footerThere = engine.Continuation.Pending && engine.Continuation.AfterFooter;
+    if (!footerThere && (engine.PageNumber > 0 || footer->OnFirstPage())) {
         for (Integer page = engine.PageNumber; page < report.EMFPages().Count(); ++page) {
             engine.PageNumber = page;
             if (report.OnEndPage)

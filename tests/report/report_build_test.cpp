@@ -48,30 +48,6 @@ std::vector<ListRow> SampleRows(std::size_t count)
     return rows;
 }
 
-struct Text
-{
-    AnsiString Value;
-    Integer X = 0;
-    Integer Y = 0;
-    COLORREF Color = 0;
-};
-
-// What drawing a prepared page puts on a recording canvas: its texts, in drawing order.
-std::vector<Text> TextsOfPage(TfrReport& report, Integer page)
-{
-    TMetafile metafile;
-    {
-        TMetafileCanvas canvas(&metafile, nullptr);
-        const PageGeometry& g = report.EMFPages().Entry(page).Geometry;
-        report.EMFPages().Draw(page, &canvas, TRect{0, 0, g.PaperWidth, g.PaperHeight});
-    }
-    std::vector<Text> texts;
-    for (const RecordedCall& call : metafile.GetRecording().Calls)
-        if (call.IsTextOutput && !call.Points.empty())
-            texts.push_back({call.Text, call.Points[0].X, call.Points[0].Y, call.TextColor});
-    return texts;
-}
-
 TfrBandView& AddBand(TfrPage& page, const char* name, TfrBandType type, Integer top, Integer height)
 {
     TfrBandView& band = AddView<TfrBandView>(page, name, 0, top, 740, height);

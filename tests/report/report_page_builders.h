@@ -64,6 +64,31 @@ inline std::vector<PrintedText> PrintedTexts(TfrReport& report)
     return texts;
 }
 
+// A text drawn on a recording canvas, at its start point.
+struct Text
+{
+    AnsiString Value;
+    Integer X = 0;
+    Integer Y = 0;
+    COLORREF Color = 0;
+};
+
+// What drawing a prepared page puts on a recording canvas: its texts, in drawing order.
+inline std::vector<Text> TextsOfPage(TfrReport& report, Integer page)
+{
+    TMetafile metafile;
+    {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        const PageGeometry& g = report.EMFPages().Entry(page).Geometry;
+        report.EMFPages().Draw(page, &canvas, TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    }
+    std::vector<Text> texts;
+    for (const RecordedCall& call : metafile.GetRecording().Calls)
+        if (call.IsTextOutput && !call.Points.empty())
+            texts.push_back({call.Text, call.Points[0].X, call.Points[0].Y, call.TextColor});
+    return texts;
+}
+
 // A user data source of a fixed number of rows; Row is the current one, counted from 0.
 class CountedRows
 {
