@@ -33,6 +33,8 @@ using TBeginDocEvent = TDelegate<void()>;
 using TEndDocEvent = TDelegate<void()>;
 using TObjectClickEvent = TDelegate<void(TfrView* view)>;
 using TMouseOverObjectEvent = TDelegate<void(TfrView* view, TCursor& cursor)>;
+using TBeginColumnEvent = TDelegate<void(TfrBand* band)>;
+using TPrintColumnEvent = TDelegate<void(Integer colNo, Integer& width)>;
 
 class TfrExportFilter;
 
@@ -115,6 +117,13 @@ public:
     void ExportObject(TfrView* view);
     void ExportText(const TRect& drawRect, Integer x, Integer y, const AnsiString& text, Word frameLines,
                     TfrView* view);
+
+    // --- cross-tabs: before a band's row of cross cells, and before each cross column (the
+    // handler may change the column's width) ---
+    TBeginColumnEvent OnBeginColumn;
+    TPrintColumnEvent OnPrintColumn;
+    void DoBeginColumn(TfrBand* band);
+    void DoPrintColumn(Integer columnNumber, Integer& width);
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

@@ -97,6 +97,9 @@ public:
 
 private:
     void FillBandsOfType(TfrBandType type, std::vector<TfrView*>& freeObjects);
+    // A cross data band's text "band=source;band=source;" gives the named bands their own cross
+    // data sources.
+    void AssignCrossDataSources();
     void LinkHeadersAndFooters();
     void LinkGroupsAndChildren();
     void CalculateBandOnce(TfrBand* band);

@@ -1,6 +1,7 @@
 #include "report/report_page.h"
 
 #include "platform/rtl/collation.h"
+#include "platform/rtl/string_routines.h"
 #include "report/report.h"
 #include "report/report_band.h"
 #include "report/report_dataset.h"
@@ -87,6 +88,7 @@ void TfrPage::InitReport()
         view->Parent = none;
         none->Objects.push_back(view);
     }
+    AssignCrossDataSources();
     LinkHeadersAndFooters();
     LinkGroupsAndChildren();
     if (Columns <= 0)
@@ -170,6 +172,29 @@ void TfrPage::FillBandsOfType(TfrBandType type, std::vector<TfrView*>& freeObjec
         bands[i]->Next = i + 1 < bands.size() ? bands[i + 1] : nullptr;
     }
     bands.front()->LastBand = bands.back();
+}
+
+void TfrPage::AssignCrossDataSources()
+{
+    TfrBand* cross = FBands[btCrossData];
+    if (cross->View == nullptr)
+        return;
+    const AnsiString list = cross->View->DataSourceText();
+    if (list.find(';') == AnsiString::npos)
+        return;
+    std::size_t start = 0;
+    for (std::size_t end = list.find(';'); end != AnsiString::npos; start = end + 1, end = list.find(';', start)) {
+        const std::string_view pair = std::string_view(list).substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const AnsiString bandName = Trim(pair.substr(0, equals));
+        const AnsiString source(pair.substr(equals + 1));
+        for (const auto& band : FAllBands)
+            if (band->Typ >= btMasterHeader && band->Typ <= btChild && band->View != nullptr &&
+                AnsiCompareText(band->View->Name, bandName) == 0)
+                band->SetCrossDataSource(source);
+    }
 }
 
 void TfrPage::LinkHeadersAndFooters()
@@ -291,6 +316,10 @@ void TfrPage::PrepareFirstCalculation()
                         CalculateBandOnce(band);
                 }
             }
+        }
+        if (FBands[btCrossData]->IsReal()) {
+            engine.AggregateSource = FBands[btCrossData];
+            CalculateBandOnce(FBands[btCrossFooter]);
         }
     } catch (const Exception& e) {
         ComposeCalculationError(e.Message());

@@ -208,13 +208,7 @@ TEST_F(ListReportTest, PreparedPagesSurviveTheFileAndRenderToPng)
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(before[i].Value, after[i].Value);
 
-    const PageGeometry& g = reloaded.EMFPages().Entry(0).Geometry;
-    TBitmap bitmap;
-    bitmap.SetSize(g.PaperWidth, g.PaperHeight);
-    bitmap.GetCanvas()->GetBrush()->SetColor(0xFFFFFF);
-    bitmap.GetCanvas()->FillRect(TRect{0, 0, g.PaperWidth, g.PaperHeight});
-    reloaded.EMFPages().Draw(0, bitmap.GetCanvas(), TRect{0, 0, g.PaperWidth, g.PaperHeight});
-    EXPECT_TRUE(SaveSurfaceAsPng(bitmap.GetHandle(), "report_list_page1.png"));
+    EXPECT_TRUE(SavePageAsPng(reloaded, 0, "report_list_page1.png"));
 }
 
 TEST_F(ListReportTest, AScriptChangingAnObjectLeavesTheTemplateAsItWas)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/forms/bitmap.h"
 #include "platform/forms/metafile.h"
+#include "platform/gdi/png_dump.h"
 #include "report/report.h"
 #include "report/report_band_view.h"
 #include "report/report_dataset.h"
@@ -87,6 +89,18 @@ inline std::vector<Text> TextsOfPage(TfrReport& report, Integer page)
         if (call.IsTextOutput && !call.Points.empty())
             texts.push_back({call.Text, call.Points[0].X, call.Points[0].Y, call.TextColor});
     return texts;
+}
+
+// Draws a prepared page on white paper at scale 1 and writes it as a PNG into the working folder.
+inline bool SavePageAsPng(TfrReport& report, Integer page, const char* fileName)
+{
+    const PageGeometry& g = report.EMFPages().Entry(page).Geometry;
+    TBitmap bitmap;
+    bitmap.SetSize(g.PaperWidth, g.PaperHeight);
+    bitmap.GetCanvas()->GetBrush()->SetColor(0xFFFFFF);
+    bitmap.GetCanvas()->FillRect(TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    report.EMFPages().Draw(page, bitmap.GetCanvas(), TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    return SaveSurfaceAsPng(bitmap.GetHandle(), fileName);
 }
 
 // A user data source of a fixed number of rows; Row is the current one, counted from 0.
