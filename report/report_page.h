@@ -103,6 +103,9 @@ private:
     void LinkHeadersAndFooters();
     void LinkGroupsAndChildren();
     void CalculateBandOnce(TfrBand* band);
+    // Binds every object whose text is one [name] of a database field to that field, so that a
+    // blob field fills the object's contents when it prints.
+    void BindDatabaseFields();
     void AddPreparedPage();
     void DataLoop(Integer level);
     void ShowBandIfReal(TfrBand* band);

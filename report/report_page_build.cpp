@@ -298,6 +298,31 @@ void TfrPage::CalculateBandOnce(TfrBand* band)
     }
 }
 
+void TfrPage::BindDatabaseFields()
+{
+    ReportEngine& engine = Engine();
+    TfrDataDictionary& dictionary = CurrentReport().Dictionary();
+    engine.CurrentPage = this;
+    for (const auto& view : Objects) {
+        view->BoundTable = nullptr;
+        view->BoundField = -1;
+        if (view->Typ == gtMemo && (view->Flags & flTextOnly) != 0)
+            continue;
+        const AnsiString text = view->Memo.Text();
+        const std::size_t close = text.rfind(']');
+        if (text.size() <= 2 || text[0] != '[' || close == AnsiString::npos || close < 1)
+            continue;
+        engine.CurrentBand = view->Parent;
+        ReportTable* table = nullptr;
+        Integer field = -1;
+        if (dictionary.FieldOf(text.substr(1, close - 1), table, field)) {
+            view->BoundTable = table;
+            view->BoundField = field;
+        }
+    }
+    engine.CurrentBand = nullptr;
+}
+
 void TfrPage::PrepareFirstCalculation()
 {
     if (PageType != ptReport)
@@ -305,6 +330,7 @@ void TfrPage::PrepareFirstCalculation()
     ReportEngine& engine = Engine();
     engine.Collecting = true;
     try {
+        BindDatabaseFields();
         for (const auto& [dataType, types] : kFirstCalculation) {
             for (TfrBand* data = FBands[dataType]; data != nullptr && data->IsReal() && data->DataSet != nullptr;
                  data = data->Next) {
