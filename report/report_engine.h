@@ -14,6 +14,7 @@
 
 class TBitmap;
 class TCanvas;
+class TForm;
 
 inline constexpr Byte kDesignMode = 0;
 inline constexpr Byte kPrintMode = 1;
@@ -80,8 +81,12 @@ struct ReportEngine
     TfrVariables Globals;
     TfrVariables Constants;
     std::unique_ptr<TBitmap> ScratchBitmap;
+    std::unique_ptr<TForm> HiddenDialogForm;
 
     TCanvas* ScratchCanvas();
+    // The hidden form "DialogForm", off the screen, where the controls of dialog pages stay
+    // between dialogs (made on first use).
+    TForm& DialogForm();
 };
 
 // The engine's state; InitializeReportEngine creates it and FinalizeReportEngine frees it.

@@ -59,8 +59,10 @@ void TfrPage::InitReport()
 {
     ReportEngine& engine = Engine();
     engine.CurrentPage = this;
-    if (PageType == ptDialog)
-        return;  // dialog pages hold no controls in this program; their script runs when built
+    if (PageType == ptDialog) {
+        RunDialog();
+        return;
+    }
     FAllBands.clear();
     for (Integer type = 0; type < kBandTypeCount; ++type) {
         FAllBands.push_back(std::make_unique<TfrBand>(this, TfrBandType(type)));
@@ -270,6 +272,7 @@ void TfrPage::LinkGroupsAndChildren()
 
 void TfrPage::DoneReport()
 {
+    CloseDialog();
     FPending.clear();
     for (const auto& view : Objects)
         view->Parent = nullptr;
