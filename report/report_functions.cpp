@@ -1,5 +1,6 @@
 #include "report/report_functions.h"
 
+#include "platform/forms/input_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/date_format.h"
@@ -149,10 +150,11 @@ void TfrStdFunctionLibrary::DoFunction(Integer index, const Variant& p1, const V
         val = Variant(FormatMaskText(Evaluate(p1).AsString() + ";0; ", text.AsString()));
         break;
     }
-    case fnInput:
-        // The platform has no input box: the default is the answer (see docs/report.md).
-        val = Variant(Evaluate(p2).AsString());
+    case fnInput: {
+        const AnsiString defaultValue = Evaluate(p2).AsString();
+        val = Variant(InputBox(AnsiString(), Evaluate(p1).AsString(), defaultValue));
         break;
+    }
     case fnLength: val = Variant(Integer(Evaluate(p1).AsString().size())); break;
     case fnLowerCase: val = Variant(AnsiLowerCase(Evaluate(p1).AsString())); break;
     case fnUpperCase: val = Variant(AnsiUpperCase(Evaluate(p1).AsString())); break;

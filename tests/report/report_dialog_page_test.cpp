@@ -150,3 +150,31 @@ TEST_F(DialogPageTest, AControlDrawsItsImageAtTheObjectsPlace)
             textPixels += bitmap.GetCanvas()->GetPixels(x, y) != face;
     EXPECT_GT(textPixels, 40);  // the caption
 }
+
+class InputFunctionTest : public ReportTest
+{
+};
+
+TEST_F(InputFunctionTest, InputAsksInAnInputBoxAndAnswersTheDefaultWhenCancelled)
+{
+    TfrPage& page = Report->Pages().Add();
+    AddBandView(page, "Title", btReportTitle, 18, 30);
+    AddMemoView(page, "TitleMemo", 18, 18, 400, 20, "[INPUT('Город:', 'Архангельск')]"_cp);
+    struct Case
+    {
+        bool Ok;
+        AnsiString Printed;
+    };
+    const Case cases[] = {{true, "Котлас\r\n"_cp}, {false, "Архангельск\r\n"_cp}};
+    for (const Case& c : cases) {
+        test_driver::QueueIdleAction([&] {
+            EXPECT_EQ(form_test_driver::ReadCaption(form_test_driver::FindControl("InputBoxForm.PromptLabel")),
+                      "Город:"_cp);
+            form_test_driver::TypeText("Котлас"_cp);
+            form_test_driver::Click(form_test_driver::FindControl(c.Ok ? "InputBoxForm.OKButton"
+                                                                       : "InputBoxForm.CancelButton"));
+        });
+        ASSERT_TRUE(Report->PrepareReport()) << Report->LastMessage();
+        EXPECT_EQ(PrintedTexts(*Report)[0].Text, c.Printed);
+    }
+}
