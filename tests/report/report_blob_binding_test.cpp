@@ -49,13 +49,11 @@ TEST_F(BlobBindingTest, ObjectsNamingABlobFieldTakeItsContentsBeforeTheyPrint)
     };
     ASSERT_TRUE(report->PrepareReport()) << report->LastMessage();
 
-    const std::vector<AnsiString> expected = {
-        "NameMemo: [Name]\r\n",  // a text field is expanded as usual
-        "NotesMemo: Круглосуточно\r\n[без выходных]\r\n"_cp,
-        "NameMemo: [Name]\r\n",
-        "NotesMemo: ",  // a null memo field leaves no text
-    };
-    EXPECT_EQ(seen, expected);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "NameMemo: [Name]\r\n");  // a text field is expanded as usual
+    EXPECT_EQ(seen[1], "NotesMemo: Круглосуточно\r\n[без выходных]\r\n"_cp);
+    EXPECT_EQ(seen[2], "NameMemo: [Name]\r\n");
+    EXPECT_EQ(seen[3], "NotesMemo: ");  // a null memo field leaves no text
     TfrEMFPages& pages = report->EMFPages();
     pages.LoadPageObjects(0);
     std::vector<TGraphic*> photos;

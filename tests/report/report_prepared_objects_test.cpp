@@ -133,18 +133,16 @@ TEST_F(PreparedObjectsTest, ExportHandsEveryObjectAndItsTextLinesToTheFilter)
     Report->EMFPages().ExportPage(0);
     Report->ExportFilter = nullptr;
     Engine().CurrentReport = nullptr;
-    const std::vector<AnsiString> expected = {
-        "object Wide 100,50",
-        // A single frame around two lines: the first keeps all but the bottom line, the last
-        // all but the top line.
-        "text Wide 'Первая строка' frames 13"_cp,
-        "text Wide 'вторая' frames 7"_cp,
-        "object Over 250,60",
-        "text Over 'сверху' frames 0"_cp,
-        "object Tick 400,50",
-        "text Tick 'X' frames 15",
-    };
-    EXPECT_EQ(filter.Calls, expected);
+    ASSERT_EQ(filter.Calls.size(), 7u);
+    EXPECT_EQ(filter.Calls[0], "object Wide 100,50");
+    // A single frame around two lines: the first keeps all but the bottom line, the last all but
+    // the top line.
+    EXPECT_EQ(filter.Calls[1], "text Wide 'Первая строка' frames 13"_cp);
+    EXPECT_EQ(filter.Calls[2], "text Wide 'вторая' frames 7"_cp);
+    EXPECT_EQ(filter.Calls[3], "object Over 250,60");
+    EXPECT_EQ(filter.Calls[4], "text Over 'сверху' frames 0"_cp);
+    EXPECT_EQ(filter.Calls[5], "object Tick 400,50");
+    EXPECT_EQ(filter.Calls[6], "text Tick 'X' frames 15");
 }
 
 class ExportFilterTest : public ReportTest
