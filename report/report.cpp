@@ -213,6 +213,7 @@ bool TfrReport::PrepareReport()
                                       const Variant& p3, Variant& val) { DoUserFunction(name, p1, p2, p3, val); };
     Terminated = false;
     engine.PageNumber = 0;
+    engine.DialogCancelled = false;
     engine.ErrorFlag = false;
     engine.ErrorText.clear();
     FEMFPages->Clear();
@@ -229,7 +230,7 @@ bool TfrReport::PrepareReport()
         engine.FirstPass = false;
     }
     FinalPass = true;
-    if (!engine.ErrorFlag)
+    if (!engine.ErrorFlag && !engine.DialogCancelled)
         BuildReport();
     if (OnEndDoc)
         OnEndDoc();
@@ -249,6 +250,10 @@ bool TfrReport::PrepareReport()
     if (failed) {
         FEMFPages->Clear();
         ShowError(errorText);
+        return false;
+    }
+    if (engine.DialogCancelled) {
+        FEMFPages->Clear();
         return false;
     }
     return true;
@@ -281,11 +286,59 @@ bool PrintsItself(const TfrPages& pages, Integer start)
 }
 }
 
+namespace
+{
+// After a page: the next page either goes on on the last prepared page or starts a new one.
+void ContinueOnLastPage(TfrReport& report, bool continues)
+{
+    ReportEngine& engine = Engine();
+    const Integer count = report.EMFPages().Count();
+    engine.Continuation.Pending = continues && count > 0;
+    engine.PageNumber = engine.Continuation.Pending ? count - 1 : count;
+    if (!engine.Continuation.Pending)
+        report.ShowProgressStep(engine.PageNumber);
+}
+
+// Prepares the report pages and builds them, once or once per record of a multiple report.
+void BuildReportPages(TfrReport& report)
+{
+    ReportEngine& engine = Engine();
+    TfrPages& pages = report.Pages();
+    for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i)
+        if (pages.Page(i).PageType == ptReport)
+            pages.Page(i).InitReport();
+    for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i)
+        pages.Page(i).PrepareFirstCalculation();
+    bool more = true;
+    while (more && !report.Terminated) {
+        for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i) {
+            TfrPage& page = pages.Page(i);
+            engine.CurrentPage = &page;
+            page.PageIndex = i + 1;
+            if (page.PageType == ptReport && !page.Visible)
+                page.RunScriptLines(page.Script);
+            else if (page.PageType == ptReport && !page.Skip)
+                page.FormPage();
+            ContinueOnLastPage(report, i + 1 < pages.Count() && pages.Page(i + 1).PrintToPrevPage);
+        }
+        more = report.ReportType == rtMultiple && report.Dataset != nullptr;
+        if (more) {
+            report.Dataset->Next();
+            more = !report.Dataset->Eof();
+            // The next record's pages go on where this record's last page ended.
+            if (more && pages.Count() > 0)
+                ContinueOnLastPage(report, pages.Page(0).PrintToPrevPage);
+        }
+    }
+}
+}
+
 void BuildTemplatePages(TfrReport& report)
 {
     ReportEngine& engine = Engine();
     TfrPages& pages = report.Pages();
     engine.NotifyList.clear();
+    engine.Continuation = {};
     for (Integer i = 0; i < pages.Count(); ++i) {
         pages.Page(i).Skip = false;
         if (PrintsItself(pages, i)) {
@@ -302,28 +355,16 @@ void BuildTemplatePages(TfrReport& report)
                     pages.Page(target).Skip = true;
             }
     try {
-        for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i)
-            pages.Page(i).InitReport();
-        for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i)
-            pages.Page(i).PrepareFirstCalculation();
-        bool more = true;
-        while (more && !report.Terminated) {
-            for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i) {
-                TfrPage& page = pages.Page(i);
-                engine.CurrentPage = &page;
-                page.PageIndex = i + 1;
-                if (!page.Visible)
-                    page.RunScriptLines(page.Script);
-                else if (page.PageType == ptReport && !page.Skip)
-                    page.FormPage();
-                engine.PageNumber = report.EMFPages().Count();
-            }
-            more = report.ReportType == rtMultiple && report.Dataset != nullptr;
-            if (more) {
-                report.Dataset->Next();
-                more = !report.Dataset->Eof();
-            }
+        // The dialogs run once, before the report pages are prepared; one that is cancelled ends
+        // the build.
+        if (engine.FirstPass || !report.DoublePass) {
+            engine.DialogCancelled = false;
+            for (Integer i = 0; i < pages.Count() && !engine.DialogCancelled; ++i)
+                if (pages.Page(i).PageType == ptDialog)
+                    pages.Page(i).InitReport();
         }
+        if (!engine.DialogCancelled)
+            BuildReportPages(report);
     } catch (const Exception& e) {
         ComposeCalculationError(e.Message());
     }

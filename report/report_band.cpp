@@ -23,6 +23,7 @@ constexpr Integer kForceBreakHeight = 10000;
 // The parts of an aggregate key: band name, function code, expression and flag, joined by #1.
 struct AggregateKey
 {
+    AnsiString Column;  // "0" for a cross-tab template, a column number for its copy, else ""
     AnsiString BandName;
     char Code = 0;
     AnsiString Expression;
@@ -43,8 +44,10 @@ AggregateKey SplitAggregateKey(const AnsiString& key)
         }
     }
     // A cross-tab template entry starts with "0" or a column number; the band name follows.
-    if (fields.size() >= 5)
+    if (fields.size() >= 5) {
+        parts.Column = fields[0];
         fields.erase(fields.begin());
+    }
     if (fields.size() >= 4) {
         parts.BandName = fields[0];
         parts.Code = fields[1].empty() ? 0 : fields[1][0];
@@ -127,25 +130,45 @@ TfrBand* TfrBand::LineSource()
 
 // --- data source -----------------------------------------------------------------------------
 
+namespace
+{
+// The data source a band's text names: a record count (a text starting with a digit 1 to 9),
+// which the band then owns, or a data source component.
+TfrDataset* NamedDataSource(const AnsiString& name, bool& owned)
+{
+    owned = false;
+    if (name.empty())
+        return nullptr;
+    if (name[0] >= '1' && name[0] <= '9') {
+        owned = true;
+        return MakeCountedDataSource(StrToIntDef(name, 0)).release();
+    }
+    return dynamic_cast<TfrDataset*>(FindComponentByName(CurrentReport(), name));
+}
+
+void Release(TfrDataset*& dataset, bool& owned)
+{
+    if (dataset == nullptr)
+        return;
+    TfrDataset* released = dataset;
+    dataset = nullptr;
+    released->Exit();
+    if (owned)
+        delete released;
+    owned = false;
+}
+}
+
 void TfrBand::SetDataSource(const AnsiString& text)
 {
     if (Typ == btGroupHeader) {
         GroupCondition = Engine().Parser.ToPostfix(text);
         return;
     }
-    ReleaseDataSource();
+    Release(DataSet, OwnsDataSet);
     const AnsiString name = Trim(text);
-    if (!name.empty() && name.find(';') == AnsiString::npos) {
-        if (name[0] >= '1' && name[0] <= '9') {
-            auto* dataset = new TfrUserDataset(nullptr);
-            dataset->RangeEnd = reCount;
-            dataset->RangeEndCount = StrToIntDef(name, 0);
-            DataSet = dataset;
-            OwnsDataSet = true;
-        } else {
-            DataSet = dynamic_cast<TfrDataset*>(FindComponentByName(CurrentReport(), name));
-        }
-    }
+    if (name.find(';') == AnsiString::npos)
+        DataSet = NamedDataSource(name, OwnsDataSet);
     TfrReport* report = CurrentReport();
     if (DataSet == nullptr && Typ == btMasterData && report != nullptr && report->ReportType == rtSimple)
         DataSet = report->Dataset;
@@ -153,16 +176,18 @@ void TfrBand::SetDataSource(const AnsiString& text)
         DataSet->Init();
 }
 
+void TfrBand::SetCrossDataSource(const AnsiString& name)
+{
+    Release(CrossDataSet, OwnsCrossDataSet);
+    CrossDataSet = NamedDataSource(Trim(name), OwnsCrossDataSet);
+    if (CrossDataSet != nullptr)
+        CrossDataSet->Init();
+}
+
 void TfrBand::ReleaseDataSource()
 {
-    if (DataSet == nullptr)
-        return;
-    TfrDataset* dataset = DataSet;
-    DataSet = nullptr;
-    dataset->Exit();
-    if (OwnsDataSet)
-        delete dataset;
-    OwnsDataSet = false;
+    Release(DataSet, OwnsDataSet);
+    Release(CrossDataSet, OwnsCrossDataSet);
 }
 
 // --- counters and aggregates -----------------------------------------------------------------
@@ -179,13 +204,14 @@ void TfrBand::SetAggregate(const AnsiString& key, const Variant& value)
 {
     if (Values.IndexOf(key) < 0)
         Values.SetVariable(key, value);
-    RecordCounts.try_emplace(SplitAggregateKey(key).BandName, 0);
+    const AggregateKey parts = SplitAggregateKey(key);
+    RecordCounts.try_emplace({parts.Column, parts.BandName}, 0);
 }
 
 Variant TfrBand::GetAggregate(const AnsiString& key)
 {
     const AggregateKey parts = SplitAggregateKey(key);
-    const Integer records = RecordCounts[parts.BandName];
+    const Integer records = RecordCounts[{parts.Column, parts.BandName}];
     const Variant value = Values.GetVariable(key);
     // Over no records an average, a minimum and a maximum are 0, not a division by zero or the
     // starting values.
@@ -196,13 +222,26 @@ Variant TfrBand::GetAggregate(const AnsiString& key)
     return value;
 }
 
-void TfrBand::UpdateAggregates()
+void TfrBand::UpdateAggregates(Integer column)
 {
+    const AnsiString prefix = column > 0 ? IntToStr(column) : AnsiString();
+    if (column > 0) {
+        // The cross-tab templates ("0" in front) get a copy for this column when it has none.
+        const Integer templates = Values.Count();
+        for (Integer i = 0; i < templates; ++i) {
+            const AnsiString name = Values.GetName(i);
+            const AggregateKey key = SplitAggregateKey(name);
+            if (key.Column == "0")
+                SetAggregate(prefix + name.substr(1), InitialAggregate(key.Code));
+        }
+    }
     AnsiString lastExpression;
     Variant lastValue;
     bool haveLast = false;
     for (Integer i = 0; i < Values.Count(); ++i) {
         const AggregateKey key = SplitAggregateKey(Values.GetName(i));
+        if (key.Column != prefix)
+            continue;
         Variant value;
         if (key.Code != kAggregateCount) {
             if (haveLast && key.Expression == lastExpression) {
@@ -225,9 +264,11 @@ void TfrBand::UpdateAggregates()
         default: break;
         }
     }
-    ++Count;
-    for (auto& [band, records] : RecordCounts)
-        ++records;
+    if (column == 0)
+        ++Count;
+    for (auto& [owner, records] : RecordCounts)
+        if (owner.first == prefix)
+            ++records;
 }
 
 void TfrBand::ResetAggregates()
@@ -250,23 +291,32 @@ void TfrBand::ResetAggregates()
             values.SetValueByIndex(i, InitialAggregate(key.Code));
     }
     AggregateSource->Count = 0;
-    AggregateSource->RecordCounts[Name] = 0;
+    for (auto& [owner, records] : AggregateSource->RecordCounts)
+        if (owner.second == Name)
+            records = 0;
 }
 
 // --- heights ---------------------------------------------------------------------------------
 
+Integer TfrBand::ObjectsBottom(bool withCells)
+{
+    Integer result = Height;
+    for (TfrView* view : Objects) {
+        const bool own = view->Parent == this || (withCells && view->Parent != nullptr);
+        if (!own || !view->IsStretcheable())
+            continue;
+        Engine().CurrentBand = this;
+        result = std::max(result, view->Top + static_cast<TfrStretcheable*>(view)->CalcHeight());
+    }
+    return result;
+}
+
 Integer TfrBand::StretchHeight()
 {
     Engine().CurrentBand = this;
-    Integer result = Height;
     for (TfrView* view : Objects)
         view->OriginalHeight = view->Height;
-    for (TfrView* view : Objects) {
-        if (view->Parent != this || !view->IsStretcheable())
-            continue;
-        auto* stretcheable = static_cast<TfrStretcheable*>(view);
-        result = std::max(result, view->Top + stretcheable->CalcHeight());
-    }
+    const Integer result = HasCrossCells ? CrossRowHeight() : ObjectsBottom(/*withCells=*/false);
     CalculatedHeight = result;
     return result;
 }
@@ -430,7 +480,7 @@ void TfrBand::DoDraw()
         const Integer h = CalculatedHeight >= 0 ? std::max(CalculatedHeight, Height) : Height;
         if (Height < h) {
             for (TfrView* view : Objects)
-                if (view->Parent == this && view->IsStretcheable() && (view->Flags & flStretched) != 0 &&
+                if (view->Parent != nullptr && view->IsStretcheable() && (view->Flags & flStretched) != 0 &&
                     view->Height > 0)
                     view->Height = h - view->Top;
         }
@@ -445,7 +495,7 @@ void TfrBand::DoDraw()
         } else {
             PrintObjects();
             for (TfrView* view : Objects)
-                if (view->Parent == this)
+                if (view->Parent != nullptr)
                     view->Height = view->OriginalHeight;
             if (!SubReportsPrinted && !keepsOwnTop)
                 Parent->CurY += h;

@@ -8,6 +8,7 @@
 #include "report/report_variables.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 // Aggregate function codes, one character of an aggregate's key.
@@ -30,8 +31,12 @@ public:
     bool Show();
     Integer CalcBandHeight();
     void SetDataSource(const AnsiString& text);
+    // The data source this band's row of cross cells walks, named in the cross data band's list.
+    void SetCrossDataSource(const AnsiString& name);
     void ReleaseDataSource();
-    void UpdateAggregates();
+    // Updates the aggregate entries after a record; with a cross column number, only that
+    // column's entries, made from the cross-tab templates first when missing.
+    void UpdateAggregates(Integer column = 0);
     void ResetAggregates();
     void SetAggregate(const AnsiString& key, const Variant& value);
     Variant GetAggregate(const AnsiString& key);
@@ -70,8 +75,9 @@ public:
     TfrVariables Values;  // aggregate entries
     Integer Count = 0;    // records aggregated
     // Records aggregated since the band of each name (the band that shows the values) last reset
-    // them: a group footer's reset does not spoil the summary's average.
-    std::map<AnsiString, Integer> RecordCounts;
+    // them, by cross column ("" outside cross-tabs) and band name: a group footer's reset does not
+    // spoil the summary's average.
+    std::map<std::pair<AnsiString, AnsiString>, Integer> RecordCounts;
     bool Repeating = false;
     Integer CalculatedHeight = 0;
     Integer ColumnCounter = 1;
@@ -97,6 +103,9 @@ public:
     TStringList CompiledScript;
     TfrDataset* DataSet = nullptr;  // the band owns it when OwnsDataSet
     bool OwnsDataSet = false;
+    TfrDataset* CrossDataSet = nullptr;  // the band owns it when OwnsCrossDataSet
+    bool OwnsCrossDataSet = false;
+    Integer WidestCross = 0;  // of a cross data band: the most columns a row has had
     AnsiString GroupCondition;  // postfix
     Integer NewPageRequests = 0;
     Integer NewColumnRequests = 0;
@@ -120,6 +129,15 @@ private:
     void DrawCrossCell(TfrBand* cross, Integer x);
     // Starts the next page to the right when a column of width does not fit at x.
     void CrossColumnCheck(Integer& x, Integer width);
+    // The data source of this row's cross columns: its own from the cross data band's list, else
+    // the cross data band's. A master footer row without records gets stand-in columns, as many as
+    // the widest row had, held by standIn.
+    TfrDataset* CrossSource(TfrBand& data, std::unique_ptr<TfrDataset>& standIn);
+    // The height of a row of cross cells: the lowest bottom of the stretchable objects, cells
+    // included, over every cross column.
+    Integer CrossRowHeight();
+    // The lowest bottom of the band's stretchable objects (and of its cells when asked).
+    Integer ObjectsBottom(bool withCells);
     Integer StretchHeight();
     void SplitAcrossPages();
     void AdvanceColumns();

@@ -78,14 +78,56 @@ void TfrBand::CrossColumnCheck(Integer& x, Integer width)
     }
 }
 
+TfrDataset* TfrBand::CrossSource(TfrBand& data, std::unique_ptr<TfrDataset>& standIn)
+{
+    TfrDataset* dataset = CrossDataSet != nullptr ? CrossDataSet : data.DataSet;
+    if (Typ != btMasterFooter)
+        return dataset;
+    if (dataset != nullptr) {
+        dataset->First();
+        if (!dataset->Eof())
+            return dataset;
+    }
+    standIn = MakeCountedDataSource(data.WidestCross);
+    return standIn.get();
+}
+
+Integer TfrBand::CrossRowHeight()
+{
+    TfrReport* report = Engine().CurrentReport;
+    Parent->ColumnPos = 1;
+    report->DoBeginColumn(this);
+    TfrBand* data = Parent->Band(btCrossData);
+    std::unique_ptr<TfrDataset> standIn;
+    TfrDataset* dataset = data->IsReal() ? CrossSource(*data, standIn) : nullptr;
+    if (dataset == nullptr)
+        return ObjectsBottom(/*withCells=*/true);
+    Integer result = Height;
+    dataset->First();
+    while (!dataset->Eof() && !IsTerminated()) {
+        Integer width = data->Width;
+        report->DoPrintColumn(Parent->ColumnPos, width);
+        result = std::max(result, ObjectsBottom(/*withCells=*/true));
+        ++Parent->ColumnPos;
+        dataset->Next();
+    }
+    // A cell keeps no text from measuring: it prints once per column, with that column's values.
+    for (TfrView* view : Objects)
+        if (view->Parent != this && view->IsStretcheable())
+            static_cast<TfrStretcheable*>(view)->DrawMode = 0;
+    return result;
+}
+
 void TfrBand::DrawCross()
 {
     ReportEngine& engine = Engine();
+    TfrReport* report = engine.CurrentReport;
     Parent->ColumnPos = 1;
     if (Typ == btPageFooter)
         return;
     const Integer notedPage = engine.PageNumber;
     Integer x = 0;
+    report->DoBeginColumn(this);
     TfrBand* header = Parent->Band(btCrossHeader);
     if (header->IsReal()) {
         RunScriptOf(*header);
@@ -93,22 +135,30 @@ void TfrBand::DrawCross()
         x = header->Left + header->Width;
     }
     TfrBand* data = Parent->Band(btCrossData);
-    if (data->IsReal() && data->DataSet != nullptr) {
+    std::unique_ptr<TfrDataset> standIn;
+    TfrDataset* dataset = data->IsReal() ? CrossSource(*data, standIn) : nullptr;
+    if (dataset != nullptr) {
         if (x == 0)
             x = data->Left;
-        TfrDataset* dataset = data->DataSet;
+        Integer records = 0;
         dataset->First();
         while (!dataset->Eof() && !IsTerminated()) {
             engine.CurrentObject = data->View;
             engine.CurrentBand = data;
+            Integer width = data->Width;
+            report->DoPrintColumn(Parent->ColumnPos, width);
             RunScriptOf(*data);
-            CrossColumnCheck(x, data->Width);
+            CrossColumnCheck(x, width);
             DrawCrossCell(data, x);
             data->UpdateAggregates();
-            x += data->Width;
+            if (IsDataBand())
+                UpdateAggregates(Parent->ColumnPos);
+            x += width;
             ++Parent->ColumnPos;
+            ++records;
             dataset->Next();
         }
+        data->WidestCross = std::max(data->WidestCross, records);
     }
     TfrBand* footer = Parent->Band(btCrossFooter);
     if (footer->IsReal() && !IsTerminated()) {
@@ -117,7 +167,20 @@ void TfrBand::DrawCross()
         RunScriptOf(*footer);
         CrossColumnCheck(x, footer->Width);
         DrawCrossCell(footer, x);
+        footer->ResetAggregates();
     }
     engine.PageNumber = notedPage;
     engine.CurrentBand = this;
+}
+
+void TfrReport::DoBeginColumn(TfrBand* band)
+{
+    if (OnBeginColumn)
+        OnBeginColumn(band);
+}
+
+void TfrReport::DoPrintColumn(Integer columnNumber, Integer& width)
+{
+    if (OnPrintColumn)
+        OnPrintColumn(columnNumber, width);
 }

@@ -118,3 +118,11 @@ bool TfrDBDataSet::Eof()
 {
     return TfrDataset::Eof() || RequireDataSet().Eof() || FEndOfRange;
 }
+
+std::unique_ptr<TfrUserDataset> MakeCountedDataSource(Integer count)
+{
+    auto dataset = std::make_unique<TfrUserDataset>(nullptr);
+    dataset->RangeEnd = reCount;
+    dataset->RangeEndCount = count;
+    return dataset;
+}

@@ -3,6 +3,8 @@
 #include "platform/classes/component.h"
 #include "platform/rtl/delegate.h"
 
+#include <memory>
+
 class ReportTable;
 
 enum TRangeBegin
@@ -57,6 +59,9 @@ class TfrUserDataset : public TfrDataset
 public:
     explicit TfrUserDataset(TComponent* owner) : TfrDataset(owner) {}
 };
+
+// A data source of count records that nothing feeds: bands that print a number of times.
+std::unique_ptr<TfrUserDataset> MakeCountedDataSource(Integer count);
 
 // A data source over a database table; RangeBegin rbCurrent and RangeEnd reCurrent start and end
 // at the record that was current when the walk began.

@@ -241,6 +241,18 @@ bool TfrDataDictionary::IsVariable(const AnsiString& name)
     return Resolve(name, reference);
 }
 
+bool TfrDataDictionary::FieldOf(const AnsiString& name, ReportTable*& table, Integer& field)
+{
+    if (!IsVariable(name))
+        return false;
+    const auto it = FCache.find(UpperCase(name));
+    if (it == FCache.end() || it->second.Table == nullptr || it->second.Field < 0)
+        return false;
+    table = it->second.Table;
+    field = it->second.Field;
+    return true;
+}
+
 void TfrDataDictionary::GetValue(const AnsiString& name, Variant& value)
 {
     value = Null();

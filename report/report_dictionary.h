@@ -21,6 +21,9 @@ public:
     void LoadFromStream(ReportReader& stream);
     void SaveToStream(ReportWriter& stream) const;
     bool IsVariable(const AnsiString& name);
+    // The table and field a name resolves to (a dictionary variable naming a field, a
+    // "dataset.field" or a field of the current band's data source); false when it names none.
+    bool FieldOf(const AnsiString& name, ReportTable*& table, Integer& field);
     void GetValue(const AnsiString& name, Variant& value);
 
     static void SplitDataSetField(std::string_view name, AnsiString& dataSetName, AnsiString& fieldName);

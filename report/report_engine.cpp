@@ -1,6 +1,7 @@
 #include "report/report_engine.h"
 
 #include "platform/forms/bitmap.h"
+#include "platform/forms/custom_form.h"
 #include "platform/rtl/int_text.h"
 #include "platform/rtl/verify.h"
 #include "report/report.h"
@@ -66,7 +67,24 @@ void FillConstants(TfrVariables& constants)
 }
 
 ReportEngine::ReportEngine() = default;
-ReportEngine::~ReportEngine() = default;
+
+ReportEngine::~ReportEngine()
+{
+    // The controls belong to their report objects, which may outlive the engine's form.
+    if (HiddenDialogForm)
+        while (HiddenDialogForm->ControlCount() > 0)
+            HiddenDialogForm->Controls(0)->SetParent(nullptr);
+}
+
+TForm& ReportEngine::DialogForm()
+{
+    if (!HiddenDialogForm) {
+        HiddenDialogForm = std::make_unique<TForm>(nullptr);
+        HiddenDialogForm->SetName("DialogForm");
+        HiddenDialogForm->SetBounds(-100, -100, 10, 10);
+    }
+    return *HiddenDialogForm;
+}
 
 TCanvas* ReportEngine::ScratchCanvas()
 {

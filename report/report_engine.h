@@ -3,6 +3,7 @@
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/variant.h"
+#include "report/report_export.h"
 #include "report/report_fwd.h"
 #include "report/report_parser.h"
 #include "report/report_variables.h"
@@ -13,6 +14,7 @@
 
 class TBitmap;
 class TCanvas;
+class TForm;
 
 inline constexpr Byte kDesignMode = 0;
 inline constexpr Byte kPrintMode = 1;
@@ -59,17 +61,32 @@ struct ReportEngine
     Variant LastValue;
     AnsiString EvaluatingName;  // the recursion guard of names evaluated as expressions
     bool DialogCancelled = false;
+    // Page continuation: the next page to build goes on on the last prepared page, at the y and
+    // bottom limit where the previous page ended; AfterFooter tells that that prepared page has
+    // its page footer already.
+    struct
+    {
+        bool Pending = false;
+        bool AfterFooter = false;
+        Integer Y = 0;
+        Integer Bottom = 0;
+    } Continuation;
 
     std::vector<TfrAddInObjectInfo> AddIns;
     std::vector<std::unique_ptr<TfrFunctionLibrary>> Libraries;
     std::vector<TfrView*> NotifyList;
+    std::vector<TfrExportFilterInfo> ExportFilters;
     TfrParser Parser;
     std::unique_ptr<TfrInterpretator> Interpreter;
     TfrVariables Globals;
     TfrVariables Constants;
     std::unique_ptr<TBitmap> ScratchBitmap;
+    std::unique_ptr<TForm> HiddenDialogForm;
 
     TCanvas* ScratchCanvas();
+    // The hidden form "DialogForm", off the screen, where the controls of dialog pages stay
+    // between dialogs (made on first use).
+    TForm& DialogForm();
 };
 
 // The engine's state; InitializeReportEngine creates it and FinalizeReportEngine frees it.

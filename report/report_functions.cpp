@@ -1,10 +1,12 @@
 #include "report/report_functions.h"
 
+#include "platform/forms/input_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/float_text.h"
+#include "platform/rtl/int_text.h"
 #include "platform/rtl/mask_text.h"
 #include "platform/rtl/string_routines.h"
 #include "report/report_band.h"
@@ -97,12 +99,23 @@ void TfrStdFunctionLibrary::Aggregate(char code, const AnsiString& expression, c
         }
         if (UpperCase(band) != UpperCase(source->Name))
             return;
-        const AnsiString key = AggregateKeyOf(current->Name, code, expression, flags);
+        AnsiString key = AggregateKeyOf(current->Name, code, expression, flags);
+        // A row of cross cells keeps a template that each cross column copies.
+        if (current->HasCrossCells && current->Typ != btCrossFooter)
+            key = "0\x01" + key;
         const bool isMax = code == kAggregateMax;
         source->SetAggregate(key, code == kAggregateMin ? Variant(kMinAggregateStart)
                                   : isMax              ? Variant(-kMinAggregateStart)
                                                        : Variant(0));
         current->AggregateSource = source;
+        return;
+    }
+    // A cell of a cross data column shows the entry of its column in the row's accumulating band.
+    if (current->Typ == btCrossData) {
+        TfrBand* row = current->AggregateSource;
+        if (row != nullptr && row->AggregateSource != nullptr && engine.CurrentPage != nullptr)
+            val = row->AggregateSource->GetAggregate(IntToStr(engine.CurrentPage->ColumnPos) + "\x01" +
+                                                     AggregateKeyOf(row->Name, code, expression, flags));
         return;
     }
     if (current->AggregateSource != nullptr)
@@ -137,10 +150,11 @@ void TfrStdFunctionLibrary::DoFunction(Integer index, const Variant& p1, const V
         val = Variant(FormatMaskText(Evaluate(p1).AsString() + ";0; ", text.AsString()));
         break;
     }
-    case fnInput:
-        // The platform has no input box: the default is the answer (see docs/report.md).
-        val = Variant(Evaluate(p2).AsString());
+    case fnInput: {
+        const AnsiString defaultValue = Evaluate(p2).AsString();
+        val = Variant(InputBox(AnsiString(), Evaluate(p1).AsString(), defaultValue));
         break;
+    }
     case fnLength: val = Variant(Integer(Evaluate(p1).AsString().size())); break;
     case fnLowerCase: val = Variant(AnsiLowerCase(Evaluate(p1).AsString())); break;
     case fnUpperCase: val = Variant(AnsiUpperCase(Evaluate(p1).AsString())); break;

@@ -1,5 +1,6 @@
 #include "report/report_interpreter.h"
 
+#include "platform/forms/custom_form.h"
 #include "platform/rtl/char_case.h"
 #include "report/report.h"
 #include "report/report_band.h"
@@ -34,8 +35,11 @@ void TInterpretator::SetValue(const AnsiString& name, const Variant& value)
         report->Dictionary().Variables.SetVariable(name, value);
         return;
     }
-    if (upper == "MODALRESULT" && engine.CurrentPage != nullptr && engine.CurrentPage->PageType == ptDialog)
-        return;  // dialog pages show no form in this program
+    if (upper == "MODALRESULT" && engine.CurrentPage != nullptr && engine.CurrentPage->PageType == ptDialog) {
+        if (engine.CurrentPage->DialogForm)
+            engine.CurrentPage->DialogForm->SetModalResult(value.AsInteger());
+        return;
+    }
     if (upper == "CURY" && engine.CurrentPage != nullptr) {
         if (TfrBand* band = engine.CurrentBand; band != nullptr &&
                                                 (band->NewPageRequests > 0 || band->NewColumnRequests > 0))

@@ -1,5 +1,6 @@
 #include "report/report_page.h"
 
+#include "platform/forms/custom_form.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/numbers.h"

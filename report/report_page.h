@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class TForm;
+
 inline constexpr Byte ptReport = 0;
 inline constexpr Byte ptDialog = 1;
 
@@ -68,6 +70,7 @@ public:
     Integer Color = 0x8000000F;
     Integer DialogLeft = 220, DialogTop = 120, DialogWidth = 380, DialogHeight = 300;
     Byte Position = 4;
+    std::unique_ptr<TForm> DialogForm;  // a dialog page's form while the build runs
     TStringList Script;
     TStringList CompiledScript;
     bool Visible = true;
@@ -96,10 +99,21 @@ public:
     bool Play();
 
 private:
+    // A dialog page: its controls go on a form of the page's settings; the page's script runs as
+    // the form activates, then the form shows modally unless the script set a modal result. A
+    // cancelled dialog ends the build.
+    void RunDialog();
+    void CloseDialog();
     void FillBandsOfType(TfrBandType type, std::vector<TfrView*>& freeObjects);
+    // A cross data band's text "band=source;band=source;" gives the named bands their own cross
+    // data sources.
+    void AssignCrossDataSources();
     void LinkHeadersAndFooters();
     void LinkGroupsAndChildren();
     void CalculateBandOnce(TfrBand* band);
+    // Binds every object whose text is one [name] of a database field to that field, so that a
+    // blob field fills the object's contents when it prints.
+    void BindDatabaseFields();
     void AddPreparedPage();
     void DataLoop(Integer level);
     void ShowBandIfReal(TfrBand* band);

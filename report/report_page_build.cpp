@@ -1,6 +1,7 @@
 #include "report/report_page.h"
 
 #include "platform/rtl/collation.h"
+#include "platform/rtl/string_routines.h"
 #include "report/report.h"
 #include "report/report_band.h"
 #include "report/report_dataset.h"
@@ -58,8 +59,10 @@ void TfrPage::InitReport()
 {
     ReportEngine& engine = Engine();
     engine.CurrentPage = this;
-    if (PageType == ptDialog)
-        return;  // dialog pages hold no controls in this program; their script runs when built
+    if (PageType == ptDialog) {
+        RunDialog();
+        return;
+    }
     FAllBands.clear();
     for (Integer type = 0; type < kBandTypeCount; ++type) {
         FAllBands.push_back(std::make_unique<TfrBand>(this, TfrBandType(type)));
@@ -87,6 +90,7 @@ void TfrPage::InitReport()
         view->Parent = none;
         none->Objects.push_back(view);
     }
+    AssignCrossDataSources();
     LinkHeadersAndFooters();
     LinkGroupsAndChildren();
     if (Columns <= 0)
@@ -172,6 +176,29 @@ void TfrPage::FillBandsOfType(TfrBandType type, std::vector<TfrView*>& freeObjec
     bands.front()->LastBand = bands.back();
 }
 
+void TfrPage::AssignCrossDataSources()
+{
+    TfrBand* cross = FBands[btCrossData];
+    if (cross->View == nullptr)
+        return;
+    const AnsiString list = cross->View->DataSourceText();
+    if (list.find(';') == AnsiString::npos)
+        return;
+    std::size_t start = 0;
+    for (std::size_t end = list.find(';'); end != AnsiString::npos; start = end + 1, end = list.find(';', start)) {
+        const std::string_view pair = std::string_view(list).substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const AnsiString bandName = Trim(pair.substr(0, equals));
+        const AnsiString source(pair.substr(equals + 1));
+        for (const auto& band : FAllBands)
+            if (band->Typ >= btMasterHeader && band->Typ <= btChild && band->View != nullptr &&
+                AnsiCompareText(band->View->Name, bandName) == 0)
+                band->SetCrossDataSource(source);
+    }
+}
+
 void TfrPage::LinkHeadersAndFooters()
 {
     constexpr std::array<std::array<TfrBandType, 3>, 3> kTriples = {{
@@ -245,6 +272,7 @@ void TfrPage::LinkGroupsAndChildren()
 
 void TfrPage::DoneReport()
 {
+    CloseDialog();
     FPending.clear();
     for (const auto& view : Objects)
         view->Parent = nullptr;
@@ -273,6 +301,31 @@ void TfrPage::CalculateBandOnce(TfrBand* band)
     }
 }
 
+void TfrPage::BindDatabaseFields()
+{
+    ReportEngine& engine = Engine();
+    TfrDataDictionary& dictionary = CurrentReport().Dictionary();
+    engine.CurrentPage = this;
+    for (const auto& view : Objects) {
+        view->BoundTable = nullptr;
+        view->BoundField = -1;
+        if (view->Typ == gtMemo && (view->Flags & flTextOnly) != 0)
+            continue;
+        const AnsiString text = view->Memo.Text();
+        const std::size_t close = text.rfind(']');
+        if (text.size() <= 2 || text[0] != '[' || close == AnsiString::npos || close < 1)
+            continue;
+        engine.CurrentBand = view->Parent;
+        ReportTable* table = nullptr;
+        Integer field = -1;
+        if (dictionary.FieldOf(text.substr(1, close - 1), table, field)) {
+            view->BoundTable = table;
+            view->BoundField = field;
+        }
+    }
+    engine.CurrentBand = nullptr;
+}
+
 void TfrPage::PrepareFirstCalculation()
 {
     if (PageType != ptReport)
@@ -280,6 +333,7 @@ void TfrPage::PrepareFirstCalculation()
     ReportEngine& engine = Engine();
     engine.Collecting = true;
     try {
+        BindDatabaseFields();
         for (const auto& [dataType, types] : kFirstCalculation) {
             for (TfrBand* data = FBands[dataType]; data != nullptr && data->IsReal() && data->DataSet != nullptr;
                  data = data->Next) {
@@ -291,6 +345,10 @@ void TfrPage::PrepareFirstCalculation()
                         CalculateBandOnce(band);
                 }
             }
+        }
+        if (FBands[btCrossData]->IsReal()) {
+            engine.AggregateSource = FBands[btCrossData];
+            CalculateBandOnce(FBands[btCrossFooter]);
         }
     } catch (const Exception& e) {
         ComposeCalculationError(e.Message());
@@ -387,23 +445,38 @@ void TfrPage::FormPage()
         return;
     }
     TfrBand* master = FBands[btMasterData];
+    auto& continuation = engine.Continuation;
     if (!report.PrintIfEmpty) {
         TfrDataset* dataset = master != nullptr ? master->DataSet : nullptr;
-        if (dataset == nullptr)
+        if (dataset != nullptr)
+            dataset->First();
+        if (dataset == nullptr || dataset->Eof()) {
+            if (continuation.Pending) {
+                continuation.Pending = false;
+                ++engine.PageNumber;
+            }
             return;
-        dataset->First();
-        if (dataset->Eof())
-            return;
+        }
     }
     DisableRepeatHeader = false;
     RunScriptLines(Script);
-    CurBottomY = PrintableBottom();
+    if (continuation.Pending && continuation.Y == continuation.Bottom) {
+        continuation.Pending = false;  // the page it would go on is full
+        engine.PageNumber = report.EMFPages().Count();
+    }
+    const bool continuing = continuation.Pending;
+    const bool afterFooter = continuing && continuation.AfterFooter;
+    CurBottomY = afterFooter ? continuation.Bottom : PrintableBottom();
     CurrentColumn = 0;
     XAdjust = PrintableLeft();
-    AddPreparedPage();
-    CurY = PrintableTop();
-    ShowBandIfReal(FBands[btOverlay]);
-    ShowBandIfReal(FBands[btNone]);
+    if (continuing) {
+        CurY = continuation.Y;
+    } else {
+        AddPreparedPage();
+        CurY = PrintableTop();
+        ShowBandIfReal(FBands[btOverlay]);
+        ShowBandIfReal(FBands[btNone]);
+    }
     bool titleBrokePage = false;
     if (!report.OnManualBuild) {
         TfrBand* title = FBands[btReportTitle];
@@ -424,17 +497,23 @@ void TfrPage::FormPage()
         ShowBandIfReal(FBands[btReportSummary]);
         DisableRepeatHeader = false;
     }
+    continuation.Y = CurrentColumn > 0 ? CurBottomY : CurY;
+    continuation.Bottom = CurBottomY;
     CurrentColumn = 0;
     XAdjust = PrintableLeft();
     const Integer noted = engine.PageNumber;
     TfrBand* footer = FBands[btPageFooter];
+    bool footerPrinted = continuation.Pending && continuation.AfterFooter;
     if (!report.OnManualBuild && !IsTerminated() && footer->IsReal() &&
         ((report.EMFPages().Count() == 1 && footer->OnFirstPage()) || footer->OnLastPage())) {
         const Word savedFlags = footer->Flags;
         footer->Flags |= flBandOnFirstPage;
         ShowPageFooters();
         footer->Flags = savedFlags;
+        footerPrinted = true;
     }
+    continuation.AfterFooter = footerPrinted;
+    continuation.Pending = false;
     if (report.OnEndPage)
         report.OnEndPage(engine.PageNumber);
     engine.PageNumber = noted + 1;
@@ -557,6 +636,7 @@ void TfrPage::NewPage()
     ShowPageFooters();
     CurBottomY = PrintableBottom();
     AddPreparedPage();
+    Engine().Continuation.Pending = false;
     ShowBandIfReal(FBands[btOverlay]);
     CurY = PrintableTop();
     ShowBandIfReal(FBands[btPageHeader]);
@@ -601,7 +681,8 @@ void TfrPage::ShowPageFooters()
     CurrentColumn = 0;
     XAdjust = PrintableLeft();
     TfrBand* footer = FBands[btPageFooter];
-    if (engine.PageNumber > 0 || footer->OnFirstPage()) {
+    const bool footerThere = engine.Continuation.Pending && engine.Continuation.AfterFooter;
+    if (!footerThere && (engine.PageNumber > 0 || footer->OnFirstPage())) {
         for (Integer page = engine.PageNumber; page < report.EMFPages().Count(); ++page) {
             engine.PageNumber = page;
             if (report.OnEndPage)

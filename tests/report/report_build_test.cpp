@@ -9,6 +9,7 @@
 #include "report/report_prepared.h"
 #include "report/report_simple_views.h"
 #include "report/report_strings.h"
+#include "report_page_builders.h"
 #include "report_test_support.h"
 
 #include <map>
@@ -47,44 +48,9 @@ std::vector<ListRow> SampleRows(std::size_t count)
     return rows;
 }
 
-struct Text
-{
-    AnsiString Value;
-    Integer X = 0;
-    Integer Y = 0;
-    COLORREF Color = 0;
-};
-
-// What drawing a prepared page puts on a recording canvas: its texts, in drawing order.
-std::vector<Text> TextsOfPage(TfrReport& report, Integer page)
-{
-    TMetafile metafile;
-    {
-        TMetafileCanvas canvas(&metafile, nullptr);
-        const PageGeometry& g = report.EMFPages().Entry(page).Geometry;
-        report.EMFPages().Draw(page, &canvas, TRect{0, 0, g.PaperWidth, g.PaperHeight});
-    }
-    std::vector<Text> texts;
-    for (const RecordedCall& call : metafile.GetRecording().Calls)
-        if (call.IsTextOutput && !call.Points.empty())
-            texts.push_back({call.Text, call.Points[0].X, call.Points[0].Y, call.TextColor});
-    return texts;
-}
-
-template <typename T>
-T& Add(TfrPage& page, const char* name, Integer left, Integer top, Integer width, Integer height)
-{
-    auto view = std::make_unique<T>();
-    view->Name = name;
-    view->SetBounds(left, top, width, height);
-    T& result = *view;
-    page.Objects.push_back(std::move(view));
-    return result;
-}
-
 TfrBandView& AddBand(TfrPage& page, const char* name, TfrBandType type, Integer top, Integer height)
 {
-    TfrBandView& band = Add<TfrBandView>(page, name, 0, top, 740, height);
+    TfrBandView& band = AddView<TfrBandView>(page, name, 0, top, 740, height);
     band.FrameTyp = type;
     return band;
 }
@@ -92,7 +58,7 @@ TfrBandView& AddBand(TfrPage& page, const char* name, TfrBandType type, Integer 
 TfrMemoView& AddMemo(TfrPage& page, const char* name, Integer left, Integer top, Integer width, Integer height,
                      const AnsiString& text)
 {
-    TfrMemoView& memo = Add<TfrMemoView>(page, name, left, top, width, height);
+    TfrMemoView& memo = AddView<TfrMemoView>(page, name, left, top, width, height);
     memo.Memo.Add(text);
     return memo;
 }
@@ -242,13 +208,7 @@ TEST_F(ListReportTest, PreparedPagesSurviveTheFileAndRenderToPng)
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(before[i].Value, after[i].Value);
 
-    const PageGeometry& g = reloaded.EMFPages().Entry(0).Geometry;
-    TBitmap bitmap;
-    bitmap.SetSize(g.PaperWidth, g.PaperHeight);
-    bitmap.GetCanvas()->GetBrush()->SetColor(0xFFFFFF);
-    bitmap.GetCanvas()->FillRect(TRect{0, 0, g.PaperWidth, g.PaperHeight});
-    reloaded.EMFPages().Draw(0, bitmap.GetCanvas(), TRect{0, 0, g.PaperWidth, g.PaperHeight});
-    EXPECT_TRUE(SaveSurfaceAsPng(bitmap.GetHandle(), "report_list_page1.png"));
+    EXPECT_TRUE(SavePageAsPng(reloaded, 0, "report_list_page1.png"));
 }
 
 TEST_F(ListReportTest, AScriptChangingAnObjectLeavesTheTemplateAsItWas)
@@ -282,7 +242,7 @@ TEST_F(ListReportTest, ABreakedBandWhoseObjectCannotFitStopsWithAnError)
     child->Flags |= flBandBreaked;
     child->Height = 1200;
     TfrPage& page = ListReport->Pages().Page(0);
-    TfrCheckBoxView& tall = Add<TfrCheckBoxView>(page, "TallCheck", 300, 120, 20, 1190);
+    TfrCheckBoxView& tall = AddView<TfrCheckBoxView>(page, "TallCheck", 300, 120, 20, 1190);
     tall.Memo.Add("1");
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(ListReport->PrepareReport());
@@ -294,7 +254,7 @@ TEST_F(ListReportTest, APageThatIsItsOwnSubReportIsRefused)
 {
     Rows = SampleRows(2);
     TfrPage& page = ListReport->Pages().Page(0);
-    Add<TfrSubReportView>(page, "Self", 400, 90, 100, 18).SubPage = 0;
+    AddView<TfrSubReportView>(page, "Self", 400, 90, 100, 18).SubPage = 0;
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(ListReport->PrepareReport());
     EXPECT_NE(ListReport->LastMessage().find("prints itself as a sub-report"), AnsiString::npos);
@@ -304,7 +264,7 @@ TEST_F(ListReportTest, CheckBoxesPrintTheirExpressionTruncatedToAWholeNumber)
 {
     Rows = SampleRows(5);
     TfrPage& page = ListReport->Pages().Page(0);
-    TfrCheckBoxView& check = Add<TfrCheckBoxView>(page, "Mark", 700, 90, 16, 16);
+    TfrCheckBoxView& check = AddView<TfrCheckBoxView>(page, "Mark", 700, 90, 16, 16);
     check.Memo.Add("([LINE#] - 2) * 0.9");
     ASSERT_TRUE(ListReport->PrepareReport()) << ListReport->LastMessage();
     ListReport->EMFPages().LoadPageObjects(0);

@@ -107,7 +107,6 @@ TEST_F(FunctionsTest, StandardFunctions)
         {"DAYOF", "STRTODATE('09.12.2026')", "", "9"},
         {"MONTHOF", "STRTODATE('09.12.2026')", "", "12"},
         {"YEAROF", "STRTODATE('09.12.2026')", "", "2026"},
-        {"INPUT", "'Prompt'", "'default'", "default"},
         {"UNKNOWNFUNCTION", "", "", "0"},
     };
     for (const Case& c : cases)

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/forms/bitmap.h"
+#include "platform/forms/metafile.h"
+#include "platform/gdi/png_dump.h"
+#include "report/report.h"
+#include "report/report_band_view.h"
+#include "report/report_dataset.h"
+#include "report/report_memo.h"
+#include "report/report_page.h"
+#include "report/report_prepared.h"
+
+#include <memory>
+#include <vector>
+
+// Builders of small templates for the report tests, and readers of what prepared pages hold.
+
+template <typename T>
+T& AddView(TfrPage& page, const char* name, Integer left, Integer top, Integer width, Integer height)
+{
+    auto view = std::make_unique<T>();
+    view->Name = name;
+    view->SetBounds(left, top, width, height);
+    T& result = *view;
+    page.Objects.push_back(std::move(view));
+    return result;
+}
+
+inline TfrBandView& AddBandView(TfrPage& page, const char* name, TfrBandType type, Integer top, Integer height,
+                                const char* dataSource = "")
+{
+    TfrBandView& band = AddView<TfrBandView>(page, name, 0, top, 740, height);
+    band.FrameTyp = type;
+    band.DataSourceText() = dataSource;
+    return band;
+}
+
+inline TfrMemoView& AddMemoView(TfrPage& page, const char* name, Integer left, Integer top, Integer width,
+                                Integer height, const AnsiString& text)
+{
+    TfrMemoView& memo = AddView<TfrMemoView>(page, name, left, top, width, height);
+    memo.Memo.SetText(text);
+    return memo;
+}
+
+// A text a prepared page printed: the object's expanded text and where it stands.
+struct PrintedText
+{
+    Integer Page = 0;
+    AnsiString Text;
+    Integer Left = 0;
+    Integer Top = 0;
+    Integer Height = 0;
+};
+
+// Every object of every prepared page, in page and printing order.
+inline std::vector<PrintedText> PrintedTexts(TfrReport& report)
+{
+    std::vector<PrintedText> texts;
+    TfrEMFPages& pages = report.EMFPages();
+    for (Integer page = 0; page < pages.Count(); ++page) {
+        pages.LoadPageObjects(page);
+        for (const auto& view : pages.Entry(page).PageObject->Objects)
+            texts.push_back({page, view->Memo.Text(), view->Left, view->Top, view->Height});
+    }
+    return texts;
+}
+
+// A text drawn on a recording canvas, at its start point.
+struct Text
+{
+    AnsiString Value;
+    Integer X = 0;
+    Integer Y = 0;
+    COLORREF Color = 0;
+};
+
+// What drawing a prepared page puts on a recording canvas: its texts, in drawing order.
+inline std::vector<Text> TextsOfPage(TfrReport& report, Integer page)
+{
+    TMetafile metafile;
+    {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        const PageGeometry& g = report.EMFPages().Entry(page).Geometry;
+        report.EMFPages().Draw(page, &canvas, TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    }
+    std::vector<Text> texts;
+    for (const RecordedCall& call : metafile.GetRecording().Calls)
+        if (call.IsTextOutput && !call.Points.empty())
+            texts.push_back({call.Text, call.Points[0].X, call.Points[0].Y, call.TextColor});
+    return texts;
+}
+
+// Draws a prepared page on white paper at scale 1 and writes it as a PNG into the working folder.
+inline bool SavePageAsPng(TfrReport& report, Integer page, const char* fileName)
+{
+    const PageGeometry& g = report.EMFPages().Entry(page).Geometry;
+    TBitmap bitmap;
+    bitmap.SetSize(g.PaperWidth, g.PaperHeight);
+    bitmap.GetCanvas()->GetBrush()->SetColor(0xFFFFFF);
+    bitmap.GetCanvas()->FillRect(TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    report.EMFPages().Draw(page, bitmap.GetCanvas(), TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    return SaveSurfaceAsPng(bitmap.GetHandle(), fileName);
+}
+
+// A user data source of a fixed number of rows; Row is the current one, counted from 0.
+class CountedRows
+{
+public:
+    CountedRows(TComponent* owner, const char* name, std::size_t count) : Count(count)
+    {
+        auto* data = new TfrUserDataset(owner);
+        data->SetName(name);
+        data->OnFirst = [this](TObject*) { Row = 0; };
+        data->OnNext = [this](TObject*) { ++Row; };
+        data->OnPrior = [this](TObject*) { --Row; };
+        data->OnCheckEOF = [this](TObject*, bool& eof) { eof = Row >= Count; };
+    }
+    std::size_t Row = 0;
+    std::size_t Count;
+};
