@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/classes/component.h"
+#include "platform/forms/control_types.h"
+#include "platform/rtl/geometry.h"
 #include "platform/rtl/delegate.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
@@ -29,6 +31,10 @@ using TReportProgressEvent = TDelegate<void(Integer n)>;
 using TManualBuildEvent = TDelegate<void(TfrPage* page)>;
 using TBeginDocEvent = TDelegate<void()>;
 using TEndDocEvent = TDelegate<void()>;
+using TObjectClickEvent = TDelegate<void(TfrView* view)>;
+using TMouseOverObjectEvent = TDelegate<void(TfrView* view, TCursor& cursor)>;
+
+class TfrExportFilter;
 
 // The report component: a template of pages, the prepared pages a build makes of it, and the
 // data dictionary. While it builds it answers every name and function an expression asks for.
@@ -99,6 +105,16 @@ public:
     TFunctionEvent OnUserFunction;
     TReportProgressEvent OnProgress;
     TManualBuildEvent OnManualBuild;
+
+    // --- objects of prepared pages: the preview's clicks and mouse moves, and export ---
+    TObjectClickEvent OnObjectClick;
+    TMouseOverObjectEvent OnMouseOverObject;
+    // The filter in use while the prepared pages are exported, none otherwise. Objects hand
+    // themselves (at Left, Top) and their text lines to it through these two.
+    TfrExportFilter* ExportFilter = nullptr;
+    void ExportObject(TfrView* view);
+    void ExportText(const TRect& drawRect, Integer x, Integer y, const AnsiString& text, Word frameLines,
+                    TfrView* view);
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
