@@ -3,6 +3,7 @@
 #include "platform/forms/print_dialogs.h"
 #include "platform/forms/printer.h"
 #include "platform/gdi/device_caps.h"
+#include "platform/gdi/pdf_device.h"
 #include "platform/rtl/global_memory.h"
 #include "platform/rtl/numbers.h"
 #include "report/report_engine.h"
@@ -205,6 +206,28 @@ void TfrPrinter::SetPrinterInfo(Integer paperSize, Integer width, Integer height
         ApplyVirtualSettings();
     else
         ApplySystemSettings();
+}
+
+void TfrPrinter::SetJobPaper(const PaperSettings& paper)
+{
+    const Integer bin = paper.Bin == kPageDefaultBin ? kNoBin : paper.Bin;
+    if (IsVirtual() || !Printing()) {
+        SetPrinterInfo(paper.Size, paper.Width, paper.Height, bin, paper.Orientation, false);
+        return;
+    }
+    PaperSettings turned = paper;
+    ApplyVirtualPaper(turned);
+    const bool landscape = paper.Orientation == 1;
+    const Integer portraitWidth = landscape ? turned.Height : turned.Width;
+    const Integer portraitHeight = landscape ? turned.Width : turned.Height;
+    if (!SetPdfPageSize(FPrinter->GetHandle(), portraitWidth, portraitHeight,
+                        landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT))
+        return;
+    PaperSize = paper.Size;
+    PaperWidth = turned.Width;
+    PaperHeight = turned.Height;
+    Orientation = paper.Orientation;
+    Bin = bin;
 }
 
 void TfrPrinter::ApplySystemSettings()

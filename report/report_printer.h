@@ -38,6 +38,8 @@ public:
     // forced, when the settings are in force already. bin -1 is the printer's default bin.
     void SetPrinterInfo(Integer paperSize, Integer width, Integer height, Integer bin, Byte orientation,
                         bool force);
+    // The paper of the pages a running print job starts from now on (outside a job, SetPrinterInfo).
+    void SetJobPaper(const PaperSettings& paper);
     bool IsEqualSettings(Integer paperSize, Integer width, Integer height, Byte orientation, Integer bin) const;
     PageGeometry GetGeometry();
     // The platform's printer properties dialog for the current printer; true when confirmed.
