@@ -104,6 +104,10 @@ TEST_F(ReportPrintingTest, DoublePassKnowsTheTotalOnEveryPageAndShowsItsProgress
         ASSERT_NE(progress, nullptr);
         caption = progress->GetText();
         lines.push_back(Report->ProgressForm()->FirstLine());
+        if (lines.size() == 8) {
+            const std::string shot = (std::filesystem::current_path() / "report_progress.png").string();
+            EXPECT_TRUE(form_test_driver::Screenshot(shot));
+        }
     };
     ASSERT_TRUE(Report->PrepareReport());
     ASSERT_EQ(Report->EMFPages().Count(), 5);
