@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace
 {
 // A report of one page per row: "Page [PAGE#] of [TOTALPAGES]" and the row's text, printed on the
@@ -23,7 +25,8 @@ protected:
     {
         ReportTest::SetUp();
         FrPrinter().SetPrinterIndex(0);
-        Folder = std::filesystem::path(testing::TempDir()) / "report_printing_test";
+        // A folder of this process's own: another run of these tests may share the temporary folder.
+        Folder = std::filesystem::path(testing::TempDir()) / ("report_printing_test_" + std::to_string(getpid()));
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         Printer()->SetOutputFileName(Output());
@@ -323,4 +326,24 @@ TEST_F(ReportPrintingTest, TemplateTravelsInTheFormDescriptionOnlyWhenStoredTher
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->Pages().Count(), 0);
     UnRegisterClass(ClassOf<TfrReport>());
+}
+
+TEST_F(ReportPrintingTest, PagesOfOtherPaperChangeThePaperWithinTheJob)
+{
+    if (!PdfToolsPresent())
+        GTEST_SKIP() << "pdfinfo is not installed: the printed paper cannot be read back";
+    TfrPage& second = Report->Pages().Add();
+    second.ChangePaper(11, 0, 0, -1, 1);  // A5 turned
+    AddMemoView(second, "Landscape", 20, 20, 300, 18, "Turned A5");
+    Rows->Count = 1;
+    ASSERT_TRUE(Report->PrepareReport());
+    ASSERT_EQ(Report->EMFPages().Count(), 2);
+    ASSERT_TRUE(Report->PrintPreparedReport("", 1, true, ppAll));
+    const std::string info = RunTool("pdfinfo -f 1 -l 2 '" + Output() + "'");
+    EXPECT_NE(info.find("Page    1 size:  595.32 x 841.92 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  595.32 x 419.52 pts"), std::string::npos) << info;
+    EXPECT_NE(PdfPageTexts(Output()).at(1).find("Turned A5"), std::string::npos);
+    // The printer's own paper is as before the job.
+    EXPECT_EQ(Printer()->GetPaperSize(), 9);
+    EXPECT_EQ(FrPrinter().PaperSize, 9);
 }
