@@ -38,6 +38,14 @@ std::span<const std::uint8_t> AsBytes(std::string_view bytes)
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
+// Lets the window system run, so that the progress window's cancel button is seen; the engine may
+// also run where no application object exists (tools, fuzz targets).
+void ProcessWindowMessages()
+{
+    if (TApplication* application = ApplicationOrNull())
+        application->ProcessMessages();
+}
+
 constexpr Integer kResFrom = 55199;
 constexpr Integer kResPreparingReport = 55203;
 constexpr Integer kResFirstPass = 55204;
@@ -411,7 +419,7 @@ void BuildTemplatePages(TfrReport& report)
 void TfrReport::BuildReport()
 {
     ReportEngine& engine = Engine();
-    Application()->ProcessMessages();
+    ProcessWindowMessages();
     FCanRebuild = true;
     engine.DrawMode = kPrintMode;
     engine.CurrentReport = this;
@@ -437,7 +445,7 @@ void TfrReport::ShowProgressStep(Integer pageNumber)
     if ((FSavedDoublePass && FinalPass) || ExportFilter != nullptr)
         line += " " + LoadReportString(kResFrom) + " " + IntToStr(Engine().TotalPages);
     FProgress->SetFirstLine(line);
-    Application()->ProcessMessages();
+    ProcessWindowMessages();
 }
 
 void TfrReport::SetPrinterTo(const AnsiString& printerName)

@@ -64,8 +64,6 @@ enum TfrPreviewButton
 using TfrPreviewButtons = TSet<TfrPreviewButton>;
 
 using TPrintReportEvent = TDelegate<void()>;
-using TBeginColumnEvent = TDelegate<void(TfrBand* band)>;
-using TPrintColumnEvent = TDelegate<void(Integer colNo, Integer& width)>;
 
 // Which pages of the page list print.
 enum TfrPrintPages
@@ -169,8 +167,6 @@ public:
     // The template goes into the form description as the "ReportForm" property.
     bool StoreInDFM = false;
     TPrintReportEvent OnPrintReport;
-    TBeginColumnEvent OnBeginColumn;
-    TPrintColumnEvent OnPrintColumn;
 
     // Selects the printer of that name unless the template prints to the default printer; the
     // name is remembered in any case.
