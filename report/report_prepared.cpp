@@ -4,6 +4,7 @@
 #include "platform/rtl/rtl_strings.h"
 #include "report/report.h"
 #include "report/report_engine.h"
+#include "report/report_printer.h"
 #include "report/report_memo.h"
 #include "report/report_page.h"
 #include "report/report_strings.h"
@@ -264,7 +265,7 @@ void TfrEMFPages::ReadPages(ReportReader& reader, Byte version)
         auto streamBytes = reader.ReadBytes(std::size_t(next) - reader.Position());
         page->Stream.WriteBytes({reinterpret_cast<const char*>(streamBytes.data()), streamBytes.size()});
         PaperSettings paper = page->Paper;
-        page->Geometry = ApplyVirtualPaper(paper);
+        page->Geometry = ApplyPrinterPaper(paper);
         FPages.push_back(std::move(page));
         reader.Seek(next);
     }

@@ -1,0 +1,211 @@
+// Building and printing a list report of about 1,000 pages to the platform's PDF printer, against
+// drawing the same text boxes and lines straight onto a Cairo PDF surface; and the peak memory of
+// a prepared report of about 10,000 pages. Each case runs once.
+// Target: building and printing within 1.5 times Cairo's time for the same pages.
+#include "platform/forms/controls_startup.h"
+#include "platform/forms/cups_printers.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/forms/forms_startup.h"
+#include "platform/forms/printer.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/window_api.h"
+#include "report/report.h"
+#include "report/report_band_view.h"
+#include "report/report_dataset.h"
+#include "report/report_engine.h"
+#include "report/report_memo.h"
+#include "report/report_page.h"
+#include "report/report_prepared.h"
+#include "report/report_printer.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+constexpr Integer kRowHeight = 20;   // units; 53 rows fill the printable height of A4
+constexpr Integer kRowsPerPage = 53;
+constexpr Integer kTextLeft = 20;
+constexpr Integer kTextWidth = 700;
+
+std::string RowText(std::size_t row)
+{
+    return "Organisation " + std::to_string(row + 1) + ", Nevsky prospekt " + std::to_string(row % 180 + 1) +
+           ", tel. (812) 555-" + std::to_string(1000 + row % 9000);
+}
+
+// The engine on a headless window system, printing on the PDF printer into the temporary folder.
+class ReportScope
+{
+public:
+    ReportScope()
+    {
+        InitializeGdi();
+        InitializeWindowSystem(CreateHeadlessBackend());
+        InitializeGraphics();
+        InitializeControls();
+        InitializeForms();
+        SetCommandRunner([](const std::vector<std::string>&) { return CommandResult{}; });
+        InitializeReportEngine();
+        FrPrinter().SetPrinterIndex(0);
+        Printer()->SetOutputFileName(OutputFile());
+    }
+    ~ReportScope()
+    {
+        FinalizeReportEngine();
+        FreePrinter();
+        SetCommandRunner({});
+        FinalizeForms();
+        FinalizeControls();
+        FinalizeGraphics();
+        FinalizeWindowSystem();
+        FinalizeGdi();
+    }
+    static std::string OutputFile() { return (std::filesystem::temp_directory_path() / "bench_report.pdf").string(); }
+};
+
+// A list report: a master data band of one text box a row, underlined, over rowCount rows.
+class ListReport
+{
+public:
+    explicit ListReport(std::size_t rowCount) : FRowCount(rowCount)
+    {
+        Report = new TfrReport(&FOwner);
+        Report->ShowProgress = false;
+        auto* rows = new TfrUserDataset(&FOwner);
+        rows->SetName("Rows");
+        rows->OnFirst = [this](TObject*) { FRow = 0; };
+        rows->OnNext = [this](TObject*) { ++FRow; };
+        rows->OnPrior = [this](TObject*) { --FRow; };
+        rows->OnCheckEOF = [this](TObject*, bool& eof) { eof = FRow >= FRowCount; };
+        Report->OnGetValue = [this](const AnsiString& name, Variant& value) {
+            if (name == "Text")
+                value = Variant(AnsiString(RowText(FRow)));
+        };
+        TfrPage& page = Report->Pages().Add();
+        auto band = std::make_unique<TfrBandView>();
+        band->Name = "Data";
+        band->SetBounds(0, 0, 740, kRowHeight);
+        band->FrameTyp = btMasterData;
+        band->DataSourceText() = "Rows";
+        page.Objects.push_back(std::move(band));
+        auto memo = std::make_unique<TfrMemoView>();
+        memo->Name = "RowMemo";
+        memo->SetBounds(kTextLeft, 0, kTextWidth, kRowHeight);
+        memo->Memo.SetText("[Text]");
+        memo->FrameTyp = frBottom;
+        page.Objects.push_back(std::move(memo));
+    }
+
+    TfrReport* Report = nullptr;
+
+private:
+    TComponent FOwner{nullptr};
+    std::size_t FRowCount;
+    std::size_t FRow = 0;
+};
+
+std::uintmax_t FileSize(const std::string& file)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
+void BM_ReportBuildAndPrintPdf(benchmark::State& state)
+{
+    ReportScope scope;
+    const std::size_t rows = std::size_t(state.range(0)) * kRowsPerPage;
+    Integer pages = 0;
+    for (auto _ : state) {
+        ListReport list(rows);
+        if (!list.Report->PrepareReport() || !list.Report->PrintPreparedReport("", 1, true, ppAll))
+            state.SkipWithError("the report did not build or print");
+        pages = list.Report->EMFPages().Count();
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["pdf_bytes"] = double(FileSize(ReportScope::OutputFile()));
+    std::filesystem::remove(ReportScope::OutputFile());
+}
+BENCHMARK(BM_ReportBuildAndPrintPdf)->Arg(50)->Arg(1'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same pages drawn directly: a text and a line under it for every row, in points.
+void BM_CairoPdfDirect(benchmark::State& state)
+{
+    const std::string file = (std::filesystem::temp_directory_path() / "bench_report_cairo.pdf").string();
+    const double pointsPerUnit = 72.0 / (93.0 / 1.015);
+    const std::size_t pages = std::size_t(state.range(0));
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 595.28, 841.89);
+        cairo_t* cr = cairo_create(surface);
+        cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 10.0);
+        cairo_set_line_width(cr, 0.75);
+        std::size_t row = 0;
+        for (std::size_t page = 0; page < pages; ++page) {
+            for (Integer line = 0; line < kRowsPerPage; ++line, ++row) {
+                const double top = line * kRowHeight * pointsPerUnit;
+                const double bottom = top + kRowHeight * pointsPerUnit;
+                cairo_move_to(cr, (kTextLeft + 2) * pointsPerUnit, top + 11.0);
+                cairo_show_text(cr, RowText(row).c_str());
+                cairo_move_to(cr, kTextLeft * pointsPerUnit, bottom);
+                cairo_line_to(cr, (kTextLeft + kTextWidth) * pointsPerUnit, bottom);
+                cairo_stroke(cr);
+            }
+            cairo_show_page(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["pdf_bytes"] = double(FileSize(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_CairoPdfDirect)->Arg(50)->Arg(1'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Kilobytes of the process's resident memory: "VmRSS" now or "VmHWM" at its peak.
+double ResidentKb(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1));
+    return 0;
+}
+
+// Resets the peak the kernel keeps, so that VmHWM counts from here (Linux 4.0 and later).
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_PreparedReportPeakMemory(benchmark::State& state)
+{
+    ReportScope scope;
+    const std::size_t rows = std::size_t(state.range(0)) * kRowsPerPage;
+    for (auto _ : state) {
+        const double before = ResidentKb("VmRSS");
+        ResetPeakMemory();
+        ListReport list(rows);
+        if (!list.Report->PrepareReport())
+            state.SkipWithError("the report did not build");
+        TfrEMFPages& pages = list.Report->EMFPages();
+        std::size_t streamBytes = 0;
+        for (Integer i = 0; i < pages.Count(); ++i)
+            streamBytes += pages.Entry(i).Stream.Bytes().size();
+        state.counters["pages"] = double(pages.Count());
+        state.counters["page_stream_bytes_per_page"] = double(streamBytes) / std::max<Integer>(1, pages.Count());
+        state.counters["peak_rss_growth_mb"] = (ResidentKb("VmHWM") - before) / 1024.0;
+        state.counters["rss_growth_mb"] = (ResidentKb("VmRSS") - before) / 1024.0;
+    }
+}
+BENCHMARK(BM_PreparedReportPeakMemory)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
