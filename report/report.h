@@ -5,6 +5,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "report/report_fwd.h"
+#include "report/report_preview_types.h"
 
 #include <memory>
 #include <string>
@@ -72,6 +73,19 @@ public:
     TfrPages& Pages() const { return *FPages; }
     TfrEMFPages& EMFPages() const { return *FEMFPages; }
     TfrDataDictionary& Dictionary() const { return *FDictionary; }
+
+    // --- Preview (report_preview_show.cpp) ---
+    // Prepares the report and shows its pages; shows nothing when there are none. The preview
+    // window holds the prepared pages while it is open and hands them back when it closes.
+    void ShowReport();
+    void ShowPreparedReport();
+    std::unique_ptr<TfrEMFPages> TakeEMFPages();
+    void GiveEMFPages(std::unique_ptr<TfrEMFPages> pages);
+    TfrPreviewZoom InitialZoom = pzDefault;
+    bool ModalPreview = true;
+    bool ModifyPrepared = true;
+    bool GrayedButtons = false;
+    TfrPreviewButtons PreviewButtons = kDefaultPreviewButtons;
 
     // The text of the last message the report showed ("" when none).
     const AnsiString& LastMessage() const { return FLastMessage; }
