@@ -780,8 +780,9 @@ void TfrPreviewForm::RunFind(Integer startPage, Integer startRecord)
     FLastFoundRecord = 0;
 }
 
-// Scrolls the found text into the view and marks it. The text goes 10 pixels in from the page's
-// top-left corner when it fits the view so, else as far as needed to bring its far edge in.
+// Scrolls the found text into the view and marks it: the page's corner goes 10 pixels in from the
+// view's when the text then shows, else the view moves just far enough to bring the text's far
+// edge in.
 void TfrPreviewForm::ShowFound(Integer pageIndex, const TRect& boundsInUnits)
 {
     const TRect& page = FLayout.PageRects[std::size_t(pageIndex)];
@@ -795,8 +796,8 @@ void TfrPreviewForm::ShowFound(Integer pageIndex, const TRect& boundsInUnits)
     if (kPageGap + top + height > boxHeight)
         vert = page.Top + top + height - boxHeight;
     Integer horz = page.Left - kPageGap;
-    if (kPageGap + left + width > boxWidth)
-        horz = page.Left + left + width - boxWidth + kPageGap;
+    if (page.Left + left + width > boxWidth)
+        horz = 2 * page.Left + left + width - boxWidth - kPageGap;
     SetVertPosition(vert);
     SetHorzPosition(horz);
     FCurrentPage = pageIndex + 1;

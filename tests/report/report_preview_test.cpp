@@ -1,3 +1,8 @@
+#include "platform/classes/registry.h"
+#include "platform/forms/menus.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/print_dialogs.h"
+#include "platform/forms/std_label.h"
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/gdi/png_dump.h"
 #include "platform/user/virtual_keys.h"
@@ -43,4 +48,186 @@ TEST_F(PreviewTest, ToolbarScreenshotEnlarged)
         }
     }
     EXPECT_TRUE(SaveSurfaceAsPng(enlarged.GetHandle(), "report_preview_toolbar_x4.png"));
+}
+
+TEST_F(PreviewTest, AZoomChoiceCarriesToTheNextPreviewUnlessTheReportSetsItsOwn)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->ZoomBtn->GetText(), "100%");
+    preview->ZoomTo(25);
+    EXPECT_DOUBLE_EQ(preview->Scale(), 0.25);
+    EXPECT_EQ(preview->ZoomBtn->GetText(), "25%");
+    // At a quarter size the pages stand side by side.
+    EXPECT_EQ(preview->Layout().PageRects[1].Top, preview->Layout().PageRects[0].Top);
+    preview->Close();
+    test_driver::PumpUntilIdle();
+
+    preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_DOUBLE_EQ(preview->Scale(), 0.25);
+    TMenuItem* checked = nullptr;
+    for (Integer i = 0; i < preview->ProcMenu->GetItems()->Count(); ++i)
+        if (preview->ProcMenu->GetItems()->Items(i)->GetChecked())
+            checked = preview->ProcMenu->GetItems()->Items(i);
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(checked->Tag(), 25);
+    preview->Close();
+    test_driver::PumpUntilIdle();
+
+    List->InitialZoom = pzOnePage;
+    preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->ZoomMode(), PreviewZoomMode::WholePage);
+    const TRect& page = preview->Layout().PageRects[0];
+    EXPECT_NEAR(page.Height(), preview->PBox->GetHeight() - 20, 1);
+    EXPECT_EQ(page.Left, (preview->PBox->GetWidth() - page.Width()) / 2);
+    EXPECT_TRUE(form_test_driver::Screenshot("report_preview_whole_page.png"));
+}
+
+TEST_F(PreviewTest, KeysScrollAndTurnPages)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const Integer pages = preview->PageCount();
+    ASSERT_GE(pages, 3);
+    auto position = [&] { return preview->VScrollBar->GetPosition(); };
+    auto pageTop = [&](Integer page) { return preview->Layout().PageRects[std::size_t(page - 1)].Top - 10; };
+    using test_driver::kCtrl;
+
+    form_test_driver::PressKey(VK_DOWN);
+    EXPECT_EQ(position(), 10);
+    form_test_driver::PressKey(VK_NEXT);
+    EXPECT_EQ(position(), 210);
+    form_test_driver::PressKey(VK_UP);
+    EXPECT_EQ(position(), 200);
+    form_test_driver::PressKey(VK_HOME);
+    EXPECT_EQ(position(), 200) << "Home without Ctrl does nothing";
+    form_test_driver::PressKey(VK_NEXT, kCtrl);
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    EXPECT_EQ(position(), pageTop(2));
+    form_test_driver::PressKey(VK_END, kCtrl);
+    EXPECT_EQ(preview->CurrentPage(), pages);
+    EXPECT_EQ(position(), std::min(pageTop(pages), preview->Layout().VertRange));
+    EXPECT_EQ(form_test_driver::ReadCaption(preview->Label1),
+              "Page " + std::to_string(pages) + "/" + std::to_string(pages));
+    form_test_driver::PressKey(VK_PRIOR, kCtrl);
+    EXPECT_EQ(preview->CurrentPage(), pages - 1);
+    form_test_driver::PressKey(VK_HOME, kCtrl);
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    EXPECT_EQ(position(), 0);
+
+    form_test_driver::PressKey(VK_ESCAPE);
+    EXPECT_EQ(form_test_driver::FindForm("frPreviewForm"), nullptr);
+    EXPECT_EQ(List->EMFPages().Count(), pages);
+}
+
+TEST_F(PreviewTest, TheWheelScrollsBySmallSteps)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const TPoint over = form_test_driver::ScreenPointOf(preview->PBox);
+    test_driver::Wheel(over, -3);
+    EXPECT_EQ(preview->VScrollBar->GetPosition(), 30);
+    test_driver::Wheel(over, 1);
+    EXPECT_EQ(preview->VScrollBar->GetPosition(), 20);
+    EXPECT_EQ(preview->OffsetY(), -20);
+}
+
+TEST_F(PreviewTest, PageSetupConfirmedUnchangedKeepsEveryMargin)
+{
+    const Integer margins[4] = {20, 25, 33, 41};
+    std::copy(std::begin(margins), std::end(margins), List->Pages().Page(0).Margins);
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->PageSetupBtn->SetVisible(true);
+    SetNextDialogAnswer([](TCommonDialog&) { return true; });
+    preview->PageSetup();
+    EXPECT_EQ(PendingDialogAnswers(), 0u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(List->Pages().Page(0).Margins[i], margins[i]) << "margin " << i;
+    ASSERT_GE(preview->PageCount(), 2) << "the rebuilt pages show again";
+    EXPECT_EQ(preview->CurrentPage(), 1);
+
+    SetNextDialogAnswer(AnswerPageSetup(TRect{2000, 1000, 1500, 1000}));  // hundredths of a millimetre
+    preview->PageSetup();
+    const Integer expected[4] = {72, 36, 54, 36};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(List->Pages().Page(0).Margins[i], expected[i]) << "margin " << i;
+        EXPECT_EQ(preview->Pages()->Entry(0).Margins[i], expected[i]) << "prepared margin " << i;
+    }
+
+    SetNextDialogAnswer(AnswerCancel());
+    preview->PageSetup();
+    EXPECT_EQ(List->Pages().Page(0).Margins[0], 72);
+}
+
+TEST_F(PreviewTest, RemovePageAsksFirst)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const Integer pages = preview->PageCount();
+    EXPECT_TRUE(preview->RemovePageItem->GetEnabled());
+    EXPECT_FALSE(preview->RemovePageItem->GetVisible()) << "no designer: the page items stay hidden";
+    QueueMessageBoxAnswer(mrNo);
+    preview->RemovePageItem->Click();
+    EXPECT_EQ(preview->PageCount(), pages);
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].Text, "Remove the current page from the report?");
+    EXPECT_EQ(ShownMessageBoxes()[0].Caption, "Remove page");
+    while (preview->PageCount() > 1) {
+        QueueMessageBoxAnswer(mrYes);
+        preview->RemovePage();
+    }
+    EXPECT_FALSE(preview->RemovePageItem->GetEnabled());
+    const std::size_t asked = ShownMessageBoxes().size();
+    preview->RemovePage();
+    EXPECT_EQ(ShownMessageBoxes().size(), asked) << "the last page is not offered for removal";
+    EXPECT_EQ(preview->PageCount(), 1);
+}
+
+TEST_F(PreviewTest, TheWindowReopensWhereAndHowItWasClosed)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetWindowState(), wsMaximized);
+    preview->SetWindowState(wsNormal);
+    preview->SetBounds(40, 30, 500, 400);
+    preview->Close();
+    test_driver::PumpUntilIdle();
+    TRegIniFile store("Software\\Dorlan");
+    EXPECT_EQ(store.ReadInteger("Form\\TfrPreviewForm", "XPosition", 0), 40);
+    EXPECT_EQ(store.ReadInteger("Form\\TfrPreviewForm", "Height", 0), 400);
+    EXPECT_FALSE(store.ReadBool("Form\\TfrPreviewForm", "Maximized", true));
+
+    preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetWindowState(), wsNormal);
+    EXPECT_EQ(preview->GetBoundsRect(), (TRect{40, 30, 540, 430}));
+    preview->SetWindowState(wsMaximized);
+    preview->Close();
+    test_driver::PumpUntilIdle();
+
+    preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetWindowState(), wsMaximized);
+}
+
+TEST_F(PreviewTest, AModalPreviewReturnsWhenClosedAndHandsThePagesBack)
+{
+    List->ModalPreview = true;
+    ASSERT_TRUE(List->PrepareReport());
+    const Integer pages = List->EMFPages().Count();
+    bool wasShown = false;
+    test_driver::QueueIdleAction([&] {
+        auto* preview = dynamic_cast<TfrPreviewForm*>(form_test_driver::FindForm("frPreviewForm"));
+        wasShown = preview != nullptr && preview->FormState().Contains(fsModal);
+        if (preview != nullptr)
+            preview->ExitBtn->Click();
+    });
+    List->ShowPreparedReport();
+    EXPECT_TRUE(wasShown);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(form_test_driver::FindForm("frPreviewForm"), nullptr);
+    EXPECT_EQ(List->EMFPages().Count(), pages);
 }
