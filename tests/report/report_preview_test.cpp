@@ -1,6 +1,7 @@
 #include "platform/classes/registry.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/open_save_dialog.h"
 #include "platform/forms/print_dialogs.h"
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_scroll_bar.h"
@@ -230,4 +231,37 @@ TEST_F(PreviewTest, AModalPreviewReturnsWhenClosedAndHandsThePagesBack)
     test_driver::PumpUntilIdle();
     EXPECT_EQ(form_test_driver::FindForm("frPreviewForm"), nullptr);
     EXPECT_EQ(List->EMFPages().Count(), pages);
+}
+
+TEST_F(PreviewTest, SavedPagesLoadBackFromTheirFile)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const Integer pages = preview->PageCount();
+    const std::string saved = preview->Pages()->SaveToBytes(List->PrinterName);
+    SetNextDialogAnswer(AnswerFileDialog("preview_saved.txt"));
+    preview->SaveReport();
+    EXPECT_EQ(preview->PageCount(), pages) << "the window keeps showing its pages";
+    std::remove("preview_saved.txt");
+
+    form_test_driver::PressKey(VK_END, test_driver::kCtrl);
+    ASSERT_EQ(preview->CurrentPage(), pages);
+    SetNextDialogAnswer(AnswerFileDialog("preview_saved.frp"));
+    preview->LoadReport();
+    EXPECT_EQ(preview->CurrentPage(), 1) << "a loaded report shows from its first page";
+    ASSERT_EQ(preview->PageCount(), pages);
+    EXPECT_EQ(preview->Pages()->SaveToBytes(List->PrinterName), saved);
+    std::remove("preview_saved.frp");
+}
+
+TEST_F(PreviewTest, DraggingThePageScrollsTheView)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    form_test_driver::PressKey(VK_NEXT);
+    ASSERT_EQ(preview->VScrollBar->GetPosition(), 200);
+    form_test_driver::Drag(preview->PBox, TPoint{300, 300}, TPoint{300, 240});
+    EXPECT_EQ(preview->VScrollBar->GetPosition(), 260) << "the page follows the pointer up";
+    form_test_driver::Drag(preview->PBox, TPoint{300, 240}, TPoint{300, 340});
+    EXPECT_EQ(preview->VScrollBar->GetPosition(), 160);
 }
