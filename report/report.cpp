@@ -1,6 +1,7 @@
 #include "report/report.h"
 
 #include "platform/classes/classes_errors.h"
+#include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/clock.h"
@@ -8,7 +9,9 @@
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/int_text.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/streams.h"
 #include "report/report_band.h"
 #include "report/report_dataset.h"
@@ -18,6 +21,8 @@
 #include "report/report_functions.h"
 #include "report/report_memo.h"
 #include "report/report_page.h"
+#include "report/report_printer.h"
+#include "report/report_progress.h"
 #include "report/report_prepared.h"
 #include "report/report_strings.h"
 #include "report/report_table.h"
@@ -25,7 +30,6 @@
 #include "report/report_simple_views.h"
 #include "report/report_view.h"
 
-IMPLEMENT_CLASS(TfrReport)
 
 namespace
 {
@@ -34,25 +38,24 @@ std::span<const std::uint8_t> AsBytes(std::string_view bytes)
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
-// Restores the engine's current report and draw mode on every way out.
-class CurrentReportScope
-{
-public:
-    explicit CurrentReportScope(TfrReport* report)
-        : FSavedReport(Engine().CurrentReport), FSavedMode(Engine().DrawMode)
-    {
-        Engine().CurrentReport = report;
-    }
-    ~CurrentReportScope()
-    {
-        Engine().CurrentReport = FSavedReport;
-        Engine().DrawMode = FSavedMode;
-    }
+constexpr Integer kResFrom = 55199;
+constexpr Integer kResPreparingReport = 55203;
+constexpr Integer kResFirstPass = 55204;
+constexpr Integer kResProcessingPage = 55205;
+// The version the "ReportForm" property of a form description begins with.
+constexpr std::int32_t kReportFormVersion = 24;
+}
 
-private:
-    TfrReport* FSavedReport;
-    Byte FSavedMode;
-};
+CurrentReportScope::CurrentReportScope(TfrReport* report)
+    : FSavedReport(Engine().CurrentReport), FSavedMode(Engine().DrawMode)
+{
+    Engine().CurrentReport = report;
+}
+
+CurrentReportScope::~CurrentReportScope()
+{
+    Engine().CurrentReport = FSavedReport;
+    Engine().DrawMode = FSavedMode;
 }
 
 TfrReport::TfrReport(TComponent* owner)
@@ -183,6 +186,7 @@ bool TfrReport::LoadPreparedReport(const AnsiString& fileName)
         ShowError(e.Message());
         return false;
     }
+    FCanRebuild = false;
     return true;
 }
 
@@ -200,43 +204,32 @@ bool TfrReport::PrepareReport()
     ReportEngine& engine = Engine();
     FLastMessage.clear();
     CurrentReportScope scope(this);
+    SetPrinterTo(PrinterName);
     engine.DrawMode = kPrintMode;
     const TDateTime now = Now();
     engine.Date = Int(now);
     engine.Time = Frac(now);
-    const std::string savedTemplate = WriteTemplatePages(*this);
+    FPages->AlignObjects();
     engine.CurrentPage = nullptr;
     engine.CurrentBand = nullptr;
     engine.MasterReport = this;
+    FSavedDoublePass = DoublePass;
     engine.Parser.OnGetValue = [this](const AnsiString& name, Variant& value) { GetVariableValue(name, value); };
     engine.Parser.OnFunction = [this](const AnsiString& name, const Variant& p1, const Variant& p2,
                                       const Variant& p3, Variant& val) { DoUserFunction(name, p1, p2, p3, val); };
-    Terminated = false;
-    engine.PageNumber = 0;
     engine.ErrorFlag = false;
     engine.ErrorText.clear();
-    FEMFPages->Clear();
-    FPages->AlignObjects();
+    engine.DialogCancelled = false;
+    // Scripts may change the template while it builds: it comes back as it was.
+    const std::string savedTemplate = WriteTemplatePages(*this);
     if (OnBeginDoc)
         OnBeginDoc();
-    if (DoublePass) {
-        engine.FirstPass = true;
-        FinalPass = false;
-        BuildReport();
-        engine.TotalPages = FEMFPages->Count();
-        FEMFPages->Clear();
-        engine.PageNumber = 0;
-        engine.FirstPass = false;
-    }
-    FinalPass = true;
-    if (!engine.ErrorFlag)
-        BuildReport();
+    const bool completed = RunPasses();
     if (OnEndDoc)
         OnEndDoc();
     FinalPass = false;
     const bool failed = engine.ErrorFlag;
     const AnsiString errorText = engine.ErrorText;
-    // Scripts may have changed the template: it comes back as it was before the build.
     try {
         ReadTemplate(savedTemplate);
     } catch (const Exception&) {
@@ -251,7 +244,85 @@ bool TfrReport::PrepareReport()
         ShowError(errorText);
         return false;
     }
+    if (!completed || engine.DialogCancelled) {
+        FEMFPages->Clear();
+        return false;
+    }
     return true;
+}
+
+void TfrReport::ResetPass()
+{
+    Engine().FirstPass = false;
+    Engine().PageNumber = 0;
+    FinalPass = true;
+    FEMFPages->Clear();
+}
+
+bool TfrReport::RunPasses()
+{
+    Terminated = false;
+    ResetPass();
+    if (!FSavedDoublePass)
+        Engine().TotalPages = 0;
+    if (!UsesProgressWindow()) {
+        BuildAllPasses();
+        return !Terminated;
+    }
+    return RunWithProgress(LoadReportString(FSavedDoublePass ? kResFirstPass : kResProcessingPage),
+                           [this] { BuildAllPasses(); });
+}
+
+void TfrReport::BuildAllPasses()
+{
+    ReportEngine& engine = Engine();
+    if (FSavedDoublePass) {
+        // The first pass only counts the pages, so that TOTALPAGES is known in the final one.
+        engine.FirstPass = true;
+        FinalPass = false;
+        BuildReport();
+        engine.TotalPages = FEMFPages->Count();
+        if (Terminated || engine.ErrorFlag)
+            return;
+        ResetPass();
+        if (FProgress != nullptr)
+            FProgress->LinePrefix = LoadReportString(kResProcessingPage);
+    }
+    BuildReport();
+}
+
+AnsiString TfrReport::ProgressCaption() const
+{
+    AnsiString caption = LoadReportString(kResPreparingReport);
+    if (!Title.empty())
+        caption += " - " + Title;
+    return caption;
+}
+
+bool TfrReport::RunWithProgress(const AnsiString& prefix, const std::function<void()>& work)
+{
+    auto form = std::make_unique<TfrProgressForm>();
+    form->LinePrefix = prefix;
+    form->SetFirstLine(prefix + "  1");
+    FProgress = form.get();
+    // The work runs inside the window's modal loop: a failure ends the window and goes on from here.
+    std::exception_ptr failure;
+    const TModalResult result = form->Run(
+        ProgressCaption(),
+        [&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            form->Finish(failure || Terminated ? mrCancel : mrOk);
+        },
+        [this] { Terminated = true; });
+    FProgress = nullptr;
+    form.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result != mrCancel && !Terminated;
 }
 
 namespace
@@ -308,6 +379,7 @@ void BuildTemplatePages(TfrReport& report)
             pages.Page(i).PrepareFirstCalculation();
         bool more = true;
         while (more && !report.Terminated) {
+            report.ShowProgressStep(engine.PageNumber + 1);
             for (Integer i = 0; i < pages.Count() && !report.Terminated; ++i) {
                 TfrPage& page = pages.Page(i);
                 engine.CurrentPage = &page;
@@ -317,6 +389,7 @@ void BuildTemplatePages(TfrReport& report)
                 else if (page.PageType == ptReport && !page.Skip)
                     page.FormPage();
                 engine.PageNumber = report.EMFPages().Count();
+                report.ShowProgressStep(engine.PageNumber);
             }
             more = report.ReportType == rtMultiple && report.Dataset != nullptr;
             if (more) {
@@ -334,6 +407,9 @@ void BuildTemplatePages(TfrReport& report)
 void TfrReport::BuildReport()
 {
     ReportEngine& engine = Engine();
+    Application()->ProcessMessages();
+    FCanRebuild = true;
+    engine.DrawMode = kPrintMode;
     engine.CurrentReport = this;
     FDictionary->ClearCache();
     if (Dataset != nullptr && ReportType == rtMultiple) {
@@ -347,8 +423,29 @@ void TfrReport::BuildReport()
 
 void TfrReport::ShowProgressStep(Integer pageNumber)
 {
-    if (OnProgress)
+    if (OnProgress) {
         OnProgress(pageNumber);
+        return;
+    }
+    if (!ShowProgress || FProgress == nullptr)
+        return;
+    AnsiString line = FProgress->LinePrefix + "  " + IntToStr(pageNumber);
+    if ((FSavedDoublePass && FinalPass) || ExportFilter != nullptr)
+        line += " " + LoadReportString(kResFrom) + " " + IntToStr(Engine().TotalPages);
+    FProgress->SetFirstLine(line);
+    Application()->ProcessMessages();
+}
+
+void TfrReport::SetPrinterTo(const AnsiString& printerName)
+{
+    // A template made for the virtual printer names it by the byte 1 alone.
+    const AnsiString name = printerName == "\x01" ? LoadReportString(kResVirtualPrinter) : printerName;
+    if (!PrintToDefault) {
+        const Integer index = FrPrinter().Printers().IndexOf(name);
+        if (index >= 0)
+            FrPrinter().SetPrinterIndex(index);
+    }
+    PrinterName = printerName;
 }
 
 // --- values ----------------------------------------------------------------------------------
@@ -475,3 +572,67 @@ void TfrReport::DoBeforePrint(TStrings& memo, TfrView* view)
     if (OnBeforePrint)
         OnBeforePrint(memo, view);
 }
+
+// --- the form description ------------------------------------------------------------------
+
+void TfrReport::DefineProperties(TFiler& filer)
+{
+    TComponent::DefineProperties(filer);
+    filer.DefineBinaryProperty(
+        "ReportForm",
+        [this](TStream& stream) {
+            stream.ReadI32LE();  // the version the template was stored with; the template says it again
+            FStoredTemplate.clear();
+            if (!StoreInDFM)
+                return;
+            const std::int32_t count = stream.ReadI32LE();
+            if (count < 0 || count > stream.Size() - stream.Position())
+                throw EReadError(SReadError);
+            FStoredTemplate.resize(std::size_t(count));
+            stream.ReadBuffer(FStoredTemplate.data(), count);
+        },
+        [this](TStream& stream) {
+            stream.WriteI32LE(kReportFormVersion);
+            if (!StoreInDFM)
+                return;
+            const std::string bytes = SaveToBytes();
+            stream.WriteI32LE(std::int32_t(bytes.size()));
+            stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+        },
+        true);
+}
+
+void TfrReport::Loaded()
+{
+    TComponent::Loaded();
+    if (StoreInDFM && !FStoredTemplate.empty())
+        LoadFromBytes(FStoredTemplate);
+    FStoredTemplate.clear();
+}
+
+namespace
+{
+const TEnumInfo PreviewZoomInfo{{"pzDefault", "pzPageWidth", "pzOnePage", "pzTwoPages"}};
+const TEnumInfo PreviewButtonInfo{{"pbZoom", "pbLoad", "pbSave", "pbPrint", "pbFind", "pbHelp", "pbExit", "pbPageSetup"}};
+const TEnumInfo ReportTypeInfo{{"rtSimple", "rtMultiple"}};
+}
+
+template <>
+void ClassDescription<TfrReport>::Describe(TClassTables& t)
+{
+    t.Field("DefaultCopies", &TfrReport::DefaultCopies).Default(1);
+    t.Field("DefaultCollate", &TfrReport::DefaultCollate).Default(true);
+    t.Field("GrayedButtons", &TfrReport::GrayedButtons).Default(false);
+    t.Field("InitialZoom", &TfrReport::InitialZoom, PreviewZoomInfo);
+    t.Field("MDIPreview", &TfrReport::MDIPreview).Default(false);
+    t.Field("ModalPreview", &TfrReport::ModalPreview).Default(true);
+    t.Field("ModifyPrepared", &TfrReport::ModifyPrepared).Default(true);
+    t.Field("PreviewButtons", &TfrReport::PreviewButtons, PreviewButtonInfo);
+    t.Field("PrintIfEmpty", &TfrReport::PrintIfEmpty).Default(true);
+    t.Field("ReportType", &TfrReport::ReportType, ReportTypeInfo).Default(rtSimple);
+    t.Field("ShowPrintDialog", &TfrReport::ShowPrintDialog).Default(true);
+    t.Field("ShowProgress", &TfrReport::ShowProgress).Default(true);
+    t.Field("StoreInDFM", &TfrReport::StoreInDFM).Default(false);
+    t.Field("Title", &TfrReport::Title);
+}
+IMPLEMENT_CLASS(TfrReport)

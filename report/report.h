@@ -1,16 +1,21 @@
 #pragma once
 
 #include "platform/classes/component.h"
+#include "platform/forms/control_types.h"
+#include "platform/rtl/geometry.h"
 #include "platform/rtl/delegate.h"
+#include "platform/rtl/enum_set.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "report/report_fwd.h"
 #include "report/report_preview_types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class TStream;
+class PageList;
 
 enum TfrReportType
 {
@@ -30,6 +35,46 @@ using TReportProgressEvent = TDelegate<void(Integer n)>;
 using TManualBuildEvent = TDelegate<void(TfrPage* page)>;
 using TBeginDocEvent = TDelegate<void()>;
 using TEndDocEvent = TDelegate<void()>;
+using TObjectClickEvent = TDelegate<void(TfrView* view)>;
+using TMouseOverObjectEvent = TDelegate<void(TfrView* view, TCursor& cursor)>;
+
+class TfrExportFilter;
+class TfrProgressForm;
+
+// --- component properties, printing and progress ---
+
+enum TfrPreviewZoom
+{
+    pzDefault,
+    pzPageWidth,
+    pzOnePage,
+    pzTwoPages
+};
+
+enum TfrPreviewButton
+{
+    pbZoom,
+    pbLoad,
+    pbSave,
+    pbPrint,
+    pbFind,
+    pbHelp,
+    pbExit,
+    pbPageSetup
+};
+using TfrPreviewButtons = TSet<TfrPreviewButton>;
+
+using TPrintReportEvent = TDelegate<void()>;
+using TBeginColumnEvent = TDelegate<void(TfrBand* band)>;
+using TPrintColumnEvent = TDelegate<void(Integer colNo, Integer& width)>;
+
+// Which pages of the page list print.
+enum TfrPrintPages
+{
+    ppAll,
+    ppOdd,
+    ppEven
+};
 
 // The report component: a template of pages, the prepared pages a build makes of it, and the
 // data dictionary. While it builds it answers every name and function an expression asks for.
@@ -93,7 +138,6 @@ public:
     TfrDataset* Dataset = nullptr;
     bool PrintIfEmpty = true;
     TfrReportType ReportType = rtSimple;
-    bool ShowProgress = false;
     AnsiString Title;
     bool DoublePass = false;
     bool PrintToDefault = false;
@@ -114,6 +158,59 @@ public:
     TReportProgressEvent OnProgress;
     TManualBuildEvent OnManualBuild;
 
+    // --- objects of prepared pages: the preview's clicks and mouse moves, and export ---
+    TObjectClickEvent OnObjectClick;
+    TMouseOverObjectEvent OnMouseOverObject;
+    // The filter in use while the prepared pages are exported, none otherwise. Objects hand
+    // themselves (at Left, Top) and their text lines to it through these two.
+    TfrExportFilter* ExportFilter = nullptr;
+    void ExportObject(TfrView* view);
+    void ExportText(const TRect& drawRect, Integer x, Integer y, const AnsiString& text, Word frameLines,
+                    TfrView* view);
+
+    // --- component properties, printing and progress ---
+
+    Integer DefaultCopies = 1;
+    bool DefaultCollate = true;
+    bool GrayedButtons = false;
+    TfrPreviewZoom InitialZoom = pzDefault;
+    bool MDIPreview = false;
+    bool ModalPreview = true;
+    bool ModifyPrepared = true;
+    TfrPreviewButtons PreviewButtons{pbZoom, pbLoad, pbSave, pbPrint, pbFind, pbHelp, pbExit};
+    bool ShowPrintDialog = true;
+    bool ShowProgress = true;
+    // The template goes into the form description as the "ReportForm" property.
+    bool StoreInDFM = false;
+    TPrintReportEvent OnPrintReport;
+    TBeginColumnEvent OnBeginColumn;
+    TPrintColumnEvent OnPrintColumn;
+
+    // Selects the printer of that name unless the template prints to the default printer; the
+    // name is remembered in any case.
+    void SetPrinterTo(const AnsiString& printerName);
+
+    // Prints the prepared pages on the application's printer: the page list ("" all pages, "1,3,5-12",
+    // "3-" to the last), copies (below 1 count as 1), collation and the page kind. A page list that
+    // is not one is refused with a message before anything prints; false then, or when the job was
+    // cancelled or failed.
+    virtual bool PrintPreparedReport(const AnsiString& pageNumbers, Integer copies, bool collate,
+                                     TfrPrintPages printPages);
+    // The same inside the progress window (unless OnProgress is set or ShowProgress is off).
+    bool PrintWithProgress(const AnsiString& pageNumbers, Integer copies, bool collate, TfrPrintPages printPages);
+    // Hands the prepared pages to an export filter writing fileName; false when the filter's events
+    // or dialog cancelled it, or the file could not be written (a message says so).
+    bool ExportTo(TfrExportFilter& filter, const AnsiString& fileName);
+    // The designer would open a prepared page; this program has none.
+    void EditPreparedReport(Integer) {}
+    // False after prepared pages were loaded from a file, true after a build.
+    bool CanRebuild() const { return FCanRebuild; }
+    // The progress window while a build, print job or export shows it (nullptr otherwise).
+    TfrProgressForm* ProgressForm() const { return FProgress; }
+
+    void DefineProperties(TFiler& filer) override;
+    void Loaded() override;
+
 protected:
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -121,6 +218,15 @@ private:
     void ReadTemplate(std::string_view bytes);
     void ShowError(const AnsiString& text);
     void BuildReport();
+    bool UsesProgressWindow() const { return !OnProgress && ShowProgress; }
+    bool RunPasses();
+    void BuildAllPasses();
+    void ResetPass();
+    AnsiString ProgressCaption() const;
+    bool RunWithProgress(const AnsiString& prefix, const std::function<void()>& work);
+    bool PrintPages(const PageList& list, Integer copies, bool collate, TfrPrintPages printPages);
+    void PrintOnePage(Integer index, bool firstOfJob);
+    void ExportPages(TfrExportFilter& filter);
     bool SpecialValue(const AnsiString& upperName, Variant& value);
     bool TryReportProcedure(const AnsiString& name, const Variant& p1, const Variant& p2, const Variant& p3,
                             Variant& val);
@@ -129,6 +235,25 @@ private:
     std::unique_ptr<TfrEMFPages> FEMFPages;
     std::unique_ptr<TfrDataDictionary> FDictionary;
     AnsiString FLastMessage;
+    bool FSavedDoublePass = false;
+    bool FCanRebuild = false;
+    TfrProgressForm* FProgress = nullptr;  // link: the window of the operation running
+    std::string FStoredTemplate;           // read from the form description until Loaded
+};
+
+// Makes a report the engine's current one; the current report and the draw mode come back on every
+// way out.
+class CurrentReportScope
+{
+public:
+    explicit CurrentReportScope(TfrReport* report);
+    ~CurrentReportScope();
+    CurrentReportScope(const CurrentReportScope&) = delete;
+    CurrentReportScope& operator=(const CurrentReportScope&) = delete;
+
+private:
+    TfrReport* FSavedReport;
+    Byte FSavedMode;
 };
 
 // Runs the report's build over the pages of its template (InitReport, PrepareFirstCalculation,

@@ -7,6 +7,7 @@
 #include "report/report_functions.h"
 #include "report/report_interpreter.h"
 #include "report/report_locale.h"
+#include "report/report_printer.h"
 #include "report/report_simple_views.h"
 #include "report/report_strings.h"
 #include "report/report_view.h"
@@ -104,10 +105,12 @@ void InitializeReportEngine()
     AddFunctionLibrary(std::make_unique<TfrStdFunctionLibrary>());
     AddObjectClass(TfrAddInObjectInfo{"TfrCheckBoxView", [] { return std::make_unique<TfrCheckBoxView>(); },
                                       LoadReportString(kResCheckBoxHint)});
+    InitializeReportPrinter();
 }
 
 void FinalizeReportEngine()
 {
+    FinalizeReportPrinter();
     EngineHolder().reset();
 }
 

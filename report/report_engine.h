@@ -3,6 +3,7 @@
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/variant.h"
+#include "report/report_export.h"
 #include "report/report_fwd.h"
 #include "report/report_parser.h"
 #include "report/report_variables.h"
@@ -63,6 +64,7 @@ struct ReportEngine
     std::vector<TfrAddInObjectInfo> AddIns;
     std::vector<std::unique_ptr<TfrFunctionLibrary>> Libraries;
     std::vector<TfrView*> NotifyList;
+    std::vector<TfrExportFilterInfo> ExportFilters;
     TfrParser Parser;
     std::unique_ptr<TfrInterpretator> Interpreter;
     TfrVariables Globals;

@@ -484,10 +484,12 @@ void TfrMemoView::Draw(TCanvas* canvas)
             Memo1.Add(line);
     }
     ScaleGeometry();
-    DrawBackground();
-    DrawFrame();
-    if ((Flags & flUnderlines) != 0)
-        DrawUnderlines();
+    if (!FExportMode) {
+        DrawBackground();
+        DrawFrame();
+        if ((Flags & flUnderlines) != 0)
+            DrawUnderlines();
+    }
     if (Memo1.Count() > 0)
         DrawLines();
     SetTextCharacterExtra(canvas->GetHandle(), 0);
@@ -555,7 +557,7 @@ void TfrMemoView::DrawLines()
             const bool justify = horizontal == frtaJustify && !paragraphEnd && blanks > 0;
             if (justify)
                 SetTextJustification(dc, drawWidth - 2 * GapX - w, blanks);
-            ExtTextOut(dc, x, y, options, &clip, line.data(), UINT(line.size()), nullptr);
+            OutputLine(x, y, clip, options, line, i, Memo1.Count());
             if (justify)
                 SetTextJustification(dc, 0, 0);
             ++LinesDrawn;
@@ -573,13 +575,42 @@ void TfrMemoView::DrawLines()
                 y = Top + GapY + w;
             else if (horizontal == frtaCenter)
                 y = DRect.Bottom - GapY - (drawHeight - 2 * GapY - w) / 2 - 1;
-            ExtTextOut(dc, x, y, options, &clip, line.data(), UINT(line.size()), nullptr);
+            OutputLine(x, y, clip, options, line, -1, Memo1.Count());
             ++LinesDrawn;
             x += step;
         }
     }
     Left = savedLeft;
     Top = savedTop;
+}
+
+void TfrMemoView::OutputLine(Integer x, Integer y, const TRect& clip, Cardinal options, const AnsiString& line,
+                             Integer index, Integer count)
+{
+    if (!FExportMode) {
+        ExtTextOut(Canvas->GetHandle(), x, y, options, &clip, line.data(), UINT(line.size()), nullptr);
+        return;
+    }
+    Word frames = index < 0 ? Word(0) : FrameTyp;
+    if (index > 0)
+        frames &= Word(~frTop);
+    if (index >= 0 && index < count - 1)
+        frames &= Word(~frBottom);
+    if (TfrReport* report = Engine().CurrentReport)
+        report->ExportText(DRect, x, y, line, frames, this);
+}
+
+void TfrMemoView::Export()
+{
+    TfrView::Export();
+    FExportMode = true;
+    try {
+        Draw(Engine().ScratchCanvas());
+    } catch (...) {
+        FExportMode = false;
+        throw;
+    }
+    FExportMode = false;
 }
 
 // --- records ---------------------------------------------------------------------------------

@@ -43,6 +43,7 @@ public:
 
     void Draw(TCanvas* canvas) override;
     void Print(ReportWriter& stream) override;
+    void Export() override;
     void LoadFromStream(ReportReader& stream) override;
     void SaveToStream(ReportWriter& stream) override;
     void LoadFromField(ReportTable& table, Integer field) override;
@@ -75,6 +76,10 @@ private:
     void ApplyHighlight();
     void SetFontOnCanvas(TCanvas* canvas);
     void DrawLines();
+    // Draws one line, or in export mode hands it to the export filter with the frame lines that
+    // belong to line index of count (rotated lines pass none).
+    void OutputLine(Integer x, Integer y, const TRect& clip, Cardinal options, const AnsiString& line, Integer index,
+                    Integer count);
     void DrawUnderlines();
     void WrapLine(const AnsiString& line, Integer maxWidth, Int64& position, Integer step);
     Integer TextWidthOf(std::string_view text);
@@ -85,6 +90,7 @@ private:
     TStringList FLastValue;
     bool FPreWrapped = false;
     bool FStopAtBottom = false;
+    bool FExportMode = false;  // lines go to the export filter in use instead of the canvas
     Integer FLineStep = 0;
     std::vector<AnsiString> FWrapped;
 };

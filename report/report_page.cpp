@@ -5,6 +5,7 @@
 #include "platform/rtl/numbers.h"
 #include "report/report_band.h"
 #include "report/report_engine.h"
+#include "report/report_printer.h"
 #include "report/report_stream.h"
 
 TfrPage::TfrPage()
@@ -26,7 +27,7 @@ void TfrPage::ChangePaper(Integer size, Integer width, Integer height, Integer b
     Paper.Height = height;
     Paper.Orientation = orientation;
     Paper.Bin = bin == -1 ? kDefaultBin : bin;
-    Geometry = ApplyVirtualPaper(Paper);
+    Geometry = ApplyPrinterPaper(Paper);
 }
 
 Integer TfrPage::PrintableLeft() const

@@ -1,8 +1,10 @@
 #include "report/report_prepared.h"
 
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/rtl_strings.h"
 #include "report/report.h"
 #include "report/report_engine.h"
+#include "report/report_printer.h"
 #include "report/report_memo.h"
 #include "report/report_page.h"
 #include "report/report_strings.h"
@@ -44,16 +46,19 @@ Integer TfrEMFPages::AddPage(const TfrPage& page)
     return index;
 }
 
-void TfrEMFPages::LoadPageObjects(Integer index)
+std::unique_ptr<TfrPage> TfrEMFPages::MakePageObject(const PreparedPage& entry) const
 {
-    PreparedPage& entry = Entry(index);
     auto page = std::make_unique<TfrPage>();
     page->ChangePaper(entry.Paper.Size, entry.Paper.Width, entry.Paper.Height, entry.Paper.Bin,
                       entry.Paper.Orientation);
     std::copy(std::begin(entry.Margins), std::end(entry.Margins), page->Margins);
     page->UseMargins = entry.UseMargins;
+    return page;
+}
+
+void TfrEMFPages::ReadObjects(const PreparedPage& entry, const std::function<void(std::unique_ptr<TfrView>)>& take)
+{
     ReportEngine& engine = Engine();
-    engine.CurrentPage = page.get();
     const std::string& bytes = entry.Stream.Bytes();
     ReportReader reader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     if (!reader.AtEnd())
@@ -67,11 +72,97 @@ void TfrEMFPages::LoadPageObjects(Integer index)
         view->IsPrepared = true;
         view->LoadFromStream(reader);
         view->IsPrepared = false;
+        take(std::move(view));
+    }
+}
+
+void TfrEMFPages::LoadPageObjects(Integer index)
+{
+    PreparedPage& entry = Entry(index);
+    std::unique_ptr<TfrPage> page = MakePageObject(entry);
+    ReportEngine& engine = Engine();
+    engine.CurrentPage = page.get();
+    ReadObjects(entry, [&](std::unique_ptr<TfrView> view) {
         if (auto* memo = dynamic_cast<TfrMemoView*>(view.get()); memo && (memo->Flags & flAutoWidth) != 0)
             memo->Draw(engine.ScratchCanvas());
         page->Objects.push_back(std::move(view));
-    }
+    });
     entry.PageObject = std::move(page);
+}
+
+void TfrEMFPages::SavePageObjects(Integer index)
+{
+    PreparedPage& entry = Entry(index);
+    if (!entry.PageObject)
+        return;
+    entry.Stream = ReportWriter();
+    entry.Stream.WriteU8(kTemplateVersion);
+    Engine().CurrentVersion = kTemplateVersion;
+    for (const auto& view : entry.PageObject->Objects) {
+        view->IsPrepared = true;
+        view->WriteObjectHeader(entry.Stream);
+        view->Memo1.SetStrings(view->Memo);
+        view->SaveToStream(entry.Stream);
+        view->IsPrepared = false;
+    }
+}
+
+bool TfrEMFPages::ObjectAt(Integer index, TPoint point, TCursor& cursor, bool click)
+{
+    PreparedPage& entry = Entry(index);
+    if (!entry.PageObject)
+        LoadPageObjects(index);
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double offsetX = 0;
+    double offsetY = 0;
+    if (!entry.UseMargins) {
+        const PageGeometry& g = entry.Geometry;
+        const Integer* m = entry.Margins;
+        if (g.PaperWidth > 0)
+            scaleX = double(g.PrintableWidth - m[0] - m[2]) / g.PaperWidth;
+        if (g.PaperHeight > 0)
+            scaleY = double(g.PrintableHeight - m[1] - m[3]) / g.PaperHeight;
+        offsetX = m[0] + g.OffsetX;
+        offsetY = m[1] + g.OffsetY;
+    }
+    const auto& objects = entry.PageObject->Objects;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        TfrView* view = it->get();
+        const TRect r{Integer(Round(view->Left * scaleX + offsetX)), Integer(Round(view->Top * scaleY + offsetY)),
+                      Integer(Round(offsetX + scaleX * (view->Left + view->Width))),
+                      Integer(Round(offsetY + scaleY * (view->Top + view->Height)))};
+        if (!PtInRect(r, point))
+            continue;
+        if (FReport == nullptr)
+            return false;
+        if (click && FReport->OnObjectClick) {
+            FReport->OnObjectClick(view);
+            return true;
+        }
+        if (!click && FReport->OnMouseOverObject) {
+            FReport->OnMouseOverObject(view, cursor);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void TfrEMFPages::ExportPage(Integer index)
+{
+    const PreparedPage& entry = Entry(index);
+    std::unique_ptr<TfrPage> page = MakePageObject(entry);
+    ReportEngine& engine = Engine();
+    TfrPage* savedPage = engine.CurrentPage;
+    engine.CurrentPage = page.get();
+    try {
+        ReadObjects(entry, [](std::unique_ptr<TfrView> view) { view->Export(); });
+    } catch (...) {
+        engine.CurrentPage = savedPage;
+        throw;
+    }
+    engine.CurrentPage = savedPage;
 }
 
 void TfrEMFPages::Draw(Integer index, TCanvas* canvas, const TRect& rect)
@@ -174,7 +265,7 @@ void TfrEMFPages::ReadPages(ReportReader& reader, Byte version)
         auto streamBytes = reader.ReadBytes(std::size_t(next) - reader.Position());
         page->Stream.WriteBytes({reinterpret_cast<const char*>(streamBytes.data()), streamBytes.size()});
         PaperSettings paper = page->Paper;
-        page->Geometry = ApplyVirtualPaper(paper);
+        page->Geometry = ApplyPrinterPaper(paper);
         FPages.push_back(std::move(page));
         reader.Seek(next);
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/forms/control_types.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/geometry.h"
 #include "report/report_fwd.h"
 #include "report/report_paper.h"
 #include "report/report_stream.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,8 +52,17 @@ public:
     // Reads the page's objects from its stream (raises EReadError or EClassNotFound on a damaged
     // stream).
     void LoadPageObjects(Integer index);
+    // Writes the page's objects back into its stream, after they were changed.
+    void SavePageObjects(Integer index);
     // Draws the page scaled into rect.
     void Draw(Integer index, TCanvas* canvas, const TRect& rect);
+    // The object under point (device pixels of the printable area; the page stretched to it when
+    // it does not use margins), the one printed last where objects overlap. With click the
+    // report's OnObjectClick runs with it, otherwise OnMouseOverObject with cursor. True when a
+    // handler ran.
+    bool ObjectAt(Integer index, TPoint point, TCursor& cursor, bool click);
+    // Hands every object of the page to its Export step, which reaches the report's filter.
+    void ExportPage(Integer index);
 
     // The prepared-report file. Loading refuses a damaged, compressed or oldest-form file with
     // EReportError "Unsupported FRF format" and leaves no pages.
@@ -59,6 +70,9 @@ public:
     void LoadFromBytes(std::span<const std::uint8_t> bytes);
 
 private:
+    std::unique_ptr<TfrPage> MakePageObject(const PreparedPage& entry) const;
+    // Reads the page's object records in prepared form, handing each object to take.
+    void ReadObjects(const PreparedPage& entry, const std::function<void(std::unique_ptr<TfrView>)>& take);
     void ReadPages(ReportReader& reader, Byte version);
 
     TfrReport* FReport;

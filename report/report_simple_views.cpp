@@ -128,15 +128,18 @@ Variant TfrCheckBoxView::GetProperty(const AnsiString& name)
     return TfrView::GetProperty(name);
 }
 
+bool TfrCheckBoxView::IsChecked() const
+{
+    return Engine().DrawMode == kDesignMode || (Memo1.Count() > 0 && !Memo1[0].empty() && Memo1[0][0] != '0');
+}
+
 void TfrCheckBoxView::Draw(TCanvas* canvas)
 {
     PrepareDraw(canvas);
     Memo1.SetStrings(Memo);
     ScaleGeometry();
     DrawBackground();
-    const bool checked = Engine().DrawMode == kDesignMode ||
-                         (Memo1.Count() > 0 && !Memo1[0].empty() && Memo1[0][0] != '0');
-    if (checked) {
+    if (IsChecked()) {
         TFont* font = canvas->GetFont();
         font->SetName("Wingdings");
         font->SetColor(CheckColor);
@@ -163,6 +166,19 @@ void TfrCheckBoxView::Print(ReportWriter& stream)
     WriteObjectHeader(stream);
     SaveToStream(stream);
     EndPrint();
+}
+
+void TfrCheckBoxView::Export()
+{
+    TfrView::Export();
+    TfrReport* report = Engine().CurrentReport;
+    if (report == nullptr)
+        return;
+    Memo1.SetStrings(Memo);
+    ScaleGeometry();
+    const TRect drawRect = DRect;
+    RestoreGeometry();
+    report->ExportText(drawRect, Left, Top, IsChecked() ? AnsiString("X") : AnsiString(), FrameTyp, this);
 }
 
 void TfrCheckBoxView::SaveToStream(ReportWriter& stream)

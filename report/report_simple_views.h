@@ -46,10 +46,14 @@ public:
     void ListProperties(std::vector<TfrPropRec>& list) override;
     void Draw(TCanvas* canvas) override;
     void Print(ReportWriter& stream) override;
+    void Export() override;
     void LoadFromStream(ReportReader& stream) override;
     void SaveToStream(ReportWriter& stream) override;
     AnsiString AddInClassName() const override { return "TfrCheckBoxView"; }
 
     Byte CheckStyle = csCross;
     Integer CheckColor = 0;
+
+private:
+    bool IsChecked() const;
 };

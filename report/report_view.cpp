@@ -525,6 +525,12 @@ void TfrView::Print(ReportWriter& stream)
 
 void TfrView::LoadFromField(ReportTable&, Integer) {}
 
+void TfrView::Export()
+{
+    if (TfrReport* report = Engine().CurrentReport)
+        report->ExportObject(this);
+}
+
 std::int32_t EncodeFrameWidth(float width)
 {
     const float w = std::clamp(width, 0.0f, kMaxStoredFrameWidth);

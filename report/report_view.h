@@ -105,6 +105,9 @@ public:
     virtual void RestoreGeometry();
     virtual void Draw(TCanvas* canvas) = 0;
     virtual void Print(ReportWriter& stream);
+    // Hands the object to the export filter in use (its object operation); text objects and
+    // check boxes also hand over their text lines.
+    virtual void Export();
     virtual void LoadFromStream(ReportReader& stream);
     virtual void SaveToStream(ReportWriter& stream);
     // Runs once the whole template is read.

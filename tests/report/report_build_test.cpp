@@ -9,6 +9,7 @@
 #include "report/report_prepared.h"
 #include "report/report_simple_views.h"
 #include "report/report_strings.h"
+#include "report_page_builders.h"
 #include "report_test_support.h"
 
 #include <map>
@@ -71,20 +72,9 @@ std::vector<Text> TextsOfPage(TfrReport& report, Integer page)
     return texts;
 }
 
-template <typename T>
-T& Add(TfrPage& page, const char* name, Integer left, Integer top, Integer width, Integer height)
-{
-    auto view = std::make_unique<T>();
-    view->Name = name;
-    view->SetBounds(left, top, width, height);
-    T& result = *view;
-    page.Objects.push_back(std::move(view));
-    return result;
-}
-
 TfrBandView& AddBand(TfrPage& page, const char* name, TfrBandType type, Integer top, Integer height)
 {
-    TfrBandView& band = Add<TfrBandView>(page, name, 0, top, 740, height);
+    TfrBandView& band = AddView<TfrBandView>(page, name, 0, top, 740, height);
     band.FrameTyp = type;
     return band;
 }
@@ -92,7 +82,7 @@ TfrBandView& AddBand(TfrPage& page, const char* name, TfrBandType type, Integer 
 TfrMemoView& AddMemo(TfrPage& page, const char* name, Integer left, Integer top, Integer width, Integer height,
                      const AnsiString& text)
 {
-    TfrMemoView& memo = Add<TfrMemoView>(page, name, left, top, width, height);
+    TfrMemoView& memo = AddView<TfrMemoView>(page, name, left, top, width, height);
     memo.Memo.Add(text);
     return memo;
 }
@@ -282,7 +272,7 @@ TEST_F(ListReportTest, ABreakedBandWhoseObjectCannotFitStopsWithAnError)
     child->Flags |= flBandBreaked;
     child->Height = 1200;
     TfrPage& page = ListReport->Pages().Page(0);
-    TfrCheckBoxView& tall = Add<TfrCheckBoxView>(page, "TallCheck", 300, 120, 20, 1190);
+    TfrCheckBoxView& tall = AddView<TfrCheckBoxView>(page, "TallCheck", 300, 120, 20, 1190);
     tall.Memo.Add("1");
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(ListReport->PrepareReport());
@@ -294,7 +284,7 @@ TEST_F(ListReportTest, APageThatIsItsOwnSubReportIsRefused)
 {
     Rows = SampleRows(2);
     TfrPage& page = ListReport->Pages().Page(0);
-    Add<TfrSubReportView>(page, "Self", 400, 90, 100, 18).SubPage = 0;
+    AddView<TfrSubReportView>(page, "Self", 400, 90, 100, 18).SubPage = 0;
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(ListReport->PrepareReport());
     EXPECT_NE(ListReport->LastMessage().find("prints itself as a sub-report"), AnsiString::npos);
@@ -304,7 +294,7 @@ TEST_F(ListReportTest, CheckBoxesPrintTheirExpressionTruncatedToAWholeNumber)
 {
     Rows = SampleRows(5);
     TfrPage& page = ListReport->Pages().Page(0);
-    TfrCheckBoxView& check = Add<TfrCheckBoxView>(page, "Mark", 700, 90, 16, 16);
+    TfrCheckBoxView& check = AddView<TfrCheckBoxView>(page, "Mark", 700, 90, 16, 16);
     check.Memo.Add("([LINE#] - 2) * 0.9");
     ASSERT_TRUE(ListReport->PrepareReport()) << ListReport->LastMessage();
     ListReport->EMFPages().LoadPageObjects(0);

@@ -5,41 +5,13 @@
 #include "report/report_page.h"
 #include "report/report_prepared.h"
 #include "report/report_simple_views.h"
+#include "report_page_builders.h"
 #include "report_test_support.h"
 
 #include <map>
 
 namespace
 {
-// A user data source of count rows whose value is "<prefix><row>".
-class RowSource
-{
-public:
-    RowSource(TComponent* owner, const char* name, std::size_t count) : FCount(count)
-    {
-        auto* data = new TfrUserDataset(owner);
-        data->SetName(name);
-        data->OnFirst = [this](TObject*) { Row = 0; };
-        data->OnNext = [this](TObject*) { ++Row; };
-        data->OnPrior = [this](TObject*) { --Row; };
-        data->OnCheckEOF = [this](TObject*, bool& eof) { eof = Row >= FCount; };
-    }
-    std::size_t Row = 0;
-
-private:
-    std::size_t FCount;
-};
-
-void AddBand(TfrPage& page, const char* name, TfrBandType type, Integer top, Integer height, const char* source)
-{
-    auto band = std::make_unique<TfrBandView>();
-    band->Name = name;
-    band->FrameTyp = type;
-    band->SetBounds(0, top, 740, height);
-    band->DataSourceText() = source;
-    page.Objects.push_back(std::move(band));
-}
-
 void AddMemo(TfrPage& page, const char* name, Integer left, Integer top, const char* text)
 {
     auto memo = std::make_unique<TfrMemoView>();
@@ -74,8 +46,8 @@ TEST_F(SubReportCrossTest, TwoSubReportsSideBySideContinueOnTheNextPageAndTheBan
 {
     TComponent owner(nullptr);
     auto* report = new TfrReport(&owner);
-    RowSource longList(&owner, "LongRows", 70);
-    RowSource shortList(&owner, "ShortRows", 3);
+    CountedRows longList(&owner, "LongRows", 70);
+    CountedRows shortList(&owner, "ShortRows", 3);
     report->OnGetValue = [&](const AnsiString& name, Variant& value) {
         if (name == "L")
             value = Variant("L" + std::to_string(longList.Row + 1));
@@ -84,16 +56,16 @@ TEST_F(SubReportCrossTest, TwoSubReportsSideBySideContinueOnTheNextPageAndTheBan
     };
     TfrPage& main = report->Pages().Add();
     main.Name = "Main";
-    AddBand(main, "Holder", btMasterData, 40, 20, "1");
+    AddBandView(main, "Holder", btMasterData, 40, 20, "1");
     AddSubReport(main, "LeftList", 18, 40, 1);
     AddSubReport(main, "RightList", 400, 40, 2);
-    AddBand(main, "After", btReportSummary, 100, 20, "");
+    AddBandView(main, "After", btReportSummary, 100, 20, "");
     AddMemo(main, "AfterMemo", 18, 100, "after");
     TfrPage& left = report->Pages().Add();
-    AddBand(left, "LeftData", btMasterData, 18, 18, "LongRows");
+    AddBandView(left, "LeftData", btMasterData, 18, 18, "LongRows");
     AddMemo(left, "LeftMemo", 18, 18, "[L]");
     TfrPage& right = report->Pages().Add();
-    AddBand(right, "RightData", btMasterData, 18, 18, "ShortRows");
+    AddBandView(right, "RightData", btMasterData, 18, 18, "ShortRows");
     AddMemo(right, "RightMemo", 18, 18, "[S]");
 
     ASSERT_TRUE(report->PrepareReport()) << report->LastMessage();
@@ -120,14 +92,14 @@ TEST_F(SubReportCrossTest, CrossTabColumnsThatDoNotFitGoOnAtTheLeftOfTheNextPage
 {
     TComponent owner(nullptr);
     auto* report = new TfrReport(&owner);
-    RowSource columns(&owner, "Cols", 12);
+    CountedRows columns(&owner, "Cols", 12);
     report->OnGetValue = [&](const AnsiString& name, Variant& value) {
         if (name == "C")
             value = Variant("C" + std::to_string(columns.Row + 1));
     };
     TfrPage& page = report->Pages().Add();
     page.Margins[2] = page.Geometry.PaperWidth - 618;  // printable from 18 to 618: ten columns of 60
-    AddBand(page, "Row", btMasterData, 40, 20, "1");
+    AddBandView(page, "Row", btMasterData, 40, 20, "1");
     auto cross = std::make_unique<TfrBandView>();
     cross->Name = "Columns";
     cross->FrameTyp = btCrossData;
