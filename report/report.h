@@ -8,7 +8,6 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "report/report_fwd.h"
-#include "report/report_preview_types.h"
 
 #include <functional>
 #include <memory>
@@ -126,11 +125,6 @@ public:
     void ShowPreparedReport();
     std::unique_ptr<TfrEMFPages> TakeEMFPages();
     void GiveEMFPages(std::unique_ptr<TfrEMFPages> pages);
-    TfrPreviewZoom InitialZoom = pzDefault;
-    bool ModalPreview = true;
-    bool ModifyPrepared = true;
-    bool GrayedButtons = false;
-    TfrPreviewButtons PreviewButtons = kDefaultPreviewButtons;
 
     // The text of the last message the report showed ("" when none).
     const AnsiString& LastMessage() const { return FLastMessage; }

@@ -7,6 +7,7 @@
 #include "report/report.h"
 #include "report/report_page.h"
 #include "report/report_prepared.h"
+#include "report/report_printer.h"
 
 namespace
 {
@@ -22,17 +23,15 @@ void FreeBlocks(PAGESETUPDLG& setup)
         GlobalFree(setup.hDevNames);
 }
 
-// Every template page takes the margins and the printer's current paper.
+// Every template page takes the margins and the paper the printer wrapper has read.
 void ApplyToTemplate(TfrReport& report, const Integer (&margins)[4])
 {
-    TPrinter* printer = Printer();
-    const DEVMODE settings = printer->CurrentSettings();
-    const TSize paper = printer->PaperSizeTenthsMm();
-    const Byte orientation = printer->GetOrientation() == poLandscape ? 1 : 0;
+    const TfrPrinter& printer = FrPrinter();
     for (Integer i = 0; i < report.Pages().Count(); ++i) {
         TfrPage& page = report.Pages().Page(i);
         std::copy(std::begin(margins), std::end(margins), page.Margins);
-        page.ChangePaper(printer->GetPaperSize(), paper.cx, paper.cy, settings.dmDefaultSource, orientation);
+        page.ChangePaper(printer.PaperSize, printer.PaperWidth, printer.PaperHeight, printer.Bin,
+                         printer.Orientation);
     }
 }
 }  // namespace
@@ -49,7 +48,7 @@ Integer HundredthsMmToUnits(Integer hundredths)
 
 bool HasSystemPrinter()
 {
-    return Printer()->Printers()->Count() > 0;
+    return FrPrinter().HasSystemPrinters();
 }
 
 bool EditPageSetup(TfrReport& report)
@@ -69,6 +68,7 @@ bool EditPageSetup(TfrReport& report)
     const AnsiString device = DevNamesDevice(setup.hDevNames);
     printer->SetPrinter(device.c_str(), "", "", setup.hDevMode);
     FreeBlocks(setup);
+    FrPrinter().ReadSettings();
     const Integer margins[4] = {HundredthsMmToUnits(setup.rtMargin.Left), HundredthsMmToUnits(setup.rtMargin.Top),
                                 HundredthsMmToUnits(setup.rtMargin.Right),
                                 HundredthsMmToUnits(setup.rtMargin.Bottom)};

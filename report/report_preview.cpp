@@ -19,6 +19,7 @@
 #include "report/report_find.h"
 #include "report/report_page_setup.h"
 #include "report/report_prepared.h"
+#include "report/report_print_dialog.h"
 #include "report/report_preview_position.h"
 #include "report/report_preview_strings.h"
 #include "report/report_strings.h"
@@ -174,6 +175,7 @@ void TfrPreviewForm::CreateToolbar()
     SaveBtn = button("SaveBtn", ToolbarGlyph::Save, 202);
     SaveBtn->OnClick = [this](TObject*) { SaveReport(); };
     PrintBtn = button("PrintBtn", ToolbarGlyph::Print, 203);
+    PrintBtn->OnClick = [this](TObject*) { Print(); };
     PageSetupBtn = button("PageSetupBtn", ToolbarGlyph::PageSetup, 203);
     PageSetupBtn->OnClick = [this](TObject*) { PageSetup(); };
     FileSeparator = separator("FileSeparator");
@@ -672,6 +674,7 @@ void TfrPreviewForm::KeyDown(Word& key, TShiftState shift)
         break;
     case 'O': handled = ctrl; if (ctrl) LoadReport(); break;
     case 'S': handled = ctrl; if (ctrl) SaveReport(); break;
+    case 'P': handled = ctrl && PrintBtn->GetEnabled(); if (handled) Print(); break;
     case 'F': handled = ctrl; if (ctrl) Find(); break;
     default: handled = false; break;
     }
@@ -725,6 +728,23 @@ void TfrPreviewForm::SaveReport()
     DisconnectPages();
     FReport->SavePreparedReport(ChangeFileExt(dialog.GetFileName(), ".frp"));
     ConnectPages();
+}
+
+// Prints through the print dialog (or the report's defaults when it asks for none) and the
+// progress window.
+void TfrPreviewForm::Print()
+{
+    if (FReport == nullptr || PageCount() == 0 || !HasSystemPrinter())
+        return;
+    PrintChoice choice;
+    choice.Copies = FReport->DefaultCopies;
+    choice.Collate = FReport->DefaultCollate;
+    if (FReport->ShowPrintDialog && !ExecutePrintDialog(PrintChoice(choice), FCurrentPage, choice))
+        return;
+    DisconnectPages();
+    FReport->PrintWithProgress(choice.Pages, choice.Copies, choice.Collate, TfrPrintPages(choice.PrintPages));
+    ConnectPages();
+    ResetView(false);
 }
 
 void TfrPreviewForm::PageSetup()

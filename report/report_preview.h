@@ -82,6 +82,7 @@ public:
     void ScrollBy(Integer dx, Integer dy);
     void Find();
     void FindNext();
+    void Print();
     void PageSetup();
     void LoadReport();
     void SaveReport();

@@ -3,6 +3,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/open_save_dialog.h"
 #include "platform/forms/print_dialogs.h"
+#include "platform/forms/printer.h"
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/gdi/png_dump.h"
@@ -264,4 +265,33 @@ TEST_F(PreviewTest, DraggingThePageScrollsTheView)
     EXPECT_EQ(preview->VScrollBar->GetPosition(), 260) << "the page follows the pointer up";
     form_test_driver::Drag(preview->PBox, TPoint{300, 240}, TPoint{300, 340});
     EXPECT_EQ(preview->VScrollBar->GetPosition(), 160);
+}
+
+TEST_F(PreviewTest, PrintGoesThroughThePrintDialogAndHandsThePagesBackToTheView)
+{
+    Printer()->SetOutputFileName(AnsiString(testing::TempDir()) + "report_preview_print.pdf");
+    Names.resize(60);  // two pages: printing is slow
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const Integer pages = preview->PageCount();
+    bool reportHeldPages = false;
+    List->OnPrintReport = [&] { reportHeldPages = List->EMFPages().Count() == pages; };
+    form_test_driver::PressKey(VK_NEXT, test_driver::kCtrl);
+    test_driver::QueueIdleAction([] {
+        form_test_driver::Click(form_test_driver::FindControl("frPrintForm.RB2"));
+        form_test_driver::Click(form_test_driver::FindControl("frPrintForm.OKButton"));
+    });
+    preview->PrintBtn->Click();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(reportHeldPages) << "the report prints its own pages";
+    EXPECT_EQ(Printer()->GetPageNumber(), 1) << "only the current page";
+    EXPECT_EQ(preview->PageCount(), pages);
+    EXPECT_EQ(preview->CurrentPage(), 2);
+
+    List->ShowPrintDialog = false;
+    form_test_driver::PressKey('P', test_driver::kCtrl);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Printer()->GetPageNumber(), pages) << "without the dialog every page prints";
+    EXPECT_FALSE(Printer()->Printing());
+    std::remove(Printer()->LastOutputFile().c_str());
 }

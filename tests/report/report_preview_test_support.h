@@ -9,6 +9,7 @@
 #include "report/report_page.h"
 #include "report/report_prepared.h"
 #include "report/report_preview.h"
+#include "report_page_builders.h"
 #include "report_test_support.h"
 
 #include <memory>
@@ -73,15 +74,14 @@ protected:
     {
         TfrPage& page = List->Pages().Add();
         page.Name = "Page1";
-        AddBand(page, "Title", btReportTitle, 18, 40);
-        TfrMemoView& title = AddMemo(page, "TitleMemo", 18, 20, 700, 30, "[ListTitle]");
+        AddBandView(page, "Title", btReportTitle, 18, 40);
+        TfrMemoView& title = AddMemoView(page, "TitleMemo", 18, 20, 700, 30, "[ListTitle]");
         title.Font()->SetSize(16);
         title.Font()->SetStyle(TFontStyles{fsBold});
-        TfrBandView& data = AddBand(page, "MasterData", btMasterData, 70, 18);
-        data.DataSourceText() = "OrgData";
-        AddMemo(page, "NameMemo", 18, 70, 700, 18, "[LINE#]. [Name]");
-        AddBand(page, "Footer", btPageFooter, 1000, 24);
-        TfrMemoView& footer = AddMemo(page, "FooterMemo", 18, 1002, 700, 20, "Страница [PAGE#]"_cp);
+        AddBandView(page, "MasterData", btMasterData, 70, 18, "OrgData");
+        AddMemoView(page, "NameMemo", 18, 70, 700, 18, "[LINE#]. [Name]");
+        AddBandView(page, "Footer", btPageFooter, 1000, 24);
+        TfrMemoView& footer = AddMemoView(page, "FooterMemo", 18, 1002, 700, 20, "Страница [PAGE#]"_cp);
         footer.Alignment = frtaRight;
         footer.FrameTyp = frTop;
     }
@@ -100,29 +100,4 @@ protected:
     TfrUserDataset* DataSet = nullptr;
     std::vector<AnsiString> Names;
     std::size_t Row = 0;
-
-private:
-    template <typename T>
-    static T& Add(TfrPage& page, const char* name, Integer left, Integer top, Integer width, Integer height)
-    {
-        auto view = std::make_unique<T>();
-        view->Name = name;
-        view->SetBounds(left, top, width, height);
-        T& result = *view;
-        page.Objects.push_back(std::move(view));
-        return result;
-    }
-    static TfrBandView& AddBand(TfrPage& page, const char* name, TfrBandType type, Integer top, Integer height)
-    {
-        TfrBandView& band = Add<TfrBandView>(page, name, 0, top, 740, height);
-        band.FrameTyp = type;
-        return band;
-    }
-    static TfrMemoView& AddMemo(TfrPage& page, const char* name, Integer left, Integer top, Integer width,
-                                Integer height, const AnsiString& text)
-    {
-        TfrMemoView& memo = Add<TfrMemoView>(page, name, left, top, width, height);
-        memo.Memo.Add(text);
-        return memo;
-    }
 };
