@@ -105,7 +105,8 @@ void TfrPBox::MouseDown(TMouseButton button, TShiftState shift, Integer x, Integ
     }
     if (button != mbLeft)
         return;
-    FPreview->SelectPageAt(TPoint{x, y});
+    if (FPreview->ClickAt(TPoint{x, y}))
+        return;  // an object took the click
     FDragging = true;
     FDragFrom = ClientToScreen(TPoint{x, y});
 }
@@ -113,8 +114,10 @@ void TfrPBox::MouseDown(TMouseButton button, TShiftState shift, Integer x, Integ
 void TfrPBox::MouseMove(TShiftState shift, Integer x, Integer y)
 {
     TCustomControl::MouseMove(shift, x, y);
-    if (!FDragging)
+    if (!FDragging) {
+        SetCursor(FPreview->CursorAt(TPoint{x, y}));
         return;
+    }
     const TPoint now = ClientToScreen(TPoint{x, y});
     FPreview->ScrollBy(FDragFrom.X - now.X, FDragFrom.Y - now.Y);
     FDragFrom = now;
@@ -575,17 +578,43 @@ void TfrPreviewForm::PaintPages(TCanvas* canvas, const TRect& clip)
     }
 }
 
-void TfrPreviewForm::SelectPageAt(TPoint point)
+Integer TfrPreviewForm::PageAtPoint(TPoint point) const
 {
     for (Integer i = 0; i < PageCount(); ++i) {
         TRect r = FLayout.PageRects[std::size_t(i)];
         OffsetRect(r, FOffsetX, FOffsetY);
-        if (PtInRect(r, point)) {
-            FCurrentPage = i + 1;
-            UpdatePageLabel();
-            return;
-        }
+        if (PtInRect(r, point))
+            return i;
     }
+    return -1;
+}
+
+bool TfrPreviewForm::ClickAt(TPoint point)
+{
+    const Integer page = PageAtPoint(point);
+    if (page < 0)
+        return false;
+    FCurrentPage = page + 1;
+    UpdatePageLabel();
+    TCursor cursor = crDefault;
+    return OfferToObjects(page, point, /*click=*/true, cursor);
+}
+
+TCursor TfrPreviewForm::CursorAt(TPoint point)
+{
+    TCursor cursor = crDefault;
+    const Integer page = PageAtPoint(point);
+    if (page >= 0 && FReport != nullptr && FReport->OnMouseOverObject)
+        OfferToObjects(page, point, /*click=*/false, cursor);
+    return cursor;
+}
+
+// Hands a paint box point to the objects of the page under it, in page units.
+bool TfrPreviewForm::OfferToObjects(Integer page, TPoint point, bool click, TCursor& cursor)
+{
+    const TRect& r = FLayout.PageRects[std::size_t(page)];
+    const TPoint units{Integer((point.X - FOffsetX - r.Left) / FScale), Integer((point.Y - FOffsetY - r.Top) / FScale)};
+    return FPages->ObjectAt(page, units, cursor, click);
 }
 
 // --- Commands -----------------------------------------------------------------------------------

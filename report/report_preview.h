@@ -91,8 +91,11 @@ public:
 
     // Paints the pages on the paint box's canvas (its own Paint calls it).
     void PaintPages(TCanvas* canvas, const TRect& clip);
-    // A left click at a paint box point: its page becomes current.
-    void SelectPageAt(TPoint point);
+    // A left click at a paint box point: its page becomes current and its objects are offered the
+    // click (the report's OnObjectClick); true when an object took it.
+    bool ClickAt(TPoint point);
+    // The cursor the report's OnMouseOverObject gives the object at a paint box point.
+    TCursor CursorAt(TPoint point);
 
     // Tool bar controls, named as the window's description names them.
     TPanel* ToolbarPanel = nullptr;
@@ -154,6 +157,8 @@ private:
     void SetHorzPosition(Integer position);
     void CheckZoomItem();
     void ReleasePages();
+    Integer PageAtPoint(TPoint point) const;
+    bool OfferToObjects(Integer page, TPoint point, bool click, TCursor& cursor);
     void RunFind(Integer startPage, Integer startRecord);
     void ShowFound(Integer pageIndex, const TRect& boundsInUnits);
     void ShowZoomMenu();

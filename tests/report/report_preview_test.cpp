@@ -295,3 +295,34 @@ TEST_F(PreviewTest, PrintGoesThroughThePrintDialogAndHandsThePagesBackToTheView)
     EXPECT_FALSE(Printer()->Printing());
     std::remove(Printer()->LastOutputFile().c_str());
 }
+
+TEST_F(PreviewTest, AClickOnAPrintedObjectGoesToTheReport)
+{
+    AnsiString clicked;
+    List->OnObjectClick = [&](TfrView* view) { clicked = view->Memo.Text(); };
+    List->OnMouseOverObject = [](TfrView*, TCursor& cursor) { cursor = crHandPoint; };
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const TRect page = preview->Layout().PageRects[0];
+    ASSERT_EQ(preview->OffsetY(), 0);
+    const TPoint onTitle{page.Left + 100, page.Top + 30};
+    const TPoint inMargin{page.Left + 5, page.Top + 30};
+
+    test_driver::MoveMouse(form_test_driver::ScreenPointOf(preview->PBox, onTitle));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(preview->PBox->GetCursor(), crHandPoint);
+    form_test_driver::Click(preview->PBox);  // the middle of the box: a line of the list
+    ASSERT_FALSE(clicked.empty());
+    EXPECT_TRUE(clicked[0] >= '1' && clicked[0] <= '9') << "a numbered line: " << clicked;
+    test_driver::Click(form_test_driver::ScreenPointOf(preview->PBox, onTitle));
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(clicked.find("Найденные организации"_cp), AnsiString::npos);
+
+    clicked.clear();
+    test_driver::MoveMouse(form_test_driver::ScreenPointOf(preview->PBox, inMargin));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(preview->PBox->GetCursor(), crDefault);
+    test_driver::Click(form_test_driver::ScreenPointOf(preview->PBox, inMargin));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(clicked.empty());
+}
