@@ -52,6 +52,7 @@ protected:
 TEST_F(PreviewFindTest, FindAndF3WalkThroughEveryOccurrenceInOrder)
 {
     bool editFocused = false;
+    test_driver::QueueIdleAction([] { EXPECT_TRUE(form_test_driver::Screenshot("report_preview_find_dialog.png")); });
     AnswerFindDialog("кукушкин"_cp, /*caseSensitive=*/false, /*fromBegin=*/true, &editFocused);
     Preview->FindBtn->Click();
     test_driver::PumpUntilIdle();

@@ -326,3 +326,23 @@ TEST_F(PreviewTest, AClickOnAPrintedObjectGoesToTheReport)
     test_driver::PumpUntilIdle();
     EXPECT_TRUE(clicked.empty());
 }
+
+TEST_F(PreviewTest, SpaceOpensTheZoomMenuWhoseItemsSetTheZoom)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    // Down twice reaches the second item, 150%.
+    test_driver::QueueIdleAction([] {
+        EXPECT_TRUE(form_test_driver::Screenshot("report_preview_zoom_menu.png"));
+        for (WORD key : {WORD(VK_DOWN), WORD(VK_DOWN), WORD(VK_RETURN)}) {
+            PostNativeKey(key, true);
+            PostNativeKey(key, false);
+        }
+    });
+    form_test_driver::PressKey(VK_SPACE);
+    test_driver::PumpUntilIdle();
+    EXPECT_DOUBLE_EQ(preview->Scale(), 1.5);
+    EXPECT_EQ(preview->ZoomBtn->GetText(), "150%");
+    EXPECT_EQ(PreviewZoom().Scale, 1.5);
+    EXPECT_EQ(preview->OffsetX(), 0);
+}
