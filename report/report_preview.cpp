@@ -442,7 +442,7 @@ void TfrPreviewForm::LayOut()
     HScrollBar->SetBounds(kHorzBarLeft, 0, std::max(0, barRight - kHorzBarLeft), kBottomPanelHeight);
     ApplyScrollRanges();
     if (PageCount() > 0)
-        SetVertPosition(FLayout.PageRects[std::size_t(FCurrentPage - 1)].Top - kPageGap);
+        GoToPage(FCurrentPage);
 }
 
 void TfrPreviewForm::ApplyScrollRanges()

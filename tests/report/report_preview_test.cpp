@@ -60,8 +60,13 @@ TEST_F(PreviewTest, AZoomChoiceCarriesToTheNextPreviewUnlessTheReportSetsItsOwn)
     preview->ZoomTo(25);
     EXPECT_DOUBLE_EQ(preview->Scale(), 0.25);
     EXPECT_EQ(preview->ZoomBtn->GetText(), "25%");
-    // At a quarter size the pages stand side by side.
+    // At a quarter size the pages stand side by side; a new zoom keeps the current one of them.
     EXPECT_EQ(preview->Layout().PageRects[1].Top, preview->Layout().PageRects[0].Top);
+    form_test_driver::PressKey(VK_NEXT, test_driver::kCtrl);
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    preview->ZoomTo(10);
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    preview->ZoomTo(25);
     preview->Close();
     test_driver::PumpUntilIdle();
 
