@@ -104,7 +104,7 @@ void PaintClose(TBitmap& bitmap)
                 color = rim;
             // The cross: two strokes three pixels wide, inside the disc.
             const bool onStroke = std::abs(dx - dy) < 1.5 || std::abs(dx + dy) < 1.5;
-            if (onStroke && std::abs(dx) < 3.2 && std::abs(dy) < 3.2)
+            if (onStroke && std::abs(dx) < 4.0 && std::abs(dy) < 4.0)
                 color = clWhite;
             canvas->SetPixels(x, y, color);
         }

@@ -32,11 +32,11 @@ TEST_F(PreviewTest, PageWidthScreenshotShowsTheListCentredWithItsShadow)
     EXPECT_GE(List->EMFPages().Count(), 2) << "closing hands the pages back";
 }
 
-// The tool bar as a user sees it, four times enlarged, for a look at the glyphs.
-TEST_F(PreviewTest, ToolbarScreenshotEnlarged)
+namespace
 {
-    TfrPreviewForm* preview = OpenPreview();
-    ASSERT_NE(preview, nullptr);
+// Writes the tool bar as a user sees it, four times enlarged, for a look at the glyphs.
+bool SaveToolbarEnlarged(TfrPreviewForm* preview, const std::string& path)
+{
     constexpr Integer kZoom = 4;
     const Integer width = preview->Panel1->GetWidth() + 4;
     const Integer height = preview->ToolbarPanel->GetHeight();
@@ -49,7 +49,16 @@ TEST_F(PreviewTest, ToolbarScreenshotEnlarged)
             canvas->FillRect(TRect{x * kZoom, y * kZoom, (x + 1) * kZoom, (y + 1) * kZoom});
         }
     }
-    EXPECT_TRUE(SaveSurfaceAsPng(enlarged.GetHandle(), "report_preview_toolbar_x4.png"));
+    return SaveSurfaceAsPng(enlarged.GetHandle(), path);
+}
+}  // namespace
+
+TEST_F(PreviewTest, ToolbarScreenshotEnlarged)
+{
+    List->PreviewButtons.Include(pbPageSetup);
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(SaveToolbarEnlarged(preview, "report_preview_toolbar_x4.png"));
 }
 
 TEST_F(PreviewTest, AZoomChoiceCarriesToTheNextPreviewUnlessTheReportSetsItsOwn)
@@ -350,4 +359,41 @@ TEST_F(PreviewTest, SpaceOpensTheZoomMenuWhoseItemsSetTheZoom)
     EXPECT_EQ(preview->ZoomBtn->GetText(), "150%");
     EXPECT_EQ(PreviewZoom().Scale, 1.5);
     EXPECT_EQ(preview->OffsetX(), 0);
+}
+
+TEST_F(PreviewTest, TheToolbarShowsTheButtonsTheReportAsksFor)
+{
+    List->PreviewButtons = TfrPreviewButtons{pbZoom, pbPrint, pbExit, pbPageSetup};
+    List->GrayedButtons = true;
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    struct Case
+    {
+        TControl* Control;
+        bool Visible;
+    };
+    const Case cases[] = {{preview->ZoomBtn, true},       {preview->ZoomSeparator, true},
+                          {preview->LoadBtn, false},      {preview->SaveBtn, false},
+                          {preview->PrintBtn, true},      {preview->PageSetupBtn, true},
+                          {preview->FindBtn, false},      {preview->FindSeparator, false},
+                          {preview->ExitBtn, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.Control->GetVisible(), c.Visible) << c.Control->Name();
+    EXPECT_TRUE(preview->PrintBtn->GetGrayedInactive());
+    EXPECT_TRUE(preview->PrintBtn->IsGreyed());
+    EXPECT_EQ(preview->PrintBtn->GetHint(), "Print report");
+    EXPECT_TRUE(SaveToolbarEnlarged(preview, "report_preview_toolbar_greyed_x4.png"));
+
+    form_test_driver::Click(preview->PgDown);
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    form_test_driver::Click(preview->PgUp);
+    form_test_driver::Click(preview->PgUp);
+    EXPECT_EQ(preview->CurrentPage(), 1);
+}
+
+TEST_F(PreviewTest, AReportWithoutPreparedPagesShowsNoPreview)
+{
+    List->ShowPreparedReport();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(form_test_driver::FindForm("frPreviewForm"), nullptr);
 }
