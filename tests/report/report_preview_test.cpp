@@ -11,6 +11,8 @@
 #include "report/report_toolbar.h"
 #include "report_preview_test_support.h"
 
+#include <fstream>
+
 TEST_F(PreviewTest, PageWidthScreenshotShowsTheListCentredWithItsShadow)
 {
     List->InitialZoom = pzPageWidth;
@@ -396,4 +398,27 @@ TEST_F(PreviewTest, AReportWithoutPreparedPagesShowsNoPreview)
     List->ShowPreparedReport();
     test_driver::PumpUntilIdle();
     EXPECT_EQ(form_test_driver::FindForm("frPreviewForm"), nullptr);
+}
+
+TEST_F(PreviewTest, ADamagedFileLeavesAnEmptyViewThatIgnoresItsCommands)
+{
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    {
+        std::ofstream file("preview_damaged.frp", std::ios::binary);
+        file << "\x18\x00garbage";
+    }
+    QueueMessageBoxAnswer(mrOk);
+    SetNextDialogAnswer(AnswerFileDialog("preview_damaged.frp"));
+    preview->LoadReport();
+    std::remove("preview_damaged.frp");
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Unsupported FRF format");
+    EXPECT_EQ(preview->PageCount(), 0);
+    form_test_driver::PressKey(VK_END, test_driver::kCtrl);
+    form_test_driver::PressKey(VK_F3);
+    preview->Find();
+    preview->RemovePage();
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    EXPECT_EQ(form_test_driver::ReadPixel(preview->PBox, TPoint{20, 20}), ColorToRGB(clBtnFace));
 }
