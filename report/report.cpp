@@ -221,7 +221,7 @@ bool TfrReport::PrepareReport()
     engine.ErrorText.clear();
     engine.DialogCancelled = false;
     // Scripts may change the template while it builds: it comes back as it was.
-    const std::string savedTemplate = WriteTemplatePages(*this);
+    FBuildTemplate = WriteTemplatePages(*this);
     if (OnBeginDoc)
         OnBeginDoc();
     const bool completed = RunPasses();
@@ -231,10 +231,11 @@ bool TfrReport::PrepareReport()
     const bool failed = engine.ErrorFlag;
     const AnsiString errorText = engine.ErrorText;
     try {
-        ReadTemplate(savedTemplate);
+        ReadTemplate(FBuildTemplate);
     } catch (const Exception&) {
         Verify(false);  // the engine reads back what it wrote
     }
+    FBuildTemplate.clear();
     engine.CurrentBand = nullptr;
     engine.CurrentPage = nullptr;
     engine.MasterReport = nullptr;
@@ -284,6 +285,9 @@ void TfrReport::BuildAllPasses()
         engine.TotalPages = FEMFPages->Count();
         if (Terminated || engine.ErrorFlag)
             return;
+        // The final pass starts from the template as it was, not as the first pass left it.
+        ReadTemplate(FBuildTemplate);
+        engine.DrawMode = kPrintMode;
         ResetPass();
         if (FProgress != nullptr)
             FProgress->LinePrefix = LoadReportString(kResProcessingPage);

@@ -233,6 +233,7 @@ private:
     bool FCanRebuild = false;
     TfrProgressForm* FProgress = nullptr;  // link: the window of the operation running
     std::string FStoredTemplate;           // read from the form description until Loaded
+    std::string FBuildTemplate;            // the template as it was when the build began
 };
 
 // Makes a report the engine's current one; the current report and the draw mode come back on every
