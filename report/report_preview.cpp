@@ -1,8 +1,10 @@
 #include "report/report_preview.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/screen.h"
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/forms/std_scroll_box.h"
@@ -10,6 +12,7 @@
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
 #include "platform/rtl/numbers.h"
+#include "platform/user/help.h"
 #include "platform/user/virtual_keys.h"
 #include "report/report.h"
 #include "report/report_page_setup.h"
@@ -178,6 +181,15 @@ void TfrPreviewForm::CreateToolbar()
     FileSeparator = separator("FileSeparator");
     FindBtn = button("FindBtn", ToolbarGlyph::Find, 204);
     FindBtn->OnClick = [this](TObject*) { Find(); };
+    HelpBtn = button("HelpBtn", ToolbarGlyph::Help, 0);
+    HelpBtn->SetGroupIndex(1);  // held down while the window waits for the click to explain
+    HelpBtn->SetAllowAllUp(true);
+    HelpBtn->OnClick = [this](TObject*) {
+        if (HelpBtn->GetDown())
+            BeginHelpMode();
+        else
+            EndHelpMode();
+    };
     FindSeparator = separator("FindSeparator");
     ExitBtn = button("ExitBtn", ToolbarGlyph::Close, 205);
     ExitBtn->OnClick = [this](TObject*) { Exit(); };
@@ -295,6 +307,7 @@ void TfrPreviewForm::SetCaptions()
     SaveBtn->SetHint(LoadReportString(kResSaveReportHint));
     PrintBtn->SetHint(LoadReportString(kResPrintReportHint));
     FindBtn->SetHint(LoadReportString(kResFindTextHint));
+    HelpBtn->SetHint(LoadReportString(kResShowHelpHint));
     ExitBtn->SetHint(LoadReportString(kResClosePreviewHint));
 }
 
@@ -310,7 +323,8 @@ void TfrPreviewForm::SetUpButtons()
     PrintBtn->SetVisible(shown.Contains(pbPrint));
     PageSetupBtn->SetVisible(shown.Contains(pbPageSetup));
     FindBtn->SetVisible(shown.Contains(pbFind));
-    FindSeparator->SetVisible(shown.Contains(pbFind));
+    HelpBtn->SetVisible(shown.Contains(pbHelp));
+    FindSeparator->SetVisible(shown.Contains(pbFind) || shown.Contains(pbHelp));
     ExitBtn->SetVisible(shown.Contains(pbExit));
     const bool hasPrinter = HasSystemPrinter();
     PrintBtn->SetEnabled(hasPrinter);
@@ -320,7 +334,7 @@ void TfrPreviewForm::SetUpButtons()
     ProcMenu->GetItems()->Items(ProcMenu->GetItems()->IndexOf(EditPageItem) - 1)->SetVisible(false);
     if (FReport->InitialZoom != pzDefault)
         PreviewZoom().Mode = ModeOfZoom(FReport->InitialZoom);
-    for (TfrTBButton* button : {ZoomBtn, LoadBtn, SaveBtn, PrintBtn, PageSetupBtn, FindBtn, ExitBtn})
+    for (TfrTBButton* button : {ZoomBtn, LoadBtn, SaveBtn, PrintBtn, PageSetupBtn, FindBtn, HelpBtn, ExitBtn})
         button->SetGrayedInactive(FReport->GrayedButtons);
 }
 
@@ -703,6 +717,37 @@ void TfrPreviewForm::KeyDown(Word& key, TShiftState shift)
     }
     if (handled || ctrl)
         key = 0;
+}
+
+// --- Help ----------------------------------------------------------------------------------------
+
+// The next click anywhere in the window asks for help on the control under it.
+void TfrPreviewForm::BeginHelpMode()
+{
+    FHelpMode = true;
+    Screen()->SetCursor(crHelp);
+    SetCaptureControl(this);
+}
+
+void TfrPreviewForm::EndHelpMode()
+{
+    FHelpMode = false;
+    Screen()->SetCursor(crDefault);
+    if (GetCaptureControl() == this)
+        SetCaptureControl(nullptr);
+    HelpBtn->SetDown(false);
+}
+
+void TfrPreviewForm::MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y)
+{
+    if (!FHelpMode) {
+        TForm::MouseDown(button, shift, x, y);
+        return;
+    }
+    EndHelpMode();
+    TControl* target = FindDragTarget(ClientToScreen(TPoint{x, y}), /*allowDisabled=*/true);
+    if (target != nullptr && target != HelpBtn)
+        Application()->HelpCommand(HELP_CONTEXTPOPUP, target->Tag());
 }
 
 void TfrPreviewForm::CMDialogKey(TCMDialogKey& message)

@@ -106,6 +106,7 @@ public:
     TfrTBButton* PrintBtn = nullptr;
     TfrTBButton* PageSetupBtn = nullptr;
     TfrTBButton* FindBtn = nullptr;
+    TfrTBButton* HelpBtn = nullptr;
     TfrTBButton* ExitBtn = nullptr;
     TfrTBSeparator* ZoomSeparator = nullptr;
     TfrTBSeparator* FileSeparator = nullptr;
@@ -131,6 +132,7 @@ public:
 
 protected:
     void KeyDown(Word& key, TShiftState shift) override;
+    void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void DoShow() override;
     void DoClose(TCloseAction& action) override;
     void Resize() override;
@@ -163,6 +165,8 @@ private:
     void ShowFound(Integer pageIndex, const TRect& boundsInUnits);
     void ShowZoomMenu();
     void WheelScroll(bool down);
+    void BeginHelpMode();
+    void EndHelpMode();
 
     TfrReport* FReport = nullptr;  // link; cleared by free notification
     std::unique_ptr<TfrEMFPages> FPages;
@@ -174,6 +178,7 @@ private:
     PreviewLayout FLayout;
     Integer FWheelFactor = 1;
     bool FUpdatingScroll = false;
+    bool FHelpMode = false;  // the next click asks for help on the control under it
 
     // Find: the text (in capitals unless case sensitive), and where the last search stopped:
     // the page (from 1, 0 for none) and the record after the last match on it.

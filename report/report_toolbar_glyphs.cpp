@@ -83,15 +83,27 @@ void Paint(TBitmap& bitmap, std::span<const std::string_view> rows)
             canvas->SetPixels(x, y, PaletteColor(rows[std::size_t(y)][std::size_t(x)]));
 }
 
-// A red disc with a dark rim and a white cross: close.
-void PaintClose(TBitmap& bitmap)
+// The white question mark of the help glyph, over its disc.
+constexpr std::array<std::string_view, 16> kQuestionMark{
+    "................", "................", "................", "......wwww......",
+    ".....wwwwww.....", ".....ww..ww.....", ".........ww.....", "........www.....",
+    ".......www......", ".......ww.......", "................", ".......ww.......",
+    ".......ww.......", "................", "................", "................"};
+
+struct DiscColors
+{
+    TColor Rim;
+    TColor Top;
+    TColor Bottom;
+};
+
+// A disc with a dark rim, lighter in its upper half, and a white symbol on it.
+template <typename Symbol>
+void PaintDisc(TBitmap& bitmap, const DiscColors& colors, Symbol isSymbol)
 {
     constexpr Integer kSize = 16;
     bitmap.SetSize(kSize, kSize);
     TCanvas* canvas = bitmap.GetCanvas();
-    const TColor rim = TColor(RGB(164, 0, 0));
-    const TColor top = TColor(RGB(239, 41, 41));
-    const TColor bottom = TColor(RGB(204, 0, 0));
     for (Integer y = 0; y < kSize; ++y) {
         for (Integer x = 0; x < kSize; ++x) {
             const double dx = x - 7.5;
@@ -99,16 +111,31 @@ void PaintClose(TBitmap& bitmap)
             const double distance = std::sqrt(dx * dx + dy * dy);
             TColor color = kKeyColor;
             if (distance <= 6.3)
-                color = y < 8 ? top : bottom;
+                color = isSymbol(x, y, dx, dy) ? clWhite : y < 8 ? colors.Top : colors.Bottom;
             else if (distance <= 7.4)
-                color = rim;
-            // The cross: two strokes three pixels wide, inside the disc.
-            const bool onStroke = std::abs(dx - dy) < 1.5 || std::abs(dx + dy) < 1.5;
-            if (onStroke && std::abs(dx) < 4.0 && std::abs(dy) < 4.0)
-                color = clWhite;
+                color = colors.Rim;
             canvas->SetPixels(x, y, color);
         }
     }
+}
+
+// Close: a red disc with a white cross, two strokes three pixels wide.
+void PaintClose(TBitmap& bitmap)
+{
+    PaintDisc(bitmap, {TColor(RGB(164, 0, 0)), TColor(RGB(239, 41, 41)), TColor(RGB(204, 0, 0))},
+              [](Integer, Integer, double dx, double dy) {
+                  const bool onStroke = std::abs(dx - dy) < 1.5 || std::abs(dx + dy) < 1.5;
+                  return onStroke && std::abs(dx) < 4.0 && std::abs(dy) < 4.0;
+              });
+}
+
+// Help: a blue disc with a white question mark.
+void PaintHelp(TBitmap& bitmap)
+{
+    PaintDisc(bitmap, {TColor(RGB(32, 74, 135)), TColor(RGB(114, 159, 207)), TColor(RGB(52, 101, 164))},
+              [](Integer x, Integer y, double, double) {
+                  return kQuestionMark[std::size_t(y)][std::size_t(x)] == 'w';
+              });
 }
 
 // A solid triangle 9 wide and 5 high pointing up or down, for the page buttons; a blank row
@@ -139,6 +166,7 @@ void LoadToolbarGlyph(TBitmap& bitmap, ToolbarGlyph glyph)
     case ToolbarGlyph::PageSetup: Paint(bitmap, kPageSetup); break;
     case ToolbarGlyph::Find: Paint(bitmap, kFind); break;
     case ToolbarGlyph::Close: PaintClose(bitmap); break;
+    case ToolbarGlyph::Help: PaintHelp(bitmap); break;
     case ToolbarGlyph::PageUp: PaintArrow(bitmap, true); break;
     case ToolbarGlyph::PageDown: PaintArrow(bitmap, false); break;
     }

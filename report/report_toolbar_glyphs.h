@@ -11,6 +11,7 @@ enum class ToolbarGlyph
     Print,
     PageSetup,
     Find,
+    Help,
     Close,
     PageUp,
     PageDown

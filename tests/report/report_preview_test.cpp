@@ -1,12 +1,15 @@
 #include "platform/classes/registry.h"
+#include "platform/forms/application.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/open_save_dialog.h"
 #include "platform/forms/print_dialogs.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/std_label.h"
+#include "platform/forms/screen.h"
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/gdi/png_dump.h"
+#include "platform/user/help.h"
 #include "platform/user/virtual_keys.h"
 #include "report/report_toolbar.h"
 #include "report_preview_test_support.h"
@@ -421,4 +424,39 @@ TEST_F(PreviewTest, ADamagedFileLeavesAnEmptyViewThatIgnoresItsCommands)
     preview->RemovePage();
     EXPECT_EQ(preview->CurrentPage(), 1);
     EXPECT_EQ(form_test_driver::ReadPixel(preview->PBox, TPoint{20, 20}), ColorToRGB(clBtnFace));
+}
+
+TEST_F(PreviewTest, TheHelpButtonExplainsTheNextControlClicked)
+{
+    std::vector<std::pair<Word, Integer>> asked;
+    Application()->OnHelp = [&](Word command, Integer data, bool& callHelp) {
+        asked.emplace_back(command, data);
+        callHelp = false;
+        return true;
+    };
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->HelpBtn->GetVisible());
+    form_test_driver::Click(preview->HelpBtn);
+    EXPECT_TRUE(preview->HelpBtn->GetDown());
+    EXPECT_EQ(Screen()->GetCursor(), crHelp);
+    form_test_driver::Click(preview->PBox);
+    EXPECT_FALSE(preview->HelpBtn->GetDown());
+    EXPECT_EQ(Screen()->GetCursor(), crDefault);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (std::pair<Word, Integer>{HELP_CONTEXTPOPUP, 207}));
+    EXPECT_EQ(preview->VScrollBar->GetPosition(), 0) << "the click only asked for help";
+
+    form_test_driver::Click(preview->HelpBtn);
+    form_test_driver::Click(preview->ZoomBtn);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].second, 200);
+    EXPECT_EQ(form_test_driver::FindForm("frPreviewForm"), preview) << "no zoom menu, no other command";
+
+    // A second click on the help button itself ends the wait without asking.
+    form_test_driver::Click(preview->HelpBtn);
+    form_test_driver::Click(preview->HelpBtn);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(preview->HelpBtn->GetDown());
+    Application()->OnHelp = nullptr;
 }
