@@ -107,7 +107,7 @@ TEST_F(ReportToolbarTest, ASeparatorDrawsAnEtchedLineAcrossItsMiddle)
 TEST(ReportToolbarGlyphs, EveryGlyphKeysOutItsBackgroundFromTheBottomLeftCorner)
 {
     for (ToolbarGlyph glyph : {ToolbarGlyph::Zoom, ToolbarGlyph::Open, ToolbarGlyph::Save, ToolbarGlyph::Print,
-                               ToolbarGlyph::PageSetup, ToolbarGlyph::Find, ToolbarGlyph::Close,
+                               ToolbarGlyph::PageSetup, ToolbarGlyph::Find, ToolbarGlyph::Help, ToolbarGlyph::Close,
                                ToolbarGlyph::PageUp, ToolbarGlyph::PageDown}) {
         TBitmap bitmap;
         LoadToolbarGlyph(bitmap, glyph);
