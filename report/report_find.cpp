@@ -41,7 +41,8 @@ std::optional<PageTextMatch> FindTextOnPage(TfrEMFPages& pages, Integer pageInde
         pages.Draw(pageIndex, &canvas, TRect{0, 0, entry.Geometry.PaperWidth, entry.Geometry.PaperHeight});
     }
     const std::vector<RecordedCall>& calls = metafile.GetRecording().Calls;
-    for (std::size_t record = std::size_t(std::max<Integer>(fromRecord, 0)); record < calls.size(); ++record) {
+    const std::size_t first = std::size_t(std::max<Integer>(fromRecord, 0));
+    for (std::size_t record = first; record < calls.size(); ++record) {
         const RecordedCall& call = calls[record];
         if (!call.IsTextOutput || call.Points.empty())
             continue;

@@ -146,7 +146,8 @@ TfrPreviewForm::~TfrPreviewForm() = default;
 
 void TfrPreviewForm::CreateToolbar()
 {
-    ToolbarPanel = AddControl<TPanel>(this, this, "ToolbarPanel", TRect{0, 0, GetClientWidth(), kToolbarHeight});
+    ToolbarPanel =
+        AddControl<TPanel>(this, this, "ToolbarPanel", TRect{0, 0, GetClientWidth(), kToolbarHeight});
     ToolbarPanel->SetAlign(alTop);
     Panel1 = AddControl<TPanel>(this, ToolbarPanel, "Panel1", TRect{2, 4, 600, 4 + kButtonSize});
     Panel1->SetBevelOuter(bvNone);
@@ -200,7 +201,8 @@ void TfrPreviewForm::CreatePreviewArea()
 {
     const Integer width = GetClientWidth();
     const Integer height = GetClientHeight() - kToolbarHeight;
-    PreviewPanel = AddControl<TPanel>(this, this, "PreviewPanel", TRect{0, kToolbarHeight, width, GetClientHeight()});
+    PreviewPanel =
+        AddControl<TPanel>(this, this, "PreviewPanel", TRect{0, kToolbarHeight, width, GetClientHeight()});
     PreviewPanel->SetAlign(alClient);
     PreviewPanel->SetBevelOuter(bvNone);
 
@@ -210,7 +212,8 @@ void TfrPreviewForm::CreatePreviewArea()
     BPanel->SetBevelOuter(bvNone);
     Bevel1 = AddControl<TBevel>(this, BPanel, "Bevel1", TRect{0, 0, kPageLabelWidth, kBottomPanelHeight});
     Bevel1->SetTag(206);
-    Label1 = AddControl<TLabel>(this, BPanel, "Label1", TRect{4, 2, kPageLabelWidth - 2, kBottomPanelHeight - 2});
+    Label1 =
+        AddControl<TLabel>(this, BPanel, "Label1", TRect{4, 2, kPageLabelWidth - 2, kBottomPanelHeight - 2});
     Label1->SetTag(206);
     HScrollBar = AddControl<TScrollBar>(this, BPanel, "HScrollBar",
                                         TRect{kHorzBarLeft, 0, width, kBottomPanelHeight});
@@ -233,9 +236,9 @@ void TfrPreviewForm::CreatePreviewArea()
     RPanel->SetBevelOuter(bvNone);
     VScrollBar = AddControl<TScrollBar>(this, RPanel, "VScrollBar", TRect{0, 0, kPageButtonSize, 100});
     VScrollBar->SetKind(sbVertical);
-    PgUp = AddControl<TfrTBButton>(this, RPanel, "PgUp", TRect{0, 100, kPageButtonSize, 100 + kPageButtonSize});
-    PgDown = AddControl<TfrTBButton>(this, RPanel, "PgDown",
-                                     TRect{0, 100 + kPageButtonSize, kPageButtonSize, 100 + 2 * kPageButtonSize});
+    // LayOut places the page buttons at the bottom of the panel.
+    PgUp = AddControl<TfrTBButton>(this, RPanel, "PgUp", TRect{0, 0, kPageButtonSize, kPageButtonSize});
+    PgDown = AddControl<TfrTBButton>(this, RPanel, "PgDown", TRect{0, 0, kPageButtonSize, kPageButtonSize});
     for (TfrTBButton* button : {PgUp, PgDown}) {
         button->SetAlign(alNone);
         button->SetFlat(false);
@@ -520,7 +523,8 @@ void TfrPreviewForm::UpdatePageLabel()
 
 void TfrPreviewForm::CheckZoomItem()
 {
-    const Integer wanted = FZoomMode == PreviewZoomMode::ByScale ? Integer(Round(FScale * 100)) : Integer(FZoomMode);
+    const Integer wanted =
+        FZoomMode == PreviewZoomMode::ByScale ? Integer(Round(FScale * 100)) : Integer(FZoomMode);
     TMenuItem* items = ProcMenu->GetItems();
     for (Integer i = 0; i < items->Count(); ++i) {
         TMenuItem* item = items->Items(i);
@@ -621,7 +625,8 @@ TCursor TfrPreviewForm::CursorAt(TPoint point)
 bool TfrPreviewForm::OfferToObjects(Integer page, TPoint point, bool click, TCursor& cursor)
 {
     const TRect& r = FLayout.PageRects[std::size_t(page)];
-    const TPoint units{Integer((point.X - FOffsetX - r.Left) / FScale), Integer((point.Y - FOffsetY - r.Top) / FScale)};
+    const TPoint units{Integer((point.X - FOffsetX - r.Left) / FScale),
+                       Integer((point.Y - FOffsetY - r.Top) / FScale)};
     return FPages->ObjectAt(page, units, cursor, click);
 }
 

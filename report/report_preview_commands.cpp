@@ -29,8 +29,8 @@ void TfrPreviewForm::RemovePage()
 {
     if (PageCount() < 2)
         return;
-    const Integer answer = Application()->MessageBox(LoadReportString(kResRemovePageQuestion),
-                                                     LoadReportString(kResRemovePageCaption), MB_YESNO | MB_ICONQUESTION);
+    const Integer answer = Application()->MessageBox(
+        LoadReportString(kResRemovePageQuestion), LoadReportString(kResRemovePageCaption), MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES)
         return;
     FPages->Delete(FCurrentPage - 1);
@@ -157,7 +157,8 @@ void TfrPreviewForm::ShowFound(Integer pageIndex, const TRect& boundsInUnits)
     SetHorzPosition(horz);
     FCurrentPage = pageIndex + 1;
     UpdatePageLabel();
-    FFoundRect = TRect{page.Left + left + FOffsetX, page.Top + top + FOffsetY, page.Left + left + width + FOffsetX,
-                       page.Top + top + height + FOffsetY};
+    const Integer x = page.Left + left + FOffsetX;
+    const Integer y = page.Top + top + FOffsetY;
+    FFoundRect = TRect{x, y, x + width, y + height};
     PBox->Invalidate();
 }

@@ -58,7 +58,8 @@ PreviewLayout LayOutPreviewPages(std::span<const TSize> pageSizes, Integer curre
         layout.Scale = scale;
         return layout;
     }
-    const std::size_t current = std::size_t(std::clamp<Integer>(currentPage, 0, Integer(pageSizes.size()) - 1));
+    const Integer last = Integer(pageSizes.size()) - 1;
+    const std::size_t current = std::size_t(std::clamp<Integer>(currentPage, 0, last));
     layout.Scale = FittingScale(pageSizes[current], mode, scale, viewSize);
     Integer perRow = PagesPerRow(pageSizes, layout.Scale, viewSize.cx);
     if (mode == PreviewZoomMode::WholePage)

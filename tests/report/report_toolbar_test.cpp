@@ -106,9 +106,11 @@ TEST_F(ReportToolbarTest, ASeparatorDrawsAnEtchedLineAcrossItsMiddle)
 
 TEST(ReportToolbarGlyphs, EveryGlyphKeysOutItsBackgroundFromTheBottomLeftCorner)
 {
-    for (ToolbarGlyph glyph : {ToolbarGlyph::Zoom, ToolbarGlyph::Open, ToolbarGlyph::Save, ToolbarGlyph::Print,
-                               ToolbarGlyph::PageSetup, ToolbarGlyph::Find, ToolbarGlyph::Help, ToolbarGlyph::Close,
-                               ToolbarGlyph::PageUp, ToolbarGlyph::PageDown}) {
+    const ToolbarGlyph glyphs[] = {ToolbarGlyph::Zoom,      ToolbarGlyph::Open, ToolbarGlyph::Save,
+                                   ToolbarGlyph::Print,     ToolbarGlyph::PageSetup, ToolbarGlyph::Find,
+                                   ToolbarGlyph::Help,      ToolbarGlyph::Close,     ToolbarGlyph::PageUp,
+                                   ToolbarGlyph::PageDown};
+    for (ToolbarGlyph glyph : glyphs) {
         TBitmap bitmap;
         LoadToolbarGlyph(bitmap, glyph);
         ASSERT_FALSE(bitmap.GetEmpty());
