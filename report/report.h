@@ -118,6 +118,14 @@ public:
     TfrEMFPages& EMFPages() const { return *FEMFPages; }
     TfrDataDictionary& Dictionary() const { return *FDictionary; }
 
+    // --- Preview (report_preview_show.cpp) ---
+    // Prepares the report and shows its pages; shows nothing when there are none. The preview
+    // window holds the prepared pages while it is open and hands them back when it closes.
+    void ShowReport();
+    void ShowPreparedReport();
+    std::unique_ptr<TfrEMFPages> TakeEMFPages();
+    void GiveEMFPages(std::unique_ptr<TfrEMFPages> pages);
+
     // The text of the last message the report showed ("" when none).
     const AnsiString& LastMessage() const { return FLastMessage; }
 

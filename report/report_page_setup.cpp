@@ -1,0 +1,78 @@
+#include "report/report_page_setup.h"
+
+#include "platform/forms/print_dialogs.h"
+#include "platform/forms/printer.h"
+#include "platform/rtl/global_memory.h"
+#include "platform/rtl/numbers.h"
+#include "report/report.h"
+#include "report/report_page.h"
+#include "report/report_prepared.h"
+#include "report/report_printer.h"
+
+namespace
+{
+// Hundredths of a millimetre per 18 page units (18 units are 5 mm).
+constexpr Integer kHundredthsPer18Units = 500;
+constexpr Integer kUnitsPer500Hundredths = 18;
+
+void FreeBlocks(PAGESETUPDLG& setup)
+{
+    if (setup.hDevMode != nullptr)
+        GlobalFree(setup.hDevMode);
+    if (setup.hDevNames != nullptr)
+        GlobalFree(setup.hDevNames);
+}
+
+// Every template page takes the margins and the paper the printer wrapper has read.
+void ApplyToTemplate(TfrReport& report, const Integer (&margins)[4])
+{
+    const TfrPrinter& printer = FrPrinter();
+    for (Integer i = 0; i < report.Pages().Count(); ++i) {
+        TfrPage& page = report.Pages().Page(i);
+        std::copy(std::begin(margins), std::end(margins), page.Margins);
+        page.ChangePaper(printer.PaperSize, printer.PaperWidth, printer.PaperHeight, printer.Bin,
+                         printer.Orientation);
+    }
+}
+}  // namespace
+
+Integer UnitsToHundredthsMm(Integer units)
+{
+    return Integer(Round(Extended(units) * kHundredthsPer18Units / kUnitsPer500Hundredths));
+}
+
+Integer HundredthsMmToUnits(Integer hundredths)
+{
+    return Integer(Round(Extended(hundredths) * kUnitsPer500Hundredths / kHundredthsPer18Units));
+}
+
+bool HasSystemPrinter()
+{
+    return FrPrinter().HasSystemPrinters();
+}
+
+bool EditPageSetup(TfrReport& report)
+{
+    if (report.EMFPages().Count() == 0 || !HasSystemPrinter())
+        return false;
+    const PreparedPage& first = report.EMFPages().Entry(0);
+    PAGESETUPDLG setup;
+    setup.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+    setup.rtMargin = TRect{UnitsToHundredthsMm(first.Margins[0]), UnitsToHundredthsMm(first.Margins[1]),
+                           UnitsToHundredthsMm(first.Margins[2]), UnitsToHundredthsMm(first.Margins[3])};
+    if (!PageSetupDlg(&setup)) {
+        FreeBlocks(setup);
+        return false;
+    }
+    TPrinter* printer = Printer();
+    const AnsiString device = DevNamesDevice(setup.hDevNames);
+    printer->SetPrinter(device.c_str(), "", "", setup.hDevMode);
+    FreeBlocks(setup);
+    FrPrinter().ReadSettings();
+    const Integer margins[4] = {HundredthsMmToUnits(setup.rtMargin.Left), HundredthsMmToUnits(setup.rtMargin.Top),
+                                HundredthsMmToUnits(setup.rtMargin.Right),
+                                HundredthsMmToUnits(setup.rtMargin.Bottom)};
+    ApplyToTemplate(report, margins);
+    report.PrepareReport();
+    return true;
+}

@@ -1,0 +1,41 @@
+#include "report/report.h"
+#include "report/report_engine.h"
+#include "report/report_prepared.h"
+#include "report/report_preview.h"
+#include "report/report_preview_strings.h"
+#include "report/report_strings.h"
+
+void TfrReport::ShowReport()
+{
+    PrepareReport();
+    ShowPreparedReport();
+}
+
+void TfrReport::ShowPreparedReport()
+{
+    ReportEngine& engine = Engine();
+    engine.DrawMode = kPrintMode;
+    engine.CurrentReport = this;
+    engine.MasterReport = this;
+    engine.CurrentBand = nullptr;
+    if (EMFPages().Count() == 0)
+        return;
+    AnsiString caption = LoadReportString(kResPreviewCaption);
+    if (!Title.empty())
+        caption += " - " + Title;
+    auto* preview = new TfrPreviewForm(this);
+    preview->SetCaption(caption);
+    preview->ShowForReport(this);
+}
+
+std::unique_ptr<TfrEMFPages> TfrReport::TakeEMFPages()
+{
+    std::unique_ptr<TfrEMFPages> pages = std::move(FEMFPages);
+    FEMFPages = std::make_unique<TfrEMFPages>(this);
+    return pages;
+}
+
+void TfrReport::GiveEMFPages(std::unique_ptr<TfrEMFPages> pages)
+{
+    FEMFPages = std::move(pages);
+}
