@@ -37,6 +37,8 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInterpreter interpreter;
+    // An endless loop is stopped after this many lines, so that it costs milliseconds, not seconds.
+    interpreter.MaxSteps = 20000;
     TStringList source;
     TStringList script;
     TStringList errors;

@@ -580,7 +580,7 @@ void TfrInterpretator::DoScript(const TStrings& script)
     std::size_t index = 0;
     std::size_t steps = 0;
     while (index < count) {
-        if (++steps > kMaxScriptSteps)
+        if (++steps > MaxSteps)
             throw EParserError("Script runs without end");
         const AnsiString line = script[Integer(index)];
         if (line.empty()) {

@@ -42,6 +42,9 @@ public:
 
     TfrParser& Parser() { return FParser; }
 
+    // Coded lines one DoScript may execute before it stops the script as endless.
+    std::size_t MaxSteps = kMaxScriptSteps;
+
 private:
     TfrParser FParser;
 };
