@@ -24,7 +24,7 @@ void ReadVariants(TStream& input)
 void ReadStrings(TStream& input)
 {
     while (input.Position() < input.Size()) {
-        ReadStreamString(&input);
+        ReadStreamAnsiString(&input);
         ReadStreamWideString(&input);
     }
 }

@@ -121,7 +121,7 @@ void TcxValueType::ReadDataValue(void* buffer, TStream* stream) const
 
 void TcxValueType::ReadDisplayText(AnsiString*& textBuffer, TStream* stream) const
 {
-    SetTextBufferText(textBuffer, ReadStreamString(stream));
+    SetTextBufferText(textBuffer, ReadStreamAnsiString(stream));
 }
 
 void TcxValueType::SetDataValue(void*, const Variant&) const {}
@@ -141,7 +141,7 @@ void TcxValueType::WriteDataValue(const void* buffer, TStream* stream) const
 
 void TcxValueType::WriteDisplayText(const AnsiString* textBuffer, TStream* stream) const
 {
-    WriteStreamString(stream, GetTextBufferText(textBuffer));
+    WriteStreamAnsiString(stream, GetTextBufferText(textBuffer));
 }
 
 AnsiString TcxValueType::GetCaption() const
@@ -246,12 +246,12 @@ void TcxStringValueType::SetDataValue(void* buffer, const Variant& value) const
 
 void TcxStringValueType::ReadDataValue(void* buffer, TStream* stream) const
 {
-    SetDataValue(buffer, Variant(ReadStreamString(stream)));
+    SetDataValue(buffer, Variant(ReadStreamAnsiString(stream)));
 }
 
 void TcxStringValueType::WriteDataValue(const void* buffer, TStream* stream) const
 {
-    WriteStreamString(stream, VarToStr(GetDataValue(buffer)));
+    WriteStreamAnsiString(stream, VarToStr(GetDataValue(buffer)));
 }
 
 int TcxWideStringValueType::CompareValues(const void* value1, const void* value2) const

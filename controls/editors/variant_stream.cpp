@@ -236,7 +236,7 @@ Variant ReadStreamVariant(TStream* stream)
     return ReadVariantAt(stream, 0);
 }
 
-void WriteStreamString(TStream* stream, std::string_view text)
+void WriteStreamAnsiString(TStream* stream, std::string_view text)
 {
     if (text.size() > std::size_t(std::numeric_limits<Integer>::max()))
         RaiseWriteError();
@@ -244,7 +244,7 @@ void WriteStreamString(TStream* stream, std::string_view text)
     stream->WriteBuffer(text.data(), static_cast<Longint>(text.size()));
 }
 
-AnsiString ReadStreamString(TStream* stream)
+AnsiString ReadStreamAnsiString(TStream* stream)
 {
     return ReadText(stream, stream->ReadI32LE());
 }

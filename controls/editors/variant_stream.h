@@ -38,9 +38,10 @@ void WriteStreamVariant(TStream* stream, const Variant& value);
 // "Stream read error" before anything is allocated.
 Variant ReadStreamVariant(TStream* stream);
 
-// Plain strings: a 32-bit length (characters for the wide form), then the characters.
-void WriteStreamString(TStream* stream, std::string_view text);
-AnsiString ReadStreamString(TStream* stream);
+// Plain strings: a 32-bit length (characters for the wide form), then the characters. The map's
+// stream strings share the form and keep the shorter name.
+void WriteStreamAnsiString(TStream* stream, std::string_view text);
+AnsiString ReadStreamAnsiString(TStream* stream);
 void WriteStreamWideString(TStream* stream, std::u16string_view text);
 WideString ReadStreamWideString(TStream* stream);
 

@@ -135,7 +135,7 @@ TEST(VariantStream, RawNumbersAndPlainStringsAreLittleEndian)
     WriteStreamInteger(&stream, 0x01020304);
     WriteStreamCurrency(&stream, Currency::FromRaw(-1));
     WriteStreamDouble(&stream, 1.0);
-    WriteStreamString(&stream, "hi");
+    WriteStreamAnsiString(&stream, "hi");
     WriteStreamWideString(&stream, u"Ж");
     const Bytes expected{0xAB, 0xFE, 0xFF, 0xEF, 0xBE, 4, 3, 2, 1,
                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -150,7 +150,7 @@ TEST(VariantStream, RawNumbersAndPlainStringsAreLittleEndian)
     EXPECT_EQ(ReadStreamInteger(&stream), 0x01020304);
     EXPECT_EQ(ReadStreamCurrency(&stream).Value, -1);
     EXPECT_EQ(ReadStreamDouble(&stream), 1.0);
-    EXPECT_EQ(ReadStreamString(&stream), "hi");
+    EXPECT_EQ(ReadStreamAnsiString(&stream), "hi");
     EXPECT_EQ(ReadStreamWideString(&stream), u"Ж");
 }
 
