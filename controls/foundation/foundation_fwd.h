@@ -13,6 +13,11 @@ class TcxUltraFlatLookAndFeelPainter;
 class TcxOffice11LookAndFeelPainter;
 class TcxWinXPLookAndFeelPainter;
 class TdxThemeChangedNotificator;
+class TcxContainer;
+class TcxContainerStyle;
+class TcxContainerStyles;
+class TcxContainerViewInfo;
+class TcxStyleController;
 
 enum TcxButtonState : unsigned char
 {

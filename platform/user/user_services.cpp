@@ -13,6 +13,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/monitors.h"
 #include "platform/user/rich_edit.h"
+#include "platform/user/scroll_bars.h"
 #include "platform/user/sounds.h"
 #include "platform/user/standard_classes.h"
 #include "platform/user/system_metrics.h"
@@ -56,6 +57,7 @@ void InitializeUserServices()
     RegisterLibraryEntry("USER32", "MonitorFromWindow", &MonitorFromWindow);
     RegisterLibraryEntry("USER32", "GetMonitorInfo", &GetMonitorInfo);
     RegisterLibraryEntry("USER32", "GetMonitorInfoA", &GetMonitorInfoA);
+    RegisterLibraryEntry("USER32", "GetScrollBarInfo", &GetScrollBarInfo);
     RegisterAbsentLibraries();
     SetSysColorChangeListener(SysColorsChanged);
     RegisterStandardClasses();
