@@ -101,6 +101,18 @@ Region CoveredByChild(const Window& child, const Window& parent)
     return Region::Combine(ShapedFrame(child), Region(ClientInTopLevel(parent)), RGN_AND);
 }
 
+// Takes away what a shown child covers of its parent. A child whose frame misses what is left
+// changes nothing, and checking its box first spares building its shape.
+void SubtractChild(Region& visible, const Window& child, const Window& parent)
+{
+    if (!IsShown(child))
+        return;
+    TRect overlap;
+    if (!IntersectRect(overlap, FrameInTopLevel(child), visible.Bounds()))
+        return;
+    visible = Region::Combine(visible, CoveredByChild(child, parent), RGN_DIFF);
+}
+
 void SubtractSiblingsAbove(Region& visible, const Window& window)
 {
     Window* parent = FindWindowObject(window.Parent);
@@ -109,9 +121,8 @@ void SubtractSiblingsAbove(Region& visible, const Window& window)
     for (HWND sibling : parent->Children) {
         if (sibling == window.Handle)
             break;
-        Window* other = FindWindowObject(sibling);
-        if (other && IsShown(*other))
-            visible = Region::Combine(visible, CoveredByChild(*other, *parent), RGN_DIFF);
+        if (Window* other = FindWindowObject(sibling))
+            SubtractChild(visible, *other, *parent);
     }
 }
 
@@ -128,9 +139,8 @@ Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren,
         SubtractSiblingsAbove(visible, window);
     if (clipChildren) {
         for (HWND child : window.Children) {
-            Window* c = FindWindowObject(child);
-            if (c && IsShown(*c))
-                visible = Region::Combine(visible, CoveredByChild(*c, window), RGN_DIFF);
+            if (Window* c = FindWindowObject(child))
+                SubtractChild(visible, *c, window);
         }
     }
     const Window* current = &window;
