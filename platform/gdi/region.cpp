@@ -107,6 +107,18 @@ void SpansAt(const std::vector<TRect>& rects, std::size_t& index, int y, Spans& 
             spans.push_back({rects[i].Left, rects[i].Right});
 }
 
+// The tops and bottoms of the bands of a canonical list, ascending and without repeats: bands
+// follow one another downwards, so the edges are met in order.
+std::vector<int> BandEdges(const std::vector<TRect>& rects)
+{
+    std::vector<int> edges;
+    for (const TRect& r : rects)
+        for (int y : {r.Top, r.Bottom})
+            if (edges.empty() || edges.back() < y)
+                edges.push_back(y);
+    return edges;
+}
+
 bool BoxesOverlap(const TRect& a, const TRect& b)
 {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -274,13 +286,11 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
 {
     if (std::optional<Region> answer = TrivialCombine(a, b, mode))
         return *std::move(answer);
+    // Each operand's band edges come out in order, so merging them is enough.
+    const std::vector<int> edgesA = BandEdges(a.FRects), edgesB = BandEdges(b.FRects);
     std::vector<int> ys;
-    for (const Region* region : {&a, &b})
-        for (const TRect& r : region->FRects) {
-            ys.push_back(r.Top);
-            ys.push_back(r.Bottom);
-        }
-    std::sort(ys.begin(), ys.end());
+    ys.reserve(edgesA.size() + edgesB.size());
+    std::merge(edgesA.begin(), edgesA.end(), edgesB.begin(), edgesB.end(), std::back_inserter(ys));
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     Region result;
     std::size_t lastBand = 0, ia = 0, ib = 0;
