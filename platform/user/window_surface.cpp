@@ -103,12 +103,16 @@ Region CoveredByChild(const Window& child, const Window& parent)
 
 // Takes away what a shown child covers of its parent. A child whose frame misses what is left
 // changes nothing, and checking its box first spares building its shape.
-void SubtractChild(Region& visible, const Window& child, const Window& parent)
+// parentClient is the parent's client area in top-level coordinates, which a child's window
+// rectangle is relative to; the caller works it out once for all the children it walks.
+void SubtractChild(Region& visible, const Window& child, const Window& parent, const TRect& parentClient)
 {
     if (!IsShown(child))
         return;
+    TRect frame = child.WindowRect;
+    OffsetRect(frame, parentClient.Left, parentClient.Top);
     TRect overlap;
-    if (!IntersectRect(overlap, FrameInTopLevel(child), visible.Bounds()))
+    if (!IntersectRect(overlap, frame, visible.Bounds()))
         return;
     visible = Region::Combine(visible, CoveredByChild(child, parent), RGN_DIFF);
 }
@@ -118,11 +122,12 @@ void SubtractSiblingsAbove(Region& visible, const Window& window)
     Window* parent = FindWindowObject(window.Parent);
     if (!parent)
         return;
+    const TRect parentClient = ClientInTopLevel(*parent);
     for (HWND sibling : parent->Children) {
         if (sibling == window.Handle)
             break;
         if (Window* other = FindWindowObject(sibling))
-            SubtractChild(visible, *other, *parent);
+            SubtractChild(visible, *other, *parent, parentClient);
     }
 }
 
@@ -138,9 +143,10 @@ Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren,
     if (clipSiblings)
         SubtractSiblingsAbove(visible, window);
     if (clipChildren) {
+        const TRect client = ClientInTopLevel(window);
         for (HWND child : window.Children) {
             if (Window* c = FindWindowObject(child))
-                SubtractChild(visible, *c, window);
+                SubtractChild(visible, *c, window, client);
         }
     }
     const Window* current = &window;
