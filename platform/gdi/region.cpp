@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace
 {
@@ -60,10 +61,11 @@ bool Apply(int mode, bool a, bool b)
     }
 }
 
-Spans CombineSpans(const Spans& a, const Spans& b, int mode)
+// Combines the spans of one band of each operand into result; xs is working space kept by the
+// caller so that a combine over many bands allocates once.
+void CombineSpans(const Spans& a, const Spans& b, int mode, std::vector<int>& xs, Spans& result)
 {
-    std::vector<int> xs;
-    xs.reserve(2 * (a.size() + b.size()));
+    xs.clear();
     for (const auto& s : a) {
         xs.push_back(s.first);
         xs.push_back(s.second);
@@ -74,7 +76,7 @@ Spans CombineSpans(const Spans& a, const Spans& b, int mode)
     }
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    Spans result;
+    result.clear();
     std::size_t ia = 0, ib = 0;
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
         const int x = xs[i];
@@ -91,20 +93,72 @@ Spans CombineSpans(const Spans& a, const Spans& b, int mode)
         else
             result.push_back({x, xs[i + 1]});
     }
-    return result;
 }
 
 // The spans of the band of rects that covers row y, starting the search at index (advanced as the
 // caller walks down).
-Spans SpansAt(const std::vector<TRect>& rects, std::size_t& index, int y)
+void SpansAt(const std::vector<TRect>& rects, std::size_t& index, int y, Spans& spans)
 {
     while (index < rects.size() && rects[index].Bottom <= y)
         ++index;
-    Spans spans;
+    spans.clear();
     for (std::size_t i = index; i < rects.size() && rects[i].Top <= y; ++i)
         if (rects[i].Bottom > y)
             spans.push_back({rects[i].Left, rects[i].Right});
-    return spans;
+}
+
+// The tops and bottoms of the bands of a canonical list, ascending and without repeats: bands
+// follow one another downwards, so the edges are met in order.
+std::vector<int> BandEdges(const std::vector<TRect>& rects)
+{
+    std::vector<int> edges;
+    for (const TRect& r : rects)
+        for (int y : {r.Top, r.Bottom})
+            if (edges.empty() || edges.back() < y)
+                edges.push_back(y);
+    return edges;
+}
+
+bool BoxesOverlap(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool BoxContains(const TRect& outer, const TRect& inner)
+{
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+           outer.Bottom >= inner.Bottom;
+}
+
+// The answers that need no band walk: an empty operand, operands whose boxes do not meet, and an
+// intersection with a single rectangle that holds the other operand whole. Canonical form makes
+// each of them the same list the walk would build.
+std::optional<Region> TrivialCombine(const Region& a, const Region& b, int mode)
+{
+    if (mode == RGN_COPY)
+        return a;
+    if (a.IsEmpty() || b.IsEmpty()) {
+        if (mode == RGN_AND)
+            return Region();
+        if (mode == RGN_DIFF || b.IsEmpty())
+            return a;
+        return b;  // OR and XOR with an empty a
+    }
+    const TRect boxA = a.Bounds(), boxB = b.Bounds();
+    if (!BoxesOverlap(boxA, boxB)) {
+        if (mode == RGN_AND)
+            return Region();
+        if (mode == RGN_DIFF)
+            return a;
+        return std::nullopt;  // a union of disjoint operands still interleaves their bands
+    }
+    if (mode == RGN_AND) {
+        if (b.Rects().size() == 1 && BoxContains(boxB, boxA))
+            return a;
+        if (a.Rects().size() == 1 && BoxContains(boxA, boxB))
+            return b;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -205,38 +259,48 @@ void Region::Offset(int dx, int dy)
 {
     // Saturating, so that moving a region by any amount never overflows; rectangles pushed past
     // the edge of the coordinate space flatten there.
+    if (FRects.empty() || (dx == 0 && dy == 0))
+        return;
     auto moved = [](int value, int by) {
         const long long v = static_cast<long long>(value) + by;
         return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
     };
+    // A shift that stays inside the coordinate space keeps the bands as they are, so the
+    // (costly) rebuild is needed only when something reaches the edge.
+    const TRect box = Bounds();
+    const bool saturates = moved(box.Left, dx) != static_cast<long long>(box.Left) + dx ||
+                           moved(box.Right, dx) != static_cast<long long>(box.Right) + dx ||
+                           moved(box.Top, dy) != static_cast<long long>(box.Top) + dy ||
+                           moved(box.Bottom, dy) != static_cast<long long>(box.Bottom) + dy;
     for (TRect& r : FRects) {
         r.Left = moved(r.Left, dx);
         r.Right = moved(r.Right, dx);
         r.Top = moved(r.Top, dy);
         r.Bottom = moved(r.Bottom, dy);
     }
-    if (dx != 0 || dy != 0)
+    if (saturates)
         *this = FromRects(FRects);  // drops rectangles that flattened, keeps the form canonical
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode)
 {
-    if (mode == RGN_COPY)
-        return a;
+    if (std::optional<Region> answer = TrivialCombine(a, b, mode))
+        return *std::move(answer);
+    // Each operand's band edges come out in order, so merging them is enough.
+    const std::vector<int> edgesA = BandEdges(a.FRects), edgesB = BandEdges(b.FRects);
     std::vector<int> ys;
-    for (const Region* region : {&a, &b})
-        for (const TRect& r : region->FRects) {
-            ys.push_back(r.Top);
-            ys.push_back(r.Bottom);
-        }
-    std::sort(ys.begin(), ys.end());
+    ys.reserve(edgesA.size() + edgesB.size());
+    std::merge(edgesA.begin(), edgesA.end(), edgesB.begin(), edgesB.end(), std::back_inserter(ys));
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     Region result;
     std::size_t lastBand = 0, ia = 0, ib = 0;
+    Spans sa, sb, combined;
+    std::vector<int> xs;
     for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
-        const Spans sa = SpansAt(a.FRects, ia, ys[i]);
-        const Spans sb = SpansAt(b.FRects, ib, ys[i]);
-        AppendBand(result.FRects, lastBand, ys[i], ys[i + 1], CombineSpans(sa, sb, mode));
+        SpansAt(a.FRects, ia, ys[i], sa);
+        SpansAt(b.FRects, ib, ys[i], sb);
+        CombineSpans(sa, sb, mode, xs, combined);
+        AppendBand(result.FRects, lastBand, ys[i], ys[i + 1], combined);
     }
     return result;
 }

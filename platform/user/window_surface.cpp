@@ -101,17 +101,33 @@ Region CoveredByChild(const Window& child, const Window& parent)
     return Region::Combine(ShapedFrame(child), Region(ClientInTopLevel(parent)), RGN_AND);
 }
 
+// Takes away what a shown child covers of its parent. A child whose frame misses what is left
+// changes nothing, and checking its box first spares building its shape.
+// parentClient is the parent's client area in top-level coordinates, which a child's window
+// rectangle is relative to; the caller works it out once for all the children it walks.
+void SubtractChild(Region& visible, const Window& child, const Window& parent, const TRect& parentClient)
+{
+    if (!IsShown(child))
+        return;
+    TRect frame = child.WindowRect;
+    OffsetRect(frame, parentClient.Left, parentClient.Top);
+    TRect overlap;
+    if (!IntersectRect(overlap, frame, visible.Bounds()))
+        return;
+    visible = Region::Combine(visible, CoveredByChild(child, parent), RGN_DIFF);
+}
+
 void SubtractSiblingsAbove(Region& visible, const Window& window)
 {
     Window* parent = FindWindowObject(window.Parent);
     if (!parent)
         return;
+    const TRect parentClient = ClientInTopLevel(*parent);
     for (HWND sibling : parent->Children) {
         if (sibling == window.Handle)
             break;
-        Window* other = FindWindowObject(sibling);
-        if (other && IsShown(*other))
-            visible = Region::Combine(visible, CoveredByChild(*other, *parent), RGN_DIFF);
+        if (Window* other = FindWindowObject(sibling))
+            SubtractChild(visible, *other, *parent, parentClient);
     }
 }
 
@@ -127,10 +143,10 @@ Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren,
     if (clipSiblings)
         SubtractSiblingsAbove(visible, window);
     if (clipChildren) {
+        const TRect client = ClientInTopLevel(window);
         for (HWND child : window.Children) {
-            Window* c = FindWindowObject(child);
-            if (c && IsShown(*c))
-                visible = Region::Combine(visible, CoveredByChild(*c, window), RGN_DIFF);
+            if (Window* c = FindWindowObject(child))
+                SubtractChild(visible, *c, window, client);
         }
     }
     const Window* current = &window;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -53,6 +55,54 @@ TEST(Region, CombineMatchesPixelTruthForEveryMode)
                 ASSERT_EQ(c.Contains({x, y}), Expected(mode, a.Contains({x, y}), b.Contains({x, y})))
                     << "mode " << mode << " at " << x << "," << y;
     }
+}
+
+namespace
+{
+
+// The canonical region of the pixels in box where the mode holds, built row by row.
+Region PixelTruth(const Region& a, const Region& b, int mode, const TRect& box)
+{
+    std::vector<std::vector<std::pair<int, int>>> rows;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        rows.emplace_back();
+        for (int x = box.Left; x < box.Right; ++x)
+            if (Expected(mode, a.Contains({x, y}), b.Contains({x, y})))
+                rows.back().push_back({x, x + 1});
+    }
+    return Region::FromRowSpans(box.Top, rows);
+}
+
+}  // namespace
+
+TEST(Region, CombineShortcutsGiveTheSameCanonicalRegion)
+{
+    // Pairs that an empty operand, boxes that do not meet, or one rectangle holding the other
+    // operand can answer without walking the bands; each must equal the pixel truth exactly.
+    const Region shape = Region::FromRects({{2, 2, 6, 4}, {3, 4, 8, 7}});
+    const Region farAway = Region::FromRects({{10, 0, 12, 3}, {9, 8, 11, 10}});
+    const Region beside = Region::FromRects({{8, 1, 10, 5}});  // touches shape's box, no overlap
+    const Region cover({1, 1, 9, 8});
+    const Region tight({3, 4, 5, 6});
+    const Region pairs[][2] = {{shape, Region()}, {Region(), shape},  {shape, farAway}, {farAway, shape},
+                               {shape, beside},   {shape, cover},     {cover, shape},   {shape, tight},
+                               {tight, shape},    {Region(), Region()}};
+    const TRect box{0, 0, 13, 11};
+    for (const auto& [a, b] : pairs)
+        for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF})
+            EXPECT_EQ(Region::Combine(a, b, mode), PixelTruth(a, b, mode, box))
+                << "mode " << mode << "\n" << Picture(a, box) << "with\n" << Picture(b, box);
+}
+
+TEST(Region, OffsetKeepsTheCanonicalForm)
+{
+    const std::vector<TRect> rects{{0, 0, 4, 2}, {0, 2, 2, 4}, {5, 1, 7, 6}};
+    Region moved = Region::FromRects(rects);
+    moved.Offset(-30, 17);
+    std::vector<TRect> shifted = rects;
+    for (TRect& r : shifted)
+        r = {r.Left - 30, r.Top + 17, r.Right - 30, r.Bottom + 17};
+    EXPECT_EQ(moved, Region::FromRects(shifted));
 }
 
 TEST(Region, CanonicalFormMakesEqualAreasEqual)

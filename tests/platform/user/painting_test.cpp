@@ -199,6 +199,35 @@ TEST_F(Painting, AWindowRegionClipsPainting)
     DestroyWindow(top);
 }
 
+TEST_F(Painting, AShapedSiblingInsideAFramedParentClipsOnlyWhatItsRegionCovers)
+{
+    // The sibling sits in a bordered panel that is itself offset in the form, so its place must
+    // be taken from the panel's client area; only its round shape hides the window below it.
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_BORDER, {0, 0, 300, 300});
+    const HWND panel = CreateChild(top, {120, 130, 280, 290}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN);
+    const HWND upper = CreateChild(panel, {10, 10, 90, 90});
+    const HWND lower = CreateChild(panel, {10, 10, 130, 130}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    const HWND apart = CreateChild(panel, {100, 0, 150, 8}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    FColors[top] = kWhite;
+    FColors[panel] = kWhite;
+    FColors[upper] = kBlue;
+    FColors[lower] = kWhite;
+    FColors[apart] = kWhite;
+    PumpUntilIdle();
+    SetWindowRgn(upper, CreateEllipticRgn(0, 0, 80, 80), TRUE);
+    PumpUntilIdle();
+    FillWindow(lower, kGreen);
+    FillWindow(apart, kRed);
+    POINT origin{0, 0};
+    MapWindowPoints(panel, top, &origin, 1);  // the panel's client origin in the form
+    auto at = [&](int x, int y) { return ReadPixel({origin.X + x, origin.Y + y}); };
+    EXPECT_EQ(at(50, 50), kBlue);    // inside the round sibling
+    EXPECT_EQ(at(12, 12), kGreen);   // its cut-off corner shows the window below
+    EXPECT_EQ(at(100, 100), kGreen); // past its frame
+    EXPECT_EQ(at(120, 4), kRed);     // a sibling beside it is not clipped at all
+    DestroyWindow(top);
+}
+
 TEST_F(Painting, ResizingRepaintsAllOnlyForClassesThatAskForIt)
 {
     struct Case { const char* ClassName; TRect Update; };
