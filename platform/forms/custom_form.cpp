@@ -499,6 +499,10 @@ void TCustomForm::DefocusControl(TWinControl* control, bool removing)
         TWinControl* parent = removing ? control->GetParent() : nullptr;
         FActiveControl = parent == this ? nullptr : parent;
     }
+    // The screen must not go on naming a control that is leaving, possibly to be freed.
+    if (TScreen* screen = Screen(); screen != nullptr && screen->ActiveControl() != nullptr &&
+                                    control->ContainsControl(screen->ActiveControl()))
+        screen->SetActiveControl(nullptr);
 }
 
 void TCustomForm::SetActiveControl(TWinControl* control)

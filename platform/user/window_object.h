@@ -89,6 +89,7 @@ public:
     TRect NormalRect{};
     TPoint MinPosition{-1, -1};
     TPoint MaxPosition{-1, -1};
+    bool RestoresToMaximized = false;  // minimised from maximised: SW_RESTORE maximises again
 
     // Lifetime.
     bool IsCreated = false;        // WM_NCCREATE answered TRUE

@@ -399,6 +399,8 @@ void ChangeState(Window& window, DWORD state, const TRect& rect, UINT extraFlags
 {
     if (!(window.Style & (WS_MINIMIZE | WS_MAXIMIZE)))
         window.NormalRect = window.WindowRect;
+    if (state == WS_MINIMIZE && !(window.Style & WS_MINIMIZE))
+        window.RestoresToMaximized = (window.Style & WS_MAXIMIZE) != 0;
     window.Style = (window.Style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
     SetWindowPosInternal(window, HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(),
                          SWP_FRAMECHANGED | SWP_STATECHANGED | extraFlags);
@@ -478,6 +480,11 @@ BOOL ShowWindow(HWND wnd, int command)
             SendMessage(wnd, WM_SHOWWINDOW, TRUE, 0);
         if ((window = FindWindowObject(wnd)) == nullptr)
             return wasVisible;
+        // A window minimised while maximised comes back maximised, as the desktop's user expects.
+        if (command == SW_RESTORE && (window->Style & WS_MINIMIZE) && window->RestoresToMaximized) {
+            ChangeState(*window, WS_MAXIMIZE, MaximizedRect(*window), SWP_SHOWWINDOW | activation);
+            return wasVisible;
+        }
         if (restore) {
             const TRect normal = window->NormalRect;
             window->Style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
@@ -559,7 +566,7 @@ BOOL GetWindowPlacement(HWND wnd, WINDOWPLACEMENT* placement)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    placement->flags = 0;
+    placement->flags = (window->Style & WS_MINIMIZE) && window->RestoresToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
     placement->showCmd = (window->Style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
                          : (window->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                          : SW_SHOWNORMAL;
@@ -601,12 +608,18 @@ BOOL SetWindowPlacement(HWND wnd, const WINDOWPLACEMENT* placement)
         return TRUE;
     window->NormalRect = normal;
     const int command = int(placement->showCmd);
+    // A normal placement ends normal, whatever the window was minimised from.
+    if (command == SW_SHOWNORMAL)
+        window->RestoresToMaximized = false;
     if (command == SW_HIDE)
         ShowWindow(wnd, SW_HIDE);
     else if (command == SW_SHOWNORMAL && !isPlain)
         ShowWindow(wnd, SW_RESTORE);
     else if (command != SW_SHOWNORMAL || !(window->Style & WS_VISIBLE))
         ShowWindow(wnd, command);
+    // A minimised placement says itself what its restore brings back.
+    if ((window = FindWindowObject(wnd)) != nullptr && (window->Style & WS_MINIMIZE))
+        window->RestoresToMaximized = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
     return TRUE;
 }
 

@@ -159,6 +159,35 @@ TEST_F(Forms, ActiveControlMustBeAbleToTakeTheFocus)
     delete form;
 }
 
+// Deleting the focused edit, on the form itself or inside a panel that is deleted with it, must
+// leave neither the form nor the screen naming the freed control.
+TEST_F(Forms, DeletingTheFocusedControlLeavesNoActiveControlBehind)
+{
+    for (const bool insidePanel : {false, true}) {
+        SCOPED_TRACE(insidePanel ? "edit inside a deleted panel" : "edit on the form");
+        auto* form = new TForm(nullptr);
+        auto* panel = new TPanel(form);
+        panel->SetParent(form);
+        auto* edit = new TEdit(form);
+        edit->SetParent(insidePanel ? static_cast<TWinControl*>(panel) : form);
+        form->Show();
+        test_driver::PumpUntilIdle();
+        edit->SetFocus();
+        ASSERT_EQ(Screen()->ActiveControl(), edit);
+
+        TWinControl* doomed = insidePanel ? static_cast<TWinControl*>(panel) : edit;
+        delete doomed;
+        EXPECT_EQ(form->GetActiveControl(), nullptr);
+        EXPECT_NE(Screen()->ActiveControl(), static_cast<TWinControl*>(edit));
+        test_driver::PumpUntilIdle();
+
+        form->Close();
+        test_driver::PumpUntilIdle();
+        delete form;
+        EXPECT_EQ(Screen()->ActiveControl(), nullptr);
+    }
+}
+
 TEST_F(Forms, BorderStylesAndPositionsShapeTheWindow)
 {
     struct Case

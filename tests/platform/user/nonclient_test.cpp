@@ -253,6 +253,59 @@ TEST_F(NonClient, MaximisingFillsTheWorkAreaAndRestoringReturns)
     DestroyWindow(wnd);
 }
 
+// Restoring a minimised window brings back the state it was minimised from: the restore command
+// the desktop's icon sends, and a placement that says which.
+TEST_F(NonClient, RestoringAMinimisedWindowBringsBackTheStateItLeft)
+{
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "minimised from maximised" : "minimised from normal");
+        const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+        if (maximised)
+            ShowWindow(wnd, SW_SHOWMAXIMIZED);
+        ShowWindow(wnd, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(wnd));
+        WINDOWPLACEMENT placement;
+        GetWindowPlacement(wnd, &placement);
+        EXPECT_EQ((placement.flags & WPF_RESTORETOMAXIMIZED) != 0, maximised);
+        EXPECT_EQ(placement.rcNormalPosition, (TRect{100, 100, 500, 400}));
+
+        gMessageLog.clear();
+        SendMessage(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_FALSE(IsIconic(wnd));
+        EXPECT_EQ(bool(IsZoomed(wnd)), maximised);
+        RECT frame{};
+        GetWindowRect(wnd, &frame);
+        EXPECT_EQ(frame, (maximised ? TRect{-4, -4, 804, 564} : TRect{100, 100, 500, 400}));
+        ASSERT_FALSE(LoggedOf(WM_SIZE).empty());
+        EXPECT_EQ(LoggedOf(WM_SIZE).back().WParam, maximised ? SIZE_MAXIMIZED : SIZE_RESTORED);
+
+        // Restoring the maximised window from there goes to its normal rectangle.
+        ShowWindow(wnd, SW_RESTORE);
+        GetWindowRect(wnd, &frame);
+        EXPECT_EQ(frame, (TRect{100, 100, 500, 400}));
+        EXPECT_FALSE(IsZoomed(wnd));
+        DestroyWindow(wnd);
+    }
+
+    // A saved minimised placement carries the flag; a normal placement ends normal.
+    const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+    WINDOWPLACEMENT placement{};
+    placement.showCmd = SW_SHOWMINIMIZED;
+    placement.flags = WPF_RESTORETOMAXIMIZED;
+    placement.rcNormalPosition = {100, 100, 500, 400};
+    ASSERT_TRUE(SetWindowPlacement(wnd, &placement));
+    ASSERT_TRUE(IsIconic(wnd));
+    ShowWindow(wnd, SW_RESTORE);
+    EXPECT_TRUE(IsZoomed(wnd));
+    ShowWindow(wnd, SW_MINIMIZE);
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.flags = 0;
+    ASSERT_TRUE(SetWindowPlacement(wnd, &placement));
+    EXPECT_FALSE(IsIconic(wnd));
+    EXPECT_FALSE(IsZoomed(wnd));
+    DestroyWindow(wnd);
+}
+
 TEST_F(NonClient, RestoringAPlacementKeepsTheWindowOnTheScreen)
 {
     const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
