@@ -85,6 +85,9 @@ public:
     virtual void UpdateInnerScrollBars(bool skipPlacement);
 
     void SetFocus() override;
+    // The container's own children never take part in tabbing; while the inner control is the
+    // form's active control, it stands in the list where the container was.
+    void GetTabOrderList(TWinControlList& list) override;
     void Invalidate() override;
     void Update() override;
     void SetDragMode(TDragMode value) override;
@@ -138,7 +141,7 @@ protected:
     void Resize() override;
     void CreateHandle() override;
     void CreateParams(TCreateParams& params) override;
-    void CreateWnd() override;
+    void CreateWindowHandle(const TCreateParams& params) override;
     void WndProc(TMessage& message) override;
     void AlignControls(TControl* control, TRect& rect) override;
     void AdjustClientRect(TRect& rect) override;
@@ -169,6 +172,7 @@ private:
     void HandleParentFontChanged(bool wasFontAssigned);
     void ApplyStyleToControl();
     void KeepTrackingHotState();
+    void ActivateInnerControlIfFocused();
     void InvalidateAroundInnerControl();
     bool IsMouseInsideContainer(TPoint& clientPoint);
 

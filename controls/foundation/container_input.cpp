@@ -81,6 +81,22 @@ void TcxContainer::SetFocus()
         form->SetActiveControl(FInnerControl);
 }
 
+void TcxContainer::GetTabOrderList(TWinControlList& list)
+{
+    if (UsesStandardChildHandling()) {
+        TcxControl::GetTabOrderList(list);
+        return;
+    }
+    TCustomForm* form = GetParentForm(this);
+    if (FInnerControl == nullptr || form == nullptr || form->GetActiveControl() != FInnerControl || !CanFocus())
+        return;
+    // The walk starts from the active control, so it must find it in the list; from there the
+    // next and previous entries are the container's neighbours.
+    if (!list.empty() && list.back() == this)
+        list.pop_back();
+    list.push_back(FInnerControl);
+}
+
 void TcxContainer::HandleSetFocus(TMessage& message)
 {
     const bool hasInnerWindow =
@@ -90,6 +106,16 @@ void TcxContainer::HandleSetFocus(TMessage& message)
     TcxControl::WndProc(message);
     if (hasInnerWindow && FInnerControl->CanFocus())
         FocusInnerControl();
+}
+
+// The container's own window holds the focus only on the way to the inner control; the form is
+// to treat the inner control as the active one.
+void TcxContainer::ActivateInnerControlIfFocused()
+{
+    if (FInnerControl == nullptr || !HandleAllocated() || GetFocus() != GetHandle() || !FInnerControl->CanFocus())
+        return;
+    if (TCustomForm* form = GetParentForm(this))
+        form->SetActiveControl(FInnerControl);
 }
 
 void TcxContainer::FocusChanged()
@@ -214,9 +240,17 @@ void TcxContainer::CreateParams(TCreateParams& params)
     params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
-void TcxContainer::CreateWnd()
+// The window starts without a caption; the text goes in afterwards, straight to the window
+// class's own procedure, so that the control's text handling does not run on a half-made window.
+void TcxContainer::CreateWindowHandle(const TCreateParams& params)
 {
-    TcxControl::CreateWnd();
+    TCreateParams captionless = params;
+    captionless.Caption = AnsiString();
+    TcxControl::CreateWindowHandle(captionless);
+    if (!HandleAllocated() || params.Caption.empty())
+        return;
+    TMessage setText{WM_SETTEXT, 0, reinterpret_cast<LPARAM>(params.Caption.c_str())};
+    TWinControl::DefaultHandler(&setText);
 }
 
 void TcxContainer::CreateHandle()
@@ -312,6 +346,9 @@ void TcxContainer::WndProc(TMessage& message)
     case CM_CTL3DCHANGED:
     case CM_SYSCOLORCHANGE:
         RefreshForMousePosition();
+        break;
+    case WM_WINDOWPOSCHANGING:
+        ActivateInnerControlIfFocused();
         break;
     case WM_WINDOWPOSCHANGED:
         if (NeedsParentRepaint())

@@ -104,8 +104,9 @@ public:
     void SetTabStop(bool value);
     TTabOrder GetTabOrder() const;
     void SetTabOrder(TTabOrder value);
-    // The windowed children that take part in tabbing, depth first, in tab order.
-    void GetTabOrderList(TWinControlList& list);
+    // The windowed children that take part in tabbing, depth first, in tab order. The tab walk
+    // asks each child for its part, so a compound control can put a stand-in there.
+    virtual void GetTabOrderList(TWinControlList& list);
     // Moves the focus from current (nullptr: from the start) to the next control that is a tab
     // stop (when checkTabStop) among this control's descendants.
     void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);

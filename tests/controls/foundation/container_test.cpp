@@ -3,6 +3,7 @@
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/style_controller.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/std_edit.h"
 #include "platform/gdi/region.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/container_test_support.h"
@@ -19,6 +20,16 @@ public:
 
 protected:
     bool HasScrollBars() override { return true; }
+};
+
+// Keeps the focus on its own window when it gets it, as a descendant may until it is moved.
+class TFocusKeepingContainer : public TTestContainer
+{
+public:
+    using TTestContainer::TTestContainer;
+
+protected:
+    void FocusInnerControl() override {}
 };
 
 class ContainerTest : public FoundationFormTest
@@ -226,6 +237,93 @@ TEST_F(ContainerTest, FocusPassesToTheInnerControlAndTabMovesOn)
     EXPECT_EQ(State(B), TcxContainerState{cxcsDisabled});
     EXPECT_EQ(B->GetViewInfo()->BackgroundColor, clBtnFace);
     EXPECT_EQ(B->Inner->GetColor(), clBtnFace) << "the inner control takes the state's colour";
+}
+
+TEST_F(ContainerTest, TheFormsTabWalkStepsThroughInnerControls)
+{
+    // Inner windows that leave Tab to the form: only the form's walk moves the focus here.
+    A->Inner->HandsTabToContainer = false;
+    B->Inner->HandsTabToContainer = false;
+    auto* edit = new TEdit(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(200, 20, 100, 24);
+    edit->SetTabOrder(0);
+    test_driver::PumpUntilIdle();
+
+    edit->SetFocus();
+    TWinControlList list;
+    Form->GetTabOrderList(list);
+    EXPECT_EQ(list, (TWinControlList{edit, A, B})) << "the containers' own children are not listed";
+
+    struct Step
+    {
+        UINT modifiers;
+        TWinControl* focused;
+    };
+    const Step steps[] = {{0, A->Inner},
+                          {0, B->Inner},
+                          {0, edit},
+                          {test_driver::kShift, B->Inner},
+                          {test_driver::kShift, A->Inner},
+                          {test_driver::kShift, edit},
+                          {test_driver::kShift, B->Inner}};
+    for (const Step& step : steps) {
+        form_test_driver::PressKey(VK_TAB, step.modifiers);
+        ASSERT_EQ(GetFocus(), step.focused->GetHandle()) << (step.modifiers != 0 ? "Shift+Tab" : "Tab");
+        EXPECT_EQ(Form->GetActiveControl(), step.focused);
+    }
+
+    list.clear();
+    Form->GetTabOrderList(list);
+    EXPECT_EQ(list, (TWinControlList{edit, A, B->Inner})) << "the active inner control stands in for B";
+}
+
+TEST_F(ContainerTest, MovingTheFocusedContainerWindowActivatesTheInnerControl)
+{
+    auto* keeper = new TFocusKeepingContainer(Form);
+    keeper->SetParent(Form);
+    keeper->SetBounds(200, 20, 120, 40);
+    keeper->Inner->SetVisible(false);
+    test_driver::PumpUntilIdle();
+    keeper->SetFocus();
+    ASSERT_EQ(GetFocus(), keeper->GetHandle());
+    keeper->SetBounds(200, 30, 120, 40);
+    EXPECT_EQ(GetFocus(), keeper->GetHandle()) << "an inner control that cannot take the focus is left alone";
+
+    keeper->Inner->SetVisible(true);
+    A->SetBounds(20, 20, 130, 40);
+    EXPECT_EQ(GetFocus(), keeper->GetHandle()) << "moving a container without the focus changes nothing";
+    ASSERT_NE(Form->GetActiveControl(), keeper->Inner);
+
+    keeper->SetBounds(200, 40, 120, 40);
+    EXPECT_EQ(Form->GetActiveControl(), keeper->Inner);
+    EXPECT_EQ(GetFocus(), keeper->Inner->GetHandle());
+}
+
+TEST_F(ContainerTest, TheWindowIsMadeWithoutCaptionAndGetsTheTextAfterwards)
+{
+    auto* container = new TTestContainer(Form);
+    container->SetText("Поиск"_cp);
+    std::optional<AnsiString> createdCaption;
+    int textMessagesSeen = 0;
+    const TWndMethod original = container->WindowProc;
+    container->WindowProc = [&, original](TMessage& message) {
+        if (message.Msg == WM_CREATE)
+            createdCaption = AnsiString(reinterpret_cast<const CREATESTRUCT*>(message.LParam)->lpszName);
+        if (message.Msg == WM_SETTEXT)
+            ++textMessagesSeen;
+        original(message);
+    };
+    container->SetParent(Form);
+    container->HandleNeeded();
+    container->WindowProc = original;
+
+    EXPECT_EQ(createdCaption, AnsiString());
+    EXPECT_EQ(textMessagesSeen, 0) << "the text bypasses the control's own window procedure";
+    char buffer[32] = {};
+    GetWindowText(container->GetHandle(), buffer, int(sizeof buffer));
+    EXPECT_EQ(AnsiString(buffer), "Поиск"_cp);
+    EXPECT_EQ(container->GetText(), "Поиск"_cp);
 }
 
 TEST_F(ContainerTest, KeysSentToTheContainerReachTheInnerControl)

@@ -25,6 +25,8 @@ public:
     TcxContainer* OwningContainer() override { return FContainer; }
 
     bool WithVerticalBar = false; // a window scroll bar, as a memo has
+    // Off: a plain window that leaves Tab to the form and keeps its keys to itself.
+    bool HandsTabToContainer = true;
 
 protected:
     void CreateParams(TCreateParams& params) override
@@ -40,10 +42,10 @@ protected:
         if (message.Msg == WM_LBUTTONDOWN && CanFocus())
             SetFocus();
         if (message.Msg == WM_GETDLGCODE) {
-            message.Result = DLGC_WANTTAB | DLGC_WANTARROWS;
+            message.Result = HandsTabToContainer ? DLGC_WANTTAB | DLGC_WANTARROWS : DLGC_WANTARROWS;
             return;
         }
-        if (message.Msg == WM_KEYDOWN) {
+        if (message.Msg == WM_KEYDOWN && HandsTabToContainer) {
             Word key = Word(message.WParam);
             CallControlKeyDown(FContainer, key, KeyboardStateToShiftState());
             if (key == 0)
