@@ -19,6 +19,10 @@ TEST_F(NonVisualControlTest, DrawsARaisedTileWithTheComponentIconAtItsPlace)
     canvas.FillRect(TRect{0, 0, 48, 40});
     object.Draw(&canvas);
     SaveSurfaceAsPng(bitmap.GetHandle(), "report_nonvisual_control.png");
+    TBitmap enlarged;  // eight times, to judge the icon's pixels by eye
+    enlarged.SetSize(48 * 8, 40 * 8);
+    enlarged.GetCanvas()->StretchDraw(TRect{0, 0, 48 * 8, 40 * 8}, &bitmap);
+    SaveSurfaceAsPng(enlarged.GetHandle(), "report_nonvisual_control_x8.png");
 
     const auto at = [&](Integer x, Integer y) { return COLORREF(canvas.GetPixels(x, y)); };
     // The raised edge: light on the top and left, darkest on the bottom and right.
