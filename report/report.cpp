@@ -222,19 +222,15 @@ bool TfrReport::PrepareReport()
     engine.CurrentBand = nullptr;
     engine.MasterReport = this;
     FSavedDoublePass = DoublePass;
-    engine.Parser.OnGetValue = [this](const AnsiString& name, Variant& value) { GetVariableValue(name, value); };
-    engine.Parser.OnFunction = [this](const AnsiString& name, const Variant& p1, const Variant& p2,
-                                      const Variant& p3, Variant& val) { DoUserFunction(name, p1, p2, p3, val); };
+    InstallParserCallbacks();
     engine.ErrorFlag = false;
     engine.ErrorText.clear();
     engine.DialogCancelled = false;
     // Scripts may change the template while it builds: it comes back as it was.
     FBuildTemplate = WriteTemplatePages(*this);
-    if (OnBeginDoc)
-        OnBeginDoc();
+    BeginDocument();
     const bool completed = RunPasses();
-    if (OnEndDoc)
-        OnEndDoc();
+    EndDocument();
     FinalPass = false;
     const bool failed = engine.ErrorFlag;
     const AnsiString errorText = engine.ErrorText;
@@ -258,6 +254,26 @@ bool TfrReport::PrepareReport()
         return false;
     }
     return true;
+}
+
+void TfrReport::InstallParserCallbacks()
+{
+    ReportEngine& engine = Engine();
+    engine.Parser.OnGetValue = [this](const AnsiString& name, Variant& value) { GetVariableValue(name, value); };
+    engine.Parser.OnFunction = [this](const AnsiString& name, const Variant& p1, const Variant& p2,
+                                      const Variant& p3, Variant& val) { DoUserFunction(name, p1, p2, p3, val); };
+}
+
+void TfrReport::BeginDocument()
+{
+    if (OnBeginDoc)
+        OnBeginDoc();
+}
+
+void TfrReport::EndDocument()
+{
+    if (OnEndDoc)
+        OnEndDoc();
 }
 
 void TfrReport::ResetPass()
@@ -398,7 +414,8 @@ void BuildReportPages(TfrReport& report)
                 page.RunScriptLines(page.Script);
             else if (page.PageType == ptReport && !page.Skip)
                 page.FormPage();
-            ContinueOnLastPage(report, i + 1 < pages.Count() && pages.Page(i + 1).PrintToPrevPage);
+            const bool last = i + 1 == pages.Count();
+            ContinueOnLastPage(report, last ? engine.NextReportContinues : pages.Page(i + 1).PrintToPrevPage);
         }
         more = report.ReportType == rtMultiple && report.Dataset != nullptr;
         if (more) {
@@ -417,7 +434,10 @@ void BuildTemplatePages(TfrReport& report)
     ReportEngine& engine = Engine();
     TfrPages& pages = report.Pages();
     engine.NotifyList.clear();
-    engine.Continuation = {};
+    // A report of a composite may go on on the page the report before it left open.
+    const bool partOfComposite = engine.MasterReport != nullptr && engine.MasterReport != &report;
+    if (!partOfComposite)
+        engine.Continuation = {};
     for (Integer i = 0; i < pages.Count(); ++i) {
         pages.Page(i).Skip = false;
         if (PrintsItself(pages, i)) {
@@ -459,6 +479,7 @@ void TfrReport::BuildReport()
     engine.DrawMode = kPrintMode;
     engine.CurrentReport = this;
     FDictionary->ClearCache();
+    InstallParserCallbacks();
     if (Dataset != nullptr && ReportType == rtMultiple) {
         Dataset->Init();
         Dataset->First();
@@ -667,6 +688,7 @@ const TEnumInfo ReportTypeInfo{{"rtSimple", "rtMultiple"}};
 template <>
 void ClassDescription<TfrReport>::Describe(TClassTables& t)
 {
+    t.Field("Dataset", &TfrReport::Dataset);
     t.Field("DefaultCopies", &TfrReport::DefaultCopies).Default(1);
     t.Field("DefaultCollate", &TfrReport::DefaultCollate).Default(true);
     t.Field("GrayedButtons", &TfrReport::GrayedButtons).Default(false);
@@ -681,5 +703,21 @@ void ClassDescription<TfrReport>::Describe(TClassTables& t)
     t.Field("ShowProgress", &TfrReport::ShowProgress).Default(true);
     t.Field("StoreInDFM", &TfrReport::StoreInDFM).Default(false);
     t.Field("Title", &TfrReport::Title);
+    t.Field("OnBeginDoc", &TfrReport::OnBeginDoc);
+    t.Field("OnEndDoc", &TfrReport::OnEndDoc);
+    t.Field("OnBeginPage", &TfrReport::OnBeginPage);
+    t.Field("OnEndPage", &TfrReport::OnEndPage);
+    t.Field("OnBeginBand", &TfrReport::OnBeginBand);
+    t.Field("OnEndBand", &TfrReport::OnEndBand);
+    t.Field("OnGetValue", &TfrReport::OnGetValue);
+    t.Field("OnBeforePrint", &TfrReport::OnBeforePrint);
+    t.Field("OnUserFunction", &TfrReport::OnUserFunction);
+    t.Field("OnProgress", &TfrReport::OnProgress);
+    t.Field("OnBeginColumn", &TfrReport::OnBeginColumn);
+    t.Field("OnPrintColumn", &TfrReport::OnPrintColumn);
+    t.Field("OnManualBuild", &TfrReport::OnManualBuild);
+    t.Field("OnObjectClick", &TfrReport::OnObjectClick);
+    t.Field("OnMouseOverObject", &TfrReport::OnMouseOverObject);
+    t.Field("OnPrintReport", &TfrReport::OnPrintReport);
 }
 IMPLEMENT_CLASS(TfrReport)

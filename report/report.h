@@ -212,11 +212,19 @@ public:
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    // The frame around page building: the template's pages, once or once per record.
+    virtual void BuildReport();
+    // Raised around a build: the report's OnBeginDoc and OnEndDoc.
+    virtual void BeginDocument();
+    virtual void EndDocument();
 
 private:
+    friend class TfrCompositeReport;
+
     void ReadTemplate(std::string_view bytes);
+    // The engine's parser asks this report for names and functions.
+    void InstallParserCallbacks();
     void ShowError(const AnsiString& text);
-    void BuildReport();
     bool UsesProgressWindow() const { return !OnProgress && ShowProgress; }
     bool RunPasses();
     void BuildAllPasses();

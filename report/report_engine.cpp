@@ -8,6 +8,7 @@
 #include "report/report_functions.h"
 #include "report/report_interpreter.h"
 #include "report/report_locale.h"
+#include "report/report_nonvisual_control.h"
 #include "report/report_printer.h"
 #include "report/report_simple_views.h"
 #include "report/report_strings.h"
@@ -123,6 +124,7 @@ void InitializeReportEngine()
     AddFunctionLibrary(std::make_unique<TfrStdFunctionLibrary>());
     AddObjectClass(TfrAddInObjectInfo{"TfrCheckBoxView", [] { return std::make_unique<TfrCheckBoxView>(); },
                                       LoadReportString(kResCheckBoxHint)});
+    AddObjectClass(TfrAddInObjectInfo{"TfrNonVisualControl", [] { return std::make_unique<TfrNonVisualControl>(); }, ""});
     InitializeReportPrinter();
 }
 

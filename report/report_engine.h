@@ -71,6 +71,8 @@ struct ReportEngine
         Integer Y = 0;
         Integer Bottom = 0;
     } Continuation;
+    // Set while a report of a composite builds whose next report goes on on its last page.
+    bool NextReportContinues = false;
 
     std::vector<TfrAddInObjectInfo> AddIns;
     std::vector<std::unique_ptr<TfrFunctionLibrary>> Libraries;

@@ -248,12 +248,9 @@ void PaintOwnerDraw(HDC dc, HWND wnd, const Button& b, const TRect& client, bool
     SendMessage(parent, WM_DRAWITEM, WPARAM(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
 }
 
-void Paint(HWND wnd, Button& b)
+// Draws the button into dc, the client area's corner at the DC's origin.
+void PaintInto(HDC dc, HWND wnd, Button& b)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(wnd, &ps);
-    if (dc == nullptr)
-        return;
     HGDIOBJ oldFont = SelectObject(dc, ControlFontOr(b.Font));
     TRect client;
     GetClientRect(wnd, &client);
@@ -271,6 +268,21 @@ void Paint(HWND wnd, Button& b)
     else
         PaintPush(dc, wnd, b, client, enabled, false);
     SelectObject(dc, oldFont);
+}
+
+// A DC handed in (WM_PAINT's wParam, as a print-client or a double-buffered paint sends it) is
+// drawn into as it is; otherwise the button paints its own window.
+void Paint(HWND wnd, Button& b, HDC given)
+{
+    if (given != nullptr) {
+        PaintInto(given, wnd, b);
+        return;
+    }
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(wnd, &ps);
+    if (dc == nullptr)
+        return;
+    PaintInto(dc, wnd, b);
     EndPaint(wnd, &ps);
 }
 
@@ -303,7 +315,9 @@ LRESULT ButtonWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return HTTRANSPARENT;
         return DefWindowProc(wnd, msg, wParam, lParam);
     case WM_PAINT:
-        Paint(wnd, b);
+    case WM_PRINTCLIENT:
+        if (msg == WM_PAINT || wParam != 0)
+            Paint(wnd, b, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_ERASEBKGND:
         return 1;

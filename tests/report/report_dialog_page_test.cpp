@@ -151,6 +151,26 @@ TEST_F(DialogPageTest, AControlDrawsItsImageAtTheObjectsPlace)
     EXPECT_GT(textPixels, 40);  // the caption
 }
 
+TEST_F(DialogPageTest, AButtonObjectDrawsItsFaceWithItsCaption)
+{
+    TfrControl& ok = static_cast<TfrControl&>(*Dialog->FindObject("OkButton"));
+    TBitmap bitmap;
+    bitmap.SetSize(240, 120);
+    bitmap.GetCanvas()->GetBrush()->SetColor(0xFFFFFF);
+    bitmap.GetCanvas()->FillRect(TRect{0, 0, 240, 120});
+    ok.Draw(bitmap.GetCanvas());
+    SaveSurfaceAsPng(bitmap.GetHandle(), "report_dialog_button.png");
+    // The caption's dark, smoothed pixels inside the button's bevel.
+    Integer captionPixels = 0;
+    for (Integer y = 84; y < 102; ++y)
+        for (Integer x = 134; x < 211; ++x) {
+            const COLORREF pixel = COLORREF(bitmap.GetCanvas()->GetPixels(x, y));
+            captionPixels += (pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF) < 300;
+        }
+    EXPECT_GT(captionPixels, 10);  // "ОК"
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixels(129, 92), TColor(0xFFFFFF));  // left of the button
+}
+
 class InputFunctionTest : public ReportTest
 {
 };

@@ -1,5 +1,11 @@
 #include "platform/user/button_control.h"
 
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/system_colors.h"
 #include "standard_controls_test_support.h"
 
 #include <string>
@@ -197,6 +203,36 @@ TEST_F(ButtonTest, GroupBoxesLetThePointerThroughAndCheckBoxesAskForStaticColour
     SendMessage(push, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     EXPECT_EQ(DWORD(GetWindowLong(push, GWL_STYLE)) & BS_TYPEMASK, BS_PUSHBUTTON);
     EXPECT_TRUE(GetWindowLong(push, GWL_STYLE) & WS_VISIBLE) << "only the low word changes";
+}
+
+TEST_F(ButtonTest, PaintsIntoADcHandedToIt)
+{
+    // A print-client message, or a paint message carrying a DC, draws the button there: the
+    // face, and the caption's dark pixels in the middle.
+    HWND button = MakeButton(BS_PUSHBUTTON, 10, 10, 7, "Caption");
+    for (const UINT msg : {UINT(WM_PRINTCLIENT), UINT(WM_PAINT)}) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(80, 24, 1, 32, nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const TRect all = Bounds(0, 0, 80, 24);
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+        SendMessage(button, msg, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        int face = 0;
+        int text = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const COLORREF pixel = GetPixel(dc, x, y);
+                face += pixel == GetSysColor(COLOR_BTNFACE);
+                text += pixel == GetSysColor(COLOR_BTNTEXT) && x > 10 && x < 70 && y > 4 && y < 20;
+            }
+        EXPECT_GT(face, 80 * 24 / 2) << msg;
+        EXPECT_GT(text, 10) << msg;
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
 }
 
 }  // namespace
