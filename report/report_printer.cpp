@@ -341,6 +341,8 @@ PageGeometry ApplyPrinterPaper(PaperSettings& paper)
     paper.Width = printer.PaperWidth;
     paper.Height = printer.PaperHeight;
     paper.Orientation = printer.Orientation;
-    paper.Bin = requestedBin == kNoBin ? kPageDefaultBin : printer.Bin;
+    // A printer without the asked-for bin answers none; the page then keeps the default bin, so
+    // that a template written and read again keeps the same bin.
+    paper.Bin = requestedBin == kNoBin || printer.Bin == kNoBin ? kPageDefaultBin : printer.Bin;
     return printer.GetGeometry();
 }
