@@ -5,7 +5,6 @@
 #include "map/map_layers.h"
 #include "map/map_objects.h"
 #include "platform/forms/graphics_objects.h"
-#include "platform/rtl/cp1251.h"
 
 #include <cmath>
 #include <memory>
@@ -63,11 +62,11 @@ public:
     }
 
 private:
-    ThsMapLayer* NewLayer(const char* name)
+    ThsMapLayer* NewLayer(const AnsiString& name)
     {
         auto* layer = new ThsMapLayer;
         layer->SetId(++FLayerId);
-        layer->SetName(Utf8ToCp1251(name));
+        layer->SetName(name);
         FMap.AddLayer(layer);
         return layer;
     }
@@ -112,17 +111,17 @@ private:
 
     void Land()
     {
-        ThsMapLayer* land = NewLayer("Территория города");
+        ThsMapLayer* land = NewLayer("Территория города"_cp);
         Style(land, {1, psClear, kLand}, {kLand, clNone, bsSolid});
         Polygon(land, FCity.Land);
     }
 
     void Water()
     {
-        ThsMapLayer* water = NewLayer("Реки и каналы");
+        ThsMapLayer* water = NewLayer("Реки и каналы"_cp);
         Style(water, {1, psSolid, kWaterEdge}, {kWater, clNone, bsSolid});
         Polygon(water, FCity.River);
-        ThsMapLayer* banks = NewLayer("Набережные");
+        ThsMapLayer* banks = NewLayer("Набережные"_cp);
         Style(banks, {2, psSolid, kGranite}, {kWater, clNone, bsClear});
         for (const Line& bank : FCity.Banks)
             if (bank.size() > 1)
@@ -132,11 +131,11 @@ private:
     // Parks as regions; squares as ovals and round islands.
     void Open()
     {
-        ThsMapLayer* parks = NewLayer("Парки и сады");
+        ThsMapLayer* parks = NewLayer("Парки и сады"_cp);
         Style(parks, {1, psSolid, kParkEdge}, {kPark, clNone, bsSolid});
         for (const CityArea& park : FCity.Parks)
             Polygon(parks, park.Outline);
-        ThsMapLayer* squares = NewLayer("Площади");
+        ThsMapLayer* squares = NewLayer("Площади"_cp);
         Style(squares, {1, psSolid, kSquareEdge}, {kSquare, clNone, bsSolid});
         for (const CityArea& square : FCity.Squares) {
             double radius = 0;
@@ -168,7 +167,7 @@ private:
         }
         auto* grid = new TGridLayer;
         grid->SetId(++FLayerId);
-        grid->SetName(Utf8ToCp1251("Здания"));
+        grid->SetName("Здания"_cp);
         Style(grid, {1, psSolid, kBuildingEdge}, {kBuilding, clNone, bsSolid});
         grid->SetObjects(&list);
         FMap.AddLayer(grid);
@@ -180,7 +179,7 @@ private:
         const CityStadium& s = FCity.Stadium;
         if (s.HalfWidth <= 0)
             return;
-        ThsMapLayer* stands = NewLayer("Стадион");
+        ThsMapLayer* stands = NewLayer("Стадион"_cp);
         Style(stands, {1, psSolid, 0x606060}, {0xC0C0C0, clNone, bsSolid});
         auto bowl = std::make_unique<ThsRoundRectMapObject>(++FObjectId);
         bowl->SetRect(Box(s.Centre, s.HalfWidth, s.HalfHeight));
@@ -191,7 +190,7 @@ private:
             court->SetRect(Box(s.Centre + Pt{side * (s.HalfWidth + 30), 0}, 12, 20));
             Add(stands->GetObjects(), std::move(court));
         }
-        ThsMapLayer* field = NewLayer("Поле стадиона");
+        ThsMapLayer* field = NewLayer("Поле стадиона"_cp);
         Style(field, {3, psSolid, 0x3C50B4}, {0x50B464, clNone, bsSolid});
         auto pitch = std::make_unique<ThsEllipseMapObject>(++FObjectId);
         pitch->SetRect(Box(s.Centre, s.HalfWidth * 0.72, s.HalfHeight * 0.62));
@@ -209,7 +208,7 @@ private:
 
     void Districts()
     {
-        ThsMapLayer* districts = NewLayer("Границы районов");
+        ThsMapLayer* districts = NewLayer("Границы районов"_cp);
         Style(districts, {2, psDash, kDistrictEdge}, {kLand, clNone, bsClear});
         for (const CityArea& d : FCity.Districts)
             Polygon(districts, d.Outline);
@@ -217,12 +216,12 @@ private:
 
     void Railway()
     {
-        ThsMapLayer* railway = NewLayer("Железная дорога");
+        ThsMapLayer* railway = NewLayer("Железная дорога"_cp);
         railway->SetPen({5, psSolid, 0x303030});
         railway->SetPen2({3, psDash, 0xFFFFFF});
         railway->SetDoubleLine(true);
         Polyline(railway, FCity.Railway);
-        ThsMapLayer* terminal = NewLayer("Вокзал");
+        ThsMapLayer* terminal = NewLayer("Вокзал"_cp);
         Style(terminal, {1, psSolid, 0x2A2A70}, {0x9FA8D8, clNone, bsSolid});
         auto building = std::make_unique<TFloatRectMapObject>(++FObjectId);
         building->SetRect(Box(FCity.Terminal, 70, 28));
@@ -231,11 +230,11 @@ private:
 
     void Bridges()
     {
-        ThsMapLayer* bridges = NewLayer("Мосты");
+        ThsMapLayer* bridges = NewLayer("Мосты"_cp);
         ScaledPen(bridges, 44, {kMetresToPixels, psSolid, 0x505050}, nullptr);
         for (const Line& bridge : FCity.Bridges)
             Polyline(bridges, bridge);
-        ThsMapLayer* piers = NewLayer("Причалы");
+        ThsMapLayer* piers = NewLayer("Причалы"_cp);
         piers->SetPen({3, psSolid, kGranite});
         for (const CityPier& pier : FCity.Piers) {
             auto line = std::make_unique<ThsLineMapObject>(++FObjectId);
@@ -283,7 +282,7 @@ private:
 
     void Tramways()
     {
-        ThsMapLayer* trams = NewLayer("Трамвайные линии");
+        ThsMapLayer* trams = NewLayer("Трамвайные линии"_cp);
         trams->SetPen({1, psDashDot, 0x2020C0});
         trams->SetFlag(kLayerVisible, false);
         for (const Line& line : FCity.Tramways)
@@ -303,20 +302,20 @@ private:
 
     void Signs()
     {
-        ThsMapLayer* sights = NewLayer("Достопримечательности");
+        ThsMapLayer* sights = NewLayer("Достопримечательности"_cp);
         for (const CitySign& s : FCity.Sights)
             Sign<TFloatPointMapObject>(sights, s, 16, s.Name);
-        ThsMapLayer* metro = NewLayer("Метро");
+        ThsMapLayer* metro = NewLayer("Метро"_cp);
         metro->SetSignType(165);
         metro->SetSignColor(0x0000D2);
         metro->SetSignSize(18);
         for (const CitySign& s : FCity.Stations)
-            Sign<ThsNamedPointMapObject>(metro, s, 18, Utf8ToCp1251("м. ") + s.Name);
+            Sign<ThsNamedPointMapObject>(metro, s, 18, "м. "_cp + s.Name);
     }
 
     void HouseNumbers()
     {
-        ThsMapLayer* numbers = NewLayer("Номера домов");
+        ThsMapLayer* numbers = NewLayer("Номера домов"_cp);
         numbers->SetUseScale(true);
         numbers->SetScaleMin(0);
         numbers->SetScaleMax(18);
