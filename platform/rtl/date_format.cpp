@@ -287,13 +287,16 @@ public:
         return FPos >= FText.size();
     }
 
-    // Up to four digits; digits stops counting there, so longer numbers fail on what follows.
+    // Up to four digits. A longer number is no number at all: were its fifth digit left for what
+    // follows, "1.1.10000" would read as a date in the year 1000 followed by the hour 0.
     bool Number(Word& value, int& digits)
     {
         SkipBlanks();
         std::size_t start = FPos;
         unsigned n = 0;
-        while (FPos < FText.size() && FText[FPos] >= '0' && FText[FPos] <= '9' && n < 1000) {
+        while (FPos < FText.size() && FText[FPos] >= '0' && FText[FPos] <= '9') {
+            if (FPos - start == 4)
+                return false;
             n = n * 10 + static_cast<unsigned>(FText[FPos] - '0');
             ++FPos;
         }

@@ -197,7 +197,7 @@ TEST_F(DateTextTest, ParsesDateAndTimeTogether)
     EXPECT_DOUBLE_EQ(StrToDateTime("14:05", FRussian), EncodeTime(14, 5, 0, 0));
     EXPECT_DOUBLE_EQ(StrToDateTime("29.12.1899 6:00", FRussian), -1.25);
     EXPECT_DOUBLE_EQ(StrToDateTime("3/8/2026 2:05:09 PM", FUs), EncodeDateTime(2026, 3, 8, 14, 5, 9, 0));
-    for (const char* text : {"08.03.2026 25:00", "x", "08.03.2026 14:05 x"}) {
+    for (const char* text : {"08.03.2026 25:00", "x", "08.03.2026 14:05 x", "1.1.10000", "1.1.2026 100000"}) {
         TDateTime value = 0;
         EXPECT_FALSE(TryStrToDateTime(text, value, FRussian)) << text;
     }
