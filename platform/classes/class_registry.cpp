@@ -1,28 +1,13 @@
 #include "platform/classes/class_registry.h"
 
 #include "platform/classes/classes_errors.h"
+#include "platform/classes/identifiers.h"
 
 #include <memory>
 #include <vector>
 
 namespace
 {
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // Created by the first registration; a handful of dozen classes, so a vector searched in order.
 constinit std::unique_ptr<std::vector<TClass>> gClasses;
 
@@ -67,7 +52,7 @@ TClass GetClass(std::string_view className)
     if (!gClasses)
         return nullptr;
     for (TClass cls : *gClasses)
-        if (SameName(cls->Name, className))
+        if (SameIdentifier(cls->Name, className))
             return cls;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
+#include "platform/classes/identifiers.h"
 #include "platform/rtl/class_tables.h"
 
 #include <algorithm>
@@ -10,22 +11,6 @@
 
 namespace
 {
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 constinit TFindGlobalComponent gFindGlobalComponent = nullptr;
 }  // namespace
 
@@ -130,7 +115,7 @@ void TComponent::ChangeName(const AnsiString& newName)
 
 void TComponent::ValidateRename(TComponent* component, std::string_view curName, std::string_view newName)
 {
-    if (component != nullptr && !SameName(curName, newName) && component->FOwner == this &&
+    if (component != nullptr && !SameIdentifier(curName, newName) && component->FOwner == this &&
         FindComponent(newName) != nullptr)
         throw EComponentError(FormatMessage(SDuplicateName, {newName}));
 }
@@ -147,7 +132,7 @@ TComponent* TComponent::FindComponent(std::string_view name) const
     if (name.empty())
         return nullptr;
     for (TComponent* component : FComponents)
-        if (SameName(component->FName, name))
+        if (SameIdentifier(component->FName, name))
             return component;
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
+#include "platform/classes/identifiers.h"
 #include "platform/classes/type_info.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
@@ -12,22 +13,6 @@
 
 namespace
 {
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 AnsiString Place(Integer line, std::string_view property)
 {
     AnsiString place = " (line " + std::to_string(line);
@@ -66,7 +51,7 @@ TReader::~TReader() = default;
 void TReader::ReadRootComponent(TComponent* root)
 {
     Verify(root != nullptr);
-    if (!SameName(root->ClassName(), FTree.ClassName) && FTree.Type == FormObject::Kind::Object)
+    if (!SameIdentifier(root->ClassName(), FTree.ClassName) && FTree.Type == FormObject::Kind::Object)
         throw EReadError("Form description of " + FTree.ClassName + " cannot load a " + root->ClassName() +
                          Place(FTree.Line, ""));
     FRoot = root;
@@ -192,7 +177,7 @@ void TReader::ReadProperty(TObject* instance, const FormProperty& property)
 bool TReader::ReadDefinedProperty(TObject* instance, std::string_view name, const FormValue& value)
 {
     // A string list stores its lines as the defined property "Strings".
-    if (auto* strings = dynamic_cast<TStrings*>(instance); strings != nullptr && SameName(name, "Strings")) {
+    if (auto* strings = dynamic_cast<TStrings*>(instance); strings != nullptr && SameIdentifier(name, "Strings")) {
         if (value.Type != FormValue::Kind::List)
             Invalid("a list");
         strings->BeginUpdate();
@@ -230,7 +215,7 @@ bool TReader::ReadDefinedProperty(TObject* instance, std::string_view name, cons
 
 void TReader::DefineProperty(const AnsiString& name, TReaderProc readData, TWriterProc, bool)
 {
-    if (FDefineHandled || FDefineName.empty() || !SameName(name, FDefineName) || !readData)
+    if (FDefineHandled || FDefineName.empty() || !SameIdentifier(name, FDefineName) || !readData)
         return;
     FDefineHandled = true;
     readData(*this);
@@ -238,7 +223,7 @@ void TReader::DefineProperty(const AnsiString& name, TReaderProc readData, TWrit
 
 void TReader::DefineBinaryProperty(const AnsiString& name, TStreamProc readData, TStreamProc, bool)
 {
-    if (FDefineHandled || FDefineName.empty() || !SameName(name, FDefineName) || !readData)
+    if (FDefineHandled || FDefineName.empty() || !SameIdentifier(name, FDefineName) || !readData)
         return;
     FDefineHandled = true;
     const AnsiString bytes = ReadBinary();
@@ -321,7 +306,7 @@ void TReader::SetProperty(TObject* instance, const TPropInfo& info, const FormVa
                 wrongKind();
             ReadCollectionValue(collection, value);
         } else if (value.Type == FormValue::Kind::Ident) {
-            if (SameName(value.Text, "nil"))
+            if (SameIdentifier(value.Text, "nil"))
                 SetObjectProp(instance, info, nullptr);
             else
                 FFixups.push_back(Fixup{instance, &info, value.Text, property.Name, property.Line});
@@ -335,7 +320,7 @@ void TReader::SetProperty(TObject* instance, const TPropInfo& info, const FormVa
     case tkMethod: {
         if (value.Type != FormValue::Kind::Ident)
             wrongKind();
-        if (SameName(value.Text, "nil")) {
+        if (SameIdentifier(value.Text, "nil")) {
             SetMethodProp(instance, info, TMethod());
             return;
         }
@@ -375,7 +360,7 @@ void TReader::ResolveFixups()
         TComponent* target = nullptr;
         const std::size_t dot = fixup.Target.find('.');
         if (dot == AnsiString::npos) {
-            if (SameName(fixup.Target, FRoot->Name()))
+            if (SameIdentifier(fixup.Target, FRoot->Name()))
                 target = FRoot;
             else
                 target = FRoot->FindComponent(fixup.Target);
@@ -384,7 +369,7 @@ void TReader::ResolveFixups()
                                  Place(fixup.Line, fixup.Property));
         } else {
             const std::string_view ownerName = std::string_view(fixup.Target).substr(0, dot);
-            TComponent* owner = SameName(ownerName, FRoot->Name()) ? FRoot : FindGlobalComponent(ownerName);
+            TComponent* owner = SameIdentifier(ownerName, FRoot->Name()) ? FRoot : FindGlobalComponent(ownerName);
             if (owner == nullptr)
                 continue;
             target = owner->FindComponent(std::string_view(fixup.Target).substr(dot + 1));
@@ -449,9 +434,9 @@ AnsiString TReader::ReadIdent()
 bool TReader::ReadBoolean()
 {
     const AnsiString ident = ReadIdent();
-    if (SameName(ident, "True"))
+    if (SameIdentifier(ident, "True"))
         return true;
-    if (SameName(ident, "False"))
+    if (SameIdentifier(ident, "False"))
         return false;
     Invalid("True or False");
 }
@@ -519,13 +504,13 @@ Variant FormValueToVariant(const FormValue& value)
     case FormValue::Kind::String:
         return Variant(value.Text);
     case FormValue::Kind::Ident:
-        if (SameName(value.Text, "True"))
+        if (SameIdentifier(value.Text, "True"))
             return Variant(true);
-        if (SameName(value.Text, "False"))
+        if (SameIdentifier(value.Text, "False"))
             return Variant(false);
-        if (SameName(value.Text, "Null"))
+        if (SameIdentifier(value.Text, "Null"))
             return Null();
-        if (SameName(value.Text, "nil"))
+        if (SameIdentifier(value.Text, "nil"))
             return Variant();
         break;
     default:

@@ -1,25 +1,10 @@
 #include "platform/classes/type_info.h"
 
 #include "platform/classes/classes_errors.h"
+#include "platform/classes/identifiers.h"
 
 namespace
 {
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 const TPropInfo& Require(TObject* instance, std::string_view name)
 {
     const TPropInfo* info = GetPropInfo(instance, name);
@@ -65,7 +50,7 @@ const TPropInfo* GetPropInfo(TClass cls, std::string_view name)
 {
     for (; cls != nullptr; cls = cls->Parent)
         for (const auto& info : ClassTablesOf(cls).Properties())
-            if (SameName(info->Name, name))
+            if (SameIdentifier(info->Name, name))
                 return info.get();
     return nullptr;
 }
@@ -85,7 +70,7 @@ std::vector<const TPropInfo*> GetPropList(TClass cls, TTypeKinds kinds)
         for (const auto& info : ClassTablesOf(*it).Properties()) {
             bool replaced = false;
             for (const TPropInfo*& existing : all) {
-                if (SameName(existing->Name, info->Name)) {
+                if (SameIdentifier(existing->Name, info->Name)) {
                     existing = info.get();
                     replaced = true;
                     break;
@@ -288,7 +273,7 @@ Integer GetEnumValue(const TEnumInfo& info, std::string_view name)
 {
     Integer ordinal = info.MinValue;
     for (std::string_view candidate : info.Names) {
-        if (SameName(candidate, name))
+        if (SameIdentifier(candidate, name))
             return ordinal;
         ++ordinal;
     }
@@ -337,7 +322,7 @@ TMethod MethodAddress(TObject* instance, std::string_view name)
 {
     for (TClass cls = instance->ClassType(); cls != nullptr; cls = cls->Parent) {
         for (const TPublishedMethod& entry : ClassTablesOf(cls).Methods()) {
-            if (SameName(entry.Name, name)) {
+            if (SameIdentifier(entry.Name, name)) {
                 TMethod method = entry.Method;
                 method.Data = instance;
                 return method;

@@ -289,14 +289,34 @@ TPoint CentreOnScreen(HWND wnd)
     return centre;
 }
 
+// A window class painted in the button face, as the smoke windows are.
+ATOM RegisterFaceClass(WNDPROC proc, const char* name)
+{
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = proc;
+    windowClass.lpszClassName = name;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+    return RegisterClass(&windowClass);
+}
+
+// Each test talks to the display as another program would, through outside.
+class X11Smoke : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("X11_SMOKE") == nullptr)
+            GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
+        ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    }
+
+    Outside outside;
+};
+
 } // namespace
 
-TEST(X11Smoke, ClipboardTextTravelsBothWays)
+TEST_F(X11Smoke, ClipboardTextTravelsBothWays)
 {
-    if (std::getenv("X11_SMOKE") == nullptr)
-        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
-    Outside outside;
-    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
     ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
 
     // Copied here, pasted there: the other program gets UTF-8.
@@ -315,12 +335,8 @@ TEST(X11Smoke, ClipboardTextTravelsBothWays)
     FinalizeWindowSystem();
 }
 
-TEST(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
+TEST_F(X11Smoke, WindowTakesRussianTextClicksAndTheWheelAndShowsItsSurface)
 {
-    if (std::getenv("X11_SMOKE") == nullptr)
-        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
-    Outside outside;
-    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
     // Before the backend connects, so that it reads the two-group keyboard from the start.
     outside.InstallRussianGroup();
 
@@ -450,12 +466,8 @@ TPoint RootPosition(Display* display, XWindow window)
 
 } // namespace
 
-TEST(X11Smoke, PopupsBypassTheDesktopFollowTheirRegionAndWindowsHearTheDesktop)
+TEST_F(X11Smoke, PopupsBypassTheDesktopFollowTheirRegionAndWindowsHearTheDesktop)
 {
-    if (std::getenv("X11_SMOKE") == nullptr)
-        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
-    Outside outside;
-    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
     Display* display = outside.Get();
     ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
 
@@ -569,19 +581,11 @@ bool IsShown(Display* display, XWindow window)
 
 } // namespace
 
-TEST(X11Smoke, FocusMovedByTheDesktopMovesTheActivation)
+TEST_F(X11Smoke, FocusMovedByTheDesktopMovesTheActivation)
 {
-    if (std::getenv("X11_SMOKE") == nullptr)
-        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
-    Outside outside;
-    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
     Display* display = outside.Get();
     ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = &ActivationProc;
-    windowClass.lpszClassName = "SmokeActivation";
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
-    ASSERT_NE(RegisterClass(&windowClass), 0);
+    ASSERT_NE(RegisterFaceClass(&ActivationProc, "SmokeActivation"), 0);
 
     const AnsiString firstTitle = "Первое"_cp;
     const AnsiString secondTitle = "Второе"_cp;
@@ -626,22 +630,14 @@ TEST(X11Smoke, FocusMovedByTheDesktopMovesTheActivation)
     FinalizeWindowSystem();
 }
 
-TEST(X11Smoke, MinimisingIconifiesAndTheDesktopRestores)
+TEST_F(X11Smoke, MinimisingIconifiesAndTheDesktopRestores)
 {
-    if (std::getenv("X11_SMOKE") == nullptr)
-        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
-    Outside outside;
-    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
     Display* display = outside.Get();
     // The request to iconify goes to the desktop through the root window.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     outside.Flush();
     ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = &DefWindowProc;
-    windowClass.lpszClassName = "SmokeIconic";
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
-    ASSERT_NE(RegisterClass(&windowClass), 0);
+    ASSERT_NE(RegisterFaceClass(&DefWindowProc, "SmokeIconic"), 0);
     const AnsiString title = "Свёрнутое"_cp;
     HWND wnd = CreateWindowEx(0, "SmokeIconic", title.c_str(), WS_OVERLAPPEDWINDOW, 60, 60, 240, 160, nullptr,
                               nullptr, nullptr, nullptr);
@@ -711,19 +707,11 @@ void ActAsTheDesktop(Display* display, XWindow window, bool iconify)
 
 } // namespace
 
-TEST(X11Smoke, TheDesktopIconifyingAWindowMinimisesIt)
+TEST_F(X11Smoke, TheDesktopIconifyingAWindowMinimisesIt)
 {
-    if (std::getenv("X11_SMOKE") == nullptr)
-        GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
-    Outside outside;
-    ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
     Display* display = outside.Get();
     ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = &SizeRecordingProc;
-    windowClass.lpszClassName = "SmokeDesktopIconic";
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
-    ASSERT_NE(RegisterClass(&windowClass), 0);
+    ASSERT_NE(RegisterFaceClass(&SizeRecordingProc, "SmokeDesktopIconic"), 0);
     const AnsiString title = "Свёрнутое рабочим столом"_cp;
     HWND wnd = CreateWindowEx(0, "SmokeDesktopIconic", title.c_str(), WS_OVERLAPPEDWINDOW, 70, 50, 260, 170,
                               nullptr, nullptr, nullptr, nullptr);
