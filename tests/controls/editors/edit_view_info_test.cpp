@@ -195,3 +195,32 @@ TEST_F(EditViewInfoTest, HitTestsUseTheOriginInsideTheControl)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditViewInfoTest, BackgroundKindsFollowTransparencyAndNativeStyle)
+{
+    CanvasBitmap target(40, 12, clYellow);
+    LayOutOneButton(ViewInfo);
+    EXPECT_EQ(ViewInfo.GetBackgroundKind(), bkUsualFrame);
+    EXPECT_FALSE(ViewInfo.HasNonSolidBackground());
+    ViewInfo.DrawEditBackground(target.Canvas.get(), {0, 0, 40, 12}, {5, 3, 10, 8}, false);
+    EXPECT_EQ(target.At(2, 6), clWhite) << "filled";
+    EXPECT_EQ(target.At(7, 5), clYellow) << "the inner rectangle is left out";
+
+    // A transparent editor without a control has no parent to show: its area is left alone.
+    CanvasBitmap untouched(40, 12, clYellow);
+    ViewInfo.Transparent = true;
+    ViewInfo.Edit = nullptr;
+    EXPECT_EQ(ViewInfo.GetBackgroundKind(), bkParentBackground);
+    EXPECT_TRUE(ViewInfo.HasNonSolidBackground());
+    ViewInfo.DrawEditBackground(untouched.Canvas.get(), {0, 0, 40, 12}, {}, true);
+    EXPECT_EQ(untouched.At(2, 6), clYellow);
+
+    ViewInfo.IsInplace = true;
+    EXPECT_EQ(ViewInfo.GetBackgroundKind(), bkTransparentInplace);
+    ViewInfo.OnDrawBackground = [](TcxCustomEditViewInfo*, TcxCanvas*, bool& handled) { handled = true; };
+    EXPECT_EQ(ViewInfo.GetBackgroundKind(), bkEventDrawn);
+}
+
+} // namespace
