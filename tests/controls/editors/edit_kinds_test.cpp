@@ -162,3 +162,20 @@ TEST_F(EditorFrameTest, RaisedAndSolidFramesShrinkTheRectangle)
                                                        "r###b",
                                                        "bbbbb"}));
 }
+
+TEST_F(EditorFrameTest, NestedFramesDrawARaisedPanelLook)
+{
+    // A raised outer frame, a dark solid frame and a sunken inner frame, as editors stack them.
+    CanvasBitmap target(24, 16, clBtnFace);
+    TRect r{0, 0, 24, 16};
+    DrawRaisedFrame(target.Canvas.get(), r, clBtnHighlight, clBtnShadow);
+    DrawSolidFrame(target.Canvas.get(), r, clWindowFrame);
+    DrawRaisedFrame(target.Canvas.get(), r, clBtnShadow, clBtnHighlight);
+    EXPECT_EQ(r, (TRect{3, 3, 21, 13}));
+    EXPECT_EQ(target.At(0, 0), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(target.At(23, 15), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(target.At(1, 8), ColorToRGB(clWindowFrame));
+    EXPECT_EQ(target.At(2, 8), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(target.At(10, 8), ColorToRGB(clBtnFace)) << "the inside is left alone";
+    SaveScreenshot(target.Bitmap, "edit_frames");
+}
