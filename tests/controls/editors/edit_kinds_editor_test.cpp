@@ -65,6 +65,8 @@ TEST_F(EditorKindsEditorTest, FilterHelperPreparesAnEditorAndReadsItsValue)
 TEST_F(EditorKindsEditorTest, InplaceEditorTakesItsStylesLookAndFeel)
 {
     std::unique_ptr<TcxCustomEdit> edit(TcxCustomEdit::CreateInplace(ClassOf<TTestEdit>(), nullptr, true));
-    edit->GetStyle()->GetLookAndFeel()->SetKind(lfUltraFlat);
+    auto* style = static_cast<TcxCustomEditStyle*>(edit->GetStyle());
+    EXPECT_EQ(style->GetOwnerEdit(), edit.get());
+    style->GetLookAndFeel()->SetKind(lfUltraFlat);
     EXPECT_EQ(GetEditLookAndFeelKind(edit.get()), lfUltraFlat);
 }
