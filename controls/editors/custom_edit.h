@@ -125,7 +125,7 @@ public:
 
     // --- Published ---------------------------------------------------------------------------
     bool GetAutoSize() const { return FAutoSize; }
-    virtual void SetAutoSize(bool value);
+    void SetAutoSize(bool value) override;
     Integer GetHeight();
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool value);
@@ -211,6 +211,7 @@ protected:
     virtual void AdjustInnerEditPosition();
     virtual void BeginPostEditValue() { FPosting = true; }
     virtual void EndPostEditValue() { FPosting = false; }
+    using TcxContainer::CanAutoSize;
     virtual bool CanAutoSize();
     virtual bool CanAutoWidth();
     virtual bool CanKeyDownModifyEdit(Word, TShiftState) { return false; }
