@@ -274,6 +274,7 @@ protected:
     void DefineProperties(TFiler& filer) override;
     bool CanResize(Integer& newWidth, Integer& newHeight) override;
     void WndProc(TMessage& message) override;
+    void DefaultHandler(void* message) override;
     void CreateHandle() override;
     void Paint() override;
     void GetTabOrderList(TWinControlList& list) override;
@@ -290,8 +291,6 @@ protected:
     void KeyPress(char& key) override;
     void KeyUp(Word& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
-    void MouseLeave(TControl* control) override;
     void RequestAlign() override;
 
     bool IsLoading() const { return ComponentState().Contains(csLoading); }
