@@ -39,3 +39,5 @@ inline constexpr std::string_view SRegExprChar = "Char";
 
 inline constexpr std::string_view SRegExprNotCompiled = "Regular expression is not compiled";
 inline constexpr std::string_view SRegExprErrors = "Regular expression errors:";
+
+inline constexpr std::string_view SEditInvalidInputValue = "Invalid input value. Use escape key to abandon changes";

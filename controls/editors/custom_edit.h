@@ -1,0 +1,323 @@
+#pragma once
+
+#include "controls/editors/custom_edit_inner_edit.h"
+#include "controls/editors/edit_errors.h"
+#include "controls/foundation/container.h"
+#include "platform/forms/shortcuts.h"
+#include "platform/rtl/variant.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TcxCustomEditProperties;
+class TcxCustomEditData;
+class TcxCustomEditViewData;
+class TcxCustomEditViewInfo;
+class TcxEditChangeEventsCatcher;
+class TcxEditDataBinding;
+class TcxEditRepositoryItem;
+class TcxEditStyle;
+class TcxTimer;
+struct TcxEditSizeProperties;
+
+// A display value the properties or an OnValidate handler rejected.
+class EcxEditValidationError : public EcxEditError { public: using EcxEditError::EcxEditError; };
+
+using TcxEditEditingEvent = TDelegate<void(TObject* sender, bool& canEdit)>;
+using TcxEditAfterKeyDownEvent = TDelegate<void(TObject* sender, Word& key, TShiftState shift)>;
+
+// What a kind gives the base editor at construction: the classes its Initialize creates. They are
+// read in the base constructor, where the kind's own overrides cannot be reached yet.
+struct TcxCustomEditKind
+{
+    TClass PropertiesClass = nullptr;  // TcxCustomEditProperties or a descendant
+    TClass InnerEditClass = nullptr;   // a TWinControl implementing IcxCustomInnerEdit, or none
+    TClass DataBindingClass = nullptr; // TcxEditDataBinding or a descendant; none: the base one
+    TClass EditDataClass = nullptr;    // per-row in-place data, or none
+};
+
+// The base control of every editor kind: an edit value (a variant), a display value held by the
+// kind's inner edit, the rules that move one into the other, validation with focus recovery,
+// posting to the data binding, change events that can be collected and fired later, in-place
+// activation by a host, and the properties object it follows (its own or a repository item's).
+class TcxCustomEdit : public TcxContainer
+{
+    DECLARE_CLASS(TcxCustomEdit, TcxContainer)
+
+public:
+    explicit TcxCustomEdit(TComponent* owner);
+    ~TcxCustomEdit() override;
+
+    // The virtual constructor with the in-place flag: creates an editor of editClass.
+    static TcxCustomEdit* CreateInplace(TClass editClass, TComponent* owner, bool isInplace);
+
+    // --- Value -----------------------------------------------------------------------------
+    Variant GetEditValue() { Variant v; GetEditValue(v); return v; }
+    virtual void GetEditValue(Variant& value);
+    virtual void SetEditValue(const Variant& value);
+    virtual void GetEditingValue(Variant& value);
+    virtual void GetDisplayValue(AnsiString& text);
+    AnsiString GetDisplayValue() { AnsiString t; GetDisplayValue(t); return t; }
+    virtual void Clear();
+    bool ValidateEdit(bool raiseError);
+    void PostEditValue(bool validateFirst = false);
+    void Reset();
+    bool DoEditing();
+    void DoChange();
+    void DoEditValueChanged();
+    void UserModified();
+    bool CanPostEditValue();
+    bool IsDataAware();
+    bool IsDataAwarePaintCopy();
+    bool HasValidateHandler();
+    bool HasChangeHandler();
+    bool HasEditValueChangedHandler();
+    bool InternalFocused();
+    void DoClosePopup(Integer reason);
+
+    bool GetValueModified() const { return FValueModified; }
+    bool GetModifiedAfterEnter() const { return FModifiedAfterEnter; }
+    void SetModified(bool value);
+    void SetModifiedAfterEnter(bool value);
+    void SaveModifiedState();
+    void RestoreModifiedState();
+    bool IsValidated() const { return FValidated; }
+    bool IsValidating() const { return FValidating; }
+    bool IsPosting() const { return FPosting; }
+    bool IsUserEdit() const { return FUserEdit; }
+    bool IsActivated() const { return FActivated; }
+
+    // Counted locks; the outermost unlock of change events with invoke fires what was collected.
+    void LockChangeEvents(bool lock, bool invokeChanged = true);
+    bool IsChangeEventsLocked();
+    void LockClick(bool lock);
+    void LockEditValueChanging(bool lock);
+
+    // --- Properties and repository item ------------------------------------------------------
+    TcxCustomEditProperties* GetActiveProperties();
+    TcxCustomEditProperties* GetProperties() const { return FProperties; }
+    TcxEditRepositoryItem* GetRepositoryItem() const { return FRepositoryItem; }
+    void SetRepositoryItem(TcxEditRepositoryItem* item);
+    TClass GetPropertiesClass() const { return FKind.PropertiesClass; }
+    TClass GetInnerEditClass() const { return FKind.InnerEditClass; }
+    TClass GetEditDataClass() const { return FKind.EditDataClass; }
+    TClass GetDataBindingClass() const { return FKind.DataBindingClass; }
+    virtual bool IsRepositoryItemAcceptable(TcxEditRepositoryItem* item);
+    virtual void PropertiesChanged(TObject* sender);
+    // The repository item tells its editors through these.
+    void ItemRemoved(TcxEditRepositoryItem* item);
+    void ItemPropertiesChanged(TcxEditRepositoryItem* item);
+
+    TcxEditDataBinding* GetDataBinding() const { return FDataBinding; }
+    TcxEditChangeEventsCatcher* GetChangeEventsCatcher() const { return FChangeEventsCatcher.get(); }
+    TcxCustomEditData* GetEditData() const { return FEditData; }
+    IcxCustomInnerEdit* GetInnerEdit() const { return FInnerEdit; }
+
+    // --- Published ---------------------------------------------------------------------------
+    bool GetAutoSize() const { return FAutoSize; }
+    virtual void SetAutoSize(bool value);
+    Integer GetHeight();
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+    TcxEditEditingEvent GetOnEditing() const { return FOnEditing; }
+    void SetOnEditing(TcxEditEditingEvent value) { FOnEditing = std::move(value); }
+    TNotifyEvent GetPropertiesEvents() const { return FPropertiesEvents; }
+    void SetPropertiesEvents(TNotifyEvent value) { FPropertiesEvents = std::move(value); }
+    TcxEditAfterKeyDownEvent GetOnAfterKeyDown() const { return FOnAfterKeyDown; }
+    void SetOnAfterKeyDown(TcxEditAfterKeyDownEvent value) { FOnAfterKeyDown = std::move(value); }
+    TNotifyEvent GetOnPostEditValue() const { return FOnInplacePostEditValue; }
+    void SetOnPostEditValue(TNotifyEvent value) { FOnInplacePostEditValue = std::move(value); }
+
+    // --- Clipboard and selection (kinds fill these) ------------------------------------------
+    virtual void CopyToClipboard() {}
+    virtual void CutToClipboard() {}
+    virtual void PasteFromClipboard() {}
+    virtual void SelectAll() {}
+    virtual bool IsInnerEditTextPainted() { return false; }
+    virtual bool IsChildWindow(HWND window);
+    virtual void PrepareEditValue(const Variant& displayValue, Variant& editValue, bool focused);
+
+    // --- In place ----------------------------------------------------------------------------
+    bool IsInplace() override { return FIsInplace; }
+    virtual void Activate(TcxCustomEditData*& editData);
+    virtual void ActivateByKey(char key, TcxCustomEditData*& editData);
+    virtual void ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData);
+    virtual bool Deactivate();
+    TcxTimer* GetDblClickTimer() const { return FDblClickTimer.get(); }
+
+    // --- Keys, mouse, layout (offered to kinds and hosts) ------------------------------------
+    Integer GetButtonIndexAt(const TPoint& clientPoint);
+    Integer GetPressedButton() const { return FPressedButton; }
+    void RefreshAtCursor();
+    void DoAfterKeyDown(Word& key, TShiftState shift);
+    bool IsClearOrClickKey(Word key, TShiftState shift);
+    bool IsMouseWheelAllowed(TShiftState shift);
+    bool IsInnerEditUnavailable();
+    void UpdateInnerEditReadOnly();
+    virtual bool RealReadOnly();
+    virtual void ClickDefaultButton();
+    virtual void DoButtonClick(Integer buttonIndex);
+    // The view info's painted state, for hosts and tests.
+    TcxCustomEditViewInfo* GetEditViewInfo() const;
+    bool RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent) override;
+    bool IsFocusingForError() const { return FIsFocusingForError; }
+
+    void Click() override;
+    void DblClick() override;
+
+protected:
+    // For kinds: the classes they create.
+    TcxCustomEdit(TComponent* owner, const TcxCustomEditKind& kind);
+
+    // Introduced virtual operations, with the base behaviour the kinds refine.
+    virtual void AdjustInnerEditPosition();
+    virtual void BeginPostEditValue() { FPosting = true; }
+    virtual void EndPostEditValue() { FPosting = false; }
+    virtual bool CanAutoSize();
+    virtual bool CanAutoWidth();
+    virtual bool CanKeyDownModifyEdit(Word, TShiftState) { return false; }
+    virtual bool CanKeyPressModifyEdit(char) { return false; }
+    virtual bool CanModify();
+    virtual void DataChange(TObject* sender);
+    virtual void CreateInnerEdit(IcxCustomInnerEdit*& innerEdit);
+    virtual TcxCustomEditViewData* CreateViewData();
+    virtual void DoButtonDown(Integer) {}
+    virtual void DoButtonUp(Integer) {}
+    virtual void DoEditKeyDown(Word& key, TShiftState shift);
+    virtual void DoEditKeyPress(char& key) { HandleEditKeyPress(key); }
+    virtual void DoEditKeyUp(Word&, TShiftState) {}
+    virtual void DoEditProcessTab(TShiftState) {}
+    virtual void EditFocusChanged();
+    virtual void DoOnChange();
+    virtual void DoOnEditValueChanged();
+    virtual void PrepareEditingOnEnter();
+    virtual void GetEditSizeProperties(TcxEditSizeProperties& sizeProperties);
+    virtual void GetClearValue(Variant& value) { value = Null(); }
+    virtual void HandleValidationError(const AnsiString& errorText);
+    virtual void InitializeEditData() {}
+    virtual void InitializeInnerEdit();
+    virtual void InitializeViewData(TcxCustomEditViewData* viewData);
+    virtual bool CanEdit() { return true; }
+    virtual void InternalGetEditingValue(Variant& value) { GetEditValue(value); }
+    virtual void InternalSetDisplayValue(const Variant&) {}
+    virtual void InternalSetEditValue(const Variant& value, bool validateEditValue);
+    void SetInternalDisplayValue(const Variant& value);
+    virtual bool IsActiveControl();
+    virtual bool IsChildControlDC(HDC) { return false; }
+    virtual bool CanClickWhileLoading() { return false; }
+    virtual bool IsClickKey(Word key, TShiftState shift);
+    bool IsEditValueStored();
+    virtual bool IsNativeBackground() { return false; }
+    virtual bool IsTransparent() { return !FIsInplace && FTransparent; }
+    virtual bool IsValidChar(char key);
+    virtual void DrawAsCopy();
+    virtual void PrepareDisplayValue(const Variant& editValue, Variant& displayValue, bool focused);
+    virtual void ProcessViewInfoChanges(TcxContainerViewInfo* oldViewInfo, bool isMouseEvent);
+    virtual void RepositoryItemChanged() {}
+    virtual void RepositoryItemChanging() {}
+    virtual void ResetEditValue();
+    virtual bool CanSendActivationKey(char) { return true; }
+    virtual bool TrySetDisplayText(const AnsiString&) { return false; }
+    virtual void InternalSetEditValueChecked(const Variant& value);
+    virtual void SetInnerEditDisplayValue(const Variant&) {}
+    virtual void SynchronizeDisplayValue() {}
+    virtual void SynchronizeEditValue() {}
+    virtual bool WantTabKey() { return FIsInplace; }
+    virtual bool NeedsDisplaySyncOnEnter() { return true; }
+    virtual void UpdateDrawValue() {}
+    virtual bool AllowKeyDown(Word key, TShiftState shift);
+    virtual bool HandleEditKeyPress(char& key);
+    virtual bool WantNavigationKeys() { return false; }
+    virtual void LockedInnerEditWndProc(TMessage& message);
+    virtual void LockInnerEditRepainting();
+    virtual void UnlockInnerEditRepainting();
+
+    // --- Overrides of the container and the platform -----------------------------------------
+    void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void ReadState(TReader& reader) override;
+    void SetName(const AnsiString& newName) override;
+    void DefineProperties(TFiler& filer) override;
+    bool CanResize(Integer& newWidth, Integer& newHeight) override;
+    void SetParent(TWinControl* parent) override;
+    void WndProc(TMessage& message) override;
+    void CreateHandle() override;
+    void Paint() override;
+    void GetTabOrderList(TWinControlList& list) override;
+    bool MovesFocusOnTab() override { return false; }
+    TRect CalcBorderMargins() override;
+    TcxContainerStyleValues GetUnusedStyleValues() const override;
+    bool NeedsParentRepaint() override { return IsNativeBackground() || IsTransparent(); }
+    void AdjustInnerControl() override;
+    void FocusInnerControl() override;
+    void DoEnter() override;
+    void DoExit() override;
+    void FocusChanged() override;
+    void KeyDown(Word& key, TShiftState shift) override;
+    void KeyPress(char& key) override;
+    void KeyUp(Word& key, TShiftState shift) override;
+    void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
+    void MouseLeave(TControl* control) override;
+    void RequestAlign() override;
+
+    bool IsLoading() const { return ComponentState().Contains(csLoading); }
+    bool IsEditDestroying() { return IsDestroying(); }
+    void SetUserEdit(bool value) { FUserEdit = value; }
+    void SetValidated(bool value) { FValidated = value; }
+    Variant& PreviousEditValue() { return FPrevEditValue; }
+
+private:
+    friend struct ClassDescription<TcxCustomEdit>;
+    void Initialize();
+    void HookPropertiesChanged(bool hook);
+    void GiveOwnPropertiesProvider(bool give);
+    void ExitHandling(bool fireExit);
+    void HandleClipboardMessage(UINT msg);
+    bool HandleDialogChar(TMessage& message);
+    void DblClickTimerTick(TObject* sender);
+    void ApplyAutoSize(Integer& width, Integer& height);
+    void EnsureHandleForAutoSize();
+    bool HasDefaultButton();
+
+    TcxCustomEditKind FKind;
+    bool FAutoSize = true;
+    Integer FPressedButton = -1;
+    std::unique_ptr<TcxEditChangeEventsCatcher> FChangeEventsCatcher;
+    Integer FClickLockCount = 0;
+    std::unique_ptr<TcxTimer> FDblClickTimer;
+    TcxCustomEditData* FEditData = nullptr; // link; the host owns it
+    bool FEditingCheck = false;
+    Integer FEditValueChangingLockCount = 0;
+    bool FFocusedState = false;
+    bool FHandleGuard = false;
+    IcxCustomInnerEdit* FInnerEdit = nullptr; // the inner control is owned as a component
+    TWinControl* FInnerEditControl = nullptr;
+    TWndMethod FSavedInnerEditWndProc;
+    bool FIsInnerEditRepaintingLocked = false;
+    bool FInplaceParamsValid = false;
+    bool FValidated = false;
+    bool FValidating = false;
+    bool FEscapeHandled = false;
+    bool FParentPending = true;
+    bool FIsInplace = false;
+    bool FPosting = false;
+    bool FUserEdit = false;
+    bool FValueModified = false;
+    bool FModifiedAfterEnter = false;
+    Variant FPrevEditValue;
+    std::vector<std::pair<bool, bool>> FModifiedStateStack;
+    TNotifyEvent FPropertiesEvents;
+    TcxEditRepositoryItem* FRepositoryItem = nullptr; // link; the item tells us when it goes
+    bool FTransparent = false;
+    bool FIsFocusingForError = false;
+    TcxEditAfterKeyDownEvent FOnAfterKeyDown;
+    TcxEditEditingEvent FOnEditing;
+    TNotifyEvent FOnInplacePostEditValue;
+    TcxEditDataBinding* FDataBinding = nullptr; // owned
+    Variant FEditValue;
+    TcxCustomEditProperties* FProperties = nullptr; // owned
+    bool FNonClientCalculationOff = false;
+    bool FActivated = false;
+};
