@@ -46,7 +46,7 @@ TcxCustomInnerTextEdit::~TcxCustomInnerTextEdit() = default;
 
 HRESULT TcxCustomInnerTextEdit::QueryInterface(const TGUID& iid, void** object)
 {
-    return QueryInterfaces<IcxContainerInnerControl, IInterface>(this, iid, object);
+    return QueryInterfaces<IcxContainerInnerControl, IcxInnerEditSource, IInterface>(this, iid, object);
 }
 
 void TcxCustomInnerTextEdit::SetStoredAlignment(TAlignment value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/editors/custom_edit_inner_edit.h"
 #include "controls/editors/text_edit_routines.h"
 #include "controls/foundation/container_routines.h"
 #include "controls/foundation/interfaced_persistent.h"
@@ -70,21 +71,10 @@ protected:
 };
 
 // The editor's view of its inner text edit: value, placement and the EDIT control's text settings.
-class IcxInnerTextEdit : public IcxContainerInnerControl
+class IcxInnerTextEdit : public IcxCustomInnerEdit
 {
 public:
     static constexpr TGUID IID = TGUID::FromText("{263EBB8D-1EA9-4CAC-8367-ADD74D2A9651}");
-
-    virtual LRESULT CallDefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    virtual void GetEditValue(Variant& value) = 0;
-    virtual TNotifyEvent GetChangeHandler() = 0;
-    virtual bool GetReadOnly() = 0;
-    virtual void LockPlacement(bool lock) = 0;
-    virtual void SetFocus() = 0;
-    virtual void SetEditValue(const Variant& value) = 0;
-    virtual void SetParent(TWinControl* parent) = 0;
-    virtual void SetChangeHandler(TNotifyEvent handler) = 0;
-    virtual void SetReadOnly(bool value) = 0;
 
     virtual void ClearSelection() = 0;
     virtual void CopyToClipboard() = 0;
@@ -123,7 +113,7 @@ public:
     virtual void SetSelText(const AnsiString& value) = 0;
 
     // The edit's text (its edit value as a string).
-    AnsiString GetText();
+    AnsiString GetText() { return GetEditValue().AsString(); }
 
 protected:
     ~IcxInnerTextEdit() = default;
@@ -146,7 +136,7 @@ public:
     TWinControl* InnerControlObject() override;
     TcxContainer* OwningContainer() override;
     LRESULT CallDefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void GetEditValue(Variant& value) override;
+    Variant GetEditValue() override;
     TNotifyEvent GetChangeHandler() override;
     bool GetReadOnly() override;
     void LockPlacement(bool lock) override;
@@ -206,7 +196,7 @@ private:
 // The platform EDIT control that a text editor lays on its client area. It paints neither frame
 // nor background (the editor paints around and under it), keeps its text flush left with one
 // spare pixel on the right, and hands every key, character and mouse action to the editor first.
-class TcxCustomInnerTextEdit : public TCustomEdit, public IcxContainerInnerControl
+class TcxCustomInnerTextEdit : public TCustomEdit, public IcxContainerInnerControl, public IcxInnerEditSource
 {
     DECLARE_CLASS(TcxCustomInnerTextEdit, TCustomEdit)
 
@@ -219,6 +209,7 @@ public:
     Integer _Release() override { return -1; }
     TWinControl* InnerControlObject() override { return this; }
     TcxContainer* OwningContainer() override { return FContainer; }
+    IcxCustomInnerEdit* GetInnerEdit() override { return FHelper.get(); }
 
     // The adapter the editor talks to.
     TcxCustomInnerTextEditHelper* GetHelper() const { return FHelper.get(); }

@@ -5,13 +5,6 @@
 #include "platform/classes/class_registry.h"
 #include "platform/user/window_api.h"
 
-AnsiString IcxInnerTextEdit::GetText()
-{
-    Variant value;
-    GetEditValue(value);
-    return value.AsString();
-}
-
 TcxCustomInnerTextEditHelper::TcxCustomInnerTextEditHelper(TcxCustomInnerTextEdit* edit)
     : TcxInterfacedPersistent(nullptr), FEdit(edit)
 {
@@ -19,7 +12,7 @@ TcxCustomInnerTextEditHelper::TcxCustomInnerTextEditHelper(TcxCustomInnerTextEdi
 
 HRESULT TcxCustomInnerTextEditHelper::QueryInterface(const TGUID& iid, void** object)
 {
-    if (QueryInterfaces<IcxInnerTextEdit, IcxContainerInnerControl>(this, iid, object) == S_OK)
+    if (QueryInterfaces<IcxInnerTextEdit, IcxCustomInnerEdit, IcxContainerInnerControl>(this, iid, object) == S_OK)
         return S_OK;
     return TcxInterfacedPersistent::QueryInterface(iid, object);
 }
@@ -39,9 +32,9 @@ LRESULT TcxCustomInnerTextEditHelper::CallDefaultWindowProc(UINT message, WPARAM
     return CallWindowProc(FEdit->DefWndProc(), FEdit->GetHandle(), message, wParam, lParam);
 }
 
-void TcxCustomInnerTextEditHelper::GetEditValue(Variant& value)
+Variant TcxCustomInnerTextEditHelper::GetEditValue()
 {
-    value = Variant(FEdit->GetText());
+    return Variant(FEdit->GetText());
 }
 
 TNotifyEvent TcxCustomInnerTextEditHelper::GetChangeHandler()
