@@ -48,7 +48,7 @@ public:
     TPersistent* GetOwner() override;
 
 private:
-    std::unique_ptr<TcxCustomEditDefaultValuesProvider> FDefaultValuesProvider;
+    mutable std::unique_ptr<TcxCustomEditDefaultValuesProvider> FDefaultValuesProvider;
     TcxCustomEdit* FEdit; // link; the editor owns the binding
 };
 

@@ -108,11 +108,11 @@ void TcxEditButton::SetEnabled(bool value)
     Store(FEnabled, value);
 }
 
-TBitmap* TcxEditButton::GetGlyph()
+TBitmap* TcxEditButton::GetGlyph() const
 {
     if (FGlyph == nullptr) {
         FGlyph = std::make_unique<TBitmap>();
-        FGlyph->OnChange = TNotifyEvent(this, &TcxEditButton::GlyphChanged);
+        FGlyph->OnChange = TNotifyEvent(const_cast<TcxEditButton*>(this), &TcxEditButton::GlyphChanged);
     }
     return FGlyph.get();
 }

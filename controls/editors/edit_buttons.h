@@ -42,7 +42,7 @@ public:
     bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool value);
     // Created empty on first read.
-    TBitmap* GetGlyph();
+    TBitmap* GetGlyph() const;
     // nullptr frees the glyph; another bitmap is copied into the button's own.
     void SetGlyph(TBitmap* value);
     bool HasGlyph() const { return FGlyph != nullptr; }
@@ -77,7 +77,7 @@ private:
     TAlignment FContentAlignment = taCenter;
     bool FDefault = false;
     bool FEnabled = true;
-    std::unique_ptr<TBitmap> FGlyph;
+    mutable std::unique_ptr<TBitmap> FGlyph;
     TcxEditButtonKind FKind = bkDown;
     bool FLeftAlignment = false;
     bool FStretchable = true;

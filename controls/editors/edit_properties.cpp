@@ -356,13 +356,6 @@ bool TcxCustomEditProperties::CanModifyInplace()
     return FDefaultValuesProvider->HasEditableData() && FDefaultValuesProvider->AllowsEditing();
 }
 
-void TcxCustomEditProperties::SetDefaultValuesProvider(IcxEditDefaultValuesProvider* value)
-{
-    FDefaultValuesProvider = value;
-    if (IsOwnedByEdit(FOwner))
-        Changed();
-}
-
 void TcxCustomEditProperties::DefaultValuesProviderDestroyed()
 {
     FDefaultValuesProvider = nullptr;
@@ -399,7 +392,7 @@ bool TcxCustomEditProperties::CompareDisplayValues(const Variant& value1, const 
     Variant display2;
     PrepareDisplayValue(value1, display1, /*isFocused=*/false);
     PrepareDisplayValue(value2, display2, /*isFocused=*/false);
-    return VarEqualsSameType(display1, display2);
+    return VarEquals(display1, display2);
 }
 
 std::unique_ptr<TcxCustomEditProperties> TcxCustomEditProperties::CreateSampleProperties() const
@@ -441,7 +434,7 @@ void TcxCustomEditProperties::RestoreDefaults()
 // --- Validation ---------------------------------------------------------------------------------
 
 void TcxCustomEditProperties::ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error,
-                                                   TObject* edit)
+                                                   TcxCustomEdit* edit)
 {
     if (!CanValidate())
         return;

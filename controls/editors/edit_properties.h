@@ -16,6 +16,7 @@
 #include <vector>
 
 class TcxCanvas;
+class TcxCustomEdit;
 class TcxCustomEditViewData;
 class TcxFreeNotificator;
 struct TcxEditSizeProperties;
@@ -100,7 +101,7 @@ public:
     virtual void PrepareDisplayValue(const Variant& editValue, Variant& displayValue, bool isFocused);
     virtual void RestoreDefaults();
     virtual void CopyRuntimeDataTo(TcxCustomEditProperties*) {}
-    virtual void ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error, TObject* edit);
+    virtual void ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error, TcxCustomEdit* edit);
     virtual bool IsValueFormattedByData(bool) const { return false; }
 
     // --- settings ---
@@ -161,7 +162,7 @@ public:
 
 protected:
     // Runs the validate handlers of the editor's own and active properties.
-    void DoValidate(Variant& displayValue, TCaption& errorText, TObject* edit, bool& error);
+    void DoValidate(Variant& displayValue, TCaption& errorText, TcxCustomEdit* edit, bool& error);
     const TcxEditAlignment* GetInnerAlignment() const { return FInnerAlignment.get(); }
 
 private:

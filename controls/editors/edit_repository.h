@@ -42,7 +42,8 @@ public:
     virtual AnsiString GetBaseName() const;
     virtual void RemoveListener(IcxRepositoryItemListener* listener);
 
-    TcxCustomEditProperties* GetProperties() const { return FProperties.get(); }
+    // Made on first use, so that the item class's GetPropertiesClass answers.
+    TcxCustomEditProperties* GetProperties() const;
     // Copies the given settings into the item's own properties object.
     void SetProperties(TcxCustomEditProperties* value);
     TcxEditRepository* GetRepository() const { return FRepository; }
@@ -60,8 +61,8 @@ public:
 private:
     void NotifyItemRemoved();
 
-    std::vector<InterfacePtr<IcxRepositoryItemListener>> FListeners;
-    std::unique_ptr<TcxCustomEditProperties> FProperties;
+    std::vector<IcxRepositoryItemListener*> FListeners; // links; a listener removes itself when it goes
+    mutable std::unique_ptr<TcxCustomEditProperties> FProperties;
     TcxEditRepository* FRepository = nullptr; // link; the repository frees its items or is told
 };
 

@@ -41,3 +41,4 @@ inline constexpr std::string_view SRegExprNotCompiled = "Regular expression is n
 inline constexpr std::string_view SRegExprErrors = "Regular expression errors:";
 
 inline constexpr std::string_view SEditInvalidInputValue = "Invalid input value. Use escape key to abandon changes";
+inline constexpr std::string_view SInvalidClassTypecast = "Invalid class typecast";
