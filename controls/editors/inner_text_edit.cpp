@@ -46,7 +46,11 @@ TcxCustomInnerTextEdit::~TcxCustomInnerTextEdit() = default;
 
 HRESULT TcxCustomInnerTextEdit::QueryInterface(const TGUID& iid, void** object)
 {
-    return QueryInterfaces<IcxContainerInnerControl, IcxInnerEditSource, IInterface>(this, iid, object);
+    if (iid == IInterface::IID) {
+        *object = static_cast<IInterface*>(static_cast<IcxContainerInnerControl*>(this));
+        return S_OK;
+    }
+    return QueryInterfaces<IcxContainerInnerControl, IcxInnerEditSource>(this, iid, object);
 }
 
 void TcxCustomInnerTextEdit::SetStoredAlignment(TAlignment value)

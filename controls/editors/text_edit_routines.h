@@ -7,6 +7,15 @@
 
 class IcxInnerTextEdit;
 
+// How much of a text editor's text may be typed; the lookup list and the text drawing test it.
+enum class TextEditingStyle : Byte
+{
+    FreeText,  // any text
+    ListText,  // typing is completed from the lookup items and must end in one
+    FixedList, // the text is always a lookup item, chosen by keys
+    NoText     // the text cannot be edited (no caret)
+};
+
 // What a keystroke may change in an inner text edit: compared before and after it, so that a key
 // the edit did nothing with can be offered to the editor's hosts.
 struct TcxCustomInnerTextEditPrevState
