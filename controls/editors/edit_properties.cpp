@@ -363,6 +363,11 @@ void TcxCustomEditProperties::DefaultValuesProviderDestroyed()
 
 void TcxCustomEditProperties::FreeNotification(TComponent*) {}
 
+TcxContainerStyleClass TcxCustomEditProperties::GetStyleClass() const
+{
+    return &CreateContainerStyleOf<TcxEditStyle>;
+}
+
 // --- Display and formatting ---------------------------------------------------------------------
 
 AnsiString TcxCustomEditProperties::GetValidateErrorText(Integer)

@@ -175,7 +175,11 @@ void TcxCustomEditViewInfo::DrawEditBackground(TcxCanvas* canvas, const TRect& r
     case bkUsualFrame: PaintEditBackground(canvas, this, true, 0); break;
     case bkTransparentInplace: break;
     case bkSolid: FillRectWithCachedBrush(canvas, r, BackgroundColor); break;
-    case bkParentBackground: DrawParentBackground(Edit->HostControl(), canvas, r, false); break;
+    case bkParentBackground:
+        // Without a control there is no parent to show through: the area is left as it is.
+        if (Edit != nullptr)
+            DrawParentBackground(Edit->HostControl(), canvas, r, false);
+        break;
     case bkThemedParent: DrawThemeParentBackgroundCx(Edit->HostControl(), canvas, r); break;
     }
     canvas->PopDC();

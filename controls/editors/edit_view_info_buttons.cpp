@@ -345,7 +345,7 @@ void TcxCustomEditViewInfo::DrawButtonBackground(TcxCanvas* canvas, TcxEditButto
 }
 
 void TcxCustomEditViewInfo::DrawButtonContent(TcxCanvas* canvas, int index, bool pressedLook,
-                                              TColor backgroundColor, TColor textColor, const TRect& r)
+                                              TColor, TColor textColor, const TRect& r)
 {
     TcxEditButtonViewInfo& button = Button(index);
     const bool enabled = button.Data.State != ebsDisabled;
@@ -399,13 +399,17 @@ void TcxCustomEditViewInfo::DrawButtonContent(TcxCanvas* canvas, int index, bool
         const TSize size{std::min(int(button.Glyph->GetWidth()), int(RectWidth(r))),
                          std::min(int(button.Glyph->GetHeight()), int(RectHeight(r)))};
         const TPoint origin = CentredOrigin(r, size, pressedLook);
-        DrawTransparentGlyph(canvas, origin.X, origin.Y, nullptr, backgroundColor, enabled, button.Glyph);
+        // Clear, not the face colour: a gradient face shows through around the picture.
+        DrawTransparentGlyph(canvas, origin.X, origin.Y, nullptr, clNone, enabled, button.Glyph);
         break;
     }
     case bkText: {
         TRect textRect = InflateRectBySides(r, -1, IsInplace ? 0 : -1, -2, IsInplace ? 0 : -1);
         if (pressedLook)
             textRect = RectOffset(textRect, 1, 1);
+        // The embossed look needs one pixel more than the caption, which the width leaves no room for.
+        if (!enabled)
+            ++textRect.Right;
         TColor color = textColor;
         if (!(button.Data.Style == btsHotFlat && IsActive(button)))
             color = button.Data.TextColor == clDefault ? TextColor : button.Data.TextColor;

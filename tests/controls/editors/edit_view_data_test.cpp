@@ -236,3 +236,19 @@ TEST_F(EditViewDataTest, SizeRequestNarrowerThanTheFixedPartAnswersThatWidth)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditViewDataTest, TallGlyphButtonsRaiseTheMinimumHeight)
+{
+    TBitmap glyph;
+    glyph.SetSize(12, 16);
+    AddButton(bkGlyph)->SetGlyph(&glyph);
+    MakeViewData();
+    const TSize size = ViewData->GetEditSize(Canvas.Canvas.get(), Variant(), nullptr, {});
+    // The glyph, the border above and below it and the content offset of hot-flat buttons.
+    EXPECT_EQ(size.cy, 16 + 2 + 2);
+    EXPECT_EQ(size.cx, 2 + 12 + 4) << "border, glyph and the button's margins";
+}
+
+} // namespace
