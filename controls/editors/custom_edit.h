@@ -2,6 +2,9 @@
 
 #include "controls/editors/custom_edit_inner_edit.h"
 #include "controls/editors/edit_errors.h"
+#include "controls/editors/edit_repository.h"
+#include "controls/editors/edit_view_data.h"
+#include "controls/editors/edit_view_host.h"
 #include "controls/foundation/container.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/rtl/variant.h"
@@ -12,14 +15,11 @@
 
 class TcxCustomEditProperties;
 class TcxCustomEditData;
-class TcxCustomEditViewData;
 class TcxCustomEditViewInfo;
 class TcxEditChangeEventsCatcher;
 class TcxEditDataBinding;
-class TcxEditRepositoryItem;
 class TcxEditStyle;
 class TcxTimer;
-struct TcxEditSizeProperties;
 
 // A display value the properties or an OnValidate handler rejected.
 class EcxEditValidationError : public EcxEditError { public: using EcxEditError::EcxEditError; };
@@ -35,13 +35,15 @@ struct TcxCustomEditKind
     TClass InnerEditClass = nullptr;   // a TWinControl implementing IcxCustomInnerEdit, or none
     TClass DataBindingClass = nullptr; // TcxEditDataBinding or a descendant; none: the base one
     TClass EditDataClass = nullptr;    // per-row in-place data, or none
+    TcxContainerStyleClass StyleClass = nullptr;       // none: the editor style
+    TcxContainerViewInfoClass ViewInfoClass = nullptr; // none: the editor view info
 };
 
 // The base control of every editor kind: an edit value (a variant), a display value held by the
 // kind's inner edit, the rules that move one into the other, validation with focus recovery,
 // posting to the data binding, change events that can be collected and fired later, in-place
 // activation by a host, and the properties object it follows (its own or a repository item's).
-class TcxCustomEdit : public TcxContainer
+class TcxCustomEdit : public TcxContainer, public IcxRepositoryItemListener, public EditViewHost
 {
     DECLARE_CLASS(TcxCustomEdit, TcxContainer)
 
@@ -51,6 +53,10 @@ public:
 
     // The virtual constructor with the in-place flag: creates an editor of editClass.
     static TcxCustomEdit* CreateInplace(TClass editClass, TComponent* owner, bool isInplace);
+
+    HRESULT QueryInterface(const TGUID& iid, void** object) override;
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
 
     // --- Value -----------------------------------------------------------------------------
     Variant GetEditValue() { Variant v; GetEditValue(v); return v; }
@@ -72,6 +78,9 @@ public:
     bool IsDataAwarePaintCopy();
     bool HasValidateHandler();
     bool HasChangeHandler();
+    // Fire the handlers of the own and, with a repository item, of the item's properties.
+    virtual void DoOnChange();
+    virtual void DoOnEditValueChanged();
     bool HasEditValueChangedHandler();
     bool InternalFocused();
     void DoClosePopup(Integer reason);
@@ -105,9 +114,9 @@ public:
     TClass GetDataBindingClass() const { return FKind.DataBindingClass; }
     virtual bool IsRepositoryItemAcceptable(TcxEditRepositoryItem* item);
     virtual void PropertiesChanged(TObject* sender);
-    // The repository item tells its editors through these.
-    void ItemRemoved(TcxEditRepositoryItem* item);
-    void ItemPropertiesChanged(TcxEditRepositoryItem* item);
+    // IcxRepositoryItemListener: the item tells its editors of changes and of its end.
+    void ItemRemoved(TcxEditRepositoryItem* item) override;
+    void ItemPropertiesChanged(TcxEditRepositoryItem* item) override;
 
     TcxEditDataBinding* GetDataBinding() const { return FDataBinding; }
     TcxEditChangeEventsCatcher* GetChangeEventsCatcher() const { return FChangeEventsCatcher.get(); }
@@ -163,8 +172,34 @@ public:
     bool RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent) override;
     bool IsFocusingForError() const { return FIsFocusingForError; }
 
+    // --- EditViewHost: what the view data and view info ask of the editor -------------------
+    TWinControl* HostControl() override { return this; }
+    TcxCustomEditStyle* ActiveStyle() override;
+    bool HostFocused() override { return InternalFocused(); }
+    int PressedButtonIndex() override { return FPressedButton; }
+    bool HasMouseCapture() override;
+    TRect ActiveAreaRect(const TRect&) override { return CalcActiveAreaRect(); }
+    bool NeedEraseBackground() override { return TcxContainer::NeedEraseBackground(); }
+    bool IsPaintingCopy() override { return GetControlState().Contains(csPaintCopy); }
+    bool HasInnerEdit() override { return FInnerEdit != nullptr; }
+    bool IsInnerEditVisible() override;
+    TRect InnerEditBounds() override;
+    bool HasInnerControl() override { return GetInnerControl() != nullptr; }
+    bool IsChildControlDC(HDC) override { return false; }
+    bool IsTransparent() override { return !FIsInplace && FTransparent; }
+    bool IsNativeParentBackground() override { return IsNativeBackground(); }
+    bool UsesParentColor() override { return GetDefaultParentColor(); }
+    TSizeConstraints* SizeConstraints() override { return GetConstraints(); }
+
+    // --- For the inner edit ------------------------------------------------------------------
+    virtual bool WantTabKey() { return FIsInplace; }
+    void SetUserEdit(bool value) { FUserEdit = value; }
+    // The inner edit gained or lost the focus.
+    void InnerEditFocusChanged() { FocusChanged(); }
+
     void Click() override;
     void DblClick() override;
+    void SetParent(TWinControl* parent) override;
 
 protected:
     // For kinds: the classes they create.
@@ -181,7 +216,7 @@ protected:
     virtual bool CanModify();
     virtual void DataChange(TObject* sender);
     virtual void CreateInnerEdit(IcxCustomInnerEdit*& innerEdit);
-    virtual TcxCustomEditViewData* CreateViewData();
+    virtual std::unique_ptr<TcxCustomEditViewData> CreateViewData();
     virtual void DoButtonDown(Integer) {}
     virtual void DoButtonUp(Integer) {}
     virtual void DoEditKeyDown(Word& key, TShiftState shift);
@@ -189,8 +224,6 @@ protected:
     virtual void DoEditKeyUp(Word&, TShiftState) {}
     virtual void DoEditProcessTab(TShiftState) {}
     virtual void EditFocusChanged();
-    virtual void DoOnChange();
-    virtual void DoOnEditValueChanged();
     virtual void PrepareEditingOnEnter();
     virtual void GetEditSizeProperties(TcxEditSizeProperties& sizeProperties);
     virtual void GetClearValue(Variant& value) { value = Null(); }
@@ -204,12 +237,10 @@ protected:
     virtual void InternalSetEditValue(const Variant& value, bool validateEditValue);
     void SetInternalDisplayValue(const Variant& value);
     virtual bool IsActiveControl();
-    virtual bool IsChildControlDC(HDC) { return false; }
     virtual bool CanClickWhileLoading() { return false; }
     virtual bool IsClickKey(Word key, TShiftState shift);
     bool IsEditValueStored();
     virtual bool IsNativeBackground() { return false; }
-    virtual bool IsTransparent() { return !FIsInplace && FTransparent; }
     virtual bool IsValidChar(char key);
     virtual void DrawAsCopy();
     virtual void PrepareDisplayValue(const Variant& editValue, Variant& displayValue, bool focused);
@@ -223,7 +254,6 @@ protected:
     virtual void SetInnerEditDisplayValue(const Variant&) {}
     virtual void SynchronizeDisplayValue() {}
     virtual void SynchronizeEditValue() {}
-    virtual bool WantTabKey() { return FIsInplace; }
     virtual bool NeedsDisplaySyncOnEnter() { return true; }
     virtual void UpdateDrawValue() {}
     virtual bool AllowKeyDown(Word key, TShiftState shift);
@@ -240,7 +270,6 @@ protected:
     void SetName(const AnsiString& newName) override;
     void DefineProperties(TFiler& filer) override;
     bool CanResize(Integer& newWidth, Integer& newHeight) override;
-    void SetParent(TWinControl* parent) override;
     void WndProc(TMessage& message) override;
     void CreateHandle() override;
     void Paint() override;
@@ -264,7 +293,6 @@ protected:
 
     bool IsLoading() const { return ComponentState().Contains(csLoading); }
     bool IsEditDestroying() { return IsDestroying(); }
-    void SetUserEdit(bool value) { FUserEdit = value; }
     void SetValidated(bool value) { FValidated = value; }
     Variant& PreviousEditValue() { return FPrevEditValue; }
 
@@ -272,6 +300,14 @@ private:
     friend struct ClassDescription<TcxCustomEdit>;
     void Initialize();
     void HookPropertiesChanged(bool hook);
+    void FireChangeEvent(void (TcxCustomEdit::*fire)());
+    void ShowRejectedDisplayValue(const Variant& displayValue);
+    void ClearByKey();
+    void ProcessTabKey(Word& key, TShiftState shift);
+    void ProcessEnterKey();
+    void ProcessEscapeKey();
+    bool ModalFormIsClosing();
+    bool IsOnlyControlOfLosingForm();
     void GiveOwnPropertiesProvider(bool give);
     void ExitHandling(bool fireExit);
     void HandleClipboardMessage(UINT msg);
@@ -279,6 +315,8 @@ private:
     void DblClickTimerTick(TObject* sender);
     void ApplyAutoSize(Integer& width, Integer& height);
     void EnsureHandleForAutoSize();
+    // A blank view info of the editor's view info class.
+    std::unique_ptr<TcxCustomEditViewInfo> NewViewInfo();
     bool HasDefaultButton();
 
     TcxCustomEditKind FKind;
@@ -319,5 +357,7 @@ private:
     Variant FEditValue;
     TcxCustomEditProperties* FProperties = nullptr; // owned
     bool FNonClientCalculationOff = false;
+    bool FIsCreating = false;
+    TcxEditContentParams FInplaceContentParams;
     bool FActivated = false;
 };

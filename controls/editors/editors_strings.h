@@ -42,3 +42,4 @@ inline constexpr std::string_view SRegExprErrors = "Regular expression errors:";
 
 inline constexpr std::string_view SEditInvalidInputValue = "Invalid input value. Use escape key to abandon changes";
 inline constexpr std::string_view SInvalidClassTypecast = "Invalid class typecast";
+inline constexpr std::string_view SEditRepositoryItemNotAcceptable = "The repository item is not acceptable";

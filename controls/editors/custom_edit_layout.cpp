@@ -1,0 +1,245 @@
+// How the base editor lays itself out and paints: its view data calculates the view info, which
+// repaints what changed; automatic size; which of Height and Width are streamed.
+#include "controls/editors/custom_edit.h"
+
+#include "controls/editors/custom_edit_guard.h"
+#include "controls/editors/edit_binding.h"
+#include "controls/editors/edit_properties.h"
+#include "controls/editors/edit_view_data.h"
+#include "controls/editors/edit_view_info.h"
+#include "controls/foundation/canvas.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+#include "platform/forms/mouse.h"
+#include "platform/user/window_api.h"
+
+TcxCustomEditViewInfo* TcxCustomEdit::GetEditViewInfo() const
+{
+    return static_cast<TcxCustomEditViewInfo*>(GetViewInfo());
+}
+
+std::unique_ptr<TcxCustomEditViewInfo> TcxCustomEdit::NewViewInfo()
+{
+    return std::unique_ptr<TcxCustomEditViewInfo>(
+        static_cast<TcxCustomEditViewInfo*>(CreateObject(GetEditViewInfo()->ClassType())));
+}
+
+std::unique_ptr<TcxCustomEditViewData> TcxCustomEdit::CreateViewData()
+{
+    std::unique_ptr<TcxCustomEditViewData> viewData =
+        GetActiveProperties()->CreateViewData(ActiveStyle(), FIsInplace, false);
+    if (FIsInplace && FInplaceParamsValid)
+        viewData->ContentParams = FInplaceContentParams;
+    if (!IsInnerEditUnavailable())
+        viewData->Edit = this;
+    InitializeViewData(viewData.get());
+    return viewData;
+}
+
+void TcxCustomEdit::InitializeViewData(TcxCustomEditViewData* viewData)
+{
+    viewData->Enabled = GetEnabled();
+    viewData->Focused = IsFocused();
+    viewData->IsDesigning = IsDesigning();
+}
+
+TcxCustomEditStyle* TcxCustomEdit::ActiveStyle()
+{
+    return static_cast<TcxCustomEditStyle*>(GetActiveStyle());
+}
+
+bool TcxCustomEdit::HasMouseCapture()
+{
+    return HandleAllocated() && GetCapture() == GetHandle();
+}
+
+bool TcxCustomEdit::IsInnerEditVisible()
+{
+    return FInnerEditControl != nullptr && FInnerEditControl->GetVisible();
+}
+
+TRect TcxCustomEdit::InnerEditBounds()
+{
+    return FInnerEditControl != nullptr ? FInnerEditControl->GetBoundsRect() : TRect();
+}
+
+bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent)
+{
+    if (!HandleAllocated() || FIsCreating || GetControlState().Contains(csDestroyingHandle) || IsDestroying())
+        return false;
+    if (FPressedButton != -1 && !HasMouseCapture())
+        FPressedButton = -1;
+    std::unique_ptr<TcxCustomEditViewInfo> previous;
+    if (isMouseEvent) {
+        previous = NewViewInfo();
+        previous->Assign(*GetEditViewInfo());
+    }
+    {
+        std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+        viewData->Calculate(GetCxCanvas(), TRect(0, 0, GetWidth(), GetHeight()), p, button, shift, GetEditViewInfo(),
+                            isMouseEvent);
+    }
+    const TRect innerRect = IsInnerEditTextPainted() && FInnerEditControl != nullptr
+                                ? FInnerEditControl->GetBoundsRect()
+                                : TRect();
+    const bool changed = GetEditViewInfo()->RepaintChanges(this, innerRect, previous.get());
+    if (previous != nullptr && !changed)
+        return false;
+    AdjustInnerControl();
+    if (HandleAllocated()) {
+        FNonClientCalculationOff = true;
+        TcxEditScopeExit on([this] { FNonClientCalculationOff = false; });
+        UpdateWindowRegion();
+    }
+    if (previous != nullptr)
+        ProcessViewInfoChanges(previous.get(), isMouseEvent);
+    return true;
+}
+
+void TcxCustomEdit::RefreshAtCursor()
+{
+    RefreshContainer(ScreenToClient(Mouse()->GetCursorPos()), 0, KeyboardStateToShiftState(), false);
+}
+
+// --- Size ---------------------------------------------------------------------------------------
+
+bool TcxCustomEdit::CanAutoSize()
+{
+    return FAutoSize && !FIsInplace;
+}
+
+bool TcxCustomEdit::CanAutoWidth()
+{
+    return GetActiveProperties()->GetButtonsViewStyle() == 2;
+}
+
+void TcxCustomEdit::GetEditSizeProperties(TcxEditSizeProperties& sizeProperties)
+{
+    sizeProperties.Height = -1;
+    sizeProperties.MaxLineCount = 1;
+    sizeProperties.Width = GetWidth();
+}
+
+void TcxCustomEdit::ApplyAutoSize(Integer& width, Integer& height)
+{
+    if (!CanAutoSize())
+        return;
+    TcxEditSizeProperties sizeProperties;
+    GetEditSizeProperties(sizeProperties);
+    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+    TcxScreenCanvas canvas;
+    const TSize size = viewData->GetEditSize(&canvas, GetEditValue(), nullptr, sizeProperties);
+    const TAlign align = GetAlign();
+    if (CanAutoWidth() && align != alTop && align != alBottom && align != alClient)
+        width = size.cx;
+    if (align != alLeft && align != alRight && align != alClient)
+        height = size.cy;
+}
+
+bool TcxCustomEdit::CanResize(Integer& newWidth, Integer& newHeight)
+{
+    const bool result = TcxContainer::CanResize(newWidth, newHeight);
+    if (result && !IsLoading())
+        ApplyAutoSize(newWidth, newHeight);
+    return result;
+}
+
+void TcxCustomEdit::AdjustInnerControl()
+{
+    if (!HandleAllocated() || IsDestroying())
+        return;
+    Integer width = GetWidth();
+    Integer height = TControl::GetHeight();
+    ApplyAutoSize(width, height);
+    SetBounds(GetLeft(), GetTop(), width, height);
+    if (FInnerEdit != nullptr)
+        AdjustInnerEditPosition();
+}
+
+void TcxCustomEdit::EnsureHandleForAutoSize()
+{
+    if (FHandleGuard || !CanAutoSize() || HandleAllocated() || GetParent() == nullptr)
+        return;
+    FHandleGuard = true;
+    TcxEditScopeExit clear([this] { FHandleGuard = false; });
+    HandleNeeded();
+}
+
+void TcxCustomEdit::SetAutoSize(bool value)
+{
+    if (value == FAutoSize || FIsInplace)
+        return;
+    FAutoSize = value;
+    if (value) {
+        EnsureHandleForAutoSize();
+        AdjustInnerControl();
+        RefreshForMousePosition();
+    }
+}
+
+Integer TcxCustomEdit::GetHeight()
+{
+    EnsureHandleForAutoSize();
+    return TControl::GetHeight();
+}
+
+void TcxCustomEdit::RequestAlign()
+{
+    TcxContainer::RequestAlign();
+    RefreshForMousePosition();
+}
+
+void TcxCustomEdit::DefineProperties(TFiler& filer)
+{
+    TcxContainer::DefineProperties(filer);
+    auto* ancestor = dynamic_cast<TControl*>(filer.Ancestor());
+    const Integer height = TControl::GetHeight();
+    const bool storeHeight = !CanAutoSize() && (ancestor == nullptr || ancestor->GetHeight() != height);
+    const bool storeWidth =
+        !(CanAutoSize() && CanAutoWidth()) && (ancestor == nullptr || ancestor->GetWidth() != GetWidth());
+    filer.DefineProperty(
+        "Height", [this](TReader& reader) { SetHeight(Integer(reader.ReadInteger())); },
+        [this](TWriter& writer) { writer.WriteInteger(TControl::GetHeight()); }, storeHeight);
+    filer.DefineProperty(
+        "Width", [this](TReader& reader) { SetWidth(Integer(reader.ReadInteger())); },
+        [this](TWriter& writer) { writer.WriteInteger(GetWidth()); }, storeWidth);
+}
+
+TRect TcxCustomEdit::CalcBorderMargins()
+{
+    const TcxContainerViewInfo* viewInfo = GetViewInfo();
+    return TRect(viewInfo->BorderRect.Left - viewInfo->Bounds.Left, viewInfo->BorderRect.Top - viewInfo->Bounds.Top,
+                 viewInfo->Bounds.Right - viewInfo->BorderRect.Right,
+                 viewInfo->Bounds.Bottom - viewInfo->BorderRect.Bottom);
+}
+
+TcxContainerStyleValues TcxCustomEdit::GetUnusedStyleValues() const
+{
+    // The buttons and popup values of the editor style do not apply to the base editor.
+    return TcxContainerStyleValues{} + TcxContainerStyleValue(10) + TcxContainerStyleValue(11) +
+           TcxContainerStyleValue(12) + TcxContainerStyleValue(13);
+}
+
+// --- Painting ---------------------------------------------------------------------------------
+
+void TcxCustomEdit::Paint()
+{
+    if (IsDataAwarePaintCopy()) {
+        DrawAsCopy();
+        return;
+    }
+    TcxContainer::Paint();
+}
+
+void TcxCustomEdit::DrawAsCopy()
+{
+    std::unique_ptr<TcxCustomEditViewInfo> viewInfo = NewViewInfo();
+    viewInfo->Edit = this;
+    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+    Variant value;
+    FDataBinding->ReadStoredValue(value);
+    viewData->EditValueToDrawValue(GetCxCanvas(), value, viewInfo.get());
+    viewData->Calculate(GetCxCanvas(), TRect(0, 0, GetWidth(), GetHeight()), TPoint(-1, -1), 0, {}, viewInfo.get(),
+                        false);
+    viewInfo->PaintOn(GetCxCanvas());
+}

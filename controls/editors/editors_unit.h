@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/forms/control_types.h"
+
+// The cursor editors may show while the mouse wheel scrolls them.
+inline constexpr TCursor crcxEditMouseWheel = 4101;
+
+// Start-up of the editor unit, after the container unit: the mouse-wheel cursor, the default
+// editor style controller (also the containers' default) and the list of properties objects.
+void InitializeEditorsUnit();
+// Shut-down in reverse: the kind registry, the properties list, the default controller, the
+// cursor.
+void FinalizeEditorsUnit();
