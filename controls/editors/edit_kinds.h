@@ -90,19 +90,7 @@ void SendCharToEdit(TWinControl* edit, char ch);
 void DrawRaisedFrame(TcxCanvas* canvas, TRect& rect, TColor color1, TColor color2);
 void DrawSolidFrame(TcxCanvas* canvas, TRect& rect, TColor color);
 
-// --- In-place editor caches, as properties objects see them --------------------------------------
+// --- In-place editor caches ----------------------------------------------------------------------
 
-// A cache of in-place editors forgets its binding to a properties object that goes.
-class IcxInplaceEditPropertiesCache
-{
-public:
-    virtual void ReleaseProperties(TcxCustomEditProperties* properties) = 0;
-
-protected:
-    ~IcxInplaceEditPropertiesCache() = default;
-};
-// Each cache enters itself on creation and leaves on destruction.
-void AddInplaceEditPropertiesCache(IcxInplaceEditPropertiesCache* cache);
-void RemoveInplaceEditPropertiesCache(IcxInplaceEditPropertiesCache* cache);
-// Called by the properties destructor: every cache drops its binding to the object.
+// Called by the properties destructor: every in-place editor cache drops its binding to the object.
 void RemovePropertiesFromInplaceEditLists(TcxCustomEditProperties* properties);

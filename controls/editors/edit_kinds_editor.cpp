@@ -4,6 +4,7 @@
 #include "controls/editors/custom_edit.h"
 #include "controls/editors/edit_button_view_info.h"
 #include "controls/editors/edit_view_info.h"
+#include "controls/editors/inplace_edit_cache.h"
 
 TcxLookAndFeelKind GetEditLookAndFeelKind(TcxCustomEdit* edit)
 {
@@ -24,4 +25,9 @@ TcxLookAndFeelKind GetEditLookAndFeelKind(TcxCustomEdit* edit)
     default:
         return lfStandard;
     }
+}
+
+void RemovePropertiesFromInplaceEditLists(TcxCustomEditProperties* properties)
+{
+    ReleasePropertiesInAllInplaceEditLists(properties);
 }
