@@ -10,11 +10,13 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 TcxRegisteredClasses* gEditorKindRegistry = nullptr;           // owned; made on first use
 TcxFilterEditsController* gFilterEditsController = nullptr;    // owned; frees itself when emptied
+std::vector<IcxInplaceEditPropertiesCache*>* gInplaceCaches = nullptr; // owned while a cache lives
 
 // Filter operators 1..last.
 TcxFilterOperators FilterOperatorsUpTo(int last)
@@ -225,4 +227,30 @@ void DrawSolidFrame(TcxCanvas* canvas, TRect& rect, TColor color)
 {
     canvas->FrameRect(rect, color);
     InflateRect(rect, -1, -1);
+}
+
+// --- In-place editor caches ---------------------------------------------------------------------
+
+void AddInplaceEditPropertiesCache(IcxInplaceEditPropertiesCache* cache)
+{
+    if (gInplaceCaches == nullptr)
+        gInplaceCaches = new std::vector<IcxInplaceEditPropertiesCache*>;
+    gInplaceCaches->push_back(cache);
+}
+
+void RemoveInplaceEditPropertiesCache(IcxInplaceEditPropertiesCache* cache)
+{
+    if (gInplaceCaches == nullptr)
+        return;
+    std::erase(*gInplaceCaches, cache);
+    if (gInplaceCaches->empty())
+        delete std::exchange(gInplaceCaches, nullptr);
+}
+
+void RemovePropertiesFromInplaceEditLists(TcxCustomEditProperties* properties)
+{
+    if (gInplaceCaches == nullptr)
+        return;
+    for (IcxInplaceEditPropertiesCache* cache : *gInplaceCaches)
+        cache->ReleaseProperties(properties);
 }

@@ -90,7 +90,19 @@ void SendCharToEdit(TWinControl* edit, char ch);
 void DrawRaisedFrame(TcxCanvas* canvas, TRect& rect, TColor color1, TColor color2);
 void DrawSolidFrame(TcxCanvas* canvas, TRect& rect, TColor color);
 
-// --- In-place editor caches ----------------------------------------------------------------------
+// --- In-place editor caches, as properties objects see them --------------------------------------
 
-// Called by the properties destructor: every in-place editor cache drops its binding to the object.
+// A cache of in-place editors forgets its binding to a properties object that goes.
+class IcxInplaceEditPropertiesCache
+{
+public:
+    virtual void ReleaseProperties(TcxCustomEditProperties* properties) = 0;
+
+protected:
+    ~IcxInplaceEditPropertiesCache() = default;
+};
+// Each cache enters itself on creation and leaves on destruction; the list lives while a cache does.
+void AddInplaceEditPropertiesCache(IcxInplaceEditPropertiesCache* cache);
+void RemoveInplaceEditPropertiesCache(IcxInplaceEditPropertiesCache* cache);
+// Called by the properties destructor: every cache drops its binding to the object.
 void RemovePropertiesFromInplaceEditLists(TcxCustomEditProperties* properties);

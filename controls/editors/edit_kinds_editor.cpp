@@ -4,7 +4,6 @@
 #include "controls/editors/custom_edit.h"
 #include "controls/editors/edit_button_view_info.h"
 #include "controls/editors/edit_view_info.h"
-#include "controls/editors/inplace_edit_cache.h"
 
 TcxLookAndFeelKind GetEditLookAndFeelKind(TcxCustomEdit* edit)
 {
@@ -25,9 +24,4 @@ TcxLookAndFeelKind GetEditLookAndFeelKind(TcxCustomEdit* edit)
     default:
         return lfStandard;
     }
-}
-
-void RemovePropertiesFromInplaceEditLists(TcxCustomEditProperties* properties)
-{
-    ReleasePropertiesInAllInplaceEditLists(properties);
 }
