@@ -227,6 +227,9 @@ void TfrPreviewForm::CreatePreviewArea()
                                         TRect{0, 0, width, height - kBottomPanelHeight});
     ScrollBox1->SetAlign(alClient);
     ScrollBox1->SetBorderStyle(bsNone);
+    // The pages scroll by the preview's own bars; the box itself never scrolls, so its children
+    // follow its size when a host window borrows the area at a smaller size.
+    ScrollBox1->SetAutoScroll(false);
     ScrollBox1->OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool& handled) {
         WheelScroll(true);
         handled = true;

@@ -39,6 +39,9 @@ void TfrPreview::Connect(TfrReport* report)
     FWindow->PreviewPanel->SetParent(this);
     if (FShowToolbar)
         FWindow->ToolbarPanel->SetParent(this);
+    // The borrowed panels take this panel's size now, so that the pages and the page buttons are
+    // laid out for it.
+    Realign();
     FConnected = true;
     FWindow->ShowEmbedded(report);
     HookParentWheel();
