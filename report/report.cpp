@@ -17,6 +17,7 @@
 #include "report/report_dataset.h"
 #include "report/report_dictionary.h"
 #include "report/report_engine.h"
+#include "report/report_preview_panel.h"
 #include "report/report_format.h"
 #include "report/report_functions.h"
 #include "report/report_memo.h"
@@ -89,6 +90,8 @@ void TfrReport::Notification(TComponent* component, TOperation operation)
     TComponent::Notification(component, operation);
     if (operation == opRemove && component == Dataset)
         Dataset = nullptr;
+    if (operation == opRemove && component == Preview)
+        Preview = nullptr;
 }
 
 // --- template --------------------------------------------------------------------------------

@@ -130,6 +130,8 @@ public:
     const AnsiString& LastMessage() const { return FLastMessage; }
 
     TfrDataset* Dataset = nullptr;
+    // An embedded preview: when set, ShowPreparedReport shows the pages there instead of a window.
+    TfrPreview* Preview = nullptr;
     bool PrintIfEmpty = true;
     TfrReportType ReportType = rtSimple;
     AnsiString Title;

@@ -10,6 +10,7 @@ class TfrLineView;
 class TfrBandView;
 class TfrSubReportView;
 class TfrCheckBoxView;
+class TfrPreview;
 class TfrBand;
 class TfrPage;
 class TfrPages;

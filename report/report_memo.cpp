@@ -10,6 +10,7 @@
 #include "report/report.h"
 #include "report/report_band.h"
 #include "report/report_engine.h"
+#include "report/report_round.h"
 #include "report/report_stream.h"
 #include "report/report_table.h"
 #include "platform/rtl/exceptions.h"
@@ -45,11 +46,6 @@ AnsiString WithoutParagraphEnd(std::string_view line)
     if (!line.empty() && line.back() == kParagraphEnd)
         line.remove_suffix(1);
     return AnsiString(line);
-}
-
-Integer RoundToInt(double value)
-{
-    return Integer(Round(value));
 }
 
 }

@@ -96,8 +96,13 @@ void TfrPBox::MouseDown(TMouseButton button, TShiftState shift, Integer x, Integ
 {
     TCustomControl::MouseDown(button, shift, x, y);
     if (button == mbRight) {
-        TPoint screen = ClientToScreen(TPoint{x, y});
-        FPreview->ProcMenu->Popup(screen.X, screen.Y);
+        // An embedded preview's own popup menu comes before the zoom menu.
+        TPopupMenu* menu = FPreview->ProcMenu;
+        if (TWinControl* host = FPreview->PreviewPanel->GetParent(); host != nullptr && host != FPreview)
+            if (auto* own = dynamic_cast<TPopupMenu*>(host->GetPopupMenu()))
+                menu = own;
+        const TPoint screen = ClientToScreen(TPoint{x, y});
+        menu->Popup(screen.X, screen.Y);
         return;
     }
     if (button != mbLeft)
@@ -222,6 +227,9 @@ void TfrPreviewForm::CreatePreviewArea()
                                         TRect{0, 0, width, height - kBottomPanelHeight});
     ScrollBox1->SetAlign(alClient);
     ScrollBox1->SetBorderStyle(bsNone);
+    // The pages scroll by the preview's own bars; the box itself never scrolls, so its children
+    // follow its size when a host window borrows the area at a smaller size.
+    ScrollBox1->SetAutoScroll(false);
     ScrollBox1->OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool& handled) {
         WheelScroll(true);
         handled = true;
@@ -326,9 +334,11 @@ void TfrPreviewForm::SetUpButtons()
     PrintBtn->SetVisible(shown.Contains(pbPrint));
     PageSetupBtn->SetVisible(shown.Contains(pbPageSetup));
     FindBtn->SetVisible(shown.Contains(pbFind));
-    HelpBtn->SetVisible(shown.Contains(pbHelp));
-    FindSeparator->SetVisible(shown.Contains(pbFind) || shown.Contains(pbHelp));
-    ExitBtn->SetVisible(shown.Contains(pbExit));
+    // Help and close belong to a window of its own, not to a tool bar another window borrows.
+    const bool ownToolbar = ToolbarPanel->GetParent() == this;
+    HelpBtn->SetVisible(shown.Contains(pbHelp) && ownToolbar);
+    FindSeparator->SetVisible(shown.Contains(pbFind) || HelpBtn->GetVisible());
+    ExitBtn->SetVisible(shown.Contains(pbExit) && ownToolbar);
     const bool hasPrinter = HasSystemPrinter();
     PrintBtn->SetEnabled(hasPrinter);
     PageSetupBtn->SetEnabled(hasPrinter);
@@ -345,16 +355,39 @@ void TfrPreviewForm::SetUpButtons()
 
 void TfrPreviewForm::ShowForReport(TfrReport* report)
 {
+    ShowEmbedded(report);
+    if (FReport->ModalPreview)
+        ShowModal();
+    else
+        Show();
+}
+
+void TfrPreviewForm::ShowEmbedded(TfrReport* report)
+{
+    if (FReport != report)
+        ReleaseReport();
     FReport = report;
     if (FReport != nullptr)
         FReport->FreeNotification(this);
     ConnectPages();
     SetUpButtons();
     ResetView(true);
-    if (FReport->ModalPreview)
-        ShowModal();
-    else
-        Show();
+}
+
+void TfrPreviewForm::ReleaseReport()
+{
+    DisconnectPages();
+    if (FReport != nullptr)
+        FReport->RemoveFreeNotification(this);
+    FReport = nullptr;
+}
+
+void TfrPreviewForm::Relayout()
+{
+    if (PBox == nullptr || FPages == nullptr)
+        return;
+    LayOut();
+    PBox->Invalidate();
 }
 
 void TfrPreviewForm::DoShow()

@@ -61,6 +61,16 @@ public:
     // closes), sets up the buttons and the zoom and shows the window, modally when the report
     // asks for a modal preview.
     void ShowForReport(TfrReport* report);
+    // Takes the report's pages, sets up the buttons and starts the view anew without showing the
+    // window: for a preview embedded in another window, which has borrowed its panels.
+    void ShowEmbedded(TfrReport* report);
+    // Gives the pages back to their report.
+    void ReleaseReport();
+    // Lays the pages out again for the paint box's present size.
+    void Relayout();
+    // The wheel scrolls by the small change times the factor: 1 in this window, 3 when embedded.
+    void SetWheelFactor(Integer factor) { FWheelFactor = factor; }
+    void WheelScroll(bool down);
 
     // --- State ------------------------------------------------------------------------------
     Integer CurrentPage() const { return FCurrentPage; }  // from 1
@@ -164,7 +174,6 @@ private:
     void RunFind(Integer startPage, Integer startRecord);
     void ShowFound(Integer pageIndex, const TRect& boundsInUnits);
     void ShowZoomMenu();
-    void WheelScroll(bool down);
     void BeginHelpMode();
     void EndHelpMode();
 

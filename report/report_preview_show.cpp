@@ -2,6 +2,7 @@
 #include "report/report_engine.h"
 #include "report/report_prepared.h"
 #include "report/report_preview.h"
+#include "report/report_preview_panel.h"
 #include "report/report_preview_strings.h"
 #include "report/report_strings.h"
 
@@ -20,6 +21,10 @@ void TfrReport::ShowPreparedReport()
     engine.CurrentBand = nullptr;
     if (EMFPages().Count() == 0)
         return;
+    if (Preview != nullptr && !ComponentState().Contains(csDesigning)) {
+        Preview->Connect(this);
+        return;
+    }
     AnsiString caption = LoadReportString(kResPreviewCaption);
     if (!Title.empty())
         caption += " - " + Title;

@@ -11,6 +11,7 @@
 #include "report/report.h"
 #include "report/report_band.h"
 #include "report/report_engine.h"
+#include "report/report_round.h"
 #include "report/report_page.h"
 #include "report/report_script.h"
 #include "report/report_stream.h"
@@ -37,11 +38,6 @@ TfrPropRec EnumProp(std::string_view name, std::initializer_list<const char*> na
         rec.EnumValues.push_back(value++);
     }
     return rec;
-}
-
-Integer RoundToInt(double value)
-{
-    return Integer(Round(value));
 }
 
 bool IsBandOrSubReport(const TfrView& view)

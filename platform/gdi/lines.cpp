@@ -287,7 +287,7 @@ BOOL MoveToEx(HDC handle, int x, int y, TPoint* previous)
         return FALSE;
     if (previous)
         *previous = dc->State.CurrentPosition;
-    if (RecordingDevice* r = dc->Recorder())
+    if (RecordingDevice* r = dc->Recorder(); r && !PathTakesShapes(*dc))
         r->Add({.Function = "MoveToEx", .Points = {{x, y}}, .Replay = [x, y](HDC d) { MoveToEx(d, x, y, nullptr); }});
     dc->State.CurrentPosition = {x, y};
     if (dc->Path.IsOpen)
@@ -302,7 +302,7 @@ BOOL LineTo(HDC handle, int x, int y)
         return FALSE;
     const TPoint from = dc->State.CurrentPosition;
     // Recorded before the position moves, so the record's state says where the line starts.
-    if (RecordingDevice* r = dc->Recorder())
+    if (RecordingDevice* r = dc->Recorder(); r && !PathTakesShapes(*dc))
         r->Add({.Function = "LineTo",
                 .Points = {{x, y}},
                 .Replay = [from, x, y](HDC d) {
@@ -329,7 +329,7 @@ BOOL Polyline(HDC handle, const TPoint* points, int count)
         SetGdiLastError(kGdiErrorInvalidParameter);
         return FALSE;
     }
-    if (RecordingDevice* r = dc->Recorder()) {
+    if (RecordingDevice* r = dc->Recorder(); r && !PathTakesShapes(*dc)) {
         std::vector<TPoint> copy(points, points + count);
         r->Add({.Function = "Polyline", .Points = copy, .Replay = [copy](HDC d) {
                     Polyline(d, copy.data(), static_cast<int>(copy.size()));
@@ -364,7 +364,7 @@ BOOL PolylineTo(HDC handle, const TPoint* points, DWORD count)
     std::vector<TPoint> all{dc->State.CurrentPosition};
     all.insert(all.end(), points, points + count);
     dc->State.CurrentPosition = points[count - 1];
-    if (RecordingDevice* r = dc->Recorder()) {
+    if (RecordingDevice* r = dc->Recorder(); r && !PathTakesShapes(*dc)) {
         r->Add({.Function = "PolylineTo", .Points = all, .Replay = [all](HDC d) {
                     Polyline(d, all.data(), static_cast<int>(all.size()));
                 }});

@@ -1,6 +1,9 @@
 #include "platform/gdi/paths.h"
 
 #include "platform/gdi/brush.h"
+#include "platform/gdi/clipping.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_object.h"
 #include "platform/gdi/line_raster.h"
 #include "platform/gdi/raster.h"
 
@@ -33,7 +36,47 @@ void Stroke(DeviceContext& dc, const PixelView& view, const DeviceContext::PathD
         StrokePolyline(dc, view, path.Figures[i], path.Closed[i], pen);
 }
 
+// A stroke or fill of a finished path, kept by a DC's recorder: the figures' points in the
+// logical coordinates of the moment, each figure's point count in Values, negated for a closed
+// figure. The replay builds the path again on the target and uses it the same way.
+void RecordPathUse(DeviceContext& dc, const char* function, const DeviceContext::PathData& path, BOOL (*use)(HDC))
+{
+    RecordingDevice* recorder = dc.Recorder();
+    if (!recorder || dc.IsRecordingOnly())
+        return;
+    RecordedCall call{.Function = function};
+    for (std::size_t i = 0; i < path.Figures.size(); ++i) {
+        for (const TPoint& p : path.Figures[i])
+            call.Points.push_back(dc.DeviceToLogical(p));
+        const long count = static_cast<long>(path.Figures[i].size());
+        call.Values.push_back(path.Closed[i] ? -count : count);
+    }
+    call.Replay = [points = call.Points, counts = call.Values, use](HDC target) {
+        BeginPath(target);
+        std::size_t at = 0;
+        for (long signedCount : counts) {
+            const auto count = static_cast<std::size_t>(signedCount < 0 ? -signedCount : signedCount);
+            if (count > 0) {
+                MoveToEx(target, points[at].X, points[at].Y, nullptr);
+                if (count > 1)
+                    PolylineTo(target, points.data() + at + 1, static_cast<DWORD>(count - 1));
+                if (signedCount < 0)
+                    CloseFigure(target);
+            }
+            at += count;
+        }
+        EndPath(target);
+        use(target);
+    };
+    recorder->Add(std::move(call));
+}
+
 }  // namespace
+
+bool PathTakesShapes(const DeviceContext& dc)
+{
+    return dc.Path.IsOpen && !dc.IsRecordingOnly();
+}
 
 void PathMoveTo(DeviceContext& dc, TPoint point)
 {
@@ -107,6 +150,7 @@ BOOL StrokePath(HDC handle)
     DeviceContext::PathData path;
     if (!dc || !TakeFinishedPath(*dc, path))
         return FALSE;
+    RecordPathUse(*dc, "StrokePath", path, StrokePath);
     DrawScope scope(*dc);
     if (scope.IsValid()) {
         Stroke(*dc, scope.View(), path);
@@ -124,6 +168,7 @@ BOOL FillAndMaybeStroke(HDC handle, bool stroke)
     DeviceContext::PathData path;
     if (!dc || !TakeFinishedPath(*dc, path))
         return FALSE;
+    RecordPathUse(*dc, stroke ? "StrokeAndFillPath" : "FillPath", path, stroke ? StrokeAndFillPath : FillPath);
     DrawScope scope(*dc);
     if (!scope.IsValid())
         return TRUE;
@@ -150,4 +195,16 @@ BOOL FillPath(HDC handle)
 BOOL StrokeAndFillPath(HDC handle)
 {
     return FillAndMaybeStroke(handle, true);
+}
+
+BOOL SelectClipPath(HDC handle, int mode)
+{
+    DeviceContext* dc = FindDCOrFail(handle);
+    DeviceContext::PathData path;
+    if (!dc || !TakeFinishedPath(*dc, path))
+        return FALSE;
+    const HRGN area = AddRegion(PathArea(path, dc->State.PolyFillMode, kRegionLimit));
+    const int kind = ExtSelectClipRgn(handle, area, mode);
+    DeleteObject(area);
+    return kind != ERROR_REGION;
 }

@@ -15,6 +15,13 @@ HRGN PathToRegion(HDC dc);
 BOOL StrokePath(HDC dc);
 BOOL FillPath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);
+// The closed figures' area by the polygon fill mode becomes the clip, combined with the clip in
+// force by mode (RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY). FALSE without a finished path.
+BOOL SelectClipPath(HDC dc, int mode);
+
+// Whether an open path takes the line and shape calls of a drawing DC, which then draw nothing
+// and are not recorded: a DC that replays its recording (a printer's page) would draw them else.
+bool PathTakesShapes(const DeviceContext& dc);
 
 // Used by the drawing functions while a path is open. Points are device coordinates.
 void PathMoveTo(DeviceContext& dc, TPoint point);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ constexpr int kA4WidthTenthsMm = 2100;
 constexpr int kA4HeightTenthsMm = 2970;
 constexpr std::uint32_t kPaper = 0xFFFFFFFF;
 constexpr int DT_RASPRINTER = 2;
+// Freed heap the C library keeps rather than hands back to the system. Every page compresses its
+// contents with a fresh zlib state of a few hundred kilobytes; with the library's default of
+// 128 kB each page's end gave that memory back and the next page faulted it in again, a tenth of
+// a long job's time spent in the kernel.
+constexpr int kKeptFreeHeap = 32 << 20;
+
+void KeepFreedHeapForPages()
+{
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptFreeHeap) != 0;
+    (void)kept;
+}
 
 int TenthsMmToPixels(int tenths, int dpi)
 {
@@ -167,6 +179,7 @@ public:
             return SP_ERROR;
         FFinalPath = info && info->lpszOutput && *info->lpszOutput ? std::string(info->lpszOutput) : FPath;
         FTempPath = FFinalPath + ".part";
+        KeepFreedHeapForPages();
         FSurface = cairo_pdf_surface_create(FTempPath.c_str(), PointsOf(FWidth), PointsOf(FHeight));
         if (cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(FSurface);

@@ -21,7 +21,7 @@ constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
 bool IsPenShape(std::string_view name)
 {
     for (std::string_view shape : {"LineTo", "Polyline", "PolylineTo", "Rectangle", "RoundRect", "Ellipse", "Polygon",
-                                   "PolyPolygon", "Arc", "Chord", "Pie"})
+                                   "PolyPolygon", "Arc", "Chord", "Pie", "StrokePath", "FillPath", "StrokeAndFillPath"})
         if (name == shape)
             return true;
     return false;

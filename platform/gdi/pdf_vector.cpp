@@ -408,17 +408,13 @@ bool PaintBox(cairo_t* cr, Box shape, const RecordedCall& call)
     return true;
 }
 
-bool PaintPolygons(cairo_t* cr, const RecordedCall& call)
+// The interior of closed rings of at least minPoints points by the call's fill mode: pixel centres
+// inside the polygon through the points themselves.
+bool FillRings(cairo_t* cr, const std::vector<std::vector<TPoint>>& rings, std::size_t minPoints,
+               const RecordedCall& call)
 {
-    std::vector<std::vector<TPoint>> rings;
-    std::size_t at = 0;
-    for (long count : call.Values) {
-        rings.push_back(DevicePoints(call, at, static_cast<std::size_t>(count)));
-        at += static_cast<std::size_t>(count);
-    }
-    // The interior: pixel centres inside the polygon through the points themselves.
     for (const auto& ring : rings) {
-        if (ring.empty())
+        if (ring.empty() || ring.size() < minPoints)
             continue;
         cairo_move_to(cr, ring[0].X, ring[0].Y);
         for (const TPoint& p : ring)
@@ -428,10 +424,43 @@ bool PaintPolygons(cairo_t* cr, const RecordedCall& call)
     cairo_set_fill_rule(cr, call.PolyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     const bool filled = FillWithBrush(cr, call.Brush, call, call.Rop2);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    if (!filled)
+    return filled;
+}
+
+bool PaintPolygons(cairo_t* cr, const RecordedCall& call)
+{
+    std::vector<std::vector<TPoint>> rings;
+    std::size_t at = 0;
+    for (long count : call.Values) {
+        rings.push_back(DevicePoints(call, at, static_cast<std::size_t>(count)));
+        at += static_cast<std::size_t>(count);
+    }
+    if (!FillRings(cr, rings, 1, call))
         return false;
     for (const auto& ring : rings)
         StrokePolyline(cr, ring, true, call);
+    return true;
+}
+
+// A finished path's use: its figures (counts in Values, negated for closed ones) stroked with the
+// pen, or their closed area filled with the brush by the fill mode, or both; only figures of
+// three points or more have an area.
+bool PaintPath(cairo_t* cr, const RecordedCall& call, bool fill, bool stroke)
+{
+    std::vector<std::vector<TPoint>> figures;
+    std::vector<bool> closed;
+    std::size_t at = 0;
+    for (long signedCount : call.Values) {
+        const auto count = static_cast<std::size_t>(signedCount < 0 ? -signedCount : signedCount);
+        figures.push_back(DevicePoints(call, at, count));
+        closed.push_back(signedCount < 0 || fill);
+        at += count;
+    }
+    if (fill && !FillRings(cr, figures, 3, call))
+        return false;
+    if (stroke)
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            StrokePolyline(cr, figures[i], closed[i], call);
     return true;
 }
 
@@ -489,7 +518,8 @@ bool PaintCall(cairo_t* cr, const RecordedCall& call)
         return false;
     if (call.Rop2 == R2_NOP)
         return name == "LineTo" || name == "Polyline" || name == "PolylineTo" || name == "Rectangle" ||
-               name == "RoundRect" || name == "Ellipse" || name == "Polygon" || name == "PolyPolygon";
+               name == "RoundRect" || name == "Ellipse" || name == "Polygon" || name == "PolyPolygon" ||
+               name == "StrokePath" || name == "FillPath" || name == "StrokeAndFillPath";
     if (name == "LineTo" && !call.Points.empty()) {
         StrokePolyline(cr, {ToDevice(call, call.CurrentPosition), ToDevice(call, call.Points[0])}, false, call);
         return true;
@@ -511,6 +541,8 @@ bool PaintCall(cairo_t* cr, const RecordedCall& call)
         return PaintBox(cr, Box::Ellipse, call);
     if (name == "Polygon" || name == "PolyPolygon")
         return PaintPolygons(cr, call);
+    if (name == "StrokePath" || name == "FillPath" || name == "StrokeAndFillPath")
+        return PaintPath(cr, call, name != "StrokePath", name != "FillPath");
     return false;
 }
 

@@ -298,7 +298,7 @@ BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, in
     DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return FALSE;
-    if (dc->Recorder()) {
+    if (dc->Recorder() && !PathTakesShapes(*dc)) {
         RecordedCall call{.Function = name, .Rect = {left, top, right, bottom}};
         if (shape == BoxShape::RoundRect)
             call.Values = {ew, eh};
@@ -521,7 +521,7 @@ BOOL PolyPolygon(HDC handle, const TPoint* points, const int* counts, int polygo
         total += static_cast<std::size_t>(counts[i]);
     }
     // Only a recording DC pays for the copy its recording keeps.
-    if (dc->Recorder()) {
+    if (dc->Recorder() && !PathTakesShapes(*dc)) {
         RecordedCall call{.Function = polygonCount == 1 ? "Polygon" : "PolyPolygon"};
         call.Points.assign(points, points + total);
         for (int i = 0; i < polygonCount; ++i)

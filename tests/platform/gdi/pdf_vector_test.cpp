@@ -12,6 +12,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/paths.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/rop3.h"
 #include "platform/gdi/text_out.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -52,6 +54,22 @@ int ChannelDistance(std::uint32_t a, std::uint32_t b)
     for (int shift = 0; shift < 24; shift += 8)
         most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return most;
+}
+
+struct KeyPoint
+{
+    int X, Y;
+    COLORREF Colour;
+    const char* What;
+};
+
+// The twin has each key point's colour, and poppler's rendering of the file agrees with the twin.
+void ExpectKeyPoints(const Picture& twin, const Picture& rendered, std::initializer_list<KeyPoint> points)
+{
+    for (const KeyPoint& p : points) {
+        EXPECT_LE(ChannelDistance(twin.At(p.X, p.Y), Bgr(p.Colour)), 8) << "twin: " << p.What;
+        EXPECT_LE(ChannelDistance(rendered.At(p.X, p.Y), twin.At(p.X, p.Y)), 64) << "pdf: " << p.What;
+    }
 }
 
 // Pixels of a whose colour appears nowhere within one pixel of the same place in b: what differs
@@ -326,13 +344,7 @@ TEST_F(PdfVector, AReportPageIsPathsAndTextThatMatchTheRasterTwin)
     const Picture rendered = RenderWithPoppler(pdf, kDpi);
     ASSERT_EQ(rendered.Width, twin.Width);
     ASSERT_EQ(rendered.Height, twin.Height);
-    struct Point
-    {
-        int X, Y;
-        COLORREF Colour;
-        const char* What;
-    };
-    const Point points[] = {
+    ExpectKeyPoints(twin, rendered, {
         {25, 25, 0x2040C0, "the bitmap's first quarter"},
         {57, 37, 0x00C0FF, "the bitmap's last quarter"},
         {150, 20, 0x000000, "the thin line"},
@@ -351,11 +363,7 @@ TEST_F(PdfVector, AReportPageIsPathsAndTextThatMatchTheRasterTwin)
         {340, 185, 0xFFFFFF, "the clipped ellipse beyond the clip"},
         {470, 170, 0x80E080, "the box drawn through moved origins"},
         {441, 140, 0xFFFFFF, "no box at its logical place"},
-    };
-    for (const Point& p : points) {
-        EXPECT_LE(ChannelDistance(twin.At(p.X, p.Y), Bgr(p.Colour)), 8) << "twin: " << p.What;
-        EXPECT_LE(ChannelDistance(rendered.At(p.X, p.Y), twin.At(p.X, p.Y)), 64) << "pdf: " << p.What;
-    }
+    });
     EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 500)
         << "more than antialiased edges differ";
 }
@@ -404,13 +412,7 @@ TEST_F(PdfVector, RasterMixesBecomeImagesOfTheirOwnRectangleOnly)
 
     const Picture rendered = RenderWithPoppler(pdf, kDpi);
     ASSERT_EQ(rendered.Width, twin.Width);
-    struct Point
-    {
-        int X, Y;
-        COLORREF Colour;
-        const char* What;
-    };
-    const Point points[] = {
+    ExpectKeyPoints(twin, rendered, {
         {100, 35, 0x000000, "the XOR over paper"},
         {100, 45, ~COLORREF(0xC08040) & 0xFFFFFF, "the XOR over a blue stripe"},
         {100, 65, ~COLORREF(0x40E0F0) & 0xFFFFFF, "the XOR over a yellow stripe"},
@@ -418,11 +420,7 @@ TEST_F(PdfVector, RasterMixesBecomeImagesOfTheirOwnRectangleOnly)
         {230, 100, 0x2020D0, "the region's middle"},
         {182, 42, 0xC08040, "a stripe showing at the region's corner"},
         {182, 52, 0xFFFFFF, "paper showing at the region's corner"},
-    };
-    for (const Point& p : points) {
-        EXPECT_LE(ChannelDistance(twin.At(p.X, p.Y), Bgr(p.Colour)), 8) << "twin: " << p.What;
-        EXPECT_LE(ChannelDistance(rendered.At(p.X, p.Y), twin.At(p.X, p.Y)), 64) << "pdf: " << p.What;
-    }
+    });
     EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 500);
 }
 
@@ -496,4 +494,78 @@ TEST_F(PdfVector, TextKeepsItsBackgroundsAndLinesAroundRealGlyphs)
         EXPECT_NEAR(FirstDarkRow(rendered, x, top), expected, 1) << what;
     }
     EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 200);
+}
+
+namespace {
+
+// Shapes inside paths: a rectangle only stroked (its green brush must not fill it), an ellipse
+// filled without a pen, a triangle stroked and filled, and an ellipse made the clip of a wide fill.
+void DrawPaths(HDC dc)
+{
+    HBRUSH green = CreateSolidBrush(0x00A000);
+    HBRUSH red = CreateSolidBrush(0x2020D0);
+    HBRUSH yellow = CreateSolidBrush(0x40E0F0);
+    HBRUSH blue = CreateSolidBrush(0xC08040);
+    HPEN navy = CreatePen(PS_SOLID, 3, 0x800000);
+    SelectObject(dc, green);
+    BeginPath(dc);
+    Rectangle(dc, 20, 20, 100, 80);
+    EndPath(dc);
+    StrokePath(dc);
+
+    SelectObject(dc, red);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    BeginPath(dc);
+    Ellipse(dc, 120, 20, 200, 100);
+    EndPath(dc);
+    FillPath(dc);
+
+    SelectObject(dc, yellow);
+    SelectObject(dc, navy);
+    BeginPath(dc);
+    MoveToEx(dc, 220, 90, nullptr);
+    LineTo(dc, 255, 20);
+    LineTo(dc, 290, 90);
+    CloseFigure(dc);
+    EndPath(dc);
+    StrokeAndFillPath(dc);
+
+    BeginPath(dc);
+    Ellipse(dc, 20, 110, 120, 190);
+    EndPath(dc);
+    SelectClipPath(dc, RGN_COPY);
+    const TRect wide{0, 100, 150, 200};
+    FillRect(dc, &wide, blue);
+    SelectClipRgn(dc, nullptr);
+
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    for (HGDIOBJ object : {HGDIOBJ(green), HGDIOBJ(red), HGDIOBJ(yellow), HGDIOBJ(blue), HGDIOBJ(navy)})
+        DeleteObject(object);
+}
+
+} // namespace
+
+TEST_F(PdfVector, ShapesInAPathAreStrokedFilledAndClippedAsThePath)
+{
+    if (!HasTool("pdftoppm") || !HasTool("pdfimages"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const std::string pdf = PathOf("paths.pdf");
+    constexpr int kDpi = 72;
+    const Picture twin = PrintPage(pdf, kDpi, 300, 200, "pdf_vector_paths_twin", DrawPaths);
+    KeepForViewing(pdf, "pdf_vector_paths", kDpi);
+    EXPECT_TRUE(ImageSizes(pdf).empty()) << "paths are drawn as paths, not pictures";
+    const Picture rendered = RenderWithPoppler(pdf, kDpi);
+    ASSERT_EQ(rendered.Width, twin.Width);
+    ASSERT_EQ(rendered.Height, twin.Height);
+    ExpectKeyPoints(twin, rendered, {
+        {20, 50, 0x000000, "the stroked rectangle's left edge"},
+        {60, 50, 0xFFFFFF, "the stroked rectangle left empty"},
+        {160, 60, 0x2020D0, "the filled ellipse"},
+        {255, 70, 0x40E0F0, "the filled triangle"},
+        {70, 150, 0xC08040, "the fill inside the clip path"},
+        {24, 114, 0xFFFFFF, "the fill beyond the clip path's corner"},
+        {135, 150, 0xFFFFFF, "the fill beyond the clip path's side"},
+    });
+    EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 500) << "more than antialiased edges differ";
 }
