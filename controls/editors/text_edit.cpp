@@ -162,6 +162,10 @@ void TcxCustomTextEdit::DataChange(TObject* sender)
 
 void TcxCustomTextEdit::InternalSetDisplayValue(const Variant& value)
 {
+    // A validated free text that is none of the lookup items is announced before it is taken.
+    if (IsValidating() && GetEditingStyle() == TextEditingStyle::FreeText && FLookupData &&
+        !FLookupData->IsLookupText(VarToStr(value)))
+        DoOnNewLookupDisplayText(VarToStr(value));
     GetDataBinding()->WriteDisplayText(value);
     if (IsUserEdit())
         return;

@@ -8,6 +8,8 @@
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -29,6 +31,31 @@ public:
 
 protected:
     bool IsLookupNavigationAllowed(bool) override { return true; }
+};
+
+// Settings of the editing style a test chooses, as the combo boxes built on them answer.
+class TListTextProperties : public TcxTextEditProperties
+{
+    DECLARE_CLASS(TListTextProperties, TcxTextEditProperties)
+
+public:
+    using TcxTextEditProperties::TcxTextEditProperties;
+    TextEditingStyle GetEditingStyle() override { return Style; }
+    static inline TextEditingStyle Style = TextEditingStyle::ListText;
+};
+
+class TListTextEdit : public TcxCustomTextEdit
+{
+    DECLARE_CLASS(TListTextEdit, TcxCustomTextEdit)
+
+public:
+    explicit TListTextEdit(TComponent* owner)
+        : TcxCustomTextEdit(owner, {ClassOf<TListTextProperties>(), ClassOf<TcxCustomInnerTextEdit>(), nullptr,
+                                    nullptr, nullptr, &CreateContainerViewInfoOf<TcxCustomTextEditViewInfo>})
+    {
+        for (const AnsiString& item : {"Москва"_cp, "Мурманск"_cp})
+            GetTextProperties()->GetLookupItems()->Add(item);
+    }
 };
 
 // A form with a text editor and, after it in the tab order, a plain edit.
@@ -159,6 +186,59 @@ TEST_F(TextEditFormTest, TypingCompletesFromTheLookupItemsInTheirOwnCase)
     EXPECT_EQ(editor->GetText(), "a");
 }
 
+TEST_F(TextEditFormTest, ListTextIsOnlyEverCompletedFromTheItems)
+{
+    TListTextProperties::Style = TextEditingStyle::ListText;
+    TListTextEdit* editor = Build<TListTextEdit>();
+    TypeText("м"_cp);
+    EXPECT_EQ(editor->GetText(), "Москва"_cp);
+    EXPECT_EQ(editor->GetSelText(), "осква"_cp);
+    TypeText("уx"_cp);
+    EXPECT_EQ(editor->GetText(), "Мурманск"_cp) << "a character that completes nothing is dropped";
+    EXPECT_EQ(editor->GetSelText(), "рманск"_cp);
+    Press(VK_BACK);
+    EXPECT_EQ(editor->GetText(), "Москва"_cp) << "Backspace shortens the typed prefix";
+    Press(VK_DELETE);
+    EXPECT_EQ(editor->GetText(), "Москва"_cp) << "nothing is deleted from a list text";
+}
+
+TEST_F(TextEditFormTest, FixedListKeepsItsTextAgainstArrowsDeleteAndBackspace)
+{
+    TListTextProperties::Style = TextEditingStyle::FixedList;
+    TListTextEdit* editor = Build<TListTextEdit>();
+    TypeText("му"_cp);
+    EXPECT_EQ(editor->GetText(), "Мурманск"_cp);
+    EXPECT_EQ(editor->GetSelLength(), 6);
+    for (WORD key : {VK_LEFT, VK_RIGHT, VK_DELETE})
+        Press(key);
+    EXPECT_EQ(editor->GetText(), "Мурманск"_cp);
+    EXPECT_FALSE(editor->HasCompletion()) << "the keys end the completion";
+    EXPECT_EQ(editor->GetSelLength(), 0);
+    Press(VK_BACK);
+    EXPECT_EQ(editor->GetText(), "Мурманск"_cp) << "Backspace never deletes text";
+    TypeText("м"_cp);
+    EXPECT_EQ(editor->GetText(), "Москва"_cp) << "a new search starts from the typed character";
+}
+
+TEST_F(TextEditFormTest, ValidatedFreeTextOutsideTheItemsIsAnnounced)
+{
+    TcxTextEdit* editor = Build();
+    editor->GetProperties()->GetLookupItems()->Add("Москва"_cp);
+    std::vector<AnsiString> announced;
+    editor->GetProperties()->OnNewLookupDisplayText = [&announced](TObject*, const TCaption& text) {
+        announced.push_back(text);
+    };
+    TypeText("Тверь"_cp);
+    Press(VK_TAB);
+    test_driver::AdvanceClock(1000);
+    form_test_driver::Click(editor);
+    editor->SelectAll();
+    TypeText("мос"_cp);
+    Press(VK_TAB);
+    EXPECT_EQ(announced, std::vector<AnsiString>{"Тверь"_cp});
+    EXPECT_EQ(VarToStr(editor->GetEditValue()), "Москва"_cp);
+}
+
 TEST_F(TextEditFormTest, UpDownAndTheWheelStepThroughTheItemsOnlyWhereTheKindAllowsIt)
 {
     TSteppingTextEdit* editor = Build<TSteppingTextEdit>();
@@ -271,3 +351,6 @@ TEST_F(TextEditFormTest, KindAndFilterHelperAreRegistered)
 }
 
 }  // namespace
+
+IMPLEMENT_CLASS(TListTextProperties)
+IMPLEMENT_CLASS(TListTextEdit)
