@@ -2,6 +2,7 @@
 
 #include "controls/editors/edit_properties_values.h"
 #include "platform/rtl/char_case.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_list.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
 
@@ -46,6 +47,36 @@ TEST_F(TextEditPropertiesTest, DisplayTextIsMaskedForPasswordsOrCased)
         EXPECT_EQ(text, c.Shown) << c.Text;
         EXPECT_EQ(Variant(properties.GetDisplayText(Variant(c.Text))).AsString(), c.Shown);
     }
+}
+
+// The settings of a numeric kind, as the spin and currency editors give them.
+class TNumericTextProperties : public TcxTextEditProperties
+{
+public:
+    using TcxTextEditProperties::TcxTextEditProperties;
+    bool IsEditValueNumeric() override { return true; }
+};
+
+TEST_F(TextEditPropertiesTest, NumbersShowInTheDisplayFormatAndEditInTheEditFormat)
+{
+    TNumericTextProperties properties(nullptr);
+    const AnsiString separator(1, FormatSettings().DecimalSeparator);
+    Variant shown;
+    properties.PrepareDisplayValue(Variant(3.14159), shown, /*isFocused=*/false);
+    EXPECT_EQ(shown.AsString(), "3" + separator + "14159") << "no display format: the value's own text";
+    properties.SetDisplayFormat("0.00");
+    properties.PrepareDisplayValue(Variant(3.14159), shown, false);
+    EXPECT_EQ(shown.AsString(), "3" + separator + "14");
+    properties.PrepareDisplayValue(Variant(3.14159), shown, true);
+    EXPECT_EQ(shown.AsString(), "3" + separator + "14159") << "the display format edits only when allowed";
+    properties.SetUseDisplayFormatWhenEditing(true);
+    properties.PrepareDisplayValue(Variant(3.14159), shown, true);
+    EXPECT_EQ(shown.AsString(), "3" + separator + "14");
+    properties.SetEditFormat("0.0");
+    properties.PrepareDisplayValue(Variant("2" + separator + "26"), shown, true);
+    EXPECT_EQ(shown.AsString(), "2" + separator + "3");
+    properties.PrepareDisplayValue(Variant(AnsiString()), shown, true);
+    EXPECT_EQ(shown.AsString(), "");
 }
 
 TEST_F(TextEditPropertiesTest, MaxLengthIsNeverNegativeAndCountsAsAssignedOnce)
