@@ -380,8 +380,8 @@ void TcxCustomTextEdit::AdjustInnerEditPosition()
     default:
         break;
     }
-    const TRect bounds(client.Left + offsets.Left, std::max(top, highest),
-                       client.Right + 1 - offsets.Right, std::max(top, highest) + height);
+    top = std::max(top, highest);
+    const TRect bounds{client.Left + offsets.Left, top, client.Right + 1 - offsets.Right, top + height};
     TWinControl* control = inner->InnerControlObject();
     if (control->GetBoundsRect() != bounds)
         control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
