@@ -13,6 +13,9 @@
 #include "platform/forms/custom_form.h"
 #include "platform/user/window_api.h"
 
+#include <map>
+#include <memory>
+
 namespace {
 
 // The in-place flag of the editor being created through CreateInplace: the class reference's
@@ -31,6 +34,8 @@ void ClassDescription<TcxCustomEdit>::Describe(TClassTables& t)
 {
     t.Property("AutoSize", &TcxCustomEdit::GetAutoSize, &TcxCustomEdit::SetAutoSize).Default(true);
     t.Property("Transparent", &TcxCustomEdit::GetTransparent, &TcxCustomEdit::SetTransparent).Default(false);
+    t.Property("EditValue", &TcxCustomEdit::GetPublishedEditValue, &TcxCustomEdit::SetEditValue)
+        .Stored(&TcxCustomEdit::IsEditValueStored);
     // Written as defined properties instead: a measured side is not stored (DefineProperties).
     t.Property("Height", &TControl::GetHeight, &TControl::SetHeight).Stored(false);
     t.Property("Width", &TControl::GetWidth, &TControl::SetWidth).Stored(false);
@@ -49,6 +54,10 @@ TcxCustomEdit::TcxCustomEdit(TComponent* owner, const TcxCustomEditKind& kind)
         FKind.PropertiesClass = ClassOf<TcxCustomEditProperties>();
     if (FKind.DataBindingClass == nullptr)
         FKind.DataBindingClass = ClassOf<TcxEditDataBinding>();
+    // The styles were made before the in-place flag was known and so linked the default
+    // controller, which an in-place editor never follows: its host styles it.
+    if (FIsInplace)
+        GetStyle()->SetStyleController(nullptr);
     FIsCreating = true;
     Initialize();
     FIsCreating = false;
@@ -62,6 +71,17 @@ TcxCustomEdit* TcxCustomEdit::CreateInplace(TClass editClass, TComponent* owner,
     gNextEditIsInplace = isInplace;
     TcxEditScopeExit reset([] { gNextEditIsInplace = false; });
     return static_cast<TcxCustomEdit*>(CreateComponent(editClass, owner));
+}
+
+TClass TcxCustomEdit::GetPropertiesClassOf(TClass editClass)
+{
+    static std::map<TClass, TClass> known;
+    auto found = known.find(editClass);
+    if (found == known.end()) {
+        std::unique_ptr<TcxCustomEdit> sample(CreateInplace(editClass, nullptr, true));
+        found = known.emplace(editClass, sample->GetPropertiesClass()).first;
+    }
+    return found->second;
 }
 
 void TcxCustomEdit::Initialize()
@@ -185,6 +205,16 @@ void TcxCustomEdit::SetTransparent(bool value)
     FTransparent = value;
     RefreshForMousePosition();
     Invalidate();
+}
+
+bool TcxCustomEdit::ExecuteAction(TBasicAction* action)
+{
+    return FDataBinding->ExecuteAction(action);
+}
+
+bool TcxCustomEdit::UpdateAction(TBasicAction* action)
+{
+    return FDataBinding->UpdateAction(action);
 }
 
 bool TcxCustomEdit::IsRepositoryItemAcceptable(TcxEditRepositoryItem* item)

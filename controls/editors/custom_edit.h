@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class TBasicAction;
 class TcxCustomEditProperties;
 class TcxCustomEditData;
 class TcxCustomEditViewInfo;
@@ -53,6 +54,9 @@ public:
 
     // The virtual constructor with the in-place flag: creates an editor of editClass.
     static TcxCustomEdit* CreateInplace(TClass editClass, TComponent* owner, bool isInplace);
+    // The properties class an editor class follows, asked of the class: a kind names it only to
+    // the constructor, so a short-lived sample answers once per class and the answer is kept.
+    static TClass GetPropertiesClassOf(TClass editClass);
 
     HRESULT QueryInterface(const TGUID& iid, void** object) override;
     Integer _AddRef() override { return -1; }
@@ -84,6 +88,9 @@ public:
     bool HasEditValueChangedHandler();
     bool InternalFocused();
     void DoClosePopup(Integer reason);
+    // Actions aimed at the editor are the data binding's to run and update.
+    virtual bool ExecuteAction(TBasicAction* action);
+    virtual bool UpdateAction(TBasicAction* action);
 
     bool GetValueModified() const { return FValueModified; }
     bool GetModifiedAfterEnter() const { return FModifiedAfterEnter; }
@@ -242,7 +249,7 @@ protected:
     virtual bool IsActiveControl();
     virtual bool CanClickWhileLoading() { return false; }
     virtual bool IsClickKey(Word key, TShiftState shift);
-    bool IsEditValueStored();
+    bool IsEditValueStored() const;
     virtual bool IsNativeBackground() { return false; }
     virtual bool IsValidChar(char key);
     virtual void DrawAsCopy();
@@ -300,7 +307,12 @@ protected:
 
 private:
     friend struct ClassDescription<TcxCustomEdit>;
+    // The editor's companions call its protected value operations as the editor itself would.
+    friend class TcxEditDataBinding;
+    friend class TcxCustomEditData;
     void Initialize();
+    // The published EditValue, read through the kinds' GetEditValue.
+    Variant GetPublishedEditValue() const { return const_cast<TcxCustomEdit*>(this)->GetEditValue(); }
     void HookPropertiesChanged(bool hook);
     void FireChangeEvent(void (TcxCustomEdit::*fire)());
     void ShowRejectedDisplayValue(const Variant& displayValue);

@@ -91,9 +91,9 @@ void TcxCustomEdit::PrepareDisplayValue(const Variant& editValue, Variant& displ
 
 void TcxCustomEdit::PrepareEditValue(const Variant&, Variant&, bool) {}
 
-bool TcxCustomEdit::IsEditValueStored()
+bool TcxCustomEdit::IsEditValueStored() const
 {
-    return !VarIsNull(GetEditValue());
+    return !VarIsNull(GetPublishedEditValue());
 }
 
 // --- Modified flags ---------------------------------------------------------------------------

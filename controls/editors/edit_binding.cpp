@@ -6,22 +6,6 @@
 
 namespace {
 
-// The editor keeps these operations protected; its binding and edit data are its companions and
-// call them as the editor itself would.
-struct EditCompanionAccess : TcxCustomEdit
-{
-    using TcxCustomEdit::InitializeEditData;
-    using TcxCustomEdit::ResetEditValue;
-    using TcxCustomEdit::SetInnerEditDisplayValue;
-    using TcxCustomEdit::SynchronizeDisplayValue;
-};
-
-template <typename Member, typename... Args>
-void CallEdit(TcxCustomEdit* edit, Member member, Args&&... args)
-{
-    (edit->*member)(std::forward<Args>(args)...);
-}
-
 bool IsLoadingOrDestroying(TcxCustomEdit* edit)
 {
     const TComponentState state = edit->ComponentState();
@@ -94,12 +78,12 @@ void TcxEditDataBinding::ReadStoredValue(Variant& value)
 
 void TcxEditDataBinding::ResetValue()
 {
-    CallEdit(FEdit, &EditCompanionAccess::ResetEditValue);
+    FEdit->ResetEditValue();
 }
 
 void TcxEditDataBinding::WriteDisplayText(const Variant& value)
 {
-    CallEdit(FEdit, &EditCompanionAccess::SetInnerEditDisplayValue, value);
+    FEdit->SetInnerEditDisplayValue(value);
 }
 
 bool TcxEditDataBinding::MayCheckValue()
@@ -109,7 +93,7 @@ bool TcxEditDataBinding::MayCheckValue()
 
 void TcxEditDataBinding::RefreshDisplay()
 {
-    CallEdit(FEdit, &EditCompanionAccess::SynchronizeDisplayValue);
+    FEdit->SynchronizeDisplayValue();
 }
 
 // --- Edit data ----------------------------------------------------------------------------------
@@ -137,7 +121,7 @@ void TcxCustomEditData::Clear()
 {
     FCleared = true;
     if (FEdit != nullptr && FEdit->GetEditData() == this) {
-        CallEdit(FEdit, &EditCompanionAccess::InitializeEditData);
+        FEdit->InitializeEditData();
         FCleared = false;
     }
 }

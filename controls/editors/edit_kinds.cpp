@@ -2,6 +2,7 @@
 
 #include "controls/editors/custom_edit.h"
 #include "controls/editors/edit_properties.h"
+#include "controls/editors/inplace_edit_cache.h"
 #include "controls/editors/value_types.h"
 #include "controls/editors/variant_routines.h"
 #include "controls/foundation/canvas.h"
@@ -144,6 +145,19 @@ TcxFilterEditsController& GetFilterEditsController()
     if (gFilterEditsController == nullptr)
         gFilterEditsController = new TcxFilterEditsController;
     return *gFilterEditsController;
+}
+
+TcxCustomEdit* GetFilterEdit(TClass helperClass, TcxCustomEditProperties* sourceProperties,
+                             TcxInplaceEditList* editList)
+{
+    std::unique_ptr<TObject> instance(CreateObject(helperClass));
+    const auto* helper = static_cast<const TcxCustomFilterEditHelper*>(instance.get());
+    const TClass editClass = helper->GetFilterEditClass();
+    TcxCustomEdit* edit = editList == nullptr
+                              ? TcxCustomEdit::CreateInplace(editClass, nullptr, false)
+                              : editList->GetEdit(TcxCustomEdit::GetPropertiesClassOf(editClass));
+    helper->InitializeFilterEdit(edit, sourceProperties);
+    return edit;
 }
 
 // --- Unit routines ------------------------------------------------------------------------------

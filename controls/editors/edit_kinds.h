@@ -12,6 +12,7 @@
 class TcxCanvas;
 class TcxCustomEdit;
 class TcxCustomEditProperties;
+class TcxInplaceEditList;
 class TcxRegion;
 class TcxValueType;
 class TWinControl;
@@ -70,6 +71,11 @@ public:
 
 // Made on first use; it frees itself when its last pair is removed.
 TcxFilterEditsController& GetFilterEditsController();
+
+// An editor of the helper's kind made ready for filter input from the column's properties.
+// Without a cache it is a new editor the caller owns; with one it is the cache's hidden editor.
+TcxCustomEdit* GetFilterEdit(TClass helperClass, TcxCustomEditProperties* sourceProperties,
+                             TcxInplaceEditList* editList = nullptr);
 
 // --- Unit routines ------------------------------------------------------------------------------
 

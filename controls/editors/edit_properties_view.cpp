@@ -15,10 +15,12 @@ TClass TcxCustomEditProperties::GetViewInfoClass() const
 }
 
 std::unique_ptr<TcxCustomEditViewData> TcxCustomEditProperties::CreateViewData(TcxCustomEditStyle* style,
-                                                                               bool isInplace, bool)
+                                                                               bool isInplace, bool isPreview)
 {
-    // The view data keeps no preview state: a preview is laid out as any other view.
-    return TcxCustomEditViewData::CreateOf(GetViewDataClass(), this, style, isInplace);
+    std::unique_ptr<TcxCustomEditViewData> viewData =
+        TcxCustomEditViewData::CreateOf(GetViewDataClass(), this, style, isInplace);
+    viewData->IsPreview = isPreview;
+    return viewData;
 }
 
 void TcxCustomEditProperties::GetEditSize(TcxCanvas* canvas, const Variant& editValue,

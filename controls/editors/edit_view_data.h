@@ -119,6 +119,11 @@ public:
     int MaxLineCount = 0;
     TControl* HScrollBar = nullptr; // links: the edit's scroll bars
     TControl* VScrollBar = nullptr;
+    // A preview draws no text; the text views draw the inner edit's selection when they paint
+    // the text themselves.
+    bool IsPreview = false;
+    int SelStart = 0;
+    int SelLength = 0;
     TColor SelectionColor = clDefault;
     TColor SelectionTextColor = clDefault;
     TObject* DescendantData = nullptr; // link; passed on to the view info

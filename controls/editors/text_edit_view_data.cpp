@@ -117,8 +117,8 @@ void TcxCustomTextEditViewData::PrepareMultiLineDrawText(TcxCanvas* canvas, TcxC
     TcxTextEditTextPart& part = viewInfo->TextPart;
     part.DrawTextFlags = GetDrawTextFlags();
     const TRect offsets = GetTextEditDrawTextOffsets();
-    const int width = part.TextRect.Width() + offsets.Left + offsets.Right - GetEditContentSizeCorrection().cx +
-                      (HorzAlignment() == taRightJustify ? 1 : 0);
+    const int width = part.TextRect.Width() + offsets.Left + offsets.Right - GetEditContentSizeCorrection().cx -
+                      InplaceOffsets.Left - InplaceOffsets.Right + (HorzAlignment() == taRightJustify ? 1 : 0);
     part.DrawTextFlags = GetMultiLineDrawTextFlags(canvas, part.Text, part.DrawTextFlags, width,
                                                    part.TextRect.Height());
 }

@@ -153,12 +153,6 @@ public:
     virtual unsigned GetDrawTextFlags();
     virtual TRect GetTextEditDrawTextOffsets();
 
-    // Set by the editor with the other flags: a preview draws no text, and the selection of the
-    // inner edit is drawn when the view info paints the text itself.
-    bool IsPreview = false;
-    int SelStart = 0;
-    int SelLength = 0;
-
 private:
     void PrepareMultiLineDrawText(TcxCanvas* canvas, TcxCustomTextEditViewInfo* viewInfo);
     TextEditingStyle EditingStyle();

@@ -1,7 +1,10 @@
 #include "controls/editors/custom_edit.h"
 
 #include "controls/editors/edit_repository.h"
+#include "controls/editors/variant_routines.h"
+#include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
+#include "platform/forms/actions.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
 
 namespace {
@@ -82,4 +85,28 @@ TEST_F(CustomEditRepositoryTest, HeightIsStoredOnlyWithoutAutoSize)
         EXPECT_NE(text.find("Width = "), AnsiString::npos) << text;
         EXPECT_EQ(text.find("TTestInnerEdit"), AnsiString::npos) << "the inner edit is not a stored child";
     }
+}
+
+TEST_F(CustomEditRepositoryTest, EditValueIsStoredUnlessNullAndReadsBack)
+{
+    EXPECT_EQ(WriteComponentText(Edit).find("EditValue"), AnsiString::npos) << "a Null value is not written";
+    const Variant values[] = {Variant(AnsiString("Тверь"_cp)), Variant(Integer(42))};
+    for (const Variant& value : values) {
+        Edit->SetEditValue(value);
+        const AnsiString text = WriteComponentText(Edit);
+        EXPECT_NE(text.find("EditValue = "), AnsiString::npos) << text;
+        TTestEdit copy(nullptr);
+        ReadComponentText(&copy, text);
+        EXPECT_TRUE(VarEquals(copy.GetEditValue(), value)) << text;
+    }
+}
+
+TEST_F(CustomEditRepositoryTest, ActionsAreTheDataBindingsToRunAndUpdate)
+{
+    TBasicAction action(nullptr);
+    EXPECT_FALSE(Edit->ExecuteAction(&action));
+    EXPECT_FALSE(Edit->UpdateAction(&action));
+    Edit->TestBinding()->HandlesActions = true;
+    EXPECT_TRUE(Edit->ExecuteAction(&action));
+    EXPECT_TRUE(Edit->UpdateAction(&action));
 }

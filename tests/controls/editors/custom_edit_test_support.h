@@ -128,7 +128,10 @@ public:
         if (OnStore)
             OnStore(value);
     }
+    bool ExecuteAction(TBasicAction*) override { return HandlesActions; }
+    bool UpdateAction(TBasicAction*) override { return HandlesActions; }
     std::function<void(const Variant&)> OnStore;
+    bool HandlesActions = false;
 };
 
 // The test kind: its display value is the inner edit's text, and a validated text becomes its

@@ -266,3 +266,11 @@ TEST_F(EditViewDataTest, ButtonsOnlyEditorIsMeasuredAsWideAsItsButtons)
 }
 
 } // namespace
+
+TEST_F(EditViewDataTest, ThePropertiesPassThePreviewFlagOn)
+{
+    EXPECT_FALSE(Properties->CreateViewData(Style.get(), /*isInplace=*/false)->IsPreview);
+    const std::unique_ptr<TcxCustomEditViewData> preview =
+        Properties->CreateViewData(Style.get(), /*isInplace=*/true, /*isPreview=*/true);
+    EXPECT_TRUE(preview->IsPreview);
+}

@@ -1,6 +1,8 @@
 #include "controls/editors/inplace_edit_cache.h"
 
 #include "controls/editors/custom_edit.h"
+#include "controls/editors/edit_kinds.h"
+#include "controls/editors/edit_style_controller.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
 
 #include <memory>
@@ -16,11 +18,21 @@ public:
     using TTestEditProperties::TTestEditProperties;
 };
 
+// The filter helper of the test kind.
+class TTestFilterHelper : public TcxCustomFilterEditHelper
+{
+    DECLARE_CLASS(TTestFilterHelper, TcxCustomFilterEditHelper)
+
+public:
+    TClass GetFilterEditClass() const override { return ClassOf<TTestEdit>(); }
+};
+
 using InplaceEditCacheTest = EditFormTest;
 
 } // namespace
 
 IMPLEMENT_CLASS(TOtherTestEditProperties)
+IMPLEMENT_CLASS(TTestFilterHelper)
 
 TEST_F(InplaceEditCacheTest, OneHiddenEditorServesEveryPropertiesClassOfItsEditorClass)
 {
@@ -49,4 +61,44 @@ TEST_F(InplaceEditCacheTest, AnEntryBoundToPropertiesIsFreedWhenTheyGo)
     cache.RemoveItem(-1);
     cache.RemoveItem(0);
     EXPECT_EQ(cache.Count(), 1);
+}
+
+TEST_F(InplaceEditCacheTest, FilterEditorIsANewEditorOrTheCachesHiddenOneWithTheColumnsSettings)
+{
+    EXPECT_EQ(TcxCustomEdit::GetPropertiesClassOf(ClassOf<TTestEdit>()), ClassOf<TTestEditProperties>());
+    EXPECT_EQ(TcxCustomEdit::GetPropertiesClassOf(ClassOf<TcxCustomEdit>()), ClassOf<TcxCustomEditProperties>());
+
+    TTestEditProperties column(nullptr);
+    column.SetReadOnly(true);
+    column.GetButtons()->Add();
+    const auto expectFilterReady = [](TcxCustomEdit* edit) {
+        EXPECT_EQ(edit->ClassType(), ClassOf<TTestEdit>());
+        EXPECT_FALSE(edit->GetActiveProperties()->GetReadOnly());
+        EXPECT_EQ(edit->GetActiveProperties()->GetButtons()->Count(), 0);
+    };
+
+    std::unique_ptr<TcxCustomEdit> own(GetFilterEdit(ClassOf<TTestFilterHelper>(), &column));
+    expectFilterReady(own.get());
+    EXPECT_EQ(own->GetOwner(), nullptr);
+    EXPECT_FALSE(own->IsInplace());
+
+    TcxInplaceEditList cache;
+    TcxCustomEdit* cached = GetFilterEdit(ClassOf<TTestFilterHelper>(), &column, &cache);
+    expectFilterReady(cached);
+    EXPECT_TRUE(cached->IsInplace());
+    EXPECT_EQ(cache.Count(), 1);
+    EXPECT_EQ(GetFilterEdit(ClassOf<TTestFilterHelper>(), &column, &cache), cached) << "the free entry is reused";
+    EXPECT_EQ(cache.Count(), 1);
+}
+
+TEST_F(InplaceEditCacheTest, InplaceEditorsDoNotFollowTheDefaultController)
+{
+    TcxInplaceEditList cache;
+    TcxCustomEdit* inplace = cache.GetEdit(ClassOf<TTestEditProperties>());
+    TTestEdit standalone(nullptr);
+    ASSERT_EQ(inplace->GetStyle()->GetEffectiveStyleController(), nullptr);
+
+    GetDefaultEditStyleController()->GetStyle()->SetColor(clRed);
+    EXPECT_EQ(standalone.GetStyle()->GetColor(), clRed);
+    EXPECT_NE(inplace->GetStyle()->GetColor(), clRed);
 }

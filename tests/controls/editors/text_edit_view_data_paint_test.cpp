@@ -58,6 +58,27 @@ TEST_F(TextEditViewDataTest, ASelectionOnAHighlightColouredEditorIsWhiteOnBlack)
     EXPECT_EQ(TextViewInfo.TextPart.SelStart, 1);
 }
 
+// Properties that let the view lay their text out on several rows when asked to.
+class MultiLineTextProperties : public TcxCustomEditProperties
+{
+public:
+    using TcxCustomEditProperties::TcxCustomEditProperties;
+    TcxEditSupportedOperations GetSupportedOperations() const override { return {esoMultiLineText}; }
+};
+
+TEST_F(TextEditViewDataTest, TheInplaceMarginsNarrowTheRowsOfMultiLineText)
+{
+    Properties = std::make_unique<MultiLineTextProperties>(nullptr);
+    TcxCustomTextEditViewData& data = MakeTextViewData();
+    data.PaintOptionBits = cxepoMultiLine;
+    const Variant text(AnsiString("Новгород Псков"_cp));
+    Lay(data, Canvas.Canvas.get(), {0, 0, 160, 60}, text);
+    EXPECT_EQ(TextViewInfo.TextPart.DrawTextFlags & mlWordBreak, 0u) << "the text fits on one row";
+    data.InplaceOffsets = TRect{60, 0, 60, 0};
+    Lay(data, Canvas.Canvas.get(), {0, 0, 160, 60}, text);
+    EXPECT_NE(TextViewInfo.TextPart.DrawTextFlags & mlWordBreak, 0u) << "the margins leave too little width";
+}
+
 TEST_F(TextEditViewDataTest, ScreenshotOfPaintedTextEditors)
 {
     CanvasBitmap picture(220, 62, clBtnFace);
