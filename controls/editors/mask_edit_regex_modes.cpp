@@ -81,6 +81,13 @@ void TcxMaskEditRegExprMode::MoveHeadToTail(int count)
 {
     for (; count > 0 && !FHead.empty(); --count) {
         FExpression.Prev();
+        MoveHeadToTailWithoutStepping(1);
+    }
+}
+
+void TcxMaskEditRegExprMode::MoveHeadToTailWithoutStepping(int count)
+{
+    for (; count > 0 && !FHead.empty(); --count) {
         FTail.insert(FTail.begin(), FHead.back());
         FHead.pop_back();
     }

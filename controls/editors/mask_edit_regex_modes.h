@@ -46,6 +46,8 @@ protected:
     bool CheckTail();
     void ClearTail();
     void MoveHeadToTail(int count);
+    // Moves characters without stepping the expression back (it has stepped already).
+    void MoveHeadToTailWithoutStepping(int count);
     void MoveTailToHead(int count);
     bool HasSelectionEndingAtCaret() const;
     bool HasSelectionStartingAtCaret() const;

@@ -16,23 +16,10 @@ struct RegExprEditor : MaskedEditor<TcxMaskEditRegExprMode>
     {
     }
 
-    // Shows text with the caret at position, as a click there leaves it.
-    void ShowAt(std::string_view text, int caret)
+    // The caret stands where Head ends.
+    void ExpectCaretAtHead() const
     {
-        Edit.Show(text);
-        Edit.SetSelStart(caret);
-    }
-
-    void Select(int start, int length)
-    {
-        Edit.SetSelStart(start);
-        Edit.SetSelLength(length);
-    }
-
-    // The mode's Head and Tail agree with the inner edit and the caret.
-    void ExpectInStep() const
-    {
-        EXPECT_EQ(TheMode->Head() + TheMode->Tail(), Edit.InnerText());
+        ExpectInStep();
         EXPECT_EQ(int(TheMode->Head().size()), Edit.SelStart());
     }
 };
@@ -53,7 +40,7 @@ TEST(MaskEditRegExprMode, TypingTakesOnlyWhatTheMaskCanStillComplete)
     EXPECT_TRUE(editor.TheMode->IsValid(editor.Edit.InnerText()));
     EXPECT_FALSE(editor.TheMode->IsValid("12-3"));
     EXPECT_TRUE(editor.TheMode->IsValid(""));
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
 
     editor.Edit.Settings.BeepOnError = false;
     editor.Edit.Type("5");
@@ -81,14 +68,14 @@ TEST(MaskEditRegExprMode, CaretMovesKeepHeadAndTailInStep)
     editor.ShowAt("12-34", 5);
     for (WORD key : {VK_LEFT, VK_LEFT, VK_HOME, VK_RIGHT, VK_END, VK_LEFT}) {
         editor.Edit.Key(key);
-        editor.ExpectInStep();
+        editor.ExpectCaretAtHead();
     }
     EXPECT_EQ(editor.Edit.Picture(), "12-3|4");
     editor.Edit.Type("\b");
     EXPECT_EQ(editor.Edit.Picture(), "12-|4");
     editor.Edit.Type("7");
     EXPECT_EQ(editor.Edit.Picture(), "12-7|4");
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
 }
 
 TEST(MaskEditRegExprMode, BackspaceCutsATailThatNoLongerFits)
@@ -97,7 +84,7 @@ TEST(MaskEditRegExprMode, BackspaceCutsATailThatNoLongerFits)
     editor.ShowAt("12-34", 2);
     editor.Edit.Type("\b");
     EXPECT_EQ(editor.Edit.Picture(), "1|");
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
     editor.Edit.Type("2-");
     EXPECT_EQ(editor.Edit.Picture(), "12-|");
 }
@@ -110,7 +97,7 @@ TEST(MaskEditRegExprMode, DeleteRefusesWithABeepWhenTheRestWouldNotFit)
     editor.Edit.Key(VK_DELETE);
     EXPECT_EQ(editor.Edit.Picture(), "1|2-34");
     EXPECT_EQ(MessageBeepCount(), beeps + 1);
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
 
     editor.Select(1, 1);
     editor.Edit.Key(VK_DELETE);
@@ -120,7 +107,7 @@ TEST(MaskEditRegExprMode, DeleteRefusesWithABeepWhenTheRestWouldNotFit)
     editor.Select(3, 2);
     editor.Edit.Key(VK_DELETE);
     EXPECT_EQ(editor.Edit.Picture(), "12-|");
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
 }
 
 TEST(MaskEditRegExprMode, DeleteRemovesWhatTheRestStillFitsWithout)
@@ -131,7 +118,7 @@ TEST(MaskEditRegExprMode, DeleteRemovesWhatTheRestStillFitsWithout)
     EXPECT_EQ(editor.Edit.Picture(), "1|,34");
     editor.Edit.Key(VK_DELETE);
     EXPECT_EQ(editor.Edit.Picture(), "1|34");
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
 }
 
 TEST(MaskEditRegExprMode, TypingOverASelectionReplacesItOrCutsWhatNoLongerFits)
@@ -141,7 +128,7 @@ TEST(MaskEditRegExprMode, TypingOverASelectionReplacesItOrCutsWhatNoLongerFits)
     editor.Select(1, 1);
     editor.Edit.Type("7");
     EXPECT_EQ(editor.Edit.Picture(), "17|-34");
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
 
     editor.Select(0, 1);
     editor.Edit.Type("x");
@@ -150,7 +137,7 @@ TEST(MaskEditRegExprMode, TypingOverASelectionReplacesItOrCutsWhatNoLongerFits)
     editor.Select(1, 3);
     editor.Edit.Type("9");
     EXPECT_EQ(editor.Edit.Picture(), "19|");
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
 }
 
 TEST(MaskEditRegExprMode, PastedTextIsConsumedUpToTheCaret)
@@ -166,7 +153,7 @@ TEST(MaskEditRegExprMode, PastedTextIsConsumedUpToTheCaret)
     editor.Edit.SetSelStartSilently(5);
     editor.Edit.Type("\b");
     EXPECT_EQ(editor.Edit.Picture(), "12-3|");
-    editor.ExpectInStep();
+    editor.ExpectCaretAtHead();
 }
 
 TEST(MaskEditRegExprMode, AMaskThatDoesNotCompileNamesEveryError)

@@ -3,6 +3,8 @@
 #include "controls/editors/mask_edit_keys.h"
 #include "platform/user/virtual_keys.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -31,8 +33,19 @@ public:
         FAnchor = SelStart();
         FCaret = Clamp(FAnchor + value);
     }
-    void SendKeyDown(WORD key) override { InnerKeyDown(key, FShiftSelecting); }
-    void SendChar(char c) override { InnerChar(c); }
+    // Keys the mode sends itself do not come back to it.
+    void SendKeyDown(WORD key) override
+    {
+        FInternal = true;
+        InnerKeyDown(key, FShiftSelecting);
+        FInternal = false;
+    }
+    void SendChar(char c) override
+    {
+        FInternal = true;
+        InnerChar(c);
+        FInternal = false;
+    }
     bool IsShiftSelecting() const override { return FShiftSelecting; }
     void SetShiftSelecting(bool value) override { FShiftSelecting = value; }
     void SetInnerEditDisplayValue(const AnsiString& text) override
@@ -82,7 +95,7 @@ private:
     int Clamp(int value) const { return std::clamp(value, 0, int(FText.size())); }
     void Report()
     {
-        if (Mode)
+        if (Mode && !FInternal)
             Mode->UpdateSelection();
     }
     void MoveCaret(int to, bool extend)
@@ -130,6 +143,7 @@ private:
     int FAnchor = 0;
     int FCaret = 0;
     bool FShiftSelecting = false;
+    bool FInternal = false;
 };
 
 // A mode of type Mode serving a fake editor, with a mask set.
@@ -146,4 +160,20 @@ struct MaskedEditor
         Edit.Mode = TheMode.get();
         TheMode->SetEditMask(AnsiString(mask));
     }
+
+    // Shows text with the caret at position, as a click there leaves it.
+    void ShowAt(std::string_view text, int caret)
+    {
+        Edit.Show(text);
+        Edit.SetSelStart(caret);
+    }
+
+    void Select(int start, int length)
+    {
+        Edit.SetSelStart(start);
+        Edit.SetSelLength(length);
+    }
+
+    // The mode's Head and Tail make up the inner edit's text.
+    void ExpectInStep() const { EXPECT_EQ(TheMode->Head() + TheMode->Tail(), Edit.InnerText()); }
 };
