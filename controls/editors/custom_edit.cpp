@@ -27,8 +27,13 @@ TcxCustomEditKind BaseEditKind()
 } // namespace
 
 template <>
-void ClassDescription<TcxCustomEdit>::Describe(TClassTables&)
+void ClassDescription<TcxCustomEdit>::Describe(TClassTables& t)
 {
+    t.Property("AutoSize", &TcxCustomEdit::GetAutoSize, &TcxCustomEdit::SetAutoSize).Default(true);
+    t.Property("Transparent", &TcxCustomEdit::GetTransparent, &TcxCustomEdit::SetTransparent).Default(false);
+    // Written as defined properties instead: a measured side is not stored (DefineProperties).
+    t.Property("Height", &TControl::GetHeight, &TControl::SetHeight).Stored(false);
+    t.Property("Width", &TControl::GetWidth, &TControl::SetWidth).Stored(false);
 }
 IMPLEMENT_CLASS(TcxCustomEdit)
 
@@ -294,6 +299,16 @@ void TcxCustomEdit::SetParent(TWinControl* parent)
         FDataBinding->RefreshDisplay();
     }
     TcxContainer::SetParent(parent);
+}
+
+void TcxCustomEdit::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    TcxContainer::GetChildren(
+        [this, &proc](TComponent* child) {
+            if (child != FInnerEditControl)
+                proc(child);
+        },
+        root);
 }
 
 void TcxCustomEdit::Notification(TComponent* component, TOperation operation)

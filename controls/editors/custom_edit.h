@@ -200,6 +200,8 @@ public:
     void Click() override;
     void DblClick() override;
     void SetParent(TWinControl* parent) override;
+    // The inner edit is part of the editor, not a child a form description holds.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:
     // For kinds: the classes they create.

@@ -5,6 +5,7 @@
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_binding.h"
 #include "controls/editors/edit_properties.h"
+#include "controls/editors/edit_style.h"
 #include "controls/editors/edit_view_data.h"
 #include "controls/editors/edit_view_info.h"
 #include "controls/foundation/canvas.h"
@@ -216,8 +217,8 @@ TRect TcxCustomEdit::CalcBorderMargins()
 TcxContainerStyleValues TcxCustomEdit::GetUnusedStyleValues() const
 {
     // The buttons and popup values of the editor style do not apply to the base editor.
-    return TcxContainerStyleValues{} + TcxContainerStyleValue(10) + TcxContainerStyleValue(11) +
-           TcxContainerStyleValue(12) + TcxContainerStyleValue(13);
+    return TcxContainerStyleValues{} + svButtonStyle + svButtonTransparency + svPopupBorderStyle +
+           svGradientButtons;
 }
 
 // --- Painting ---------------------------------------------------------------------------------

@@ -6,12 +6,10 @@
 
 namespace {
 
-// The editor keeps these operations protected; its binding, edit data and change catcher are its
-// companions and call them as the editor itself would.
+// The editor keeps these operations protected; its binding and edit data are its companions and
+// call them as the editor itself would.
 struct EditCompanionAccess : TcxCustomEdit
 {
-    using TcxCustomEdit::DoOnChange;
-    using TcxCustomEdit::DoOnEditValueChanged;
     using TcxCustomEdit::InitializeEditData;
     using TcxCustomEdit::ResetEditValue;
     using TcxCustomEdit::SetInnerEditDisplayValue;
@@ -162,7 +160,7 @@ void TcxEditChangeEventsCatcher::Lock(bool lock, bool invoke)
     if (FLockCount != 0 || !invoke || IsLoadingOrDestroying(FEdit))
         return;
     if (OnChangeEvent && FEdit->HasChangeHandler())
-        CallEdit(FEdit, &EditCompanionAccess::DoOnChange);
+        FEdit->DoOnChange();
     if (OnEditValueChangedEvent && FEdit->HasEditValueChangedHandler())
-        CallEdit(FEdit, &EditCompanionAccess::DoOnEditValueChanged);
+        FEdit->DoOnEditValueChanged();
 }

@@ -101,7 +101,7 @@ public:
 protected:
     ~IcxInplaceEditPropertiesCache() = default;
 };
-// Each cache enters itself on creation and leaves on destruction.
+// Each cache enters itself on creation and leaves on destruction; the list lives while a cache does.
 void AddInplaceEditPropertiesCache(IcxInplaceEditPropertiesCache* cache);
 void RemoveInplaceEditPropertiesCache(IcxInplaceEditPropertiesCache* cache);
 // Called by the properties destructor: every cache drops its binding to the object.

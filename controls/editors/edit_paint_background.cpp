@@ -59,35 +59,33 @@ void FillInplaceOffsets(TcxCanvas* canvas, const TcxCustomEditViewInfo* viewInfo
     FillWithBrush(canvas, {inner.Right, b.Top, b.Right, b.Bottom}, brush);
 }
 
+// r grown (or, negative, shrunk) by width on the sides in edges only.
+TRect InflateOnEdges(const TRect& r, int width, TcxBorders edges)
+{
+    return InflateRectBySides(r, edges.Contains(bLeft) ? width : 0, edges.Contains(bTop) ? width : 0,
+                              edges.Contains(bRight) ? width : 0, edges.Contains(bBottom) ? width : 0);
+}
+
+// The border lies on the editor's edges only: a side without an edge has no border room, and a
+// frame drawn there would cover the text or paint outside the editor.
 void DrawUsualEditFrame(TcxCanvas* canvas, TcxCustomEditViewInfo* viewInfo, bool fill, HBRUSH brush)
 {
     const TcxEditBorderStyle style = viewInfo->EditBorderStyle;
     const bool skin = viewInfo->Painter != nullptr;
     const TcxBorders edges = viewInfo->Edges;
     const int width = skin ? 1 : GetContainerBorderWidth(TcxContainerBorderStyle(style));
-    TRect r = viewInfo->BorderRect;
-    r.Left -= width;
-    r.Top -= width;
-    if (edges.Contains(bRight))
-        r.Right += width;
-    if (edges.Contains(bBottom))
-        r.Bottom += width;
+    const TRect r = InflateOnEdges(viewInfo->BorderRect, width, edges);
     if (viewInfo->Shadow)
         PaintShadowStrips(*canvas, r);
-    // A side without an edge keeps its frame line outside the editor.
-    if (!edges.Contains(bRight))
-        r.Right += width;
-    if (!edges.Contains(bBottom))
-        r.Bottom += width;
     if (style != ebsNone) {
         if (skin || style == ebsSingle || style == ebsThick) {
-            canvas->FrameRect(r, viewInfo->BorderColor, width);
+            canvas->FrameRect(r, viewInfo->BorderColor, width, edges);
         } else if (style == ebsFlat) {
             canvas->DrawEdge(r, true, true, edges);
-            canvas->FrameRect(InflateRectBy(r, -1, -1), clBtnFace);
+            canvas->FrameRect(InflateOnEdges(r, -1, edges), clBtnFace, 1, edges);
         } else if (style == ebs3D) {
             canvas->DrawEdge(r, true, true, edges);
-            canvas->DrawTwoColorFrame(InflateRectBy(r, -1, -1), cl3DDkShadow, cl3DLight, edges);
+            canvas->DrawTwoColorFrame(InflateOnEdges(r, -1, edges), cl3DDkShadow, cl3DLight, edges);
         }
     }
     if (viewInfo->Transparent)

@@ -62,6 +62,8 @@ TcxCustomEditProperties::TcxCustomEditProperties(TPersistent* owner)
 
 TcxCustomEditProperties::~TcxCustomEditProperties()
 {
+    // Freeing the buttons reports a change; nobody may hear of it from a dying object.
+    OnPropertiesChanged = nullptr;
     RemovePropertiesFromInplaceEditLists(this);
     FDefaultValuesProvider = nullptr;
     FButtons.reset();

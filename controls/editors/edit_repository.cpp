@@ -87,7 +87,7 @@ void TcxEditRepositoryItem::NotifyItemRemoved()
 
 AnsiString TcxEditRepositoryItem::GetBaseName() const
 {
-    const std::string_view className = ClassName();
+    const AnsiString className = ClassName();
     const std::size_t at = className.find(kRepositoryClassPrefix);
     AnsiString name = FRepository != nullptr ? FRepository->Name() : AnsiString();
     if (at != std::string_view::npos)

@@ -1,5 +1,6 @@
 #include "controls/editors/edit_style.h"
 
+#include "controls/editors/custom_edit.h"
 #include "controls/editors/edit_style_controller.h"
 #include "controls/foundation/container.h"
 #include "platform/forms/colors.h"
@@ -191,6 +192,11 @@ TcxContainerStyleValues TcxCustomEditStyle::GetUnpublishedStyleValues() const
 {
     return TcxContainerStyle::GetUnpublishedStyleValues() +
            TcxContainerStyleValues{svButtonTransparency, svPopupBorderStyle, svGradientButtons};
+}
+
+TcxCustomEdit* TcxCustomEditStyle::GetOwnerEdit() const
+{
+    return dynamic_cast<TcxCustomEdit*>(const_cast<TcxCustomEditStyle*>(this)->GetOwner());
 }
 
 bool TcxCustomEditStyle::IsInplaceStyle() const

@@ -82,6 +82,8 @@ public:
     bool GetPopupFlag() const;
     void SetPopupFlag(bool value);
 
+    // The editor that owns the style, or nullptr (a controller's or a popup's style).
+    TcxCustomEdit* GetOwnerEdit() const;
     TcxCustomEditStyle* GetBaseStyle() { return static_cast<TcxCustomEditStyle*>(GetNormalStyle()); }
     const TcxCustomEditStyle* GetBaseStyle() const
     {

@@ -188,8 +188,10 @@ void TcxCustomEditViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, co
     FContainerState = viewInfo->ContainerState;
     viewInfo->EditProperties = FProperties;
     const Byte buttonsView = FProperties->GetButtonsViewStyle();
-    FButtonsFillMode = FIsInplace ? buttonsView != kButtonsViewStyleNormal && bounds.Right != INT_MAX
-                                  : buttonsView == kButtonsViewStyleButtonsOnly;
+    // A measuring pass lays out in unbounded width: sharing it would make the buttons endless.
+    const bool measuring = bounds.Right == INT_MAX;
+    FButtonsFillMode = !measuring && (FIsInplace ? buttonsView != kButtonsViewStyleNormal
+                                                 : buttonsView == kButtonsViewStyleButtonsOnly);
     FBounds = bounds;
     viewInfo->Painter = FStyle->GetLookAndFeel()->GetSkinPainter();
     viewInfo->Bounds = bounds;

@@ -6,6 +6,7 @@
 #include "controls/foundation/geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 // How the buttons of an editor are laid out and which of them is hot or pressed.
 
@@ -175,7 +176,8 @@ void TcxCustomEditViewData::ShareSpareWidth(TcxCustomEditViewInfo* viewInfo, int
         if (!takesPart(i))
             continue;
         TcxEditButtonViewInfo& info = viewInfo->Button(i);
-        const int share = ++visited == sharers ? left : total > 0 ? RectWidth(info.Bounds) * spare / total : 0;
+        const int share =
+            ++visited == sharers ? left : total > 0 ? int(std::int64_t(RectWidth(info.Bounds)) * spare / total) : 0;
         left -= share;
         const bool leftAligned = info.Data.LeftAlignment;
         (leftAligned ? info.Bounds.Right : info.Bounds.Left) += leftAligned ? share : -share;

@@ -1,5 +1,6 @@
 #include "controls/editors/editors_unit.h"
 
+#include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_properties.h"
 #include "controls/editors/edit_style_controller.h"
 #include "platform/classes/resources.h"
@@ -82,6 +83,7 @@ void InitializeEditorsUnit()
 
 void FinalizeEditorsUnit()
 {
+    FreeEditorKindRegistry();
     FreeEditPropertiesList();
     FreeDefaultEditStyleController();
     if (TScreen* screen = Screen())

@@ -46,11 +46,9 @@ TcxCustomInnerTextEdit::~TcxCustomInnerTextEdit() = default;
 
 HRESULT TcxCustomInnerTextEdit::QueryInterface(const TGUID& iid, void** object)
 {
-    if (iid == IInterface::IID) {
-        *object = static_cast<IInterface*>(static_cast<IcxContainerInnerControl*>(this));
-        return S_OK;
-    }
-    return QueryInterfaces<IcxContainerInnerControl, IcxInnerEditSource>(this, iid, object);
+    if (iid == IcxContainerInnerControl::IID)
+        return FHelper->QueryInterface(iid, object);
+    return QueryInterfaces<IcxInnerEditSource, IInterface>(this, iid, object);
 }
 
 void TcxCustomInnerTextEdit::SetStoredAlignment(TAlignment value)

@@ -196,7 +196,9 @@ private:
 // The platform EDIT control that a text editor lays on its client area. It paints neither frame
 // nor background (the editor paints around and under it), keeps its text flush left with one
 // spare pixel on the right, and hands every key, character and mouse action to the editor first.
-class TcxCustomInnerTextEdit : public TCustomEdit, public IcxContainerInnerControl, public IcxInnerEditSource
+// Code that asks the control itself for IcxContainerInnerControl gets the adapter's, which answers
+// the same control and container.
+class TcxCustomInnerTextEdit : public TCustomEdit, public IcxInnerEditSource
 {
     DECLARE_CLASS(TcxCustomInnerTextEdit, TCustomEdit)
 
@@ -207,8 +209,8 @@ public:
     HRESULT QueryInterface(const TGUID& iid, void** object) override;
     Integer _AddRef() override { return -1; }
     Integer _Release() override { return -1; }
-    TWinControl* InnerControlObject() override { return this; }
-    TcxContainer* OwningContainer() override { return FContainer; }
+    TWinControl* InnerControlObject() { return this; }
+    TcxContainer* OwningContainer() { return FContainer; }
     IcxCustomInnerEdit* GetInnerEdit() override { return FHelper.get(); }
 
     // The adapter the editor talks to.

@@ -1,5 +1,6 @@
 #include "controls/editors/text_edit_routines.h"
 
+#include "controls/editors/custom_edit.h"
 #include "controls/editors/inner_text_edit.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/float_text.h"
@@ -145,6 +146,31 @@ bool RegroupNumericText(AnsiString& text, Integer& caret)
     caret = PositionAfterNonSeparators(regrouped, CountNonSeparators(text, caret));
     text = std::move(regrouped);
     return true;
+}
+
+namespace
+{
+
+// Reaches the editor's protected display-value writer.
+class TEditAccess : public TcxCustomEdit
+{
+public:
+    using TcxCustomEdit::SetInnerEditDisplayValue;
+};
+
+}  // namespace
+
+void ReformatNumericText(TcxCustomEdit* edit)
+{
+    auto* inner = dynamic_cast<IcxInnerTextEdit*>(edit->GetInnerEdit());
+    if (inner == nullptr)
+        return;
+    AnsiString text = inner->GetText();
+    Integer caret = inner->GetSelStart();
+    if (!RegroupNumericText(text, caret))
+        return;
+    (edit->*&TEditAccess::SetInnerEditDisplayValue)(Variant(text));
+    inner->SetSelStart(caret);
 }
 
 namespace

@@ -6,6 +6,7 @@
 #include "platform/forms/std_edit.h"
 
 class IcxInnerTextEdit;
+class TcxCustomEdit;
 
 // How much of a text editor's text may be typed; the lookup list and the text drawing test it.
 enum class TextEditingStyle : Byte
@@ -47,6 +48,10 @@ bool IsNumericText(const AnsiString& text);
 // Regroups a typed number and moves the caret so that it stays after the same digit. Answers false
 // (and changes nothing) when the regrouped text is not a number.
 bool RegroupNumericText(AnsiString& text, Integer& caret);
+
+// Regroups the number typed into a text editor in place, keeping its caret after the same digit;
+// text that is no number is left alone.
+void ReformatNumericText(TcxCustomEdit* edit);
 
 // The index of the character the caret of a single-line edit window stands before, found by
 // bisection over the characters' positions. An empty text answers 0.

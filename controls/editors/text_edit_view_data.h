@@ -90,3 +90,81 @@ TSize GetTextEditContentSize(TcxCanvas* canvas, const AnsiString& text, const Tc
 // Draws the text part in font: the text colour, or the highlight text colour when the whole text
 // is selected, with the selection highlighted. The layout is prepared on the first call.
 void DrawTextEditText(TcxCanvas* canvas, TcxTextEditTextPart& part, TFont* font, TColor textColor);
+
+// What the text view data asks of the properties of text kinds beyond every editor's.
+class IcxTextEditDisplayProperties
+{
+public:
+    virtual TextEditingStyle GetEditingStyle() = 0;
+    // The properties lay their text out on several lines by themselves (a memo's).
+    virtual bool IsMultiLine() = 0;
+    // Applies the echo mode (a password's stars) and the character case to a display text.
+    virtual void ApplyDisplayTextConversion(AnsiString& text) = 0;
+
+protected:
+    ~IcxTextEditDisplayProperties() = default;
+};
+
+class TcxCustomTextEditViewInfo;
+using TcxTextEditDrawTextEvent = TDelegate<void(TcxCustomTextEditViewInfo* sender, TcxCanvas* canvas, const TRect& r)>;
+
+// The view info of text kinds: the editor's frame and buttons, and its text when the inner edit
+// does not show it.
+class TcxCustomTextEditViewInfo : public TcxCustomEditViewInfo
+{
+    DECLARE_CLASS(TcxCustomTextEditViewInfo, TcxCustomEditViewInfo)
+
+public:
+    TcxCustomTextEditViewInfo() = default;
+    void Assign(const TcxContainerViewInfo& source) override;
+    void PaintOn(TcxCanvas* canvas) override;
+    // Draws the text in the view info's font, prepared by PrepareCanvasFont.
+    virtual void DrawText(TcxCanvas* canvas);
+
+    TcxTextEditTextPart TextPart;
+    TcxTextEditDrawTextEvent OnDrawText; // custom drawing of the text part, used while CustomDrawing is set
+};
+
+// Paints a whole text editor: background and border, the frame inside a standalone editor, the
+// text with its selection, and the focus rectangle when the editor itself shows the focus.
+void DrawTextEditViewInfo(TcxCanvas* canvas, TcxCustomTextEditViewInfo* viewInfo);
+
+// The view data of text kinds: the display text of a value, the text rectangle and flags, the
+// selection colours and the size the text needs.
+class TcxCustomTextEditViewData : public TcxCustomEditViewData
+{
+    DECLARE_CLASS(TcxCustomTextEditViewData, TcxCustomEditViewData)
+
+public:
+    void InitCacheData() override;
+    void EditValueToDisplayText(const Variant& value, AnsiString& text) override;
+    TSize InternalGetEditContentSize(TcxCanvas* canvas, const Variant& value,
+                                     const TcxEditSizeProperties& sizeProperties) override;
+    void Calculate(TcxCanvas* canvas, const TRect& bounds, const TPoint& p, int button, TShiftState shift,
+                   TcxCustomEditViewInfo* viewInfo, bool isMouseEvent) override;
+    void EditValueToDrawValue(TcxCanvas* canvas, const Variant& value, TcxCustomEditViewInfo* viewInfo) override;
+    TRect GetClientExtent(TcxCanvas* canvas, TcxCustomEditViewInfo* viewInfo) override;
+
+    virtual bool IsInnerEditTextPainted();
+    virtual int GetMaxLineCount() { return MaxLineCount; }
+    virtual bool HasComboBoxLook() { return false; }
+    virtual void PrepareDrawText(TcxCanvas* canvas, TcxCustomTextEditViewInfo* viewInfo);
+    virtual void DisplayValueToDrawValue(const Variant& value, TcxCustomTextEditViewInfo* viewInfo);
+    virtual unsigned GetDrawTextFlags();
+    virtual TRect GetTextEditDrawTextOffsets();
+
+    // Set by the editor with the other flags: a preview draws no text, and the selection of the
+    // inner edit is drawn when the view info paints the text itself.
+    bool IsPreview = false;
+    int SelStart = 0;
+    int SelLength = 0;
+
+private:
+    void PrepareMultiLineDrawText(TcxCanvas* canvas, TcxCustomTextEditViewInfo* viewInfo);
+    TextEditingStyle EditingStyle();
+    void ApplyDisplayTextConversion(AnsiString& text);
+    TAlignment HorzAlignment();
+    TcxEditVertAlignment VertAlignment();
+
+    bool FValueFormatting = false;
+};

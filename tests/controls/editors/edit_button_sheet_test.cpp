@@ -25,6 +25,7 @@ struct SheetRow
     TcxEditBorderStyle Border;
     bool Gradient;
     bool GlyphAndText; // a left glyph button and a text button instead of ellipsis and drop-down
+    bool Inplace = false; // in a grid cell whose owner draws the one-pixel outer border
 };
 
 constexpr SheetRow kRows[] = {
@@ -37,6 +38,7 @@ constexpr SheetRow kRows[] = {
     {"Office11 grad.", btsOffice11, ebsOffice11, true, false},
     {"3D glyph, text", bts3D, ebs3D, false, true},
     {"Office11 glyph", btsOffice11, ebsOffice11, true, true},
+    {"In a cell", btsDefault, ebsNone, false, false, true},
 };
 
 // Pixels in which two pictures differ; every pixel when their sizes differ.
@@ -103,7 +105,11 @@ protected:
         Style->SetBorderStyle(row.Border);
         Style->SetGradientButtons(row.Gradient);
         SetButtons(row.GlyphAndText);
-        MakeViewData();
+        MakeViewData(row.Inplace);
+        if (row.Inplace) {
+            ViewData->InplaceOffsets = {1, 1, 1, 1};
+            ViewData->ContentParams.ExternalBorderBounds = bounds;
+        }
         ViewData->Enabled = state != ebsDisabled;
         // Hot and pressed buttons belong to an editor under the mouse.
         Host.Focused = state == ebsPressed;
@@ -113,6 +119,8 @@ protected:
         viewInfo.OnGetButtonState = [state](TcxEditButtonViewInfo*, TcxEditButtonState& s) { s = state; };
         ViewData->Calculate(canvas, bounds, p, 0, {}, &viewInfo, false);
         viewInfo.PaintOn(canvas);
+        if (row.Inplace)
+            canvas->FrameRect(bounds, clBtnShadow);
     }
 
     void Render(TBitmap& sheet, const char* fontFace)

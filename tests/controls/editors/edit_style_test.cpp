@@ -2,6 +2,10 @@
 
 #include "controls/editors/edit_style_controller.h"
 
+#include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,6 +42,22 @@ protected:
         return std::make_unique<TcxContainerStyles>(owner, &CreateContainerStyleOf<TcxEditStyle>);
     }
 };
+
+// A form-like root that writes the components it owns.
+class TEditStyleRoot : public TComponent
+{
+    DECLARE_CLASS(TEditStyleRoot, TComponent)
+
+public:
+    explicit TEditStyleRoot(TComponent* owner) : TComponent(owner) {}
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override
+    {
+        if (root == this)
+            for (Integer i = 0; i < ComponentCount(); ++i)
+                proc(Components(i));
+    }
+};
+IMPLEMENT_CLASS(TEditStyleRoot)
 
 constexpr TcxContainerStateIndex kStates[] = {cxsiNormal, cxsiFocused, cxsiDisabled, cxsiHot};
 
@@ -192,4 +212,30 @@ TEST_F(EditStyleTest, OnlyTheLastDefaultControllerComponentResetsTheDefaultStyle
     first.reset();
     EXPECT_FALSE(defaults->GetStyle()->GetAssignedValues().Contains(csvShadow));
     EXPECT_FALSE(defaults->OnStyleChanged.IsAssigned());
+}
+
+TEST_F(EditStyleTest, ControllerStylesStreamTheirAssignedEditorValues)
+{
+    RegisterClasses({ClassOf<TcxEditStyleController>()});
+    TEditStyleRoot root(nullptr);
+    root.SetName("Root");
+    auto* controller = new TcxEditStyleController(&root);
+    controller->SetName("Ctl");
+    controller->GetStyleHot()->SetButtonStyle(btsHotFlat);
+    controller->GetStyle()->SetBorderStyle(ebsOffice11);
+    controller->GetStyleFocused()->SetPopupBorderStyle(epbsFrame3D);
+    const AnsiString text = WriteComponentText(&root);
+    EXPECT_NE(text.find("ButtonStyle = btsHotFlat"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("BorderStyle = ebsOffice11"), AnsiString::npos) << text;
+    EXPECT_EQ(text.find("ButtonTransparency"), AnsiString::npos) << "unassigned values are not written";
+
+    TEditStyleRoot copy(nullptr);
+    ReadComponentText(&copy, text);
+    auto* read = dynamic_cast<TcxEditStyleController*>(copy.FindComponent("Ctl"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetStyleHot()->GetButtonStyle(), btsHotFlat);
+    EXPECT_EQ(read->GetStyle()->GetButtonStyle(), btsDefault);
+    EXPECT_EQ(read->GetStyle()->GetBorderStyle(), ebsOffice11);
+    EXPECT_EQ(read->GetStyleDisabled()->GetPopupBorderStyle(), epbsFrame3D);
+    UnRegisterClass(ClassOf<TcxEditStyleController>());
 }

@@ -252,3 +252,17 @@ TEST_F(EditViewDataTest, TallGlyphButtonsRaiseTheMinimumHeight)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditViewDataTest, ButtonsOnlyEditorIsMeasuredAsWideAsItsButtons)
+{
+    Properties->SetButtonsViewStyle(kButtonsViewStyleButtonsOnly);
+    AddButton(bkText, 17);
+    AddButton(bkText, 20);
+    MakeViewData();
+    const TSize size = ViewData->GetEditSize(Canvas.Canvas.get(), Variant(), nullptr, {});
+    EXPECT_EQ(size.cx, 1 + 17 + 20 + 1) << "no spare width is shared while measuring";
+}
+
+} // namespace

@@ -224,3 +224,32 @@ TEST_F(EditViewInfoTest, BackgroundKindsFollowTransparencyAndNativeStyle)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditViewInfoTest, FrameStaysOnTheEditorsEdges)
+{
+    Style->SetEdges(TcxBorders{bLeft, bBottom});
+    Style->SetColor(clLime);
+    MakeViewData();
+    for (TcxEditBorderStyle border : {ebsSingle, ebsThick, ebsFlat, ebs3D}) {
+        Style->SetBorderStyle(border);
+        CanvasBitmap target(14, 10, clYellow);
+        ViewData->Calculate(target.Canvas.get(), {2, 2, 12, 8}, {-1, -1}, 0, {}, &ViewInfo, false);
+        ViewInfo.PaintOn(target.Canvas.get());
+        const int width = border == ebsSingle ? 1 : 2;
+        const Rows rows = target.Rows({{clYellow, '.'}, {clLime, ' '}});
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 14; ++x) {
+                const bool inEditor = x >= 2 && x < 12 && y >= 2 && y < 8;
+                const bool onFrame = x < 2 + width || y >= 8 - width;
+                const char expected = !inEditor ? '.' : onFrame ? '?' : ' ';
+                if (expected != '?')
+                    EXPECT_EQ(rows[y][x], expected) << "border " << int(border) << " at " << x << "," << y;
+                else
+                    EXPECT_NE(rows[y][x], ' ') << "border " << int(border) << " at " << x << "," << y;
+            }
+    }
+}
+
+} // namespace

@@ -44,7 +44,7 @@ TEST_F(InplaceEditCacheTest, AnEntryBoundToPropertiesIsFreedWhenTheyGo)
     EXPECT_EQ(cache.FindEditIndex(properties.get(), /*bind=*/true), 0);
     EXPECT_NE(cache.GetEdit(ClassOf<TTestEditProperties>()), edit) << "a bound entry is not free";
     EXPECT_EQ(cache.Count(), 2);
-    ReleasePropertiesInAllInplaceEditLists(properties.get());
+    properties.reset(); // a properties object that goes frees its entries in every cache
     EXPECT_EQ(cache.GetEdit(ClassOf<TTestEditProperties>()), edit);
     cache.RemoveItem(-1);
     cache.RemoveItem(0);
