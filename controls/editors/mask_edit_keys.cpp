@@ -56,10 +56,13 @@ MaskKeyOutcome RouteMaskKeyDown(TcxMaskEditCustomMode& mode, MaskEditHost& edit,
     case VK_DELETE:
         if (!shift.Contains(ssShift))
             return mode.PressDelete() ? MaskKeyOutcome{} : Dropped();
-        // Shift+Delete cuts; with nothing selected it deletes backwards.
-        if (edit.SelLength() == 0 && !mode.PressBackspace())
-            return Dropped();
-        return {};
+        // Shift+Delete cuts; with nothing selected it deletes backwards. The inner edit would
+        // take the key as a cut of nothing, so the Backspace the mode allowed is sent to it.
+        if (edit.SelLength() > 0)
+            return {};
+        if (mode.PressBackspace())
+            edit.SendChar('\b');
+        return Dropped();
     case VK_HOME:
         return mode.PressHome() ? MaskKeyOutcome{} : Dropped();
     case VK_END:

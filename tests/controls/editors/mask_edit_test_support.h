@@ -70,8 +70,19 @@ public:
     {
         const MaskKeyOutcome outcome = RouteMaskKeyDown(*Mode, *this, key, shift, false);
         AfterKeyDownCount += outcome.FireAfterKeyDown;
-        if (outcome.PassOn)
+        if (!outcome.PassOn)
+            return;
+        if (key == VK_DELETE && shift.Contains(ssShift))
+            Cut();
+        else
             InnerKeyDown(key, shift.Contains(ssShift));
+    }
+
+    // The editor's cut of a masked text: the mode deletes, or leaves it to a Backspace.
+    void Cut()
+    {
+        if (Mode->PressDelete())
+            SendChar('\b');
     }
 
     void Type(std::string_view characters)
