@@ -145,6 +145,11 @@ bool TcxCustomMaskEditProperties::IsEditValueValid(const Variant& editValue, boo
     return IsMasked() || TcxCustomTextEditProperties::IsEditValueValid(editValue, isInplace);
 }
 
+TClass TcxCustomMaskEditProperties::GetLookupDataClass()
+{
+    return IsMasked() ? nullptr : TcxCustomTextEditProperties::GetLookupDataClass();
+}
+
 MaskModeSettings TcxCustomMaskEditProperties::GetModeSettings() const
 {
     return {FCaseInsensitive, FIgnoreMaskBlank, GetBeepOnError(), GetCharCase()};

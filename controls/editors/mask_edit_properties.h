@@ -21,6 +21,8 @@ public:
     void MaxLengthChanged() override;
     TcxEditDisplayFormatOptions GetDisplayFormatOptions() const override;
     bool IsEditValueValid(const Variant& editValue, bool isInplace) override;
+    // A masked text is not completed from lookup items.
+    TClass GetLookupDataClass() override;
     void PrepareDisplayValue(const Variant& editValue, Variant& displayValue, bool isFocused) override;
     void ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error, TcxCustomEdit* edit) override;
 

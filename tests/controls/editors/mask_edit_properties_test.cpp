@@ -33,9 +33,11 @@ TEST(MaskEditProperties, AMaskOfBlanksMasksNothingAndLeavesMaxLength)
     properties.SetMaxLength(5);
     EXPECT_EQ(properties.GetMaxLength(), 5);
     EXPECT_EQ(Shown(properties, "abc", true), "abc");
+    EXPECT_TRUE(properties.UseLookupData());
 
     properties.SetEditMask("00-00");
     EXPECT_TRUE(properties.IsMasked());
+    EXPECT_FALSE(properties.UseLookupData());
     properties.SetMaxLength(7);
     EXPECT_EQ(properties.GetMaxLength(), 0);
 }
