@@ -339,6 +339,14 @@ void TcxCustomEdit::HandleClipboardMessage(UINT msg)
         CutToClipboard();
 }
 
+void TcxCustomEdit::DefaultHandler(void* message)
+{
+    // An in-place editor's host shows its own menu: the request does not climb to the parents.
+    if (FIsInplace && static_cast<TMessage*>(message)->Msg == WM_CONTEXTMENU)
+        return;
+    TcxContainer::DefaultHandler(message);
+}
+
 void TcxCustomEdit::WndProc(TMessage& message)
 {
     switch (message.Msg) {
@@ -356,10 +364,6 @@ void TcxCustomEdit::WndProc(TMessage& message)
         return;
     case CM_DIALOGCHAR:
         if (HandleDialogChar(message))
-            return;
-        break;
-    case WM_CONTEXTMENU:
-        if (FIsInplace)
             return;
         break;
     case CM_SHOWINGCHANGED:

@@ -125,7 +125,7 @@ public:
 
     // --- Published ---------------------------------------------------------------------------
     bool GetAutoSize() const { return FAutoSize; }
-    virtual void SetAutoSize(bool value);
+    void SetAutoSize(bool value) override;
     Integer GetHeight();
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool value);
@@ -211,6 +211,7 @@ protected:
     virtual void AdjustInnerEditPosition();
     virtual void BeginPostEditValue() { FPosting = true; }
     virtual void EndPostEditValue() { FPosting = false; }
+    using TcxContainer::CanAutoSize;
     virtual bool CanAutoSize();
     virtual bool CanAutoWidth();
     virtual bool CanKeyDownModifyEdit(Word, TShiftState) { return false; }
@@ -273,6 +274,7 @@ protected:
     void DefineProperties(TFiler& filer) override;
     bool CanResize(Integer& newWidth, Integer& newHeight) override;
     void WndProc(TMessage& message) override;
+    void DefaultHandler(void* message) override;
     void CreateHandle() override;
     void Paint() override;
     void GetTabOrderList(TWinControlList& list) override;
@@ -289,8 +291,6 @@ protected:
     void KeyPress(char& key) override;
     void KeyUp(Word& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
-    void MouseLeave(TControl* control) override;
     void RequestAlign() override;
 
     bool IsLoading() const { return ComponentState().Contains(csLoading); }

@@ -183,16 +183,6 @@ void TcxCustomEdit::MouseDown(TMouseButton button, TShiftState shift, Integer x,
     }
 }
 
-void TcxCustomEdit::MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y)
-{
-    TcxContainer::MouseUp(button, shift, x, y);
-}
-
-void TcxCustomEdit::MouseLeave(TControl* control)
-{
-    TcxContainer::MouseLeave(control);
-}
-
 void TcxCustomEdit::DblClick()
 {
     const TPoint p = ScreenToClient(Mouse()->GetCursorPos());

@@ -226,9 +226,12 @@ void TcxCustomEdit::ExitHandling(bool fireExit)
     {
         LockChangeEvents(true);
         TcxEditScopeExit unlock([this] { LockChangeEvents(false, true); });
+        // Asked before validating: a standalone editor that has lost the focus ends its editing
+        // state when its value passes, and the value the user typed must still be posted.
+        const bool canPost = !FIsInplace && CanPostEditValue();
         if (!ValidateEdit(true))
             return;
-        if (!FIsInplace && CanPostEditValue())
+        if (canPost)
             PostEditValue(false);
     }
     if (NeedsDisplaySyncOnEnter())

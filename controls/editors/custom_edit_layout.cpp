@@ -77,7 +77,7 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
     }
     {
         std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
-        viewData->Calculate(GetCxCanvas(), TRect(0, 0, GetWidth(), GetHeight()), p, button, shift, GetEditViewInfo(),
+        viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), p, button, shift, GetEditViewInfo(),
                             isMouseEvent);
     }
     const TRect innerRect = IsInnerEditTextPainted() && FInnerEditControl != nullptr
@@ -209,7 +209,7 @@ void TcxCustomEdit::DefineProperties(TFiler& filer)
 TRect TcxCustomEdit::CalcBorderMargins()
 {
     const TcxContainerViewInfo* viewInfo = GetViewInfo();
-    return TRect(viewInfo->BorderRect.Left - viewInfo->Bounds.Left, viewInfo->BorderRect.Top - viewInfo->Bounds.Top,
+    return Rect(viewInfo->BorderRect.Left - viewInfo->Bounds.Left, viewInfo->BorderRect.Top - viewInfo->Bounds.Top,
                  viewInfo->Bounds.Right - viewInfo->BorderRect.Right,
                  viewInfo->Bounds.Bottom - viewInfo->BorderRect.Bottom);
 }
@@ -240,7 +240,7 @@ void TcxCustomEdit::DrawAsCopy()
     Variant value;
     FDataBinding->ReadStoredValue(value);
     viewData->EditValueToDrawValue(GetCxCanvas(), value, viewInfo.get());
-    viewData->Calculate(GetCxCanvas(), TRect(0, 0, GetWidth(), GetHeight()), TPoint(-1, -1), 0, {}, viewInfo.get(),
+    viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), Point(-1, -1), 0, {}, viewInfo.get(),
                         false);
     viewInfo->PaintOn(GetCxCanvas());
 }

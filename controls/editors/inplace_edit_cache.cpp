@@ -8,10 +8,6 @@
 
 namespace {
 
-// Every living cache, so that a properties object going away can free its entries in all of
-// them. Made by the first cache and freed with the last.
-std::unique_ptr<std::vector<TcxInplaceEditList*>> gInplaceEditLists;
-
 // The editor class is a class-level answer of the properties class; a short-lived sample answers
 // it, so that no properties object outlives the call.
 TClass EditClassOf(TClass propertiesClass)
@@ -24,16 +20,12 @@ TClass EditClassOf(TClass propertiesClass)
 
 TcxInplaceEditList::TcxInplaceEditList()
 {
-    if (gInplaceEditLists == nullptr)
-        gInplaceEditLists = std::make_unique<std::vector<TcxInplaceEditList*>>();
-    gInplaceEditLists->push_back(this);
+    AddInplaceEditPropertiesCache(this);
 }
 
 TcxInplaceEditList::~TcxInplaceEditList()
 {
-    std::erase(*gInplaceEditLists, this);
-    if (gInplaceEditLists->empty())
-        gInplaceEditLists.reset();
+    RemoveInplaceEditPropertiesCache(this);
     Clear();
 }
 
@@ -86,17 +78,4 @@ void TcxInplaceEditList::Clear()
 {
     while (!FItems.empty())
         RemoveItem(0);
-}
-
-void ReleasePropertiesInAllInplaceEditLists(TcxCustomEditProperties* properties)
-{
-    if (gInplaceEditLists == nullptr)
-        return;
-    for (TcxInplaceEditList* list : *gInplaceEditLists)
-        list->ReleaseProperties(properties);
-}
-
-bool InplaceEditListsExist()
-{
-    return gInplaceEditLists != nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/editors/edit_kinds.h"
 #include "platform/classes/classes_fwd.h"
 #include "platform/rtl/types.h"
 
@@ -11,7 +12,9 @@ class TcxCustomEditProperties;
 // A host's cache of hidden in-place editors, one per editor class, created on first need and
 // kept for the cache's life (bar edit items and filter editors keep one each). An entry may be
 // bound to a properties object; an unbound entry is free for any properties of its editor class.
-class TcxInplaceEditList
+// Every cache is in the process-wide list of caches, so that a properties object that goes frees
+// its entries in all of them.
+class TcxInplaceEditList : public IcxInplaceEditPropertiesCache
 {
 public:
     TcxInplaceEditList();
@@ -23,7 +26,7 @@ public:
     // properties' editor class, else a new one appended to the cache.
     TcxCustomEdit* GetEdit(TClass propertiesClass);
     // The entry bound to the properties becomes free; its editor stays.
-    void ReleaseProperties(TcxCustomEditProperties* properties);
+    void ReleaseProperties(TcxCustomEditProperties* properties) override;
     // The entry bound to the properties, or, with bind, the first free one of their editor
     // class bound to them now; -1 when none fits.
     Integer FindEditIndex(TcxCustomEditProperties* properties, bool bind);
@@ -41,8 +44,3 @@ private:
     };
     std::vector<Entry> FItems;
 };
-
-// Every cache's entries bound to the properties become free (the properties are being freed).
-void ReleasePropertiesInAllInplaceEditLists(TcxCustomEditProperties* properties);
-// Whether the process-wide list of caches exists (it lives while any cache does).
-bool InplaceEditListsExist();

@@ -21,7 +21,8 @@ constexpr std::string_view kTextEditKindText = "TextEdit|Represents a single lin
 
 TcxCustomEditKind TextEditKind(TClass propertiesClass)
 {
-    return {propertiesClass, ClassOf<TcxCustomInnerTextEdit>(), nullptr, nullptr, nullptr, nullptr};
+    return {propertiesClass, ClassOf<TcxCustomInnerTextEdit>(), nullptr, nullptr, nullptr,
+            &CreateContainerViewInfoOf<TcxCustomTextEditViewInfo>};
 }
 
 }  // namespace
@@ -135,7 +136,9 @@ void TcxCustomTextEdit::SetInnerEditDisplayValue(const Variant& value)
     IcxInnerTextEdit* inner = GetInnerTextEdit();
     if (inner == nullptr)
         return;
-    const AnsiString text = VarToStr(value);
+    // The EDIT control cases only what is typed; text put into it is cased here.
+    AnsiString text = VarToStr(value);
+    ApplyCharCase(text, GetActiveTextProperties()->GetCharCase());
     if (inner->GetText() == text)
         return;
     // Text the editor shows for its value is no change by the user; the user's own edits
@@ -159,6 +162,10 @@ void TcxCustomTextEdit::DataChange(TObject* sender)
 
 void TcxCustomTextEdit::InternalSetDisplayValue(const Variant& value)
 {
+    // A validated free text that is none of the lookup items is announced before it is taken.
+    if (IsValidating() && GetEditingStyle() == TextEditingStyle::FreeText && FLookupData &&
+        !FLookupData->IsLookupText(VarToStr(value)))
+        DoOnNewLookupDisplayText(VarToStr(value));
     GetDataBinding()->WriteDisplayText(value);
     if (IsUserEdit())
         return;
@@ -239,10 +246,30 @@ void TcxCustomTextEdit::SynchronizeInnerEditText()
 
 void TcxCustomTextEdit::UpdateDrawValue()
 {
+    auto* viewInfo = dynamic_cast<TcxCustomTextEditViewInfo*>(GetEditViewInfo());
+    if (viewInfo == nullptr)
+        return;
+    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+    if (auto* textViewData = dynamic_cast<TcxCustomTextEditViewData*>(viewData.get()))
+        textViewData->DisplayValueToDrawValue(Variant(GetDisplayValue()), viewInfo);
     if (!HandleAllocated())
         return;
     RefreshAtCursor();
+    ShowCompletionSelection(viewInfo->TextPart);
     InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+// The list editors draw their text themselves; the completed rest of an item shows selected.
+void TcxCustomTextEdit::ShowCompletionSelection(TcxTextEditTextPart& part)
+{
+    const TextEditingStyle style = GetEditingStyle();
+    part.SelLength = 0;
+    if (style != TextEditingStyle::FixedList || !FHasCompletion)
+        return;
+    part.SelStart = GetSelStart();
+    part.SelLength = GetSelLength();
+    part.SelTextColor = clHighlightText;
+    part.SelBackgroundColor = clHighlight;
 }
 
 void TcxCustomTextEdit::UserSetText(const AnsiString& text)
@@ -308,8 +335,56 @@ void TcxCustomTextEdit::SyncInnerEditLook()
         return;
     inner->LockPlacement(true);
     TcxEditScopeExit unlock([inner] { inner->LockPlacement(false); });
+    TcxCustomEditViewInfo* viewInfo = GetEditViewInfo();
     TWinControl* control = inner->InnerControlObject();
-    control->SetColor(GetEditViewInfo()->BackgroundColor);
+    control->SetColor(viewInfo->BackgroundColor);
+    TFont font;
+    font.Assign(ActiveStyle()->GetFont());
+    font.SetColor(viewInfo->TextColor);
+    control->GetFont()->Assign(&font);
+}
+
+bool TcxCustomTextEdit::RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent)
+{
+    if (!HandleAllocated() || IsEditDestroying())
+        return false;
+    const bool changed = TcxCustomEdit::RefreshContainer(p, button, shift, isMouseEvent);
+    if (changed)
+        SyncInnerEditLook();
+    return changed;
+}
+
+// The inner edit is one text line high, placed by the vertical alignment inside the client area
+// less the content offsets.
+void TcxCustomTextEdit::AdjustInnerEditPosition()
+{
+    IcxInnerTextEdit* inner = GetInnerTextEdit();
+    if (inner == nullptr || FPositioningInnerEdit || IsInnerEditUnavailable())
+        return;
+    FPositioningInnerEdit = true;
+    TcxEditScopeExit clear([this] { FPositioningInnerEdit = false; });
+    const Integer height = GetInnerEditHeight();
+    const TRect client = GetEditViewInfo()->ClientRect;
+    TcxEditContentParams params;
+    CreateViewData()->GetEditContentParams(params);
+    const TRect& offsets = params.Offsets;
+    const Integer highest = client.Top + offsets.Top;
+    Integer top = highest;
+    switch (GetActiveProperties()->GetAlignment()->GetVert()) {
+    case taBottomJustify:
+        top = client.Bottom - height - offsets.Bottom;
+        break;
+    case taVCenter:
+        top = highest + (client.Height() - height - offsets.Top - offsets.Bottom) / 2;
+        break;
+    default:
+        break;
+    }
+    top = std::max(top, highest);
+    const TRect bounds{client.Left + offsets.Left, top, client.Right + 1 - offsets.Right, top + height};
+    TWinControl* control = inner->InnerControlObject();
+    if (control->GetBoundsRect() != bounds)
+        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
 }
 
 bool TcxCustomTextEdit::IsInnerEditTextPainted()

@@ -122,12 +122,17 @@ protected:
     void DoExit() override;
     bool DoMouseWheel(TShiftState shift, Integer wheelDelta, TPoint mousePos) override;
     void WndProc(TMessage& message) override;
+    void AdjustInnerEditPosition() override;
+
+public:
+    bool RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent) override;
 
 private:
     friend struct ClassDescription<TcxCustomTextEdit>;
     class FormatListener;
     void InitializeTextEdit();
     bool HasVisibleSelection();
+    void ShowCompletionSelection(TcxTextEditTextPart& part);
     bool IncrementalSearchApplies();
     bool CompleteFromLookup(AnsiString& text);
     void HandleLookupKeyPress(char& key);
@@ -146,6 +151,7 @@ private:
     bool FLookupSyncSuppressed = false;
     bool FSynchronizingDisplay = false;
     bool FInSetTextMessage = false;
+    bool FPositioningInnerEdit = false;
     bool FShowingText = false;
     AnsiString FDestroyedText;
     std::unique_ptr<TcxCustomTextEditLookupData> FLookupData;

@@ -3,6 +3,7 @@
 #include "controls/editors/edit_properties.h"
 #include "controls/editors/format_controller.h"
 #include "controls/editors/text_edit_routines.h"
+#include "controls/editors/text_edit_view_data.h"
 #include "controls/editors/inner_text_edit.h"
 #include "platform/rtl/delegate.h"
 
@@ -31,7 +32,8 @@ using TcxCharSet = std::bitset<256>;
 // repository item share them alike.
 class TcxCustomTextEditProperties : public TcxCustomEditProperties,
                                     public TextEditFormatsOwner,
-                                    public IcxFormatListener
+                                    public IcxFormatListener,
+                                    public IcxTextEditDisplayProperties
 {
     DECLARE_CLASS(TcxCustomTextEditProperties, TcxCustomEditProperties)
 
@@ -52,14 +54,14 @@ public:
     // The bound field's size; 0 without a provider.
     virtual Integer GetDefaultMaxLength();
     virtual Integer GetLookupListRowCount() { return 8; }
-    virtual TextEditingStyle GetEditingStyle();
+    TextEditingStyle GetEditingStyle() override;
     virtual TClass GetLookupDataClass();
     virtual bool UsesThousandSeparator(bool /*focused*/) { return false; }
     virtual void GetEditFormatInfo(bool& isCurrency, bool& getTextHandlerAssigned, AnsiString& format,
                                    TcxCustomEdit* edit);
     virtual bool IsEditValueNumeric() { return false; }
     virtual bool PopupContainsLookupList() { return false; }
-    virtual bool IsMultiLine() { return false; }
+    bool IsMultiLine() override { return false; }
     virtual bool IsLookupListKey(Word /*key*/, TShiftState /*shift*/) { return false; }
     virtual bool IsValueBoundDefined(bool isMaximum);
     bool IsValueBoundsDefined() { return IsValueBoundDefined(false) || IsValueBoundDefined(true); }
@@ -69,6 +71,7 @@ public:
     bool UseLookupData() { return GetLookupDataClass() != nullptr; }
     // The text as shown: masked by the password character, or cased.
     virtual void DisplayValueToDisplayText(AnsiString& text);
+    void ApplyDisplayTextConversion(AnsiString& text) override { DisplayValueToDisplayText(text); }
     // A list-bound style accepts only the empty text or a lookup item; an accepted text is cased.
     virtual bool IsDisplayValueValid(Variant& value, bool focused);
 
@@ -82,6 +85,8 @@ public:
     bool HasOwnChangeNotification() const override { return true; }
     bool CanCompareEditValue() const override { return true; }
     TClass GetEditControlClass() const override;
+    TClass GetViewDataClass() const override { return ClassOf<TcxCustomTextEditViewData>(); }
+    TClass GetViewInfoClass() const override { return ClassOf<TcxCustomTextEditViewInfo>(); }
     bool CompareDisplayValues(const Variant& value1, const Variant& value2) override;
     WideString GetDisplayText(const Variant& editValue, bool fullText = false, bool isInplace = true) override;
     TcxEditSupportedOperations GetSupportedOperations() const override;

@@ -162,3 +162,21 @@ TEST_F(CustomEditKeysTest, AutoSizeKeepsTheSidesThatTheAlignmentGives)
     EXPECT_EQ(edit->GetWidth(), 60) << "the width is the user's without a buttons-only view";
     EXPECT_NE(edit->TControl::GetHeight(), 70) << "the height is measured";
 }
+
+TEST_F(CustomEditKeysTest, PressingAnEditButtonClicksItAndADoubleClickClicksItTwice)
+{
+    Edit->GetProperties()->GetButtons()->Add()->SetKind(bkEllipsis);
+    Edit->SetAutoSize(false);
+    Edit->SetBounds(20, 20, 160, 22);
+    test_driver::PumpUntilIdle();
+    const TRect button = Edit->GetEditViewInfo()->ButtonsInfo.at(0)->Bounds;
+    const TPoint centre = Point((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+    EXPECT_EQ(Edit->GetButtonIndexAt(centre), 0);
+
+    test_driver::Click(form_test_driver::ScreenPointOf(Edit, centre));
+    EXPECT_EQ(ButtonClicks, std::vector<Integer>{0});
+    test_driver::AdvanceClock(GetDoubleClickTime() + 1);
+    ButtonClicks.clear();
+    test_driver::DoubleClick(form_test_driver::ScreenPointOf(Edit, centre));
+    EXPECT_EQ(ButtonClicks, (std::vector<Integer>{0, 0}));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/editors/custom_edit.h"
+#include "controls/editors/edit_binding.h"
 #include "controls/editors/edit_properties.h"
 #include "controls/editors/editors_unit.h"
 #include "controls/foundation/container_popup.h"
@@ -9,6 +10,7 @@
 #include "platform/user/window_api.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,21 @@ protected:
     }
 };
 
+// A binding whose store the tests watch (the editors' own binding stores nothing).
+class TTestEditDataBinding : public TcxEditDataBinding
+{
+    DECLARE_CLASS(TTestEditDataBinding, TcxEditDataBinding)
+
+public:
+    using TcxEditDataBinding::TcxEditDataBinding;
+    void StoreValue(const Variant& value) override
+    {
+        if (OnStore)
+            OnStore(value);
+    }
+    std::function<void(const Variant&)> OnStore;
+};
+
 // The test kind: its display value is the inner edit's text, and a validated text becomes its
 // edit value.
 class TTestEdit : public TcxCustomEdit
@@ -122,11 +139,13 @@ class TTestEdit : public TcxCustomEdit
 
 public:
     explicit TTestEdit(TComponent* owner)
-        : TcxCustomEdit(owner, {ClassOf<TTestEditProperties>(), ClassOf<TTestInnerEdit>(), nullptr, nullptr})
+        : TcxCustomEdit(owner, {ClassOf<TTestEditProperties>(), ClassOf<TTestInnerEdit>(),
+                                ClassOf<TTestEditDataBinding>(), nullptr})
     {
     }
     TTestInnerEdit* Inner() { return static_cast<TTestInnerEdit*>(GetInnerEdit()->InnerControlObject()); }
     TTestEditProperties* TestProperties() { return static_cast<TTestEditProperties*>(GetProperties()); }
+    TTestEditDataBinding* TestBinding() { return static_cast<TTestEditDataBinding*>(GetDataBinding()); }
     using TcxCustomEdit::GetDisplayValue;
     void GetDisplayValue(AnsiString& text) override { text = Inner()->GetText(); }
     void SelectAll() override
@@ -206,6 +225,7 @@ struct EditEventLog
         p->OnValidate = ([this](TObject*, Variant&, TCaption&, bool&) { Events.push_back("Validate"); });
         edit->SetOnEditing([this](TObject*, bool&) { Events.push_back("Editing"); });
         edit->OnExit = [this](TObject*) { Events.push_back("Exit"); };
+        static_cast<TTestEdit*>(edit)->TestBinding()->OnStore = [this](const Variant&) { Events.push_back("Store"); };
     }
     std::string Text() const
     {

@@ -11,6 +11,7 @@
 IMPLEMENT_CLASS(TTestEditProperties)
 IMPLEMENT_CLASS(TTestInnerEdit)
 IMPLEMENT_CLASS(TTestEdit)
+IMPLEMENT_CLASS(TTestEditDataBinding)
 
 TClass TTestEditProperties::GetEditControlClass() const
 {
@@ -118,7 +119,7 @@ TEST_F(CustomEditValueTest, EventOrderOfUserEditsFromEnteringToLeaving)
     const Case cases[] = {
         {"typing, then Tab",
          [](CustomEditValueTest& t) { t.TypeAndLeave("ab"); },
-         "Editing Change Change Validate EditValueChanged Exit", "ab"},
+         "Editing Change Change Validate Store EditValueChanged Exit", "ab"},
         {"paste, then Tab",
          [](CustomEditValueTest& t) {
              SetClipboardText(nullptr, "pasted"_cp);
@@ -126,7 +127,7 @@ TEST_F(CustomEditValueTest, EventOrderOfUserEditsFromEnteringToLeaving)
              SendMessage(t.Edit->GetHandle(), WM_PASTE, 0, 0);
              form_test_driver::PressKey(VK_TAB);
          },
-         "Editing Change Validate EditValueChanged Exit", "pasted"},
+         "Editing Change Validate Store EditValueChanged Exit", "pasted"},
         {"typing, Enter validates in place of leaving",
          [](CustomEditValueTest& t) {
              t.Edit->GetProperties()->SetValidateOnEnter(true);
@@ -134,7 +135,7 @@ TEST_F(CustomEditValueTest, EventOrderOfUserEditsFromEnteringToLeaving)
              form_test_driver::TypeText("x");
              form_test_driver::PressKey(VK_RETURN);
          },
-         "Editing Change Validate EditValueChanged", "x"},
+         "Editing Change Validate Store EditValueChanged", "x"},
         {"typing, Escape, then Tab",
          [](CustomEditValueTest& t) {
              t.Focus(t.Edit);
@@ -286,4 +287,19 @@ TEST_F(CustomEditValueTest, ReadOnlyPropertiesRefuseEditingAndPaste)
     form_test_driver::TypeText("x");
     EXPECT_EQ(Edit->GetDisplayValue(), ""_cp);
     EXPECT_FALSE(Edit->DoEditing());
+}
+
+TEST_F(CustomEditValueTest, AFailedStoreRefocusesAStandaloneEditorAndIsSwallowedInPlace)
+{
+    Edit->TestBinding()->OnStore = [](const Variant&) { throw EcxEditError("store failed"); };
+    Focus(Other);
+    Edit->SetModifiedAfterEnter(true);
+    EXPECT_THROW(Edit->PostEditValue(false), EcxEditError);
+    EXPECT_TRUE(Edit->IsFocused()) << "the standalone editor took the focus back";
+
+    auto* edit = static_cast<TTestEdit*>(TcxCustomEdit::CreateInplace(ClassOf<TTestEdit>(), Form, true));
+    edit->SetParent(Form);
+    edit->SetOnPostEditValue([](TObject*) { throw EcxEditError("host refused"); });
+    edit->SetModifiedAfterEnter(true);
+    EXPECT_NO_THROW(edit->PostEditValue(false));
 }

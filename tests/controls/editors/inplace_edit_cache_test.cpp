@@ -44,20 +44,9 @@ TEST_F(InplaceEditCacheTest, AnEntryBoundToPropertiesIsFreedWhenTheyGo)
     EXPECT_EQ(cache.FindEditIndex(properties.get(), /*bind=*/true), 0);
     EXPECT_NE(cache.GetEdit(ClassOf<TTestEditProperties>()), edit) << "a bound entry is not free";
     EXPECT_EQ(cache.Count(), 2);
-    properties.reset(); // a properties object that goes frees its entries in every cache
+    properties.reset();
     EXPECT_EQ(cache.GetEdit(ClassOf<TTestEditProperties>()), edit);
     cache.RemoveItem(-1);
     cache.RemoveItem(0);
     EXPECT_EQ(cache.Count(), 1);
-}
-
-TEST_F(InplaceEditCacheTest, TheListOfCachesLivesWhileAnyCacheDoes)
-{
-    EXPECT_FALSE(InplaceEditListsExist());
-    auto first = std::make_unique<TcxInplaceEditList>();
-    auto second = std::make_unique<TcxInplaceEditList>();
-    first.reset();
-    EXPECT_TRUE(InplaceEditListsExist());
-    second.reset();
-    EXPECT_FALSE(InplaceEditListsExist());
 }

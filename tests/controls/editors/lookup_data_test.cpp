@@ -224,8 +224,9 @@ TEST_F(LookupListTest, StepsInAShownListMoveOnlyTheListUntilTheItemIsChosen)
     ListData->ApplyListSelection();
     EXPECT_EQ(ListData->GetCurrentKeyIndex(), 7);
     EXPECT_EQ(Picked, 1);
+    Editor->Text = "Kiwi";
     ListData->ApplyListSelection();
-    EXPECT_GE(Picked, 2) << "choosing the current item again applies its text again";
+    EXPECT_EQ(Picked, 2) << "choosing the current item again applies its text again";
 
     Editor->ImmediateUpdateText = true;
     ListData->StepCurrentItem(TcxLookupStep::Next, false);
