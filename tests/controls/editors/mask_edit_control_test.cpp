@@ -128,6 +128,7 @@ TEST_F(MaskEditFormTest, ADateMaskIsTypedOverItsBlanksAndStoredWithItsLiterals)
     EXPECT_EQ(Picture(editor), "[_]_.__.____") << "the focused editor shows the blank template";
     TypeText("1a2");
     EXPECT_EQ(Picture(editor), "12.[_]_.____") << "a letter is refused where a digit goes";
+    EXPECT_EQ(editor->GetMaskedText(), "12.  .    ") << "the stored form follows every change";
     TypeText("252024");
     EXPECT_EQ(Picture(editor), "12.25.2024|");
     Press(VK_TAB);
@@ -144,6 +145,14 @@ TEST_F(MaskEditFormTest, ARegularExpressionRefusesACharacterThatCannotCompleteIt
     EXPECT_EQ(Picture(editor), "12-3|");
     TypeText("45");
     EXPECT_EQ(Picture(editor), "12-34|") << "nothing is taken past a complete text";
+}
+
+TEST_F(MaskEditFormTest, AClickSelectsTheCharacterUnderTheMouse)
+{
+    TcxMaskEdit* editor = Build("00-00");
+    editor->SetText("12-34");
+    test_driver::Click(editor->ClientToScreen(TPoint{5, 10}));
+    EXPECT_EQ(Picture(editor), "[1]2-34");
 }
 
 TEST_F(MaskEditFormTest, UpAndDownNeverReachTheInnerEditAndEnterIsLeftAlone)
