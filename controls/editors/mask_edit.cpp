@@ -160,7 +160,11 @@ TcxCustomMaskEdit::MaskChanges TcxCustomMaskEdit::ApplyToMode(TcxCustomMaskEditP
     const bool restoreSelection = properties.GetEchoMode() != FAppliedEchoMode && HandleAllocated() && HasInnerEdit();
     const int savedStart = restoreSelection ? SelStart() : 0;
     const int savedLength = restoreSelection ? SelLength() : 0;
-    if ((IsInnerEditUnavailable() || !VarIsNull(GetEditValue())) && IsMasked())
+    // A mask set before the inner edit existed leaves its empty value pending. Only an empty text
+    // takes it: a value written since (by code or by the user) must never be blanked by a later
+    // settings change.
+    const Variant editValue = GetEditValue();
+    if ((IsInnerEditUnavailable() || !VarIsNull(editValue)) && VarToStr(editValue).empty() && IsMasked())
         FMode->UpdateEditValue();
     return {kindChanged || maskChanged || caseChanged, restoreSelection, savedStart, savedLength};
 }

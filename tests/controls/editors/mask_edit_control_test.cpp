@@ -180,6 +180,24 @@ TEST_F(MaskEditFormTest, PasteOverwritesFromTheCaretAndCutBlanksTheSelection)
     EXPECT_EQ(ClipboardText(), "12");
 }
 
+TEST_F(MaskEditFormTest, AReadOnlyMaskedEditorKeepsItsTextAgainstEveryEditingKey)
+{
+    TcxMaskEdit* editor = Build("00-00");
+    editor->SetText("12-34");
+    editor->GetProperties()->SetReadOnly(true);
+    Press(VK_HOME);
+    ASSERT_TRUE(SetClipboardText(nullptr, "99"));
+    EXPECT_EQ(editor->GetText(), "12-34") << "a settings change never blanks a value already there";
+    TypeText("5");
+    Press(VK_DELETE);
+    Press(VK_DELETE, kShift);
+    Press(VK_BACK);
+    Press('X', kCtrl);
+    Press('V', kCtrl);
+    EXPECT_EQ(editor->GetText(), "12-34");
+    EXPECT_FALSE(editor->GetModifiedAfterEnter());
+}
+
 TEST_F(MaskEditFormTest, WithoutAMaskItIsThePlainTextEditorUnderMaxLength)
 {
     TcxMaskEdit* editor = Build(" ");
