@@ -145,6 +145,13 @@ TEST_F(MaskEditFormTest, ARegularExpressionRefusesACharacterThatCannotCompleteIt
     EXPECT_EQ(Picture(editor), "12-3|");
     TypeText("45");
     EXPECT_EQ(Picture(editor), "12-34|") << "nothing is taken past a complete text";
+
+    // A paste over the selection is taken as typed: the character that cannot fit is left out.
+    Press(VK_HOME);
+    Press(VK_END, kShift);
+    ASSERT_TRUE(SetClipboardText(nullptr, "98-7x6"));
+    Press('V', kCtrl);
+    EXPECT_EQ(Picture(editor), "98-76|");
 }
 
 TEST_F(MaskEditFormTest, AClickSelectsTheCharacterUnderTheMouse)
