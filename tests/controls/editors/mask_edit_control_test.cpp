@@ -162,16 +162,22 @@ TEST_F(MaskEditFormTest, AClickSelectsTheCharacterUnderTheMouse)
     EXPECT_EQ(Picture(editor), "[1]2-34");
 }
 
-TEST_F(MaskEditFormTest, UpAndDownNeverReachTheInnerEditAndEnterIsLeftAlone)
+TEST_F(MaskEditFormTest, UpDownAndTheEdgesAreOfferedToAHostAndEnterIsLeftAlone)
 {
     TcxMaskEdit* editor = Build("00-00");
+    std::vector<Word> offered;
+    editor->SetOnAfterKeyDown([&](TObject*, Word& key, TShiftState) { offered.push_back(key); });
     editor->SetText("12-34");
+    Press(VK_HOME);
     Press(VK_RIGHT);
     const std::string before = Picture(editor);
     Press(VK_UP);
     Press(VK_DOWN);
     Press(VK_RETURN);
-    EXPECT_EQ(Picture(editor), before);
+    EXPECT_EQ(Picture(editor), before) << "Up and Down never reach the inner edit";
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    EXPECT_EQ(offered, (std::vector<Word>{VK_UP, VK_DOWN, VK_LEFT})) << "Left at the first place lets a grid move on";
 }
 
 TEST_F(MaskEditFormTest, PasteOverwritesFromTheCaretAndCutBlanksTheSelection)
