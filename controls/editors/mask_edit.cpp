@@ -101,7 +101,7 @@ void TcxCustomMaskEdit::ApplyMaskChange(const AnsiString& mask, const AnsiString
         properties->SetEditMask(clearedMask);
     if (!IsEmptyMask(mask)) {
         FMode->ShowEditValue();
-    } else if (hadMask && FMode->GetMaskKind() == emkStandard && HasInnerEdit() && SelLength() == 1) {
+    } else if (hadMask && FMode->GetMaskKind() == emkStandard && InnerEditHasWindow() && SelLength() == 1) {
         SetSelStartSilently(SelStart());
     }
     RefreshEmptyString();
@@ -157,7 +157,7 @@ TcxCustomMaskEdit::MaskChanges TcxCustomMaskEdit::ApplyToMode(TcxCustomMaskEditP
         FMode->ShowEditValue();
     }
     FMode->AppliedCharCase = properties.GetCharCase();
-    const bool restoreSelection = properties.GetEchoMode() != FAppliedEchoMode && HandleAllocated() && HasInnerEdit();
+    const bool restoreSelection = properties.GetEchoMode() != FAppliedEchoMode && HandleAllocated() && InnerEditHasWindow();
     const int savedStart = restoreSelection ? SelStart() : 0;
     const int savedLength = restoreSelection ? SelLength() : 0;
     // A mask set before the inner edit existed leaves its empty value pending. Only an empty text
@@ -397,7 +397,7 @@ void TcxCustomMaskEdit::InnerEditSelChanged(TObject* sender)
 
 void TcxCustomMaskEdit::LockInnerEditRepainting()
 {
-    if (!HasInnerEdit() || !IsMasked()) {
+    if (!InnerEditHasWindow() || !IsMasked()) {
         TcxCustomTextEdit::LockInnerEditRepainting();
         return;
     }
@@ -406,7 +406,7 @@ void TcxCustomMaskEdit::LockInnerEditRepainting()
 
 void TcxCustomMaskEdit::UnlockInnerEditRepainting()
 {
-    if (!HasInnerEdit() || !IsMasked()) {
+    if (!InnerEditHasWindow() || !IsMasked()) {
         TcxCustomTextEdit::UnlockInnerEditRepainting();
         return;
     }
@@ -422,7 +422,7 @@ MaskModeSettings TcxCustomMaskEdit::MaskSettings() const
     return GetMaskProperties()->GetModeSettings();
 }
 
-bool TcxCustomMaskEdit::HasInnerEdit() const
+bool TcxCustomMaskEdit::InnerEditHasWindow() const
 {
     IcxInnerTextEdit* inner = GetInnerTextEdit();
     return inner != nullptr && inner->InnerControlObject()->HandleAllocated();
@@ -473,7 +473,7 @@ void TcxCustomMaskEdit::SetSelLengthSilently(int value)
 
 void TcxCustomMaskEdit::SendToInnerEdit(UINT message, WPARAM wParam)
 {
-    if (!HasInnerEdit())
+    if (!InnerEditHasWindow())
         return;
     const bool was = std::exchange(FInternalKey, true);
     TcxEditScopeExit restore([this, was] { FInternalKey = was; });

@@ -31,7 +31,9 @@ public:
 
     // --- MaskEditHost ------------------------------------------------------------------------------
     MaskModeSettings MaskSettings() const override;
-    bool HasInnerEdit() const override;
+    // The container's answer (an inner edit exists) stays beside the mode's (it has its window).
+    using TcxCustomTextEdit::HasInnerEdit;
+    bool HasInnerEdit() const override { return InnerEditHasWindow(); }
     AnsiString InnerText() const override;
     int SelStart() const override;
     int SelLength() const override;
@@ -88,6 +90,7 @@ private:
         int SavedLength = 0;
     };
     MaskChanges ApplyToMode(TcxCustomMaskEditProperties& properties);
+    bool InnerEditHasWindow() const;
     bool IsRegExprMode() const { return FMode->GetMaskKind() != emkStandard; }
     void RefreshEmptyString();
     void RefreshMaskedText();
