@@ -101,8 +101,8 @@ TDateTime VariantTextToDate(const AnsiString& text)
     }
 }
 
-// No part of a typed date or time has more than four digits; the runtime's date reading would
-// take the first four of a longer year and answer a wrong date instead of failing.
+// No part of a typed date or time has more than four digits: such a text is no date, and is
+// refused before either reader sees it.
 bool HasOverlongNumber(std::string_view text)
 {
     int digits = 0;
