@@ -31,8 +31,7 @@ public:
 }  // namespace
 
 TcxCustomInnerTextEdit::TcxCustomInnerTextEdit(TComponent* owner)
-    : TCustomEdit(owner), FIsCreating(true), FContainer(dynamic_cast<TcxContainer*>(owner)),
-      FHost(dynamic_cast<IcxInnerTextEditHost*>(owner))
+    : TCustomEdit(owner), FIsCreating(true), FContainer(dynamic_cast<TcxContainer*>(owner))
 {
     FHelper = std::make_unique<TcxCustomInnerTextEditHelper>(this);
     FControlStyle.Include(csDoubleClicks);
@@ -203,14 +202,14 @@ void TcxCustomInnerTextEdit::WndProc(TMessage& message)
         HandleImeChar(message);
         return;
     case WM_IME_COMPOSITION:
-        if (FHost != nullptr && !FHost->DoEditing())
+        if (IcxInnerTextEditHost* host = GetHost(); host != nullptr && !host->DoEditing())
             return;
         break;
     case WM_CUT:
     case WM_PASTE:
     case WM_CLEAR:
-        if (FHost != nullptr) {
-            HandleClipboardMessage(message);
+        if (IcxInnerTextEditHost* host = GetHost()) {
+            HandleClipboardMessage(*host, message);
             return;
         }
         break;
@@ -242,7 +241,8 @@ void TcxCustomInnerTextEdit::HandleDialogCode(TMessage& message)
 {
     TCustomEdit::WndProc(message);
     message.Result |= DLGC_WANTCHARS;
-    if (FHost != nullptr && FHost->WantTabKey() && !KeyboardStateToShiftState().Contains(ssCtrl))
+    IcxInnerTextEditHost* host = GetHost();
+    if (host != nullptr && host->WantTabKey() && !KeyboardStateToShiftState().Contains(ssCtrl))
         message.Result |= DLGC_WANTTAB;
     if (FContainer != nullptr && (FContainer->IsInplace() || FContainer->HasPopupWindow()))
         message.Result |= DLGC_WANTALLKEYS;
@@ -260,30 +260,29 @@ void TcxCustomInnerTextEdit::HandleFocusMessage(TMessage& message)
     (FContainer->*&TContainerAccess::FocusChanged)();
 }
 
-void TcxCustomInnerTextEdit::HandleClipboardMessage(TMessage& message)
+void TcxCustomInnerTextEdit::HandleClipboardMessage(IcxInnerTextEditHost& host, TMessage& message)
 {
     const bool readOnly = GetReadOnly();
     if (message.Msg != WM_CUT && readOnly)
         return;
     TcxObjectLinkGuard self(this);
-    IcxInnerTextEditHost* host = FHost;
-    host->SetUserEdit(true);
+    host.SetUserEdit(true);
     try {
         if (message.Msg == WM_CUT && readOnly)
-            host->CopyToClipboard();
+            host.CopyToClipboard();
         else if (message.Msg == WM_CUT)
-            host->CutToClipboard();
+            host.CutToClipboard();
         else if (message.Msg == WM_PASTE)
-            host->PasteFromClipboard();
+            host.PasteFromClipboard();
         else
-            host->ClearSelection();
+            host.ClearSelection();
     } catch (...) {
         if (self.Alive())
-            host->SetUserEdit(false);
+            host.SetUserEdit(false);
         throw;
     }
     if (self.Alive())
-        host->SetUserEdit(false);
+        host.SetUserEdit(false);
 }
 
 // ---- Keys -----------------------------------------------------------------------------------
@@ -292,9 +291,10 @@ void TcxCustomInnerTextEdit::HandleKeyDownMessage(TMessage& message)
 {
     const Word virtualKey = Word(message.WParam);
     const TShiftState shift = KeyDataToShiftState(message.LParam);
-    if (FHost != nullptr && FContainer != nullptr && FContainer->HasPopupWindow() &&
-        FHost->IsLookupListKey(virtualKey, shift)) {
-        const HWND list = FHost->GetLookupListWindow();
+    IcxInnerTextEditHost* host = GetHost();
+    if (host != nullptr && FContainer != nullptr && FContainer->HasPopupWindow() &&
+        host->IsLookupListKey(virtualKey, shift)) {
+        const HWND list = host->GetLookupListWindow();
         if (list != nullptr && IsWindow(list)) {
             SendMessage(list, WM_KEYDOWN, message.WParam, message.LParam);
             return;
@@ -305,12 +305,13 @@ void TcxCustomInnerTextEdit::HandleKeyDownMessage(TMessage& message)
     SaveInnerTextEditState(FHelper.get(), true, state);
     FKeyConsumed = false;
     TCustomEdit::WndProc(message);
-    if (!self.Alive() || FKeyConsumed || FHost == nullptr || IsInnerTextEditChanged(FHelper.get(), state))
+    if (!self.Alive() || FKeyConsumed || IsInnerTextEditChanged(FHelper.get(), state))
         return;
+    host = GetHost();
     Word key = Word(message.WParam);
-    if (key == 0)
+    if (host == nullptr || key == 0)
         return;
-    FHost->DoAfterKeyDown(key, shift);
+    host->DoAfterKeyDown(key, shift);
     message.WParam = key;
 }
 
@@ -323,15 +324,16 @@ void TcxCustomInnerTextEdit::HandleCharMessage(TMessage& message)
     TCustomEdit::WndProc(message);
     if (!self.Alive())
         return;
-    if (FImeState > 0 && --FImeState == 0 && FHost != nullptr && FHost->GetSelectionShown()) {
+    IcxInnerTextEditHost* host = GetHost();
+    if (FImeState > 0 && --FImeState == 0 && host != nullptr && host->GetSelectionShown()) {
         const Integer start = FHelper->GetCachedSelStart();
         SendMessage(GetHandle(), EM_SETSEL, WPARAM(start), LPARAM(start + FHelper->GetCachedSelLength()));
     }
-    if (FHost == nullptr)
+    if (host == nullptr)
         return;
-    FHost->EndLookupDataUpdate();
+    host->EndLookupDataUpdate();
     if (!FKeyConsumed && IsInnerTextEditChanged(FHelper.get(), state))
-        FHost->SetSelectionShown(false);
+        host->SetSelectionShown(false);
 }
 
 void TcxCustomInnerTextEdit::HandleImeChar(TMessage& message)
@@ -371,11 +373,12 @@ void TcxCustomInnerTextEdit::KeyPress(char& key)
         CallControlKeyPress(FContainer, key);
     if (!self.Alive())
         return;
-    if ((key == kEnterChar || key == kEscapeChar) && FHost != nullptr) {
-        const bool swallowed = FHost->GetSwallowKeyPress();
-        if (IsEditorInplace() || swallowed || (key == kEnterChar && !FHost->GetBeepOnEnter())) {
+    IcxInnerTextEditHost* host = GetHost();
+    if ((key == kEnterChar || key == kEscapeChar) && host != nullptr) {
+        const bool swallowed = host->GetSwallowKeyPress();
+        if (IsEditorInplace() || swallowed || (key == kEnterChar && !host->GetBeepOnEnter())) {
             key = '\0';
-            FHost->SetSwallowKeyPress(false);
+            host->SetSwallowKeyPress(false);
         }
     }
     if (key == '\0')

@@ -48,7 +48,7 @@ public:
     // acted on its key; cleared once a character is dropped.
     virtual bool GetSwallowKeyPress() = 0;
     virtual void SetSwallowKeyPress(bool value) = 0;
-    virtual bool GetBeepOnEnter() = 0;
+    virtual bool GetBeepOnEnter() const = 0;
     // The editor's list of values, while it shows in a popup, takes its keys directly.
     virtual bool IsLookupListKey(Word key, TShiftState shift) = 0;
     virtual HWND GetLookupListWindow() = 0;
@@ -215,7 +215,10 @@ public:
 
     // The adapter the editor talks to.
     TcxCustomInnerTextEditHelper* GetHelper() const { return FHelper.get(); }
-    IcxInnerTextEditHost* GetHost() const { return FHost; }
+    // The owner as a text editor, looked up on each use: the base editor creates this edit while
+    // its own constructor runs, before the text editor around it exists, and the lookup answers
+    // nullptr again once the text editor's part of the owner is destroyed.
+    IcxInnerTextEditHost* GetHost() const { return dynamic_cast<IcxInnerTextEditHost*>(Owner()); }
 
     TAlignment GetAlignment() const { return FAlignment; }
     // Stores the alignment and recreates the window when it changes.
@@ -269,7 +272,7 @@ private:
     void HandleCharMessage(TMessage& message);
     void HandleImeChar(TMessage& message);
     void HandleFocusMessage(TMessage& message);
-    void HandleClipboardMessage(TMessage& message);
+    void HandleClipboardMessage(IcxInnerTextEditHost& host, TMessage& message);
     void HandleDialogCode(TMessage& message);
 
     TAlignment FAlignment = taLeftJustify;
@@ -286,6 +289,5 @@ private:
     TImeMode FImeMode = imDontCare;
     AnsiString FImeName;
     bool FOEMConvert = false;
-    TcxContainer* FContainer = nullptr;       // the owner as a container, when it is one
-    IcxInnerTextEditHost* FHost = nullptr;    // the owner as a text editor, when it is one
+    TcxContainer* FContainer = nullptr; // the owner as a container, when it is one
 };

@@ -14,7 +14,7 @@ class TcxCustomTextEdit;
 // The single-line text editor: an inner EDIT kept in step with the edit value and the settings,
 // typing and pasting under the maximum length, casing and lookup rules, incremental completion
 // from the lookup items and stepping through them by keys and the wheel, and the clipboard.
-class TcxCustomTextEdit : public TcxCustomEdit, public IcxTextEditLookupDataOwner
+class TcxCustomTextEdit : public TcxCustomEdit, public IcxTextEditLookupDataOwner, public IcxInnerTextEditHost
 {
     DECLARE_CLASS(TcxCustomTextEdit, TcxCustomEdit)
 
@@ -27,7 +27,7 @@ public:
     IcxInnerTextEdit* GetInnerTextEdit() const;
     TcxCustomTextEditLookupData* GetLookupData() const { return FLookupData.get(); }
 
-    bool GetBeepOnEnter() const { return FBeepOnEnter; }
+    bool GetBeepOnEnter() const override { return FBeepOnEnter; }
     void SetBeepOnEnter(bool value) { FBeepOnEnter = value; }
     AnsiString GetText();
     void SetText(const AnsiString& text);
@@ -42,7 +42,7 @@ public:
     void SelectText(Integer start, Integer length);
     AnsiString GetSelText();
     virtual void SetSelText(const AnsiString& text);
-    virtual void ClearSelection();
+    void ClearSelection() override;
     void CopyToClipboard() override;
     void CutToClipboard() override;
     void PasteFromClipboard() override;
@@ -73,6 +73,18 @@ public:
     void BeginLookupDataUpdate() override {}
     void EndLookupDataUpdate() override {}
     bool IsEditingCheckRunning() override { return IsValidating(); }
+
+    // --- IcxInnerTextEditHost (the rest is answered above) -------------------------------------
+    void DoAfterKeyDown(Word& key, TShiftState shift) override { TcxCustomEdit::DoAfterKeyDown(key, shift); }
+    bool WantTabKey() override { return TcxCustomEdit::WantTabKey(); }
+    bool GetSwallowKeyPress() override { return FSwallowEnterEscapeChar; }
+    void SetSwallowKeyPress(bool value) override { FSwallowEnterEscapeChar = value; }
+    bool IsLookupListKey(Word key, TShiftState shift) override;
+    HWND GetLookupListWindow() override;
+    bool GetSelectionShown() override { return FHasCompletion; }
+    void SetSelectionShown(bool value) override { SetCompletionState(value); }
+    bool UseLeftAlignmentOnEditing() override;
+    void SetUserEdit(bool value) override { TcxCustomEdit::SetUserEdit(value); }
 
 protected:
     TcxCustomTextEdit(TComponent* owner, const TcxCustomEditKind& kind);
@@ -146,6 +158,8 @@ private:
     void HandleSetText(TMessage& message);
 
     bool FBeepOnEnter = true;
+    // An Enter or Escape key was acted on; its character is not to reach the inner edit.
+    bool FSwallowEnterEscapeChar = false;
     bool FHasCompletion = false;
     bool FLookupNavigating = false;
     bool FLookupSyncSuppressed = false;

@@ -4,6 +4,7 @@
 
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_binding.h"
+#include "controls/editors/edit_list_box.h"
 #include "platform/rtl/string_list.h"
 #include "platform/user/virtual_keys.h"
 
@@ -316,13 +317,32 @@ void TcxCustomTextEdit::DoEditKeyDown(Word& key, TShiftState shift)
         return;
     }
     const bool hadCompletion = FHasCompletion;
+    const Word pressed = key;
     TcxCustomEdit::DoEditKeyDown(key, shift);
+    // The base editor drops the character of an Escape it handled by itself.
+    FSwallowEnterEscapeChar = key == 0 && pressed == VK_RETURN;
     if (key == VK_RETURN && hadCompletion)
         SelectAll();
     if (key >= VK_PRIOR && key <= VK_DELETE && !HandleLookupKeyDown(key, shift))
         return;
     if (key == VK_END && GetSelLength() == 0 && style != TextEditingStyle::FixedList)
         SetCompletionState(false);
+}
+
+bool TcxCustomTextEdit::IsLookupListKey(Word key, TShiftState shift)
+{
+    return GetActiveTextProperties()->IsLookupListKey(key, shift);
+}
+
+HWND TcxCustomTextEdit::GetLookupListWindow()
+{
+    TcxCustomEditListBox* listBox = FLookupData ? FLookupData->GetListBox() : nullptr;
+    return listBox != nullptr && listBox->HandleAllocated() ? listBox->GetHandle() : nullptr;
+}
+
+bool TcxCustomTextEdit::UseLeftAlignmentOnEditing()
+{
+    return GetActiveProperties()->GetUseLeftAlignmentOnEditing();
 }
 
 // Answers false when the key is done with.

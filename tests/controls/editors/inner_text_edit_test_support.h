@@ -31,7 +31,7 @@ public:
     bool WantTabKey() override { return WantTab; }
     bool GetSwallowKeyPress() override { return SwallowKeyPress; }
     void SetSwallowKeyPress(bool value) override { SwallowKeyPress = value; }
-    bool GetBeepOnEnter() override { return BeepOnEnter; }
+    bool GetBeepOnEnter() const override { return BeepOnEnter; }
     bool IsLookupListKey(Word key, TShiftState) override { return key == VK_DOWN || key == VK_UP; }
     HWND GetLookupListWindow() override { return LookupList; }
     void EndLookupDataUpdate() override { Calls.push_back("end lookup update"); }

@@ -5,6 +5,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/messages.h"
+#include "platform/user/sounds.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
 
@@ -321,6 +322,78 @@ TEST_F(TextEditFormTest, ReadOnlyEditorRefusesTypingPastingAndCuttingButCopies)
     Press(VK_TAB);
     Press('V', kCtrl);
     EXPECT_EQ(Next->GetText(), "Тверь"_cp);
+}
+
+// Clipboard messages sent to the inner edit from code run as the editor's own operations.
+TEST_F(TextEditFormTest, ClipboardMessagesToTheInnerEditObeyTheEditorsRules)
+{
+    TcxTextEdit* editor = Build();
+    const HWND inner = editor->GetInnerEdit()->InnerControlObject()->GetHandle();
+    editor->GetProperties()->SetMaxLength(5);
+    TypeText("abcd");
+    SetClipboard("xyz");
+    SendMessage(inner, WM_PASTE, 0, 0);
+    EXPECT_EQ(editor->GetText(), "abcdx") << "only what fits is pasted";
+    SendMessage(inner, WM_PASTE, 0, 0);
+    EXPECT_EQ(editor->GetText(), "abcdx");
+
+    // Read-only: paste and clear do nothing, cut only copies, and the control never beeps.
+    editor->GetProperties()->SetReadOnly(true);
+    const int beeps = MessageBeepCount();
+    editor->SelectText(1, 2);
+    SendMessage(inner, WM_PASTE, 0, 0);
+    SendMessage(inner, WM_CLEAR, 0, 0);
+    SendMessage(inner, WM_CUT, 0, 0);
+    EXPECT_EQ(editor->GetText(), "abcdx");
+    EXPECT_EQ(MessageBeepCount(), beeps);
+    Next->PasteFromClipboard();
+    EXPECT_EQ(Next->GetText(), "bc") << "cut copied";
+
+    editor->GetProperties()->SetReadOnly(false);
+    editor->SetText("abcdx");
+    editor->SelectText(1, 2);
+    SendMessage(inner, WM_CUT, 0, 0);
+    EXPECT_EQ(editor->GetText(), "adx");
+    editor->SelectText(0, 1);
+    SendMessage(inner, WM_CLEAR, 0, 0);
+    EXPECT_EQ(editor->GetText(), "dx");
+}
+
+// The character of an Enter or Escape key the editor acted on never reaches the inner edit.
+TEST_F(TextEditFormTest, EnterAndEscapeCharactersOfKeysTheEditorActedOnAreSwallowed)
+{
+    TcxTextEdit* editor = Build();
+    editor->GetProperties()->SetValidateOnEnter(true);
+    auto* inner = static_cast<TcxCustomInnerTextEdit*>(editor->GetInnerEdit()->InnerControlObject());
+    std::vector<char> reached;
+    inner->OnKeyPress = [&reached](TObject*, char& key) { reached.push_back(key); };
+
+    TypeText("a");
+    Press(VK_RETURN);
+    EXPECT_EQ(VarToStr(editor->GetEditValue()), "a") << "Enter validated";
+    TypeText("b");
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(editor->GetModifiedAfterEnter()) << "Escape reset the value";
+    EXPECT_EQ(reached, (std::vector<char>{'a', 'b'}));
+    EXPECT_FALSE(editor->GetSwallowKeyPress()) << "each swallowed character clears the flag";
+
+    // Enter the editor did not act on still reaches the edit.
+    editor->GetProperties()->SetValidateOnEnter(false);
+    Press(VK_RETURN);
+    EXPECT_EQ(reached.back(), '\r');
+}
+
+TEST_F(TextEditFormTest, KeysTheInnerEditDoesNothingWithReachAfterKeyDown)
+{
+    TcxTextEdit* editor = Build();
+    std::vector<Word> offered;
+    editor->SetOnAfterKeyDown([&offered](TObject*, Word& key, TShiftState) { offered.push_back(key); });
+    TypeText("ab");
+    offered.clear(); // a letter changes nothing on its key-down, so it was offered too
+    Press(VK_RIGHT);
+    Press(VK_LEFT);
+    Press(VK_F2);
+    EXPECT_EQ(offered, (std::vector<Word>{VK_RIGHT, VK_F2})) << "a key that moves the caret is the edit's own";
 }
 
 TEST_F(TextEditFormTest, TextMessagesReadAndWriteTheEditingText)

@@ -23,7 +23,7 @@ public:
     bool WantTabKey() override { return TcxCustomEdit::WantTabKey(); }
     bool GetSwallowKeyPress() override { return false; }
     void SetSwallowKeyPress(bool) override {}
-    bool GetBeepOnEnter() override { return true; }
+    bool GetBeepOnEnter() const override { return true; }
     bool IsLookupListKey(Word, TShiftState) override { return false; }
     HWND GetLookupListWindow() override { return nullptr; }
     void EndLookupDataUpdate() override {}
