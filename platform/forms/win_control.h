@@ -195,6 +195,8 @@ protected:
     virtual void KeyDown(Word& key, TShiftState shift);
     virtual void KeyUp(Word& key, TShiftState shift);
     virtual void KeyPress(char& key);
+    bool DoKeyEvent(TWMKey& message, bool (TWinControl::*dispatch)(TWMKey&),
+                    void (TWinControl::*handler)(Word&, TShiftState));
     bool DoKeyDown(TWMKey& message);
     bool DoKeyUp(TWMKey& message);
     bool DoKeyPress(TWMKey& message);

@@ -235,30 +235,30 @@ void TWinControl::KeyPress(char& key)
         OnKeyPress(this, key);
 }
 
-bool TWinControl::DoKeyDown(TWMKey& message)
+// The root form sees the key first when it asks to preview keys; a handler that clears the key
+// has consumed it.
+bool TWinControl::DoKeyEvent(TWMKey& message, bool (TWinControl::*dispatch)(TWMKey&),
+                             void (TWinControl::*handler)(Word&, TShiftState))
 {
     TWinControl* root = RootControl();
-    if (root != nullptr && root != this && root->WantsKeyPreview() && root->DoKeyDown(message))
+    if (root != nullptr && root != this && root->WantsKeyPreview() && (root->*dispatch)(message))
         return true;
     if (!FControlStyle.Contains(csNoStdEvents)) {
-        KeyDown(message.CharCode, KeyDataToShiftState(message.KeyData));
+        (this->*handler)(message.CharCode, KeyDataToShiftState(message.KeyData));
         if (message.CharCode == 0)
             return true;
     }
     return false;
 }
 
+bool TWinControl::DoKeyDown(TWMKey& message)
+{
+    return DoKeyEvent(message, &TWinControl::DoKeyDown, &TWinControl::KeyDown);
+}
+
 bool TWinControl::DoKeyUp(TWMKey& message)
 {
-    TWinControl* root = RootControl();
-    if (root != nullptr && root != this && root->WantsKeyPreview() && root->DoKeyUp(message))
-        return true;
-    if (!FControlStyle.Contains(csNoStdEvents)) {
-        KeyUp(message.CharCode, KeyDataToShiftState(message.KeyData));
-        if (message.CharCode == 0)
-            return true;
-    }
-    return false;
+    return DoKeyEvent(message, &TWinControl::DoKeyUp, &TWinControl::KeyUp);
 }
 
 bool TWinControl::DoKeyPress(TWMKey& message)
