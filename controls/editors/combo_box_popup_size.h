@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/types.h"
+#include "platform/rtl/geometry.h"
 
 #include <span>
 
