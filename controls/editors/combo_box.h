@@ -44,6 +44,7 @@ public:
     void SetIgnoreNextListMouseMove(bool value) { FIgnoreNextListMouseMove = value; }
 
     void Activate(TcxCustomEditData*& editData) override;
+    void PopupWindowShowed(TObject* sender) override;
 
 protected:
     TcxCustomComboBox(TComponent* owner, const TcxCustomEditKind& kind);
@@ -51,11 +52,9 @@ protected:
     bool CanDropDown() override;
     void DataChange(TObject* sender) override;
     void GetPopupWindowClientPreferredSize(TSize& size) override;
-    void Initialize() override;
     void SetupPopupWindow() override;
     void DblClick() override;
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
-    void PopupWindowShowed(TObject* sender) override;
     void WndProc(TMessage& message) override;
 
 private:

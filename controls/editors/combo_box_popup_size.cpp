@@ -7,8 +7,6 @@
 namespace
 {
 
-constexpr Integer kItemTextPadding = 4;
-
 Integer ItemCount(const ComboListMetrics& list)
 {
     return Integer(list.ItemHeights.size());
@@ -66,7 +64,7 @@ TSize ComboListPopupSize(const ComboListMetrics& list, Integer rows, Integer max
 {
     const Integer count = ItemCount(list);
     const auto widthFor = [&list, count](Integer shownRows) {
-        return list.WidestItem + kItemTextPadding + (count > shownRows ? list.VScrollBarWidth : 0);
+        return list.WidestItem + kComboItemTextPadding + (count > shownRows ? list.VScrollBarWidth : 0);
     };
     const auto isClipped = [maxWidth](Integer width) { return maxWidth > 0 && maxWidth < width; };
     Integer shown = std::clamp(rows, Integer(0), count);

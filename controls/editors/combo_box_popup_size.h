@@ -4,6 +4,9 @@
 
 #include <span>
 
+// The room beside an item's text in the list.
+inline constexpr Integer kComboItemTextPadding = 4;
+
 // What the popup size rules of a combo box list need to know of the list: the height of every
 // item, from the first on, and the scroll bar sizes.
 struct ComboListMetrics

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/editors/dropdown_edit.h"
+#include "controls/editors/dropdown_edit_properties.h"
 #include "platform/forms/menus.h"
 #include "platform/rtl/delegate.h"
 
@@ -43,8 +43,8 @@ public:
     TextEditingStyle GetEditingStyle() override;
     TClass GetLookupDataClass() override;
     bool PopupContainsLookupList() override { return true; }
-    bool OpensPopupOnClick() override { return FDropDownListStyle == lsFixedList; }
-    TClass GetPopupWindowClass() override;
+    bool OpensPopupOnClick() const override { return FDropDownListStyle == lsFixedList; }
+    TClass GetPopupWindowClass() const override;
 
     // --- Settings ----------------------------------------------------------------------------------
     TcxEditDropDownListStyle GetDropDownListStyle() const { return FDropDownListStyle; }
@@ -56,7 +56,7 @@ public:
     Integer GetItemHeight() const { return FItemHeight; }
     void SetItemHeight(Integer value);
     bool GetRevertable() const { return FRevertable; }
-    void SetRevertable(bool value) { FRevertable = value; }
+    void SetRevertable(bool value);
 
     // --- The published names of the drop-down settings ---------------------------------------------
     bool GetDropDownAutoWidth() const;
