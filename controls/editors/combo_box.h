@@ -45,6 +45,7 @@ public:
 
     void Activate(TcxCustomEditData*& editData) override;
     void PopupWindowShowed(TObject* sender) override;
+    void PositionPopupContent(const TRect& clientRect) override;
 
 protected:
     TcxCustomComboBox(TComponent* owner, const TcxCustomEditKind& kind);
@@ -79,9 +80,9 @@ public:
 };
 
 // Prepares a combo box for typing a filter value.
-class TcxFilterComboBoxHelper : public TcxFilterDropDownEditHelper
+class TcxFilterComboBoxHelper : public TcxFilterMaskEditHelper
 {
-    DECLARE_CLASS(TcxFilterComboBoxHelper, TcxFilterDropDownEditHelper)
+    DECLARE_CLASS(TcxFilterComboBoxHelper, TcxFilterMaskEditHelper)
 
 public:
     TClass GetFilterEditClass() const override;
