@@ -1,0 +1,131 @@
+#include "controls/foundation/scroll_bar.h"
+#include "tests/controls/editors/combo_box_test_support.h"
+
+#include <vector>
+
+namespace
+{
+
+using form_test_driver::TypeText;
+
+struct KeyStep
+{
+    WORD Key;
+    const char* Text;  // the editor's text after the key
+};
+
+void RunSteps(TcxComboBox* comboBox, const std::vector<KeyStep>& steps)
+{
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        form_test_driver::PressKey(steps[i].Key);
+        EXPECT_EQ(comboBox->GetText(), steps[i].Text) << "step " << i;
+    }
+}
+
+TEST_F(ComboBoxFormTest, KeysStepThroughAThousandItemsOfAClosedComboBoxInEveryListStyle)
+{
+    const std::vector<KeyStep> editSteps = {
+        {VK_DOWN, "Item 0000"}, {VK_DOWN, "Item 0001"}, {VK_NEXT, "Item 0008"}, {VK_NEXT, "Item 0015"},
+        {VK_PRIOR, "Item 0008"}, {VK_UP, "Item 0007"},  {VK_PRIOR, "Item 0000"}, {VK_UP, "Item 0000"},
+    };
+    for (TcxEditDropDownListStyle style : {lsEditList, lsEditFixedList, lsFixedList}) {
+        SCOPED_TRACE(style);
+        TcxComboBox* comboBox = Build(1000, style);
+        RunSteps(comboBox, editSteps);
+        EXPECT_FALSE(comboBox->GetDroppedDown());
+        delete comboBox;
+    }
+    TcxComboBox* fixed = Build(1000, lsFixedList);
+    RunSteps(fixed, {{VK_END, "Item 0999"}, {VK_DOWN, "Item 0999"}, {VK_PRIOR, "Item 0992"}, {VK_HOME, "Item 0000"}});
+    EXPECT_EQ(fixed->GetItemIndex(), 0);
+}
+
+TEST_F(ComboBoxFormTest, TheWheelStepsAClosedComboBoxAndScrollsAnOpenList)
+{
+    for (TcxEditDropDownListStyle style : {lsEditList, lsEditFixedList, lsFixedList}) {
+        SCOPED_TRACE(style);
+        TcxComboBox* comboBox = Build(1000, style);
+        const TPoint centre = form_test_driver::ScreenPointOf(comboBox);
+        test_driver::Wheel(centre, -1);
+        test_driver::Wheel(centre, -1);
+        EXPECT_EQ(comboBox->GetText(), "Item 0001");
+        test_driver::Wheel(centre, 1);
+        EXPECT_EQ(comboBox->GetText(), "Item 0000");
+
+        Press(VK_F4);
+        TcxCustomComboBoxListBox* list = ListOf(comboBox);
+        test_driver::Wheel(form_test_driver::ScreenPointOf(list), -1);
+        EXPECT_TRUE(comboBox->GetDroppedDown());
+        EXPECT_GT(list->GetTopIndex(), 0);
+        EXPECT_EQ(comboBox->GetText(), "Item 0000");
+        Press(VK_ESCAPE);
+        delete comboBox;
+    }
+}
+
+TEST_F(ComboBoxFormTest, TypingCompletesFromTheItemsByListStyle)
+{
+    TcxComboBox* free = Build(1000, lsEditList);
+    free->GetProperties()->SetImmediateDropDown(false);
+    TypeText("item 05");
+    EXPECT_EQ(free->GetText(), "Item 0500");
+    EXPECT_EQ(free->GetSelText(), "00");
+    TypeText("x");
+    EXPECT_EQ(free->GetText(), "Item 05x");
+    delete free;
+
+    TcxComboBox* restricted = Build(1000, lsEditFixedList);
+    restricted->GetProperties()->SetImmediateDropDown(false);
+    TypeText("Item 07x");
+    EXPECT_EQ(restricted->GetText(), "Item 0700");
+    EXPECT_EQ(restricted->GetSelText(), "00");
+    delete restricted;
+
+    TcxComboBox* fixed = Build(1000, lsFixedList);
+    fixed->GetProperties()->SetImmediateDropDown(false);
+    TypeText("x");
+    EXPECT_EQ(fixed->GetText(), "");
+    TypeText("Item 09");
+    EXPECT_EQ(fixed->GetText(), "Item 0900");
+    EXPECT_EQ(fixed->GetSelText(), "00");
+}
+
+TEST_F(ComboBoxFormTest, TypingOpensTheListOnTheCompletedItem)
+{
+    TcxComboBox* comboBox = Build(1000, lsEditList);
+    TypeText("Item 04");
+    ASSERT_TRUE(comboBox->GetDroppedDown());
+    EXPECT_EQ(ListOf(comboBox)->GetItemIndex(), 400);
+    Press(VK_RETURN);
+    EXPECT_EQ(comboBox->GetText(), "Item 0400");
+}
+
+TEST_F(ComboBoxFormTest, TheListIsAsHighAsItsRowsAndScrollsOnlyWhenMoreFollow)
+{
+    struct Case
+    {
+        int Items;
+        int Rows;
+        bool ScrollBar;
+    };
+    for (const Case& c : {Case{3, 3, false}, Case{20, 8, true}, Case{8, 8, false}, Case{9, 8, true}}) {
+        SCOPED_TRACE(c.Items);
+        TcxComboBox* comboBox = Build(c.Items);
+        Press(VK_F4);
+        TcxCustomComboBoxListBox* list = ListOf(comboBox);
+        const TControl& listControl = *list;
+        EXPECT_EQ(listControl.GetHeight(), c.Rows * list->GetItemHeight(0));
+        EXPECT_EQ(list->GetVScrollBar()->GetVisible(), c.ScrollBar);
+        Press(VK_ESCAPE);
+        delete comboBox;
+    }
+}
+
+TEST_F(ComboBoxFormTest, AnEmptyComboBoxDoesNotOpen)
+{
+    TcxComboBox* comboBox = Build(0);
+    Press(VK_F4);
+    EXPECT_FALSE(comboBox->GetDroppedDown());
+}
+
+}  // namespace
