@@ -63,6 +63,27 @@ void TcxCustomImageComboBox::PrepareEditValue(const Variant&, Variant& editValue
     editValue = CurrentItemValue();
 }
 
+void TcxCustomImageComboBox::AdjustInnerEditPosition()
+{
+    TcxCustomComboBox::AdjustInnerEditPosition();
+    auto* viewInfo = dynamic_cast<TcxImageComboBoxViewInfo*>(GetEditViewInfo());
+    IcxInnerTextEdit* inner = GetInnerTextEdit();
+    if (viewInfo == nullptr || inner == nullptr || viewInfo->Images == nullptr || IsInnerEditUnavailable())
+        return;
+    TWinControl* control = inner->InnerControlObject();
+    TRect bounds = control->GetBoundsRect();
+    const TRect& text = viewInfo->TextPart.TextRect;
+    if (IsRectEmpty(text)) {
+        // Only the image shows: the edit keeps the focus at no width.
+        bounds.Left = bounds.Right = viewInfo->ClientRect.Left;
+    } else {
+        bounds.Left = text.Left;
+        bounds.Right = text.Right;
+    }
+    if (control->GetBoundsRect() != bounds)
+        control->SetBoundsRect(bounds);
+}
+
 void TcxCustomImageComboBox::InternalGetEditingValue(Variant& value)
 {
     value = CurrentItemValue();

@@ -1,6 +1,7 @@
 // The image combo box's list (rows with images and wrapped descriptions) and its lookup data.
 #include "controls/editors/image_combo_box_list_box.h"
 
+#include "controls/editors/combo_box_popup_size.h"
 #include "controls/editors/image_combo_box.h"
 #include "controls/editors/image_combo_box_layout.h"
 #include "platform/forms/canvas.h"
@@ -98,6 +99,18 @@ Integer TcxImageComboBoxListBox::GetItemHeight(Integer index)
     const bool multiLine = properties != nullptr && properties->GetMultiLineText();
     return ImageComboItemHeight(GetCanvas(), text, ImageComboItemTextWidth(FTextWidth, imageSize), imageSize,
                                 multiLine);
+}
+
+Integer TcxImageComboBoxListBox::GetItemWidth(Integer index)
+{
+    TcxCustomImageComboBoxProperties* properties = ImageProperties();
+    if (properties != nullptr && properties->GetMultiLineText() && FTextWidth > 0)
+        return FTextWidth - kComboItemTextPadding;
+    AnsiString text;
+    if (index >= 0 && index < GetItems()->Count())
+        GetItemText(index, text);
+    GetCanvas()->SetFont(GetFont());
+    return ImageComboItemWidth(GetCanvas(), text, ListImageSize()) - kComboItemTextPadding;
 }
 
 void TcxImageComboBoxListBox::MeasureItem(Integer index, Integer& height)

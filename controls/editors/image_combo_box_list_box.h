@@ -24,6 +24,9 @@ public:
     // limit); the rows are measured again when that width changes.
     Integer GetRowsHeight(Integer rowCount, Integer maxHeight);
     Integer GetItemHeight(Integer index) override;
+    // A row's content without the list's text padding: the image column and the description, or
+    // the wrapping width when descriptions wrap (so that no row scrolls sideways).
+    Integer GetItemWidth(Integer index) override;
     // Measures the rows again: the window is made anew, which asks every row's height.
     void RecalcItemHeights() override;
 
