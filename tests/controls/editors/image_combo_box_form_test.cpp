@@ -222,6 +222,40 @@ TEST_F(ImageComboFormTest, OnlyTheImageShowsWithoutDescriptions)
         << "centred";
 }
 
+TEST_F(ImageComboFormTest, TheImagePaintsBesideTheTextAndAnImageIndexOutsideTheListPaintsNothing)
+{
+    TcxImageComboBox* combo = Build();
+    TcxImageComboBoxItem* russia = combo->GetProperties()->GetItems()->GetItem(0);
+    russia->SetImageIndex(0);
+    combo->SetEditValue(Variant(643));
+    Form->SetFocus();  // the editor unfocused: no focus frame over the image
+    test_driver::PumpUntilIdle();
+    auto* viewInfo = static_cast<TcxImageComboBoxViewInfo*>(combo->GetEditViewInfo());
+    const TRect image = viewInfo->ImageRect;
+    const TRect text = viewInfo->TextPart.TextRect;
+    const TPoint middle{(image.Left + image.Right) / 2, (image.Top + image.Bottom) / 2};
+    EXPECT_EQ(form_test_driver::ReadPixel(combo, middle), ColorToRGB(flag_images::kFlags[0].Colours.begin()[1]))
+        << "the blue middle stripe of the flag";
+    EXPECT_GE(text.Left, image.Right + 2);
+
+    russia->SetImageIndex(20);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(viewInfo->ImageRect, image);
+    EXPECT_EQ(viewInfo->TextPart.TextRect, text) << "the text keeps its place";
+    EXPECT_EQ(form_test_driver::ReadPixel(combo, middle), ColorToRGB(viewInfo->BackgroundColor));
+}
+
+TEST_F(ImageComboFormTest, OfTwoItemsWithOneValueTheFirstIsShown)
+{
+    TcxImageComboBox* combo = Build(3);
+    TcxImageComboBoxItem* twin = combo->GetProperties()->GetItems()->Add();
+    twin->SetValue(Variant(250));
+    twin->SetDescription(Cp("Франция (вторая)"));
+    combo->SetEditValue(Variant(250));
+    EXPECT_EQ(combo->GetItemIndex(), 1);
+    EXPECT_EQ(combo->GetText(), Cp("Франция"));
+}
+
 TEST_F(ImageComboFormTest, TheKindAndItsFilterHelperAreRegistered)
 {
     EXPECT_EQ(GetEditorKindRegistry().FindByDescription("ImageComboBox"), ClassOf<TcxImageComboBoxProperties>());

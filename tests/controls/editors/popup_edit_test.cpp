@@ -156,6 +156,27 @@ TEST_F(PopupEditTest, AFormIsShownBorderlessInThePopupAndGetsItsBorderBack)
     EXPECT_EQ(Editor->GetProperties()->GetPopupControl(), nullptr);
 }
 
+TEST_F(PopupEditTest, AnEditorDestroyedWhileOpenGivesItsPopupControlBackFirst)
+{
+    TPanel* panel = AddPanel(Form, Bounds(20, 60, 150, 120));
+    Editor->GetProperties()->SetPopupControl(panel);
+    ShowAndFocus();
+    bool ran = false;
+    test_driver::QueueIdleAction([&] {
+        if (Editor == nullptr || !Editor->GetDroppedDown())
+            return;
+        ran = true;
+        delete Editor;
+        Editor = nullptr;
+    });
+    form_test_driver::PressKey(VK_F4);
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(panel->GetParent(), Form) << "the panel outlives the popup window";
+    EXPECT_EQ(panel->GetBoundsRect(), Bounds(20, 60, 150, 120));
+    EXPECT_TRUE(panel->GetVisible());
+}
+
 TEST_F(PopupEditTest, DestroyingThePopupControlClearsTheSetting)
 {
     TPanel* panel = AddPanel(Form, {0, 0, 60, 60});
