@@ -35,9 +35,9 @@ TcxCustomPopupEdit::TcxCustomPopupEdit(TComponent* owner, const TcxCustomEditKin
 
 TcxCustomPopupEdit::~TcxCustomPopupEdit()
 {
-    // The control must not go down with the popup window that holds it.
-    if (TcxCustomEditPopupWindow* popup = PopupWindowIfMade(); popup != nullptr && popup->GetVisible())
-        RestorePopupControlParent();
+    // The control must not go down with the popup window that holds it, also when the popup was
+    // set up and its opening is still waiting in the queue.
+    RestorePopupControlParent();
 }
 
 TcxCustomPopupEditProperties* TcxCustomPopupEdit::GetProperties() const
@@ -123,24 +123,45 @@ void TcxCustomPopupEdit::SavePopupControlState()
 void TcxCustomPopupEdit::InitializePopupWindow()
 {
     TControl* control = PopupControl();
-    SavePopupControlState();
-    FShownControl = control;
-    // Unaligned while it moves, so that the popup is sized from the control's own size and not
-    // from what its alignment would make of the popup's old client area.
-    control->SetAlign(alNone);
-    control->SetBoundsRect(FSaved.Bounds);
-    control->SetParent(GetPopupWindow());
-    control->SetVisible(true);
+    // Set up again while open (a settings change): a control already lent stays as it is, and
+    // one lent before another took its place goes home first.
+    if (control != FShownControl) {
+        RestorePopupControlParent();
+        SavePopupControlState();
+        SetShownControl(control);
+        // Unaligned while it moves, so that the popup is sized from the control's own size and
+        // not from what its alignment would make of the popup's old client area.
+        control->SetAlign(alNone);
+        control->SetBoundsRect(FSaved.Bounds);
+        control->SetParent(GetPopupWindow());
+        control->SetVisible(true);
+    }
     TcxCustomDropDownEdit::InitializePopupWindow();
     control->SetAlign(alClient);
 }
 
+void TcxCustomPopupEdit::SetShownControl(TControl* control)
+{
+    if (FShownControl != nullptr)
+        FShownControl->RemoveFreeNotification(this);
+    FShownControl = control;
+    if (FShownControl != nullptr)
+        FShownControl->FreeNotification(this);
+}
+
+void TcxCustomPopupEdit::Notification(TComponent* component, TOperation operation)
+{
+    TcxCustomDropDownEdit::Notification(component, operation);
+    if (operation == opRemove && component != nullptr && component == FShownControl)
+        FShownControl = nullptr;
+}
+
 void TcxCustomPopupEdit::RestorePopupControlParent()
 {
-    TControl* control = PopupControl();
-    if (control == nullptr || control != FShownControl)
+    TControl* control = FShownControl;
+    if (control == nullptr)
         return;
-    FShownControl = nullptr;
+    SetShownControl(nullptr);
     control->SetVisible(false);
     control->SetParent(FSaved.Parent);
     control->SetAlign(FSaved.Align);

@@ -36,14 +36,17 @@ public:
 protected:
     TcxCustomPopupEdit(TComponent* owner, const TcxCustomEditKind& kind);
 
+    // Gives the lent control back as it was (nothing when none is lent).
     virtual void RestorePopupControlParent();
     virtual void SavePopupControlState();
 
     void InitializePopupWindow() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     friend struct ClassDescription<TcxCustomPopupEdit>;
     TControl* PopupControl();
+    void SetShownControl(TControl* control);
 
     // The popup control as it was before it went into the popup.
     struct SavedControlState
@@ -58,7 +61,7 @@ private:
 
     SavedControlState FSaved;
     Integer FRequestedCloseReason = kNoRequestedReason;  // asked by ClosePopupWithReason
-    TControl* FShownControl = nullptr;  // the control now in the popup (cleared when it goes back)
+    TControl* FShownControl = nullptr;  // link: the control lent to the popup; FreeNotification clears it
 };
 
 // The published popup edit.

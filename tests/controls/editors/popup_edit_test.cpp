@@ -134,6 +134,38 @@ TEST_F(PopupEditTest, APanelIsLentToThePopupAndGivenBackAsItWas)
     EXPECT_TRUE(Editor->InternalFocused()) << "the close request gives the focus back to the editor";
 }
 
+TEST_F(PopupEditTest, SettingsChangedWhileOpenKeepWhatTheControlWasBeforeItCame)
+{
+    TPanel* panel = AddPanel(Form, Bounds(200, 120, 160, 130));
+    TPanel* other = AddPanel(Form, Bounds(10, 200, 140, 110));
+    Editor->GetProperties()->SetPopupControl(panel);
+    ShowAndFocus();
+    OpenAndClose([&] {
+        // The popup is set up again: the panel is in it already and must not count that as home.
+        Editor->GetProperties()->SetPopupClientEdge(true);
+        EXPECT_EQ(panel->GetParent(), Editor->GetPopupWindow());
+        // Another control while open: the first goes home, the second comes in.
+        Editor->GetProperties()->SetPopupControl(other);
+        Editor->GetProperties()->SetPopupClientEdge(false);
+        EXPECT_EQ(panel->GetParent(), Form);
+        EXPECT_EQ(other->GetParent(), Editor->GetPopupWindow());
+    });
+    EXPECT_EQ(panel->GetParent(), Form);
+    EXPECT_EQ(panel->GetBoundsRect(), Bounds(200, 120, 160, 130));
+    EXPECT_EQ(other->GetParent(), Form);
+    EXPECT_EQ(other->GetBoundsRect(), Bounds(10, 200, 140, 110));
+}
+
+TEST_F(PopupEditTest, AControlFreedInsideTheOpenPopupIsForgotten)
+{
+    TPanel* panel = AddPanel(Form, Bounds(20, 60, 150, 120));
+    Editor->GetProperties()->SetPopupControl(panel);
+    ShowAndFocus();
+    OpenAndClose([&] { delete panel; });
+    EXPECT_EQ(Editor->GetProperties()->GetPopupControl(), nullptr);
+    EXPECT_FALSE(Editor->GetDroppedDown());
+}
+
 TEST_F(PopupEditTest, AFormIsShownBorderlessInThePopupAndGetsItsBorderBack)
 {
     auto* dialog = new TForm(nullptr);
