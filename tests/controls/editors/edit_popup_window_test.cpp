@@ -49,6 +49,23 @@ protected:
     {
         return editor->GetPopupWindow()->GetEditViewInfo();
     }
+    // Reopens the popup sizeable, with a system panel and a fixed size.
+    void OpenFixed(TTestDropDownEdit* editor, int width, int height)
+    {
+        editor->GetProperties()->SetPopupAutoSize(false);
+        editor->GetProperties()->SetPopupWidth(width);
+        editor->GetProperties()->SetPopupHeight(height);
+        UseFrame(editor, epbsSingle, true, true);
+        editor->CloseUp(crUnknown);
+        Open(editor);
+    }
+    // Drags the open popup's size grip by (dx, dy) with the mouse.
+    static void DragGrip(TTestDropDownEdit* editor, int dx, int dy)
+    {
+        TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
+        const TPoint grip = Centre(ViewInfo(editor)->SizeGripZone);
+        test_driver::Drag(popup->ClientToScreen(grip), popup->ClientToScreen({grip.X + dx, grip.Y + dy}));
+    }
     static void UseFrame(TTestDropDownEdit* editor, TcxEditPopupBorderStyle border, bool sizeable, bool sysPanel)
     {
         static_cast<TcxCustomEditStyle*>(editor->GetStyle())->SetPopupBorderStyle(border);
@@ -195,16 +212,10 @@ TEST_F(EditPopupWindowTest, OnlyTheEdgesThatMeetAtTheGripSizeThePopupWithTheirCu
 TEST_F(EditPopupWindowTest, DraggingTheGripResizesAStandalonePopupThatReopensAtTheUsersSize)
 {
     TTestDropDownEdit* editor = OpenAt(20, 20);
-    editor->GetProperties()->SetPopupAutoSize(false);
-    editor->GetProperties()->SetPopupWidth(180);
-    editor->GetProperties()->SetPopupHeight(120);
-    UseFrame(editor, epbsSingle, true, true);
-    editor->CloseUp(crUnknown);
-    Open(editor);
+    OpenFixed(editor, 180, 120);
     TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
     ASSERT_EQ(popup->GetWidth(), 180);
-    const TPoint grip = Centre(ViewInfo(editor)->SizeGripZone);
-    test_driver::Drag(popup->ClientToScreen(grip), popup->ClientToScreen({grip.X + 40, grip.Y + 30}));
+    DragGrip(editor, 40, 30);
     EXPECT_EQ(popup->GetWidth(), 220);
     EXPECT_EQ(popup->GetHeight(), 150);
     EXPECT_TRUE(editor->GetDroppedDown()) << "sizing does not close the popup";
@@ -221,15 +232,9 @@ TEST_F(EditPopupWindowTest, DraggingTheGripResizesAStandalonePopupThatReopensAtT
 TEST_F(EditPopupWindowTest, WithoutPopupSizeableTheSizeIsNotKept)
 {
     TTestDropDownEdit* editor = OpenAt(20, 20);
-    editor->GetProperties()->SetPopupAutoSize(false);
-    editor->GetProperties()->SetPopupWidth(180);
-    editor->GetProperties()->SetPopupHeight(120);
-    UseFrame(editor, epbsSingle, true, true);
-    editor->CloseUp(crUnknown);
-    Open(editor);
+    OpenFixed(editor, 180, 120);
     TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
-    const TPoint grip = Centre(ViewInfo(editor)->SizeGripZone);
-    test_driver::Drag(popup->ClientToScreen(grip), popup->ClientToScreen({grip.X + 40, grip.Y + 30}));
+    DragGrip(editor, 40, 30);
     ASSERT_EQ(popup->GetWidth(), 220);
     editor->GetProperties()->SetPopupSizeable(false);  // while open: the popup is set up again
     editor->CloseUp(crUnknown);
@@ -240,15 +245,8 @@ TEST_F(EditPopupWindowTest, WithoutPopupSizeableTheSizeIsNotKept)
 TEST_F(EditPopupWindowTest, DraggingPastTheWorkAreaKeepsThePopupInside)
 {
     TTestDropDownEdit* editor = OpenAt(20, 200);
-    editor->GetProperties()->SetPopupAutoSize(false);
-    editor->GetProperties()->SetPopupWidth(180);
-    editor->GetProperties()->SetPopupHeight(100);
-    UseFrame(editor, epbsSingle, true, true);
-    editor->CloseUp(crUnknown);
-    Open(editor);
-    TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
-    const TPoint grip = Centre(ViewInfo(editor)->SizeGripZone);
-    test_driver::Drag(popup->ClientToScreen(grip), popup->ClientToScreen({grip.X + 700, grip.Y + 500}));
+    OpenFixed(editor, 180, 100);
+    DragGrip(editor, 700, 500);
     const TRect bounds = PopupBounds(editor);
     EXPECT_EQ(bounds.Right, 600);
     EXPECT_EQ(bounds.Bottom, 400);
