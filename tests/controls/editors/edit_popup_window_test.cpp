@@ -36,14 +36,8 @@ protected:
         PlaceForm(formLeft, formTop, 300, 150);
         TTestDropDownEdit* editor = AddDropDown(left, top);
         editor->PreferredSize = {160, 100};
-        Open(editor);
+        OpenPopup(editor);
         return editor;
-    }
-    void Open(TTestDropDownEdit* editor)
-    {
-        editor->DropDown();
-        test_driver::PumpUntilIdle();
-        ASSERT_TRUE(editor->GetDroppedDown());
     }
     static TcxCustomEditPopupWindowViewInfo* ViewInfo(TTestDropDownEdit* editor)
     {
@@ -57,14 +51,7 @@ protected:
         editor->GetProperties()->SetPopupHeight(height);
         UseFrame(editor, epbsSingle, true, true);
         editor->CloseUp(crUnknown);
-        Open(editor);
-    }
-    // Drags the open popup's size grip by (dx, dy) with the mouse.
-    static void DragGrip(TTestDropDownEdit* editor, int dx, int dy)
-    {
-        TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
-        const TPoint grip = Centre(ViewInfo(editor)->SizeGripZone);
-        test_driver::Drag(popup->ClientToScreen(grip), popup->ClientToScreen({grip.X + dx, grip.Y + dy}));
+        OpenPopup(editor);
     }
     static void UseFrame(TTestDropDownEdit* editor, TcxEditPopupBorderStyle border, bool sizeable, bool sysPanel)
     {
@@ -79,7 +66,7 @@ TEST_F(EditPopupWindowTest, TheAutoSizedPopupOpensBelowTheEditorSizedToItsConten
     PlaceForm(20, 20, 300, 150);
     TTestDropDownEdit* editor = AddDropDown();
     UseFrame(editor, epbsFrame3D, false, false);
-    Open(editor);
+    OpenPopup(editor);
     const TRect popup = PopupBounds(editor);
     const TRect edit = ScreenBounds(editor);
     TcxCustomEditPopupWindowViewInfo* viewInfo = ViewInfo(editor);
@@ -111,7 +98,7 @@ TEST_F(EditPopupWindowTest, TheClientExtentIsTheBorderAndClientEdgeOfEachStyle)
     for (const BorderRow& row : rows) {
         UseFrame(editor, row.Border, false, false);
         editor->GetProperties()->SetPopupClientEdge(row.ClientEdge);
-        Open(editor);
+        OpenPopup(editor);
         const TRect extent = ViewInfo(editor)->ClientExtent();
         EXPECT_EQ(extent, (TRect{row.Side, row.Side, row.Side, row.Side}))
             << "border " << int(row.Border) << " edge " << row.ClientEdge;
@@ -137,7 +124,7 @@ TEST_F(EditPopupWindowTest, APopupWithoutRoomBelowOpensAboveWithItsGripAndPanelA
     PlaceForm(20, 250, 300, 150);
     TTestDropDownEdit* editor = AddDropDown(10, 90);
     UseFrame(editor, epbsSingle, true, true);
-    Open(editor);
+    OpenPopup(editor);
     const TRect popup = PopupBounds(editor);
     const TRect edit = ScreenBounds(editor);
     ASSERT_GT(edit.Bottom + popup.Height(), 400) << "the popup cannot fit below";
@@ -155,7 +142,7 @@ TEST_F(EditPopupWindowTest, APopupNearTheRightEdgeIsKeptInsideTheWorkArea)
     PlaceForm(400, 20, 190, 150);
     TTestDropDownEdit* editor = AddDropDown(10, 10);
     editor->PreferredSize = {260, 90};
-    Open(editor);
+    OpenPopup(editor);
     const TRect popup = PopupBounds(editor);
     EXPECT_EQ(popup.Right, 600) << "pushed back against the work area's right edge";
     EXPECT_EQ(popup.Top, ScreenBounds(editor).Bottom);
@@ -168,7 +155,7 @@ TEST_F(EditPopupWindowTest, TheSmallestSizeablePopupWithAPanelHoldsCloseButtonGr
     TTestDropDownEdit* editor = AddDropDown();
     editor->PreferredSize = {1, 1};
     UseFrame(editor, epbsSingle, true, true);
-    Open(editor);
+    OpenPopup(editor);
     TcxCustomEditPopupWindowViewInfo* viewInfo = ViewInfo(editor);
     const Integer panel = viewInfo->GetSysPanelHeight();
     EXPECT_EQ(editor->GetPopupWindow()->GetWidth(), 2 + (panel - 4) + (panel - 2) + 10);
@@ -193,7 +180,7 @@ TEST_F(EditPopupWindowTest, OnlyTheEdgesThatMeetAtTheGripSizeThePopupWithTheirCu
     TTestDropDownEdit* editor = OpenAt(20, 20);
     UseFrame(editor, epbsFrame3D, true, true);
     editor->CloseUp(crUnknown);
-    Open(editor);
+    OpenPopup(editor);
     TcxCustomEditPopupWindowViewInfo* viewInfo = ViewInfo(editor);
     const TRect b = viewInfo->Bounds;
     const TPoint grip = Centre(viewInfo->SizeGripZone);
@@ -205,7 +192,7 @@ TEST_F(EditPopupWindowTest, OnlyTheEdgesThatMeetAtTheGripSizeThePopupWithTheirCu
     EXPECT_EQ(viewInfo->GetSizingDirections(b.Width() / 2, b.Height() / 2), (TPoint{0, 0})) << "inside";
 
     editor->GetProperties()->SetPopupSizeable(false);
-    Open(editor);
+    OpenPopup(editor);
     EXPECT_EQ(viewInfo->GetSizingDirections(grip.X, grip.Y), (TPoint{0, 0}));
 }
 
@@ -215,7 +202,7 @@ TEST_F(EditPopupWindowTest, DraggingTheGripResizesAStandalonePopupThatReopensAtT
     OpenFixed(editor, 180, 120);
     TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
     ASSERT_EQ(popup->GetWidth(), 180);
-    DragGrip(editor, 40, 30);
+    DragPopupGrip(editor, 40, 30);
     EXPECT_EQ(popup->GetWidth(), 220);
     EXPECT_EQ(popup->GetHeight(), 150);
     EXPECT_TRUE(editor->GetDroppedDown()) << "sizing does not close the popup";
@@ -224,7 +211,7 @@ TEST_F(EditPopupWindowTest, DraggingTheGripResizesAStandalonePopupThatReopensAtT
     editor->CloseUp(crUnknown);
     EXPECT_EQ(editor->GetProperties()->GetPopupWidth(), 220);
     EXPECT_EQ(editor->GetProperties()->GetPopupHeight(), 150);
-    Open(editor);
+    OpenPopup(editor);
     EXPECT_EQ(PopupBounds(editor).Width(), 220);
     EXPECT_EQ(PopupBounds(editor).Height(), 150);
 }
@@ -234,7 +221,7 @@ TEST_F(EditPopupWindowTest, WithoutPopupSizeableTheSizeIsNotKept)
     TTestDropDownEdit* editor = OpenAt(20, 20);
     OpenFixed(editor, 180, 120);
     TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
-    DragGrip(editor, 40, 30);
+    DragPopupGrip(editor, 40, 30);
     ASSERT_EQ(popup->GetWidth(), 220);
     editor->GetProperties()->SetPopupSizeable(false);  // while open: the popup is set up again
     editor->CloseUp(crUnknown);
@@ -246,7 +233,7 @@ TEST_F(EditPopupWindowTest, DraggingPastTheWorkAreaKeepsThePopupInside)
 {
     TTestDropDownEdit* editor = OpenAt(20, 200);
     OpenFixed(editor, 180, 100);
-    DragGrip(editor, 700, 500);
+    DragPopupGrip(editor, 700, 500);
     const TRect bounds = PopupBounds(editor);
     EXPECT_EQ(bounds.Right, 600);
     EXPECT_EQ(bounds.Bottom, 400);
@@ -259,7 +246,7 @@ TEST_F(EditPopupWindowTest, TheCloseButtonClosesWithReasonZeroUnlessTheCloseQuer
     bool allow = false;
     editor->GetProperties()->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
     editor->CloseUp(crEnter);
-    Open(editor);
+    OpenPopup(editor);
     TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
     const TPoint button = Centre(ViewInfo(editor)->CloseButtonRect);
     test_driver::Click(popup->ClientToScreen(button));
@@ -277,7 +264,7 @@ TEST_F(EditPopupWindowTest, AModalResultClosesWithItsReason)
     const std::pair<TModalResult, Integer> rows[] = {{mrOk, crEnter}, {mrCancel, crCancel}, {mrAbort, crUnknown}};
     for (const auto& [result, reason] : rows) {
         if (!editor->GetDroppedDown())
-            Open(editor);
+            OpenPopup(editor);
         editor->GetPopupWindow()->SetModalResult(result);
         editor->GetPopupWindow()->CloseUpByModalResult();
         EXPECT_FALSE(editor->GetDroppedDown());
