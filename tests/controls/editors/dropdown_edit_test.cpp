@@ -88,6 +88,17 @@ TEST_F(DropDownFormTest, EachKeyOfTheOpenPopupClosesWithItsReasonOrPassesOn)
     }
 }
 
+TEST_F(DropDownFormTest, EnterOnAReadOnlyEditorCancelsInsteadOfAccepting)
+{
+    TTestDropDownEdit* editor = AddDropDown();
+    editor->GetProperties()->SetReadOnly(true);
+    Press(VK_F4);
+    ASSERT_TRUE(editor->GetDroppedDown());
+    Press(VK_RETURN);
+    EXPECT_FALSE(editor->GetDroppedDown());
+    EXPECT_EQ(editor->GetCloseReason(), crCancel);
+}
+
 TEST_F(DropDownFormTest, EscapeThatClosesThePopupNeverReachesTheInnerEditButASecondOneDoes)
 {
     TTestDropDownEdit* editor = AddDropDown();
