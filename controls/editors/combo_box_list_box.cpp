@@ -74,7 +74,34 @@ void TcxCustomComboBoxListBox::MouseMove(TShiftState shift, Integer x, Integer y
         comboBox->SetIgnoreNextListMouseMove(false);
         return;
     }
+    if (HandleAllocated() && GetCapture() == GetHandle()) {
+        const Integer index = ItemAtPos(TPoint{x, y}, /*existsOnly=*/true);
+        if (index >= 0 && index != GetItemIndex())
+            TcxCustomEditListBox::SetItemIndexAndSync(index);
+        return;
+    }
     TcxCustomEditListBox::MouseMove(shift, x, y);
+}
+
+void TcxCustomComboBoxListBox::PressWithoutFocus(const TPoint& point)
+{
+    SetCapture(GetHandle());
+    const Integer index = ItemAtPos(point, /*existsOnly=*/true);
+    if (index >= 0 && index != GetItemIndex())
+        TcxCustomEditListBox::SetItemIndexAndSync(index);
+}
+
+void TcxCustomComboBoxListBox::WndProc(TMessage& message)
+{
+    // The list's own press handling would focus it, and an editor that loses the focus closes
+    // its popup.
+    if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && GetComboBox() != nullptr &&
+        HandleAllocated()) {
+        PressWithoutFocus(LParamToPoint(message.LParam));
+        message.Result = 0;
+        return;
+    }
+    TcxCustomEditListBox::WndProc(message);
 }
 
 // ---- TcxComboBoxListBox ------------------------------------------------------------------------
