@@ -45,10 +45,15 @@ bool TcxCustomDropDownEdit::CloseByEnterOrEscape(Word key, TShiftState shift)
     if ((key != VK_RETURN && key != VK_ESCAPE) || shift.Contains(ssAlt) || !HasPopupWindow())
         return false;
     SetSwallowKeyPress(true);
-    if (key == VK_RETURN && IsUserEdit())
+    if (key == VK_RETURN) {
+        // Enter accepts only what the user may edit; a refused edit cancels.
+        const bool wasUserEdit = IsUserEdit();
+        SetUserEdit(true);
+        TcxEditScopeExit restore([this, wasUserEdit] { SetUserEdit(wasUserEdit); });
         CloseUp(DoEditing() ? crEnter : crCancel);
-    else if (key == VK_ESCAPE)
+    } else {
         CloseUp(crCancel);
+    }
     if (HasPopupWindow())
         return false;
     if (key == VK_ESCAPE && GetCapture() != nullptr)
@@ -166,7 +171,7 @@ bool TcxCustomDropDownEdit::DoMouseWheel(TShiftState shift, Integer wheelDelta, 
 
 void TcxCustomDropDownEdit::PasteFromClipboard()
 {
-    if (!IsFocused() || !IsUserEdit()) {
+    if (!IsFocused()) {
         TcxCustomMaskEdit::PasteFromClipboard();
         return;
     }
