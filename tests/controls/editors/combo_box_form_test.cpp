@@ -40,6 +40,37 @@ TEST_F(ComboBoxFormTest, KeysStepThroughAThousandItemsOfAClosedComboBoxInEveryLi
     EXPECT_EQ(fixed->GetItemIndex(), 0);
 }
 
+TEST_F(ComboBoxFormTest, KeysInTheOpenListMoveItsSelectionUntilEnterTakesIt)
+{
+    for (TcxEditDropDownListStyle style : {lsEditList, lsEditFixedList, lsFixedList}) {
+        SCOPED_TRACE(style);
+        TcxComboBox* comboBox = Build(1000, style);
+        Press(VK_F4);
+        ASSERT_TRUE(comboBox->GetDroppedDown());
+        TcxCustomComboBoxListBox* list = ListOf(comboBox);
+        RunSteps(comboBox, {{VK_DOWN, ""}, {VK_DOWN, ""}, {VK_NEXT, ""}, {VK_UP, ""}});
+        EXPECT_EQ(list->GetItemIndex(), 7);
+        Press(VK_RETURN);
+        EXPECT_FALSE(comboBox->GetDroppedDown());
+        EXPECT_EQ(comboBox->GetCloseReason(), crEnter);
+        EXPECT_EQ(comboBox->GetText(), "Item 0007");
+
+        Press(VK_F4);
+        EXPECT_EQ(list->GetItemIndex(), 7);  // the list opens on the current item
+        Press(VK_NEXT);
+        Press(VK_ESCAPE);
+        EXPECT_EQ(comboBox->GetCloseReason(), crCancel);
+        EXPECT_EQ(comboBox->GetText(), "Item 0007");
+
+        Press(VK_F4);
+        Press(VK_DOWN);
+        Press(VK_F4);  // toggling closed takes the list's item too
+        EXPECT_EQ(comboBox->GetCloseReason(), crClose);
+        EXPECT_EQ(comboBox->GetText(), "Item 0008");
+        delete comboBox;
+    }
+}
+
 TEST_F(ComboBoxFormTest, TheWheelStepsAClosedComboBoxAndScrollsAnOpenList)
 {
     for (TcxEditDropDownListStyle style : {lsEditList, lsEditFixedList, lsFixedList}) {
