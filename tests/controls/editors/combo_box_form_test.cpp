@@ -1,4 +1,5 @@
 #include "controls/foundation/scroll_bar.h"
+#include "platform/user/list_box_control.h"
 #include "tests/controls/editors/combo_box_test_support.h"
 
 #include <vector>
@@ -157,6 +158,34 @@ TEST_F(ComboBoxFormTest, AnEmptyComboBoxDoesNotOpen)
     TcxComboBox* comboBox = Build(0);
     Press(VK_F4);
     EXPECT_FALSE(comboBox->GetDroppedDown());
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(ComboBoxFormTest, TheListOpensScrolledToTheCurrentItemWithItSelected)
+{
+    TcxComboBox* comboBox = Build(1000);
+    comboBox->SetItemIndex(500);
+    Press(VK_F4);
+    TcxCustomComboBoxListBox* list = ListOf(comboBox);
+    EXPECT_EQ(SendMessage(list->GetHandle(), LB_GETCURSEL, 0, 0), 500);
+    const Integer top = list->GetTopIndex();
+    EXPECT_LE(top, 500);
+    EXPECT_LT(500, top + 8);
+    Press(VK_ESCAPE);
+    comboBox->SetItemIndex(5);
+    Press(VK_F4);
+    Press(VK_DOWN);
+    Press(VK_ESCAPE);  // the list goes back to the current item
+    comboBox->GetProperties()->SetDropDownRows(5);
+    comboBox->GetProperties()->SetDropDownSizeable(true);
+    Press(VK_F4);
+    EXPECT_EQ(SendMessage(list->GetHandle(), LB_GETCURSEL, 0, 0), 5);
+    EXPECT_LE(list->GetTopIndex(), 5);
+    EXPECT_LT(5, list->GetTopIndex() + 5);
 }
 
 }  // namespace

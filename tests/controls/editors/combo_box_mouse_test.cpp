@@ -60,3 +60,51 @@ TEST_F(ComboBoxFormTest, ADragFromTheButtonIntoTheListPicksTheItemReleasedOn)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Drags the popup's size grip by dy pixels.
+void DragGrip(TcxComboBox* comboBox, Integer dy)
+{
+    TcxCustomEditPopupWindow* popup = comboBox->GetPopupWindow();
+    const TRect zone = popup->GetEditViewInfo()->SizeGripZone;
+    const TPoint grip{(zone.Left + zone.Right) / 2, (zone.Top + zone.Bottom) / 2};
+    const TPoint from = form_test_driver::ScreenPointOf(popup, grip);
+    test_driver::Drag(from, TPoint{from.X, from.Y + dy}, 5);
+}
+
+TEST_F(ComboBoxFormTest, ASizeablePopupSnapsToWholeRowsAndReopensAtTheChosenSize)
+{
+    TcxComboBox* comboBox = Build(20);
+    comboBox->GetProperties()->SetDropDownSizeable(true);
+    Press(VK_F4);
+    TcxCustomEditPopupWindow* popup = comboBox->GetPopupWindow();
+    ASSERT_TRUE(popup->GetSysPanelStyle());
+    ASSERT_TRUE(popup->GetSizeable());
+    TcxCustomComboBoxListBox* list = ListOf(comboBox);
+    const TControl& listControl = *list;
+    const Integer row = list->GetItemHeight(0);
+    ASSERT_EQ(listControl.GetHeight(), 8 * row);
+
+    for (Integer dy : {2 * row + row / 2, -(row + row / 3), row / 3}) {
+        SCOPED_TRACE(dy);
+        const Integer before = listControl.GetHeight();
+        DragGrip(comboBox, dy);
+        ASSERT_TRUE(comboBox->GetDroppedDown());
+        EXPECT_EQ(listControl.GetHeight() % row, 0) << listControl.GetHeight();
+        EXPECT_LE(std::abs(listControl.GetHeight() - before - dy), row);
+    }
+    const Integer chosenRows = listControl.GetHeight() / row;
+    EXPECT_EQ(chosenRows, 9);
+    const TSize chosen{popup->GetWidth(), popup->GetHeight()};
+    Press(VK_ESCAPE);
+    EXPECT_EQ(comboBox->GetProperties()->GetPopupHeight(), chosen.cy);
+
+    Press(VK_F4);
+    EXPECT_EQ(popup->GetWidth(), chosen.cx);
+    EXPECT_EQ(popup->GetHeight(), chosen.cy);
+    EXPECT_EQ(listControl.GetHeight(), chosenRows * row);
+}
+
+}  // namespace
