@@ -78,6 +78,21 @@ void DropDownFormTest::Press(WORD key, unsigned modifiers)
     form_test_driver::PressKey(key, modifiers);
 }
 
+void DropDownFormTest::OpenPopup(TTestDropDownEdit* editor)
+{
+    editor->DropDown();
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(editor->GetDroppedDown());
+}
+
+void DropDownFormTest::DragPopupGrip(TTestDropDownEdit* editor, int dx, int dy)
+{
+    TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
+    const TRect zone = popup->GetEditViewInfo()->SizeGripZone;
+    const TPoint grip{(zone.Left + zone.Right) / 2, (zone.Top + zone.Bottom) / 2};
+    test_driver::Drag(popup->ClientToScreen(grip), popup->ClientToScreen({grip.X + dx, grip.Y + dy}));
+}
+
 TRect DropDownFormTest::PopupBounds(TTestDropDownEdit* editor)
 {
     TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();

@@ -78,11 +78,13 @@ TEST_F(DropDownFormTest, EachKeyOfTheOpenPopupClosesWithItsReasonOrPassesOn)
         ASSERT_TRUE(editor->GetDroppedDown()) << row.Name;
         Word key = row.Key;
         editor->DoEditKeyDown(key, row.Shift);
-        if (row.Taken)
+        if (row.Taken) {
             EXPECT_EQ(key, 0) << row.Name;
+        }
         EXPECT_EQ(editor->GetDroppedDown(), row.Reason == -1) << row.Name;
-        if (row.Reason != -1)
+        if (row.Reason != -1) {
             EXPECT_EQ(editor->GetCloseReason(), row.Reason) << row.Name;
+        }
     }
 }
 

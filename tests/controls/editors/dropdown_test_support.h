@@ -17,6 +17,7 @@ public:
     using TcxCustomDropDownEditProperties::TcxCustomDropDownEditProperties;
     TClass GetEditControlClass() const override;
     bool PopupWindowCapturesFocus() const override { return CapturesFocus; }
+    using TcxCustomDropDownEditProperties::SetKeepDropDownButtonPressed;
     bool CapturesFocus = false;
 };
 
@@ -60,6 +61,10 @@ protected:
     // The form moved and sized on the screen (the headless screen is 800 x 600).
     void PlaceForm(int left, int top, int width, int height);
     void Press(WORD key, unsigned modifiers = test_driver::kNoModifier);
+    // Opens the popup and lets its open request arrive.
+    static void OpenPopup(TTestDropDownEdit* editor);
+    // Drags the open popup's size grip by (dx, dy) with the mouse.
+    static void DragPopupGrip(TTestDropDownEdit* editor, int dx, int dy);
 
     // The popup's bounds on the screen.
     static TRect PopupBounds(TTestDropDownEdit* editor);
