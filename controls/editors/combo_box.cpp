@@ -6,6 +6,7 @@
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/foundation/control_routines.h"
+#include "platform/user/list_box_control.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 
@@ -165,9 +166,15 @@ void TcxCustomComboBox::PopupWindowShowed(TObject* sender)
 void TcxCustomComboBox::PositionPopupContent(const TRect& clientRect)
 {
     TcxCustomDropDownEdit::PositionPopupContent(clientRect);
+    TcxCustomTextEditLookupData* lookupData = GetLookupData();
+    TcxCustomEditListBox* listBox = lookupData != nullptr ? lookupData->GetListBox() : nullptr;
+    if (listBox == nullptr || !listBox->HandleAllocated())
+        return;
+    // A list shorter than before may hide its selected row: bring that row into view again.
+    if (const Integer index = listBox->GetItemIndex(); index >= 0)
+        SendMessage(listBox->GetHandle(), LB_SETCURSEL, WPARAM(index), 0);
     // The painted scroll bars follow the list's new size at once, not at the next selection.
-    if (TcxCustomTextEditLookupData* lookupData = GetLookupData(); lookupData != nullptr && lookupData->GetListBox())
-        lookupData->GetListBox()->UpdateScrollBars();
+    listBox->UpdateScrollBars();
 }
 
 // ---- Values ------------------------------------------------------------------------------------
@@ -200,6 +207,19 @@ void TcxCustomComboBox::DblClick()
     TcxCustomDropDownEdit::DblClick();
     if (GetLookupData() != nullptr && !HasPopupWindow() && GetActiveComboProperties()->GetRevertable())
         StepLookupItem(TcxLookupStep::Next, /*cycle=*/true);
+}
+
+void TcxCustomComboBox::AdjustInnerEditPosition()
+{
+    TcxCustomDropDownEdit::AdjustInnerEditPosition();
+    // A fixed list's text is the editor's to draw (selected while focused, or by OnDrawItem): the
+    // inner edit keeps the focus and the typed prefix but shows neither text nor caret.
+    IcxInnerTextEdit* inner = GetInnerTextEdit();
+    if (inner == nullptr || IsInnerEditUnavailable() || GetEditingStyle() != TextEditingStyle::FixedList)
+        return;
+    TWinControl* control = inner->InnerControlObject();
+    if (control->GetWidth() != 0)
+        control->SetBounds(control->GetLeft(), control->GetTop(), 0, control->GetHeight());
 }
 
 // ---- The mouse ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "controls/editors/combo_box.h"
 #include "controls/foundation/scroll_bar.h"
+#include "platform/user/list_box_control.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 
@@ -74,7 +75,34 @@ void TcxCustomComboBoxListBox::MouseMove(TShiftState shift, Integer x, Integer y
         comboBox->SetIgnoreNextListMouseMove(false);
         return;
     }
+    if (HandleAllocated() && GetCapture() == GetHandle()) {
+        const Integer index = ItemAtPos(TPoint{x, y}, /*existsOnly=*/true);
+        if (index >= 0 && index != GetItemIndex())
+            TcxCustomEditListBox::SetItemIndexAndSync(index);
+        return;
+    }
     TcxCustomEditListBox::MouseMove(shift, x, y);
+}
+
+void TcxCustomComboBoxListBox::PressWithoutFocus(const TPoint& point)
+{
+    SetCapture(GetHandle());
+    const Integer index = ItemAtPos(point, /*existsOnly=*/true);
+    if (index >= 0 && index != GetItemIndex())
+        TcxCustomEditListBox::SetItemIndexAndSync(index);
+}
+
+void TcxCustomComboBoxListBox::WndProc(TMessage& message)
+{
+    // The list's own press handling would focus it, and an editor that loses the focus closes
+    // its popup.
+    if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && GetComboBox() != nullptr &&
+        HandleAllocated()) {
+        PressWithoutFocus(LParamToPoint(message.LParam));
+        message.Result = 0;
+        return;
+    }
+    TcxCustomEditListBox::WndProc(message);
 }
 
 // ---- TcxComboBoxListBox ------------------------------------------------------------------------
@@ -95,7 +123,18 @@ void TcxComboBoxListBox::RecalcItemHeights()
 {
     TcxCustomComboBox* comboBox = GetComboBox();
     TcxCustomComboBoxListBox::SetItemHeight(GetItemHeight(-1));
-    SetStyle(comboBox != nullptr && comboBox->HasMeasureItemHandler() ? lbOwnerDrawVariable : lbOwnerDrawFixed);
+    const TListBoxStyle style =
+        comboBox != nullptr && comboBox->HasMeasureItemHandler() ? lbOwnerDrawVariable : lbOwnerDrawFixed;
+    // In a list of variable rows the list's row height is the first row's: give it back its own.
+    if (style == lbOwnerDrawVariable && HandleAllocated() && GetItems()->Count() > 0)
+        SendMessage(GetHandle(), LB_SETITEMHEIGHT, 0, GetItemHeight(0));
+    if (GetStyle() == style)
+        return;
+    // A new style makes a new window, which would forget the selection the list opened on.
+    const Integer index = GetItemIndex();
+    SetStyle(style);
+    if (index != -1 && GetItemIndex() != index)
+        TcxCustomEditListBox::SetItemIndexAndSync(index);
 }
 
 void TcxComboBoxListBox::SetItemIndexAndSync(Integer index)

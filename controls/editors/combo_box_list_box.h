@@ -7,7 +7,8 @@ class TcxCustomComboBox;
 // The owner-drawn list of a combo box: rows of variable height, drawn by the editor's
 // OnDrawItem handler when it has one, their texts from the lookup data. A selection set by code
 // makes the next mouse move over the list leave the selection alone, so that a list opening
-// under the pointer keeps its current item.
+// under the pointer keeps its current item. A press never takes the focus from the editor: the
+// list follows the held mouse and a release picks.
 class TcxCustomComboBoxListBox : public TcxCustomEditListBox
 {
     DECLARE_CLASS(TcxCustomComboBoxListBox, TcxCustomEditListBox)
@@ -27,6 +28,11 @@ protected:
     bool DoCustomDrawItem(Integer index, const TRect& rect, TOwnerDrawState state) override;
     void MeasureItem(Integer index, Integer& height) override;
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
+    void WndProc(TMessage& message) override;
+
+private:
+    // A press selects the item under it and holds the mouse; the focus stays in the editor.
+    void PressWithoutFocus(const TPoint& point);
 };
 
 // The list of the combo box: the items' height from ItemHeight or the editor's OnMeasureItem;

@@ -6,6 +6,8 @@
 #include "controls/editors/combo_box_lookup_data.h"
 #include "controls/editors/combo_box_popup_window.h"
 #include "controls/editors/combo_box_view_data.h"
+#include "platform/forms/custom_panel.h"
+#include "platform/forms/std_edit.h"
 
 const TEnumInfo EditDropDownListStyleInfo{{"lsEditFixedList", "lsEditList", "lsFixedList"}};
 
@@ -15,6 +17,21 @@ IMPLEMENT_CLASS(TcxCustomComboBoxProperties)
 template <> void ClassDescription<TcxComboBoxProperties>::Describe(TClassTables& t)
 {
     using P = TcxCustomComboBoxProperties;
+    t.Property("AutoSelect", &P::GetAutoSelect, &P::SetAutoSelect).Default(true);
+    t.Property("BeepOnError", &P::GetBeepOnError, &P::SetBeepOnError).Default(false);
+    t.Property("CaseInsensitive", &P::GetCaseInsensitive, &P::SetCaseInsensitive).Default(true);
+    t.Property("EditMask", &P::GetEditMask, &P::SetEditMask);
+    t.Property("HideSelection", &P::GetHideSelection, &P::SetHideSelection).Default(true);
+    t.Property("IgnoreMaskBlank", &P::GetIgnoreMaskBlank, &P::SetIgnoreMaskBlank).Default(false);
+    t.Property("ImmediateDropDown", &P::GetImmediateDropDown, &P::SetImmediateDropDown).Default(true);
+    t.Property("ImmediatePost", &P::GetImmediatePost, &P::SetImmediatePost).Default(false);
+    t.Property("ImmediateUpdateText", &P::GetImmediateUpdateText, &P::SetImmediateUpdateText).Default(false);
+    t.Property("IncrementalSearch", &P::GetIncrementalSearch, &P::SetIncrementalSearch).Default(true);
+    t.Property("MaskKind", &P::GetMaskKind, &P::SetMaskKind, EditMaskKindInfo).Default(emkStandard);
+    t.Property("OEMConvert", &P::GetOEMConvert, &P::SetOEMConvert).Default(false);
+    t.Property("PopupAlignment", &P::GetPopupAlignment, &P::SetPopupAlignment, AlignmentInfo).Default(taLeftJustify);
+    t.Property("PostPopupValueOnTab", &P::GetPostPopupValueOnTab, &P::SetPostPopupValueOnTab).Default(false);
+    t.Property("ValidateOnEnter", &P::GetValidateOnEnter, &P::SetValidateOnEnter).Default(true);
     t.Property("DropDownAutoWidth", &P::GetDropDownAutoWidth, &P::SetDropDownAutoWidth).Default(true);
     t.Property("DropDownListStyle", &P::GetDropDownListStyle, &P::SetDropDownListStyle, EditDropDownListStyleInfo)
         .Default(lsEditList);

@@ -1,4 +1,5 @@
 #include "controls/foundation/scroll_bar.h"
+#include "platform/user/list_box_control.h"
 #include "tests/controls/editors/combo_box_test_support.h"
 
 #include <vector>
@@ -38,6 +39,37 @@ TEST_F(ComboBoxFormTest, KeysStepThroughAThousandItemsOfAClosedComboBoxInEveryLi
     TcxComboBox* fixed = Build(1000, lsFixedList);
     RunSteps(fixed, {{VK_END, "Item 0999"}, {VK_DOWN, "Item 0999"}, {VK_PRIOR, "Item 0992"}, {VK_HOME, "Item 0000"}});
     EXPECT_EQ(fixed->GetItemIndex(), 0);
+}
+
+TEST_F(ComboBoxFormTest, KeysInTheOpenListMoveItsSelectionUntilEnterTakesIt)
+{
+    for (TcxEditDropDownListStyle style : {lsEditList, lsEditFixedList, lsFixedList}) {
+        SCOPED_TRACE(style);
+        TcxComboBox* comboBox = Build(1000, style);
+        Press(VK_F4);
+        ASSERT_TRUE(comboBox->GetDroppedDown());
+        TcxCustomComboBoxListBox* list = ListOf(comboBox);
+        RunSteps(comboBox, {{VK_DOWN, ""}, {VK_DOWN, ""}, {VK_NEXT, ""}, {VK_UP, ""}});
+        EXPECT_EQ(list->GetItemIndex(), 7);
+        Press(VK_RETURN);
+        EXPECT_FALSE(comboBox->GetDroppedDown());
+        EXPECT_EQ(comboBox->GetCloseReason(), crEnter);
+        EXPECT_EQ(comboBox->GetText(), "Item 0007");
+
+        Press(VK_F4);
+        EXPECT_EQ(list->GetItemIndex(), 7);  // the list opens on the current item
+        Press(VK_NEXT);
+        Press(VK_ESCAPE);
+        EXPECT_EQ(comboBox->GetCloseReason(), crCancel);
+        EXPECT_EQ(comboBox->GetText(), "Item 0007");
+
+        Press(VK_F4);
+        Press(VK_DOWN);
+        Press(VK_F4);  // toggling closed takes the list's item too
+        EXPECT_EQ(comboBox->GetCloseReason(), crClose);
+        EXPECT_EQ(comboBox->GetText(), "Item 0008");
+        delete comboBox;
+    }
 }
 
 TEST_F(ComboBoxFormTest, TheWheelStepsAClosedComboBoxAndScrollsAnOpenList)
@@ -126,6 +158,34 @@ TEST_F(ComboBoxFormTest, AnEmptyComboBoxDoesNotOpen)
     TcxComboBox* comboBox = Build(0);
     Press(VK_F4);
     EXPECT_FALSE(comboBox->GetDroppedDown());
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(ComboBoxFormTest, TheListOpensScrolledToTheCurrentItemWithItSelected)
+{
+    TcxComboBox* comboBox = Build(1000);
+    comboBox->SetItemIndex(500);
+    Press(VK_F4);
+    TcxCustomComboBoxListBox* list = ListOf(comboBox);
+    EXPECT_EQ(SendMessage(list->GetHandle(), LB_GETCURSEL, 0, 0), 500);
+    const Integer top = list->GetTopIndex();
+    EXPECT_LE(top, 500);
+    EXPECT_LT(500, top + 8);
+    Press(VK_ESCAPE);
+    comboBox->SetItemIndex(5);
+    Press(VK_F4);
+    Press(VK_DOWN);
+    Press(VK_ESCAPE);  // the list goes back to the current item
+    comboBox->GetProperties()->SetDropDownRows(5);
+    comboBox->GetProperties()->SetDropDownSizeable(true);
+    Press(VK_F4);
+    EXPECT_EQ(SendMessage(list->GetHandle(), LB_GETCURSEL, 0, 0), 5);
+    EXPECT_LE(list->GetTopIndex(), 5);
+    EXPECT_LT(5, list->GetTopIndex() + 5);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "controls/editors/combo_box.h"
 
 #include "controls/editors/edit_kinds.h"
+#include "platform/classes/type_info.h"
 #include "platform/rtl/string_list.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
 
@@ -126,6 +127,29 @@ TEST(ComboBoxUnit, TheFilterHelperPreparesAPlainEditableList)
     EXPECT_FALSE(properties.GetImmediateDropDown());
     EXPECT_EQ(properties.GetPopupAlignment(), taLeftJustify);
     EXPECT_EQ(helper.GetFilterEditClass(), ClassOf<TcxComboBox>());
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(ComboBoxPropertiesTest, PublishedPropertiesWriteTheSettingsByName)
+{
+    SetEnumProp(&Properties, "DropDownListStyle", "lsFixedList");
+    SetOrdProp(&Properties, "DropDownRows", 0);  // ignored, as in code
+    SetOrdProp(&Properties, "DropDownWidth", 300);
+    SetEnumProp(&Properties, "PopupAlignment", "taRightJustify");
+    EXPECT_EQ(Properties.GetDropDownListStyle(), lsFixedList);
+    EXPECT_EQ(Properties.GetDropDownRows(), 8);
+    EXPECT_EQ(Properties.GetPopupWidth(), 300);
+    EXPECT_EQ(Properties.GetPopupAlignment(), taRightJustify);
+    const TPropInfo* rows = GetPropInfo(&Properties, "DropDownRows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_TRUE(IsDefaultPropValue(&Properties, *rows));
+    for (std::string_view name : {"DropDownAutoWidth", "DropDownSizeable", "Items", "Sorted", "Revertable", "ItemHeight",
+                                  "ImmediateDropDown", "IncrementalSearch", "EditMask", "PostPopupValueOnTab"})
+        EXPECT_TRUE(IsPublishedProp(&Properties, name)) << name;
 }
 
 }  // namespace

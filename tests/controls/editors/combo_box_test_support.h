@@ -17,6 +17,11 @@ inline AnsiString NumberedItem(int index)
     return AnsiString(text);
 }
 
+inline TcxCustomComboBoxListBox* ListOf(TcxComboBox* comboBox)
+{
+    return comboBox->GetComboLookupData()->GetComboListBox();
+}
+
 // A form with a combo box (and a plain edit after it in the tab order) under the headless
 // display and the virtual clock.
 class ComboBoxFormTest : public EditFormTest
@@ -52,10 +57,6 @@ protected:
         comboBox->SetFocus();
         test_driver::PumpUntilIdle();
         return comboBox;
-    }
-    static TcxCustomComboBoxListBox* ListOf(TcxComboBox* comboBox)
-    {
-        return comboBox->GetComboLookupData()->GetComboListBox();
     }
     static void Press(WORD key, unsigned modifiers = test_driver::kNoModifier)
     {
