@@ -68,7 +68,9 @@ void TcxCustomImageComboBox::AdjustInnerEditPosition()
     TcxCustomComboBox::AdjustInnerEditPosition();
     auto* viewInfo = dynamic_cast<TcxImageComboBoxViewInfo*>(GetEditViewInfo());
     IcxInnerTextEdit* inner = GetInnerTextEdit();
-    if (viewInfo == nullptr || inner == nullptr || viewInfo->Images == nullptr || IsInnerEditUnavailable())
+    // A fixed list's text is drawn by the editor: the combo box leaves the inner edit no width.
+    if (viewInfo == nullptr || inner == nullptr || viewInfo->Images == nullptr || IsInnerEditUnavailable() ||
+        GetEditingStyle() == TextEditingStyle::FixedList)
         return;
     TWinControl* control = inner->InnerControlObject();
     TRect bounds = control->GetBoundsRect();

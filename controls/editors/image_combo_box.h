@@ -24,7 +24,8 @@ public:
 protected:
     TcxCustomImageComboBox(TComponent* owner, const TcxCustomEditKind& kind);
 
-    // The inner edit covers the text rectangle only, so that the image beside it shows.
+    // With a list style that shows the inner edit, it covers the text rectangle only, so that
+    // the image beside it shows.
     void AdjustInnerEditPosition() override;
     void InternalGetEditingValue(Variant& value) override;
     // Any character of code 32 or more: it selects an item by its description.

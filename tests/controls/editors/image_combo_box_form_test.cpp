@@ -209,6 +209,27 @@ TEST_F(ImageComboFormTest, TheListOpensOnTheItemOfTheValue)
     }
 }
 
+TEST_F(ImageComboFormTest, AnItemPickedInTheListGivesItsValue)
+{
+    TcxImageComboBox* combo = Build();
+    combo->SetEditValue(Variant(643));
+    Press(VK_F4);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(VarToStr(combo->GetEditValue()), "276");
+    EXPECT_EQ(combo->GetText(), Cp("Германия"));
+
+    Press(VK_F4);
+    TcxImageComboBoxListBox* list = ListOf(combo);
+    const TRect row = list->ItemRect(5);
+    test_driver::Click(form_test_driver::ScreenPointOf(list, TPoint{row.Left + 30, (row.Top + row.Bottom) / 2}));
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(combo->GetCloseReason(), crEnter);
+    EXPECT_EQ(VarToStr(combo->GetEditValue()), "392");
+}
+
 TEST_F(ImageComboFormTest, OnlyTheImageShowsWithoutDescriptions)
 {
     TcxImageComboBox* combo = Build();
