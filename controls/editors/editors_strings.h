@@ -43,3 +43,6 @@ inline constexpr std::string_view SRegExprErrors = "Regular expression errors:";
 inline constexpr std::string_view SEditInvalidInputValue = "Invalid input value. Use escape key to abandon changes";
 inline constexpr std::string_view SInvalidClassTypecast = "Invalid class typecast";
 inline constexpr std::string_view SEditRepositoryItemNotAcceptable = "The repository item is not acceptable";
+
+// The popup edit: a popup control that holds the editor (or is its popup window).
+inline constexpr std::string_view SEditPopupCircularReferencing = "Circular referencing is not allowed";

@@ -33,6 +33,8 @@ public:
     void SetText(const AnsiString& text);
     bool HasCompletion() const { return FHasCompletion; }
     bool IsLookupNavigating() const { return FLookupNavigating; }
+    // Typing or a completion is moving the list; the text must not move it back meanwhile.
+    bool IsLookupSyncSuppressed() const { return FLookupSyncSuppressed; }
 
     // --- Selection and clipboard -------------------------------------------------------------
     Integer GetSelStart();
@@ -111,8 +113,9 @@ protected:
     virtual void UserSetText(const AnsiString& text);
     virtual void SynchronizeInnerEditText();
     void SetCompletionState(bool value);
-    // Steps through the lookup items as keys and the wheel do; answers whether the item changed.
-    bool StepLookupItem(TcxLookupStep direction);
+    // Steps through the lookup items as keys and the wheel do (cycle: past the end to the other
+    // end); answers whether the item changed.
+    bool StepLookupItem(TcxLookupStep direction, bool cycle = false);
 
     // --- Overrides of the editor ---------------------------------------------------------------
     bool CanKeyDownModifyEdit(Word key, TShiftState shift) override;

@@ -168,7 +168,7 @@ bool TcxCustomTextEdit::CompleteFromLookup(AnsiString& text)
     return found;
 }
 
-bool TcxCustomTextEdit::StepLookupItem(TcxLookupStep direction)
+bool TcxCustomTextEdit::StepLookupItem(TcxLookupStep direction, bool cycle)
 {
     const Variant previousKey = FLookupData->GetCurrentKey();
     LockChangeEvents(true);
@@ -180,7 +180,7 @@ bool TcxCustomTextEdit::StepLookupItem(TcxLookupStep direction)
     {
         LockClick(true);
         TcxEditScopeExit unlock([this] { LockClick(false); });
-        FLookupData->StepCurrentItem(direction, /*cycle=*/false);
+        FLookupData->StepCurrentItem(direction, cycle);
     }
     if (LookupKeyToItemIndex(FLookupData->GetCurrentKey()) == LookupKeyToItemIndex(previousKey))
         return false;

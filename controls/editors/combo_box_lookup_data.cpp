@@ -1,0 +1,73 @@
+// The lookup data of the combo box kinds: their list box, the popup size for its rows and the
+// snapping of a resized popup onto whole rows.
+#include "controls/editors/combo_box_lookup_data.h"
+
+#include "controls/editors/combo_box.h"
+#include "controls/editors/combo_box_list_box.h"
+#include "controls/editors/combo_box_popup_size.h"
+#include "platform/user/system_metrics.h"
+
+#include <algorithm>
+
+template <> void ClassDescription<TcxComboBoxLookupData>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxComboBoxLookupData)
+
+TClass TcxComboBoxLookupData::GetListBoxClass()
+{
+    return ClassOf<TcxComboBoxListBox>();
+}
+
+TcxCustomComboBoxListBox* TcxComboBoxLookupData::GetComboListBox()
+{
+    return dynamic_cast<TcxCustomComboBoxListBox*>(GetListBox());
+}
+
+void TcxComboBoxLookupData::InitializeList(TWinControl* popup)
+{
+    TcxCustomTextEditLookupData::InitializeList(popup);
+    TcxCustomEditListBox* listBox = GetListBox();
+    auto* comboBox = dynamic_cast<TcxCustomComboBox*>(GetEdit());
+    if (listBox != nullptr && comboBox != nullptr)
+        listBox->GetLookAndFeel()->SetMasterLookAndFeel(comboBox->GetPopupControlsLookAndFeel());
+}
+
+ComboListMetrics TcxComboBoxLookupData::ListMetrics(TcxCustomComboBoxListBox* listBox, std::vector<Integer>& heights)
+{
+    const Integer count = GetItemCount();
+    heights.resize(std::size_t(count));
+    Integer widest = 0;
+    for (Integer i = 0; i < count; ++i) {
+        heights[std::size_t(i)] = listBox->GetItemHeight(i);
+        widest = std::max(widest, listBox->GetItemWidth(i));
+    }
+    ComboListMetrics list;
+    list.ItemHeights = heights;
+    list.WidestItem = widest;
+    list.HorizontalExtent = listBox->GetHorizontalExtent();
+    list.VScrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
+    list.HScrollBarHeight = GetSystemMetrics(SM_CYHSCROLL);
+    return list;
+}
+
+void TcxComboBoxLookupData::GetPopupSize(Integer maxHeight, Integer maxWidth, TSize& size)
+{
+    TcxCustomComboBoxListBox* listBox = GetComboListBox();
+    if (listBox == nullptr)
+        return;
+    std::vector<Integer> heights;
+    const ComboListMetrics list = ListMetrics(listBox, heights);
+    size = ComboListPopupSize(list, GetEditOwner()->GetLookupListRowCount(), maxHeight, maxWidth);
+    listBox->SetHorizontalExtent(list.WidestItem + kComboItemTextPadding);
+}
+
+bool TcxComboBoxLookupData::AdjustPopupResize(TSize& size, Integer maxHeight)
+{
+    TcxCustomComboBoxListBox* listBox = GetComboListBox();
+    if (listBox == nullptr)
+        return true;
+    std::vector<Integer> heights;
+    const ComboListMetrics list = ListMetrics(listBox, heights);
+    const TControl& control = *listBox;
+    SnapComboListSize(list, TSize{control.GetWidth(), control.GetHeight()}, size, maxHeight);
+    return true;
+}
