@@ -261,7 +261,9 @@ void TcxCustomInnerMemo::CreateWnd()
 
 void TcxCustomInnerMemo::ClearMargins()
 {
-    if (HandleAllocated())
+    // Setting margins lays the text out again from the top: only a change is worth that (the
+    // editor gives the memo its font again on every change of its look).
+    if (HandleAllocated() && SendMessage(GetHandle(), EM_GETMARGINS, 0, 0) != 0)
         SendMessage(GetHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 0));
 }
 

@@ -6,6 +6,7 @@
 #include "controls/editors/edit_binding.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/graphics_objects.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/messages.h"
@@ -127,6 +128,24 @@ bool TcxCustomMemo::PaintsOwnScrollBars()
     return HasScrollBars() && GetUseCxScrollBars();
 }
 
+bool TcxCustomMemo::InnerFontDiffers()
+{
+    const TFont* wanted = ActiveStyle()->GetFont();
+    const TFont* current = GetInnerEdit()->InnerControlObject()->GetFont();
+    return wanted->GetName() != current->GetName() || wanted->GetHeight() != current->GetHeight() ||
+           wanted->GetStyle() != current->GetStyle() || wanted->GetCharset() != current->GetCharset() ||
+           wanted->GetPitch() != current->GetPitch() || wanted->GetOrientation() != current->GetOrientation() ||
+           GetEditViewInfo()->TextColor != current->GetColor();
+}
+
+void TcxCustomMemo::SyncInnerEditLook()
+{
+    if (GetInnerEdit() == nullptr || InnerFontDiffers())
+        TcxCustomTextEdit::SyncInnerEditLook();
+    else
+        GetInnerEdit()->InnerControlObject()->SetColor(GetEditViewInfo()->BackgroundColor);
+}
+
 void TcxCustomMemo::CreateParams(TCreateParams& params)
 {
     TcxCustomTextEdit::CreateParams(params);
@@ -197,6 +216,9 @@ void TcxCustomMemo::Scroll(TScrollBarKind kind, TScrollCode code, Integer& posit
     const HWND wnd = inner->InnerControlObject()->GetHandle();
     if (kind == sbVertical && (code == scLineUp || code == scLineDown))
         SendMessage(wnd, EM_LINESCROLL, 0, code == scLineUp ? -1 : 1);
+    else if (kind == sbVertical && (code == scTrack || code == scPosition))
+        // The window reads a dragged thumb from its own bar, which the painted one stands in for.
+        SendMessage(wnd, EM_LINESCROLL, 0, position - Integer(SendMessage(wnd, EM_GETFIRSTVISIBLELINE, 0, 0)));
     else
         // The painted bars stand for the memo's own, so the request carries no bar window.
         inner->CallDefaultWindowProc(kind == sbVertical ? WM_VSCROLL : WM_HSCROLL,

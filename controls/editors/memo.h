@@ -43,6 +43,9 @@ protected:
     // Enter when returns are wanted or Ctrl is held; Tab when tabs are wanted or it was typed.
     virtual bool WantsKey(Word key, TShiftState shift, bool fromCharacter);
 
+    // A font given again would lay the memo's text out anew around the caret and lose what the
+    // user scrolled to; only a different font is given.
+    void SyncInnerEditLook() override;
     bool HasScrollBars() override;
     void CreateParams(TCreateParams& params) override;
     void InitializeViewData(TcxCustomEditViewData* viewData) override;
@@ -65,6 +68,7 @@ protected:
 private:
     friend struct ClassDescription<TcxCustomMemo>;
     void ApplyScrollBars(TScrollStyle value);
+    bool InnerFontDiffers();
     // Runs action with the user-action flag set to the focus state, restoring it on every path.
     template <typename Action> void AsFocusedUserEdit(Action action);
     void TakeEditValueUnlessUserEdit();
