@@ -456,8 +456,9 @@ void TcxCustomInnerMemo::KeyUp(Word& key, TShiftState shift)
 
 void TcxCustomInnerMemo::DoEnter()
 {
+    // The one-line edit selects on entry by itself; a multi-line one only when told here.
     TcxCustomInnerTextEdit::DoEnter();
-    if (FSelectAllOnEnter && HandleAllocated())
+    if (GetAutoSelect() && HandleAllocated())
         SelectAll();
 }
 

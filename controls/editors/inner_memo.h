@@ -114,9 +114,6 @@ public:
     void SetWantReturns(bool value);
     bool GetWantTabs() const { return FWantTabs; }
     void SetWantTabs(bool value) { FWantTabs = value; }
-    // Entering selects all the text.
-    bool GetSelectAllOnEnter() const { return FSelectAllOnEnter; }
-    void SetSelectAllOnEnter(bool value) { FSelectAllOnEnter = value; }
     bool IsEscapePressed() const { return FEscapePressed; }
     // While raised, text put into the window is the editor's own and is not taken back as a value.
     void LockInternalText(bool lock);
@@ -146,7 +143,6 @@ private:
     bool FWordWrap = true;
     bool FWantReturns = true;
     bool FWantTabs = false;
-    bool FSelectAllOnEnter = false;
     bool FEscapePressed = false;
     Integer FInternalTextCount = 0;
 };

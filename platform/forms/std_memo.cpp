@@ -37,6 +37,11 @@ void TMemoStrings::Join(const std::vector<AnsiString>& lines)
             text += kLineBreak;
         text += lines[i];
     }
+    // A final line break ends the last line instead of starting one, so an empty last line
+    // needs a break of its own; without it a blank line added at the end (as a form's lines
+    // are read, one by one) was lost.
+    if (!lines.empty() && lines.back().empty())
+        text += kLineBreak;
     FMemo->SetText(text);
 }
 

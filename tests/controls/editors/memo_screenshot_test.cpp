@@ -33,6 +33,8 @@ TEST_F(EditFormTest, MemosWithLinesAndScrollBars)
         memos[i]->GetProperties()->SetWordWrap(samples[i].WordWrap);
         memos[i]->SetEditValue(Variant(address));
     }
+    // More lines than fit, so that the first memo's bar has a thumb.
+    memos[0]->SetEditValue(Variant(address + "\r\nЭл. почта: info@tver-office.ru\r\nИНН 6950012345\r\nОГРН 1026900512345"_cp));
     ShowForm();
     memos[0]->SetFocus();
     test_driver::PumpUntilIdle();

@@ -4,6 +4,8 @@
 #include "controls/editors/variant_routines.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/scroll_bar.h"
+#include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/edit_control.h"
@@ -179,6 +181,19 @@ TEST_F(MemoFormTest, TabMovesTheFocusUnlessTabsAreWanted)
     EXPECT_EQ(memo->GetText(), "a\tb");
 }
 
+TEST_F(MemoFormTest, EnteringTheInnerMemoSelectsAllOnlyWithAutoSelect)
+{
+    TcxMemo* memo = Build();
+    memo->SetEditValue(Variant(AnsiString("one\r\ntwo")));
+    for (const bool autoSelect : {false, true}) {
+        memo->GetProperties()->SetAutoSelect(autoSelect);
+        Focus(Next);
+        Focus(memo->GetInnerEdit()->InnerControlObject());
+        ASSERT_TRUE(memo->IsFocused());
+        EXPECT_EQ(memo->GetSelLength(), autoSelect ? Integer(memo->GetText().size()) : 0) << autoSelect;
+    }
+}
+
 TEST_F(MemoFormTest, CtrlASelectsEverythingAndCtrlShiftADoesNot)
 {
     TcxMemo* memo = Build();
@@ -333,6 +348,36 @@ TEST_F(MemoFormTest, VisibleLineCountSizesAStandaloneMemoAndNeverAnInplaceOne)
     EXPECT_EQ(inplace->GetHeight(), 70);
 }
 
+// Holds a memo as a form description does.
+class TMemoRoot : public TComponent
+{
+    DECLARE_CLASS(TMemoRoot, TComponent)
+
+public:
+    using TComponent::TComponent;
+};
+
+TEST_F(MemoFormTest, ReadFromAFormDescriptionTheLinesBecomeTheValue)
+{
+    RegisterClasses({ClassOf<TcxMemo>()});
+    TMemoRoot root(nullptr);
+    ReadComponentText(&root, "object Root: TMemoRoot\n"
+                             "  object Notes: TcxMemo\n"
+                             "    Lines.Strings = (\n"
+                             "      'first'\n"
+                             "      ''\n"
+                             "      'third')\n"
+                             "    Properties.ScrollBars = ssVertical\n"
+                             "    Properties.WantTabs = True\n"
+                             "  end\n"
+                             "end\n");
+    auto* memo = dynamic_cast<TcxMemo*>(root.FindComponent("Notes"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(EditValueText(memo), "first\r\n\r\nthird");
+    EXPECT_EQ(memo->GetProperties()->GetScrollBars(), ssVertical);
+    EXPECT_TRUE(memo->GetProperties()->GetWantTabs());
+}
+
 TEST_F(MemoFormTest, KindAndFilterHelperAreRegistered)
 {
     TcxRegisteredClasses& kinds = GetEditorKindRegistry();
@@ -353,5 +398,7 @@ TEST_F(MemoFormTest, KindAndFilterHelperAreRegistered)
 
 }  // namespace
 
+template <> void ClassDescription<TMemoRoot>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TMemoRoot)
 IMPLEMENT_CLASS(TCountingInnerMemo)
 IMPLEMENT_CLASS(TCountingMemo)
