@@ -194,6 +194,18 @@ TEST_F(MemoFormTest, EnteringTheInnerMemoSelectsAllOnlyWithAutoSelect)
     }
 }
 
+TEST_F(MemoFormTest, TheCaretIsAColumnAndALine)
+{
+    TcxMemo* memo = Build();
+    memo->SetEditValue(Variant(AnsiString("ab\r\ncde\r\nf")));
+    IcxInnerMemo* inner = memo->GetInnerMemo();
+    inner->SetMemoCaretPos({2, 1});
+    EXPECT_EQ(memo->GetSelStart(), 6);
+    EXPECT_EQ(memo->GetSelLength(), 0);
+    form_test_driver::PressKey(VK_DOWN);
+    EXPECT_EQ(inner->GetCaretPos(), (TPoint{1, 2})) << "the last line is one character long";
+}
+
 TEST_F(MemoFormTest, CtrlASelectsEverythingAndCtrlShiftADoesNot)
 {
     TcxMemo* memo = Build();
