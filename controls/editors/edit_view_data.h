@@ -39,7 +39,7 @@ struct TcxEditContentParams
 
 // Buttons view styles of the properties.
 inline constexpr Byte kButtonsViewStyleNormal = 0;
-inline constexpr Byte kButtonsViewStyleButtonsOnly = 2;
+inline constexpr Byte kButtonsViewStyleButtonsOnly = 1; // 2 is buttons only with the width sized to them
 
 using TcxEditGetDefaultButtonWidthEvent =
     TDelegate<void(TcxCustomEditViewData* sender, int index, int& defaultWidth)>;

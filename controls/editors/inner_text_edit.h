@@ -250,6 +250,8 @@ public:
     void DragDrop(TObject* source, Integer x, Integer y) override;
 
 protected:
+    // A descendant with a richer adapter puts it in place of the plain one while it is made.
+    void ReplaceHelper(std::unique_ptr<TcxCustomInnerTextEditHelper> helper) { FHelper = std::move(helper); }
     void CreateParams(TCreateParams& params) override;
     void CreateWindowHandle(const TCreateParams& params) override;
     void CreateWnd() override;

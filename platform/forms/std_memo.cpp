@@ -37,6 +37,11 @@ void TMemoStrings::Join(const std::vector<AnsiString>& lines)
             text += kLineBreak;
         text += lines[i];
     }
+    // A final line break ends the last line instead of starting one, so an empty last line
+    // needs a break of its own; without it a blank line added at the end (as a form's lines
+    // are read, one by one) was lost.
+    if (!lines.empty() && lines.back().empty())
+        text += kLineBreak;
     FMemo->SetText(text);
 }
 
@@ -109,17 +114,22 @@ void TCustomMemo::SetLines(TStrings* value)
         FLines->SetStrings(*value);
 }
 
+void ApplyMemoWindowStyles(TCreateParams& params, TScrollStyle scrollBars, bool wordWrap, bool wantReturns)
+{
+    static constexpr DWORD kBars[] = {0, WS_HSCROLL, WS_VSCROLL, WS_HSCROLL | WS_VSCROLL};
+    params.Style |= kBars[scrollBars];
+    // The window itself turns Return into a new line only when told to.
+    if (wantReturns)
+        params.Style |= ES_WANTRETURN;
+    // Wrapped lines never run past the right edge, so there is nothing to scroll sideways.
+    if (wordWrap && (scrollBars == ssNone || scrollBars == ssVertical))
+        params.Style &= ~ES_AUTOHSCROLL;
+}
+
 void TCustomMemo::CreateParams(TCreateParams& params)
 {
     TCustomEdit::CreateParams(params);
-    static constexpr DWORD kBars[] = {0, WS_HSCROLL, WS_VSCROLL, WS_HSCROLL | WS_VSCROLL};
-    params.Style |= kBars[FScrollBars];
-    // The window itself turns Return into a new line only when told to.
-    if (FWantReturns)
-        params.Style |= ES_WANTRETURN;
-    // Wrapped lines never run past the right edge, so there is nothing to scroll sideways.
-    if (FWordWrap && (FScrollBars == ssNone || FScrollBars == ssVertical))
-        params.Style &= ~ES_AUTOHSCROLL;
+    ApplyMemoWindowStyles(params, FScrollBars, FWordWrap, FWantReturns);
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle value)

@@ -6,14 +6,12 @@
 
 #include <memory>
 
-class TCustomMemo;
-
-// The lines of a memo: every read and change goes to the memo's own text, so the list and what
-// the window shows never disagree, with or without a window.
+// The lines of a memo (any multi-line edit): every read and change goes to the memo's own text, so
+// the list and what the window shows never disagree, with or without a window.
 class TMemoStrings : public TStrings
 {
 public:
-    explicit TMemoStrings(TCustomMemo* memo) : FMemo(memo) {}
+    explicit TMemoStrings(TCustomEdit* memo) : FMemo(memo) {}
 
     void Clear() override;
     void Delete(Integer index) override;
@@ -29,8 +27,12 @@ protected:
 private:
     std::vector<AnsiString> Split() const;
     void Join(const std::vector<AnsiString>& lines);
-    TCustomMemo* FMemo;
+    TCustomEdit* FMemo;
 };
+
+// The window styles of a multi-line edit: its scroll bars, Return as a new line when wanted, and
+// no sideways scrolling while words wrap without a horizontal scroll bar.
+void ApplyMemoWindowStyles(TCreateParams& params, TScrollStyle scrollBars, bool wordWrap, bool wantReturns);
 
 // A multi-line text field over the standard EDIT window.
 class TCustomMemo : public TCustomEdit

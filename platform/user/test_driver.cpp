@@ -58,10 +58,13 @@ HWND Find(HWND within, int index, const std::function<bool(HWND)>& matches)
 // The CP1251 character a plain key gives, for keys pressed by virtual-key code.
 BYTE CharacterOfKey(WORD vk, unsigned modifiers)
 {
-    // Ctrl makes control characters of letters and nothing of other keys; Alt keeps the
-    // character, which then arrives as WM_SYSCHAR.
-    if (modifiers & kCtrl)
+    // Ctrl makes control characters of letters, a line feed of Return (as the keyboard layout
+    // does) and nothing of other keys; Alt keeps the character, which then arrives as WM_SYSCHAR.
+    if (modifiers & kCtrl) {
+        if (vk == VK_RETURN)
+            return '\n';
         return vk >= 'A' && vk <= 'Z' ? BYTE(vk - 'A' + 1) : 0;
+    }
     char out = 0;
     if (TranslateVirtualKey(vk, 0, (modifiers & kShift) ? 1 : 0, GetKeyboardLayout(0), out))
         return BYTE(out);

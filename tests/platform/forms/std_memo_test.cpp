@@ -47,6 +47,16 @@ TEST_F(StdMemo, LinesEditTheMemoTextInPlace)
     EXPECT_EQ(FMemo->GetText(), "");
 }
 
+TEST_F(StdMemo, BlankLinesAddedOneByOneStay)
+{
+    TStrings* lines = FMemo->GetLines();
+    for (const char* line : {"", "first", "", "", "fifth", ""})
+        lines->Add(line);
+    EXPECT_EQ(Lines(), (std::vector<AnsiString>{"", "first", "", "", "fifth", ""}));
+    lines->Delete(5);
+    EXPECT_EQ(FMemo->GetText(), "\r\nfirst\r\n\r\n\r\nfifth");
+}
+
 TEST_F(StdMemo, LineIndexOutsideTheListIsAnError)
 {
     FMemo->GetLines()->Add("only");
