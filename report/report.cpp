@@ -90,8 +90,19 @@ void TfrReport::Notification(TComponent* component, TOperation operation)
     TComponent::Notification(component, operation);
     if (operation == opRemove && component == Dataset)
         Dataset = nullptr;
-    if (operation == opRemove && component == Preview)
-        Preview = nullptr;
+    if (operation == opRemove && component == FPreview)
+        FPreview = nullptr;
+}
+
+void TfrReport::SetPreview(TfrPreview* value)
+{
+    if (FPreview == value)
+        return;
+    if (FPreview != nullptr)
+        RemoveFreeNotification(FPreview);
+    FPreview = value;
+    if (FPreview != nullptr)
+        FPreview->FreeNotification(this);
 }
 
 // --- template --------------------------------------------------------------------------------

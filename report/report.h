@@ -131,7 +131,9 @@ public:
 
     TfrDataset* Dataset = nullptr;
     // An embedded preview: when set, ShowPreparedReport shows the pages there instead of a window.
-    TfrPreview* Preview = nullptr;
+    // A link: freeing the panel, on whatever form, clears it.
+    TfrPreview* GetPreview() const { return FPreview; }
+    void SetPreview(TfrPreview* value);
     bool PrintIfEmpty = true;
     TfrReportType ReportType = rtSimple;
     AnsiString Title;
@@ -247,6 +249,7 @@ private:
     bool FSavedDoublePass = false;
     bool FCanRebuild = false;
     TfrProgressForm* FProgress = nullptr;  // link: the window of the operation running
+    TfrPreview* FPreview = nullptr;        // link; SetPreview asks for its free notification
     std::string FStoredTemplate;           // read from the form description until Loaded
     std::string FBuildTemplate;            // the template as it was when the build began
 };

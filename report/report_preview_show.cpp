@@ -21,8 +21,8 @@ void TfrReport::ShowPreparedReport()
     engine.CurrentBand = nullptr;
     if (EMFPages().Count() == 0)
         return;
-    if (Preview != nullptr && !ComponentState().Contains(csDesigning)) {
-        Preview->Connect(this);
+    if (FPreview != nullptr && !ComponentState().Contains(csDesigning)) {
+        FPreview->Connect(this);
         return;
     }
     AnsiString caption = LoadReportString(kResPreviewCaption);

@@ -302,15 +302,17 @@ BOOL LineTo(HDC handle, int x, int y)
         return FALSE;
     const TPoint from = dc->State.CurrentPosition;
     // Recorded before the position moves, so the record's state says where the line starts.
+    // Within a path the line goes on from where the figure stands, as a move would start another.
     if (RecordingDevice* r = dc->Recorder(); r && !PathTakesShapes(*dc))
         r->Add({.Function = "LineTo",
                 .Points = {{x, y}},
-                .Replay = [from, x, y](HDC d) {
-                    MoveToEx(d, from.X, from.Y, nullptr);
+                .Replay = [from, x, y, inPath = dc->Path.IsOpen](HDC d) {
+                    if (!inPath)
+                        MoveToEx(d, from.X, from.Y, nullptr);
                     LineTo(d, x, y);
                 }});
     dc->State.CurrentPosition = {x, y};
-    if (dc->IsRecordingOnly())
+    if (dc->IsRecordingOnly() && !dc->Path.IsOpen)
         return TRUE;
     if (dc->Path.IsOpen) {
         PathLineTo(*dc, dc->LogicalToDevice(from), dc->LogicalToDevice(TPoint{x, y}));
@@ -334,7 +336,7 @@ BOOL Polyline(HDC handle, const TPoint* points, int count)
         r->Add({.Function = "Polyline", .Points = copy, .Replay = [copy](HDC d) {
                     Polyline(d, copy.data(), static_cast<int>(copy.size()));
                 }});
-        if (dc->IsRecordingOnly())
+        if (dc->IsRecordingOnly() && !dc->Path.IsOpen)
             return TRUE;
     }
     // The device points go into a list this thread keeps, so a run of short lines (a map's
@@ -363,14 +365,17 @@ BOOL PolylineTo(HDC handle, const TPoint* points, DWORD count)
     }
     std::vector<TPoint> all{dc->State.CurrentPosition};
     all.insert(all.end(), points, points + count);
-    dc->State.CurrentPosition = points[count - 1];
-    if (RecordingDevice* r = dc->Recorder(); r && !PathTakesShapes(*dc)) {
-        r->Add({.Function = "PolylineTo", .Points = all, .Replay = [all](HDC d) {
-                    Polyline(d, all.data(), static_cast<int>(all.size()));
+    // Recorded before the position moves, so that within a path the replay starts where this did.
+    if (RecordingDevice* r = dc->Recorder(); r && !PathTakesShapes(*dc))
+        r->Add({.Function = "PolylineTo", .Points = all, .Replay = [all, inPath = dc->Path.IsOpen](HDC d) {
+                    if (inPath)
+                        PolylineTo(d, all.data() + 1, static_cast<DWORD>(all.size() - 1));
+                    else
+                        Polyline(d, all.data(), static_cast<int>(all.size()));
                 }});
-        if (dc->IsRecordingOnly())
-            return TRUE;
-    }
+    dc->State.CurrentPosition = points[count - 1];
+    if (dc->IsRecordingOnly() && !dc->Path.IsOpen)
+        return TRUE;
     const std::vector<TPoint> device = ToDevice(*dc, all.data(), all.size());
     if (dc->Path.IsOpen) {
         for (std::size_t i = 1; i < device.size(); ++i)

@@ -71,6 +71,15 @@ void RecordPathUse(DeviceContext& dc, const char* function, const DeviceContext:
     recorder->Add(std::move(call));
 }
 
+// A recording DC keeps the path calls themselves, between which it records the shapes as it
+// does elsewhere, so that replay builds the same path on the target and uses it the same way.
+void RecordPathCall(DeviceContext& dc, const char* function, BOOL (*call)(HDC))
+{
+    RecordingDevice* recorder = dc.Recorder();
+    if (recorder && dc.IsRecordingOnly())
+        recorder->Add({.Function = function, .Replay = [call](HDC target) { call(target); }});
+}
+
 }  // namespace
 
 bool PathTakesShapes(const DeviceContext& dc)
@@ -104,6 +113,7 @@ BOOL BeginPath(HDC handle)
         return FALSE;
     dc->Path = {};
     dc->Path.IsOpen = true;
+    RecordPathCall(*dc, "BeginPath", BeginPath);
     return TRUE;
 }
 
@@ -114,6 +124,7 @@ BOOL EndPath(HDC handle)
         return FALSE;
     dc->Path.IsOpen = false;
     dc->Path.IsDone = true;
+    RecordPathCall(*dc, "EndPath", EndPath);
     return TRUE;
 }
 
@@ -123,6 +134,7 @@ BOOL AbortPath(HDC handle)
     if (!dc)
         return FALSE;
     dc->Path = {};
+    RecordPathCall(*dc, "AbortPath", AbortPath);
     return TRUE;
 }
 
@@ -132,6 +144,7 @@ BOOL CloseFigure(HDC handle)
     if (!dc || !dc->Path.IsOpen || dc->Path.Figures.empty())
         return FALSE;
     dc->Path.Closed.back() = true;
+    RecordPathCall(*dc, "CloseFigure", CloseFigure);
     return TRUE;
 }
 
@@ -151,6 +164,7 @@ BOOL StrokePath(HDC handle)
     if (!dc || !TakeFinishedPath(*dc, path))
         return FALSE;
     RecordPathUse(*dc, "StrokePath", path, StrokePath);
+    RecordPathCall(*dc, "StrokePath", StrokePath);
     DrawScope scope(*dc);
     if (scope.IsValid()) {
         Stroke(*dc, scope.View(), path);
@@ -169,6 +183,7 @@ BOOL FillAndMaybeStroke(HDC handle, bool stroke)
     if (!dc || !TakeFinishedPath(*dc, path))
         return FALSE;
     RecordPathUse(*dc, stroke ? "StrokeAndFillPath" : "FillPath", path, stroke ? StrokeAndFillPath : FillPath);
+    RecordPathCall(*dc, stroke ? "StrokeAndFillPath" : "FillPath", stroke ? StrokeAndFillPath : FillPath);
     DrawScope scope(*dc);
     if (!scope.IsValid())
         return TRUE;

@@ -28,6 +28,34 @@ inline void ClipToRects(cairo_t* cr, const std::vector<TRect>& rects)
     cairo_clip(cr);
 }
 
+// Strokes the current path as cairo_stroke would, with the page's scale moved from the matrix into
+// the line width and the dashes: Cairo writes a stroke made under a scaled matrix with a matrix of
+// its own around it, a dozen numbers for every line of a page. A matrix that turns or shears
+// stays as it is.
+inline void StrokeAtPageScale(cairo_t* cr)
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const double scale = matrix.xx;
+    if (matrix.xy != 0 || matrix.yx != 0 || matrix.yy != scale || scale <= 0) {
+        cairo_stroke(cr);
+        return;
+    }
+    cairo_save(cr);
+    cairo_set_line_width(cr, cairo_get_line_width(cr) * scale);
+    if (const int count = cairo_get_dash_count(cr); count > 0) {
+        std::vector<double> dashes(static_cast<std::size_t>(count));
+        double offset = 0;
+        cairo_get_dash(cr, dashes.data(), &offset);
+        for (double& dash : dashes)
+            dash *= scale;
+        cairo_set_dash(cr, dashes.data(), count, offset * scale);
+    }
+    cairo_identity_matrix(cr);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 inline void ClipToRegion(cairo_t* cr, const Region& region)
 {
     ClipToRects(cr, region.Rects());

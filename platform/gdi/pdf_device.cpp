@@ -347,8 +347,12 @@ void PdfDevice::PaintKeptLines(cairo_t* cr, std::size_t& next, std::size_t ancho
 void PdfDevice::RenderVectorPage(cairo_t* cr, Recording& calls)
 {
     cairo_translate(cr, FOffset, FOffset);
-    AddRect(cr, PrintableRect());
-    cairo_clip(cr);
+    // Without a margin the printable area is the page, whose edges clip already; a clip of its
+    // own would make Cairo weigh it for every call of every page.
+    if (FOffset > 0) {
+        AddRect(cr, PrintableRect());
+        cairo_clip(cr);
+    }
     std::size_t next = 0;
     PaintKeptLines(cr, next, 0, true);
     for (std::size_t i = 0; i < calls.Calls.size(); ++i) {

@@ -15,11 +15,27 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 namespace {
 
 // Faces tried when the font that measured the text has no file (the fixed-metric test font).
 constexpr const char* kFallbackFamilies[] = {"DejaVu Sans", "Liberation Sans"};
+// The size advances are measured at, large enough that Cairo's fixed-point sums lose nothing.
+constexpr double kMeasureEm = 1000.0;
+
+cairo_scaled_font_t* UnhintedScaledFont(cairo_font_face_t* face)
+{
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, kMeasureEm, kMeasureEm);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &identity, options);
+    cairo_font_options_destroy(options);
+    return font;
+}
 
 void AddDecorations(const TextRun& run, int width, PdfTextLine& line)
 {
@@ -45,6 +61,87 @@ void AddDecorations(const TextRun& run, int width, PdfTextLine& line)
                               run.Color});
 }
 
+// The pens of a line's glyphs. A PDF reader moves from glyph to glyph by the font's widths,
+// which are whole thousandths of an em; Cairo, which writes a move beside a glyph only where the
+// glyph is not at the end of its predecessor's exact advance, counts by the exact advances. A
+// reader thus finds each glyph where Cairo was asked to put it less what the widths cut off
+// before it, and that is taken into the pens. The glyphs go in runs, each glyph of a run at the
+// end of its predecessor's exact advance and every glyph read within the tolerance of its
+// measured place (the sum of the measured advances before it). Each run is made as long as the
+// tolerance allows, so that the fewest glyphs need a move of their own; a run's first glyph sits
+// as near its measured place as the rest of the run allows.
+void PlaceAtOwnAdvances(const int* measured, const std::vector<const PdfGlyph*>& glyphs, double em,
+                        std::vector<cairo_glyph_t>& pens)
+{
+    const std::size_t count = glyphs.size();
+    double target = 0; // the measured place plus what the widths cut off before the glyph
+    for (std::size_t start = 0; start < count;) {
+        // The offsets from the target the run's first glyph may take, narrowed glyph by glyph by
+        // how far the widths have drifted from the measured advances.
+        double low = -kPdfPenTolerance, high = kPdfPenTolerance, drift = 0;
+        std::size_t end = start;
+        for (; end < count; ++end) {
+            const double nextLow = std::max(low, -kPdfPenTolerance - drift);
+            const double nextHigh = std::min(high, kPdfPenTolerance - drift);
+            if (nextLow > nextHigh)
+                break;
+            low = nextLow;
+            high = nextHigh;
+            drift += glyphs[end]->Width * em - measured[end];
+        }
+        double pen = target + std::clamp(0.0, low, high);
+        for (; start < end; ++start) {
+            const double exact = glyphs[start]->Advance * em;
+            pens[start].x = pen;
+            pen += exact;
+            target += measured[start] + exact - glyphs[start]->Width * em;
+        }
+    }
+}
+
+// A box along and across a line's baseline from its origin, growing to take in what it is shown.
+struct InkBox
+{
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool IsEmpty = true;
+
+    void Add(double along, double across)
+    {
+        if (IsEmpty) {
+            Left = Right = along;
+            Top = Bottom = across;
+            IsEmpty = false;
+            return;
+        }
+        Left = std::min(Left, along), Right = std::max(Right, along);
+        Top = std::min(Top, across), Bottom = std::max(Bottom, across);
+    }
+    void Widen(double by) { Left -= by, Top -= by, Right += by, Bottom += by; }
+};
+
+// Whether everything the line paints (glyphs, bands, opaque box) lies inside the clip, so that
+// clipping it changes nothing. Turned text and faces Cairo slants or emboldens are not judged.
+bool PaintsInside(const PdfTextLine& line, InkBox ink, const TRect& clip)
+{
+    constexpr double kMargin = 1.0; // device pixels kept clear of the clip's edge
+    if (line.Angle != 0 || cairo_ft_font_face_get_synthesize(line.Font->Face) != 0)
+        return false;
+    const double roundedX = std::lround(line.X) - line.X, roundedY = std::lround(line.Y) - line.Y;
+    for (const auto* bands : {&line.Behind, &line.Above})
+        for (const PdfTextBand& band : *bands) {
+            ink.Add(roundedX + band.Along0, roundedY + band.Across0);
+            ink.Add(roundedX + band.Along1, roundedY + band.Across1);
+        }
+    if (line.Opaque) {
+        ink.Add(line.Opaque->Left - line.X, line.Opaque->Top - line.Y);
+        ink.Add(line.Opaque->Right - line.X, line.Opaque->Bottom - line.Y);
+    }
+    if (ink.IsEmpty)
+        return true;
+    return line.X + ink.Left >= clip.Left + kMargin && line.X + ink.Right <= clip.Right - kMargin &&
+           line.Y + ink.Top >= clip.Top + kMargin && line.Y + ink.Bottom <= clip.Bottom - kMargin;
+}
+
 void PaintBands(cairo_t* cr, const PdfTextLine& line, const std::vector<PdfTextBand>& bands)
 {
     if (bands.empty())
@@ -52,7 +149,8 @@ void PaintBands(cairo_t* cr, const PdfTextLine& line, const std::vector<PdfTextB
     cairo_save(cr);
     // Bands hang from the rounded origin, as the pixel path lays them.
     cairo_translate(cr, std::lround(line.X), std::lround(line.Y));
-    cairo_rotate(cr, -line.Angle);
+    if (line.Angle != 0)
+        cairo_rotate(cr, -line.Angle);
     for (const PdfTextBand& band : bands) {
         if (band.Along1 <= band.Along0 || band.Across1 <= band.Across0)
             continue;
@@ -65,27 +163,18 @@ void PaintBands(cairo_t* cr, const PdfTextLine& line, const std::vector<PdfTextB
 
 void ShowGlyphs(cairo_t* cr, const PdfTextLine& line)
 {
-    if (line.CodePoints.empty())
+    if (line.Glyphs.empty())
         return;
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::string utf8;
-    for (std::size_t i = 0; i < line.CodePoints.size(); ++i) {
-        const std::size_t before = utf8.size();
-        AppendUtf8(utf8, line.CodePoints[i]);
-        const FT_UInt index = FT_Get_Char_Index(line.Font->Outline, line.CodePoints[i]);
-        glyphs.push_back(cairo_glyph_t{index, line.Pens[i], 0.0});
-        clusters.push_back(cairo_text_cluster_t{static_cast<int>(utf8.size() - before), 1});
-    }
     cairo_save(cr);
     SetSourceColor(cr, line.Color);
     cairo_translate(cr, line.X, line.Y);
-    cairo_rotate(cr, -line.Angle);
+    if (line.Angle != 0)
+        cairo_rotate(cr, -line.Angle);
     cairo_set_font_face(cr, line.Font->Face);
     cairo_set_font_size(cr, line.Em);
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
-                           cairo_text_cluster_flags_t(0));
+    cairo_show_text_glyphs(cr, line.Utf8.data(), static_cast<int>(line.Utf8.size()), line.Glyphs.data(),
+                           static_cast<int>(line.Glyphs.size()), line.Clusters.data(),
+                           static_cast<int>(line.Clusters.size()), cairo_text_cluster_flags_t(0));
     cairo_restore(cr);
 }
 
@@ -94,6 +183,7 @@ void ShowGlyphs(cairo_t* cr, const PdfTextLine& line)
 PdfFontCache::~PdfFontCache()
 {
     for (auto& [key, font] : FFonts) {
+        cairo_scaled_font_destroy(font.Measure);
         cairo_font_face_destroy(font.Face);
         FT_Done_Face(font.Outline);
     }
@@ -101,7 +191,7 @@ PdfFontCache::~PdfFontCache()
         FT_Done_FreeType(FFreeType);
 }
 
-const PdfFont* PdfFontCache::Resolve(const RealizedFont& realized)
+PdfFont* PdfFontCache::Resolve(const RealizedFont& realized)
 {
     const LOGFONT& logFont = realized.LogFont();
     const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
@@ -138,15 +228,47 @@ const PdfFont* PdfFontCache::Resolve(const RealizedFont& realized)
         synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
     if (synthesize)
         cairo_ft_font_face_set_synthesize(face, synthesize);
-    const auto [it, inserted] = FFonts.emplace(key, PdfFont{face, outline});
+    const auto [it, inserted] = FFonts.emplace(key, PdfFont{face, outline, UnhintedScaledFont(face), {}});
     return &it->second;
+}
+
+const PdfGlyph& PdfFontCache::Glyph(PdfFont& font, char32_t codePoint)
+{
+    const auto [it, added] = font.Glyphs.try_emplace(codePoint);
+    if (added) {
+        it->second.Index = FT_Get_Char_Index(font.Outline, codePoint);
+        cairo_glyph_t glyph{it->second.Index, 0.0, 0.0};
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(font.Measure, &glyph, 1, &extents);
+        it->second.Advance = extents.x_advance / kMeasureEm;
+        FT_Fixed designAdvance = 0;
+        if (font.Outline->units_per_EM > 0 &&
+            FT_Get_Advance(font.Outline, it->second.Index, FT_LOAD_NO_SCALE, &designAdvance) == 0)
+            it->second.Width = std::trunc(designAdvance * 1000.0 / font.Outline->units_per_EM) / 1000.0;
+        else
+            it->second.Width = std::trunc(it->second.Advance * 1000.0) / 1000.0;
+        it->second.InkLeft = extents.x_bearing / kMeasureEm;
+        it->second.InkTop = extents.y_bearing / kMeasureEm;
+        it->second.InkRight = (extents.x_bearing + extents.width) / kMeasureEm;
+        it->second.InkBottom = (extents.y_bearing + extents.height) / kMeasureEm;
+        AppendUtf8(it->second.Utf8, codePoint);
+    }
+    return it->second;
+}
+
+const PdfGlyph& PdfFontCache::GlyphOfCode(PdfFont& font, unsigned char code, bool isSymbol)
+{
+    const PdfGlyph*& known = (isSymbol ? font.SymbolCodes : font.TextCodes)[code];
+    if (!known)
+        known = &Glyph(font, isSymbol ? WingdingsCodePoint(code) : Cp1251ToCodePoint(code));
+    return *known;
 }
 
 std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page)
 {
     if (!run.Font || !run.Advances)
         return std::nullopt;
-    const PdfFont* font = fonts.Resolve(*run.Font);
+    PdfFont* font = fonts.Resolve(*run.Font);
     if (!font)
         return std::nullopt;
     const TEXTMETRIC& metrics = run.Font->Metrics();
@@ -160,15 +282,27 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     line.Y = run.OriginY;
     line.Color = run.Color;
     const bool symbol = metrics.tmCharSet == SYMBOL_CHARSET;
-    double pen = 0;
+    InkBox ink;
     if (!run.PrefixOnly) {
-        line.CodePoints.reserve(run.Text.size());
+        line.Glyphs.reserve(run.Text.size());
+        line.Clusters.reserve(run.Text.size());
+        std::vector<const PdfGlyph*>& glyphs = fonts.GlyphScratch();
+        glyphs.clear();
+        int measuredPen = 0;
         for (std::size_t i = 0; i < run.Text.size(); ++i) {
-            const auto code = static_cast<unsigned char>(run.Text[i]);
-            line.CodePoints.push_back(symbol ? WingdingsCodePoint(code) : Cp1251ToCodePoint(code));
-            line.Pens.push_back(pen);
-            pen += run.Advances[i];
+            const PdfGlyph& glyph =
+                PdfFontCache::GlyphOfCode(*font, static_cast<unsigned char>(run.Text[i]), symbol);
+            line.Glyphs.push_back(cairo_glyph_t{glyph.Index, 0.0, 0.0});
+            line.Utf8 += glyph.Utf8;
+            line.Clusters.push_back(cairo_text_cluster_t{static_cast<int>(glyph.Utf8.size()), 1});
+            glyphs.push_back(&glyph);
+            ink.Add(measuredPen + glyph.InkLeft * line.Em, glyph.InkTop * line.Em);
+            ink.Add(measuredPen + glyph.InkRight * line.Em, glyph.InkBottom * line.Em);
+            measuredPen += run.Advances[i];
         }
+        PlaceAtOwnAdvances(run.Advances, glyphs, line.Em, line.Glyphs);
+        // The glyphs are read within the tolerance of the measured places the box was taken at.
+        ink.Widen(kPdfPenTolerance + kPdfMoveRounding * line.Em);
     }
     AddDecorations(run, std::accumulate(run.Advances, run.Advances + run.Text.size(), 0), line);
     // The clip: the DC's clip within the limit rectangle (which is far beyond the page when the
@@ -188,6 +322,8 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     } else if (line.IsClipped) {
         line.Clip.push_back(limit);
     }
+    if (line.IsClipped && line.Clip.size() == 1 && PaintsInside(line, ink, line.Clip.front()))
+        line.IsClipped = false;
     return line;
 }
 

@@ -2,9 +2,11 @@
 
 #include "platform/gdi/device_context.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <cairo.h>
@@ -13,12 +15,30 @@ class RealizedFont;
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
 
-// A face resolved once per PDF device for a family and style: the file Cairo draws from and
-// FreeType's view of it for the glyph indices.
+// A character of a face as Cairo sets it: its glyph; its advance in ems, unhinted, by which
+// Cairo judges whether the glyph needs a move of its own; and its width in the PDF's font, in
+// whole thousandths of an em cut short, by which a reader moves on.
+struct PdfGlyph
+{
+    unsigned Index = 0;
+    double Advance = 0;
+    double Width = 0;
+    std::string Utf8; // the character it shows, for the PDF's text
+    // The box of its ink from its origin, in ems, down the page positive.
+    double InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
+};
+
+// A face resolved once per PDF device for a family and style: the file Cairo draws from,
+// FreeType's view of it for the glyph indices, and the glyphs looked up so far.
 struct PdfFont
 {
     cairo_font_face_t* Face = nullptr;
     FT_FaceRec_* Outline = nullptr;
+    cairo_scaled_font_t* Measure = nullptr; // the face at a large size, for the advances
+    std::unordered_map<char32_t, PdfGlyph> Glyphs;
+    // The glyphs of the 256 codes of CP1251 text and of a symbol font, looked up once.
+    std::array<const PdfGlyph*, 256> TextCodes{};
+    std::array<const PdfGlyph*, 256> SymbolCodes{};
 };
 
 class PdfFontCache
@@ -30,11 +50,17 @@ public:
     PdfFontCache& operator=(const PdfFontCache&) = delete;
 
     // nullptr when no face file can be found for the font nor for the fallback families.
-    const PdfFont* Resolve(const RealizedFont& realized);
+    PdfFont* Resolve(const RealizedFont& realized);
+    static const PdfGlyph& Glyph(PdfFont& font, char32_t codePoint);
+    // The glyph of a code of CP1251 text or, for a symbol font, of a symbol code.
+    static const PdfGlyph& GlyphOfCode(PdfFont& font, unsigned char code, bool isSymbol);
+    // A list for the glyphs of the line being made, kept to be reused.
+    std::vector<const PdfGlyph*>& GlyphScratch() { return FGlyphScratch; }
 
 private:
     FT_LibraryRec_* FFreeType = nullptr;
     std::map<std::string, PdfFont> FFonts;
+    std::vector<const PdfGlyph*> FGlyphScratch;
 };
 
 // A band beside the glyphs (the background cells, an underline), in the text's own axes from the
@@ -55,16 +81,29 @@ struct PdfTextLine
     double X = 0;
     double Y = 0;
     COLORREF Color = 0;
-    std::vector<char32_t> CodePoints;
-    std::vector<double> Pens;        // each character's distance from the origin along the baseline
+    // Each character's glyph at its distance from the origin along the baseline (x; y is 0):
+    // where the face's own advances put it, while that is within kPdfPenTolerance of where the
+    // text engine measured it. The text they show, one cluster a character.
+    std::vector<cairo_glyph_t> Glyphs;
+    std::string Utf8;
+    std::vector<cairo_text_cluster_t> Clusters;
     std::vector<TRect> Clip;         // empty: no clip beyond the page
-    bool IsClipped = false;
+    bool IsClipped = false;          // false too when all the line paints lies inside the clip
     // Painted only where the page has no pixels of its own: the pixel path paints them otherwise.
     std::optional<TRect> Opaque;     // ETO_OPAQUE, in the background colour
     COLORREF OpaqueColor = 0;
     std::vector<PdfTextBand> Behind; // under the glyphs
     std::vector<PdfTextBand> Above;  // over the glyphs: underline, strike-out, prefix
 };
+
+// How far, in device pixels, a glyph may sit from where the text engine measured it so that the
+// PDF can let the face's own advances place it: Cairo then writes no position beside the glyph.
+// Justified text, letter spacing and the rounding of measured advances adding up beyond this
+// bring the glyph back to its measured place.
+inline constexpr double kPdfPenTolerance = 0.5;
+// Beyond that, in ems: the PDF writes moves in whole thousandths of an em and Cairo leaves out
+// moves under three of them, carrying them on to the next glyph.
+inline constexpr double kPdfMoveRounding = 0.0025;
 
 // The line a run becomes on a page of the given printable size; nothing when no part of it can
 // show or no face is found.

@@ -173,7 +173,7 @@ void FillHatched(cairo_t* cr, const BrushObject& brush, const RecordedCall& call
             cairo_line_to(cr, k - y2 + 0.5, y2 + 0.5);
         }
     cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    StrokeAtPageScale(cr);
     cairo_restore(cr);
 }
 
@@ -229,7 +229,7 @@ void StrokeCosmeticSegments(cairo_t* cr, const std::vector<TPoint>& points, bool
     SetSourceColor(cr, color);
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_stroke(cr);
+    StrokeAtPageScale(cr);
 }
 
 // Dashes run on over the corners by pixel steps along each segment's major axis, as the pixel
@@ -257,7 +257,7 @@ void StrokeDashedSegments(cairo_t* cr, const std::vector<TPoint>& points, bool c
             scaled[i] = dashes.Lengths[i] * scale;
         cairo_set_dash(cr, scaled, dashes.Count, std::fmod(static_cast<double>(phase), total) * scale);
         AddCosmeticSegment(cr, a, b);
-        cairo_stroke(cr);
+        StrokeAtPageScale(cr);
         phase += steps;
     }
     cairo_set_dash(cr, nullptr, 0, 0);
@@ -276,7 +276,7 @@ void StrokeWide(cairo_t* cr, const std::vector<TPoint>& points, bool closed, con
     cairo_set_line_cap(cr, pen.EndCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
                            : pen.EndCap == PS_ENDCAP_FLAT ? CAIRO_LINE_CAP_BUTT
                                                           : CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
+    StrokeAtPageScale(cr);
 }
 
 // A polyline in device points with the call's pen: dashed one-pixel pens paint their gaps in the

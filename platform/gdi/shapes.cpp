@@ -18,7 +18,8 @@ namespace
 {
 
 // Records the call when the DC records; answers true when the DC only records, so the caller is
-// done.
+// done, unless a path is open: a recording DC also adds the path's shapes to a path of its own,
+// from which its clip and regions are made as on any DC.
 bool Record(DeviceContext& dc, RecordedCall call)
 {
     RecordingDevice* recorder = dc.Recorder();
@@ -309,7 +310,7 @@ BOOL DrawBox(HDC handle, BoxShape shape, const char* name, int left, int top, in
             case BoxShape::Ellipse: Ellipse(d, left, top, right, bottom); break;
             }
         };
-        if (Record(*dc, std::move(call)))
+        if (Record(*dc, std::move(call)) && !dc->Path.IsOpen)
             return TRUE;
     }
     const TRect bounds = NormalisedRect(dc->LogicalToDevice(TPoint{left, top}).X,
@@ -529,7 +530,7 @@ BOOL PolyPolygon(HDC handle, const TPoint* points, const int* counts, int polygo
         call.Replay = [points = call.Points, counts = std::vector<int>(counts, counts + polygonCount)](HDC d) {
             PolyPolygon(d, points.data(), counts.data(), static_cast<int>(counts.size()));
         };
-        if (Record(*dc, std::move(call)))
+        if (Record(*dc, std::move(call)) && !dc->Path.IsOpen)
             return TRUE;
     }
     // The device points go into lists this thread keeps, so a run of small polygons (a map's

@@ -37,7 +37,7 @@ TEST_F(PreviewTest, AnEmbeddedPreviewShowsThePagesOnItsFormAndScrollsAndTurnsThe
         changes.push_back(page);
     };
     preview->SetShowToolbar(true);
-    List->Preview = preview;
+    List->SetPreview(preview);
     host.Form->Show();
     ASSERT_TRUE(List->PrepareReport());
     const Integer pages = List->EMFPages().Count();
@@ -101,7 +101,31 @@ TEST_F(PreviewTest, AnEmbeddedPreviewShowsTheScrollBarsAndToolBarItIsAskedFor)
 TEST_F(PreviewTest, AReportForgetsTheEmbeddedPreviewRemovedFromItsOwner)
 {
     auto* preview = new TfrPreview(Owner);
-    List->Preview = preview;
+    List->SetPreview(preview);
     delete preview;
-    EXPECT_EQ(List->Preview, nullptr);
+    EXPECT_EQ(List->GetPreview(), nullptr);
+}
+
+TEST_F(PreviewTest, AReportForgetsTheEmbeddedPreviewFreedWithAnotherForm)
+{
+    auto host = std::make_unique<HostForm>();
+    List->SetPreview(host->Preview);
+    host.reset();
+    EXPECT_EQ(List->GetPreview(), nullptr);
+    // A report that then shows its pages opens its own window rather than reaching the freed panel.
+    ASSERT_TRUE(List->PrepareReport());
+    List->ShowPreparedReport();
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(form_test_driver::FindForm("frPreviewForm"), nullptr);
+    EXPECT_EQ(List->EMFPages().Count(), 0) << "the preview window took the pages";
+}
+
+TEST_F(PreviewTest, AReportPanelChangedForAnotherNoLongerWatchesTheFirst)
+{
+    HostForm first, second;
+    List->SetPreview(first.Preview);
+    List->SetPreview(second.Preview);
+    EXPECT_EQ(List->GetPreview(), second.Preview);
+    delete first.Preview;
+    EXPECT_EQ(List->GetPreview(), second.Preview);
 }

@@ -341,6 +341,72 @@ TEST(Recording, ReplayKeepsTheRecordedClipWhereverItLands)
     DeleteObject(probe);
 }
 
+TEST(Recording, PathsReplayAsThePathsTheyWere)
+{
+    auto draw = [](HDC dc) {
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        const HPEN red = CreatePen(PS_SOLID, 1, 0x0000FF);
+        SelectObject(dc, red);
+        // A figure of lines closed, and an ellipse beside it, filled and outlined as one path.
+        BeginPath(dc);
+        MoveToEx(dc, 1, 1, nullptr);
+        LineTo(dc, 8, 1);
+        LineTo(dc, 8, 7);
+        CloseFigure(dc);
+        Ellipse(dc, 10, 1, 19, 8);
+        EndPath(dc);
+        StrokeAndFillPath(dc);
+        // A figure of one move and a run of lines, filled only.
+        BeginPath(dc);
+        MoveToEx(dc, 1, 9, nullptr);
+        const TPoint run[] = {{7, 9}, {4, 13}};
+        PolylineTo(dc, run, 2);
+        EndPath(dc);
+        FillPath(dc);
+        // A rectangle's path as the clip of a wide fill.
+        BeginPath(dc);
+        Rectangle(dc, 10, 10, 16, 13);
+        EndPath(dc);
+        SelectClipPath(dc, RGN_COPY);
+        const TRect all{0, 0, 20, 16};
+        const HBRUSH blue = CreateSolidBrush(0xFF0000);
+        FillRect(dc, &all, blue);
+        SelectClipRgn(dc, nullptr);
+        // An abandoned path draws nothing, nor does its shape.
+        BeginPath(dc);
+        Rectangle(dc, 0, 14, 20, 16);
+        AbortPath(dc);
+        FillPath(dc);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteObject(red);
+        DeleteObject(blue);
+    };
+    PixelCanvas direct(20, 16);
+    draw(direct.DC());
+    const HDC recorder = CreateRecordingDC();
+    draw(recorder);
+    const Recording recording = TakeRecording(recorder);
+    // The recording DC keeps a path of its own too, for its regions and clip.
+    BeginPath(recorder);
+    Rectangle(recorder, 1, 1, 5, 4);
+    EndPath(recorder);
+    const HRGN region = PathToRegion(recorder);
+    const HRGN expected = CreateRectRgn(1, 1, 5, 4);
+    EXPECT_TRUE(EqualRgn(region, expected));
+    DeleteObject(region);
+    DeleteObject(expected);
+    DeleteDC(recorder);
+    PixelCanvas replayed(20, 16);
+    ASSERT_TRUE(PlayRecording(replayed.DC(), recording));
+    EXPECT_EQ(replayed.Rows(), direct.Rows());
+    // The picture is the paths': outlines in the pen, insides in the brush, the clip's rectangle.
+    EXPECT_EQ(direct.Color(1, 1), 0x0000FFu);
+    EXPECT_EQ(direct.Color(6, 3), 0x000000u);
+    EXPECT_EQ(direct.Color(4, 10), 0x000000u);
+    EXPECT_EQ(direct.Color(12, 11), 0xFF0000u);
+    EXPECT_EQ(direct.Color(2, 15), 0xFFFFFFu);
+}
+
 TEST(Recording, HeldObjectsGoWithTheLastCopy)
 {
     const HBRUSH brush = CreateSolidBrush(0x00FF00);
