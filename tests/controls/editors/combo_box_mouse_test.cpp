@@ -132,3 +132,25 @@ TEST_F(ComboBoxFormTest, AClickIsReportedOnlyThroughTheValueItChanges)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(ComboBoxFormTest, AListOpeningUnderThePointerKeepsItsItemUntilThePointerMovesOn)
+{
+    TcxComboBox* comboBox = Build(20);
+    comboBox->SetItemIndex(2);
+    Press(VK_F4);
+    const TPoint overItem6 = ListPoint(comboBox, 6);
+    Press(VK_ESCAPE);
+    test_driver::MoveMouse(overItem6);
+    Press(VK_F4);
+    TcxCustomComboBoxListBox* list = ListOf(comboBox);
+    ASSERT_TRUE(comboBox->GetDroppedDown());
+    test_driver::MoveMouse(TPoint{overItem6.X + 1, overItem6.Y});
+    EXPECT_EQ(list->GetItemIndex(), 2) << "the first move is the list's own appearing";
+    test_driver::MoveMouse(TPoint{overItem6.X + 2, overItem6.Y});
+    EXPECT_EQ(list->GetItemIndex(), 6);
+}
+
+}  // namespace
