@@ -164,7 +164,6 @@ protected:
     void DoEditKeyDown(Word& key, TShiftState shift) override;
     void DoEditKeyPress(char& key) override;
     void DoEditProcessTab(TShiftState shift) override;
-    bool IsClickKey(Word key, TShiftState shift) override;
     bool CanSendActivationKey(char key) override;
     bool IsLookupNavigationAllowed(bool byWheel) override;
     void StyleChanged(TObject* sender) override;

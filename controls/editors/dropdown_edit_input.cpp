@@ -70,14 +70,6 @@ void TcxCustomDropDownEdit::DoEditKeyDown(Word& key, TShiftState shift)
     TcxCustomMaskEdit::DoEditKeyDown(key, shift);
 }
 
-bool TcxCustomDropDownEdit::IsClickKey(Word key, TShiftState shift)
-{
-    if (TcxCustomMaskEdit::IsClickKey(key, shift))
-        return true;
-    return IsInplace() && HasPopupWindow() &&
-           (shift.Contains(ssAlt) || shift.Contains(ssCtrl) || key < 32 || key > 255);
-}
-
 void TcxCustomDropDownEdit::PostCharToPopup(char key)
 {
     PostMessage(FPopupWindow->GetHandle(), CM_DROPDOWNCHAR, WPARAM(Byte(key)), 0);

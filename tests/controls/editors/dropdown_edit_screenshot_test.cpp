@@ -51,6 +51,14 @@ TEST_F(DropDownFormTest, DropDownEditorClosedAndOpenInTwoBorderStyles)
         editor->CloseUp(crCancel);
         test_driver::PumpUntilIdle();
     }
+
+    // Without room below, the popup opens above with its panel, grip and close button at the top.
+    PlaceForm(20, 480, 320, 100);
+    editor->DropDown();
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(editor->GetDroppedDown());
+    EXPECT_EQ(editor->GetPopupWindow()->GetEditViewInfo()->GripCorner, gcTopRight);
+    EXPECT_TRUE(test_driver::Screenshot("dropdown_open_above.png"));
 }
 
 }  // namespace

@@ -119,6 +119,23 @@ TEST(EditPopupWindowViewInfo, TheDefaultBorderIsNoneAndANativeFrameIsOneLineWith
     EXPECT_EQ(viewInfo.ClientExtent(), (TRect{3, 3, 6, 6}));
 }
 
+TEST(EditPopupWindowViewInfo, ACustomBorderHandlerSuppliesTheBorderWidthWhenItTakesOver)
+{
+    TcxCustomEditPopupWindowViewInfo viewInfo;
+    viewInfo.PopupBorderStyle = epbsFrame3D;
+    bool takeOver = false;
+    viewInfo.OnCustomDrawPopupBorder = [&](TcxCustomEditPopupWindowViewInfo*, TcxCanvas* canvas, Integer& width,
+                                           bool& handled, const TRect&) {
+        EXPECT_EQ(canvas, nullptr) << "measuring asks without a canvas";
+        width = 5;
+        handled = takeOver;
+    };
+    EXPECT_EQ(viewInfo.GetBorderWidth(), 4) << "a handler that does not take over leaves the style's border";
+    takeOver = true;
+    EXPECT_EQ(viewInfo.GetBorderWidth(), 5);
+    EXPECT_EQ(viewInfo.ClientExtent(), (TRect{5, 5, 5, 5}));
+}
+
 TEST_F(EditPopupWindowTest, APopupWithoutRoomBelowOpensAboveWithItsGripAndPanelAtTheTop)
 {
     PlaceForm(20, 250, 300, 150);
