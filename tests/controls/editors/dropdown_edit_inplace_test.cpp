@@ -74,6 +74,26 @@ TEST_F(DropDownInplaceTest, ImmediatePopupOpensOnActivationAndDeactivationCloses
     EXPECT_EQ(editor->GetCloseReason(), crUnknown);
 }
 
+TEST_F(DropDownInplaceTest, AnActivatingCharacterGoesToAFocusTakingPopupAndNotIntoTheText)
+{
+    TTestDropDownEdit* editor = AddInplace();
+    editor->TestProperties()->CapturesFocus = true;
+    editor->GetProperties()->SetPopupSizeable(false);
+    test_driver::QueueIdleAction([&] {
+        if (editor->GetDroppedDown())
+            editor->CloseUp(crEnter);
+    });
+    TcxCustomEditData* rawData = nullptr;
+    editor->ActivateByKey('k', rawData);
+    std::unique_ptr<TcxCustomEditData> owned(rawData);
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(editor->PopupEdit(), nullptr);
+    EXPECT_EQ(editor->PopupEdit()->GetText(), "k");
+    EXPECT_EQ(editor->GetText(), "");
+    EXPECT_EQ(editor->GetCloseReason(), crEnter);
+    editor->Deactivate();
+}
+
 TEST_F(DropDownFormTest, TheDropDownButtonStaysPressedWhileOpenOnlyWhenTheSettingsSaySo)
 {
     TTestDropDownEdit* editor = AddDropDown();

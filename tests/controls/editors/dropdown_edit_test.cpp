@@ -88,6 +88,26 @@ TEST_F(DropDownFormTest, EachKeyOfTheOpenPopupClosesWithItsReasonOrPassesOn)
     }
 }
 
+TEST_F(DropDownFormTest, OnlyTheAcceptingReasonsTakeTheListsItem)
+{
+    TTestDropDownEdit* editor = AddDropDown();
+    editor->GetProperties()->GetLookupItems()->Add("Омск"_cp);
+    editor->GetProperties()->GetLookupItems()->Add("Томск"_cp);
+    ASSERT_NE(editor->GetLookupData(), nullptr);
+    const std::pair<Integer, bool> rows[] = {
+        {crUnknown, false}, {crCancel, false}, {crTab, true}, {crClose, true}, {crEnter, true}};
+    for (const auto& [reason, takes] : rows) {
+        editor->SetText("");
+        editor->GetLookupData()->SelectItem(-1);
+        editor->DropDown();
+        test_driver::PumpUntilIdle();
+        ASSERT_TRUE(editor->GetDroppedDown());
+        editor->GetLookupData()->SetListItemIndex(1);
+        editor->CloseUp(reason);
+        EXPECT_EQ(editor->GetText(), takes ? "Томск"_cp : ""_cp) << "reason " << reason;
+    }
+}
+
 TEST_F(DropDownFormTest, EnterOnAReadOnlyEditorCancelsInsteadOfAccepting)
 {
     TTestDropDownEdit* editor = AddDropDown();

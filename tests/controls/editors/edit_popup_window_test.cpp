@@ -166,6 +166,18 @@ TEST_F(EditPopupWindowTest, APopupNearTheRightEdgeIsKeptInsideTheWorkArea)
     EXPECT_EQ(ViewInfo(editor)->GripCorner, gcBottomLeft) << "pushed left, it grows leftwards";
 }
 
+TEST_F(EditPopupWindowTest, ChangedSettingsSetTheOpenPopupUpAgain)
+{
+    TTestDropDownEdit* editor = OpenAt(20, 20);
+    const Integer height = editor->GetPopupWindow()->GetHeight();
+    editor->GetProperties()->SetPopupSysPanelStyle(true);
+    ASSERT_TRUE(editor->GetDroppedDown());
+    TcxCustomEditPopupWindowViewInfo* viewInfo = ViewInfo(editor);
+    EXPECT_TRUE(viewInfo->SysPanelStyle);
+    EXPECT_GE(editor->GetPopupWindow()->GetHeight(), height + viewInfo->GetSysPanelHeight())
+        << "the content keeps its size and the panel comes on top";
+}
+
 TEST_F(EditPopupWindowTest, TheSmallestSizeablePopupWithAPanelHoldsCloseButtonGripAndMargin)
 {
     PlaceForm(20, 20, 300, 150);
