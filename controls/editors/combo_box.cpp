@@ -196,10 +196,22 @@ void TcxCustomComboBox::DataChange(TObject* sender)
     if (lookupData == nullptr || IsLookupSyncSuppressed())
         return;
     const TextEditingStyle style = GetEditingStyle();
-    if (HasPopupWindow() || style == TextEditingStyle::ListText || style == TextEditingStyle::FixedList)
+    // Free text typed without completion follows into a list that is about to open.
+    const bool openingWithoutSearch = style == TextEditingStyle::FreeText &&
+                                      !GetActiveComboProperties()->GetIncrementalSearch() && IsOpenRequestWaiting();
+    if (HasPopupWindow() || openingWithoutSearch || style == TextEditingStyle::ListText ||
+        style == TextEditingStyle::FixedList)
         lookupData->SyncListWithText();
     if (LookupKeyToItemIndex(lookupData->GetCurrentKey()) != LookupKeyToItemIndex(previousKey))
         UserModified();
+}
+
+bool TcxCustomComboBox::IsOpenRequestWaiting()
+{
+    TcxCustomEditPopupWindow* popup = PopupWindowIfMade();
+    MSG message;
+    return popup != nullptr && popup->HandleAllocated() &&
+           PeekMessage(&message, popup->GetHandle(), CM_POPUPAGAINWINDOW, CM_POPUPAGAINWINDOW, PM_NOREMOVE) != 0;
 }
 
 void TcxCustomComboBox::DblClick()

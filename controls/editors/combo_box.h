@@ -63,7 +63,7 @@ private:
     friend struct ClassDescription<TcxCustomComboBox>;
     // Drags from the edit into the open list: a move over the list presses its button there.
     void TrackMouseIntoList(Integer x, Integer y);
-    void StepByDoubleClick();
+    bool IsOpenRequestWaiting();
 
     bool FIgnoreNextListMouseMove = false;
 };

@@ -1,5 +1,6 @@
 #include "controls/foundation/scroll_bar.h"
 #include "platform/user/list_box_control.h"
+#include "platform/user/system_metrics.h"
 #include "tests/controls/editors/combo_box_test_support.h"
 
 #include <vector>
@@ -186,6 +187,33 @@ TEST_F(ComboBoxFormTest, TheListOpensScrolledToTheCurrentItemWithItSelected)
     EXPECT_EQ(SendMessage(list->GetHandle(), LB_GETCURSEL, 0, 0), 5);
     EXPECT_LE(list->GetTopIndex(), 5);
     EXPECT_LT(5, list->GetTopIndex() + 5);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(ComboBoxFormTest, WideItemsWidenAnAutoWidthListAndScrollAFixedWidthOne)
+{
+    TcxComboBox* comboBox = Build(3);
+    const AnsiString wide(60, 'W');
+    comboBox->GetProperties()->GetItems()->Add(wide);
+    Press(VK_F4);
+    TcxCustomEditPopupWindow* popup = comboBox->GetPopupWindow();
+    TcxCustomComboBoxListBox* list = ListOf(comboBox);
+    const Integer widest = list->GetItemWidth(3);
+    EXPECT_GE(popup->GetWidth(), widest + 4);
+    EXPECT_EQ(list->GetHorizontalExtent(), widest + 4);
+    const TControl& listControl = *list;
+    EXPECT_EQ(listControl.GetHeight(), list->GetHeight(4));
+    Press(VK_ESCAPE);
+
+    comboBox->GetProperties()->SetDropDownAutoWidth(false);
+    Press(VK_F4);
+    EXPECT_EQ(popup->GetWidth(), comboBox->GetWidth());
+    EXPECT_EQ(listControl.GetHeight(), list->GetHeight(4) + GetSystemMetrics(SM_CYHSCROLL))
+        << "the rows stay whole above the horizontal scroll bar";
 }
 
 }  // namespace

@@ -108,3 +108,49 @@ TEST_F(ComboBoxFormTest, ASizeablePopupSnapsToWholeRowsAndReopensAtTheChosenSize
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(ComboBoxFormTest, AClickIsReportedOnlyThroughTheValueItChanges)
+{
+    TcxComboBox* comboBox = Build(5);
+    int clicks = 0;
+    int valueChanges = 0;
+    comboBox->OnClick = [&clicks](TObject*) { ++clicks; };
+    comboBox->GetProperties()->OnEditValueChanged = [&valueChanges](TObject*) { ++valueChanges; };
+    form_test_driver::Click(comboBox);
+    EXPECT_EQ(clicks, 0);
+    Press(VK_F4);
+    TcxCustomComboBoxListBox* list = ListOf(comboBox);
+    test_driver::Click(form_test_driver::ScreenPointOf(list, TPoint{20, list->GetItemHeight(0) / 2}));
+    EXPECT_EQ(comboBox->GetText(), "Item 0000");
+    EXPECT_EQ(valueChanges, 1);
+    Press(VK_DOWN);
+    EXPECT_EQ(comboBox->GetText(), "Item 0001");
+    EXPECT_EQ(clicks, 1) << "a step by key is a value change, reported as a click";
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(ComboBoxFormTest, AListOpeningUnderThePointerKeepsItsItemUntilThePointerMovesOn)
+{
+    TcxComboBox* comboBox = Build(20);
+    comboBox->SetItemIndex(2);
+    Press(VK_F4);
+    const TPoint overItem6 = ListPoint(comboBox, 6);
+    Press(VK_ESCAPE);
+    test_driver::MoveMouse(overItem6);
+    Press(VK_F4);
+    TcxCustomComboBoxListBox* list = ListOf(comboBox);
+    ASSERT_TRUE(comboBox->GetDroppedDown());
+    test_driver::MoveMouse(TPoint{overItem6.X + 1, overItem6.Y});
+    EXPECT_EQ(list->GetItemIndex(), 2) << "the first move is the list's own appearing";
+    test_driver::MoveMouse(TPoint{overItem6.X + 2, overItem6.Y});
+    EXPECT_EQ(list->GetItemIndex(), 6);
+}
+
+}  // namespace
