@@ -90,12 +90,14 @@ void TcxCustomImageComboBoxProperties::Assign(TPersistent* source)
 void TcxCustomImageComboBoxProperties::FreeNotification(TComponent* component)
 {
     TcxCustomComboBoxProperties::FreeNotification(component);
-    if (component == nullptr)
+    if (component == nullptr || (component != FImages && component != FLargeImages))
         return;
+    // The list is being destroyed and has let its change links go: only the links are dropped.
     if (component == FImages)
-        SetImages(nullptr);
+        FImages = nullptr;
     if (component == FLargeImages)
-        SetLargeImages(nullptr);
+        FLargeImages = nullptr;
+    Changed();
 }
 
 TClass TcxCustomImageComboBoxProperties::GetViewDataClass() const
