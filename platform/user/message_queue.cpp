@@ -224,13 +224,15 @@ bool TakeNext(ThreadQueue& queue, MSG& msg, HWND filter, UINT filterMin, UINT fi
         found = FindDueTimer(filter, queue.ThreadId, GetTickCount(), msg, remove);
     if (!found)
         return false;
-    if (HasHooks(WH_GETMESSAGE))
-        CallHookChain(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&msg));
+    // The key state follows the keyboard, not what a hook lets through: a filter that swallows
+    // Alt's press must not make the keys pressed with it look unmodified.
     if (remove) {
         queue.LastTime = msg.time;
         queue.LastPos = msg.pt;
         UpdateKeyStateForMessage(msg);
     }
+    if (HasHooks(WH_GETMESSAGE))
+        CallHookChain(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&msg));
     return true;
 }
 

@@ -1,8 +1,12 @@
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/menus.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/menus.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/dropdown_test_support.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,41 +55,85 @@ TEST_F(DropDownFormTest, KeysOpenAcceptAndCancelThePopupWithTheirCloseReasons)
 struct OpenKeyRow
 {
     std::string Name;
-    Word Key;
-    TShiftState Shift;
-    bool Taken;      // the popup's rule takes the key; others may take it further on
+    WORD Key;
+    unsigned Modifiers;
     Integer Reason;  // -1: the popup stays open
 };
 
-// While the popup is open the platform's popup hook keeps Alt from the editor's window, so the
-// editor's own key rule is driven directly here.
+// The popup's hook eats the press of Alt itself while the popup is open; the arrows pressed with
+// it must still reach the editor as Alt combinations.
 TEST_F(DropDownFormTest, EachKeyOfTheOpenPopupClosesWithItsReasonOrPassesOn)
 {
     TTestDropDownEdit* editor = AddDropDown();
     const std::vector<OpenKeyRow> rows = {
-        {"Alt+Up", VK_UP, TShiftState{ssAlt}, true, crClose},
-        {"Alt+Down", VK_DOWN, TShiftState{ssAlt}, true, crClose},
-        {"F4", VK_F4, TShiftState{}, true, crClose},
-        {"Enter", VK_RETURN, TShiftState{}, true, crEnter},
-        {"Escape", VK_ESCAPE, TShiftState{}, true, crCancel},
-        {"Alt+F4", VK_F4, TShiftState{ssAlt}, false, -1},
-        {"Alt+Enter", VK_RETURN, TShiftState{ssAlt}, false, -1},
-        {"Down", VK_DOWN, TShiftState{}, false, -1},
+        {"Alt+Up", VK_UP, kAlt, crClose},
+        {"Alt+Down", VK_DOWN, kAlt, crClose},
+        {"F4", VK_F4, kNoModifier, crClose},
+        {"Enter", VK_RETURN, kNoModifier, crEnter},
+        {"Escape", VK_ESCAPE, kNoModifier, crCancel},
+        {"Alt+Enter", VK_RETURN, kAlt, -1},
+        {"Down", VK_DOWN, kNoModifier, -1},
     };
     for (const OpenKeyRow& row : rows) {
         editor->CloseUp(crUnknown);
         Press(VK_F4);
         ASSERT_TRUE(editor->GetDroppedDown()) << row.Name;
-        Word key = row.Key;
-        editor->DoEditKeyDown(key, row.Shift);
-        if (row.Taken) {
-            EXPECT_EQ(key, 0) << row.Name;
-        }
+        Press(row.Key, row.Modifiers);
         EXPECT_EQ(editor->GetDroppedDown(), row.Reason == -1) << row.Name;
         if (row.Reason != -1) {
             EXPECT_EQ(editor->GetCloseReason(), row.Reason) << row.Name;
         }
     }
+}
+
+// Alt+F4 belongs to the form even while the popup is open. Pressed for real it would close the
+// test's form, so the editor's rule is asked directly.
+TEST_F(DropDownFormTest, AltF4IsLeftToTheFormWhileThePopupIsOpen)
+{
+    TTestDropDownEdit* editor = AddDropDown();
+    Press(VK_F4);
+    ASSERT_TRUE(editor->GetDroppedDown());
+    Word key = VK_F4;
+    editor->DoEditKeyDown(key, TShiftState{ssAlt});
+    EXPECT_EQ(key, VK_F4);
+    EXPECT_TRUE(editor->GetDroppedDown());
+}
+
+// Whether pressing key with modifiers asks form's window for its menu; a menu loop that started
+// is left again with Escape.
+bool ReachesTheMenu(TCustomForm* form, WORD key, unsigned modifiers)
+{
+    gFormLog.clear();
+    test_driver::QueueIdleAction([] { PostNativeKey(VK_ESCAPE, true); });
+    form_test_driver::PressKey(key, modifiers);
+    test_driver::ClearIdleActions();
+    test_driver::PumpUntilIdle();
+    const std::vector<UINT> messages = MessagesOf(form);
+    return std::count(messages.begin(), messages.end(), UINT(WM_SYSCOMMAND)) > 0;
+}
+
+// Alt reaches the editor with its arrows, but neither a lone Alt nor Alt with a letter may reach
+// the form's menu while the popup is open.
+TEST_F(DropDownFormTest, AltReachesNoMenuWhileThePopupIsOpenYetAltUpStillClosesIt)
+{
+    InitializeMenus();
+    auto* menu = new TMainMenu(Form);
+    auto* file = new TMenuItem(Form);
+    file->SetCaption("&File");
+    menu->GetItems()->Add(file);
+    Form->SetMenu(menu);
+    TTestDropDownEdit* editor = AddDropDown();
+    ASSERT_TRUE(ReachesTheMenu(Form, 'F', kAlt)) << "with the popup closed Alt+F is the menu's";
+    ASSERT_TRUE(ReachesTheMenu(Form, VK_MENU, kNoModifier)) << "and so is a lone Alt";
+
+    Press(VK_F4);
+    ASSERT_TRUE(editor->GetDroppedDown());
+    EXPECT_FALSE(ReachesTheMenu(Form, 'F', kAlt));
+    EXPECT_FALSE(ReachesTheMenu(Form, VK_MENU, kNoModifier));
+    ASSERT_TRUE(editor->GetDroppedDown());
+    Press(VK_UP, kAlt);
+    EXPECT_FALSE(editor->GetDroppedDown());
+    EXPECT_EQ(editor->GetCloseReason(), crClose);
 }
 
 TEST_F(DropDownFormTest, OnlyTheAcceptingReasonsTakeTheListsItem)

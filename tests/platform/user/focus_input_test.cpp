@@ -322,7 +322,39 @@ LRESULT RewriteMessage(int code, WPARAM wParam, LPARAM lParam)
         msg->wParam = 77;
     return CallNextHookEx(gFirstHook, code, wParam, lParam);
 }
+
+LRESULT SwallowAltPress(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_SYSKEYDOWN && msg->wParam == VK_MENU)
+        msg->message = WM_NULL;
+    return CallNextHookEx(gFirstHook, code, wParam, lParam);
+}
 }  // namespace
+
+// A message filter decides what a window sees, not what the keyboard holds: the key pressed
+// with a swallowed Alt still finds Alt down.
+TEST_F(FocusAndInput, AMessageFilterSwallowingAltLeavesAltHeldForTheNextKey)
+{
+    const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SHORT altDuringUp = 0;
+    gRecorderAnswer = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT&) {
+        if (msg == WM_SYSKEYDOWN && wParam == VK_UP)
+            altDuringUp = GetKeyState(VK_MENU);
+        return false;
+    };
+    gFirstHook = SetWindowsHookEx(WH_GETMESSAGE, &SwallowAltPress, nullptr, 0);
+    gMessageLog.clear();
+    PressKey(VK_UP, kAlt);
+    UnhookWindowsHookEx(gFirstHook);
+    gRecorderAnswer = nullptr;
+    const auto sys = LoggedOf(WM_SYSKEYDOWN);
+    ASSERT_EQ(sys.size(), 1u) << "only the arrow arrives";
+    EXPECT_EQ(sys[0].WParam, WPARAM(VK_UP));
+    EXPECT_NE(altDuringUp & 0x8000, 0);
+    EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0) << "Alt's release still arrives";
+    DestroyWindow(top);
+}
 
 TEST_F(FocusAndInput, KeyboardFiltersRunInInstallationOrderAndCanSwallow)
 {
