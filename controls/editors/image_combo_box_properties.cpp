@@ -23,11 +23,15 @@ template <> void ClassDescription<TcxImageComboBoxProperties>::Describe(TClassTa
     t.Property("ImageAlign", &P::GetImageAlign, &P::SetImageAlign, ImageAlignInfo).Default(iaLeft);
     t.Property("Images", &P::GetImages, &P::SetImages);
     t.Property("ImmediateDropDown", &P::GetImmediateDropDown, &P::SetImmediateDropDown).Default(true);
+    t.Property("ImmediatePost", &P::GetImmediatePost, &P::SetImmediatePost).Default(false);
     t.Property("Items", &P::GetItems, &P::SetItems);
     t.Property("LargeImages", &P::GetLargeImages, &P::SetLargeImages);
     t.Property("MultiLineText", &P::GetMultiLineText, &P::SetMultiLineText).Default(false);
+    t.Property("PopupAlignment", &P::GetPopupAlignment, &P::SetPopupAlignment, AlignmentInfo).Default(taLeftJustify);
+    t.Property("PostPopupValueOnTab", &P::GetPostPopupValueOnTab, &P::SetPostPopupValueOnTab).Default(false);
     t.Property("Revertable", &P::GetRevertable, &P::SetRevertable).Default(false);
     t.Property("ShowDescriptions", &P::GetShowDescriptions, &P::SetShowDescriptions).Default(true);
+    t.Property("ValidateOnEnter", &P::GetValidateOnEnter, &P::SetValidateOnEnter).Default(true);
 }
 IMPLEMENT_CLASS(TcxImageComboBoxProperties)
 
@@ -86,12 +90,14 @@ void TcxCustomImageComboBoxProperties::Assign(TPersistent* source)
 void TcxCustomImageComboBoxProperties::FreeNotification(TComponent* component)
 {
     TcxCustomComboBoxProperties::FreeNotification(component);
-    if (component == nullptr)
+    if (component == nullptr || (component != FImages && component != FLargeImages))
         return;
+    // The list is being destroyed and has let its change links go: only the links are dropped.
     if (component == FImages)
-        SetImages(nullptr);
+        FImages = nullptr;
     if (component == FLargeImages)
-        SetLargeImages(nullptr);
+        FLargeImages = nullptr;
+    Changed();
 }
 
 TClass TcxCustomImageComboBoxProperties::GetViewDataClass() const

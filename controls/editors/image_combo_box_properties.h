@@ -54,7 +54,7 @@ public:
     TClass GetLookupDataClass() override;
 
     // A description of some item (case-blind); never with ShowDescriptions off.
-    bool IsLookupItem(const AnsiString& text);
+    bool IsLookupItem(const AnsiString& text) override;
     // The first item whose value equals value by the editors' loose equality, or none.
     TcxImageComboBoxItem* FindItemByValue(const Variant& value);
     // The first item whose description equals text without regard to case; none without

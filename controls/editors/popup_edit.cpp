@@ -60,7 +60,8 @@ void TcxCustomPopupEdit::ClosePopupWithReason(Integer reason)
     TcxCustomEditPopupWindow* popup = PopupWindowIfMade();
     if (popup == nullptr)
         return;
-    FRequestedCloseReason = reason;
+    // A request for a closed popup would otherwise name the reason of a later, unrelated close.
+    FRequestedCloseReason = HasPopupWindow() ? reason : kNoRequestedReason;
     PostClosePopup(popup);
 }
 

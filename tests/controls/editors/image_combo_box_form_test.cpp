@@ -280,7 +280,7 @@ TEST_F(ImageComboFormTest, OfTwoItemsWithOneValueTheFirstIsShown)
 TEST_F(ImageComboFormTest, TheKindAndItsFilterHelperAreRegistered)
 {
     EXPECT_EQ(GetEditorKindRegistry().FindByDescription("ImageComboBox"), ClassOf<TcxImageComboBoxProperties>());
-    const TcxFilterImageComboBoxHelper helper;
+    const TcxFilterImageComboBoxHelper helper{};
     EXPECT_EQ(helper.GetFilterEditClass(), ClassOf<TcxImageComboBox>());
     const TcxFilterOperators basic = helper.GetSupportedFilterOperators(nullptr, nullptr, false);
     const TcxFilterOperators extended = helper.GetSupportedFilterOperators(nullptr, nullptr, true);

@@ -56,6 +56,19 @@ TEST_F(ImageComboPropertiesTest, DefaultsPickFromAFixedListAndShowDescriptions)
     EXPECT_TRUE(Properties->GetDisplayFormatOptions().Empty());
     EXPECT_FALSE(Properties->HasOwnChangeNotification());
     EXPECT_TRUE(Properties->IsEditValueValid(Variant("anything"), false));
+
+    // The operations: 2, 3, 4, 8, 9, the buttons' 5 and, with descriptions, 6.
+    auto operations = [this] {
+        std::vector<int> numbers;
+        for (int n = 0; n < 16; ++n)
+            if (Properties->GetSupportedOperations().Contains(TcxEditSupportedOperation(n)))
+                numbers.push_back(n);
+        return numbers;
+    };
+    EXPECT_EQ(operations(), (std::vector<int>{2, 3, 4, 5, 6, 8, 9}));
+    Properties->SetShowDescriptions(false);
+    Properties->GetButtons()->Clear();
+    EXPECT_EQ(operations(), (std::vector<int>{2, 3, 4, 8, 9}));
 }
 
 TEST_F(ImageComboPropertiesTest, ANewItemTakesItsPositionAsImageWhileTheImagesReachIt)

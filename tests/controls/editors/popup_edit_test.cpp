@@ -166,6 +166,27 @@ TEST_F(PopupEditTest, AControlFreedInsideTheOpenPopupIsForgotten)
     EXPECT_FALSE(Editor->GetDroppedDown());
 }
 
+TEST_F(PopupEditTest, ACloseRequestForAClosedPopupDoesNotNameALaterClose)
+{
+    TPanel* panel = AddPanel(Form, Bounds(20, 60, 150, 120));
+    Editor->GetProperties()->SetPopupControl(panel);
+    ShowAndFocus();
+    OpenAndClose([] {});  // the popup window exists from now on
+    Editor->ClosePopupWithReason(crEnter);
+    test_driver::PumpUntilIdle();
+    bool ran = false;
+    test_driver::QueueIdleAction([&] {
+        if (!Editor->GetDroppedDown())
+            return;
+        ran = true;
+        Editor->CloseUp(crCancel);
+    });
+    form_test_driver::PressKey(VK_F4);
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Editor->GetCloseReason(), crCancel);
+}
+
 TEST_F(PopupEditTest, AFormIsShownBorderlessInThePopupAndGetsItsBorderBack)
 {
     auto* dialog = new TForm(nullptr);
