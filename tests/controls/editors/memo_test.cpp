@@ -335,6 +335,20 @@ TEST_F(MemoFormTest, PaintedScrollBarsFollowAndScrollTheInnerMemo)
     form_test_driver::Drag(bar, {thumb.Left + 2, thumb.Top + 2}, {thumb.Left + 2, thumb.Top + 32});
     EXPECT_GT(SendMessage(InnerHandle(memo), EM_GETFIRSTVISIBLELINE, 0, 0), 1);
     EXPECT_EQ(bar->GetPosition(), SendMessage(InnerHandle(memo), EM_GETFIRSTVISIBLELINE, 0, 0));
+
+    // Sideways, a long line without word wrap.
+    memo->GetProperties()->SetWordWrap(false);
+    memo->GetProperties()->SetScrollBars(ssHorizontal);
+    memo->SetEditValue(Variant(AnsiString(std::string(200, 'w'))));
+    test_driver::PumpUntilIdle();
+    TcxScrollBar* across = memo->GetHScrollBar();
+    ASSERT_NE(across, nullptr);
+    ASSERT_TRUE(across->GetVisible());
+    const TRect sideThumb = across->GetLayout().Rect(sbpThumbnail);
+    form_test_driver::Drag(across, {sideThumb.Left + 2, sideThumb.Top + 2}, {sideThumb.Left + 42, sideThumb.Top + 2});
+    const int scrolled = GetScrollPos(InnerHandle(memo), SB_HORZ);
+    EXPECT_GT(scrolled, 0) << "the dragged thumb moved the text";
+    EXPECT_EQ(across->GetPosition(), scrolled);
 }
 
 TEST_F(MemoFormTest, VisibleLineCountSizesAStandaloneMemoAndNeverAnInplaceOne)
