@@ -214,17 +214,36 @@ void TcxCustomMemo::Scroll(TScrollBarKind kind, TScrollCode code, Integer& posit
     if (inner == nullptr || !inner->InnerControlObject()->HandleAllocated())
         return;
     const HWND wnd = inner->InnerControlObject()->GetHandle();
+    const bool thumb = code == scTrack || code == scPosition;
     if (kind == sbVertical && (code == scLineUp || code == scLineDown))
         SendMessage(wnd, EM_LINESCROLL, 0, code == scLineUp ? -1 : 1);
-    else if (kind == sbVertical && (code == scTrack || code == scPosition))
+    else if (kind == sbVertical && thumb)
         // The window reads a dragged thumb from its own bar, which the painted one stands in for.
         SendMessage(wnd, EM_LINESCROLL, 0, position - Integer(SendMessage(wnd, EM_GETFIRSTVISIBLELINE, 0, 0)));
+    else if (thumb)
+        ScrollColumnsTo(*inner, position);
     else
         // The painted bars stand for the memo's own, so the request carries no bar window.
         inner->CallDefaultWindowProc(kind == sbVertical ? WM_VSCROLL : WM_HSCROLL,
                                      MAKEWPARAM(Word(code), Word(position)), 0);
     position = GetScrollPos(wnd, kind == sbVertical ? SB_VERT : SB_HORZ);
     UpdateInnerScrollBars(false);
+}
+
+void TcxCustomMemo::ScrollColumnsTo(IcxCustomInnerEdit& inner, Integer target)
+{
+    // Sideways the window moves by columns only: step towards the dragged thumb until it is
+    // reached or passed, or the window moves no further.
+    const HWND wnd = inner.InnerControlObject()->GetHandle();
+    Integer current = GetScrollPos(wnd, SB_HORZ);
+    while (current != target) {
+        const bool right = current < target;
+        inner.CallDefaultWindowProc(WM_HSCROLL, right ? SB_LINERIGHT : SB_LINELEFT, 0);
+        const Integer moved = GetScrollPos(wnd, SB_HORZ);
+        if (moved == current || (right ? moved >= target : moved <= target))
+            return;
+        current = moved;
+    }
 }
 
 // --- Keys ------------------------------------------------------------------------------------------

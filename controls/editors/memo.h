@@ -68,6 +68,7 @@ protected:
 private:
     friend struct ClassDescription<TcxCustomMemo>;
     void ApplyScrollBars(TScrollStyle value);
+    void ScrollColumnsTo(IcxCustomInnerEdit& inner, Integer target);
     bool InnerFontDiffers();
     // Runs action with the user-action flag set to the focus state, restoring it on every path.
     template <typename Action> void AsFocusedUserEdit(Action action);

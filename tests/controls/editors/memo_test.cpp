@@ -7,6 +7,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/std_buttons.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/system_metrics.h"
@@ -162,6 +163,27 @@ TEST_F(MemoFormTest, EnterAndCtrlEnterInPlaceFollowWantReturns)
         EXPECT_EQ(hostEnters, c.NewLine ? 0 : 1) << label << ": the host sees only the other Enter";
         delete memo;
     }
+}
+
+TEST_F(MemoFormTest, WithoutWantReturnsEnterIsTheFormsDefaultButtonAndCtrlEnterANewLine)
+{
+    TcxMemo* memo = Build();
+    auto* ok = new TButton(Form);
+    ok->SetParent(Form);
+    ok->SetBounds(230, 10, 75, 25);
+    ok->SetDefault(true);
+    int clicks = 0;
+    ok->OnClick = [&clicks](TObject*) { ++clicks; };
+    memo->GetProperties()->SetWantReturns(false);
+    Focus(memo);
+    TypeText("a");
+    form_test_driver::PressKey(VK_RETURN);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(memo->GetText(), "a");
+    form_test_driver::PressKey(VK_RETURN, kCtrl);
+    TypeText("b");
+    EXPECT_EQ(memo->GetText(), "a\r\nb");
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MemoFormTest, TabMovesTheFocusUnlessTabsAreWanted)
@@ -335,6 +357,20 @@ TEST_F(MemoFormTest, PaintedScrollBarsFollowAndScrollTheInnerMemo)
     form_test_driver::Drag(bar, {thumb.Left + 2, thumb.Top + 2}, {thumb.Left + 2, thumb.Top + 32});
     EXPECT_GT(SendMessage(InnerHandle(memo), EM_GETFIRSTVISIBLELINE, 0, 0), 1);
     EXPECT_EQ(bar->GetPosition(), SendMessage(InnerHandle(memo), EM_GETFIRSTVISIBLELINE, 0, 0));
+
+    // Sideways, a long line without word wrap.
+    memo->GetProperties()->SetWordWrap(false);
+    memo->GetProperties()->SetScrollBars(ssHorizontal);
+    memo->SetEditValue(Variant(AnsiString(std::string(200, 'w'))));
+    test_driver::PumpUntilIdle();
+    TcxScrollBar* across = memo->GetHScrollBar();
+    ASSERT_NE(across, nullptr);
+    ASSERT_TRUE(across->GetVisible());
+    const TRect sideThumb = across->GetLayout().Rect(sbpThumbnail);
+    form_test_driver::Drag(across, {sideThumb.Left + 2, sideThumb.Top + 2}, {sideThumb.Left + 42, sideThumb.Top + 2});
+    const int scrolled = GetScrollPos(InnerHandle(memo), SB_HORZ);
+    EXPECT_GT(scrolled, 0) << "the dragged thumb moved the text";
+    EXPECT_EQ(across->GetPosition(), scrolled);
 }
 
 TEST_F(MemoFormTest, VisibleLineCountSizesAStandaloneMemoAndNeverAnInplaceOne)
