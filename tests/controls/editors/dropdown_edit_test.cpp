@@ -99,12 +99,15 @@ TEST_F(DropDownFormTest, AltF4IsLeftToTheFormWhileThePopupIsOpen)
     EXPECT_TRUE(editor->GetDroppedDown());
 }
 
-// Whether pressing key with modifiers asks form's window for its menu; a menu loop that started
-// is left again with Escape.
+// Whether pressing key with modifiers asks the form's window for its menu; a menu loop that
+// started is left again with Escape.
 bool ReachesTheMenu(TCustomForm* form, WORD key, unsigned modifiers)
 {
     gFormLog.clear();
-    test_driver::QueueIdleAction([] { PostNativeKey(VK_ESCAPE, true); });
+    test_driver::QueueIdleAction([] {
+        PostNativeKey(VK_ESCAPE, true);
+        PostNativeKey(VK_ESCAPE, false);
+    });
     form_test_driver::PressKey(key, modifiers);
     test_driver::ClearIdleActions();
     test_driver::PumpUntilIdle();
