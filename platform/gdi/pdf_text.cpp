@@ -161,21 +161,22 @@ void PaintBands(cairo_t* cr, const PdfTextLine& line, const std::vector<PdfTextB
     cairo_restore(cr);
 }
 
+// The glyphs stand where they go on the page and the font matrix carries the size and the turn,
+// so the page's matrix stays as it is: the face and size a line shares with the one before keep
+// Cairo's scaled font rather than having it looked up again.
 void ShowGlyphs(cairo_t* cr, const PdfTextLine& line)
 {
     if (line.Glyphs.empty())
         return;
-    cairo_save(cr);
     SetSourceColor(cr, line.Color);
-    cairo_translate(cr, line.X, line.Y);
-    if (line.Angle != 0)
-        cairo_rotate(cr, -line.Angle);
     cairo_set_font_face(cr, line.Font->Face);
-    cairo_set_font_size(cr, line.Em);
+    cairo_matrix_t size;
+    cairo_matrix_init_rotate(&size, -line.Angle);
+    cairo_matrix_scale(&size, line.Em, line.Em);
+    cairo_set_font_matrix(cr, &size);
     cairo_show_text_glyphs(cr, line.Utf8.data(), static_cast<int>(line.Utf8.size()), line.Glyphs.data(),
                            static_cast<int>(line.Glyphs.size()), line.Clusters.data(),
                            static_cast<int>(line.Clusters.size()), cairo_text_cluster_flags_t(0));
-    cairo_restore(cr);
 }
 
 } // namespace
@@ -301,6 +302,12 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
             measuredPen += run.Advances[i];
         }
         PlaceAtOwnAdvances(run.Advances, glyphs, line.Em, line.Glyphs);
+        const double alongX = std::cos(line.Angle), alongY = -std::sin(line.Angle);
+        for (cairo_glyph_t& glyph : line.Glyphs) {
+            const double pen = glyph.x;
+            glyph.x = line.X + pen * alongX;
+            glyph.y = line.Y + pen * alongY;
+        }
         // The glyphs are read within the tolerance of the measured places the box was taken at.
         ink.Widen(kPdfPenTolerance + kPdfMoveRounding * line.Em);
     }
@@ -329,9 +336,10 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
 
 void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool withDecorations)
 {
-    cairo_save(cr);
-    if (line.IsClipped)
+    if (line.IsClipped) {
+        cairo_save(cr);
         ClipToRects(cr, line.Clip);
+    }
     if (withDecorations && line.Opaque) {
         SetSourceColor(cr, line.OpaqueColor);
         AddRect(cr, *line.Opaque);
@@ -342,5 +350,6 @@ void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool withDecorations
     ShowGlyphs(cr, line);
     if (withDecorations)
         PaintBands(cr, line, line.Above);
-    cairo_restore(cr);
+    if (line.IsClipped)
+        cairo_restore(cr);
 }

@@ -81,9 +81,9 @@ struct PdfTextLine
     double X = 0;
     double Y = 0;
     COLORREF Color = 0;
-    // Each character's glyph at its distance from the origin along the baseline (x; y is 0):
-    // where the face's own advances put it, while that is within kPdfPenTolerance of where the
-    // text engine measured it. The text they show, one cluster a character.
+    // Each character's glyph at its place on the page: along the baseline where the face's own
+    // advances put it, while that is within kPdfPenTolerance of where the text engine measured
+    // it. The text they show, one cluster a character.
     std::vector<cairo_glyph_t> Glyphs;
     std::string Utf8;
     std::vector<cairo_text_cluster_t> Clusters;

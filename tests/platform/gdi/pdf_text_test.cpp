@@ -116,3 +116,52 @@ TEST_F(PdfText, WordsStartWhereTheDCMeasuredThemOnPlainAndJustifiedLines)
     }
     EXPECT_EQ(at, words.size());
 }
+
+// Turned text runs up the page along its baseline, its words one above the other where the DC
+// measured them.
+TEST_F(PdfText, TurnedTextRunsAlongItsBaseline)
+{
+    if (!HasTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string path = PathOf("turned.pdf");
+    HDC dc = CreatePdfDC(path, kDpi);
+    LOGFONT logFont;
+    logFont.lfHeight = -kEm;
+    logFont.lfEscapement = 900;
+    logFont.lfOrientation = 900;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirect(&logFont);
+    SelectObject(dc, font);
+    const AnsiString text = "Turned words go up";
+    const int x = 500, y = 2000;
+    std::vector<double> wordStarts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i == 0 || text[i - 1] == ' ') {
+            TSize prefix{};
+            GetTextExtentPoint32(dc, text.data(), static_cast<int>(i), &prefix);
+            wordStarts.push_back(y - prefix.cx);
+        }
+    DOCINFO info;
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_TRUE(TextOut(dc, x, y, text.data(), static_cast<int>(text.size())));
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeletePdfDC(dc);
+    DeleteObject(font);
+
+    const double pointsPerPixel = 72.0 / kDpi;
+    const double tolerance = (kTolerancePixels + 0.0025 * kEm) * pointsPerPixel;
+    const std::string html = RunTool("pdftotext -bbox '" + path + "' -");
+    const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<std::pair<double, double>> found; // the left and the bottom of each word
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        found.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+    ASSERT_EQ(found.size(), wordStarts.size()) << html;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_NEAR(found[i].second, wordStarts[i] * pointsPerPixel, tolerance) << i;
+        // The cell's top, to the left of a baseline going up, lies at the reference point.
+        EXPECT_NEAR(found[i].first, x * pointsPerPixel, kEm * pointsPerPixel / 4) << i;
+    }
+}
