@@ -99,6 +99,20 @@ void PlaceAtOwnAdvances(const int* measured, const std::vector<const PdfGlyph*>&
     }
 }
 
+// Where a PDF reader shows glyphs given those pens: each one less what the font's widths cut off
+// the advances before it.
+std::vector<cairo_glyph_t> ReaderPlaces(const std::vector<const PdfGlyph*>& glyphs, double em,
+                                        const std::vector<cairo_glyph_t>& pens)
+{
+    std::vector<cairo_glyph_t> places = pens;
+    double cut = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i].x -= cut;
+        cut += (glyphs[i]->Advance - glyphs[i]->Width) * em;
+    }
+    return places;
+}
+
 // A box along and across a line's baseline from its origin, growing to take in what it is shown.
 struct InkBox
 {
@@ -164,9 +178,9 @@ void PaintBands(cairo_t* cr, const PdfTextLine& line, const std::vector<PdfTextB
 // The glyphs stand where they go on the page and the font matrix carries the size and the turn,
 // so the page's matrix stays as it is: the face and size a line shares with the one before keep
 // Cairo's scaled font rather than having it looked up again.
-void ShowGlyphs(cairo_t* cr, const PdfTextLine& line)
+void ShowGlyphs(cairo_t* cr, const PdfTextLine& line, const std::vector<cairo_glyph_t>& glyphs)
 {
-    if (line.Glyphs.empty())
+    if (glyphs.empty())
         return;
     SetSourceColor(cr, line.Color);
     cairo_set_font_face(cr, line.Font->Face);
@@ -174,8 +188,8 @@ void ShowGlyphs(cairo_t* cr, const PdfTextLine& line)
     cairo_matrix_init_rotate(&size, -line.Angle);
     cairo_matrix_scale(&size, line.Em, line.Em);
     cairo_set_font_matrix(cr, &size);
-    cairo_show_text_glyphs(cr, line.Utf8.data(), static_cast<int>(line.Utf8.size()), line.Glyphs.data(),
-                           static_cast<int>(line.Glyphs.size()), line.Clusters.data(),
+    cairo_show_text_glyphs(cr, line.Utf8.data(), static_cast<int>(line.Utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), line.Clusters.data(),
                            static_cast<int>(line.Clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
@@ -265,7 +279,8 @@ const PdfGlyph& PdfFontCache::GlyphOfCode(PdfFont& font, unsigned char code, boo
     return *known;
 }
 
-std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page)
+std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page,
+                                           bool withReaderPlaces)
 {
     if (!run.Font || !run.Advances)
         return std::nullopt;
@@ -302,12 +317,15 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
             measuredPen += run.Advances[i];
         }
         PlaceAtOwnAdvances(run.Advances, glyphs, line.Em, line.Glyphs);
+        if (withReaderPlaces)
+            line.ReaderGlyphs = ReaderPlaces(glyphs, line.Em, line.Glyphs);
         const double alongX = std::cos(line.Angle), alongY = -std::sin(line.Angle);
-        for (cairo_glyph_t& glyph : line.Glyphs) {
-            const double pen = glyph.x;
-            glyph.x = line.X + pen * alongX;
-            glyph.y = line.Y + pen * alongY;
-        }
+        for (auto* placed : {&line.Glyphs, &line.ReaderGlyphs})
+            for (cairo_glyph_t& glyph : *placed) {
+                const double pen = glyph.x;
+                glyph.x = line.X + pen * alongX;
+                glyph.y = line.Y + pen * alongY;
+            }
         // The glyphs are read within the tolerance of the measured places the box was taken at.
         ink.Widen(kPdfPenTolerance + kPdfMoveRounding * line.Em);
     }
@@ -334,8 +352,9 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     return line;
 }
 
-void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool withDecorations)
+void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool isTwin)
 {
+    const bool withDecorations = !isTwin;
     if (line.IsClipped) {
         cairo_save(cr);
         ClipToRects(cr, line.Clip);
@@ -347,7 +366,7 @@ void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool withDecorations
     }
     if (withDecorations)
         PaintBands(cr, line, line.Behind);
-    ShowGlyphs(cr, line);
+    ShowGlyphs(cr, line, isTwin && !line.ReaderGlyphs.empty() ? line.ReaderGlyphs : line.Glyphs);
     if (withDecorations)
         PaintBands(cr, line, line.Above);
     if (line.IsClipped)
