@@ -102,9 +102,10 @@ TEST_F(PdfText, WordsStartWhereTheDCMeasuredThemOnPlainAndJustifiedLines)
     if (!HasTool("pdftotext"))
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const std::string path = PathOf("placed.pdf");
+    const AnsiString cyrillic = "Организация «Северная звезда», Литейный проспект 34"_cp;
     std::vector<PlacedLine> lines = {
         {300, 400, "Organisation 1047, Nevsky prospekt 161, tel. (812) 555-2046", 0, {}},
-        {300, 700, "Организация «Северная звезда», Литейный проспект 34"_cp, 0, {}},
+        {300, 700, cyrillic, 0, {}},
         {300, 1000, "Justified words spread to fill the whole width of the box", 517, {}},
     };
     PrintPage(path, ArialFont(), [&](HDC dc) {
