@@ -328,7 +328,7 @@ bool PdfDevice::KeepText(const TextRun& run)
         FRefused.push_back(anchor);
         return false;
     }
-    if (std::optional<PdfTextLine> line = MakePdfTextLine(run, FFonts, PrintableRect()))
+    if (std::optional<PdfTextLine> line = MakePdfTextLine(run, FFonts, PrintableRect(), FKeepsRaster))
         FText.push_back({anchor, std::move(*line)});
     return true;
 }
@@ -339,7 +339,7 @@ void PdfDevice::PaintKeptLines(cairo_t* cr, std::size_t& next, std::size_t ancho
 {
     for (; next < FText.size() && FText[next].Anchor <= anchor; ++next)
         if (paint)
-            PaintPdfTextLine(cr, FText[next].Line, true);
+            PaintPdfTextLine(cr, FText[next].Line, /*isTwin=*/false);
 }
 
 // The page in the order it was drawn: each call as paths where a PDF can say it, as an image of
@@ -406,7 +406,7 @@ void PdfDevice::RenderRasterPage(cairo_t* cr)
         }
     }
     for (const KeptLine& kept : FText)
-        PaintPdfTextLine(cr, kept.Line, false);
+        PaintPdfTextLine(cr, kept.Line, /*isTwin=*/true);
 }
 
 void PdfDevice::RenderTwin()

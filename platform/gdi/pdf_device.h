@@ -9,7 +9,10 @@
 // The printer's device: a DC whose pages become pages of a PDF file. The DC records each drawing
 // call with the state it was made in, and the page, when it ends, replays them as PDF paths:
 // lines, shapes, fills and hatches stay sharp at any zoom, and every line of text is real PDF text
-// in the face the text engine chose, so it can be searched and copied. A call a PDF cannot express
+// in the face the text engine chose, so it can be searched and copied. Its glyphs go by the face's
+// own advances, which keep the file small, as long as that leaves each within half a device pixel
+// of where the text engine measured it; where it would not (justified text, letter spacing, the
+// measured advances' rounding adding up) a glyph is placed where it was measured. A call a PDF cannot express
 // (an XOR or other mix with what lies beneath, a picture, a region) becomes an image of just its
 // own rectangle. No picture of the whole page is kept, except for the raster twin: with a sink
 // set, the pixel code also draws the page into pixels, which the sink receives for golden-image

@@ -99,6 +99,20 @@ void PlaceAtOwnAdvances(const int* measured, const std::vector<const PdfGlyph*>&
     }
 }
 
+// Where a PDF reader shows glyphs given those pens: each one less what the font's widths cut off
+// the advances before it.
+std::vector<cairo_glyph_t> ReaderPlaces(const std::vector<const PdfGlyph*>& glyphs, double em,
+                                        const std::vector<cairo_glyph_t>& pens)
+{
+    std::vector<cairo_glyph_t> places = pens;
+    double cut = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i].x -= cut;
+        cut += (glyphs[i]->Advance - glyphs[i]->Width) * em;
+    }
+    return places;
+}
+
 // A box along and across a line's baseline from its origin, growing to take in what it is shown.
 struct InkBox
 {
@@ -161,21 +175,22 @@ void PaintBands(cairo_t* cr, const PdfTextLine& line, const std::vector<PdfTextB
     cairo_restore(cr);
 }
 
-void ShowGlyphs(cairo_t* cr, const PdfTextLine& line)
+// The glyphs stand where they go on the page and the font matrix carries the size and the turn,
+// so the page's matrix stays as it is: the face and size a line shares with the one before keep
+// Cairo's scaled font rather than having it looked up again.
+void ShowGlyphs(cairo_t* cr, const PdfTextLine& line, const std::vector<cairo_glyph_t>& glyphs)
 {
-    if (line.Glyphs.empty())
+    if (glyphs.empty())
         return;
-    cairo_save(cr);
     SetSourceColor(cr, line.Color);
-    cairo_translate(cr, line.X, line.Y);
-    if (line.Angle != 0)
-        cairo_rotate(cr, -line.Angle);
     cairo_set_font_face(cr, line.Font->Face);
-    cairo_set_font_size(cr, line.Em);
-    cairo_show_text_glyphs(cr, line.Utf8.data(), static_cast<int>(line.Utf8.size()), line.Glyphs.data(),
-                           static_cast<int>(line.Glyphs.size()), line.Clusters.data(),
+    cairo_matrix_t size;
+    cairo_matrix_init_rotate(&size, -line.Angle);
+    cairo_matrix_scale(&size, line.Em, line.Em);
+    cairo_set_font_matrix(cr, &size);
+    cairo_show_text_glyphs(cr, line.Utf8.data(), static_cast<int>(line.Utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), line.Clusters.data(),
                            static_cast<int>(line.Clusters.size()), cairo_text_cluster_flags_t(0));
-    cairo_restore(cr);
 }
 
 } // namespace
@@ -264,7 +279,8 @@ const PdfGlyph& PdfFontCache::GlyphOfCode(PdfFont& font, unsigned char code, boo
     return *known;
 }
 
-std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page)
+std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page,
+                                           bool withReaderPlaces)
 {
     if (!run.Font || !run.Advances)
         return std::nullopt;
@@ -301,6 +317,15 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
             measuredPen += run.Advances[i];
         }
         PlaceAtOwnAdvances(run.Advances, glyphs, line.Em, line.Glyphs);
+        if (withReaderPlaces)
+            line.ReaderGlyphs = ReaderPlaces(glyphs, line.Em, line.Glyphs);
+        const double alongX = std::cos(line.Angle), alongY = -std::sin(line.Angle);
+        for (auto* placed : {&line.Glyphs, &line.ReaderGlyphs})
+            for (cairo_glyph_t& glyph : *placed) {
+                const double pen = glyph.x;
+                glyph.x = line.X + pen * alongX;
+                glyph.y = line.Y + pen * alongY;
+            }
         // The glyphs are read within the tolerance of the measured places the box was taken at.
         ink.Widen(kPdfPenTolerance + kPdfMoveRounding * line.Em);
     }
@@ -327,11 +352,13 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     return line;
 }
 
-void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool withDecorations)
+void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool isTwin)
 {
-    cairo_save(cr);
-    if (line.IsClipped)
+    const bool withDecorations = !isTwin;
+    if (line.IsClipped) {
+        cairo_save(cr);
         ClipToRects(cr, line.Clip);
+    }
     if (withDecorations && line.Opaque) {
         SetSourceColor(cr, line.OpaqueColor);
         AddRect(cr, *line.Opaque);
@@ -339,8 +366,9 @@ void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool withDecorations
     }
     if (withDecorations)
         PaintBands(cr, line, line.Behind);
-    ShowGlyphs(cr, line);
+    ShowGlyphs(cr, line, isTwin && !line.ReaderGlyphs.empty() ? line.ReaderGlyphs : line.Glyphs);
     if (withDecorations)
         PaintBands(cr, line, line.Above);
-    cairo_restore(cr);
+    if (line.IsClipped)
+        cairo_restore(cr);
 }

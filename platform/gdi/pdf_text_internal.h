@@ -81,12 +81,14 @@ struct PdfTextLine
     double X = 0;
     double Y = 0;
     COLORREF Color = 0;
-    // Each character's glyph at its distance from the origin along the baseline (x; y is 0):
-    // where the face's own advances put it, while that is within kPdfPenTolerance of where the
-    // text engine measured it. The text they show, one cluster a character.
+    // Each character's glyph at its place on the page: along the baseline where the face's own
+    // advances put it, while that is within kPdfPenTolerance of where the text engine measured
+    // it. The text they show, one cluster a character.
     std::vector<cairo_glyph_t> Glyphs;
     std::string Utf8;
     std::vector<cairo_text_cluster_t> Clusters;
+    // The same glyphs where a PDF reader shows them, for the raster twin; empty without one.
+    std::vector<cairo_glyph_t> ReaderGlyphs;
     std::vector<TRect> Clip;         // empty: no clip beyond the page
     bool IsClipped = false;          // false too when all the line paints lies inside the clip
     // Painted only where the page has no pixels of its own: the pixel path paints them otherwise.
@@ -105,10 +107,12 @@ inline constexpr double kPdfPenTolerance = 0.5;
 // moves under three of them, carrying them on to the next glyph.
 inline constexpr double kPdfMoveRounding = 0.0025;
 
-// The line a run becomes on a page of the given printable size; nothing when no part of it can
-// show or no face is found.
-std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page);
+// The line a run becomes on a page of the given printable size, with its reader's places when
+// asked; nothing when no part of it can show or no face is found.
+std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page,
+                                           bool withReaderPlaces);
 
-// Paints the glyphs as real text; with decorations, also the background, the opaque rectangle
-// and the lines the pixel path would have painted.
-void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool withDecorations);
+// Paints the glyphs as real text and also the background, the opaque rectangle and the lines the
+// pixel path would have painted; on the raster twin, whose pixels hold those already, only the
+// glyphs, where a reader of the PDF shows them.
+void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool isTwin);

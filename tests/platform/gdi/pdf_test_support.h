@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/gdi_startup.h"
+#include "platform/gdi/pdf_device.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +50,16 @@ inline std::string RunTool(const std::string& command)
         output.append(buffer.data(), got);
     pclose(pipe);
     return output;
+}
+
+// One page of a PDF job on dc: the document and the page start, draw(dc) draws, and both end.
+template <typename F>
+void RunPdfPage(HDC dc, F draw)
+{
+    DOCINFO info;
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    draw(dc);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
 }

@@ -185,12 +185,7 @@ Picture PrintPage(const std::string& pdf, int dpi, int width, int height, const 
         for (int y = 0; y < view.Height; ++y)
             twin.Pixels.insert(twin.Pixels.end(), view.Row(y), view.Row(y) + view.Width);
     });
-    DOCINFO info;
-    EXPECT_GT(StartDoc(dc, &info), 0);
-    EXPECT_GT(StartPage(dc), 0);
-    draw(dc);
-    EXPECT_GT(EndPage(dc), 0);
-    EXPECT_GT(EndDoc(dc), 0);
+    RunPdfPage(dc, draw);
     DeletePdfDC(dc);
     return twin;
 }
