@@ -141,18 +141,11 @@ void TcxCustomTextEdit::SetInnerEditDisplayValue(const Variant& value)
     ApplyCharCase(text, GetActiveTextProperties()->GetCharCase());
     if (inner->GetText() == text)
         return;
-    // Text the editor shows for its value is no change by the user; the user's own edits
-    // (typing, completion, pasting) are.
-    const bool showing = !IsUserEdit();
-    const bool wasShowing = std::exchange(FShowingText, FShowingText || showing);
-    TcxEditScopeExit restore([this, wasShowing] { FShowingText = wasShowing; });
     inner->SetEditValue(Variant(text));
 }
 
 void TcxCustomTextEdit::DataChange(TObject* sender)
 {
-    if (FShowingText)
-        return;
     LockChangeEvents(true);
     TcxEditScopeExit unlock([this] { LockChangeEvents(false, true); });
     TcxCustomEdit::DataChange(sender);

@@ -169,7 +169,6 @@ private:
     bool FSynchronizingDisplay = false;
     bool FInSetTextMessage = false;
     bool FPositioningInnerEdit = false;
-    bool FShowingText = false;
     AnsiString FDestroyedText;
     std::unique_ptr<TcxCustomTextEditLookupData> FLookupData;
     std::unique_ptr<FormatListener> FFormatListener;

@@ -217,3 +217,35 @@ TEST_F(ComboBoxFormTest, WideItemsWidenAnAutoWidthListAndScrollAFixedWidthOne)
 }
 
 }  // namespace
+
+namespace
+{
+
+// A dialog that reacts to OnChange must hear every way the user changes the item: picking from
+// the open list, stepping the closed box by keys, and typing a completion.
+TEST_F(ComboBoxFormTest, EveryChangeOfTheItemIsReportedOnce)
+{
+    for (TcxEditDropDownListStyle style : {lsEditList, lsEditFixedList, lsFixedList}) {
+        SCOPED_TRACE(style);
+        TcxComboBox* comboBox = Build(20, style);
+        int changes = 0;
+        int valueChanges = 0;
+        comboBox->GetProperties()->OnChange = [&](TObject*) { ++changes; };
+        comboBox->GetProperties()->OnEditValueChanged = [&](TObject*) { ++valueChanges; };
+        Press(VK_F4);
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        EXPECT_EQ(comboBox->GetText(), "Item 0000");
+        EXPECT_EQ(changes, 1) << "picked from the list";
+        Press(VK_DOWN);
+        EXPECT_EQ(comboBox->GetText(), "Item 0001");
+        EXPECT_EQ(changes, 2) << "stepped by a key";
+        EXPECT_EQ(valueChanges, 2);
+        Press(VK_DOWN);
+        Press(VK_UP);
+        EXPECT_EQ(changes, 4);
+        delete comboBox;
+    }
+}
+
+}  // namespace
