@@ -6,6 +6,7 @@
 #include "controls/foundation/container_routines.h"
 #include "controls/foundation/control_routines.h"
 #include "platform/user/messages.h"
+#include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -294,8 +295,25 @@ void TcxCustomEditPopupWindow::WndProc(TMessage& message)
             return;
         }
         break;
+    case CM_DIALOGKEY:
+        TcxCustomPopupWindow::WndProc(message);
+        if (message.Result == 0 && CancelOnEscape(message))
+            message.Result = 1;
+        return;
     default:
         break;
     }
     TcxCustomPopupWindow::WndProc(message);
+}
+
+// A popup that holds the focus would otherwise leave a keyboard user no way out when its content
+// has no cancel button: Escape that nothing inside took cancels it, as a click outside does.
+bool TcxCustomEditPopupWindow::CancelOnEscape(const TMessage& message)
+{
+    if (message.WParam != VK_ESCAPE || (GetKeyState(VK_MENU) & 0x8000) != 0)
+        return false;
+    if (!GetVisible() || !GetCaptureKeyboard() || !GetModalMode())
+        return false;
+    SetModalResult(mrCancel);
+    return true;
 }

@@ -159,6 +159,8 @@ protected:
     void WndProc(TMessage& message) override;
 
 private:
+    // Escape that nothing inside the popup took: the popup is cancelled.
+    bool CancelOnEscape(const TMessage& message);
     void StartSizing(const TPoint& directions, Integer x, Integer y);
     void ContinueSizing();
     void FinishSizing();
