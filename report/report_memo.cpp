@@ -316,7 +316,7 @@ Integer TfrMemoView::FontHeight() const
 
 Integer TfrMemoView::TextWidthOf(std::string_view text)
 {
-    return Engine().ScratchCanvas()->TextWidth(AnsiString(text));
+    return Engine().ScratchCanvas()->TextWidth(text);
 }
 
 void TfrMemoView::WrapLine(const AnsiString& s, Integer maxWidth, Int64& position, Integer step)
@@ -539,18 +539,21 @@ void TfrMemoView::DrawLines()
         for (Integer i = 0; i < Memo1.Count(); ++i) {
             if ((FStopAtBottom && DRect.Bottom < y + step) || y > DRect.Bottom)
                 break;  // the lines below the drawing rectangle would be clipped away
-            const AnsiString raw = Memo1[i];
-            const bool paragraphEnd = raw.empty() || raw.back() == kParagraphEnd;
-            const AnsiString line = WithoutParagraphEnd(raw);
-            const Integer w = Canvas->TextWidth(line);
+            AnsiString line = Memo1[i];
+            const bool paragraphEnd = line.empty() || line.back() == kParagraphEnd;
+            if (!line.empty() && line.back() == kParagraphEnd)
+                line.pop_back();
+            const Integer blanks = Integer(std::count(line.begin(), line.end(), ' '));
+            const bool justify = horizontal == frtaJustify && !paragraphEnd && blanks > 0;
+            // Left-aligned lines, most of a report, need no width.
+            const bool needsWidth = horizontal == frtaRight || horizontal == frtaCenter || justify;
+            const Integer w = needsWidth ? Canvas->TextWidth(line) : 0;
             const Integer drawWidth = DRect.Right - DRect.Left;
             Integer x = Left + GapX;
             if (horizontal == frtaRight)
                 x = DRect.Right + Left - DRect.Left - GapX - w - 1;
             else if (horizontal == frtaCenter)
                 x = Left + GapX + (drawWidth - 2 * GapX - w) / 2;
-            const Integer blanks = Integer(std::count(line.begin(), line.end(), ' '));
-            const bool justify = horizontal == frtaJustify && !paragraphEnd && blanks > 0;
             if (justify)
                 SetTextJustification(dc, drawWidth - 2 * GapX - w, blanks);
             OutputLine(x, y, clip, options, line, i, Memo1.Count());

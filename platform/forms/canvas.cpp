@@ -329,7 +329,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const AnsiString& text)
     Changed();
 }
 
-TSize TCanvas::TextExtent(const AnsiString& text)
+TSize TCanvas::TextExtent(std::string_view text)
 {
     RequiredState({csHandleValid, csFontValid});
     TSize size;

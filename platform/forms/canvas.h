@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <span>
 
 class TGraphic;
@@ -88,9 +89,9 @@ public:
     void TextOut(int x, int y, const AnsiString& text);
     // Text clipped to rect, the rectangle filled first unless the brush is clear.
     void TextRect(const TRect& rect, int x, int y, const AnsiString& text);
-    TSize TextExtent(const AnsiString& text);
-    int TextWidth(const AnsiString& text) { return TextExtent(text).cx; }
-    int TextHeight(const AnsiString& text) { return TextExtent(text).cy; }
+    TSize TextExtent(std::string_view text);
+    int TextWidth(std::string_view text) { return TextExtent(text).cx; }
+    int TextHeight(std::string_view text) { return TextExtent(text).cy; }
     // ETO_ options added to every TextOut and TextRect.
     Longint GetTextFlags() const { return FTextFlags; }
     void SetTextFlags(Longint value) { FTextFlags = value; }

@@ -5,6 +5,7 @@
 #include "platform/gdi/test_font.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -18,29 +19,31 @@ constexpr std::size_t kMaxRealizedFonts = 256;
 // each use instead of holding hundreds of megabytes.
 constexpr std::size_t kGlyphBudgetBytes = 4 << 20;
 
-// The LOGFONT fields that change what is drawn, in a comparable form.
-std::string FontKey(const LOGFONT& logFont)
+// The LOGFONT fields that change what is drawn, in a comparable form. A fixed-size value rather
+// than a string, so that the lookup every text call makes allocates nothing.
+struct FontKey
 {
-    std::string key;
-    const LONG numbers[] = {logFont.lfHeight, logFont.lfWidth, logFont.lfEscapement, logFont.lfWeight};
-    key.append(reinterpret_cast<const char*>(numbers), sizeof(numbers));
-    key += static_cast<char>(logFont.lfItalic ? 1 : 0);
-    key += static_cast<char>(logFont.lfUnderline ? 1 : 0);
-    key += static_cast<char>(logFont.lfStrikeOut ? 1 : 0);
-    key += static_cast<char>(logFont.lfCharSet);
-    key += static_cast<char>(logFont.lfQuality);
-    key += static_cast<char>(logFont.lfPitchAndFamily);
-    key += static_cast<char>(TestFontForAllFaces() ? 1 : 0);
-    const int generation = FontListGeneration();
-    key.append(reinterpret_cast<const char*>(&generation), sizeof(generation));
-    key.append(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
-    return key;
-}
+    std::array<LONG, 4> Numbers{};
+    std::array<BYTE, 7> Flags{};
+    int Generation = 0;
+    std::array<char, LF_FACESIZE> Face{};
 
-std::map<std::string, std::unique_ptr<RealizedFont>>& FontCache()
+    explicit FontKey(const LOGFONT& logFont)
+        : Numbers{logFont.lfHeight, logFont.lfWidth, logFont.lfEscapement, logFont.lfWeight},
+          Flags{BYTE(logFont.lfItalic ? 1 : 0), BYTE(logFont.lfUnderline ? 1 : 0), BYTE(logFont.lfStrikeOut ? 1 : 0),
+                logFont.lfCharSet, logFont.lfQuality, logFont.lfPitchAndFamily,
+                BYTE(TestFontForAllFaces() ? 1 : 0)},
+          Generation(FontListGeneration())
+    {
+        std::memcpy(Face.data(), logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
+    }
+    auto operator<=>(const FontKey&) const = default;
+};
+
+std::map<FontKey, std::unique_ptr<RealizedFont>>& FontCache()
 {
     // The realized fonts of the process; emptied by ClearFontCache.
-    static std::map<std::string, std::unique_ptr<RealizedFont>> cache;
+    static std::map<FontKey, std::unique_ptr<RealizedFont>> cache;
     return cache;
 }
 
@@ -87,7 +90,7 @@ const GlyphMask& RealizedFont::Glyph(unsigned char code)
 RealizedFont& RealizeFont(const LOGFONT& logFont)
 {
     auto& cache = FontCache();
-    std::string key = FontKey(logFont);
+    FontKey key(logFont);
     auto found = cache.find(key);
     if (found != cache.end())
         return *found->second;

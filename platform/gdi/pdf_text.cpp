@@ -302,6 +302,7 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     if (!run.PrefixOnly) {
         line.Glyphs.reserve(run.Text.size());
         line.Clusters.reserve(run.Text.size());
+        line.Utf8.reserve(run.Text.size() * 3);  // a code page character is at most three UTF-8 bytes
         std::vector<const PdfGlyph*>& glyphs = fonts.GlyphScratch();
         glyphs.clear();
         int measuredPen = 0;

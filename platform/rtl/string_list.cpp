@@ -400,8 +400,8 @@ TStringList::~TStringList()
     OnChange = nullptr;
     OnChanging = nullptr;
     if (FOwnsObjects)
-        for (Item* item : FList)
-            delete item->Object;
+        for (const Item& item : FList)
+            delete item.Object;
 }
 
 void TStringList::CheckIndex(Integer index) const
@@ -453,18 +453,8 @@ void TStringList::InsertItem(Integer index, const AnsiString& s, TObject* object
     if (Integer(FList.size()) >= kMaxListSize)
         Error(SListCapacityError, Integer(FList.size()));
     Changing();
-    FItems.push_back(std::make_unique<Item>(Item{s, object, FItems.size()}));
-    FList.insert(FList.begin() + index, FItems.back().get());
+    FList.insert(FList.begin() + index, Item{s, object});
     Changed();
-}
-
-void TStringList::FreeItem(Item* item)
-{
-    // The last owned item takes the freed one's slot.
-    const std::size_t slot = item->Slot;
-    std::swap(FItems[slot], FItems.back());
-    FItems[slot]->Slot = slot;
-    FItems.pop_back();
 }
 
 void TStringList::Clear()
@@ -472,12 +462,15 @@ void TStringList::Clear()
     if (FList.empty())
         return;
     Changing();
-    std::vector<std::unique_ptr<Item>> old;
-    old.swap(FItems);
-    FList.clear();
+    // The list keeps its capacity, so that a list emptied and filled again, as most are,
+    // does not allocate them anew. Owned objects are freed once the list no longer holds them.
+    std::vector<TObject*> owned;
     if (FOwnsObjects)
-        for (const auto& item : old)
-            delete item->Object;
+        for (const Item& item : FList)
+            owned.push_back(item.Object);
+    FList.clear();
+    for (TObject* object : owned)
+        delete object;
     Changed();
 }
 
@@ -485,8 +478,7 @@ void TStringList::Delete(Integer index)
 {
     CheckIndex(index);
     Changing();
-    TObject* object = FList[index]->Object;
-    FreeItem(FList[index]);
+    TObject* object = FList[index].Object;
     FList.erase(FList.begin() + index);
     if (FOwnsObjects)
         delete object;
@@ -512,9 +504,9 @@ void TStringList::Move(Integer curIndex, Integer newIndex)
     CheckIndex(curIndex);
     CheckIndex(newIndex);
     Changing();
-    Item* item = FList[curIndex];
+    Item item = std::move(FList[curIndex]);
     FList.erase(FList.begin() + curIndex);
-    FList.insert(FList.begin() + newIndex, item);
+    FList.insert(FList.begin() + newIndex, std::move(item));
     Changed();
 }
 
@@ -525,13 +517,13 @@ bool TStringList::Find(std::string_view s, Integer& index) const
     Integer high = Integer(FList.size());
     while (low < high) {
         const Integer middle = low + (high - low) / 2;
-        if (CompareStrings(FList[middle]->String, s) < 0)
+        if (CompareStrings(FList[middle].String, s) < 0)
             low = middle + 1;
         else
             high = middle;
     }
     index = low;
-    return low < Integer(FList.size()) && CompareStrings(FList[low]->String, s) == 0;
+    return low < Integer(FList.size()) && CompareStrings(FList[low].String, s) == 0;
 }
 
 Integer TStringList::IndexOf(std::string_view s) const
@@ -562,7 +554,7 @@ void TStringList::Put(Integer index, const AnsiString& s)
         throw EStringListError(SSortedListError);
     CheckIndex(index);
     Changing();
-    FList[index]->String = s;
+    FList[index].String = s;
     Changed();
 }
 
@@ -570,20 +562,20 @@ void TStringList::PutObject(Integer index, TObject* object)
 {
     CheckIndex(index);
     Changing();
-    FList[index]->Object = object;
+    FList[index].Object = object;
     Changed();
 }
 
 AnsiString TStringList::Get(Integer index) const
 {
     CheckIndex(index);
-    return FList[index]->String;
+    return FList[index].String;
 }
 
 TObject* TStringList::GetObject(Integer index) const
 {
     CheckIndex(index);
-    return FList[index]->Object;
+    return FList[index].Object;
 }
 
 void TStringList::SetCapacity(Integer newCapacity)
@@ -591,7 +583,6 @@ void TStringList::SetCapacity(Integer newCapacity)
     if (newCapacity < Integer(FList.size()) || newCapacity > kMaxListSize)
         Error(SListCapacityError, newCapacity);
     FList.reserve(std::size_t(newCapacity));
-    FItems.reserve(std::size_t(newCapacity));
 }
 
 void TStringList::SetSorted(bool value)
@@ -624,7 +615,7 @@ int TStringList::CompareStrings(std::string_view s1, std::string_view s2) const
 void TStringList::Sort()
 {
     CustomSort([](TStringList* list, Integer index1, Integer index2) {
-        return list->CompareStrings(list->FList[index1]->String, list->FList[index2]->String);
+        return list->CompareStrings(list->FList[index1].String, list->FList[index2].String);
     });
 }
 

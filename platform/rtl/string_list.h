@@ -188,16 +188,14 @@ private:
     {
         AnsiString String;
         TObject* Object = nullptr;
-        std::size_t Slot = 0;  // where FItems holds it
     };
     void CheckIndex(Integer index) const;
     void QuickSort(Integer left, Integer right, TStringListSortCompare compare);
-    void FreeItem(Item* item);
 
-    // The order is a vector of links, so inserting into a long list moves pointers rather than
-    // whole strings; FItems owns the items in no particular order.
-    std::vector<Item*> FList;
-    std::vector<std::unique_ptr<Item>> FItems;
+    // The items in order. Moving an item moves its string's buffer, not its characters, so an
+    // insertion into a long list costs about what moving pointers would, and a short list, as
+    // most are, is one allocation.
+    std::vector<Item> FList;
     bool FSorted = false;
     bool FCaseSensitive = false;
     bool FOwnsObjects = false;
