@@ -33,9 +33,14 @@ void TGraphicsObject::FreeHandle()
 {
     if (FHandle == nullptr)
         return;
-    if (!DeleteObject(FHandle) && FindGdiObject(FHandle) != nullptr)
-        FPendingDeletes.push_back(FHandle);
+    DiscardHandle(FHandle);
     FHandle = nullptr;
+}
+
+void TGraphicsObject::DiscardHandle(HGDIOBJ handle)
+{
+    if (!DeleteObject(handle) && FindGdiObject(handle) != nullptr)
+        FPendingDeletes.push_back(handle);
 }
 
 void TGraphicsObject::DeletePending()
@@ -100,11 +105,50 @@ LOGFONT TFont::LogFont() const
     return log;
 }
 
+namespace
+{
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+}
+
+TFont::~TFont()
+{
+    if (FKeptHandle != nullptr)
+        DiscardHandle(FKeptHandle);
+}
+
+void TFont::Changed()
+{
+    if (FHandle != nullptr && FHandleLog) {
+        if (FKeptHandle != nullptr)
+            DiscardHandle(FKeptHandle);
+        FKeptHandle = FHandle;
+        FKeptLog = *FHandleLog;
+        FHandle = nullptr;
+    }
+    TGraphicsObject::Changed();
+}
+
 HFONT TFont::GetHandle()
 {
     if (FHandle == nullptr) {
         const LOGFONT log = LogFont();
-        FHandle = CreateFontIndirect(&log);
+        if (FKeptHandle != nullptr && SameLogFont(log, FKeptLog) && FindGdiObject(FKeptHandle) != nullptr) {
+            FHandle = FKeptHandle;
+        } else {
+            if (FKeptHandle != nullptr)
+                DiscardHandle(FKeptHandle);
+            FHandle = CreateFontIndirect(&log);
+        }
+        FKeptHandle = nullptr;
+        FHandleLog = log;
     }
     return static_cast<HFONT>(FHandle);
 }
@@ -133,6 +177,7 @@ void TFont::SetHandle(HFONT value)
     }
     Changed();
     FHandle = value;
+    FHandleLog.reset();
 }
 
 void TFont::SetName(const TFontName& value)

@@ -7,6 +7,7 @@
 #include "platform/rtl/enum_set.h"
 #include "platform/rtl/windows_types.h"
 
+#include <optional>
 #include <vector>
 
 class TBitmap;
@@ -32,6 +33,8 @@ protected:
     // yet; it is kept and deleted on a later change or with the object.
     virtual void Changed();
     void FreeHandle();
+    // Deletes a handle this object made, or keeps it to delete later while a DC has it selected.
+    void DiscardHandle(HGDIOBJ handle);
     HGDIOBJ FHandle = nullptr;
 
 private:
@@ -69,6 +72,7 @@ class TFont : public TGraphicsObject
 
 public:
     TFont() = default;
+    ~TFont() override;
 
     void Assign(TPersistent* source) override;
 
@@ -100,6 +104,9 @@ public:
     // The LOGFONT the handle is (or would be) made from.
     LOGFONT LogFont() const;
 
+protected:
+    void Changed() override;
+
 private:
     void SetValue(auto& field, const auto& value)
     {
@@ -108,6 +115,13 @@ private:
         field = value;
         Changed();
     }
+
+    // The handle made for the font as it was before the last change, and what it was made from.
+    // A font changed and changed back, as a canvas's font is for every object a report draws,
+    // takes that handle up again instead of making another.
+    HGDIOBJ FKeptHandle = nullptr;
+    LOGFONT FKeptLog{};
+    std::optional<LOGFONT> FHandleLog;  // what the handle was made from; none for a handle taken over
 
     TFontName FName = kSystemFontFace;
     Integer FHeight = kSystemFontHeight;

@@ -95,10 +95,34 @@ TEST_F(Fonts, HandleIsMadeLazilyAndRemadeAfterAChange)
 
     HFONT first = font.GetHandle();
     font.SetStyle({fsItalic});
-    EXPECT_EQ(GetObjectType(first), 0u) << "the old handle is deleted";
     ASSERT_EQ(GetObject(font.GetHandle(), sizeof(log), &log), int(sizeof(log)));
     EXPECT_EQ(log.lfWeight, FW_NORMAL);
     EXPECT_EQ(log.lfItalic, 1);
+    EXPECT_EQ(GetObjectType(first), 0u) << "the old handle is deleted once another is made";
+}
+
+// A canvas's font is set to each object's font in turn; one changed and changed back, or changed
+// in colour only, keeps its handle rather than making another.
+TEST_F(Fonts, ChangedBackItKeepsItsHandle)
+{
+    TFont font;
+    font.SetName("Arial");
+    int changes = 0;
+    font.OnChange = [&](TObject*) { ++changes; };
+    const HFONT handle = font.GetHandle();
+    font.SetHeight(-30);
+    font.SetHeight(kSystemFontHeight);
+    font.SetColor(clRed);
+    EXPECT_EQ(changes, 3) << "every change is still told";
+    EXPECT_EQ(font.GetHandle(), handle);
+
+    font.SetHeight(-30);
+    const HFONT taller = font.GetHandle();
+    EXPECT_NE(taller, handle);
+    EXPECT_EQ(GetObjectType(handle), 0u) << "the handle for the old size is deleted";
+    LOGFONT log;
+    ASSERT_EQ(GetObject(taller, sizeof(log), &log), int(sizeof(log)));
+    EXPECT_EQ(log.lfHeight, -30);
 }
 
 TEST_F(Fonts, SetHandleReadsTheDescriptionBack)
