@@ -26,6 +26,21 @@ constexpr std::string_view kWordDelimiters = " ,-.";
 // Font sizes in points beyond this come from a damaged file.
 constexpr std::int32_t kMaxFontSize = 4000;
 
+// Sets a canvas's font to an object's font at the given height and turn. A canvas already so
+// set, as it mostly is from one object of a report to the next, is left alone: each change would
+// tell the canvas and have it select the font again.
+void UseFont(TFont& canvasFont, TFont& font, Integer height, Integer orientation)
+{
+    if (canvasFont.GetName() == font.GetName() && canvasFont.GetStyle() == font.GetStyle() &&
+        canvasFont.GetColor() == font.GetColor() && canvasFont.GetCharset() == font.GetCharset() &&
+        canvasFont.GetPitch() == font.GetPitch() && canvasFont.GetHeight() == height &&
+        canvasFont.GetOrientation() == orientation)
+        return;
+    canvasFont.Assign(&font);
+    canvasFont.SetHeight(height);
+    canvasFont.SetOrientation(orientation);
+}
+
 bool IsVowel(char c)
 {
     return kHyphenVowels.find(c) != std::string_view::npos;
@@ -390,9 +405,7 @@ void TfrMemoView::WrapLine(const AnsiString& s, Integer maxWidth, Int64& positio
 Integer TfrMemoView::WrapText()
 {
     TCanvas* canvas = Engine().ScratchCanvas();
-    canvas->GetFont()->Assign(FFont.get());
-    canvas->GetFont()->SetHeight(FontHeight());
-    canvas->GetFont()->SetOrientation(IsRotated() ? 900 : 0);
+    UseFont(*canvas->GetFont(), *FFont, FontHeight(), IsRotated() ? 900 : 0);
     SetTextCharacterExtra(canvas->GetHandle(), CharSpacing);
     FWrapped.clear();
     const Integer step = LineSpacing - FontHeight();
@@ -437,12 +450,15 @@ Integer TfrMemoView::CalcTextWidth(const TStrings& lines)
 void TfrMemoView::SetFontOnCanvas(TCanvas* canvas)
 {
     SetBkMode(canvas->GetHandle(), TRANSPARENT);
-    canvas->GetFont()->Assign(FFont.get());
-    if (!IsPrinting) {
-        const double points = FFont->GetSize() * 96.0 / 72.0;
-        canvas->GetFont()->SetHeight(ScaleY != 1.0 ? -Integer(std::trunc(points * ScaleY)) : -RoundToInt(points));
+    const Integer orientation = IsRotated() ? 900 : 0;
+    if (IsPrinting) {
+        canvas->GetFont()->Assign(FFont.get());
+        canvas->GetFont()->SetOrientation(orientation);
+        return;
     }
-    canvas->GetFont()->SetOrientation(IsRotated() ? 900 : 0);
+    const double points = FFont->GetSize() * 96.0 / 72.0;
+    UseFont(*canvas->GetFont(), *FFont, ScaleY != 1.0 ? -Integer(std::trunc(points * ScaleY)) : -RoundToInt(points),
+            orientation);
 }
 
 void TfrMemoView::Draw(TCanvas* canvas)
@@ -462,8 +478,14 @@ void TfrMemoView::Draw(TCanvas* canvas)
     FStopAtBottom = false;
     Memo1.SetStrings(Memo);
     if (Memo1.Count() > 0) {
-        FPreWrapped = Memo1.Text().find(kParagraphEnd) != AnsiString::npos;
-        if (Memo1[Memo1.Count() - 1] == AnsiString(1, kParagraphEnd))
+        FPreWrapped = false;
+        bool lastIsParagraphEnd = false;
+        for (Integer i = 0; i < Memo1.Count(); ++i) {
+            const AnsiString line = Memo1[i];
+            FPreWrapped = FPreWrapped || line.find(kParagraphEnd) != AnsiString::npos;
+            lastIsParagraphEnd = line.size() == 1 && line[0] == kParagraphEnd;
+        }
+        if (lastIsParagraphEnd)
             Memo1.Delete(Memo1.Count() - 1);
         const double savedX = ScaleX;
         const double savedY = ScaleY;

@@ -116,17 +116,12 @@ std::vector<cairo_glyph_t> ReaderPlaces(const std::vector<const PdfGlyph*>& glyp
 // A box along and across a line's baseline from its origin, growing to take in what it is shown.
 struct InkBox
 {
-    double Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool IsEmpty = true;
+    // Empty while Left > Right: the first point added sets every side.
+    double Left = HUGE_VAL, Top = HUGE_VAL, Right = -HUGE_VAL, Bottom = -HUGE_VAL;
 
+    bool IsEmpty() const { return Left > Right; }
     void Add(double along, double across)
     {
-        if (IsEmpty) {
-            Left = Right = along;
-            Top = Bottom = across;
-            IsEmpty = false;
-            return;
-        }
         Left = std::min(Left, along), Right = std::max(Right, along);
         Top = std::min(Top, across), Bottom = std::max(Bottom, across);
     }
@@ -150,7 +145,7 @@ bool PaintsInside(const PdfTextLine& line, InkBox ink, const TRect& clip)
         ink.Add(line.Opaque->Left - line.X, line.Opaque->Top - line.Y);
         ink.Add(line.Opaque->Right - line.X, line.Opaque->Bottom - line.Y);
     }
-    if (ink.IsEmpty)
+    if (ink.IsEmpty())
         return true;
     return line.X + ink.Left >= clip.Left + kMargin && line.X + ink.Right <= clip.Right - kMargin &&
            line.Y + ink.Top >= clip.Top + kMargin && line.Y + ink.Bottom <= clip.Bottom - kMargin;
@@ -310,7 +305,10 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
             const PdfGlyph& glyph =
                 PdfFontCache::GlyphOfCode(*font, static_cast<unsigned char>(run.Text[i]), symbol);
             line.Glyphs.push_back(cairo_glyph_t{glyph.Index, 0.0, 0.0});
-            line.Utf8 += glyph.Utf8;
+            if (glyph.Utf8.size() == 1)
+                line.Utf8.push_back(glyph.Utf8.front());
+            else
+                line.Utf8 += glyph.Utf8;
             line.Clusters.push_back(cairo_text_cluster_t{static_cast<int>(glyph.Utf8.size()), 1});
             glyphs.push_back(&glyph);
             ink.Add(measuredPen + glyph.InkLeft * line.Em, glyph.InkTop * line.Em);
