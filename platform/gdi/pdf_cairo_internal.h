@@ -47,9 +47,10 @@ inline void StrokeAtPageScale(cairo_t* cr)
     cairo_set_line_width(cr, width);
     // The PDF gets the stroke as it is, round ends and corners included; Cairo's tolerance only
     // shapes the polygon it works out each stroke's extents from, and a round pen's polygon costs
-    // a sine and a cosine a side. Within the pen's radius it has four sides, near enough for that.
+    // a sine and a cosine a side. At a tolerance from the pen's radius (its width, clear of the
+    // radius's rounding) up to four radii it has four sides, near enough for that.
     if (cairo_get_line_cap(cr) == CAIRO_LINE_CAP_ROUND || cairo_get_line_join(cr) == CAIRO_LINE_JOIN_ROUND)
-        cairo_set_tolerance(cr, std::max(cairo_get_tolerance(cr), width / 2));
+        cairo_set_tolerance(cr, std::max(cairo_get_tolerance(cr), width));
     if (const int count = cairo_get_dash_count(cr); count > 0) {
         std::vector<double> dashes(static_cast<std::size_t>(count));
         double offset = 0;
