@@ -206,9 +206,11 @@ PdfFont* PdfFontCache::Resolve(const RealizedFont& realized)
     const LOGFONT& logFont = realized.LogFont();
     const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
     const bool italic = logFont.lfItalic != 0;
+    if (FLastFont && FLastBold == bold && FLastItalic == italic && FLastFamily == realized.FamilyName())
+        return FLastFont;
     const std::string key = realized.FamilyName() + (bold ? "|b" : "|") + (italic ? "i" : "");
     if (const auto it = FFonts.find(key); it != FFonts.end())
-        return &it->second;
+        return Remember(realized.FamilyName(), bold, italic, &it->second);
 
     std::optional<FontFile> file;
     if (!realized.IsTestFont())
@@ -239,7 +241,16 @@ PdfFont* PdfFontCache::Resolve(const RealizedFont& realized)
     if (synthesize)
         cairo_ft_font_face_set_synthesize(face, synthesize);
     const auto [it, inserted] = FFonts.emplace(key, PdfFont{face, outline, UnhintedScaledFont(face), {}});
-    return &it->second;
+    return Remember(realized.FamilyName(), bold, italic, &it->second);
+}
+
+PdfFont* PdfFontCache::Remember(const std::string& family, bool bold, bool italic, PdfFont* font)
+{
+    FLastFamily = family;
+    FLastBold = bold;
+    FLastItalic = italic;
+    FLastFont = font;
+    return font;
 }
 
 const PdfGlyph& PdfFontCache::Glyph(PdfFont& font, char32_t codePoint)

@@ -58,9 +58,15 @@ public:
     std::vector<const PdfGlyph*>& GlyphScratch() { return FGlyphScratch; }
 
 private:
+    PdfFont* Remember(const std::string& family, bool bold, bool italic, PdfFont* font);
+
     FT_LibraryRec_* FFreeType = nullptr;
     std::map<std::string, PdfFont> FFonts;
     std::vector<const PdfGlyph*> FGlyphScratch;
+    // The font resolved last: the lines of a page mostly share it, and find it again without a key.
+    std::string FLastFamily;
+    bool FLastBold = false, FLastItalic = false;
+    PdfFont* FLastFont = nullptr;
 };
 
 // A band beside the glyphs (the background cells, an underline), in the text's own axes from the
