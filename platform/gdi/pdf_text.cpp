@@ -277,7 +277,7 @@ const PdfGlyph& PdfFontCache::Glyph(PdfFont& font, char32_t codePoint)
     return it->second;
 }
 
-const PdfGlyph& PdfFontCache::GlyphOfCode(PdfFont& font, unsigned char code, bool isSymbol)
+const PdfGlyph& PdfFontCache::LookUpCode(PdfFont& font, unsigned char code, bool isSymbol)
 {
     const PdfGlyph*& known = (isSymbol ? font.SymbolCodes : font.TextCodes)[code];
     if (!known)
@@ -306,24 +306,26 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     const bool symbol = metrics.tmCharSet == SYMBOL_CHARSET;
     InkBox ink;
     if (!run.PrefixOnly) {
-        line.Glyphs.reserve(run.Text.size());
-        line.Clusters.reserve(run.Text.size());
-        line.Utf8.reserve(run.Text.size() * 3);  // a code page character is at most three UTF-8 bytes
+        const std::size_t count = run.Text.size();
+        line.Glyphs.resize(count);
+        line.Clusters.resize(count);
+        line.Utf8.reserve(count * 3);  // a code page character is at most three UTF-8 bytes
         std::vector<const PdfGlyph*>& glyphs = fonts.GlyphScratch();
-        glyphs.clear();
+        glyphs.resize(count);
+        const double em = line.Em;
         int measuredPen = 0;
-        for (std::size_t i = 0; i < run.Text.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const PdfGlyph& glyph =
                 PdfFontCache::GlyphOfCode(*font, static_cast<unsigned char>(run.Text[i]), symbol);
-            line.Glyphs.push_back(cairo_glyph_t{glyph.Index, 0.0, 0.0});
+            glyphs[i] = &glyph;
+            line.Glyphs[i] = cairo_glyph_t{glyph.Index, 0.0, 0.0};
+            line.Clusters[i] = cairo_text_cluster_t{static_cast<int>(glyph.Utf8.size()), 1};
             if (glyph.Utf8.size() == 1)
                 line.Utf8.push_back(glyph.Utf8.front());
             else
                 line.Utf8 += glyph.Utf8;
-            line.Clusters.push_back(cairo_text_cluster_t{static_cast<int>(glyph.Utf8.size()), 1});
-            glyphs.push_back(&glyph);
-            ink.Add(measuredPen + glyph.InkLeft * line.Em, glyph.InkTop * line.Em);
-            ink.Add(measuredPen + glyph.InkRight * line.Em, glyph.InkBottom * line.Em);
+            ink.Add(measuredPen + glyph.InkLeft * em, glyph.InkTop * em);
+            ink.Add(measuredPen + glyph.InkRight * em, glyph.InkBottom * em);
             measuredPen += run.Advances[i];
         }
         PlaceAtOwnAdvances(run.Advances, glyphs, line.Em, line.Glyphs);

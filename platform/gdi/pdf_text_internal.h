@@ -53,11 +53,16 @@ public:
     PdfFont* Resolve(const RealizedFont& realized);
     static const PdfGlyph& Glyph(PdfFont& font, char32_t codePoint);
     // The glyph of a code of CP1251 text or, for a symbol font, of a symbol code.
-    static const PdfGlyph& GlyphOfCode(PdfFont& font, unsigned char code, bool isSymbol);
+    static const PdfGlyph& GlyphOfCode(PdfFont& font, unsigned char code, bool isSymbol)
+    {
+        const PdfGlyph* known = (isSymbol ? font.SymbolCodes : font.TextCodes)[code];
+        return known ? *known : LookUpCode(font, code, isSymbol);
+    }
     // A list for the glyphs of the line being made, kept to be reused.
     std::vector<const PdfGlyph*>& GlyphScratch() { return FGlyphScratch; }
 
 private:
+    static const PdfGlyph& LookUpCode(PdfFont& font, unsigned char code, bool isSymbol);
     PdfFont* Remember(const std::string& family, bool bold, bool italic, PdfFont* font);
 
     FT_LibraryRec_* FFreeType = nullptr;
