@@ -79,6 +79,7 @@ void TcxCustomDropDownEdit::CreatePopupWindow()
     FPopupWindow.reset(window);
     window->SetCaptureKeyboard(properties->PopupWindowCapturesFocus());
     window->SetTopMost(!IsInplace());
+    window->SetBiDiMode(GetBiDiMode());
     window->GetStyle()->GetLookAndFeel()->SetMasterLookAndFeel(GetStyle()->GetLookAndFeel());
     window->OnClosed = [this](TObject* sender) { PopupWindowClosed(sender); };
     window->OnCloseQuery = [this](TObject* sender, bool& canClose) { PopupWindowCloseQuery(sender, canClose); };

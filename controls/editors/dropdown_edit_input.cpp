@@ -203,7 +203,13 @@ void TcxCustomDropDownEdit::WndProc(TMessage& message)
         HandlePasteOpened();
         return;
     }
+    if (message.Msg == CM_HINTSHOW && HasPopupWindow()) {
+        message.Result = 1;  // no hint over an editor whose popup is open
+        return;
+    }
     TcxCustomMaskEdit::WndProc(message);
+    if (message.Msg == CM_BIDIMODECHANGED && FPopupWindow != nullptr)
+        FPopupWindow->SetBiDiMode(GetBiDiMode());
 }
 
 // --- Focus and window ----------------------------------------------------------------------------

@@ -317,4 +317,23 @@ TEST_F(DropDownFormTest, AnExceptionInOnInitPopupLeavesThePopupClosedAndUninitia
     EXPECT_TRUE(editor->GetDroppedDown()) << "the next opening runs normally";
 }
 
+
+TEST_F(DropDownFormTest, ThePopupFollowsTheEditorsReadingOrderAndNoHintShowsWhileItIsOpen)
+{
+    TTestDropDownEdit* editor = AddDropDown();
+    ASSERT_NE(editor->GetPopupWindow(), nullptr);
+    EXPECT_EQ(editor->GetPopupWindow()->GetBiDiMode(), bdLeftToRight);
+    editor->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(editor->GetPopupWindow()->GetBiDiMode(), bdRightToLeft);
+    editor->SetBiDiMode(bdLeftToRight);
+    EXPECT_EQ(editor->GetPopupWindow()->GetBiDiMode(), bdLeftToRight);
+
+    EXPECT_EQ(editor->Perform(CM_HINTSHOW, 0, 0), 0);
+    Press(VK_F4, kNoModifier);
+    ASSERT_TRUE(editor->GetDroppedDown());
+    EXPECT_EQ(editor->Perform(CM_HINTSHOW, 0, 0), 1) << "the hint is refused while the popup is open";
+    Press(VK_ESCAPE, kNoModifier);
+    EXPECT_EQ(editor->Perform(CM_HINTSHOW, 0, 0), 0);
+}
+
 }  // namespace
