@@ -462,8 +462,8 @@ void TStringList::Clear()
     if (FList.empty())
         return;
     Changing();
-    // The list keeps its capacity, so that a list emptied and filled again, as most are,
-    // does not allocate them anew. Owned objects are freed once the list no longer holds them.
+    // The vector keeps its capacity: most lists are emptied and filled again, and then need no
+    // new room. Owned objects are freed once the list no longer holds them.
     std::vector<TObject*> owned;
     if (FOwnsObjects)
         for (const Item& item : FList)
