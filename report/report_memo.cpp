@@ -191,7 +191,10 @@ void TfrMemoView::ExpandMemo()
             continue;
         }
         const AnsiString expanded = (Flags & flTextOnly) != 0 ? line : ExpandText(line);
-        if (!expanded.empty()) {
+        if (expanded.find_first_of("\r\n") == AnsiString::npos) {
+            if (!expanded.empty())
+                Memo1.Add(expanded);
+        } else {
             TStringList parts;
             parts.SetText(expanded);
             Memo1.AddStrings(parts);
