@@ -103,13 +103,7 @@ AnsiString TcxEditPopupControlLookAndFeel::GetOwnSkinName() const
 void TcxEditPopupControlLookAndFeel::Refresh()
 {
     const TcxLookAndFeelData now{GetOwnKind(), GetOwnNativeStyle(), GetOwnSkinName()};
-    TcxLookAndFeelValues changed;
-    if (now.Kind != FSeen.Kind)
-        changed.Include(lfvKind);
-    if (now.NativeStyle != FSeen.NativeStyle)
-        changed.Include(lfvNativeStyle);
-    if (now.SkinName != FSeen.SkinName)
-        changed.Include(lfvSkinName);
+    const TcxLookAndFeelValues changed = DifferingValues(FSeen, now);
     FSeen = now;
     if (!changed.Empty())
         MasterChanged(nullptr, changed);

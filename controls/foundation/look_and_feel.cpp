@@ -24,6 +24,8 @@ int gUnitUsers = 0;
 // The root's own defaults, answered when no root exists.
 const TcxLookAndFeelData kDefaultState{};
 
+}  // namespace
+
 TcxLookAndFeelValues DifferingValues(const TcxLookAndFeelData& a, const TcxLookAndFeelData& b)
 {
     TcxLookAndFeelValues values;
@@ -35,8 +37,6 @@ TcxLookAndFeelValues DifferingValues(const TcxLookAndFeelData& a, const TcxLookA
         values.Include(lfvSkinName);
     return values;
 }
-
-}  // namespace
 
 template <>
 void ClassDescription<TcxLookAndFeel>::Describe(TClassTables& t)

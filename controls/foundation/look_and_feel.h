@@ -30,6 +30,9 @@ struct TcxLookAndFeelData
     AnsiString SkinName;
 };
 
+// The values in which two look-and-feel states differ.
+TcxLookAndFeelValues DifferingValues(const TcxLookAndFeelData& a, const TcxLookAndFeelData& b);
+
 // Told which values of a master look-and-feel changed, and when it goes.
 class IcxLookAndFeelChangeListener : public IInterface
 {
