@@ -126,11 +126,10 @@ TFont::~TFont()
 
 void TFont::Changed()
 {
-    if (FHandle != nullptr && FHandleLog) {
+    if (FHandle != nullptr && FHandleMadeHere) {
         if (FKeptHandle != nullptr)
             DiscardHandle(FKeptHandle);
         FKeptHandle = FHandle;
-        FKeptLog = *FHandleLog;
         FHandle = nullptr;
     }
     TGraphicsObject::Changed();
@@ -140,7 +139,9 @@ HFONT TFont::GetHandle()
 {
     if (FHandle == nullptr) {
         const LOGFONT log = LogFont();
-        if (FKeptHandle != nullptr && SameLogFont(log, FKeptLog) && FindGdiObject(FKeptHandle) != nullptr) {
+        LOGFONT kept;
+        if (FKeptHandle != nullptr && GetObject(FKeptHandle, sizeof(kept), &kept) == int(sizeof(kept)) &&
+            SameLogFont(log, kept)) {
             FHandle = FKeptHandle;
         } else {
             if (FKeptHandle != nullptr)
@@ -148,7 +149,7 @@ HFONT TFont::GetHandle()
             FHandle = CreateFontIndirect(&log);
         }
         FKeptHandle = nullptr;
-        FHandleLog = log;
+        FHandleMadeHere = true;
     }
     return static_cast<HFONT>(FHandle);
 }
@@ -177,7 +178,7 @@ void TFont::SetHandle(HFONT value)
     }
     Changed();
     FHandle = value;
-    FHandleLog.reset();
+    FHandleMadeHere = false;
 }
 
 void TFont::SetName(const TFontName& value)

@@ -7,7 +7,6 @@
 #include "platform/rtl/enum_set.h"
 #include "platform/rtl/windows_types.h"
 
-#include <optional>
 #include <vector>
 
 class TBitmap;
@@ -116,12 +115,11 @@ private:
         Changed();
     }
 
-    // The handle made for the font as it was before the last change, and what it was made from.
-    // A font changed and changed back, as a canvas's font is for every object a report draws,
-    // takes that handle up again instead of making another.
+    // The handle made for the font as it was before the last change. A font changed and changed
+    // back, as a canvas's font is for every object a report draws, takes that handle up again
+    // instead of making another.
     HGDIOBJ FKeptHandle = nullptr;
-    LOGFONT FKeptLog{};
-    std::optional<LOGFONT> FHandleLog;  // what the handle was made from; none for a handle taken over
+    bool FHandleMadeHere = false;  // false for a handle taken over with SetHandle
 
     TFontName FName = kSystemFontFace;
     Integer FHeight = kSystemFontHeight;
