@@ -316,7 +316,7 @@ int OpenDCCount()
     return gDCs ? static_cast<int>(gDCs->size()) : 0;
 }
 
-void MoveChildPixels(Window& window, const TRect& oldRect)
+void MoveChildPixels(Window& window, const TRect& oldRect, const Region& oldVisible)
 {
     Window* top = TopLevelOf(window);
     if (!top->Surface)
@@ -325,26 +325,31 @@ void MoveChildPixels(Window& window, const TRect& oldRect)
     if (!view.Pixels)
         return;
     const TPoint origin = WindowOriginInTopLevel(window);
-    const int width = std::min<int>(oldRect.Width(), window.WindowRect.Width());
-    const int height = std::min<int>(oldRect.Height(), window.WindowRect.Height());
     const int dx = origin.X - oldRect.Left;
     const int dy = origin.Y - oldRect.Top;
-    // Destination rows clipped to the surface, with their sources inside it too.
-    TRect dest = Bounds(origin.X, origin.Y, width, height);
-    TRect bounds{0, 0, view.Width, view.Height};
-    TRect sourceBounds = bounds;
-    OffsetRect(sourceBounds, dx, dy);
-    if (!IntersectRect(dest, dest, bounds) || !IntersectRect(dest, dest, sourceBounds))
+    // Only pixels that were the window's before and are the window's now may be carried: the
+    // rest of the old rectangle belongs to the parent's frame, its siblings or whatever lies
+    // outside the parent's client area.
+    Region carried = oldVisible;
+    carried.Offset(dx, dy);
+    Region dest = Region::Combine(ComputeVisibleRegion(window, true, false, true), carried, RGN_AND);
+    dest = Region::Combine(dest, Region(TRect{0, 0, view.Width, view.Height}), RGN_AND);
+    if (dest.IsEmpty())
         return;
-    const int rowBytes = dest.Width() * int(sizeof(std::uint32_t));
-    if (dy > 0) {
-        for (int y = dest.Bottom - 1; y >= dest.Top; --y)
-            std::memmove(view.Row(y) + dest.Left, view.Row(y - dy) + dest.Left - dx, std::size_t(rowBytes));
-    } else {
-        for (int y = dest.Top; y < dest.Bottom; ++y)
-            std::memmove(view.Row(y) + dest.Left, view.Row(y - dy) + dest.Left - dx, std::size_t(rowBytes));
-    }
-    PresentWindow(*top, dest);
+    // The pieces may overlap each other's sources, so all sources are read before any is written.
+    const TRect box = dest.Bounds();
+    const int boxWidth = box.Width();
+    std::vector<std::uint32_t> saved(std::size_t(boxWidth) * std::size_t(box.Height()));
+    for (const TRect& piece : dest.Rects())
+        for (int y = piece.Top; y < piece.Bottom; ++y)
+            std::memcpy(&saved[std::size_t(y - box.Top) * std::size_t(boxWidth) + std::size_t(piece.Left - box.Left)],
+                        view.Row(y - dy) + piece.Left - dx, std::size_t(piece.Width()) * sizeof(std::uint32_t));
+    for (const TRect& piece : dest.Rects())
+        for (int y = piece.Top; y < piece.Bottom; ++y)
+            std::memcpy(view.Row(y) + piece.Left,
+                        &saved[std::size_t(y - box.Top) * std::size_t(boxWidth) + std::size_t(piece.Left - box.Left)],
+                        std::size_t(piece.Width()) * sizeof(std::uint32_t));
+    PresentWindow(*top, box);
 }
 
 }  // namespace user_internal

@@ -79,7 +79,7 @@ void ResetPaintingState();
 
 namespace user_internal
 {
-void MoveChildPixels(Window& window, const TRect& oldWindowRect);
+void MoveChildPixels(Window& window, const TRect& oldWindowRect, const Region& oldVisible);
 void PaintNonClientDefault(Window& window, HRGN update);
 
 // Non-client layout.

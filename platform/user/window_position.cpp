@@ -311,7 +311,8 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
                 // Keep what is already drawn; only the frame and the uncovered strips need paint.
                 Region exposed = Region::Combine(Region(clientInWindow), Region(oldClientInWindow), RGN_DIFF);
                 if (isChild && moved) {
-                    MoveChildPixels(*window, Bounds(oldOrigin.X, oldOrigin.Y, oldWindow.Width(), oldWindow.Height()));
+                    MoveChildPixels(*window, Bounds(oldOrigin.X, oldOrigin.Y, oldWindow.Width(), oldWindow.Height()),
+                                    oldVisible);
                     // Whatever of the window could not be seen before has no pixels to move.
                     Region carried = oldVisible;
                     carried.Offset(-oldOrigin.X, -oldOrigin.Y);

@@ -6,6 +6,9 @@
 #include "platform/forms/std_scroll_box.h"
 #include "platform/user/scroll_bars.h"
 #include "platform/user/system_metrics.h"
+#include "platform/user/window_surface.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -144,5 +147,51 @@ TEST_F(StdScrollBox, TheWheelScrollsThreeLinesANotchAndPassesOnWhenThereIsNothin
     vert->SetIncrement(5);
     test_driver::Wheel(at, -1);
     EXPECT_EQ(vert->GetPosition(), 15);
+}
+}  // namespace
+
+namespace
+{
+std::vector<std::uint32_t> HostPixels(HWND host)
+{
+    Window* window = FindWindowObject(host);
+    if (!window || !window->Surface)
+        return {};
+    PixelView view = window->Surface->View();
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < view.Height; ++y)
+        out.insert(out.end(), view.Row(y), view.Row(y) + view.Width);
+    return out;
+}
+
+// Scrolling keeps what is drawn and moves it: whatever it leaves on the surface must be what a
+// repaint of everything draws, outside the box (its frame, the form) as well as inside.
+TEST_F(StdScrollBox, ScrollingAChildLargerThanTheBoxLeavesWhatAFullRepaintDraws)
+{
+    FChild->SetColor(clRed);
+    FChild->SetBounds(10, 10, 320, 260);
+    auto* inner = new TPanel(FChild);
+    inner->SetParent(FChild);
+    inner->SetColor(clBlue);
+    inner->SetBounds(20, 20, 60, 60);
+    test_driver::PumpUntilIdle();
+    const struct
+    {
+        UINT Msg;
+        WORD Code;
+    } steps[] = {{WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_PAGEDOWN}, {WM_HSCROLL, SB_LINEDOWN},
+                 {WM_HSCROLL, SB_PAGEDOWN}, {WM_VSCROLL, SB_LINEUP},   {WM_HSCROLL, SB_TOP}};
+    for (const auto& step : steps) {
+        Scroll(step.Msg, step.Code);
+        test_driver::PumpUntilIdle();
+        const std::vector<std::uint32_t> scrolled = HostPixels(FHost);
+        RedrawWindow(FHost, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        test_driver::PumpUntilIdle();
+        const std::vector<std::uint32_t> repainted = HostPixels(FHost);
+        ASSERT_FALSE(repainted.empty());
+        EXPECT_EQ(std::mismatch(scrolled.begin(), scrolled.end(), repainted.begin()).first - scrolled.begin(),
+                  std::ptrdiff_t(scrolled.size()))
+            << "after message " << step.Msg << " code " << step.Code;
+    }
 }
 }  // namespace
