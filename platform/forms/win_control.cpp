@@ -255,6 +255,9 @@ void TWinControl::CreateWnd()
         SetWindowLongPtr(FHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FSavedHook));
         FSavedHook = nullptr;
     }
+    // A standard window class draws with the font it is given; without this it would keep its
+    // own until the control's font next changed.
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->GetHandle()), 0);
     UpdateBounds();
     if (FAutoSize)
         AdjustSize();

@@ -174,3 +174,42 @@ TEST_F(StdLoading, ADialogOfStandardControlsLoadsAndWorks)
     delete root;
 }
 }  // namespace
+
+namespace
+{
+// A font given in the description is the one the standard window draws with from the start,
+// not only after a later font change.
+TEST_F(StdLoading, AFontFromTheDescriptionReachesTheStandardWindow)
+{
+    constexpr std::string_view kList = R"(object Holder: TPanel
+  Width = 200
+  Height = 200
+  object Signs: TListBox
+    Left = 8
+    Top = 8
+    Width = 120
+    Height = 150
+    Font.Height = -24
+    Font.Name = 'Arial'
+    Items.Strings = (
+      'one'
+      'two')
+  end
+end
+)";
+    auto* root = new TPanel(nullptr);
+    ReadComponentText(root, kList);
+    root->SetParentWindow(FHost);
+    test_driver::PumpUntilIdle();
+    auto* list = dynamic_cast<TListBox*>(root->FindComponent("Signs"));
+    ASSERT_NE(list, nullptr);
+    const HWND wnd = list->GetHandle();
+    const auto font = reinterpret_cast<HFONT>(SendMessage(wnd, WM_GETFONT, 0, 0));
+    EXPECT_EQ(font, list->GetFont()->GetHandle());
+    LOGFONT described{};
+    ASSERT_NE(GetObject(font, sizeof(described), &described), 0);
+    EXPECT_EQ(described.lfHeight, -24);
+    EXPECT_STREQ(described.lfFaceName, "Arial");
+    delete root;
+}
+}  // namespace
