@@ -1,6 +1,7 @@
 // The browser control's page work: loading (decoding, parsing, styling), laying out and painting
 // the generated organisation card and a 200 KB information page, and repainting one screen of
-// the large page after a scroll. Pages are made in memory once, outside the timed loops.
+// the large page after a scroll (with and without the whole page selected), and hostile pages the
+// parser must refuse or get through cheaply. Pages are made in memory once, outside the timed loops.
 #include "platform/forms/bitmap.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/gdi/gdi_startup.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 constexpr int kCardWidth = 345;
@@ -104,4 +106,53 @@ void BM_WebRepaintScreen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WebRepaintScreen)->Name("BM_WebRepaintScreen/info_200k")->Unit(benchmark::kMillisecond);
+
+// Hostile pages: a tag repeated count times, loaded (and refused when over the limits).
+void LoadHostile(benchmark::State& state, std::string_view tag, int count)
+{
+    GraphicsStarted started;
+    std::string page;
+    for (int i = 0; i < count; ++i)
+        page += tag;
+    for (auto _ : state) {
+        HtmlView view;
+        try {
+            view.Load(page, "about:blank");
+        } catch (const EWebBrowserError&) {
+        }
+        benchmark::DoNotOptimize(view.HasPage());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+}
+
+// 20,000 unclosed blocks, refused for their depth.
+void BM_WebUnclosedBlocks(benchmark::State& state)
+{
+    LoadHostile(state, "<div>", 20'000);
+}
+BENCHMARK(BM_WebUnclosedBlocks)->Name("BM_WebLoadHostile/unclosed_div_20k")->Unit(benchmark::kMillisecond);
+
+// 2,000,000 stray end tags, each a parse error.
+void BM_WebStrayEndTags(benchmark::State& state)
+{
+    LoadHostile(state, "</a>", 2'000'000);
+}
+BENCHMARK(BM_WebStrayEndTags)->Name("BM_WebLoadHostile/stray_end_2m")->Unit(benchmark::kMillisecond);
+
+// The whole large page selected, one screen repainted: only the runs on that screen are inverted.
+void BM_WebRepaintSelectedScreen(benchmark::State& state)
+{
+    GraphicsStarted started;
+    const std::string page = InformationPage(200 * 1024);
+    HtmlView view;
+    view.Load(DecodePageBytes(page), "about:blank");
+    view.Layout(kScreenWidth, kScreenHeight);
+    view.SelectAll();
+    TBitmap screen;
+    screen.SetSize(kScreenWidth, kScreenHeight);
+    for (auto _ : state)
+        view.Paint(screen.GetCanvas()->GetHandle(), TPoint{0, 0}, TRect{0, 0, kScreenWidth, kScreenHeight});
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WebRepaintSelectedScreen)->Name("BM_WebRepaintScreen/info_200k_selected")->Unit(benchmark::kMillisecond);
 } // namespace

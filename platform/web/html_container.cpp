@@ -475,6 +475,10 @@ void HtmlContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     text.clear();
     if (KindOfAddress(address) != AddressKind::LocalFile)
         return;
+    // Each sheet comes in once a page, so a sheet importing itself, or two importing each other,
+    // ends instead of recursing for ever; the count bounds the depth of imports within imports.
+    if (FImportedSheets.size() >= FLimits.MaxStyleSheets || !FImportedSheets.insert(address).second)
+        return;
     try {
         text = DecodePageBytes(ReadWebFile(LocalPathOfAddress(address), FLimits.MaxResourceBytes));
         baseurl = Cp1251ToUtf8(address);

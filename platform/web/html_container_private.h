@@ -8,6 +8,7 @@
 #include "platform/web/html_view.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,12 @@ public:
     void BeginDraw(HDC dc, double scale);
     void EndDraw();
 
-    void SetBaseAddress(const AnsiString& address) { FBaseAddress = address; }
+    // A new page: its address, and no style sheet imported yet.
+    void SetBaseAddress(const AnsiString& address)
+    {
+        FBaseAddress = address;
+        FImportedSheets.clear();
+    }
     void SetViewport(int width, int height);
     // True while the mouse is over something litehtml marks with a hand cursor (a link).
     bool IsPointerCursor() const { return FCursor == "pointer"; }
@@ -106,6 +112,7 @@ private:
     int FViewportWidth = 0;
     int FViewportHeight = 0;
     AnsiString FBaseAddress;
+    std::set<AnsiString> FImportedSheets; // of the page shown, by address
     AnsiString FCaption;
     std::string FCursor;
     HtmlLinkClick FClickedLink;

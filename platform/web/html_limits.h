@@ -27,6 +27,8 @@ struct HtmlLimits
     std::size_t MaxImagePixels = 16u << 20;
     // Bytes of one picture or style sheet file read from disk.
     std::size_t MaxResourceBytes = 16u << 20;
+    // Style sheets one page may read, by links and imports together; more are left out.
+    std::size_t MaxStyleSheets = 64;
     // Pictures one page may load; more are left out.
     std::size_t MaxImages = 512;
     // Width and height in pixels that a laid-out page may reach; layout beyond them is cut.

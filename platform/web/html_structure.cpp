@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,10 +12,18 @@
 #include <gumbo.h>
 
 namespace {
-struct GumboOutputDeleter
+// Parse errors are not kept: the parser copies its whole stack of open elements into every error
+// it records, so a page of unclosed elements cost memory with the square of their number.
+GumboOptions QuietOptions()
 {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-};
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    return options;
+}
+
+// A tree made for one text, waiting for the layout engine's own call to parse that text.
+thread_local const char* tHandedText = nullptr;
+thread_local GumboOutput* tHandedTree = nullptr;
 
 const GumboVector* ChildrenOf(const GumboNode* node)
 {
@@ -25,79 +34,126 @@ const GumboVector* ChildrenOf(const GumboNode* node)
     return nullptr;
 }
 
-// One change to the page text: bytes [Offset, Offset + Length) become Text.
-struct Edit
+// Gives an attribute a new value, allocated as the parser allocates, so the tree frees it.
+void SetValue(GumboAttribute* attribute, std::string_view value)
 {
-    std::size_t Offset;
-    std::size_t Length;
-    std::string Text;
-};
-
-// The place of an attribute's value in the page, when it came from the page's own bytes.
-bool ValueSpan(const GumboAttribute* attribute, std::string_view page, std::size_t& offset,
-               std::size_t& length)
-{
-    const char* data = attribute->original_value.data;
-    if (data == nullptr || data < page.data() || data > page.data() + page.size())
-        return false;
-    offset = std::size_t(data - page.data());
-    length = std::min(attribute->original_value.length, page.size() - offset);
-    return true;
+    auto* copy = static_cast<char*>(kGumboDefaultOptions.allocator(kGumboDefaultOptions.userdata, value.size() + 1));
+    std::memcpy(copy, value.data(), value.size());
+    copy[value.size()] = '\0';
+    kGumboDefaultOptions.deallocator(kGumboDefaultOptions.userdata, const_cast<char*>(attribute->value));
+    attribute->value = copy;
 }
 
-void CollectEdits(const GumboNode* node, bool isRoot, std::string_view page, std::vector<Edit>& edits)
+void Correct(GumboNode* node, bool isRoot)
 {
     if (node->type != GUMBO_NODE_ELEMENT)
         return;
     const GumboVector& attributes = node->v.element.attributes;
     for (unsigned i = 0; i < attributes.length; ++i) {
-        const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+        auto* attribute = static_cast<GumboAttribute*>(attributes.data[i]);
         const std::string_view name(attribute->name);
-        std::size_t offset = 0;
-        std::size_t length = 0;
-        if (!ValueSpan(attribute, page, offset, length))
-            continue;
         if (isRoot && name == "style")
-            edits.push_back({offset, length, "\"\""});
+            SetValue(attribute, "");
         else if ((name == "colspan" || name == "rowspan") && std::atol(attribute->value) > kMaxTableSpan)
-            edits.push_back({offset, length, std::to_string(kMaxTableSpan)});
+            SetValue(attribute, std::to_string(kMaxTableSpan));
     }
 }
 } // namespace
 
-std::string PrepareHtmlForLayout(std::string_view utf8Page, const HtmlLimits& limits)
+// The layout engine parses a page with gumbo_parse and the parser's default options. This
+// definition stands in front of the parser library's: the tree ParsedHtml checked is handed over
+// instead of parsing the page a second time, and any other text is parsed without keeping errors.
+extern "C" GumboOutput* gumbo_parse(const char* text)
+{
+    if (tHandedTree != nullptr && text == tHandedText) {
+        GumboOutput* tree = tHandedTree;
+        tHandedTree = nullptr;
+        tHandedText = nullptr;
+        return tree;
+    }
+    const GumboOptions options = QuietOptions();
+    return gumbo_parse_with_options(&options, text, std::strlen(text));
+}
+
+ParsedHtml::ParsedHtml(std::string_view utf8Page, const HtmlLimits& limits)
 {
     if (utf8Page.size() > limits.MaxDocumentBytes)
         throw EWebBrowserError(SHtmlTooLarge);
-    std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&kGumboDefaultOptions, utf8Page.data(), utf8Page.size()));
-    if (!output)
+    FText.assign(utf8Page);
+    const GumboOptions options = QuietOptions();
+    FTree = gumbo_parse_with_options(&options, FText.c_str(), FText.size());
+    if (FTree == nullptr)
         throw EWebBrowserError(SHtmlNotParsed);
-    // Walked with a stack of its own: the tree under test may be deeper than the thread's stack.
-    std::vector<std::pair<const GumboNode*, int>> pending{{output->document, 0}};
-    std::vector<Edit> edits;
-    std::size_t nodes = 0;
+    try {
+        // Walked with a stack of its own: the tree under test may be deeper than the thread's stack.
+        std::vector<std::pair<GumboNode*, int>> pending{{FTree->document, 0}};
+        std::size_t nodes = 0;
+        while (!pending.empty()) {
+            const auto [node, depth] = pending.back();
+            pending.pop_back();
+            if (depth > limits.MaxNestingDepth)
+                throw EWebBrowserError(SHtmlTooDeep);
+            if (++nodes > limits.MaxNodes)
+                throw EWebBrowserError(SHtmlTooManyElements);
+            Correct(node, node == FTree->root);
+            if (const GumboVector* children = ChildrenOf(node))
+                for (unsigned i = 0; i < children->length; ++i)
+                    pending.emplace_back(static_cast<GumboNode*>(children->data[i]), depth + 1);
+        }
+    } catch (...) {
+        gumbo_destroy_output(&kGumboDefaultOptions, FTree);
+        FTree = nullptr;
+        throw;
+    }
+}
+
+ParsedHtml::~ParsedHtml()
+{
+    if (FTree != nullptr)
+        gumbo_destroy_output(&kGumboDefaultOptions, FTree);
+}
+
+bool ParsedHtml::HandOver(const std::function<void(const char*)>& build)
+{
+    tHandedText = FText.c_str();
+    tHandedTree = FTree;
+    FTree = nullptr;
+    struct Reclaim
+    {
+        ParsedHtml* Self;
+        ~Reclaim()
+        {
+            // Not taken: the tree stays this object's.
+            if (tHandedTree != nullptr)
+                Self->FTree = tHandedTree;
+            tHandedTree = nullptr;
+            tHandedText = nullptr;
+        }
+    } reclaim{this};
+    build(FText.c_str());
+    return tHandedTree == nullptr;
+}
+
+std::vector<std::string> ParsedHtml::AttributeValues(std::string_view name) const
+{
+    std::vector<std::string> out;
+    if (FTree == nullptr)
+        return out;
+    std::vector<const GumboNode*> pending{FTree->document};
     while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
+        const GumboNode* node = pending.back();
         pending.pop_back();
-        if (depth > limits.MaxNestingDepth)
-            throw EWebBrowserError(SHtmlTooDeep);
-        if (++nodes > limits.MaxNodes)
-            throw EWebBrowserError(SHtmlTooManyElements);
-        CollectEdits(node, node == output->root, utf8Page, edits);
+        if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboVector& attributes = node->v.element.attributes;
+            for (unsigned i = 0; i < attributes.length; ++i) {
+                const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+                if (name == attribute->name)
+                    out.emplace_back(attribute->value);
+            }
+        }
         if (const GumboVector* children = ChildrenOf(node))
-            for (unsigned i = 0; i < children->length; ++i)
-                pending.emplace_back(static_cast<const GumboNode*>(children->data[i]), depth + 1);
+            for (unsigned i = children->length; i-- > 0;)
+                pending.push_back(static_cast<const GumboNode*>(children->data[i]));
     }
-    // Applied from the end of the page backwards, so earlier offsets stay valid.
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.Offset > b.Offset; });
-    std::string page(utf8Page);
-    std::size_t limit = page.size();
-    for (const Edit& edit : edits) {
-        if (edit.Offset + edit.Length > limit)
-            continue; // overlaps an edit already made (one attribute listed twice)
-        page.replace(edit.Offset, edit.Length, edit.Text);
-        limit = edit.Offset;
-    }
-    return page;
+    return out;
 }

@@ -2,16 +2,38 @@
 
 #include "platform/web/html_limits.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The most columns or rows one table cell may span, as browsers clamp "colspan": layout time
 // grows with the spans of nested tables.
 inline constexpr int kMaxTableSpan = 1000;
 
-// Checks a page's size, element tree depth and node count against the limits, and raises
-// EWebBrowserError naming the first limit it breaks. The tree is the one an HTML parser builds
-// after its error recovery, which is the tree layout will recurse over. Answers the page as
-// layout should get it: spans above kMaxTableSpan written as kMaxTableSpan, and no style
-// attribute on the root element (the root must stay a block, tests/data/html/crashers).
-std::string PrepareHtmlForLayout(std::string_view utf8Page, const HtmlLimits& limits);
+struct GumboInternalOutput;
+
+// A page parsed once for layout. The tree is the one the HTML parser builds after its error
+// recovery, which is the tree layout will recurse over; it is checked against the limits (size,
+// element depth, node count) and EWebBrowserError names the first limit broken. The tree is
+// corrected as layout should get it: spans above kMaxTableSpan become kMaxTableSpan, and the root
+// element loses its style attribute (the root must stay a block, tests/data/html/crashers).
+class ParsedHtml
+{
+public:
+    ParsedHtml(std::string_view utf8Page, const HtmlLimits& limits);
+    ~ParsedHtml();
+    ParsedHtml(const ParsedHtml&) = delete;
+    ParsedHtml& operator=(const ParsedHtml&) = delete;
+
+    // Calls build with the page text. The layout engine's parse of that text inside build gets
+    // this tree instead of parsing the page again; the tree is then the engine's. True when it
+    // was taken so.
+    bool HandOver(const std::function<void(const char*)>& build);
+    // Every value of the attributes so named, in document order.
+    std::vector<std::string> AttributeValues(std::string_view name) const;
+
+private:
+    std::string FText;
+    GumboInternalOutput* FTree = nullptr;
+};

@@ -133,10 +133,12 @@ HtmlView::~HtmlView() = default;
 void HtmlView::Load(std::string_view utf8Page, const AnsiString& address)
 {
     Clear();
-    const std::string text = PrepareHtmlForLayout(utf8Page, FNative->Limits);
+    ParsedHtml parsed(utf8Page, FNative->Limits);
     FNative->Container.SetBaseAddress(address);
-    FNative->Document = litehtml::document::createFromUTF8(text.c_str(), &FNative->Container,
-                                                           &FNative->Context, &FNative->Corrections);
+    parsed.HandOver([&](const char* text) {
+        FNative->Document = litehtml::document::createFromUTF8(text, &FNative->Container, &FNative->Context,
+                                                               &FNative->Corrections);
+    });
 }
 
 void HtmlView::Clear()
@@ -214,16 +216,26 @@ void HtmlView::Paint(HDC dc, const TPoint& scroll, const TRect& area, double sca
         n.Container.BeginDraw(dc, scale);
         n.Document->draw(reinterpret_cast<litehtml::uint_ptr>(dc), -scroll.X, -scroll.Y, &clip);
         n.Container.EndDraw();
-        for (int i = n.SelectionFirst; i < n.SelectionEnd; ++i) {
-            const TRect& box = n.Runs[i].Box;
-            const TRect shown{int(std::lround((box.Left - scroll.X) * scale)),
-                              int(std::lround((box.Top - scroll.Y) * scale)),
-                              int(std::lround((box.Right - scroll.X) * scale)),
-                              int(std::lround((box.Bottom - scroll.Y) * scale))};
+        for (const TRect& shown : SelectionBoxes(scroll, area, scale))
             InvertRect(dc, &shown);
-        }
     }
     RestoreDC(dc, saved);
+}
+
+std::vector<TRect> HtmlView::SelectionBoxes(const TPoint& scroll, const TRect& area, double scale) const
+{
+    const Native& n = *FNative;
+    std::vector<TRect> out;
+    for (int i = n.SelectionFirst; i < n.SelectionEnd; ++i) {
+        const TRect& box = n.Runs[i].Box;
+        const TRect shown{int(std::lround((box.Left - scroll.X) * scale)), int(std::lround((box.Top - scroll.Y) * scale)),
+                          int(std::lround((box.Right - scroll.X) * scale)),
+                          int(std::lround((box.Bottom - scroll.Y) * scale))};
+        TRect seen;
+        if (IntersectRect(seen, shown, area))
+            out.push_back(shown);
+    }
+    return out;
 }
 
 std::vector<TRect> HtmlView::MouseMove(const TPoint& page, const TPoint& client)

@@ -45,6 +45,8 @@ public:
     // Draws the page with its point scroll at the DC's origin, inside area (DC pixels),
     // multiplied by scale (1 on screen). The selection is shown inverted.
     void Paint(HDC dc, const TPoint& scroll, const TRect& area, double scale = 1.0);
+    // The selected runs Paint inverts for the same arguments: only those that reach into area.
+    std::vector<TRect> SelectionBoxes(const TPoint& scroll, const TRect& area, double scale = 1.0) const;
 
     // The mouse, at a page point; client is the same point in the window. Each returns the page
     // rectangles whose look changed (hover styles).

@@ -11,6 +11,8 @@
 #include "tests/support/test_data.h"
 
 #include <gtest/gtest.h>
+#include <gumbo.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -193,8 +195,77 @@ TEST_F(HtmlViewTest, TheRootStaysABlockAndSpansAreClampedBeforeLayout)
     const std::string page =
         "<html style=\"display:table-cell\"><body><table><tr>"
         "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table></body></html>";
-    EXPECT_EQ(
-        PrepareHtmlForLayout(page, HtmlLimits()),
-        "<html style=\"\"><body><table><tr><td colspan=1000 rowspan=1000>x</td><td colspan=3>y</td></tr>"
-        "</table></body></html>");
+    const ParsedHtml parsed(page, HtmlLimits());
+    EXPECT_EQ(parsed.AttributeValues("style"), std::vector<std::string>{""});
+    EXPECT_EQ(parsed.AttributeValues("colspan"), (std::vector<std::string>{"1000", "3"}));
+    EXPECT_EQ(parsed.AttributeValues("rowspan"), std::vector<std::string>{"1000"});
+}
+
+TEST_F(HtmlViewTest, StyleSheetsImportingThemselvesOrEachOtherAreReadOnce)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("html_imports_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    };
+    write("self.css", "@import \"self.css\";\nbody { background-color: #00FF00; }\n");
+    write("one.css", "@import \"two.css\";\np { margin: 0; }\n");
+    write("two.css", "@import url(one.css);\np { color: #FF0000; }\n");
+    HtmlView view;
+    view.Load("<html><head><link rel=\"stylesheet\" href=\"self.css\"><style>@import \"one.css\";</style>"
+              "</head><body><p>text</p></body></html>",
+              AddressOfLocalPath((folder / "page.html").string()));
+    view.Layout(200, 100);
+    EXPECT_EQ(view.GetBackground(), RGB(0, 255, 0));
+    EXPECT_EQ(view.GetText(), "text");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(HtmlViewTest, TheLayoutEnginesParseKeepsNoErrors)
+{
+    // The parser copies its stack of open elements into every error it keeps: unclosed elements
+    // would cost memory with the square of their number.
+    std::string page;
+    for (int i = 0; i < 300; ++i)
+        page += "<div></span>";
+    GumboOutput* output = gumbo_parse(page.c_str());
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->errors.length, 0u);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    // The page itself is refused for its depth, after one parse.
+    HtmlView view;
+    EXPECT_THROW(view.Load(page, "about:blank"), EWebBrowserError);
+    // A checked page's tree goes to the engine's parse of the same text instead of a second parse.
+    ParsedHtml parsed("<p>one</p>", HtmlLimits());
+    GumboOutput* taken = nullptr;
+    EXPECT_TRUE(parsed.HandOver([&](const char* text) { taken = gumbo_parse(text); }));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->root->v.element.tag, GUMBO_TAG_HTML);
+    gumbo_destroy_output(&kGumboDefaultOptions, taken);
+}
+
+TEST_F(HtmlViewTest, OnlyTheSelectedRunsInThePaintedAreaAreInverted)
+{
+    std::string page = "<body style=\"margin:0\">";
+    for (int i = 0; i < 200; ++i)
+        page += "<p style=\"margin:0;height:20px\">line " + std::to_string(i) + "</p>";
+    HtmlView view;
+    view.Load(page + "</body>", "about:blank");
+    view.Layout(300, 100);
+    view.SelectAll();
+    const TRect area{0, 0, 300, 100};
+    const std::vector<TRect> boxes = view.SelectionBoxes(TPoint{0, 1000}, area);
+    ASSERT_FALSE(boxes.empty());
+    for (const TRect& box : boxes) {
+        TRect seen;
+        EXPECT_TRUE(IntersectRect(seen, box, area)) << box.Top;
+    }
+    // Five lines of 20 px show, each of two words and the blank between them.
+    EXPECT_LE(boxes.size(), 6u * 3u);
+    // The inverted pixels are those boxes'.
+    TBitmap bitmap;
+    bitmap.SetSize(300, 100);
+    view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint{0, 1000}, area);
+    EXPECT_NE(bitmap.GetCanvas()->GetPixels(boxes.front().Left + 1, boxes.front().Top + 1), clWhite);
 }
