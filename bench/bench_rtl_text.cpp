@@ -66,6 +66,20 @@ void BM_SortedStringListAdd(benchmark::State& state)
 }
 BENCHMARK(BM_SortedStringListAdd)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
+// Inserting every name at the front of an unsorted list: each insert moves all that is there.
+void BM_StringListInsertFront(benchmark::State& state)
+{
+    const std::vector<AnsiString> names = MakeNames(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        TStringList list;
+        for (const AnsiString& name : names)
+            list.Insert(0, name);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StringListInsertFront)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+
 void BM_FloatToStrF(benchmark::State& state)
 {
     Extended value = 1234.5678L;

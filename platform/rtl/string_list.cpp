@@ -9,6 +9,7 @@
 #include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/streams.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -400,13 +401,13 @@ TStringList::~TStringList()
     OnChange = nullptr;
     OnChanging = nullptr;
     if (FOwnsObjects)
-        for (const Item& item : FList)
+        for (const Item& item : FItems)
             delete item.Object;
 }
 
 void TStringList::CheckIndex(Integer index) const
 {
-    if (index < 0 || index >= Integer(FList.size()))
+    if (index < 0 || index >= Integer(FOrder.size()))
         Error(SListIndexError, index);
 }
 
@@ -437,7 +438,7 @@ Integer TStringList::Add(const AnsiString& s)
 
 Integer TStringList::AddObject(const AnsiString& s, TObject* object)
 {
-    Integer result = Integer(FList.size());
+    Integer result = Integer(FOrder.size());
     if (FSorted && Find(s, result)) {
         if (FDuplicates == dupIgnore)
             return result;
@@ -450,25 +451,32 @@ Integer TStringList::AddObject(const AnsiString& s, TObject* object)
 
 void TStringList::InsertItem(Integer index, const AnsiString& s, TObject* object)
 {
-    if (Integer(FList.size()) >= kMaxListSize)
-        Error(SListCapacityError, Integer(FList.size()));
+    if (Integer(FOrder.size()) >= kMaxListSize)
+        Error(SListCapacityError, Integer(FOrder.size()));
     Changing();
-    FList.insert(FList.begin() + index, Item{s, object});
+    FItems.push_back(Item{s, object});
+    try {
+        FOrder.insert(FOrder.begin() + index, std::uint32_t(FItems.size() - 1));
+    } catch (...) {
+        FItems.pop_back();
+        throw;
+    }
     Changed();
 }
 
 void TStringList::Clear()
 {
-    if (FList.empty())
+    if (FOrder.empty())
         return;
     Changing();
     // The vector keeps its capacity: most lists are emptied and filled again, and then need no
     // new room. Owned objects are freed once the list no longer holds them.
     std::vector<TObject*> owned;
     if (FOwnsObjects)
-        for (const Item& item : FList)
+        for (const Item& item : FItems)
             owned.push_back(item.Object);
-    FList.clear();
+    FItems.clear();
+    FOrder.clear();
     for (TObject* object : owned)
         delete object;
     Changed();
@@ -478,8 +486,16 @@ void TStringList::Delete(Integer index)
 {
     CheckIndex(index);
     Changing();
-    TObject* object = FList[index].Object;
-    FList.erase(FList.begin() + index);
+    const std::uint32_t place = FOrder[std::size_t(index)];
+    TObject* object = FItems[place].Object;
+    FOrder.erase(FOrder.begin() + index);
+    // The last item fills the hole, so the items stay one run with no free places to track.
+    const auto last = std::uint32_t(FItems.size() - 1);
+    if (place != last) {
+        FItems[place] = std::move(FItems[last]);
+        *std::find(FOrder.begin(), FOrder.end(), last) = place;
+    }
+    FItems.pop_back();
     if (FOwnsObjects)
         delete object;
     Changed();
@@ -490,7 +506,7 @@ void TStringList::Exchange(Integer index1, Integer index2)
     CheckIndex(index1);
     CheckIndex(index2);
     Changing();
-    std::swap(FList[index1], FList[index2]);
+    std::swap(FOrder[std::size_t(index1)], FOrder[std::size_t(index2)]);
     Changed();
 }
 
@@ -504,9 +520,9 @@ void TStringList::Move(Integer curIndex, Integer newIndex)
     CheckIndex(curIndex);
     CheckIndex(newIndex);
     Changing();
-    Item item = std::move(FList[curIndex]);
-    FList.erase(FList.begin() + curIndex);
-    FList.insert(FList.begin() + newIndex, std::move(item));
+    const std::uint32_t place = FOrder[std::size_t(curIndex)];
+    FOrder.erase(FOrder.begin() + curIndex);
+    FOrder.insert(FOrder.begin() + newIndex, place);
     Changed();
 }
 
@@ -514,16 +530,16 @@ bool TStringList::Find(std::string_view s, Integer& index) const
 {
     // The first position whose string is not below s; found when that string equals s.
     Integer low = 0;
-    Integer high = Integer(FList.size());
+    Integer high = Integer(FOrder.size());
     while (low < high) {
         const Integer middle = low + (high - low) / 2;
-        if (CompareStrings(FList[middle].String, s) < 0)
+        if (CompareStrings(At(middle).String, s) < 0)
             low = middle + 1;
         else
             high = middle;
     }
     index = low;
-    return low < Integer(FList.size()) && CompareStrings(FList[low].String, s) == 0;
+    return low < Integer(FOrder.size()) && CompareStrings(At(low).String, s) == 0;
 }
 
 Integer TStringList::IndexOf(std::string_view s) const
@@ -543,7 +559,7 @@ void TStringList::InsertObject(Integer index, const AnsiString& s, TObject* obje
 {
     if (FSorted)
         throw EStringListError(SSortedListError);
-    if (index < 0 || index > Integer(FList.size()))
+    if (index < 0 || index > Integer(FOrder.size()))
         Error(SListIndexError, index);
     InsertItem(index, s, object);
 }
@@ -554,7 +570,7 @@ void TStringList::Put(Integer index, const AnsiString& s)
         throw EStringListError(SSortedListError);
     CheckIndex(index);
     Changing();
-    FList[index].String = s;
+    At(index).String = s;
     Changed();
 }
 
@@ -562,27 +578,28 @@ void TStringList::PutObject(Integer index, TObject* object)
 {
     CheckIndex(index);
     Changing();
-    FList[index].Object = object;
+    At(index).Object = object;
     Changed();
 }
 
 AnsiString TStringList::Get(Integer index) const
 {
     CheckIndex(index);
-    return FList[index].String;
+    return At(index).String;
 }
 
 TObject* TStringList::GetObject(Integer index) const
 {
     CheckIndex(index);
-    return FList[index].Object;
+    return At(index).Object;
 }
 
 void TStringList::SetCapacity(Integer newCapacity)
 {
-    if (newCapacity < Integer(FList.size()) || newCapacity > kMaxListSize)
+    if (newCapacity < Integer(FOrder.size()) || newCapacity > kMaxListSize)
         Error(SListCapacityError, newCapacity);
-    FList.reserve(std::size_t(newCapacity));
+    FItems.reserve(std::size_t(newCapacity));
+    FOrder.reserve(std::size_t(newCapacity));
 }
 
 void TStringList::SetSorted(bool value)
@@ -615,17 +632,17 @@ int TStringList::CompareStrings(std::string_view s1, std::string_view s2) const
 void TStringList::Sort()
 {
     CustomSort([](TStringList* list, Integer index1, Integer index2) {
-        return list->CompareStrings(list->FList[index1].String, list->FList[index2].String);
+        return list->CompareStrings(list->At(index1).String, list->At(index2).String);
     });
 }
 
 void TStringList::CustomSort(TStringListSortCompare compare)
 {
     // A sorted list is already in the one order it may have.
-    if (FSorted || FList.size() < 2)
+    if (FSorted || FOrder.size() < 2)
         return;
     Changing();
-    QuickSort(0, Integer(FList.size()) - 1, compare);
+    QuickSort(0, Integer(FOrder.size()) - 1, compare);
     Changed();
 }
 
@@ -645,7 +662,7 @@ void TStringList::QuickSort(Integer left, Integer right, TStringListSortCompare 
                 --j;
             if (i <= j) {
                 if (i != j)
-                    std::swap(FList[i], FList[j]);
+                    std::swap(FOrder[std::size_t(i)], FOrder[std::size_t(j)]);
                 if (pivot == i)
                     pivot = j;
                 else if (pivot == j)

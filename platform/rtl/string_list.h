@@ -7,6 +7,7 @@
 
 #include <string_view>
 #include <memory>
+#include <cstdint>
 #include <vector>
 
 class TStream;
@@ -149,7 +150,7 @@ public:
     Integer IndexOf(std::string_view s) const override;
     void Put(Integer index, const AnsiString& s) override;
     void PutObject(Integer index, TObject* object) override;
-    Integer Capacity() const override { return Integer(FList.capacity()); }
+    Integer Capacity() const override { return Integer(FItems.capacity()); }
     void SetCapacity(Integer newCapacity) override;
 
     // Binary search of a sorted list: true and the index when found, false and the index where s
@@ -175,7 +176,7 @@ public:
 
 protected:
     AnsiString Get(Integer index) const override;
-    Integer GetCount() const override { return Integer(FList.size()); }
+    Integer GetCount() const override { return Integer(FOrder.size()); }
     TObject* GetObject(Integer index) const override;
     void SetUpdateState(bool updating) override;
     int CompareStrings(std::string_view s1, std::string_view s2) const override;
@@ -191,11 +192,14 @@ private:
     };
     void CheckIndex(Integer index) const;
     void QuickSort(Integer left, Integer right, TStringListSortCompare compare);
+    Item& At(Integer index) { return FItems[FOrder[std::size_t(index)]]; }
+    const Item& At(Integer index) const { return FItems[FOrder[std::size_t(index)]]; }
 
-    // The items in order. Moving an item moves its string's buffer, not its characters, so an
-    // insertion into a long list costs about what moving pointers would, and a short list, as
-    // most are, is one allocation.
-    std::vector<Item> FList;
+    // The items, in no particular order, in one vector (one allocation for a short list, as most
+    // are), and their order as places in it. Inserting, deleting and sorting move the places,
+    // four bytes an item, never the strings.
+    std::vector<Item> FItems;
+    std::vector<std::uint32_t> FOrder;
     bool FSorted = false;
     bool FCaseSensitive = false;
     bool FOwnsObjects = false;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -403,4 +405,52 @@ TEST(StringList, FilesHoldTheTextAsItIs)
                   "Cannot open file \"" + folder.Path() + "missing.txt\". No such file or directory");
     }
     EXPECT_EQ(Lines(back), (std::vector<AnsiString>{"kept", "last"}));
+}
+
+// Inserts, deletes and moves in any order keep strings and objects together, as a plain vector of
+// pairs would.
+TEST(StringList, MixedEditsMatchAPlainVector)
+{
+    TStringList list;
+    std::vector<std::pair<AnsiString, Integer>> model;
+    std::uint32_t seed = 7;
+    const auto next = [&](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return Integer((seed >> 8) % bound);
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const Integer count = Integer(model.size());
+        const Integer op = count == 0 ? 0 : next(5);
+        if (op <= 1) {
+            const Integer at = next(std::uint32_t(count + 1));
+            const AnsiString s = "s" + std::to_string(step);
+            list.InsertObject(at, s, ObjectFromInteger(step));
+            model.insert(model.begin() + at, {s, step});
+        } else if (op == 2) {
+            const Integer at = next(std::uint32_t(count));
+            list.Delete(at);
+            model.erase(model.begin() + at);
+        } else if (op == 3) {
+            const Integer from = next(std::uint32_t(count));
+            const Integer to = next(std::uint32_t(count));
+            list.Move(from, to);
+            auto item = model[std::size_t(from)];
+            model.erase(model.begin() + from);
+            model.insert(model.begin() + to, item);
+        } else {
+            const Integer a = next(std::uint32_t(count));
+            const Integer b = next(std::uint32_t(count));
+            list.Exchange(a, b);
+            std::swap(model[std::size_t(a)], model[std::size_t(b)]);
+        }
+    }
+    ASSERT_EQ(list.Count(), Integer(model.size()));
+    for (Integer i = 0; i < list.Count(); ++i) {
+        EXPECT_EQ(list.Strings(i), model[std::size_t(i)].first);
+        EXPECT_EQ(list.IntegerObject(i), model[std::size_t(i)].second);
+    }
+    list.Sort();
+    std::sort(model.begin(), model.end(), [](const auto& a, const auto& b) { return AnsiCompareText(a.first, b.first) < 0; });
+    for (Integer i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.IntegerObject(i), model[std::size_t(i)].second);
 }
