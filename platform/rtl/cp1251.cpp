@@ -7,23 +7,6 @@ char ToCp1251OrQuestionMark(char32_t c)
     const int byte = CodePointToCp1251(c);
     return byte < 0 ? '?' : char(byte);
 }
-
-// DecodeUtf8 that also refuses overlong forms, surrogates and values past U+10FFFF, consuming
-// one byte for them: text from outside must not spell "\" or "/" in two bytes and so slip a
-// separator into a key name or a path. (The compile-time conversion of our own literals needs no
-// such care.)
-char32_t DecodeOutsideUtf8(std::string_view text, std::size_t& pos)
-{
-    const std::size_t start = pos;
-    const char32_t c = DecodeUtf8(text, pos);
-    constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-    const std::size_t length = pos - start;
-    if (length > 1 && (c < kSmallestOfLength[length] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF)) {
-        pos = start + 1;
-        return 0xFFFD;
-    }
-    return c;
-}
 }
 
 std::string Utf8ToCp1251(std::string_view utf8)
@@ -31,7 +14,7 @@ std::string Utf8ToCp1251(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
-        out += ToCp1251OrQuestionMark(DecodeOutsideUtf8(utf8, pos));
+        out += ToCp1251OrQuestionMark(DecodeUtf8(utf8, pos));
     return out;
 }
 

@@ -45,7 +45,9 @@ inline constexpr int CodePointToCp1251(char32_t codePoint)
 }
 
 // Decodes one UTF-8 sequence starting at text[pos]; advances pos. Malformed input yields U+FFFD
-// and consumes one byte, so a decoder loop always ends.
+// and consumes one byte, so a decoder loop always ends. Overlong forms, surrogates and values past
+// U+10FFFF are malformed: text from outside must not spell a backslash or a slash in two bytes and so slip a
+// separator into a key name or a path.
 inline constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos)
 {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -66,6 +68,11 @@ inline constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos)
             return 0xFFFD;
         }
         value = (value << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kSmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
+    if (value < kSmallestOfLength[extra] || (value >= 0xD800 && value < 0xE000) || value > 0x10FFFF) {
+        ++pos;
+        return 0xFFFD;
     }
     pos += extra + 1;
     return value;

@@ -74,3 +74,25 @@ TEST(Cp1251, UnmappableAndMalformedInputBecomesQuestionMarks)
     for (const Case& c : cases)
         EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected);
 }
+
+// The one decoder every caller uses is as strict as the conversion: a malformed sequence gives
+// U+FFFD and consumes one byte.
+TEST(Cp1251, DecodeUtf8RefusesOverlongFormsSurrogatesAndValuesPastTheLast)
+{
+    struct Case { std::string utf8; char32_t expected; std::size_t consumed; };
+    const Case cases[] = {
+        {"\xC1\x9C", 0xFFFD, 1},         {"\xC0\x80", 0xFFFD, 1},     {"\xE0\x80\xAF", 0xFFFD, 1},
+        {"\xF0\x80\x80\xAF", 0xFFFD, 1}, {"\xED\xA0\x80", 0xFFFD, 1}, {"\xF4\x90\x80\x80", 0xFFFD, 1},
+        {"\xC2\x80", 0x80, 2},           {"\xE0\xA0\x80", 0x800, 3}, {"\xF0\x90\x80\x80", 0x10000, 4},
+        {"\xD0\x96", 0x416, 2},          {"/", '/', 1},
+    };
+    for (const Case& c : cases) {
+        std::size_t pos = 0;
+        EXPECT_EQ(DecodeUtf8(c.utf8, pos), c.expected) << c.utf8.size();
+        EXPECT_EQ(pos, c.consumed);
+    }
+    static_assert([] {
+        std::size_t pos = 0;
+        return DecodeUtf8("\xC1\x9C", pos) == 0xFFFD && pos == 1;
+    }());
+}
