@@ -106,6 +106,14 @@ private:
     HWND FParent = nullptr;
 };
 
+// The caret to the end of the text: a range starting at -1 would only drop the selection.
+void MoveCaretToEnd(HWND rich)
+{
+    const LONG length = static_cast<LONG>(GetWindowTextLength(rich));
+    CHARRANGE end{length, length};
+    SendMessage(rich, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+}
+
 // Loading through EM_STREAMIN: reading, replacing the content and laying it out for the window.
 void BM_StreamInRtf(benchmark::State& state)
 {
@@ -128,8 +136,7 @@ void BM_TypeAtEnd(benchmark::State& state)
         text += "Paragraph of the note with some words in it, number " + std::to_string(i) + "\r";
     SetWindowText(scope.Rich, text.c_str());
     SetFocus(scope.Rich);
-    CHARRANGE end{-1, -1};
-    SendMessage(scope.Rich, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+    MoveCaretToEnd(scope.Rich);
     test_driver::PumpUntilIdle();
     int typed = 0;
     for (auto _ : state) {
@@ -141,5 +148,71 @@ void BM_TypeAtEnd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TypeAtEnd)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One paragraph of about 1 MB whose words are bold and plain in turn: a run every word.
+std::string AlternatingBoldParagraphRtf(std::size_t bytes)
+{
+    RichCharFormat plain;
+    RichCharFormat bold = plain;
+    bold.IsBold = true;
+    RichParagraph paragraph;
+    for (int i = 0; paragraph.Text.size() < bytes; ++i)
+        paragraph.Append(i % 2 ? "plain " : "bold ", i % 2 ? plain : bold);
+    return WriteRtf(RichFragment{paragraph});
+}
+
+// The window painted again with the long paragraph's start on screen.
+void BM_PaintLongParagraph(benchmark::State& state)
+{
+    RichEditScope scope;
+    scope.Load(AlternatingBoldParagraphRtf(1024 * 1024));
+    test_driver::PumpUntilIdle();
+    for (auto _ : state) {
+        InvalidateRect(scope.Rich, nullptr, TRUE);
+        UpdateWindow(scope.Rich);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PaintLongParagraph)->Unit(benchmark::kMillisecond);
+
+// One character typed at the end of the long paragraph, which is laid out again, and painted.
+void BM_TypeInLongParagraph(benchmark::State& state)
+{
+    RichEditScope scope;
+    scope.Load(AlternatingBoldParagraphRtf(1024 * 1024));
+    SetFocus(scope.Rich);
+    MoveCaretToEnd(scope.Rich);
+    test_driver::PumpUntilIdle();
+    int typed = 0;
+    for (auto _ : state) {
+        SendMessage(scope.Rich, WM_CHAR, WPARAM('a' + ++typed % 26), 0);
+        test_driver::PumpUntilIdle();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TypeInLongParagraph)->Unit(benchmark::kMillisecond);
+
+// A document of 40,000 different character formats (sizes and effects), loaded and laid out.
+void BM_StreamInManyFormats(benchmark::State& state)
+{
+    RichParagraph paragraph;
+    for (int i = 0; i < 40'000; ++i) {
+        RichCharFormat format;
+        format.SizeTwips = 20 + (i / 16) * 10;
+        format.IsBold = (i & 1) != 0;
+        format.IsItalic = (i & 2) != 0;
+        format.IsUnderline = (i & 4) != 0;
+        format.IsStrikeOut = (i & 8) != 0;
+        paragraph.Append(i % 100 == 99 ? "x\v" : "x ", format);
+    }
+    RichEditScope scope;
+    const std::string rtf = WriteRtf(RichFragment{paragraph});
+    for (auto _ : state) {
+        scope.Load(rtf);
+        test_driver::PumpUntilIdle();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StreamInManyFormats)->Unit(benchmark::kMillisecond);
 
 }  // namespace

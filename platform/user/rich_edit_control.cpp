@@ -88,9 +88,9 @@ void SetFont(HWND wnd, RichEditState& state, HFONT font, bool redraw)
     const LOGFONT logFont = LogFontOf(font ? font : static_cast<HFONT>(StockFontObject(SYSTEM_FONT)));
     RichCharFormat& format = state.DefaultFormat;
     format.Face = logFont.lfFaceName;
-    // Font heights are pixels at 96 per inch; the document keeps twips.
+    // Font heights are pixels at 96 per inch; the document keeps twips, in whole half-points.
     const int pixels = std::abs(static_cast<int>(logFont.lfHeight));
-    format.SizeTwips = pixels > 0 ? std::max(20, pixels * 1440 / 96) : 200;
+    format.SizeTwips = pixels > 0 ? WholeHalfPoints(pixels * 1440 / 96) : kRtfDefaultSizeTwips;
     format.IsBold = logFont.lfWeight >= FW_BOLD;
     format.IsItalic = logFont.lfItalic != 0;
     const RichCharFormat base = format;

@@ -13,10 +13,20 @@
 // oldest class version); the last paragraph has no break. A paragraph holds line breaks inside it
 // as '\v' and tabs as '\t'.
 
+// RTF's size for text that names none: 12 points.
+inline constexpr int kRtfDefaultSizeTwips = 240;
+
+// A size as RTF can keep it: whole half-points (ten twips), from 1 to 1638 points.
+inline constexpr int WholeHalfPoints(int twips)
+{
+    const int rounded = (twips < 0 ? 0 : twips > 32760 ? 32760 : twips) + 5;
+    return rounded / 10 * 10 < 20 ? 20 : rounded / 10 * 10;
+}
+
 struct RichCharFormat
 {
     AnsiString Face = "Arial";
-    int SizeTwips = 200;  // 10 points
+    int SizeTwips = kRtfDefaultSizeTwips;  // always whole half-points
     bool IsBold = false;
     bool IsItalic = false;
     bool IsUnderline = false;

@@ -30,7 +30,7 @@ void ApplyCharFormat(const CHARFORMAT& source, RichCharFormat& target)
     effect(CFM_UNDERLINE, target.IsUnderline);
     effect(CFM_STRIKEOUT, target.IsStrikeOut);
     if ((mask & CFM_SIZE) && source.yHeight > 0)
-        target.SizeTwips = std::clamp<int>(source.yHeight, 20, 32760);
+        target.SizeTwips = WholeHalfPoints(source.yHeight);  // what RTF can keep
     if (mask & CFM_COLOR) {
         target.IsAutoColor = (source.dwEffects & CFE_AUTOCOLOR) != 0;
         target.Color = source.crTextColor;

@@ -17,6 +17,13 @@ constexpr int kTwipsPerInch = 1440;
 constexpr int kTabTwips = 720;
 constexpr int kBulletIndentTwips = 360;  // the hanging indent of a bullet paragraph that sets none
 constexpr char kBulletChar = '\x95';
+constexpr std::size_t kMaxCachedFonts = 256;
+
+// The first run that can reach into a line starting at lineStart: runs before it end before it.
+std::size_t FirstRunOfLine(const std::vector<int>& runEnds, int lineStart)
+{
+    return static_cast<std::size_t>(std::lower_bound(runEnds.begin(), runEnds.end(), lineStart) - runEnds.begin());
+}
 
 bool IsBlank(char c)
 {
@@ -40,21 +47,25 @@ RichFontCache::~RichFontCache()
 
 void RichFontCache::Clear()
 {
-    for (Entry& entry : FEntries)
+    for (auto& [key, entry] : FEntries)
         DeleteObject(entry.Font);
     FEntries.clear();
-    FLastHit = 0;
+    FLastHit = nullptr;
+}
+
+RichFontCache::Key RichFontCache::KeyOf(const RichCharFormat& format)
+{
+    return {format.Face, format.SizeTwips, format.IsBold, format.IsItalic, format.IsUnderline, format.IsStrikeOut};
 }
 
 const RichFontCache::Entry& RichFontCache::Get(const RichCharFormat& format, HDC measureDC)
 {
-    if (FLastHit < FEntries.size() && FEntries[FLastHit].Format == format)
-        return FEntries[FLastHit];
-    for (std::size_t i = 0; i < FEntries.size(); ++i) {
-        if (FEntries[i].Format == format) {
-            FLastHit = i;
-            return FEntries[i];
-        }
+    if (FLastHit && KeyOf(FLastHit->Format) == KeyOf(format))
+        return *FLastHit;
+    Key key = KeyOf(format);
+    if (const auto it = FEntries.find(key); it != FEntries.end()) {
+        FLastHit = &it->second;
+        return it->second;
     }
     LOGFONT logFont;
     logFont.lfHeight = -std::max(1, Scale(format.SizeTwips, FDpiY));
@@ -78,9 +89,8 @@ const RichFontCache::Entry& RichFontCache::Get(const RichCharFormat& format, HDC
         entry.Ascent = entry.Height * 4 / 5;
     }
     SelectObject(measureDC, old);
-    FEntries.push_back(std::move(entry));
-    FLastHit = FEntries.size() - 1;
-    return FEntries.back();
+    FLastHit = &FEntries.emplace(std::move(key), std::move(entry)).first->second;
+    return *FLastHit;
 }
 
 RichLayout::RichLayout(int dpiX, int dpiY, HDC measureDC)
@@ -196,10 +206,18 @@ int RichLayout::ParagraphAt(const RichDocument& doc, int y)
 
 void RichLayout::Build(const RichParagraph& paragraph, RichParagraphLayout& out)
 {
+    // A document of many formats would keep a font for each: past a bound they are all let go
+    // and those still in use made again as paragraphs are laid out. No entry is held across a
+    // build, so none is lost from under its user.
+    if (FFonts.Size() > kMaxCachedFonts)
+        FFonts.Clear();
     const int length = paragraph.Length();
     out.Advances.assign(static_cast<std::size_t>(length), 0);
+    out.RunEnds.clear();
+    out.RunEnds.reserve(paragraph.Runs.size());
     int runStart = 0;
     for (const RichRun& run : paragraph.Runs) {
+        out.RunEnds.push_back(runStart + run.Length);
         if (run.Length > 0) {
             const RichFontCache::Entry& font = FFonts.Get(run.Format, FMeasureDC);
             FDisplay.assign(paragraph.Text, static_cast<std::size_t>(runStart), static_cast<std::size_t>(run.Length));
@@ -270,7 +288,7 @@ void RichLayout::BreakLines(const RichParagraph& paragraph, RichParagraphLayout&
         else if (space > 0 && format.Alignment == 3)
             offset = space / 2;
         line.Left = lineLeft + offset;
-        LineMetrics(paragraph, line);
+        LineMetrics(paragraph, out.RunEnds, line);
         top += line.Height;
         out.Width = std::max(out.Width, line.Left + width);
         out.Lines.push_back(line);
@@ -312,13 +330,15 @@ void RichLayout::BreakLines(const RichParagraph& paragraph, RichParagraphLayout&
     out.Height = top;
 }
 
-void RichLayout::LineMetrics(const RichParagraph& paragraph, RichLine& line)
+void RichLayout::LineMetrics(const RichParagraph& paragraph, const std::vector<int>& runEnds, RichLine& line)
 {
     int ascent = 0;
     int descent = 0;
-    int runStart = 0;
+    const std::size_t first = FirstRunOfLine(runEnds, line.Start);
+    int runStart = first == 0 ? 0 : runEnds[first - 1];
     const int lineEnd = line.Start + std::max(1, line.Length);
-    for (const RichRun& run : paragraph.Runs) {
+    for (std::size_t r = first; r < paragraph.Runs.size(); ++r) {
+        const RichRun& run = paragraph.Runs[r];
         const int runEnd = runStart + run.Length;
         const bool touches = (runStart < lineEnd && runEnd > line.Start) || paragraph.Runs.size() == 1 ||
                              (run.Length == 0 && runStart == line.Start);
@@ -477,7 +497,10 @@ void RichLayout::PaintParagraph(HDC dc, const RichDocument& doc, int index, int 
         int penX = x + line.Left;
         int offset = line.Start;
         const int lineEnd = line.Start + line.Length;
-        for (const RichRun& run : paragraph.Runs) {
+        const std::size_t firstRun = FirstRunOfLine(layout.RunEnds, line.Start);
+        runStart = firstRun == 0 ? 0 : layout.RunEnds[firstRun - 1];
+        for (std::size_t r = firstRun; r < paragraph.Runs.size() && runStart < lineEnd; ++r) {
+            const RichRun& run = paragraph.Runs[r];
             const int runEnd = runStart + run.Length;
             while (offset < lineEnd && offset < runEnd && offset >= runStart) {
                 // A piece that is all selected or all not, and all linked or all not.

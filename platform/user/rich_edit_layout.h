@@ -5,6 +5,8 @@
 #include "platform/rtl/windows_types.h"
 #include "platform/user/rich_edit_document.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 // How a rich edit document lies on a device: fonts made for the device's resolution, each
@@ -29,14 +31,20 @@ public:
     RichFontCache(const RichFontCache&) = delete;
     RichFontCache& operator=(const RichFontCache&) = delete;
 
-    // The font of a format, made on first use and measured on the DC.
+    // The font of a format, made on first use and measured on the DC. Formats that differ only in
+    // colours share one font. The entry stays valid until Clear.
     const Entry& Get(const RichCharFormat& format, HDC measureDC);
+    std::size_t Size() const { return FEntries.size(); }
     void Clear();
 
 private:
+    // What makes a font of a format: face, size and the four effects.
+    using Key = std::tuple<AnsiString, int, bool, bool, bool, bool>;
+    static Key KeyOf(const RichCharFormat& format);
+
     int FDpiY;
-    std::vector<Entry> FEntries;
-    std::size_t FLastHit = 0;
+    std::map<Key, Entry> FEntries;
+    const Entry* FLastHit = nullptr;
 };
 
 // One visual line of a paragraph. Offsets are within the paragraph; Left is where its first
@@ -56,6 +64,7 @@ struct RichParagraphLayout
 {
     std::vector<RichLine> Lines;
     std::vector<int> Advances;  // one per character of the paragraph
+    std::vector<int> RunEnds;   // where each run of the paragraph ends: a line finds its first run here
     int Height = 0;
     int Width = 0;  // the widest line's right edge
     int BulletLeft = -1;  // where the bullet is drawn, or -1 without one
@@ -125,7 +134,7 @@ public:
 private:
     void Build(const RichParagraph& paragraph, RichParagraphLayout& out);
     void BreakLines(const RichParagraph& paragraph, RichParagraphLayout& out);
-    void LineMetrics(const RichParagraph& paragraph, RichLine& line);
+    void LineMetrics(const RichParagraph& paragraph, const std::vector<int>& runEnds, RichLine& line);
     void ValidateTops(const RichDocument& doc, int upTo);
 
     int FDpiX;

@@ -26,14 +26,13 @@ constexpr int kMaxSizeTwips = 32760;
 constexpr int kMinSizeTwips = 20;
 constexpr long kNumberCap = 1'000'000'000;
 
-// A byte of a code page as CP1251; '?' when CP1251 has no such character.
+// A byte of a code page as CP1251; '?' when CP1251 has no such character. Every code page but
+// 1251 reads as 1252.
 char ToCp1251(std::uint8_t byte, int codePage)
 {
     if (byte < 0x80 || codePage == kCodePageCyrillic)
         return static_cast<char>(byte);
-    char32_t codePoint = 0;
-    if (codePage == kCodePageWestern)
-        codePoint = byte < 0xA0 ? kCp1252Controls[byte - 0x80] : char32_t(byte);
+    const char32_t codePoint = byte < 0xA0 ? kCp1252Controls[byte - 0x80] : char32_t(byte);
     const int mapped = codePoint ? CodePointToCp1251(codePoint) : -1;
     return mapped < 0 ? '?' : static_cast<char>(mapped);
 }
@@ -73,7 +72,9 @@ public:
     RtfParser(std::span<const std::uint8_t> bytes, const RichCharFormat& baseFormat)
         : FBytes(bytes), FBase(baseFormat)
     {
-        FStack.push_back(GroupState{Destination::Text, baseFormat});
+        // Text that names no size is RTF's default size, whatever the control's font.
+        FBase.SizeTwips = kRtfDefaultSizeTwips;
+        FStack.push_back(GroupState{Destination::Text, FBase});
     }
 
     RichFragment Parse()
@@ -284,6 +285,12 @@ private:
             state.Dest = Destination::Bullet;
             return;
         }
+        if (name == "listtext") {
+            // The shown number or bullet of a list paragraph: the paragraph shows a bullet.
+            FPara.IsBullet = true;
+            SkipGroup();
+            return;
+        }
         if (name == "fldrslt" || name == "field")
             return;  // the field's shown result is text; its instruction is skipped below
         if (isStarred || IsSkippedDestination(name)) {
@@ -303,7 +310,9 @@ private:
             return;
         case Destination::Text: break;
         }
-        if (FSkipCount > 0 && name != "u") {
+        if (name == "u") {
+            FSkipCount = 0;  // a character of its own, not the fallback of the one before
+        } else if (FSkipCount > 0) {
             --FSkipCount;  // a control word stands for one fallback character
             return;
         }
@@ -316,7 +325,7 @@ private:
         static constexpr std::string_view kSkipped[] = {
             "stylesheet", "info",     "pict",       "object",   "header",    "headerl",  "headerr",
             "headerf",    "footer",   "footerl",    "footerr",  "footerf",   "footnote", "annotation",
-            "fldinst",    "pntext",   "listtext",   "xe",       "tc",        "txe",      "rxe",
+            "fldinst",    "pntext",   "xe",       "tc",        "txe",      "rxe",
             "listtable",  "listoverridetable", "revtbl", "rsidtbl", "generator", "themedata",
             "colorschememapping", "latentstyles", "datastore", "nonshppict", "shp", "shpinst",
             "template",   "private",  "filetbl",    "atnid",    "atnauthor", "xmlnstbl", "mmathPr",
@@ -391,16 +400,18 @@ private:
         } else if (name == "fs") {
             format.SizeTwips = static_cast<int>(std::clamp(param * 10, long(kMinSizeTwips), long(kMaxSizeTwips)));
         } else if (name == "cf") {
-            SetColor(param, format.IsAutoColor, format.Color);
+            SetColor(param, format.IsAutoColor, format.Color, FBase.Color);
         } else if (name == "highlight" || name == "cb" || name == "chcbpat") {
-            SetColor(param, format.IsAutoBackColor, format.BackColor);
+            SetColor(param, format.IsAutoBackColor, format.BackColor, FBase.BackColor);
         }
     }
 
-    void SetColor(long index, bool& isAuto, COLORREF& color) const
+    // An automatic colour takes the base's value too, so runs that look alike compare equal.
+    void SetColor(long index, bool& isAuto, COLORREF& color, COLORREF autoValue) const
     {
         if (index <= 0 || index >= static_cast<long>(FColors.size()) || FColors[static_cast<std::size_t>(index)].IsAuto) {
             isAuto = true;
+            color = autoValue;
             return;
         }
         isAuto = false;

@@ -128,6 +128,26 @@ TEST_F(RichEditTest, StreamsTextAndRtfThroughTheCallbackInChunks)
     DestroyWindow(rich);
 }
 
+// A size set through the messages is one RTF can hold, so saving and loading keep it.
+TEST_F(RichEditTest, ASizeSetBetweenHalfPointsSurvivesSavingAndLoading)
+{
+    HWND rich = MakeRich();
+    SetWindowText(rich, "sized");
+    SetSel(rich, 0, 5);
+    CHARFORMAT2 format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_SIZE;
+    format.yHeight = 165;
+    SendMessage(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    const LONG shown = CharFormat(rich).yHeight;
+    HWND copy = MakeRich();
+    StreamIn(copy, StreamOut(rich, SF_RTF), SF_RTF);
+    SetSel(copy, 0, 5);
+    EXPECT_EQ(CharFormat(copy).yHeight, shown);
+    DestroyWindow(copy);
+    DestroyWindow(rich);
+}
+
 TEST_F(RichEditTest, TypingSelectingFormattingUndoAndRedo)
 {
     HWND rich = MakeRich();

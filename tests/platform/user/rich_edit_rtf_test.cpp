@@ -68,6 +68,8 @@ TEST(RtfReader, TextEscapesAndCodePages)
         {R"({\rtf1\ansi \'e9})", "?"},  // é in 1252 has no CP1251 letter
         {R"({\rtf1\ansi \'93q\'94})", "\x93q\x94"},  // 1252 quotes exist in 1251 too
         {R"({\rtf1\uc1 \u1055?\u1088?})", "Пр"_cp},
+        {R"({\rtf1\uc1 \u1055\u1088?!})", "Пр!"_cp},  // a \u is no fallback of the one before
+        {R"({\rtf1\ansicpg1250 \'93q\'94\'e9})", "\x93q\x94?"},  // other code pages read as 1252
         {R"({\rtf1\uc2 \u1044xx!})", "Д!"_cp},
         {R"({\rtf1\uc1 \u-3913?})", "?"},  // a code point CP1251 lacks keeps its fallback
         {R"({\rtf1 a\tab b\line c\~d\_e\-f})", "a\tb\vc\xA0" "d-ef"},
@@ -276,4 +278,43 @@ TEST(RtfReader, ReadsWhatAnotherWriterMade)
     EXPECT_TRUE(RunOf(list[3], "the site")->Format.IsUnderline);  // the link's shown text
 }
 
+}  // namespace
+
+namespace {
+// Formats that look alike are alike, and what the reader makes survives the writer.
+TEST(RtfReader, AutomaticColoursDefaultSizeAndListBullets)
+{
+    RichCharFormat small;
+    small.SizeTwips = 200;
+    const std::string rtf = R"({\rtf1{\colortbl ;\red255\green0\blue0;\red0\green0\blue255;})"
+                            R"(a\cf1\highlight2 b\cf0\highlight0 c\par)"
+                            R"(\pard{\listtext\'b7\tab}\ls1 item\par)"
+                            R"(\pard\fs33 odd})";
+    const RichFragment doc = ReadRtf(Bytes(rtf), small);
+    ASSERT_EQ(doc.size(), 3u);
+    ASSERT_EQ(doc[0].Runs.size(), 3u);
+    EXPECT_EQ(doc[0].Runs[0].Format, doc[0].Runs[2].Format);
+    EXPECT_FALSE(doc[0].Runs[1].Format.IsAutoColor);
+    // Text that names no size has RTF's default, not the base format's.
+    EXPECT_EQ(doc[0].Runs[0].Format.SizeTwips, kRtfDefaultSizeTwips);
+    EXPECT_EQ(doc[1].Text, "item");
+    EXPECT_TRUE(doc[1].Format.IsBullet);
+    EXPECT_EQ(doc[2].Runs[0].Format.SizeTwips, 330);
+    ExpectSameDocument(ReadRtf(Bytes(WriteRtf(doc)), RichCharFormat{}), doc);
+    // Kept fuzzer finds write and read back to the same formats as well as the same text.
+    for (const auto& entry : std::filesystem::directory_iterator(OwnTestDataPath("rtf/crashers"))) {
+        const std::string bytes = FileBytes(entry.path());
+        const RichFragment read = ReadRtf(Bytes(bytes), RichCharFormat{});
+        SCOPED_TRACE(entry.path().string());
+        ExpectSameDocument(ReadRtf(Bytes(WriteRtf(read)), RichCharFormat{}), read);
+    }
+}
+
+TEST(RtfReader, SizesAreKeptInWholeHalfPoints)
+{
+    struct Case { int Twips; int Kept; };
+    const Case cases[] = {{165, 170}, {164, 160}, {200, 200}, {0, 20}, {-5, 20}, {99999, 32760}};
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeHalfPoints(c.Twips), c.Kept) << c.Twips;
+}
 }  // namespace
