@@ -209,11 +209,11 @@ TEST_F(HtmlViewTest, StyleSheetsImportingThemselvesOrEachOtherAreReadOnce)
     const auto write = [&](const char* name, const std::string& text) {
         std::ofstream(folder / name, std::ios::binary) << text;
     };
-    write("self.css", "@import \"self.css\";\nbody { background-color: #00FF00; }\n");
-    write("one.css", "@import \"two.css\";\np { margin: 0; }\n");
+    write("self.css", "@import url(self.css);\nbody { background-color: #00FF00; }\n");
+    write("one.css", "@import url(\"two.css\");\np { margin: 0; }\n");
     write("two.css", "@import url(one.css);\np { color: #FF0000; }\n");
     HtmlView view;
-    view.Load("<html><head><link rel=\"stylesheet\" href=\"self.css\"><style>@import \"one.css\";</style>"
+    view.Load("<html><head><link rel=\"stylesheet\" href=\"self.css\"><style>@import url(one.css);</style>"
               "</head><body><p>text</p></body></html>",
               AddressOfLocalPath((folder / "page.html").string()));
     view.Layout(200, 100);
