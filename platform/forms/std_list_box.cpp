@@ -69,7 +69,9 @@ void TCustomListBox::CreateParams(TCreateParams& params)
 void TCustomListBox::CreateWnd()
 {
     TWinControl::CreateWnd();
-    SendMessage(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
+    // A standard list measures its rows by its font; ItemHeight is for the owner-drawn styles.
+    if (FStyle != lbStandard)
+        SendMessage(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
     if (FTabWidth > 0) {
         int stop = int(FTabWidth);
         SendMessage(FHandle, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
@@ -324,7 +326,7 @@ void TCustomListBox::SetItemHeight(Integer value)
     if (value <= 0 || FItemHeight == value)
         return;
     FItemHeight = value;
-    if (HandleAllocated())
+    if (HandleAllocated() && FStyle != lbStandard)
         SendMessage(FHandle, LB_SETITEMHEIGHT, 0, value);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/forms/std_progress_bar.h"
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/user/edit_control.h"
+#include "platform/user/list_box_control.h"
 
 namespace
 {
@@ -210,6 +211,8 @@ end
     ASSERT_NE(GetObject(font, sizeof(described), &described), 0);
     EXPECT_EQ(described.lfHeight, -24);
     EXPECT_STREQ(described.lfFaceName, "Arial");
+    // The rows are as tall as the font, so its letters are not cut.
+    EXPECT_GE(SendMessage(wnd, LB_GETITEMHEIGHT, 0, 0), 24);
     delete root;
 }
 }  // namespace
