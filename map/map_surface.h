@@ -188,6 +188,9 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // The window and scales that show the whole of bounds b; false when b has no height or the
+    // bitmap no size, leaving the scales alone.
+    bool WholeMapWindow(const TFloatRect& b, TFloatRect& w, Single& xScale, Single& yScale) const;
     bool HasBar(bool horizontal) const;
     void TakeFocusIfTabStop();
     // Message handlers.
