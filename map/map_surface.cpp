@@ -712,13 +712,13 @@ void ThsMapSurface::DrawTextBlock(const TFloatRect& rect, const AnsiString& text
     NormalizeRect(box);
     // No line can get a font taller than nine tenths of the whole box, so a box that small holds
     // only texts too small to read: they are left out before any font is made or text measured.
-    if (std::nearbyint((box.Bottom - box.Top) * 0.9) <= 5)
+    if (std::nearbyint((box.Bottom - box.Top) * 0.9) < kMinReadableTextHeight)
         return;
     HDC dc = GetCanvas()->GetHandle();
     TLines lines;
     const Integer height = LayoutTextLines(dc, FFont, box, lines, text);
-    // Texts too small to read are left out.
-    if (height <= 5)
+    // Texts too small to read are left out: a street name of a few pixels is a smudge, not a name.
+    if (height < kMinReadableTextHeight)
         return;
     SelectedMapFont selected(dc, CreateMapFont(FFont, height));
     const bool transparent = FFont.BackColor == clNone;

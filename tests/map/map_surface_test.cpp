@@ -498,7 +498,8 @@ TEST_F(MapSurfaceTest, TextBlocksTooSmallToReadAreLeftOut)
         float Height; // map units, one pixel each
         std::size_t TextCalls;
     };
-    const Case cases[] = {{6, 0}, {7, 1}};
+    // A box of 8 pixels gets a 7-pixel font, too small to read; one of 9 gets 8 pixels.
+    const Case cases[] = {{6, 0}, {7, 0}, {8, 0}, {9, 1}, {20, 1}};
     for (const Case& c : cases) {
         const std::size_t before = CallsNamed(*PeekRecording(dc), "TextOut").size();
         surface.DrawTextBlock({10, 10, 90, 10 + c.Height}, "Label");
