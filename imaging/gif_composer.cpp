@@ -4,6 +4,7 @@
 #include "imaging/imaging_strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -159,21 +160,26 @@ void GifComposer::DrawFrame(GifFrame& frame)
     FPainted = Union(FPainted, a);
     // Only the pixels whose value changes count as changed: a frame that repeats what the screen
     // shows leaves nothing to copy to the display.
+    // The screen pixel of each palette entry, and whether the entry is see-through.
+    std::array<std::array<std::uint8_t, 4>, 256> shown{};
+    std::array<bool, 256> seeThrough{};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::uint32_t quad = dib.Palette[i];
+        const std::uint8_t r = std::uint8_t(quad >> 16), g = std::uint8_t(quad >> 8), b = std::uint8_t(quad);
+        shown[i] = {r, g, b, 255};
+        seeThrough[i] = frame.TransparentRGB != kNoColour && RGB(r, g, b) == frame.TransparentRGB;
+    }
     Area changed;
     for (std::int32_t y = a.Top; y < a.Bottom; ++y) {
         std::uint8_t* out = FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4;
+        // Eight-bit frames, the common case, are read straight from their rows.
+        const std::uint8_t* row = dib.BitsPerPixel == 8 ? dib.TopRow(y - frame.Top) : nullptr;
         std::int32_t first = a.Right, last = a.Left - 1;
         for (std::int32_t x = a.Left; x < a.Right; ++x, out += 4) {
-            const std::uint32_t quad = dib.Palette[dib.PixelValue(x - frame.Left, y - frame.Top)];
-            const std::uint8_t r = std::uint8_t(quad >> 16), g = std::uint8_t(quad >> 8), b = std::uint8_t(quad);
-            if (frame.TransparentRGB != kNoColour && RGB(r, g, b) == frame.TransparentRGB)
+            const std::uint32_t index = row ? row[x - frame.Left] : dib.PixelValue(x - frame.Left, y - frame.Top);
+            if (seeThrough[index] || std::memcmp(out, shown[index].data(), 4) == 0)
                 continue;
-            if (out[0] == r && out[1] == g && out[2] == b && out[3] == 255)
-                continue;
-            out[0] = r;
-            out[1] = g;
-            out[2] = b;
-            out[3] = 255;
+            std::memcpy(out, shown[index].data(), 4);
             first = std::min(first, x);
             last = x;
         }
