@@ -1,5 +1,7 @@
 // GIF decoding of a large animated picture, ours beside giflib on the same bytes.
 // Target: ours takes no longer than giflib's.
+// Also one tick of an animation on a 4096 x 4096 screen whose frames change nothing.
+#include "imaging/gif_composer.h"
 #include "imaging/gif_image.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +79,51 @@ void BM_GifDecodeGiflib(benchmark::State& state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
+// A screen of width x height and frames that each declare the whole screen but hold only a clear
+// code and an end code, restoring to the background after showing.
+std::vector<std::uint8_t> EmptyFramesGif(int width, int height, int frameCount)
+{
+    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a'};
+    auto u16 = [&bytes](int v) {
+        bytes.push_back(std::uint8_t(v & 0xFF));
+        bytes.push_back(std::uint8_t(v >> 8));
+    };
+    u16(width);
+    u16(height);
+    bytes.insert(bytes.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});
+    for (int i = 0; i < frameCount; ++i) {
+        bytes.insert(bytes.end(), {0x21, 0xF9, 4, 0x08, 0, 0, 0, 0, 0x2C});
+        u16(0);
+        u16(0);
+        u16(width);
+        u16(height);
+        bytes.insert(bytes.end(), {0, 2, 1, 0x2C, 0});
+    }
+    bytes.push_back(0x3B);
+    return bytes;
+}
+
+// One iteration is one tick: the next frame composed, as the animator asks for it. The frames
+// repeat the screen, so nothing is cleared between them and nothing counts as changed: what a tick
+// costs is decoding and comparing one frame, not clearing, copying and repainting the screen.
+// Target: well under the half second a tick of a 4096 x 4096 screen took when every frame cleared
+// and copied all of it.
+void BM_GifTickEmptyFrames(benchmark::State& state)
+{
+    GifImage image = ParseGif(EmptyFramesGif(4096, 4096, 200));
+    GifLimits limits;
+    limits.MaxPixelsPerByte = std::uint64_t(1) << 40; // the work allowance is not what is measured
+    GifComposer composer(image, limits);
+    std::int64_t changed = 0;
+    for (auto _ : state) {
+        if (!composer.Next())
+            composer.SeekTo(0);
+        changed += composer.Changed().IsEmpty() ? 0 : 1;
+    }
+    state.counters["changed_ticks"] = benchmark::Counter(double(changed));
+}
 }  // namespace
 
+BENCHMARK(BM_GifTickEmptyFrames)->Name("BM_GifTick/empty_frames_4096x4096")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifDecode)->Name("BM_GifDecode/banner_24x640x480")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifDecodeGiflib)->Name("BM_GifDecodeGiflib/banner_24x640x480")->Unit(benchmark::kMillisecond);

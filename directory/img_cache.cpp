@@ -13,6 +13,7 @@
 #include "platform/rtl/streams.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -29,27 +30,58 @@ std::uint32_t ReadU32LE(const Byte* p)
 }
 
 
+// Letters only, as every chunk type is: anything else means the picture has ended (a file padded
+// with zeros, say) and is not walked as chunks of nothing.
+bool IsChunkType(const Byte* type)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z')))
+            return false;
+    return true;
+}
+
 // A PNG entry carries no length: its end is the end of the IEND chunk, found by walking the chunk
-// headers from the stream and seeking over the bodies, within limit bytes. The stream is left where
-// it was.
+// headers within limit bytes, or the first header that cannot be a chunk's. The headers are read
+// through a buffer that starts small, so a small logo costs little more than its own bytes, and
+// doubles, so a picture of many chunks costs few reads. The stream is left where it was.
 Int64 PngLength(TStream* stream, Int64 limit)
 {
+    constexpr Int64 kFirstRead = 256, kLargestRead = 1 << 16;
+    constexpr Int64 kMaxChunkLength = 0x7FFFFFFF;
     const Int64 start = stream->Position();
-    Byte head[8];
-    if (limit < 8 || stream->Read(head, 8) != 8 || std::string_view(reinterpret_cast<const char*>(head), 8) != kPngSignature)
+    std::vector<Byte> buffer;
+    Int64 bufferAt = 0; // the picture offset of buffer[0]
+    Int64 nextRead = kFirstRead;
+    // The 8 bytes at picture offset at, or nothing when the limit or the stream ends first.
+    auto header = [&](Int64 at) -> const Byte* {
+        if (at >= bufferAt && at + 8 <= bufferAt + Int64(buffer.size()))
+            return buffer.data() + (at - bufferAt);
+        const Int64 size = std::min(limit - at, nextRead);
+        nextRead = std::min(nextRead * 2, kLargestRead);
+        if (size < 8)
+            return nullptr;
+        stream->SetPosition(start + at);
+        buffer.resize(std::size_t(size));
+        const Longint got = stream->Read(buffer.data(), Longint(size));
+        buffer.resize(std::size_t(std::max<Longint>(got, 0)));
+        bufferAt = at;
+        return buffer.size() >= 8 ? buffer.data() : nullptr;
+    };
+    const Byte* head = header(0);
+    if (head == nullptr || std::string_view(reinterpret_cast<const char*>(head), 8) != kPngSignature)
         throw EReadError(SReadError);
     Int64 length = 8;
     for (;;) {
-        if (limit - length < 12 || stream->Read(head, 8) != 8)
+        if (limit - length < 12 || (head = header(length)) == nullptr)
             throw EReadError(SReadError);
         const Int64 body = Int64(ReadU32BE(head));
-        const std::uint32_t type = ReadU32BE(head + 4);
+        if (body > kMaxChunkLength || !IsChunkType(head + 4))
+            break;
         if (body > limit - length - 12)
             throw EReadError(SReadError);
         length += 12 + body;
-        if (type == 0x49454E44) // IEND
+        if (ReadU32BE(head + 4) == 0x49454E44) // IEND
             break;
-        stream->Seek(body + 4, soCurrent);
     }
     stream->SetPosition(start);
     return length;

@@ -72,11 +72,6 @@ void TOrgListHistory::GetItem(Integer index, TOrgHistoryItem& item) const
 
 void TOrgListHistory::SetItem(Integer index, const TOrgHistoryItem& item)
 {
-    if (index == GetCount()) {
-        FItems.push_back(item);
-        FItems.back().Time = Now();
-        return;
-    }
     CheckIndex(index, "TOrgSelections.SetItem");
     FItems[std::size_t(index)] = item;
 }

@@ -256,7 +256,7 @@ private:
     }
 
     // Casing and fill: the fill is the cased line less two pixels.
-    ThsMapLayer* StreetLayer(const char* name, double metres, Integer casing, Integer fill)
+    ThsMapLayer* StreetLayer(const AnsiString& name, double metres, Integer casing, Integer fill)
     {
         ThsMapLayer* layer = NewLayer(name);
         const ThsPenData inner{kMetresToPixels - 2, psSolid, fill};
@@ -266,12 +266,12 @@ private:
 
     void Streets()
     {
-        ThsMapLayer* local = StreetLayer("Улицы и переулки", 14, 0xA0A0A0, 0xFFFFFF);
+        ThsMapLayer* local = StreetLayer("Улицы и переулки"_cp, 14, 0xA0A0A0, 0xFFFFFF);
         local->SetUseScale(true);
         local->SetScaleMin(0);
         local->SetScaleMax(160);
-        ThsMapLayer* avenues = StreetLayer("Проспекты и кольца", 26, 0x4682A0, 0xA0EBFF);
-        ThsMapLayer* main = StreetLayer("Главный проспект", 36, 0x1E64C8, 0x6EC3FF);
+        ThsMapLayer* avenues = StreetLayer("Проспекты и кольца"_cp, 26, 0x4682A0, 0xA0EBFF);
+        ThsMapLayer* main = StreetLayer("Главный проспект"_cp, 36, 0x1E64C8, 0x6EC3FF);
         for (const CityStreet& street : FCity.Streets) {
             ThsMapLayer* layer = street.Class == StreetClass::Main     ? main
                                  : street.Class == StreetClass::Avenue ? avenues
@@ -370,7 +370,7 @@ private:
         Text(layer, street.Name, anchor, direction, height, textLength, font);
     }
 
-    ThsMapLayer* LabelLayer(const char* name, Single scaleMin, Single scaleMax)
+    ThsMapLayer* LabelLayer(const AnsiString& name, Single scaleMin, Single scaleMax)
     {
         ThsMapLayer* layer = NewLayer(name);
         layer->SetUseScale(true);
@@ -392,7 +392,7 @@ private:
     {
         for (std::size_t t = 0; t < std::size(kTiers); ++t) {
             const LabelTier& tier = kTiers[t];
-            const char* const names[] = {"Названия магистралей", "Названия улиц", "Названия улиц крупно"};
+            const AnsiString names[] = {"Названия магистралей"_cp, "Названия улиц"_cp, "Названия улиц крупно"_cp};
             ThsMapLayer* layer = LabelLayer(names[t], tier.ScaleMin, tier.ScaleMax);
             for (const CityStreet& street : FCity.Streets) {
                 if (t == 0 && street.Class != StreetClass::Main && street.Class != StreetClass::Avenue)
@@ -412,7 +412,7 @@ private:
             for (const CitySign& station : FCity.Stations)
                 Beside(layer, station.Name, station.At, nameHeight, Font(0x0000B0, 1));
         }
-        ThsMapLayer* districts = LabelLayer("Названия районов", 300, 3000);
+        ThsMapLayer* districts = LabelLayer("Названия районов"_cp, 300, 3000);
         for (const CityArea& d : FCity.Districts)
             Centred(districts, d.Name, d.LabelAt, 200, Font(0x802080, 1));
     }

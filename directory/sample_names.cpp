@@ -1,5 +1,8 @@
 #include "directory/sample_names_internal.h"
 
+// Text literals of this file are UTF-8: the sample generator builds its names in UTF-8 and turns
+// them into CP1251 where it stores them.
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>

@@ -104,6 +104,58 @@ std::string EncodeBmp(const Picture& p)
     return out;
 }
 
+// An enhanced metafile of one record that stretches the picture, as a device-independent bitmap,
+// over its own size: a header, the bitmap record and the end record.
+std::string EncodeEmf(const Picture& p)
+{
+    const std::string dib = EncodeBmp(p).substr(14); // the bitmap less its file header
+    constexpr std::uint32_t kInfoBytes = 40, kHeaderBytes = 88, kStretchBytes = 80, kEndBytes = 20;
+    const std::uint32_t stretchSize = kStretchBytes + std::uint32_t(dib.size());
+    const std::uint32_t total = kHeaderBytes + stretchSize + kEndBytes;
+    const auto bounds = [&](std::string& out) {
+        PutU32LE(out, 0);
+        PutU32LE(out, 0);
+        PutU32LE(out, std::uint32_t(p.Width - 1));
+        PutU32LE(out, std::uint32_t(p.Height - 1));
+    };
+    std::string out;
+    PutU32LE(out, 1); // header
+    PutU32LE(out, kHeaderBytes);
+    bounds(out);
+    for (int v : {0, 0, p.Width * 2540 / 96, p.Height * 2540 / 96}) // frame, hundredths of a millimetre
+        PutU32LE(out, std::uint32_t(v));
+    PutU32LE(out, 0x464D4520); // " EMF"
+    PutU32LE(out, 0x10000);
+    PutU32LE(out, total);
+    PutU32LE(out, 3); // records
+    PutU16LE(out, 1); // handles: the table's reserved entry
+    PutU16LE(out, 0);
+    for (int i = 0; i < 3; ++i) // description length and offset, palette entries
+        PutU32LE(out, 0);
+    for (int v : {1024, 768, 271, 203}) // the reference device in pixels and millimetres
+        PutU32LE(out, std::uint32_t(v));
+    PutU32LE(out, 81); // stretch the bitmap
+    PutU32LE(out, stretchSize);
+    bounds(out);
+    for (int v : {0, 0, 0, 0, p.Width, p.Height}) // destination, source corner and size
+        PutU32LE(out, std::uint32_t(v));
+    PutU32LE(out, kStretchBytes);
+    PutU32LE(out, kInfoBytes);
+    PutU32LE(out, kStretchBytes + kInfoBytes);
+    PutU32LE(out, std::uint32_t(dib.size()) - kInfoBytes);
+    PutU32LE(out, 0);          // colours as RGB
+    PutU32LE(out, 0x00CC0020); // copy
+    PutU32LE(out, std::uint32_t(p.Width));
+    PutU32LE(out, std::uint32_t(p.Height));
+    out += dib;
+    PutU32LE(out, 14); // end
+    PutU32LE(out, kEndBytes);
+    PutU32LE(out, 0);
+    PutU32LE(out, 16);
+    PutU32LE(out, kEndBytes);
+    return out;
+}
+
 std::string EncodePng(const Picture& p)
 {
     std::string out("\x89PNG\r\n\x1a\n", 8);
@@ -251,6 +303,7 @@ std::string Encode(int format, const Picture& p)
     case kPictureJpeg: return EncodeJpeg(p);
     case kPictureGif: return EncodeGif({p}, 0);
     case kPictureBmp: return EncodeBmp(p);
+    case kPictureMetafile: return EncodeEmf(p);
     default: return EncodePng(p);
     }
 }

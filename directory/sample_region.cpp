@@ -1,5 +1,8 @@
 #include "directory/sample_region.h"
 
+// Text literals of this file are UTF-8: the sample generator builds its names in UTF-8 and turns
+// them into CP1251 where it stores them.
+
 #include "directory/comm_list.h"
 #include "directory/img_cache.h"
 #include "directory/lookup_lists.h"
@@ -10,6 +13,7 @@
 #include "directory/sample_names_internal.h"
 #include "platform/rtl/atomic_file.h"
 #include "platform/rtl/char_case.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_stream.h"
@@ -427,17 +431,18 @@ AnsiString Initials(const AnsiString& name)
 
 void AddPictures(SampleRegion& region)
 {
-    const int formats[] = {kPictureJpeg, kPictureGif, kPictureBmp, kPicturePng};
-    // Logos for about one organisation in eight, in turn in every format.
+    const int formats[] = {kPictureJpeg, kPictureGif, kPictureBmp, kPicturePng, kPictureMetafile};
+    // Logos for about one organisation in eight, in turn in every format; the rubric pictures in the
+    // raster ones.
     int n = 0;
     for (std::size_t k = 3; k < region.Orgs.size(); k += 8, ++n) {
         const SampleOrg& o = region.Orgs[k];
-        const int format = formats[n % 4];
+        const int format = formats[std::size_t(n) % std::size(formats)];
         region.Pictures.push_back({o.Code, kPictureLogo, format, {}, MakeSampleLogo(format, 64, 48, Initials(o.Name), unsigned(k))});
     }
     // A picture for each section of the rubric tree.
     for (const auto& [code, name] : sample::SampleRubrics().Sections) {
-        const int format = formats[code % 4];
+        const int format = formats[std::size_t(code) % (std::size(formats) - 1)];
         region.Pictures.push_back({code, kPictureRubric, format, {}, MakeSampleLogo(format, 24, 24, Initials(Cp(name)).substr(0, 1), unsigned(code))});
     }
     const auto banner = [&region](int k) { return region.Orgs[std::size_t(k * 31) % region.Orgs.size()].Code; };
@@ -641,6 +646,14 @@ void WriteSampleRegion(const SampleRegion& region, const AnsiString& rawFolder)
             favourites.AddSection(s.Name, s.Comment);
             for (Integer org : s.Orgs)
                 favourites.AddOrg(favourites.GetCount() - 1, org);
+        }
+        // Made on a fixed day, an hour apart, so the data set is the same bytes on every run.
+        const TDateTime made = EncodeDate(2010, 3, 1) + 9.0 / 24;
+        for (Integer i = 0; i < favourites.GetCount(); ++i) {
+            TOrgHistoryItem item;
+            favourites.GetItem(i, item);
+            item.Time = made + i / 24.0;
+            favourites.SetItem(i, item);
         }
         favourites.SaveToFile(folder + "selections.dat");
     }

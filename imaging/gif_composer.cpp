@@ -4,6 +4,7 @@
 #include "imaging/imaging_strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -21,6 +22,22 @@ GifComposer::Area Clip(const GifFrame& frame, std::int32_t width, std::int32_t h
 std::uint64_t PixelsOf(const GifComposer::Area& a)
 {
     return a.IsEmpty() ? 0 : std::uint64_t(a.Right - a.Left) * std::uint64_t(a.Bottom - a.Top);
+}
+
+GifComposer::Area Intersect(const GifComposer::Area& a, const GifComposer::Area& b)
+{
+    const GifComposer::Area r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                              std::min(a.Bottom, b.Bottom)};
+    return r.IsEmpty() ? GifComposer::Area{} : r;
+}
+
+GifComposer::Area Union(const GifComposer::Area& a, const GifComposer::Area& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 } // namespace
 
@@ -40,6 +57,8 @@ void GifComposer::Restart()
     FBudget.Spend(ScreenPixels());
     std::fill(FScreen.begin(), FScreen.end(), std::uint8_t(0));
     FSaved.clear();
+    FSavedArea = {};
+    FPainted = {};
     FIndex = 0;
     FStarted = false;
 }
@@ -58,33 +77,43 @@ void GifComposer::SeekTo(std::size_t index)
 
 void GifComposer::Include(const Area& area)
 {
-    if (area.IsEmpty())
-        return;
-    if (FChanged.IsEmpty()) {
-        FChanged = area;
-        return;
-    }
-    FChanged = {std::min(FChanged.Left, area.Left), std::min(FChanged.Top, area.Top),
-                std::max(FChanged.Right, area.Right), std::max(FChanged.Bottom, area.Bottom)};
+    FChanged = Union(FChanged, area);
 }
 
-void GifComposer::DisposeCurrent()
+void GifComposer::DisposeCurrent(const GifFrame* next)
 {
     const GifFrame& previous = FImage.Frames[FIndex];
     if (previous.Disposal == kRestoreBackground) {
-        const Area a = Clip(previous, FWidth, FHeight);
-        if (a.IsEmpty())
+        // Only what holds a picture needs clearing; and nothing that the next frame paints over
+        // with no see-through pixels, since it is drawn at once.
+        Area a = Intersect(Clip(previous, FWidth, FHeight), FPainted);
+        if (a.IsEmpty() || Covers(next, a))
             return;
         FBudget.Spend(PixelsOf(a));
         for (std::int32_t y = a.Top; y < a.Bottom; ++y)
             std::memset(FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4, 0,
                         std::size_t(a.Right - a.Left) * 4);
         Include(a);
-    } else if (previous.Disposal == kRestorePrevious && !FSaved.empty()) {
-        FBudget.Spend(ScreenPixels());
-        FScreen = FSaved;
-        Include({0, 0, FWidth, FHeight});
+    } else if (previous.Disposal == kRestorePrevious && !FSavedArea.IsEmpty()) {
+        // What the frame covered comes back; the rest of the screen was never touched.
+        const Area& a = FSavedArea;
+        FBudget.Spend(PixelsOf(a));
+        const std::size_t rowBytes = std::size_t(a.Right - a.Left) * 4;
+        for (std::int32_t y = a.Top; y < a.Bottom; ++y)
+            std::memcpy(FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4,
+                        FSaved.data() + std::size_t(y - a.Top) * rowBytes, rowBytes);
+        Include(a);
     }
+    FSaved.clear();
+    FSavedArea = {};
+}
+
+bool GifComposer::Covers(const GifFrame* frame, const Area& area) const
+{
+    if (!frame || !frame->Item || frame->TransparentRGB != kNoColour || frame->Item->EncodedData.empty())
+        return false;
+    const Area f = Clip(*frame, FWidth, FHeight);
+    return f.Left <= area.Left && f.Top <= area.Top && f.Right >= area.Right && f.Bottom >= area.Bottom;
 }
 
 bool GifComposer::Next()
@@ -93,7 +122,7 @@ bool GifComposer::Next()
     if (FStarted) {
         if (FIndex >= FImage.Frames.size())
             return false;
-        DisposeCurrent();
+        DisposeCurrent(FIndex + 1 < FImage.Frames.size() ? &FImage.Frames[FIndex + 1] : nullptr);
         ++FIndex;
     } else {
         Include({0, 0, FWidth, FHeight});
@@ -102,9 +131,18 @@ bool GifComposer::Next()
         return false;
     FStarted = true;
     GifFrame& frame = FImage.Frames[FIndex];
-    if (frame.Disposal == kRestorePrevious) {
-        FBudget.Spend(ScreenPixels());
-        FSaved = FScreen;
+    if (frame.Disposal == kRestorePrevious && frame.Item) {
+        // Keep what lies under the frame, and only that: a small frame costs its own area.
+        const Area a = Clip(frame, FWidth, FHeight);
+        if (!a.IsEmpty()) {
+            FBudget.Spend(PixelsOf(a));
+            const std::size_t rowBytes = std::size_t(a.Right - a.Left) * 4;
+            FSaved.resize(rowBytes * std::size_t(a.Bottom - a.Top));
+            for (std::int32_t y = a.Top; y < a.Bottom; ++y)
+                std::memcpy(FSaved.data() + std::size_t(y - a.Top) * rowBytes,
+                            FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4, rowBytes);
+            FSavedArea = a;
+        }
     }
     DrawFrame(frame);
     return true;
@@ -119,18 +157,34 @@ void GifComposer::DrawFrame(GifFrame& frame)
     if (a.IsEmpty())
         return;
     FBudget.Spend(PixelsOf(a));
-    Include(a);
+    FPainted = Union(FPainted, a);
+    // Only the pixels whose value changes count as changed: a frame that repeats what the screen
+    // shows leaves nothing to copy to the display.
+    // The screen pixel of each palette entry, and whether the entry is see-through.
+    std::array<std::array<std::uint8_t, 4>, 256> shown{};
+    std::array<bool, 256> seeThrough{};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::uint32_t quad = dib.Palette[i];
+        const std::uint8_t r = std::uint8_t(quad >> 16), g = std::uint8_t(quad >> 8), b = std::uint8_t(quad);
+        shown[i] = {r, g, b, 255};
+        seeThrough[i] = frame.TransparentRGB != kNoColour && RGB(r, g, b) == frame.TransparentRGB;
+    }
+    Area changed;
     for (std::int32_t y = a.Top; y < a.Bottom; ++y) {
         std::uint8_t* out = FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4;
+        // Eight-bit frames, the common case, are read straight from their rows.
+        const std::uint8_t* row = dib.BitsPerPixel == 8 ? dib.TopRow(y - frame.Top) : nullptr;
+        std::int32_t first = a.Right, last = a.Left - 1;
         for (std::int32_t x = a.Left; x < a.Right; ++x, out += 4) {
-            const std::uint32_t quad = dib.Palette[dib.PixelValue(x - frame.Left, y - frame.Top)];
-            const std::uint8_t r = std::uint8_t(quad >> 16), g = std::uint8_t(quad >> 8), b = std::uint8_t(quad);
-            if (frame.TransparentRGB != kNoColour && RGB(r, g, b) == frame.TransparentRGB)
+            const std::uint32_t index = row ? row[x - frame.Left] : dib.PixelValue(x - frame.Left, y - frame.Top);
+            if (seeThrough[index] || std::memcmp(out, shown[index].data(), 4) == 0)
                 continue;
-            out[0] = r;
-            out[1] = g;
-            out[2] = b;
-            out[3] = 255;
+            std::memcpy(out, shown[index].data(), 4);
+            first = std::min(first, x);
+            last = x;
         }
+        if (last >= first)
+            changed = Union(changed, Area{first, y, last + 1, y + 1});
     }
+    Include(changed);
 }

@@ -33,7 +33,8 @@ public:
     // The frame the screen shows, valid once Next or SeekTo composed one.
     std::size_t FrameIndex() const { return FIndex; }
     bool HasFrame() const { return FStarted; }
-    // The screen pixels the last Next changed (the whole screen for the first frame).
+    // The screen pixels the last Next changed (the whole screen for the first frame): only the
+    // pixels whose value changed, so a frame that repeats the screen changes nothing.
     const Area& Changed() const { return FChanged; }
     std::int32_t Width() const { return FWidth; }
     std::int32_t Height() const { return FHeight; }
@@ -42,7 +43,10 @@ public:
 
 private:
     void Restart();
-    void DisposeCurrent();
+    // Disposes of the current frame before next (none after the last) is drawn.
+    void DisposeCurrent(const GifFrame* next);
+    // True when frame paints every pixel of area with no see-through colour.
+    bool Covers(const GifFrame* frame, const Area& area) const;
     void DrawFrame(GifFrame& frame);
     void Include(const Area& area);
     std::uint64_t ScreenPixels() const { return std::uint64_t(FWidth) * std::uint64_t(FHeight); }
@@ -53,7 +57,9 @@ private:
     std::int32_t FWidth;
     std::int32_t FHeight;
     std::vector<std::uint8_t> FScreen;
-    std::vector<std::uint8_t> FSaved; // the screen before a "restore to previous" frame
+    std::vector<std::uint8_t> FSaved; // the pixels under a "restore to previous" frame, row by row
+    Area FSavedArea;                  // where they belong
+    Area FPainted;                    // holds every pixel a frame has set since the screen was clear
     Area FChanged;
     std::size_t FIndex = 0;
     bool FStarted = false;

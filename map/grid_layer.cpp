@@ -345,9 +345,20 @@ void TGridLayer::LoadFromStream(MapReader& reader)
     const Int64 tableEnd = reader.Position();
     if (endPosition < tableEnd || endPosition > reader.Size())
         reader.Fail(SMapBadCellPosition);
-    for (const TGridCell& cell : grid)
-        if (cell.Position != -1 && (cell.Position < tableEnd || Int64(cell.Position) + 4 > endPosition))
+    // Every cell has its own list: two cells at one position would read (and hold) it twice, so a
+    // small file could name one list thousands of times.
+    std::vector<Integer> positions;
+    positions.reserve(grid.size());
+    for (const TGridCell& cell : grid) {
+        if (cell.Position == -1)
+            continue;
+        if (cell.Position < tableEnd || Int64(cell.Position) + 4 > endPosition)
             reader.Fail(SMapBadCellPosition);
+        positions.push_back(cell.Position);
+    }
+    std::sort(positions.begin(), positions.end());
+    if (std::adjacent_find(positions.begin(), positions.end()) != positions.end())
+        reader.Fail(SMapBadCellPosition);
     reader.Seek(endPosition);
     FGrid = std::move(grid);
     FCols = cols;

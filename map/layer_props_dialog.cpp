@@ -23,6 +23,27 @@
 
 namespace {
 
+// A bound as many significant digits as fit width pixels in font: seven at most, all a single
+// holds; fewer, then the exponent form, for values whose digits would run into the next one.
+AnsiString BoundText(Single value, TFont* font, Integer width)
+{
+    TBitmap measure;
+    TCanvas* canvas = measure.GetCanvas();
+    canvas->GetFont()->Assign(font);
+    AnsiString text;
+    for (int digits = 7; digits >= 3; --digits) {
+        text = FloatToStrF(value, ffGeneral, digits, 0);
+        if (canvas->TextWidth(text) <= width)
+            return text;
+    }
+    for (int digits = 4; digits >= 1; --digits) {
+        text = FloatToStrF(value, ffExponent, digits, 0);
+        if (canvas->TextWidth(text) <= width)
+            return text;
+    }
+    return text;
+}
+
 constexpr Integer kSwatchSize = 16;
 constexpr Integer kClientWidth = 481;
 constexpr Integer kClientHeight = 601;
@@ -186,12 +207,15 @@ void TfmLayerPropsDlg::Fill(ThsMapCustomLayer* layer)
     Find<TComboBox>("sbFontLabelLineStyle")->SetItemIndex(s.LabelLineStyle);
     Find<TLabel>("lObjectAllocSize")->SetCaption(IntToStr(layer->GetAllocSize() / 1024) + " kb");
     const TFloatRect bounds = layer->GetBounds();
-    // Bounds are singles: seven significant digits are all they hold, and fit the labels' places.
-    constexpr int kSingleDigits = 7;
     const std::pair<const char*, Single> corners[] = {
         {"lX1", bounds.Left}, {"lY1", bounds.Top}, {"lX2", bounds.Right}, {"lY2", bounds.Bottom}};
-    for (const auto& [name, value] : corners)
-        Find<TLabel>(name)->SetCaption(FloatToStrF(value, ffGeneral, kSingleDigits, 0));
+    for (std::size_t i = 0; i < std::size(corners); ++i) {
+        TLabel* label = Find<TLabel>(corners[i].first);
+        // Each value has the room up to the next one's place (the last, up to the box's edge).
+        const Integer end = i + 1 < std::size(corners) ? Find<TLabel>(corners[i + 1].first)->GetLeft()
+                                                        : label->GetParent()->GetClientWidth();
+        label->SetCaption(BoundText(corners[i].second, label->GetFont(), end - label->GetLeft() - 4));
+    }
     Find<TButton>("btnOK")->SetEnabled(false);
 }
 

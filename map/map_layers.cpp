@@ -492,12 +492,19 @@ void ThsMapLayer::LoadFromFile(const AnsiString& fileName)
 
 namespace {
 
+constexpr double kPenWidthLimit = 1e6;
+
+Integer ClampPenWidth(double value)
+{
+    return Integer(std::nearbyint(std::clamp(value, -kPenWidthLimit, kPenWidthLimit)));
+}
+
 Integer ScaledPenWidth(Single metricWidth, Extended scale, Integer width)
 {
     const double value = double(metricWidth) / double(scale) * 100.0 * width;
     if (!std::isfinite(value))
         return width;
-    return Integer(std::nearbyint(std::clamp(value, -1e6, 1e6)));
+    return ClampPenWidth(value);
 }
 
 } // namespace
@@ -524,7 +531,8 @@ void DrawLayer(ThsMapCustomLayer* layer, ThsMapSurface* surface)
     if (layer->GetDoubleLine()) {
         ThsPenData second = layer->GetPen2();
         if (scalable)
-            second.Width = pen.Width - (layer->GetPen().Width - layer->GetPen2().Width);
+            // The widths come from the layer header unchecked: their difference may not fit 32 bits.
+            second.Width = ClampPenWidth(double(Int64(pen.Width) - (Int64(layer->GetPen().Width) - layer->GetPen2().Width)));
         surface->SetPen(second);
         layer->DrawObjects(surface);
     }

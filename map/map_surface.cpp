@@ -138,17 +138,39 @@ void ThsMapSurface::SetMap(ThsMap* map)
     NormalizeFloatRect(bounds);
     FView.Window = bounds;
     CalcScale();
+    // The whole-map scales are set before drawing: a drawing that fails (a broken grid cell) must
+    // not leave an absolute zoom without a scale to start from.
+    TFloatRect whole;
+    WholeMapWindow(bounds, whole, FFullXScale, FFullYScale);
     UpdateView(true);
-    const double h = double(FView.Window.Bottom) - FView.Window.Top;
+}
+
+bool ThsMapSurface::WholeMapWindow(const TFloatRect& b, TFloatRect& w, Single& xScale, Single& yScale) const
+{
     const double bw = FBitmap->GetWidth();
     const double bh = FBitmap->GetHeight();
-    if (h != 0 && bh != 0) {
-        const double width = bw / bh * double(MapYXRatio) * h;
-        if (width != 0) {
-            FFullYScale = Single(bh / h);
-            FFullXScale = Single(bw / width);
-        }
+    double h = double(b.Bottom) - b.Top;
+    const double aspect = bh == 0 ? 0.0 : bw / bh;
+    // The map's height fills the view and its width follows from the view's aspect; a plan wider
+    // than that fills the view's width instead, centred north to south, so no part is cut off.
+    double width = aspect * double(MapYXRatio) * h;
+    const double mapWidth = double(b.Right) - b.Left;
+    double top = b.Top;
+    if (width != 0 && mapWidth > width) {
+        const double taller = h * mapWidth / width;
+        top -= (taller - h) / 2;
+        h = taller;
+        width = mapWidth;
     }
+    w.Left = b.Left;
+    w.Top = Single(top);
+    w.Bottom = Single(top + h);
+    w.Right = Single(width + b.Left);
+    if (width == 0 || h == 0)
+        return false;
+    xScale = Single(bw / width);
+    yScale = Single(bh / h);
+    return true;
 }
 
 void ThsMapSurface::MapDestroyed(ThsMap* map)
@@ -357,20 +379,7 @@ void ThsMapSurface::ShowAllMap()
     if (FMap == nullptr)
         RaiseMapError(this, "ShowAllMap", SViewNoMap);
     PushView();
-    const TFloatRect b = FMap->GetBounds();
-    const double bw = FBitmap->GetWidth();
-    const double bh = FBitmap->GetHeight();
-    const double h = double(b.Bottom) - b.Top;
-    const double aspect = bh == 0 ? 0.0 : bw / bh;
-    TFloatRect& w = FView.Window;
-    w.Left = b.Left;
-    w.Top = b.Top;
-    w.Bottom = b.Bottom;
-    w.Right = Single(aspect * double(MapYXRatio) * h + b.Left);
-    const double width = double(w.Right) - w.Left;
-    if (width != 0 && h != 0) {
-        FView.XScale = Single(bw / width);
-        FView.YScale = Single(bh / h);
+    if (WholeMapWindow(FMap->GetBounds(), FView.Window, FView.XScale, FView.YScale)) {
         FFullXScale = FView.XScale;
         FFullYScale = FView.YScale;
         UpdateView(true);
@@ -703,13 +712,13 @@ void ThsMapSurface::DrawTextBlock(const TFloatRect& rect, const AnsiString& text
     NormalizeRect(box);
     // No line can get a font taller than nine tenths of the whole box, so a box that small holds
     // only texts too small to read: they are left out before any font is made or text measured.
-    if (std::nearbyint((box.Bottom - box.Top) * 0.9) <= 5)
+    if (std::nearbyint((box.Bottom - box.Top) * 0.9) < kMinReadableTextHeight)
         return;
     HDC dc = GetCanvas()->GetHandle();
     TLines lines;
     const Integer height = LayoutTextLines(dc, FFont, box, lines, text);
-    // Texts too small to read are left out.
-    if (height <= 5)
+    // Texts too small to read are left out: a street name of a few pixels is a smudge, not a name.
+    if (height < kMinReadableTextHeight)
         return;
     SelectedMapFont selected(dc, CreateMapFont(FFont, height));
     const bool transparent = FFont.BackColor == clNone;

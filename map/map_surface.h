@@ -62,6 +62,9 @@ using TLines = std::vector<TLineInfo>;
 // font height, -1 for an empty text.
 Integer LayoutTextLines(HDC dc, const ThsFontData& font, TRect box, TLines& lines, const AnsiString& text);
 
+// The smallest font height, in pixels, a map text is drawn at; smaller texts are left out.
+inline constexpr int kMinReadableTextHeight = 8;
+
 using ThsSurfaceProgressEvent =
     TDelegate<void(TObject* sender, Integer stage, Integer min, Integer position, Integer max)>;
 
@@ -188,6 +191,9 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // The window and scales that show the whole of bounds b; false when b has no height or the
+    // bitmap no size, leaving the scales alone.
+    bool WholeMapWindow(const TFloatRect& b, TFloatRect& w, Single& xScale, Single& yScale) const;
     bool HasBar(bool horizontal) const;
     void TakeFocusIfTabStop();
     // Message handlers.

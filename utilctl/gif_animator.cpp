@@ -2,8 +2,10 @@
 
 #include "platform/classes/class_registry.h"
 #include "platform/forms/win_control.h"
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/palette.h"
 #include "platform/rtl/class_tables.h"
+#include "platform/rtl/system_info.h"
 #include "utilctl/parent_background.h"
 #include "utilctl/transparent_drawing.h"
 
@@ -110,6 +112,8 @@ void TRxGIFAnimator::SetTransparent(bool value)
     {
         ImageControlLock lock(this);
         FTransparent = value;
+        FCache.reset();
+        FCacheIndex = -1;
     }
     PictureChanged();
     if (FAnimate)
@@ -148,29 +152,107 @@ void TRxGIFAnimator::TimerTick(TObject*)
     // The canvas first, then the control: the order a paint takes them in.
     TCanvas* canvas = GetCanvas();
     canvas->Lock();
+    struct CanvasUnlock
+    {
+        TCanvas* Canvas;
+        ~CanvasUnlock() { Canvas->Unlock(); }
+    } unlock{canvas};
     ImageControlLock lock(this);
-    FFrameIndex = FFrameIndex + 1 < FImage->Count() ? FFrameIndex + 1 : 0;
+    const Integer next = FFrameIndex + 1 < FImage->Count() ? FFrameIndex + 1 : 0;
+    // The frame is composed before it is shown: a frame the picture's work allowance refuses
+    // stops the animation on the last frame shown and is reported once, not on every tick.
+    TRect changed;
+    try {
+        TColor transColor = clNone;
+        ComposeFrame(next, transColor);
+        changed = FrameToClient(FCacheChanged);
+    } catch (const Exception&) {
+        StopAnimation();
+        throw;
+    }
+    FFrameIndex = next;
     FTimerRepaint = true;
     // Leaves the painting state on every path, and times the frame now shown.
     struct TickGuard
     {
         TRxGIFAnimator* Self;
-        TCanvas* Canvas;
         ~TickGuard()
         {
             Self->FTimerRepaint = false;
-            Canvas->Unlock();
             if (Self->FFrameIndex >= 0 && Self->FFrameIndex < Self->FImage->Count())
                 Self->FTimer->SetInterval(Cardinal(Self->FrameDelay()));
         }
     };
     {
-        TickGuard guard{this, canvas};
+        TickGuard guard{this};
         NotifyFrameChanged();
-        RepaintNow();
+        RepaintChanged(changed);
     }
     if (!FLoop && FFrameIndex == 0)
         StopAnimation();
+}
+
+void TRxGIFAnimator::RepaintChanged(const TRect& changed)
+{
+    if (changed.Right <= changed.Left || changed.Bottom <= changed.Top)
+        return;
+    const TRect all = GetClientRect();
+    if (changed.Left <= all.Left && changed.Top <= all.Top && changed.Right >= all.Right &&
+        changed.Bottom >= all.Bottom) {
+        RepaintNow();
+        return;
+    }
+    // Only the pixels that changed are painted: a large screen whose frames change little costs
+    // little a tick.
+    if (FParent != nullptr && FParent->HandleAllocated() &&
+        GetWindowThreadProcessId(FParent->GetHandle(), nullptr) != GetCurrentThreadId()) {
+        RepaintNow(); // raises the same error a whole repaint would
+        return;
+    }
+    if (!FVisible || FParent == nullptr || !FParent->HandleAllocated())
+        return;
+    HWND parentWindow = FParent->GetHandle();
+    const TRect r = Rect(FLeft + changed.Left, FTop + changed.Top, FLeft + changed.Right, FTop + changed.Bottom);
+    if (FControlStyle.Contains(csOpaque)) {
+        HDC dc = GetDC(parentWindow);
+        IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+        FParent->PaintControls(dc, this);
+        ReleaseDC(parentWindow, dc);
+    } else {
+        InvalidateRect(parentWindow, &r, FParent->GetControlStyle().Contains(csOpaque) ? FALSE : TRUE);
+        UpdateWindow(parentWindow);
+    }
+}
+
+TRect TRxGIFAnimator::FrameTarget(Integer width, Integer height)
+{
+    if (FStretch)
+        return GetClientRect();
+    if (FCenter)
+        return Bounds((GetClientWidth() - width) / 2, (GetClientHeight() - height) / 2, width, height);
+    return Bounds(0, 0, width, height);
+}
+
+TRect TRxGIFAnimator::FrameToClient(const GifComposer::Area& area)
+{
+    if (area.IsEmpty() || !FCache)
+        return {};
+    const Integer width = FCache->GetWidth(), height = FCache->GetHeight();
+    if (width <= 0 || height <= 0)
+        return {};
+    const TRect target = FrameTarget(width, height);
+    // Stretched pixels may spread over their neighbours: round outwards and add one.
+    const auto along = [](Integer from, Integer size, Integer frameSize, Integer at, bool up) {
+        const Int64 scaled = Int64(at) * size;
+        return from + Integer(up ? (scaled + frameSize - 1) / frameSize : scaled / frameSize);
+    };
+    TRect r = Rect(along(target.Left, target.Width(), width, area.Left, false),
+                   along(target.Top, target.Height(), height, area.Top, false),
+                   along(target.Left, target.Width(), width, area.Right, true),
+                   along(target.Top, target.Height(), height, area.Bottom, true));
+    if (FStretch)
+        r = Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
+    return r;
 }
 
 GifComposer& TRxGIFAnimator::Composer()
@@ -221,6 +303,11 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
     const Integer count = FImage->Count();
     Verify(count > 0);
     index = std::clamp<Integer>(index, 0, count - 1);
+    if (FCache != nullptr && index == FCacheIndex) {
+        // The cache already shows it: a paint between ticks composes nothing.
+        transColor = FTransColor;
+        return FCache.get();
+    }
     const bool reuse = FCache != nullptr && FCacheIndex >= 0 && index == FCacheIndex + 1 &&
                        FImage->Frame(FCacheIndex)->GetDisposal() != kDisposePrevious;
     std::unique_ptr<TBitmap> fresh;
@@ -247,8 +334,10 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
     GifComposer& composer = Composer();
     composer.SeekTo(std::size_t(index));
     if (reuse) {
-        CopyComposed(*bitmap, composer.Changed());
+        FCacheChanged = composer.Changed();
+        CopyComposed(*bitmap, FCacheChanged);
     } else {
+        FCacheChanged = {0, 0, bitmap->GetWidth(), bitmap->GetHeight()};
         FBackground = ColorToRGB(NewFrameBackground(canvas, transColor));
         canvas->GetBrush()->SetColor(TColor(FBackground));
         canvas->GetBrush()->SetStyle(bsSolid);
@@ -292,11 +381,7 @@ void TRxGIFAnimator::DrawCurrentFrame()
     } guard{frameCanvas};
     const Integer width = frame->GetWidth();
     const Integer height = frame->GetHeight();
-    TRect target = Bounds(0, 0, width, height);
-    if (FStretch)
-        target = GetClientRect();
-    else if (FCenter)
-        target = Bounds((GetClientWidth() - width) / 2, (GetClientHeight() - height) / 2, width, height);
+    const TRect target = FrameTarget(width, height);
     if (transColor != clNone && FTransparent)
         StretchBitmapRectTransparent(canvas, target.Left, target.Top, target.Width(), target.Height(),
                                      Rect(0, 0, width, height), frame, transColor);

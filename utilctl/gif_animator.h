@@ -44,8 +44,9 @@ public:
     // How long the current frame stays: its delay clamped to kMinFrameDelayMs .. kMaxFrameDelayMs;
     // 0 for a frame index out of range or a picture of fewer than two frames.
     Integer FrameDelay() const;
-    // The timer's handler: advances one frame (wrapping to 0) and paints it; without Loop the
-    // animation stops when it comes back to frame 0.
+    // The timer's handler: advances one frame (wrapping to 0) and paints the pixels that changed;
+    // without Loop the animation stops when it comes back to frame 0. A frame that cannot be
+    // composed stops the animation on the frame shown, and its error is raised once.
     void TimerTick(TObject* sender);
     // The bitmap that shows frame index over the logical screen, built on the cached frame when
     // index follows it, else from the last frame that covers the whole screen. transColor gets the
@@ -82,6 +83,12 @@ private:
     TColor NewFrameBackground(TCanvas* canvas, TColor& transColor);
     // Copies the composer's pixels of area into the bitmap, its see-through ones as FBackground.
     void CopyComposed(TBitmap& bitmap, const GifComposer::Area& area);
+    // Where the frame bitmap of width x height goes in the client area.
+    TRect FrameTarget(Integer width, Integer height);
+    // The client pixels that show area of the cached frame.
+    TRect FrameToClient(const GifComposer::Area& area);
+    // Paints the client pixels of changed, nothing when it is empty.
+    void RepaintChanged(const TRect& changed);
 
     bool FAnimate = false;
     std::unique_ptr<TGIFImage> FImage;
@@ -94,6 +101,7 @@ private:
     bool FTimerRepaint = false; // set while a tick paints
     std::unique_ptr<TBitmap> FCache;
     Integer FCacheIndex = -1;
+    GifComposer::Area FCacheChanged;    // the pixels of the cache the last composing changed
     COLORREF FBackground = 0;           // what the cache shows where no frame covers the screen
     std::unique_ptr<GifImage> FPlayed;  // the frames the composer plays
     std::unique_ptr<GifComposer> FComposer;

@@ -106,9 +106,11 @@ public:
     {
         const Longint read = TMemoryStream::Read(buffer, count);
         BytesRead += read;
+        ++Reads;
         return read;
     }
     Int64 BytesRead = 0;
+    int Reads = 0;
 };
 
 std::vector<char> BigEndianChunk(const char* type, std::uint32_t length)
@@ -150,5 +152,48 @@ TEST(ImgCache, PngAndMetafileEntriesReadOnlyTheirOwnBytes)
         }
         EXPECT_EQ(entry.Bytes.size(), c.Bytes.size());
         EXPECT_LT(logo.BytesRead, Int64(c.Bytes.size()) + 1024) << "only the picture's own bytes are read";
+    }
+}
+
+TEST(ImgCache, APngEntryIsWalkedThroughABufferAndEndsAtTheFirstNonChunk)
+{
+    std::vector<char> head = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    for (const auto& chunk : {BigEndianChunk("IHDR", 13), BigEndianChunk("IDAT", 100)})
+        head.insert(head.end(), chunk.begin(), chunk.end());
+    // Many small chunks, then the end.
+    std::vector<char> manyChunks = head;
+    for (int i = 0; i < 3000; ++i) {
+        const auto chunk = BigEndianChunk("tEXt", 1);
+        manyChunks.insert(manyChunks.end(), chunk.begin(), chunk.end());
+    }
+    const auto end = BigEndianChunk("IEND", 0);
+    manyChunks.insert(manyChunks.end(), end.begin(), end.end());
+    struct Case
+    {
+        const char* What;
+        std::vector<char> Picture;
+        std::size_t Taken;
+        int MostReads;
+    };
+    const Case cases[] = {
+        // No end chunk, then a long tail of zeros: a header of type 0 is no chunk, the walk stops.
+        {"zero tail", head, head.size(), 4},
+        {"many chunks", manyChunks, manyChunks.size(), 16},
+    };
+    const std::vector<char> zeros(4 << 20, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        CountingStream logo;
+        logo.WriteI32LE(kPicturePng);
+        logo.WriteBuffer(c.Picture.data(), Longint(c.Picture.size()));
+        logo.WriteBuffer(zeros.data(), Longint(zeros.size()));
+        CachedPicture entry;
+        try {
+            ReadStoredPicture(&logo, 0, entry);
+        } catch (const Exception&) {
+            // The dummy picture bytes need not decode; what was read is the point.
+        }
+        EXPECT_EQ(entry.Bytes.size(), c.Taken);
+        EXPECT_LE(logo.Reads, c.MostReads);
     }
 }

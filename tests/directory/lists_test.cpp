@@ -566,27 +566,29 @@ TEST(SharedConstants, SearchAreaStyleAndStartUpSettings)
     EXPECT_EQ(MainImageList(), nullptr);
 }
 
-TEST(History, SetItemAtTheCountAppendsWithTheCurrentTime)
+TEST(History, SetItemReplacesAnEntryAndRefusesAnIndexOutsideTheList)
 {
     TOrgSelections favourites;
     favourites.AddSection("A", "");
     TOrgHistoryItem item;
-    item.Text = "B";
-    item.Orgs = {4, 5};
-    favourites.SetItem(favourites.GetCount(), item);
-    ASSERT_EQ(favourites.GetCount(), 2);
-    EXPECT_EQ(favourites.Item(1).Text, "B");
-    EXPECT_EQ(favourites.Item(1).Orgs, (TIndexArray{4, 5}));
-    EXPECT_GT(favourites.Item(1).Time, 0) << "stamped with the current time";
     item.Text = "C";
+    item.Orgs = {4, 5};
+    item.Time = 12.5;
     favourites.SetItem(0, item);
+    ASSERT_EQ(favourites.GetCount(), 1);
     EXPECT_EQ(favourites.Item(0).Text, "C");
-    try {
-        favourites.SetItem(3, item);
-        FAIL() << "past the count";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "TOrgSelections.SetItem: Индекс вышел за границу массива выборок."_cp);
+    EXPECT_EQ(favourites.Item(0).Orgs, (TIndexArray{4, 5}));
+    EXPECT_EQ(favourites.Item(0).Time, 12.5);
+    // The count itself is outside: SetItem never appends.
+    for (Integer index : {-1, 1, 3}) {
+        try {
+            favourites.SetItem(index, item);
+            FAIL() << "index " << index;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "TOrgSelections.SetItem: Индекс вышел за границу массива выборок."_cp);
+        }
     }
+    EXPECT_EQ(favourites.GetCount(), 1);
 }
 
 TEST(History, SectionsAndIndexErrors)

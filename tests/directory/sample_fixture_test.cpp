@@ -1,7 +1,10 @@
 #include "tests/directory/sample_fixture.h"
 
 #include "directory/directory_messages.h"
+#include "directory/img_cache.h"
 #include "directory/region_data.h"
+#include "platform/forms/metafile.h"
+#include "platform/rtl/streams.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/rtl/program_paths.h"
 
@@ -237,16 +240,40 @@ TEST(SampleFiles, PicturesCoverEveryFormatAndBannerKind)
         if (p.Format == 1 && p.Bytes.find("NETSCAPE2.0") != std::string::npos)
             animated = true;
     }
-    EXPECT_EQ(formats, (std::set<Integer>{0, 1, 2, 4}));
+    EXPECT_EQ(formats, (std::set<Integer>{kPictureJpeg, kPictureGif, kPictureBmp, kPictureMetafile, kPicturePng}));
     EXPECT_EQ(kinds, (std::set<Integer>{1, 2, 3, 6, 7}));
     EXPECT_TRUE(animated);
-    // The generator is deterministic: a second run writes the same bytes.
+    // A metafile logo states its own length: stored among others, exactly its bytes are read back,
+    // and it loads as a metafile.
+    int metafiles = 0;
+    for (const SamplePicture& p : model.Pictures) {
+        if (p.Format != kPictureMetafile)
+            continue;
+        ++metafiles;
+        TMemoryStream stored;
+        WriteStoredPicture(&stored, p.Format, p.Bytes);
+        stored.WriteBuffer("trailing bytes of the next picture", 34);
+        CachedPicture entry;
+        ReadStoredPicture(&stored, 0, entry);
+        EXPECT_EQ(entry.Bytes, p.Bytes);
+        EXPECT_NE(dynamic_cast<TMetafile*>(entry.Picture.get()), nullptr);
+    }
+    EXPECT_GT(metafiles, 10);
+    // The generator is deterministic: a second run writes the same bytes, every file of them.
     SampleProfile profile;
     profile.RegionCode = 78;
     profile.OrgCount = 2500;
     profile.Seed = 78;
     const std::string again = (fs::path(Sample().Root).parent_path().parent_path() / "again").string() + "/";
     WriteSampleRegion(MakeSampleRegion(profile), again);
-    for (const char* name : {"org.dat", "comms.dat", "logo.dat", "payed.dat", "street.dat"})
-        EXPECT_EQ(ReadFileBytes(again + name), ReadFileBytes(Sample().Root + "base/78/" + name)) << name;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(Sample().Root + "base/78/")) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file())
+            continue;
+        ++files;
+        EXPECT_EQ(ReadFileBytes(again + name), ReadFileBytes(entry.path().string())) << name;
+    }
+    EXPECT_GT(files, 10);
+    EXPECT_TRUE(fs::exists(again + "selections.dat"));
 }

@@ -357,3 +357,64 @@ TEST(GifImage, SeekingBackComposesAnewAndChangedCoversOnlyTheFrame)
     composer.SeekTo(1);
     EXPECT_EQ(composer.Rgba(), second);
 }
+
+TEST(GifImage, ARestoreToPreviousFrameCostsItsOwnArea)
+{
+    // A spinner: a 400 x 300 screen, a background kept, then 400 small frames each restoring what
+    // was under it. Charged the whole screen twice a frame, these would pass the file's allowance.
+    GifImage image;
+    image.FormatVersion = 2;
+    DibImage background = MakeDib(400, 300, 8);
+    background.Palette[0] = 0x00F0F0F0;
+    background.Palette[1] = 0x00202020;
+    GifFrame first;
+    first.Disposal = 1;
+    EncodeFrame(image, first, background);
+    image.Frames.push_back(first);
+    const int kFrames = 400;
+    for (int i = 0; i < kFrames; ++i) {
+        DibImage blade = MakeDib(40, 40, 8);
+        blade.Palette = background.Palette;
+        for (int y = 0; y < 40; ++y)
+            std::fill_n(blade.TopRow(y), 40, std::uint8_t(1));
+        GifFrame frame;
+        frame.Disposal = 3;
+        frame.Left = 180 + (i % 8) * 5;
+        frame.Top = 130;
+        EncodeFrame(image, frame, blade);
+        image.Frames.push_back(frame);
+    }
+    image.LogicalWidth = 400;
+    image.LogicalHeight = 300;
+    GifComposer composer(image);
+    ASSERT_TRUE(composer.Next());
+    const std::vector<std::uint8_t> backgroundOnly = composer.Rgba();
+    int composed = 0;
+    while (composer.Next()) {
+        ++composed;
+        const GifComposer::Area changed = composer.Changed();
+        EXPECT_GE(changed.Left, 175) << "only the frames' own area changes";
+        EXPECT_LE(changed.Right, 260);
+    }
+    EXPECT_EQ(composed, kFrames);
+    composer.SeekTo(1);
+    composer.Next(); // frame 2: frame 1 was taken away, frame 2 drawn
+    std::vector<std::uint8_t> expected = backgroundOnly;
+    const std::uint8_t dark[4] = {0x20, 0x20, 0x20, 0xFF};
+    for (int y = 130; y < 170; ++y)
+        for (int x = 185; x < 225; ++x)
+            std::copy_n(dark, 4, expected.begin() + (y * 400 + x) * 4);
+    EXPECT_EQ(composer.Rgba(), expected) << "what lay under frame 1 came back";
+}
+
+TEST(GifImage, FramesThatRepeatTheScreenChangeNothing)
+{
+    // Frames restoring to the background, each painting over the whole of the last: the screen is
+    // not cleared in between, and a frame showing what is already there changes no pixel.
+    GifImage image = ParseGif(EmptyFramesGif(64, 64, 5));
+    GifComposer composer(image);
+    ASSERT_TRUE(composer.Next());
+    EXPECT_FALSE(composer.Changed().IsEmpty()) << "the first frame shows the whole screen";
+    while (composer.Next())
+        EXPECT_TRUE(composer.Changed().IsEmpty()) << composer.FrameIndex();
+}

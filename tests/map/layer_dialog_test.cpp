@@ -25,6 +25,7 @@
 #include "platform/forms/std_tool_bar.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/png_dump.h"
+#include "platform/rtl/float_text.h"
 #include "platform/gdi/blits.h"
 #include "platform/forms/bitmap.h"
 #include "platform/user/display_backend.h"
@@ -37,6 +38,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -784,30 +787,53 @@ TEST_F(LayerPropsDialogTest, CancelChangesNothingAndThePositionIsStored)
 
 TEST_F(LayerPropsDialogTest, BoundsAreShownAtSinglePrecisionEachInItsOwnPlace)
 {
-    ThsMapLayer* layer = AddLayer(FMap, 3, "streets",
-                                  {{816.1355590820312f, 441.02020263671875f, 2943.932373046875f, 2382.320556640625f}});
-    std::vector<AnsiString> shown;
-    std::vector<TRect> places;
-    Run(layer, [&](TCustomForm* form) {
-        for (const char* name : {"lX1", "lY1", "lX2", "lY2"}) {
-            TControl* label = Control(form, name);
-            shown.push_back(form_test_driver::ReadCaption(label));
-            places.push_back(label->GetBoundsRect());
+    struct Case
+    {
+        TFloatRect Bounds;
+        std::vector<AnsiString> Shown; // empty: only the places and the values are checked
+    };
+    const Case cases[] = {
+        {{816.1355590820312f, 441.02020263671875f, 2943.932373046875f, 2382.320556640625f},
+         {"816,1356", "441,0202", "2943,932", "2382,321"}},
+        // Values whose seven digits would run into the next one get fewer digits.
+        {{0.0001234568f, -0.0001234568f, 12345.67f, 1.234567e-9f}, {}},
+        {{-1.234567e30f, -9876543.0f, 3.4e38f, 0.5f}, {}},
+    };
+    for (const Case& c : cases) {
+        ThsMapLayer* layer = AddLayer(FMap, 3, "streets", {c.Bounds});
+        std::vector<AnsiString> shown;
+        std::vector<TRect> places;
+        Integer boxWidth = 0;
+        Run(layer, [&](TCustomForm* form) {
+            for (const char* name : {"lX1", "lY1", "lX2", "lY2"}) {
+                TControl* label = Control(form, name);
+                shown.push_back(form_test_driver::ReadCaption(label));
+                places.push_back(label->GetBoundsRect());
+                boxWidth = label->GetParent()->GetClientWidth();
+            }
+            // What the user sees of the object box, for a look.
+            form->Repaint();
+            TControl* box = Control(form, "GroupBox1");
+            const TRect r = box->GetBoundsRect();
+            TBitmap picture;
+            picture.SetPixelFormat(pf32bit);
+            picture.SetSize(r.Width(), r.Height());
+            HDC window = GetDC(form->GetHandle());
+            BitBlt(picture.GetCanvas()->GetHandle(), 0, 0, r.Width(), r.Height(), window, r.Left, r.Top, SRCCOPY);
+            ReleaseDC(form->GetHandle(), window);
+            SaveSurfaceAsPng(picture.GetHandle(), "layer_props_bounds.png");
+            form->SetModalResult(mrCancel);
+        });
+        if (!c.Shown.empty())
+            EXPECT_EQ(shown, c.Shown);
+        const float values[] = {c.Bounds.Left, c.Bounds.Top, c.Bounds.Right, c.Bounds.Bottom};
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (i + 1 < places.size())
+                EXPECT_LT(places[i].Right, places[i + 1].Left) << shown[i] << " runs into " << shown[i + 1];
+            EXPECT_LE(places[i].Right, boxWidth) << shown[i];
+            const double read = StrToFloat(shown[i]);
+            EXPECT_NEAR(read, values[i], std::abs(values[i]) * 0.01) << shown[i];
         }
-        // What the user sees of the object box, for a look.
-        form->Repaint();
-        TControl* box = Control(form, "GroupBox1");
-        const TRect r = box->GetBoundsRect();
-        TBitmap picture;
-        picture.SetPixelFormat(pf32bit);
-        picture.SetSize(r.Width(), r.Height());
-        HDC window = GetDC(form->GetHandle());
-        BitBlt(picture.GetCanvas()->GetHandle(), 0, 0, r.Width(), r.Height(), window, r.Left, r.Top, SRCCOPY);
-        ReleaseDC(form->GetHandle(), window);
-        SaveSurfaceAsPng(picture.GetHandle(), "layer_props_bounds.png");
-        form->SetModalResult(mrCancel);
-    });
-    EXPECT_EQ(shown, (std::vector<AnsiString>{"816,1356", "441,0202", "2943,932", "2382,321"}));
-    for (std::size_t i = 0; i + 1 < places.size(); ++i)
-        EXPECT_LT(places[i].Right, places[i + 1].Left) << "values " << i << " and " << i + 1 << " run together";
+        FMap.RemoveLayerById(3);
+    }
 }

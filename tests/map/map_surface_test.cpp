@@ -60,37 +60,48 @@ class MapSurfaceTest : public MapTest
 {
 };
 
-TEST_F(MapSurfaceTest, AttachAndShowAllMapFitTheHeight)
+TEST_F(MapSurfaceTest, AttachAndShowAllMapShowTheWholeMap)
 {
     struct Case
     {
         Extended Ratio;
-        float Right;
+        float Width;  // of a map 6000 high, on an 800 x 600 view
+        TFloatRect Window;
         float XScale;
         float YScale;
     };
-    const Case cases[] = {{1, 8000, 0.1f, 0.1f}, {3, 24000, 1.0f / 30, 0.1f}};
+    const Case cases[] = {
+        {1, 8000, {0, 0, 8000, 6000}, 0.1f, 0.1f},     // the map's aspect: it fills the view
+        {1, 6000, {0, 0, 8000, 6000}, 0.1f, 0.1f},     // narrower: the height fills the view
+        {3, 10000, {0, 0, 24000, 6000}, 1.0f / 30, 0.1f},
+        // Wider than the view: its width fills the view, centred north to south, none of it cut off.
+        {1, 10000, {0, -750, 10000, 6750}, 0.08f, 0.08f},
+        {1, 16000, {0, -3000, 16000, 9000}, 0.05f, 0.05f},
+    };
     for (const Case& c : cases) {
         RatioScope ratio(c.Ratio);
-        auto map = MapWithBounds(0, 0, 10000, 6000);
+        auto map = MapWithBounds(0, 0, c.Width, 6000);
         ThsMapSurface surface(nullptr, 800, 600);
         surface.SetMap(map.get());
-        ExpectWindow(surface.GetWindow(), 0, 0, 10000, 6000, "the first window is the map's bounds");
-        EXPECT_NEAR(surface.GetFullYScale(), 0.1, 1e-6);
-        EXPECT_NEAR(surface.GetFullXScale(), c.XScale, 1e-6);
+        ExpectWindow(surface.GetWindow(), 0, 0, c.Width, 6000, "the first window is the map's bounds");
+        EXPECT_NEAR(surface.GetFullYScale(), c.YScale, 1e-6) << c.Width;
+        EXPECT_NEAR(surface.GetFullXScale(), c.XScale, 1e-6) << c.Width;
         EXPECT_EQ(surface.GetHistory().GetCount(), 0) << "the pre-attach view is not in the history";
         surface.ShowAllMap();
-        ExpectWindow(surface.GetWindow(), 0, 0, c.Right, 6000, "whole map");
-        EXPECT_NEAR(surface.GetXScale(), c.XScale, 1e-6);
-        EXPECT_NEAR(surface.GetYScale(), c.YScale, 1e-6);
+        const TFloatRect& w = c.Window;
+        ExpectWindow(surface.GetWindow(), w.Left, w.Top, w.Right, w.Bottom, "whole map");
+        EXPECT_NEAR(surface.GetXScale(), c.XScale, 1e-6) << c.Width;
+        EXPECT_NEAR(surface.GetYScale(), c.YScale, 1e-6) << c.Width;
         EXPECT_EQ(surface.GetHistory().GetCount(), 1);
+        surface.ScaleMap(surface.GetCenter(), 1, 0.5f);
+        ExpectWindow(surface.GetWindow(), w.Left, w.Top, w.Right, w.Bottom, "no zooming out beyond the whole map");
         surface.SetMap(nullptr);
     }
 }
 
 TEST_F(MapSurfaceTest, TransformBothWays)
 {
-    auto map = MapWithBounds(0, 0, 10000, 6000);
+    auto map = MapWithBounds(0, 0, 8000, 6000);
     ThsMapSurface surface(nullptr, 800, 600);
     surface.SetMap(map.get());
     surface.ShowAllMap(); // window (0, 0, 8000, 6000), scales 0.1
@@ -120,7 +131,7 @@ TEST_F(MapSurfaceTest, TransformBothWays)
 
 TEST_F(MapSurfaceTest, ScaleMapModesLimitsAndHistory)
 {
-    auto map = MapWithBounds(0, 0, 10000, 6000);
+    auto map = MapWithBounds(0, 0, 8000, 6000);
     ThsMapSurface surface(nullptr, 800, 600);
     surface.SetMap(map.get());
     surface.ShowAllMap();
@@ -487,7 +498,8 @@ TEST_F(MapSurfaceTest, TextBlocksTooSmallToReadAreLeftOut)
         float Height; // map units, one pixel each
         std::size_t TextCalls;
     };
-    const Case cases[] = {{6, 0}, {7, 1}};
+    // A box of 8 pixels gets a 7-pixel font, too small to read; one of 9 gets 8 pixels.
+    const Case cases[] = {{6, 0}, {7, 0}, {8, 0}, {9, 1}, {20, 1}};
     for (const Case& c : cases) {
         const std::size_t before = CallsNamed(*PeekRecording(dc), "TextOut").size();
         surface.DrawTextBlock({10, 10, 90, 10 + c.Height}, "Label");

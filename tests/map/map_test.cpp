@@ -4,8 +4,14 @@
 #include "map/map_strings.h"
 #include "map/map_surface.h"
 #include "map_test_support.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_data.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -153,6 +159,9 @@ TEST_F(MapFileTest, MalformedFilesAreRefused)
     Bytes badCell = good.Data;
     const std::size_t tableAt = std::size_t(good.CellPosition) - 24;
     badCell[tableAt] = 0x10; // cell (0, 0) points into the table itself
+    Bytes twoCellsAtOne = good.Data;
+    for (int i = 0; i < 4; ++i) // cell (0, 0) points at the list of cell (1, 2)
+        twoCellsAtOne[tableAt + std::size_t(i)] = std::uint8_t(std::uint32_t(good.CellPosition) >> (8 * i));
     struct Case
     {
         const char* What;
@@ -186,6 +195,7 @@ TEST_F(MapFileTest, MalformedFilesAreRefused)
                                               .I32(0)
                                               .Data},
         {"cell position inside the table", badCell},
+        {"two cells at one position", twoCellsAtOne},
     };
     for (const Case& c : cases) {
         WriteFileBytes(path, c.Data);
@@ -390,6 +400,40 @@ TEST_F(MapFileTest, ACorruptGridCellIsSkippedAndReportedOnce)
     ThsMapSurface surface(nullptr, 200, 200);
     EXPECT_THROW(surface.SetMap(&map), EhsMapError) << "the broken cell is reported";
     EXPECT_EQ(drawnAbove, 1) << "the layer above the grid is still drawn";
+    EXPECT_GT(surface.GetFullXScale(), 0) << "the whole-map scales are set before the drawing fails";
+    EXPECT_GT(surface.GetFullYScale(), 0);
+    EXPECT_NO_THROW(surface.ScaleMap({5, 5}, 0, 2)) << "an absolute zoom has a whole-map scale to start from";
     EXPECT_NO_THROW(surface.UpdateView(true)) << "a redraw does not report the same cell again";
-    EXPECT_EQ(drawnAbove, 2);
+    EXPECT_EQ(drawnAbove, 3);
+}
+
+// Inputs that once broke the reader or the drawing: each loads or is refused with a map error, then
+// draws, is picked at and saved without fault.
+TEST_F(MapFileTest, KeptCrashersAreReadAndDrawnSafely)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(OwnTestDataPath("map_file/crashers"))) {
+        ++count;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        TMemoryStream in;
+        in.WriteBuffer(bytes.data(), Longint(bytes.size()));
+        in.SetPosition(0);
+        ThsMap map;
+        try {
+            map.LoadFromStream(&in);
+            ThsMapSurface surface(nullptr, 64, 48);
+            surface.SetMap(&map);
+            surface.ShowAllMap();
+            ThsMapObjectList found(false);
+            map.FindObjectsAt(&surface, surface.GetCenter(), &found);
+            found.Clear(false);
+            surface.SetMap(nullptr);
+            TMemoryStream out;
+            map.SaveToStream(&out);
+        } catch (const Exception&) {
+            // Refusing bad bytes with our own exception is a sound outcome.
+        }
+    }
+    EXPECT_GT(count, 0);
 }

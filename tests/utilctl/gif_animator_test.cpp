@@ -1,10 +1,13 @@
 #include "utilctl/gif_animator.h"
 
+#include "imaging/gif_image.h"
 #include "imaging/png_picture.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/blits.h"
+#include "platform/gdi/drawing.h"
+#include "platform/rtl/streams.h"
 #include "tests/platform/forms/controls_test_support.h"
 #include "tests/support/test_data.h"
 
@@ -360,4 +363,76 @@ TEST_F(GifAnimatorTest, ComposingRunsThroughTheBoundedComposer)
     EXPECT_THROW(Animator->ComposeFrame(199, key), EInvalidGraphicOperation);
     EXPECT_EQ(Animator->CachedFrameIndex(), -1) << "a refused frame leaves no cache";
     EXPECT_NE(Animator->ComposeFrame(0, key), nullptr) << "the first frame is within the budget";
+}
+
+TEST_F(GifAnimatorTest, ARefusedFrameStopsTheAnimationOnTheFrameShown)
+{
+    Animator->GetImage()->LoadFromFile(OwnTestDataPath("gif/empty_frames_4096x4096_x200.gif"));
+    Animator->SetAnimate(true);
+    int stops = 0;
+    Animator->OnStop = [&](TObject*) { ++stops; };
+    Integer shown = Animator->GetFrameIndex();
+    int refusals = 0;
+    for (int tick = 0; tick < 200 && Animator->GetAnimate(); ++tick) {
+        try {
+            Animator->TimerTick(Animator->Timer());
+            shown = Animator->GetFrameIndex();
+        } catch (const EInvalidGraphicOperation&) {
+            ++refusals;
+        }
+    }
+    EXPECT_EQ(refusals, 1) << "reported once";
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(Animator->GetAnimate());
+    EXPECT_FALSE(Animator->Timer()->GetEnabled()) << "no further tick comes";
+    EXPECT_EQ(Animator->GetFrameIndex(), shown) << "the last frame shown stays";
+    EXPECT_NO_THROW(Animator->Repaint()) << "and paints from the cache";
+}
+
+TEST_F(GifAnimatorTest, ATickPaintsOnlyThePixelsThatChanged)
+{
+    // A 60 x 40 screen; frame 1 changes a 4 x 4 square at (30, 20) and keeps the rest.
+    GifImage image;
+    image.FormatVersion = 2;
+    image.LoopFlag = true;
+    DibImage back = MakeDib(60, 40, 8);
+    back.Palette[0] = 0x00C0C0C0;
+    back.Palette[1] = 0x000000FF;
+    GifFrame first;
+    first.Disposal = 1;
+    first.DelayMs = 100;
+    EncodeFrame(image, first, back);
+    image.Frames.push_back(first);
+    DibImage square = MakeDib(4, 4, 8);
+    square.Palette = back.Palette;
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(square.TopRow(y), 4, std::uint8_t(1));
+    GifFrame second;
+    second.Disposal = 1;
+    second.DelayMs = 100;
+    second.Left = 30;
+    second.Top = 20;
+    EncodeFrame(image, second, square);
+    image.Frames.push_back(second);
+    const std::vector<std::uint8_t> bytes = ComposeGif(image);
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+    stream.SetPosition(0);
+    Animator->GetImage()->LoadFromStream(&stream);
+    ASSERT_EQ(Animator->GetImage()->Count(), 2);
+    Animator->SetAnimate(true);
+    Animator->Repaint();
+    // Marks on the window where the control shows frame 0: a whole repaint would paint them over.
+    HDC window = GetDC(Root->GetHandle());
+    const int x0 = Animator->GetLeft(), y0 = Animator->GetTop();
+    SetPixel(window, x0 + 5, y0 + 5, RGB(0, 255, 0));
+    SetPixel(window, x0 + 31, y0 + 21, RGB(0, 255, 0));
+    ReleaseDC(Root->GetHandle(), window);
+    Animator->TimerTick(Animator->Timer());
+    ASSERT_EQ(Animator->GetFrameIndex(), 1);
+    const std::unique_ptr<TBitmap> shown = ShownPixels();
+    TCanvas* canvas = shown->GetCanvas();
+    EXPECT_EQ(canvas->GetPixels(5, 5), TColor(RGB(0, 255, 0))) << "an unchanged pixel is not painted";
+    EXPECT_EQ(canvas->GetPixels(31, 21), TColor(RGB(0, 0, 0xFF))) << "the changed square is";
+    EXPECT_EQ(canvas->GetPixels(29, 21), TColor(RGB(0xC0, 0xC0, 0xC0)));
 }
