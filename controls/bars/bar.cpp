@@ -90,17 +90,23 @@ TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {}
 
 TdxBar::~TdxBar()
 {
-    TdxBarManager* manager = GetBarManager();
-    if (manager != nullptr) {
+    FItemLinks.reset();
+}
+
+void TdxBar::BeforeDestruction()
+{
+    // The collection lets the bar go in the base's step: tell the manager while it is ours.
+    if (TdxBarManager* manager = GetBarManager()) {
         if (!manager->IsDestroying() && manager->OnBarDelete)
             manager->OnBarDelete(manager, this);
         if (manager->FMainMenuBar == this)
             manager->FMainMenuBar = nullptr;
         manager->RemovePendingBar(this);
-        for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
-            manager->GetBars()->GetDockControl(style)->Remove(this);
+        if (TdxBars* bars = manager->GetBars())  // none while the manager frees its bars
+            for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+                bars->GetDockControl(style)->Remove(this);
     }
-    FItemLinks.reset();
+    TcxComponentCollectionItem::BeforeDestruction();
 }
 
 TdxBarManager* TdxBar::GetBarManager() const

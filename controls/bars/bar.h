@@ -134,6 +134,7 @@ protected:
     TcxComponentCollection* GetCollectionFromParent(TComponent* parent) override;
     void SetParentComponent(TComponent* parent) override;
     void SetName(const AnsiString& value) override;
+    void BeforeDestruction() override;
 
 private:
     friend class TdxBarManager;
