@@ -178,15 +178,30 @@ void TdxBar::SetCaption(const AnsiString& value)
     Changed();
 }
 
+bool TdxBar::IsLoadedAsAncestor() const
+{
+    const TComponentState state = ComponentState();
+    return state.Contains(csLoading) && state.Contains(csAncestor) && !state.Contains(csReading);
+}
+
+bool TdxBar::KeepsPendingValues() const
+{
+    // While the manager applies what was read, the bar takes the values for real.
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && manager->IsLoadingItems())
+        return false;
+    return ComponentState().Contains(csLoading) || (manager != nullptr && manager->IsLoading());
+}
+
 TdxBarDockingStyle TdxBar::GetDockingStyle() const
 {
-    return ComponentState().Contains(csLoading) ? FPendingDockingStyle : FDockingStyle;
+    return IsLoadedAsAncestor() ? FPendingDockingStyle : FDockingStyle;
 }
 
 void TdxBar::SetDockingStyle(TdxBarDockingStyle value)
 {
     TdxBarManager* manager = GetBarManager();
-    if (ComponentState().Contains(csLoading) || (manager != nullptr && manager->IsLoading())) {
+    if (KeepsPendingValues()) {
         FPendingDockingStyle = value;
         return;
     }
@@ -351,7 +366,7 @@ void TdxBar::SetUseRecentItems(bool value)
 
 bool TdxBar::GetVisible() const
 {
-    return ComponentState().Contains(csLoading) ? FPendingVisible : FVisible;
+    return IsLoadedAsAncestor() ? FPendingVisible : FVisible;
 }
 
 void TdxBar::SetVisible(bool value)
@@ -361,7 +376,7 @@ void TdxBar::SetVisible(bool value)
         return;
     if (!value && !FVisible && manager != nullptr)
         manager->RemovePendingBar(this);
-    if (ComponentState().Contains(csLoading) || (manager != nullptr && manager->IsLoading())) {
+    if (KeepsPendingValues()) {
         if (value != FVisible)
             FAutoHidden = false;
         FPendingVisible = value;

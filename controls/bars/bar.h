@@ -133,6 +133,8 @@ public:
 protected:
     TcxComponentCollection* GetCollectionFromParent(TComponent* parent) override;
     void SetParentComponent(TComponent* parent) override;
+    // A bar is always a child of its manager in a form description.
+    bool HasParent() const override { return true; }
     void SetName(const AnsiString& value) override;
     void BeforeDestruction() override;
 
@@ -140,6 +142,8 @@ private:
     friend class TdxBarManager;
     void Changed() { TcxComponentCollectionItem::Changed(false); }
     void MoveToRow(Integer row);
+    bool IsLoadedAsAncestor() const;
+    bool KeepsPendingValues() const;
 
     std::unique_ptr<TdxBarItemLinks> FItemLinks;
     bool FAllowClose = true;
