@@ -23,6 +23,7 @@ template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
     t.Field("AlphaBlendValue", &B::FAlphaBlendValue).Default((unsigned char)255);
     t.Field("BorderStyle", &B::FBorderStyle, kBorderStyleInfo).Default(bbsSingle);
     t.Property("Caption", &B::GetCaption, &B::SetCaption);
+    t.Property("CaptionButtons", &B::GetCaptionButtons, &B::SetCaptionButtons);
     t.Field("Color", &B::FColor).Default(TColor(0x20000000));
     t.Property("DockedDockingStyle", &B::GetDockedDockingStyle, &B::SetDockedDockingStyle, kDockingStyleInfo)
         .Default(dsTop);
@@ -86,10 +87,14 @@ void TdxDockRows::DeleteEmptyRows()
 
 // --- TdxBar -------------------------------------------------------------------------------------
 
-TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {}
+TdxBar::TdxBar(TComponent* owner)
+    : TcxComponentCollectionItem(owner), FCaptionButtons(std::make_unique<TdxBarCaptionButtons>(this))
+{
+}
 
 TdxBar::~TdxBar()
 {
+    FCaptionButtons.reset();
     FItemLinks.reset();
 }
 
@@ -532,6 +537,7 @@ void TdxBar::Assign(TPersistent* source)
     FAllowReset = other->FAllowReset;
     FBorderStyle = other->FBorderStyle;
     SetCaption(other->FCaption);
+    SetCaptionButtons(other->GetCaptionButtons());
     SetDockedDockingStyle(other->FDockedDockingStyle);
     SetDockedLeft(other->FDockedLeft);
     SetDockedTop(other->FDockedTop);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/bars/bar_caption_buttons.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bars_fwd.h"
 #include "controls/foundation/component_collection.h"
@@ -51,6 +52,8 @@ public:
 
     TdxBarManager* GetBarManager() const;
     TdxBarItemLinks* GetItemLinks() const { return FItemLinks.get(); }
+    TdxBarCaptionButtons* GetCaptionButtons() const { return FCaptionButtons.get(); }
+    void SetCaptionButtons(TdxBarCaptionButtons* value) { FCaptionButtons->Assign(value); }
     void SetItemLinks(TdxBarItemLinks* value);
 
     bool GetAllowClose() const { return FAllowClose; }
@@ -146,6 +149,7 @@ private:
     bool KeepsPendingValues() const;
 
     std::unique_ptr<TdxBarItemLinks> FItemLinks;
+    std::unique_ptr<TdxBarCaptionButtons> FCaptionButtons;
     bool FAllowClose = true;
     AnsiString FCaption;
     TdxBarDockingStyle FDockingStyle = dsNone;

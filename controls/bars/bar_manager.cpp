@@ -19,6 +19,7 @@
 #include "platform/forms/image_list.h"
 #include "platform/forms/win_control.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/char_case.h"
 #include "platform/rtl/int_text.h"
 #include "platform/classes/identifiers.h"
 
@@ -278,12 +279,16 @@ void TdxBarManager::Loaded()
     if (IsUpdating())
         return;
     FLoadedProcessing = true;
+    FItemsByName = std::make_unique<std::unordered_map<AnsiString, TdxBarItem*>>();
+    for (Integer i = GetItemCount() - 1; i >= 0; --i)  // the first of equal names wins
+        (*FItemsByName)[AnsiUpperCase(GetItem(i)->Name())] = GetItem(i);
     try {
         for (Integer i = 0; i < GetItemCount(); ++i)
             if (TdxBarItemLinks* links = GetItem(i)->GetChildLinks())
                 links->ResolveLoadedItemNames();
         for (Integer i = 0; i < FBars->GetCount(); ++i)
             FBars->GetBar(i)->GetItemLinks()->ResolveLoadedItemNames();
+        FItemsByName.reset();
         FLoadingItems = true;
         for (Integer i = 0; i < GetItemCount(); ++i) {
             TdxBarItem* item = GetItem(i);
@@ -309,6 +314,7 @@ void TdxBarManager::Loaded()
                 SetCategoryItemsVisible(i, data->LoadedItemsVisible);
             }
     } catch (...) {
+        FItemsByName.reset();
         FLoadingItems = false;
         FLoadedProcessing = false;
         throw;
@@ -349,6 +355,10 @@ TdxBarItem* TdxBarManager::CreateItem(TClass itemClass)
 
 TdxBarItem* TdxBarManager::FindItemByName(std::string_view name) const
 {
+    if (FItemsByName != nullptr) {
+        const auto it = FItemsByName->find(AnsiUpperCase(name));
+        return it != FItemsByName->end() ? it->second : nullptr;
+    }
     for (Integer i = 0; i < GetItemCount(); ++i)
         if (SameIdentifier(GetItem(i)->Name(), name))
             return GetItem(i);

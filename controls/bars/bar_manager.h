@@ -10,6 +10,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TWinControl;
@@ -272,6 +273,8 @@ private:
     TColor FThemedBarColor = 0;
     bool FHasOffice11Ref = false;
     bool FUpdatingSystemFont = false;
+    // Items by upper-cased name, kept only while Loaded resolves the links of a whole form.
+    std::unique_ptr<std::unordered_map<AnsiString, TdxBarItem*>> FItemsByName;
 
     bool FAutoDockColor = true;
     bool FAutoHideEmptyBars = false;

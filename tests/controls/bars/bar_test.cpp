@@ -145,3 +145,28 @@ TEST_F(Bars, AssignCopiesTheDefinition)
     EXPECT_EQ(target->GetItemLinks()->GetLink(0)->GetItem(), item);
 }
 } // namespace
+
+namespace
+{
+TEST_F(Bars, CaptionButtonsAnswerTheFirstEnabledButton)
+{
+    NewManager();
+    TdxBarCaptionButtons* buttons = NewBar("A")->GetCaptionButtons();
+    EXPECT_TRUE(IsRectEmpty(buttons->GetRect()));
+    auto* disabled = static_cast<TdxBarCaptionButton*>(buttons->Add());
+    auto* first = static_cast<TdxBarCaptionButton*>(buttons->Add());
+    auto* second = static_cast<TdxBarCaptionButton*>(buttons->Add());
+    disabled->Rect = {0, 0, 20, 10};
+    first->Rect = {5, 0, 20, 10};
+    second->Rect = {15, 0, 30, 10};
+    disabled->SetEnabled(false);
+    EXPECT_EQ(disabled->GetState(), TdxBarCaptionButton::kDisabled);
+    EXPECT_EQ(buttons->ButtonAt({16, 5}), 1);
+    EXPECT_EQ(buttons->ButtonAt({2, 5}), -1);
+    EXPECT_EQ(buttons->GetRect(), (TRect{0, 0, 30, 10}));
+    buttons->UpdateStates({25, 5}, /*pressed=*/true);
+    EXPECT_EQ(first->GetState(), TdxBarCaptionButton::kNormal);
+    EXPECT_EQ(second->GetState(), TdxBarCaptionButton::kPressed);
+    EXPECT_EQ(disabled->GetState(), TdxBarCaptionButton::kDisabled);
+}
+} // namespace
