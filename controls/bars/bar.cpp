@@ -436,23 +436,27 @@ TdxBar* TdxBar::GetNextBar() const
     return bars->GetBar((GetIndex() + 1) % bars->GetCount());
 }
 
-void TdxBar::SaveToIni(TCustomIniFile* ini, const AnsiString& section) const
+void TdxBar::AppendLayoutText(AnsiString& text, const AnsiString& section) const
 {
-    ini->WriteString(section, "Caption", FCaption);
-    ini->WriteInteger(section, "DockingStyle", FDockingStyle);
-    ini->WriteInteger(section, "DockedLeft", FDockedLeft);
-    ini->WriteInteger(section, "DockedTop", FDockedTop);
-    ini->WriteInteger(section, "FloatLeft", FFloatLeft);
-    ini->WriteInteger(section, "FloatTop", FFloatTop);
-    ini->WriteInteger(section, "Row", GetRow());
-    ini->WriteBool(section, "Visible", FVisible);
-    ini->WriteInteger(section, "ItemLinkCount", FItemLinks->Count());
+    auto value = [&text](std::string_view key, const AnsiString& v) {
+        text.append(key).append("=").append(v).append("\n");
+    };
+    text.append("[").append(section).append("]\n");
+    value("Caption", FCaption);
+    value("DockingStyle", IntToStr(FDockingStyle));
+    value("DockedLeft", IntToStr(FDockedLeft));
+    value("DockedTop", IntToStr(FDockedTop));
+    value("FloatLeft", IntToStr(FFloatLeft));
+    value("FloatTop", IntToStr(FFloatTop));
+    value("Row", IntToStr(GetRow()));
+    value("Visible", FVisible ? "1" : "0");
+    value("ItemLinkCount", IntToStr(FItemLinks->Count()));
     for (Integer i = 0; i < FItemLinks->Count(); ++i) {
         const TdxBarItemLink* link = FItemLinks->GetLink(i);
         const AnsiString key = "ItemLink" + IntToStr(i);
-        ini->WriteString(section, key + ".ItemName", link->GetItem() != nullptr ? link->GetItem()->Name() : AnsiString());
-        ini->WriteBool(section, key + ".BeginGroup", link->GetBeginGroupValue());
-        ini->WriteBool(section, key + ".Visible", link->GetVisible());
+        value(key + ".ItemName", link->GetItem() != nullptr ? link->GetItem()->Name() : AnsiString());
+        value(key + ".BeginGroup", link->GetBeginGroupValue() ? "1" : "0");
+        value(key + ".Visible", link->GetVisible() ? "1" : "0");
     }
 }
 

@@ -121,7 +121,8 @@ public:
     void SetAutoHidden(bool value) { FAutoHidden = value; }
     // Applies the values read while the manager loaded.
     void ApplyPendingValues();
-    void SaveToIni(TCustomIniFile* ini, const AnsiString& section) const;
+    // The bar's layout section as INI text (caption, place, links).
+    void AppendLayoutText(AnsiString& text, const AnsiString& section) const;
     void LoadFromIni(TCustomIniFile* ini, const AnsiString& section, bool full);
 
     void Assign(TPersistent* source) override;

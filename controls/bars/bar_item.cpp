@@ -79,7 +79,7 @@ void TdxBarItem::SetManager(TdxBarManager* manager)
     if (FBarManager != nullptr)
         FBarManager->Items().Extract(this);
     FBarManager = manager;
-    if (manager != nullptr && manager->Items().IndexOf(this) < 0)
+    if (manager != nullptr)  // an item joins only its own manager's list, and only here
         manager->Items().Add(this);
     BarManagerChanged();
 }

@@ -100,6 +100,10 @@ protected:
     void Update(TCollectionItem* item) override;
 
 private:
+    // The recent-order moves without rebuilding the derived lists.
+    void MoveInRecentOrder(TdxBarItemLink* link, Integer index);
+    void ResetRecentOrder(TdxBarItemLink* link);
+
     TdxBarManager* FBarManager;      // link; the manager outlives its bars
     IdxBarLinksOwner* FOwner;        // link; the owner frees the collection
     std::vector<TdxBarItemLink*> FPresent, FShowable, FShown, FRecentOrder;

@@ -306,7 +306,7 @@ void TdxBarManager::Loaded()
             bar->ApplyPendingValues();
         }
         if (FDefaultLayout != nullptr)
-            SaveLayoutToIni(FDefaultLayout.get());
+            FDefaultLayout->SetText(LayoutText());
         FLoadingItems = false;
         for (Integer i = 0; i < FCategories->Count(); ++i)
             if (TdxBarCategoryData* data = FCategories->GetData(i); data != nullptr && data->HasLoadedItemsVisible) {
@@ -322,11 +322,13 @@ void TdxBarManager::Loaded()
     FLoadedProcessing = false;
 }
 
-void TdxBarManager::SaveLayoutToIni(TCustomIniFile* ini) const
+AnsiString TdxBarManager::LayoutText() const
 {
-    ini->WriteInteger("Main", "BarCount", FBars->GetCount());
+    // Built as text in one pass: a layout of thousands of links would cost a key search per value.
+    AnsiString text = "[Main]\nBarCount=" + IntToStr(FBars->GetCount()) + "\n";
     for (Integer i = 0; i < FBars->GetCount(); ++i)
-        FBars->GetBar(i)->SaveToIni(ini, "Bar" + IntToStr(i));
+        FBars->GetBar(i)->AppendLayoutText(text, "Bar" + IntToStr(i));
+    return text;
 }
 
 // --- Items, categories, groups ----------------------------------------------------------------

@@ -98,7 +98,8 @@ public:
     bool CanReset() const { return FReadStateCount > 0 && FAllowReset; }
     TdxBar* GetMainMenuBar() const { return FMainMenuBar; }
     TMemIniFile* GetDefaultLayout() const { return FDefaultLayout.get(); }
-    void SaveLayoutToIni(TCustomIniFile* ini) const;
+    // The bars' layout as INI text: a Main section and one Bar<n> section per bar.
+    AnsiString LayoutText() const;
     void BeginPendingBars();
     void EndPendingBars();
     void AddPendingBar(TdxBar* bar);

@@ -28,6 +28,12 @@ Integer TdxBarItemLinks::RecentIndexOf(const TdxBarItemLink* link) const
 
 void TdxBarItemLinks::MoveInRecentList(TdxBarItemLink* link, Integer index)
 {
+    MoveInRecentOrder(link, index);
+    RebuildLists();
+}
+
+void TdxBarItemLinks::MoveInRecentOrder(TdxBarItemLink* link, Integer index)
+{
     const Integer current = RecentIndexOf(link);
     if (current < 0) {
         link->PrevRecentIndex = index;
@@ -36,7 +42,6 @@ void TdxBarItemLinks::MoveInRecentList(TdxBarItemLink* link, Integer index)
     FRecentOrder.erase(FRecentOrder.begin() + current);
     index = std::clamp<Integer>(index, 0, Integer(FRecentOrder.size()));
     FRecentOrder.insert(FRecentOrder.begin() + index, link);
-    RebuildLists();
 }
 
 void TdxBarItemLinks::MoveToEndOfRecentList(TdxBarItemLink* link)
@@ -46,12 +51,18 @@ void TdxBarItemLinks::MoveToEndOfRecentList(TdxBarItemLink* link)
 
 void TdxBarItemLinks::ResetRecentState(TdxBarItemLink* link)
 {
+    ResetRecentOrder(link);
+    RebuildLists();
+}
+
+void TdxBarItemLinks::ResetRecentOrder(TdxBarItemLink* link)
+{
     if (link->GetMostRecentlyUsed()) {
         link->UseCount = FBarManager != nullptr ? FBarManager->GetRecentItemsThreshold() : 0;
-        MoveInRecentList(link, 0);
+        MoveInRecentOrder(link, 0);
     } else {
         link->UseCount = 0;
-        MoveToEndOfRecentList(link);
+        MoveInRecentOrder(link, Integer(FRecentOrder.size()));
     }
 }
 
@@ -111,9 +122,10 @@ void TdxBarItemLinks::RestoreRecentLinkCount()
 
 void TdxBarItemLinks::ApplyLoadedRecentData(bool applyVisible)
 {
+    // The lists are rebuilt once at the end, not at every move.
     for (Integer i = Count() - 1; i >= 0; --i)
         if (GetLink(i)->GetItem() != nullptr)
-            ResetRecentState(GetLink(i));
+            ResetRecentOrder(GetLink(i));
     if (applyVisible)
         for (Integer i = Count() - 1; i >= 0; --i) {
             TdxBarItemLink* link = GetLink(i);
@@ -122,13 +134,18 @@ void TdxBarItemLinks::ApplyLoadedRecentData(bool applyVisible)
                 link->LoadedVisible = true;
             }
         }
-    for (Integer position = 0; position < Count(); ++position)
-        for (Integer i = 0; i < Count(); ++i)
-            if (TdxBarItemLink* link = GetLink(i); link->LoadedRecentIndex == position) {
-                link->UseCount = link->LoadedUseCount;
-                MoveInRecentList(link, position);
-                link->LoadedRecentIndex = -1;
-            }
+    std::vector<TdxBarItemLink*> placed;
+    for (Integer i = 0; i < Count(); ++i)
+        if (GetLink(i)->LoadedRecentIndex >= 0 && GetLink(i)->LoadedRecentIndex < Count())
+            placed.push_back(GetLink(i));
+    std::stable_sort(placed.begin(), placed.end(), [](TdxBarItemLink* a, TdxBarItemLink* b) {
+        return a->LoadedRecentIndex < b->LoadedRecentIndex;
+    });
+    for (TdxBarItemLink* link : placed) {
+        link->UseCount = link->LoadedUseCount;
+        MoveInRecentOrder(link, link->LoadedRecentIndex);
+        link->LoadedRecentIndex = -1;
+    }
     RebuildLists();
 }
 
