@@ -26,7 +26,7 @@ template <> void ClassDescription<TdxBarItem>::Describe(TClassTables& t)
 {
     using I = TdxBarItem;
     t.Property("Action", &I::GetAction, &I::SetAction);
-    t.Property("Align", &I::GetAlign, &I::SetAlign, kAlignInfo).Default(iaLeft);
+    t.Property("Align", &I::GetAlign, &I::SetAlign, kAlignInfo).Default(TdxBarItemAlign::iaLeft);
     t.Property("Caption", &I::GetCaption, &I::SetCaption).Stored(&I::IsCaptionStored);
     t.Property("Category", &I::GetCategory, &I::SetCategory);
     t.Property("Description", &I::GetDescription, &I::SetDescription);

@@ -12,7 +12,8 @@ class TBasicAction;
 class TBitmap;
 class TdxBarItemActionLink;
 
-enum TdxBarItemAlign : unsigned char
+// Scoped: the editors' image alignment uses the same short names.
+enum class TdxBarItemAlign : unsigned char
 {
     iaLeft,
     iaCenter,
@@ -160,7 +161,7 @@ protected:
 
 private:
     std::unique_ptr<TdxBarItemActionLink> FActionLink;
-    TdxBarItemAlign FAlign = iaLeft;
+    TdxBarItemAlign FAlign = TdxBarItemAlign::iaLeft;
     AnsiString FDescription;
     bool FEnabled = true;
     AnsiString FHint;
