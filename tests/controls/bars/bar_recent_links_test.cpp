@@ -74,6 +74,23 @@ TEST_F(Recent, HiddenLinksDoNotShortenTheMenu)
     EXPECT_EQ(links->GetShownLink(1), links->GetLink(1));
 }
 
+TEST_F(Recent, AHiddenLinkEarlyInTheOrderDoesNotCutOffAUsedOne)
+{
+    // Recent order: b0 (20 uses), hidden b3, b1 (no use), b2 (20 uses). Counting from the third
+    // position of the whole order would stop at b0 and leave b2 out; all three showable links
+    // qualify up to b2, so the menu shows everything.
+    TdxBarItemLinks* links = Build(4);
+    links->GetLink(3)->SetVisible(false);
+    links->GetLink(0)->UseCount = 20;
+    links->GetLink(1)->UseCount = 0;
+    links->GetLink(2)->UseCount = 20;
+    links->GetLink(3)->UseCount = 0;
+    const int order[] = {0, 3, 1, 2};
+    for (int position = 0; position < 4; ++position)
+        links->MoveInRecentList(links->GetLink(order[position]), position);
+    EXPECT_EQ(links->CalcRecentLinkCount(), -1);
+}
+
 TEST_F(Recent, UsesCountAndStandardStyleShowsAll)
 {
     TdxBarItemLinks* links = Build(3);
