@@ -246,3 +246,27 @@ TEST_F(Managers, GroupsRefuseRecursionAndPassStateDown)
     EXPECT_EQ(inner->GetMemberCount(), 0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(Managers, OnlyOneManagerCustomizesAtATime)
+{
+    NewManager();
+    auto* otherForm = new TBarsTestForm(nullptr);
+    auto* other = new TdxBarManager(otherForm);
+    std::vector<std::string> log;
+    Manager->OnShowCustomizingForm = TNotifyEvent([&log](TObject*) { log.push_back("show"); });
+    Manager->OnHideCustomizingForm = TNotifyEvent([&log](TObject*) { log.push_back("hide"); });
+    other->SetCustomizing(true);
+    Manager->SetCustomizing(true);
+    EXPECT_FALSE(Manager->IsCustomizing());
+    EXPECT_TRUE(Manager->IsOtherManagerCustomizing());
+    other->SetCustomizing(false);
+    Manager->SetCustomizing(true);
+    Manager->SetCustomizing(true);
+    EXPECT_TRUE(Manager->IsCustomizing());
+    Manager->SetCustomizing(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"show", "hide"}));
+    delete otherForm;
+}
+} // namespace
