@@ -221,7 +221,6 @@ public:
     virtual void LayoutChanged();
 
     void SelectTabByClick(int visibleIndex, bool ctrl);
-    void RequestLayout() { LayoutChanged(); }
     void SetMultiSelectMode() { FMultiSelectMode = true; }
 
 protected:

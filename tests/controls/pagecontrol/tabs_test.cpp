@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
 
@@ -188,4 +191,65 @@ TEST_F(TabsTest, OrientationCodeBySideAndRotation)
         control->SetOptions(options);
         EXPECT_EQ(control->GetTabs()->GetTab(0)->OrientationCode(), c.Code) << int(c.Position) << c.Rotate;
     }
+}
+
+// Each setter ends in one notification: a repaint of the tab with its change kind, or a relayout.
+TEST_F(TabsTest, SettersNotifyWithTheirChangeKind)
+{
+    TTestTabControl* control = MakeControl({"Alpha", "Beta", "Gamma"});
+    ShowForm();
+    TcxTab* tab = control->GetTabs()->GetTab(1);
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Change;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"colour", [&] { tab->SetColor(clYellow); }, "tab 1 kind 1"},
+        {"enabled", [&] { tab->SetEnabled(false); }, "tab 1 kind 2"},
+        {"highlighted", [&] { tab->SetHighlighted(true); }, "tab 1 kind 4"},
+        {"hot", [&] { control->GetTabs()->SetHotTab(1); }, "tab 1 kind 5"},
+        {"main", [&] { control->SetTabIndex(1); }, "tab 1 kind 6"},
+        {"image", [&] { tab->SetImageIndex(4); }, "layout"},
+        {"same width", [&] { tab->SetCaption("Bete"); }, "tab 1 kind 0"},
+        {"longer", [&] { tab->SetCaption("Beta and more"); }, "layout"},
+        {"hidden", [&] { tab->SetVisible(false); }, "layout"},
+    };
+    StandInMetrics::Widths[1] = 60;
+    control->LayoutChanged();
+    for (const Case& c : cases) {
+        if (std::string(c.Name) == "longer")
+            StandInMetrics::Widths.clear();
+        StandInMetrics::Log.clear();
+        c.Change();
+        EXPECT_NE(std::find(StandInMetrics::Log.begin(), StandInMetrics::Log.end(), c.Expected),
+                  StandInMetrics::Log.end())
+            << c.Name;
+    }
+    StandInMetrics::Log.clear();
+    tab->SetColor(clRed);
+    EXPECT_TRUE(StandInMetrics::Log.empty()) << "a hidden tab only stores";
+    tab->SetCaption("Quiet");
+    EXPECT_TRUE(StandInMetrics::Log.empty());
+}
+
+TEST_F(TabsTest, AnOwnerDrawnTabIsLeftToTheEvent)
+{
+    TTestTabControl* control = MakeControl({"One", "Two"});
+    ShowForm();
+    std::vector<std::string> drawn;
+    control->OnDrawTab = TcxDrawTabEvent([&](TcxCustomTabControl*, TcxTab* tab, bool& defaultDraw) {
+        drawn.push_back(tab->GetCaption());
+        defaultDraw = tab->GetListIndex() != 1;
+    });
+    control->Invalidate();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(drawn.empty()) << "only with OwnerDraw";
+    control->SetOwnerDraw(true);
+    test_driver::PumpUntilIdle();
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"One", "Two"}));
+    EXPECT_TRUE(control->GetPainter()->DrawTabByEvent(1));
+    EXPECT_FALSE(control->GetPainter()->DrawTabByEvent(0));
 }
