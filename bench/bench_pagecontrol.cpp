@@ -4,6 +4,7 @@
 #include "controls/foundation/control_unit_startup.h"
 #include "controls/foundation/drawing_startup.h"
 #include "controls/foundation/look_and_feel.h"
+#include "controls/foundation/canvas.h"
 #include "controls/pagecontrol/painters_factory.h"
 #include "controls/pagecontrol/tab_control.h"
 #include "controls/pagecontrol/tab_painter.h"
@@ -57,6 +58,19 @@ public:
     }
     bool GetNavigatorButtonAt(int, int, TcxPCNavigatorButton&) override { return false; }
     void RepaintTab(int, TcxPCTabChangeKind) override {}
+    // Painting is not measured: the shown tabs are outlined, the button area filled.
+    void PaintNavigatorButtons() override
+    {
+        const int width = FParentInfo->Width();
+        Canvas()->FillRectColor({width - 16 * int(FParentInfo->ShownButtons().Count()), 0, width, 22}, clBtnFace);
+    }
+    void PaintTabs() override
+    {
+        int first, last;
+        FParentControl->GetShownRange(first, last);
+        for (int i = first; i <= last; ++i)
+            Canvas()->FrameRect(VisibleTab(i)->ShownRect(), clBtnShadow);
+    }
 };
 
 const std::vector<AnsiString>& Captions()
