@@ -7,6 +7,7 @@
 #include "controls/foundation/text_layout.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/forms_graphics_startup.h"
+#include "platform/gdi/draw_text.h"
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/cp1251.h"
 
@@ -182,6 +183,41 @@ void BM_PangoLayoutDraw(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 
+// A short caption, as bars and ribbons draw them: the engine against the platform's DrawText on
+// the same DC, font and rectangle.
+void DrawShortCaption(benchmark::State& state, bool engine)
+{
+    StartGraphics();
+    TBitmap button;
+    button.SetPixelFormat(pf32bit);
+    button.SetSize(80, 24);
+    TCanvas* canvas = button.GetCanvas();
+    canvas->GetFont()->SetName("Tahoma");
+    canvas->GetFont()->SetHeight(-11);
+    HDC dc = canvas->GetHandle();
+    const AnsiString caption = "OK";
+    for (auto _ : state) {
+        TRect r{0, 0, 80, 24};
+        if (engine)
+            benchmark::DoNotOptimize(DrawTextWithHighlight(dc, caption, r, mlSingleLine | mlhaCenter |
+                                                                            (mlvaCenter << mlVertAlignShift),
+                                                           0, 0, clNone, clNone));
+        else
+            benchmark::DoNotOptimize(
+                DrawText(dc, caption.data(), int(caption.size()), &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER));
+    }
+}
+
+void BM_TextLayoutShortCaption(benchmark::State& state)
+{
+    DrawShortCaption(state, /*engine=*/true);
+}
+
+void BM_PlatformDrawTextShortCaption(benchmark::State& state)
+{
+    DrawShortCaption(state, /*engine=*/false);
+}
+
 void BM_BrushCacheHit(benchmark::State& state)
 {
     StartGraphics();
@@ -222,3 +258,5 @@ BENCHMARK(BM_CairoBestScale)->Name("BM_CairoBestScale/2000x1500_to_4000x3000")->
 BENCHMARK(BM_BrushCacheHit);
 BENCHMARK(BM_TextLayoutDraw)->Name("BM_TextLayoutDraw/10k_into_300px")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PangoLayoutDraw)->Name("BM_PangoLayoutDraw/10k_into_300px")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLayoutShortCaption)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlatformDrawTextShortCaption)->Unit(benchmark::kMicrosecond);

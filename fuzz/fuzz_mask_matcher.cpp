@@ -1,7 +1,10 @@
 // Compiles a mask taken from the input and drives it with keystrokes taken from the rest, as a user
 // typing, deleting and resetting would, with case folding and literal completion switched by the
-// input too. Input layout: one byte of flags, one byte of mask length, the mask, the keystrokes.
+// input too. Input layout: one byte of flags, two bytes of mask length (low byte first, up to one
+// past the longest mask the compiler takes, so the refusal is reached too), the mask, the
+// keystrokes.
 #include "controls/editors/mask_regex.h"
+#include "controls/editors/mask_regex_parser.h"
 #include "controls/editors/mask_regex_text.h"
 #include "platform/rtl/verify.h"
 
@@ -21,12 +24,14 @@ constexpr char kToggleCompletion = '\x01';
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2)
+    constexpr std::size_t kHeader = 3;
+    if (size < kHeader)
         return 0;
     const std::uint8_t flags = data[0];
-    const std::size_t maskLength = std::min<std::size_t>(data[1], size - 2);
-    const std::string_view mask(reinterpret_cast<const char*>(data + 2), maskLength);
-    std::string_view keys(reinterpret_cast<const char*>(data + 2 + maskLength), size - 2 - maskLength);
+    const std::size_t declared = std::min<std::size_t>(data[1] | std::size_t(data[2]) << 8, kMaxMaskLength + 1);
+    const std::size_t maskLength = std::min(declared, size - kHeader);
+    const std::string_view mask(reinterpret_cast<const char*>(data + kHeader), maskLength);
+    std::string_view keys(reinterpret_cast<const char*>(data + kHeader + maskLength), size - kHeader - maskLength);
     keys = keys.substr(0, kMaxKeystrokes);
 
     TcxRegExpr expression;

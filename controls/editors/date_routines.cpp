@@ -238,15 +238,16 @@ TDateTime SmartWordBase(int word, TDateTime now, int startOfWeek)
     return today;
 }
 
-// "+ 3", "-12": the days to add; 0 for anything else.
-int SmartWordOffset(std::string_view rest)
+// "+ 3", "-12": the days to add; 0 for anything else. In 64 bits: "--2147483648" negates the
+// smallest Integer.
+Int64 SmartWordOffset(std::string_view rest)
 {
     if (rest.size() <= 1 || (rest[0] != '+' && rest[0] != '-'))
         return 0;
     Integer days = 0;
     if (!TryStrToInt(Trim(rest.substr(1)), days))
         return 0;
-    return rest[0] == '-' ? -days : days;
+    return rest[0] == '-' ? -Int64(days) : Int64(days);
 }
 
 }  // namespace

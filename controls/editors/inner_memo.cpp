@@ -261,10 +261,13 @@ void TcxCustomInnerMemo::CreateWnd()
 
 void TcxCustomInnerMemo::ClearMargins()
 {
-    // Setting margins lays the text out again from the top: only a change is worth that (the
-    // editor gives the memo its font again on every change of its look).
-    if (HandleAllocated() && SendMessage(GetHandle(), EM_GETMARGINS, 0, 0) != 0)
-        SendMessage(GetHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 0));
+    // The memo fills the client area, where a one-line editor's text starts one pixel in (its
+    // content offset): a left margin of one pixel lines the memo's text up with theirs instead of
+    // against the border. Setting margins lays the text out again from the top: only a change is
+    // worth that (the editor gives the memo its font again on every change of its look).
+    constexpr LPARAM kMargins = MAKELONG(1, 0);
+    if (HandleAllocated() && SendMessage(GetHandle(), EM_GETMARGINS, 0, 0) != kMargins)
+        SendMessage(GetHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, kMargins);
 }
 
 void TcxCustomInnerMemo::UpdateContainerScrollBars()

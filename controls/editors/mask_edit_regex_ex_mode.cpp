@@ -186,14 +186,6 @@ void TcxMaskEditRegExprExMode::AppendTail()
     ClearUpdate();
 }
 
-void TcxMaskEditRegExprExMode::RepairTail()
-{
-    if (CheckTail())
-        AppendTail();
-    else
-        ClearTail();
-}
-
 void TcxMaskEditRegExprExMode::DeleteSelection()
 {
     TcxMaskEditRegExprMode::DeleteSelection();
@@ -289,13 +281,22 @@ bool TcxMaskEditRegExprExMode::PressSymbol(char& c)
         Beep();
         return false;
     }
+    if (!CheckTail()) {
+        // The rest of the text could not follow what is typed: refused, as Delete is.
+        for (std::size_t i = 0; i <= FUpdate.size(); ++i)
+            FExpression.Prev();
+        ClearUpdate();
+        RestoreSelection();
+        Beep();
+        return false;
+    }
     FSelection.clear();
     FHead += c;
     FHead += FUpdate;
     const AnsiString typed = c + FUpdate;
     for (char ch : typed)
         Edit().SendChar(ch);
-    RepairTail();
+    AppendTail();
     return false;
 }
 
@@ -309,10 +310,17 @@ bool TcxMaskEditRegExprExMode::PressBackspaceAfterHead()
         return false;
     }
     const std::size_t count = std::min(std::size_t(FDeleteCount) + 1, FHead.size());
+    const AnsiString removed = FHead.substr(FHead.size() - count);
     FHead.resize(FHead.size() - count);
+    if (!CheckTail()) {
+        FHead += removed;
+        RebuildFromHead();
+        Beep();
+        return false;
+    }
     for (std::size_t i = 0; i < count; ++i)
         Edit().SendChar('\b');
-    RepairTail();
+    AppendTail();
     return false;
 }
 
@@ -320,7 +328,7 @@ bool TcxMaskEditRegExprExMode::PressBackspace()
 {
     ResyncEx();
     if (Edit().SelLength() > 0)
-        return PressOverSelection([this] { return PressBackspace(); }, false, 0);
+        return PressOverSelection([this] { return PressBackspace(); }, 0);
     if (FHead.empty())
         return false;
     return PressBackspaceAfterHead();
@@ -347,7 +355,7 @@ bool TcxMaskEditRegExprExMode::PressDeleteBeforeTail()
     }
     for (std::size_t i = 0; i < count; ++i)
         Edit().SendKeyDown(VK_DELETE);
-    RepairTail();
+    AppendTail();
     return false;
 }
 
@@ -355,21 +363,22 @@ bool TcxMaskEditRegExprExMode::PressDelete()
 {
     ResyncEx();
     if (Edit().SelLength() > 0)
-        return PressOverSelection([this] { return PressDelete(); }, true, VK_DELETE);
+        return PressOverSelection([this] { return PressDelete(); }, VK_DELETE);
     if (FTail.empty())
         return false;
     return PressDeleteBeforeTail();
 }
 
 // Backspace or Delete over a selection: the inner edit deletes it (key 0 sends Backspace) and the
-// tail is repaired, or, for Delete, the deletion is refused when the tail would not fit.
+// forced characters after it are completed, or the deletion is refused when the rest of the text
+// would not fit.
 template <class Press>
-bool TcxMaskEditRegExprExMode::PressOverSelection(Press pressAgain, bool refuseWhenTailBreaks, WORD key)
+bool TcxMaskEditRegExprExMode::PressOverSelection(Press pressAgain, WORD key)
 {
     DeleteSelection();
     if (AbsorbPendingIntoSelection())
         return pressAgain();
-    if (refuseWhenTailBreaks && !CheckTail()) {
+    if (!CheckTail()) {
         RestoreSelection();
         Beep();
         return false;
@@ -379,7 +388,7 @@ bool TcxMaskEditRegExprExMode::PressOverSelection(Press pressAgain, bool refuseW
         Edit().SendChar('\b');
     else
         Edit().SendKeyDown(key);
-    RepairTail();
+    AppendTail();
     return false;
 }
 

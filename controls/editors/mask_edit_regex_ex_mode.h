@@ -45,12 +45,11 @@ private:
     void MoveRight();
     void MoveLeft();
     void AppendTail();
-    void RepairTail();
     bool TailFitsWithout(std::size_t count);
     bool PressBackspaceAfterHead();
     bool PressDeleteBeforeTail();
     template <class Press>
-    bool PressOverSelection(Press pressAgain, bool refuseWhenTailBreaks, WORD key);
+    bool PressOverSelection(Press pressAgain, WORD key);
 
     AnsiString FUpdate;
     int FDeleteCount = 0;

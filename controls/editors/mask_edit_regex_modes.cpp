@@ -67,16 +67,6 @@ bool TcxMaskEditRegExprMode::CheckTail()
     return ::CheckTail(FExpression, FTail);
 }
 
-// Drops the text after the caret: it no longer fits behind Head.
-void TcxMaskEditRegExprMode::ClearTail()
-{
-    AnsiString text = Edit().InnerText();
-    text.resize(text.size() - std::min(text.size(), FTail.size()));
-    Edit().SetInnerEditDisplayValue(text);
-    Edit().SetSelStartSilently(int(text.size()));
-    FTail.clear();
-}
-
 void TcxMaskEditRegExprMode::MoveHeadToTail(int count)
 {
     for (; count > 0 && !FHead.empty(); --count) {
@@ -193,27 +183,24 @@ bool TcxMaskEditRegExprMode::PressRight()
     return true;
 }
 
+// Typing or Backspace that would leave the rest of the text unable to follow is refused, as
+// Delete is: no keystroke drops text the user did not select.
 bool TcxMaskEditRegExprMode::PressSymbol(char& c)
 {
     Resync();
-    const bool hadSelection = Edit().SelLength() > 0;
-    if (hadSelection)
+    if (Edit().SelLength() > 0)
         DeleteSelection();
     bool result = false;
     if (FExpression.Next(c)) {
         FHead += c;
-        result = true;
-        if (!CheckTail()) {
-            if (hadSelection) {
-                Edit().SendKeyDown(VK_DELETE);
-                Edit().SendChar(c);
-                result = false;
-            }
-            ClearTail();
+        result = CheckTail();
+        if (!result) {
+            FExpression.Prev();
+            FHead.pop_back();
         }
-    } else {
-        RestoreSelection();
     }
+    if (!result)
+        RestoreSelection();
     FSelection.clear();
     if (!result)
         Beep();
@@ -226,18 +213,19 @@ bool TcxMaskEditRegExprMode::PressBackspace()
     bool result = true;
     if (Edit().SelLength() > 0) {
         DeleteSelection();
-        if (!CheckTail()) {
-            Edit().SendChar('\b');
-            ClearTail();
-            result = false;
-        }
+        result = CheckTail();
+        if (!result)
+            RestoreSelection();
     } else if (!FHead.empty()) {
-        // Head loses its last character whether or not the tail still fits: the inner edit
-        // deletes it in both cases.
         FExpression.Prev();
+        const char removed = FHead.back();
         FHead.pop_back();
-        if (!CheckTail())
-            ClearTail();
+        result = CheckTail();
+        if (!result) {
+            char c = removed;
+            FExpression.Next(c);
+            FHead += removed;
+        }
     }
     FSelection.clear();
     if (!result)

@@ -44,7 +44,6 @@ public:
 protected:
     void Resync();
     bool CheckTail();
-    void ClearTail();
     void MoveHeadToTail(int count);
     // Moves characters without stepping the expression back (it has stepped already).
     void MoveHeadToTailWithoutStepping(int count);

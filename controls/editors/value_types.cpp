@@ -4,11 +4,13 @@
 #include "controls/editors/variant_stream.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/date_format.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/rtl_strings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -203,6 +205,22 @@ SmallInt TcxSmallintValueType::FromVariant(const Variant& value) const
 Word TcxWordValueType::FromVariant(const Variant& value) const
 {
     return CheckedNarrow<Word>(value.AsInteger());
+}
+
+double TcxFloatValueType::FromVariant(const Variant& value) const
+{
+    const double result = value.AsDouble();
+    if (!std::isfinite(result))
+        throw EVariantError(SInvalidVarCast);
+    return result;
+}
+
+double TcxDateTimeValueType::FromVariant(const Variant& value) const
+{
+    const double result = value.AsDateTime();
+    if (!(result >= MinDateTime && result <= MaxDateTime))  // NaN fails both
+        throw EVariantError(SInvalidVarCast);
+    return result;
 }
 
 AnsiString TcxDateTimeValueType::GetDisplayText(const void* buffer) const

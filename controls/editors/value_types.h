@@ -2,6 +2,7 @@
 
 #include "controls/editors/variant_stream.h"
 #include "platform/rtl/ansi_string.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
 
 #include <cstring>
@@ -70,6 +71,20 @@ class TcxSimpleValueType : public TcxValueType
 public:
     int GetDataSize() const override { return sizeof(T); }
     TVarType GetVarType() const override { return VarT; }
+    // Valid when the converted value is one this type can hold.
+    bool IsValueValid(Variant& value) const override
+    {
+        if (!TcxValueType::IsValueValid(value))
+            return false;
+        if (VarIsNull(value))
+            return true;
+        try {
+            FromVariant(value);
+            return true;
+        } catch (const EVariantError&) {
+            return false;
+        }
+    }
     int CompareValues(const void* value1, const void* value2) const override
     {
         const T a = Load(value1);
@@ -135,7 +150,8 @@ class TcxFloatValueType
 {
     CX_VALUE_TYPE_CLASS(TcxFloatValueType)
 protected:
-    double FromVariant(const Variant& value) const override { return value.AsDouble(); }
+    // An infinity or a NaN ("1e999") is refused as an integer type refuses a value out of range.
+    double FromVariant(const Variant& value) const override;
 };
 
 class TcxCurrencyValueType
@@ -153,7 +169,8 @@ class TcxDateTimeValueType
     AnsiString GetDisplayText(const void* buffer) const override;
 protected:
     Variant ToVariant(double value) const override { return VarFromDateTime(value); }
-    double FromVariant(const Variant& value) const override { return value.AsDateTime(); }
+    // A date outside the calendar (1e300) or a NaN is refused.
+    double FromVariant(const Variant& value) const override;
 };
 
 class TcxStringValueType : public TcxValueType

@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -29,19 +30,54 @@ int CompareArrays(const Variant& a, const Variant& b)
     return 0;
 }
 
+bool IsNaN(const Variant& v)
+{
+    const TVarType type = VarType(v.Target());
+    return (type == varDouble || type == varSingle) && std::isnan(v.Target().AsDouble());
+}
+
+bool IsTextVariant(const Variant& v)
+{
+    const TVarType type = VarType(v.Target());
+    return type == varString || type == varOleStr;
+}
+
+// Values the platform cannot order (Null, NaN) come first, Null before NaN; each equals itself.
+int Unordered(const Variant& v)
+{
+    return VarIsNull(v) ? 0 : IsNaN(v) ? 1 : 2;
+}
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
 int CompareScalars(const Variant& a, const Variant& b)
 {
     const bool emptyA = VarIsEmpty(a);
     const bool emptyB = VarIsEmpty(b);
     if (emptyA || emptyB)
         return emptyA == emptyB ? 0 : (emptyA ? -1 : 1);
-    switch (VarCompareValue(a, b)) {
-    case vrEqual:
-        return 0;
-    case vrLessThan:
-        return -1;
-    default:
-        return 1;
+    const int rankA = Unordered(a);
+    const int rankB = Unordered(b);
+    if (rankA != 2 || rankB != 2)
+        return Sign(rankA - rankB);
+    try {
+        switch (VarCompareValue(a, b)) {
+        case vrEqual:
+            return 0;
+        case vrLessThan:
+            return -1;
+        default:
+            return 1;
+        }
+    } catch (const EVariantError&) {
+        // Text that is no number (or date, or Boolean) goes after what it was compared with, so
+        // that both directions agree.
+        if (IsTextVariant(a) != IsTextVariant(b))
+            return IsTextVariant(a) ? 1 : -1;
+        return Sign(int(VarType(a.Target())) - int(VarType(b.Target())));
     }
 }
 
@@ -53,8 +89,10 @@ int CompareVariants(const Variant& a, const Variant& b)
     const bool arrayB = VarIsArray(b);
     if (arrayA != arrayB)
         return arrayA ? 1 : -1;
+    if (!arrayA)
+        return CompareScalars(a, b);
     try {
-        return arrayA ? CompareArrays(a, b) : CompareScalars(a, b);
+        return CompareArrays(a, b);
     } catch (const EVariantError&) {
         return -1;
     }

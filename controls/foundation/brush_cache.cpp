@@ -1,5 +1,6 @@
 #include "controls/foundation/brush_cache.h"
 
+#include "controls/foundation/palette_notifier.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/system_colors.h"
@@ -16,7 +17,16 @@ struct SharedCache
     std::array<HBRUSH, kSystemBrushCount> SystemBrushes{};
     bool HasSystemBrushes = false;
     std::unique_ptr<TcxSolidBrushCache> Cache;
+    // Told before the controls repaint, so that they find brushes of the new colours.
+    std::unique_ptr<TcxSystemPaletteChangedNotifier> PaletteNotifier;
 };
+
+void TakeSystemBrushes(SharedCache& shared)
+{
+    for (int i = 0; i < kSystemBrushCount; ++i)
+        shared.SystemBrushes[std::size_t(i)] = GetSysColorBrush(i);
+    shared.HasSystemBrushes = true;
+}
 
 SharedCache& Shared()
 {
@@ -141,15 +151,20 @@ void TcxSolidBrushCache::SystemPaletteChanged() { ReleaseBrushes(); }
 void InitializeSolidBrushCache()
 {
     SharedCache& shared = Shared();
-    for (int i = 0; i < kSystemBrushCount; ++i)
-        shared.SystemBrushes[std::size_t(i)] = GetSysColorBrush(i);
-    shared.HasSystemBrushes = true;
+    TakeSystemBrushes(shared);
     shared.Cache = std::make_unique<TcxSolidBrushCache>();
+    shared.PaletteNotifier = std::make_unique<TcxSystemPaletteChangedNotifier>(/*isPrimary=*/true);
+    shared.PaletteNotifier->OnSystemPaletteChanged = TNotifyEvent([](TObject*) {
+        SharedCache& current = Shared();
+        TakeSystemBrushes(current);
+        current.Cache->SystemPaletteChanged();
+    });
 }
 
 void FinalizeSolidBrushCache()
 {
     SharedCache& shared = Shared();
+    shared.PaletteNotifier.reset();
     shared.Cache.reset();
     shared.SystemBrushes.fill(nullptr);
     shared.HasSystemBrushes = false;

@@ -261,6 +261,7 @@ private:
     TScrollStyle FScrollBars = ssBoth;
     TcxSizeGrip* FSizeGrip = nullptr;            // owned through the component tree
     bool FInUpdateScrollBars = false;
+    int FUpdateScrollBarsDepth = 0;  // nesting of this control's UpdateScrollBars
     TcxControlScrollBar* FVScrollBar = nullptr;  // owned through the component tree
     bool FPanScrolling = false;
     bool FLastParentBackground = true;

@@ -14,10 +14,9 @@ namespace
 // client area keeps swinging would repeat for ever, so the rounds are counted.
 constexpr int kMaxCalculateRounds = 4;
 // UpdateScrollBars calls itself through BoundsChanged when a bar appears or goes; one nested call
-// settles a layout, so deeper nesting means the bars are oscillating.
+// settles a layout, so deeper nesting of one control's calls means its bars are oscillating. A
+// child laid out from its parent's call counts its own nesting.
 constexpr int kMaxUpdateDepth = 2;
-
-int gUpdateDepth = 0;  // nesting of UpdateScrollBars on the GUI thread
 
 SmallInt ClampToSmallInt(Integer value)
 {
@@ -199,7 +198,8 @@ void TcxControl::HideBothPixelScrollBars()
         return;
     const Integer vWidth = FVScrollBar->GetWidth();
     const Integer hHeight = FHScrollBar->GetHeight();
-    if (h.PageSize + vWidth < h.Max - h.Min + 1 || v.PageSize + hHeight < v.Max - v.Min + 1)
+    const auto values = [](const TcxScrollBarData& data) { return Int64(data.Max) - data.Min + 1; };
+    if (Int64(h.PageSize) + vWidth < values(h) || Int64(v.PageSize) + hHeight < values(v))
         return;
     const TcxScrollBarData hData = h;
     const TcxScrollBarData vData = v;
@@ -242,14 +242,14 @@ void TcxControl::UpdateScrollBars()
         FSavedVVisible = FVScrollBar->GetVisible();
     }
     FInUpdateScrollBars = true;
-    ++gUpdateDepth;
+    ++FUpdateScrollBarsDepth;
     struct Restore
     {
         TcxControl& Control;
         bool WasInside;
         ~Restore()
         {
-            --gUpdateDepth;
+            --Control.FUpdateScrollBarsDepth;
             if (!WasInside)
                 Control.FShowDisabledInstead = false;
             Control.FInUpdateScrollBars = WasInside;
@@ -264,7 +264,7 @@ void TcxControl::UpdateScrollBars()
     // flip shown but disabled rather than toggle it again.
     FShowDisabledInstead = wasInside && ((FHScrollBar->Data.Visible == FSavedHVisible &&
                                           FVScrollBar->Data.Visible == FSavedVVisible) ||
-                                         gUpdateDepth > kMaxUpdateDepth);
+                                         FUpdateScrollBarsDepth > kMaxUpdateDepth);
     if (FShowDisabledInstead) {
         for (auto [bar, saved] : {std::pair{FHScrollBar, FSavedHVisible}, std::pair{FVScrollBar, FSavedVVisible}})
             if (bar->GetVisible() != saved) {

@@ -2,6 +2,7 @@
 
 #include "controls/foundation/extended_painters.h"
 #include "controls/foundation/office2003_colors.h"
+#include "controls/foundation/palette_notifier.h"
 #include "controls/foundation/radio_images.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/image_list.h"
@@ -23,6 +24,8 @@ struct PainterResources
     std::unique_ptr<TBitmap> Patterns[2];
     std::unique_ptr<TBitmap> AutoHide[2];
     TSize CheckBoxSize{};
+    // The patterns and radio pictures are drawn in system colours: made again when they change.
+    std::unique_ptr<TcxSystemPaletteChangedNotifier> PaletteNotifier;
 };
 
 PainterResources& Resources()
@@ -128,11 +131,17 @@ void InitializePainters()
     // painters are started.
     AddOffice11ColorsRef();
     InitializeRadioButtonImages();
+    r.PaletteNotifier = std::make_unique<TcxSystemPaletteChangedNotifier>(/*isPrimary=*/true);
+    r.PaletteNotifier->OnSystemPaletteChanged = TNotifyEvent([](TObject*) {
+        RefreshScrollBarPatterns();
+        ResetRadioButtonImages();
+    });
 }
 
 void FinalizePainters()
 {
     PainterResources& r = Resources();
+    r.PaletteNotifier.reset();
     FinalizeRadioButtonImages();
     RemoveOffice11ColorsRef();
     for (auto& bitmap : r.AutoHide)

@@ -195,30 +195,31 @@ void TcxScrollBar::Scroll(TScrollCode scrollCode, Integer& scrollPos)
 
 void TcxScrollBar::DoScroll(TScrollCode scrollCode)
 {
-    Integer next = FRange.Position;
+    // In 64 bits: a line down from the last position of a range ending at MaxInt must stay there.
+    Int64 target = FRange.Position;
     switch (scrollCode) {
     case scLineUp:
-        next -= FSmallChange;
+        target -= FSmallChange;
         break;
     case scLineDown:
-        next += FSmallChange;
+        target += FSmallChange;
         break;
     case scPageUp:
-        next -= FLargeChange;
+        target -= FLargeChange;
         break;
     case scPageDown:
-        next += FLargeChange;
+        target += FLargeChange;
         break;
     case scTop:
-        next = FRange.Min;
+        target = FRange.Min;
         break;
     case scBottom:
-        next = FRange.Max;
+        target = FRange.Max;
         break;
     default:
         break;
     }
-    next = std::clamp(next, FRange.Min, FRange.Max);
+    Integer next = Integer(std::clamp<Int64>(target, FRange.Min, FRange.Max));
     Scroll(scrollCode, next);
     next = std::clamp(next, FRange.Min, FRange.Max);
     if (next == FRange.Position)
@@ -251,6 +252,7 @@ void TcxScrollBar::MouseDown(TMouseButton button, TShiftState shift, Integer x, 
         FSavePoint = {x, y};
         FSavePosition = FRange.Position;
         FSaveThumbOrigin = FLayout.Rect(sbpThumbnail).TopLeft();
+        FThumbDragged = false;
         DoScroll(scTrack);
     }
     FPressedPart = part;
@@ -287,11 +289,13 @@ void TcxScrollBar::TrackThumb(const TPoint& point)
                 horizontal ? kTrackingMarginAcross : kTrackingMarginAlong);
     if (PtInRect(area, point) || FUnlimitedTracking) {
         const Integer offset = horizontal ? point.X - FSavePoint.X : point.Y - FSavePoint.Y;
-        if (offset == 0)
+        if (offset == 0 && !FThumbDragged)
             return;
         FLayout.MoveThumb(FSaveThumbOrigin, offset);
+        FThumbDragged = offset != 0;
         Invalidate();
-        const Integer position = FLayout.PositionFromThumb(FRange);
+        // Back at the grab point, the thumb stands for the position it was grabbed at.
+        const Integer position = FThumbDragged ? FLayout.PositionFromThumb(FRange) : FSavePosition;
         if (position != FRange.Position) {
             FRange.Position = position;
             DoScroll(scTrack);
@@ -301,6 +305,7 @@ void TcxScrollBar::TrackThumb(const TPoint& point)
         if (FRange.Position != FSavePosition)
             SetPosition(FSavePosition);
         CalcThumbRect();
+        FThumbDragged = false;
         Invalidate();
         DoScroll(scTrack);
     }
@@ -335,7 +340,11 @@ void TcxScrollBar::StopTracking()
     if (FPressedPart == sbpNone)
         return;
     if (FPressedPart == sbpThumbnail) {
-        FRange.Position = FLayout.PositionFromThumb(FRange);
+        // A thumb pressed and released in place keeps the position: the pixel it stands on can
+        // stand for a neighbouring value too.
+        if (FThumbDragged)
+            FRange.Position = FLayout.PositionFromThumb(FRange);
+        FThumbDragged = false;
         DoScroll(scPosition);
     }
     FTimer->SetEnabled(false);

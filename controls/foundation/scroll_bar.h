@@ -121,6 +121,7 @@ private:
     SmallInt FSmallChange = 1;
     SmallInt FLargeChange = 1;
     bool FUnlimitedTracking = false;
+    bool FThumbDragged = false;  // the pressed thumb has left the place it was grabbed at
 };
 
 // The width of a vertical and the height of a horizontal system scroll bar.

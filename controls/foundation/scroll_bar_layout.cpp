@@ -1,8 +1,23 @@
 #include "controls/foundation/scroll_bar_layout.h"
 
-#include "platform/rtl/numbers.h"
-
 #include <algorithm>
+
+namespace
+{
+
+// a * b / c for non-negative values, rounded half up. A range runs over 2^32 values, so the
+// arithmetic between pixels and positions is done in 64 bits: a pixel count times a value count
+// stays below 2^63.
+Int64 ScaleRounded(Int64 a, Int64 b, Int64 c)
+{
+    const Int64 product = a * b;
+    Int64 quotient = product / c;
+    if ((product % c) * 2 >= c)
+        ++quotient;
+    return quotient;
+}
+
+}  // namespace
 
 TRect ScrollBarLayout::Span(Integer start, Integer end) const
 {
@@ -43,24 +58,25 @@ void ScrollBarLayout::CalcThumbRect(const ScrollBarMetrics& metrics, const Scrol
     if (!metrics.Enabled)
         return;
     const Integer track = TrackEnd() - TrackStart();
-    const Integer span = range.Max - range.Min;
+    const Int64 span = Int64(range.Max) - range.Min;
+    const Int64 fromMin = Int64(range.Position) - range.Min;
     Integer length = 0;
     Integer offset = 0;
     if (range.PageSize != 0) {
-        length = std::min(track, MulDiv(range.PageSize, track, span + 1));
+        length = Integer(std::min<Int64>(track, ScaleRounded(range.PageSize, track, span + 1)));
         if (track < metrics.MinThumbLength || span == 0)
             return;
         length = std::max(length, metrics.MinThumbLength);
         // The positions the thumb can take; a page as large as the range leaves only the first.
-        const Integer steps = span - range.PageSize + 1;
+        const Int64 steps = span - range.PageSize + 1;
         if (steps > 0)
-            offset = MulDiv(track - length, std::min(range.Position - range.Min, steps), steps);
+            offset = Integer(ScaleRounded(track - length, std::min(fromMin, steps), steps));
     } else {
         length = metrics.PlainThumb;
         if (track < length)
             return;
         if (track - length >= 1 && span != 0)
-            offset = MulDiv(track - length, range.Position - range.Min, span);
+            offset = Integer(ScaleRounded(track - length, fromMin, span));
     }
     FRects[sbpThumbnail] = Span(TrackStart() + offset, TrackStart() + offset + length);
     CalcPageRects();
@@ -78,13 +94,14 @@ void ScrollBarLayout::CalcPageRects()
 
 Integer ScrollBarLayout::PositionFromThumb(const ScrollBarRange& range) const
 {
-    Integer span = range.Max - range.Min;
+    Int64 span = Int64(range.Max) - range.Min;
     if (range.PageSize > 0)
         span += 1 - range.PageSize;
     const Integer travel = TrackEnd() - TrackStart() - ThumbLength();
     if (travel <= 0)  // the thumb fills its track: it can stand only for the first position
         return range.Min;
-    return range.Min + MulDiv(span, AxisStart(FRects[sbpThumbnail]) - TrackStart(), travel);
+    const Integer moved = std::clamp(AxisStart(FRects[sbpThumbnail]) - TrackStart(), 0, travel);
+    return Integer(range.Min + ScaleRounded(span, moved, travel));
 }
 
 void ScrollBarLayout::MoveThumb(const TPoint& origin, Integer offset)

@@ -3,12 +3,17 @@
 
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
+#include "platform/gdi/device_caps.h"
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
+#include "platform/gdi/gdi_object.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/text_measure.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 
 namespace {
 constexpr char kTab = '\t';
@@ -20,22 +25,68 @@ constexpr int kMaxTabbedExtentChars = 4096;
 // measured character by character from the first one.
 constexpr int kFitEstimateRatio = 8;
 
-// Widths of text prefixes in the DC's font. Without tab expansion advances add up, so a table of
-// the 256 character widths, made once per layout, answers every prefix without a call into the DC.
+// The widths of the 256 characters in one font on one kind of device, each measured when first
+// asked for. Captions are short and drawn again and again: measuring every character for every
+// call cost thirty times what drawing "OK" does.
+struct FontWidths
+{
+    LOGFONT Font;
+    int MapMode = 0;
+    int PixelsPerInch = 0;
+    int CharacterExtra = 0;
+    std::array<int, 256> Widths;
+};
+
+// The selected font's description, with the face name zero-filled past its end so that two
+// descriptions compare byte for byte.
+static_assert(sizeof(LOGFONT) == 5 * sizeof(LONG) + 8 + LF_FACESIZE, "descriptions compare byte for byte");
+LOGFONT SelectedFont(HDC dc)
+{
+    LOGFONT font{};
+    GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof(LOGFONT), &font);
+    const std::size_t length = strnlen(font.lfFaceName, LF_FACESIZE);
+    std::fill(font.lfFaceName + length, font.lfFaceName + LF_FACESIZE, '\0');
+    return font;
+}
+
+// The widths of the DC's font, kept for the few fonts last used (controls draw in a handful).
+std::array<int, 256>& WidthsOfFont(HDC dc)
+{
+    constexpr std::size_t kKeptFonts = 16;
+    thread_local std::deque<FontWidths> kept;
+    FontWidths key;
+    key.Font = SelectedFont(dc);
+    key.MapMode = GetMapMode(dc);
+    key.PixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
+    key.CharacterExtra = GetTextCharacterExtra(dc);
+    for (FontWidths& entry : kept)
+        if (std::memcmp(&entry.Font, &key.Font, sizeof(LOGFONT)) == 0 && entry.MapMode == key.MapMode &&
+            entry.PixelsPerInch == key.PixelsPerInch && entry.CharacterExtra == key.CharacterExtra)
+            return entry.Widths;
+    if (kept.size() == kKeptFonts)
+        kept.pop_back();
+    key.Widths.fill(-1);
+    kept.push_front(key);
+    return kept.front().Widths;
+}
+
+// Widths of text prefixes in the DC's font. Without tab expansion advances add up, so the
+// character widths answer every prefix without a call into the DC.
 class TextMeter
 {
 public:
-    TextMeter(HDC dc, bool expandTabs) : FDC(dc), FExpandTabs(expandTabs)
-    {
-        for (int code = 0; code < 256; ++code) {
-            const char c = char(code);
-            TSize size{0, 0};
-            GetTextExtentPoint32(dc, &c, 1, &size);
-            FWidths[code] = size.cx;
-        }
-    }
+    TextMeter(HDC dc, bool expandTabs) : FDC(dc), FExpandTabs(expandTabs), FWidths(WidthsOfFont(dc)) {}
     bool ExpandsTabs() const { return FExpandTabs; }
-    int CharWidth(char c) const { return FWidths[static_cast<unsigned char>(c)]; }
+    int CharWidth(char c) const
+    {
+        int& width = FWidths[static_cast<unsigned char>(c)];
+        if (width < 0) {
+            TSize size{0, 0};
+            GetTextExtentPoint32(FDC, &c, 1, &size);
+            width = size.cx;
+        }
+        return width;
+    }
     int PlainWidth(const char* text, int count) const
     {
         int width = 0;
@@ -69,7 +120,7 @@ public:
 private:
     HDC FDC;
     bool FExpandTabs;
-    std::array<int, 256> FWidths{};
+    std::array<int, 256>& FWidths;
 };
 
 // The longest prefix of text (count characters) that is probably no wider than width: the point
@@ -207,8 +258,12 @@ bool IsLastRow(const TcxTextParams& params, int usedHeight, int height, int rowC
 {
     if (params.SingleLine)
         return true;
+    // The row a row count ends on is the last one in every mode, so a text is drawn as it was
+    // measured: cut to fit, with the ellipsis.
+    if (maxRows > 0 && rowCount >= maxRows)
+        return true;
     if (params.VertAlignment != mlvaTop || params.CalcOnly)
-        return maxRows > 0 && rowCount >= maxRows;
+        return false;
     if (params.WholeRowsOnly && !params.NoClip)
         return usedHeight + params.RowHeight > height;
     return usedHeight > height;

@@ -57,14 +57,17 @@ void OutputRow(const RowDrawing& d, int x, int y, const char* text, int length)
         TextOut(d.DC, x, y, text, length);
 }
 
-// How many characters of the row fit before the ellipsis; at least one.
-int CharactersBeforeEllipsis(const RowDrawing& d, const TcxTextRow& row)
+// How many characters of the row fit before the ellipsis within width; at least one. Blanks the
+// cut leaves at the end go: the ellipsis follows the last word, not a gap.
+int CharactersBeforeEllipsis(HDC dc, const TcxTextParams& params, const TcxTextRow& row, int width)
 {
     int fit = 0;
     TSize size{0, 0};
-    GetTextExtentExPoint(d.DC, row.Text, row.TextLength, RectWidth(d.Bounds) - d.Params.EllipsisWidth, &fit,
-                         nullptr, &size);
-    return std::clamp(fit, 1, std::max(row.TextLength, 1));
+    GetTextExtentExPoint(dc, row.Text, row.TextLength, width - params.EllipsisWidth, &fit, nullptr, &size);
+    fit = std::clamp(fit, 1, std::max(row.TextLength, 1));
+    while (fit > 1 && (row.Text[fit - 1] == params.BreakChar || row.Text[fit - 1] == '\t'))
+        --fit;
+    return fit;
 }
 
 int RowWidth(HDC dc, const char* text, int length)
@@ -72,6 +75,16 @@ int RowWidth(HDC dc, const char* text, int length)
     TSize size{0, 0};
     GetTextExtentPoint32(dc, text, length, &size);
     return size.cx;
+}
+
+// The width a row takes when drawn within width: an overflowing last row of an ellipsised text
+// is cut and ends in "...".
+int DrawnRowWidth(HDC dc, const TcxTextParams& params, const TcxTextRow& row, int width, bool isLast)
+{
+    if (!(params.EndEllipsis && isLast && row.TextWidth > width))
+        return row.TextWidth;
+    const int fit = CharactersBeforeEllipsis(dc, params, row, width);
+    return std::min(RowWidth(dc, row.Text, fit) + params.EllipsisWidth, width);
 }
 
 // Paints the highlighted part of a row over its background and keeps the row's own drawing out
@@ -153,7 +166,7 @@ void DrawRow(const RowDrawing& d, const TcxTextRow& row, bool isLast, bool lastR
     }
     int length = row.TextLength;
     if (ellipsisHere)
-        length = CharactersBeforeEllipsis(d, row);
+        length = CharactersBeforeEllipsis(d.DC, p, row, RectWidth(d.Bounds));
     bool ellipsisDrawn = false;
     if (d.HighlightLength > 0)
         ellipsisDrawn = DrawRowHighlight(d, row, length, top, bottom, ellipsisHere) && ellipsisHere;
@@ -170,7 +183,12 @@ int CalcRect(HDC dc, const AnsiString& text, TRect& layout, const TcxTextParams&
 {
     if (maxRows > 0)
         rowCount = std::min(rowCount, maxRows);
-    layout.Right = layout.Left + GetMaxTextRowWidth(rows, rowCount);
+    // As wide as the widest row is drawn, so never wider than the rectangle given.
+    const int width = RectWidth(layout);
+    int widest = 0;
+    for (int i = 0; i < rowCount; ++i)
+        widest = std::max(widest, DrawnRowWidth(dc, params, rows[std::size_t(i)], width, i == rowCount - 1));
+    layout.Right = layout.Left + widest;
     if (!params.SingleLine) {
         MakeTextRows(dc, text.data(), int(text.size()), layout, params, rows, rowCount, maxRows);
         if (maxRows > 0)

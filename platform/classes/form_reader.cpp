@@ -167,6 +167,10 @@ void TReader::ReadProperty(TObject* instance, const FormProperty& property)
         }
         if (ReadDefinedProperty(target, path, property.Value))
             return;
+        // An owner may define a property of a sub-object that cannot define its own (a string
+        // list is no persistent here): "Categories.Visibles" is then the owner's.
+        if (target != instance && ReadDefinedProperty(instance, property.Name, property.Value))
+            return;
         throw EReadError(FormatMessage(SUnknownProperty, {path}));
     } catch (Exception& e) {
         AddPlace(e, property.Line, property.Name);

@@ -181,6 +181,8 @@ TEST_F(SmartWords, OffsetsInDays)
     EXPECT_EQ(Parse("today+x"), Today);   // no number: no offset
     EXPECT_EQ(Parse("today+"), Today);
     EXPECT_EQ(Parse("today 5"), Today);   // no sign: ignored
+    EXPECT_EQ(Parse("today--2147483648"), Today + 2147483648.0);  // the smallest Integer negated
+    EXPECT_EQ(Parse("today+-2147483648"), Today - 2147483648.0);
     TDateTime date = 0;
     EXPECT_FALSE(SmartWordToDate("12.02.2020", Now, 1, date));
     EXPECT_FALSE(SmartWordToDate("", Now, 1, date));

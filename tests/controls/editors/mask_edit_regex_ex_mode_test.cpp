@@ -92,6 +92,34 @@ TEST(MaskEditRegExprExMode, DeleteRefusesWithABeepWhenTheRestWouldNotFit)
     editor.ExpectInStep();
 }
 
+TEST(MaskEditRegExprExMode, TypingOrBackspaceThatWouldCutOffTheRestIsRefusedWithABeep)
+{
+    struct Case
+    {
+        int Start, Length;
+        const char* Keys;
+        const char* Picture;
+        int Beeps;
+    };
+    const Case cases[] = {
+        {0, 0, "5", "|12:34", 1},
+        {3, 0, "\b", "12:|34", 1},
+        {1, 1, "\b", "1[2:]34", 1},  // the selection takes the separator after it
+        {1, 1, "7", "17:|34", 0},  // what follows still fits: typed
+    };
+    for (const Case& c : cases) {
+        RegExprExEditor editor(R"(\d\d:\d\d)");
+        editor.ShowAt("12:34", 5);
+        editor.Edit.Key(VK_HOME);
+        editor.Select(c.Start, c.Length);
+        const int beeps = MessageBeepCount();
+        editor.Edit.Type(c.Keys);
+        EXPECT_EQ(editor.Edit.Picture(), c.Picture) << c.Start << " " << c.Keys;
+        EXPECT_EQ(MessageBeepCount(), beeps + c.Beeps) << c.Start << " " << c.Keys;
+        editor.ExpectInStep();
+    }
+}
+
 TEST(MaskEditRegExprExMode, ASelectionIsReplacedAndTheForcedCharactersFollow)
 {
     RegExprExEditor editor(R"(\d\d:\d\d)");

@@ -78,15 +78,41 @@ TEST(MaskEditRegExprMode, CaretMovesKeepHeadAndTailInStep)
     editor.ExpectCaretAtHead();
 }
 
-TEST(MaskEditRegExprMode, BackspaceCutsATailThatNoLongerFits)
+TEST(MaskEditRegExprMode, TypingOrBackspaceThatWouldCutOffTheRestIsRefusedWithABeep)
 {
-    RegExprEditor editor(R"(\d\d-\d\d)");
-    editor.ShowAt("12-34", 2);
+    struct Case
+    {
+        const char* Mask;
+        const char* Text;
+        int Start, Length;
+        const char* Keys;
+        const char* Picture;
+    };
+    const Case cases[] = {
+        {R"(\d\d-\d\d)", "12-34", 0, 0, "5", "|12-34"},
+        {R"(\d\d-\d\d)", "12-34", 2, 0, "\b", "12|-34"},
+        {R"(\d\d-\d\d)", "12-34", 1, 1, "\b", "1[2]-34"},
+        {R"(\d\d-\d\d)", "12-34", 1, 3, "9", "1[2-3]4"},
+        {R"(\d+(,\d+)?)", "12,34", 2, 0, ",", "12|,34"},
+    };
+    for (const Case& c : cases) {
+        RegExprEditor editor(c.Mask);
+        editor.ShowAt(c.Text, 5);
+        editor.Edit.Key(VK_HOME);
+        editor.Select(c.Start, c.Length);
+        const int beeps = MessageBeepCount();
+        editor.Edit.Type(c.Keys);
+        EXPECT_EQ(editor.Edit.Picture(), c.Picture) << c.Mask << " " << c.Keys;
+        EXPECT_EQ(MessageBeepCount(), beeps + 1) << c.Mask << " " << c.Keys;
+        editor.ExpectInStep();
+    }
+
+    // Where the rest still fits, Backspace removes the character before the caret.
+    RegExprEditor editor(R"(\d+(,\d+)?)");
+    editor.ShowAt("12,34", 2);
     editor.Edit.Type("\b");
-    EXPECT_EQ(editor.Edit.Picture(), "1|");
-    editor.ExpectCaretAtHead();
-    editor.Edit.Type("2-");
-    EXPECT_EQ(editor.Edit.Picture(), "12-|");
+    EXPECT_EQ(editor.Edit.Picture(), "1|,34");
+    editor.ExpectInStep();
 }
 
 TEST(MaskEditRegExprMode, DeleteRefusesWithABeepWhenTheRestWouldNotFit)
@@ -121,7 +147,7 @@ TEST(MaskEditRegExprMode, DeleteRemovesWhatTheRestStillFitsWithout)
     editor.ExpectCaretAtHead();
 }
 
-TEST(MaskEditRegExprMode, TypingOverASelectionReplacesItOrCutsWhatNoLongerFits)
+TEST(MaskEditRegExprMode, TypingOverASelectionReplacesIt)
 {
     RegExprEditor editor(R"(\d\d-\d\d)");
     editor.ShowAt("12-34", 0);
@@ -134,9 +160,9 @@ TEST(MaskEditRegExprMode, TypingOverASelectionReplacesItOrCutsWhatNoLongerFits)
     editor.Edit.Type("x");
     EXPECT_EQ(editor.Edit.Picture(), "[1]7-34");
 
-    editor.Select(1, 3);
+    editor.Select(1, 1);
     editor.Edit.Type("9");
-    EXPECT_EQ(editor.Edit.Picture(), "19|");
+    EXPECT_EQ(editor.Edit.Picture(), "19|-34");
     editor.ExpectCaretAtHead();
 }
 

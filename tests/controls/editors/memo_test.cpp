@@ -450,3 +450,21 @@ template <> void ClassDescription<TMemoRoot>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TMemoRoot)
 IMPLEMENT_CLASS(TCountingInnerMemo)
 IMPLEMENT_CLASS(TCountingMemo)
+
+TEST_F(MemoFormTest, TheMemoTextStartsWhereAOneLineEditorsTextDoes)
+{
+    TcxMemo* memo = Build();
+    memo->SetEditValue(Variant("Вологда"_cp));
+    auto* line = new TcxTextEdit(Form);
+    line->SetParent(Form);
+    line->SetBounds(10, 120, 200, 21);
+    line->SetEditValue(Variant("Вологда"_cp));
+    test_driver::PumpUntilIdle();
+    const auto textLeft = [](TWinControl* inner) {
+        const LRESULT position = SendMessage(inner->GetHandle(), EM_POSFROMCHAR, 0, 0);
+        return inner->ClientToScreen({short(LOWORD(position)), 0}).X;
+    };
+    EXPECT_EQ(textLeft(memo->GetInnerEdit()->InnerControlObject()),
+              textLeft(line->GetInnerEdit()->InnerControlObject()))
+        << "one column of text, one pixel in from the border";
+}

@@ -63,7 +63,8 @@ TEST_F(SmartDateTest, TypedTextBecomesADate)
 
 TEST_F(SmartDateTest, TextThatIsNoDateAnswersFalse)
 {
-    for (const char* text : {"", "   ", "31.02.2020", "1.1.10000", "tod", "12.02.2020 junk"}) {
+    for (const char* text :
+         {"", "   ", "31.02.2020", "1.1.10000", "tod", "12.02.2020 junk", "today--2147483648", "today+2147483647"}) {
         TDateTime date = 0;
         EXPECT_FALSE(SmartTextToDate(text, date)) << text;
     }

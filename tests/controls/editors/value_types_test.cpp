@@ -163,6 +163,38 @@ TEST(ValueTypes, ConversionsAndValidity)
     EXPECT_EQ(TcxValueType::Instance()->GetDisplayText(nullptr), "");
 }
 
+TEST(ValueTypes, ValuesATypeCannotHoldAreRefusedAndLeaveTheBufferAlone)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        TcxValueTypeClass Type;
+        Variant Kept;
+        Variant Refused;
+    };
+    const Case cases[] = {
+        {TcxIntegerValueType::Instance(), Variant(7), Variant("1e99")},
+        {TcxSmallintValueType::Instance(), Variant(SmallInt(7)), Variant(40000)},
+        {TcxFloatValueType::Instance(), Variant(2.5), Variant("1e999")},
+        {TcxFloatValueType::Instance(), Variant(2.5), Variant(-inf)},
+        {TcxFloatValueType::Instance(), Variant(2.5), Variant(nan)},
+        {TcxDateTimeValueType::Instance(), VarFromDateTime(45000.5), Variant(1e300)},
+        {TcxDateTimeValueType::Instance(), VarFromDateTime(45000.5), Variant(nan)},
+        {TcxDateTimeValueType::Instance(), VarFromDateTime(45000.5), VarFromDateTime(MaxDateTime + 1)},
+    };
+    for (const Case& c : cases) {
+        ValueBuffer buffer(c.Type);
+        c.Type->SetDataValue(buffer.Get(), c.Kept);
+        EXPECT_THROW(c.Type->SetDataValue(buffer.Get(), c.Refused), EVariantError) << c.Type->ClassName();
+        EXPECT_EQ(CompareVariants(c.Type->GetDataValue(buffer.Get()), c.Kept), 0) << c.Type->ClassName();
+        Variant refused = c.Refused;
+        EXPECT_FALSE(c.Type->IsValueValid(refused)) << c.Type->ClassName();
+        Variant kept = c.Kept;
+        EXPECT_TRUE(c.Type->IsValueValid(kept)) << c.Type->ClassName();
+    }
+}
+
 TEST(ValueTypes, CaptionsAndStringness)
 {
     EXPECT_EQ(TcxDateTimeValueType::Instance()->GetCaption(), "DateTime");

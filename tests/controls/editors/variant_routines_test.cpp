@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 namespace
 {
 
@@ -36,10 +39,18 @@ TEST(CompareVariants, ScalarsFollowTheValueOrderAcrossTypes)
     EXPECT_EQ(CompareVariants(Variant(Currency::FromInt(3)), Variant(3)), 0);
 }
 
-TEST(CompareVariants, ConversionFailureAnswersMinusOneInsteadOfRaising)
+TEST(CompareVariants, IsATotalOrderOverNullNaNAndTextThatIsNoNumber)
 {
-    EXPECT_EQ(CompareVariants(Variant("abc"), Variant(5)), -1);
-    EXPECT_EQ(CompareVariants(Variant(5), Variant("abc")), -1);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // In ascending order; each value equals itself and only itself.
+    const Variant values[] = {Unassigned(), Null(), Variant(nan), Variant(-1e300), Variant(5), Variant("abc")};
+    const int count = int(std::size(values));
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j) {
+            const int expected = i < j ? -1 : i > j ? 1 : 0;
+            EXPECT_EQ(CompareVariants(values[i], values[j]), expected) << i << " against " << j;
+        }
+    EXPECT_EQ(CompareVariants(Variant(nan), Variant(float(nan))), 0);
     EXPECT_FALSE(VariantsCompareEqual(Variant("abc"), Variant(5)));
 }
 

@@ -148,6 +148,24 @@ TEST_F(CxControlTest, BarsNeededOnlyBecauseOfEachOtherAreBothHidden)
     EXPECT_FALSE(VVisible());
 }
 
+TEST_F(CxControlTest, AControlLaidOutFromItsParentsLayoutKeepsItsBarsEnabled)
+{
+    auto* inner = new TScrollingControl(Form);
+    inner->SetParent(Control);
+    inner->SetBounds(0, 0, 150, 100);
+    inner->Content = {100, 400};
+    // The outer layout lays out the inner control while its own call is under way.
+    Control->Rule = [inner](TScrollingControl& c) {
+        c.SetScrollBarInfo(sbHorizontal, 0, 0, 1, 1, 0, true, true);
+        c.SetScrollBarInfo(sbVertical, 0, 0, 1, 1, 0, true, true);
+        inner->UpdateScrollBars();
+    };
+    Control->UpdateScrollBars();
+    EXPECT_TRUE(inner->GetVScrollBar()->GetVisible());
+    EXPECT_TRUE(inner->GetVScrollBar()->GetEnabled()) << "the inner control's bar is needed and usable";
+    EXPECT_FALSE(inner->GetHScrollBar()->GetVisible());
+}
+
 TEST_F(CxControlTest, DialogCodeFollowsTheWantedKeys)
 {
     Control->SetKeys({kArrows, kTab});

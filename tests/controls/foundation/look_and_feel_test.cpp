@@ -21,8 +21,8 @@ protected:
     void TearDown() override
     {
         FinalizeLookAndFeelUnit();
-        EXPECT_FALSE(IsPaletteListenerAlive()) << "a palette notifier was left registered";
         FoundationAppTest::TearDown();
+        EXPECT_FALSE(IsPaletteListenerAlive()) << "a palette notifier was left registered";
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -119,4 +121,36 @@ TEST(ScrollBarLayout, PartsAtPointsAndArrowsOfAShortBar)
     metrics = VerticalBar();
     metrics.Enabled = false;
     EXPECT_FALSE(Layout(metrics, {0, 100, 10, 45}).HasThumb()) << "a disabled bar has no thumb";
+}
+
+TEST(ScrollBarLayout, RangesOverTheWholeIntegerSpanKeepTheThumbOnTheTrack)
+{
+    constexpr Integer kMax = std::numeric_limits<Integer>::max();
+    constexpr Integer kMin = std::numeric_limits<Integer>::min();
+    struct Case
+    {
+        const char* Name;
+        ScrollBarRange Range;
+        Integer ThumbTop;
+    };
+    const Case cases[] = {
+        {"0..MaxInt at the end, no page", {0, kMax, 0, kMax}, 166},
+        {"0..MaxInt at the end, paged", {0, kMax, 1000, kMax}, 175},
+        {"MinInt..MaxInt in the middle", {kMin, kMax, 0, 0}, 92},
+        {"MinInt..MaxInt at the end, a page of MaxInt", {kMin, kMax, kMax, kMax}, 100},
+        {"MinInt..MaxInt at the start", {kMin, kMax, 1, kMin}, 17},
+    };
+    for (const Case& c : cases) {
+        ScrollBarLayout layout = Layout(VerticalBar(), c.Range);
+        const TRect thumb = layout.Rect(sbpThumbnail);
+        EXPECT_EQ(thumb.Top, c.ThumbTop) << c.Name;
+        EXPECT_GE(thumb.Top, 17) << c.Name;
+        EXPECT_LE(thumb.Bottom, 183) << c.Name;
+        const Integer position = layout.PositionFromThumb(c.Range);
+        EXPECT_GE(position, c.Range.Min) << c.Name;
+        EXPECT_LE(position, c.Range.Max) << c.Name;
+        layout.MoveThumb(thumb.TopLeft(), 1000);
+        const Int64 last = c.Range.PageSize > 0 ? Int64(c.Range.Max) - c.Range.PageSize + 1 : c.Range.Max;
+        EXPECT_EQ(layout.PositionFromThumb(c.Range), last) << c.Name << ": the thumb at the end";
+    }
 }

@@ -5,6 +5,7 @@
 #include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -166,4 +167,49 @@ TEST_F(ScrollBarTest, ASkinFindsTheBarThroughTheSkinHandlerInterface)
     EXPECT_TRUE(Supports<IcxSkinHandler>(static_cast<IcxSkinHandler*>(Bar)));
     EXPECT_TRUE(Supports(static_cast<TObject*>(Bar), IcxSkinHandler::IID));
     EXPECT_FALSE(Supports(static_cast<TObject*>(Form), IcxSkinHandler::IID));
+}
+
+TEST_F(ScrollBarTest, AThumbPressedAndReleasedInPlaceKeepsThePosition)
+{
+    struct Case
+    {
+        Integer Max, Position, PageSize;
+    };
+    const Case cases[] = {{1000, 500, 0}, {1000, 333, 0}, {1000, 500, 10}, {100, 1, 10}};
+    for (const Case& c : cases) {
+        Bar->SetScrollParams(0, c.Max, c.Position, c.PageSize);
+        const TRect thumb = Bar->GetLayout().Rect(sbpThumbnail);
+        const TPoint grab{8, thumb.Top + thumb.Height() / 2};
+        Press(grab);
+        Release(grab);
+        EXPECT_EQ(Bar->GetPosition(), c.Position) << "pressed and released at " << c.Position;
+
+        // Dragged away and brought back to the grab point: the thumb is where it began.
+        Press(grab);
+        MoveTo({8, grab.Y + 20});
+        test_driver::PumpUntilIdle();
+        EXPECT_NE(Bar->GetPosition(), c.Position);
+        MoveTo(grab);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(Bar->GetLayout().Rect(sbpThumbnail), thumb);
+        Release(grab);
+        EXPECT_EQ(Bar->GetPosition(), c.Position) << "dragged back to " << c.Position;
+    }
+}
+
+TEST_F(ScrollBarTest, ArrowsAtTheEndsOfTheWholeIntegerRangeStayThere)
+{
+    constexpr Integer kMax = std::numeric_limits<Integer>::max();
+    constexpr Integer kMin = std::numeric_limits<Integer>::min();
+    Bar->SetSmallChange(10);
+    Bar->SetScrollParams(0, kMax, kMax, 0);
+    Press({8, 190});
+    Release({8, 190});
+    EXPECT_EQ(Bar->GetPosition(), kMax) << "a line down from the end";
+    Bar->SetScrollParams(kMin, kMax, kMin, 0);
+    Press({8, 5});
+    Release({8, 5});
+    EXPECT_EQ(Bar->GetPosition(), kMin) << "a line up from the start";
+    const TRect thumb = Bar->GetLayout().Rect(sbpThumbnail);
+    EXPECT_EQ(thumb.Top, 17) << "the thumb at the start of its track";
 }

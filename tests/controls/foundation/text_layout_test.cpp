@@ -214,6 +214,39 @@ TEST_F(TextLayoutTest, EndEllipsisFollowsTheCharactersThatFit)
     EXPECT_EQ(target.Rows(legend)[5], "####.####.####.####.####.####.rrrr.rrrr.rrrr.rrrr.");
 }
 
+TEST_F(TextLayoutTest, TheEllipsisFollowsTheLastWordNotTheBlankAfterIt)
+{
+    CanvasBitmap target(50, 10);
+    target.UseTestFont(kFontHeight);
+    TRect r{0, 0, 50, 10};
+    // Seven characters fit before the ellipsis; the seventh is a blank, which goes.
+    DrawTextWithHighlight(target.DC(), "aaaaaa bbbbbbb", r, mlSingleLine | mlEndEllipsis, 0, 0, clNone, clNone);
+    EXPECT_EQ(target.Rows()[5], "####.####.####.####.####.####.####.####.####......");
+}
+
+TEST_F(TextLayoutTest, ARowCountWithAnEllipsisIsMeasuredAsItIsDrawn)
+{
+    const AnsiString text = "aaa bbb ccc dddd eeee";
+    const unsigned flags = mlWordBreak | mlEndEllipsis;
+    for (int maxRows : {1, 2}) {
+        CanvasBitmap measure(60, 40);
+        measure.UseTestFont(kFontHeight);
+        TRect measured{0, 0, 50, 40};
+        DrawTextWithHighlight(measure.DC(), text, measured, flags | mlCalcRect, 0, 0, clNone, clNone, maxRows);
+        EXPECT_EQ(measured, (TRect{0, 0, 50, 10 * maxRows})) << maxRows << " rows: no wider than given";
+
+        CanvasBitmap given(60, 40);
+        given.UseTestFont(kFontHeight);
+        TRect r{0, 0, 50, 40};
+        DrawTextWithHighlight(given.DC(), text, r, flags, 0, 0, clNone, clNone, maxRows);
+        CanvasBitmap inMeasured(60, 40);
+        inMeasured.UseTestFont(kFontHeight);
+        DrawTextWithHighlight(inMeasured.DC(), text, measured, flags, 0, 0, clNone, clNone, maxRows);
+        EXPECT_EQ(inMeasured.Rows(), given.Rows()) << maxRows << " rows: the same picture in both";
+        EXPECT_EQ(given.Rows()[10 * maxRows - 5].substr(30, 20), "####.####.####.####.") << maxRows << " rows";
+    }
+}
+
 // Draws a sample of wrapped, aligned, ellipsised and highlighted text into the build folder.
 TEST_F(TextLayoutTest, DrawsASampleSheetIntoTheBuildFolder)
 {

@@ -148,6 +148,7 @@ public:
     TNotifyEvent FOnClick;
     TNotifyEvent FOnResize;
     std::vector<Integer> FNumbers;  // stored as the defined property "Numbers"
+    std::vector<Integer> FLineMarks;  // stored as "Lines.Marks", defined by the control for its lines
     AnsiString FBlob;                // stored as the defined binary property "Blob"
     TTestControl* FParent = nullptr;
     std::vector<TTestControl*> FChildren;
@@ -178,6 +179,15 @@ protected:
                 writer.WriteListEnd();
             },
             !FNumbers.empty());
+        filer.DefineProperty(
+            "Lines.Marks",
+            [this](TReader& reader) {
+                reader.ReadListBegin();
+                while (!reader.EndOfList())
+                    FLineMarks.push_back(Integer(reader.ReadInteger()));
+                reader.ReadListEnd();
+            },
+            nullptr, false);
         filer.DefineBinaryProperty(
             "Blob",
             [this](TStream& stream) {
@@ -376,6 +386,20 @@ TEST_F(FormDescription, WritesBackAndLoadsAgainToTheSameState)
     EXPECT_EQ(written, original);
     auto again = Load(written);
     EXPECT_EQ(WriteComponentText(again.get()), written);
+}
+
+TEST_F(FormDescription, AnOwnerDefinesPropertiesOfItsStringLists)
+{
+    auto form = Load("object f: TTestForm\n  Lines.Strings = (\n    'a')\n  Lines.Marks = (\n    3\n    4)\nend\n");
+    auto* control = static_cast<TTestControl*>(form.get());
+    EXPECT_EQ(control->FLineMarks, (std::vector<Integer>{3, 4}));
+    EXPECT_EQ(control->GetLines()->Count(), 1);
+    try {
+        Load("object f: TTestForm\n  Lines.Other = 1\nend\n");
+        FAIL() << "an unknown property was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Property Other does not exist (line 2, property Lines.Other)");
+    }
 }
 
 TEST_F(FormDescription, CreatesTheRootThroughTheRegistry)

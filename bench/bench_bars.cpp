@@ -1,0 +1,107 @@
+// Reading a bar manager from its form description and running its Loaded (links resolved by
+// name, pending values applied, the default layout saved), beside the platform's own readers of
+// as many commands: an action list of the same number of actions and a main menu of as many
+// items as the manager has links. Each case is run at scales 1 to 4 (1,000 items, 30 bars and
+// 3,000 links at scale 1), so its growth can be read off the output.
+#include "controls/bars/bars_startup.h"
+#include "controls/foundation/look_and_feel.h"
+#include "platform/classes/form_reader.h"
+#include "platform/forms/actions.h"
+#include "platform/forms/controls_startup.h"
+#include "platform/forms/custom_form.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/forms/forms_startup.h"
+#include "platform/forms/menus.h"
+#include "platform/forms/std_controls_startup.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/user/display_backend.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace
+{
+constexpr int kItems = 1000;
+constexpr int kBars = 30;
+constexpr int kLinks = 3000;
+
+void Initialize()
+{
+    static const bool initialized =
+        (InitializeGdi(), InitializeWindowSystem(CreateHeadlessBackend()), InitializeGraphics(), InitializeControls(),
+         InitializeForms(), InitializeStandardControls(), InitializeActions(), InitializeMenus(),
+         InitializeLookAndFeelUnit(), InitializeBarsUnit(), true);
+    (void)initialized;
+}
+
+std::string ManagerText(int scale)
+{
+    const int items = kItems * scale, bars = kBars * scale, links = kLinks * scale;
+    std::string text = "object f: TForm\n  object m: TdxBarManager\n    Categories.Strings = (\n      'One'\n      'Two')\n";
+    for (int b = 0; b < bars; ++b) {
+        text += "    object bar" + std::to_string(b) + ": TdxBar\n      Caption = 'Bar " + std::to_string(b) +
+                "'\n      DockingStyle = dsTop\n      Row = " + std::to_string(b) + "\n      Visible = True\n      ItemLinks = <";
+        for (int l = b; l < links; l += bars)
+            text += "\n        item\n          ItemName = 'i" + std::to_string((l * 7) % items) + "'\n        end";
+        text += ">\n    end\n";
+    }
+    for (int i = 0; i < items; ++i)
+        text += "    object i" + std::to_string(i) + ": TdxBarButton\n      Caption = 'Command " + std::to_string(i) +
+                "'\n      Category = " + std::to_string(i % 2) + "\n      Visible = ivAlways\n    end\n";
+    return text + "  end\nend\n";
+}
+
+std::string ActionsText(int scale)
+{
+    std::string text = "object f: TForm\n  object list: TActionList\n";
+    for (int i = 0; i < kItems * scale; ++i)
+        text += "    object a" + std::to_string(i) + ": TAction\n      Caption = 'Command " + std::to_string(i) + "'\n    end\n";
+    return text + "  end\nend\n";
+}
+
+std::string MenuText(int scale)
+{
+    std::string text = "object f: TForm\n  object menu: TMainMenu\n";
+    for (int i = 0; i < kLinks * scale; ++i)
+        text += "    object m" + std::to_string(i) + ": TMenuItem\n      Caption = 'Command " + std::to_string(i) + "'\n    end\n";
+    return text + "  end\nend\n";
+}
+
+void ReadForms(benchmark::State& state, const std::string& text, int commands)
+{
+    for (auto _ : state) {
+        auto* form = new TForm(nullptr);
+        ReadComponentText(form, text);
+        state.PauseTiming();
+        delete form;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * commands);
+}
+
+void BM_ReadBarManager(benchmark::State& state)
+{
+    Initialize();
+    const int scale = int(state.range(0));
+    ReadForms(state, ManagerText(scale), (kItems + kLinks) * scale);
+}
+
+void BM_ReadActionList(benchmark::State& state)
+{
+    Initialize();
+    const int scale = int(state.range(0));
+    ReadForms(state, ActionsText(scale), kItems * scale);
+}
+
+void BM_ReadMainMenu(benchmark::State& state)
+{
+    Initialize();
+    const int scale = int(state.range(0));
+    ReadForms(state, MenuText(scale), kLinks * scale);
+}
+} // namespace
+
+BENCHMARK(BM_ReadBarManager)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadActionList)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMainMenu)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,605 @@
+#include "controls/bars/bar.h"
+
+#include "controls/bars/bar_item.h"
+#include "controls/bars/bar_manager.h"
+#include "platform/classes/ini_files.h"
+#include "platform/rtl/int_text.h"
+
+#include <algorithm>
+
+namespace
+{
+const TEnumInfo kDockingStyleInfo{{"dsNone", "dsLeft", "dsTop", "dsRight", "dsBottom"}};
+const TEnumInfo kBorderStyleInfo{{"bbsNone", "bbsSingle"}};
+} // namespace
+
+template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
+{
+    using B = TdxBar;
+    t.Property("AllowClose", &B::GetAllowClose, &B::SetAllowClose).Default(true);
+    t.Field("AllowCustomizing", &B::FAllowCustomizing).Default(true);
+    t.Field("AllowQuickCustomizing", &B::FAllowQuickCustomizing).Default(true);
+    t.Field("AllowReset", &B::FAllowReset).Default(true);
+    t.Field("AlphaBlendValue", &B::FAlphaBlendValue).Default((unsigned char)255);
+    t.Field("BorderStyle", &B::FBorderStyle, kBorderStyleInfo).Default(bbsSingle);
+    t.Property("Caption", &B::GetCaption, &B::SetCaption);
+    t.Property("CaptionButtons", &B::GetCaptionButtons, &B::SetCaptionButtons);
+    t.Field("Color", &B::FColor).Default(TColor(0x20000000));
+    t.Property("DockedDockingStyle", &B::GetDockedDockingStyle, &B::SetDockedDockingStyle, kDockingStyleInfo)
+        .Default(dsTop);
+    t.Property("DockedLeft", &B::GetDockedLeft, &B::SetDockedLeft);
+    t.Property("DockedTop", &B::GetDockedTop, &B::SetDockedTop);
+    t.Property("DockingStyle", &B::GetDockingStyle, &B::SetDockingStyle, kDockingStyleInfo);
+    t.Property("FloatLeft", &B::GetFloatLeft, &B::SetFloatLeft);
+    t.Property("FloatTop", &B::GetFloatTop, &B::SetFloatTop);
+    t.Property("FloatClientWidth", &B::GetFloatClientWidth, &B::SetFloatClientWidth);
+    t.Property("FloatClientHeight", &B::GetFloatClientHeight, &B::SetFloatClientHeight);
+    t.Field("Hidden", &B::FHidden).Default(false);
+    t.Property("IsMainMenu", &B::GetIsMainMenu, &B::SetIsMainMenu).Default(false);
+    t.Property("ItemLinks", &B::GetItemLinks, &B::SetItemLinks);
+    t.Property("MultiLine", &B::GetMultiLine, &B::SetMultiLine).Default(false);
+    t.Field("NotDocking", &B::FNotDocking, kDockingStyleInfo).Default(TdxBarDockingStylesSet{});
+    t.Field("OldName", &B::FOldName);
+    t.Property("OneOnRow", &B::GetOneOnRow, &B::SetOneOnRow);
+    t.Field("RotateWhenVertical", &B::FRotateWhenVertical).Default(true);
+    t.Property("Row", &B::GetRow, &B::SetRow);
+    t.Field("ShowMark", &B::FShowMark).Default(true);
+    t.Field("SizeGrip", &B::FSizeGrip).Default(true);
+    t.Property("UseOwnFont", &B::GetUseOwnFont, &B::SetUseOwnFont);
+    t.Property("UseRecentItems", &B::GetUseRecentItems, &B::SetUseRecentItems).Default(true);
+    t.Field("UseRestSpace", &B::FUseRestSpace).Default(false);
+    t.Property("Visible", &B::GetVisible, &B::SetVisible);
+    t.Property("WholeRow", &B::GetWholeRow, &B::SetWholeRow);
+}
+IMPLEMENT_CLASS(TdxBar)
+
+template <> void ClassDescription<TdxBars>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TdxBars)
+
+// --- TdxDockRows --------------------------------------------------------------------------------
+
+Integer TdxDockRows::RowOf(const TdxBar* bar) const
+{
+    for (std::size_t i = 0; i < FRows.size(); ++i)
+        if (std::find(FRows[i].begin(), FRows[i].end(), bar) != FRows[i].end())
+            return Integer(i);
+    return -1;
+}
+
+void TdxDockRows::Place(TdxBar* bar, Integer row)
+{
+    Remove(bar);
+    while (RowCount() <= row)
+        AppendRow();
+    FRows[std::size_t(row)].push_back(bar);
+}
+
+void TdxDockRows::Remove(TdxBar* bar)
+{
+    for (auto& row : FRows)
+        std::erase(row, bar);
+}
+
+void TdxDockRows::DeleteEmptyRows()
+{
+    std::erase_if(FRows, [](const std::vector<TdxBar*>& row) { return row.empty(); });
+}
+
+// --- TdxBar -------------------------------------------------------------------------------------
+
+TdxBar::TdxBar(TComponent* owner)
+    : TcxComponentCollectionItem(owner), FCaptionButtons(std::make_unique<TdxBarCaptionButtons>(this))
+{
+}
+
+TdxBar::~TdxBar()
+{
+    FCaptionButtons.reset();
+    FItemLinks.reset();
+}
+
+void TdxBar::BeforeDestruction()
+{
+    // The collection lets the bar go in the base's step: tell the manager while it is ours.
+    if (TdxBarManager* manager = GetBarManager()) {
+        if (!manager->IsDestroying() && manager->OnBarDelete)
+            manager->OnBarDelete(manager, this);
+        if (manager->FMainMenuBar == this)
+            manager->FMainMenuBar = nullptr;
+        manager->RemovePendingBar(this);
+        if (TdxBars* bars = manager->GetBars())  // none while the manager frees its bars
+            for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+                bars->GetDockControl(style)->Remove(this);
+    }
+    TcxComponentCollectionItem::BeforeDestruction();
+}
+
+TdxBarManager* TdxBar::GetBarManager() const
+{
+    auto* bars = static_cast<TdxBars*>(GetCollection());
+    return bars != nullptr ? bars->GetBarManager() : nullptr;
+}
+
+TcxComponentCollection* TdxBar::GetCollectionFromParent(TComponent* parent)
+{
+    auto* manager = dynamic_cast<TdxBarManager*>(parent);
+    return manager != nullptr ? manager->GetBars() : nullptr;
+}
+
+void TdxBar::SetParentComponent(TComponent* parent)
+{
+    TcxComponentCollectionItem::SetParentComponent(parent);
+    TdxBarManager* manager = GetBarManager();
+    if (manager == nullptr || FItemLinks != nullptr)
+        return;
+    FItemLinks = std::make_unique<TdxBarItemLinks>(manager, this);
+    if (!manager->IsLoading()) {
+        if (manager->OnBarAdd)
+            manager->OnBarAdd(manager, this);
+        Changed();
+    }
+}
+
+void TdxBar::SetName(const AnsiString& value)
+{
+    if (FReadingBarsStream)
+        FOldName = value;
+    else
+        TcxComponentCollectionItem::SetName(value);
+}
+
+bool TdxBar::IsOwnerLoading() const
+{
+    return ComponentState().Contains(csLoading);
+}
+
+bool TdxBar::CanContainItem(TdxBarItem* item, AnsiString& errorText)
+{
+    return item->CanBePlacedOn(this, errorText);
+}
+
+void TdxBar::SetItemLinks(TdxBarItemLinks* value)
+{
+    if (value != nullptr && FItemLinks != nullptr && value != FItemLinks.get())
+        FItemLinks->Assign(value);
+}
+
+void TdxBar::SetAllowClose(bool value)
+{
+    if (FAllowClose != value) {
+        FAllowClose = value;
+        Changed();
+    }
+}
+
+void TdxBar::SetCaption(const AnsiString& value)
+{
+    if (FCaption == value)
+        return;
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && manager->FindBarByCaption(value) != nullptr)
+        return;  // captions are unique among a manager's bars
+    FCaption = value;
+    Changed();
+}
+
+bool TdxBar::IsLoadedAsAncestor() const
+{
+    const TComponentState state = ComponentState();
+    return state.Contains(csLoading) && state.Contains(csAncestor) && !state.Contains(csReading);
+}
+
+bool TdxBar::KeepsPendingValues() const
+{
+    // While the manager applies what was read, the bar takes the values for real.
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && manager->IsLoadingItems())
+        return false;
+    return ComponentState().Contains(csLoading) || (manager != nullptr && manager->IsLoading());
+}
+
+TdxBarDockingStyle TdxBar::GetDockingStyle() const
+{
+    return IsLoadedAsAncestor() ? FPendingDockingStyle : FDockingStyle;
+}
+
+void TdxBar::SetDockingStyle(TdxBarDockingStyle value)
+{
+    TdxBarManager* manager = GetBarManager();
+    if (KeepsPendingValues()) {
+        FPendingDockingStyle = value;
+        return;
+    }
+    if (FDockingStyle == value)
+        return;
+    const Integer row = GetRow();
+    if (TdxDockRows* rows = GetRealDockControl())
+        rows->Remove(this);
+    FDockingStyle = value;
+    if (value != dsNone)
+        FDockedDockingStyle = value;
+    FItemLinks->SetRecentLinkCount(-1);
+    if (FVisible)
+        MoveToRow(row);
+    if (manager != nullptr && !FInDockChange)
+        manager->BarDockingStyleChanged(this);
+    Changed();
+}
+
+void TdxBar::DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset)
+{
+    if (style == dsNone)
+        return;
+    const bool oneOnRow = FOneOnRow;
+    const bool visible = FVisible;
+    SetVisible(false);
+    SetDockingStyle(style);
+    TdxDockRows* rows = GetRealDockControl();
+    if (rows != nullptr && row >= rows->RowCount())
+        rows->AppendRow();
+    if (style == dsLeft || style == dsRight)
+        SetDockedTop(offset);
+    else
+        SetDockedLeft(offset);
+    SetRow(row);
+    FOneOnRow = oneOnRow;
+    SetVisible(visible);
+}
+
+TdxDockRows* TdxBar::GetRealDockControl() const
+{
+    TdxBarManager* manager = GetBarManager();
+    if (manager == nullptr || FDockingStyle == dsNone)
+        return nullptr;
+    return manager->GetBars()->GetDockControl(FDockingStyle);
+}
+
+void TdxBar::SetDockedLeft(Integer value)
+{
+    FDockedLeft = std::max(value, 0);
+}
+
+void TdxBar::SetDockedTop(Integer value)
+{
+    FDockedTop = std::max(value, 0);
+}
+
+void TdxBar::SetFloatLeft(Integer value)
+{
+    FFloatLeft = value;
+}
+
+void TdxBar::SetFloatTop(Integer value)
+{
+    FFloatTop = value;
+}
+
+void TdxBar::SetFloatClientWidth(Integer value)
+{
+    FFloatClientWidth = value;
+}
+
+void TdxBar::SetFloatClientHeight(Integer value)
+{
+    FFloatClientHeight = value;
+}
+
+void TdxBar::SetIsMainMenu(bool value)
+{
+    if (FIsMainMenu == value)
+        return;
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr)
+        manager->BeginUpdate();
+    if (value) {
+        if (manager != nullptr && manager->FMainMenuBar != nullptr && manager->FMainMenuBar != this)
+            manager->FMainMenuBar->SetIsMainMenu(false);
+        FIsMainMenu = true;
+        if (manager != nullptr)
+            manager->FMainMenuBar = this;
+        FWholeRow = true;
+        FMultiLine = true;
+    } else {
+        FIsMainMenu = false;
+        if (manager != nullptr && manager->FMainMenuBar == this)
+            manager->FMainMenuBar = nullptr;
+        FMultiLine = false;
+        FWholeRow = false;
+    }
+    if (manager != nullptr)
+        manager->EndUpdate();
+    Changed();
+}
+
+void TdxBar::SetMultiLine(bool value)
+{
+    if (FMultiLine == value || (!value && FIsMainMenu))
+        return;
+    FMultiLine = value;
+}
+
+Integer TdxBar::GetRow() const
+{
+    if (TdxDockRows* rows = GetRealDockControl())
+        if (const Integer row = rows->RowOf(this); row >= 0)
+            return row;
+    return FRow;
+}
+
+void TdxBar::SetRow(Integer value)
+{
+    value = std::max(value, 0);
+    TdxDockRows* rows = GetRealDockControl();
+    if (rows != nullptr && rows->RowOf(this) == value)
+        return;
+    FRow = value;
+    if (rows != nullptr && FVisible)
+        MoveToRow(value);
+    Changed();
+}
+
+void TdxBar::MoveToRow(Integer row)
+{
+    TdxDockRows* rows = GetRealDockControl();
+    if (rows == nullptr)
+        return;
+    TdxBarManager* manager = GetBarManager();
+    // Outside an update one new row is appended: the bar goes to a new last row, not far below.
+    const bool appendAll = manager != nullptr && (manager->IsUpdating() || manager->IsLoadingItems());
+    if (row >= rows->RowCount()) {
+        if (appendAll)
+            while (rows->RowCount() <= row)
+                rows->AppendRow();
+        else
+            rows->AppendRow();
+        row = std::min(row, rows->RowCount() - 1);
+    }
+    rows->Place(this, row);
+    FRow = row;
+}
+
+bool TdxBar::GetUseRecentItems() const
+{
+    return FItemLinks == nullptr || FItemLinks->GetUseRecentItems();
+}
+
+void TdxBar::SetUseRecentItems(bool value)
+{
+    if (FItemLinks != nullptr)
+        FItemLinks->SetUseRecentItems(value);
+}
+
+bool TdxBar::GetVisible() const
+{
+    return IsLoadedAsAncestor() ? FPendingVisible : FVisible;
+}
+
+void TdxBar::SetVisible(bool value)
+{
+    TdxBarManager* manager = GetBarManager();
+    if (value && manager != nullptr && manager->IsDestroying())
+        return;
+    if (!value && !FVisible && manager != nullptr)
+        manager->RemovePendingBar(this);
+    if (KeepsPendingValues()) {
+        if (value != FVisible)
+            FAutoHidden = false;
+        FPendingVisible = value;
+        return;
+    }
+    if (FVisible == value)
+        return;
+    FAutoHidden = false;
+    FVisible = value;
+    if (TdxDockRows* rows = GetRealDockControl()) {
+        if (value)
+            MoveToRow(FRow);
+        else {
+            FRow = GetRow();
+            rows->Remove(this);
+        }
+    }
+    if (manager != nullptr)
+        manager->RemovePendingBar(this);
+    Changed();
+    if (manager != nullptr)
+        manager->BarVisibleChanged(this);
+}
+
+void TdxBar::ApplyPendingValues()
+{
+    FInDockChange = true;
+    SetDockingStyle(FPendingDockingStyle);
+    FInDockChange = false;
+    SetVisible(FPendingVisible);
+}
+
+bool TdxBar::CanMove() const
+{
+    TdxBarManager* manager = GetBarManager();
+    for (TdxBarDockingStyle style : {dsNone, dsLeft, dsTop, dsRight, dsBottom})
+        if (!FNotDocking.Contains(style) && (manager == nullptr || !manager->FNotDocking.Contains(style)))
+            return true;
+    return false;
+}
+
+bool TdxBar::IsStatusBarLike() const
+{
+    return FBorderStyle == bbsNone && FDockingStyle == dsBottom && FWholeRow;
+}
+
+TdxBar* TdxBar::GetNextBar() const
+{
+    TdxBars* bars = static_cast<TdxBars*>(GetCollection());
+    if (bars == nullptr || bars->GetCount() <= 1)
+        return nullptr;
+    return bars->GetBar((GetIndex() + 1) % bars->GetCount());
+}
+
+void TdxBar::AppendLayoutText(AnsiString& text, const AnsiString& section) const
+{
+    auto value = [&text](std::string_view key, const AnsiString& v) {
+        text.append(key).append("=").append(v).append("\n");
+    };
+    text.append("[").append(section).append("]\n");
+    value("Caption", FCaption);
+    value("DockingStyle", IntToStr(FDockingStyle));
+    value("DockedLeft", IntToStr(FDockedLeft));
+    value("DockedTop", IntToStr(FDockedTop));
+    value("FloatLeft", IntToStr(FFloatLeft));
+    value("FloatTop", IntToStr(FFloatTop));
+    value("Row", IntToStr(GetRow()));
+    value("Visible", FVisible ? "1" : "0");
+    value("ItemLinkCount", IntToStr(FItemLinks->Count()));
+    for (Integer i = 0; i < FItemLinks->Count(); ++i) {
+        const TdxBarItemLink* link = FItemLinks->GetLink(i);
+        const AnsiString key = "ItemLink" + IntToStr(i);
+        value(key + ".ItemName", link->GetItem() != nullptr ? link->GetItem()->Name() : AnsiString());
+        value(key + ".BeginGroup", link->GetBeginGroupValue() ? "1" : "0");
+        value(key + ".Visible", link->GetVisible() ? "1" : "0");
+    }
+}
+
+void TdxBar::LoadFromIni(TCustomIniFile* ini, const AnsiString& section, bool full)
+{
+    if (full) {
+        SetCaption(ini->ReadString(section, "Caption", FCaption));
+        const Integer style = ini->ReadInteger(section, "DockingStyle", FDockingStyle);
+        if (style >= dsNone && style <= dsBottom)
+            SetDockingStyle(TdxBarDockingStyle(style));
+        SetDockedLeft(ini->ReadInteger(section, "DockedLeft", FDockedLeft));
+        SetDockedTop(ini->ReadInteger(section, "DockedTop", FDockedTop));
+        SetFloatLeft(ini->ReadInteger(section, "FloatLeft", FFloatLeft));
+        SetFloatTop(ini->ReadInteger(section, "FloatTop", FFloatTop));
+        SetRow(ini->ReadInteger(section, "Row", FRow));
+    }
+    const Integer count = ini->ReadInteger(section, "ItemLinkCount", -1);
+    if (count < 0)
+        return;
+    TdxBarManager* manager = GetBarManager();
+    FItemLinks->BeginUpdate();
+    try {
+        FItemLinks->Clear();
+        for (Integer i = 0; i < count && i < 10000; ++i) {
+            const AnsiString key = "ItemLink" + IntToStr(i);
+            TdxBarItem* item = manager->FindItemByName(ini->ReadString(section, key + ".ItemName", ""));
+            if (item == nullptr)
+                continue;
+            TdxBarItemLink* link = FItemLinks->AddItem(item);
+            link->SetBeginGroup(ini->ReadBool(section, key + ".BeginGroup", false));
+            link->SetVisible(ini->ReadBool(section, key + ".Visible", true));
+        }
+    } catch (...) {
+        FItemLinks->EndUpdate();
+        throw;
+    }
+    FItemLinks->EndUpdate();
+}
+
+void TdxBar::Reset()
+{
+    TdxBarManager* manager = GetBarManager();
+    if (manager == nullptr || manager->GetDefaultLayout() == nullptr)
+        return;
+    TMemIniFile* layout = manager->GetDefaultLayout();
+    const Integer count = layout->ReadInteger("Main", "BarCount", 0);
+    AnsiString section;
+    for (Integer i = 0; i < count && section.empty(); ++i)
+        if (layout->ReadString("Bar" + IntToStr(i), "Caption", "") == FCaption)
+            section = "Bar" + IntToStr(i);
+    if (section.empty())
+        return;
+    if (manager->OnBarBeforeReset)
+        manager->OnBarBeforeReset(manager, this);
+    manager->BeginUpdate();
+    const bool visible = FVisible;
+    try {
+        if (manager->FUseFullReset)
+            SetVisible(false);
+        LoadFromIni(layout, section, manager->FUseFullReset);
+        if (manager->FUseFullReset)
+            SetVisible(visible);
+    } catch (...) {
+        manager->EndUpdate();
+        throw;
+    }
+    manager->EndUpdate();
+    if (manager->OnBarAfterReset)
+        manager->OnBarAfterReset(manager, this);
+}
+
+void TdxBar::Assign(TPersistent* source)
+{
+    auto* other = dynamic_cast<TdxBar*>(source);
+    if (other == nullptr) {
+        TcxComponentCollectionItem::Assign(source);
+        return;
+    }
+    SetAllowClose(other->FAllowClose);
+    FAllowCustomizing = other->FAllowCustomizing;
+    FAllowQuickCustomizing = other->FAllowQuickCustomizing;
+    FAllowReset = other->FAllowReset;
+    FBorderStyle = other->FBorderStyle;
+    SetCaption(other->FCaption);
+    SetCaptionButtons(other->GetCaptionButtons());
+    SetDockedDockingStyle(other->FDockedDockingStyle);
+    SetDockedLeft(other->FDockedLeft);
+    SetDockedTop(other->FDockedTop);
+    SetFloatLeft(other->FFloatLeft);
+    SetFloatTop(other->FFloatTop);
+    SetFloatClientWidth(other->FFloatClientWidth);
+    SetFloatClientHeight(other->FFloatClientHeight);
+    FHidden = other->FHidden;
+    SetIsMainMenu(other->FIsMainMenu);
+    SetItemLinks(other->GetItemLinks());
+    FNotDocking = other->FNotDocking;
+    SetOneOnRow(other->FOneOnRow);
+    FRotateWhenVertical = other->FRotateWhenVertical;
+    SetRow(other->GetRow());
+    FShowMark = other->FShowMark;
+    FSizeGrip = other->FSizeGrip;
+    SetWholeRow(other->FWholeRow);
+    SetDockingStyle(other->FDockingStyle);
+    SetUseRecentItems(other->GetUseRecentItems());
+    FUseRestSpace = other->FUseRestSpace;
+    FColor = other->FColor;
+    SetUseOwnFont(other->FUseOwnFont);
+    SetVisible(other->FVisible);
+}
+
+// --- TdxBars ------------------------------------------------------------------------------------
+
+TdxBars::TdxBars(TdxBarManager* manager) : TcxComponentCollection(manager, ClassOf<TdxBar>()), FBarManager(manager)
+{
+    for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+        FDockRows[style - dsLeft] = std::make_unique<TdxDockRows>(style);
+}
+
+TdxBars::~TdxBars()
+{
+    Clear();
+}
+
+TdxDockRows* TdxBars::GetDockControl(TdxBarDockingStyle style) const
+{
+    return style == dsNone ? nullptr : FDockRows[style - dsLeft].get();
+}
+
+void TdxBars::SetItemName(TcxComponentCollectionItem* item)
+{
+    TComponent* owner = item->Owner();
+    for (Integer n = 1;; ++n) {
+        const AnsiString name = FBarManager->Name() + "Bar" + IntToStr(n);
+        if (owner == nullptr || owner->FindComponent(name) == nullptr) {
+            item->SetName(name);
+            return;
+        }
+    }
+}
+
+void TdxBars::Update(TcxComponentCollectionItem* item, TcxComponentCollectionNotification action)
+{
+    TcxComponentCollection::Update(item, action);
+    if (action == ccnChanged)
+        FBarManager->NotifyModified();
+}

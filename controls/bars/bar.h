@@ -1,0 +1,196 @@
+#pragma once
+
+#include "controls/bars/bar_caption_buttons.h"
+#include "controls/bars/bar_item_links.h"
+#include "controls/bars/bars_fwd.h"
+#include "controls/foundation/component_collection.h"
+#include "platform/forms/colors.h"
+#include "platform/rtl/enum_set.h"
+
+#include <memory>
+#include <vector>
+
+class TCustomIniFile;
+using TdxBarDockingStylesSet = TSet<TdxBarDockingStyle>;
+
+enum TdxBarBorderStyle : unsigned char
+{
+    bbsNone,
+    bbsSingle
+};
+
+// The rows of one dock site as the bars see them: which bar sits in which row. The site's window
+// lays them out; until it exists the rows keep the bars' order.
+class TdxDockRows
+{
+public:
+    explicit TdxDockRows(TdxBarDockingStyle style) : FStyle(style) {}
+    TdxBarDockingStyle GetDockingStyle() const { return FStyle; }
+    Integer RowCount() const { return Integer(FRows.size()); }
+    void AppendRow() { FRows.emplace_back(); }
+    const std::vector<TdxBar*>& Row(Integer index) const { return FRows[std::size_t(index)]; }
+    Integer RowOf(const TdxBar* bar) const;
+    void Place(TdxBar* bar, Integer row);
+    void Remove(TdxBar* bar);
+    // Rows that hold no bar go, as at the end of a site's update.
+    void DeleteEmptyRows();
+
+private:
+    TdxBarDockingStyle FStyle;
+    std::vector<std::vector<TdxBar*>> FRows;
+};
+
+// One toolbar of a manager: what it shows, where it lives and how it behaves. Its window belongs
+// to the bar windows; without one the bar keeps all of its state.
+class TdxBar : public TcxComponentCollectionItem, public IdxBarLinksOwner
+{
+    DECLARE_CLASS(TdxBar, TcxComponentCollectionItem)
+
+public:
+    explicit TdxBar(TComponent* owner);
+    ~TdxBar() override;
+
+    TdxBarManager* GetBarManager() const;
+    TdxBarItemLinks* GetItemLinks() const { return FItemLinks.get(); }
+    TdxBarCaptionButtons* GetCaptionButtons() const { return FCaptionButtons.get(); }
+    void SetCaptionButtons(TdxBarCaptionButtons* value) { FCaptionButtons->Assign(value); }
+    void SetItemLinks(TdxBarItemLinks* value);
+
+    bool GetAllowClose() const { return FAllowClose; }
+    void SetAllowClose(bool value);
+    bool FAllowCustomizing = true;
+    bool FAllowQuickCustomizing = true;
+    bool FAllowReset = true;
+    unsigned char FAlphaBlendValue = 255;
+    TdxBarBorderStyle FBorderStyle = bbsSingle;
+    TColor FColor = 0x20000000;
+    bool FHidden = false;
+    bool FRotateWhenVertical = true;
+    bool FShowMark = true;
+    bool FSizeGrip = true;
+    bool FUseRestSpace = false;
+    AnsiString FOldName;
+    TdxBarDockingStylesSet FNotDocking;
+
+    const AnsiString& GetCaption() const { return FCaption; }
+    void SetCaption(const AnsiString& value);
+    TdxBarDockingStyle GetDockingStyle() const;
+    void SetDockingStyle(TdxBarDockingStyle value);
+    TdxBarDockingStyle GetDockedDockingStyle() const { return FDockedDockingStyle; }
+    void SetDockedDockingStyle(TdxBarDockingStyle value) { FDockedDockingStyle = value; }
+    Integer GetDockedLeft() const { return FDockedLeft; }
+    void SetDockedLeft(Integer value);
+    Integer GetDockedTop() const { return FDockedTop; }
+    void SetDockedTop(Integer value);
+    Integer GetFloatLeft() const { return FFloatLeft; }
+    void SetFloatLeft(Integer value);
+    Integer GetFloatTop() const { return FFloatTop; }
+    void SetFloatTop(Integer value);
+    Integer GetFloatClientWidth() const { return FFloatClientWidth; }
+    void SetFloatClientWidth(Integer value);
+    Integer GetFloatClientHeight() const { return FFloatClientHeight; }
+    void SetFloatClientHeight(Integer value);
+    bool GetIsMainMenu() const { return FIsMainMenu; }
+    void SetIsMainMenu(bool value);
+    bool GetMultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool value);
+    bool GetOneOnRow() const { return FOneOnRow; }
+    void SetOneOnRow(bool value) { FOneOnRow = value; }
+    Integer GetRow() const;
+    void SetRow(Integer value);
+    bool GetUseRecentItems() const;
+    void SetUseRecentItems(bool value);
+    bool GetVisible() const;
+    void SetVisible(bool value);
+    bool GetWholeRow() const { return FWholeRow; }
+    void SetWholeRow(bool value) { FWholeRow = value; }
+    bool GetUseOwnFont() const { return FUseOwnFont; }
+    void SetUseOwnFont(bool value) { FUseOwnFont = value; }
+
+    TdxDockRows* GetRealDockControl() const;
+    bool CanClose() const { return FAllowClose && !FIsMainMenu; }
+    bool CanMove() const;
+    bool IsFloating() const { return false; }  // no window: a bar floats only in a window
+    bool IsStatusBarLike() const;
+    TdxBar* GetNextBar() const;
+    void DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset);
+    // Back to the manager's default layout; nothing when its caption is not there.
+    void Reset();
+    bool IsLoadedFromForm() const { return FLoadedFromForm; }
+    bool IsAutoHidden() const { return FAutoHidden; }
+    void SetAutoHidden(bool value) { FAutoHidden = value; }
+    // Applies the values read while the manager loaded.
+    void ApplyPendingValues();
+    // The bar's layout section as INI text (caption, place, links).
+    void AppendLayoutText(AnsiString& text, const AnsiString& section) const;
+    void LoadFromIni(TCustomIniFile* ini, const AnsiString& section, bool full);
+
+    void Assign(TPersistent* source) override;
+
+    // IdxBarLinksOwner.
+    bool CanContainItem(TdxBarItem* item, AnsiString& errorText) override;
+    TObject* GetLinksOwnerObject() override { return this; }
+    bool IsOwnerLoading() const override;
+
+    bool FReadingBarsStream = false;
+
+protected:
+    TcxComponentCollection* GetCollectionFromParent(TComponent* parent) override;
+    void SetParentComponent(TComponent* parent) override;
+    // A bar is always a child of its manager in a form description.
+    bool HasParent() const override { return true; }
+    void SetName(const AnsiString& value) override;
+    void BeforeDestruction() override;
+
+private:
+    friend class TdxBarManager;
+    void Changed() { TcxComponentCollectionItem::Changed(false); }
+    void MoveToRow(Integer row);
+    bool IsLoadedAsAncestor() const;
+    bool KeepsPendingValues() const;
+
+    std::unique_ptr<TdxBarItemLinks> FItemLinks;
+    std::unique_ptr<TdxBarCaptionButtons> FCaptionButtons;
+    bool FAllowClose = true;
+    AnsiString FCaption;
+    TdxBarDockingStyle FDockingStyle = dsNone;
+    TdxBarDockingStyle FDockedDockingStyle = dsTop;
+    TdxBarDockingStyle FPendingDockingStyle = dsNone;
+    Integer FDockedLeft = 0, FDockedTop = 0;
+    Integer FFloatLeft = 0, FFloatTop = 0, FFloatClientWidth = 0, FFloatClientHeight = 0;
+    bool FIsMainMenu = false;
+    bool FMultiLine = false;
+    bool FOneOnRow = false;
+    Integer FRow = 0;
+    bool FVisible = false;
+    bool FPendingVisible = false;
+    bool FWholeRow = false;
+    bool FUseOwnFont = false;
+    bool FLoadedFromForm = false;
+    bool FAutoHidden = false;
+    bool FInDockChange = false;
+};
+
+// The manager's bars, and the row models of the four form-edge dock sites.
+class TdxBars : public TcxComponentCollection
+{
+    DECLARE_CLASS(TdxBars, TcxComponentCollection)
+
+public:
+    explicit TdxBars(TdxBarManager* manager);
+    ~TdxBars() override;
+
+    TdxBarManager* GetBarManager() const { return FBarManager; }
+    TdxBar* GetBar(Integer index) const { return static_cast<TdxBar*>(GetItem(index)); }
+    TdxBar* AddBar() { return static_cast<TdxBar*>(Add()); }
+    TdxDockRows* GetDockControl(TdxBarDockingStyle style) const;
+    Integer DockingZoneSize = 23;
+
+protected:
+    void SetItemName(TcxComponentCollectionItem* item) override;
+    void Update(TcxComponentCollectionItem* item, TcxComponentCollectionNotification action) override;
+
+private:
+    TdxBarManager* FBarManager;  // link; the manager owns the collection
+    std::unique_ptr<TdxDockRows> FDockRows[4];
+};

@@ -1,0 +1,318 @@
+#include "controls/bars/bar_component.h"
+
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bars_strings.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+#include "platform/rtl/exceptions.h"
+
+#include <algorithm>
+
+template <> void ClassDescription<TdxBarComponent>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TdxBarComponent)
+
+// --- TdxBarComponent ------------------------------------------------------------------------
+
+TdxBarComponent::TdxBarComponent(TComponent* owner) : TComponent(owner) {}
+
+TdxBarComponent::~TdxBarComponent()
+{
+    // Leave every list still holding us; a list frees its members only when it owns them.
+    while (!FLists.empty()) {
+        TdxBarComponentList* list = FLists.back();
+        FLists.pop_back();
+        list->Extract(this);
+    }
+}
+
+void TdxBarComponent::NotifyListsChanged(bool whole)
+{
+    if (ComponentState().Contains(csDestroying))
+        return;
+    const std::vector<TdxBarComponentList*> lists = FLists;
+    for (TdxBarComponentList* list : lists)
+        list->Changed(whole ? nullptr : this, clckChanged);
+}
+
+bool TdxBarComponent::CanDeleteSelection(bool)
+{
+    return FBarManager == nullptr || FBarManager->CanDeleteComponent(this);
+}
+
+// --- TdxObjectList --------------------------------------------------------------------------
+
+bool TdxObjectList::AddUnique(TObject* object)
+{
+    if (object == nullptr || std::find(FItems.begin(), FItems.end(), object) != FItems.end())
+        return false;
+    FItems.push_back(object);
+    return true;
+}
+
+TObject* TdxObjectList::GetItem(Integer index) const
+{
+    return index >= 0 && index < Count() ? FItems[std::size_t(index)] : nullptr;
+}
+
+void TdxObjectList::Remove(TObject* object)
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), object);
+    if (it != FItems.end())
+        FItems.erase(it);
+}
+
+// --- TdxEventHandlerCollection --------------------------------------------------------------
+
+void TdxEventHandlerCollection::Add(const TdxEventHandler& handler)
+{
+    if (std::find(FHandlers.begin(), FHandlers.end(), handler) == FHandlers.end())
+        FHandlers.push_back(handler);
+}
+
+void TdxEventHandlerCollection::Remove(const TdxEventHandler& handler)
+{
+    const auto it = std::find(FHandlers.begin(), FHandlers.end(), handler);
+    if (it != FHandlers.end())
+        FHandlers.erase(it);
+}
+
+void TdxEventHandlerCollection::CallHandlers(TObject* sender, const void* eventArgs)
+{
+    // A handler may remove itself (or another) while it runs: walk a copy, call those still in.
+    const std::vector<TdxEventHandler> handlers = FHandlers;
+    for (const TdxEventHandler& handler : handlers)
+        if (std::find(FHandlers.begin(), FHandlers.end(), handler) != FHandlers.end())
+            handler(sender, eventArgs);
+}
+
+// --- TdxComponentList -----------------------------------------------------------------------
+
+TdxComponentList::~TdxComponentList()
+{
+    FUpdateCount = 1;  // no change is reported while the list empties
+}
+
+void TdxComponentList::EndUpdate(bool notify)
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    if (notify && FUpdateCount == 0)
+        Changed(nullptr, clckChanged);
+}
+
+void TdxComponentList::Changed(TComponent* component, TdxComponentListChangeKind kind)
+{
+    if (FUpdateCount > 0 || !OnComponentListChanged)
+        return;
+    OnComponentListChanged(nullptr, component, kind);
+}
+
+void TdxComponentList::Notify(void* ptr, TListNotification action)
+{
+    auto* object = static_cast<TObject*>(ptr);
+    if (action == lnAdded && (object == nullptr || !object->InheritsFrom(GetItemClass()))) {
+        Extract(object);
+        return;
+    }
+    TComponentList::Notify(ptr, action);
+    const TdxComponentListChangeKind kind =
+        action == lnAdded ? clckAdded : action == lnExtracted ? clckExtracted : clckDeleted;
+    Changed(static_cast<TComponent*>(object), kind);
+}
+
+// --- TdxBarComponentList --------------------------------------------------------------------
+
+TdxBarComponentList::~TdxBarComponentList()
+{
+    FUpdateCount = 1;
+    // Members that outlive the list must forget it; owned members are freed by the base.
+    for (Integer i = 0; i < Count(); ++i) {
+        TdxBarComponent* member = Get(i);
+        auto& lists = member->FLists;
+        lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+    }
+}
+
+void TdxBarComponentList::Notify(void* ptr, TListNotification action)
+{
+    auto* object = static_cast<TObject*>(ptr);
+    if (action == lnAdded && object != nullptr && object->InheritsFrom(GetItemClass())) {
+        auto& lists = static_cast<TdxBarComponent*>(object)->FLists;
+        if (std::find(lists.begin(), lists.end(), this) == lists.end())
+            lists.push_back(this);
+    } else if (action != lnAdded && object != nullptr) {
+        auto* member = static_cast<TdxBarComponent*>(object);
+        auto& lists = member->FLists;
+        lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+    }
+    TdxComponentList::Notify(ptr, action);
+}
+
+// --- TdxBarGroup ----------------------------------------------------------------------------
+
+template <> void ClassDescription<TdxBarGroup>::Describe(TClassTables& t)
+{
+    static const TEnumInfo kVisibleInfo{{"ivNever", "ivInCustomizing", "ivAlways"}};
+    t.Property("Enabled", &TdxBarGroup::GetEnabled, &TdxBarGroup::SetEnabled).Default(true);
+    t.Property("Visible", &TdxBarGroup::GetVisible, &TdxBarGroup::SetVisible, kVisibleInfo).Default(ivAlways);
+}
+IMPLEMENT_CLASS(TdxBarGroup)
+
+TdxBarGroup::TdxBarGroup(TComponent* owner) : TdxBarComponent(owner) {}
+
+TdxBarGroup::~TdxBarGroup()
+{
+    if (FBarManager != nullptr)
+        FBarManager->GetGroupCount();  // the manager's list drops us through our base
+}
+
+bool TdxBarGroup::ContainsGroup(const TdxBarGroup* group) const
+{
+    for (Integer i = 0; i < FMembers.Count(); ++i) {
+        auto* member = dynamic_cast<TdxBarGroup*>(FMembers.Get(i));
+        if (member != nullptr && (member == group || member->ContainsGroup(group)))
+            return true;
+    }
+    return false;
+}
+
+void TdxBarGroup::AddMember(TdxBarComponent* component)
+{
+    if (component == nullptr || IndexOfMember(component) >= 0)
+        return;
+    if (auto* group = dynamic_cast<TdxBarGroup*>(component); group == this || (group != nullptr && group->ContainsGroup(this)))
+        throw Exception(AnsiString(SdxRecursiveGroups));
+    FMembers.Add(component);
+    component->FreeNotification(this);
+}
+
+Integer TdxBarGroup::IndexOfMember(TdxBarComponent* component) const
+{
+    return FMembers.IndexOf(component);
+}
+
+void TdxBarGroup::RemoveMember(TdxBarComponent* component)
+{
+    FMembers.Remove(component);
+}
+
+Integer TdxBarGroup::GetMemberCount() const
+{
+    return FMembers.Count();
+}
+
+TdxBarComponent* TdxBarGroup::GetMember(Integer index) const
+{
+    return index >= 0 && index < FMembers.Count() ? FMembers.Get(index) : nullptr;
+}
+
+bool TdxBarGroup::IsSameMembers(const TdxBarGroup* other) const
+{
+    if (other == nullptr || other->GetMemberCount() != GetMemberCount())
+        return false;
+    for (Integer i = 0; i < GetMemberCount(); ++i)
+        if (GetMember(i)->Name() != other->GetMember(i)->Name())
+            return false;
+    return true;
+}
+
+template <typename Apply>
+void TdxBarGroup::ApplyToMembers(Apply apply)
+{
+    const bool bracket = FBarManager != nullptr && !ComponentState().Contains(csLoading) &&
+                         !ComponentState().Contains(csDestroying);
+    if (bracket)
+        FBarManager->BeginUpdate();
+    try {
+        for (Integer i = 0; i < FMembers.Count(); ++i)
+            apply(FMembers.Get(i));
+    } catch (...) {
+        if (bracket)
+            FBarManager->EndUpdate();
+        throw;
+    }
+    if (bracket)
+        FBarManager->EndUpdate();
+}
+
+void TdxBarGroup::SetEnabled(bool value)
+{
+    FEnabled = value;
+    ApplyToMembers([value](TdxBarComponent* member) { member->SetEnabled(value); });
+}
+
+void TdxBarGroup::SetVisible(TdxBarItemVisible value)
+{
+    FVisible = value;
+    ApplyToMembers([value](TdxBarComponent* member) { member->SetVisible(value); });
+}
+
+TComponent* TdxBarGroup::GetParentComponent() const
+{
+    return FBarManager;
+}
+
+void TdxBarGroup::SetParentComponent(TComponent* value)
+{
+    if (auto* manager = dynamic_cast<TdxBarManager*>(value))
+        manager->AddGroup(this);
+}
+
+void TdxBarGroup::SetName(const AnsiString& value)
+{
+    TdxBarComponent::SetName(value);
+    NotifyListsChanged(false);
+}
+
+void TdxBarGroup::Notification(TComponent* component, TOperation operation)
+{
+    TdxBarComponent::Notification(component, operation);
+    if (operation == opRemove)
+        if (auto* member = dynamic_cast<TdxBarComponent*>(component))
+            FMembers.Extract(member);
+}
+
+void TdxBarGroup::DefineProperties(TFiler& filer)
+{
+    TdxBarComponent::DefineProperties(filer);
+    filer.DefineProperty(
+        "Items", [this](TReader& reader) { ReadItems(reader); }, [this](TWriter& writer) { WriteItems(writer); },
+        GetMemberCount() > 0);
+}
+
+void TdxBarGroup::ReadItems(TReader& reader)
+{
+    FLoadedNames.clear();
+    const bool loading = ComponentState().Contains(csLoading);
+    if (!loading)
+        FMembers.Clear();
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) {
+        const AnsiString name = reader.ReadString();
+        if (loading) {
+            FLoadedNames.push_back(name);
+        } else if (Owner() != nullptr) {
+            if (auto* member = dynamic_cast<TdxBarComponent*>(Owner()->FindComponent(name)))
+                AddMember(member);
+        }
+    }
+    reader.ReadListEnd();
+}
+
+void TdxBarGroup::WriteItems(TWriter& writer)
+{
+    writer.WriteListBegin();
+    for (Integer i = 0; i < GetMemberCount(); ++i)
+        writer.WriteString(GetMember(i)->Name());
+    writer.WriteListEnd();
+}
+
+void TdxBarGroup::Loaded()
+{
+    TdxBarComponent::Loaded();
+    if (Owner() != nullptr)
+        for (const AnsiString& name : FLoadedNames)
+            if (auto* member = dynamic_cast<TdxBarComponent*>(Owner()->FindComponent(name)))
+                AddMember(member);
+    FLoadedNames.clear();
+}

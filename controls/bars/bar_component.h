@@ -1,0 +1,175 @@
+#pragma once
+
+#include "controls/bars/bars_fwd.h"
+#include "platform/classes/component.h"
+#include "platform/classes/component_list.h"
+#include "platform/rtl/delegate.h"
+
+#include <vector>
+
+// The selection a designer or the run-time customizing form works on: commands, groups, bars and
+// links answer it. The base answers are the neutral ones of a plain component.
+class IdxBarSelectableItem
+{
+public:
+    virtual ~IdxBarSelectableItem() = default;
+    virtual bool CanDeleteSelection(bool flag) = 0;
+    virtual TdxBarManager* GetBarManager() const = 0;
+    virtual TObject* GetInstance() = 0;
+    virtual TdxBarCustomizingActions GetSupportedActions() = 0;
+    virtual bool IsComplex() { return false; }
+    virtual void ExecuteCustomizingAction(int) {}
+    virtual void Invalidate() {}
+    virtual void SelectionChanged() {}
+    virtual bool SelectParentComponent() { return false; }
+};
+
+// Base of every non-visual bar component (items, groups): knows its manager and the component
+// lists that hold it, so that a change of the component reaches each of them.
+class TdxBarComponent : public TComponent, public IdxBarSelectableItem
+{
+    DECLARE_CLASS(TdxBarComponent, TComponent)
+
+public:
+    explicit TdxBarComponent(TComponent* owner);
+    ~TdxBarComponent() override;
+
+    TdxBarManager* GetBarManager() const override { return FBarManager; }
+    void SetBarManager(TdxBarManager* manager) { FBarManager = manager; }
+    // Every list holding the component reports it changed (with nullptr when whole).
+    void NotifyListsChanged(bool whole);
+
+    virtual bool GetEnabled() const = 0;
+    virtual void SetEnabled(bool value) = 0;
+    virtual void SetVisible(TdxBarItemVisible value) = 0;
+
+    bool CanDeleteSelection(bool flag) override;
+    TObject* GetInstance() override { return this; }
+    TdxBarCustomizingActions GetSupportedActions() override { return kCustomizingActionDelete; }
+
+protected:
+    friend class TdxBarComponentList;
+    TdxBarManager* FBarManager = nullptr;           // link; the manager frees its components
+    std::vector<TdxBarComponentList*> FLists;       // links; each list drops us when we go
+};
+
+// A non-owning object list that refuses duplicates and nil on AddUnique.
+class TdxObjectList
+{
+public:
+    bool AddUnique(TObject* object);
+    Integer Count() const { return Integer(FItems.size()); }
+    TObject* GetItem(Integer index) const;
+    void Remove(TObject* object);
+    void Clear() { FItems.clear(); }
+
+private:
+    std::vector<TObject*> FItems;
+};
+
+// Handlers other units register with a manager; a handler is kept once whatever the number of
+// Add calls with it.
+using TdxEventHandler = TDelegate<void(TObject* sender, const void* eventArgs)>;
+class TdxEventHandlerCollection
+{
+public:
+    void Add(const TdxEventHandler& handler);
+    void Remove(const TdxEventHandler& handler);
+    void CallHandlers(TObject* sender, const void* eventArgs);
+    Integer Count() const { return Integer(FHandlers.size()); }
+
+private:
+    std::vector<TdxEventHandler> FHandlers;
+};
+
+// Change kinds a component list reports.
+enum TdxComponentListChangeKind : unsigned char
+{
+    clckAdded = 0,
+    clckChanged = 1,
+    clckExtracted = 3,
+    clckDeleted = 4
+};
+
+using TdxComponentListChangedEvent =
+    TDelegate<void(TObject* sender, TComponent* component, TdxComponentListChangeKind kind)>;
+
+// A component list that reports additions, changes, extractions and deletions, and refuses
+// objects of a foreign class.
+class TdxComponentList : public TComponentList
+{
+public:
+    TdxComponentList() = default;
+    explicit TdxComponentList(bool ownsObjects) : TComponentList(ownsObjects) {}
+    ~TdxComponentList() override;
+
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate(bool notify = true);
+    void Changed(TComponent* component, TdxComponentListChangeKind kind);
+    virtual TClass GetItemClass() const { return ClassOf<TComponent>(); }
+
+    TdxComponentListChangedEvent OnComponentListChanged;
+
+protected:
+    void Notify(void* ptr, TListNotification action) override;
+
+    Integer FUpdateCount = 0;
+};
+
+// The list kind that holds bar components and keeps each member's list of holding lists.
+class TdxBarComponentList : public TdxComponentList
+{
+public:
+    using TdxComponentList::TdxComponentList;
+    ~TdxBarComponentList() override;
+    TClass GetItemClass() const override { return ClassOf<TdxBarComponent>(); }
+    TdxBarComponent* Get(Integer index) const { return static_cast<TdxBarComponent*>(Items(index)); }
+
+protected:
+    void Notify(void* ptr, TListNotification action) override;
+};
+
+// A group switches the enabled state and visibility of its member commands and groups at once.
+class TdxBarGroup : public TdxBarComponent
+{
+    DECLARE_CLASS(TdxBarGroup, TdxBarComponent)
+
+public:
+    explicit TdxBarGroup(TComponent* owner);
+    ~TdxBarGroup() override;
+
+    // Raises "You cannot create recursive groups" for this group or a group containing it.
+    void AddMember(TdxBarComponent* component);
+    Integer IndexOfMember(TdxBarComponent* component) const;
+    void RemoveMember(TdxBarComponent* component);
+    Integer GetMemberCount() const;
+    TdxBarComponent* GetMember(Integer index) const;
+    bool IsSameMembers(const TdxBarGroup* other) const;
+    bool ContainsGroup(const TdxBarGroup* group) const;
+
+    bool GetEnabled() const override { return FEnabled; }
+    void SetEnabled(bool value) override;
+    TdxBarItemVisible GetVisible() const { return FVisible; }
+    void SetVisible(TdxBarItemVisible value) override;
+
+    TComponent* GetParentComponent() const override;
+    bool HasParent() const override { return true; }
+    void SetParentComponent(TComponent* value) override;
+    void SetName(const AnsiString& value) override;
+    void Loaded() override;
+
+protected:
+    void DefineProperties(TFiler& filer) override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    template <typename Apply>
+    void ApplyToMembers(Apply apply);
+    void ReadItems(TReader& reader);
+    void WriteItems(TWriter& writer);
+
+    bool FEnabled = true;
+    TdxBarItemVisible FVisible = ivAlways;
+    TdxBarComponentList FMembers;
+    std::vector<AnsiString> FLoadedNames;
+};

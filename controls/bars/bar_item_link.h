@@ -1,0 +1,123 @@
+#pragma once
+
+#include "controls/bars/bars_fwd.h"
+#include "platform/classes/collection.h"
+#include "platform/rtl/enum_set.h"
+
+enum TdxBarUserDefine : unsigned char
+{
+    udCaption,
+    udGlyph,
+    udPaintStyle,
+    udWidth
+};
+using TdxBarUserDefines = TSet<TdxBarUserDefine>;
+
+enum TdxBarButtonGroupPosition : unsigned char
+{
+    bgpNone,
+    bgpStart,
+    bgpMember
+};
+
+enum TdxBarItemPosition : unsigned char
+{
+    ipBeginsNewRow,
+    ipBeginsNewColumn,
+    ipContinuesRow
+};
+
+enum TdxBarItemViewLevel : unsigned char
+{
+    ivlLargeIconWithText,
+    ivlSmallIconWithText,
+    ivlSmallIcon,
+    ivlControlOnly
+};
+using TdxBarItemViewLevels = TSet<TdxBarItemViewLevel>;
+inline constexpr TdxBarItemViewLevels kAllViewLevels{ivlLargeIconWithText, ivlSmallIconWithText, ivlSmallIcon,
+                                                      ivlControlOnly};
+
+// One placement of a command on a bar or menu: it may override the command's caption, paint
+// style and width for that place and carries the place-bound settings and the recent-use data.
+class TdxBarItemLink : public TCollectionItem
+{
+    DECLARE_CLASS(TdxBarItemLink, TCollectionItem)
+
+public:
+    explicit TdxBarItemLink(TCollection* collection);
+    ~TdxBarItemLink() override;
+
+    TdxBarItem* GetItem() const { return FItem; }
+    // Relinks; nil frees the link; an owner that refuses the item raises its text.
+    void SetItem(TdxBarItem* value);
+    TdxBarItemLinks* GetLinks() const;
+    TdxBarManager* GetBarManager() const;
+
+    bool GetBeginGroup() const;              // the effective mark, see the collection's shown list
+    bool GetBeginGroupValue() const { return FBeginGroup; }
+    void SetBeginGroup(bool value);
+    TdxBarButtonGroupPosition GetButtonGroup() const { return FButtonGroup; }
+    void SetButtonGroup(TdxBarButtonGroupPosition value);
+    bool GetMostRecentlyUsed() const { return FMostRecentlyUsed; }
+    void SetMostRecentlyUsed(bool value);
+    TdxBarItemPosition GetPosition() const { return FPosition; }
+    void SetPosition(TdxBarItemPosition value);
+    const AnsiString& GetUserCaption() const { return FUserCaption; }
+    void SetUserCaption(const AnsiString& value);
+    TdxBarUserDefines GetUserDefine() const { return FUserDefine; }
+    void SetUserDefine(TdxBarUserDefines value);
+    TdxBarPaintStyle GetUserPaintStyle() const { return FUserPaintStyle; }
+    void SetUserPaintStyle(TdxBarPaintStyle value);
+    Integer GetUserWidth() const { return FUserWidth; }
+    void SetUserWidth(Integer value);
+    TdxBarItemViewLevels GetViewLevels() const { return FViewLevels; }
+    void SetViewLevels(TdxBarItemViewLevels value);
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool value);
+
+    AnsiString GetCaption() const;
+    TdxBarPaintStyle GetPaintStyle() const;
+    Integer GetEffectiveWidth() const;
+    Integer GetShowableIndex() const;
+    Integer GetShownIndex() const;
+    bool IsShowable() const;
+    TdxBarItemLink* GetOriginLink() { return FOriginLink != nullptr ? FOriginLink : this; }
+    TdxBarItemLink* FOriginLink = nullptr;
+    NativeInt Data = 0;
+
+    // Recent-use data.
+    Integer UseCount = 0;
+    Integer PrevRecentIndex = -1;
+    Integer LoadedUseCount = 0;
+    Integer LoadedRecentIndex = -1;
+    bool LoadedVisible = true;
+    AnsiString LoadedItemName;
+    Integer GetRecentIndex() const;
+    void BringToTopInRecentList(bool countUse);
+    void MoveToEndOfRecentList();
+
+    void Assign(TPersistent* source) override;
+
+protected:
+    void DefineProperties(TFiler& filer) override;
+
+private:
+    friend class TdxBarItemLinks;
+    friend class TdxBarItem;
+    void ReadItemName(TReader& reader);
+    void WriteItemName(TWriter& writer);
+    void DetachItem();
+
+    TdxBarItem* FItem = nullptr;  // link; the item drops its links before it goes
+    bool FBeginGroup = false;
+    TdxBarButtonGroupPosition FButtonGroup = bgpNone;
+    bool FMostRecentlyUsed = true;
+    TdxBarItemPosition FPosition = ipBeginsNewRow;
+    AnsiString FUserCaption;
+    TdxBarUserDefines FUserDefine;
+    TdxBarPaintStyle FUserPaintStyle = psStandard;
+    Integer FUserWidth = 0;
+    TdxBarItemViewLevels FViewLevels = kAllViewLevels;
+    bool FVisible = true;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bars_fwd.h"
+#include "platform/classes/collection.h"
+#include "platform/forms/shortcuts.h"
+#include "platform/rtl/delegate.h"
+
+#include <vector>
+
+// What owns a collection of links: a bar, a sub-item, a popup menu, a ribbon part.
+class IdxBarLinksOwner
+{
+public:
+    virtual ~IdxBarLinksOwner() = default;
+    virtual bool CanContainItem(TdxBarItem* item, AnsiString& errorText) = 0;
+    virtual TObject* GetLinksOwnerObject() = 0;
+    // Whether the owner is being loaded (its links then keep their read values pending).
+    virtual bool IsOwnerLoading() const { return false; }
+};
+
+enum TdxBarItemOption : unsigned char
+{
+    ioShowDescriptions,
+    ioShowShortCuts,
+    ioSize
+};
+
+// The links of one owner with their derived lists: present (item visible in the current mode),
+// showable (and the link visible) and shown (all showable, or the recent subset), the recent
+// order, and the keyboard searches.
+class TdxBarItemLinks : public TCollection
+{
+    DECLARE_CLASS(TdxBarItemLinks, TCollection)
+
+public:
+    TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* owner);
+    ~TdxBarItemLinks() override;
+
+    TdxBarManager* GetBarManager() const { return FBarManager; }
+    IdxBarLinksOwner* GetLinksOwner() const { return FOwner; }
+    TdxBarItemLink* GetLink(Integer index) const { return static_cast<TdxBarItemLink*>(Items(index)); }
+    TdxBarItemLink* AddLink() { return static_cast<TdxBarItemLink*>(Add()); }
+    TdxBarItemLink* AddItem(TdxBarItem* item);
+    TdxBarItemLink* AddNewItem(TClass itemClass);
+    Integer IndexOf(const TdxBarItemLink* link) const;
+    Integer IndexOfItemName(std::string_view name) const;
+    void MoveLink(Integer from, Integer to);
+    void ResolveLoadedItemNames();
+    bool IsLoading() const;
+
+    // Derived lists.
+    void RebuildLists();
+    Integer GetPresentLinkCount() const { return Integer(FPresent.size()); }
+    TdxBarItemLink* GetPresentLink(Integer index) const { return FPresent[std::size_t(index)]; }
+    Integer GetShowableLinkCount() const { return Integer(FShowable.size()); }
+    TdxBarItemLink* GetShowableLink(Integer index) const { return FShowable[std::size_t(index)]; }
+    Integer GetShownLinkCount() const { return Integer(FShown.size()); }
+    TdxBarItemLink* GetShownLink(Integer index) const { return FShown[std::size_t(index)]; }
+    Integer ShowableIndexOf(const TdxBarItemLink* link) const;
+    Integer ShownIndexOf(const TdxBarItemLink* link) const;
+
+    // Recent-use bookkeeping.
+    bool GetUseRecentItems() const { return FUseRecentItems; }
+    void SetUseRecentItems(bool value);
+    bool UsesRecentItems() const;
+    Integer GetRecentLinkCount() const { return FRecentLinkCount; }
+    void SetRecentLinkCount(Integer count);
+    void RestoreRecentLinkCount();
+    Integer CalcRecentLinkCount() const;
+    Integer RecentIndexOf(const TdxBarItemLink* link) const;
+    TdxBarItemLink* GetRecentLink(Integer index) const { return FRecentOrder[std::size_t(index)]; }
+    void ResetRecentState(TdxBarItemLink* link);
+    void BringToTopInRecentList(TdxBarItemLink* link, bool countUse);
+    void MoveInRecentList(TdxBarItemLink* link, Integer index);
+    void MoveToEndOfRecentList(TdxBarItemLink* link);
+    void ApplyLoadedRecentData(bool applyVisible);
+    void CompactRecentOrder();
+
+    // Keyboard searches.
+    bool IsShortCut(TShortCut shortCut);
+    TdxBarItemLink* FindLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* startLink);
+    // The accelerator of a caption matches key and shift on the current keyboard layouts.
+    static bool MatchesAccel(const AnsiString& caption, Word key, TShiftState shift);
+    void UpdateActions();
+
+    // Menu options: own value when assigned, else the default.
+    bool GetOptionValue(TdxBarItemOption option) const;
+    void AssignOption(TdxBarItemOption option, bool value);
+    bool HasAssignedOption(TdxBarItemOption option) const { return (FAssignedOptions >> option) & 1u; }
+
+    bool IsAssigning() const { return FAssigning; }
+    void Assign(TPersistent* source) override;
+    TNotifyEvent OnChange;
+    // The menu this collection belongs to was opened from; its use propagates there.
+    TdxBarItemLink* ParentLink = nullptr;
+
+protected:
+    void Notify(TCollectionItem* item, TCollectionNotification action) override;
+    void Update(TCollectionItem* item) override;
+
+private:
+    // The recent-order moves without rebuilding the derived lists.
+    void MoveInRecentOrder(TdxBarItemLink* link, Integer index);
+    void ResetRecentOrder(TdxBarItemLink* link);
+
+    TdxBarManager* FBarManager;      // link; the manager outlives its bars
+    IdxBarLinksOwner* FOwner;        // link; the owner frees the collection
+    std::vector<TdxBarItemLink*> FPresent, FShowable, FShown, FRecentOrder;
+    Integer FRecentLinkCount = -1;
+    Integer FPrevRecentLinkCount = -1;
+    bool FUseRecentItems = true;
+    bool FAssigning = false;
+    unsigned FAssignedOptions = 0;
+    bool FOptionValues[3] = {false, true, false};
+};

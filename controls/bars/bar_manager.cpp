@@ -1,0 +1,951 @@
+#include "controls/bars/bar_manager.h"
+
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_categories.h"
+#include "controls/bars/bar_item.h"
+#include "controls/bars/bars_strings.h"
+#include "controls/foundation/control_routines.h"
+#include "controls/foundation/look_and_feel.h"
+#include "controls/foundation/office2003_colors.h"
+#include "controls/foundation/visual_styles.h"
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+#include "platform/classes/ini_files.h"
+#include "platform/forms/application.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/custom_form.h"
+#include "platform/forms/image_list.h"
+#include "platform/forms/win_control.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/int_text.h"
+#include "platform/classes/identifiers.h"
+
+#include <algorithm>
+
+namespace
+{
+std::vector<TdxBarManager*>& ManagerList()
+{
+    static std::vector<TdxBarManager*> list;  // the managers alive; emptied by their destructors
+    return list;
+}
+
+const TEnumInfo kAnimationsInfo{{"maNone", "maRandom", "maUnfold", "maSlide", "maFade"}};
+const TEnumInfo kStyleInfo{{"bmsStandard", "bmsEnhanced", "bmsFlat", "bmsXP", "bmsOffice11", "bmsUseLookAndFeel"}};
+const TEnumInfo kDockingStyleInfo{{"dsNone", "dsLeft", "dsTop", "dsRight", "dsBottom"}};
+} // namespace
+
+template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
+{
+    using M = TdxBarManager;
+    t.Field("AllowCallFromAnotherForm", &M::FAllowCallFromAnotherForm).Default(false);
+    t.Field("AllowReset", &M::FAllowReset).Default(true);
+    t.Field("AlwaysMerge", &M::FAlwaysMerge).Default(false);
+    t.Field("AlwaysSaveText", &M::FAlwaysSaveText).Default(false);
+    t.Property("AutoDockColor", &M::GetAutoDockColor, &M::SetAutoDockColor).Default(true);
+    t.Property("AutoHideEmptyBars", &M::GetAutoHideEmptyBars, &M::SetAutoHideEmptyBars).Default(false);
+    t.Property("Backgrounds", &M::GetBackgrounds, &M::SetBackgrounds);
+    t.Property("ButtonArrowWidth", &M::GetButtonArrowWidth, &M::SetButtonArrowWidth).Default(11);
+    t.Field("CanCustomize", &M::FCanCustomize).Default(true);
+    t.Property("Categories", &M::GetCategoriesStrings, &M::SetCategories);
+    t.Property("DockColor", &M::GetDockColor, &M::SetDockColor).Stored(&M::IsDockColorStored);
+    t.Property("Font", &M::GetFont, &M::SetFont).Stored(&M::IsFontStored);
+    t.Field("HelpContext", &M::FHelpContext).Default(0);
+    t.Field("HideFloatingBarsWhenInactive", &M::FHideFloatingBarsWhenInactive).Default(true);
+    t.Property("ImageOptions", &M::GetImageOptions, &M::SetImageOptions);
+    t.Field("IniFileName", &M::FIniFileName);
+    t.Property("LargeButtonArrowWidth", &M::GetLargeButtonArrowWidth, &M::SetLargeButtonArrowWidth).Default(13);
+    t.Property("LookAndFeel", &M::GetLookAndFeel, &M::SetLookAndFeel);
+    t.Property("MenuAnimations", &M::GetMenuAnimations, &M::SetMenuAnimations, kAnimationsInfo).Default(maNone);
+    t.Property("MenusShowRecentItemsFirst", &M::GetMenusShowRecentItemsFirst, &M::SetMenusShowRecentItemsFirst)
+        .Default(true);
+    t.Property("MostRecentItemsPercents", &M::GetMostRecentItemsPercents, &M::SetMostRecentItemsPercents)
+        .Default((unsigned char)95);
+    t.Field("NotDocking", &M::FNotDocking, kDockingStyleInfo).Default(TdxBarDockingStyles{});
+    t.Property("RegistryPath", &M::GetRegistryPath, &M::SetRegistryPath);
+    t.Property("Scaled", &M::GetScaled, &M::SetScaled).Default(true);
+    t.Property("ShowCloseButton", &M::GetShowCloseButton, &M::SetShowCloseButton).Default(false);
+    t.Property("ShowFullMenusAfterDelay", &M::GetShowFullMenusAfterDelay, &M::SetShowFullMenusAfterDelay).Default(true);
+    t.Field("ShowHelpButton", &M::FShowHelpButton).Default(false);
+    t.Property("ShowHint", &M::GetShowHint, &M::SetShowHint).Default(true);
+    t.Field("ShowHintForDisabledItems", &M::FShowHintForDisabledItems).Default(true);
+    t.Property("ShowShortCutInHint", &M::GetShowShortCutInHint, &M::SetShowShortCutInHint).Default(false);
+    t.Field("StoreInIniFile", &M::FStoreInIniFile).Default(false);
+    t.Field("StoreInRegistry", &M::FStoreInRegistry).Default(false);
+    t.Property("Style", &M::GetStyle, &M::SetStyle, kStyleInfo).Default(bmsEnhanced);
+    t.Field("SunkenBorder", &M::FSunkenBorder).Default(false);
+    t.Field("UseF10ForMenu", &M::FUseF10ForMenu).Default(true);
+    t.Field("UseFullReset", &M::FUseFullReset).Default(false);
+    t.Property("UseSystemFont", &M::GetUseSystemFont, &M::SetUseSystemFont).Default(true);
+    t.Property("WaitForDockingTime", &M::GetWaitForDockingTime, &M::SetWaitForDockingTime).Default(21);
+    t.Field("OnBarAdd", &M::OnBarAdd);
+    t.Field("OnBarAfterReset", &M::OnBarAfterReset);
+    t.Field("OnBarBeforeReset", &M::OnBarBeforeReset);
+    t.Field("OnBarClose", &M::OnBarClose);
+    t.Field("OnBarDelete", &M::OnBarDelete);
+    t.Field("OnBarDockingStyleChange", &M::OnBarDockingStyleChange);
+    t.Field("OnBarVisibleChange", &M::OnBarVisibleChange);
+    t.Field("OnClickItem", &M::OnClickItem);
+    t.Field("OnCloseButtonClick", &M::OnCloseButtonClick);
+    t.Field("OnHelpButtonClick", &M::OnHelpButtonClick);
+    t.Field("OnItemLinkAdd", &M::OnItemLinkAdd);
+    t.Field("OnItemLinkChange", &M::OnItemLinkChange);
+    t.Field("OnItemLinkDelete", &M::OnItemLinkDelete);
+}
+IMPLEMENT_CLASS(TdxBarManager)
+
+const std::vector<TdxBarManager*>& BarManagers()
+{
+    return ManagerList();
+}
+
+TdxBarManager* FindBarManagerOfOwner(TComponent* component)
+{
+    if (auto* manager = dynamic_cast<TdxBarManager*>(component))
+        return manager;
+    for (TdxBarManager* manager : ManagerList())
+        if (manager->Owner() == component)
+            return manager;
+    return nullptr;
+}
+
+// --- Construction and destruction -----------------------------------------------------------
+
+TdxBarManager::TdxBarManager(TComponent* owner)
+    : TComponent(owner != nullptr ? owner : (ApplicationOrNull() != nullptr ? ApplicationOrNull()->GetMainForm() : nullptr))
+{
+    // The owner checks run before anything of ours exists: a refused manager frees nothing.
+    if (dynamic_cast<TWinControl*>(Owner()) == nullptr)
+        throw Exception(AnsiString(SdxBarManagerBadOwner));
+    for (TdxBarManager* manager : ManagerList())
+        if (manager->Owner() == Owner())
+            throw Exception(AnsiString(SdxBarManagerMoreOne));
+    ManagerList().push_back(this);
+    FConstructed = true;
+
+    FBackgrounds = std::make_unique<TdxBarBackgrounds>(this);
+    FItems = std::make_unique<TdxBarComponentList>();
+    FItems->OnComponentListChanged = TdxComponentListChangedEvent(this, &TdxBarManager::ItemsChanged);
+    FCategories = std::make_unique<TdxBarManagerCategories>(this);
+    FBars = std::make_unique<TdxBars>(this);
+    FDockColor = clBtnFace;
+    FFont = std::make_unique<TFont>();
+    FBarFont = std::make_unique<TFont>();
+    FSmallCaptionFont = std::make_unique<TFont>();
+    FFont->OnChange = TNotifyEvent(this, &TdxBarManager::FontChanged);
+    FGroups = std::make_unique<TdxBarComponentList>();
+    FThemeNotificator = std::make_unique<TdxThemeChangedNotificator>();
+    FThemeNotificator->OnThemeChanged = TDelegate<void()>([this]() { RefreshStyle(); });
+    UpdateRecentItemsThreshold();
+    FLookAndFeel = std::make_unique<TcxLookAndFeel>(this);
+    FLookAndFeel->OnChanged = TcxLookAndFeelChangedEvent([this](TcxLookAndFeel*, TcxLookAndFeelValues) {
+        if (!IsDestroying())
+            RefreshStyle();
+    });
+    CreatePainter();
+    UpdateSystemFont();
+    FontChanged(nullptr);
+    FUseSystemFont = true;
+    RefreshColors();
+    FImageOptions = std::make_unique<TdxBarImageOptions>(this);
+    if (!IsDesigning())
+        FDefaultLayout = std::make_unique<TMemIniFile>(AnsiString());
+}
+
+TdxBarManager::~TdxBarManager()
+{
+    if (!FConstructed)
+        return;
+    FDefaultLayout.reset();
+    FImageOptions.reset();
+    FLookAndFeel.reset();
+    FThemeNotificator.reset();
+    FIsCustomizing = false;
+    for (HBRUSH& brush : FFlatBrushes)
+        if (brush != nullptr) {
+            DeleteObject(brush);
+            brush = nullptr;
+        }
+    if (FHasOffice11Ref)
+        RemoveOffice11ColorsRef();
+    FGroups->SetOwnsObjects(true);
+    FGroups.reset();
+    FFont->OnChange = nullptr;
+    FFont.reset();
+    FBarFont.reset();
+    FSmallCaptionFont.reset();
+    FBars.reset();
+    // The items list is made owning and freed, which frees the items.
+    FItems->SetOwnsObjects(true);
+    FItems.reset();
+    auto& list = ManagerList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    FCategories.reset();
+    FPendingBars.reset();
+    FBackgrounds.reset();
+}
+
+TWinControl* TdxBarManager::GetOwnerControl() const
+{
+    return static_cast<TWinControl*>(Owner());
+}
+
+// --- Update bracket and modification notice ---------------------------------------------------
+
+void TdxBarManager::BeginUpdate()
+{
+    ++FUpdateCount;
+}
+
+void TdxBarManager::EndUpdate(bool recalculate)
+{
+    if (FUpdateCount == 0)
+        return;
+    if (--FUpdateCount > 0)
+        return;
+    (void)recalculate;  // bar windows recalculate here once they exist
+    for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+        FBars->GetDockControl(style)->DeleteEmptyRows();
+}
+
+void TdxBarManager::NotifyModified()
+{
+    if (IsInLoadPhase() || IsDestroying())
+        return;
+    if (FLockModifiedCount > 0) {
+        FModifiedPending = true;
+        return;
+    }
+    // Only a designer hears of modifications; the running program has none attached.
+    if (IsDesigning())
+        ++FModifiedCount;
+}
+
+void TdxBarManager::LockModified()
+{
+    if (FLockModifiedCount == 0)
+        FModifiedPending = false;
+    ++FLockModifiedCount;
+}
+
+void TdxBarManager::UnlockModified(bool notify)
+{
+    if (FLockModifiedCount > 0 && --FLockModifiedCount == 0 && notify && FModifiedPending)
+        NotifyModified();
+}
+
+void TdxBarManager::SetCustomizing(bool value)
+{
+    if (FIsCustomizing == value)
+        return;
+    if (value && IsOtherManagerCustomizing())
+        return;
+    FIsCustomizing = value;
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        FBars->GetBar(i)->GetItemLinks()->RebuildLists();
+    for (Integer i = 0; i < GetItemCount(); ++i)
+        if (TdxBarItemLinks* links = GetItem(i)->GetChildLinks())
+            links->RebuildLists();
+    if (value) {
+        if (OnShowCustomizingForm)
+            OnShowCustomizingForm(this);
+    } else if (OnHideCustomizingForm) {
+        OnHideCustomizingForm(this);
+    }
+}
+
+bool TdxBarManager::IsOtherManagerCustomizing() const
+{
+    for (TdxBarManager* manager : ManagerList())
+        if (manager != this && manager->FIsCustomizing)
+            return true;
+    return false;
+}
+
+// --- Loading ------------------------------------------------------------------------------------
+
+void TdxBarManager::ReadState(TReader& reader)
+{
+    ++FReadStateCount;
+    TComponent::ReadState(reader);
+}
+
+void TdxBarManager::Loaded()
+{
+    TComponent::Loaded();
+    if (IsUpdating())
+        return;
+    FLoadedProcessing = true;
+    FItemsByName = std::make_unique<std::unordered_map<AnsiString, TdxBarItem*>>();
+    for (Integer i = GetItemCount() - 1; i >= 0; --i)  // the first of equal names wins
+        (*FItemsByName)[AnsiUpperCase(GetItem(i)->Name())] = GetItem(i);
+    try {
+        for (Integer i = 0; i < GetItemCount(); ++i)
+            if (TdxBarItemLinks* links = GetItem(i)->GetChildLinks())
+                links->ResolveLoadedItemNames();
+        for (Integer i = 0; i < FBars->GetCount(); ++i)
+            FBars->GetBar(i)->GetItemLinks()->ResolveLoadedItemNames();
+        FItemsByName.reset();
+        FLoadingItems = true;
+        for (Integer i = 0; i < GetItemCount(); ++i) {
+            TdxBarItem* item = GetItem(i);
+            // A category read from the form that is not one of ours is no category.
+            if (item->FCategory >= FCategories->Count())
+                item->FCategory = -1;
+            if (TdxBarItemLinks* links = item->GetChildLinks())
+                links->ApplyLoadedRecentData(true);
+            item->ApplyLoadedVisible();
+        }
+        for (Integer i = 0; i < FBars->GetCount(); ++i) {
+            TdxBar* bar = FBars->GetBar(i);
+            bar->FLoadedFromForm = true;
+            bar->GetItemLinks()->ApplyLoadedRecentData(true);
+            bar->ApplyPendingValues();
+        }
+        if (FDefaultLayout != nullptr)
+            FDefaultLayout->SetText(LayoutText());
+        FLoadingItems = false;
+        for (Integer i = 0; i < FCategories->Count(); ++i)
+            if (TdxBarCategoryData* data = FCategories->GetData(i); data != nullptr && data->HasLoadedItemsVisible) {
+                data->HasLoadedItemsVisible = false;
+                SetCategoryItemsVisible(i, data->LoadedItemsVisible);
+            }
+    } catch (...) {
+        FItemsByName.reset();
+        FLoadingItems = false;
+        FLoadedProcessing = false;
+        throw;
+    }
+    FLoadedProcessing = false;
+}
+
+AnsiString TdxBarManager::LayoutText() const
+{
+    // Built as text in one pass: a layout of thousands of links would cost a key search per value.
+    AnsiString text = "[Main]\nBarCount=" + IntToStr(FBars->GetCount()) + "\n";
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        FBars->GetBar(i)->AppendLayoutText(text, "Bar" + IntToStr(i));
+    return text;
+}
+
+// --- Items, categories, groups ----------------------------------------------------------------
+
+Integer TdxBarManager::GetItemCount() const
+{
+    return FItems->Count();
+}
+
+TdxBarItem* TdxBarManager::GetItem(Integer index) const
+{
+    if (index < 0 || index >= FItems->Count())
+        return nullptr;
+    return static_cast<TdxBarItem*>(FItems->Items(index));
+}
+
+TdxBarItem* TdxBarManager::CreateItem(TClass itemClass)
+{
+    // Items belong to the form, as those read from its description do.
+    auto* item = static_cast<TdxBarItem*>(CreateComponent(itemClass, Owner()));
+    item->SetManager(this);
+    const Integer defaultIndex = FCategories->IndexOf(SdxDefaultCategory);
+    item->SetCategory(defaultIndex >= 0 ? defaultIndex : 0);
+    return item;
+}
+
+TdxBarItem* TdxBarManager::FindItemByName(std::string_view name) const
+{
+    if (FItemsByName != nullptr) {
+        const auto it = FItemsByName->find(AnsiUpperCase(name));
+        return it != FItemsByName->end() ? it->second : nullptr;
+    }
+    for (Integer i = 0; i < GetItemCount(); ++i)
+        if (SameIdentifier(GetItem(i)->Name(), name))
+            return GetItem(i);
+    return nullptr;
+}
+
+void TdxBarManager::MoveItem(Integer curIndex, Integer newIndex)
+{
+    FItems->Move(curIndex, newIndex);
+    NotifyModified();
+}
+
+Integer TdxBarManager::GetItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const
+{
+    list.clear();
+    if (category >= 0 && category < FCategories->Count())
+        for (Integer i = 0; i < GetItemCount(); ++i)
+            if (GetItem(i)->GetCategory() == category)
+                list.push_back(GetItem(i));
+    return Integer(list.size());
+}
+
+Integer TdxBarManager::GetVisibleItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const
+{
+    GetItemsByCategory(category, list);
+    if (!IsDesigning())
+        std::erase_if(list, [](TdxBarItem* item) {
+            return item->GetVisible() == ivNever || item->IsHiddenInCommandList();
+        });
+    return Integer(list.size());
+}
+
+AnsiString TdxBarManager::GetUniqueItemName(TClass itemClass) const
+{
+    const AnsiString base = AnsiString(itemClass->Name).substr(1);
+    for (Integer n = 1;; ++n) {
+        const AnsiString name = base + IntToStr(n);
+        if (FindItemByName(name) == nullptr && (Owner() == nullptr || Owner()->FindComponent(name) == nullptr))
+            return name;
+    }
+}
+
+void TdxBarManager::SetCategories(TStrings* value)
+{
+    if (value != nullptr && value != FCategories.get())
+        FCategories->SetStrings(*value);
+}
+
+TdxBarItemVisible TdxBarManager::GetCategoryItemsVisible(Integer index) const
+{
+    if (index < 0 || index >= FCategories->Count())
+        return ivNever;
+    const TdxBarCategoryData* data = FCategories->GetData(index);
+    return data != nullptr ? data->ItemsVisible : ivAlways;
+}
+
+void TdxBarManager::SetCategoryItemsVisible(Integer index, TdxBarItemVisible value)
+{
+    if (index < 0 || index >= FCategories->Count())
+        return;
+    const TdxBarItemVisible old = GetCategoryItemsVisible(index);
+    TdxBarCategoryData* data = FCategories->GetOrCreateData(index);
+    if (IsLoading()) {
+        data->LoadedItemsVisible = value;
+        data->HasLoadedItemsVisible = true;
+        return;
+    }
+    data->ItemsVisible = value;
+    if (!IsDesigning()) {
+        std::vector<TdxBar*> emptyBefore;
+        auto showsNoLinks = [](TdxBar* bar) { return bar->GetItemLinks()->GetShownLinkCount() == 0; };
+        if (FAutoHideEmptyBars)
+            for (Integer i = 0; i < FBars->GetCount(); ++i)
+                if (showsNoLinks(FBars->GetBar(i)))
+                    emptyBefore.push_back(FBars->GetBar(i));
+        std::vector<TdxBarItem*> items;
+        GetItemsByCategory(index, items);
+        BeginUpdate();
+        try {
+            // Only the items that had the category's old visibility follow it.
+            if (value == ivAlways)
+                std::reverse(items.begin(), items.end());
+            for (TdxBarItem* item : items)
+                if (item->GetVisible() == old)
+                    item->SetVisible(value);
+            if (FAutoHideEmptyBars)
+                for (Integer i = 0; i < FBars->GetCount(); ++i) {
+                    TdxBar* bar = FBars->GetBar(i);
+                    if (value == ivNever && showsNoLinks(bar) &&
+                        std::find(emptyBefore.begin(), emptyBefore.end(), bar) == emptyBefore.end() &&
+                        bar->GetVisible()) {
+                        bar->SetVisible(false);
+                        bar->SetAutoHidden(true);
+                    } else if (value == ivAlways && !showsNoLinks(bar) && bar->IsAutoHidden()) {
+                        bar->SetVisible(true);
+                        bar->SetAutoHidden(false);
+                    }
+                }
+        } catch (...) {
+            EndUpdate(true);
+            throw;
+        }
+        EndUpdate(true);
+    }
+    if (value != old)
+        NotifyModified();
+}
+
+bool TdxBarManager::GetCategoryVisible(Integer index) const
+{
+    if (index < 0 || index >= FCategories->Count())
+        return false;
+    const TdxBarCategoryData* data = FCategories->GetData(index);
+    return data == nullptr || data->Visible;
+}
+
+void TdxBarManager::SetCategoryVisible(Integer index, bool value)
+{
+    if (index < 0 || index >= FCategories->Count() || GetCategoryVisible(index) == value)
+        return;
+    FCategories->GetOrCreateData(index)->Visible = value;
+    NotifyModified();
+}
+
+Integer TdxBarManager::GetVisibleCategoryIndex(Integer n) const
+{
+    if (IsDesigning())
+        return n;
+    for (Integer i = 0; i < FCategories->Count(); ++i)
+        if (GetCategoryVisible(i) && n-- == 0)
+            return i;
+    return -1;
+}
+
+TdxBarGroup* TdxBarManager::CreateGroup()
+{
+    auto* group = new TdxBarGroup(Owner());
+    AddGroup(group);
+    return group;
+}
+
+void TdxBarManager::AddGroup(TdxBarGroup* group)
+{
+    if (FGroups->IndexOf(group) >= 0)
+        return;
+    group->SetBarManager(this);
+    FGroups->Add(group);
+}
+
+Integer TdxBarManager::GetGroupCount() const
+{
+    return FGroups->Count();
+}
+
+TdxBarGroup* TdxBarManager::GetGroup(Integer index) const
+{
+    return index >= 0 && index < FGroups->Count() ? static_cast<TdxBarGroup*>(FGroups->Items(index)) : nullptr;
+}
+
+void TdxBarManager::ItemsChanged(TObject*, TComponent*, TdxComponentListChangeKind kind)
+{
+    if (kind == clckChanged)
+        NotifyModified();
+}
+
+// --- Bars -------------------------------------------------------------------------------------
+
+TdxBar* TdxBarManager::FindBarByName(std::string_view name) const
+{
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        if (FBars->GetBar(i)->Name() == name)
+            return FBars->GetBar(i);
+    return nullptr;
+}
+
+TdxBar* TdxBarManager::FindBarByCaption(std::string_view caption) const
+{
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        if (FBars->GetBar(i)->GetCaption() == caption)
+            return FBars->GetBar(i);
+    return nullptr;
+}
+
+AnsiString TdxBarManager::GetUniqueBarCaption(std::string_view prefix) const
+{
+    for (Integer n = 1;; ++n) {
+        AnsiString caption = AnsiString(prefix) + IntToStr(n);
+        if (FindBarByCaption(caption) == nullptr)
+            return caption;
+    }
+}
+
+AnsiString TdxBarManager::GetUniqueBarName(std::string_view prefix) const
+{
+    for (Integer n = 1;; ++n) {
+        AnsiString name = AnsiString(prefix) + IntToStr(n);
+        if (FindBarByName(name) == nullptr && (Owner() == nullptr || Owner()->FindComponent(name) == nullptr))
+            return name;
+    }
+}
+
+TdxBar* TdxBarManager::AddToolbar(bool isMainMenu)
+{
+    const AnsiString caption = GetUniqueBarCaption(SdxCustomBarCaption);
+    BeginUpdate();
+    FBars->BeginUpdate();
+    TdxBar* bar = nullptr;
+    try {
+        bar = FBars->AddBar();
+        bar->SetCaption(caption);
+        TWinControl* owner = GetOwnerControl();
+        const TRect workArea = GetMonitorWorkArea({owner->GetLeft(), owner->GetTop()});
+        Integer floatLeft = owner->GetLeft() - 50;
+        if (floatLeft < workArea.Left)
+            floatLeft = owner->GetLeft() + owner->GetWidth() + 10;
+        Integer floatTop = owner->GetTop();
+        if (floatTop < workArea.Top)
+            floatTop = workArea.Top + 10;
+        bar->SetFloatLeft(floatLeft);
+        bar->SetFloatTop(floatTop);
+        bar->SetDockingStyle(dsTop);
+        if (isMainMenu) {
+            bar->SetRow(0);
+            bar->SetIsMainMenu(true);
+            bar->SetVisible(true);
+        } else {
+            bar->SetRow(FBars->GetDockControl(dsTop)->RowCount());
+            bar->SetOneOnRow(true);
+            bar->SetVisible(true);
+            bar->SetOneOnRow(false);
+        }
+    } catch (...) {
+        FBars->EndUpdate();
+        EndUpdate();
+        throw;
+    }
+    FBars->EndUpdate();
+    EndUpdate();
+    return bar;
+}
+
+void TdxBarManager::ResetBar(TdxBar* bar)
+{
+    if (bar != nullptr)
+        bar->Reset();
+}
+
+void TdxBarManager::BeginPendingBars()
+{
+    if (FPendingBars == nullptr)
+        FPendingBars = std::make_unique<std::vector<TdxBar*>>();
+}
+
+void TdxBarManager::EndPendingBars()
+{
+    FPendingBars.reset();
+}
+
+void TdxBarManager::AddPendingBar(TdxBar* bar)
+{
+    if (FPendingBars != nullptr && !IsPendingBar(bar))
+        FPendingBars->push_back(bar);
+}
+
+void TdxBarManager::RemovePendingBar(TdxBar* bar)
+{
+    if (FPendingBars != nullptr)
+        std::erase(*FPendingBars, bar);
+}
+
+bool TdxBarManager::IsPendingBar(TdxBar* bar) const
+{
+    return FPendingBars != nullptr && std::find(FPendingBars->begin(), FPendingBars->end(), bar) != FPendingBars->end();
+}
+
+void TdxBarManager::ShowPendingBars()
+{
+    if (FPendingBars == nullptr)
+        return;
+    const std::vector<TdxBar*> pending = *FPendingBars;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+        (*it)->SetVisible(true);
+    if (FPendingBars != nullptr && FPendingBars->empty())
+        FPendingBars.reset();
+}
+
+// --- Published setters ------------------------------------------------------------------------
+
+void TdxBarManager::SetAutoDockColor(bool value)
+{
+    FAutoDockColor = value;
+}
+
+TColor TdxBarManager::GetDockColor() const
+{
+    if (FAutoDockColor && Owner() != nullptr)
+        return GetOwnerControl()->GetColor();
+    return FDockColor;
+}
+
+void TdxBarManager::SetDockColor(TColor value)
+{
+    FDockColor = value;
+    FAutoDockColor = false;
+}
+
+void TdxBarManager::SetAutoHideEmptyBars(bool value)
+{
+    if (FAutoHideEmptyBars == value)
+        return;
+    FAutoHideEmptyBars = value;
+    if (!value)
+        for (Integer i = 0; i < FBars->GetCount(); ++i)
+            FBars->GetBar(i)->SetAutoHidden(false);
+}
+
+void TdxBarManager::SetButtonArrowWidth(Integer value)
+{
+    if (value >= 2)
+        FButtonArrowWidth = value;
+}
+
+void TdxBarManager::SetLargeButtonArrowWidth(Integer value)
+{
+    if (value >= 2)
+        FLargeButtonArrowWidth = value;
+}
+
+void TdxBarManager::SetWaitForDockingTime(Integer value)
+{
+    if (value >= 0)
+        FWaitForDockingTime = value;
+}
+
+void TdxBarManager::SetRegistryPath(const AnsiString& value)
+{
+    AnsiString path = value;
+    if (!path.empty()) {
+        if (path.front() != '\\')
+            path.insert(path.begin(), '\\');
+        if (path.back() != '\\')
+            path.push_back('\\');
+    }
+    FRegistryPath = path;
+}
+
+void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations value)
+{
+    if (FMenuAnimations != value) {
+        FMenuAnimations = value;
+        NotifyModified();
+    }
+}
+
+void TdxBarManager::SetMenusShowRecentItemsFirst(bool value)
+{
+    if (FMenusShowRecentItemsFirst != value) {
+        FMenusShowRecentItemsFirst = value;
+        NotifyModified();
+    }
+}
+
+void TdxBarManager::SetShowFullMenusAfterDelay(bool value)
+{
+    if (FShowFullMenusAfterDelay != value) {
+        FShowFullMenusAfterDelay = value;
+        NotifyModified();
+    }
+}
+
+void TdxBarManager::SetShowHint(bool value)
+{
+    if (FShowHint != value) {
+        FShowHint = value;
+        NotifyModified();
+    }
+}
+
+void TdxBarManager::SetShowShortCutInHint(bool value)
+{
+    if (FShowShortCutInHint != value) {
+        FShowShortCutInHint = value;
+        NotifyModified();
+    }
+}
+
+void TdxBarManager::SetMostRecentItemsPercents(unsigned char value)
+{
+    FMostRecentItemsPercents = std::min<unsigned char>(value, 100);
+    UpdateRecentItemsThreshold();
+}
+
+void TdxBarManager::UpdateRecentItemsThreshold()
+{
+    const Integer share = 100 - FMostRecentItemsPercents;
+    if (share == 0) {
+        FRecentItemsThreshold = 0;
+        return;
+    }
+    Integer n = 1;
+    while (n * share / 100 <= 0)
+        ++n;
+    FRecentItemsThreshold = n;
+}
+
+// --- Events -----------------------------------------------------------------------------------
+
+void TdxBarManager::DoClickItem(TdxBarItem* item)
+{
+    if (OnClickItem)
+        OnClickItem(this, item);
+}
+
+bool TdxBarManager::IsDockingAllowed(TdxBar* bar, TdxBarDockingStyle style)
+{
+    bool allowed = !bar->FNotDocking.Contains(style) && !FNotDocking.Contains(style);
+    if (OnDocking)
+        OnDocking(bar, style, nullptr, allowed);
+    return allowed;
+}
+
+void TdxBarManager::ItemLinkChanged(TdxBarItemLink* link)
+{
+    if (!IsLoading() && OnItemLinkChange)
+        OnItemLinkChange(this, link);
+}
+
+void TdxBarManager::BarVisibleChanged(TdxBar* bar)
+{
+    if (!IsDestroying() && OnBarVisibleChange)
+        OnBarVisibleChange(this, bar);
+}
+
+void TdxBarManager::BarDockingStyleChanged(TdxBar* bar)
+{
+    if (!FLoadingItems && OnBarDockingStyleChange)
+        OnBarDockingStyleChange(this, bar);
+}
+
+// --- Streaming --------------------------------------------------------------------------------
+
+void TdxBarManager::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        if (FBars->GetBar(i)->Owner() == root)
+            proc(FBars->GetBar(i));
+    for (Integer i = 0; i < GetItemCount(); ++i)
+        if (GetItem(i)->Owner() == root && GetItem(i)->GetCategory() >= 0)
+            proc(GetItem(i));
+    for (Integer i = 0; i < GetGroupCount(); ++i)
+        if (GetGroup(i)->Owner() == root)
+            proc(GetGroup(i));
+}
+
+void TdxBarManager::SetChildOrder(TComponent* child, Integer order)
+{
+    TComponent::SetChildOrder(child, order);
+    if (auto* item = dynamic_cast<TdxBarItem*>(child)) {
+        const Integer index = order - FBars->GetCount();
+        if (index >= 0 && index < GetItemCount() && FItems->IndexOf(item) >= 0)
+            FItems->Move(FItems->IndexOf(item), index);
+    }
+}
+
+void TdxBarManager::DefineProperties(TFiler& filer)
+{
+    TComponent::DefineProperties(filer);
+    filer.DefineProperty("Categories.ItemsVisibles", [this](TReader& r) { ReadCategoriesItemsVisibles(r); },
+                         [this](TWriter& w) { WriteCategoriesItemsVisibles(w); }, true);
+    filer.DefineProperty("Categories.Visibles", [this](TReader& r) { ReadCategoriesVisibles(r); },
+                         [this](TWriter& w) { WriteCategoriesVisibles(w); }, true);
+    filer.DefineProperty("Bars", [this](TReader& r) { ReadBars(r); }, nullptr, false);
+    filer.DefineProperty("DockControlHeights", [this](TReader& r) { ReadDockControlHeights(r); },
+                         [this](TWriter& w) { WriteDockControlHeights(w); }, true);
+}
+
+void TdxBarManager::ReadCategoriesItemsVisibles(TReader& reader)
+{
+    reader.ReadListBegin();
+    for (Integer i = 0; !reader.EndOfList(); ++i) {
+        const Int64 value = reader.ReadInteger();
+        if (i < FCategories->Count() && value >= ivNever && value <= ivAlways)
+            SetCategoryItemsVisible(i, TdxBarItemVisible(value));
+    }
+    reader.ReadListEnd();
+}
+
+void TdxBarManager::WriteCategoriesItemsVisibles(TWriter& writer)
+{
+    writer.WriteListBegin();
+    for (Integer i = 0; i < FCategories->Count(); ++i)
+        writer.WriteInteger(GetCategoryItemsVisible(i));
+    writer.WriteListEnd();
+}
+
+void TdxBarManager::ReadCategoriesVisibles(TReader& reader)
+{
+    reader.ReadListBegin();
+    for (Integer i = 0; !reader.EndOfList(); ++i) {
+        const bool value = reader.ReadBoolean();
+        if (i < FCategories->Count())
+            SetCategoryVisible(i, value);
+    }
+    reader.ReadListEnd();
+}
+
+void TdxBarManager::WriteCategoriesVisibles(TWriter& writer)
+{
+    writer.WriteListBegin();
+    for (Integer i = 0; i < FCategories->Count(); ++i)
+        writer.WriteBoolean(GetCategoryVisible(i));
+    writer.WriteListEnd();
+}
+
+void TdxBarManager::ReadBars(TReader& reader)
+{
+    // The older list form: per entry an optional position, then that bar's properties.
+    reader.ReadListBegin();
+    Integer position = 0;
+    while (!reader.EndOfList()) {
+        if (reader.NextValue() == FormValue::Kind::Integer)
+            position = Integer(reader.ReadInteger());
+        else
+            reader.ReadValue();
+        if (position < 0 || position > 1000)
+            throw EReadError("Invalid property value");
+        while (FBars->GetCount() <= position)
+            FBars->AddBar();
+        ++position;
+    }
+    reader.ReadListEnd();
+}
+
+void TdxBarManager::ReadDockControlHeights(TReader& reader)
+{
+    reader.ReadListBegin();
+    for (Integer i = 0; i < 4 && !reader.EndOfList(); ++i)
+        FDockControlHeights[i] = Integer(reader.ReadInteger());
+    while (!reader.EndOfList())
+        reader.ReadValue();
+    reader.ReadListEnd();
+}
+
+void TdxBarManager::WriteDockControlHeights(TWriter& writer)
+{
+    writer.WriteListBegin();
+    for (Integer height : FDockControlHeights)
+        writer.WriteInteger(height);
+    writer.WriteListEnd();
+}
+
+void TdxBarManager::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && FImageOptions != nullptr)
+        if (auto* list = dynamic_cast<TCustomImageList*>(component)) {
+            LockModified();
+            FImageOptions->ImageListRemoved(list);
+            UnlockModified();
+        }
+}
+
+void TdxBarManager::SetName(const AnsiString& value)
+{
+    const AnsiString oldName = Name();
+    TComponent::SetName(value);
+    if (!IsDesigning() || oldName.empty() || Owner() == nullptr)
+        return;
+    // Only the names made from this manager's name: the old name followed by more characters.
+    for (Integer i = 0; i < Owner()->ComponentCount(); ++i) {
+        auto* item = dynamic_cast<TdxBarItem*>(Owner()->Components(i));
+        if (item == nullptr || item->GetBarManager() != this)
+            continue;
+        const AnsiString& name = item->Name();
+        if (name.size() > oldName.size() && SameIdentifier(std::string_view(name).substr(0, oldName.size()), oldName)) {
+            try {
+                item->SetName(value + name.substr(oldName.size()));
+            } catch (const EComponentError&) {
+                // A clashing name is left as it was.
+            }
+        }
+    }
+}
+
+TStrings* TdxBarManager::GetCategoriesStrings() const
+{
+    return FCategories.get();
+}

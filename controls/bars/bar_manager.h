@@ -1,0 +1,306 @@
+#pragma once
+
+#include "controls/bars/bar_component.h"
+#include "controls/bars/bars_fwd.h"
+#include "platform/classes/component.h"
+#include "platform/forms/graphics_objects.h"
+#include "platform/forms/shortcuts.h"
+#include "platform/rtl/delegate.h"
+#include "platform/rtl/enum_set.h"
+#include "platform/rtl/string_list.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TWinControl;
+class TMemIniFile;
+class TCustomIniFile;
+class TcxLookAndFeel;
+class TdxThemeChangedNotificator;
+
+enum TdxBarMenuAnimations : unsigned char
+{
+    maNone,
+    maRandom,
+    maUnfold,
+    maSlide,
+    maFade
+};
+using TdxBarDockingStyles = TSet<TdxBarDockingStyle>;
+
+using TdxBarEvent = TDelegate<void(TdxBarManager* sender, TdxBar* bar)>;
+using TdxBarItemLinkEvent = TDelegate<void(TdxBarManager* sender, TdxBarItemLink* link)>;
+using TdxBarClickItemEvent = TDelegate<void(TdxBarManager* sender, TdxBarItem* clickedItem)>;
+using TdxBarCanDockingEvent =
+    TDelegate<void(TdxBar* sender, TdxBarDockingStyle style, TObject* dockControl, bool& canDocking)>;
+
+// The per-form owner of commands (items in categories), toolbars and the state every bar window
+// shares: painter, fonts, brushes, customizing mode. One windowed control holds at most one.
+class TdxBarManager : public TComponent
+{
+    DECLARE_CLASS(TdxBarManager, TComponent)
+
+public:
+    explicit TdxBarManager(TComponent* owner);
+    ~TdxBarManager() override;
+
+    // --- Life ------------------------------------------------------------------------------
+    void Loaded() override;
+    void BeginUpdate();
+    void EndUpdate(bool recalculate = true);
+    bool IsUpdating() const { return FUpdateCount > 0; }
+    bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
+    bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
+    bool IsLoading() const { return ComponentState().Contains(csLoading); }
+    bool IsInLoadPhase() const { return IsLoading() || FLoadedProcessing; }
+    bool IsLoadingItems() const { return FLoadingItems; }
+    bool IsCustomizing() const { return FIsCustomizing || IsDesigning(); }
+    void SetCustomizing(bool value);
+    void NotifyModified();
+    void LockModified();
+    void UnlockModified(bool notify = true);
+    bool IsModifiedPending() const { return FModifiedPending; }
+    // Counted by every outer notice that reached the designer (none is attached in the program).
+    Integer ModifiedCount() const { return FModifiedCount; }
+
+    // --- Items, categories, groups ---------------------------------------------------------
+    Integer GetItemCount() const;
+    TdxBarItem* GetItem(Integer index) const;  // nullptr out of range
+    TdxBarItem* CreateItem(TClass itemClass);
+    TdxBarItem* FindItemByName(std::string_view name) const;
+    void MoveItem(Integer curIndex, Integer newIndex);
+    Integer GetItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const;
+    Integer GetVisibleItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const;
+    AnsiString GetUniqueItemName(TClass itemClass) const;
+    TdxBarManagerCategories* GetCategories() const { return FCategories.get(); }
+    void SetCategories(TStrings* value);
+    TStrings* GetCategoriesStrings() const;
+    TdxBarItemVisible GetCategoryItemsVisible(Integer index) const;
+    void SetCategoryItemsVisible(Integer index, TdxBarItemVisible value);
+    bool GetCategoryVisible(Integer index) const;
+    void SetCategoryVisible(Integer index, bool value);
+    Integer GetVisibleCategoryIndex(Integer n) const;
+    TdxBarGroup* CreateGroup();
+    void AddGroup(TdxBarGroup* group);
+    Integer GetGroupCount() const;
+    TdxBarGroup* GetGroup(Integer index) const;
+    TdxBarComponentList& Items() { return *FItems; }
+
+    // --- Bars ------------------------------------------------------------------------------
+    TdxBars* GetBars() const { return FBars.get(); }
+    TdxBar* AddToolbar(bool isMainMenu = false);
+    TdxBar* FindBarByName(std::string_view name) const;
+    TdxBar* FindBarByCaption(std::string_view caption) const;
+    AnsiString GetUniqueBarCaption(std::string_view prefix) const;
+    AnsiString GetUniqueBarName(std::string_view prefix) const;
+    void ResetBar(TdxBar* bar);
+    bool CanReset() const { return FReadStateCount > 0 && FAllowReset; }
+    TdxBar* GetMainMenuBar() const { return FMainMenuBar; }
+    TMemIniFile* GetDefaultLayout() const { return FDefaultLayout.get(); }
+    // The bars' layout as INI text: a Main section and one Bar<n> section per bar.
+    AnsiString LayoutText() const;
+    void BeginPendingBars();
+    void EndPendingBars();
+    void AddPendingBar(TdxBar* bar);
+    void RemovePendingBar(TdxBar* bar);
+    bool HasPendingBars() const { return FPendingBars != nullptr; }
+    bool IsPendingBar(TdxBar* bar) const;
+    void ShowPendingBars();
+
+    // --- Appearance (style, painter, colours, fonts) ---------------------------------------
+    TdxBarManagerStyle GetStyle() const { return FStyle; }
+    void SetStyle(TdxBarManagerStyle value);
+    TdxBarManagerStyle GetEffectiveStyle() const;
+    TdxBarManagerStyle GetPaintStyle() const;
+    TClass GetPainterClass() const;
+    TdxBarPainter* GetPainter() const { return FPainter; }
+    TClass GetCurrentPainterClass() const;
+    void RefreshStyle();
+    void RefreshColors();
+    bool UsesRecentItems() const { return GetEffectiveStyle() != bmsStandard; }
+    bool ShowRecentItemsFirst() const { return UsesRecentItems() && FMenusShowRecentItemsFirst; }
+    bool IsFlatStyle() const { return FStyle == bmsFlat; }
+    TColor GetDockColor() const;
+    void SetDockColor(TColor value);
+    bool IsDockColorStored() const { return !FAutoDockColor; }
+    TColor GetFlatBrushColor(Integer index) const;  // 0 border, 1 bar, 2 checked, 3 pressed, 4 selected
+    TColor GetFlatSelectedColor() const { return GetFlatBrushColor(4); }
+    TColor GetThemedBarColor() const { return FThemedBarColor; }
+    HBRUSH GetFlatBrush(Integer index) const;
+    TFont* GetFont() const { return FFont.get(); }
+    bool IsFontStored() const { return !FUseSystemFont; }
+    void SetFont(TFont* value);
+    TFont* GetBarFont() const { return FBarFont.get(); }
+    TFont* GetSmallCaptionFont() const { return FSmallCaptionFont.get(); }
+    bool GetUseSystemFont() const { return FUseSystemFont; }
+    void SetUseSystemFont(bool value);
+    bool GetScaled() const { return FScaled; }
+    void SetScaled(bool value);
+    void UpdateSystemFont();
+    TdxBarImageOptions* GetImageOptions() const { return FImageOptions.get(); }
+    void SetImageOptions(TdxBarImageOptions* value);
+    TdxBarBackgrounds* GetBackgrounds() const { return FBackgrounds.get(); }
+    void SetBackgrounds(TdxBarBackgrounds* value);
+    TcxLookAndFeel* GetLookAndFeel() const { return FLookAndFeel.get(); }
+    void SetLookAndFeel(TcxLookAndFeel* value);
+    Integer GetGlyphSize() const;
+    TdxEventHandlerCollection& FontChangedHandlers() { return FFontChangedHandlers; }
+    TdxEventHandlerCollection& AfterLoadLayoutHandlers() { return FAfterLoadHandlers; }
+    TdxEventHandlerCollection& AfterSaveLayoutHandlers() { return FAfterSaveHandlers; }
+    TdxEventHandlerCollection& MergeHandlers() { return FMergeHandlers; }
+
+    // --- Recent items ----------------------------------------------------------------------
+    unsigned char GetMostRecentItemsPercents() const { return FMostRecentItemsPercents; }
+    void SetMostRecentItemsPercents(unsigned char value);
+    // The initial use count of links and the shortened menus' threshold.
+    Integer GetRecentItemsThreshold() const { return FRecentItemsThreshold; }
+
+    // --- Events fired for the other units ---------------------------------------------------
+    void DoClickItem(TdxBarItem* item);
+    bool IsDockingAllowed(TdxBar* bar, TdxBarDockingStyle style);
+    void ItemLinkChanged(TdxBarItemLink* link);
+    void BarVisibleChanged(TdxBar* bar);
+    void BarDockingStyleChanged(TdxBar* bar);
+    bool IsOtherManagerCustomizing() const;
+    TWinControl* GetOwnerControl() const;
+    bool CanDeleteComponent(TComponent*) const { return true; }  // no designer in the program
+
+    // --- Published values ------------------------------------------------------------------
+    bool FAllowCallFromAnotherForm = false;
+    bool FAllowReset = true;
+    bool FAlwaysMerge = false;
+    bool FAlwaysSaveText = false;
+    bool FCanCustomize = true;
+    bool FHideFloatingBarsWhenInactive = true;
+    bool FShowHelpButton = false;
+    bool FShowHintForDisabledItems = true;
+    bool FStoreInIniFile = false;
+    bool FStoreInRegistry = false;
+    bool FSunkenBorder = false;
+    bool FUseF10ForMenu = true;
+    bool FUseFullReset = false;
+    Integer FHelpContext = 0;
+    AnsiString FIniFileName;
+    TdxBarDockingStyles FNotDocking;
+
+    bool GetAutoDockColor() const { return FAutoDockColor; }
+    void SetAutoDockColor(bool value);
+    bool GetAutoHideEmptyBars() const { return FAutoHideEmptyBars; }
+    void SetAutoHideEmptyBars(bool value);
+    Integer GetButtonArrowWidth() const { return FButtonArrowWidth; }
+    void SetButtonArrowWidth(Integer value);
+    Integer GetLargeButtonArrowWidth() const { return FLargeButtonArrowWidth; }
+    void SetLargeButtonArrowWidth(Integer value);
+    Integer GetWaitForDockingTime() const { return FWaitForDockingTime; }
+    void SetWaitForDockingTime(Integer value);
+    AnsiString GetRegistryPath() const { return FRegistryPath; }
+    void SetRegistryPath(const AnsiString& value);
+    bool GetFlatCloseButton() const { return FFlatCloseButton; }
+    void SetFlatCloseButton(bool value) { FFlatCloseButton = value; }
+    bool GetShowCloseButton() const { return FShowCloseButton; }
+    void SetShowCloseButton(bool value) { FShowCloseButton = value; }
+    TdxBarMenuAnimations GetMenuAnimations() const { return FMenuAnimations; }
+    void SetMenuAnimations(TdxBarMenuAnimations value);
+    bool GetMenusShowRecentItemsFirst() const { return FMenusShowRecentItemsFirst; }
+    void SetMenusShowRecentItemsFirst(bool value);
+    bool GetShowFullMenusAfterDelay() const { return FShowFullMenusAfterDelay; }
+    void SetShowFullMenusAfterDelay(bool value);
+    bool GetShowHint() const { return FShowHint; }
+    void SetShowHint(bool value);
+    bool GetShowShortCutInHint() const { return FShowShortCutInHint; }
+    void SetShowShortCutInHint(bool value);
+
+    TdxBarEvent OnBarAdd, OnBarAfterReset, OnBarBeforeReset, OnBarClose, OnBarDelete,
+        OnBarDockingStyleChange, OnBarVisibleChange;
+    TdxBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
+    TNotifyEvent OnCloseButtonClick, OnHelpButtonClick, OnHideCustomizingForm, OnShowCustomizingForm;
+    TdxBarCanDockingEvent OnDocking;
+    TdxBarClickItemEvent OnClickItem;
+
+    // Streaming.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    TComponent* GetChildOwner() override { return Owner(); }
+    void SetChildOrder(TComponent* child, Integer order) override;
+    void ReadState(TReader& reader) override;
+    void SetName(const AnsiString& value) override;
+
+protected:
+    void DefineProperties(TFiler& filer) override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    friend class TdxBar;
+    friend class TdxBars;
+    void FontChanged(TObject* sender);
+    void ItemsChanged(TObject* sender, TComponent* component, TdxComponentListChangeKind kind);
+    void UpdateRecentItemsThreshold();
+    void CreatePainter();
+    void ReadBars(TReader& reader);
+    void ReadDockControlHeights(TReader& reader);
+    void WriteDockControlHeights(TWriter& writer);
+    void ReadCategoriesItemsVisibles(TReader& reader);
+    void WriteCategoriesItemsVisibles(TWriter& writer);
+    void ReadCategoriesVisibles(TReader& reader);
+    void WriteCategoriesVisibles(TWriter& writer);
+    void LookAndFeelChanged(TcxLookAndFeel* sender, unsigned values);
+
+    bool FConstructed = false;     // false while the owner checks run: the destructor then frees nothing
+    Integer FUpdateCount = 0;
+    Integer FLockModifiedCount = 0;
+    bool FModifiedPending = false;
+    Integer FModifiedCount = 0;
+    bool FIsCustomizing = false;
+    bool FLoadedProcessing = false;
+    bool FLoadingItems = false;
+    Integer FReadStateCount = 0;
+
+    std::unique_ptr<TdxBarBackgrounds> FBackgrounds;
+    TdxBarPainter* FPainter = nullptr;  // the class's stateless instance, never freed here
+    std::unique_ptr<TdxBarComponentList> FItems;
+    std::unique_ptr<TdxBarManagerCategories> FCategories;
+    std::unique_ptr<TdxBarComponentList> FGroups;
+    std::unique_ptr<TdxBars> FBars;
+    std::unique_ptr<std::vector<TdxBar*>> FPendingBars;
+    TdxBar* FMainMenuBar = nullptr;     // link; the bar clears it when it goes
+    TdxEventHandlerCollection FAfterLoadHandlers, FAfterSaveHandlers, FFontChangedHandlers, FMergeHandlers;
+    std::unique_ptr<TFont> FFont, FBarFont, FSmallCaptionFont;
+    std::unique_ptr<TdxBarImageOptions> FImageOptions;
+    std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
+    std::unique_ptr<TdxThemeChangedNotificator> FThemeNotificator;
+    std::unique_ptr<TMemIniFile> FDefaultLayout;
+    HBRUSH FFlatBrushes[5] = {};
+    TColor FFlatColors[5] = {};
+    TColor FThemedBarColor = 0;
+    bool FHasOffice11Ref = false;
+    bool FUpdatingSystemFont = false;
+    // Items by upper-cased name, kept only while Loaded resolves the links of a whole form.
+    std::unique_ptr<std::unordered_map<AnsiString, TdxBarItem*>> FItemsByName;
+
+    bool FAutoDockColor = true;
+    bool FAutoHideEmptyBars = false;
+    Integer FButtonArrowWidth = 11;
+    Integer FLargeButtonArrowWidth = 13;
+    TColor FDockColor = 0;
+    bool FFlatCloseButton = false;
+    bool FShowCloseButton = false;
+    TdxBarMenuAnimations FMenuAnimations = maNone;
+    bool FMenusShowRecentItemsFirst = true;
+    unsigned char FMostRecentItemsPercents = 95;
+    Integer FRecentItemsThreshold = 20;
+    AnsiString FRegistryPath;
+    bool FScaled = true;
+    bool FShowFullMenusAfterDelay = true;
+    bool FShowHint = true;
+    bool FShowShortCutInHint = false;
+    TdxBarManagerStyle FStyle = bmsEnhanced;
+    bool FUseSystemFont = true;
+    Integer FWaitForDockingTime = 21;
+    Integer FDockControlHeights[4] = {};
+};
+
+// Every manager of the process, in registration order.
+const std::vector<TdxBarManager*>& BarManagers();
+// The manager that serves a component: itself when it is a manager, else the first manager
+// owned by it; nullptr when none.
+TdxBarManager* FindBarManagerOfOwner(TComponent* component);

@@ -1,0 +1,194 @@
+#include "tests/controls/bars/bars_test_support.h"
+
+#include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_categories.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+#include "platform/forms/actions.h"
+#include "platform/forms/image_list.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_data.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+// A bar manager shaped like the main window's: ten categories, Office 2003 style with the native
+// look, a main-menu bar, check buttons in group 8, large buttons, a static, string combos, an
+// item bound to an action, a shortcut and a link left out of the recently used ones.
+std::string MainWindowText()
+{
+    std::ifstream file(OwnTestDataPath("../controls/bars/main_window_bars.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class BarForms : public BarsTest
+{
+protected:
+    void SetUp() override
+    {
+        BarsTest::SetUp();
+        InitializeActions();
+    }
+    void Load(const std::string& text)
+    {
+        ReadComponentText(Form, text);
+        Manager = dynamic_cast<TdxBarManager*>(Form->FindComponent("BarManager"));
+        ASSERT_NE(Manager, nullptr);
+    }
+    template <typename T>
+    T* Find(const char* name)
+    {
+        return dynamic_cast<T*>(Form->FindComponent(name));
+    }
+};
+
+TEST_F(BarForms, TheMainWindowsManagerLoadsAndResolvesEveryLink)
+{
+    Load(MainWindowText());
+    TStrings* categories = Manager->GetCategories();
+    ASSERT_EQ(categories->Count(), 10);
+    EXPECT_EQ(categories->Strings(0), "Поиск организаций"_cp);
+    EXPECT_EQ(categories->Strings(9), "Избранное"_cp);
+    EXPECT_EQ(Manager->GetStyle(), bmsOffice11);
+    EXPECT_EQ(Manager->GetCurrentPainterClass(), ClassOf<TdxBarOffice11Painter>());
+    EXPECT_TRUE(Manager->GetAutoHideEmptyBars());
+    EXPECT_EQ(Manager->GetMenuAnimations(), maFade);
+    EXPECT_EQ(Manager->GetImageOptions()->GetImages(), Find<TImageList>("cxSmallImages"));
+    EXPECT_TRUE(Manager->CanReset());
+
+    TdxBar* menu = Find<TdxBar>("barRubricator");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Manager->GetMainMenuBar(), menu);
+    EXPECT_TRUE(menu->GetVisible());
+    EXPECT_TRUE(menu->GetMultiLine());
+    EXPECT_TRUE(menu->IsLoadedFromForm());
+    EXPECT_TRUE(Find<TdxBar>("BarManagerBar1")->FHidden);
+    for (Integer b = 0; b < Manager->GetBars()->GetCount(); ++b) {
+        TdxBarItemLinks* links = Manager->GetBars()->GetBar(b)->GetItemLinks();
+        for (Integer i = 0; i < links->Count(); ++i)
+            EXPECT_NE(links->GetLink(i)->GetItem(), nullptr) << "bar " << b << " link " << i;
+    }
+    ASSERT_EQ(menu->GetItemLinks()->Count(), 3);
+    EXPECT_EQ(menu->GetItemLinks()->GetLink(0)->GetItem(), Find<TdxBarItem>("bcSearchDistrict"));
+    EXPECT_TRUE(menu->GetItemLinks()->GetLink(1)->GetBeginGroup());
+    TdxBarItemLink* print = menu->GetItemLinks()->GetLink(2);
+    EXPECT_EQ(print->UseCount, 0);  // not among the recently used ones
+    EXPECT_EQ(print->GetRecentIndex(), 2);
+
+    auto* blue = Find<TdxBarLargeButton>("bbBlue");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_TRUE(blue->GetDown());
+    EXPECT_EQ(blue->GetGroupIndex(), 8);
+    EXPECT_EQ(blue->Tag(), 1);
+    EXPECT_EQ(blue->GetCategory(), 4);
+    auto* cardPrint = Find<TdxBarButton>("bbCardPrint");
+    EXPECT_EQ(cardPrint->GetCaption(), "Печатать"_cp);
+    EXPECT_EQ(cardPrint->GetHint(), "Печатать информационную страницу"_cp);
+    auto* group = Find<TdxBarGroup>("grpSearch");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetMemberCount(), 2);
+    auto* type = Find<TdxBarCombo>("bcSearchSimpleType");
+    EXPECT_EQ(type->GetItems()->Count(), 5);
+    EXPECT_EQ(type->GetItemIndex(), 0);
+}
+
+TEST_F(BarForms, TheMainWindowsManagerWritesBackEqual)
+{
+    const std::string text = MainWindowText();
+    Load(text);
+    EXPECT_EQ(WriteComponentText(Form), text);
+}
+
+TEST_F(BarForms, TheCallsOfTheProgramWork)
+{
+    Load(MainWindowText());
+    // The colour buttons: one group, pressing another releases the first; code clicks toggle.
+    auto* blue = Find<TdxBarLargeButton>("bbBlue");
+    auto* gray = Find<TdxBarLargeButton>("bbGray");
+    gray->SetDown(true);
+    EXPECT_FALSE(blue->GetDown());
+    gray->SetDown(false);
+    EXPECT_TRUE(gray->GetDown());
+    blue->DoClick();
+    EXPECT_TRUE(blue->GetDown());
+    EXPECT_FALSE(gray->GetDown());
+    EXPECT_EQ(Form->Clicks, (std::vector<std::string>{"scheme:bbBlue"}));
+
+    // The district list is refilled by code and read back.
+    auto* district = Find<TdxBarCombo>("bcSearchDistrict");
+    district->GetItems()->Clear();
+    district->GetItems()->Add("");
+    district->GetItems()->Add("Центральный"_cp);
+    district->SetItemIndex(1);
+    EXPECT_EQ(district->GetText(), "Центральный"_cp);
+    district->SetItemIndex(5);
+    EXPECT_EQ(district->GetItemIndex(), -1);
+    EXPECT_EQ(district->GetText(), "");
+
+    // The quick-search line, its current text and a static text with its hint.
+    auto* line = Find<TdxBarEdit>("bcSearchSimpleLine");
+    EXPECT_EQ(line->GetCurText(), "быстрый поиск"_cp);
+    line->SetCurText("");
+    EXPECT_EQ(line->GetText(), "");
+    auto* count = Find<TdxBarStatic>("lOrgCount");
+    count->SetCaption("Найдено: 12"_cp);
+    EXPECT_EQ(count->GetHint(), "Найдено: 12"_cp);
+
+    // Shortcuts reach the commands through the bars' links.
+    TdxBar* menu = Find<TdxBar>("barRubricator");
+    EXPECT_TRUE(menu->GetItemLinks()->IsShortCut(ShortCut('P', {ssCtrl})));
+    EXPECT_EQ(Form->Clicks.back(), "bbListPrint");
+    // Hiding a command hides its links; disabling it ignores its shortcut.
+    auto* print = Find<TdxBarButton>("bbListPrint");
+    print->SetEnabled(false);
+    EXPECT_FALSE(menu->GetItemLinks()->IsShortCut(ShortCut('P', {ssCtrl})));
+    print->SetVisible(ivNever);
+    EXPECT_EQ(menu->GetItemLinks()->GetShownLinkCount(), 2);
+    Find<TdxBar>("barStatus")->SetVisible(false);
+    EXPECT_FALSE(Find<TdxBar>("barStatus")->GetVisible());
+
+    // The action's command runs the action's handler once.
+    Find<TdxBarButton>("bbCardPrint")->DirectClick();
+    EXPECT_EQ(Form->Clicks.back(), "actnPrint");
+}
+
+TEST_F(BarForms, ACategoryOutOfRangeBecomesNone)
+{
+    Load("object fmBars: TBarsTestForm\n"
+         "  object BarManager: TdxBarManager\n"
+         "    Categories.Strings = (\n      'Only')\n"
+         "    object bbStray: TdxBarButton\n      Caption = 'Stray'\n      Category = 5\n      Visible = ivAlways\n    end\n"
+         "  end\nend\n");
+    auto* stray = Find<TdxBarButton>("bbStray");
+    ASSERT_NE(stray, nullptr);
+    EXPECT_EQ(stray->GetCategory(), -1);
+}
+
+TEST_F(BarForms, BadDescriptionsFailWithTheReadersMessages)
+{
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {"object fmBars: TBarsTestForm\n  object BarManager: TdxBarManager\n    DockControlHeights = 5\n  end\nend\n",
+         "Invalid property value: a list expected (line 3, property DockControlHeights)"},
+        {"object fmBars: TBarsTestForm\n  object BarManager: TdxBarManager\n    Style = bmsNone\n  end\nend\n",
+         "Invalid property value bmsNone for Style (line 3, property Style)"},
+        {"object fmBars: TBarsTestForm\n  object BarManager: TdxBarManager\n    object b: TdxBar\n      ItemLinks = <\n"
+         "        item\n          ItemName = 5\n        end>\n    end\n  end\nend\n",
+         "Invalid property value: a string expected (line 6, property ItemName)"},
+    };
+    for (const Case& c : cases) {
+        TBarsTestForm* form = new TBarsTestForm(nullptr);
+        try {
+            ReadComponentText(form, c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        delete form;
+    }
+}
+} // namespace
