@@ -214,7 +214,7 @@ bool TfrReport::LoadPreparedReport(const AnsiString& fileName)
 
 void TfrReport::SavePreparedReport(const AnsiString& fileName)
 {
-    const std::string bytes = FEMFPages->SaveToBytes(PrinterName);
+    const std::string bytes = FEMFPages->SaveToBytes(FrPrinter().StoredName());
     TFileStream stream(fileName, fmCreate);
     stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
 }

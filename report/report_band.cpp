@@ -10,6 +10,7 @@
 #include "report/report_memo.h"
 #include "report/report_page.h"
 #include "report/report_prepared.h"
+#include "report/report_round.h"
 #include "report/report_script.h"
 #include "report/report_simple_views.h"
 #include "report/report_strings.h"
@@ -325,21 +326,21 @@ Integer TfrBand::CalcBandHeight()
 {
     auto heightOf = [](TfrBand* band) { return band->Stretched ? band->StretchHeight() : band->Height; };
     if (IsDataBand() && DataSet != nullptr && Next != nullptr && Next->DataSet == nullptr) {
-        Integer total = 0;
+        Int64 total = 0;
         for (TfrBand* band = this; band != nullptr; band = band->Next)
             total += band->Stretched ? band->StretchHeight() : band->Height;
-        return total;
+        return ClampToPageRange(total);
     }
     if (Child == nullptr) {
         CalculatedHeight = Height;
         return heightOf(this);
     }
-    Integer total = 0;
+    Int64 total = 0;
     int guard = 0;
     for (TfrBand* band = this; band != nullptr && guard < 1000; band = band->Child, ++guard)
         if (band->Visible)
             total += heightOf(band);
-    return total;
+    return ClampToPageRange(total);
 }
 
 Integer TfrBand::ColumnFooterHeight() const
@@ -382,10 +383,37 @@ void TfrBand::RunBandScript()
     }
 }
 
+namespace
+{
+// How deeply bands may be shown inside one another. Real templates nest a few levels (a page
+// break shows the footer and header, a sub-report plays its bands); a header that breaks the
+// page it starts, a footer that asks for a new page or a chain of child bands leading back to
+// itself would nest without end and exhaust the stack.
+constexpr Integer kMaxBandNesting = 100;
+
+class BandNestingGuard
+{
+public:
+    BandNestingGuard() { ++Engine().BandNesting; }
+    ~BandNestingGuard() { --Engine().BandNesting; }
+    BandNestingGuard(const BandNestingGuard&) = delete;
+    BandNestingGuard& operator=(const BandNestingGuard&) = delete;
+    bool TooDeep() const { return Engine().BandNesting > kMaxBandNesting; }
+};
+}
+
 bool TfrBand::Show()
 {
     ReportEngine& engine = Engine();
     TfrReport* report = CurrentReport();
+    const BandNestingGuard nesting;
+    if (nesting.TooDeep()) {
+        if (!IsTerminated()) {
+            engine.CurrentObject = View;
+            ComposeCalculationError(Format(SEndlessBand, {Name}));
+        }
+        return false;
+    }
     engine.CurrentObject = View;
     engine.CurrentBand = this;
     CalculatedHeight = -1;
@@ -534,7 +562,7 @@ void TfrBand::AdvanceColumns()
         Parent->XAdjust = SavedColumnStart;
         ColumnCounter = 1;
     } else {
-        Parent->XAdjust = (View->ColumnWidth + View->ColumnGap) * k + SavedColumnStart;
+        Parent->XAdjust = ClampToPageRange((Int64(View->ColumnWidth) + View->ColumnGap) * k + SavedColumnStart);
         Parent->CurY -= std::max(CalculatedHeight, Height);
     }
 }

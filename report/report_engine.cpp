@@ -164,6 +164,10 @@ void RemoveFunctionLibrary(std::string_view className)
 void ComposeCalculationError(const AnsiString& message)
 {
     ReportEngine& engine = Engine();
+    // The first failure is the one to tell: a build unwinding from it may fail again on the way
+    // (a page that can no longer fit what was being shown).
+    if (engine.ErrorFlag)
+        return;
     engine.ErrorFlag = true;
     AnsiString text = LoadReportString(kResCalcError);
     if (engine.CurrentObject != nullptr)

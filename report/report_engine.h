@@ -73,6 +73,9 @@ struct ReportEngine
     } Continuation;
     // Set while a report of a composite builds whose next report goes on on its last page.
     bool NextReportContinues = false;
+    // Bands being shown inside one another: a page break inside a band shows the page footer and
+    // header, a band shows its child band, a sub-report plays its bands.
+    Integer BandNesting = 0;
 
     std::vector<TfrAddInObjectInfo> AddIns;
     std::vector<std::unique_ptr<TfrFunctionLibrary>> Libraries;

@@ -254,7 +254,9 @@ void TfrMemoView::Print(ReportWriter& stream)
     if (DrawMode == 2) {
         ScaleGeometry();
         WrapText();
-        const Integer fit = std::max(0, (Height - 2 * GapY) / std::max(FLineStep, 1));
+        // A line takes the font's height and the spacing below it, but the last line of a piece
+        // needs no spacing after it: n lines fit when n steps less one spacing fit between the gaps.
+        const Integer fit = std::max(0, (Height - 2 * GapY + LineSpacing) / std::max(FLineStep, 1));
         for (Integer i = 0; i < Memo1.Count(); ++i)
             setAside.push_back(Memo1[i]);
         Memo1.Clear();

@@ -1,6 +1,7 @@
 #include "report/report_page.h"
 
 #include "platform/rtl/collation.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/string_routines.h"
 #include "report/report.h"
 #include "report/report_band.h"
@@ -10,7 +11,9 @@
 #include "report/report_engine.h"
 #include "report/report_memo.h"
 #include "report/report_prepared.h"
+#include "report/report_round.h"
 #include "report/report_script.h"
+#include "report/report_strings.h"
 
 #include <algorithm>
 
@@ -95,7 +98,8 @@ void TfrPage::InitReport()
     LinkGroupsAndChildren();
     if (Columns <= 0)
         Columns = 1;
-    ColumnWidth = (PrintableRight() - PrintableLeft() - (Columns - 1) * ColumnGap) / Columns;
+    ColumnWidth = ClampToPageRange((Int64(PrintableRight()) - PrintableLeft() - (Int64(Columns) - 1) * ColumnGap) /
+                                   Columns);
     ColumnPos = 1;
     CurrentPos = 1;
     Prepared = true;
@@ -250,6 +254,18 @@ void TfrPage::LinkGroupsAndChildren()
         if (childView != nullptr && childView->Parent != nullptr && childView->Parent != band.get()) {
             band->Child = childView->Parent;
             band->Child->ChildOf = band.get();
+        }
+    }
+    // Child bands that lead back to their first band would be shown without end.
+    for (const auto& band : FAllBands) {
+        TfrBand* child = band->Child;
+        for (std::size_t steps = 0; child != nullptr && child != band.get() && steps < FAllBands.size(); ++steps)
+            child = child->Child;
+        if (child == band.get()) {
+            Engine().CurrentObject = band->View;
+            ComposeCalculationError(Format(SChildBandCycle, {band->Name}));
+            band->Child = nullptr;
+            return;
         }
     }
     TfrBand* master = FBands[btMasterData];
@@ -629,6 +645,9 @@ void TfrPage::CheckGroups(TfrBand* band)
 
 void TfrPage::NewPage()
 {
+    // A build that failed inside a page break starts no more pages while it unwinds.
+    if (IsTerminated())
+        return;
     TfrReport& report = CurrentReport();
     report.ShowProgressStep(Engine().PageNumber + 2);
     if (!DisableRepeatHeader)
@@ -649,7 +668,7 @@ void TfrPage::NewColumn(TfrBand* band)
         ShowBandIfReal(FBands[btColumnFooter]);
         ++CurrentColumn;
         ++ColumnPos;
-        XAdjust += ColumnWidth + ColumnGap;
+        XAdjust = ClampToPageRange(Int64(XAdjust) + ColumnWidth + ColumnGap);
         CurY = FirstColumnY;
         ShowBandIfReal(FBands[btColumnHeader]);
     } else {

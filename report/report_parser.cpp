@@ -58,8 +58,8 @@ char WordOperator(const AnsiString& upper)
 }
 
 // The end of a single-quoted literal starting at start (the position after its closing quote);
-// two quotes inside stand for one. An unterminated literal runs to the end.
-std::size_t SkipQuoted(std::string_view text, std::size_t start)
+// two quotes inside stand for one. An unterminated literal runs to the end; closed tells which.
+std::size_t SkipQuoted(std::string_view text, std::size_t start, bool* closed = nullptr)
 {
     const char quote = text[start];
     std::size_t i = start + 1;
@@ -69,10 +69,14 @@ std::size_t SkipQuoted(std::string_view text, std::size_t start)
                 i += 2;
                 continue;
             }
+            if (closed != nullptr)
+                *closed = true;
             return i + 1;
         }
         ++i;
     }
+    if (closed != nullptr)
+        *closed = false;
     return i;
 }
 
@@ -359,7 +363,10 @@ AnsiString TfrParser::ToPostfix(std::string_view expression) const
         // An operand.
         const std::size_t start = i;
         if (c == '\'') {
-            i = SkipQuoted(expression, i);
+            bool closed = false;
+            i = SkipQuoted(expression, i, &closed);
+            if (!closed)
+                throw EParserError(SUnterminatedString);
         } else if (c == '[') {
             i = SkipBracketed(expression, i);
         } else {

@@ -346,3 +346,10 @@ PageGeometry ApplyPrinterPaper(PaperSettings& paper)
     paper.Bin = requestedBin == kNoBin || printer.Bin == kNoBin ? kPageDefaultBin : printer.Bin;
     return printer.GetGeometry();
 }
+
+AnsiString TfrPrinter::StoredName() const
+{
+    if (IsVirtual() || FPrinterIndex < 0 || FPrinterIndex >= FPrinters.Count())
+        return AnsiString(1, '\x01');
+    return FPrinters[FPrinterIndex];
+}

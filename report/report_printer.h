@@ -30,6 +30,9 @@ public:
     void SetPrinterIndex(Integer index);
     Integer VirtualPrinterIndex() const { return FVirtualIndex; }
     bool IsVirtual() const { return FPrinterIndex == FVirtualIndex; }
+    // The current printer's name as templates and prepared reports store it: the virtual printer
+    // as the byte 1 alone.
+    AnsiString StoredName() const;
     bool HasSystemPrinters() const { return FVirtualIndex > 0; }
     // True while the platform's printer runs a job (settings then stay as they are).
     bool Printing() const;

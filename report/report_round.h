@@ -2,7 +2,9 @@
 
 #include "platform/rtl/numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Nearest integer, halves to even, as Round answers, for the geometry drawn for every object of
 // every page: values of drawing range take a few integer steps instead of extended-precision
@@ -19,4 +21,13 @@ inline Integer RoundToInt(double value)
     else if (fraction < -0.5 || (fraction == -0.5 && (whole & 1)))
         --whole;
     return Integer(whole);
+}
+
+// A sum or product of page positions worked out in 64 bits, brought back into the range page
+// building keeps its positions in (half of Integer's, so that one more coordinate added to it
+// still fits).
+inline Integer ClampToPageRange(Int64 value)
+{
+    constexpr Int64 kLimit = std::numeric_limits<Integer>::max() / 2;
+    return Integer(std::clamp<Int64>(value, -kLimit, kLimit));
 }

@@ -10,13 +10,16 @@
 
 namespace
 {
-// A compile error: the message (empty for a failed factor, which stops compiling silently) and
-// the position in the text with comments removed.
+// A compile error: the message and the position in the text with comments removed.
 struct CompileError
 {
     AnsiString Message;
     std::size_t Position;
 };
+
+// A factor that is neither a name, a constant nor a call: compiling stops here with this message,
+// so that a half-converted script never runs.
+constexpr std::string_view SNeedExpression = "Need an expression here";
 
 bool IsLetter(char c)
 {
@@ -101,6 +104,29 @@ private:
     std::vector<AnsiString> FLines;
     std::vector<std::pair<AnsiString, std::size_t>> FLabels;
     std::vector<std::pair<std::size_t, std::size_t>> FGotos;  // coded line, position of the label
+    std::size_t FNesting = 0;  // statements and factors being compiled inside one another
+};
+
+// Statements and factors are compiled by recursion; a script nesting them deeper than this
+// ("- - - ... x", "begin begin ...") is refused instead of exhausting the stack.
+constexpr std::size_t kMaxScriptNesting = 200;
+
+class CompilerNesting
+{
+public:
+    CompilerNesting(std::size_t& nesting, std::size_t position) : FNesting(nesting)
+    {
+        if (++FNesting > kMaxScriptNesting) {
+            --FNesting;
+            throw CompileError{"Script is nested too deeply", position};
+        }
+    }
+    ~CompilerNesting() { --FNesting; }
+    CompilerNesting(const CompilerNesting&) = delete;
+    CompilerNesting& operator=(const CompilerNesting&) = delete;
+
+private:
+    std::size_t& FNesting;
 };
 
 void ScriptCompiler::StripComments(std::string_view source)
@@ -218,6 +244,7 @@ void ScriptCompiler::RequireKeyword(std::string_view keyword, std::string_view m
 void ScriptCompiler::Statement()
 {
     SkipBlanks();
+    const CompilerNesting nesting(FNesting, FPos);
     if (FPos >= FText.size() || AtKeyword("END") || AtKeyword("UNTIL") || AtKeyword("ELSE"))
         return;
     if (TakeKeyword("BEGIN"))
@@ -409,8 +436,9 @@ void ScriptCompiler::Term()
 void ScriptCompiler::Factor()
 {
     SkipBlanks();
+    const CompilerNesting nesting(FNesting, FPos);
     if (FPos >= FText.size())
-        Fail("", FPos);
+        Fail(SNeedExpression, FPos);
     const char c = FText[FPos];
     if (c == '(') {
         ++FPos;
@@ -440,7 +468,7 @@ void ScriptCompiler::Factor()
     if (c == '\'' || IsDigit(c))
         return Constant();
     if (!IsLetter(c))
-        Fail("", FPos);
+        Fail(SNeedExpression, FPos);
     ReadName();
     if (FPos < FText.size() && FText[FPos] == '[') {
         std::size_t end = 0;
@@ -468,6 +496,7 @@ void ScriptCompiler::Factor()
 
 void ScriptCompiler::Constant()
 {
+    const std::size_t start = FPos;
     if (FText[FPos] == '\'') {
         for (++FPos; FPos < FText.size(); ++FPos) {
             if (FText[FPos] != '\'')
@@ -479,7 +508,7 @@ void ScriptCompiler::Constant()
             ++FPos;
             return;
         }
-        Fail("", FPos);  // an unterminated string
+        Fail("Unterminated string", start);
     }
     while (FPos < FText.size() && IsDigit(FText[FPos]))
         ++FPos;
@@ -520,20 +549,18 @@ std::vector<AnsiString> ScriptCompiler::Compile(AnsiString& error)
             }
         }
     } catch (const CompileError& e) {
-        if (!e.Message.empty()) {
-            const std::size_t origin = OriginalPosition(e.Position);
-            Integer line = 1;
-            Integer column = 1;
-            for (std::size_t i = 0; i < origin && i < FSource.size(); ++i) {
-                if (FSource[i] == '\r') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
+        const std::size_t origin = OriginalPosition(e.Position);
+        Integer line = 1;
+        Integer column = 1;
+        for (std::size_t i = 0; i < origin && i < FSource.size(); ++i) {
+            if (FSource[i] == '\r') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
             }
-            error = "Line " + IntToStr(line) + "/" + IntToStr(column) + ": " + e.Message;
         }
+        error = "Line " + IntToStr(line) + "/" + IntToStr(column) + ": " + e.Message;
     } catch (const EParserError& e) {
         error = "Line 1/1: " + e.Message();
     }

@@ -148,6 +148,8 @@ void TfrCheckBoxView::Draw(TCanvas* canvas)
         font->SetHeight(-(DRect.Bottom - DRect.Top));
         const AnsiString symbol(1, CheckStyle == csCross ? char(0xFB) : char(0xFC));
         SetBkMode(canvas->GetHandle(), TRANSPARENT);
+        // The mark alone is drawn: the brush an earlier object left must not fill the box.
+        canvas->GetBrush()->SetStyle(bsClear);
         canvas->TextRect(DRect, DRect.Left + (DRect.Right - DRect.Left - canvas->TextWidth(symbol)) / 2, DRect.Top,
                          symbol);
     }

@@ -3,6 +3,7 @@
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -68,6 +69,12 @@ public:
     void WriteU16(std::uint16_t value);
     void WriteI16(std::int16_t value) { WriteU16(std::uint16_t(value)); }
     void WriteI32(std::int32_t value);
+    // A position or size, brought within ±kMaxStoredCoordinate so that it reads back: page
+    // building may place or stretch an object beyond what the format carries.
+    void WriteCoordinate(std::int32_t value)
+    {
+        WriteI32(std::clamp(value, -kMaxStoredCoordinate, kMaxStoredCoordinate));
+    }
     void WriteBytes(std::string_view bytes) { FBytes.append(bytes); }
     void PatchI32(std::size_t position, std::int32_t value);
 

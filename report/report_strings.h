@@ -32,6 +32,7 @@ inline constexpr std::string_view SNonPluggedComponents = "Report contains the f
 inline constexpr std::string_view SIncludeComponents = "You must include these components into your project.";
 inline constexpr std::string_view SUnbalancedParentheses = "Unbalanced parentheses in expression";
 inline constexpr std::string_view SUnterminatedBracket = "Missing \"]\" in expression";
+inline constexpr std::string_view SUnterminatedString = "Missing closing quote in expression";
 inline constexpr std::string_view SEmptyOperand = "Operator without an operand in expression";
 inline constexpr std::string_view SUnableToOpenDataset = "Unable to open dataset ";
 inline constexpr std::string_view SMissingComponent = "Missing ";
@@ -39,6 +40,8 @@ inline constexpr std::string_view SCompressedReport = "Compressed prepared repor
 inline constexpr std::string_view SBandDoesNotFit = "Band \"%s\" does not fit on an empty page";
 inline constexpr std::string_view SObjectDoesNotFit = "Object \"%s\" of band \"%s\" can neither stretch nor fit on a page";
 inline constexpr std::string_view SRecursiveSubReport = "Page \"%s\" prints itself as a sub-report";
+inline constexpr std::string_view SEndlessBand = "Band \"%s\" shows itself again without end";
+inline constexpr std::string_view SChildBandCycle = "Band \"%s\" is its own child band";
 
 // Errors of the expression parser, and of the script when it runs.
 // Errors of the expression parser (and of scripts as they run) are EParserError of the object model.

@@ -8,6 +8,7 @@
 #include "report/report_dictionary.h"
 #include "report/report_engine.h"
 #include "report/report_page.h"
+#include "report/report_printer.h"
 #include "report/report_stream.h"
 #include "report/report_strings.h"
 #include "report/report_view.h"
@@ -159,7 +160,8 @@ std::string WriteTemplatePages(const TfrReport& report)
     stream.WriteU8(kTemplateVersion);
     stream.WriteI16(report.PrintToDefault ? 1 : 0);
     stream.WriteI16(report.DoublePass ? 1 : 0);
-    stream.WriteCountedString(report.PrinterName);
+    // The printer the template is written for is the one in use now.
+    stream.WriteCountedString(FrPrinter().StoredName());
     const TfrPages& pages = report.Pages();
     for (Integer i = 0; i < pages.Count(); ++i) {
         stream.WriteU8(kPageRecord);

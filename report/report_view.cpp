@@ -2,6 +2,7 @@
 
 #include "platform/classes/classes_errors.h"
 #include "platform/forms/canvas.h"
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/char_case.h"
@@ -18,6 +19,7 @@
 #include "report/report_strings.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -361,10 +363,19 @@ void TfrView::DrawFrameLine(Integer x1, Integer y1, Integer x2, Integer y2, bool
         }
     };
     if (FrameStyle != psSolid && FrameStyle != psDouble) {
+        // A patterned pen is one pixel wide, so a wide frame is drawn as parallel lines; only
+        // those that fall on the page are drawn, or a frame millions of pixels wide would be
+        // drawn line by line.
         Canvas->GetBrush()->SetColor(FillColor == kNoFill ? 0xFFFFFF : FillColor);
         pen->SetWidth(1);
-        for (Integer i = 0; i < std::max(width, 1); ++i)
-            line(i - width / 2);
+        const TRect page = PageArea();
+        const Int64 across = vertical ? x1 : y1;
+        const Int64 low = vertical ? page.Left : page.Top;
+        const Int64 high = vertical ? page.Right : page.Bottom;
+        const Int64 first = std::max<Int64>(-(width / 2), low - across);
+        const Int64 last = std::min<Int64>(Int64(std::max(width, 1)) - width / 2, high - across);
+        for (Int64 shift = first; shift < last; ++shift)
+            line(Integer(shift));
         pen->SetWidth(width);
     } else if (FrameStyle != psDouble) {
         line(0);
@@ -375,6 +386,22 @@ void TfrView::DrawFrameLine(Integer x1, Integer y1, Integer x2, Integer y2, bool
         pen->SetColor(FrameColor);
         line(width);
     }
+}
+
+TRect TfrView::PageArea() const
+{
+    const TfrPage* page = Engine().CurrentPage;
+    if (page == nullptr || Canvas == nullptr) {
+        TRect clip{};
+        if (Canvas != nullptr && GetClipBox(Canvas->GetHandle(), &clip) != ERROR_REGION)
+            return clip;
+        return TRect{std::numeric_limits<Integer>::min() / 2, std::numeric_limits<Integer>::min() / 2,
+                     std::numeric_limits<Integer>::max() / 2, std::numeric_limits<Integer>::max() / 2};
+    }
+    const double scaleX = Engine().DrawMode == kDesignMode ? 1.0 : ScaleX;
+    const double scaleY = Engine().DrawMode == kDesignMode ? 1.0 : ScaleY;
+    return TRect{OffsetX, OffsetY, OffsetX + RoundToInt(scaleX * page->Geometry.PaperWidth),
+                 OffsetY + RoundToInt(scaleY * page->Geometry.PaperHeight)};
 }
 
 void TfrView::DrawFrame()
@@ -534,12 +561,16 @@ std::int32_t EncodeFrameWidth(float width)
     if (whole && w <= 10)
         return std::int32_t(w);
     const std::int32_t thousandths = std::int32_t(Round(double(w) * 1000));
-    // A small fraction is stored negated: as a plain number it would read back as whole pixels.
-    return thousandths <= 10 ? -thousandths : thousandths;
+    // Up to 10 the stored number reads back as whole pixels, so a fraction that small becomes
+    // the nearest width the record carries: none, or 0.011. Every one of them draws a hairline.
+    if (thousandths <= 10)
+        return thousandths <= 5 ? 0 : 11;
+    return thousandths;
 }
 
 float DecodeFrameWidth(std::int32_t stored)
 {
+    // Negative numbers are thousandths too (files written by earlier versions of this engine).
     if (stored < 0)
         return float(-double(stored) / 1000);
     if (stored <= 10)
@@ -553,10 +584,10 @@ void TfrView::SaveToStream(ReportWriter& stream)
     stream.WriteCountedString(Name);
     stream.WriteU8(kRecordVersionMajor);
     stream.WriteU8(Typ == gtBand ? kBandRecordVersionMinor : 0);
-    stream.WriteI32(Left);
-    stream.WriteI32(Top);
-    stream.WriteI32(Width);
-    stream.WriteI32(Height);
+    stream.WriteCoordinate(Left);
+    stream.WriteCoordinate(Top);
+    stream.WriteCoordinate(Width);
+    stream.WriteCoordinate(Height);
     stream.WriteU16(Flags);
     stream.WriteU16(FrameTyp);
     stream.WriteI32(EncodeFrameWidth(FrameWidth));
@@ -574,8 +605,8 @@ void TfrView::SaveToStream(ReportWriter& stream)
     }
     stream.WriteU16(Restrictions);
     stream.WriteCountedString(Tag);
-    stream.WriteI32(GapX);
-    stream.WriteI32(GapY);
+    stream.WriteCoordinate(GapX);
+    stream.WriteCoordinate(GapY);
     stream.WriteU8(BandAlign);
 }
 

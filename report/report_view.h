@@ -181,6 +181,8 @@ protected:
     Integer ScaledRight() const;
     Integer ScaledBottom() const;
     void DrawFrameLine(Integer x1, Integer y1, Integer x2, Integer y2, bool vertical);
+    // The page being drawn, in canvas pixels (the canvas's clip box when no page is current).
+    TRect PageArea() const;
     // Places the object against its band for baBottom, baTop and baWidth of a cross band.
     void ApplyPrintAlign();
     // The steps before an object's record is written: drawing set-up, the before-print handler,

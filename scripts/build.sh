@@ -15,4 +15,5 @@ if command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DISABLE:-}" ]; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" "$@" >/dev/null
-cmake --build "$build"
+# BUILD_TARGETS names the targets to build (all when unset).
+cmake --build "$build" ${BUILD_TARGETS:+--target $BUILD_TARGETS}

@@ -219,6 +219,8 @@ protected:
         return mask;
     }
 
+    unsigned GlyphIndex(unsigned char code) const override { return FGlyphIndex[code]; }
+
 private:
     FT_ULong CodePointOf(unsigned char code) const
     {

@@ -22,7 +22,8 @@ constexpr VerticalMetrics kSegoeMetrics{2048, 2210, 514, 0};
 constexpr VerticalMetrics kVerdanaMetrics{2048, 2059, 430, 0};
 
 // Liberation Sans/Serif/Mono keep the advance widths of the faces they replace, so text laid out
-// for those faces still fits its boxes. The old dialog faces take Tahoma's cell, which is what
+// for those faces still fits its boxes. Symbola holds every sign the symbol codes map to (map signs,
+// check marks); DejaVu Sans lacks about half of them. The old dialog faces take Tahoma's cell, which is what
 // their 8-point bitmap sizes had: 13 pixels at -11.
 // clang-format off
 constexpr std::array kSubstitutions = {
@@ -39,7 +40,7 @@ constexpr std::array kSubstitutions = {
     Substitution{"Courier New", "Liberation Mono", ""},
     Substitution{"Courier", "Liberation Mono", ""},
     Substitution{"Lucida Console", "Liberation Mono", ""},
-    Substitution{"Wingdings", "DejaVu Sans", "", FaceKind::SymbolMapped},
+    Substitution{"Wingdings", "Symbola", "DejaVu Sans", FaceKind::SymbolMapped},
 };
 // clang-format on
 

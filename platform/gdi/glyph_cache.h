@@ -38,6 +38,8 @@ public:
     // The face that actually draws ("Liberation Sans", "Test Fixed").
     const std::string& FamilyName() const { return FFamilyName; }
     bool IsTestFont() const { return FIsTestFont; }
+    // The face's glyph for a code; 0 when the face has none and would draw its missing-glyph box.
+    virtual unsigned GlyphIndex(unsigned char code) const { return code; }
 
     // Baseline-relative rows (positive below the baseline) and thicknesses of the decoration lines.
     int UnderlinePosition() const { return FUnderlinePosition; }

@@ -190,6 +190,24 @@ BOOL GetCharWidth32(HDC dc, UINT first, UINT last, int* widths)
     return GetCharWidth(dc, first, last, widths);
 }
 
+DWORD GetGlyphIndices(HDC handle, const char* text, int count, WORD* indices, DWORD flags)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !text || !indices || count < 0) {
+        SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
+        return GDI_ERROR;
+    }
+    const RealizedFont& font = SelectedFont(*dc);
+    for (int i = 0; i < count; ++i) {
+        const unsigned index = font.GlyphIndex(static_cast<unsigned char>(text[i]));
+        if (index == 0 && (flags & GGI_MARK_NONEXISTING_GLYPHS))
+            indices[i] = 0xFFFF;
+        else
+            indices[i] = static_cast<WORD>(index);
+    }
+    return static_cast<DWORD>(count);
+}
+
 int GetTextFace(HDC handle, int count, char* faceName)
 {
     DeviceContext* dc = FindDC(handle);

@@ -22,6 +22,11 @@ DWORD GetTabbedTextExtent(HDC dc, const char* text, int count, int tabCount, con
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
 BOOL GetCharWidth32(HDC dc, UINT first, UINT last, int* widths);
+// The selected face's glyph index of each character; with GGI_MARK_NONEXISTING_GLYPHS a character
+// the face has no glyph for gives 0xFFFF instead of 0. Answers count, or GDI_ERROR.
+constexpr DWORD GGI_MARK_NONEXISTING_GLYPHS = 0x0001;
+constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
+DWORD GetGlyphIndices(HDC dc, const char* text, int count, WORD* indices, DWORD flags);
 // Copies the selected font's face name (as it was asked for) and answers its length; with a null
 // buffer answers the size needed, terminator included.
 int GetTextFace(HDC dc, int count, char* faceName);

@@ -482,9 +482,10 @@ private:
     {
         switch (Top().Dest) {
         case Destination::FontTable:
+            // Control characters are no part of a name, and the writer could not write them back.
             if (c == ';')
                 CommitFont();
-            else if (FFontName.size() < 256)
+            else if (static_cast<unsigned char>(c) >= 0x20 && FFontName.size() < 256)
                 FFontName += c;
             return;
         case Destination::ColorTable:

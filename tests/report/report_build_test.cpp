@@ -197,11 +197,12 @@ TEST_F(ListReportTest, PreparedPagesSurviveTheFileAndRenderToPng)
     ASSERT_TRUE(ListReport->PrepareReport());
     const std::string file = "report_list.frp";
     ListReport->SavePreparedReport(file);
-    const std::string saved = ListReport->EMFPages().SaveToBytes(ListReport->PrinterName);
+    // The file names the printer in use.
+    const std::string saved = ListReport->EMFPages().SaveToBytes(FrPrinter().StoredName());
     TfrReport reloaded(nullptr);
     ASSERT_TRUE(reloaded.LoadPreparedReport(file));
     ASSERT_EQ(reloaded.EMFPages().Count(), ListReport->EMFPages().Count());
-    EXPECT_EQ(reloaded.EMFPages().SaveToBytes(reloaded.PrinterName), saved);
+    EXPECT_EQ(reloaded.EMFPages().SaveToBytes(FrPrinter().StoredName()), saved);
     const std::vector<Text> before = TextsOfPage(*ListReport, 0);
     const std::vector<Text> after = TextsOfPage(reloaded, 0);
     ASSERT_EQ(before.size(), after.size());

@@ -133,6 +133,9 @@ TEST(Parser, MalformedExpressionsNameTheProblem)
         {"1 + [a[b]", SUnterminatedBracket},
         {"1 +", SEmptyOperand},
         {"*", SEmptyOperand},
+        {"'abc", SUnterminatedString},
+        {"'it''s' + 'x", SUnterminatedString},
+        {"1 + 'a''", SUnterminatedString},
     };
     for (const Case& c : cases) {
         TableParser t;

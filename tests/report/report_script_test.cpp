@@ -136,6 +136,11 @@ TEST(Script, CompileErrorsNameLineAndColumn)
         {{"X := (1 + 2"}, "Line 1/12: Need \")\" here"},
         {{"X := F(1 2)"}, "Line 1/10: Need \",\" or \")\" here"},
         {{"X := [abc"}, "Line 1/6: Need \"]\" here"},
+        // A factor that is none of the forms once stopped compiling without a message, and the
+        // half-converted script then ran.
+        {{"X := 'abc"}, "Line 1/6: Unterminated string"},
+        {{"begin X := 1; Y := 2 * ) end"}, "Line 1/24: Need an expression here"},
+        {{"X := 1 +"}, "Line 1/9: Need an expression here"},
     };
     for (const Case& c : cases) {
         TableInterpreter interpreter;
@@ -153,6 +158,36 @@ TEST(Script, ScriptsBeyondTheLimitsAreRefusedWithAnErrorLine)
         labels += std::to_string(i) + ": X := 1; ";
     labels += "end";
     EXPECT_NE(interpreter.Run({labels.c_str()}).find("Too many labels"), AnsiString::npos);
+}
+
+TEST(Script, NestingBeyondTheCompilersDepthIsRefusedNotOverflowed)
+{
+    struct Case
+    {
+        std::string Source;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {std::string(31990, '-'), "Script is nested too deeply"},
+        {"X := " + std::string(10000, '(') + "1" + std::string(10000, ')'), "Script is nested too deeply"},
+        {"X := " + std::string(3000, '-') + "1", "Script is nested too deeply"},
+        {[] {
+             std::string nested;
+             for (int i = 0; i < 3000; ++i)
+                 nested += "begin ";
+             return nested;
+         }(),
+         "Script is nested too deeply"},
+    };
+    for (const Case& c : cases) {
+        TableInterpreter interpreter;
+        EXPECT_NE(interpreter.Run({c.Source.c_str()}).find(c.Error), AnsiString::npos) << c.Source.substr(0, 20);
+    }
+    // Nesting a real script needs is compiled and runs.
+    TableInterpreter interpreter;
+    const std::string deep = "X := " + std::string(50, '(') + "1 + 2" + std::string(50, ')') + " * -(-3)";
+    EXPECT_EQ(interpreter.Run({deep.c_str()}), "");
+    EXPECT_EQ(interpreter.Int("X"), 9);
 }
 
 TEST(Script, AScriptThatNeverEndsIsStopped)

@@ -93,7 +93,7 @@ TEST_F(TemplateTest, TemplatesBuiltInCodeRoundTripForEveryBandTypeAndFrameWidth)
     page.Name = "Page1";
     page.BorderStyle = 2;
     page.Position = 0;
-    const float widths[] = {0.005f, 0.5f, 1.0f, 2.0f, 10.0f, 12.0f, 12.5f, 250.0f};
+    const float widths[] = {0.02f, 0.5f, 1.0f, 2.0f, 10.0f, 12.0f, 12.5f, 250.0f};
     for (Integer type = 0; type < kBandTypeCount; ++type) {
         auto band = std::make_unique<TfrBandView>();
         band->Name = "Band" + std::to_string(type);
@@ -124,13 +124,21 @@ TEST(FrameWidth, StoredWholeOrInThousandths)
         std::int32_t Stored;
     };
     const Case cases[] = {{0.5f, 500}, {2.0f, 2}, {10.0f, 10}, {12.5f, 12500}, {12.0f, 12000},
-                          {0.005f, -5}, {0.011f, 11}, {0.0f, 0}, {-3.0f, 0}};
+                          {0.011f, 11}, {0.0f, 0}, {-3.0f, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(EncodeFrameWidth(c.Width), c.Stored) << c.Width;
         if (c.Width >= 0) {
             EXPECT_NEAR(DecodeFrameWidth(c.Stored), c.Width, 0.0005);
         }
     }
+    // A fraction the record cannot carry is never written negative: it becomes the nearest
+    // width that reads back as a fraction, or none.
+    const Case tiny[] = {{0.001f, 0}, {0.005f, 0}, {0.006f, 11}, {0.0104f, 11}};
+    for (const Case& c : tiny) {
+        EXPECT_EQ(EncodeFrameWidth(c.Width), c.Stored) << c.Width;
+        EXPECT_LT(DecodeFrameWidth(c.Stored), 0.5f) << c.Width;
+    }
+    EXPECT_FLOAT_EQ(DecodeFrameWidth(-5), 0.005f);  // negative thousandths of earlier files
     EXPECT_FLOAT_EQ(DecodeFrameWidth(3), 3.0f);      // files written before: whole pixels up to 10
     EXPECT_FLOAT_EQ(DecodeFrameWidth(1500), 1.5f);   // and thousandths above
 }
@@ -286,4 +294,28 @@ TEST_F(TemplateTest, ADamagedDictionaryLeavesNoneBehindSoTheTemplateWritesBackTh
     ReadTemplatePages(again, bytes(written));
     EXPECT_EQ(WriteTemplatePages(again), written);
     Engine().CurrentReport = nullptr;
+}
+
+TEST_F(TemplateTest, TemplatesAndPreparedReportsStoreThePrinterInUse)
+{
+    // The template was made for the virtual printer; the user then chose another one.
+    EXPECT_EQ(Load(ReadReportFixture("all_objects_v24.frf")), "");
+    ASSERT_EQ(Report->PrinterName, "\x01");
+    TfrPrinter& printer = FrPrinter();
+    ASSERT_TRUE(printer.HasSystemPrinters());
+    printer.SetPrinterIndex(0);
+    const AnsiString chosen = printer.Printers()[0];
+    auto storedName = [](const std::string& bytes, std::size_t at) {
+        const std::size_t length = std::uint8_t(bytes.at(at)) | std::uint8_t(bytes.at(at + 1)) << 8;
+        return bytes.substr(at + 2, length);
+    };
+    // Version byte and the two flags, then the name.
+    EXPECT_EQ(storedName(Report->SaveToBytes(), 5), chosen);
+    // Version byte and compression flag, then the name.
+    TfrReport prepared(nullptr);
+    prepared.SavePreparedReport("printer_in_use.frp");
+    std::ifstream file("printer_in_use.frp", std::ios::binary);
+    EXPECT_EQ(storedName(std::string(std::istreambuf_iterator<char>(file), {}), 2), chosen);
+    printer.SetPrinterIndex(printer.VirtualPrinterIndex());
+    EXPECT_EQ(storedName(Report->SaveToBytes(), 5), "\x01");
 }

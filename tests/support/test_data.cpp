@@ -1,16 +1,13 @@
 #include "tests/support/test_data.h"
 
-#include <cstdlib>
-
-std::string TestDataPath(const std::string& relative)
-{
-    // CI copies shared/ beside the clone; a different location can be named explicitly.
-    if (const char* root = std::getenv("PROJECT_SHARED_TESTDATA"))
-        return std::string(root) + "/" + relative;
-    return std::string(PROJECT_SHARED_TESTDATA) + "/" + relative;
-}
-
 std::string OwnTestDataPath(const std::string& relative)
 {
     return std::string(PROJECT_TESTS_DIR) + "/data/" + relative;
+}
+
+std::string TestDataPath(const std::string& relative)
+{
+    // The picture suites are kept in the repository beside its own fixtures, so a clone anywhere
+    // finds them.
+    return OwnTestDataPath(relative);
 }

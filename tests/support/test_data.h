@@ -2,6 +2,7 @@
 
 #include <string>
 
-// Paths of test inputs: the shared corpora beside the repository and the repository's own tests/data.
+// Paths of test inputs under the repository's tests/data. TestDataPath names the third-party
+// picture suites kept there (pngsuite/, gifsuite/); OwnTestDataPath the project's own fixtures.
 std::string TestDataPath(const std::string& relative);
 std::string OwnTestDataPath(const std::string& relative);

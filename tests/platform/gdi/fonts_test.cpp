@@ -1,10 +1,13 @@
 #include "platform/gdi/fonts.h"
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/font_faces.h"
 #include "platform/gdi/font_substitution.h"
+#include "platform/gdi/gdi_object.h"
 #include "platform/gdi/gdi_startup.h"
 #include "platform/gdi/glyph_cache.h"
 #include "platform/gdi/stock_objects.h"
+#include "platform/gdi/text_measure.h"
 #include "platform/gdi/wingdings.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +92,7 @@ TEST(FontSubstitution, WindowsFacesMapToInstalledFamilies)
         {"Times New Roman", 0, FaceKind::Outline, {"Liberation Serif", "DejaVu Sans"}},
         {"Courier New", 0, FaceKind::Outline, {"Liberation Mono", "DejaVu Sans"}},
         {"Segoe UI", 0, FaceKind::Outline, {"Liberation Sans", "DejaVu Sans"}},
-        {"Wingdings", 0, FaceKind::SymbolMapped, {"DejaVu Sans"}},
+        {"Wingdings", 0, FaceKind::SymbolMapped, {"Symbola", "DejaVu Sans"}},
         {"Test Fixed", 0, FaceKind::Test, {}},
         {"", FF_ROMAN | VARIABLE_PITCH, FaceKind::Outline, {"Liberation Serif", "DejaVu Sans"}},
         {"", FIXED_PITCH, FaceKind::Outline, {"Liberation Mono", "DejaVu Sans"}},
@@ -235,13 +238,32 @@ TEST(OutlineFonts, MetricsAreTheSameEveryTime)
 
 TEST(OutlineFonts, WingdingsDrawsWithTheSymbolTable)
 {
-    if (!FindFontFile("DejaVu Sans", false, false))
-        GTEST_SKIP() << "DejaVu Sans is not installed";
     RealizedFont& font = RealizeFont(Face("Wingdings", -16));
-    EXPECT_EQ(font.FamilyName(), "DejaVu Sans");
+    EXPECT_EQ(font.FamilyName(), "Symbola") << "the setup script installs the sign face";
     EXPECT_EQ(font.Metrics().tmCharSet, SYMBOL_CHARSET);
     const GlyphMask& tick = font.Glyph(0xFC);
     EXPECT_GT(tick.Width, 0) << "the tick of check boxes has a glyph";
+}
+
+// Map layers and report check boxes draw their signs by symbol code: none may come out as the
+// face's missing-glyph box.
+TEST(OutlineFonts, EverySymbolCodeHasAGlyph)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGFONT logFont = Face("Wingdings", -16);
+    HFONT font = CreateFontIndirect(&logFont);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::string codes;
+    for (int code = 33; code <= 255; ++code)
+        codes.push_back(static_cast<char>(code));
+    std::vector<WORD> indices(codes.size());
+    ASSERT_EQ(GetGlyphIndices(dc, codes.data(), int(codes.size()), indices.data(), GGI_MARK_NONEXISTING_GLYPHS),
+              codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        EXPECT_NE(indices[i], 0xFFFF) << "code " << 33 + i;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
 }
 
 TEST(TestFont, HugeGlyphsPastTheCacheBudgetStillRender)

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (release, no sanitizers, in a build folder of their own), runs every
+# benchmark program briefly and prints each ratio of the table "Ratios the benchmarks keep" in
+# docs/performance.md beside the one recorded there: our case's time over its peer's. A ratio that
+# grew by more than half is flagged, and the script then ends with status 1.
+#
+#   scripts/bench.sh [build-dir]   (default build-bench/; BENCH_MIN_TIME: seconds a case, 0.05)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+min_time=${BENCH_MIN_TIME:-0.05}
+
+# The figures in docs/performance.md were taken in the default optimised build (RelWithDebInfo,
+# -O2); only the benchmark programs and what they link are built.
+targets=()
+for source in "$root"/bench/bench_*.cpp; do
+    targets+=("$(basename "$source" .cpp)")
+done
+BUILD_TARGETS="${targets[*]}" "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSANITIZE=OFF -DFUZZ=OFF -DBUILD_BENCHMARKS=ON
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+status=0
+for name in "${targets[@]}"; do
+    program=$build/bench/$name
+    echo "== $name" >&2
+    if ! (cd "$build/bench" && "$program" --benchmark_min_time="$min_time" --benchmark_format=json \
+            --benchmark_out="$results/$name.json" --benchmark_out_format=json >/dev/null 2>"$results/$name.log"); then
+        echo "$name FAILED:" >&2
+        cat "$results/$name.log" >&2
+        status=1
+    fi
+done
+
+python3 - "$root/docs/performance.md" "$results" <<'EOF' || status=1
+import json, os, re, sys
+
+doc, results = sys.argv[1], sys.argv[2]
+times = {}
+for file in os.listdir(results):
+    if not file.endswith('.json'):
+        continue
+    program = file[:-5]
+    try:
+        data = json.load(open(os.path.join(results, file)))
+    except ValueError:
+        continue
+    for b in data.get('benchmarks', []):
+        if b.get('run_type', 'iteration') != 'iteration' or 'error_occurred' in b:
+            continue
+        times[(program, b['name'])] = b
+
+rows = []
+in_table = False
+for line in open(doc, encoding='utf-8'):
+    if line.startswith('## Ratios the benchmarks keep'):
+        in_table = True
+        continue
+    if in_table and line.startswith('## '):
+        break
+    cells = [c.strip().strip('`') for c in line.strip().strip('|').split('|')]
+    if in_table and len(cells) >= 5 and cells[0].startswith('bench_'):
+        rows.append(cells)
+
+if not rows:
+    print('docs/performance.md has no table "Ratios the benchmarks keep"', file=sys.stderr)
+    sys.exit(1)
+
+# The clock column names what is compared: "cpu" or "real" time, or a counter the case reports
+# (the PDF benchmark's child_cpu_s, the CPU time of the child process that does the work).
+def seconds(b, clock):
+    if clock not in ('cpu', 'real'):
+        return float(b[clock])
+    unit = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[b.get('time_unit', 'ns')]
+    return b['real_time' if clock == 'real' else 'cpu_time'] * unit
+
+grown = 0
+print(f"{'program':22} {'our case':40} {'peer case':40} {'recorded':>9} {'now':>9}")
+for program, ours, peer, clock, recorded, *_ in rows:
+    a, b = times.get((program, ours)), times.get((program, peer))
+    if a is None or b is None:
+        print(f"{program:22} {ours:40} {peer:40} {float(recorded):9.2f} {'-':>9}  <- not run")
+        grown += 1
+        continue
+    now = seconds(a, clock) / seconds(b, clock)
+    flag = ''
+    if now > 1.5 * float(recorded):
+        flag = '  <- grew by more than half'
+        grown += 1
+    print(f"{program:22} {ours:40} {peer:40} {float(recorded):9.2f} {now:9.2f}{flag}")
+sys.exit(1 if grown else 0)
+EOF
+exit "$status"

@@ -1,0 +1,132 @@
+#include "platform/forms/bitmap.h"
+#include "platform/forms/metafile.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "report/report_band_view.h"
+#include "report/report_memo.h"
+#include "report/report_page.h"
+#include "report/report_prepared.h"
+#include "report/report_simple_views.h"
+#include "report_page_builders.h"
+#include "report_test_support.h"
+
+// How prepared objects draw: what they leave on the canvas for the objects after them, and what
+// a huge stored geometry costs.
+
+class ViewDrawingTest : public ReportTest
+{
+protected:
+    TfrPage& AddPage()
+    {
+        TfrPage& page = Report->Pages().Add();
+        page.Name = "Page1";
+        AddBandView(page, "Title", btReportTitle, 20, 60);
+        return page;
+    }
+
+    void Build()
+    {
+        Report->ShowProgress = false;
+        ASSERT_TRUE(Report->PrepareReport()) << Report->LastMessage();
+        ASSERT_GE(Report->EMFPages().Count(), 1);
+    }
+
+    template <typename T>
+    T* PreparedObject(Integer page = 0)
+    {
+        TfrEMFPages& pages = Report->EMFPages();
+        pages.LoadPageObjects(page);
+        for (const auto& view : pages.Entry(page).PageObject->Objects)
+            if (auto* object = dynamic_cast<T*>(view.get()))
+                return object;
+        return nullptr;
+    }
+};
+
+TEST_F(ViewDrawingTest, ATickedCheckBoxFillsNothingWithTheBrushTheObjectBeforeItLeft)
+{
+    TfrPage& page = AddPage();
+    TfrMemoView& red = AddMemoView(page, "Red", 20, 20, 100, 30, "Red");
+    red.FillColor = 0x0000FF;
+    TfrCheckBoxView& tick = AddView<TfrCheckBoxView>(page, "Tick", 200, 20, 30, 30);
+    tick.Memo.Add("1");
+    Build();
+    auto* printed = PreparedObject<TfrCheckBoxView>();
+    ASSERT_NE(printed, nullptr);
+    const PageGeometry& g = Report->EMFPages().Entry(0).Geometry;
+    TBitmap bitmap;
+    bitmap.SetSize(g.PaperWidth, g.PaperHeight);
+    bitmap.GetCanvas()->GetBrush()->SetColor(0xFFFFFF);
+    bitmap.GetCanvas()->FillRect(TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    Report->EMFPages().Draw(0, bitmap.GetCanvas(), TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    EXPECT_TRUE(SaveSurfaceAsPng(bitmap.GetHandle(), "report_check_box_after_fill.png"));
+    const Integer left = printed->Left;
+    const Integer top = printed->Top;
+    HDC dc = bitmap.GetCanvas()->GetHandle();
+    EXPECT_EQ(GetPixel(dc, 40, top + 5), COLORREF(0x0000FF));  // the memo is filled
+    for (const TPoint corner : {TPoint{left + 2, top + 2}, TPoint{left + 27, top + 2}, TPoint{left + 2, top + 27},
+                                TPoint{left + 27, top + 27}})
+        EXPECT_EQ(GetPixel(dc, corner.X, corner.Y), COLORREF(0xFFFFFF)) << corner.X << "," << corner.Y;
+}
+
+TEST_F(ViewDrawingTest, AWideDashedFrameIsDrawnOnlyWhereItFallsOnThePage)
+{
+    TfrPage& page = AddPage();
+    TfrMemoView& framed = AddMemoView(page, "Framed", 20, 20, 200, 30, "Framed");
+    framed.FrameTyp = 0x0F;
+    framed.FrameStyle = psDash;
+    framed.FrameWidth = 20000;
+    Build();
+    const PageGeometry& g = Report->EMFPages().Entry(0).Geometry;
+    TMetafile metafile;
+    {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        Report->EMFPages().Draw(0, &canvas, TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    }
+    std::size_t lines = 0;
+    std::size_t offPage = 0;
+    for (const RecordedCall& call : metafile.GetRecording().Calls)
+        if (call.Function == "LineTo") {
+            ++lines;
+            const TPoint end = call.Points.at(0);
+            const bool across = end.X >= 0 && end.X <= g.PaperWidth;
+            const bool down = end.Y >= 0 && end.Y <= g.PaperHeight;
+            offPage += across && down ? 0 : 1;
+        }
+    // Each side's one-pixel lines stay within the page: at most its width or height each.
+    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(offPage, 0u);
+    EXPECT_LE(lines, std::size_t(2 * g.PaperWidth + 2 * g.PaperHeight));
+}
+
+TEST_F(ViewDrawingTest, ASplitTextPutsOnEachPageAsManyLinesAsItsPieceHolds)
+{
+    // Arial 10 pt is 13 pixels with 2 pixels of spacing: a 15-pixel step, and gaps of 1 above and
+    // below. n lines need 1 + 15 n - 2 + 1 pixels, the last line without the spacing after it.
+    constexpr Integer kLines = 150;
+    for (Integer title = 10; title < 26; ++title) {
+        SCOPED_TRACE(title);
+        Report->Pages().Clear();
+        TfrPage& page = Report->Pages().Add();
+        page.Name = "Page1";
+        AddBandView(page, "Title", btReportTitle, 0, title);
+        TfrBandView& band = AddBandView(page, "Data", btMasterData, 100, 20, "1");
+        band.Flags |= flBandBreaked | flStretched;
+        AnsiString text;
+        for (Integer i = 0; i < kLines; ++i)
+            text += "Line " + std::to_string(i) + "\r\n";
+        AddMemoView(page, "Text", 20, 100, 300, 18, text).Flags |= flStretched;
+        Build();
+        Integer total = 0;
+        const std::vector<PrintedText> pieces = PrintedTexts(*Report);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const PrintedText& piece = pieces[i];
+            const Integer lines = Integer(std::count(piece.Text.begin(), piece.Text.end(), '\n'));
+            total += lines;
+            if (i + 1 < pieces.size())
+                EXPECT_EQ(lines, piece.Height / 15) << "a piece " << piece.Height << " high";
+            EXPECT_EQ(Integer(TextsOfPage(*Report, piece.Page).size()), lines);
+        }
+        EXPECT_EQ(total, kLines);
+    }
+}
