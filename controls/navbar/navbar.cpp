@@ -395,9 +395,9 @@ void TdxCustomNavBar::Notification(TComponent* component, TOperation operation)
 
 void TdxCustomNavBar::GroupGoing(TdxNavBarGroup* group)
 {
-    for (TdxNavBarItemLink** link : {&FHotTrackedLink, &FPressedLookLink, &FPressedLink})
-        if (*link != nullptr && (*link)->GetGroup() == group)
-            *link = nullptr;
+    // Compared with the group's own links, which still exist: the remembered ones may not.
+    for (Integer i = 0; i < group->LinkCount(); ++i)
+        LinksChanged(group, group->Links(i));
 }
 
 void TdxCustomNavBar::GetChildren(const TGetChildProc& proc, TComponent* root)

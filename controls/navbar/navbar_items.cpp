@@ -416,11 +416,13 @@ void TdxNavBarGroup::ClearLinks()
 
 void TdxNavBarGroup::LinkChanged(TdxNavBarItemLink* link)
 {
+    // The bar forgets a freed link even while everything is being destroyed or updated: it must
+    // not keep a pointer to it.
+    auto* groups = dynamic_cast<TdxNavBarGroups*>(GetCollection());
+    if (groups != nullptr && groups->OnLinksChange)
+        groups->OnLinksChange(this, link);
     if (FLinks == nullptr || IsDestroying())
         return;
-    auto* groups = dynamic_cast<TdxNavBarGroups*>(GetCollection());
-    if (groups != nullptr && !groups->IsUpdating() && groups->OnLinksChange)
-        groups->OnLinksChange(this, link);
     if (!Reading())
         Changed(true);
     SetTopVisibleLinkIndex(FTopVisibleLinkIndex);

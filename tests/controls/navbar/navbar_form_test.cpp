@@ -3,6 +3,11 @@
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/forms/actions.h"
+#include "platform/forms/application.h"
+#include "platform/forms/screen.h"
+#include "platform/gdi/blits.h"
+#include "platform/user/cursors.h"
+#include "tests/controls/foundation/foundation_test_support.h"
 
 template <>
 void ClassDescription<TNavBarHostForm>::Describe(TClassTables& t)
@@ -354,4 +359,57 @@ end
 
     delete action;
     EXPECT_EQ(empty->GetAction(), nullptr);
+}
+
+TEST_F(NavBarFormDescriptionTest, TheRegionBarAnswersTheMouseOnScreen)
+{
+    TdxNavBar* bar = Load(kRegionForm);
+    Host->Show();
+    test_driver::PumpUntilIdle();
+    SendMessage(Application()->Handle(), WM_ACTIVATEAPP, 1, 0);
+    TdxNavBarViewInfo* info = bar->ViewInfo();
+    TdxNavBarGroupViewInfo* city = info->GroupViewInfoOf(bar->GetGroups()->Items(0));
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->LinkCount(), 1);
+    const TRect caption = city->Links(0)->CaptionRect();
+    const TPoint point = form_test_driver::ScreenPointOf(bar, TPoint{caption.Left + 5, caption.Top + 4});
+
+    // Hovering shows the links cursor; the click reaches the handler with the region's code and name.
+    test_driver::MoveMouse(point);
+    test_driver::MoveMouse(TPoint{point.X + 1, point.Y});
+    EXPECT_EQ(bar->HotTrackedLink(), bar->GetGroups()->Items(0)->Links(0));
+    EXPECT_EQ(GetCursor(), ::Screen()->GetCursors(dxcrLinks));
+    test_driver::Click(TPoint{point.X + 1, point.Y});
+    EXPECT_EQ(Host->Clicked, (std::vector<TNavBarHostForm::Click>{{78, "Норвель и Норвельская область"_cp}}));
+    EXPECT_EQ(bar->GetGroups()->Items(0)->GetSelectedLinkIndex(), -1) << "selection is off";
+
+    // The stand-in drawing of the dialog's bar, to look at until the views draw it.
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(bar->GetWidth(), bar->GetHeight());
+    BitBlt(picture.GetCanvas()->GetHandle(), 0, 0, bar->GetWidth(), bar->GetHeight(),
+           bar->OffscreenBitmap()->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+    SaveScreenshot(picture, "navbar_region_stand_in");
+}
+
+TEST_F(NavBarFormDescriptionTest, TheBarsCursorsAreDrawn)
+{
+    // The three cursors on white and on a dark ground, for the eye.
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(3 * 40, 80);
+    sheet.GetCanvas()->GetBrush()->SetColor(clWhite);
+    sheet.GetCanvas()->FillRect(TRect{0, 0, 120, 40});
+    sheet.GetCanvas()->GetBrush()->SetColor(TColor(0x604020));
+    sheet.GetCanvas()->FillRect(TRect{0, 40, 120, 80});
+    int column = 0;
+    for (TCursor cursor : {dxcrLinks, dxcrDrag, dxcrDragCopy}) {
+        HCURSOR handle = ::Screen()->GetCursors(cursor);
+        ASSERT_NE(handle, nullptr) << cursor;
+        EXPECT_NE(handle, ::Screen()->GetCursors(crDefault)) << cursor;
+        DrawIcon(sheet.GetCanvas()->GetHandle(), column * 40 + 4, 4, handle);
+        DrawIcon(sheet.GetCanvas()->GetHandle(), column * 40 + 4, 44, handle);
+        ++column;
+    }
+    SaveScreenshot(sheet, "navbar_cursors");
 }
