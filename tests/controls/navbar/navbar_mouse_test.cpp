@@ -279,3 +279,49 @@ TEST_F(NavBarMouseTest, LeavingTheBarForgetsWhatWasHot)
     EXPECT_EQ(Bar->MousePoint(), (TPoint{-1, -1}));
     EXPECT_EQ(leaves, 1);
 }
+
+TEST_F(NavBarMouseTest, TheScrollBarClampsItsPositionAndRefusesABadRange)
+{
+    TdxNavBarScrollBar* bar = Bar->ScrollBar();
+    EXPECT_THROW(bar->SetParams(10, 5, 0, 0), EInvalidOperation);
+    EXPECT_THROW(bar->SetParams(0, 50, 60, 0), EInvalidOperation);
+    try {
+        bar->SetParams(0, 50, 60, 0);
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), "Scrollbar property out of range");
+    }
+    bar->SetParams(0, 500, 300, 450);
+    EXPECT_EQ(bar->Position(), 200) << "at most the maximum less the page";
+    EXPECT_EQ(bar->LargeChange(), 300);
+    bar->SetParams(0, 500, 300, -20);
+    EXPECT_EQ(bar->Position(), 0);
+    bar->ResetInfo();
+    EXPECT_EQ(bar->Max(), 100);
+    EXPECT_EQ(bar->PageSize(), 0);
+    EXPECT_FALSE(bar->Visible());
+}
+
+TEST_F(NavBarMouseTest, TheWindowScrollBarsCodesMoveTheBar)
+{
+    TStandInViewInfo::ScrollsWithWindowBar = true;
+    Show();
+    TdxNavBarScrollBar* scrollBar = Bar->ScrollBar();
+    ASSERT_TRUE(scrollBar->Visible());
+    const Integer last = scrollBar->Max() - scrollBar->PageSize();
+    struct Step
+    {
+        WORD Code;
+        Integer Position;
+    };
+    ASSERT_LT(last, 16 + scrollBar->PageSize()) << "a page down from 16 is clamped to the last position";
+    const Step steps[] = {{SB_LINEDOWN, 16}, {SB_LINEDOWN, 32},      {SB_LINEUP, 16},    {SB_PAGEDOWN, last},
+                          {SB_LINEUP, last - 16}, {SB_BOTTOM, last}, {SB_LINEDOWN, last}, {SB_TOP, 0},
+                          {SB_PAGEUP, 0}};
+    for (const Step& step : steps) {
+        Bar->Perform(WM_VSCROLL, step.Code, 0);
+        EXPECT_EQ(scrollBar->Position(), step.Position) << step.Code;
+    }
+    Bar->Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), 0);
+    EXPECT_EQ(scrollBar->Position(), 40);
+    EXPECT_EQ(Bar->ViewInfo()->Groups(0)->CaptionRect().Top, -40) << "the layout follows at once";
+}
