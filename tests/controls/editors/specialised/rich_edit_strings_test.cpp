@@ -82,6 +82,16 @@ TEST_F(RichEditStringsTest, ARussianNoteReloadsEqualAndAnotherReaderReadsIt)
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "красный red"_cp);
     EXPECT_EQ(lines[4], "end");
+    // The first word is bold, the third line's first word red.
+    const auto formatAt = [edit](LONG at) {
+        CHARRANGE range{at, at + 1};
+        SendMessage(edit->GetHandle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        CHARFORMAT format;
+        SendMessage(edit->GetHandle(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        return format;
+    };
+    EXPECT_NE(formatAt(1).dwEffects & CFE_BOLD, 0u);
+    EXPECT_EQ(formatAt(10).dwEffects & CFE_BOLD, 0u);
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rich_edit_strings_note";
     std::filesystem::create_directories(dir);
@@ -89,6 +99,8 @@ TEST_F(RichEditStringsTest, ARussianNoteReloadsEqualAndAnotherReaderReadsIt)
     lines.SaveToFile(file.string());
     const std::string saved = FileBytes(file);
     EXPECT_TRUE(IsRichText(saved));
+    EXPECT_NE(saved.find("\\b"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\\red192\\green0\\blue0"), std::string::npos) << saved;
 
     TRichEdit* other = Build();
     TcxRichEditStrings reloaded(other);
