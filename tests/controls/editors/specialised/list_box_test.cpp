@@ -1,6 +1,7 @@
 #include "controls/editors/specialised/list_box.h"
 
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/scroll_bar.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/rtl/string_list.h"
 #include "platform/user/list_box_control.h"
@@ -159,6 +160,34 @@ TEST_F(ListBoxFormTest, DrawItemHandlerReplacesTheStandardDrawing)
     EXPECT_GE(drawn.size(), 4u);
     EXPECT_EQ(form_test_driver::ReadPixel(list->GetInnerListBox(), {40, 3}), COLORREF(clLime));
     EXPECT_TRUE(test_driver::Screenshot("list_box_owner_drawn.png"));
+}
+
+} // namespace
+
+namespace {
+
+// The two lists of the program's windows: a dialog's list with a chosen item, and a card's list of
+// attached files, read-only, with more files than fit.
+TEST_F(ListBoxFormTest, ContactSheetOfListBoxes)
+{
+    Form->SetCaption("Списки"_cp);
+    TcxListBox* groups = Build();
+    groups->GetStyle()->GetLookAndFeel()->SetKind(lfOffice11);
+    groups->SetItemIndex(2);
+    auto* files = new TcxListBox(Form);
+    files->SetParent(Form);
+    files->SetBounds(180, 10, 190, 120);
+    files->GetStyle()->GetLookAndFeel()->SetKind(lfUltraFlat);
+    for (int i = 1; i <= 12; ++i)
+        files->AddItem("Договор аренды №"_cp + AnsiString(std::to_string(i)) + ".pdf", nullptr);
+    files->SetReadOnly(true);
+    files->SetItemIndex(0);
+    test_driver::PumpUntilIdle();
+    groups->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(files->GetInnerListBox()->GetVScrollBar() != nullptr &&
+                files->GetInnerListBox()->GetVScrollBar()->GetVisible());
+    EXPECT_TRUE(test_driver::Screenshot("list_boxes.png"));
 }
 
 } // namespace

@@ -92,6 +92,8 @@ TEST_F(RichEditStringsTest, ARussianNoteReloadsEqualAndAnotherReaderReadsIt)
     };
     EXPECT_NE(formatAt(1).dwEffects & CFE_BOLD, 0u);
     EXPECT_EQ(formatAt(10).dwEffects & CFE_BOLD, 0u);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("rich_note.png"));
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rich_edit_strings_note";
     std::filesystem::create_directories(dir);
