@@ -32,18 +32,28 @@ TForm* Host()
     return form;
 }
 
+// Saves what the edit holds and loads it again.
+Integer SaveAndReload(TcxRichEditStrings& lines)
+{
+    TStringStream saved("");
+    lines.SaveToStream(&saved);
+    saved.SetPosition(0);
+    lines.LoadFromStream(&saved);
+    return lines.Count();
+}
+
+// The first load may drop what an edit cannot hold (NUL, stray control characters); from then on
+// saving and loading must give the same lines.
 void LoadSaveReload(TRichEdit* edit, const std::string& bytes, bool plainText)
 {
     edit->SetPlainText(plainText);
     TcxRichEditStrings lines(edit);
     TStringStream source(bytes);
     lines.LoadFromStream(&source);
-    const Integer count = lines.Count();
-    TStringStream saved("");
-    lines.SaveToStream(&saved);
-    saved.SetPosition(0);
-    lines.LoadFromStream(&saved);
-    Verify(lines.Count() == count);
+    const Integer once = SaveAndReload(lines);
+    const AnsiString text = lines.Text();
+    Verify(SaveAndReload(lines) == once);
+    Verify(lines.Text() == text);
 }
 
 } // namespace
