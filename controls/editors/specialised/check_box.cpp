@@ -72,7 +72,7 @@ template <> void ClassDescription<TcxCustomCheckBox>::Describe(TClassTables& t)
     t.Property("Action", &C::GetAction, &C::SetAction);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
     t.Property("Checked", &C::GetChecked, &C::SetChecked).Stored(false);
-    t.Property("State", &C::GetState, &C::SetState, CheckBoxStateInfo).Stored(&C::IsStateStored);
+    t.Property("State", &C::GetState, &C::SetState, CheckBoxEditStateInfo).Stored(&C::IsStateStored);
 }
 IMPLEMENT_CLASS(TcxCustomCheckBox)
 

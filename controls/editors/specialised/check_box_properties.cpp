@@ -10,7 +10,7 @@
 #include "platform/forms/bitmap.h"
 #include "platform/forms/custom_panel.h"
 
-const TEnumInfo CheckBoxStateInfo{{"cbsUnchecked", "cbsChecked", "cbsGrayed"}};
+const TEnumInfo CheckBoxEditStateInfo{{"cbsUnchecked", "cbsChecked", "cbsGrayed"}};
 const TEnumInfo CheckBoxNullStyleInfo{{"nssUnchecked", "nssInactive", "nssGrayedChecked"}};
 
 template <> void ClassDescription<TcxCustomCheckBoxProperties>::Describe(TClassTables&) {}

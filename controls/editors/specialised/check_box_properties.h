@@ -145,5 +145,5 @@ public:
     using TcxCustomCheckBoxProperties::TcxCustomCheckBoxProperties;
 };
 
-extern const TEnumInfo CheckBoxStateInfo;
+extern const TEnumInfo CheckBoxEditStateInfo;
 extern const TEnumInfo CheckBoxNullStyleInfo;

@@ -8,6 +8,8 @@
 #include "platform/classes/form_reader.h"
 #include "platform/forms/custom_panel.h"
 
+namespace {
+
 const TEnumInfo ColorBoxAlignInfo{{"cbaLeft", "cbaRight"}};
 const TEnumInfo ColorComboStyleInfo{{"cxccsComboList", "cxccsComboEdit"}};
 const TEnumInfo ColorDialogTypeInfo{{"cxcdtDefault", "cxcdtCustom"}};
@@ -15,6 +17,8 @@ const TEnumInfo ColorValueFormatInfo{{"cxcvRGB", "cxcvHexadecimal", "cxcvInteger
 const TEnumInfo DefaultColorStyleInfo{{"cxdcClear", "cxdcColor", "cxdcHatched", "cxdcText", "cxdcCustom"}};
 const TEnumInfo ColorNamingConventionInfo{{"cxncNone", "cxncMorvex", "cxncHTML4", "cxncX11"}};
 const TEnumInfo ColorPrepareListInfo{{"cxplNone", "cxplMorvex", "cxplHTML4", "cxplX11", "cxplX11Ordered"}};
+
+} // namespace
 
 std::span<const TcxColorNameEntry> ColorNamesOf(TcxColorPrepareList list)
 {
