@@ -3,6 +3,7 @@
 #include "controls/editors/specialised/color_combo_properties.h"
 
 #include "controls/editors/ext_edit_routines.h"
+#include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/ext_edit_strings.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
@@ -612,4 +613,24 @@ void TcxCustomColorComboBoxProperties::PrepareDisplayValue(const Variant& editVa
 {
     TColor color = clNone;
     displayValue = GetColorText(editValue, color, false);
+}
+
+TClass TcxCustomColorComboBoxProperties::GetViewDataClass() const
+{
+    return ClassOf<TcxCustomColorComboBoxViewData>();
+}
+
+TClass TcxCustomColorComboBoxProperties::GetViewInfoClass() const
+{
+    return ClassOf<TcxCustomColorComboBoxViewInfo>();
+}
+
+TClass TcxCustomColorComboBoxProperties::GetEditControlClass() const
+{
+    return ClassOf<TcxColorComboBox>();
+}
+
+TClass TcxCustomColorComboBoxProperties::GetLookupDataClass()
+{
+    return ClassOf<TcxColorComboBoxLookupData>();
 }

@@ -179,6 +179,10 @@ public:
     WideString GetDisplayText(const Variant& editValue, bool fullText = false, bool isInplace = true) override;
     TcxEditSupportedOperations GetSupportedOperations() const override;
     void PrepareDisplayValue(const Variant& editValue, Variant& displayValue, bool isFocused) override;
+    TClass GetViewDataClass() const override;
+    TClass GetViewInfoClass() const override;
+    TClass GetEditControlClass() const override;
+    TClass GetLookupDataClass() override;
 
     TNotifyEvent OnAddedMRUColor;
     TNotifyEvent OnDeletedMRUColor;
