@@ -359,6 +359,7 @@ IMPLEMENT_CLASS(TcxCustomColorComboBox)
 template <> void ClassDescription<TcxColorComboBox>::Describe(TClassTables& t)
 {
     using C = TcxColorComboBox;
+    t.Property("Properties", &C::GetProperties, &C::SetProperties);
     t.Property("ColorValue", &C::GetColorValue, &C::SetColorValue)
         .Stored(&C::IsColorValueStored)
         .NamedValues(ColorIdentMap);

@@ -1,6 +1,9 @@
 #include "controls/editors/specialised/color_combo_box.h"
 
 #include "controls/editors/ext_edit_routines.h"
+#include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/form_test_driver.h"
@@ -53,18 +56,34 @@ TEST_F(ColorComboFormTest, PickingByKeysPutsThePickFirstOnReopening)
     EXPECT_EQ(properties->GetRecentColors()->Item(0)->GetColor(), rosyBrown);
 
     // The button drops the list again: the recent colour leads it and is the one selected.
-    form_test_driver::Click(combo, MouseButton::Left);
+    test_driver::Click(form_test_driver::ScreenPointOf(combo, TPoint{combo->GetClientWidth() - 5, 10}));
     test_driver::PumpUntilIdle();
-    if (!combo->GetDroppedDown())
-        Press(VK_F4);
     ASSERT_TRUE(combo->GetDroppedDown());
-    EXPECT_EQ(combo->GetLookupData()->GetListBox()->GetItemIndex(), 0);
+    TcxCustomEditListBox* list = combo->GetLookupData()->GetListBox();
+    EXPECT_EQ(list->GetItemIndex(), 0);
     AnsiString first;
-    combo->GetLookupData()->GetListBox()->GetItemText(0, first);
+    list->GetItemText(0, first);
     EXPECT_EQ(first, "188.143.143") << "no platform constant: its RGB";
+    EXPECT_EQ(list->GetItemHeight(0), list->GetItemHeight(1) + 3) << "the last recent row carries the separator";
+    // A click on a row picks it and closes the list; the pick leads the recent colours.
+    Press(VK_HOME);
+    const TRect row = list->ItemRect(1);
+    test_driver::Click(form_test_driver::ScreenPointOf(list, TPoint{10, (row.Top + row.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(combo->GetDroppedDown());
+    const TColor aliceBlue = TColor(0xFFF8F0);
+    EXPECT_EQ(combo->GetColorValue(), aliceBlue);
+    ASSERT_EQ(properties->GetRecentColors()->Count(), 2);
+    EXPECT_EQ(properties->GetRecentColors()->Item(0)->GetColor(), aliceBlue);
+    EXPECT_EQ(combo->GetItemIndex(), 0) << "the value now shows as the first recent row";
+
+    Press(VK_F4);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    Press(VK_DOWN);
     Press(VK_ESCAPE);
-    EXPECT_EQ(combo->GetColorValue(), rosyBrown) << "a cancelled list changes nothing";
-    EXPECT_EQ(properties->GetRecentColors()->Count(), 1);
+    EXPECT_EQ(combo->GetColorValue(), aliceBlue) << "a cancelled list changes nothing";
+    EXPECT_EQ(properties->GetRecentColors()->Count(), 2);
+    EXPECT_EQ(properties->GetRecentColors()->Item(0)->GetColor(), aliceBlue);
 }
 
 TEST_F(ColorComboFormTest, DroppedListAtWidth49)
@@ -153,6 +172,75 @@ TEST_F(ColorComboFormTest, ReloadingTheListKeepsAListedColourAndNeverPosts)
 TEST_F(ColorComboFormTest, TheKindIsRegistered)
 {
     EXPECT_EQ(GetEditorKindRegistry().FindByDescription("ColorComboBox "), ClassOf<TcxColorComboBoxProperties>());
+}
+
+}  // namespace
+
+namespace
+{
+
+class TColorComboRoot : public TForm
+{
+    DECLARE_CLASS(TColorComboRoot, TForm)
+
+public:
+    using TForm::TForm;
+};
+
+}  // namespace
+
+template <> void ClassDescription<TColorComboRoot>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TColorComboRoot)
+
+namespace
+{
+
+TEST_F(ColorComboFormTest, SettingsRoundTripThroughFormDescriptionsWithOnlyWhatDiffers)
+{
+    RegisterClasses({ClassOf<TcxColorComboBox>()});
+    TColorComboRoot root(nullptr);
+    ReadComponentText(&root, "object Root: TColorComboRoot\n"
+                             "  object Point: TcxColorComboBox\n"
+                             "    Properties.ColorComboStyle = cxccsComboList\n"
+                             "    Properties.PrepareList = cxplX11\n"
+                             "    Properties.DropDownAutoWidth = False\n"
+                             "    Properties.DropDownWidth = 49\n"
+                             "    Properties.PrepareInfo = 'dropped'\n"
+                             "    Properties.Items = <\n"
+                             "      item\n"
+                             "        Color = 1193046\n"
+                             "        Description = 'Own'\n"
+                             "      end>\n"
+                             "    ColorValue = clRed\n"
+                             "    Width = 49\n"
+                             "  end\n"
+                             "  object Plain: TcxColorComboBox\n"
+                             "  end\n"
+                             "end\n");
+    auto* point = dynamic_cast<TcxColorComboBox*>(root.FindComponent("Point"));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetColorValue(), clRed);
+    EXPECT_EQ(point->GetProperties()->GetPrepareList(), cxplX11);
+    ASSERT_EQ(point->GetProperties()->GetCustomColors()->Count(), 1) << "the old Items are the custom colours";
+    EXPECT_EQ(point->GetProperties()->GetColorItems()->Item(0)->GetColor(), TColor(0x123456));
+
+    const AnsiString text = WriteComponentText(&root);
+    EXPECT_NE(text.find("ColorValue = clRed"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("PrepareList = cxplX11"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("DropDownWidth = 49"), AnsiString::npos) << text;
+    EXPECT_EQ(text.find("PrepareInfo"), AnsiString::npos) << "read and dropped";
+    EXPECT_EQ(text.find("Properties.Items"), AnsiString::npos) << "written as CustomColors";
+    const std::size_t plainAt = text.find("object Plain");
+    ASSERT_NE(plainAt, AnsiString::npos);
+    EXPECT_EQ(text.find("ColorValue", plainAt), AnsiString::npos) << "the default colour is not written";
+
+    TColorComboRoot again(nullptr);
+    ReadComponentText(&again, text);
+    auto* reread = dynamic_cast<TcxColorComboBox*>(again.FindComponent("Point"));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->GetColorValue(), clRed);
+    EXPECT_EQ(reread->GetProperties()->GetCustomColors()->Count(), 1);
+    EXPECT_EQ(reread->GetProperties()->GetColorComboStyle(), cxccsComboList);
 }
 
 }  // namespace
