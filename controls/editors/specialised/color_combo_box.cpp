@@ -110,6 +110,7 @@ void TcxCustomColorComboBoxViewInfo::Assign(const TcxContainerViewInfo& source)
         ShowDescriptions = other->ShowDescriptions;
         DefaultColorStyle = other->DefaultColorStyle;
         IsColorInList = other->IsColorInList;
+        ContentRect = other->ContentRect;
     }
 }
 
@@ -117,6 +118,7 @@ void TcxCustomColorComboBoxViewInfo::MoveBy(int dx, int dy)
 {
     TcxCustomTextEditViewInfo::MoveBy(dx, dy);
     ColorBoxRect = RectOffset(ColorBoxRect, dx, dy);
+    ContentRect = RectOffset(ContentRect, dx, dy);
 }
 
 void TcxCustomColorComboBoxViewInfo::PaintOn(TcxCanvas* canvas)
@@ -142,7 +144,8 @@ void TcxCustomColorComboBoxViewData::Calculate(TcxCanvas* canvas, const TRect& b
                                                TShiftState shift, TcxCustomEditViewInfo* viewInfo, bool isMouseEvent)
 {
     TcxCustomComboBoxViewData::Calculate(canvas, bounds, p, button, shift, viewInfo, isMouseEvent);
-    if (IsRectEmpty(bounds) || bounds.Right == std::numeric_limits<int>::max() || bounds.Bottom == std::numeric_limits<int>::max())
+    constexpr int unbounded = std::numeric_limits<int>::max();
+    if (IsRectEmpty(bounds) || bounds.Right == unbounded || bounds.Bottom == unbounded)
         return;
     auto* info = static_cast<TcxCustomColorComboBoxViewInfo*>(viewInfo);
     TcxCustomColorComboBoxProperties* properties = ColorProperties();
@@ -152,32 +155,43 @@ void TcxCustomColorComboBoxViewData::Calculate(TcxCanvas* canvas, const TRect& b
     info->ColorBoxFrameColor = properties->GetColorBoxFrameColor();
     info->ShowDescriptions = properties->GetShowDescriptions();
     info->DefaultColorStyle = properties->GetDefaultColorStyle();
-    if (info->DefaultColorStyle == cxdcCustom && !info->IsColorInList)
-        properties->DoGetDefaultColor(info->ColorBoxColor);
-    TRect box;
-    TRect text;
-    if (info->DefaultColorStyle == cxdcText && !info->IsColorInList) {
-        box = info->ClientRect;
-        box.Right = box.Left;
-        text = info->ClientRect;
-    } else {
-        SplitColorBox(info->ClientRect, info->ColorBoxWidth, info->ColorBoxAlign, info->ShowDescriptions, box, text);
-    }
-    info->ColorBoxRect = box;
-    info->ClientRect = text;
-    info->TextPart.TextRect = text;
-    InflateRect(info->TextPart.TextRect, -2, IsInplace() ? -1 : -2);
+    info->ContentRect = info->ClientRect;
+    LayoutColorBox(info);
     if (!info->ShowDescriptions)
         info->TextPart.Text.clear();
     if (!IsInplace())
         info->TextPart.TextSelected = false;
 }
 
+void TcxCustomColorComboBoxViewData::LayoutColorBox(TcxCustomColorComboBoxViewInfo* info)
+{
+    TRect box;
+    TRect text;
+    if (info->DefaultColorStyle == cxdcText && !info->IsColorInList) {
+        box = info->ContentRect;
+        box.Right = box.Left;
+        text = info->ContentRect;
+    } else {
+        SplitColorBox(info->ContentRect, info->ColorBoxWidth, info->ColorBoxAlign, info->ShowDescriptions, box,
+                      text);
+    }
+    info->ColorBoxRect = box;
+    info->ClientRect = text;
+    info->TextPart.TextRect = text;
+    InflateRect(info->TextPart.TextRect, -2, IsInplace() ? -1 : -2);
+}
+
 void TcxCustomColorComboBoxViewData::PutDrawValue(const Variant& value, TcxCustomTextEditViewInfo* viewInfo)
 {
     auto* info = static_cast<TcxCustomColorComboBoxViewInfo*>(viewInfo);
     AnsiString text;
-    ColorProperties()->GetColorInfo(value, info->ColorBoxColor, info->IsColorInList, text);
+    TcxCustomColorComboBoxProperties* properties = ColorProperties();
+    properties->GetColorInfo(value, info->ColorBoxColor, info->IsColorInList, text);
+    if (info->DefaultColorStyle == cxdcCustom && !info->IsColorInList)
+        properties->DoGetDefaultColor(info->ColorBoxColor);
+    // Whether the value is listed decides whether a text-style default has a box: lay it out anew.
+    if (!IsRectEmpty(info->ContentRect))
+        LayoutColorBox(info);
     if (OnGetDisplayText)
         OnGetDisplayText(this, text);
     info->TextPart.Text = ColorProperties()->GetShowDescriptions() ? text : AnsiString();

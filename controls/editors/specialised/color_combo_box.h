@@ -31,6 +31,8 @@ public:
     bool ShowDescriptions = true;
     TcxDefaultColorStyle DefaultColorStyle = cxdcColor;
     bool IsColorInList = false;
+    // The client area the box and the text share.
+    TRect ContentRect;
 };
 
 // The layout of a colour combo box: the colour box and the text rectangle, and which colour and
@@ -50,6 +52,7 @@ public:
 
 private:
     TcxCustomColorComboBoxProperties* ColorProperties() const;
+    void LayoutColorBox(TcxCustomColorComboBoxViewInfo* info);
     void PutDrawValue(const Variant& value, TcxCustomTextEditViewInfo* viewInfo);
 };
 

@@ -9,6 +9,7 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
+#include "tests/controls/foundation/foundation_test_support.h"
 
 namespace
 {
@@ -111,6 +112,80 @@ TEST_F(ColorComboFormTest, DeleteClearsTheColour)
     EXPECT_TRUE(IsVarNullOrEmpty(combo->GetEditValue()));
     EXPECT_EQ(combo->GetColorValue(), clWindow) << "no colour shows the default colour";
     EXPECT_EQ(combo->GetText(), combo->GetProperties()->GetDefaultDescription());
+}
+
+TEST_F(ColorComboFormTest, ReadOnlyRefusesDelete)
+{
+    TcxColorComboBox* combo = Build();
+    combo->GetProperties()->SetReadOnly(true);
+    Press(VK_DELETE);
+    EXPECT_EQ(combo->GetColorValue(), clRed);
+    EXPECT_FALSE(IsVarNullOrEmpty(combo->GetEditValue()));
+}
+
+TEST_F(ColorComboFormTest, PaintedInPlaceTheBoxFollowsTheDefaultColourStyle)
+{
+    TcxColorComboBoxProperties properties(nullptr);
+    properties.SetColorComboStyle(cxccsComboEdit);
+    properties.SetDefaultColor(clYellow);
+    TcxEditStyle style(nullptr, cxsiNormal);
+    style.SetColor(clWhite);
+    const TColor unlisted = TColor(0x123456);
+    enum class Box { Filled, Hatched, None };
+    struct Case
+    {
+        TcxDefaultColorStyle DefaultStyle;
+        TColor Value;
+        bool Descriptions;
+        Box Expected;
+        TColor Colour; // the box's colour, when there is one
+    };
+    const Case cases[] = {
+        {cxdcColor, clRed, true, Box::Filled, clRed},          // a listed colour is always a plain fill
+        {cxdcText, clRed, true, Box::Filled, clRed},
+        {cxdcColor, unlisted, true, Box::Filled, unlisted},    // an editable combo shows its own colour
+        {cxdcClear, unlisted, true, Box::Filled, clWhite},     // the background only
+        {cxdcHatched, unlisted, true, Box::Hatched, unlisted}, // hatched over the background
+        {cxdcText, unlisted, true, Box::None, clWhite},        // no box: the name takes the room
+        {cxdcColor, clRed, false, Box::Filled, clRed},         // no names: the box fills the editor
+    };
+    for (const Case& c : cases) {
+        properties.SetDefaultColorStyle(c.DefaultStyle);
+        properties.SetShowDescriptions(c.Descriptions);
+        CanvasBitmap target(120, 20, clFuchsia);
+        TcxCustomColorComboBoxViewInfo viewInfo;
+        PaintInplace(target.Canvas.get(), &properties, &style, {0, 0, 120, 20}, Variant(Integer(c.Value)), viewInfo);
+        const std::string what = "style " + std::to_string(int(c.DefaultStyle)) + " value " +
+                                 std::to_string(int(c.Value)) + (c.Descriptions ? " named" : " unnamed");
+        const TRect box = viewInfo.ColorBoxRect;
+        if (c.Expected == Box::None) {
+            EXPECT_TRUE(IsRectEmpty(box)) << what;
+            continue;
+        }
+        ASSERT_FALSE(IsRectEmpty(box)) << what;
+        EXPECT_EQ(box.Width(), c.Descriptions ? 30 : viewInfo.ContentRect.Width()) << what;
+        int colour = 0, background = 0, other = 0;
+        for (int y = box.Top + 2; y < box.Bottom - 2; ++y)
+            for (int x = box.Left + 2; x < box.Right - 2; ++x) {
+                const TColor pixel = target.At(x, y);
+                if (pixel == c.Colour)
+                    ++colour;
+                else if (pixel == clWhite)
+                    ++background;
+                else
+                    ++other;
+            }
+        EXPECT_EQ(other, 0) << what;
+        if (c.Expected == Box::Filled) {
+            EXPECT_GT(colour, 0) << what;
+            if (c.Colour != clWhite)
+                EXPECT_EQ(background, 0) << what;
+        } else {
+            EXPECT_GT(colour, 0) << what << ": the hatch";
+            EXPECT_GT(background, colour) << what << ": the background between the hatch lines";
+        }
+        EXPECT_EQ(target.At(box.Left + 1, box.Top + 1), ColorToRGB(clBtnShadow)) << what << ": the frame";
+    }
 }
 
 TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
