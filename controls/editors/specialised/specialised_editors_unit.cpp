@@ -1,0 +1,18 @@
+#include "controls/editors/specialised/specialised_editors_unit.h"
+
+#include "controls/editors/specialised/check_box.h"
+#include "controls/editors/specialised/color_combo_box.h"
+#include "controls/editors/specialised/repository_items.h"
+
+void InitializeSpecialisedEditors()
+{
+    InitializeCheckBoxUnit();
+    InitializeColorComboBoxUnit();
+    InitializeRepositoryItemsUnit();
+}
+
+void FinalizeSpecialisedEditors()
+{
+    FinalizeColorComboBoxUnit();
+    FinalizeCheckBoxUnit();
+}

@@ -1,0 +1,495 @@
+#include "controls/ribbon/bar_skin.h"
+
+#include "controls/foundation/gdiplus_binding.h"
+#include "controls/foundation/gdiplus_classes.h"
+#include "platform/forms/graphic.h"
+#include "platform/gdi/alpha_blend.h"
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/gdi_handles.h"
+#include "platform/gdi/blits.h"
+#include "platform/gdi/clipping.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/stream_adapter.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/rtl/collation.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/global_memory.h"
+#include "platform/rtl/libraries.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/system_info.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kInterpolationNearestNeighbor = 5;
+constexpr int kCompositingSourceCopy = 1;
+
+void DisposeImage(GpBitmap*& image)
+{
+    if (image != nullptr && GdiPlusAvailable())
+        GdiPlus().GdipDisposeImage(image);
+    image = nullptr;
+}
+
+// A graphics object on a bitmap, set up for copying cells.
+class ImageGraphics
+{
+public:
+    ImageGraphics(GpBitmap* image, int interpolationMode)
+    {
+        GdipCheckStatus(GdiPlus().GdipGetImageGraphicsContext(image, &FGraphics));
+        GdipCheckStatus(GdiPlus().GdipSetInterpolationMode(FGraphics, interpolationMode));
+        GdipCheckStatus(GdiPlus().GdipSetCompositingMode(FGraphics, kCompositingSourceCopy));
+    }
+    ~ImageGraphics() { GdiPlus().GdipDeleteGraphics(FGraphics); }
+    ImageGraphics(const ImageGraphics&) = delete;
+    ImageGraphics& operator=(const ImageGraphics&) = delete;
+    GpGraphics* Get() const { return FGraphics; }
+
+private:
+    GpGraphics* FGraphics = nullptr;
+};
+
+GpBitmap* NewPargbBitmap(int width, int height)
+{
+    GpBitmap* bitmap = nullptr;
+    GdipCheckStatus(GdiPlus().GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, &bitmap));
+    return bitmap;
+}
+
+// The cell sizes along one axis: both margins when they fit with room to spare, else the
+// extent split in two (the far side takes the odd pixel) and no middle.
+void SplitAxis(int extent, int nearMargin, int farMargin, int& nearSize, int& middle, int& farSize)
+{
+    if (nearMargin + farMargin < extent) {
+        nearSize = nearMargin;
+        farSize = farMargin;
+        middle = extent - nearMargin - farMargin;
+    } else {
+        nearSize = extent / 2;
+        farSize = extent - extent / 2;
+        middle = 0;
+    }
+}
+
+}  // namespace
+
+// ---- TdxSkinnedRect ----------------------------------------------------------------------------
+
+TdxSkinnedRect::TdxSkinnedRect(bool hidden) : FHidden(hidden) {}
+
+TdxSkinnedRect::~TdxSkinnedRect()
+{
+    DisposeImage(FImage);
+    DisposeImage(FCache);
+}
+
+void TdxSkinnedRect::CalculateParts(int width, int height)
+{
+    int columns[3];
+    int rows[3];
+    SplitAxis(width, FMargins.Left, FMargins.Right, columns[0], columns[1], columns[2]);
+    SplitAxis(height, FMargins.Top, FMargins.Bottom, rows[0], rows[1], rows[2]);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            FCells[row * 3 + column] = {columns[column], rows[row]};
+}
+
+void TdxSkinnedRect::ResetSize()
+{
+    FSize = {0, 0};
+}
+
+void TdxSkinnedRect::DrawDefault(HDC dc, const TRect& rect)
+{
+    HBRUSH brush = GetSysColorBrush(COLOR_BTNFACE);
+    FillRect(dc, &rect, brush);
+}
+
+void TdxSkinnedRect::GetTextBounds(const TRect& rect, TRect& textRect) const
+{
+    textRect = {rect.Left + FContentMargins.Left, rect.Top + FContentMargins.Top, rect.Right - FContentMargins.Right,
+                rect.Bottom - FContentMargins.Bottom};
+}
+
+void TdxSkinnedRect::LoadFromBitmap(GpBitmap* atlas, const TRect& sourceRect, const TRect& margins)
+{
+    ResetSize();
+    DisposeImage(FImage);
+    DisposeImage(FCache);
+    FCacheSize = {0, 0};
+    GdipAssert(GdiPlusAvailable() && atlas != nullptr && sourceRect.Width() > 0 && sourceRect.Height() > 0);
+    FImage = NewPargbBitmap(sourceRect.Width(), sourceRect.Height());
+    {
+        ImageGraphics graphics(FImage, kInterpolationNearestNeighbor);
+        GdipCheckStatus(GdiPlus().GdipDrawImageRectRectI(graphics.Get(), atlas, 0, 0, sourceRect.Width(),
+                                                          sourceRect.Height(), sourceRect.Left, sourceRect.Top,
+                                                          sourceRect.Width(), sourceRect.Height(), UnitPixel,
+                                                          nullptr, nullptr, nullptr));
+    }
+    FMargins = margins;
+    CalculateSourceRects(sourceRect);
+    UpdateContentMargins();
+}
+
+void TdxSkinnedRect::CalculateSourceRects(const TRect& source)
+{
+    const int l = source.Left, t = source.Top, r = source.Right, b = source.Bottom;
+    const int xs[4] = {l, l + FMargins.Left, r - FMargins.Right, r};
+    const int ys[4] = {t, t + FMargins.Top, b - FMargins.Bottom, b};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            FSourceCells[row * 3 + column] = {xs[column] - l, ys[row] - t, xs[column + 1] - l, ys[row + 1] - t};
+}
+
+void TdxSkinnedRect::UpdateContentMargins()
+{
+    FContentMargins = FMargins;
+    FMinSize = {FMargins.Left + FMargins.Right, FMargins.Top + FMargins.Bottom};
+}
+
+void TdxSkinnedRect::Draw(HDC dc, const TRect& rect, BYTE alpha)
+{
+    FAlpha = alpha;
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    SetSize(rect.Width(), rect.Height());
+    if (RectVisible(dc, &rect) != 0)
+        DrawTo(dc, rect);
+}
+
+void TdxSkinnedRect::SetSize(int width, int height)
+{
+    if (FSize == TSize{width, height})
+        return;
+    CalculateParts(width, height);
+    FSize = {width, height};
+}
+
+void TdxSkinnedRect::UpdateCache()
+{
+    if (FCacheSize == FSize && FCache != nullptr)
+        return;
+    FCacheSize = FSize;
+    DisposeImage(FCache);
+    FCache = NewPargbBitmap(FSize.cx, FSize.cy);
+    RenderCache();
+}
+
+void TdxSkinnedRect::RenderCache()
+{
+    ++FCacheRenderCount;
+    if (FImage == nullptr)
+        return;
+    ImageGraphics graphics(FCache, FInterpolationMode);
+    int y = 0;
+    for (int row = 0; row < 3; ++row) {
+        int x = 0;
+        for (int column = 0; column < 3; ++column) {
+            const int index = row * 3 + column;
+            const TSize cell = FCells[index];
+            const TRect& source = FSourceCells[index];
+            if (cell.cx > 0 && cell.cy > 0 && source.Width() > 0 && source.Height() > 0) {
+                GdipCheckStatus(GdiPlus().GdipDrawImageRectRectI(
+                    graphics.Get(), FImage, x, y, cell.cx, cell.cy, source.Left, source.Top,
+                    StretchedCellSource(source.Width(), cell.cx), StretchedCellSource(source.Height(), cell.cy),
+                    UnitPixel, nullptr, nullptr, nullptr));
+            }
+            x += cell.cx;
+        }
+        y += FCells[row * 3].cy;
+    }
+}
+
+void TdxSkinnedRect::DrawTo(HDC dc, const TRect& rect)
+{
+    UpdateCache();
+    HBITMAP bitmap = nullptr;
+    GdipCheckStatus(GdiPlus().GdipCreateHBITMAPFromBitmap(FCache, &bitmap, 0));
+    HDC memoryDC = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(memoryDC, bitmap);
+    if (!FHidden) {
+        const TRect source{0, 0, FSize.cx, FSize.cy};
+        if (!SkinAlphaBlend(dc, rect, memoryDC, source, FAlpha))
+            BitBlt(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), memoryDC, 0, 0, SRCCOPY);
+    }
+    SelectObject(memoryDC, previous);
+    DeleteDC(memoryDC);
+    DeleteObject(bitmap);
+}
+
+// ---- TdxCustomBarSkin --------------------------------------------------------------------------
+
+TdxCustomBarSkin::TdxCustomBarSkin(const AnsiString& name) : FName(name) {}
+
+TdxCustomBarSkin::~TdxCustomBarSkin()
+{
+    TdxCustomBarSkin::Clear();
+}
+
+void TdxCustomBarSkin::Clear()
+{
+    FParts.clear();
+}
+
+int TdxCustomBarSkin::AddPart(TdxSkinnedRect* part)
+{
+    if (part == nullptr)
+        return -1;
+    std::unique_ptr<TdxSkinnedRect> owned(part);
+    for (const auto& other : FParts) {
+        if (part->ID() != -1 && part->ID() == other->ID())
+            throw Exception(Format("ERROR: Duplicate part's ID = %d", {part->ID()}));
+        if (!part->Name().empty() && AnsiSameText(part->Name(), other->Name()))
+            throw Exception(Format("ERROR: Duplicate part's name = \"%s\"", {part->Name()}));
+    }
+    FParts.push_back(std::move(owned));
+    return Count() - 1;
+}
+
+int TdxCustomBarSkin::AddPlainPart(GpBitmap* atlas, const TRect& sourceRect, int id, const AnsiString& name,
+                                   int interpolationMode)
+{
+    return AddNineGridPart(atlas, sourceRect, {0, 0, 0, 0}, id, name, interpolationMode);
+}
+
+int TdxCustomBarSkin::AddVertPart(GpBitmap* atlas, const TRect& sourceRect, int topMargin, int bottomMargin, int id,
+                                  const AnsiString& name, int interpolationMode)
+{
+    return AddNineGridPart(atlas, sourceRect, {0, topMargin, 0, bottomMargin}, id, name, interpolationMode);
+}
+
+int TdxCustomBarSkin::AddNineGridPart(GpBitmap* atlas, const TRect& sourceRect, const TRect& margins, int id,
+                                      const AnsiString& name, int interpolationMode)
+{
+    auto part = std::make_unique<TdxSkinnedRect>(false);
+    part->LoadFromBitmap(atlas, sourceRect, margins);
+    part->SetID(id);
+    part->SetName(name);
+    part->SetInterpolationMode(interpolationMode);
+    // AddPart owns the part from here on, also when it refuses it.
+    return AddPart(part.release());
+}
+
+// ---- TdxBarSkinManager -------------------------------------------------------------------------
+
+TdxBarSkinManager::~TdxBarSkinManager()
+{
+    for (TdxCustomBarSkin* skin : FSkins)
+        delete skin;
+}
+
+int TdxBarSkinManager::AddSkin(TdxCustomBarSkin* skin)
+{
+    if (!GdiPlusAvailable() || skin == nullptr || skin->Name().empty() || SkinByName(skin->Name()) != nullptr)
+        return -1;
+    FSkins.push_back(skin);
+    Changed();
+    return Count() - 1;
+}
+
+bool TdxBarSkinManager::RemoveSkin(TdxCustomBarSkin* skin)
+{
+    if (skin == nullptr || !CanRemoveSkin(skin))
+        return false;
+    for (auto it = FSkins.begin(); it != FSkins.end(); ++it) {
+        if (*it == skin) {
+            FSkins.erase(it);
+            delete skin;
+            Changed();
+            return true;
+        }
+    }
+    return false;
+}
+
+TdxCustomBarSkin* TdxBarSkinManager::SkinByName(std::string_view name) const
+{
+    for (TdxCustomBarSkin* skin : FSkins)
+        if (AnsiSameText(skin->Name(), name))
+            return skin;
+    return nullptr;
+}
+
+namespace {
+std::unique_ptr<TdxBarSkinManager>& ManagerInstance()
+{
+    static std::unique_ptr<TdxBarSkinManager> instance;
+    return instance;
+}
+}  // namespace
+
+TdxBarSkinManager* BarSkinManager()
+{
+    auto& instance = ManagerInstance();
+    if (!instance)
+        instance = std::make_unique<TdxBarSkinManager>();
+    return instance.get();
+}
+
+void FinalizeBarSkinManager()
+{
+    ManagerInstance().reset();
+}
+
+// ---- Shared routines ---------------------------------------------------------------------------
+
+GpBitmap* CreateGPBitmapFromStream(TStream* stream)
+{
+    if (!GdiPlusAvailable())
+        return nullptr;
+    const std::vector<std::uint8_t> bytes =
+        ReadRemainingBytes(stream, std::numeric_limits<std::size_t>::max() / 2, SGdiPlusInvalidOperation);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, bytes.size());
+    GdipAssert(memory != nullptr);
+    if (!bytes.empty()) {
+        std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+        GlobalUnlock(memory);
+    }
+    IStream* istream = nullptr;
+    if (CreateStreamOnHGlobal(memory, TRUE, &istream) != S_OK) {
+        GlobalFree(memory);
+        GdipAssert(false);
+    }
+    GpBitmap* decoded = nullptr;
+    const GpStatus status = GdiPlus().GdipCreateBitmapFromStream(istream, &decoded);
+    if (status != Ok) {
+        istream->Release();
+        GdipCheckStatus(status);
+    }
+    // The decoded bitmap may still read the stream; a copy of its pixels owns them outright, so
+    // the stream and its memory can go now, and nothing outlives what it depends on.
+    UINT width = 0, height = 0;
+    GdiPlus().GdipGetImageWidth(decoded, &width);
+    GdiPlus().GdipGetImageHeight(decoded, &height);
+    GpBitmap* owned = nullptr;
+    const GpStatus cloned = GdiPlus().GdipCloneBitmapAreaI(0, 0, int(width), int(height), PixelFormat32bppPARGB,
+                                                           decoded, &owned);
+    GdiPlus().GdipDisposeImage(decoded);
+    istream->Release();
+    GdipCheckStatus(cloned);
+    return owned;
+}
+
+namespace {
+
+struct AlphaBlendBinding
+{
+    using Function = BOOL (*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+    HMODULE Module = nullptr;
+    Function Entry = nullptr;
+    BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+
+    AlphaBlendBinding() { Load(); }
+    ~AlphaBlendBinding() { Unload(); }
+    void Load()
+    {
+        Module = LoadLibrary("msimg32.dll");
+        Entry = Module != nullptr ? reinterpret_cast<Function>(GetProcAddress(Module, "AlphaBlend")) : nullptr;
+    }
+    void Unload()
+    {
+        if (Module != nullptr)
+            FreeLibrary(Module);
+        Module = nullptr;
+        Entry = nullptr;
+    }
+};
+
+AlphaBlendBinding& AlphaBlendEntry()
+{
+    static AlphaBlendBinding binding;
+    return binding;
+}
+
+}  // namespace
+
+bool SkinAlphaBlend(HDC destDC, const TRect& destRect, HDC srcDC, const TRect& srcRect, BYTE alpha)
+{
+    AlphaBlendBinding& binding = AlphaBlendEntry();
+    if (binding.Entry == nullptr)
+        return false;
+    binding.Blend.SourceConstantAlpha = alpha;
+    return binding.Entry(destDC, destRect.Left, destRect.Top, destRect.Width(), destRect.Height(), srcDC,
+                         srcRect.Left, srcRect.Top, srcRect.Width(), srcRect.Height(), binding.Blend) != FALSE;
+}
+
+void ReloadSkinAlphaBlend()
+{
+    AlphaBlendEntry().Unload();
+    AlphaBlendEntry().Load();
+}
+
+// ---- Desktop composition -----------------------------------------------------------------------
+
+namespace {
+
+struct DwmBinding
+{
+    using IsCompositionEnabledFunction = HRESULT (*)(BOOL*);
+    HMODULE Module = nullptr;
+    bool Available = false;
+    IsCompositionEnabledFunction IsCompositionEnabled = nullptr;
+    // The other seven entries are bound for completeness of the binding; nothing here calls them.
+    FARPROC Others[7] = {};
+};
+
+DwmBinding& Dwm()
+{
+    static DwmBinding binding;
+    return binding;
+}
+
+}  // namespace
+
+void LoadDwmApi()
+{
+    DwmBinding& dwm = Dwm();
+    if (dwm.Available)
+        return;
+    OSVERSIONINFO version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    if (!GetVersionEx(&version) || version.dwMajorVersion <= 5)
+        return;
+    dwm.Module = LoadLibrary("dwmapi.dll");
+    if (dwm.Module == nullptr)
+        return;
+    static constexpr const char* kOthers[7] = {"DwmDefWindowProc",      "DwmEnableBlurBehindWindow",
+                                               "DwmEnableComposition",  "DwmEnableMMCSS",
+                                               "DwmExtendFrameIntoClientArea", "DwmGetColorizationColor",
+                                               "DwmGetWindowAttribute"};
+    for (int i = 0; i < 7; ++i)
+        dwm.Others[i] = GetProcAddress(dwm.Module, kOthers[i]);
+    dwm.IsCompositionEnabled = reinterpret_cast<DwmBinding::IsCompositionEnabledFunction>(
+        GetProcAddress(dwm.Module, "DwmIsCompositionEnabled"));
+    dwm.Available = true;
+}
+
+void UnloadDwmApi()
+{
+    DwmBinding& dwm = Dwm();
+    if (dwm.Module != nullptr)
+        FreeLibrary(dwm.Module);
+    dwm = DwmBinding{};
+}
+
+bool DwmApiAvailable()
+{
+    return Dwm().Available;
+}
+
+bool IsCompositionEnabled()
+{
+    const DwmBinding& dwm = Dwm();
+    if (!dwm.Available || dwm.IsCompositionEnabled == nullptr)
+        return false;
+    // A failed query leaves the flag unwritten: it starts off and a failure counts as off.
+    BOOL enabled = FALSE;
+    if (dwm.IsCompositionEnabled(&enabled) < 0)
+        return false;
+    return enabled != FALSE;
+}

@@ -1,0 +1,321 @@
+#include "controls/editors/specialised/color_combo_box.h"
+
+#include "controls/editors/ext_edit_routines.h"
+#include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+
+#include "platform/forms/color_dialog.h"
+#include "platform/forms/form_test_driver.h"
+#include "platform/user/virtual_keys.h"
+#include "tests/controls/editors/specialised/specialised_test_support.h"
+#include "tests/controls/foundation/foundation_test_support.h"
+
+namespace
+{
+
+class ColorComboFormTest : public SpecialisedFormTest
+{
+protected:
+    // The point dialog's colour combo: a fixed X11 list, 49 pixels wide, red to begin with.
+    TcxColorComboBox* Build()
+    {
+        auto* combo = new TcxColorComboBox(Form);
+        combo->SetParent(Form);
+        TcxColorComboBoxProperties* properties = combo->GetProperties();
+        properties->SetColorComboStyle(cxccsComboList);
+        properties->SetPrepareList(cxplX11);
+        properties->SetDropDownAutoWidth(false);
+        properties->SetDropDownWidth(49);
+        combo->SetBounds(10, 10, 49, 21);
+        combo->SetColorValue(clRed);
+        ShowForm();
+        combo->SetFocus();
+        test_driver::PumpUntilIdle();
+        return combo;
+    }
+    static void Press(WORD key) { form_test_driver::PressKey(key); }
+    static Integer Value(TcxCustomEdit* edit) { return edit->GetEditValue().AsInteger(); }
+};
+
+TEST_F(ColorComboFormTest, PickingByKeysPutsThePickFirstOnReopening)
+{
+    TcxColorComboBox* combo = Build();
+    EXPECT_EQ(combo->GetColorValue(), clRed);
+    EXPECT_EQ(combo->GetText(), "clRed") << "named by the platform's constants, the default convention";
+    TcxColorComboBoxProperties* properties = combo->GetProperties();
+    EXPECT_EQ(properties->GetColorItems()->Count(), 138) << "Cyan and Magenta repeat Aqua and Fuchsia";
+
+    Press(VK_F4);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    const TColor rosyBrown = TColor(0x8F8FBC);
+    EXPECT_EQ(combo->GetColorValue(), rosyBrown);
+    ASSERT_EQ(properties->GetRecentColors()->Count(), 1);
+    EXPECT_EQ(properties->GetRecentColors()->Item(0)->GetColor(), rosyBrown);
+
+    // The button drops the list again: the recent colour leads it and is the one selected.
+    test_driver::Click(form_test_driver::ScreenPointOf(combo, TPoint{combo->GetClientWidth() - 5, 10}));
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(combo->GetDroppedDown());
+    TcxCustomEditListBox* list = combo->GetLookupData()->GetListBox();
+    EXPECT_EQ(list->GetItemIndex(), 0);
+    AnsiString first;
+    list->GetItemText(0, first);
+    EXPECT_EQ(first, "188.143.143") << "no platform constant: its RGB";
+    EXPECT_EQ(list->GetItemHeight(0), list->GetItemHeight(1) + 3) << "the last recent row carries the separator";
+    // A click on a row picks it and closes the list; the pick leads the recent colours.
+    Press(VK_HOME);
+    const TRect row = list->ItemRect(1);
+    test_driver::Click(form_test_driver::ScreenPointOf(list, TPoint{10, (row.Top + row.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(combo->GetDroppedDown());
+    const TColor aliceBlue = TColor(0xFFF8F0);
+    EXPECT_EQ(combo->GetColorValue(), aliceBlue);
+    ASSERT_EQ(properties->GetRecentColors()->Count(), 2);
+    EXPECT_EQ(properties->GetRecentColors()->Item(0)->GetColor(), aliceBlue);
+    EXPECT_EQ(combo->GetItemIndex(), 0) << "the value now shows as the first recent row";
+
+    Press(VK_F4);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    Press(VK_DOWN);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(combo->GetColorValue(), aliceBlue) << "a cancelled list changes nothing";
+    EXPECT_EQ(properties->GetRecentColors()->Count(), 2);
+    EXPECT_EQ(properties->GetRecentColors()->Item(0)->GetColor(), aliceBlue);
+}
+
+TEST_F(ColorComboFormTest, DroppedListAtWidth49)
+{
+    TcxColorComboBox* combo = Build();
+    combo->GetProperties()->AddMRUColor(clBlue);
+    combo->GetProperties()->AddMRUColor(TColor(0x00A5FF));
+    Press(VK_F4);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    test_driver::PumpUntilIdle();
+    // The swatch of the closed editor shows the value's colour.
+    EXPECT_EQ(form_test_driver::ReadPixel(combo, TPoint{10, 10}), COLORREF(clRed));
+    EXPECT_TRUE(test_driver::Screenshot("color_combo_x11_dropped.png"));
+    // The recently used colours at the top, under them the separator.
+    Press(VK_HOME);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("color_combo_x11_recent.png"));
+    Press(VK_ESCAPE);
+}
+
+TEST_F(ColorComboFormTest, DeleteClearsTheColour)
+{
+    TcxColorComboBox* combo = Build();
+    Press(VK_DELETE);
+    EXPECT_TRUE(IsVarNullOrEmpty(combo->GetEditValue()));
+    EXPECT_EQ(combo->GetColorValue(), clWindow) << "no colour shows the default colour";
+    EXPECT_EQ(combo->GetText(), combo->GetProperties()->GetDefaultDescription());
+}
+
+TEST_F(ColorComboFormTest, ReadOnlyRefusesDelete)
+{
+    TcxColorComboBox* combo = Build();
+    combo->GetProperties()->SetReadOnly(true);
+    Press(VK_DELETE);
+    EXPECT_EQ(combo->GetColorValue(), clRed);
+    EXPECT_FALSE(IsVarNullOrEmpty(combo->GetEditValue()));
+}
+
+TEST_F(ColorComboFormTest, PaintedInPlaceTheBoxFollowsTheDefaultColourStyle)
+{
+    TcxColorComboBoxProperties properties(nullptr);
+    properties.SetColorComboStyle(cxccsComboEdit);
+    properties.SetDefaultColor(clYellow);
+    TcxEditStyle style(nullptr, cxsiNormal);
+    style.SetColor(clWhite);
+    const TColor unlisted = TColor(0x123456);
+    enum class Box { Filled, Hatched, None };
+    struct Case
+    {
+        TcxDefaultColorStyle DefaultStyle;
+        TColor Value;
+        bool Descriptions;
+        Box Expected;
+        TColor Colour; // the box's colour, when there is one
+    };
+    const Case cases[] = {
+        {cxdcColor, clRed, true, Box::Filled, clRed},          // a listed colour is always a plain fill
+        {cxdcText, clRed, true, Box::Filled, clRed},
+        {cxdcColor, unlisted, true, Box::Filled, unlisted},    // an editable combo shows its own colour
+        {cxdcClear, unlisted, true, Box::Filled, clWhite},     // the background only
+        {cxdcHatched, unlisted, true, Box::Hatched, unlisted}, // hatched over the background
+        {cxdcText, unlisted, true, Box::None, clWhite},        // no box: the name takes the room
+        {cxdcColor, clRed, false, Box::Filled, clRed},         // no names: the box fills the editor
+    };
+    for (const Case& c : cases) {
+        properties.SetDefaultColorStyle(c.DefaultStyle);
+        properties.SetShowDescriptions(c.Descriptions);
+        CanvasBitmap target(120, 20, clFuchsia);
+        TcxCustomColorComboBoxViewInfo viewInfo;
+        PaintInplace(target.Canvas.get(), &properties, &style, {0, 0, 120, 20}, Variant(Integer(c.Value)), viewInfo);
+        const std::string what = "style " + std::to_string(int(c.DefaultStyle)) + " value " +
+                                 std::to_string(int(c.Value)) + (c.Descriptions ? " named" : " unnamed");
+        const TRect box = viewInfo.ColorBoxRect;
+        if (c.Expected == Box::None) {
+            EXPECT_TRUE(IsRectEmpty(box)) << what;
+            continue;
+        }
+        ASSERT_FALSE(IsRectEmpty(box)) << what;
+        EXPECT_EQ(box.Width(), c.Descriptions ? 30 : viewInfo.ContentRect.Width()) << what;
+        int colour = 0, background = 0, other = 0;
+        for (int y = box.Top + 2; y < box.Bottom - 2; ++y)
+            for (int x = box.Left + 2; x < box.Right - 2; ++x) {
+                const TColor pixel = target.At(x, y);
+                if (pixel == c.Colour)
+                    ++colour;
+                else if (pixel == clWhite)
+                    ++background;
+                else
+                    ++other;
+            }
+        EXPECT_EQ(other, 0) << what;
+        if (c.Expected == Box::Filled) {
+            EXPECT_GT(colour, 0) << what;
+            if (c.Colour != clWhite)
+                EXPECT_EQ(background, 0) << what;
+        } else {
+            EXPECT_GT(colour, 0) << what << ": the hatch";
+            EXPECT_GT(background, colour) << what << ": the background between the hatch lines";
+        }
+        EXPECT_EQ(target.At(box.Left + 1, box.Top + 1), ColorToRGB(clBtnShadow)) << what << ": the frame";
+    }
+}
+
+TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
+{
+    TcxColorComboBox* combo = Build();
+    TcxColorComboBoxProperties* properties = combo->GetProperties();
+    properties->SetAllowSelectColor(true);
+    const TColor custom = TColor(0x123456);
+    SetNextDialogAnswer(AnswerColorDialog(custom));
+    combo->DoButtonClick(1);
+    EXPECT_EQ(combo->GetColorValue(), custom);
+    ASSERT_EQ(properties->GetCustomColors()->Count(), 1);
+    EXPECT_EQ(properties->GetColorItems()->Item(0)->GetColor(), custom) << "custom colours lead the list";
+    EXPECT_EQ(properties->GetRecentColors()->Item(0)->GetColor(), custom);
+
+    SetNextDialogAnswer(AnswerCancel());
+    combo->DoButtonClick(1);
+    EXPECT_EQ(combo->GetColorValue(), custom) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(properties->GetCustomColors()->Count(), 1);
+}
+
+TEST_F(ColorComboFormTest, CustomDialogTypeNeedsAColourFromTheHandler)
+{
+    TcxColorComboBox* combo = Build();
+    TcxColorComboBoxProperties* properties = combo->GetProperties();
+    properties->SetColorDialogType(cxcdtCustom);
+    combo->DoButtonClick(1);
+    EXPECT_EQ(combo->GetColorValue(), clRed) << "no colour supplied: nothing changes";
+    EXPECT_EQ(properties->GetCustomColors()->Count(), 0);
+
+    properties->OnSelectCustomColor = [](TObject*, TColor& color, AnsiString& description, bool&) {
+        color = TColor(0x654321);
+        description = "Own";
+    };
+    combo->DoButtonClick(1);
+    EXPECT_EQ(combo->GetColorValue(), TColor(0x654321));
+    EXPECT_EQ(combo->GetText(), "33.67.101") << "no platform constant: its RGB";
+}
+
+TEST_F(ColorComboFormTest, ReloadingTheListKeepsAListedColourAndNeverPosts)
+{
+    TcxColorComboBox* combo = Build();
+    int posts = 0;
+    combo->SetOnPostEditValue([&posts](TObject*) { ++posts; });
+    combo->GetProperties()->SetImmediatePost(true);
+
+    combo->GetProperties()->SetPrepareList(cxplHTML4);
+    EXPECT_EQ(combo->GetColorValue(), clRed) << "red is an HTML colour too";
+    EXPECT_EQ(Value(combo), Integer(clRed));
+
+    combo->GetProperties()->SetPrepareList(cxplX11);
+    combo->SetColorValue(TColor(0x8F8FBC));
+    combo->GetProperties()->SetPrepareList(cxplHTML4);
+    EXPECT_TRUE(IsVarNullOrEmpty(combo->GetEditValue())) << "RosyBrown left the list";
+    EXPECT_EQ(combo->GetItemIndex(), -1);
+    EXPECT_EQ(posts, 0);
+}
+
+TEST_F(ColorComboFormTest, TheKindIsRegistered)
+{
+    EXPECT_EQ(GetEditorKindRegistry().FindByDescription("ColorComboBox "), ClassOf<TcxColorComboBoxProperties>());
+}
+
+}  // namespace
+
+namespace
+{
+
+class TColorComboRoot : public TForm
+{
+    DECLARE_CLASS(TColorComboRoot, TForm)
+
+public:
+    using TForm::TForm;
+};
+
+}  // namespace
+
+template <> void ClassDescription<TColorComboRoot>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TColorComboRoot)
+
+namespace
+{
+
+TEST_F(ColorComboFormTest, SettingsRoundTripThroughFormDescriptionsWithOnlyWhatDiffers)
+{
+    RegisterClasses({ClassOf<TcxColorComboBox>()});
+    TColorComboRoot root(nullptr);
+    ReadComponentText(&root, "object Root: TColorComboRoot\n"
+                             "  object Point: TcxColorComboBox\n"
+                             "    Properties.ColorComboStyle = cxccsComboList\n"
+                             "    Properties.PrepareList = cxplX11\n"
+                             "    Properties.DropDownAutoWidth = False\n"
+                             "    Properties.DropDownWidth = 49\n"
+                             "    Properties.PrepareInfo = 'dropped'\n"
+                             "    Properties.Items = <\n"
+                             "      item\n"
+                             "        Color = 1193046\n"
+                             "        Description = 'Own'\n"
+                             "      end>\n"
+                             "    ColorValue = clRed\n"
+                             "    Width = 49\n"
+                             "  end\n"
+                             "  object Plain: TcxColorComboBox\n"
+                             "  end\n"
+                             "end\n");
+    auto* point = dynamic_cast<TcxColorComboBox*>(root.FindComponent("Point"));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetColorValue(), clRed);
+    EXPECT_EQ(point->GetProperties()->GetPrepareList(), cxplX11);
+    ASSERT_EQ(point->GetProperties()->GetCustomColors()->Count(), 1) << "the old Items are the custom colours";
+    EXPECT_EQ(point->GetProperties()->GetColorItems()->Item(0)->GetColor(), TColor(0x123456));
+
+    const AnsiString text = WriteComponentText(&root);
+    EXPECT_NE(text.find("ColorValue = clRed"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("PrepareList = cxplX11"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("DropDownWidth = 49"), AnsiString::npos) << text;
+    EXPECT_EQ(text.find("PrepareInfo"), AnsiString::npos) << "read and dropped";
+    EXPECT_EQ(text.find("Properties.Items"), AnsiString::npos) << "written as CustomColors";
+    const std::size_t plainAt = text.find("object Plain");
+    ASSERT_NE(plainAt, AnsiString::npos);
+    EXPECT_EQ(text.find("ColorValue", plainAt), AnsiString::npos) << "the default colour is not written";
+
+    TColorComboRoot again(nullptr);
+    ReadComponentText(&again, text);
+    auto* reread = dynamic_cast<TcxColorComboBox*>(again.FindComponent("Point"));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->GetColorValue(), clRed);
+    EXPECT_EQ(reread->GetProperties()->GetCustomColors()->Count(), 1);
+    EXPECT_EQ(reread->GetProperties()->GetColorComboStyle(), cxccsComboList);
+}
+
+}  // namespace

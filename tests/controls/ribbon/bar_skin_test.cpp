@@ -1,0 +1,265 @@
+#include "controls/ribbon/bar_skin.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/libraries.h"
+#include "platform/rtl/streams.h"
+#include "tests/controls/ribbon/ribbon_test_support.h"
+
+#include <random>
+#include <set>
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// Each column of the atlas has its own opaque colour, so a copied cell tells which columns it read.
+std::uint32_t ColumnColour(int x, int)
+{
+    return kOpaque | std::uint32_t(x * 6) << 16 | 0x40u;
+}
+
+}  // namespace
+
+using SkinnedRectTest = RibbonSkinTest;
+
+TEST_F(SkinnedRectTest, CellSizesFollowTheMarginsOrSplitTheExtent)
+{
+    struct Case
+    {
+        int marginNear, marginFar, extent, nearCell, middle, farCell;
+    };
+    const Case cases[] = {
+        {6, 6, 9, 4, 0, 5},    // the margins do not fit: split, far side odd
+        {6, 6, 12, 6, 0, 6},   // exactly the margins still counts as not fitting
+        {6, 6, 13, 6, 1, 6},
+        {2, 3, 40, 2, 35, 3},
+        {0, 0, 20, 0, 20, 0},  // no margins: the centre takes everything
+        {4, 4, 1, 0, 0, 1},
+    };
+    TestAtlas atlas(40, 40, ColumnColour);
+    for (const Case& c : cases) {
+        TdxSkinnedRect part;
+        part.LoadFromBitmap(atlas.Bitmap, {0, 0, 20, 20}, {c.marginNear, c.marginNear, c.marginFar, c.marginFar});
+        part.SetSize(c.extent, c.extent);
+        EXPECT_EQ(part.Cell(0).cx, c.nearCell) << c.marginNear << "," << c.marginFar << " at " << c.extent;
+        EXPECT_EQ(part.Cell(1).cx, c.middle);
+        EXPECT_EQ(part.Cell(2).cx, c.farCell);
+        EXPECT_EQ(part.Cell(3).cy, c.middle);
+        EXPECT_EQ(part.Cell(6).cy, c.farCell);
+        EXPECT_EQ(part.MinSize(), (TSize{c.marginNear + c.marginFar, c.marginNear + c.marginFar}));
+        EXPECT_EQ(part.ContentMargins(), part.Margins());
+    }
+}
+
+TEST_F(SkinnedRectTest, LoadingCutsNineCellsRelativeToTheCopy)
+{
+    TestAtlas atlas(40, 30, ColumnColour);
+    TdxSkinnedRect part;
+    part.LoadFromBitmap(atlas.Bitmap, {10, 5, 24, 20}, {3, 2, 4, 5});
+    EXPECT_EQ(part.SourceCell(0), (TRect{0, 0, 3, 2}));
+    EXPECT_EQ(part.SourceCell(4), (TRect{3, 2, 10, 10}));
+    EXPECT_EQ(part.SourceCell(8), (TRect{10, 10, 14, 15}));
+    // The copy starts at the source rectangle's corner.
+    EXPECT_EQ(GdipPixel(part.Image(), 0, 0), ColumnColour(10, 5));
+    EXPECT_EQ(GdipPixel(part.Image(), 13, 14), ColumnColour(23, 19));
+    EXPECT_EQ(part.Size(), (TSize{0, 0}));
+}
+
+TEST_F(SkinnedRectTest, AStretchedCellReadsOnePixelLessUnlessItIsOnePixel)
+{
+    // The cell is passed one source pixel less (3 of 4) because the stretch samples up to the pixel
+    // past the source rectangle's far side: the result shows the cell's own columns and never its
+    // neighbour's. A 1-pixel cell keeps its width and shows its one column.
+    struct Case
+    {
+        int sourceWidth, readColumns;
+    };
+    for (const Case c : {Case{1, 1}, Case{4, 4}}) {
+        TestAtlas atlas(10, 1, ColumnColour);
+        TdxSkinnedRect part;
+        part.LoadFromBitmap(atlas.Bitmap, {2, 0, 2 + c.sourceWidth, 1}, {0, 0, 0, 0});
+        part.SetInterpolationMode(5);
+        CanvasBitmap target(20, 1, clBlack);
+        part.Draw(target.DC(), {0, 0, 20, 1});
+        std::set<TColor> seen;
+        for (int x = 0; x < 20; ++x)
+            seen.insert(target.At(x, 0));
+        EXPECT_EQ(int(seen.size()), c.readColumns) << c.sourceWidth;
+        EXPECT_EQ(target.At(0, 0), TColor(RGB(12, 0, 0x40)));
+        EXPECT_EQ(seen.count(TColor(RGB((2 + c.sourceWidth) * 6, 0, 0x40))), 0u);  // the neighbour
+    }
+}
+
+TEST_F(SkinnedRectTest, ZeroTargetsLeaveTheSizeAloneAndTheCacheFollowsTheLastSize)
+{
+    TestAtlas atlas(10, 10, ColumnColour);
+    TdxSkinnedRect part;
+    part.LoadFromBitmap(atlas.Bitmap, {0, 0, 10, 10}, {2, 2, 2, 2});
+    CanvasBitmap target(40, 40);
+    part.Draw(target.DC(), {0, 0, 30, 20});
+    EXPECT_EQ(part.Size(), (TSize{30, 20}));
+    EXPECT_EQ(part.CacheRenderCount(), 1);
+    part.Draw(target.DC(), {5, 5, 5, 30});
+    part.Draw(target.DC(), {5, 5, 30, 5});
+    EXPECT_EQ(part.Size(), (TSize{30, 20}));
+    part.Draw(target.DC(), {10, 10, 40, 30});  // the same size elsewhere: no re-render
+    EXPECT_EQ(part.CacheRenderCount(), 1);
+    part.Draw(target.DC(), {0, 0, 12, 12});
+    part.Draw(target.DC(), {0, 0, 30, 20});
+    EXPECT_EQ(part.CacheRenderCount(), 3);
+    EXPECT_EQ(part.CacheSize(), (TSize{30, 20}));
+}
+
+TEST_F(SkinnedRectTest, AHiddenPartPaintsNothing)
+{
+    TestAtlas atlas(4, 4, [](int, int) { return 0xFF0000FFu; });
+    TdxSkinnedRect part(true);
+    part.LoadFromBitmap(atlas.Bitmap, {0, 0, 4, 4}, {0, 0, 0, 0});
+    CanvasBitmap target(8, 8);
+    part.Draw(target.DC(), {0, 0, 8, 8});
+    EXPECT_EQ(target.At(3, 3), clWhite);
+}
+
+TEST_F(SkinnedRectTest, BlendingIsOverWithAConstantMask)
+{
+    // Random premultiplied pixels and random alphas against the reference OVER operator with a
+    // constant mask: d = s*m + d*(1 - sa*m), per channel, in 8-bit arithmetic (off by one at most).
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        const std::uint32_t a = random() % 256;
+        const std::uint32_t r = a ? random() % (a + 1) : 0, g = a ? random() % (a + 1) : 0,
+                            b = a ? random() % (a + 1) : 0;
+        const BYTE mask = BYTE(random() % 256);
+        const TColor background = TColor(RGB(random() % 256, random() % 256, random() % 256));
+        TestAtlas atlas(2, 2, [&](int, int) { return a << 24 | r << 16 | g << 8 | b; });
+        TdxSkinnedRect part;
+        part.LoadFromBitmap(atlas.Bitmap, {0, 0, 2, 2}, {0, 0, 0, 0});
+        CanvasBitmap target(2, 2, background);
+        part.Draw(target.DC(), {0, 0, 2, 2}, mask);
+        const auto over = [&](std::uint32_t source, std::uint32_t dest) {
+            const double m = mask / 255.0;
+            return source * m + dest * (1.0 - a / 255.0 * m);
+        };
+        const TColor got = target.At(1, 1);
+        EXPECT_NEAR(double(GetRValue(got)), over(r, GetRValue(background)), 1.01) << round;
+        EXPECT_NEAR(double(GetGValue(got)), over(g, GetGValue(background)), 1.01) << round;
+        EXPECT_NEAR(double(GetBValue(got)), over(b, GetBValue(background)), 1.01) << round;
+        EXPECT_EQ(part.Alpha(), mask);
+    }
+}
+
+TEST_F(SkinnedRectTest, WithoutAlphaBlendThePartIsCopied)
+{
+    SetLibraryAvailable("msimg32", false);
+    ReloadSkinAlphaBlend();
+    TestAtlas atlas(2, 2, [](int, int) { return 0x80400000u; });
+    TdxSkinnedRect part;
+    part.LoadFromBitmap(atlas.Bitmap, {0, 0, 2, 2}, {0, 0, 0, 0});
+    CanvasBitmap target(2, 2, clWhite);
+    part.Draw(target.DC(), {0, 0, 2, 2}, 10);
+    EXPECT_EQ(target.At(0, 0), TColor(RGB(0x40, 0, 0)));  // copied, not blended
+    SetLibraryAvailable("msimg32", true);
+    ReloadSkinAlphaBlend();
+}
+
+TEST_F(SkinnedRectTest, TextBoundsStayInsideTheContentMargins)
+{
+    TestAtlas atlas(10, 10, ColumnColour);
+    TdxSkinnedRect fresh;
+    TRect text;
+    fresh.GetTextBounds({0, 0, 40, 30}, text);
+    EXPECT_EQ(text, (TRect{8, 8, 32, 22}));
+    TdxSkinnedRect part;
+    part.LoadFromBitmap(atlas.Bitmap, {0, 0, 10, 10}, {1, 2, 3, 4});
+    part.GetTextBounds({10, 10, 40, 30}, text);
+    EXPECT_EQ(text, (TRect{11, 12, 37, 26}));
+}
+
+using BarSkinTest = RibbonSkinTest;
+
+TEST_F(BarSkinTest, DuplicateIdsAndNamesAreRefused)
+{
+    TestAtlas atlas(4, 4, ColumnColour);
+    TdxCustomBarSkin skin("Test");
+    EXPECT_EQ(skin.AddPart(nullptr), -1);
+    EXPECT_EQ(skin.AddPlainPart(atlas.Bitmap, {0, 0, 2, 2}, -1), 0);
+    EXPECT_EQ(skin.AddPlainPart(atlas.Bitmap, {0, 0, 2, 2}, -1), 1);
+    EXPECT_EQ(skin.AddVertPart(atlas.Bitmap, {0, 0, 2, 4}, 1, 1, 5, "Face"), 2);
+    EXPECT_EQ(skin.GetPart(2)->Margins(), (TRect{0, 1, 0, 1}));
+    struct Case
+    {
+        int id;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {5, "", "ERROR: Duplicate part's ID = 5"},
+        {6, "FACE", "ERROR: Duplicate part's name = \"FACE\""},
+        {5, "face", "ERROR: Duplicate part's ID = 5"},  // the ID is compared first
+    };
+    for (const Case& c : cases) {
+        try {
+            skin.AddNineGridPart(atlas.Bitmap, {0, 0, 4, 4}, {1, 1, 1, 1}, c.id, c.name);
+            ADD_FAILURE() << c.message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    EXPECT_EQ(skin.Count(), 3);
+    skin.Clear();
+    EXPECT_EQ(skin.Count(), 0);
+}
+
+namespace {
+class LockedSkin : public TdxCustomBarSkin
+{
+public:
+    using TdxCustomBarSkin::TdxCustomBarSkin;
+    bool IsLocked() const override { return true; }
+};
+}  // namespace
+
+TEST_F(BarSkinTest, TheManagerFindsByNameAndRefusesWhatItCannotHold)
+{
+    TdxBarSkinManager* manager = BarSkinManager();
+    auto* blue = new TdxCustomBarSkin("Blue");
+    EXPECT_EQ(manager->AddSkin(blue), 0);
+    EXPECT_EQ(manager->SkinByName("blue"), blue);
+    EXPECT_EQ(manager->SkinByName("Green"), nullptr);
+
+    // Refused skins stay with their maker.
+    TdxCustomBarSkin sameName("BLUE"), noName("");
+    EXPECT_EQ(manager->AddSkin(&sameName), -1);
+    EXPECT_EQ(manager->AddSkin(&noName), -1);
+    EXPECT_EQ(manager->AddSkin(nullptr), -1);
+
+    auto* locked = new LockedSkin("Black");
+    EXPECT_EQ(manager->AddSkin(locked), 1);
+    EXPECT_FALSE(manager->RemoveSkin(locked));
+    TdxCustomBarSkin stranger("Silver");
+    EXPECT_FALSE(manager->RemoveSkin(&stranger));  // not registered: nothing removed
+    EXPECT_TRUE(manager->RemoveSkin(blue));
+    EXPECT_EQ(manager->Count(), 1);
+    EXPECT_EQ(manager->GetSkin(0), locked);
+}
+
+TEST_F(BarSkinTest, WithoutGdiPlusNoSkinIsTaken)
+{
+    FinalizeGdiPlus();
+    SetLibraryAvailable("gdiplus", false);
+    TdxCustomBarSkin skin("Blue");
+    EXPECT_EQ(BarSkinManager()->AddSkin(&skin), -1);
+    TMemoryStream stream;
+    EXPECT_EQ(CreateGPBitmapFromStream(&stream), nullptr);
+    SetLibraryAvailable("gdiplus", true);
+    FinalizeGdiPlus();
+}
+
+TEST(DesktopComposition, IsOffHere)
+{
+    LoadDwmApi();
+    EXPECT_FALSE(IsCompositionEnabled());
+    UnloadDwmApi();
+    EXPECT_FALSE(DwmApiAvailable());
+    EXPECT_FALSE(IsCompositionEnabled());
+}
