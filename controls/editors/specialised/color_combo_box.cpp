@@ -11,6 +11,7 @@
 #include "platform/forms/color_dialog.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
 
 #include <algorithm>
 #include <limits>
@@ -512,7 +513,10 @@ bool TcxCustomColorComboBox::IsChildWindow(HWND window)
 {
     if (TcxCustomComboBox::IsChildWindow(window))
         return true;
-    return FDialogShowing && window != nullptr && GetActiveWindow() == window;
+    if (!FDialogShowing || FColorDialog == nullptr || window == nullptr)
+        return false;
+    const HWND dialog = FColorDialog->GetHandle();
+    return dialog != nullptr && (window == dialog || IsChild(dialog, window));
 }
 
 void TcxCustomColorComboBox::DoButtonClick(Integer buttonIndex)

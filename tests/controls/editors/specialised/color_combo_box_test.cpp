@@ -194,6 +194,29 @@ TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
     TcxColorComboBoxProperties* properties = combo->GetProperties();
     properties->SetAllowSelectColor(true);
     const TColor custom = TColor(0x123456);
+    // The dialog shown: it and its controls belong to the editor while it is open, the form not.
+    bool dialogIsPartOfTheEditor = false;
+    bool buttonIsPartOfTheEditor = false;
+    bool formIsPartOfTheEditor = true;
+    test_driver::QueueIdleAction([&] {
+        TColorDialog* dialog = combo->GetColorDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->GetForm(), nullptr);
+        EXPECT_EQ(dialog->GetColor(), clRed) << "the dialog starts at the editor's colour";
+        dialogIsPartOfTheEditor = combo->IsChildWindow(dialog->GetHandle());
+        auto* ok = dynamic_cast<TWinControl*>(dialog->GetForm()->FindComponent("OKButton"));
+        buttonIsPartOfTheEditor = ok != nullptr && combo->IsChildWindow(ok->GetHandle());
+        formIsPartOfTheEditor = combo->IsChildWindow(Form->GetHandle());
+        dialog->SetColor(TColor(0x345678));
+        dialog->GetForm()->SetModalResult(mrCancel);
+    });
+    combo->DoButtonClick(1);
+    test_driver::ClearIdleActions();
+    EXPECT_TRUE(dialogIsPartOfTheEditor);
+    EXPECT_TRUE(buttonIsPartOfTheEditor);
+    EXPECT_FALSE(formIsPartOfTheEditor);
+    EXPECT_EQ(combo->GetColorValue(), clRed) << "a cancelled dialog changes nothing";
+
     SetNextDialogAnswer(AnswerColorDialog(custom));
     combo->DoButtonClick(1);
     EXPECT_EQ(combo->GetColorValue(), custom);
