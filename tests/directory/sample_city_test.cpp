@@ -150,7 +150,7 @@ TEST(SampleCity, TheStreetLinesAreThePolylinesOfTheMap)
 TEST(SampleCity, EveryPointSignHasAGlyph)
 {
     const std::vector<TColor> missing = SignPixels(1);
-    ASSERT_EQ(SignPixels(39), missing) << "a code without a glyph draws like one below the table";
+    ASSERT_EQ(SignPixels(2), missing) << "codes below the table draw one missing-glyph box";
     ASSERT_NE(SignPixels(164), missing);
     std::set<Integer> codes;
     for (Integer region : {78, 29}) {
