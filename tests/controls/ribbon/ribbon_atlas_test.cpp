@@ -140,32 +140,52 @@ TEST_F(RibbonSkinLookTest, RegistersThreeSchemesFromTheEmbeddedAtlases)
 
 TEST_F(RibbonSkinLookTest, ContactSheetPerScheme)
 {
-    // Every part and state, at its natural size and stretched, enlarged three times.
+    // Every part and state, at its natural size and stretched, on the scheme's ribbon colour,
+    // enlarged three times; written in pages so that each can be looked at whole.
     RegisterRibbonSkins();
     for (const char* scheme : {"Blue", "Black", "Silver"}) {
         auto* skin = dynamic_cast<TdxCustomRibbonSkin*>(BarSkinManager()->SkinByName(scheme));
         ASSERT_NE(skin, nullptr);
-        const int columns = 6, cellW = 110, cellH = 100;
-        const int count = skin->Count();
-        const int rows = (count + columns - 1) / columns;
-        CanvasBitmap sheet(columns * cellW, rows * cellH, TColor(RGB(255, 255, 255)));
-        for (int i = 0; i < count; ++i) {
+        const TColor paper = skin->GetPartColor(65, 0);
+        const int sheetWidth = 400, pageHeight = 200;
+        std::vector<std::unique_ptr<CanvasBitmap>> pages;
+        int x = 4, y = 4, rowHeight = 0;
+        TPoint applicationButton{};
+        for (int i = 0; i < skin->Count(); ++i) {
             TdxSkinnedRect* part = skin->GetPart(i);
-            const int x = (i % columns) * cellW + 4, y = (i / columns) * cellH + 4;
-            const int w = part->Image() ? int(part->SourceCell(8).Right) : 0;
-            const int h = part->Image() ? int(part->SourceCell(8).Bottom) : 0;
-            part->Draw(sheet.DC(), {x, y, x + w, y + h});
-            part->Draw(sheet.DC(), {x + 50, y, x + 50 + std::max(w * 2, 40), y + std::max(h + 20, 30)});
+            const int w = part->SourceCell(8).Right, h = part->SourceCell(8).Bottom;
+            const int stretchedW = std::min(w * 2 + 10, 120), stretchedH = std::min(h + 12, 120);
+            const int entryW = w + 3 + stretchedW + 8, entryH = std::max(h, stretchedH) + 6;
+            if (x + entryW > sheetWidth) {
+                x = 4;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (pages.empty() || y + entryH > pageHeight) {
+                pages.push_back(std::make_unique<CanvasBitmap>(sheetWidth, pageHeight, paper));
+                y = 4;
+                x = 4;
+                rowHeight = 0;
+            }
+            CanvasBitmap& page = *pages.back();
+            if (i == skin->Parts("application button")[0])
+                applicationButton = {x, y};
+            part->Draw(page.DC(), {x, y, x + w, y + h});
+            part->Draw(page.DC(), {x + w + 3, y, x + w + 3 + stretchedW, y + stretchedH});
+            x += entryW;
+            rowHeight = std::max(rowHeight, entryH);
+            if (i == skin->Parts("application button")[0]) {
+                // The application button is round: its corner shows the paper, its centre does not.
+                EXPECT_EQ(page.At(applicationButton.X, applicationButton.Y), paper) << scheme;
+                EXPECT_NE(page.At(applicationButton.X + 21, applicationButton.Y + 21), paper) << scheme;
+            }
         }
-        CanvasBitmap big(sheet.Bitmap.GetWidth() * 3, sheet.Bitmap.GetHeight() * 3);
-        StretchBlt(big.DC(), 0, 0, big.Bitmap.GetWidth(), big.Bitmap.GetHeight(), sheet.DC(), 0, 0,
-                   sheet.Bitmap.GetWidth(), sheet.Bitmap.GetHeight(), SRCCOPY);
-        const std::string path = std::string("ribbon_contact_sheet_") + scheme + ".png";
-        ASSERT_TRUE(SaveSurfaceAsPng(big.DC(), path)) << path;
-        // The application button is round: its corner is the paper, its centre is not.
-        const int index = skin->Parts("application button")[0];
-        const int x = (index % columns) * cellW + 4, y = (index / columns) * cellH + 4;
-        EXPECT_EQ(sheet.At(x, y), TColor(RGB(255, 255, 255)));
-        EXPECT_NE(sheet.At(x + 21, y + 21), TColor(RGB(255, 255, 255)));
+        for (size_t n = 0; n < pages.size(); ++n) {
+            CanvasBitmap big(sheetWidth * 3, pageHeight * 3);
+            StretchBlt(big.DC(), 0, 0, sheetWidth * 3, pageHeight * 3, pages[n]->DC(), 0, 0, sheetWidth, pageHeight,
+                       SRCCOPY);
+            const std::string path = std::string("ribbon_contact_sheet_") + scheme + "_" + std::to_string(n + 1) + ".png";
+            ASSERT_TRUE(SaveSurfaceAsPng(big.DC(), path)) << path;
+        }
     }
 }
