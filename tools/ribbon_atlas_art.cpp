@@ -386,7 +386,8 @@ Canvas DrawAtlas(TdxRibbonAtlas which, const Palette& palette)
         canvas.Clip = part.Source;
         Paint(canvas, part, palette);
         const TRect& m = part.Row->Margins;
-        if (!RibbonPartLiesInsideAnother(part.Row->Element) && !(m == TRect{0, 0, 0, 0}))
+        if (!RibbonPartLiesInsideAnother(part.Row->Element) && !RibbonPartIsGlyph(part.Row->Element) &&
+            !(m == TRect{0, 0, 0, 0}))
             canvas.UniformMiddle(part.Source.Left + m.Left, part.Source.Right - m.Right, part.Source.Top,
                                  part.Source.Bottom);
     }
@@ -399,6 +400,11 @@ bool RibbonPartLiesInsideAnother(std::string_view element)
 {
     return element == "caption, no side edges" || element == "caption left side" || element == "caption right side" ||
            element == "top band";
+}
+
+bool RibbonPartIsGlyph(std::string_view element)
+{
+    return element.substr(0, 13) == "caption glyph" || element == "menu check mark";
 }
 
 GdiplusPixels DrawRibbonAtlas(TdxRibbonAtlas atlas, TdxRibbonColorScheme scheme)

@@ -23,6 +23,9 @@ struct TdxRibbonAtlasFile
 // picture is that part's, and they are drawn at their own width.
 bool RibbonPartLiesInsideAnother(std::string_view element);
 
+// Glyphs are drawn at their own size, never stretched: their middles are pictures, not bands.
+bool RibbonPartIsGlyph(std::string_view element);
+
 // The seven atlases the skins load.
 const std::vector<TdxRibbonAtlasFile>& RibbonAtlasFiles();
 // Premultiplied 0xAARRGGBB pixels, top-down.

@@ -92,7 +92,8 @@ TEST(RibbonAtlases, StretchedMiddleBandsAreUniformAlongTheStretch)
         const auto at = [&](int x, int y) { return pixels.Pixels[size_t(y * pixels.Width + x)]; };
         for (const TdxRibbonPart& part : RibbonParts()) {
             const TdxRibbonPartRow& row = *part.Row;
-            if (row.Atlas != file.Atlas || row.Margins == TRect{0, 0, 0, 0} || RibbonPartLiesInsideAnother(row.Element))
+            if (row.Atlas != file.Atlas || row.Margins == TRect{0, 0, 0, 0} || RibbonPartLiesInsideAnother(row.Element) ||
+                RibbonPartIsGlyph(row.Element))
                 continue;
             const int x0 = part.Source.Left + row.Margins.Left, x1 = part.Source.Right - row.Margins.Right;
             const int y0 = part.Source.Top + row.Margins.Top, y1 = part.Source.Bottom - row.Margins.Bottom;
