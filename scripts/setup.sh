@@ -10,6 +10,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2
     xvfb xauth poppler-utils ccache
     liblitehtml-dev libgumbo-dev libpcre2-dev unrtf libpango1.0-dev
+    python3-webcolors
 )
 
 missing=()

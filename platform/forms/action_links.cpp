@@ -98,6 +98,11 @@ TControl* TControlActionLink::Control() const
     return static_cast<TControl*>(FClient);
 }
 
+bool TControlActionLink::IsCheckedLinked() const
+{
+    return dynamic_cast<TCustomAction*>(GetAction()) != nullptr;
+}
+
 void TControlActionLink::SetCaption(const AnsiString& value)
 {
     Control()->SetText(value);

@@ -60,6 +60,10 @@ class TControlActionLink : public TActionLink
 public:
     explicit TControlActionLink(TControl* client);
 
+    // Whether the action's Checked reaches the client: any action with a checked state does; a
+    // client with a checked state of its own narrows this.
+    virtual bool IsCheckedLinked() const;
+
 protected:
     void SetCaption(const AnsiString& value) override;
     void SetEnabled(bool value) override;

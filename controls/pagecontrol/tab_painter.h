@@ -1,0 +1,205 @@
+#pragma once
+
+#include "controls/pagecontrol/pc_types.h"
+#include "platform/forms/colors.h"
+#include "platform/rtl/object.h"
+
+#include <memory>
+#include <vector>
+
+class TBitmap;
+class TFont;
+class TControl;
+class TcxCanvas;
+class TcxRegion;
+class TcxTab;
+class TcxTabSlants;
+class TcxLookAndFeel;
+class TcxCustomTabControl;
+
+// What a painter may read of its control, instead of touching the control.
+class TcxPCPainterParentInfo
+{
+public:
+    explicit TcxPCPainterParentInfo(TcxCustomTabControl* control) : FControl(control) {}
+
+    TControl* ActivePage() const;
+    TcxCanvas* Canvas() const;
+    TFont* Font() const;
+    TColor Color() const;
+    TRect FarTabArea() const;
+    TRect NearTabArea() const;
+    int Width() const;
+    int Height() const;
+    bool HideTabs() const;
+    int ImageBorder() const;
+    int MainVisibleIndex() const;
+    bool MultiLine() const;
+    TcxPCNavigatorButtons ShownButtons() const;
+    TcxPCNavigatorButtonState ButtonState(TcxPCNavigatorButton button) const;
+    TcxPCNavigatorPosition NavigatorPosition() const;
+    TcxPCOptions Options() const;
+    TColor PageColor(int visibleIndex) const;
+    TControl* PageOfTab(int visibleIndex) const;
+    bool RaggedRight() const;
+    TColor TabColor(int visibleIndex) const;
+    TcxTabSlants* TabSlants() const;
+    bool Rotate() const;
+    int RowCount() const;
+    bool ScrollOpposite() const;
+    bool ShowFrame() const;
+    int TabHeight() const;
+    int TabWidth() const;
+    TcxTabPosition TabPosition() const;
+    int NearRowCount() const;
+    TcxTab* VisibleTab(int visibleIndex) const;
+    bool HasOppositeRows() const;
+
+private:
+    TcxCustomTabControl* FControl;  // link
+};
+
+// The painter of a tab control: answers every question about sizes and draws tabs, frame, page
+// background and navigator buttons. Each concrete style is a descendant registered by style id
+// with TcxPCPaintersFactory. The class-level answers (AllowRotate, GetStyleID, ...) are asked of
+// the class's one stateless instance (see PainterClassInfo), which has no control.
+class TcxPCCustomPainter : public TObject
+{
+    DECLARE_CLASS(TcxPCCustomPainter, TObject)
+
+public:
+    using TOwnerType = TcxCustomTabControl;
+    explicit TcxPCCustomPainter(TcxCustomTabControl* control);
+    ~TcxPCCustomPainter() override;
+    TcxPCCustomPainter(const TcxPCCustomPainter&) = delete;
+    TcxPCCustomPainter& operator=(const TcxPCCustomPainter&) = delete;
+
+    // --- Virtual operations, in slot order ---------------------------------------------------
+    virtual bool AllowRotate() { return true; }  // class
+    virtual int CalculateTabNormalWidth(TcxTab* tab);
+    virtual void GetTabCorrection(int visibleIndex, TabRectAdjust& adjust);
+    virtual void DrawTabContent(int visibleIndex);
+    virtual void FillPageClientArea();
+    virtual int GetNavigatorButtonsDistance(TcxPCNavigatorButton, TcxPCNavigatorButton) { return 0; }
+    virtual int GetNavigatorTabsGap() { return 0; }
+    virtual int GetNavigatorEdgeOffset() { return 0; }
+    virtual int GetNavigatorSideOffset() { return 0; }
+    virtual TColor GetPageClientAreaColor();
+    virtual void GetPageClientMargins(TabMargins& margins);
+    virtual void GetFrameMargins(TabMargins& margins);
+    virtual void GetTabImageMargins(int visibleIndex, TabMargins& margins);
+    virtual void GetTabImageOnlyOffsets(int visibleIndex, DistancePair& offsets);
+    virtual void GetTabTextMargins(int visibleIndex, TabMargins& margins);
+    virtual int GetFrameWidth() { return 0; }
+    virtual void DoDrawTabEx(int visibleIndex);
+    virtual bool UsePageColorForTab() { return false; }
+    virtual void GetGoDialogPosition(TSize size, TPoint& point);
+    virtual int GetImageTextDistance(int visibleIndex);
+    virtual int GetMinTabNormalWidth(int visibleIndex);
+    virtual void GetReservedDistances(DistancePair& pair);
+    virtual TColor GetTabColor(int visibleIndex);
+    virtual TColor GetTabDefinedColor(int visibleIndex);
+    virtual std::unique_ptr<TcxRegion> GetTabClipRegion(int visibleIndex);
+    virtual int GetTabClipOperation(int) { return 3; }
+    virtual void GetTabContentOffsets(int visibleIndex, DistancePair& offsets);
+    virtual void GetTabThemeParts(int, int& part, int& state) { part = 0; state = 0; }
+    virtual TRect GetReservedRect() { return {}; }
+    virtual void GetTabsDistance(DistancePair& distance) { distance = {}; }
+    virtual void CalculateTabsRegion(TcxPCNavigatorButtons buttons, TcxPCNavigatorLayout& layout);
+    virtual TColor GetTabTextColor(int visibleIndex);
+    virtual void GetTabContentOffsetsNarrow(int visibleIndex, DistancePair& offsets);
+    virtual void PrepareLayout() {}
+    virtual void PaintContent();
+    virtual void StoreTabContentRects(int visibleIndex, const TRect& imageRect, const TRect& textRect);
+    virtual void InvalidateTab(int visibleIndex);
+    virtual bool IsHotTrackAlways() { return IsNativePainter(); }
+    virtual bool IsNativePainter() { return false; }
+    virtual bool GetNavigatorButtonAt(int x, int y, TcxPCNavigatorButton& button);
+    virtual bool IsTabHit(int, int, int) { return true; }
+    virtual bool IsTabPressed(int visibleIndex);
+    virtual bool IsTabTransparent(int) { return false; }
+    virtual bool NeedsRedrawOnResize() { return IsNativePainter(); }
+    virtual bool IsFrameVisible();
+    virtual void Paint() { PaintContent(); }
+    virtual void PaintNavigatorButtons();
+    virtual void PaintFrame();
+    virtual void DrawFrameBorder();
+    virtual void PaintTabs();
+    virtual void PrepareTabTextBitmap(TBitmap*, const TabContentRects&, int) {}
+    virtual void InvalidateNavigatorButton(TcxPCNavigatorButton, TcxPCNavigatorButtonState) {}
+    virtual void InvalidateNavigatorRegion() {}
+    virtual void RepaintTab(int, TcxPCTabChangeKind) {}
+    virtual int CalculateTabNormalHeight();
+    virtual void GetGoDialogButtonBounds(TRect& bounds);
+    virtual TcxPCStandardStyle GetStandardStyle() { return tsTabs; }        // class
+    virtual TcxPCStyleID GetStyleID() { return -1; }                        // class
+    virtual AnsiString GetStyleName() { return {}; }                        // class
+    virtual bool HasLookAndFeel(TcxLookAndFeel*) { return false; }         // class
+    virtual bool IsNativeStyleFor(TcxLookAndFeel*) { return false; }       // class
+    virtual bool TabsJoinPage() { return true; }                            // class
+    virtual bool AllowsMultiSelect() { return false; }                      // class
+    virtual bool ReservedClassAnswer() { return false; }                    // class
+    virtual bool ShiftsPressedContent() { return false; }                   // class
+
+    // --- Content layout and drawing of a tab -------------------------------------------------
+    void CalculateTabContentRects(int visibleIndex);
+    void DrawCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
+    void DrawRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
+
+    // --- Routines for descendants ------------------------------------------------------------
+    void SaveClipRegion();
+    void RestoreClipRegion();
+    int SavedClipRegionCount() const { return int(FSavedClipRegions.size()); }
+    bool SetClipRect(const TRect& r, bool intersect);
+    void ExcludeTabContentFromClip(int visibleIndex);
+    bool DrawTabByEvent(int visibleIndex);
+    bool IsOwnerDrawEnabled();
+    bool HasImages();
+    bool TabHasImage(int visibleIndex);
+    TSize GetImageSize();
+    TSize GetRotatedImageSize();
+    int GetMaxCaptionHeight();
+    int GetThemeTabState(int visibleIndex);
+    TColor GetHotTrackColor();
+    void CreateRotatedCaptionCache(int visibleIndex);
+    TBitmap* GetRotatedCaptionCache(int visibleIndex);
+    void InvalidateRect(const TRect& r);
+    void InvalidateTabArea(int visibleIndex);
+    void PrepareTabFont(TcxTab* tab, TcxCanvas* canvas);
+    void DrawPolyline(const TPoint* points, int count, TcxCanvas* canvas, TColor color);
+    void DrawTransformedPolyline(const TRect& r, const TPoint* points, int count, TColor color, int transform);
+    static TPoint TransformPoint(const TRect& r, TPoint p, int transform);
+    TRect GetDisplayRect();
+    TRect GetPageFrameRect();
+    static constexpr TColor kDisabledTextHighlightColor = clBtnHighlight;
+    static constexpr TColor kDisabledTextShadowColor = clBtnShadow;
+    static constexpr TColor kSelectionColor = clHighlight;
+
+    TcxPCPainterParentInfo* GetParentInfo() const { return FParentInfo.get(); }
+    TcxCustomTabControl* GetParentControl() const { return FParentControl; }
+    const TabContentRects& GetContentRects() const { return FContentRects; }
+
+protected:
+    TcxCanvas* Canvas() const;
+    TcxTab* VisibleTab(int visibleIndex) const;
+
+    std::unique_ptr<TcxPCPainterParentInfo> FParentInfo;
+    TcxCustomTabControl* FParentControl;  // link; the control painted
+    std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
+    TabContentRects FContentRects;
+
+private:
+    std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,
+                                                  TColor background);
+    void RenderCaption(TBitmap* bitmap, const AnsiString& caption, const TRect& r, bool enabled, TColor background);
+    void AdjustAcrossMargins(int visibleIndex, int& top, int& bottom);
+    void AdjustAlongPair(int visibleIndex, DistancePair& pair);
+};
+
+using TcxPCPainterClass = TClass;
+
+// The class-level answers of a painter class (its stateless instance).
+TcxPCCustomPainter* PainterClassInfo(TcxPCPainterClass painterClass);
+
+// Whether the system offers a hot-light colour (Windows 98, Me and NT 5.0 on).
+bool SystemHasHotLightColor();

@@ -1,0 +1,208 @@
+#include "controls/editors/specialised/rich_edit_strings.h"
+
+#include "platform/forms/std_rich_edit.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
+#include "platform/user/rich_edit.h"
+#include "platform/user/window_api.h"
+#include "tests/controls/editors/specialised/specialised_test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Hands the edit at most three bytes per read, so that line breaks fall across chunk ends.
+class TTrickleConversion : public TConversion
+{
+public:
+    Integer ConvertReadStream(TStream* stream, char* buffer, Integer size) override
+    {
+        return TConversion::ConvertReadStream(stream, buffer, std::min<Integer>(size, 3));
+    }
+};
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A Russian note with bold, a coloured word and empty lines.
+const std::string kNote = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
+                          "{\\colortbl;\\red192\\green0\\blue0;}"
+                          "\\f0\\fs20 \\b \\'c7\\'e0\\'ec\\'e5\\'f2\\'ea\\'e0\\b0  note\\par"
+                          "\\par "
+                          "\\cf1 \\'ea\\'f0\\'e0\\'f1\\'ed\\'fb\\'e9\\cf0  red\\par"
+                          "\\par "
+                          "end\\par}";
+
+class RichEditStringsTest : public SpecialisedFormTest
+{
+protected:
+    TRichEdit* Build()
+    {
+        auto* edit = new TRichEdit(Form);
+        edit->SetParent(Form);
+        edit->SetBounds(10, 10, 300, 200);
+        ShowForm();
+        return edit;
+    }
+};
+
+TEST(RichLineBreaks, EveryBreakKindBecomesOneBreak)
+{
+    struct Case
+    {
+        const char* Source;
+        bool ToCR;
+        const char* Expected;
+    };
+    const Case cases[] = {{"a\r\nb\rc\nd", false, "a\r\nb\r\nc\r\nd"}, {"a\r\nb\rc\nd", true, "a\rb\rc\rd"},
+                          {"\n\r", false, "\r\n\r\n"},                   {"", true, ""},
+                          {"x\r", true, "x\r"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AdjustRichLineBreaks(c.Source, c.ToCR), c.Expected) << c.Source;
+    EXPECT_TRUE(IsRichText("{\\rtf1 x}"));
+    EXPECT_FALSE(IsRichText("{\\RTF1 x}"));
+    EXPECT_FALSE(IsRichText("{\\rt"));
+}
+
+TEST_F(RichEditStringsTest, ARussianNoteReloadsEqualAndAnotherReaderReadsIt)
+{
+    TRichEdit* edit = Build();
+    TcxRichEditStrings lines(edit);
+    TStringStream source(kNote);
+    lines.LoadFromStream(&source);
+    EXPECT_EQ(lines.GetLastFormat(), 2);
+    ASSERT_EQ(lines.Count(), 5) << lines.Text();
+    EXPECT_EQ(lines[0], "Заметка note"_cp);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "красный red"_cp);
+    EXPECT_EQ(lines[4], "end");
+    // The first word is bold, the third line's first word red.
+    const auto formatAt = [edit](LONG at) {
+        CHARRANGE range{at, at + 1};
+        SendMessage(edit->GetHandle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        CHARFORMAT format;
+        SendMessage(edit->GetHandle(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        return format;
+    };
+    EXPECT_NE(formatAt(1).dwEffects & CFE_BOLD, 0u);
+    EXPECT_EQ(formatAt(10).dwEffects & CFE_BOLD, 0u);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("rich_note.png"));
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rich_edit_strings_note";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "_note.rtf";
+    lines.SaveToFile(file.string());
+    const std::string saved = FileBytes(file);
+    EXPECT_TRUE(IsRichText(saved));
+    EXPECT_NE(saved.find("\\b"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\\red192\\green0\\blue0"), std::string::npos) << saved;
+
+    TRichEdit* other = Build();
+    TcxRichEditStrings reloaded(other);
+    reloaded.LoadFromFile(file.string());
+    EXPECT_EQ(reloaded.Text(), lines.Text());
+    TStringStream again("");
+    reloaded.SaveToStream(&again);
+    EXPECT_EQ(again.DataString(), saved) << "the formatting survives the round trip";
+
+    if (std::system("command -v unrtf >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unrtf is not installed";
+    const std::filesystem::path text = dir / "note.txt";
+    const std::string command = "unrtf --text " + file.string() + " > " + text.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string out = FileBytes(text);
+    EXPECT_NE(out.find("note"), std::string::npos) << out;
+    EXPECT_NE(out.find("red"), std::string::npos) << out;
+    EXPECT_NE(out.find("end"), std::string::npos) << out;
+}
+
+TEST_F(RichEditStringsTest, PlainBytesFallBackToTextAndBreaksSurviveChunkEnds)
+{
+    TRichEdit* edit = Build();
+    TcxRichEditStrings lines(edit);
+    TStringStream notRich("first\r\nsecond\rthird\nfourth");
+    lines.LoadFromStream(&notRich);
+    EXPECT_EQ(lines.Count(), 4);
+    EXPECT_EQ(lines[3], "fourth");
+
+    // Three bytes at a time: "ab\r" ends a chunk with the CR of a CR LF.
+    edit->SetPlainText(true);
+    lines.SetConversionObject(std::make_unique<TTrickleConversion>());
+    TStringStream trickled("ab\r\ncd\r\r\nef\n\ngh");
+    lines.LoadFromStream(&trickled);
+    EXPECT_EQ(lines.GetLastFormat(), 1);
+    ASSERT_EQ(lines.Count(), 6) << lines.Text();
+    EXPECT_EQ(lines[0], "ab");
+    EXPECT_EQ(lines[1], "cd");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "ef");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "gh");
+
+    // A rich document's bytes pass to the edit as they are, breaks and all.
+    edit->SetPlainText(false);
+    TStringStream rich("{\\rtf1 one\\par\r\ntwo\\par}");
+    lines.LoadFromStream(&rich);
+    EXPECT_EQ(lines.GetLastFormat(), 2);
+    EXPECT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines[1], "two");
+}
+
+TEST_F(RichEditStringsTest, ConversionByExtension)
+{
+    TRichEdit* edit = Build();
+    TcxRichEditStrings lines(edit);
+    for (const char* name : {"NOTE.RTF", "note.txt", "note.doc", "note"}) {
+        lines.SetConverterByFileName(name);
+        ASSERT_NE(lines.GetConversionObject(), nullptr) << name;
+        EXPECT_EQ(lines.GetConversionObject()->ClassType(), ClassOf<TConversion>()) << name;
+    }
+    TConversion* kept = lines.GetConversionObject();
+    lines.SetConverterByFileName("other.rtf");
+    EXPECT_EQ(lines.GetConversionObject(), kept) << "one of the same class is kept";
+    EXPECT_STREQ(FindConversionFormat("rtf").Extension, "rtf");
+    EXPECT_STREQ(FindConversionFormat("doc").Extension, "txt");
+    EXPECT_STREQ(ConversionFormatList()->Extension, "txt");
+    EXPECT_STREQ(ConversionFormatList()->Next->Extension, "rtf");
+    EXPECT_EQ(ConversionFormatList()->Next->Next, nullptr);
+}
+
+TEST_F(RichEditStringsTest, CountLeavesOutTheEmptyLastLineAndInsertKeepsToItsRange)
+{
+    TRichEdit* edit = Build();
+    struct Case
+    {
+        Integer Version;
+        const char* Break;
+    };
+    // The platform's rich edit is of the newer kind: a break is one character. The oldest kind
+    // breaks lines with CR LF.
+    EXPECT_EQ(TcxRichEditStrings(edit, 100).GetLineBreak(), "\r\n");
+    for (const Case& c : {Case{200, "\r"}, Case{500, "\r"}}) {
+        TcxRichEditStrings lines(edit, c.Version);
+        EXPECT_EQ(lines.GetLineBreak(), c.Break);
+        edit->SetText("");
+        EXPECT_EQ(lines.Count(), 0);
+        lines.Insert(0, "b"); // at Count of an empty edit: position 0
+        EXPECT_EQ(lines.Count(), 1);
+        lines.Insert(0, "a");
+        lines.Insert(2, "c"); // at Count: after the last line
+        lines.Insert(5, "x"); // past Count: nothing
+        lines.Insert(-1, "x");
+        ASSERT_EQ(lines.Count(), 3) << c.Version;
+        EXPECT_EQ(lines[0], "a");
+        EXPECT_EQ(lines[1], "b");
+        EXPECT_EQ(lines[2], "c");
+        edit->SetText("one\r\ntwo\r\n");
+        EXPECT_EQ(lines.Count(), 2) << "a final break starts no line";
+    }
+}
+
+} // namespace

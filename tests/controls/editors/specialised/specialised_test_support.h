@@ -1,0 +1,41 @@
+#pragma once
+
+#include "controls/editors/edit_style.h"
+#include "controls/editors/edit_view_data.h"
+#include "controls/editors/specialised/specialised_editors_unit.h"
+#include "controls/foundation/look_and_feel.h"
+#include "tests/controls/editors/custom_edit_test_support.h"
+
+#include <memory>
+
+// A shown form with the editor units and the specialised editors started.
+class SpecialisedFormTest : public EditFormTest
+{
+protected:
+    void SetUp() override
+    {
+        EditFormTest::SetUp();
+        InitializeSpecialisedEditors();
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Form = nullptr;
+        FinalizeSpecialisedEditors();
+        EditFormTest::TearDown();
+    }
+};
+
+// Paints an editor of the properties in place, as a host without a window for it does: a view data
+// from the properties, laid out for the bounds and the mouse, the value turned into the picture.
+template <class ViewInfo>
+void PaintInplace(TcxCanvas* canvas, TcxCustomEditProperties* properties, TcxCustomEditStyle* style, const TRect& r,
+                  const Variant& value, ViewInfo& viewInfo, const TPoint& mouse = {-1, -1}, int button = 0,
+                  TShiftState shift = {}, bool enabled = true)
+{
+    std::unique_ptr<TcxCustomEditViewData> viewData = properties->CreateViewData(style, true);
+    viewData->Enabled = enabled;
+    viewData->Calculate(canvas, r, mouse, button, shift, &viewInfo, false);
+    viewData->EditValueToDrawValue(canvas, value, &viewInfo);
+    viewInfo.PaintOn(canvas);
+}
