@@ -4,6 +4,7 @@
 #include "controls/pagecontrol/property_storage_registry.h"
 #include "controls/pagecontrol/property_storage_stream.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
+#include "platform/classes/form_reader.h"
 #include "platform/classes/registry.h"
 #include "platform/classes/settings_store.h"
 #include "platform/forms/custom_panel.h"
@@ -409,4 +410,31 @@ TEST_F(PropertyStorageTest, StreamWriterSkipsKindsWithoutCodeAndReaderRejectsDam
     TStringStream counted(whole.substr(0, 14) + std::string("\x04\xff\xff\xff\x7f", 5) + whole.substr(16));
     TcxStreamReader countedReader(&counted);
     EXPECT_THROW(countedReader.LoadTree(), EReadError);
+}
+
+TEST_F(PropertyStorageTest, FormDescriptionBringsTheMainWindowsStoreAndHooksTheForm)
+{
+    RegisterPropertiesStoreClasses();
+    auto* form = new TForm(nullptr);
+    int created = 0;
+    form->OnCreate = [&](TObject*) { ++created; };
+    ReadComponentText(form, "object Form1: TForm\n"
+                            "  object cxPropertiesStore1: TcxPropertiesStore\n"
+                            "    Components = <\n"
+                            "      item\n"
+                            "      end>\n"
+                            "    StorageName = 'cxPropertiesStore1'\n"
+                            "    StorageType = stRegistry\n"
+                            "  end\n"
+                            "end\n");
+    auto* store = dynamic_cast<TcxPropertiesStore*>(form->FindComponent("cxPropertiesStore1"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetStorageType(), stRegistry);
+    EXPECT_TRUE(store->GetActive());
+    ASSERT_EQ(store->GetComponents()->Count(), 1);
+    form->OnCreate(form);
+    EXPECT_EQ(created, 1);
+    delete form;
+    EXPECT_EQ(KeyNames("\\cxPropertiesStore1\\Component0"), std::vector<AnsiString>{"[ClassName]"});
+    UnregisterPropertiesStoreClasses();
 }
