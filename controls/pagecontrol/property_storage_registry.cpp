@@ -120,9 +120,9 @@ void TcxRegistryReader::ReadChildren(const AnsiString& objectPath, const AnsiStr
         if (name == kClassNameKey)
             continue;
         AnsiString className;
+        TRegDataInfo info;
         if (FRegistry->OpenKeyReadOnly(objectKey + "\\" + name + "\\" + AnsiString(kClassNameKey)) &&
-            FRegistry->ValueExists(AnsiString(kClassNameValue)) &&
-            FRegistry->GetDataType(AnsiString(kClassNameValue)) == rdString)
+            FRegistry->GetDataInfo(AnsiString(kClassNameValue), info) && info.RegData == rdString)
             className = FRegistry->ReadString(AnsiString(kClassNameValue));
         objectNames.push_back(name);
         classNames.push_back(className);
