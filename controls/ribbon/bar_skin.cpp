@@ -84,6 +84,8 @@ TdxSkinnedRect::TdxSkinnedRect(bool hidden) : FHidden(hidden) {}
 
 TdxSkinnedRect::~TdxSkinnedRect()
 {
+    if (FCacheBitmap != nullptr)
+        DeleteObject(FCacheBitmap);
     DisposeImage(FImage);
     DisposeImage(FCache);
 }
@@ -176,8 +178,12 @@ void TdxSkinnedRect::UpdateCache()
         return;
     FCacheSize = FSize;
     DisposeImage(FCache);
+    if (FCacheBitmap != nullptr)
+        DeleteObject(FCacheBitmap);
+    FCacheBitmap = nullptr;
     FCache = NewPargbBitmap(FSize.cx, FSize.cy);
     RenderCache();
+    GdipCheckStatus(GdiPlus().GdipCreateHBITMAPFromBitmap(FCache, &FCacheBitmap, 0));
 }
 
 void TdxSkinnedRect::RenderCache()
@@ -208,10 +214,8 @@ void TdxSkinnedRect::RenderCache()
 void TdxSkinnedRect::DrawTo(HDC dc, const TRect& rect)
 {
     UpdateCache();
-    HBITMAP bitmap = nullptr;
-    GdipCheckStatus(GdiPlus().GdipCreateHBITMAPFromBitmap(FCache, &bitmap, 0));
     HDC memoryDC = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(memoryDC, bitmap);
+    HGDIOBJ previous = SelectObject(memoryDC, FCacheBitmap);
     if (!FHidden) {
         const TRect source{0, 0, FSize.cx, FSize.cy};
         if (!SkinAlphaBlend(dc, rect, memoryDC, source, FAlpha))
@@ -219,7 +223,6 @@ void TdxSkinnedRect::DrawTo(HDC dc, const TRect& rect)
     }
     SelectObject(memoryDC, previous);
     DeleteDC(memoryDC);
-    DeleteObject(bitmap);
 }
 
 // ---- TdxCustomBarSkin --------------------------------------------------------------------------

@@ -71,6 +71,8 @@ private:
     TRect FMargins{0, 0, 0, 0};
     GpBitmap* FImage = nullptr;
     GpBitmap* FCache = nullptr;
+    // The cache as a GDI bitmap, made with the cache: a draw at the last size only blends it.
+    HBITMAP FCacheBitmap = nullptr;
     int FID = -1;
     int FInterpolationMode = 0;
     TSize FCacheSize{0, 0};

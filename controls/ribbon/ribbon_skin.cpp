@@ -553,10 +553,13 @@ void RegisterOne()
 }
 }  // namespace
 
+void RegisterEmbeddedResources_controls_ribbon();
+
 void RegisterRibbonSkins()
 {
     if (!GdiPlusAvailable())
         return;
+    RegisterEmbeddedResources_controls_ribbon();
     RegisterOne<TdxBlueRibbonSkin>();
     RegisterOne<TdxBlackRibbonSkin>();
     RegisterOne<TdxSilverRibbonSkin>();

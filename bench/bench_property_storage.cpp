@@ -1,0 +1,117 @@
+// Storing and restoring 200 objects of 10 integer properties in the registry format through the
+// storage, beside the same values written and read directly with TRegistry.
+#include "controls/pagecontrol/property_storage.h"
+#include "controls/pagecontrol/property_storage_registry.h"
+#include "platform/classes/registry.h"
+#include "platform/classes/settings_store.h"
+#include "platform/rtl/int_text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+namespace
+{
+constexpr int kObjects = 200;
+constexpr int kProperties = 10;
+
+// Ten published integers, listed as stored children of one container.
+class TBenchThing : public TPersistent, public IcxStorableObject
+{
+public:
+    HRESULT QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+    void GetObjectName(AnsiString& name) override { name = Name; }
+    bool GetPropertyNames(std::vector<AnsiString>& names) override
+    {
+        for (int i = 0; i < kProperties; ++i)
+            names.push_back("P" + IntToStr(i));
+        return true;
+    }
+    void GetPropertyValue(const AnsiString& name, Variant& value) override { value = Values[Index(name)]; }
+    void SetPropertyValue(const AnsiString& name, const Variant& value) override
+    {
+        Values[Index(name)] = value.AsInteger();
+    }
+    static std::size_t Index(const AnsiString& name) { return std::size_t(name[1] - '0'); }
+
+    AnsiString Name;
+    std::array<Integer, kProperties> Values{};
+};
+
+class TBenchRoot : public TPersistent, public IcxStorableObject, public IcxStorableContainer
+{
+public:
+    TBenchRoot()
+    {
+        for (int i = 0; i < kObjects; ++i) {
+            Things[std::size_t(i)].Name = "Component" + IntToStr(i);
+            for (int p = 0; p < kProperties; ++p)
+                Things[std::size_t(i)].Values[std::size_t(p)] = i * 100 + p;
+        }
+    }
+    HRESULT QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+    void GetObjectName(AnsiString& name) override { name = "Root"; }
+    bool GetPropertyNames(std::vector<AnsiString>&) override { return true; }
+    void GetPropertyValue(const AnsiString&, Variant& value) override { value = Null(); }
+    void SetPropertyValue(const AnsiString&, const Variant&) override {}
+    TObject* CreateChild(const AnsiString&, const AnsiString&) override { return nullptr; }
+    void DeleteChild(const AnsiString&, TObject*) override {}
+    void GetChildren(TcxStorageChildren& children) override
+    {
+        for (auto& thing : Things)
+            children.emplace_back(thing.Name, &thing);
+    }
+    std::array<TBenchThing, kObjects> Things;
+};
+
+void UseMemoryStore()
+{
+    UseSettingsStore(std::make_unique<SettingsStore>());
+}
+
+void BM_StorageStoreAndRestore(benchmark::State& state)
+{
+    UseMemoryStore();
+    TBenchRoot root;
+    for (auto _ : state) {
+        TcxStorage storage("Bench");
+        storage.UseInterfaceOnly = true;
+        storage.StoreWithWriterClass(&root, &TcxRegistryWriter::Create);
+        storage.RestoreWithReaderClass(&root, &TcxRegistryReader::Create);
+        benchmark::DoNotOptimize(root.Things[0].Values[0]);
+    }
+    UseSettingsStore(nullptr);
+}
+BENCHMARK(BM_StorageStoreAndRestore)->Unit(benchmark::kMillisecond);
+
+void BM_RegistryDirect(benchmark::State& state)
+{
+    UseMemoryStore();
+    TBenchRoot root;
+    for (auto _ : state) {
+        TRegistry registry;
+        registry.DeleteKey("\\Bench");
+        for (auto& thing : root.Things) {
+            registry.OpenKey("\\Bench\\Root\\" + thing.Name + "\\[ClassName]", true);
+            registry.WriteString("ClassName", "TBenchThing");
+            registry.OpenKey("\\Bench\\Root\\" + thing.Name, false);
+            for (int p = 0; p < kProperties; ++p)
+                registry.WriteInteger("P" + IntToStr(p), thing.Values[std::size_t(p)]);
+        }
+        TRegistry reader(KEY_READ);
+        for (auto& thing : root.Things) {
+            reader.OpenKeyReadOnly("\\Bench\\Root\\" + thing.Name);
+            for (int p = 0; p < kProperties; ++p)
+                thing.Values[std::size_t(p)] = reader.ReadInteger("P" + IntToStr(p));
+        }
+        benchmark::DoNotOptimize(root.Things[0].Values[0]);
+    }
+    UseSettingsStore(nullptr);
+}
+BENCHMARK(BM_RegistryDirect)->Unit(benchmark::kMillisecond);
+}  // namespace
