@@ -7,7 +7,8 @@
 #   scripts/bench.sh [build-dir]   (default build-bench/; BENCH_MIN_TIME: seconds a case, 0.05)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
+# Absolute, since each program runs from inside its own folder.
+build=$(realpath -m "${1:-$root/build-bench}")
 min_time=${BENCH_MIN_TIME:-0.05}
 
 # The figures in docs/performance.md were taken in the default optimised build (RelWithDebInfo,
