@@ -1,5 +1,6 @@
 #include "platform/web/html_structure.h"
 
+#include "platform/web/html_nesting_scan.h"
 #include "platform/web/web_strings.h"
 
 #include <algorithm>
@@ -79,6 +80,10 @@ ParsedHtml::ParsedHtml(std::string_view utf8Page, const HtmlLimits& limits)
 {
     if (utf8Page.size() > limits.MaxDocumentBytes)
         throw EWebBrowserError(SHtmlTooLarge);
+    // Refused before parsing: the parser's time grows with the square of the open elements. The
+    // estimate is given room to run over, so that only the parsed tree refuses a page near the limit.
+    if (NestingMayExceed(utf8Page, 2 * limits.MaxNestingDepth))
+        throw EWebBrowserError(SHtmlTooDeep);
     FText.assign(utf8Page);
     const GumboOptions options = QuietOptions();
     FTree = gumbo_parse_with_options(&options, FText.c_str(), FText.size());

@@ -140,6 +140,25 @@ TEST_F(HtmlViewTest, PagesOverTheLimitsFailWithAMessageAndLeaveNoPage)
     }
 }
 
+// The parser's time grows with the square of the open elements: such pages are refused before it
+// runs, in a moment rather than in seconds.
+TEST_F(HtmlViewTest, ThousandsOfUnclosedElementsAreRefusedBeforeParsing)
+{
+    for (const auto& [tag, count] : {std::pair{"<div>", 20'000}, std::pair{"<b>", 200'000}}) {
+        std::string page;
+        for (int i = 0; i < count; ++i)
+            page += tag;
+        HtmlView view;
+        try {
+            view.Load(page, "about:blank");
+            ADD_FAILURE() << "no error for " << tag;
+        } catch (const EWebBrowserError& error) {
+            EXPECT_EQ(error.Message(), SHtmlTooDeep);
+        }
+        EXPECT_FALSE(view.HasPage());
+    }
+}
+
 TEST_F(HtmlViewTest, PicturesDrawThroughTheRegistryAndOversizedOnesAreLeftOut)
 {
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "html_view_pictures";

@@ -1,0 +1,195 @@
+#include "platform/web/html_nesting_scan.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+constexpr std::array kVoidElements{"area", "base", "br",   "col",   "embed",  "hr",    "img", "input",
+                                   "keygen", "link", "meta", "param", "source", "track", "wbr"};
+// Their content is text up to their own end tag.
+constexpr std::array kRawTextElements{"script", "style", "textarea", "title", "xmp",
+                                      "iframe", "noembed", "noframes", "noscript"};
+// A new one of these closes an open one of the same name.
+constexpr std::array kSelfClosingKinds{"p",  "li",    "dt",       "dd",    "option", "optgroup", "tr",
+                                       "td", "th",    "tbody",    "thead", "tfoot",  "colgroup", "caption",
+                                       "a",  "button", "nobr",    "form",  "select", "rb",       "rt", "rp"};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& name, const std::array<const char*, N>& names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
+bool IsNameChar(char c)
+{
+    return !std::isspace(static_cast<unsigned char>(c)) && c != '/' && c != '>';
+}
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
+{
+    if (text.size() - at < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i])
+            return false;
+    return true;
+}
+
+// The stack of elements the scan takes to be open, with a count per name so that an end tag that
+// matches nothing costs no search.
+class OpenElements
+{
+public:
+    std::size_t Depth() const { return FNames.size(); }
+
+    void Open(const std::string& name)
+    {
+        FNames.push_back(name);
+        ++FCounts[name];
+    }
+
+    // Closes the nearest open element so named and everything opened after it.
+    void CloseThrough(const std::string& name)
+    {
+        const auto found = FCounts.find(name);
+        if (found == FCounts.end() || found->second == 0)
+            return;
+        while (!FNames.empty()) {
+            const std::string top = std::move(FNames.back());
+            FNames.pop_back();
+            --FCounts[top];
+            if (top == name)
+                return;
+        }
+    }
+
+private:
+    std::vector<std::string> FNames;
+    std::unordered_map<std::string, int> FCounts;
+};
+
+class TagScanner
+{
+public:
+    explicit TagScanner(std::string_view page) : FPage(page) {}
+
+    bool DepthExceeds(int limit)
+    {
+        while (FAt < FPage.size()) {
+            const std::size_t lt = FPage.find('<', FAt);
+            if (lt == std::string_view::npos)
+                return false;
+            FAt = lt + 1;
+            if (FPage.compare(FAt, 3, "!--") == 0)
+                SkipPast("-->");
+            else if (FAt < FPage.size() && (FPage[FAt] == '!' || FPage[FAt] == '?'))
+                SkipPast(">");
+            else if (FAt < FPage.size() && FPage[FAt] == '/')
+                EndTag();
+            else if (FAt < FPage.size() && std::isalpha(static_cast<unsigned char>(FPage[FAt])))
+                StartTag();
+            if (FOpen.Depth() > static_cast<std::size_t>(limit))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::string Name()
+    {
+        std::string name;
+        while (FAt < FPage.size() && IsNameChar(FPage[FAt]))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(FPage[FAt++])));
+        return name;
+    }
+
+    void SkipPast(std::string_view end)
+    {
+        const std::size_t found = FPage.find(end, FAt);
+        FAt = found == std::string_view::npos ? FPage.size() : found + end.size();
+    }
+
+    // Past the attributes to the closing '>', stepping over quoted values. A quote opens a value
+    // only right after its '=', as the parser reads it; elsewhere it is an ordinary character.
+    // False when the page ends inside the tag, which the parser then drops.
+    bool SkipAttributes()
+    {
+        char quote = 0;
+        bool afterEquals = false;
+        for (; FAt < FPage.size(); ++FAt) {
+            const char c = FPage[FAt];
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+                continue;
+            }
+            if (c == '>') {
+                ++FAt;
+                return true;
+            }
+            if (afterEquals && (c == '"' || c == '\''))
+                quote = c;
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                afterEquals = c == '=';
+        }
+        return false;
+    }
+
+    void EndTag()
+    {
+        ++FAt;
+        const std::string name = Name();
+        if (SkipAttributes() && !name.empty())
+            FOpen.CloseThrough(name);
+    }
+
+    void StartTag()
+    {
+        const std::string name = Name();
+        if (!SkipAttributes() || IsOneOf(name, kVoidElements))
+            return;
+        if (name == "plaintext") {
+            FAt = FPage.size();
+            return;
+        }
+        if (IsOneOf(name, kRawTextElements)) {
+            SkipRawText(name);
+            return;
+        }
+        if (IsOneOf(name, kSelfClosingKinds))
+            FOpen.CloseThrough(name);
+        FOpen.Open(name);
+    }
+
+    void SkipRawText(const std::string& name)
+    {
+        const std::string end = "</" + name;
+        while (FAt < FPage.size()) {
+            const std::size_t found = FPage.find("</", FAt);
+            if (found == std::string_view::npos) {
+                FAt = FPage.size();
+                return;
+            }
+            FAt = found + 2;
+            if (StartsWithNoCase(FPage, found, end)) {
+                FAt = found + end.size();
+                SkipAttributes();
+                return;
+            }
+        }
+    }
+
+    std::string_view FPage;
+    std::size_t FAt = 0;
+    OpenElements FOpen;
+};
+} // namespace
+
+bool NestingMayExceed(std::string_view page, int limit)
+{
+    return TagScanner(page).DepthExceeds(limit);
+}

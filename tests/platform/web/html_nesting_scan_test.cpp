@@ -1,0 +1,55 @@
+#include "platform/web/html_nesting_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+TEST(HtmlNestingScan, CountsOnlyWhatStaysOpen)
+{
+    struct Case
+    {
+        const char* What;
+        std::string Page;
+        bool Exceeds;
+    };
+    const Case cases[] = {
+        {"unclosed blocks", Repeat("<div>", 30), true},
+        {"closed blocks", Repeat("<div>x</div>", 30), false},
+        {"end tags in capitals", Repeat(Repeat("<div>", 15) + Repeat("</DIV>", 15), 3), false},
+        {"an end tag closes what was opened inside", Repeat("<div><span><font>x</div>", 30), false},
+        {"a self-closing flag does not close an element", Repeat("<div/>", 30), true},
+        {"unclosed formatting", Repeat("<b>", 30), true},
+        {"paragraphs and list items close their own kind", Repeat("<p><b>x<li>y", 30), false},
+        {"cells close what was left open in them", "<table>" + Repeat("<tr><td><font>x<td><font>y", 30), false},
+        {"void elements", Repeat("<br><img src=a><hr/><input>", 30), false},
+        {"comments", "<!--" + Repeat("<div>", 30) + "-->", false},
+        {"raw text", "<script>" + Repeat("<div>", 30) + "</SCRIPT ><p>", false},
+        {"quoted attribute values", Repeat("<span title=\"><div>\" class='<div>'>x</span>", 30), false},
+        {"a quote inside an unquoted value opens nothing", "<span title=x'y>" + Repeat("<div>", 30), true},
+        {"stray end tags", Repeat("</div></b>", 1000) + Repeat("<div>", 10), false},
+        {"text without tags", Repeat("a < b > c ", 100), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NestingMayExceed(c.Page, 20), c.Exceeds) << c.What;
+}
+
+TEST(HtmlNestingScan, StopsAtTheLimit)
+{
+    EXPECT_FALSE(NestingMayExceed(Repeat("<div>", 20), 20));
+    EXPECT_TRUE(NestingMayExceed(Repeat("<div>", 21), 20));
+    EXPECT_FALSE(NestingMayExceed("", 0));
+    EXPECT_FALSE(NestingMayExceed("<", 0));
+    // The parser drops a tag the page ends in.
+    EXPECT_FALSE(NestingMayExceed("<div", 0));
+    EXPECT_FALSE(NestingMayExceed("<div title='>", 0));
+}
+} // namespace
