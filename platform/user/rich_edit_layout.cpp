@@ -58,13 +58,39 @@ RichFontCache::Key RichFontCache::KeyOf(const RichCharFormat& format)
     return {format.Face, format.SizeTwips, format.IsBold, format.IsItalic, format.IsUnderline, format.IsStrikeOut};
 }
 
+void RichFontCache::Trim(std::size_t keep)
+{
+    if (FEntries.size() <= keep)
+        return;
+    std::vector<std::uint64_t> uses;
+    uses.reserve(FEntries.size());
+    for (const auto& [key, entry] : FEntries)
+        uses.push_back(entry.LastUse);
+    // Uses are distinct, so the cut keeps exactly the newest keep entries.
+    std::nth_element(uses.begin(), uses.end() - static_cast<std::ptrdiff_t>(keep) - 1, uses.end());
+    const std::uint64_t newestDropped = *(uses.end() - static_cast<std::ptrdiff_t>(keep) - 1);
+    for (auto it = FEntries.begin(); it != FEntries.end();) {
+        if (it->second.LastUse <= newestDropped) {
+            if (FLastHit == &it->second)
+                FLastHit = nullptr;
+            DeleteObject(it->second.Font);
+            it = FEntries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 const RichFontCache::Entry& RichFontCache::Get(const RichCharFormat& format, HDC measureDC)
 {
-    if (FLastHit && KeyOf(FLastHit->Format) == KeyOf(format))
+    if (FLastHit && KeyOf(FLastHit->Format) == KeyOf(format)) {
+        FLastHit->LastUse = ++FUseClock;
         return *FLastHit;
+    }
     Key key = KeyOf(format);
     if (const auto it = FEntries.find(key); it != FEntries.end()) {
         FLastHit = &it->second;
+        FLastHit->LastUse = ++FUseClock;
         return it->second;
     }
     LOGFONT logFont;
@@ -89,6 +115,7 @@ const RichFontCache::Entry& RichFontCache::Get(const RichCharFormat& format, HDC
         entry.Ascent = entry.Height * 4 / 5;
     }
     SelectObject(measureDC, old);
+    entry.LastUse = ++FUseClock;
     FLastHit = &FEntries.emplace(std::move(key), std::move(entry)).first->second;
     return *FLastHit;
 }
@@ -206,11 +233,11 @@ int RichLayout::ParagraphAt(const RichDocument& doc, int y)
 
 void RichLayout::Build(const RichParagraph& paragraph, RichParagraphLayout& out)
 {
-    // A document of many formats would keep a font for each: past a bound they are all let go
-    // and those still in use made again as paragraphs are laid out. No entry is held across a
+    // A document of many formats would keep a font for each: past a bound, the half used longest
+    // ago is let go, so the fonts of what is on screen stay made. No entry is held across a
     // build, so none is lost from under its user.
     if (FFonts.Size() > kMaxCachedFonts)
-        FFonts.Clear();
+        FFonts.Trim(kMaxCachedFonts / 2);
     const int length = paragraph.Length();
     out.Advances.assign(static_cast<std::size_t>(length), 0);
     out.RunEnds.clear();

@@ -5,6 +5,7 @@
 #include "platform/rtl/windows_types.h"
 #include "platform/user/rich_edit_document.h"
 
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -24,6 +25,7 @@ public:
         HFONT Font = nullptr;
         int Height = 0;
         int Ascent = 0;
+        std::uint64_t LastUse = 0;
     };
 
     explicit RichFontCache(int dpiY) : FDpiY(dpiY) {}
@@ -35,6 +37,8 @@ public:
     // colours share one font. The entry stays valid until Clear.
     const Entry& Get(const RichCharFormat& format, HDC measureDC);
     std::size_t Size() const { return FEntries.size(); }
+    // Lets go of the fonts used longest ago until at most keep remain; the rest stay valid.
+    void Trim(std::size_t keep);
     void Clear();
 
 private:
@@ -44,7 +48,8 @@ private:
 
     int FDpiY;
     std::map<Key, Entry> FEntries;
-    const Entry* FLastHit = nullptr;
+    Entry* FLastHit = nullptr;
+    std::uint64_t FUseClock = 0;
 };
 
 // One visual line of a paragraph. Offsets are within the paragraph; Left is where its first

@@ -1,8 +1,10 @@
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/global_memory.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/scroll_bars.h"
 #include "platform/user/sounds.h"
+#include "platform/user/rich_edit_layout.h"
 #include "platform/user/virtual_keys.h"
 #include "rich_edit_test_support.h"
 
@@ -578,3 +580,34 @@ TEST_F(RichEditTest, HorizontalRangeFollowsTheWidestLine)
 }
 
 }  // namespace
+
+// A document of many formats keeps a bounded number of fonts, and trimming lets go of the ones
+// used longest ago, never of one in use a moment ago.
+TEST_F(HeadlessWindowTest, TheFontCacheLetsGoOfTheFontsUsedLongestAgo)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    {
+        RichFontCache cache(96);
+        auto formatOfSize = [](int halfPoints) {
+            RichCharFormat format;
+            format.SizeTwips = halfPoints * 10;
+            return format;
+        };
+        for (int size = 1; size <= 300; ++size)
+            cache.Get(formatOfSize(size), dc);
+        const HFONT kept = cache.Get(formatOfSize(1), dc).Font;
+        cache.Trim(100);
+        EXPECT_EQ(cache.Size(), 100u);
+        // The one just used and the newest made are still there, the same fonts.
+        EXPECT_EQ(cache.Get(formatOfSize(1), dc).Font, kept);
+        EXPECT_EQ(cache.Size(), 100u);
+        EXPECT_NE(cache.Get(formatOfSize(300), dc).Font, nullptr);
+        EXPECT_EQ(cache.Size(), 100u);
+        // One of the oldest is made again.
+        cache.Get(formatOfSize(2), dc);
+        EXPECT_EQ(cache.Size(), 101u);
+        cache.Trim(200);
+        EXPECT_EQ(cache.Size(), 101u);
+    }
+    DeleteDC(dc);
+}
