@@ -4,12 +4,13 @@
 # docs/performance.md beside the one recorded there: our case's time over its peer's. A ratio that
 # grew by more than half is flagged, and the script then ends with status 1.
 #
-#   scripts/bench.sh [build-dir]   (default build-bench/; BENCH_MIN_TIME: seconds a case, 0.05)
+#   scripts/bench.sh [build-dir]   (default build-bench/; BENCH_MIN_TIME: seconds a case, 0.3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Absolute, since each program runs from inside its own folder.
 build=$(realpath -m "${1:-$root/build-bench}")
-min_time=${BENCH_MIN_TIME:-0.05}
+# A case of one iteration measured for less than about a third of a second flags by noise.
+min_time=${BENCH_MIN_TIME:-0.3}
 
 # The figures in docs/performance.md were taken in the default optimised build (RelWithDebInfo,
 # -O2); only the benchmark programs and what they link are built.
