@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <cairo.h>
 
@@ -255,8 +256,17 @@ struct Sample
     }
     std::uint32_t Pixel() const
     {
-        const auto c = [](double v, double limit) {
-            return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, static_cast<long>(limit)));
+        // Rounds half away from zero, as lround, and clamps to 0..limit, without a library call:
+        // this runs four times for every pixel drawn scaled.
+        const auto c = [](double v, std::uint32_t limit) {
+            if (!(v > 0))
+                return 0u;
+            if (v >= limit)
+                return limit;
+            auto whole = static_cast<std::uint32_t>(v);
+            if (v - whole >= 0.5)
+                ++whole;
+            return std::min(whole, limit);
         };
         const std::uint32_t a = c(A, 255);
         return a << 24 | c(R, a) << 16 | c(G, a) << 8 | c(B, a);
@@ -274,37 +284,76 @@ double CubicWeight(double d)
     return 0;
 }
 
-std::uint32_t SampleImage(const ImageData& image, double u, double v, int interpolation)
+bool IsCubic(int interpolation)
+{
+    return interpolation == InterpolationModeBicubic || interpolation == InterpolationModeHighQualityBicubic ||
+           interpolation == InterpolationModeHighQuality;
+}
+
+std::uint32_t SampleCubic(const ImageData& image, double u, double v)
 {
     const auto clampX = [&](long x) { return static_cast<int>(std::clamp(x, 0L, long(image.Width - 1))); };
     const auto clampY = [&](long y) { return static_cast<int>(std::clamp(y, 0L, long(image.Height - 1))); };
-    if (interpolation == InterpolationModeNearestNeighbor)
-        return image.Load(clampX(std::lround(std::floor(u + 0.5))), clampY(std::lround(std::floor(v + 0.5))));
     const long ix = std::lround(std::floor(u)), iy = std::lround(std::floor(v));
     const double fx = u - ix, fy = v - iy;
     if (fx == 0 && fy == 0)
         return image.Load(clampX(ix), clampY(iy));
     Sample sum;
-    const bool cubic = interpolation == InterpolationModeBicubic ||
-                       interpolation == InterpolationModeHighQualityBicubic ||
-                       interpolation == InterpolationModeHighQuality;
-    if (cubic) {
-        for (int j = -1; j <= 2; ++j) {
-            const double wy = CubicWeight(j - fy);
-            if (wy == 0)
-                continue;
-            for (int i = -1; i <= 2; ++i) {
-                const double w = wy * CubicWeight(i - fx);
-                if (w != 0)
-                    sum.Add(image.Load(clampX(ix + i), clampY(iy + j)), w);
-            }
+    for (int j = -1; j <= 2; ++j) {
+        const double wy = CubicWeight(j - fy);
+        if (wy == 0)
+            continue;
+        for (int i = -1; i <= 2; ++i) {
+            const double w = wy * CubicWeight(i - fx);
+            if (w != 0)
+                sum.Add(image.Load(clampX(ix + i), clampY(iy + j)), w);
         }
-    } else {
-        sum.Add(image.Load(clampX(ix), clampY(iy)), (1 - fx) * (1 - fy));
-        sum.Add(image.Load(clampX(ix + 1), clampY(iy)), fx * (1 - fy));
-        sum.Add(image.Load(clampX(ix), clampY(iy + 1)), (1 - fx) * fy);
-        sum.Add(image.Load(clampX(ix + 1), clampY(iy + 1)), fx * fy);
     }
+    return sum.Pixel();
+}
+
+// Where one destination column (or row) samples the source: the pixel at or before the sample
+// point, the one after it (both clamped to the image) and the fraction between them. Nearest
+// neighbour takes Near only. Worked out once per column and once per row, not once per pixel.
+struct AxisSample
+{
+    int Near = 0;
+    int Far = 0;
+    double Fraction = 0;
+};
+
+std::vector<AxisSample> AxisSamples(double sourceStart, double scale, int first, int last, double destinationStart,
+                                    int limit, bool nearest)
+{
+    std::vector<AxisSample> samples;
+    samples.reserve(static_cast<std::size_t>(std::max(0, last - first)));
+    const auto clamp = [&](long i) { return static_cast<int>(std::clamp(i, 0L, long(limit - 1))); };
+    for (int d = first; d < last; ++d) {
+        const double u = sourceStart + (d - destinationStart) * scale;
+        if (nearest) {
+            samples.push_back({clamp(std::lround(std::floor(u + 0.5))), 0, 0});
+            continue;
+        }
+        const long i = std::lround(std::floor(u));
+        samples.push_back({clamp(i), clamp(i + 1), u - i});
+    }
+    return samples;
+}
+
+// Bilinear: the four neighbours by their weights. A weight of 0 adds nothing to the sum, so
+// skipping it gives the same pixel; a column or row that falls on a pixel reads two, or one.
+std::uint32_t SampleBilinear(const ImageData& image, const AxisSample& x, const AxisSample& y)
+{
+    const double fx = x.Fraction, fy = y.Fraction;
+    if (fx == 0 && fy == 0)
+        return image.Load(x.Near, y.Near);
+    Sample sum;
+    const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    const int xs[4] = {x.Near, x.Far, x.Near, x.Far};
+    const int ys[4] = {y.Near, y.Near, y.Far, y.Far};
+    for (int k = 0; k < 4; ++k)
+        if (weights[k] != 0)
+            sum.Add(image.Load(xs[k], ys[k]), weights[k]);
     return sum.Pixel();
 }
 
@@ -327,16 +376,31 @@ GpStatus DrawImageData(GraphicsData& graphics, const ImageData& image, double ds
     CoveredSpan(dstX, dstWidth, left, right);
     CoveredSpan(dstY, dstHeight, top, bottom);
     const double scaleX = srcWidth / dstWidth, scaleY = srcHeight / dstHeight;
-    const bool oneToOne = scaleX == 1 && scaleY == 1;
+    const int interpolation = scaleX == 1 && scaleY == 1 ? InterpolationModeNearestNeighbor : graphics.Interpolation;
+    const bool nearest = interpolation == InterpolationModeNearestNeighbor;
+    const bool cubic = IsCubic(interpolation);
+    const std::vector<AxisSample> columns = AxisSamples(srcX, scaleX, left, right, dstX, image.Width, nearest);
+    const std::vector<AxisSample> rows = AxisSamples(srcY, scaleY, top, bottom, dstY, image.Height, nearest);
+    const bool copy = graphics.Compositing == CompositingModeSourceCopy;
     const TRect deviceRect{left + offset.X, top + offset.Y, right + offset.X, bottom + offset.Y};
     canvas.ForEachPiece(deviceRect, [&](const TRect& piece) {
         for (int y = piece.Top; y < piece.Bottom; ++y) {
+            const int row = y - offset.Y - top;
             const double v = srcY + (y - offset.Y - dstY) * scaleY;
             for (int x = piece.Left; x < piece.Right; ++x) {
-                const double u = srcX + (x - offset.X - dstX) * scaleX;
-                const std::uint32_t pixel = SampleImage(
-                    image, u, v, oneToOne ? InterpolationModeNearestNeighbor : graphics.Interpolation);
-                canvas.Compose(x, y, pixel, 255, graphics.Compositing);
+                const int column = x - offset.X - left;
+                std::uint32_t pixel;
+                if (nearest)
+                    pixel = image.Load(columns[std::size_t(column)].Near, rows[std::size_t(row)].Near);
+                else if (cubic)
+                    pixel = SampleCubic(image, srcX + (x - offset.X - dstX) * scaleX, v);
+                else
+                    pixel = SampleBilinear(image, columns[std::size_t(column)], rows[std::size_t(row)]);
+                // Full coverage in source-copy mode replaces the pixel, which is all Compose would do.
+                if (copy)
+                    canvas.Store(x, y, pixel);
+                else
+                    canvas.Compose(x, y, pixel, 255, graphics.Compositing);
             }
         }
     });
