@@ -1,3 +1,4 @@
+
 #include "imaging/icon_picture.h"
 
 #include "imaging/colour_reduction_api.h"
@@ -12,6 +13,7 @@
 #include "platform/forms/canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/global_memory.h"
+#include "platform/rtl/paired_calls.h"
 #include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/streams.h"
 #include "platform/user/clipboard.h"
@@ -43,17 +45,7 @@ std::vector<std::uint8_t> BytesOfIcon(TIcon& icon)
 }
 
 // An update bracket that also closes when an exception passes.
-class UpdateScope
-{
-public:
-    explicit UpdateScope(TIconList& list) : FList(list) { FList.BeginUpdate(); }
-    ~UpdateScope() { FList.EndUpdate(); }
-    UpdateScope(const UpdateScope&) = delete;
-    UpdateScope& operator=(const UpdateScope&) = delete;
-
-private:
-    TIconList& FList;
-};
+using UpdateScope = PairedCalls<TIconList, &TIconList::BeginUpdate, &TIconList::EndUpdate>;
 } // namespace
 
 // ---- TIconList -----------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+
 #include "platform/forms/canvas.h"
 
 #include "platform/forms/bitmap.h"
@@ -13,6 +14,7 @@
 #include "platform/gdi/text_out.h"
 #include "platform/gdi/user_drawing.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/paired_calls.h"
 
 #include <algorithm>
 
@@ -23,17 +25,7 @@ constexpr DWORD kRopMaskOut = 0x00220326;
 constexpr DWORD kRopPaintBrushThroughMask = 0x00EA02E9;
 
 // Keeps a canvas locked for one scope.
-class CanvasLock
-{
-public:
-    explicit CanvasLock(TCanvas& canvas) : FCanvas(canvas) { FCanvas.Lock(); }
-    ~CanvasLock() { FCanvas.Unlock(); }
-    CanvasLock(const CanvasLock&) = delete;
-    CanvasLock& operator=(const CanvasLock&) = delete;
-
-private:
-    TCanvas& FCanvas;
-};
+using CanvasLock = PairedCalls<TCanvas, &TCanvas::Lock, &TCanvas::Unlock>;
 } // namespace
 
 TCanvas::TCanvas()

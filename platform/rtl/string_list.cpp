@@ -6,6 +6,7 @@
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/list.h"
+#include "platform/rtl/paired_calls.h"
 #include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/streams.h"
 
@@ -14,17 +15,7 @@
 
 namespace {
 // Keeps BeginUpdate and EndUpdate paired when a bulk change throws half-way.
-class UpdateScope
-{
-public:
-    explicit UpdateScope(TStrings& strings) : FStrings(strings) { FStrings.BeginUpdate(); }
-    ~UpdateScope() { FStrings.EndUpdate(); }
-    UpdateScope(const UpdateScope&) = delete;
-    UpdateScope& operator=(const UpdateScope&) = delete;
-
-private:
-    TStrings& FStrings;
-};
+using UpdateScope = PairedCalls<TStrings, &TStrings::BeginUpdate, &TStrings::EndUpdate>;
 
 bool NeedsQuotes(std::string_view s, char delimiter, char quote)
 {
