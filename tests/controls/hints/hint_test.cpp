@@ -494,6 +494,78 @@ TEST_F(HintTest, FreedHintedControlIsForgottenAndLeftControllersAreReportedAtExi
     InitializeHintStyleUnit();
 }
 
+namespace
+{
+// A panel that gives its own hints a rounded look with a caption and no icon.
+class TProviderPanel : public TCustomPanel, public IcxHintStyleProvider
+{
+public:
+    using TCustomPanel::TCustomPanel;
+    HRESULT QueryInterface(const TGUID& iid, void** object) override
+    {
+        return QueryInterfaces<IcxHintStyleProvider>(this, iid, object);
+    }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+    TcxHintAnimate GetHintAnimate() override { return cxhaNone; }
+    Integer GetHintAnimationDelay() override { return 0; }
+    TColor GetHintBorderColor() override { return clRed; }
+    TcxCallOutPosition GetHintCallOutPosition() override { return cxbpNone; }
+    TColor GetHintColor() override { return clYellow; }
+    TcxHintIconSize GetHintIconSize() override { return cxisDefault; }
+    TcxHintIconType GetHintIconType() override { return cxhiNone; }
+    void GetHintCaption(AnsiString& caption) override { caption = "Own"; }
+    bool GetHintRounded() override { return true; }
+    Integer GetHintRoundRadius() override { return 15; }
+    bool GetHintStandard() override { return false; }
+    TFont* GetHintFont() override { return nullptr; }
+    TFont* GetHintCaptionFont() override { return nullptr; }
+    TIcon* GetHintIcon() override { return nullptr; }
+};
+}  // namespace
+
+TEST_F(HintTest, LookComesFromTheControlThenTheControllersThenThePlatform)
+{
+    // No controller at all: the platform's own look in the application's hint colour.
+    Application()->HintColor = clAqua;
+    {
+        TcxCustomHintWindow window(nullptr);
+        window.CalcHintRect(800, "Hint", nullptr);
+        EXPECT_TRUE(window.GetStandard());
+        EXPECT_EQ(window.GetColor(), clAqua);
+    }
+    MakeController();
+    Controller->GetHintStyle()->SetColor(clLime);
+    auto* own = new TProviderPanel(Form);
+    own->SetParent(Form);
+    own->SetBoundsRect({20, 20, 220, 120});
+    own->SetHint("Hint");
+    own->SetShowHint(true);
+    TCustomPanel* plain = AddPanel("Hint", {20, 150, 220, 250});
+    ShowForm();
+    TcxCustomHintWindow* window = PointAt(own);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetColor(), clYellow);
+    EXPECT_EQ(window->GetBorderColor(), clRed);
+    EXPECT_EQ(window->GetHintCaption(), "Own");
+    EXPECT_EQ(window->GetRoundRadius(), 15);
+    EXPECT_EQ(window->GetHorzMargin(), 15 / 2 + 2);
+    Application()->CancelHint();
+    window = PointAt(plain);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetColor(), clLime);
+    EXPECT_TRUE(window->GetHintCaption().empty());
+    // A style asking for the standard look gets the platform's window.
+    Application()->CancelHint();
+    Controller->GetHintStyle()->SetStandard(true);
+    window = PointAt(plain);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetStandard());
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(window->GetHandle(), region), RGN_ERROR);
+    DeleteObject(region);
+}
+
 // The program's hint, in the fonts a user sees, for a person to look at.
 TEST_F(HintTest, ScreenshotOfTheProgramsHint)
 {
