@@ -398,24 +398,30 @@ HRGN TcxCustomHintWindow::BuildShape() const
 void TcxCustomHintWindow::CreateRegion()
 {
     HRGN shape = BuildShape();
-    if (shape != nullptr)
-        OffsetRgn(shape, 1, 1);  // from client to window coordinates, past the border
+    if (shape == nullptr) {
+        RemoveRegion();
+        return;
+    }
+    OffsetRgn(shape, 1, 1);  // from client to window coordinates, past the border
     SetWindowRgn(GetHandle(), shape, TRUE);
+    FHasRegion = true;
 }
 
 void TcxCustomHintWindow::RemoveRegion()
 {
-    if (HandleAllocated())
-        SetWindowRgn(GetHandle(), nullptr, TRUE);
+    // Only a region that is there: setting none again would repaint, and painting removes it.
+    if (!FHasRegion || !HandleAllocated())
+        return;
+    SetWindowRgn(GetHandle(), nullptr, TRUE);
+    FHasRegion = false;
 }
 
 void TcxCustomHintWindow::Paint()
 {
     TCanvas* canvas = GetCanvas();
     if (FStandard) {
+        // The hint font was set when the hint was measured.
         RemoveRegion();
-        if (Screen() != nullptr)
-            GetFont()->Assign(Screen()->HintFont());
         THintWindow::Paint();
         return;
     }

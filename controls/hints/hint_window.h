@@ -80,6 +80,7 @@ private:
     bool FRounded = false;
     Integer FRoundRadius = 0;
     bool FStandard = false;
+    bool FHasRegion = false;
     Integer FHorzMargin = 0;
     Integer FVertMargin = 0;
     TPoint FIconPos{};

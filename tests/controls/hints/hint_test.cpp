@@ -563,6 +563,9 @@ TEST_F(HintTest, LookComesFromTheControlThenTheControllersThenThePlatform)
     EXPECT_TRUE(window->GetStandard());
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetWindowRgn(window->GetHandle(), region), RGN_ERROR);
+    // Painting settles: it once removed its region at every paint, which asked for the next.
+    window->Invalidate();
+    EXPECT_LT(test_driver::PumpUntilIdle(), 10);
     DeleteObject(region);
 }
 
