@@ -106,6 +106,10 @@ TcxCustomHintStyleController::~TcxCustomHintStyleController()
         auto& list = gUnit->Controllers;
         if (list.size() == 1 && list.front() == this)
             UnhookHintWindowClass();
+        // The first controller holds the class in force before any took over; when it goes first,
+        // the next one keeps it, so that the last to go gives the application its own class back.
+        if (list.size() > 1 && list.front() == this)
+            list[1]->FPrevHintWindowClass = FPrevHintWindowClass;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     const std::vector<TcxCustomHintStyle*> listeners = FListeners;

@@ -410,6 +410,7 @@ TEST_F(HintTest, AnimationFollowsTheStyleAndTheSystemSettings)
 TEST_F(HintTest, GlobalPassesBetweenControllersAndTheHintChainOutlivesEither)
 {
     ASSERT_EQ(HintAnimateWindowProc(), nullptr);
+    const TClass platformClass = Application()->HintWindowClass;
     auto* first = new TcxHintStyleController(Form);
     first->Loaded();
     auto* second = new TcxHintStyleController(Form);
@@ -436,6 +437,7 @@ TEST_F(HintTest, GlobalPassesBetweenControllersAndTheHintChainOutlivesEither)
     EXPECT_EQ(Application()->HintWindowClass, TcxCustomHintWindow::ClassInfo());
     delete second;
     EXPECT_FALSE(Application()->OnShowHint);
+    EXPECT_EQ(Application()->HintWindowClass, platformClass);
 }
 
 TEST_F(HintTest, StyleChangesReachTheControllerAndItsListeners)
