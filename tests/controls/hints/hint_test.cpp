@@ -473,6 +473,15 @@ TEST_F(HintTest, StyleChangesReachTheControllerAndItsListeners)
     EXPECT_EQ(Controller->GetHintStyle()->GetColor(), clInfoBk);
     EXPECT_EQ(Controller->GetHintStyle()->GetIconType(), cxhiNone);
 
+    // The pauses reach the application only outside an update.
+    Controller->BeginUpdate();
+    Controller->SetHintPause(900);
+    Controller->SetHintHidePause(4000);
+    EXPECT_EQ(Application()->HintPause, 500);
+    Controller->EndUpdate();
+    EXPECT_EQ(Application()->HintPause, 900);
+    EXPECT_EQ(Application()->HintHidePause, 4000);
+
     delete Controller;
     Controller = nullptr;
     EXPECT_EQ(listener.GetHintStyleController(), nullptr);
