@@ -6,6 +6,8 @@
 #include "platform/forms/bitmap.h"
 #include "platform/forms/icon.h"
 
+#include <algorithm>
+
 const TEnumInfo HintAnimateInfo{{"cxhaSlideFromLeft", "cxhaSlideFromRight", "cxhaSlideDownward", "cxhaSlideUpward",
                                  "cxhaSlideFromCenter", "cxhaHide", "cxhaActivate", "cxhaFadeIn", "cxhaAuto",
                                  "cxhaNone"}};

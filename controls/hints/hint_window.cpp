@@ -358,12 +358,12 @@ void TcxCustomHintWindow::Animate(const AnsiString& hint)
         CreateRegion();
 }
 
-HRGN TcxCustomHintWindow::BuildShape() const
+HRGN TcxCustomHintWindow::BuildShape()
 {
     const TcxCallOutPosition p = FResolvedCallOutPosition;
     if (p == cxbpNone && !FRounded)
         return nullptr;
-    TRect r = const_cast<TcxCustomHintWindow*>(this)->GetClientRect();
+    TRect r = GetClientRect();
     const Integer s = kHintCallOutSize;
     if (IsLeftCallOut(p))
         r.Left += s;

@@ -62,7 +62,7 @@ protected:
 
 private:
     // The window's shape in client coordinates; nullptr for a plain rectangle.
-    HRGN BuildShape() const;
+    HRGN BuildShape();
     void Animate(const AnsiString& hint);
     void ShiftContent(Integer dx, Integer dy);
 

@@ -9,6 +9,8 @@
 #include "platform/forms/graphics_objects.h"
 #include "platform/forms/win_control.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace
