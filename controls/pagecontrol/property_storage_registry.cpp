@@ -2,10 +2,10 @@
 
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/registry.h"
+#include "platform/classes/settings_store.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/float_text.h"
 #include "platform/rtl/format.h"
-#include "platform/rtl/string_list.h"
 
 #include <cstring>
 
@@ -19,13 +19,30 @@ AnsiString AbsoluteKey(const AnsiString& storageName)
     return !storageName.empty() && storageName[0] == '\\' ? storageName : "\\" + storageName;
 }
 
-void ToVector(const TStringList& list, std::vector<AnsiString>& out)
+Integer DwordOf(const std::string& data)
 {
-    out.clear();
-    for (Integer i = 0; i < list.Count(); ++i)
-        out.push_back(list.Strings(i));
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && i < data.size(); ++i)
+        value |= std::uint32_t(std::uint8_t(data[i])) << (8 * i);
+    return Integer(value);
 }
 }  // namespace
+
+// The registry with the look-up that answers a value's type and data at once: reading a value
+// costs one walk to its key instead of two.
+class TcxRegistryReader::TRegistryAccess : public TRegistry
+{
+public:
+    TRegistryAccess() : TRegistry(KEY_READ) {}
+    // The open key's node, for reading it within one call; nullptr when none is open.
+    SettingsKey* Node() { return HasCurrentKey() ? CurrentNode() : nullptr; }
+    // nullptr for a missing value or when no key is open.
+    const SettingsValue* Find(const AnsiString& name)
+    {
+        SettingsKey* node = Node();
+        return node != nullptr ? node->FindValue(name) : nullptr;
+    }
+};
 
 AnsiString RegistryObjectKey(const AnsiString& storageKey, const AnsiString& objectPath)
 {
@@ -40,9 +57,19 @@ AnsiString RegistryObjectKey(const AnsiString& storageKey, const AnsiString& obj
 // --- Reader -----------------------------------------------------------------------------------
 
 TcxRegistryReader::TcxRegistryReader(const AnsiString& storageName)
-    : TcxCustomReader(storageName), FRegistry(std::make_unique<TRegistry>(KEY_READ)), FKey(AbsoluteKey(storageName))
+    : TcxCustomReader(storageName), FRegistry(std::make_unique<TRegistryAccess>()), FKey(AbsoluteKey(storageName))
 {
-    FOpen = FRegistry->OpenKeyReadOnly(FKey);
+    Open(FKey);
+}
+
+bool TcxRegistryReader::Open(const AnsiString& key)
+{
+    // Restoring an object reads its properties and then its children from the same key.
+    if (FOpen && key == FOpenKey)
+        return true;
+    FOpen = FRegistry->OpenKeyReadOnly(key);
+    FOpenKey = FOpen ? key : AnsiString();
+    return FOpen;
 }
 
 TcxRegistryReader::~TcxRegistryReader() = default;
@@ -55,24 +82,23 @@ std::unique_ptr<TcxCustomReader> TcxRegistryReader::Create(const AnsiString& sto
 void TcxRegistryReader::ReadProperties(const AnsiString& objectPath, const AnsiString&, std::vector<AnsiString>& names)
 {
     names.clear();
-    FOpen = FRegistry->OpenKeyReadOnly(RegistryObjectKey(FKey, objectPath));
-    if (!FOpen)
+    if (!Open(RegistryObjectKey(FKey, objectPath)))
         return;
-    TStringList list;
-    FRegistry->GetValueNames(list);
-    ToVector(list, names);
+    if (const SettingsKey* node = FRegistry->Node())
+        for (const SettingsValue& value : node->Values())
+            names.push_back(value.Name);
 }
 
 void TcxRegistryReader::ReadValue(const AnsiString&, const AnsiString&, Variant& value, const AnsiString& propertyName)
 {
     value = Null();
-    TRegDataInfo info;
-    if (!FOpen || !FRegistry->GetDataInfo(propertyName, info))
+    const SettingsValue* stored = FOpen ? FRegistry->Find(propertyName) : nullptr;
+    if (stored == nullptr)
         return;
-    switch (info.RegData) {
-    case rdString:
-    case rdExpandString: {
-        const AnsiString text = FRegistry->ReadString(propertyName);
+    switch (stored->Type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ: {
+        const AnsiString& text = stored->Data;
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
             value = text.substr(1, text.size() - 2);
             break;
@@ -87,14 +113,15 @@ void TcxRegistryReader::ReadValue(const AnsiString&, const AnsiString&, Variant&
             value = text;
         break;
     }
-    case rdInteger:
-        value = FRegistry->ReadInteger(propertyName);
+    case REG_DWORD:
+        if (stored->Data.size() == 4)
+            value = DwordOf(stored->Data);
         break;
-    case rdBinary:
+    case REG_BINARY:
         // Only the 8-byte double this writer stores; data of another size is not a value of ours.
-        if (info.DataSize == Integer(sizeof(double))) {
+        if (stored->Data.size() == sizeof(double)) {
             double number = 0;
-            FRegistry->ReadBinaryData(propertyName, &number, sizeof number);
+            std::memcpy(&number, stored->Data.data(), sizeof number);
             value = number;
         }
         break;
@@ -109,25 +136,21 @@ void TcxRegistryReader::ReadChildren(const AnsiString& objectPath, const AnsiStr
     classNames.clear();
     objectNames.clear();
     const AnsiString objectKey = RegistryObjectKey(FKey, objectPath);
-    if (!FRegistry->OpenKeyReadOnly(objectKey)) {
-        FOpen = false;
+    if (!Open(objectKey))
         return;
-    }
-    TStringList keys;
-    FRegistry->GetKeyNames(keys);
-    for (Integer i = 0; i < keys.Count(); ++i) {
-        const AnsiString name = keys.Strings(i);
-        if (name == kClassNameKey)
+    const SettingsKey* node = FRegistry->Node();
+    if (node == nullptr)
+        return;
+    for (const auto& child : node->SubKeys()) {
+        if (child->Name == kClassNameKey)
             continue;
         AnsiString className;
-        TRegDataInfo info;
-        if (FRegistry->OpenKeyReadOnly(objectKey + "\\" + name + "\\" + AnsiString(kClassNameKey)) &&
-            FRegistry->GetDataInfo(AnsiString(kClassNameValue), info) && info.RegData == rdString)
-            className = FRegistry->ReadString(AnsiString(kClassNameValue));
-        objectNames.push_back(name);
+        if (const SettingsKey* classKey = child->FindSubKey(kClassNameKey))
+            if (const SettingsValue* stored = classKey->FindValue(kClassNameValue); stored != nullptr && stored->Type == REG_SZ)
+                className = stored->Data;
+        objectNames.push_back(child->Name);
         classNames.push_back(className);
     }
-    FOpen = FRegistry->OpenKeyReadOnly(objectKey);
 }
 
 // --- Writer -----------------------------------------------------------------------------------
@@ -155,6 +178,7 @@ void TcxRegistryWriter::BeginObject(const AnsiString& objectPath, const AnsiStri
             throw ERegistryException(Format(scxCantOpenRegistryKey, {FStorageName}));
         FStorageOpened = true;
     }
+    FPendingKey.clear();
     const AnsiString objectKey = RegistryObjectKey(FKey, objectPath);
     const AnsiString classKey = objectKey + "\\" + AnsiString(kClassNameKey);
     if (!FRegistry->OpenKey(classKey, true))
@@ -167,14 +191,20 @@ void TcxRegistryWriter::BeginObject(const AnsiString& objectPath, const AnsiStri
 void TcxRegistryWriter::EndObject(const AnsiString& objectPath, const AnsiString&)
 {
     FRegistry->CloseKey();
+    // The parent's key is open again for what comes next; it is opened when a value comes (the
+    // next object opens its own key anyway).
     const std::size_t slash = objectPath.rfind('/');
     const AnsiString parent = slash == AnsiString::npos ? AnsiString() : objectPath.substr(0, slash);
-    FRegistry->OpenKey(RegistryObjectKey(FKey, parent), false);
+    FPendingKey = RegistryObjectKey(FKey, parent);
 }
 
 void TcxRegistryWriter::WriteValue(const AnsiString&, const AnsiString&, const Variant& value,
                                    const AnsiString& propertyName)
 {
+    if (!FPendingKey.empty()) {
+        FRegistry->OpenKey(FPendingKey, false);
+        FPendingKey.clear();
+    }
     const Variant& v = value.Target();
     switch (VarType(v)) {
     case varSmallint:

@@ -23,8 +23,12 @@ public:
                       std::vector<AnsiString>& classNames, std::vector<AnsiString>& objectNames) override;
 
 private:
-    std::unique_ptr<TRegistry> FRegistry;
+    class TRegistryAccess;
+    bool Open(const AnsiString& key);
+
+    std::unique_ptr<TRegistryAccess> FRegistry;
     AnsiString FKey;
+    AnsiString FOpenKey;
     bool FOpen = false;
 };
 
@@ -43,6 +47,7 @@ public:
 private:
     std::unique_ptr<TRegistry> FRegistry;
     AnsiString FKey;
+    AnsiString FPendingKey;  // the parent's key, to open before the next value
     bool FStorageOpened = false;
 };
 
