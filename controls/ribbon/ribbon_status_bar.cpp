@@ -272,6 +272,7 @@ void ClassDescription<TdxRibbonStatusBar>::Describe(TClassTables& t)
 {
     using B = TdxRibbonStatusBar;
     using C = TdxCustomStatusBar;
+    DescribeStatusBarControlProperties(t, clDefault);
     t.Property("Images", &C::GetImages, &C::SetImages);
     t.Property("Panels", &C::GetPanels, &C::SetPanels);
     t.Property("Ribbon", &B::GetRibbon, &B::SetRibbon);
@@ -408,11 +409,12 @@ void TdxRibbonStatusBar::Notification(TComponent* component, TOperation operatio
         FRibbon = nullptr;
         PaintKindChanged();
     }
-    if (auto* toolbar = dynamic_cast<TdxBar*>(component))
-        for (Integer i = 0; GetPanels() != nullptr && i < GetPanels()->Count(); ++i)
-            if (TdxStatusBarToolbarPanelStyle* style = ToolbarStyleOf(GetPanels()->GetItem(i)))
-                if (style->GetToolbar() == toolbar)
-                    style->SetToolbar(nullptr);
+    // A toolbar tells of its end from its base destructor, where it is no TdxBar any more: compare
+    // addresses only.
+    for (Integer i = 0; GetPanels() != nullptr && i < GetPanels()->Count(); ++i)
+        if (TdxStatusBarToolbarPanelStyle* style = ToolbarStyleOf(GetPanels()->GetItem(i)))
+            if (style->FToolbar != nullptr && static_cast<TComponent*>(style->FToolbar) == component)
+                style->SetToolbar(nullptr);
 }
 
 // --- Painter -------------------------------------------------------------------------------

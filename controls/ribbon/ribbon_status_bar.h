@@ -109,6 +109,7 @@ protected:
     void DefineProperties(TFiler& filer) override;
 
 private:
+    friend class TdxRibbonStatusBar;
     void ReadToolbarName(TReader& reader);
     void WriteToolbarName(TWriter& writer);
     TdxRibbonStatusBar* RibbonStatusBar() const;

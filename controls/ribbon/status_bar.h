@@ -337,6 +337,9 @@ public:
     explicit TdxStatusBar(TComponent* owner) : TdxCustomStatusBar(owner) {}
 };
 
+// The inherited control properties both status bars publish.
+void DescribeStatusBarControlProperties(TClassTables& t, TColor defaultColor);
+
 // The class operation IsRibbonStatusBarOnly, answered from the class alone: the toolbar style
 // and its descendants.
 bool IsRibbonStatusBarOnlyStyle(TClass styleClass);

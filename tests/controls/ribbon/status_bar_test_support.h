@@ -11,6 +11,7 @@
 #include "controls/ribbon/status_bar.h"
 #include "controls/ribbon/status_bar_painters.h"
 #include "controls/ribbon/status_bar_styles.h"
+#include "imaging/imaging_startup.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/std_controls_startup.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
@@ -34,18 +35,22 @@ public:
 class TTestRibbon : public TComponent, public IdxStatusBarRibbon
 {
 public:
-    explicit TTestRibbon(TComponent* owner) : TComponent(owner) { SetScheme(TdxRibbonColorScheme::Blue); }
+    explicit TTestRibbon(TComponent* owner) : TComponent(owner)
+    {
+        if (BarSkinManager()->Count() == 0)
+            RegisterRibbonSkins();
+        SetScheme("Blue");
+    }
     TdxCustomRibbonSkin* GetStatusBarSkin() override { return FSkin; }
     TdxEventHandlerCollection& ColorSchemeChangedHandlers() override { return FHandlers; }
-    void SetScheme(TdxRibbonColorScheme scheme)
+    // Takes the skin of that name from the skin manager and tells the handlers.
+    void SetScheme(std::string_view name)
     {
-        FOwnSkin = CreateRibbonSkin<TdxSchemeRibbonSkin>(scheme);
-        FSkin = FOwnSkin.get();
+        FSkin = dynamic_cast<TdxCustomRibbonSkin*>(BarSkinManager()->SkinByName(name));
         FHandlers.CallHandlers(this, nullptr);
     }
 
 private:
-    std::unique_ptr<TdxSchemeRibbonSkin> FOwnSkin;
     TdxCustomRibbonSkin* FSkin = nullptr;
     TdxEventHandlerCollection FHandlers;
 };
@@ -115,6 +120,7 @@ protected:
         FoundationFormTest::SetUp();
         ASSERT_TRUE(GdiPlusAvailable());
         InitializeStandardControls();
+        InitializeImaging();
         InitializeBarsUnit();
         InitializeStatusBarUnit();
         InitializeRibbonStatusBarUnit();
@@ -125,9 +131,11 @@ protected:
     {
         SetStatusBarToolbarWindowFactory(nullptr);
         delete TestForm;
+        FinalizeBarSkinManager();
         FinalizeRibbonStatusBarUnit();
         FinalizeStatusBarUnit();
         FinalizeBarsUnit();
+        FinalizeImaging();
         FinalizeStandardControls();
         FoundationFormTest::TearDown();
     }
