@@ -111,8 +111,9 @@ void TdxRibbonStatusBarDockControl::UpdateDock()
 
 void TdxRibbonStatusBarDockControl::Paint()
 {
+    // The panel's background down to the bar's bottom edge, whatever height the toolbar asks.
     TRect r = GetClientRect();
-    r.Bottom = FStatusBar->GetHeight();
+    r.Bottom = FStatusBar->GetHeight() - GetTop();
     HDC dc = GetCanvas()->GetHandle();
     if (TdxCustomRibbonSkin* skin = FStatusBar->GetSkin())
         skin->DrawStatusBarPanel(dc, r, FPanel->GetBevel() != dxpbRaised);

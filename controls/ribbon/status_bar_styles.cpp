@@ -82,6 +82,8 @@ void TdxStatusBarTextPanelStyle::Draw(TcxCanvas* canvas, const TRect& bounds, TC
     TdxStatusBarPanelStyle::Draw(canvas, bounds, painter);
     TdxCustomStatusBar* bar = GetStatusBar();
     TRect r = bounds;
+    // The last panel reaches under the size grip; its text stops before it, so an ellipsis is seen.
+    AdjustContentRect(r);
     TCustomImageList* images = bar->GetImages();
     if (images != nullptr && FImageIndex >= 0 && FImageIndex < images->GetCount()) {
         const Integer y = (r.Top + r.Bottom) / 2 - images->GetHeight() / 2;

@@ -6,6 +6,7 @@
 #include "controls/bars/bars_startup.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/gdiplus_binding.h"
+#include "controls/foundation/office2003_colors.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_status_bar.h"
 #include "controls/ribbon/status_bar.h"
@@ -88,14 +89,15 @@ private:
     protected:
         void Paint() override
         {
+            // This window has no non-client frame: its top is the dock's, where the real window's
+            // border starts.
             TRect r = GetClientRect();
-            r.Top -= 2;
-            r.Bottom = r.Top + FSite->GetStatusBar()->GetHeight();
+            r.Bottom = FSite->GetStatusBar()->GetHeight() - FSite->GetTop();
             HDC dc = GetCanvas()->GetHandle();
             if (TdxCustomRibbonSkin* skin = FSite->GetStatusBar()->GetSkin())
                 skin->DrawStatusBarPanel(dc, r, FSite->GetPanel()->GetBevel() != dxpbRaised);
             else
-                GetCanvas()->FillRect(GetClientRect());
+                FillRectSolid(dc, GetClientRect(), clBtnFace);
             TColor color = clDefault;
             FSite->GetStatusBar()->AdjustTextColor(color, true);
             GetCanvas()->GetFont()->Assign(FSite->GetStatusBar()->GetFont());
