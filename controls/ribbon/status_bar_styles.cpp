@@ -516,6 +516,12 @@ bool TdxStatusBarKeyboardStatePanelStyle::IsKeyActive(TdxStatusBarKeyboardState 
     return (GetKeyState(FAppearances[key]->GetCode()) & 0xFF) == 1;
 }
 
+AnsiString TdxStatusBarKeyboardStatePanelStyle::KeyCaption(TdxStatusBarKeyboardState key)
+{
+    TdxStatusBarKeyStateAppearance* appearance = FAppearances[key].get();
+    return IsKeyActive(key) ? appearance->GetActiveCaption() : appearance->GetInactiveCaption();
+}
+
 Integer TdxStatusBarKeyboardStatePanelStyle::CellWidth(TdxStatusBarKeyboardState key)
 {
     TcxCanvas* canvas = CanvasToMeasure(GetStatusBar());
@@ -568,7 +574,7 @@ void TdxStatusBarKeyboardStatePanelStyle::Draw(TcxCanvas* canvas, const TRect& r
             painter->DrawPanelBorder(bar, GetOwnerPanel()->GetBevel(), cell, canvas);
         canvas->GetFont()->SetColor(color);
         canvas->GetBrush()->SetStyle(bsClear);
-        canvas->DrawText(active ? appearance->GetActiveCaption() : appearance->GetInactiveCaption(), cell,
+        canvas->DrawText(KeyCaption(key), cell,
                          tfCenterH | tfCenterV | tfSingleLine, bar->GetEnabled());
         canvas->GetBrush()->SetStyle(bsSolid);
         if (--remaining > 0)

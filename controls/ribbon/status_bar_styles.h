@@ -208,6 +208,8 @@ public:
     TdxStatusBarKeyboardStateNotifier* GetNotifier() const { return FNotifier.get(); }
     // Toggled on and not held down.
     bool IsKeyActive(TdxStatusBarKeyboardState key);
+    // The caption the key's cell shows now.
+    AnsiString KeyCaption(TdxStatusBarKeyboardState key);
     // The wider of the two captions in the style's font, plus 4.
     Integer CellWidth(TdxStatusBarKeyboardState key);
 
