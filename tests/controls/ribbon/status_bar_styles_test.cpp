@@ -1,9 +1,14 @@
 #include "tests/controls/ribbon/status_bar_test_support.h"
 
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/image_list.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/fake_theme.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -351,4 +356,51 @@ TEST_F(StatusBarStyles, ABorderWidthFramesTheStandardBarInItsColour)
     EXPECT_EQ(canvas->GetPixels(3, 12), TColor(ColorToRGB(clBtnShadow)));
 }
 
+}  // namespace
+
+namespace
+{
+std::string SeedText(const char* name)
+{
+    std::ifstream file(std::string(RIBBON_SOURCE_ROOT) + "/fuzz/corpus/fuzz_status_bar/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST_F(StatusBarStyles, EveryStyleReadsAndWritesBackThroughAFormDescription)
+{
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    ReadComponentText(form.get(), SeedText("every_style.txt"));
+    auto* bar = dynamic_cast<TdxStatusBar*>(form->FindComponent("Bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetStoredPaintKind(), spkOffice11);
+    EXPECT_EQ(bar->GetBorderWidth(), 3);
+    TdxStatusBarPanels* panels = bar->GetPanels();
+    ASSERT_EQ(panels->Count(), 6);
+    auto* text = dynamic_cast<TdxStatusBarTextPanelStyle*>(panels->GetItem(0)->GetPanelStyle());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->GetAutoHint());
+    EXPECT_EQ(text->GetEllipsisType(), dxetSmartPath);
+    EXPECT_EQ(text->GetColor(), clYellow);
+    EXPECT_EQ(panels->GetItem(0)->GetEffectiveWidth(), 120);
+    auto* lamps = dynamic_cast<TdxStatusBarStateIndicatorPanelStyle*>(panels->GetItem(1)->GetPanelStyle());
+    ASSERT_NE(lamps, nullptr);
+    ASSERT_EQ(lamps->GetIndicators()->Count(), 2);
+    EXPECT_EQ(lamps->GetIndicators()->GetItem(1)->GetIndicatorType(), sitPurple);
+    EXPECT_FALSE(lamps->GetIndicators()->GetItem(1)->GetVisible());
+    auto* keys = dynamic_cast<TdxStatusBarKeyboardStatePanelStyle*>(panels->GetItem(2)->GetPanelStyle());
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->GetKeyboardStates(), (TdxStatusBarKeyboardStates{dxksCapsLock, dxksInsert}));
+    EXPECT_TRUE(keys->GetFullRect());
+    EXPECT_NE(dynamic_cast<TdxStatusBarContainerPanelStyle*>(panels->GetItem(3)->GetPanelStyle()), nullptr);
+    // The toolbar style is the ribbon status bar's alone; an unknown class is none.
+    EXPECT_EQ(panels->GetItem(4)->GetPanelStyle(), nullptr);
+    EXPECT_EQ(panels->GetItem(5)->GetPanelStyle(), nullptr);
+
+    const AnsiString written = WriteComponentText(form.get());
+    std::unique_ptr<TForm> again(new TForm(nullptr));
+    ReadComponentText(again.get(), written);
+    EXPECT_EQ(WriteComponentText(again.get()), written);
+}
 }  // namespace
