@@ -404,3 +404,41 @@ TEST_F(StatusBarStyles, EveryStyleReadsAndWritesBackThroughAFormDescription)
     EXPECT_EQ(WriteComponentText(again.get()), written);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(StatusBarStyles, AssigningPanelsCopiesStylesAndOnlyAssignedSizes)
+{
+    auto* form = NewForm();
+    auto* source = new TdxStatusBar(form);
+    TdxStatusBarPanel* text = AddPanel(source, ClassOf<TdxStatusBarTextPanelStyle>(), 140);
+    text->SetText("Найдено: 3"_cp);
+    text->SetBevel(dxpbRaised);
+    TextStyle(text)->SetEllipsisType(dxetTruncate);
+    TextStyle(text)->SetColor(clAqua);
+    TdxStatusBarPanel* keys = AddPanel(source, ClassOf<TdxStatusBarKeyboardStatePanelStyle>());
+    KeyboardStyle(keys)->SetKeyboardStates({dxksNumLock});
+    KeyboardStyle(keys)->GetAppearance(dxksNumLock)->SetActiveCaption("ЦИФ"_cp);
+
+    auto* copy = NewBar<TdxStatusBar>(form);
+    copy->SetPanels(source->GetPanels());
+    ASSERT_EQ(copy->GetPanels()->Count(), 2);
+    TdxStatusBarPanel* copiedText = copy->GetPanels()->GetItem(0);
+    EXPECT_EQ(copiedText->GetText(), "Найдено: 3"_cp);
+    EXPECT_EQ(copiedText->GetBevel(), dxpbRaised);
+    EXPECT_TRUE(copiedText->IsWidthAssigned());
+    EXPECT_EQ(copiedText->GetEffectiveWidth(), 140);
+    EXPECT_FALSE(copiedText->IsMinWidthAssigned());
+    EXPECT_EQ(TextStyle(copiedText)->GetEllipsisType(), dxetTruncate);
+    EXPECT_EQ(TextStyle(copiedText)->GetColor(), clAqua);
+    TdxStatusBarKeyboardStatePanelStyle* copiedKeys = KeyboardStyle(copy->GetPanels()->GetItem(1));
+    ASSERT_NE(dynamic_cast<TdxStatusBarKeyboardStatePanelStyle*>(copy->GetPanels()->GetItem(1)->GetPanelStyle()), nullptr);
+    EXPECT_EQ(copiedKeys->GetKeyboardStates(), TdxStatusBarKeyboardStates{dxksNumLock});
+    EXPECT_EQ(copiedKeys->GetAppearance(dxksNumLock)->GetActiveCaption(), "ЦИФ"_cp);
+    // An unassigned colour keeps following the bar.
+    TdxStatusBarPanel* plain = AddPanel(copy, ClassOf<TdxStatusBarTextPanelStyle>());
+    copy->SetColor(clYellow);
+    EXPECT_EQ(TextStyle(plain)->GetColor(), clYellow);
+    delete source;
+}
+}  // namespace
