@@ -319,7 +319,7 @@ void Paint(Canvas& c, const TdxRibbonPart& part, const Palette& p)
         if (s != 0)
             Face(c, {r.Left, r.Top, r.Right, r.Bottom + 3}, s == 2 ? Lighter(p.Background, 0.8) : Lighter(p.Background, 0.5),
                  Lighter(p.Background, s == 2 ? 0.6 : 0.3), s == 3 || s == 4 ? Rgb{219, 186, 110} : p.Dark, 3);
-    } else if (e == "tab separator" || e == "status bar panel separator" || e == "status bar toolbar separator") {
+    } else if (e == "tab separator" || e == "status bar toolbar separator") {
         Fill(c, {r.Left, r.Top, r.Left + 1, r.Bottom}, p.Dark);
     } else if (is("tab scroll button") || is("group scroll button")) {
         StateFace(c, r, s == 0 ? 0 : s == 1 ? 2 : 4, p, 2);
@@ -360,6 +360,12 @@ void Paint(Canvas& c, const TdxRibbonPart& part, const Palette& p)
     } else if (is("status bar")) {
         VerticalGradient(c, r, Lighter(p.Background, e == "status bar panel" ? 0.6 : 0.3), p.Background);
         Fill(c, {r.Left, r.Top, r.Right, r.Top + 1}, p.Dark);
+        // The panel separator is cut from the first three columns of the grip background: an
+        // etched line, dark then light, which also parts the grip strip from the last panel.
+        if (e == "status bar grip background") {
+            Fill(c, {r.Left, r.Top + 1, r.Left + 1, r.Bottom}, Darker(p.Background, 0.2));
+            Fill(c, {r.Left + 1, r.Top + 1, r.Left + 2, r.Bottom}, Lighter(p.Background, 0.7));
+        }
     } else {
         Face(c, r, Lighter(p.Background, 0.4), p.Background, p.Dark, 0);
     }
@@ -399,7 +405,7 @@ Canvas DrawAtlas(TdxRibbonAtlas which, const Palette& palette)
 bool RibbonPartLiesInsideAnother(std::string_view element)
 {
     return element == "caption, no side edges" || element == "caption left side" || element == "caption right side" ||
-           element == "top band";
+           element == "top band" || element == "status bar panel separator";
 }
 
 bool RibbonPartIsGlyph(std::string_view element)

@@ -334,6 +334,16 @@ void ClassDescription<TAction>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TAction)
 
+THintAction::THintAction(TComponent* owner) : TCustomAction(owner)
+{
+}
+
+template <>
+void ClassDescription<THintAction>::Describe(TClassTables&)
+{
+}
+IMPLEMENT_CLASS(THintAction)
+
 // --- TCustomActionList --------------------------------------------------------------------
 
 TCustomActionList::TCustomActionList(TComponent* owner) : TComponent(owner)

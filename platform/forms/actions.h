@@ -162,6 +162,15 @@ public:
     explicit TAction(TComponent* owner);
 };
 
+// The action the application sends to its controls when its hint changes; Hint holds the text.
+class THintAction : public TCustomAction
+{
+    DECLARE_CLASS(THintAction, TCustomAction)
+
+public:
+    explicit THintAction(TComponent* owner);
+};
+
 class TCustomActionList : public TComponent
 {
     DECLARE_CLASS(TCustomActionList, TComponent)

@@ -41,6 +41,17 @@ struct FakeTheme
         InitializeVisualStyles();
     }
 
+    // The table Install enters; a test may add entries before entering it itself.
+    static ThemeTable Table()
+    {
+        ThemeTable t;
+        t.OpenThemeData = &Open;
+        t.CloseThemeData = &Close;
+        t.IsThemeActive = &IsActive;
+        t.GetCurrentThemeName = &Name;
+        return t;
+    }
+
 private:
     static std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
     static void Copy(const std::u16string& text, WideChar* buffer)
@@ -67,14 +78,5 @@ private:
         Copy(Color, color);
         size[0] = 0;
         return 0;
-    }
-    static ThemeTable Table()
-    {
-        ThemeTable t;
-        t.OpenThemeData = &Open;
-        t.CloseThemeData = &Close;
-        t.IsThemeActive = &IsActive;
-        t.GetCurrentThemeName = &Name;
-        return t;
     }
 };
