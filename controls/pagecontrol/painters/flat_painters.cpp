@@ -334,8 +334,9 @@ void TcxPCExtraFlatPainter::PaintTabs()
                 if (NeedsSeparator(i))
                     DrawTabSeparator(SeparatorRect(i));
             }
+            // The whole strip of the row, whichever tab comes first in it.
             TRect rowRect;
-            GetTabRowRect(span.First, false, rowRect);
+            GetTabRowRect(span.First, true, rowRect);
             rowRect = StretchRowRect(rowRect);
             TRect fill = rowRect;
             DrawRowBorder(fill, row);

@@ -248,15 +248,18 @@ void DrawTriangleGlyph(TcxCanvas* canvas, TPoint origin, TcxPCGlyphDirection dir
         case gdUp: from = k - depth; to = k; break;
         default: from = 0; to = depth; break;
         }
-        const auto at = [&](int along) {
-            return across ? TPoint{origin.X + row, origin.Y + along} : TPoint{origin.X + along, origin.Y + row};
+        // The run from..to of this row, in control coordinates.
+        const auto span = [&](int a, int b) {
+            return across ? TRect{origin.X + row, origin.Y + a, origin.X + row + 1, origin.Y + b + 1}
+                          : TRect{origin.X + a, origin.Y + row, origin.X + b + 1, origin.Y + row + 1};
         };
-        const bool edgeRow = row == 0 || row == 2 * k;
-        for (int along = from; along <= to; ++along) {
-            const bool boundary = edgeRow || along == from || along == to;
-            const TPoint p = at(along);
-            canvas->SetPixel(p.X, p.Y, boundary ? outline : fill);
+        if (row == 0 || row == 2 * k || to - from < 2) {
+            canvas->FillRectColor(span(from, to), outline);
+            continue;
         }
+        canvas->FillRectColor(span(from, from), outline);
+        canvas->FillRectColor(span(from + 1, to - 1), fill);
+        canvas->FillRectColor(span(to, to), outline);
     }
 }
 

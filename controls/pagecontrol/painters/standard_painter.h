@@ -168,7 +168,7 @@ public:
     TcxTabPosition TabPosition() const;
     // The navigator sits at the start of the row (left, or top for side rows).
     bool IsNavigatorAtStart() const;
-    TcxPCNavigatorButtonState ButtonState(TcxPCNavigatorButton kind) const;
+    virtual TcxPCNavigatorButtonState ButtonState(TcxPCNavigatorButton kind) const;
     TcxPCTabChangeKind LastChangeKind() const { return FLastChangeKind; }
 
 protected:

@@ -328,8 +328,10 @@ void TcxPCTabsPainter::DrawMainTabJoin(int visibleIndex)
             canvas->SetPixel(across, at, color);
     };
     const auto run = [&](int from, int to, TColor color) {
-        for (int at = from; at <= to; ++at)
-            pixel(at, color);
+        if (to < from)
+            return;
+        canvas->FillRectColor(horizontal ? TRect{from, across, to + 1, across + 1} : TRect{across, from, across + 1, to + 1},
+                              color);
     };
     if (side == 0 || side == 2) {
         if (s == 0) {

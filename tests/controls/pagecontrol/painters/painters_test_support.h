@@ -56,7 +56,7 @@ protected:
     static std::unique_ptr<TBitmap> Snapshot(TWinControl* control)
     {
         auto bitmap = std::make_unique<TBitmap>();
-        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetPixelFormat(pf32bit);
         bitmap->SetSize(control->GetWidth(), control->GetHeight());
         bitmap->GetCanvas()->GetBrush()->SetColor(TColor(0x00FF00FF));
         bitmap->GetCanvas()->FillRect({0, 0, control->GetWidth(), control->GetHeight()});

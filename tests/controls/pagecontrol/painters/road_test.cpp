@@ -60,7 +60,7 @@ namespace
 constexpr std::string_view kMainForm = R"(object fmMain: TfmRoadMain
   Left = 40
   Top = 40
-  Width = 860
+  Width = 760
   Height = 420
   Caption = 'CD. Ормилан. 2010'
   Color = clBtnFace
@@ -270,10 +270,11 @@ TEST_F(RoadTest, ClicksCtrlTabAndHotTrackingSwitchTheConditionPages)
     EXPECT_EQ(Condition->GetActivePageIndex(), 2);
     EXPECT_EQ(Main->Events, (std::vector<std::string>{"condition 1", "condition 2"}));
 
-    test_driver::MoveMouse(test_driver::ScreenPointOf(Condition->GetHandle(), TabCentre(Condition, 0)));
+    const int shown = Condition->GetFirstShownIndex();
+    test_driver::MoveMouse(test_driver::ScreenPointOf(Condition->GetHandle(), TabCentre(Condition, shown)));
     test_driver::PumpUntilIdle();
-    EXPECT_EQ(Condition->GetHotTabIndex(), 0);
-    EXPECT_TRUE(Condition->GetTabs()->GetTab(0)->IsHot());
+    EXPECT_EQ(Condition->GetHotTabIndex(), shown);
+    EXPECT_TRUE(Condition->GetTabs()->GetVisibleTab(shown)->IsHot());
 }
 
 TEST_F(RoadTest, TheHistoryTabShowsAfterASearch)
