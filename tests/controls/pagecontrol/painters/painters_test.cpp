@@ -335,3 +335,115 @@ TEST_F(PainterTest, OfficeColoursFollowTheClassicFormulas)
     for (std::size_t i = 0; i < std::size(kCases); ++i)
         EXPECT_EQ(ColorToRGB(kCases[i].Actual), ColorToRGB(kCases[i].Expected)) << i;
 }
+
+TEST_F(PainterTest, TabsOutlineTurnsWithTheSideAndTheMainTabJoinsThePage)
+{
+    struct Probe
+    {
+        // Offsets from the tab's rectangle: the x from Left (or Right when FromRight), the y from
+        // Top (or Bottom when FromBottom).
+        bool FromRight;
+        int DX;
+        bool FromBottom;
+        int DY;
+        TColor Color;
+    };
+    struct Case
+    {
+        TcxTabPosition Position;
+        std::vector<Probe> Probes;
+    };
+    const Case kCases[] = {
+        {tpTop, {{false, 0, false, 2, clBtnHighlight}, {false, 1, false, 2, cl3DLight}, {true, -1, false, 2, cl3DDkShadow},
+                 {true, -2, false, 2, clBtnShadow}, {false, 2, false, 0, clBtnHighlight}}},
+        {tpBottom, {{false, 0, false, 0, clBtnHighlight}, {false, 1, false, 0, cl3DLight}, {true, -1, false, 0, cl3DDkShadow},
+                    {false, 2, true, -1, cl3DDkShadow}, {false, 2, true, -2, clBtnShadow}}},
+        {tpLeft, {{false, 0, false, 2, clBtnHighlight}, {false, 2, false, 0, clBtnHighlight}, {false, 2, false, 1, cl3DLight},
+                  {true, -1, true, -1, cl3DDkShadow}, {true, -1, true, -2, clBtnShadow}}},
+        {tpRight, {{false, 0, false, 0, clBtnHighlight}, {false, 0, false, 1, cl3DLight}, {true, -1, false, 2, cl3DDkShadow},
+                   {true, -2, false, 2, clBtnShadow}, {false, 0, true, -1, cl3DDkShadow}}},
+    };
+    for (const Case& c : kCases) {
+        TcxPageControl* pages =
+            MakePages(1, c.Position, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp}, {10, 10, 330, 420});
+        ASSERT_TRUE(pages->GetTabs()->GetTab(2)->IsShown()) << int(c.Position);
+        std::unique_ptr<TBitmap> shot = Snapshot(pages);
+        // The third tab is neither the main one nor its neighbour, which the larger main tab covers
+        // in part: its outline is the plain table.
+        const TRect r = pages->GetTabs()->GetTab(2)->TabRect();
+        for (const Probe& p : c.Probes) {
+            const int x = (p.FromRight ? r.Right : r.Left) + p.DX, y = (p.FromBottom ? r.Bottom : r.Top) + p.DY;
+            EXPECT_EQ(PixelAt(shot.get(), x, y), Rgb(p.Color)) << int(c.Position) << " at " << x << "," << y;
+        }
+        // The main tab touches the control's edge: the join starts with highlight at 0.
+        const TRect main = pages->GetTabs()->GetTab(0)->TabRect();
+        if (c.Position == tpTop) {
+            ASSERT_EQ(main.Left, 0);
+            EXPECT_EQ(PixelAt(shot.get(), 0, main.Bottom), Rgb(clBtnHighlight));
+            EXPECT_EQ(PixelAt(shot.get(), 1, main.Bottom), Rgb(cl3DLight));
+            EXPECT_EQ(PixelAt(shot.get(), 5, main.Bottom), Rgb(clBtnFace));
+            EXPECT_EQ(PixelAt(shot.get(), main.Right - 1, main.Bottom), Rgb(clBtnFace));
+        }
+        delete pages;
+    }
+}
+
+TEST_F(PainterTest, OfficeSeparatorsOfBottomTabsRunFromThreeBelowTheTopToOnePastTheBottom)
+{
+    TcxPageControl* pages = MakePages(8, tpBottom, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp, "Найденное"_cp});
+    pages->SetActivePageIndex(3);
+    std::unique_ptr<TBitmap> shot = Snapshot(pages);
+    const TRect tab = pages->GetTabs()->GetTab(1)->TabRect();
+    const COLORREF dark = Rgb(Office11SeparatorDarkColor()), light = Rgb(Office11SeparatorLightColor());
+    EXPECT_NE(PixelAt(shot.get(), tab.Right, tab.Top + 2), dark);
+    EXPECT_EQ(PixelAt(shot.get(), tab.Right, tab.Top + 3), dark);
+    EXPECT_EQ(PixelAt(shot.get(), tab.Right, tab.Bottom - 1), dark);
+    EXPECT_EQ(PixelAt(shot.get(), tab.Right + 1, tab.Top + 4), light);
+    EXPECT_EQ(PixelAt(shot.get(), tab.Right + 1, tab.Bottom), light);
+    // The row border lies along the page side of the row: the line above the tabs.
+    EXPECT_EQ(PixelAt(shot.get(), (tab.Left + tab.Right) / 2, tab.Top - 1), Rgb(Office11SelectionBorderColor()));
+}
+
+TEST_F(PainterTest, FramesOfTheFlatAndOfficeStyles)
+{
+    // Office 2003: a frame of the border colour round the page, one pixel out, on all sides.
+    TcxPageControl* office = MakePages(8, tpTop, {"Рубрикатор"_cp, "Карта"_cp});
+    office->SetShowFrame(true);
+    std::unique_ptr<TBitmap> shot = Snapshot(office);
+    const TRect page = office->GetDisplayRect();
+    const COLORREF border = Rgb(Office11SelectionBorderColor());
+    const int midX = (page.Left + page.Right) / 2, midY = (page.Top + page.Bottom) / 2;
+    EXPECT_EQ(PixelAt(shot.get(), page.Left - 1, midY), border);
+    EXPECT_EQ(PixelAt(shot.get(), page.Right, midY), border);
+    EXPECT_EQ(PixelAt(shot.get(), midX, page.Bottom), border);
+    EXPECT_EQ(PixelAt(shot.get(), midX, page.Top - 1), border);
+    // ExtraFlat: highlight on the left, shadow on the right and bottom, the tabs side open.
+    TcxPageControl* flat = MakePages(5, tpTop, {"Рубрикатор"_cp, "Карта"_cp});
+    flat->SetShowFrame(true);
+    shot = Snapshot(flat);
+    const TRect frame = flat->GetPageFrameRect();
+    const int y = (frame.Top + frame.Bottom) / 2, x = (frame.Left + frame.Right) / 2;
+    EXPECT_EQ(PixelAt(shot.get(), frame.Left, y), Rgb(clBtnHighlight));
+    EXPECT_EQ(PixelAt(shot.get(), frame.Right - 1, y), Rgb(clBtnShadow));
+    EXPECT_EQ(PixelAt(shot.get(), x, frame.Bottom - 1), Rgb(clBtnShadow));
+    EXPECT_EQ(PixelAt(shot.get(), x, frame.Top), Rgb(flat->GetPainter()->GetTabColor(flat->GetMainVisibleIndex())));
+}
+
+TEST_F(PainterTest, OfficeClosesAFramelessPageWithRowsOnBothSides)
+{
+    TcxPageControl* pages = MakePages(8, tpTop,
+                                      {"Рубрикатор"_cp, "Карта"_cp, "О справочнике"_cp, "Найденное"_cp, "Избранное"_cp,
+                                       "История поиска"_cp},
+                                      {10, 10, 200, 200});
+    pages->SetMultiLine(true);
+    pages->SetScrollOpposite(true);
+    pages->SetActivePageIndex(0);
+    ASSERT_GT(pages->GetRowCount(), pages->GetNearRowCount());
+    auto* painter = dynamic_cast<TcxPCOffice11Painter*>(pages->GetPainter());
+    ASSERT_TRUE(painter->HasFarSideLine());
+    std::unique_ptr<TBitmap> shot = Snapshot(pages);
+    const TRect page = pages->GetDisplayRect();
+    EXPECT_EQ(PixelAt(shot.get(), (page.Left + page.Right) / 2, page.Bottom), Rgb(Office11SelectionBorderColor()));
+    pages->SetShowFrame(true);
+    EXPECT_FALSE(painter->HasFarSideLine());
+}
