@@ -2,6 +2,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/application.h"
+#include "platform/forms/drag_drop.h"
 #include "platform/forms/std_edit.h"
 #include "tests/controls/pagecontrol/tab_control_test_support.h"
 
@@ -359,4 +360,51 @@ TEST_F(PageControlTest, ThePagesAreTheChildrenInPageOrder)
     ASSERT_EQ(children.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(children[i], pages->Pages(i));
+}
+
+TEST_F(PageControlTest, DockedControlsGetAPageOfTheirOwnAndLeaveItEmptied)
+{
+    TcxPageControl* pages = MakePages(1);
+    pages->SetDockSite(true);
+    auto* panel = new TCustomControl(Form);
+    panel->SetParent(Form);
+    panel->SetText("Заметки\r\nвторая строка"_cp);
+    TDragDockObject dock(panel);
+    int drops = 0;
+    pages->OnDockDrop = decltype(pages->OnDockDrop)([&](TObject*, TDragDockObject* source, int, int) {
+        EXPECT_EQ(source, &dock);
+        ++drops;
+    });
+    pages->DockDrop(&dock, 5, 5);
+    ASSERT_EQ(pages->PageCount(), 2);
+    TcxTabSheet* sheet = pages->Pages(1);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(panel->GetParent(), sheet);
+    EXPECT_EQ(panel->GetAlign(), alClient);
+    EXPECT_EQ(pages->GetActiveSheet(), sheet);
+    EXPECT_FALSE(pages->CanDockClient(panel));
+    // A caption change reaches the tab cut at the line break; hiding the client hides the tab.
+    pages->DockClientCaptionChanged(panel, panel->GetText());
+    EXPECT_EQ(pages->GetTabs()->GetTab(1)->GetCaption(), "Заметки"_cp);
+    pages->DockClientVisibilityChanged(panel, false);
+    EXPECT_FALSE(sheet->GetTabVisible());
+    pages->DockClientVisibilityChanged(panel, true);
+    // Docking again moves the page to the end instead of making another.
+    TcxTabSheet* last = new TcxTabSheet(Form);
+    last->SetParent(pages);
+    pages->DockDrop(&dock, 5, 5);
+    EXPECT_EQ(pages->PageCount(), 3);
+    EXPECT_EQ(sheet->GetPageIndex(), 2);
+    // Undocking: a refusal keeps it; otherwise the page goes once the client has left.
+    pages->OnUnDock = decltype(pages->OnUnDock)([](TObject*, TControl*, TWinControl*, bool& allow) { allow = false; });
+    EXPECT_FALSE(pages->UnDock(nullptr, panel));
+    pages->OnUnDock = {};
+    EXPECT_TRUE(pages->UnDock(nullptr, panel));
+    EXPECT_EQ(pages->GetUndockingSheet(), sheet);
+    EXPECT_EQ(panel->GetAlign(), alNone);
+    panel->SetParent(Form);
+    pages->ClientLeft(panel);
+    EXPECT_EQ(pages->PageCount(), 2);
+    EXPECT_EQ(pages->GetUndockingSheet(), nullptr);
+    EXPECT_NE(pages->GetActiveSheet(), nullptr);
 }

@@ -239,11 +239,16 @@ TEST_F(NavigatorTest, PressedGlyphsMoveAndDisabledOnesAreEmbossed)
               "......#.\n......#.\n........\n");
 }
 
-TEST(PainterGlyphs, HotGlyphTakesTheSystemHotLightColour)
+TEST_F(NavigatorTest, HotGlyphTakesTheSystemHotLightColour)
 {
     // The system reports version 6.1: it has a hot-light colour, and hot glyphs use it.
-    EXPECT_TRUE(SystemHasHotLightColor());
-    EXPECT_EQ(NavigatorHotGlyphColor(), clHotLight);
+    ASSERT_TRUE(SystemHasHotLightColor());
+    for (const int style : {1, 7}) {
+        TcxPageControl* pages = ScrolledPages(style);
+        EXPECT_EQ(Painter(pages)->GetNavigatorGlyphColor(nbsHot), clHotLight) << style;
+        EXPECT_EQ(Painter(pages)->GetNavigatorGlyphColor(nbsNormal), clBtnText) << style;
+        delete pages;
+    }
 }
 
 TEST(PainterRoutines, FrameSidesDrawInOrderAndMoveInwards)
