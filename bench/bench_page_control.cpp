@@ -15,7 +15,9 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/forms/forms_startup.h"
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
+#include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/user/display_backend.h"
@@ -126,6 +128,10 @@ void DirectRepaint(benchmark::State& state, const Scene& scene)
             captions.push_back(pages->GetTabs()->GetVisibleTab(i)->GetCaption());
         }
         const int main = pages->GetMainVisibleIndex() - first;
+        auto* painter = dynamic_cast<TcxPCOffice11Painter*>(pages->GetPainter());
+        std::vector<TRect> buttons;
+        for (const TcxPCNavigatorButtonPosition& button : painter->NavigatorButtons())
+            buttons.push_back(button.Bounds);
         HFONT font = pages->GetFont()->GetHandle();
         for (auto _ : state) {
             const TColor border = Office11SelectionBorderColor();
@@ -136,6 +142,15 @@ void DirectRepaint(benchmark::State& state, const Scene& scene)
             FillRectSolid(dc, bottom ? TRect{0, page.Bottom + 2, scene.Width, page.Bottom + 3}
                                      : TRect{0, page.Top - 3, scene.Width, page.Top - 2},
                           border);
+            const TRect band = bottom ? TRect{0, page.Bottom, scene.Width, page.Bottom + 2}
+                                      : TRect{0, page.Top - 2, scene.Width, page.Top};
+            FillRectSolid(dc, band, Office11HotDarkColor());
+            for (const TRect& r : buttons) {
+                FillGradientRect(dc, r, Office11BarLightColor(), Office11BarDarkColor(), false);
+                FrameRectSolid(dc, r, border);
+                const TPoint arrow[3] = {{r.Left + 5, r.Top + 3}, {r.Left + 9, r.Top + 7}, {r.Left + 5, r.Top + 11}};
+                Polygon(dc, arrow, 3);
+            }
             SelectObject(dc, font);
             SetBkMode(dc, TRANSPARENT);
             for (std::size_t i = 0; i < tabs.size(); ++i) {

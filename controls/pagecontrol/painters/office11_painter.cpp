@@ -6,7 +6,35 @@
 #include "controls/foundation/painter.h"
 #include "controls/pagecontrol/tab_control.h"
 #include "platform/forms/bitmap.h"
+#include "platform/gdi/clipping.h"
 #include "platform/rtl/class_tables.h"
+
+namespace
+{
+
+// The lines of target, each in the colour the gradient over reference gives it, a run of one
+// colour in one fill: a part of a larger gradient without painting the rest.
+void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
+                       bool horizontal)
+{
+    const int from = horizontal ? target.Left : target.Top, to = horizontal ? target.Right : target.Bottom;
+    if (to <= from)
+        return;
+    int runStart = from;
+    TColor runColor = GetGradientColorAt(reference, from, first, second, horizontal);
+    for (int at = from + 1; at <= to; ++at) {
+        const TColor color = at < to ? GetGradientColorAt(reference, at, first, second, horizontal) : runColor;
+        if (at < to && color == runColor)
+            continue;
+        canvas->FillRectColor(horizontal ? TRect{runStart, target.Top, at, target.Bottom}
+                                         : TRect{target.Left, runStart, target.Right, at},
+                              runColor);
+        runStart = at;
+        runColor = color;
+    }
+}
+
+}  // namespace
 
 template <>
 void ClassDescription<TcxPCOffice11Painter>::Describe(TClassTables&)
@@ -99,13 +127,22 @@ void TcxPCOffice11Painter::GetTabGradientColors(int visibleIndex, TColor& first,
     }
 }
 
-void TcxPCOffice11Painter::FillRowGradient(TcxCanvas* canvas, const TRect& r, TColor first, TColor second)
+void TcxPCOffice11Painter::FillRowGradient(TcxCanvas* canvas, const TRect& r, TColor first, TColor second,
+                                           const TRect* part)
 {
+    TRect target = r;
+    if (part != nullptr && !IntersectRect(target, r, *part))
+        return;
     if (!IsGradient()) {
-        canvas->FillRectColor(r, MixColors(first, second, 50));
+        canvas->FillRectColor(target, MixColors(first, second, 50));
         return;
     }
-    FillGradientRect(canvas->GetHandle(), r, first, second, !IsHorizontalRows());
+    const bool horizontal = !IsHorizontalRows();
+    if (part == nullptr) {
+        FillGradientRect(canvas->GetHandle(), r, first, second, horizontal);
+        return;
+    }
+    FillGradientLines(canvas, r, target, first, second, horizontal);
 }
 
 void TcxPCOffice11Painter::FillTabBackground(TcxCanvas* canvas, const TRect& r, int visibleIndex)
@@ -175,16 +212,16 @@ TColor TcxPCOffice11Painter::GetNavigatorGlyphColor(TcxPCNavigatorButtonState st
 
 void TcxPCOffice11Painter::FillNavigatorButton(const TRect& r, TcxPCNavigatorButtonState state)
 {
-    if (!SetClipRect(r, true))
+    if (!RectVisible(Canvas()->GetHandle(), &r))
         return;
+    // The fill lines up with the bands of the first tab row.
     TcxCanvas* canvas = Canvas();
     const TRect row = FirstRowRect();
     switch (state) {
-    case nbsPressed: FillRowGradient(canvas, row, Office11PressedLightColor(), Office11PressedDarkColor()); break;
-    case nbsHot: FillRowGradient(canvas, row, Office11HotLightColor(), Office11HotDarkColor()); break;
-    default: FillTabBackground(canvas, row, -1); break;
+    case nbsPressed: FillRowGradient(canvas, row, Office11PressedLightColor(), Office11PressedDarkColor(), &r); break;
+    case nbsHot: FillRowGradient(canvas, row, Office11HotLightColor(), Office11HotDarkColor(), &r); break;
+    default: FillRowGradient(canvas, row, Office11BarLightColor(), Office11BarDarkColor(), &r); break;
     }
-    RestoreClipRegion();
 }
 
 void TcxPCOffice11Painter::DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorButtonState state)
@@ -255,8 +292,9 @@ void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabConten
     }
     if (reversed)
         std::swap(first, second);
-    if (!IsGradient())
+    if (!IsGradient()) {
         canvas.FillRectColor({0, 0, size.cx, size.cy}, MixColors(first, second, 50));
-    else
-        FillGradientRect(canvas.GetHandle(), strip, first, second, rotate);
+        return;
+    }
+    FillGradientLines(&canvas, strip, {0, 0, size.cx, size.cy}, first, second, rotate);
 }

@@ -49,8 +49,9 @@ public:
     bool HasFarSideLine();
     // The gradient pair of a tab (index -1: the free part of a row).
     void GetTabGradientColors(int visibleIndex, TColor& first, TColor& second);
-    // A gradient across the tab row over r, or the 50 % mix without pcoGradient.
-    void FillRowGradient(TcxCanvas* canvas, const TRect& r, TColor first, TColor second);
+    // A gradient across the tab row over r, or the 50 % mix without pcoGradient; with part, only
+    // the part of it inside part is painted (the bands where the whole gradient has them).
+    void FillRowGradient(TcxCanvas* canvas, const TRect& r, TColor first, TColor second, const TRect* part = nullptr);
     // The rectangle a tab's background gradient spans: the main tab's inside, or the row strip.
     TRect TabGradientRect(int visibleIndex);
 };
