@@ -3,6 +3,7 @@
 #include "controls/pagecontrol/painters_factory.h"
 #include "controls/pagecontrol/painters/standard_painter.h"
 #include "platform/gdi/region.h"
+#include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/pagecontrol/painters/painters_test_support.h"
 
 #include <gtest/gtest.h>
@@ -451,4 +452,38 @@ TEST_F(PainterTest, OfficeClosesAFramelessPageWithRowsOnBothSides)
     EXPECT_EQ(PixelAt(shot.get(), (page.Left + page.Right) / 2, page.Bottom), Rgb(Office11SelectionBorderColor()));
     pages->SetShowFrame(true);
     EXPECT_FALSE(painter->HasFarSideLine());
+}
+
+TEST_F(PainterTest, FaceLightAndOneNoteColoursFollowTheSchemeThroughThePaletteListener)
+{
+    const COLORREF face = ColorToRGB(clBtnFace);
+    const auto lighter = [](int channel) { return std::min(255, channel + 20); };
+    EXPECT_EQ(ColorToRGB(FaceLightColor()),
+              RGB(lighter(GetRValue(face)), lighter(GetGValue(face)), lighter(GetBValue(face))));
+    EXPECT_EQ(ColorToRGB(OneNoteSchemeColor(2)), RGB(10, 36, 106));
+    FakeTheme::Reset(u"NormalColor");
+    FakeTheme::Install();
+    NotifySystemPaletteChanged();
+    EXPECT_EQ(ColorToRGB(OneNoteSchemeColor(2)), RGB(0, 0, 128));
+    EXPECT_EQ(ColorToRGB(OneNoteSchemeColor(3)), RGB(117, 166, 241));
+    FakeTheme::Remove();
+    NotifySystemPaletteChanged();
+    EXPECT_EQ(ColorToRGB(OneNoteSchemeColor(2)), RGB(10, 36, 106));
+}
+
+TEST_F(PainterTest, APageControlTakesTheFocusOnlyOnTheActivePagesTab)
+{
+    TcxPageControl* pages = MakePages(8, tpTop, {"Рубрикатор"_cp, "Карта"_cp});
+    ShowForm();
+    const auto click = [&](int visibleIndex) {
+        const TRect r = pages->GetTabs()->GetVisibleTab(visibleIndex)->ShownRect();
+        SendMessage(pages->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam({r.Left + 5, r.Top + 5}));
+        SendMessage(pages->GetHandle(), WM_LBUTTONUP, 0, PointToLParam({r.Left + 5, r.Top + 5}));
+        test_driver::PumpUntilIdle();
+    };
+    click(1);
+    EXPECT_EQ(pages->GetActivePageIndex(), 1);
+    EXPECT_FALSE(pages->Focused());
+    click(1);
+    EXPECT_TRUE(pages->Focused());
 }
