@@ -132,6 +132,12 @@ protected:
             }
         }
         EXPECT_TRUE(Save(sheet.get(), path));
+        // The tab rows of the top position, three times larger, one style under the other.
+        auto rows = NewSheet(w, 5 * 40);
+        for (int s = 0; s < 5; ++s)
+            BitBlt(rows->GetCanvas()->GetHandle(), 0, s * 40, w, 40, sheet->GetCanvas()->GetHandle(),
+                   10 + s * (w + 10), 10, SRCCOPY);
+        EXPECT_TRUE(Save(rows.get(), "pagecontrol_styles_top_zoom.png", 3));
     }
 
     TImageList Images{nullptr};
