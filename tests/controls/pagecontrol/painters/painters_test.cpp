@@ -487,3 +487,28 @@ TEST_F(PainterTest, APageControlTakesTheFocusOnlyOnTheActivePagesTab)
     click(1);
     EXPECT_TRUE(pages->Focused());
 }
+
+TEST_F(NavigatorTest, TheGoDialogOpensAtTheCornerAwayFromTheEdge)
+{
+    struct Case
+    {
+        TcxTabPosition Position;
+        TcxPCNavigatorPosition Navigator;
+        bool FromRight, Above;
+    };
+    const Case kCases[] = {{tpTop, npRightTop, true, false},   {tpTop, npLeftTop, false, false},
+                           {tpBottom, npLeftBottom, false, true}, {tpBottom, npRightBottom, true, true},
+                           {tpLeft, npLeftBottom, false, true},   {tpRight, npLeftTop, true, false}};
+    for (const Case& c : kCases) {
+        TcxPageControl* pages = ScrolledPages(1, c.Position);
+        pages->SetBounds(10, 10, 200, 150);
+        pages->SetNavigatorPosition(c.Navigator);
+        const TRect button = Painter(pages)->NavigatorButtonBounds(nbGoDialog);
+        ASSERT_FALSE(IsRectEmpty(button));
+        TPoint at;
+        Painter(pages)->GetGoDialogPosition({100, 60}, at);
+        EXPECT_EQ(at.X, c.FromRight ? button.Right - 100 : button.Left) << int(c.Position) << int(c.Navigator);
+        EXPECT_EQ(at.Y, c.Above ? button.Top - 60 : button.Bottom) << int(c.Position) << int(c.Navigator);
+        delete pages;
+    }
+}
