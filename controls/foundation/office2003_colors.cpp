@@ -156,6 +156,7 @@ struct Office11State
     TOffice11Scheme Scheme = schemeClassic;
     bool SchemeColors = false;
     std::array<TColor, kOffice11ColorCount> Colors{};
+    std::array<TColor, 11> Named{};
     int RefCount = 0;
     std::array<HBRUSH, obBrushCount> Brushes{};
     std::array<std::unique_ptr<TBitmap>, ogGlyphCount> Glyphs;
@@ -201,6 +202,47 @@ void RunBranch(bool scheme, int row)
     }
 }
 
+// The named colours: the scheme column of each, and its classic rule.
+enum NamedColor : int
+{
+    ncBarLight,
+    ncBarDark,
+    ncSeparatorDark,
+    ncSeparatorLight,
+    ncSelectionBorder,
+    ncHotLight,
+    ncHotDark,
+    ncPressedLight,
+    ncPressedDark,
+    ncText,
+    ncDisabledText,
+};
+
+constexpr struct
+{
+    int Column;
+    Rule Classic;
+} kNamedRules[11] = {
+    {0, Mixed(clBtnFace, clWindow, 22)},
+    {1, Mixed(clBtnFace, clWindow, 96)},
+    {14, Mixed(clBtnShadow, clWindow, 70)},
+    {15, Is(clWhite)},
+    {21, Is(clHighlight)},
+    {22, NearSysMix(-2, 30, 72)},
+    {23, NearSysMix(-2, 30, 72)},
+    {24, NearSysMix(14, 44, 40)},
+    {25, NearSysMix(14, 44, 40)},
+    {30, Is(clBtnText)},
+    {31, Is(clGrayText)},
+};
+
+void ComputeNamedColors(bool scheme, int row)
+{
+    Office11State& state = State();
+    for (int n = 0; n < 11; ++n)
+        state.Named[n] = scheme ? TColor(kSchemeTable[row][kNamedRules[n].Column]) : Apply(kNamedRules[n].Classic, row);
+}
+
 void ComputeOffice11Colors()
 {
     Office11State& state = State();
@@ -215,6 +257,7 @@ void ComputeOffice11Colors()
     for (int n = 0; n < kOffice11ColorCount; ++n)
         if (kRules[n].Tail.How != Make::None)
             state.Colors[n] = Apply(kRules[n].Tail, row);
+    ComputeNamedColors(state.SchemeColors, row);
 }
 
 void CreateOffice11GdiObjects()
@@ -312,6 +355,18 @@ HBRUSH Office11Brush(TOffice11Brush brush) { return State().Brushes[brush]; }
 TBitmap* Office11Glyph(TOffice11Glyph glyph) { return State().Glyphs[glyph].get(); }
 
 int Office11TwoStagePercent() { return kTwoStagePercent[State().Scheme]; }
+
+TColor Office11BarLightColor() { return State().Named[ncBarLight]; }
+TColor Office11BarDarkColor() { return State().Named[ncBarDark]; }
+TColor Office11SeparatorDarkColor() { return State().Named[ncSeparatorDark]; }
+TColor Office11SeparatorLightColor() { return State().Named[ncSeparatorLight]; }
+TColor Office11SelectionBorderColor() { return State().Named[ncSelectionBorder]; }
+TColor Office11HotLightColor() { return State().Named[ncHotLight]; }
+TColor Office11HotDarkColor() { return State().Named[ncHotDark]; }
+TColor Office11PressedLightColor() { return State().Named[ncPressedLight]; }
+TColor Office11PressedDarkColor() { return State().Named[ncPressedDark]; }
+TColor Office11TextColor() { return State().Named[ncText]; }
+TColor Office11DisabledTextColor() { return State().Named[ncDisabledText]; }
 
 bool IsBlackButtonFace() { return Rgb(clBtnFace) == 0; }
 

@@ -67,6 +67,20 @@ HBRUSH Office11Brush(TOffice11Brush brush);
 TBitmap* Office11Glyph(TOffice11Glyph glyph);
 int Office11TwoStagePercent();
 
+// The named colours of the look, each taken from its column of the scheme's row (blue, olive,
+// silver) or, in the classic scheme, made of system colours. Computed with the colour set above.
+TColor Office11BarLightColor();         // column 0; classic face 22 % over window
+TColor Office11BarDarkColor();          // column 1; classic face 96 % over window
+TColor Office11SeparatorDarkColor();    // column 14; classic shadow 70 % over window
+TColor Office11SeparatorLightColor();   // column 15; classic white
+TColor Office11SelectionBorderColor();  // column 21; classic clHighlight
+TColor Office11HotLightColor();         // column 22
+TColor Office11HotDarkColor();          // column 23
+TColor Office11PressedLightColor();     // column 24
+TColor Office11PressedDarkColor();      // column 25
+TColor Office11TextColor();             // column 30; classic clBtnText
+TColor Office11DisabledTextColor();     // column 31; classic clGrayText
+
 bool IsBlackButtonFace();
 bool IsWhiteButtonFace();
 bool IsBlackFaceColoredText();

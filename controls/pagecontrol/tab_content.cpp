@@ -280,10 +280,12 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
         RenderCaption(tab->GetContentBitmap(), caption, r, enabled, background);
         return;
     }
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf32bit);
-    RenderCaption(&bitmap, caption, r, enabled, background);
-    Canvas()->DrawGraphic(r.Left, r.Top, &bitmap);
+    if (FCaptionBitmap == nullptr) {
+        FCaptionBitmap = std::make_unique<TBitmap>();
+        FCaptionBitmap->SetPixelFormat(pf32bit);
+    }
+    RenderCaption(FCaptionBitmap.get(), caption, r, enabled, background);
+    Canvas()->DrawGraphic(r.Left, r.Top, FCaptionBitmap.get());
 }
 
 std::unique_ptr<TBitmap> TcxPCCustomPainter::RenderRotatedCaption(const AnsiString& caption, const TRect& r,

@@ -672,8 +672,12 @@ void TcxCustomTabControl::WndProc(TMessage& message)
 
 void TcxCustomTabControl::PrepareTabBitmap(TBitmap* bitmap, TcxCanvas* canvas, TSize size, TColor color)
 {
-    bitmap->SetPixelFormat(pf32bit);
-    bitmap->SetSize(size.cx, size.cy);
+    // A bitmap already of that format and size is reused as it is: the captions of one paint
+    // share one.
+    if (bitmap->GetPixelFormat() != pf32bit)
+        bitmap->SetPixelFormat(pf32bit);
+    if (bitmap->GetWidth() != size.cx || bitmap->GetHeight() != size.cy)
+        bitmap->SetSize(size.cx, size.cy);
     TCanvas* target = bitmap->GetCanvas();
     target->GetFont()->Assign(canvas->GetFont());
     target->GetPen()->Assign(canvas->GetPen());

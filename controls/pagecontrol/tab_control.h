@@ -221,6 +221,12 @@ public:
     virtual void LayoutChanged();
 
     void SelectTabByClick(int visibleIndex, bool ctrl);
+    // Forgets the selected and the main tab without events (a page leaving its page control).
+    void ResetSelection()
+    {
+        FTabIndex = -1;
+        FMainVisibleIndex = -1;
+    }
     void SetMultiSelectMode() { FMultiSelectMode = true; }
 
 protected:

@@ -5,6 +5,7 @@
 #include "controls/foundation/visual_styles.h"
 #include "controls/pagecontrol/pc_image_list.h"
 #include "controls/pagecontrol/tab_control.h"
+#include "platform/forms/bitmap.h"
 #include "platform/forms/image_list.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/gdi_object.h"

@@ -187,6 +187,7 @@ protected:
     TcxCustomTabControl* FParentControl;  // link; the control painted
     std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
     TabContentRects FContentRects;
+    std::unique_ptr<TBitmap> FCaptionBitmap;  // the caption being drawn, reused by the next one
 
 private:
     std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,

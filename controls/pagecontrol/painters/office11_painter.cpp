@@ -1,0 +1,300 @@
+#include "controls/pagecontrol/painters/office11_painter.h"
+
+#include "controls/foundation/canvas.h"
+#include "controls/foundation/geometry.h"
+#include "controls/foundation/office2003_colors.h"
+#include "controls/foundation/painter.h"
+#include "controls/pagecontrol/tab_control.h"
+#include "platform/forms/bitmap.h"
+#include "platform/gdi/clipping.h"
+#include "platform/rtl/class_tables.h"
+
+namespace
+{
+
+// The lines of target, each in the colour the gradient over reference gives it, a run of one
+// colour in one fill: a part of a larger gradient without painting the rest.
+void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
+                       bool horizontal)
+{
+    const int from = horizontal ? target.Left : target.Top, to = horizontal ? target.Right : target.Bottom;
+    if (to <= from)
+        return;
+    int runStart = from;
+    TColor runColor = GetGradientColorAt(reference, from, first, second, horizontal);
+    for (int at = from + 1; at <= to; ++at) {
+        const TColor color = at < to ? GetGradientColorAt(reference, at, first, second, horizontal) : runColor;
+        if (at < to && color == runColor)
+            continue;
+        canvas->FillRectColor(horizontal ? TRect{runStart, target.Top, at, target.Bottom}
+                                         : TRect{target.Left, runStart, target.Right, at},
+                              runColor);
+        runStart = at;
+        runColor = color;
+    }
+}
+
+}  // namespace
+
+template <>
+void ClassDescription<TcxPCOffice11Painter>::Describe(TClassTables&)
+{
+}
+IMPLEMENT_CLASS(TcxPCOffice11Painter)
+
+TColor TcxPCOffice11Painter::GetBorderColor() { return Office11SelectionBorderColor(); }
+
+bool TcxPCOffice11Painter::HasLookAndFeel(TcxLookAndFeel* lookAndFeel)
+{
+    return TabPainterStyleOf(lookAndFeel) == lfsOffice11;
+}
+
+bool TcxPCOffice11Painter::IsGradient() { return FParentInfo->Options().Contains(pcoGradient); }
+
+bool TcxPCOffice11Painter::IsPageGradient()
+{
+    return IsGradient() && FParentInfo->Options().Contains(pcoGradientClientArea);
+}
+
+bool TcxPCOffice11Painter::HasFarSideLine()
+{
+    return !IsFrameVisible() && HasRows() && FParentInfo->HasOppositeRows();
+}
+
+TColor TcxPCOffice11Painter::GetTabColor(int visibleIndex)
+{
+    if (VisibleTab(visibleIndex)->GetHighlighted())
+        return clHighlight;
+    return GetTabDefinedColor(visibleIndex);
+}
+
+bool TcxPCOffice11Painter::IsTabTransparent(int visibleIndex)
+{
+    return !VisibleTab(visibleIndex)->IsMainTab() && GetTabColor(visibleIndex) == clDefault;
+}
+
+void TcxPCOffice11Painter::GetPageClientMargins(TabMargins& margins)
+{
+    TcxPCUltraFlatPainter::GetPageClientMargins(margins);
+    if (HasFarSideLine())
+        margins.Bottom += 1;
+}
+
+void TcxPCOffice11Painter::GetTabSeparatorMargins(TPoint& margins)
+{
+    margins = TabPosition() == tpBottom || TabPosition() == tpRight ? TPoint{3, -1} : TPoint{0, 2};
+}
+
+TColor TcxPCOffice11Painter::GetMainRowBandColor()
+{
+    const int main = FParentInfo->MainVisibleIndex();
+    if (main != -1) {
+        const TColor own = FParentInfo->TabColor(main);
+        if (own != clDefault)
+            return own;
+    }
+    if (!IsGradient())
+        return MixColors(Office11HotLightColor(), Office11HotDarkColor(), 50);
+    // The colour at the main tab's edge towards the page.
+    return TabPosition() == tpTop || TabPosition() == tpLeft ? Office11HotDarkColor() : Office11HotLightColor();
+}
+
+void TcxPCOffice11Painter::DrawRowBorder(TRect& r, int)
+{
+    const TcxFrameSide side = PageSide(TabPosition() == tpTop ? 0 : TabPosition() == tpBottom ? 1 : TabPosition() == tpLeft ? 2 : 3);
+    DrawFrameSides(Canvas(), r, {{side, GetBorderColor()}}, true);
+}
+
+void TcxPCOffice11Painter::DrawTabSeparator(const TRect& r)
+{
+    TcxCanvas* canvas = Canvas();
+    const TRect dark{r.Left, r.Top, r.Right - 1, r.Bottom - 1};
+    canvas->FillRectColor(dark, Office11SeparatorDarkColor());
+    canvas->ExcludeRectFromClip(dark);
+    const TRect light{dark.Left + 1, dark.Top + 1, dark.Right + 1, dark.Bottom + 1};
+    canvas->FillRectColor(light, Office11SeparatorLightColor());
+    canvas->ExcludeRectFromClip(light);
+}
+
+void TcxPCOffice11Painter::GetTabGradientColors(int visibleIndex, TColor& first, TColor& second)
+{
+    if (visibleIndex != -1 && VisibleTab(visibleIndex)->IsMainTab()) {
+        first = Office11HotLightColor();
+        second = Office11HotDarkColor();
+    } else {
+        first = Office11BarLightColor();
+        second = Office11BarDarkColor();
+    }
+}
+
+void TcxPCOffice11Painter::FillRowGradient(TcxCanvas* canvas, const TRect& r, TColor first, TColor second,
+                                           const TRect* part)
+{
+    TRect target = r;
+    if (part != nullptr && !IntersectRect(target, r, *part))
+        return;
+    if (!IsGradient()) {
+        canvas->FillRectColor(target, MixColors(first, second, 50));
+        return;
+    }
+    const bool horizontal = !IsHorizontalRows();
+    if (part == nullptr) {
+        FillGradientRect(canvas->GetHandle(), r, first, second, horizontal);
+        return;
+    }
+    FillGradientLines(canvas, r, target, first, second, horizontal);
+}
+
+void TcxPCOffice11Painter::FillTabBackground(TcxCanvas* canvas, const TRect& r, int visibleIndex)
+{
+    TColor first, second;
+    GetTabGradientColors(visibleIndex, first, second);
+    if (visibleIndex == -1 || GetTabColor(visibleIndex) == clDefault) {
+        FillRowGradient(canvas, r, first, second);
+        return;
+    }
+    TRect inner = r;
+    if (!VisibleTab(visibleIndex)->IsMainTab()) {
+        // A line of the row's gradient across the edge towards the page keeps the row closed.
+        const TColor lineColor = IsGradient() ? (TabPosition() == tpTop || TabPosition() == tpLeft ? second : first)
+                                              : MixColors(first, second, 50);
+        TRect line;
+        switch (TabPosition()) {
+        case tpTop: line = {inner.Left, inner.Bottom - 1, inner.Right, inner.Bottom}; --inner.Bottom; break;
+        case tpBottom: line = {inner.Left, inner.Top, inner.Right, inner.Top + 1}; ++inner.Top; break;
+        case tpLeft: line = {inner.Right - 1, inner.Top, inner.Right, inner.Bottom}; --inner.Right; break;
+        case tpRight: line = {inner.Left, inner.Top, inner.Left + 1, inner.Bottom}; ++inner.Left; break;
+        }
+        canvas->FillRectColor(line, lineColor);
+    }
+    canvas->FillRectColor(inner, GetTabColor(visibleIndex));
+}
+
+void TcxPCOffice11Painter::FillPageClientArea()
+{
+    const TRect r = GetDisplayRect();
+    TControl* page = FParentInfo->ActivePage();
+    TcxCanvas* canvas = Canvas();
+    if (page != nullptr && !page->GetParentColor())
+        canvas->FillRectColor(r, page->GetColor());
+    else if (IsPageGradient())
+        FillGradientRect(canvas->GetHandle(), r, Office11BarLightColor(), Office11BarDarkColor(), !IsHorizontalRows());
+    else
+        canvas->FillRectColor(r, MixColors(Office11BarLightColor(), Office11BarDarkColor(), 50));
+}
+
+void TcxPCOffice11Painter::DrawFrameBorder()
+{
+    Canvas()->FrameRect(InflateRectBy(GetDisplayRect(), 1, 1), GetBorderColor());
+}
+
+void TcxPCOffice11Painter::PaintFrame()
+{
+    if (HasFarSideLine()) {
+        const TRect page = GetDisplayRect();
+        TRect line;
+        switch (TabPosition()) {
+        case tpTop: line = {page.Left, page.Bottom, page.Right, page.Bottom + 1}; break;
+        case tpBottom: line = {page.Left, page.Top - 1, page.Right, page.Top}; break;
+        case tpLeft: line = {page.Right, page.Top, page.Right + 1, page.Bottom}; break;
+        case tpRight: line = {page.Left - 1, page.Top, page.Left, page.Bottom}; break;
+        }
+        Canvas()->FillRectColor(line, GetBorderColor());
+        Canvas()->ExcludeRectFromClip(line);
+    }
+    TcxPCUltraFlatPainter::PaintFrame();
+}
+
+TColor TcxPCOffice11Painter::GetNavigatorGlyphColor(TcxPCNavigatorButtonState state)
+{
+    return state == nbsDisabled ? Office11DisabledTextColor() : Office11TextColor();
+}
+
+void TcxPCOffice11Painter::FillNavigatorButton(const TRect& r, TcxPCNavigatorButtonState state)
+{
+    if (!RectVisible(Canvas()->GetHandle(), &r))
+        return;
+    // The fill lines up with the bands of the first tab row.
+    TcxCanvas* canvas = Canvas();
+    const TRect row = FirstRowRect();
+    switch (state) {
+    case nbsPressed: FillRowGradient(canvas, row, Office11PressedLightColor(), Office11PressedDarkColor(), &r); break;
+    case nbsHot: FillRowGradient(canvas, row, Office11HotLightColor(), Office11HotDarkColor(), &r); break;
+    default: FillRowGradient(canvas, row, Office11BarLightColor(), Office11BarDarkColor(), &r); break;
+    }
+}
+
+void TcxPCOffice11Painter::DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorButtonState state)
+{
+    const bool enabled = FParentControl->GetEnabled() && state != nbsDisabled;
+    Canvas()->FrameRect(r, enabled ? GetBorderColor() : Office11DisabledTextColor());
+    r = InflateRectBy(r, -1, -1);
+}
+
+TRect TcxPCOffice11Painter::TabGradientRect(int visibleIndex)
+{
+    TcxTab* tab = VisibleTab(visibleIndex);
+    TRect r;
+    if (tab->IsMainTab()) {
+        // The inside of the main tab's outline: what DrawTabBody fills.
+        r = tab->TabRect();
+        switch (tab->Side()) {
+        case 0: r = InflateRectBySides(r, -1, -1, -1, 0); break;
+        case 1: r = InflateRectBySides(r, -1, 0, -1, -1); break;
+        case 2: r = InflateRectBySides(r, -1, -1, 0, -1); break;
+        default: r = InflateRectBySides(r, 0, -1, -1, -1); break;
+        }
+        return r;
+    }
+    GetTabRowRect(visibleIndex, false, r);
+    switch (tab->Side()) {
+    case 0: r.Bottom -= GetRowBorderLineCount(); break;
+    case 1: r.Top += GetRowBorderLineCount(); break;
+    case 2: r.Right -= GetRowBorderLineCount(); break;
+    default: r.Left += GetRowBorderLineCount(); break;
+    }
+    return r;
+}
+
+void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabContentRects& rects, int visibleIndex)
+{
+    if (visibleIndex < 0 || bitmap == nullptr)
+        return;
+    TcxCanvas canvas(bitmap->GetCanvas());
+    const TSize size{bitmap->GetWidth(), bitmap->GetHeight()};
+    const TColor own = GetTabColor(visibleIndex);
+    if (own != clDefault && !VisibleTab(visibleIndex)->IsMainTab()) {
+        canvas.FillRectColor({0, 0, size.cx, size.cy}, own);
+        return;
+    }
+    if (own != clDefault) {
+        canvas.FillRectColor({0, 0, size.cx, size.cy}, own);
+        return;
+    }
+    TRect strip = TabGradientRect(visibleIndex);
+    TPoint offset{rects.TextRect.Left, rects.TextRect.Top};
+    const bool rotate = FParentControl->GetRotate();
+    const int rotation = FParentControl->TextRotation();
+    if (FParentControl->IsVerticalText()) {
+        strip = {strip.Top, strip.Left, strip.Bottom, strip.Right};
+        offset = SwapPoint(offset);
+    }
+    OffsetRect(strip, -offset.X, -offset.Y);
+    TColor first, second;
+    GetTabGradientColors(visibleIndex, first, second);
+    bool reversed = false;
+    if (rotate && rotation == 1) {
+        strip = {size.cx - strip.Right, strip.Top, size.cx - strip.Left, strip.Bottom};
+        reversed = true;
+    } else if (!rotate && rotation == 2) {
+        strip = {strip.Left, size.cy - strip.Bottom, strip.Right, size.cy - strip.Top};
+        reversed = true;
+    }
+    if (reversed)
+        std::swap(first, second);
+    if (!IsGradient()) {
+        canvas.FillRectColor({0, 0, size.cx, size.cy}, MixColors(first, second, 50));
+        return;
+    }
+    FillGradientLines(&canvas, strip, {0, 0, size.cx, size.cy}, first, second, rotate);
+}
