@@ -1,5 +1,7 @@
 #include "controls/bars/bar_item.h"
 
+#include "controls/foundation/object_links.h"
+
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_item_action_link.h"
 #include "controls/bars/bar_item_kinds.h"
@@ -70,6 +72,8 @@ TdxBarItem::TdxBarItem(TComponent* owner)
 TdxBarItem::~TdxBarItem()
 {
     FActionLink.reset();
+    // A control whose click runs this item's handler watches it through an object link.
+    ClearObjectLinks(this);
 }
 
 void TdxBarItem::SetManager(TdxBarManager* manager)

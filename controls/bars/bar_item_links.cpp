@@ -305,3 +305,9 @@ TdxBarItemLink* TdxBarItemLinks::FindLinkByAccel(Word key, TShiftState shift, Td
     }
     return nullptr;
 }
+
+void TdxBarItemLinks::ClearItemRects()
+{
+    for (Integer i = 0; i < Count(); ++i)
+        GetLink(i)->FItemRect = {};
+}
