@@ -37,6 +37,16 @@ public:
     }
     int GetKind() override { return Kind; }
     bool AllowCustomizing() override { return true; }
+    TdxBarBehaviorOptions GetBehaviorOptions() override
+    {
+        return Options != 0 ? Options : TCustomdxBarControl::GetBehaviorOptions();
+    }
+    bool IsInsidePopup() override { return InsidePopup; }
+    void DoRightClick(TdxBarItemControl* control) override
+    {
+        RightClicks.push_back(control);
+        TCustomdxBarControl::DoRightClick(control);
+    }
     void MouseEnterBar(TShiftState shift, const TPoint& p, TdxBarItemControl* control) override
     {
         ++MouseEnterCount;
@@ -98,6 +108,9 @@ public:
 
     int MarkState = 0;
     int MouseEnterCount = 0;
+    TdxBarBehaviorOptions Options = 0;
+    bool InsidePopup = false;
+    std::vector<TdxBarItemControl*> RightClicks;
     int Kind = kBarKindToolbar;
     std::vector<TdxBarItemControl*> Repainted;
 

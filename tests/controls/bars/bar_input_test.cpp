@@ -266,3 +266,41 @@ TEST_F(BarInputTest, AClickThatFreesItsBarWindowRunsCleanAndTheLiveListSaysSo)
     EXPECT_FALSE(IsLiveBarControl(freed));
     EXPECT_EQ(a->GetLink(0)->GetControl(), nullptr);
 }
+
+TEST_F(BarInputTest, RightClickRunsOnPressOrOnReleaseByOptionAndPlace)
+{
+    struct Case
+    {
+        TdxBarBehaviorOptions Options;
+        bool InsidePopup, Customizing;
+        bool OnPress, OnRelease;
+    } cases[] = {{0x13, false, false, true, false},
+                 {0x113, false, false, false, true},
+                 {0x13, true, false, false, false},
+                 {0x13, true, true, true, false}};
+    ShowWindow();
+    for (const Case& c : cases) {
+        Window->Options = c.Options;
+        Window->InsidePopup = c.InsidePopup;
+        Manager->SetCustomizing(c.Customizing);
+        EXPECT_EQ(Window->IsClickMouseEvent(true), c.OnPress) << c.Options << c.InsidePopup << c.Customizing;
+        EXPECT_EQ(Window->IsClickMouseEvent(false), c.OnRelease) << c.Options << c.InsidePopup << c.Customizing;
+    }
+    Manager->SetCustomizing(false);
+}
+
+TEST_F(BarInputTest, RightClickOnAnotherItemEndsKeyboardModeBeforeTheAction)
+{
+    TdxBarButton* a = AddButton("A", "Alpha");
+    TdxBarButton* b = AddButton("B", "Beta");
+    ShowWindow();
+    Window->ActivateForKeyboard(ControlOf(a));
+    ASSERT_EQ(Manager->KeyboardActiveObject, Window);
+    // The press comes without a move before it (a move would hot-track B into the selection).
+    const TPoint p = Window->ScreenToClient(Window->ScreenCentreOf(ControlOf(b)));
+    SendMessage(Window->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, PointToLParam(p));
+    SendMessage(Window->Handle(), WM_RBUTTONUP, 0, PointToLParam(p));
+    EXPECT_EQ(Manager->KeyboardActiveObject, nullptr);
+    EXPECT_FALSE(Window->GetIsActive());
+    EXPECT_EQ(Window->RightClicks, std::vector<TdxBarItemControl*>{ControlOf(b)});
+}
