@@ -36,6 +36,8 @@ public:
         FillRect(dc, &rect, brush != nullptr ? brush : GetBarBrush());
     }
     int GetKind() override { return Kind; }
+    int GetPaintType() override { return Kind == kBarKindMenu ? kBarOrientationMenu : TCustomdxBarControl::GetPaintType(); }
+    bool IsPopupKind() override { return Kind == kBarKindMenu; }
     bool AllowCustomizing() override { return true; }
     TdxBarBehaviorOptions GetBehaviorOptions() override
     {

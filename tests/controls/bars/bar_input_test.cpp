@@ -304,3 +304,45 @@ TEST_F(BarInputTest, RightClickOnAnotherItemEndsKeyboardModeBeforeTheAction)
     EXPECT_FALSE(Window->GetIsActive());
     EXPECT_EQ(Window->RightClicks, std::vector<TdxBarItemControl*>{ControlOf(b)});
 }
+
+TEST_F(BarInputTest, AMenuClickClosesTheChainFirstCountsTheUseAndPlaysTheCommandSound)
+{
+    TdxBar* menuBar = NewBar("Menu");
+    auto* command = NewItem<TdxBarButton>("Command", "Command");
+    TdxBarItemLink* link = menuBar->GetItemLinks()->AddItem(command);
+    static TCustomdxBarControl* activeDuringClick;
+    activeDuringClick = reinterpret_cast<TCustomdxBarControl*>(1);
+    command->OnClick = TNotifyEvent([](TObject*) { activeDuringClick = GetActiveBarControl(); });
+    ShowWindow();
+    auto* menu = new TTestBarControl(Manager);
+    menu->Kind = kBarKindMenu;
+    menu->SetParent(Form);
+    menu->SetBounds(20, 60, 200, 30);
+    menu->ShowWith(menuBar->GetItemLinks());
+    menu->SetParentBarControl(Window);
+    Window->ActivateForKeyboard(nullptr);
+    menu->ActivateForKeyboard(link->GetControl());
+    ASSERT_EQ(GetActiveBarControl(), menu);
+    const int uses = link->UseCount;
+    ResetSoundLog();
+    SendMessage(menu->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(activeDuringClick, nullptr) << "the whole chain closed before the command ran";
+    EXPECT_FALSE(Window->GetIsActive());
+    EXPECT_EQ(link->UseCount, uses + 1);
+    ASSERT_EQ(PlayedSounds().size(), 1u);
+    EXPECT_EQ(PlayedSounds()[0].Name, "MenuCommand");
+    delete menu;
+}
+
+TEST_F(BarInputTest, AHotTrackedDisabledItemIsNotDrawnSelectedButAKeyboardSelectedOneIs)
+{
+    TdxBarButton* off = AddButton("Off", "Disabled");
+    off->SetEnabled(false);
+    ShowWindow();
+    Window->HotTrackControl(ControlOf(off));
+    EXPECT_EQ(Window->GetSelectedControl(), ControlOf(off));
+    EXPECT_FALSE(ControlOf(off)->GetSelected());
+    Window->HotTrackControl(nullptr);
+    Window->SetSelectedControl(ControlOf(off));
+    EXPECT_TRUE(ControlOf(off)->GetSelected());
+}

@@ -1,5 +1,7 @@
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_item_registry.h"
+#include "platform/user/cursors.h"
 #include "platform/forms/image_list.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
@@ -294,4 +296,19 @@ TEST_F(BarPaintTest, ContactSheetOfButtonStatesStylesAndOrientations)
     }
     SaveScreenshot(Picture, "bars_base_sheet");
     Manager->GetImageOptions()->SetImages(nullptr);
+}
+
+// The four drag and sizing cursors, drawn in code, on a sheet to look at.
+TEST_F(BarPaintTest, CursorSheet)
+{
+    NewPicture(4 * 40, 40);
+    Picture.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+    Picture.GetCanvas()->FillRect({0, 0, 160, 40});
+    int drawn = 0;
+    for (int i = 0; i < 4; ++i) {
+        HCURSOR cursor = Screen()->GetCursors(TCursor(crdxBarDrag + i));
+        drawn += DrawIconEx(DC(), 4 + i * 40, 4, cursor, 32, 32, 0, nullptr, DI_NORMAL) ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 4);
+    SaveScreenshot(Picture, "bars_cursors");
 }
