@@ -1,5 +1,6 @@
 #include "controls/bars/bar_item.h"
 
+#include "controls/bars/bar_item_control.h"
 #include "controls/foundation/object_links.h"
 
 #include "controls/bars/bar_categories.h"
@@ -152,6 +153,39 @@ void TdxBarItem::SetCaption(const AnsiString& value)
 void TdxBarItem::CaptionChanged()
 {
     NotifyListsChanged(false);
+    NotifyControls(&TdxBarItemControl::CaptionChanged);
+}
+
+void TdxBarItem::EnabledChanged()
+{
+    NotifyControls(&TdxBarItemControl::EnabledChanged);
+}
+
+void TdxBarItem::GlyphChanged()
+{
+    NotifyListsChanged(false);
+    NotifyControls(&TdxBarItemControl::GlyphChanged);
+}
+
+void TdxBarItem::PaintStyleChanged()
+{
+    NotifyControls(&TdxBarItemControl::PaintStyleChanged);
+}
+
+void TdxBarItem::NotifyControls(void (TdxBarItemControl::*notice)())
+{
+    // A notice may rebuild a bar window, which makes its controls again: each link's control is
+    // fetched when its turn comes.
+    const std::vector<TdxBarItemLink*> links = FLinks;
+    TcxObjectLinkGuard alive(this);
+    for (TdxBarItemLink* link : links) {
+        if (!alive.Alive())
+            return;
+        if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end())
+            continue;
+        if (TdxBarItemControl* control = link->GetControl())
+            (control->*notice)();
+    }
 }
 
 void TdxBarItem::SetCategory(Integer value)
@@ -248,6 +282,7 @@ void TdxBarItem::VisibleChanged()
     if (FBarManager != nullptr)
         FBarManager->EndUpdate(true);
     NotifyListsChanged(false);
+    NotifyControls(&TdxBarItemControl::VisibleChanged);
 }
 
 void TdxBarItem::SetImageIndex(Integer value)

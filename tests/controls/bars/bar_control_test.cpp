@@ -1,4 +1,7 @@
+#include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/image_list.h"
 #include "controls/foundation/object_links.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/system_metrics.h"
@@ -247,4 +250,35 @@ TEST_F(BarControlTest, TheWindowAnswersMouseActivationWithoutActivating)
     EXPECT_EQ(SendMessage(Window->Handle(), WM_MOUSEACTIVATE, WPARAM(Form->Handle()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
               MA_NOACTIVATE);
     EXPECT_EQ(SendMessage(Window->Handle(), WM_ERASEBKGND, 0, 0), 1);
+}
+
+TEST_F(BarControlTest, ItemNoticesReachTheControlsOfItsLinks)
+{
+    auto* images = new TImageList(Form);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    images->AddMasked(&glyph, clFuchsia);
+    Manager->GetImageOptions()->SetImages(images);
+    TdxBarButton* button = AddButton("Open", "Open");
+    TdxBarButton* other = AddButton("Other", "Other");
+    ShowWindow();
+    ASSERT_EQ(ControlOf(button)->GetViewInfo()->GetPossibleViewLevels(), TdxBarItemViewLevels{ivlSmallIconWithText});
+    // An image appears: the possible levels change and the bar lays its controls out again.
+    button->SetImageIndex(0);
+    EXPECT_EQ(ControlOf(button)->GetViewInfo()->GetPossibleViewLevels(),
+              (TdxBarItemViewLevels{ivlSmallIconWithText, ivlSmallIcon}));
+    EXPECT_EQ(ControlOf(button)->GetDrawParams()->PaintParts, kPaintPartGlyph);
+    // Disabling only repaints the control.
+    Window->Repainted.clear();
+    TdxBarItemControl* before = ControlOf(button);
+    button->SetEnabled(false);
+    EXPECT_EQ(ControlOf(button), before);
+    EXPECT_EQ(Window->Repainted, std::vector<TdxBarItemControl*>{before});
+    // Hiding an item takes its control off the bar.
+    other->SetVisible(ivNever);
+    EXPECT_EQ(other->GetLink(0)->GetControl(), nullptr);
+    EXPECT_EQ(Window->GetViewInfo()->GetItemControlViewInfoCount(), 1);
+    Manager->GetImageOptions()->SetImages(nullptr);
 }
