@@ -31,6 +31,14 @@ public:
     }
 };
 
+// A control kind that offers no view level at all: a fault of the kind, reported when it is made.
+class TNoLevelsControl : public TdxBarButtonControl
+{
+public:
+    using TdxBarButtonControl::TdxBarButtonControl;
+    TdxBarItemViewLevels GetPossibleViewLevels() override { return {}; }
+};
+
 // A button control whose large glyph stands at a chosen side of the caption.
 TdxBarGlyphLayout gLayout = glLeft;
 class TLayoutButtonControl : public TdxBarButtonControl
@@ -281,4 +289,31 @@ TEST_F(BarControlTest, ItemNoticesReachTheControlsOfItsLinks)
     EXPECT_EQ(other->GetLink(0)->GetControl(), nullptr);
     EXPECT_EQ(Window->GetViewInfo()->GetItemControlViewInfoCount(), 1);
     Manager->GetImageOptions()->SetImages(nullptr);
+}
+
+TEST_F(BarControlTest, ViewInfoCachesWidthsPerLevelAndRefusesAKindWithoutLevels)
+{
+    TdxBarButton* button = AddButton("Open", "Open");
+    ShowWindow();
+    TdxBarItemControlViewInfo* info = ControlOf(button)->GetViewInfo();
+    const int width = info->GetWidth(ivlSmallIconWithText);
+    EXPECT_EQ(width, ControlOf(button)->CalcHeight());
+    EXPECT_EQ(info->GetViewLevel(), ivlDefault) << "measuring leaves the level as it was";
+    button->GetLink(0)->SetUserCaption("A much longer caption");
+    button->GetLink(0)->SetUserDefine({udCaption});
+    ControlOf(button)->CalcDrawParams(true);
+    EXPECT_EQ(info->GetWidth(ivlSmallIconWithText), width) << "the width is measured once";
+    info->ResetCachedValues();
+    EXPECT_GT(info->GetWidth(ivlSmallIconWithText), width);
+
+    TdxBarItemLink* link = button->GetLink(0);
+    link->DestroyControl();
+    auto* broken = new TNoLevelsControl(link);
+    try {
+        broken->Initialize();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "TdxBarButtonControl.GetPossibleViewLevels = []");
+    }
+    delete broken;
 }

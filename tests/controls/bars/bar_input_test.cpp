@@ -346,3 +346,30 @@ TEST_F(BarInputTest, AHotTrackedDisabledItemIsNotDrawnSelectedButAKeyboardSelect
     Window->SetSelectedControl(ControlOf(off));
     EXPECT_TRUE(ControlOf(off)->GetSelected());
 }
+
+TEST_F(BarInputTest, APendingDelayOfAParentMenuIsDroppedNotClosed)
+{
+    TdxBarButton* first = AddButton("First", "First");
+    first->SetButtonStyle(bsDropDown);
+    TdxBar* other = NewBar("Other");
+    auto* second = NewItem<TdxBarButton>("Second", "Second");
+    second->SetButtonStyle(bsDropDown);
+    other->GetItemLinks()->AddItem(second);
+    TdxBarButtonControl::DropDownMenuHook = [](TdxBarButtonControl*, const TPoint&, bool) { return true; };
+    ShowWindow();
+    Window->Kind = kBarKindMenu;
+    auto* child = new TTestBarControl(Manager);
+    child->Kind = kBarKindMenu;
+    child->SetParent(Form);
+    child->SetBounds(10, 60, 300, 30);
+    child->ShowWith(other->GetItemLinks());
+    child->SetParentBarControl(Window);
+    Window->HotTrackControl(ControlOf(first));
+    ASSERT_EQ(TdxBarButtonLikeControl::PendingDelayControl(), ControlOf(first));
+    child->HotTrackControl(ControlOf(second));
+    EXPECT_TRUE(ControlOf(first)->GetActive()) << "the parent menu's control stays as it is";
+    EXPECT_EQ(TdxBarButtonLikeControl::PendingDelayControl(), ControlOf(second));
+    test_driver::AdvanceClock(400);
+    EXPECT_FALSE(TdxBarButtonLikeControl::IsDelayPending());
+    delete child;
+}
