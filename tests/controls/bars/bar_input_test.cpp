@@ -29,6 +29,26 @@ protected:
         test_driver::PumpUntilIdle();
     }
     TdxBarItemControl* Selected() { return Window->GetSelectedControl(); }
+    // Two menu windows, each with one drop-down button ("First" in Window, "Second" in the other).
+    TTestBarControl* ShowTwoMenus()
+    {
+        first = AddButton("First", "First");
+        first->SetButtonStyle(bsDropDown);
+        TdxBar* other = NewBar("Other");
+        second = NewItem<TdxBarButton>("Second", "Second");
+        second->SetButtonStyle(bsDropDown);
+        other->GetItemLinks()->AddItem(second);
+        ShowWindow();
+        Window->Kind = kBarKindMenu;
+        auto* menu = new TTestBarControl(Manager);
+        menu->Kind = kBarKindMenu;
+        menu->SetParent(Form);
+        menu->SetBounds(10, 60, 300, 30);
+        menu->ShowWith(other->GetItemLinks());
+        return menu;
+    }
+    TdxBarButton* first = nullptr;
+    TdxBarButton* second = nullptr;
     std::vector<std::string> Clicks;
     void CountClicks(TdxBarItem* item)
     {
@@ -199,25 +219,13 @@ TEST_F(BarInputTest, TheArrowPartOfADropDownButtonOpensItsMenuAndTheButtonPartCl
 
 TEST_F(BarInputTest, DelayedOpenTakesEffectAfter400msAndANewDelaySettlesThePendingOne)
 {
-    TdxBarButton* first = AddButton("First", "First");
-    first->SetButtonStyle(bsDropDown);
-    TdxBar* other = NewBar("Other");
-    auto* second = NewItem<TdxBarButton>("Second", "Second");
-    second->SetButtonStyle(bsDropDown);
-    other->GetItemLinks()->AddItem(second);
     static std::vector<std::string> opened;
     opened.clear();
     TdxBarButtonControl::DropDownMenuHook = [](TdxBarButtonControl* control, const TPoint&, bool) {
         opened.push_back(control->GetItem()->Name());
         return true;
     };
-    ShowWindow();
-    Window->Kind = kBarKindMenu;
-    auto* menu2 = new TTestBarControl(Manager);
-    menu2->Kind = kBarKindMenu;
-    menu2->SetParent(Form);
-    menu2->SetBounds(10, 60, 300, 30);
-    menu2->ShowWith(other->GetItemLinks());
+    TTestBarControl* menu2 = ShowTwoMenus();
 
     Window->HotTrackControl(ControlOf(first));
     EXPECT_EQ(TdxBarButtonLikeControl::PendingDelayControl(), ControlOf(first));
@@ -349,20 +357,8 @@ TEST_F(BarInputTest, AHotTrackedDisabledItemIsNotDrawnSelectedButAKeyboardSelect
 
 TEST_F(BarInputTest, APendingDelayOfAParentMenuIsDroppedNotClosed)
 {
-    TdxBarButton* first = AddButton("First", "First");
-    first->SetButtonStyle(bsDropDown);
-    TdxBar* other = NewBar("Other");
-    auto* second = NewItem<TdxBarButton>("Second", "Second");
-    second->SetButtonStyle(bsDropDown);
-    other->GetItemLinks()->AddItem(second);
     TdxBarButtonControl::DropDownMenuHook = [](TdxBarButtonControl*, const TPoint&, bool) { return true; };
-    ShowWindow();
-    Window->Kind = kBarKindMenu;
-    auto* child = new TTestBarControl(Manager);
-    child->Kind = kBarKindMenu;
-    child->SetParent(Form);
-    child->SetBounds(10, 60, 300, 30);
-    child->ShowWith(other->GetItemLinks());
+    TTestBarControl* child = ShowTwoMenus();
     child->SetParentBarControl(Window);
     Window->HotTrackControl(ControlOf(first));
     ASSERT_EQ(TdxBarButtonLikeControl::PendingDelayControl(), ControlOf(first));
