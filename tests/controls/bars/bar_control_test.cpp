@@ -258,6 +258,11 @@ TEST_F(BarControlTest, TheWindowAnswersMouseActivationWithoutActivating)
     EXPECT_EQ(SendMessage(Window->Handle(), WM_MOUSEACTIVATE, WPARAM(Form->Handle()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
               MA_NOACTIVATE);
     EXPECT_EQ(SendMessage(Window->Handle(), WM_ERASEBKGND, 0, 0), 1);
+    // Focus given to the bar goes back to the manager's form.
+    ::SetFocus(Window->Handle());
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(GetFocus(), Window->Handle());
+    EXPECT_EQ(GetFocus(), Form->Handle());
 }
 
 TEST_F(BarControlTest, ItemNoticesReachTheControlsOfItsLinks)
