@@ -242,6 +242,10 @@ public:
     void ShowNoActivate();
     void HideNoActivate();
     void GetItemControlRect(TdxBarItemControl* control, TRect& r);
+    // The one-pixel line of the window's edge where it touches the item it dropped from (painters
+    // leave the border open there); empty unless docked next to it. With offset the line lies one
+    // pixel outside and is given in the parent's coordinates (moved by Left and Top).
+    void GetJoinEdgeRect(bool offset, TRect& r);
     bool ContainsControl(TdxBarItemControl* control);
     void SelectNextBar(bool forward);
     bool ChildWantsKey(Word key);

@@ -229,7 +229,19 @@ TEST_F(BarControlTest, DockedNextToNeedsASharedEdgeAndOverlap)
         Window->SetParentItem(c.Parent, nullptr);
         EXPECT_EQ(Window->IsDockedNextTo(), c.Docked) << c.Parent.Left << "," << c.Parent.Top;
     }
+    // The joining edge: the top line under an item above, one pixel in from both ends.
+    Window->SetParentItem({90, 80, 150, 100}, nullptr);
+    TRect edge;
+    Window->GetJoinEdgeRect(false, edge);
+    EXPECT_EQ(edge, (TRect{1, 0, 49, 1}));
+    Window->GetJoinEdgeRect(true, edge);
+    EXPECT_EQ(edge, (TRect{101, 99, 149, 100}));
+    Window->SetParentItem({60, 100, 100, 130}, nullptr);
+    Window->GetJoinEdgeRect(false, edge);
+    EXPECT_EQ(edge, (TRect{0, 1, 1, 29}));
     Window->SetParentItem({}, nullptr);
+    Window->GetJoinEdgeRect(false, edge);
+    EXPECT_EQ(edge, TRect{});
 }
 
 TEST_F(BarControlTest, ItemLinkAtTellsSideAndGroupGap)
