@@ -1239,29 +1239,17 @@ void TCustomdxBarControl::GetJoinEdgeRect(bool offset, TRect& r)
     const TRect p = FParentItemRect;
     const TRect b{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
     const bool horizontal = (p.Bottom == b.Top || p.Top == b.Bottom) && p.Left < b.Right && b.Left < p.Right;
-    // Along the edge: from one pixel inside the item's start (at least one inside the window's) to
-    // one pixel inside the item's end, clipped to the window.
-    auto span = [](int itemStart, int itemEnd, int windowStart, int windowEnd, int& from, int& to) {
-        from = std::max(itemStart + 1, windowStart + 1) - windowStart;
-        to = std::min(itemEnd - 1, windowEnd) - windowStart;
-    };
-    if (horizontal) {
-        const bool top = p.Bottom == b.Top;
-        int y = top ? 0 : GetHeight() - 1;
-        if (offset)
-            y += top ? -1 : 1;
-        span(p.Left, p.Right, b.Left, b.Right, r.Left, r.Right);
-        r.Top = y;
-        r.Bottom = y + 1;
-    } else {
-        const bool left = p.Right == b.Left;
-        int x = left ? 0 : GetWidth() - 1;
-        if (offset)
-            x += left ? -1 : 1;
-        span(p.Top, p.Bottom, b.Top, b.Bottom, r.Top, r.Bottom);
-        r.Left = x;
-        r.Right = x + 1;
-    }
+    // Worked along the touching edge and across it. Along: from one pixel inside the item's start
+    // (at least one inside the window's) to one pixel inside the item's end, clipped to the window.
+    const int itemStart = horizontal ? p.Left : p.Top, itemEnd = horizontal ? p.Right : p.Bottom;
+    const int windowStart = horizontal ? b.Left : b.Top, windowEnd = horizontal ? b.Right : b.Bottom;
+    const bool nearSide = horizontal ? p.Bottom == b.Top : p.Right == b.Left;
+    int across = nearSide ? 0 : (horizontal ? GetHeight() : GetWidth()) - 1;
+    if (offset)
+        across += nearSide ? -1 : 1;
+    const int from = std::max(itemStart + 1, windowStart + 1) - windowStart;
+    const int to = std::min(itemEnd - 1, windowEnd) - windowStart;
+    r = horizontal ? TRect{from, across, to, across + 1} : TRect{across, from, across + 1, to};
     if (offset)
         OffsetRect(r, GetLeft(), GetTop());
 }
