@@ -334,3 +334,14 @@ TEST_F(BarControlTest, ViewInfoCachesWidthsPerLevelAndRefusesAKindWithoutLevels)
     }
     delete broken;
 }
+
+TEST_F(BarControlTest, AManagerFreedUnderItsBarWindowLeavesNothingDangling)
+{
+    AddButton("Open", "Open");
+    ShowWindow();
+    TTestBarControl* window = Window;
+    Window = nullptr;  // the manager owns the window and frees it
+    delete Manager;
+    Manager = nullptr;
+    EXPECT_FALSE(IsLiveBarControl(window));
+}
