@@ -37,18 +37,6 @@ IMPLEMENT_CLASS(TdxBarImageOptions)
 template <> void ClassDescription<TdxBarBackgrounds>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarBackgrounds)
 
-template <> void ClassDescription<TdxBarPainter>::Describe(TClassTables&) {}
-IMPLEMENT_CLASS(TdxBarPainter)
-template <> void ClassDescription<TdxBarStandardPainter>::Describe(TClassTables&) {}
-IMPLEMENT_CLASS(TdxBarStandardPainter)
-template <> void ClassDescription<TdxBarEnhancedPainter>::Describe(TClassTables&) {}
-IMPLEMENT_CLASS(TdxBarEnhancedPainter)
-template <> void ClassDescription<TdxBarFlatPainter>::Describe(TClassTables&) {}
-IMPLEMENT_CLASS(TdxBarFlatPainter)
-template <> void ClassDescription<TdxBarXPPainter>::Describe(TClassTables&) {}
-IMPLEMENT_CLASS(TdxBarXPPainter)
-template <> void ClassDescription<TdxBarOffice11Painter>::Describe(TClassTables&) {}
-IMPLEMENT_CLASS(TdxBarOffice11Painter)
 
 // --- Image options and backgrounds ------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "platform/classes/persistent.h"
 #include "platform/forms/colors.h"
 #include "platform/gdi/gdi_handles.h"
+#include "controls/bars/bar_painter.h"
 #include "platform/rtl/class_tables.h"
 
 #include <memory>
@@ -77,46 +78,6 @@ public:
 private:
     TdxBarManager* FBarManager;  // link; the manager owns the backgrounds
     std::unique_ptr<TBitmap> FBar, FSubMenu;
-};
-
-// The painter classes a style maps to. Their drawing operations belong to the bar windows' part;
-// until it fills them every style draws as the base painter. Painters hold no state: the class's
-// one instance serves every bar.
-class TdxBarPainter : public TObject
-{
-    DECLARE_CLASS(TdxBarPainter, TObject)
-public:
-    TdxBarPainter() = default;
-};
-class TdxBarStandardPainter : public TdxBarPainter
-{
-    DECLARE_CLASS(TdxBarStandardPainter, TdxBarPainter)
-public:
-    TdxBarStandardPainter() = default;
-};
-class TdxBarEnhancedPainter : public TdxBarStandardPainter
-{
-    DECLARE_CLASS(TdxBarEnhancedPainter, TdxBarStandardPainter)
-public:
-    TdxBarEnhancedPainter() = default;
-};
-class TdxBarFlatPainter : public TdxBarPainter
-{
-    DECLARE_CLASS(TdxBarFlatPainter, TdxBarPainter)
-public:
-    TdxBarFlatPainter() = default;
-};
-class TdxBarXPPainter : public TdxBarFlatPainter
-{
-    DECLARE_CLASS(TdxBarXPPainter, TdxBarFlatPainter)
-public:
-    TdxBarXPPainter() = default;
-};
-class TdxBarOffice11Painter : public TdxBarFlatPainter
-{
-    DECLARE_CLASS(TdxBarOffice11Painter, TdxBarFlatPainter)
-public:
-    TdxBarOffice11Painter() = default;
 };
 
 // The painter class a paint style maps to.

@@ -1,5 +1,8 @@
 #include "controls/bars/bar_item.h"
 
+#include "controls/bars/bar_item_control.h"
+#include "controls/foundation/object_links.h"
+
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_item_action_link.h"
 #include "controls/bars/bar_item_kinds.h"
@@ -70,6 +73,8 @@ TdxBarItem::TdxBarItem(TComponent* owner)
 TdxBarItem::~TdxBarItem()
 {
     FActionLink.reset();
+    // A control whose click runs this item's handler watches it through an object link.
+    ClearObjectLinks(this);
 }
 
 void TdxBarItem::SetManager(TdxBarManager* manager)
@@ -148,6 +153,39 @@ void TdxBarItem::SetCaption(const AnsiString& value)
 void TdxBarItem::CaptionChanged()
 {
     NotifyListsChanged(false);
+    NotifyControls(&TdxBarItemControl::CaptionChanged);
+}
+
+void TdxBarItem::EnabledChanged()
+{
+    NotifyControls(&TdxBarItemControl::EnabledChanged);
+}
+
+void TdxBarItem::GlyphChanged()
+{
+    NotifyListsChanged(false);
+    NotifyControls(&TdxBarItemControl::GlyphChanged);
+}
+
+void TdxBarItem::PaintStyleChanged()
+{
+    NotifyControls(&TdxBarItemControl::PaintStyleChanged);
+}
+
+void TdxBarItem::NotifyControls(void (TdxBarItemControl::*notice)())
+{
+    // A notice may rebuild a bar window, which makes its controls again: each link's control is
+    // fetched when its turn comes.
+    const std::vector<TdxBarItemLink*> links = FLinks;
+    TcxObjectLinkGuard alive(this);
+    for (TdxBarItemLink* link : links) {
+        if (!alive.Alive())
+            return;
+        if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end())
+            continue;
+        if (TdxBarItemControl* control = link->GetControl())
+            (control->*notice)();
+    }
 }
 
 void TdxBarItem::SetCategory(Integer value)
@@ -244,6 +282,7 @@ void TdxBarItem::VisibleChanged()
     if (FBarManager != nullptr)
         FBarManager->EndUpdate(true);
     NotifyListsChanged(false);
+    NotifyControls(&TdxBarItemControl::VisibleChanged);
 }
 
 void TdxBarItem::SetImageIndex(Integer value)

@@ -119,10 +119,10 @@ public:
 
     // Notices pushed to the links.
     virtual void CaptionChanged();
-    virtual void EnabledChanged() {}
-    virtual void GlyphChanged() { NotifyListsChanged(false); }
+    virtual void EnabledChanged();
+    virtual void GlyphChanged();
     virtual void VisibleChanged();
-    virtual void PaintStyleChanged() {}
+    virtual void PaintStyleChanged();
     virtual void ShortCutChanged() { NotifyListsChanged(false); }
     virtual void BarManagerChanged() {}
 
@@ -154,6 +154,8 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
     void SetManager(TdxBarManager* manager);
+    // Tells the control of every link that shows on a bar window.
+    void NotifyControls(void (TdxBarItemControl::*notice)());
 
     Integer FCategory = -1;
     bool FActionCaption = false;   // set while the action supplies the caption

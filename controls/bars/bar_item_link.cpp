@@ -1,5 +1,8 @@
 #include "controls/bars/bar_item_link.h"
 
+#include "controls/bars/bar_item_control.h"
+#include "controls/bars/bar_item_registry.h"
+
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
@@ -39,6 +42,7 @@ TdxBarItemLink::TdxBarItemLink(TCollection* collection) : TCollectionItem(collec
 
 TdxBarItemLink::~TdxBarItemLink()
 {
+    DestroyControl();
     TdxBarManager* manager = GetBarManager();
     if (manager != nullptr && !manager->IsDestroying() && manager->OnItemLinkDelete)
         manager->OnItemLinkDelete(manager, this);
@@ -333,4 +337,33 @@ void TdxBarItemLink::ReadItemName(TReader& reader)
 void TdxBarItemLink::WriteItemName(TWriter& writer)
 {
     writer.WriteString(FItem != nullptr ? FItem->Name() : AnsiString());
+}
+
+// --- The visual side -------------------------------------------------------------------------
+
+TCustomdxBarControl* TdxBarItemLink::GetBarControl() const
+{
+    TdxBarItemLinks* links = GetLinks();
+    return links != nullptr ? links->BarControl : nullptr;
+}
+
+void TdxBarItemLink::CreateControl()
+{
+    if (FControl != nullptr || FItem == nullptr || GetBarControl() == nullptr)
+        return;
+    FControl = CreateItemControlFor(this);
+}
+
+void TdxBarItemLink::DestroyControl()
+{
+    TdxBarItemControl* control = FControl;
+    FControl = nullptr;
+    delete control;
+}
+
+void TdxBarItemLink::SetItemRect(const TRect& value)
+{
+    FItemRect = value;
+    if (FControl != nullptr)
+        FControl->BoundsChanged();
 }

@@ -3,6 +3,7 @@
 #include "controls/bars/bars_fwd.h"
 #include "platform/classes/collection.h"
 #include "platform/rtl/enum_set.h"
+#include "platform/rtl/geometry.h"
 
 enum TdxBarUserDefine : unsigned char
 {
@@ -99,17 +100,31 @@ public:
 
     void Assign(TPersistent* source) override;
 
+    // --- The visual side: the item control that shows the link on its bar window ------------------
+    TdxBarItemControl* GetControl() const { return FControl; }
+    // The bar window of the collection; nil while it shows on none.
+    TCustomdxBarControl* GetBarControl() const;
+    // Makes the control of the item's registered control class (none for an unregistered class).
+    void CreateControl();
+    void DestroyControl();
+    const TRect& GetItemRect() const { return FItemRect; }
+    // Stores the rectangle and lets the control recompute its draw parameters and parts.
+    void SetItemRect(const TRect& value);
+
 protected:
     void DefineProperties(TFiler& filer) override;
 
 private:
     friend class TdxBarItemLinks;
     friend class TdxBarItem;
+    friend class TdxBarItemControl;
     void ReadItemName(TReader& reader);
     void WriteItemName(TWriter& writer);
     void DetachItem();
 
     TdxBarItem* FItem = nullptr;  // link; the item drops its links before it goes
+    TdxBarItemControl* FControl = nullptr;  // owned
+    TRect FItemRect{};
     bool FBeginGroup = false;
     TdxBarButtonGroupPosition FButtonGroup = bgpNone;
     bool FMostRecentlyUsed = true;

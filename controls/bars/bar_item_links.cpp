@@ -1,5 +1,7 @@
 #include "controls/bars/bar_item_links.h"
 
+#include "controls/bars/bar_control.h"
+
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_action_link.h"
 #include "controls/bars/bar_item_kinds.h"
@@ -20,6 +22,9 @@ TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* owner
 
 TdxBarItemLinks::~TdxBarItemLinks()
 {
+    // A bar window still showing the links lets go of them (and of its item controls) first.
+    if (BarControl != nullptr)
+        BarControl->SetItemLinks(nullptr);
     FPresent.clear();
     FShowable.clear();
     FShown.clear();
@@ -304,4 +309,10 @@ TdxBarItemLink* TdxBarItemLinks::FindLinkByAccel(Word key, TShiftState shift, Td
             return link;
     }
     return nullptr;
+}
+
+void TdxBarItemLinks::ClearItemRects()
+{
+    for (Integer i = 0; i < Count(); ++i)
+        GetLink(i)->FItemRect = {};
 }

@@ -92,6 +92,10 @@ public:
     bool IsAssigning() const { return FAssigning; }
     void Assign(TPersistent* source) override;
     TNotifyEvent OnChange;
+    // The bar window that shows the collection (nil when none); the window sets it.
+    TCustomdxBarControl* BarControl = nullptr;
+    // Frees the item controls and clears their rectangles.
+    void ClearItemRects();
     // The menu this collection belongs to was opened from; its use propagates there.
     TdxBarItemLink* ParentLink = nullptr;
 

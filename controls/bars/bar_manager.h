@@ -166,6 +166,12 @@ public:
     TWinControl* GetOwnerControl() const;
     bool CanDeleteComponent(TComponent*) const { return true; }  // no designer in the program
 
+    // --- State of the bar windows ----------------------------------------------------------
+    // The object active for the keyboard (a bar window), the bar window under the mouse and the
+    // selected item control; the bar windows and controls clear them when they go.
+    TObject* KeyboardActiveObject = nullptr;
+    TCustomdxBarControl* HotBarControl = nullptr;
+    TdxBarItemControl* SelectedItemControl = nullptr;
     // --- Published values ------------------------------------------------------------------
     bool FAllowCallFromAnotherForm = false;
     bool FAllowReset = true;

@@ -17,6 +17,8 @@ class TdxBarImageOptions;
 class TdxBarBackgrounds;
 class TdxBarPainter;
 class TdxDockRows;
+class TCustomdxBarControl;
+class TdxBarItemControl;
 
 // How an item shows: never, only while customizing (or designing), always. Stored by ordinal.
 enum TdxBarItemVisible : unsigned char

@@ -1,13 +1,18 @@
 #include "controls/bars/bars_startup.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_button_controls.h"
+#include "controls/bars/bar_canvas.h"
+#include "controls/bars/bar_cursors.h"
+#include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
 #include "platform/classes/class_registry.h"
 
 namespace
 {
-TClass BarClasses[] = {nullptr};
+int gStartCount = 0;
 
 std::vector<TClass> ClassesToRegister()
 {
@@ -17,18 +22,39 @@ std::vector<TClass> ClassesToRegister()
             ClassOf<TdxBarWindowItem>(),  ClassOf<TdxCustomBarEdit>(), ClassOf<TdxBarEdit>(),
             ClassOf<TCustomdxBarCombo>(), ClassOf<TdxBarCustomCombo>(), ClassOf<TdxBarCombo>()};
 }
+
+// The item kinds whose controls this library draws, in registration order: the button first (the
+// kind offered first to users who add commands), then the label and the separator.
+void RegisterItemKinds()
+{
+    RegisterBarItemClass(ClassOf<TdxBarButton>(), ClassOf<TdxBarButtonControl>(), true);
+    RegisterBarItemClass(ClassOf<TdxBarLabel>(), ClassOf<TdxBarCustomStaticControl>(), false);
+    RegisterBarItemClass(ClassOf<TdxBarSeparator>(), ClassOf<TdxBarSeparatorControl>(), true);
+}
 } // namespace
 
 void InitializeBarsUnit()
 {
-    (void)BarClasses;
+    if (gStartCount++ > 0)
+        return;
     for (TClass cls : ClassesToRegister())
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
+    RefreshDeviceConsts();
+    RebuildCheckerBrush();
+    RegisterItemKinds();
+    LoadBarCursors();
 }
 
 void FinalizeBarsUnit()
 {
+    if (gStartCount == 0 || --gStartCount > 0)
+        return;
+    TdxBarButtonLikeControl::CancelPendingDelay();
+    FreeBarCursors();
+    FreeBarItemList();
+    FreeBarCanvas();
+    FreeCheckerBrush();
     for (TClass cls : ClassesToRegister())
         if (GetClass(cls->Name) == cls)
             UnRegisterClass(cls);

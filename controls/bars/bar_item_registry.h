@@ -1,0 +1,56 @@
+#pragma once
+
+#include "controls/bars/bars_fwd.h"
+#include "platform/rtl/object.h"
+
+#include <memory>
+#include <vector>
+
+// One record of the item-class registry: which control class shows the links of an item class on
+// bars and menus, and whether users who add commands are offered the class.
+struct TRegItemRecord
+{
+    TClass ItemClass = nullptr;
+    TClass ItemControlClass = nullptr;
+    bool Visible = false;
+};
+
+// The process-wide registry of item classes, in registration order. A class may be registered
+// more than once; lookups take the first record of exactly the item's class.
+class TdxBarItemList
+{
+public:
+    ~TdxBarItemList();
+    // Appends a record and registers the item class for form streaming.
+    void AddItemClass(TClass itemClass, TClass controlClass, bool visible);
+    // Removes the first record of the item class.
+    void RemoveItemClass(TClass itemClass);
+    void RemoveRecordAt(int index);
+    int Count() const { return int(FRecords.size()); }
+    const TRegItemRecord& GetRecord(int index) const { return FRecords[std::size_t(index)]; }
+    TClass ItemClassAt(int index) const { return GetRecord(index).ItemClass; }
+    int CountOfferedClasses() const;
+    // The item class of the index-th visible record; nil when there is none.
+    TClass OfferedClassAt(int index) const;
+    // The control class of the first record of exactly itemClass; nil when none.
+    TClass ControlClassOf(TClass itemClass) const;
+
+private:
+    std::vector<TRegItemRecord> FRecords;
+};
+
+// The registry, created on first use; freed by the library's shutdown.
+TdxBarItemList* GetBarItemList();
+void FreeBarItemList();
+void RegisterBarItemClass(TClass itemClass, TClass controlClass, bool visible);
+void UnregisterBarItemClass(TClass itemClass);
+// The control class for an item (exact class, no inheritance); nil when none is registered.
+TClass GetItemControlClass(const TdxBarItem* item);
+// Creates and sets up the control of a link; nil when the item's class has no control class.
+TdxBarItemControl* CreateItemControlFor(TdxBarItemLink* link);
+
+// The library's drag and sizing cursors, drawn in code.
+inline constexpr int crdxBarDrag = 1041;
+inline constexpr int crdxBarDragCopy = 1042;
+inline constexpr int crdxBarDragNoDrop = 1043;
+inline constexpr int crdxBarEditSizing = 1044;
