@@ -46,6 +46,8 @@ public:
     Integer GetLastFormat() const { return FFormat; }
     // Plain text only, as a rich edit in memo mode works.
     void SetMemoMode(bool value) { FMemoMode = value; }
+    // The version of the class the edit's window was made of.
+    void SetRichVersion(Integer value) { FRichVersion = value; }
 
 protected:
     AnsiString Get(Integer index) const override;
