@@ -279,6 +279,52 @@ TEST_F(RichEditFormTest, ReadOnlyRefusesPasteCutAndTypingButCopies)
     EXPECT_TRUE(items->Items(5)->GetEnabled()) << "Paste with text on the clipboard";
 }
 
+TEST_F(RichEditFormTest, TheStandardMenuRunsTheEditorsCommands)
+{
+    TcxRichEdit* edit = Build();
+    edit->SetEditValue(Variant(AnsiString("one two")));
+    Focus(edit);
+    TMenuItem* items = edit->GetStandardPopupMenu()->GetItems();
+    EXPECT_EQ(edit->GetStandardPopupMenu(), edit->GetStandardPopupMenu()) << "made once";
+    items->Items(8)->Click();
+    EXPECT_EQ(edit->GetRichInnerEdit()->GetSelLength(), 7) << "Select All";
+    Select(edit, 0, 4);
+    items->Items(6)->Click();
+    EXPECT_EQ(edit->GetRichLines()->Strings(0), "two") << "Delete";
+    edit->UpdateStandardPopupMenu(edit->GetStandardPopupMenu());
+    ASSERT_TRUE(items->Items(0)->GetEnabled()) << "Undo after a change";
+    items->Items(0)->Click();
+    EXPECT_EQ(edit->GetRichLines()->Strings(0), "one two");
+    edit->UpdateStandardPopupMenu(edit->GetStandardPopupMenu());
+    ASSERT_TRUE(items->Items(1)->GetEnabled()) << "Redo after an undo";
+    items->Items(1)->Click();
+    EXPECT_EQ(edit->GetRichLines()->Strings(0), "two");
+}
+
+// Changing the memo mode or the selection bar makes the window again; plain text survives it.
+TEST_F(RichEditFormTest, MakingTheWindowAgainKeepsPlainTextAndMemoModeIsPlain)
+{
+    TcxRichEdit* edit = Build();
+    TcxRichInnerEdit* inner = edit->GetRichInnerEdit();
+    edit->GetProperties()->SetPlainText(true);
+    const HWND before = Inner(edit);
+    edit->GetProperties()->SetSelectionBar(true);
+    EXPECT_NE(Inner(edit), before) << "a new window";
+    EXPECT_TRUE(inner->GetPlainText());
+    edit->SetEditValue(Variant(AnsiString("x")));
+    TPoint at;
+    SendMessage(Inner(edit), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 0);
+    EXPECT_GE(at.X, kSelectionBarWidth) << "the text starts right of the selection bar";
+
+    edit->GetProperties()->SetPlainText(false);
+    edit->GetProperties()->SetMemoMode(true);
+    EXPECT_TRUE(inner->GetPlainText()) << "memo mode is plain text";
+    EXPECT_NE(SendMessage(Inner(edit), EM_GETTEXTMODE, 0, 0) & TM_PLAINTEXT, 0);
+    SendMessage(Inner(edit), WM_SETTEXT, 0, LPARAM(kNote.c_str()));
+    EXPECT_EQ(edit->GetRichLines()->Strings(0), "Заметка"_cp) << "rich text shows as its text";
+    EXPECT_EQ(VarToStr(edit->GetEditValue()).substr(0, 7), "Заметка"_cp);
+}
+
 TEST_F(RichEditFormTest, BothPaintedScrollBarsFollowTheDocument)
 {
     TcxRichEdit* edit = Build();
