@@ -472,6 +472,10 @@ TEST_F(RichEditFormTest, SettingsRoundTripThroughFormDescriptionsWithOnlyWhatDif
                              "    Properties.HideScrollBars = False\n"
                              "    Properties.SelectionBar = True\n"
                              "    Properties.PlainText = True\n"
+                             "    Lines.Strings = (\n"
+                             "      'first'\n"
+                             "      ''\n"
+                             "      'third')\n"
                              "  end\n"
                              "  object Plain: TcxRichEdit\n"
                              "  end\n"
@@ -482,10 +486,13 @@ TEST_F(RichEditFormTest, SettingsRoundTripThroughFormDescriptionsWithOnlyWhatDif
     EXPECT_FALSE(note->GetProperties()->GetHideScrollBars());
     EXPECT_TRUE(note->GetRichInnerEdit()->GetSelectionBar());
     EXPECT_TRUE(note->GetRichInnerEdit()->GetPlainText());
+    ASSERT_EQ(note->GetRichLines()->Count(), 3);
+    EXPECT_EQ(note->GetRichLines()->Strings(2), "third");
 
     const AnsiString text = WriteComponentText(&root);
     EXPECT_NE(text.find("HideScrollBars = False"), AnsiString::npos) << text;
     EXPECT_NE(text.find("SelectionBar = True"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("'third'"), AnsiString::npos) << text;
     const std::size_t plainAt = text.find("object Plain");
     ASSERT_NE(plainAt, AnsiString::npos);
     EXPECT_EQ(text.find("Properties.", plainAt), AnsiString::npos) << "defaults are not written";
