@@ -181,22 +181,33 @@ TEST_F(RichEditFormTest, TypedAndFormattedTextBecomesTheValue)
     Focus(edit);
     int changes = 0;
     edit->GetProperties()->OnEditValueChanged = [&changes](TObject*) { ++changes; };
-    TypeText("note");
+    TypeText("Заметка"_cp);
     form_test_driver::PressKey(VK_RETURN);
     form_test_driver::PressKey(VK_RETURN);
-    TypeText("end");
-    EXPECT_EQ(edit->GetRichLines()->Count(), 3);
+    TypeText("Телефон постоянный"_cp);
+    ASSERT_EQ(edit->GetRichLines()->Count(), 3);
+    EXPECT_EQ(edit->GetRichLines()->Strings(0), "Заметка"_cp);
     EXPECT_EQ(edit->GetRichLines()->Strings(1), "");
     EXPECT_GT(changes, 0);
     EXPECT_TRUE(edit->GetModifiedAfterEnter());
 
-    // The first word made bold as a toolbar would: the selection's format, with the focus inside.
-    Select(edit, 0, 4);
+    // Formatted as a toolbar would: the selection's format, with the focus inside.
+    Select(edit, 0, 7);
     Bold(Inner(edit));
+    Select(edit, 17, 27);
+    CHARFORMAT red;
+    red.dwMask = CFM_COLOR;
+    red.crTextColor = RGB(192, 0, 0);
+    SendMessage(Inner(edit), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&red));
     EXPECT_NE(FormatAt(edit, 1).dwEffects & CFE_BOLD, 0u);
-    EXPECT_EQ(FormatAt(edit, 8).dwEffects & CFE_BOLD, 0u);
+    EXPECT_EQ(FormatAt(edit, 10).dwEffects & CFE_BOLD, 0u);
+    EXPECT_EQ(FormatAt(edit, 20).crTextColor, RGB(192, 0, 0));
     const std::string value = VarToStr(edit->GetEditValue());
-    EXPECT_NE(value.find("\\b note"), std::string::npos) << value;
+    EXPECT_NE(value.find("\\b "), std::string::npos) << value;
+    EXPECT_NE(value.find("\\red192\\green0\\blue0"), std::string::npos) << value;
+    Select(edit, 27, 27);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("rich_note_typed.png"));
 }
 
 // A refusal to edit (read-only, or OnEditing saying no) cancels the message it was asked about.
