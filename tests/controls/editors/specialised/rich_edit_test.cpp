@@ -208,6 +208,11 @@ TEST_F(RichEditFormTest, TypedAndFormattedTextBecomesTheValue)
     Select(edit, 27, 27);
     test_driver::PumpUntilIdle();
     EXPECT_TRUE(test_driver::Screenshot("rich_note_typed.png"));
+
+    // Another organisation's note loaded into the focused editor is no change of the user's.
+    LoadNote(edit);
+    EXPECT_FALSE(edit->GetModifiedAfterEnter());
+    EXPECT_EQ(edit->GetRichLines()->Count(), 5);
 }
 
 // A refusal to edit (read-only, or OnEditing saying no) cancels the message it was asked about.
