@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 AnsiString AdjustRichLineBreaks(std::string_view source, bool toCR)
@@ -141,6 +142,18 @@ Integer TcxRichEditStrings::GetCount() const
             --count;
     }
     return count;
+}
+
+void TcxRichEditStrings::AddStrings(const TStrings& strings)
+{
+    const TNotifyEvent held = std::exchange(FRichEdit->OnSelectionChange, TNotifyEvent());
+    try {
+        TStrings::AddStrings(strings);
+    } catch (...) {
+        FRichEdit->OnSelectionChange = held;
+        throw;
+    }
+    FRichEdit->OnSelectionChange = held;
 }
 
 void TcxRichEditStrings::Clear()
