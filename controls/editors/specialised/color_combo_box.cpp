@@ -10,6 +10,7 @@
 #include "platform/forms/bitmap.h"
 #include "platform/forms/color_dialog.h"
 #include "platform/gdi/draw_text.h"
+#include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
@@ -236,23 +237,41 @@ IMPLEMENT_CLASS(TcxCustomColorComboBoxListBox)
 
 TcxCustomColorComboBoxProperties* TcxCustomColorComboBoxListBox::ColorProperties()
 {
-    TcxCustomComboBox* combo = GetComboBox();
+    return ColorPropertiesOf(GetComboBox());
+}
+
+TcxCustomColorComboBoxProperties* TcxCustomColorComboBoxListBox::ColorPropertiesOf(TcxCustomComboBox* combo)
+{
     return combo != nullptr ? dynamic_cast<TcxCustomColorComboBoxProperties*>(combo->GetActiveComboProperties())
                             : nullptr;
 }
 
 Integer TcxCustomColorComboBoxListBox::GetItemHeight(Integer index)
 {
-    TcxCustomColorComboBoxProperties* properties = ColorProperties();
+    // Every row is measured on each drop: the editor is looked up once a row.
+    TcxCustomComboBox* combo = GetComboBox();
+    TcxCustomColorComboBoxProperties* properties = ColorPropertiesOf(combo);
     Integer height = properties != nullptr ? properties->GetItemHeight() : 0;
     if (height <= 0)
-        height = std::max(TcxCustomComboBoxListBox::GetItemHeight(index), kMinItemHeight);
-    TcxCustomComboBox* combo = GetComboBox();
+        height = std::max(TextRowHeight(), kMinItemHeight);
     if (index >= 0 && combo != nullptr && combo->HasMeasureItemHandler())
         combo->DoMeasureItem(index, GetCxCanvas(), height);
     if (properties != nullptr && index >= 0 && index == properties->GetRecentColors()->Count() - 1)
         height += kSeparatorHeight;
     return height;
+}
+
+Integer TcxCustomColorComboBoxListBox::TextRowHeight()
+{
+    const TFont* font = GetFont();
+    if (FTextRowHeight < 0 || font->GetName() != FMeasuredFontName || font->GetHeight() != FMeasuredFontHeight ||
+        font->GetStyle() != FMeasuredFontStyle) {
+        FTextRowHeight = TcxCustomComboBoxListBox::GetItemHeight(-1);
+        FMeasuredFontName = font->GetName();
+        FMeasuredFontHeight = font->GetHeight();
+        FMeasuredFontStyle = font->GetStyle();
+    }
+    return FTextRowHeight;
 }
 
 void TcxCustomColorComboBoxListBox::MeasureItem(Integer index, Integer& height)
@@ -262,10 +281,24 @@ void TcxCustomColorComboBoxListBox::MeasureItem(Integer index, Integer& height)
 
 void TcxCustomColorComboBoxListBox::RecalcItemHeights()
 {
-    // The separator row is higher than the others.
+    // The separator row is higher than the others: every row keeps a height of its own. A new
+    // style makes a new window, which measures every row.
+    const Integer index = GetItemIndex();
     SetStyle(lbOwnerDrawVariable);
-    if (HandleAllocated())
-        RecreateWindow();
+    if (!HandleAllocated())
+        return;
+    // The list is prepared on every drop, and the recently used rows (the separator's place) may
+    // have changed since the last one: the rows whose height changed are told, instead of making
+    // the window and all its rows again.
+    const HWND wnd = GetHandle();
+    const auto count = Integer(SendMessage(wnd, LB_GETCOUNT, 0, 0));
+    for (Integer i = 0; i < count; ++i) {
+        const Integer height = GetItemHeight(i);
+        if (SendMessage(wnd, LB_GETITEMHEIGHT, WPARAM(i), 0) != height)
+            SendMessage(wnd, LB_SETITEMHEIGHT, WPARAM(i), height);
+    }
+    if (index != -1 && GetItemIndex() != index)
+        SetItemIndexAndSync(index);
 }
 
 void TcxCustomColorComboBoxListBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state)

@@ -1,6 +1,7 @@
 // Lines of a rich edit: whole-document loading and saving through the edit's stream messages.
 #include "controls/editors/specialised/rich_edit_strings.h"
 
+#include "controls/editors/custom_edit.h"
 #include "controls/editors/specialised/ext_edit_strings.h"
 #include "platform/forms/std_rich_edit.h"
 #include "platform/rtl/char_case.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 AnsiString AdjustRichLineBreaks(std::string_view source, bool toCR)
@@ -142,6 +144,18 @@ Integer TcxRichEditStrings::GetCount() const
     return count;
 }
 
+void TcxRichEditStrings::AddStrings(const TStrings& strings)
+{
+    const TNotifyEvent held = std::exchange(FRichEdit->OnSelectionChange, TNotifyEvent());
+    try {
+        TStrings::AddStrings(strings);
+    } catch (...) {
+        FRichEdit->OnSelectionChange = held;
+        throw;
+    }
+    FRichEdit->OnSelectionChange = held;
+}
+
 void TcxRichEditStrings::Clear()
 {
     if (Count() > 0)
@@ -251,6 +265,9 @@ void TcxRichEditStrings::LoadFromStream(TStream* stream)
         throw EOutOfResources(AnsiString(SRichEditLoadFail));
     FFormat = format == SF_RTF ? 2 : 1;
     SendMessage(FRichEdit->GetHandle(), EM_SETMODIFY, 0, 0);
+    // A loaded document is the editor's value as it stands, not the user's change.
+    if (auto* editor = dynamic_cast<TcxCustomEdit*>(FRichEdit->GetParent()))
+        editor->SetModified(false);
 }
 
 void TcxRichEditStrings::SaveToStream(TStream* stream) const

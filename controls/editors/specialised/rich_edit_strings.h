@@ -23,6 +23,8 @@ public:
     explicit TcxRichEditStrings(TCustomRichEdit* richEdit, Integer richVersion = 200);
     ~TcxRichEditStrings() override;
 
+    // Adds the lines with the edit's selection-change event held: each line moves the selection.
+    void AddStrings(const TStrings& strings) override;
     void Clear() override;
     void Delete(Integer index) override;
     // Only for 0 <= index <= Count; raises EOutOfResources "RichEdit line insertion error" when the
@@ -46,6 +48,8 @@ public:
     Integer GetLastFormat() const { return FFormat; }
     // Plain text only, as a rich edit in memo mode works.
     void SetMemoMode(bool value) { FMemoMode = value; }
+    // The version of the class the edit's window was made of.
+    void SetRichVersion(Integer value) { FRichVersion = value; }
 
 protected:
     AnsiString Get(Integer index) const override;

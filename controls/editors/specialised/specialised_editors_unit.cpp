@@ -3,10 +3,12 @@
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/repository_items.h"
+#include "controls/editors/specialised/rich_edit.h"
 
 void InitializeSpecialisedEditors()
 {
     InitializeCheckBoxUnit();
+    InitializeRichEditUnit();
     InitializeColorComboBoxUnit();
     InitializeRepositoryItemsUnit();
 }
@@ -14,5 +16,6 @@ void InitializeSpecialisedEditors()
 void FinalizeSpecialisedEditors()
 {
     FinalizeColorComboBoxUnit();
+    FinalizeRichEditUnit();
     FinalizeCheckBoxUnit();
 }

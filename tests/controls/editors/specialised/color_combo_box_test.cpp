@@ -7,6 +7,7 @@
 
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
@@ -80,6 +81,11 @@ TEST_F(ColorComboFormTest, PickingByKeysPutsThePickFirstOnReopening)
 
     Press(VK_F4);
     ASSERT_TRUE(combo->GetDroppedDown());
+    // The list window keeps its rows between drops: the separator moved to the second row.
+    const HWND listWindow = list->GetHandle();
+    const auto rowHeight = [listWindow](int row) { return SendMessage(listWindow, LB_GETITEMHEIGHT, WPARAM(row), 0); };
+    EXPECT_EQ(rowHeight(0), rowHeight(2));
+    EXPECT_EQ(rowHeight(1), rowHeight(2) + 3);
     Press(VK_DOWN);
     Press(VK_ESCAPE);
     EXPECT_EQ(combo->GetColorValue(), aliceBlue) << "a cancelled list changes nothing";

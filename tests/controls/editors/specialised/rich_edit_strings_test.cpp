@@ -203,6 +203,19 @@ TEST_F(RichEditStringsTest, CountLeavesOutTheEmptyLastLineAndInsertKeepsToItsRan
         edit->SetText("one\r\ntwo\r\n");
         EXPECT_EQ(lines.Count(), 2) << "a final break starts no line";
     }
+
+    // Adding lines tells no selection change; the handler is there again afterwards.
+    TcxRichEditStrings lines(edit);
+    int selectionChanges = 0;
+    edit->OnSelectionChange = [&selectionChanges](TObject*) { ++selectionChanges; };
+    TStringList added;
+    added.Add("x");
+    added.Add("y");
+    lines.AddStrings(added);
+    EXPECT_EQ(lines[lines.Count() - 1], "y");
+    EXPECT_EQ(selectionChanges, 0);
+    SendMessage(edit->GetHandle(), EM_SETSEL, 0, 1);
+    EXPECT_GT(selectionChanges, 0);
 }
 
 } // namespace
