@@ -214,3 +214,23 @@ TEST_F(NavBarExplorerBarTest, TheExplorerBarsDefaultStyles)
     EXPECT_EQ(styles->Items(dsItemHotTracked)->GetFont()->GetStyle().Contains(fsUnderline), true)
         << "not listed by the task pane: the explorer bar's value stays";
 }
+
+TEST_F(NavBarExplorerBarTest, AScrollBarWhoseAppearanceWouldMakeItUnneededStaysShown)
+{
+    MakeRegionBar(200, 400);
+    ShowForm();
+    ASSERT_FALSE(Bar->ScrollBar()->Visible());
+    // Groups that are higher the wider the client: without the bar the content overflows, in the
+    // narrower client with the bar it would fit.
+    const Integer wide = Bar->GetClientWidth();
+    Bar->OnCalcGroupClientHeight = TdxNavBarCalcGroupClientHeightEvent(
+        [this, wide](TObject*, TdxNavBarGroupViewInfo*, Integer& height) {
+            height = Bar->GetClientWidth() == wide ? 200 : 40;
+        });
+    TdxNavBarExplorerBarViewInfo* info = Explorer(Bar);
+    Layout();
+    EXPECT_TRUE(Bar->ScrollBar()->Visible()) << "the second pass would hide it again: it stays";
+    EXPECT_EQ(info->LastCalculationPasses(), 2) << "one extra calculation, no flipping back and forth";
+    EXPECT_LT(Bar->GetClientWidth(), wide);
+    EXPECT_EQ(info->Groups(0)->Rect().Right, Bar->GetClientWidth() - 10);
+}
