@@ -2,15 +2,20 @@
 
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/visual_styles.h"
+#include "controls/navbar/views/navbar_style_sheet.h"
 #include "platform/classes/resources.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/graphics_objects.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/libraries.h"
 #include "platform/gdi/blits.h"
 #include "platform/rtl/numbers.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace
@@ -288,4 +293,135 @@ int Office11SignPercent(int red, const TdxRedRange& range)
     if (range.Max <= range.Min)
         return 0;
     return MulDiv(red - range.Min, 100, range.Max - range.Min);
+}
+
+// --- The shell-style set -------------------------------------------------------------------------
+
+namespace
+{
+
+using TShellStyleInstance = HMODULE (*)();
+
+constexpr int kShellStyleBitmapIds[] = {110, 112, 105, 101, 104, 100, 107, 103, 106, 102, 114};
+
+// The bytes of a resource of another module; false when it has none.
+bool ModuleResource(HMODULE module, const char* name, const char* type, std::span<const std::uint8_t>& bytes)
+{
+    HRSRC found = FindResource(module, name, type);
+    if (found == nullptr)
+        return false;
+    const void* data = LockResource(LoadResource(module, found));
+    if (data == nullptr)
+        return false;
+    bytes = std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(data), SizeofResource(module, found));
+    return true;
+}
+
+struct TShellStyleSet
+{
+    HMODULE Shell = nullptr;
+    TShellStyleInstance Instance = nullptr;
+    HMODULE Module = nullptr;
+    int RefCount = 0;
+    std::map<int, std::unique_ptr<TBitmap>> Bitmaps;
+    TFont Caption, HotCaption, Link, HotLink;
+    TdxShellStyleFonts Fonts{&Caption, &HotCaption, &Link, &HotLink, clNone};
+
+    void Free()
+    {
+        Module = nullptr;
+        Bitmaps.clear();
+        for (TFont* font : {&Caption, &HotCaption, &Link, &HotLink})
+            CreateMessageFont(font);
+        Fonts.BorderColor = clNone;
+    }
+    void Load()
+    {
+        Free();
+        Module = Instance != nullptr ? Instance() : nullptr;
+        if (Module == nullptr)
+            return;
+        for (int id : kShellStyleBitmapIds) {
+            std::span<const std::uint8_t> bytes;
+            if (!ModuleResource(Module, IntResource{Word(id)}, RT_BITMAP, bytes))
+                continue;
+            auto bitmap = std::make_unique<TBitmap>();
+            bitmap->LoadFromDib(bytes);
+            Bitmaps[id] = std::move(bitmap);
+        }
+        std::span<const std::uint8_t> sheet;
+        if (!ModuleResource(Module, "CPWEBVW.CSS", RT_HTML, sheet))
+            return;
+        try {
+            ApplyShellStyleSheet(std::string_view(reinterpret_cast<const char*>(sheet.data()), sheet.size()), Fonts);
+        } catch (const EConvertError&) {
+            // A bad colour ends the reading; the fonts keep what they were given so far.
+        }
+    }
+};
+
+TShellStyleSet& ShellSet()
+{
+    static TShellStyleSet set;
+    return set;
+}
+
+}  // namespace
+
+void BindShellStyle()
+{
+    TShellStyleSet& set = ShellSet();
+    set.Shell = LoadLibrary("shell32.dll");
+    set.Instance = set.Shell != nullptr
+                       ? reinterpret_cast<TShellStyleInstance>(GetProcAddress(set.Shell, "SHGetShellStyleHInstance"))
+                       : nullptr;
+}
+
+void UnbindShellStyle()
+{
+    TShellStyleSet& set = ShellSet();
+    if (set.Shell != nullptr)
+        FreeLibrary(set.Shell);
+    set.Shell = nullptr;
+    set.Instance = nullptr;
+}
+
+void AcquireShellStyle()
+{
+    if (ShellSet().RefCount++ == 0)
+        ShellSet().Load();
+}
+
+void RefreshShellStyle()
+{
+    if (ShellSet().RefCount > 0)
+        ShellSet().Load();
+}
+
+void ReleaseShellStyle()
+{
+    TShellStyleSet& set = ShellSet();
+    if (set.RefCount > 0 && --set.RefCount == 0)
+        set.Free();
+}
+
+int ShellStyleRefCount()
+{
+    return ShellSet().RefCount;
+}
+
+HMODULE ShellStyleModule()
+{
+    return ShellSet().Module;
+}
+
+TBitmap* ShellStyleBitmap(int id)
+{
+    const auto found = ShellSet().Bitmaps.find(id);
+    return found != ShellSet().Bitmaps.end() ? found->second.get() : nullptr;
+}
+
+const TdxShellStyleFonts& ShellStyleFonts()
+{
+    return ShellSet().Fonts;
 }

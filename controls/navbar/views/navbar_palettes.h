@@ -2,6 +2,7 @@
 
 #include "platform/forms/colors.h"
 #include "platform/rtl/geometry.h"
+#include "platform/rtl/windows_types.h"
 
 #include <functional>
 
@@ -54,3 +55,19 @@ TdxRedRange RecolouredRedRange(TBitmap* source);
 // pixel has the same red value the range is empty and the answer is 0 rather than a division by
 // zero.
 int Office11SignPercent(int red, const TdxRedRange& range);
+
+// The shell-style set of the XP explorer bar: the module the shell names for its explorer-bar
+// style, the bitmaps it holds by id (110, 112, 105, 101, 104, 100, 107, 103, 106, 102, 114), and
+// the four fonts and the border colour of its style sheet. Without the module (the shell function
+// is unbound where no shell style exists) the set stays empty and the fonts are the message font.
+void BindShellStyle();
+void UnbindShellStyle();
+void AcquireShellStyle();
+void RefreshShellStyle();
+void ReleaseShellStyle();
+int ShellStyleRefCount();
+HMODULE ShellStyleModule();
+// The bitmap of the id, or nullptr when the module has none.
+TBitmap* ShellStyleBitmap(int id);
+struct TdxShellStyleFonts;
+const TdxShellStyleFonts& ShellStyleFonts();

@@ -3,6 +3,7 @@
 #include "controls/navbar/navbar_views.h"
 #include "controls/navbar/views/navbar_explorer_bar.h"
 #include "controls/navbar/views/navbar_office11.h"
+#include "controls/navbar/views/navbar_palettes.h"
 
 void RegisterEmbeddedResources_controls_navbar_views();
 
@@ -28,6 +29,7 @@ const TViewEntry kViews[] = {
 void InitializeNavBarViewsUnit()
 {
     RegisterEmbeddedResources_controls_navbar_views();
+    BindShellStyle();
     for (const TViewEntry& view : kViews)
         TdxNavBarViewsFactory::Instance()->Register(view.ID, view.Name, view.Painter);
 }
@@ -36,4 +38,5 @@ void FinalizeNavBarViewsUnit()
 {
     for (const TViewEntry& view : kViews)
         TdxNavBarViewsFactory::Instance()->Unregister(view.ID);
+    UnbindShellStyle();
 }

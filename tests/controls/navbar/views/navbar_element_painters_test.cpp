@@ -3,6 +3,7 @@
 #include "controls/navbar/views/navbar_element_painters.h"
 #include "controls/navbar/views/navbar_palettes.h"
 #include "controls/navbar/views/navbar_sign_art.h"
+#include "controls/navbar/views/navbar_style_sheet.h"
 #include "controls/navbar/views/navbar_views_unit.h"
 #include "controls/navbar/navbar_unit.h"
 #include "platform/rtl/libraries.h"
@@ -511,4 +512,24 @@ TEST_F(NavBarElementPaintersTest, SheetOfEveryElementPainterInEveryState)
     ReleaseAdvExplorerBarColors();
     ReleaseOffice11NavBarColors();
     FakeTheme::Remove();
+}
+
+TEST_F(NavBarElementPaintersTest, WithoutAShellStyleTheSetStaysEmptyAndTheFontsAreTheMessageFont)
+{
+    AcquireShellStyle();
+    EXPECT_EQ(ShellStyleRefCount(), 1);
+    EXPECT_EQ(ShellStyleModule(), nullptr) << "the shell function is unbound here";
+    EXPECT_EQ(ShellStyleBitmap(110), nullptr);
+    TFont message;
+    CreateMessageFont(&message);
+    const TdxShellStyleFonts& fonts = ShellStyleFonts();
+    for (TFont* font : {fonts.Caption, fonts.HotCaption, fonts.Link, fonts.HotLink}) {
+        EXPECT_EQ(font->GetName(), message.GetName());
+        EXPECT_EQ(font->GetHeight(), message.GetHeight());
+    }
+    EXPECT_EQ(fonts.BorderColor, clNone);
+    RefreshShellStyle();
+    EXPECT_EQ(ShellStyleModule(), nullptr);
+    ReleaseShellStyle();
+    EXPECT_EQ(ShellStyleRefCount(), 0);
 }
