@@ -97,8 +97,16 @@ void TdxNavBarExplorerBarViewInfo::MakeGroupVisible(TdxNavBarGroup* group)
 
 void TdxNavBarExplorerBarViewInfo::CreateInfo()
 {
-    // Every visible group, with caption and items: no active group decides what is shown.
-    TdxNavBarViewInfo::CreateInfo();
+    // Every visible group, with caption and items, also while group captions are hidden: no
+    // active group decides what is shown.
+    FGroups.clear();
+    TdxNavBarGroups* groups = Bar()->GetGroups();
+    for (Integer i = 0; i < groups->Count(); ++i) {
+        if (!groups->Items(i)->GetVisible())
+            continue;
+        FGroups.emplace_back(Painter()->CreateGroupViewInfo(this, groups->Items(i), true, true));
+        FGroups.back()->CreateLinks();
+    }
 }
 
 void TdxNavBarExplorerBarViewInfo::CalculateBounds()

@@ -234,3 +234,18 @@ TEST_F(NavBarExplorerBarTest, AScrollBarWhoseAppearanceWouldMakeItUnneededStaysS
     EXPECT_LT(Bar->GetClientWidth(), wide);
     EXPECT_EQ(info->Groups(0)->Rect().Right, Bar->GetClientWidth() - 10);
 }
+
+TEST_F(NavBarExplorerBarTest, EveryVisibleGroupHasALayoutEvenWithoutGroupCaptions)
+{
+    MakeRegionBar();
+    TdxNavBarGroup* hidden = AddGroup("hidden");
+    hidden->SetVisible(false);
+    Bar->SetShowGroupCaptions(false);
+    ShowForm();
+    TdxNavBarViewInfo* info = Layout();
+    ASSERT_EQ(info->GroupCount(), 2);
+    EXPECT_EQ(info->Groups(0)->Group(), City);
+    EXPECT_EQ(info->Groups(1)->Group(), District);
+    EXPECT_EQ(info->Groups(1)->LinkCount(), 9);
+    EXPECT_FALSE(info->Groups(1)->IsCaptionVisible());
+}
