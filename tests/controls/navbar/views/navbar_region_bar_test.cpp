@@ -1,6 +1,7 @@
 #include "tests/controls/navbar/views/navbar_views_test_support.h"
 
 #include "controls/foundation/office2003_colors.h"
+#include "controls/navbar/navbar_hint_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/screen.h"
@@ -124,4 +125,35 @@ TEST_F(NavBarRegionBarTest, ScreenshotsClassicAndBlue)
     delete Host;
     Host = nullptr;
     FakeTheme::Remove();
+}
+
+TEST_F(NavBarRegionBarTest, ALinkHintGoesToItsEventFirstThenToTheHintPainter)
+{
+    ShowRegion();
+    RegionBar->SetShowLinksHint(true);
+    Group(1)->Links(0)->GetItem()->SetHint("Архангельск|подробности"_cp);
+    std::vector<AnsiString> offered;
+    bool handle = true;
+    RegionBar->OnCustomDrawLinkHint = TdxNavBarCustomDrawLinkHintEvent(
+        [&](TObject*, TCanvas* canvas, TdxNavBarItemLink*, const AnsiString& hint, const TRect& r, bool& handled) {
+            offered.push_back(hint);
+            canvas->GetBrush()->SetColor(clRed);
+            canvas->FillRect(r);
+            handled = handle;
+        });
+    Mouse(NativeMouseAction::Move, LinkPoint(1, 0));
+    test_driver::AdvanceClock(1000);
+    test_driver::PumpUntilIdle();
+    TdxNavBarHintWindow* window = RegionBar->HintWindow();
+    ASSERT_TRUE(window->IsShowing());
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.back(), "Архангельск"_cp);
+    const TPoint inside{window->GetClientWidth() - 3, window->GetClientHeight() - 3};
+    EXPECT_EQ(test_driver::ReadWindowPixel(window->GetHandle(), inside), ColorToRGB(clRed)) << "handled: left as drawn";
+
+    handle = false;
+    window->Invalidate();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(test_driver::ReadWindowPixel(window->GetHandle(), inside), ColorToRGB(clInfoBk))
+        << "the hint painter fills the box in the hint style's colour";
 }
