@@ -116,7 +116,9 @@ TEST_F(NavBarRegionBarTest, ScreenshotsClassicAndBlue)
     FakeTheme::Reset(u"NormalColor");
     RegionBar->ViewInfo()->RefreshColors();
     RegionBar->InvalidateAll(doRecreate);
+    test_driver::PumpUntilIdle();  // the layout is rebuilt before the mouse is tracked again
     Mouse(NativeMouseAction::Move, CaptionPoint(1));
+    EXPECT_EQ(RegionBar->HotTrackedGroup(), Group(1));
     Screenshot("navbar_region_blue");
     const COLORREF top = ColorToRGB(RegionBar->OffscreenBitmap()->GetCanvas()->GetPixels(2, 2));
     for (int shift : {0, 8, 16})
