@@ -1,4 +1,4 @@
-// Writes the navigation bar's four sign pictures as BMP files into a folder
+// Writes the navigation bar's sign and navigation-pane pictures as BMP files into a folder
 // (resources/navbar_views/BITMAP in the repository): make_navbar_signs <output folder>.
 
 #include "controls/navbar/views/navbar_sign_art.h"
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (TdxNavBarSignArt art : {saOffice11Expand, saOffice11Collapse, saAdvExplorerExpand, saAdvExplorerCollapse}) {
+    for (TdxNavBarSignArt art : kNavBarSignArts) {
         TBitmap bitmap;
         DrawNavBarSignArt(&bitmap, art);
         const std::string path = (folder / (std::string(NavBarSignArtName(art)) + ".bmp")).string();

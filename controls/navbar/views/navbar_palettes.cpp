@@ -425,3 +425,67 @@ const TdxShellStyleFonts& ShellStyleFonts()
 {
     return ShellSet().Fonts;
 }
+
+// --- The navigation pane's pictures -----------------------------------------------------------
+
+namespace
+{
+
+struct TNavPaneSet
+{
+    std::array<std::unique_ptr<TBitmap>, npBitmapCount> Bitmaps;
+    int RefCount = 0;
+
+    void Load()
+    {
+        static constexpr const char* kNames[npBitmapCount] = {
+            "DXNAVBAROFFICE11NAVPANEOVERFLOW", "DXNAVBAROFFICE11NAVPANESPLITTER",
+            "DXNAVBAROFFICE11NAVPANEARROWUP",  "DXNAVBAROFFICE11NAVPANEARROWDOWN",
+            "DXNAVBAROFFICE11NAVPANEDEFAULTLARGE", "DXNAVBAROFFICE11NAVPANEDEFAULTSMALL"};
+        for (int i = 0; i < npBitmapCount; ++i) {
+            Bitmaps[std::size_t(i)] = LoadSign(kNames[i]);
+            // Every picture keeps magenta around its drawing: a solid arrow touches the corner
+            // the automatic transparent colour would be read from.
+            Bitmaps[std::size_t(i)]->SetTransparentColor(TColor(0xFF00FF));
+            Bitmaps[std::size_t(i)]->SetTransparent(true);
+        }
+    }
+};
+
+TNavPaneSet& NavPaneSet()
+{
+    static TNavPaneSet set;
+    return set;
+}
+
+}  // namespace
+
+void AcquireNavPaneBitmaps()
+{
+    if (NavPaneSet().RefCount++ == 0)
+        NavPaneSet().Load();
+}
+
+void RefreshNavPaneBitmaps()
+{
+    if (NavPaneSet().RefCount > 0)
+        NavPaneSet().Load();
+}
+
+void ReleaseNavPaneBitmaps()
+{
+    TNavPaneSet& set = NavPaneSet();
+    if (set.RefCount > 0 && --set.RefCount == 0)
+        for (auto& bitmap : set.Bitmaps)
+            bitmap.reset();
+}
+
+int NavPaneBitmapsRefCount()
+{
+    return NavPaneSet().RefCount;
+}
+
+TBitmap* NavPaneBitmap(TdxNavPaneBitmap bitmap)
+{
+    return NavPaneSet().Bitmaps[std::size_t(bitmap)].get();
+}

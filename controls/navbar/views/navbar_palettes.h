@@ -71,3 +71,21 @@ HMODULE ShellStyleModule();
 TBitmap* ShellStyleBitmap(int id);
 struct TdxShellStyleFonts;
 const TdxShellStyleFonts& ShellStyleFonts();
+
+// The navigation pane's pictures, loaded from the program's resources and set transparent while
+// the set is held.
+enum TdxNavPaneBitmap
+{
+    npOverflow,
+    npSplitter,
+    npArrowUp,
+    npArrowDown,
+    npDefaultLarge,
+    npDefaultSmall,
+    npBitmapCount
+};
+void AcquireNavPaneBitmaps();
+void RefreshNavPaneBitmaps();
+void ReleaseNavPaneBitmaps();
+int NavPaneBitmapsRefCount();
+TBitmap* NavPaneBitmap(TdxNavPaneBitmap bitmap);

@@ -91,6 +91,82 @@ void DrawAdvExplorer(TBitmap* bitmap, bool down)
     DrawChevrons(canvas, size, down, TColor(RGB(0, 0, 255)));
 }
 
+void Start(TBitmap* bitmap, int width, int height)
+{
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(width, height);
+    bitmap->GetCanvas()->GetBrush()->SetColor(kKey);
+    bitmap->GetCanvas()->FillRect(TRect{0, 0, width, height});
+}
+
+// Two chevrons pointing right, each a V on its side two pixels thick: the overflow menu's sign.
+void DrawOverflow(TBitmap* bitmap)
+{
+    Start(bitmap, 9, 9);
+    TCanvas* canvas = bitmap->GetCanvas();
+    for (int left : {0, 4})
+        for (int thick = 0; thick < 2; ++thick)
+            for (int i = 0; i <= 3; ++i) {
+                canvas->SetPixels(left + thick + (3 - i), 4 - i, TColor(0));
+                canvas->SetPixels(left + thick + (3 - i), 4 + i, TColor(0));
+            }
+}
+
+// Nine dots, each dark with a white pixel below and right of it, as a raised grip.
+void DrawSplitter(TBitmap* bitmap)
+{
+    Start(bitmap, 36, 4);
+    TCanvas* canvas = bitmap->GetCanvas();
+    for (int i = 0; i < 9; ++i) {
+        const int x = i * 4;
+        canvas->SetPixels(x + 1, 1, TColor(0xFFFFFF));
+        canvas->SetPixels(x + 2, 1, TColor(0xFFFFFF));
+        canvas->SetPixels(x + 1, 2, TColor(0xFFFFFF));
+        canvas->SetPixels(x + 2, 2, TColor(0xFFFFFF));
+        canvas->SetPixels(x, 0, Grey(96));
+        canvas->SetPixels(x + 1, 0, Grey(96));
+        canvas->SetPixels(x, 1, Grey(96));
+        canvas->SetPixels(x + 1, 1, Grey(64));
+    }
+}
+
+// A solid triangle 7 wide and 4 high.
+void DrawArrow(TBitmap* bitmap, bool up)
+{
+    Start(bitmap, 7, 4);
+    TCanvas* canvas = bitmap->GetCanvas();
+    for (int row = 0; row < 4; ++row)
+        for (int x = row; x < 7 - row; ++x)
+            canvas->SetPixels(x, up ? 3 - row : row, TColor(0));
+}
+
+// A folder: a tab on the back, a body lit from the top, a dark outline.
+void DrawFolder(TBitmap* bitmap, int size)
+{
+    Start(bitmap, size, size);
+    TCanvas* canvas = bitmap->GetCanvas();
+    const int left = size / 16;
+    const int right = size - 1 - size / 16;
+    const int top = size / 4;
+    const int bottom = size - 1 - size / 8;
+    const int tabRight = left + size * 3 / 8;
+    const TColor outline = TColor(RGB(112, 86, 20));
+    // The tab.
+    for (int y = top - size / 8; y < top; ++y)
+        for (int x = left; x <= tabRight; ++x)
+            canvas->SetPixels(x, y, x == left || x == tabRight || y == top - size / 8 ? outline : TColor(RGB(230, 190, 80)));
+    // The body, a vertical ramp from light to deep yellow.
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const bool edge = x == left || x == right || y == top || y == bottom;
+            const int shade = 255 - (y - top) * 60 / std::max(1, bottom - top);
+            canvas->SetPixels(x, y, edge ? outline : TColor(RGB(shade, std::max(0, shade - 45), 70)));
+        }
+    // A highlight along the top of the body.
+    for (int x = left + 1; x < right; ++x)
+        canvas->SetPixels(x, top + 1, TColor(RGB(255, 240, 170)));
+}
+
 }  // namespace
 
 void DrawNavBarSignArt(TBitmap* bitmap, TdxNavBarSignArt art)
@@ -100,6 +176,12 @@ void DrawNavBarSignArt(TBitmap* bitmap, TdxNavBarSignArt art)
         case saOffice11Collapse: DrawOffice11(bitmap, false); break;
         case saAdvExplorerExpand: DrawAdvExplorer(bitmap, true); break;
         case saAdvExplorerCollapse: DrawAdvExplorer(bitmap, false); break;
+        case saNavPaneOverflow: DrawOverflow(bitmap); break;
+        case saNavPaneSplitter: DrawSplitter(bitmap); break;
+        case saNavPaneArrowUp: DrawArrow(bitmap, true); break;
+        case saNavPaneArrowDown: DrawArrow(bitmap, false); break;
+        case saNavPaneDefaultLarge: DrawFolder(bitmap, 24); break;
+        case saNavPaneDefaultSmall: DrawFolder(bitmap, 16); break;
     }
 }
 
@@ -110,6 +192,12 @@ const char* NavBarSignArtName(TdxNavBarSignArt art)
         case saOffice11Collapse: return "DXNAVBAROFFICE11COLLAPSESIGN";
         case saAdvExplorerExpand: return "DXNAVBARADVEXPLORERBARGROUPCAPTIONEXPANDSIGN";
         case saAdvExplorerCollapse: return "DXNAVBARADVEXPLORERBARGROUPCAPTIONCOLLAPSESIGN";
+        case saNavPaneOverflow: return "DXNAVBAROFFICE11NAVPANEOVERFLOW";
+        case saNavPaneSplitter: return "DXNAVBAROFFICE11NAVPANESPLITTER";
+        case saNavPaneArrowUp: return "DXNAVBAROFFICE11NAVPANEARROWUP";
+        case saNavPaneArrowDown: return "DXNAVBAROFFICE11NAVPANEARROWDOWN";
+        case saNavPaneDefaultLarge: return "DXNAVBAROFFICE11NAVPANEDEFAULTLARGE";
+        case saNavPaneDefaultSmall: return "DXNAVBAROFFICE11NAVPANEDEFAULTSMALL";
     }
     return "";
 }

@@ -13,12 +13,26 @@ class TBitmap;
 // Advanced explorer bar signs (22 x 22): the key is magenta; the chevrons are pure blue, which the
 // painter replaces with the fore colour; the rest is a white disc whose red value is its coverage,
 // so the painter blends its edge into the caption below.
+//
+// Navigation pane pictures (magenta key, loaded transparent): the overflow chevrons, the
+// splitter's dot grip, the two small arrows, and a large and a small default group picture (a
+// folder).
 enum TdxNavBarSignArt
 {
     saOffice11Expand,
     saOffice11Collapse,
     saAdvExplorerExpand,
     saAdvExplorerCollapse,
+    saNavPaneOverflow,
+    saNavPaneSplitter,
+    saNavPaneArrowUp,
+    saNavPaneArrowDown,
+    saNavPaneDefaultLarge,
+    saNavPaneDefaultSmall,
+};
+inline constexpr TdxNavBarSignArt kNavBarSignArts[] = {
+    saOffice11Expand,      saOffice11Collapse, saAdvExplorerExpand, saAdvExplorerCollapse, saNavPaneOverflow,
+    saNavPaneSplitter,     saNavPaneArrowUp,   saNavPaneArrowDown,  saNavPaneDefaultLarge, saNavPaneDefaultSmall,
 };
 
 void DrawNavBarSignArt(TBitmap* bitmap, TdxNavBarSignArt art);

@@ -303,15 +303,22 @@ TEST_F(NavBarElementPaintersTest, TheTaskPaneSignKeepsKeyAndBlackAndRampsTheRest
     ReleaseOffice11NavBarColors();
 }
 
-TEST_F(NavBarElementPaintersTest, TheEmbeddedSignsAreTheGeneratorsArtwork)
+TEST_F(NavBarElementPaintersTest, TheEmbeddedPicturesAreTheGeneratorsArtwork)
 {
     AcquireOffice11NavBarColors();
     AcquireAdvExplorerBarColors();
+    AcquireNavPaneBitmaps();
     const std::pair<TdxNavBarSignArt, TBitmap*> signs[] = {
         {saOffice11Expand, Office11ExpandSign()},
         {saOffice11Collapse, Office11CollapseSign()},
         {saAdvExplorerExpand, AdvExplorerBarExpandSign()},
         {saAdvExplorerCollapse, AdvExplorerBarCollapseSign()},
+        {saNavPaneOverflow, NavPaneBitmap(npOverflow)},
+        {saNavPaneSplitter, NavPaneBitmap(npSplitter)},
+        {saNavPaneArrowUp, NavPaneBitmap(npArrowUp)},
+        {saNavPaneArrowDown, NavPaneBitmap(npArrowDown)},
+        {saNavPaneDefaultLarge, NavPaneBitmap(npDefaultLarge)},
+        {saNavPaneDefaultSmall, NavPaneBitmap(npDefaultSmall)},
     };
     for (auto [art, loaded] : signs) {
         SCOPED_TRACE(NavBarSignArtName(art));
@@ -325,6 +332,9 @@ TEST_F(NavBarElementPaintersTest, TheEmbeddedSignsAreTheGeneratorsArtwork)
                 differences += Pixel(*loaded, x, y) != Pixel(drawn, x, y);
         EXPECT_EQ(differences, 0) << "run make_navbar_signs after changing the artwork";
     }
+    EXPECT_TRUE(NavPaneBitmap(npOverflow)->GetTransparent());
+    ReleaseNavPaneBitmaps();
+    EXPECT_EQ(NavPaneBitmap(npOverflow), nullptr);
     ReleaseAdvExplorerBarColors();
     ReleaseOffice11NavBarColors();
 }
@@ -508,6 +518,17 @@ TEST_F(NavBarElementPaintersTest, SheetOfEveryElementPainterInEveryState)
     for (int m = 0; m < 4; ++m)
         DrawNavBarBackground(canvas, TRect{4 + m * 64, 266, 64 + m * 64, 316}, nullptr, false, clNone, Office11NavBarColor(0),
                              Office11NavBarColor(5), 255, 255, TdxBarStyleGradientMode(m));
+    // The navigation pane's pictures, drawn transparent on the pane's colour.
+    AcquireNavPaneBitmaps();
+    canvas->GetBrush()->SetColor(Office11NavBarColor(4));
+    canvas->FillRect(TRect{280, 230, 550, 262});
+    Integer x = 284;
+    for (int b = 0; b < npBitmapCount; ++b) {
+        TBitmap* picture = NavPaneBitmap(TdxNavPaneBitmap(b));
+        canvas->Draw(x, 234, picture);
+        x += picture->GetWidth() + 8;
+    }
+    ReleaseNavPaneBitmaps();
     SaveScreenshot(sheet, "navbar_element_painters");
     ReleaseAdvExplorerBarColors();
     ReleaseOffice11NavBarColors();
