@@ -147,7 +147,10 @@ void BM_CairoTaskPaneRedraw(benchmark::State& state)
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(cr, 1);
     cairo_surface_t* sign = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 18, 18);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     PangoFontDescription* font = pango_font_description_from_string("Liberation Sans");
     pango_font_description_set_absolute_size(font, 11 * PANGO_SCALE);
@@ -183,6 +186,8 @@ void BM_CairoTaskPaneRedraw(benchmark::State& state)
     pango_font_description_free(bold);
     pango_font_description_free(font);
     g_object_unref(layout);
+    g_object_unref(context);
+    g_object_unref(fontMap);
     cairo_surface_destroy(sign);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
