@@ -1,5 +1,6 @@
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/office2003_colors.h"
+#include "controls/foundation/visual_styles.h"
 #include "controls/navbar/views/navbar_element_painters.h"
 #include "controls/navbar/views/navbar_palettes.h"
 #include "controls/navbar/views/navbar_sign_art.h"
@@ -553,4 +554,28 @@ TEST_F(NavBarElementPaintersTest, WithoutAShellStyleTheSetStaysEmptyAndTheFontsA
     EXPECT_EQ(ShellStyleModule(), nullptr);
     ReleaseShellStyle();
     EXPECT_EQ(ShellStyleRefCount(), 0);
+}
+
+TEST_F(NavBarElementPaintersTest, XPPaintersGoThroughTheThemeWhenItOpensElseDrawTheirOwnFace)
+{
+    const TRect r{0, 0, 20, 10};
+    TBitmap bitmap;
+    FakeTheme::Install();
+    FakeTheme::Reset(u"NormalColor", {u"Button"});
+    Fill(bitmap, 20, 10, clWhite);
+    EXPECT_TRUE(DrawNavBarThemeElement(bitmap.GetCanvas(), r, totButton, 1, 1));
+    EXPECT_FALSE(DrawNavBarThemeElement(bitmap.GetCanvas(), r, totToolBar, 1, 1));
+    TdxBaseButtonPainter::DrawButton(ClassOf<TdxNavBarXPButtonPainter>(), bitmap.GetCanvas(), r, nullptr, clRed, clRed,
+                                     255, 255, gmHorizontal, clNone, {});
+    EXPECT_EQ(Pixel(bitmap, 10, 5), ColorToRGB(clWhite)) << "the theme drew the button (the fake one draws nothing)";
+    TdxBaseSelectionPainter::DrawSelection(ClassOf<TdxNavBarXPSelectionPainter>(), bitmap.GetCanvas(), r, clRed,
+                                           TdxNavBarElementState{} + esSelected);
+    EXPECT_EQ(Pixel(bitmap, 0, 5), ColorToRGB(NavBarDark(clRed, 20))) << "no tool-bar theme: the sunken frame";
+    FakeTheme::Remove();
+
+    Fill(bitmap, 20, 10, clWhite);
+    TdxBaseButtonPainter::DrawButton(ClassOf<TdxNavBarXPButtonPainter>(), bitmap.GetCanvas(), r, nullptr, clRed, clRed,
+                                     255, 255, gmHorizontal, clNone, {});
+    EXPECT_EQ(Pixel(bitmap, 10, 5), ColorToRGB(clRed)) << "without visual styles: the office button's face";
+    EXPECT_EQ(Pixel(bitmap, 0, 5), ColorToRGB(NavBarLight(clRed, 20)));
 }
