@@ -579,3 +579,44 @@ TEST_F(NavBarElementPaintersTest, XPPaintersGoThroughTheThemeWhenItOpensElseDraw
     EXPECT_EQ(Pixel(bitmap, 10, 5), ColorToRGB(clRed)) << "without visual styles: the office button's face";
     EXPECT_EQ(Pixel(bitmap, 0, 5), ColorToRGB(NavBarLight(clRed, 20)));
 }
+
+TEST_F(NavBarElementPaintersTest, ButtonFacesFollowTheirLineTables)
+{
+    const TColor c = TColor(RGB(100, 150, 200));
+    const TColor l20 = NavBarLight(c, 20), l70 = NavBarLight(c, 70), d20 = NavBarDark(c, 20), d70 = NavBarDark(c, 70);
+    using S = TdxNavBarElementState;
+    struct Case
+    {
+        const char* Name;
+        TClass Painter;
+        S State;
+        TColor Left, InnerLeft, InnerRight, Right, Bottom;  // pixels along the middle row, then the bottom row
+    };
+    const Case cases[] = {
+        {"raised", ClassOf<TdxNavBarButtonPainter>(), S{}, l20, l70, d70, d20, d20},
+        {"raised, pressed", ClassOf<TdxNavBarButtonPainter>(), S{} + esPressed, d20, d70, d70, d20, d20},
+        {"raised, active", ClassOf<TdxNavBarButtonPainter>(), S{} + esActive, l20, l70, d70, d20, clBlack},
+        {"flat", ClassOf<TdxNavBarFlatButtonPainter>(), S{}, l20, c, c, d70, d70},
+        {"flat, hot", ClassOf<TdxNavBarFlatButtonPainter>(), S{} + esHotTracked, l20, c, d70, d20, d20},
+        {"flat, pressed", ClassOf<TdxNavBarFlatButtonPainter>(), S{} + esPressed, d20, d70, c, l20, l20},
+        {"office", ClassOf<TdxNavBarOfficeButtonPainter>(), S{}, l20, c, c, d20, d20},
+        {"office, hot", ClassOf<TdxNavBarOfficeButtonPainter>(), S{} + esHotTracked, l20, l70, d70, d20, d20},
+        {"office, active", ClassOf<TdxNavBarOfficeButtonPainter>(), S{} + esActive, l20, c, c, d20, clBlack},
+        {"tool box", ClassOf<TdxNavBarVSToolBoxButtonPainter>(), S{}, l20, l70, c, d20, d20},
+        {"tool box, active", ClassOf<TdxNavBarVSToolBoxButtonPainter>(), S{} + esActive, l20, l70, c, d20, d20},
+        {"explorer", ClassOf<TdxNavBarExplorerButtonPainter>(), S{} + esPressed, c, c, c, c, c},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TBitmap bitmap;
+        Fill(bitmap, 20, 10, clWhite);
+        TdxBaseButtonPainter::DrawButton(t.Painter, bitmap.GetCanvas(), TRect{0, 0, 20, 10}, nullptr, c, c, 255, 255,
+                                         gmHorizontal, clNone, t.State);
+        EXPECT_EQ(Pixel(bitmap, 0, 5), ColorToRGB(t.Left));
+        EXPECT_EQ(Pixel(bitmap, 1, 5), ColorToRGB(t.InnerLeft));
+        EXPECT_EQ(Pixel(bitmap, 18, 5), ColorToRGB(t.InnerRight));
+        EXPECT_EQ(Pixel(bitmap, 19, 5), ColorToRGB(t.Right));
+        EXPECT_EQ(Pixel(bitmap, 10, 9), ColorToRGB(t.Bottom));
+        EXPECT_EQ(Pixel(bitmap, 10, 5), ColorToRGB(c)) << "the face";
+    }
+}
