@@ -376,6 +376,8 @@ void TdxCustomNavBar::Notification(TComponent* component, TOperation operation)
         return;
     if (component == FHotTrackedGroup)
         FHotTrackedGroup = nullptr;
+    if (component == FDraggedItem)
+        FDraggedItem = nullptr;
     if (component == FPressedLookGroup)
         FPressedLookGroup = nullptr;
     if (component == FPressedGroup)

@@ -142,6 +142,11 @@ public:
     bool BottomScrollButtonPressed() const { return FBottomScrollButtonPressed; }
     TPoint MousePoint() const { return FMousePoint; }
     bool IsDragging() const { return FDragging; }
+    // What a drag carries: the group or link dragged from this bar, or an item dragged in.
+    TdxNavBarGroup* DraggedGroup() const { return FDragging ? FPressedGroup : nullptr; }
+    TdxNavBarItemLink* DraggedLink() const { return FDragging ? FPressedLink : nullptr; }
+    TdxNavBarItem* DraggedItem() const { return FDraggedItem; }
+    void SetDraggedItem(TdxNavBarItem* item);
     bool IsHintShown() const { return FHintShown; }
     TdxNavBarScrollBar* ScrollBar() const { return FScrollBar.get(); }
     TdxNavBarHintWindow* HintWindow() const { return FHintWindow; }
@@ -302,6 +307,7 @@ private:
     // Interaction.
     TdxNavBarGroup* FActivateGroupWaiting = nullptr;
     bool FDragging = false;
+    TdxNavBarItem* FDraggedItem = nullptr;
     bool FSplitterDragging = false;
     TPoint FMouseButtonPoint{};
     TShiftState FPressedButtons;

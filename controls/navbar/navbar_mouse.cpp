@@ -120,6 +120,15 @@ void TdxCustomNavBar::BeginDragFromBar()
     BeginDrag(true);
 }
 
+void TdxCustomNavBar::SetDraggedItem(TdxNavBarItem* item)
+{
+    if (FDraggedItem != nullptr)
+        FDraggedItem->RemoveFreeNotification(this);
+    FDraggedItem = item;
+    if (item != nullptr)
+        item->FreeNotification(this);
+}
+
 void TdxCustomNavBar::DoEndDrag(TObject* target, Integer x, Integer y)
 {
     TCustomPanel::DoEndDrag(target, x, y);

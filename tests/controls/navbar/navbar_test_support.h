@@ -8,6 +8,7 @@
 #include "controls/navbar/navbar_unit.h"
 #include "controls/navbar/navbar_view_info.h"
 #include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/font_substitution.h"
@@ -176,7 +177,7 @@ protected:
         Form->SetBounds(50, 50, 400, 420);  // room for the whole 300-pixel bar
         SetTestFontForAllFaces(true);
         InitializeNavBarUnit();
-        RegisterStandInViews();
+        RegisterViews();
         gInvalidations.clear();
         TStandInViewInfo::ScrollsWithWindowBar = false;
         TStandInViewInfo::GrowsActiveGroup = false;
@@ -185,10 +186,14 @@ protected:
     {
         delete Bar;
         Bar = nullptr;
+        UnregisterViews();
         FinalizeNavBarUnit();
         SetTestFontForAllFaces(false);
         FoundationFormTest::TearDown();
     }
+    // The views the bar can show: the stand-ins under every id here.
+    virtual void RegisterViews() { RegisterStandInViews(); }
+    virtual void UnregisterViews() {}
     // A bar on the form, 150 x 300 at (0, 0), in view 12.
     TdxNavBar* MakeBar(Integer width = 150, Integer height = 300)
     {
@@ -244,3 +249,192 @@ public:
     };
     std::vector<Click> Clicked;
 };
+
+// The region dialog's bar: view 12, the first group active, nothing to drag, every item's click
+// bound to one handler.
+inline const char* const kRegionForm = R"(object fmRegion: TNavBarHostForm
+  Left = 100
+  Top = 80
+  Width = 397
+  Height = 513
+  object NavBar: TdxNavBar
+    Left = 0
+    Top = 24
+    Width = 397
+    Height = 393
+    ActiveGroupIndex = 0
+    Anchors = [akLeft, akTop, akRight, akBottom]
+    DragDropFlags = []
+    View = 12
+    object nbgCity: TdxNavBarGroup
+      Caption = 'Норвель'
+      LinksUseSmallImages = True
+      SelectedLinkIndex = -1
+      ShowAsIconView = False
+      ShowControl = False
+      TopVisibleLinkIndex = 0
+      UseControl = False
+      UseSmallImages = True
+      Visible = True
+      Links = <
+        item
+          Item = nbi78
+        end>
+    end
+    object nbgDistrict: TdxNavBarGroup
+      Caption = 'Северо-Западный федеральный округ'
+      LinksUseSmallImages = True
+      SelectedLinkIndex = -1
+      ShowAsIconView = False
+      ShowControl = False
+      TopVisibleLinkIndex = 0
+      UseControl = False
+      UseSmallImages = True
+      Visible = True
+      Links = <
+        item
+          Item = nbi29
+        end
+        item
+          Item = nbi10
+        end
+        item
+          Item = nbi11
+        end
+        item
+          Item = nbi35
+        end
+        item
+          Item = nbi39
+        end
+        item
+          Item = nbi47
+        end
+        item
+          Item = nbi51
+        end
+        item
+          Item = nbi53
+        end
+        item
+          Item = nbi60
+        end>
+    end
+    object nbi78: TdxNavBarItem
+      Tag = 78
+      Caption = 'Норвель и Норвельская область'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi29: TdxNavBarItem
+      Tag = 29
+      Caption = 'Архангельская область'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi10: TdxNavBarItem
+      Tag = 10
+      Caption = 'Республика Карелия'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi11: TdxNavBarItem
+      Tag = 11
+      Caption = 'Республика Коми'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi35: TdxNavBarItem
+      Tag = 35
+      Caption = 'Вологодская область'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi39: TdxNavBarItem
+      Tag = 39
+      Caption = 'Калининградская область'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi47: TdxNavBarItem
+      Tag = 47
+      Caption = 'Ленинградская область'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi51: TdxNavBarItem
+      Tag = 51
+      Caption = 'Мурманская область'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi53: TdxNavBarItem
+      Tag = 53
+      Caption = 'Новгородская область'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+    object nbi60: TdxNavBarItem
+      Tag = 60
+      Caption = 'Псковская область'
+      Enabled = True
+      LargeImageIndex = -1
+      SmallImageIndex = -1
+      Visible = True
+      OnClick = nbiClick
+    end
+  end
+end
+)";
+
+class NavBarFormDescriptionTest : public NavBarFormTest
+{
+protected:
+    void SetUp() override
+    {
+        NavBarFormTest::SetUp();
+        RegisterClasses({ClassOf<TNavBarHostForm>()});
+    }
+    void TearDown() override
+    {
+        delete Host;
+        Host = nullptr;
+        UnRegisterClasses({ClassOf<TNavBarHostForm>()});
+        NavBarFormTest::TearDown();
+    }
+    TdxNavBar* Load(const char* text)
+    {
+        Host = new TNavBarHostForm(nullptr);
+        ReadComponentText(Host, text);
+        return static_cast<TdxNavBar*>(Host->FindComponent("NavBar"));
+    }
+    TNavBarHostForm* Host = nullptr;
+};
+
