@@ -8,6 +8,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/colors.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/blits.h"
@@ -21,6 +22,7 @@
 #include "platform/gdi/pen.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/gdi/transparent_blt.h"
 #include "platform/gdi/user_drawing.h"
 #include "platform/user/messages.h"
 #include "platform/user/sounds.h"
@@ -357,8 +359,19 @@ void DrawItemGlyph(HDC dc, bool useLeftBottomPixel, const TRect& r, bool smooth,
 
 void DrawSizeGripTransparent(HDC dc, const TRect& r)
 {
-    TRect rect = r;
-    DrawFrameControl(dc, &rect, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    const int width = r.Width();
+    const int height = r.Height();
+    if (width <= 0 || height <= 0)
+        return;
+    TBitmap glyph;
+    glyph.SetPixelFormat(pf32bit);
+    glyph.SetSize(width, height);
+    TRect local{0, 0, width, height};
+    FillRectSolid(glyph.GetCanvas()->GetHandle(), local, clBtnFace);
+    DrawFrameControl(glyph.GetCanvas()->GetHandle(), &local, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    // The face colour is the mask: only the glyph's lines and dots reach the destination.
+    TransparentBlt(dc, r.Left, r.Top, width, height, glyph.GetCanvas()->GetHandle(), 0, 0, width, height,
+                   ColorToRGB(clBtnFace));
 }
 
 int ScreenColorDepth()

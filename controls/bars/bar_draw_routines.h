@@ -79,6 +79,8 @@ void DrawBarGlyph(HDC dc, const TRect& r, TBitmap* bitmap, bool enabled);
 void DrawItemGlyph(HDC dc, bool useLeftBottomPixel, const TRect& r, bool smooth, bool fadeDisabled,
                    const TdxItemGlyphStates& states, TColor bkColor, int imageIndex, TCustomImageList* images,
                    TBitmap* glyph);
+// Draws the platform's size-grip glyph into r so that only its non-face pixels show: what was
+// under r stays where the glyph is background.
 void DrawSizeGripTransparent(HDC dc, const TRect& r);
 
 // The screen's colour depth, read at start-up and on colour changes.

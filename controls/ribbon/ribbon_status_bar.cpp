@@ -1,9 +1,8 @@
 #include "controls/ribbon/ribbon_status_bar.h"
 
-#include "platform/forms/image_list.h"
-
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_component.h"
+#include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/gdiplus_binding.h"
@@ -17,6 +16,7 @@
 #include "platform/classes/form_writer.h"
 #include "platform/rtl/collation.h"
 #include "platform/forms/application.h"
+#include "platform/forms/image_list.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/rtl/format.h"

@@ -1,10 +1,10 @@
 #include "controls/ribbon/status_bar_painters.h"
 
+#include "controls/bars/bar_draw_routines.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/visual_styles.h"
 #include "platform/forms/bitmap.h"
-#include "platform/gdi/transparent_blt.h"
 #include "platform/gdi/user_drawing.h"
 #include "platform/user/window_api.h"
 
@@ -28,23 +28,6 @@ TSize StatusPartSize(int part)
     return size;
 }
 }  // namespace
-
-void DrawSizeGripTransparent(HDC dc, const TRect& r)
-{
-    const int width = r.Width();
-    const int height = r.Height();
-    if (width <= 0 || height <= 0)
-        return;
-    TBitmap glyph;
-    glyph.SetPixelFormat(pf32bit);
-    glyph.SetSize(width, height);
-    TRect local{0, 0, width, height};
-    FillRectSolid(glyph.GetCanvas()->GetHandle(), local, clBtnFace);
-    DrawFrameControl(glyph.GetCanvas()->GetHandle(), &local, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
-    // The face colour is the mask: only the glyph's lines and dots reach the destination.
-    TransparentBlt(dc, r.Left, r.Top, width, height, glyph.GetCanvas()->GetHandle(), 0, 0, width, height,
-                   ColorToRGB(clBtnFace));
-}
 
 // --- Base ----------------------------------------------------------------------------------
 

@@ -75,6 +75,3 @@ public:
     void DrawSizeGrip(TdxCustomStatusBar* bar, TcxCanvas* canvas, bool overlapped, TRect r) override;
 };
 
-// Draws the platform's size-grip glyph into r so that only its non-face pixels show: what was
-// under r stays where the glyph is background.
-void DrawSizeGripTransparent(HDC dc, const TRect& r);
