@@ -30,6 +30,7 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMemoItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositorySpinItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -40,5 +41,5 @@ void InitializeRepositoryItemsUnit()
                      ClassOf<TcxEditRepositoryMaskItem>(), ClassOf<TcxEditRepositoryPopupItem>(),
                      ClassOf<TcxEditRepositoryMemoItem>(), ClassOf<TcxEditRepositoryImageComboBoxItem>(),
                      ClassOf<TcxEditRepositoryCheckBoxItem>()});
-    RegisterClasses({ClassOf<TcxEditRepositorySpinItem>()});
+    RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
 }

@@ -8,6 +8,7 @@
 #include "controls/editors/memo_properties.h"
 #include "controls/editors/popup_edit_properties.h"
 #include "controls/editors/specialised/check_box_properties.h"
+#include "controls/editors/specialised/currency_edit_properties.h"
 #include "controls/editors/specialised/spin_edit_properties.h"
 #include "controls/editors/text_edit_properties.h"
 
@@ -41,6 +42,7 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMemoItem, TcxMemoProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem, TcxImageComboBoxProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem, TcxCheckBoxProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositorySpinItem, TcxSpinEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem, TcxCurrencyEditProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

@@ -3,16 +3,19 @@
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/repository_items.h"
+#include "controls/editors/specialised/spin_edit.h"
 
 void InitializeSpecialisedEditors()
 {
     InitializeCheckBoxUnit();
     InitializeColorComboBoxUnit();
+    InitializeSpinEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeSpinEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeCheckBoxUnit();
 }

@@ -1,5 +1,7 @@
 #include "controls/editors/specialised/spin_edit_properties.h"
 
+#include "controls/editors/specialised/spin_edit.h"
+
 #include "controls/editors/edit_buttons.h"
 #include "controls/editors/edit_default_values.h"
 #include "platform/classes/class_registry.h"
@@ -124,6 +126,21 @@ TcxCustomSpinEditProperties::~TcxCustomSpinEditProperties() = default;
 TClass TcxCustomSpinEditProperties::GetAssignedValuesClass() const
 {
     return ClassOf<TcxSpinEditPropertiesValues>();
+}
+
+TClass TcxCustomSpinEditProperties::GetEditControlClass() const
+{
+    return ClassOf<TcxSpinEdit>();
+}
+
+TClass TcxCustomSpinEditProperties::GetViewDataClass() const
+{
+    return ClassOf<TcxSpinEditViewData>();
+}
+
+TClass TcxCustomSpinEditProperties::GetViewInfoClass() const
+{
+    return ClassOf<TcxSpinEditViewInfo>();
 }
 
 TcxSpinEditPropertiesValues* TcxCustomSpinEditProperties::GetSpinAssignedValues() const

@@ -94,6 +94,9 @@ public:
 
     void Assign(TPersistent* source) override;
     TClass GetAssignedValuesClass() const override;
+    TClass GetEditControlClass() const override;
+    TClass GetViewDataClass() const override;
+    TClass GetViewInfoClass() const override;
     void Changed() override;
     bool IsEditValueValid(const Variant& editValue, bool isInplace) override;
     bool IsEditValueNumeric() override { return true; }
