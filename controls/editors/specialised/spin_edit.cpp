@@ -350,9 +350,12 @@ void TcxCustomSpinEdit::SpinTimerHandler(TObject*)
 
 void TcxCustomSpinEdit::StopSpin()
 {
+    // Only a spin in progress gives the mouse back: the focus a press gives comes after the press
+    // took the capture, and the press must keep it.
+    const bool spinning = FTimer != nullptr || FPressedSpinButton != 0;
     SetPressedSpinButton(0);
     FTimer.reset();
-    if (HandleAllocated() && GetCapture() == GetHandle())
+    if (spinning && HandleAllocated() && GetCapture() == GetHandle())
         ReleaseCapture();
 }
 

@@ -55,7 +55,8 @@ TEST_F(SpinEditTest, AHeldButtonStepsAtOnceAfter400AndEvery100AndPausesOffIt)
     EXPECT_EQ(spin->GetValue().AsDouble(), 4) << "600 ms";
 
     // Off the button the repeat pauses without stopping.
-    test_driver::MoveMouse(test_driver::ScreenPointOf(spin->GetHandle(), {5, 5}));
+    PostNativeMouse(NativeMouseAction::Move, test_driver::ScreenPointOf(spin->GetHandle(), {5, 5}));
+    test_driver::PumpUntilIdle();
     test_driver::AdvanceClock(300);
     EXPECT_EQ(spin->GetValue().AsDouble(), 4);
     EXPECT_TRUE(spin->IsSpinTimerRunning());
