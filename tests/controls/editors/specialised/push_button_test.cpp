@@ -256,6 +256,30 @@ TEST_F(PushButtonTest, TheArrowPartOpensTheMenuAndTheRestClicks)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PushButtonTest, AltOrShiftWithAnArrowOpensTheArrowPartsMenu)
+{
+    TcxButton* button = MakeButton("Split", 20, 20, 100, 26);
+    button->SetKind(cxbkDropDownButton);
+    MenuWatch watch(Form);
+    button->SetDropDownMenu(watch.Menu);
+    ShowForm();
+    button->SetFocus();
+    test_driver::PumpUntilIdle();
+    const struct
+    {
+        WORD Key;
+        unsigned Modifiers;
+        int Opened;
+    } cases[] = {{VK_DOWN, test_driver::kAlt, 1}, {VK_UP, test_driver::kShift, 2}, {VK_DOWN, 0, 2}};
+    for (const auto& c : cases) {
+        CloseMenuWhenIdle();
+        test_driver::PressKey(c.Key, c.Modifiers);
+        test_driver::ClearIdleActions();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(watch.Opened, c.Opened) << c.Key << " " << c.Modifiers;
+    }
+}
+
 TEST_F(PushButtonTest, ThePopupEventCanSuppressOrReplaceTheMenu)
 {
     TcxButton* button = MakeButton("Menu");
