@@ -477,6 +477,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
         Screen()->SetActiveForm(this);
         Screen()->SetActiveControl(control);
     }
+    // Every control of the form hears where the focus went (buttons move the default frame).
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
     return true;
 }
 

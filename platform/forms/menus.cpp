@@ -828,9 +828,10 @@ IMPLEMENT_CLASS(TMainMenu)
 
 // --- TPopupMenu ---------------------------------------------------------------------------
 
+const TEnumInfo PopupAlignmentInfo{{"paLeft", "paRight", "paCenter"}};
+
 namespace
 {
-const TEnumInfo PopupAlignmentInfo{{"paLeft", "paRight", "paCenter"}};
 const TEnumInfo TrackButtonInfo{{"tbRightButton", "tbLeftButton"}};
 }  // namespace
 

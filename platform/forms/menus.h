@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/classes/classes_fwd.h"
 #include "platform/classes/component.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/shortcuts.h"
@@ -52,6 +53,7 @@ enum TPopupAlignment
     paRight,
     paCenter,
 };
+extern const TEnumInfo PopupAlignmentInfo;
 
 enum TTrackButton
 {

@@ -45,8 +45,29 @@ void TButton::SetDefault(bool value)
     if (FDefault == value)
         return;
     FDefault = value;
-    if (HandleAllocated())
-        SendMessage(FHandle, BM_SETSTYLE, FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 1);
+    if (!HandleAllocated())
+        return;
+    // The form decides again which button shows the default frame.
+    if (TCustomForm* form = GetParentForm(this))
+        form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->GetActiveControl()));
+    else
+        SetButtonStyle(FDefault);
+}
+
+void TButton::SetButtonStyle(bool isDefault)
+{
+    if (!HandleAllocated())
+        return;
+    const DWORD style = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((DWORD(GetWindowLong(FHandle, GWL_STYLE)) & BS_TYPEMASK) != style)
+        SendMessage(FHandle, BM_SETSTYLE, style, 1);
+}
+
+void TButton::CMFocusChanged(TMessage& message)
+{
+    auto* sender = reinterpret_cast<TWinControl*>(message.LParam);
+    SetButtonStyle(dynamic_cast<TButton*>(sender) != nullptr ? sender == this : FDefault);
+    TWinControl::CMFocusChanged(reinterpret_cast<TCMFocusChanged&>(message));
 }
 
 void TButton::Click()
@@ -75,6 +96,7 @@ template <>
 void ClassDescription<TButton>::Describe(TClassTables& t)
 {
     t.Message(CM_DIALOGKEY, &TButton::CMDialogKey);
+    t.Message(CM_FOCUSCHANGED, &TButton::CMFocusChanged);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("Cancel", &TButton::GetCancel, &TButton::SetCancel).Default(false);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);

@@ -58,6 +58,11 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void CMDialogKey(TMessage& message);
+    // The default-button notification. As the focus moves on a form, the focused button shows the
+    // default frame, and with the focus on anything else the Default button does; the window's
+    // style follows. An owner-drawn button keeps its own style and only repaints.
+    virtual void SetButtonStyle(bool isDefault);
+    void CMFocusChanged(TMessage& message);
 
 private:
     bool FDefault = false;

@@ -29,6 +29,8 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryPopupItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMemoItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositorySpinItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -39,4 +41,5 @@ void InitializeRepositoryItemsUnit()
                      ClassOf<TcxEditRepositoryMaskItem>(), ClassOf<TcxEditRepositoryPopupItem>(),
                      ClassOf<TcxEditRepositoryMemoItem>(), ClassOf<TcxEditRepositoryImageComboBoxItem>(),
                      ClassOf<TcxEditRepositoryCheckBoxItem>()});
+    RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
 }

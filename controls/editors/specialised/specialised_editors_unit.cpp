@@ -4,17 +4,20 @@
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/repository_items.h"
 #include "controls/editors/specialised/rich_edit.h"
+#include "controls/editors/specialised/spin_edit.h"
 
 void InitializeSpecialisedEditors()
 {
     InitializeCheckBoxUnit();
     InitializeRichEditUnit();
     InitializeColorComboBoxUnit();
+    InitializeSpinEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeSpinEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeRichEditUnit();
     FinalizeCheckBoxUnit();

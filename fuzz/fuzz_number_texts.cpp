@@ -1,0 +1,36 @@
+// Feeds any text to the number parsers of the spin and currency editors: none may raise, a
+// number they take lies in its type's range, and the digit limit never accepts what the parser
+// refuses.
+#include "controls/editors/specialised/currency_edit_properties.h"
+#include "controls/editors/specialised/spin_edit_properties.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/verify.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const AnsiString text(reinterpret_cast<const char*>(data), size);
+    try {
+        TcxSpinEditProperties spin(nullptr);
+        for (TcxSpinEditValueType type : {vtInt, vtFloat}) {
+            spin.SetValueType(type);
+            Variant value;
+            if (spin.StrToValue(text, value))
+                Verify(std::fabs(value.AsDouble()) <= spin.GetValueTypeLimit(false) + 1);
+            else
+                Verify(VarIsNull(value));
+        }
+        double number = 0;
+        const bool parsed = TryCurrencyTextToFloat(text, number);
+        Verify(parsed ? std::fabs(number) <= 1.7e308 : number == 0);
+        for (int places : {0, 2, 4})
+            if (CheckDecimalPlaces(places, text))
+                Verify(parsed);
+    } catch (const Exception&) {
+        Verify(false);
+    }
+    return 0;
+}

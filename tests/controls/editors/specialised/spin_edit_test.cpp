@@ -1,0 +1,161 @@
+#include "controls/editors/specialised/spin_edit.h"
+
+#include "controls/editors/edit_buttons.h"
+#include "controls/editors/edit_view_info.h"
+#include "platform/forms/form_test_driver.h"
+#include "tests/controls/editors/specialised/specialised_test_support.h"
+#include "tests/controls/foundation/foundation_test_support.h"
+
+namespace
+{
+
+class SpinEditTest : public SpecialisedFormTest
+{
+protected:
+    TcxSpinEdit* MakeSpin(int left, int top, int width = 120, int height = 21)
+    {
+        auto* spin = new TcxSpinEdit(Form);
+        spin->SetParent(Form);
+        spin->SetBounds(left, top, width, height);
+        return spin;
+    }
+    static TPoint ButtonCentre(TcxSpinEdit* spin, int index)
+    {
+        const TRect b = spin->GetEditViewInfo()->Button(index).Bounds;
+        return test_driver::ScreenPointOf(spin->GetHandle(), {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2});
+    }
+};
+
+TEST_F(SpinEditTest, AFreshEditorIsIntegerZero)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    ShowForm();
+    EXPECT_EQ(spin->GetProperties()->GetValueType(), vtInt);
+    EXPECT_EQ(VarType(spin->GetValue()), varInteger);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 0);
+    EXPECT_EQ(spin->GetText(), "0");
+}
+
+TEST_F(SpinEditTest, AHeldButtonStepsAtOnceAfter400AndEvery100AndPausesOffIt)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    ShowForm();
+    const TPoint up = ButtonCentre(spin, skUp);
+    PostNativeMouse(NativeMouseAction::Press, up);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetValue().AsDouble(), 1) << "at once";
+    EXPECT_TRUE(spin->IsSpinTimerRunning());
+    test_driver::AdvanceClock(399);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 1);
+    test_driver::AdvanceClock(1);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 2) << "after 400 ms";
+    test_driver::AdvanceClock(100);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 3) << "500 ms";
+    test_driver::AdvanceClock(100);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 4) << "600 ms";
+
+    // Off the button the repeat pauses without stopping.
+    PostNativeMouse(NativeMouseAction::Move, test_driver::ScreenPointOf(spin->GetHandle(), {5, 5}));
+    test_driver::PumpUntilIdle();
+    test_driver::AdvanceClock(300);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 4);
+    EXPECT_TRUE(spin->IsSpinTimerRunning());
+
+    PostNativeMouse(NativeMouseAction::Release, up);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(spin->IsSpinTimerRunning());
+    test_driver::AdvanceClock(500);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 4);
+}
+
+TEST_F(SpinEditTest, KeysSpinAndTheCharacterFilterFollowsTheSettings)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    ShowForm();
+    spin->SetFocus();
+    test_driver::PumpUntilIdle();
+    struct Step
+    {
+        WORD Key;
+        unsigned Modifiers;
+        double After;
+    };
+    const Step steps[] = {{VK_UP, 0, 1}, {VK_PRIOR, 0, 11}, {VK_DOWN, 0, 10}, {VK_NEXT, 0, 0}};
+    for (const Step& s : steps) {
+        test_driver::PressKey(s.Key, s.Modifiers);
+        EXPECT_EQ(spin->GetValue().AsDouble(), s.After) << s.Key;
+    }
+    EXPECT_EQ(spin->GetPressedSpinButton(), 0) << "the key's release ends the key spin";
+
+    spin->GetProperties()->SetUseCtrlIncrement(true);
+    test_driver::PressKey(VK_UP);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 0) << "without Ctrl Up does not spin";
+    test_driver::PressKey(VK_UP, test_driver::kCtrl);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 1);
+
+    spin->SelectAll();
+    test_driver::TypeText("4x2");
+    EXPECT_EQ(spin->GetText(), "42") << "a letter is refused";
+    EXPECT_EQ(spin->GetValue().AsDouble(), 42);
+
+    spin->GetProperties()->SetCanEdit(false);
+    spin->SelectAll();
+    test_driver::TypeText("7");
+    EXPECT_EQ(spin->GetText(), "42") << "nothing is typed without CanEdit";
+    test_driver::PressKey(VK_DOWN, test_driver::kCtrl);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 41) << "but it still spins";
+}
+
+TEST_F(SpinEditTest, LayoutsPlaceTheButtonsInTheirOrder)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10, 160, 21);
+    spin->GetProperties()->GetSpinButtons()->SetShowFastButtons(true);
+    spin->GetProperties()->GetSpinButtons()->SetPosition(sbpHorzLeftRight);
+    ShowForm();
+    TcxCustomEditViewInfo* info = spin->GetEditViewInfo();
+    ASSERT_EQ(info->ButtonCount(), 4);
+    const auto left = [&](int i) { return info->Button(i).Bounds.Left; };
+    EXPECT_LT(left(skFastDown), left(skDown)) << "fast down, down, text, up, fast up";
+    EXPECT_LT(left(skDown), info->ClientRect.Left);
+    EXPECT_GE(left(skUp), info->ClientRect.Right);
+    EXPECT_LT(left(skUp), left(skFastUp));
+    const int hw = info->Button(skUp).Bounds.Width();
+    const int fw = info->Button(skFastUp).Bounds.Width();
+    EXPECT_EQ(fw, int(std::ceil(1.5 * hw)));
+    EXPECT_EQ(hw, 4 * static_cast<TcxSpinEditViewInfo*>(info)->ArrowSize - 3);
+
+    spin->GetProperties()->GetSpinButtons()->SetVisible(false);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetProperties()->GetButtons()->Count(), 0);
+    spin->SetFocus();
+    test_driver::PressKey(VK_UP);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 1) << "no buttons, keys still spin";
+}
+
+TEST_F(SpinEditTest, ContactSheet)
+{
+    Form->SetBounds(0, 0, 520, 300);
+    const TcxSpinEditButtonsPosition positions[] = {sbpVert, sbpHorzRight, sbpHorzLeftRight};
+    const TcxLookAndFeelKind kinds[] = {lfStandard, lfFlat, lfUltraFlat, lfOffice11};
+    TcxSpinEdit* held = nullptr;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            TcxSpinEdit* spin = MakeSpin(8 + col * 126, 8 + row * 30, 118, 21);
+            spin->GetStyle()->GetLookAndFeel()->SetKind(kinds[row]);
+            spin->GetProperties()->GetSpinButtons()->SetPosition(positions[col % 3]);
+            spin->GetProperties()->GetSpinButtons()->SetShowFastButtons(col == 3 || (row == 3 && col == 2));
+            spin->SetValue(Variant(Integer(row * 10 + col)));
+            if (row == 1 && col == 1)
+                spin->SetEnabled(false);
+            if (row == 0 && col == 0)
+                held = spin;
+        }
+    ShowForm();
+    PostNativeMouse(NativeMouseAction::Press, ButtonCentre(held, skUp));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot(BuildFolderPath("spin_edits.png")));
+    PostNativeMouse(NativeMouseAction::Release, ButtonCentre(held, skUp));
+    test_driver::PumpUntilIdle();
+}
+
+} // namespace
