@@ -24,15 +24,60 @@ GraphicsData* FindGraphics(GpGraphics* handle)
     return Graphics().Find(handle);
 }
 
-// Fills deviceRect pixel by pixel with the brush, whose pattern is anchored to the graphics'
-// own origin.
+// The brush's colours over one piece of the target: a gradient that runs across is worked out
+// once per column, a solid colour or a gradient that runs down once per row, any other brush
+// pixel by pixel. Brush coordinates are the graphics' own, offset from the device's.
+class BrushSampler
+{
+public:
+    BrushSampler(const BrushData& brush, TPoint offset, const TRect& piece)
+        : FBrush(brush), FOffset(offset), FLeft(piece.Left)
+    {
+        const bool gradient = brush.Type == BrushTypeLinearGradient;
+        FByRow = brush.IsSolid() || (gradient && brush.Mode == LinearGradientModeVertical);
+        if (gradient && brush.Mode == LinearGradientModeHorizontal) {
+            FColumns.reserve(static_cast<std::size_t>(std::max(0, piece.Right - piece.Left)));
+            for (int x = piece.Left; x < piece.Right; ++x)
+                FColumns.push_back(brush.PixelAt(x - offset.X, piece.Top - offset.Y));
+        }
+    }
+
+    void BeginRow(int y)
+    {
+        FY = y;
+        if (FByRow)
+            FRowPixel = FBrush.PixelAt(FLeft - FOffset.X, y - FOffset.Y);
+    }
+
+    std::uint32_t At(int x) const
+    {
+        if (FByRow)
+            return FRowPixel;
+        if (!FColumns.empty())
+            return FColumns[static_cast<std::size_t>(x - FLeft)];
+        return FBrush.PixelAt(x - FOffset.X, FY - FOffset.Y);
+    }
+
+private:
+    const BrushData& FBrush;
+    TPoint FOffset;
+    int FLeft;
+    int FY = 0;
+    bool FByRow = false;
+    std::uint32_t FRowPixel = 0;
+    std::vector<std::uint32_t> FColumns;
+};
+
+// Fills deviceRect with the brush, whose pattern is anchored to the graphics' own origin.
 void FillDeviceRect(Canvas& canvas, const GraphicsData& graphics, const BrushData& brush, const TRect& deviceRect)
 {
-    const TPoint offset = canvas.Offset();
     canvas.ForEachPiece(deviceRect, [&](const TRect& piece) {
-        for (int y = piece.Top; y < piece.Bottom; ++y)
+        BrushSampler sampler(brush, canvas.Offset(), piece);
+        for (int y = piece.Top; y < piece.Bottom; ++y) {
+            sampler.BeginRow(y);
             for (int x = piece.Left; x < piece.Right; ++x)
-                canvas.Compose(x, y, brush.PixelAt(x - offset.X, y - offset.Y), 255, graphics.Compositing);
+                canvas.Compose(x, y, sampler.At(x), 255, graphics.Compositing);
+        }
     });
     canvas.MarkChanged();
 }
@@ -103,14 +148,14 @@ private:
         cairo_surface_flush(FSurface);
         const unsigned char* data = cairo_image_surface_get_data(FSurface);
         const int stride = cairo_image_surface_get_stride(FSurface);
-        const TPoint offset = FCanvas.Offset();
         FCanvas.ForEachPiece(FArea, [&](const TRect& piece) {
+            BrushSampler sampler(brush, FCanvas.Offset(), piece);
             for (int y = piece.Top; y < piece.Bottom; ++y) {
+                sampler.BeginRow(y);
                 const unsigned char* row = data + static_cast<std::ptrdiff_t>(y - FArea.Top) * stride;
                 for (int x = piece.Left; x < piece.Right; ++x)
                     if (const unsigned coverage = row[x - FArea.Left])
-                        FCanvas.Compose(x, y, brush.PixelAt(x - offset.X, y - offset.Y), coverage,
-                                        FGraphics.Compositing);
+                        FCanvas.Compose(x, y, sampler.At(x), coverage, FGraphics.Compositing);
             }
         });
         FCanvas.MarkChanged();
@@ -381,7 +426,6 @@ GpStatus DrawImageData(GraphicsData& graphics, const ImageData& image, double ds
     const bool cubic = IsCubic(interpolation);
     const std::vector<AxisSample> columns = AxisSamples(srcX, scaleX, left, right, dstX, image.Width, nearest);
     const std::vector<AxisSample> rows = AxisSamples(srcY, scaleY, top, bottom, dstY, image.Height, nearest);
-    const bool copy = graphics.Compositing == CompositingModeSourceCopy;
     const TRect deviceRect{left + offset.X, top + offset.Y, right + offset.X, bottom + offset.Y};
     canvas.ForEachPiece(deviceRect, [&](const TRect& piece) {
         for (int y = piece.Top; y < piece.Bottom; ++y) {
@@ -396,11 +440,7 @@ GpStatus DrawImageData(GraphicsData& graphics, const ImageData& image, double ds
                     pixel = SampleCubic(image, srcX + (x - offset.X - dstX) * scaleX, v);
                 else
                     pixel = SampleBilinear(image, columns[std::size_t(column)], rows[std::size_t(row)]);
-                // Full coverage in source-copy mode replaces the pixel, which is all Compose would do.
-                if (copy)
-                    canvas.Store(x, y, pixel);
-                else
-                    canvas.Compose(x, y, pixel, 255, graphics.Compositing);
+                canvas.Compose(x, y, pixel, 255, graphics.Compositing);
             }
         }
     });

@@ -224,6 +224,12 @@ void Canvas::Compose(int x, int y, std::uint32_t source, unsigned coverage, int 
 {
     if (coverage == 0)
         return;
+    // What the formulas below give for a fully covered pixel that replaces or covers what is
+    // there, without reading it: most pixels drawn are such.
+    if (coverage == 255 && (compositing == CompositingModeSourceCopy || Channel(source, 24) == 255)) {
+        Store(x, y, source);
+        return;
+    }
     const std::uint32_t destination = Load(x, y);
     std::uint32_t result = 0;
     if (compositing == CompositingModeSourceCopy) {
