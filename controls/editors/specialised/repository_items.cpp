@@ -29,6 +29,7 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryPopupItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMemoItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -38,5 +39,6 @@ void InitializeRepositoryItemsUnit()
                      ClassOf<TcxEditRepositoryButtonItem>(), ClassOf<TcxEditRepositoryComboBoxItem>(),
                      ClassOf<TcxEditRepositoryMaskItem>(), ClassOf<TcxEditRepositoryPopupItem>(),
                      ClassOf<TcxEditRepositoryMemoItem>(), ClassOf<TcxEditRepositoryImageComboBoxItem>(),
-                     ClassOf<TcxEditRepositoryCheckBoxItem>()});
+                     ClassOf<TcxEditRepositoryCheckBoxItem>(),
+                     ClassOf<TcxEditRepositoryHyperLinkItem>()});
 }

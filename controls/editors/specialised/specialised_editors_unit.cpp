@@ -2,17 +2,20 @@
 
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
+#include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/repository_items.h"
 
 void InitializeSpecialisedEditors()
 {
     InitializeCheckBoxUnit();
     InitializeColorComboBoxUnit();
+    InitializeHyperLinkEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeHyperLinkEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeCheckBoxUnit();
 }
