@@ -3,6 +3,7 @@
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/progress_bar.h"
 #include "controls/editors/specialised/repository_items.h"
 
 void InitializeSpecialisedEditors()
@@ -10,11 +11,13 @@ void InitializeSpecialisedEditors()
     InitializeCheckBoxUnit();
     InitializeColorComboBoxUnit();
     InitializeHyperLinkEditUnit();
+    InitializeProgressBarUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeProgressBarUnit();
     FinalizeHyperLinkEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeCheckBoxUnit();
