@@ -29,6 +29,7 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryPopupItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMemoItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMRUItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
@@ -40,5 +41,5 @@ void InitializeRepositoryItemsUnit()
                      ClassOf<TcxEditRepositoryMaskItem>(), ClassOf<TcxEditRepositoryPopupItem>(),
                      ClassOf<TcxEditRepositoryMemoItem>(), ClassOf<TcxEditRepositoryImageComboBoxItem>(),
                      ClassOf<TcxEditRepositoryCheckBoxItem>(),
-                     ClassOf<TcxEditRepositoryHyperLinkItem>()});
+                     ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>()});
 }

@@ -9,6 +9,7 @@
 #include "controls/editors/popup_edit_properties.h"
 #include "controls/editors/specialised/check_box_properties.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/text_edit_properties.h"
 
 // A repository item that keeps settings of one kind: its Properties are of that class. Reading
@@ -40,6 +41,7 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryPopupItem, TcxPopupEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMemoItem, TcxMemoProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem, TcxImageComboBoxProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem, TcxCheckBoxProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM

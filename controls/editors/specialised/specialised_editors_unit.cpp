@@ -3,6 +3,7 @@
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/progress_bar.h"
 #include "controls/editors/specialised/repository_items.h"
 
@@ -12,11 +13,13 @@ void InitializeSpecialisedEditors()
     InitializeColorComboBoxUnit();
     InitializeHyperLinkEditUnit();
     InitializeProgressBarUnit();
+    InitializeMRUEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeMRUEditUnit();
     FinalizeProgressBarUnit();
     FinalizeHyperLinkEditUnit();
     FinalizeColorComboBoxUnit();
