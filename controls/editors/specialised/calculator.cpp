@@ -111,8 +111,9 @@ TcxCustomCalculator::TcxCustomCalculator(TComponent* owner) : TcxControl(owner)
 
 void TcxCustomCalculator::CalculateMetrics(int width, int height)
 {
-    const int h = FScaleFont ? ScaledCalculatorButtonHeight(width, height)
-                             : 2 * GetCxCanvas()->FontHeight(GetFont());
+    // The font is measured on the screen, so a calculator without a window yet can be sized.
+    TcxScreenCanvas screen;
+    const int h = FScaleFont ? ScaledCalculatorButtonHeight(width, height) : 2 * screen.FontHeight(GetFont());
     FMetrics = CalculatorMetricsFor(std::max(h, 1));
     BuildGrid();
 }
@@ -227,6 +228,14 @@ void TcxCustomCalculator::ResetOperands()
     FEntryState = 0;
     FMemory = 0;
     UpdateMemoryButtons();
+}
+
+void TcxCustomCalculator::CancelError()
+{
+    if (FEntryState != 2)
+        return;
+    FEntryState = 0;
+    FLastOperation = cbEquals;
 }
 
 void TcxCustomCalculator::StartEntry()

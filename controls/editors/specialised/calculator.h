@@ -98,6 +98,9 @@ public:
     void SetIsPopup(bool value) { FIsPopup = value; }
     Byte GetKeyButton() const { return FKeyButton; }
     void ReleaseKeyboardButton();
+    // Leaves the error state as C does, without writing the display: for a display that shows a
+    // number again (the drop-down calculator's field after an error was undone).
+    void CancelError();
 
     TNotifyEvent OnDisplayTextChanged;
     TcxCalcButtonPressEvent OnButtonPress;

@@ -26,6 +26,7 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryButtonItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryComboBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMaskItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryPopupItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCalcItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMemoItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem)
@@ -39,7 +40,7 @@ void InitializeRepositoryItemsUnit()
     RegisterClasses({ClassOf<TcxEditRepositoryItem>(), ClassOf<TcxEditRepositoryTextItem>(),
                      ClassOf<TcxEditRepositoryButtonItem>(), ClassOf<TcxEditRepositoryComboBoxItem>(),
                      ClassOf<TcxEditRepositoryMaskItem>(), ClassOf<TcxEditRepositoryPopupItem>(),
-                     ClassOf<TcxEditRepositoryMemoItem>(), ClassOf<TcxEditRepositoryImageComboBoxItem>(),
+                     ClassOf<TcxEditRepositoryCalcItem>(), ClassOf<TcxEditRepositoryMemoItem>(), ClassOf<TcxEditRepositoryImageComboBoxItem>(),
                      ClassOf<TcxEditRepositoryCheckBoxItem>(),
                      ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>()});
 }

@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/specialised_editors_unit.h"
 
+#include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
@@ -14,11 +15,13 @@ void InitializeSpecialisedEditors()
     InitializeHyperLinkEditUnit();
     InitializeProgressBarUnit();
     InitializeMRUEditUnit();
+    InitializeCalcEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeCalcEditUnit();
     FinalizeMRUEditUnit();
     FinalizeProgressBarUnit();
     FinalizeHyperLinkEditUnit();
