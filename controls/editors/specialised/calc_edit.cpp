@@ -418,12 +418,42 @@ void TcxCalcEdit::SetProperties(TcxCalcEditProperties* value)
     GetProperties()->Assign(value);
 }
 
+template <> void ClassDescription<TcxFilterCalcEditHelper>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxFilterCalcEditHelper)
+
+TClass TcxFilterCalcEditHelper::GetFilterEditClass() const
+{
+    return ClassOf<TcxCalcEdit>();
+}
+
+void TcxFilterCalcEditHelper::InitializeProperties(TcxCustomEditProperties* properties,
+                                                   TcxCustomEditProperties* sourceProperties, bool keepButtons) const
+{
+    TcxFilterMaskEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
+    if (auto* calc = dynamic_cast<TcxCustomCalcEditProperties*>(properties))
+        calc->SetQuickClose(true);
+}
+
+TcxFilterOperators TcxFilterCalcEditHelper::GetSupportedFilterOperators(TcxCustomEditProperties*,
+                                                                        const TcxValueType*, bool extendedSet) const
+{
+    TcxFilterOperators operators;
+    for (int bit : {1, 2, 3, 4, 5, 6, 9, 10})
+        operators.Include(TcxFilterOperatorNumber(bit));
+    if (extendedSet)
+        for (int bit : {11, 12, 13, 14})
+            operators.Include(TcxFilterOperatorNumber(bit));
+    return operators;
+}
+
 void InitializeCalcEditUnit()
 {
     GetEditorKindRegistry().Register(ClassOf<TcxCalcEditProperties>(), AnsiString(kCalcEditKindText));
+    GetFilterEditsController().AddPair(ClassOf<TcxCalcEditProperties>(), ClassOf<TcxFilterCalcEditHelper>());
 }
 
 void FinalizeCalcEditUnit()
 {
+    GetFilterEditsController().RemovePair(ClassOf<TcxCalcEditProperties>(), ClassOf<TcxFilterCalcEditHelper>());
     GetEditorKindRegistry().Unregister(ClassOf<TcxCalcEditProperties>());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/editors/mask_edit.h"
 #include "controls/editors/popup_edit.h"
 #include "controls/editors/popup_edit_properties.h"
 #include "controls/editors/specialised/calculator.h"
@@ -127,6 +128,19 @@ public:
     TcxCalcEditProperties* GetProperties() const;
     TcxCalcEditProperties* GetActiveProperties();
     void SetProperties(TcxCalcEditProperties* value);
+};
+
+// A calc edit column is filtered with a calc edit that closes on the equals key.
+class TcxFilterCalcEditHelper : public TcxFilterMaskEditHelper
+{
+    DECLARE_CLASS(TcxFilterCalcEditHelper, TcxFilterMaskEditHelper)
+
+public:
+    TClass GetFilterEditClass() const override;
+    void InitializeProperties(TcxCustomEditProperties* properties, TcxCustomEditProperties* sourceProperties,
+                              bool keepButtons) const override;
+    TcxFilterOperators GetSupportedFilterOperators(TcxCustomEditProperties* properties, const TcxValueType* valueType,
+                                                   bool extendedSet) const override;
 };
 
 void InitializeCalcEditUnit();

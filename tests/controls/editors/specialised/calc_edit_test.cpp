@@ -1,6 +1,9 @@
 #include "controls/editors/specialised/calc_edit.h"
 
 #include "controls/editors/variant_routines.h"
+#include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/rtl/float_text.h"
@@ -190,6 +193,57 @@ TEST_F(CalcEditTest, ContactSheetOfTheDroppedCalculator)
     test_driver::PumpUntilIdle();
     EXPECT_TRUE(test_driver::Screenshot(BuildFolderPath("calc_edit_dropped.png")));
     form_test_driver::PressKey(VK_ESCAPE);
+}
+
+} // namespace
+
+namespace {
+
+class TCalcRoot : public TForm
+{
+    DECLARE_CLASS(TCalcRoot, TForm)
+
+public:
+    using TForm::TForm;
+};
+
+} // namespace
+
+template <> void ClassDescription<TCalcRoot>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TCalcRoot)
+
+namespace {
+
+TEST_F(CalcEditTest, SettingsRoundTripAndTheFilterEditorClosesOnEquals)
+{
+    RegisterClasses({ClassOf<TcxCalcEdit>()});
+    TCalcRoot root(nullptr);
+    ReadComponentText(&root, "object Root: TCalcRoot\n"
+                             "  object Amount: TcxCalcEdit\n"
+                             "    Properties.Precision = 0\n"
+                             "    Properties.ScientificFormat = True\n"
+                             "    Properties.QuickClose = True\n"
+                             "  end\n"
+                             "  object Plain: TcxCalcEdit\n"
+                             "  end\n"
+                             "end\n");
+    auto* amount = dynamic_cast<TcxCalcEdit*>(root.FindComponent("Amount"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_TRUE(amount->GetProperties()->IsPrecisionAssigned());
+    EXPECT_EQ(amount->GetProperties()->GetPrecision(), 0);
+    const AnsiString text = WriteComponentText(&root);
+    for (const char* line : {"Properties.Precision = 0", "Properties.ScientificFormat = True",
+                             "Properties.QuickClose = True"})
+        EXPECT_NE(text.find(line), AnsiString::npos) << line << "\n" << text;
+    const std::size_t plainAt = text.find("object Plain");
+    ASSERT_NE(plainAt, AnsiString::npos);
+    EXPECT_EQ(text.find("Precision", plainAt), AnsiString::npos) << "an unassigned precision is not stored";
+
+    TcxFilterCalcEditHelper helper;
+    TcxCalcEditProperties filter(nullptr);
+    helper.InitializeProperties(&filter, amount->GetProperties(), false);
+    EXPECT_TRUE(filter.GetQuickClose());
+    EXPECT_EQ(helper.GetFilterEditClass(), ClassOf<TcxCalcEdit>());
 }
 
 } // namespace
