@@ -103,6 +103,27 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
                                         : RectOffset(GroupBoxCaptionRect(Alignment, width, height, size.cx, size.cy, 0),
                                                      bounds.Left, bounds.Top);
     info->FrameRect = Alignment == alCenterCenter ? bounds : GroupBoxFrameRect(Alignment, bounds, info->LineHeight);
+
+    // Child controls go inside the frame, clear of the caption's side.
+    int border = 0;
+    switch (info->EditBorderStyle) {
+    case ebsNone: border = 0; break;
+    case ebsThick:
+    case ebsFlat:
+    case ebs3D: border = 2; break;
+    default: border = 1; break;
+    }
+    TRect client = RectInsideMargins(bounds, {border, border, border, border});
+    const int captionSide = info->LineHeight + 3;
+    if (Alignment <= alTopRight)
+        client.Top = bounds.Top + captionSide;
+    else if (Alignment <= alBottomRight)
+        client.Bottom = bounds.Bottom - captionSide;
+    else if (Alignment <= alLeftBottom)
+        client.Left = bounds.Left + captionSide;
+    else if (Alignment <= alRightBottom)
+        client.Right = bounds.Right - captionSide;
+    info->ClientRect = client;
 }
 
 // --- Painting -----------------------------------------------------------------------------------
@@ -207,6 +228,10 @@ void TcxCustomGroupBox::SetAlignment(TcxCaptionAlignment value)
     if (FAlignment == value)
         return;
     FAlignment = value;
+    if (HandleAllocated()) {
+        RefreshAtCursor();
+        Realign();
+    }
     Invalidate();
 }
 
@@ -217,6 +242,19 @@ void TcxCustomGroupBox::InitializeViewData(TcxCustomEditViewData* viewData)
         data->Alignment = FAlignment;
         data->Caption = const_cast<TcxCustomGroupBox*>(this)->GetText();
     }
+}
+
+void TcxCustomGroupBox::AdjustClientRect(TRect& rect)
+{
+    if (IsDestroying() || !HandleAllocated()) {
+        TcxCustomEdit::AdjustClientRect(rect);
+        return;
+    }
+    // Laid out afresh: the frame and the caption's side leave the rest to the children.
+    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+    TcxGroupBoxViewInfo info;
+    viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), {-1, -1}, 0, {}, &info, false);
+    rect = info.ClientRect;
 }
 
 void TcxCustomGroupBox::TextChanged()

@@ -98,6 +98,7 @@ protected:
     bool CanAutoSize() override { return false; }
     bool GetDefaultParentColor() override { return true; }
     void TextChanged() override;
+    void AdjustClientRect(TRect& rect) override;
 
 private:
     TcxCaptionAlignment FAlignment = alTopLeft;

@@ -93,4 +93,39 @@ TEST_F(GroupBoxPaintTest, ContactSheetOfAlignmentsAndBorderStyles)
         << "no frame line behind the caption";
 }
 
+TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
+{
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 185, 105);
+    box->SetText("Районы"_cp);
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
+    auto* child = new TcxGroupBox(Form);
+    child->SetParent(box);
+    child->SetAlign(alClient);
+    ShowForm();
+    struct Case
+    {
+        TcxCaptionAlignment Alignment;
+        bool CaptionTop, CaptionBottom, CaptionLeft, CaptionRight;
+    };
+    const Case cases[] = {{alTopLeft, true, false, false, false},
+                          {alBottomCenter, false, true, false, false},
+                          {alLeftCenter, false, false, true, false},
+                          {alRightBottom, false, false, false, true},
+                          {alCenterCenter, false, false, false, false}};
+    for (const Case& c : cases) {
+        box->SetAlignment(c.Alignment);
+        test_driver::PumpUntilIdle();
+        const TRect r = child->GetBoundsRect();
+        // One pixel of frame on the other sides; the caption's side keeps a caption line and 3.
+        EXPECT_EQ(r.Top > 10, c.CaptionTop) << int(c.Alignment) << " top " << r.Top;
+        EXPECT_EQ(box->GetHeight() - r.Bottom > 10, c.CaptionBottom) << int(c.Alignment);
+        EXPECT_EQ(r.Left > 10, c.CaptionLeft) << int(c.Alignment);
+        EXPECT_EQ(box->GetWidth() - r.Right > 10, c.CaptionRight) << int(c.Alignment);
+        EXPECT_GE(r.Left, 1);
+        EXPECT_GE(r.Top, 1);
+    }
+}
+
 } // namespace
