@@ -7,10 +7,15 @@
 // again, side by side with the platform's owner-drawn combo box holding the same colours and
 // drawing the same swatch and name in its OnDrawItem. One iteration opens, paints and closes the
 // list once.
+//
+// A 400 x 24 gradient-LED progress bar with its percent text repainted in place at 100 positions,
+// side by side with Cairo filling the same LED segments in the same colours and Pango drawing the
+// same text. One iteration paints all 100 positions.
 #include "controls/editors/edit_style.h"
 #include "controls/editors/editors_unit.h"
 #include "controls/editors/specialised/check_box_view.h"
 #include "controls/editors/specialised/color_combo_box.h"
+#include "controls/editors/specialised/progress_bar.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/container_popup.h"
@@ -31,6 +36,9 @@
 #include "platform/user/window_api.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cairo/cairo.h>
+#include <pango/pangocairo.h>
 
 #include <functional>
 
@@ -208,5 +216,83 @@ void BM_PlatformOwnerDrawnComboDropped(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PlatformOwnerDrawnComboDropped)->Unit(benchmark::kMillisecond);
+
+constexpr int kBarWidth = 400;
+constexpr int kBarHeight = 24;
+constexpr int kPositions = 100;
+
+void BM_ProgressBarGradientLedsRepaint(benchmark::State& state)
+{
+    WithApplication([&state] {
+        TBitmap target;
+        target.SetPixelFormat(pf32bit);
+        target.SetSize(kBarWidth, kBarHeight);
+        TcxCanvas canvas(target.GetCanvas());
+        TcxProgressBarProperties properties(nullptr);
+        properties.SetBarStyle(cxbsGradientLEDs);
+        TcxEditStyle style(nullptr, cxsiNormal);
+        TcxCustomProgressBarViewInfo viewInfo;
+        for (auto _ : state) {
+            for (int position = 0; position < kPositions; ++position) {
+                std::unique_ptr<TcxCustomEditViewData> viewData = properties.CreateViewData(&style, true);
+                viewData->Calculate(&canvas, {0, 0, kBarWidth, kBarHeight}, {-1, -1}, 0, {}, &viewInfo, false);
+                viewData->EditValueToDrawValue(&canvas, Variant(position), &viewInfo);
+                viewInfo.PaintOn(&canvas);
+            }
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * kPositions);
+    });
+}
+BENCHMARK(BM_ProgressBarGradientLedsRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_CairoGradientLedsAndText(benchmark::State& state)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBarWidth, kBarHeight);
+    cairo_t* cr = cairo_create(surface);
+    // A font map of its own, freed before the platform shuts fontconfig down at exit.
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_from_string("Liberation Sans 8");
+    pango_layout_set_font_description(layout, font);
+    const int thickness = ProgressBarLedThickness(kBarHeight);
+    const auto setColor = [cr](TColor color) {
+        const unsigned c = unsigned(color);
+        cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+    };
+    for (auto _ : state) {
+        for (int position = 0; position < kPositions; ++position) {
+            setColor(TColor(0xFFFFFF));
+            cairo_rectangle(cr, 0, 0, kBarWidth, kBarHeight);
+            cairo_fill(cr);
+            const int filled = ProgressBarLength(position, 0, 100, kBarWidth);
+            for (const TcxProgressBarSegment& led : ProgressBarSegments(filled, kBarWidth, thickness, false)) {
+                setColor(ProgressBarGradientColor(TColor(0x800000), TColor(0xFFFFFF), led.From, kBarWidth));
+                cairo_rectangle(cr, led.From, 0, led.To - led.From, kBarHeight);
+                cairo_fill(cr);
+            }
+            const std::string text = std::to_string(position) + " %";
+            pango_layout_set_text(layout, text.c_str(), -1);
+            int width = 0;
+            int height = 0;
+            pango_layout_get_pixel_size(layout, &width, &height);
+            setColor(TColor(0));
+            cairo_move_to(cr, (kBarWidth - width) / 2, (kBarHeight - height) / 2);
+            pango_cairo_show_layout(cr, layout);
+        }
+        cairo_surface_flush(surface);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPositions);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    g_object_unref(context);
+    g_object_unref(fontMap);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_CairoGradientLedsAndText)->Unit(benchmark::kMillisecond);
 
 } // namespace

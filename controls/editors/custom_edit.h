@@ -245,7 +245,7 @@ protected:
     virtual void InternalGetEditingValue(Variant& value) { GetEditValue(value); }
     virtual void InternalSetDisplayValue(const Variant&) {}
     virtual void InternalSetEditValue(const Variant& value, bool validateEditValue);
-    void SetInternalDisplayValue(const Variant& value);
+    virtual void SetInternalDisplayValue(const Variant& value);
     virtual bool IsActiveControl();
     virtual bool CanClickWhileLoading() { return false; }
     virtual bool IsClickKey(Word key, TShiftState shift);

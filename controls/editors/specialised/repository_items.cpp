@@ -26,11 +26,14 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryButtonItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryComboBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMaskItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryPopupItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCalcItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMemoItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositorySpinItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMRUItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -39,7 +42,8 @@ void InitializeRepositoryItemsUnit()
     RegisterClasses({ClassOf<TcxEditRepositoryItem>(), ClassOf<TcxEditRepositoryTextItem>(),
                      ClassOf<TcxEditRepositoryButtonItem>(), ClassOf<TcxEditRepositoryComboBoxItem>(),
                      ClassOf<TcxEditRepositoryMaskItem>(), ClassOf<TcxEditRepositoryPopupItem>(),
-                     ClassOf<TcxEditRepositoryMemoItem>(), ClassOf<TcxEditRepositoryImageComboBoxItem>(),
-                     ClassOf<TcxEditRepositoryCheckBoxItem>()});
+                     ClassOf<TcxEditRepositoryCalcItem>(), ClassOf<TcxEditRepositoryMemoItem>(),
+                     ClassOf<TcxEditRepositoryImageComboBoxItem>(), ClassOf<TcxEditRepositoryCheckBoxItem>(),
+                     ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>()});
     RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
 }

@@ -7,8 +7,11 @@
 #include "controls/editors/mask_edit_properties.h"
 #include "controls/editors/memo_properties.h"
 #include "controls/editors/popup_edit_properties.h"
+#include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box_properties.h"
 #include "controls/editors/specialised/currency_edit_properties.h"
+#include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/spin_edit_properties.h"
 #include "controls/editors/text_edit_properties.h"
 
@@ -38,11 +41,14 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryButtonItem, TcxButtonEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryComboBoxItem, TcxComboBoxProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMaskItem, TcxMaskEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryPopupItem, TcxPopupEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCalcItem, TcxCalcEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMemoItem, TcxMemoProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryImageComboBoxItem, TcxImageComboBoxProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCheckBoxItem, TcxCheckBoxProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositorySpinItem, TcxSpinEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem, TcxCurrencyEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

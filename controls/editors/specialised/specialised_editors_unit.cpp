@@ -1,7 +1,11 @@
 #include "controls/editors/specialised/specialised_editors_unit.h"
 
+#include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
+#include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/mru_edit.h"
+#include "controls/editors/specialised/progress_bar.h"
 #include "controls/editors/specialised/repository_items.h"
 #include "controls/editors/specialised/rich_edit.h"
 #include "controls/editors/specialised/spin_edit.h"
@@ -12,11 +16,19 @@ void InitializeSpecialisedEditors()
     InitializeRichEditUnit();
     InitializeColorComboBoxUnit();
     InitializeSpinEditUnit();
+    InitializeHyperLinkEditUnit();
+    InitializeProgressBarUnit();
+    InitializeMRUEditUnit();
+    InitializeCalcEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeCalcEditUnit();
+    FinalizeMRUEditUnit();
+    FinalizeProgressBarUnit();
+    FinalizeHyperLinkEditUnit();
     FinalizeSpinEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeRichEditUnit();

@@ -1,0 +1,266 @@
+// The group box: a captioned frame, the caption on any side or centred.
+#include "controls/editors/specialised/group_box.h"
+
+#include "controls/foundation/canvas.h"
+#include "controls/foundation/geometry.h"
+#include "platform/classes/class_registry.h"
+#include "platform/forms/colors.h"
+#include "platform/gdi/draw_text.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const TEnumInfo CaptionAlignmentInfo{{"alTopLeft", "alTopCenter", "alTopRight", "alBottomLeft", "alBottomCenter",
+                                      "alBottomRight", "alLeftTop", "alLeftCenter", "alLeftBottom", "alRightTop",
+                                      "alRightCenter", "alRightBottom", "alCenterCenter"}};
+
+TcxCustomEditKind GroupBoxKind(TClass propertiesClass)
+{
+    TcxCustomEditKind kind;
+    kind.PropertiesClass = propertiesClass;
+    kind.ViewInfoClass = CreateContainerViewInfoOf<TcxGroupBoxViewInfo>;
+    return kind;
+}
+
+} // namespace
+
+TRect GroupBoxCaptionRect(TcxCaptionAlignment a, int width, int height, int w, int h, int shadow)
+{
+    if (!IsVerticalCaption(a)) {
+        int left = 8;
+        if (a == alTopCenter || a == alBottomCenter || a == alCenterCenter)
+            left = (width - shadow - w) / 2;
+        else if (a == alTopRight || a == alBottomRight)
+            left = width - shadow - 8 - w;
+        int top = 0;
+        if (a >= alBottomLeft && a <= alBottomRight)
+            top = height - h - 2;
+        else if (a == alCenterCenter)
+            top = (height - shadow - h) / 2;
+        return {left, top, left + w, top + h};
+    }
+    const bool leftSide = a <= alLeftBottom;
+    const int x0 = leftSide ? -1 : width - h + 1;
+    int top = 8;
+    switch (a) {
+    case alLeftBottom: top = height - shadow - 8 - w; break;
+    case alRightBottom: top = height - 8 - w; break;
+    case alLeftCenter: top = height - shadow - (height - shadow - w) / 2 - w; break;
+    case alRightCenter: top = (height - w) / 2; break;
+    default: break;
+    }
+    return {x0, top, x0 + h, top + w};
+}
+
+TRect GroupBoxFrameRect(TcxCaptionAlignment a, const TRect& bounds, int lineHeight)
+{
+    TRect r = bounds;
+    const int half = lineHeight / 2;
+    if (a <= alTopRight)
+        r.Top += half;
+    else if (a <= alBottomRight)
+        r.Bottom -= half;
+    else if (a <= alLeftBottom)
+        r.Left += half;
+    else if (a <= alRightBottom)
+        r.Right -= half;
+    return r;
+}
+
+// --- Settings and layout ------------------------------------------------------------------------
+
+template <> void ClassDescription<TcxCustomGroupBoxProperties>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxCustomGroupBoxProperties)
+
+TClass TcxCustomGroupBoxProperties::GetViewDataClass() const { return ClassOf<TcxGroupBoxViewData>(); }
+TClass TcxCustomGroupBoxProperties::GetViewInfoClass() const { return ClassOf<TcxGroupBoxViewInfo>(); }
+TClass TcxCustomGroupBoxProperties::GetEditControlClass() const { return ClassOf<TcxGroupBox>(); }
+
+template <> void ClassDescription<TcxGroupBoxViewData>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxGroupBoxViewData)
+
+void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, const TPoint& p, int button,
+                                    TShiftState shift, TcxCustomEditViewInfo* viewInfo, bool isMouseEvent)
+{
+    TcxCustomEditViewData::Calculate(canvas, bounds, p, button, shift, viewInfo, isMouseEvent);
+    auto* info = static_cast<TcxGroupBoxViewInfo*>(viewInfo);
+    // The box draws its frame itself, inside its own bounds: no border outside the client area.
+    info->BorderRect = bounds;
+    if (bounds.Right == INT_MAX || bounds.Bottom == INT_MAX)
+        return; // a measuring pass: no caption to place
+    info->Alignment = Alignment;
+    info->Caption = Caption;
+    TCanvas* target = canvas->GetCanvas();
+    if (GetStyle() != nullptr)
+        target->SetFont(GetStyle()->GetFont());
+    info->LineHeight = target->TextHeight("Qq");
+    const TSize size = Caption.empty() ? TSize{0, 0} : target->TextExtent(Caption);
+    const int width = bounds.Right - bounds.Left;
+    const int height = bounds.Bottom - bounds.Top;
+    info->CaptionRect = Caption.empty() ? TRect{}
+                                        : RectOffset(GroupBoxCaptionRect(Alignment, width, height, size.cx, size.cy, 0),
+                                                     bounds.Left, bounds.Top);
+    info->FrameRect = Alignment == alCenterCenter ? bounds : GroupBoxFrameRect(Alignment, bounds, info->LineHeight);
+
+    // Child controls go inside the frame, clear of the caption's side.
+    int border = 0;
+    switch (info->EditBorderStyle) {
+    case ebsNone: border = 0; break;
+    case ebsThick:
+    case ebsFlat:
+    case ebs3D: border = 2; break;
+    default: border = 1; break;
+    }
+    TRect client = RectInsideMargins(bounds, {border, border, border, border});
+    const int captionSide = info->LineHeight + 3;
+    if (Alignment <= alTopRight)
+        client.Top = bounds.Top + captionSide;
+    else if (Alignment <= alBottomRight)
+        client.Bottom = bounds.Bottom - captionSide;
+    else if (Alignment <= alLeftBottom)
+        client.Left = bounds.Left + captionSide;
+    else if (Alignment <= alRightBottom)
+        client.Right = bounds.Right - captionSide;
+    info->ClientRect = client;
+}
+
+// --- Painting -----------------------------------------------------------------------------------
+
+template <> void ClassDescription<TcxGroupBoxViewInfo>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxGroupBoxViewInfo)
+
+void TcxGroupBoxViewInfo::Assign(const TcxContainerViewInfo& source)
+{
+    TcxCustomTextEditViewInfo::Assign(source);
+    if (auto* other = dynamic_cast<const TcxGroupBoxViewInfo*>(&source)) {
+        Alignment = other->Alignment;
+        Caption = other->Caption;
+        CaptionRect = other->CaptionRect;
+        FrameRect = other->FrameRect;
+        LineHeight = other->LineHeight;
+    }
+}
+
+void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
+{
+    TCanvas* target = canvas->GetCanvas();
+    target->GetBrush()->SetStyle(bsSolid);
+    target->GetBrush()->SetColor(BackgroundColor);
+    target->FillRect(Bounds);
+
+    // The frame, with the caption's band left out of it.
+    std::unique_ptr<TcxRegion> clip = canvas->CopyClipRegion();
+    if (!Caption.empty())
+        canvas->ExcludeRectFromClip(InflateRectBy(CaptionRect, 2, 0));
+    const TRect r = FrameRect;
+    switch (EditBorderStyle) {
+    case ebsNone:
+        break;
+    case ebsSingle:
+    case ebsUltraFlat:
+    case ebsOffice11:
+        canvas->FrameRect(r, BorderColor);
+        break;
+    case ebsThick:
+        canvas->FrameRect(r, BorderColor, 2);
+        break;
+    case ebsFlat:
+        canvas->FrameRect(r, clBtnShadow);
+        canvas->FrameRect(InflateRectBy(r, -1, -1), clBtnHighlight);
+        break;
+    case ebs3D:
+        // An etched line: the shadow, and the highlight one pixel right and down.
+        canvas->FrameRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, clBtnShadow);
+        canvas->FrameRect({r.Left + 1, r.Top + 1, r.Right, r.Bottom}, clBtnHighlight);
+        break;
+    }
+    canvas->SetClipRegion(std::move(clip), roSet);
+    if (Caption.empty())
+        return;
+
+    // The caption, turned by 90 degrees on the left (reading upwards) and 270 on the right.
+    const bool vertical = IsVerticalCaption(Alignment);
+    const bool leftSide = Alignment <= alLeftBottom;
+    if (Font != nullptr)
+        target->SetFont(Font);
+    target->GetFont()->SetOrientation(vertical ? (leftSide ? 900 : 2700) : 0);
+    target->GetFont()->SetColor(Enabled ? TextColor : clGrayText);
+    target->GetBrush()->SetStyle(bsClear);
+    const TRect c = CaptionRect;
+    if (!vertical)
+        target->TextOut(c.Left, c.Top, Caption);
+    else if (leftSide)
+        target->TextOut(c.Left, c.Bottom, Caption);
+    else
+        target->TextOut(c.Right, c.Top, Caption);
+    target->GetFont()->SetOrientation(0);
+}
+
+// --- The control --------------------------------------------------------------------------------
+
+template <> void ClassDescription<TcxCustomGroupBox>::Describe(TClassTables& t)
+{
+    using G = TcxCustomGroupBox;
+    t.Property("Alignment", &G::GetAlignment, &G::SetAlignment, CaptionAlignmentInfo).Default(alTopLeft);
+}
+IMPLEMENT_CLASS(TcxCustomGroupBox)
+
+template <> void ClassDescription<TcxGroupBox>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxGroupBox)
+
+TcxCustomGroupBox::TcxCustomGroupBox(TComponent* owner)
+    : TcxCustomGroupBox(owner, ClassOf<TcxCustomGroupBoxProperties>())
+{
+}
+
+TcxCustomGroupBox::TcxCustomGroupBox(TComponent* owner, TClass propertiesClass)
+    : TcxCustomEdit(owner, GroupBoxKind(propertiesClass))
+{
+    SetControlStyle(GetControlStyle() + TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents});
+    SetBounds(GetLeft(), GetTop(), 185, 105);
+    SetTabStop(false);
+}
+
+void TcxCustomGroupBox::SetAlignment(TcxCaptionAlignment value)
+{
+    if (FAlignment == value)
+        return;
+    FAlignment = value;
+    if (HandleAllocated()) {
+        RefreshAtCursor();
+        Realign();
+    }
+    Invalidate();
+}
+
+void TcxCustomGroupBox::InitializeViewData(TcxCustomEditViewData* viewData)
+{
+    TcxCustomEdit::InitializeViewData(viewData);
+    if (auto* data = dynamic_cast<TcxGroupBoxViewData*>(viewData)) {
+        data->Alignment = FAlignment;
+        data->Caption = const_cast<TcxCustomGroupBox*>(this)->GetText();
+    }
+}
+
+void TcxCustomGroupBox::AdjustClientRect(TRect& rect)
+{
+    if (IsDestroying() || !HandleAllocated()) {
+        TcxCustomEdit::AdjustClientRect(rect);
+        return;
+    }
+    // Laid out afresh: the frame and the caption's side leave the rest to the children.
+    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+    TcxGroupBoxViewInfo info;
+    viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), {-1, -1}, 0, {}, &info, false);
+    rect = info.ClientRect;
+}
+
+void TcxCustomGroupBox::TextChanged()
+{
+    TcxCustomEdit::TextChanged();
+    Invalidate();
+}
+
+TcxGroupBox::TcxGroupBox(TComponent* owner) : TcxCustomGroupBox(owner, ClassOf<TcxCustomGroupBoxProperties>()) {}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "controls/editors/custom_edit.h"
+#include "controls/editors/edit_properties.h"
+#include "controls/editors/edit_view_data.h"
+#include "controls/editors/text_edit_view_data.h"
+
+#include <memory>
+
+enum TcxCaptionAlignment : Byte
+{
+    alTopLeft,
+    alTopCenter,
+    alTopRight,
+    alBottomLeft,
+    alBottomCenter,
+    alBottomRight,
+    alLeftTop,
+    alLeftCenter,
+    alLeftBottom,
+    alRightTop,
+    alRightCenter,
+    alRightBottom,
+    alCenterCenter
+};
+
+inline bool IsVerticalCaption(TcxCaptionAlignment a)
+{
+    return a >= alLeftTop && a <= alRightBottom;
+}
+
+// Where a caption of the given size (its length along the text and its height across it) lies in
+// a group box: 8 pixels in from a corner, centred, or at the far end; a vertical caption in the
+// strip along the left or right edge. shadow is the width a shadow takes from the box (3 or 0).
+TRect GroupBoxCaptionRect(TcxCaptionAlignment alignment, int width, int height, int captionWidth, int captionHeight,
+                          int shadow);
+
+// The frame of a group box: the control's rectangle moved in by half a caption line on the
+// caption's side, so the line runs through the caption's middle.
+TRect GroupBoxFrameRect(TcxCaptionAlignment alignment, const TRect& bounds, int lineHeight);
+
+class TcxCustomGroupBoxProperties : public TcxCustomEditProperties
+{
+    DECLARE_CLASS(TcxCustomGroupBoxProperties, TcxCustomEditProperties)
+
+public:
+    using TcxCustomEditProperties::TcxCustomEditProperties;
+    TClass GetViewDataClass() const override;
+    TClass GetViewInfoClass() const override;
+    TClass GetEditControlClass() const override;
+};
+
+// The painting of a group box: its frame by border style, the caption band left out of it, and
+// the caption, turned for the left and right sides.
+class TcxGroupBoxViewInfo : public TcxCustomTextEditViewInfo
+{
+    DECLARE_CLASS(TcxGroupBoxViewInfo, TcxCustomTextEditViewInfo)
+
+public:
+    void Assign(const TcxContainerViewInfo& source) override;
+    void PaintOn(TcxCanvas* canvas) override;
+
+    TcxCaptionAlignment Alignment = alTopLeft;
+    AnsiString Caption;
+    TRect CaptionRect;
+    TRect FrameRect;
+    int LineHeight = 0;
+};
+
+class TcxGroupBoxViewData : public TcxCustomEditViewData
+{
+    DECLARE_CLASS(TcxGroupBoxViewData, TcxCustomEditViewData)
+
+public:
+    void Calculate(TcxCanvas* canvas, const TRect& bounds, const TPoint& p, int button, TShiftState shift,
+                   TcxCustomEditViewInfo* viewInfo, bool isMouseEvent) override;
+
+    TcxCaptionAlignment Alignment = alTopLeft;
+    AnsiString Caption;
+};
+
+// A captioned frame that holds child controls inside it.
+class TcxCustomGroupBox : public TcxCustomEdit
+{
+    DECLARE_CLASS(TcxCustomGroupBox, TcxCustomEdit)
+
+public:
+    explicit TcxCustomGroupBox(TComponent* owner);
+    TcxCaptionAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TcxCaptionAlignment value);
+
+protected:
+    TcxCustomGroupBox(TComponent* owner, TClass propertiesClass);
+    void InitializeViewData(TcxCustomEditViewData* viewData) override;
+    bool CanFocusOnClick() override { return false; }
+    // A frame for other controls keeps the size it is given.
+    using TcxCustomEdit::CanAutoSize;
+    bool CanAutoSize() override { return false; }
+    bool GetDefaultParentColor() override { return true; }
+    void TextChanged() override;
+    void AdjustClientRect(TRect& rect) override;
+
+private:
+    TcxCaptionAlignment FAlignment = alTopLeft;
+};
+
+class TcxGroupBox : public TcxCustomGroupBox
+{
+    DECLARE_CLASS(TcxGroupBox, TcxCustomGroupBox)
+
+public:
+    explicit TcxGroupBox(TComponent* owner);
+};

@@ -1,0 +1,131 @@
+#include "controls/editors/specialised/group_box.h"
+
+#include "platform/forms/bitmap.h"
+#include "platform/user/test_driver.h"
+#include "tests/controls/editors/specialised/specialised_test_support.h"
+#include "tests/controls/foundation/foundation_test_support.h"
+
+#include <string>
+
+namespace {
+
+std::string Show(const TRect& r)
+{
+    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom) + ")";
+}
+
+TEST(GroupBoxLayout, CaptionRectanglesOfTheThirteenAlignments)
+{
+    struct Case
+    {
+        TcxCaptionAlignment Alignment;
+        int Shadow;
+        TRect Expected;
+    };
+    // A 185 x 105 box and a caption 40 long and 13 high.
+    const Case cases[] = {
+        {alTopLeft, 0, {8, 0, 48, 13}},        {alTopCenter, 0, {72, 0, 112, 13}},
+        {alTopRight, 0, {137, 0, 177, 13}},    {alBottomLeft, 0, {8, 90, 48, 103}},
+        {alBottomCenter, 0, {72, 90, 112, 103}}, {alBottomRight, 0, {137, 90, 177, 103}},
+        {alLeftTop, 0, {-1, 8, 12, 48}},       {alLeftCenter, 0, {-1, 33, 12, 73}},
+        {alLeftBottom, 0, {-1, 57, 12, 97}},   {alRightTop, 0, {173, 8, 186, 48}},
+        {alRightCenter, 0, {173, 32, 186, 72}}, {alRightBottom, 0, {173, 57, 186, 97}},
+        {alCenterCenter, 0, {72, 46, 112, 59}},
+        // A shadow takes 3 pixels from the box where the caption is measured from the far side.
+        {alTopCenter, 3, {71, 0, 111, 13}},    {alTopRight, 3, {134, 0, 174, 13}},
+        {alLeftBottom, 3, {-1, 54, 12, 94}},   {alRightBottom, 3, {173, 57, 186, 97}},
+        {alCenterCenter, 3, {71, 44, 111, 57}},
+    };
+    for (const Case& c : cases) {
+        const TRect r = GroupBoxCaptionRect(c.Alignment, 185, 105, 40, 13, c.Shadow);
+        EXPECT_EQ(Show(r), Show(c.Expected)) << int(c.Alignment) << " shadow " << c.Shadow;
+    }
+    EXPECT_EQ(Show(GroupBoxFrameRect(alTopLeft, {0, 0, 185, 105}, 13)), "(0,6,185,105)");
+    EXPECT_EQ(Show(GroupBoxFrameRect(alBottomRight, {0, 0, 185, 105}, 13)), "(0,0,185,99)");
+    EXPECT_EQ(Show(GroupBoxFrameRect(alLeftCenter, {0, 0, 185, 105}, 13)), "(6,0,185,105)");
+    EXPECT_EQ(Show(GroupBoxFrameRect(alRightTop, {0, 0, 185, 105}, 13)), "(0,0,179,105)");
+}
+
+using GroupBoxPaintTest = SpecialisedFormTest;
+
+TEST_F(GroupBoxPaintTest, ContactSheetOfAlignmentsAndBorderStyles)
+{
+    const TcxEditBorderStyle borders[] = {ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D, ebsUltraFlat, ebsOffice11};
+    constexpr int kCellWidth = 150;
+    constexpr int kCellHeight = 90;
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(0, 0, kCellWidth - 10, kCellHeight - 10);
+    box->SetText("Районы"_cp);
+    ShowForm();
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(13 * kCellWidth, 7 * kCellHeight);
+    sheet.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+    sheet.GetCanvas()->FillRect({0, 0, sheet.GetWidth(), sheet.GetHeight()});
+    for (int row = 0; row < 7; ++row) {
+        box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(borders[row]));
+        for (int a = 0; a < 13; ++a) {
+            box->SetAlignment(TcxCaptionAlignment(a));
+            test_driver::PumpUntilIdle();
+            box->PaintTo(sheet.GetCanvas()->GetHandle(), a * kCellWidth + 5, row * kCellHeight + 5);
+        }
+    }
+    SaveScreenshot(sheet, "group_box_sheet");
+    // The caption band is left out of the frame: on a single frame the top line has a gap where a
+    // top-left caption stands.
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
+    box->SetAlignment(alTopLeft);
+    test_driver::PumpUntilIdle();
+    TBitmap single;
+    single.SetPixelFormat(pf32bit);
+    single.SetSize(box->GetWidth(), box->GetHeight());
+    box->PaintTo(single.GetCanvas()->GetHandle(), 0, 0);
+    int frameY = -1;
+    for (int y = 0; y < 20 && frameY < 0; ++y)
+        if (single.GetCanvas()->GetPixels(box->GetWidth() / 2 + 40, y) != single.GetCanvas()->GetPixels(box->GetWidth() / 2 + 40, 30))
+            frameY = y;
+    SaveScreenshot(single, "group_box_single");
+    ASSERT_GE(frameY, 3) << "the frame runs through the caption's middle, not along the top edge";
+    EXPECT_EQ(single.GetCanvas()->GetPixels(3, frameY), single.GetCanvas()->GetPixels(box->GetWidth() / 2 + 40, frameY));
+    EXPECT_NE(single.GetCanvas()->GetPixels(10, frameY), single.GetCanvas()->GetPixels(box->GetWidth() / 2 + 40, frameY))
+        << "no frame line behind the caption";
+}
+
+TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
+{
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 185, 105);
+    box->SetText("Районы"_cp);
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
+    auto* child = new TcxGroupBox(Form);
+    child->SetParent(box);
+    child->SetAlign(alClient);
+    ShowForm();
+    struct Case
+    {
+        TcxCaptionAlignment Alignment;
+        bool CaptionTop, CaptionBottom, CaptionLeft, CaptionRight;
+    };
+    const Case cases[] = {{alTopLeft, true, false, false, false},
+                          {alBottomCenter, false, true, false, false},
+                          {alLeftCenter, false, false, true, false},
+                          {alRightBottom, false, false, false, true},
+                          {alCenterCenter, false, false, false, false}};
+    for (const Case& c : cases) {
+        box->SetAlignment(c.Alignment);
+        test_driver::PumpUntilIdle();
+        const TRect r = child->GetBoundsRect();
+        // One pixel of frame on the other sides; the caption's side keeps a caption line and 3.
+        EXPECT_EQ(r.Top > 10, c.CaptionTop) << int(c.Alignment) << " top " << r.Top;
+        EXPECT_EQ(box->GetHeight() - r.Bottom > 10, c.CaptionBottom) << int(c.Alignment);
+        EXPECT_EQ(r.Left > 10, c.CaptionLeft) << int(c.Alignment);
+        EXPECT_EQ(box->GetWidth() - r.Right > 10, c.CaptionRight) << int(c.Alignment);
+        EXPECT_GE(r.Left, 1);
+        EXPECT_GE(r.Top, 1);
+    }
+}
+
+} // namespace
