@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using enum TcxSpinEditValueType;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const AnsiString text(reinterpret_cast<const char*>(data), size);

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+using enum TcxSpinEditValueType;
+
 namespace
 {
 constexpr std::string_view kSpinEditKindText = "SpinEdit|Represents a spin editor";

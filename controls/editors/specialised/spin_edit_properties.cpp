@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+using enum TcxSpinEditValueType;
+
 const TEnumInfo SpinEditValueTypeInfo{{"vtInt", "vtFloat"}};
 const TEnumInfo SpinEditButtonsPositionInfo{{"sbpHorzLeftRight", "sbpHorzRight", "sbpVert"}};
 

@@ -10,7 +10,9 @@
 // The settings and value arithmetic of the spin editor: a number typed or stepped up and down
 // within typed bounds, as an integer or a floating-point value.
 
-enum TcxSpinEditValueType
+// Scoped: the utility spin edit's value type has a vtFloat of its own. Code of this editor says
+// `using enum TcxSpinEditValueType;`.
+enum class TcxSpinEditValueType
 {
     vtInt,
     vtFloat
@@ -171,7 +173,7 @@ private:
     double FLargeIncrement = 10.0;
     bool FExceptionOnInvalidInput = false;
     bool FUseCtrlIncrement = false;
-    TcxSpinEditValueType FValueType = vtInt;
+    TcxSpinEditValueType FValueType = TcxSpinEditValueType::vtInt;
 };
 
 class TcxSpinEditProperties : public TcxCustomSpinEditProperties

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using enum TcxSpinEditValueType;
+
 namespace
 {
 

@@ -6,6 +6,8 @@
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+using enum TcxSpinEditValueType;
+
 namespace
 {
 
