@@ -2,6 +2,7 @@
 
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
+#include "controls/editors/specialised/currency_edit.h"
 #include "controls/editors/specialised/repository_items.h"
 #include "controls/editors/specialised/rich_edit.h"
 #include "controls/editors/specialised/spin_edit.h"
@@ -12,11 +13,13 @@ void InitializeSpecialisedEditors()
     InitializeRichEditUnit();
     InitializeColorComboBoxUnit();
     InitializeSpinEditUnit();
+    InitializeCurrencyEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeCurrencyEditUnit();
     FinalizeSpinEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeRichEditUnit();
