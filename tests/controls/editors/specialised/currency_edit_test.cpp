@@ -10,6 +10,8 @@
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -132,6 +134,60 @@ TEST_F(CurrencyEditTest, EmptyTextIsNullOrZeroAndNullShowsTheNullTextUnfocused)
     edit->PrepareEditValue(Variant(AnsiString()), value, true);
     EXPECT_FALSE(VarIsNull(value));
     EXPECT_EQ(value.AsDouble(), 0);
+}
+
+TEST_F(CurrencyEditTest, UnfocusedAmountsShowInTheCurrencyFormat)
+{
+    // The controller builds its currency format from the locale: rebuilt for the test, and again
+    // once the locale is restored.
+    struct RefreshOnExit
+    {
+        ~RefreshOnExit() { GetFormatController()->Refresh(); }
+    } refreshOnExit;
+    TFormatSettings roubles = FormatSettings();
+    roubles.CurrencyString = "р."_cp;
+    roubles.CurrencyFormat = 3;
+    roubles.NegCurrFormat = 8;
+    FormatSettingsScope locale(roubles);
+    GetFormatController()->Refresh();
+
+    Form->SetBounds(0, 0, 300, 200);
+    struct Case
+    {
+        Variant Value;
+        bool Nullable;
+        AnsiString Shown;
+    };
+    const Case cases[] = {
+        {Variant(1234.5), true, "1 234,50 р."_cp},
+        {Variant(-7.0), true, "-7,00 р."_cp},
+        {Null(), true, "нет"_cp},
+        {Null(), false, "0,00 р."_cp},
+    };
+    std::vector<TcxCurrencyEdit*> edits;
+    for (const Case& c : cases) {
+        auto* edit = new TcxCurrencyEdit(Form);
+        edit->SetParent(Form);
+        edit->SetBounds(10, 10 + int(edits.size()) * 30, 160, 21);
+        edit->GetProperties()->SetNullString("нет"_cp);
+        edit->GetProperties()->SetNullable(c.Nullable);
+        edit->SetEditValue(c.Value);
+        edits.push_back(edit);
+    }
+    auto* typed = new TcxCurrencyEdit(Form);
+    typed->SetParent(Form);
+    typed->SetBounds(10, 130, 160, 21);
+    typed->SetValue(1234.5);
+    ShowForm();
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        EXPECT_EQ(edits[i]->GetText(), cases[i].Shown) << i;
+
+    typed->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(typed->GetText(), "1234,5") << "focused, the amount is plain text";
+    test_driver::PressKey(VK_END);
+    test_driver::TypeText("7");
+    EXPECT_TRUE(test_driver::Screenshot(BuildFolderPath("currency_edits.png")));
 }
 
 class TCurrencyRoot : public TForm
