@@ -240,8 +240,12 @@ void TcxCustomCurrencyEditProperties::ValidateDisplayValue(Variant& displayValue
                                                            TcxCustomEdit* edit)
 {
     double number = 0;
-    error = !TryCurrencyTextToFloat(VarToStr(displayValue), number);
-    TcxCustomTextEditProperties::ValidateDisplayValue(displayValue, errorText, error, edit);
+    bool rejected = !TryCurrencyTextToFloat(VarToStr(displayValue), number);
+    if (!rejected && IsValueBoundsDefined())
+        ValidateValueBounds(displayValue, errorText, rejected, edit);
+    // The base check starts from "no error" for the validate handlers; this verdict stands.
+    TcxCustomEditProperties::ValidateDisplayValue(displayValue, errorText, error, edit);
+    error = error || rejected;
 }
 
 bool TcxCustomCurrencyEditProperties::IsEditTextFormatted(TcxCustomEdit* edit)

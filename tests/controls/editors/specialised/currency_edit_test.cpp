@@ -190,6 +190,35 @@ TEST_F(CurrencyEditTest, UnfocusedAmountsShowInTheCurrencyFormat)
     EXPECT_TRUE(test_driver::Screenshot(BuildFolderPath("currency_edits.png")));
 }
 
+TEST_F(CurrencyEditTest, ValidationRefusesWhatDoesNotConvertAndWhatLiesOutOfBounds)
+{
+    TcxCurrencyEdit* edit = MakeFocusedEdit();
+    TcxCurrencyEditProperties* properties = edit->GetProperties();
+    properties->SetMinValue(10);
+    properties->SetMaxValue(100);
+    struct Case
+    {
+        const char* Text;
+        bool Error;
+        const char* ErrorText;
+    };
+    const Case cases[] = {
+        {"12,5", false, "Invalid input value. Use escape key to abandon changes"},
+        {"1e309", true, "Invalid input value. Use escape key to abandon changes"},
+        {"  ", true, "Invalid input value. Use escape key to abandon changes"},
+        {"5", true, "Value out of bounds"},
+        {"100,01", true, "Value out of bounds"},
+    };
+    for (const Case& c : cases) {
+        Variant display = Variant(AnsiString(c.Text));
+        TCaption errorText;
+        bool error = false;
+        properties->ValidateDisplayValue(display, errorText, error, edit);
+        EXPECT_EQ(error, c.Error) << c.Text;
+        EXPECT_EQ(errorText, c.ErrorText) << c.Text;
+    }
+}
+
 class TCurrencyRoot : public TForm
 {
     DECLARE_CLASS(TCurrencyRoot, TForm)
