@@ -101,6 +101,12 @@ TEST_F(CurrencyEditTest, ValueIsClampedWhenWrittenAndNullReadsZero)
         EXPECT_DOUBLE_EQ(edit->GetValue(), c.Stored) << c.Written;
     }
 
+    // Bounds that change under a value pull it in.
+    edit->SetValue(50);
+    properties->SetMinValue(60);
+    EXPECT_DOUBLE_EQ(edit->GetValue(), 60);
+    properties->SetMinValue(10);
+
     // Equal bounds are no bounds.
     properties->SetMinValue(0);
     properties->SetMaxValue(0);
