@@ -1,5 +1,10 @@
 #include "controls/editors/specialised/currency_edit_properties.h"
 
+#include "controls/editors/format_controller.h"
+#include "controls/editors/specialised/currency_edit.h"
+#include "controls/editors/variant_routines.h"
+#include "platform/rtl/exceptions.h"
+
 #include "platform/classes/class_registry.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/currency.h"
@@ -180,12 +185,16 @@ double TcxCustomCurrencyEditProperties::ClampToBounds(double value)
     return value;
 }
 
-bool TcxCustomCurrencyEditProperties::IsValidChar(const AnsiString& text, int selStart, int selLength, char ch) const
+bool TcxCustomCurrencyEditProperties::IsCandidateChar(char ch) const
 {
     const TFormatSettings& locale = FormatSettings();
-    const bool candidate = (ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == 'e' || ch == 'E' ||
-                           ch == locale.DecimalSeparator || (FUseThousandSeparator && ch == locale.ThousandSeparator);
-    if (!candidate)
+    return (ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == 'e' || ch == 'E' ||
+           ch == locale.DecimalSeparator || (FUseThousandSeparator && ch == locale.ThousandSeparator);
+}
+
+bool TcxCustomCurrencyEditProperties::IsValidChar(const AnsiString& text, int selStart, int selLength, char ch) const
+{
+    if (!IsCandidateChar(ch))
         return false;
     AnsiString wouldBe = text;
     selStart = std::clamp(selStart, 0, int(wouldBe.size()));
@@ -194,6 +203,66 @@ bool TcxCustomCurrencyEditProperties::IsValidChar(const AnsiString& text, int se
         return true;
     wouldBe.insert(std::size_t(selStart), 1, ch);
     return CheckDecimalPlaces(GetDecimalPlaces(), wouldBe);
+}
+
+TClass TcxCustomCurrencyEditProperties::GetEditControlClass() const
+{
+    return ClassOf<TcxCurrencyEdit>();
+}
+
+AnsiString TcxCustomCurrencyEditProperties::GetDefaultDisplayFormat()
+{
+    return GetFormatController()->CurrencyFormat();
+}
+
+void TcxCustomCurrencyEditProperties::PrepareDisplayValue(const Variant& editValue, Variant& displayValue,
+                                                          bool isFocused)
+{
+    if (VarIsNullOrEmptyString(editValue)) {
+        if (isFocused)
+            displayValue = Variant(AnsiString());
+        else if (FNullable)
+            displayValue = Variant(FNullString);
+        else
+            TcxCustomTextEditProperties::PrepareDisplayValue(Variant(0.0), displayValue, false);
+        return;
+    }
+    try {
+        TcxCustomTextEditProperties::PrepareDisplayValue(editValue, displayValue, isFocused);
+    } catch (const EConvertError&) {
+        displayValue = isFocused ? Variant(AnsiString()) : editValue;
+    } catch (const EVariantError&) {
+        displayValue = isFocused ? Variant(AnsiString()) : editValue;
+    }
+}
+
+void TcxCustomCurrencyEditProperties::ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error,
+                                                           TcxCustomEdit* edit)
+{
+    double number = 0;
+    bool rejected = !TryCurrencyTextToFloat(VarToStr(displayValue), number);
+    if (!rejected && IsValueBoundsDefined())
+        ValidateValueBounds(displayValue, errorText, rejected, edit);
+    // The base check starts from "no error" for the validate handlers; this verdict stands.
+    TcxCustomEditProperties::ValidateDisplayValue(displayValue, errorText, error, edit);
+    error = error || rejected;
+}
+
+bool TcxCustomCurrencyEditProperties::IsEditTextFormatted(TcxCustomEdit* edit)
+{
+    bool isCurrency = false;
+    bool getTextHandler = false;
+    AnsiString format;
+    GetEditFormatInfo(isCurrency, getTextHandler, format, edit);
+    return !format.empty() || getTextHandler;
+}
+
+bool TcxCustomCurrencyEditProperties::IsDisplayValueValid(Variant& value, bool focused)
+{
+    if (!focused || IsEditTextFormatted(nullptr))
+        return true;
+    double number = 0;
+    return TryCurrencyTextToFloat(VarToStr(value), number);
 }
 
 template <>

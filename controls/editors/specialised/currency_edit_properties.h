@@ -33,6 +33,23 @@ public:
     void Assign(TPersistent* source) override;
     TClass GetAssignedValuesClass() const override;
     bool IsEditValueNumeric() override { return true; }
+    TClass GetEditControlClass() const override;
+    // The bound data's display format may apply, but never as a currency edit format.
+    TcxEditDisplayFormatOptions GetDisplayFormatOptions() const override
+    {
+        return {dfoDataDisplayFormat, dfoNotForCurrency};
+    }
+    // Without a display format of its own an amount is shown in the locale's currency format.
+    AnsiString GetDefaultDisplayFormat() override;
+    bool UsesThousandSeparator(bool flag) override { return !flag && FUseThousandSeparator; }
+    // The amount is formatted here: no data source reports a text handler of its own.
+    bool IsValueFormattedByData(bool) const override { return false; }
+    void PrepareDisplayValue(const Variant& editValue, Variant& displayValue, bool isFocused) override;
+    void ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error, TcxCustomEdit* edit) override;
+    bool IsDisplayValueValid(Variant& value, bool focused) override;
+    // Whether an edit format (or a text handler of the data) lays out the focused text, so that
+    // it need not be a plain amount.
+    bool IsEditTextFormatted(TcxCustomEdit* edit);
 
     // The locale's currency decimals, read at each use, unless assigned.
     int GetDecimalPlaces() const;
@@ -55,6 +72,9 @@ public:
     // Whether typing ch over the selection of text keeps a text that converts within the
     // decimal places ("-" into an empty text is taken, so a negative number can be started).
     bool IsValidChar(const AnsiString& text, int selStart, int selLength, char ch) const;
+    // Whether ch may appear in an amount at all: digits, signs, the exponent letter, the decimal
+    // separator and, when in use, the thousand separator.
+    bool IsCandidateChar(char ch) const;
 
 private:
     int FDecimalPlaces = 2;

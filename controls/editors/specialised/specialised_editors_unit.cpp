@@ -3,6 +3,7 @@
 #include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
+#include "controls/editors/specialised/currency_edit.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/progress_bar.h"
@@ -16,6 +17,7 @@ void InitializeSpecialisedEditors()
     InitializeRichEditUnit();
     InitializeColorComboBoxUnit();
     InitializeSpinEditUnit();
+    InitializeCurrencyEditUnit();
     InitializeHyperLinkEditUnit();
     InitializeProgressBarUnit();
     InitializeMRUEditUnit();
@@ -29,6 +31,7 @@ void FinalizeSpecialisedEditors()
     FinalizeMRUEditUnit();
     FinalizeProgressBarUnit();
     FinalizeHyperLinkEditUnit();
+    FinalizeCurrencyEditUnit();
     FinalizeSpinEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeRichEditUnit();

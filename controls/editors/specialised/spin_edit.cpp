@@ -203,7 +203,7 @@ Variant TcxCustomSpinEdit::ZeroClamped()
     return p->ApplyValueType(p->ClampValue(Variant(Integer(0))));
 }
 
-bool TcxCustomSpinEdit::TextToValue(const AnsiString& text, Variant& value, bool raise)
+bool TcxCustomSpinEdit::TextToValue(const AnsiString& text, Variant& value, bool raise, TCaption* errorTextOut)
 {
     TcxCustomSpinEditProperties* p = GetActiveSpinProperties();
     if (text.empty()) {
@@ -219,6 +219,8 @@ bool TcxCustomSpinEdit::TextToValue(const AnsiString& text, Variant& value, bool
         } catch (const Exception& e) {
             if (raise)
                 throw;
+            if (errorTextOut != nullptr)
+                *errorTextOut = e.Message();
             return false;
         }
     }
@@ -227,10 +229,20 @@ bool TcxCustomSpinEdit::TextToValue(const AnsiString& text, Variant& value, bool
             errorText = "Invalid numeric value";
         if (raise && p->GetExceptionOnInvalidInput())
             throw EcxEditError(errorText);
+        if (errorTextOut != nullptr)
+            *errorTextOut = errorText;
         value = FLastValidValue;
     }
     value = p->ApplyValueType(value);
     return !error;
+}
+
+bool TcxCustomSpinEdit::GetValidationValue(const AnsiString& text, Variant& value, TCaption& errorText)
+{
+    if (FTyped)
+        return TextToValue(text, value, false, &errorText);
+    value = FLastValidValue;
+    return true;
 }
 
 AnsiString TcxCustomSpinEdit::ValueToDisplayText(const Variant& value)

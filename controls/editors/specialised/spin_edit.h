@@ -58,6 +58,9 @@ public:
     // Steps the value as the spin button of kind does; a user edit under locked change events.
     virtual void DoSpin(TcxSpinKind kind);
     int GetPressedSpinButton() const { return FPressedSpinButton; }
+    // The value a validation judges: the text's when it was typed since the value was taken
+    // over, else the last valid value. False (with the reason) when the typed text is no number.
+    bool GetValidationValue(const AnsiString& text, Variant& value, TCaption& errorText);
     bool IsSpinTimerRunning() const { return FTimer != nullptr; }
 
 protected:
@@ -79,7 +82,7 @@ protected:
     void InitializeEditData() override;
 
     // The value of a text; falls back to the last valid value when it is no number.
-    bool TextToValue(const AnsiString& text, Variant& value, bool raise);
+    bool TextToValue(const AnsiString& text, Variant& value, bool raise, TCaption* errorText = nullptr);
     AnsiString ValueToDisplayText(const Variant& value);
 
 private:

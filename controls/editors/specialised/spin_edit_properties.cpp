@@ -449,6 +449,37 @@ bool TcxCustomSpinEditProperties::IsEditValueValid(const Variant& editValue, boo
     }
 }
 
+void TcxCustomSpinEditProperties::ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error,
+                                                       TcxCustomEdit* edit)
+{
+    const AnsiString text = VarToStr(displayValue);
+    Variant value;
+    bool rejected = false;
+    if (auto* spin = dynamic_cast<TcxCustomSpinEdit*>(edit))
+        rejected = !spin->GetValidationValue(text, value, errorText);
+    else if (!text.empty())
+        rejected = !StrToValue(text, value);
+    if (!rejected) {
+        if (VarIsNull(value) || VarIsEmpty(value))
+            value = ApplyValueType(ClampValue(Variant(Integer(0))));
+        const Variant lowest = GetTypedMinValue();
+        const Variant highest = GetTypedMaxValue();
+        const double number = value.AsDouble();
+        const bool outside = number < lowest.AsDouble() || number > highest.AsDouble();
+        if (outside && FExceptionOnInvalidInput) {
+            rejected = true;
+            errorText = GetValidateErrorText(1);  // "Value out of bounds"
+        } else if (outside) {
+            value = number < lowest.AsDouble() ? lowest : highest;
+        }
+        displayValue = Variant(PlainText(value));
+    }
+    // The numeric bound check of the text editors is not used: the verdict above stands, and the
+    // validate handlers are asked after it.
+    DoValidate(displayValue, errorText, edit, error);
+    error = error || rejected;
+}
+
 AnsiString TcxCustomSpinEditProperties::PlainText(const Variant& value)
 {
     if (VarType(value) == varInteger || GetValueType() == vtInt)

@@ -103,6 +103,9 @@ public:
     bool IsEditValueValid(const Variant& editValue, bool isInplace) override;
     bool IsEditValueNumeric() override { return true; }
     bool IsDisplayValueValid(Variant& value, bool focused) override;
+    // A typed text must be a number; one out of the bounds is clamped and shown plain, or, under
+    // ExceptionOnInvalidInput, refused as out of bounds.
+    void ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error, TcxCustomEdit* edit) override;
     // An empty spin editor shows 0 clamped into the bounds.
     void GetEmptyEditValue(Variant& value) override;
 

@@ -108,6 +108,61 @@ TEST_F(SpinEditTest, KeysSpinAndTheCharacterFilterFollowsTheSettings)
     EXPECT_EQ(spin->GetValue().AsDouble(), 41) << "but it still spins";
 }
 
+TEST_F(SpinEditTest, ValidationClampsATypedValueOrRefusesItAsOutOfBounds)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    TcxSpinEdit* other = MakeSpin(10, 40);
+    TcxSpinEditProperties* properties = spin->GetProperties();
+    properties->SetMinValue(0);
+    properties->SetMaxValue(10);
+    ShowForm();
+    struct Case
+    {
+        const char* Typed;
+        bool ExceptionOnInvalidInput;
+        bool Error;
+        const char* ErrorText;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"7", false, false, "", "7"},
+        {"25", false, false, "", "10"},
+        {"-3", false, false, "", "0"},
+        {"", false, false, "", "0"},  // nothing typed is 0 clamped
+        {"25", true, true, "Value out of bounds", "25"},
+        {"7", true, false, "", "7"},
+    };
+    for (const Case& c : cases) {
+        properties->SetExceptionOnInvalidInput(c.ExceptionOnInvalidInput);
+        spin->SetFocus();
+        test_driver::PumpUntilIdle();
+        spin->SelectAll();
+        test_driver::PressKey(VK_BACK);
+        test_driver::TypeText(c.Typed);
+        Variant display = Variant(spin->GetText());
+        TCaption errorText;
+        bool error = false;
+        properties->ValidateDisplayValue(display, errorText, error, spin);
+        EXPECT_EQ(error, c.Error) << c.Typed;
+        EXPECT_EQ(errorText, c.ErrorText) << c.Typed;
+        EXPECT_EQ(VarToStr(display), c.Shown) << c.Typed;
+        spin->SetText("5");  // leave a valid text behind for the next case
+        other->SetFocus();
+        test_driver::PumpUntilIdle();
+    }
+
+    // Leaving the field after typing past the maximum clamps the text and the value.
+    properties->SetExceptionOnInvalidInput(false);
+    spin->SetFocus();
+    test_driver::PumpUntilIdle();
+    spin->SelectAll();
+    test_driver::TypeText("99");
+    other->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetText(), "10");
+    EXPECT_EQ(spin->GetValue().AsDouble(), 10);
+}
+
 TEST_F(SpinEditTest, LayoutsPlaceTheButtonsInTheirOrder)
 {
     TcxSpinEdit* spin = MakeSpin(10, 10, 160, 21);
