@@ -366,9 +366,12 @@ void TcxCustomTextEditProperties::PrepareNumericDisplayValue(const Variant& edit
 void TcxCustomTextEditProperties::ValidateDisplayValue(Variant& displayValue, TCaption& errorText, bool& error,
                                                        TcxCustomEdit* edit)
 {
+    bool outOfBounds = false;
     if (IsEditValueNumeric() && IsValueBoundsDefined())
-        ValidateValueBounds(displayValue, errorText, error, edit);
+        ValidateValueBounds(displayValue, errorText, outOfBounds, edit);
     TcxCustomEditProperties::ValidateDisplayValue(displayValue, errorText, error, edit);
+    // The base check starts from "no error" for the validate handlers; the bounds' verdict stands.
+    error = error || outOfBounds;
 }
 
 void TcxCustomTextEditProperties::ValidateValueBounds(Variant& displayValue, TCaption& errorText, bool& error,

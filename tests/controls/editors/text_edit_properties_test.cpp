@@ -134,6 +134,21 @@ TEST_F(TextEditPropertiesTest, RangeBoundsApplyByWhichWereAssigned)
         EXPECT_EQ(error, value > 5 || value < 1) << value;
         EXPECT_EQ(errorText, error ? "Value out of bounds" : "");
     }
+
+    // The whole validation of a numeric kind keeps the bounds' verdict: the validate handlers
+    // start from "no error", and must not turn an out-of-range value into an accepted one.
+    TNumericTextProperties numeric(nullptr);
+    numeric.SetMinValue(1);
+    numeric.SetMaxValue(5);
+    for (double value : {3.0, 6.0}) {
+        Variant display(value);
+        TCaption errorText;
+        bool error = false;
+        numeric.ValidateDisplayValue(display, errorText, error, nullptr);
+        EXPECT_EQ(error, value > 5) << value;
+        if (error)
+            EXPECT_EQ(errorText, "Value out of bounds");
+    }
 }
 
 TEST_F(TextEditPropertiesTest, ListStylesAcceptOnlyItemsOrTheEmptyTextAndCaseWhatTheyAccept)
