@@ -280,12 +280,20 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
         RenderCaption(tab->GetContentBitmap(), caption, r, enabled, background);
         return;
     }
-    if (FCaptionBitmap == nullptr) {
-        FCaptionBitmap = std::make_unique<TBitmap>();
-        FCaptionBitmap->SetPixelFormat(pf32bit);
+    // Sizes come and go with the captions; a bounded number are kept.
+    constexpr std::size_t kMostCaptionBitmaps = 64;
+    std::unique_ptr<TBitmap>& bitmap = FCaptionBitmaps[{r.Width(), r.Height()}];
+    if (bitmap == nullptr) {
+        if (FCaptionBitmaps.size() > kMostCaptionBitmaps) {
+            FCaptionBitmaps.clear();
+            DrawCaption(caption, r, enabled, background);
+            return;
+        }
+        bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(pf32bit);
     }
-    RenderCaption(FCaptionBitmap.get(), caption, r, enabled, background);
-    Canvas()->DrawGraphic(r.Left, r.Top, FCaptionBitmap.get());
+    RenderCaption(bitmap.get(), caption, r, enabled, background);
+    Canvas()->DrawGraphic(r.Left, r.Top, bitmap.get());
 }
 
 std::unique_ptr<TBitmap> TcxPCCustomPainter::RenderRotatedCaption(const AnsiString& caption, const TRect& r,

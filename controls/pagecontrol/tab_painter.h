@@ -4,7 +4,9 @@
 #include "platform/forms/colors.h"
 #include "platform/rtl/object.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TBitmap;
@@ -187,7 +189,9 @@ protected:
     TcxCustomTabControl* FParentControl;  // link; the control painted
     std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
     TabContentRects FContentRects;
-    std::unique_ptr<TBitmap> FCaptionBitmap;  // the caption being drawn, reused by the next one
+    // The caption bitmaps by size, reused by the next caption of that size: a repaint draws
+    // captions of a few sizes over and over, and resizing one bitmap for each was a good part of it.
+    std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;
 
 private:
     std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,

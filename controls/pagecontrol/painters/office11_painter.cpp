@@ -296,5 +296,12 @@ void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabConten
         canvas.FillRectColor({0, 0, size.cx, size.cy}, MixColors(first, second, 50));
         return;
     }
-    FillGradientLines(&canvas, strip, {0, 0, size.cx, size.cy}, first, second, rotate);
+    const TRect whole{0, 0, size.cx, size.cy};
+    TRect covered;
+    // A bitmap inside the strip takes the strip's gradient whole, its edges cutting it off: one
+    // fill per band instead of working out the colour of each line.
+    if (IntersectRect(covered, strip, whole) && EqualRect(covered, whole))
+        FillGradientRect(canvas.GetHandle(), strip, first, second, rotate);
+    else
+        FillGradientLines(&canvas, strip, whole, first, second, rotate);
 }
