@@ -247,7 +247,8 @@ void TcxPCCustomPainter::RenderCaption(TBitmap* bitmap, const AnsiString& captio
     if (IsNativePainter()) {
         target->GetFont()->Assign(Canvas()->GetFont());
     } else {
-        FParentControl->PrepareTabBitmap(bitmap, Canvas(), TSize{r.Width(), r.Height()}, background);
+        const bool covered = FContentRects.VisibleIndex >= 0 && CoversTabTextBitmap();
+        FParentControl->PrepareTabBitmap(bitmap, Canvas(), TSize{r.Width(), r.Height()}, background, !covered);
         textRect = {0, 0, r.Width(), r.Height()};
     }
     PrepareTabTextBitmap(bitmap, FContentRects, FContentRects.VisibleIndex);

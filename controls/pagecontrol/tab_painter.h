@@ -128,6 +128,9 @@ public:
     virtual void DrawFrameBorder();
     virtual void PaintTabs();
     virtual void PrepareTabTextBitmap(TBitmap*, const TabContentRects&, int) {}
+    // True when PrepareTabTextBitmap paints every pixel of a shown tab's caption bitmap, so the
+    // plain fill before it can be left out.
+    virtual bool CoversTabTextBitmap() { return false; }
     virtual void InvalidateNavigatorButton(TcxPCNavigatorButton, TcxPCNavigatorButtonState) {}
     virtual void InvalidateNavigatorRegion() {}
     virtual void RepaintTab(int, TcxPCTabChangeKind) {}

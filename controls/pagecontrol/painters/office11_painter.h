@@ -42,6 +42,7 @@ public:
     void FillNavigatorButton(const TRect& r, TcxPCNavigatorButtonState state) override;
     void DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorButtonState state) override;
     void PrepareTabTextBitmap(TBitmap* bitmap, const TabContentRects& rects, int visibleIndex) override;
+    bool CoversTabTextBitmap() override { return true; }
 
     bool IsGradient();
     bool IsPageGradient();
