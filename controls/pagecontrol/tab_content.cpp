@@ -217,9 +217,12 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
 void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
+    const bool ready = FContentRectsReadyFor == visibleIndex;
+    FContentRectsReadyFor = -1;
     FContentRects.VisibleIndex = visibleIndex;
     PrepareTabFont(tab, Canvas());
-    CalculateTabContentRects(visibleIndex);
+    if (!ready)
+        CalculateTabContentRects(visibleIndex);
     const TColor background = GetTabColor(visibleIndex);
     const bool enabled = tab->IsEnabledNow();
     const int imageIndex = FParentControl->GetImageIndex(tab->GetListIndex());

@@ -192,6 +192,9 @@ protected:
     TcxCustomTabControl* FParentControl;  // link; the control painted
     std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
     TabContentRects FContentRects;
+    // The visible index whose content rectangles were just worked out for the next
+    // DrawTabContent, which then takes them as they are; -1 for none.
+    int FContentRectsReadyFor = -1;
     // The caption bitmaps by size, reused by the next caption of that size: a repaint draws
     // captions of a few sizes over and over, and resizing one bitmap for each was a good part of it.
     std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;

@@ -743,6 +743,7 @@ bool TcxPCStandardPainter::DrawTransparentTabUnclipped(int visibleIndex)
         return false;
     // The content takes itself out of the clip; the body of a transparent tab that is not the
     // main one draws nothing.
+    FContentRectsReadyFor = visibleIndex;
     DrawTabContent(visibleIndex);
     DrawTabBody(visibleIndex);
     return true;
