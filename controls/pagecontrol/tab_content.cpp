@@ -217,9 +217,12 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
 void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
+    const bool ready = FContentRectsReadyFor == visibleIndex;
+    FContentRectsReadyFor = -1;
     FContentRects.VisibleIndex = visibleIndex;
     PrepareTabFont(tab, Canvas());
-    CalculateTabContentRects(visibleIndex);
+    if (!ready)
+        CalculateTabContentRects(visibleIndex);
     const TColor background = GetTabColor(visibleIndex);
     const bool enabled = tab->IsEnabledNow();
     const int imageIndex = FParentControl->GetImageIndex(tab->GetListIndex());
@@ -247,7 +250,8 @@ void TcxPCCustomPainter::RenderCaption(TBitmap* bitmap, const AnsiString& captio
     if (IsNativePainter()) {
         target->GetFont()->Assign(Canvas()->GetFont());
     } else {
-        FParentControl->PrepareTabBitmap(bitmap, Canvas(), TSize{r.Width(), r.Height()}, background);
+        const bool covered = FContentRects.VisibleIndex >= 0 && CoversTabTextBitmap();
+        FParentControl->PrepareTabBitmap(bitmap, Canvas(), TSize{r.Width(), r.Height()}, background, !covered);
         textRect = {0, 0, r.Width(), r.Height()};
     }
     PrepareTabTextBitmap(bitmap, FContentRects, FContentRects.VisibleIndex);
@@ -280,12 +284,20 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
         RenderCaption(tab->GetContentBitmap(), caption, r, enabled, background);
         return;
     }
-    if (FCaptionBitmap == nullptr) {
-        FCaptionBitmap = std::make_unique<TBitmap>();
-        FCaptionBitmap->SetPixelFormat(pf32bit);
+    // Sizes come and go with the captions; a bounded number are kept.
+    constexpr std::size_t kMostCaptionBitmaps = 64;
+    std::unique_ptr<TBitmap>& bitmap = FCaptionBitmaps[{r.Width(), r.Height()}];
+    if (bitmap == nullptr) {
+        if (FCaptionBitmaps.size() > kMostCaptionBitmaps) {
+            FCaptionBitmaps.clear();
+            DrawCaption(caption, r, enabled, background);
+            return;
+        }
+        bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(pf32bit);
     }
-    RenderCaption(FCaptionBitmap.get(), caption, r, enabled, background);
-    Canvas()->DrawGraphic(r.Left, r.Top, FCaptionBitmap.get());
+    RenderCaption(bitmap.get(), caption, r, enabled, background);
+    Canvas()->DrawGraphic(r.Left, r.Top, bitmap.get());
 }
 
 std::unique_ptr<TBitmap> TcxPCCustomPainter::RenderRotatedCaption(const AnsiString& caption, const TRect& r,

@@ -670,7 +670,7 @@ void TcxCustomTabControl::WndProc(TMessage& message)
     TcxControl::WndProc(message);
 }
 
-void TcxCustomTabControl::PrepareTabBitmap(TBitmap* bitmap, TcxCanvas* canvas, TSize size, TColor color)
+void TcxCustomTabControl::PrepareTabBitmap(TBitmap* bitmap, TcxCanvas* canvas, TSize size, TColor color, bool fill)
 {
     // A bitmap already of that format and size is reused as it is: the captions of one paint
     // share one.
@@ -684,5 +684,6 @@ void TcxCustomTabControl::PrepareTabBitmap(TBitmap* bitmap, TcxCanvas* canvas, T
     target->GetBrush()->Assign(canvas->GetBrush());
     target->GetBrush()->SetColor(color);
     target->GetBrush()->SetStyle(bsSolid);
-    target->FillRect({0, 0, size.cx, size.cy});
+    if (fill)
+        target->FillRect({0, 0, size.cx, size.cy});
 }

@@ -191,7 +191,9 @@ public:
     // For each display row the first and last visible index of its shown tabs, -1 for none.
     std::vector<LineSpan> GetDisplayRowSpans() const;
     TSize GetTextSize(TcxTab* tab, const AnsiString& text, TFont* font = nullptr);
-    void PrepareTabBitmap(TBitmap* bitmap, TcxCanvas* canvas, TSize size, TColor color);
+    // Sizes bitmap and gives it canvas's font, pen and brush, the brush in color; fill paints it
+    // in color.
+    void PrepareTabBitmap(TBitmap* bitmap, TcxCanvas* canvas, TSize size, TColor color, bool fill = true);
     void InvalidateWithChildren();
     // The margins of the tab areas with the tabs turned to the top (left, top, right, bottom).
     TabMargins CanonicalTabAreaMargins() const;

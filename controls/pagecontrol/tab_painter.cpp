@@ -274,9 +274,21 @@ void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
 {
     if (IsNativePainter())
         return;
+    const std::unique_ptr<TcxRegion> tab = GetTabClipRegion(visibleIndex);
+    TRect box;
+    if (GetRgnBox(tab->GetHandle(), &box) == SIMPLEREGION) {
+        // A rectangular tab, the usual case, takes its content rectangles out one by one: the
+        // same clip as the region arithmetic below, without copying the clip twice per tab.
+        for (const TRect& r : {FContentRects.ImageRect, FContentRects.TextRect}) {
+            TRect part;
+            if (IntersectRect(part, r, box))
+                Canvas()->ExcludeRectFromClip(part);
+        }
+        return;
+    }
     TcxRegion content(FContentRects.ImageRect);
     content.Combine(TcxRegion(FContentRects.TextRect), roAdd);
-    content.Combine(GetTabClipRegion(visibleIndex), roIntersect);
+    content.Combine(*tab, roIntersect);
     Canvas()->SetClipRegion(content, roSubtract);
 }
 

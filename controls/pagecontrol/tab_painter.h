@@ -4,7 +4,9 @@
 #include "platform/forms/colors.h"
 #include "platform/rtl/object.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TBitmap;
@@ -126,6 +128,9 @@ public:
     virtual void DrawFrameBorder();
     virtual void PaintTabs();
     virtual void PrepareTabTextBitmap(TBitmap*, const TabContentRects&, int) {}
+    // True when PrepareTabTextBitmap paints every pixel of a shown tab's caption bitmap, so the
+    // plain fill before it can be left out.
+    virtual bool CoversTabTextBitmap() { return false; }
     virtual void InvalidateNavigatorButton(TcxPCNavigatorButton, TcxPCNavigatorButtonState) {}
     virtual void InvalidateNavigatorRegion() {}
     virtual void RepaintTab(int, TcxPCTabChangeKind) {}
@@ -187,7 +192,12 @@ protected:
     TcxCustomTabControl* FParentControl;  // link; the control painted
     std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
     TabContentRects FContentRects;
-    std::unique_ptr<TBitmap> FCaptionBitmap;  // the caption being drawn, reused by the next one
+    // The visible index whose content rectangles were just worked out for the next
+    // DrawTabContent, which then takes them as they are; -1 for none.
+    int FContentRectsReadyFor = -1;
+    // The caption bitmaps by size, reused by the next caption of that size: a repaint draws
+    // captions of a few sizes over and over, and resizing one bitmap for each was a good part of it.
+    std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;
 
 private:
     std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,

@@ -6,6 +6,7 @@
 #include "controls/foundation/painter.h"
 #include "controls/pagecontrol/tab_control.h"
 #include "platform/forms/bitmap.h"
+#include "platform/gdi/blits.h"
 #include "platform/gdi/clipping.h"
 #include "platform/rtl/class_tables.h"
 
@@ -41,6 +42,8 @@ void ClassDescription<TcxPCOffice11Painter>::Describe(TClassTables&)
 {
 }
 IMPLEMENT_CLASS(TcxPCOffice11Painter)
+
+TcxPCOffice11Painter::~TcxPCOffice11Painter() = default;
 
 TColor TcxPCOffice11Painter::GetBorderColor() { return Office11SelectionBorderColor(); }
 
@@ -296,5 +299,29 @@ void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabConten
         canvas.FillRectColor({0, 0, size.cx, size.cy}, MixColors(first, second, 50));
         return;
     }
-    FillGradientLines(&canvas, strip, {0, 0, size.cx, size.cy}, first, second, rotate);
+    const TRect whole{0, 0, size.cx, size.cy};
+    TRect covered;
+    // A bitmap inside the strip takes the strip's gradient whole, its edges cutting it off: one
+    // fill per band instead of working out the colour of each line.
+    if (!IntersectRect(covered, strip, whole) || !EqualRect(covered, whole)) {
+        FillGradientLines(&canvas, strip, whole, first, second, rotate);
+        return;
+    }
+    // Across the gradient every line is alike, so only the strip's extent along it matters.
+    const std::array<int, 7> key{size.cx, size.cy, rotate ? strip.Left : strip.Top, rotate ? strip.Right : strip.Bottom,
+                                 int(ColorToRGB(first)), int(ColorToRGB(second)), rotate ? 1 : 0};
+    std::unique_ptr<TBitmap>& background = FCaptionGradients[key];
+    if (background == nullptr) {
+        constexpr std::size_t kMostCaptionGradients = 64;
+        if (FCaptionGradients.size() > kMostCaptionGradients) {
+            FCaptionGradients.clear();
+            PrepareTabTextBitmap(bitmap, rects, visibleIndex);
+            return;
+        }
+        background = std::make_unique<TBitmap>();
+        background->SetPixelFormat(pf32bit);
+        background->SetSize(size.cx, size.cy);
+        FillGradientRect(background->GetCanvas()->GetHandle(), strip, first, second, rotate);
+    }
+    BitBlt(canvas.GetHandle(), 0, 0, size.cx, size.cy, background->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
 }

@@ -2,6 +2,10 @@
 
 #include "controls/pagecontrol/painters/flat_painters.h"
 
+#include <array>
+#include <map>
+#include <memory>
+
 // The flat layout in the Office 2003 colours of the system's scheme: gradient rows and page, the
 // selection-border colour for the frame, the main tab and the buttons, etched separators, and the
 // hot and pressed buttons in the scheme's orange gradients. Colours are read at every paint.
@@ -11,6 +15,7 @@ class TcxPCOffice11Painter : public TcxPCUltraFlatPainter
 
 public:
     using TcxPCUltraFlatPainter::TcxPCUltraFlatPainter;
+    ~TcxPCOffice11Painter() override;
 
     virtual TColor GetBorderColor();
 
@@ -42,6 +47,7 @@ public:
     void FillNavigatorButton(const TRect& r, TcxPCNavigatorButtonState state) override;
     void DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorButtonState state) override;
     void PrepareTabTextBitmap(TBitmap* bitmap, const TabContentRects& rects, int visibleIndex) override;
+    bool CoversTabTextBitmap() override { return true; }
 
     bool IsGradient();
     bool IsPageGradient();
@@ -54,4 +60,9 @@ public:
     void FillRowGradient(TcxCanvas* canvas, const TRect& r, TColor first, TColor second, const TRect* part = nullptr);
     // The rectangle a tab's background gradient spans: the main tab's inside, or the row strip.
     TRect TabGradientRect(int visibleIndex);
+
+private:
+    // Caption backgrounds by size, the strip's extent along the gradient, the two colours and the
+    // direction: the tabs of a row share one, and a caption bitmap takes it in one copy.
+    std::map<std::array<int, 7>, std::unique_ptr<TBitmap>> FCaptionGradients;
 };

@@ -723,8 +723,36 @@ void TcxPCStandardPainter::PaintTabs()
             DrawTab(i);
 }
 
+bool TcxPCStandardPainter::DrawTransparentTabUnclipped(int visibleIndex)
+{
+    TcxTab* tab = VisibleTab(visibleIndex);
+    if (!IsTabTransparent(visibleIndex) || tab->IsMainTab() || IsNativePainter() || IsOwnerDrawEnabled() ||
+        GetTabClipOperation(visibleIndex) != roIntersect)
+        return false;
+    const std::unique_ptr<TcxRegion> region = GetTabClipRegion(visibleIndex);
+    TRect box;
+    if (GetRgnBox(region->GetHandle(), &box) != SIMPLEREGION)
+        return false;
+    PrepareTabFont(tab, Canvas());
+    CalculateTabContentRects(visibleIndex);
+    const auto inside = [&box](const TRect& r) {
+        TRect part;
+        return IsRectEmpty(r) || (IntersectRect(part, r, box) && EqualRect(part, r));
+    };
+    if (!inside(FContentRects.ImageRect) || !inside(FContentRects.TextRect))
+        return false;
+    // The content takes itself out of the clip; the body of a transparent tab that is not the
+    // main one draws nothing.
+    FContentRectsReadyFor = visibleIndex;
+    DrawTabContent(visibleIndex);
+    DrawTabBody(visibleIndex);
+    return true;
+}
+
 void TcxPCStandardPainter::DrawTab(int visibleIndex)
 {
+    if (DrawTransparentTabUnclipped(visibleIndex))
+        return;
     std::unique_ptr<TcxRegion> region = GetTabClipRegion(visibleIndex);
     TcxCanvas* canvas = Canvas();
     SaveClipRegion();

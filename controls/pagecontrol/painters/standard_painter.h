@@ -102,6 +102,9 @@ public:
 
     // --- Own virtual operations, in slot order -----------------------------------------------
     virtual void DrawTab(int visibleIndex);
+    // Draws a transparent tab whose content lies inside its rectangular clip without saving,
+    // cutting and restoring the clip (which would change no pixel); false when it does not apply.
+    bool DrawTransparentTabUnclipped(int visibleIndex);
     virtual void GetNavigatorButtonColors(TcxPCNavigatorButton kind, TcxPCNavigatorGlyphColors& colors);
     virtual void CalculateNavigatorRegion(TcxPCNavigatorButtons shown);
     virtual void CalculateNavigatorButtons(TcxPCNavigatorButtons shown);
