@@ -643,8 +643,10 @@ TEST_F(X11Smoke, MinimisingIconifiesAndTheDesktopRestores)
                               nullptr, nullptr, nullptr);
     ASSERT_NE(wnd, nullptr);
     ShowWindow(wnd, SW_SHOW);
-    const XWindow native = outside.FindByTitle(Cp1251ToUtf8(title));
-    ASSERT_NE(native, 0u);
+    // The desktop sees the window once the backend's requests have reached the server.
+    XWindow native = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (native = outside.FindByTitle(Cp1251ToUtf8(title))) != 0; }))
+        << "no X window carries the title";
     ASSERT_TRUE(PumpUntil([&] { return IsShown(display, native); }));
 
     ShowWindow(wnd, SW_MINIMIZE);
@@ -717,8 +719,10 @@ TEST_F(X11Smoke, TheDesktopIconifyingAWindowMinimisesIt)
                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(wnd, nullptr);
     ShowWindow(wnd, SW_SHOW);
-    const XWindow native = outside.FindByTitle(Cp1251ToUtf8(title));
-    ASSERT_NE(native, 0u);
+    // The desktop sees the window once the backend's requests have reached the server.
+    XWindow native = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (native = outside.FindByTitle(Cp1251ToUtf8(title))) != 0; }))
+        << "no X window carries the title";
     ASSERT_TRUE(PumpUntil([&] { return IsShown(display, native); }));
     // The window's own state properties come back to it as changes too; they must change nothing.
     int rounds = 0;
