@@ -16,6 +16,7 @@
 namespace {
 constexpr const char* kPictureFormatName = "Morvex Picture";
 constexpr std::string_view SCannotOpenClipboard = "Cannot open clipboard";
+constexpr std::string_view SCannotSetClipboardData = "Cannot put the data on the clipboard";
 
 std::unique_ptr<TClipboard>& TheClipboard()
 {
@@ -58,7 +59,7 @@ void TClipboard::Open()
 {
     if (FOpenCount == 0) {
         if (!OpenClipboard(nullptr))
-            throw EClipboardException(AnsiString(SCannotOpenClipboard));
+            throw EClipboardException(SCannotOpenClipboard);
         FEmptied = false;
     }
     ++FOpenCount;
@@ -90,7 +91,7 @@ void TClipboard::Adding()
 void TClipboard::SetData(Word format, HANDLE data)
 {
     if (data != nullptr && SetClipboardData(format, data) == nullptr)
-        throw EClipboardException(AnsiString(SCannotOpenClipboard));
+        throw EClipboardException(SCannotSetClipboardData);
 }
 
 bool TClipboard::HasFormat(Word format)
@@ -148,7 +149,7 @@ void TClipboard::SetAsText(const AnsiString& text)
     GlobalUnlock(block);
     if (SetClipboardData(CF_TEXT, block) == nullptr) {
         GlobalFree(block);
-        throw EClipboardException(AnsiString(SCannotOpenClipboard));
+        throw EClipboardException(SCannotSetClipboardData);
     }
 }
 
