@@ -1,22 +1,19 @@
 // Reads a form description holding a bar manager into a form (the manager's Loaded runs: links
 // resolve, pending bar values and category visibilities apply), then writes the form back.
+#include "form_round_trip.h"
+
 #include "controls/bars/bars_startup.h"
 #include "controls/foundation/look_and_feel.h"
-#include "platform/classes/form_reader.h"
-#include "platform/classes/form_writer.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/controls_startup.h"
-#include "platform/forms/custom_form.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/forms/forms_startup.h"
 #include "platform/forms/std_controls_startup.h"
 #include "platform/gdi/gdi_startup.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/user/display_backend.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -25,14 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          InitializeForms(), InitializeStandardControls(), InitializeActions(), InitializeLookAndFeelUnit(),
          InitializeBarsUnit(), true);
     (void)initialized;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto* form = new TForm(nullptr);
-    try {
-        ReadComponentText(form, text);
-        WriteComponentText(form);
-    } catch (const Exception&) {
-        // Rejecting bad text with the reader's own exception is the expected outcome.
-    }
-    delete form;
+    ReadAndWriteBackForm(data, size);
     return 0;
 }
