@@ -407,9 +407,10 @@ void TdxBarCustomCombo::DropDown(int x, int y)
     list->GetItems()->Clear();
     for (Integer i = 0; i < FItems->Count(); ++i)
         list->GetItems()->Add(FItems->Strings(i));
-    // Rows as high as the bar's text with a pixel above and below.
-    const Integer rowHeight = FItemHeight > 0 ? FItemHeight : bar->GetTextHeight() + 2;
-    list->SetItemHeight(rowHeight);
+    if (FItemHeight > 0)
+        list->SetItemHeight(FItemHeight);
+    // The rows as the list lays them out for its font.
+    const Integer rowHeight = FItems->Count() > 0 ? std::max<Integer>(list->ItemRect(0).Height(), 1) : 0;
     std::vector<Integer> widths, heights;
     for (Integer i = 0; i < FItems->Count(); ++i) {
         widths.push_back(control->GetTextWidth(FItems->Strings(i)));
