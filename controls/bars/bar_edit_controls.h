@@ -44,6 +44,12 @@ inline constexpr int kEditPartCaption = 2;
 inline constexpr int kEditPartButton = 3;  // the combo button, or the upper spin button
 inline constexpr int kEditPartExtra = 4;   // the ellipsis button, or the lower spin button
 
+// The content of an edit-like rectangle: r less the painter's edit border.
+void GetEditContentRect(TdxBarPainter* painter, const TRect& r, TRect& content);
+// The content offsets of a hosted editor: the painter's button borders with their top and bottom
+// replaced by the button offsets, and the height the borders add beyond those offsets.
+void CalcEditContentHeight(TdxBarPainter* painter, TRect& offsets, int& height);
+
 // The keyboard hook of the bar manager, as an in-place editor hands it Alt and F10 (code, key,
 // key data; answers nonzero when it consumed the key). The hooks set it; until then the keys pass.
 using TdxBarEditorKeyboardHook = LRESULT (*)(int code, WPARAM key, LPARAM keyData);

@@ -75,6 +75,24 @@ void DrawSpinArrow(HDC dc, const TPoint& p, int a, bool up, TColor color)
 
 // --- Edit layout ------------------------------------------------------------------------------------
 
+void GetEditContentRect(TdxBarPainter* painter, const TRect& r, TRect& content)
+{
+    TRect border;
+    painter->GetEditBorderRect(border);
+    content = r;
+    Deflate(content, border);
+}
+
+void CalcEditContentHeight(TdxBarPainter* painter, TRect& offsets, int& height)
+{
+    int extra = 0;
+    TRect borders;
+    painter->GetButtonBorders(borders, extra);
+    const TPoint buttonOffsets = painter->GetButtonOffsets();
+    offsets = {borders.Left, buttonOffsets.X, borders.Right, buttonOffsets.Y};
+    height = borders.Top + borders.Bottom + extra - buttonOffsets.X - buttonOffsets.Y;
+}
+
 void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams* params, TRect* parts)
 {
     TdxBarItemControl* control = params->Control;

@@ -379,10 +379,17 @@ bool TdxBarPainter::IsEditCaptionPainted()
 void TdxBarPainter::GetEditPartMargins(TdxBarItemControlDrawParams* params, int part, TRect& r)
 {
     r = {};
-    if (part == 1)
+    if (part == 1) {
         r = {GetEditCaptionOffset(params), 0, GetEditCaptionSpacing(), 0};
-    else if (part == 0 && params->Orientation == kBarOrientationMenu)
+    } else if (part == 0 && params->Orientation == kBarOrientationMenu) {
         GetEditMargins(r);
+    } else if (part == 0 && params->Control != nullptr) {
+        // On a bar the glyph is centred in a button-wide column.
+        TRect item;
+        GetItemMargins(item);
+        const int glyph = params->Control->GetGlyphSize(params->IconSize).cx;
+        r = {(params->ButtonSize.cx - glyph) / 2, 0, item.Left, 0};
+    }
 }
 
 int TdxBarPainter::GetEditCaptionOffset(TdxBarItemControlDrawParams* params)

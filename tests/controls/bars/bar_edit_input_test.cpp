@@ -298,3 +298,61 @@ TEST_F(BarEditInputTest, ReadOnlyCombosNeverDropDown)
     test_driver::PressKey(VK_F4);
     EXPECT_FALSE(combo->GetDroppedDown());
 }
+
+TEST_F(BarEditInputTest, APressOnTheFrameStartsEditingThatItsReleaseKeeps)
+{
+    TdxBarEdit* edit = AddEdit<TdxBarEdit>("Edit");
+    edit->SetText("text");
+    ShowWindow();
+    const TRect r = ControlOf(edit)->GetItemRect();
+    test_driver::Click(Window->ClientToScreen({r.Left + 1, (r.Top + r.Bottom) / 2}));
+    EXPECT_TRUE(EditControl(edit)->GetFocused());
+    EXPECT_EQ(GetFocus(), Editor(edit));
+    EXPECT_NE(GetCapture(), Editor(edit)) << "the release ends the press";
+    test_driver::TypeText("s");
+    EXPECT_EQ(edit->GetCurText(), "s") << "the whole text was selected";
+}
+
+TEST_F(BarEditInputTest, TheWheelStepsAClosedComboAndScrollsAnOpenList)
+{
+    TdxBarCombo* combo = AddCombo("Combo", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
+    combo->SetItemIndex(0);
+    ShowWindow();
+    ClickOn(combo);
+    auto* control = dynamic_cast<TdxBarComboControl*>(ControlOf(combo));
+    const TPoint centre = Window->ScreenCentreOf(control);
+    test_driver::Wheel(centre, -1);  // toward the user: the next string
+    EXPECT_EQ(control->GetCurIndex(), 1);
+    test_driver::Wheel(centre, 1);
+    EXPECT_EQ(control->GetCurIndex(), 0);
+    test_driver::PressKey(VK_F4);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    const Integer top = ListOf(combo)->GetTopIndex();
+    test_driver::Wheel(centre, -1);
+    EXPECT_EQ(ListOf(combo)->GetTopIndex(), top + 1);
+    EXPECT_EQ(control->GetCurIndex(), 0) << "an open list scrolls instead";
+}
+
+TEST_F(BarEditInputTest, SizingWhileCustomizingKeepsTheCaptionAndTwentyPixels)
+{
+    TdxBarEdit* edit = AddEdit<TdxBarEdit>("Edit", 100);
+    edit->SetCaption("Город"_cp);
+    edit->SetShowCaption(true);
+    ShowWindow();
+    auto* control = dynamic_cast<TdxBarCustomEditControl*>(ControlOf(edit));
+    const TRect r = control->GetItemRect();
+    EXPECT_FALSE(control->IsResizeZone({r.Right - 2, r.Top + 2})) << "only while customizing";
+    Manager->SetCustomizing(true);
+    ASSERT_TRUE(control->IsResizeZone({r.Right - 2, r.Top + 2}));
+    EXPECT_FALSE(control->IsResizeZone({(r.Left + r.Right) / 2, r.Top + 2}));
+    const int captionArea = control->GetCaptionAreaWidth();
+    EXPECT_EQ(control->GetMinWidth(), captionArea + 20);
+    control->StartResizing({r.Right - 2, r.Top + 2});
+    control->Resizing({r.Left + 3, r.Top + 2});
+    EXPECT_EQ(control->GetSizingWidth(), captionArea + 20);
+    control->Resizing({r.Right + 40, r.Top + 2});
+    EXPECT_EQ(control->GetSizingWidth(), r.Width() + 40);
+    control->EndResizing(true);
+    EXPECT_EQ(edit->GetLink(0)->GetUserWidth(), 140);
+    Manager->SetCustomizing(false);
+}

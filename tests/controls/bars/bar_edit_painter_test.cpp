@@ -209,3 +209,16 @@ TEST_F(BarEditPainterTest, PushButtonIsRaisedUntilPressed)
     EXPECT_FALSE(pressed.Is(1, 1, clBtnHighlight));
     EXPECT_FALSE(pressed.Untouched(30, 12));
 }
+
+TEST_F(BarEditPainterTest, HostedEditorContentOffsetsComeFromTheButtonBordersAndOffsets)
+{
+    TRect offsets;
+    int height = -1;
+    CalcEditContentHeight(&Painter, offsets, height);
+    EXPECT_EQ(offsets, (TRect{2, 0, 2, 2}));
+    EXPECT_EQ(height, 0);
+    TRect content;
+    GetEditContentRect(&Painter, {10, 10, 60, 30}, content);
+    EXPECT_EQ(content, (TRect{12, 12, 58, 28}));
+    EXPECT_EQ(Painter.CalcEditControlHeight(nullptr, 13), 13 + 6);
+}
