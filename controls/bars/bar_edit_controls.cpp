@@ -603,7 +603,7 @@ void TdxBarCustomEditControl::CalcDrawParams(bool full)
 void TdxBarCustomEditControl::CalcParts()
 {
     TdxBarItemControl::CalcParts();
-    if (GetPainter() != nullptr && FParts.size() >= 3)
+    if (GetPainter() != nullptr && FParts.size() >= 3 && !IsVertical())
         GetPainter()->CalcEditParts(GetDrawParams(), FParts.data());
 }
 
@@ -624,6 +624,9 @@ bool TdxBarCustomEditControl::ShowsCaption()
 
 unsigned char TdxBarCustomEditControl::GetPaintParts()
 {
+    // On a vertical bar the item shows as a button: its caption, and its glyph when it has one.
+    if (IsVertical())
+        return kPaintPartCaption | (HasImage(0) ? kPaintPartGlyph : 0);
     unsigned char parts = ShowsCaption() ? kPaintPartCaption : 0;
     if (HasImage(0) && GetPainter() != nullptr && GetPainter()->IsEditCaptionPainted())
         parts |= kPaintPartGlyph;
@@ -632,6 +635,8 @@ unsigned char TdxBarCustomEditControl::GetPaintParts()
 
 int TdxBarCustomEditControl::GetControlAreaWidth()
 {
+    if (IsVertical())
+        return 0;
     return GetLink() != nullptr ? GetLink()->GetEffectiveWidth() : 0;
 }
 
@@ -642,6 +647,8 @@ int TdxBarCustomEditControl::GetDefaultWidth()
 
 int TdxBarCustomEditControl::GetDefaultSmallHeight()
 {
+    if (IsVertical())
+        return TdxBarItemControl::GetDefaultSmallHeight();
     TCustomdxBarControl* bar = GetBarControl();
     int height = bar != nullptr ? bar->FEditControlHeight : 0;
     if ((GetDrawParams()->PaintParts & kPaintPartCaption) != 0)
@@ -667,7 +674,7 @@ bool TdxBarCustomEditControl::CanActivate()
     if (!TdxBarItemControl::CanActivate())
         return false;
     TCustomdxBarControl* bar = GetBarControl();
-    if (bar == nullptr || bar->IsCustomizing() || bar->GetPaintType() == kBarOrientationMenu)
+    if (bar == nullptr || bar->IsCustomizing() || bar->GetPaintType() == kBarOrientationMenu || IsVertical())
         return true;
     return GetHotPartIndex() != kEditPartGlyph && GetHotPartIndex() != kEditPartCaption;
 }
@@ -737,6 +744,10 @@ AnsiString TdxBarCustomEditControl::GetDisplayText()
 
 void TdxBarCustomEditControl::DoPaint(const TRect& r, int)
 {
+    if (IsVertical()) {
+        GetPainter()->DrawButtonLikeControl(GetDrawParams(), r);
+        return;
+    }
     CalcParts();
     GetPainter()->DrawEditLikeControl(GetDrawParams(), r);
 }
@@ -972,7 +983,7 @@ TCustomdxBarCombo* TCustomdxBarComboControl::GetCombo() const
 void TCustomdxBarComboControl::CalcParts()
 {
     TdxBarCustomEditControl::CalcParts();
-    if (GetPainter() == nullptr || FParts.size() < 4)
+    if (GetPainter() == nullptr || FParts.size() < 4 || IsVertical())
         return;
     TRect r;
     GetEditRect(r);

@@ -356,3 +356,38 @@ TEST_F(BarEditInputTest, SizingWhileCustomizingKeepsTheCaptionAndTwentyPixels)
     EXPECT_EQ(edit->GetLink(0)->GetUserWidth(), 140);
     Manager->SetCustomizing(false);
 }
+
+TEST_F(BarEditInputTest, OnAVerticalBarAnEditIsAButtonThatRunsItsClick)
+{
+    TdxBarEdit* edit = AddEdit<TdxBarEdit>("Edit", 100);
+    edit->SetCaption("Find"_cp);
+    int clicks = 0;
+    edit->OnClick = TNotifyEvent([&](TObject*) { ++clicks; });
+    ShowWindow(true, {10, 10, 40, 200});
+    TdxBarItemControl* control = ControlOf(edit);
+    EXPECT_LT(control->GetItemRect().Height(), 100) << "as long as its caption, not its editor";
+    ClickOn(edit);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(EditControl(edit)->GetFocused());
+    EXPECT_EQ(EditControl(edit)->GetEditHandle(), nullptr) << "no editor is made for a button";
+}
+
+TEST_F(BarEditInputTest, AnOpenListClosesWhenTheComboIsDisabledOrItsBarGoes)
+{
+    TdxBarCombo* combo = AddCombo("Combo", {"a", "b"});
+    ShowWindow();
+    test_driver::Click(ScreenOfPart(combo, kEditPartButton));
+    ASSERT_TRUE(combo->GetDroppedDown());
+    combo->SetEnabled(false);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_FALSE(ListOf(combo)->IsShown());
+    EXPECT_FALSE(EditControl(combo)->GetFocused());
+
+    combo->SetEnabled(true);
+    test_driver::Click(ScreenOfPart(combo, kEditPartButton));
+    ASSERT_TRUE(combo->GetDroppedDown());
+    delete Window;
+    Window = nullptr;
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_FALSE(ListOf(combo)->IsShown());
+}
