@@ -421,6 +421,38 @@ void TdxBarPainter::FillSpinButtonBackground(TdxBarItemControlDrawParams* params
 
 // --- Drop-down windows and push buttons -------------------------------------------------------------
 
+void TdxBarPainter::CalcDropDownWindowRect(HWND wnd, TRect& r, bool withGrip, TdxBarItem* item, int& corner)
+{
+    InflateRect(r, -1, -1);
+    corner = 0;
+    if (!withGrip)
+        return;
+    // The grip goes to the corner away from the item the window hangs from: 0 top left, 1 top
+    // right, 2 bottom left, 3 bottom right.
+    TRect window{};
+    GetWindowRect(wnd, &window);
+    TRect anchor = window;
+    for (Integer i = 0; item != nullptr && i < item->GetLinkCount(); ++i) {
+        TdxBarItemControl* control = GetLinkControl(item->GetLink(i));
+        TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
+        if (bar == nullptr || !bar->HandleAllocated() || !bar->GetVisible())
+            continue;
+        const TRect itemRect = control->GetItemRect();
+        POINT topLeft{itemRect.Left, itemRect.Top}, bottomRight{itemRect.Right, itemRect.Bottom};
+        ClientToScreen(bar->Handle(), &topLeft);
+        ClientToScreen(bar->Handle(), &bottomRight);
+        anchor = {topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
+        break;
+    }
+    const bool below = window.Top + window.Bottom >= anchor.Top + anchor.Bottom;
+    const bool right = window.Left >= anchor.Left;
+    corner = (below ? 2 : 0) + (right ? 1 : 0);
+    if (below)
+        r.Bottom -= GetDropDownNCHeight();
+    else
+        r.Top += GetDropDownNCHeight();
+}
+
 void TdxBarPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool, int)
 {
     RECT w{};

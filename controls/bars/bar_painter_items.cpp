@@ -347,7 +347,6 @@ bool TdxBarPainter::PaintsEditorButtonBackground(int)
     return false;
 }
 
-
 void TdxBarPainter::GetEditBorderRect(TRect& r)
 {
     r = {2, 2, 2, 2};
@@ -364,7 +363,6 @@ bool TdxBarPainter::IsEditSelected(TdxBarItemControlDrawParams* params)
 {
     return params->Orientation == kBarOrientationMenu && params->Control->RarelyUsed;
 }
-
 
 DWORD TdxBarPainter::GetEditTextFlags()
 {
@@ -454,13 +452,6 @@ bool TdxBarPainter::HasSpinPart(TdxBarItemControlDrawParams* params)
     return parts.size() > 3 && parts[3].Width() > 0;
 }
 
-void TdxBarPainter::CalcDropDownWindowRect(HWND, TRect& r, bool, TdxBarItem*, int& corner)
-{
-    InflateRect(r, -1, -1);
-    corner = 0;
-}
-
-
 int TdxBarPainter::GetDropDownNCHeight()
 {
     return 2;
@@ -471,13 +462,10 @@ bool TdxBarPainter::IsFlatLook()
     return false;
 }
 
-
 TColor TdxBarPainter::GetSpinButtonColor()
 {
     return clBtnFace;
 }
-
-
 
 void TdxBarPainter::GetSpinArrowSize(int h, TSize& size)
 {
@@ -485,12 +473,10 @@ void TdxBarPainter::GetSpinArrowSize(int h, TSize& size)
     size = {2 * a - 1, a};
 }
 
-
 void TdxBarPainter::GetSpinButtonBorders(TRect& r)
 {
     r = {1, 0, 1, 0};
 }
-
 
 TColor TdxBarPainter::GetProgressBarColor()
 {
@@ -501,7 +487,6 @@ int TdxBarPainter::GetProgressBarMinHeight()
 {
     return 12;
 }
-
 
 void TdxBarPainter::FillProgressRect(TdxBarItemControlDrawParams* params, const TRect& r, HBRUSH brush)
 {
@@ -536,13 +521,11 @@ int TdxBarPainter::GetEllipsisDotsOffset(int a)
     return a;
 }
 
-
 void TdxBarPainter::DrawDisabledEllipsisDot(TdxBarItemControl*, HDC dc, const TRect& r)
 {
     TRect rect = r;
     FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNSHADOW));
 }
-
 
 void TdxBarPainter::GetComboButtonRect(TRect& r)
 {
@@ -619,8 +602,14 @@ void TdxBarPainter::DrawStaticControl(TdxBarItemControlDrawParams* params, const
         control->GetCaptionOffsets(margins);
         text.Left += margins.Left;
         text.Right -= margins.Right;
+        // A caption aligned to the right or centre keeps its start and loses 2 pixels at its end.
+        unsigned align = DT_LEFT;
+        if (auto* st = dynamic_cast<TdxBarStaticLikeControlDrawParams*>(params); st != nullptr && st->Alignment != 0) {
+            align = st->Alignment == 1 ? DT_RIGHT : DT_CENTER;
+            text.Right -= 2;
+        }
         DrawItemText(control, dc, DT_SINGLELINE, false, true, params->Orientation == kBarOrientationVertical, false,
-                     params->Enabled, DT_LEFT, text, params->Caption);
+                     params->Enabled, align, text, params->Caption);
     }
 }
 

@@ -222,3 +222,39 @@ TEST_F(BarEditPainterTest, HostedEditorContentOffsetsComeFromTheButtonBordersAnd
     EXPECT_EQ(content, (TRect{12, 12, 58, 28}));
     EXPECT_EQ(Painter.CalcEditControlHeight(nullptr, 13), 13 + 6);
 }
+
+TEST_F(BarEditPainterTest, ADropDownWithAGripReservesItsStripAwayFromTheItem)
+{
+    TdxBarCombo* combo = NewItem<TdxBarCombo>("Combo");
+    Bar->GetItemLinks()->AddItem(combo);
+    ShowWindow();
+    const TRect item = ControlOf(combo)->GetItemRect();
+    const TPoint origin = Window->ClientToScreen({item.Left, item.Top});
+    struct Case
+    {
+        const char* Name;
+        int Dx, Dy;  // the window's top-left from the item's
+        int Corner;
+        bool StripAtBottom;
+    } cases[] = {{"below, growing right", 0, 30, 3, true},
+                 {"below, growing left", -60, 30, 2, true},
+                 {"above, growing right", 0, -90, 1, false},
+                 {"above, growing left", -60, -90, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND wnd = CreateWindowEx(0, "STATIC", "", WS_POPUP, origin.X + c.Dx, origin.Y + c.Dy, 100, 80, nullptr,
+                                  nullptr, nullptr, nullptr);
+        ASSERT_NE(wnd, nullptr);
+        TRect r{0, 0, 100, 80};
+        int corner = -1;
+        Painter.CalcDropDownWindowRect(wnd, r, true, combo, corner);
+        EXPECT_EQ(corner, c.Corner);
+        const int strip = Painter.GetDropDownNCHeight();
+        EXPECT_EQ(r, c.StripAtBottom ? (TRect{1, 1, 99, 79 - strip}) : (TRect{1, 1 + strip, 99, 79}));
+        r = {0, 0, 100, 80};
+        Painter.CalcDropDownWindowRect(wnd, r, false, combo, corner);
+        EXPECT_EQ(r, (TRect{1, 1, 99, 79}));
+        EXPECT_EQ(corner, 0);
+        DestroyWindow(wnd);
+    }
+}
