@@ -59,7 +59,9 @@ void TdxBarDropDownListBox::CreateParams(TCreateParams& params)
     params.ExStyle &= ~WS_EX_CLIENTEDGE;
     params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     params.WindowClass.style |= CS_SAVEBITS;
-    params.WndParent = FBarControl != nullptr && FBarControl->HandleAllocated() ? FBarControl->Handle() : nullptr;
+    params.WndParent = FBarControl != nullptr && IsLiveBarControl(FBarControl) && FBarControl->HandleAllocated()
+                           ? FBarControl->Handle()
+                           : nullptr;
 }
 
 void TdxBarDropDownListBox::CreateWnd()
