@@ -174,6 +174,15 @@ TEST_F(BarEditLookTest, EditsAndCombosInEveryState)
     ShowRow(combos, 80);
     ShowRow(sheet, 116, 100, true);
     TTestBarControl* droppedRow = ShowRow(dropped, 222);
+    // An edit as a menu shows it: the caption right-aligned after the glyph column.
+    TdxBar* menuBar = NewBar("InMenu");
+    Add<TdxBarEdit>(menuBar, "MenuEdit", "Поиск"_cp, 100, "текст"_cp);
+    TTestBarControl* menuRow = new TTestBarControl(Manager);
+    menuRow->Kind = kBarKindMenu;
+    menuRow->SetParent(Form);
+    menuRow->SetBounds(300, 222, 250, 40);
+    menuRow->ShowWith(menuBar->GetItemLinks());
+    Bars.push_back(menuRow);
 
     // The mouse on one bar's edit (hot), then editing another bar's combo with its list open.
     const TPoint over = hotRow->ScreenCentreOf(ControlOf(hotEdit));
