@@ -850,6 +850,13 @@ TdxBarEdit* TdxBarEditControl::GetEdit() const
     return dynamic_cast<TdxBarEdit*>(GetItem());
 }
 
+void TdxBarEditControl::UpdateStyle()
+{
+    TdxBarCustomEditControl::UpdateStyle();
+    if (FEditWnd == nullptr)
+        HookEditWindow();
+}
+
 void TdxBarEditControl::HookEditWindow()
 {
     TCustomdxBarControl* bar = GetBarControl();

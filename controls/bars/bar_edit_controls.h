@@ -212,6 +212,9 @@ public:
 
     virtual bool ShowsEditText();
 
+    // The editor window is made with the control (when its bar window has a handle; else when it
+    // is first drawn or focused).
+    void UpdateStyle() override;
     void HookEditWindow() override;
     HWND GetEditHandle() override { return FEditWnd; }
     void EndEdit(bool accept) override;

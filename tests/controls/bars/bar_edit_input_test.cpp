@@ -369,7 +369,7 @@ TEST_F(BarEditInputTest, OnAVerticalBarAnEditIsAButtonThatRunsItsClick)
     ClickOn(edit);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(EditControl(edit)->GetFocused());
-    EXPECT_EQ(EditControl(edit)->GetEditHandle(), nullptr) << "no editor is made for a button";
+    EXPECT_FALSE(IsWindowVisible(EditControl(edit)->GetEditHandle())) << "a button shows no editor";
 }
 
 TEST_F(BarEditInputTest, AnOpenListClosesWhenTheComboIsDisabledOrItsBarGoes)
