@@ -1459,6 +1459,14 @@ void TCustomdxBarControl::WndProc(TMessage& message)
         }
         break;
     case WM_USER + 1: RepaintBar(); return;
+    case WM_COMMAND:
+        // An in-place editor is a bare child window: its notifications go back to it reflected.
+        if (HWND child = reinterpret_cast<HWND>(message.LParam);
+            child != nullptr && FindControl(child) == nullptr && IsChild(Handle(), child)) {
+            message.Result = SendMessage(child, CN_COMMAND, message.WParam, message.LParam);
+            return;
+        }
+        break;
     default: break;
     }
     TCustomControl::WndProc(message);

@@ -69,10 +69,23 @@ public:
     unsigned char ButtonGroupState = 0;
 };
 
+// The border a static-like control draws round its content.
+enum TdxBarStaticBorderStyle : unsigned char
+{
+    sbsNone,
+    sbsLowered,
+    sbsRaised,
+    sbsEtched,
+    sbsBump
+};
+
 class TdxBarStaticLikeControlDrawParams : public TdxBarItemControlDrawParams
 {
 public:
     using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+    TdxBarStaticBorderStyle BorderStyle = sbsNone;
+    int BorderWidth = 0;
+    int Alignment = 0;  // 0 left, 1 right, 2 centre
 };
 
 class TdxBarSeparatorControlDrawParams : public TdxBarStaticLikeControlDrawParams

@@ -1,6 +1,11 @@
 #include "controls/bars/bar_item_kinds.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_combo_list.h"
+#include "controls/bars/bar_control.h"
+#include "controls/bars/bar_draw_routines.h"
+#include "platform/user/system_metrics.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item_action_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
@@ -241,6 +246,65 @@ void TdxBarWindowItem::Change()
         OnChange(this);
 }
 
+TdxBarWinControl* TdxBarWindowItem::GetEditingControl() const
+{
+    for (Integer i = 0; i < GetLinkCount(); ++i)
+        if (auto* control = dynamic_cast<TdxBarWinControl*>(GetLinkControl(GetLink(i)));
+            control != nullptr && control->GetFocused())
+            return control;
+    return nullptr;
+}
+
+AnsiString TdxBarWindowItem::GetCurText() const
+{
+    TdxBarWinControl* control = GetEditingControl();
+    return control != nullptr ? control->EditText() : FText;
+}
+
+void TdxBarWindowItem::SetCurText(const AnsiString& value)
+{
+    if (TdxBarWinControl* control = GetEditingControl())
+        control->SetEditText(value);
+    else
+        SetText(value);
+}
+
+void TdxBarWindowItem::CurChange()
+{
+    if (OnCurChange)
+        OnCurChange(this);
+}
+
+void TdxBarWindowItem::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TdxBarWindowItem::DoExit()
+{
+    if (OnExit)
+        OnExit(this);
+}
+
+void TdxBarWindowItem::KeyDown(Word& key, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+}
+
+void TdxBarWindowItem::KeyUp(Word& key, TShiftState shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, key, shift);
+}
+
+void TdxBarWindowItem::KeyPress(char& key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+}
+
 TdxCustomBarEdit::TdxCustomBarEdit(TComponent* owner) : TdxBarWindowItem(owner)
 {
     SetShowCaption(false);
@@ -263,6 +327,31 @@ bool TdxCustomBarEdit::CanUseAccel(TdxBarItemLink* link) const
     return true;
 }
 
+// --- Combos -------------------------------------------------------------------------------------
+
+void TCustomdxBarCombo::DropDown(int, int)
+{
+    if (FDroppedDown)
+        return;
+    FDroppedDown = true;
+    if (OnDropDown)
+        OnDropDown(this);
+}
+
+void TCustomdxBarCombo::CloseUp()
+{
+    if (!FDroppedDown)
+        return;
+    FDroppedDown = false;
+    if (OnCloseUp)
+        OnCloseUp(this);
+}
+
+bool TCustomdxBarCombo::CheckKeyForDropDownWindow(Word, TShiftState)
+{
+    return false;
+}
+
 // --- String combo -------------------------------------------------------------------------------
 
 TdxBarCustomCombo::TdxBarCustomCombo(TComponent* owner)
@@ -274,6 +363,108 @@ TdxBarCustomCombo::TdxBarCustomCombo(TComponent* owner)
 TdxBarCustomCombo::~TdxBarCustomCombo()
 {
     FItems->OnChange = nullptr;
+    FListBox.reset();
+}
+
+TdxBarDropDownListBox* TdxBarCustomCombo::GetListBox()
+{
+    if (FListBox == nullptr)
+        FListBox = std::make_unique<TdxBarDropDownListBox>(this);
+    return FListBox.get();
+}
+
+TWinControl* TdxBarCustomCombo::GetDropDownWindow()
+{
+    return FListBox.get();
+}
+
+namespace
+{
+// The combo control of the item that asked for the drop-down: the one marked dropped down.
+TdxBarComboControl* DroppingControl(const TdxBarCustomCombo* combo)
+{
+    for (Integer i = 0; i < combo->GetLinkCount(); ++i)
+        if (auto* control = dynamic_cast<TdxBarComboControl*>(GetLinkControl(combo->GetLink(i)));
+            control != nullptr && control->GetDroppedDown())
+            return control;
+    return nullptr;
+}
+} // namespace
+
+void TdxBarCustomCombo::DropDown(int x, int y)
+{
+    if (FDroppedDown)
+        return;
+    TdxBarComboControl* control = DroppingControl(this);
+    TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
+    if (bar == nullptr || !bar->HandleAllocated())
+        return;
+    TCustomdxBarCombo::DropDown(x, y);
+    TdxBarDropDownListBox* list = GetListBox();
+    list->SetBarControl(bar);
+    list->GetFont()->Assign(bar->GetFont());
+    list->HandleNeeded();
+    list->GetItems()->Clear();
+    for (Integer i = 0; i < FItems->Count(); ++i)
+        list->GetItems()->Add(FItems->Strings(i));
+    if (FItemHeight > 0)
+        list->SetItemHeight(FItemHeight);
+    // The rows as the list lays them out for its font.
+    const Integer rowHeight = FItems->Count() > 0 ? std::max<Integer>(list->ItemRect(0).Height(), 1) : 0;
+    std::vector<Integer> widths, heights;
+    for (Integer i = 0; i < FItems->Count(); ++i) {
+        widths.push_back(control->GetTextWidth(FItems->Strings(i)));
+        heights.push_back(rowHeight);
+    }
+    const Integer editWidth = control->GetItemRect().Width() - control->GetEditOffset();
+    const Integer width = CalcDropDownWidth(editWidth, widths, GetSystemMetrics(SM_CXVSCROLL));
+    const Integer height = CalcDropDownHeight(heights);
+    TRect r{x, y, x + width, y + height};
+    const TRect work = GetWorkArea({x, y});
+    if (r.Bottom > work.Bottom) {
+        const TRect item = control->GetItemRect();
+        POINT top{item.Left, item.Top};
+        ClientToScreen(bar->Handle(), &top);
+        OffsetRect(r, 0, top.Y - height - r.Top);
+    }
+    if (r.Right > work.Right)
+        OffsetRect(r, work.Right - r.Right, 0);
+    list->SetItemIndex(control->GetCurIndex());
+    list->ShowAt(r);
+    // A press still held on the combo goes on into the list.
+    // (the state as of the press being handled: a release may already wait in the queue)
+    if ((GetKeyState(VK_LBUTTON) & 0x8000) != 0) {
+        list->SetTracking(true);
+        SetCapture(list->Handle());
+    }
+}
+
+void TdxBarCustomCombo::CloseUp()
+{
+    if (!FDroppedDown)
+        return;
+    if (FListBox != nullptr) {
+        if (FListBox->HandleAllocated() && GetCapture() == FListBox->Handle())
+            ReleaseCapture();
+        FListBox->SetTracking(false);
+        FListBox->Hide();
+    }
+    TCustomdxBarCombo::CloseUp();
+}
+
+bool TdxBarCustomCombo::CheckKeyForDropDownWindow(Word key, TShiftState shift)
+{
+    if (shift.Contains(ssAlt))
+        return false;
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
+}
+
+void TdxBarCustomCombo::CurChange()
+{
+    TCustomdxBarCombo::CurChange();
+    // An open list follows what is typed.
+    if (FDroppedDown && FListBox != nullptr && FListBox->HandleAllocated())
+        FListBox->SetItemIndex(FindPrefixItem(GetCurText()));
 }
 
 TStrings* TdxBarCustomCombo::GetItemsStrings() const

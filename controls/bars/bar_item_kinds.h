@@ -1,9 +1,14 @@
 #pragma once
 
 #include "controls/bars/bar_item.h"
+#include "platform/forms/control_types.h"
 #include "platform/rtl/string_list.h"
 
 #include <memory>
+
+class TdxBarDropDownListBox;
+class TdxBarWinControl;
+class TWinControl;
 
 // The item kinds that show one command without a menu of their own. What they draw and how they
 // react belongs to their item controls; here is their state and its rules.
@@ -99,12 +104,23 @@ public:
     explicit TdxBarWindowItem(TComponent* owner) : TdxBarItem(owner) {}
     const AnsiString& GetText() const { return FText; }
     virtual void SetText(const AnsiString& value);
-    // The text being edited: no in-place editor is active without bar windows, so the text.
-    AnsiString GetCurText() const { return FText; }
-    void SetCurText(const AnsiString& value) { SetText(value); }
+    // The text being edited: the editor's text while one of the item's controls edits, else Text.
+    AnsiString GetCurText() const;
+    void SetCurText(const AnsiString& value);
     bool IsClickable() const override { return false; }
     virtual void Change();
     TNotifyEvent OnChange, OnCurChange, OnEnter, OnExit;
+    // The in-place editor's notices.
+    virtual void CurChange();
+    void DoEnter();
+    void DoExit();
+    void KeyDown(Word& key, TShiftState shift);
+    void KeyUp(Word& key, TShiftState shift);
+    void KeyPress(char& key);
+    TKeyEvent OnKeyDown, OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    // The control of the link that is editing now, nil when none.
+    TdxBarWinControl* GetEditingControl() const;
 
 protected:
     AnsiString FText;
@@ -143,6 +159,18 @@ public:
     explicit TCustomdxBarCombo(TComponent* owner) : TdxBarEdit(owner) {}
     bool FShowEditor = true;
     TNotifyEvent OnCloseUp, OnDropDown;
+    // Without an editor the text is shown painted and cannot be typed.
+    bool IsReadOnlyText() const { return !FShowEditor; }
+    // Shows the drop-down window with its top-left corner at a screen point; closes it again.
+    virtual void DropDown(int x, int y);
+    virtual void CloseUp();
+    // Whether a key pressed in the editor belongs to the open drop-down window.
+    virtual bool CheckKeyForDropDownWindow(Word key, TShiftState shift);
+    virtual TWinControl* GetDropDownWindow() { return nullptr; }
+    bool GetDroppedDown() const { return FDroppedDown; }
+
+protected:
+    bool FDroppedDown = false;
 };
 
 // A combo of strings: the program fills Items and reads the chosen index and text.
@@ -174,9 +202,16 @@ public:
     Integer CalcDropDownWidth(Integer editWidth, const std::vector<Integer>& textWidths, Integer scrollBarWidth) const;
     // The list's height for the given row heights: 4 + the first DropDownCount rows.
     Integer CalcDropDownHeight(const std::vector<Integer>& rowHeights) const;
+    void DropDown(int x, int y) override;
+    void CloseUp() override;
+    bool CheckKeyForDropDownWindow(Word key, TShiftState shift) override;
+    TWinControl* GetDropDownWindow() override;
+    void CurChange() override;
+    TdxBarDropDownListBox* GetListBox();
 
 private:
     void ItemsChanged(TObject* sender);
+    std::unique_ptr<TdxBarDropDownListBox> FListBox;
 
     std::unique_ptr<TStringList> FItems;
     Integer FItemIndex = -1;

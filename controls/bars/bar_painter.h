@@ -56,9 +56,8 @@ inline constexpr unsigned char kPaintPartCaption = 2;
 // brushes owned by others (returned brushes are borrowed; a brush an operation makes for itself is
 // deleted before it returns; clip regions it changes are restored).
 //
-// The base answers are a plain classic look with no 3-D edges. Menu and edit-kind operations whose
-// drawing needs the menu window or the edit controls do nothing here until those windows exist;
-// their metrics are answered.
+// The base answers are a plain classic look with no 3-D edges. Menu operations whose drawing
+// needs the menu window do nothing here until that window exists; their metrics are answered.
 class TdxBarPainter : public TObject
 {
     DECLARE_CLASS(TdxBarPainter, TObject)

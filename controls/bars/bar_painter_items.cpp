@@ -1,6 +1,6 @@
-// The painter's menu metrics and the edit, combo, spin, progress, static and separator operations.
-// Where the drawing needs the menu window or the edit controls, the base does nothing until they
-// exist; metrics and colours are answered.
+// The painter's menu metrics and the edit, combo, spin, progress, static and separator metrics and
+// colours. Where the drawing needs the menu window, the base does nothing until it exists; the
+// drawing of edits, combos, spins and progress bars is in bar_painter_edits.cpp.
 #include "controls/bars/bar_painter.h"
 
 #include "controls/bars/bar_appearance.h"
@@ -347,18 +347,12 @@ bool TdxBarPainter::PaintsEditorButtonBackground(int)
     return false;
 }
 
-void TdxBarPainter::DrawComboText(TdxBarItemControl*, TcxCanvas*, const TRect&, int) {}
-void TdxBarPainter::DrawEditLikeControl(TdxBarItemControlDrawParams*, const TRect&) {}
-
 void TdxBarPainter::GetEditBorderRect(TRect& r)
 {
     r = {2, 2, 2, 2};
 }
 
-void TdxBarPainter::DrawEditBorder(TdxBarItemControlDrawParams*, TRect&) {}
-void TdxBarPainter::DrawEditCaptionPart(TdxBarItemControlDrawParams*, const TRect&) {}
 void TdxBarPainter::DrawEditCaption(TdxBarItemControlDrawParams*, const TRect&) {}
-void TdxBarPainter::DrawEditCaptionArea(TdxBarItemControlDrawParams*, const TRect&) {}
 
 bool TdxBarPainter::IsEditHot(TdxBarItemControlDrawParams* params)
 {
@@ -369,8 +363,6 @@ bool TdxBarPainter::IsEditSelected(TdxBarItemControlDrawParams* params)
 {
     return params->Orientation == kBarOrientationMenu && params->Control->RarelyUsed;
 }
-
-void TdxBarPainter::DrawEditText(TdxBarItemControl*, HDC, const TRect&) {}
 
 DWORD TdxBarPainter::GetEditTextFlags()
 {
@@ -385,10 +377,17 @@ bool TdxBarPainter::IsEditCaptionPainted()
 void TdxBarPainter::GetEditPartMargins(TdxBarItemControlDrawParams* params, int part, TRect& r)
 {
     r = {};
-    if (part == 1)
+    if (part == 1) {
         r = {GetEditCaptionOffset(params), 0, GetEditCaptionSpacing(), 0};
-    else if (part == 0 && params->Orientation == kBarOrientationMenu)
+    } else if (part == 0 && params->Orientation == kBarOrientationMenu) {
         GetEditMargins(r);
+    } else if (part == 0 && params->Control != nullptr) {
+        // On a bar the glyph is centred in a button-wide column.
+        TRect item;
+        GetItemMargins(item);
+        const int glyph = params->Control->GetGlyphSize(params->IconSize).cx;
+        r = {(params->ButtonSize.cx - glyph) / 2, 0, item.Left, 0};
+    }
 }
 
 int TdxBarPainter::GetEditCaptionOffset(TdxBarItemControlDrawParams* params)
@@ -441,8 +440,6 @@ bool TdxBarPainter::IsFlatMenuEdit()
 }
 
 void TdxBarPainter::AdjustColorComboRect(TRect&) {}
-void TdxBarPainter::DrawEllipsisButton(TdxBarItemControlDrawParams*, const TRect&) {}
-void TdxBarPainter::DrawSpinButtonFrames(TdxBarItemControlDrawParams*, const TRect&) {}
 
 void TdxBarPainter::GetSpinButtonMargins(TdxBarItemControlDrawParams*, TRect& r)
 {
@@ -455,14 +452,6 @@ bool TdxBarPainter::HasSpinPart(TdxBarItemControlDrawParams* params)
     return parts.size() > 3 && parts[3].Width() > 0;
 }
 
-void TdxBarPainter::CalcDropDownWindowRect(HWND, TRect& r, bool, TdxBarItem*, int& corner)
-{
-    InflateRect(r, -1, -1);
-    corner = 0;
-}
-
-void TdxBarPainter::DrawDropDownWindowFrame(HDC, HWND, bool, int) {}
-
 int TdxBarPainter::GetDropDownNCHeight()
 {
     return 2;
@@ -473,19 +462,10 @@ bool TdxBarPainter::IsFlatLook()
     return false;
 }
 
-void TdxBarPainter::DrawPushButton(HDC, bool, const AnsiString&, const TRect&) {}
-
 TColor TdxBarPainter::GetSpinButtonColor()
 {
     return clBtnFace;
 }
-
-void TdxBarPainter::CalcSpinButtonPos(TdxBarItemControlDrawParams*, const TRect& r, TPoint& p, int)
-{
-    p = {r.Left, r.Top};
-}
-
-void TdxBarPainter::AdjustSpinEditRect(TdxBarItemControlDrawParams*, TRect&) {}
 
 void TdxBarPainter::GetSpinArrowSize(int h, TSize& size)
 {
@@ -493,18 +473,10 @@ void TdxBarPainter::GetSpinArrowSize(int h, TSize& size)
     size = {2 * a - 1, a};
 }
 
-void TdxBarPainter::CalcSpinButtonRect(const TRect& r, int, TRect& button)
-{
-    button = r;
-}
-
 void TdxBarPainter::GetSpinButtonBorders(TRect& r)
 {
     r = {1, 0, 1, 0};
 }
-
-void TdxBarPainter::DrawSpinButton(TdxBarItemControlDrawParams*, const TRect&, int) {}
-void TdxBarPainter::FillSpinButtonBackground(TdxBarItemControlDrawParams*, const TRect&) {}
 
 TColor TdxBarPainter::GetProgressBarColor()
 {
@@ -515,9 +487,6 @@ int TdxBarPainter::GetProgressBarMinHeight()
 {
     return 12;
 }
-
-void TdxBarPainter::DrawProgressBar(TdxBarItemControlDrawParams*, const TRect&, TColor) {}
-void TdxBarPainter::DrawProgressFrame(TdxBarItemControlDrawParams*, const TRect&) {}
 
 void TdxBarPainter::FillProgressRect(TdxBarItemControlDrawParams* params, const TRect& r, HBRUSH brush)
 {
@@ -545,22 +514,11 @@ HBRUSH TdxBarPainter::GetInPlaceSubItemBrush()
     return GetSysColorBrush(COLOR_BTNSHADOW);
 }
 
-void TdxBarPainter::DrawInPlaceSubItem(TdxBarItemControl*, HDC, const TRect&, bool, bool) {}
-void TdxBarPainter::DrawStaticBorder(TdxBarItemControlDrawParams*, TRect&) {}
-void TdxBarPainter::DrawStaticLikeControl(TdxBarItemControlDrawParams*, const TRect&) {}
 void TdxBarPainter::DrawEditButtonFace(TdxBarItemControl*, HDC, bool, bool, bool, const TRect&) {}
-void TdxBarPainter::DrawEllipsisDot(TdxBarItemControlDrawParams*, const TRect&) {}
-void TdxBarPainter::DrawEllipsisDots(TdxBarItemControlDrawParams*, const TRect&) {}
 
 int TdxBarPainter::GetEllipsisDotsOffset(int a)
 {
     return a;
-}
-
-void TdxBarPainter::CalcEllipsisButtonRect(TdxBarItemControlDrawParams*, const TRect& r, TRect& button)
-{
-    button = r;
-    button.Left = r.Right - ((r.Height() - 4) / 7 * 7 + 4);
 }
 
 void TdxBarPainter::DrawDisabledEllipsisDot(TdxBarItemControl*, HDC dc, const TRect& r)
@@ -569,18 +527,12 @@ void TdxBarPainter::DrawDisabledEllipsisDot(TdxBarItemControl*, HDC dc, const TR
     FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNSHADOW));
 }
 
-void TdxBarPainter::CalcEllipsisEditParts(TdxBarItemControlDrawParams*, TRect*, const TRect&) {}
-void TdxBarPainter::CalcComboParts(TdxBarItemControlDrawParams*, TRect*, const TRect&) {}
-void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams*, TRect*) {}
-void TdxBarPainter::CalcSpinParts(TdxBarItemControlDrawParams*, TRect*, const TRect&) {}
-
 void TdxBarPainter::GetComboButtonRect(TRect& r)
 {
     GetEditBorderRect(r);
     r.Left = GetDropDownButtonWidthExtra();
 }
 
-void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams*, const TRect&) {}
 void TdxBarPainter::DrawComboButtonFace(TdxBarItemControl*, HDC, int, HBRUSH, bool, bool, const TRect&) {}
 
 void TdxBarPainter::GetComboButtonColors(TdxBarItemControlDrawParams* params, HBRUSH& brush, TColor& color)
@@ -650,8 +602,14 @@ void TdxBarPainter::DrawStaticControl(TdxBarItemControlDrawParams* params, const
         control->GetCaptionOffsets(margins);
         text.Left += margins.Left;
         text.Right -= margins.Right;
+        // A caption aligned to the right or centre keeps its start and loses 2 pixels at its end.
+        unsigned align = DT_LEFT;
+        if (auto* st = dynamic_cast<TdxBarStaticLikeControlDrawParams*>(params); st != nullptr && st->Alignment != 0) {
+            align = st->Alignment == 1 ? DT_RIGHT : DT_CENTER;
+            text.Right -= 2;
+        }
         DrawItemText(control, dc, DT_SINGLELINE, false, true, params->Orientation == kBarOrientationVertical, false,
-                     params->Enabled, DT_LEFT, text, params->Caption);
+                     params->Enabled, align, text, params->Caption);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_cursors.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
@@ -30,6 +31,9 @@ void RegisterItemKinds()
     RegisterBarItemClass(ClassOf<TdxBarButton>(), ClassOf<TdxBarButtonControl>(), true);
     RegisterBarItemClass(ClassOf<TdxBarLabel>(), ClassOf<TdxBarCustomStaticControl>(), false);
     RegisterBarItemClass(ClassOf<TdxBarSeparator>(), ClassOf<TdxBarSeparatorControl>(), true);
+    RegisterBarItemClass(ClassOf<TdxBarEdit>(), ClassOf<TdxBarEditControl>(), true);
+    RegisterBarItemClass(ClassOf<TdxBarCombo>(), ClassOf<TdxBarComboControl>(), true);
+    RegisterBarItemClass(ClassOf<TdxBarCustomCombo>(), ClassOf<TdxBarComboControl>(), false);
 }
 } // namespace
 

@@ -706,7 +706,9 @@ void OnButtonDown(ListBox& lb, WPARAM keys, LPARAM lParam, bool doubleClick)
         HWND focus = GetFocus();
         if (focus != lb.Combo && !IsChild(lb.Combo, focus))
             SetFocus(lb.Combo);
-    } else if (!lb.IsComboList && GetFocus() != lb.Wnd) {
+    } else if (!lb.IsComboList && !lb.Focused) {
+        // A list told it has the focus (a drop-down list drawn as focused while another window
+        // keeps typing) leaves the focus where it is.
         SetFocus(lb.Wnd);
     }
     const int index = ItemAt(lb, point);

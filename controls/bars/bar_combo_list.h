@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/forms/std_list_box.h"
+
+class TdxBarCustomCombo;
+class TdxBarComboControl;
+class TCustomdxBarControl;
+class TdxBarPainter;
+
+// The list a string combo drops down: a topmost tool window with no border of its own that looks
+// like the bar menus (the painter draws its frame) and tracks the mouse like a menu. A press on
+// the combo can be dragged into the list and released on an entry; the selection follows the
+// pointer; a release commits the entry under it. It never takes the keyboard focus: it draws as
+// focused while the combo's editor keeps typing.
+class TdxBarDropDownListBox : public TCustomListBox
+{
+    DECLARE_CLASS(TdxBarDropDownListBox, TCustomListBox)
+
+public:
+    explicit TdxBarDropDownListBox(TdxBarCustomCombo* combo);
+    ~TdxBarDropDownListBox() override;
+
+    TdxBarCustomCombo* GetCombo() const { return FCombo; }
+    // The bar window the list dropped from (its painter draws the list), set while shown.
+    void SetBarControl(TCustomdxBarControl* value) { FBarControl = value; }
+    TCustomdxBarControl* GetBarControl() const { return FBarControl; }
+    TdxBarPainter* GetPainter() const;
+    // Set while the left button, pressed on the combo, has not reached the list yet.
+    bool GetTracking() const { return FTracking; }
+    void SetTracking(bool value) { FTracking = value; }
+    // The width of the frame the painter draws round the entries.
+    int GetBorderSize() const;
+    // Shows the list without activating it at a screen rectangle; hides it.
+    void ShowAt(const TRect& screenRect);
+    void Hide();
+    bool IsShown();
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void WndProc(TMessage& message) override;
+
+private:
+    void PaintEntries();
+    void Commit();
+    TdxBarComboControl* ComboControl() const;
+
+    TdxBarCustomCombo* FCombo;  // link; the combo owns the list
+    TCustomdxBarControl* FBarControl = nullptr;
+    bool FTracking = false;
+};
