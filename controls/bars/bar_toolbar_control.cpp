@@ -17,6 +17,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/region.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_api.h"
 
@@ -26,6 +27,11 @@ IMPLEMENT_CLASS(TdxBarControl)
 IMPLEMENT_CLASS(TdxBarControlViewInfo)
 
 std::function<void(TdxBarControl*)> TdxBarControl::DragDockLoopHook;
+TdxBarMDIChildState TdxBarControl::ActiveMDIChild;
+bool TdxBarControl::sMDIPressed = false;
+bool TdxBarControl::sMDIHot = false;
+int TdxBarControl::sMDIPressedIndex = -1;
+int TdxBarControl::sMDIHotIndex = -1;
 
 namespace
 {
@@ -404,6 +410,15 @@ void TdxBarControl::DoPaint()
             painter->DrawBarSeparator(this, dc, kind == 0, brush, r);
             ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
         }
+        for (int i = 0; i < 3 && HasSystemButtons(); ++i) {
+            TRect r;
+            GetSystemButtonRect(i, r);
+            if (IsRectEmpty(r))
+                continue;
+            painter->DrawMDIButton(this, i, r, dc, HotSystemButton() == i,
+                                   PressedSystemButton() == i && HotSystemButton() == i);
+            ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+        }
         if (GetDockingStyle() != dsNone && IsMarkVisible()) {
             TRect r;
             painter->CalcBarInnerRect(this, r);
@@ -524,6 +539,93 @@ void TdxBarControl::SetCloseButtonState(int state)
     ReleaseDC(Handle(), dc);
 }
 
+// --- System buttons -------------------------------------------------------------------------------
+
+bool TdxBarControl::HasSystemMenu()
+{
+    return IsMainMenu() && ActiveMDIChild.Window != nullptr && ActiveMDIChild.Maximized &&
+           ActiveMDIChild.HasSystemMenu;
+}
+
+bool TdxBarControl::HasSystemButtons()
+{
+    TdxBarManager* manager = GetBarManager();
+    return HasSystemMenu() || (IsMainMenu() && manager != nullptr && manager->GetShowCloseButton());
+}
+
+TSize TdxBarControl::GetSystemButtonSize()
+{
+    return {GetSystemMetrics(SM_CXMENUSIZE) - 2, GetSystemMetrics(SM_CYMENUSIZE) - 4};
+}
+
+int TdxBarControl::GetSystemButtonsExtent(bool across)
+{
+    if (!HasSystemButtons())
+        return 0;
+    const TSize size = GetSystemButtonSize();
+    const bool alongY = IsVerticalDocked() != across;
+    const int one = alongY ? size.cy : size.cx;
+    return HasSystemMenu() && !across ? 3 * one + 2 : one;
+}
+
+void TdxBarControl::GetSystemButtonRect(int index, TRect& r)
+{
+    r = {};
+    if (!HasSystemButtons() || (!HasSystemMenu() && index != 2))
+        return;
+    const TSize size = GetSystemButtonSize();
+    const TRect client = GetClientRect();
+    const bool vertical = IsVerticalDocked();
+    const int extentAlong = vertical ? client.Height() : client.Width();
+    const int w = vertical ? size.cy : size.cx;
+    const int h = vertical ? size.cx : size.cy;
+    int along = HasSystemMenu() ? extentAlong + index * w - GetSystemButtonsExtent() : extentAlong - w;
+    if (HasSystemMenu() && index == 2)
+        along += 2;
+    // Across the bar the buttons sit in the middle of the row they end.
+    const int acrossExtent = vertical ? client.Width() : client.Height();
+    int rowStart = 0, rowHeight = acrossExtent;
+    if (CanWrapItems() && GetItemLinks() != nullptr && GetItemLinks()->GetShownLinkCount() > 0) {
+        TdxBarItemControl* last = GetItemLinks()->GetShownLink(GetItemLinks()->GetShownLinkCount() - 1)->GetControl();
+        const auto it = FRowHeights.find(last);
+        if (it != FRowHeights.end() && it->second > 0) {
+            rowHeight = it->second;
+            rowStart = acrossExtent - rowHeight;
+        }
+    }
+    const int across = rowStart + (rowHeight - h) / 2;
+    r = vertical ? TRect{across, along, across + h, along + w} : TRect{along, across, along + w, across + h};
+}
+
+bool TdxBarControl::IsSystemButtonEnabled(int index)
+{
+    if (index == 1 || (index == 2 && !HasSystemMenu()))
+        return true;
+    return index >= 0 && index <= 2 && !ActiveMDIChild.Greyed[index];
+}
+
+int TdxBarControl::SystemButtonAt(const TPoint& p)
+{
+    for (int i = 0; i < 3; ++i) {
+        TRect r;
+        GetSystemButtonRect(i, r);
+        if (PtInRect(r, p))
+            return i;
+    }
+    return -1;
+}
+
+void TdxBarControl::RepaintSystemButtons()
+{
+    if (!HandleAllocated())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        TRect r;
+        GetSystemButtonRect(i, r);
+        InvalidateRect(Handle(), &r, FALSE);
+    }
+}
+
 // --- Mark -----------------------------------------------------------------------------------------
 
 void TdxBarControl::SetMarkState(int value)
@@ -572,6 +674,16 @@ void TdxBarControl::MouseDownOnControl(TMouseButton button, TShiftState shift, b
     TCustomdxBarControl::MouseDownOnControl(button, shift, inClient, control, p);
     if (!alive.Alive() || button != mbLeft)
         return;
+    if (HasSystemButtons() && !IsCustomizing()) {
+        const int index = SystemButtonAt(p);
+        if (index >= 0 && IsSystemButtonEnabled(index)) {
+            sMDIPressed = sMDIHot = true;
+            sMDIPressedIndex = sMDIHotIndex = index;
+            RepaintSystemButtons();
+            SetCapture(Handle());
+            return;
+        }
+    }
     if (FHitCode == HTCAPTION) {
         POINT cursor;
         GetCursorPos(&cursor);
@@ -604,6 +716,25 @@ void TdxBarControl::MouseDownOnControl(TMouseButton button, TShiftState shift, b
 
 void TdxBarControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control)
 {
+    if (sMDIPressed) {
+        // While a system button is held only its pressed look follows the pointer.
+        const bool hot = SystemButtonAt(p) == sMDIPressedIndex;
+        if (hot != sMDIHot) {
+            sMDIHot = hot;
+            sMDIHotIndex = sMDIPressedIndex;
+            RepaintSystemButtons();
+        }
+        return;
+    }
+    if (HasSystemButtons()) {
+        const int index = SystemButtonAt(p);
+        const int hot = index >= 0 && IsSystemButtonEnabled(index) ? index : -1;
+        if (hot != HotSystemButton()) {
+            sMDIHot = hot >= 0;
+            sMDIHotIndex = hot;
+            RepaintSystemButtons();
+        }
+    }
     bool resetMark = false;
     if (!IsMouseInactive(true)) {
         TdxBarPainter* painter = GetPainter();
@@ -631,8 +762,14 @@ void TdxBarControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBa
 void TdxBarControl::MouseLeaveBar()
 {
     TCustomdxBarControl::MouseLeaveBar();
-    if (!GetIsActive())
+    if (!GetIsActive()) {
         SetCloseButtonState(0);
+        if (HasSystemButtons() && !sMDIPressed && sMDIHot) {
+            sMDIHot = false;
+            sMDIHotIndex = -1;
+            RepaintSystemButtons();
+        }
+    }
     if (FMarkState == 1)
         SetMarkState(0);
 }
@@ -661,7 +798,7 @@ void TdxBarControl::NCHitTest(TMessage& message)
         const bool inFinger = IsVerticalDocked() ? p.Y < 0 : p.X < 0;
         TRect mark;
         GetSizingRect(mark);
-        if (!inFinger && IsMarkVisible() && PtInRect(mark, p)) {
+        if (!inFinger && (SystemButtonAt(p) >= 0 || (IsMarkVisible() && PtInRect(mark, p)))) {
             FHitCode = 0;
             message.Result = HTCLIENT;
             return;
@@ -707,7 +844,7 @@ void TdxBarControl::NCHitTest(TMessage& message)
         return;
     }
     if (result == HTCLIENT) {
-        FHitCode = activatable ? HTCLIENT : HTCAPTION;
+        FHitCode = activatable || SystemButtonAt(p) >= 0 ? HTCLIENT : HTCAPTION;
         message.Result = HTCLIENT;
         return;
     }
@@ -875,6 +1012,25 @@ void TdxBarControl::WndProc(TMessage& message)
         return;
     }
     case WM_NCACTIVATE: message.Result = 1; return;
+    case WM_LBUTTONUP:
+        if (sMDIPressed && !FIgnoreNextButtonUp) {
+            const int index = sMDIPressedIndex;
+            const bool over = SystemButtonAt(LParamToPoint(message.LParam)) == index;
+            sMDIPressed = sMDIHot = false;
+            sMDIPressedIndex = sMDIHotIndex = -1;
+            ReleaseCapture();
+            RepaintSystemButtons();
+            if (!over)
+                return;
+            if (HasSystemMenu()) {
+                static constexpr UINT kCommands[3] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+                SendMessage(ActiveMDIChild.Window, WM_SYSCOMMAND, kCommands[index], 0);
+            } else if (TdxBarManager* manager = GetBarManager(); manager != nullptr && manager->OnCloseButtonClick) {
+                manager->OnCloseButtonClick(manager);
+            }
+            return;
+        }
+        break;
     case WM_NCLBUTTONDOWN: NCLButtonDown(message); return;
     case WM_LBUTTONDBLCLK:
         if (FHitCode == HTCAPTION) {

@@ -10,6 +10,18 @@
 class TdxDockControl;
 class TdxBarControl;
 
+// The active MDI child as the main menu bar sees it. The platform has no MDI client window: the
+// program (or a test) keeps this state, and the bar's system buttons send their commands to
+// Window as WM_SYSCOMMAND.
+struct TdxBarMDIChildState
+{
+    HWND Window = nullptr;  // the active child, nil when none
+    bool Maximized = false;
+    bool HasSystemMenu = true;
+    // The child's system-menu commands that are greyed: minimize, restore, close.
+    bool Greyed[3] = {false, false, false};
+};
+
 // The view info of a toolbar window: its controls' places and the separators before group starts.
 class TdxBarControlViewInfo : public TCustomdxBarControlViewInfo
 {
@@ -73,6 +85,21 @@ public:
     int GetHitCode() const { return FHitCode; }
     bool IsMarkTimerRunning() const { return FMarkTimer != 0; }
 
+    // --- The main menu bar's system buttons (0 minimize, 1 restore, 2 close) ----------------------
+    static TdxBarMDIChildState ActiveMDIChild;
+    bool HasSystemMenu();
+    bool HasSystemButtons();
+    TSize GetSystemButtonSize();
+    // The extent of the buttons along the bar (across it with systemButtonsAcross).
+    int GetSystemButtonsExtent(bool across = false);
+    void GetSystemButtonRect(int index, TRect& r);
+    bool IsSystemButtonEnabled(int index);
+    // The enabled-or-not button at a client point, -1 for none.
+    int SystemButtonAt(const TPoint& p);
+    // The process-wide state of the buttons: one can be pressed at a time.
+    static int PressedSystemButton() { return sMDIPressed ? sMDIPressedIndex : -1; }
+    static int HotSystemButton() { return sMDIHot ? sMDIHotIndex : -1; }
+
     // The drag-and-dock loop of the bars collection: the window calls it when the user drags it
     // by the finger or the caption. Until the loop is built nothing is dragged.
     static std::function<void(TdxBarControl*)> DragDockLoopHook;
@@ -125,6 +152,9 @@ protected:
 
 private:
     friend class TdxBarControlViewInfo;
+    void RepaintSystemButtons();
+    static bool sMDIPressed, sMDIHot;
+    static int sMDIPressedIndex, sMDIHotIndex;
     void NCHitTest(TMessage& message);
     void NCLButtonDown(TMessage& message);
     void Sizing(TMessage& message);

@@ -367,8 +367,11 @@ int TdxBarControl::CalcVertSize(TdxBarDockingStyle style)
             result = std::max(result, item.Along);
     } else {
         MeasureFirstLink(items, controls, dsTop);
-        result = items.empty() ? GetPainter()->GetEmptyBarWidth(this) : items[0].Along;
+        result = (items.empty() ? GetPainter()->GetEmptyBarWidth(this) : items[0].Along) + GetSystemButtonSize().cx *
+                                                                                          (HasSystemButtons() ? 1 : 0);
     }
+    if (HasSystemButtons())
+        result = std::max(result, int(GetSystemButtonSize().cx));
     if ((style == dsTop || style == dsBottom) && IsMarkVisible())
         result += GetPainter()->GetMarkSize();
     return result;
@@ -443,7 +446,8 @@ void TdxBarControl::CalcWrappedSize(TdxBarDockingStyle style, int length, TSize&
     MeasureItems(items, controls, style);
     const int mark = style != dsNone && IsMarkVisible() ? GetPainter()->GetMarkSize() : 0;
     TSize along = vertical ? TSize{size.cy, size.cx} : size;
-    CalcToolbarWrappedSize(items, length, mark, GetSeparatorSize(), {}, along);
+    const TSize systemButtons{GetSystemButtonsExtent(), GetSystemButtonsExtent(true)};
+    CalcToolbarWrappedSize(items, length, mark, GetSeparatorSize(), systemButtons, along);
     size = vertical ? TSize{along.cy, along.cx} : along;
     for (std::size_t i = 0; i < items.size(); ++i)
         controls[i]->RowBreak = items[i].RowBreak;
@@ -531,11 +535,12 @@ void TdxBarControl::CalcSize(TdxBarDockingStyle style, int width, TSize& size)
     size = {CalcVertSize(style), CalcHorzSize(style)};
     width = std::max(width, int(size.cx));
     const int mark = LineMarkSize();
-    width -= mark;
+    const int system = GetSystemButtonsExtent();
+    width -= mark + system;
     int across = 0;
     const int found = FitLinksInLine(style, width, across);
-    size.cx = std::max(int(size.cx), found + mark);
-    size.cy = across;
+    size.cx = std::max(int(size.cx), found + mark) + system;
+    size.cy = std::max(across, GetSystemButtonsExtent(true));
 }
 
 void TdxBarControl::CalcSizeForHeight(TdxBarDockingStyle style, int height, TSize& size)
@@ -623,7 +628,9 @@ void TdxBarControl::BeforeCalcItemRects()
     TdxToolbarLine line;
     line.Wraps = CanWrapItems();
     line.Vertical = vertical;
-    line.LineLength = line.Wraps ? along - (GetDockingStyle() != dsNone ? mark : 0) : along - mark;
+    line.LineLength = line.Wraps ? along - (GetDockingStyle() != dsNone ? mark : 0)
+                                 : along - mark - GetSystemButtonsExtent();
+    line.SystemButtonsAlong = line.Wraps ? GetSystemButtonsExtent() : 0;
     line.FixedRowHeight = across;
     line.ClientWidth = client.Width();
     line.SeparatorSize = GetSeparatorSize();

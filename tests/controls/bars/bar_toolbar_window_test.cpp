@@ -254,3 +254,74 @@ TEST_F(Toolbars, ABarDroppedInTheStripOpensARowAndBeforeItJoinsTheRow)
     EXPECT_EQ(site->GetHeight(), 2 * WindowOf(first)->GetHeight());
 }
 } // namespace
+
+namespace
+{
+// A window standing in for the active MDI child: it records the system commands it is sent.
+class TChildForm : public TForm
+{
+public:
+    using TForm::TForm;
+    std::vector<WPARAM> Commands;
+
+protected:
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_SYSCOMMAND) {
+            Commands.push_back(message.WParam);
+            return;
+        }
+        TForm::WndProc(message);
+    }
+};
+
+TEST_F(Toolbars, TheMainMenuShowsTheMaximisedChildsButtonsAndSendsTheirCommands)
+{
+    auto* child = new TChildForm(nullptr);
+    child->HandleNeeded();
+    TdxBarControl::ActiveMDIChild = {child->Handle(), true, true, {true, false, false}};
+    TdxBar* menu = NewBar("Menu");
+    menu->GetItemLinks()->AddItem(NewButton("Файл"_cp));
+    menu->SetIsMainMenu(true);
+    menu->SetDockingStyle(dsTop);
+    menu->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = WindowOf(menu);
+    ASSERT_TRUE(window->HasSystemMenu());
+    TRect buttons[3];
+    for (int i = 0; i < 3; ++i)
+        window->GetSystemButtonRect(i, buttons[i]);
+    EXPECT_EQ(buttons[2].Right, window->GetClientWidth()) << "at the far end of the line";
+    EXPECT_EQ(buttons[1].Right, buttons[2].Left - 2);
+    EXPECT_EQ(buttons[0].Right, buttons[1].Left);
+    EXPECT_FALSE(window->IsSystemButtonEnabled(0)) << "its command is greyed in the child's menu";
+    EXPECT_TRUE(window->IsSystemButtonEnabled(1));
+    auto centre = [&](int i) {
+        return window->ClientToScreen({(buttons[i].Left + buttons[i].Right) / 2, (buttons[i].Top + buttons[i].Bottom) / 2});
+    };
+
+    test_driver::Click(centre(1));
+    test_driver::Click(centre(0));  // disabled: nothing
+    test_driver::Drag(centre(2), {centre(2).X - 80, centre(2).Y + 60}, 3);  // released away: nothing
+    test_driver::Click(centre(2));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(child->Commands, (std::vector<WPARAM>{SC_RESTORE, SC_CLOSE}));
+    EXPECT_EQ(TdxBarControl::PressedSystemButton(), -1);
+
+    // Without a maximised child only the manager's close button shows, and it calls the manager.
+    TdxBarControl::ActiveMDIChild = {};
+    Manager->SetShowCloseButton(true);
+    int closeClicks = 0;
+    Manager->OnCloseButtonClick = TNotifyEvent([&closeClicks](TObject*) { ++closeClicks; });
+    window->RepaintBar();
+    test_driver::PumpUntilIdle();
+    TRect close;
+    window->GetSystemButtonRect(0, buttons[0]);
+    window->GetSystemButtonRect(2, close);
+    EXPECT_TRUE(IsRectEmpty(buttons[0]));
+    ASSERT_FALSE(IsRectEmpty(close));
+    test_driver::Click(window->ClientToScreen({(close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2}));
+    EXPECT_EQ(closeClicks, 1);
+    delete child;
+}
+} // namespace
