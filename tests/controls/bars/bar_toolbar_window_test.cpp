@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_painter.h"
 
 #include <gtest/gtest.h>
@@ -323,5 +324,50 @@ TEST_F(Toolbars, TheMainMenuShowsTheMaximisedChildsButtonsAndSendsTheirCommands)
     test_driver::Click(window->ClientToScreen({(close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2}));
     EXPECT_EQ(closeClicks, 1);
     delete child;
+}
+} // namespace
+
+namespace
+{
+TEST_F(Toolbars, AFloatingBarMovedOffTheScreenComesBackToTheWorkArea)
+{
+    TdxBar* bar = NewFloatingBar(NewToolbar("Tools", {"Open"}, dsNone));
+    TdxBarControl* window = WindowOf(bar);
+    test_driver::MoveMouse({400, 300});
+    const TRect work = GetWorkArea({400, 300});
+    window->SetBounds(work.Right + 500, 200, window->GetWidth(), window->GetHeight());
+    EXPECT_EQ(window->GetLeft() + window->GetWidth(), work.Right);
+    EXPECT_EQ(window->GetTop(), 200);
+    window->SetBounds(100, -900, window->GetWidth(), window->GetHeight());
+    EXPECT_EQ(window->GetTop(), work.Top);
+    window->SetBounds(90, 100, window->GetWidth(), window->GetHeight());
+    EXPECT_EQ(window->GetLeft(), 90) << "a place on the screen is kept";
+}
+
+TEST_F(Toolbars, AnEmptyPlaceableSiteIsThreePixelsHighOnlyAtDesignTime)
+{
+    auto* site = new TdxBarDockControl(Form);
+    site->SetParent(Form);
+    site->SetBarManager(Manager);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(site->GetRowsSize(), 0);
+    EXPECT_EQ(site->GetHeight(), 0);
+    site->SetDesigning(true);
+    EXPECT_EQ(site->GetRowsSize(), 3);
+    site->AllowZeroSizeInDesignTime = true;
+    EXPECT_EQ(site->GetRowsSize(), 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(Toolbars, AFloatingCaptionWithoutCaptionButtonsKeepsItsStart)
+{
+    TdxBar* bar = NewFloatingBar(NewToolbar("Tools", {"Open"}, dsNone));
+    TdxBarPainter* painter = WindowOf(bar)->GetPainter();
+    TRect caption{4, 4, 100, 20};
+    int x = caption.Left + 2;
+    painter->GetFloatingCaptionTextOffset(WindowOf(bar), x, caption);
+    EXPECT_EQ(x, 6) << "no caption buttons: the text starts inside the caption";
 }
 } // namespace
