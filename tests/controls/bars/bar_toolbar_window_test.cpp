@@ -371,3 +371,52 @@ TEST_F(Toolbars, AFloatingCaptionWithoutCaptionButtonsKeepsItsStart)
     EXPECT_EQ(x, 6) << "no caption buttons: the text starts inside the caption";
 }
 } // namespace
+
+namespace
+{
+TEST_F(Toolbars, APersonalisedToolbarShowsTheRecentlyUsedButtonsThatFit)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Один"_cp, "Два"_cp, "Три"_cp, "Четыре"_cp, "Пять"_cp});
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    ASSERT_TRUE(links->UsesRecentItems());
+    // The second, fourth and fifth buttons are the ones used last.
+    for (int i : {1, 3, 4})
+        links->GetLink(i)->BringToTopInRecentList(true);
+    TdxBarControl* window = WindowOf(bar);
+    int widths[5];
+    for (int i = 0; i < 5; ++i)
+        widths[i] = links->GetLink(i)->GetControl()->GetItemRect().Right - links->GetLink(i)->GetControl()->GetItemRect().Left;
+    const int frame = Form->GetWidth() - Form->GetClientWidth();
+    const int border = window->GetBorderSize(dsTop).cx;
+    const int mark = window->GetPainter()->GetMarkSize();
+    // A shortened bar keeps room for its mark: the row takes it off the bar's length, and the
+    // bar's content size once more while the mark shows.
+    Form->SetWidth(frame + border + 2 * mark + widths[1] + widths[3] + widths[4] + 2);
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(links->GetShownLinkCount(), 3);
+    EXPECT_EQ(links->GetShownLink(0), links->GetLink(1));
+    EXPECT_EQ(links->GetShownLink(1), links->GetLink(3));
+    EXPECT_EQ(links->GetShownLink(2), links->GetLink(4));
+    EXPECT_EQ(links->GetRecentLinkCount(), 3);
+
+    Form->SetWidth(600);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(links->GetShownLinkCount(), 5);
+    EXPECT_EQ(links->GetRecentLinkCount(), -1) << "all fit: every link shows";
+}
+
+TEST_F(Toolbars, PressingTheFingerHandsTheBarToTheDragLoop)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"});
+    std::vector<TdxBarControl*> dragged;
+    TdxBarControl::DragDockLoopHook = [&dragged](TdxBarControl* window) { dragged.push_back(window); };
+    TdxBarControl* window = WindowOf(bar);
+    test_driver::Click(WindowPoint(window, 1, window->GetHeight() / 2));
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    const TRect button = links->GetLink(0)->GetControl()->GetItemRect();
+    test_driver::Click(window->ClientToScreen({(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2}));
+    TdxBarControl::DragDockLoopHook = nullptr;
+    ASSERT_EQ(dragged.size(), 1u) << "the finger drags, a button does not";
+    EXPECT_EQ(dragged[0], window);
+}
+} // namespace
