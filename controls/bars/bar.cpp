@@ -202,6 +202,8 @@ void TdxBar::SetCaption(const AnsiString& value)
         return;  // captions are unique among a manager's bars
     FCaption = value;
     Changed();
+    if (FBarControl != nullptr)
+        FBarControl->CaptionChanged();
 }
 
 bool TdxBar::IsLoadedAsAncestor() const
@@ -360,6 +362,8 @@ void TdxBar::SetRow(Integer value)
     if (rows != nullptr && FVisible)
         MoveToRow(value);
     Changed();
+    if (FBarControl != nullptr && FBarControl->GetDockControl() != nullptr)
+        FBarControl->GetDockControl()->UpdateDock();
 }
 
 void TdxBar::MoveToRow(Integer row)

@@ -253,6 +253,10 @@ TEST_F(Toolbars, ABarDroppedInTheStripOpensARowAndBeforeItJoinsTheRow)
     EXPECT_EQ(moved->GetRow(), 1);
     EXPECT_EQ(first->GetRow(), 0);
     EXPECT_EQ(site->GetHeight(), 2 * WindowOf(first)->GetHeight());
+    // Setting the row moves the window at once.
+    moved->SetRow(0);
+    EXPECT_EQ(WindowOf(moved)->GetTop(), 0);
+    EXPECT_EQ(site->GetHeight(), WindowOf(first)->GetHeight());
 }
 } // namespace
 
