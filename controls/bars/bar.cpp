@@ -131,6 +131,8 @@ void TdxBar::BeforeDestruction()
             for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
                 bars->GetDockControl(style)->Remove(this);
     }
+    if (FDockControl != nullptr)
+        FDockControl->GetRows()->Remove(this);
     FreeBarControl();
     TcxComponentCollectionItem::BeforeDestruction();
 }
@@ -238,6 +240,7 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value)
     const Integer row = GetRow();
     if (TdxDockRows* rows = GetRealDockControl())
         rows->Remove(this);
+    FDockControl = nullptr;  // a new style leaves an explicit site
     FDockingStyle = value;
     if (value != dsNone)
         FDockedDockingStyle = value;
@@ -274,6 +277,8 @@ void TdxBar::DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset)
 
 TdxDockRows* TdxBar::GetRealDockControl() const
 {
+    if (FDockControl != nullptr)
+        return FDockControl->GetRows();
     TdxBarManager* manager = GetBarManager();
     if (manager == nullptr || FDockingStyle == dsNone)
         return nullptr;
@@ -435,6 +440,33 @@ void TdxBar::SetVisible(bool value)
         manager->BarVisibleChanged(this);
 }
 
+void TdxBar::SetDockControl(TdxDockControl* value)
+{
+    TdxBarManager* manager = GetBarManager();
+    if (value == FDockControl || (value != nullptr && value->GetBarManager() != manager))
+        return;  // another manager's site is ignored
+    const Integer row = GetRow();
+    if (TdxDockRows* rows = GetRealDockControl())
+        rows->Remove(this);
+    FDockControl = value;
+    if (value != nullptr) {
+        FDockingStyle = value->GetDockingStyle();
+        FDockedDockingStyle = FDockingStyle;
+    }
+    if (FVisible)
+        MoveToRow(row);
+    Changed();
+    UpdateBarControl();
+}
+
+void TdxBar::DockControlDestroyed(TdxDockControl* site)
+{
+    if (FDockControl != site)
+        return;
+    FDockControl = nullptr;
+    FDockingStyle = dsNone;
+}
+
 void TdxBar::FreeBarControl()
 {
     if (FBarControl == nullptr)
@@ -464,7 +496,9 @@ void TdxBar::UpdateBarControl()
             FreeBarControl();
         return;
     }
-    TdxDockControl* site = FDockingStyle == dsNone ? nullptr : manager->GetDockSite(FDockingStyle);
+    TdxDockControl* site = FDockControl != nullptr ? FDockControl
+                           : FDockingStyle == dsNone ? nullptr
+                                                     : manager->GetDockSite(FDockingStyle);
     if (FBarControl == nullptr)
         FBarControl = new TdxBarControl(manager, this);
     if (FBarControl->GetDockControl() != site || FBarControl->GetDockingStyle() != FDockingStyle ||

@@ -121,6 +121,13 @@ public:
     void UpdateBarControl();
     // The window tells the bar it goes.
     void BarControlDestroyed() { FBarControl = nullptr; }
+    // An explicit dock site (a placeable one) instead of the manager's edge site of the style:
+    // the bar takes its docking style and its rows. A site of another manager is ignored; a new
+    // docking style leaves it.
+    TdxDockControl* GetDockControl() const { return FDockControl; }
+    void SetDockControl(TdxDockControl* value);
+    // The site tells its bars it goes: they float.
+    void DockControlDestroyed(TdxDockControl* site);
     bool IsStatusBarLike() const;
     TdxBar* GetNextBar() const;
     void DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset);
@@ -181,6 +188,7 @@ private:
     bool FAutoHidden = false;
     bool FInDockChange = false;
     TdxBarControl* FBarControl = nullptr;  // owned; its dock site may free it first (it tells the bar)
+    TdxDockControl* FDockControl = nullptr;  // link; the site tells the bar when it goes
 };
 
 // The manager's bars, and the row models of the four form-edge dock sites.

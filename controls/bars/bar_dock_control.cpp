@@ -38,8 +38,16 @@ TdxDockControl* TdxDockControl::CreateForManager(TdxBarManager* manager, TdxBarD
 
 TdxDockControl::~TdxDockControl()
 {
-    if (FBarManager != nullptr && IsManagerDock())
+    // The bar windows go with the site as its children; until then they must not reach it.
+    for (Integer i = 0; i < ControlCount(); ++i)
+        if (auto* window = dynamic_cast<TdxBarControl*>(Controls(i)))
+            window->DockControlDestroyed();
+    if (FBarManager == nullptr)
+        return;
+    if (IsManagerDock())
         FBarManager->DockSiteDestroyed(this);
+    else
+        FBarManager->RemoveDockControl(this);
 }
 
 TdxBarDockingStyle TdxDockControl::GetDockingStyle() const
@@ -389,7 +397,13 @@ TdxBarDockControl::TdxBarDockControl(TComponent* owner) : TdxDockControl(owner)
 
 void TdxBarDockControl::SetBarManager(TdxBarManager* manager)
 {
+    if (manager == FBarManager)
+        return;
+    if (FBarManager != nullptr)
+        FBarManager->RemoveDockControl(this);
     FBarManager = manager;
+    if (manager != nullptr)
+        manager->AddDockControl(this);
     UpdateDock();
 }
 

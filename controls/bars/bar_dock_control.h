@@ -44,6 +44,8 @@ public:
     virtual TdxBarPainter* GetPainter();
 
     void UpdateDock();
+    // The manager goes: the site forgets it.
+    void BarManagerDestroyed() { FBarManager = nullptr; }
     bool IsAligning() const { return FAligning; }
     int GetRowThickness(int rowIndex);
     void GetRowRect(int rowIndex, TRect& r);

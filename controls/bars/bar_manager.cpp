@@ -167,6 +167,8 @@ TdxBarManager::~TdxBarManager()
             FBars->GetBar(i)->BarControlDestroyed();
             delete window;
         }
+    for (TdxDockControl* site : std::vector<TdxDockControl*>(FDockControls))
+        site->BarManagerDestroyed();
     for (TdxDockControl*& site : FDockSites)
         if (site != nullptr) {
             TdxDockControl* going = site;
@@ -222,6 +224,19 @@ TdxDockControl* TdxBarManager::GetDockSite(TdxBarDockingStyle style)
         site->SetParent(GetOwnerControl());
     }
     return site;
+}
+
+void TdxBarManager::AddDockControl(TdxDockControl* site)
+{
+    if (std::find(FDockControls.begin(), FDockControls.end(), site) == FDockControls.end())
+        FDockControls.push_back(site);
+}
+
+void TdxBarManager::RemoveDockControl(TdxDockControl* site)
+{
+    std::erase(FDockControls, site);
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        FBars->GetBar(i)->DockControlDestroyed(site);
 }
 
 void TdxBarManager::DockSiteDestroyed(TdxDockControl* site)

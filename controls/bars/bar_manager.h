@@ -168,6 +168,9 @@ public:
     TdxDockControl* GetDockSite(TdxBarDockingStyle style);
     TdxDockControl* FindDockSite(TdxBarDockingStyle style) const;
     void DockSiteDestroyed(TdxDockControl* site);
+    // Placeable sites bound to the manager; it tells them when it goes.
+    void AddDockControl(TdxDockControl* site);
+    void RemoveDockControl(TdxDockControl* site);
     // Lays the edge sites out again (after an update or a load).
     void UpdateDockSites();
     bool CanDeleteComponent(TComponent*) const { return true; }  // no designer in the program
@@ -310,6 +313,7 @@ private:
     Integer FWaitForDockingTime = 21;
     Integer FDockControlHeights[4] = {};
     TdxDockControl* FDockSites[4] = {};  // links; the owner form frees them as its children
+    std::vector<TdxDockControl*> FDockControls;  // placeable sites, links
 };
 
 // Every manager of the process, in registration order.

@@ -49,6 +49,7 @@ public:
 
     TdxBar* GetBar() const { return FBar; }
     TdxDockControl* GetDockControl() const { return FDockControl; }
+    void DockControlDestroyed() { FDockControl = nullptr; }
     // A new docking style and dock site (nil for floating): the window is made again in its shape.
     void Redock(TdxBarDockingStyle style, TdxDockControl* dockControl);
     void RefreshBar();

@@ -424,3 +424,35 @@ TEST_F(Toolbars, PressingTheFingerHandsTheBarToTheDragLoop)
     EXPECT_EQ(dragged[0], window);
 }
 } // namespace
+
+namespace
+{
+TEST_F(Toolbars, ABarDocksInAPlaceableSiteAndLeavesItForANewStyle)
+{
+    auto* site = new TdxBarDockControl(Form);
+    site->SetParent(Form);
+    site->SetAlign(alBottom);
+    site->SetBarManager(Manager);
+    TdxBar* bar = NewToolbar("Tools", {"Открыть"_cp, "Сохранить"_cp});
+    bar->SetDockControl(site);
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = WindowOf(bar);
+    EXPECT_EQ(bar->GetDockingStyle(), dsBottom) << "the site's style";
+    EXPECT_EQ(window->GetParent(), site);
+    EXPECT_EQ(site->GetHeight(), window->GetHeight());
+    EXPECT_EQ(Site(dsTop)->GetHeight(), 0) << "the edge site it left is empty";
+
+    bar->SetDockingStyle(dsTop);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(bar->GetDockControl(), nullptr);
+    EXPECT_EQ(window->GetParent(), Site(dsTop));
+    EXPECT_EQ(site->GetHeight(), 0);
+
+    bar->SetDockControl(site);
+    test_driver::PumpUntilIdle();
+    delete site;  // the bar's window goes with it and the bar floats
+    EXPECT_EQ(bar->GetDockControl(), nullptr);
+    EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+    EXPECT_EQ(bar->GetBarControl(), nullptr);
+}
+} // namespace
