@@ -456,3 +456,32 @@ TEST_F(Toolbars, ABarDocksInAPlaceableSiteAndLeavesItForANewStyle)
     EXPECT_EQ(bar->GetBarControl(), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(Toolbars, AWrappingBarDockedLeftLaysItsRowsOutAsColumnsFromTheRight)
+{
+    TdxBar* bar = NewBar("Left");
+    for (const AnsiString& text : {"Первая"_cp, "Вторая"_cp, "Третья"_cp, "Четвёртая"_cp, "Пятая"_cp, "Шестая"_cp})
+        bar->GetItemLinks()->AddItem(NewButton(text));
+    bar->SetMultiLine(true);
+    bar->SetDockingStyle(dsLeft);
+    bar->SetVisible(true);
+    Form->SetHeight(260);
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = WindowOf(bar);
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    const TRect client = window->GetClientRect();
+    const TRect first = links->GetLink(0)->GetControl()->GetItemRect();
+    const TRect last = links->GetLink(5)->GetControl()->GetItemRect();
+    EXPECT_EQ(first.Right, client.Right) << "the first column stands at the right";
+    EXPECT_LT(last.Right, first.Left + 1) << "the next column left of it";
+    for (int i = 0; i < 6; ++i) {
+        const TRect r = links->GetLink(i)->GetControl()->GetItemRect();
+        EXPECT_GE(r.Top, 0);
+        EXPECT_LE(r.Bottom, client.Bottom) << i;
+        EXPECT_GE(r.Left, 0) << i;
+    }
+    EXPECT_EQ(Site(dsLeft)->GetWidth(), window->GetWidth());
+}
+} // namespace
