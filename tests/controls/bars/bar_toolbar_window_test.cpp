@@ -485,3 +485,25 @@ TEST_F(Toolbars, AWrappingBarDockedLeftLaysItsRowsOutAsColumnsFromTheRight)
     EXPECT_EQ(Site(dsLeft)->GetWidth(), window->GetWidth());
 }
 } // namespace
+
+namespace
+{
+TEST_F(Toolbars, ASunkenSiteGrowsByItsBorderAndADoubleClickOnItStartsCustomizing)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open"});
+    TdxDockControl* site = Site(dsTop);
+    const int plain = site->GetHeight();
+    Manager->FSunkenBorder = true;
+    site->RecreateWnd();
+    site->UpdateDock();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(site->GetHeight(), plain + 2);
+    EXPECT_EQ(WindowOf(bar)->GetTop(), 0) << "inside the border";
+    EXPECT_EQ(site->GetClientHeight(), plain);
+
+    ASSERT_FALSE(Manager->IsCustomizing());
+    test_driver::DoubleClick(site->ClientToScreen({site->GetClientWidth() - 20, plain / 2}));
+    EXPECT_TRUE(Manager->IsCustomizing());
+    Manager->SetCustomizing(false);
+}
+} // namespace
