@@ -1012,6 +1012,12 @@ void TdxBarControl::WndProc(TMessage& message)
         return;
     }
     case WM_NCACTIVATE: message.Result = 1; return;
+    case WM_MOUSEACTIVATE:
+        TCustomdxBarControl::WndProc(message);
+        // A floating bar clicked comes to the front without taking the activation.
+        if (GetDockingStyle() == dsNone && !GetIsActive())
+            SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
     case WM_LBUTTONUP:
         if (sMDIPressed && !FIgnoreNextButtonUp) {
             const int index = sMDIPressedIndex;
