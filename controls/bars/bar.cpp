@@ -1,7 +1,9 @@
 #include "controls/bars/bar.h"
 
 #include "controls/bars/bar_item.h"
+#include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/ini_files.h"
 #include "platform/rtl/int_text.h"
 
@@ -85,6 +87,22 @@ void TdxDockRows::DeleteEmptyRows()
     std::erase_if(FRows, [](const std::vector<TdxBar*>& row) { return row.empty(); });
 }
 
+void TdxDockRows::InsertRow(Integer index)
+{
+    index = std::clamp(index, 0, RowCount());
+    FRows.insert(FRows.begin() + index, std::vector<TdxBar*>{});
+}
+
+void TdxDockRows::Insert(TdxBar* bar, Integer row, Integer col)
+{
+    Remove(bar);
+    while (RowCount() <= row)
+        AppendRow();
+    auto& bars = FRows[std::size_t(row)];
+    col = std::clamp(col, 0, Integer(bars.size()));
+    bars.insert(bars.begin() + col, bar);
+}
+
 // --- TdxBar -------------------------------------------------------------------------------------
 
 TdxBar::TdxBar(TComponent* owner)
@@ -94,6 +112,8 @@ TdxBar::TdxBar(TComponent* owner)
 
 TdxBar::~TdxBar()
 {
+    delete FBarControl;
+    FBarControl = nullptr;
     FCaptionButtons.reset();
     FItemLinks.reset();
 }
@@ -111,6 +131,9 @@ void TdxBar::BeforeDestruction()
             for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
                 bars->GetDockControl(style)->Remove(this);
     }
+    if (FDockControl != nullptr)
+        FDockControl->GetRows()->Remove(this);
+    FreeBarControl();
     TcxComponentCollectionItem::BeforeDestruction();
 }
 
@@ -181,6 +204,8 @@ void TdxBar::SetCaption(const AnsiString& value)
         return;  // captions are unique among a manager's bars
     FCaption = value;
     Changed();
+    if (FBarControl != nullptr)
+        FBarControl->CaptionChanged();
 }
 
 bool TdxBar::IsLoadedAsAncestor() const
@@ -215,6 +240,7 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value)
     const Integer row = GetRow();
     if (TdxDockRows* rows = GetRealDockControl())
         rows->Remove(this);
+    FDockControl = nullptr;  // a new style leaves an explicit site
     FDockingStyle = value;
     if (value != dsNone)
         FDockedDockingStyle = value;
@@ -224,6 +250,7 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value)
     if (manager != nullptr && !FInDockChange)
         manager->BarDockingStyleChanged(this);
     Changed();
+    UpdateBarControl();
 }
 
 void TdxBar::DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset)
@@ -244,10 +271,14 @@ void TdxBar::DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset)
     SetRow(row);
     FOneOnRow = oneOnRow;
     SetVisible(visible);
+    if (TdxBarControl* window = FBarControl; window != nullptr && window->GetDockControl() != nullptr)
+        window->GetDockControl()->UpdateDock();
 }
 
 TdxDockRows* TdxBar::GetRealDockControl() const
 {
+    if (FDockControl != nullptr)
+        return FDockControl->GetRows();
     TdxBarManager* manager = GetBarManager();
     if (manager == nullptr || FDockingStyle == dsNone)
         return nullptr;
@@ -336,6 +367,8 @@ void TdxBar::SetRow(Integer value)
     if (rows != nullptr && FVisible)
         MoveToRow(value);
     Changed();
+    if (FBarControl != nullptr && FBarControl->GetDockControl() != nullptr)
+        FBarControl->GetDockControl()->UpdateDock();
 }
 
 void TdxBar::MoveToRow(Integer row)
@@ -402,8 +435,77 @@ void TdxBar::SetVisible(bool value)
     if (manager != nullptr)
         manager->RemovePendingBar(this);
     Changed();
+    UpdateBarControl();
     if (manager != nullptr)
         manager->BarVisibleChanged(this);
+}
+
+void TdxBar::SetDockControl(TdxDockControl* value)
+{
+    TdxBarManager* manager = GetBarManager();
+    if (value == FDockControl || (value != nullptr && value->GetBarManager() != manager))
+        return;  // another manager's site is ignored
+    const Integer row = GetRow();
+    if (TdxDockRows* rows = GetRealDockControl())
+        rows->Remove(this);
+    FDockControl = value;
+    if (value != nullptr) {
+        FDockingStyle = value->GetDockingStyle();
+        FDockedDockingStyle = FDockingStyle;
+    }
+    if (FVisible)
+        MoveToRow(row);
+    Changed();
+    UpdateBarControl();
+}
+
+void TdxBar::DockControlDestroyed(TdxDockControl* site)
+{
+    if (FDockControl != site)
+        return;
+    FDockControl = nullptr;
+    FDockingStyle = dsNone;
+}
+
+void TdxBar::FreeBarControl()
+{
+    if (FBarControl == nullptr)
+        return;
+    TdxBarControl* window = FBarControl;
+    FBarControl = nullptr;
+    TdxDockControl* site = window->GetDockControl();
+    delete window;
+    if (site != nullptr)
+        site->UpdateDock();
+}
+
+void TdxBar::UpdateBarControl()
+{
+    TdxBarManager* manager = GetBarManager();
+    const bool wanted = FVisible && !FHidden && FItemLinks != nullptr && manager != nullptr &&
+                        !manager->IsDestroying() && !manager->IsInLoadPhase() && !manager->IsLoadingItems() &&
+                        manager->GetOwnerControl() != nullptr;
+    if (!wanted) {
+        // A hidden bar keeps its window hidden: the window may be the one whose message hid it.
+        if (FBarControl != nullptr && FBarControl->GetVisible()) {
+            FBarControl->SetVisible(false);
+            if (TdxDockControl* site = FBarControl->GetDockControl())
+                site->UpdateDock();
+        }
+        if (manager == nullptr || manager->IsDestroying())
+            FreeBarControl();
+        return;
+    }
+    TdxDockControl* site = FDockControl != nullptr ? FDockControl
+                           : FDockingStyle == dsNone ? nullptr
+                                                     : manager->GetDockSite(FDockingStyle);
+    if (FBarControl == nullptr)
+        FBarControl = new TdxBarControl(manager, this);
+    if (FBarControl->GetDockControl() != site || FBarControl->GetDockingStyle() != FDockingStyle ||
+        !FBarControl->GetVisible())
+        FBarControl->Redock(FDockingStyle, site);
+    else if (site != nullptr)
+        site->UpdateDock();
 }
 
 void TdxBar::ApplyPendingValues()

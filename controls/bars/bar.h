@@ -34,6 +34,10 @@ public:
     void Remove(TdxBar* bar);
     // Rows that hold no bar go, as at the end of a site's update.
     void DeleteEmptyRows();
+    // An empty row before index (index = RowCount appends).
+    void InsertRow(Integer index);
+    // The bar at a column of a row (clamped to the row's end); it leaves its old place first.
+    void Insert(TdxBar* bar, Integer row, Integer col);
 
 private:
     TdxBarDockingStyle FStyle;
@@ -110,7 +114,20 @@ public:
     TdxDockRows* GetRealDockControl() const;
     bool CanClose() const { return FAllowClose && !FIsMainMenu; }
     bool CanMove() const;
-    bool IsFloating() const { return false; }  // no window: a bar floats only in a window
+    bool IsFloating() const { return FDockingStyle == dsNone && FVisible && FBarControl != nullptr; }
+    // The window that shows the bar (nil while the bar is hidden or its manager has no form).
+    TdxBarControl* GetBarControl() const { return FBarControl; }
+    // Makes, moves or frees the window so that it follows the bar's visibility and docking.
+    void UpdateBarControl();
+    // The window tells the bar it goes.
+    void BarControlDestroyed() { FBarControl = nullptr; }
+    // An explicit dock site (a placeable one) instead of the manager's edge site of the style:
+    // the bar takes its docking style and its rows. A site of another manager is ignored; a new
+    // docking style leaves it.
+    TdxDockControl* GetDockControl() const { return FDockControl; }
+    void SetDockControl(TdxDockControl* value);
+    // The site tells its bars it goes: they float.
+    void DockControlDestroyed(TdxDockControl* site);
     bool IsStatusBarLike() const;
     TdxBar* GetNextBar() const;
     void DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset);
@@ -146,6 +163,7 @@ private:
     friend class TdxBarManager;
     void Changed() { TcxComponentCollectionItem::Changed(false); }
     void MoveToRow(Integer row);
+    void FreeBarControl();
     bool IsLoadedAsAncestor() const;
     bool KeepsPendingValues() const;
 
@@ -169,6 +187,8 @@ private:
     bool FLoadedFromForm = false;
     bool FAutoHidden = false;
     bool FInDockChange = false;
+    TdxBarControl* FBarControl = nullptr;  // owned; its dock site may free it first (it tells the bar)
+    TdxDockControl* FDockControl = nullptr;  // link; the site tells the bar when it goes
 };
 
 // The manager's bars, and the row models of the four form-edge dock sites.

@@ -3,7 +3,9 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_categories.h"
+#include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_item.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/look_and_feel.h"
@@ -159,6 +161,20 @@ TdxBarManager::~TdxBarManager()
 {
     if (!FConstructed)
         return;
+    // The bars' windows go with the bars; the edge sites, if the form has not freed them, after.
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        if (TdxBarControl* window = FBars->GetBar(i)->GetBarControl()) {
+            FBars->GetBar(i)->BarControlDestroyed();
+            delete window;
+        }
+    for (TdxDockControl* site : std::vector<TdxDockControl*>(FDockControls))
+        site->BarManagerDestroyed();
+    for (TdxDockControl*& site : FDockSites)
+        if (site != nullptr) {
+            TdxDockControl* going = site;
+            site = nullptr;
+            delete going;
+        }
     FDefaultLayout.reset();
     FImageOptions.reset();
     FLookAndFeel.reset();
@@ -193,6 +209,54 @@ TWinControl* TdxBarManager::GetOwnerControl() const
     return static_cast<TWinControl*>(Owner());
 }
 
+TdxDockControl* TdxBarManager::FindDockSite(TdxBarDockingStyle style) const
+{
+    return style == dsNone ? nullptr : FDockSites[style - dsLeft];
+}
+
+TdxDockControl* TdxBarManager::GetDockSite(TdxBarDockingStyle style)
+{
+    if (style == dsNone || GetOwnerControl() == nullptr)
+        return nullptr;
+    TdxDockControl*& site = FDockSites[style - dsLeft];
+    if (site == nullptr) {
+        site = TdxDockControl::CreateForManager(this, style);
+        site->SetParent(GetOwnerControl());
+    }
+    return site;
+}
+
+void TdxBarManager::AddDockControl(TdxDockControl* site)
+{
+    if (std::find(FDockControls.begin(), FDockControls.end(), site) == FDockControls.end())
+        FDockControls.push_back(site);
+}
+
+void TdxBarManager::RemoveDockControl(TdxDockControl* site)
+{
+    std::erase(FDockControls, site);
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        FBars->GetBar(i)->DockControlDestroyed(site);
+}
+
+void TdxBarManager::DockSiteDestroyed(TdxDockControl* site)
+{
+    for (TdxDockControl*& s : FDockSites)
+        if (s == site)
+            s = nullptr;
+}
+
+void TdxBarManager::UpdateDockSites()
+{
+    if (IsUpdating() || IsDestroying() || IsInLoadPhase())
+        return;
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        FBars->GetBar(i)->UpdateBarControl();
+    for (TdxDockControl* site : FDockSites)
+        if (site != nullptr)
+            site->UpdateDock();
+}
+
 // --- Update bracket and modification notice ---------------------------------------------------
 
 void TdxBarManager::BeginUpdate()
@@ -206,9 +270,10 @@ void TdxBarManager::EndUpdate(bool recalculate)
         return;
     if (--FUpdateCount > 0)
         return;
-    (void)recalculate;  // bar windows recalculate here once they exist
     for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
         FBars->GetDockControl(style)->DeleteEmptyRows();
+    if (recalculate)
+        UpdateDockSites();
 }
 
 void TdxBarManager::NotifyModified()
@@ -320,6 +385,7 @@ void TdxBarManager::Loaded()
         throw;
     }
     FLoadedProcessing = false;
+    UpdateDockSites();
 }
 
 AnsiString TdxBarManager::LayoutText() const

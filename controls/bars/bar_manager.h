@@ -164,6 +164,15 @@ public:
     void BarDockingStyleChanged(TdxBar* bar);
     bool IsOtherManagerCustomizing() const;
     TWinControl* GetOwnerControl() const;
+    // The form-edge dock site of a docking style, made on first use on the owner form.
+    TdxDockControl* GetDockSite(TdxBarDockingStyle style);
+    TdxDockControl* FindDockSite(TdxBarDockingStyle style) const;
+    void DockSiteDestroyed(TdxDockControl* site);
+    // Placeable sites bound to the manager; it tells them when it goes.
+    void AddDockControl(TdxDockControl* site);
+    void RemoveDockControl(TdxDockControl* site);
+    // Lays the edge sites out again (after an update or a load).
+    void UpdateDockSites();
     bool CanDeleteComponent(TComponent*) const { return true; }  // no designer in the program
 
     // --- State of the bar windows ----------------------------------------------------------
@@ -303,6 +312,8 @@ private:
     bool FUseSystemFont = true;
     Integer FWaitForDockingTime = 21;
     Integer FDockControlHeights[4] = {};
+    TdxDockControl* FDockSites[4] = {};  // links; the owner form frees them as its children
+    std::vector<TdxDockControl*> FDockControls;  // placeable sites, links
 };
 
 // Every manager of the process, in registration order.

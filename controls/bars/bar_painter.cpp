@@ -422,7 +422,8 @@ TColor TdxBarPainter::GetCaptionGlyphColor(TCustomdxBarControl*, int)
 void TdxBarPainter::GetFloatingCaptionTextOffset(TCustomdxBarControl* barControl, int& x, TRect&)
 {
     TdxBar* bar = BarOf(barControl);
-    if (bar != nullptr && bar->GetCaptionButtons() != nullptr)
+    // Without caption buttons (an empty rectangle) the caption keeps its own start.
+    if (bar != nullptr && bar->GetCaptionButtons() != nullptr && !IsRectEmpty(bar->GetCaptionButtons()->GetRect()))
         x = bar->GetCaptionButtons()->GetRect().Right + 3;
 }
 

@@ -17,6 +17,8 @@ class TdxBarImageOptions;
 class TdxBarBackgrounds;
 class TdxBarPainter;
 class TdxDockRows;
+class TdxDockControl;
+class TdxBarControl;
 class TCustomdxBarControl;
 class TdxBarItemControl;
 

@@ -1,0 +1,207 @@
+// A top dock site of 10 toolbars with 30 buttons each (glyph and caption), laid out again and
+// repainted after the form is resized, beside the platform's own tool bar holding the same 300
+// buttons through the same resize and repaint; and the wrap sizing of a floating toolbar, which
+// must grow linearly with the number of its links.
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "controls/bars/bar_toolbar_layout.h"
+#include "controls/bars/bars_startup.h"
+#include "controls/foundation/look_and_feel.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/controls_startup.h"
+#include "platform/forms/custom_form.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/forms/forms_startup.h"
+#include "platform/forms/image_list.h"
+#include "platform/forms/std_controls_startup.h"
+#include "platform/forms/std_tool_bar.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/test_driver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace
+{
+constexpr int kBars = 10;
+constexpr int kButtonsPerBar = 30;
+
+void StartUp()
+{
+    static const bool started = [] {
+        InitializeGdi();
+        InitializeWindowSystem(CreateHeadlessBackend());
+        InitializeGraphics();
+        InitializeControls();
+        InitializeForms();
+        InitializeStandardControls();
+        InitializeLookAndFeelUnit();
+        InitializeBarsUnit();
+        return true;
+    }();
+    (void)started;
+}
+
+TImageList* NewImages(TComponent* owner)
+{
+    TBitmap glyph;
+    glyph.SetPixelFormat(pf24bit);
+    glyph.SetSize(16, 16);
+    TCanvas* c = glyph.GetCanvas();
+    c->GetBrush()->SetColor(clFuchsia);
+    c->FillRect({0, 0, 16, 16});
+    c->GetBrush()->SetColor(clNavy);
+    c->FillRect({3, 3, 13, 13});
+    auto* images = new TImageList(owner);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    images->AddMasked(&glyph, clFuchsia);
+    return images;
+}
+
+AnsiString Caption(int bar, int button)
+{
+    return "Cmd " + std::to_string(bar) + "." + std::to_string(button);
+}
+
+TForm* ToolbarsForm()
+{
+    static TForm* form = [] {
+        StartUp();
+        auto* f = new TForm(nullptr);
+        f->SetBounds(0, 0, 1000, 700);
+        auto* manager = new TdxBarManager(f);
+        manager->SetStyle(bmsStandard);
+        manager->GetImageOptions()->SetImages(NewImages(f));
+        f->Show();
+        for (int b = 0; b < kBars; ++b) {
+            TdxBar* bar = manager->GetBars()->AddBar();
+            bar->SetCaption("Bar " + std::to_string(b));
+            for (int i = 0; i < kButtonsPerBar; ++i) {
+                auto* button = static_cast<TdxBarButton*>(manager->CreateItem(ClassOf<TdxBarButton>()));
+                button->SetCaption(Caption(b, i));
+                button->SetImageIndex(0);
+                button->SetPaintStyle(psCaptionGlyph);
+                bar->GetItemLinks()->AddItem(button);
+            }
+            bar->SetDockingStyle(dsTop);
+            bar->SetRow(b);
+            bar->SetVisible(true);
+        }
+        test_driver::PumpUntilIdle();
+        return f;
+    }();
+    return form;
+}
+
+TForm* ToolBarForm()
+{
+    static TForm* form = [] {
+        StartUp();
+        auto* f = new TForm(nullptr);
+        f->SetBounds(0, 0, 1000, 700);
+        auto* bar = new TToolBar(f);
+        bar->SetParent(f);
+        bar->SetAlign(alTop);
+        bar->SetAutoSize(true);
+        bar->SetImages(NewImages(f));
+        bar->SetShowCaptions(true);
+        bar->SetWrapable(true);
+        for (int b = 0; b < kBars; ++b)
+            for (int i = 0; i < kButtonsPerBar; ++i) {
+                auto* button = new TToolButton(f);
+                button->SetParent(bar);
+                button->SetCaption(Caption(b, i));
+                button->SetImageIndex(0);
+            }
+        f->Show();
+        test_driver::PumpUntilIdle();
+        return f;
+    }();
+    return form;
+}
+
+// Each step narrows or widens the form by 100 pixels and lets every window lay itself out and
+// paint before the next.
+void ResizeAndRepaint(benchmark::State& state, TForm* form)
+{
+    int step = 0;
+    for (auto _ : state) {
+        form->SetWidth(++step % 2 == 0 ? 1000 : 900);
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        test_driver::PumpUntilIdle();
+    }
+    state.SetItemsProcessed(state.iterations() * kBars * kButtonsPerBar);
+}
+
+void BM_DockSiteResizeAndRepaint(benchmark::State& state)
+{
+    ResizeAndRepaint(state, ToolbarsForm());
+}
+BENCHMARK(BM_DockSiteResizeAndRepaint);
+
+void BM_PlatformToolBarResizeAndRepaint(benchmark::State& state)
+{
+    ResizeAndRepaint(state, ToolBarForm());
+}
+BENCHMARK(BM_PlatformToolBarResizeAndRepaint);
+
+// The rows of a wrapping bar of n links with a group start every seventh link.
+void BM_WrapSizing(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    std::vector<TdxToolbarItem> items(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        items[std::size_t(i)].Along = 23 + (i * 37) % 41;
+        items[std::size_t(i)].Across = 22;
+        items[std::size_t(i)].BeginGroup = i % 7 == 0;
+    }
+    for (auto _ : state) {
+        TSize size{60, 22};
+        CalcToolbarWrappedSize(items, 400, 0, 6, {}, size);
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_WrapSizing)->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oN);
+
+// The same through a floating toolbar window: measuring its links and breaking its rows.
+void BM_FloatingToolbarWrapSizing(benchmark::State& state)
+{
+    StartUp();
+    const int count = int(state.range(0));
+    auto* form = new TForm(nullptr);
+    form->SetBounds(0, 0, 600, 400);
+    auto* manager = new TdxBarManager(form);
+    form->Show();
+    TdxBar* bar = manager->GetBars()->AddBar();
+    for (int i = 0; i < count; ++i) {
+        auto* button = static_cast<TdxBarButton*>(manager->CreateItem(ClassOf<TdxBarButton>()));
+        button->SetCaption(Caption(0, i));
+        button->SetPaintStyle(psCaption);
+        bar->GetItemLinks()->AddItem(button);
+    }
+    bar->SetFloatClientWidth(300);
+    bar->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = bar->GetBarControl();
+    for (auto _ : state) {
+        TSize size;
+        window->CalcSize(dsNone, 300, size);
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetComplexityN(count);
+    delete form;
+    test_driver::PumpUntilIdle();
+}
+BENCHMARK(BM_FloatingToolbarWrapSizing)->RangeMultiplier(4)->Range(16, 1024)->Complexity(benchmark::oN);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,416 @@
+#include "controls/bars/bar_dock_control.h"
+
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "platform/forms/custom_form.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/user_drawing.h"
+#include "platform/user/window_api.h"
+
+#include <algorithm>
+
+IMPLEMENT_CLASS(TdxDockControl)
+IMPLEMENT_CLASS(TdxBarDockControl)
+
+TdxDockControl::TdxDockControl(TComponent* owner)
+    : TCustomControl(owner), FOwnRows(std::make_unique<TdxDockRows>(dsTop))
+{
+    FRows = FOwnRows.get();
+    SetParentColor(true);
+}
+
+TdxDockControl* TdxDockControl::CreateForManager(TdxBarManager* manager, TdxBarDockingStyle style)
+{
+    auto* site = new TdxDockControl(nullptr);
+    site->FEdgeStyle = style;
+    site->FBarManager = manager;
+    site->FRows = manager->GetBars()->GetDockControl(style);
+    site->FOwnRows.reset();
+    site->SetBounds(0, 0, 0, 0);
+    const TAlign align = style == dsLeft ? alLeft : style == dsRight ? alRight : style == dsBottom ? alBottom : alTop;
+    site->SetAlign(align);
+    return site;
+}
+
+TdxDockControl::~TdxDockControl()
+{
+    // The bar windows go with the site as its children; until then they must not reach it.
+    for (Integer i = 0; i < ControlCount(); ++i)
+        if (auto* window = dynamic_cast<TdxBarControl*>(Controls(i)))
+            window->DockControlDestroyed();
+    if (FBarManager == nullptr)
+        return;
+    if (IsManagerDock())
+        FBarManager->DockSiteDestroyed(this);
+    else
+        FBarManager->RemoveDockControl(this);
+}
+
+TdxBarDockingStyle TdxDockControl::GetDockingStyle() const
+{
+    if (FEdgeStyle != dsNone)
+        return FEdgeStyle;
+    switch (GetAlign()) {
+    case alLeft: return dsLeft;
+    case alRight: return dsRight;
+    case alBottom: return dsBottom;
+    default: return dsTop;
+    }
+}
+
+bool TdxDockControl::IsVerticalSite() const
+{
+    const TdxBarDockingStyle style = GetDockingStyle();
+    return style == dsLeft || style == dsRight;
+}
+
+bool TdxDockControl::IsLeadingSite() const
+{
+    const TdxBarDockingStyle style = GetDockingStyle();
+    return style == dsLeft || style == dsTop;
+}
+
+TdxBarPainter* TdxDockControl::GetPainter()
+{
+    return FBarManager != nullptr ? FBarManager->GetPainter() : nullptr;
+}
+
+bool TdxDockControl::UsesSunkenBorder()
+{
+    return FBarManager != nullptr && FBarManager->FSunkenBorder;
+}
+
+void TdxDockControl::CreateParams(TCreateParams& params)
+{
+    TCustomControl::CreateParams(params);
+    params.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    params.WindowClass.style = CS_DBLCLKS;
+}
+
+void TdxDockControl::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    UpdateDock();
+}
+
+std::vector<TdxBarControl*> TdxDockControl::RowWindows(int rowIndex)
+{
+    std::vector<TdxBarControl*> windows;
+    if (FRows == nullptr || rowIndex < 0 || rowIndex >= FRows->RowCount())
+        return windows;
+    for (TdxBar* bar : FRows->Row(rowIndex))
+        if (TdxBarControl* window = bar->GetBarControl();
+            window != nullptr && window->GetDockControl() == this && window->GetVisible())
+            windows.push_back(window);
+    return windows;
+}
+
+int TdxDockControl::GetRowThickness(int rowIndex)
+{
+    int thickness = 0;
+    for (TdxBarControl* window : RowWindows(rowIndex))
+        thickness = std::max(thickness, IsVerticalSite() ? window->GetWidth() : window->GetHeight());
+    return thickness;
+}
+
+void TdxDockControl::GetRowRect(int rowIndex, TRect& r)
+{
+    r = {};
+    if (FRows == nullptr || rowIndex < 0 || rowIndex >= FRows->RowCount())
+        return;
+    int start = 0;
+    for (int i = 0; i < rowIndex; ++i)
+        start += GetRowThickness(i);
+    const int thickness = GetRowThickness(rowIndex);
+    const TRect client = GetClientRect();
+    if (IsVerticalSite())
+        r = {start, 0, start + thickness, client.Bottom};
+    else
+        r = {0, start, client.Right, start + thickness};
+}
+
+int TdxDockControl::GetRowsSize()
+{
+    int size = 0;
+    if (FRows != nullptr)
+        for (int i = 0; i < FRows->RowCount(); ++i)
+            size += GetRowThickness(i);
+    return size;
+}
+
+void TdxDockControl::AlignRows()
+{
+    if (FRows == nullptr)
+        return;
+    const TRect client = GetClientRect();
+    const int length = IsVerticalSite() ? client.Height() : client.Width();
+    for (int i = 0; i < FRows->RowCount(); ++i)
+        if (!RowWindows(i).empty())
+            AlignRow(i, length);
+}
+
+void TdxDockControl::AlignRow(int rowIndex, int length)
+{
+    const std::vector<TdxBarControl*> windows = RowWindows(rowIndex);
+    if (windows.empty())
+        return;
+    const TdxBarDockingStyle style = GetDockingStyle();
+    const bool vertical = IsVerticalSite();
+    std::vector<TdxDockColumn> columns(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        TdxBarControl* window = windows[i];
+        TdxBar* bar = window->GetBar();
+        window->HandleNeeded();
+        window->SetTruncated(false);
+        bar->GetItemLinks()->SetRecentLinkCount(-1);
+        const TSize border = window->GetBorderSize(style);
+        const int borderAlong = vertical ? border.cy : border.cx;
+        TdxDockColumn& col = columns[i];
+        col.MinLength = (vertical ? window->CalcHorzSize(style) : window->CalcVertSize(style)) + borderAlong;
+        col.FullLength = (vertical ? window->GetFullHeight(style) : window->GetFullWidth(style)) + borderAlong;
+        if (!window->IsMarkVisible() && col.MinLength != col.FullLength)
+            col.MinLength += GetPainter()->GetMarkSize();
+        col.Position = vertical ? bar->GetDockedTop() : bar->GetDockedLeft();
+        col.WholeRow = bar->GetWholeRow();
+        col.UseRestSpace = bar->FUseRestSpace;
+        col.Wraps = window->CanWrapItems();
+    }
+    AlignDockColumns(columns, length);
+    TRect row;
+    GetRowRect(rowIndex, row);
+    const int rowStart = vertical ? row.Left : row.Top;
+    std::vector<int> thickness(windows.size());
+    int rowThickness = 0;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        TdxBarControl* window = windows[i];
+        TdxDockColumn& col = columns[i];
+        window->SetTruncated(col.Truncated);
+        const TSize border = window->GetBorderSize(style);
+        const int borderAlong = vertical ? border.cy : border.cx;
+        const int borderAcross = vertical ? border.cx : border.cy;
+        int content = col.Length - borderAlong;
+        if (col.Truncated && !GetPainter()->BarAllowQuickCustomizing(window))
+            content -= GetPainter()->GetMarkSize();
+        TSize size{};
+        if (vertical) {
+            window->CalcSizeForHeight(style, content, size);
+            thickness[i] = size.cx + borderAcross;
+        } else {
+            window->CalcSize(style, content, size);
+            thickness[i] = size.cy + borderAcross;
+        }
+        rowThickness = std::max(rowThickness, thickness[i]);
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        TdxBarControl* window = windows[i];
+        const TdxDockColumn& col = columns[i];
+        const TRect bounds = vertical ? TRect{rowStart, col.Start, rowStart + rowThickness, col.Start + col.Length}
+                                      : TRect{col.Start, rowStart, col.Start + col.Length, rowStart + rowThickness};
+        if (bounds != window->GetBoundsRect())
+            window->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        window->RecalcViewInfo();
+        window->Invalidate();
+    }
+}
+
+void TdxDockControl::UpdateSize()
+{
+    int size = GetRowsSize();
+    if (size > 0 && UsesSunkenBorder())
+        size += 2;
+    if (IsVerticalSite()) {
+        if (GetWidth() == size)
+            return;
+        const int right = GetLeft() + GetWidth();
+        if (GetDockingStyle() == dsRight && GetAlign() == alNone)
+            SetBounds(right - size, GetTop(), size, GetHeight());
+        else
+            SetWidth(size);
+    } else {
+        if (GetHeight() == size)
+            return;
+        const int bottom = GetTop() + GetHeight();
+        if (GetDockingStyle() == dsBottom && GetAlign() == alNone)
+            SetBounds(GetLeft(), bottom - size, GetWidth(), size);
+        else
+            SetHeight(size);
+    }
+}
+
+void TdxDockControl::UpdateDock()
+{
+    if (FBarManager == nullptr || FBarManager->IsUpdating() || FBarManager->IsDestroying() ||
+        FBarManager->IsInLoadPhase() || FAligning || !HandleAllocated())
+        return;
+    FAligning = true;
+    try {
+        AlignRows();
+        UpdateSize();
+        // A size change moves the length of the rows: lay them out once more for it.
+        AlignRows();
+    } catch (...) {
+        FAligning = false;
+        throw;
+    }
+    FAligning = false;
+    Invalidate();
+}
+
+void TdxDockControl::Resize()
+{
+    TCustomControl::Resize();
+    UpdateDock();
+}
+
+int TdxDockControl::GetRowIndexAtPoint(const TPoint& screen, bool& newRow)
+{
+    const TPoint p = ScreenToClient(screen);
+    std::vector<TdxDockSpan> rows;
+    if (FRows != nullptr)
+        for (int i = 0; i < FRows->RowCount(); ++i) {
+            TRect r;
+            GetRowRect(i, r);
+            rows.push_back(IsVerticalSite() ? TdxDockSpan{r.Left, r.Right} : TdxDockSpan{r.Top, r.Bottom});
+        }
+    const TRect client = GetClientRect();
+    return DockRowIndexAtPoint(rows, IsLeadingSite(), IsVerticalSite() ? client.Width() : client.Height(),
+                               IsVerticalSite() ? p.X : p.Y, kDockingZoneSize, newRow);
+}
+
+int TdxDockControl::GetColIndexAtPoint(int rowIndex, const TPoint& screen)
+{
+    if (FRows == nullptr || rowIndex < 0 || rowIndex >= FRows->RowCount())
+        return 0;
+    const TPoint p = ScreenToClient(screen);
+    const std::vector<TdxBar*>& bars = FRows->Row(rowIndex);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const int along = IsVerticalSite() ? bars[i]->GetDockedTop() : bars[i]->GetDockedLeft();
+        if (along >= (IsVerticalSite() ? p.Y : p.X))
+            return int(i);
+    }
+    return int(bars.size());
+}
+
+void TdxDockControl::InsertBar(TdxBarControl* barControl, const TPoint& screen)
+{
+    if (FBarManager == nullptr || FRows == nullptr)
+        return;
+    TdxBar* bar = barControl->GetBar();
+    FRows->Remove(bar);
+    // A row the bar leaves empty goes before the point is matched to the rows.
+    FRows->DeleteEmptyRows();
+    bool newRow = false;
+    int row = GetRowIndexAtPoint(screen, newRow);
+    if (bar->GetWholeRow())
+        newRow = true;
+    row = std::clamp(row, 0, newRow ? FRows->RowCount() : std::max(FRows->RowCount() - 1, 0));
+    if (row >= FRows->RowCount())
+        newRow = true;
+    else if (!newRow)
+        for (TdxBar* other : FRows->Row(row))
+            if (other->GetWholeRow())
+                newRow = true;
+    const TPoint p = ScreenToClient(screen);
+    if (IsVerticalSite())
+        bar->SetDockedTop(std::max(p.Y, 0));
+    else
+        bar->SetDockedLeft(std::max(p.X, 0));
+    if (newRow)
+        FRows->InsertRow(row);
+    FRows->Insert(bar, row, newRow ? 0 : GetColIndexAtPoint(row, screen));
+    UpdateDock();
+}
+
+void TdxDockControl::GetDockingZone(TRect& r)
+{
+    r = GetBoundsRect();
+    if (GetParent() != nullptr) {
+        const TPoint origin = GetParent()->ClientToScreen({0, 0});
+        OffsetRect(r, origin.X, origin.Y);
+    }
+    InflateRect(r, kDockingZoneSize, IsVerticalSite() ? 0 : kDockingZoneSize);
+}
+
+void TdxDockControl::Paint()
+{
+    TRect r = GetClientRect();
+    if (IsRectEmpty(r))
+        return;
+    const TColor color = GetColor();
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
+    if (TdxBarPainter* painter = GetPainter())
+        painter->FillDockBackground(this, GetCanvas()->GetHandle(), color, brush, r, r);
+    else
+        FillRect(GetCanvas()->GetHandle(), &r, brush);
+    DeleteObject(brush);
+}
+
+void TdxDockControl::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_ERASEBKGND: message.Result = 1; return;
+    case WM_NCCALCSIZE:
+        if (UsesSunkenBorder()) {
+            TRect* r = message.WParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
+                                           : reinterpret_cast<TRect*>(message.LParam);
+            InflateRect(*r, -1, -1);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_NCPAINT:
+        if (UsesSunkenBorder()) {
+            HDC dc = GetWindowDC(Handle());
+            TRect r{0, 0, GetWidth(), GetHeight()};
+            DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+            ReleaseDC(Handle(), dc);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_MOUSEACTIVATE:
+        TCustomControl::WndProc(message);
+        if (FBarManager != nullptr && !FBarManager->IsDesigning())
+            message.Result = MA_NOACTIVATE;
+        return;
+    case WM_LBUTTONDBLCLK:
+        if (FBarManager != nullptr && FBarManager->FCanCustomize)
+            FBarManager->SetCustomizing(true);
+        message.Result = 0;
+        return;
+    default: break;
+    }
+    TCustomControl::WndProc(message);
+}
+
+// --- TdxBarDockControl ---------------------------------------------------------------------------
+
+TdxBarDockControl::TdxBarDockControl(TComponent* owner) : TdxDockControl(owner)
+{
+    SetAlign(alTop);
+    SetHeight(GetRowsSize());
+}
+
+void TdxBarDockControl::SetBarManager(TdxBarManager* manager)
+{
+    if (manager == FBarManager)
+        return;
+    if (FBarManager != nullptr)
+        FBarManager->RemoveDockControl(this);
+    FBarManager = manager;
+    if (manager != nullptr)
+        manager->AddDockControl(this);
+    UpdateDock();
+}
+
+int TdxBarDockControl::GetRowsSize()
+{
+    const int size = TdxDockControl::GetRowsSize();
+    if (size != 0)
+        return size;
+    return ComponentState().Contains(csDesigning) && !AllowZeroSizeInDesignTime ? 3 : 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "controls/bars/bar_toolbar_layout.h"
+#include "controls/bars/bars_fwd.h"
+#include "platform/forms/custom_control.h"
+
+#include <memory>
+#include <vector>
+
+class TdxBarControl;
+
+// The docking zone around a site in which a dragged bar docks to it.
+inline constexpr int kDockingZoneSize = 23;
+
+// A window along a form's edge (or anywhere on it) that holds docked toolbar windows in rows. The
+// rows say which bars sit together (the bars' row model); each bar window keeps the place along
+// the row the user gave it (the bar's DockedLeft or DockedTop). The site lays each row out, sizes
+// itself to its rows and paints its background and an optional sunken border.
+class TdxDockControl : public TCustomControl
+{
+    DECLARE_CLASS(TdxDockControl, TCustomControl)
+
+public:
+    explicit TdxDockControl(TComponent* owner);
+    // One of the manager's four edge sites: its rows are the manager's rows of that edge.
+    static TdxDockControl* CreateForManager(TdxBarManager* manager, TdxBarDockingStyle style);
+    ~TdxDockControl() override;
+
+    TdxBarManager* GetBarManager() const { return FBarManager; }
+    TdxBarDockingStyle GetDockingStyle() const;
+    bool IsManagerDock() const { return FEdgeStyle != dsNone; }
+    bool IsVerticalSite() const;
+    bool IsLeadingSite() const;
+    TdxDockRows* GetRows() const { return FRows; }
+    bool AllowDocking = true;
+
+    // --- Operations ------------------------------------------------------------------------------
+    virtual void AlignRows();
+    virtual void AlignRow(int rowIndex, int length);
+    virtual bool CanDockBar(TdxBar*) { return AllowDocking; }
+    virtual int GetRowsSize();
+    virtual bool UsesSunkenBorder();
+    virtual void UpdateSize();
+    virtual TdxBarPainter* GetPainter();
+
+    void UpdateDock();
+    // The manager goes: the site forgets it.
+    void BarManagerDestroyed() { FBarManager = nullptr; }
+    bool IsAligning() const { return FAligning; }
+    int GetRowThickness(int rowIndex);
+    void GetRowRect(int rowIndex, TRect& r);
+    int GetRowIndexAtPoint(const TPoint& screen, bool& newRow);
+    int GetColIndexAtPoint(int rowIndex, const TPoint& screen);
+    // Puts a bar window into the row under a screen point (a new row in the drop strip).
+    void InsertBar(TdxBarControl* barControl, const TPoint& screen);
+    void GetDockingZone(TRect& r);
+    // The bar windows of a row that are docked here and visible, in row order.
+    std::vector<TdxBarControl*> RowWindows(int rowIndex);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void WndProc(TMessage& message) override;
+    void Paint() override;
+    void Resize() override;
+
+    TdxBarManager* FBarManager = nullptr;  // link; the manager forgets its sites when they go
+    TdxBarDockingStyle FEdgeStyle = dsNone;
+    TdxDockRows* FRows = nullptr;  // the manager's rows for an edge site, else the own ones
+    std::unique_ptr<TdxDockRows> FOwnRows;
+    bool FAligning = false;
+};
+
+// The site a form designer places on a form: it has rows of its own and is 3 pixels high at
+// design time while empty (none with AllowZeroSizeInDesignTime), 0 at run time.
+class TdxBarDockControl : public TdxDockControl
+{
+    DECLARE_CLASS(TdxBarDockControl, TdxDockControl)
+
+public:
+    explicit TdxBarDockControl(TComponent* owner);
+    void SetBarManager(TdxBarManager* manager);
+    int GetRowsSize() override;
+    bool UsesSunkenBorder() override { return FUseOwnSunkenBorder ? FSunkenBorder : TdxDockControl::UsesSunkenBorder(); }
+    bool AllowZeroSizeInDesignTime = false;
+    bool FSunkenBorder = false;
+    bool FUseOwnSunkenBorder = false;
+};

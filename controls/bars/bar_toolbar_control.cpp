@@ -1,0 +1,1107 @@
+#include "controls/bars/bar_toolbar_control.h"
+
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter.h"
+#include "controls/bars/bars_strings.h"
+#include "controls/foundation/canvas.h"
+#include "controls/foundation/object_links.h"
+#include "platform/forms/control_types.h"
+#include "platform/forms/screen.h"
+#include "platform/gdi/clipping.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/region.h"
+#include "platform/user/system_metrics.h"
+#include "platform/user/timers.h"
+#include "platform/user/window_api.h"
+
+#include <algorithm>
+
+IMPLEMENT_CLASS(TdxBarControl)
+IMPLEMENT_CLASS(TdxBarControlViewInfo)
+
+std::function<void(TdxBarControl*)> TdxBarControl::DragDockLoopHook;
+TdxBarMDIChildState TdxBarControl::ActiveMDIChild;
+bool TdxBarControl::sMDIPressed = false;
+bool TdxBarControl::sMDIHot = false;
+int TdxBarControl::sMDIPressedIndex = -1;
+int TdxBarControl::sMDIHotIndex = -1;
+
+namespace
+{
+// Posted to the window itself: docking changes remake its handle, which must not happen inside the
+// mouse message that asked for it.
+constexpr UINT kToggleDockingMessage = WM_USER + 3;
+
+bool IsVerticalStyleOf(TdxBarDockingStyle style)
+{
+    return style == dsLeft || style == dsRight;
+}
+} // namespace
+
+// --- View info ----------------------------------------------------------------------------------
+
+void TdxBarControlViewInfo::Calculate()
+{
+    auto* bar = static_cast<TdxBarControl*>(GetBarControl());
+    bar->CalcLayout();
+    Clear();
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    if (links == nullptr)
+        return;
+    for (int i = 0; i < links->GetShownLinkCount(); ++i) {
+        TdxBarItemLink* link = links->GetShownLink(i);
+        TdxBarItemControl* control = link->GetControl();
+        if (control == nullptr)
+            continue;
+        const TRect r = control->GetItemRect();
+        control->GetViewInfo()->SetBounds(r);
+        if (IsRectEmpty(r))
+            continue;
+        AddItemControlViewInfo(control->GetViewInfo());
+        if (link->GetBeginGroup() && i > 0) {
+            const auto it = bar->FRowHeights.find(control);
+            CalcSeparatorRect(control, r, it != bar->FRowHeights.end() ? it->second : r.Height());
+        }
+    }
+}
+
+void TdxBarControlViewInfo::CalcSeparatorRect(TdxBarItemControl* control, const TRect& r, int h)
+{
+    auto* bar = static_cast<TdxBarControl*>(GetBarControl());
+    const int s = bar->GetSeparatorSize();
+    const TRect client = bar->GetClientRect();
+    if (!bar->IsVerticalDocked()) {
+        if (r.Left == 0 && r.Top > 0) {
+            const int top = r.Top - (h - r.Height()) / 2 - s;
+            AddSeparatorInfo({0, top, client.Right, top + s}, 0, control);
+        } else {
+            const int top = r.Top - (h - r.Height()) / 2;
+            AddSeparatorInfo({r.Left - s, top, r.Left, top + h}, 1, control);
+        }
+    } else if (r.Top > 0) {
+        const int left = r.Left - (h - r.Width()) / 2;
+        AddSeparatorInfo({left, r.Top - s, left + h, r.Top}, 0, control);
+    } else {
+        const int left = r.Right + (h - r.Width()) / 2;
+        AddSeparatorInfo({left, 0, left + s, client.Bottom}, 1, control);
+    }
+}
+
+// --- Life ---------------------------------------------------------------------------------------
+
+TdxBarControl::TdxBarControl(TComponent* owner, TdxBar* bar) : TCustomdxBarControl(owner), FBar(bar)
+{
+    SetViewInfo(std::make_unique<TdxBarControlViewInfo>(this));
+    SetItemLinks(bar->GetItemLinks());
+}
+
+TdxBarControl::~TdxBarControl()
+{
+    StopMarkTimer();
+    if (FBar != nullptr && FBar->GetBarControl() == this)
+        FBar->BarControlDestroyed();
+    SetItemLinks(nullptr);
+}
+
+TClass TdxBarControl::GetAccessibilityHelperClass()
+{
+    // The accessibility helpers are not made yet; the window answers the plain object class.
+    return ClassOf<TObject>();
+}
+
+TClass TdxBarControl::GetViewInfoClass()
+{
+    return ClassOf<TdxBarControlViewInfo>();
+}
+
+TObject* TdxBarControl::GetOwnerObject()
+{
+    return FBar;
+}
+
+TBitmap* TdxBarControl::GetBackgroundBitmap()
+{
+    return nullptr;
+}
+
+int TdxBarControl::GetSeparatorSize()
+{
+    return GetPainter()->GetBarSeparatorSize();
+}
+
+TFont* TdxBarControl::GetFont()
+{
+    return TCustomdxBarControl::GetFont();
+}
+
+bool TdxBarControl::IsMainMenu()
+{
+    return FBar->GetIsMainMenu();
+}
+
+HBRUSH TdxBarControl::GetBarBrush()
+{
+    return GetPainter()->GetDockedBarBrush(this);
+}
+
+void TdxBarControl::UpdateFont()
+{
+    UpdateCanvasFont();
+}
+
+bool TdxBarControl::IsVerticalDocked()
+{
+    return IsVerticalStyleOf(GetDockingStyle());
+}
+
+bool TdxBarControl::IsVertical()
+{
+    return IsVerticalDocked() && FBar->FRotateWhenVertical;
+}
+
+bool TdxBarControl::CanMove()
+{
+    return FBar->CanMove();
+}
+
+void TdxBarControl::GetMarkHint(AnsiString& text)
+{
+    text = AnsiString(SdxBarMarkHint);
+}
+
+bool TdxBarControl::CanWrapItems()
+{
+    return GetDockingStyle() == dsNone || FBar->GetMultiLine();
+}
+
+bool TdxBarControl::HasCloseButton()
+{
+    return GetDockingStyle() == dsNone && FBar->CanClose() && CanCustomizeLinks();
+}
+
+bool TdxBarControl::IsControlUsingRestSpace(TdxBarItemControl* control)
+{
+    TdxBarItemLinks* links = GetItemLinks();
+    return FBar->FUseRestSpace && links != nullptr && links->GetShowableLinkCount() > 0 &&
+           links->GetShowableLink(links->GetShowableLinkCount() - 1)->GetControl() == control;
+}
+
+bool TdxBarControl::CanShowItems()
+{
+    TdxBarManager* manager = GetBarManager();
+    return GetDockingStyle() != dsNone || manager == nullptr || manager->GetStyle() != bmsFlat;
+}
+
+bool TdxBarControl::AllowCustomizing()
+{
+    TdxBarManager* manager = GetBarManager();
+    return (manager != nullptr && manager->IsDesigning()) || FBar->FAllowCustomizing;
+}
+
+bool TdxBarControl::IsMarkVisible()
+{
+    return FBar->FShowMark && (FTruncated || (GetPainter()->BarAllowQuickCustomizing(this) && FBar->FAllowQuickCustomizing));
+}
+
+void TdxBarControl::GetSizingRect(TRect& r)
+{
+    GetPainter()->CalcBarSizingRect(this, r);
+}
+
+void TdxBarControl::GetFingerRect(TRect& r)
+{
+    if (GetDockingStyle() == dsNone || FBar->FBorderStyle == bbsNone)
+        r = {};
+    else if (IsVerticalDocked())
+        r = {-100, -100, 100, 0};
+    else
+        r = {-100, -100, 0, 100};
+}
+
+void TdxBarControl::SetDockingStyle(TdxBarDockingStyle value)
+{
+    if (value != GetDockingStyle())
+        FTruncated = false;
+    TCustomdxBarControl::SetDockingStyle(value);
+}
+
+void TdxBarControl::GetBackgroundOffset(TPoint& p)
+{
+    const TSize border = GetBorderSize(GetDockingStyle());
+    TRect r;
+    GetPainter()->GetBarBorderRect(FBar, this, GetDockingStyle() != dsNone, r, false);
+    (void)border;
+    p = {r.Left, r.Top};
+}
+
+TSize TdxBarControl::GetBorderSize(TdxBarDockingStyle style)
+{
+    TRect r;
+    GetPainter()->GetBarBorderRect(FBar, this, style != dsNone, r, false);
+    return {r.Left + r.Right, r.Top + r.Bottom};
+}
+
+// --- Shape and docking ----------------------------------------------------------------------------
+
+void TdxBarControl::CreateParams(TCreateParams& params)
+{
+    TCustomdxBarControl::CreateParams(params);
+    params.ExStyle = 0;
+    params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    if (GetDockingStyle() != dsNone)
+        params.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    else
+        params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_SYSMENU | WS_THICKFRAME;
+}
+
+void TdxBarControl::CreateWnd()
+{
+    TCustomdxBarControl::CreateWnd();
+    SetWindowText(Handle(), FBar->GetCaption().c_str());
+    Perform(WM_NCACTIVATE, 1, 0);
+}
+
+void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl)
+{
+    if (ComponentState().Contains(csDestroying))
+        return;
+    TdxDockControl* oldSite = FDockControl;
+    TPoint screen{};
+    if (HandleAllocated())
+        screen = ClientToScreen({0, 0});
+    ++FSwitching;
+    try {
+        SetVisible(false);
+        if (HandleAllocated())
+            DestroyHandle();
+        SetDockingStyle(style);
+        FDockControl = dockControl;
+        if (dockControl != nullptr) {
+            SetParentWindow(nullptr);
+            SetParent(dockControl);
+            SetVisible(true);
+        } else {
+            SetParent(nullptr);
+            TWinControl* form = GetBarManager() != nullptr ? GetBarManager()->GetOwnerControl() : nullptr;
+            if (form != nullptr && form->HandleAllocated())
+                SetParentWindow(form->Handle());
+            if (FBar->GetFloatClientWidth() == 0 && (screen.X != 0 || screen.Y != 0)) {
+                FBar->SetFloatLeft(screen.X);
+                FBar->SetFloatTop(screen.Y);
+            }
+            HandleNeeded();
+            RebuildBar(true);
+            TSize size;
+            GetDockedSize(dsNone, size);
+            SetBounds(FBar->GetFloatLeft(), FBar->GetFloatTop(), size.cx, size.cy);
+            SetVisible(true);
+            SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
+    } catch (...) {
+        --FSwitching;
+        throw;
+    }
+    --FSwitching;
+    if (oldSite != nullptr && oldSite != dockControl)
+        oldSite->UpdateDock();
+    if (dockControl != nullptr) {
+        dockControl->UpdateDock();
+        StoreBarPosition();
+    }
+}
+
+void TdxBarControl::RefreshBar()
+{
+    if (!HandleAllocated())
+        return;
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RepaintBar();
+}
+
+void TdxBarControl::RepaintBar()
+{
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && manager->IsUpdating())
+        return;
+    TCustomdxBarControl::RepaintBar();
+}
+
+void TdxBarControl::StoreBarPosition()
+{
+    TdxBarManager* manager = GetBarManager();
+    if (!FBar->GetVisible() || FSwitching > 0 || FStoringPosition || manager == nullptr || manager->IsDestroying() ||
+        !GetVisible())
+        return;
+    FStoringPosition = true;
+    if (GetDockingStyle() != dsNone) {
+        if (FDockControl != nullptr && !FDockControl->IsAligning() && !manager->IsInLoadPhase()) {
+            FBar->SetDockedDockingStyle(GetDockingStyle());
+            FBar->SetDockedLeft(GetLeft());
+            FBar->SetDockedTop(GetTop());
+        }
+    } else {
+        FBar->SetFloatLeft(GetLeft());
+        FBar->SetFloatTop(GetTop());
+        FBar->SetFloatClientWidth(GetClientWidth());
+        FBar->SetFloatClientHeight(GetClientHeight());
+    }
+    FStoringPosition = false;
+}
+
+void TdxBarControl::ToggleDocking()
+{
+    TdxBarManager* manager = GetBarManager();
+    if (manager == nullptr || manager->IsDesigning())
+        return;
+    if (GetDockingStyle() != dsNone) {
+        if (manager->IsDockingAllowed(FBar, dsNone))
+            FBar->SetDockingStyle(dsNone);
+        return;
+    }
+    TdxBarDockingStyle style = FBar->GetDockedDockingStyle();
+    if (style == dsNone) {
+        style = dsTop;
+        FBar->SetOneOnRow(true);
+    }
+    if (!manager->IsDockingAllowed(FBar, style))
+        return;
+    FBar->SetDockingStyle(style);
+}
+
+// --- Painting -------------------------------------------------------------------------------------
+
+void TdxBarControl::Paint()
+{
+    DoPaint();
+}
+
+void TdxBarControl::DoPaint()
+{
+    if (ComponentState().Contains(csDestroying) || GetItemLinks() == nullptr)
+        return;
+    HDC dc = GetCanvas()->GetHandle();
+    TdxBarPainter* painter = GetPainter();
+    HBRUSH brush = GetBarBrush();
+    // The base item controls draw their captions without filling behind them: the background
+    // goes first, under everything.
+    painter->DrawBarControlBackground(this);
+    TdxSavedClip clip = SaveClipRgn(dc);
+    try {
+        TCustomdxBarControlViewInfo* info = GetViewInfo();
+        for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
+            TdxBarItemControl* control = info->GetItemControlViewInfo(i)->GetControl();
+            const TRect r = control->GetItemRect();
+            if (IsRectEmpty(r))
+                continue;
+            DrawItemControl(control, GetCxCanvas(), r);
+            ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+        }
+        for (int i = 0; i < info->GetSeparatorCount(); ++i) {
+            TRect r;
+            unsigned char kind;
+            info->GetSeparatorInfo(i, r, kind);
+            painter->DrawBarSeparator(this, dc, kind == 0, brush, r);
+            ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+        }
+        for (int i = 0; i < 3 && HasSystemButtons(); ++i) {
+            TRect r;
+            GetSystemButtonRect(i, r);
+            if (IsRectEmpty(r))
+                continue;
+            painter->DrawMDIButton(this, i, r, dc, HotSystemButton() == i,
+                                   PressedSystemButton() == i && HotSystemButton() == i);
+            ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+        }
+        if (GetDockingStyle() != dsNone && IsMarkVisible()) {
+            TRect r;
+            painter->CalcBarInnerRect(this, r);
+            if (!IsRectEmpty(r)) {
+                painter->DrawMark(this, dc, r);
+                ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+            }
+        }
+    } catch (...) {
+        RestoreClipRgn(dc, clip);
+        throw;
+    }
+    RestoreClipRgn(dc, clip);
+}
+
+void TdxBarControl::DrawBackground(HDC dc, const TRect& r, HBRUSH brush, TColor color)
+{
+    TRect origin = GetClientRect();
+    GetPainter()->DrawBarBackground(this, dc, color, brush != nullptr ? brush : GetBarBrush(), origin, r);
+}
+
+void TdxBarControl::RepaintItem(TdxBarItemControl* control)
+{
+    if (!HandleAllocated() || control == nullptr)
+        return;
+    TRect r = control->GetItemRect();
+    InvalidateRect(Handle(), &r, FALSE);
+}
+
+void TdxBarControl::PaintNonClient(HDC dc)
+{
+    TdxBarPainter* painter = GetPainter();
+    if (painter->UsesSkin()) {
+        painter->DrawBarNonClient(this, dc);
+        return;
+    }
+    const TRect w{0, 0, GetWidth(), GetHeight()};
+    TRect border;
+    painter->GetBarBorderRect(FBar, this, GetDockingStyle() != dsNone, border, false);
+    const TRect c{border.Left, border.Top, w.Right - border.Right, w.Bottom - border.Bottom};
+    HBRUSH brush = GetBarBrush();
+    const bool docked = GetDockingStyle() != dsNone;
+    if (docked && FBar->FBorderStyle == bbsNone)
+        return;
+    HRGN ring = CreateRectRgn(w.Left, w.Top, w.Right, w.Bottom);
+    HRGN inner = CreateRectRgn(c.Left, c.Top, c.Right, c.Bottom);
+    CombineRgn(ring, ring, inner, RGN_DIFF);
+    // A floating frame takes the bar's plain background first, so that a painter drawing no
+    // frame leaves no unpainted ring.
+    if (docked)
+        FillBackgroundRegion(dc, ring, brush);
+    else
+        FillRgn(dc, ring, brush);
+    DeleteObject(inner);
+    DeleteObject(ring);
+    if (docked) {
+        painter->DrawBarNonClientArea(this, dc, brush, w);
+        return;
+    }
+    int frameWidth = 0;
+    painter->DrawFloatingFrame(this, dc, brush, frameWidth, w);
+    TRect caption;
+    painter->GetFloatingCaptionRect(w, caption);
+    painter->DrawFloatingCaption(this, dc, brush, true, caption);
+    if (HasCloseButton()) {
+        TRect close;
+        GetCloseButtonRect(close);
+        OffsetRect(close, border.Left, border.Top);
+        painter->DrawCloseButton(this, dc, close);
+    }
+}
+
+void TdxBarControl::CaptionChanged()
+{
+    if (!HandleAllocated())
+        return;
+    SetWindowText(Handle(), FBar->GetCaption().c_str());
+    Perform(WM_NCPAINT, 1, 0);
+}
+
+// --- Close button ---------------------------------------------------------------------------------
+
+void TdxBarControl::GetCloseButtonRect(TRect& r)
+{
+    r = {};
+    if (!HasCloseButton())
+        return;
+    TdxBarPainter* painter = GetPainter();
+    TRect border;
+    painter->GetBarBorderRect(FBar, this, false, border, false);
+    TRect caption;
+    painter->GetFloatingCaptionRect({0, 0, GetWidth(), GetHeight()}, caption);
+    OffsetRect(caption, -border.Left, -border.Top);  // into client coordinates
+    const int h = painter->GetSmallCaptionHeight();
+    const TRect square{caption.Right - h, caption.Top, caption.Right, caption.Top + h};
+    TSize box;
+    painter->GetCaptionButtonSizeXY(box);
+    r.Left = square.Left + (square.Width() - box.cx) / 2;
+    r.Top = square.Top + (square.Height() - box.cy) / 2;
+    r.Right = r.Left + box.cx;
+    r.Bottom = r.Top + box.cy;
+}
+
+void TdxBarControl::SetCloseButtonState(int state)
+{
+    if (FCloseButtonState == state)
+        return;
+    FCloseButtonState = state;
+    if (!HandleAllocated())
+        return;
+    TRect r;
+    GetCloseButtonRect(r);
+    TRect border;
+    GetPainter()->GetBarBorderRect(FBar, this, false, border, false);
+    OffsetRect(r, border.Left, border.Top);
+    HDC dc = GetWindowDC(Handle());
+    GetPainter()->DrawCloseButton(this, dc, r);
+    ReleaseDC(Handle(), dc);
+}
+
+// --- System buttons -------------------------------------------------------------------------------
+
+bool TdxBarControl::HasSystemMenu()
+{
+    return IsMainMenu() && ActiveMDIChild.Window != nullptr && ActiveMDIChild.Maximized &&
+           ActiveMDIChild.HasSystemMenu;
+}
+
+bool TdxBarControl::HasSystemButtons()
+{
+    TdxBarManager* manager = GetBarManager();
+    return HasSystemMenu() || (IsMainMenu() && manager != nullptr && manager->GetShowCloseButton());
+}
+
+TSize TdxBarControl::GetSystemButtonSize()
+{
+    return {GetSystemMetrics(SM_CXMENUSIZE) - 2, GetSystemMetrics(SM_CYMENUSIZE) - 4};
+}
+
+int TdxBarControl::GetSystemButtonsExtent(bool across)
+{
+    if (!HasSystemButtons())
+        return 0;
+    const TSize size = GetSystemButtonSize();
+    const bool alongY = IsVerticalDocked() != across;
+    const int one = alongY ? size.cy : size.cx;
+    return HasSystemMenu() && !across ? 3 * one + 2 : one;
+}
+
+void TdxBarControl::GetSystemButtonRect(int index, TRect& r)
+{
+    r = {};
+    if (!HasSystemButtons() || (!HasSystemMenu() && index != 2))
+        return;
+    const TSize size = GetSystemButtonSize();
+    const TRect client = GetClientRect();
+    const bool vertical = IsVerticalDocked();
+    const int extentAlong = vertical ? client.Height() : client.Width();
+    const int w = vertical ? size.cy : size.cx;
+    const int h = vertical ? size.cx : size.cy;
+    int along = HasSystemMenu() ? extentAlong + index * w - GetSystemButtonsExtent() : extentAlong - w;
+    if (HasSystemMenu() && index == 2)
+        along += 2;
+    // Across the bar the buttons sit in the middle of the row they end.
+    const int acrossExtent = vertical ? client.Width() : client.Height();
+    int rowStart = 0, rowHeight = acrossExtent;
+    if (CanWrapItems() && GetItemLinks() != nullptr && GetItemLinks()->GetShownLinkCount() > 0) {
+        TdxBarItemControl* last = GetItemLinks()->GetShownLink(GetItemLinks()->GetShownLinkCount() - 1)->GetControl();
+        const auto it = FRowHeights.find(last);
+        if (it != FRowHeights.end() && it->second > 0) {
+            rowHeight = it->second;
+            rowStart = acrossExtent - rowHeight;
+        }
+    }
+    const int across = rowStart + (rowHeight - h) / 2;
+    r = vertical ? TRect{across, along, across + h, along + w} : TRect{along, across, along + w, across + h};
+}
+
+bool TdxBarControl::IsSystemButtonEnabled(int index)
+{
+    if (index == 1 || (index == 2 && !HasSystemMenu()))
+        return true;
+    return index >= 0 && index <= 2 && !ActiveMDIChild.Greyed[index];
+}
+
+int TdxBarControl::SystemButtonAt(const TPoint& p)
+{
+    for (int i = 0; i < 3; ++i) {
+        TRect r;
+        GetSystemButtonRect(i, r);
+        if (PtInRect(r, p))
+            return i;
+    }
+    return -1;
+}
+
+void TdxBarControl::RepaintSystemButtons()
+{
+    if (!HandleAllocated())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        TRect r;
+        GetSystemButtonRect(i, r);
+        InvalidateRect(Handle(), &r, FALSE);
+    }
+}
+
+// --- Mark -----------------------------------------------------------------------------------------
+
+void TdxBarControl::SetMarkState(int value)
+{
+    if (IsCustomizing() || value == FMarkState)
+        return;
+    FMarkState = value;
+    StopMarkTimer();
+    if (value == 1 && GetDockingStyle() == dsNone && HandleAllocated())
+        FMarkTimer = SetTimer(Handle(), kMarkTimerId, kMarkTimerInterval, nullptr);
+    if (value == 1)
+        GetMarkHint(ShownHint);
+    else if (value == 0 && GetSelectedControl() == nullptr)
+        ShownHint.clear();
+    GetPainter()->InvalidateMark(this);
+}
+
+void TdxBarControl::StopMarkTimer()
+{
+    if (FMarkTimer != 0 && HandleAllocated())
+        KillTimer(Handle(), kMarkTimerId);
+    FMarkTimer = 0;
+}
+
+void TdxBarControl::MarkTimerTick()
+{
+    POINT cursor;
+    GetCursorPos(&cursor);
+    TRect r;
+    GetSizingRect(r);
+    if (IsWindowVisible(Handle()) && PtInRect(r, ScreenToClient(cursor)))
+        return;
+    StopMarkTimer();
+    if (FMarkState == 1)
+        SetMarkState(0);
+}
+
+// --- Mouse ----------------------------------------------------------------------------------------
+
+void TdxBarControl::MouseDownOnControl(TMouseButton button, TShiftState shift, bool inClient,
+                                       TdxBarItemControl* control, const TPoint& p)
+{
+    if (button == mbRight)
+        ReleaseCapture();
+    TcxObjectLinkGuard alive(this);
+    TCustomdxBarControl::MouseDownOnControl(button, shift, inClient, control, p);
+    if (!alive.Alive() || button != mbLeft)
+        return;
+    if (HasSystemButtons() && !IsCustomizing()) {
+        const int index = SystemButtonAt(p);
+        if (index >= 0 && IsSystemButtonEnabled(index)) {
+            sMDIPressed = sMDIHot = true;
+            sMDIPressedIndex = sMDIHotIndex = index;
+            RepaintSystemButtons();
+            SetCapture(Handle());
+            return;
+        }
+    }
+    if (FHitCode == HTCAPTION) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        RECT wr;
+        ::GetWindowRect(Handle(), &wr);
+        FDragStart = {cursor.X - wr.Left, cursor.Y - wr.Top};
+        FDragStartSize = {wr.Right - wr.Left, wr.Bottom - wr.Top};
+        if (DragDockLoopHook) {
+            DragDockLoopHook(this);
+        } else if (GetDockingStyle() == dsNone) {
+            // Without the drag-and-dock loop a floating bar is moved by the system.
+            ReleaseCapture();
+            SendMessage(Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(cursor.X, cursor.Y));
+        }
+        return;
+    }
+    TRect mark;
+    GetSizingRect(mark);
+    if (GetPainter()->BarAllowQuickCustomizing(this) && IsMarkVisible() && PtInRect(mark, p)) {
+        SetMarkState(FMarkState != 2 ? 2 : 1);
+        return;
+    }
+    if (!IsCustomizing() && !inClient && FHitCode != HTCLIENT && FHitCode != 0) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        ReleaseCapture();
+        SendMessage(Handle(), WM_NCLBUTTONDOWN, WPARAM(FHitCode), MAKELPARAM(cursor.X, cursor.Y));
+    }
+}
+
+void TdxBarControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control)
+{
+    if (sMDIPressed) {
+        // While a system button is held only its pressed look follows the pointer.
+        const bool hot = SystemButtonAt(p) == sMDIPressedIndex;
+        if (hot != sMDIHot) {
+            sMDIHot = hot;
+            sMDIHotIndex = sMDIPressedIndex;
+            RepaintSystemButtons();
+        }
+        return;
+    }
+    if (HasSystemButtons()) {
+        const int index = SystemButtonAt(p);
+        const int hot = index >= 0 && IsSystemButtonEnabled(index) ? index : -1;
+        if (hot != HotSystemButton()) {
+            sMDIHot = hot >= 0;
+            sMDIHotIndex = hot;
+            RepaintSystemButtons();
+        }
+    }
+    bool resetMark = false;
+    if (!IsMouseInactive(true)) {
+        TdxBarPainter* painter = GetPainter();
+        if (GetActiveBarControl() == nullptr && painter->BarAllowQuickCustomizing(this) && IsMarkVisible() &&
+            FMarkState != 2) {
+            TRect r;
+            GetSizingRect(r);
+            if (PtInRect(r, p))
+                SetMarkState(1);
+            else
+                resetMark = FMarkState == 1;
+        }
+        if (HasCloseButton() && painter->GetCaptionButtonsExtra() != 0) {
+            TRect r;
+            GetCloseButtonRect(r);
+            SetCloseButtonState(PtInRect(r, p) ? 1 : 0);
+        }
+    }
+    TcxObjectLinkGuard alive(this);
+    TCustomdxBarControl::MouseMoveOnControl(shift, p, control);
+    if (alive.Alive() && resetMark)
+        SetMarkState(0);
+}
+
+void TdxBarControl::MouseLeaveBar()
+{
+    TCustomdxBarControl::MouseLeaveBar();
+    if (!GetIsActive()) {
+        SetCloseButtonState(0);
+        if (HasSystemButtons() && !sMDIPressed && sMDIHot) {
+            sMDIHot = false;
+            sMDIHotIndex = -1;
+            RepaintSystemButtons();
+        }
+    }
+    if (FMarkState == 1)
+        SetMarkState(0);
+}
+
+// --- Messages -------------------------------------------------------------------------------------
+
+void TdxBarControl::NCHitTest(TMessage& message)
+{
+    const TPoint screen = LParamToPoint(message.LParam);
+    const TPoint p = ScreenToClient(screen);
+    const TRect client = GetClientRect();
+    const TRect w{0, 0, GetWidth(), GetHeight()};
+    TRect border;
+    GetPainter()->GetBarBorderRect(FBar, this, GetDockingStyle() != dsNone, border, false);
+    const TPoint pw{p.X + border.Left, p.Y + border.Top};  // window coordinates
+    int result = PtInRect(client, p) ? HTCLIENT : HTNOWHERE;
+    TdxBarItemControl* control = result == HTCLIENT ? ItemControlAtPos(p) : nullptr;
+    const bool activatable = control != nullptr && (IsCustomizing() || control->CanActivate());
+    FHitCode = result;
+    if (GetDockingStyle() != dsNone) {
+        if (activatable) {
+            FHitCode = HTCLIENT;
+            message.Result = HTCLIENT;
+            return;
+        }
+        const bool inFinger = IsVerticalDocked() ? p.Y < 0 : p.X < 0;
+        TRect mark;
+        GetSizingRect(mark);
+        if (!inFinger && (SystemButtonAt(p) >= 0 || (IsMarkVisible() && PtInRect(mark, p)))) {
+            FHitCode = 0;
+            message.Result = HTCLIENT;
+            return;
+        }
+        FHitCode = HTCAPTION;
+        message.Result = HTCLIENT;
+        return;
+    }
+    // Floating: the frame sizes along one edge only, never from a corner.
+    const int fw = GetPainter()->GetFrameWidth();
+    const int fh = GetPainter()->GetFrameHeight();
+    if (result == HTNOWHERE) {
+        const bool left = pw.X < fw, right = pw.X >= w.Right - fw;
+        const bool top = pw.Y < fh, bottom = pw.Y >= w.Bottom - fh;
+        if (top)
+            result = HTTOP;
+        else if (bottom)
+            result = HTBOTTOM;
+        else if (left)
+            result = HTLEFT;
+        else if (right)
+            result = HTRIGHT;
+    }
+    if (result == HTNOWHERE) {
+        TRect mark, close;
+        GetSizingRect(mark);
+        GetCloseButtonRect(close);
+        if (!IsCustomizing() && IsMarkVisible() && PtInRect(mark, p)) {
+            FHitCode = HTCLIENT;
+            message.Result = HTCLIENT;
+        } else if (PtInRect(close, p)) {
+            if (GetPainter()->IsStandardFamily()) {
+                FHitCode = HTCLIENT;
+                message.Result = HTCLOSE;
+            } else {
+                FHitCode = HTCLOSE;
+                message.Result = HTCLIENT;
+            }
+        } else {
+            FHitCode = HTCAPTION;
+            message.Result = HTCLIENT;
+        }
+        return;
+    }
+    if (result == HTCLIENT) {
+        FHitCode = activatable || SystemButtonAt(p) >= 0 ? HTCLIENT : HTCAPTION;
+        message.Result = HTCLIENT;
+        return;
+    }
+    FHitCode = result;
+    message.Result = result;
+}
+
+void TdxBarControl::NCLButtonDown(TMessage& message)
+{
+    TRect close;
+    GetCloseButtonRect(close);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    if (GetDockingStyle() != dsNone || !PtInRect(close, ScreenToClient(cursor))) {
+        TCustomdxBarControl::WndProc(message);
+        return;
+    }
+    // The close button's own loop: the click counts only when released over the button.
+    TcxObjectLinkGuard alive(this);
+    const HWND wnd = Handle();
+    SetCloseButtonState(2);
+    SetCapture(wnd);
+    bool over = true, clicked = false;
+    for (;;) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == wnd) {
+            over = PtInRect(close, LParamToPoint(msg.lParam));
+            SetCloseButtonState(over ? 2 : 1);
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP) {
+            over = msg.hwnd == wnd && PtInRect(close, LParamToPoint(msg.lParam));
+            clicked = over;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        if (!alive.Alive() || GetCapture() != wnd)
+            break;
+    }
+    if (!alive.Alive())
+        return;
+    if (GetCapture() == wnd)
+        ReleaseCapture();
+    SetCloseButtonState(over ? 1 : 0);
+    message.Result = 0;
+    if (clicked)
+        PostMessage(wnd, kToggleDockingMessage, 1, 0);
+}
+
+void TdxBarControl::Sizing(TMessage& message)
+{
+    auto* r = reinterpret_cast<TRect*>(message.LParam);
+    const TSize border = GetBorderSize(dsNone);
+    TSize size;
+    switch (message.WParam) {
+    case WMSZ_LEFT:
+    case WMSZ_RIGHT:
+        CalcSize(dsNone, r->Width() - border.cx, size);
+        if (message.WParam == WMSZ_LEFT)
+            r->Left = r->Right - (size.cx + border.cx);
+        else
+            r->Right = r->Left + size.cx + border.cx;
+        r->Bottom = r->Top + size.cy + border.cy;
+        break;
+    case WMSZ_TOP:
+    case WMSZ_BOTTOM:
+        CalcSizeForHeight(dsNone, r->Height() - border.cy, size);
+        if (message.WParam == WMSZ_TOP)
+            r->Top = r->Bottom - (size.cy + border.cy);
+        else
+            r->Bottom = r->Top + size.cy + border.cy;
+        r->Right = r->Left + size.cx + border.cx;
+        break;
+    default: {
+        RECT wr;
+        ::GetWindowRect(Handle(), &wr);
+        *r = TRect{wr.Left, wr.Top, wr.Right, wr.Bottom};
+        break;
+    }
+    }
+    if (r->Top < -15)
+        OffsetRect(*r, 0, -15 - r->Top);
+    message.Result = 1;
+}
+
+void TdxBarControl::WindowPosChanging(TMessage& message)
+{
+    auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
+    if ((pos->flags & SWP_NOMOVE) != 0 && (pos->flags & SWP_NOSIZE) != 0)
+        return;
+    const int w = (pos->flags & SWP_NOSIZE) != 0 ? GetWidth() : pos->cx;
+    const int h = (pos->flags & SWP_NOSIZE) != 0 ? GetHeight() : pos->cy;
+    const int x = (pos->flags & SWP_NOMOVE) != 0 ? GetLeft() : pos->x;
+    const int y = (pos->flags & SWP_NOMOVE) != 0 ? GetTop() : pos->y;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    const TRect work = GetWorkArea({cursor.X, cursor.Y});
+    const TRect r{x, y, x + w, y + h};
+    if (r.Right > work.Left && r.Left < work.Right && r.Bottom > work.Top && r.Top < work.Bottom)
+        return;
+    // Off every monitor: back to the nearest edge of the work area under the cursor.
+    int nx = x, ny = y;
+    if (r.Right <= work.Left)
+        nx = work.Left;
+    else if (r.Left >= work.Right)
+        nx = work.Right - w;
+    if (r.Bottom <= work.Top)
+        ny = work.Top;
+    else if (r.Top >= work.Bottom)
+        ny = work.Bottom - h;
+    pos->x = nx;
+    pos->y = ny;
+    pos->flags &= ~UINT(SWP_NOMOVE);
+}
+
+void TdxBarControl::WindowPosChanged(TMessage& message)
+{
+    TCustomdxBarControl::WndProc(message);
+    if (FSwitching > 0 || ComponentState().Contains(csDestroying))
+        return;
+    // A floating bar keeps the place the user gives it, not the sizes its content asks for.
+    if (GetDockingStyle() != dsNone || FUserSizing)
+        StoreBarPosition();
+}
+
+void TdxBarControl::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_NCCALCSIZE: {
+        TRect* r = message.WParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
+                                       : reinterpret_cast<TRect*>(message.LParam);
+        TRect border;
+        GetPainter()->GetBarBorderRect(FBar, this, GetDockingStyle() != dsNone, border, false);
+        r->Left += border.Left;
+        r->Top += border.Top;
+        r->Right = std::max(r->Left, r->Right - border.Right);
+        r->Bottom = std::max(r->Top, r->Bottom - border.Bottom);
+        message.Result = 0;
+        return;
+    }
+    case WM_NCHITTEST:
+        if ((GetBehaviorOptions() & 0x80) != 0) {
+            TCustomdxBarControl::WndProc(message);
+            FHitCode = int(message.Result);
+            return;
+        }
+        NCHitTest(message);
+        return;
+    case WM_NCPAINT: {
+        if (GetClientWidth() == GetWidth() && GetClientHeight() == GetHeight())
+            break;
+        HDC dc = GetWindowDC(Handle());
+        PaintNonClient(dc);
+        ReleaseDC(Handle(), dc);
+        message.Result = 0;
+        return;
+    }
+    case WM_NCACTIVATE: message.Result = 1; return;
+    case WM_MOUSEACTIVATE:
+        TCustomdxBarControl::WndProc(message);
+        // A floating bar clicked comes to the front without taking the activation.
+        if (GetDockingStyle() == dsNone && !GetIsActive())
+            SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    case WM_LBUTTONUP:
+        if (sMDIPressed && !FIgnoreNextButtonUp) {
+            const int index = sMDIPressedIndex;
+            const bool over = SystemButtonAt(LParamToPoint(message.LParam)) == index;
+            sMDIPressed = sMDIHot = false;
+            sMDIPressedIndex = sMDIHotIndex = -1;
+            ReleaseCapture();
+            RepaintSystemButtons();
+            if (!over)
+                return;
+            if (HasSystemMenu()) {
+                static constexpr UINT kCommands[3] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+                SendMessage(ActiveMDIChild.Window, WM_SYSCOMMAND, kCommands[index], 0);
+            } else if (TdxBarManager* manager = GetBarManager(); manager != nullptr && manager->OnCloseButtonClick) {
+                manager->OnCloseButtonClick(manager);
+            }
+            return;
+        }
+        break;
+    case WM_NCLBUTTONDOWN: NCLButtonDown(message); return;
+    case WM_LBUTTONDBLCLK:
+        if (FHitCode == HTCAPTION) {
+            PostMessage(Handle(), kToggleDockingMessage, 0, 0);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case kToggleDockingMessage:
+        if (message.WParam == 1) {
+            // The close button was clicked: the bar goes, the manager hears of it.
+            TdxBarManager* manager = GetBarManager();
+            TdxBar* bar = FBar;
+            bar->SetVisible(false);
+            if (manager != nullptr) {
+                manager->NotifyModified();
+                if (manager->OnBarClose)
+                    manager->OnBarClose(manager, bar);
+            }
+        } else {
+            ToggleDocking();
+        }
+        return;
+    case WM_TIMER:
+        if (message.WParam == kMarkTimerId) {
+            MarkTimerTick();
+            return;
+        }
+        break;
+    case WM_SIZING:
+        if (GetDockingStyle() == dsNone) {
+            Sizing(message);
+            return;
+        }
+        break;
+    case WM_WINDOWPOSCHANGING:
+        TCustomdxBarControl::WndProc(message);
+        if (GetDockingStyle() == dsNone && FSwitching == 0)
+            WindowPosChanging(message);
+        return;
+    case WM_WINDOWPOSCHANGED: WindowPosChanged(message); return;
+    case WM_ENTERSIZEMOVE: FUserSizing = true; break;
+    case WM_EXITSIZEMOVE:
+        FUserSizing = false;
+        StoreBarPosition();
+        break;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
+        info->ptMinTrackSize = {10, 10};
+        info->ptMaxSize = {30000, 30000};
+        info->ptMaxPosition = {30000, 30000};
+        info->ptMaxTrackSize = {30000, 30000};
+        message.Result = 0;
+        return;
+    }
+    case WM_SETCURSOR: {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        TRect finger;
+        GetFingerRect(finger);
+        SetCursor(CanMove() && PtInRect(finger, ScreenToClient(cursor)) ? crSizeAll : crDefault);
+        break;
+    }
+    case WM_DESTROY: StopMarkTimer(); break;
+    default: break;
+    }
+    TCustomdxBarControl::WndProc(message);
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "controls/bars/bar_control.h"
+#include "controls/bars/bar_toolbar_layout.h"
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class TdxDockControl;
+class TdxBarControl;
+
+// The active MDI child as the main menu bar sees it. The platform has no MDI client window: the
+// program (or a test) keeps this state, and the bar's system buttons send their commands to
+// Window as WM_SYSCOMMAND.
+struct TdxBarMDIChildState
+{
+    HWND Window = nullptr;  // the active child, nil when none
+    bool Maximized = false;
+    bool HasSystemMenu = true;
+    // The child's system-menu commands that are greyed: minimize, restore, close.
+    bool Greyed[3] = {false, false, false};
+};
+
+// The view info of a toolbar window: its controls' places and the separators before group starts.
+class TdxBarControlViewInfo : public TCustomdxBarControlViewInfo
+{
+    DECLARE_CLASS(TdxBarControlViewInfo, TCustomdxBarControlViewInfo)
+
+public:
+    explicit TdxBarControlViewInfo(TCustomdxBarControl* barControl) : TCustomdxBarControlViewInfo(barControl) {}
+    void Calculate() override;
+
+private:
+    void CalcSeparatorRect(TdxBarItemControl* control, const TRect& r, int rowHeight);
+};
+
+// The window of one toolbar (or the main menu bar): docked as a child of a dock site, with a
+// finger to drag it by, or floating as a small captioned window owned by the manager's form, with
+// a close button and sizing in content steps. It places its links in a line (or in rows when it
+// wraps), shows a mark when links do not fit, and hands caption drags to the drag-and-dock loop.
+class TdxBarControl : public TCustomdxBarControl
+{
+    DECLARE_CLASS(TdxBarControl, TCustomdxBarControl)
+
+public:
+    TdxBarControl(TComponent* owner, TdxBar* bar);
+    ~TdxBarControl() override;
+
+    TdxBar* GetBar() const { return FBar; }
+    TdxDockControl* GetDockControl() const { return FDockControl; }
+    void DockControlDestroyed() { FDockControl = nullptr; }
+    // A new docking style and dock site (nil for floating): the window is made again in its shape.
+    void Redock(TdxBarDockingStyle style, TdxDockControl* dockControl);
+    void RefreshBar();
+    void StoreBarPosition();
+
+    // --- Own operations ----------------------------------------------------------------------------
+    virtual bool IsQuickAccessBar() { return false; }
+    virtual bool CanMove();
+    virtual void GetMarkHint(AnsiString& text);
+    virtual bool CanWrapItems();
+    virtual void GetFingerRect(TRect& r);
+    virtual bool HasCloseButton();
+    virtual bool CanCustomizeLinks() { return true; }
+    virtual void CaptionChanged();
+
+    // --- Sizes ----------------------------------------------------------------------------------
+    int CalcVertSize(TdxBarDockingStyle style);
+    int CalcHorzSize(TdxBarDockingStyle style);
+    int GetFullWidth(TdxBarDockingStyle style);
+    int GetFullHeight(TdxBarDockingStyle style);
+    void CalcWrappedSize(TdxBarDockingStyle style, int length, TSize& size);
+    void CalcSize(TdxBarDockingStyle style, int width, TSize& size);
+    void CalcSizeForHeight(TdxBarDockingStyle style, int height, TSize& size);
+    // The window size for a style, border included.
+    void GetDockedSize(TdxBarDockingStyle style, TSize& size);
+    // The border totals of the window for a style: (left + right, top + bottom).
+    TSize GetBorderSize(TdxBarDockingStyle style);
+    bool GetTruncated() const { return FTruncated; }
+    void SetTruncated(bool value) { FTruncated = value; }
+
+    void GetCloseButtonRect(TRect& r);
+    int GetCloseButtonState() const { return FCloseButtonState; }
+    void SetCloseButtonState(int state);
+    int GetHitCode() const { return FHitCode; }
+    bool IsMarkTimerRunning() const { return FMarkTimer != 0; }
+
+    // --- The main menu bar's system buttons (0 minimize, 1 restore, 2 close) ----------------------
+    static TdxBarMDIChildState ActiveMDIChild;
+    bool HasSystemMenu();
+    bool HasSystemButtons();
+    TSize GetSystemButtonSize();
+    // The extent of the buttons along the bar (across it with systemButtonsAcross).
+    int GetSystemButtonsExtent(bool across = false);
+    void GetSystemButtonRect(int index, TRect& r);
+    bool IsSystemButtonEnabled(int index);
+    // The enabled-or-not button at a client point, -1 for none.
+    int SystemButtonAt(const TPoint& p);
+    // The process-wide state of the buttons: one can be pressed at a time.
+    static int PressedSystemButton() { return sMDIPressed ? sMDIPressedIndex : -1; }
+    static int HotSystemButton() { return sMDIHot ? sMDIHotIndex : -1; }
+
+    // The drag-and-dock loop of the bars collection: the window calls it when the user drags it
+    // by the finger or the caption. Until the loop is built nothing is dragged.
+    static std::function<void(TdxBarControl*)> DragDockLoopHook;
+    // What the window shows as hint over its mark (the manager's hint window takes it).
+    AnsiString ShownHint;
+
+    // --- Overrides ----------------------------------------------------------------------------------
+    void CalcLayout() override;
+    void BeforeCalcItemRects() override;
+    bool IsControlUsingRestSpace(TdxBarItemControl* control) override;
+    bool CanShowItems() override;
+    bool AllowCustomizing() override;
+    void MouseDownOnControl(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
+                            const TPoint& p) override;
+    void MouseLeaveBar() override;
+    void MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control) override;
+    void DoRebuildBar(bool recreateControls) override;
+    TClass GetAccessibilityHelperClass() override;
+    TBitmap* GetBackgroundBitmap() override;
+    int GetSeparatorSize() override;
+    TFont* GetFont() override;
+    bool IsMainMenu() override;
+    int GetMarkState() override { return FMarkState; }
+    void SetMarkState(int value) override;
+    bool IsMarkVisible() override;
+    void GetSizingRect(TRect& r) override;
+    TObject* GetOwnerObject() override;
+    HBRUSH GetBarBrush() override;
+    TClass GetViewInfoClass() override;
+    void GetItemRectEx(TdxBarItemControl* control, TRect& r) override;
+    HRGN GetItemRegion(TdxBarItemControl* control) override;
+    void SetDockingStyle(TdxBarDockingStyle value) override;
+    void UpdateFont() override;
+    void RepaintItem(TdxBarItemControl* control) override;
+    void DrawBackground(HDC dc, const TRect& r, HBRUSH brush, TColor color) override;
+    void GetBackgroundOffset(TPoint& p) override;
+    bool IsVerticalDocked() override;
+    bool IsVertical() override;
+    int GetKind() override { return kBarKindToolbar; }
+    void RepaintBar() override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void WndProc(TMessage& message) override;
+    void Paint() override;
+    void Resize() override;
+    virtual void DoPaint();
+    virtual void PaintNonClient(HDC dc);
+
+private:
+    friend class TdxBarControlViewInfo;
+    void RepaintSystemButtons();
+    static bool sMDIPressed, sMDIHot;
+    static int sMDIPressedIndex, sMDIHotIndex;
+    void NCHitTest(TMessage& message);
+    void NCLButtonDown(TMessage& message);
+    void Sizing(TMessage& message);
+    void WindowPosChanging(TMessage& message);
+    void WindowPosChanged(TMessage& message);
+    void ToggleDocking();
+    void MarkTimerTick();
+    void StopMarkTimer();
+    // The measured shown links, in order, with the controls they belong to.
+    void MeasureItems(std::vector<TdxToolbarItem>& items, std::vector<TdxBarItemControl*>& controls,
+                      TdxBarDockingStyle style);
+    // The first link alone (the recent link count is 1 for the measure and restored).
+    void MeasureFirstLink(std::vector<TdxToolbarItem>& items, std::vector<TdxBarItemControl*>& controls,
+                          TdxBarDockingStyle style);
+    void ShowAllLinks();
+    // The length along the style's axis that the links fitting in length take, and their largest
+    // across size; a personalised bar first cuts its shown links down to the recent ones that fit.
+    int FitLinksInLine(TdxBarDockingStyle style, int length, int& across);
+    // The room a visible mark takes from a line with links.
+    int LineMarkSize();
+    bool IsVerticalStyle(TdxBarDockingStyle style) const { return style == dsLeft || style == dsRight; }
+
+    TdxBar* FBar;                          // link; the bar frees its window
+    TdxDockControl* FDockControl = nullptr;  // link; the site frees its children
+    int FCloseButtonState = 0;
+    int FHitCode = 0;
+    UINT_PTR FMarkTimer = 0;
+    int FMarkState = 0;
+    bool FTruncated = false;
+    bool FStoringPosition = false;
+    bool FUserSizing = false;  // the system moves or sizes the floating window for the user
+    int FSwitching = 0;
+    TPoint FDragStart{};
+    TSize FDragStartSize{};
+    std::unordered_map<TdxBarItemControl*, int> FRowHeights;  // the height of the row each control sits in
+};
+
+inline constexpr int kMarkTimerId = 1;
+inline constexpr UINT kMarkTimerInterval = 50;
