@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/ansi_string.h"
+
 #include <string_view>
 
 // Texts of the bar manager's messages and names, as the user and the calling code see them.
@@ -14,3 +16,8 @@ inline constexpr std::string_view SdxCustomBarCaption = "Custom ";
 inline constexpr std::string_view SdxNewItemCaption = "New Item";
 inline constexpr std::string_view SdxNewSeparatorCaption = "New Separator";
 inline constexpr std::string_view SdxNewButtonCaption = "New Button";
+inline constexpr std::string_view SdxBarExpandMenuHint = "Раскрыть (Ctrl-Down)"_cpv;
+inline constexpr std::string_view SdxBarDetachMenuHint = "Drag to make this menu float";
+inline constexpr std::string_view SdxNoBarManagers = "There are no TdxBarManagers available";
+inline constexpr std::string_view SdxRecursiveSubItems = "You cannot create recursive subitems";
+inline constexpr std::string_view SdxNewSubItemCaption = "New SubItem";
