@@ -244,7 +244,17 @@ TdxBarListItem::TdxBarListItem(TComponent* owner) : TCustomdxBarContainerItem(ow
 TdxBarListItem::~TdxBarListItem()
 {
     FItems->OnChange = {};
+    // The generated items belong to the form; while the form goes it frees them itself.
+    if (FGeneratedOwner != nullptr && FGeneratedOwner->ComponentState().Contains(csDestroying))
+        FGenerated.clear();
     FreeGenerated();
+}
+
+void TdxBarListItem::Notification(TComponent* component, TOperation operation)
+{
+    TCustomdxBarContainerItem::Notification(component, operation);
+    if (operation == opRemove)
+        std::erase_if(FGenerated, [component](TdxBarItem* item) { return static_cast<TComponent*>(item) == component; });
 }
 
 void TdxBarListItem::FreeGenerated()
@@ -323,7 +333,9 @@ void TdxBarListItem::AddListedItemLinks(TdxBarItemLinks* links, int index, TdxBa
             if (IsDash(text))
                 continue;
             auto* button = static_cast<TdxBarButton*>(manager->CreateItem(ClassOf<TdxBarButton>()));
+            FGeneratedOwner = button->Owner();
             FGenerated.push_back(button);
+            button->FreeNotification(this);
             button->SetAction(GetAction());
             if (ShowCheck) {
                 button->SetButtonStyle(bsChecked);
@@ -421,6 +433,7 @@ void TdxBarExtraPaneListItem::AddListedItemLinks(TdxBarItemLinks* links, int ind
     auto* label = static_cast<TdxBarItem*>(manager->CreateItem(ClassOf<TdxBarLabel>()));
     label->SetCaption(GetCaption());
     FGenerated.push_back(label);
+    label->FreeNotification(this);
     TdxBarItemLink* link = links->AddItem(label);
     links->MoveLink(links->IndexOf(link), index);
     TakeUseData(link, sourceLink);

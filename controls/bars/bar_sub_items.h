@@ -153,10 +153,13 @@ public:
     static AnsiString NumberedCaption(int n, const AnsiString& text);
 
 protected:
+    // A generated item freed by its owner (the form) leaves the list.
+    void Notification(TComponent* component, TOperation operation) override;
     // The entries' count (strings other than "-").
     int EntryCount() const;
     void FreeGenerated();
     std::vector<TdxBarItem*> FGenerated;  // owned through the form; freed here
+    TComponent* FGeneratedOwner = nullptr;  // link; the form that owns the generated items
 
 private:
     void EntryClick(TObject* sender);

@@ -6,6 +6,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
@@ -665,11 +666,18 @@ void TdxBarSubMenuControl::Expand()
     gFullMenus = true;
     PlayAnimation = true;
     FMarkStateValue = 0;
+    // The selection survives the new window, so that keys go on from where they were.
+    TdxBarItemLink* selected = GetSelectedLink();
+    TcxObjectLinkGuard alive(this);
     FRecreatingForExpand = true;
     DestroyHandle();
     FRecreatingForExpand = false;
     SetBounds(FSavedLeft, FSavedTop, GetWidth(), GetHeight());
     Show();
+    TdxBarItemLinks* links = GetItemLinks();
+    if (alive.Alive() && selected != nullptr && links != nullptr && links->IndexOf(selected) >= 0 &&
+        selected->GetControl() != nullptr)
+        SelectByKey(selected->GetControl());
 }
 
 void TdxBarSubMenuControl::DoSetIsActive(bool value)
@@ -925,12 +933,53 @@ void TdxBarSubMenuControl::DoRebuildBar(bool recreateControls)
 
 void TdxBarSubMenuControl::CreateItemControls()
 {
+    if (!IsCustomizing())
+        ExpandContainerItems();
     TCustomdxBarControl::CreateItemControls();
 }
 
 void TdxBarSubMenuControl::DestroyItemControls()
 {
     TCustomdxBarControl::DestroyItemControls();
+    CollapseContainerItems();
+}
+
+// Container items list their links in place of their own link while the menu shows them.
+void TdxBarSubMenuControl::ExpandContainerItems()
+{
+    TdxBarItemLinks* links = GetItemLinks();
+    if (links == nullptr || !FExpanded.empty())
+        return;
+    std::vector<TdxBarItemLink*> owners;
+    for (int i = 0; i < links->Count(); ++i)
+        if (dynamic_cast<TCustomdxBarContainerItem*>(links->GetLink(i)->GetItem()) != nullptr &&
+            links->GetLink(i)->GetVisible() && links->ShowableIndexOf(links->GetLink(i)) >= 0)
+            owners.push_back(links->GetLink(i));
+    for (TdxBarItemLink* link : owners) {
+        auto* container = static_cast<TCustomdxBarContainerItem*>(link->GetItem());
+        const bool hide = container->HidesOwnLink();
+        FExpanded.push_back({link, container, hide});
+        container->AddListedItemLinks(links, links->IndexOf(link) + 1, link, true);
+        if (hide)
+            link->SetVisible(false);
+    }
+}
+
+void TdxBarSubMenuControl::CollapseContainerItems()
+{
+    TdxBarItemLinks* links = GetItemLinks();
+    const std::vector<TdxExpandedContainer> expanded = std::move(FExpanded);
+    FExpanded.clear();
+    if (links == nullptr)
+        return;
+    for (auto it = expanded.rbegin(); it != expanded.rend(); ++it) {
+        const int index = links->IndexOf(it->OwnLink);
+        if (index < 0)
+            continue;
+        it->Container->DeleteListedItemLinks(links, index + 1);
+        if (it->Hidden)
+            it->OwnLink->SetVisible(true);
+    }
 }
 
 void TdxBarSubMenuControl::ItemLinksChanged(TdxBarItemLinks* links)

@@ -3,8 +3,19 @@
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_manager.h"
 
+#include <vector>
+
 class TdxBarSubItemControl;
 class TdxBarSubMenuControl;
+class TCustomdxBarContainerItem;
+
+// A container item listed in place of its own link in an open menu.
+struct TdxExpandedContainer
+{
+    TdxBarItemLink* OwnLink = nullptr;
+    TCustomdxBarContainerItem* Container = nullptr;
+    bool Hidden = false;
+};
 
 // What the owner of a menu's links may add to it: a side bar painted left of the items.
 class IdxBarSubMenuOwner
@@ -219,7 +230,8 @@ protected:
     void KeyDown(TMessage& message);
     void LButtonDown(TMessage& message);
     void InvalidateScrollAndExpand();
-    void MouseMoveForScroll(const TPoint& p);
+    void ExpandContainerItems();
+    void CollapseContainerItems();
 
     bool FDetachCaptionHot = false;
     bool FRecreatingForExpand = false;
@@ -239,4 +251,5 @@ public:
 protected:
     TPoint FLastScrollCursor{-1, -1};
     int FMarkStateValue = 0;
+    std::vector<TdxExpandedContainer> FExpanded;
 };
