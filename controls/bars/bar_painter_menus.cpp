@@ -12,7 +12,6 @@
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/office2003_colors.h"
-#include "controls/foundation/painter_shapes.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/blits.h"
@@ -123,17 +122,23 @@ void TdxBarPainter::DrawScrollArrow(TCustomdxBarControl* menu, HDC dc, int direc
     CalcScrollArrowSize(menu->FTextHeight, size, rest);
     if (size <= 0)
         return;
-    // An isosceles triangle of height size centred in the button.
-    const int cx = (button.Left + button.Right) / 2, cy = (button.Top + button.Bottom) / 2;
-    TRect box{cx - size, cy - size / 2 - 1, cx + size, cy - size / 2 - 1 + size};
-    ArrowPoints a = CalculateArrowPoints(box, direction == 0 ? adUp : adDown, false, size);
-    TPoint p[3] = {a.P[0], a.P[1], a.P[2]};
+    // A triangle of height size with a base of 2 size - 1 pixels, centred in the button: for an up
+    // arrow bottom-left, tip, bottom-right; for a down arrow top-right, tip, top-left. The points
+    // then move out by one pixel so that the filled polygon keeps its right and bottom edges.
+    const int cx = (button.Left + button.Right) / 2;
+    const int top = button.Top + (button.Height() - size) / 2;
+    TPoint p[3];
     if (direction == 0) {
-        // Bottom-left, tip, bottom-right: the right and bottom edges belong to the arrow.
+        p[0] = {cx - size + 1, top + size - 1};
+        p[1] = {cx, top};
+        p[2] = {cx + size - 1, top + size - 1};
         p[0].Y += 1;
         p[2].X += 1;
         p[2].Y += 1;
     } else {
+        p[0] = {cx + size - 1, top};
+        p[1] = {cx, top + size - 1};
+        p[2] = {cx - size + 1, top};
         p[0].X += 1;
         p[1].Y += 1;
         if ((button.Height() + rest) % 2 != 0)
