@@ -1,11 +1,13 @@
 #include "controls/bars/bar_sub_menu_control.h"
 
+#include "controls/bars/bar.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/canvas.h"
@@ -795,8 +797,9 @@ void TdxBarSubMenuControl::MouseMoveOnControl(TShiftState shift, const TPoint& p
     POINT screen;
     GetCursorPos(&screen);
     if (SubItemControl != nullptr && ParentBarControl() != nullptr && WindowFromPoint(screen) == Handle() &&
-        ParentBarControl()->GetSelectedControl() != reinterpret_cast<TdxBarItemControl*>(SubItemControl))
-        ParentBarControl()->HotTrackControl(reinterpret_cast<TdxBarItemControl*>(SubItemControl));
+        ParentBarControl()->GetSelectedControl() != SubItemControl)
+        ParentBarControl()->HotTrackControl(SubItemControl);
+    UpdateDetachCaptionHot(p);
     if (IsMarkVisible()) {
         TRect r;
         GetSizingRect(r);
@@ -1238,6 +1241,141 @@ void TdxBarSubMenuControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas
     SetCurrentBrush(GetBarBrush());
 }
 
+// --- Detaching ----------------------------------------------------------------------------------------------
+
+void TdxBarSubMenuControl::UpdateDetachCaptionHot(const TPoint& client)
+{
+    if (!HasDetachCaption() || !HandleAllocated())
+        return;
+    TRect caption, nc;
+    GetDetachCaptionRect(caption);
+    GetNonClientBorders(nc);
+    // The caption lies in the non-client area: client points move by the frame to reach it.
+    const TPoint p{client.X + nc.Left, client.Y + nc.Top};
+    const bool hot = GetCapture() == nullptr && !IsCustomizing() && PtInRect(caption, p);
+    if (hot == FDetachCaptionHot)
+        return;
+    FDetachCaptionHot = hot;
+    HDC dc = GetWindowDC(Handle());
+    GetPainter()->DrawSubMenuDetachBar(this, dc, caption);
+    ReleaseDC(Handle(), dc);
+    if (hot)
+        DetachHint = AnsiString(SdxBarDetachMenuHint);
+    else if (GetSelectedControl() == nullptr)
+        DetachHint = {};
+}
+
+namespace
+{
+// The drag of a detach caption. It runs on values of its own: closing the menu on the way frees
+// the menu window that started it.
+void RunDetachLoop(TdxBarSubItemControl* control, TCustomdxBarControl* parent, TdxBar* bar, const TRect& zone,
+                   int captionHeight)
+{
+    enum
+    {
+        kNone,
+        kDrop,
+        kBack,
+        kEscape
+    } end = kNone;
+    TcxObjectLinkGuard controlAlive(control);
+    TcxObjectLinkGuard parentAlive(parent);
+    HWND capture = parent->Handle();
+    SetCapture(capture);
+    bool floated = false;
+    TPoint last{-32768, -32768};
+    // Without a toolbar window of its own the floating bar is taken as 200 wide.
+    const int width = bar->GetFloatClientWidth() > 0 ? bar->GetFloatClientWidth() : 200;
+    MSG msg{};
+    while (GetCapture() == capture) {
+        const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0)
+                PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
+            if (msg.wParam == VK_ESCAPE) {
+                end = kEscape;
+                break;
+            }
+            continue;
+        }
+        if (msg.message == WM_MOUSEMOVE) {
+            POINT p;
+            GetCursorPos(&p);
+            if (p == last)
+                continue;
+            last = p;
+            const bool inside = PtInRect(zone, p);
+            if (!floated) {
+                if (inside)
+                    continue;
+                if (controlAlive.Alive())
+                    control->ControlInactivate(true);
+                if (bar->GetDockingStyle() != dsNone) {
+                    bar->SetVisible(false);
+                    bar->SetDockingStyle(dsNone);
+                }
+                bar->SetFloatLeft(p.X - 100);
+                bar->SetFloatTop(p.Y - captionHeight / 2);
+                bar->SetVisible(true);
+                floated = true;
+            } else if (inside) {
+                bar->SetVisible(false);
+                end = kBack;
+                break;
+            } else {
+                bar->SetFloatLeft(p.X - width / 2);
+                bar->SetFloatTop(p.Y - captionHeight / 2);
+            }
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP) {
+            end = kDrop;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    if (GetCapture() == capture)
+        ReleaseCapture();
+    if (floated && end == kDrop) {
+        if (parentAlive.Alive())
+            parent->HideWithParentMenus();
+        return;
+    }
+    if (floated && end == kEscape)
+        bar->SetVisible(false);
+    if ((end == kEscape || end == kBack) && controlAlive.Alive() && parentAlive.Alive()) {
+        parent->ActivateForKeyboard(control);
+        control->ControlActivate(true);
+    }
+}
+} // namespace
+
+void TdxBarSubMenuControl::Detach()
+{
+    auto* item = SubItemControl != nullptr ? dynamic_cast<TCustomdxBarSubItem*>(SubItemControl->GetItem()) : nullptr;
+    TCustomdxBarControl* parent = ParentBarControl();
+    if (item == nullptr || parent == nullptr || !parent->HandleAllocated())
+        return;
+    TcxObjectLinkGuard alive(this);
+    item->Detaching();
+    if (!alive.Alive())
+        return;
+    TdxBar* bar = item->GetDetachingBarObject();
+    if (bar == nullptr || bar->GetItemLinks() == parent->GetItemLinks())
+        return;
+    TRect zone;
+    GetDetachCaptionRect(zone);
+    OffsetRect(zone, GetLeft(), GetTop());
+    InflateRect(zone, 15, 15);
+    FDetachCaptionHot = false;
+    RunDetachLoop(SubItemControl, parent, bar, zone, GetPainter()->GetFloatingCaptionHeight());
+}
+
 // --- Messages ---------------------------------------------------------------------------------------------
 
 void TdxBarSubMenuControl::KeyDown(TMessage& message)
@@ -1309,6 +1447,10 @@ void TdxBarSubMenuControl::LButtonDown(TMessage& message)
     TCustomdxBarControl::WndProc(message);
     if (!alive.Alive() || FIgnoreNextButtonUp || !HandleAllocated())
         return;
+    if (FDetachCaptionHot) {
+        Detach();
+        return;
+    }
     if (IsMarkVisible()) {
         TRect r;
         GetSizingRect(r);

@@ -192,8 +192,10 @@ public:
     // object is another unit's; until it is wired, nothing is drawn.
     virtual void UpdateShadow(bool visible);
     TNotifyEvent OnShadowChanged;
-    // The hint the menu shows for its expand button while hovered (the hint window shows it).
+    // The hints the menu shows for its expand button and its detach caption while hovered (the
+    // hint window shows them).
     AnsiString ExpandHint;
+    AnsiString DetachHint;
 
     // Set by the opener before Show.
     int OwnerWidth = 0;
@@ -232,6 +234,9 @@ protected:
     void InvalidateScrollAndExpand();
     void ExpandContainerItems();
     void CollapseContainerItems();
+    // The detach caption: hot tracking, and the drag that floats the sub-item's detaching bar.
+    void UpdateDetachCaptionHot(const TPoint& client);
+    void Detach();
 
     bool FDetachCaptionHot = false;
     bool FRecreatingForExpand = false;

@@ -81,6 +81,44 @@ TEST_F(MenuWindowTest, CtrlDownExpandsAndTheChainStaysExpanded)
     menu->Close();
 }
 
+// Once one menu of the chain expanded, its sub-menus open whole, their rarely used rows marked.
+TEST_F(MenuWindowTest, AfterExpandingLaterMenusOfTheChainOpenExpanded)
+{
+    NewPopup(3);
+    Popup->SetUseRecentItems(true);
+    auto* more = NewItem<TdxBarSubItem>("More", "More");
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "Sub" + std::to_string(i);
+        more->GetItemLinks()->AddItem(NewItem<TdxBarButton>(name.c_str(), name.c_str()));
+    }
+    more->GetItemLinks()->GetLink(2)->SetMostRecentlyUsed(false);
+    more->GetItemLinks()->GetLink(3)->SetMostRecentlyUsed(false);
+    Popup->GetItemLinks()->AddItem(more);
+    Popup->GetItemLinks()->GetLink(2)->SetMostRecentlyUsed(false);
+    TdxBarSubMenuControl* root = Open(100, 100);
+    ASSERT_TRUE(root->IsMarkVisible());
+    {
+        Held ctrl(VK_CONTROL);
+        Key(root, VK_DOWN);
+    }
+    ASSERT_FALSE(root->IsMarkVisible());
+    root->SetSelectedControl(more->GetLink(0)->GetControl());
+    Key(root, VK_RIGHT);
+    auto* sub = dynamic_cast<TdxBarSubMenuControl*>(root->ChildBarControl());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetItemLinks()->GetShownLinkCount(), 4);
+    EXPECT_FALSE(sub->IsMarkVisible());
+    std::vector<bool> rarely;
+    for (int i = 0; i < 4; ++i)
+        rarely.push_back(sub->GetItemLinks()->GetShownLink(i)->GetControl()->RarelyUsed);
+    EXPECT_EQ(rarely, (std::vector<bool>{false, false, true, true}));
+    root->Close();
+    // A new chain starts shortened again.
+    root = Open(100, 100);
+    EXPECT_TRUE(root->IsMarkVisible());
+    root->Close();
+}
+
 TEST_F(MenuWindowTest, DownOnTheLastShownItemExpandsAndMovesIntoTheNewPart)
 {
     TdxBarSubMenuControl* menu = OpenShortened();
@@ -267,4 +305,86 @@ TEST_F(MenuWindowTest, LeftInABarsMenuGoesToThePreviousMenuOfTheBar)
         window->LeaveKeyboardMode();
         delete window;
     }
+}
+
+namespace
+{
+class MenuDetachTest : public MenuWindowTest
+{
+protected:
+    // A detachable sub-item on the test bar whose menu floats the bar "Colors".
+    TdxBarSubMenuControl* OpenDetachable()
+    {
+        ColorsBar = NewBar("Colors");
+        Colors = NewItem<TdxBarSubItem>("ColorsItem", "Colors");
+        Colors->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Red", "Red"));
+        Colors->SetDetachable(true);
+        Colors->SetDetachingBar(1);
+        Bar->GetItemLinks()->AddItem(Colors);
+        ShowWindow();
+        Control = dynamic_cast<TdxBarSubItemControl*>(ControlOf(Colors));
+        Window->ActivateForKeyboard(Control);
+        Control->DropDownByKey();
+        test_driver::PumpUntilIdle();
+        TdxBarSubMenuControl* menu = Control->GetMenu();
+        if (menu != nullptr) {
+            TRect caption;
+            menu->GetDetachCaptionRect(caption);
+            CaptionCentre = {menu->GetLeft() + (caption.Left + caption.Right) / 2,
+                             menu->GetTop() + (caption.Top + caption.Bottom) / 2};
+        }
+        return menu;
+    }
+    TdxBar* ColorsBar = nullptr;
+    TdxBarSubItem* Colors = nullptr;
+    TdxBarSubItemControl* Control = nullptr;
+    TPoint CaptionCentre{};
+};
+} // namespace
+
+TEST_F(MenuDetachTest, DraggingTheCaptionAwayFloatsTheBarUnderTheCursorAndClosesTheMenus)
+{
+    TdxBarSubMenuControl* menu = OpenDetachable();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->HasDetachCaption());
+    TRect nc;
+    menu->GetNonClientBorders(nc);
+    EXPECT_EQ(nc.Top, 1 + menu->GetDetachCaptionHeight());
+    int detaching = 0;
+    Colors->OnDetaching = TNotifyEvent([&](TObject*) { ++detaching; });
+    const TPoint to{CaptionCentre.X + 200, CaptionCentre.Y + 150};
+    test_driver::Drag(CaptionCentre, to, 4);
+    EXPECT_EQ(detaching, 1);
+    EXPECT_EQ(ColorsBar->GetDockingStyle(), dsNone);
+    EXPECT_TRUE(ColorsBar->GetVisible());
+    EXPECT_EQ(ColorsBar->GetFloatLeft(), to.X - 100);
+    EXPECT_EQ(Control->GetMenu(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Window->LeaveKeyboardMode();
+}
+
+TEST_F(MenuDetachTest, EscapeWhileFloatingHidesTheBarAndReopensTheMenu)
+{
+    TdxBarSubMenuControl* menu = OpenDetachable();
+    ASSERT_NE(menu, nullptr);
+    test_driver::MoveMouse(CaptionCentre);
+    EXPECT_EQ(menu->DetachHint, "Drag to make this menu float");
+    PostNativeMouse(NativeMouseAction::Press, CaptionCentre);
+    PostNativeMouse(NativeMouseAction::Move, {CaptionCentre.X + 10, CaptionCentre.Y + 10});
+    PostNativeMouse(NativeMouseAction::Move, {CaptionCentre.X + 120, CaptionCentre.Y + 90});
+    bool floatedMeanwhile = false;
+    test_driver::QueueIdleAction([&] {
+        floatedMeanwhile = ColorsBar->GetVisible() && ColorsBar->GetDockingStyle() == dsNone;
+        PostNativeKey(VK_ESCAPE, true);
+    });
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(floatedMeanwhile);
+    EXPECT_FALSE(ColorsBar->GetVisible());
+    ASSERT_NE(Control->GetMenu(), nullptr);
+    PostNativeKey(VK_ESCAPE, false);
+    PostNativeMouse(NativeMouseAction::Release, {CaptionCentre.X + 120, CaptionCentre.Y + 90});
+    test_driver::PumpUntilIdle();
+    Key(Control->GetMenu(), VK_ESCAPE);
+    EXPECT_EQ(Control->GetMenu(), nullptr);
+    Window->LeaveKeyboardMode();
 }
