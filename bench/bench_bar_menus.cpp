@@ -15,6 +15,8 @@
 #include "platform/user/display_backend.h"
 #include "platform/user/menu_window.h"
 #include "platform/user/menus.h"
+#include "platform/user/messages.h"
+#include "platform/user/window_api.h"
 #include "platform/user/test_driver.h"
 
 #include <benchmark/benchmark.h>
@@ -89,8 +91,12 @@ void BM_OpenPlatformPopupMenu(benchmark::State& state)
 {
     Scene& s = GetScene();
     for (auto _ : state) {
-        // The loop paints its window before it waits for input; waiting, it finds this action.
-        test_driver::QueueIdleAction([] { menus_internal::CancelMenuLoop(); });
+        // The loop paints its window before it waits for input; waiting, it finds this action,
+        // which dismisses the menu and wakes the loop to see it.
+        test_driver::QueueIdleAction([] {
+            menus_internal::CancelMenuLoop();
+            PostMessage(nullptr, WM_NULL, 0, 0);
+        });
         TrackPopupMenu(s.PlatformMenu, TPM_LEFTALIGN | TPM_TOPALIGN, 60, 20, 0, s.Form->GetHandle(), nullptr);
     }
     state.SetItemsProcessed(state.iterations() * kEntries);

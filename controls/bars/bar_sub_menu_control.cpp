@@ -583,6 +583,12 @@ void TdxBarSubMenuControl::UpdateRecentItemFlags()
     if (links == nullptr)
         return;
     const bool expanded = InRecentItemsMode() && gFullMenus;
+    if (!expanded) {
+        for (int i = std::max(FTopIndex, 0); i < links->GetShownLinkCount(); ++i)
+            if (TdxBarItemControl* control = links->GetShownLink(i)->GetControl())
+                control->RarelyUsed = control->RarelyUsedBoundary = false;
+        return;
+    }
     int recentCount = links->CalcRecentLinkCount();
     if (recentCount < 0)
         recentCount = links->GetShowableLinkCount();
@@ -1378,7 +1384,7 @@ void TdxBarSubMenuControl::Detach()
 
 // --- Messages ---------------------------------------------------------------------------------------------
 
-void TdxBarSubMenuControl::KeyDown(TMessage& message)
+void TdxBarSubMenuControl::MenuKeyDown(TMessage& message)
 {
     const Word key = Word(message.WParam);
     const bool ctrl = IsKeyPressed(VK_CONTROL), shift = IsKeyPressed(VK_SHIFT), alt = IsKeyPressed(VK_MENU);
@@ -1469,7 +1475,7 @@ void TdxBarSubMenuControl::WndProc(TMessage& message)
 {
     switch (message.Msg) {
     case WM_GETDLGCODE: message.Result = 7; return;
-    case WM_KEYDOWN: KeyDown(message); return;
+    case WM_KEYDOWN: MenuKeyDown(message); return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: LButtonDown(message); return;
     case WM_RBUTTONDOWN:

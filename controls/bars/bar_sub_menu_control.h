@@ -229,7 +229,7 @@ protected:
     void KillScrollTimer();
     void KillDelayTimer();
     void TimerMessage(UINT_PTR id);
-    void KeyDown(TMessage& message);
+    void MenuKeyDown(TMessage& message);
     void LButtonDown(TMessage& message);
     void InvalidateScrollAndExpand();
     void ExpandContainerItems();
