@@ -189,3 +189,35 @@ TEST_F(PopupMenuWithoutManagerTest, CreatingOneWithoutAnyManagerRaises)
 {
     EXPECT_THROW(new TdxBarPopupMenu(Form), Exception);
 }
+
+// The program's road: a menu at the cursor, a click on one of its items runs it and closes the
+// menu, and the caller's wait ends. The right button works as the left in a menu opened at a point.
+TEST_F(PopupMenuTest, ClickingAnItemRunsItClosesTheMenuAndEndsTheWait)
+{
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+        NewPopup(0);
+        std::vector<std::string> clicks;
+        for (const char* name : {"Copy", "Paste"}) {
+            auto* item = NewItem<TdxBarButton>((std::string(name) + (button == MouseButton::Left ? "L" : "R")).c_str(), name);
+            item->OnClick = TNotifyEvent([&clicks, name](TObject*) { clicks.push_back(name); });
+            Popup->GetItemLinks()->AddItem(item);
+        }
+        test_driver::MoveMouse({200, 150});
+        // The input is posted, not pumped here: the menu's own loop is to handle it.
+        test_driver::QueueIdleAction([&, button] {
+            TdxBarSubMenuControl* menu = Popup->GetBarControl();
+            ASSERT_NE(menu, nullptr);
+            const TPoint at = CentreOf(menu, menu->GetItemLinks()->GetShownLink(1)->GetControl());
+            PostNativeMouse(NativeMouseAction::Move, at);
+            PostNativeMouse(NativeMouseAction::Press, at, button);
+            PostNativeMouse(NativeMouseAction::Release, at, button);
+        });
+        Popup->PopupAtCursor();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(clicks, (std::vector<std::string>{"Paste"}));
+        EXPECT_EQ(Popup->GetBarControl(), nullptr);
+        EXPECT_FALSE(Popup->GetIsPoppedUp());
+        delete Popup;
+        Popup = nullptr;
+    }
+}
