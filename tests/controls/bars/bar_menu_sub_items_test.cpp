@@ -234,3 +234,54 @@ TEST_F(SubItemsTest, AListMenuIsRebuiltAtEveryOpening)
     EXPECT_EQ(openList(), (std::vector<std::string>{"&1 One", "&2 Two", "&3 Three"}));
     closeList();
 }
+
+// Pressing an open sub-item on a bar closes its menu in the standard style and leaves it open in
+// the others; while customizing a container shows its caption in parentheses in a menu.
+TEST_F(SubItemsTest, PressingAnOpenSubItemClosesItOnlyInTheStandardStyle)
+{
+    auto* file = NewItem<TdxBarSubItem>("File", "File");
+    file->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Open", "Open"));
+    Bar->GetItemLinks()->AddItem(file);
+    ShowWindow();
+    for (const TdxBarManagerStyle style : {bmsEnhanced, bmsStandard}) {
+        Manager->SetStyle(style);
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(ControlOf(file));
+        ASSERT_NE(control, nullptr);
+        Window->ActivateForKeyboard(control);
+        control->DropDownByKey();
+        test_driver::PumpUntilIdle();
+        ASSERT_NE(control->GetMenu(), nullptr) << int(style);
+        control->DoMouseDown(true, {});
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(control->GetMenu() == nullptr, style == bmsStandard) << int(style);
+        if (control->GetMenu() != nullptr)
+            control->ControlInactivate(true);
+        Window->LeaveKeyboardMode();
+    }
+}
+
+TEST_F(SubItemsTest, WhileCustomizingAContainerInAMenuShowsItsCaptionInParenthesesAndDoesNotOpen)
+{
+    TdxBarListItem* list = NewList({"One"});
+    NewPopup(0);
+    Popup->GetItemLinks()->AddItem(list);
+    TdxBarSubMenuControl* menu = Open(100, 100);
+    ASSERT_NE(menu, nullptr);
+    auto* control = dynamic_cast<TdxBarContainerItemControl*>(list->GetLink(0)->GetControl());
+    EXPECT_EQ(control, nullptr) << "outside customizing the list shows its entries instead";
+    menu->Close();
+    Manager->SetCustomizing(true);
+    auto* window = new TTestBarControl(Manager);
+    window->Kind = kBarKindMenu;
+    window->SetParent(Form);
+    window->SetBounds(10, 60, 200, 100);
+    window->ShowWith(Popup->GetItemLinks());
+    control = dynamic_cast<TdxBarContainerItemControl*>(list->GetLink(0)->GetControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetCaption(), "(List)");
+    EXPECT_FALSE(control->IsSubMenuItem());
+    control->RefreshSubItemLinks();
+    EXPECT_EQ(control->GetMenu(), nullptr);
+    delete window;
+    Manager->SetCustomizing(false);
+}
