@@ -273,6 +273,8 @@ public:
     void SetOwnPainter(TdxBarPainter* painter) { FOwnPainter = painter; }
     TdxBarControlNotify OnDestroyNotify;
     HBRUSH GetCurrentBrush() const { return FCurrentBrush; }
+    // Menus paint rarely used items on a brush of their own.
+    void SetCurrentBrush(HBRUSH brush) { FCurrentBrush = brush; }
     // The bar-control metrics the painters read.
     int FTextHeight = 0;
     int FEditControlHeight = 0;

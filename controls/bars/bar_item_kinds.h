@@ -56,6 +56,8 @@ public:
     void SetAllowAllUp(bool value);
     bool FCloseSubMenuOnClick = true;
     bool FDropDownEnabled = true;
+    // The popup menu a drop-down button opens; the popup menu clears it when it goes.
+    TComponent* DropDownMenu = nullptr;
     bool FLowered = false;
     bool FUnclickAfterDoing = true;
 

@@ -393,6 +393,9 @@ public:
     // Shared routines (not operations of the table).
     // The glyph of an item at its current icon size and view level, with no separate arrow part.
     void DrawItemGlyphAndText(TdxBarItemControl* control, HDC dc, const TdxBarButtonStates& states, const TRect& r);
+    // A menu item's caption (bold and above its description for large items) and its shortcut,
+    // right-aligned and clipped before the right edge; style painters call it after the glyph.
+    void DrawMenuItemText(TdxBarItemControlDrawParams* params, TRect r);
     // The check-mark box drawn for a down menu item without image: scale 1 (9 x 7) below font
     // size 16, scale 2 (18 x 14) from there on.
     static void CheckMarkBox(int fontSize, int& scale, TSize& box);

@@ -25,16 +25,6 @@
 
 // --- Menus ----------------------------------------------------------------------------------------
 
-void TdxBarPainter::DrawScrollArrow(TCustomdxBarControl*, HDC, int, TColor) {}
-void TdxBarPainter::DrawSubMenuScrollButton(TCustomdxBarControl*, bool) {}
-void TdxBarPainter::DrawScrollButtonBackground(TCustomdxBarControl*, bool) {}
-void TdxBarPainter::DrawScrollButtonSeparator(TCustomdxBarControl*, bool) {}
-
-void TdxBarPainter::GetScrollButtonRect(TCustomdxBarControl*, bool, TRect& r)
-{
-    r = {};
-}
-
 int TdxBarPainter::GetScrollButtonHeight(TCustomdxBarControl* menu)
 {
     return menu->FTextHeight;
@@ -45,9 +35,6 @@ void TdxBarPainter::CalcScrollArrowSize(int textHeight, int& size, int& rest)
     size = textHeight / 3 - 1;
     rest = textHeight % 3;
 }
-
-void TdxBarPainter::DrawExpandArrows(TCustomdxBarControl*, HDC, bool, const TRect&) {}
-void TdxBarPainter::DrawExpandButton(TCustomdxBarControl*, const TRect&, bool) {}
 
 void TdxBarPainter::DrawExpandButtonFrame(TCustomdxBarControl* menu, HDC dc, const TRect& r)
 {
@@ -206,26 +193,6 @@ void TdxBarPainter::DrawSubMenuBackground(TCustomdxBarControl* menu, TcxCanvas* 
                        color, brush);
 }
 
-void TdxBarPainter::DrawSubMenuOutline(TCustomdxBarControl*, HDC dc, const TRect& r)
-{
-    TRect column{r.Left, r.Top, r.Left + 1, r.Bottom - 1};
-    TRect row{r.Left + 1, r.Top, r.Right - 1, r.Top + 1};
-    FillRect(dc, &column, GetSysColorBrush(COLOR_BTNFACE));
-    FillRect(dc, &row, GetSysColorBrush(COLOR_BTNFACE));
-    TRect edge = r;
-    DrawEdge(dc, &edge, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
-}
-
-void TdxBarPainter::DrawSubMenuFrame(TCustomdxBarControl*, HDC dc, HBRUSH brush, const TRect& r)
-{
-    TRect edge = r;
-    DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
-    InflateRect(edge, -1, -1);
-    FrameRect(dc, &edge, brush);
-}
-
-void TdxBarPainter::DrawSubMenuDetachBar(TCustomdxBarControl*, HDC, const TRect&) {}
-void TdxBarPainter::DrawSubMenuSeparatorItem(TCustomdxBarControl*, TdxBarItemControlDrawParams*, const TRect&, TcxCanvas*) {}
 void TdxBarPainter::DrawSubMenuRecentItemsMark(TCustomdxBarControl*, TdxBarItemControl*, int, const TRect&, HDC) {}
 
 void TdxBarPainter::DrawMenuSeparatorLine(TcxCanvas* canvas, const TRect& r)
@@ -270,7 +237,6 @@ void TdxBarPainter::DrawExtraMenuSeparator(TCustomdxBarControl* control, TcxCanv
     DrawBarSeparator(control, canvas->GetHandle(), horizontal, brush, r);
 }
 
-void TdxBarPainter::DrawListItem(TdxBarItem*, TdxBarItemLink*, const TRect&, TcxCanvas*) {}
 
 // --- Edits, combos, spins, progress ---------------------------------------------------------------
 

@@ -9,6 +9,9 @@
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_item_controls.h"
+#include "controls/bars/bar_sub_items.h"
 #include "platform/classes/class_registry.h"
 
 namespace
@@ -21,7 +24,10 @@ std::vector<TClass> ClassesToRegister()
             ClassOf<TdxBarItem>(),        ClassOf<TdxBarLabel>(),      ClassOf<TdxBarSeparator>(),
             ClassOf<TdxBarButton>(),      ClassOf<TdxBarLargeButton>(), ClassOf<TdxBarStatic>(),
             ClassOf<TdxBarWindowItem>(),  ClassOf<TdxCustomBarEdit>(), ClassOf<TdxBarEdit>(),
-            ClassOf<TCustomdxBarCombo>(), ClassOf<TdxBarCustomCombo>(), ClassOf<TdxBarCombo>()};
+            ClassOf<TCustomdxBarCombo>(), ClassOf<TdxBarCustomCombo>(), ClassOf<TdxBarCombo>(),
+            ClassOf<TCustomdxBarSubItem>(), ClassOf<TdxBarSubItem>(), ClassOf<TCustomdxBarContainerItem>(),
+            ClassOf<TdxBarContainerItem>(), ClassOf<TdxBarListItem>(), ClassOf<TdxBarExtraPaneListItem>(),
+            ClassOf<TdxBarCustomPopupMenu>(), ClassOf<TdxBarPopupMenu>()};
 }
 
 // The item kinds whose controls this library draws, in registration order: the button first (the
@@ -34,6 +40,10 @@ void RegisterItemKinds()
     RegisterBarItemClass(ClassOf<TdxBarEdit>(), ClassOf<TdxBarEditControl>(), true);
     RegisterBarItemClass(ClassOf<TdxBarCombo>(), ClassOf<TdxBarComboControl>(), true);
     RegisterBarItemClass(ClassOf<TdxBarCustomCombo>(), ClassOf<TdxBarComboControl>(), false);
+    RegisterBarItemClass(ClassOf<TdxBarSubItem>(), ClassOf<TdxBarSubItemControl>(), true);
+    RegisterBarItemClass(ClassOf<TdxBarContainerItem>(), ClassOf<TdxBarContainerItemControl>(), true);
+    RegisterBarItemClass(ClassOf<TdxBarListItem>(), ClassOf<TdxBarContainerItemControl>(), true);
+    RegisterBarItemClass(ClassOf<TdxBarExtraPaneListItem>(), ClassOf<TdxBarContainerItemControl>(), false);
 }
 } // namespace
 
@@ -48,6 +58,7 @@ void InitializeBarsUnit()
     RebuildCheckerBrush();
     RegisterItemKinds();
     LoadBarCursors();
+    TdxBarButtonControl::DropDownMenuHook = &DropDownButtonMenu;
 }
 
 void FinalizeBarsUnit()
@@ -55,6 +66,7 @@ void FinalizeBarsUnit()
     if (gStartCount == 0 || --gStartCount > 0)
         return;
     TdxBarButtonLikeControl::CancelPendingDelay();
+    TdxBarButtonControl::DropDownMenuHook = nullptr;
     FreeBarCursors();
     FreeBarItemList();
     FreeBarCanvas();

@@ -1,0 +1,223 @@
+#include "platform/rtl/exceptions.h"
+#include "tests/controls/bars/bar_menu_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+class PopupMenuTest : public MenuTest
+{
+protected:
+    int CommandsTo(const TControl* control)
+    {
+        const auto messages = MessagesOf(control);
+        return int(std::count(messages.begin(), messages.end(), UINT(WM_COMMAND)));
+    }
+};
+} // namespace
+
+// The caller waits in the menu's loop; a command that arrives meanwhile is not handled while the
+// menu is open, but it is not lost either: it reaches its window once the menu has closed.
+TEST_F(PopupMenuTest, PopupAtCursorWaitsAndPostsAPendingCommandAgainAfterClosing)
+{
+    NewPopup(3);
+    auto* box = new TFocusBox(Form);
+    box->SetParent(Form);
+    test_driver::PumpUntilIdle();
+    test_driver::MoveMouse({300, 200});
+    gFormLog.clear();
+    int commandsWhileOpen = -1;
+    TPoint openedAt{-1, -1};
+    std::vector<std::string> events;
+    Popup->OnPopup = TNotifyEvent([&](TObject*) { events.push_back("popup"); });
+    Popup->OnCloseUp = TNotifyEvent([&](TObject*) { events.push_back("closeup"); });
+    test_driver::QueueIdleAction([&] { PostMessage(box->Handle(), WM_COMMAND, 42, 0); });
+    test_driver::QueueIdleAction([&] {
+        commandsWhileOpen = CommandsTo(box);
+        TdxBarSubMenuControl* menu = Popup->GetBarControl();
+        ASSERT_NE(menu, nullptr);
+        openedAt = {menu->GetLeft(), menu->GetTop()};
+        SendMessage(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    Popup->PopupAtCursor();
+    EXPECT_EQ(Popup->GetBarControl(), nullptr);
+    EXPECT_FALSE(Popup->GetIsPoppedUp());
+    EXPECT_EQ(openedAt, (TPoint{300, 200}));
+    EXPECT_EQ(commandsWhileOpen, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"popup", "closeup"}));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(CommandsTo(box), 1);
+}
+
+TEST_F(PopupMenuTest, QuitDuringTheLoopEndsItAndIsPostedAgain)
+{
+    NewPopup(2);
+    test_driver::QueueIdleAction([] { PostQuitMessage(7); });
+    Popup->PopupAtCursor();
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, WPARAM(7));
+    ASSERT_NE(Popup->GetBarControl(), nullptr);
+    Popup->GetBarControl()->Close();
+    EXPECT_FALSE(Popup->GetIsPoppedUp());
+}
+
+TEST_F(PopupMenuTest, ASecondPopupWhileShownIsIgnored)
+{
+    NewPopup(2);
+    TdxBarSubMenuControl* menu = Open(100, 100);
+    ASSERT_NE(menu, nullptr);
+    Popup->Popup(300, 300);
+    EXPECT_EQ(Popup->GetBarControl(), menu);
+    EXPECT_EQ(menu->GetLeft(), 100);
+    EXPECT_EQ(menu->GetTop(), 100);
+    menu->Close();
+}
+
+TEST_F(PopupMenuTest, PopupFromControlSettingsDoNotLeakIntoTheNextPopup)
+{
+    NewPopup(2);
+    const TRect item{40, 40, 90, 60};
+    auto* owner = new TFocusBox(Form);
+    owner->SetParent(Form);
+    Popup->PopupFromControl(40, 60, 0, 20, false, &item, false, owner);
+    TdxBarSubMenuControl* menu = Popup->GetBarControl();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->OwnerHeight, 20);
+    EXPECT_EQ(menu->OwnerControl, owner);
+    menu->Close();
+    EXPECT_EQ(Popup->OwnerWidth, 0);
+    EXPECT_EQ(Popup->OwnerHeight, 0);
+    EXPECT_TRUE(Popup->Animate);
+    EXPECT_EQ(Popup->DropDownRect, nullptr);
+    EXPECT_EQ(Popup->OwnerControl, nullptr);
+    EXPECT_TRUE(Popup->WaitForCloseUp);
+
+    int ownerHeight = -1;
+    bool waited = false;
+    test_driver::QueueIdleAction([&] {
+        waited = true;
+        ownerHeight = Popup->GetBarControl()->OwnerHeight;
+        Popup->GetBarControl()->CloseByKey();
+    });
+    Popup->PopupAtCursor();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(ownerHeight, 0);
+}
+
+TEST_F(PopupMenuTest, OwnFontFollowsAssignmentAndComesBackToTheManagersFont)
+{
+    NewPopup(1);
+    EXPECT_FALSE(Popup->GetUseOwnFont());
+    TFont big;
+    big.Assign(Manager->GetFont());
+    big.SetSize(Manager->GetFont()->GetSize() + 6);
+    Popup->SetFont(&big);
+    EXPECT_TRUE(Popup->GetUseOwnFont());
+    TdxBarSubMenuControl* menu = Open(50, 50);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetFont()->GetSize(), big.GetSize());
+    menu->Close();
+    Popup->SetUseOwnFont(false);
+    EXPECT_FALSE(Popup->GetUseOwnFont());
+    EXPECT_EQ(Popup->GetFont()->GetSize(), Manager->GetFont()->GetSize());
+    menu = Open(50, 50);
+    EXPECT_EQ(menu->GetFont(), Manager->GetFont());
+    menu->Close();
+}
+
+TEST_F(PopupMenuTest, ShortcutsReadAltFromBit29AndCtrlFromTheKeyState)
+{
+    NewPopup(0);
+    auto* alt = NewItem<TdxBarButton>("AltX", "Alt X");
+    alt->SetShortCut(TShortCut(scAlt | 'X'));
+    auto* ctrl = NewItem<TdxBarButton>("CtrlY", "Ctrl Y");
+    ctrl->SetShortCut(TShortCut(scCtrl | 'Y'));
+    Popup->GetItemLinks()->AddItem(alt);
+    Popup->GetItemLinks()->AddItem(ctrl);
+    const auto message = [](Word key, LPARAM data) {
+        TMessage m{};
+        m.Msg = WM_KEYDOWN;
+        m.WParam = key;
+        m.LParam = data;
+        return m;
+    };
+    EXPECT_TRUE(Popup->IsShortCutMessage(message('X', LPARAM(1) << 29)));
+    EXPECT_FALSE(Popup->IsShortCutMessage(message('X', 0)));
+    EXPECT_FALSE(Popup->IsShortCutMessage(message('Y', 0)));
+    {
+        Held down(VK_CONTROL);
+        EXPECT_TRUE(Popup->IsShortCutMessage(message('Y', 0)));
+    }
+    EXPECT_FALSE(Popup->IsShortCutMessage(message(0, LPARAM(1) << 29)));
+    EXPECT_FALSE(Popup->IsShortCut(0));
+    Popup->SetBarSize(-5);
+    EXPECT_EQ(Popup->GetPopupBarSize(), 0);
+}
+
+TEST_F(PopupMenuTest, ADropDownButtonOpensItsMenuBelowAndIsReleasedWhenTheMenuCloses)
+{
+    NewPopup(3);
+    TdxBarButton* button = AddButton("Drop", "Drop");
+    button->SetButtonStyle(bsDropDown);
+    button->DropDownMenu = Popup;
+    ShowWindow();
+    auto* control = dynamic_cast<TdxBarButtonControl*>(ControlOf(button));
+    ASSERT_NE(control, nullptr);
+    control->DropDownByKey();
+    test_driver::PumpUntilIdle();
+    TdxBarSubMenuControl* menu = Popup->GetBarControl();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(control->IsDroppedDown());
+    const TRect r = control->GetItemRect();
+    const TPoint below = Window->ClientToScreen({r.Left, r.Bottom});
+    EXPECT_EQ(menu->GetLeft(), below.X);
+    EXPECT_EQ(menu->GetTop(), below.Y);
+    EXPECT_EQ(menu->OwnerHeight, r.Height());
+    Key(menu, VK_ESCAPE);
+    EXPECT_EQ(Popup->GetBarControl(), nullptr);
+    EXPECT_FALSE(control->IsDroppedDown());
+}
+
+class PopupMenuWithoutManagerTest : public BarsTest
+{
+};
+
+TEST_F(PopupMenuWithoutManagerTest, CreatingOneWithoutAnyManagerRaises)
+{
+    EXPECT_THROW(new TdxBarPopupMenu(Form), Exception);
+}
+
+// The program's road: a menu at the cursor, a click on one of its items runs it and closes the
+// menu, and the caller's wait ends. The right button works as the left in a menu opened at a point.
+TEST_F(PopupMenuTest, ClickingAnItemRunsItClosesTheMenuAndEndsTheWait)
+{
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+        NewPopup(0);
+        std::vector<std::string> clicks;
+        for (const char* name : {"Copy", "Paste"}) {
+            auto* item = NewItem<TdxBarButton>((std::string(name) + (button == MouseButton::Left ? "L" : "R")).c_str(), name);
+            item->OnClick = TNotifyEvent([&clicks, name](TObject*) { clicks.push_back(name); });
+            Popup->GetItemLinks()->AddItem(item);
+        }
+        test_driver::MoveMouse({200, 150});
+        // The input is posted, not pumped here: the menu's own loop is to handle it.
+        test_driver::QueueIdleAction([&, button] {
+            TdxBarSubMenuControl* menu = Popup->GetBarControl();
+            ASSERT_NE(menu, nullptr);
+            const TPoint at = CentreOf(menu, menu->GetItemLinks()->GetShownLink(1)->GetControl());
+            PostNativeMouse(NativeMouseAction::Move, at);
+            PostNativeMouse(NativeMouseAction::Press, at, button);
+            PostNativeMouse(NativeMouseAction::Release, at, button);
+        });
+        Popup->PopupAtCursor();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(clicks, (std::vector<std::string>{"Paste"}));
+        EXPECT_EQ(Popup->GetBarControl(), nullptr);
+        EXPECT_FALSE(Popup->GetIsPoppedUp());
+        delete Popup;
+        Popup = nullptr;
+    }
+}

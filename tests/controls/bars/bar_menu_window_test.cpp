@@ -1,0 +1,390 @@
+#include "controls/bars/bar_painter.h"
+#include "controls/bars/bars_strings.h"
+#include "tests/controls/bars/bar_menu_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class MenuWindowTest : public MenuTest
+{
+protected:
+    // Six items of which the last three are rarely used: the menu shows the first three.
+    TdxBarSubMenuControl* OpenShortened()
+    {
+        NewPopup(6);
+        Popup->SetUseRecentItems(true);
+        for (int i = 3; i < 6; ++i)
+            Popup->GetItemLinks()->GetLink(i)->SetMostRecentlyUsed(false);
+        return Open(100, 100);
+    }
+    static std::string SelectedCaption(TdxBarSubMenuControl* menu)
+    {
+        TdxBarItemLink* link = menu->GetSelectedLink();
+        return link != nullptr ? std::string(link->GetItem()->GetCaption()) : std::string();
+    }
+    static TPoint ExpandButtonCentre(TdxBarSubMenuControl* menu)
+    {
+        TRect r;
+        menu->GetSizingRect(r);
+        return menu->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+    static TPoint ScrollButtonCentre(TdxBarSubMenuControl* menu, bool bottom)
+    {
+        TRect r;
+        menu->GetPainter()->GetScrollButtonRect(menu, bottom, r);
+        return menu->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+};
+} // namespace
+
+TEST_F(MenuWindowTest, ShortenedMenuShowsRecentItemsAndTheExpandButton)
+{
+    TdxBarSubMenuControl* menu = OpenShortened();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetItemLinks()->GetShownLinkCount(), 3);
+    EXPECT_TRUE(menu->IsMarkVisible());
+    TRect r;
+    menu->GetSizingRect(r);
+    EXPECT_EQ(r.Height(), menu->GetMarkHeight());
+    menu->Close();
+}
+
+TEST_F(MenuWindowTest, CtrlDownExpandsAndTheChainStaysExpanded)
+{
+    TdxBarSubMenuControl* menu = OpenShortened();
+    std::vector<std::string> events;
+    Popup->OnPopup = TNotifyEvent([&](TObject*) { events.push_back("popup"); });
+    Popup->OnCloseUp = TNotifyEvent([&](TObject*) { events.push_back("closeup"); });
+    {
+        Held ctrl(VK_CONTROL);
+        Key(menu, VK_DOWN);
+    }
+    EXPECT_EQ(Popup->GetBarControl(), menu);
+    EXPECT_EQ(menu->GetItemLinks()->GetShownLinkCount(), 6);
+    EXPECT_FALSE(menu->IsMarkVisible());
+    EXPECT_TRUE(GetFullMenusFlag());
+    EXPECT_TRUE(Popup->GetIsPoppedUp());
+    EXPECT_EQ(events, (std::vector<std::string>{"closeup", "popup"}));
+    // The items that were hidden now sit on the lighter background; the first of them marks the
+    // boundary.
+    const struct
+    {
+        int Index;
+        bool Rarely, Boundary;
+    } marks[] = {{0, false, false}, {2, false, false}, {3, true, true}, {5, true, false}};
+    for (const auto& m : marks) {
+        TdxBarItemControl* control = menu->GetItemLinks()->GetShownLink(m.Index)->GetControl();
+        EXPECT_EQ(control->RarelyUsed, m.Rarely) << m.Index;
+        EXPECT_EQ(control->RarelyUsedBoundary, m.Boundary) << m.Index;
+    }
+    menu->Close();
+}
+
+// Once one menu of the chain expanded, its sub-menus open whole, their rarely used rows marked.
+TEST_F(MenuWindowTest, AfterExpandingLaterMenusOfTheChainOpenExpanded)
+{
+    NewPopup(3);
+    Popup->SetUseRecentItems(true);
+    auto* more = NewItem<TdxBarSubItem>("More", "More");
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "Sub" + std::to_string(i);
+        more->GetItemLinks()->AddItem(NewItem<TdxBarButton>(name.c_str(), name.c_str()));
+    }
+    more->GetItemLinks()->GetLink(2)->SetMostRecentlyUsed(false);
+    more->GetItemLinks()->GetLink(3)->SetMostRecentlyUsed(false);
+    Popup->GetItemLinks()->AddItem(more);
+    Popup->GetItemLinks()->GetLink(2)->SetMostRecentlyUsed(false);
+    TdxBarSubMenuControl* root = Open(100, 100);
+    ASSERT_TRUE(root->IsMarkVisible());
+    {
+        Held ctrl(VK_CONTROL);
+        Key(root, VK_DOWN);
+    }
+    ASSERT_FALSE(root->IsMarkVisible());
+    root->SetSelectedControl(more->GetLink(0)->GetControl());
+    Key(root, VK_RIGHT);
+    auto* sub = dynamic_cast<TdxBarSubMenuControl*>(root->ChildBarControl());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetItemLinks()->GetShownLinkCount(), 4);
+    EXPECT_FALSE(sub->IsMarkVisible());
+    std::vector<bool> rarely;
+    for (int i = 0; i < 4; ++i)
+        rarely.push_back(sub->GetItemLinks()->GetShownLink(i)->GetControl()->RarelyUsed);
+    EXPECT_EQ(rarely, (std::vector<bool>{false, false, true, true}));
+    root->Close();
+    // A new chain starts shortened again.
+    root = Open(100, 100);
+    EXPECT_TRUE(root->IsMarkVisible());
+    root->Close();
+}
+
+TEST_F(MenuWindowTest, DownOnTheLastShownItemExpandsAndMovesIntoTheNewPart)
+{
+    TdxBarSubMenuControl* menu = OpenShortened();
+    for (int i = 0; i < 3; ++i)
+        Key(menu, VK_DOWN);
+    EXPECT_EQ(SelectedCaption(menu), "Item 3");
+    EXPECT_TRUE(menu->IsMarkVisible());
+    Key(menu, VK_DOWN);
+    EXPECT_FALSE(menu->IsMarkVisible());
+    EXPECT_EQ(SelectedCaption(menu), "Item 4");
+    menu->Close();
+}
+
+TEST_F(MenuWindowTest, ClickOnTheExpandButtonExpands)
+{
+    TdxBarSubMenuControl* menu = OpenShortened();
+    test_driver::Click(ExpandButtonCentre(menu));
+    EXPECT_FALSE(menu->IsMarkVisible());
+    EXPECT_EQ(menu->GetItemLinks()->GetShownLinkCount(), 6);
+    menu->Close();
+}
+
+TEST_F(MenuWindowTest, LeftOpenForFourSecondsTheMenuExpandsItself)
+{
+    TdxBarSubMenuControl* menu = OpenShortened();
+    test_driver::AdvanceClock(3990);
+    EXPECT_TRUE(menu->IsMarkVisible());
+    test_driver::AdvanceClock(20);
+    EXPECT_FALSE(menu->IsMarkVisible());
+    menu->Close();
+}
+
+TEST_F(MenuWindowTest, WithoutTheDelayHoveringTheExpandButtonShowsItsHintAndNothingExpands)
+{
+    Manager->SetShowFullMenusAfterDelay(false);
+    TdxBarSubMenuControl* menu = OpenShortened();
+    test_driver::MoveMouse(ExpandButtonCentre(menu));
+    EXPECT_EQ(menu->ExpandHint, AnsiString(SdxBarExpandMenuHint));
+    EXPECT_EQ(menu->ExpandHint, "Раскрыть (Ctrl-Down)"_cp);
+    test_driver::AdvanceClock(6000);
+    EXPECT_TRUE(menu->IsMarkVisible());
+    test_driver::MoveMouse(CentreOf(menu, menu->GetItemLinks()->GetShownLink(0)->GetControl()));
+    EXPECT_TRUE(menu->ExpandHint.empty());
+    menu->Close();
+}
+
+TEST_F(MenuWindowTest, ATallMenuScrollsEvery80MillisecondsAndNeverAboveTheFirstItem)
+{
+    ASSERT_TRUE(SetWorkAreaRect({0, 0, 800, 200}));
+    NewPopup(20);
+    TdxBarSubMenuControl* menu = Open(100, 10);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetTop(), 0);
+    EXPECT_EQ(menu->GetHeight(), 200);
+    EXPECT_EQ(menu->GetScrollInterval(), 80u);
+    EXPECT_TRUE(menu->HasBottomScroll());
+    EXPECT_FALSE(menu->HasTopScroll());
+    test_driver::MoveMouse(ScrollButtonCentre(menu, true));
+    EXPECT_TRUE(menu->IsScrolling());
+    test_driver::AdvanceClock(79);
+    EXPECT_EQ(menu->GetTopIndex(), 0);
+    test_driver::AdvanceClock(1);
+    EXPECT_EQ(menu->GetTopIndex(), 1);
+    test_driver::AdvanceClock(160);
+    EXPECT_EQ(menu->GetTopIndex(), 3);
+    ASSERT_TRUE(menu->HasTopScroll());
+    test_driver::MoveMouse({menu->GetLeft() + 20, menu->GetTop() + menu->GetHeight() / 2});
+    EXPECT_FALSE(menu->IsScrolling());
+    test_driver::MoveMouse(ScrollButtonCentre(menu, false));
+    test_driver::AdvanceClock(2000);
+    EXPECT_EQ(menu->GetTopIndex(), 0);
+    EXPECT_FALSE(menu->HasTopScroll());
+    menu->SetTopIndex(-3);
+    EXPECT_EQ(menu->GetTopIndex(), 0);
+    menu->Close();
+}
+
+TEST_F(MenuWindowTest, KeyboardSelectionScrollsTheSelectedItemIntoView)
+{
+    ASSERT_TRUE(SetWorkAreaRect({0, 0, 800, 200}));
+    NewPopup(20);
+    TdxBarSubMenuControl* menu = Open(100, 10);
+    Key(menu, VK_END);
+    EXPECT_EQ(SelectedCaption(menu), "Item 20");
+    EXPECT_GT(menu->GetTopIndex(), 0);
+    EXPECT_FALSE(menu->HasBottomScroll());
+    Key(menu, VK_HOME);
+    EXPECT_EQ(menu->GetTopIndex(), 0);
+    menu->Close();
+}
+
+TEST_F(MenuWindowTest, AnEmptyMenuIsAHundredPixelsWideAndOneTextHeightTall)
+{
+    NewPopup(0);
+    TdxBarSubMenuControl* menu = Open(100, 100);
+    ASSERT_NE(menu, nullptr);
+    TRect margins;
+    menu->GetContentMargins(margins);
+    const TRect client = menu->GetClientRect();
+    EXPECT_EQ(client.Width() - margins.Left - margins.Right, 100);
+    EXPECT_EQ(client.Height() - margins.Top - margins.Bottom, menu->FTextHeight);
+    menu->Close();
+}
+
+TEST_F(MenuWindowTest, RandomAnimationPicksUnfoldSlideOrFadeForEachShowing)
+{
+    Manager->SetMenuAnimations(maRandom);
+    NewPopup(2);
+    static int next = 0;
+    const struct
+    {
+        int Random;
+        TdxBarMenuAnimations Kind;
+    } cases[] = {{0, maUnfold}, {32, maUnfold}, {33, maSlide}, {65, maSlide}, {66, maFade}, {99, maFade}};
+    SubMenuAnimationRandom = [] { return next; };
+    for (const auto& c : cases) {
+        next = c.Random;
+        TdxBarSubMenuControl* menu = Open(100, 100);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetAnimationKind(), c.Kind) << c.Random;
+        EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+        menu->Close();
+    }
+}
+
+// Escape closes one level; Left in a sub menu goes back to its parent menu.
+TEST_F(MenuWindowTest, EscapeAndLeftCloseOneLevel)
+{
+    NewPopup(2);
+    auto* more = NewItem<TdxBarSubItem>("More", "More");
+    more->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Inner1", "Inner 1"));
+    more->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Inner2", "Inner 2"));
+    Popup->GetItemLinks()->AddItem(more);
+    TdxBarSubMenuControl* root = Open(100, 100);
+    for (int i = 0; i < 3; ++i)
+        Key(root, VK_DOWN);
+    EXPECT_EQ(SelectedCaption(root), "More");
+    for (const WORD back : {WORD(VK_ESCAPE), WORD(VK_LEFT)}) {
+        Key(root, VK_RIGHT);
+        auto* sub = dynamic_cast<TdxBarSubMenuControl*>(root->ChildBarControl());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(SelectedCaption(sub), "Inner 1");
+        EXPECT_EQ(GetActiveBarControl(), sub);
+        Key(sub, back);
+        EXPECT_EQ(root->ChildBarControl(), nullptr) << back;
+        EXPECT_EQ(Popup->GetBarControl(), root);
+        EXPECT_EQ(SelectedCaption(root), "More");
+    }
+    Key(root, VK_ESCAPE);
+    EXPECT_EQ(Popup->GetBarControl(), nullptr);
+}
+
+// Left in the menu of a bar's sub item moves to the bar's previous item; on a vertically docked
+// bar it closes the menu instead.
+TEST_F(MenuWindowTest, LeftInABarsMenuGoesToThePreviousMenuOfTheBar)
+{
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        TdxBar* bar = NewBar(vertical ? "Side" : "Menu");
+        auto* file = NewItem<TdxBarSubItem>(vertical ? "VFile" : "File", "File");
+        auto* edit = NewItem<TdxBarSubItem>(vertical ? "VEdit" : "Edit", "Edit");
+        edit->GetItemLinks()->AddItem(NewItem<TdxBarButton>(vertical ? "VUndo" : "Undo", "Undo"));
+        bar->GetItemLinks()->AddItem(file);
+        bar->GetItemLinks()->AddItem(edit);
+        auto* window = new TTestBarControl(Manager, vertical);
+        window->SetParent(Form);
+        window->SetBounds(10, 10, vertical ? 60 : 300, vertical ? 200 : 30);
+        window->ShowWith(bar->GetItemLinks());
+        auto* editControl = dynamic_cast<TdxBarSubItemControl*>(edit->GetLink(0)->GetControl());
+        ASSERT_NE(editControl, nullptr);
+        window->ActivateForKeyboard(editControl);
+        editControl->DropDownByKey();
+        test_driver::PumpUntilIdle();
+        TdxBarSubMenuControl* menu = editControl->GetMenu();
+        ASSERT_NE(menu, nullptr);
+        const TRect r = editControl->GetItemRect();
+        const TPoint anchor = vertical ? window->ClientToScreen({r.Right, r.Top}) : window->ClientToScreen({r.Left, r.Bottom});
+        EXPECT_EQ(menu->GetLeft(), anchor.X);
+        EXPECT_EQ(menu->GetTop(), anchor.Y);
+        Key(menu, VK_LEFT);
+        EXPECT_EQ(editControl->GetMenu(), nullptr);
+        if (!vertical)
+            EXPECT_EQ(window->GetSelectedControl(), file->GetLink(0)->GetControl());
+        window->LeaveKeyboardMode();
+        delete window;
+    }
+}
+
+namespace
+{
+class MenuDetachTest : public MenuWindowTest
+{
+protected:
+    // A detachable sub-item on the test bar whose menu floats the bar "Colors".
+    TdxBarSubMenuControl* OpenDetachable()
+    {
+        ColorsBar = NewBar("Colors");
+        Colors = NewItem<TdxBarSubItem>("ColorsItem", "Colors");
+        Colors->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Red", "Red"));
+        Colors->SetDetachable(true);
+        Colors->SetDetachingBar(1);
+        Bar->GetItemLinks()->AddItem(Colors);
+        ShowWindow();
+        Control = dynamic_cast<TdxBarSubItemControl*>(ControlOf(Colors));
+        Window->ActivateForKeyboard(Control);
+        Control->DropDownByKey();
+        test_driver::PumpUntilIdle();
+        TdxBarSubMenuControl* menu = Control->GetMenu();
+        if (menu != nullptr) {
+            TRect caption;
+            menu->GetDetachCaptionRect(caption);
+            CaptionCentre = {menu->GetLeft() + (caption.Left + caption.Right) / 2,
+                             menu->GetTop() + (caption.Top + caption.Bottom) / 2};
+        }
+        return menu;
+    }
+    TdxBar* ColorsBar = nullptr;
+    TdxBarSubItem* Colors = nullptr;
+    TdxBarSubItemControl* Control = nullptr;
+    TPoint CaptionCentre{};
+};
+} // namespace
+
+TEST_F(MenuDetachTest, DraggingTheCaptionAwayFloatsTheBarUnderTheCursorAndClosesTheMenus)
+{
+    TdxBarSubMenuControl* menu = OpenDetachable();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->HasDetachCaption());
+    TRect nc;
+    menu->GetNonClientBorders(nc);
+    EXPECT_EQ(nc.Top, 1 + menu->GetDetachCaptionHeight());
+    int detaching = 0;
+    Colors->OnDetaching = TNotifyEvent([&](TObject*) { ++detaching; });
+    const TPoint to{CaptionCentre.X + 200, CaptionCentre.Y + 150};
+    test_driver::Drag(CaptionCentre, to, 4);
+    EXPECT_EQ(detaching, 1);
+    EXPECT_EQ(ColorsBar->GetDockingStyle(), dsNone);
+    EXPECT_TRUE(ColorsBar->GetVisible());
+    EXPECT_EQ(ColorsBar->GetFloatLeft(), to.X - 100);
+    EXPECT_EQ(Control->GetMenu(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Window->LeaveKeyboardMode();
+}
+
+TEST_F(MenuDetachTest, EscapeWhileFloatingHidesTheBarAndReopensTheMenu)
+{
+    TdxBarSubMenuControl* menu = OpenDetachable();
+    ASSERT_NE(menu, nullptr);
+    test_driver::MoveMouse(CaptionCentre);
+    EXPECT_EQ(menu->DetachHint, "Drag to make this menu float");
+    PostNativeMouse(NativeMouseAction::Press, CaptionCentre);
+    PostNativeMouse(NativeMouseAction::Move, {CaptionCentre.X + 10, CaptionCentre.Y + 10});
+    PostNativeMouse(NativeMouseAction::Move, {CaptionCentre.X + 120, CaptionCentre.Y + 90});
+    bool floatedMeanwhile = false;
+    test_driver::QueueIdleAction([&] {
+        floatedMeanwhile = ColorsBar->GetVisible() && ColorsBar->GetDockingStyle() == dsNone;
+        PostNativeKey(VK_ESCAPE, true);
+    });
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(floatedMeanwhile);
+    EXPECT_FALSE(ColorsBar->GetVisible());
+    ASSERT_NE(Control->GetMenu(), nullptr);
+    PostNativeKey(VK_ESCAPE, false);
+    PostNativeMouse(NativeMouseAction::Release, {CaptionCentre.X + 120, CaptionCentre.Y + 90});
+    test_driver::PumpUntilIdle();
+    Key(Control->GetMenu(), VK_ESCAPE);
+    EXPECT_EQ(Control->GetMenu(), nullptr);
+    Window->LeaveKeyboardMode();
+}
