@@ -2,9 +2,12 @@
 #include "controls/editors/specialised/group_box.h"
 
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/control_routines.h"
 #include "controls/foundation/geometry.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/control_messages.h"
+#include "platform/forms/shortcuts.h"
 #include "platform/gdi/draw_text.h"
 
 #include <algorithm>
@@ -96,7 +99,9 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
     if (GetStyle() != nullptr)
         target->SetFont(GetStyle()->GetFont());
     info->LineHeight = target->TextHeight("Qq");
-    const TSize size = Caption.empty() ? TSize{0, 0} : target->TextExtent(Caption);
+    // A caption along the top or bottom shows its accelerator underlined; a turned one is drawn
+    // without it.
+    const TSize size = Caption.empty() ? TSize{0, 0} : target->TextExtent(RemoveAccelChars(Caption));
     const int width = bounds.Right - bounds.Left;
     const int height = bounds.Bottom - bounds.Top;
     info->CaptionRect = Caption.empty() ? TRect{}
@@ -190,11 +195,11 @@ void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
     target->GetBrush()->SetStyle(bsClear);
     const TRect c = CaptionRect;
     if (!vertical)
-        target->TextOut(c.Left, c.Top, Caption);
+        canvas->DrawText(Caption, c, tfLeft | tfTop | tfSingleLine | tfShowPrefix | tfNoClip);
     else if (leftSide)
-        target->TextOut(c.Left, c.Bottom, Caption);
+        target->TextOut(c.Left, c.Bottom, RemoveAccelChars(Caption));
     else
-        target->TextOut(c.Right, c.Top, Caption);
+        target->TextOut(c.Right, c.Top, RemoveAccelChars(Caption));
     target->GetFont()->SetOrientation(0);
 }
 
@@ -216,7 +221,11 @@ TcxCustomGroupBox::TcxCustomGroupBox(TComponent* owner)
 }
 
 TcxCustomGroupBox::TcxCustomGroupBox(TComponent* owner, TClass propertiesClass)
-    : TcxCustomEdit(owner, GroupBoxKind(propertiesClass))
+    : TcxCustomGroupBox(owner, GroupBoxKind(propertiesClass))
+{
+}
+
+TcxCustomGroupBox::TcxCustomGroupBox(TComponent* owner, const TcxCustomEditKind& kind) : TcxCustomEdit(owner, kind)
 {
     SetControlStyle(GetControlStyle() + TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents});
     SetBounds(GetLeft(), GetTop(), 185, 105);
@@ -255,6 +264,28 @@ void TcxCustomGroupBox::AdjustClientRect(TRect& rect)
     TcxGroupBoxViewInfo info;
     viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), {-1, -1}, 0, {}, &info, false);
     rect = info.ClientRect;
+}
+
+void TcxCustomGroupBox::SelectFirstChild()
+{
+    FIsSelectingFirst = true;
+    try {
+        SelectFirst();
+    } catch (...) {
+        FIsSelectingFirst = false;
+        throw;
+    }
+    FIsSelectingFirst = false;
+}
+
+void TcxCustomGroupBox::WndProc(TMessage& message)
+{
+    if (message.Msg == CM_DIALOGCHAR && IsAccel(Word(message.WParam), GetText()) && CanFocus()) {
+        SelectFirstChild();
+        message.Result = 1;
+        return;
+    }
+    TcxCustomEdit::WndProc(message);
 }
 
 void TcxCustomGroupBox::TextChanged()

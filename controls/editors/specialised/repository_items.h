@@ -12,6 +12,7 @@
 #include "controls/editors/specialised/currency_edit_properties.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
+#include "controls/editors/specialised/radio_group.h"
 #include "controls/editors/specialised/spin_edit_properties.h"
 #include "controls/editors/text_edit_properties.h"
 
@@ -49,6 +50,7 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositorySpinItem, TcxSpinEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem, TcxCurrencyEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryRadioGroupItem, TcxRadioGroupProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

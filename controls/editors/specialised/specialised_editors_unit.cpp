@@ -7,6 +7,7 @@
 #include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/progress_bar.h"
+#include "controls/editors/specialised/radio_group.h"
 #include "controls/editors/specialised/repository_items.h"
 #include "controls/editors/specialised/rich_edit.h"
 #include "controls/editors/specialised/spin_edit.h"
@@ -22,11 +23,13 @@ void InitializeSpecialisedEditors()
     InitializeProgressBarUnit();
     InitializeMRUEditUnit();
     InitializeCalcEditUnit();
+    InitializeRadioGroupUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeRadioGroupUnit();
     FinalizeCalcEditUnit();
     FinalizeMRUEditUnit();
     FinalizeProgressBarUnit();

@@ -1,6 +1,9 @@
 #include "controls/editors/specialised/group_box.h"
 
 #include "platform/forms/bitmap.h"
+#include "platform/forms/control_messages.h"
+#include "platform/forms/std_edit.h"
+#include "platform/user/window_api.h"
 #include "platform/user/test_driver.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
@@ -126,6 +129,46 @@ TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
         EXPECT_GE(r.Left, 1);
         EXPECT_GE(r.Top, 1);
     }
+}
+
+TEST_F(GroupBoxPaintTest, TheCaptionsAcceleratorFocusesTheFirstChild)
+{
+    auto* outside = new TEdit(Form);
+    outside->SetParent(Form);
+    outside->SetBounds(200, 10, 80, 21);
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 185, 90);
+    box->SetText("&Районы"_cp);
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebs3D));
+    auto* first = new TEdit(Form);
+    first->SetParent(box);
+    first->SetBounds(10, 25, 150, 21);
+    auto* second = new TEdit(Form);
+    second->SetParent(box);
+    second->SetBounds(10, 55, 150, 21);
+    ShowForm();
+    outside->SetFocus();
+    test_driver::PumpUntilIdle();
+    const WPARAM accelerator = static_cast<unsigned char>("р"_cp[0]);
+    EXPECT_EQ(SendMessage(box->GetHandle(), CM_DIALOGCHAR, WPARAM(static_cast<unsigned char>("й"_cp[0])), 0), 0);
+    EXPECT_TRUE(outside->Focused());
+    EXPECT_EQ(SendMessage(box->GetHandle(), CM_DIALOGCHAR, accelerator, 0), 1);
+    EXPECT_TRUE(first->Focused());
+    EXPECT_FALSE(box->IsSelectingFirst());
+    // Disabled, the box passes the character on.
+    outside->SetFocus();
+    box->SetEnabled(false);
+    EXPECT_EQ(SendMessage(box->GetHandle(), CM_DIALOGCHAR, accelerator, 0), 0);
+    EXPECT_TRUE(outside->Focused());
+    box->SetEnabled(true);
+    test_driver::PumpUntilIdle();
+
+    TBitmap shot;
+    shot.SetPixelFormat(pf32bit);
+    shot.SetSize(box->GetWidth(), box->GetHeight());
+    box->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    SaveScreenshot(shot, "group_box_accelerator");
 }
 
 } // namespace
