@@ -11,6 +11,7 @@
 #include "controls/editors/specialised/check_box_properties.h"
 #include "controls/editors/specialised/currency_edit_properties.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/image_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/radio_group.h"
 #include "controls/editors/specialised/spin_edit_properties.h"
@@ -51,6 +52,7 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem, TcxCurrencyEditPropert
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryRadioGroupItem, TcxRadioGroupProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryImageItem, TcxImageProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

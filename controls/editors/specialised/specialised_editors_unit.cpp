@@ -5,6 +5,7 @@
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/currency_edit.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/image_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/progress_bar.h"
 #include "controls/editors/specialised/radio_group.h"
@@ -24,11 +25,13 @@ void InitializeSpecialisedEditors()
     InitializeMRUEditUnit();
     InitializeCalcEditUnit();
     InitializeRadioGroupUnit();
+    InitializeImageEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeImageEditUnit();
     FinalizeRadioGroupUnit();
     FinalizeCalcEditUnit();
     FinalizeMRUEditUnit();
