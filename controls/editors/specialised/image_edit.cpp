@@ -213,16 +213,13 @@ void TcxCustomImageProperties::SetGraphicClass(TGraphicClass value)
 
 AnsiString TcxCustomImageProperties::GetGraphicClassName() const
 {
-    return FGraphicClass == nullptr ? AnsiString() : ClassNameOf(FGraphicClass);
+    return GraphicClassNameOf(FGraphicClass);
 }
 
 void TcxCustomImageProperties::SetGraphicClassName(const AnsiString& value)
 {
-    if (value.empty()) {
-        SetGraphicClass(nullptr);
-        return;
-    }
-    if (TGraphicClass cls = FindGraphicClassByName(value))
+    TGraphicClass cls = FGraphicClass;
+    if (ApplyGraphicClassName(value, cls))
         SetGraphicClass(cls);
 }
 
@@ -241,7 +238,7 @@ void TcxCustomImageProperties::SetGraphicTransparency(TcxImageTransparency value
 
 TGraphicClass TcxCustomImageProperties::ResolveGraphicClass(TObject* item, int recordIndex, bool pasting)
 {
-    TGraphicClass result = FGraphicClass != nullptr ? FGraphicClass : (pasting ? ClassOf<TBitmap>() : nullptr);
+    TGraphicClass result = GraphicClassForReading(FGraphicClass, pasting);
     if (OnGetGraphicClass)
         OnGetGraphicClass(item, recordIndex, pasting, result);
     return result;
@@ -547,9 +544,7 @@ TGraphicClass TcxCustomImage::GetGraphicClass(bool pasting)
 {
     if (IsInplace())
         return GetActiveImageProperties()->ResolveGraphicClass(this, -1, pasting);
-    TGraphicClass result = GetActiveImageProperties()->GetGraphicClass();
-    if (result == nullptr && pasting)
-        result = ClassOf<TBitmap>();
+    TGraphicClass result = GraphicClassForReading(GetActiveImageProperties()->GetGraphicClass(), pasting);
     if (OnGetGraphicClass)
         OnGetGraphicClass(this, pasting, result);
     return result;

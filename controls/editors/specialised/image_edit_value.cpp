@@ -134,6 +134,26 @@ TGraphicClass GetDefaultImageGraphicClass()
     return list.empty() ? nullptr : list.front();
 }
 
+AnsiString GraphicClassNameOf(TGraphicClass cls)
+{
+    return cls == nullptr ? AnsiString() : ClassNameOf(cls);
+}
+
+bool ApplyGraphicClassName(std::string_view name, TGraphicClass& cls)
+{
+    TGraphicClass found = name.empty() ? nullptr : FindGraphicClassByName(name);
+    if (!name.empty() && found == nullptr)
+        return false;
+    const bool changed = found != cls;
+    cls = found;
+    return changed;
+}
+
+TGraphicClass GraphicClassForReading(TGraphicClass cls, bool pasting)
+{
+    return cls != nullptr ? cls : (pasting ? ClassOf<TBitmap>() : nullptr);
+}
+
 bool HasBlobGraphicHeader(std::string_view bytes)
 {
     return bytes.size() > 7 && ReadLittleEndian(bytes, 0, 2) == 1 && ReadLittleEndian(bytes, 2, 2) == 0x0100 &&

@@ -15,6 +15,13 @@ const std::vector<TGraphicClass>& GetImageGraphicClasses();
 TGraphicClass FindGraphicClassByName(std::string_view name);
 // The first listed class (the bitmap), nullptr for an empty list.
 TGraphicClass GetDefaultImageGraphicClass();
+// The class's name, empty for none.
+AnsiString GraphicClassNameOf(TGraphicClass cls);
+// A class name as settings take it: a listed name sets cls, an empty one clears it, an unknown one
+// leaves it; answers whether cls changed.
+bool ApplyGraphicClassName(std::string_view name, TGraphicClass& cls);
+// The class pictures are read as: cls when set; else a bitmap when pasting, none otherwise.
+TGraphicClass GraphicClassForReading(TGraphicClass cls, bool pasting);
 
 // The 8-byte header a picture stored in a database field may carry: word 1, word 0x0100 and the
 // length of what follows (little-endian).

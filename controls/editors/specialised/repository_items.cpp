@@ -36,6 +36,7 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMRUItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryRadioGroupItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryBlobItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -48,5 +49,6 @@ void InitializeRepositoryItemsUnit()
                      ClassOf<TcxEditRepositoryImageComboBoxItem>(), ClassOf<TcxEditRepositoryCheckBoxItem>(),
                      ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>()});
     RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
-    RegisterClasses({ClassOf<TcxEditRepositoryRadioGroupItem>(), ClassOf<TcxEditRepositoryImageItem>()});
+    RegisterClasses({ClassOf<TcxEditRepositoryRadioGroupItem>(), ClassOf<TcxEditRepositoryImageItem>(),
+                     ClassOf<TcxEditRepositoryBlobItem>()});
 }

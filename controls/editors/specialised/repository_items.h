@@ -7,6 +7,7 @@
 #include "controls/editors/mask_edit_properties.h"
 #include "controls/editors/memo_properties.h"
 #include "controls/editors/popup_edit_properties.h"
+#include "controls/editors/specialised/blob_edit.h"
 #include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box_properties.h"
 #include "controls/editors/specialised/currency_edit_properties.h"
@@ -53,6 +54,7 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryRadioGroupItem, TcxRadioGroupProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryImageItem, TcxImageProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryBlobItem, TcxBlobEditProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

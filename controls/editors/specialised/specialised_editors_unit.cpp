@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/specialised_editors_unit.h"
 
+#include "controls/editors/specialised/blob_edit.h"
 #include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
@@ -26,11 +27,13 @@ void InitializeSpecialisedEditors()
     InitializeCalcEditUnit();
     InitializeRadioGroupUnit();
     InitializeImageEditUnit();
+    InitializeBlobEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeBlobEditUnit();
     FinalizeImageEditUnit();
     FinalizeRadioGroupUnit();
     FinalizeCalcEditUnit();
