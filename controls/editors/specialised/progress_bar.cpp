@@ -4,6 +4,7 @@
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_paint.h"
 #include "controls/editors/specialised/ext_edit_strings.h"
+#include "controls/editors/specialised/spin_edit.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
 #include "platform/classes/class_registry.h"
@@ -531,12 +532,55 @@ void TcxProgressBar::SetProperties(TcxProgressBarProperties* value)
     GetProperties()->Assign(value);
 }
 
+// --- Filter helper -------------------------------------------------------------------------------
+
+template <> void ClassDescription<TcxFilterProgressBarHelper>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxFilterProgressBarHelper)
+
+TClass TcxFilterProgressBarHelper::GetFilterEditClass() const
+{
+    return ClassOf<TcxSpinEdit>();
+}
+
+void TcxFilterProgressBarHelper::InitializeProperties(TcxCustomEditProperties* properties,
+                                                      TcxCustomEditProperties* sourceProperties,
+                                                      bool keepButtons) const
+{
+    TcxFilterMaskEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
+    auto* spin = dynamic_cast<TcxCustomSpinEditProperties*>(properties);
+    auto* bar = dynamic_cast<TcxCustomProgressBarProperties*>(sourceProperties);
+    if (spin == nullptr || bar == nullptr)
+        return;
+    // The spin buttons, and the bar's range as the values a filter may take.
+    spin->GetButtons()->Add();
+    spin->GetButtons()->Add();
+    spin->SetMinValue(bar->GetMin());
+    spin->SetMaxValue(bar->GetMax());
+}
+
+TcxFilterOperators TcxFilterProgressBarHelper::GetSupportedFilterOperators(TcxCustomEditProperties*,
+                                                                           const TcxValueType*,
+                                                                           bool extendedSet) const
+{
+    // The numeric comparisons of a spin editor.
+    TcxFilterOperators operators;
+    for (int bit : {1, 2, 3, 4, 5, 6, 9, 10})
+        operators.Include(TcxFilterOperatorNumber(bit));
+    if (extendedSet)
+        for (int bit : {11, 12, 13, 14})
+            operators.Include(TcxFilterOperatorNumber(bit));
+    return operators;
+}
+
 void InitializeProgressBarUnit()
 {
     GetEditorKindRegistry().Register(ClassOf<TcxProgressBarProperties>(), AnsiString(kProgressBarKindText));
+    GetFilterEditsController().AddPair(ClassOf<TcxProgressBarProperties>(), ClassOf<TcxFilterProgressBarHelper>());
 }
 
 void FinalizeProgressBarUnit()
 {
+    GetFilterEditsController().RemovePair(ClassOf<TcxProgressBarProperties>(),
+                                          ClassOf<TcxFilterProgressBarHelper>());
     GetEditorKindRegistry().Unregister(ClassOf<TcxProgressBarProperties>());
 }

@@ -1,6 +1,7 @@
 #include "controls/editors/specialised/progress_bar.h"
 
 #include "controls/editors/edit_kinds.h"
+#include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
@@ -405,6 +406,21 @@ TEST_F(ProgressBarFormTest, SettingsRoundTripThroughFormDescriptionsWithOnlyWhat
     EXPECT_EQ(reread->GetProperties()->GetPeakValue(), 90);
     EXPECT_EQ(reread->GetProperties()->GetBarStyle(), cxbsGradientLEDs);
     EXPECT_EQ(reread->GetPosition(), 120);
+}
+
+TEST_F(ProgressBarFormTest, AColumnIsFilteredWithASpinEditorOverTheBarsRange)
+{
+    TcxProgressBarProperties bar(nullptr);
+    bar.SetMin(50);
+    bar.SetMax(150);
+    const TClass helper = GetFilterEditsController().FindHelper(ClassOf<TcxProgressBarProperties>());
+    ASSERT_EQ(helper, ClassOf<TcxFilterProgressBarHelper>());
+    std::unique_ptr<TcxCustomEdit> filter(GetFilterEdit(helper, &bar));
+    auto* spin = dynamic_cast<TcxSpinEdit*>(filter.get());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->GetActiveProperties()->GetMinValue(), 50);
+    EXPECT_EQ(spin->GetActiveProperties()->GetMaxValue(), 150);
+    EXPECT_EQ(spin->GetActiveProperties()->GetButtons()->Count(), 2);
 }
 
 } // namespace

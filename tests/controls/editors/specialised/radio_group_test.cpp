@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/radio_group.h"
 
+#include "controls/editors/edit_kinds.h"
 #include "controls/foundation/radio_images.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
@@ -441,6 +442,29 @@ TEST_F(RadioGroupPaintTest, ContactSheetOfColumnsStatesAndInplacePainting)
     const int top = chosen.Bounds.Top + (chosen.Bounds.Bottom - chosen.Bounds.Top - image.cy) / 2;
     EXPECT_EQ(sheet.GetCanvas()->GetPixels(chosen.Bounds.Left + centre.X, top + centre.Y),
               single.GetCanvas()->GetPixels(centre.X, centre.Y));
+}
+
+TEST_F(RadioGroupFormTest, AColumnIsFilteredWithAComboOfTheCaptions)
+{
+    TcxRadioGroup* group = Build(3);
+    group->GetProperties()->SetDefaultCaption("любой"_cp);
+    const TClass helper = GetFilterEditsController().FindHelper(ClassOf<TcxRadioGroupProperties>());
+    ASSERT_EQ(helper, ClassOf<TcxFilterRadioGroupHelper>());
+    std::unique_ptr<TcxCustomEdit> filter(GetFilterEdit(helper, group->GetProperties()));
+    auto* combo = dynamic_cast<TcxCustomComboBoxProperties*>(filter->GetActiveProperties());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetItems()->Count(), 3);
+    EXPECT_EQ(combo->GetItems()->Strings(2), "Переулок"_cp);
+    EXPECT_EQ(combo->GetDropDownListStyle(), lsFixedList);
+    // Setting a value picks its caption; reading it back gives the value and the caption.
+    ClassInstanceAs<TcxFilterRadioGroupHelper>(helper)->SetFilterValue(filter.get(), group->GetProperties(),
+                                                                         Variant("Проспект"_cp));
+    AnsiString text;
+    Variant value;
+    ClassInstanceAs<TcxFilterRadioGroupHelper>(helper)->GetFilterValue(filter.get(), group->GetProperties(), text,
+                                                                         value);
+    EXPECT_EQ(text, "Проспект"_cp);
+    EXPECT_EQ(VarToStr(value), "Проспект"_cp);
 }
 
 } // namespace
