@@ -4,6 +4,7 @@
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_paint.h"
 #include "controls/editors/specialised/ext_edit_strings.h"
+#include "controls/editors/specialised/numeric_filter_operators.h"
 #include "controls/editors/specialised/spin_edit.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
@@ -562,14 +563,7 @@ TcxFilterOperators TcxFilterProgressBarHelper::GetSupportedFilterOperators(TcxCu
                                                                            const TcxValueType*,
                                                                            bool extendedSet) const
 {
-    // The numeric comparisons of a spin editor.
-    TcxFilterOperators operators;
-    for (int bit : {1, 2, 3, 4, 5, 6, 9, 10})
-        operators.Include(TcxFilterOperatorNumber(bit));
-    if (extendedSet)
-        for (int bit : {11, 12, 13, 14})
-            operators.Include(TcxFilterOperatorNumber(bit));
-    return operators;
+    return NumericFilterOperators(extendedSet);
 }
 
 void InitializeProgressBarUnit()
