@@ -15,7 +15,8 @@
 // A 2000 x 1500 JPEG photograph shown stretched in proportion in a 400 x 300 image editor, side by
 // side with Cairo scaling the same decoded pixels into a 400 x 300 surface. The picture is decoded
 // before the loop in both cases (the editor keeps the decoded bitmap of its JPEG); one iteration
-// paints the editor once: its border and background, and the picture scaled into its client area.
+// paints the editor once: its border and background, and the picture scaled into its client area
+// (and, as a second case, the repaint that draws the picture as last scaled).
 #include "controls/editors/edit_style.h"
 #include "controls/editors/editors_unit.h"
 #include "controls/editors/specialised/check_box_view.h"
@@ -331,9 +332,11 @@ const std::vector<std::uint8_t>& Photo()
     return bytes;
 }
 
-void BM_ImageEditStretchedJpeg(benchmark::State& state)
+// rescale: each paint follows a change of the picture, so the picture is scaled again; otherwise
+// a repaint draws the picture as the editor last scaled it.
+void PaintStretchedJpeg(benchmark::State& state, bool rescale)
 {
-    WithApplication([&state] {
+    WithApplication([&state, rescale] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, kEditorWidth + 40, kEditorHeight + 60);
         auto* image = new TcxImage(form);
@@ -350,16 +353,29 @@ void BM_ImageEditStretchedJpeg(benchmark::State& state)
         target.SetPixelFormat(pf32bit);
         target.SetSize(kEditorWidth, kEditorHeight);
         TcxCanvas canvas(target.GetCanvas());
-        TcxCustomEditViewInfo* viewInfo = image->GetEditViewInfo();
+        auto* viewInfo = static_cast<TcxImageViewInfo*>(image->GetEditViewInfo());
         viewInfo->PaintOn(&canvas); // decodes the JPEG once
         for (auto _ : state) {
+            if (rescale)
+                viewInfo->PictureChanged();
             viewInfo->PaintOn(&canvas);
             benchmark::ClobberMemory();
         }
         delete form;
     });
 }
+
+void BM_ImageEditStretchedJpeg(benchmark::State& state)
+{
+    PaintStretchedJpeg(state, true);
+}
 BENCHMARK(BM_ImageEditStretchedJpeg)->Unit(benchmark::kMillisecond);
+
+void BM_ImageEditStretchedJpegRepaint(benchmark::State& state)
+{
+    PaintStretchedJpeg(state, false);
+}
+BENCHMARK(BM_ImageEditStretchedJpegRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_CairoScalesTheSamePixels(benchmark::State& state)
 {

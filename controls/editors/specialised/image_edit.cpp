@@ -19,6 +19,7 @@
 #include "platform/forms/menus.h"
 #include "platform/forms/metafile.h"
 #include "platform/forms/open_save_dialog.h"
+#include "platform/gdi/device_context.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/virtual_keys.h"
 
@@ -304,6 +305,7 @@ void TcxImageViewInfo::Assign(const TcxContainerViewInfo& source)
     TcxCustomEditViewInfo::Assign(source);
     if (auto* other = dynamic_cast<const TcxImageViewInfo*>(&source)) {
         Picture = other->Picture == other->FOwnPicture.get() ? Picture : other->Picture;
+        FScaledValid = false;
         Caption = other->Caption;
         Center = other->Center;
         KeepAspect = other->KeepAspect;
@@ -386,9 +388,16 @@ void TcxImageViewInfo::PaintOn(TcxCanvas* canvas)
         try {
             if (FStretchBuffer == nullptr)
                 FStretchBuffer = std::make_unique<TBitmap>();
-            if (FStretchBuffer->GetWidth() != w || FStretchBuffer->GetHeight() != h)
-                FStretchBuffer->SetSize(w, h);
-            FStretchBuffer->GetCanvas()->StretchDraw({0, 0, w, h}, graphic);
+            if (!FScaledValid || FScaledGraphic != graphic || FStretchBuffer->GetWidth() != w ||
+                FStretchBuffer->GetHeight() != h) {
+                if (FStretchBuffer->GetWidth() != w || FStretchBuffer->GetHeight() != h)
+                    FStretchBuffer->SetSize(w, h);
+                // Averaged, so a photograph shrunk into the editor keeps its tones.
+                SetStretchBltMode(FStretchBuffer->GetCanvas()->GetHandle(), HALFTONE);
+                FStretchBuffer->GetCanvas()->StretchDraw({0, 0, w, h}, graphic);
+                FScaledGraphic = graphic;
+                FScaledValid = true;
+            }
             target->Draw(pictureRect.Left, pictureRect.Top, FStretchBuffer.get());
         } catch (const EOutOfResources&) {
             canvas->FillRectColor(inner, BackgroundColor);
@@ -430,6 +439,7 @@ void TcxImageViewData::EditValueToDrawValue(TcxCanvas*, const Variant& value, Tc
         picture->SetGraphic(nullptr);
     }
     info->Picture = picture;
+    info->PictureChanged();
 }
 
 TSize TcxImageViewData::GetEditContentSize(TcxCanvas* canvas, const Variant& value,
@@ -557,6 +567,7 @@ void TcxCustomImage::PictureChanged(TObject*)
         TcxEditScopeExit unlock([this] { LockChangeEvents(false); });
         if (!FSettingValue)
             FUnreadValue = Null();
+        ImageViewInfo()->PictureChanged();
         TcxCustomImageProperties* properties = GetActiveImageProperties();
         if (properties->GetGraphicTransparency() != gtDefault && !IsPictureEmpty(FPicture.get())) {
             FPicture->OnChange = nullptr;

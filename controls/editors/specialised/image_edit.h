@@ -165,6 +165,8 @@ public:
     TRect PictureRect() const;
     // A picture of its own for painting in place (made once).
     TPicture* OwnPicture();
+    // The picture changed: the next paint scales it again.
+    void PictureChanged() { FScaledValid = false; }
 
     TPicture* Picture = nullptr; // the editor's, or OwnPicture
     AnsiString Caption;
@@ -175,7 +177,11 @@ public:
 
 private:
     std::unique_ptr<TPicture> FOwnPicture;
+    // The picture as last scaled, kept while the picture and its painted size stay, so a repaint
+    // (focus, the pointer, scrolling) does not scale a large picture again.
     std::unique_ptr<TBitmap> FStretchBuffer;
+    TGraphic* FScaledGraphic = nullptr; // link; compared only
+    bool FScaledValid = false;
 };
 
 class TcxImageViewData : public TcxCustomEditViewData

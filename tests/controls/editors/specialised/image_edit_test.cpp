@@ -415,4 +415,34 @@ TEST_F(ImageEditTest, PicturesStretchedCentredAndInPlace)
     EXPECT_NEAR(inplace.Right - inplace.Left, 3 * (inplace.Bottom - inplace.Top), 3) << "3:1 within rounding";
 }
 
+TEST_F(ImageEditTest, ARepaintAfterAChangeOfThePictureShowsTheNewPicture)
+{
+    TcxImage* image = Build(120, 80);
+    image->GetProperties()->SetStretch(true);
+    auto shownAtCentre = [&](TColor colour) {
+        TBitmap picture;
+        picture.SetSize(40, 20);
+        picture.GetCanvas()->GetBrush()->SetColor(colour);
+        picture.GetCanvas()->FillRect({0, 0, 40, 20});
+        image->GetPicture()->SetGraphic(&picture);
+        test_driver::PumpUntilIdle();
+        TBitmap shot;
+        shot.SetPixelFormat(pf32bit);
+        shot.SetSize(120, 80);
+        image->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+        return shot.GetCanvas()->GetPixels(60, 40);
+    };
+    EXPECT_EQ(shownAtCentre(clRed), clRed);
+    EXPECT_EQ(shownAtCentre(clBlue), clBlue) << "the scaled picture is not kept past a change";
+    // Drawn on in place, the same bitmap object is a changed picture too.
+    image->GetPicture()->GetBitmap()->GetCanvas()->GetBrush()->SetColor(clLime);
+    image->GetPicture()->GetBitmap()->GetCanvas()->FillRect({0, 0, 40, 20});
+    test_driver::PumpUntilIdle();
+    TBitmap shot;
+    shot.SetPixelFormat(pf32bit);
+    shot.SetSize(120, 80);
+    image->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    EXPECT_EQ(shot.GetCanvas()->GetPixels(60, 40), clLime);
+}
+
 } // namespace
