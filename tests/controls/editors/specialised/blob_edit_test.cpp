@@ -6,6 +6,7 @@
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/clipboard_object.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/image_list.h"
 #include "platform/user/test_driver.h"
@@ -231,6 +232,34 @@ TEST_F(BlobEditTest, CellsIdleAndDropped)
     EXPECT_LE(edit->GetCancelButton()->GetLeft() + edit->GetCancelButton()->GetWidth(), popup->GetClientWidth());
     EXPECT_LE(edit->GetCancelButton()->GetTop() + edit->GetCancelButton()->GetHeight(), popup->GetClientHeight());
     form_test_driver::PressKey(VK_ESCAPE);
+}
+
+TEST_F(BlobEditTest, APicturePopupTakesAPastedPictureWithEnter)
+{
+    TcxBlobEdit* edit = Build();
+    edit->GetProperties()->SetBlobEditKind(bekPict);
+    edit->SetEditValue(Null());
+    TBitmap picture;
+    picture.SetSize(30, 20);
+    picture.GetCanvas()->GetBrush()->SetColor(clTeal);
+    picture.GetCanvas()->FillRect({0, 0, 30, 20});
+    Clipboard()->Assign(&picture);
+    form_test_driver::PressKey(VK_F4);
+    ASSERT_TRUE(edit->GetDroppedDown());
+    auto* image = dynamic_cast<TcxPopupImage*>(edit->GetPopupEditor());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(IsPictureEmpty(image->GetPicture()));
+    EXPECT_TRUE(image->GetProperties()->GetStretch());
+    form_test_driver::PressKey('V', test_driver::kCtrl);
+    EXPECT_EQ(image->GetPicture()->GetWidth(), 30);
+    form_test_driver::PressKey(VK_RETURN);
+    EXPECT_FALSE(edit->GetDroppedDown());
+    // The value is the picture's bytes: it reads back as the same picture.
+    TPicture stored;
+    LoadPictureFromValue(&stored, ClassOf<TBitmap>(), edit->GetEditValue());
+    EXPECT_EQ(stored.GetWidth(), 30);
+    EXPECT_EQ(stored.GetHeight(), 20);
+    EXPECT_EQ(BlobIconIndex(edit->GetEditValue(), bekPict), 5);
 }
 
 class TBlobRoot : public TForm
