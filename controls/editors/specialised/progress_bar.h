@@ -53,6 +53,9 @@ public:
     bool ShowPeak = false;
     std::unique_ptr<TBitmap> ForegroundImage;
     bool IsTransparent = false;
+    // Painted with the theme's progress-bar parts (native style and the theme opens): the bar
+    // part behind, chunks over the filled part, no overload zone.
+    bool Themed = false;
 
     TRect BarRect;
     TRect ContentRect;
@@ -60,6 +63,7 @@ public:
 
 private:
     void DrawFill(TCanvas* canvas, const TRect& bar);
+    void DrawThemedFill(TCanvas* canvas, const TRect& content);
     void DrawBevel(TCanvas* canvas, TRect r);
     void DrawBarText(TCanvas* canvas, const TRect& bar, const TRect& filled);
     TRect FilledRect() const;
