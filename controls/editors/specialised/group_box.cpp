@@ -4,6 +4,8 @@
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/geometry.h"
+#include "controls/foundation/look_and_feel.h"
+#include "controls/foundation/visual_styles.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_messages.h"
@@ -14,6 +16,11 @@
 #include <climits>
 
 namespace {
+
+// The theme's group-box part and its states.
+constexpr int kThemeGroupBoxPart = 4;
+constexpr int kThemeGroupBoxNormal = 1;
+constexpr int kThemeGroupBoxDisabled = 2;
 
 const TEnumInfo CaptionAlignmentInfo{{"alTopLeft", "alTopCenter", "alTopRight", "alBottomLeft", "alBottomCenter",
                                       "alBottomRight", "alLeftTop", "alLeftCenter", "alLeftBottom", "alRightTop",
@@ -108,6 +115,10 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
                                         : RectOffset(GroupBoxCaptionRect(Alignment, width, height, size.cx, size.cy, 0),
                                                      bounds.Left, bounds.Top);
     info->FrameRect = Alignment == alCenterCenter ? bounds : GroupBoxFrameRect(Alignment, bounds, info->LineHeight);
+    TcxLookAndFeel* lookAndFeel = GetStyle() != nullptr ? GetStyle()->GetLookAndFeel() : nullptr;
+    info->Themed = lookAndFeel != nullptr &&
+                   (lookAndFeel->GetNativeStyle() || lookAndFeel->GetKind() == lfOffice11) &&
+                   lookAndFeel->GetSkinPainter() == nullptr && GetThemeHandle(totButton) != nullptr;
 
     // Child controls go inside the frame, clear of the caption's side.
     int border = 0;
@@ -145,6 +156,7 @@ void TcxGroupBoxViewInfo::Assign(const TcxContainerViewInfo& source)
         CaptionRect = other->CaptionRect;
         FrameRect = other->FrameRect;
         LineHeight = other->LineHeight;
+        Themed = other->Themed;
     }
 }
 
@@ -160,7 +172,12 @@ void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
     if (!Caption.empty())
         canvas->ExcludeRectFromClip(InflateRectBy(CaptionRect, 2, 0));
     const TRect r = FrameRect;
-    switch (EditBorderStyle) {
+    if (Themed) {
+        // The theme's group-box part, normal or disabled, around the children.
+        if (EditBorderStyle != ebsNone)
+            DrawThemeBackground(GetThemeHandle(totButton), canvas->GetHandle(), kThemeGroupBoxPart,
+                                Enabled ? kThemeGroupBoxNormal : kThemeGroupBoxDisabled, r);
+    } else switch (EditBorderStyle) {
     case ebsNone:
         break;
     case ebsSingle:

@@ -65,6 +65,9 @@ public:
     TRect CaptionRect;
     TRect FrameRect;
     int LineHeight = 0;
+    // The frame is the theme's group-box part (native style, or the Office 2003 look, and the
+    // button theme opens).
+    bool Themed = false;
 };
 
 class TcxGroupBoxViewData : public TcxCustomEditViewData
