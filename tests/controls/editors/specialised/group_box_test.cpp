@@ -190,12 +190,7 @@ HRESULT DrawFakeGroupPart(HTHEME, HDC dc, int part, int state, const TRect* rect
 
 TEST_F(GroupBoxPaintTest, TheThemedFrameIsTheThemesGroupBoxPart)
 {
-    FakeTheme::Reset(u"NormalColor");
-    ThemeTable table = FakeTheme::Table();
-    table.DrawThemeBackground = &DrawFakeGroupPart;
-    FinalizeVisualStyles();
-    InstallThemeTable(table);
-    InitializeVisualStyles();
+    InstallFakeThemeDrawing(&DrawFakeGroupPart);
 
     auto* box = new TcxGroupBox(Form);
     box->SetParent(Form);

@@ -447,12 +447,7 @@ HRESULT DrawFakeProgressPart(HTHEME, HDC dc, int part, int, const TRect* rect, c
 
 TEST_F(ProgressBarFormTest, ThemedBarsDrawTheThemesPartsWithoutAnOverloadZone)
 {
-    FakeTheme::Reset(u"NormalColor");
-    ThemeTable table = FakeTheme::Table();
-    table.DrawThemeBackground = &DrawFakeProgressPart;
-    FinalizeVisualStyles();
-    InstallThemeTable(table);
-    InitializeVisualStyles();
+    InstallFakeThemeDrawing(&DrawFakeProgressPart);
 
     TcxProgressBar* bar = Build(10, 202, 22);
     bar->GetStyle()->GetLookAndFeel()->SetNativeStyle(true);
