@@ -445,4 +445,46 @@ TEST_F(ImageEditTest, ARepaintAfterAChangeOfThePictureShowsTheNewPicture)
     EXPECT_EQ(shot.GetCanvas()->GetPixels(60, 40), clLime);
 }
 
+TEST_F(ImageEditTest, ContentSizesOfPicturesPaintedInPlace)
+{
+    TcxImage* host = Build();
+    TBitmap target;
+    target.SetSize(10, 10);
+    TcxCanvas canvas(target.GetCanvas());
+    TcxImageProperties properties(nullptr);
+    properties.SetCaption("Нет фото"_cp);
+    const Variant picture = Variant(BytesOf(Landscape(40, 30).get()));
+    struct Case
+    {
+        bool Stretch;
+        Variant Value;
+        int Width, Height; // asked for
+        TSize Expected;
+    };
+    const Case cases[] = {
+        {false, picture, -1, -1, {40, 30}},
+        {true, picture, 100, -1, {100, 75}}, // stretched to the width asked, in proportion
+        {false, picture, 100, 60, {80, 60}}, // a height asked sets the width in proportion
+        {false, Variant(AnsiString("unreadable bytes")), -1, -1, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        properties.SetStretch(c.Stretch);
+        std::unique_ptr<TcxCustomEditViewData> viewData =
+            properties.CreateViewData(static_cast<TcxCustomEditStyle*>(host->GetStyle()), true);
+        TcxEditSizeProperties size;
+        size.Width = c.Width;
+        size.Height = c.Height;
+        const TSize result = viewData->GetEditContentSize(&canvas, c.Value, size);
+        EXPECT_EQ(result.cx, c.Expected.cx) << c.Stretch << " " << c.Width << " " << c.Height;
+        EXPECT_EQ(result.cy, c.Expected.cy) << c.Stretch << " " << c.Width << " " << c.Height;
+    }
+    // No picture value: the caption's extent; no caption either: the default content height.
+    std::unique_ptr<TcxCustomEditViewData> viewData =
+        properties.CreateViewData(static_cast<TcxCustomEditStyle*>(host->GetStyle()), true);
+    const TSize caption = viewData->GetEditContentSize(&canvas, Null(), {});
+    EXPECT_GT(caption.cx, 20);
+    properties.SetCaption("");
+    EXPECT_EQ(viewData->GetEditContentSize(&canvas, Null(), {}).cy, properties.GetDefaultContentHeight());
+}
+
 } // namespace
