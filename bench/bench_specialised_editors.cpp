@@ -11,10 +11,17 @@
 // A 400 x 24 gradient-LED progress bar with its percent text repainted in place at 100 positions,
 // side by side with Cairo filling the same LED segments in the same colours and Pango drawing the
 // same text. One iteration paints all 100 positions.
+//
+// A 2000 x 1500 JPEG photograph shown stretched in proportion in a 400 x 300 image editor, side by
+// side with Cairo scaling the same decoded pixels into a 400 x 300 surface. The picture is decoded
+// before the loop in both cases (the editor keeps the decoded bitmap of its JPEG); one iteration
+// paints the editor once: its border and background, and the picture scaled into its client area
+// (and, as a second case, the repaint that draws the picture as last scaled).
 #include "controls/editors/edit_style.h"
 #include "controls/editors/editors_unit.h"
 #include "controls/editors/specialised/check_box_view.h"
 #include "controls/editors/specialised/color_combo_box.h"
+#include "controls/editors/specialised/image_edit.h"
 #include "controls/editors/specialised/progress_bar.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/canvas.h"
@@ -26,6 +33,7 @@
 #include "platform/forms/controls_startup.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/forms_graphics_startup.h"
+#include "platform/forms/jpeg_image.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_combo_box.h"
 #include "platform/gdi/draw_text.h"
@@ -40,6 +48,7 @@
 #include <cairo/cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -294,5 +303,115 @@ void BM_CairoGradientLedsAndText(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_CairoGradientLedsAndText)->Unit(benchmark::kMillisecond);
+
+
+// --- The image editor ---------------------------------------------------------------------------
+
+constexpr int kPhotoWidth = 2000;
+constexpr int kPhotoHeight = 1500;
+constexpr int kEditorWidth = 400;
+constexpr int kEditorHeight = 300;
+
+// A photograph-like picture: smooth gradients with some detail, compressed at quality 85.
+const std::vector<std::uint8_t>& Photo()
+{
+    static const std::vector<std::uint8_t> bytes = [] {
+        JpegPixels pixels;
+        pixels.Width = kPhotoWidth;
+        pixels.Height = kPhotoHeight;
+        pixels.Bgr.resize(std::size_t(kPhotoWidth) * kPhotoHeight * 3);
+        for (int y = 0; y < kPhotoHeight; ++y)
+            for (int x = 0; x < kPhotoWidth; ++x) {
+                std::uint8_t* p = &pixels.Bgr[(std::size_t(y) * kPhotoWidth + x) * 3];
+                p[0] = std::uint8_t(128 + 100 * std::sin(x * 0.01));
+                p[1] = std::uint8_t(y * 255 / kPhotoHeight);
+                p[2] = std::uint8_t((x / 40 + y / 40) % 2 == 0 ? 200 : 60);
+            }
+        return EncodeJpeg(pixels, 85, false, false);
+    }();
+    return bytes;
+}
+
+// rescale: each paint follows a change of the picture, so the picture is scaled again; otherwise
+// a repaint draws the picture as the editor last scaled it.
+void PaintStretchedJpeg(benchmark::State& state, bool rescale)
+{
+    WithApplication([&state, rescale] {
+        auto* form = new TForm(nullptr);
+        form->SetBounds(0, 0, kEditorWidth + 40, kEditorHeight + 60);
+        auto* image = new TcxImage(form);
+        image->SetParent(form);
+        image->SetBounds(10, 10, kEditorWidth, kEditorHeight);
+        image->GetProperties()->SetStretch(true);
+        image->GetProperties()->SetGraphicClass(ClassOf<TJPEGImage>());
+        form->Show();
+        const std::vector<std::uint8_t>& photo = Photo();
+        image->SetEditValue(Variant(AnsiString(reinterpret_cast<const char*>(photo.data()), photo.size())));
+        test_driver::PumpUntilIdle();
+
+        TBitmap target;
+        target.SetPixelFormat(pf32bit);
+        target.SetSize(kEditorWidth, kEditorHeight);
+        TcxCanvas canvas(target.GetCanvas());
+        auto* viewInfo = static_cast<TcxImageViewInfo*>(image->GetEditViewInfo());
+        viewInfo->PaintOn(&canvas); // decodes the JPEG once
+        for (auto _ : state) {
+            if (rescale)
+                viewInfo->PictureChanged();
+            viewInfo->PaintOn(&canvas);
+            benchmark::ClobberMemory();
+        }
+        delete form;
+    });
+}
+
+void BM_ImageEditStretchedJpeg(benchmark::State& state)
+{
+    PaintStretchedJpeg(state, true);
+}
+BENCHMARK(BM_ImageEditStretchedJpeg)->Unit(benchmark::kMillisecond);
+
+void BM_ImageEditStretchedJpegRepaint(benchmark::State& state)
+{
+    PaintStretchedJpeg(state, false);
+}
+BENCHMARK(BM_ImageEditStretchedJpegRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_CairoScalesTheSamePixels(benchmark::State& state)
+{
+    const JpegPixels decoded = DecodeJpeg(Photo());
+    cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_RGB24, decoded.Width, decoded.Height);
+    cairo_surface_flush(source);
+    unsigned char* data = cairo_image_surface_get_data(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    for (int y = 0; y < decoded.Height; ++y)
+        for (int x = 0; x < decoded.Width; ++x) {
+            const std::uint8_t* p = &decoded.Bgr[(std::size_t(y) * decoded.Width + x) * 3];
+            auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride) + x;
+            *out = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+        }
+    cairo_surface_mark_dirty(source);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kEditorWidth, kEditorHeight);
+    cairo_t* cr = cairo_create(surface);
+    // The editor's client area inside its 1-pixel border, and the picture fitted in proportion.
+    const double inner = kEditorWidth - 2;
+    const double scale = inner / kPhotoWidth;
+    for (auto _ : state) {
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_translate(cr, 1, 1);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_flush(surface);
+        benchmark::ClobberMemory();
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    cairo_surface_destroy(source);
+}
+BENCHMARK(BM_CairoScalesTheSamePixels)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_popup_window.h"
+#include "controls/editors/specialised/numeric_filter_operators.h"
 #include "controls/editors/text_edit_routines.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
@@ -437,13 +438,7 @@ void TcxFilterCalcEditHelper::InitializeProperties(TcxCustomEditProperties* prop
 TcxFilterOperators TcxFilterCalcEditHelper::GetSupportedFilterOperators(TcxCustomEditProperties*,
                                                                         const TcxValueType*, bool extendedSet) const
 {
-    TcxFilterOperators operators;
-    for (int bit : {1, 2, 3, 4, 5, 6, 9, 10})
-        operators.Include(TcxFilterOperatorNumber(bit));
-    if (extendedSet)
-        for (int bit : {11, 12, 13, 14})
-            operators.Include(TcxFilterOperatorNumber(bit));
-    return operators;
+    return NumericFilterOperators(extendedSet);
 }
 
 void InitializeCalcEditUnit()

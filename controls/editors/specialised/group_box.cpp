@@ -2,15 +2,25 @@
 #include "controls/editors/specialised/group_box.h"
 
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/control_routines.h"
 #include "controls/foundation/geometry.h"
+#include "controls/foundation/look_and_feel.h"
+#include "controls/foundation/visual_styles.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/control_messages.h"
+#include "platform/forms/shortcuts.h"
 #include "platform/gdi/draw_text.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace {
+
+// The theme's group-box part and its states.
+constexpr int kThemeGroupBoxPart = 4;
+constexpr int kThemeGroupBoxNormal = 1;
+constexpr int kThemeGroupBoxDisabled = 2;
 
 const TEnumInfo CaptionAlignmentInfo{{"alTopLeft", "alTopCenter", "alTopRight", "alBottomLeft", "alBottomCenter",
                                       "alBottomRight", "alLeftTop", "alLeftCenter", "alLeftBottom", "alRightTop",
@@ -96,13 +106,19 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
     if (GetStyle() != nullptr)
         target->SetFont(GetStyle()->GetFont());
     info->LineHeight = target->TextHeight("Qq");
-    const TSize size = Caption.empty() ? TSize{0, 0} : target->TextExtent(Caption);
+    // A caption along the top or bottom shows its accelerator underlined; a turned one is drawn
+    // without it.
+    const TSize size = Caption.empty() ? TSize{0, 0} : target->TextExtent(RemoveAccelChars(Caption));
     const int width = bounds.Right - bounds.Left;
     const int height = bounds.Bottom - bounds.Top;
     info->CaptionRect = Caption.empty() ? TRect{}
                                         : RectOffset(GroupBoxCaptionRect(Alignment, width, height, size.cx, size.cy, 0),
                                                      bounds.Left, bounds.Top);
     info->FrameRect = Alignment == alCenterCenter ? bounds : GroupBoxFrameRect(Alignment, bounds, info->LineHeight);
+    TcxLookAndFeel* lookAndFeel = GetStyle() != nullptr ? GetStyle()->GetLookAndFeel() : nullptr;
+    info->Themed = lookAndFeel != nullptr &&
+                   (lookAndFeel->GetNativeStyle() || lookAndFeel->GetKind() == lfOffice11) &&
+                   lookAndFeel->GetSkinPainter() == nullptr && GetThemeHandle(totButton) != nullptr;
 
     // Child controls go inside the frame, clear of the caption's side.
     int border = 0;
@@ -140,6 +156,7 @@ void TcxGroupBoxViewInfo::Assign(const TcxContainerViewInfo& source)
         CaptionRect = other->CaptionRect;
         FrameRect = other->FrameRect;
         LineHeight = other->LineHeight;
+        Themed = other->Themed;
     }
 }
 
@@ -155,7 +172,12 @@ void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
     if (!Caption.empty())
         canvas->ExcludeRectFromClip(InflateRectBy(CaptionRect, 2, 0));
     const TRect r = FrameRect;
-    switch (EditBorderStyle) {
+    if (Themed) {
+        // The theme's group-box part, normal or disabled, around the children.
+        if (EditBorderStyle != ebsNone)
+            DrawThemeBackground(GetThemeHandle(totButton), canvas->GetHandle(), kThemeGroupBoxPart,
+                                Enabled ? kThemeGroupBoxNormal : kThemeGroupBoxDisabled, r);
+    } else switch (EditBorderStyle) {
     case ebsNone:
         break;
     case ebsSingle:
@@ -190,11 +212,11 @@ void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
     target->GetBrush()->SetStyle(bsClear);
     const TRect c = CaptionRect;
     if (!vertical)
-        target->TextOut(c.Left, c.Top, Caption);
+        canvas->DrawText(Caption, c, tfLeft | tfTop | tfSingleLine | tfShowPrefix | tfNoClip);
     else if (leftSide)
-        target->TextOut(c.Left, c.Bottom, Caption);
+        target->TextOut(c.Left, c.Bottom, RemoveAccelChars(Caption));
     else
-        target->TextOut(c.Right, c.Top, Caption);
+        target->TextOut(c.Right, c.Top, RemoveAccelChars(Caption));
     target->GetFont()->SetOrientation(0);
 }
 
@@ -216,7 +238,11 @@ TcxCustomGroupBox::TcxCustomGroupBox(TComponent* owner)
 }
 
 TcxCustomGroupBox::TcxCustomGroupBox(TComponent* owner, TClass propertiesClass)
-    : TcxCustomEdit(owner, GroupBoxKind(propertiesClass))
+    : TcxCustomGroupBox(owner, GroupBoxKind(propertiesClass))
+{
+}
+
+TcxCustomGroupBox::TcxCustomGroupBox(TComponent* owner, const TcxCustomEditKind& kind) : TcxCustomEdit(owner, kind)
 {
     SetControlStyle(GetControlStyle() + TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents});
     SetBounds(GetLeft(), GetTop(), 185, 105);
@@ -255,6 +281,28 @@ void TcxCustomGroupBox::AdjustClientRect(TRect& rect)
     TcxGroupBoxViewInfo info;
     viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), {-1, -1}, 0, {}, &info, false);
     rect = info.ClientRect;
+}
+
+void TcxCustomGroupBox::SelectFirstChild()
+{
+    FIsSelectingFirst = true;
+    try {
+        SelectFirst();
+    } catch (...) {
+        FIsSelectingFirst = false;
+        throw;
+    }
+    FIsSelectingFirst = false;
+}
+
+void TcxCustomGroupBox::WndProc(TMessage& message)
+{
+    if (message.Msg == CM_DIALOGCHAR && IsAccel(Word(message.WParam), GetText()) && CanFocus()) {
+        SelectFirstChild();
+        message.Result = 1;
+        return;
+    }
+    TcxCustomEdit::WndProc(message);
 }
 
 void TcxCustomGroupBox::TextChanged()

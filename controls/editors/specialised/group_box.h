@@ -65,6 +65,9 @@ public:
     TRect CaptionRect;
     TRect FrameRect;
     int LineHeight = 0;
+    // The frame is the theme's group-box part (native style, or the Office 2003 look, and the
+    // button theme opens).
+    bool Themed = false;
 };
 
 class TcxGroupBoxViewData : public TcxCustomEditViewData
@@ -88,9 +91,12 @@ public:
     explicit TcxCustomGroupBox(TComponent* owner);
     TcxCaptionAlignment GetAlignment() const { return FAlignment; }
     void SetAlignment(TcxCaptionAlignment value);
+    // Set while the caption's accelerator moves the focus to the first child.
+    bool IsSelectingFirst() const { return FIsSelectingFirst; }
 
 protected:
     TcxCustomGroupBox(TComponent* owner, TClass propertiesClass);
+    TcxCustomGroupBox(TComponent* owner, const TcxCustomEditKind& kind);
     void InitializeViewData(TcxCustomEditViewData* viewData) override;
     bool CanFocusOnClick() override { return false; }
     // A frame for other controls keeps the size it is given.
@@ -99,9 +105,15 @@ protected:
     bool GetDefaultParentColor() override { return true; }
     void TextChanged() override;
     void AdjustClientRect(TRect& rect) override;
+    void WndProc(TMessage& message) override;
+    // The children are ordinary controls: Tab walks through them.
+    bool UsesStandardChildHandling() override { return true; }
+    // The caption's accelerator: focuses the first child that takes the focus.
+    virtual void SelectFirstChild();
 
 private:
     TcxCaptionAlignment FAlignment = alTopLeft;
+    bool FIsSelectingFirst = false;
 };
 
 class TcxGroupBox : public TcxCustomGroupBox

@@ -4,8 +4,11 @@
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_paint.h"
 #include "controls/editors/specialised/ext_edit_strings.h"
+#include "controls/editors/specialised/numeric_filter_operators.h"
+#include "controls/editors/specialised/spin_edit.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
+#include "controls/foundation/visual_styles.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/colors.h"
@@ -20,6 +23,12 @@
 #include <cmath>
 
 namespace {
+
+// The theme's progress-bar parts.
+constexpr int kThemeProgressBar = 1;
+constexpr int kThemeProgressBarVert = 2;
+constexpr int kThemeProgressChunk = 3;
+constexpr int kThemeProgressChunkVert = 4;
 
 TcxCustomEditKind ProgressBarKind(TClass propertiesClass)
 {
@@ -71,6 +80,7 @@ void TcxCustomProgressBarViewInfo::Assign(const TcxContainerViewInfo& source)
     if (other == nullptr)
         return;
     BeginColor = other->BeginColor;
+    Themed = other->Themed;
     EndColor = other->EndColor;
     BarBevelOuter = other->BarBevelOuter;
     Min = other->Min;
@@ -126,7 +136,8 @@ void TcxCustomProgressBarViewInfo::PaintOn(TcxCanvas* canvas)
 {
     if (OnPaint)
         OnPaint(this, canvas);
-    if (!(IsInplace && Transparent))
+    // A themed bar's background is the theme's bar part.
+    if (!Themed && !(IsInplace && Transparent))
         PaintEditBackground(canvas, this, true, 0);
     DrawBar(canvas);
 }
@@ -153,17 +164,47 @@ void TcxCustomProgressBarViewInfo::DrawBar(TcxCanvas* target)
         canvas->CopyRect(local, target->GetCanvas(), BarRect);
     else
         FillSolid(canvas, local, BackgroundColor);
+    if (Themed && !IsInplace && !IsTransparent)
+        DrawThemeBackground(GetThemeHandle(totProgress), canvas->GetHandle(),
+                            Orientation == cxorVertical ? kThemeProgressBarVert : kThemeProgressBar, 1, local);
 
     // Drawn in the picture's coordinates.
     const TPoint origin{BarRect.Left, BarRect.Top};
     const auto toLocal = [&](const TRect& r) { return RectOffset(r, -origin.X, -origin.Y); };
     const TRect content = toLocal(ContentRect);
-    DrawFill(canvas, content);
+    if (Themed && BarStyle != cxbsBitmap && BarStyle != cxbsBitmapLEDs)
+        DrawThemedFill(canvas, content);
+    else
+        DrawFill(canvas, content);
     if (Geometry.PeakVisible)
         FillSolid(canvas, toLocal(Geometry.PeakRect), PeakColor);
     if (ShowText)
         DrawBarText(canvas, local, toLocal(FilledRect()));
     target->GetCanvas()->CopyRect(BarRect, canvas, local);
+}
+
+void TcxCustomProgressBarViewInfo::DrawThemedFill(TCanvas* canvas, const TRect& content)
+{
+    const TRect filled = RectOffset(Geometry.ProgressRect, -BarRect.Left, -BarRect.Top);
+    if (IsEmptyRect(filled))
+        return;
+    const bool vertical = Orientation == cxorVertical;
+    const int part = vertical ? kThemeProgressChunkVert : kThemeProgressChunk;
+    HTHEME theme = GetThemeHandle(totProgress);
+    // The solid and gradient styles are one run of the chunk; the LED styles are chunks apart.
+    if (BarStyle == cxbsSolid || BarStyle == cxbsGradient) {
+        DrawThemeBackground(theme, canvas->GetHandle(), part, 1, filled);
+        return;
+    }
+    const int length = BarLength();
+    const int breadth = vertical ? content.Right - content.Left : content.Bottom - content.Top;
+    const int filledLength = vertical ? content.Bottom - filled.Top : filled.Right - content.Left;
+    for (const TcxProgressBarSegment& led :
+         ProgressBarSegments(filledLength, length, ProgressBarLedThickness(breadth), Position >= Max)) {
+        const TRect r = vertical ? TRect{content.Left, content.Bottom - led.To, content.Right, content.Bottom - led.From}
+                                 : TRect{content.Left + led.From, content.Top, content.Left + led.To, content.Bottom};
+        DrawThemeBackground(theme, canvas->GetHandle(), part, 1, r);
+    }
 }
 
 void TcxCustomProgressBarViewInfo::DrawFill(TCanvas* canvas, const TRect& content)
@@ -356,7 +397,7 @@ void TcxCustomProgressBarViewData::CalculateGeometry(TcxCustomProgressBarViewInf
     input.Min = info->Min;
     input.Max = info->Max;
     input.Position = info->Position;
-    input.ShowOverload = info->ShowOverload;
+    input.ShowOverload = info->ShowOverload && !info->Themed;
     input.OverloadValue = info->OverloadValue;
     input.ShowPeak = info->ShowPeak;
     input.Peak = peak;
@@ -372,9 +413,18 @@ void TcxCustomProgressBarViewData::Calculate(TcxCanvas* canvas, const TRect& bou
     if (bounds.Right == INT_MAX || bounds.Bottom == INT_MAX)
         return;
     InitializeViewInfoValues(info);
-    info->BarRect = IsInplace() ? bounds : info->ClientRect;
-    info->ContentRect = RectInsideMargins(info->BarRect, {info->BorderWidth, info->BorderWidth, info->BorderWidth,
-                                                          info->BorderWidth});
+    info->Themed = IsNative() && GetThemeHandle(totProgress) != nullptr;
+    if (info->Themed) {
+        // The theme's frame takes 3 pixels at the start (2 in place) and 2 at the end.
+        const int lead = info->BorderWidth + (IsInplace() ? 2 : 3);
+        const int trail = info->BorderWidth + 2;
+        info->BarRect = bounds;
+        info->ContentRect = RectInsideMargins(bounds, {lead, lead, trail, trail});
+    } else {
+        info->BarRect = IsInplace() ? bounds : info->ClientRect;
+        info->ContentRect = RectInsideMargins(info->BarRect, {info->BorderWidth, info->BorderWidth,
+                                                              info->BorderWidth, info->BorderWidth});
+    }
     CalculateGeometry(info);
 }
 
@@ -531,12 +581,48 @@ void TcxProgressBar::SetProperties(TcxProgressBarProperties* value)
     GetProperties()->Assign(value);
 }
 
+// --- Filter helper -------------------------------------------------------------------------------
+
+template <> void ClassDescription<TcxFilterProgressBarHelper>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxFilterProgressBarHelper)
+
+TClass TcxFilterProgressBarHelper::GetFilterEditClass() const
+{
+    return ClassOf<TcxSpinEdit>();
+}
+
+void TcxFilterProgressBarHelper::InitializeProperties(TcxCustomEditProperties* properties,
+                                                      TcxCustomEditProperties* sourceProperties,
+                                                      bool keepButtons) const
+{
+    TcxFilterMaskEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
+    auto* spin = dynamic_cast<TcxCustomSpinEditProperties*>(properties);
+    auto* bar = dynamic_cast<TcxCustomProgressBarProperties*>(sourceProperties);
+    if (spin == nullptr || bar == nullptr)
+        return;
+    // The spin buttons, and the bar's range as the values a filter may take.
+    spin->GetButtons()->Add();
+    spin->GetButtons()->Add();
+    spin->SetMinValue(bar->GetMin());
+    spin->SetMaxValue(bar->GetMax());
+}
+
+TcxFilterOperators TcxFilterProgressBarHelper::GetSupportedFilterOperators(TcxCustomEditProperties*,
+                                                                           const TcxValueType*,
+                                                                           bool extendedSet) const
+{
+    return NumericFilterOperators(extendedSet);
+}
+
 void InitializeProgressBarUnit()
 {
     GetEditorKindRegistry().Register(ClassOf<TcxProgressBarProperties>(), AnsiString(kProgressBarKindText));
+    GetFilterEditsController().AddPair(ClassOf<TcxProgressBarProperties>(), ClassOf<TcxFilterProgressBarHelper>());
 }
 
 void FinalizeProgressBarUnit()
 {
+    GetFilterEditsController().RemovePair(ClassOf<TcxProgressBarProperties>(),
+                                          ClassOf<TcxFilterProgressBarHelper>());
     GetEditorKindRegistry().Unregister(ClassOf<TcxProgressBarProperties>());
 }

@@ -2,6 +2,7 @@
 
 #include "controls/editors/custom_edit.h"
 #include "controls/editors/edit_view_data.h"
+#include "controls/editors/mask_edit.h"
 #include "controls/editors/specialised/progress_bar_geometry.h"
 #include "controls/editors/specialised/progress_bar_properties.h"
 #include "controls/editors/text_edit_view_data.h"
@@ -52,6 +53,9 @@ public:
     bool ShowPeak = false;
     std::unique_ptr<TBitmap> ForegroundImage;
     bool IsTransparent = false;
+    // Painted with the theme's progress-bar parts (native style and the theme opens): the bar
+    // part behind, chunks over the filled part, no overload zone.
+    bool Themed = false;
 
     TRect BarRect;
     TRect ContentRect;
@@ -59,6 +63,7 @@ public:
 
 private:
     void DrawFill(TCanvas* canvas, const TRect& bar);
+    void DrawThemedFill(TCanvas* canvas, const TRect& content);
     void DrawBevel(TCanvas* canvas, TRect r);
     void DrawBarText(TCanvas* canvas, const TRect& bar, const TRect& filled);
     TRect FilledRect() const;
@@ -134,6 +139,19 @@ public:
     TcxProgressBarProperties* GetProperties() const;
     TcxProgressBarProperties* GetActiveProperties();
     void SetProperties(TcxProgressBarProperties* value);
+};
+
+// A progress-bar column is filtered with a spin editor bounded by the bar's Min and Max.
+class TcxFilterProgressBarHelper : public TcxFilterMaskEditHelper
+{
+    DECLARE_CLASS(TcxFilterProgressBarHelper, TcxFilterMaskEditHelper)
+
+public:
+    TClass GetFilterEditClass() const override;
+    void InitializeProperties(TcxCustomEditProperties* properties, TcxCustomEditProperties* sourceProperties,
+                              bool keepButtons) const override;
+    TcxFilterOperators GetSupportedFilterOperators(TcxCustomEditProperties* properties, const TcxValueType* valueType,
+                                                   bool extendedSet) const override;
 };
 
 void InitializeProgressBarUnit();

@@ -34,6 +34,9 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositorySpinItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMRUItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryRadioGroupItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryBlobItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -46,4 +49,6 @@ void InitializeRepositoryItemsUnit()
                      ClassOf<TcxEditRepositoryImageComboBoxItem>(), ClassOf<TcxEditRepositoryCheckBoxItem>(),
                      ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>()});
     RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
+    RegisterClasses({ClassOf<TcxEditRepositoryRadioGroupItem>(), ClassOf<TcxEditRepositoryImageItem>(),
+                     ClassOf<TcxEditRepositoryBlobItem>()});
 }

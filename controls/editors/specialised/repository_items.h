@@ -7,11 +7,14 @@
 #include "controls/editors/mask_edit_properties.h"
 #include "controls/editors/memo_properties.h"
 #include "controls/editors/popup_edit_properties.h"
+#include "controls/editors/specialised/blob_edit.h"
 #include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box_properties.h"
 #include "controls/editors/specialised/currency_edit_properties.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/image_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
+#include "controls/editors/specialised/radio_group.h"
 #include "controls/editors/specialised/spin_edit_properties.h"
 #include "controls/editors/text_edit_properties.h"
 
@@ -49,6 +52,9 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositorySpinItem, TcxSpinEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem, TcxCurrencyEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryRadioGroupItem, TcxRadioGroupProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryImageItem, TcxImageProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryBlobItem, TcxBlobEditProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

@@ -1,12 +1,15 @@
 #include "controls/editors/specialised/specialised_editors_unit.h"
 
+#include "controls/editors/specialised/blob_edit.h"
 #include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/currency_edit.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
+#include "controls/editors/specialised/image_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/progress_bar.h"
+#include "controls/editors/specialised/radio_group.h"
 #include "controls/editors/specialised/repository_items.h"
 #include "controls/editors/specialised/rich_edit.h"
 #include "controls/editors/specialised/spin_edit.h"
@@ -22,11 +25,17 @@ void InitializeSpecialisedEditors()
     InitializeProgressBarUnit();
     InitializeMRUEditUnit();
     InitializeCalcEditUnit();
+    InitializeRadioGroupUnit();
+    InitializeImageEditUnit();
+    InitializeBlobEditUnit();
     InitializeRepositoryItemsUnit();
 }
 
 void FinalizeSpecialisedEditors()
 {
+    FinalizeBlobEditUnit();
+    FinalizeImageEditUnit();
+    FinalizeRadioGroupUnit();
     FinalizeCalcEditUnit();
     FinalizeMRUEditUnit();
     FinalizeProgressBarUnit();

@@ -1,11 +1,20 @@
 #include "controls/editors/specialised/group_box.h"
 
 #include "platform/forms/bitmap.h"
+#include "platform/forms/control_messages.h"
+#include "platform/forms/std_edit.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/drawing.h"
+#include "platform/user/absent_libraries.h"
+#include "platform/user/window_api.h"
 #include "platform/user/test_driver.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
+#include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,6 +135,105 @@ TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
         EXPECT_GE(r.Left, 1);
         EXPECT_GE(r.Top, 1);
     }
+}
+
+TEST_F(GroupBoxPaintTest, TheCaptionsAcceleratorFocusesTheFirstChild)
+{
+    auto* outside = new TEdit(Form);
+    outside->SetParent(Form);
+    outside->SetBounds(200, 10, 80, 21);
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 185, 90);
+    box->SetText("&Районы"_cp);
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebs3D));
+    auto* first = new TEdit(Form);
+    first->SetParent(box);
+    first->SetBounds(10, 25, 150, 21);
+    auto* second = new TEdit(Form);
+    second->SetParent(box);
+    second->SetBounds(10, 55, 150, 21);
+    ShowForm();
+    outside->SetFocus();
+    test_driver::PumpUntilIdle();
+    const WPARAM accelerator = static_cast<unsigned char>("р"_cp[0]);
+    EXPECT_EQ(SendMessage(box->GetHandle(), CM_DIALOGCHAR, WPARAM(static_cast<unsigned char>("й"_cp[0])), 0), 0);
+    EXPECT_TRUE(outside->Focused());
+    EXPECT_EQ(SendMessage(box->GetHandle(), CM_DIALOGCHAR, accelerator, 0), 1);
+    EXPECT_TRUE(first->Focused());
+    EXPECT_FALSE(box->IsSelectingFirst());
+    // Disabled, the box passes the character on.
+    outside->SetFocus();
+    box->SetEnabled(false);
+    EXPECT_EQ(SendMessage(box->GetHandle(), CM_DIALOGCHAR, accelerator, 0), 0);
+    EXPECT_TRUE(outside->Focused());
+    box->SetEnabled(true);
+    test_driver::PumpUntilIdle();
+
+    TBitmap shot;
+    shot.SetPixelFormat(pf32bit);
+    shot.SetSize(box->GetWidth(), box->GetHeight());
+    box->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    SaveScreenshot(shot, "group_box_accelerator");
+}
+
+// The theme's group-box part as a fake draws it: a blue frame, light for the disabled state.
+std::vector<std::pair<int, int>> ThemedGroupParts;
+HRESULT DrawFakeGroupPart(HTHEME, HDC dc, int part, int state, const TRect* rect, const TRect*)
+{
+    ThemedGroupParts.push_back({part, state});
+    HBRUSH frame = CreateSolidBrush(state == 2 ? 0xE0C8B0 : 0xA0501E);
+    FrameRect(dc, rect, frame);
+    DeleteObject(frame);
+    return 0;
+}
+
+TEST_F(GroupBoxPaintTest, TheThemedFrameIsTheThemesGroupBoxPart)
+{
+    InstallFakeThemeDrawing(&DrawFakeGroupPart);
+
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 160, 80);
+    box->SetText("Районы"_cp);
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
+    ShowForm();
+    TBitmap shot;
+    shot.SetPixelFormat(pf32bit);
+    shot.SetSize(340, 90);
+    shot.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+    shot.GetCanvas()->FillRect({0, 0, 340, 90});
+    struct Case
+    {
+        bool Native;
+        TcxLookAndFeelKind Kind;
+        bool Enabled;
+        std::vector<std::pair<int, int>> Parts;
+    };
+    const Case cases[] = {{false, lfStandard, true, {}},
+                          {true, lfStandard, true, {{4, 1}}},
+                          {false, lfOffice11, false, {{4, 2}}}};
+    int x = 0;
+    for (const Case& c : cases) {
+        box->GetStyle()->GetLookAndFeel()->SetNativeStyle(c.Native);
+        box->GetStyle()->GetLookAndFeel()->SetKind(c.Kind);
+        box->SetEnabled(c.Enabled);
+        test_driver::PumpUntilIdle();
+        ThemedGroupParts.clear();
+        TBitmap one;
+        one.SetPixelFormat(pf32bit);
+        one.SetSize(160, 80);
+        box->PaintTo(one.GetCanvas()->GetHandle(), 0, 0);
+        EXPECT_EQ(ThemedGroupParts, c.Parts) << c.Native << " " << int(c.Kind) << " " << c.Enabled;
+        if (!c.Parts.empty()) {
+            shot.GetCanvas()->Draw(x, 5, &one);
+            x += 170;
+        }
+    }
+    SaveScreenshot(shot, "group_box_themed");
+    delete Form;
+    Form = nullptr;
+    FakeTheme::Remove();
 }
 
 } // namespace

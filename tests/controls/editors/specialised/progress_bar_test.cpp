@@ -1,6 +1,7 @@
 #include "controls/editors/specialised/progress_bar.h"
 
 #include "controls/editors/edit_kinds.h"
+#include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
@@ -8,11 +9,16 @@
 #include "platform/forms/bitmap.h"
 #include "platform/rtl/float_text.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/drawing.h"
+#include "platform/user/absent_libraries.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
+#include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -405,6 +411,95 @@ TEST_F(ProgressBarFormTest, SettingsRoundTripThroughFormDescriptionsWithOnlyWhat
     EXPECT_EQ(reread->GetProperties()->GetPeakValue(), 90);
     EXPECT_EQ(reread->GetProperties()->GetBarStyle(), cxbsGradientLEDs);
     EXPECT_EQ(reread->GetPosition(), 120);
+}
+
+TEST_F(ProgressBarFormTest, AColumnIsFilteredWithASpinEditorOverTheBarsRange)
+{
+    TcxProgressBarProperties bar(nullptr);
+    bar.SetMin(50);
+    bar.SetMax(150);
+    const TClass helper = GetFilterEditsController().FindHelper(ClassOf<TcxProgressBarProperties>());
+    ASSERT_EQ(helper, ClassOf<TcxFilterProgressBarHelper>());
+    std::unique_ptr<TcxCustomEdit> filter(GetFilterEdit(helper, &bar));
+    auto* spin = dynamic_cast<TcxSpinEdit*>(filter.get());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->GetActiveProperties()->GetMinValue(), 50);
+    EXPECT_EQ(spin->GetActiveProperties()->GetMaxValue(), 150);
+    EXPECT_EQ(spin->GetActiveProperties()->GetButtons()->Count(), 2);
+}
+
+// The theme's progress parts as a fake draws them: the bar light grey with a dark rim, a chunk green.
+std::vector<int> ThemedParts;
+HRESULT DrawFakeProgressPart(HTHEME, HDC dc, int part, int, const TRect* rect, const TRect*)
+{
+    ThemedParts.push_back(part);
+    const bool bar = part == 1 || part == 2;
+    HBRUSH fill = CreateSolidBrush(bar ? 0xE8E8E8 : 0x22B14C);
+    FillRect(dc, rect, fill);
+    DeleteObject(fill);
+    if (bar) {
+        HBRUSH rim = CreateSolidBrush(0x808080);
+        FrameRect(dc, rect, rim);
+        DeleteObject(rim);
+    }
+    return 0;
+}
+
+TEST_F(ProgressBarFormTest, ThemedBarsDrawTheThemesPartsWithoutAnOverloadZone)
+{
+    InstallFakeThemeDrawing(&DrawFakeProgressPart);
+
+    TcxProgressBar* bar = Build(10, 202, 22);
+    bar->GetStyle()->GetLookAndFeel()->SetNativeStyle(true);
+    bar->GetProperties()->SetShowText(false);
+    bar->GetProperties()->SetShowOverload(true);
+    bar->GetProperties()->SetOverloadValue(40);
+    bar->SetPosition(80);
+    test_driver::PumpUntilIdle();
+    const auto* info = static_cast<const TcxCustomProgressBarViewInfo*>(bar->GetEditViewInfo());
+    ASSERT_TRUE(info->Themed);
+    EXPECT_FALSE(info->Geometry.OverloadVisible) << "the theme has no overload colours";
+    // The theme's frame: 3 pixels at the start, 2 at the end.
+    EXPECT_EQ(info->ContentRect.Left - info->BarRect.Left, 3);
+    EXPECT_EQ(info->BarRect.Right - info->ContentRect.Right, 2);
+
+    struct Case
+    {
+        TcxProgressBarBarStyle Style;
+        TcxProgressBarOrientation Orientation;
+        bool SeveralChunks;
+    };
+    const Case cases[] = {{cxbsSolid, cxorHorizontal, false},
+                          {cxbsGradient, cxorHorizontal, false},
+                          {cxbsLEDs, cxorHorizontal, true},
+                          {cxbsGradientLEDs, cxorVertical, true}};
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(230, 4 * 30 + 100);
+    sheet.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+    sheet.GetCanvas()->FillRect({0, 0, sheet.GetWidth(), sheet.GetHeight()});
+    for (int i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        bar->GetProperties()->SetBarStyle(c.Style);
+        bar->GetProperties()->SetOrientation(c.Orientation);
+        if (c.Orientation == cxorVertical) {
+            bar->SetAutoSize(false);
+            bar->SetBounds(10, 10, 24, 90);
+        }
+        test_driver::PumpUntilIdle();
+        ThemedParts.clear();
+        bar->PaintTo(sheet.GetCanvas()->GetHandle(), 10, 10 + i * 30);
+        ASSERT_FALSE(ThemedParts.empty()) << int(c.Style);
+        EXPECT_EQ(ThemedParts.front(), c.Orientation == cxorVertical ? 2 : 1) << int(c.Style);
+        const int chunks = int(std::count(ThemedParts.begin(), ThemedParts.end(), c.Orientation == cxorVertical ? 4 : 3));
+        EXPECT_EQ(chunks > 1, c.SeveralChunks) << int(c.Style) << " chunks " << chunks;
+        EXPECT_GE(chunks, 1) << int(c.Style);
+    }
+    SaveScreenshot(sheet, "progress_bar_themed");
+
+    delete Form;
+    Form = nullptr;
+    FakeTheme::Remove();
 }
 
 } // namespace

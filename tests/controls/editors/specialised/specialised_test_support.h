@@ -5,6 +5,7 @@
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/look_and_feel.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
+#include "tests/controls/foundation/fake_theme.h"
 
 #include <memory>
 
@@ -38,4 +39,16 @@ void PaintInplace(TcxCanvas* canvas, TcxCustomEditProperties* properties, TcxCus
     viewData->Calculate(canvas, r, mouse, button, shift, &viewInfo, false);
     viewData->EditValueToDrawValue(canvas, value, &viewInfo);
     viewInfo.PaintOn(canvas);
+}
+
+// Installs the fake theme (every class opens) with a drawing of its parts; FakeTheme::Remove
+// takes it away again.
+inline void InstallFakeThemeDrawing(HRESULT (*draw)(HTHEME, HDC, int, int, const TRect*, const TRect*))
+{
+    FakeTheme::Reset(u"NormalColor");
+    ThemeTable table = FakeTheme::Table();
+    table.DrawThemeBackground = draw;
+    FinalizeVisualStyles();
+    InstallThemeTable(table);
+    InitializeVisualStyles();
 }

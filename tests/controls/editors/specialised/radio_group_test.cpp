@@ -1,0 +1,470 @@
+#include "controls/editors/specialised/radio_group.h"
+
+#include "controls/editors/edit_kinds.h"
+#include "controls/foundation/radio_images.h"
+#include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/control_messages.h"
+#include "platform/forms/form_test_driver.h"
+#include "platform/forms/std_edit.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
+#include "tests/controls/editors/specialised/specialised_test_support.h"
+#include "tests/controls/foundation/foundation_test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Show(const TRect& r)
+{
+    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom) + ")";
+}
+
+TEST(ButtonGroupLayout, ColumnsAndRowsOfTheTwoKinds)
+{
+    struct Case
+    {
+        int Columns, Count;
+        int Balanced, Plain;
+    };
+    const Case cases[] = {
+        {3, 4, 2, 3}, // a button group balances to 2 x 2; a radio group leaves its third column empty
+        {0, 3, 1, 1}, {1, 5, 1, 1}, {2, 5, 2, 2}, {5, 4, 4, 4}, {3, 0, 1, 1}, {4, 9, 3, 4}, {-2, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BalancedButtonGroupColumns(c.Columns, c.Count), c.Balanced) << c.Columns << " x " << c.Count;
+        EXPECT_EQ(PlainButtonGroupColumns(c.Columns, c.Count), c.Plain) << c.Columns << " x " << c.Count;
+    }
+    EXPECT_EQ(ButtonGroupRows(3, 4), 2);
+    EXPECT_EQ(ButtonGroupRows(2, 5), 3);
+    EXPECT_EQ(ButtonGroupRows(1, 0), 0);
+}
+
+TEST(ButtonGroupLayout, CellsFillColumnsTopToBottomAndShareTheRemainder)
+{
+    // 5 items in 2 columns: column 0 holds items 0-2, column 1 items 3-4. The area is 100 x 62: cells
+    // 47 wide (100 - 6 = 94 shared), 20 high, and the 2 pixels left over split 1 above.
+    const TcxButtonGroupMetrics metrics{6, -6, 0};
+    const TRect area{10, 20, 110, 82};
+    const char* expected[] = {"(16,21,63,41)", "(16,41,63,61)", "(16,61,63,81)", "(63,21,110,41)", "(63,41,110,61)"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Show(ButtonGroupCellRect(area, 5, 2, i, metrics)), expected[i]) << i;
+    // A gap between columns is taken from the width before it is shared.
+    EXPECT_EQ(Show(ButtonGroupCellRect({0, 0, 100, 10}, 2, 2, 1, {0, 0, 10})), "(55,0,100,10)");
+}
+
+TEST(RadioButtonRules, PaintStateFollowsCaptureAndPointer)
+{
+    struct Case
+    {
+        bool Enabled, Designing, Captured, Inside;
+        TShiftState Shift;
+        TcxButtonState Expected;
+    };
+    const Case cases[] = {
+        {false, false, true, true, {}, cxbsDisabled},   {true, true, false, true, {}, cxbsNormal},
+        {true, false, true, true, {ssLeft}, cxbsPressed}, {true, false, true, false, {ssLeft}, cxbsHot},
+        {true, false, false, true, {}, cxbsHot},        {true, false, false, true, {ssLeft}, cxbsNormal},
+        {true, false, false, true, {ssShift}, cxbsNormal}, {true, false, false, false, {}, cxbsNormal},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RadioButtonPaintState(c.Enabled, c.Designing, c.Captured, c.Inside, c.Shift), c.Expected)
+            << c.Enabled << c.Designing << c.Captured << c.Inside;
+}
+
+TEST(RadioButtonRules, CaptionMarginsByCase)
+{
+    struct Case
+    {
+        bool Child, Native, WordWrap;
+        TAlignment Alignment;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {true, false, false, taLeftJustify, "(5,0,1,0)"},   {true, false, true, taRightJustify, "(5,0,1,0)"},
+        {true, true, false, taRightJustify, "(3,0,0,0)"},   {false, false, false, taLeftJustify, "(2,-1,1,0)"},
+        {false, false, false, taRightJustify, "(5,-1,0,0)"}, {false, false, true, taLeftJustify, "(2,-1,6,0)"},
+        {false, false, true, taRightJustify, "(5,-1,2,0)"}, {false, true, false, taLeftJustify, "(0,-1,1,0)"},
+        {false, true, false, taRightJustify, "(3,-1,0,0)"}, {false, true, true, taLeftJustify, "(0,-1,3,0)"},
+        {false, true, true, taRightJustify, "(3,-1,0,0)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Show(RadioCaptionMargins(c.Child, c.Native, c.WordWrap, c.Alignment)), c.Expected)
+            << c.Child << c.Native << c.WordWrap << int(c.Alignment);
+}
+
+TEST(RadioGroupValues, ValueAndIndexBothWays)
+{
+    TcxRadioGroupProperties properties(nullptr);
+    auto add = [&](const AnsiString& caption, const Variant& value) {
+        auto* item = static_cast<TcxRadioGroupItem*>(properties.GetItems()->Add());
+        item->SetCaption(caption);
+        item->SetValue(value);
+    };
+    add("A", Null());
+    add("B", Null());
+    add("10", Integer(10));
+    add("10", Null()); // never reached: the item before stands for 10 by its value
+    properties.SetDefaultCaption("нет"_cp);
+    properties.SetDefaultValue(Integer(-1));
+    struct Case
+    {
+        Variant Value;
+        int Index;
+        AnsiString Display;
+    };
+    const Case cases[] = {
+        {Variant(AnsiString("B")), 1, "B"},   {Variant(AnsiString("b")), -1, "нет"_cp},
+        {Variant(Integer(10)), 2, "10"},      {Variant(AnsiString("A")), 0, "A"},
+        {Null(), -1, "нет"_cp},               {Variant(Integer(11)), -1, "нет"_cp},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(properties.GetRadioGroupItemIndex(c.Value), c.Index) << VarToStr(c.Value);
+        EXPECT_EQ(Variant(properties.GetDisplayText(c.Value)).AsString(), c.Display) << VarToStr(c.Value);
+    }
+    EXPECT_EQ(VarToStr(properties.GetEditValueOfIndex(1)), "B") << "a value-less item stands for its caption";
+    EXPECT_EQ(properties.GetEditValueOfIndex(2).AsInteger(), 10);
+    EXPECT_EQ(properties.GetEditValueOfIndex(-1).AsInteger(), -1) << "nothing chosen is the default value";
+    EXPECT_TRUE(properties.CompareDisplayValues(Variant(AnsiString("10")), Variant(Integer(10))));
+    EXPECT_FALSE(properties.CompareDisplayValues(Variant(AnsiString("A")), Variant(AnsiString("B"))));
+}
+
+class RadioGroupFormTest : public SpecialisedFormTest
+{
+protected:
+    TcxRadioGroup* Build(int count = 3, int columns = 1, const AnsiString& caption = "&Тип"_cp)
+    {
+        auto* group = new TcxRadioGroup(Form);
+        group->SetParent(Form);
+        group->SetBounds(10, 10, 200, 110);
+        group->SetText(caption);
+        const AnsiString captions[] = {"Улица"_cp, "Проспект"_cp, "Переулок"_cp, "Площадь"_cp, "Шоссе"_cp};
+        for (int i = 0; i < count; ++i)
+            AddItem(group, captions[i % 5]);
+        group->GetProperties()->SetColumns(columns);
+        group->OnClick = [this](TObject*) { Log.push_back("Click"); };
+        group->GetProperties()->OnChange = [this](TObject*) { Log.push_back("Change"); };
+        ShowForm();
+        test_driver::PumpUntilIdle();
+        return group;
+    }
+    static void AddItem(TcxRadioGroup* group, const AnsiString& caption)
+    {
+        static_cast<TcxRadioGroupItem*>(group->GetProperties()->GetItems()->Add())->SetCaption(caption);
+    }
+    std::string TakeLog()
+    {
+        std::string s;
+        for (const std::string& e : Log)
+            s += (s.empty() ? "" : " ") + e;
+        Log.clear();
+        return s;
+    }
+    std::vector<std::string> Log;
+};
+
+TEST_F(RadioGroupFormTest, ItemIndexIsClampedAndReportedOnce)
+{
+    TcxRadioGroup* group = Build();
+    TakeLog();
+    struct Case
+    {
+        int Set, Expected;
+    };
+    for (const Case& c : {Case{7, 2}, Case{-5, -1}, Case{1, 1}, Case{1, 1}}) {
+        const int before = group->GetItemIndex();
+        group->SetModifiedAfterEnter(false);
+        group->SetItemIndex(c.Set);
+        EXPECT_EQ(group->GetItemIndex(), c.Expected) << c.Set;
+        const bool changed = before != c.Expected;
+        // The group checks its button without the button reporting back: one click, one change.
+        EXPECT_EQ(TakeLog(), changed ? "Click Change" : "") << c.Set;
+        EXPECT_EQ(group->GetModifiedAfterEnter(), changed) << c.Set;
+    }
+    EXPECT_EQ(VarToStr(group->GetEditValue()), "Проспект"_cp);
+    EXPECT_TRUE(group->GetRadioButton(1)->GetChecked());
+    group->LockClick(true);
+    group->SetItemIndex(0);
+    group->LockClick(false);
+    EXPECT_EQ(TakeLog(), "Change") << "locked clicks";
+    group->SetEditValue(Variant(AnsiString("nothing of the sort")));
+    EXPECT_EQ(group->GetItemIndex(), -1);
+}
+
+TEST_F(RadioGroupFormTest, DeletingAnItemFreesOnlyItsButton)
+{
+    TcxRadioGroup* group = Build(3);
+    ASSERT_EQ(group->ButtonCount(), 3);
+    TWinControl* first = group->GetButton(0);
+    TWinControl* third = group->GetButton(2);
+    group->GetProperties()->GetItems()->Delete(1);
+    ASSERT_EQ(group->ButtonCount(), 2);
+    EXPECT_EQ(group->GetButton(0), first);
+    EXPECT_EQ(group->GetButton(1), third);
+    EXPECT_EQ(group->GetButton(1)->GetText(), "Переулок"_cp);
+    group->GetProperties()->GetItems()->Add();
+    ASSERT_EQ(group->ButtonCount(), 3);
+    EXPECT_EQ(group->GetButton(1), third);
+    group->GetProperties()->GetItem(0)->SetEnabled(false);
+    EXPECT_FALSE(group->GetButton(0)->GetEnabled());
+}
+
+TEST_F(RadioGroupFormTest, FourItemsInThreeColumnsLeaveTheThirdEmpty)
+{
+    TcxRadioGroup* group = Build(4, 3);
+    std::vector<int> lefts;
+    for (int i = 0; i < 4; ++i)
+        lefts.push_back(group->GetButton(i)->GetLeft());
+    EXPECT_EQ(lefts[0], lefts[1]);
+    EXPECT_EQ(lefts[2], lefts[3]);
+    EXPECT_LT(lefts[0], lefts[2]);
+    // The columns are a third of the width each: the second ends well before the right edge.
+    EXPECT_LT(group->GetButton(2)->GetLeft() + group->GetButton(2)->GetWidth(), group->GetWidth() * 3 / 4);
+}
+
+TEST_F(RadioGroupFormTest, ArrowsTabSpaceAndClicksChooseItems)
+{
+    TcxRadioGroup* group = Build(5, 2);
+    auto* before = new TEdit(Form);
+    before->SetParent(Form);
+    before->SetBounds(220, 10, 80, 21);
+    before->SetTabOrder(0);
+    auto* after = new TEdit(Form);
+    after->SetParent(Form);
+    after->SetBounds(220, 40, 80, 21);
+    test_driver::PumpUntilIdle();
+
+    // Nothing chosen: Tab passes the group by.
+    before->SetFocus();
+    test_driver::PumpUntilIdle();
+    form_test_driver::PressKey(VK_TAB);
+    EXPECT_TRUE(after->Focused());
+    EXPECT_EQ(group->GetItemIndex(), -1);
+
+    // A click chooses; the arrows move inside the columns and choose what they reach.
+    form_test_driver::Click(group->GetButton(1));
+    EXPECT_EQ(group->GetItemIndex(), 1);
+    EXPECT_TRUE(group->GetButton(1)->Focused());
+    EXPECT_EQ(TakeLog(), "Click Change");
+    struct Step
+    {
+        WORD Key;
+        int Expected;
+    };
+    // Column 0 holds 0-2, column 1 holds 3-4 (shorter): Down from 4 stays, Right from 2 stays.
+    const Step steps[] = {{VK_DOWN, 2}, {VK_DOWN, 2}, {VK_RIGHT, 2}, {VK_UP, 1}, {VK_RIGHT, 4},
+                          {VK_DOWN, 4}, {VK_UP, 3},   {VK_LEFT, 0},  {VK_LEFT, 0}};
+    for (const Step& s : steps) {
+        form_test_driver::PressKey(s.Key);
+        EXPECT_EQ(group->GetItemIndex(), s.Expected) << "key " << s.Key;
+        EXPECT_TRUE(group->GetButton(s.Expected)->Focused()) << "key " << s.Key;
+    }
+    // Now chosen: Tab reaches the chosen button.
+    before->SetFocus();
+    test_driver::PumpUntilIdle();
+    form_test_driver::PressKey(VK_TAB);
+    EXPECT_TRUE(group->GetButton(0)->Focused());
+
+    // Read-only: neither a click nor the space key changes the choice.
+    group->GetProperties()->SetReadOnly(true);
+    TakeLog();
+    test_driver::AdvanceClock(600);
+    form_test_driver::Click(group->GetButton(3));
+    form_test_driver::PressKey(VK_SPACE);
+    EXPECT_EQ(group->GetItemIndex(), 0);
+    EXPECT_TRUE(group->GetRadioButton(0)->GetChecked());
+    EXPECT_EQ(TakeLog(), "");
+}
+
+TEST_F(RadioGroupFormTest, TheCaptionAcceleratorChoosesTheFirstItem)
+{
+    TcxRadioGroup* group = Build(3, 1, "&Тип"_cp);
+    auto* other = new TEdit(Form);
+    other->SetParent(Form);
+    other->SetBounds(220, 10, 80, 21);
+    other->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(SendMessage(group->GetHandle(), CM_DIALOGCHAR, WPARAM(static_cast<unsigned char>("т"_cp[0])), 0), 1);
+    EXPECT_TRUE(group->GetButton(0)->Focused());
+    EXPECT_EQ(group->GetItemIndex(), 0);
+}
+
+TEST_F(RadioGroupFormTest, AStandaloneRadioButtonIsCheckedByTheFocusOnce)
+{
+    auto* edit = new TEdit(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(10, 10, 80, 21);
+    auto* button = new TcxRadioButton(Form);
+    button->SetParent(Form);
+    button->SetBounds(10, 40, 120, 17);
+    button->SetText("Только открытые"_cp);
+    button->SetTabStop(true);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    ShowForm();
+    edit->SetFocus();
+    test_driver::PumpUntilIdle();
+    form_test_driver::PressKey(VK_TAB);
+    EXPECT_TRUE(button->Focused());
+    EXPECT_TRUE(button->GetChecked());
+    EXPECT_EQ(clicks, 1);
+}
+
+class TRadioGroupRoot : public TForm
+{
+    DECLARE_CLASS(TRadioGroupRoot, TForm)
+
+public:
+    using TForm::TForm;
+};
+
+} // namespace
+
+template <> void ClassDescription<TRadioGroupRoot>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TRadioGroupRoot)
+
+namespace {
+
+TEST_F(RadioGroupFormTest, SettingsRoundTripAndTheIndexIsClampedWhenLoadingEnds)
+{
+    RegisterClasses({ClassOf<TcxRadioGroup>()});
+    TRadioGroupRoot root(nullptr);
+    ReadComponentText(&root, "object Root: TRadioGroupRoot\n"
+                             "  object Kind: TcxRadioGroup\n"
+                             "    Caption = 'Kind'\n"
+                             "    ItemIndex = 7\n"
+                             "    Properties.Columns = 2\n"
+                             "    Properties.DefaultValue = 0\n"
+                             "    Properties.Items = <\n"
+                             "      item\n"
+                             "        Caption = 'One'\n"
+                             "        Value = 1\n"
+                             "      end\n"
+                             "      item\n"
+                             "        Caption = 'Two'\n"
+                             "        Tag = 5\n"
+                             "      end\n"
+                             "      item\n"
+                             "        Caption = 'Three'\n"
+                             "        Enabled = False\n"
+                             "      end>\n"
+                             "  end\n"
+                             "end\n");
+    auto* group = dynamic_cast<TcxRadioGroup*>(root.FindComponent("Kind"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetProperties()->GetItems()->Count(), 3);
+    EXPECT_EQ(group->ButtonCount(), 3);
+    EXPECT_EQ(group->GetItemIndex(), 2) << "7 kept while loading, clamped when applied";
+    EXPECT_EQ(VarToStr(group->GetEditValue()), "Three");
+
+    const AnsiString text = WriteComponentText(&root);
+    EXPECT_NE(text.find("Columns = 2"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("Value = 1"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("Tag = 5"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("Enabled = False"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("DefaultValue = 0"), AnsiString::npos) << text;
+    EXPECT_EQ(text.find("DefaultCaption"), AnsiString::npos) << text;
+    EXPECT_EQ(text.find("WordWrap"), AnsiString::npos) << text;
+
+    TRadioGroupRoot again(nullptr);
+    ReadComponentText(&again, text);
+    auto* reread = dynamic_cast<TcxRadioGroup*>(again.FindComponent("Kind"));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->GetItemIndex(), 2);
+    EXPECT_EQ(reread->GetProperties()->GetItem(0)->GetValue().AsInteger(), 1);
+    EXPECT_FALSE(reread->GetButton(2)->GetEnabled());
+}
+
+using RadioGroupPaintTest = RadioGroupFormTest;
+
+TEST_F(RadioGroupPaintTest, ContactSheetOfColumnsStatesAndInplacePainting)
+{
+    TcxRadioGroup* columns = Build(5, 2, "Тип улицы"_cp);
+    columns->SetItemIndex(3);
+    auto* disabled = new TcxRadioGroup(Form);
+    disabled->SetParent(Form);
+    disabled->SetBounds(220, 10, 160, 110);
+    disabled->SetText("Недоступно"_cp);
+    for (const AnsiString& caption : {"Да"_cp, "Нет"_cp})
+        AddItem(disabled, caption);
+    disabled->SetItemIndex(1);
+    disabled->SetEnabled(false);
+    auto* focused = new TcxRadioGroup(Form);
+    focused->SetParent(Form);
+    focused->SetBounds(10, 130, 250, 80);
+    focused->SetText("Фокус"_cp);
+    focused->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsUltraFlat));
+    for (const AnsiString& caption : {"Слева"_cp, "Справа"_cp, "По центру"_cp})
+        AddItem(focused, caption);
+    focused->GetProperties()->SetColumns(3);
+    Form->SetBounds(0, 0, 420, 330);
+    test_driver::PumpUntilIdle();
+    focused->SetItemIndex(1);
+    focused->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(focused->GetButton(1)->Focused());
+
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(400, 320);
+    sheet.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+    sheet.GetCanvas()->FillRect({0, 0, 400, 320});
+    for (TcxRadioGroup* g : {columns, disabled, focused})
+        g->PaintTo(sheet.GetCanvas()->GetHandle(), g->GetLeft(), g->GetTop());
+
+    // The same items painted in place by a host without child windows.
+    TcxCanvas canvas(sheet.GetCanvas());
+    TcxCustomRadioGroupViewInfo info;
+    const TRect cell{10, 230, 390, 300};
+    PaintInplace(&canvas, columns->GetProperties(), static_cast<TcxCustomEditStyle*>(columns->GetStyle()), cell,
+                 Variant("Площадь"_cp), info);
+    ASSERT_EQ(info.GroupButtons.size(), 5u);
+    EXPECT_EQ(info.ItemIndex, 3);
+    SaveScreenshot(sheet, "radio_groups");
+
+    // The checked button of the in-place copy has its dot: the image differs from an unchecked one.
+    TBitmap single;
+    single.SetPixelFormat(pf32bit);
+    single.SetSize(20, 20);
+    TcxCanvas singleCanvas(single.GetCanvas());
+    single.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+    single.GetCanvas()->FillRect({0, 0, 20, 20});
+    DrawRadioButtonImage(&singleCanvas, 0, 0, clDefault, info.ButtonKind, cxbsNormal, true, false, false);
+    const TSize image = RadioButtonImageSize();
+    const TPoint centre{image.cx / 2, image.cy / 2};
+    const TcxButtonGroupButtonInfo& chosen = info.GroupButtons[3];
+    const int top = chosen.Bounds.Top + (chosen.Bounds.Bottom - chosen.Bounds.Top - image.cy) / 2;
+    EXPECT_EQ(sheet.GetCanvas()->GetPixels(chosen.Bounds.Left + centre.X, top + centre.Y),
+              single.GetCanvas()->GetPixels(centre.X, centre.Y));
+}
+
+TEST_F(RadioGroupFormTest, AColumnIsFilteredWithAComboOfTheCaptions)
+{
+    TcxRadioGroup* group = Build(3);
+    group->GetProperties()->SetDefaultCaption("любой"_cp);
+    const TClass helper = GetFilterEditsController().FindHelper(ClassOf<TcxRadioGroupProperties>());
+    ASSERT_EQ(helper, ClassOf<TcxFilterRadioGroupHelper>());
+    std::unique_ptr<TcxCustomEdit> filter(GetFilterEdit(helper, group->GetProperties()));
+    auto* combo = dynamic_cast<TcxCustomComboBoxProperties*>(filter->GetActiveProperties());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetItems()->Count(), 3);
+    EXPECT_EQ(combo->GetItems()->Strings(2), "Переулок"_cp);
+    EXPECT_EQ(combo->GetDropDownListStyle(), lsFixedList);
+    // Setting a value picks its caption; reading it back gives the value and the caption.
+    ClassInstanceAs<TcxFilterRadioGroupHelper>(helper)->SetFilterValue(filter.get(), group->GetProperties(),
+                                                                         Variant("Проспект"_cp));
+    AnsiString text;
+    Variant value;
+    ClassInstanceAs<TcxFilterRadioGroupHelper>(helper)->GetFilterValue(filter.get(), group->GetProperties(), text,
+                                                                         value);
+    EXPECT_EQ(text, "Проспект"_cp);
+    EXPECT_EQ(VarToStr(value), "Проспект"_cp);
+}
+
+} // namespace
