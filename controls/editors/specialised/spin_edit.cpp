@@ -376,7 +376,9 @@ void TcxCustomSpinEdit::StopSpin()
 void TcxCustomSpinEdit::DoButtonDown(Integer index)
 {
     TcxCustomMaskEdit::DoButtonDown(index);
-    if (FPressedSpinButton != 0 || index < 0)
+    // Back on the held button the paused repeat goes on at its own pace: no extra step, no
+    // new first delay.
+    if (FPressedSpinButton != 0 || index < 0 || FTimer != nullptr)
         return;
     DoSpin(TcxSpinKind(index));
     StartSpinTimer();
