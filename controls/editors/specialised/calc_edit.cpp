@@ -3,6 +3,7 @@
 
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_popup_window.h"
+#include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/text_edit_routines.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
@@ -429,7 +430,7 @@ TClass TcxFilterCalcEditHelper::GetFilterEditClass() const
 void TcxFilterCalcEditHelper::InitializeProperties(TcxCustomEditProperties* properties,
                                                    TcxCustomEditProperties* sourceProperties, bool keepButtons) const
 {
-    TcxFilterMaskEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
+    TcxFilterDropDownEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
     if (auto* calc = dynamic_cast<TcxCustomCalcEditProperties*>(properties))
         calc->SetQuickClose(true);
 }
@@ -437,13 +438,7 @@ void TcxFilterCalcEditHelper::InitializeProperties(TcxCustomEditProperties* prop
 TcxFilterOperators TcxFilterCalcEditHelper::GetSupportedFilterOperators(TcxCustomEditProperties*,
                                                                         const TcxValueType*, bool extendedSet) const
 {
-    TcxFilterOperators operators;
-    for (int bit : {1, 2, 3, 4, 5, 6, 9, 10})
-        operators.Include(TcxFilterOperatorNumber(bit));
-    if (extendedSet)
-        for (int bit : {11, 12, 13, 14})
-            operators.Include(TcxFilterOperatorNumber(bit));
-    return operators;
+    return NumericFilterOperators(extendedSet);
 }
 
 void InitializeCalcEditUnit()

@@ -34,6 +34,7 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositorySpinItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMRUItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryTimeItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -46,4 +47,5 @@ void InitializeRepositoryItemsUnit()
                      ClassOf<TcxEditRepositoryImageComboBoxItem>(), ClassOf<TcxEditRepositoryCheckBoxItem>(),
                      ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>()});
     RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
+    RegisterClasses({ClassOf<TcxEditRepositoryTimeItem>()});
 }

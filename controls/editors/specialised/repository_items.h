@@ -13,6 +13,7 @@
 #include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/spin_edit_properties.h"
+#include "controls/editors/specialised/time_edit_properties.h"
 #include "controls/editors/text_edit_properties.h"
 
 // A repository item that keeps settings of one kind: its Properties are of that class. Reading
@@ -49,6 +50,7 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositorySpinItem, TcxSpinEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem, TcxCurrencyEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryTimeItem, TcxTimeEditProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

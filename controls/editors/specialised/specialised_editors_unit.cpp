@@ -10,6 +10,7 @@
 #include "controls/editors/specialised/repository_items.h"
 #include "controls/editors/specialised/rich_edit.h"
 #include "controls/editors/specialised/spin_edit.h"
+#include "controls/editors/specialised/time_edit.h"
 
 void InitializeSpecialisedEditors()
 {
@@ -17,6 +18,7 @@ void InitializeSpecialisedEditors()
     InitializeRichEditUnit();
     InitializeColorComboBoxUnit();
     InitializeSpinEditUnit();
+    InitializeTimeEditUnit();
     InitializeCurrencyEditUnit();
     InitializeHyperLinkEditUnit();
     InitializeProgressBarUnit();
@@ -32,6 +34,7 @@ void FinalizeSpecialisedEditors()
     FinalizeProgressBarUnit();
     FinalizeHyperLinkEditUnit();
     FinalizeCurrencyEditUnit();
+    FinalizeTimeEditUnit();
     FinalizeSpinEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeRichEditUnit();

@@ -24,12 +24,13 @@ constexpr std::string_view kSpinEditKindText = "SpinEdit|Represents a spin edito
 constexpr Cardinal kFirstRepeat = 400;
 constexpr Cardinal kNextRepeats = 100;
 
+} // namespace
+
 TcxCustomEditKind SpinEditKind(TClass propertiesClass)
 {
     return {propertiesClass, ClassOf<TcxCustomInnerTextEdit>(), nullptr, nullptr, nullptr,
             &CreateContainerViewInfoOf<TcxSpinEditViewInfo>};
 }
-} // namespace
 
 // --- Layout ---------------------------------------------------------------------------------
 // The buttons are placed together, on the final call, since their sizes depend on each other; r
@@ -310,7 +311,7 @@ void TcxCustomSpinEdit::DoSpin(TcxSpinKind kind)
     LockChangeEvents(true);
     try {
         Variant value;
-        if (DoEditing() && GetActiveSpinProperties()->GetSpinnedValue(kind, GetValue(), value)) {
+        if (DoEditing() && GetActiveSpinProperties()->GetSpinnedValue(kind, GetValue(), value, GetSpinIncrement(kind))) {
             const AnsiString oldText = GetText();
             const int selStart = GetSelStart(), selLength = GetSelLength();
             const AnsiString text = ValueToDisplayText(value);
@@ -332,6 +333,11 @@ void TcxCustomSpinEdit::DoSpin(TcxSpinKind kind)
         throw;
     }
     LockChangeEvents(false);
+}
+
+double TcxCustomSpinEdit::GetSpinIncrement(TcxSpinKind kind)
+{
+    return GetActiveSpinProperties()->GetSpinIncrement(kind);
 }
 
 void TcxCustomSpinEdit::SetPressedSpinButton(int code)
@@ -497,13 +503,48 @@ void ClassDescription<TcxSpinEdit>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TcxSpinEdit)
 
+template <> void ClassDescription<TcxFilterSpinEditHelper>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxFilterSpinEditHelper)
+
+TcxFilterOperators NumericFilterOperators(bool extendedSet)
+{
+    TcxFilterOperators operators;
+    for (int bit : {1, 2, 3, 4, 5, 6, 9, 10})
+        operators.Include(TcxFilterOperatorNumber(bit));
+    if (extendedSet)
+        for (int bit : {11, 12, 13, 14})
+            operators.Include(TcxFilterOperatorNumber(bit));
+    return operators;
+}
+
+TClass TcxFilterSpinEditHelper::GetFilterEditClass() const
+{
+    return ClassOf<TcxSpinEdit>();
+}
+
+void TcxFilterSpinEditHelper::InitializeProperties(TcxCustomEditProperties* properties,
+                                                   TcxCustomEditProperties* sourceProperties, bool keepButtons) const
+{
+    TcxFilterMaskEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
+    if (auto* spin = dynamic_cast<TcxCustomSpinEditProperties*>(properties))
+        spin->SetCanEdit(true);
+}
+
+TcxFilterOperators TcxFilterSpinEditHelper::GetSupportedFilterOperators(TcxCustomEditProperties*,
+                                                                        const TcxValueType*, bool extendedSet) const
+{
+    return NumericFilterOperators(extendedSet);
+}
+
 void InitializeSpinEditUnit()
 {
     GetEditorKindRegistry().Register(ClassOf<TcxSpinEditProperties>(), AnsiString(kSpinEditKindText));
+    GetFilterEditsController().AddPair(ClassOf<TcxSpinEditProperties>(), ClassOf<TcxFilterSpinEditHelper>());
     RegisterClasses({ClassOf<TcxSpinEdit>()});
 }
 
 void FinalizeSpinEditUnit()
 {
+    GetFilterEditsController().RemovePair(ClassOf<TcxSpinEditProperties>(), ClassOf<TcxFilterSpinEditHelper>());
     GetEditorKindRegistry().Unregister(ClassOf<TcxSpinEditProperties>());
 }

@@ -38,6 +38,9 @@ public:
     int ArrowSize = 0;
 };
 
+// The edit kind of a spin editor with settings of propertiesClass.
+TcxCustomEditKind SpinEditKind(TClass propertiesClass);
+
 // Where each arrow of a spin button points.
 TcxArrowDirection SpinButtonArrowDirection(TcxSpinEditButtonsPosition position, int index);
 
@@ -53,8 +56,8 @@ public:
     TcxCustomSpinEditProperties* GetActiveSpinProperties();
 
     // Never Null: what cannot be read as a number is 0 clamped into the bounds.
-    Variant GetValue();
-    void SetValue(const Variant& value);
+    virtual Variant GetValue();
+    virtual void SetValue(const Variant& value);
     // Steps the value as the spin button of kind does; a user edit under locked change events.
     virtual void DoSpin(TcxSpinKind kind);
     int GetPressedSpinButton() const { return FPressedSpinButton; }
@@ -83,7 +86,9 @@ protected:
 
     // The value of a text; falls back to the last valid value when it is no number.
     bool TextToValue(const AnsiString& text, Variant& value, bool raise, TCaption* errorText = nullptr);
-    AnsiString ValueToDisplayText(const Variant& value);
+    virtual AnsiString ValueToDisplayText(const Variant& value);
+    // The step of a spin kind; the time editor steps by the part under the caret.
+    virtual double GetSpinIncrement(TcxSpinKind kind);
 
 private:
     void SetPressedSpinButton(int code);
@@ -109,6 +114,24 @@ public:
     void SetProperties(TcxSpinEditProperties* value);
 };
 
-// Registers the spin editor kind; the end removes it again.
+// A spin column is filtered with a spin editor that keeps its buttons and can always be typed in.
+class TcxFilterSpinEditHelper : public TcxFilterMaskEditHelper
+{
+    DECLARE_CLASS(TcxFilterSpinEditHelper, TcxFilterMaskEditHelper)
+
+public:
+    bool KeepsEditButtons() const override { return true; }
+    TClass GetFilterEditClass() const override;
+    void InitializeProperties(TcxCustomEditProperties* properties, TcxCustomEditProperties* sourceProperties,
+                              bool keepButtons) const override;
+    TcxFilterOperators GetSupportedFilterOperators(TcxCustomEditProperties* properties, const TcxValueType* valueType,
+                                                   bool extendedSet) const override;
+};
+
+// The filter operators of the numeric editors: comparisons and the empty tests (1-6, 9 and 10),
+// the list operators (11-14) only when the extended set is asked for.
+TcxFilterOperators NumericFilterOperators(bool extendedSet);
+
+// Registers the spin editor kind and its filter helper; the end removes them again.
 void InitializeSpinEditUnit();
 void FinalizeSpinEditUnit();

@@ -81,6 +81,18 @@ TEST_F(SpinEditTest, AHeldButtonStepsAtOnceAfter400AndEvery100AndPausesOffIt)
     EXPECT_EQ(spin->GetValue().AsDouble(), 6);
 }
 
+TEST_F(SpinEditTest, SettingsChangedAfterCreationReachTheEditor)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    ShowForm();
+    ASSERT_EQ(spin->GetEditViewInfo()->ButtonCount(), 2);
+    spin->GetProperties()->GetSpinButtons()->SetShowFastButtons(true);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetEditViewInfo()->ButtonCount(), 4);
+    spin->GetProperties()->SetEditMask("000;1;0");
+    EXPECT_EQ(spin->GetMode()->EditMask(), "000;1;0");
+}
+
 TEST_F(SpinEditTest, KeysSpinAndTheCharacterFilterFollowsTheSettings)
 {
     TcxSpinEdit* spin = MakeSpin(10, 10);
