@@ -35,6 +35,7 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryMRUItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryTimeItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryDateItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -47,5 +48,5 @@ void InitializeRepositoryItemsUnit()
                      ClassOf<TcxEditRepositoryImageComboBoxItem>(), ClassOf<TcxEditRepositoryCheckBoxItem>(),
                      ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>()});
     RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
-    RegisterClasses({ClassOf<TcxEditRepositoryTimeItem>()});
+    RegisterClasses({ClassOf<TcxEditRepositoryTimeItem>(), ClassOf<TcxEditRepositoryDateItem>()});
 }

@@ -10,6 +10,7 @@
 #include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box_properties.h"
 #include "controls/editors/specialised/currency_edit_properties.h"
+#include "controls/editors/specialised/date_edit.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/spin_edit_properties.h"
@@ -51,6 +52,7 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryCurrencyItem, TcxCurrencyEditPropert
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryTimeItem, TcxTimeEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryDateItem, TcxDateEditProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

@@ -4,6 +4,7 @@
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/currency_edit.h"
+#include "controls/editors/specialised/date_edit.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/progress_bar.h"
@@ -19,6 +20,7 @@ void InitializeSpecialisedEditors()
     InitializeColorComboBoxUnit();
     InitializeSpinEditUnit();
     InitializeTimeEditUnit();
+    InitializeDateEditUnit();
     InitializeCurrencyEditUnit();
     InitializeHyperLinkEditUnit();
     InitializeProgressBarUnit();
@@ -34,6 +36,7 @@ void FinalizeSpecialisedEditors()
     FinalizeProgressBarUnit();
     FinalizeHyperLinkEditUnit();
     FinalizeCurrencyEditUnit();
+    FinalizeDateEditUnit();
     FinalizeTimeEditUnit();
     FinalizeSpinEditUnit();
     FinalizeColorComboBoxUnit();
