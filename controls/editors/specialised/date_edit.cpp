@@ -5,6 +5,7 @@
 #include "controls/editors/format_controller.h"
 #include "controls/editors/smart_date.h"
 #include "controls/editors/specialised/date_edit_strings.h"
+#include "controls/editors/specialised/push_button.h"
 #include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/specialised/time_edit.h"
 #include "platform/classes/class_registry.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/string_routines.h"
 #include "platform/rtl/variant.h"
+#include "platform/user/virtual_keys.h"
 
 #include <cmath>
 
@@ -87,6 +89,11 @@ TcxDateEditPropertiesValues* TcxCustomDateEditProperties::GetDateAssignedValues(
 TClass TcxCustomDateEditProperties::GetEditControlClass() const
 {
     return ClassOf<TcxDateEdit>();
+}
+
+TClass TcxCustomDateEditProperties::GetPopupWindowClass() const
+{
+    return ClassOf<TcxDateEditPopupWindow>();
 }
 
 void TcxCustomDateEditProperties::Assign(TPersistent* source)
@@ -402,6 +409,41 @@ IMPLEMENT_CLASS(TcxCustomDateEditProperties)
 
 template <> void ClassDescription<TcxDateEditProperties>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TcxDateEditProperties)
+
+// --- The drop-down window -------------------------------------------------------------------
+
+void TcxDateEditPopupWindow::KeyDown(Word& key, TShiftState shift)
+{
+    auto* edit = dynamic_cast<TcxCustomDateEdit*>(GetOwnerControl());
+    TcxPopupCalendar* calendar = edit != nullptr ? edit->GetCalendar() : nullptr;
+    // The calendar's child that holds the focus (the time editor's inner edit stands for it).
+    TWinControl* active = GetActiveControl();
+    while (calendar != nullptr && active != nullptr && active->GetParent() != calendar)
+        active = active->GetParent();
+    // The calendar itself handles its keys; its child controls hand these on to it.
+    if (calendar != nullptr && active != nullptr) {
+        const TShiftState modifiers = shift * TShiftState{ssShift, ssCtrl, ssAlt};
+        Integer reason = -1;
+        if (key == VK_ESCAPE) {
+            TcxTimeEdit* time = calendar->GetTimeEdit();
+            if (dynamic_cast<TcxButton*>(active) != nullptr || (active == time && !time->IsModifiedAfterEnter()))
+                reason = 3;
+        } else if ((key == VK_UP || key == VK_DOWN) && modifiers == TShiftState{ssAlt}) {
+            reason = 2;
+        } else if (key == VK_F4 && !shift.Contains(ssAlt)) {
+            reason = 2;
+        }
+        if (reason >= 0) {
+            calendar->HidePopups(reason);
+            key = 0;
+            return;
+        }
+    }
+    TcxPopupEditPopupWindow::KeyDown(key, shift);
+}
+
+template <> void ClassDescription<TcxDateEditPopupWindow>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxDateEditPopupWindow)
 
 // --- The control ----------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "controls/editors/popup_edit.h"
 #include "controls/editors/popup_edit_properties.h"
+#include "controls/editors/popup_edit_window.h"
 #include "controls/editors/specialised/calendar.h"
 
 // The date editor: a popup edit whose text is a date (optionally with a time) and whose
@@ -59,6 +60,7 @@ public:
         return {dfoDataDisplayFormat, dfoNotForCurrency};
     }
     TClass GetEditControlClass() const override;
+    TClass GetPopupWindowClass() const override;
     void Changed() override;
     bool IsEditValueValid(const Variant& editValue, bool isInplace) override;
     // Null, an empty text or the null date show the empty text; a value that is no date raises
@@ -124,6 +126,19 @@ class TcxDateEditProperties : public TcxCustomDateEditProperties
 
 public:
     using TcxCustomDateEditProperties::TcxCustomDateEditProperties;
+};
+
+// The date editor's drop-down: the keys that close the calendar also close it from the
+// calendar's buttons and its time editor.
+class TcxDateEditPopupWindow : public TcxPopupEditPopupWindow
+{
+    DECLARE_CLASS(TcxDateEditPopupWindow, TcxPopupEditPopupWindow)
+
+public:
+    using TcxPopupEditPopupWindow::TcxPopupEditPopupWindow;
+
+protected:
+    void KeyDown(Word& key, TShiftState shift) override;
 };
 
 class TcxCustomDateEdit : public TcxCustomPopupEdit

@@ -2,6 +2,7 @@
 
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_popup_window.h"
+#include "controls/editors/specialised/time_edit.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
@@ -197,6 +198,31 @@ TEST_F(DateEditTest, TheDroppedCalendarTakesAClickedDayAndClosesByItsKeys)
     test_driver::PumpUntilIdle();
     EXPECT_FALSE(edit->GetDroppedDown());
     EXPECT_EQ(DateOf(edit->GetDate()), calendar->GetDateOfCell(2, 2));
+}
+
+TEST_F(DateEditTest, TheCalendarsTimeEditorClosesTheDropDownByTheCalendarsKeys)
+{
+    TcxDateEdit* edit = MakeFocusedEdit(ikStandard);
+    edit->GetProperties()->SetKind(ckDateTime);
+    edit->SetDate(EncodeDate(2004, 3, 5) + At(14, 25));
+    struct Case
+    {
+        WORD Key;
+        unsigned Modifiers;
+    };
+    for (const Case& c : {Case{VK_ESCAPE, 0}, Case{VK_F4, 0}, Case{VK_UP, test_driver::kAlt}}) {
+        test_driver::PressKey(VK_DOWN, test_driver::kAlt);
+        ASSERT_TRUE(edit->GetDroppedDown());
+        TcxTimeEdit* time = edit->GetCalendar()->GetTimeEdit();
+        EXPECT_NEAR(time->GetTime(), At(14, 25), 1e-9);
+        time->SetFocus();
+        test_driver::PumpUntilIdle();
+        ASSERT_TRUE(time->Focused() || time->GetInnerControl()->Focused()) << c.Key;
+        test_driver::PressKey(c.Key, c.Modifiers);
+        test_driver::PumpUntilIdle();
+        EXPECT_FALSE(edit->GetDroppedDown()) << c.Key;
+    }
+    EXPECT_NEAR(edit->GetDate(), EncodeDate(2004, 3, 5) + At(14, 25), 1e-9) << "none of them took a value";
 }
 
 TEST_F(DateEditTest, IdleAndDroppedPictures)
