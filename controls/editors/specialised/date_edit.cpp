@@ -11,6 +11,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/string_routines.h"
 #include "platform/rtl/variant.h"
@@ -223,7 +224,19 @@ AnsiString TcxCustomDateEditProperties::GetEmptyText(bool focused)
         return {};
     Variant display;
     TcxCustomMaskEditProperties::PrepareDisplayValue(Variant(AnsiString()), display, focused);
-    return VarToStr(display);
+    AnsiString text = VarToStr(display);
+    // The controller's own date-time mask shows the AM/PM designator already: it cannot be typed.
+    TcxFormatController* controller = GetFormatController();
+    if (FKind != ckDateTime || GetInputKind() != ikMask || GetEditMask() != controller->StandardDateTimeEditMask())
+        return text;
+    std::size_t width = 0;
+    for (const TcxDateTimeFormatItem& item : controller->DateTimeFormatInfo().Items)
+        if (item.Kind == dtikTimeSuffix)
+            width = std::size_t(GetFormatItemWidth(item, FormatSettings()));
+    const AnsiString dayOne = DateToText(1.0, focused);
+    if (width > 0 && text.size() >= width && dayOne.size() >= width)
+        text.replace(text.size() - width, width, dayOne.substr(dayOne.size() - width));
+    return text;
 }
 
 void TcxCustomDateEditProperties::TextToDate(const AnsiString& text, Variant& value)

@@ -2,12 +2,14 @@
 
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_popup_window.h"
+#include "controls/editors/format_controller.h"
 #include "controls/editors/specialised/time_edit.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
@@ -83,6 +85,28 @@ TEST(DateEditSettings, AZeroBoundIsNoBoundAndTwoApplyOnlyInOrder)
 
     Variant shown;
     EXPECT_THROW(p.PrepareDisplayValue(Variant(AnsiString("не дата")), shown, false), EConvertError);
+}
+
+TEST(DateEditSettings, TheEmptyDateTimeMaskShowsTheDesignator)
+{
+    TFormatSettings us = FormatSettings();
+    us.ShortDateFormat = "MM/dd/yyyy";
+    us.DateSeparator = '/';
+    us.LongTimeFormat = "hh:mm:ss AMPM";
+    us.TimeAMString = "AM";
+    us.TimePMString = "PM";
+    {
+        FormatSettingsScope scope(us);
+        GetFormatController()->Refresh();
+        TcxDateEditProperties p(nullptr);
+        p.SetKind(ckDateTime);
+        ASSERT_EQ(p.GetInputKind(), ikMask);
+        const AnsiString empty = p.GetEmptyText(true);
+        EXPECT_TRUE(empty.ends_with("AM")) << empty;
+        p.SetKind(ckDate);
+        EXPECT_FALSE(p.GetEmptyText(true).ends_with("AM"));
+    }
+    GetFormatController()->Refresh();
 }
 
 TEST_F(DateEditTest, AnEditedDateKeepsTheTimeOfThePreviousValueUnderSaveTime)
