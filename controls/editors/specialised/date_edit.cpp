@@ -568,6 +568,35 @@ void TcxCustomDateEdit::InternalCheckEditorValueBounds()
         SetDate(p->GetMaxValue());
 }
 
+bool TcxCustomDateEdit::CanTypeCharAt(char& c, int position)
+{
+    TcxCustomDateEditProperties* p = GetActiveDateProperties();
+    TcxFormatController* controller = GetFormatController();
+    if (p->GetKind() != ckDateTime || p->GetInputKind() != ikMask ||
+        p->GetEditMask() != controller->StandardDateTimeEditMask())
+        return TcxCustomPopupEdit::CanTypeCharAt(c, position);
+    const TcxDateTimeFormatInfo& format = controller->DateTimeFormatInfo();
+    TcxDateTimeFormatItemKind kind = dtikString;
+    int start = 0, length = 0, ampmKind = 0;
+    if (!GetDateTimeFormatItemAt(format, FormatSettings(), position, kind, start, length, ampmKind))
+        return true;
+    TcxTimePartInfo info;
+    switch (kind) {
+    case dtikHour: info.Part = tpHour; break;
+    case dtikMin: info.Part = tpMin; break;
+    case dtikSec: info.Part = tpSec; break;
+    case dtikTimeSuffix: info.Part = tpAMPM; break;
+    default: return true;
+    }
+    info.Start = start;
+    info.Length = length;
+    info.DesignatorKind = ampmKind;
+    for (const TcxDateTimeFormatItem& item : format.Items)
+        if (item.Kind == dtikHour)
+            info.Use24HourFormat = item.Text.starts_with("24");
+    return TypeTimeCharacter(*this, c, position, info);
+}
+
 bool TcxCustomDateEdit::IsMaskActive()
 {
     return InternalFocused() || IsValidating();

@@ -163,6 +163,8 @@ public:
     void Clear() override;
     void PrepareEditValue(const Variant& displayValue, Variant& editValue, bool focused) override;
     void DropDown() override;
+    // In the controller's own date-time mask the time parts follow the time editor's typing rules.
+    bool CanTypeCharAt(char& c, int position) override;
 
 protected:
     TcxCustomDateEdit(TComponent* owner, TClass propertiesClass);

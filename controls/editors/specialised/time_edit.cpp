@@ -199,23 +199,38 @@ void TcxCustomTimeEdit::DoSpin(TcxSpinKind kind)
     SelectText(start, length);
 }
 
-void TcxCustomTimeEdit::ReplaceText(int start, const AnsiString& part)
+namespace
 {
-    AnsiString text = GetText();
+// Writes part over the text from start, keeping the selection start.
+void ReplaceText(TcxCustomMaskEdit& edit, int start, const AnsiString& part)
+{
+    AnsiString text = edit.InnerText();
     if (text.size() < std::size_t(start) + part.size())
         text.resize(std::size_t(start) + part.size(), '0');
     text.replace(std::size_t(start), part.size(), part);
-    const int selStart = GetSelStart();
-    SetInnerEditDisplayValue(text);
-    SetSelStart(selStart);
+    const int selStart = edit.SelStart();
+    edit.SetInnerEditDisplayValue(text);
+    edit.SetSelStart(selStart);
 }
 
-bool TcxCustomTimeEdit::TypeDigit(char& c, int position, const TcxTimePartInfo& info)
+bool TypeDigit(TcxCustomMaskEdit& edit, char& c, int position, const TcxTimePartInfo& info);
+bool TypeDesignator(TcxCustomMaskEdit& edit, char& c, const TcxTimePartInfo& info);
+} // namespace
+
+bool TypeTimeCharacter(TcxCustomMaskEdit& edit, char& c, int position, const TcxTimePartInfo& info)
+{
+    return info.Part == tpAMPM ? TypeDesignator(edit, c, info) : TypeDigit(edit, c, position, info);
+}
+
+namespace
+{
+
+bool TypeDigit(TcxCustomMaskEdit& edit, char& c, int position, const TcxTimePartInfo& info)
 {
     if (!std::isdigit(Byte(c)))
         return false;
     const int start = info.Start - 1;
-    AnsiString part = GetText().substr(std::size_t(start), 2);
+    AnsiString part = edit.InnerText().substr(std::size_t(start), 2);
     part.resize(2, '0');
     const int index = position - info.Start;
     AnsiString candidate = part;
@@ -229,27 +244,27 @@ bool TcxCustomTimeEdit::TypeDigit(char& c, int position, const TcxTimePartInfo& 
     if (index == 0) {
         const char maxFirst = char('0' + highest / 10);
         if (c == '0') {
-            ReplaceText(start, AnsiString("0") + part[0]);
-            SetSelStart(start + 1);
+            ReplaceText(edit, start, AnsiString("0") + part[0]);
+            edit.SetSelStart(start + 1);
             return false;
         }
         if (c > maxFirst) {
             // Typed into the second place behind a leading zero.
-            ReplaceText(start, "0");
-            SetSelStart(start + 1);
+            ReplaceText(edit, start, "0");
+            edit.SetSelStart(start + 1);
             return true;
         }
-        ReplaceText(start, AnsiString(1, c) + "0");
-        SetSelStart(start + 1);
+        ReplaceText(edit, start, AnsiString(1, c) + "0");
+        edit.SetSelStart(start + 1);
         return false;
     }
     if (c == '0')
         return false;
-    ReplaceText(start, "0");
+    ReplaceText(edit, start, "0");
     return true;
 }
 
-bool TcxCustomTimeEdit::TypeDesignator(char& c, const TcxTimePartInfo& info)
+bool TypeDesignator(TcxCustomMaskEdit& edit, char& c, const TcxTimePartInfo& info)
 {
     const TFormatSettings& fs = FormatSettings();
     const AnsiString am = AnsiUpperCase(fs.TimeAMString);
@@ -257,11 +272,11 @@ bool TcxCustomTimeEdit::TypeDesignator(char& c, const TcxTimePartInfo& info)
     std::size_t k = 0;
     while (k < am.size() && k < pm.size() && am[k] == pm[k])
         ++k;
-    const AnsiString text = GetText();
+    const AnsiString text = edit.InnerText();
     std::size_t designatorStart = std::size_t(info.Start - 1);
     while (designatorStart < text.size() && text[designatorStart] == ' ')
         ++designatorStart;
-    const std::size_t offset = std::size_t(GetSelStart()) - std::min(designatorStart, std::size_t(GetSelStart()));
+    const std::size_t offset = std::size_t(edit.SelStart()) - std::min(designatorStart, std::size_t(edit.SelStart()));
     const char folded = FoldCase(c);
     if (offset < k) {
         if (folded != am[offset])
@@ -283,18 +298,19 @@ bool TcxCustomTimeEdit::TypeDesignator(char& c, const TcxTimePartInfo& info)
         designator = fs.TimePMString;
     else
         return false;
-    const int selStart = GetSelStart();
-    SetInnerEditDisplayValue(text.substr(0, designatorStart) + designator);
-    SetSelStart(selStart);
-    SetSelStart(int(designatorStart) + 2);
+    const int selStart = edit.SelStart();
+    edit.SetInnerEditDisplayValue(text.substr(0, designatorStart) + designator);
+    edit.SetSelStart(selStart);
+    edit.SetSelStart(int(designatorStart) + 2);
     return false;
 }
+} // namespace
 
 bool TcxCustomTimeEdit::CanTypeCharAt(char& c, int position)
 {
     TcxTimePartInfo info;
     GetActiveTimeProperties()->GetTimePartInfo(position, info);
-    return info.Part == tpAMPM ? TypeDesignator(c, info) : TypeDigit(c, position, info);
+    return TypeTimeCharacter(*this, c, position, info);
 }
 
 template <>

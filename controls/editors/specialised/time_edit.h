@@ -43,12 +43,14 @@ protected:
 
 private:
     TDateTime TimeOfText(const AnsiString& text);
-    bool TypeDesignator(char& c, const TcxTimePartInfo& info);
-    bool TypeDigit(char& c, int position, const TcxTimePartInfo& info);
-    void ReplaceText(int start, const AnsiString& part);
 
     TDateTime FSavedDate = 0;
 };
+
+// The typing rules of a time part at a 1-based position of a masked editor's text: digits keep
+// their part in its range, a letter of the designator picks AM or PM. False when the character
+// is refused or was consumed by rewriting the part; the mask then types nothing more.
+bool TypeTimeCharacter(TcxCustomMaskEdit& edit, char& c, int position, const TcxTimePartInfo& info);
 
 class TcxTimeEdit : public TcxCustomTimeEdit
 {

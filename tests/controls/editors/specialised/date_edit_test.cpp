@@ -109,6 +109,49 @@ TEST(DateEditSettings, TheEmptyDateTimeMaskShowsTheDesignator)
     GetFormatController()->Refresh();
 }
 
+TEST_F(DateEditTest, TheTimePartsOfTheDateTimeMaskFollowTheTimeTypingRules)
+{
+    TFormatSettings us = FormatSettings();
+    us.ShortDateFormat = "MM/dd/yyyy";
+    us.DateSeparator = '/';
+    us.LongTimeFormat = "hh:mm:ss AMPM";
+    us.TimeAMString = "AM";
+    us.TimePMString = "PM";
+    {
+        FormatSettingsScope scope(us);
+        GetFormatController()->Refresh();
+        auto* edit = new TcxDateEdit(Form);
+        edit->SetParent(Form);
+        edit->SetBounds(10, 10, 180, 21);
+        edit->GetProperties()->SetKind(ckDateTime);
+        edit->SetEditValue(VarFromDateTime(EncodeDate(2004, 3, 5) + At(14, 25)));
+        ShowForm();
+        edit->SetFocus();
+        test_driver::PumpUntilIdle();
+        const AnsiString text = edit->GetText();
+        ASSERT_EQ(text, "03/05/2004 02:25:00 PM");
+        struct Case
+        {
+            int Caret;
+            const char* Typed;
+            const char* Text;
+        };
+        const Case cases[] = {
+            {11, "3", "03/05/2004 03:25:00 PM"},  // 3 cannot begin a 12-hour hour: 03
+            {14, "7", "03/05/2004 03:07:00 PM"},  // nor 7 a minute
+            {20, "a", "03/05/2004 03:07:00 AM"},  // a picks AM
+            {0, "1", "13/05/2004 03:07:00 AM"},   // the date part is the mask's alone
+        };
+        for (const Case& c : cases) {
+            edit->SelectText(c.Caret, 1);
+            test_driver::TypeText(c.Typed);
+            EXPECT_EQ(edit->GetText(), c.Text) << c.Typed << " at " << c.Caret;
+        }
+        delete edit;
+    }
+    GetFormatController()->Refresh();
+}
+
 TEST_F(DateEditTest, AnEditedDateKeepsTheTimeOfThePreviousValueUnderSaveTime)
 {
     TcxDateEdit* edit = MakeFocusedEdit();
