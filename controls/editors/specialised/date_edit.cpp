@@ -218,6 +218,33 @@ bool TcxCustomDateEditProperties::IsValueBoundDefined(bool isMaximum)
     return (isMaximum ? highest : lowest) != 0;
 }
 
+std::unique_ptr<TcxMaskEditCustomMode> TcxCustomDateEditProperties::CreateMode(TcxEditMaskKind kind,
+                                                                                MaskEditHost* edit) const
+{
+    if (kind != emkStandard)
+        return TcxCustomPopupEditProperties::CreateMode(kind, edit);
+    return std::make_unique<TcxDateEditMaskStandardMode>(edit, GetModeSettings(), this);
+}
+
+char TcxCustomDateEditProperties::GetBlankCharAt(int position, char maskBlank) const
+{
+    TcxFormatController* controller = GetFormatController();
+    const TcxDateTimeFormatInfo& format =
+        FKind == ckDateTime ? controller->DateTimeFormatInfo() : controller->DateFormatInfo();
+    TcxDateTimeFormatItemKind kind = dtikString;
+    int start = 0, length = 0, ampmKind = 0;
+    if (!GetDateTimeFormatItemAt(format, FormatSettings(), position, kind, start, length, ampmKind))
+        return maskBlank;
+    if (kind == dtikTimeSuffix)
+        return '\0';
+    return kind == dtikHour || kind == dtikMin || kind == dtikSec ? '0' : maskBlank;
+}
+
+char TcxDateEditMaskStandardMode::GetBlank(int position) const
+{
+    return FProperties->GetBlankCharAt(position, TcxMaskEditStandardMode::GetBlank(position));
+}
+
 AnsiString TcxCustomDateEditProperties::GetEmptyText(bool focused)
 {
     if (!IsMasked())

@@ -45,6 +45,23 @@ private:
 };
 
 class TcxCustomDateEdit;
+class TcxCustomDateEditProperties;
+
+// The standard mask mode of the date editor: deleting writes "0" in a time part, leaves the
+// designator alone and blanks the date.
+class TcxDateEditMaskStandardMode : public TcxMaskEditStandardMode
+{
+public:
+    TcxDateEditMaskStandardMode(MaskEditHost* edit, const MaskModeSettings& settings,
+                                const TcxCustomDateEditProperties* properties)
+        : TcxMaskEditStandardMode(edit, settings), FProperties(properties)
+    {
+    }
+    char GetBlank(int position) const override;
+
+private:
+    const TcxCustomDateEditProperties* FProperties;
+};
 
 class TcxCustomDateEditProperties : public TcxCustomPopupEditProperties
 {
@@ -71,6 +88,10 @@ public:
     // A bound of 0 is none; two bounds apply only when the maximum is above the minimum.
     bool IsValueBoundDefined(bool isMaximum) override;
     bool IsDisplayValueValid(Variant& value, bool focused) override;
+    std::unique_ptr<TcxMaskEditCustomMode> CreateMode(TcxEditMaskKind kind, MaskEditHost* edit) const override;
+    // The blank a deleted character leaves at a 1-based position: "0" in a time part, none in
+    // the designator, the mask's blank elsewhere.
+    char GetBlankCharAt(int position, char maskBlank) const;
 
     void UpdateEditMask();
     AnsiString GetEmptyText(bool focused);

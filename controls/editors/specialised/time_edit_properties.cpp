@@ -248,6 +248,19 @@ void TcxCustomTimeEditProperties::ValidateDisplayValue(Variant& displayValue, TC
     }
 }
 
+std::unique_ptr<TcxMaskEditCustomMode> TcxCustomTimeEditProperties::CreateMode(TcxEditMaskKind kind,
+                                                                                MaskEditHost* edit) const
+{
+    if (kind != emkStandard)
+        return TcxCustomSpinEditProperties::CreateMode(kind, edit);
+    return std::make_unique<TcxTimeEditMaskMode>(edit, GetModeSettings(), this);
+}
+
+char TcxTimeEditMaskMode::GetBlank(int position) const
+{
+    return FProperties->GetTimePart(position) == tpAMPM ? '\0' : '0';
+}
+
 int TcxCustomTimeEditProperties::GetTimePartStart(TcxTimePart part) const
 {
     return part == tpAMPM ? 10 - 3 * int(FTimeFormat) : 3 * int(part) + 1;

@@ -46,6 +46,24 @@ void RebuildTimeEditMasks();
 // The seconds of a day.
 inline constexpr int kSecondsPerDay = 86400;
 
+class TcxCustomTimeEditProperties;
+
+// The standard mask mode of the time editor: deleting writes "0" in a time part and leaves the
+// designator alone.
+class TcxTimeEditMaskMode : public TcxMaskEditStandardMode
+{
+public:
+    TcxTimeEditMaskMode(MaskEditHost* edit, const MaskModeSettings& settings,
+                        const TcxCustomTimeEditProperties* properties)
+        : TcxMaskEditStandardMode(edit, settings), FProperties(properties)
+    {
+    }
+    char GetBlank(int position) const override;
+
+private:
+    const TcxCustomTimeEditProperties* FProperties;
+};
+
 class TcxCustomTimeEditProperties : public TcxCustomSpinEditProperties
 {
     DECLARE_CLASS(TcxCustomTimeEditProperties, TcxCustomSpinEditProperties)
@@ -73,6 +91,7 @@ public:
     bool ParsesDisplayValueAsNumber() const override { return false; }
     Variant ConvertToTypedValue(const Variant&) override { return Variant(Integer(0)); }
     bool PreserveSelectionOnSpin() const override { return true; }
+    std::unique_ptr<TcxMaskEditCustomMode> CreateMode(TcxEditMaskKind kind, MaskEditHost* edit) const override;
 
     // Applies the mask of the format table again (the locale changed).
     void FormatChanged() override;

@@ -147,6 +147,12 @@ TEST_F(DateEditTest, TheTimePartsOfTheDateTimeMaskFollowTheTimeTypingRules)
             test_driver::TypeText(c.Typed);
             EXPECT_EQ(edit->GetText(), c.Text) << c.Typed << " at " << c.Caret;
         }
+        // Deleting leaves 0 in a time part, nothing in the designator, a blank in the date.
+        for (int caret : {15, 20, 21, 3}) {
+            edit->SelectText(caret, 1);
+            test_driver::PressKey(VK_DELETE);
+        }
+        EXPECT_EQ(edit->GetText(), "13/ 5/2004 03:00:00 AM");
         delete edit;
     }
     GetFormatController()->Refresh();

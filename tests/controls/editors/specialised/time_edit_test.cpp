@@ -213,6 +213,21 @@ TEST_F(TimeEditTest, TypingTheDesignatorPicksAMOrPM)
     RebuildTimeEditMasks();
 }
 
+TEST_F(TimeEditTest, DeletingZeroesADigitAndLeavesTheDesignator)
+{
+    FormatSettingsScope scope(TwelveHourLocale());
+    RebuildTimeEditMasks();
+    TcxTimeEdit* edit = MakeFocusedEdit(At(11, 45, 0), false);
+    ASSERT_EQ(edit->GetText(), "11:45:00 AM");
+    edit->SelectText(3, 1);
+    test_driver::PressKey(VK_DELETE);
+    EXPECT_EQ(edit->GetText(), "11:05:00 AM");
+    edit->SelectText(9, 2);
+    test_driver::PressKey(VK_DELETE);
+    EXPECT_EQ(edit->GetText(), "11:05:00 AM");
+    RebuildTimeEditMasks();
+}
+
 TEST_F(TimeEditTest, NullAndUnreadableValuesShowWhatTheyAre)
 {
     auto* unfocused = new TcxTimeEdit(Form);
