@@ -408,7 +408,6 @@ TcxCustomCalendar::TcxCustomCalendar(TComponent* owner)
     FMonthList = std::make_unique<TcxMonthListBox>(this);
     static constexpr std::string_view kCaptions[] = {SCalendarButtonClear, SCalendarButtonNow, SCalendarButtonToday,
                                                      SCalendarButtonOk};
-    static constexpr int kTabOrders[] = {3, 2, 1, 4};
     for (int i = 0; i < 4; ++i) {
         auto* button = new TcxButton(this);
         button->SetCaption(TCaption(kCaptions[i]));
@@ -418,7 +417,6 @@ TcxCustomCalendar::TcxCustomCalendar(TComponent* owner)
         button->GetOwnLookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
         button->OnClick = TNotifyEvent(this, &TcxCustomCalendar::ButtonClickHandler);
         FButtons[std::size_t(i)] = button;
-        (void)kTabOrders;
     }
     FButtons[btnOk]->SetDefault(true);
     FTimeEdit = new TcxTimeEdit(this);
@@ -443,6 +441,12 @@ void TcxCustomCalendar::InitControl()
         button->SetParent(this);
     FTimeEdit->SetParent(this);
     FClock->SetParent(this);
+    // The time editor first, then Today, Now, Clear and OK.
+    FTimeEdit->SetTabOrder(0);
+    FButtons[btnToday]->SetTabOrder(1);
+    FButtons[btnNow]->SetTabOrder(2);
+    FButtons[btnClear]->SetTabOrder(3);
+    FButtons[btnOk]->SetTabOrder(4);
     FontChanged();
 }
 

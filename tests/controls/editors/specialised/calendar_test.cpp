@@ -270,6 +270,13 @@ TEST_F(CalendarTest, ButtonsClearOrPickTodayAndTheDateTimeKindAddsTheClock)
     EXPECT_TRUE(calendar->GetTimeEdit()->GetVisible());
     EXPECT_TRUE(calendar->GetButton(btnOk)->GetVisible());
     EXPECT_TRUE(calendar->GetButton(btnNow)->GetVisible());
+    // The time editor, Today, Now, Clear and OK are tab stops in that order; the calendar is none.
+    EXPECT_FALSE(calendar->GetTabStop());
+    EXPECT_TRUE(calendar->GetButton(btnOk)->GetTabStop());
+    const TCalendarButton order[] = {btnToday, btnNow, btnClear, btnOk};
+    EXPECT_EQ(calendar->GetTimeEdit()->GetTabOrder(), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(calendar->GetButton(order[i])->GetTabOrder(), i + 1) << i;
     calendar->GetTimeEdit()->SetTime(EncodeTime(10, 30, 0, 0));
     calendar->SetSelectDate(EncodeDate(2004, 2, 10));
     calendar->DoButtonClick(btnOk);
