@@ -84,7 +84,9 @@ TDateTime SafeEncodeDate(int year, int month, int day)
 
 bool IsCalendarDate(TDateTime date)
 {
-    return date >= GetMinDate() && date < EncodeDate(9999, 12, 31) + 1;
+    static const TDateTime first = GetMinDate();
+    static const TDateTime end = EncodeDate(9999, 12, 31) + 1;
+    return date >= first && date < end;
 }
 
 TDateTime CalendarGridStart(TDateTime firstDate, int startOfWeek)
@@ -911,33 +913,37 @@ void TcxCustomCalendar::PaintDays(TcxCanvas* canvas)
 
     const TDateTime today = Date();
     const TDateTime selected = FSelectDate == NullDate ? NullDate : DateOnly(FSelectDate);
-    Word year = 0, month = 0;
-    YearMonthOf(FFirstDate, year, month);
+    const TDateTime gridStart = CalendarGridStart(FFirstDate, startOfWeek);
+    const TDateTime monthEnd = GetLastDate();
+    TColor fontColor = clNone;
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 7; ++column) {
-            const TDateTime date = GetDateOfCell(row, column);
-            TRect r = GetCellRect(row, column);
+            const TDateTime date = gridStart + 7 * row + column;
             if (!IsCalendarDate(date))
                 continue;
+            const TRect cell = GetCellRect(row, column);
+            TRect r = cell;
             if (date == today) {
                 canvas->FrameRect(r, kTodayFrameColor);
                 InflateRect(r, -1, -1);
             }
             const bool isSelected = date == selected || (selected == NullDate && date == today);
-            Word y = 0, mo = 0;
-            YearMonthOf(date, y, mo);
-            TColor text = mo == month && y == year ? clWindowText : clGrayText;
+            TColor text = date >= FFirstDate && date <= monthEnd ? clWindowText : clGrayText;
             if (isSelected) {
                 canvas->FillRectColor(r, clHighlight);
                 text = clHighlightText;
             }
-            target->GetFont()->SetColor(text);
+            // A font change realizes a new font: only when the colour differs.
+            if (text != fontColor) {
+                target->GetFont()->SetColor(text);
+                fontColor = text;
+            }
             target->GetBrush()->SetStyle(bsClear);
-            TRect textRect = GetCellRect(row, column);
+            TRect textRect = cell;
             textRect.Right -= 3;
-            Word d = 0;
-            DecodeDate(date, y, mo, d);
-            canvas->DrawText(IntToStr(d), textRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            Word year = 0, month = 0, day = 0;
+            DecodeDate(date, year, month, day);
+            canvas->DrawText(IntToStr(day), textRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         }
     if (FWeekNumbers) {
         const int x = header.Left + m.WeekNumberColumn;

@@ -345,8 +345,21 @@ void TcxCustomSpinEdit::SetPressedSpinButton(int code)
     if (GetActiveSpinProperties()->GetSpinButtonCount() == 0 || FPressedSpinButton == code)
         return;
     FPressedSpinButton = code;
-    RefreshAtCursor();
-    Invalidate();
+    // The refresh repaints the buttons whose look changed; the text keeps its place and size.
+    FRefreshingPressedLook = true;
+    try {
+        RefreshAtCursor();
+    } catch (...) {
+        FRefreshingPressedLook = false;
+        throw;
+    }
+    FRefreshingPressedLook = false;
+}
+
+void TcxCustomSpinEdit::AdjustInnerControl()
+{
+    if (!FRefreshingPressedLook)
+        TcxCustomMaskEdit::AdjustInnerControl();
 }
 
 void TcxCustomSpinEdit::StartSpinTimer()

@@ -83,6 +83,7 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void EditFocusChanged() override;
     void InitializeEditData() override;
+    void AdjustInnerControl() override;
 
     // The value of a text; falls back to the last valid value when it is no number.
     bool TextToValue(const AnsiString& text, Variant& value, bool raise, TCaption* errorText = nullptr);
@@ -101,6 +102,8 @@ private:
     bool FTyped = false;
     bool FPendingTyped = false;
     int FPressedSpinButton = 0;
+    // Only the pressed look of a button changes: the text keeps its place and size.
+    bool FRefreshingPressedLook = false;
     std::unique_ptr<TcxTimer> FTimer;
 };
 
