@@ -159,11 +159,6 @@ void TcxCustomTimeEdit::DoEditKeyPress(char& key)
     TcxCustomMaskEdit::DoEditKeyPress(key);
 }
 
-void TcxCustomTimeEdit::PropertiesChanged(TObject* sender)
-{
-    TcxCustomSpinEdit::PropertiesChanged(sender);
-}
-
 double TcxCustomTimeEdit::GetSpinIncrement(TcxSpinKind kind)
 {
     TcxCustomTimeEditProperties* p = GetActiveTimeProperties();

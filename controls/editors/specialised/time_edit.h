@@ -36,7 +36,6 @@ protected:
     void InternalSetDisplayValue(const Variant& value) override;
     bool IsValidChar(char) override { return true; }
     void DoEditKeyPress(char& key) override;
-    void PropertiesChanged(TObject* sender) override;
     void GetEditingText(AnsiString& text) override { GetDisplayValue(text); }
     AnsiString ValueToDisplayText(const Variant& value) override;
     double GetSpinIncrement(TcxSpinKind kind) override;
