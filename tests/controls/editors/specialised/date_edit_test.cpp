@@ -216,6 +216,27 @@ TEST_F(DateEditTest, AnUnreadableTextFollowsDateOnError)
     }
 }
 
+TEST_F(DateEditTest, AValidateHandlerDecidesOnAnUnreadableText)
+{
+    TcxDateEdit* edit = MakeFocusedEdit();
+    edit->GetProperties()->SetDateOnError(deToday);
+    int calls = 0;
+    bool fix = true;
+    edit->GetProperties()->OnValidate = [&](TObject*, Variant& display, TCaption&, bool& error) {
+        ++calls;
+        if (fix) {
+            display = Variant(AnsiString("01.01.2000"));
+            error = false;
+        }
+    };
+    ASSERT_TRUE(TypeAndValidate(edit, "qwerty"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(edit->GetDate(), EncodeDate(2000, 1, 1)) << "the handler's text, not today";
+    fix = false;
+    EXPECT_FALSE(TypeAndValidate(edit, "qwerty")) << "left invalid by the handler, DateOnError does not step in";
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(DateEditTest, AFreeTextDatePhraseAndBoundsAreRead)
 {
     TcxDateEdit* edit = MakeFocusedEdit();
