@@ -321,7 +321,7 @@ TEST_F(DateEditTest, TheCalendarsTimeEditorClosesTheDropDownByTheCalendarsKeys)
 
 TEST_F(DateEditTest, IdleAndDroppedPictures)
 {
-    Form->SetBounds(0, 0, 420, 280);
+    Form->SetBounds(0, 0, 480, 400);
     TcxDateEdit* plain = MakeEdit(10, ikStandard);
     plain->SetDate(EncodeDate(2004, 3, 5));
     TcxDateEdit* empty = MakeEdit(40, ikRegExpr);
@@ -337,6 +337,14 @@ TEST_F(DateEditTest, IdleAndDroppedPictures)
     test_driver::PumpUntilIdle();
     ASSERT_TRUE(plain->GetDroppedDown());
     EXPECT_TRUE(test_driver::Screenshot(BuildFolderPath("date_edit_dropped.png")));
+    test_driver::PressKey(VK_ESCAPE);
+    test_driver::PumpUntilIdle();
+    dated->SetFocus();
+    test_driver::PumpUntilIdle();
+    test_driver::PressKey(VK_DOWN, test_driver::kAlt);
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(dated->GetDroppedDown());
+    EXPECT_TRUE(test_driver::Screenshot(BuildFolderPath("date_edit_dropped_time.png")));
     test_driver::PressKey(VK_ESCAPE);
     test_driver::PumpUntilIdle();
 }
