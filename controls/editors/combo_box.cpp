@@ -293,7 +293,7 @@ TClass TcxFilterComboBoxHelper::GetFilterEditClass() const
 void TcxFilterComboBoxHelper::InitializeProperties(TcxCustomEditProperties* properties,
                                                    TcxCustomEditProperties* sourceProperties, bool keepButtons) const
 {
-    TcxFilterMaskEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
+    TcxFilterDropDownEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
     auto* comboProperties = dynamic_cast<TcxCustomComboBoxProperties*>(properties);
     if (comboProperties == nullptr)
         return;

@@ -81,9 +81,9 @@ public:
 };
 
 // Prepares a combo box for typing a filter value.
-class TcxFilterComboBoxHelper : public TcxFilterMaskEditHelper
+class TcxFilterComboBoxHelper : public TcxFilterDropDownEditHelper
 {
-    DECLARE_CLASS(TcxFilterComboBoxHelper, TcxFilterMaskEditHelper)
+    DECLARE_CLASS(TcxFilterComboBoxHelper, TcxFilterDropDownEditHelper)
 
 public:
     TClass GetFilterEditClass() const override;

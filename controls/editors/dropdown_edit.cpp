@@ -342,3 +342,6 @@ void TcxCustomDropDownEdit::PopupWindowCloseQuery(TObject*, bool& canClose)
     if (GetRepositoryItem() != nullptr && GetActiveProperties()->OnCloseQuery)
         GetActiveProperties()->OnCloseQuery(this, canClose);
 }
+
+template <> void ClassDescription<TcxFilterDropDownEditHelper>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxFilterDropDownEditHelper)

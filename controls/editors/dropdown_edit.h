@@ -200,6 +200,16 @@ private:
     bool FPopupResizedNow = false;
 };
 
+// Prepares a drop-down editor for typing a filter value; its buttons stay, as they open the list
+// the value is picked from.
+class TcxFilterDropDownEditHelper : public TcxFilterMaskEditHelper
+{
+    DECLARE_CLASS(TcxFilterDropDownEditHelper, TcxFilterMaskEditHelper)
+
+public:
+    bool KeepsEditButtons() const override { return true; }
+};
+
 // The edit kind of a drop-down editor: its properties class and the drop-down inner edit, the
 // text view info.
 TcxCustomEditKind DropDownEditKind(TClass propertiesClass);

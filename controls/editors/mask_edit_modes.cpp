@@ -282,10 +282,14 @@ bool TcxMaskEditStandardMode::PressSymbol(char& c)
     }
     if (Edit().SelLength() > 1)
         PressDelete();
+    // The editor may have moved the caret on (a time editor types "7" as "07").
+    const int at = Edit().SelStart();
     AnsiString replaced = Edit().InnerText();
-    replaced[std::size_t(start)] = typed;
+    if (at >= int(replaced.size()))
+        return false;
+    replaced[std::size_t(at)] = typed;
     Edit().SetInnerEditDisplayValue(replaced);
-    Edit().SetSelStart(start);
+    Edit().SetSelStart(at);
     Edit().SetShiftSelecting(false);
     PressRight();
     return false;

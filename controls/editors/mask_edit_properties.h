@@ -44,8 +44,9 @@ public:
     void SetEmptyString(const AnsiString& value) { FEmptyString = value; }
 
     MaskModeSettings GetModeSettings() const;
-    // A mode of kind serving edit (null: a display mode reading these settings).
-    std::unique_ptr<TcxMaskEditCustomMode> CreateMode(TcxEditMaskKind kind, MaskEditHost* edit) const;
+    // A mode of kind serving edit (null: a display mode reading these settings). The time and
+    // date editors answer their own standard mode, whose blank differs by part.
+    virtual std::unique_ptr<TcxMaskEditCustomMode> CreateMode(TcxEditMaskKind kind, MaskEditHost* edit) const;
 
 private:
     friend struct ClassDescription<TcxCustomMaskEditProperties>;

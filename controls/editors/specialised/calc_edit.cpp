@@ -4,6 +4,7 @@
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_popup_window.h"
 #include "controls/editors/specialised/numeric_filter_operators.h"
+#include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/text_edit_routines.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
@@ -430,7 +431,7 @@ TClass TcxFilterCalcEditHelper::GetFilterEditClass() const
 void TcxFilterCalcEditHelper::InitializeProperties(TcxCustomEditProperties* properties,
                                                    TcxCustomEditProperties* sourceProperties, bool keepButtons) const
 {
-    TcxFilterMaskEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
+    TcxFilterDropDownEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
     if (auto* calc = dynamic_cast<TcxCustomCalcEditProperties*>(properties))
         calc->SetQuickClose(true);
 }

@@ -131,9 +131,9 @@ public:
 };
 
 // A calc edit column is filtered with a calc edit that closes on the equals key.
-class TcxFilterCalcEditHelper : public TcxFilterMaskEditHelper
+class TcxFilterCalcEditHelper : public TcxFilterDropDownEditHelper
 {
-    DECLARE_CLASS(TcxFilterCalcEditHelper, TcxFilterMaskEditHelper)
+    DECLARE_CLASS(TcxFilterCalcEditHelper, TcxFilterDropDownEditHelper)
 
 public:
     TClass GetFilterEditClass() const override;

@@ -2,6 +2,8 @@
 
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/inner_text_edit.h"
+#include "controls/editors/specialised/numeric_filter_operators.h"
+#include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
 #include "platform/rtl/currency.h"
@@ -170,14 +172,7 @@ void TcxFilterCurrencyEditHelper::InitializeProperties(TcxCustomEditProperties* 
 TcxFilterOperators TcxFilterCurrencyEditHelper::GetSupportedFilterOperators(TcxCustomEditProperties*,
                                                                             const TcxValueType*, bool extendedSet) const
 {
-    // Comparisons and the empty tests; the list operators only when asked for.
-    TcxFilterOperators operators;
-    for (int number : {1, 2, 3, 4, 5, 6, 9, 10})
-        operators.Include(TcxFilterOperatorNumber(number));
-    if (extendedSet)
-        for (int number = 11; number <= 14; ++number)
-            operators.Include(TcxFilterOperatorNumber(number));
-    return operators;
+    return NumericFilterOperators(extendedSet);
 }
 
 template <>

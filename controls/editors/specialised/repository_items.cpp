@@ -37,6 +37,8 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryRadioGroupItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryImageItem)
 CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryBlobItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryTimeItem)
+CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryDateItem)
 
 #undef CX_IMPLEMENT_REPOSITORY_ITEM
 
@@ -51,4 +53,5 @@ void InitializeRepositoryItemsUnit()
     RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
     RegisterClasses({ClassOf<TcxEditRepositoryRadioGroupItem>(), ClassOf<TcxEditRepositoryImageItem>(),
                      ClassOf<TcxEditRepositoryBlobItem>()});
+    RegisterClasses({ClassOf<TcxEditRepositoryTimeItem>(), ClassOf<TcxEditRepositoryDateItem>()});
 }

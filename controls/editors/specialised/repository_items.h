@@ -11,11 +11,13 @@
 #include "controls/editors/specialised/calc_edit.h"
 #include "controls/editors/specialised/check_box_properties.h"
 #include "controls/editors/specialised/currency_edit_properties.h"
+#include "controls/editors/specialised/date_edit.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/image_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
 #include "controls/editors/specialised/radio_group.h"
 #include "controls/editors/specialised/spin_edit_properties.h"
+#include "controls/editors/specialised/time_edit_properties.h"
 #include "controls/editors/text_edit_properties.h"
 
 // A repository item that keeps settings of one kind: its Properties are of that class. Reading
@@ -55,6 +57,8 @@ CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditPrope
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryRadioGroupItem, TcxRadioGroupProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryImageItem, TcxImageProperties)
 CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryBlobItem, TcxBlobEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryTimeItem, TcxTimeEditProperties)
+CX_DECLARE_REPOSITORY_ITEM(TcxEditRepositoryDateItem, TcxDateEditProperties)
 
 #undef CX_DECLARE_REPOSITORY_ITEM
 

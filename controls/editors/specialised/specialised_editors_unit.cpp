@@ -5,6 +5,7 @@
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/currency_edit.h"
+#include "controls/editors/specialised/date_edit.h"
 #include "controls/editors/specialised/hyper_link_edit.h"
 #include "controls/editors/specialised/image_edit.h"
 #include "controls/editors/specialised/mru_edit.h"
@@ -13,6 +14,7 @@
 #include "controls/editors/specialised/repository_items.h"
 #include "controls/editors/specialised/rich_edit.h"
 #include "controls/editors/specialised/spin_edit.h"
+#include "controls/editors/specialised/time_edit.h"
 
 void InitializeSpecialisedEditors()
 {
@@ -20,6 +22,8 @@ void InitializeSpecialisedEditors()
     InitializeRichEditUnit();
     InitializeColorComboBoxUnit();
     InitializeSpinEditUnit();
+    InitializeTimeEditUnit();
+    InitializeDateEditUnit();
     InitializeCurrencyEditUnit();
     InitializeHyperLinkEditUnit();
     InitializeProgressBarUnit();
@@ -41,6 +45,8 @@ void FinalizeSpecialisedEditors()
     FinalizeProgressBarUnit();
     FinalizeHyperLinkEditUnit();
     FinalizeCurrencyEditUnit();
+    FinalizeDateEditUnit();
+    FinalizeTimeEditUnit();
     FinalizeSpinEditUnit();
     FinalizeColorComboBoxUnit();
     FinalizeRichEditUnit();

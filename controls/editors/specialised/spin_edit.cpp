@@ -5,6 +5,7 @@
 #include "controls/editors/edit_paint.h"
 #include "controls/editors/edit_style.h"
 #include "controls/editors/inner_text_edit.h"
+#include "controls/editors/specialised/numeric_filter_operators.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/cx_timer.h"
 #include "controls/foundation/geometry.h"
@@ -24,12 +25,13 @@ constexpr std::string_view kSpinEditKindText = "SpinEdit|Represents a spin edito
 constexpr Cardinal kFirstRepeat = 400;
 constexpr Cardinal kNextRepeats = 100;
 
+} // namespace
+
 TcxCustomEditKind SpinEditKind(TClass propertiesClass)
 {
     return {propertiesClass, ClassOf<TcxCustomInnerTextEdit>(), nullptr, nullptr, nullptr,
             &CreateContainerViewInfoOf<TcxSpinEditViewInfo>};
 }
-} // namespace
 
 // --- Layout ---------------------------------------------------------------------------------
 // The buttons are placed together, on the final call, since their sizes depend on each other; r
@@ -310,7 +312,7 @@ void TcxCustomSpinEdit::DoSpin(TcxSpinKind kind)
     LockChangeEvents(true);
     try {
         Variant value;
-        if (DoEditing() && GetActiveSpinProperties()->GetSpinnedValue(kind, GetValue(), value)) {
+        if (DoEditing() && GetActiveSpinProperties()->GetSpinnedValue(kind, GetValue(), value, GetSpinIncrement(kind))) {
             const AnsiString oldText = GetText();
             const int selStart = GetSelStart(), selLength = GetSelLength();
             const AnsiString text = ValueToDisplayText(value);
@@ -334,13 +336,31 @@ void TcxCustomSpinEdit::DoSpin(TcxSpinKind kind)
     LockChangeEvents(false);
 }
 
+double TcxCustomSpinEdit::GetSpinIncrement(TcxSpinKind kind)
+{
+    return GetActiveSpinProperties()->GetSpinIncrement(kind);
+}
+
 void TcxCustomSpinEdit::SetPressedSpinButton(int code)
 {
     if (GetActiveSpinProperties()->GetSpinButtonCount() == 0 || FPressedSpinButton == code)
         return;
     FPressedSpinButton = code;
-    RefreshAtCursor();
-    Invalidate();
+    // The refresh repaints the buttons whose look changed; the text keeps its place and size.
+    FRefreshingPressedLook = true;
+    try {
+        RefreshAtCursor();
+    } catch (...) {
+        FRefreshingPressedLook = false;
+        throw;
+    }
+    FRefreshingPressedLook = false;
+}
+
+void TcxCustomSpinEdit::AdjustInnerControl()
+{
+    if (!FRefreshingPressedLook)
+        TcxCustomMaskEdit::AdjustInnerControl();
 }
 
 void TcxCustomSpinEdit::StartSpinTimer()
@@ -376,7 +396,9 @@ void TcxCustomSpinEdit::StopSpin()
 void TcxCustomSpinEdit::DoButtonDown(Integer index)
 {
     TcxCustomMaskEdit::DoButtonDown(index);
-    if (FPressedSpinButton != 0 || index < 0)
+    // Back on the held button the paused repeat goes on at its own pace: no extra step, no
+    // new first delay.
+    if (FPressedSpinButton != 0 || index < 0 || FTimer != nullptr)
         return;
     DoSpin(TcxSpinKind(index));
     StartSpinTimer();
@@ -495,13 +517,37 @@ void ClassDescription<TcxSpinEdit>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TcxSpinEdit)
 
+template <> void ClassDescription<TcxFilterSpinEditHelper>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TcxFilterSpinEditHelper)
+
+TClass TcxFilterSpinEditHelper::GetFilterEditClass() const
+{
+    return ClassOf<TcxSpinEdit>();
+}
+
+void TcxFilterSpinEditHelper::InitializeProperties(TcxCustomEditProperties* properties,
+                                                   TcxCustomEditProperties* sourceProperties, bool keepButtons) const
+{
+    TcxFilterMaskEditHelper::InitializeProperties(properties, sourceProperties, keepButtons);
+    if (auto* spin = dynamic_cast<TcxCustomSpinEditProperties*>(properties))
+        spin->SetCanEdit(true);
+}
+
+TcxFilterOperators TcxFilterSpinEditHelper::GetSupportedFilterOperators(TcxCustomEditProperties*,
+                                                                        const TcxValueType*, bool extendedSet) const
+{
+    return NumericFilterOperators(extendedSet);
+}
+
 void InitializeSpinEditUnit()
 {
     GetEditorKindRegistry().Register(ClassOf<TcxSpinEditProperties>(), AnsiString(kSpinEditKindText));
+    GetFilterEditsController().AddPair(ClassOf<TcxSpinEditProperties>(), ClassOf<TcxFilterSpinEditHelper>());
     RegisterClasses({ClassOf<TcxSpinEdit>()});
 }
 
 void FinalizeSpinEditUnit()
 {
+    GetFilterEditsController().RemovePair(ClassOf<TcxSpinEditProperties>(), ClassOf<TcxFilterSpinEditHelper>());
     GetEditorKindRegistry().Unregister(ClassOf<TcxSpinEditProperties>());
 }

@@ -38,6 +38,9 @@ public:
     int ArrowSize = 0;
 };
 
+// The edit kind of a spin editor with settings of propertiesClass.
+TcxCustomEditKind SpinEditKind(TClass propertiesClass);
+
 // Where each arrow of a spin button points.
 TcxArrowDirection SpinButtonArrowDirection(TcxSpinEditButtonsPosition position, int index);
 
@@ -53,8 +56,8 @@ public:
     TcxCustomSpinEditProperties* GetActiveSpinProperties();
 
     // Never Null: what cannot be read as a number is 0 clamped into the bounds.
-    Variant GetValue();
-    void SetValue(const Variant& value);
+    virtual Variant GetValue();
+    virtual void SetValue(const Variant& value);
     // Steps the value as the spin button of kind does; a user edit under locked change events.
     virtual void DoSpin(TcxSpinKind kind);
     int GetPressedSpinButton() const { return FPressedSpinButton; }
@@ -80,10 +83,13 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void EditFocusChanged() override;
     void InitializeEditData() override;
+    void AdjustInnerControl() override;
 
     // The value of a text; falls back to the last valid value when it is no number.
     bool TextToValue(const AnsiString& text, Variant& value, bool raise, TCaption* errorText = nullptr);
-    AnsiString ValueToDisplayText(const Variant& value);
+    virtual AnsiString ValueToDisplayText(const Variant& value);
+    // The step of a spin kind; the time editor steps by the part under the caret.
+    virtual double GetSpinIncrement(TcxSpinKind kind);
 
 private:
     void SetPressedSpinButton(int code);
@@ -96,6 +102,8 @@ private:
     bool FTyped = false;
     bool FPendingTyped = false;
     int FPressedSpinButton = 0;
+    // Only the pressed look of a button changes: the text keeps its place and size.
+    bool FRefreshingPressedLook = false;
     std::unique_ptr<TcxTimer> FTimer;
 };
 
@@ -109,6 +117,20 @@ public:
     void SetProperties(TcxSpinEditProperties* value);
 };
 
-// Registers the spin editor kind; the end removes it again.
+// A spin column is filtered with a spin editor that keeps its buttons and can always be typed in.
+class TcxFilterSpinEditHelper : public TcxFilterMaskEditHelper
+{
+    DECLARE_CLASS(TcxFilterSpinEditHelper, TcxFilterMaskEditHelper)
+
+public:
+    bool KeepsEditButtons() const override { return true; }
+    TClass GetFilterEditClass() const override;
+    void InitializeProperties(TcxCustomEditProperties* properties, TcxCustomEditProperties* sourceProperties,
+                              bool keepButtons) const override;
+    TcxFilterOperators GetSupportedFilterOperators(TcxCustomEditProperties* properties, const TcxValueType* valueType,
+                                                   bool extendedSet) const override;
+};
+
+// Registers the spin editor kind and its filter helper; the end removes them again.
 void InitializeSpinEditUnit();
 void FinalizeSpinEditUnit();

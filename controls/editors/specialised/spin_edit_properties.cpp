@@ -179,15 +179,16 @@ void TcxCustomSpinEditProperties::Changed()
 {
     if (FSpinButtons) {
         // The edit buttons are the spin buttons: exactly as many as the layout asks for.
+        // Held back as an update, not by the change lock: the lock's own state is not the same
+        // as "locked", which also counts updates, and restoring that would leave it set.
         TcxEditButtons* buttons = GetButtons();
-        const bool locked = IsChangeLocked();
-        SetChangeLocked(true);
+        BeginUpdate();
         const int wanted = GetSpinButtonCount();
         while (buttons->Count() < wanted)
             buttons->Add();
         while (buttons->Count() > wanted)
             buttons->Delete(0);
-        SetChangeLocked(locked);
+        EndUpdate(false);
     }
     TcxCustomMaskEditProperties::Changed();
 }
@@ -403,6 +404,12 @@ bool TcxCustomSpinEditProperties::AddDelta(double& value, double delta)
 
 bool TcxCustomSpinEditProperties::GetSpinnedValue(TcxSpinKind kind, const Variant& current, Variant& value)
 {
+    return GetSpinnedValue(kind, current, value, GetSpinIncrement(kind));
+}
+
+bool TcxCustomSpinEditProperties::GetSpinnedValue(TcxSpinKind kind, const Variant& current, Variant& value,
+                                                  double increment)
+{
     const double min = GetTypedMinValue().AsDouble();
     const double max = GetTypedMaxValue().AsDouble();
     const bool up = kind == skUp || kind == skFastUp;
@@ -422,7 +429,7 @@ bool TcxCustomSpinEditProperties::GetSpinnedValue(TcxSpinKind kind, const Varian
             number = min;
         else
             return false;
-    } else if (!AddDelta(number, GetSpinIncrement(kind))) {
+    } else if (!AddDelta(number, increment)) {
         return false;
     }
     value = ApplyValueType(Variant(number));

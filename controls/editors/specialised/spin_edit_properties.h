@@ -144,6 +144,8 @@ public:
     bool AddDelta(double& value, double delta);
     // The value after a spin of kind from current; false when nothing is to change.
     bool GetSpinnedValue(TcxSpinKind kind, const Variant& current, Variant& value);
+    // The same with a step of the caller's.
+    bool GetSpinnedValue(TcxSpinKind kind, const Variant& current, Variant& value, double increment);
 
     TcxSpinEditButtons* GetSpinButtons() const { return FSpinButtons.get(); }
     void SetSpinButtons(TcxSpinEditButtons* value) { FSpinButtons->Assign(value); }

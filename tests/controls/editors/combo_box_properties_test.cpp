@@ -129,6 +129,20 @@ TEST(ComboBoxUnit, TheFilterHelperPreparesAPlainEditableList)
     EXPECT_EQ(helper.GetFilterEditClass(), ClassOf<TcxComboBox>());
 }
 
+TEST(ComboBoxUnit, AFilterComboKeepsTheButtonThatDropsItsList)
+{
+    // A drop-down editor filters through its list: the helper keeps the editor's buttons.
+    TcxComboBoxProperties column(nullptr);
+    TcxComboBoxProperties filter(nullptr);
+    ASSERT_EQ(column.GetButtons()->Count(), 1);
+    const TcxFilterComboBoxHelper helper;
+    EXPECT_TRUE(helper.KeepsEditButtons());
+    helper.InitializeProperties(&filter, &column, helper.KeepsEditButtons());
+    EXPECT_EQ(filter.GetButtons()->Count(), 1);
+    EXPECT_TRUE(TcxFilterDropDownEditHelper().KeepsEditButtons());
+    EXPECT_FALSE(TcxFilterMaskEditHelper().KeepsEditButtons());
+}
+
 }  // namespace
 
 namespace

@@ -42,6 +42,8 @@ TEST_F(SpinEditTest, AHeldButtonStepsAtOnceAfter400AndEvery100AndPausesOffIt)
 {
     TcxSpinEdit* spin = MakeSpin(10, 10);
     ShowForm();
+    spin->SetFocus();
+    test_driver::PumpUntilIdle();
     const TPoint up = ButtonCentre(spin, skUp);
     PostNativeMouse(NativeMouseAction::Press, up);
     test_driver::PumpUntilIdle();
@@ -63,11 +65,32 @@ TEST_F(SpinEditTest, AHeldButtonStepsAtOnceAfter400AndEvery100AndPausesOffIt)
     EXPECT_EQ(spin->GetValue().AsDouble(), 4);
     EXPECT_TRUE(spin->IsSpinTimerRunning());
 
+    // Back on it the repeat resumes on its 100 ms beat, without a step of its own.
+    PostNativeMouse(NativeMouseAction::Move, up);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetValue().AsDouble(), 4) << "coming back";
+    test_driver::AdvanceClock(100);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 5) << "the next beat";
+    test_driver::AdvanceClock(100);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 6);
+
     PostNativeMouse(NativeMouseAction::Release, up);
     test_driver::PumpUntilIdle();
     EXPECT_FALSE(spin->IsSpinTimerRunning());
     test_driver::AdvanceClock(500);
-    EXPECT_EQ(spin->GetValue().AsDouble(), 4);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 6);
+}
+
+TEST_F(SpinEditTest, SettingsChangedAfterCreationReachTheEditor)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    ShowForm();
+    ASSERT_EQ(spin->GetEditViewInfo()->ButtonCount(), 2);
+    spin->GetProperties()->GetSpinButtons()->SetShowFastButtons(true);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetEditViewInfo()->ButtonCount(), 4);
+    spin->GetProperties()->SetEditMask("000;1;0");
+    EXPECT_EQ(spin->GetMode()->EditMask(), "000;1;0");
 }
 
 TEST_F(SpinEditTest, KeysSpinAndTheCharacterFilterFollowsTheSettings)

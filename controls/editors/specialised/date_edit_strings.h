@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+// Texts of the time, calendar and date editors.
+
+inline constexpr std::string_view STimeEditConvertError = "Could not convert to time";
+inline constexpr std::string_view SDateEditConvertError = "Could not convert to date";
+inline constexpr std::string_view SDateEditInvalidDate = "Invalid Date";
+inline constexpr std::string_view kTimeEditKindText = "TimeEdit|Represents an editor displaying time values";
+inline constexpr std::string_view kDateEditKindText = "DateEdit|Represents an edit control with a dropdown calendar";
+inline constexpr std::string_view SCalendarButtonToday = "Today";
+inline constexpr std::string_view SCalendarButtonNow = "Now";
+inline constexpr std::string_view SCalendarButtonClear = "Clear";
+inline constexpr std::string_view SCalendarButtonOk = "OK";
