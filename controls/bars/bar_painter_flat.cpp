@@ -472,11 +472,6 @@ void TdxBarFlatPainter::DrawPushButton(HDC dc, bool, const AnsiString& text, con
     DrawCenteredText(dc, r, true, text, 0);
 }
 
-void TdxBarFlatPainter::DrawStaticBorder(TdxBarItemControlDrawParams* params, TRect& r)
-{
-    TdxBarPainter::DrawStaticBorder(params, r);
-}
-
 // --- Bars --------------------------------------------------------------------------------------------
 
 void TdxBarFlatPainter::DrawBarSeparator(TCustomdxBarControl* barControl, HDC dc, bool horizontal, HBRUSH brush,

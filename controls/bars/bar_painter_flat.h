@@ -97,7 +97,6 @@ public:
     void PrepareEditWindow(TdxBarItemControl* editControl, HWND wnd) override;
     void SelectAllEditText(TdxBarItemControl* editControl, HWND wnd, bool flag) override;
     void DrawPushButton(HDC dc, bool pressed, const AnsiString& text, const TRect& r) override;
-    void DrawStaticBorder(TdxBarItemControlDrawParams* params, TRect& r) override;
     void DrawBarSeparator(TCustomdxBarControl* barControl, HDC dc, bool horizontal, HBRUSH brush,
                           const TRect& r) override;
     void DrawCaptionDropButton(TCustomdxBarControl* barControl, HDC dc, const TRect& r) override;
