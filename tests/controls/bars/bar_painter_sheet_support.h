@@ -23,7 +23,16 @@ public:
     using TTestBarControl::TTestBarControl;
     void DrawBackground(HDC dc, const TRect& r, HBRUSH brush, TColor color) override
     {
-        GetPainter()->DrawBarBackground(this, dc, color, brush, {0, 0, GetWidth(), GetHeight()}, r);
+        if (Kind != kBarKindMenu) {
+            GetPainter()->DrawBarBackground(this, dc, color, brush, {0, 0, GetWidth(), GetHeight()}, r);
+            return;
+        }
+        // A menu window shows the menu background (its glyph column included) behind its rows.
+        TCanvas plain;
+        plain.SetHandle(dc);
+        TcxCanvas canvas(&plain);
+        GetPainter()->DrawSubMenuBackground(this, &canvas, color, GetPainter()->GetSubMenuBrush(this), r);
+        plain.SetHandle(nullptr);
     }
     bool IsMarkVisible() override { return MarkVisible; }
     int GetMarkState() override { return MarkState; }
@@ -108,6 +117,8 @@ protected:
     }
     void TearDown() override
     {
+        delete MenuWindow;
+        MenuWindow = nullptr;
         if (Manager != nullptr)
             Manager->GetImageOptions()->SetImages(nullptr);
         BarControlTest::TearDown();
@@ -175,6 +186,55 @@ protected:
         SetViewportOrgEx(dc, old.X, old.Y, nullptr);
     }
 
+    // Menu rows drawn through the painter's menu operations on a menu-kind window: normal, hot,
+    // checked, disabled, a separator and a rarely used row.
+    void DrawMenuAt(int x, int y, const std::vector<ButtonState>& states)
+    {
+        if (MenuBar == nullptr) {
+            MenuBar = NewBar("Menu");
+            for (TdxBarButton* button : SheetButtons)
+                MenuBar->GetItemLinks()->AddItem(button);
+        }
+        delete MenuWindow;
+        MenuWindow = new TStyledBarControl(Manager);
+        MenuWindow->Kind = kBarKindMenu;
+        MenuWindow->SetParent(Form);
+        MenuWindow->SetBounds(0, 0, 190, 170);
+        MenuWindow->ShowWith(MenuBar->GetItemLinks());
+        TdxBarPainter* painter = MenuWindow->GetPainter();
+        HDC dc = DC();
+        TPoint old;
+        SetViewportOrgEx(dc, x, y, &old);
+        TcxCanvas canvas(Picture.GetCanvas());
+        const TRect whole{0, 0, 190, 170};
+        painter->DrawSubMenuBackground(MenuWindow, &canvas, clNone, painter->GetSubMenuBrush(MenuWindow), whole);
+        static_cast<TdxBarFlatPainter*>(painter)->DrawFlatBorder(MenuWindow, dc, whole);
+        TdxBarItemLinks* links = MenuWindow->GetItemLinks();
+        int top = 2;
+        const int rowHeight = 22;
+        for (int i = 0; i < links->GetShownLinkCount() && i < int(states.size()); ++i) {
+            if (i == 3) {
+                TdxBarItemControlDrawParams* first = links->GetShownLink(0)->GetControl()->GetDrawParams();
+                painter->DrawSubMenuSeparatorItem(MenuWindow, first, {2, top, 188, top + 7}, &canvas);
+                top += 7;
+            }
+            TdxBarItemControl* control = links->GetShownLink(i)->GetControl();
+            control->RarelyUsed = i == 5;
+            control->CalcDrawParams(true);
+            TdxBarItemControlDrawParams* p = control->GetDrawParams();
+            p->Canvas = &canvas;
+            p->Orientation = kBarOrientationMenu;
+            p->Selected = states[std::size_t(i)].Selected;
+            p->Enabled = states[std::size_t(i)].Enabled;
+            if (i == 0)
+                p->ShortCutText = "Ctrl+O";
+            painter->DrawContainerItem(p, {2, top, 188, top + rowHeight});
+            control->RarelyUsed = false;
+            top += rowHeight;
+        }
+        SetViewportOrgEx(dc, old.X, old.Y, nullptr);
+    }
+
     // A sheet of the painter: toolbars docked at the top and at the left with every button state,
     // the mark in its three states, and a floating frame.
     void DrawSheet(const char* name)
@@ -222,11 +282,18 @@ protected:
         TRect inner{width, width, 200 - width, 40 - width};
         FillRect(dc, &inner, floating->GetBarBrush());
         SetViewportOrgEx(dc, old.X, old.Y, nullptr);
+        // Menu rows: normal (with a shortcut), hot, checked, a separator, disabled, hot, rarely used.
+        const std::vector<ButtonState> rows = {
+            {}, {true, false, false, true}, {false, false, true, true}, {false, false, false, false},
+            {true, false, false, true}, {}};
+        DrawMenuAt(300, y - 4, rows);
         SaveScreenshot(Picture, name);
     }
 
     TBitmap Picture;
     TImageList* Images = nullptr;
     bool SheetItemsMade = false;
+    TdxBar* MenuBar = nullptr;
+    TStyledBarControl* MenuWindow = nullptr;
     std::vector<TdxBarButton*> SheetButtons;
 };
