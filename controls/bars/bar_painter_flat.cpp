@@ -319,18 +319,18 @@ void TdxBarFlatPainter::DrawButtonBorder(TdxBarItemControl* control, HDC dc, con
                           brush, r);
 }
 
-void TdxBarFlatPainter::DrawCheckMark(TdxBarItemControl*, HDC dc, int scale, int y, int x)
+void TdxBarFlatPainter::DrawCheckMark(TdxBarItemControl* control, HDC dc, int scale, int y, int x)
 {
-    TColor color = clBlack;
-    if (IsWhiteButtonFace() || IsBlackFaceColoredText())
-        color = clWhite;
-    // The check shape: a short down stroke and a long up stroke, each 2 x scale thick.
+    // 2 x scale strokes of the check shape, each one row below the last.
+    TColor color = clBtnShadow;
+    if (control == nullptr || control->GetEnabled())
+        color = IsWhiteButtonFace() || IsBlackFaceColoredText() ? clWhite : clBlack;
     HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(color));
     HGDIOBJ old = SelectObject(dc, pen);
-    for (int t = 0; t < 2 * scale; ++t) {
-        MoveToEx(dc, x, y + 2 * scale + t, nullptr);
-        LineTo(dc, x + 2 * scale, y + 4 * scale + t);
-        LineTo(dc, x + 7 * scale, y - scale + t);
+    for (int k = 0; k < 2 * scale; ++k) {
+        MoveToEx(dc, x + scale, y + 2 * scale + k, nullptr);
+        LineTo(dc, x + 3 * scale, y + 4 * scale + k);
+        LineTo(dc, x + 8 * scale, y - scale + k);
     }
     SelectObject(dc, old);
     DeleteObject(pen);

@@ -147,6 +147,36 @@ TEST_F(FlatPainterTest, OpenMenuLeavesTheButtonFrameOpenOnItsSide)
     delete menu;
 }
 
+TEST_F(FlatPainterTest, CheckMarkIsTwoStrokesOfTheCheckShape)
+{
+    TdxBarButton* button = AddGlyphButton("Check", "Check");
+    TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 100, 26});
+    TdxBarItemControl* control = bar->GetItemLinks()->GetShownLink(0)->GetControl();
+    const std::vector<std::pair<char, TColor>> keys = {{'#', clBlack}, {'s', clBtnShadow}};
+    auto draw = [&] {
+        NewPicture(12, 10, clWhite);
+        Flat()->DrawCheckMark(control, DC(), 1, 2, 1);  // x = 1, y = 2
+        std::string rows;
+        for (int y = 0; y < 10; ++y)
+            rows += Row(0, 12, y, keys) + "\n";
+        return rows;
+    };
+    // (X + 1, Y + 2 + k) to (X + 3, Y + 4 + k) to (X + 8, Y - 1 + k), k = 0 and 1, end points left out.
+    EXPECT_EQ(draw(), "............\n"
+                      "............\n"
+                      "........#...\n"
+                      ".......##...\n"
+                      "..#...##....\n"
+                      "..##.##.....\n"
+                      "...###......\n"
+                      "....#.......\n"
+                      "............\n"
+                      "............\n");
+    button->SetEnabled(false);
+    EXPECT_NE(draw().find('s'), std::string::npos) << "disabled: the shadow colour";
+    EXPECT_EQ(draw().find('#'), std::string::npos);
+}
+
 TEST_F(FlatPainterTest, ContactSheet)
 {
     DrawSheet("bars_flat_sheet");
