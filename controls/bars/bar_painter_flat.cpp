@@ -691,7 +691,10 @@ void TdxBarFlatPainter::FillMenuRow(TdxBarItemControlDrawParams* params, const T
     TCustomdxBarControl* menu = BarControlOf(params->Control);
     HBRUSH gaps = params->Selected ? GetHotBrush(menu) : FlatBrush(menu, 1);
     FillWith(dc, {glyphColumn.Right, r.Top, glyphColumn.Right + 2, r.Bottom}, gaps);
-    HBRUSH text = params->Selected ? GetHotBrush(menu) : GetItemBrush(params->Control, states);
+    // The text area: the hot brush when selected, else the item's own background (the menu's, or
+    // the lightened face for a rarely used row).
+    HBRUSH text = params->Selected ? GetHotBrush(menu)
+                                   : states.RarelyUsed ? FlatBrush(menu, 1) : params->Control->GetBackgroundBrush();
     FillWith(dc, {glyphColumn.Right + 2, r.Top, r.Right, r.Bottom}, text);
 }
 

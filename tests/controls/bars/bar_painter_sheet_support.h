@@ -35,6 +35,10 @@ public:
         plain.SetHandle(nullptr);
     }
     bool IsMarkVisible() override { return MarkVisible; }
+    HBRUSH GetBarBrush() override
+    {
+        return Kind == kBarKindMenu ? GetPainter()->GetSubMenuBrush(this) : TTestBarControl::GetBarBrush();
+    }
     int GetMarkState() override { return MarkState; }
     bool IsVerticalDocked() override { return GetDockingStyle() == dsLeft || GetDockingStyle() == dsRight; }
     bool IsVertical() override { return IsVerticalDocked(); }
