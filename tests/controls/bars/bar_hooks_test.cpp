@@ -276,6 +276,10 @@ TEST_F(BarHooksTest, WindowMessagesReachTheManagersOfTheWindowAndOfItsFrames)
     // Other messages go to the window's own manager only.
     SendMessage(Form->Handle(), WM_SIZE, 0, 0);
     EXPECT_EQ(calls, (std::vector<std::pair<TdxBarManager*, UINT>>{{Manager, WM_SIZE}}));
+    calls.clear();
+    // Activation passing between a window and its own child is not the form's activation.
+    SendMessage(Form->Handle(), WM_ACTIVATE, WA_INACTIVE, LPARAM(frame->Handle()));
+    EXPECT_TRUE(calls.empty());
     BarHookHandlers().ManagerMessage = nullptr;
     delete frameManager;
 }
