@@ -371,6 +371,8 @@ void TdxBarOffice11Painter::FillDockControlBackground(TControl* control, HDC dc,
     TdxSavedClip clip = SaveClipRgn(dc);
     IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
     TRect client = control != nullptr ? control->GetClientRect() : r;
+    client.Left = std::max(client.Left, r.Left);  // the colours change only from top to bottom
+    client.Right = std::min(client.Right, r.Right);
     FillGradientRect(dc, client, E(0), E(1), false);
     RestoreClipRgn(dc, clip);
 }
@@ -402,6 +404,14 @@ void TdxBarOffice11Painter::DrawDockedBarBackground(TCustomdxBarControl* barCont
         whole.Right = whole.Left + windowRect.Width() - (vertical ? 2 : 0);
         whole.Bottom = whole.Top + windowRect.Height() - (vertical ? 0 : 2);
         (void)clientRect;
+    }
+    // The colours change only across the bar: along it the gradient needs to cover r alone.
+    if (vertical) {
+        whole.Top = std::max(whole.Top, r.Top);
+        whole.Bottom = std::min(whole.Bottom, r.Bottom);
+    } else {
+        whole.Left = std::max(whole.Left, r.Left);
+        whole.Right = std::min(whole.Right, r.Right);
     }
     FillTwoStageGradientRect(dc, whole, E(0), E(1), vertical);
     RestoreClipRgn(dc, clip);
