@@ -28,6 +28,8 @@
 #include "platform/gdi/system_colors.h"
 #include "platform/user/display_backend.h"
 
+#include "bench/bar_bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -38,17 +40,10 @@ namespace
 constexpr int kButtons = 100;
 
 // A bar window that lays its buttons out in one row and paints on a given DC.
-class TBenchBarControl : public TCustomdxBarControl
+class TBenchBarControl : public TBarBenchControl
 {
 public:
-    using TCustomdxBarControl::TCustomdxBarControl;
-    TClass GetAccessibilityHelperClass() override { return ClassOf<TObject>(); }
-    TBitmap* GetBackgroundBitmap() override { return nullptr; }
-    int GetSeparatorSize() override { return GetPainter()->GetBarSeparatorSize(); }
-    bool IsMainMenu() override { return false; }
-    TClass GetViewInfoClass() override { return ClassOf<TCustomdxBarControlViewInfo>(); }
-    void SetMarkState(int) override {}
-    void UpdateFont() override { UpdateCanvasFont(); }
+    using TBarBenchControl::TBarBenchControl;
     void RepaintItem(TdxBarItemControl* control) override
     {
         Repainted.insert(control);
@@ -59,7 +54,6 @@ public:
         TRect rect = r;
         FillRect(dc, &rect, brush);
     }
-    int GetKind() override { return kBarKindToolbar; }
     void DoRebuildBar(bool recreate) override
     {
         TCustomdxBarControl::DoRebuildBar(recreate);
@@ -91,45 +85,18 @@ struct Scene
     TdxBarManager* Manager = nullptr;
     TImageList* Images = nullptr;
     TBenchBarControl* Window = nullptr;
-    TBitmap Glyph;
     TBitmap Target;
 };
 
 Scene& GetScene()
 {
     static Scene* scene = [] {
-        InitializeGdi();
-        InitializeWindowSystem(CreateHeadlessBackend());
-        InitializeGraphics();
-        InitializeControls();
-        InitializeForms();
-        InitializeStandardControls();
-        InitializeLookAndFeelUnit();
-        InitializeBarsUnit();
         auto* s = new Scene;
-        s->Form = new TForm(nullptr);
-        s->Form->SetBounds(0, 0, 800, 100);
-        s->Manager = new TdxBarManager(s->Form);
-        s->Glyph.SetPixelFormat(pf24bit);
-        s->Glyph.SetSize(16, 16);
-        TCanvas* c = s->Glyph.GetCanvas();
-        c->GetBrush()->SetColor(clFuchsia);
-        c->FillRect({0, 0, 16, 16});
-        c->GetBrush()->SetColor(clNavy);
-        c->FillRect({3, 3, 13, 13});
-        s->Images = new TImageList(s->Form);
-        s->Images->SetWidth(16);
-        s->Images->SetHeight(16);
-        s->Images->AddMasked(&s->Glyph, clFuchsia);
-        s->Manager->GetImageOptions()->SetImages(s->Images);
-        TdxBar* bar = s->Manager->GetBars()->AddBar();
-        for (int i = 0; i < kButtons; ++i) {
-            auto* button = static_cast<TdxBarButton*>(s->Manager->CreateItem(ClassOf<TdxBarButton>()));
-            button->SetCaption("Cmd " + std::to_string(i));
-            button->SetImageIndex(0);
-            button->SetPaintStyle(psCaptionGlyph);
-            bar->GetItemLinks()->AddItem(button);
-        }
+        const TBarBenchScene base = MakeBarBenchScene(kButtons, clNavy, {3, 3, 13, 13});
+        s->Form = base.Form;
+        s->Manager = base.Manager;
+        s->Images = base.Images;
+        TdxBar* bar = base.Bar;
         s->Window = new TBenchBarControl(s->Manager);
         s->Window->SetParent(s->Form);
         s->Window->SetBounds(0, 0, 7000, 30);

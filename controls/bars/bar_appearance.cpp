@@ -12,6 +12,7 @@
 #include "platform/gdi/palette.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window_api.h"
+#include "platform/rtl/numbers.h"
 
 #include <algorithm>
 
@@ -227,10 +228,13 @@ void TdxBarManager::RefreshColors()
     const COLORREF face = ColorToRGB(clBtnFace);
     auto scaled = [](COLORREF c, auto f) { return RGB(f(GetRValue(c)), f(GetGValue(c)), f(GetBValue(c))); };
     FFlatColors[0] = nearest(scaled(shadow, [](int c) { return c * 8 / 10; }));
-    FFlatColors[1] = nearest(scaled(face, [](int c) { return std::min(255, c + (255 - c) * 16 / 100); }));
-    FFlatColors[2] = nearest(MixSystemColors(11, 9, 73));
-    FFlatColors[3] = nearest(MixSystemColors(14, 44, 40));
-    FFlatColors[4] = nearest(MixSystemColors(-2, 30, 72));
+    // 16 % of the distance to white, rounded to nearest (212, 208, 200 gives 219, 216, 209).
+    FFlatColors[1] = nearest(scaled(face, [](int c) { return std::min(255, c + MulDiv(255 - c, 16, 100)); }));
+    // A black or white face makes the mixes the highlight colour, a system-colour value: it is
+    // turned into its RGB before the screen mapping.
+    FFlatColors[2] = nearest(ColorToRGB(MixSystemColors(11, 9, 73)));
+    FFlatColors[3] = nearest(ColorToRGB(MixSystemColors(14, 44, 40)));
+    FFlatColors[4] = nearest(ColorToRGB(MixSystemColors(-2, 30, 72)));
     for (Integer i = 0; i < 5; ++i) {
         if (FFlatBrushes[i] != nullptr)
             DeleteObject(FFlatBrushes[i]);

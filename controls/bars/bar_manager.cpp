@@ -1,6 +1,7 @@
 #include "controls/bars/bar_manager.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_dock_control.h"
@@ -126,6 +127,7 @@ TdxBarManager::TdxBarManager(TComponent* owner)
         if (manager->Owner() == Owner())
             throw Exception(AnsiString(SdxBarManagerMoreOne));
     ManagerList().push_back(this);
+    BarManagerRegistered();  // the first manager installs the thread's bar hooks
     FConstructed = true;
 
     FBackgrounds = std::make_unique<TdxBarBackgrounds>(this);
@@ -199,6 +201,7 @@ TdxBarManager::~TdxBarManager()
     FItems.reset();
     auto& list = ManagerList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    BarManagerUnregistered();  // the last manager removes the hooks
     FCategories.reset();
     FPendingBars.reset();
     FBackgrounds.reset();

@@ -37,9 +37,7 @@
 IMPLEMENT_CLASS(TdxBarPainter)
 IMPLEMENT_CLASS(TdxBarStandardPainter)
 IMPLEMENT_CLASS(TdxBarEnhancedPainter)
-IMPLEMENT_CLASS(TdxBarFlatPainter)
 IMPLEMENT_CLASS(TdxBarXPPainter)
-IMPLEMENT_CLASS(TdxBarOffice11Painter)
 
 namespace
 {

@@ -414,21 +414,12 @@ class TdxBarEnhancedPainter : public TdxBarStandardPainter
 public:
     TdxBarEnhancedPainter() = default;
 };
-class TdxBarFlatPainter : public TdxBarPainter
-{
-    DECLARE_CLASS(TdxBarFlatPainter, TdxBarPainter)
-public:
-    TdxBarFlatPainter() = default;
-};
 class TdxBarXPPainter : public TdxBarPainter
 {
     DECLARE_CLASS(TdxBarXPPainter, TdxBarPainter)
 public:
     TdxBarXPPainter() = default;
 };
-class TdxBarOffice11Painter : public TdxBarFlatPainter
-{
-    DECLARE_CLASS(TdxBarOffice11Painter, TdxBarFlatPainter)
-public:
-    TdxBarOffice11Painter() = default;
-};
+// The Flat painter (and after it the Office 2003 painter) live in their own headers, included here
+// so that every user of the painter table sees the whole family.
+#include "controls/bars/bar_painter_flat.h"

@@ -467,6 +467,9 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
             continue;
         }
         if (!cooked.HooksSeen && SwallowedByHooks(cooked, remove)) {
+            // A swallowed key still moves the thread's key state, as a delivered one does.
+            if (remove && IsKeyMessage(cooked.Msg.message))
+                UpdateKeyStateForMessage(cooked.Msg);
             auto again = std::find_if(input.Cooked.begin(), input.Cooked.end(), [&](const CookedInput& c) {
                 return c.Msg.message == cooked.Msg.message && c.Msg.hwnd == cooked.Msg.hwnd &&
                        c.Msg.time == cooked.Msg.time && c.Msg.lParam == cooked.Msg.lParam;

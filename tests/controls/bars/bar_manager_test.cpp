@@ -6,6 +6,7 @@
 #include "controls/foundation/control_routines.h"
 #include "platform/forms/colors.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
 
 template <> void ClassDescription<TBarsTestForm>::Describe(TClassTables& t)
 {
@@ -194,7 +195,7 @@ TEST_F(Managers, FontsAndColours)
     EXPECT_EQ(notices, 1);
     const COLORREF face = ColorToRGB(clBtnFace);
     const COLORREF bar = ColorToRGB(Manager->GetFlatBrushColor(1));
-    EXPECT_EQ(GetRValue(bar), GetRValue(face) + (255 - GetRValue(face)) * 16 / 100);
+    EXPECT_EQ(GetRValue(bar), GetRValue(face) + MulDiv(255 - GetRValue(face), 16, 100));
     EXPECT_NE(Manager->GetFlatBrush(4), nullptr);
 }
 

@@ -1,0 +1,343 @@
+#include "controls/bars/bar_office2003_colors.h"
+#include "controls/bars/bar_painter_office2003.h"
+#include "controls/foundation/office2003_colors.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/rtl/numbers.h"
+#include "tests/controls/bars/bar_painter_sheet_support.h"
+#include "tests/controls/foundation/fake_theme.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class Office2003PainterTest : public StyledPainterTest
+{
+protected:
+    void SetUp() override
+    {
+        StyledPainterTest::SetUp();
+        UseStyle(bmsOffice11);
+    }
+    void TearDown() override
+    {
+        if (FThemed)
+            UseScheme(nullptr);
+        StyledPainterTest::TearDown();
+    }
+    // Switches to the colour scheme of a visual style ("NormalColor" blue, "HomeStead" olive,
+    // "Metallic" silver) through the fake theme library, or back to none (classic).
+    void UseScheme(const char16_t* color)
+    {
+        if (color != nullptr) {
+            FakeTheme::Reset(color);
+            FakeTheme::Install();
+        } else {
+            FakeTheme::Remove();
+        }
+        FThemed = color != nullptr;
+        UpdateOffice11Colors();
+    }
+    TColor E(int entry) { return BarOffice11Color(entry); }
+    bool FThemed = false;
+};
+
+TColor Near(TColor color)
+{
+    return GetNearestDisplayColor(color);
+}
+} // namespace
+
+TEST_F(Office2003PainterTest, EntriesAreTheSchemeColumnsNotTheSetIndices)
+{
+    EXPECT_EQ(BarOffice11SetIndex(0), 2);
+    EXPECT_EQ(BarOffice11SetIndex(21), 41);
+    EXPECT_EQ(BarOffice11SetIndex(-1), -1);
+    EXPECT_EQ(BarOffice11SetIndex(kBarOffice11EntryCount), -1);
+}
+
+// The four columns of the table: the three schemes' colours and the classic derivation.
+TEST_F(Office2003PainterTest, EveryEntryMatchesItsColumnInEachScheme)
+{
+    struct Entry
+    {
+        COLORREF Blue, Olive, Silver;
+        TColor (*Classic)();
+    };
+    const Entry entries[kBarOffice11EntryCount] = {
+        {RGB(221, 236, 254), RGB(244, 247, 222), RGB(243, 244, 250), [] { return MixColors(clBtnFace, clWindow, 22); }},
+        {RGB(129, 169, 226), RGB(183, 198, 145), RGB(153, 151, 181), [] { return MixColors(clBtnFace, clWindow, 96); }},
+        {RGB(158, 190, 245), RGB(217, 217, 167), RGB(215, 215, 229), [] { return TColor(clBtnFace); }},
+        {RGB(195, 218, 249), RGB(242, 240, 228), RGB(243, 243, 247), [] { return MixColors(clBtnFace, clWindow, 20); }},
+        {RGB(0, 53, 145), RGB(96, 119, 107), RGB(118, 116, 146), [] { return TColor(clBtnShadow); }},
+        {RGB(117, 166, 241), RGB(176, 194, 140), RGB(179, 178, 200), [] { return MixColors(clBtnShadow, clWindow, 74); }},
+        {RGB(255, 193, 118), RGB(255, 193, 118), RGB(255, 193, 118), [] { return Near(MixSystemColors(-15, 29, 86)); }},
+        {RGB(255, 248, 211), RGB(255, 248, 211), RGB(255, 248, 211), [] { return Near(MixSystemColors(-15, 29, 86)); }},
+        {RGB(255, 221, 152), RGB(255, 221, 152), RGB(255, 221, 152), [] { return Near(MixSystemColors(42, 11, 47)); }},
+        {RGB(254, 149, 82), RGB(254, 149, 82), RGB(254, 149, 82), [] { return Near(MixSystemColors(42, 11, 47)); }},
+        {RGB(59, 97, 156), RGB(96, 128, 88), RGB(124, 124, 148), [] { return MixColors(clBtnFace, clWindow, 85); }},
+        {RGB(123, 164, 224), RGB(181, 196, 143), RGB(147, 145, 176), [] { return TColor(clBtnFace); }},
+        {RGB(39, 65, 118), RGB(81, 94, 51), RGB(84, 84, 117), [] { return MixColors(clBtnShadow, clWindow, 76); }},
+        {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), [] { return TColor(clWindow); }},
+        {RGB(106, 140, 203), RGB(96, 128, 88), RGB(110, 109, 143), [] { return MixColors(clBtnShadow, clWindow, 70); }},
+        {RGB(241, 249, 255), RGB(244, 247, 222), RGB(255, 255, 255), [] { return TColor(clWhite); }},
+        {RGB(42, 102, 201), RGB(116, 134, 94), RGB(122, 121, 153), [] { return TColor(clBtnShadow); }},
+        {RGB(196, 219, 249), RGB(225, 222, 173), RGB(219, 218, 228), [] { return MixColors(clBtnFace, clWindow, 96); }},
+        {RGB(0, 45, 150), RGB(117, 141, 94), RGB(124, 124, 148), [] { return TColor(clBtnShadow); }},
+        {RGB(246, 246, 246), RGB(244, 244, 238), RGB(253, 250, 255), [] { return TColor(clWindow); }},
+        {RGB(255, 238, 194), RGB(255, 238, 194), RGB(255, 238, 194), [] { return Near(MixSystemColors(-2, 30, 72)); }},
+        {RGB(0, 0, 128), RGB(63, 93, 56), RGB(75, 75, 111), [] { return TColor(clHighlight); }},
+        {RGB(255, 244, 204), RGB(255, 244, 204), RGB(255, 244, 204), [] { return Near(MixSystemColors(-2, 30, 72)); }},
+        {RGB(255, 208, 145), RGB(255, 208, 145), RGB(255, 208, 145), [] { return Near(MixSystemColors(-2, 30, 72)); }},
+        {RGB(255, 211, 142), RGB(255, 211, 142), RGB(255, 211, 142), [] { return Near(MixSystemColors(14, 44, 40)); }},
+        {RGB(254, 145, 78), RGB(254, 145, 78), RGB(254, 145, 78), [] { return Near(MixSystemColors(14, 44, 40)); }},
+        {RGB(203, 225, 252), RGB(216, 227, 182), RGB(214, 211, 231), [] { return MixColors(clBtnFace, clWindow, 96); }},
+        {RGB(255, 192, 111), RGB(255, 192, 111), RGB(255, 192, 111), [] { return MixSystemColors(41, 11, 48); }},
+        {RGB(254, 128, 62), RGB(254, 128, 62), RGB(254, 128, 62), [] { return Near(MixSystemColors(14, 44, 40)); }},
+        {RGB(169, 199, 240), RGB(197, 212, 159), RGB(192, 192, 211), [] { return MixColors(clBtnFace, clWindow, 96); }},
+        {RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), [] { return TColor(clBtnText); }},
+        {RGB(141, 141, 141), RGB(141, 141, 141), RGB(141, 141, 141), [] { return TColor(clGrayText); }},
+    };
+    for (int n = 0; n < kBarOffice11EntryCount; ++n)
+        EXPECT_EQ(Rgb(E(n)), Rgb(entries[n].Classic())) << "classic entry " << n;
+    const struct
+    {
+        const char16_t* Name;
+        COLORREF Entry::*Column;
+    } schemes[] = {{u"NormalColor", &Entry::Blue}, {u"HomeStead", &Entry::Olive}, {u"Metallic", &Entry::Silver}};
+    for (const auto& scheme : schemes) {
+        UseScheme(scheme.Name);
+        ASSERT_TRUE(BarOffice11UsesSchemeColors());
+        for (int n = 0; n < kBarOffice11EntryCount; ++n)
+            EXPECT_EQ(Rgb(E(n)), entries[n].*scheme.Column) << "entry " << n;
+    }
+}
+
+TEST_F(Office2003PainterTest, BlueToolbarRunsThroughTheTwoStageMiddle)
+{
+    UseScheme(u"NormalColor");
+    TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 200, 26});
+    NewPicture(200, 26);
+    Painter()->DrawDockedBarBackground(bar, DC(), clNone, bar->GetBarBrush(), {0, 0, 200, 26}, {0, 0, 200, 26});
+    // Rows 1 to 24 carry the gradient (one row less at each side); the middle is A + (B - A) x 41 / 200.
+    const COLORREF a = RGB(221, 236, 254), b = RGB(129, 169, 226);
+    auto middle = [](int ca, int cb) { return ca - MulDiv(ca - cb, 41, 200); };
+    EXPECT_EQ(At(100, 1), a);
+    EXPECT_EQ(At(100, 1 + 12), RGB(middle(221, 129), middle(236, 169), middle(254, 226)));
+    EXPECT_EQ(At(100, 13), RGB(202, 222, 248));
+    EXPECT_EQ(At(100, 24), b);
+    EXPECT_EQ(At(0, 24), b);  // the gradient runs across the bar, the same along it
+}
+
+TEST_F(Office2003PainterTest, ButtonFacesTakeTheStateGradients)
+{
+    AddGlyphButton("Open", "Open");
+    TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 200, 26});
+    TdxBarItemControl* control = bar->GetItemLinks()->GetShownLink(0)->GetControl();
+    const TRect r{0, 0, 24, 22};
+    auto face = [&](bool selected, bool pressed, bool down) {
+        NewPicture(24, 22);
+        TdxBarButtonStates states;
+        states.Selected = selected;
+        states.Pressed = pressed;
+        states.Down = down;
+        Painter()->DrawButtonBorder(control, DC(), states, bar->GetBarBrush(), r);
+    };
+    UseScheme(u"NormalColor");
+    face(true, false, false);
+    // Hot: entry 22 at the top to entry 23 at the bottom, framed in entry 21.
+    EXPECT_EQ(Rgb(GetGradientColorAt(r, 0, E(22), E(23), false)), RGB(255, 244, 204));
+    EXPECT_EQ(Rgb(GetGradientColorAt(r, 21, E(22), E(23), false)), RGB(255, 208, 145));
+    EXPECT_EQ(At(10, 1), Rgb(GetGradientColorAt(r, 1, E(22), E(23), false)));
+    EXPECT_EQ(At(10, 20), Rgb(GetGradientColorAt(r, 20, E(22), E(23), false)));
+    EXPECT_EQ(At(0, 5), RGB(0, 0, 128));
+    EXPECT_EQ(At(10, 21), RGB(0, 0, 128));
+    // Pressed while hot runs the other way: entry 25 to 24.
+    face(true, true, false);
+    EXPECT_EQ(At(10, 1), Rgb(GetGradientColorAt(r, 1, E(25), E(24), false)));
+
+    // Without visual styles entries 24 and 25 are one colour: a checked button is filled with entry 27.
+    UseScheme(nullptr);
+    ASSERT_EQ(Rgb(E(24)), Rgb(E(25)));
+    face(false, false, true);
+    EXPECT_EQ(At(10, 10), Rgb(E(27)));
+    EXPECT_EQ(At(10, 1), Rgb(E(27)));
+    EXPECT_EQ(At(0, 10), Rgb(E(21)));
+}
+
+TEST_F(Office2003PainterTest, DockGradientFollowsTheDockAlignment)
+{
+    UseScheme(u"NormalColor");
+    auto* dock = new TStyledBarControl(Manager);
+    dock->SetParent(Form);
+    const TRect whole{0, 0, 100, 20};
+    struct Case
+    {
+        TAlign Align;
+        COLORREF Left, Right;
+    } cases[] = {{alLeft, RGB(158, 190, 245), RGB(158, 190, 245)},
+                 {alRight, RGB(195, 218, 249), RGB(195, 218, 249)},
+                 {alTop, RGB(158, 190, 245), RGB(195, 218, 249)},
+                 {alBottom, RGB(158, 190, 245), RGB(195, 218, 249)}};
+    for (const Case& c : cases) {
+        dock->SetAlign(c.Align);
+        NewPicture(100, 20);
+        Painter()->FillDockBackground(dock, DC(), clNone, nullptr, whole, whole);
+        EXPECT_EQ(At(0, 10), c.Left) << int(c.Align);
+        EXPECT_EQ(At(99, 10), c.Right) << int(c.Align);
+        EXPECT_EQ(At(0, 0), At(0, 19)) << "the same down the dock";
+    }
+    delete dock;
+}
+
+// The outline of a docked bordered toolbar: the dock shows at the ends and corners, blended pixels
+// round the corners, a dark bottom line.
+TEST_F(Office2003PainterTest, ToolbarEndsAndCornerPixels)
+{
+    UseScheme(u"NormalColor");
+    TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 60, 26});
+    NewPicture(60, 26);
+    Painter()->DrawBarNonClientArea(bar, DC(), bar->GetBarBrush(), {0, 0, 60, 26});
+    const TRect dockRect = Form->GetClientRect();
+    auto dock = [&](int x) { return Rgb(GetGradientColorAt(dockRect, x, E(2), E(3), true)); };
+    auto half = [](COLORREF a, TColor b) { return Rgb(MixColors(TColor(a), b, 50)); };
+    const COLORREF bar1 = At(30, 1), bar2 = At(30, 2);
+    // The left margin and the top row are dock, the four outer corners too.
+    for (int y : {0, 5, 25})
+        EXPECT_EQ(At(0, y), dock(0)) << y;
+    EXPECT_EQ(At(1, 12), dock(1));
+    EXPECT_EQ(At(59, 0), dock(59));
+    EXPECT_EQ(At(59, 25), dock(59));
+    EXPECT_EQ(At(2, 1), dock(2));
+    // Start corners.
+    EXPECT_EQ(At(2, 2), half(dock(2), TColor(bar2)));
+    EXPECT_EQ(At(3, 1), half(dock(3), TColor(bar1)));
+    EXPECT_EQ(At(3, 23), Rgb(E(11)));
+    EXPECT_EQ(At(2, 23), half(dock(2), E(11)));
+    EXPECT_EQ(At(3, 24), half(dock(3), E(11)));
+    EXPECT_EQ(At(2, 24), dock(2));
+    EXPECT_EQ(At(3, 25), dock(3));
+    // The bottom line and the far end without mark.
+    EXPECT_EQ(At(4, 25), Rgb(E(10)));
+    EXPECT_EQ(At(56, 25), Rgb(E(10)));
+    EXPECT_EQ(At(58, 2), Rgb(E(11)));
+    EXPECT_EQ(At(58, 1), half(dock(58), E(11)));
+    EXPECT_EQ(At(59, 1), dock(59));
+    EXPECT_EQ(At(58, 24), Rgb(E(10)));
+    EXPECT_EQ(At(58, 25), half(dock(58), E(10)));
+    // The body is the bar's own gradient: light at the top, dark at the bottom.
+    EXPECT_EQ(bar1, RGB(221, 236, 254));
+    EXPECT_EQ(At(30, 24), RGB(129, 169, 226));
+    // The finger's dots: dark entry 12 over light entry 13, every 4 pixels from (5, 5).
+    EXPECT_EQ(At(5, 5), Rgb(E(12)));
+    EXPECT_EQ(At(7, 7), Rgb(E(13)));
+    EXPECT_EQ(At(5, 9), Rgb(E(12)));
+}
+
+TEST_F(Office2003PainterTest, MainMenuBarHasNoOutline)
+{
+    UseScheme(u"NormalColor");
+    class TMainMenuBar : public TStyledBarControl
+    {
+    public:
+        using TStyledBarControl::TStyledBarControl;
+        bool IsMainMenu() override { return true; }
+    };
+    delete Window;
+    auto* bar = new TMainMenuBar(Manager);
+    Window = bar;
+    bar->SetParent(Form);
+    bar->SetBounds(0, 0, 60, 26);
+    bar->SetDockingStyle(dsTop);
+    bar->HandleNeeded();
+    NewPicture(60, 26);
+    Painter()->DrawBarNonClientArea(bar, DC(), bar->GetBarBrush(), {0, 0, 60, 26});
+    const TRect dockRect = Form->GetClientRect();
+    for (int x : {0, 3, 30, 59})
+        for (int y : {0, 1, 24, 25})
+            EXPECT_EQ(At(x, y), Rgb(GetGradientColorAt(dockRect, x, E(2), E(3), true))) << x << "," << y;
+}
+
+TEST_F(Office2003PainterTest, DotGripCellsAndTheirStartShift)
+{
+    ShowStyledBar(dsTop, {0, 0, 60, 26});
+    auto* painter = static_cast<TdxBarOffice11Painter*>(Painter());
+    const std::vector<std::pair<char, TColor>> keys = {{'D', E(12)}, {'L', E(13)}};
+    // A column of 16: cells from the top; of 18: moved down by half of the remainder 2, that is 1.
+    NewPicture(3, 16);
+    painter->DrawDotGrip(Window, DC(), true, {0, 0, 3, 16});
+    std::string column;
+    for (int y = 0; y < 5; ++y)
+        column += Row(0, 3, y, keys) + "|";
+    EXPECT_EQ(column, "DD.|DDL|.LL|...|DD.|");
+    NewPicture(3, 18);
+    painter->DrawDotGrip(Window, DC(), true, {0, 0, 3, 18});
+    EXPECT_EQ(Row(0, 3, 0, keys), "...");
+    EXPECT_EQ(Row(0, 3, 1, keys), "DD.");
+    // A row (the detach caption of a menu).
+    NewPicture(9, 3);
+    painter->DrawDotGrip(Window, DC(), false, {0, 0, 9, 3});
+    EXPECT_EQ(Row(0, 9, 0, keys), ".DD..DD..");
+}
+
+TEST_F(Office2003PainterTest, MarkCustomizeGlyphIsDrawnTwiceOffsetByOne)
+{
+    TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 100, 26});
+    NewPicture(13, 26);
+    // A bordered bar: X = R.Right - 6, Y = R.Bottom - 8.
+    Painter()->DrawMark(bar, DC(), {0, 0, 13, 26});
+    const std::vector<std::pair<char, TColor>> keys = {{'#', BarOffice11GlyphBlack()}, {'o', BarOffice11GlyphWhite()}};
+    std::string rows;
+    for (int y = 17; y <= 24; ++y)
+        rows += Row(6, 13, y, keys) + "\n";
+    EXPECT_EQ(rows, ".......\n"
+                    ".#####.\n"
+                    "..ooooo\n"
+                    ".......\n"
+                    ".#####.\n"
+                    "..###oo\n"
+                    "...#oo.\n"
+                    "....o..\n");
+}
+
+TEST_F(Office2003PainterTest, SeparatorIsADarkAndALightLineShortenedAtTheEnds)
+{
+    TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 100, 26});
+    NewPicture(6, 20);
+    Painter()->DrawBarSeparator(bar, DC(), false, bar->GetBarBrush(), {0, 0, 6, 20});
+    const std::vector<std::pair<char, TColor>> keys = {{'d', E(14)}, {'l', E(15)}};
+    std::string columns;
+    for (int y : {2, 3, 4, 15, 16, 17})
+        columns += Row(0, 6, y, keys) + "|";
+    EXPECT_EQ(columns, "......|..d...|..dl..|..dl..|...l..|......|");
+    NewPicture(20, 6);
+    Painter()->DrawBarSeparator(bar, DC(), true, bar->GetBarBrush(), {0, 0, 20, 6});
+    EXPECT_EQ(Row(0, 20, 2, keys), "...ddddddddddddd....");
+    EXPECT_EQ(Row(0, 20, 3, keys), "....lllllllllllll...");
+}
+
+TEST_F(Office2003PainterTest, MenuMetricsAndColours)
+{
+    TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 100, 26});
+    TdxBarPainter* p = Painter();
+    EXPECT_EQ(p->GetSubMenuGlyphColumnWidth(bar), bar->GetTextHeight() + 5);
+    TRect r{0, 0, 100, 100};
+    p->DeflateSubMenuRect(bar, r);
+    EXPECT_EQ(r, (TRect{2, 4, 98, 96}));
+    EXPECT_EQ(p->GetFingerIndent(), 3);
+    EXPECT_EQ(p->GetGlyphScale(bar, 7), 13);
+    TRect border;
+    p->GetSingleBorderRect(nullptr, dsTop, border);
+    EXPECT_EQ(border, (TRect{2, 2, 2, 2}));
+    EXPECT_EQ(p->GetBarBrush(bar), BarOffice11Brush(19));
+    EXPECT_EQ(p->GetHotBrush(bar), BarOffice11Brush(20));
+    EXPECT_EQ(Rgb(static_cast<TdxBarOffice11Painter*>(p)->GetMenuSeparatorColor()), Rgb(E(14)));
+}
+
+// The reference sheet of the look, in the classic and the blue scheme.
+TEST_F(Office2003PainterTest, ContactSheets)
+{
+    DrawSheet("bars_office2003_sheet");
+    UseScheme(u"NormalColor");
+    DrawSheet("bars_office2003_blue_sheet");
+    EXPECT_EQ(Rgb(E(0)), RGB(221, 236, 254));
+}
