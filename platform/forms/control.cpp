@@ -1,5 +1,6 @@
 #include "platform/forms/control.h"
 
+#include "platform/classes/class_cast.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/control_strings.h"
 #include "platform/forms/drag_drop.h"
@@ -73,7 +74,7 @@ void SetCaptureControl(TControl* control)
     gCaptureControl = nullptr;
     if (control == nullptr)
         return;
-    auto* windowed = dynamic_cast<TWinControl*>(control);
+    auto* windowed = ClassCast<TWinControl>(control);
     if (windowed == nullptr) {
         if (control->GetParent() == nullptr)
             return;

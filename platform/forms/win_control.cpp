@@ -1,5 +1,6 @@
 #include "platform/forms/win_control.h"
 
+#include "platform/classes/class_cast.h"
 #include "platform/forms/controls_internal.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/control_canvas.h"
@@ -80,7 +81,7 @@ TWinControl* GetRootControl(TControl* control)
         return nullptr;
     while (control->GetParent() != nullptr)
         control = control->GetParent();
-    return dynamic_cast<TWinControl*>(control);
+    return ClassCast<TWinControl>(control);
 }
 
 bool IsKeyMsg(MSG& msg)
