@@ -773,7 +773,7 @@ TComponent* TControl::GetParentComponent() const
 
 void TControl::SetParentComponent(TComponent* value)
 {
-    if (auto* parent = dynamic_cast<TWinControl*>(value))
+    if (auto* parent = ClassCast<TWinControl>(value))
         SetParent(parent);
 }
 
@@ -798,7 +798,7 @@ void TControl::ChangeName(const AnsiString& newName)
 void TControl::ReadState(TReader& reader)
 {
     FControlState.Include(csReadingState);
-    if (auto* parent = dynamic_cast<TWinControl*>(reader.Parent()))
+    if (auto* parent = ClassCast<TWinControl>(reader.Parent()))
         SetParent(parent);
     try {
         TComponent::ReadState(reader);
@@ -859,7 +859,7 @@ void TControl::WndProc(TMessage& message)
             gHintMouseMessageHook(this, message);
         switch (message.Msg) {
         case WM_MOUSEMOVE:
-            if (FParent != nullptr || dynamic_cast<TWinControl*>(this) != nullptr) {
+            if (FParent != nullptr || ClassCast<TWinControl>(this) != nullptr) {
                 const TWMMouse& mouse = MessageAs<TWMMouse>(message);
                 TControl* target = this;
                 // Under a capture the pointer may be over another control.
