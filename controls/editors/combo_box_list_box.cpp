@@ -4,6 +4,7 @@
 
 #include "controls/editors/combo_box.h"
 #include "controls/foundation/scroll_bar.h"
+#include "platform/classes/class_cast.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
@@ -20,7 +21,7 @@ TcxCustomComboBoxListBox::TcxCustomComboBoxListBox(TComponent* owner) : TcxCusto
 
 TcxCustomComboBox* TcxCustomComboBoxListBox::GetComboBox()
 {
-    return dynamic_cast<TcxCustomComboBox*>(GetEdit());
+    return ClassCast<TcxCustomComboBox>(GetEdit());
 }
 
 void TcxCustomComboBoxListBox::GetItemText(Integer index, AnsiString& text)

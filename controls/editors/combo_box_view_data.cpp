@@ -4,6 +4,7 @@
 
 #include "controls/editors/combo_box.h"
 #include "controls/foundation/canvas.h"
+#include "platform/classes/class_cast.h"
 #include "platform/rtl/string_list.h"
 
 template <> void ClassDescription<TcxCustomComboBoxViewData>::Describe(TClassTables&) {}
@@ -16,14 +17,14 @@ namespace
 
 TcxCustomComboBox* ComboBoxOf(EditViewHost* host)
 {
-    return host != nullptr ? dynamic_cast<TcxCustomComboBox*>(host->HostControl()) : nullptr;
+    return host != nullptr ? ClassCast<TcxCustomComboBox>(host->HostControl()) : nullptr;
 }
 
 }  // namespace
 
 bool TcxCustomComboBoxViewData::DrawsItemText()
 {
-    auto* properties = dynamic_cast<TcxCustomComboBoxProperties*>(GetProperties());
+    auto* properties = ClassCast<TcxCustomComboBoxProperties>(GetProperties());
     if (properties == nullptr || properties->GetDropDownListStyle() != lsFixedList)
         return false;
     TcxCustomComboBox* comboBox = ComboBoxOf(Edit);
@@ -32,7 +33,7 @@ bool TcxCustomComboBoxViewData::DrawsItemText()
 
 void TcxCustomComboBoxViewData::SetDrawnItem(TcxCustomEditViewInfo* viewInfo, Integer index)
 {
-    auto* comboViewInfo = dynamic_cast<TcxCustomComboBoxViewInfo*>(viewInfo);
+    auto* comboViewInfo = ClassCast<TcxCustomComboBoxViewInfo>(viewInfo);
     if (comboViewInfo == nullptr)
         return;
     comboViewInfo->ItemIndex = index;
@@ -91,7 +92,7 @@ void TcxCustomComboBoxViewInfo::DrawItemText(TcxCanvas* canvas, const TRect& rec
         comboBox->DoDrawItem(canvas, ItemIndex, rect, state);
         return;
     }
-    auto* properties = dynamic_cast<TcxCustomComboBoxProperties*>(EditProperties);
+    auto* properties = ClassCast<TcxCustomComboBoxProperties>(EditProperties);
     if (properties != nullptr && properties->OnDrawItem)
         properties->OnDrawItem(nullptr, canvas, ItemIndex, rect, state);
 }

@@ -2,6 +2,7 @@
 #include "controls/editors/dropdown_edit.h"
 
 #include "controls/editors/edit_view_info.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/control_messages.h"
 
 template <> void ClassDescription<TcxCustomDropDownEditViewData>::Describe(TClassTables&) {}
@@ -23,7 +24,7 @@ namespace
 
 TcxCustomDropDownEdit* DropDownEditOf(EditViewHost* host)
 {
-    return host != nullptr ? dynamic_cast<TcxCustomDropDownEdit*>(host->HostControl()) : nullptr;
+    return host != nullptr ? ClassCast<TcxCustomDropDownEdit>(host->HostControl()) : nullptr;
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ bool TcxCustomDropDownEditViewData::IsButtonPressed(TcxCustomEditViewInfo* viewI
 void TcxCustomDropDownInnerEdit::WndProc(TMessage& message)
 {
     if (message.Msg == CM_HINTSHOW) {
-        auto* edit = dynamic_cast<TcxCustomDropDownEdit*>(OwningContainer());
+        auto* edit = ClassCast<TcxCustomDropDownEdit>(OwningContainer());
         if (edit != nullptr && edit->HasPopupWindow()) {
             message.Result = 1;
             return;

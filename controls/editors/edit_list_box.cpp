@@ -2,6 +2,7 @@
 
 #include "controls/editors/lookup_data.h"
 #include "controls/foundation/popup_window.h"
+#include "platform/classes/class_cast.h"
 #include "platform/classes/class_registry.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/messages.h"
@@ -41,8 +42,8 @@ void TcxCustomEditListBox::SetItemCount(Integer count)
 
 TWinControl* TcxCustomEditListBox::GetEdit()
 {
-    auto* popup = dynamic_cast<TcxPopupWindow*>(GetOwner());
-    return popup != nullptr ? dynamic_cast<TWinControl*>(popup->GetOwnerControl()) : nullptr;
+    auto* popup = ClassCast<TcxPopupWindow>(GetOwner());
+    return popup != nullptr ? ClassCast<TWinControl>(popup->GetOwnerControl()) : nullptr;
 }
 
 void TcxCustomEditListBox::GetItemText(Integer index, AnsiString& text)

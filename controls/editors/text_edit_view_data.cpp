@@ -7,6 +7,7 @@
 #include "controls/editors/edit_properties.h"
 #include "controls/editors/edit_view_host.h"
 #include "controls/foundation/canvas.h"
+#include "platform/classes/class_cast.h"
 #include "platform/classes/class_registry.h"
 
 // ---- View data -------------------------------------------------------------------------------
@@ -71,7 +72,7 @@ TRect TcxCustomTextEditViewData::GetTextEditDrawTextOffsets()
 
 bool TcxCustomTextEditViewData::IsInnerEditTextPainted()
 {
-    auto* edit = Edit != nullptr ? dynamic_cast<TcxCustomEdit*>(Edit->HostControl()) : nullptr;
+    auto* edit = Edit != nullptr ? ClassCast<TcxCustomEdit>(Edit->HostControl()) : nullptr;
     return edit != nullptr && edit->IsInnerEditTextPainted();
 }
 
@@ -84,7 +85,7 @@ void TcxCustomTextEditViewData::Calculate(TcxCanvas* canvas, const TRect& bounds
     part.TextSelected = false;
     part.EditingStyle = EditingStyle();
     part.InnerEditPaintsText = IsInnerEditTextPainted();
-    auto* container = Edit != nullptr ? dynamic_cast<TcxContainer*>(Edit->HostControl()) : nullptr;
+    auto* container = Edit != nullptr ? ClassCast<TcxContainer>(Edit->HostControl()) : nullptr;
     part.PopupOpen = container != nullptr && container->HasPopupWindow();
     canvas->SetFont(GetStyle()->GetPaintFont());
     part.TextRect = CalculateTextEditTextRect(viewInfo->ClientRect, GetTextEditDrawTextOffsets(), IsInplace(),

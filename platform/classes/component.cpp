@@ -93,6 +93,8 @@ void TComponent::SetComponentIndex(Integer value)
     value = std::clamp<Integer>(value, 0, Integer(list.size()) - 1);
     list.erase(list.begin() + current);
     list.insert(list.begin() + value, this);
+    FOwner->FComponentNames.Erase(std::size_t(current));
+    FOwner->FComponentNames.Insert(std::size_t(value), NameIndex::HashOf(FName));
 }
 
 void TComponent::SetName(const AnsiString& newName)
@@ -111,6 +113,13 @@ void TComponent::SetName(const AnsiString& newName)
 void TComponent::ChangeName(const AnsiString& newName)
 {
     FName = newName;
+    if (FOwner == nullptr)
+        return;
+    // A component is named just after it joins its owner, so look from the end.
+    const auto& list = FOwner->FComponents;
+    const auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend())
+        FOwner->FComponentNames.Rehash(std::size_t(list.rend() - it - 1), NameIndex::HashOf(FName));
 }
 
 void TComponent::ValidateRename(TComponent* component, std::string_view curName, std::string_view newName)
@@ -131,10 +140,9 @@ TComponent* TComponent::FindComponent(std::string_view name) const
 {
     if (name.empty())
         return nullptr;
-    for (TComponent* component : FComponents)
-        if (SameIdentifier(component->FName, name))
-            return component;
-    return nullptr;
+    const std::size_t position = FComponentNames.Find(
+        NameIndex::HashOf(name), [&](std::size_t at) { return SameIdentifier(FComponents[at]->FName, name); });
+    return position == NameIndex::npos ? nullptr : FComponents[position];
 }
 
 void TComponent::InsertComponent(TComponent* component)
@@ -159,14 +167,17 @@ void TComponent::RemoveComponent(TComponent* component)
 void TComponent::Insert(TComponent* component)
 {
     FComponents.push_back(component);
+    FComponentNames.Append(NameIndex::HashOf(component->FName));
     component->FOwner = this;
 }
 
 void TComponent::Remove(TComponent* component)
 {
     auto it = std::find(FComponents.begin(), FComponents.end(), component);
-    if (it != FComponents.end())
+    if (it != FComponents.end()) {
+        FComponentNames.Erase(std::size_t(it - FComponents.begin()));
         FComponents.erase(it);
+    }
     component->FOwner = nullptr;
 }
 

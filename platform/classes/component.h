@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/classes/name_index.h"
 #include "platform/classes/persistent.h"
 #include "platform/rtl/enum_set.h"
 #include "platform/rtl/types.h"
@@ -126,6 +127,7 @@ private:
     AnsiString FName;
     Integer FTag = 0;
     std::vector<TComponent*> FComponents;     // owned
+    NameIndex FComponentNames;                 // FComponents' names, in the same order
     std::vector<TComponent*> FFreeNotifies;   // links, each told of our removal
 
     friend class TReader;

@@ -228,20 +228,20 @@ void AppendKey(std::string& out, const SettingsKey& key, const std::string& path
 
 std::size_t SettingsKey::SubKeyPosition(std::string_view name) const
 {
-    return FSubKeyIndex.Find(SettingsNameIndex::HashOf(name),
+    return FSubKeyIndex.Find(NameIndex::HashOf(name),
                              [&](std::size_t at) { return AnsiSameText(FSubKeys[at]->Name, name); });
 }
 
 std::size_t SettingsKey::ValuePosition(std::string_view name) const
 {
-    return FValueIndex.Find(SettingsNameIndex::HashOf(name),
+    return FValueIndex.Find(NameIndex::HashOf(name),
                             [&](std::size_t at) { return AnsiSameText(FValues[at].Name, name); });
 }
 
 SettingsKey* SettingsKey::FindSubKey(std::string_view name) const
 {
     const std::size_t position = SubKeyPosition(name);
-    return position == SettingsNameIndex::npos ? nullptr : FSubKeys[position].get();
+    return position == NameIndex::npos ? nullptr : FSubKeys[position].get();
 }
 
 SettingsKey& SettingsKey::AddSubKey(std::string_view name)
@@ -250,14 +250,14 @@ SettingsKey& SettingsKey::AddSubKey(std::string_view name)
         return *existing;
     FSubKeys.push_back(std::make_unique<SettingsKey>());
     FSubKeys.back()->Name = AnsiString(name);
-    FSubKeyIndex.Append(SettingsNameIndex::HashOf(name));
+    FSubKeyIndex.Append(NameIndex::HashOf(name));
     return *FSubKeys.back();
 }
 
 bool SettingsKey::RemoveSubKey(std::string_view name)
 {
     const std::size_t position = SubKeyPosition(name);
-    if (position == SettingsNameIndex::npos)
+    if (position == NameIndex::npos)
         return false;
     FSubKeys.erase(FSubKeys.begin() + std::ptrdiff_t(position));
     FSubKeyIndex.Erase(position);
@@ -267,19 +267,19 @@ bool SettingsKey::RemoveSubKey(std::string_view name)
 SettingsValue* SettingsKey::FindValue(std::string_view name)
 {
     const std::size_t position = ValuePosition(name);
-    return position == SettingsNameIndex::npos ? nullptr : &FValues[position];
+    return position == NameIndex::npos ? nullptr : &FValues[position];
 }
 
 const SettingsValue* SettingsKey::FindValue(std::string_view name) const
 {
     const std::size_t position = ValuePosition(name);
-    return position == SettingsNameIndex::npos ? nullptr : &FValues[position];
+    return position == NameIndex::npos ? nullptr : &FValues[position];
 }
 
 SettingsValue& SettingsKey::AddValue(SettingsValue value)
 {
-    Verify(ValuePosition(value.Name) == SettingsNameIndex::npos);
-    FValueIndex.Append(SettingsNameIndex::HashOf(value.Name));
+    Verify(ValuePosition(value.Name) == NameIndex::npos);
+    FValueIndex.Append(NameIndex::HashOf(value.Name));
     FValues.push_back(std::move(value));
     return FValues.back();
 }
@@ -287,7 +287,7 @@ SettingsValue& SettingsKey::AddValue(SettingsValue value)
 bool SettingsKey::RemoveValue(std::string_view name)
 {
     const std::size_t position = ValuePosition(name);
-    if (position == SettingsNameIndex::npos)
+    if (position == NameIndex::npos)
         return false;
     FValues.erase(FValues.begin() + std::ptrdiff_t(position));
     FValueIndex.Erase(position);

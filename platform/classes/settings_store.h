@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/classes/settings_name_index.h"
+#include "platform/classes/name_index.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/windows_types.h"
@@ -91,8 +91,8 @@ private:
     std::vector<std::unique_ptr<SettingsKey>> FSubKeys;
     std::vector<SettingsValue> FValues;
     // Positions in the vectors above by name.
-    SettingsNameIndex FSubKeyIndex;
-    SettingsNameIndex FValueIndex;
+    NameIndex FSubKeyIndex;
+    NameIndex FValueIndex;
 };
 
 class SettingsStore

@@ -1,5 +1,6 @@
 #include "platform/forms/control.h"
 
+#include "platform/classes/class_cast.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/control_strings.h"
 #include "platform/forms/drag_drop.h"
@@ -73,7 +74,7 @@ void SetCaptureControl(TControl* control)
     gCaptureControl = nullptr;
     if (control == nullptr)
         return;
-    auto* windowed = dynamic_cast<TWinControl*>(control);
+    auto* windowed = ClassCast<TWinControl>(control);
     if (windowed == nullptr) {
         if (control->GetParent() == nullptr)
             return;
@@ -772,7 +773,7 @@ TComponent* TControl::GetParentComponent() const
 
 void TControl::SetParentComponent(TComponent* value)
 {
-    if (auto* parent = dynamic_cast<TWinControl*>(value))
+    if (auto* parent = ClassCast<TWinControl>(value))
         SetParent(parent);
 }
 
@@ -797,7 +798,7 @@ void TControl::ChangeName(const AnsiString& newName)
 void TControl::ReadState(TReader& reader)
 {
     FControlState.Include(csReadingState);
-    if (auto* parent = dynamic_cast<TWinControl*>(reader.Parent()))
+    if (auto* parent = ClassCast<TWinControl>(reader.Parent()))
         SetParent(parent);
     try {
         TComponent::ReadState(reader);
@@ -858,7 +859,7 @@ void TControl::WndProc(TMessage& message)
             gHintMouseMessageHook(this, message);
         switch (message.Msg) {
         case WM_MOUSEMOVE:
-            if (FParent != nullptr || dynamic_cast<TWinControl*>(this) != nullptr) {
+            if (FParent != nullptr || ClassCast<TWinControl>(this) != nullptr) {
                 const TWMMouse& mouse = MessageAs<TWMMouse>(message);
                 TControl* target = this;
                 // Under a capture the pointer may be over another control.

@@ -1,5 +1,6 @@
 #include "platform/forms/custom_form.h"
 
+#include "platform/classes/class_cast.h"
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/resources.h"
 #include "platform/forms/application.h"
@@ -29,7 +30,7 @@ TCustomForm* GetParentForm(TControl* control)
 {
     while (control != nullptr && control->GetParent() != nullptr)
         control = control->GetParent();
-    return dynamic_cast<TCustomForm*>(control);
+    return ClassCast<TCustomForm>(control);
 }
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)

@@ -1,5 +1,6 @@
 #include "platform/forms/graphics_objects.h"
 
+#include "platform/classes/class_cast.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
@@ -62,7 +63,7 @@ void TGraphicsObject::Changed()
 
 void TFont::Assign(TPersistent* source)
 {
-    auto* font = dynamic_cast<TFont*>(source);
+    auto* font = ClassCast<TFont>(source);
     if (!font) {
         TPersistent::Assign(source);
         return;
@@ -239,7 +240,7 @@ int PenModeToRop2(TPenMode mode)
 
 void TPen::Assign(TPersistent* source)
 {
-    auto* pen = dynamic_cast<TPen*>(source);
+    auto* pen = ClassCast<TPen>(source);
     if (!pen) {
         TPersistent::Assign(source);
         return;
@@ -314,7 +315,7 @@ TBrush::~TBrush() = default;
 
 void TBrush::Assign(TPersistent* source)
 {
-    auto* brush = dynamic_cast<TBrush*>(source);
+    auto* brush = ClassCast<TBrush>(source);
     if (!brush) {
         TPersistent::Assign(source);
         return;

@@ -1,5 +1,6 @@
 #include "platform/forms/win_control.h"
 
+#include "platform/classes/class_cast.h"
 #include "platform/forms/controls_internal.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/control_canvas.h"
@@ -80,7 +81,7 @@ TWinControl* GetRootControl(TControl* control)
         return nullptr;
     while (control->GetParent() != nullptr)
         control = control->GetParent();
-    return dynamic_cast<TWinControl*>(control);
+    return ClassCast<TWinControl>(control);
 }
 
 bool IsKeyMsg(MSG& msg)
@@ -219,7 +220,7 @@ void TWinControl::CreateWnd()
     TCreateParams params;
     CreateParams(params);
     if (params.WndParent == nullptr && (params.Style & WS_CHILD) != 0) {
-        auto* owner = dynamic_cast<TWinControl*>(Owner());
+        auto* owner = ClassCast<TWinControl>(Owner());
         if (owner != nullptr && owner->FComponentState.Contains(csReading))
             params.WndParent = owner->GetHandle();
         else
@@ -612,7 +613,7 @@ TControl* TWinControl::Controls(Integer index) const
 
 void TWinControl::Insert(TControl* control)
 {
-    if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    if (auto* windowed = ClassCast<TWinControl>(control)) {
         FWinControls.push_back(windowed);
         FTabList.push_back(windowed);
     } else {
@@ -623,7 +624,7 @@ void TWinControl::Insert(TControl* control)
 
 void TWinControl::Remove(TControl* control)
 {
-    if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    if (auto* windowed = ClassCast<TWinControl>(control)) {
         std::erase(FTabList, windowed);
         std::erase(FWinControls, windowed);
     } else {
@@ -642,7 +643,7 @@ void TWinControl::InsertControl(TControl* control)
         control->Perform(CM_PARENTFONTCHANGED, 0, 0);
         control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
         control->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
-        if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+        if (auto* windowed = ClassCast<TWinControl>(control)) {
             control->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
             windowed->UpdateControlState();
         } else if (FHandle != nullptr) {
@@ -656,7 +657,7 @@ void TWinControl::InsertControl(TControl* control)
 void TWinControl::RemoveControl(TControl* control)
 {
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 0);
-    if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    if (auto* windowed = ClassCast<TWinControl>(control)) {
         windowed->RemoveFocus(true);
         windowed->DestroyHandle();
     } else if (FHandle != nullptr) {
@@ -723,14 +724,14 @@ void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root)
 
 void TWinControl::SetChildOrder(TComponent* child, Integer order)
 {
-    if (auto* windowed = dynamic_cast<TWinControl*>(child)) {
+    if (auto* windowed = ClassCast<TWinControl>(child)) {
         auto it = std::find(FWinControls.begin(), FWinControls.end(), windowed);
         if (it == FWinControls.end())
             return;
         FWinControls.erase(it);
         order = std::clamp(order - Integer(FControls.size()), 0, Integer(FWinControls.size()));
         FWinControls.insert(FWinControls.begin() + order, windowed);
-    } else if (auto* control = dynamic_cast<TControl*>(child)) {
+    } else if (auto* control = ClassCast<TControl>(child)) {
         auto it = std::find(FControls.begin(), FControls.end(), control);
         if (it == FControls.end())
             return;

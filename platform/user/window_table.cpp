@@ -23,6 +23,10 @@ struct WindowTable
     std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> Windows;
     std::uintptr_t NextId = kFirstWindowId;
     std::vector<HWND> TopLevels;
+    // The window found last: a message's handling asks for the same window many times over.
+    // Ids are never handed out twice, so only removing that window makes the entry stale.
+    std::uintptr_t LastFoundId = 0;
+    Window* LastFound = nullptr;
 };
 
 // Created with the first window and released by ResetWindowTable at shut-down. The lock guards
@@ -41,8 +45,15 @@ Window* FindUnlocked(HWND wnd)
 {
     if (!wnd || !gTable)
         return nullptr;
-    auto it = gTable->Windows.find(IdFromHandle(wnd));
-    return it == gTable->Windows.end() ? nullptr : it->second.get();
+    const std::uintptr_t id = IdFromHandle(wnd);
+    if (id == gTable->LastFoundId)
+        return gTable->LastFound;
+    auto it = gTable->Windows.find(id);
+    if (it == gTable->Windows.end())
+        return nullptr;
+    gTable->LastFoundId = id;
+    gTable->LastFound = it->second.get();
+    return gTable->LastFound;
 }
 
 std::atomic<unsigned> gGeometryGeneration{1};
@@ -87,6 +98,10 @@ void RemoveWindowRecord(HWND wnd)
             return;
         doomed = std::move(it->second);
         Table().Windows.erase(it);
+        if (Table().LastFound == doomed.get()) {
+            Table().LastFoundId = 0;
+            Table().LastFound = nullptr;
+        }
     }
     // Destroyed outside the lock: the surface and extras may call back into the window manager.
     doomed.reset();

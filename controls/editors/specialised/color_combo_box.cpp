@@ -7,6 +7,7 @@
 #include "controls/editors/ext_edit_routines.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/color_dialog.h"
 #include "platform/gdi/draw_text.h"
@@ -209,7 +210,7 @@ void TcxCustomColorComboBoxViewData::EditValueToDrawValue(TcxCanvas* canvas, con
 void TcxCustomColorComboBoxViewData::DisplayValueToDrawValue(const Variant&, TcxCustomTextEditViewInfo* viewInfo)
 {
     // The display value is a name; the editor's value tells which colour it is.
-    auto* edit = Edit != nullptr ? dynamic_cast<TcxCustomColorComboBox*>(Edit->HostControl()) : nullptr;
+    auto* edit = Edit != nullptr ? ClassCast<TcxCustomColorComboBox>(Edit->HostControl()) : nullptr;
     PutDrawValue(edit != nullptr ? edit->GetEditValue() : Variant(Null()), viewInfo);
 }
 
@@ -242,7 +243,7 @@ TcxCustomColorComboBoxProperties* TcxCustomColorComboBoxListBox::ColorProperties
 
 TcxCustomColorComboBoxProperties* TcxCustomColorComboBoxListBox::ColorPropertiesOf(TcxCustomComboBox* combo)
 {
-    return combo != nullptr ? dynamic_cast<TcxCustomColorComboBoxProperties*>(combo->GetActiveComboProperties())
+    return combo != nullptr ? ClassCast<TcxCustomColorComboBoxProperties>(combo->GetActiveComboProperties())
                             : nullptr;
 }
 
@@ -349,7 +350,7 @@ IMPLEMENT_CLASS(TcxColorComboBoxLookupData)
 
 TcxCustomColorComboBoxProperties* TcxColorComboBoxLookupData::ColorProperties() const
 {
-    auto* edit = dynamic_cast<TcxCustomColorComboBox*>(GetEdit());
+    auto* edit = ClassCast<TcxCustomColorComboBox>(GetEdit());
     return edit != nullptr ? edit->GetActiveColorProperties() : nullptr;
 }
 
@@ -383,7 +384,7 @@ void TcxColorComboBoxLookupData::GetPopupSize(Integer maxHeight, Integer maxWidt
 
 void TcxColorComboBoxLookupData::SyncListWithText()
 {
-    auto* edit = dynamic_cast<TcxCustomColorComboBox*>(GetEdit());
+    auto* edit = ClassCast<TcxCustomColorComboBox>(GetEdit());
     if (edit == nullptr || GetEditOwner()->IsEditingCheckRunning())
         return;
     SelectItem(edit->GetActiveColorProperties()->IndexOfColorValue(edit->GetEditValue()));
@@ -443,7 +444,7 @@ void TcxCustomColorComboBox::HookListLoaded()
 
 TcxCustomColorComboBoxProperties* TcxCustomColorComboBox::GetColorProperties() const
 {
-    return dynamic_cast<TcxCustomColorComboBoxProperties*>(TcxCustomEdit::GetProperties());
+    return ClassCast<TcxCustomColorComboBoxProperties>(TcxCustomEdit::GetProperties());
 }
 
 TcxCustomColorComboBoxProperties* TcxCustomColorComboBox::GetActiveColorProperties()
@@ -459,7 +460,7 @@ bool TcxCustomColorComboBox::IsColorValueStored() const
 TColor TcxCustomColorComboBox::GetColorValue() const
 {
     auto* self = const_cast<TcxCustomColorComboBox*>(this);
-    auto* info = dynamic_cast<TcxCustomColorComboBoxViewInfo*>(GetEditViewInfo());
+    auto* info = ClassCast<TcxCustomColorComboBoxViewInfo>(GetEditViewInfo());
     if (info != nullptr)
         return info->ColorBoxColor;
     TColor color = clNone;
@@ -527,7 +528,7 @@ void TcxCustomColorComboBox::SynchronizeDisplayValue()
 void TcxCustomColorComboBox::UpdateDrawValue()
 {
     TcxCustomComboBox::UpdateDrawValue();
-    if (auto* info = dynamic_cast<TcxCustomColorComboBoxViewInfo*>(GetEditViewInfo()))
+    if (auto* info = ClassCast<TcxCustomColorComboBoxViewInfo>(GetEditViewInfo()))
         SetInnerEditDisplayValue(Variant(info->TextPart.Text));
 }
 
@@ -593,7 +594,7 @@ void TcxCustomColorComboBox::AddColorToMRU(TColor color)
     const Integer answer = GetActiveColorProperties()->AddMRUColor(color);
     if (answer != 1 && answer != 2)
         return;
-    auto* lookup = dynamic_cast<TcxColorComboBoxLookupData*>(GetLookupData());
+    auto* lookup = ClassCast<TcxColorComboBoxLookupData>(GetLookupData());
     if (lookup != nullptr)
         SetItemIndex(lookup->LocateAfterMRUChange(color));
 }
@@ -706,7 +707,7 @@ void TcxFilterColorComboBoxHelper::InitializeProperties(TcxCustomEditProperties*
                                                         bool keepButtons) const
 {
     TcxFilterComboBoxHelper::InitializeProperties(properties, sourceProperties, keepButtons);
-    if (auto* colorProperties = dynamic_cast<TcxCustomColorComboBoxProperties*>(properties))
+    if (auto* colorProperties = ClassCast<TcxCustomColorComboBoxProperties>(properties))
         colorProperties->SetDropDownListStyle(lsFixedList);
 }
 

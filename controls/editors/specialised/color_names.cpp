@@ -1,6 +1,6 @@
 #include "controls/editors/specialised/color_names.h"
 
-#include "platform/rtl/format.h"
+#include "platform/rtl/int_text.h"
 
 namespace {
 
@@ -173,13 +173,15 @@ std::span<const TcxColorNameEntry> ColorNamesOf(TcxColorNamingConvention convent
 
 AnsiString FormatColorValue(TColor color, TcxColorValueFormat format)
 {
+    // Built piece by piece rather than through Format: a list names every row this way on each
+    // drop. The text is Format's "%d", "$%.2x%.2x%.2x" and "%d.%d.%d".
     if (format == cxcvInteger)
-        return Format("%d", {Integer(color)});
+        return IntToStr(Integer(color));
     const COLORREF rgb = ColorToRGB(color);
     if (format == cxcvHexadecimal)
-        return Format("%s%.2x%.2x%.2x", {AnsiString("$"), Integer(GetRValue(rgb)), Integer(GetGValue(rgb)),
-                                          Integer(GetBValue(rgb))});
-    return Format("%d.%d.%d", {Integer(GetRValue(rgb)), Integer(GetGValue(rgb)), Integer(GetBValue(rgb))});
+        return "$" + IntToHex(Int64(GetRValue(rgb)), 2) + IntToHex(Int64(GetGValue(rgb)), 2) +
+               IntToHex(Int64(GetBValue(rgb)), 2);
+    return IntToStr(GetRValue(rgb)) + "." + IntToStr(GetGValue(rgb)) + "." + IntToStr(GetBValue(rgb));
 }
 
 AnsiString GetColorName(TColor color, const AnsiString& description, TcxColorNamingConvention convention,

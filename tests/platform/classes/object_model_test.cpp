@@ -392,6 +392,51 @@ TEST(Component, InsertAndRemoveMoveOwnership)
     delete clash;
 }
 
+TEST(Component, ManySiblingsAreFoundByNameThroughRenamesMovesAndRemovals)
+{
+    // Enough components that the owner keeps a table of their names.
+    TComponent owner(nullptr);
+    std::vector<TProbe*> probes;
+    for (int n = 0; n < 300; ++n) {
+        probes.push_back(new TProbe(&owner));
+        probes.back()->SetName("Item" + std::to_string(n));
+    }
+    EXPECT_EQ(owner.FindComponent("ITEM299"), probes[299]);
+    try {
+        probes[5]->SetName("item17");
+        FAIL() << "duplicate name accepted";
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), "A component named item17 already exists");
+    }
+    auto* stranger = new TProbe(nullptr);
+    stranger->SetName("ITEM42");
+    try {
+        owner.InsertComponent(stranger);
+        FAIL() << "duplicate name accepted on insert";
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), "A component named ITEM42 already exists");
+    }
+    delete stranger;
+
+    probes[10]->SetName("Renamed");
+    EXPECT_EQ(owner.FindComponent("item10"), nullptr);
+    EXPECT_EQ(owner.FindComponent("renamed"), probes[10]);
+    probes[10]->SetName("Item10");  // the old name is free again
+
+    probes[250]->SetComponentIndex(0);
+    probes[3]->SetComponentIndex(200);
+    EXPECT_EQ(owner.Components(0), probes[250]);
+    delete probes[100];
+    owner.RemoveComponent(probes[101]);
+    delete probes[101];
+    probes[102]->SetName("");
+    for (int n = 0; n < 300; ++n) {
+        TComponent* expected = n == 100 || n == 101 || n == 102 ? nullptr : probes[std::size_t(n)];
+        EXPECT_EQ(owner.FindComponent("iTEM" + std::to_string(n)), expected) << n;
+    }
+    EXPECT_EQ(owner.ComponentCount(), 298);
+}
+
 TEST(Collection, NotifiesAddAndDeleteAndKeepsIds)
 {
     TTrackedCollection items;

@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/color_names.h"
 
+#include "platform/rtl/format.h"
 #include "tests/support/test_data.h"
 
 #include <algorithm>
@@ -133,6 +134,19 @@ TEST(ColorTexts, ValuesAndNamesPerFormatAndConvention)
     for (const Case& c : cases)
         EXPECT_EQ(GetColorName(c.Color, c.Description, c.Convention, c.Format), c.Expected)
             << std::hex << c.Color << " " << int(c.Convention) << " " << int(c.Format);
+}
+
+TEST(ColorTexts, ValuesReadAsTheGeneralFormatterWritesThem)
+{
+    for (const TColor color : {TColor(0), TColor(0x0A0B0C), TColor(0xFFFFFF), TColor(0x00FF80), TColor(0x7F0AF0),
+                               clBtnFace, clNone, clDefault, TColor(0x123456)}) {
+        const COLORREF rgb = ColorToRGB(color);
+        const Integer r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+        EXPECT_EQ(FormatColorValue(color, cxcvInteger), Format("%d", {Integer(color)})) << std::hex << color;
+        EXPECT_EQ(FormatColorValue(color, cxcvHexadecimal), Format("%s%.2x%.2x%.2x", {AnsiString("$"), r, g, b}))
+            << std::hex << color;
+        EXPECT_EQ(FormatColorValue(color, cxcvRGB), Format("%d.%d.%d", {r, g, b})) << std::hex << color;
+    }
 }
 
 } // namespace

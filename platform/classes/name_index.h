@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Finds entries of an ordered list by name, ignoring case, without making an upper-cased copy of
+// any name: a settings key's sub-keys and values, a component's owned components. The entries
+// stay in their owner's vector; the index keeps one hash per entry, in the entries' order, and
+// once there are more than a few entries a table of their positions by hash. So a lookup costs
+// the same for one entry or a million, and a list of a handful of entries carries no table.
+//
+// The owner tells the index of every change to its list (and to an entry's name) as it makes it,
+// so positions stay aligned. Where several entries match, Find gives the first in the list's
+// order, as a walk over the list would.
+class NameIndex
+{
+public:
+    static constexpr std::size_t npos = std::size_t(-1);
+
+    // The hash of a name's case-folded bytes: names equal but for case hash alike. The folding
+    // covers ASCII, so names that match ignoring ASCII case always hash alike.
+    static std::uint32_t HashOf(std::string_view name);
+
+    // The first position, in the list's order, of the entries of that hash for which
+    // isNamed(position) holds; npos if none.
+    template <typename IsNamed>
+    std::size_t Find(std::uint32_t hash, IsNamed isNamed) const
+    {
+        if (FSlots.empty()) {
+            for (std::size_t position = 0; position < FHashes.size(); ++position)
+                if (FHashes[position] == hash && isNamed(position))
+                    return position;
+            return npos;
+        }
+        std::size_t found = npos;
+        const std::size_t mask = FSlots.size() - 1;
+        for (std::size_t slot = hash & mask; FSlots[slot] != 0; slot = (slot + 1) & mask) {
+            const std::size_t position = FSlots[slot] - 1;
+            if (position < found && FHashes[position] == hash && isNamed(position))
+                found = position;
+        }
+        return found;
+    }
+
+    std::size_t Size() const { return FHashes.size(); }
+
+    // The owner appended an entry whose name has that hash.
+    void Append(std::uint32_t hash);
+    // The owner inserted an entry at position; the ones from there on moved down.
+    void Insert(std::size_t position, std::uint32_t hash);
+    // The owner erased the entry at position; the ones behind it moved up.
+    void Erase(std::size_t position);
+    // The entry at position was renamed.
+    void Rehash(std::size_t position, std::uint32_t hash);
+
+private:
+    void Rebuild();
+    void Place(std::size_t position);
+    void Unplace(std::size_t position);
+
+    std::vector<std::uint32_t> FHashes;  // one per entry
+    std::vector<std::uint32_t> FSlots;   // entry position + 1, 0 for an empty slot; none while few entries
+};
