@@ -27,6 +27,19 @@ Region DrawableArea(DeviceContext& dc)
 
 int Complexity(DeviceContext& dc)
 {
+    // A clip inside the target, with nothing else hiding the target, answers for itself: the
+    // usual case, which needs no region built.
+    if (dc.State.Clip && dc.GetKind() != DeviceContext::Kind::Recording) {
+        DrawingTarget* target = dc.Target();
+        if (target && !target->VisibleRegion()) {
+            if (dc.State.Clip->IsEmpty())
+                return NULLREGION;
+            TRect inside;
+            const TRect box = dc.State.Clip->Bounds();
+            if (IntersectRect(inside, box, TRect{0, 0, target->Width(), target->Height()}) && EqualRect(inside, box))
+                return dc.State.Clip->Complexity();
+        }
+    }
     return DrawableArea(dc).Complexity();
 }
 
@@ -38,8 +51,10 @@ int CombineClip(DeviceContext& dc, const Region& region, int mode)
         dc.State.Clip = region;
         return Complexity(dc);
     }
-    const Region current = dc.State.Clip ? *dc.State.Clip : WholeArea(dc);
-    dc.State.Clip = Region::Combine(current, region, mode);
+    if (dc.State.Clip)
+        dc.State.Clip = Region::Combine(*dc.State.Clip, region, mode);
+    else
+        dc.State.Clip = Region::Combine(WholeArea(dc), region, mode);
     return Complexity(dc);
 }
 

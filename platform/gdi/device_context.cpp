@@ -145,7 +145,12 @@ DrawingTarget* DeviceContext::Target()
     case Kind::Surface:
         return FSurface;
     case Kind::Memory:
-        FBitmapTarget.Bitmap = SelectedBitmap();
+        // Handles are never reused and a selected bitmap cannot be deleted, so the object found
+        // for the selected handle holds until another handle is selected: look it up only then.
+        if (State.Bitmap != FTargetBitmapHandle) {
+            FBitmapTarget.Bitmap = SelectedBitmap();
+            FTargetBitmapHandle = State.Bitmap;
+        }
         return FBitmapTarget.Bitmap ? &FBitmapTarget : nullptr;
     case Kind::Recording:
         return nullptr;

@@ -320,6 +320,7 @@ private:
         int BitsPerPixel() const override { return Bitmap->BitsPerPixel(); }
     };
     BitmapTarget FBitmapTarget;
+    HGDIOBJ FTargetBitmapHandle = nullptr;  // the handle FBitmapTarget.Bitmap was found for
 };
 
 // nullptr for a stale or foreign handle.

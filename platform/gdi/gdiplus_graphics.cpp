@@ -49,6 +49,9 @@ public:
             FRowPixel = FBrush.PixelAt(FLeft - FOffset.X, y - FOffset.Y);
     }
 
+    // True when every pixel of the current row has one colour, At(any x).
+    bool IsRowUniform() const { return FByRow; }
+
     std::uint32_t At(int x) const
     {
         if (FByRow)
@@ -71,12 +74,24 @@ private:
 // Fills deviceRect with the brush, whose pattern is anchored to the graphics' own origin.
 void FillDeviceRect(Canvas& canvas, const GraphicsData& graphics, const BrushData& brush, const TRect& deviceRect)
 {
+    const int compositing = graphics.Compositing;
     canvas.ForEachPiece(deviceRect, [&](const TRect& piece) {
         BrushSampler sampler(brush, canvas.Offset(), piece);
         for (int y = piece.Top; y < piece.Bottom; ++y) {
             sampler.BeginRow(y);
+            std::uint32_t* row = canvas.DeviceRow(y);
+            if (!row) {
+                for (int x = piece.Left; x < piece.Right; ++x)
+                    canvas.Compose(x, y, sampler.At(x), 255, compositing);
+                continue;
+            }
+            // A DC's pixels are written in place, a row of one opaque colour as one fill.
+            if (sampler.IsRowUniform() && Replaces(sampler.At(piece.Left), 255, compositing)) {
+                std::fill(row + piece.Left, row + piece.Right, sampler.At(piece.Left));
+                continue;
+            }
             for (int x = piece.Left; x < piece.Right; ++x)
-                canvas.Compose(x, y, sampler.At(x), 255, graphics.Compositing);
+                row[x] = Blend(row[x], sampler.At(x), 255, compositing);
         }
     });
     canvas.MarkChanged();

@@ -220,17 +220,10 @@ TRect Canvas::Bounds() const
     return {0, 0, FImage->Width, FImage->Height};
 }
 
-void Canvas::Compose(int x, int y, std::uint32_t source, unsigned coverage, int compositing)
+std::uint32_t Blend(std::uint32_t destination, std::uint32_t source, unsigned coverage, int compositing)
 {
-    if (coverage == 0)
-        return;
-    // What the formulas below give for a fully covered pixel that replaces or covers what is
-    // there, without reading it: most pixels drawn are such.
-    if (coverage == 255 && (compositing == CompositingModeSourceCopy || Channel(source, 24) == 255)) {
-        Store(x, y, source);
-        return;
-    }
-    const std::uint32_t destination = Load(x, y);
+    if (Replaces(source, coverage, compositing))
+        return source;
     std::uint32_t result = 0;
     if (compositing == CompositingModeSourceCopy) {
         // Partial coverage mixes source and destination; full coverage replaces.
@@ -245,7 +238,7 @@ void Canvas::Compose(int x, int y, std::uint32_t source, unsigned coverage, int 
             result |= std::min(255u, s + (d * (255 - alpha) + 127) / 255) << shift;
         }
     }
-    Store(x, y, result);
+    return result;
 }
 
 } // namespace gdiplus_detail

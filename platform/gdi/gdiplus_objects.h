@@ -126,6 +126,16 @@ ObjectTable<ImageData, GpCachedBitmap>& CachedBitmaps();
 void ClearTables();
 int TableObjectCount();
 
+// True when a premultiplied source pixel at this coverage gives itself whatever lies beneath: it
+// covers fully and replaces or is opaque. Most pixels drawn are such, and need no read.
+inline bool Replaces(std::uint32_t source, unsigned coverage, int compositing)
+{
+    return coverage == 255 && (compositing == CompositingModeSourceCopy || (source >> 24) == 255);
+}
+
+// The premultiplied pixel a source with coverage 1..255 leaves on destination.
+std::uint32_t Blend(std::uint32_t destination, std::uint32_t source, unsigned coverage, int compositing);
+
 // Where one graphics draws, opened for one call: a DC's target within its clip, or an image.
 // Offset moves graphics coordinates to device pixels.
 class Canvas
@@ -158,7 +168,15 @@ public:
             FImage->Store(x, y, pixel);
     }
     // Composes a premultiplied source pixel with coverage 0..255 at (x, y).
-    void Compose(int x, int y, std::uint32_t source, unsigned coverage, int compositing);
+    void Compose(int x, int y, std::uint32_t source, unsigned coverage, int compositing)
+    {
+        if (coverage == 0)
+            return;
+        Store(x, y, Replaces(source, coverage, compositing) ? source : Blend(Load(x, y), source, coverage, compositing));
+    }
+    // Row y of a DC's pixels, for callers that write long runs; nullptr when drawing on an image,
+    // whose stored format needs Load and Store.
+    std::uint32_t* DeviceRow(int y) const { return FDc ? FScope->View().Row(y) : nullptr; }
     void MarkChanged()
     {
         if (FScope)

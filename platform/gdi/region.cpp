@@ -65,6 +65,15 @@ bool Apply(int mode, bool a, bool b)
 // caller so that a combine over many bands allocates once.
 void CombineSpans(const Spans& a, const Spans& b, int mode, std::vector<int>& xs, Spans& result)
 {
+    // A band only one operand covers is that operand's spans or nothing: they are already sorted
+    // and apart. Most bands of a clip cut by one rectangle are such.
+    if (a.empty() || b.empty()) {
+        const bool keep = a.empty() ? mode == RGN_OR || mode == RGN_XOR : mode != RGN_AND;
+        result.clear();
+        if (keep)
+            result = a.empty() ? b : a;
+        return;
+    }
     xs.clear();
     for (const auto& s : a) {
         xs.push_back(s.first);
@@ -109,15 +118,23 @@ void SpansAt(const std::vector<TRect>& rects, std::size_t& index, int y, Spans& 
 
 // The tops and bottoms of the bands of a canonical list, ascending and without repeats: bands
 // follow one another downwards, so the edges are met in order.
-std::vector<int> BandEdges(const std::vector<TRect>& rects)
+void BandEdges(const std::vector<TRect>& rects, std::vector<int>& edges)
 {
-    std::vector<int> edges;
+    edges.clear();
     for (const TRect& r : rects)
         for (int y : {r.Top, r.Bottom})
             if (edges.empty() || edges.back() < y)
                 edges.push_back(y);
-    return edges;
 }
+
+// The working lists of Combine, kept per thread so that the many small combines of clipping
+// allocate only for their results.
+struct CombineScratch
+{
+    std::vector<int> EdgesA, EdgesB, Ys, Xs;
+    Spans A, B, Combined;
+};
+struct CombineScratchTag;
 
 bool BoxesOverlap(const TRect& a, const TRect& b)
 {
@@ -159,6 +176,53 @@ std::optional<Region> TrivialCombine(const Region& a, const Region& b, int mode)
             return b;
     }
     return std::nullopt;
+}
+
+// The spans of a band cut to, or with a hole at, [left, right): AND keeps what lies inside, DIFF
+// what lies outside. Spans stay sorted and apart.
+void ClipSpans(const Spans& band, int left, int right, int mode, Spans& result)
+{
+    result.clear();
+    for (const auto& [l, r] : band) {
+        if (mode == RGN_AND) {
+            const int from = std::max(l, left), to = std::min(r, right);
+            if (from < to)
+                result.push_back({from, to});
+            continue;
+        }
+        if (l < std::min(r, left))
+            result.push_back({l, std::min(r, left)});
+        if (std::max(l, right) < r)
+            result.push_back({std::max(l, right), r});
+    }
+}
+
+// The rectangles of a canonical region cut to (AND) or by (DIFF) one rectangle, band by band: the
+// clip arithmetic of drawing, which narrows or excludes one rectangle at a time. A band the
+// rectangle's top or bottom crosses is split there; AppendBand merges what comes out equal, so the
+// result is the same canonical list as the general walk gives.
+void CombineWithRect(const std::vector<TRect>& rects, const TRect& rect, int mode, std::vector<TRect>& result)
+{
+    ScratchLease<CombineScratch, CombineScratchTag> scratch;
+    Spans& band = scratch->A;
+    Spans& cut = scratch->Combined;
+    result.reserve(rects.size() + 4);
+    std::size_t lastBand = 0;
+    for (std::size_t i = 0; i < rects.size();) {
+        const int top = rects[i].Top, bottom = rects[i].Bottom;
+        band.clear();
+        for (; i < rects.size() && rects[i].Top == top; ++i)
+            band.push_back({rects[i].Left, rects[i].Right});
+        // The rows above the rectangle, beside it, and below it.
+        const int insideTop = std::clamp(rect.Top, top, bottom);
+        const int insideBottom = std::clamp(rect.Bottom, insideTop, bottom);
+        if (mode == RGN_DIFF)
+            AppendBand(result, lastBand, top, insideTop, band);
+        ClipSpans(band, rect.Left, rect.Right, mode, cut);
+        AppendBand(result, lastBand, insideTop, insideBottom, cut);
+        if (mode == RGN_DIFF)
+            AppendBand(result, lastBand, insideBottom, bottom, band);
+    }
 }
 
 }  // namespace
@@ -286,21 +350,31 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
 {
     if (std::optional<Region> answer = TrivialCombine(a, b, mode))
         return *std::move(answer);
-    // Each operand's band edges come out in order, so merging them is enough.
-    const std::vector<int> edgesA = BandEdges(a.FRects), edgesB = BandEdges(b.FRects);
-    std::vector<int> ys;
-    ys.reserve(edgesA.size() + edgesB.size());
-    std::merge(edgesA.begin(), edgesA.end(), edgesB.begin(), edgesB.end(), std::back_inserter(ys));
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     Region result;
+    if (b.FRects.size() == 1 && (mode == RGN_AND || mode == RGN_DIFF)) {
+        CombineWithRect(a.FRects, b.FRects.front(), mode, result.FRects);
+        return result;
+    }
+    if (a.FRects.size() == 1 && mode == RGN_AND) {
+        CombineWithRect(b.FRects, a.FRects.front(), mode, result.FRects);
+        return result;
+    }
+    ScratchLease<CombineScratch, CombineScratchTag> scratch;
+    // Each operand's band edges come out in order, so merging them is enough.
+    BandEdges(a.FRects, scratch->EdgesA);
+    BandEdges(b.FRects, scratch->EdgesB);
+    std::vector<int>& ys = scratch->Ys;
+    ys.clear();
+    std::merge(scratch->EdgesA.begin(), scratch->EdgesA.end(), scratch->EdgesB.begin(), scratch->EdgesB.end(),
+               std::back_inserter(ys));
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    result.FRects.reserve(a.FRects.size() + b.FRects.size());
     std::size_t lastBand = 0, ia = 0, ib = 0;
-    Spans sa, sb, combined;
-    std::vector<int> xs;
     for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
-        SpansAt(a.FRects, ia, ys[i], sa);
-        SpansAt(b.FRects, ib, ys[i], sb);
-        CombineSpans(sa, sb, mode, xs, combined);
-        AppendBand(result.FRects, lastBand, ys[i], ys[i + 1], combined);
+        SpansAt(a.FRects, ia, ys[i], scratch->A);
+        SpansAt(b.FRects, ib, ys[i], scratch->B);
+        CombineSpans(scratch->A, scratch->B, mode, scratch->Xs, scratch->Combined);
+        AppendBand(result.FRects, lastBand, ys[i], ys[i + 1], scratch->Combined);
     }
     return result;
 }

@@ -245,27 +245,52 @@ TBitmap* Office11CollapseSign()
     return Office11Set().Collapse.get();
 }
 
+namespace
+{
+
+// A copy of a rectangle of a DC in a 24-bit bitmap, whose rows are read and written in place:
+// GetPixel and SetPixel on a packed bitmap expand the whole picture for every pixel.
+void CopyTo24Bit(TBitmap& copy, HDC dc, const TPoint& topLeft, int width, int height)
+{
+    copy.SetPixelFormat(pf24bit);
+    copy.SetSize(width, height);
+    BitBlt(copy.GetCanvas()->GetHandle(), 0, 0, width, height, dc, topLeft.X, topLeft.Y, SRCCOPY);
+}
+
+TColor PixelAt(const Byte* row, int x)
+{
+    return static_cast<TColor>(RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
+}
+
+void SetPixelAt(Byte* row, int x, TColor color)
+{
+    const COLORREF c = ColorToRGB(color);
+    row[3 * x] = Byte(c >> 16);
+    row[3 * x + 1] = Byte(c >> 8);
+    row[3 * x + 2] = Byte(c);
+}
+
+}  // namespace
+
 void DrawRecolouredSign(TCanvas* canvas, const TPoint& topLeft, TBitmap* source, const TdxSignRecolour& recolour)
 {
     TBitmap sign;
     sign.SetPixelFormat(pf24bit);
     sign.SetSize(source->GetWidth(), source->GetHeight());
     sign.GetCanvas()->Draw(0, 0, source);
-    // What lies under the sign, copied once: reading the large canvas pixel by pixel is slow.
+    // What lies under the sign, copied once.
     TBitmap under;
-    under.SetPixelFormat(pf24bit);
-    under.SetSize(source->GetWidth(), source->GetHeight());
-    BitBlt(under.GetCanvas()->GetHandle(), 0, 0, under.GetWidth(), under.GetHeight(), canvas->GetHandle(), topLeft.X,
-           topLeft.Y, SRCCOPY);
-    TCanvas* pixels = sign.GetCanvas();
-    const TColor key = pixels->GetPixels(0, 0);
-    for (int y = 0; y < sign.GetHeight(); ++y)
+    CopyTo24Bit(under, canvas->GetHandle(), topLeft, sign.GetWidth(), sign.GetHeight());
+    const TColor key = PixelAt(static_cast<const Byte*>(sign.ScanLine(0)), 0);
+    for (int y = 0; y < sign.GetHeight(); ++y) {
+        auto* row = static_cast<Byte*>(sign.ScanLine(y));
+        const auto* beneath = static_cast<const Byte*>(under.ScanLine(y));
         for (int x = 0; x < sign.GetWidth(); ++x) {
-            const TColor pixel = pixels->GetPixels(x, y);
-            if (pixel == key)
-                continue;
-            pixels->SetPixels(x, y, recolour(pixel, under.GetCanvas()->GetPixels(x, y)));
+            const TColor pixel = PixelAt(row, x);
+            if (pixel != key)
+                SetPixelAt(row, x, recolour(pixel, PixelAt(beneath, x)));
         }
+    }
     sign.SetTransparentColor(key);
     sign.SetTransparent(true);
     canvas->Draw(topLeft.X, topLeft.Y, &sign);
@@ -274,17 +299,20 @@ void DrawRecolouredSign(TCanvas* canvas, const TPoint& topLeft, TBitmap* source,
 TdxRedRange RecolouredRedRange(TBitmap* source)
 {
     TdxRedRange range;
-    TCanvas* pixels = source->GetCanvas();
-    const TColor key = pixels->GetPixels(0, 0);
-    for (int y = 0; y < source->GetHeight(); ++y)
-        for (int x = 0; x < source->GetWidth(); ++x) {
-            const TColor pixel = pixels->GetPixels(x, y);
+    TBitmap copy;
+    CopyTo24Bit(copy, source->GetCanvas()->GetHandle(), {0, 0}, source->GetWidth(), source->GetHeight());
+    const TColor key = PixelAt(static_cast<const Byte*>(copy.ScanLine(0)), 0);
+    for (int y = 0; y < copy.GetHeight(); ++y) {
+        const auto* row = static_cast<const Byte*>(copy.ScanLine(y));
+        for (int x = 0; x < copy.GetWidth(); ++x) {
+            const TColor pixel = PixelAt(row, x);
             if (pixel == key || ColorToRGB(pixel) == 0)
                 continue;
             const int red = Red(ColorToRGB(pixel));
             range.Min = std::min(range.Min, red);
             range.Max = std::max(range.Max, red);
         }
+    }
     return range;
 }
 
