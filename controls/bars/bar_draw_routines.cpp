@@ -353,8 +353,47 @@ void DrawItemGlyph(HDC dc, bool useLeftBottomPixel, const TRect& r, bool smooth,
     if (!states.S8 && !fadeDisabled && !states.S1)
         mode = idmDisabled;
     const TColor transparent = hasBitmap ? TColor(0x1FFFFFFF) : bkColor;
+    const TColor background = transparent == TColor(0x1FFFFFFF) ? clNone : transparent;
+    if (states.GrayScale && mode == idmNormal && r.Width() > 0 && r.Height() > 0) {
+        DrawGrayScaleGlyph(dc, r, [&](HDC target, const TRect& local) {
+            DrawImageInMode(target, local, local, hasBitmap ? glyph : nullptr, hasBitmap ? nullptr : images,
+                            imageIndex, mode, smooth, nullptr, background, useLeftBottomPixel);
+        });
+        return;
+    }
     DrawImageInMode(dc, r, r, hasBitmap ? glyph : nullptr, hasBitmap ? nullptr : images, imageIndex, mode, smooth,
-                    nullptr, transparent == TColor(0x1FFFFFFF) ? clNone : transparent, useLeftBottomPixel);
+                    nullptr, background, useLeftBottomPixel);
+}
+
+void DrawGrayScaleGlyph(HDC dc, const TRect& r, const std::function<void(HDC, const TRect&)>& draw)
+{
+    const int width = r.Width(), height = r.Height();
+    const TRect local{0, 0, width, height};
+    // The glyph drawn over black and over white: a pixel that comes out the same on both is
+    // covered by the glyph; the others let the destination show through and stay as they are.
+    TBitmap onBlack, onWhite, result;
+    for (TBitmap* b : {&onBlack, &onWhite, &result}) {
+        b->SetPixelFormat(pf32bit);
+        b->SetSize(width, height);
+    }
+    FillRectSolid(onBlack.GetCanvas()->GetHandle(), local, clBlack);
+    FillRectSolid(onWhite.GetCanvas()->GetHandle(), local, clWhite);
+    draw(onBlack.GetCanvas()->GetHandle(), local);
+    draw(onWhite.GetCanvas()->GetHandle(), local);
+    BitBlt(result.GetCanvas()->GetHandle(), 0, 0, width, height, dc, r.Left, r.Top, SRCCOPY);
+    for (int y = 0; y < height; ++y) {
+        const auto* black = static_cast<const uint32_t*>(onBlack.ScanLine(y));
+        const auto* white = static_cast<const uint32_t*>(onWhite.ScanLine(y));
+        auto* out = static_cast<uint32_t*>(result.ScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if ((black[x] & 0xFFFFFF) != (white[x] & 0xFFFFFF))
+                continue;
+            const uint32_t c = black[x];
+            const uint32_t gray = (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+            out[x] = (c & 0xFF000000u) | (gray << 16) | (gray << 8) | gray;
+        }
+    }
+    BitBlt(dc, r.Left, r.Top, width, height, result.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
 }
 
 void DrawSizeGripTransparent(HDC dc, const TRect& r)

@@ -9,6 +9,7 @@
 #include "platform/rtl/windows_types.h"
 #include "platform/user/messages.h"
 
+#include <functional>
 #include <span>
 
 class TBitmap;
@@ -72,6 +73,8 @@ TcxImageDrawMode GetDrawMode(bool s1, bool s2, bool s3, bool s4, bool s5, bool s
 struct TdxItemGlyphStates
 {
     bool S1 = false, S2 = false, S3 = false, S4 = false, S5 = false, S6 = false, S7 = false, S8 = true;
+    // An enabled glyph drawn in greys: each covered pixel takes (red + green + blue) div 3.
+    bool GrayScale = false;
 };
 void DrawBarGlyph(HDC dc, const TRect& r, TBitmap* bitmap, bool enabled);
 // The glyph (bitmap, or image index of images when the bitmap is empty) in the mode of the states.
@@ -79,6 +82,9 @@ void DrawBarGlyph(HDC dc, const TRect& r, TBitmap* bitmap, bool enabled);
 void DrawItemGlyph(HDC dc, bool useLeftBottomPixel, const TRect& r, bool smooth, bool fadeDisabled,
                    const TdxItemGlyphStates& states, TColor bkColor, int imageIndex, TCustomImageList* images,
                    TBitmap* glyph);
+// Runs draw on an off-screen copy of r (at the origin) and puts the covered pixels back into dc
+// in greys, (red + green + blue) div 3 in every channel.
+void DrawGrayScaleGlyph(HDC dc, const TRect& r, const std::function<void(HDC, const TRect&)>& draw);
 // Draws the platform's size-grip glyph into r so that only its non-face pixels show: what was
 // under r stays where the glyph is background.
 void DrawSizeGripTransparent(HDC dc, const TRect& r);

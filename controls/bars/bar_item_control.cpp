@@ -256,6 +256,12 @@ void TdxBarItemControl::WidthChanged()
         FBarControl->RepaintBar();
 }
 
+void TdxBarItemControl::RelayoutBar()
+{
+    if (FBarControl != nullptr)
+        FBarControl->RepaintBar();
+}
+
 void TdxBarItemControl::Repaint()
 {
     if (FBarControl != nullptr)

@@ -267,6 +267,11 @@ public:
     virtual void KeyDown(Word&) {}
     // Where a large glyph stands beside the caption; large buttons keep their own.
     virtual TdxBarGlyphLayout GetGlyphLayout() { return glLeft; }
+    // The large and hot images of the item changed (kinds with such images redraw).
+    virtual void LargeGlyphChanged() { GlyphChanged(); }
+    virtual void HotGlyphChanged() { LargeGlyphChanged(); }
+    // Re-lays out and repaints the bar window that shows the control, whatever its kind.
+    void RelayoutBar();
     // The class of the draw parameters this kind fills.
     virtual std::unique_ptr<TdxBarItemControlDrawParams> CreateDrawParams();
 

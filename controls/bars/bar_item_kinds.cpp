@@ -11,6 +11,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bars_strings.h"
 #include "platform/forms/actions.h"
+#include "platform/forms/bitmap.h"
 #include "platform/rtl/char_case.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@
 namespace
 {
 const TEnumInfo kButtonStyleInfo{{"bsDefault", "bsChecked", "bsDropDown", "bsCheckedDropDown"}};
+const TEnumInfo kGlyphLayoutInfo{{"glLeft", "glRight", "glTop", "glBottom"}};
+const TEnumInfo kAlignmentInfo{{"taLeftJustify", "taRightJustify", "taCenter"}};
+const TEnumInfo kStaticBorderInfo{{"sbsNone", "sbsLowered", "sbsRaised", "sbsEtched", "sbsBump"}};
 } // namespace
 
 template <> void ClassDescription<TdxBarLabel>::Describe(TClassTables& t)
@@ -45,11 +49,35 @@ IMPLEMENT_CLASS(TdxBarButton)
 
 template <> void ClassDescription<TdxBarLargeButton>::Describe(TClassTables& t)
 {
-    t.Field("LargeImageIndex", &TdxBarLargeButton::FLargeImageIndex).Default(-1);
+    using L = TdxBarLargeButton;
+    t.Property("AutoGrayScale", &L::GetAutoGrayScale, &L::SetAutoGrayScale).Default(true);
+    t.Property("GlyphLayout", &L::GetGlyphLayout, &L::SetGlyphLayout, kGlyphLayoutInfo).Default(glTop);
+    t.Property("Height", &L::GetHeight, &L::SetHeight).Default(0);
+    t.Property("HotGlyph", &L::GetHotGlyph, &L::SetHotGlyph);
+    t.Property("HotImageIndex", &L::GetHotImageIndex, &L::SetHotImageIndex).Default(-1);
+    t.Property("LargeImageIndex", &L::GetLargeImageIndex, &L::SetLargeImageIndex)
+        .Default(-1)
+        .Stored(&L::IsLargeImageIndexStored);
+    t.Property("ShowCaption", &L::GetShowCaption, &L::SetShowCaption).Default(true);
+    t.Property("Width", &L::GetWidth, &L::SetWidth).Default(0);
+    // Written only while the small index does not follow the large one.
+    t.Property("ImageIndex", &TdxBarItem::GetImageIndex, &TdxBarItem::SetImageIndex).Default(-1).Stored(&L::IsSmallImageIndexStored);
+    t.Property("SyncImageIndex", &L::GetSyncImageIndex, &L::SetSyncImageIndex).Default(true);
 }
 IMPLEMENT_CLASS(TdxBarLargeButton)
 
-template <> void ClassDescription<TdxBarStatic>::Describe(TClassTables&) {}
+template <> void ClassDescription<TdxBarStatic>::Describe(TClassTables& t)
+{
+    using S = TdxBarStatic;
+    t.Property("Alignment", &S::GetAlignment, &S::SetAlignment, kAlignmentInfo).Default(taCenter);
+    t.Property("AllowClick", &S::GetAllowClick, &S::SetAllowClick).Default(false);
+    t.Property("BorderStyle", &S::GetBorderStyle, &S::SetBorderStyle, kStaticBorderInfo).Default(sbsNone);
+    t.Property("Height", &S::GetHeight, &S::SetHeight).Default(0);
+    t.Property("LeftIndent", &S::GetLeftIndent, &S::SetLeftIndent).Default(0);
+    t.Property("RightIndent", &S::GetRightIndent, &S::SetRightIndent).Default(0);
+    t.Property("Width", &S::GetWidth, &S::SetWidth).Default(0);
+    t.Property("ShowCaption", &S::GetShowCaption, &S::SetShowCaption).Default(true);
+}
 IMPLEMENT_CLASS(TdxBarStatic)
 
 template <> void ClassDescription<TdxBarWindowItem>::Describe(TClassTables& t)
@@ -185,13 +213,21 @@ void TdxBarButton::SetAllowAllUp(bool value)
                 other->FAllowAllUp = value;
 }
 
+namespace
+{
+bool IsToolbarLink(TdxBarItemLink* link)
+{
+    TdxBarItemLinks* links = link != nullptr ? link->GetLinks() : nullptr;
+    return links != nullptr && links->GetLinksOwner() != nullptr &&
+           dynamic_cast<TdxBar*>(links->GetLinksOwner()->GetLinksOwnerObject()) != nullptr;
+}
+} // namespace
+
 bool TdxBarButton::CanUseAccel(TdxBarItemLink* link) const
 {
     if (!GetEnabled())
         return false;
-    TdxBarItemLinks* links = link != nullptr ? link->GetLinks() : nullptr;
-    if (links == nullptr || links->GetLinksOwner() == nullptr ||
-        dynamic_cast<TdxBar*>(links->GetLinksOwner()->GetLinksOwnerObject()) == nullptr)
+    if (!IsToolbarLink(link))
         return true;
     // On a toolbar only a shown caption has an accelerator.
     const TdxBarPaintStyle style = link->GetPaintStyle();
@@ -569,4 +605,198 @@ Integer TdxBarCustomCombo::CalcDropDownHeight(const std::vector<Integer>& rowHei
     for (std::size_t i = 0; i < rows; ++i)
         height += rowHeights[i];
     return height;
+}
+
+// --- Static ------------------------------------------------------------------------------------
+
+int StaticBorderWidth(TdxBarStaticBorderStyle style)
+{
+    switch (style) {
+    case sbsLowered:
+    case sbsRaised: return 1;
+    case sbsEtched:
+    case sbsBump: return 2;
+    default: return 0;
+    }
+}
+
+void TdxBarStatic::SetAlignment(TAlignment value)
+{
+    if (FAlignment == value)
+        return;
+    FAlignment = value;
+    if (!IsLoading())
+        NotifyControls(&TdxBarItemControl::Repaint);
+}
+
+void TdxBarStatic::SetBorderStyle(TdxBarStaticBorderStyle value)
+{
+    if (FBorderStyle == value)
+        return;
+    FBorderStyle = value;
+    if (IsLoading())
+        return;
+    // With both extents fixed the frame cannot change the size: a repaint is enough.
+    if (FWidth != 0 && FHeight != 0)
+        NotifyControls(&TdxBarItemControl::Repaint);
+    else
+        NotifyControls(&TdxBarItemControl::RelayoutBar);
+}
+
+void TdxBarStatic::SetSize(Integer& field, Integer value)
+{
+    value = std::max<Integer>(value, 0);
+    if (field == value)
+        return;
+    field = value;
+    if (!IsLoading())
+        NotifyControls(&TdxBarItemControl::RelayoutBar);
+}
+
+// --- Large button ------------------------------------------------------------------------------
+
+TdxBarLargeButton::TdxBarLargeButton(TComponent* owner)
+    : TdxBarButton(owner), FHotGlyph(std::make_unique<TBitmap>())
+{
+    SetShowCaption(true);
+    FHotGlyph->OnChange = [this](TObject*) { HotGlyphChanged(); };
+}
+
+TdxBarLargeButton::~TdxBarLargeButton() = default;
+
+void TdxBarLargeButton::SetAutoGrayScale(bool value)
+{
+    if (FAutoGrayScale == value)
+        return;
+    FAutoGrayScale = value;
+    NotifyControls(&TdxBarItemControl::Repaint);
+}
+
+void TdxBarLargeButton::SetHeight(Integer value)
+{
+    if (value < 0 || value == FHeight)
+        return;
+    FHeight = value;
+    NotifyControls(&TdxBarItemControl::RelayoutBar);
+}
+
+void TdxBarLargeButton::SetWidth(Integer value)
+{
+    if (value < 0 || value == FWidth)
+        return;
+    FWidth = value;
+    NotifyControls(&TdxBarItemControl::RelayoutBar);
+    WidthChanged();
+}
+
+void TdxBarLargeButton::WidthChanged()
+{
+    NotifyControls(&TdxBarItemControl::RelayoutBar);
+}
+
+void TdxBarLargeButton::SetGlyphLayout(TdxBarGlyphLayout value)
+{
+    if (FGlyphLayout == value)
+        return;
+    FGlyphLayout = value;
+    NotifyControls(&TdxBarItemControl::RelayoutBar);
+}
+
+void TdxBarLargeButton::SetHotGlyph(TBitmap* value)
+{
+    // The copy's change notice redraws the links.
+    FHotGlyph->Assign(value);
+}
+
+void TdxBarLargeButton::SetHotImageIndex(Integer value)
+{
+    if (FHotImageIndex == value)
+        return;
+    FHotImageIndex = value;
+    HotGlyphChanged();
+}
+
+void TdxBarLargeButton::SetLargeImageIndex(Integer value)
+{
+    if (FLargeImageIndex == value)
+        return;
+    FLargeImageIndex = value;
+    LargeGlyphChanged();
+}
+
+void TdxBarLargeButton::SetSyncImageIndex(bool value)
+{
+    if (IsLoading() && !FSynchronizing)
+        FSyncImageIndexLoaded = true;
+    if (FSyncImageIndex == value)
+        return;
+    FSyncImageIndex = value;
+    if (value)
+        LargeGlyphChanged();
+}
+
+void TdxBarLargeButton::SetImageIndex(Integer value)
+{
+    if (IsLoading() && !FSynchronizing)
+        FImageIndexLoaded = true;
+    TdxBarButton::SetImageIndex(value);
+    if (FSynchronizing)
+        return;
+    if (IsLoading() && FLargeImageIndex == -1 && (FSyncImageIndex || !FSyncImageIndexLoaded)) {
+        // A form that stored only the small index gets the same large image.
+        FSynchronizing = true;
+        SetLargeImageIndex(value);
+        FSynchronizing = false;
+    } else if (!FSyncImageIndexLoaded) {
+        FSyncImageIndex = false;
+    }
+}
+
+void TdxBarLargeButton::SynchronizeImageIndexes()
+{
+    if (FSynchronizing || !FSyncImageIndex)
+        return;
+    if (IsLoading() && FImageIndexLoaded) {
+        // Both indexes came from the form: they stay in step only when they agree.
+        FSyncImageIndex = FLargeImageIndex == GetImageIndex();
+        return;
+    }
+    FSynchronizing = true;
+    TdxBarButton::SetImageIndex(FLargeImageIndex);
+    FSynchronizing = false;
+}
+
+void TdxBarLargeButton::HotGlyphChanged()
+{
+    NotifyControls(&TdxBarItemControl::HotGlyphChanged);
+}
+
+void TdxBarLargeButton::LargeGlyphChanged()
+{
+    SynchronizeImageIndexes();
+    NotifyControls(&TdxBarItemControl::LargeGlyphChanged);
+}
+
+bool TdxBarLargeButton::CanUseAccel(TdxBarItemLink* link) const
+{
+    if (!GetEnabled())
+        return false;
+    if (!IsToolbarLink(link))
+        return true;
+    // On a toolbar the standard style shows the caption of a large button; a hidden caption has
+    // no accelerator.
+    const TdxBarPaintStyle style = link->GetPaintStyle();
+    return GetShowCaption() && (style == psStandard || style == psCaption || style == psCaptionGlyph);
+}
+
+bool TdxBarLargeButton::IsLargeImageIndexStored() const
+{
+    return GetActionLink() == nullptr || !GetActionLink()->IsImageIndexLinked();
+}
+
+void TdxBarLargeButton::Loaded()
+{
+    TdxBarButton::Loaded();
+    FImageIndexLoaded = false;
+    FSyncImageIndexLoaded = false;
 }

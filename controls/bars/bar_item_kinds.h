@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controls/bars/bar_item.h"
+#include "controls/bars/bar_item_control.h"
+#include "platform/forms/custom_panel.h"
 #include "platform/forms/control_types.h"
 #include "platform/rtl/string_list.h"
 
@@ -79,24 +81,101 @@ private:
     bool FAllowAllUp = false;
 };
 
-// A button that also has a large image of its own; its drawing belongs to the extra items.
+// A button with a large image (and an optional hot one) drawn above or beside its caption. Its
+// small ImageIndex follows LargeImageIndex while SyncImageIndex is set.
 class TdxBarLargeButton : public TdxBarButton
 {
     DECLARE_CLASS(TdxBarLargeButton, TdxBarButton)
 public:
-    explicit TdxBarLargeButton(TComponent* owner) : TdxBarButton(owner) {}
+    explicit TdxBarLargeButton(TComponent* owner);
+    ~TdxBarLargeButton() override;
+
+    bool GetAutoGrayScale() const { return FAutoGrayScale; }
+    void SetAutoGrayScale(bool value);
+    Integer GetHeight() const { return FHeight; }
+    void SetHeight(Integer value);
+    Integer GetWidth() const { return FWidth; }
+    void SetWidth(Integer value);
+    Integer GetHotImageIndex() const { return FHotImageIndex; }
+    void SetHotImageIndex(Integer value);
+    TBitmap* GetHotGlyph() const { return FHotGlyph.get(); }
+    void SetHotGlyph(TBitmap* value);
     Integer GetLargeImageIndex() const override { return FLargeImageIndex; }
-    void SetLargeImageIndex(Integer value) override { FLargeImageIndex = value; }
+    void SetLargeImageIndex(Integer value) override;
+    bool GetSyncImageIndex() const { return FSyncImageIndex; }
+    void SetSyncImageIndex(bool value);
+    void SetImageIndex(Integer value) override;
+    TdxBarGlyphLayout GetGlyphLayout() const { return FGlyphLayout; }
+    void SetGlyphLayout(TdxBarGlyphLayout value);
+
+    bool HasHotImage() const { return FHotImageIndex >= 0; }
+    bool HasLargeImage() const { return FLargeImageIndex >= 0; }
+    bool CanUseAccel(TdxBarItemLink* link) const override;
+    void Loaded() override;
+    // Re-lays out every bar window that shows the item.
+    virtual void WidthChanged();
+    virtual void HotGlyphChanged();
+    virtual void LargeGlyphChanged();
+    // The small index is written only while it does not follow the large one.
+    bool IsSmallImageIndexStored() const { return !FSyncImageIndex; }
+    bool IsLargeImageIndexStored() const;
+
+private:
+    void SynchronizeImageIndexes();
+
+    bool FAutoGrayScale = true;
+    Integer FHeight = 0;
+    Integer FHotImageIndex = -1;
+    bool FSynchronizing = false;
+    std::unique_ptr<TBitmap> FHotGlyph;
     Integer FLargeImageIndex = -1;
+    bool FSyncImageIndex = true;
+    Integer FWidth = 0;
+    bool FImageIndexLoaded = false;
+    bool FSyncImageIndexLoaded = false;
+    TdxBarGlyphLayout FGlyphLayout = glTop;
 };
 
-// A text that the program sets, shown on bars and status bars; its look belongs to the extra items.
+// A caption with an optional glyph inside an optional frame, clickable only when AllowClick is set.
 class TdxBarStatic : public TdxBarItem
 {
     DECLARE_CLASS(TdxBarStatic, TdxBarItem)
 public:
     explicit TdxBarStatic(TComponent* owner) : TdxBarItem(owner) {}
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
+    bool GetAllowClick() const { return FAllowClick; }
+    void SetAllowClick(bool value) { FAllowClick = value; }
+    TdxBarStaticBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TdxBarStaticBorderStyle value);
+    Integer GetHeight() const { return FHeight; }
+    void SetHeight(Integer value) { SetSize(FHeight, value); }
+    Integer GetLeftIndent() const { return FLeftIndent; }
+    void SetLeftIndent(Integer value) { SetSize(FLeftIndent, value); }
+    Integer GetRightIndent() const { return FRightIndent; }
+    void SetRightIndent(Integer value) { SetSize(FRightIndent, value); }
+    Integer GetWidth() const { return FWidth; }
+    void SetWidth(Integer value) { SetSize(FWidth, value); }
+
+    bool IsClickable() const override { return FAllowClick; }
+    // A static caption never takes its accelerator.
+    bool CanUseAccel(TdxBarItemLink*) const override { return false; }
+
+private:
+    void SetSize(Integer& field, Integer value);
+
+    TAlignment FAlignment = taCenter;
+    bool FAllowClick = false;
+    TdxBarStaticBorderStyle FBorderStyle = sbsNone;
+    Integer FHeight = 0;
+    Integer FLeftIndent = 0;
+    Integer FRightIndent = 0;
+    Integer FWidth = 0;
 };
+
+// Pixels a static's frame takes on each side.
+int StaticBorderWidth(TdxBarStaticBorderStyle style);
 
 // An item that shows an in-place editor.
 class TdxBarWindowItem : public TdxBarItem

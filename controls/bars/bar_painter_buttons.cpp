@@ -396,6 +396,10 @@ void TdxBarPainter::DrawLowered(HDC, TRect&) {}
 void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, int imageIndex, const TdxBarButtonStates& states,
                               TCustomImageList* images, TBitmap* glyph, TRect r, bool inflate, HBRUSH brush)
 {
+    // A large glyph keeps its place beside or above the caption; others are centred on the face.
+    TdxBarItemControlDrawParams* params = control->GetDrawParams();
+    const bool largePlaced = control->GetCurrentIconSize() == 2 && params->Orientation != kBarOrientationMenu;
+    TRect largeRect = r;
     if (inflate)
         InflateRect(r, -1, -1);
     TCustomdxBarControl* bar = control->GetBarControl();
@@ -408,11 +412,19 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, int imageIndex
     TdxBarManager* manager = control->GetBarManager();
     TdxBarImageOptions* options = manager != nullptr ? manager->GetImageOptions() : nullptr;
     const TSize size = control->GetGlyphSize(control->GetCurrentIconSize());
-    const int x = r.Left + (r.Width() - size.cx) / 2, y = r.Top + (r.Height() - size.cy) / 2;
+    int x = r.Left + (r.Width() - size.cx) / 2, y = r.Top + (r.Height() - size.cy) / 2;
+    if (largePlaced) {
+        CalcLargeGlyphRect(control, size, largeRect, control->GetGlyphLayout(), (params->PaintParts & kPaintPartCaption) != 0,
+                           params->Orientation == kBarOrientationVertical);
+        x = largeRect.Left;
+        y = largeRect.Top;
+    }
     TdxItemGlyphStates glyphStates;
     glyphStates.S8 = states.Enabled || control->CanDrawGlyphEnabled();
     glyphStates.S7 = false;
     glyphStates.S6 = false;
+    if (auto* button = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(control->GetDrawParams()))
+        glyphStates.GrayScale = button->GrayGlyph && states.Enabled;
     DrawItemGlyph(dc, options != nullptr && options->UseLeftBottomPixelAsTransparent, {x, y, x + size.cx, y + size.cy},
                   options != nullptr && options->SmoothGlyphs, MakeDisabledImagesFaded(bar), glyphStates,
                   options != nullptr ? options->ImageListBkColor : clNone, imageIndex, images, glyph);

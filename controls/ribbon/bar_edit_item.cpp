@@ -1,0 +1,403 @@
+#include "controls/ribbon/bar_edit_item.h"
+
+#include "controls/bars/bar_item_control.h"
+#include "controls/editors/edit_binding.h"
+#include "controls/editors/edit_kinds.h"
+#include "controls/editors/edit_properties.h"
+#include "controls/editors/specialised/repository_items.h"
+#include "controls/editors/variant_routines.h"
+#include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/rtl_strings.h"
+#include "platform/rtl/streams.h"
+
+template <> void ClassDescription<TcxCustomBarEditItem>::Describe(TClassTables& t)
+{
+    using E = TcxCustomBarEditItem;
+    // The class name comes first so that the nested settings that follow find their object.
+    t.Property("PropertiesClassName", &E::GetPropertiesClassName, &E::SetPropertiesClassName);
+    t.Field("PropertiesEvents", &E::PropertiesEvents);
+    t.Property("BarStyleDropDownButton", &E::GetBarStyleDropDownButton, &E::SetBarStyleDropDownButton).Default(true);
+}
+IMPLEMENT_CLASS(TcxCustomBarEditItem)
+
+template <> void ClassDescription<TcxBarEditItem>::Describe(TClassTables& t)
+{
+    using E = TcxBarEditItem;
+    t.Property("Height", &E::GetHeight, &E::SetHeight).Default(0);
+    t.Property("Properties", &E::GetProperties, &E::SetProperties);
+    t.Property("RepositoryItem", &E::GetRepositoryItem, &E::SetRepositoryItem);
+}
+IMPLEMENT_CLASS(TcxBarEditItem)
+
+namespace
+{
+// Freed by FreeBarEditItemDefaults, never by a static destructor: that would run after the
+// editor library has shut down.
+TcxEditRepositoryItem* gDefaultItem = nullptr;
+
+// Bits of the editor kinds' operations and features this item reads.
+constexpr auto kPictureFeature = TcxEditSupportedOperation(0);
+constexpr auto kInplaceEditing = TcxEditSupportedOperation(2);
+constexpr auto kOwnCaption = TcxEditSupportedOperation(7);
+
+[[noreturn]] void RaiseWriteError()
+{
+    throw EWriteError(AnsiString(SWriteError));
+}
+} // namespace
+
+TcxEditRepositoryItem* BarEditItemDefaultRepositoryItem()
+{
+    if (gDefaultItem == nullptr)
+        gDefaultItem = new TcxEditRepositoryTextItem(nullptr);
+    return gDefaultItem;
+}
+
+void FreeBarEditItemDefaults()
+{
+    delete gDefaultItem;
+    gDefaultItem = nullptr;
+}
+
+TcxCustomBarEditItem::TcxCustomBarEditItem(TComponent* owner) : TdxCustomBarEdit(owner), FEditValue(Null())
+{
+    UpdateActiveProperties();
+    FPictureFlag = FActiveProperties != nullptr && FActiveProperties->GetSpecialFeatures().Contains(kPictureFeature);
+}
+
+TcxCustomBarEditItem::~TcxCustomBarEditItem()
+{
+    FRepositoryItem = nullptr;
+    SetPropertiesClass(nullptr);
+    if (FListenedItem != nullptr)
+        FListenedItem->RemoveListener(this);
+    FListenedItem = nullptr;
+    FEditData.reset();
+}
+
+HRESULT TcxCustomBarEditItem::QueryInterface(const TGUID& iid, void** object)
+{
+    if (iid == IcxRepositoryItemListener::IID) {
+        *object = static_cast<IcxRepositoryItemListener*>(this);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+void TcxCustomBarEditItem::ItemRemoved(TcxEditRepositoryItem* item)
+{
+    if (item == FListenedItem)
+        FListenedItem = nullptr;
+    if (item == gDefaultItem || item != FRepositoryItem)
+        return;
+    SetRepositoryItem(nullptr);
+}
+
+void TcxCustomBarEditItem::ItemPropertiesChanged(TcxEditRepositoryItem*)
+{
+    PropertiesChanged();
+}
+
+void TcxCustomBarEditItem::Notification(TComponent* component, TOperation operation)
+{
+    TdxCustomBarEdit::Notification(component, operation);
+    if (operation == opRemove && component == FRepositoryItem)
+        SetRepositoryItem(nullptr);
+}
+
+// --- Settings --------------------------------------------------------------------------------------
+
+void TcxCustomBarEditItem::SetProperties(TcxCustomEditProperties* value)
+{
+    if (FProperties != nullptr && value != nullptr)
+        FProperties->Assign(value);
+}
+
+AnsiString TcxCustomBarEditItem::GetPropertiesClassName() const
+{
+    return FProperties != nullptr ? AnsiString(FProperties->ClassName()) : AnsiString();
+}
+
+void TcxCustomBarEditItem::SetPropertiesClassName(const AnsiString& value)
+{
+    SetPropertiesClass(GetEditorKindRegistry().FindByClassName(value));
+}
+
+void TcxCustomBarEditItem::SetPropertiesClass(TClass value)
+{
+    const TClass current = FProperties != nullptr ? FProperties->ClassType() : nullptr;
+    if (current == value)
+        return;
+    if (FProperties != nullptr) {
+        FProperties->SetChangeLocked(true);
+        FProperties.reset();
+    }
+    FActiveProperties = nullptr;
+    if (value != nullptr) {
+        FProperties.reset(static_cast<TcxCustomEditProperties*>(CreateObject(value, this)));
+        FProperties->SetChangeLocked(false);
+    }
+    PropertiesUpdated();
+}
+
+void TcxCustomBarEditItem::SetRepositoryItem(TcxEditRepositoryItem* value)
+{
+    if (FRepositoryItem == value)
+        return;
+    if (FRepositoryItem != nullptr)
+        FRepositoryItem->RemoveFreeNotification(this);
+    FRepositoryItem = value;
+    if (FRepositoryItem != nullptr)
+        FRepositoryItem->FreeNotification(this);
+    PropertiesUpdated();
+}
+
+TcxEditRepositoryItem* TcxCustomBarEditItem::GetEffectiveRepositoryItem() const
+{
+    if (FRepositoryItem != nullptr)
+        return FRepositoryItem;
+    return FProperties == nullptr ? BarEditItemDefaultRepositoryItem() : nullptr;
+}
+
+void TcxCustomBarEditItem::UpdateRepositoryItemListening()
+{
+    TcxEditRepositoryItem* effective = IsDestroying() ? nullptr : GetEffectiveRepositoryItem();
+    if (effective == FListenedItem)
+        return;
+    if (FListenedItem != nullptr)
+        FListenedItem->RemoveListener(this);
+    FListenedItem = effective;
+    if (FListenedItem != nullptr)
+        FListenedItem->AddListener(this);
+}
+
+void TcxCustomBarEditItem::UpdateActiveProperties()
+{
+    UpdateRepositoryItemListening();
+    if (FListenedItem != nullptr) {
+        FActiveProperties = FListenedItem->GetProperties();
+        if (FProperties != nullptr)
+            FProperties->OnPropertiesChanged = nullptr;
+    } else {
+        FActiveProperties = FProperties.get();
+        if (FProperties != nullptr)
+            FProperties->OnPropertiesChanged = TNotifyEvent(this, &TcxCustomBarEditItem::OwnPropertiesChanged);
+    }
+}
+
+void TcxCustomBarEditItem::PropertiesUpdated()
+{
+    UpdateActiveProperties();
+    if (IsDestroying())
+        return;
+    CheckPictureFlag();
+    RelayoutBars();
+    NotifyListsChanged(false);
+}
+
+void TcxCustomBarEditItem::PropertiesChanged()
+{
+    if (FEditData != nullptr)
+        FEditData->Clear();
+    CheckPictureFlag();
+    RelayoutBars();
+}
+
+void TcxCustomBarEditItem::CheckPictureFlag()
+{
+    const bool picture =
+        FActiveProperties != nullptr && FActiveProperties->GetSpecialFeatures().Contains(kPictureFeature);
+    if (picture == FPictureFlag)
+        return;
+    // A picture and a text never carry over into each other.
+    FPictureFlag = picture;
+    FEditValue = Null();
+}
+
+void TcxCustomBarEditItem::RelayoutBars()
+{
+    NotifyControls(&TdxBarItemControl::RelayoutBar);
+}
+
+void TcxCustomBarEditItem::SetEditData(std::unique_ptr<TcxCustomEditData> value)
+{
+    FEditData = std::move(value);
+}
+
+void TcxCustomBarEditItem::SetHeight(Integer value)
+{
+    if (FHeight == value)
+        return;
+    FHeight = value;
+    if (!IsLoading())
+        RelayoutBars();
+}
+
+void TcxCustomBarEditItem::SetBarStyleDropDownButton(bool value)
+{
+    if (FBarStyleDropDownButton == value)
+        return;
+    FBarStyleDropDownButton = value;
+    RelayoutBars();
+}
+
+bool TcxCustomBarEditItem::CanEdit() const
+{
+    return FActiveProperties != nullptr && FActiveProperties->GetSupportedOperations().Contains(kInplaceEditing);
+}
+
+bool TcxCustomBarEditItem::IsCaptionInEditor() const
+{
+    return !CanEdit() && FActiveProperties != nullptr &&
+           FActiveProperties->GetSupportedOperations().Contains(kOwnCaption);
+}
+
+bool TcxCustomBarEditItem::HasBarStyleDropDown() const
+{
+    if (!FBarStyleDropDownButton || FActiveProperties == nullptr)
+        return false;
+    TcxEditButtons* buttons = FActiveProperties->GetButtons();
+    int visible = 0;
+    bool down = false;
+    for (Integer i = 0; i < buttons->Count(); ++i) {
+        TcxEditButton* button = buttons->GetItem(i);
+        if (!button->GetVisible())
+            continue;
+        ++visible;
+        down = button->GetKind() == bkDown;
+    }
+    return visible == 1 && down;
+}
+
+bool TcxCustomBarEditItem::CanUseAccel(TdxBarItemLink* link) const
+{
+    return TdxCustomBarEdit::CanUseAccel(link) && CanEdit();
+}
+
+// --- Value -------------------------------------------------------------------------------------------
+
+bool TcxCustomBarEditItem::IsSameEditValue(const Variant& a, const Variant& b)
+{
+    return VarEqualsSameType(a, b);
+}
+
+void TcxCustomBarEditItem::SetEditValue(const Variant& value)
+{
+    if (FActiveProperties != nullptr && FActiveProperties->CanCompareEditValue() && IsSameEditValue(FEditValue, value))
+        return;
+    FEditValue = value;
+    Change();
+    NotifyControls(&TdxBarItemControl::Repaint);
+}
+
+Variant TcxCustomBarEditItem::GetCurEditValue() const
+{
+    // The editing value of a link's editor joins when the in-place editing control does.
+    return FEditValue;
+}
+
+// --- Streaming ---------------------------------------------------------------------------------------
+
+bool TcxCustomBarEditItem::IsEditValueStored(TFiler& filer) const
+{
+    TPersistent* ancestor = filer.Ancestor();
+    if (ancestor == nullptr)
+        return !VarIsNull(FEditValue);
+    if (auto* item = dynamic_cast<TcxCustomBarEditItem*>(ancestor))
+        return !IsSameEditValue(FEditValue, item->FEditValue);
+    return true;
+}
+
+void TcxCustomBarEditItem::WriteEditValue(TWriter& writer) const
+{
+    const Variant& v = FEditValue;
+    if (VarIsArray(v))
+        RaiseWriteError();
+    switch (VarType(v) & varTypeMask) {
+    case varEmpty: writer.WriteNil(); return;
+    case varNull: writer.WriteNull(); return;
+    case varSmallint:
+    case varInteger:
+    case varByte: writer.WriteInteger(v.AsInteger()); return;
+    case varSingle: writer.WriteSingle(Single(v.AsExtended())); return;
+    case varDouble: writer.WriteFloat(v.AsExtended()); return;
+    case varCurrency: writer.WriteCurrency(v.AsExtended()); return;
+    case varDate: writer.WriteDate(v.AsDateTime()); return;
+    case varOleStr:
+    case varString: writer.WriteString(v.AsString()); return;
+    case varBoolean: writer.WriteBoolean(v.AsBoolean()); return;
+    default: break;
+    }
+    AnsiString text;
+    try {
+        text = v.AsString();
+    } catch (const Exception&) {
+        RaiseWriteError();
+    }
+    writer.WriteString(text);
+}
+
+void TcxCustomBarEditItem::ReadEditValue(TReader& reader)
+{
+    SetEditValue(reader.ReadVariant());
+}
+
+void TcxCustomBarEditItem::DefineProperties(TFiler& filer)
+{
+    TdxCustomBarEdit::DefineProperties(filer);
+    const bool stored = IsEditValueStored(filer);
+    if (FPictureFlag) {
+        filer.DefineBinaryProperty(
+            "InternalEditValue",
+            [this](TStream& stream) {
+                const std::uint32_t length = stream.ReadU32LE();
+                // The stated length must lie inside the stored bytes.
+                if (Int64(length) > stream.Size() - stream.Position())
+                    throw EReadError(AnsiString(SReadError));
+                AnsiString bytes(length, '\0');
+                if (length > 0)
+                    stream.ReadBuffer(bytes.data(), Longint(length));
+                SetEditValue(Variant(bytes));
+            },
+            [this](TStream& stream) {
+                if (VarIsArray(FEditValue))
+                    RaiseWriteError();
+                const AnsiString bytes = VarToStr(FEditValue);
+                stream.WriteU32LE(std::uint32_t(bytes.size()));
+                if (!bytes.empty())
+                    stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+            },
+            stored);
+        return;
+    }
+    filer.DefineProperty(
+        "InternalEditValue", [this](TReader& reader) { ReadEditValue(reader); },
+        [this](TWriter& writer) { WriteEditValue(writer); }, stored);
+}
+
+// --- Start-up ----------------------------------------------------------------------------------------
+
+namespace
+{
+int gEditItemStartCount = 0;
+} // namespace
+
+void InitializeBarEditItemUnit()
+{
+    if (gEditItemStartCount++ > 0)
+        return;
+    for (TClass cls : {ClassOf<TcxCustomBarEditItem>(), ClassOf<TcxBarEditItem>()})
+        if (GetClass(cls->Name) == nullptr)
+            RegisterClass(cls);
+}
+
+void FinalizeBarEditItemUnit()
+{
+    if (gEditItemStartCount == 0 || --gEditItemStartCount > 0)
+        return;
+    FreeBarEditItemDefaults();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/editors/edit_repository.h"
+#include "platform/rtl/variant.h"
+
+class TcxCustomEditProperties;
+class TcxCustomEditData;
+
+// A bar item that shows an editor of the editor library. It holds the editor's settings (its own
+// Properties, or those of a shared repository item, or the default text settings) and the value;
+// the controls of its links paint and edit them.
+class TcxCustomBarEditItem : public TdxCustomBarEdit, public IcxRepositoryItemListener
+{
+    DECLARE_CLASS(TcxCustomBarEditItem, TdxCustomBarEdit)
+
+public:
+    explicit TcxCustomBarEditItem(TComponent* owner);
+    ~TcxCustomBarEditItem() override;
+
+    // The settings in effect: the repository item's, else the own ones, else the default text ones.
+    TcxCustomEditProperties* GetActiveProperties() const { return FActiveProperties; }
+    TcxCustomEditProperties* GetProperties() const { return FProperties.get(); }
+    void SetProperties(TcxCustomEditProperties* value);
+    TcxEditRepositoryItem* GetRepositoryItem() const { return FRepositoryItem; }
+    virtual void SetRepositoryItem(TcxEditRepositoryItem* value);
+    // The class name of the own properties ("" without); a name the editor-kind registry does not
+    // know leaves the item without own properties.
+    AnsiString GetPropertiesClassName() const;
+    void SetPropertiesClassName(const AnsiString& value);
+    void SetPropertiesClass(TClass value);
+
+    const Variant& GetEditValue() const { return FEditValue; }
+    virtual void SetEditValue(const Variant& value);
+    // The value being edited in a link's editor, else EditValue.
+    Variant GetCurEditValue() const;
+    Integer GetHeight() const { return FHeight; }
+    void SetHeight(Integer value);
+    bool GetBarStyleDropDownButton() const { return FBarStyleDropDownButton; }
+    void SetBarStyleDropDownButton(bool value);
+
+    // Whether the active properties edit in place (bit 2 of their operations).
+    bool CanEdit() const;
+    // An editor kind that draws its own caption and does not edit in place.
+    bool IsCaptionInEditor() const;
+    bool HasBarStyleDropDown() const;
+    bool IsPictureValue() const { return FPictureFlag; }
+    static bool IsSameEditValue(const Variant& a, const Variant& b);
+
+    // Settings in effect changed: the saved editing state goes and the bars lay out again.
+    virtual void PropertiesChanged();
+    bool CanUseAccel(TdxBarItemLink* link) const override;
+    void DefineProperties(TFiler& filer) override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+    // Saved editor state of the item; the editor fills it on first activation.
+    TcxCustomEditData* GetEditData() const { return FEditData.get(); }
+    void SetEditData(std::unique_ptr<TcxCustomEditData> value);
+
+    TNotifyEvent PropertiesEvents;  // for designers only; never called
+
+    // The listener interface of repository items.
+    HRESULT QueryInterface(const TGUID& iid, void** object) override;
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+    void ItemRemoved(TcxEditRepositoryItem* item) override;
+    void ItemPropertiesChanged(TcxEditRepositoryItem* item) override;
+
+protected:
+    void PropertiesUpdated();
+    void WriteEditValue(TWriter& writer) const;
+    void ReadEditValue(TReader& reader);
+    bool IsEditValueStored(TFiler& filer) const;
+
+    Variant FEditValue;
+
+private:
+    TcxEditRepositoryItem* GetEffectiveRepositoryItem() const;
+    void UpdateRepositoryItemListening();
+    void UpdateActiveProperties();
+    void CheckPictureFlag();
+    void OwnPropertiesChanged(TObject*) { PropertiesChanged(); }
+    void RelayoutBars();
+
+    std::unique_ptr<TcxCustomEditData> FEditData;
+    Integer FHeight = 0;
+    bool FPictureFlag = false;
+    std::unique_ptr<TcxCustomEditProperties> FProperties;
+    TcxCustomEditProperties* FActiveProperties = nullptr;
+    TcxEditRepositoryItem* FRepositoryItem = nullptr;
+    TcxEditRepositoryItem* FListenedItem = nullptr;
+    bool FBarStyleDropDownButton = true;
+};
+
+class TcxBarEditItem : public TcxCustomBarEditItem
+{
+    DECLARE_CLASS(TcxBarEditItem, TcxCustomBarEditItem)
+
+public:
+    explicit TcxBarEditItem(TComponent* owner) : TcxCustomBarEditItem(owner) {}
+};
+
+// The default text settings of items without own properties or repository item (made on first
+// use); FreeBarEditItemDefaults frees them at shut-down.
+TcxEditRepositoryItem* BarEditItemDefaultRepositoryItem();
+void FreeBarEditItemDefaults();
+
+// Registers the edit item class for form reading; the finalisation frees the default settings.
+// Counted: the last finalisation undoes the first initialisation.
+void InitializeBarEditItemUnit();
+void FinalizeBarEditItemUnit();

@@ -1,0 +1,94 @@
+#include "tests/controls/ribbon/extra_items_test_support.h"
+
+#include "controls/ribbon/bar_extra_item_controls.h"
+#include "platform/forms/bitmap.h"
+#include "platform/gdi/blits.h"
+#include "platform/forms/canvas.h"
+#include "tests/controls/foundation/foundation_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using ExtraItemScreens = ExtraItems;
+
+// Statics in every frame and large buttons normal (grey), hot, pressed, disabled and in colour,
+// in the Office 2003 look.
+TEST_F(ExtraItemScreens, StaticsAndLargeButtonsContactSheet)
+{
+    Manager->SetStyle(bmsOffice11);
+    Form->SetCaption("Справочник организаций"_cp);
+    Form->SetBounds(20, 20, 560, 170);
+
+    TdxBar* statics = NewBar("Рамки"_cp.c_str());
+    int n = 0;
+    for (auto [style, caption] :
+         {std::pair{sbsNone, "Без рамки"_cp}, std::pair{sbsLowered, "Вдавленная"_cp}, std::pair{sbsRaised, "Выпуклая"_cp},
+          std::pair{sbsEtched, "Гравировка"_cp}, std::pair{sbsBump, "Выступ"_cp}}) {
+        const std::string name = "st" + std::to_string(++n);
+        auto* label = NewItem<TdxBarStatic>(name.c_str(), caption.c_str());
+        label->SetBorderStyle(style);
+        label->SetLeftIndent(4);
+        label->SetRightIndent(4);
+        statics->GetItemLinks()->AddItem(label);
+    }
+    auto* count = NewItem<TdxBarStatic>("stCount", "Найдено: 1024"_cp.c_str());
+    count->SetBorderStyle(sbsLowered);
+    count->SetAlignment(taRightJustify);
+    count->SetWidth(130);
+    count->SetHeight(20);
+    statics->GetItemLinks()->AddItem(count);
+    statics->SetDockingStyle(dsTop);
+    statics->SetVisible(true);
+
+    TdxBar* large = NewBar("Кнопки"_cp.c_str());
+    struct Spec
+    {
+        const char* name;
+        AnsiString caption;
+        Art art;
+    };
+    std::vector<TdxBarLargeButton*> buttons;
+    for (const Spec& s : {Spec{"lbGrey", "Поиск"_cp, Art::Lens}, Spec{"lbHot", "Увеличить"_cp, Art::ZoomIn},
+                          Spec{"lbDown", "Схема"_cp, Art::Palette}, Spec{"lbOff", "Справка"_cp, Art::Help},
+                          Spec{"lbColour", "В цвете"_cp, Art::Palette}, Spec{"lbLeft", "Подсказка"_cp, Art::Help}}) {
+        auto* button = NewItem<TdxBarLargeButton>(s.name, s.caption.c_str());
+        DrawArt(*button->GetLargeGlyph(), s.art);
+        button->GlyphChanged();
+        large->GetItemLinks()->AddItem(button);
+        buttons.push_back(button);
+    }
+    buttons[2]->SetButtonStyle(bsChecked);
+    buttons[2]->SetDown(true);
+    buttons[3]->SetEnabled(false);
+    buttons[4]->SetAutoGrayScale(false);
+    buttons[5]->SetGlyphLayout(glLeft);
+    buttons[5]->SetAutoGrayScale(false);
+    large->SetDockingStyle(dsTop);
+    large->SetRow(1);
+    large->SetVisible(true);
+    test_driver::PumpUntilIdle();
+
+    // The pointer rests on the second button: it shows its colours, the others stay grey.
+    auto* hot = dynamic_cast<TdxBarLargeButtonControl*>(buttons[1]->GetLink(0)->GetControl());
+    ASSERT_NE(hot, nullptr);
+    const TRect r = hot->GetItemRect();
+    test_driver::MoveMouse(test_driver::ScreenPointOf(hot->GetBarControl()->Handle(),
+                                                      {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(hot->GetSelected());
+    EXPECT_FALSE(hot->UseGrayScaleGlyph());
+    auto* grey = dynamic_cast<TdxBarLargeButtonControl*>(buttons[0]->GetLink(0)->GetControl());
+    EXPECT_TRUE(grey->UseGrayScaleGlyph());
+    // The form alone, and three times larger for single pixels.
+    RECT frame;
+    ::GetWindowRect(Form->Handle(), &frame);
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(frame.Right - frame.Left, frame.Bottom - frame.Top);
+    HDC dc = ::GetWindowDC(Form->Handle());
+    BitBlt(picture.GetCanvas()->GetHandle(), 0, 0, picture.GetWidth(), picture.GetHeight(), dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(Form->Handle(), dc);
+    SaveScreenshot(picture, "extra_bar_items_sheet");
+}
+} // namespace

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "controls/ribbon/bar_extra_item_controls.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "tests/controls/bars/bar_toolbar_test_support.h"
+
+#include <tuple>
+
+inline constexpr TColor kKey = clFuchsia;  // the glyphs' transparent colour (their left-bottom pixel)
+
+// Large-button artwork on the transparent key, one picture per command of the sheet.
+enum class Art
+{
+    Lens,
+    ZoomIn,
+    Palette,
+    Help
+};
+
+inline void DrawArt(TBitmap& bitmap, Art art, int s = 32)
+{
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(s, s);
+    TCanvas* c = bitmap.GetCanvas();
+    c->GetBrush()->SetColor(kKey);
+    c->FillRect({0, 0, s, s});
+    c->GetPen()->SetWidth(2);
+    switch (art) {
+    case Art::Lens:
+    case Art::ZoomIn:
+        c->GetPen()->SetColor(TColor(0x303030));
+        c->GetBrush()->SetColor(TColor(0xF0C080));
+        c->Ellipse(2, 2, 22, 22);
+        c->GetPen()->SetColor(TColor(0x20408A));
+        c->GetPen()->SetWidth(5);
+        c->MoveTo(20, 20);
+        c->LineTo(29, 29);
+        if (art == Art::ZoomIn) {
+            c->GetPen()->SetWidth(3);
+            c->GetPen()->SetColor(TColor(0x008000));
+            c->MoveTo(7, 12);
+            c->LineTo(18, 12);
+            c->MoveTo(12, 7);
+            c->LineTo(12, 18);
+        }
+        break;
+    case Art::Palette:
+        c->GetPen()->SetColor(TColor(0x305070));
+        c->GetBrush()->SetColor(TColor(0x90C8E8));
+        c->Ellipse(2, 4, 30, 28);
+        for (auto [x, y, colour] : {std::tuple{8, 9, TColor(0x0000E0)}, std::tuple{15, 7, TColor(0x00A000)},
+                                    std::tuple{22, 10, TColor(0xE00000)}, std::tuple{9, 17, TColor(0x00D0FF)}}) {
+            c->GetPen()->SetColor(colour);
+            c->GetBrush()->SetColor(colour);
+            c->Ellipse(x - 3, y - 3, x + 3, y + 3);
+        }
+        break;
+    case Art::Help:
+        c->GetPen()->SetColor(TColor(0x803000));
+        c->GetBrush()->SetColor(TColor(0xE08030));
+        c->Ellipse(2, 2, 30, 30);
+        c->GetFont()->SetColor(clWhite);
+        c->GetFont()->SetHeight(-20);
+        c->GetFont()->SetStyle({fsBold});
+        c->GetBrush()->SetStyle(bsClear);
+        c->TextOut(11, 4, "?");
+        break;
+    }
+    bitmap.SetTransparentColor(kKey);
+}
+
+// Toolbars of the bar manager with the static and large button kinds registered.
+class ExtraItems : public ToolbarTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolbarTest::SetUp();
+        InitializeExtraBarItemsUnit();
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Form = nullptr;
+        FinalizeExtraBarItemsUnit();
+        ToolbarTest::TearDown();
+    }
+    // A toolbar on the top edge holding the given items.
+    TdxBar* Toolbar(std::initializer_list<TdxBarItem*> items)
+    {
+        TdxBar* bar = NewBar("Items");
+        for (TdxBarItem* item : items)
+            bar->GetItemLinks()->AddItem(item);
+        bar->SetDockingStyle(dsTop);
+        bar->SetVisible(true);
+        test_driver::PumpUntilIdle();
+        return bar;
+    }
+    template <typename C>
+    C* ControlOf(TdxBarItem* item)
+    {
+        for (Integer i = 0; i < item->GetLinkCount(); ++i)
+            if (auto* control = dynamic_cast<C*>(item->GetLink(i)->GetControl()))
+                return control;
+        return nullptr;
+    }
+    static TPoint CentreOf(TdxBarItemControl* control)
+    {
+        const TRect r = control->GetItemRect();
+        return test_driver::ScreenPointOf(control->GetBarControl()->Handle(),
+                                          {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+    TdxBarStatic* NewStatic(const char* name, const char* caption)
+    {
+        return NewItem<TdxBarStatic>(name, caption);
+    }
+    TdxBarLargeButton* NewLarge(const char* name, const char* caption)
+    {
+        return NewItem<TdxBarLargeButton>(name, caption);
+    }
+};
+
