@@ -1,6 +1,7 @@
 #include "controls/bars/bar_hooks.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_combo_list.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
@@ -328,15 +329,26 @@ LRESULT KeyboardHook(int code, WPARAM wParam, LPARAM lParam)
 
 // --- The mouse filter ------------------------------------------------------------------------------
 
+// A combo's drop-down list is a top-level window of its own, but it belongs to the bar window it
+// drops from: a press in it stays inside that window's chain.
+TCustomdxBarControl* BarControlOfDropDownList(HWND wnd)
+{
+    auto* list = dynamic_cast<TdxBarDropDownListBox*>(FindControl(wnd));
+    return list != nullptr ? list->GetBarControl() : nullptr;
+}
+
 // Inside the active chain: a window of the chain (the active bar window and its parents), a child
-// of one, or a window one of them owns. With the active window chain disabled every click counts
-// as inside (outside customizing).
+// of one, the window that opened it, or a drop-down list of one. With the active window chain
+// disabled every click counts as inside (outside customizing).
 bool IsInsideActiveChain(TCustomdxBarControl* active, HWND wnd)
 {
     TdxBarManager* manager = active->GetBarManager();
     if (!active->IsWindowEnabledChain() && (manager == nullptr || !manager->IsCustomizing()))
         return true;
+    TCustomdxBarControl* listOwner = BarControlOfDropDownList(wnd);
     for (TCustomdxBarControl* c = active; c != nullptr; c = c->GetParentInChain()) {
+        if (c == listOwner)
+            return true;
         if (!c->HandleAllocated())
             continue;
         if (wnd == c->Handle() || IsChild(c->Handle(), wnd) || c->IsOwnerWindow(wnd))

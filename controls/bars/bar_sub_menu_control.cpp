@@ -4,6 +4,7 @@
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
@@ -1287,6 +1288,12 @@ void RunDetachLoop(TdxBarSubItemControl* control, TCustomdxBarControl* parent, T
     } end = kNone;
     TcxObjectLinkGuard controlAlive(control);
     TcxObjectLinkGuard parentAlive(parent);
+    // A modal move of a bar: the keyboard hook leaves the keys to this loop (Escape cancels it).
+    struct DragLoopMark
+    {
+        DragLoopMark() { SetBarDragLoopRunning(true); }
+        ~DragLoopMark() { SetBarDragLoopRunning(false); }
+    } dragLoop;
     HWND capture = parent->Handle();
     SetCapture(capture);
     bool floated = false;
