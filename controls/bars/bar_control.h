@@ -263,6 +263,7 @@ public:
     void SetHideAlone(bool value) { FHideAlone = value; }
     unsigned char GetStateFlags() const { return FState; }
     bool GetKeyboardSelection() const { return FKeyboardSelection; }
+    void SetKeyboardSelection(bool value) { FKeyboardSelection = value; }
     bool GetDragPending() const { return FDragPending; }
     TPoint GetLastMousePos() const { return FLastMousePos; }
     void SetParentItem(const TRect& screenRect, TCustomControl* window)

@@ -7,6 +7,7 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter.h"
+#include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
@@ -712,6 +713,74 @@ void TdxBarControl::MouseDownOnControl(TMouseButton button, TShiftState shift, b
         ReleaseCapture();
         SendMessage(Handle(), WM_NCLBUTTONDOWN, WPARAM(FHitCode), MAKELPARAM(cursor.X, cursor.Y));
     }
+}
+
+// A press on a toolbar's control makes the toolbar the active bar with that control selected (a
+// press on an already active toolbar only ends the control's own press); a button then holds the
+// mouse until the release, which clicks it.
+void TdxBarControl::ControlClicked(TdxBarItemControl* control)
+{
+    if (control != nullptr && control->GetEnabled() && control->CanActivate()) {
+        TcxObjectLinkGuard alive(this);
+        TdxBarManager* manager = GetBarManager();
+        const bool keyboardActive = manager != nullptr && manager->KeyboardActiveObject == this;
+        if (GetIsActive() && ((GetBehaviorOptions() & 0x20) == 0 || keyboardActive))
+            control->DoMouseUp(true);
+        else
+            ActivateForKeyboard(control);
+        if (!alive.Alive())
+            return;
+        if (GetIsActive() && !control->HasInPlaceWindow())
+            SetKeyboardSelection(true);
+        if (dynamic_cast<TdxBarButtonLikeControl*>(GetSelectedControl()) != nullptr && HandleAllocated()) {
+            FPressedControl = GetSelectedControl();
+            SetCapture(Handle());
+            RepaintItem(FPressedControl);
+        }
+    } else if (GetIsActive()) {
+        SetIsActive(false);
+    }
+    TCustomdxBarControl::ControlClicked(control);
+}
+
+// Selecting a control on an active toolbar activates it: a sub-item opens its menu, an edit shows
+// its editor.
+void TdxBarControl::SetSelectedControl(TdxBarItemControl* control)
+{
+    TdxBarItemControl* before = GetSelectedControl();
+    TcxObjectLinkGuard alive(this);
+    TCustomdxBarControl::SetSelectedControl(control);
+    if (!alive.Alive() || control == nullptr || control == before || GetSelectedControl() != control ||
+        control->GetActive() || IsCustomizing())
+        return;
+    if (dynamic_cast<TdxBarSubItemControl*>(control) != nullptr)
+        control->DoMouseDown(false, {});
+    else
+        control->ControlActivate(true);
+}
+
+void TdxBarControl::ShowSelectedControl(TdxBarItemControl* control, TMouseButton button, TShiftState shift)
+{
+    if (control == nullptr)
+        SetIsActive(false);
+    TCustomdxBarControl::ShowSelectedControl(control, button, shift);
+}
+
+void TdxBarControl::DoSetIsActive(bool value)
+{
+    if (!value) {
+        TdxBarItemControl* selected = GetSelectedControl();
+        if (selected != nullptr && GetKeyboardSelection())
+            selected->SetHotTracked(false);
+        if (auto* button = dynamic_cast<TdxBarButtonControl*>(selected); button != nullptr && GetIsActive() &&
+                                                                        button->GetActive())
+            button->ControlInactivate(true);
+        SetKeyboardSelection(false);
+    }
+    TcxObjectLinkGuard alive(this);
+    TCustomdxBarControl::DoSetIsActive(value);
+    if (alive.Alive() && !value)
+        LeaveKeyboardMode();
 }
 
 void TdxBarControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control)

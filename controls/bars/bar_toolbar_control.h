@@ -116,6 +116,10 @@ public:
     void MouseDownOnControl(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
                             const TPoint& p) override;
     void MouseLeaveBar() override;
+    void ControlClicked(TdxBarItemControl* control) override;
+    void SetSelectedControl(TdxBarItemControl* control) override;
+    void ShowSelectedControl(TdxBarItemControl* control, TMouseButton button, TShiftState shift) override;
+    void DoSetIsActive(bool value) override;
     void MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control) override;
     void DoRebuildBar(bool recreateControls) override;
     TClass GetAccessibilityHelperClass() override;

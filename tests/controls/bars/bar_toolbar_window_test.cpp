@@ -507,3 +507,24 @@ TEST_F(Toolbars, ASunkenSiteGrowsByItsBorderAndADoubleClickOnItStartsCustomizing
     Manager->SetCustomizing(false);
 }
 } // namespace
+
+// A press and release on a docked toolbar's button runs the button's click once; on a disabled
+// button nothing runs.
+TEST_F(Toolbars, ClickingADockedButtonRunsItsClick)
+{
+    TdxBar* bar = NewToolbar("Main", {"Найти"_cp, "Печать"_cp});
+    int clicks = 0;
+    auto* find = static_cast<TdxBarButton*>(bar->GetItemLinks()->GetLink(0)->GetItem());
+    find->OnClick = TNotifyEvent([&clicks](TObject*) { ++clicks; });
+    TdxBarControl* window = WindowOf(bar);
+    const TRect r = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+    const TPoint centre = window->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    test_driver::Click(centre);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetActiveBarControl(), nullptr);
+    find->SetEnabled(false);
+    test_driver::Click(centre);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(clicks, 1);
+}
