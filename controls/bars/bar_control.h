@@ -266,6 +266,7 @@ public:
     void SetKeyboardSelection(bool value) { FKeyboardSelection = value; }
     bool GetDragPending() const { return FDragPending; }
     TPoint GetLastMousePos() const { return FLastMousePos; }
+    const TRect& GetParentItemRect() const { return FParentItemRect; }
     void SetParentItem(const TRect& screenRect, TCustomControl* window)
     {
         FParentItemRect = screenRect;

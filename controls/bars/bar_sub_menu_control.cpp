@@ -219,9 +219,17 @@ void TdxBarSubMenuControl::CloseUpNotify()
 
 void TdxBarSubMenuControl::UpdateShadow(bool visible)
 {
-    if (OnShadowChanged)
-        OnShadowChanged(this);
-    (void)visible;
+    // The window is shown without its Visible property: ask the window itself.
+    if (!visible || !HandleAllocated() || !IsWindowVisible(Handle()) || !HasShadow() || PlayAnimation) {
+        if (FShadow != nullptr)
+            FShadow->Hide();
+        return;
+    }
+    if (FShadow == nullptr)
+        FShadow = std::make_unique<TdxBarShadow>(this);
+    RECT bounds;
+    ::GetWindowRect(Handle(), &bounds);
+    FShadow->Show(bounds, GetParentItemRect());
 }
 
 // --- Showing and closing ---------------------------------------------------------------------------
@@ -1483,6 +1491,11 @@ void TdxBarSubMenuControl::WndProc(TMessage& message)
     switch (message.Msg) {
     case WM_GETDLGCODE: message.Result = 7; return;
     case WM_KEYDOWN: MenuKeyDown(message); return;
+    case WM_WINDOWPOSCHANGED:
+        TCustomdxBarControl::WndProc(message);
+        if (FShadow != nullptr && FShadow->GetVisible())
+            UpdateShadow(true);
+        return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: LButtonDown(message); return;
     case WM_RBUTTONDOWN:

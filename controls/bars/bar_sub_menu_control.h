@@ -2,7 +2,9 @@
 
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_shadow.h"
 
+#include <memory>
 #include <vector>
 
 class TdxBarSubItemControl;
@@ -188,10 +190,10 @@ public:
     bool IsScrolling() const { return FScrollTimerId != 0; }
     TdxBarMenuAnimations GetAnimationKind() const { return FAnimationKind; }
     bool GetClosedByKey() const { return FClosedByKey; }
-    // The drop shadow's place: the menu calls this when it shows and when it hides. The shadow
-    // object is another unit's; until it is wired, nothing is drawn.
+    // Shows the drop shadow, joined with the item the menu opened from, or hides it; the menu calls
+    // it when it shows and hides, and after every move or resize while shown.
     virtual void UpdateShadow(bool visible);
-    TNotifyEvent OnShadowChanged;
+    TdxBarShadow* GetShadow() const { return FShadow.get(); }
     // The hints the menu shows for its expand button and its detach caption while hovered (the
     // hint window shows them).
     AnsiString ExpandHint;
@@ -257,4 +259,5 @@ protected:
     TPoint FLastScrollCursor{-1, -1};
     int FMarkStateValue = 0;
     std::vector<TdxExpandedContainer> FExpanded;
+    std::unique_ptr<TdxBarShadow> FShadow;
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace
 {
 class MenuWindowTest : public MenuTest
@@ -387,4 +390,36 @@ TEST_F(MenuDetachTest, EscapeWhileFloatingHidesTheBarAndReopensTheMenu)
     Key(Control->GetMenu(), VK_ESCAPE);
     EXPECT_EQ(Control->GetMenu(), nullptr);
     Window->LeaveKeyboardMode();
+}
+
+// In a style whose menus cast a shadow, a shown popup menu has its shadow along its right and
+// bottom edges; it follows the menu when the menu moves and goes when the menu closes.
+TEST_F(MenuWindowTest, AShownMenuCastsItsShadowAndTakesItAlong)
+{
+    Manager->SetStyle(bmsFlat);
+    NewPopup(3);
+    TdxBarSubMenuControl* menu = Open(200, 150);
+    ASSERT_NE(menu, nullptr);
+    TdxBarShadow* shadow = menu->GetShadow();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_TRUE(shadow->GetVisible());
+    ASSERT_GT(shadow->GetPartCount(), 0);
+    auto bottomRightOfParts = [shadow] {
+        TPoint corner{INT_MIN, INT_MIN};
+        for (int i = 0; i < shadow->GetPartCount(); ++i) {
+            const TRect r = shadow->GetPart(i)->GetPartBounds();
+            corner = {std::max(corner.X, r.Right), std::max(corner.Y, r.Bottom)};
+        }
+        return corner;
+    };
+    RECT bounds;
+    ::GetWindowRect(menu->Handle(), &bounds);
+    const int s = BarShadowThickness();
+    EXPECT_EQ(bottomRightOfParts(), (TPoint{bounds.Right + s, bounds.Bottom + s}));
+    SetWindowPos(menu->Handle(), nullptr, bounds.Left + 30, bounds.Top + 20, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(bottomRightOfParts(), (TPoint{bounds.Right + 30 + s, bounds.Bottom + 20 + s}));
+    Key(menu, VK_ESCAPE);
+    EXPECT_EQ(Popup->GetBarControl(), nullptr);
 }
