@@ -31,41 +31,13 @@
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
+#include "bench/specialised_editors_bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
 
 namespace {
-
-void WithApplication(const std::function<void()>& body)
-{
-    InitializeGdi();
-    HeadlessConfig config;
-    config.ScreenWidth = 1024;
-    config.ScreenHeight = 768;
-    InitializeWindowSystem(CreateHeadlessBackend(config));
-    InitializeGraphics();
-    InitializeControls();
-    InitializeForms();
-    InitializeFoundationDrawing();
-    InitializeControlUnit();
-    InitializeLookAndFeelUnit();
-    InitializeContainerUnit();
-    InitializeEditorsUnit();
-    InitializeSpecialisedEditors();
-    body();
-    FinalizeSpecialisedEditors();
-    FinalizeEditorsUnit();
-    FinalizeContainerUnit();
-    FinalizeLookAndFeelUnit();
-    FinalizeControlUnit();
-    FinalizeFoundationDrawing();
-    FinalizeForms();
-    FinalizeControls();
-    FinalizeGraphics();
-    FinalizeWindowSystem();
-    FinalizeGdi();
-}
 
 const TDateTime kSelected = EncodeDate(2004, 2, 10);
 
@@ -79,7 +51,7 @@ void RepaintLoop(benchmark::State& state, TWinControl* control)
 
 void BM_CalendarRepaint(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, 400, 300);
         auto* calendar = new TcxCustomCalendar(form);
@@ -160,7 +132,7 @@ protected:
 
 void BM_PlatformCalendarCells(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, 400, 300);
         // The geometry is taken from a calendar, so both paint the same places.
@@ -198,7 +170,7 @@ BENCHMARK(BM_PlatformCalendarCells)->Unit(benchmark::kMicrosecond);
 
 void BM_SpinEditStep(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, 300, 100);
         auto* spin = new TcxSpinEdit(form);
@@ -220,7 +192,7 @@ BENCHMARK(BM_SpinEditStep)->Unit(benchmark::kMicrosecond);
 
 void BM_PlatformUpDownStep(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, 300, 100);
         auto* edit = new TEdit(form);

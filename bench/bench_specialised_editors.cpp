@@ -43,6 +43,8 @@
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
+#include "bench/specialised_editors_bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cairo/cairo.h>
@@ -64,39 +66,9 @@ TRect CellOf(int i)
     return {left, top, left + kCell, top + kCell};
 }
 
-void WithApplication(const std::function<void()>& body)
-{
-    InitializeGdi();
-    HeadlessConfig config;
-    config.ScreenWidth = 1024;
-    config.ScreenHeight = 768;
-    InitializeWindowSystem(CreateHeadlessBackend(config));
-    InitializeGraphics();
-    InitializeControls();
-    InitializeForms();
-    InitializeFoundationDrawing();
-    InitializeControlUnit();
-    InitializeLookAndFeelUnit();
-    InitializeContainerUnit();
-    InitializeEditorsUnit();
-    InitializeSpecialisedEditors();
-    body();
-    FinalizeSpecialisedEditors();
-    FinalizeEditorsUnit();
-    FinalizeContainerUnit();
-    FinalizeLookAndFeelUnit();
-    FinalizeControlUnit();
-    FinalizeFoundationDrawing();
-    FinalizeForms();
-    FinalizeControls();
-    FinalizeGraphics();
-    FinalizeWindowSystem();
-    FinalizeGdi();
-}
-
 void BM_CheckBoxesPaintedInPlace(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         TBitmap target;
         target.SetPixelFormat(pf32bit);
         target.SetSize(1000, 700);
@@ -122,7 +94,7 @@ BENCHMARK(BM_CheckBoxesPaintedInPlace)->Unit(benchmark::kMillisecond);
 
 void BM_PlatformCheckBoxWindows(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, 1000, 700);
         for (int i = 0; i < kCount; ++i) {
@@ -146,7 +118,7 @@ BENCHMARK(BM_PlatformCheckBoxWindows)->Unit(benchmark::kMillisecond);
 
 void BM_ColorComboX11ListDropped(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, 300, 300);
         auto* combo = new TcxColorComboBox(form);
@@ -196,7 +168,7 @@ public:
 
 void BM_PlatformOwnerDrawnComboDropped(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, 300, 300);
         auto* combo = new TComboBox(form);
@@ -232,7 +204,7 @@ constexpr int kPositions = 100;
 
 void BM_ProgressBarGradientLedsRepaint(benchmark::State& state)
 {
-    WithApplication([&state] {
+    WithSpecialisedEditorsApplication([&state] {
         TBitmap target;
         target.SetPixelFormat(pf32bit);
         target.SetSize(kBarWidth, kBarHeight);
@@ -336,7 +308,7 @@ const std::vector<std::uint8_t>& Photo()
 // a repaint draws the picture as the editor last scaled it.
 void PaintStretchedJpeg(benchmark::State& state, bool rescale)
 {
-    WithApplication([&state, rescale] {
+    WithSpecialisedEditorsApplication([&state, rescale] {
         auto* form = new TForm(nullptr);
         form->SetBounds(0, 0, kEditorWidth + 40, kEditorHeight + 60);
         auto* image = new TcxImage(form);
