@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -248,6 +249,25 @@ TEST_F(PopupMenuLinksTest, RightClickOpensAtTheMouseAndShiftF10AtTheCaret)
     EXPECT_EQ(MenuPosition(), Edit->ClientToScreen(caret));
     Popup->GetBarControl()->Close();
     test_driver::PumpUntilIdle();
+
+    // The linked menu's shortcuts work while the edit has the focus.
+    TdxBarButton* command = NewItem<TdxBarButton>("Save", "Save");
+    command->SetShortCut(TShortCut(scCtrl | 'S'));
+    int saves = 0;
+    command->OnClick = TNotifyEvent([&](TObject*) { ++saves; });
+    Popup->GetItemLinks()->AddItem(command);
+    std::vector<TPoint> asked;
+    link->OnAction = TdxBarPopupMenuLinkActionEvent([&](TdxBarPopupMenuLink*, int& x, int& y, bool byMouse, bool&) {
+        EXPECT_FALSE(byMouse);
+        asked.push_back({x, y});
+    });
+    Edit->SetFocus();
+    test_driver::PressKey('S', test_driver::kCtrl);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(saves, 1);
+    // Ctrl alone is offered too: every key press asks the link, always without a position.
+    EXPECT_EQ(asked, (std::vector<TPoint>(2, TPoint{-1, -1}))) << "the keys went through the link";
+    link->OnAction = nullptr;
 
     // An unlinked control opens nothing.
     link->SetControl(nullptr);
