@@ -6,6 +6,7 @@
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_item.h"
+#include "controls/bars/bar_popup_menu_links.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/control_routines.h"
@@ -68,6 +69,7 @@ template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
     t.Property("MostRecentItemsPercents", &M::GetMostRecentItemsPercents, &M::SetMostRecentItemsPercents)
         .Default((unsigned char)95);
     t.Field("NotDocking", &M::FNotDocking, kDockingStyleInfo).Default(TdxBarDockingStyles{});
+    t.Property("PopupMenuLinks", &M::GetPopupMenuLinks, &M::SetPopupMenuLinks);
     t.Property("RegistryPath", &M::GetRegistryPath, &M::SetRegistryPath);
     t.Property("Scaled", &M::GetScaled, &M::SetScaled).Default(true);
     t.Property("ShowCloseButton", &M::GetShowCloseButton, &M::SetShowCloseButton).Default(false);
@@ -135,6 +137,7 @@ TdxBarManager::TdxBarManager(TComponent* owner)
     FItems->OnComponentListChanged = TdxComponentListChangedEvent(this, &TdxBarManager::ItemsChanged);
     FCategories = std::make_unique<TdxBarManagerCategories>(this);
     FBars = std::make_unique<TdxBars>(this);
+    FPopupMenuLinks = std::make_unique<TdxBarPopupMenuLinks>(this);
     FDockColor = clBtnFace;
     FFont = std::make_unique<TFont>();
     FBarFont = std::make_unique<TFont>();
@@ -189,6 +192,7 @@ TdxBarManager::~TdxBarManager()
         }
     if (FHasOffice11Ref)
         RemoveOffice11ColorsRef();
+    FPopupMenuLinks.reset();
     FGroups->SetOwnsObjects(true);
     FGroups.reset();
     FFont->OnChange = nullptr;
@@ -210,6 +214,19 @@ TdxBarManager::~TdxBarManager()
 TWinControl* TdxBarManager::GetOwnerControl() const
 {
     return static_cast<TWinControl*>(Owner());
+}
+
+TdxBarManager* TdxBarManager::GetParentBarManager() const
+{
+    auto* owner = dynamic_cast<TWinControl*>(Owner());
+    TWinControl* above = owner != nullptr ? owner->GetParent() : nullptr;
+    TdxBarManager* parent = above != nullptr ? FindBarManagerOfControl(above) : nullptr;
+    return parent != this ? parent : nullptr;
+}
+
+void TdxBarManager::SetPopupMenuLinks(TdxBarPopupMenuLinks* value)
+{
+    FPopupMenuLinks->Assign(value);
 }
 
 TdxDockControl* TdxBarManager::FindDockSite(TdxBarDockingStyle style) const
@@ -984,6 +1001,8 @@ void TdxBarManager::WriteDockControlHeights(TWriter& writer)
 void TdxBarManager::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
+    if (operation == opRemove && FPopupMenuLinks != nullptr)
+        FPopupMenuLinks->ComponentRemoved(component);
     if (operation == opRemove && FImageOptions != nullptr)
         if (auto* list = dynamic_cast<TCustomImageList*>(component)) {
             LockModified();

@@ -18,6 +18,7 @@ class TMemIniFile;
 class TCustomIniFile;
 class TcxLookAndFeel;
 class TdxThemeChangedNotificator;
+class TdxBarPopupMenuLinks;
 
 enum TdxBarMenuAnimations : unsigned char
 {
@@ -174,6 +175,13 @@ public:
     // Lays the edge sites out again (after an update or a load).
     void UpdateDockSites();
     bool CanDeleteComponent(TComponent*) const { return true; }  // no designer in the program
+    // The manager of the form this manager's owner sits in (found from the first windowed control
+    // above the owner); nullptr when none.
+    TdxBarManager* GetParentBarManager() const;
+
+    // --- Popup-menu links --------------------------------------------------------------------
+    TdxBarPopupMenuLinks* GetPopupMenuLinks() const { return FPopupMenuLinks.get(); }
+    void SetPopupMenuLinks(TdxBarPopupMenuLinks* value);
 
     // --- State of the bar windows ----------------------------------------------------------
     // The object active for the keyboard (a bar window), the bar window under the mouse and the
@@ -276,6 +284,7 @@ private:
     std::unique_ptr<TdxBarManagerCategories> FCategories;
     std::unique_ptr<TdxBarComponentList> FGroups;
     std::unique_ptr<TdxBars> FBars;
+    std::unique_ptr<TdxBarPopupMenuLinks> FPopupMenuLinks;
     std::unique_ptr<std::vector<TdxBar*>> FPendingBars;
     TdxBar* FMainMenuBar = nullptr;     // link; the bar clears it when it goes
     TdxEventHandlerCollection FAfterLoadHandlers, FAfterSaveHandlers, FFontChangedHandlers, FMergeHandlers;

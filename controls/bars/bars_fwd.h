@@ -21,6 +21,8 @@ class TdxDockControl;
 class TdxBarControl;
 class TCustomdxBarControl;
 class TdxBarItemControl;
+class TdxBarPopupMenuLink;
+class TdxBarPopupMenuLinks;
 
 // How an item shows: never, only while customizing (or designing), always. Stored by ordinal.
 enum TdxBarItemVisible : unsigned char

@@ -6,13 +6,16 @@
 #include "controls/bars/bar_cursors.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_edit_controls.h"
+#include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_popup_menu_links.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/win_control.h"
 
 namespace
 {
@@ -45,6 +48,25 @@ void RegisterItemKinds()
     RegisterBarItemClass(ClassOf<TdxBarListItem>(), ClassOf<TdxBarContainerItemControl>(), true);
     RegisterBarItemClass(ClassOf<TdxBarExtraPaneListItem>(), ClassOf<TdxBarContainerItemControl>(), false);
 }
+// Right clicks, the context-menu key and shortcuts reach the popup menus linked to controls.
+void InstallPopupMenuLinkHandlers()
+{
+    TdxBarHookHandlers& handlers = BarHookHandlers();
+    handlers.ShowContextMenu = [](TdxBarManager* manager, TControl* control, const TPoint& p) {
+        auto* windowed = dynamic_cast<TWinControl*>(control);
+        HWND window = windowed != nullptr && windowed->HandleAllocated() ? windowed->Handle() : nullptr;
+        return window != nullptr && manager->GetPopupMenuLinks()->ShowPopup(control, window, p);
+    };
+    handlers.PopupMenuShortCut = [](TdxBarManager* manager, TControl* control, TShortCut shortCut) {
+        return manager->GetPopupMenuLinks()->IsShortCut(control, shortCut);
+    };
+}
+
+void RemovePopupMenuLinkHandlers()
+{
+    BarHookHandlers().ShowContextMenu = nullptr;
+    BarHookHandlers().PopupMenuShortCut = nullptr;
+}
 } // namespace
 
 void InitializeBarsUnit()
@@ -59,6 +81,7 @@ void InitializeBarsUnit()
     RegisterItemKinds();
     LoadBarCursors();
     TdxBarButtonControl::DropDownMenuHook = &DropDownButtonMenu;
+    InstallPopupMenuLinkHandlers();
 }
 
 void FinalizeBarsUnit()
@@ -67,6 +90,7 @@ void FinalizeBarsUnit()
         return;
     TdxBarButtonLikeControl::CancelPendingDelay();
     TdxBarButtonControl::DropDownMenuHook = nullptr;
+    RemovePopupMenuLinkHandlers();
     FreeBarCursors();
     FreeBarItemList();
     FreeBarCanvas();
