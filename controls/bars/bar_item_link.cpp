@@ -119,16 +119,11 @@ bool TdxBarItemLink::GetBeginGroup() const
     if (links == nullptr)
         return FBeginGroup;
     const Integer shown = links->ShownIndexOf(this);
-    if (FBeginGroup && shown != 0)
-        return true;
-    if (shown <= 0)
-        return false;
+    if (shown < 0)
+        return FBeginGroup;
     // A group start on a link that is not shown passes to the next shown link.
-    const TdxBarItemLink* previous = links->GetShownLink(shown - 1);
-    for (Integer i = previous->Index() + 1; i < Index(); ++i)
-        if (links->GetLink(i)->GetBeginGroup())
-            return true;
-    return false;
+    Integer from = shown > 0 ? links->GetShownLink(shown - 1)->Index() + 1 : 0;
+    return links->ShownLinkBeginsGroup(shown, from);
 }
 
 void TdxBarItemLink::SetBeginGroup(bool value)

@@ -195,6 +195,18 @@ Integer TdxBarItemLinks::ShownIndexOf(const TdxBarItemLink* link) const
     return it == FShown.end() ? -1 : Integer(it - FShown.begin());
 }
 
+bool TdxBarItemLinks::ShownLinkBeginsGroup(Integer shown, Integer& from) const
+{
+    // The shown list keeps the order of the whole list, so the link lies at or after `from`.
+    const TdxBarItemLink* link = FShown[std::size_t(shown)];
+    bool hiddenStart = false;
+    Integer i = std::max(from, Integer(0));
+    for (; i < Count() && GetLink(i) != link; ++i)
+        hiddenStart = hiddenStart || GetLink(i)->GetBeginGroupValue();
+    from = i + 1;
+    return shown > 0 && (link->GetBeginGroupValue() || hiddenStart);
+}
+
 // --- Options ----------------------------------------------------------------------------------
 
 bool TdxBarItemLinks::GetOptionValue(TdxBarItemOption option) const

@@ -59,6 +59,11 @@ public:
     TdxBarItemLink* GetShownLink(Integer index) const { return FShown[std::size_t(index)]; }
     Integer ShowableIndexOf(const TdxBarItemLink* link) const;
     Integer ShownIndexOf(const TdxBarItemLink* link) const;
+    // Whether the shown link at `shown` starts a group: by its own flag, or by one on a link hidden
+    // between it and the shown link before it. `from` is the list index just after that previous
+    // shown link and comes back as the index just after this one, so that a walk along the shown
+    // links reads the list once.
+    bool ShownLinkBeginsGroup(Integer shown, Integer& from) const;
 
     // Recent-use bookkeeping.
     bool GetUseRecentItems() const { return FUseRecentItems; }

@@ -320,8 +320,12 @@ void TdxBarControl::MeasureItems(std::vector<TdxToolbarItem>& items, std::vector
         return;
     const bool vertical = IsVerticalStyleOf(style);
     items.reserve(std::size_t(links->GetShownLinkCount()));
+    // Walks the whole list once alongside the shown links: asking each link for its group start
+    // would search the list for it again.
+    Integer listIndex = 0;
     for (int i = 0; i < links->GetShownLinkCount(); ++i) {
         TdxBarItemLink* link = links->GetShownLink(i);
+        const bool beginGroup = links->ShownLinkBeginsGroup(i, listIndex);
         if (link->GetControl() == nullptr)
             link->CreateControl();
         TdxBarItemControl* control = link->GetControl();
@@ -333,7 +337,7 @@ void TdxBarControl::MeasureItems(std::vector<TdxToolbarItem>& items, std::vector
         TdxToolbarItem item;
         item.Along = vertical ? screenHeight : screenWidth;
         item.Across = vertical ? screenWidth : screenHeight;
-        item.BeginGroup = link->GetBeginGroup();
+        item.BeginGroup = beginGroup;
         item.Align = link->GetItem() != nullptr ? link->GetItem()->GetAlign() : TdxBarItemAlign::iaLeft;
         item.MinAlong = control->GetMinHeight();
         item.RowBreak = control->RowBreak;

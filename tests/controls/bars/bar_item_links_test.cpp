@@ -57,6 +57,8 @@ TEST_F(Links, BeginGroupOfTheShownLinks)
         {"bHb", "011"},    // a hidden link keeps its mark and passes it to the next shown link
         {"hgb", "000"},    // the first shown link, even when a hidden one precedes it
         {"bhb", "000"},
+        {"bhHhb", "00101"}, // a mark several hidden links back still reaches the next shown link
+        {"bHgHhbHb", "01110111"},
     };
     for (const Case& c : cases) {
         TdxBarItemLinks* links = Build(c.pattern);
@@ -66,6 +68,11 @@ TEST_F(Links, BeginGroupOfTheShownLinks)
             groups += link->GetBeginGroup() ? '1' : '0';
         }
         EXPECT_EQ(groups, c.groups) << c.pattern;
+        // A single walk along the shown links, as a toolbar measures them, gives the same marks.
+        Integer from = 0;
+        for (Integer i = 0; i < links->GetShownLinkCount(); ++i)
+            EXPECT_EQ(links->ShownLinkBeginsGroup(i, from), links->GetShownLink(i)->GetBeginGroup())
+                << c.pattern << " shown link " << i;
     }
 }
 
