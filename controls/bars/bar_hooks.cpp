@@ -7,6 +7,7 @@
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
 #include "platform/forms/custom_form.h"
@@ -333,7 +334,7 @@ LRESULT KeyboardHook(int code, WPARAM wParam, LPARAM lParam)
 // drops from: a press in it stays inside that window's chain.
 TCustomdxBarControl* BarControlOfDropDownList(HWND wnd)
 {
-    auto* list = dynamic_cast<TdxBarDropDownListBox*>(FindControl(wnd));
+    auto* list = ClassCast<TdxBarDropDownListBox>(FindControl(wnd));
     return list != nullptr ? list->GetBarControl() : nullptr;
 }
 
