@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <utility>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
 namespace {
@@ -66,13 +71,39 @@ int RoundToInt(double value)
     return static_cast<int>(std::lround(value));
 }
 
+// One face per font file, shared by every realized font drawn from it, each with a size of its
+// own: opening a face parses the file's tables, and a document of many sizes would otherwise open
+// the same file once per size.
+using SharedFace = std::shared_ptr<FT_FaceRec_>;
+
+SharedFace OpenSharedFace(const FontFile& file)
+{
+    static std::map<std::pair<std::string, int>, std::weak_ptr<FT_FaceRec_>> faces;
+    std::weak_ptr<FT_FaceRec_>& slot = faces[{file.Path, file.Index}];
+    if (SharedFace face = slot.lock())
+        return face;
+    FT_Library library = FreeTypeLibrary();
+    FT_Face face = nullptr;
+    if (!library || FT_New_Face(library, file.Path.c_str(), file.Index, &face) != 0)
+        return nullptr;
+    SharedFace shared(face, [](FT_Face done) { FT_Done_Face(done); });
+    slot = shared;
+    return shared;
+}
+
 class OutlineFont : public RealizedFont
 {
 public:
-    OutlineFont(const LOGFONT& logFont, FT_Face face, const std::string& family, bool symbolMapped,
+    OutlineFont(const LOGFONT& logFont, SharedFace shared, const std::string& family, bool symbolMapped,
                 const VerticalMetrics* cellMetrics)
-        : RealizedFont(logFont), FFace(face), FSymbolMapped(symbolMapped)
+        : RealizedFont(logFont), FShared(std::move(shared)), FFace(FShared.get()), FSymbolMapped(symbolMapped)
     {
+        if (FT_New_Size(FFace, &FSize) != 0) {
+            FSize = nullptr;
+            return;
+        }
+        FT_Activate_Size(FSize);
+        FT_Face face = FFace;
         FFamilyName = family;
         FAngle = logFont.lfEscapement * kPi / 1800.0;
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -139,23 +170,22 @@ public:
         // regular outlines.
         FSynthesizeBold = logFont.lfWeight >= FW_SEMIBOLD && !(face->style_flags & FT_STYLE_FLAG_BOLD);
         FSynthesizeItalic = logFont.lfItalic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
-        int widest = 0;
-        for (int code = 0; code < 256; ++code) {
+        for (int code = 0; code < 256; ++code)
             FGlyphIndex[code] = FT_Get_Char_Index(face, CodePointOf(static_cast<unsigned char>(code)));
-            int advance = 0;
-            if (FT_Load_Glyph(face, FGlyphIndex[code], FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
-                if (FSynthesizeBold)
-                    FT_GlyphSlot_Embolden(face->glyph);
-                advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-            }
-            FAdvances[code] = advance;
-            widest = std::max(widest, advance);
+        // The widest glyph is the header's, unless emboldening widens glyphs past it or there is
+        // no header: then every advance is asked now. Hinting can still make a glyph a pixel
+        // wider than the header says at the odd size; that pixel is not worth 256 hinted glyphs
+        // for every size a document shows.
+        if (FSynthesizeBold || !hhea) {
+            int widest = 0;
+            for (int code = 0; code < 256; ++code)
+                widest = std::max(widest, Advance(static_cast<unsigned char>(code)));
+            FMetrics.tmMaxCharWidth = std::max<LONG>(FMetrics.tmMaxCharWidth, widest);
         }
-        FMetrics.tmMaxCharWidth = std::max<LONG>(FMetrics.tmMaxCharWidth, widest);
         if (os2 && os2->xAvgCharWidth > 0)
             FMetrics.tmAveCharWidth = std::max(1, RoundToInt(os2->xAvgCharWidth * glyphScale));
         else
-            FMetrics.tmAveCharWidth = std::max(1, FAdvances['x']);
+            FMetrics.tmAveCharWidth = std::max(1, Advance('x'));
 
         FUnderlinePosition = std::max(1, RoundToInt(-face->underline_position * glyphScale));
         FUnderlineThickness = std::max(1, RoundToInt(face->underline_thickness * glyphScale));
@@ -168,7 +198,13 @@ public:
         }
     }
 
-    ~OutlineFont() override { FT_Done_Face(FFace); }
+    ~OutlineFont() override
+    {
+        if (FSize)
+            FT_Done_Size(FSize);
+    }
+
+    bool HasSize() const { return FSize != nullptr; }
 
 protected:
     GlyphMask RenderGlyph(unsigned char code) override
@@ -186,6 +222,7 @@ protected:
         } else {
             FT_Set_Transform(FFace, nullptr, nullptr);
         }
+        FT_Activate_Size(FSize);
         const bool mono = FLogFont.lfQuality == NONANTIALIASED_QUALITY;
         FT_Int32 flags = FT_LOAD_NO_BITMAP | (rotated ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT);
         if (mono)
@@ -221,13 +258,26 @@ protected:
 
     unsigned GlyphIndex(unsigned char code) const override { return FGlyphIndex[code]; }
 
+    int LoadAdvance(unsigned char code) const override
+    {
+        FT_Activate_Size(FSize);
+        FT_Set_Transform(FFace, nullptr, nullptr);
+        if (FT_Load_Glyph(FFace, FGlyphIndex[code], FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+            return 0;
+        if (FSynthesizeBold)
+            FT_GlyphSlot_Embolden(FFace->glyph);
+        return static_cast<int>((FFace->glyph->advance.x + 32) >> 6);
+    }
+
 private:
     FT_ULong CodePointOf(unsigned char code) const
     {
         return FSymbolMapped ? WingdingsCodePoint(code) : Cp1251ToCodePoint(code);
     }
 
+    SharedFace FShared;
     FT_Face FFace;
+    FT_Size FSize = nullptr;
     bool FSymbolMapped;
     bool FSynthesizeBold = false;
     bool FSynthesizeItalic = false;
@@ -236,7 +286,9 @@ private:
 
 } // namespace
 
-std::optional<FontFile> FindFontFile(std::string_view family, bool bold, bool italic)
+namespace {
+
+std::optional<FontFile> MatchFontFile(std::string_view family, bool bold, bool italic)
 {
     FcConfig* config = FontConfig();
     if (!config || family.empty())
@@ -273,6 +325,20 @@ std::optional<FontFile> FindFontFile(std::string_view family, bool bold, bool it
     return found;
 }
 
+} // namespace
+
+std::optional<FontFile> FindFontFile(std::string_view family, bool bold, bool italic)
+{
+    // fontconfig's configuration is loaded once, so a match never changes; matching costs more
+    // than realizing a font, and every size of a family asks the same question.
+    static std::map<std::tuple<std::string, bool, bool>, std::optional<FontFile>> matches;
+    auto key = std::make_tuple(std::string(family), bold, italic);
+    auto found = matches.find(key);
+    if (found == matches.end())
+        found = matches.emplace(std::move(key), MatchFontFile(family, bold, italic)).first;
+    return found->second;
+}
+
 std::vector<std::string> InstalledFamilies()
 {
     std::vector<std::string> families;
@@ -301,11 +367,9 @@ std::vector<std::string> InstalledFamilies()
 std::unique_ptr<RealizedFont> CreateOutlineFont(const LOGFONT& logFont, const FontFile& file,
                                                 bool symbolMapped, const VerticalMetrics* cellMetrics)
 {
-    FT_Library library = FreeTypeLibrary();
-    if (!library)
+    SharedFace face = OpenSharedFace(file);
+    if (!face)
         return nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, file.Path.c_str(), file.Index, &face) != 0)
-        return nullptr;
-    return std::make_unique<OutlineFont>(logFont, face, file.Family, symbolMapped, cellMetrics);
+    auto font = std::make_unique<OutlineFont>(logFont, std::move(face), file.Family, symbolMapped, cellMetrics);
+    return font->HasSize() ? std::move(font) : nullptr;
 }

@@ -3,6 +3,7 @@
 #include "platform/gdi/fonts.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,7 +35,16 @@ public:
 
     const LOGFONT& LogFont() const { return FLogFont; }
     const TEXTMETRIC& Metrics() const { return FMetrics; }
-    int Advance(unsigned char code) const { return FAdvances[code]; }
+    // Asked of the face on first use: a face loads (and hints) a glyph to know its advance, and a
+    // document of many sizes would otherwise pay for 256 glyphs per size it shows two of.
+    int Advance(unsigned char code) const
+    {
+        if (!FAdvanceKnown[code]) {
+            FAdvances[code] = LoadAdvance(code);
+            FAdvanceKnown[code] = true;
+        }
+        return FAdvances[code];
+    }
     // The face that actually draws ("Liberation Sans", "Test Fixed").
     const std::string& FamilyName() const { return FFamilyName; }
     bool IsTestFont() const { return FIsTestFont; }
@@ -57,10 +67,18 @@ public:
 protected:
     explicit RealizedFont(const LOGFONT& logFont);
     virtual GlyphMask RenderGlyph(unsigned char code) = 0;
+    // The advance of a code not yet known; fonts that fill FAdvances whole need not answer.
+    virtual int LoadAdvance(unsigned char) const { return 0; }
+    void SetAdvance(unsigned char code, int advance) const
+    {
+        FAdvances[code] = advance;
+        FAdvanceKnown[code] = true;
+    }
 
     LOGFONT FLogFont;
     TEXTMETRIC FMetrics;
-    std::array<int, 256> FAdvances{};
+    mutable std::array<int, 256> FAdvances{};
+    mutable std::bitset<256> FAdvanceKnown;
     std::string FFamilyName;
     bool FIsTestFont = false;
     int FUnderlinePosition = 1;

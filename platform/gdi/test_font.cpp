@@ -36,7 +36,8 @@ public:
         // Fixed pitch (bit 0 clear), scalable, so callers take their TrueType branches.
         FMetrics.tmPitchAndFamily = FF_MODERN | TMPF_VECTOR | TMPF_TRUETYPE;
         FMetrics.tmCharSet = logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : logFont.lfCharSet;
-        FAdvances.fill(advance);
+        for (int code = 0; code < 256; ++code)
+            SetAdvance(static_cast<unsigned char>(code), advance);
         FUnderlineThickness = std::max(1, em / 16);
         FUnderlinePosition = 1;
         FStrikeOutThickness = FUnderlineThickness;

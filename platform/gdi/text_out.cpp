@@ -101,6 +101,17 @@ public:
         ForEachClipRect(FDC, area, [&](const TRect& piece) { MaskPiece(mask, left, top, piece, colour); });
     }
 
+    // Whether anything drawn within box could show. A glyph whose box cannot is not rendered at
+    // all: a line of large text mostly outside the window would otherwise rasterise every glyph.
+    bool MayReach(const TRect& box) const
+    {
+        TRect area;
+        if (FIsSimple)
+            return IntersectRect(area, box, FBox);
+        const TRect view{0, 0, FView.Width, FView.Height};
+        return IntersectRect(area, box, FLimit) && IntersectRect(area, area, view);
+    }
+
     // A band [along0, along1) x [across0, across1) in the text's own axes from the origin:
     // along the baseline and down from it, turned with the escapement.
     void Band(double originX, double originY, double angle, bool upright, int along0, int along1, int across0,
@@ -242,7 +253,9 @@ int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rec
         const unsigned char code = static_cast<unsigned char>(text[i]);
         const int gx = static_cast<int>(std::lround(originX + pen * c));
         const int gy = static_cast<int>(std::lround(originY - pen * s));
-        if (!prefixOnly && !keptAsText)
+        // Every glyph lies within its advance and a cell height of its origin, turned or not.
+        const int reach = std::abs(advances[i]) + 2 * static_cast<int>(metrics.tmHeight);
+        if (!prefixOnly && !keptAsText && painter.MayReach({gx - reach, gy - reach, gx + reach, gy + reach}))
             painter.Mask(font.Glyph(code), gx, gy, foreground);
         if (static_cast<int>(i) == prefixIndex) {
             const double px = originX + pen * c, py = originY - pen * s;

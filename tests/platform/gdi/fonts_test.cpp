@@ -236,6 +236,22 @@ TEST(OutlineFonts, MetricsAreTheSameEveryTime)
     EXPECT_EQ(fields(first), fields(second));
 }
 
+TEST(OutlineFonts, SizesOfOneFileKeepTheirOwnGlyphs)
+{
+    // Every size of a family draws from one opened file; each must still load at its own size,
+    // whichever size was realized or drawn last.
+    if (!FindFontFile("Liberation Sans", false, false))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    ClearFontCache();
+    RealizedFont& small = RealizeFont(Face("Arial", -10));
+    RealizedFont& large = RealizeFont(Face("Arial", -40));
+    const int largeWidth = large.Glyph('W').Width;
+    const int smallWidth = small.Glyph('W').Width;
+    EXPECT_GT(largeWidth, 3 * smallWidth);
+    EXPECT_GT(large.Advance('m'), 3 * small.Advance('m'));
+    EXPECT_EQ(large.Glyph('W').Width, largeWidth);
+}
+
 TEST(OutlineFonts, WingdingsDrawsWithTheSymbolTable)
 {
     RealizedFont& font = RealizeFont(Face("Wingdings", -16));
