@@ -417,8 +417,13 @@ void TdxBarSkinnedPainter::DrawButtonLikeControl(TdxBarItemControlDrawParams* pa
     auto* b = ButtonParams(params);
     if (params->Orientation == kBarOrientationMenu) {
         DrawContainerItem(params, rect);
-        if (params->DropDown && !(b != nullptr && b->OnMainMenu))
-            DrawDropDownArrowPart(params, rect);
+        if (params->DropDown && !(b != nullptr && b->OnMainMenu)) {
+            // A split button keeps its own arrow part (with a divider in large menus).
+            if (IsSplitButton(params))
+                DrawDropDownButtonPart(params, rect);
+            else
+                DrawDropDownArrowPart(params, rect);
+        }
         return;
     }
     HDC dc = params->Canvas->GetHandle();
@@ -522,11 +527,9 @@ void TdxBarSkinnedPainter::DrawDropDownButtonPart(TdxBarItemControlDrawParams* p
     DrawDropDownButtonBackground(params, r, nullptr);
     if (params->Orientation == kBarOrientationMenu && params->IconSize != 0) {
         // The divider beside the arrow of a large split item, 14 pixels high at scale 1.
-        TCustomdxBarControl* bar = BarControlOf(params->Control);
         const int scale = std::max(r.Height() / std::max(GetMinItemHeight(), 1), 1);
         const int height = 14 * scale;
         const int top = r.Top + (r.Height() - height) / 2;
-        (void)bar;
         FillRectSolid(params->Canvas->GetHandle(), {r.Left, top, r.Left + 1, top + height},
                       PartColor(skin_color::kLargeItemDivider, GetPartState(params, 1)));
     }

@@ -225,6 +225,19 @@ TEST_F(ApplicationMenuTest, AcceleratorsAcrossBothColumns)
     EXPECT_EQ(Clicks, (std::vector<std::string>{"Open"}));
 }
 
+TEST_F(ApplicationMenuTest, ClickOnAPaneStringReportsItsIndexAndCloses)
+{
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    TdxBarExtraMenuControl* pane = window->GetExtraPaneControl();
+    TdxBarItemControl* second = pane->GetItemLinks()->GetShownLink(2)->GetControl();
+    ASSERT_NE(second, nullptr);
+    const TRect r = second->GetItemRect();
+    test_driver::Click(pane->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    EXPECT_EQ(PaneClicks, (std::vector<int>{1}));
+    EXPECT_EQ(Menu->GetBarControl(), nullptr);
+}
+
 TEST_F(ApplicationMenuTest, SharedLetterIsReportedAndOnlySelects)
 {
     Menu->GetExtraPaneListItem()->ShowNumbers = false;

@@ -519,6 +519,33 @@ TEST_F(SkinnedPainterTest, SplitArrowGlyphSitsInTheArrowPart)
     EXPECT_EQ(PartsAmong({340}), (std::vector<std::tuple<int, int, TRect>>{{340, 5, {41, 11, 46, 15}}}));
 }
 
+// In a large menu a split item's arrow is part 350 and a divider in colour 420 stands beside it,
+// 14 pixels high per minimum item height of the row.
+TEST_F(SkinnedPainterTest, LargeMenuSplitItemHasItsDivider)
+{
+    TdxBarButton* button = AddButton("B", "B");
+    TStyledBarControl* menu = SkinnedBar(dsTop, {0, 0, 200, 120});
+    menu->Kind = kBarKindMenu;
+    menu->FTextHeight = 22;
+    Bar->GetItemLinks()->AssignOption(ioSize, true);
+    TdxBarButtonLikeControlDrawParams* p = ParamsOf(button);
+    p->Orientation = kBarOrientationMenu;
+    p->IconSize = 2;
+    p->IsButton = true;
+    p->DropDown = true;
+    p->ArrowWidth = 20;
+    Painter.DrawButtonLikeControl(p, {2, 2, 198, 46});
+    // The arrow part 178..198 by 2..46: a 4 by 7 glyph (scale 1) centred, a divider at its left of
+    // 14 x 2 = 28 pixels (row height 44 is two minimum item heights), rows 10 to 37.
+    EXPECT_EQ(PartsAmong({350}), (std::vector<std::tuple<int, int, TRect>>{{350, 0, {186, 20, 190, 27}}}));
+    const COLORREF divider = Rgb(TRecordingSkin::ColorOf(skin_color::kLargeItemDivider, 0));
+    EXPECT_EQ(At(178, 10), divider);
+    EXPECT_EQ(At(178, 37), divider);
+    EXPECT_NE(At(178, 9), divider);
+    EXPECT_NE(At(178, 38), divider);
+    EXPECT_NE(At(179, 20), divider);
+}
+
 // A hint near the bottom of the work area goes above the bar.
 TEST_F(SkinnedPainterTest, HintPositionKeepsTheHintOnTheWorkArea)
 {
