@@ -194,6 +194,8 @@ TEST_F(SkinnedSheetTest, ContactSheet)
     test_driver::PumpUntilIdle();
     EXPECT_TRUE(Skin.Drew(skin_part::kMenuGlyphColumn));
     EXPECT_TRUE(Skin.Drew(skin_part::kCheckNoGlyph));
+    EXPECT_TRUE(Skin.Drew(skin_part::kMenuSeparator));
+    EXPECT_TRUE(Skin.Drew(skin_part::kSmallArrow));
     Paste(WindowRect(menuWindow), {4, 200});
     menuWindow->Close();
     test_driver::PumpUntilIdle();

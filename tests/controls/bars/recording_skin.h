@@ -5,6 +5,8 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi_object.h"
 #include "controls/foundation/office2003_colors.h"
 
 #include <algorithm>
@@ -45,15 +47,23 @@ public:
         if (!Paints || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
             return;
         FillRectSolid(dc, rect, ColorOf(partId, state));
-        // The id, in black on the part, where it has room for it.
-        if (rect.Width() >= 14 && rect.Height() >= 9) {
+        // The id in small black figures at the part's bottom-right corner, where it has room, so
+        // that the captions drawn on the part stay readable.
+        if (rect.Width() >= 12 && rect.Height() >= 7) {
             const std::string id = std::to_string(partId);
-            TRect text = rect;
+            LOGFONT lf{};
+            lf.lfHeight = -7;
+            lf.lfWeight = FW_NORMAL;
+            HFONT small = CreateFontIndirect(&lf);
+            HGDIOBJ oldFont = SelectObject(dc, small);
+            TRect text{rect.Left, rect.Top, rect.Right - 1, rect.Bottom};
             const int oldMode = SetBkMode(dc, TRANSPARENT);
             const COLORREF oldColor = SetTextColor(dc, RGB(0, 0, 0));
-            DrawText(dc, id.c_str(), int(id.size()), &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+            DrawText(dc, id.c_str(), int(id.size()), &text, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM | DT_NOPREFIX);
             SetTextColor(dc, oldColor);
             SetBkMode(dc, oldMode);
+            SelectObject(dc, oldFont);
+            DeleteObject(small);
         }
     }
     void DrawPartText(HDC dc, const AnsiString& text, const TRect& rect, int partId, int state) override
