@@ -5,11 +5,13 @@
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_toolbar_control.h"
+#include "platform/gdi/text_measure.h"
 #include "tests/controls/bars/bar_painter_sheet_support.h"
 #include "tests/controls/bars/recording_skin.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <tuple>
 
 namespace
@@ -544,6 +546,47 @@ TEST_F(SkinnedPainterTest, LargeMenuSplitItemHasItsDivider)
     EXPECT_NE(At(178, 9), divider);
     EXPECT_NE(At(178, 38), divider);
     EXPECT_NE(At(179, 20), divider);
+}
+
+// A large caption takes two lines, split at the space that makes the wider line narrowest; a
+// drop-down item's second line carries the arrow spacer.
+TEST_F(SkinnedPainterTest, LargeCaptionsFitTwoLines)
+{
+    TdxBarButton* button = AddButton("B", "B");
+    SkinnedBar();
+    TdxBarButtonLikeControlDrawParams* p = ParamsOf(button);
+    p->IconSize = 2;
+    p->Orientation = kBarOrientationHorizontal;
+    HDC dc = DC();
+    auto width = [&](const char* text) {
+        TSize size{};
+        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &size);
+        return int(size.cx);
+    };
+    TSize wg{};
+    GetTextExtentPoint32(dc, "Wg", 2, &wg);
+    struct Case
+    {
+        const char* Caption;
+        bool DropDown;
+        int Width;
+    };
+    const int spacer = (13 / width(".")) * width(".") + width(" ");
+    const Case cases[] = {
+        {"Word", false, width("Word")},
+        {"Alpha Beta", false, std::max(width("Alpha"), width("Beta"))},
+        {"Find in the list", false, std::max(width("Find in"), width("the list"))},
+        {"Alpha Beta", true, std::max(width("Alpha"), width("Beta") + spacer)},
+        {"Word", true, width("Word") + spacer},
+    };
+    for (const Case& c : cases) {
+        p->Caption = c.Caption;
+        p->DropDown = c.DropDown;
+        TRect r;
+        Painter.CalcCaptionSize(p, r);
+        EXPECT_EQ(r.Width(), c.Width) << c.Caption << " drop-down " << c.DropDown;
+        EXPECT_EQ(r.Height(), 2 * wg.cy) << c.Caption;
+    }
 }
 
 // A hint near the bottom of the work area goes above the bar.
