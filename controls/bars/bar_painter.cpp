@@ -687,6 +687,12 @@ TPoint TdxBarPainter::GetHintPosition(TCustomdxBarControl*, const TRect&, const 
     return {p0.X, p0.Y + 20};
 }
 
+TPoint TdxBarPainter::GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, int,
+                                      const TPoint& p0)
+{
+    return GetHintPosition(barControl, itemRect, p0);
+}
+
 TObject* TdxBarPainter::CreateHintViewInfo(TdxBarManager*, const AnsiString&, TObject*)
 {
     return nullptr;

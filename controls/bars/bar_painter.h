@@ -91,6 +91,9 @@ public:
     virtual bool IsPressedLook(int orientation, bool flag);
     virtual bool SkipsPressedTextShift(TdxBarItemControl* control);
     virtual TPoint GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, const TPoint& p0);
+    // The same with the height of the hint to be shown (a hint near the screen's bottom goes above).
+    virtual TPoint GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, int hintHeight,
+                                   const TPoint& p0);
     // Hint view infos come with the screen tips; until then no painter makes one.
     virtual TObject* CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip);
     virtual bool IsThinBar(const TRect& r);

@@ -1,6 +1,7 @@
 #include "controls/bars/bars_startup.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_cursors.h"
@@ -30,7 +31,8 @@ std::vector<TClass> ClassesToRegister()
             ClassOf<TCustomdxBarCombo>(), ClassOf<TdxBarCustomCombo>(), ClassOf<TdxBarCombo>(),
             ClassOf<TCustomdxBarSubItem>(), ClassOf<TdxBarSubItem>(), ClassOf<TCustomdxBarContainerItem>(),
             ClassOf<TdxBarContainerItem>(), ClassOf<TdxBarListItem>(), ClassOf<TdxBarExtraPaneListItem>(),
-            ClassOf<TdxBarCustomPopupMenu>(), ClassOf<TdxBarPopupMenu>()};
+            ClassOf<TdxBarCustomPopupMenu>(), ClassOf<TdxBarPopupMenu>(),
+            ClassOf<TdxBarApplicationMenu>()};
 }
 
 // The item kinds whose controls this library draws, in registration order: the button first (the

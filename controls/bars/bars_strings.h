@@ -22,3 +22,4 @@ inline constexpr std::string_view SdxBarDetachMenuHint = "Drag to make this menu
 inline constexpr std::string_view SdxNoBarManagers = "There are no TdxBarManagers available";
 inline constexpr std::string_view SdxRecursiveSubItems = "You cannot create recursive subitems";
 inline constexpr std::string_view SdxNewSubItemCaption = "New SubItem";
+inline constexpr std::string_view SdxBarExtraPaneHeader = "Recent Documents";

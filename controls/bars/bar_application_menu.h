@@ -1,0 +1,190 @@
+#pragma once
+
+#include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "platform/classes/collection.h"
+
+#include <memory>
+#include <vector>
+
+class TdxBarApplicationMenu;
+class TdxBarApplicationMenuControl;
+
+// One string of the application menu's extra pane.
+class TdxBarExtraPaneItem : public TCollectionItem
+{
+    DECLARE_CLASS(TdxBarExtraPaneItem, TCollectionItem)
+
+public:
+    explicit TdxBarExtraPaneItem(TCollection* collection) : TCollectionItem(collection) {}
+    const AnsiString& GetText() const { return FText; }
+    // A different text tells the collection.
+    void SetText(const AnsiString& value);
+    void Assign(TPersistent* source) override;
+
+private:
+    AnsiString FText;
+};
+
+class TdxBarExtraPaneItems : public TOwnedCollection
+{
+    DECLARE_CLASS(TdxBarExtraPaneItems, TOwnedCollection)
+
+public:
+    explicit TdxBarExtraPaneItems(TPersistent* menu) : TOwnedCollection(menu, ClassOf<TdxBarExtraPaneItem>()) {}
+    TdxBarExtraPaneItem* Add() { return static_cast<TdxBarExtraPaneItem*>(TCollection::Add()); }
+    TdxBarExtraPaneItem* GetItem(Integer index) const { return static_cast<TdxBarExtraPaneItem*>(Items(index)); }
+};
+
+using TdxBarExtraPaneNotifyEvent = TDelegate<void(TObject* sender, int index)>;
+
+// The popup menu behind the ribbon's application button: its own links in a left column of large
+// items, and an extra pane on the right with a header ("Recent Documents") over a clickable list of
+// strings. Menus opened from the left column cover the extra pane; keyboard accelerators are
+// searched across both columns.
+class TdxBarApplicationMenu : public TdxBarCustomPopupMenu
+{
+    DECLARE_CLASS(TdxBarApplicationMenu, TdxBarCustomPopupMenu)
+
+public:
+    static constexpr double kDefaultExtraPaneWidthRatio = 2.5;
+
+    explicit TdxBarApplicationMenu(TComponent* owner);
+    ~TdxBarApplicationMenu() override;
+
+    TClass GetControlClass() override;
+    TdxBarSubMenuControl* CreateBarControl() override;
+
+    double GetExtraPaneWidthRatio() const { return FExtraPaneWidthRatio; }
+    void SetExtraPaneWidthRatio(double value) { FExtraPaneWidthRatio = value; }
+    bool IsExtraPaneWidthRatioStored() const { return FExtraPaneWidthRatio != kDefaultExtraPaneWidthRatio; }
+    // The extra pane's width in units of the minimum item height; 0 takes the ratio instead.
+    int GetExtraPaneSize() const { return FExtraPaneSize; }
+    void SetExtraPaneSize(int value) { FExtraPaneSize = value; }
+    TdxBarExtraPaneItems* GetExtraPaneItems() const { return FExtraPaneItems.get(); }
+    void SetExtraPaneItems(TdxBarExtraPaneItems* value) { FExtraPaneItems->Assign(value); }
+    TdxBarExtraPaneListItem* GetExtraPaneListItem() const { return FExtraPaneListItem; }
+    // The header is the list item's caption, stored only when it differs from the default.
+    AnsiString GetExtraPaneHeader() const;
+    void SetExtraPaneHeader(const AnsiString& value);
+    bool IsExtraPaneHeaderStored() const;
+
+    // Fills the list item with the strings of the extra pane (in one update) and answers it.
+    TdxBarExtraPaneListItem* PrepareExtraPaneItem();
+    // The list item's click: fires OnExtraPaneItemClick with the clicked string's index.
+    void DoExtraPaneItemClick(TObject* sender);
+
+    TdxBarExtraPaneNotifyEvent OnExtraPaneItemClick;
+    // The painter the menu windows draw with (the ribbon gives its skinned painter); nil: the
+    // manager's.
+    TdxBarPainter* Painter = nullptr;
+
+protected:
+    // The list item belongs to the form's components: the menu forgets it when it goes first.
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    double FExtraPaneWidthRatio = kDefaultExtraPaneWidthRatio;
+    int FExtraPaneSize = 0;
+    std::unique_ptr<TdxBarExtraPaneItems> FExtraPaneItems;
+    TdxBarExtraPaneListItem* FExtraPaneListItem = nullptr;  // owned; made through the manager, watched
+};
+
+// The extra pane's dock site: users cannot dock into it, and its one bar window fills it.
+class TdxExtraMenuDockControl : public TdxBarDockControl
+{
+    DECLARE_CLASS(TdxExtraMenuDockControl, TdxBarDockControl)
+
+public:
+    explicit TdxExtraMenuDockControl(TComponent* owner);
+    void AlignRows() override;
+    void UpdateSize() override;
+};
+
+// The window of the extra pane's internal toolbar: its links (the list item's strings) in a column
+// from the top, drawn on the pane's background; most behaviour belongs to the menu it sits in.
+class TdxBarExtraMenuControl : public TdxBarControl
+{
+    DECLARE_CLASS(TdxBarExtraMenuControl, TdxBarControl)
+
+public:
+    TdxBarExtraMenuControl(TComponent* owner, TdxBar* bar, TdxBarApplicationMenuControl* ownerMenu);
+
+    TdxBarApplicationMenuControl* GetOwnerMenu() const { return FOwnerMenu; }
+    bool IsCreatingControls() const { return FCreatingControls; }
+
+    void CalcLayout() override;
+    void CalcItemsArea() override;
+    void PostUpdate() override {}
+    bool IsInActiveChain() override;
+    bool IsClickMouseEvent(bool) override { return false; }
+    void CreateItemControls() override;
+    void DoHide() override;
+    // The list item's strings listed in place of its link while the pane shows, and taken away.
+    void ExpandListItem();
+    void CollapseListItem();
+    TdxBarItemLink* GetLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* from, bool& notUnique) override;
+    void SelectAndEnter(TdxBarItemControl* control, bool selectOnly) override;
+    TdxBarBehaviorOptions GetBehaviorOptions() override;
+    TdxBarPainter* GetPainter() override;
+    void HideAlone() override;
+    bool CanMove() override { return false; }
+
+protected:
+    void WndProc(TMessage& message) override;
+    void Paint() override;
+
+private:
+    TdxBarApplicationMenuControl* FOwnerMenu;  // link; the menu owns this window
+    bool FCreatingControls = false;
+    TdxBarItemLink* FExpandedLink = nullptr;  // the list item's link while its strings are listed
+};
+
+// The application menu's window: a menu window with the extra pane beside its items.
+class TdxBarApplicationMenuControl : public TdxBarSubMenuControl
+{
+    DECLARE_CLASS(TdxBarApplicationMenuControl, TdxBarSubMenuControl)
+
+public:
+    TdxBarApplicationMenuControl(TComponent* owner, TdxBarApplicationMenu* menu);
+    ~TdxBarApplicationMenuControl() override;
+
+    TdxBarApplicationMenu* GetMenu() const { return FMenu; }
+    // The extra pane exists only while the manager is not customizing.
+    bool HasExtraPane() const { return FExtraPaneDock != nullptr; }
+    TdxBar* GetExtraPaneBar() const { return FExtraPaneBar; }
+    TdxExtraMenuDockControl* GetExtraPaneDock() const { return FExtraPaneDock; }
+    TdxBarExtraMenuControl* GetExtraPaneControl() const { return FExtraPaneControl; }
+    const TRect& GetExtraPaneRect() const { return FExtraPaneRect; }
+    int GetExtraPaneWidth() const { return FExtraPaneWidth; }
+    TdxBarItemLinks* GetAllLinks() const { return FAllLinks.get(); }
+
+    void CalcItemsArea() override;
+    bool GetChildMenuBounds(TRect& bounds) override;
+    void CalcContentSize(TSize& size) override;
+    void DrawBorder(HDC dc, const TRect& windowRect) override;
+    void ShowMenuWindow() override;
+    void DrawContent() override;
+    void GetContentMargins(TRect& margins) override;
+    TdxBarItemLink* FindLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* from) override;
+    TdxBarItemLink* GetLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* from, bool& notUnique) override;
+    TdxBarBehaviorOptions GetBehaviorOptions() override { return 158; }
+    // A control of either column: the selection leaves the other column, and unless selectOnly
+    // the control's own window gets Enter.
+    void SelectAndEnter(TdxBarItemControl* control, bool selectOnly) override;
+
+private:
+    void ShowExtraPane();
+    // Copies of the menu's links, then of the extra pane's, each with its source.
+    void RebuildAllLinks();
+
+    TdxBarApplicationMenu* FMenu;                  // link; the menu outlives its window
+    TdxBar* FExtraPaneBar = nullptr;                // owned: freed from the manager's bars
+    TdxExtraMenuDockControl* FExtraPaneDock = nullptr;   // owned child window
+    TdxBarExtraMenuControl* FExtraPaneControl = nullptr;  // owned
+    std::unique_ptr<TdxBarItemLinks> FAllLinks;
+    std::vector<TdxBarItemLink*> FAllSources;  // the source of each link of FAllLinks
+    TRect FExtraPaneRect{};
+    int FExtraPaneWidth = 0;
+};
