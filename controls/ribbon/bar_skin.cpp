@@ -6,6 +6,7 @@
 #include "platform/gdi/alpha_blend.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/image_sampling.h"
 #include "platform/gdi/gdi_handles.h"
 #include "platform/gdi/blits.h"
 #include "platform/gdi/clipping.h"
@@ -87,7 +88,6 @@ TdxSkinnedRect::~TdxSkinnedRect()
     if (FCacheBitmap != nullptr)
         DeleteObject(FCacheBitmap);
     DisposeImage(FImage);
-    DisposeImage(FCache);
 }
 
 void TdxSkinnedRect::CalculateParts(int width, int height)
@@ -122,7 +122,9 @@ void TdxSkinnedRect::LoadFromBitmap(GpBitmap* atlas, const TRect& sourceRect, co
 {
     ResetSize();
     DisposeImage(FImage);
-    DisposeImage(FCache);
+    if (FCacheBitmap != nullptr)
+        DeleteObject(FCacheBitmap);
+    FCacheBitmap = nullptr;
     FCacheSize = {0, 0};
     GdipAssert(GdiPlusAvailable() && atlas != nullptr && sourceRect.Width() > 0 && sourceRect.Height() > 0);
     FImage = NewPargbBitmap(sourceRect.Width(), sourceRect.Height());
@@ -133,6 +135,16 @@ void TdxSkinnedRect::LoadFromBitmap(GpBitmap* atlas, const TRect& sourceRect, co
                                                           sourceRect.Width(), sourceRect.Height(), UnitPixel,
                                                           nullptr, nullptr, nullptr));
     }
+    FImageSize = {sourceRect.Width(), sourceRect.Height()};
+    FPixels.assign(std::size_t(FImageSize.cx) * std::size_t(FImageSize.cy), 0);
+    BitmapData data;
+    const GpRect all{0, 0, FImageSize.cx, FImageSize.cy};
+    GdipCheckStatus(GdiPlus().GdipBitmapLockBits(FImage, &all, ImageLockModeRead, PixelFormat32bppPARGB, &data));
+    for (int y = 0; y < FImageSize.cy; ++y)
+        std::memcpy(&FPixels[std::size_t(y) * std::size_t(FImageSize.cx)],
+                    static_cast<const std::uint8_t*>(data.Scan0) + std::ptrdiff_t(y) * data.Stride,
+                    std::size_t(FImageSize.cx) * sizeof(std::uint32_t));
+    GdiPlus().GdipBitmapUnlockBits(FImage, &data);
     FMargins = margins;
     CalculateSourceRects(sourceRect);
     UpdateContentMargins();
@@ -174,24 +186,51 @@ void TdxSkinnedRect::SetSize(int width, int height)
 
 void TdxSkinnedRect::UpdateCache()
 {
-    if (FCacheSize == FSize && FCache != nullptr)
+    if (FCacheSize == FSize && FCacheBitmap != nullptr)
         return;
     FCacheSize = FSize;
-    DisposeImage(FCache);
     if (FCacheBitmap != nullptr)
         DeleteObject(FCacheBitmap);
     FCacheBitmap = nullptr;
-    FCache = NewPargbBitmap(FSize.cx, FSize.cy);
-    RenderCache();
-    GdipCheckStatus(GdiPlus().GdipCreateHBITMAPFromBitmap(FCache, &FCacheBitmap, 0));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = FSize.cx;
+    info.bmiHeader.biHeight = -FSize.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    FCacheBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    GdipAssert(FCacheBitmap != nullptr);
+    auto* cache = static_cast<std::uint32_t*>(bits);
+    std::fill_n(cache, std::size_t(FSize.cx) * std::size_t(FSize.cy), 0u);
+    RenderCache(cache);
 }
 
-void TdxSkinnedRect::RenderCache()
+namespace {
+
+// The part's pixels as the sampler reads them.
+struct PartImage
 {
+    const std::uint32_t* Pixels;
+    int Width;
+    int Height;
+    std::uint32_t Load(int x, int y) const { return Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; }
+};
+
+}  // namespace
+
+// Renders the nine cells straight from the part's pixels, sampled exactly as the GDI+ subset
+// draws an image scaled (nearest neighbour for a 1:1 cell or in that mode, else bilinear or
+// bicubic) and copied as it composes with source copy, so a size change costs one pass over the
+// cache instead of a graphics object, nine draws and a conversion to a GDI bitmap.
+void TdxSkinnedRect::RenderCache(std::uint32_t* cache)
+{
+    using namespace image_sampling;
     ++FCacheRenderCount;
     if (FImage == nullptr)
         return;
-    ImageGraphics graphics(FCache, FInterpolationMode);
+    GdipAssert(FInterpolationMode >= InterpolationModeDefault && FInterpolationMode <= InterpolationModeHighQualityBicubic);
+    const PartImage image{FPixels.data(), FImageSize.cx, FImageSize.cy};
     int y = 0;
     for (int row = 0; row < 3; ++row) {
         int x = 0;
@@ -200,10 +239,24 @@ void TdxSkinnedRect::RenderCache()
             const TSize cell = FCells[index];
             const TRect& source = FSourceCells[index];
             if (cell.cx > 0 && cell.cy > 0 && source.Width() > 0 && source.Height() > 0) {
-                GdipCheckStatus(GdiPlus().GdipDrawImageRectRectI(
-                    graphics.Get(), FImage, x, y, cell.cx, cell.cy, source.Left, source.Top,
-                    StretchedCellSource(source.Width(), cell.cx), StretchedCellSource(source.Height(), cell.cy),
-                    UnitPixel, nullptr, nullptr, nullptr));
+                const double scaleX = double(StretchedCellSource(source.Width(), cell.cx)) / cell.cx;
+                const double scaleY = double(StretchedCellSource(source.Height(), cell.cy)) / cell.cy;
+                const int mode = scaleX == 1 && scaleY == 1 ? InterpolationModeNearestNeighbor : FInterpolationMode;
+                const bool nearest = mode == InterpolationModeNearestNeighbor;
+                const bool cubic = IsCubic(mode);
+                const std::vector<AxisSample> columns =
+                    AxisSamples(source.Left, scaleX, 0, cell.cx, 0, image.Width, nearest);
+                const std::vector<AxisSample> rows = AxisSamples(source.Top, scaleY, 0, cell.cy, 0, image.Height, nearest);
+                for (int dy = 0; dy < cell.cy; ++dy) {
+                    std::uint32_t* out = cache + std::size_t(y + dy) * std::size_t(FSize.cx) + std::size_t(x);
+                    const AxisSample& r = rows[std::size_t(dy)];
+                    for (int dx = 0; dx < cell.cx; ++dx) {
+                        const AxisSample& c = columns[std::size_t(dx)];
+                        out[dx] = nearest ? image.Load(c.Near, r.Near)
+                                  : cubic ? SampleCubic(image, source.Left + dx * scaleX, source.Top + dy * scaleY)
+                                          : SampleBilinear(image, c, r);
+                    }
+                }
             }
             x += cell.cx;
         }

@@ -46,7 +46,6 @@ public:
     const TRect& Margins() const { return FMargins; }
     const TRect& ContentMargins() const { return FContentMargins; }
     GpBitmap* Image() const { return FImage; }
-    GpBitmap* Cache() const { return FCache; }
     int ID() const { return FID; }
     void SetID(int id) { FID = id; }
     const AnsiString& Name() const { return FName; }
@@ -63,15 +62,17 @@ private:
     void CalculateSourceRects(const TRect& source);
     void UpdateContentMargins();
     void UpdateCache();
-    void RenderCache();
+    void RenderCache(std::uint32_t* cache);
 
     BYTE FAlpha = 255;
     TSize FSize{0, 0};
     std::array<TSize, 9> FCells{};
     TRect FMargins{0, 0, 0, 0};
     GpBitmap* FImage = nullptr;
-    GpBitmap* FCache = nullptr;
-    // The cache as a GDI bitmap, made with the cache: a draw at the last size only blends it.
+    // FImage's premultiplied pixels, row by row: the cache is rendered from them directly.
+    std::vector<std::uint32_t> FPixels;
+    TSize FImageSize{0, 0};
+    // The rendering at the last size, a top-down 32-bit DIB: a draw at that size only blends it.
     HBITMAP FCacheBitmap = nullptr;
     int FID = -1;
     int FInterpolationMode = 0;

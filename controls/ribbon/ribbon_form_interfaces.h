@@ -65,8 +65,9 @@ public:
     virtual int GetCaptionHeight() = 0;
     virtual void SetBorderIcons(TBorderIcons icons) = 0;
     virtual bool IsInCaption(int x, int y) = 0;
-    virtual void MouseDown(const TPoint& screenPoint, TMouseButton button) = 0;
-    virtual void MouseUp(const TPoint& screenPoint, TMouseButton button) = 0;
+    // True when the helper took the click (a caption button, or the window menu on a right click).
+    virtual bool MouseDown(const TPoint& screenPoint, TMouseButton button) = 0;
+    virtual bool MouseUp(const TPoint& screenPoint, TMouseButton button) = 0;
     virtual void UpdateNonClientArea() = 0;
     virtual void InvalidateButtons() = 0;
 
@@ -77,10 +78,21 @@ protected:
 class IdxRibbonKeyPreview : public IInterface
 {
 public:
-    static constexpr TGUID IID = TGUID::FromText("{6B1F0C52-7A4E-4C8B-9E3D-2F1A5C8D7E40}");
+    static constexpr TGUID IID = TGUID::FromText("{7192BF84-F80D-4DB0-A53B-06F6703B1A97}");
 
     virtual void KeyDown(Word& key, TShiftState shift) = 0;
 
 protected:
     ~IdxRibbonKeyPreview() = default;
 };
+
+// The interface I of a control that may implement several interfaces (and so more than one
+// IInterface base): a direct cast when the class derives from I, else its query; nullptr when it
+// has none.
+template <typename I>
+InterfacePtr<I> RibbonInterfaceOf(TObject* object)
+{
+    if (auto* direct = dynamic_cast<I*>(object))
+        return InterfacePtr<I>(direct);
+    return Supports<I>(dynamic_cast<IInterface*>(object));
+}

@@ -41,10 +41,10 @@ bool IsAvailable(UINT command, DWORD style)
 
 }  // namespace
 
-UINT TrackWindowMenu(HWND wnd)
+HMENU CreateWindowMenu(HWND wnd)
 {
     if (!IsWindow(wnd))
-        return 0;
+        return nullptr;
     const DWORD style = DWORD(GetWindowLong(wnd, GWL_STYLE));
     HMENU menu = CreatePopupMenu();
     for (const WindowMenuItem& item : kItems) {
@@ -54,6 +54,14 @@ UINT TrackWindowMenu(HWND wnd)
         AppendMenu(menu, MF_STRING | (IsAvailable(item.Command, style) ? 0 : MF_GRAYED), item.Command, text.c_str());
     }
     SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
+    return menu;
+}
+
+UINT TrackWindowMenu(HWND wnd)
+{
+    HMENU menu = CreateWindowMenu(wnd);
+    if (menu == nullptr)
+        return 0;
     RECT frame{};
     GetWindowRect(wnd, &frame);
     const int captionBottom = frame.Top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);

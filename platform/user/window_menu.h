@@ -16,6 +16,10 @@ inline constexpr std::string_view SWindowMenuMinimize = "&Свернуть"_cpv;
 inline constexpr std::string_view SWindowMenuMaximize = "Р&азвернуть"_cpv;
 inline constexpr std::string_view SWindowMenuClose = "&Закрыть\tAlt+F4"_cpv;
 
+// A new popup menu of the window menu's items, each enabled as the window's state and style allow
+// (Close is the default item); the caller destroys it. nullptr for a window that does not exist.
+HMENU CreateWindowMenu(HWND wnd);
+
 // Opens the window menu under the window's top-left corner from the keyboard (its first enabled
 // item selected) and runs the choice. Answers the command chosen, or 0.
 UINT TrackWindowMenu(HWND wnd);

@@ -115,6 +115,23 @@ public:
         XSendEvent(FDisplay, target, 0, press ? ButtonPressMask : ButtonReleaseMask, &event);
     }
 
+    // A pointer move to a screen point, with the buttons held that state names (Button1Mask ...).
+    void Motion(XWindow target, const TPoint& windowOrigin, const TPoint& screen, unsigned state = 0)
+    {
+        XEvent event{};
+        event.xmotion.type = MotionNotify;
+        event.xmotion.display = FDisplay;
+        event.xmotion.window = target;
+        event.xmotion.root = DefaultRootWindow(FDisplay);
+        event.xmotion.x = screen.X - windowOrigin.X;
+        event.xmotion.y = screen.Y - windowOrigin.Y;
+        event.xmotion.x_root = screen.X;
+        event.xmotion.y_root = screen.Y;
+        event.xmotion.state = state;
+        event.xmotion.same_screen = 1;
+        XSendEvent(FDisplay, target, 0, PointerMotionMask, &event);
+    }
+
     void Flush() { XFlush(FDisplay); }
 
     // What the screen shows at a point, as a COLORREF.

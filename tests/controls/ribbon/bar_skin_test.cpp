@@ -1,4 +1,6 @@
 #include "controls/ribbon/bar_skin.h"
+#include "controls/ribbon/ribbon_skin.h"
+#include "imaging/imaging_startup.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/libraries.h"
@@ -148,6 +150,62 @@ TEST_F(SkinnedRectTest, BlendingIsOverWithAConstantMask)
     }
 }
 
+TEST_F(SkinnedRectTest, TheCacheIsWhatTheGdiPlusSubsetDrawsForEveryInterpolation)
+{
+    // Semi-transparent pixels varying in both directions, so every sampler mixes what it reads.
+    std::mt19937 random(11);
+    TestAtlas atlas(13, 11, [&](int, int) {
+        const std::uint32_t a = 40 + random() % 216;
+        return a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 | (random() % (a + 1));
+    });
+    const TRect margins{3, 4, 2, 3};
+    const TSize sizes[] = {{13, 11}, {40, 27}, {120, 93}, {6, 30}, {4, 5}, {1, 2}};
+    SetLibraryAvailable("msimg32", false);  // the cache is then copied as it is
+    ReloadSkinAlphaBlend();
+    for (int mode : {0, 3, 5, 7}) {
+        TdxSkinnedRect part;
+        part.SetInterpolationMode(mode);
+        part.LoadFromBitmap(atlas.Bitmap, {0, 0, 13, 11}, margins);
+        for (const TSize& size : sizes) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", size " << size.cx << " x " << size.cy);
+            CanvasBitmap target(size.cx, size.cy);
+            part.Draw(target.DC(), {0, 0, size.cx, size.cy});
+            // The reference: each cell drawn by the GDI+ subset with source copy.
+            GpBitmap* reference = nullptr;
+            ASSERT_EQ(GdiPlus().GdipCreateBitmapFromScan0(size.cx, size.cy, 0, PixelFormat32bppPARGB, nullptr, &reference), Ok);
+            GpGraphics* graphics = nullptr;
+            GdiPlus().GdipGetImageGraphicsContext(reference, &graphics);
+            GdiPlus().GdipSetInterpolationMode(graphics, mode);
+            GdiPlus().GdipSetCompositingMode(graphics, 1);
+            int y = 0;
+            for (int row = 0; row < 3; ++row) {
+                int x = 0;
+                for (int column = 0; column < 3; ++column) {
+                    const TSize cell = part.Cell(row * 3 + column);
+                    const TRect& source = part.SourceCell(row * 3 + column);
+                    if (cell.cx > 0 && cell.cy > 0 && source.Width() > 0 && source.Height() > 0)
+                        GdiPlus().GdipDrawImageRectRectI(graphics, part.Image(), x, y, cell.cx, cell.cy, source.Left,
+                                                         source.Top, StretchedCellSource(source.Width(), cell.cx),
+                                                         StretchedCellSource(source.Height(), cell.cy), UnitPixel,
+                                                         nullptr, nullptr, nullptr);
+                    x += cell.cx;
+                }
+                y += part.Cell(row * 3).cy;
+            }
+            GdiPlus().GdipDeleteGraphics(graphics);
+            int differing = 0;
+            for (int py = 0; py < size.cy; ++py)
+                for (int px = 0; px < size.cx; ++px)
+                    differing += static_cast<const std::uint32_t*>(target.Bitmap.ScanLine(py))[px] !=
+                                 GdipPixel(reference, px, py);
+            EXPECT_EQ(differing, 0);
+            GdiPlus().GdipDisposeImage(reference);
+        }
+    }
+    SetLibraryAvailable("msimg32", true);
+    ReloadSkinAlphaBlend();
+}
+
 TEST_F(SkinnedRectTest, WithoutAlphaBlendThePartIsCopied)
 {
     SetLibraryAvailable("msimg32", false);
@@ -253,6 +311,46 @@ TEST_F(BarSkinTest, WithoutGdiPlusNoSkinIsTaken)
     EXPECT_EQ(CreateGPBitmapFromStream(&stream), nullptr);
     SetLibraryAvailable("gdiplus", true);
     FinalizeGdiPlus();
+}
+
+TEST_F(BarSkinTest, ADecodedAtlasOwnsItsPixelsOnceTheStreamIsGone)
+{
+    InitializeImaging();
+    auto stream = std::make_unique<TMemoryStream>();
+    stream->LoadFromFile(AnsiString(RIBBON_SOURCE_ROOT) + "/resources/ribbon/RCDATA/FORMBLUE.png");
+    stream->SetPosition(0);
+    GpBitmap* kept = CreateGPBitmapFromStream(stream.get());
+    ASSERT_NE(kept, nullptr);
+    stream->SetPosition(0);
+    GpBitmap* reference = CreateGPBitmapFromStream(stream.get());
+    ASSERT_NE(reference, nullptr);
+    // The stream's memory is overwritten and freed: a bitmap still reading it would show other
+    // pixels, or the address sanitizer would stop the read.
+    std::memset(stream->Memory(), 0xA5, std::size_t(stream->Size()));
+    stream.reset();
+    UINT width = 0, height = 0;
+    GdiPlus().GdipGetImageWidth(kept, &width);
+    GdiPlus().GdipGetImageHeight(kept, &height);
+    for (int y = 0; y < int(height); y += 7)
+        for (int x = 0; x < int(width); x += 5)
+            ASSERT_EQ(GdipPixel(kept, x, y), GdipPixel(reference, x, y)) << x << ", " << y;
+    GdiPlus().GdipDisposeImage(kept);
+    GdiPlus().GdipDisposeImage(reference);
+    FinalizeImaging();
+}
+
+TEST_F(BarSkinTest, RegisteringTheRibbonSkinsTwiceFreesTheRefusedOnes)
+{
+    InitializeImaging();
+    RegisterRibbonSkins();
+    ASSERT_EQ(BarSkinManager()->Count(), 3);
+    TdxCustomBarSkin* blue = BarSkinManager()->SkinByName("Blue");
+    // The second set is refused by name; the leak checker tells when a refused skin is not freed.
+    RegisterRibbonSkins();
+    EXPECT_EQ(BarSkinManager()->Count(), 3);
+    EXPECT_EQ(BarSkinManager()->SkinByName("Blue"), blue);
+    FinalizeBarSkinManager();
+    FinalizeImaging();
 }
 
 TEST(DesktopComposition, IsOffHere)

@@ -14,6 +14,7 @@
 #include "platform/user/display_backend.h"
 #include "platform/user/window_api.h"
 #include "platform/user/x11_backend.h"
+#include "tests/support/smoke_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -83,19 +84,6 @@ protected:
 namespace
 {
 using Outside = X11Outside;
-
-// Runs the application's loop and waits for the server, a bounded number of rounds, until the
-// condition holds.
-bool PumpUntil(const std::function<bool()>& condition)
-{
-    for (int round = 0; round < 400; ++round) {
-        Application()->ProcessMessages();
-        if (condition())
-            return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
-    }
-    return condition();
-}
 }  // namespace
 
 TEST(FormsSmoke, FormTakesRussianTextAndAClickAndShowsItsControls)
