@@ -18,7 +18,8 @@ constexpr TColor kListKey = TColor(0x00FF00FF);
 
 // The glyph with a one-colour edge offset pixels down and right of it, shifted back by half. mask
 // holds 0 where the glyph is drawn.
-void AddGlyphOutline(TRGBColors& glyphPixels, const TRGBColors& maskPixels, int w, int h, int offset, TColor color)
+void AddGlyphOutline(TRGBColors& glyphPixels, const TRGBColors& maskPixels, int w, int h, int offset,
+                     TColor color)
 {
     const std::uint32_t edgePixel = ColorToBGRA(color, 255);
     auto opaqueAt = [&](int x, int y) { return maskPixels[std::size_t(y) * w + x] == 0; };
@@ -122,8 +123,9 @@ void DrawImageInMode(HDC destDC, const TRect& imageRect, const TRect& destRect, 
         if (!fromList && useBitmapTransparency)
             addColor(bitmap->GetTransparentColor());
     }
-    const TRGBColors mask = CutOutGlyph(pixels, w, hasAlpha, colors, cxList != nullptr ? &listMaskPixels : nullptr,
-                                        listMaskWidth, listMaskHeight);
+    const TRGBColors mask = CutOutGlyph(pixels, w, hasAlpha, colors,
+                                        cxList != nullptr ? &listMaskPixels : nullptr, listMaskWidth,
+                                        listMaskHeight);
 
     BYTE alpha = 255;
     switch (mode) {
@@ -164,7 +166,7 @@ void DrawImageInMode(HDC destDC, const TRect& imageRect, const TRect& destRect, 
     } else {
         BitBlt(workDC, 0, 0, work.GetWidth(), work.GetHeight(), destDC, destRect.Left, destRect.Top, SRCCOPY);
     }
-    AlphaBlendDC(workDC, glyphDC, RectOffset(imageRect, -destRect.Left, -destRect.Top), glyph.ClientRect(), smooth,
-                 alpha);
+    AlphaBlendDC(workDC, glyphDC, RectOffset(imageRect, -destRect.Left, -destRect.Top), glyph.ClientRect(),
+                 smooth, alpha);
     BitBlt(destDC, destRect.Left, destRect.Top, work.GetWidth(), work.GetHeight(), workDC, 0, 0, SRCCOPY);
 }

@@ -251,8 +251,8 @@ TEST_F(BitmapTest, GlyphBlendedStraightOntoTheTargetMatchesTheOneBlendedOverACop
                             target->Bitmap.GetCanvas()->FillRect({0, 4, 8, 8});
                         }
                         const int cut = g.Image.Right - 1;
-                        DrawImageInMode(straight.DC(), g.Image, {0, 0, 8, 8}, source.Bitmap, source.List, 0, mode,
-                                        smooth, nullptr, clWhite);
+                        DrawImageInMode(straight.DC(), g.Image, {0, 0, 8, 8}, source.Bitmap, source.List, 0,
+                                        mode, smooth, nullptr, clWhite);
                         DrawImageInMode(overCopy.DC(), g.Image, {0, 0, cut, 8}, source.Bitmap, source.List, 0,
                                         mode, smooth, nullptr, clWhite);
                         for (int y = 0; y < 8; ++y)
