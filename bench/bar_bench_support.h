@@ -9,6 +9,7 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bars_startup.h"
+#include "controls/foundation/drawing_startup.h"
 #include "controls/foundation/look_and_feel.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/controls_startup.h"
@@ -45,12 +46,15 @@ struct TBarBenchScene
     TdxBar* Bar = nullptr;
 };
 
-// The glyph is a square of glyphColor at glyphRect on a transparent (fuchsia) ground.
+// The glyph is a square of glyphColor at glyphRect on a transparent (fuchsia) ground. The units
+// start as the program starts them, the foundation's drawing layer (and with it the bound
+// AlphaBlend the glyphs blend through) included.
 inline TBarBenchScene MakeBarBenchScene(int buttons, TColor glyphColor, const TRect& glyphRect)
 {
     InitializeGdi();
     InitializeWindowSystem(CreateHeadlessBackend());
     InitializeGraphics();
+    InitializeFoundationDrawing();
     InitializeControls();
     InitializeForms();
     InitializeStandardControls();

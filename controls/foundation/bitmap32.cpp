@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 IMPLEMENT_CLASS(TcxBitmap)
 
@@ -69,21 +70,37 @@ TcxBitmap::TcxBitmap(int width, int height) : TcxBitmap()
 
 TcxBitmap::TcxBitmap(const TRect& r) : TcxBitmap(RectWidth(r), RectHeight(r)) {}
 
+namespace {
+// The first row's address and the distance from one row to the next (negative for rows kept bottom
+// up): the rows of a DIB lie evenly spaced, so two look-ups serve the whole image.
+std::pair<std::uint32_t*, std::ptrdiff_t> RowLayout(TBitmap& bitmap)
+{
+    auto* first = static_cast<std::uint32_t*>(bitmap.ScanLine(0));
+    if (bitmap.GetHeight() < 2)
+        return {first, 0};
+    return {first, static_cast<std::uint32_t*>(bitmap.ScanLine(1)) - first};
+}
+} // namespace
+
 void TcxBitmap::GetPixels(TRGBColors& pixels)
 {
     const int w = GetWidth(), h = GetHeight();
     pixels.resize(std::size_t(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = static_cast<const std::uint32_t*>(ScanLine(y));
-        std::copy_n(row, w, pixels.begin() + std::ptrdiff_t(y) * w);
-    }
+    if (w <= 0 || h <= 0)
+        return;
+    const auto [first, step] = RowLayout(*this);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(first + y * step, w, pixels.begin() + std::ptrdiff_t(y) * w);
 }
 
 void TcxBitmap::SetPixels(const TRGBColors& pixels)
 {
     const int w = GetWidth(), h = GetHeight();
-    for (int y = 0; y < h; ++y)
-        std::copy_n(pixels.begin() + std::ptrdiff_t(y) * w, w, static_cast<std::uint32_t*>(ScanLine(y)));
+    if (w > 0 && h > 0) {
+        const auto [first, step] = RowLayout(*this);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(pixels.begin() + std::ptrdiff_t(y) * w, w, first + y * step);
+    }
     Changed(this);
 }
 
@@ -138,10 +155,16 @@ void TcxBitmap::ApplyFilter(TcxBitmapFilter filter)
 {
     TRGBColors pixels;
     GetPixels(pixels);
-    const int w = GetWidth();
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = FilterPixel(filter, pixels[i], int(i % std::size_t(w)), int(i / std::size_t(w)));
+    ApplyFilter(filter, pixels, GetWidth());
     SetPixels(pixels);
+}
+
+void TcxBitmap::ApplyFilter(TcxBitmapFilter filter, TRGBColors& pixels, int width) const
+{
+    if (width <= 0)
+        return;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = FilterPixel(filter, pixels[i], int(i % std::size_t(width)), int(i / std::size_t(width)));
 }
 
 void TcxBitmap::ClearImage()

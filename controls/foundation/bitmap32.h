@@ -43,6 +43,9 @@ public:
     void GetPixels(TRGBColors& pixels);
     void SetPixels(const TRGBColors& pixels);
     void ApplyFilter(TcxBitmapFilter filter);
+    // The same filter on pixels held apart (width pixels a row), with this bitmap's transparent
+    // colours and pattern.
+    void ApplyFilter(TcxBitmapFilter filter, TRGBColors& pixels, int width) const;
     // Black, or the transparent pixel when it has alpha.
     void ClearImage();
     void CopyBitmap(TBitmap* source, DWORD rop = SRCCOPY);

@@ -2,6 +2,7 @@
 #include "controls/foundation/office2003_colors.h"
 
 #include "controls/foundation/arrow_shapes.h"
+#include "controls/foundation/brush_cache.h"
 #include "controls/foundation/geometry.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/brush.h"
@@ -69,18 +70,32 @@ TRect AlongAxis(const TRect& r, bool horizontal, int from, int to)
 
 } // namespace
 
+namespace {
+// Paints with a solid brush of color: the shared cache's once the drawing layer has started (a
+// gradient fills a rectangle a row, and making and freeing a brush for each row cost more than
+// the fill), else one made for the call.
+template <typename Paint>
+void WithSolidBrush(TColor color, Paint paint)
+{
+    if (SolidBrushCache() != nullptr) {
+        // By its value, so that a system colour is the one in force now.
+        paint(GetCachedSolidBrush(TColor(ColorToRGB(color))));
+        return;
+    }
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
+    paint(brush);
+    DeleteObject(brush);
+}
+} // namespace
+
 void FillRectSolid(HDC dc, const TRect& r, TColor color)
 {
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    WithSolidBrush(color, [&](HBRUSH brush) { FillRect(dc, &r, brush); });
 }
 
 void FrameRectSolid(HDC dc, const TRect& r, TColor color)
 {
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
-    FrameRect(dc, &r, brush);
-    DeleteObject(brush);
+    WithSolidBrush(color, [&](HBRUSH brush) { FrameRect(dc, &r, brush); });
 }
 
 void FillGradientRect(HDC dc, const TRect& r, TColor color1, TColor color2, bool horizontal)

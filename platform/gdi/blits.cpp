@@ -3,6 +3,7 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/brush_pattern.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/scratch.h"
 #include "platform/gdi/stretch.h"
 
 #include <algorithm>
@@ -119,18 +120,28 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
         reinterpret_cast<std::uintptr_t>(source.View.Row(source.View.Height - 1) + source.View.Width);
     const auto destStart = reinterpret_cast<std::uintptr_t>(view.Pixels);
     const auto destEnd = reinterpret_cast<std::uintptr_t>(view.Row(view.Height - 1) + view.Width);
-    const bool direct = !scaled && sameKind && source.View.Stride > 0 && view.Stride > 0 &&
-                        (sourceEnd <= destStart || destEnd <= sourceStart);
+    const bool apart =
+        source.View.Stride > 0 && view.Stride > 0 && (sourceEnd <= destStart || destEnd <= sourceStart);
+    const bool direct = !scaled && sameKind && apart;
+    // A colour source stretched onto colour is read in place too: its copy would be the same pixels.
+    const bool stretchInPlace =
+        scaled && apart && !destMonochrome && source.SourceKind == BlitSource::Kind::Colour;
     std::vector<std::uint32_t> converted;
-    if (!direct)
+    if (!direct && !stretchInPlace)
         ConvertSource(source, readRect, destMonochrome, PixelFromColorRef(dc.State.TextColor),
                       PixelFromColorRef(dc.State.BkColor), converted);
     const std::uint32_t* readPixels =
         direct ? source.View.Row(readRect.Top) + readRect.Left : converted.data();
     const int readStride = direct ? source.View.Stride : readRect.Width();
-    const PixelView convertedView{converted.data(), readRect.Width(), readRect.Height(), readRect.Width()};
+    const PixelView stretchView =
+        stretchInPlace ? source.View
+                       : PixelView{converted.data(), readRect.Width(), readRect.Height(), readRect.Width()};
+    const TRect stretchRect =
+        stretchInPlace ? readRect : TRect{0, 0, readRect.Width(), readRect.Height()};
     std::vector<std::uint32_t> stretched;
-    StretchScratch scratch;
+    // Kept from call to call: a large picture's scratch rows are not allocated (and cleared by the
+    // system) again for every stretch.
+    ScratchLease<StretchScratch, struct CombinePixelsStretchTag> scratch;
     bool drawn = false;
     ForEachClipRect(dc, dest, [&](const TRect& clip) {
         const int width = clip.Width();
@@ -144,8 +155,8 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
             const TRect part{clip.Left - dest.Left, clip.Top - dest.Top, clip.Right - dest.Left,
                              clip.Bottom - dest.Top};
             stretched.resize(std::size_t(width) * clip.Height());
-            StretchPixels(convertedView, TRect{0, 0, readRect.Width(), readRect.Height()}, mirrorX, mirrorY,
-                          dest.Width(), dest.Height(), part, filter, stretched.data(), width, scratch);
+            StretchPixels(stretchView, stretchRect, mirrorX, mirrorY, dest.Width(), dest.Height(), part,
+                          filter, stretched.data(), width, *scratch);
             sourceRows = stretched.data();
             sourceStride = width;
         }

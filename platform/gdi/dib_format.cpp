@@ -244,10 +244,20 @@ void UnpackDibRow(const DibLayout& layout, const std::uint8_t* row, std::uint32_
     // An index past a short colour table reads as black rather than past the table.
     auto lookUp = [&](int index) { return index < colors ? palette[index] : 0xFF000000u; };
     switch (layout.BitsPerPixel) {
-    case 1:
-        for (int x = 0; x < width; ++x)
-            pixels[x] = lookUp((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case 1: {
+        // Eight pixels a byte, the two colours looked up once: masks are read this way on every
+        // masked blit.
+        const std::uint32_t colour0 = lookUp(0), colour1 = lookUp(1);
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const unsigned bits = row[x >> 3];
+            for (int k = 0; k < 8; ++k)
+                pixels[x + k] = ((bits >> (7 - k)) & 1) != 0 ? colour1 : colour0;
+        }
+        for (; x < width; ++x)
+            pixels[x] = ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0 ? colour1 : colour0;
         break;
+    }
     case 4:
         for (int x = 0; x < width; ++x)
             pixels[x] = lookUp((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F);

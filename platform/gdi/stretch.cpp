@@ -135,7 +135,9 @@ void StretchSmooth(const PixelView& source, const TRect& sourceRect, bool mirror
     // Horizontal pass over the source rows the vertical taps need: four channels per pixel,
     // scaled by kWeightOne.
     const int rows = lastRow - firstRow + 1;
-    scratch.Rows.assign(std::size_t(rows) * partWidth * 4, 0);
+    // Every value is written below before it is read: the rows are grown, never cleared.
+    if (scratch.Rows.size() < std::size_t(rows) * partWidth * 4)
+        scratch.Rows.resize(std::size_t(rows) * partWidth * 4);
     for (int r = 0; r < rows; ++r) {
         const std::uint32_t* row = source.Row(sourceRect.Top + firstRow + r) + sourceRect.Left;
         std::uint32_t* target = scratch.Rows.data() + std::size_t(r) * partWidth * 4;

@@ -1,6 +1,8 @@
 #include "controls/foundation/bitmap32.h"
 
 #include "controls/foundation/draw_image.h"
+#include "controls/foundation/image_list32.h"
+#include "platform/forms/image_list.h"
 #include "controls/foundation/resample.h"
 #include "platform/rtl/libraries.h"
 #include "tests/controls/foundation/foundation_test_support.h"
@@ -191,4 +193,77 @@ TEST_F(BitmapTest, FadedAlphaGlyphIsMostlySeeThrough)
     EXPECT_EQ(GetRValue(c), GetGValue(c));
     EXPECT_GT(GetRValue(c), 180);  // 64 of 255 black over white
     EXPECT_LT(GetRValue(c), 200);
+}
+
+// A glyph that lies inside the rectangle it is drawn over is blended straight onto the target; one
+// that sticks out is blended over a copy of that rectangle, which is then copied back. Both must
+// give the same pixels: drawn with the last column cut off, the second must match the first
+// everywhere but there, and leave that column as it was.
+TEST_F(BitmapTest, GlyphBlendedStraightOntoTheTargetMatchesTheOneBlendedOverACopy)
+{
+    TBitmap keyed;
+    Paint(keyed, {"#r..", ".b#y", "r.y#", "#b.r"});
+    keyed.SetPixelFormat(pf24bit);
+    TcxBitmap withAlpha(4, 4);
+    TRGBColors alphaPixels(16);
+    for (std::size_t i = 0; i < alphaPixels.size(); ++i) {
+        const std::uint32_t a = std::uint32_t(i * 17);
+        alphaPixels[i] = a << 24 | (a / 2) << 16 | (a / 3);  // premultiplied: no channel above alpha
+    }
+    withAlpha.SetPixels(alphaPixels);
+    TImageList platformList(nullptr);
+    platformList.SetSize(4, 4);
+    platformList.AddMasked(&keyed, clYellow);
+    TcxImageList maskedList(nullptr);
+    maskedList.SetSize(4, 4);
+    TBitmap mask;
+    mask.SetMonochrome(true);
+    Paint(mask, {"..##", "####", "####", "##.."});
+    maskedList.AddBitmap(&keyed, &mask);
+    struct Source
+    {
+        const char* Name;
+        TBitmap* Bitmap;
+        TCustomImageList* List;
+    };
+    const Source sources[] = {
+        {"keyed bitmap", &keyed, nullptr},
+        {"alpha bitmap", &withAlpha, nullptr},
+        {"platform list", nullptr, &platformList},
+        {"masked list", nullptr, &maskedList},
+    };
+    struct Geometry
+    {
+        TRect Image;  // drawn inside {0, 0, 8, 8}; the copy's rectangle ends a column short
+    };
+    const Geometry geometries[] = {{{2, 1, 6, 5}}, {{0, 0, 8, 8}}, {{1, 2, 7, 5}}};
+    for (const bool bound : {true, false}) {
+        SetLibraryAvailable("msimg32", bound);
+        BindAlphaBlend();
+        for (const Source& source : sources)
+            for (const Geometry& g : geometries)
+                for (const TcxImageDrawMode mode :
+                     {idmNormal, idmDisabled, idmFaded, idmGrayScale, idmDingy, idmShadowed})
+                    for (const bool smooth : {false, true}) {
+                        CanvasBitmap straight(8, 8, clLime), overCopy(8, 8, clLime);
+                        for (CanvasBitmap* target : {&straight, &overCopy}) {
+                            target->Bitmap.GetCanvas()->GetBrush()->SetColor(clNavy);
+                            target->Bitmap.GetCanvas()->FillRect({0, 4, 8, 8});
+                        }
+                        const int cut = g.Image.Right - 1;
+                        DrawImageInMode(straight.DC(), g.Image, {0, 0, 8, 8}, source.Bitmap, source.List, 0,
+                                        mode, smooth, nullptr, clWhite);
+                        DrawImageInMode(overCopy.DC(), g.Image, {0, 0, cut, 8}, source.Bitmap, source.List, 0,
+                                        mode, smooth, nullptr, clWhite);
+                        for (int y = 0; y < 8; ++y)
+                            for (int x = 0; x < 8; ++x) {
+                                const TColor expected =
+                                    x < cut ? straight.At(x, y) : (y < 4 ? clLime : clNavy);
+                                ASSERT_EQ(overCopy.At(x, y), expected)
+                                    << source.Name << ", mode " << int(mode) << ", smooth " << smooth
+                                    << ", bound " << bound << ", image " << g.Image.Left << "," << g.Image.Top
+                                    << " at " << x << "," << y;
+                            }
+                    }
+    }
 }

@@ -184,6 +184,44 @@ TEST_F(Blits, StretchPicksTheSourcePixelUnderEachCentre)
     }
 }
 
+// A stretch reads its source where it lies. Part of a larger picture must come out as the same
+// part copied to a bitmap of its own does, in every stretch mode; and a stretch within one bitmap,
+// whose source the drawing overlaps, must read the pixels as they were before it drew.
+TEST_F(Blits, StretchReadsAPartOfItsSourceAsACopyOfThatPart)
+{
+    const Rows picture{"#r.gb#.", ".yb#rg#", "g#.ybr.", "#b.g#y.", "r.#b.gy"};
+    const int sourceX = 2, sourceY = 1, sourceWidth = 4, sourceHeight = 3;
+    for (const int mode : {COLORONCOLOR, HALFTONE, BLACKONWHITE, WHITEONBLACK}) {
+        for (const TSize size : {TSize{7, 5}, TSize{2, 2}, TSize{4, 3}}) {
+            BitsCanvas whole(7, 5), part(sourceWidth, sourceHeight);
+            whole.Paint(picture);
+            BitBlt(part.DC(), 0, 0, sourceWidth, sourceHeight, whole.DC(), sourceX, sourceY, SRCCOPY);
+            BitsCanvas fromWhole(size.cx, size.cy), fromPart(size.cx, size.cy);
+            for (BitsCanvas* dest : {&fromWhole, &fromPart})
+                SetStretchBltMode(dest->DC(), mode);
+            StretchBlt(fromWhole.DC(), 0, 0, size.cx, size.cy, whole.DC(), sourceX, sourceY, sourceWidth,
+                       sourceHeight, SRCCOPY);
+            StretchBlt(fromPart.DC(), 0, 0, size.cx, size.cy, part.DC(), 0, 0, sourceWidth, sourceHeight,
+                       SRCCOPY);
+            for (int y = 0; y < size.cy; ++y)
+                for (int x = 0; x < size.cx; ++x)
+                    ASSERT_EQ(fromWhole.At(x, y), fromPart.At(x, y))
+                        << "mode " << mode << ", " << size.cx << "x" << size.cy << " at " << x << "," << y;
+        }
+        BitsCanvas self(7, 5), original(7, 5), expected(7, 5);
+        for (BitsCanvas* canvas : {&self, &original, &expected}) {
+            canvas->Paint(picture);
+            SetStretchBltMode(canvas->DC(), mode);
+        }
+        StretchBlt(self.DC(), 1, 1, 6, 4, self.DC(), 0, 0, sourceWidth, sourceHeight, SRCCOPY);
+        StretchBlt(expected.DC(), 1, 1, 6, 4, original.DC(), 0, 0, sourceWidth, sourceHeight, SRCCOPY);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                ASSERT_EQ(self.At(x, y), expected.At(x, y)) << "mode " << mode << " within one bitmap at " << x
+                                                            << "," << y;
+    }
+}
+
 TEST_F(Blits, HalftoneAveragesWhenShrinking)
 {
     BitsCanvas source(4, 2), dest(2, 1);
