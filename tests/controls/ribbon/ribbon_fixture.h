@@ -115,7 +115,7 @@ protected:
     {
         return dynamic_cast<T*>(Form->FindComponent(name));
     }
-    TdxRibbonTab* AddTab(const char* caption)
+    TdxRibbonTab* AddTab(const AnsiString& caption)
     {
         TdxRibbonTab* tab = Ribbon->GetTabs()->Add();
         tab->SetCaption(caption);
