@@ -809,6 +809,9 @@ void TdxCustomRibbon::Loaded()
         FTabs->SetBarManager(FBarManager);
         FQuickAccessToolbar->GetDockControl()->SetBarManager(FBarManager);
         TcxControl::Loaded();
+        // The toolbar may have been named before the manager was: dock it now that both are known.
+        if (TdxBar* toolbar = FQuickAccessToolbar->GetToolbar())
+            MoveBarToDockControl(toolbar, FQuickAccessToolbar->GetDockControl());
         if (FActiveTab != nullptr)
             FActiveTab->DockGroupBars();
     });
