@@ -354,6 +354,45 @@ TEST_F(RibbonModel, TheWheelHookIsInstalledOnceAndRemovedAtShutdown)
     InitializeRibbonUnit();
 }
 
+TEST_F(RibbonModel, TheWheelOverTheRibbonOrItsChildrenGoesToTheRibbon)
+{
+    MakeABC();
+    AddGroup(A, NewBar("barWheel"));
+    int ribbonWheels = 0;
+    int formWheels = 0;
+    auto count = [](int& counter) {
+        return TMouseWheelEvent([&counter](TObject*, TShiftState, int, TPoint, bool& handled) {
+            ++counter;
+            handled = true;
+        });
+    };
+    Ribbon->OnMouseWheel = count(ribbonWheels);
+    Form->OnMouseWheel = count(formWheels);  // the wheel's usual receiver: the focused window
+    Form->SetFocus();
+    test_driver::PumpUntilIdle();
+    const TPoint inGroups = A->GetGroupsDockControl()->ClientToScreen(TPoint{5, 5});
+    const TPoint inTabRow = Ribbon->ClientToScreen(TPoint{20, ViewInfo()->GetTabsBounds().Top + 3});
+    const TPoint belowRibbon = Form->ClientToScreen(TPoint{20, Ribbon->GetHeight() + 40});
+    struct Case
+    {
+        TPoint Where;
+        bool Enabled;
+        int Ribbon, Form;
+    };
+    const Case cases[] = {
+        {inGroups, true, 1, 0}, {inTabRow, true, 1, 0}, {belowRibbon, true, 0, 1}, {inGroups, false, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where.X * 10000 + c.Where.Y);
+        ribbonWheels = formWheels = 0;
+        Ribbon->SetEnabled(c.Enabled);
+        test_driver::Wheel(c.Where, -1);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(ribbonWheels, c.Ribbon);
+        EXPECT_EQ(formWheels, c.Form);
+    }
+    Ribbon->SetEnabled(true);
+}
+
 TEST_F(RibbonModel, FindRibbonOfWindowWalksChildWindowsAndForms)
 {
     MakeABC();
