@@ -12,6 +12,7 @@
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/fading.h"
 #include "controls/foundation/gdiplus_binding.h"
+#include "controls/foundation/unique_name.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_painter.h"
@@ -209,7 +210,10 @@ TdxCustomRibbon::TdxCustomRibbon(TComponent* owner) : TcxControl((CheckRibbonOwn
     FColorSchemeChangedHandlers = std::make_unique<TdxEventHandlerCollection>();
     SelectFirstRibbonSkin();
     if (IsDesigning()) {
-        SetBarManager(FindBarManagerOfOwner(this));
+        TdxBarManager* manager = FindBarManagerOfOwner(Owner());
+        if (manager == nullptr && !BarManagers().empty())
+            manager = BarManagers().front();
+        SetBarManager(manager);
         FTabs->Add();
     }
     SetTabStop(false);
@@ -815,6 +819,17 @@ void TdxCustomRibbon::Loaded()
         if (FActiveTab != nullptr)
             FActiveTab->DockGroupBars();
     });
+}
+
+// A ribbon dropped on a form at design time names its first tab after itself.
+void TdxCustomRibbon::SetName(const AnsiString& value)
+{
+    TcxControl::SetName(value);
+    if (!IsDesigning() || FTabsCleared || FTabs->Count() == 0 || Owner() == nullptr)
+        return;
+    TdxRibbonTab* tab = FTabs->Items(0);
+    tab->SetName(CreateUniqueName(Owner(), this, tab, "", "TdxRibbon"));
+    tab->SetCaption(tab->Name());
 }
 
 void TdxCustomRibbon::SetParent(TWinControl* parent)

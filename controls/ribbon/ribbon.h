@@ -175,6 +175,7 @@ public:
     bool IsLoading() const { return ComponentState().Contains(csLoading); }
 
     void Loaded() override;
+    void SetName(const AnsiString& value) override;
     void SetParent(TWinControl* parent) override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void ReadState(TReader& reader) override;

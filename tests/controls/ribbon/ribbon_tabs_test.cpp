@@ -25,6 +25,21 @@ TEST_F(RibbonTabs, NewTabsAreNamedAfterTheRibbonAndCaptionsFollowNames)
     EXPECT_EQ(first->GetDisplayName(), "rtRubrics - '" + "Рубрикатор"_cp + "'");
 }
 
+TEST_F(RibbonTabs, ARibbonDroppedAtDesignTimeBringsOneTabNamedAfterIt)
+{
+    Form = new TRibbonTestForm(nullptr);
+    Form->SetDesigning(true);
+    Manager = new TdxBarManager(Form);
+    auto* ribbon = new TdxRibbon(Form);
+    EXPECT_EQ(ribbon->GetBarManager(), Manager);
+    ASSERT_EQ(ribbon->GetTabs()->Count(), 1);
+    ribbon->SetName("dxRibbon1");
+    TdxRibbonTab* tab = ribbon->GetTabs()->Items(0);
+    EXPECT_EQ(tab->Name(), "dxRibbon1Tab1");
+    EXPECT_EQ(tab->GetCaption(), "dxRibbon1Tab1");
+    EXPECT_EQ(ribbon->GetActiveTab(), tab);
+}
+
 TEST_F(RibbonTabs, OnlyTheActiveTabsGroupsAreDockedAndShown)
 {
     NewRibbonForm();
