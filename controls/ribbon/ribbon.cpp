@@ -248,6 +248,8 @@ TdxCustomRibbon::~TdxCustomRibbon()
     SetSupportNonClientDrawing(false);
     FApplicationButton.reset();
     FQuickAccessToolbar.reset();
+    // The tabs go while the collection still answers: their groups hand toolbars back through it.
+    FTabs->Clear();
     FTabs.reset();
     FActiveTab = nullptr;
     FViewInfo.reset();
@@ -698,6 +700,7 @@ void TdxCustomRibbon::SetBarManager(TdxBarManager* value)
             kept = FBarManager;
     }
     FBarManager = value;
+    FBarManagerComponent = value;
     if (BarManagerAvailable())
         JoinManager();
     if (kept != nullptr)
@@ -714,6 +717,19 @@ void TdxCustomRibbon::SetBarManager(TdxBarManager* value)
     }
     if (kept != nullptr)
         kept->EndUpdate();
+    Changed();
+}
+
+// The manager is gone (its lists and its dock-control registry with it): forget it without
+// calling it.
+void TdxCustomRibbon::BarManagerRemoved()
+{
+    FBarManager = nullptr;
+    FBarManagerComponent = nullptr;
+    if (FTabs != nullptr)
+        FTabs->SetBarManager(nullptr);
+    if (FQuickAccessToolbar != nullptr)
+        FQuickAccessToolbar->GetDockControl()->SetBarManager(nullptr);
     Changed();
 }
 
@@ -773,8 +789,8 @@ void TdxCustomRibbon::Notification(TComponent* component, TOperation operation)
     TcxControl::Notification(component, operation);
     if (operation != opRemove)
         return;
-    if (component == FBarManager) {
-        SetBarManager(nullptr);
+    if (component == FBarManagerComponent) {
+        BarManagerRemoved();
         return;
     }
     if (IsDestroying())

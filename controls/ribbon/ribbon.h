@@ -225,6 +225,7 @@ private:
     void ManagerFontChanged(TObject* sender, const void* args);
     void JoinManager();
     void LeaveManager();
+    void BarManagerRemoved();
     void PaintDoubleBuffered(TMessage& message);
     void ApplicationMenuPopup(TObject* sender);
 
@@ -232,6 +233,8 @@ private:
     std::unique_ptr<TdxRibbonApplicationButton> FApplicationButton;
     unsigned char FAppButtonState = 0;
     TdxBarManager* FBarManager = nullptr;
+    // The same manager as a component: its removal notice arrives when only that part is left.
+    TComponent* FBarManagerComponent = nullptr;
     int FCaptionHeight = 0;
     TdxCustomRibbonSkin* FSkin = nullptr;  // owned by the skin manager
     std::unique_ptr<TdxEventHandlerCollection> FColorSchemeChangedHandlers;

@@ -128,7 +128,7 @@ void TdxRibbonTabGroup::ReleaseToolbar()
     TdxCustomRibbon* ribbon = own != nullptr ? own->GetRibbon() : nullptr;
     if (FToolbar->ComponentState().Contains(csDestroying))
         return;
-    if (ribbon != nullptr) {
+    if (ribbon != nullptr && ribbon->GetTabs() != nullptr) {
         TdxRibbonTabCollection* tabs = ribbon->GetTabs();
         // The active tab first keeps a shared toolbar in sight; otherwise collection order.
         for (int i = 0; i < tabs->Count(); ++i) {

@@ -393,6 +393,45 @@ TEST_F(RibbonModel, TheWheelOverTheRibbonOrItsChildrenGoesToTheRibbon)
     Ribbon->SetEnabled(true);
 }
 
+TEST_F(RibbonModel, DestroyingTheRibbonReturnsItsToolbarsAndLeavesTheManager)
+{
+    MakeABC();
+    TdxBar* quick = NewBar("barQuick");
+    TdxBar* group = NewBar("barGroup");
+    Ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+    AddGroup(A, group);
+    const int fontHandlers = Manager->FontChangedHandlers().Count();
+    EXPECT_EQ(Manager->AfterLoadLayoutHandlers().Count(), 1);
+    EXPECT_EQ(Manager->AfterSaveLayoutHandlers().Count(), 1);
+    delete Ribbon;
+    Ribbon = nullptr;
+    for (TdxBar* bar : {quick, group}) {
+        EXPECT_EQ(bar->GetDockControl(), nullptr);
+        EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+        EXPECT_TRUE(bar->GetVisible());
+    }
+    EXPECT_EQ(Manager->FontChangedHandlers().Count(), fontHandlers - 1);
+    EXPECT_EQ(Manager->AfterLoadLayoutHandlers().Count(), 0);
+    EXPECT_EQ(Manager->AfterSaveLayoutHandlers().Count(), 0);
+}
+
+TEST_F(RibbonModel, ARemovedBarManagerLeavesARibbonWithoutParts)
+{
+    MakeABC();
+    AddGroup(A, NewBar("barGroup"));
+    Ribbon->GetQuickAccessToolbar()->SetToolbar(NewBar("barQuick"));
+    delete Manager;
+    Manager = nullptr;
+    EXPECT_EQ(Ribbon->GetBarManager(), nullptr);
+    EXPECT_EQ(Ribbon->GetQuickAccessToolbar()->GetToolbar(), nullptr);
+    EXPECT_EQ(A->GetGroups()->Count(), 0);
+    // The tab row still lays out, with the 16-pixel image size.
+    EXPECT_TRUE(ViewInfo()->AreTabsShown());
+    EXPECT_FALSE(ViewInfo()->AreGroupsShown());
+    EXPECT_EQ(Ribbon->GetHeight(), ViewInfo()->GetTabsHeight() + 1);
+    Ribbon->Repaint();
+}
+
 TEST_F(RibbonModel, FindRibbonOfWindowWalksChildWindowsAndForms)
 {
     MakeABC();
