@@ -3,6 +3,8 @@
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_layout_events.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/ribbon/ribbon_status_bar.h"
+#include "controls/ribbon/status_bar.h"
 #include "platform/classes/form_writer.h"
 #include "platform/classes/ini_files.h"
 #include "platform/forms/custom_panel.h"
@@ -229,6 +231,26 @@ TEST_F(RibbonModel, SchemeNamesCompareWithoutCaseAndUnknownNamesAreIgnored)
     Ribbon->SetColorSchemeName("Silver");
     EXPECT_EQ(notified, 2);
     Ribbon->ColorSchemeChangedHandlers().Remove(TdxEventHandler(handler));
+}
+
+TEST_F(RibbonModel, AStatusBarLinkedToTheRibbonDrawsWithItsCurrentSkin)
+{
+    NewRibbonForm();
+    InitializeStatusBarUnit();
+    InitializeRibbonStatusBarUnit();
+    auto* bar = new TdxRibbonStatusBar(Form);
+    bar->SetParent(Form);
+    bar->SetRibbon(Ribbon);
+    EXPECT_EQ(bar->GetRibbon(), Ribbon);
+    EXPECT_EQ(bar->GetSkin(), Ribbon->GetSkin());
+    Ribbon->SetColorSchemeName("Silver");
+    EXPECT_EQ(bar->GetSkin()->GetName(), "Silver");
+    delete Ribbon;
+    Ribbon = nullptr;
+    EXPECT_EQ(bar->GetRibbon(), nullptr);
+    delete bar;
+    FinalizeRibbonStatusBarUnit();
+    FinalizeStatusBarUnit();
 }
 
 TEST_F(RibbonModel, ASkinChangeRecolorsTheUnassignedFontsAndKeepsAssignedOnes)
