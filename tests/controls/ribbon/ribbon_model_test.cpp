@@ -3,6 +3,7 @@
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_layout_events.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "controls/ribbon/ribbon_status_bar.h"
 #include "controls/ribbon/status_bar.h"
 #include "platform/classes/form_writer.h"
@@ -357,6 +358,58 @@ TEST_F(RibbonModel, AHandledApplicationMenuClickOpensNoMenuAndLeavesTheButtonPre
     EXPECT_FALSE(menu->GetIsPoppedUp());
     delete menu;
     EXPECT_EQ(Ribbon->GetApplicationButton()->GetMenu(), nullptr);
+}
+
+TEST_F(RibbonModel, TheApplicationMenuOpensAtTheButtonAndThePressGoesWithIt)
+{
+    NewRibbonForm();
+    AddTab("Tab");
+    Ribbon->GetQuickAccessToolbar()->SetToolbar(NewBar("barQuick"));  // the button shows
+    auto* menu = new TdxBarPopupMenu(Form);
+    menu->SetBarManager(Manager);
+    auto* item = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
+    item->SetCaption("Выход"_cp);
+    menu->GetItemLinks()->AddItem(item);
+    int ownPopups = 0;
+    menu->OnPopup = TNotifyEvent([&](TObject*) { ++ownPopups; });
+    Ribbon->GetApplicationButton()->SetMenu(menu);
+    const TRect button = ViewInfo()->GetApplicationButtonRect();
+    const TPoint expected = Ribbon->ClientToScreen(TPoint{button.Left, button.Top + 28});  // 2/3 of 42
+    TPoint at{-1, -1};
+    int stateWhileOpen = -1;
+    bool shownWhileOpen = false;
+    test_driver::QueueIdleAction([&] {
+        TdxBarSubMenuControl* window = menu->GetBarControl();
+        ASSERT_NE(window, nullptr);
+        at = TPoint{window->GetLeft(), window->GetTop()};
+        stateWhileOpen = Ribbon->GetAppButtonState();
+        shownWhileOpen = Ribbon->IsApplicationMenuShown();
+        window->CloseByKey();
+    });
+    Ribbon->ShowApplicationMenu();
+    EXPECT_EQ(at, expected);
+    EXPECT_EQ(stateWhileOpen, 2);
+    EXPECT_TRUE(shownWhileOpen);
+    EXPECT_EQ(ownPopups, 1);  // the menu's own handler still runs, through the ribbon's
+    EXPECT_EQ(Ribbon->GetAppButtonState(), 0);
+    EXPECT_FALSE(Ribbon->IsApplicationMenuShown());
+    // The menu's handler is its own again.
+    menu->OnPopup(menu);
+    EXPECT_EQ(ownPopups, 2);
+}
+
+TEST_F(RibbonModel, SwitchingTabsClosesOpenBarMenus)
+{
+    MakeABC();
+    auto* menu = new TdxBarPopupMenu(Form);
+    menu->SetBarManager(Manager);
+    menu->GetItemLinks()->AddItem(static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>())));
+    menu->WaitForCloseUp = false;
+    menu->Popup(200, 200);
+    ASSERT_TRUE(menu->GetIsPoppedUp());
+    Ribbon->SetActiveTab(B);
+    EXPECT_FALSE(menu->GetIsPoppedUp());
+    EXPECT_EQ(Ribbon->GetActiveTab(), B);
 }
 
 TEST_F(RibbonModel, TheWheelHookIsInstalledOnceAndRemovedAtShutdown)
