@@ -1,0 +1,218 @@
+#include "controls/ribbon/ribbon_quick_access.h"
+
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_tabs.h"
+#include "platform/forms/bitmap.h"
+
+namespace
+{
+const TEnumInfo kQuickAccessPositionInfo{{"qtpAboveRibbon", "qtpBelowRibbon"}};
+
+// Runs body inside the ribbon's update lock; the lock is dropped also when body raises.
+template <typename Body>
+void InRibbonUpdate(TdxCustomRibbon* ribbon, Body body)
+{
+    ribbon->BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        ribbon->EndUpdate();
+        throw;
+    }
+    ribbon->EndUpdate();
+}
+} // namespace
+
+// --- Quick-access toolbar ------------------------------------------------------------------------
+
+template <> void ClassDescription<TdxRibbonQuickAccessToolbar>::Describe(TClassTables& t)
+{
+    using Q = TdxRibbonQuickAccessToolbar;
+    t.Property("Position", &Q::GetPosition, &Q::SetPosition, kQuickAccessPositionInfo).Default(qtpAboveRibbon);
+    t.Property("Toolbar", &Q::GetToolbar, &Q::SetToolbar);
+    t.Property("Visible", &Q::GetVisible, &Q::SetVisible).Default(true);
+}
+IMPLEMENT_CLASS(TdxRibbonQuickAccessToolbar)
+
+TdxRibbonQuickAccessToolbar::TdxRibbonQuickAccessToolbar(TdxCustomRibbon* ribbon) : FRibbon(ribbon)
+{
+    FDockControl = CreateDockControl();
+}
+
+TdxRibbonQuickAccessToolbar::~TdxRibbonQuickAccessToolbar()
+{
+    SetToolbar(nullptr);
+    delete FDockControl;
+}
+
+TdxBarDockControl* TdxRibbonQuickAccessToolbar::CreateDockControl()
+{
+    auto* dock = new TdxBarDockControl(nullptr);
+    dock->SetAlign(alNone);
+    dock->SetVisible(false);
+    dock->SetBarManager(FRibbon->GetBarManager());
+    dock->SetParent(FRibbon);
+    return dock;
+}
+
+void TdxRibbonQuickAccessToolbar::Assign(TPersistent* source)
+{
+    auto* other = dynamic_cast<TdxRibbonQuickAccessToolbar*>(source);
+    if (other == nullptr) {
+        TPersistent::Assign(source);
+        return;
+    }
+    InRibbonUpdate(FRibbon, [&] {
+        SetPosition(other->FPosition);
+        SetToolbar(other->FToolbar);
+        SetVisible(other->FVisible);
+    });
+}
+
+void TdxRibbonQuickAccessToolbar::SetVisible(bool value)
+{
+    if (FVisible == value)
+        return;
+    FVisible = value;
+    FDockControl->SetVisible(value && FToolbar != nullptr && !FRibbon->IsHidden());
+    Changed();
+}
+
+void TdxRibbonQuickAccessToolbar::SetPosition(TdxQuickAccessToolbarPosition value)
+{
+    if (FPosition == value)
+        return;
+    FPosition = value;
+    Changed();
+}
+
+void TdxRibbonQuickAccessToolbar::SetToolbar(TdxBar* value)
+{
+    if (FToolbar == value)
+        return;
+    FRibbon->BeginUpdate();
+    try {
+        if (FToolbar != nullptr && !FToolbar->ComponentState().Contains(csDestroying)) {
+            FToolbar->RemoveFreeNotification(FRibbon);
+            ReleaseBarFromRibbon(FToolbar);
+        }
+        FToolbar = value;
+        if (value != nullptr) {
+            // A toolbar is either a group or the quick-access toolbar: the groups that show it go.
+            TdxRibbonTabCollection* tabs = FRibbon->GetTabs();
+            for (int i = 0; i < tabs->Count(); ++i) {
+                TdxRibbonTabGroups* groups = tabs->Items(i)->GetGroups();
+                for (int j = groups->Count() - 1; j >= 0; --j)
+                    if (groups->Items(j)->GetToolBar() == value)
+                        groups->Items(j)->SetToolBar(nullptr);
+            }
+            value->FreeNotification(FRibbon);
+            MoveBarToDockControl(value, FDockControl);
+        } else {
+            FDockControl->SetVisible(false);
+        }
+    } catch (...) {
+        FRibbon->CancelUpdate();
+        throw;
+    }
+    FRibbon->CancelUpdate();
+    Changed();
+}
+
+void TdxRibbonQuickAccessToolbar::UpdateDockControl()
+{
+    if (FVisible && FDockControl->GetVisible())
+        FDockControl->Invalidate();
+}
+
+void TdxRibbonQuickAccessToolbar::Changed()
+{
+    if (FRibbon->IsDestroying())
+        return;
+    FRibbon->Changed();
+    FRibbon->UpdateFormNonClientArea();
+}
+
+// --- Application button --------------------------------------------------------------------------
+
+template <> void ClassDescription<TdxRibbonApplicationButton>::Describe(TClassTables& t)
+{
+    using A = TdxRibbonApplicationButton;
+    t.Property("Glyph", &A::GetGlyph, &A::SetGlyph);
+    t.Property("Menu", &A::GetMenu, &A::SetMenu);
+    t.Property("ScreenTip", &A::GetScreenTip, &A::SetScreenTip);
+    t.Property("Visible", &A::GetVisible, &A::SetVisible).Default(true);
+}
+IMPLEMENT_CLASS(TdxRibbonApplicationButton)
+
+TdxRibbonApplicationButton::TdxRibbonApplicationButton(TdxCustomRibbon* ribbon)
+    : FGlyph(std::make_unique<TBitmap>()), FRibbon(ribbon)
+{
+    FGlyph->OnChange = TNotifyEvent(this, &TdxRibbonApplicationButton::GlyphChanged);
+}
+
+TdxRibbonApplicationButton::~TdxRibbonApplicationButton()
+{
+    SetMenu(nullptr);
+    SetScreenTip(nullptr);
+}
+
+void TdxRibbonApplicationButton::Assign(TPersistent* source)
+{
+    auto* other = dynamic_cast<TdxRibbonApplicationButton*>(source);
+    if (other == nullptr) {
+        TPersistent::Assign(source);
+        return;
+    }
+    InRibbonUpdate(FRibbon, [&] {
+        SetGlyph(other->FGlyph.get());
+        SetMenu(other->FMenu);
+        SetVisible(other->FVisible);
+    });
+}
+
+void TdxRibbonApplicationButton::GlyphChanged(TObject*)
+{
+    FRibbon->Changed();
+}
+
+void TdxRibbonApplicationButton::SetGlyph(TBitmap* value)
+{
+    FGlyph->Assign(value);
+}
+
+void TdxRibbonApplicationButton::SetMenu(TdxBarCustomPopupMenu* value)
+{
+    if (FMenu == value)
+        return;
+    if (FMenu != nullptr && !FMenu->ComponentState().Contains(csDestroying))
+        FMenu->RemoveFreeNotification(FRibbon);
+    FMenu = value;
+    if (FMenu != nullptr)
+        FMenu->FreeNotification(FRibbon);
+}
+
+void TdxRibbonApplicationButton::SetScreenTip(TComponent* value)
+{
+    if (FScreenTip == value)
+        return;
+    if (FScreenTip != nullptr && !FScreenTip->ComponentState().Contains(csDestroying))
+        FScreenTip->RemoveFreeNotification(FRibbon);
+    FScreenTip = value;
+    if (FScreenTip != nullptr)
+        FScreenTip->FreeNotification(FRibbon);
+}
+
+void TdxRibbonApplicationButton::SetVisible(bool value)
+{
+    if (FVisible == value)
+        return;
+    FVisible = value;
+    FRibbon->Changed();
+    if (IdxRibbonNonClientHelper* helper = FRibbon->GetFormCaptionHelper())
+        helper->UpdateNonClientArea();
+}
