@@ -6,12 +6,14 @@
 #include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_layout_events.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/fading.h"
 #include "controls/foundation/gdiplus_binding.h"
+#include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_painter.h"
@@ -257,6 +259,8 @@ HRESULT TdxCustomRibbon::QueryInterface(const TGUID& iid, void** object)
         *object = static_cast<IdxRibbonKeyPreview*>(this);
         return S_OK;
     }
+    if (QueryDrawingInterface(iid, object))
+        return S_OK;
     return TcxControl::QueryInterface(iid, object);
 }
 

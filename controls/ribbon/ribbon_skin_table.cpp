@@ -1,6 +1,17 @@
 #include "controls/ribbon/ribbon_skin_table.h"
 
+#include "controls/bars/bar_control.h"
+#include "controls/bars/bar_painter.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_fonts.h"
+#include "controls/ribbon/ribbon_painter.h"
+#include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_skin.h"
+#include "controls/ribbon/ribbon_view_info.h"
+#include "platform/classes/class_registry.h"
+#include "platform/forms/custom_form.h"
+#include "platform/user/window_api.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
@@ -96,7 +107,7 @@ void TdxRibbonSkinTable::DrawPart(HDC dc, const TRect& rect, int partCode, int s
     TdxCustomRibbonSkin& skin = *FHost.GetSkinForTable();
     switch (partCode) {
     case rspGroup: {
-        const int captionTop = rect.Bottom - (FHost.GetGroupCaptionHeight() + kGroupCaptionBottom);
+        const int captionTop = rect.Bottom - (FHost.GetGroupCaptionHeightForTable() + kGroupCaptionBottom);
         skin.DrawTabGroupBackground(dc, {rect.Left, rect.Top, rect.Right, captionTop}, state);
         skin.DrawTabGroupCaption(dc, {rect.Left, captionTop, rect.Right, rect.Bottom}, state);
         return;
@@ -138,14 +149,14 @@ TRect TdxRibbonSkinTable::GetPartContentRect(const TRect& rect, int partCode)
     if (partCode != rspGroup)
         return {};
     const int bottom = rect.Bottom - kGroupCaptionBottom;
-    return {rect.Left + kGroupLeft, bottom - FHost.GetGroupCaptionHeight(), rect.Right - kGroupRight, bottom};
+    return {rect.Left + kGroupLeft, bottom - FHost.GetGroupCaptionHeightForTable(), rect.Right - kGroupRight, bottom};
 }
 
 TRect TdxRibbonSkinTable::GetPartBorders(int partCode)
 {
     switch (partCode) {
     case rspGroup:
-        return {kGroupLeft, kGroupTop, kGroupRight, FHost.GetGroupCaptionHeight() + kGroupCaptionBottom + 1};
+        return {kGroupLeft, kGroupTop, kGroupRight, FHost.GetGroupCaptionHeightForTable() + kGroupCaptionBottom + 1};
     case rspButton:
     case rspQuickAccessButton:
         return {3, 3, 3, 3};
@@ -173,4 +184,82 @@ int TdxRibbonSkinTable::GetPartOffset(int partCode)
     default:
         return 0;
     }
+}
+
+// ---- The ribbon's skin interface ---------------------------------------------------------------------
+
+void TdxCustomRibbon::DrawPart(HDC dc, const TRect& rect, int partId, int state)
+{
+    TdxRibbonSkinTable(*this).DrawPart(dc, rect, partId, state);
+}
+
+void TdxCustomRibbon::DrawPartText(HDC dc, const AnsiString& text, const TRect& rect, int partId, int state)
+{
+    TdxRibbonSkinTable(*this).DrawPartText(dc, text, rect, partId, state);
+}
+
+TRect TdxCustomRibbon::GetPartContentRect(const TRect& rect, int partId)
+{
+    return TdxRibbonSkinTable(*this).GetPartContentRect(rect, partId);
+}
+
+TRect TdxCustomRibbon::GetPartBorders(int partId)
+{
+    return TdxRibbonSkinTable(*this).GetPartBorders(partId);
+}
+
+TColor TdxCustomRibbon::GetPartColor(int partId, int state)
+{
+    return TdxRibbonSkinTable(*this).GetPartColor(partId, state);
+}
+
+int TdxCustomRibbon::GetPartOffset(int partId)
+{
+    return TdxRibbonSkinTable(*this).GetPartOffset(partId);
+}
+
+TFont* TdxCustomRibbon::GetGroupHeaderFontForTable()
+{
+    return GetFonts()->GetGroupHeaderFont();
+}
+
+TdxRibbonQuickAccessPlacement TdxCustomRibbon::GetQuickAccessPlacement()
+{
+    TdxRibbonQuickAccessPlacement placement;
+    placement.BelowRibbon = GetViewInfo()->IsQuickAccessToolbarBelow();
+    placement.InFormCaption = GetViewInfo()->HasNonClient();
+    TCustomForm* form = GetRibbonForm();
+    placement.FormActive = form == nullptr || !form->HandleAllocated() || form->GetHandle() == GetActiveWindow();
+    return placement;
+}
+
+void TdxCustomRibbon::ApplicationMenuHeaderDrawn()
+{
+    if (!IsApplicationMenuShown())
+        return;
+    TdxBarCustomPopupMenu* menu = GetApplicationButton()->GetMenu();
+    TCustomdxBarControl* window = menu != nullptr ? menu->GetBarControl() : nullptr;
+    if (window != nullptr && window->HandleAllocated())
+        GetRibbonPainter()->DrawAppMenuButton(window->GetHandle());
+}
+
+bool TdxCustomRibbon::QueryDrawingInterface(const TGUID& iid, void** object)
+{
+    if (iid == IdxSkin::IID)
+        *object = static_cast<IdxSkin*>(this);
+    else if (iid == IdxRibbonFormNonClientPainter::IID)
+        *object = static_cast<IdxRibbonFormNonClientPainter*>(this);
+    else
+        return false;
+    return true;
+}
+
+TdxBarPainter* TdxCustomRibbon::GetGroupsPainter()
+{
+    // The skinned bar painter lives in the bar library and registers its class there; until it is
+    // registered the ribbon's menus and bars draw with their manager's painter.
+    if (FGroupsPainter == nullptr)
+        if (TClass cls = GetClass("TdxBarSkinnedPainter"); cls != nullptr)
+            FGroupsPainter.reset(ClassInstanceAs<TdxBarPainter>(cls));
+    return FGroupsPainter.get();
 }

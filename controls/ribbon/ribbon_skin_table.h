@@ -23,7 +23,7 @@ class IdxRibbonSkinTableHost
 public:
     // The current skin, never null while the ribbon lives.
     virtual TdxCustomRibbonSkin* GetSkinForTable() = 0;
-    virtual int GetGroupCaptionHeight() = 0;
+    virtual int GetGroupCaptionHeightForTable() = 0;
     // The group caption font, already coloured; borrowed.
     virtual TFont* GetGroupHeaderFontForTable() = 0;
     virtual TdxRibbonQuickAccessPlacement GetQuickAccessPlacement() = 0;

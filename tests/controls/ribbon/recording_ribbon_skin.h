@@ -2,6 +2,7 @@
 
 #include "controls/ribbon/ribbon_skin.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,20 @@ class RecordingRibbonSkin : public TdxBlueRibbonSkin
 {
 public:
     std::vector<SkinCall> Calls;
+    // Runs before each call is recorded, with the DC as the drawing found it.
+    std::function<void(HDC, const std::string&)> Probe;
+
+    void Note(HDC dc, SkinCall call)
+    {
+        if (Probe)
+            Probe(dc, call.Op);
+        Calls.push_back(std::move(call));
+    }
 
 #define RECORD_PLAIN(name)                                                                                           \
-    void name(HDC, const TRect& r) override { Calls.push_back({#name, r, -1}); }
+    void name(HDC dc, const TRect& r) override { Note(dc, {#name, r, -1}); }
 #define RECORD_STATE(name)                                                                                           \
-    void name(HDC, const TRect& r, int state) override { Calls.push_back({#name, r, state}); }
+    void name(HDC dc, const TRect& r, int state) override { Note(dc, {#name, r, state}); }
     RECORD_PLAIN(DrawApplicationMenuBorder)
     RECORD_PLAIN(DrawApplicationMenuHeader)
     RECORD_PLAIN(DrawApplicationMenuFooter)
@@ -81,46 +91,46 @@ public:
 #undef RECORD_PLAIN
 #undef RECORD_STATE
 
-    void DrawHelpButton(HDC, const TRect& r, bool, int state) override { Calls.push_back({"DrawHelpButton", r, state}); }
-    void DrawMDIButton(HDC, const TRect& r, int button, int state) override
+    void DrawHelpButton(HDC dc, const TRect& r, bool, int state) override { Note(dc, {"DrawHelpButton", r, state}); }
+    void DrawMDIButton(HDC dc, const TRect& r, int button, int state) override
     {
-        Calls.push_back({"DrawMDIButton " + std::to_string(button), r, state});
+        Note(dc, {"DrawMDIButton " + std::to_string(button), r, state});
     }
-    void DrawTabScrollButton(HDC, const TRect& r, int kind, int state) override
+    void DrawTabScrollButton(HDC dc, const TRect& r, int kind, int state) override
     {
-        Calls.push_back({kind == 0 ? "DrawTabScrollButton right" : "DrawTabScrollButton left", r, state});
+        Note(dc, {kind == 0 ? "DrawTabScrollButton right" : "DrawTabScrollButton left", r, state});
     }
-    void DrawGroupScrollButton(HDC, const TRect& r, int kind, int state) override
+    void DrawGroupScrollButton(HDC dc, const TRect& r, int kind, int state) override
     {
-        Calls.push_back({kind == 0 ? "DrawGroupScrollButton right" : "DrawGroupScrollButton left", r, state});
+        Note(dc, {kind == 0 ? "DrawGroupScrollButton right" : "DrawGroupScrollButton left", r, state});
     }
-    void DrawTabSeparator(HDC, const TRect& r, BYTE alpha) override
+    void DrawTabSeparator(HDC dc, const TRect& r, BYTE alpha) override
     {
-        Calls.push_back({"DrawTabSeparator", r, int(alpha)});
+        Note(dc, {"DrawTabSeparator", r, int(alpha)});
     }
-    void DrawFormCaption(HDC, const TRect& r, bool active, bool noSideEdges) override
+    void DrawFormCaption(HDC dc, const TRect& r, bool active, bool noSideEdges) override
     {
-        Calls.push_back({std::string("DrawFormCaption") + (active ? " active" : "") + (noSideEdges ? " zoomed" : ""),
+        Note(dc, {std::string("DrawFormCaption") + (active ? " active" : "") + (noSideEdges ? " zoomed" : ""),
                          r, -1});
     }
-    void DrawFormBorders(HDC, const TRect& r, const TRect&, int captionHeight, bool) override
+    void DrawFormBorders(HDC dc, const TRect& r, const TRect&, int captionHeight, bool) override
     {
-        Calls.push_back({"DrawFormBorders", r, captionHeight});
+        Note(dc, {"DrawFormBorders", r, captionHeight});
     }
-    void DrawFormCaptionButton(HDC, const TRect& r, int kind, int state) override
+    void DrawFormCaptionButton(HDC dc, const TRect& r, int kind, int state) override
     {
-        Calls.push_back({"DrawFormCaptionButton " + std::to_string(kind), r, state});
+        Note(dc, {"DrawFormCaptionButton " + std::to_string(kind), r, state});
     }
-    void DrawQuickAccessToolbar(HDC, const TRect& r, bool below, bool inCaption, bool appButton, bool active) override
+    void DrawQuickAccessToolbar(HDC dc, const TRect& r, bool below, bool inCaption, bool appButton, bool active) override
     {
-        Calls.push_back({std::string("DrawQuickAccessToolbar") + (below ? " below" : "") +
+        Note(dc, {std::string("DrawQuickAccessToolbar") + (below ? " below" : "") +
                              (inCaption ? " caption" : "") + (appButton ? " button" : "") + (active ? " active" : ""),
                          r, -1});
     }
-    void DrawQuickAccessToolbarButton(HDC, const TRect& r, bool below, bool inCaption, bool formActive,
+    void DrawQuickAccessToolbarButton(HDC dc, const TRect& r, bool below, bool inCaption, bool formActive,
                                       int state) override
     {
-        Calls.push_back({std::string("DrawQuickAccessToolbarButton") + (below ? " below" : "") +
+        Note(dc, {std::string("DrawQuickAccessToolbarButton") + (below ? " below" : "") +
                              (inCaption ? " caption" : "") + (formActive ? " active" : ""),
                          r, state});
     }

@@ -13,7 +13,7 @@ class TableHost : public IdxRibbonSkinTableHost
 {
 public:
     TdxCustomRibbonSkin* GetSkinForTable() override { return &Skin; }
-    int GetGroupCaptionHeight() override { return CaptionHeight; }
+    int GetGroupCaptionHeightForTable() override { return CaptionHeight; }
     TFont* GetGroupHeaderFontForTable() override { return &Font; }
     TdxRibbonQuickAccessPlacement GetQuickAccessPlacement() override { return Placement; }
     void ApplicationMenuHeaderDrawn() override { Skin.Calls.push_back({"menu button over the menu", {}, -1}); }
