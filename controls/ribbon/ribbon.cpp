@@ -17,6 +17,7 @@
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_painter.h"
+#include "controls/ribbon/ribbon_popup_menu.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_strings.h"
@@ -1131,7 +1132,7 @@ namespace
 {
 std::vector<TClass> RibbonClasses()
 {
-    return {ClassOf<TdxRibbon>(), ClassOf<TdxRibbonTab>()};
+    return {ClassOf<TdxRibbon>(), ClassOf<TdxRibbonTab>(), ClassOf<TdxRibbonPopupMenu>()};
 }
 } // namespace
 

@@ -2,6 +2,16 @@
 
 #include "controls/ribbon/ribbon.h"
 
+IMPLEMENT_CLASS(TdxRibbonPopupMenuControl)
+
+template <>
+void ClassDescription<TdxRibbonPopupMenu>::Describe(TClassTables& t)
+{
+    using M = TdxRibbonPopupMenu;
+    t.Property("Ribbon", &M::GetRibbon, &M::SetRibbon);
+}
+IMPLEMENT_CLASS(TdxRibbonPopupMenu)
+
 namespace {
 // The options every ribbon bar window has.
 constexpr TdxBarBehaviorOptions kRibbonBarBehaviorOptions = 0x1CC;

@@ -2,6 +2,8 @@
 
 #include "platform/forms/timer.h"
 #include "platform/user/display_backend.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "tests/controls/ribbon/recording_ribbon_skin.h"
 #include "tests/controls/ribbon/ribbon_view_test_support.h"
 
 namespace {
@@ -185,6 +187,81 @@ TEST_F(RibbonControllerTest, PartHints)
     }
     Controller()->SetHintPart(rhpMDIClose);
     EXPECT_EQ(Controller()->GetHintPosition({100, 100}, 30), (TPoint{100, 120}));
+}
+
+} // namespace
+
+namespace {
+
+// The active MDI child as the ribbon sees it: it records the system commands sent to it and
+// carries none of them out.
+class TSysCommandRecorder : public TForm
+{
+public:
+    explicit TSysCommandRecorder(TComponent* owner) : TForm(owner) {}
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_SYSCOMMAND) {
+            Commands.push_back(message.WParam);
+            return;
+        }
+        TForm::WndProc(message);
+    }
+    std::vector<WPARAM> Commands;
+};
+
+class RibbonMDIButtonTest : public RibbonControllerTest
+{
+protected:
+    void TearDown() override
+    {
+        TdxBarControl::ActiveMDIChild = TdxBarMDIChildState{};
+        delete Child;
+        RibbonControllerTest::TearDown();
+    }
+    // A maximised child whose system menu greys the close command.
+    void ShowChildWithoutClose()
+    {
+        Child = new TSysCommandRecorder(nullptr);
+        Child->SetBounds(0, 0, 200, 100);
+        Child->HandleNeeded();
+        TdxBarMDIChildState& state = TdxBarControl::ActiveMDIChild;
+        state.Window = Child->GetHandle();
+        state.Maximized = true;
+        state.HasSystemMenu = true;
+        state.Greyed[2] = true;
+        Ribbon->Changed();
+        test_driver::PumpUntilIdle();
+    }
+    TSysCommandRecorder* Child = nullptr;
+    RecordingRibbonSkin Recorder;
+};
+
+TEST_F(RibbonMDIButtonTest, ADisabledCommandDrawsDisabledAndSendsNothing)
+{
+    NewRibbon({"Один"_cp});
+    ShowChildWithoutClose();
+    ASSERT_TRUE(ViewInfo()->AreMDIButtonsShown());
+
+    Ribbon->SetSkin(&Recorder);
+    test_driver::PumpUntilIdle();
+    Recorder.Calls.clear();
+    CanvasBitmap bitmap(Ribbon->GetWidth(), Ribbon->GetHeight());
+    Ribbon->GetRibbonPainter()->Paint(bitmap.Canvas.get());
+    std::vector<SkinCall> buttons;
+    for (const SkinCall& call : Recorder.Calls)
+        if (call.Op.rfind("DrawMDIButton", 0) == 0)
+            buttons.push_back(call);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0], (SkinCall{"DrawMDIButton 0", ViewInfo()->GetMDIButtonBounds(0), 0}));
+    EXPECT_EQ(buttons[1], (SkinCall{"DrawMDIButton 1", ViewInfo()->GetMDIButtonBounds(1), 0}));
+    EXPECT_EQ(buttons[2], (SkinCall{"DrawMDIButton 2", ViewInfo()->GetMDIButtonBounds(2), 3}));
+
+    test_driver::Click(ScreenCentre(ViewInfo()->GetMDIButtonBounds(2)));
+    EXPECT_TRUE(Child->Commands.empty());
+    test_driver::AdvanceClock(1000);
+    test_driver::Click(ScreenCentre(ViewInfo()->GetMDIButtonBounds(0)));
+    EXPECT_EQ(Child->Commands, (std::vector<WPARAM>{SC_MINIMIZE}));
 }
 
 } // namespace
