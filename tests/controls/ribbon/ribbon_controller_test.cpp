@@ -2,7 +2,13 @@
 
 #include "platform/forms/timer.h"
 #include "platform/user/display_backend.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
+#include "controls/ribbon/ribbon_quick_access.h"
+#include "platform/rtl/numbers.h"
 #include "tests/controls/ribbon/recording_ribbon_skin.h"
 #include "tests/controls/ribbon/ribbon_view_test_support.h"
 
@@ -262,6 +268,43 @@ TEST_F(RibbonMDIButtonTest, ADisabledCommandDrawsDisabledAndSendsNothing)
     test_driver::AdvanceClock(1000);
     test_driver::Click(ScreenCentre(ViewInfo()->GetMDIButtonBounds(0)));
     EXPECT_EQ(Child->Commands, (std::vector<WPARAM>{SC_MINIMIZE}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RibbonControllerTest, ApplicationMenuOpensBelowTwoThirdsOfTheButtonAndShowsItPressed)
+{
+    NewRibbon({"Один"_cp}, 800, 500, true);
+    auto* menu = new TdxBarPopupMenu(Form);
+    menu->SetBarManager(Manager);
+    auto* item = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
+    item->SetCaption("Выход"_cp);
+    menu->GetItemLinks()->AddItem(item);
+    Ribbon->GetApplicationButton()->SetMenu(menu);
+    test_driver::PumpUntilIdle();
+
+    const TRect button = ViewInfo()->GetApplicationButtonRect();
+    const TPoint expected = Ribbon->ClientToScreen({button.Left, button.Top + MulDiv(button.Height(), 2, 3)});
+    TRect menuRect{};
+    int stateWhileOpen = -1;
+    bool shownWhileOpen = false;
+    test_driver::QueueIdleAction([&] {
+        TdxBarSubMenuControl* window = menu->GetBarControl();
+        ASSERT_NE(window, nullptr);
+        GetWindowRect(window->GetHandle(), &menuRect);
+        stateWhileOpen = Ribbon->GetAppButtonState();
+        shownWhileOpen = Ribbon->IsApplicationMenuShown();
+        window->HideWithParentMenus();
+    });
+    test_driver::Click(ScreenCentre(button));
+    EXPECT_EQ(menuRect.Left, expected.X);
+    EXPECT_EQ(menuRect.Top, expected.Y);
+    EXPECT_EQ(stateWhileOpen, 2);
+    EXPECT_TRUE(shownWhileOpen);
+    EXPECT_FALSE(Ribbon->IsApplicationMenuShown());
+    EXPECT_EQ(Ribbon->GetAppButtonState(), 0);
 }
 
 } // namespace
