@@ -98,6 +98,8 @@ public:
     void Loaded() override;
     void SetName(const AnsiString& value) override;
     AnsiString GetDisplayName() const override;
+    // A tab is always a child of its ribbon in a form description.
+    bool HasParent() const override { return true; }
 
     bool GetActive() const;
     void SetActive(bool value);
