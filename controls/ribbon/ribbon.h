@@ -265,9 +265,10 @@ private:
     bool FTabsCleared = false;
     std::unique_ptr<TdxRibbonViewInfo> FViewInfo;
 
-    // ---- Painting and input side: the skin interface over the current skin, the ribbon form's
-    // ---- non-client painter, and what the controller and ribbon menus ask of the ribbon. Bodies
-    // ---- in ribbon_skin_table.cpp, ribbon_painter.cpp and ribbon_controller.cpp.
+    // --- Painting and input ------------------------------------------------------------------
+    // The skin interface over the current skin, the ribbon form's non-client painter, and what
+    // the controller and the ribbon's menus ask of the ribbon. Bodies in ribbon_skin_table.cpp,
+    // ribbon_painter.cpp and ribbon_controller.cpp.
 public:
     void DrawPart(HDC dc, const TRect& rect, int partId, int state) override;
     void DrawPartText(HDC dc, const AnsiString& text, const TRect& rect, int partId, int state) override;
