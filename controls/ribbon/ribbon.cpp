@@ -13,6 +13,7 @@
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/fading.h"
 #include "controls/foundation/gdiplus_binding.h"
+#include "controls/foundation/unique_name.h"
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
@@ -212,7 +213,10 @@ TdxCustomRibbon::TdxCustomRibbon(TComponent* owner) : TcxControl((CheckRibbonOwn
     FColorSchemeChangedHandlers = std::make_unique<TdxEventHandlerCollection>();
     SelectFirstRibbonSkin();
     if (IsDesigning()) {
-        SetBarManager(FindBarManagerOfOwner(this));
+        TdxBarManager* manager = FindBarManagerOfOwner(Owner());
+        if (manager == nullptr && !BarManagers().empty())
+            manager = BarManagers().front();
+        SetBarManager(manager);
         FTabs->Add();
     }
     SetTabStop(false);
@@ -247,6 +251,8 @@ TdxCustomRibbon::~TdxCustomRibbon()
     SetSupportNonClientDrawing(false);
     FApplicationButton.reset();
     FQuickAccessToolbar.reset();
+    // The tabs go while the collection still answers: their groups hand toolbars back through it.
+    FTabs->Clear();
     FTabs.reset();
     FActiveTab = nullptr;
     FViewInfo.reset();
@@ -699,6 +705,7 @@ void TdxCustomRibbon::SetBarManager(TdxBarManager* value)
             kept = FBarManager;
     }
     FBarManager = value;
+    FBarManagerComponent = value;
     if (BarManagerAvailable())
         JoinManager();
     if (kept != nullptr)
@@ -715,6 +722,19 @@ void TdxCustomRibbon::SetBarManager(TdxBarManager* value)
     }
     if (kept != nullptr)
         kept->EndUpdate();
+    Changed();
+}
+
+// The manager is gone (its lists and its dock-control registry with it): forget it without
+// calling it.
+void TdxCustomRibbon::BarManagerRemoved()
+{
+    FBarManager = nullptr;
+    FBarManagerComponent = nullptr;
+    if (FTabs != nullptr)
+        FTabs->SetBarManager(nullptr);
+    if (FQuickAccessToolbar != nullptr)
+        FQuickAccessToolbar->GetDockControl()->SetBarManager(nullptr);
     Changed();
 }
 
@@ -774,8 +794,8 @@ void TdxCustomRibbon::Notification(TComponent* component, TOperation operation)
     TcxControl::Notification(component, operation);
     if (operation != opRemove)
         return;
-    if (component == FBarManager) {
-        SetBarManager(nullptr);
+    if (component == FBarManagerComponent) {
+        BarManagerRemoved();
         return;
     }
     if (IsDestroying())
@@ -814,9 +834,23 @@ void TdxCustomRibbon::Loaded()
         FTabs->SetBarManager(FBarManager);
         FQuickAccessToolbar->GetDockControl()->SetBarManager(FBarManager);
         TcxControl::Loaded();
+        // The toolbar may have been named before the manager was: dock it now that both are known.
+        if (TdxBar* toolbar = FQuickAccessToolbar->GetToolbar())
+            MoveBarToDockControl(toolbar, FQuickAccessToolbar->GetDockControl());
         if (FActiveTab != nullptr)
             FActiveTab->DockGroupBars();
     });
+}
+
+// A ribbon dropped on a form at design time names its first tab after itself.
+void TdxCustomRibbon::SetName(const AnsiString& value)
+{
+    TcxControl::SetName(value);
+    if (!IsDesigning() || FTabsCleared || FTabs->Count() == 0 || Owner() == nullptr)
+        return;
+    TdxRibbonTab* tab = FTabs->Items(0);
+    tab->SetName(CreateUniqueName(Owner(), this, tab, "", "TdxRibbon"));
+    tab->SetCaption(tab->Name());
 }
 
 void TdxCustomRibbon::SetParent(TWinControl* parent)

@@ -182,6 +182,7 @@ public:
     bool IsLoading() const { return ComponentState().Contains(csLoading); }
 
     void Loaded() override;
+    void SetName(const AnsiString& value) override;
     void SetParent(TWinControl* parent) override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void ReadState(TReader& reader) override;
@@ -231,6 +232,7 @@ private:
     void ManagerFontChanged(TObject* sender, const void* args);
     void JoinManager();
     void LeaveManager();
+    void BarManagerRemoved();
     void PaintDoubleBuffered(TMessage& message);
     void ApplicationMenuPopup(TObject* sender);
 
@@ -238,6 +240,8 @@ private:
     std::unique_ptr<TdxRibbonApplicationButton> FApplicationButton;
     unsigned char FAppButtonState = 0;
     TdxBarManager* FBarManager = nullptr;
+    // The same manager as a component: its removal notice arrives when only that part is left.
+    TComponent* FBarManagerComponent = nullptr;
     int FCaptionHeight = 0;
     TdxCustomRibbonSkin* FSkin = nullptr;  // owned by the skin manager
     std::unique_ptr<TdxEventHandlerCollection> FColorSchemeChangedHandlers;

@@ -4,6 +4,7 @@
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_tabs.h"
+#include "platform/forms/custom_form.h"
 #include "platform/user/system_metrics.h"
 
 namespace
@@ -162,8 +163,15 @@ void TdxRibbonFonts::FontChanged(TObject* sender)
 TFont* TdxRibbonFonts::GetFormCaptionFont(bool isActive)
 {
     FFont->Assign(FCaptionFont.get());
-    if (TdxCustomRibbonSkin* skin = FRibbon->GetSkin())
+    if (IsCompositionEnabled()) {
+        TCustomForm* form = FRibbon->GetRibbonForm();
+        if (form != nullptr && form->GetWindowState() == wsMaximized)
+            FFont->SetColor(clWindow);
+        else
+            FFont->SetColor(isActive ? clCaptionText : clInactiveCaptionText);
+    } else if (TdxCustomRibbonSkin* skin = FRibbon->GetSkin()) {
         FFont->SetColor(skin->GetTextColor(isActive ? 0 : 1));
+    }
     return FFont.get();
 }
 

@@ -15,6 +15,9 @@
 #include "controls/foundation/unique_name.h"
 #include "platform/rtl/format.h"
 
+template <> void ClassDescription<TdxRibbonTabDockControl>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TdxRibbonTabDockControl)
+
 // --- Group -----------------------------------------------------------------------------------------
 
 template <> void ClassDescription<TdxRibbonTabGroup>::Describe(TClassTables& t)
@@ -125,7 +128,7 @@ void TdxRibbonTabGroup::ReleaseToolbar()
     TdxCustomRibbon* ribbon = own != nullptr ? own->GetRibbon() : nullptr;
     if (FToolbar->ComponentState().Contains(csDestroying))
         return;
-    if (ribbon != nullptr) {
+    if (ribbon != nullptr && ribbon->GetTabs() != nullptr) {
         TdxRibbonTabCollection* tabs = ribbon->GetTabs();
         // The active tab first keeps a shared toolbar in sight; otherwise collection order.
         for (int i = 0; i < tabs->Count(); ++i) {
@@ -238,7 +241,7 @@ IMPLEMENT_CLASS(TdxRibbonTab)
 TdxRibbonTab::TdxRibbonTab(TComponent* owner)
     : TcxComponentCollectionItem(owner), FGroups(std::make_unique<TdxRibbonTabGroups>(this))
 {
-    FGroupsDockControl = new TdxBarDockControl(nullptr);
+    FGroupsDockControl = new TdxRibbonTabDockControl(nullptr);
     FGroupsDockControl->SetAlign(alNone);
     FGroupsDockControl->SetVisible(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/bars/bar_dock_control.h"
 #include "controls/foundation/component_collection.h"
 #include "platform/classes/collection.h"
 #include "platform/rtl/exceptions.h"
@@ -8,7 +9,6 @@
 #include <memory>
 
 class TdxBar;
-class TdxBarDockControl;
 class TdxBarManager;
 class TdxCustomRibbon;
 class TdxRibbonTab;
@@ -19,6 +19,17 @@ class EdxRibbonException : public Exception
 {
 public:
     using Exception::Exception;
+};
+
+// The dock control of a tab's groups: a bar dock control that keeps the bounds its tab gives it
+// instead of fitting itself to its rows.
+class TdxRibbonTabDockControl : public TdxBarDockControl
+{
+    DECLARE_CLASS(TdxRibbonTabDockControl, TdxBarDockControl)
+
+public:
+    explicit TdxRibbonTabDockControl(TComponent* owner) : TdxBarDockControl(owner) {}
+    void UpdateSize() override {}
 };
 
 // A group of a tab: the name of an ordinary toolbar of the bar manager, which the ribbon docks

@@ -488,7 +488,8 @@ TRect TdxRibbonViewInfo::GetCaptionTextBounds() const
     r.Right -= 4;
     TcxCanvas* canvas = FRibbon->GetActiveCanvas();
     canvas->SetFont(FRibbon->GetFonts()->GetFormCaptionFont(true));
-    const int textWidth = canvas->GetTextWidth(GetDocumentName() + GetCaption());
+    const int textWidth =
+        canvas->GetTextWidth(GetDocumentName() + GetCaption()) + (IsCompositionEnabled() ? 20 : 0);
     TRect c = Rect(FBounds.Left + 4, r.Top, FBounds.Right - 4, r.Bottom);
     const int free = c.Width() - textWidth;
     if (free >= 0) {
@@ -526,7 +527,9 @@ int TdxRibbonViewInfo::GetQuickAccessToolbarMaxWidth() const
     if (IsApplicationButtonShown())
         left = FApplicationButtonArea.Right - (skin != nullptr ? skin->GetApplicationButtonIndent(true) : 13);
     if (FNonClient) {
-        const TRect area = Rect(FBounds.Left, 0, FBounds.Right, GetCaptionHeight());
+        TRect area = Rect(FBounds.Left, 0, FBounds.Right, GetCaptionHeight());
+        if (IsCompositionEnabled())
+            area.Right -= 20;
         left = std::max(area.Left, left);
         right = area.Right - 50;
     }

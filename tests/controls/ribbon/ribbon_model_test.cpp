@@ -3,6 +3,8 @@
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_layout_events.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/ribbon/ribbon_status_bar.h"
+#include "controls/ribbon/status_bar.h"
 #include "platform/classes/form_writer.h"
 #include "platform/classes/ini_files.h"
 #include "platform/forms/custom_panel.h"
@@ -231,6 +233,26 @@ TEST_F(RibbonModel, SchemeNamesCompareWithoutCaseAndUnknownNamesAreIgnored)
     Ribbon->ColorSchemeChangedHandlers().Remove(TdxEventHandler(handler));
 }
 
+TEST_F(RibbonModel, AStatusBarLinkedToTheRibbonDrawsWithItsCurrentSkin)
+{
+    NewRibbonForm();
+    InitializeStatusBarUnit();
+    InitializeRibbonStatusBarUnit();
+    auto* bar = new TdxRibbonStatusBar(Form);
+    bar->SetParent(Form);
+    bar->SetRibbon(Ribbon);
+    EXPECT_EQ(bar->GetRibbon(), Ribbon);
+    EXPECT_EQ(bar->GetSkin(), Ribbon->GetSkin());
+    Ribbon->SetColorSchemeName("Silver");
+    EXPECT_EQ(bar->GetSkin()->GetName(), "Silver");
+    delete Ribbon;
+    Ribbon = nullptr;
+    EXPECT_EQ(bar->GetRibbon(), nullptr);
+    delete bar;
+    FinalizeRibbonStatusBarUnit();
+    FinalizeStatusBarUnit();
+}
+
 TEST_F(RibbonModel, ASkinChangeRecolorsTheUnassignedFontsAndKeepsAssignedOnes)
 {
     NewRibbonForm();
@@ -352,6 +374,84 @@ TEST_F(RibbonModel, TheWheelHookIsInstalledOnceAndRemovedAtShutdown)
     EXPECT_FALSE(IsRibbonMouseHookInstalled());
     EXPECT_EQ(ActiveHookCount(), hooks - 1);
     InitializeRibbonUnit();
+}
+
+TEST_F(RibbonModel, TheWheelOverTheRibbonOrItsChildrenGoesToTheRibbon)
+{
+    MakeABC();
+    AddGroup(A, NewBar("barWheel"));
+    int ribbonWheels = 0;
+    int formWheels = 0;
+    auto count = [](int& counter) {
+        return TMouseWheelEvent([&counter](TObject*, TShiftState, int, TPoint, bool& handled) {
+            ++counter;
+            handled = true;
+        });
+    };
+    Ribbon->OnMouseWheel = count(ribbonWheels);
+    Form->OnMouseWheel = count(formWheels);  // the wheel's usual receiver: the focused window
+    Form->SetFocus();
+    test_driver::PumpUntilIdle();
+    const TPoint inGroups = A->GetGroupsDockControl()->ClientToScreen(TPoint{5, 5});
+    const TPoint inTabRow = Ribbon->ClientToScreen(TPoint{20, ViewInfo()->GetTabsBounds().Top + 3});
+    const TPoint belowRibbon = Form->ClientToScreen(TPoint{20, Ribbon->GetHeight() + 40});
+    struct Case
+    {
+        TPoint Where;
+        bool Enabled;
+        int Ribbon, Form;
+    };
+    const Case cases[] = {
+        {inGroups, true, 1, 0}, {inTabRow, true, 1, 0}, {belowRibbon, true, 0, 1}, {inGroups, false, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where.X * 10000 + c.Where.Y);
+        ribbonWheels = formWheels = 0;
+        Ribbon->SetEnabled(c.Enabled);
+        test_driver::Wheel(c.Where, -1);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(ribbonWheels, c.Ribbon);
+        EXPECT_EQ(formWheels, c.Form);
+    }
+    Ribbon->SetEnabled(true);
+}
+
+TEST_F(RibbonModel, DestroyingTheRibbonReturnsItsToolbarsAndLeavesTheManager)
+{
+    MakeABC();
+    TdxBar* quick = NewBar("barQuick");
+    TdxBar* group = NewBar("barGroup");
+    Ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+    AddGroup(A, group);
+    const int fontHandlers = Manager->FontChangedHandlers().Count();
+    EXPECT_EQ(Manager->AfterLoadLayoutHandlers().Count(), 1);
+    EXPECT_EQ(Manager->AfterSaveLayoutHandlers().Count(), 1);
+    delete Ribbon;
+    Ribbon = nullptr;
+    for (TdxBar* bar : {quick, group}) {
+        EXPECT_EQ(bar->GetDockControl(), nullptr);
+        EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+        EXPECT_TRUE(bar->GetVisible());
+    }
+    EXPECT_EQ(Manager->FontChangedHandlers().Count(), fontHandlers - 1);
+    EXPECT_EQ(Manager->AfterLoadLayoutHandlers().Count(), 0);
+    EXPECT_EQ(Manager->AfterSaveLayoutHandlers().Count(), 0);
+}
+
+TEST_F(RibbonModel, ARemovedBarManagerLeavesARibbonWithoutParts)
+{
+    MakeABC();
+    AddGroup(A, NewBar("barGroup"));
+    Ribbon->GetQuickAccessToolbar()->SetToolbar(NewBar("barQuick"));
+    delete Manager;
+    Manager = nullptr;
+    EXPECT_EQ(Ribbon->GetBarManager(), nullptr);
+    EXPECT_EQ(Ribbon->GetQuickAccessToolbar()->GetToolbar(), nullptr);
+    EXPECT_EQ(A->GetGroups()->Count(), 0);
+    // The tab row still lays out, with the 16-pixel image size.
+    EXPECT_TRUE(ViewInfo()->AreTabsShown());
+    EXPECT_FALSE(ViewInfo()->AreGroupsShown());
+    EXPECT_EQ(Ribbon->GetHeight(), ViewInfo()->GetTabsHeight() + 1);
+    Ribbon->Repaint();
 }
 
 TEST_F(RibbonModel, FindRibbonOfWindowWalksChildWindowsAndForms)

@@ -198,6 +198,20 @@ TEST_F(RibbonGeometry, TheApplicationButtonNeedsTheCaptionOrAQuickAccessStripAbo
     EXPECT_EQ(Ribbon->GetHeight(), ViewInfo()->GetQuickAccessToolbarRect().Bottom);
 }
 
+TEST_F(RibbonGeometry, TheCardWindowsRibbonShowsNoTabsGroupsOrButton)
+{
+    NewTahomaRibbon();
+    Ribbon->SetShowTabHeaders(false);
+    Ribbon->SetShowTabGroups(false);
+    EXPECT_FALSE(ViewInfo()->AreTabsShown());
+    EXPECT_FALSE(ViewInfo()->AreGroupsShown());
+    EXPECT_FALSE(ViewInfo()->IsApplicationButtonShown());
+    EXPECT_EQ(ViewInfo()->GetTabsHeight(), 0);
+    EXPECT_EQ(Ribbon->GetHeight(), 1);  // no caption of its own without the ribbon form
+    EXPECT_FALSE(Ribbon->GetGroupsDockControlSite()->GetVisible());
+    EXPECT_EQ(ViewInfo()->HitTest(10, 0).Part, rhpNone);
+}
+
 TEST_F(RibbonGeometry, HitCodesNameThePartUnderThePoint)
 {
     NewTahomaRibbon(320, 400);
