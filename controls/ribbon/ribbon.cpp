@@ -6,6 +6,7 @@
 #include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_layout_events.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
@@ -13,9 +14,11 @@
 #include "controls/foundation/fading.h"
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
+#include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_painter.h"
+#include "controls/ribbon/ribbon_popup_menu.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_strings.h"
@@ -263,6 +266,8 @@ HRESULT TdxCustomRibbon::QueryInterface(const TGUID& iid, void** object)
         *object = static_cast<IdxRibbonKeyPreview*>(this);
         return S_OK;
     }
+    if (QueryDrawingInterface(iid, object))
+        return S_OK;
     return TcxControl::QueryInterface(iid, object);
 }
 
@@ -1161,7 +1166,7 @@ namespace
 {
 std::vector<TClass> RibbonClasses()
 {
-    return {ClassOf<TdxRibbon>(), ClassOf<TdxRibbonTab>()};
+    return {ClassOf<TdxRibbon>(), ClassOf<TdxRibbonTab>(), ClassOf<TdxRibbonPopupMenu>()};
 }
 } // namespace
 

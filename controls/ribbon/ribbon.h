@@ -2,7 +2,9 @@
 
 #include "controls/bars/bar_component.h"
 #include "controls/foundation/cx_control.h"
+#include "controls/bars/bar_skin_interface.h"
 #include "controls/ribbon/ribbon_form_interfaces.h"
+#include "controls/ribbon/ribbon_skin_table.h"
 #include "controls/ribbon/ribbon_status_bar.h"
 #include "platform/rtl/delegate.h"
 #include "platform/rtl/enum_set.h"
@@ -14,6 +16,8 @@ class TCustomIniFile;
 class TdxBar;
 class TdxBarCustomPopupMenu;
 class TdxBarManager;
+class TdxBarPainter;
+class TdxRibbonContextCommands;
 class TdxCustomRibbonSkin;
 class TdxFader;
 class TdxRibbonApplicationButton;
@@ -45,7 +49,10 @@ using TdxRibbonApplicationMenuClickEvent = TDelegate<void(TObject* sender, bool&
 // ribbon form it also draws the form's caption.
 class TdxCustomRibbon : public TcxControl,
                         public IdxRibbonKeyPreview,
-                        public IdxStatusBarRibbon
+                        public IdxStatusBarRibbon,
+                        public IdxSkin,
+                        public IdxRibbonFormNonClientPainter,
+                        private IdxRibbonSkinTableHost
 {
     DECLARE_CLASS(TdxCustomRibbon, TcxControl)
 
@@ -149,7 +156,7 @@ public:
 
     // --- Measures ------------------------------------------------------------------------------
     int CalculateCaptionHeight();
-    virtual int GetCaptionHeight() { return FCaptionHeight; }
+    int GetCaptionHeight() override { return FCaptionHeight; }
     int GetGroupRowHeight();
     int GetGroupCaptionHeight();
     int GetGroupContentHeight() { return 3 * GetGroupRowHeight(); }
@@ -166,9 +173,9 @@ public:
     void LoadLayout(TCustomIniFile* iniFile, const AnsiString& baseSection);
     void SaveLayout(TCustomIniFile* iniFile, const AnsiString& baseSection);
 
-    virtual void RepaintCaptionToolbar(bool active);
-    virtual void SyncDocumentNameWithMDIChild();
-    virtual void CheckHiddenState();
+    void RepaintCaptionToolbar(bool active) override;
+    void SyncDocumentNameWithMDIChild() override;
+    void CheckHiddenState() override;
 
     bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
     bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
@@ -261,6 +268,50 @@ private:
     std::unique_ptr<TdxRibbonTabCollection> FTabs;
     bool FTabsCleared = false;
     std::unique_ptr<TdxRibbonViewInfo> FViewInfo;
+
+    // --- Painting and input ------------------------------------------------------------------
+    // The skin interface over the current skin, the ribbon form's non-client painter, and what
+    // the controller and the ribbon's menus ask of the ribbon. Bodies in ribbon_skin_table.cpp,
+    // ribbon_painter.cpp and ribbon_controller.cpp.
+public:
+    void DrawPart(HDC dc, const TRect& rect, int partId, int state) override;
+    void DrawPartText(HDC dc, const AnsiString& text, const TRect& rect, int partId, int state) override;
+    TRect GetPartContentRect(const TRect& rect, int partId) override;
+    TRect GetPartBorders(int partId) override;
+    TColor GetPartColor(int partId, int state = 0) override;
+    int GetPartOffset(int partId) override;
+
+    void DrawRibbonFormCaption(TcxCanvas* canvas, const TRect& rect, const AnsiString& text, bool active,
+                               bool zoomed) override;
+    void DrawRibbonFormBorders(TcxCanvas* canvas, const TRect& rect, const TRect& borders, bool active) override;
+    void DrawRibbonFormBorderIcon(TcxCanvas* canvas, const TRect& rect, int glyphKind, int state) override;
+    TColor GetCaptionAreaColor() override;
+    HRGN GetApplicationButtonRegion() override;
+
+    // Answers the skin and non-client painter interfaces; false for any other.
+    bool QueryDrawingInterface(const TGUID& iid, void** object);
+    // The painter of ribbon menus and the bar windows the ribbon hosts: the skinned bar painter
+    // when its class is registered, else none (the manager's painter then draws).
+    TdxBarPainter* GetGroupsPainter();
+    // The controller's and the context commands' ways into the ribbon.
+    void HelpButtonClicked() { DoHelpButtonClick(); }
+    void MoreCommandsExecute() { DoMoreCommandsExecute(); }
+    // The commands of the bar windows' context menus, made on first use.
+    TdxRibbonContextCommands* GetContextCommands();
+    // Whether the tab-groups popup was closed by the mouse press being handled (asked once).
+    bool TakeTabGroupsPopupCloseByMouse();
+    // The first band's text of a screen tip, empty for none.
+    static AnsiString GetScreenTipHeader(TComponent* screenTip);
+
+private:
+    TdxCustomRibbonSkin* GetSkinForTable() override { return GetSkin(); }
+    int GetGroupCaptionHeightForTable() override { return GetGroupCaptionHeight(); }
+    TFont* GetGroupHeaderFontForTable() override;
+    TdxRibbonQuickAccessPlacement GetQuickAccessPlacement() override;
+    void ApplicationMenuHeaderDrawn() override;
+
+    std::unique_ptr<TdxBarPainter> FGroupsPainter;  // made on first use
+    std::unique_ptr<TdxRibbonContextCommands> FContextCommands;  // made on first use
 };
 
 // The published ribbon.

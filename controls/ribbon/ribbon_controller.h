@@ -1,15 +1,32 @@
 #pragma once
 
-#include "controls/foundation/cx_control.h"
+#include "controls/ribbon/ribbon_groups_site.h"
 #include "platform/forms/control_types.h"
+#include "platform/rtl/ansi_string.h"
 #include "platform/rtl/geometry.h"
 
-class TdxCustomRibbon;
+#include <memory>
 
-// Turns the ribbon's mouse and keyboard input into actions.
+class TComponent;
+class TdxCustomRibbon;
+class TdxRibbonTab;
+class TObject;
+class TTimer;
+
+// Turns the ribbon's mouse and keyboard input into actions: hot tracking of tab headers and
+// caption parts, tab switching by click and wheel, minimising by double click, the application
+// menu, auto-repeating scroll buttons, the help and MDI buttons and the parts' hints. Part codes
+// are the view info's hit codes (0 none, 1 tab, 2 application button, 3/4 tab-row scroll buttons,
+// 5/6 groups scroll buttons, 7 help, 8/9/10 MDI minimise, restore, close).
 class TdxRibbonController
 {
 public:
+    // The scroll buttons: the first step on the press, then one step per repeat.
+    static constexpr int kTabScrollFirstStep = 14;
+    static constexpr int kTabScrollRepeatStep = 3;
+    static constexpr unsigned kRepeatDelay = 400;
+    static constexpr unsigned kRepeatInterval = 20;
+
     explicit TdxRibbonController(TdxCustomRibbon* ribbon);
     virtual ~TdxRibbonController();
     TdxRibbonController(const TdxRibbonController&) = delete;
@@ -19,6 +36,7 @@ public:
 
     virtual void CancelMode();
     virtual void HideHint();
+    virtual bool IsHintPart(int part) const;
     virtual void KeyDown(Word& key, TShiftState shift);
     virtual void KeyPress(char& key);
     virtual void KeyUp(Word& key, TShiftState shift);
@@ -26,30 +44,51 @@ public:
     virtual void MouseLeave();
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    // True when the wheel was taken (a tab switch).
+    // True when the wheel activated a tab.
     virtual bool MouseWheelDown(TShiftState shift, const TPoint& mousePos);
     virtual bool MouseWheelUp(TShiftState shift, const TPoint& mousePos);
+    // True when the mouse should only move the application button's look: no manager, designing,
+    // a button repeating, the form not active, or another bar menu open.
+    virtual bool IgnoreMouseMove(TShiftState shift, const TPoint& p);
 
-private:
-    TdxCustomRibbon* FRibbon;
-};
+    int GetHotPart() const { return FHotPart; }
+    int GetPressedPart() const { return FPressedPart; }
+    int GetRepeatingPart() const { return FRepeatingPart; }
+    int GetHintPart() const { return FHintPart; }
+    TTimer* GetRepeatTimer() const { return FRepeatTimer.get(); }
 
-// The child window below the tab row that holds the active tab's groups dock control.
-class TdxRibbonGroupsDockControlSite : public TcxControl
-{
-    DECLARE_CLASS(TdxRibbonGroupsDockControlSite, TcxControl)
-
-public:
-    explicit TdxRibbonGroupsDockControlSite(TdxCustomRibbon* ribbon);
-    ~TdxRibbonGroupsDockControlSite() override;
-
-    TdxCustomRibbon* GetRibbon() const { return FRibbon; }
+    // The hint of a part: false when the part has none. The application button's screen tip
+    // header while its menu is closed, the help button's screen tip header, the MDI buttons'
+    // own texts.
+    bool GetHintText(AnsiString& text, AnsiString& shortCut) const;
+    // Where the hint of the hint part goes, for a hint AHeight pixels high.
+    TPoint GetHintPosition(const TPoint& cursorPos, int height) const;
+    // The part under the mouse whose hint is asked for; nothing while the ribbon is locked or has
+    // no bar manager.
+    void SetHintPart(int part);
+    // Whether a hint of the hint part is due: set when the mouse reaches a part with a hint,
+    // cleared by HideHint. The hint window itself belongs to the bar manager's hint service.
+    bool IsHintDue() const { return FHintDue; }
 
 protected:
-    bool HasScrollBars() override { return false; }
-    bool IsFocusable() override { return false; }
-    void AlignControls(TControl* control, TRect& rect) override;
+    void SetHotPart(int part);
+    void SetPressedPart(int part);
+    void InvalidatePart(int part);
+    void TabClick(TdxRibbonTab* tab, TMouseButton button, TShiftState shift);
+    void ClickPart(int x, int y);
+    void StartRepeat(int part);
+    void StopRepeat();
+    void Scroll(bool repeat);
 
 private:
+    void RepeatTimerTick(TObject* sender);
+    bool ActivateWheelNeighbour(bool forward);
+
     TdxCustomRibbon* FRibbon;
+    int FHotPart = 0;
+    int FPressedPart = 0;
+    int FRepeatingPart = 0;
+    std::unique_ptr<TTimer> FRepeatTimer;
+    int FHintPart = 0;
+    bool FHintDue = false;
 };
