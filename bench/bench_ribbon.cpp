@@ -12,6 +12,7 @@
 #include "controls/ribbon/bar_skin.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_fonts.h"
+#include "controls/ribbon/ribbon_form.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_tabs.h"
@@ -36,22 +37,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The ribbon knows the ribbon form by class name; this form answers to it, so the ribbon draws
-// the caption as on the program's main window.
-class TBenchRibbonForm : public TForm
-{
-    DECLARE_CLASS(TBenchRibbonForm, TForm)
-public:
-    explicit TBenchRibbonForm(TComponent* owner) : TForm(owner) {}
-};
-template <>
-void ClassDescription<TBenchRibbonForm>::Describe(TClassTables&)
-{
-}
-constinit const TMetaClass TBenchRibbonForm::StaticMetaClass{"TdxCustomRibbonForm", &TForm::StaticMetaClass,
-                                                             &ObjectFactory<TBenchRibbonForm>,
-                                                             &ClassDescription<TBenchRibbonForm>::Describe};
 
 namespace {
 
@@ -113,7 +98,7 @@ struct Frame
         InitializeRibbonUnit();
         RegisterRibbonSkins();  // also registers the atlases
         Skin = CreateRibbonSkin<NotingSkin>();
-        Form = new TBenchRibbonForm(nullptr);
+        Form = new TdxRibbonForm(nullptr);
         Form->SetBounds(0, 0, kWidth, 750);
         Form->SetCaption("CD. Ормилан. 2010"_cp);
         auto* manager = new TdxBarManager(Form);

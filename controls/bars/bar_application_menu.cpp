@@ -73,6 +73,7 @@ TdxBarApplicationMenu::TdxBarApplicationMenu(TComponent* owner) : TdxBarCustomPo
     FExtraPaneListItem =
         static_cast<TdxBarExtraPaneListItem*>(GetBarManager()->CreateItem(ClassOf<TdxBarExtraPaneListItem>()));
     FExtraPaneListItem->FreeNotification(this);
+    FExtraPaneListItemOwner = FExtraPaneListItem->Owner();
     FExtraPaneListItem->SetCaption(AnsiString(kDefaultExtraPaneHeader));
     FExtraPaneListItem->OnClick = TNotifyEvent([this](TObject* sender) { DoExtraPaneItemClick(sender); });
 }
@@ -81,14 +82,20 @@ TdxBarApplicationMenu::~TdxBarApplicationMenu()
 {
     if (TdxBarSubMenuControl* menu = GetBarControl())
         menu->Close();
+    // A form that frees its components tells none of them of the others: the list item, the
+    // form's too, may already be gone, and the form frees it in any case.
+    if (FExtraPaneListItemOwner != nullptr && FExtraPaneListItemOwner->ComponentState().Contains(csDestroying))
+        return;
     delete FExtraPaneListItem;
 }
 
 void TdxBarApplicationMenu::Notification(TComponent* component, TOperation operation)
 {
     TdxBarCustomPopupMenu::Notification(component, operation);
-    if (operation == opRemove && component == FExtraPaneListItem)
+    if (operation == opRemove && component == FExtraPaneListItem) {
         FExtraPaneListItem = nullptr;
+        FExtraPaneListItemOwner = nullptr;
+    }
 }
 
 TClass TdxBarApplicationMenu::GetControlClass()

@@ -89,6 +89,7 @@ private:
     int FExtraPaneSize = 0;
     std::unique_ptr<TdxBarExtraPaneItems> FExtraPaneItems;
     TdxBarExtraPaneListItem* FExtraPaneListItem = nullptr;  // owned; made through the manager, watched
+    TComponent* FExtraPaneListItemOwner = nullptr;          // the component that holds it (the form)
 };
 
 // The extra pane's dock site: users cannot dock into it, and its one bar window fills it.

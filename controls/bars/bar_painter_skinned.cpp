@@ -13,6 +13,7 @@
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/office2003_colors.h"
+#include "platform/classes/interface_of.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
@@ -100,8 +101,7 @@ IMPLEMENT_CLASS(TdxBarSkinnedPainter)
 
 InterfacePtr<IdxSkin> TdxBarSkinnedPainter::GetSkin() const
 {
-    auto* object = dynamic_cast<IInterface*>(FSkin);
-    return object != nullptr ? Supports<IdxSkin>(object) : InterfacePtr<IdxSkin>();
+    return InterfaceOf<IdxSkin>(FSkin);
 }
 
 void TdxBarSkinnedPainter::DrawPart(HDC dc, const TRect& r, int partId, int state) const

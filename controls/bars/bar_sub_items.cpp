@@ -445,8 +445,12 @@ void TdxBarExtraPaneListItem::DeleteListedItemLinks(TdxBarItemLinks* links, int 
     if (index < links->Count())
         delete links->GetLink(index);
     TdxBarListItem::DeleteListedItemLinks(links, index);
-    if (!FGenerated.empty() && dynamic_cast<TdxBarLabel*>(FGenerated.back()) != nullptr) {
-        delete FGenerated.back();
-        FGenerated.pop_back();
+    // Taken off the list before it goes, so that nothing else on the list is touched.
+    const auto label = std::find_if(FGenerated.rbegin(), FGenerated.rend(),
+                                    [](TdxBarItem* item) { return dynamic_cast<TdxBarLabel*>(item) != nullptr; });
+    if (label != FGenerated.rend()) {
+        TdxBarItem* caption = *label;
+        FGenerated.erase(std::next(label).base());
+        delete caption;
     }
 }

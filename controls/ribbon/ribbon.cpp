@@ -1,6 +1,7 @@
 #include "controls/ribbon/ribbon.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_hooks.h"
@@ -17,9 +18,12 @@
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
+#include "controls/ribbon/ribbon_form.h"
+#include "controls/ribbon/ribbon_form_caption.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_popup_menu.h"
 #include "controls/ribbon/ribbon_quick_access.h"
+#include "platform/classes/class_cast.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_strings.h"
 #include "controls/ribbon/ribbon_tabs.h"
@@ -78,14 +82,6 @@ void CloseBarMenus()
             return;
         menu->HideWithParentMenus();
     }
-}
-
-bool IsRibbonFormClass(TClass cls)
-{
-    for (; cls != nullptr; cls = cls->Parent)
-        if (std::string_view(cls->Name) == "TdxCustomRibbonForm")
-            return true;
-    return false;
 }
 
 bool HookSupported()
@@ -281,10 +277,14 @@ std::unique_ptr<TdxRibbonController> TdxCustomRibbon::CreateController()
     return std::make_unique<TdxRibbonController>(this);
 }
 
-// The caption helper belongs to the ribbon form's library; without it the ribbon draws no caption.
-IdxRibbonNonClientHelper* TdxCustomRibbon::CreateFormCaptionHelper()
+TdxRibbonFormCaptionHelper* TdxCustomRibbon::CreateFormCaptionHelper()
 {
-    return nullptr;
+    return new TdxRibbonFormCaptionHelper(this);
+}
+
+IdxRibbonNonClientHelper* TdxCustomRibbon::GetFormCaptionHelper() const
+{
+    return FFormCaptionHelper.get();
 }
 
 std::unique_ptr<TdxRibbonPainter> TdxCustomRibbon::CreatePainter()
@@ -561,8 +561,10 @@ void TdxCustomRibbon::UpdateHiddenParts()
 
 void TdxCustomRibbon::UpdateFormIntegration()
 {
-    if (GetRibbonForm() == nullptr)
+    auto* form = ClassCast<TdxCustomRibbonForm>(GetRibbonForm());
+    if (form == nullptr)
         return;
+    form->SetCaptionHelper(FSupportNonClientDrawing ? FFormCaptionHelper.get() : nullptr);
     UpdateHiddenParts();
 }
 
@@ -663,10 +665,17 @@ void TdxCustomRibbon::SetSupportNonClientDrawing(bool value)
         return;
     FSupportNonClientDrawing = value;
     CloseTabGroupsPopup();
-    if (value)
-        FFormCaptionHelper = CreateFormCaptionHelper();
-    else
-        FFormCaptionHelper = nullptr;
+    if (value) {
+        FFormCaptionHelper.reset(CreateFormCaptionHelper());
+        UpdateFormIntegration();
+        return;
+    }
+    // The form lets go of the helper before it is freed, also while the form itself is being
+    // destroyed: its window still answers messages until it is gone.
+    if (auto* form = ClassCast<TdxCustomRibbonForm>(Owner()); form != nullptr && FFormCaptionHelper != nullptr &&
+                                                              form->GetCaptionHelper() == FFormCaptionHelper.get())
+        form->SetCaptionHelper(nullptr);
+    FFormCaptionHelper.reset();
     UpdateFormIntegration();
 }
 
@@ -865,7 +874,7 @@ void TdxCustomRibbon::SetParent(TWinControl* parent)
 TCustomForm* TdxCustomRibbon::GetRibbonForm() const
 {
     auto* form = dynamic_cast<TCustomForm*>(Owner());
-    if (form == nullptr || form->ComponentState().Contains(csDestroying) || !IsRibbonFormClass(form->ClassType()))
+    if (form == nullptr || form->ComponentState().Contains(csDestroying) || ClassCast<TdxCustomRibbonForm>(form) == nullptr)
         return nullptr;
     return form;
 }
@@ -957,6 +966,8 @@ void TdxCustomRibbon::ShowApplicationMenu()
     TPoint p{r.Left, r.Top + alignSize};
     if (HandleAllocated())
         p = ClientToScreen(p);
+    if (auto* applicationMenu = ClassCast<TdxBarApplicationMenu>(menu))
+        applicationMenu->Painter = GetGroupsPainter();  // drawn in the ribbon's skin
     FSavedMenuOnPopup = menu->OnPopup;
     menu->OnPopup = TNotifyEvent(this, &TdxCustomRibbon::ApplicationMenuPopup);
     FState |= StateAppMenuShown;

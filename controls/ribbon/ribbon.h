@@ -15,6 +15,8 @@ class TCustomForm;
 class TCustomIniFile;
 class TdxBar;
 class TdxBarCustomPopupMenu;
+class TdxCustomRibbonForm;
+class TdxRibbonFormCaptionHelper;
 class TdxBarManager;
 class TdxBarPainter;
 class TdxRibbonContextCommands;
@@ -152,7 +154,7 @@ public:
     bool AreGroupsVisible() const;
     // The owner when it is a ribbon form that is not being destroyed.
     TCustomForm* GetRibbonForm() const;
-    IdxRibbonNonClientHelper* GetFormCaptionHelper() const { return FFormCaptionHelper; }
+    IdxRibbonNonClientHelper* GetFormCaptionHelper() const;
 
     // --- Measures ------------------------------------------------------------------------------
     int CalculateCaptionHeight();
@@ -190,7 +192,7 @@ public:
 protected:
     virtual std::unique_ptr<TdxRibbonApplicationButton> CreateApplicationButton();
     virtual std::unique_ptr<TdxRibbonController> CreateController();
-    virtual IdxRibbonNonClientHelper* CreateFormCaptionHelper();
+    virtual TdxRibbonFormCaptionHelper* CreateFormCaptionHelper();
     virtual std::unique_ptr<TdxRibbonPainter> CreatePainter();
     virtual std::unique_ptr<TdxRibbonQuickAccessToolbar> CreateQuickAccessToolbar();
     virtual std::unique_ptr<TdxRibbonViewInfo> CreateViewInfo();
@@ -250,7 +252,7 @@ private:
     std::unique_ptr<TdxFader> FFader;
     bool FFading = false;
     std::unique_ptr<TdxRibbonFonts> FFonts;
-    IdxRibbonNonClientHelper* FFormCaptionHelper = nullptr;  // owned while non-client drawing is on
+    std::unique_ptr<TdxRibbonFormCaptionHelper> FFormCaptionHelper;  // while non-client drawing is on
     TdxRibbonGroupsDockControlSite* FGroupsDockControlSite = nullptr;  // owned through the component tree
     TComponent* FHelpButtonScreenTip = nullptr;
     bool FHidden = false;

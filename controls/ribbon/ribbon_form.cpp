@@ -3,6 +3,7 @@
 #include "controls/bars/bar_canvas.h"
 #include "controls/ribbon/bar_skin.h"
 #include "platform/classes/class_registry.h"
+#include "platform/classes/interface_of.h"
 #include "platform/gdi/region.h"
 #include "platform/user/menus.h"
 #include "platform/user/messages.h"
@@ -164,7 +165,7 @@ void TdxCustomRibbonForm::KeyDown(Word& key, TShiftState shift)
     if (!GetKeyPreview())
         return;
     for (Integer i = 0; i < ControlCount(); ++i)
-        if (auto preview = RibbonInterfaceOf<IdxRibbonKeyPreview>(Controls(i)))
+        if (auto preview = InterfaceOf<IdxRibbonKeyPreview>(Controls(i)))
             preview->KeyDown(key, shift);
 }
 

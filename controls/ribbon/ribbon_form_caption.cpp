@@ -2,6 +2,7 @@
 
 #include "controls/foundation/canvas.h"
 #include "controls/ribbon/bar_skin.h"
+#include "platform/classes/interface_of.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/custom_form.h"
 #include "platform/gdi/blits.h"
@@ -85,7 +86,7 @@ IMPLEMENT_CLASS(TdxRibbonFormCaptionHelper)
 TdxRibbonFormCaptionHelper::TdxRibbonFormCaptionHelper(TCustomControl* ribbon)
     : TcxInterfacedPersistent(nullptr), FRibbon(ribbon)
 {
-    FPainter = RibbonInterfaceOf<IdxRibbonFormNonClientPainter>(ribbon);
+    FPainter = InterfaceOf<IdxRibbonFormNonClientPainter>(ribbon);
     FBuffer.SetPixelFormat(pf32bit);
     FSavedWindowProc = FRibbon->WindowProc;
     FRibbon->WindowProc = TWndMethod(this, &TdxRibbonFormCaptionHelper::WndProc);

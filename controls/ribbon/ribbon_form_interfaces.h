@@ -85,14 +85,3 @@ public:
 protected:
     ~IdxRibbonKeyPreview() = default;
 };
-
-// The interface I of a control that may implement several interfaces (and so more than one
-// IInterface base): a direct cast when the class derives from I, else its query; nullptr when it
-// has none.
-template <typename I>
-InterfacePtr<I> RibbonInterfaceOf(TObject* object)
-{
-    if (auto* direct = dynamic_cast<I*>(object))
-        return InterfacePtr<I>(direct);
-    return Supports<I>(dynamic_cast<IInterface*>(object));
-}

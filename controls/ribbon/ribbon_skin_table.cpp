@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_painter.h"
+#include "controls/bars/bar_painter_skinned.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_fonts.h"
@@ -256,10 +257,8 @@ bool TdxCustomRibbon::QueryDrawingInterface(const TGUID& iid, void** object)
 
 TdxBarPainter* TdxCustomRibbon::GetGroupsPainter()
 {
-    // The skinned bar painter lives in the bar library and registers its class there; until it is
-    // registered the ribbon's menus and bars draw with their manager's painter.
+    // The painter of the ribbon's menus and bar windows draws through the ribbon's skin table.
     if (FGroupsPainter == nullptr)
-        if (TClass cls = GetClass("TdxBarSkinnedPainter"); cls != nullptr)
-            FGroupsPainter.reset(ClassInstanceAs<TdxBarPainter>(cls));
+        FGroupsPainter = std::make_unique<TdxBarSkinnedPainter>(this);
     return FGroupsPainter.get();
 }

@@ -1,12 +1,14 @@
 #include "controls/ribbon/ribbon_tabs.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/fading.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_controller.h"
+#include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_strings.h"
 #include "controls/ribbon/ribbon_view_info.h"
@@ -17,6 +19,22 @@
 
 template <> void ClassDescription<TdxRibbonTabDockControl>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxRibbonTabDockControl)
+
+void TdxRibbonTabDockControl::Paint()
+{
+    TdxCustomRibbon* ribbon = FTab->GetRibbon();
+    TdxRibbonPainter* painter = ribbon != nullptr ? ribbon->GetRibbonPainter() : nullptr;
+    if (painter == nullptr) {
+        TdxBarDockControl::Paint();
+        return;
+    }
+    const TRect site = ribbon->GetViewInfo()->GetGroupsSiteBounds();
+    TdxBarCanvasBinding canvas(GetCanvas()->GetHandle());
+    const TPoint origin = canvas->GetWindowOrigin();
+    canvas->SetWindowOrigin({origin.X + GetLeft(), origin.Y + GetTop()});
+    painter->DrawGroupsArea(canvas.Get(), {0, 0, site.Right - site.Left, site.Bottom - site.Top});
+    canvas->SetWindowOrigin(origin);
+}
 
 // --- Group -----------------------------------------------------------------------------------------
 
@@ -241,7 +259,7 @@ IMPLEMENT_CLASS(TdxRibbonTab)
 TdxRibbonTab::TdxRibbonTab(TComponent* owner)
     : TcxComponentCollectionItem(owner), FGroups(std::make_unique<TdxRibbonTabGroups>(this))
 {
-    FGroupsDockControl = new TdxRibbonTabDockControl(nullptr);
+    FGroupsDockControl = new TdxRibbonTabDockControl(this);
     FGroupsDockControl->SetAlign(alNone);
     FGroupsDockControl->SetVisible(false);
 }

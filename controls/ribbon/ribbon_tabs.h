@@ -28,8 +28,15 @@ class TdxRibbonTabDockControl : public TdxBarDockControl
     DECLARE_CLASS(TdxRibbonTabDockControl, TdxBarDockControl)
 
 public:
-    explicit TdxRibbonTabDockControl(TComponent* owner) : TdxBarDockControl(owner) {}
+    explicit TdxRibbonTabDockControl(TdxRibbonTab* tab) : TdxBarDockControl(nullptr), FTab(tab) {}
     void UpdateSize() override {}
+
+protected:
+    // The groups lie on the ribbon's groups area, so the dock site shows the part behind it.
+    void Paint() override;
+
+private:
+    TdxRibbonTab* FTab;
 };
 
 // A group of a tab: the name of an ordinary toolbar of the bar manager, which the ribbon docks

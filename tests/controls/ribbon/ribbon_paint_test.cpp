@@ -6,14 +6,6 @@
 #include "tests/controls/ribbon/recording_ribbon_skin.h"
 #include "tests/controls/ribbon/ribbon_view_test_support.h"
 
-template <>
-void ClassDescription<TRibbonFormStandIn>::Describe(TClassTables&)
-{
-}
-constinit const TMetaClass TRibbonFormStandIn::StaticMetaClass{"TdxCustomRibbonForm", &TForm::StaticMetaClass,
-                                                               &ObjectFactory<TRibbonFormStandIn>,
-                                                               &ClassDescription<TRibbonFormStandIn>::Describe};
-
 namespace {
 
 class RibbonPaintTest : public RibbonViewTest

@@ -7,6 +7,7 @@
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
+#include "controls/ribbon/ribbon_form.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_skin.h"
@@ -20,15 +21,6 @@
 
 #include <string>
 #include <vector>
-
-// The ribbon form lives in its own library; the ribbon knows it by class name only. This form
-// answers to that name, so a ribbon on it draws the form's caption as on the program's windows.
-class TRibbonFormStandIn : public TForm
-{
-    DECLARE_CLASS(TRibbonFormStandIn, TForm)
-public:
-    explicit TRibbonFormStandIn(TComponent* owner) : TForm(owner) {}
-};
 
 // The main window's tab captions, in order.
 inline std::vector<AnsiString> MainWindowTabCaptions()
@@ -83,7 +75,7 @@ protected:
     TdxRibbon* NewRibbon(const std::vector<AnsiString>& captions, int width = 1106, int height = 750,
                          bool ribbonForm = false)
     {
-        Form = ribbonForm ? new TRibbonFormStandIn(nullptr) : new TForm(nullptr);
+        Form = ribbonForm ? new TdxRibbonForm(nullptr) : new TForm(nullptr);
         Form->SetBounds(0, 0, width, height);
         Form->SetCaption("CD. Ормилан. 2010"_cp);
         Manager = new TdxBarManager(Form);

@@ -1,0 +1,84 @@
+#include "controls/bars/bar_application_menu.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_painter_skinned.h"
+#include "controls/bars/bar_sub_menu_control.h"
+#include "platform/classes/class_cast.h"
+#include "platform/classes/interface_of.h"
+#include "platform/user/test_driver.h"
+#include "tests/controls/ribbon/recording_ribbon_skin.h"
+#include "tests/controls/ribbon/ribbon_view_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RibbonFormBindingTest = RibbonViewTest;
+
+TdxCustomRibbonForm* RibbonFormOf(TForm* form)
+{
+    return ClassCast<TdxCustomRibbonForm>(form);
+}
+
+TEST_F(RibbonFormBindingTest, NonClientDrawingBindsTheCaptionHelperToTheFormAndLetsGoOfIt)
+{
+    NewRibbon(MainWindowTabCaptions(), 1106, 750, true);
+    TdxCustomRibbonForm* form = RibbonFormOf(Form);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(Ribbon->GetFormCaptionHelper(), nullptr);
+    EXPECT_EQ(static_cast<IdxRibbonNonClientHelper*>(form->GetCaptionHelper()), Ribbon->GetFormCaptionHelper());
+    EXPECT_TRUE(form->UseRibbonCaption());
+
+    Ribbon->SetSupportNonClientDrawing(false);
+    EXPECT_EQ(form->GetCaptionHelper(), nullptr);
+    EXPECT_EQ(Ribbon->GetFormCaptionHelper(), nullptr);
+    EXPECT_FALSE(form->UseRibbonCaption());
+
+    Ribbon->SetSupportNonClientDrawing(true);
+    EXPECT_NE(form->GetCaptionHelper(), nullptr);
+    // The form goes with its ribbon still bound: the helper is unbound before it is freed (the
+    // sanitizers see a use after free otherwise).
+    delete Form;
+    Form = nullptr;
+}
+
+TEST_F(RibbonFormBindingTest, OnAPlainFormTheRibbonDrawsNoCaption)
+{
+    NewRibbon(MainWindowTabCaptions(), 1106, 750, false);
+    Ribbon->SetSupportNonClientDrawing(true);
+    EXPECT_EQ(Ribbon->GetRibbonForm(), nullptr);
+    EXPECT_NE(Ribbon->GetFormCaptionHelper(), nullptr) << "the helper exists while the option is on";
+}
+
+TEST_F(RibbonFormBindingTest, TheApplicationMenuIsDrawnThroughTheRibbonsSkin)
+{
+    NewRibbon(MainWindowTabCaptions(), 1106, 750, true);
+    // The ribbon implements several interfaces; the skinned painter still finds its skin.
+    ASSERT_TRUE(InterfaceOf<IdxSkin>(Ribbon));
+    ASSERT_NE(dynamic_cast<TdxBarSkinnedPainter*>(Ribbon->GetGroupsPainter()), nullptr);
+
+    auto* menu = new TdxBarApplicationMenu(Form);
+    menu->SetBarManager(Manager);
+    auto* item = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
+    item->SetCaption("Выход"_cp);
+    menu->GetItemLinks()->AddItem(item);
+    Ribbon->GetApplicationButton()->SetMenu(menu);
+    RecordingRibbonSkin recorder;
+    Ribbon->SetSkin(&recorder);
+    test_driver::PumpUntilIdle();
+    recorder.Calls.clear();
+
+    TdxBarPainter* painterWhileOpen = nullptr;
+    std::size_t skinCallsWhileOpen = 0;
+    test_driver::QueueIdleAction([&] {
+        painterWhileOpen = menu->Painter;
+        skinCallsWhileOpen = recorder.Calls.size();
+        if (TdxBarSubMenuControl* window = menu->GetBarControl())
+            window->HideWithParentMenus();
+    });
+    Ribbon->ShowApplicationMenu();
+    EXPECT_EQ(painterWhileOpen, Ribbon->GetGroupsPainter());
+    EXPECT_GT(skinCallsWhileOpen, 0u) << "the open menu painted with the ribbon's skin";
+}
+
+} // namespace
