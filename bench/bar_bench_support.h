@@ -45,8 +45,8 @@ struct TBarBenchScene
     TdxBar* Bar = nullptr;
 };
 
-// The glyph is a square of glyphColor at glyphRect on a transparent (fuchsia) ground.
-inline TBarBenchScene MakeBarBenchScene(int buttons, TColor glyphColor, const TRect& glyphRect)
+// The units the bars need, on the headless display.
+inline void StartBarBenchUnits()
 {
     InitializeGdi();
     InitializeWindowSystem(CreateHeadlessBackend());
@@ -56,6 +56,12 @@ inline TBarBenchScene MakeBarBenchScene(int buttons, TColor glyphColor, const TR
     InitializeStandardControls();
     InitializeLookAndFeelUnit();
     InitializeBarsUnit();
+}
+
+// The glyph is a square of glyphColor at glyphRect on a transparent (fuchsia) ground.
+inline TBarBenchScene MakeBarBenchScene(int buttons, TColor glyphColor, const TRect& glyphRect)
+{
+    StartBarBenchUnits();
     TBarBenchScene s;
     s.Form = new TForm(nullptr);
     s.Form->SetBounds(0, 0, 800, 100);
