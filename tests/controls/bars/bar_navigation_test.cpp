@@ -8,6 +8,7 @@
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
+#include "tests/controls/bars/bar_menu_test_support.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
@@ -310,5 +311,31 @@ TEST_F(NavigationTest, KeyboardSelectedMenuItemScreenshot)
     const std::string path = BuildFolderPath("bars_keyboard.png");
     ASSERT_TRUE(test_driver::Screenshot(path));
     std::printf("screenshot: %s\n", path.c_str());
+}
+using MenuNavigationTest = MenuTest;
+
+TEST_F(MenuNavigationTest, TabOnTheLastItemOfAShortenedMenuExpandsItElseFollowsTheTabOrder)
+{
+    NewPopup(6);
+    Popup->SetUseRecentItems(true);
+    for (int i = 3; i < 6; ++i)
+        Popup->GetItemLinks()->GetLink(i)->SetMostRecentlyUsed(false);
+    TdxBarSubMenuControl* menu = Open(100, 100);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetItemLinks()->GetShownLinkCount(), 3);
+    auto selected = [&] {
+        TdxBarItemLink* link = Popup->GetBarControl()->GetSelectedLink();
+        return link != nullptr ? std::string(link->GetItem()->GetCaption()) : std::string();
+    };
+    menu->SetSelectedControl(menu->GetItemLinks()->GetShownLink(1)->GetControl());
+    GetBarNavigationController()->HandleNavigationKey(VK_TAB);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(selected(), "Item 3") << "inside the shown links Tab is the tab order";
+    GetBarNavigationController()->HandleNavigationKey(VK_TAB);
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(Popup->GetBarControl(), nullptr);
+    EXPECT_EQ(Popup->GetBarControl()->GetItemLinks()->GetShownLinkCount(), 6) << "the menu shows all its links";
+    EXPECT_EQ(selected(), "Item 4") << "and the next of the full menu is selected";
+    Popup->GetBarControl()->Close();
 }
 } // namespace
