@@ -50,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        BarKeyboardEntryLookup = nullptr;
         ToolbarTest::TearDown();
         EXPECT_EQ(BarAccessibilityHelperCount(), 0) << "every helper goes with its owner";
     }
@@ -148,6 +149,26 @@ TEST_F(NavigationTest, DownFromAButtonGoesToTheBarBelowAndUpComesBack)
     EXPECT_EQ(WindowOf(MainMenu)->GetSelectedControl(), nullptr) << "the bar left behind lets its item go";
     test_driver::PressKey(VK_UP);
     EXPECT_EQ(GetActiveBarControl(), WindowOf(MainMenu));
+}
+
+TdxBarAccessibilityHelper* gEntryHelper = nullptr;
+
+TEST_F(NavigationTest, AnInstalledEntryLookupIsAskedBeforeTheMainMenu)
+{
+    BarKeyboardEntryLookup = [](HWND) { return gEntryHelper; };
+    gEntryHelper = QueryBarAccessibilityHelper(WindowOf(Tools));
+    test_driver::PressKey(VK_MENU);
+    EXPECT_EQ(GetActiveBarControl(), WindowOf(Tools));
+    EXPECT_EQ(Selected(), "New");
+    test_driver::PressKey(VK_MENU);
+    gEntryHelper = nullptr;
+    test_driver::PressKey(VK_MENU);
+    EXPECT_EQ(GetActiveBarControl(), WindowOf(MainMenu)) << "a lookup that finds nothing falls back on the main menu";
+    BarKeyboardEntryLookup = nullptr;
+    test_driver::PressKey(VK_MENU);  // leaves
+    MainMenu->SetIsMainMenu(false);
+    test_driver::PressKey(VK_MENU);
+    EXPECT_EQ(GetActiveBarControl(), nullptr) << "without a main menu bar nothing starts";
 }
 
 TEST_F(NavigationTest, F10StartsAndEndsNavigationOnlyWithUseF10ForMenu)
