@@ -46,10 +46,9 @@ struct TBarBenchScene
     TdxBar* Bar = nullptr;
 };
 
-// The glyph is a square of glyphColor at glyphRect on a transparent (fuchsia) ground. The units
-// start as the program starts them, the foundation's drawing layer (and with it the bound
-// AlphaBlend the glyphs blend through) included.
-inline TBarBenchScene MakeBarBenchScene(int buttons, TColor glyphColor, const TRect& glyphRect)
+// The units the bars need, on the headless display, started as the program starts them: the
+// foundation's drawing layer (and with it the bound AlphaBlend the glyphs blend through) included.
+inline void StartBarBenchUnits()
 {
     InitializeGdi();
     InitializeWindowSystem(CreateHeadlessBackend());
@@ -60,6 +59,12 @@ inline TBarBenchScene MakeBarBenchScene(int buttons, TColor glyphColor, const TR
     InitializeStandardControls();
     InitializeLookAndFeelUnit();
     InitializeBarsUnit();
+}
+
+// The glyph is a square of glyphColor at glyphRect on a transparent (fuchsia) ground.
+inline TBarBenchScene MakeBarBenchScene(int buttons, TColor glyphColor, const TRect& glyphRect)
+{
+    StartBarBenchUnits();
     TBarBenchScene s;
     s.Form = new TForm(nullptr);
     s.Form->SetBounds(0, 0, 800, 100);

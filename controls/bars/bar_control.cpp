@@ -1,6 +1,7 @@
 #include "controls/bars/bar_control.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
@@ -184,6 +185,7 @@ void TCustomdxBarControl::BeforeDestruction()
 TCustomdxBarControl::~TCustomdxBarControl()
 {
     FDestroying = true;
+    ReleaseBarAccessibilityHelpers(this);
     if (FChildBarControl != nullptr && FChildBarControl->FParentBarControl == this)
         FChildBarControl->FParentBarControl = nullptr;
     if (FParentBarControl != nullptr && FParentBarControl->FChildBarControl == this)

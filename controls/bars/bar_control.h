@@ -266,6 +266,8 @@ public:
     void SetKeyboardSelection(bool value) { FKeyboardSelection = value; }
     bool GetDragPending() const { return FDragPending; }
     TPoint GetLastMousePos() const { return FLastMousePos; }
+    // The mouse counts as outside until its next move enters the window again.
+    void ResetLastMousePos() { FLastMousePos = {-1, -1}; }
     const TRect& GetParentItemRect() const { return FParentItemRect; }
     void SetParentItem(const TRect& screenRect, TCustomControl* window)
     {

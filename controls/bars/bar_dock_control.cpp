@@ -1,6 +1,7 @@
 #include "controls/bars/bar_dock_control.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_toolbar_control.h"
@@ -38,6 +39,7 @@ TdxDockControl* TdxDockControl::CreateForManager(TdxBarManager* manager, TdxBarD
 
 TdxDockControl::~TdxDockControl()
 {
+    ReleaseBarAccessibilityHelpers(this);
     // The bar windows go with the site as its children; until then they must not reach it.
     for (Integer i = 0; i < ControlCount(); ++i)
         if (auto* window = dynamic_cast<TdxBarControl*>(Controls(i)))

@@ -226,7 +226,9 @@ bool RouteToActiveBar(WPARAM key, LPARAM keyData, bool keyDown)
             state.ConsumedKey = key;
         }
         const bool selection = state.Handlers.NavigationHasSelection && state.Handlers.NavigationHasSelection();
-        if (!selection || !IsKeyDown(int(key)))
+        // Alt and F10 that leave navigation keep their release too: it must not start it again.
+        const bool leavingKey = key == VK_MENU || key == VK_F10;
+        if (!leavingKey && (!selection || !IsKeyDown(int(key))))
             state.KeyConsumed = false;
         return true;
     }

@@ -1,6 +1,7 @@
 #include "controls/bars/bar_item_control.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_draw_routines.h"
@@ -112,6 +113,7 @@ void TdxBarItemControl::Initialize()
 
 TdxBarItemControl::~TdxBarItemControl()
 {
+    ReleaseBarAccessibilityHelpers(this);
     TdxBarManager* manager = GetBarManager();
     if (manager != nullptr && manager->SelectedItemControl == this)
         manager->SelectedItemControl = nullptr;

@@ -1,6 +1,7 @@
 #include "controls/bars/bar_sub_menu_control.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_accessibility_helpers.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_draw_routines.h"
@@ -1547,4 +1548,9 @@ void TdxBarSubMenuControl::WndProc(TMessage& message)
     default: break;
     }
     TCustomdxBarControl::WndProc(message);
+}
+
+TClass TdxBarSubMenuControl::GetAccessibilityHelperClass()
+{
+    return ClassOf<TdxBarSubMenuControlAccessibilityHelper>();
 }

@@ -122,7 +122,7 @@ public:
     void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) override;
     void DoRebuildBar(bool recreateControls) override;
     void DoSetIsActive(bool value) override;
-    TClass GetAccessibilityHelperClass() override { return ClassOf<TObject>(); }
+    TClass GetAccessibilityHelperClass() override;
     TBitmap* GetBackgroundBitmap() override;
     int GetSeparatorSize() override;
     TdxBarBehaviorOptions GetBehaviorOptions() override;

@@ -1,6 +1,7 @@
 #include "controls/bars/bar_toolbar_control.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_accessibility_helpers.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item_link.h"
@@ -11,7 +12,9 @@
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
+#include "platform/forms/application.h"
 #include "platform/forms/control_types.h"
+#include "platform/forms/custom_form.h"
 #include "platform/forms/screen.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/brush.h"
@@ -113,8 +116,7 @@ TdxBarControl::~TdxBarControl()
 
 TClass TdxBarControl::GetAccessibilityHelperClass()
 {
-    // The accessibility helpers are not made yet; the window answers the plain object class.
-    return ClassOf<TObject>();
+    return ClassOf<TdxBarControlAccessibilityHelper>();
 }
 
 TClass TdxBarControl::GetViewInfoClass()
@@ -633,6 +635,7 @@ void TdxBarControl::SetMarkState(int value)
 {
     if (IsCustomizing() || value == FMarkState)
         return;
+    const bool dropDownClosed = FMarkState == 2;
     FMarkState = value;
     StopMarkTimer();
     if (value == 1 && GetDockingStyle() == dsNone && HandleAllocated())
@@ -642,6 +645,8 @@ void TdxBarControl::SetMarkState(int value)
     else if (value == 0 && GetSelectedControl() == nullptr)
         ShownHint.clear();
     GetPainter()->InvalidateMark(this);
+    if (dropDownClosed)
+        BarMarkDropDownClosed(this);
 }
 
 void TdxBarControl::StopMarkTimer()
@@ -1051,6 +1056,9 @@ void TdxBarControl::WindowPosChanged(TMessage& message)
 void TdxBarControl::WndProc(TMessage& message)
 {
     switch (message.Msg) {
+    case WM_KEYDOWN:
+        ToolbarKeyDown(message);
+        return;
     case WM_NCCALCSIZE: {
         TRect* r = message.WParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
                                        : reinterpret_cast<TRect*>(message.LParam);
@@ -1173,4 +1181,72 @@ void TdxBarControl::WndProc(TMessage& message)
     default: break;
     }
     TCustomdxBarControl::WndProc(message);
+}
+
+// --- Keyboard ---------------------------------------------------------------------------------------
+
+int TdxBarControl::GetMarkState()
+{
+    return IsBarMarkSelectedInNavigation(this) ? 1 : FMarkState;
+}
+
+void TdxBarControl::ToolbarKeyDown(TMessage& message)
+{
+    const Word key = Word(message.WParam);
+    TdxBarItemControl* selected = GetSelectedControl();
+    const bool childTakes = selected != nullptr && selected->GetEnabled() && selected->WantsKey(key);
+    TcxObjectLinkGuard alive(this);
+    TCustomdxBarControl::WndProc(message);
+    if (!alive.Alive() || ::GetActiveBarControl() == nullptr || childTakes)
+        return;
+    if (key == VK_ESCAPE) {
+        message.WParam = 0;
+        HideAlone();
+    }
+}
+
+void TdxBarControl::ActivateForKeyboard(TdxBarItemControl* control)
+{
+    // The bar under the cursor stops tracking the mouse: the keyboard owns the selection now.
+    POINT cursor;
+    GetCursorPos(&cursor);
+    auto* under = dynamic_cast<TCustomdxBarControl*>(FindControl(WindowFromPoint(cursor)));
+    if (under != nullptr && under != this && IsLiveBarControl(under))
+        under->MouseLeave();
+    HWND focus = GetFocus();
+    if (focus != nullptr && (!HandleAllocated() || (focus != Handle() && !IsChild(Handle(), focus))))
+        FPreviousFocus = focus;
+    if (control == nullptr && GetItemLinks() != nullptr)
+        for (int i = 0; i < GetItemLinks()->GetShownLinkCount(); ++i) {
+            TdxBarItemControl* candidate = GetItemLinks()->GetShownLink(i)->GetControl();
+            if (candidate != nullptr && candidate->CanSelect()) {
+                control = candidate;
+                break;
+            }
+        }
+    TCustomdxBarControl::ActivateForKeyboard(control);
+}
+
+void TdxBarControl::RestoreActiveObject()
+{
+    TcxObjectLinkGuard alive(this);
+    TCustomdxBarControl::RestoreActiveObject();
+    if (!alive.Alive())
+        return;
+    // Hot tracking starts again from where the cursor is.
+    POINT cursor;
+    GetCursorPos(&cursor);
+    HWND underWindow = WindowFromPoint(cursor);
+    if (auto* under = dynamic_cast<TCustomdxBarControl*>(FindControl(underWindow)); under != nullptr && IsLiveBarControl(under)) {
+        under->ResetLastMousePos();
+        POINT p = cursor;
+        ::ScreenToClient(underWindow, &p);
+        PostMessage(underWindow, WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+    }
+    HWND previous = std::exchange(FPreviousFocus, nullptr);
+    TCustomForm* form = GetParentForm(this);
+    const bool formActive = form == nullptr || !form->HandleAllocated() || GetActiveWindow() == form->Handle();
+    if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous) && formActive &&
+        Application()->Active())
+        ::SetFocus(previous);
 }

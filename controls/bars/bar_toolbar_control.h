@@ -120,6 +120,8 @@ public:
     void SetSelectedControl(TdxBarItemControl* control) override;
     void ShowSelectedControl(TdxBarItemControl* control, TMouseButton button, TShiftState shift) override;
     void DoSetIsActive(bool value) override;
+    void ActivateForKeyboard(TdxBarItemControl* control) override;
+    void RestoreActiveObject() override;
     void MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control) override;
     void DoRebuildBar(bool recreateControls) override;
     TClass GetAccessibilityHelperClass() override;
@@ -127,7 +129,8 @@ public:
     int GetSeparatorSize() override;
     TFont* GetFont() override;
     bool IsMainMenu() override;
-    int GetMarkState() override { return FMarkState; }
+    // 1 while the mark's helper holds the keyboard selection.
+    int GetMarkState() override;
     void SetMarkState(int value) override;
     bool IsMarkVisible() override;
     void GetSizingRect(TRect& r) override;
@@ -166,6 +169,8 @@ private:
     void WindowPosChanging(TMessage& message);
     void WindowPosChanged(TMessage& message);
     void ToggleDocking();
+    // The base keys, then Escape: the bar leaves the keyboard alone (its menus close).
+    void ToolbarKeyDown(TMessage& message);
     void MarkTimerTick();
     void StopMarkTimer();
     // The measured shown links, in order, with the controls they belong to.
@@ -195,6 +200,7 @@ private:
     TPoint FDragStart{};
     TSize FDragStartSize{};
     std::unordered_map<TdxBarItemControl*, int> FRowHeights;  // the height of the row each control sits in
+    HWND FPreviousFocus = nullptr;  // had the focus when keyboard mode started
 };
 
 inline constexpr int kMarkTimerId = 1;

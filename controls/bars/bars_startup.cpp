@@ -11,6 +11,7 @@
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_popup_menu_links.h"
 #include "controls/bars/bar_sub_item_controls.h"
@@ -84,6 +85,7 @@ void InitializeBarsUnit()
     LoadBarCursors();
     TdxBarButtonControl::DropDownMenuHook = &DropDownButtonMenu;
     InstallPopupMenuLinkHandlers();
+    InitializeBarNavigation();
 }
 
 void FinalizeBarsUnit()
@@ -93,6 +95,7 @@ void FinalizeBarsUnit()
     TdxBarButtonLikeControl::CancelPendingDelay();
     TdxBarButtonControl::DropDownMenuHook = nullptr;
     RemovePopupMenuLinkHandlers();
+    FinalizeBarNavigation();
     FreeBarCursors();
     FreeBarItemList();
     FreeBarCanvas();
