@@ -91,7 +91,7 @@ public:
     virtual bool IsPressedLook(int orientation, bool flag);
     virtual bool SkipsPressedTextShift(TdxBarItemControl* control);
     virtual TPoint GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, const TPoint& p0);
-    // Hint view infos come with the screen tips; until then no painter makes one.
+    // The view info of a bar hint (CreateBarHintViewInfo): the base look passes no skin.
     virtual TObject* CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip);
     virtual bool IsThinBar(const TRect& r);
     virtual TColor GetCaptionColor(bool active);
