@@ -1,0 +1,105 @@
+// Showing a plain hint from its timer to a painted window: the bar manager's hint (its show timer
+// fires, the shared hint window builds the view info, measures the word-wrapped text, places and
+// shows itself and paints) beside the platform's own hint window showing the same text from a
+// timer of the same pause (measure, place, show, paint). Each iteration hides the hint again.
+#include "controls/bars/bar_hint_controller.h"
+#include "controls/bars/bar_hint_window.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bars_startup.h"
+#include "controls/foundation/look_and_feel.h"
+#include "platform/forms/controls_startup.h"
+#include "platform/forms/custom_form.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/forms/forms_startup.h"
+#include "platform/forms/hint_window.h"
+#include "platform/forms/std_controls_startup.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/window_api.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr UINT kPause = 1000;
+const AnsiString kText = "Open the card of the selected organisation in a window of its own";
+
+struct Scene
+{
+    TForm* Form = nullptr;
+    TdxBarManager* Manager = nullptr;
+    THintWindow* PlatformHint = nullptr;
+};
+
+Scene& GetScene()
+{
+    static Scene* scene = [] {
+        InitializeGdi();
+        InitializeWindowSystem(CreateHeadlessBackend());
+        InitializeGraphics();
+        InitializeControls();
+        InitializeForms();
+        InitializeStandardControls();
+        InitializeLookAndFeelUnit();
+        InitializeBarsUnit();
+        auto* s = new Scene;
+        s->Form = new TForm(nullptr);
+        s->Form->SetBounds(0, 0, 640, 480);
+        s->Form->Show();
+        s->Manager = new TdxBarManager(s->Form);
+        s->PlatformHint = new THintWindow(nullptr);
+        test_driver::MoveMouse({200, 200});
+        test_driver::PumpUntilIdle();
+        return s;
+    }();
+    return *scene;
+}
+
+void BM_ShowBarHint(benchmark::State& state)
+{
+    Scene& s = GetScene();
+    for (auto _ : state) {
+        UpdateBarHint(s.Manager, true, kText, nullptr);
+        test_driver::AdvanceClock(kPause);
+        if (!IsBarHintVisible()) {
+            state.SkipWithError("the hint did not show");
+            break;
+        }
+        UpdateWindow(BarHintWindow()->Handle());
+        UpdateBarHint(s.Manager, false, {}, nullptr);
+    }
+}
+BENCHMARK(BM_ShowBarHint);
+
+THintWindow* gPlatformHint = nullptr;
+UINT_PTR gPlatformTimer = 0;
+
+void PlatformHintTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    KillTimer(nullptr, gPlatformTimer);
+    gPlatformTimer = 0;
+    TRect r = gPlatformHint->CalcHintRect(640, kText, nullptr);
+    OffsetRect(r, 200, 220);
+    gPlatformHint->ActivateHint(r, kText);
+}
+
+void BM_ShowPlatformHint(benchmark::State& state)
+{
+    Scene& s = GetScene();
+    gPlatformHint = s.PlatformHint;
+    for (auto _ : state) {
+        gPlatformTimer = SetTimer(nullptr, 0, kPause, &PlatformHintTimer);
+        test_driver::AdvanceClock(kPause);
+        if (!s.PlatformHint->IsHintVisible()) {
+            state.SkipWithError("the hint did not show");
+            break;
+        }
+        UpdateWindow(s.PlatformHint->Handle());
+        ShowWindow(s.PlatformHint->Handle(), SW_HIDE);
+    }
+}
+BENCHMARK(BM_ShowPlatformHint);
+} // namespace
+
+BENCHMARK_MAIN();
