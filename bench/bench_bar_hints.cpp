@@ -2,19 +2,10 @@
 // fires, the shared hint window builds the view info, measures the word-wrapped text, places and
 // shows itself and paints) beside the platform's own hint window showing the same text from a
 // timer of the same pause (measure, place, show, paint). Each iteration hides the hint again.
+#include "bench/bar_bench_support.h"
 #include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_hint_window.h"
-#include "controls/bars/bar_manager.h"
-#include "controls/bars/bars_startup.h"
-#include "controls/foundation/look_and_feel.h"
-#include "platform/forms/controls_startup.h"
-#include "platform/forms/custom_form.h"
-#include "platform/forms/forms_graphics_startup.h"
-#include "platform/forms/forms_startup.h"
 #include "platform/forms/hint_window.h"
-#include "platform/forms/std_controls_startup.h"
-#include "platform/gdi/gdi_startup.h"
-#include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
@@ -35,19 +26,12 @@ struct Scene
 Scene& GetScene()
 {
     static Scene* scene = [] {
-        InitializeGdi();
-        InitializeWindowSystem(CreateHeadlessBackend());
-        InitializeGraphics();
-        InitializeControls();
-        InitializeForms();
-        InitializeStandardControls();
-        InitializeLookAndFeelUnit();
-        InitializeBarsUnit();
+        // The shared bar scene without buttons: only its form and manager are used.
+        const TBarBenchScene bars = MakeBarBenchScene(0, clBlack, {0, 0, 1, 1});
         auto* s = new Scene;
-        s->Form = new TForm(nullptr);
-        s->Form->SetBounds(0, 0, 640, 480);
+        s->Form = bars.Form;
         s->Form->Show();
-        s->Manager = new TdxBarManager(s->Form);
+        s->Manager = bars.Manager;
         s->PlatformHint = new THintWindow(nullptr);
         test_driver::MoveMouse({200, 200});
         test_driver::PumpUntilIdle();
