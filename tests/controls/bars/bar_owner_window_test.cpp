@@ -192,6 +192,28 @@ TEST_F(OwnerWindowTest, F1OverACommandAsksForItsHelpContext)
     Application()->HelpFile.clear();
 }
 
+TEST_F(OwnerWindowTest, F1InAMenuAsksForTheSelectedCommandsHelpOrNothingAndClosesTheMenu)
+{
+    Application()->HelpFile = "directory.hlp";
+    TdxBarItem* open = Menu->GetItemLinks()->GetLink(0)->GetItem();
+    for (const Integer context : {Integer(0), Integer(31)}) {
+        ResetWinHelpLog();
+        open->SetHelpContext(context);
+        OpenMenu();
+        TCustomdxBarControl* menu = Menu->GetBarControl();
+        ASSERT_NE(menu, nullptr);
+        menu->SetSelectedControl(Menu->GetItemLinks()->GetLink(0)->GetControl());
+        HELPINFO info;
+        info.iContextType = 1;
+        info.hItemHandle = menu->Handle();
+        Send(WM_HELP, 0, LPARAM(&info));
+        EXPECT_EQ(LastHelpContext(), std::uintptr_t(context));
+        EXPECT_EQ(WinHelpRequests().empty(), context == 0);
+        EXPECT_EQ(Menu->GetBarControl(), nullptr) << context;
+    }
+    Application()->HelpFile.clear();
+}
+
 TEST_F(OwnerWindowTest, DestroyingTheFormSavesTheLayoutWhereItIsStored)
 {
     std::vector<bool> saved;
