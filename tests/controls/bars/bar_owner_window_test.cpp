@@ -4,6 +4,7 @@
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_items.h"
 #include "platform/forms/application.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/user/help.h"
 #include "platform/user/monitors.h"
 #include "platform/user/system_metrics.h"
@@ -212,6 +213,19 @@ TEST_F(OwnerWindowTest, F1InAMenuAsksForTheSelectedCommandsHelpOrNothingAndClose
         EXPECT_EQ(Menu->GetBarControl(), nullptr) << context;
     }
     Application()->HelpFile.clear();
+}
+
+TEST_F(OwnerWindowTest, ASystemColourChangeRecomputesTheBarColours)
+{
+    const TColor before = Manager->GetFlatBrushColor(1);
+    const int index = COLOR_BTNFACE;
+    const COLORREF face = RGB(200, 120, 60);
+    ASSERT_TRUE(SetSysColors(1, &index, &face));  // the windows hear WM_SYSCOLORCHANGE
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(Manager->GetFlatBrushColor(1), before);
+    ResetSysColors();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Manager->GetFlatBrushColor(1), before);
 }
 
 TEST_F(OwnerWindowTest, DestroyingTheFormSavesTheLayoutWhereItIsStored)
