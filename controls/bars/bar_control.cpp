@@ -4,6 +4,7 @@
 #include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
@@ -1048,6 +1049,9 @@ void TCustomdxBarControl::SelectByKey(TdxBarItemControl* control)
         RepaintItem(control);
     else
         Screen()->SetCursor(crDefault);
+    // The hint follows the selection; moving off every control starts the grace period.
+    if (manager != nullptr && (control != nullptr || GetMarkState() == 0 || GetKind() == kBarKindMenu))
+        UpdateBarHint(manager, true, {}, control);
 }
 
 void TCustomdxBarControl::RepaintItem(TdxBarItemControl*)
@@ -1295,11 +1299,13 @@ void TCustomdxBarControl::SetHotLink(TdxBarItemLink* link, const TPoint& p, TShi
 
 void TCustomdxBarControl::UpdateHint()
 {
-    // The manager's hint window comes with the screen tips; nothing is shown before them.
+    // Activation and clicks take the hint away.
+    UpdateBarHint(GetBarManager(), false, {}, nullptr);
 }
 
 void TCustomdxBarControl::ItemControlDestroyed(TdxBarItemControl* control)
 {
+    BarHintObjectDestroyed(GetBarManager(), control);
     TdxBarItemLink* link = control->GetLink();
     if (FPressedControl == control)
         FPressedControl = nullptr;

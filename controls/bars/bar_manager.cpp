@@ -5,6 +5,7 @@
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_popup_menu_links.h"
 #include "controls/bars/bar_toolbar_control.h"
@@ -166,6 +167,7 @@ TdxBarManager::~TdxBarManager()
 {
     if (!FConstructed)
         return;
+    BarManagerHintsDestroying(this);
     // The bars' windows go with the bars; the edge sites, if the form has not freed them, after.
     for (Integer i = 0; i < FBars->GetCount(); ++i)
         if (TdxBarControl* window = FBars->GetBar(i)->GetBarControl()) {
@@ -213,7 +215,8 @@ TdxBarManager::~TdxBarManager()
 
 TWinControl* TdxBarManager::GetOwnerControl() const
 {
-    return static_cast<TWinControl*>(Owner());
+    // A manager may sit on a plain component (no window): then it has no owner control.
+    return dynamic_cast<TWinControl*>(Owner());
 }
 
 TdxBarManager* TdxBarManager::GetParentBarManager() const

@@ -189,6 +189,14 @@ public:
     TObject* KeyboardActiveObject = nullptr;
     TCustomdxBarControl* HotBarControl = nullptr;
     TdxBarItemControl* SelectedItemControl = nullptr;
+    // The object whose hint is requested (an item control or another hint source).
+    TObject* HintObject = nullptr;
+    // The owner window's activation state: bars look active; a modal window kept them active
+    // across an application switch; re-entry and cancel-mode guards of the activation handler.
+    bool Active = false;
+    bool ReactivateOnAppActivation = false;
+    bool ActivatingBars = false;
+    bool HandlingCancelMode = false;
     // --- Published values ------------------------------------------------------------------
     bool FAllowCallFromAnotherForm = false;
     bool FAllowReset = true;

@@ -5,6 +5,7 @@
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_hint_window.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_kinds.h"
@@ -693,9 +694,9 @@ TPoint TdxBarPainter::GetHintPosition(TCustomdxBarControl* barControl, const TRe
     return GetHintPosition(barControl, itemRect, p0);
 }
 
-TObject* TdxBarPainter::CreateHintViewInfo(TdxBarManager*, const AnsiString&, TObject*)
+TObject* TdxBarPainter::CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip)
 {
-    return nullptr;
+    return CreateBarHintViewInfo(manager, text, {}, dynamic_cast<TdxBarScreenTip*>(screenTip), nullptr);
 }
 
 int TdxBarPainter::GetStyleMetric()

@@ -94,7 +94,7 @@ public:
     // The same with the height of the hint to be shown (a hint near the screen's bottom goes above).
     virtual TPoint GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, int hintHeight,
                                    const TPoint& p0);
-    // Hint view infos come with the screen tips; until then no painter makes one.
+    // The view info of a bar hint (CreateBarHintViewInfo): the base look passes no skin.
     virtual TObject* CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip);
     virtual bool IsThinBar(const TRect& r);
     virtual TColor GetCaptionColor(bool active);

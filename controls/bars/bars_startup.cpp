@@ -7,13 +7,17 @@
 #include "controls/bars/bar_cursors.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_edit_controls.h"
+#include "controls/bars/bar_hint_window.h"
 #include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_mdi_system_menu.h"
 #include "controls/bars/bar_navigation.h"
+#include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_popup_menu_links.h"
+#include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
 #include "platform/classes/class_registry.h"
@@ -33,7 +37,8 @@ std::vector<TClass> ClassesToRegister()
             ClassOf<TCustomdxBarSubItem>(), ClassOf<TdxBarSubItem>(), ClassOf<TCustomdxBarContainerItem>(),
             ClassOf<TdxBarContainerItem>(), ClassOf<TdxBarListItem>(), ClassOf<TdxBarExtraPaneListItem>(),
             ClassOf<TdxBarCustomPopupMenu>(), ClassOf<TdxBarPopupMenu>(),
-            ClassOf<TdxBarApplicationMenu>()};
+            ClassOf<TdxBarApplicationMenu>(), ClassOf<TdxBarScreenTipRepository>(), ClassOf<TdxBarScreenTip>(),
+            ClassOf<TSystemMenuSubItem>()};
 }
 
 // The item kinds whose controls this library draws, in registration order: the button first (the
@@ -50,6 +55,7 @@ void RegisterItemKinds()
     RegisterBarItemClass(ClassOf<TdxBarContainerItem>(), ClassOf<TdxBarContainerItemControl>(), true);
     RegisterBarItemClass(ClassOf<TdxBarListItem>(), ClassOf<TdxBarContainerItemControl>(), true);
     RegisterBarItemClass(ClassOf<TdxBarExtraPaneListItem>(), ClassOf<TdxBarContainerItemControl>(), false);
+    RegisterBarItemClass(ClassOf<TSystemMenuSubItem>(), ClassOf<TSystemMenuSubItemControl>(), false);
 }
 // Right clicks, the context-menu key and shortcuts reach the popup menus linked to controls.
 void InstallPopupMenuLinkHandlers()
@@ -86,6 +92,7 @@ void InitializeBarsUnit()
     TdxBarButtonControl::DropDownMenuHook = &DropDownButtonMenu;
     InstallPopupMenuLinkHandlers();
     InitializeBarNavigation();
+    InstallBarOwnerWindowHandler();
 }
 
 void FinalizeBarsUnit()
@@ -96,6 +103,8 @@ void FinalizeBarsUnit()
     TdxBarButtonControl::DropDownMenuHook = nullptr;
     RemovePopupMenuLinkHandlers();
     FinalizeBarNavigation();
+    RemoveBarOwnerWindowHandler();
+    FreeBarHintWindow();
     FreeBarCursors();
     FreeBarItemList();
     FreeBarCanvas();

@@ -1,3 +1,4 @@
+#include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/foundation/canvas.h"
@@ -100,6 +101,9 @@ protected:
 // than the screen with both scroll buttons.
 TEST_F(MenuPaintTest, MenuSheet)
 {
+    // The sheet keeps three menus open at once; a popup opening sends the form cancel mode, which
+    // the form's bar manager answers by closing the open menus, so the form's messages stay away.
+    BarHookHandlers().ManagerMessage = nullptr;
     // The shortened menu first: once a menu of the chain expands, later ones open whole.
     auto* shortened = new TdxBarPopupMenu(Form);
     Extra.push_back(shortened);

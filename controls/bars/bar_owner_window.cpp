@@ -1,0 +1,418 @@
+#include "controls/bars/bar_owner_window.h"
+
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_control.h"
+#include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_hooks.h"
+#include "controls/bars/bar_item.h"
+#include "controls/bars/bar_item_control.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "controls/foundation/container_routines.h"
+#include "platform/forms/application.h"
+#include "platform/forms/custom_form.h"
+#include "platform/forms/win_control.h"
+#include "platform/rtl/system_info.h"
+#include "platform/user/help.h"
+#include "platform/user/messages.h"
+#include "platform/user/monitors.h"
+#include "platform/user/system_metrics.h"
+#include "platform/user/window_api.h"
+#include "platform/user/window_styles.h"
+
+#include <vector>
+
+namespace
+{
+constexpr int kHelpInfoWindow = 1;  // HELPINFO for a window (not a menu)
+
+// The manager's owner as a windowed control (a manager may sit on a plain component).
+TWinControl* OwnerControl(TdxBarManager* manager)
+{
+    return dynamic_cast<TWinControl*>(manager->Owner());
+}
+
+HWND OwnerHandle(TdxBarManager* manager)
+{
+    TWinControl* owner = OwnerControl(manager);
+    return owner != nullptr && owner->HandleAllocated() ? owner->Handle() : nullptr;
+}
+
+// The window of the top-level form the manager's owner sits in.
+HWND TopLevelWindow(TdxBarManager* manager)
+{
+    HWND owner = OwnerHandle(manager);
+    return owner != nullptr ? GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
+// Whether the window and its parents up to the first top-level one are all enabled.
+bool IsWindowChainEnabled(HWND wnd)
+{
+    for (HWND w = wnd; w != nullptr; w = GetParent(w)) {
+        if (!IsWindowEnabled(w))
+            return false;
+        if ((GetWindowLong(w, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+    }
+    return true;
+}
+
+bool IsOtherProcessWindow(HWND wnd)
+{
+    DWORD process = 0;
+    return GetWindowThreadProcessId(wnd, &process) == 0 || process != GetCurrentProcessId();
+}
+
+// The bars of the manager that float in a window of their own.
+std::vector<TdxBarControl*> FloatingBarWindows(TdxBarManager* manager, bool visibleOnly)
+{
+    std::vector<TdxBarControl*> windows;
+    TdxBars* bars = manager->GetBars();
+    for (Integer i = 0; bars != nullptr && i < bars->GetCount(); ++i) {
+        TdxBar* bar = bars->GetBar(i);
+        TdxBarControl* window = bar->GetBarControl();
+        if (bar->GetDockingStyle() == dsNone && window != nullptr && window->HandleAllocated() &&
+            (!visibleOnly || bar->GetVisible()))
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+// Clears a flag on every path out of a scope.
+struct FlagScope
+{
+    explicit FlagScope(bool& flag) : Flag(flag) { Flag = true; }
+    ~FlagScope() { Flag = false; }
+    bool& Flag;
+};
+
+TdxBarManager* ManagerOfBarWindow(HWND wnd)
+{
+    auto* bar = dynamic_cast<TCustomdxBarControl*>(FindControl(wnd));
+    return bar != nullptr && IsLiveBarControl(bar) ? bar->GetBarManager() : nullptr;
+}
+
+void ActivationMessage(TdxBarManager* manager, WPARAM wParam, LPARAM lParam)
+{
+    const bool activating = LOWORD(wParam) != WA_INACTIVE;
+    HWND other = HWND(lParam);
+    HWND top = TopLevelWindow(manager);
+    if (!activating && other != nullptr) {
+        // A bar window of the same form taking the activation keeps the bars active.
+        if (TdxBarManager* otherManager = ManagerOfBarWindow(other))
+            if (TopLevelWindow(otherManager) == top)
+                return;
+    }
+    const bool active = activating || (other != nullptr && other == top) ||
+                        (manager->Active && top != nullptr && !IsWindowChainEnabled(top) && !manager->IsDesigning());
+    SetBarManagerActive(manager, active, false, other);
+    if (!activating && other != top && manager->HotBarControl != nullptr)
+        manager->HotBarControl->MouseLeave();
+}
+
+void ApplicationActivationMessage(TdxBarManager* manager, bool active)
+{
+    if (manager->HandlingCancelMode)
+        return;
+    if (!active) {
+        HWND top = TopLevelWindow(manager);
+        if (manager->Active && top != nullptr && !IsWindowChainEnabled(top))
+            manager->ReactivateOnAppActivation = true;
+        SetBarManagerActive(manager, false, false, nullptr);
+        if (TdxBarItemControl* selected = manager->SelectedItemControl)
+            if (TCustomdxBarControl* bar = selected->GetBarControl(); bar != nullptr && bar->HandleAllocated())
+                SendMessage(bar->Handle(), WM_MOUSELEAVE, 0, 0);
+    } else if (manager->ReactivateOnAppActivation) {
+        SetBarManagerActive(manager, true, false, nullptr);
+        manager->ReactivateOnAppActivation = false;
+    }
+}
+
+void SystemCommand(TdxBarManager* manager, WPARAM wParam)
+{
+    const WPARAM command = wParam & 0xFFF0;
+    if (command == SC_CLOSE && manager->IsDesigning())
+        if (TCustomdxBarControl* active = GetActiveBarControl(); active != nullptr && active->GetBarManager() == manager)
+            active->HideWithParentMenus();
+    if (command != SC_MINIMIZE && command != SC_MAXIMIZE && command != SC_RESTORE && command != SC_CLOSE)
+        return;
+    for (TdxBarControl* window : FloatingBarWindows(manager, true)) {
+        if (command == SC_MINIMIZE || command == SC_CLOSE) {
+            ShowWindow(window->Handle(), SW_HIDE);
+        } else {
+            ShowWindow(window->Handle(), SW_SHOWNOACTIVATE);
+            UpdateWindow(window->Handle());
+        }
+    }
+}
+
+void CancelMode(TdxBarManager* manager)
+{
+    FlagScope scope(manager->HandlingCancelMode);
+    if (IsSwitchingAppWindows())
+        return;
+    // Menus always close on cancel mode; toolbars stay.
+    TCustomdxBarControl* active = GetActiveBarControl();
+    if (active != nullptr && active->GetKind() == kBarKindMenu)
+        active->HideWithParentMenus();
+}
+
+void SystemColorsChanged(TdxBarManager* manager)
+{
+    RefreshDeviceConsts();
+    RebuildCheckerBrush();
+    manager->RefreshColors();
+    for (TdxBarControl* window : FloatingBarWindows(manager, true))
+        window->Invalidate();
+}
+
+// The help of a command: a context popup at the position when the form shows the help button,
+// else the application's help for the context.
+void ShowCommandHelp(TdxBarManager* manager, Integer context, const TPoint* position)
+{
+    auto* form = dynamic_cast<TCustomForm*>(OwnerControl(manager));
+    if (form == nullptr && OwnerControl(manager) != nullptr)
+        form = GetParentForm(OwnerControl(manager));
+    Application()->CancelHint();
+    if (form != nullptr && form->GetBorderIcons().Contains(biHelp)) {
+        if (position != nullptr)
+            Application()->HelpCommand(HELP_SETPOPUP_POS, Integer(MAKELONG(position->X, position->Y)));
+        Application()->HelpCommand(HELP_CONTEXTPOPUP, context);
+    } else {
+        Application()->HelpContext(context);
+    }
+}
+
+Integer ItemHelpContext(TdxBarItemControl* control)
+{
+    TdxBarItem* item = control != nullptr ? control->GetItem() : nullptr;
+    return item != nullptr ? item->GetHelpContext() : 0;
+}
+
+void HelpRequest(TdxBarManager* manager, LPARAM lParam)
+{
+    const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+    if (info == nullptr || info->iContextType != kHelpInfoWindow || manager->IsDesigning())
+        return;
+    TdxBarItemControl* control = nullptr;
+    if (TCustomdxBarControl* active = GetActiveBarControl()) {
+        control = active->GetSelectedControl();
+        TCustomdxBarControl* outer = active;
+        for (TCustomdxBarControl* bar = active; ItemHelpContext(control) == 0 && bar != nullptr;
+             bar = bar->ParentBarControl()) {
+            outer = bar;
+            if (ItemHelpContext(bar->GetSelectedControl()) != 0)
+                control = bar->GetSelectedControl();
+        }
+        if (ItemHelpContext(control) == 0) {
+            const Integer context = outer->GetHelpContext();
+            active->HideWithParentMenus();
+            if (context != 0)
+                ShowCommandHelp(manager, context, nullptr);
+            return;
+        }
+    } else if (auto* bar = dynamic_cast<TCustomdxBarControl*>(FindControl(HWND(info->hItemHandle)))) {
+        POINT p = info->MousePos;
+        ScreenToClient(bar->Handle(), &p);
+        control = bar->ItemControlAtPos({p.X, p.Y});
+    }
+    if (control == nullptr)
+        return;
+    TCustomdxBarControl* bar = control->GetBarControl();
+    const TRect r = control->GetItemRect();
+    POINT bottom{(r.Left + r.Right) / 2, r.Bottom};
+    ClientToScreen(bar->Handle(), &bottom);
+    const Integer context = ItemHelpContext(control);
+    if (TCustomdxBarControl* active = GetActiveBarControl())
+        active->HideWithParentMenus();
+    if (context != 0) {
+        const TPoint position{bottom.X, bottom.Y};
+        ShowCommandHelp(manager, context, &position);
+    }
+}
+} // namespace
+
+TdxBarOwnerWindowHandlers& BarOwnerWindowHandlers()
+{
+    static TdxBarOwnerWindowHandlers handlers;
+    return handlers;
+}
+
+void HandleBarOwnerMessage(TdxBarManager* manager, HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TComponent* owner = manager->Owner();
+    if (owner == nullptr || owner->ComponentState().Contains(csDestroying)) {
+        if (message != WM_DESTROY || manager->IsDesigning() || wnd != OwnerHandle(manager))
+            return;
+        TdxBarOwnerWindowHandlers& handlers = BarOwnerWindowHandlers();
+        if (handlers.SaveLayout && manager->FStoreInRegistry)
+            handlers.SaveLayout(manager, true);
+        if (handlers.SaveLayout && manager->FStoreInIniFile)
+            handlers.SaveLayout(manager, false);
+        return;
+    }
+    if (manager->GetBars() == nullptr)
+        return;
+    switch (message) {
+    case WM_ACTIVATE: ActivationMessage(manager, wParam, lParam); break;
+    case WM_SYSCOLORCHANGE: SystemColorsChanged(manager); break;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETNONCLIENTMETRICS)
+            manager->UpdateSystemFont();
+        else if (wParam == SPI_SETWORKAREA)
+            KeepFloatingBarsOnWorkArea(manager);
+        break;
+    case WM_ACTIVATEAPP: ApplicationActivationMessage(manager, wParam != 0); break;
+    case WM_CHILDACTIVATE: SetBarManagerActive(manager, true, false, nullptr); break;
+    case WM_WINDOWPOSCHANGING:
+        if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam); pos != nullptr && (pos->flags & SWP_HIDEWINDOW))
+            SetBarManagerActive(manager, false, true, nullptr);
+        break;
+    case WM_WINDOWPOSCHANGED:
+        if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam); pos != nullptr && (pos->flags & SWP_SHOWWINDOW))
+            SetBarManagerActive(manager, true, false, nullptr);
+        break;
+    case WM_SYSCOMMAND: SystemCommand(manager, wParam); break;
+    case WM_MDIACTIVATE: SetBarManagerActive(manager, HWND(lParam) == wnd, false, nullptr); break;
+    case WM_CREATE:
+        if (manager->HasPendingBars())
+            manager->ShowPendingBars();
+        break;
+    case WM_CANCELMODE: CancelMode(manager); break;
+    case WM_HELP: HelpRequest(manager, lParam); break;
+    case WM_DISPLAYCHANGE: KeepFloatingBarsOnWorkArea(manager); break;
+    default: break;
+    }
+}
+
+void SetBarManagerActive(TdxBarManager* manager, bool active, bool hiding, HWND otherWindow)
+{
+    manager->Active = active;
+    ActivateBars(manager, active, hiding, otherWindow);
+}
+
+void ActivateBars(TdxBarManager* manager, bool active, bool hiding, HWND otherWindow)
+{
+    if (manager->ActivatingBars)
+        return;
+    FlagScope scope(manager->ActivatingBars);
+    const bool hideFloating = manager->FHideFloatingBarsWhenInactive;
+    // The floating captions follow the activation.
+    if (!hideFloating && !hiding)
+        for (TdxBarControl* window : FloatingBarWindows(manager, false))
+            SetWindowPos(window->Handle(), nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND top = TopLevelWindow(manager);
+    if (active) {
+        if (IsBarOwnerShowing(manager))
+            for (TdxBarControl* window : FloatingBarWindows(manager, true))
+                window->ShowNoActivate();
+        return;
+    }
+    if (otherWindow != nullptr && top != nullptr && GetParent(otherWindow) == top)
+        return;
+    if (TCustomdxBarControl* activeBar = GetActiveBarControl()) {
+        if (activeBar->CanReleaseActivation(manager, otherWindow))
+            activeBar->HideWithParentMenus();
+    } else if (BarOwnerWindowHandlers().DropNavigationSelection) {
+        BarOwnerWindowHandlers().DropNavigationSelection();
+    }
+    if (!hideFloating && !hiding) {
+        if (BarOwnerWindowHandlers().CloseQuickCustomizingPopup)
+            BarOwnerWindowHandlers().CloseQuickCustomizingPopup();
+        return;
+    }
+    // Another window of this process that is not a form (a popup of a control, a floating
+    // toolbar) keeps the toolbars; the application window and other processes do not.
+    if (otherWindow != nullptr && !IsOtherProcessWindow(otherWindow) &&
+        (Application() == nullptr || otherWindow != Application()->Handle()) &&
+        dynamic_cast<TCustomForm*>(FindControl(otherWindow)) == nullptr)
+        return;
+    for (TdxBarControl* window : FloatingBarWindows(manager, false))
+        if (IsWindowVisible(window->Handle()))
+            window->HideNoActivate();
+    if (top != nullptr)
+        SendMessage(top, WM_NCACTIVATE, 0, 0);
+}
+
+bool IsBarOwnerShowing(TdxBarManager* manager)
+{
+    HWND wnd = OwnerHandle(manager);
+    if (wnd == nullptr || !IsWindowVisible(wnd))
+        return false;
+    for (HWND w = wnd; w != nullptr; w = GetParent(w)) {
+        if (IsIconic(w))
+            return false;
+        if ((GetWindowLong(w, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+    }
+    return true;
+}
+
+void KeepFloatingBarsOnWorkArea(TdxBarManager* manager)
+{
+    HWND owner = OwnerHandle(manager);
+    TRect ownerRect{};
+    if (owner != nullptr)
+        GetWindowRect(owner, &ownerRect);
+    const TPoint centre{(ownerRect.Left + ownerRect.Right) / 2, (ownerRect.Top + ownerRect.Bottom) / 2};
+    MONITORINFO info;
+    info.cbSize = sizeof(MONITORINFO);
+    const TRect area = GetMonitorInfo(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST), &info)
+                           ? TRect(info.rcWork)
+                           : MonitorWorkArea();
+    TdxBars* bars = manager->GetBars();
+    for (Integer i = 0; bars != nullptr && i < bars->GetCount(); ++i) {
+        TdxBar* bar = bars->GetBar(i);
+        if (bar->GetDockingStyle() != dsNone)
+            continue;
+        TdxBarControl* window = bar->GetBarControl();
+        const bool hasWindow = window != nullptr && window->HandleAllocated();
+        TRect r{};
+        if (hasWindow) {
+            GetWindowRect(window->Handle(), &r);
+        } else {
+            // Without a window there is no frame to measure: the client size stands for it.
+            r = {bar->GetFloatLeft(), bar->GetFloatTop(), bar->GetFloatLeft() + bar->GetFloatClientWidth(),
+                 bar->GetFloatTop() + bar->GetFloatClientHeight()};
+        }
+        const TRect before = r;
+        if (r.Bottom > area.Bottom)
+            OffsetRect(r, 0, area.Bottom - r.Bottom);
+        if (r.Top < area.Top)
+            OffsetRect(r, 0, area.Top - r.Top);
+        if (r.Right > area.Right)
+            OffsetRect(r, area.Right - r.Right, 0);
+        if (r.Left < area.Left)
+            OffsetRect(r, area.Left - r.Left, 0);
+        if (r == before)
+            continue;
+        if (hasWindow) {
+            window->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        } else {
+            manager->LockModified();
+            bar->SetFloatLeft(r.Left);
+            bar->SetFloatTop(r.Top);
+            manager->UnlockModified(false);
+        }
+    }
+}
+
+void SetHideFloatingBarsWhenInactive(TdxBarManager* manager, bool value)
+{
+    if (manager->FHideFloatingBarsWhenInactive == value)
+        return;
+    manager->FHideFloatingBarsWhenInactive = value;
+    ActivateBars(manager, manager->Active || !value, false, nullptr);
+}
+
+void InstallBarOwnerWindowHandler()
+{
+    BarHookHandlers().ManagerMessage = &HandleBarOwnerMessage;
+}
+
+void RemoveBarOwnerWindowHandler()
+{
+    BarHookHandlers().ManagerMessage = nullptr;
+    BarOwnerWindowHandlers() = {};
+}

@@ -1,0 +1,254 @@
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_owner_window.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_items.h"
+#include "platform/forms/application.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/user/help.h"
+#include "platform/user/monitors.h"
+#include "platform/user/system_metrics.h"
+#include "tests/controls/bars/bar_toolbar_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A form with a popup menu and a floating toolbar, and the messages a window
+// manager sends when the user switches applications, opens a dialog or moves the taskbar.
+class OwnerWindowTest : public ToolbarTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolbarTest::SetUp();
+        Menu = new TdxBarPopupMenu(Form);
+        Menu->GetItemLinks()->AddItem(NewButton("Open"));
+        Floating = NewToolbar("Tools", {"Cut", "Copy"});
+        Floating->SetVisible(false);
+        Floating->SetFloatLeft(300);
+        Floating->SetFloatTop(300);
+        Floating->SetDockingStyle(dsNone);
+        Floating->SetVisible(true);
+        test_driver::PumpUntilIdle();
+        ResetWinHelpLog();
+    }
+    void TearDown() override
+    {
+        ResetWorkArea();
+        ToolbarTest::TearDown();
+    }
+    HWND FloatingWindow() { return WindowOf(Floating)->Handle(); }
+    bool FloatingShown() { return IsWindowVisible(FloatingWindow()) != FALSE; }
+    // Opens the popup menu and returns at once, the menu left open.
+    void OpenMenu()
+    {
+        Menu->WaitForCloseUp = false;
+        Menu->Popup(200, 200);
+        Menu->WaitForCloseUp = true;
+    }
+    void Send(UINT message, WPARAM wParam, LPARAM lParam) { SendMessage(Form->Handle(), message, wParam, lParam); }
+    // Another application takes the activation: the form is deactivated for nothing of ours.
+    void SwitchAway()
+    {
+        Send(WM_ACTIVATE, WA_INACTIVE, 0);
+        Send(WM_ACTIVATEAPP, 0, 0);
+    }
+    void SwitchBack()
+    {
+        Send(WM_ACTIVATEAPP, 1, 0);
+        Send(WM_ACTIVATE, WA_ACTIVE, 0);
+    }
+    TdxBar* Floating = nullptr;
+    TdxBarPopupMenu* Menu = nullptr;
+};
+
+TEST_F(OwnerWindowTest, SwitchingApplicationsHidesOrKeepsFloatingBarsAndAlwaysClosesMenus)
+{
+    for (const bool hide : {true, false}) {
+        Manager->FHideFloatingBarsWhenInactive = hide;
+        SwitchBack();
+        ASSERT_TRUE(FloatingShown());
+        OpenMenu();
+        ASSERT_NE(GetActiveBarControl(), nullptr) << hide;
+        SwitchAway();
+        EXPECT_EQ(GetActiveBarControl(), nullptr) << hide;
+        EXPECT_EQ(Menu->GetBarControl(), nullptr) << hide;
+        EXPECT_FALSE(Manager->Active);
+        EXPECT_EQ(FloatingShown(), !hide) << hide;
+        // The bar stays visible: only its window went.
+        EXPECT_TRUE(Floating->GetVisible());
+        SwitchBack();
+        EXPECT_TRUE(Manager->Active);
+        EXPECT_TRUE(FloatingShown()) << hide;
+    }
+}
+
+TEST_F(OwnerWindowTest, AModalDialogKeepsTheBarsActiveAcrossAnApplicationSwitch)
+{
+    SwitchBack();
+    // As a modal dialog does: the form is disabled before the dialog shows.
+    EnableWindow(Form->Handle(), FALSE);
+    auto* dialog = new TForm(nullptr);
+    dialog->SetBounds(150, 150, 200, 100);
+    dialog->Show();
+    Send(WM_ACTIVATE, WA_INACTIVE, LPARAM(dialog->Handle()));
+    EXPECT_TRUE(Manager->Active);
+    EXPECT_TRUE(FloatingShown());
+
+    // The application loses and regains activation while the dialog is up.
+    Send(WM_ACTIVATEAPP, 0, 0);
+    EXPECT_FALSE(Manager->Active);
+    EXPECT_TRUE(Manager->ReactivateOnAppActivation);
+    Send(WM_ACTIVATEAPP, 1, 0);
+    EXPECT_TRUE(Manager->Active);
+    EXPECT_FALSE(Manager->ReactivateOnAppActivation);
+    EXPECT_TRUE(FloatingShown());
+
+    EnableWindow(Form->Handle(), TRUE);
+    delete dialog;
+    Send(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(Manager->Active);
+}
+
+TEST_F(OwnerWindowTest, ActivatingAFloatingToolbarOfTheFormKeepsTheBarsActive)
+{
+    SwitchBack();
+    Send(WM_ACTIVATE, WA_INACTIVE, LPARAM(FloatingWindow()));
+    EXPECT_TRUE(Manager->Active);
+    EXPECT_TRUE(FloatingShown());
+}
+
+TEST_F(OwnerWindowTest, MinimisingHidesFloatingBarsAndRestoringShowsThem)
+{
+    struct Case
+    {
+        WPARAM Command;
+        bool Shown;
+    };
+    for (const Case c : {Case{SC_MINIMIZE, false}, Case{SC_RESTORE, true}, Case{SC_CLOSE, false}, Case{SC_MAXIMIZE, true}}) {
+        Send(WM_SYSCOMMAND, c.Command, 0);
+        EXPECT_EQ(FloatingShown(), c.Shown) << c.Command;
+    }
+}
+
+TEST_F(OwnerWindowTest, AChangedWorkAreaBringsAFloatingBarBackInside)
+{
+    SetWindowPos(FloatingWindow(), nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT before;
+    GetWindowRect(FloatingWindow(), &before);
+    ASSERT_EQ(before.Top, 300);
+    const int height = before.Bottom - before.Top;
+    const int width = before.Right - before.Left;
+    // A taskbar along the bottom that covers the lower part of the bar, and a narrower screen part.
+    const TRect area{0, 0, 300 + width / 2, 300 + height / 2};
+    ASSERT_TRUE(SetWorkAreaRect(area));
+    Send(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    RECT after;
+    GetWindowRect(FloatingWindow(), &after);
+    EXPECT_EQ(after.Bottom, area.Bottom);
+    EXPECT_EQ(after.Right, area.Right);
+    EXPECT_EQ(after.Bottom - after.Top, height);
+    EXPECT_EQ(after.Right - after.Left, width);
+
+    // A bar without a window moves its float position, inside a modification lock.
+    TdxBar* hidden = NewBar("Hidden");
+    hidden->SetFloatLeft(-50);
+    hidden->SetFloatTop(-20);
+    hidden->SetFloatClientWidth(80);
+    hidden->SetFloatClientHeight(30);
+    KeepFloatingBarsOnWorkArea(Manager);
+    EXPECT_EQ(hidden->GetFloatLeft(), 0);
+    EXPECT_EQ(hidden->GetFloatTop(), 0);
+}
+
+TEST_F(OwnerWindowTest, F1OverACommandAsksForItsHelpContext)
+{
+    TdxBarItem* cut = Floating->GetItemLinks()->GetShownLink(0)->GetItem();
+    TdxBarItem* copy = Floating->GetItemLinks()->GetShownLink(1)->GetItem();
+    cut->SetHelpContext(77);
+    struct Case
+    {
+        int Link;
+        std::uintptr_t Context;
+        UINT Command;
+    };
+    const Case cases[] = {{0, 77, HELP_CONTEXT}, {1, 0, 0}};
+    for (const Case& c : cases) {
+        ResetWinHelpLog();
+        Application()->HelpFile = "directory.hlp";
+        const TRect r = Floating->GetItemLinks()->GetShownLink(c.Link)->GetControl()->GetItemRect();
+        HELPINFO info;
+        info.iContextType = 1;
+        info.hItemHandle = FloatingWindow();
+        info.MousePos = test_driver::ScreenPointOf(FloatingWindow(), {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        Send(WM_HELP, 0, LPARAM(&info));
+        EXPECT_EQ(LastHelpContext(), c.Context) << c.Link;
+        if (c.Context != 0) {
+            ASSERT_FALSE(WinHelpRequests().empty());
+            EXPECT_EQ(WinHelpRequests().back().Command, c.Command);
+        }
+    }
+    (void)copy;
+    Application()->HelpFile.clear();
+}
+
+TEST_F(OwnerWindowTest, F1InAMenuAsksForTheSelectedCommandsHelpOrNothingAndClosesTheMenu)
+{
+    Application()->HelpFile = "directory.hlp";
+    TdxBarItem* open = Menu->GetItemLinks()->GetLink(0)->GetItem();
+    for (const Integer context : {Integer(0), Integer(31)}) {
+        ResetWinHelpLog();
+        open->SetHelpContext(context);
+        OpenMenu();
+        TCustomdxBarControl* menu = Menu->GetBarControl();
+        ASSERT_NE(menu, nullptr);
+        menu->SetSelectedControl(Menu->GetItemLinks()->GetLink(0)->GetControl());
+        HELPINFO info;
+        info.iContextType = 1;
+        info.hItemHandle = menu->Handle();
+        Send(WM_HELP, 0, LPARAM(&info));
+        EXPECT_EQ(LastHelpContext(), std::uintptr_t(context));
+        EXPECT_EQ(WinHelpRequests().empty(), context == 0);
+        EXPECT_EQ(Menu->GetBarControl(), nullptr) << context;
+    }
+    Application()->HelpFile.clear();
+}
+
+TEST_F(OwnerWindowTest, ASystemColourChangeRecomputesTheBarColours)
+{
+    const TColor before = Manager->GetFlatBrushColor(1);
+    const int index = COLOR_BTNFACE;
+    const COLORREF face = RGB(200, 120, 60);
+    ASSERT_TRUE(SetSysColors(1, &index, &face));  // the windows hear WM_SYSCOLORCHANGE
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(Manager->GetFlatBrushColor(1), before);
+    ResetSysColors();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Manager->GetFlatBrushColor(1), before);
+}
+
+TEST_F(OwnerWindowTest, DestroyingTheFormSavesTheLayoutWhereItIsStored)
+{
+    std::vector<bool> saved;
+    BarOwnerWindowHandlers().SaveLayout = [&](TdxBarManager*, bool toRegistry) { saved.push_back(toRegistry); };
+    Manager->FStoreInIniFile = true;
+    Manager->FStoreInRegistry = true;
+    delete Form;
+    Form = nullptr;
+    EXPECT_EQ(saved, (std::vector<bool>{true, false}));
+    BarOwnerWindowHandlers().SaveLayout = nullptr;
+}
+
+TEST_F(OwnerWindowTest, ChangingTheHideOptionReappliesItAtOnce)
+{
+    SwitchAway();
+    Manager->FHideFloatingBarsWhenInactive = true;
+    ActivateBars(Manager, false, false, nullptr);
+    ASSERT_FALSE(FloatingShown());
+    SetHideFloatingBarsWhenInactive(Manager, false);
+    EXPECT_TRUE(FloatingShown());
+    SetHideFloatingBarsWhenInactive(Manager, true);
+    EXPECT_FALSE(FloatingShown());
+}
+} // namespace
