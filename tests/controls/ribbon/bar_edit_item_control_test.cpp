@@ -183,6 +183,26 @@ TEST_F(EditItemControlTest, ADropDownClosedWithEnterStoresAndWithEscapeDoesNot)
     }
 }
 
+TEST_F(EditItemControlTest, ARefusedValueIsReportedWithTheItemsWordingAndNotStored)
+{
+    TcxBarEditItem* item = NewEditItem("Code", "TcxTextEditProperties");
+    item->SetEditValue("ok");
+    AnsiString seen;
+    item->GetProperties()->OnValidate =
+        TcxEditValidateEvent([&](TObject*, Variant&, TCaption& errorText, bool& error) {
+            seen = errorText;
+            error = true;
+        });
+    Toolbar({item});
+    TypeInto(item, "bad");
+    Changes = 0;
+    EXPECT_THROW(Control(item)->SaveEditText(), EcxEditValidationError);
+    EXPECT_EQ(seen, "The edit value is invalid");
+    EXPECT_EQ(VarToStr(item->GetEditValue()), "ok");
+    EXPECT_EQ(Changes, 0);
+    test_driver::PressKey(VK_ESCAPE);
+}
+
 TEST_F(EditItemControlTest, TheBarStyleDropDownAddsAPartOnlyForOneDropDownButton)
 {
     struct Case
