@@ -14,6 +14,7 @@
 #include "controls/foundation/object_links.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "platform/forms/custom_form.h"
+#include "platform/forms/graphics_objects.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
@@ -110,7 +111,8 @@ TcxBarEditItemControl::~TcxBarEditItemControl()
 
 TcxCustomBarEditItem* TcxBarEditItemControl::GetEditItem() const
 {
-    return dynamic_cast<TcxCustomBarEditItem*>(GetItem());
+    // The item-class registry gives this control to edit items only.
+    return static_cast<TcxCustomBarEditItem*>(GetItem());
 }
 
 HBRUSH TcxBarEditItemControl::SolidBrush(TColor color)
@@ -189,11 +191,13 @@ TcxCustomEditStyle* TcxBarEditItemControl::GetEditStyle()
     TdxBarManager* manager = GetBarManager();
     const TdxBarManagerStyle style =
         painter != nullptr ? painter->GetEditorPaintStyle(manager) : (manager ? manager->GetPaintStyle() : bmsStandard);
-    TFont font;
-    if (HFONT handle = GetEditFont())
-        font.SetHandle(handle);
-    return PrepareBarEditStyle(item != nullptr ? item->GetActiveProperties() : nullptr, style, &font, GetSelected(),
-                               text, back);
+    HFONT handle = GetEditFont();
+    if (FEditFont == nullptr)
+        FEditFont = std::make_unique<TFont>();
+    if (handle != nullptr && FEditFont->GetHandle() != handle)
+        FEditFont->SetHandle(handle);
+    return PrepareBarEditStyle(item != nullptr ? item->GetActiveProperties() : nullptr, style, FEditFont.get(),
+                               GetSelected(), text, back);
 }
 
 // --- Sizes and parts ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ class TcxCustomEditStyle;
 class TcxEditStyle;
 class TcxInplaceEditList;
 class TCustomForm;
+class TFont;
 
 // One link of an editor-hosting item on one bar window. Idle, it paints the editor's look and the
 // item's value itself through a view data and view info of the editor library, with no window.
@@ -106,6 +107,7 @@ private:
     char FActivationKey = 0;
     bool FActivating = false;
     HBRUSH FSolidBrush = nullptr;  // owned; re-made when the colour changes
+    std::unique_ptr<TFont> FEditFont;  // the bar's edit font, handed to the shared style
     TColor FSolidBrushColor = clNone;
 
     // The editor's handlers the control replaces while it edits.
