@@ -144,6 +144,8 @@ public:
     void SetOnAfterKeyDown(TcxEditAfterKeyDownEvent value) { FOnAfterKeyDown = std::move(value); }
     TNotifyEvent GetOnPostEditValue() const { return FOnInplacePostEditValue; }
     void SetOnPostEditValue(TNotifyEvent value) { FOnInplacePostEditValue = std::move(value); }
+    // Told after the editor's focused state changed (a host that borrows the editor watches it).
+    TNotifyEvent OnFocusChanged;
 
     // --- Clipboard and selection (kinds fill these) ------------------------------------------
     virtual void CopyToClipboard() {}
@@ -156,6 +158,9 @@ public:
 
     // --- In place ----------------------------------------------------------------------------
     bool IsInplace() override { return FIsInplace; }
+    // The content parameters an in-place host gives the editor's layout.
+    const TcxEditContentParams& GetInplaceContentParams() const { return FInplaceContentParams; }
+    void SetInplaceContentParams(const TcxEditContentParams& value);
     virtual void Activate(TcxCustomEditData*& editData);
     virtual void ActivateByKey(char key, TcxCustomEditData*& editData);
     virtual void ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData);

@@ -77,6 +77,14 @@ void TcxCustomEdit::LockedInnerEditWndProc(TMessage& message)
     FSavedInnerEditWndProc(message);
 }
 
+void TcxCustomEdit::SetInplaceContentParams(const TcxEditContentParams& value)
+{
+    FInplaceContentParams = value;
+    FInplaceParamsValid = true;
+    if (HandleAllocated())
+        RefreshContainer({-1, -1}, 0, {}, false);
+}
+
 // --- Activation -------------------------------------------------------------------------------
 
 void TcxCustomEdit::Activate(TcxCustomEditData*& editData)

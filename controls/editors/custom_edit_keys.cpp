@@ -255,6 +255,8 @@ void TcxCustomEdit::FocusChanged()
     FFocusedState = focused;
     TcxContainer::FocusChanged();
     EditFocusChanged();
+    if (OnFocusChanged)
+        OnFocusChanged(this);
 }
 
 void TcxCustomEdit::EditFocusChanged()

@@ -1,6 +1,15 @@
 #include "controls/ribbon/bar_edit_item.h"
 
 #include "controls/bars/bar_item_control.h"
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_item_registry.h"
+#include "controls/editors/custom_edit.h"
+#include "controls/editors/edit_buttons.h"
+#include "controls/editors/edit_style.h"
+#include "controls/foundation/look_and_feel.h"
+#include "controls/ribbon/bar_edit_item_control.h"
+#include "controls/ribbon/bar_edit_value_dialog.h"
+#include "platform/forms/graphics_objects.h"
 #include "controls/editors/edit_binding.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_properties.h"
@@ -37,6 +46,7 @@ namespace
 // Freed by FreeBarEditItemDefaults, never by a static destructor: that would run after the
 // editor library has shut down.
 TcxEditRepositoryItem* gDefaultItem = nullptr;
+TcxEditStyle* gSharedStyle = nullptr;
 
 // Bits of the editor kinds' operations and features this item reads.
 constexpr auto kPictureFeature = TcxEditSupportedOperation(0);
@@ -278,6 +288,13 @@ bool TcxCustomBarEditItem::CanUseAccel(TdxBarItemLink* link) const
     return TdxCustomBarEdit::CanUseAccel(link) && CanEdit();
 }
 
+void TcxCustomBarEditItem::Click()
+{
+    TdxCustomBarEdit::Click();
+    if (!OnClick && FActiveProperties != nullptr && !FActiveProperties->GetReadOnly())
+        ShowBarEditValueDialog(this, ClickItemLink);
+}
+
 // --- Value -------------------------------------------------------------------------------------------
 
 bool TcxCustomBarEditItem::IsSameEditValue(const Variant& a, const Variant& b)
@@ -296,8 +313,46 @@ void TcxCustomBarEditItem::SetEditValue(const Variant& value)
 
 Variant TcxCustomBarEditItem::GetCurEditValue() const
 {
-    // The editing value of a link's editor joins when the in-place editing control does.
+    for (Integer i = 0; i < GetLinkCount(); ++i) {
+        auto* control = dynamic_cast<TcxBarEditItemControl*>(GetLink(i)->GetControl());
+        if (control != nullptr && control->GetEditor() != nullptr) {
+            Variant value;
+            control->GetEditor()->GetEditingValue(value);
+            return value;
+        }
+    }
     return FEditValue;
+}
+
+TcxCustomEditStyle* PrepareBarEditStyle(TcxCustomEditProperties* properties, TdxBarManagerStyle paintStyle,
+                                        TFont* font, bool selected, TColor textColor, TColor backColor)
+{
+    if (gSharedStyle == nullptr)
+        gSharedStyle = new TcxEditStyle(nullptr, cxsiNormal);
+    TcxEditStyle* style = gSharedStyle;
+    if (font != nullptr)
+        style->SetFont(font);
+    style->SetColor(backColor);
+    style->SetTextColor(textColor);
+    TcxLookAndFeel* lookAndFeel = style->GetLookAndFeel();
+    switch (paintStyle) {
+    case bmsStandard:
+    case bmsEnhanced: {
+        const bool noButton = properties == nullptr || properties->GetButtons()->GetVisibleCount() == 0;
+        lookAndFeel->SetStyleValue(noButton || selected ? 0 : 2);
+        break;
+    }
+    case bmsFlat: lookAndFeel->SetStyleValue(2); break;
+    case bmsXP: lookAndFeel->SetStyleValue(3); break;
+    case bmsOffice11:
+        lookAndFeel->SetNativeStyle(false);
+        lookAndFeel->SetKind(lfOffice11);
+        break;
+    default: break;
+    }
+    style->SetGradientButtons(true);
+    style->SetButtonTransparency(ebtNone);
+    return style;
 }
 
 // --- Streaming ---------------------------------------------------------------------------------------
@@ -393,11 +448,16 @@ void InitializeBarEditItemUnit()
     for (TClass cls : {ClassOf<TcxCustomBarEditItem>(), ClassOf<TcxBarEditItem>()})
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
+    RegisterBarItemClass(ClassOf<TcxBarEditItem>(), ClassOf<TcxBarEditItemControl>(), true);
 }
 
 void FinalizeBarEditItemUnit()
 {
     if (gEditItemStartCount == 0 || --gEditItemStartCount > 0)
         return;
+    UnregisterBarItemClass(ClassOf<TcxBarEditItem>());
     FreeBarEditItemDefaults();
+    FreeBarEditItemControlObjects();
+    delete gSharedStyle;
+    gSharedStyle = nullptr;
 }

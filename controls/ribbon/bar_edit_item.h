@@ -6,6 +6,8 @@
 
 class TcxCustomEditProperties;
 class TcxCustomEditData;
+class TcxCustomEditStyle;
+class TFont;
 
 // A bar item that shows an editor of the editor library. It holds the editor's settings (its own
 // Properties, or those of a shared repository item, or the default text settings) and the value;
@@ -50,6 +52,9 @@ public:
     // Settings in effect changed: the saved editing state goes and the bars lay out again.
     virtual void PropertiesChanged();
     bool CanUseAccel(TdxBarItemLink* link) const override;
+    // The inherited click; without an OnClick handler and with editable settings the value dialog
+    // opens for the clicked link.
+    void Click() override;
     void DefineProperties(TFiler& filer) override;
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -100,12 +105,19 @@ public:
     explicit TcxBarEditItem(TComponent* owner) : TcxCustomBarEditItem(owner) {}
 };
 
+// The unit's shared edit style prepared for one drawing of an editor's look: font, colours and the
+// look and feel the bar's paint style gives (standard and enhanced bars draw flat while selected
+// or without buttons, ultra-flat otherwise).
+TcxCustomEditStyle* PrepareBarEditStyle(TcxCustomEditProperties* properties, TdxBarManagerStyle paintStyle,
+                                        TFont* font, bool selected, TColor textColor, TColor backColor);
+
 // The default text settings of items without own properties or repository item (made on first
 // use); FreeBarEditItemDefaults frees them at shut-down.
 TcxEditRepositoryItem* BarEditItemDefaultRepositoryItem();
 void FreeBarEditItemDefaults();
 
-// Registers the edit item class for form reading; the finalisation frees the default settings.
+// Registers the edit item class for form reading and with its control in the item-class registry;
+// the finalisation frees the default settings, the editor cache and the shared style.
 // Counted: the last finalisation undoes the first initialisation.
 void InitializeBarEditItemUnit();
 void FinalizeBarEditItemUnit();

@@ -1,6 +1,10 @@
 #include "tests/controls/ribbon/extra_items_test_support.h"
 
+#include "controls/editors/combo_box_properties.h"
+#include "controls/editors/edit_properties.h"
+#include "controls/ribbon/bar_edit_item_control.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
+#include "platform/user/virtual_keys.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/blits.h"
 #include "platform/forms/canvas.h"
@@ -90,5 +94,79 @@ TEST_F(ExtraItemScreens, StaticsAndLargeButtonsContactSheet)
     BitBlt(picture.GetCanvas()->GetHandle(), 0, 0, picture.GetWidth(), picture.GetHeight(), dc, 0, 0, SRCCOPY);
     ::ReleaseDC(Form->Handle(), dc);
     SaveScreenshot(picture, "extra_bar_items_sheet");
+}
+using EditItemScreens = EditItems;
+
+// Copies a window with its children into the picture at the given top.
+void CopyWindow(HWND wnd, TBitmap& picture, int top)
+{
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    HDC dc = ::GetWindowDC(wnd);
+    BitBlt(picture.GetCanvas()->GetHandle(), 0, top, r.Right - r.Left, r.Bottom - r.Top, dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(wnd, dc);
+}
+
+// Every editor kind the main window uses on a toolbar in the Office 2003 look: the first strip
+// idle, then each item hot under the pointer, then each item editing.
+TEST_F(EditItemScreens, EditorItemsIdleHotAndEditingContactSheet)
+{
+    Manager->SetStyle(bmsOffice11);
+    Form->SetBounds(20, 20, 620, 120);
+    TcxBarEditItem* text = NewEditItem("Text", "", 110);
+    text->SetCaption("Город"_cp);
+    text->SetShowCaption(true);
+    text->SetEditValue("Москва"_cp);
+    TcxBarEditItem* button = NewEditItem("Button", "TcxButtonEditProperties", 110);
+    button->SetEditValue("Тверская, 1"_cp);
+    TcxBarEditItem* check = NewEditItem("Check", "TcxCheckBoxProperties", 16);
+    check->SetCaption("Точно"_cp);
+    check->SetShowCaption(true);
+    check->SetEditValue(true);
+    TcxBarEditItem* combo = NewEditItem("Combo", "TcxComboBoxProperties", 110);
+    for (const AnsiString& s : {"Север"_cp, "Юг"_cp})
+        dynamic_cast<TcxComboBoxProperties*>(combo->GetProperties())->GetItems()->Add(s);
+    combo->SetEditValue("Север"_cp);
+    TdxBar* bar = Toolbar({text, button, check, combo});
+    TCustomdxBarControl* window = bar->GetBarControl();
+    const std::vector<TcxBarEditItem*> items{text, button, check, combo};
+
+    RECT r;
+    ::GetWindowRect(window->Handle(), &r);
+    const int h = r.Bottom - r.Top + 4;
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(r.Right - r.Left, h * int(1 + 2 * items.size()));
+    picture.GetCanvas()->GetBrush()->SetColor(clWhite);
+    picture.GetCanvas()->FillRect({0, 0, picture.GetWidth(), picture.GetHeight()});
+    int row = 0;
+    test_driver::MoveMouse({0, 0});
+    test_driver::PumpUntilIdle();
+    CopyWindow(window->Handle(), picture, h * row++);
+    for (TcxBarEditItem* item : items) {
+        test_driver::MoveMouse(CentreOf(ControlOf<TcxBarEditItemControl>(item)));
+        test_driver::PumpUntilIdle();
+        CopyWindow(window->Handle(), picture, h * row++);
+    }
+    test_driver::MoveMouse({0, 0});
+    for (TcxBarEditItem* item : items) {
+        auto* control = ControlOf<TcxBarEditItemControl>(item);
+        // The check box would toggle under a click: it starts editing from the keyboard instead.
+        if (item == check) {
+            window->SetSelectedControl(control);
+            control->SetFocused(true);
+            control->ActivateAtCursor(false);
+        } else {
+            test_driver::Click(CentreOf(control));
+        }
+        test_driver::MoveMouse({0, 0});
+        test_driver::PumpUntilIdle();
+        EXPECT_NE(control->GetEditor(), nullptr) << item->Name();
+        CopyWindow(window->Handle(), picture, h * row++);
+        test_driver::PressKey(VK_ESCAPE);
+        window->SetIsActive(false);
+        test_driver::PumpUntilIdle();
+    }
+    SaveScreenshot(picture, "extra_bar_edit_items_sheet");
 }
 } // namespace

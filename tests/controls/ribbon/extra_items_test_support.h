@@ -1,5 +1,14 @@
 #pragma once
 
+#include "controls/editors/button_edit.h"
+#include "controls/editors/combo_box.h"
+#include "controls/editors/editors_unit.h"
+#include "controls/editors/specialised/specialised_editors_unit.h"
+#include "controls/editors/text_edit.h"
+#include "controls/foundation/container_popup.h"
+#include "controls/foundation/control_unit_startup.h"
+#include "controls/foundation/drawing_startup.h"
+#include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
@@ -121,3 +130,48 @@ protected:
     }
 };
 
+
+// Toolbars with editor-hosting items: the editor units and the edit item's unit started.
+class EditItems : public ExtraItems
+{
+protected:
+    void SetUp() override
+    {
+        ExtraItems::SetUp();
+        InitializeFoundationDrawing();
+        InitializeControlUnit();
+        InitializeContainerUnit();
+        InitializeEditorsUnit();
+        InitializeTextEditUnit();
+        InitializeButtonEditUnit();
+        InitializeComboBoxUnit();
+        InitializeSpecialisedEditors();
+        InitializeBarEditItemUnit();
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Form = nullptr;
+        FinalizeBarEditItemUnit();
+        FinalizeSpecialisedEditors();
+        FinalizeComboBoxUnit();
+        FinalizeButtonEditUnit();
+        FinalizeTextEditUnit();
+        FinalizeEditorsUnit();
+        FinalizeContainerUnit();
+        FinalizeControlUnit();
+        FinalizeFoundationDrawing();
+        ExtraItems::TearDown();
+    }
+    // An editor item of the kind named (the default text settings without one) counting OnChange.
+    TcxBarEditItem* NewEditItem(const char* name, const char* kind = "", int width = 100)
+    {
+        auto* item = NewItem<TcxBarEditItem>(name, "");
+        item->SetPropertiesClassName(kind);
+        item->SetWidth(width);
+        item->OnChange = TNotifyEvent([this](TObject*) { ++Changes; });
+        return item;
+    }
+
+    int Changes = 0;
+};

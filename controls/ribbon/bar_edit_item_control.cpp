@@ -1,0 +1,917 @@
+#include "controls/ribbon/bar_edit_item_control.h"
+
+#include "controls/bars/bar_control.h"
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter.h"
+#include "controls/editors/dropdown_edit.h"
+#include "controls/editors/dropdown_edit_properties.h"
+#include "controls/editors/edit_buttons.h"
+#include "controls/editors/edit_popup_window.h"
+#include "controls/editors/edit_style.h"
+#include "controls/editors/inplace_edit_cache.h"
+#include "controls/foundation/canvas.h"
+#include "controls/foundation/object_links.h"
+#include "controls/ribbon/bar_edit_item.h"
+#include "platform/forms/custom_form.h"
+#include "platform/forms/graphics_objects.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
+
+#include <climits>
+
+IMPLEMENT_CLASS(TcxBarEditItemControl)
+
+namespace
+{
+// Bits of the editor kinds' operations and features the control reads.
+constexpr auto kTransparentDrawing = TcxEditSupportedOperation(10);
+constexpr auto kOwnCaption = TcxEditSupportedOperation(7);
+constexpr auto kCheckBoxFeature = TcxEditSupportedOperation(2);
+// Given to a failed validation unless the settings' own validation handler words it otherwise.
+constexpr std::string_view kEditValueInvalid = "The edit value is invalid";
+
+// The borderless form that holds the editor over the editor part of the item that edits. Tab
+// never moves inside it: the bar moves on.
+class TEditorParentForm : public TCustomForm
+{
+public:
+    explicit TEditorParentForm(TComponent* owner) : TCustomForm(owner)
+    {
+        SetName("EditorParentForm");
+        SetBorderStyle(bsNone);
+        SetPosition(poDesigned);
+    }
+    ~TEditorParentForm() override;
+    void GetTabOrderList(TWinControlList&) override {}
+};
+
+// The cache held by value: it is no base class to delete through.
+struct EditorCache
+{
+    TcxInplaceEditList List;
+};
+EditorCache* gEditorCache = nullptr;
+TEditorParentForm* gParentForm = nullptr;
+
+TEditorParentForm::~TEditorParentForm()
+{
+    if (gParentForm == this)
+        gParentForm = nullptr;
+}
+
+// Sets a value without the events the editor would fire for it.
+class ChangeEventsLock
+{
+public:
+    explicit ChangeEventsLock(TcxCustomEdit* edit) : FEdit(edit) { FEdit->LockChangeEvents(true); }
+    ~ChangeEventsLock() { FEdit->LockChangeEvents(false, false); }
+    ChangeEventsLock(const ChangeEventsLock&) = delete;
+    ChangeEventsLock& operator=(const ChangeEventsLock&) = delete;
+
+private:
+    TcxCustomEdit* FEdit;
+};
+} // namespace
+
+TcxInplaceEditList* BarEditItemEditorCache()
+{
+    if (gEditorCache == nullptr)
+        gEditorCache = new EditorCache();
+    return &gEditorCache->List;
+}
+
+TCustomForm* BarEditItemEditorParentForm()
+{
+    if (gParentForm == nullptr)
+        gParentForm = new TEditorParentForm(nullptr);
+    return gParentForm;
+}
+
+void FreeBarEditItemControlObjects()
+{
+    delete gEditorCache;
+    gEditorCache = nullptr;
+    delete gParentForm;
+    gParentForm = nullptr;
+}
+
+// --- Control ------------------------------------------------------------------------------------------
+
+TcxBarEditItemControl::~TcxBarEditItemControl()
+{
+    SetFocused(false);
+    FViewInfo.reset();
+    if (FSolidBrush != nullptr)
+        DeleteObject(FSolidBrush);
+}
+
+TcxCustomBarEditItem* TcxBarEditItemControl::GetEditItem() const
+{
+    // The item-class registry gives this control to edit items only.
+    return static_cast<TcxCustomBarEditItem*>(GetItem());
+}
+
+HBRUSH TcxBarEditItemControl::SolidBrush(TColor color)
+{
+    if (FSolidBrush == nullptr || FSolidBrushColor != color) {
+        if (FSolidBrush != nullptr)
+            DeleteObject(FSolidBrush);
+        FSolidBrush = CreateSolidBrush(ColorToRGB(color));
+        FSolidBrushColor = color;
+    }
+    return FSolidBrush;
+}
+
+bool TcxBarEditItemControl::GetEditOptions()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    return item != nullptr && item->GetActiveProperties() != nullptr &&
+           item->GetActiveProperties()->GetSupportedOperations().Contains(kTransparentDrawing);
+}
+
+bool TcxBarEditItemControl::ShowsCaption()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item != nullptr && item->IsCaptionInEditor())
+        return false;
+    return TdxBarCustomEditControl::ShowsCaption();
+}
+
+void TcxBarEditItemControl::GetEditRect(TRect& r)
+{
+    TdxBarCustomEditControl::GetEditRect(r);
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item != nullptr && item->IsCaptionInEditor())
+        r.Left = GetItemRect().Left + GetGlyphAreaWidth();
+}
+
+TRect TcxBarEditItemControl::GetEditContentRect()
+{
+    TRect r;
+    GetEditRect(r);
+    TRect content;
+    if (GetPainter() != nullptr)
+        ::GetEditContentRect(GetPainter(), r, content);
+    else
+        content = r;
+    return content;
+}
+
+int TcxBarEditItemControl::GetDropDownButtonWidth()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    TCustomdxBarControl* bar = GetBarControl();
+    if (item == nullptr || !item->HasBarStyleDropDown() || bar == nullptr)
+        return 0;
+    int width = bar->FComboButtonWidth;
+    if (GetPainter() != nullptr && GetPainter()->ReducesWrappedEditHeight())
+        --width;
+    return width;
+}
+
+TcxCustomEditStyle* TcxBarEditItemControl::GetEditStyle()
+{
+    CalcDrawParams(true);
+    TColor text = clWindowText;
+    TColor back = clWindow;
+    TdxBarPainter* painter = GetPainter();
+    if (painter != nullptr)
+        painter->GetEditColors(this, text, back);
+    if (GetEditOptions()) {
+        TCustomdxBarControl* bar = GetBarControl();
+        LOGBRUSH lb{};
+        if (bar != nullptr && GetObject(bar->GetBarBrush(), sizeof(lb), &lb) != 0)
+            back = TColor(lb.lbColor);
+    }
+    TcxCustomBarEditItem* item = GetEditItem();
+    TdxBarManager* manager = GetBarManager();
+    const TdxBarManagerStyle style =
+        painter != nullptr ? painter->GetEditorPaintStyle(manager) : (manager ? manager->GetPaintStyle() : bmsStandard);
+    HFONT handle = GetEditFont();
+    if (FEditFont == nullptr)
+        FEditFont = std::make_unique<TFont>();
+    if (handle != nullptr && FEditFont->GetHandle() != handle)
+        FEditFont->SetHandle(handle);
+    return PrepareBarEditStyle(item != nullptr ? item->GetActiveProperties() : nullptr, style, FEditFont.get(),
+                               GetSelected(), text, back);
+}
+
+// --- Sizes and parts ------------------------------------------------------------------------------------
+
+TcxEditContentParams TcxBarEditItemControl::EditorContentParams()
+{
+    TcxEditContentParams params;
+    TdxBarPainter* painter = GetPainter();
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (painter != nullptr) {
+        TRect offsets;
+        int height = 0;
+        if (item != nullptr && item->IsCaptionInEditor()) {
+            int extra = 0;
+            painter->GetButtonBorders(offsets, extra);
+        } else {
+            CalcEditContentHeight(painter, offsets, height);
+        }
+        params.Offsets = offsets;
+        params.Options = painter->EditHasBorder() ? 1 : 0;
+    } else {
+        params.Options = 0;
+    }
+    return params;
+}
+
+void TcxBarEditItemControl::InitViewDataParams(TcxCustomEditViewData* viewData)
+{
+    viewData->Enabled = GetEnabled();
+    viewData->ContentParams = EditorContentParams();
+    viewData->OnGetDefaultButtonWidth =
+        TcxEditGetDefaultButtonWidthEvent([this](TcxCustomEditViewData*, int, int& width) {
+            if (const int w = GetDropDownButtonWidth(); w > 0)
+                width = w;
+        });
+}
+
+std::unique_ptr<TcxCustomEditViewData> TcxBarEditItemControl::CreateViewData()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    std::unique_ptr<TcxCustomEditViewData> viewData =
+        item->GetActiveProperties()->CreateViewData(GetEditStyle(), true, false);
+    InitViewDataParams(viewData.get());
+    return viewData;
+}
+
+TSize TcxBarEditItemControl::CalcEditorSize()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item == nullptr || item->GetActiveProperties() == nullptr || GetCanvas() == nullptr)
+        return {};
+    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+    std::unique_ptr<TcxCustomEditViewInfo> viewInfo(
+        static_cast<TcxCustomEditViewInfo*>(CreateObject(item->GetActiveProperties()->GetViewInfoClass())));
+    viewData->Calculate(GetCanvas(), {0, 0, INT_MAX, INT_MAX}, {-1, -1}, 0, {}, viewInfo.get(), false);
+    TcxEditSizeProperties sizeProperties;
+    sizeProperties.MaxLineCount = 1;
+    TSize fixed{};
+    TSize minContent{};
+    viewData->GetFixedPartSize(GetCanvas(), true, fixed, viewInfo.get(), minContent, sizeProperties);
+    TRect border{};
+    if (GetPainter() != nullptr)
+        GetPainter()->GetEditBorderRect(border);
+    fixed.cx += border.Left + border.Right;
+    fixed.cy += border.Top + border.Bottom;
+    TSize content{};
+    if (item->IsCaptionInEditor())
+        content = viewData->GetEditContentSize(GetCanvas(), Variant(GetCaption()), sizeProperties);
+    content.cx = std::max(content.cx, minContent.cx);
+    content.cy = std::max(content.cy, minContent.cy);
+    if (!item->GetActiveProperties()->GetSpecialFeatures().Contains(kCheckBoxFeature))
+        content.cx = std::max(content.cx, 9);
+    return {content.cx + fixed.cx, content.cy + fixed.cy};
+}
+
+int TcxBarEditItemControl::GetMinEditWidth()
+{
+    return CalcEditorSize().cx;
+}
+
+int TcxBarEditItemControl::GetHeight()
+{
+    int height = TdxBarCustomEditControl::GetHeight();
+    if (!IsVertical())
+        height = std::max(height, CalcEditorSize().cy);
+    if (TcxCustomBarEditItem* item = GetEditItem())
+        height = std::max(height, int(item->GetHeight()));
+    return height;
+}
+
+int TcxBarEditItemControl::GetWidth()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item != nullptr && item->IsCaptionInEditor() && !IsVertical())
+        return GetGlyphAreaWidth() + GetMinEditWidth();
+    return TdxBarCustomEditControl::GetWidth();
+}
+
+int TcxBarEditItemControl::GetPartCount()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    return TdxBarCustomEditControl::GetPartCount() + (item != nullptr && item->HasBarStyleDropDown() ? 1 : 0);
+}
+
+void TcxBarEditItemControl::CalcParts()
+{
+    TdxBarCustomEditControl::CalcParts();
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item == nullptr || !item->HasBarStyleDropDown() || GetPainter() == nullptr || FParts.size() < 4 ||
+        IsVertical())
+        return;
+    TRect r;
+    GetEditRect(r);
+    GetPainter()->CalcComboParts(GetDrawParams(), FParts.data(), r);
+}
+
+void TcxBarEditItemControl::CalcDrawParams(bool full)
+{
+    TdxBarCustomEditControl::CalcDrawParams(full);
+    if (full)
+        GetDrawParams()->DroppedDown = FFocused && IsDroppedDown();
+}
+
+TdxBarItemViewLevels TcxBarEditItemControl::GetPossibleViewLevels()
+{
+    TdxBarItemViewLevels levels = TdxBarCustomEditControl::GetPossibleViewLevels();
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item != nullptr && item->IsCaptionInEditor())
+        levels.Exclude(ivlSmallIconWithText);
+    return levels;
+}
+
+bool TcxBarEditItemControl::CanSelect()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    TCustomdxBarControl* bar = GetBarControl();
+    return TdxBarCustomEditControl::CanSelect() &&
+           ((item != nullptr && item->CanEdit()) || (bar != nullptr && bar->IsCustomizing()));
+}
+
+bool TcxBarEditItemControl::CanFocusEditor()
+{
+    if (!TdxBarCustomEditControl::CanFocusEditor())
+        return false;
+    auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(FEdit);
+    return dropDown == nullptr || dropDown->CanProcessBarShortCut();
+}
+
+bool TcxBarEditItemControl::WantsKey(Word key)
+{
+    if (TdxBarCustomEditControl::WantsKey(key))
+        return true;
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item == nullptr || item->GetActiveProperties() == nullptr || key > 0xFF)
+        return false;
+    return item->GetActiveProperties()->IsActivationKey(char(key));
+}
+
+void TcxBarEditItemControl::KeyDown(Word& key)
+{
+    if (FFocused)
+        return;
+    // A key that reaches the idle control starts editing as a keyboard click and goes to the editor.
+    FActivationKey = char(key);
+    TcxObjectLinkGuard self(this);
+    MouseDownClick(false, {});
+    if (self.Alive())
+        FActivationKey = 0;
+    key = 0;
+}
+
+bool TcxBarEditItemControl::IsDroppedDown()
+{
+    auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(FEdit);
+    return dropDown != nullptr && dropDown->HasPopupWindow();
+}
+
+void TcxBarEditItemControl::ShowHostedWindow(bool show)
+{
+    auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(FEdit);
+    if (dropDown == nullptr || !dropDown->HasPopupWindow())
+        return;
+    TcxCustomEditPopupWindow* popup = dropDown->GetPopupWindow();
+    if (popup != nullptr && popup->HandleAllocated())
+        ShowWindow(popup->Handle(), show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+bool TcxBarEditItemControl::HasWindow(HWND wnd)
+{
+    return FEdit != nullptr && FEdit->IsChildWindow(wnd);
+}
+
+HWND TcxBarEditItemControl::GetEditHandle()
+{
+    return FEdit != nullptr && FEdit->HandleAllocated() ? FEdit->Handle() : nullptr;
+}
+
+// --- Painting without a window ------------------------------------------------------------------------
+
+TcxCustomEditViewInfo* TcxBarEditItemControl::GetViewInfo()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    TClass cls = item->GetActiveProperties()->GetViewInfoClass();
+    if (FViewInfo == nullptr || FViewInfo->ClassType() != cls)
+        FViewInfo.reset(static_cast<TcxCustomEditViewInfo*>(CreateObject(cls)));
+    return FViewInfo.get();
+}
+
+TPoint TcxBarEditItemControl::ViewMousePos(const TPoint& p)
+{
+    TdxBarItem* item = GetItem();
+    TCustomdxBarControl* bar = GetBarControl();
+    if (item == nullptr || item->ComponentState().Contains(csDesigning) || bar == nullptr || bar->IsCustomizing() || !CanFocusEditor() ||
+        GetPainter() == nullptr || !GetPainter()->IsEditFocused(GetDrawParams()))
+        return {-1, -1};
+    return p;
+}
+
+void TcxBarEditItemControl::CalculateViewInfo(const TRect& r, const TPoint& mousePos,
+                                              TcxCustomEditViewInfo* viewInfo, bool isMouseEvent)
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+    HookViewInfo(viewInfo);
+    const Variant value = item->IsCaptionInEditor() ? Variant(GetCaption()) : item->GetEditValue();
+    viewData->EditValueToDrawValue(GetCanvas(), value, viewInfo);
+    viewData->Calculate(GetCanvas(), r, ViewMousePos(mousePos), 0, {}, viewInfo, isMouseEvent);
+    CalcParts();
+}
+
+void TcxBarEditItemControl::DrawEdit()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item == nullptr || item->GetActiveProperties() == nullptr)
+        return;
+    // While editing the editor's own window shows the value.
+    if (FFocused && FEdit != nullptr &&
+        !(GetPainter()->ReducesWrappedEditHeight() && item->HasBarStyleDropDown()))
+        return;
+    TdxBarItemControlDrawParams* params = GetDrawParams();
+    if (params->Canvas == nullptr)
+        return;
+    TPoint cursor{-1, -1};
+    TCustomdxBarControl* bar = GetBarControl();
+    if (bar != nullptr && bar->HandleAllocated()) {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(bar->Handle(), &p);
+        cursor = {p.X, p.Y};
+    }
+    TcxCustomEditViewInfo* viewInfo = GetViewInfo();
+    CalculateViewInfo(GetEditContentRect(), cursor, viewInfo, false);
+    viewInfo->PaintOn(params->Canvas);
+}
+
+void TcxBarEditItemControl::DoPaint(const TRect& r, int paintType)
+{
+    if (FEdit != nullptr && FEdit->HandleAllocated())
+        FEdit->Invalidate();
+    TdxBarCustomEditControl::DoPaint(r, paintType);
+}
+
+void TcxBarEditItemControl::MouseMoveAt(const TPoint& p)
+{
+    TdxBarCustomEditControl::MouseMoveAt(p);
+    TcxCustomBarEditItem* item = GetEditItem();
+    TCustomdxBarControl* bar = GetBarControl();
+    if (item == nullptr || item->GetActiveProperties() == nullptr || FViewInfo == nullptr || bar == nullptr ||
+        !bar->HandleAllocated() || (FFocused && FEdit != nullptr) || GetCanvas() == nullptr)
+        return;
+    // Hot-tracked buttons: repaint only what the new position changed.
+    std::unique_ptr<TcxCustomEditViewInfo> previous(
+        static_cast<TcxCustomEditViewInfo*>(CreateObject(FViewInfo->ClassType())));
+    previous->Assign(*FViewInfo);
+    CalculateViewInfo(GetEditContentRect(), p, FViewInfo.get(), true);
+    FViewInfo->Repaint(bar, previous.get());
+}
+
+// --- Drawing hooks ------------------------------------------------------------------------------------
+
+TPoint TcxBarEditItemControl::CanvasOrigin(TcxCanvas* canvas)
+{
+    TCustomdxBarControl* bar = GetBarControl();
+    if (canvas == GetDrawParams()->Canvas || FEdit == nullptr || !FEdit->HandleAllocated() || bar == nullptr ||
+        !bar->HandleAllocated())
+        return {0, 0};
+    POINT p{0, 0};
+    MapWindowPoints(FEdit->Handle(), bar->Handle(), &p, 1);
+    return {p.X, p.Y};
+}
+
+template <typename Draw>
+void TcxBarEditItemControl::DrawWithBarPainter(TcxCanvas* canvas, Draw draw)
+{
+    TdxBarItemControlDrawParams* params = GetDrawParams();
+    const TPoint origin = CanvasOrigin(canvas);
+    HDC dc = canvas->GetHandle();
+    POINT saved{};
+    SetWindowOrgEx(dc, origin.X, origin.Y, &saved);
+    TcxCanvas* previous = params->Canvas;
+    params->Canvas = canvas;
+    try {
+        draw(params, origin);
+    } catch (...) {
+        params->Canvas = previous;
+        SetWindowOrgEx(dc, saved.X, saved.Y, nullptr);
+        throw;
+    }
+    params->Canvas = previous;
+    SetWindowOrgEx(dc, saved.X, saved.Y, nullptr);
+}
+
+void TcxBarEditItemControl::DrawBackgroundHook(TcxCustomEditViewInfo* sender, TcxCanvas* canvas, bool& handled)
+{
+    if (!GetEditOptions())
+        return;
+    handled = true;
+    if (canvas == nullptr)
+        return;
+    const TRect bounds = sender->Bounds;
+    DrawWithBarPainter(canvas, [&](TdxBarItemControlDrawParams*, const TPoint& origin) {
+        TRect r = bounds;
+        OffsetRect(r, origin.X, origin.Y);
+        GetPainter()->DrawItemBarBackground(this, canvas, SolidBrush(sender->BackgroundColor), r);
+    });
+}
+
+void TcxBarEditItemControl::DrawButtonHook(TcxCustomEditViewInfo*, TcxCanvas* canvas, int, bool& handled)
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item == nullptr || !item->HasBarStyleDropDown())
+        return;
+    handled = true;
+    if (canvas == nullptr || FParts.size() < 4)
+        return;
+    DrawWithBarPainter(canvas, [&](TdxBarItemControlDrawParams* params, const TPoint&) {
+        GetPainter()->DrawComboDropDownButton(params, FParts[kEditPartButton]);
+    });
+}
+
+int TcxBarEditItemControl::GetBarButtonState(TcxEditButtonState state)
+{
+    switch (state) {
+    case ebsDisabled: return 1;
+    case ebsPressed: return 5;
+    case ebsSelected: return 2;
+    default: return GetHotPartIndex() == kEditPartBox ? 3 : 0;
+    }
+}
+
+void TcxBarEditItemControl::DrawButtonBackgroundHook(TcxCustomEditViewInfo* sender, TcxCanvas* canvas,
+                                                     const TRect& r, int index, bool& handled)
+{
+    const TcxEditButtonViewInfo& button = sender->Button(index);
+    const int state = GetBarButtonState(button.Data.State);
+    if (!GetPainter()->PaintsEditorButtonBackground(state))
+        return;
+    handled = true;
+    if (canvas == nullptr)
+        return;
+    DrawWithBarPainter(canvas, [&](TdxBarItemControlDrawParams* params, const TPoint& origin) {
+        TRect moved = r;
+        OffsetRect(moved, origin.X, origin.Y);
+        GetPainter()->DrawEditorButtonBackground(params, state, SolidBrush(button.Data.BackgroundColor), moved);
+    });
+}
+
+void TcxBarEditItemControl::DrawButtonBorderHook(TcxCustomEditViewInfo* sender, TcxCanvas* canvas, int index,
+                                                 TRect& backgroundRect, TRect& contentRect, bool& handled)
+{
+    if (!GetPainter()->PaintsEditorButtonContent())
+        return;
+    handled = true;
+    if (canvas == nullptr)
+        return;
+    const int state = GetBarButtonState(sender->Button(index).Data.State);
+    DrawWithBarPainter(canvas, [&](TdxBarItemControlDrawParams* params, const TPoint& origin) {
+        OffsetRect(backgroundRect, origin.X, origin.Y);
+        OffsetRect(contentRect, origin.X, origin.Y);
+        GetPainter()->DrawEditorButtonContent(params, state, backgroundRect);
+        OffsetRect(backgroundRect, -origin.X, -origin.Y);
+        OffsetRect(contentRect, -origin.X, -origin.Y);
+    });
+}
+
+void TcxBarEditItemControl::GetButtonStateHook(TcxEditButtonViewInfo*, TcxEditButtonState& state)
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item != nullptr && item->HasBarStyleDropDown() && state == ebsNormal && (FFocused || GetSelected()))
+        state = ebsSelected;
+}
+
+void TcxBarEditItemControl::HookViewInfo(TcxCustomEditViewInfo* viewInfo)
+{
+    viewInfo->SetOnDrawBackground(TcxEditDrawBackgroundEvent(this, &TcxBarEditItemControl::DrawBackgroundHook));
+    viewInfo->OnDrawButton = TcxEditDrawButtonEvent(this, &TcxBarEditItemControl::DrawButtonHook);
+    viewInfo->OnDrawButtonBackground =
+        TcxEditDrawButtonBackgroundEvent(this, &TcxBarEditItemControl::DrawButtonBackgroundHook);
+    viewInfo->OnDrawButtonBorder = TcxEditDrawButtonBorderEvent(this, &TcxBarEditItemControl::DrawButtonBorderHook);
+    viewInfo->OnGetButtonState = TcxEditGetButtonStateEvent(this, &TcxBarEditItemControl::GetButtonStateHook);
+    viewInfo->OnPaint = TcxEditPaintEvent([this](TcxCustomEditViewInfo*, TcxCanvas*) { CalcDrawParams(true); });
+}
+
+void TcxBarEditItemControl::UnhookViewInfo(TcxCustomEditViewInfo* viewInfo)
+{
+    viewInfo->SetOnDrawBackground(TcxEditDrawBackgroundEvent());
+    viewInfo->OnDrawButton = TcxEditDrawButtonEvent();
+    viewInfo->OnDrawButtonBackground = TcxEditDrawButtonBackgroundEvent();
+    viewInfo->OnDrawButtonBorder = TcxEditDrawButtonBorderEvent();
+    viewInfo->OnGetButtonState = TcxEditGetButtonStateEvent();
+    viewInfo->OnPaint = TcxEditPaintEvent();
+}
+
+// --- Editing -------------------------------------------------------------------------------------------
+
+void TcxBarEditItemControl::AssignEditorProperties()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    {
+        ChangeEventsLock lock(FEdit);
+        FEdit->GetProperties()->Assign(item->GetActiveProperties());
+    }
+    TcxCustomEditProperties* properties = FEdit->GetProperties();
+    properties->BeginUpdate();
+    try {
+        TcxEditButtons* buttons = properties->GetButtons();
+        for (Integer i = 0; i < buttons->Count(); ++i)
+            if (TcxEditButton* button = buttons->GetItem(i); button->GetVisible() && button->GetWidth() == 0)
+                button->SetWidth(GetDropDownButtonWidth());
+    } catch (...) {
+        properties->EndUpdate();
+        throw;
+    }
+    properties->EndUpdate();
+}
+
+void TcxBarEditItemControl::RefreshEditParams()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    CalcDrawParams(true);
+    CalcParts();
+    if (item == nullptr || item->GetActiveProperties() == nullptr)
+        return;
+    if (FEdit == nullptr)
+        FEdit = BarEditItemEditorCache()->GetEdit(item->GetActiveProperties()->ClassType());
+    AssignEditorProperties();
+    FEdit->GetStyle()->Assign(GetEditStyle());
+    FEdit->SetInplaceContentParams(EditorContentParams());
+    HookViewInfo(FEdit->GetEditViewInfo());
+    HookEditorEvents();
+}
+
+void TcxBarEditItemControl::HookEditorEvents()
+{
+    if (FHooked)
+        return;
+    TcxCustomEditProperties* properties = FEdit->GetProperties();
+    FSaved.Change = properties->OnChange;
+    FSaved.ClosePopup = properties->OnClosePopup;
+    FSaved.Validate = properties->OnValidate;
+    FSaved.FocusChanged = FEdit->OnFocusChanged;
+    FSaved.KeyDown = FEdit->OnKeyDown;
+    FSaved.KeyPress = FEdit->OnKeyPress;
+    FSaved.KeyUp = FEdit->OnKeyUp;
+    FSaved.MouseMove = FEdit->OnMouseMove;
+    FSaved.PostValue = FEdit->GetOnPostEditValue();
+    FHooked = true;
+
+    properties->OnChange = TNotifyEvent([this](TObject* sender) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.Change)
+            FSaved.Change(sender);
+        // The editor showing the item's value as it activates is no change of the user's.
+        if (!self.Alive() || (FActivating && !FEdit->IsActivated()))
+            return;
+        if (TdxBarWindowItem* item = GetWindowItem(); item != nullptr && !FTextUpdating)
+            item->CurChange();
+    });
+    properties->OnClosePopup = TcxEditClosePopupEvent([this](TObject* sender, Integer reason) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.ClosePopup)
+            FSaved.ClosePopup(sender, reason);
+        if (!self.Alive())
+            return;
+        switch (reason) {
+        case crTab: ApplyAndTab(); break;
+        case crCancel: ExitToBar(); break;
+        case crEnter: ApplyAndClose(); break;
+        default: break;
+        }
+    });
+    properties->OnValidate =
+        TcxEditValidateEvent([this](TObject* sender, Variant& displayValue, TCaption& errorText, bool& error) {
+            errorText = AnsiString(kEditValueInvalid);
+            if (FSaved.Validate)
+                FSaved.Validate(sender, displayValue, errorText, error);
+        });
+    FEdit->OnFocusChanged = TNotifyEvent([this](TObject* sender) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.FocusChanged)
+            FSaved.FocusChanged(sender);
+        if (!self.Alive() || FEdit == nullptr || !FFocused || FEdit->IsFocused())
+            return;
+        // The focus went elsewhere: the bar closes with its menus, which ends editing.
+        if (TCustomdxBarControl* bar = GetBarControl(); bar != nullptr && IsLiveBarControl(bar))
+            bar->HideWithParentMenus();
+    });
+    FEdit->OnKeyDown = TKeyEvent([this](TObject* sender, Word& key, TShiftState shift) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.KeyDown)
+            FSaved.KeyDown(sender, key, shift);
+        // An open drop-down handles its own keys; the reason it closes with reaches the bar.
+        if (self.Alive() && key != 0 && !IsDroppedDown())
+            KeyDownHandler(key, shift);
+    });
+    FEdit->OnKeyPress = TKeyPressEvent([this](TObject* sender, char& key) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.KeyPress)
+            FSaved.KeyPress(sender, key);
+        if (self.Alive() && key != 0)
+            KeyPressHandler(key);
+    });
+    FEdit->OnKeyUp = TKeyEvent([this](TObject* sender, Word& key, TShiftState shift) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.KeyUp)
+            FSaved.KeyUp(sender, key, shift);
+        if (self.Alive() && key != 0)
+            KeyUpHandler(key, shift);
+    });
+    FEdit->OnMouseMove = TMouseMoveEvent([this](TObject* sender, TShiftState shift, int x, int y) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.MouseMove)
+            FSaved.MouseMove(sender, shift, x, y);
+        if (!self.Alive())
+            return;
+        TPoint p;
+        EditPointToBar({x, y}, p);
+        MouseMove(shift, p);
+    });
+    FEdit->SetOnPostEditValue(TNotifyEvent([this](TObject*) {
+        if (TcxCustomBarEditItem* item = GetEditItem(); item != nullptr && FEdit != nullptr)
+            item->SetEditValue(FEdit->GetEditValue());
+    }));
+}
+
+void TcxBarEditItemControl::RestoreEditorEvents()
+{
+    if (!FHooked || FEdit == nullptr)
+        return;
+    FHooked = false;
+    TcxCustomEditProperties* properties = FEdit->GetProperties();
+    properties->OnChange = FSaved.Change;
+    properties->OnClosePopup = FSaved.ClosePopup;
+    properties->OnValidate = FSaved.Validate;
+    FEdit->OnFocusChanged = FSaved.FocusChanged;
+    FEdit->OnKeyDown = FSaved.KeyDown;
+    FEdit->OnKeyPress = FSaved.KeyPress;
+    FEdit->OnKeyUp = FSaved.KeyUp;
+    FEdit->OnMouseMove = FSaved.MouseMove;
+    FEdit->SetOnPostEditValue(FSaved.PostValue);
+    FSaved = SavedEvents();
+}
+
+void TcxBarEditItemControl::ShowEditorInParentForm()
+{
+    TCustomdxBarControl* bar = GetBarControl();
+    if (FEdit == nullptr || bar == nullptr || !bar->HandleAllocated())
+        return;
+    TCustomForm* form = BarEditItemEditorParentForm();
+    form->SetParentWindow(bar->Handle());
+    const TRect r = GetEditContentRect();
+    FWindowRect = r;
+    form->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    FEdit->SetAlign(alClient);
+    FEdit->SetParent(form);
+    form->SetVisible(true);
+    FEdit->SetVisible(true);
+}
+
+void TcxBarEditItemControl::ShowEditWindow()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (item == nullptr || item->GetActiveProperties() == nullptr)
+        return;
+    TcxObjectLinkGuard self(this);
+    RefreshEditParams();
+    if (FEdit == nullptr)
+        return;
+    {
+        // The editor's window, made as it shows, takes its text: no change of the user's.
+        const bool previous = FTextUpdating;
+        FTextUpdating = true;
+        try {
+            ShowEditorInParentForm();
+        } catch (...) {
+            FTextUpdating = previous;
+            throw;
+        }
+        FTextUpdating = previous;
+    }
+    ResetEditText();
+    if (TdxBarWindowItem* windowItem = GetWindowItem())
+        windowItem->DoEnter();
+    if (self.Alive())
+        Repaint();
+}
+
+void TcxBarEditItemControl::ResetEditText()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (FEdit == nullptr || item == nullptr)
+        return;
+    ChangeEventsLock lock(FEdit);
+    const bool previous = FTextUpdating;
+    FTextUpdating = true;
+    try {
+        if (CanSelect())
+            FEdit->SetEditValue(item->GetEditValue());
+        if (FEdit->GetActiveProperties()->GetSupportedOperations().Contains(kOwnCaption))
+            FEdit->SetText(item->IsCaptionInEditor() ? GetCaption() : AnsiString());
+    } catch (...) {
+        FTextUpdating = previous;
+        throw;
+    }
+    FTextUpdating = previous;
+}
+
+void TcxBarEditItemControl::ActivateAtCursor(bool byMouse)
+{
+    if (FEdit == nullptr)
+        return;
+    TcxCustomBarEditItem* item = GetEditItem();
+    TcxCustomEditData* data = item->GetEditData();
+    TcxCustomEditData* before = data;
+    FActivating = true;
+    TcxObjectLinkGuard self(this);
+    struct Reset
+    {
+        TcxObjectLinkGuard& Self;
+        bool& Flag;
+        ~Reset()
+        {
+            if (Self.Alive())
+                Flag = false;
+        }
+    } reset{self, FActivating};
+    if (byMouse) {
+        POINT p;
+        GetCursorPos(&p);
+        if (FEdit->HandleAllocated())
+            ScreenToClient(FEdit->Handle(), &p);
+        TShiftState shift = KeyboardStateToShiftState();
+        FEdit->ActivateByMouse(shift, p.X, p.Y, data);
+    } else if (FActivationKey != 0) {
+        FEdit->ActivateByKey(FActivationKey, data);
+    } else {
+        FEdit->Activate(data);
+    }
+    if (data != before)
+        item->SetEditData(std::unique_ptr<TcxCustomEditData>(data));
+}
+
+void TcxBarEditItemControl::SaveEditText()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    if (FEdit == nullptr || item == nullptr)
+        return;
+    if (!FEdit->Deactivate())
+        return;
+    TcxCustomEditProperties* target = item->GetActiveProperties();
+    target->BeginUpdate();
+    try {
+        FEdit->GetActiveProperties()->CopyRuntimeDataTo(target);
+    } catch (...) {
+        target->EndUpdate(false);
+        throw;
+    }
+    target->EndUpdate(false);
+    item->SetEditValue(FEdit->GetEditValue());
+}
+
+void TcxBarEditItemControl::EndEdit(bool accept)
+{
+    if (FEdit == nullptr)
+        return;
+    TcxObjectLinkGuard self(this);
+    TCustomForm* form = BarEditItemEditorParentForm();
+    form->SetBounds(0, 0, 0, 0);
+    if (auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(FEdit); dropDown != nullptr && dropDown->HasPopupWindow())
+        dropDown->SetDroppedDown(false);
+    const bool hadFocus = FEdit->HandleAllocated() && IsChild(FEdit->Handle(), GetFocus());
+    FEdit->SetParent(nullptr);
+    if (hadFocus && GetBarControl() != nullptr && GetBarControl()->HandleAllocated() && !IsBarGoing())
+        ::SetFocus(GetBarControl()->Handle());
+    RestoreEditorEvents();
+    UnhookViewInfo(FEdit->GetEditViewInfo());
+    form->SetVisible(false);
+    form->SetParentWindow(nullptr);
+    FWindowRect = {};
+    if (TdxBarWindowItem* item = GetWindowItem())
+        item->DoExit();
+    if (!self.Alive())
+        return;
+    if (accept) {
+        try {
+            SaveEditText();
+        } catch (...) {
+            FEdit = nullptr;
+            throw;
+        }
+        if (!self.Alive())
+            return;
+    }
+    FEdit = nullptr;
+    if (!IsBarGoing())
+        Repaint();
+}

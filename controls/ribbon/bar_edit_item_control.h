@@ -1,0 +1,134 @@
+#pragma once
+
+#include "controls/bars/bar_edit_controls.h"
+#include "controls/editors/custom_edit.h"
+#include "controls/editors/edit_properties.h"
+#include "controls/editors/edit_view_info.h"
+
+#include <memory>
+
+class TcxCustomBarEditItem;
+class TcxCustomEditStyle;
+class TcxEditStyle;
+class TcxInplaceEditList;
+class TCustomForm;
+class TFont;
+
+// One link of an editor-hosting item on one bar window. Idle, it paints the editor's look and the
+// item's value itself through a view data and view info of the editor library, with no window.
+// Editing, it borrows the one editor of the settings' kind from a process-wide cache, puts it in a
+// borderless form over the editor part, forwards its keys and events to the bar, and takes the
+// value back into the item when editing ends.
+class TcxBarEditItemControl : public TdxBarCustomEditControl
+{
+    DECLARE_CLASS(TcxBarEditItemControl, TdxBarCustomEditControl)
+
+public:
+    explicit TcxBarEditItemControl(TdxBarItemLink* link) : TdxBarCustomEditControl(link) {}
+    ~TcxBarEditItemControl() override;
+
+    TcxCustomBarEditItem* GetEditItem() const;
+    // The hosted editor: set only while editing.
+    TcxCustomEdit* GetEditor() const { return FEdit; }
+    // The cached look of the idle editor (re-made when the settings' view class changes).
+    TcxCustomEditViewInfo* GetViewInfo();
+    // Buttons and frame plus the content's minimum.
+    TSize CalcEditorSize();
+    // The width of the bar's own drop-down button; 0 without a bar-style drop-down.
+    int GetDropDownButtonWidth();
+    // The shared edit style prepared for this control's colours, font and paint style.
+    TcxCustomEditStyle* GetEditStyle();
+    // The editor part less the painter's edit border: where the editor sits.
+    TRect GetEditContentRect();
+    // The button state the painter draws for an editor button state.
+    int GetBarButtonState(TcxEditButtonState state);
+    // Whether a window is the hosted editor or one of its windows (an open popup).
+    bool HasWindow(HWND wnd);
+
+    // --- Overrides -------------------------------------------------------------------------------
+    void ShowHostedWindow(bool show) override;
+    void CalcDrawParams(bool full) override;
+    void CalcParts() override;
+    bool CanFocusEditor() override;
+    bool CanSelect() override;
+    void MouseMoveAt(const TPoint& p) override;
+    bool WantsKey(Word key) override;
+    void KeyDown(Word& key) override;
+    TdxBarItemViewLevels GetPossibleViewLevels() override;
+    int GetPartCount() override;
+    int GetHeight() override;
+    int GetWidth() override;
+    void DoPaint(const TRect& r, int paintType) override;
+    bool IsDroppedDown() override;
+    void HookEditWindow() override {}
+    void ActivateAtCursor(bool byMouse) override;
+    HWND GetEditHandle() override;
+    void EndEdit(bool accept) override;
+    void ResetEditText() override;
+    void ShowEditWindow() override;
+    void SaveEditText() override;
+    void DrawEdit() override;
+    void GetEditRect(TRect& r) override;
+    int GetMinEditWidth() override;
+    bool ShowsCaption() override;
+    void RefreshEditParams() override;
+    bool GetEditOptions() override;
+
+private:
+    std::unique_ptr<TcxCustomEditViewData> CreateViewData();
+    void InitViewDataParams(TcxCustomEditViewData* viewData);
+    TcxEditContentParams EditorContentParams();
+    void CalculateViewInfo(const TRect& r, const TPoint& mousePos, TcxCustomEditViewInfo* viewInfo,
+                           bool isMouseEvent);
+    TPoint ViewMousePos(const TPoint& p);
+    void AssignEditorProperties();
+    void HookViewInfo(TcxCustomEditViewInfo* viewInfo);
+    void UnhookViewInfo(TcxCustomEditViewInfo* viewInfo);
+    void HookEditorEvents();
+    void RestoreEditorEvents();
+    void ShowEditorInParentForm();
+    void FocusFormOfActiveWindow();
+    // The drawing hooks: the painter draws the parts of the editor that belong to the bar's look.
+    void DrawBackgroundHook(TcxCustomEditViewInfo* sender, TcxCanvas* canvas, bool& handled);
+    void DrawButtonHook(TcxCustomEditViewInfo* sender, TcxCanvas* canvas, int index, bool& handled);
+    void DrawButtonBackgroundHook(TcxCustomEditViewInfo* sender, TcxCanvas* canvas, const TRect& r, int index,
+                                  bool& handled);
+    void DrawButtonBorderHook(TcxCustomEditViewInfo* sender, TcxCanvas* canvas, int index, TRect& backgroundRect,
+                              TRect& contentRect, bool& handled);
+    void GetButtonStateHook(TcxEditButtonViewInfo* button, TcxEditButtonState& state);
+    // The origin of the canvas the editor paints on, in the bar window's client coordinates.
+    TPoint CanvasOrigin(TcxCanvas* canvas);
+    template <typename Draw>
+    void DrawWithBarPainter(TcxCanvas* canvas, Draw draw);
+    HBRUSH SolidBrush(TColor color);
+
+    TcxCustomEdit* FEdit = nullptr;  // borrowed from the cache while editing
+    std::unique_ptr<TcxCustomEditViewInfo> FViewInfo;
+    char FActivationKey = 0;
+    bool FActivating = false;
+    HBRUSH FSolidBrush = nullptr;  // owned; re-made when the colour changes
+    std::unique_ptr<TFont> FEditFont;  // the bar's edit font, handed to the shared style
+    TColor FSolidBrushColor = clNone;
+
+    // The editor's handlers the control replaces while it edits.
+    struct SavedEvents
+    {
+        TNotifyEvent Change;
+        TcxEditClosePopupEvent ClosePopup;
+        TcxEditValidateEvent Validate;
+        TNotifyEvent FocusChanged;
+        TKeyEvent KeyDown;
+        TKeyPressEvent KeyPress;
+        TKeyEvent KeyUp;
+        TMouseMoveEvent MouseMove;
+        TNotifyEvent PostValue;
+    } FSaved;
+    bool FHooked = false;
+};
+
+// The in-place editor cache the bar edit items share (made on first use).
+TcxInplaceEditList* BarEditItemEditorCache();
+// The borderless form that holds the editor while an item edits (made on first use).
+TCustomForm* BarEditItemEditorParentForm();
+// Frees the cache, the parent form and the shared style: the shut-down of the edit item's unit.
+void FreeBarEditItemControlObjects();
