@@ -185,7 +185,8 @@ public:
     void DrawExtraMenuSeparator(TCustomdxBarControl* control, TcxCanvas* canvas, bool horizontal, HBRUSH brush,
                                 const TRect& r) override;
 
-    // Hints.
+    // Hints: drawn in the screen-tip look through the skin.
+    TObject* CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip) override;
     using TdxBarOffice11Painter::GetHintPosition;
     TPoint GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, int hintHeight,
                            const TPoint& p0) override;

@@ -1,6 +1,9 @@
 // The skinned painter: menus, the application menu, edits, spin buttons and the other item kinds.
 #include "controls/bars/bar_painter_skinned.h"
 
+#include "controls/bars/bar_hint_window.h"
+#include "controls/bars/bar_screen_tips.h"
+
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_edit_controls.h"
@@ -8,6 +11,7 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter_style_support.h"
+#include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/look_and_feel.h"
@@ -292,6 +296,12 @@ void TdxBarSkinnedPainter::DrawExtraMenuSeparator(TCustomdxBarControl*, TcxCanva
 }
 
 // --- Hints -----------------------------------------------------------------------------------------------------
+
+TObject* TdxBarSkinnedPainter::CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip)
+{
+    const InterfacePtr<IdxSkin> skin = GetSkin();
+    return CreateBarHintViewInfo(manager, text, {}, dynamic_cast<TdxBarScreenTip*>(screenTip), skin.Get());
+}
 
 TPoint TdxBarSkinnedPainter::GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, int hintHeight,
                                              const TPoint& p0)

@@ -1,8 +1,10 @@
+#include "controls/bars/bar_hint_window.h"
 #include "controls/bars/bar_painter_skinned.h"
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_edit_controls.h"
+#include "controls/bars/bar_hint_window.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/gdi/text_measure.h"
@@ -600,6 +602,22 @@ TEST_F(SkinnedPainterTest, HintPositionKeepsTheHintOnTheWorkArea)
     const TRect work = GetWorkArea(cursor);
     const int tall = work.Bottom - cursor.Y - 20 + 1;
     EXPECT_EQ(Painter.GetHintPosition(bar, item, tall, cursor), (TPoint{cursor.X, origin.Y - tall}));
+}
+
+// A hint of a skinned bar is the plain hint in the screen-tip look, painted with the skin's part 40.
+TEST_F(SkinnedPainterTest, HintsTakeTheScreenTipLookOfTheSkin)
+{
+    std::unique_ptr<TObject> made(Painter.CreateHintViewInfo(Manager, "Карточка организации"_cp, nullptr));
+    auto* hint = dynamic_cast<TdxBarCustomHintViewInfo*>(made.get());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->IsScreenTip());
+    TBitmap bitmap;
+    bitmap.SetSize(300, 60);
+    hint->Calculate(bitmap.GetCanvas());
+    Skin.Records.clear();
+    hint->Paint(bitmap.GetCanvas());
+    ASSERT_FALSE(Skin.Records.empty());
+    EXPECT_EQ(Skin.Records.front().Id, 40);
 }
 
 // A floating toolbar's caption gives up the width of its close button.
