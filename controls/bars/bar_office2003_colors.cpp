@@ -31,23 +31,37 @@ TColor BarOffice11Color(int entry)
     return Office11Color(BarOffice11SetIndex(entry));
 }
 
+namespace
+{
+// One brush per entry, made again when the scheme changed its colour. They are handles of the
+// drawing layer, so they go when the bar library stops: a later start would find dead ones.
+struct Office11Brushes
+{
+    std::array<HBRUSH, kBarOffice11EntryCount> Handles{};
+    std::array<TColor, kBarOffice11EntryCount> Colors{};
+
+    void Release()
+    {
+        for (HBRUSH& brush : Handles) {
+            if (brush != nullptr)
+                DeleteObject(brush);
+            brush = nullptr;
+        }
+    }
+};
+
+Office11Brushes& Brushes()
+{
+    static Office11Brushes brushes;
+    return brushes;
+}
+} // namespace
+
 HBRUSH BarOffice11Brush(int entry)
 {
-    // One brush per entry, made again when the scheme changed its colour; freed at exit.
-    struct Brushes
-    {
-        std::array<HBRUSH, kBarOffice11EntryCount> Handles{};
-        std::array<TColor, kBarOffice11EntryCount> Colors{};
-        ~Brushes()
-        {
-            for (HBRUSH brush : Handles)
-                if (brush != nullptr)
-                    DeleteObject(brush);
-        }
-    };
-    static Brushes brushes;
     if (entry < 0 || entry >= kBarOffice11EntryCount)
         return nullptr;
+    Office11Brushes& brushes = Brushes();
     const TColor color = BarOffice11Color(entry);
     HBRUSH& brush = brushes.Handles[std::size_t(entry)];
     if (brush == nullptr || brushes.Colors[std::size_t(entry)] != color) {
@@ -57,6 +71,11 @@ HBRUSH BarOffice11Brush(int entry)
         brushes.Colors[std::size_t(entry)] = color;
     }
     return brush;
+}
+
+void ReleaseBarOffice11Brushes()
+{
+    Brushes().Release();
 }
 
 TColor BarOffice11DarkenedBarColor(int which)

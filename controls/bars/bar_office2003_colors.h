@@ -16,6 +16,8 @@ int BarOffice11SetIndex(int entry);
 TColor BarOffice11Color(int entry);
 // A solid brush of entry n, shared and never freed by the caller.
 HBRUSH BarOffice11Brush(int entry);
+// Frees the brushes; the bar library's shutdown calls it.
+void ReleaseBarOffice11Brushes();
 // The toolbar gradient's ends darkened to 92 % (the glyph column behind a hot menu row): 0 light, 1 dark.
 TColor BarOffice11DarkenedBarColor(int which);
 // The glyph-arrow colours: black and white in the schemes, clBtnText and clWindow classic.

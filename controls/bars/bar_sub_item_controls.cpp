@@ -185,6 +185,9 @@ void TdxBarSubItemControl::CalcDrawParams(bool full)
 {
     TdxBarButtonLikeControl::CalcDrawParams(full);
     GetDrawParams()->DropDown = true;
+    // A main menu's titles open their menus without showing an arrow.
+    if (auto* params = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(GetDrawParams()))
+        params->OnMainMenu = IsOnMainMenu();
     if (!full)
         return;
     const bool dropped = IsDroppedDown();

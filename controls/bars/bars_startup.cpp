@@ -13,6 +13,7 @@
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_mdi_system_menu.h"
+#include "controls/bars/bar_office2003_colors.h"
 #include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu.h"
@@ -105,6 +106,7 @@ void FinalizeBarsUnit()
     FinalizeBarNavigation();
     RemoveBarOwnerWindowHandler();
     FreeBarHintWindow();
+    ReleaseBarOffice11Brushes();
     FreeBarCursors();
     FreeBarItemList();
     FreeBarCanvas();

@@ -359,4 +359,24 @@ TEST_F(MenuNavigationTest, TabOnTheLastItemOfAShortenedMenuExpandsItElseFollowsT
     EXPECT_EQ(selected(), "Item 4") << "and the next of the full menu is selected";
     Popup->GetBarControl()->Close();
 }
+// A main menu's titles open their menus with no arrow over the caption; the same item on a
+// toolbar shows its arrow.
+TEST_F(NavigationTest, MenuTitlesOnTheMainMenuShowNoArrow)
+{
+    TdxBar* other = NewBar("Other");
+    TdxBarItemLink* toolbarLink = other->GetItemLinks()->AddItem(File);
+    other->SetDockingStyle(dsTop);
+    other->SetRow(3);
+    other->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    TdxBarItemControl* title = ControlOf(File, 0);
+    TdxBarItemControl* onToolbar = toolbarLink->GetControl();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(onToolbar, nullptr);
+    title->CalcDrawParams(true);
+    onToolbar->CalcDrawParams(true);
+    EXPECT_TRUE(static_cast<TdxBarButtonLikeControlDrawParams*>(title->GetDrawParams())->OnMainMenu);
+    EXPECT_FALSE(static_cast<TdxBarButtonLikeControlDrawParams*>(onToolbar->GetDrawParams())->OnMainMenu);
+}
+
 } // namespace
