@@ -152,7 +152,10 @@ void TcxCustomEdit::AdjustInnerControl()
     Integer width = GetWidth();
     Integer height = TControl::GetHeight();
     ApplyAutoSize(width, height);
-    SetBounds(GetLeft(), GetTop(), width, height);
+    // Setting the bounds the editor has would measure its automatic size a second time, to the
+    // same result, and move nothing.
+    if (width != GetWidth() || height != TControl::GetHeight())
+        SetBounds(GetLeft(), GetTop(), width, height);
     if (FInnerEdit != nullptr)
         AdjustInnerEditPosition();
 }

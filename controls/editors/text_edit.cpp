@@ -4,6 +4,7 @@
 
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_binding.h"
+#include "controls/editors/edit_font_match.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/rtl/string_list.h"
@@ -331,6 +332,8 @@ void TcxCustomTextEdit::SyncInnerEditLook()
     TcxCustomEditViewInfo* viewInfo = GetEditViewInfo();
     TWinControl* control = inner->InnerControlObject();
     control->SetColor(viewInfo->BackgroundColor);
+    if (!control->GetParentFont() && SameFont(ActiveStyle()->GetFont(), control->GetFont(), viewInfo->TextColor))
+        return;
     TFont font;
     font.Assign(ActiveStyle()->GetFont());
     font.SetColor(viewInfo->TextColor);

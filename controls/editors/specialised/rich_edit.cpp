@@ -3,6 +3,7 @@
 #include "controls/editors/specialised/rich_edit.h"
 
 #include "controls/editors/custom_edit_guard.h"
+#include "controls/editors/edit_font_match.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_style.h"
 #include "controls/editors/edit_view_info.h"
@@ -45,12 +46,6 @@ constexpr StandardMenuItem kStandardMenu[] = {
     {SRichEditMenuCopy, -4},  {SRichEditMenuPaste, -5},  {SRichEditMenuDelete, -6}, {"-", kSeparatorTag},
     {SRichEditMenuSelectAll, -7},
 };
-
-bool SameFont(TFont* a, TFont* b, TColor color)
-{
-    return a->GetName() == b->GetName() && a->GetHeight() == b->GetHeight() && a->GetStyle() == b->GetStyle() &&
-           a->GetCharset() == b->GetCharset() && b->GetColor() == color;
-}
 
 }  // namespace
 

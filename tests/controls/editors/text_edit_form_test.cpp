@@ -1,5 +1,6 @@
 #include "controls/editors/text_edit.h"
 
+#include "platform/forms/control_messages.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_edit.h"
 #include "platform/rtl/string_list.h"
@@ -322,6 +323,41 @@ TEST_F(TextEditFormTest, ReadOnlyEditorRefusesTypingPastingAndCuttingButCopies)
     Press(VK_TAB);
     Press('V', kCtrl);
     EXPECT_EQ(Next->GetText(), "Тверь"_cp);
+}
+
+// The inner edit shows the style's font in the view's text colour. A refresh that changes neither
+// leaves the inner edit's font alone: an equal font assigned again is realised and measured anew.
+TEST_F(TextEditFormTest, InnerEditTakesTheStyleFontOnlyWhenItDiffers)
+{
+    TcxTextEdit* editor = Build();
+    TWinControl* inner = editor->GetInnerEdit()->InnerControlObject();
+    int fontChanges = 0;
+    const TWndMethod innerProc = inner->WindowProc;
+    inner->WindowProc = TWndMethod([&](TMessage& message) {
+        if (message.Msg == CM_FONTCHANGED)
+            ++fontChanges;
+        innerProc(message);
+    });
+
+    editor->GetStyle()->GetFont()->SetSize(14);
+    editor->GetStyle()->SetTextColor(clMaroon);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(inner->GetFont()->GetHeight(), editor->GetStyle()->GetFont()->GetHeight());
+    EXPECT_EQ(inner->GetFont()->GetColor(), clMaroon);
+    EXPECT_GT(fontChanges, 0);
+
+    const int changesBefore = fontChanges;
+    TypeText("abc");
+    editor->RefreshForMousePosition();
+    editor->Invalidate();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(editor->GetText(), "abc");
+    EXPECT_EQ(fontChanges, changesBefore) << "nothing changed, yet the inner edit was given its font again";
+
+    editor->GetStyle()->GetFont()->SetStyle(TFontStyles{} + fsBold);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(inner->GetFont()->GetStyle().Contains(fsBold));
+    inner->WindowProc = innerProc;
 }
 
 // Clipboard messages sent to the inner edit from code run as the editor's own operations.
