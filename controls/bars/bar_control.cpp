@@ -193,8 +193,7 @@ TCustomdxBarControl::~TCustomdxBarControl()
         FParentBarControl->FChildBarControl = nullptr;
     TdxBarManager* manager = GetBarManager();
     if (manager != nullptr) {
-        if (manager->HotBarControl == this)
-            manager->HotBarControl = nullptr;
+        manager->ClearHotBarControl(this);
         if (manager->KeyboardActiveObject == this)
             manager->KeyboardActiveObject = nullptr;
     }
@@ -536,7 +535,7 @@ void TCustomdxBarControl::RestoreActiveObject()
 void TCustomdxBarControl::MouseEnterBar(TShiftState shift, const TPoint& p, TdxBarItemControl* control)
 {
     if (TdxBarManager* manager = GetBarManager())
-        manager->HotBarControl = this;
+        manager->SetHotBarControl(this);
     SetHotLink(GetControlLink(control), p, shift);
     FMouseInside = 1;
 }
@@ -1118,7 +1117,7 @@ void TCustomdxBarControl::MouseLeave()
     FLastMousePos = {-1, -1};
     TdxBarManager* manager = GetBarManager();
     if (manager != nullptr && manager->HotBarControl == this) {
-        manager->HotBarControl = nullptr;
+        manager->ClearHotBarControl(this);
         MouseLeaveBar();
     }
 }

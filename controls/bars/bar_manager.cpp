@@ -163,8 +163,40 @@ TdxBarManager::TdxBarManager(TComponent* owner)
         FDefaultLayout = std::make_unique<TMemIniFile>(AnsiString());
 }
 
+void TdxBarHotBarTracker::MouseLeave()
+{
+    TCustomdxBarControl* hot = FManager->HotBarControl;
+    if (hot == nullptr)
+        return;
+    FLeaving = true;
+    hot->MouseLeave();
+    FLeaving = false;
+}
+
+void TdxBarManager::SetHotBarControl(TCustomdxBarControl* control)
+{
+    if (HotBarControl == control)
+        return;
+    if (TCustomdxBarControl* previous = HotBarControl)
+        previous->MouseLeave();
+    EndMouseTracking(&FHotBarTracker);
+    HotBarControl = control;
+    if (control != nullptr && control->HandleAllocated())
+        BeginMouseTracking(control, control->GetClientRect(), &FHotBarTracker);
+}
+
+void TdxBarManager::ClearHotBarControl(TCustomdxBarControl* control)
+{
+    if (control == nullptr || HotBarControl != control)
+        return;
+    HotBarControl = nullptr;
+    if (!FHotBarTracker.IsLeaving())
+        EndMouseTracking(&FHotBarTracker);
+}
+
 TdxBarManager::~TdxBarManager()
 {
+    EndMouseTracking(&FHotBarTracker);
     if (!FConstructed)
         return;
     BarManagerHintsDestroying(this);

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_component.h"
 #include "controls/bars/bars_fwd.h"
+#include "controls/foundation/mouse_tracking.h"
 #include "platform/classes/component.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/forms/shortcuts.h"
@@ -38,6 +39,26 @@ using TdxBarCanDockingEvent =
 
 // The per-form owner of commands (items in categories), toolbars and the state every bar window
 // shares: painter, fonts, brushes, customizing mode. One windowed control holds at most one.
+// Tells a manager's hot bar window that the cursor has left it.
+class TdxBarHotBarTracker final : public IcxMouseTrackingCaller
+{
+public:
+    explicit TdxBarHotBarTracker(TdxBarManager* manager) : FManager(manager) {}
+    HRESULT QueryInterface(const TGUID& iid, void** object) override
+    {
+        return QueryInterfaces<IcxMouseTrackingCaller, IInterface>(this, iid, object);
+    }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
+    void MouseLeave() override;
+    // True while the tracking timer tells of the leave: the timer ends itself afterwards.
+    bool IsLeaving() const { return FLeaving; }
+
+private:
+    TdxBarManager* FManager;
+    bool FLeaving = false;
+};
+
 class TdxBarManager : public TComponent
 {
     DECLARE_CLASS(TdxBarManager, TComponent)
@@ -188,6 +209,11 @@ public:
     // selected item control; the bar windows and controls clear them when they go.
     TObject* KeyboardActiveObject = nullptr;
     TCustomdxBarControl* HotBarControl = nullptr;
+    // Makes control the bar window under the mouse: the previous one leaves, and the cursor is
+    // watched, so that leaving for another window is noticed though no message says so.
+    void SetHotBarControl(TCustomdxBarControl* control);
+    // Forgets control when it is the hot one, and stops watching the cursor.
+    void ClearHotBarControl(TCustomdxBarControl* control);
     TdxBarItemControl* SelectedItemControl = nullptr;
     // The object whose hint is requested (an item control or another hint source).
     TObject* HintObject = nullptr;
@@ -287,6 +313,7 @@ private:
     Integer FReadStateCount = 0;
 
     std::unique_ptr<TdxBarBackgrounds> FBackgrounds;
+    TdxBarHotBarTracker FHotBarTracker{this};
     TdxBarPainter* FPainter = nullptr;  // the class's stateless instance, never freed here
     std::unique_ptr<TdxBarComponentList> FItems;
     std::unique_ptr<TdxBarManagerCategories> FCategories;

@@ -196,7 +196,12 @@ TEST_F(BarEditLookTest, EditsAndCombosInEveryState)
     SendMessage(metroControl->GetEditHandle(), EM_SETSEL, 0, -1);
     test_driver::TypeText("Д"_cp);
     EXPECT_EQ(metro->GetListBox()->GetItemIndex(), 3) << "the list follows what is typed";
+    // Clicking the other bar took the hot state from this one, as the cursor left it; the sheet
+    // shows both looks at once, so the hot one is set again by hand.
+    EXPECT_EQ(hotRow->GetSelectedControl(), nullptr);
+    hotRow->HotTrackControl(ControlOf(hotEdit));
     EXPECT_EQ(hotRow->GetSelectedControl(), ControlOf(hotEdit));
+    EXPECT_TRUE(metro->GetDroppedDown());
     test_driver::PumpUntilIdle();
 
     const std::string path = BuildFolderPath("bars_edits.png");

@@ -379,4 +379,25 @@ TEST_F(NavigationTest, MenuTitlesOnTheMainMenuShowNoArrow)
     EXPECT_FALSE(static_cast<TdxBarButtonLikeControlDrawParams*>(onToolbar->GetDrawParams())->OnMainMenu);
 }
 
+// Leaving a toolbar for another window sends the toolbar nothing; the manager watches the cursor
+// and takes the hot state away once it has left.
+TEST_F(NavigationTest, LeavingAToolbarForAnotherWindowEndsItsHotState)
+{
+    TdxBarControl* window = WindowOf(Tools);
+    ASSERT_NE(window, nullptr);
+    TdxBarItemControl* button = ToolItem(Tools, 0)->GetLink(0)->GetControl();
+    ASSERT_NE(button, nullptr);
+    const TRect r = button->GetViewInfo()->GetBounds();
+    test_driver::MoveMouse(test_driver::ScreenPointOf(window->GetHandle(), {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(Manager->HotBarControl, window);
+
+    // Straight onto the desktop, far from the form: no message reaches the toolbar.
+    test_driver::MoveMouse({5, 590});
+    test_driver::AdvanceClock(50);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Manager->HotBarControl, nullptr);
+    EXPECT_EQ(window->GetHotLink(), nullptr);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bars_startup.h"
+#include "controls/foundation/control_unit_startup.h"
 #include "controls/foundation/look_and_feel.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/custom_form.h"
@@ -31,6 +32,7 @@ protected:
     void SetUp() override
     {
         FormsAppTest::SetUp();
+        InitializeControlUnit();
         InitializeStandardControls();
         InitializeLookAndFeelUnit();
         InitializeBarsUnit();
@@ -45,6 +47,7 @@ protected:
         FinalizeBarsUnit();
         FinalizeLookAndFeelUnit();
         FinalizeStandardControls();
+        FinalizeControlUnit();
         FormsAppTest::TearDown();
     }
     TdxBarManager* NewManager()
