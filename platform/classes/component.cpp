@@ -169,6 +169,8 @@ void TComponent::Insert(TComponent* component)
     FComponents.push_back(component);
     FComponentNames.Append(NameIndex::HashOf(component->FName));
     component->FOwner = this;
+    if (component->HearsInserts())
+        ChangeInsertAudience(1);
 }
 
 void TComponent::Remove(TComponent* component)
@@ -177,8 +179,30 @@ void TComponent::Remove(TComponent* component)
     if (it != FComponents.end()) {
         FComponentNames.Erase(std::size_t(it - FComponents.begin()));
         FComponents.erase(it);
+        if (component->HearsInserts())
+            ChangeInsertAudience(-1);
     }
     component->FOwner = nullptr;
+}
+
+void TComponent::HearInserts(bool value)
+{
+    if (FHearsInserts == value)
+        return;
+    const bool before = HearsInserts();
+    FHearsInserts = value;
+    if (FOwner != nullptr && HearsInserts() != before)
+        FOwner->ChangeInsertAudience(before ? -1 : 1);
+}
+
+// An owner passes an insert on to what it owns, so one that hears inserts makes every owner above
+// it pass them on as well.
+void TComponent::ChangeInsertAudience(Integer delta)
+{
+    const bool before = HearsInserts();
+    FInsertAudience += delta;
+    if (FOwner != nullptr && HearsInserts() != before)
+        FOwner->ChangeInsertAudience(before ? -1 : 1);
 }
 
 void TComponent::DestroyComponents()
@@ -203,10 +227,14 @@ void TComponent::Notification(TComponent* component, TOperation operation)
 {
     if (operation == opRemove && component != nullptr)
         RemoveFreeNotification(component);
+    if (operation == opInsert && FInsertAudience == 0)
+        return;
     // An owned component may free others while it is told; walk by index from the end and clamp.
     Integer i = ComponentCount() - 1;
     while (i >= 0) {
-        FComponents[std::size_t(i)]->Notification(component, operation);
+        TComponent* owned = FComponents[std::size_t(i)];
+        if (operation != opInsert || owned->HearsInserts())
+            owned->Notification(component, operation);
         --i;
         if (i >= ComponentCount())
             i = ComponentCount() - 1;

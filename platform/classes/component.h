@@ -108,7 +108,14 @@ public:
     void SetWriting(bool writing);
 
 protected:
+    // Tells this component, then the components it owns, that component joined (opInsert) or is
+    // leaving (opRemove) this one. A removal reaches every owned component; an insert reaches
+    // only the owned components that hear of inserts (see HearInserts), so that filling an owner
+    // with n components costs n calls, not n²/2.
     virtual void Notification(TComponent* component, TOperation operation);
+    // Asks to be told, through Notification(opInsert), of every component joining this one's
+    // owner, as the owner is. Components that care only about removals need not ask.
+    void HearInserts(bool value = true);
     virtual void ValidateRename(TComponent* component, std::string_view curName, std::string_view newName);
     virtual void ValidateInsert(TComponent* component);
     virtual void ValidateContainer(TComponent* component);
@@ -122,6 +129,9 @@ private:
     void Insert(TComponent* component);
     void Remove(TComponent* component);
     void RemoveNotification(TComponent* component);
+    // True when an insert told to this component must reach it: it asked, or one it owns does.
+    bool HearsInserts() const { return FHearsInserts || FInsertAudience > 0; }
+    void ChangeInsertAudience(Integer delta);
 
     TComponent* FOwner = nullptr;
     AnsiString FName;
@@ -129,6 +139,8 @@ private:
     std::vector<TComponent*> FComponents;     // owned
     NameIndex FComponentNames;                 // FComponents' names, in the same order
     std::vector<TComponent*> FFreeNotifies;   // links, each told of our removal
+    bool FHearsInserts = false;
+    Integer FInsertAudience = 0;               // owned components for which HearsInserts()
 
     friend class TReader;
 };

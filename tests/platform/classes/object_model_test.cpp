@@ -46,6 +46,7 @@ class TProbe : public TComponent
 
 public:
     explicit TProbe(TComponent* owner) : TComponent(owner) {}
+    using TComponent::HearInserts;
     ~TProbe() override
     {
         if (DestroyingSeen != nullptr)
@@ -353,6 +354,67 @@ TEST(Component, OwnerFreesOwnedAndTellsSiblings)
     second->DestroyingSeen = &destroyingSeen;
     delete owner;
     EXPECT_TRUE(destroyingSeen);
+}
+
+// Who hears of a component joining an owner: the owner always; below it, only the owned
+// components that asked, however deep, and those that stopped asking or left no longer.
+TEST(Component, InsertsReachTheOwnerAndOwnedComponentsThatAsked)
+{
+    TProbe form(nullptr);
+    auto* deaf = new TProbe(&form);
+    auto* listener = new TProbe(&form);
+    listener->HearInserts();
+    auto* holder = new TProbe(&form);    // does not ask, but owns one that does
+    auto* inner = new TProbe(holder);
+    inner->HearInserts();
+    const auto clearLogs = [&] {
+        for (TProbe* probe : {&form, deaf, listener, holder, inner})
+            probe->Log.clear();
+    };
+    const auto join = [&](const char* name) {
+        auto* added = new TProbe(nullptr);
+        added->SetName(name);
+        form.InsertComponent(added);
+        return added;
+    };
+    clearLogs();
+
+    join("A");
+    EXPECT_EQ(form.Log, std::vector<std::string>{"insert A"});
+    EXPECT_EQ(listener->Log, std::vector<std::string>{"insert A"});
+    EXPECT_EQ(holder->Log, std::vector<std::string>{"insert A"});  // passes it on to inner
+    EXPECT_EQ(inner->Log, std::vector<std::string>{"insert A"});
+    EXPECT_TRUE(deaf->Log.empty());
+
+    // Removals still reach every owned component.
+    clearLogs();
+    delete form.FindComponent("A");
+    for (TProbe* probe : {&form, deaf, listener, holder, inner})
+        EXPECT_EQ(probe->Log, std::vector<std::string>{"remove A"});
+
+    // Once inner stops asking, its owner has nothing to pass on; once the listener moves to
+    // another owner, the form's components hear nothing more.
+    inner->HearInserts(false);
+    TComponent elsewhere(nullptr);
+    form.RemoveComponent(listener);
+    elsewhere.InsertComponent(listener);
+    clearLogs();
+    join("B");
+    EXPECT_EQ(form.Log, std::vector<std::string>{"insert B"});
+    for (TProbe* probe : {deaf, listener, holder, inner})
+        EXPECT_TRUE(probe->Log.empty());
+
+    // A listener that joins an owner, and one that asks while owned deep down, are heard again.
+    inner->HearInserts();
+    auto* late = new TProbe(nullptr);
+    late->HearInserts();
+    form.InsertComponent(late);
+    clearLogs();
+    late->Log.clear();
+    join("C");
+    EXPECT_EQ(late->Log, std::vector<std::string>{"insert C"});
+    EXPECT_EQ(inner->Log, std::vector<std::string>{"insert C"});
+    EXPECT_TRUE(deaf->Log.empty());
 }
 
 TEST(Component, FreeNotificationClearsLinksAcrossOwners)
