@@ -105,7 +105,7 @@ void CairoNineCells(cairo_t* cr, cairo_surface_t* source, int width, int height)
             cairo_translate(cr, 10 + tx[column], 10 + ty[row]);
             cairo_scale(cr, double(dw) / sw, double(dh) / sh);
             cairo_set_source_surface(cr, source, -xs[column], -ys[row]);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
             cairo_paint(cr);
             cairo_restore(cr);
         }
