@@ -1076,6 +1076,9 @@ void TdxCustomRibbon::Paint()
 {
     if (IsLoading() || IsDestroying() || ComponentState().Contains(csReading))
         return;
+    // The form's caption first, through its helper, which keeps it out of the clip after.
+    if (FSupportNonClientDrawing && FFormCaptionHelper != nullptr && GetRibbonForm() != nullptr)
+        FFormCaptionHelper->PaintCaption(GetCxCanvas());
     FPainter->Paint(GetCxCanvas());
 }
 

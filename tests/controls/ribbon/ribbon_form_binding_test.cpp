@@ -6,6 +6,8 @@
 #include "platform/classes/class_cast.h"
 #include "platform/classes/interface_of.h"
 #include "platform/user/test_driver.h"
+#include "controls/ribbon/ribbon_form_caption.h"
+#include "platform/gdi/pixel_view.h"
 #include "tests/controls/ribbon/recording_ribbon_skin.h"
 #include "tests/controls/ribbon/ribbon_view_test_support.h"
 
@@ -79,6 +81,39 @@ TEST_F(RibbonFormBindingTest, TheApplicationMenuIsDrawnThroughTheRibbonsSkin)
     Ribbon->ShowApplicationMenu();
     EXPECT_EQ(painterWhileOpen, Ribbon->GetGroupsPainter());
     EXPECT_GT(skinCallsWhileOpen, 0u) << "the open menu painted with the ribbon's skin";
+}
+
+// The main window as the user sees it: the ribbon draws the form's caption, with the caption
+// buttons the helper lays out, over the tabs. Written as ribbon_main_form.png; open it and look.
+TEST_F(RibbonFormBindingTest, TheRibbonFormShowsTheRibbonsCaptionAndButtons)
+{
+    NewRibbon(MainWindowTabCaptions(), 900, 260, true);
+    Ribbon->SetDocumentName("Аптеки"_cp);
+    Form->SetBounds(40, 40, 900, 260);
+    test_driver::PumpUntilIdle();
+    auto* helper = dynamic_cast<TdxRibbonFormCaptionHelper*>(Ribbon->GetFormCaptionHelper());
+    ASSERT_NE(helper, nullptr);
+
+    TRect window;
+    GetWindowRect(Form->GetHandle(), &window);
+    TBitmap shot;
+    shot.SetPixelFormat(pf32bit);
+    shot.SetSize(window.Width(), window.Height());
+    for (int row = 0; row < window.Height(); ++row) {
+        auto* line = static_cast<std::uint32_t*>(shot.ScanLine(row));
+        for (int col = 0; col < window.Width(); ++col)
+            line[col] = PixelFromColorRef(test_driver::ReadPixel({window.Left + col, window.Top + row}));
+    }
+    ASSERT_TRUE(SaveSurfaceAsPng(shot.GetHandle(), BuildFolderPath("ribbon_main_form.png")));
+
+    // The caption comes first through the helper: the close button's glyph differs from the
+    // caption beside the buttons.
+    const TRect close = helper->GetButtonRect(0);
+    ASSERT_GT(close.Width(), 0);
+    const TPoint centre = test_driver::ScreenPointOf(Ribbon->GetHandle(), {(close.Left + close.Right) / 2,
+                                                                           (close.Top + close.Bottom) / 2});
+    const TPoint beside = test_driver::ScreenPointOf(Ribbon->GetHandle(), {close.Left - 60, (close.Top + close.Bottom) / 2});
+    EXPECT_NE(test_driver::ReadPixel(centre), test_driver::ReadPixel(beside));
 }
 
 } // namespace
