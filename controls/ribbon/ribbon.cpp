@@ -24,6 +24,7 @@
 #include "controls/ribbon/ribbon_popup_menu.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "platform/classes/class_cast.h"
+#include "platform/classes/watched_reference.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_strings.h"
 #include "controls/ribbon/ribbon_tabs.h"
@@ -626,13 +627,7 @@ void TdxCustomRibbon::SetDocumentName(const AnsiString& value)
 
 void TdxCustomRibbon::SetHelpButtonScreenTip(TComponent* value)
 {
-    if (FHelpButtonScreenTip == value)
-        return;
-    if (FHelpButtonScreenTip != nullptr && !FHelpButtonScreenTip->ComponentState().Contains(csDestroying))
-        FHelpButtonScreenTip->RemoveFreeNotification(this);
-    FHelpButtonScreenTip = value;
-    if (value != nullptr)
-        value->FreeNotification(this);
+    ReplaceWatchedComponent(FHelpButtonScreenTip, value, this);
 }
 
 void TdxCustomRibbon::SetShowTabGroups(bool value)

@@ -6,6 +6,7 @@
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_tabs.h"
+#include "platform/classes/watched_reference.h"
 #include "platform/forms/bitmap.h"
 
 namespace
@@ -187,24 +188,12 @@ void TdxRibbonApplicationButton::SetGlyph(TBitmap* value)
 
 void TdxRibbonApplicationButton::SetMenu(TdxBarCustomPopupMenu* value)
 {
-    if (FMenu == value)
-        return;
-    if (FMenu != nullptr && !FMenu->ComponentState().Contains(csDestroying))
-        FMenu->RemoveFreeNotification(FRibbon);
-    FMenu = value;
-    if (FMenu != nullptr)
-        FMenu->FreeNotification(FRibbon);
+    ReplaceWatchedComponent(FMenu, value, FRibbon);
 }
 
 void TdxRibbonApplicationButton::SetScreenTip(TComponent* value)
 {
-    if (FScreenTip == value)
-        return;
-    if (FScreenTip != nullptr && !FScreenTip->ComponentState().Contains(csDestroying))
-        FScreenTip->RemoveFreeNotification(FRibbon);
-    FScreenTip = value;
-    if (FScreenTip != nullptr)
-        FScreenTip->FreeNotification(FRibbon);
+    ReplaceWatchedComponent(FScreenTip, value, FRibbon);
 }
 
 void TdxRibbonApplicationButton::SetVisible(bool value)
