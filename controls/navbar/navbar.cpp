@@ -432,6 +432,12 @@ void TdxCustomNavBar::UpdateActions()
     FGroups->RefreshActions();
 }
 
+void TdxCustomNavBar::InitiateAction()
+{
+    TCustomPanel::InitiateAction();
+    UpdateActions();
+}
+
 // --- Active group ------------------------------------------------------------------------------
 
 TdxNavBarGroup* TdxCustomNavBar::ActiveGroup()

@@ -161,8 +161,10 @@ public:
     bool IsTopScrollButtonAt(const TPoint& p);
     bool IsBottomScrollButtonAt(const TPoint& p);
 
-    // The bar's action-client update: the platform's idle update of actions reaches the groups.
+    // The bar's action-client update: the groups' links refresh their items' actions.
     void UpdateActions();
+    // Idle processing reaches the bar as an action client and runs the update above.
+    void InitiateAction() override;
 
     // --- Virtual operations ----------------------------------------------------------------------
     virtual void DoActiveGroupChanged();

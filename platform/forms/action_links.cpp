@@ -175,13 +175,19 @@ void SetControlAction(TControl* control, TBasicAction* action)
         return;
     TControlActionLinks& links = Links();
     auto it = links.Links.find(control);
+    // A control with an action is an action client: idle processing keeps it up to date.
+    TControlStyle style = control->GetControlStyle();
     if (action == nullptr) {
         if (it != links.Links.end()) {
             links.Links.erase(it);
             control->OnClick = nullptr;
+            style.Exclude(csActionClient);
+            control->SetControlStyle(style);
         }
         return;
     }
+    style.Include(csActionClient);
+    control->SetControlStyle(style);
     if (it == links.Links.end())
         it = links.Links.emplace(control, std::make_unique<TControlActionLink>(control)).first;
     it->second->SetAction(action);

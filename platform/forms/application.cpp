@@ -16,12 +16,32 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
 TApplication* gApplication = nullptr;
 constexpr UINT_PTR kHintShowTimer = 1;
 constexpr UINT_PTR kHintHideTimer = 2;
+
+bool IsLiveForm(TCustomForm* form)
+{
+    for (Integer i = 0; i < Screen()->FormCount(); ++i)
+        if (Screen()->Forms(i) == form)
+            return true;
+    return false;
+}
+
+// The forms' action clients, each form looked up again in case an update freed it.
+void UpdateFormActions()
+{
+    std::vector<TCustomForm*> forms;
+    for (Integer i = 0; i < Screen()->FormCount(); ++i)
+        forms.push_back(Screen()->Forms(i));
+    for (TCustomForm* form : forms)
+        if (IsLiveForm(form))
+            form->UpdateActions();
+}
 }  // namespace
 
 TApplication* ApplicationOrNull()
@@ -177,6 +197,7 @@ void TApplication::Idle(const MSG&)
             OnIdle(this, done);
         // Actions follow the program's state (enabled, checked) whenever the queue runs dry.
         UpdateActionsAtIdle();
+        UpdateFormActions();
     } catch (...) {
         HandleException(this);
     }

@@ -2,6 +2,8 @@
 
 #include "platform/classes/class_cast.h"
 #include "platform/classes/form_reader.h"
+#include "platform/forms/action_links.h"
+#include "platform/forms/actions.h"
 #include "platform/forms/control_strings.h"
 #include "platform/forms/drag_drop.h"
 #include "platform/forms/win_control.h"
@@ -725,6 +727,12 @@ void TControl::Click()
 {
     if (OnClick)
         OnClick(this);
+}
+
+void TControl::InitiateAction()
+{
+    if (TBasicAction* action = GetControlAction(this))
+        action->Update();
 }
 
 void TControl::DblClick()

@@ -161,6 +161,11 @@ public:
     virtual void Click();
     virtual void DblClick();
 
+    // --- Actions ---------------------------------------------------------------------------
+    // Idle processing calls this on visible controls marked csActionClient so that their action
+    // follows the program's state; the base updates the control's own action, if it has one.
+    virtual void InitiateAction();
+
     // --- Drag and drop ---------------------------------------------------------------------
     // Starts dragging this control: at once, or once the pointer has moved threshold pixels
     // (-1: the system's drag threshold).

@@ -608,6 +608,32 @@ void TCustomForm::Release()
     PostMessage(GetHandle(), CM_RELEASE, 0, 0);
 }
 
+namespace {
+
+// Children are read by index at each step: an action's update may show, hide or free controls.
+void InitiateClientActions(TWinControl* container)
+{
+    for (Integer i = 0; i < container->ControlCount(); ++i) {
+        TControl* control = container->Controls(i);
+        if (control->GetControlStyle().Contains(csActionClient) && control->GetVisible())
+            control->InitiateAction();
+        if (i >= container->ControlCount() || container->Controls(i) != control)
+            continue;
+        if (auto* nested = ClassCast<TWinControl>(control); nested != nullptr && nested->Showing())
+            InitiateClientActions(nested);
+    }
+}
+
+}  // namespace
+
+void TCustomForm::UpdateActions()
+{
+    if (ComponentState().Contains(csDesigning) || !Showing())
+        return;
+    InitiateAction();
+    InitiateClientActions(this);
+}
+
 void TCustomForm::CMRelease(TMessage&)
 {
     delete this;

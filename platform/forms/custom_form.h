@@ -151,6 +151,9 @@ public:
     virtual bool CloseQuery();
     // Frees the form once the messages queued now have been handled.
     void Release();
+    // Idle processing: the form's own action, then every visible action client among its
+    // controls, nested containers included. Nothing while the form is hidden or designed.
+    void UpdateActions();
     // Shows the form, runs a message loop until ModalResult is set and answers it. The other
     // windows of the application are disabled meanwhile and enabled again however the loop ends.
     virtual TModalResult ShowModal();

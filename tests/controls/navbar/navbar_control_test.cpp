@@ -88,6 +88,26 @@ TEST_F(NavBarControlTest, ALinkClickRunsTheFirstHandlerThereIs)
     Item->SetAction(nullptr);
 }
 
+TEST_F(NavBarControlTest, IdlePassesRefreshTheActionsOfTheItemsTheBarShows)
+{
+    // The action belongs to no list: only the bar, as an action client, brings it up to date.
+    TAction action(Form);
+    bool canRun = false;
+    action.OnUpdate = TNotifyEvent([&](TObject*) { action.SetEnabled(canRun); });
+    Item->SetAction(&action);
+    Form->Show();
+    Application()->OnIdle = [](TObject*, bool& done) { done = false; };
+    test_driver::PumpUntilIdle();
+    Application()->HandleMessage();
+    EXPECT_FALSE(Item->GetEnabled());
+    canRun = true;
+    test_driver::PumpUntilIdle();  // the repaint the change asked for comes first
+    Application()->HandleMessage();
+    EXPECT_TRUE(Item->GetEnabled());
+    Application()->OnIdle = nullptr;
+    Item->SetAction(nullptr);
+}
+
 TEST_F(NavBarControlTest, AClickSelectsThePressedLinkOnlyWithSelectionOn)
 {
     AddItem(Group, "Second");

@@ -1,6 +1,8 @@
 #include "forms_app_test_support.h"
 
+#include "platform/forms/action_links.h"
 #include "platform/forms/actions.h"
+#include "platform/forms/custom_panel.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/user/menu_window.h"
@@ -208,6 +210,48 @@ TEST_F(MainMenuTest, TheApplicationUpdatesActionsWhenItsQueueRunsDry)
     PostMessage(form->Handle(), WM_NULL, 0, 0);
     Application()->HandleMessage();
     EXPECT_EQ(updates, 2);
+    Application()->OnIdle = nullptr;
+    delete form;
+}
+
+TEST_F(MainMenuTest, IdlePassesReachTheActionsOfVisibleActionClientsOnShownForms)
+{
+    auto* form = new TForm(nullptr);
+    auto* outer = new TPanel(form);
+    outer->SetParent(form);
+    auto* nested = new TPanel(form);
+    nested->SetParent(outer);
+    auto* hidden = new TPanel(form);
+    hidden->SetParent(form);
+    // Actions outside any list: only the clients' idle update reaches them.
+    int nestedUpdates = 0, hiddenUpdates = 0;
+    auto* nestedAction = new TAction(form);
+    nestedAction->OnUpdate = [&](TObject*) { ++nestedUpdates; };
+    auto* hiddenAction = new TAction(form);
+    hiddenAction->SetVisible(false);  // the link hides its client
+    hiddenAction->OnUpdate = [&](TObject*) { ++hiddenUpdates; };
+    SetControlAction(nested, nestedAction);
+    SetControlAction(hidden, hiddenAction);
+    EXPECT_TRUE(nested->GetControlStyle().Contains(csActionClient));
+    EXPECT_FALSE(hidden->GetVisible());
+
+    Application()->OnIdle = [](TObject*, bool& done) { done = false; };
+    test_driver::PumpUntilIdle();
+    nestedUpdates = hiddenUpdates = 0;
+    Application()->HandleMessage();
+    EXPECT_EQ(nestedUpdates, 0) << "a form not shown updates nothing";
+
+    form->Show();
+    test_driver::PumpUntilIdle();
+    nestedUpdates = 0;
+    Application()->HandleMessage();
+    EXPECT_EQ(nestedUpdates, 1) << "a client inside a nested container, once per idle pass";
+    EXPECT_EQ(hiddenUpdates, 0) << "an invisible client is skipped";
+
+    SetControlAction(nested, nullptr);
+    EXPECT_FALSE(nested->GetControlStyle().Contains(csActionClient));
+    Application()->HandleMessage();
+    EXPECT_EQ(nestedUpdates, 1);
     Application()->OnIdle = nullptr;
     delete form;
 }
