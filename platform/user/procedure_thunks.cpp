@@ -32,16 +32,23 @@ ThunkPool& Pool()
     return *gPool;
 }
 
-template <int Slot>
-LRESULT ThunkEntry(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+[[gnu::noinline]] LRESULT CallSlot(int slot, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Copied out so that the callable may free its own slot while it runs.
     WindowProcedureFunction function;
     {
         std::lock_guard lock(gThunkMutex);
-        function = Pool().Functions[Slot];
+        function = Pool().Functions[slot];
     }
     return function ? function(wnd, msg, wParam, lParam) : 0;
+}
+
+// Each entry only names its slot: thousands of them are instantiated, so the work stays in one
+// shared function (this keeps the file quick to compile, with sanitizers too).
+template <int Slot>
+LRESULT ThunkEntry(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CallSlot(Slot, wnd, msg, wParam, lParam);
 }
 
 template <int... Slots>
