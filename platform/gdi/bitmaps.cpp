@@ -141,6 +141,10 @@ void DibSectionBitmap::Unpack()
     for (int y = 0; y < FLayout.Height; ++y)
         UnpackDibRow(FLayout, FBits.data() + std::size_t(FLayout.MemoryRow(y)) * FLayout.RowBytes,
                      FShadow.data() + std::size_t(y) * FLayout.Width);
+    // 32-bit rows are only copied, which costs what comparing them would: those are not kept.
+    FShadowValid = !FLayout.IsPlain32();
+    if (FShadowValid)
+        FBitsOfShadow = FBits;
 }
 
 void DibSectionBitmap::Pack()
@@ -154,10 +158,12 @@ PixelView DibSectionBitmap::BeginDraw()
 {
     if (IsDirect())
         return {reinterpret_cast<std::uint32_t*>(FBits.data()), FLayout.Width, FLayout.Height, FLayout.Width};
-    // The caller may have written the bits directly since the last drawing: expand afresh.
+    // The caller may have written the bits directly since the last drawing: expand afresh
+    // unless they are byte for byte the ones the shadow came from.
     if (FDrawDepth++ == 0) {
         FChanged = false;
-        Unpack();
+        if (!ShadowMatchesBits())
+            Unpack();
     }
     return {FShadow.data(), FLayout.Width, FLayout.Height, FLayout.Width};
 }
@@ -168,8 +174,11 @@ void DibSectionBitmap::EndDraw(bool changed)
         return;
     Verify(FDrawDepth > 0);
     FChanged = FChanged || changed;
-    if (--FDrawDepth == 0 && FChanged)
+    if (--FDrawDepth == 0 && FChanged) {
+        // Packing may round colours or drop alpha: the shadow is expanded again next time.
         Pack();
+        FShadowValid = false;
+    }
 }
 
 int DibSectionBitmap::Describe(int size, void* buffer) const
@@ -212,6 +221,7 @@ void DibSectionBitmap::SetPalette(int first, const std::uint32_t* colors, int co
 {
     for (int i = 0; i < count && first + i < int(FLayout.Palette.size()); ++i)
         FLayout.Palette[std::size_t(first + i)] = colors[i];
+    FShadowValid = false;
 }
 
 void DibSectionBitmap::Reshape(int width, int height, const std::vector<std::uint32_t>& pixels)
@@ -223,6 +233,7 @@ void DibSectionBitmap::Reshape(int width, int height, const std::vector<std::uin
     FBits.assign(FLayout.ImageBytes(), 0);
     FShadow = pixels;
     Pack();
+    FShadowValid = false;
 }
 
 // ---------------------------------------------------------------------------------------------

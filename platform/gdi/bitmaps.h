@@ -74,10 +74,18 @@ private:
     bool IsDirect() const { return FLayout.IsPlain32() && FLayout.TopDown; }
     void Unpack();
     void Pack();
+    // Whether the shadow still holds exactly what unpacking the bits would give.
+    bool ShadowMatchesBits() const { return FShadowValid && FBits == FBitsOfShadow; }
 
     DibLayout FLayout;
     std::vector<std::uint8_t> FBits;
+    // Drawing works on 32-bit pixels; other rows are expanded into this shadow for it. An image
+    // list's one-bit mask strip is drawn from one glyph at a time, so the shadow of a packed
+    // depth is kept with a copy of the bits it came from and expanded again only when the bits
+    // (which callers may write directly at any time) or the palette differ.
     std::vector<std::uint32_t> FShadow;
+    std::vector<std::uint8_t> FBitsOfShadow;
+    bool FShadowValid = false;
     int FDrawDepth = 0;
     bool FChanged = false;
 };

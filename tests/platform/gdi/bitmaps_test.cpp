@@ -117,9 +117,12 @@ TEST_F(Bitmaps, DibSectionBitsShowWhatWasDrawnInTheirOwnLayout)
     const std::uint8_t expected[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(bytes, expected, 16), 0);
 
-    // Writing the bits directly is seen by the next drawing.
-    static_cast<std::uint8_t*>(bits)[0] = 2;
+    // Writing the bits directly is seen by the next drawing, also after a drawing that only
+    // read them (the expanded pixels of that one are kept).
     BitsCanvas copy(5, 2);
+    BitBlt(copy.DC(), 0, 0, 5, 2, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(copy.Picture(), (Rows{"#rrr#", "#####"}));
+    static_cast<std::uint8_t*>(bits)[0] = 2;
     BitBlt(copy.DC(), 0, 0, 5, 2, dc, 0, 0, SRCCOPY);
     EXPECT_EQ(copy.Picture(), (Rows{"#rrr#", ".####"}));
 
@@ -212,6 +215,9 @@ TEST_F(Bitmaps, ChangingTheColourTableRecoloursTheIndices)
     static_cast<std::uint8_t*>(bits)[0] = 0x40; // pixel 1 is index 1
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, section);
+    BitsCanvas before(2, 1);
+    BitBlt(before.DC(), 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(before.Picture(), (Rows{"#."}));
     const RGBQUAD blueGreen[2] = {{255, 0, 0, 0}, {0, 255, 0, 0}};
     EXPECT_EQ(SetDIBColorTable(dc, 0, 2, blueGreen), 2u);
     RGBQUAD back[2] = {};
