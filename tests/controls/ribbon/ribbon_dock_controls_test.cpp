@@ -200,3 +200,13 @@ TEST_F(RibbonGroupsDock, ADoubleClickOnTheGroupsAreaDoesNothingAtRunTime)
     test_driver::PumpUntilIdle();
     EXPECT_FALSE(Manager->IsCustomizing());
 }
+
+TEST_F(RibbonGroupsDock, TheMainWindowsGroupsAreaIs93PixelsHigh)
+{
+    LoadMainWindow();
+    // Rows of 22 (16-pixel images, Tahoma 8), a caption of 14 and the group part's offsets.
+    EXPECT_EQ(Ribbon->GetGroupRowHeight(), 22);
+    EXPECT_EQ(Ribbon->GetGroupCaptionHeight(), 14);
+    EXPECT_EQ(ViewInfo()->GetGroupsSiteBounds().Height(), 93);
+    EXPECT_EQ(ViewInfo()->GetTabsHeight(), 24);
+}
