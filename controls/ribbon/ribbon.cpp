@@ -15,6 +15,7 @@
 #include "controls/foundation/fading.h"
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
+#include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
@@ -892,13 +893,12 @@ int TdxCustomRibbon::CalculateCaptionHeight()
 int TdxCustomRibbon::GetGroupRowHeight()
 {
     const int imageSize = BarManagerAvailable() ? FBarManager->GetGlyphSize() : 16;
-    const int textHeight = std::abs(FFonts->GetGroup()->GetHeight()) + 8;
-    return std::max(imageSize + 6, textHeight);
+    return static_cast<TdxRibbonBarPainter*>(GetGroupsPainter())->CalcGroupRowHeight(imageSize, FFonts->GetGroup());
 }
 
 int TdxCustomRibbon::GetGroupCaptionHeight()
 {
-    return std::abs(FFonts->GetGroupHeader()->GetHeight()) + 2;
+    return static_cast<TdxRibbonBarPainter*>(GetGroupsPainter())->GetGroupCaptionHeight(FFonts->GetGroupHeader());
 }
 
 int TdxCustomRibbon::GetGroupHeight()
@@ -1201,4 +1201,16 @@ void FinalizeRibbonUnit()
 bool IsRibbonMouseHookInstalled()
 {
     return gMouseHook != nullptr;
+}
+
+// --- Group windows of the tabs' groups dock controls ---------------------------------------------------
+
+TClass TdxCustomRibbon::GetGroupBarControlClass()
+{
+    return ClassOf<TdxBarControl>();
+}
+
+TdxBarControl* TdxCustomRibbon::CreateGroupBarControl(TdxBar* bar)
+{
+    return new TdxBarControl(bar->GetBarManager(), bar);
 }
