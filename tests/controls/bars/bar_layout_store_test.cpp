@@ -322,6 +322,22 @@ TEST_F(BarLayoutTest, TheFormsLoadKeepsTheDesignAndAppliesTheStoredLayoutItsEndS
     EXPECT_EQ(reread.ReadString("MainForm.BarManager.SubItem_subFile", "ItemLinkCount", ""), "2");
 }
 
+TEST_F(BarLayoutTest, ResettingUsageDataForgetsTheUsesSinceTheDesign)
+{
+    BuildDesign();
+    Manager->SaveDefaultLayout();
+    TdxBarItemLinks* tools = Manager->GetBars()->GetBar(1)->GetItemLinks();
+    tools->GetLink(0)->SetMostRecentlyUsed(false);
+    tools->BringToTopInRecentList(tools->GetLink(1), true);
+    Manager->ResetUsageData();
+    EXPECT_TRUE(tools->GetLink(0)->GetMostRecentlyUsed());
+    for (Integer i = 0; i < tools->Count(); ++i) {
+        EXPECT_EQ(tools->GetRecentLink(i), tools->GetLink(i));
+        EXPECT_EQ(tools->GetLink(i)->UseCount, Manager->GetRecentItemsThreshold());
+    }
+    EXPECT_EQ(ItemNames(tools), (std::vector<std::string>{"bbOpen", "bbSave", "bbPrint"}));
+}
+
 TEST_F(BarLayoutTest, EmptyPathsAndNamesStoreNothing)
 {
     BuildDesign();
