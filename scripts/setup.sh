@@ -9,7 +9,7 @@ packages=(
     libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
     fonts-dejavu-core fonts-liberation2 fonts-symbola
     xvfb xauth poppler-utils ccache
-    liblitehtml-dev libgumbo-dev libpcre2-dev unrtf libpango1.0-dev
+    liblitehtml-dev libgumbo-dev libpcre2-dev unrtf libpango1.0-dev libglib2.0-dev
     python3 python3-webcolors
 )
 

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_layout_store.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/ini_files.h"
@@ -106,7 +107,8 @@ void TdxDockRows::Insert(TdxBar* bar, Integer row, Integer col)
 // --- TdxBar -------------------------------------------------------------------------------------
 
 TdxBar::TdxBar(TComponent* owner)
-    : TcxComponentCollectionItem(owner), FCaptionButtons(std::make_unique<TdxBarCaptionButtons>(this))
+    : TcxComponentCollectionItem(owner), FCaptionButtons(std::make_unique<TdxBarCaptionButtons>(this)),
+      FMergeData(std::make_unique<TdxBarMergeData>())
 {
 }
 
@@ -120,6 +122,7 @@ TdxBar::~TdxBar()
 
 void TdxBar::BeforeDestruction()
 {
+    DetachFromMerging();
     // The collection lets the bar go in the base's step: tell the manager while it is ours.
     if (TdxBarManager* manager = GetBarManager()) {
         if (!manager->IsDestroying() && manager->OnBarDelete)
@@ -221,6 +224,22 @@ bool TdxBar::KeepsPendingValues() const
     if (manager != nullptr && manager->IsLoadingItems())
         return false;
     return ComponentState().Contains(csLoading) || (manager != nullptr && manager->IsLoading());
+}
+
+void TdxBar::DetachFromMerging()
+{
+    // The links a merge copied go with the merge; the target forgets the bar either way, so that
+    // neither side keeps a reference to a bar that is gone.
+    if (TdxBar* target = FMergeData->MergedWith) {
+        FMergeData->MergedWith = nullptr;
+        std::erase(target->FMergeData->MergedBars, this);
+        TdxBarManager* manager = target->GetBarManager();
+        if (manager != nullptr && !manager->IsDestroying())
+            UnmergeItemLinks(target->GetItemLinks(), this);
+    }
+    for (TdxBar* merged : FMergeData->MergedBars)
+        merged->FMergeData->MergedWith = nullptr;
+    FMergeData->MergedBars.clear();
 }
 
 TdxBarDockingStyle TdxBar::GetDockingStyle() const
@@ -542,87 +561,30 @@ TdxBar* TdxBar::GetNextBar() const
     return bars->GetBar((GetIndex() + 1) % bars->GetCount());
 }
 
-void TdxBar::AppendLayoutText(AnsiString& text, const AnsiString& section) const
-{
-    auto value = [&text](std::string_view key, const AnsiString& v) {
-        text.append(key).append("=").append(v).append("\n");
-    };
-    text.append("[").append(section).append("]\n");
-    value("Caption", FCaption);
-    value("DockingStyle", IntToStr(FDockingStyle));
-    value("DockedLeft", IntToStr(FDockedLeft));
-    value("DockedTop", IntToStr(FDockedTop));
-    value("FloatLeft", IntToStr(FFloatLeft));
-    value("FloatTop", IntToStr(FFloatTop));
-    value("Row", IntToStr(GetRow()));
-    value("Visible", FVisible ? "1" : "0");
-    value("ItemLinkCount", IntToStr(FItemLinks->Count()));
-    for (Integer i = 0; i < FItemLinks->Count(); ++i) {
-        const TdxBarItemLink* link = FItemLinks->GetLink(i);
-        const AnsiString key = "ItemLink" + IntToStr(i);
-        value(key + ".ItemName", link->GetItem() != nullptr ? link->GetItem()->Name() : AnsiString());
-        value(key + ".BeginGroup", link->GetBeginGroupValue() ? "1" : "0");
-        value(key + ".Visible", link->GetVisible() ? "1" : "0");
-    }
-}
-
-void TdxBar::LoadFromIni(TCustomIniFile* ini, const AnsiString& section, bool full)
-{
-    if (full) {
-        SetCaption(ini->ReadString(section, "Caption", FCaption));
-        const Integer style = ini->ReadInteger(section, "DockingStyle", FDockingStyle);
-        if (style >= dsNone && style <= dsBottom)
-            SetDockingStyle(TdxBarDockingStyle(style));
-        SetDockedLeft(ini->ReadInteger(section, "DockedLeft", FDockedLeft));
-        SetDockedTop(ini->ReadInteger(section, "DockedTop", FDockedTop));
-        SetFloatLeft(ini->ReadInteger(section, "FloatLeft", FFloatLeft));
-        SetFloatTop(ini->ReadInteger(section, "FloatTop", FFloatTop));
-        SetRow(ini->ReadInteger(section, "Row", FRow));
-    }
-    const Integer count = ini->ReadInteger(section, "ItemLinkCount", -1);
-    if (count < 0)
-        return;
-    TdxBarManager* manager = GetBarManager();
-    FItemLinks->BeginUpdate();
-    try {
-        FItemLinks->Clear();
-        for (Integer i = 0; i < count && i < 10000; ++i) {
-            const AnsiString key = "ItemLink" + IntToStr(i);
-            TdxBarItem* item = manager->FindItemByName(ini->ReadString(section, key + ".ItemName", ""));
-            if (item == nullptr)
-                continue;
-            TdxBarItemLink* link = FItemLinks->AddItem(item);
-            link->SetBeginGroup(ini->ReadBool(section, key + ".BeginGroup", false));
-            link->SetVisible(ini->ReadBool(section, key + ".Visible", true));
-        }
-    } catch (...) {
-        FItemLinks->EndUpdate();
-        throw;
-    }
-    FItemLinks->EndUpdate();
-}
-
 void TdxBar::Reset()
 {
     TdxBarManager* manager = GetBarManager();
     if (manager == nullptr || manager->GetDefaultLayout() == nullptr)
         return;
-    TMemIniFile* layout = manager->GetDefaultLayout();
-    const Integer count = layout->ReadInteger("Main", "BarCount", 0);
-    AnsiString section;
-    for (Integer i = 0; i < count && section.empty(); ++i)
-        if (layout->ReadString("Bar" + IntToStr(i), "Caption", "") == FCaption)
-            section = "Bar" + IntToStr(i);
-    if (section.empty())
+    const Integer stored = manager->FindStoredBarIndex(FCaption);
+    if (stored < 0)
         return;
+    TMemIniFile* layout = manager->GetDefaultLayout();
+    const AnsiString base = manager->GetLayoutBase();
     if (manager->OnBarBeforeReset)
         manager->OnBarBeforeReset(manager, this);
     manager->BeginUpdate();
     const bool visible = FVisible;
     try {
-        if (manager->FUseFullReset)
+        if (manager->FUseFullReset) {
             SetVisible(false);
-        LoadFromIni(layout, section, manager->FUseFullReset);
+            LoadBarLayout(this, layout, base, kBarLayoutIniKind, stored);
+        } else {
+            LoadLinksLayout(FItemLinks.get(), layout, base + "Bar" + IntToStr(stored), kBarLayoutIniKind);
+        }
+        LoadBarRecentData(this, layout, base, stored);
+        for (Integer i = 0; i < manager->GetItemCount(); ++i)
+            LoadItemRecentData(manager->GetItem(i), layout, base);
         if (manager->FUseFullReset)
             SetVisible(visible);
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_caption_buttons.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_merge.h"
 #include "controls/bars/bars_fwd.h"
 #include "controls/foundation/component_collection.h"
 #include "platform/forms/colors.h"
@@ -138,9 +139,21 @@ public:
     void SetAutoHidden(bool value) { FAutoHidden = value; }
     // Applies the values read while the manager loaded.
     void ApplyPendingValues();
-    // The bar's layout section as INI text (caption, place, links).
-    void AppendLayoutText(AnsiString& text, const AnsiString& section) const;
-    void LoadFromIni(TCustomIniFile* ini, const AnsiString& section, bool full);
+    // How the bar takes part in merging (bar_merge.cpp).
+    TdxBarMergeData* GetMergeData() const { return FMergeData.get(); }
+    bool IsCreatedByMerging() const { return FMergeData->CreatedByMerging; }
+    TdxBar* GetMergedWith() const { return FMergeData->MergedWith; }
+    void Merge(TdxBar* bar);
+    // Nil unmerges every merged bar.
+    void UnMerge(TdxBar* bar = nullptr);
+    void MergeCore(TdxBar* bar, bool storeVisibility);
+    void UnMergeCore(TdxBar* bar, bool restoreVisibility);
+    // From the last merged bar to the first, those of manager (every one when nil).
+    void UnMergeManagerBars(TdxBarManager* manager, bool restoreVisibility);
+    void Remerge();
+    void SaveMergedBarsForRemerge() { FMergeData->SaveMergedBars(nullptr); }
+    // Shows or hides the bar; an MDI child form keeps its size while a docked bar comes or goes.
+    void SetVisibleKeepingFormSize(bool value);
 
     void Assign(TPersistent* source) override;
 
@@ -163,12 +176,14 @@ private:
     friend class TdxBarManager;
     void Changed() { TcxComponentCollectionItem::Changed(false); }
     void MoveToRow(Integer row);
+    void DetachFromMerging();
     void FreeBarControl();
     bool IsLoadedAsAncestor() const;
     bool KeepsPendingValues() const;
 
     std::unique_ptr<TdxBarItemLinks> FItemLinks;
     std::unique_ptr<TdxBarCaptionButtons> FCaptionButtons;
+    std::unique_ptr<TdxBarMergeData> FMergeData;
     bool FAllowClose = true;
     AnsiString FCaption;
     TdxBarDockingStyle FDockingStyle = dsNone;

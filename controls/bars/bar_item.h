@@ -61,7 +61,7 @@ public:
     TdxBarItemMergeKind GetMergeKind() const { return FMergeKind; }
     void SetMergeKind(TdxBarItemMergeKind value) { FMergeKind = value; }
     Integer GetMergeOrder() const { return FMergeOrder; }
-    void SetMergeOrder(Integer value) { FMergeOrder = value < 0 ? 0 : value; }
+    void SetMergeOrder(Integer value) { FMergeOrder = value; }  // a negative order merges first
     Integer GetImageIndex() const { return FImageIndex; }
     virtual void SetImageIndex(Integer value);
     virtual Integer GetLargeImageIndex() const { return FImageIndex; }

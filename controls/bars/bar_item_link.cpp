@@ -7,7 +7,9 @@
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_merge.h"
 #include "platform/classes/form_reader.h"
+#include "platform/forms/bitmap.h"
 #include "platform/classes/form_writer.h"
 #include "platform/rtl/exceptions.h"
 
@@ -288,6 +290,13 @@ void TdxBarItemLink::MoveToEndOfRecentList()
         GetLinks()->MoveToEndOfRecentList(this);
 }
 
+TBitmap* TdxBarItemLink::GetUserGlyph()
+{
+    if (FUserGlyph == nullptr)
+        FUserGlyph = std::make_unique<TBitmap>();
+    return FUserGlyph.get();
+}
+
 void TdxBarItemLink::Assign(TPersistent* source)
 {
     auto* other = dynamic_cast<TdxBarItemLink*>(source);
@@ -299,6 +308,11 @@ void TdxBarItemLink::Assign(TPersistent* source)
     FUserCaption = other->FUserCaption;
     FUserPaintStyle = other->FUserPaintStyle;
     FUserWidth = other->FUserWidth;
+    if (other->FUserGlyph != nullptr)
+        GetUserGlyph()->Assign(other->FUserGlyph.get());
+    else
+        FUserGlyph.reset();
+    CreatedFromMergingWith = MergingBar();
     if (other->FItem == nullptr) {
         DetachItem();
     } else {

@@ -5,6 +5,10 @@
 #include "platform/rtl/enum_set.h"
 #include "platform/rtl/geometry.h"
 
+#include <memory>
+
+class TBitmap;
+
 enum TdxBarUserDefine : unsigned char
 {
     udCaption,
@@ -70,6 +74,9 @@ public:
     void SetUserDefine(TdxBarUserDefines value);
     TdxBarPaintStyle GetUserPaintStyle() const { return FUserPaintStyle; }
     void SetUserPaintStyle(TdxBarPaintStyle value);
+    // The user's own glyph for this place, made on first use.
+    TBitmap* GetUserGlyph();
+    bool HasUserGlyph() const { return FUserGlyph != nullptr; }
     Integer GetUserWidth() const { return FUserWidth; }
     void SetUserWidth(Integer value);
     TdxBarItemViewLevels GetViewLevels() const { return FViewLevels; }
@@ -86,6 +93,8 @@ public:
     TdxBarItemLink* GetOriginLink() { return FOriginLink != nullptr ? FOriginLink : this; }
     TdxBarItemLink* FOriginLink = nullptr;
     NativeInt Data = 0;
+    // The bar whose merge made this link (nil for a link of the design); unmerging that bar frees it.
+    TdxBar* CreatedFromMergingWith = nullptr;
 
     // Recent-use data.
     Integer UseCount = 0;
@@ -130,6 +139,7 @@ private:
     bool FMostRecentlyUsed = true;
     TdxBarItemPosition FPosition = ipBeginsNewRow;
     AnsiString FUserCaption;
+    std::unique_ptr<TBitmap> FUserGlyph;
     TdxBarUserDefines FUserDefine;
     TdxBarPaintStyle FUserPaintStyle = psStandard;
     Integer FUserWidth = 0;

@@ -363,12 +363,17 @@ void TdxBarManager::SetCustomizing(bool value)
         return;
     if (value && IsOtherManagerCustomizing())
         return;
+    // Merged bars are shown apart while the user customizes, and merged again afterwards.
+    if (value)
+        UnmergeForCustomizing(nullptr, true);
     FIsCustomizing = value;
     for (Integer i = 0; i < FBars->GetCount(); ++i)
         FBars->GetBar(i)->GetItemLinks()->RebuildLists();
     for (Integer i = 0; i < GetItemCount(); ++i)
         if (TdxBarItemLinks* links = GetItem(i)->GetChildLinks())
             links->RebuildLists();
+    if (!value)
+        RemergeAfterCustomizing();
     if (value) {
         if (OnShowCustomizingForm)
             OnShowCustomizingForm(this);
@@ -425,8 +430,6 @@ void TdxBarManager::Loaded()
             bar->GetItemLinks()->ApplyLoadedRecentData(true);
             bar->ApplyPendingValues();
         }
-        if (FDefaultLayout != nullptr)
-            FDefaultLayout->SetText(LayoutText());
         FLoadingItems = false;
         for (Integer i = 0; i < FCategories->Count(); ++i)
             if (TdxBarCategoryData* data = FCategories->GetData(i); data != nullptr && data->HasLoadedItemsVisible) {
@@ -441,15 +444,22 @@ void TdxBarManager::Loaded()
     }
     FLoadedProcessing = false;
     UpdateDockSites();
-}
-
-AnsiString TdxBarManager::LayoutText() const
-{
-    // Built as text in one pass: a layout of thousands of links would cost a key search per value.
-    AnsiString text = "[Main]\nBarCount=" + IntToStr(FBars->GetCount()) + "\n";
-    for (Integer i = 0; i < FBars->GetCount(); ++i)
-        FBars->GetBar(i)->AppendLayoutText(text, "Bar" + IntToStr(i));
-    return text;
+    if (IsDesigning())
+        return;
+    // The design as loaded, for bar reset; then the user's stored layout over it. The bars may
+    // still be loading themselves: they take the stored values for real, not as pending ones.
+    FLoadingItems = true;
+    try {
+        SaveDefaultLayout();
+        if (FStoreInRegistry)
+            LoadFromRegistry(FRegistryPath);
+        if (FStoreInIniFile)
+            LoadFromIniFileName(FIniFileName);
+    } catch (...) {
+        FLoadingItems = false;
+        throw;
+    }
+    FLoadingItems = false;
 }
 
 // --- Items, categories, groups ----------------------------------------------------------------

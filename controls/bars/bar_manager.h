@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/bars/bar_component.h"
+#include "controls/bars/bar_merge.h"
 #include "controls/bars/bars_fwd.h"
 #include "controls/foundation/mouse_tracking.h"
 #include "platform/classes/component.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TWinControl;
@@ -34,6 +36,11 @@ using TdxBarDockingStyles = TSet<TdxBarDockingStyle>;
 using TdxBarEvent = TDelegate<void(TdxBarManager* sender, TdxBar* bar)>;
 using TdxBarItemLinkEvent = TDelegate<void(TdxBarManager* sender, TdxBarItemLink* link)>;
 using TdxBarClickItemEvent = TDelegate<void(TdxBarManager* sender, TdxBarItem* clickedItem)>;
+using TdxBarMergeItemLinkEvent =
+    TDelegate<void(TdxBarManager* sender, TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks,
+                   TdxBarItemLink* srcItemLink, TdxBarItemMergeKind& mergeKind, Integer& mergeIndex)>;
+// addItems: the child's menu is merged (true) or taken back (false).
+using TdxBarMergeEvent = TDelegate<void(TdxBarManager* sender, TdxBarManager* childBarManager, bool addItems)>;
 using TdxBarCanDockingEvent =
     TDelegate<void(TdxBar* sender, TdxBarDockingStyle style, TObject* dockControl, bool& canDocking)>;
 
@@ -120,8 +127,28 @@ public:
     bool CanReset() const { return FReadStateCount > 0 && FAllowReset; }
     TdxBar* GetMainMenuBar() const { return FMainMenuBar; }
     TMemIniFile* GetDefaultLayout() const { return FDefaultLayout.get(); }
-    // The bars' layout as INI text: a Main section and one Bar<n> section per bar.
-    AnsiString LayoutText() const;
+
+    // --- Stored layout (bar_layout_store.cpp) ------------------------------------------------
+    // Nothing happens for an empty path or file name.
+    void LoadFromRegistry(const AnsiString& path);
+    void SaveToRegistry(const AnsiString& path);
+    void LoadFromIniFileName(const AnsiString& fileName);
+    void SaveToIniFileName(const AnsiString& fileName);
+    // kind: 1 registry, 0 INI text (see bar_layout_store.h).
+    void LoadFromIniFile(TCustomIniFile* store, const AnsiString& base, Integer kind);
+    void SaveToIniFile(TCustomIniFile* store, const AnsiString& base, Integer kind);
+    // The design's layout into the memory copy that bar reset and the usage-data reset read.
+    void SaveDefaultLayout();
+    // The base of the INI and default layouts: the manager's component path and ".".
+    AnsiString GetLayoutBase() const;
+    // The stored number of the first bar of the default layout with this caption; -1 when none.
+    Integer FindStoredBarIndex(const AnsiString& caption);
+    void ResetUsageData();
+    void ResetUsageDataWithConfirmation();
+    bool IsSavingDefaultLayout() const { return FSavingDefaultLayout; }
+    // While a layout loads: the items it did not know (commands added after it was saved).
+    bool IsMissingFromLoadedLayout(const TdxBarItem* item) const;
+    bool HasMissingItems() const { return FMissingItems != nullptr && !FMissingItems->empty(); }
     void BeginPendingBars();
     void EndPendingBars();
     void AddPendingBar(TdxBar* bar);
@@ -199,6 +226,22 @@ public:
     // The manager of the form this manager's owner sits in (found from the first windowed control
     // above the owner); nullptr when none.
     TdxBarManager* GetParentBarManager() const;
+
+    // --- Merging (bar_merge.cpp) ----------------------------------------------------------------
+    // The call-window-procedure hook's step when an MDI child comes, goes or changes its state.
+    void CheckActiveMDIChild();
+    // kind: 0 add, 1 remove, 2 maximized state changed.
+    void MergeMDIChild(Integer kind, HWND child);
+    void UnmergeForCustomizing(TdxBarManager* manager, bool saveForRemerge);
+    void RemergeAfterCustomizing();
+    void QueueMergeData(TdxBar* bar);
+    Integer GetMergeQueueCount() const { return Integer(FMergeQueue.size()); }
+    TdxBar* CreateMergeBar();
+    void AddSystemMenuItem(HWND child);
+    void RemoveSystemMenuItem();
+    HWND GetActiveMDIChild() const { return FActiveMDIChild; }
+    TdxBarMergeItemLinkEvent OnMergeItemLink;
+    TdxBarMergeEvent OnMenuMerge, OnMerge;
 
     // --- Popup-menu links --------------------------------------------------------------------
     TdxBarPopupMenuLinks* GetPopupMenuLinks() const { return FPopupMenuLinks.get(); }
@@ -301,6 +344,8 @@ private:
     void ReadCategoriesVisibles(TReader& reader);
     void WriteCategoriesVisibles(TWriter& writer);
     void LookAndFeelChanged(TcxLookAndFeel* sender, unsigned values);
+    Integer MergeDecision(Integer kind, HWND child) const;
+    TdxBarManager* FindChildManager(HWND child) const;
 
     bool FConstructed = false;     // false while the owner checks run: the destructor then frees nothing
     Integer FUpdateCount = 0;
@@ -328,6 +373,12 @@ private:
     std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
     std::unique_ptr<TdxThemeChangedNotificator> FThemeNotificator;
     std::unique_ptr<TMemIniFile> FDefaultLayout;
+    bool FSavingDefaultLayout = false;
+    std::vector<std::unique_ptr<TdxBarMergeData>> FMergeQueue;
+    HWND FActiveMDIChild = nullptr;
+    bool FActiveMDIChildMaximized = false;
+    TdxBarItem* FSystemMenuItem = nullptr;  // the child's icon item this manager made, freed with its link
+    std::unique_ptr<std::unordered_set<const TdxBarItem*>> FMissingItems;
     HBRUSH FFlatBrushes[5] = {};
     TColor FFlatColors[5] = {};
     TColor FThemedBarColor = 0;

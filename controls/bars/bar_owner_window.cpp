@@ -245,10 +245,18 @@ void HandleBarOwnerMessage(TdxBarManager* manager, HWND wnd, UINT message, WPARA
         if (message != WM_DESTROY || manager->IsDesigning() || wnd != OwnerHandle(manager))
             return;
         TdxBarOwnerWindowHandlers& handlers = BarOwnerWindowHandlers();
-        if (handlers.SaveLayout && manager->FStoreInRegistry)
-            handlers.SaveLayout(manager, true);
-        if (handlers.SaveLayout && manager->FStoreInIniFile)
-            handlers.SaveLayout(manager, false);
+        auto save = [&](bool toRegistry) {
+            if (handlers.SaveLayout)
+                handlers.SaveLayout(manager, toRegistry);
+            else if (toRegistry)
+                manager->SaveToRegistry(manager->GetRegistryPath());
+            else
+                manager->SaveToIniFileName(manager->FIniFileName);
+        };
+        if (manager->FStoreInRegistry)
+            save(true);
+        if (manager->FStoreInIniFile)
+            save(false);
         return;
     }
     if (manager->GetBars() == nullptr)

@@ -25,7 +25,8 @@ void SetHideFloatingBarsWhenInactive(TdxBarManager* manager, bool value);
 struct TdxBarOwnerWindowHandlers
 {
     // Writes the layout when the form is destroyed at run time: toRegistry for StoreInRegistry
-    // (to RegistryPath), otherwise for StoreInIniFile (to IniFileName).
+    // (to RegistryPath), otherwise for StoreInIniFile (to IniFileName). Without one the manager's
+    // own layout store writes it.
     std::function<void(TdxBarManager* manager, bool toRegistry)> SaveLayout;
     // Keyboard navigation drops its selected object (no bar window was active to close).
     std::function<void()> DropNavigationSelection;

@@ -344,7 +344,10 @@ void TdxBarControl::StoreBarPosition()
         return;
     FStoringPosition = true;
     if (GetDockingStyle() != dsNone) {
-        if (FDockControl != nullptr && !FDockControl->IsAligning() && !manager->IsInLoadPhase()) {
+        // Only a place the site gave the window counts: while the manager updates, or before the
+        // site has a window, the site has not laid it out and its position is just where it was made.
+        if (FDockControl != nullptr && !FDockControl->IsAligning() && !manager->IsInLoadPhase() &&
+            !manager->IsUpdating() && FDockControl->HandleAllocated()) {
             FBar->SetDockedDockingStyle(GetDockingStyle());
             FBar->SetDockedLeft(GetLeft());
             FBar->SetDockedTop(GetTop());

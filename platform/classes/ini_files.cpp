@@ -165,6 +165,18 @@ bool IniText::RemoveSection(std::string_view name)
     return true;
 }
 
+std::size_t IniText::RemoveSectionsIf(const std::function<bool(const AnsiString& name)>& predicate)
+{
+    const std::size_t before = Sections.size();
+    std::erase_if(Sections, [&](const IniSection& section) { return predicate(section.Name); });
+    if (Sections.size() == before)
+        return 0;
+    FSectionIndex.clear();
+    for (std::size_t i = 0; i < Sections.size(); ++i)
+        FSectionIndex.emplace(AnsiUpperCase(Sections[i].Name), i);
+    return before - Sections.size();
+}
+
 int IniText::FindKey(const IniSection& section, std::string_view key)
 {
     const std::string_view wanted = TrimView(key);
@@ -340,6 +352,12 @@ void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
 void TMemIniFile::EraseSection(const AnsiString& section)
 {
     if (FText.RemoveSection(section))
+        FModified = true;
+}
+
+void TMemIniFile::EraseSections(const std::function<bool(const AnsiString& name)>& predicate)
+{
+    if (FText.RemoveSectionsIf(predicate) > 0)
         FModified = true;
 }
 

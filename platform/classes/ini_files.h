@@ -4,6 +4,7 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -74,6 +75,8 @@ struct IniText
     IniSection* FindSection(std::string_view name);
     IniSection& AddSection(std::string_view name);  // the existing one when there is one
     bool RemoveSection(std::string_view name);
+    // Removes every section whose name the predicate accepts, re-indexing once; answers the count.
+    std::size_t RemoveSectionsIf(const std::function<bool(const AnsiString& name)>& predicate);
     // The index of the line holding the key, or -1.
     static int FindKey(const IniSection& section, std::string_view key);
     static AnsiString KeyOf(std::string_view line);    // trimmed text before "=" ("" without "=")
@@ -105,6 +108,8 @@ public:
     AnsiString GetText() const { return FText.Format(); }
     void SetText(std::string_view text);
     void Clear();
+    // Erases every section whose name the predicate accepts, in one pass however many go.
+    void EraseSections(const std::function<bool(const AnsiString& name)>& predicate);
     // Renames the file the next UpdateFile writes; with reload, reads the new file.
     void Rename(const AnsiString& fileName, bool reload);
 

@@ -2,6 +2,7 @@
 
 #include "platform/classes/classes_errors.h"
 #include "platform/rtl/int_text.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 
 #include <cstring>
@@ -451,6 +452,40 @@ void TRegIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident)
     InSection(section, false, [&] { DeleteValue(ident); });
 }
 
+Integer TRegIniFile::ReadBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream)
+{
+    Integer count = 0;
+    InSection(section, false, [&] {
+        const SettingsValue* value = ReadValue(ident);
+        if (value == nullptr || (value->Type != REG_BINARY && value->Type != REG_NONE) || value->Data.empty())
+            return;
+        stream.WriteBuffer(value->Data.data(), Longint(value->Data.size()));
+        count = Integer(value->Data.size());
+    });
+    return count;
+}
+
+void TRegIniFile::WriteBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream)
+{
+    const Int64 count = stream.Size() - stream.Position();
+    std::string bytes(std::size_t(count > 0 ? count : 0), '\0');
+    if (!bytes.empty())
+        stream.ReadBuffer(bytes.data(), Longint(bytes.size()));
+    if (!InSection(section, true, [&] { WriteValue(ident, REG_BINARY, std::move(bytes)); }))
+        throw ERegistryException(FormatMessage(SRegSetDataFailed, {ident}));
+}
+
+void TRegIniFile::WriteTypedInteger(const AnsiString& section, const AnsiString& ident, Integer value)
+{
+    if (!InSection(section, true, [&] {
+            if (ValueExists(ident) && GetDataType(ident) == rdString)
+                TRegistry::WriteString(ident, IntToStr(value));
+            else
+                TRegistry::WriteInteger(ident, value);
+        }))
+        throw ERegistryException(FormatMessage(SRegSetDataFailed, {ident}));
+}
+
 TRegistryIniFile::TRegistryIniFile(const AnsiString& fileName, DWORD access)
     : TCustomIniFile(fileName), FRegIniFile(std::make_unique<TRegIniFile>(fileName, access))
 {
@@ -501,6 +536,14 @@ void TRegistryIniFile::EraseSection(const AnsiString& section)
 void TRegistryIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident)
 {
     FRegIniFile->DeleteKey(section, ident);
+}
+Integer TRegistryIniFile::ReadBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream)
+{
+    return FRegIniFile->ReadBinaryStream(section, ident, stream);
+}
+void TRegistryIniFile::WriteBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream)
+{
+    FRegIniFile->WriteBinaryStream(section, ident, stream);
 }
 void TRegistryIniFile::UpdateFile()
 {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TStrings;
+class TStream;
 
 inline constexpr DWORD KEY_QUERY_VALUE = 0x0001;
 inline constexpr DWORD KEY_SET_VALUE = 0x0002;
@@ -138,6 +139,12 @@ public:
     void EraseSection(const AnsiString& section);
     void DeleteKey(const AnsiString& section, const AnsiString& ident);
     using TRegistry::DeleteKey;
+    // A binary value of a section: reading takes binary and untyped values only (0 for any other
+    // type or a missing value); writing stores a binary value.
+    Integer ReadBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream);
+    void WriteBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream);
+    // An integer as a DWORD value, or as text where a string value already stands.
+    void WriteTypedInteger(const AnsiString& section, const AnsiString& ident, Integer value);
 
 private:
     // Runs action with the section's key open (the file's key itself for ""); false when the
@@ -169,6 +176,8 @@ public:
     void EraseSection(const AnsiString& section) override;
     void DeleteKey(const AnsiString& section, const AnsiString& ident) override;
     void UpdateFile() override;
+    Integer ReadBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream) override;
+    void WriteBinaryStream(const AnsiString& section, const AnsiString& ident, TStream& stream) override;
     // The stored type of a value (rdUnknown when missing).
     TRegDataType GetDataType(const AnsiString& section, const AnsiString& ident);
 

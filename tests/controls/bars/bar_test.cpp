@@ -105,14 +105,15 @@ TEST_F(Bars, ResetReadsTheDefaultLayout)
     auto* second = NewItem<TdxBarButton>("bbSecond", "Second");
     TdxBar* bar = NewBar("Tools");
     bar->GetItemLinks()->AddItem(second);
-    // A layout section written by hand, as the layout store keeps it.
+    // A layout section written by hand, as the layout store keeps it under the manager's base.
     TMemIniFile* layout = Manager->GetDefaultLayout();
-    layout->WriteInteger("Main", "BarCount", 1);
-    layout->WriteString("Bar0", "Caption", "Tools");
-    layout->WriteInteger("Bar0", "ItemLinkCount", 2);
-    layout->WriteString("Bar0", "ItemLink0.ItemName", "bbFirst");
-    layout->WriteString("Bar0", "ItemLink1.ItemName", "bbSecond");
-    layout->WriteBool("Bar0", "ItemLink1.BeginGroup", true);
+    ASSERT_EQ(Manager->GetLayoutBase(), "BarManager.");
+    layout->WriteInteger("BarManager.Main", "BarCount", 1);
+    layout->WriteString("BarManager.Bar0", "Caption", "Tools");
+    layout->WriteInteger("BarManager.Bar0", "ItemLinkCount", 2);
+    layout->WriteString("BarManager.Bar0.ItemLink0", "ItemName", "bbFirst");
+    layout->WriteString("BarManager.Bar0.ItemLink1", "ItemName", "bbSecond");
+    layout->WriteBool("BarManager.Bar0.ItemLink1", "BeginGroup", true);
     std::vector<std::string> events;
     Manager->OnBarBeforeReset = TdxBarEvent([&events](TdxBarManager*, TdxBar*) { events.push_back("before"); });
     Manager->OnBarAfterReset = TdxBarEvent([&events](TdxBarManager*, TdxBar*) { events.push_back("after"); });

@@ -1,0 +1,673 @@
+#include "controls/bars/bar_layout_store.h"
+
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_item.h"
+#include "controls/bars/bar_layout_events.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_merge.h"
+#include "platform/classes/classes_errors.h"
+#include "platform/classes/ini_files.h"
+#include "platform/classes/registry.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/message_box.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/collation.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/int_text.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Bounds on what a stored layout can make us build: a damaged or hostile file must not make the
+// manager create millions of bars or links.
+constexpr Integer kMaxStoredBars = 1024;
+constexpr Integer kMaxStoredLinks = 16384;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+bool IsRegistry(Integer kind)
+{
+    return kind == kBarLayoutRegistryKind;
+}
+
+// Integers are DWORD values in the registry (text where text already stands), text elsewhere.
+void WriteInteger(TCustomIniFile* store, Integer kind, const AnsiString& section, const AnsiString& key, Integer value)
+{
+    if (IsRegistry(kind))
+        if (auto* registry = dynamic_cast<TRegistryIniFile*>(store)) {
+            registry->RegIniFile().WriteTypedInteger(section, key, value);
+            return;
+        }
+    store->WriteInteger(section, key, value);
+}
+
+void WriteBinary(TCustomIniFile* store, const AnsiString& section, const AnsiString& key, std::string_view bytes)
+{
+    if (dynamic_cast<TRegistryIniFile*>(store) == nullptr) {
+        // Hex text, two upper-case digits a byte; written here without a stream for the many
+        // one-byte sets a layout holds.
+        AnsiString text;
+        text.reserve(bytes.size() * 2);
+        for (char c : bytes) {
+            text += kHexDigits[static_cast<unsigned char>(c) >> 4];
+            text += kHexDigits[static_cast<unsigned char>(c) & 15];
+        }
+        store->WriteString(section, key, text);
+        return;
+    }
+    TMemoryStream stream;
+    if (!bytes.empty())
+        stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+    stream.SetPosition(0);
+    store->WriteBinaryStream(section, key, stream);
+}
+
+// False when the value is missing (or, in the registry, of another type).
+bool ReadBinary(TCustomIniFile* store, const AnsiString& section, const AnsiString& key, std::string& bytes)
+{
+    TMemoryStream stream;
+    Integer count = 0;
+    try {
+        count = store->ReadBinaryStream(section, key, stream);
+    } catch (const EIniFileException&) {
+        return false;  // text that is no hex leaves the value as it is, like a value of another type
+    }
+    if (count <= 0)
+        return false;
+    bytes.assign(static_cast<const char*>(stream.Memory()), std::size_t(count));
+    return true;
+}
+
+AnsiString BarSection(const AnsiString& base, Integer n)
+{
+    return base + "Bar" + IntToStr(n);
+}
+
+AnsiString SubItemSection(const AnsiString& base, const TdxBarItem* item)
+{
+    return base + "SubItem_" + item->Name();
+}
+
+AnsiString LinkSection(const AnsiString& section, Integer kind, Integer k)
+{
+    return section + BarLayoutDelimiter(kind) + "ItemLink" + IntToStr(k);
+}
+
+bool IsBarLinks(TdxBarItemLinks* links)
+{
+    return links->GetLinksOwner() != nullptr && dynamic_cast<TdxBar*>(links->GetLinksOwner()->GetLinksOwnerObject());
+}
+
+bool KeepsUsageData(TdxBarItemLinks* links)
+{
+    TdxBarManager* manager = links->GetBarManager();
+    return manager != nullptr && manager->UsesRecentItems() && links->UsesRecentItems();
+}
+
+template <typename E>
+bool InRange(Integer value, E last)
+{
+    return value >= 0 && value <= Integer(last);
+}
+
+void SaveLinkLayout(TdxBarItemLink* link, TCustomIniFile* store, const AnsiString& linksSection, Integer kind, Integer k)
+{
+    const AnsiString section = LinkSection(linksSection, kind, k);
+    TdxBarItemLinks* links = link->GetLinks();
+    store->WriteString(section, "ItemName", link->GetItem()->Name());
+    store->WriteBool(section, "BeginGroup", link->GetBeginGroupValue());
+    const TdxBarUserDefines defines = link->GetUserDefine();
+    WriteBinary(store, section, "UserDefine", std::string(1, char(defines.Mask())));
+    if (defines.Contains(udCaption))
+        store->WriteString(section, "UserCaption", link->GetUserCaption());
+    if (defines.Contains(udPaintStyle))
+        WriteInteger(store, kind, section, "UserPaintStyle", Integer(link->GetUserPaintStyle()));
+    if (defines.Contains(udWidth))
+        WriteInteger(store, kind, section, "UserWidth", link->GetUserWidth());
+    if (defines.Contains(udGlyph)) {
+        // Stored in INI text as well: a user's glyph is not lost with the file store.
+        TMemoryStream stream;
+        link->GetUserGlyph()->SaveToStream(&stream);
+        WriteBinary(store, section, "UserGlyph",
+                    std::string_view(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size())));
+    }
+    if (IsBarLinks(links)) {
+        WriteInteger(store, kind, section, "Position", Integer(link->GetPosition()));
+        WriteBinary(store, section, "ViewLevels", std::string(1, char(link->GetViewLevels().Mask())));
+        store->WriteBool(section, "Visible", link->GetVisible());
+    }
+    if (KeepsUsageData(links)) {
+        WriteInteger(store, kind, section, "UseCount", link->UseCount);
+        WriteInteger(store, kind, section, "RecentIndex", links->RecentIndexOf(link));
+    }
+    if (links->GetBarManager()->IsSavingDefaultLayout())
+        store->WriteBool(section, "MostRecentlyUsed", link->GetMostRecentlyUsed());
+}
+
+// Reads link k into link; false when the link was freed (no item name, an unknown item, or an
+// item the collection does not take).
+bool LoadLinkLayout(TdxBarItemLink* link, TCustomIniFile* store, const AnsiString& linksSection, Integer kind, Integer k)
+{
+    const AnsiString section = LinkSection(linksSection, kind, k);
+    TdxBarItemLinks* links = link->GetLinks();
+    TdxBarManager* manager = links->GetBarManager();
+    const AnsiString name = store->ReadString(section, "ItemName", "");
+    TdxBarItem* item = name.empty() ? nullptr : manager->FindItemByName(name);
+    bool placed = false;
+    if (item != nullptr) {
+        try {
+            link->SetItem(item);
+            placed = link->GetItem() == item;
+        } catch (const Exception&) {
+            placed = false;
+        }
+    }
+    if (!placed) {
+        delete link;
+        return false;
+    }
+    link->SetBeginGroup(store->ReadBool(section, "BeginGroup", false));
+    std::string bytes;
+    if (ReadBinary(store, section, "UserDefine", bytes))
+        link->SetUserDefine(TdxBarUserDefines::FromMask(static_cast<unsigned char>(bytes[0]) & 0x0Fu));
+    const TdxBarUserDefines defines = link->GetUserDefine();
+    if (defines.Contains(udCaption))
+        link->SetUserCaption(store->ReadString(section, "UserCaption", ""));
+    if (defines.Contains(udPaintStyle))
+        if (const Integer style = store->ReadInteger(section, "UserPaintStyle", 0); InRange(style, psCaptionGlyph))
+            link->SetUserPaintStyle(TdxBarPaintStyle(style));
+    if (defines.Contains(udWidth))
+        link->SetUserWidth(store->ReadInteger(section, "UserWidth", 0));
+    if (defines.Contains(udGlyph) && ReadBinary(store, section, "UserGlyph", bytes)) {
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+        stream.SetPosition(0);
+        try {
+            link->GetUserGlyph()->LoadFromStream(&stream);
+        } catch (const Exception&) {
+            link->GetUserGlyph()->Assign(nullptr);  // a damaged picture leaves no glyph, not the old one
+        }
+    }
+    if (IsBarLinks(links)) {
+        if (const Integer position = store->ReadInteger(section, "Position", 0); InRange(position, ipContinuesRow))
+            link->SetPosition(TdxBarItemPosition(position));
+        if (ReadBinary(store, section, "ViewLevels", bytes))
+            link->SetViewLevels(TdxBarItemViewLevels::FromMask(static_cast<unsigned char>(bytes[0]) & 0x0Fu));
+        link->LoadedVisible = store->ReadBool(section, "Visible", true);
+    }
+    if (KeepsUsageData(links)) {
+        link->LoadedUseCount = std::max(store->ReadInteger(section, "UseCount", 0), 0);
+        link->LoadedRecentIndex = store->ReadInteger(section, "RecentIndex", -1);
+    }
+    return true;
+}
+
+// A link kept through a load because its command is newer than the layout.
+struct KeptLink
+{
+    TdxBarItemLink* Link;
+    bool HasPredecessor;
+    AnsiString Predecessor;
+};
+
+TdxBarDockControl* FindNestedDockControl(TComponent* root, std::string_view path)
+{
+    TComponent* found = root;
+    while (found != nullptr && !path.empty()) {
+        const std::size_t dot = path.find('.');
+        found = found->FindComponent(path.substr(0, dot));
+        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    }
+    return dynamic_cast<TdxBarDockControl*>(found);
+}
+
+TdxBarDockControl* ResolveDockControl(TdxBarManager* manager, const AnsiString& path)
+{
+    const std::size_t dot = path.find('.');
+    if (dot == AnsiString::npos)
+        return manager->Owner() != nullptr ? FindNestedDockControl(manager->Owner(), path) : nullptr;
+    if (dot == 0)
+        return nullptr;
+    TComponent* global = FindGlobalComponent(std::string_view(path).substr(0, dot));
+    return global != nullptr ? FindNestedDockControl(global, std::string_view(path).substr(dot + 1)) : nullptr;
+}
+
+AnsiString DockControlPath(TdxBarManager* manager, const TComponent* dock)
+{
+    if (dock->Owner() == manager->Owner())
+        return dock->Name();
+    return BarLayoutComponentPath(dock);
+}
+
+bool IsManagerSubKey(const AnsiString& name)
+{
+    if (name.starts_with("SubItem_") || SameText(name, "Items"))
+        return true;
+    if (name.size() <= 3 || name.compare(0, 3, "Bar") != 0)
+        return false;
+    return std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+constexpr const char* kManagerKeys[] = {"MenusShowRecentItemsFirst", "ShowFullMenusAfterDelay", "LargeIcons",
+                                        "MenuAnimations", "ShowHint", "ShowShortCutInHint", "BarCount"};
+
+// Step one of a save: this manager's old layout goes, nothing else. In INI text that is every
+// section beginning with the base; in the registry the manager's own values and sub-keys below
+// the base, so that other values kept under the same key survive.
+void EraseStoredLayout(TCustomIniFile* store, const AnsiString& base, Integer kind)
+{
+    if (IsRegistry(kind)) {
+        TStringList sections;
+        store->ReadSections(sections);
+        for (Integer i = 0; i < sections.Count(); ++i)
+            if (IsManagerSubKey(sections.Strings(i)))
+                store->EraseSection(sections.Strings(i));
+        for (const char* key : kManagerKeys)
+            store->DeleteKey(base, key);
+        return;
+    }
+    auto ours = [&base](const AnsiString& name) { return name.starts_with(base); };
+    if (auto* memory = dynamic_cast<TMemIniFile*>(store)) {
+        memory->EraseSections(ours);
+        return;
+    }
+    TStringList sections;
+    store->ReadSections(sections);
+    for (Integer i = 0; i < sections.Count(); ++i)
+        if (ours(sections.Strings(i)))
+            store->EraseSection(sections.Strings(i));
+}
+
+} // namespace
+
+AnsiString BarLayoutDelimiter(Integer kind)
+{
+    return IsRegistry(kind) ? "\\" : ".";
+}
+
+AnsiString NormalizeBarLayoutRegistryPath(const AnsiString& path)
+{
+    if (path.empty())
+        return path;
+    AnsiString result = path;
+    if (result.front() != '\\')
+        result.insert(result.begin(), '\\');
+    if (result.back() != '\\')
+        result += '\\';
+    return result;
+}
+
+AnsiString BarLayoutComponentPath(const TComponent* component)
+{
+    AnsiString path = component->Name();
+    for (const TComponent* owner = component->Owner(); owner != nullptr; owner = owner->Owner())
+        if (!owner->Name().empty())
+            path = owner->Name() + "." + path;
+    return path;
+}
+
+// --- Link collections -----------------------------------------------------------------------------
+
+void SaveLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section, Integer kind)
+{
+    Integer written = 0;
+    for (Integer i = 0; i < links->Count(); ++i) {
+        TdxBarItemLink* link = links->GetLink(i);
+        if (link->GetItem() == nullptr || link->GetItem()->Name().empty() || link->CreatedFromMergingWith != nullptr)
+            continue;
+        SaveLinkLayout(link, store, section, kind, written++);
+    }
+    WriteInteger(store, kind, section, "ItemLinkCount", written);
+}
+
+void LoadLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section, Integer kind)
+{
+    TdxBarManager* manager = links->GetBarManager();
+    links->BeginUpdate();
+    try {
+        std::vector<KeptLink> kept;
+        if (manager->HasMissingItems()) {
+            for (Integer i = links->Count() - 1; i >= 0; --i) {
+                TdxBarItemLink* link = links->GetLink(i);
+                if (link->GetItem() == nullptr || !manager->IsMissingFromLoadedLayout(link->GetItem())) {
+                    delete link;
+                    continue;
+                }
+                link->CreatedFromMergingWith = nullptr;
+                KeptLink entry{link, i > 0, AnsiString()};
+                if (i > 0 && links->GetLink(i - 1)->GetItem() != nullptr)
+                    entry.Predecessor = links->GetLink(i - 1)->GetItem()->Name();
+                kept.push_back(entry);
+            }
+            // Placed in design order, so that a run of new commands keeps its own order.
+            std::reverse(kept.begin(), kept.end());
+        } else {
+            links->Clear();
+        }
+        const Integer count = std::min(store->ReadInteger(section, "ItemLinkCount", 0), kMaxStoredLinks);
+        for (Integer k = count - 1; k >= 0; --k) {
+            auto* link = static_cast<TdxBarItemLink*>(links->Insert(0));
+            LoadLinkLayout(link, store, section, kind, k);
+        }
+        for (const KeptLink& entry : kept) {
+            const Integer from = links->IndexOf(entry.Link);
+            if (!entry.HasPredecessor) {
+                links->MoveLink(from, 0);
+                continue;
+            }
+            const Integer after = links->IndexOfItemName(entry.Predecessor);
+            if (after >= 0 && !entry.Predecessor.empty())
+                links->MoveLink(from, after < from ? after + 1 : after);
+        }
+        links->RebuildLists();
+    } catch (...) {
+        links->ApplyLoadedRecentData(true);
+        links->EndUpdate();
+        throw;
+    }
+    links->ApplyLoadedRecentData(true);
+    links->EndUpdate();
+}
+
+void LoadLinksRecentData(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section)
+{
+    const Integer count = std::min(store->ReadInteger(section, "ItemLinkCount", 0), links->Count());
+    for (Integer k = 0; k < count; ++k)
+        links->GetLink(k)->SetMostRecentlyUsed(
+            store->ReadBool(section + ".ItemLink" + IntToStr(k), "MostRecentlyUsed", true));
+    links->ApplyLoadedRecentData(false);
+    links->RebuildLists();
+}
+
+// --- Bars --------------------------------------------------------------------------------------
+
+void SaveBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n)
+{
+    const AnsiString section = BarSection(base, n);
+    TdxBarManager* manager = bar->GetBarManager();
+    store->WriteString(section, "Caption", bar->GetCaption());
+    if (TdxDockControl* dock = bar->GetDockControl())
+        store->WriteString(section, "DockControl", DockControlPath(manager, dock));
+    WriteInteger(store, kind, section, "DockedDockingStyle", Integer(bar->GetDockedDockingStyle()));
+    WriteInteger(store, kind, section, "DockedLeft", bar->GetDockedLeft());
+    WriteInteger(store, kind, section, "DockedTop", bar->GetDockedTop());
+    WriteInteger(store, kind, section, "DockingStyle", Integer(bar->GetDockingStyle()));
+    WriteInteger(store, kind, section, "FloatClientHeight", bar->GetFloatClientHeight());
+    WriteInteger(store, kind, section, "FloatClientWidth", bar->GetFloatClientWidth());
+    WriteInteger(store, kind, section, "FloatLeft", bar->GetFloatLeft());
+    WriteInteger(store, kind, section, "FloatTop", bar->GetFloatTop());
+    store->WriteBool(section, "OneOnRow", bar->GetOneOnRow());
+    WriteInteger(store, kind, section, "Row", bar->GetRow());
+    const TdxBarMergeData* merge = bar->GetMergeData();
+    store->WriteBool(section, "Visible", merge->MergedWith != nullptr ? merge->VisibleBeforeMerging : bar->GetVisible());
+    SaveLinksLayout(bar->GetItemLinks(), store, section, kind);
+}
+
+void LoadBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n)
+{
+    const AnsiString section = BarSection(base, n);
+    TdxBarManager* manager = bar->GetBarManager();
+    LoadLinksLayout(bar->GetItemLinks(), store, section, kind);
+    try {
+        bar->SetCaption(store->ReadString(section, "Caption", bar->GetCaption()));
+        if (const Integer style = store->ReadInteger(section, "DockedDockingStyle", bar->GetDockedDockingStyle());
+            InRange(style, dsBottom))
+            bar->SetDockedDockingStyle(TdxBarDockingStyle(style));
+        bar->SetDockedLeft(store->ReadInteger(section, "DockedLeft", bar->GetDockedLeft()));
+        bar->SetDockedTop(store->ReadInteger(section, "DockedTop", bar->GetDockedTop()));
+        bar->SetOneOnRow(store->ReadBool(section, "OneOnRow", bar->GetOneOnRow()));
+        bar->SetFloatLeft(store->ReadInteger(section, "FloatLeft", bar->GetFloatLeft()));
+        bar->SetFloatTop(store->ReadInteger(section, "FloatTop", bar->GetFloatTop()));
+        bar->SetFloatClientWidth(store->ReadInteger(section, "FloatClientWidth", bar->GetFloatClientWidth()));
+        bar->SetFloatClientHeight(store->ReadInteger(section, "FloatClientHeight", bar->GetFloatClientHeight()));
+        if (const AnsiString path = store->ReadString(section, "DockControl", ""); !path.empty())
+            if (TdxBarDockControl* dock = ResolveDockControl(manager, path))
+                bar->SetDockControl(dock);
+        if (const Integer style = store->ReadInteger(section, "DockingStyle", bar->GetDockingStyle());
+            InRange(style, dsBottom))
+            bar->SetDockingStyle(TdxBarDockingStyle(style));
+        bar->SetRow(store->ReadInteger(section, "Row", bar->GetRow()));
+        bar->SetVisible(store->ReadBool(section, "Visible", false));
+        bar->GetMergeData()->MergedWith = nullptr;  // merging is done again afterwards
+    } catch (const Exception&) {
+        bar->SetVisible(true);
+    }
+}
+
+void LoadBarRecentData(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer n)
+{
+    LoadLinksRecentData(bar->GetItemLinks(), store, BarSection(base, n));
+}
+
+// --- Items -------------------------------------------------------------------------------------
+
+void SaveItemLayout(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base, Integer kind)
+{
+    if (TdxBarItemLinks* links = item->GetChildLinks(); links != nullptr && !item->Name().empty())
+        SaveLinksLayout(links, store, SubItemSection(base, item), kind);
+}
+
+void LoadItemLinksLayout(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base, Integer kind)
+{
+    TdxBarItemLinks* links = item->GetChildLinks();
+    if (links == nullptr || item->Name().empty())
+        return;
+    const AnsiString section = SubItemSection(base, item);
+    if (store->ReadInteger(section, "ItemLinkCount", -1) >= 0)
+        LoadLinksLayout(links, store, section, kind);
+}
+
+void LoadItemRecentData(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base)
+{
+    if (TdxBarItemLinks* links = item->GetChildLinks(); links != nullptr && !item->Name().empty())
+        LoadLinksRecentData(links, store, SubItemSection(base, item));
+}
+
+// --- The manager's side ------------------------------------------------------------------------
+
+AnsiString TdxBarManager::GetLayoutBase() const
+{
+    return BarLayoutComponentPath(this) + ".";
+}
+
+bool TdxBarManager::IsMissingFromLoadedLayout(const TdxBarItem* item) const
+{
+    return FMissingItems != nullptr && FMissingItems->contains(item);
+}
+
+void TdxBarManager::SaveToIniFile(TCustomIniFile* store, const AnsiString& base, Integer kind)
+{
+    EraseStoredLayout(store, base, kind);
+    const AnsiString main = IsRegistry(kind) ? base : base + "Main";
+    if (UsesRecentItems()) {
+        store->WriteBool(main, "MenusShowRecentItemsFirst", FMenusShowRecentItemsFirst);
+        store->WriteBool(main, "ShowFullMenusAfterDelay", FShowFullMenusAfterDelay);
+    }
+    store->WriteBool(main, "LargeIcons", FImageOptions->GetLargeIcons());
+    WriteInteger(store, kind, main, "MenuAnimations", Integer(FMenuAnimations));
+    store->WriteBool(main, "ShowHint", FShowHint);
+    store->WriteBool(main, "ShowShortCutInHint", FShowShortCutInHint);
+    Integer barCount = 0;
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        if (!FBars->GetBar(i)->IsCreatedByMerging())
+            ++barCount;
+    WriteInteger(store, kind, main, "BarCount", barCount);
+
+    const AnsiString items = base + "Items";
+    WriteInteger(store, kind, items, "ItemCount", GetItemCount());
+    for (Integer i = 0; i < GetItemCount(); ++i)
+        if (!GetItem(i)->Name().empty())
+            store->WriteBool(items, GetItem(i)->Name(), true);
+    // A bar made by merging keeps its position number unused, so the others keep theirs.
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        if (!FBars->GetBar(i)->IsCreatedByMerging())
+            SaveBarLayout(FBars->GetBar(i), store, base, kind, i);
+    for (Integer i = 0; i < GetItemCount(); ++i)
+        SaveItemLayout(GetItem(i), store, base, kind);
+    TdxBarLayoutEventArgs args{store, base, kind, BarLayoutDelimiter(kind)};
+    FAfterSaveHandlers.CallHandlers(this, &args);
+}
+
+void TdxBarManager::LoadFromIniFile(TCustomIniFile* store, const AnsiString& base, Integer kind)
+{
+    BeginUpdate();
+    // Link names are looked up once per link: an index instead of a walk over the items.
+    const bool ownIndex = FItemsByName == nullptr;
+    if (ownIndex) {
+        FItemsByName = std::make_unique<std::unordered_map<AnsiString, TdxBarItem*>>();
+        for (Integer i = GetItemCount() - 1; i >= 0; --i)
+            (*FItemsByName)[AnsiUpperCase(GetItem(i)->Name())] = GetItem(i);
+    }
+    auto finish = [&] {
+        FMissingItems.reset();
+        if (ownIndex)
+            FItemsByName.reset();
+        EndUpdate();
+    };
+    try {
+        const AnsiString main = IsRegistry(kind) ? base : base + "Main";
+        if (UsesRecentItems()) {
+            SetMenusShowRecentItemsFirst(store->ReadBool(main, "MenusShowRecentItemsFirst", FMenusShowRecentItemsFirst));
+            SetShowFullMenusAfterDelay(store->ReadBool(main, "ShowFullMenusAfterDelay", FShowFullMenusAfterDelay));
+        }
+        FImageOptions->SetLargeIcons(store->ReadBool(main, "LargeIcons", FImageOptions->GetLargeIcons()));
+        if (const Integer animations = store->ReadInteger(main, "MenuAnimations", FMenuAnimations);
+            InRange(animations, maFade))
+            SetMenuAnimations(TdxBarMenuAnimations(animations));
+        SetShowHint(store->ReadBool(main, "ShowHint", FShowHint));
+        SetShowShortCutInHint(store->ReadBool(main, "ShowShortCutInHint", FShowShortCutInHint));
+        const Integer barCount = std::min(store->ReadInteger(main, "BarCount", 0), kMaxStoredBars);
+        const AnsiString items = base + "Items";
+        if (store->ReadInteger(items, "ItemCount", -1) >= 0) {
+            TStringList stored;
+            store->ReadSectionValues(items, stored);
+            std::unordered_set<AnsiString> known;
+            for (Integer i = 0; i < stored.Count(); ++i) {
+                const AnsiString& line = stored.Strings(i);
+                const std::size_t eq = line.find('=');
+                if (eq != AnsiString::npos && StrToIntDef(line.substr(eq + 1), 0) != 0)
+                    known.insert(AnsiUpperCase(line.substr(0, eq)));
+            }
+            FMissingItems = std::make_unique<std::unordered_set<const TdxBarItem*>>();
+            for (Integer i = 0; i < GetItemCount(); ++i)
+                if (!known.contains(AnsiUpperCase(GetItem(i)->Name())))
+                    FMissingItems->insert(GetItem(i));
+        }
+        if (barCount > 0) {
+            // Bars the layout does not know (added to the design later) keep their placement.
+            for (Integer i = 0; i < std::min(barCount, FBars->GetCount()); ++i)
+                FBars->GetBar(i)->SetVisible(false);
+            for (Integer n = 0; n < barCount; ++n) {
+                TdxBar* bar = n < FBars->GetCount() ? FBars->GetBar(n) : FBars->AddBar();
+                LoadBarLayout(bar, store, base, kind, n);
+            }
+        }
+        for (Integer i = 0; i < GetItemCount(); ++i)
+            LoadItemLinksLayout(GetItem(i), store, base, kind);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    TdxBarLayoutEventArgs args{store, base, kind, BarLayoutDelimiter(kind)};
+    FAfterLoadHandlers.CallHandlers(this, &args);
+}
+
+void TdxBarManager::LoadFromRegistry(const AnsiString& path)
+{
+    const AnsiString base = NormalizeBarLayoutRegistryPath(path);
+    if (base.empty())
+        return;
+    TRegistryIniFile store(base);
+    LoadFromIniFile(&store, base, kBarLayoutRegistryKind);
+}
+
+void TdxBarManager::SaveToRegistry(const AnsiString& path)
+{
+    const AnsiString base = NormalizeBarLayoutRegistryPath(path);
+    if (base.empty())
+        return;
+    TRegistryIniFile store(base);
+    SaveToIniFile(&store, base, kBarLayoutRegistryKind);
+    store.UpdateFile();
+}
+
+void TdxBarManager::LoadFromIniFileName(const AnsiString& fileName)
+{
+    if (fileName.empty())
+        return;
+    TMemIniFile store(fileName);
+    LoadFromIniFile(&store, GetLayoutBase(), kBarLayoutIniKind);
+}
+
+void TdxBarManager::SaveToIniFileName(const AnsiString& fileName)
+{
+    if (fileName.empty())
+        return;
+    TMemIniFile store(fileName);
+    SaveToIniFile(&store, GetLayoutBase(), kBarLayoutIniKind);
+    store.UpdateFile();
+}
+
+void TdxBarManager::SaveDefaultLayout()
+{
+    if (FDefaultLayout == nullptr)
+        return;
+    FSavingDefaultLayout = true;
+    try {
+        SaveToIniFile(FDefaultLayout.get(), GetLayoutBase(), kBarLayoutIniKind);
+    } catch (...) {
+        FSavingDefaultLayout = false;
+        throw;
+    }
+    FSavingDefaultLayout = false;
+}
+
+Integer TdxBarManager::FindStoredBarIndex(const AnsiString& caption)
+{
+    if (FDefaultLayout == nullptr)
+        return -1;
+    const AnsiString base = GetLayoutBase();
+    const Integer count = FDefaultLayout->ReadInteger(base + "Main", "BarCount", 0);
+    for (Integer n = 0; n < count; ++n)
+        if (FDefaultLayout->ValueExists(BarSection(base, n), "Caption") &&
+            FDefaultLayout->ReadString(BarSection(base, n), "Caption", "") == caption)
+            return n;
+    return -1;
+}
+
+void TdxBarManager::ResetUsageData()
+{
+    if (FDefaultLayout == nullptr)
+        return;
+    const AnsiString base = GetLayoutBase();
+    BeginUpdate();
+    try {
+        for (Integer i = 0; i < GetItemCount(); ++i)
+            LoadItemRecentData(GetItem(i), FDefaultLayout.get(), base);
+        for (Integer i = 0; i < FBars->GetCount(); ++i)
+            if (const Integer n = FindStoredBarIndex(FBars->GetBar(i)->GetCaption()); n >= 0)
+                LoadBarRecentData(FBars->GetBar(i), FDefaultLayout.get(), base, n);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TdxBarManager::ResetUsageDataWithConfirmation()
+{
+    static constexpr std::string_view kText =
+        "This will delete the record of the commands you've used in this application and restore the default "
+        "set of visible commands to the menus and toolbars. It will not undo any explicit customizations.   "
+        "Are you sure you want to proceed?";
+    if (BarMessageBox(AnsiString(kText), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
+        ResetUsageData();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "controls/bars/bars_fwd.h"
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/types.h"
+
+class TComponent;
+
+class TCustomIniFile;
+
+// The stored layout of a manager's bars and links, over any section/key/value store: the
+// registry (kind 1, delimiter "\") or an INI text (kind 0, delimiter "."), which is also the
+// in-memory default layout. Sections (B the base):
+//   manager values   B (registry) or B + "Main"
+//   item names       B + "Items"
+//   bar N            B + "Bar" + N,  its link K: B + "Bar" + N + D + "ItemLink" + K
+//   sub-item S       B + "SubItem_" + S.Name, its link K likewise
+// Integers are decimal text in INI (read also "0x" hex), DWORDs in the registry; Booleans "0"/"1";
+// binary values hex text in INI and binary values in the registry.
+inline constexpr Integer kBarLayoutIniKind = 0;
+inline constexpr Integer kBarLayoutRegistryKind = 1;
+
+AnsiString BarLayoutDelimiter(Integer kind);
+// The registry base: "\" before and after; empty stays empty.
+AnsiString NormalizeBarLayoutRegistryPath(const AnsiString& path);
+// A component's path for an INI base: its Name preceded by each named Owner upwards, "."-joined.
+AnsiString BarLayoutComponentPath(const TComponent* component);
+
+// The bar's keys and then its links on section base + "Bar" + n.
+void SaveBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n);
+// Reads them back; a failure while reading the bar's own values is swallowed and shows the bar.
+void LoadBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n);
+void LoadBarRecentData(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer n);
+
+void SaveLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section, Integer kind);
+void LoadLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section, Integer kind);
+void LoadLinksRecentData(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section);
+
+// The four item operations: only items with child links (sub-items) store anything, on their
+// "SubItem_" section, and only when they have a name.
+void SaveItemLayout(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base, Integer kind);
+void LoadItemLinksLayout(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base, Integer kind);
+void LoadItemRecentData(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base);
