@@ -79,14 +79,6 @@ private:
     HGDIOBJ FOld;
 };
 
-bool GlyphShown(TdxBarItemControl* control)
-{
-    if (control == nullptr || !control->HasImage(control->GetCurrentIconSize()))
-        return false;
-    TdxBarItemControlDrawParams* params = control->GetDrawParams();
-    return params == nullptr || (params->PaintParts & kPaintPartGlyph) != 0;
-}
-
 TdxBarControl* ToolbarOf(TCustomdxBarControl* barControl)
 {
     return dynamic_cast<TdxBarControl*>(barControl);
@@ -298,30 +290,35 @@ void TdxBarStandardPainter::DrawDisabledEllipsisDot(TdxBarItemControl* control, 
 
 // --- Menus ------------------------------------------------------------------------------------------
 
-void TdxBarStandardPainter::DrawContainerItem(TdxBarItemControlDrawParams* params, const TRect& r)
+void bar_style::DrawGlyphColumnMenuItem(TdxBarPainter* painter, TdxBarItemControlDrawParams* params, const TRect& r)
 {
     HDC dc = params->Canvas->GetHandle();
     TdxBarItemControl* control = params->Control;
     TCustomdxBarControl* menu = BarControlOf(control);
     TdxBarButtonStates states = ButtonStatesOf(params);
     states.Orientation = kBarOrientationMenu;
-    const TRect column{r.Left, r.Top, r.Left + (menu != nullptr ? GetSubMenuGlyphColumnWidth(menu) : 0), r.Bottom};
-    DrawItemGlyphAndText(control, dc, states, column);
+    const TRect column{r.Left, r.Top, r.Left + (menu != nullptr ? painter->GetSubMenuGlyphColumnWidth(menu) : 0), r.Bottom};
+    painter->DrawItemGlyphAndText(control, dc, states, column);
 
     const bool glyph = GlyphShown(control);
-    HBRUSH hot = menu != nullptr ? menu->GetHotBrush() : GetHotBrush(menu);
+    HBRUSH hot = menu != nullptr ? menu->GetHotBrush() : painter->GetHotBrush(menu);
     HBRUSH current = menu != nullptr && menu->GetCurrentBrush() != nullptr ? menu->GetCurrentBrush()
                                                                           : control->GetBackgroundBrush();
     const bool solid = params->Selected || control->RarelyUsed;
     HBRUSH around = params->Selected && !glyph && !states.Down ? hot : current;
-    FillItemBackgroundRect(control, dc, solid, around, {column.Right, r.Top, column.Right + 1, r.Bottom});
+    painter->FillItemBackgroundRect(control, dc, solid, around, {column.Right, r.Top, column.Right + 1, r.Bottom});
     // The glyph column's face is as high as the row here; the bands above and below it stay for
     // rows whose glyph cell is lower than the row.
     const TRect text{column.Right + 1, r.Top, r.Right, r.Bottom};
-    FillItemBackgroundRect(control, dc, solid, params->Selected ? hot : current, text);
+    painter->FillItemBackgroundRect(control, dc, solid, params->Selected ? hot : current, text);
     TRect caption = text;
     caption.Left += 2;
-    DrawMenuItemText(params, caption);
+    painter->DrawMenuItemText(params, caption);
+}
+
+void TdxBarStandardPainter::DrawContainerItem(TdxBarItemControlDrawParams* params, const TRect& r)
+{
+    DrawGlyphColumnMenuItem(this, params, r);
 }
 
 void TdxBarStandardPainter::DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu, TdxBarItemControl* item, int index,
