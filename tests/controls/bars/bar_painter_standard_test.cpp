@@ -219,3 +219,75 @@ TEST_F(StandardPainterTest, ContactSheet)
     ASSERT_FALSE(HasFatalFailure());
     DrawSheet("bars_standard_sheet", &scene);
 }
+
+// A drop-down button with a separate arrow part and its menu open: the arrow part is sunken, the
+// hot main part raised.
+TEST_F(StandardPainterTest, OpenDropDownSinksOnlyTheArrowPart)
+{
+    TStyledBarControl* bar = GlyphBar();
+    TdxBarItemControl* control = bar->GetItemLinks()->GetShownLink(0)->GetControl();
+    static_cast<TdxBarButton*>(control->GetItem())->SetButtonStyle(bsDropDown);
+    bar->RebuildBar(true);
+    control = bar->GetItemLinks()->GetShownLink(0)->GetControl();
+    control->CalcDrawParams(true);
+    TcxCanvas canvas(Picture.GetCanvas());
+    TdxBarItemControlDrawParams* p = control->GetDrawParams();
+    auto* b = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(p);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(p->DropDown);
+    TRect cell = control->GetItemRect();
+    OffsetRect(cell, 4 - cell.Left, 4 - cell.Top);
+    NewPicture(cell.Right + 8, cell.Bottom + 8, clBtnFace);
+    p->Canvas = &canvas;
+    p->Selected = true;
+    p->DroppedDown = true;
+    Painter()->DrawButtonLikeControl(p, cell);
+    const auto& parts = control->GetParts();
+    const int arrow = parts.size() > 1 ? parts[1].Width() : b->ArrowWidth;
+    EXPECT_EQ(At(cell.Left, cell.Top), Rgb(clBtnHighlight)) << "the main part is raised";
+    EXPECT_EQ(At(cell.Right - arrow, cell.Top), Rgb(clBtnShadow)) << "the arrow part is sunken";
+    EXPECT_EQ(At(cell.Right - 1, cell.Bottom - 1), Rgb(clBtnHighlight));
+    SaveScreenshot(Picture, "bars_standard_dropdown");
+}
+
+// Rarely used items shown after expanding sit in a band: a dark line above the first of them and
+// the menu's brush down both sides of each.
+TEST_F(StandardPainterTest, RecentItemsBand)
+{
+    UseStyle(bmsEnhanced);  // the classic style keeps no recent items
+    BarHookHandlers().ManagerMessage = nullptr;
+    auto* popup = new TdxBarPopupMenu(Form);
+    popup->SetUseRecentItems(true);
+    for (int i = 0; i < 4; ++i)
+        popup->GetItemLinks()->AddItem(NewItem<TdxBarButton>(("R" + std::to_string(i)).c_str(), "Пункт"_cp.c_str()));
+    popup->GetItemLinks()->GetLink(2)->SetMostRecentlyUsed(false);
+    popup->WaitForCloseUp = false;
+    popup->Popup(200, 200);
+    test_driver::PumpUntilIdle();
+    TdxBarSubMenuControl* menu = popup->GetBarControl();
+    ASSERT_NE(menu, nullptr);
+    PostNativeKey(VK_CONTROL, true);
+    test_driver::PumpUntilIdle();
+    SendMessage(menu->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+    PostNativeKey(VK_CONTROL, false);
+    test_driver::PumpUntilIdle();
+    menu = popup->GetBarControl();
+    ASSERT_NE(menu, nullptr);
+    TdxBarItemControl* rare = popup->GetItemLinks()->GetLink(2)->GetControl();
+    ASSERT_NE(rare, nullptr);
+    ASSERT_TRUE(rare->RarelyUsed);
+    ASSERT_TRUE(rare->RarelyUsedBoundary);
+    menu->SetSelectedControl(nullptr);
+    InvalidateRect(menu->Handle(), nullptr, TRUE);
+    test_driver::PumpUntilIdle();
+    const TRect r = rare->GetItemRect();
+    const int midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;
+    EXPECT_EQ(test_driver::ReadPixel(menu->ClientToScreen({midX, r.Top - 1})), Rgb(clBtnShadow));
+    const COLORREF band = test_driver::ReadPixel(menu->ClientToScreen({r.Right + 1, midY}));
+    EXPECT_EQ(test_driver::ReadPixel(menu->ClientToScreen({r.Left - 1, midY})), band);
+    EXPECT_EQ(band, test_driver::ReadPixel(menu->ClientToScreen({r.Right - 3, midY}))) << "the band is the row's brush";
+    EXPECT_NE(band, Rgb(clBtnFace)) << "rarely used rows are lighter than the face";
+    menu->Close();
+    test_driver::PumpUntilIdle();
+    delete popup;
+}

@@ -1,3 +1,4 @@
+#include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_painter_xp.h"
 #include "controls/foundation/visual_styles.h"
@@ -362,4 +363,44 @@ TEST_F(XPPainterTest, Office2003DelegatesToTheThemedLook)
     TSize grip;
     Painter()->GetScrollArrowSize(Manager, grip);
     EXPECT_EQ(grip, (TSize{12, 13}));
+}
+
+// The rows of a dock site get a light line at their top and a dark one at their bottom, except at
+// the site's outer edges; a row of borderless toolbars gets neither.
+TEST_F(XPPainterTest, DockRowEdges)
+{
+    TdxBar* first = NewBar("First");
+    TdxBar* second = NewBar("Second");
+    int row = 0;
+    for (TdxBar* bar : {first, second}) {
+        bar->GetItemLinks()->AddItem(NewItem<TdxBarButton>(bar == first ? "One" : "Two", "Кнопка"_cp.c_str()));
+        bar->SetDockingStyle(dsTop);
+        bar->SetRow(row++);
+        bar->SetVisible(true);
+    }
+    test_driver::PumpUntilIdle();
+    TdxDockControl* site = Manager->FindDockSite(dsTop);
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(site->GetRows()->RowCount(), 2);
+    TRect r0, r1;
+    site->GetRowRect(0, r0);
+    site->GetRowRect(1, r1);
+    const TRect whole{0, 0, site->GetWidth(), site->GetHeight()};
+    auto paint = [&] {
+        NewPicture(whole.Right, whole.Bottom);
+        Clear();
+        Painter()->FillDockBackground(site, DC(), clNone, GetSysColorBrush(COLOR_BTNFACE), whole, whole);
+    };
+    paint();
+    EXPECT_EQ(Draws(), (std::vector<ThemeCall>{{"Rebar", "draw", 0, 1, whole}}));
+    const int x = whole.Right / 2;
+    EXPECT_EQ(At(x, r0.Top), Rgb(clFuchsia)) << "no light line at the site's top";
+    EXPECT_EQ(At(x, r0.Bottom - 1), Rgb(clBtnShadow));
+    EXPECT_EQ(At(x, r1.Top), Rgb(clBtnHighlight));
+    EXPECT_EQ(At(x, r1.Bottom - 1), Rgb(clFuchsia)) << "no dark line at the last row of a top site";
+
+    second->FBorderStyle = bbsNone;
+    paint();
+    EXPECT_EQ(At(x, r0.Bottom - 1), Rgb(clBtnShadow));
+    EXPECT_EQ(At(x, r1.Top), Rgb(clFuchsia)) << "a row of borderless toolbars keeps the rebar's face";
 }
