@@ -307,8 +307,7 @@ void bar_style::DrawGlyphColumnMenuItem(TdxBarPainter* painter, TdxBarItemContro
     const bool solid = params->Selected || control->RarelyUsed;
     HBRUSH around = params->Selected && !glyph && !states.Down ? hot : current;
     painter->FillItemBackgroundRect(control, dc, solid, around, {column.Right, r.Top, column.Right + 1, r.Bottom});
-    // The glyph column's face is as high as the row here; the bands above and below it stay for
-    // rows whose glyph cell is lower than the row.
+    // The glyph column spans the row's height: no band is left above or below it.
     const TRect text{column.Right + 1, r.Top, r.Right, r.Bottom};
     painter->FillItemBackgroundRect(control, dc, solid, params->Selected ? hot : current, text);
     TRect caption = text;

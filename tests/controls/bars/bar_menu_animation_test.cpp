@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace
@@ -146,6 +147,12 @@ TEST_F(MenuAnimationTest, FramesRunFromTheTimerToTheFinalPlacement)
     ASSERT_NE(animation, nullptr);
     const TdxBarAnimationParams params = animation->Params();
     EXPECT_FALSE(IsWindowVisible(menu->Handle())) << "the first frame shows the window";
+    // The image holds the drawn menu: the first item's caption crosses its middle row.
+    const TRect first = Popup->GetItemLinks()->GetLink(0)->GetItemRect();
+    std::set<COLORREF> colours;
+    for (int x = first.Left; x < first.Right; ++x)
+        colours.insert(GetPixel(animation->ImageDC(), x, (first.Top + first.Bottom) / 2));
+    EXPECT_GE(colours.size(), 2u);
     EXPECT_GE(animation->FrameCount(), 2);
     for (int i = 1; i <= animation->FrameCount(); ++i) {
         test_driver::AdvanceClock(kMenuAnimationFrameInterval);
