@@ -635,7 +635,7 @@ void TdxBarXPPainter::DrawSpinButton(TdxBarItemControlDrawParams* params, const 
         state = 3;
     else if (params->Selected)
         state = 2;
-    // Part 1 is the upper button.
+    // Spin button 1 is the upper one.
     Part(totSpin, dc, part == 1 ? SPNP_UP : SPNP_DOWN, state, r);
 }
 
