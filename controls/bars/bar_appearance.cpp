@@ -241,6 +241,9 @@ void TdxBarManager::RefreshColors()
         FFlatBrushes[i] = CreateSolidBrush(ColorToRGB(FFlatColors[i]));
     }
     FThemedBarColor = ThemedBarFillColor();
+    if (FThemedBarBrush != nullptr)
+        DeleteObject(FThemedBarBrush);
+    FThemedBarBrush = CreateSolidBrush(ColorToRGB(FThemedBarColor));
     if (!FHasOffice11Ref) {
         AddOffice11ColorsRef();
         FHasOffice11Ref = true;

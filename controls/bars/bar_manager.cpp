@@ -224,6 +224,10 @@ TdxBarManager::~TdxBarManager()
             DeleteObject(brush);
             brush = nullptr;
         }
+    if (FThemedBarBrush != nullptr) {
+        DeleteObject(FThemedBarBrush);
+        FThemedBarBrush = nullptr;
+    }
     if (FHasOffice11Ref)
         RemoveOffice11ColorsRef();
     FPopupMenuLinks.reset();

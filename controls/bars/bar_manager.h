@@ -176,6 +176,8 @@ public:
     TColor GetFlatBrushColor(Integer index) const;  // 0 border, 1 bar, 2 checked, 3 pressed, 4 selected
     TColor GetFlatSelectedColor() const { return GetFlatBrushColor(4); }
     TColor GetThemedBarColor() const { return FThemedBarColor; }
+    // A solid brush of the themed bar colour, for the themed look's bars.
+    HBRUSH GetThemedBarBrush() const { return FThemedBarBrush; }
     HBRUSH GetFlatBrush(Integer index) const;
     TFont* GetFont() const { return FFont.get(); }
     bool IsFontStored() const { return !FUseSystemFont; }
@@ -382,6 +384,7 @@ private:
     HBRUSH FFlatBrushes[5] = {};
     TColor FFlatColors[5] = {};
     TColor FThemedBarColor = 0;
+    HBRUSH FThemedBarBrush = nullptr;
     bool FHasOffice11Ref = false;
     bool FUpdatingSystemFont = false;
     // Items by upper-cased name, kept only while Loaded resolves the links of a whole form.

@@ -36,9 +36,6 @@
 #include <cmath>
 
 IMPLEMENT_CLASS(TdxBarPainter)
-IMPLEMENT_CLASS(TdxBarStandardPainter)
-IMPLEMENT_CLASS(TdxBarEnhancedPainter)
-IMPLEMENT_CLASS(TdxBarXPPainter)
 
 namespace
 {

@@ -404,25 +404,8 @@ public:
     static void CheckMarkBox(int fontSize, int& scale, TSize& box);
 };
 
-// The style painters. Until their styles are drawn they inherit the base painter unchanged.
-class TdxBarStandardPainter : public TdxBarPainter
-{
-    DECLARE_CLASS(TdxBarStandardPainter, TdxBarPainter)
-public:
-    TdxBarStandardPainter() = default;
-};
-class TdxBarEnhancedPainter : public TdxBarStandardPainter
-{
-    DECLARE_CLASS(TdxBarEnhancedPainter, TdxBarStandardPainter)
-public:
-    TdxBarEnhancedPainter() = default;
-};
-class TdxBarXPPainter : public TdxBarPainter
-{
-    DECLARE_CLASS(TdxBarXPPainter, TdxBarPainter)
-public:
-    TdxBarXPPainter() = default;
-};
-// The Flat painter (and after it the Office 2003 painter) live in their own headers, included here
+// The style painters live in their own headers, included here
 // so that every user of the painter table sees the whole family.
 #include "controls/bars/bar_painter_flat.h"
+#include "controls/bars/bar_painter_standard.h"
+#include "controls/bars/bar_painter_xp.h"

@@ -44,6 +44,20 @@ inline TdxBarButtonStates ButtonStatesOf(TdxBarItemControlDrawParams* params)
     return states;
 }
 
+// Whether the control shows a glyph: it has an image at its icon size and paints the glyph part.
+inline bool GlyphShown(TdxBarItemControl* control)
+{
+    if (control == nullptr || !control->HasImage(control->GetCurrentIconSize()))
+        return false;
+    TdxBarItemControlDrawParams* params = control->GetDrawParams();
+    return params == nullptr || (params->PaintParts & kPaintPartGlyph) != 0;
+}
+
+// A button-like item in a menu of the classic and themed looks: the glyph (or check mark) in the
+// glyph column with its edges, the column's surroundings and the text area in the hot brush when
+// selected (the column's only for an item without glyph), and the item's text.
+void DrawGlyphColumnMenuItem(TdxBarPainter* painter, TdxBarItemControlDrawParams* params, const TRect& r);
+
 inline void FrameWith(HDC dc, const TRect& r, HBRUSH brush)
 {
     TRect rect = r;

@@ -203,6 +203,11 @@ void TdxBarSubMenuControl::CreateWnd()
 
 void TdxBarSubMenuControl::DestroyWnd()
 {
+    // A window going away is not placed or repainted by its animation.
+    if (FAnimation != nullptr) {
+        std::unique_ptr<TdxBarMenuAnimation> animation = std::move(FAnimation);
+        animation->Finish(false);
+    }
     KillScrollTimer();
     KillDelayTimer();
     if (GetMarkState() != 0)
@@ -264,12 +269,50 @@ void TdxBarSubMenuControl::Show()
 void TdxBarSubMenuControl::ShowMenuWindow()
 {
     HandleNeeded();
-    // No animation runs here (fades, unfolds and slides need the optional window functions and
-    // the animation thread): the menu shows at once, completely drawn before input is handled.
+    if (PlayAnimation && (FAnimationKind == maUnfold || FAnimationKind == maSlide)) {
+        // The animation shows the window with its first frame.
+        SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        StartAnimation();
+        return;
+    }
+    // A fade needs the platform's blend animation, which it lacks: the menu shows at once,
+    // completely drawn before input is handled.
     SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     PlayAnimation = false;
     UpdateShadow(true);
     ProcessPaintMessages();
+}
+
+void TdxBarSubMenuControl::StartAnimation()
+{
+    RECT window, client;
+    ::GetWindowRect(Handle(), &window);
+    ::GetClientRect(Handle(), &client);
+    // The menu grows away from the item it opened from: to the left when it opens to the left,
+    // whether it asked to or was flipped there.
+    TdxBarAnimationParams params = MakeMenuAnimationParams(FAnimationKind, OpenRight == FlippedH, OpenDown == FlippedV,
+                                                           window, {client.Width(), client.Height()});
+    params.Menu = this;
+    FAnimation = std::make_unique<TdxBarMenuAnimation>(params);
+    if (!FAnimation->Start(kSubMenuAnimationTimer))
+        StopAnimation();
+}
+
+void TdxBarSubMenuControl::AnimationTimer()
+{
+    if (FAnimation != nullptr && !FAnimation->NextFrame())
+        StopAnimation();
+}
+
+void TdxBarSubMenuControl::StopAnimation()
+{
+    if (FAnimation == nullptr)
+        return;
+    // The reference goes first, so that the final repaint draws the menu.
+    std::unique_ptr<TdxBarMenuAnimation> animation = std::move(FAnimation);
+    PlayAnimation = false;
+    animation->Finish(!FClosing && HandleAllocated());
+    UpdateShadow(true);
 }
 
 void TdxBarSubMenuControl::Close()
@@ -808,6 +851,7 @@ void TdxBarSubMenuControl::InvalidateScrollAndExpand()
 
 void TdxBarSubMenuControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control)
 {
+    StopAnimation();
     if (!HandleAllocated())
         return;
     POINT screen;
@@ -909,6 +953,7 @@ void TdxBarSubMenuControl::TimerMessage(UINT_PTR id)
         KillDelayTimer();
         Expand();
         break;
+    case kSubMenuAnimationTimer: AnimationTimer(); break;
     default: break;
     }
 }
@@ -1178,7 +1223,8 @@ void TdxBarSubMenuControl::DrawBorder(HDC dc, const TRect& windowRect)
 
 void TdxBarSubMenuControl::Paint()
 {
-    if (FClosing || !HandleAllocated())
+    // While the menu unfolds, its frames are copied from the image drawn before the first one.
+    if (FClosing || !HandleAllocated() || FAnimation != nullptr)
         return;
     TcxCanvas* canvas = GetCxCanvas();
     HDC dc = canvas->GetHandle();
@@ -1402,6 +1448,7 @@ void TdxBarSubMenuControl::Detach()
 
 void TdxBarSubMenuControl::MenuKeyDown(TMessage& message)
 {
+    StopAnimation();
     const Word key = Word(message.WParam);
     const bool ctrl = IsKeyPressed(VK_CONTROL), shift = IsKeyPressed(VK_SHIFT), alt = IsKeyPressed(VK_MENU);
     if (IsMarkVisible()) {
@@ -1463,6 +1510,7 @@ void TdxBarSubMenuControl::MenuKeyDown(TMessage& message)
 
 void TdxBarSubMenuControl::LButtonDown(TMessage& message)
 {
+    StopAnimation();
     if (FScrollTimerId != 0)
         return;
     TcxObjectLinkGuard alive(this);

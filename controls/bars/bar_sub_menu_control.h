@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_menu_animation.h"
 #include "controls/bars/bar_shadow.h"
 
 #include <memory>
@@ -74,6 +75,7 @@ inline int (*SubMenuAnimationRandom)() = nullptr;
 inline constexpr UINT_PTR kSubMenuScrollTimer = 1;
 inline constexpr UINT_PTR kSubMenuHighlightTimer = 2;
 inline constexpr UINT_PTR kSubMenuExpandTimer = 3;
+inline constexpr UINT_PTR kSubMenuAnimationTimer = 4;
 inline constexpr UINT kSubMenuExpandDelay = 4000;
 // The pause before a hovered expand button expands the menu: the hint window's show pause.
 inline constexpr UINT kSubMenuExpandHintPause = 1000;
@@ -164,7 +166,11 @@ public:
     void Expand();
     int GetTopIndex() const { return FTopIndex; }
     void SetTopIndex(int value);
-    void StopAnimation() {}
+    // Ends a running open animation at once: the window takes its final place and repaints.
+    void StopAnimation();
+    TdxBarMenuAnimation* GetAnimation() const { return FAnimation.get(); }
+    // Draws the whole menu into dc, as a paint of the window would.
+    void PaintInto(HDC dc) { PaintWindow(dc); }
     int GetBarSize();
     void GetBarRect(TRect& r);
     int GetCaptionLineHeight();
@@ -231,6 +237,9 @@ protected:
     void KillScrollTimer();
     void KillDelayTimer();
     void TimerMessage(UINT_PTR id);
+    // The unfold or slide: starts it after the window is placed, and runs its frames.
+    void StartAnimation();
+    void AnimationTimer();
     void MenuKeyDown(TMessage& message);
     void LButtonDown(TMessage& message);
     void InvalidateScrollAndExpand();
@@ -260,4 +269,5 @@ protected:
     int FMarkStateValue = 0;
     std::vector<TdxExpandedContainer> FExpanded;
     std::unique_ptr<TdxBarShadow> FShadow;
+    std::unique_ptr<TdxBarMenuAnimation> FAnimation;
 };

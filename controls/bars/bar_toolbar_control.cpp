@@ -1118,6 +1118,14 @@ void TdxBarControl::WndProc(TMessage& message)
         }
         break;
     case WM_NCLBUTTONDOWN: NCLButtonDown(message); return;
+    case WM_NCLBUTTONDBLCLK:
+        // The classic looks answer the close button as a non-client button: a second press soon
+        // after the first arrives as a double click and is a press of the button all the same.
+        if (message.WParam == HTCLOSE) {
+            NCLButtonDown(message);
+            return;
+        }
+        break;
     case WM_LBUTTONDBLCLK:
         if (FHitCode == HTCAPTION) {
             PostMessage(Handle(), kToggleDockingMessage, 0, 0);

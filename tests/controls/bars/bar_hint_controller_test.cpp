@@ -26,7 +26,10 @@ protected:
         Manager->UpdateDockSites();
         test_driver::PumpUntilIdle();
         TdxBarControl* window = WindowOf(Bar);
-        Empty = test_driver::ScreenPointOf(window->Handle(), {window->GetClientWidth() - 10, window->GetClientHeight() / 2});
+        // Short of the mark at the bar's end, which the default look shows.
+        const int mark = window->IsMarkVisible() ? window->GetPainter()->GetMarkSize() : 0;
+        Empty = test_driver::ScreenPointOf(window->Handle(),
+                                           {window->GetClientWidth() - mark - 10, window->GetClientHeight() / 2});
         test_driver::MoveMouse(Empty);
     }
     void TearDown() override

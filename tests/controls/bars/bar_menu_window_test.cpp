@@ -242,6 +242,9 @@ TEST_F(MenuWindowTest, RandomAnimationPicksUnfoldSlideOrFadeForEachShowing)
         TdxBarSubMenuControl* menu = Open(100, 100);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->GetAnimationKind(), c.Kind) << c.Random;
+        // An unfold or a slide shows the window with its first frame.
+        if (c.Kind != maFade)
+            test_driver::AdvanceClock(kMenuAnimationFrameInterval);
         EXPECT_TRUE(IsWindowVisible(menu->Handle()));
         menu->Close();
     }

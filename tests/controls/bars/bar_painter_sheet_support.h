@@ -4,6 +4,7 @@
 #include "controls/bars/bar_office2003_colors.h"
 #include "controls/foundation/office2003_colors.h"
 #include "platform/forms/image_list.h"
+#include "platform/gdi/blits.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
@@ -11,6 +12,7 @@
 #include "tests/controls/bars/bar_control_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -212,7 +214,10 @@ protected:
         TcxCanvas canvas(Picture.GetCanvas());
         const TRect whole{0, 0, 190, 170};
         painter->DrawSubMenuBackground(MenuWindow, &canvas, clNone, painter->GetSubMenuBrush(MenuWindow), whole);
-        static_cast<TdxBarFlatPainter*>(painter)->DrawFlatBorder(MenuWindow, dc, whole);
+        if (auto* flat = dynamic_cast<TdxBarFlatPainter*>(painter))
+            flat->DrawFlatBorder(MenuWindow, dc, whole);
+        else
+            painter->DrawSubMenuOutline(MenuWindow, dc, whole);
         TdxBarItemLinks* links = MenuWindow->GetItemLinks();
         int top = 2;
         const int rowHeight = 22;
@@ -241,7 +246,8 @@ protected:
 
     // A sheet of the painter: toolbars docked at the top and at the left with every button state,
     // the mark in its three states, and a floating frame.
-    void DrawSheet(const char* name)
+    // A picture taken elsewhere (real windows, say) goes below the painter's parts when given.
+    void DrawSheet(const char* name, TBitmap* below = nullptr)
     {
         const std::vector<ButtonState> states = {
             {}, {true, false, false, true}, {true, true, false, true}, {false, false, true, true},
@@ -255,7 +261,8 @@ protected:
         }
         for (TdxBarButton* button : SheetButtons)
             button->SetPaintStyle(psCaptionGlyph);
-        NewPicture(560, 330, clBtnFace);
+        const int height = 330 + (below != nullptr ? below->GetHeight() : 0);
+        NewPicture(std::max(560, below != nullptr ? below->GetWidth() : 0), height, clBtnFace);
         // The form's background, and the dock sites as the painter fills them.
         FillRectSolid(DC(), {0, 0, 560, 330}, clBtnFace);
         auto dock = [&](const TRect& r) {
@@ -291,6 +298,8 @@ protected:
             {}, {true, false, false, true}, {false, false, true, true}, {false, false, false, false},
             {true, false, false, true}, {}};
         DrawMenuAt(300, y - 4, rows);
+        if (below != nullptr)
+            BitBlt(DC(), 0, 330, below->GetWidth(), below->GetHeight(), below->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
         SaveScreenshot(Picture, name);
     }
 

@@ -33,8 +33,9 @@ TEST_F(Toolbars, ATopToolbarSitsInItsSiteWithItsButtonsInALine)
         previousRight = r.Right;
         EXPECT_LE(r.Bottom, window->GetClientHeight());
     }
-    // The window is as long as its content and borders.
-    EXPECT_EQ(window->GetWidth(), previousRight + window->GetBorderSize(dsTop).cx);
+    // The window is as long as its content, its borders and the mark the default look shows.
+    ASSERT_TRUE(window->IsMarkVisible());
+    EXPECT_EQ(window->GetWidth(), previousRight + window->GetBorderSize(dsTop).cx + window->GetPainter()->GetMarkSize());
 }
 } // namespace
 
