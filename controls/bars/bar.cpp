@@ -499,8 +499,12 @@ void TdxBar::UpdateBarControl()
     TdxDockControl* site = FDockControl != nullptr ? FDockControl
                            : FDockingStyle == dsNone ? nullptr
                                                      : manager->GetDockSite(FDockingStyle);
+    // A window of another kind than the site shows goes first (a toolbar moved onto a ribbon site).
+    if (FBarControl != nullptr &&
+        FBarControl->ClassType() != (site != nullptr ? site->GetBarControlClass() : ClassOf<TdxBarControl>()))
+        FreeBarControl();
     if (FBarControl == nullptr)
-        FBarControl = new TdxBarControl(manager, this);
+        FBarControl = site != nullptr ? site->CreateBarControl(this) : new TdxBarControl(manager, this);
     if (FBarControl->GetDockControl() != site || FBarControl->GetDockingStyle() != FDockingStyle ||
         !FBarControl->GetVisible())
         FBarControl->Redock(FDockingStyle, site);

@@ -42,6 +42,10 @@ public:
     virtual bool UsesSunkenBorder();
     virtual void UpdateSize();
     virtual TdxBarPainter* GetPainter();
+    // The class of the bar windows this site shows, and the making of one for a bar: sites of the
+    // ribbon show their toolbars in windows of their own kind.
+    virtual TClass GetBarControlClass();
+    virtual TdxBarControl* CreateBarControl(TdxBar* bar);
 
     void UpdateDock();
     // The manager goes: the site forgets it.
