@@ -499,9 +499,9 @@ void TdxBar::UpdateBarControl()
     TdxDockControl* site = FDockControl != nullptr ? FDockControl
                            : FDockingStyle == dsNone ? nullptr
                                                      : manager->GetDockSite(FDockingStyle);
-    // A window of another kind than the site shows goes first (a toolbar moved onto a ribbon site).
-    if (FBarControl != nullptr &&
-        FBarControl->ClassType() != (site != nullptr ? site->GetBarControlClass() : ClassOf<TdxBarControl>()))
+    // A site may hold bar windows of its own class: a window of another class is made anew.
+    const TClass windowClass = site != nullptr ? site->GetBarControlClass() : ClassOf<TdxBarControl>();
+    if (FBarControl != nullptr && FBarControl->ClassType() != windowClass)
         FreeBarControl();
     if (FBarControl == nullptr)
         FBarControl = site != nullptr ? site->CreateBarControl(this) : new TdxBarControl(manager, this);

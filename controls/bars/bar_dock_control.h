@@ -42,8 +42,7 @@ public:
     virtual bool UsesSunkenBorder();
     virtual void UpdateSize();
     virtual TdxBarPainter* GetPainter();
-    // The class of the bar windows this site shows, and the making of one for a bar: sites of the
-    // ribbon show their toolbars in windows of their own kind.
+    // The class of the bar windows the site holds, and the making of one for a bar.
     virtual TClass GetBarControlClass();
     virtual TdxBarControl* CreateBarControl(TdxBar* bar);
 
