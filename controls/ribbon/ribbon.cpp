@@ -17,6 +17,8 @@
 #include "controls/foundation/unique_name.h"
 #include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
+#include "controls/ribbon/ribbon_quick_access_menu.h"
+#include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_form.h"
@@ -1186,6 +1188,10 @@ void InitializeRibbonUnit()
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
+    // The quick-access toolbar's customize button and check buttons.
+    InitializeRibbonQuickAccessMenuUnit();
+    // The toolbar panels of ribbon status bars show their toolbars in status toolbar windows.
+    InitializeRibbonStatusBarToolbarUnit();
 }
 
 void FinalizeRibbonUnit()
@@ -1193,6 +1199,9 @@ void FinalizeRibbonUnit()
     if (gStartCount == 0 || --gStartCount > 0)
         return;
     RemoveMouseHook();
+    // The quick-access toolbar's customize button and check buttons.
+    FinalizeRibbonQuickAccessMenuUnit();
+    FinalizeRibbonStatusBarToolbarUnit();
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)
             UnRegisterClass(cls);
