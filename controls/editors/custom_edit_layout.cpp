@@ -66,8 +66,10 @@ TRect TcxCustomEdit::InnerEditBounds()
 
 bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent)
 {
-    if (!HandleAllocated() || FIsCreating || GetControlState().Contains(csDestroyingHandle) || IsDestroying())
+    if (!HandleAllocated() || FIsCreating || GetControlState().Contains(csDestroyingHandle) || IsDestroying()) {
+        SetViewInfoCurrent(false);  // whatever changed meanwhile, the next paint works it out
         return false;
+    }
     if (FPressedButton != -1 && !HasMouseCapture())
         FPressedButton = -1;
     std::unique_ptr<TcxCustomEditViewInfo> previous;
@@ -80,6 +82,7 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
         viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), p, button, shift, GetEditViewInfo(),
                             isMouseEvent);
     }
+    SetViewInfoCurrent(true);
     const TRect innerRect = IsInnerEditTextPainted() && FInnerEditControl != nullptr
                                 ? FInnerEditControl->GetBoundsRect()
                                 : TRect();

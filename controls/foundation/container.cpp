@@ -391,7 +391,7 @@ void TcxContainer::Paint()
         return;
     if (FControlState.Contains(csPaintCopy))
         ClipToWindowShape();
-    if (!FIsViewInfoCalculated)
+    if (!FIsViewInfoCalculated && !FIsViewInfoCurrent)
         RefreshForMousePosition();
     FViewInfo->PaintOn(canvas);
 }

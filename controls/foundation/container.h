@@ -95,6 +95,11 @@ public:
     TRect GetClientBounds() override;
 
 protected:
+    // A descendant whose RefreshContainer works out the view info itself says whether the view
+    // info is current, so that a paint draws it as it is instead of refreshing once more. The
+    // client rectangle the container reports is not affected.
+    void SetViewInfoCurrent(bool value) { FIsViewInfoCurrent = value; }
+
     // For descendants with their own style and view info classes.
     TcxContainer(TComponent* owner, TcxContainerStyleClass styleClass,
                  TcxContainerViewInfoClass viewInfoClass);
@@ -184,6 +189,7 @@ private:
     bool FIsDestroying = false;
     bool FIsPlacingInnerControl = false;
     bool FIsViewInfoCalculated = false;
+    bool FIsViewInfoCurrent = false;
     int FAlignLockCount = 0;
     bool FIsRefreshing = false; // guards RefreshForMousePosition against re-entry
     bool FIsUpdatingScrollBars = false;

@@ -231,6 +231,7 @@ void TdxSkinnedRect::RenderCache(std::uint32_t* cache)
         return;
     GdipAssert(FInterpolationMode >= InterpolationModeDefault && FInterpolationMode <= InterpolationModeHighQualityBicubic);
     const PartImage image{FPixels.data(), FImageSize.cx, FImageSize.cy};
+    BilinearRows<PartImage> bilinear(image);
     int y = 0;
     for (int row = 0; row < 3; ++row) {
         int x = 0;
@@ -247,15 +248,19 @@ void TdxSkinnedRect::RenderCache(std::uint32_t* cache)
                 const std::vector<AxisSample> columns =
                     AxisSamples(source.Left, scaleX, 0, cell.cx, 0, image.Width, nearest);
                 const std::vector<AxisSample> rows = AxisSamples(source.Top, scaleY, 0, cell.cy, 0, image.Height, nearest);
+                if (!nearest && !cubic)
+                    bilinear.SetColumns(columns);
                 for (int dy = 0; dy < cell.cy; ++dy) {
                     std::uint32_t* out = cache + std::size_t(y + dy) * std::size_t(FSize.cx) + std::size_t(x);
                     const AxisSample& r = rows[std::size_t(dy)];
-                    for (int dx = 0; dx < cell.cx; ++dx) {
-                        const AxisSample& c = columns[std::size_t(dx)];
-                        out[dx] = nearest ? image.Load(c.Near, r.Near)
-                                  : cubic ? SampleCubic(image, source.Left + dx * scaleX, source.Top + dy * scaleY)
-                                          : SampleBilinear(image, c, r);
-                    }
+                    if (nearest)
+                        for (int dx = 0; dx < cell.cx; ++dx)
+                            out[dx] = image.Load(columns[std::size_t(dx)].Near, r.Near);
+                    else if (cubic)
+                        for (int dx = 0; dx < cell.cx; ++dx)
+                            out[dx] = SampleCubic(image, source.Left + dx * scaleX, source.Top + dy * scaleY);
+                    else
+                        bilinear.Row(r, 0, cell.cx, out);
                 }
             }
             x += cell.cx;

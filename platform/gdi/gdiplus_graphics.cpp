@@ -329,10 +329,22 @@ GpStatus DrawImageData(GraphicsData& graphics, const ImageData& image, double ds
     const std::vector<AxisSample> columns = AxisSamples(srcX, scaleX, left, right, dstX, image.Width, nearest);
     const std::vector<AxisSample> rows = AxisSamples(srcY, scaleY, top, bottom, dstY, image.Height, nearest);
     const TRect deviceRect{left + offset.X, top + offset.Y, right + offset.X, bottom + offset.Y};
+    // Whole rows read each source row ahead of the pixels drawn, so an image drawn onto itself is
+    // sampled pixel by pixel as it changes.
+    const bool wholeRows = !nearest && !cubic && !canvas.IsImage(image);
+    BilinearRows<ImageData> bilinear(image);
+    std::vector<std::uint32_t> sampled;
+    if (wholeRows) {
+        bilinear.SetColumns(columns);
+        sampled.resize(columns.size());
+    }
     canvas.ForEachPiece(deviceRect, [&](const TRect& piece) {
         for (int y = piece.Top; y < piece.Bottom; ++y) {
             const int row = y - offset.Y - top;
             const double v = srcY + (y - offset.Y - dstY) * scaleY;
+            if (wholeRows)
+                bilinear.Row(rows[std::size_t(row)], piece.Left - offset.X - left, piece.Right - offset.X - left,
+                              sampled.data());
             for (int x = piece.Left; x < piece.Right; ++x) {
                 const int column = x - offset.X - left;
                 std::uint32_t pixel;
@@ -340,6 +352,8 @@ GpStatus DrawImageData(GraphicsData& graphics, const ImageData& image, double ds
                     pixel = image.Load(columns[std::size_t(column)].Near, rows[std::size_t(row)].Near);
                 else if (cubic)
                     pixel = SampleCubic(image, srcX + (x - offset.X - dstX) * scaleX, v);
+                else if (wholeRows)
+                    pixel = sampled[std::size_t(x - piece.Left)];
                 else
                     pixel = SampleBilinear(image, columns[std::size_t(column)], rows[std::size_t(row)]);
                 canvas.Compose(x, y, pixel, 255, graphics.Compositing);

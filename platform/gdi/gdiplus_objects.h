@@ -183,6 +183,8 @@ public:
             FScope->MarkChanged();
     }
     TRect Bounds() const;
+    // Whether the canvas is that image itself, so a draw reads what it has just written.
+    bool IsImage(const ImageData& image) const { return FImage == &image; }
 
 private:
     bool FValid = false;

@@ -60,6 +60,19 @@ public:
     }
 };
 
+// Counts how often the editor works out its look.
+class TCountingTextEdit : public TcxTextEdit
+{
+public:
+    using TcxTextEdit::TcxTextEdit;
+    bool RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent) override
+    {
+        ++Refreshes;
+        return TcxTextEdit::RefreshContainer(p, button, shift, isMouseEvent);
+    }
+    int Refreshes = 0;
+};
+
 // A form with a text editor and, after it in the tab order, a plain edit.
 class TextEditFormTest : public EditFormTest
 {
@@ -112,6 +125,26 @@ TEST_F(TextEditFormTest, UserTypesCasedRussianAndLatinTextAndTabsOnWithTheValueT
     Press(VK_END);
     TypeText(" ул. Ленина"_cp);
     EXPECT_EQ(editor->GetText(), "ГОРОД TVER УЛ. ЛЕНИНА"_cp);
+}
+
+TEST_F(TextEditFormTest, APaintDrawsTheLookTheLastRefreshWorkedOut)
+{
+    TCountingTextEdit* editor = Build<TCountingTextEdit>();
+    TypeText("Тверь"_cp);
+    test_driver::PumpUntilIdle();
+    // Repainting what nothing changed draws the look as it is, without working it out again.
+    editor->Refreshes = 0;
+    InvalidateRect(editor->GetHandle(), nullptr, FALSE);
+    UpdateWindow(editor->GetHandle());
+    EXPECT_EQ(editor->Refreshes, 0);
+    // A change refreshes once and the paint after it draws that look.
+    editor->SetText("Тула"_cp);
+    test_driver::PumpUntilIdle();
+    const int afterChange = editor->Refreshes;
+    EXPECT_GE(afterChange, 1);
+    InvalidateRect(editor->GetHandle(), nullptr, FALSE);
+    UpdateWindow(editor->GetHandle());
+    EXPECT_EQ(editor->Refreshes, afterChange);
 }
 
 TEST_F(TextEditFormTest, MaxLengthCutsTypingAndPastingButNeverTheTextAlreadyThere)

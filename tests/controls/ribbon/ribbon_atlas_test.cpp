@@ -3,6 +3,7 @@
 #include "imaging/imaging_startup.h"
 #include "platform/classes/resources.h"
 #include "platform/gdi/blits.h"
+#include "platform/gdi/image_sampling.h"
 #include "tests/controls/ribbon/ribbon_test_support.h"
 #include "tools/ribbon_atlas_art.h"
 
@@ -103,6 +104,49 @@ TEST(RibbonAtlases, StretchedMiddleBandsAreUniformAlongTheStretch)
                                                    << "," << y;
             (void)y0;
             (void)y1;
+        }
+    }
+}
+
+TEST(RibbonAtlases, EveryPartSamplesTheSameInFixedPointAsInDouble)
+{
+    // The skin parts render their stretched cells with the fixed-point bilinear sampler; on the
+    // real artwork it must give the bytes of the double precision one, enlarged and shrunk.
+    using namespace image_sampling;
+    struct Atlas
+    {
+        const GdiplusPixels& Pixels;
+        int Width;
+        int Height;
+        std::uint32_t Load(int x, int y) const { return Pixels.Pixels[size_t(y * Width + x)]; }
+    };
+    for (const TdxRibbonAtlasFile& file : RibbonAtlasFiles()) {
+        const GdiplusPixels pixels = DrawRibbonAtlas(file.Atlas, file.Scheme);
+        const Atlas atlas{pixels, pixels.Width, pixels.Height};
+        for (const TdxRibbonPart& part : RibbonParts()) {
+            const TRect& source = part.Source;
+            if (part.Row->Atlas != file.Atlas || source.Width() <= 0 || source.Height() <= 0)
+                continue;
+            const TSize sizes[] = {{source.Width() * 3 + 1, source.Height() * 2 + 3},
+                                   {source.Width() / 2 + 1, source.Height() * 5 / 3 + 1},
+                                   {source.Width() + 7, std::max(1, source.Height() - 2)}};
+            for (const TSize& size : sizes) {
+                const std::vector<AxisSample> columns =
+                    AxisSamples(source.Left, double(source.Width()) / size.cx, 0, size.cx, 0, atlas.Width, false);
+                const std::vector<AxisSample> rows =
+                    AxisSamples(source.Top, double(source.Height()) / size.cy, 0, size.cy, 0, atlas.Height, false);
+                BilinearRows<Atlas> sampler(atlas);
+                sampler.SetColumns(columns);
+                std::vector<std::uint32_t> row(columns.size());
+                int differing = 0;
+                for (const AxisSample& y : rows) {
+                    sampler.Row(y, 0, size.cx, row.data());
+                    for (int x = 0; x < size.cx; ++x)
+                        differing += row[size_t(x)] != SampleBilinearExact(atlas, columns[size_t(x)], y);
+                }
+                EXPECT_EQ(differing, 0) << file.Name << " " << part.Row->Element << " " << part.Slot << " at "
+                                        << size.cx << " x " << size.cy;
+            }
         }
     }
 }
