@@ -259,6 +259,8 @@ void TdxBarColorComboControl::CalcParts()
         return;
     TRect r;
     GetEditRect(r);
+    // The combo button is split off again from the whole edit, now ending before the new button.
+    FParts[kEditPartButton].Left = r.Left;
     GetPainter()->CalcEllipsisEditParts(GetDrawParams(), FParts.data(), r);
 }
 

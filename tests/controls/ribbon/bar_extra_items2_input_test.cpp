@@ -100,7 +100,12 @@ TEST_F(ExtraItems2, CtrlEnterOpensTheColourDialogFromTheShownEntry)
     Toolbar({combo});
     auto* control = ControlOf<TdxBarColorComboControl>(combo);
     ASSERT_NE(control, nullptr);
-    ASSERT_FALSE(IsRectEmpty(control->GetParts()[kEditPartExtra]));
+    // Box, drop-down button and custom-colour button follow each other.
+    const auto& parts = control->GetParts();
+    ASSERT_FALSE(IsRectEmpty(parts[kEditPartExtra]));
+    EXPECT_GT(parts[kEditPartButton].Width(), 0);
+    EXPECT_LE(parts[kEditPartBox].Right, parts[kEditPartButton].Left);
+    EXPECT_LE(parts[kEditPartButton].Right, parts[kEditPartExtra].Left);
     TPoint box = PartCentre(control, kEditPartBox);
     test_driver::Click(box);
     ASSERT_TRUE(control->GetFocused());
