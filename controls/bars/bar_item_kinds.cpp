@@ -12,6 +12,7 @@
 #include "controls/bars/bars_strings.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
 #include "platform/rtl/char_case.h"
 
 #include <algorithm>
@@ -21,8 +22,9 @@ namespace
 const TEnumInfo kButtonStyleInfo{{"bsDefault", "bsChecked", "bsDropDown", "bsCheckedDropDown"}};
 const TEnumInfo kGlyphLayoutInfo{{"glLeft", "glRight", "glTop", "glBottom"}};
 const TEnumInfo kAlignmentInfo{{"taLeftJustify", "taRightJustify", "taCenter"}};
-const TEnumInfo kStaticBorderInfo{{"sbsNone", "sbsLowered", "sbsRaised", "sbsEtched", "sbsBump"}};
 } // namespace
+
+const TEnumInfo kStaticBorderInfo{{"sbsNone", "sbsLowered", "sbsRaised", "sbsEtched", "sbsBump"}};
 
 template <> void ClassDescription<TdxBarLabel>::Describe(TClassTables& t)
 {
@@ -443,13 +445,17 @@ void TdxBarCustomCombo::DropDown(int x, int y)
     list->GetItems()->Clear();
     for (Integer i = 0; i < FItems->Count(); ++i)
         list->GetItems()->Add(FItems->Strings(i));
-    if (FItemHeight > 0)
-        list->SetItemHeight(FItemHeight);
+    // Owner-drawn kinds measure their rows (pictures beside the strings) on the list's canvas.
+    TCanvas* listCanvas = list->GetCanvas();
+    listCanvas->GetFont()->Assign(list->GetFont());
+    const Integer measured = FItems->Count() > 0 ? MeasureItem(listCanvas, 0) : 0;
+    if (FItemHeight > 0 || measured > 0)
+        list->SetItemHeight(std::max(FItemHeight, measured));
     // The rows as the list lays them out for its font.
     const Integer rowHeight = FItems->Count() > 0 ? std::max<Integer>(list->ItemRect(0).Height(), 1) : 0;
     std::vector<Integer> widths, heights;
     for (Integer i = 0; i < FItems->Count(); ++i) {
-        widths.push_back(control->GetTextWidth(FItems->Strings(i)));
+        widths.push_back(MeasureItemWidth(listCanvas, i));
         heights.push_back(rowHeight);
     }
     const Integer editWidth = control->GetItemRect().Width() - control->GetEditOffset();
@@ -559,6 +565,23 @@ void TdxBarCustomCombo::Loaded()
     TCustomdxBarCombo::Loaded();
     if (FItemIndex >= FItems->Count())
         FItemIndex = -1;
+}
+
+void TdxBarCustomCombo::DrawItem(TCanvas* canvas, Integer index, const TRect& r, TOwnerDrawState)
+{
+    const AnsiString text = index >= 0 && index < FItems->Count() ? FItems->Strings(index) : GetText();
+    canvas->FillRect(r);
+    canvas->TextOut(r.Left + 2, r.Top, text);
+}
+
+Integer TdxBarCustomCombo::MeasureItem(TCanvas*, Integer)
+{
+    return 0;
+}
+
+Integer TdxBarCustomCombo::MeasureItemWidth(TCanvas* canvas, Integer index)
+{
+    return index >= 0 && index < FItems->Count() ? canvas->TextWidth(FItems->Strings(index)) : 0;
 }
 
 Integer TdxBarCustomCombo::FindPrefixItem(const AnsiString& text) const

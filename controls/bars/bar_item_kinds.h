@@ -4,6 +4,7 @@
 #include "controls/bars/bar_item_control.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/forms/control_types.h"
+#include "platform/forms/menus.h"
 #include "platform/rtl/string_list.h"
 
 #include <memory>
@@ -11,6 +12,7 @@
 class TdxBarDropDownListBox;
 class TdxBarWinControl;
 class TWinControl;
+class TCanvas;
 
 // The item kinds that show one command without a menu of their own. What they draw and how they
 // react belongs to their item controls; here is their state and its rules.
@@ -174,6 +176,9 @@ private:
     Integer FWidth = 0;
 };
 
+// The names of the static border styles in form descriptions.
+extern const TEnumInfo kStaticBorderInfo;
+
 // Pixels a static's frame takes on each side.
 int StaticBorderWidth(TdxBarStaticBorderStyle style);
 
@@ -195,9 +200,10 @@ public:
     virtual void CurChange();
     void DoEnter();
     void DoExit();
-    void KeyDown(Word& key, TShiftState shift);
-    void KeyUp(Word& key, TShiftState shift);
-    void KeyPress(char& key);
+    // The editor's keys, after the item's events (kinds with a key filter override them).
+    virtual void KeyDown(Word& key, TShiftState shift);
+    virtual void KeyUp(Word& key, TShiftState shift);
+    virtual void KeyPress(char& key);
     TKeyEvent OnKeyDown, OnKeyUp;
     TKeyPressEvent OnKeyPress;
     // The control of the link that is editing now, nil when none.
@@ -289,6 +295,13 @@ public:
     TWinControl* GetDropDownWindow() override;
     void CurChange() override;
     TdxBarDropDownListBox* GetListBox();
+    // Owner drawing of one string (index -1: the text) on a list or the shown entry, its height
+    // (0: the canvas font's) and its width; kinds with pictures beside the strings override them.
+    virtual void DrawItem(TCanvas* canvas, Integer index, const TRect& r, TOwnerDrawState state);
+    virtual Integer MeasureItem(TCanvas* canvas, Integer index);
+    virtual Integer MeasureItemWidth(TCanvas* canvas, Integer index);
+    // Whether the shown entry is owner-drawn (through DrawItem) instead of written as text.
+    virtual bool DrawsShownEntry() const { return false; }
 
 private:
     void ItemsChanged(TObject* sender);

@@ -319,10 +319,7 @@ void TdxBarPainter::DrawComboText(TdxBarItemControl* combo, TcxCanvas* canvas, c
     auto* item = dynamic_cast<TdxBarCustomCombo*>(combo != nullptr ? combo->GetItem() : nullptr);
     if (item == nullptr)
         return;
-    const AnsiString text =
-        index >= 0 && index < item->GetItems()->Count() ? item->GetItems()->Strings(index) : item->GetText();
-    canvas->GetCanvas()->FillRect(r);
-    canvas->GetCanvas()->TextOut(r.Left + 2, r.Top, text);
+    item->DrawItem(canvas->GetCanvas(), index, r, {});
 }
 
 void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* params, const TRect& r)

@@ -64,7 +64,9 @@ bool TdxBarPainter::ReservesRecentItemsLine()
 
 int TdxBarPainter::GetSubMenuTextIndent(TdxBarItemControlDrawParams* params)
 {
-    TCustomdxBarControl* bar = params->Control != nullptr ? params->Control->GetBarControl() : nullptr;
+    // The edit caption indent asks without parameters (a captioned edit in a menu).
+    TCustomdxBarControl* bar =
+        params != nullptr && params->Control != nullptr ? params->Control->GetBarControl() : nullptr;
     return (bar != nullptr ? bar->FEmptyWidth : 0) + 3;
 }
 

@@ -1470,8 +1470,14 @@ void TdxBarSubMenuControl::MenuKeyDown(TMessage& message)
     const bool consumed = selected != nullptr && selected->GetEnabled() && selected->WantsKey(key) && key != VK_RIGHT;
     TcxObjectLinkGuard alive(this);
     TCustomdxBarControl::WndProc(message);
-    if (!alive.Alive() || GetActiveBarControl() == nullptr || consumed)
+    if (!alive.Alive() || GetActiveBarControl() == nullptr)
         return;
+    // The bar's own handling leaves Left and Right to menus: a control that wants Left gets it here.
+    if (consumed) {
+        if (key == VK_LEFT)
+            ChildWantsKey(key);
+        return;
+    }
     TCustomdxBarControl* parent = ParentBarControl();
     TCustomdxBarControl* toolbar = parent;
     while (toolbar != nullptr && toolbar->GetKind() == kBarKindMenu)

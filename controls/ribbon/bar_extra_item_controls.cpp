@@ -129,6 +129,12 @@ int TdxBarStaticControl::GetHorzWidth()
     TdxBarStatic* item = GetStatic();
     if (item != nullptr && item->GetWidth() != 0)
         return item->GetWidth();
+    return GetNaturalHorzWidth();
+}
+
+int TdxBarStaticControl::GetNaturalHorzWidth()
+{
+    TdxBarStatic* item = GetStatic();
     const TdxBarItemControlDrawParams& p = *GetDrawParams();
     const int glyph = GetSizeAlongBar(GetGlyphSize(GetCurrentIconSize()));
     const bool caption = (p.PaintParts & kPaintPartCaption) != 0, hasGlyph = (p.PaintParts & kPaintPartGlyph) != 0;
@@ -313,30 +319,4 @@ bool TdxBarLargeButtonControl::GetImageData(int iconSize, bool enabled, TBitmap*
         return true;
     images = GetLargeImages() != nullptr ? GetLargeImages() : GetHotImages();
     return false;
-}
-
-// --- Registration --------------------------------------------------------------------------------
-
-namespace
-{
-int gExtraItemsStartCount = 0;
-} // namespace
-
-void InitializeExtraBarItemsUnit()
-{
-    if (gExtraItemsStartCount++ > 0)
-        return;
-    for (TClass cls : {ClassOf<TdxBarStatic>(), ClassOf<TdxBarLargeButton>()})
-        if (GetClass(cls->Name) == nullptr)
-            RegisterClass(cls);
-    RegisterBarItemClass(ClassOf<TdxBarStatic>(), ClassOf<TdxBarStaticControl>(), true);
-    RegisterBarItemClass(ClassOf<TdxBarLargeButton>(), ClassOf<TdxBarLargeButtonControl>(), true);
-}
-
-void FinalizeExtraBarItemsUnit()
-{
-    if (gExtraItemsStartCount == 0 || --gExtraItemsStartCount > 0)
-        return;
-    UnregisterBarItemClass(ClassOf<TdxBarLargeButton>());
-    UnregisterBarItemClass(ClassOf<TdxBarStatic>());
 }

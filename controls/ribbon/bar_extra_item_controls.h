@@ -33,8 +33,10 @@ public:
     int GetHorzWidth() override;
     void DoPaint(const TRect& r, int paintType) override;
     void DrawContent(const TRect& r) override;
+    // The width glyph, caption, indents and border take, whatever the fixed Width says.
+    int GetNaturalHorzWidth();
 
-private:
+protected:
     int BorderWidth();
     bool InMenu();
 };
@@ -70,8 +72,3 @@ private:
     bool TryHotImage(TBitmap*& glyph, TCustomImageList*& images, int& index);
     bool TryLargeImage(bool enabled, TBitmap*& glyph, TCustomImageList*& images, int& index);
 };
-
-// Registers the static and large button item classes with their controls (counted: the last
-// finalisation undoes the first initialisation).
-void InitializeExtraBarItemsUnit();
-void FinalizeExtraBarItemsUnit();

@@ -10,6 +10,7 @@
 #include "controls/foundation/drawing_startup.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
+#include "controls/ribbon/bar_extra_items_unit.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
