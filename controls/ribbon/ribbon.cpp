@@ -15,6 +15,7 @@
 #include "controls/foundation/fading.h"
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
+#include "controls/ribbon/ribbon_accessibility.h"
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
@@ -237,6 +238,10 @@ void TdxCustomRibbon::CheckRibbonOwner(TComponent*& owner)
 
 TdxCustomRibbon::~TdxCustomRibbon()
 {
+    // The accessibility helpers of the ribbon and its parts forget their owners first.
+    ReleaseBarAccessibilityHelpers(this);
+    ReleaseBarAccessibilityHelpers(FApplicationButton.get());
+    ReleaseBarAccessibilityHelpers(FTabs.get());
     FController.reset();
     FColorSchemeChangedHandlers.reset();
     if (BarManagerAvailable()) {
@@ -1084,7 +1089,8 @@ void TdxCustomRibbon::WndProc(TMessage& message)
         return;
     }
     if (message.Msg == WM_RIBBON_SELECT_APP_MENU) {
-        // Keyboard selection of the open application menu arrives with the accessibility helpers.
+        // Posted by the keyboard while it opened the application menu: its first command is selected.
+        SelectApplicationMenuFirstItem(this);
         return;
     }
     TcxControl::WndProc(message);
@@ -1186,16 +1192,20 @@ void InitializeRibbonUnit()
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
+    // Keyboard navigation and the accessibility tree reach the ribbon's parts through these.
+    InstallRibbonAccessibility();
 }
 
 void FinalizeRibbonUnit()
 {
     if (gStartCount == 0 || --gStartCount > 0)
         return;
-    RemoveMouseHook();
+    RemoveRibbonAccessibility();
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)
             UnRegisterClass(cls);
+    // The wheel hook goes last: nothing of the ribbon is left to hand the wheel to.
+    RemoveMouseHook();
 }
 
 bool IsRibbonMouseHookInstalled()

@@ -1,6 +1,7 @@
 #include "controls/ribbon/ribbon_tabs.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_manager.h"
@@ -266,6 +267,7 @@ TdxRibbonTab::TdxRibbonTab(TComponent* owner)
 
 TdxRibbonTab::~TdxRibbonTab()
 {
+    ReleaseBarAccessibilityHelpers(this);
     FGroups.reset();
     delete FGroupsDockControl;
 }
