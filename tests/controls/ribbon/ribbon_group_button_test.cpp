@@ -1,5 +1,8 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/foundation/object_links.h"
+#include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_group_button.h"
 #include "controls/ribbon/ribbon_strings.h"
 #include "tests/controls/ribbon/ribbon_fixture.h"
@@ -155,5 +158,43 @@ TEST_F(RibbonGroupButtonTest, TheCaptionIsTheGroupsAndADestroyedToolbarLeavesThe
     EXPECT_EQ(button->GetToolbar(), nullptr);
     EXPECT_EQ(button->GetCaption(), "");
     EXPECT_EQ(Placing(button, Quick), "") << "a button without a toolbar may stay";
+}
+TEST_F(RibbonGroupButtonTest, AGroupWindowsMenuAddsAndRemovesItsGroupButton)
+{
+    auto* menu = new TdxBarPopupMenu(Form);
+    menu->SetBarManager(Manager);
+    TdxRibbonContextCommands* commands = Ribbon->GetContextCommands();
+    const TNotifyEvent onClick([commands](TObject* sender) { commands->PopupMenuItemClick(sender); });
+    auto command = [&](TdxBarItemLink* under, TdxBar* group) {
+        commands->AddRibbonPopupCommands(menu->GetItemLinks(), {rpmiQATAddRemoveItem}, onClick, under, group);
+        return static_cast<TdxBarButton*>(menu->GetItemLinks()->GetLink(0)->GetItem());
+    };
+    TdxBarButton* add = command(nullptr, Notes);
+    EXPECT_EQ(add->GetCaption(), "Добавить на Панель быстрого доступа"_cp);
+    ASSERT_TRUE(add->GetEnabled());
+    commands->PopupMenuItemClick(add);
+    ASSERT_EQ(Quick->GetItemLinks()->Count(), 1);
+    TdxBarItemLink* link = Quick->GetItemLinks()->GetLink(0);
+    auto* button = dynamic_cast<TdxRibbonQuickAccessGroupButton*>(link->GetItem());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetToolbar(), Notes);
+    EXPECT_FALSE(command(nullptr, Notes)->GetEnabled()) << "one button per group";
+
+    TdxBarButton* remove = command(link, nullptr);
+    EXPECT_EQ(remove->GetCaption(), "Удалить из Панели быстрого доступа"_cp);
+    TcxObjectLinkGuard buttonAlive(button);
+    commands->PopupMenuItemClick(remove);
+    EXPECT_FALSE(buttonAlive.Alive()) << "removing the button deletes the command";
+    EXPECT_EQ(Quick->GetItemLinks()->Count(), 0);
+}
+
+TEST_F(RibbonGroupButtonTest, AGroupGivingUpItsToolbarLeavesTheButtonWithout)
+{
+    TdxRibbonQuickAccessGroupButton* button = NewGroupButton(About);
+    Quick->GetItemLinks()->AddItem(button);
+    ASSERT_EQ(button->GetToolbar(), About);
+    Ribbon->GetTabs()->Items(1)->GetGroups()->Items(0)->SetToolBar(nullptr);
+    EXPECT_EQ(button->GetToolbar(), nullptr);
+    EXPECT_EQ(Ribbon->GetTabs()->Items(1)->GetGroups()->Count(), 0);
 }
 } // namespace
