@@ -499,8 +499,12 @@ void TdxBar::UpdateBarControl()
     TdxDockControl* site = FDockControl != nullptr ? FDockControl
                            : FDockingStyle == dsNone ? nullptr
                                                      : manager->GetDockSite(FDockingStyle);
+    // A site may hold bar windows of its own class: a window of another class is made anew.
+    const TClass windowClass = site != nullptr ? site->GetBarControlClass() : ClassOf<TdxBarControl>();
+    if (FBarControl != nullptr && FBarControl->ClassType() != windowClass)
+        FreeBarControl();
     if (FBarControl == nullptr)
-        FBarControl = new TdxBarControl(manager, this);
+        FBarControl = site != nullptr ? site->CreateBarControl(this) : new TdxBarControl(manager, this);
     if (FBarControl->GetDockControl() != site || FBarControl->GetDockingStyle() != FDockingStyle ||
         !FBarControl->GetVisible())
         FBarControl->Redock(FDockingStyle, site);

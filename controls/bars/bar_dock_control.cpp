@@ -81,6 +81,16 @@ TdxBarPainter* TdxDockControl::GetPainter()
     return FBarManager != nullptr ? FBarManager->GetPainter() : nullptr;
 }
 
+TClass TdxDockControl::GetBarControlClass()
+{
+    return ClassOf<TdxBarControl>();
+}
+
+TdxBarControl* TdxDockControl::CreateBarControl(TdxBar* bar)
+{
+    return new TdxBarControl(bar->GetBarManager(), bar);
+}
+
 bool TdxDockControl::UsesSunkenBorder()
 {
     return FBarManager != nullptr && FBarManager->FSunkenBorder;

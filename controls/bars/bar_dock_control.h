@@ -42,6 +42,9 @@ public:
     virtual bool UsesSunkenBorder();
     virtual void UpdateSize();
     virtual TdxBarPainter* GetPainter();
+    // The class of the bar windows the site holds, and the making of one for a bar.
+    virtual TClass GetBarControlClass();
+    virtual TdxBarControl* CreateBarControl(TdxBar* bar);
 
     void UpdateDock();
     // The manager goes: the site forgets it.

@@ -84,6 +84,8 @@ public:
     int GetCloseButtonState() const { return FCloseButtonState; }
     void SetCloseButtonState(int state);
     int GetHitCode() const { return FHitCode; }
+    // Windows that answer the hit test their own way remember their own code.
+    void SetHitCode(int value) { FHitCode = value; }
     bool IsMarkTimerRunning() const { return FMarkTimer != 0; }
 
     // --- The main menu bar's system buttons (0 minimize, 1 restore, 2 close) ----------------------

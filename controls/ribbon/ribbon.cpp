@@ -1212,3 +1212,15 @@ bool IsRibbonMouseHookInstalled()
 {
     return gMouseHook != nullptr;
 }
+
+// --- Group windows of the tabs' groups dock controls ---------------------------------------------------
+
+TClass TdxCustomRibbon::GetGroupBarControlClass()
+{
+    return ClassOf<TdxBarControl>();
+}
+
+TdxBarControl* TdxCustomRibbon::CreateGroupBarControl(TdxBar* bar)
+{
+    return new TdxBarControl(bar->GetBarManager(), bar);
+}

@@ -14,6 +14,7 @@
 class TCustomForm;
 class TCustomIniFile;
 class TdxBar;
+class TdxBarControl;
 class TdxBarCustomPopupMenu;
 class TdxCustomRibbonForm;
 class TdxRibbonFormCaptionHelper;
@@ -300,6 +301,11 @@ public:
     void MoreCommandsExecute() { DoMoreCommandsExecute(); }
     // The commands of the bar windows' context menus, made on first use.
     TdxRibbonContextCommands* GetContextCommands();
+
+    // --- Group windows of the tabs' groups dock controls ---------------------------------------
+    // The class of the window that shows a toolbar as a ribbon group, and the making of one.
+    TClass GetGroupBarControlClass();
+    TdxBarControl* CreateGroupBarControl(TdxBar* bar);
     // Whether the tab-groups popup was closed by the mouse press being handled (asked once).
     bool TakeTabGroupsPopupCloseByMouse();
     // The first band's text of a screen tip, empty for none.

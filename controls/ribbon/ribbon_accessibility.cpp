@@ -11,6 +11,7 @@
 #include "controls/foundation/object_links.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_bar_placement.h"
+#include "controls/ribbon/ribbon_dock_controls.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_tabs.h"
 #include "controls/ribbon/ribbon_view_info.h"
@@ -773,7 +774,8 @@ void TdxRibbonGroupBarControlAccessibilityHelper::Select(bool byKey)
         controller->SetStoredSelection(this, GetParentBarHelper());
     if (TdxBarControl* bar = Toolbar()) {
         bar->Invalidate();
-        // Scrolling the collapsed group into view waits for the groups dock site that scrolls.
+        if (auto* dock = dynamic_cast<TdxRibbonGroupsDockControl*>(bar->GetDockControl()))
+            dock->MakeRectVisible(bar->GetBoundsRect());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "controls/ribbon/ribbon_popup_menu.h"
 
 #include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
 
 IMPLEMENT_CLASS(TdxRibbonPopupMenuControl)
 
@@ -11,11 +12,6 @@ void ClassDescription<TdxRibbonPopupMenu>::Describe(TClassTables& t)
     t.Property("Ribbon", &M::GetRibbon, &M::SetRibbon);
 }
 IMPLEMENT_CLASS(TdxRibbonPopupMenu)
-
-namespace {
-// The options every ribbon bar window has.
-constexpr TdxBarBehaviorOptions kRibbonBarBehaviorOptions = 0x1CC;
-} // namespace
 
 TdxBarBehaviorOptions TdxRibbonPopupMenuControl::GetBehaviorOptions()
 {

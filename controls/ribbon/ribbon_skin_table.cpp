@@ -5,6 +5,7 @@
 #include "controls/bars/bar_painter_skinned.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_quick_access.h"
@@ -259,6 +260,6 @@ TdxBarPainter* TdxCustomRibbon::GetGroupsPainter()
 {
     // The painter of the ribbon's menus and bar windows draws through the ribbon's skin table.
     if (FGroupsPainter == nullptr)
-        FGroupsPainter = std::make_unique<TdxBarSkinnedPainter>(this);
+        FGroupsPainter = std::make_unique<TdxRibbonBarPainter>(this);
     return FGroupsPainter.get();
 }

@@ -11,6 +11,7 @@
 #include "controls/foundation/fading.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_controller.h"
+#include "controls/ribbon/ribbon_dock_controls.h"
 #include "controls/ribbon/ribbon_group_button.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_quick_access.h"
@@ -20,25 +21,6 @@
 #include "platform/classes/form_writer.h"
 #include "controls/foundation/unique_name.h"
 #include "platform/rtl/format.h"
-
-template <> void ClassDescription<TdxRibbonTabDockControl>::Describe(TClassTables&) {}
-IMPLEMENT_CLASS(TdxRibbonTabDockControl)
-
-void TdxRibbonTabDockControl::Paint()
-{
-    TdxCustomRibbon* ribbon = FTab->GetRibbon();
-    TdxRibbonPainter* painter = ribbon != nullptr ? ribbon->GetRibbonPainter() : nullptr;
-    if (painter == nullptr) {
-        TdxBarDockControl::Paint();
-        return;
-    }
-    const TRect site = ribbon->GetViewInfo()->GetGroupsSiteBounds();
-    TdxBarCanvasBinding canvas(GetCanvas()->GetHandle());
-    const TPoint origin = canvas->GetWindowOrigin();
-    canvas->SetWindowOrigin({origin.X + GetLeft(), origin.Y + GetTop()});
-    painter->DrawGroupsArea(canvas.Get(), {0, 0, site.Right - site.Left, site.Bottom - site.Top});
-    canvas->SetWindowOrigin(origin);
-}
 
 // --- Group -----------------------------------------------------------------------------------------
 
@@ -273,7 +255,7 @@ IMPLEMENT_CLASS(TdxRibbonTab)
 TdxRibbonTab::TdxRibbonTab(TComponent* owner)
     : TcxComponentCollectionItem(owner), FGroups(std::make_unique<TdxRibbonTabGroups>(this))
 {
-    FGroupsDockControl = new TdxRibbonTabDockControl(this);
+    FGroupsDockControl = new TdxRibbonGroupsDockControl(this);
     FGroupsDockControl->SetAlign(alNone);
     FGroupsDockControl->SetVisible(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/bars/bar_dock_control.h"
+#include "controls/ribbon/ribbon_dock_controls.h"
 #include "controls/foundation/component_collection.h"
 #include "platform/classes/collection.h"
 #include "platform/rtl/exceptions.h"
@@ -19,24 +20,6 @@ class EdxRibbonException : public Exception
 {
 public:
     using Exception::Exception;
-};
-
-// The dock control of a tab's groups: a bar dock control that keeps the bounds its tab gives it
-// instead of fitting itself to its rows.
-class TdxRibbonTabDockControl : public TdxBarDockControl
-{
-    DECLARE_CLASS(TdxRibbonTabDockControl, TdxBarDockControl)
-
-public:
-    explicit TdxRibbonTabDockControl(TdxRibbonTab* tab) : TdxBarDockControl(nullptr), FTab(tab) {}
-    void UpdateSize() override {}
-
-protected:
-    // The groups lie on the ribbon's groups area, so the dock site shows the part behind it.
-    void Paint() override;
-
-private:
-    TdxRibbonTab* FTab;
 };
 
 // A group of a tab: the name of an ordinary toolbar of the bar manager, which the ribbon docks
@@ -132,7 +115,7 @@ public:
     Integer GetVisibleIndex() const;
 
     TdxCustomRibbon* GetRibbon() const { return FRibbon; }
-    TdxBarDockControl* GetGroupsDockControl() const { return FGroupsDockControl; }
+    TdxRibbonGroupsDockControl* GetGroupsDockControl() const { return FGroupsDockControl; }
     // The index the tab had when its destruction began; -1 before.
     Integer GetLastIndex() const { return FLastIndex; }
     bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
@@ -159,7 +142,7 @@ protected:
 private:
     friend class TdxRibbonTabGroup;
     AnsiString FCaption;
-    TdxBarDockControl* FGroupsDockControl = nullptr;  // owned
+    TdxRibbonGroupsDockControl* FGroupsDockControl = nullptr;  // owned
     Integer FLastIndex = -1;
     TdxCustomRibbon* FRibbon = nullptr;
     std::unique_ptr<TdxRibbonTabGroups> FGroups;

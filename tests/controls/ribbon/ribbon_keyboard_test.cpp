@@ -4,13 +4,18 @@
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/ribbon/ribbon_accessibility.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "platform/gdi/pixel_view.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
+#include "tests/controls/foundation/foundation_test_support.h"
 #include "tests/controls/ribbon/ribbon_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,16 @@ protected:
         TdxBarItemControl* control = active != nullptr ? active->GetSelectedControl() : nullptr;
         return control != nullptr ? std::string(control->GetItem()->GetCaption().c_str()) : "";
     }
+    // Copies the top of the ribbon as the screen shows it into sheet at row y.
+    void PasteRibbonTop(TBitmap& sheet, int y, int height)
+    {
+        const TPoint origin = Ribbon->ClientToScreen({0, 0});
+        for (int row = 0; row < height; ++row) {
+            auto* line = static_cast<std::uint32_t*>(sheet.ScanLine(y + row));
+            for (int col = 0; col < sheet.GetWidth(); ++col)
+                line[col] = PixelFromColorRef(test_driver::ReadPixel({origin.X + col, origin.Y + row}));
+        }
+    }
     // The control of the quick-access toolbar's one command.
     TdxBarItemControl* QuickCommand()
     {
@@ -69,6 +84,21 @@ TEST_F(RibbonKeyboardTest, AltStartsOnTheActiveTabAndTheArrowsWalkTheTabsThrough
     test_driver::PressKey(VK_MENU);
     ASSERT_TRUE(Navigation()->GetActive());
     EXPECT_EQ(Selected(), Helper(Tab("rtCatalog")));
+    // To look at: the keyboard's tab, then the keyboard's application button.
+    constexpr int kStrip = 60;
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(520, 2 * kStrip + 4);
+    sheet.GetCanvas()->GetBrush()->SetColor(clWhite);
+    sheet.GetCanvas()->FillRect({0, 0, sheet.GetWidth(), sheet.GetHeight()});
+    test_driver::PressKey(VK_RIGHT);
+    PasteRibbonTop(sheet, 0, kStrip);
+    test_driver::PressKey(VK_LEFT);
+    test_driver::PressKey(VK_LEFT);
+    PasteRibbonTop(sheet, kStrip + 4, kStrip);
+    SaveScreenshot(sheet, "ribbon_keyboard_selection");
+    test_driver::PressKey(VK_RIGHT);
+    ASSERT_EQ(Selected(), Helper(Tab("rtCatalog")));
     struct Step
     {
         WORD key;
