@@ -17,6 +17,8 @@
 #include "controls/foundation/unique_name.h"
 #include "controls/ribbon/ribbon_accessibility.h"
 #include "controls/ribbon/ribbon_context_commands.h"
+#include "controls/ribbon/ribbon_quick_access_menu.h"
+#include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_form.h"
@@ -1192,6 +1194,10 @@ void InitializeRibbonUnit()
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
+    // The quick-access toolbar's customize button and check buttons.
+    InitializeRibbonQuickAccessMenuUnit();
+    // The toolbar panels of ribbon status bars show their toolbars in status toolbar windows.
+    InitializeRibbonStatusBarToolbarUnit();
     // Keyboard navigation and the accessibility tree reach the ribbon's parts through these.
     InstallRibbonAccessibility();
 }
@@ -1201,6 +1207,9 @@ void FinalizeRibbonUnit()
     if (gStartCount == 0 || --gStartCount > 0)
         return;
     RemoveRibbonAccessibility();
+    // The quick-access toolbar's customize button and check buttons.
+    FinalizeRibbonQuickAccessMenuUnit();
+    FinalizeRibbonStatusBarToolbarUnit();
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)
             UnRegisterClass(cls);
