@@ -16,6 +16,7 @@
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
 #include "controls/ribbon/ribbon_accessibility.h"
+#include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_quick_access_menu.h"
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
@@ -899,8 +900,7 @@ int TdxCustomRibbon::CalculateCaptionHeight()
 int TdxCustomRibbon::GetGroupRowHeight()
 {
     const int imageSize = BarManagerAvailable() ? FBarManager->GetGlyphSize() : 16;
-    const int textHeight = std::abs(FFonts->GetGroup()->GetHeight()) + 8;
-    return std::max(imageSize + 6, textHeight);
+    return static_cast<TdxRibbonBarPainter*>(GetGroupsPainter())->CalcGroupRowHeight(imageSize, FFonts->GetGroup());
 }
 
 int TdxCustomRibbon::GetGroupCaptionHeight()

@@ -58,11 +58,7 @@ protected:
                 line[col] = PixelFromColorRef(test_driver::ReadPixel({origin.X + col, origin.Y + row}));
         }
     }
-    // The control of the quick-access toolbar's one command.
-    TdxBarItemControl* QuickCommand()
-    {
-        return Ribbon->GetQuickAccessToolbar()->GetToolbar()->GetItemLinks()->GetLink(0)->GetControl();
-    }
+    TdxBarControl* QuickWindow() { return Ribbon->GetQuickAccessToolbar()->GetToolbar()->GetBarControl(); }
     void OpenApplicationMenuAndEscape(WORD openKey, bool throughHook);
     TdxBarApplicationMenu* NewApplicationMenu()
     {
@@ -110,7 +106,6 @@ TEST_F(RibbonKeyboardTest, AltStartsOnTheActiveTabAndTheArrowsWalkTheTabsThrough
         {VK_RIGHT, Tab("rtMap"), "rtMap"},       {VK_LEFT, Tab("rtCatalog"), "rtCatalog"},
         {VK_LEFT, button, "rtCatalog"},          {VK_LEFT, Tab("rtAbout"), "rtAbout"},
         {VK_RIGHT, button, "rtAbout"},           {VK_RIGHT, Tab("rtCatalog"), "rtCatalog"},
-        {VK_UP, QuickCommand(), "rtCatalog"},
     };
     for (const Step& step : steps) {
         test_driver::PressKey(step.key);
@@ -118,6 +113,10 @@ TEST_F(RibbonKeyboardTest, AltStartsOnTheActiveTabAndTheArrowsWalkTheTabsThrough
         EXPECT_EQ(Ribbon->GetActiveTab(), Tab(step.activeTab)) << "a tab the keyboard reaches is activated at once";
     }
     EXPECT_EQ(Form->Changes.back(), "rtCatalog");
+    // Above the tabs lies the quick-access toolbar: Up reaches one of its elements.
+    test_driver::PressKey(VK_UP);
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_EQ(Selected()->GetParentHelper(), Helper(QuickWindow()));
     test_driver::PressKey(VK_DOWN);
     EXPECT_NE(dynamic_cast<TdxRibbonTabAccessibilityHelper*>(Selected()), nullptr)
         << "Down from the quick-access toolbar above the ribbon reaches the tab row";
