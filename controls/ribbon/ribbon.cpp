@@ -905,7 +905,7 @@ int TdxCustomRibbon::GetGroupRowHeight()
 
 int TdxCustomRibbon::GetGroupCaptionHeight()
 {
-    return std::abs(FFonts->GetGroupHeader()->GetHeight()) + 2;
+    return static_cast<TdxRibbonBarPainter*>(GetGroupsPainter())->GetGroupCaptionHeight(FFonts->GetGroupHeader());
 }
 
 int TdxCustomRibbon::GetGroupHeight()

@@ -57,7 +57,7 @@ template <> void ClassDescription<TdxRibbonQuickAccessPainter>::Describe(TClassT
 IMPLEMENT_CLASS(TdxRibbonQuickAccessPainter)
 
 TdxRibbonQuickAccessPainter::TdxRibbonQuickAccessPainter(TdxCustomRibbon* ribbon)
-    : TdxBarSkinnedPainter(ribbon), FRibbon(ribbon)
+    : TdxRibbonBarPainter(ribbon)
 {
 }
 
@@ -75,7 +75,7 @@ void TdxRibbonQuickAccessPainter::DrawGroupButton(TdxBarItemControl* control, HD
 
 int TdxRibbonQuickAccessPainter::GetMarkButtonWidth()
 {
-    TdxRibbonQuickAccessToolbar* qat = QuickAccessOf(FRibbon);
+    TdxRibbonQuickAccessToolbar* qat = QuickAccessOf(GetRibbon());
     TdxBar* bar = qat != nullptr ? qat->GetToolbar() : nullptr;
     TdxBarControl* window = bar != nullptr ? bar->GetBarControl() : nullptr;
     int h = window != nullptr ? window->GetHeight() : 0;
@@ -87,7 +87,7 @@ int TdxRibbonQuickAccessPainter::GetMarkButtonWidth()
 
 int TdxRibbonQuickAccessPainter::GetMarkSpacing()
 {
-    TdxRibbonQuickAccessToolbar* qat = QuickAccessOf(FRibbon);
+    TdxRibbonQuickAccessToolbar* qat = QuickAccessOf(GetRibbon());
     return qat != nullptr && qat->GetPosition() == qtpBelowRibbon ? 5 : 12;
 }
 
@@ -131,9 +131,9 @@ void TdxRibbonQuickAccessPainter::DrawMark(TCustomdxBarControl* barControl, HDC 
 void TdxRibbonQuickAccessPainter::DrawBarControlBackground(TCustomdxBarControl* barControl)
 {
     TcxCanvas* canvas = barControl->GetCxCanvas();
-    if (FRibbon == nullptr || FRibbon->GetViewInfo() == nullptr || !FRibbon->HandleAllocated() ||
+    if (GetRibbon() == nullptr || GetRibbon()->GetViewInfo() == nullptr || !GetRibbon()->HandleAllocated() ||
         !barControl->HandleAllocated()) {
-        TdxBarSkinnedPainter::DrawBarControlBackground(barControl);
+        TdxRibbonBarPainter::DrawBarControlBackground(barControl);
         return;
     }
     const HDC dc = canvas->GetHandle();
@@ -141,15 +141,15 @@ void TdxRibbonQuickAccessPainter::DrawBarControlBackground(TCustomdxBarControl* 
     // draws around the window.
     POINT origin{0, 0};
     ClientToScreen(barControl->Handle(), &origin);
-    ScreenToClient(FRibbon->Handle(), &origin);
+    ScreenToClient(GetRibbon()->Handle(), &origin);
     WithSavedDC(dc, [&] {
         OffsetWindowOrgEx(dc, origin.X, origin.Y, nullptr);
-        TdxRibbonViewInfo* viewInfo = FRibbon->GetViewInfo();
-        auto* helper = dynamic_cast<TdxRibbonFormCaptionHelper*>(FRibbon->GetFormCaptionHelper());
+        TdxRibbonViewInfo* viewInfo = GetRibbon()->GetViewInfo();
+        auto* helper = dynamic_cast<TdxRibbonFormCaptionHelper*>(GetRibbon()->GetFormCaptionHelper());
         if (viewInfo->IsQuickAccessToolbarInCaption() && helper != nullptr)
             helper->PaintCaption(canvas);
-        else if (FRibbon->GetRibbonPainter() != nullptr)
-            FRibbon->GetRibbonPainter()->DrawQuickAccessToolbar(canvas, viewInfo->GetQuickAccessToolbarRect(), true);
+        else if (GetRibbon()->GetRibbonPainter() != nullptr)
+            GetRibbon()->GetRibbonPainter()->DrawQuickAccessToolbar(canvas, viewInfo->GetQuickAccessToolbarRect(), true);
     });
 }
 
@@ -169,7 +169,7 @@ void TdxRibbonQuickAccessPopupPainter::DrawBarControlBackground(TCustomdxBarCont
 {
     TdxCustomRibbon* ribbon = GetRibbon();
     if (ribbon == nullptr || ribbon->GetSkin() == nullptr) {
-        TdxBarSkinnedPainter::DrawBarControlBackground(barControl);
+        TdxRibbonBarPainter::DrawBarControlBackground(barControl);
         return;
     }
     ribbon->GetSkin()->DrawQuickAccessToolbarPopup(barControl->GetCxCanvas()->GetHandle(),
@@ -182,7 +182,8 @@ template <> void ClassDescription<TdxRibbonQuickAccessDockControl>::Describe(TCl
 IMPLEMENT_CLASS(TdxRibbonQuickAccessDockControl)
 
 TdxRibbonQuickAccessDockControl::TdxRibbonQuickAccessDockControl(TdxCustomRibbon* ribbon)
-    : TdxBarDockControl(nullptr), FPainter(std::make_unique<TdxRibbonQuickAccessPainter>(ribbon)), FRibbon(ribbon)
+    : TdxCustomRibbonDockControl(nullptr), FPainter(std::make_unique<TdxRibbonQuickAccessPainter>(ribbon)),
+      FRibbon(ribbon)
 {
     AllowDocking = false;
     SetAlign(alNone);
@@ -225,7 +226,7 @@ void TdxRibbonQuickAccessDockControl::AlignRows()
 
 void TdxRibbonQuickAccessDockControl::WndProc(TMessage& message)
 {
-    TdxBarDockControl::WndProc(message);
+    TdxCustomRibbonDockControl::WndProc(message);
     if (message.Msg == CM_VISIBLECHANGED && !FRibbon->IsDestroying() && FRibbon->BarManagerAvailable())
         FRibbon->Changed();
 }
@@ -247,20 +248,15 @@ template <> void ClassDescription<TdxRibbonQuickAccessBarControl>::Describe(TCla
 IMPLEMENT_CLASS(TdxRibbonQuickAccessBarControl)
 
 TdxRibbonQuickAccessBarControl::TdxRibbonQuickAccessBarControl(TComponent* owner, TdxBar* bar)
-    : TdxRibbonQuickAccessBarControl(owner, bar, bar->GetItemLinks())
-{
-}
-
-TdxRibbonQuickAccessBarControl::TdxRibbonQuickAccessBarControl(TComponent* owner, TdxBar* bar,
-                                                               TdxBarItemLinks* links)
-    : TdxBarControl(owner, bar, links), FDefaultGlyph(std::make_unique<TBitmap>()),
+    : TdxRibbonCustomBarControl(owner, bar), FDefaultGlyph(std::make_unique<TBitmap>()),
       FTemporaryItems(std::make_unique<TComponentList>(true))
 {
     SetViewInfo(std::make_unique<TdxRibbonQuickAccessBarControlViewInfo>(this));
     FDefaultGlyph->SetPixelFormat(pf32bit);
     FDefaultGlyph->SetSize(16, 16);
-    // The bar's own window shows its site; a popup copy leaves it alone.
-    if (links == bar->GetItemLinks() && bar->GetDockControl() != nullptr)
+    // The bar's own window shows its site; a popup copy (made while the bar has its window)
+    // leaves it alone.
+    if (bar->GetBarControl() == nullptr && bar->GetDockControl() != nullptr)
         bar->GetDockControl()->SetVisible(true);
 }
 
@@ -291,14 +287,14 @@ TdxBarPainter* TdxRibbonQuickAccessBarControl::GetPainter()
     if (TdxDockControl* site = GetDockControl())
         if (TdxBarPainter* painter = site->GetPainter())
             return painter;
-    return TdxBarControl::GetPainter();
+    return TdxRibbonCustomBarControl::GetPainter();
 }
 
 void TdxRibbonQuickAccessBarControl::CreateWnd()
 {
     FCreatingWindow = true;
     try {
-        TdxBarControl::CreateWnd();
+        TdxRibbonCustomBarControl::CreateWnd();
     } catch (...) {
         FCreatingWindow = false;
         throw;
@@ -334,7 +330,7 @@ int TdxRibbonQuickAccessBarControl::GetMarkAreaWidth()
 
 int TdxRibbonQuickAccessBarControl::CalcHorzSize(TdxBarDockingStyle style)
 {
-    const int inherited = TdxBarControl::CalcHorzSize(style);
+    const int inherited = TdxRibbonCustomBarControl::CalcHorzSize(style);
     TdxCustomRibbon* ribbon = GetRibbon();
     return ribbon != nullptr ? std::max(inherited, ribbon->GetGroupRowHeight()) : inherited;
 }
@@ -492,10 +488,10 @@ void TdxRibbonQuickAccessBarControl::SetMarkState(int value)
     if (value == 2 && FQuickPopup != nullptr && !FQuickPopup->IsOpen()) {
         // The popup closed under the press that now lands on the mark (it is freed after that
         // press): the mark stays hot and nothing opens again.
-        TdxBarControl::SetMarkState(1);
+        TdxRibbonCustomBarControl::SetMarkState(1);
         return;
     }
-    TdxBarControl::SetMarkState(value);
+    TdxRibbonCustomBarControl::SetMarkState(value);
     if (value == 2 && previous != 2 && FQuickPopup == nullptr && HandleAllocated()) {
         FQuickPopup = CreateQuickPopup();
         AddHiddenLinks(FQuickPopup->GetPopupLinks());
@@ -514,7 +510,7 @@ void TdxRibbonQuickAccessBarControl::QuickPopupClosed(TdxRibbonQuickAccessPopupB
     if (popup != FQuickPopup)
         return;
     if (GetMarkState() == 2)
-        TdxBarControl::SetMarkState(0);
+        TdxRibbonCustomBarControl::SetMarkState(0);
     if (HandleAllocated())
         PostMessage(Handle(), kFreeQuickPopupMessage, 0, 0);
 }
@@ -528,7 +524,7 @@ void TdxRibbonQuickAccessBarControl::WndProc(TMessage& message)
         }
         return;
     }
-    TdxBarControl::WndProc(message);
+    TdxRibbonCustomBarControl::WndProc(message);
 }
 
 // --- Overflow popup -------------------------------------------------------------------------------
@@ -538,12 +534,23 @@ IMPLEMENT_CLASS(TdxRibbonQuickAccessPopupBarControl)
 
 TdxRibbonQuickAccessPopupBarControl::TdxRibbonQuickAccessPopupBarControl(TdxRibbonQuickAccessBarControl* opener,
                                                                          TdxBar* bar)
-    : TdxRibbonQuickAccessBarControl(opener->GetBarManager(), bar,
-                                     new TdxBarItemLinks(opener->GetBarManager(), this)),
-      FOpener(opener), FPainter(std::make_unique<TdxRibbonQuickAccessPopupPainter>(opener->GetRibbon()))
+    : TdxRibbonQuickAccessBarControl(opener->GetBarManager(), bar), FOpener(opener),
+      FPainter(std::make_unique<TdxRibbonQuickAccessPopupPainter>(opener->GetRibbon())),
+      FLinks(std::make_unique<TdxBarItemLinks>(opener->GetBarManager(), this))
 {
-    FLinks.reset(GetItemLinks());  // made above for the base, owned here
+    // The base took the bar's links: the popup shows its own instead. The bar's controls belong
+    // to the opener and stay, and the bar's links go back to the opener.
+    FAdoptingLinks = true;
+    SetItemLinks(FLinks.get());
+    FAdoptingLinks = false;
+    bar->GetItemLinks()->BarControl = opener;
     SetDockingStyle(dsTop);
+}
+
+void TdxRibbonQuickAccessPopupBarControl::DestroyItemControls()
+{
+    if (!FAdoptingLinks)
+        TdxRibbonQuickAccessBarControl::DestroyItemControls();
 }
 
 TdxRibbonQuickAccessPopupBarControl::~TdxRibbonQuickAccessPopupBarControl()

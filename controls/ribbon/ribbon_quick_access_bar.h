@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_item_links.h"
-#include "controls/bars/bar_painter_skinned.h"
-#include "controls/bars/bar_toolbar_control.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
+#include "controls/ribbon/ribbon_bar_painter.h"
+#include "controls/ribbon/ribbon_dock_controls.h"
 
 #include <memory>
 
@@ -16,13 +16,12 @@ class TdxRibbonQuickAccessPopupSubItem;
 // The painter of the quick-access toolbar: no border, the strip of the ribbon (or the form
 // caption) behind the items, and the mark as a small odd-width button at the right end with a gap
 // before it.
-class TdxRibbonQuickAccessPainter : public TdxBarSkinnedPainter
+class TdxRibbonQuickAccessPainter : public TdxRibbonBarPainter
 {
-    DECLARE_CLASS(TdxRibbonQuickAccessPainter, TdxBarSkinnedPainter)
+    DECLARE_CLASS(TdxRibbonQuickAccessPainter, TdxRibbonBarPainter)
 
 public:
     explicit TdxRibbonQuickAccessPainter(TdxCustomRibbon* ribbon);
-    TdxCustomRibbon* GetRibbon() const { return FRibbon; }
 
     // --- Own operations, in slot order ------------------------------------------------------------
     // The face of a group button on the toolbar, with the control's glyph inside its borders.
@@ -41,9 +40,6 @@ public:
     void CalcBarSizingRect(TCustomdxBarControl* barControl, TRect& r) override;
     void CalcBarInnerRect(TCustomdxBarControl* barControl, TRect& r) override;
     int GetMarkSize() override;
-
-private:
-    TdxCustomRibbon* FRibbon;  // link; the ribbon owns the dock site that owns this painter
 };
 
 // The painter of the overflow popup: the skin's popup background, no mark.
@@ -64,9 +60,9 @@ public:
 
 // The ribbon's own dock site of the quick-access toolbar: a child of the ribbon placed by the
 // ribbon's view info, showing its one toolbar in a quick-access bar window that fills it.
-class TdxRibbonQuickAccessDockControl : public TdxBarDockControl
+class TdxRibbonQuickAccessDockControl : public TdxCustomRibbonDockControl
 {
-    DECLARE_CLASS(TdxRibbonQuickAccessDockControl, TdxBarDockControl)
+    DECLARE_CLASS(TdxRibbonQuickAccessDockControl, TdxCustomRibbonDockControl)
 
 public:
     explicit TdxRibbonQuickAccessDockControl(TdxCustomRibbon* ribbon);
@@ -105,9 +101,9 @@ public:
 // view level, commands without an image showing the skin's default glyph, the mark at the right
 // end. Links that do not fit are hidden; the mark then opens the overflow popup with them and the
 // customize button, else the customize menu directly.
-class TdxRibbonQuickAccessBarControl : public TdxBarControl
+class TdxRibbonQuickAccessBarControl : public TdxRibbonCustomBarControl
 {
-    DECLARE_CLASS(TdxRibbonQuickAccessBarControl, TdxBarControl)
+    DECLARE_CLASS(TdxRibbonQuickAccessBarControl, TdxRibbonCustomBarControl)
 
 public:
     TdxRibbonQuickAccessBarControl(TComponent* owner, TdxBar* bar);
@@ -119,7 +115,7 @@ public:
     // The room a separator takes before a link: none on the quick-access toolbar.
     virtual int GetSeparatorWidth(TdxBarItemLink*, bool /*first*/) { return 0; }
     // The ribbon of the quick-access dock site that holds the window (nil elsewhere).
-    virtual TdxCustomRibbon* GetRibbon();
+    TdxCustomRibbon* GetRibbon() override;
 
     // The size the links need within maxWidth: the mark, then every showable link that still fits.
     TSize CalcContentSize(int maxWidth);
@@ -158,7 +154,6 @@ public:
     void CalcSize(TdxBarDockingStyle style, int width, TSize& size) override;
 
 protected:
-    TdxRibbonQuickAccessBarControl(TComponent* owner, TdxBar* bar, TdxBarItemLinks* links);
     void CreateWnd() override;
     void WndProc(TMessage& message) override;
     virtual TdxRibbonQuickAccessPopupBarControl* CreateQuickPopup();
@@ -206,6 +201,8 @@ public:
     void GetContentMargins(TRect& r) override { r = {3, 3, 3, 3}; }
     void SetMarkState(int) override {}
     void DoHide() override;
+    // While the popup takes its own links the bar's controls (the opener's) are left alone.
+    void DestroyItemControls() override;
     // The popup is active while it shows; losing that (a click elsewhere, a command run) closes it.
     void DoSetIsActive(bool value) override;
 
@@ -224,6 +221,7 @@ private:
     bool FShownAsStrip = false;
     bool FOpen = false;
     bool FClosing = false;
+    bool FAdoptingLinks = false;
 };
 
 // The quick-access bar window a window belongs to: the opener of an overflow popup, else the

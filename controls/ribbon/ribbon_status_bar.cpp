@@ -76,7 +76,7 @@ void ClassDescription<TdxRibbonStatusBarDockControl>::Describe(TClassTables&)
 IMPLEMENT_CLASS(TdxRibbonStatusBarDockControl)
 
 TdxRibbonStatusBarDockControl::TdxRibbonStatusBarDockControl(TdxRibbonStatusBar* statusBar, TdxStatusBarPanel* panel)
-    : TdxBarDockControl(nullptr), FStatusBar(statusBar), FPanel(panel)
+    : TdxCustomRibbonDockControl(nullptr), FStatusBar(statusBar), FPanel(panel)
 {
     AllowDocking = false;
     SetAlign(alNone);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/bars/bar_dock_control.h"
+#include "controls/ribbon/ribbon_dock_controls.h"
 #include "controls/ribbon/status_bar.h"
 #include "controls/ribbon/status_bar_painters.h"
 
@@ -51,9 +51,9 @@ void SetStatusBarToolbarWindowFactory(TdxStatusBarToolbarWindowFactory factory);
 
 // The small dock site a toolbar panel places over itself; it paints the panel's background so
 // the toolbar continues it. The toolbar docks here and is shown by the status toolbar window.
-class TdxRibbonStatusBarDockControl : public TdxBarDockControl
+class TdxRibbonStatusBarDockControl : public TdxCustomRibbonDockControl
 {
-    DECLARE_CLASS(TdxRibbonStatusBarDockControl, TdxBarDockControl)
+    DECLARE_CLASS(TdxRibbonStatusBarDockControl, TdxCustomRibbonDockControl)
 
 public:
     TdxRibbonStatusBarDockControl(TdxRibbonStatusBar* statusBar, TdxStatusBarPanel* panel);

@@ -173,7 +173,11 @@ void TdxRibbonStatusBarBarControlPainter::DrawBarControlBackground(TCustomdxBarC
     }
     TRect border;
     GetBarBorderRect(window->GetBar(), window, true, border, false);
-    const TRect client = window->GetClientRect();
+    // The panel's part spans the whole window, border included, as the site draws it around the
+    // window: the toolbar shows no edges of its own on the panel.
+    TRect client = window->GetClientRect();
+    client.Left -= border.Left;
+    client.Right += border.Right;
     const TRect r = PanelBackgroundOf(window, client, client.Top - border.Top);
     FRibbon->GetSkin()->DrawStatusBarPanel(window->GetCxCanvas()->GetHandle(), r, IsPanelLowered(window));
 }

@@ -1,6 +1,8 @@
 #include "controls/ribbon/ribbon_dock_controls.h"
 
 #include "controls/ribbon/ribbon_groups_site.h"
+#include "platform/forms/bitmap.h"
+#include "tests/controls/foundation/foundation_test_support.h"
 #include "tests/controls/ribbon/ribbon_fixture.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +201,31 @@ TEST_F(RibbonGroupsDock, ADoubleClickOnTheGroupsAreaDoesNothingAtRunTime)
     EXPECT_EQ(SendMessage(dock->Handle(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5)), 0);
     test_driver::PumpUntilIdle();
     EXPECT_FALSE(Manager->IsCustomizing());
+}
+
+TEST_F(RibbonGroupsDock, TheMainWindowsGroupsAreaIs93PixelsHigh)
+{
+    LoadMainWindow();
+    // Rows of 22 (16-pixel images, Tahoma 8), a caption of 14 and the group part's offsets.
+    EXPECT_EQ(Ribbon->GetGroupRowHeight(), 22);
+    EXPECT_EQ(Ribbon->GetGroupCaptionHeight(), 14);
+    EXPECT_EQ(ViewInfo()->GetGroupsSiteBounds().Height(), 93);
+    EXPECT_EQ(ViewInfo()->GetTabsHeight(), 24);
+}
+
+TEST_F(RibbonGroupsDock, ScrolledGroupsPicture)
+{
+    // Groups too wide for the ribbon, scrolled to the middle: both scroll buttons, the groups
+    // area's background continuing under the dock site.
+    NewRibbonForm(320, 300);
+    TdxRibbonTab* tab = TabWithGroups(16);
+    for (int i = 0; i < 4; ++i)
+        tab->ScrollGroups(true);
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(tab->GetGroupsDockControl()->GetViewInfo()->GetScrollButtons(), kBoth);
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(Ribbon->GetWidth(), Ribbon->GetHeight());
+    Ribbon->PaintTo(picture.GetCanvas()->GetHandle(), 0, 0);
+    SaveScreenshot(picture, "ribbon_groups_scrolled");
 }

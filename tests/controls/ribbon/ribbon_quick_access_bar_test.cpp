@@ -267,6 +267,7 @@ TEST_P(QuickAccessScreenshot, QuickSearchToolbar)
     GetWindowRect(CustomizeMenu()->GetHandle(), &m);
     CaptureScreenRect(menu, {form.Left, form.Top, std::max<int>(form.Left + 620, m.Right + 8), m.Bottom + 8});
     test_driver::PressKey(VK_ESCAPE);
+    test_driver::PressKey(VK_ESCAPE);  // the keyboard leaves the mark too
     test_driver::PumpUntilIdle();
 
     Ribbon->GetQuickAccessToolbar()->SetPosition(qtpBelowRibbon);
