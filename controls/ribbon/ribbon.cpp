@@ -15,7 +15,9 @@
 #include "controls/foundation/fading.h"
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
 #include "controls/ribbon/ribbon_context_commands.h"
+#include "controls/ribbon/ribbon_group_popups.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_form.h"
@@ -237,6 +239,7 @@ void TdxCustomRibbon::CheckRibbonOwner(TComponent*& owner)
 
 TdxCustomRibbon::~TdxCustomRibbon()
 {
+    FTabGroupsPopup.reset();  // gives the groups site back first
     FController.reset();
     FColorSchemeChangedHandlers.reset();
     if (BarManagerAvailable()) {
@@ -930,15 +933,26 @@ bool TdxCustomRibbon::CanFade()
     return FFading && !IsLocked() && !IsDesigning();
 }
 
-// The minimised ribbon's popup arrives with the groups windows; until then it is never shown.
+// The minimised ribbon shows its active tab's groups in a popup of its own.
 bool TdxCustomRibbon::IsTabGroupsPopupShown() const
 {
-    return false;
+    return FTabGroupsPopup != nullptr && IsPopupWindowOpen(FTabGroupsPopup.get());
 }
 
-void TdxCustomRibbon::ShowTabGroupsPopup() {}
+void TdxCustomRibbon::ShowTabGroupsPopup()
+{
+    if (FShowTabGroups || IsTabGroupsPopupShown() || FActiveTab == nullptr || !HandleAllocated())
+        return;
+    if (FTabGroupsPopup == nullptr)
+        FTabGroupsPopup = std::make_unique<TdxRibbonTabGroupsPopupWindow>(this);
+    FTabGroupsPopup->Popup(nullptr);
+}
 
-void TdxCustomRibbon::CloseTabGroupsPopup() {}
+void TdxCustomRibbon::CloseTabGroupsPopup()
+{
+    if (IsTabGroupsPopupShown())
+        FTabGroupsPopup->ClosePopup();
+}
 
 bool TdxCustomRibbon::AreGroupsVisible() const
 {
@@ -1207,10 +1221,12 @@ bool IsRibbonMouseHookInstalled()
 
 TClass TdxCustomRibbon::GetGroupBarControlClass()
 {
-    return ClassOf<TdxBarControl>();
+    return ClassOf<TdxRibbonGroupBarControl>();
 }
 
 TdxBarControl* TdxCustomRibbon::CreateGroupBarControl(TdxBar* bar)
 {
-    return new TdxBarControl(bar->GetBarManager(), bar);
+    auto* window = new TdxRibbonGroupBarControl(bar->GetBarManager(), bar);
+    window->SetRibbon(this);
+    return window;
 }
