@@ -592,10 +592,9 @@ void TdxRibbonGroupBarControl::Collapse()
 void TdxRibbonGroupBarControl::FinishLayout()
 {
     GetGroupViewInfo()->FinishCalculation();
-    if (HandleAllocated()) {
-        Invalidate();
-        Perform(WM_NCPAINT, 0, 0);
-    }
+    // The frame and the items are painted with the next paint, not inside the layout pass.
+    if (HandleAllocated())
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 // --- The bar painter's side ----------------------------------------------------------------------------------
