@@ -16,8 +16,10 @@
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
 #include "controls/ribbon/ribbon_accessibility.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
 #include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
+#include "controls/ribbon/ribbon_group_popups.h"
 #include "controls/ribbon/ribbon_quick_access_menu.h"
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/ribbon_controller.h"
@@ -245,6 +247,7 @@ TdxCustomRibbon::~TdxCustomRibbon()
     ReleaseBarAccessibilityHelpers(this);
     ReleaseBarAccessibilityHelpers(FApplicationButton.get());
     ReleaseBarAccessibilityHelpers(FTabs.get());
+    FTabGroupsPopup.reset();  // gives the groups site back first
     FController.reset();
     FColorSchemeChangedHandlers.reset();
     if (BarManagerAvailable()) {
@@ -937,15 +940,26 @@ bool TdxCustomRibbon::CanFade()
     return FFading && !IsLocked() && !IsDesigning();
 }
 
-// The minimised ribbon's popup arrives with the groups windows; until then it is never shown.
+// The minimised ribbon shows its active tab's groups in a popup of its own.
 bool TdxCustomRibbon::IsTabGroupsPopupShown() const
 {
-    return false;
+    return FTabGroupsPopup != nullptr && IsPopupWindowOpen(FTabGroupsPopup.get());
 }
 
-void TdxCustomRibbon::ShowTabGroupsPopup() {}
+void TdxCustomRibbon::ShowTabGroupsPopup()
+{
+    if (FShowTabGroups || IsTabGroupsPopupShown() || FActiveTab == nullptr || !HandleAllocated())
+        return;
+    if (FTabGroupsPopup == nullptr)
+        FTabGroupsPopup = std::make_unique<TdxRibbonTabGroupsPopupWindow>(this);
+    FTabGroupsPopup->Popup(nullptr);
+}
 
-void TdxCustomRibbon::CloseTabGroupsPopup() {}
+void TdxCustomRibbon::CloseTabGroupsPopup()
+{
+    if (IsTabGroupsPopupShown())
+        FTabGroupsPopup->ClosePopup();
+}
 
 bool TdxCustomRibbon::AreGroupsVisible() const
 {
@@ -1226,10 +1240,12 @@ bool IsRibbonMouseHookInstalled()
 
 TClass TdxCustomRibbon::GetGroupBarControlClass()
 {
-    return ClassOf<TdxBarControl>();
+    return ClassOf<TdxRibbonGroupBarControl>();
 }
 
 TdxBarControl* TdxCustomRibbon::CreateGroupBarControl(TdxBar* bar)
 {
-    return new TdxBarControl(bar->GetBarManager(), bar);
+    auto* window = new TdxRibbonGroupBarControl(bar->GetBarManager(), bar);
+    window->SetRibbon(this);
+    return window;
 }

@@ -10,6 +10,7 @@
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/object_links.h"
 #include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
 #include "controls/ribbon/ribbon_bar_placement.h"
 #include "controls/ribbon/ribbon_dock_controls.h"
 #include "controls/ribbon/ribbon_quick_access.h"
@@ -710,7 +711,8 @@ TdxCustomRibbon* TdxRibbonGroupBarControlAccessibilityHelper::Ribbon() const
 
 bool TdxRibbonGroupBarControlAccessibilityHelper::IsCollapsed()
 {
-    return false;
+    auto* group = dynamic_cast<TdxRibbonGroupBarControl*>(BarControl());
+    return group != nullptr && group->GetCollapsed();
 }
 
 bool TdxRibbonGroupBarControlAccessibilityHelper::IsPopup()
