@@ -259,6 +259,8 @@ TEST_P(QuickAccessScreenshot, QuickSearchToolbar)
     Ribbon->SetColorSchemeName(GetParam());
     test_driver::PumpUntilIdle();
     TRect form = FormOnScreen();
+    test_driver::MoveMouse({form.Right - 10, form.Bottom - 10});  // nothing hot in the picture
+    test_driver::PumpUntilIdle();
     CaptureScreenRect(inCaption, {form.Left, form.Top, form.Left + 620, form.Top + 60});
 
     ClickMark();
@@ -267,11 +269,12 @@ TEST_P(QuickAccessScreenshot, QuickSearchToolbar)
     GetWindowRect(CustomizeMenu()->GetHandle(), &m);
     CaptureScreenRect(menu, {form.Left, form.Top, std::max<int>(form.Left + 620, m.Right + 8), m.Bottom + 8});
     test_driver::PressKey(VK_ESCAPE);
-    test_driver::PressKey(VK_ESCAPE);  // the keyboard leaves the mark too
+    // The menu opened as from the keyboard leaves the selection on the mark; a press elsewhere
+    // ends the keyboard's selection.
+    test_driver::Click(TPoint{form.Right - 10, form.Bottom - 10});
     test_driver::PumpUntilIdle();
 
     Ribbon->GetQuickAccessToolbar()->SetPosition(qtpBelowRibbon);
-    test_driver::MoveMouse({form.Right - 10, form.Bottom - 10});  // nothing hot in the picture
     test_driver::PumpUntilIdle();
     const TPoint ribbonTop = Ribbon->ClientToScreen({0, 0});
     const TRect strip = ViewInfo()->GetQuickAccessToolbarRect();
