@@ -29,6 +29,8 @@
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
+#include "bench/ribbon_bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cairo/cairo.h>
@@ -84,18 +86,7 @@ struct Frame
 {
     Frame()
     {
-        InitializeGdi();
-        InitializeWindowSystem(CreateHeadlessBackend(HeadlessConfig{}));
-        InitializeGraphics();
-        InitializeControls();
-        InitializeForms();
-        InitializeFoundationDrawing();
-        InitializeControlUnit();
-        InitializeLookAndFeelUnit();
-        InitializeStandardControls();
-        InitializeImaging();
-        InitializeBarsUnit();
-        InitializeRibbonUnit();
+        StartRibbonBenchUnits();
         RegisterRibbonSkins();  // also registers the atlases
         Skin = CreateRibbonSkin<NotingSkin>();
         Form = new TdxRibbonForm(nullptr);
@@ -157,32 +148,6 @@ void BM_RibbonFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Nine cells of a 24 x 24 source with 3-pixel margins, scaled into r.
-void NineCells(cairo_t* cr, cairo_surface_t* source, const TRect& r)
-{
-    constexpr int kSize = 24, kMargin = 3;
-    const int xs[4] = {0, kMargin, kSize - kMargin, kSize};
-    const int ys[4] = {0, kMargin, kSize - kMargin, kSize};
-    const int tx[4] = {r.Left, r.Left + kMargin, r.Right - kMargin, r.Right};
-    const int ty[4] = {r.Top, r.Top + kMargin, r.Bottom - kMargin, r.Bottom};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            const int sw = xs[column + 1] - xs[column], sh = ys[row + 1] - ys[row];
-            const int dw = tx[column + 1] - tx[column], dh = ty[row + 1] - ty[row];
-            if (dw <= 0 || dh <= 0)
-                continue;
-            cairo_save(cr);
-            cairo_rectangle(cr, tx[column], ty[row], dw, dh);
-            cairo_clip(cr);
-            cairo_translate(cr, tx[column], ty[row]);
-            cairo_scale(cr, double(dw) / sw, double(dh) / sh);
-            cairo_set_source_surface(cr, source, -xs[column], -ys[row]);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-}
-
 void BM_CairoPangoFrame(benchmark::State& state)
 {
     Frame& frame = Shared();
@@ -211,18 +176,8 @@ void BM_CairoPangoFrame(benchmark::State& state)
         cairo_paint(cr);
         for (const TRect& r : frame.Skin->Places)
             NineCells(cr, source, r);
-        for (size_t i = 0; i < frame.Texts.size(); ++i) {
-            PangoLayout* layout = pango_layout_new(context);
-            pango_layout_set_font_description(layout, font);
-            pango_layout_set_text(layout, frame.Texts[i].data(), int(frame.Texts[i].size()));
-            pango_layout_set_width(layout, (textPlaces[i].Right - textPlaces[i].Left) * PANGO_SCALE);
-            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-            pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-            cairo_move_to(cr, textPlaces[i].Left, textPlaces[i].Top);
-            cairo_set_source_rgb(cr, 0.08, 0.26, 0.55);
-            pango_cairo_show_layout(cr, layout);
-            g_object_unref(layout);
-        }
+        for (size_t i = 0; i < frame.Texts.size(); ++i)
+            DrawPangoText(cr, context, font, frame.Texts[i], textPlaces[i]);
         cairo_surface_flush(target);
     }
     state.SetItemsProcessed(state.iterations());

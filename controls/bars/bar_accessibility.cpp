@@ -325,6 +325,11 @@ void SetBarAccessibilityHelperChooser(TdxBarAccessibilityHelperChooser chooser)
     gChooser = chooser;
 }
 
+TdxBarAccessibilityHelperChooser GetBarAccessibilityHelperChooser()
+{
+    return gChooser;
+}
+
 TdxBarAccessibilityHelper* FindBarAccessibilityHelper(TObject* owner, int slot)
 {
     auto it = Helpers().find({owner, slot});

@@ -115,6 +115,8 @@ TdxBarAccessibilityHelperFactory FindBarAccessibilityHelperFactory(TClass helper
 // The chooser for owners that are not bar windows (dock sites, item controls, the extra slots).
 using TdxBarAccessibilityHelperChooser = TdxBarAccessibilityHelper* (*)(TObject* owner, int slot);
 void SetBarAccessibilityHelperChooser(TdxBarAccessibilityHelperChooser chooser);
+// The chooser in use, so that a library can put its own in front of it and back again.
+TdxBarAccessibilityHelperChooser GetBarAccessibilityHelperChooser();
 
 // The helper of an owner's slot, made on first use; nil when the owner has none.
 TdxBarAccessibilityHelper* QueryBarAccessibilityHelper(TObject* owner, int slot = kHelperSlotOwner);

@@ -39,7 +39,8 @@ public:
     ~TdxBarItem() override;
 
     // --- State shared by all links ---------------------------------------------------------
-    const AnsiString& GetCaption() const { return FCaption; }
+    // Virtual for items whose caption is another object's (they neither keep nor store one).
+    virtual const AnsiString& GetCaption() const { return FCaption; }
     virtual void SetCaption(const AnsiString& value);
     Integer GetCategory() const { return FCategory; }
     void SetCategory(Integer value);
@@ -137,7 +138,7 @@ public:
     void SetName(const AnsiString& value) override;
 
     // Stored tests: a value that the action supplies is not written.
-    bool IsCaptionStored() const;
+    virtual bool IsCaptionStored() const;
     bool IsEnabledStored() const;
     bool IsHintStored() const;
     bool IsHelpContextStored() const;

@@ -102,6 +102,8 @@ public:
     Integer LoadedUseCount = 0;
     Integer LoadedRecentIndex = -1;
     bool LoadedVisible = true;
+    // Set while drag and drop places a copy of this link: checks against duplicates skip it.
+    bool Moving = false;
     AnsiString LoadedItemName;
     Integer GetRecentIndex() const;
     void BringToTopInRecentList(bool countUse);

@@ -15,8 +15,11 @@
 #include "controls/foundation/fading.h"
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
+#include "controls/ribbon/ribbon_accessibility.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
 #include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
+#include "controls/ribbon/ribbon_group_popups.h"
 #include "controls/ribbon/ribbon_quick_access_menu.h"
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/ribbon_controller.h"
@@ -240,6 +243,11 @@ void TdxCustomRibbon::CheckRibbonOwner(TComponent*& owner)
 
 TdxCustomRibbon::~TdxCustomRibbon()
 {
+    // The accessibility helpers of the ribbon and its parts forget their owners first.
+    ReleaseBarAccessibilityHelpers(this);
+    ReleaseBarAccessibilityHelpers(FApplicationButton.get());
+    ReleaseBarAccessibilityHelpers(FTabs.get());
+    FTabGroupsPopup.reset();  // gives the groups site back first
     FController.reset();
     FColorSchemeChangedHandlers.reset();
     if (BarManagerAvailable()) {
@@ -932,15 +940,26 @@ bool TdxCustomRibbon::CanFade()
     return FFading && !IsLocked() && !IsDesigning();
 }
 
-// The minimised ribbon's popup arrives with the groups windows; until then it is never shown.
+// The minimised ribbon shows its active tab's groups in a popup of its own.
 bool TdxCustomRibbon::IsTabGroupsPopupShown() const
 {
-    return false;
+    return FTabGroupsPopup != nullptr && IsPopupWindowOpen(FTabGroupsPopup.get());
 }
 
-void TdxCustomRibbon::ShowTabGroupsPopup() {}
+void TdxCustomRibbon::ShowTabGroupsPopup()
+{
+    if (FShowTabGroups || IsTabGroupsPopupShown() || FActiveTab == nullptr || !HandleAllocated())
+        return;
+    if (FTabGroupsPopup == nullptr)
+        FTabGroupsPopup = std::make_unique<TdxRibbonTabGroupsPopupWindow>(this);
+    FTabGroupsPopup->Popup(nullptr);
+}
 
-void TdxCustomRibbon::CloseTabGroupsPopup() {}
+void TdxCustomRibbon::CloseTabGroupsPopup()
+{
+    if (IsTabGroupsPopupShown())
+        FTabGroupsPopup->ClosePopup();
+}
 
 bool TdxCustomRibbon::AreGroupsVisible() const
 {
@@ -1086,7 +1105,8 @@ void TdxCustomRibbon::WndProc(TMessage& message)
         return;
     }
     if (message.Msg == WM_RIBBON_SELECT_APP_MENU) {
-        // Keyboard selection of the open application menu arrives with the accessibility helpers.
+        // Posted by the keyboard while it opened the application menu: its first command is selected.
+        SelectApplicationMenuFirstItem(this);
         return;
     }
     TcxControl::WndProc(message);
@@ -1192,19 +1212,23 @@ void InitializeRibbonUnit()
     InitializeRibbonQuickAccessMenuUnit();
     // The toolbar panels of ribbon status bars show their toolbars in status toolbar windows.
     InitializeRibbonStatusBarToolbarUnit();
+    // Keyboard navigation and the accessibility tree reach the ribbon's parts through these.
+    InstallRibbonAccessibility();
 }
 
 void FinalizeRibbonUnit()
 {
     if (gStartCount == 0 || --gStartCount > 0)
         return;
-    RemoveMouseHook();
+    RemoveRibbonAccessibility();
     // The quick-access toolbar's customize button and check buttons.
     FinalizeRibbonQuickAccessMenuUnit();
     FinalizeRibbonStatusBarToolbarUnit();
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)
             UnRegisterClass(cls);
+    // The wheel hook goes last: nothing of the ribbon is left to hand the wheel to.
+    RemoveMouseHook();
 }
 
 bool IsRibbonMouseHookInstalled()
@@ -1216,10 +1240,12 @@ bool IsRibbonMouseHookInstalled()
 
 TClass TdxCustomRibbon::GetGroupBarControlClass()
 {
-    return ClassOf<TdxBarControl>();
+    return ClassOf<TdxRibbonGroupBarControl>();
 }
 
 TdxBarControl* TdxCustomRibbon::CreateGroupBarControl(TdxBar* bar)
 {
-    return new TdxBarControl(bar->GetBarManager(), bar);
+    auto* window = new TdxRibbonGroupBarControl(bar->GetBarManager(), bar);
+    window->SetRibbon(this);
+    return window;
 }

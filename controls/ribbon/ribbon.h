@@ -30,6 +30,7 @@ class TdxRibbonGroupsDockControlSite;
 class TdxRibbonPainter;
 class TdxRibbonQuickAccessToolbar;
 class TdxRibbonTab;
+class TdxRibbonTabGroupsPopupWindow;
 class TdxRibbonTabCollection;
 class TdxRibbonViewInfo;
 
@@ -320,6 +321,13 @@ private:
 
     std::unique_ptr<TdxBarPainter> FGroupsPainter;  // made on first use
     std::unique_ptr<TdxRibbonContextCommands> FContextCommands;  // made on first use
+
+    // --- The minimised ribbon's popup of the active tab's groups ----------------------------------
+public:
+    TdxRibbonTabGroupsPopupWindow* GetTabGroupsPopup() const { return FTabGroupsPopup.get(); }
+
+private:
+    std::unique_ptr<TdxRibbonTabGroupsPopupWindow> FTabGroupsPopup;  // made when first shown
 };
 
 // The published ribbon.

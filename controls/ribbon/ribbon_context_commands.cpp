@@ -5,6 +5,7 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/ribbon/ribbon_group_button.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "platform/classes/component_list.h"
 
@@ -61,7 +62,8 @@ bool TdxRibbonContextCommands::CanAddToQAT() const
     if (!qat->GetVisible() || toolbar == nullptr)
         return false;
     if (FLinkUnderMenu == nullptr)
-        return FGroupToolbar != nullptr && FGroupToolbar != toolbar;
+        return FGroupToolbar != nullptr && FGroupToolbar != toolbar &&
+               !TdxRibbonQuickAccessGroupButton::HasGroupButtonFor(toolbar, FGroupToolbar);
     TdxBarItemLinks* links = toolbar->GetItemLinks();
     for (int i = 0; i < links->Count(); ++i)
         if (links->GetLink(i)->GetItem() == FLinkUnderMenu->GetItem())
@@ -136,8 +138,26 @@ void TdxRibbonContextCommands::PopupMenuItemClick(TObject* sender)
 void TdxRibbonContextCommands::AddLinkToQAT()
 {
     TdxBar* toolbar = FRibbon->GetQuickAccessToolbar()->GetToolbar();
-    if (toolbar != nullptr && FLinkUnderMenu != nullptr && CanAddToQAT())
+    if (toolbar == nullptr || !CanAddToQAT())
+        return;
+    if (FLinkUnderMenu != nullptr)
         toolbar->GetItemLinks()->AddItem(FLinkUnderMenu->GetItem());
+    else
+        AddGroupButtonToQAT();
+}
+
+void TdxRibbonContextCommands::AddGroupButtonToQAT()
+{
+    TdxBar* toolbar = FRibbon->GetQuickAccessToolbar()->GetToolbar();
+    auto* button = static_cast<TdxRibbonQuickAccessGroupButton*>(
+        FRibbon->GetBarManager()->CreateItem(ClassOf<TdxRibbonQuickAccessGroupButton>()));
+    try {
+        toolbar->GetItemLinks()->AddItem(button);
+    } catch (...) {
+        delete button;
+        throw;
+    }
+    button->SetToolbar(FGroupToolbar);
 }
 
 void TdxRibbonContextCommands::RemoveLinkFromQAT()
@@ -145,6 +165,10 @@ void TdxRibbonContextCommands::RemoveLinkFromQAT()
     if (QATContainsLinkUnderMenu()) {
         TdxBarItemLink* link = FLinkUnderMenu;
         FLinkUnderMenu = nullptr;
-        delete link;
+        // A group button stands only for its group: removing it deletes the command.
+        if (auto* button = dynamic_cast<TdxRibbonQuickAccessGroupButton*>(link->GetItem()))
+            delete button;
+        else
+            delete link;
     }
 }

@@ -40,6 +40,8 @@ public:
 
     bool CanAddToQAT() const;
     void AddLinkToQAT();
+    // A group window's menu puts a group button for its toolbar on the quick-access toolbar.
+    void AddGroupButtonToQAT();
     void RemoveLinkFromQAT();
     AnsiString GetQATPositionCaption() const;
     int Count() const;

@@ -1,5 +1,7 @@
 #include "controls/ribbon/ribbon_controller.h"
 
+#include "controls/ribbon/ribbon_group_popups.h"
+
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_popup_menu.h"
@@ -374,9 +376,7 @@ TPoint TdxRibbonController::GetHintPosition(const TPoint& cursorPos, int height)
 
 bool TdxCustomRibbon::TakeTabGroupsPopupCloseByMouse()
 {
-    // The tab-groups popup window of a minimised ribbon belongs to the group windows' library;
-    // without it no popup was closed by this press.
-    return false;
+    return FTabGroupsPopup != nullptr && TakeCloseByMouseFlag(FTabGroupsPopup.get());
 }
 
 AnsiString TdxCustomRibbon::GetScreenTipHeader(TComponent* screenTip)

@@ -13,3 +13,11 @@ inline constexpr std::string_view sdxRibbonParentMustBeForm = "%s should have TC
 // Misuse of a toolbar as a group.
 inline constexpr std::string_view sdxRibbonToolbarIsQuickAccess = "This toolbar is already used as the QuickAccessToolbar";
 inline constexpr std::string_view sdxRibbonToolbarInTab = "At least one group in this tab already contains this toolbar";
+
+// Why a quick-access group button cannot go where it was asked to.
+inline constexpr std::string_view sdxRibbonGroupButtonOnlyOnQuickAccess =
+    "You can place TdxRibbonQuickAccessGroupButton only on TdxRibbonQuickAccessToolbar";
+inline constexpr std::string_view sdxRibbonGroupButtonToolbarNotInRibbon =
+    "Quick Access Group Button's Toolbar is not docked in the Ribbon";
+inline constexpr std::string_view sdxRibbonGroupButtonAlreadyOnQuickAccess =
+    "The Quick Access Toolbar already contains GroupButton with the same toolbar";

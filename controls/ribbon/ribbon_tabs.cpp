@@ -1,14 +1,18 @@
 #include "controls/ribbon/ribbon_tabs.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/fading.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_dock_controls.h"
+#include "controls/ribbon/ribbon_group_button.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_strings.h"
@@ -72,10 +76,20 @@ void TdxRibbonTabGroup::CheckToolbar(TdxBar* value)
             throw EdxRibbonException(sdxRibbonToolbarInTab);
 }
 
-void TdxRibbonTabGroup::ClearGroupButton(TdxBar*)
+void TdxRibbonTabGroup::ClearGroupButton(TdxBar* bar)
 {
-    // The quick-access group buttons come with the quick-access bar windows; until then no
-    // button refers to a toolbar.
+    // A toolbar that stops being this group's is no group a quick-access button can stand for.
+    TdxRibbonTab* tab = GetTab();
+    TdxCustomRibbon* ribbon = tab != nullptr ? tab->GetRibbon() : nullptr;
+    TdxRibbonQuickAccessToolbar* qat = ribbon != nullptr ? ribbon->GetQuickAccessToolbar() : nullptr;
+    TdxBar* quickAccess = qat != nullptr ? qat->GetToolbar() : nullptr;
+    if (bar == nullptr || quickAccess == nullptr)
+        return;
+    TdxBarItemLinks* links = quickAccess->GetItemLinks();
+    for (int i = 0; i < links->Count(); ++i)
+        if (auto* button = dynamic_cast<TdxRibbonQuickAccessGroupButton*>(links->GetLink(i)->GetItem());
+            button != nullptr && button->GetToolbar() == bar)
+            button->SetToolbar(nullptr);
 }
 
 void TdxRibbonTabGroup::SetToolBar(TdxBar* value)
@@ -248,6 +262,7 @@ TdxRibbonTab::TdxRibbonTab(TComponent* owner)
 
 TdxRibbonTab::~TdxRibbonTab()
 {
+    ReleaseBarAccessibilityHelpers(this);
     FGroups.reset();
     delete FGroupsDockControl;
 }

@@ -1,6 +1,7 @@
 #include "controls/ribbon/ribbon_view_info.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_manager.h"
@@ -85,6 +86,9 @@ void TdxRibbonTabViewInfo::Calculate(const TRect& bounds, BYTE separatorAlpha)
 int TdxRibbonTabViewInfo::GetState() const
 {
     TdxCustomRibbon* ribbon = FTab->GetRibbon();
+    TdxBarAccessibilityHelper* helper = FindBarAccessibilityHelper(FTab);
+    if (helper != nullptr && helper->IsSelectedInNavigation())
+        return ribbon->AreGroupsVisible() ? 4 : 1;
     const bool hot = FTab->IsHot();
     const bool active = FTab->GetActive();
     if (!hot && !active)
@@ -440,6 +444,10 @@ TRect TdxRibbonViewInfo::GetApplicationButtonBounds() const
 
 int TdxRibbonViewInfo::GetApplicationButtonState() const
 {
+    // The keyboard's selection shows the button hot.
+    TdxBarAccessibilityHelper* helper = FindBarAccessibilityHelper(FRibbon->GetApplicationButton());
+    if (helper != nullptr && helper->IsSelectedInNavigation())
+        return 1;
     return FRibbon->GetAppButtonState();
 }
 

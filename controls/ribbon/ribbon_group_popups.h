@@ -1,0 +1,75 @@
+#pragma once
+
+#include "controls/foundation/container_popup.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
+
+#include <memory>
+
+// The content of a collapsed group, shown in a popup window: a group window of a bar of its own
+// that holds copies of the collapsed group's links and caption buttons, laid out at full size.
+class TdxRibbonCollapsedGroupPopupBarControl : public TdxRibbonGroupBarControl
+{
+    DECLARE_CLASS(TdxRibbonCollapsedGroupPopupBarControl, TdxRibbonGroupBarControl)
+
+public:
+    explicit TdxRibbonCollapsedGroupPopupBarControl(TdxRibbonGroupBarControl* parentGroup);
+    ~TdxRibbonCollapsedGroupPopupBarControl() override;
+
+    // Frees a popup and then the bar made for it, which the window uses to its end.
+    static void FreePopup(std::unique_ptr<TdxRibbonCollapsedGroupPopupBarControl>& popup);
+
+    TdxBar* GetParentBar() const { return FParentGroup->GetBar(); }
+    TdxRibbonGroupBarControl* GetParentGroup() const { return FParentGroup; }
+    // The full size of the uncollapsed group.
+    TSize CalcPopupSize();
+
+    bool IsPopupWindow() override { return true; }
+    void RecalcViewInfo() override;
+    // Not the floating toolbar's sizing: the popup keeps the full group's size.
+    void DoRebuildBar(bool recreateControls) override;
+    bool CanCollapse() override { return false; }
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& message) override;
+    void DoPaint() override;
+
+private:
+    TdxRibbonGroupBarControl* FParentGroup;  // link; the group owns its popup
+};
+
+class TdxBarShadow;
+
+// The popup of a minimised ribbon: the active tab's groups shown below the tab row (above it when
+// the screen has no room below) in a window with rounded corners and a shadow. The ribbon's groups
+// site moves into it while it is open and goes back when it closes.
+class TdxRibbonTabGroupsPopupWindow : public TcxCustomPopupWindow
+{
+    DECLARE_CLASS(TdxRibbonTabGroupsPopupWindow, TcxCustomPopupWindow)
+
+public:
+    explicit TdxRibbonTabGroupsPopupWindow(TdxCustomRibbon* ribbon);
+    ~TdxRibbonTabGroupsPopupWindow() override;
+
+    TdxCustomRibbon* GetRibbon() const { return FRibbon; }
+    TdxBarShadow* GetShadow() const { return FShadow.get(); }
+    // The popup's screen bounds: under the tab row, as high as the groups area.
+    TRect CalcBounds();
+
+    void CalculatePosition(TPoint& pos) override;
+    void CalculateSize() override;
+    void CorrectBoundsToWorkArea(TPoint&) override {}
+    bool ClaimsClosingClick(UINT message, TShiftState shift, Integer x, Integer y) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void Resize() override;
+    void DoShowing() override;
+    void DoShowed() override;
+    void DoClosed() override;
+    void KeyDown(Word& key, TShiftState shift) override;
+
+private:
+    TdxCustomRibbon* FRibbon;  // link; the ribbon owns its popup
+    std::unique_ptr<TdxBarShadow> FShadow;
+};
