@@ -16,6 +16,7 @@
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
+#include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_group_popups.h"
 #include "controls/ribbon/ribbon_controller.h"
@@ -895,13 +896,12 @@ int TdxCustomRibbon::CalculateCaptionHeight()
 int TdxCustomRibbon::GetGroupRowHeight()
 {
     const int imageSize = BarManagerAvailable() ? FBarManager->GetGlyphSize() : 16;
-    const int textHeight = std::abs(FFonts->GetGroup()->GetHeight()) + 8;
-    return std::max(imageSize + 6, textHeight);
+    return static_cast<TdxRibbonBarPainter*>(GetGroupsPainter())->CalcGroupRowHeight(imageSize, FFonts->GetGroup());
 }
 
 int TdxCustomRibbon::GetGroupCaptionHeight()
 {
-    return std::abs(FFonts->GetGroupHeader()->GetHeight()) + 2;
+    return static_cast<TdxRibbonBarPainter*>(GetGroupsPainter())->GetGroupCaptionHeight(FFonts->GetGroupHeader());
 }
 
 int TdxCustomRibbon::GetGroupHeight()

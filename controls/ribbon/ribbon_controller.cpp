@@ -271,8 +271,8 @@ void TdxRibbonController::Scroll(bool repeat)
         break;
     case rhpGroupScrollLeft:
     case rhpGroupScrollRight:
-        // The groups scroll inside their dock control, whose scrolling belongs to the ribbon
-        // bar windows' library; the site shows no scroll buttons until that library gives them.
+        if (TdxRibbonTab* tab = FRibbon->GetActiveTab())
+            tab->ScrollGroups(FRepeatingPart == rhpGroupScrollRight);
         break;
     default:
         break;

@@ -276,13 +276,29 @@ void TdxRibbonGroupsDockControl::SetBounds(Integer left, Integer top, Integer wi
         TdxCustomRibbonDockControl::SetBounds(left, top, width, height);
         return;
     }
+    // The resize below lays the site's rows out again, which would fit the groups once more.
+    const bool outer = !FRecalculating;
+    FRecalculating = true;
+    try {
+        PlaceInTab(ribbon);
+    } catch (...) {
+        if (outer)
+            FRecalculating = false;
+        throw;
+    }
+    if (outer)
+        FRecalculating = false;
+}
+
+void TdxRibbonGroupsDockControl::PlaceInTab(TdxCustomRibbon* ribbon)
+{
     const TRect r = FTab->GetGroupsDockControlBounds();
     FViewInfo->Calculate(r);
     const int w = GetScrollButtonWidth();
-    left = r.Left;
-    top = r.Top;
-    width = r.Width();
-    height = r.Height();
+    int left = r.Left;
+    const int top = r.Top;
+    int width = r.Width();
+    const int height = r.Height();
     const TdxRibbonScrollButtons buttons = FViewInfo->GetScrollButtons();
     if (buttons.Contains(rsbLeft)) {
         left += w - r.Left;

@@ -119,6 +119,9 @@ protected:
 private:
     // Has the tab place the dock site again, which fits and arranges the groups.
     void RecalculateGroups();
+    // Fits the groups to the tab's groups bounds, takes the place beside the scroll buttons and
+    // arranges the group windows.
+    void PlaceInTab(TdxCustomRibbon* ribbon);
 
     TdxRibbonTab* FTab;  // link; the tab owns its dock control
     std::unique_ptr<TdxRibbonGroupsDockControlViewInfo> FViewInfo;

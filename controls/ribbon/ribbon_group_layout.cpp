@@ -535,12 +535,7 @@ bool TdxRibbonGroupLayoutCalculator::ReduceSequences()
 
 bool TdxRibbonGroupLayoutCalculator::ReduceColumn(TdxBarItemViewLevel level)
 {
-    struct Candidate
-    {
-        int Index;
-        int NewWidth;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<Candidate>& candidates = FCandidates;
     for (;;) {
         while (FReduceIndex >= 0 && IsLarge(FReduceIndex))
             --FReduceIndex;

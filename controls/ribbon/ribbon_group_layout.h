@@ -140,4 +140,12 @@ private:
     int FReduceIndex = -1;
     std::vector<Sequence> FSequences;
     int FSequenceIndex = -1;
+    // The items of a column that may narrow, with their width at the level asked for; kept to
+    // spare an allocation per step.
+    struct Candidate
+    {
+        int Index;
+        int NewWidth;
+    };
+    std::vector<Candidate> FCandidates;
 };

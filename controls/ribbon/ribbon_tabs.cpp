@@ -408,6 +408,13 @@ void TdxRibbonTab::UpdateGroupsDockControl()
     FGroupsDockControl->SetVisible(show);
 }
 
+void TdxRibbonTab::ScrollGroups(bool toRight)
+{
+    if (FRibbon == nullptr || FRibbon->GetGroupsDockControlSite() == nullptr)
+        return;
+    FGroupsDockControl->GetViewInfo()->ScrollStep(toRight, FRibbon->GetGroupsDockControlSite()->GetWidth() - 8);
+}
+
 void TdxRibbonTab::SetGroupsDockControlBounds()
 {
     if (FRibbon == nullptr || FRibbon->IsLocked())

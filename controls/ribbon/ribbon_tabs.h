@@ -125,6 +125,8 @@ public:
     virtual TRect GetGroupsDockControlBounds();
     virtual void RepaintGroups();
     void UpdateGroupsDockControl();
+    // One scroll step of the groups; toRight shows more of their right part.
+    void ScrollGroups(bool toRight);
     void SetGroupsDockControlBounds();
     void DockGroupBars();
     void BindToRibbon(TdxCustomRibbon* ribbon);

@@ -218,3 +218,36 @@ TEST_F(RibbonBarPainter, CollapsedGroupContactSheet)
     }
     SaveScreenshot(sheet, "ribbon_collapsed_group_sheet");
 }
+
+TEST_F(RibbonBarPainter, CaptionAreaAndGlyphFrameContactSheet)
+{
+    // The collapsed button at three group heights, its caption area outlined in red and its glyph
+    // frame in green: both scale with the height, the caption below the frame.
+    MakeWindow("Заметки на карте"_cp);
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(3 * 80 + 6, 132);
+    sheet.GetCanvas()->GetBrush()->SetColor(clWhite);
+    sheet.GetCanvas()->FillRect({0, 0, sheet.GetWidth(), sheet.GetHeight()});
+    int x = 6;
+    for (int height : {60, 86, 120}) {
+        Window->SetBounds(0, 0, 10, height);
+        Window->SetBounds(0, 0, Painter->GetCollapsedGroupWidth(Window), height);
+        TBitmap picture;
+        Draw(picture);
+        const TRect whole{0, 0, Window->GetWidth(), height};
+        TRect caption;
+        Painter->CalcCollapsedGroupCaptionRect(whole, caption);
+        const TRect frame = Painter->CalcCollapsedGlyphFrameRect(whole, height);
+        EXPECT_LE(frame.Bottom, caption.Top) << height;
+        EXPECT_EQ(frame.Width(), Painter->CalcCollapsedGlyphFrameSize(height));
+        TCanvas* c = picture.GetCanvas();
+        c->GetBrush()->SetColor(clRed);
+        c->FrameRect(caption);
+        c->GetBrush()->SetColor(clLime);
+        c->FrameRect(frame);
+        sheet.GetCanvas()->Draw(x, 6, &picture);
+        x += picture.GetWidth() + 6;
+    }
+    SaveScreenshot(sheet, "ribbon_collapsed_group_areas");
+}

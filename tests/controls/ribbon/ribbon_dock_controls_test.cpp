@@ -1,5 +1,8 @@
 #include "controls/ribbon/ribbon_dock_controls.h"
 
+#include "controls/ribbon/ribbon_groups_site.h"
+#include "platform/forms/bitmap.h"
+#include "tests/controls/foundation/foundation_test_support.h"
 #include "tests/controls/ribbon/ribbon_fixture.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +113,119 @@ TEST(RibbonGroupsScrolling, CanFitGroupsAddsGapsAfterEachGroup)
     s.Fixed.erase(s.Fixed.begin() + 1, s.Fixed.end());
     EXPECT_EQ(s.GetGroupsWidth(), 100);
     EXPECT_TRUE(s.CanFitGroups(100));
+}
+
+namespace
+{
+class RibbonGroupsDock : public RibbonTest
+{
+protected:
+    // A tab whose groups are toolbars of two buttons each, shown as they are docked.
+    TdxRibbonTab* TabWithGroups(int groupCount)
+    {
+        TdxRibbonTab* tab = AddTab("Главная"_cp);
+        for (int i = 0; i < groupCount; ++i) {
+            TdxBar* bar = NewBar(("barGroup" + std::to_string(i)).c_str());
+            for (int k = 0; k < 2; ++k) {
+                auto* button = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
+                button->SetCaption("Кнопка"_cp);
+                bar->GetItemLinks()->AddItem(button);
+            }
+            AddGroup(tab, bar);
+        }
+        Ribbon->SetActiveTab(tab);
+        test_driver::PumpUntilIdle();
+        return tab;
+    }
+    std::vector<TControl*> GroupWindows(TdxRibbonTab* tab)
+    {
+        std::vector<TControl*> windows;
+        for (IdxRibbonGroupFitTarget* group : tab->GetGroupsDockControl()->GetViewInfo()->GetGroups())
+            windows.push_back(group->GetBarControl());
+        return windows;
+    }
+};
+} // namespace
+
+TEST_F(RibbonGroupsDock, GroupsStandSideBySideTwoPixelsApart)
+{
+    NewRibbonForm(900, 400);
+    TdxRibbonTab* tab = TabWithGroups(3);
+    TdxRibbonGroupsDockControl* dock = tab->GetGroupsDockControl();
+    EXPECT_FALSE(dock->AllowDocking);
+    EXPECT_EQ(dock->GetPainter(), Ribbon->GetGroupsPainter());
+    EXPECT_EQ(dock->GetBoundsRect(), tab->GetGroupsDockControlBounds());
+    const std::vector<TControl*> windows = GroupWindows(tab);
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_EQ(windows[0]->GetLeft(), 0);
+    for (size_t i = 1; i < windows.size(); ++i)
+        EXPECT_EQ(windows[i]->GetLeft(), windows[i - 1]->GetLeft() + windows[i - 1]->GetWidth() + 2) << i;
+    EXPECT_EQ(dock->GetViewInfo()->GetScrollButtons(), TdxRibbonScrollButtons{});
+}
+
+TEST_F(RibbonGroupsDock, ScrollingStopsWhenTheLastGroupReachesTheRightEdge)
+{
+    NewRibbonForm(320, 400);
+    TdxRibbonTab* tab = TabWithGroups(16);
+    TdxRibbonGroupsDockControl* dock = tab->GetGroupsDockControl();
+    TdxRibbonGroupsDockControlViewInfo* info = dock->GetViewInfo();
+    ASSERT_GT(info->GetGroupsWidth(), dock->GetWidth());
+    EXPECT_EQ(info->GetScrollButtons(), kRight);
+    EXPECT_TRUE(Ribbon->GetGroupsDockControlSite()->GetViewInfo().CanScrollRight());
+    int steps = 0;
+    while (info->GetScrollButtons().Contains(rsbRight) && steps < 200) {
+        tab->ScrollGroups(true);
+        ++steps;
+    }
+    ASSERT_LT(steps, 200);
+    EXPECT_EQ(info->GetScrollButtons(), kLeft);
+    const TControl* last = GroupWindows(tab).back();
+    // In the groups area's coordinates the last group ends exactly at its right edge.
+    EXPECT_EQ(dock->GetLeft() + last->GetLeft() + last->GetWidth(), tab->GetGroupsDockControlBounds().Right);
+    EXPECT_TRUE(Ribbon->GetGroupsDockControlSite()->GetViewInfo().CanScrollLeft());
+
+    // Keyboard navigation brings the first group back into view.
+    const TControl* first = GroupWindows(tab).front();
+    ASSERT_LT(first->GetLeft(), 0);
+    dock->MakeRectVisible(first->GetBoundsRect());
+    EXPECT_EQ(GroupWindows(tab).front()->GetLeft(), 0);
+    EXPECT_EQ(info->GetScrollButtons(), kRight);
+}
+
+TEST_F(RibbonGroupsDock, ADoubleClickOnTheGroupsAreaDoesNothingAtRunTime)
+{
+    NewRibbonForm(600, 400);
+    TdxRibbonTab* tab = TabWithGroups(1);
+    Manager->FCanCustomize = true;
+    TdxRibbonGroupsDockControl* dock = tab->GetGroupsDockControl();
+    EXPECT_EQ(SendMessage(dock->Handle(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5)), 0);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(Manager->IsCustomizing());
+}
+
+TEST_F(RibbonGroupsDock, TheMainWindowsGroupsAreaIs93PixelsHigh)
+{
+    LoadMainWindow();
+    // Rows of 22 (16-pixel images, Tahoma 8), a caption of 14 and the group part's offsets.
+    EXPECT_EQ(Ribbon->GetGroupRowHeight(), 22);
+    EXPECT_EQ(Ribbon->GetGroupCaptionHeight(), 14);
+    EXPECT_EQ(ViewInfo()->GetGroupsSiteBounds().Height(), 93);
+    EXPECT_EQ(ViewInfo()->GetTabsHeight(), 24);
+}
+
+TEST_F(RibbonGroupsDock, ScrolledGroupsPicture)
+{
+    // Groups too wide for the ribbon, scrolled to the middle: both scroll buttons, the groups
+    // area's background continuing under the dock site.
+    NewRibbonForm(320, 300);
+    TdxRibbonTab* tab = TabWithGroups(16);
+    for (int i = 0; i < 4; ++i)
+        tab->ScrollGroups(true);
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(tab->GetGroupsDockControl()->GetViewInfo()->GetScrollButtons(), kBoth);
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(Ribbon->GetWidth(), Ribbon->GetHeight());
+    Ribbon->PaintTo(picture.GetCanvas()->GetHandle(), 0, 0);
+    SaveScreenshot(picture, "ribbon_groups_scrolled");
 }
