@@ -69,7 +69,7 @@ void TdxBarControlViewInfo::Calculate()
         if (IsRectEmpty(r))
             continue;
         AddItemControlViewInfo(control->GetViewInfo());
-        if (link->GetBeginGroup() && i > 0) {
+        if (link->GetBeginGroup() && i > 0 && CanHaveSeparators()) {
             const auto it = bar->FRowHeights.find(control);
             CalcSeparatorRect(control, r, it != bar->FRowHeights.end() ? it->second : r.Height());
         }
@@ -100,10 +100,13 @@ void TdxBarControlViewInfo::CalcSeparatorRect(TdxBarItemControl* control, const 
 
 // --- Life ---------------------------------------------------------------------------------------
 
-TdxBarControl::TdxBarControl(TComponent* owner, TdxBar* bar) : TCustomdxBarControl(owner), FBar(bar)
+TdxBarControl::TdxBarControl(TComponent* owner, TdxBar* bar) : TdxBarControl(owner, bar, bar->GetItemLinks()) {}
+
+TdxBarControl::TdxBarControl(TComponent* owner, TdxBar* bar, TdxBarItemLinks* links)
+    : TCustomdxBarControl(owner), FBar(bar)
 {
     SetViewInfo(std::make_unique<TdxBarControlViewInfo>(this));
-    SetItemLinks(bar->GetItemLinks());
+    SetItemLinks(links);
 }
 
 TdxBarControl::~TdxBarControl()

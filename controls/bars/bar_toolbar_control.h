@@ -30,6 +30,8 @@ class TdxBarControlViewInfo : public TCustomdxBarControlViewInfo
 public:
     explicit TdxBarControlViewInfo(TCustomdxBarControl* barControl) : TCustomdxBarControlViewInfo(barControl) {}
     void Calculate() override;
+    // Whether a link's BeginGroup draws a separator in this window.
+    virtual bool CanHaveSeparators() { return true; }
 
 private:
     void CalcSeparatorRect(TdxBarItemControl* control, const TRect& r, int rowHeight);
@@ -66,12 +68,12 @@ public:
     virtual void CaptionChanged();
 
     // --- Sizes ----------------------------------------------------------------------------------
-    int CalcVertSize(TdxBarDockingStyle style);
-    int CalcHorzSize(TdxBarDockingStyle style);
+    virtual int CalcVertSize(TdxBarDockingStyle style);
+    virtual int CalcHorzSize(TdxBarDockingStyle style);
     int GetFullWidth(TdxBarDockingStyle style);
     int GetFullHeight(TdxBarDockingStyle style);
     void CalcWrappedSize(TdxBarDockingStyle style, int length, TSize& size);
-    void CalcSize(TdxBarDockingStyle style, int width, TSize& size);
+    virtual void CalcSize(TdxBarDockingStyle style, int width, TSize& size);
     void CalcSizeForHeight(TdxBarDockingStyle style, int height, TSize& size);
     // The window size for a style, border included.
     void GetDockedSize(TdxBarDockingStyle style, TSize& size);
@@ -152,6 +154,8 @@ public:
     void RepaintBar() override;
 
 protected:
+    // A window of the bar that shows other links than the bar's own (a popup copy of some of them).
+    TdxBarControl(TComponent* owner, TdxBar* bar, TdxBarItemLinks* links);
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void WndProc(TMessage& message) override;

@@ -19,6 +19,8 @@
 #include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_group_popups.h"
+#include "controls/ribbon/ribbon_quick_access_menu.h"
+#include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_form.h"
@@ -1200,6 +1202,10 @@ void InitializeRibbonUnit()
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
+    // The quick-access toolbar's customize button and check buttons.
+    InitializeRibbonQuickAccessMenuUnit();
+    // The toolbar panels of ribbon status bars show their toolbars in status toolbar windows.
+    InitializeRibbonStatusBarToolbarUnit();
 }
 
 void FinalizeRibbonUnit()
@@ -1207,6 +1213,9 @@ void FinalizeRibbonUnit()
     if (gStartCount == 0 || --gStartCount > 0)
         return;
     RemoveMouseHook();
+    // The quick-access toolbar's customize button and check buttons.
+    FinalizeRibbonQuickAccessMenuUnit();
+    FinalizeRibbonStatusBarToolbarUnit();
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)
             UnRegisterClass(cls);

@@ -5,6 +5,8 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_context_commands.h"
+#include "controls/ribbon/ribbon_quick_access_bar.h"
 #include "controls/ribbon/ribbon_tabs.h"
 #include "platform/classes/watched_reference.h"
 #include "platform/forms/bitmap.h"
@@ -52,12 +54,7 @@ TdxRibbonQuickAccessToolbar::~TdxRibbonQuickAccessToolbar()
 
 TdxBarDockControl* TdxRibbonQuickAccessToolbar::CreateDockControl()
 {
-    auto* dock = new TdxBarDockControl(nullptr);
-    dock->SetAlign(alNone);
-    dock->SetVisible(false);
-    dock->SetBarManager(FRibbon->GetBarManager());
-    dock->SetParent(FRibbon);
-    return dock;
+    return new TdxRibbonQuickAccessDockControl(FRibbon);
 }
 
 void TdxRibbonQuickAccessToolbar::Assign(TPersistent* source)
@@ -136,6 +133,24 @@ void TdxRibbonQuickAccessToolbar::Changed()
         return;
     FRibbon->Changed();
     FRibbon->UpdateFormNonClientArea();
+}
+
+TdxRibbonPopupMenuItems TdxRibbonQuickAccessToolbar::GetMenuItems() const
+{
+    TdxRibbonPopupMenuItems items = FRibbon->GetPopupMenuItems();
+    items.Exclude(rpmiQATAddRemoveItem);
+    return items;
+}
+
+void TdxRibbonQuickAccessToolbar::AddPopupCommands(TdxBarItemLinks* links)
+{
+    FRibbon->GetContextCommands()->AddRibbonPopupCommands(
+        links, GetMenuItems(), TNotifyEvent(this, &TdxRibbonQuickAccessToolbar::PopupMenuClick));
+}
+
+void TdxRibbonQuickAccessToolbar::PopupMenuClick(TObject* sender)
+{
+    FRibbon->GetContextCommands()->PopupMenuItemClick(sender);
 }
 
 // --- Application button --------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ribbon/ribbon.h"
 #include "platform/classes/persistent.h"
 
 #include <memory>
@@ -9,6 +10,7 @@ class TComponent;
 class TdxBar;
 class TdxBarCustomPopupMenu;
 class TdxBarDockControl;
+class TdxBarItemLinks;
 class TdxCustomRibbon;
 
 enum TdxQuickAccessToolbarPosition : unsigned char
@@ -41,12 +43,18 @@ public:
 
     virtual void UpdateDockControl();
     void Changed();
+    // The ribbon's commands for a menu of the quick-access bar window (adding or removing a
+    // command is offered by the window's context menu only).
+    TdxRibbonPopupMenuItems GetMenuItems() const;
+    void AddPopupCommands(TdxBarItemLinks* links);
 
 protected:
     virtual TdxBarDockControl* CreateDockControl();
 
 private:
     friend class TdxCustomRibbon;
+    void PopupMenuClick(TObject* sender);
+
     TdxBarDockControl* FDockControl = nullptr;  // owned
     TdxCustomRibbon* FRibbon;
     bool FVisible = true;

@@ -8,7 +8,9 @@
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/registered_classes.h"
+#include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_skin.h"
+#include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/status_bar_strings.h"
 #include "controls/ribbon/status_bar_styles.h"
 #include "platform/classes/class_registry.h"
@@ -74,8 +76,10 @@ void ClassDescription<TdxRibbonStatusBarDockControl>::Describe(TClassTables&)
 IMPLEMENT_CLASS(TdxRibbonStatusBarDockControl)
 
 TdxRibbonStatusBarDockControl::TdxRibbonStatusBarDockControl(TdxRibbonStatusBar* statusBar, TdxStatusBarPanel* panel)
-    : TCustomControl(nullptr), FStatusBar(statusBar), FPanel(panel)
+    : TdxCustomRibbonDockControl(nullptr), FStatusBar(statusBar), FPanel(panel)
 {
+    AllowDocking = false;
+    SetAlign(alNone);
     SetDoubleBuffered(true);
     SetParent(statusBar);
 }
@@ -102,11 +106,63 @@ Integer TdxRibbonStatusBarDockControl::WantedHeight()
     return FStatusBar->GetHeight();
 }
 
+void TdxRibbonStatusBarDockControl::PlaceWindow()
+{
+    TWinControl* control = FWindow != nullptr ? FWindow->GetControl() : nullptr;
+    if (control == nullptr)
+        return;
+    control->SetBounds(0, 0, GetWidth(), WantedHeight());
+    if (auto* window = dynamic_cast<TCustomdxBarControl*>(control)) {
+        window->RecalcViewInfo();
+        window->Invalidate();
+    }
+}
+
 void TdxRibbonStatusBarDockControl::UpdateDock()
 {
-    if (FWindow != nullptr)
-        FWindow->GetControl()->SetBounds(0, 0, GetWidth(), WantedHeight());
+    PlaceWindow();
     Invalidate();
+}
+
+void TdxRibbonStatusBarDockControl::AlignRows()
+{
+    PlaceWindow();
+    if (FAligningStatusBar || FStatusBar->IsDestroying())
+        return;
+    FAligningStatusBar = true;
+    try {
+        FStatusBar->Calculate();
+    } catch (...) {
+        FAligningStatusBar = false;
+        throw;
+    }
+    FAligningStatusBar = false;
+    FStatusBar->Invalidate();
+}
+
+TdxBarPainter* TdxRibbonStatusBarDockControl::GetPainter()
+{
+    auto* ribbon = FStatusBar->HasRibbon() ? dynamic_cast<TdxCustomRibbon*>(FStatusBar->GetRibbon()) : nullptr;
+    if (ribbon == nullptr) {
+        FPainter.reset();
+        FPainterRibbon = nullptr;
+        return FStatusBar->GetDefaultBarPainter();
+    }
+    if (FPainter == nullptr || FPainterRibbon != ribbon) {
+        FPainter = std::make_unique<TdxRibbonStatusBarBarControlPainter>(ribbon);
+        FPainterRibbon = ribbon;
+    }
+    return FPainter.get();
+}
+
+TClass TdxRibbonStatusBarDockControl::GetBarControlClass()
+{
+    return ClassOf<TdxRibbonStatusBarBarControl>();
+}
+
+TdxBarControl* TdxRibbonStatusBarDockControl::CreateBarControl(TdxBar* bar)
+{
+    return new TdxRibbonStatusBarBarControl(bar->GetBarManager(), bar);
 }
 
 void TdxRibbonStatusBarDockControl::Paint()
@@ -302,8 +358,19 @@ TdxRibbonStatusBar::TdxRibbonStatusBar(TComponent* owner)
 
 TdxRibbonStatusBar::~TdxRibbonStatusBar()
 {
+    // The toolbars leave their panels while the default bar painter still draws them.
+    for (Integer i = 0; GetPanels() != nullptr && i < GetPanels()->Count(); ++i)
+        if (TdxStatusBarToolbarPanelStyle* style = ToolbarStyleOf(GetPanels()->GetItem(i)))
+            style->SetToolbar(nullptr);
     if (IdxStatusBarRibbon* link = RibbonLink())
         link->ColorSchemeChangedHandlers().Remove(TdxEventHandler(this, &TdxRibbonStatusBar::ColorSchemeChanged));
+}
+
+TdxBarPainter* TdxRibbonStatusBar::GetDefaultBarPainter()
+{
+    if (FDefaultBarPainter == nullptr)
+        FDefaultBarPainter = std::make_unique<TdxDefaultRibbonStatusBarBarControlPainter>();
+    return FDefaultBarPainter.get();
 }
 
 IdxStatusBarRibbon* TdxRibbonStatusBar::RibbonLink() const

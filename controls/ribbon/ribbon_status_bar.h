@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ribbon/ribbon_dock_controls.h"
 #include "controls/ribbon/status_bar.h"
 #include "controls/ribbon/status_bar_painters.h"
 
@@ -49,10 +50,10 @@ using TdxStatusBarToolbarWindowFactory =
 void SetStatusBarToolbarWindowFactory(TdxStatusBarToolbarWindowFactory factory);
 
 // The small dock site a toolbar panel places over itself; it paints the panel's background so
-// the toolbar continues it.
-class TdxRibbonStatusBarDockControl : public TCustomControl
+// the toolbar continues it. The toolbar docks here and is shown by the status toolbar window.
+class TdxRibbonStatusBarDockControl : public TdxCustomRibbonDockControl
 {
-    DECLARE_CLASS(TdxRibbonStatusBarDockControl, TCustomControl)
+    DECLARE_CLASS(TdxRibbonStatusBarDockControl, TdxCustomRibbonDockControl)
 
 public:
     TdxRibbonStatusBarDockControl(TdxRibbonStatusBar* statusBar, TdxStatusBarPanel* panel);
@@ -69,13 +70,28 @@ public:
     // The height the site takes: the window's border and content, else the bar's height.
     Integer WantedHeight();
 
+    // --- Dock site ----------------------------------------------------------------------------
+    // The window takes the site; then the status bar lays itself out again.
+    void AlignRows() override;
+    // The site's size is the status bar's business.
+    void UpdateSize() override {}
+    // The skinned painter with a ribbon, the flat one without.
+    TdxBarPainter* GetPainter() override;
+    TClass GetBarControlClass() override;
+    TdxBarControl* CreateBarControl(TdxBar* bar) override;
+
 protected:
     void Paint() override;
 
 private:
+    void PlaceWindow();
+
     TdxRibbonStatusBar* FStatusBar;  // the bar that owns the panel
     TdxStatusBarPanel* FPanel;       // the panel whose style owns this site
     std::unique_ptr<IdxStatusBarToolbarWindow> FWindow;
+    std::unique_ptr<TdxBarPainter> FPainter;  // made for FPainterRibbon
+    TComponent* FPainterRibbon = nullptr;
+    bool FAligningStatusBar = false;
 };
 
 // A panel that hosts one toolbar of the form's bar manager. Only the ribbon status bar takes it.
@@ -155,6 +171,10 @@ private:
     IdxStatusBarRibbon* RibbonLink() const;
 
     TComponent* FRibbon = nullptr;  // link; SetRibbon calls FreeNotification
+    std::unique_ptr<TdxBarPainter> FDefaultBarPainter;  // the toolbars' flat look without a ribbon
+
+public:
+    TdxBarPainter* GetDefaultBarPainter();
 };
 
 // Skin parts with a ribbon; a grey frame and grey separators without one.

@@ -11,6 +11,7 @@
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_quick_access.h"
+#include "controls/ribbon/ribbon_quick_access_bar.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_tabs.h"
 #include "platform/forms/custom_form.h"
@@ -546,6 +547,9 @@ TSize TdxRibbonViewInfo::GetQuickAccessToolbarSize() const
         return {0, 0};
     const TRect m = GetQuickAccessToolbarMargins();
     const int maxWidth = std::max(GetQuickAccessToolbarMaxWidth() - m.Left - m.Right, 0);
+    // The quick-access window measures the links that fit; any other window has its own size.
+    if (auto* quick = dynamic_cast<TdxRibbonQuickAccessBarControl*>(window))
+        return quick->CalcContentSize(maxWidth);
     return {std::min(window->GetWidth(), maxWidth), window->GetHeight()};
 }
 
