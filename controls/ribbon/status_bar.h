@@ -288,7 +288,7 @@ public:
     virtual TdxStatusBarPanel* GetPanelAt(Integer x, Integer y);
 
     // A hint action reaches the last text panel with AutoHint unless OnHint takes it.
-    virtual bool ExecuteAction(TBasicAction* action);
+    bool ExecuteAction(TBasicAction* action) override;
     // The panel area after the painter's insets.
     TRect PanelAreaBounds();
 

@@ -360,8 +360,23 @@ void TApplication::SetHint(const AnsiString& value)
     if (FHint == value)
         return;
     FHint = value;
-    if (OnHint)
+    if (OnHint) {
         OnHint(this);
+        return;
+    }
+    // Without a handler the hint travels as an action, which a status bar showing hints takes.
+    THintAction action(nullptr);
+    action.SetHint(value);
+    if (!action.Execute())
+        DispatchAction(&action);
+}
+
+bool TApplication::DispatchAction(TBasicAction* action)
+{
+    TCustomForm* active = Screen()->ActiveForm();
+    if (active != nullptr && active->DispatchActionExecute(action))
+        return true;
+    return FMainForm != nullptr && FMainForm != active && FMainForm->DispatchActionExecute(action);
 }
 
 void TApplication::SetShowHint(bool value)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TCustomForm;
+class TBasicAction;
 class THintWindow;
 class TControl;
 
@@ -91,6 +92,8 @@ public:
     // --- Hints -----------------------------------------------------------------------------
     AnsiString GetHint() const { return FHint; }
     void SetHint(const AnsiString& value);
+    // Offers an action nobody handled to the active form, then to the main form.
+    bool DispatchAction(TBasicAction* action);
     bool GetShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
     TColor HintColor = clInfoBk;

@@ -735,6 +735,11 @@ void TControl::InitiateAction()
         action->Update();
 }
 
+bool TControl::ExecuteAction(TBasicAction*)
+{
+    return false;
+}
+
 void TControl::DblClick()
 {
     if (OnDblClick)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TWinControl;
+class TBasicAction;
 class TCustomImageList;
 class TDragImageList;
 
@@ -165,6 +166,9 @@ public:
     // Idle processing calls this on visible controls marked csActionClient so that their action
     // follows the program's state; the base updates the control's own action, if it has one.
     virtual void InitiateAction();
+    // Offered an action that nobody else handled (the application's hint, say); true when the
+    // control took it. The base takes none.
+    virtual bool ExecuteAction(TBasicAction* action);
 
     // --- Drag and drop ---------------------------------------------------------------------
     // Starts dragging this control: at once, or once the pointer has moved threshold pixels

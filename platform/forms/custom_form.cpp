@@ -626,6 +626,33 @@ void InitiateClientActions(TWinControl* container)
 
 }  // namespace
 
+namespace {
+
+bool OfferToClients(TWinControl* container, TBasicAction* action)
+{
+    for (Integer i = 0; i < container->ControlCount(); ++i) {
+        TControl* control = container->Controls(i);
+        if (!control->GetVisible())
+            continue;
+        if (control->ExecuteAction(action))
+            return true;
+        if (auto* nested = ClassCast<TWinControl>(control); nested != nullptr && OfferToClients(nested, action))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TCustomForm::DispatchActionExecute(TBasicAction* action)
+{
+    if (ComponentState().Contains(csDesigning))
+        return false;
+    if (FActiveControl != nullptr && FActiveControl->ExecuteAction(action))
+        return true;
+    return ExecuteAction(action) || OfferToClients(this, action);
+}
+
 void TCustomForm::UpdateActions()
 {
     if (ComponentState().Contains(csDesigning) || !Showing())

@@ -154,6 +154,9 @@ public:
     // Idle processing: the form's own action, then every visible action client among its
     // controls, nested containers included. Nothing while the form is hidden or designed.
     void UpdateActions();
+    // Offers an unhandled action to the active control, the form, then every visible control,
+    // nested containers included; true once one takes it.
+    bool DispatchActionExecute(TBasicAction* action);
     // Shows the form, runs a message loop until ModalResult is set and answers it. The other
     // windows of the application are disabled meanwhile and enabled again however the loop ends.
     virtual TModalResult ShowModal();

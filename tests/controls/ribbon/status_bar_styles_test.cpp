@@ -135,6 +135,24 @@ TEST_F(StatusBarStyles, OneTextPanelHoldsAutoHintAndTakesTheHints)
     EXPECT_FALSE(bar->ExecuteAction(&other));
 }
 
+TEST_F(StatusBarStyles, TheApplicationsHintReachesTheAutoHintPanelOfTheActiveForm)
+{
+    auto* bar = NewBar<TdxStatusBar>(NewForm());
+    TdxStatusBarPanel* panel = AddPanel(bar, ClassOf<TdxStatusBarTextPanelStyle>());
+    TextStyle(panel)->SetAutoHint(true);
+    Application()->SetHint("Найти организацию"_cp);
+    EXPECT_EQ(panel->GetText(), "Найти организацию"_cp);
+
+    // An application that handles its hints itself keeps them from the bar.
+    int handled = 0;
+    Application()->OnHint = TNotifyEvent([&handled](TObject*) { ++handled; });
+    Application()->SetHint("Печать"_cp);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(panel->GetText(), "Найти организацию"_cp);
+    Application()->OnHint = nullptr;
+    Application()->SetHint("");
+}
+
 TEST_F(StatusBarStyles, ATextPanelDrawsItsImageOnlyWhenTheIndexIsInTheList)
 {
     auto* bar = NewBar<TdxStatusBar>(NewForm());
