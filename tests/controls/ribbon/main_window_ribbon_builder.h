@@ -15,6 +15,7 @@
 #include "controls/foundation/drawing_startup.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
+#include "controls/ribbon/bar_extra_items_unit.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_tabs.h"
 #include "platform/forms/bitmap.h"

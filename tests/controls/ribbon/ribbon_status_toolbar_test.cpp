@@ -1,4 +1,5 @@
 #include "controls/ribbon/bar_extra_item_controls.h"
+#include "controls/ribbon/bar_extra_items_unit.h"
 #include "controls/ribbon/ribbon_status_bar.h"
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/status_bar_styles.h"
