@@ -367,8 +367,11 @@ void TdxRibbonGroupsDockControl::Paint()
     TdxRibbonPainter* painter = ribbon != nullptr ? ribbon->GetRibbonPainter() : nullptr;
     if (painter == nullptr)
         return;
-    // The ribbon's groups background, shifted so that the site shows exactly the part behind it.
-    const TRect site = ribbon->GetViewInfo()->GetGroupsSiteBounds();
+    // The groups background of the window holding this dock (the ribbon's groups site, also while
+    // a minimised ribbon lends it to its popup), shifted so that the dock shows the part behind it.
+    TWinControl* host = GetParent();
+    const TRect site = host != nullptr ? TRect{0, 0, host->GetClientWidth(), host->GetClientHeight()}
+                                       : ribbon->GetViewInfo()->GetGroupsSiteBounds();
     TdxBarCanvasBinding canvas(GetCanvas()->GetHandle());
     const TPoint origin = canvas->GetWindowOrigin();
     canvas->SetWindowOrigin({origin.X + GetLeft(), origin.Y + GetTop()});

@@ -245,11 +245,17 @@ void TdxRibbonPainter::DrawTab(TcxCanvas* canvas, TdxRibbonTabViewInfo* tab)
 void TdxRibbonPainter::DrawGroupsSite(TcxCanvas* canvas)
 {
     TdxRibbonViewInfo* viewInfo = FRibbon->GetViewInfo();
-    const TRect site = viewInfo->GetGroupsSiteBounds();
+    TdxRibbonGroupsDockControlSite* siteWindow = FRibbon->GetGroupsDockControlSite();
+    // A minimised ribbon lends the site to its tab-groups popup: there the site fills the popup,
+    // which the ribbon's own layout (with no groups area) knows nothing of, and no tab lies over it.
+    const bool inPopup = siteWindow != nullptr && siteWindow->GetParent() != FRibbon;
+    const TRect site = inPopup ? TRect{0, 0, siteWindow->GetClientWidth(), siteWindow->GetClientHeight()}
+                               : viewInfo->GetGroupsSiteBounds();
     DrawGroupsArea(canvas, {0, 0, site.Right - site.Left, site.Bottom - site.Top});
     TdxRibbonTab* active = FRibbon->GetActiveTab();
-    TdxRibbonTabViewInfo* header =
-        active != nullptr && viewInfo->AreTabsShown() ? viewInfo->GetTabsViewInfo()->Find(active) : nullptr;
+    TdxRibbonTabViewInfo* header = active != nullptr && viewInfo->AreTabsShown() && !inPopup
+                                       ? viewInfo->GetTabsViewInfo()->Find(active)
+                                       : nullptr;
     if (header != nullptr) {
         const TPoint origin = canvas->GetWindowOrigin();
         canvas->SetWindowOrigin({origin.X + site.Left, origin.Y + site.Top});
@@ -262,7 +268,6 @@ void TdxRibbonPainter::DrawGroupsSite(TcxCanvas* canvas)
     const TdxRibbonController* controller = FRibbon->GetController();
     const int hot = controller != nullptr ? controller->GetHotPart() : 0;
     const int repeating = controller != nullptr ? controller->GetRepeatingPart() : 0;
-    TdxRibbonGroupsDockControlSite* siteWindow = FRibbon->GetGroupsDockControlSite();
     if (siteWindow == nullptr)
         return;
     const TdxRibbonGroupsDockControlSiteViewInfo& buttons = siteWindow->GetViewInfo();

@@ -417,7 +417,10 @@ void TdxRibbonTab::UpdateGroupsDockControl()
 {
     if (FRibbon == nullptr || FRibbon->IsLocked())
         return;
-    const bool show = FVisible && !FRibbon->IsHidden() && FRibbon->GetShowTabGroups() && GetActive();
+    // A minimised ribbon shows the active tab's groups only in its popup, which holds the site.
+    TWinControl* site = FRibbon->GetGroupsDockControlSite();
+    const bool inPopup = site != nullptr && site->GetParent() != FRibbon;
+    const bool show = FVisible && !FRibbon->IsHidden() && (FRibbon->GetShowTabGroups() || inPopup) && GetActive();
     if (show)
         SetGroupsDockControlBounds();
     FGroupsDockControl->SetVisible(show);

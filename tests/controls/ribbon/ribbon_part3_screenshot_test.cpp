@@ -111,6 +111,15 @@ TEST_P(RibbonGroupsScreenshotTest, MinimisedRibbonLendsItsGroupsToThePopup)
     ::GetWindowRect(Ribbon->GetHandle(), &ribbon);
     EXPECT_LT(shown.Top, ribbon.Bottom) << "the popup starts at the tab row's bottom";
     EXPECT_EQ(Ribbon->GetGroupsDockControlSite()->GetParent(), popup) << "the groups moved into the popup";
+    // The popup shows the groups area's background, not an unpainted window: no black pixel on
+    // a row between the groups' captions and the popup's bottom edge.
+    test_driver::PumpUntilIdle();
+    const int row = shown.Bottom - 3;
+    int black = 0;
+    for (int x = shown.Left + 4; x < shown.Right - 4; ++x)
+        black += test_driver::ReadPixel({x, row}) == 0 ? 1 : 0;
+    EXPECT_EQ(black, 0) << "row " << row;
+    Shoot("minimised", shown.Bottom - ribbon.Top + 8, popup->GetHandle());
     Ribbon->CloseTabGroupsPopup();
     test_driver::PumpUntilIdle();
     EXPECT_EQ(Ribbon->GetGroupsDockControlSite()->GetParent(), Ribbon) << "and back";
