@@ -318,7 +318,9 @@ void TdxBarItemLink::Assign(TPersistent* source)
     } else {
         TdxBarManager* manager = GetBarManager();
         TdxBarItem* item = other->FItem;
-        if (manager != nullptr && manager->IsUpdating())
+        // While the manager updates, a copied link follows its item by name (a form being read
+        // anew); an item made in code has no name, and any other unnamed item is not it.
+        if (manager != nullptr && manager->IsUpdating() && !other->FItem->Name().empty())
             if (TdxBarItem* named = manager->FindItemByName(other->FItem->Name()))
                 item = named;
         SetItem(item);

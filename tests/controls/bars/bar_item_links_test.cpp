@@ -48,6 +48,21 @@ protected:
     int FItems = 0;
 };
 
+TEST_F(Links, ACopiedLinkKeepsItsUnnamedItemWhileTheManagerUpdates)
+{
+    NewManager();
+    auto* first = NewItem<TdxBarButton>("", "First");
+    auto* second = NewItem<TdxBarButton>("", "Second");
+    ASSERT_NE(first, nullptr);
+    TdxBarItemLink* original = NewBar("Source")->GetItemLinks()->AddLink();
+    original->SetItem(second);
+    Manager->BeginUpdate();
+    TdxBarItemLink* copy = NewBar("Copy")->GetItemLinks()->AddLink();
+    copy->Assign(original);
+    Manager->EndUpdate();
+    EXPECT_EQ(copy->GetItem(), second);
+}
+
 TEST_F(Links, BeginGroupOfTheShownLinks)
 {
     struct Case { const char* pattern; const char* groups; };  // one mark per link: 1 begins a group
