@@ -207,6 +207,11 @@ void TdxRibbonTabGroupsPopupWindow::DoShowing()
 void TdxRibbonTabGroupsPopupWindow::DoShowed()
 {
     TcxCustomPopupWindow::DoShowed();
+    // The group windows made their item controls only once the popup's windows existed: fit
+    // the groups again now that they can be measured.
+    if (TdxRibbonTab* tab = FRibbon->GetActiveTab())
+        if (auto* dock = dynamic_cast<TdxRibbonGroupsDockControl*>(tab->GetGroupsDockControl()))
+            dock->AlignRows();
     RECT r;
     ::GetWindowRect(GetHandle(), &r);
     FShadow->Show(TRect{r.Left, r.Top, r.Right, r.Bottom});

@@ -111,6 +111,9 @@ TEST_P(RibbonGroupsScreenshotTest, MinimisedRibbonLendsItsGroupsToThePopup)
     ::GetWindowRect(Ribbon->GetHandle(), &ribbon);
     EXPECT_LT(shown.Top, ribbon.Bottom) << "the popup starts at the tab row's bottom";
     EXPECT_EQ(Ribbon->GetGroupsDockControlSite()->GetParent(), popup) << "the groups moved into the popup";
+    for (TdxRibbonGroupBarControl* group : Groups())
+        EXPECT_EQ(group->GetViewInfo()->GetItemControlViewInfoCount(), group->GetItemLinks()->GetShowableLinkCount())
+            << "every group lays its items out in the popup";
     // The popup shows the groups area's background, not an unpainted window: no black pixel on
     // a row between the groups' captions and the popup's bottom edge.
     test_driver::PumpUntilIdle();
