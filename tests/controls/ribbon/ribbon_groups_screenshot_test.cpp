@@ -61,16 +61,9 @@ protected:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < r.Right - r.Left; ++x)
                 picture.GetCanvas()->SetPixels(x, y, TColor(test_driver::ReadPixel({r.Left + x, r.Top + y})));
-        SaveScreenshot(picture, std::string("ribbon_part3_") + GetParam() + "_" + what);
+        SaveScreenshot(picture, std::string("ribbon_groups_") + GetParam() + "_" + what);
     }
-    std::vector<TdxRibbonGroupBarControl*> Groups()
-    {
-        std::vector<TdxRibbonGroupBarControl*> out;
-        TdxRibbonTabGroups* groups = Tab(1)->GetGroups();
-        for (int i = 0; i < groups->Count(); ++i)
-            out.push_back(dynamic_cast<TdxRibbonGroupBarControl*>(groups->Items(i)->GetToolBar()->GetBarControl()));
-        return out;
-    }
+    std::vector<TdxRibbonGroupBarControl*> Groups() { return main_window_ribbon::GroupWindows(Tab(1)); }
 };
 
 TEST_P(RibbonGroupsScreenshotTest, FullNarrowAndCollapsedPopup)
