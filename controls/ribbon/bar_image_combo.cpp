@@ -10,6 +10,7 @@
 #include "platform/forms/image_list.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_list_box.h"
+#include "platform/forms/watched_image_list.h"
 #include "platform/rtl/numbers.h"
 #include "platform/user/system_metrics.h"
 #include "platform/gdi/device_context.h"
@@ -51,17 +52,8 @@ TdxBarImageCombo::~TdxBarImageCombo()
 
 void TdxBarImageCombo::SetImages(TCustomImageList* value)
 {
-    if (value == FImages)
+    if (!ReplaceWatchedImageList(FImages, value, FImageChangeLink.get(), this))
         return;
-    if (FImages != nullptr) {
-        FImages->UnRegisterChanges(FImageChangeLink.get());
-        FImages->RemoveFreeNotification(this);
-    }
-    FImages = value;
-    if (FImages != nullptr) {
-        FImages->RegisterChanges(FImageChangeLink.get());
-        FImages->FreeNotification(this);
-    }
     if (!IsLoading())
         ImagesChanged();
 }

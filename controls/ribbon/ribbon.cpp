@@ -66,19 +66,6 @@ constexpr UINT WM_RIBBON_SELECT_APP_MENU = WM_USER + 1;
 HHOOK gMouseHook = nullptr;
 int gStartCount = 0;
 
-// Runs body inside BeginUpdate/EndUpdate of the ribbon; EndUpdate also runs when body raises.
-template <typename Body>
-void Locked(TdxCustomRibbon* ribbon, Body body)
-{
-    ribbon->BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        ribbon->EndUpdate();
-        throw;
-    }
-    ribbon->EndUpdate();
-}
 
 // Closes every open bar menu, innermost first.
 void CloseBarMenus()
@@ -594,7 +581,7 @@ void TdxCustomRibbon::BoundsChanged()
 
 void TdxCustomRibbon::FontChanged()
 {
-    Locked(this, [&] {
+    InRibbonUpdate(this, [&] {
         TcxControl::FontChanged();
         FFonts->UpdateFonts();
         if (FActiveTab != nullptr)
@@ -845,7 +832,7 @@ void TdxCustomRibbon::ReadState(TReader& reader)
 
 void TdxCustomRibbon::Loaded()
 {
-    Locked(this, [&] {
+    InRibbonUpdate(this, [&] {
         FTabs->SetBarManager(FBarManager);
         FQuickAccessToolbar->GetDockControl()->SetBarManager(FBarManager);
         TcxControl::Loaded();
@@ -1157,7 +1144,7 @@ void TdxCustomRibbon::RepaintCaptionToolbar(bool)
 
 void TdxCustomRibbon::SyncDocumentNameWithMDIChild()
 {
-    Locked(this, [&] {
+    InRibbonUpdate(this, [&] {
         const TdxBarMDIChildState& child = TdxBarControl::ActiveMDIChild;
         TCustomForm* form = GetRibbonForm();
         if (form != nullptr && form->GetFormStyle() == fsMDIForm && child.Window != nullptr && child.Maximized) {

@@ -350,6 +350,20 @@ void FinalizeRibbonUnit();
 // Whether the wheel hook is installed (one for the process).
 bool IsRibbonMouseHookInstalled();
 
+// Runs body inside the ribbon's update lock; the lock is dropped also when body raises.
+template <typename Body>
+void InRibbonUpdate(TdxCustomRibbon* ribbon, Body body)
+{
+    ribbon->BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        ribbon->EndUpdate();
+        throw;
+    }
+    ribbon->EndUpdate();
+}
+
 class TdxDockControl;
 // Moves a toolbar into a dock control, hidden during the move unless loading.
 void MoveBarToDockControl(TdxBar* bar, TdxDockControl* dockControl);

@@ -14,20 +14,6 @@
 namespace
 {
 const TEnumInfo kQuickAccessPositionInfo{{"qtpAboveRibbon", "qtpBelowRibbon"}};
-
-// Runs body inside the ribbon's update lock; the lock is dropped also when body raises.
-template <typename Body>
-void InRibbonUpdate(TdxCustomRibbon* ribbon, Body body)
-{
-    ribbon->BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        ribbon->EndUpdate();
-        throw;
-    }
-    ribbon->EndUpdate();
-}
 } // namespace
 
 // --- Quick-access toolbar ------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "platform/forms/custom_form.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/forms/image_list.h"
+#include "platform/forms/watched_image_list.h"
 #include "platform/rtl/format.h"
 #include "platform/user/window_api.h"
 
@@ -594,17 +595,8 @@ TdxStatusBarPainter* TdxCustomStatusBar::Painter() const
 
 void TdxCustomStatusBar::SetImages(TCustomImageList* value)
 {
-    if (FImages == value)
+    if (!ReplaceWatchedImageList(FImages, value, FImageChangeLink.get(), this))
         return;
-    if (FImages != nullptr) {
-        FImages->UnRegisterChanges(FImageChangeLink.get());
-        FImages->RemoveFreeNotification(this);
-    }
-    FImages = value;
-    if (FImages != nullptr) {
-        FImages->RegisterChanges(FImageChangeLink.get());
-        FImages->FreeNotification(this);
-    }
     Changed();
 }
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "controls/editors/button_edit.h"
 #include "controls/editors/combo_box.h"
-#include "controls/editors/editors_unit.h"
-#include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/editors/text_edit.h"
-#include "controls/foundation/container_popup.h"
-#include "controls/foundation/control_unit_startup.h"
-#include "controls/foundation/drawing_startup.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
 #include "controls/ribbon/bar_extra_items_unit.h"
+#include "tests/controls/ribbon/editor_item_units.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
@@ -139,29 +134,13 @@ protected:
     void SetUp() override
     {
         ExtraItems::SetUp();
-        InitializeFoundationDrawing();
-        InitializeControlUnit();
-        InitializeContainerUnit();
-        InitializeEditorsUnit();
-        InitializeTextEditUnit();
-        InitializeButtonEditUnit();
-        InitializeComboBoxUnit();
-        InitializeSpecialisedEditors();
-        InitializeBarEditItemUnit();
+        StartEditorItemUnits();
     }
     void TearDown() override
     {
         delete Form;
         Form = nullptr;
-        FinalizeBarEditItemUnit();
-        FinalizeSpecialisedEditors();
-        FinalizeComboBoxUnit();
-        FinalizeButtonEditUnit();
-        FinalizeTextEditUnit();
-        FinalizeEditorsUnit();
-        FinalizeContainerUnit();
-        FinalizeControlUnit();
-        FinalizeFoundationDrawing();
+        StopEditorItemUnits();
         ExtraItems::TearDown();
     }
     // An editor item of the kind named (the default text settings without one) counting OnChange.

@@ -5,18 +5,14 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
-#include "controls/editors/button_edit.h"
 #include "controls/editors/combo_box.h"
-#include "controls/editors/editors_unit.h"
-#include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/editors/text_edit.h"
-#include "controls/foundation/container_popup.h"
-#include "controls/foundation/control_unit_startup.h"
-#include "controls/foundation/drawing_startup.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
 #include "controls/ribbon/bar_extra_items_unit.h"
+#include "tests/controls/ribbon/editor_item_units.h"
 #include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
 #include "controls/ribbon/ribbon_tabs.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
@@ -63,28 +59,12 @@ inline void DrawGlyph(TBitmap& bitmap, int kind, int s)
 inline void StartItemUnits()
 {
     InitializeExtraBarItemsUnit();
-    InitializeFoundationDrawing();
-    InitializeControlUnit();
-    InitializeContainerUnit();
-    InitializeEditorsUnit();
-    InitializeTextEditUnit();
-    InitializeButtonEditUnit();
-    InitializeComboBoxUnit();
-    InitializeSpecialisedEditors();
-    InitializeBarEditItemUnit();
+    StartEditorItemUnits();
 }
 
 inline void StopItemUnits()
 {
-    FinalizeBarEditItemUnit();
-    FinalizeSpecialisedEditors();
-    FinalizeComboBoxUnit();
-    FinalizeButtonEditUnit();
-    FinalizeTextEditUnit();
-    FinalizeEditorsUnit();
-    FinalizeContainerUnit();
-    FinalizeControlUnit();
-    FinalizeFoundationDrawing();
+    StopEditorItemUnits();
     FinalizeExtraBarItemsUnit();
 }
 
@@ -254,6 +234,16 @@ inline void Build(TdxBarManager* manager, TdxRibbon* ribbon)
     b.Group("Обратная связь"_cp);
     b.Large("Написать"_cp);
     b.Small("Сайт"_cp);
+}
+
+// The group windows of a tab, in group order (nullptr where a group shows no ribbon group window).
+inline std::vector<TdxRibbonGroupBarControl*> GroupWindows(TdxRibbonTab* tab)
+{
+    std::vector<TdxRibbonGroupBarControl*> out;
+    TdxRibbonTabGroups* groups = tab->GetGroups();
+    for (int i = 0; i < groups->Count(); ++i)
+        out.push_back(dynamic_cast<TdxRibbonGroupBarControl*>(groups->Items(i)->GetToolBar()->GetBarControl()));
+    return out;
 }
 
 } // namespace main_window_ribbon

@@ -41,14 +41,7 @@ protected:
         test_driver::PumpUntilIdle();
     }
     TdxRibbonGroupsDockControl* Site() { return static_cast<TdxRibbonGroupsDockControl*>(Tab(1)->GetGroupsDockControl()); }
-    std::vector<TdxRibbonGroupBarControl*> Groups()
-    {
-        std::vector<TdxRibbonGroupBarControl*> out;
-        TdxRibbonTabGroups* groups = Tab(1)->GetGroups();
-        for (int i = 0; i < groups->Count(); ++i)
-            out.push_back(dynamic_cast<TdxRibbonGroupBarControl*>(groups->Items(i)->GetToolBar()->GetBarControl()));
-        return out;
-    }
+    std::vector<TdxRibbonGroupBarControl*> Groups() { return main_window_ribbon::GroupWindows(Tab(1)); }
 };
 
 TEST_F(RibbonResizeTest, EveryGroupIsARibbonGroupWindowDockedInItsTab)
