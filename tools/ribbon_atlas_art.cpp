@@ -148,7 +148,11 @@ void StateFace(Canvas& c, const TRect& r, int state, const Palette& p, double ra
     const Rgb outlineHot{219, 186, 110}, outlinePressed{176, 128, 64};
     switch (state) {
     case 0:
-        Face(c, r, Lighter(p.Background, 0.3), p.Background, p.Dark, radius);
+        // A dark scheme's faces sit on the light group body, under dark item text.
+        if (p.Dim)
+            Face(c, r, Lighter(p.Background, 0.75), Lighter(p.Background, 0.5), p.Dark, radius);
+        else
+            Face(c, r, Lighter(p.Background, 0.3), p.Background, p.Dark, radius);
         break;
     case 1:
     case 8:
@@ -326,8 +330,11 @@ void Paint(Canvas& c, const TdxRibbonPart& part, const Palette& p)
     } else if (e == "tab groups area") {
         Face(c, r, Lighter(p.Background, 0.55), p.Background, p.Dark, 3);
     } else if (e == "tab group background") {
-        Face(c, {r.Left, r.Top, r.Right, r.Bottom + 3}, Lighter(p.Background, s == 2 ? 0.7 : 0.5),
-             Lighter(p.Background, s == 2 ? 0.4 : 0.25), p.Light, 3);
+        // A dark scheme keeps its groups light, so that its dark item text reads on them.
+        const double top = p.Dim ? (s == 2 ? 0.85 : 0.75) : (s == 2 ? 0.7 : 0.5);
+        const double bottom = p.Dim ? (s == 2 ? 0.6 : 0.5) : (s == 2 ? 0.4 : 0.25);
+        Face(c, {r.Left, r.Top, r.Right, r.Bottom + 3}, Lighter(p.Background, top), Lighter(p.Background, bottom),
+             p.Light, 3);
     } else if (e == "tab group caption") {
         Face(c, {r.Left, r.Top - 3, r.Right, r.Bottom}, Lighter(p.Background, 0.1), Darker(p.Background, 0.08),
              p.Light, 3);

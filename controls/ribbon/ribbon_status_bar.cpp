@@ -167,14 +167,22 @@ TdxBarControl* TdxRibbonStatusBarDockControl::CreateBarControl(TdxBar* bar)
 
 void TdxRibbonStatusBarDockControl::Paint()
 {
-    // The panel's background down to the bar's bottom edge, whatever height the toolbar asks.
-    TRect r = GetClientRect();
-    r.Bottom = FStatusBar->GetHeight() - GetTop();
-    HDC dc = GetCanvas()->GetHandle();
-    if (TdxCustomRibbonSkin* skin = FStatusBar->GetSkin())
-        skin->DrawStatusBarPanel(dc, r, FPanel->GetBevel() != dxpbRaised);
-    else
+    DrawPanelBackground(GetCanvas()->GetHandle(), {GetLeft(), GetTop()});
+}
+
+void TdxRibbonStatusBarDockControl::DrawPanelBackground(HDC dc, TPoint origin)
+{
+    TdxCustomRibbonSkin* skin = FStatusBar->GetSkin();
+    if (skin == nullptr) {
         FillRectSolid(dc, GetClientRect(), clBtnFace);
+        return;
+    }
+    TRect bar = FStatusBar->GetClientBounds();
+    OffsetRect(bar, -origin.X, -origin.Y);
+    skin->DrawStatusBarBackground(dc, bar);
+    TRect panel = FPanelBounds;
+    OffsetRect(panel, -origin.X, -origin.Y);
+    skin->DrawStatusBarPanel(dc, panel, FPanel->GetBevel() != dxpbRaised);
 }
 
 // --- Toolbar panel style -------------------------------------------------------------------
@@ -580,6 +588,7 @@ void TdxRibbonStatusBarViewInfo::Calculate(const TRect& bounds)
         if (grip)
             right = std::max(2, std::min(r.Right, bounds.Right - gripWidth));
         TdxRibbonStatusBarDockControl* site = style->GetDockControl();
+        site->SetPanelBounds(r);
         site->SetBounds(r.Left, r.Top, std::max(0, right - r.Left), site->WantedHeight());
     }
 }

@@ -69,6 +69,12 @@ public:
     void UpdateDock();
     // The height the site takes: the window's border and content, else the bar's height.
     Integer WantedHeight();
+    // The panel's bounds in the status bar's client, set by the bar's layout.
+    void SetPanelBounds(const TRect& r) { FPanelBounds = r; }
+    // Paints what the status bar shows behind the site, its background and the panel's part, at
+    // the places the bar paints them; origin is the bar's client point at dc's (0, 0). The site
+    // and the toolbar window both paint this way, so the toolbar continues the panel exactly.
+    void DrawPanelBackground(HDC dc, TPoint origin);
 
     // --- Dock site ----------------------------------------------------------------------------
     // The window takes the site; then the status bar lays itself out again.
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<IdxStatusBarToolbarWindow> FWindow;
     std::unique_ptr<TdxBarPainter> FPainter;  // made for FPainterRibbon
     TComponent* FPainterRibbon = nullptr;
+    TRect FPanelBounds{};
     bool FAligningStatusBar = false;
 };
 

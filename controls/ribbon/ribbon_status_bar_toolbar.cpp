@@ -1,6 +1,7 @@
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_popup_menu.h"
@@ -23,21 +24,16 @@ TdxRibbonStatusBarBarControl* StatusWindowOf(TCustomdxBarControl* barControl)
     return dynamic_cast<TdxRibbonStatusBarBarControl*>(barControl);
 }
 
-// The panel background under a status toolbar runs from the site's top to the bar's bottom.
-TRect PanelBackgroundOf(TdxRibbonStatusBarBarControl* window, const TRect& r, int top)
+// The status bar's client point at (0, 0) of the window, or of its client area.
+TPoint StatusBarOriginOf(TdxRibbonStatusBarBarControl* window, TdxRibbonStatusBarDockControl* site,
+                         const TRect& border, bool client)
 {
-    TdxRibbonStatusBarDockControl* site = window->GetStatusBarDockControl();
-    TRect result = r;
-    result.Top = top;
-    if (site != nullptr)
-        result.Bottom = result.Top + site->GetStatusBar()->GetHeight();
-    return result;
-}
-
-bool IsPanelLowered(TdxRibbonStatusBarBarControl* window)
-{
-    TdxRibbonStatusBarDockControl* site = window != nullptr ? window->GetStatusBarDockControl() : nullptr;
-    return site == nullptr || site->GetPanel()->GetBevel() != dxpbRaised;
+    TPoint origin{site->GetLeft() + window->GetLeft(), site->GetTop() + window->GetTop()};
+    if (client) {
+        origin.X += border.Left;
+        origin.Y += border.Top;
+    }
+    return origin;
 }
 
 int StatusButtonHeightIndent()
@@ -77,6 +73,15 @@ TdxCustomRibbon* TdxRibbonStatusBarBarControl::GetRibbon()
 {
     TdxRibbonStatusBar* bar = GetStatusBar();
     return bar != nullptr && bar->HasRibbon() ? dynamic_cast<TdxCustomRibbon*>(bar->GetRibbon()) : nullptr;
+}
+
+void TdxRibbonStatusBarBarControl::WndProc(TMessage& message)
+{
+    inherited::WndProc(message);
+    if (message.Msg != CM_FONTCHANGED)
+        return;
+    if (TdxRibbonStatusBar* bar = GetStatusBar(); bar != nullptr && GetRibbon() != nullptr)
+        bar->Invalidate();
 }
 
 bool TdxRibbonStatusBarBarControl::IsReady()
@@ -167,25 +172,22 @@ TdxRibbonStatusBarBarControlPainter::TdxRibbonStatusBarBarControlPainter(TdxCust
 void TdxRibbonStatusBarBarControlPainter::DrawBarControlBackground(TCustomdxBarControl* barControl)
 {
     TdxRibbonStatusBarBarControl* window = StatusWindowOf(barControl);
-    if (window == nullptr || FRibbon->GetSkin() == nullptr) {
+    TdxRibbonStatusBarDockControl* site = window != nullptr ? window->GetStatusBarDockControl() : nullptr;
+    if (site == nullptr || FRibbon->GetSkin() == nullptr) {
         TdxBarSkinnedPainter::DrawBarControlBackground(barControl);
         return;
     }
     TRect border;
     GetBarBorderRect(window->GetBar(), window, true, border, false);
-    // The panel's part spans the whole window, border included, as the site draws it around the
-    // window: the toolbar shows no edges of its own on the panel.
-    TRect client = window->GetClientRect();
-    client.Left -= border.Left;
-    client.Right += border.Right;
-    const TRect r = PanelBackgroundOf(window, client, client.Top - border.Top);
-    FRibbon->GetSkin()->DrawStatusBarPanel(window->GetCxCanvas()->GetHandle(), r, IsPanelLowered(window));
+    // The toolbar shows no edges of its own: it paints what the status bar shows behind it.
+    site->DrawPanelBackground(window->GetCxCanvas()->GetHandle(), StatusBarOriginOf(window, site, border, true));
 }
 
 void TdxRibbonStatusBarBarControlPainter::DrawBarNonClient(TCustomdxBarControl* barControl, HDC dc)
 {
     TdxRibbonStatusBarBarControl* window = StatusWindowOf(barControl);
-    if (window == nullptr || FRibbon->GetSkin() == nullptr) {
+    TdxRibbonStatusBarDockControl* site = window != nullptr ? window->GetStatusBarDockControl() : nullptr;
+    if (site == nullptr || FRibbon->GetSkin() == nullptr) {
         TdxBarSkinnedPainter::DrawBarNonClient(barControl, dc);
         return;
     }
@@ -194,9 +196,25 @@ void TdxRibbonStatusBarBarControlPainter::DrawBarNonClient(TCustomdxBarControl* 
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, border.Left, border.Top, window->GetWidth() - border.Right,
                     window->GetHeight() - border.Bottom);
-    const TRect r = PanelBackgroundOf(window, {0, 0, window->GetWidth(), window->GetHeight()}, 0);
-    FRibbon->GetSkin()->DrawStatusBarPanel(dc, r, IsPanelLowered(window));
+    site->DrawPanelBackground(dc, StatusBarOriginOf(window, site, border, false));
     RestoreDC(dc, saved);
+}
+
+void TdxRibbonStatusBarBarControlPainter::DrawBarBackground(TCustomdxBarControl* barControl, HDC dc, TColor color,
+                                                            HBRUSH brush, const TRect& origin, const TRect& r)
+{
+    TdxRibbonStatusBarBarControl* window = StatusWindowOf(barControl);
+    TdxRibbonStatusBarDockControl* site = window != nullptr ? window->GetStatusBarDockControl() : nullptr;
+    if (site == nullptr || FRibbon->GetSkin() == nullptr) {
+        TdxBarSkinnedPainter::DrawBarBackground(barControl, dc, color, brush, origin, r);
+        return;
+    }
+    TRect border;
+    GetBarBorderRect(window->GetBar(), window, true, border, false);
+    TdxSavedClip clip = SaveClipRgn(dc);
+    IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+    site->DrawPanelBackground(dc, StatusBarOriginOf(window, site, border, true));
+    RestoreClipRgn(dc, clip);
 }
 
 void TdxRibbonStatusBarBarControlPainter::GetDisabledTextColors(TdxBarItemControl* control, bool selected,

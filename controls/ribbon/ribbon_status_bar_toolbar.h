@@ -34,6 +34,10 @@ public:
     // allowed), which shows or hides the link.
     void ItemLinksChanged(TdxBarItemLinks* links) override;
     void DoRightClick(TdxBarItemControl* control) override;
+
+protected:
+    // A new font changes the toolbar's height, so a skinned status bar lays out and repaints.
+    void WndProc(TMessage& message) override;
 };
 
 // Its view info: a link's BeginGroup draws a separator again.
@@ -58,6 +62,9 @@ public:
 
     void DrawBarControlBackground(TCustomdxBarControl* barControl) override;
     void DrawBarNonClient(TCustomdxBarControl* barControl, HDC dc) override;
+    // What the items stand on (their backgrounds are asked of the bar) is the panel's background too.
+    void DrawBarBackground(TCustomdxBarControl* barControl, HDC dc, TColor color, HBRUSH brush, const TRect& origin,
+                           const TRect& r) override;
     void GetDisabledTextColors(TdxBarItemControl* control, bool selected, TColor& shadow, TColor& text,
                                bool flat) override;
     TColor GetEnabledTextColor(TdxBarItemControl* control, bool selected, bool flat) override;

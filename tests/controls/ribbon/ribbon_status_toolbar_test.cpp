@@ -92,6 +92,46 @@ TEST_F(StatusToolbarTest, TheToolbarPanelShowsItsToolbarInAStatusWindow)
     EXPECT_EQ(panel->GetEffectiveWidth(), window->CalcContentSize(std::numeric_limits<int>::max()).cx + 2);
 }
 
+// The toolbar shows no edges of its own, and its items stand on the panel's background: with a
+// blank static, its panel looks exactly like an empty text panel of the same width, in every
+// scheme.
+TEST_F(StatusToolbarTest, TheToolbarContinuesThePanelsBackground)
+{
+    for (const char* scheme : {"Blue", "Black", "Silver"}) {
+        SCOPED_TRACE(scheme);
+        Scheme = scheme;
+        MainWindow();
+        Count->SetCaption("          ");
+        test_driver::PumpUntilIdle();
+        TdxRibbonStatusBarDockControl* site = Style()->GetDockControl();
+        ASSERT_NE(StatusWindow(), nullptr);
+        const TRect panel{site->GetLeft(), site->GetTop(), site->GetLeft() + site->GetWidth(),
+                          Bar->GetHeight()};
+        const TPoint bar = Bar->ClientToScreen({0, 0});
+        const TRect screen{bar.X, bar.Y, bar.X + Bar->GetWidth(), bar.Y + Bar->GetHeight()};
+        TBitmap withToolbar, withText;
+        CaptureScreenRect(withToolbar, screen);
+
+        TdxStatusBarPanel* textPanel = Bar->GetPanels()->GetItem(1);
+        const int width = textPanel->GetEffectiveWidth();
+        textPanel->SetPanelStyleClass(ClassOf<TdxStatusBarTextPanelStyle>());
+        textPanel->SetWidth(width);
+        textPanel->SetFixed(true);
+        test_driver::PumpUntilIdle();
+        ASSERT_EQ(textPanel->GetEffectiveWidth(), width);
+        CaptureScreenRect(withText, screen);
+
+        int differing = 0;
+        for (int y = panel.Top; y < panel.Bottom; ++y)
+            for (int x = panel.Left; x < panel.Right; ++x)
+                if (withToolbar.GetCanvas()->GetPixels(x, y) != withText.GetCanvas()->GetPixels(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
 TEST_F(StatusToolbarTest, TheBarGrowsWithATallerToolbar)
 {
     MainWindow();
