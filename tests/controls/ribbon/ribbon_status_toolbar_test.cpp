@@ -132,6 +132,21 @@ TEST_F(StatusToolbarTest, TheToolbarContinuesThePanelsBackground)
     }
 }
 
+// A new font changes the toolbar's height, so the skinned status bar repaints; without a ribbon
+// it is left alone.
+TEST_F(StatusToolbarTest, AFontChangeRepaintsTheSkinnedBarOnly)
+{
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked);
+        MainWindow(linked);
+        ASSERT_FALSE(GetUpdateRect(Bar->Handle(), nullptr, FALSE));
+        StatusWindow()->Perform(CM_FONTCHANGED, 0, 0);
+        EXPECT_EQ(bool(GetUpdateRect(Bar->Handle(), nullptr, FALSE)), linked);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
 TEST_F(StatusToolbarTest, TheBarGrowsWithATallerToolbar)
 {
     MainWindow();
