@@ -208,3 +208,49 @@ TEST_F(NavBarBaseViewsTest, ToolBoxLinksUseSmallImagesAndReactOverTheirWidth)
     InflateRect(expected, -1, -1);
     EXPECT_EQ(selection, expected);
 }
+
+TEST_F(NavBarBaseViewsTest, ToolBoxHintsCopyTheLinkAndWidenOnlyForCutCaptions)
+{
+    MakeThreeGroups(5, 300, 0);
+    TdxNavBarItem* shortItem = AddItem(Middle, "Псков"_cp);
+    TdxNavBarItem* longItem = AddItem(Middle, "Ленинградская область и Санкт-Петербург"_cp);
+    shortItem->SetHint("");
+    Bar->SetShowLinksHint(true);
+    Layout();
+    TdxNavBarViewInfo* info = Bar->ViewInfo();
+    TdxNavBarHintWindow* window = Bar->HintWindow();
+    auto hover = [&](TdxNavBarItem* item) {
+        TdxNavBarLinkViewInfo* link = info->LinkViewInfoOf(Middle->Links(item == shortItem ? 0 : 1));
+        const TRect r = link->CaptionRect();
+        const TPoint p = form_test_driver::ScreenPointOf(Bar, TPoint{r.Left + 3, (r.Top + r.Bottom) / 2});
+        PostNativeMouse(NativeMouseAction::Move, p);
+        test_driver::PumpUntilIdle();
+        PostNativeMouse(NativeMouseAction::Move, TPoint{p.X + 1, p.Y});
+        test_driver::PumpUntilIdle();
+        test_driver::AdvanceClock(1000);
+        test_driver::PumpUntilIdle();
+        // The layout may have been rebuilt meanwhile: the link's layout as it is now.
+        return info->LinkViewInfoOf(Middle->Links(item == shortItem ? 0 : 1));
+    };
+
+    // A caption that fits: the hint is the link's selection rectangle, on the screen, with its caption.
+    TdxNavBarLinkViewInfo* link = hover(shortItem);
+    ASSERT_TRUE(window->IsShowing());
+    EXPECT_EQ(info->HintText(), "Псков"_cp) << "an empty hint shows the caption";
+    TRect selection{};
+    link->GetSelectionRect(selection);
+    const TPoint origin = Bar->ClientToScreen(TPoint{0, 0});
+    OffsetRect(selection, origin.X, origin.Y);
+    EXPECT_EQ(info->HintRect(), selection);
+
+    // A caption cut by the bar: the hint grows to the whole text and paints the link again.
+    link = hover(longItem);
+    ASSERT_TRUE(window->IsShowing());
+    EXPECT_EQ(info->HintText(), longItem->GetCaption());
+    const Integer width = info->HintRect().Right - info->HintRect().Left;
+    EXPECT_GT(width, link->Rect().Right - link->Rect().Left);
+    EXPECT_EQ(info->HintRect().Left, selection.Left);
+    const TPoint inside{window->GetClientWidth() - 3, window->GetClientHeight() / 2};
+    EXPECT_NE(test_driver::ReadWindowPixel(window->GetHandle(), inside), ColorToRGB(clInfoBk))
+        << "the link's copy, not the hint style's box";
+}

@@ -2,10 +2,12 @@
 
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/visual_styles.h"
+#include "controls/navbar/navbar_hint_window.h"
 #include "controls/navbar/views/navbar_navigation_pane.h"
 #include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/image_list.h"
+#include "platform/forms/menus.h"
 #include "platform/gdi/blits.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/absent_libraries.h"
@@ -266,9 +268,10 @@ TEST_F(NavBarViewsSheetTest, ContactSheetOfViewsZeroToElevenThemed)
 TEST_F(NavBarViewsSheetTest, NavigationPaneClassicAndBlue)
 {
     constexpr Integer gap = 8;
+    constexpr Integer menuWidth = 200;
     TBitmap sheet;
     sheet.SetPixelFormat(pf24bit);
-    sheet.SetSize(3 * (180 + gap) + gap, 300 + kLabel + 2 * gap);
+    sheet.SetSize(3 * (180 + gap) + menuWidth + 2 * gap, 300 + kLabel + 2 * gap);
     sheet.GetCanvas()->GetBrush()->SetColor(clWhite);
     sheet.GetCanvas()->FillRect(TRect{0, 0, sheet.GetWidth(), sheet.GetHeight()});
     MakeRegions(13, 180, 300);
@@ -295,5 +298,69 @@ TEST_F(NavBarViewsSheetTest, NavigationPaneClassicAndBlue)
     const COLORREF header = ColorToRGB(Bar->OffscreenBitmap()->GetCanvas()->GetPixels(3, info->HeaderBounds().Top + 1));
     for (int shift : {0, 8, 16})
         EXPECT_NEAR(int((header >> shift) & 0xFF), int((0xD68759u >> shift) & 0xFF), 8);
+    // The customisation menu's items as the pane draws them: normal, highlighted, checked and
+    // highlighted, checked, disabled, and the separator.
+    info->BuildCustomizeMenu();
+    TMenuItem* root = info->CustomizeMenu()->GetItems();
+    auto* painter = static_cast<TdxNavBarOffice11NavPanePainter*>(Bar->Painter());
+    using S = TdxNavBarElementState;
+    struct Row
+    {
+        TMenuItem* Item;
+        S State;
+    };
+    TMenuItem* addOrRemove = root->Items(2);
+    const Row rows[] = {
+        {root->Items(0), S{}},
+        {root->Items(1), S{esSelected}},
+        {addOrRemove->Items(0), S{esSelected, esActive}},
+        {addOrRemove->Items(1), S{esActive}},
+        {addOrRemove, S{esDisabled}},
+        {root->Items(3), S{}},
+    };
+    const Integer itemHeight = 2 * info->MenuImageMargin() + info->SmallImageHeight();
+    Integer y = gap + kLabel;
+    const Integer x = 4 * gap + 540;
+    for (const Row& row : rows) {
+        painter->DrawMenuItem(sheet.GetCanvas(), TRect{x, y, x + menuWidth, y + itemHeight}, row.State,
+                              row.Item->GetCaption(), row.Item->GetImageIndex(), info->MenuImages());
+        y += itemHeight;
+    }
     SaveScreenshot(sheet, "navbar_navigation_pane");
+}
+
+TEST_F(NavBarViewsSheetTest, ToolBoxHintOfACutCaption)
+{
+    MakeRegions(5, kWidth, kHeight);
+    Bar->SetShowLinksHint(true);
+    TdxNavBarItem* item = AddItem(Bar->GetGroups()->Items(0), "Ленинградская область и Санкт-Петербург"_cp);
+    item->SetSmallImageIndex(0);
+    Layout();
+    const TRect r = Bar->ViewInfo()->LinkViewInfoOf(Bar->GetGroups()->Items(0)->Links(4))->CaptionRect();
+    const TPoint p = form_test_driver::ScreenPointOf(Bar, TPoint{r.Left + 3, (r.Top + r.Bottom) / 2});
+    PostNativeMouse(NativeMouseAction::Move, p);
+    test_driver::PumpUntilIdle();
+    PostNativeMouse(NativeMouseAction::Move, TPoint{p.X + 1, p.Y});
+    test_driver::AdvanceClock(1000);
+    test_driver::PumpUntilIdle();
+    TdxNavBarHintWindow* window = Bar->HintWindow();
+    ASSERT_TRUE(window->IsShowing());
+    // The bar and, over it where it shows on the screen, the hint.
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    const TPoint origin = Bar->ClientToScreen(TPoint{0, 0});
+    const TRect hint = Bar->ViewInfo()->HintRect();
+    picture.SetSize(std::max<Integer>(kWidth, hint.Right - origin.X) + 8, kHeight);
+    picture.GetCanvas()->GetBrush()->SetColor(clWhite);
+    picture.GetCanvas()->FillRect(TRect{0, 0, picture.GetWidth(), picture.GetHeight()});
+    Bar->Repaint();
+    test_driver::PumpUntilIdle();
+    HDC dc = GetDC(Bar->GetHandle());
+    BitBlt(picture.GetCanvas()->GetHandle(), 0, 0, Bar->GetWidth(), Bar->GetHeight(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(Bar->GetHandle(), dc);
+    HDC hintDc = GetDC(window->GetHandle());
+    BitBlt(picture.GetCanvas()->GetHandle(), hint.Left - origin.X, hint.Top - origin.Y, window->GetClientWidth(),
+           window->GetClientHeight(), hintDc, 0, 0, SRCCOPY);
+    ReleaseDC(window->GetHandle(), hintDc);
+    SaveScreenshot(picture, "navbar_tool_box_hint");
 }
