@@ -336,3 +336,22 @@ TEST_F(NavBarNavigationPaneTest, PaneColoursFollowTheSchemeOrTheSystemColours)
     FakeTheme::Remove();
     UpdateOffice11Colors();
 }
+
+TEST_F(NavBarNavigationPaneTest, DroppingOnTheActiveGroupsCaptionTargetsItsFirstLink)
+{
+    TdxNavBarOffice11NavPaneViewInfo* info = MakePane();
+    const TRect caption = info->Groups(1)->CaptionRect();  // the active group's caption button
+    ASSERT_EQ(info->Groups(1)->Group(), Group[0]);
+    TdxNavBarGroupViewInfo* group = nullptr;
+    TdxNavBarLinkViewInfo* next = nullptr;
+    TdxNavBarLinkViewInfo* previous = nullptr;
+    EXPECT_EQ(info->GetDropTargetLinks(TPoint{caption.Left + 10, caption.Top + 3}, group, next, previous), 0);
+    EXPECT_EQ(group, info->Groups(0)) << "the layout with the links, not the caption button";
+    EXPECT_EQ(next, info->Groups(0)->Links(0));
+    EXPECT_EQ(previous, nullptr);
+    // Another group's caption keeps the inherited answer: that caption layout, which has no links.
+    const TRect other = info->Groups(2)->CaptionRect();
+    info->GetDropTargetLinks(TPoint{other.Left + 10, other.Top + 3}, group, next, previous);
+    EXPECT_EQ(group, info->Groups(2));
+    EXPECT_EQ(next, nullptr);
+}
