@@ -170,7 +170,8 @@ void TdxNavBarOffice11NavPanePainter::DrawSplitter()
     Canvas()->GetBrush()->SetColor(TColor(0xFFFFFF));
     Canvas()->FillRect(TRect{r.Left, r.Top, r.Right, r.Top + 1});
     DrawNavBarBackground(Canvas(), TRect{r.Left, r.Top + 1, r.Right, r.Bottom}, nullptr, false, clNone,
-                         info->SplitterBackColor(), info->SplitterBackColor2(), 255, 255, info->SplitterGradientMode());
+                         info->SplitterBackColor(), info->SplitterBackColor2(), info->SplitterAlphaBlending(),
+                         info->SplitterAlphaBlending2(), info->SplitterGradientMode());
     DrawSplitterSign();
 }
 

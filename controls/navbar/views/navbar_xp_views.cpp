@@ -231,57 +231,39 @@ bool TdxNavBarXPExplorerBarGroupViewInfo::CaptionPair(TColor& color1, TColor& co
     return ExplorerBarThemePair(special ? kEbpSpecialGroupHead : kEbpNormalGroupHead, 0, color1, color2);
 }
 
-TColor TdxNavBarXPExplorerBarGroupViewInfo::BackgroundBackColor()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return BackgroundPair(c1, c2) ? c1 : TdxNavBarGroupViewInfo::BackgroundBackColor();
-}
-TColor TdxNavBarXPExplorerBarGroupViewInfo::BackgroundBackColor2()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return BackgroundPair(c1, c2) ? c2 : TdxNavBarGroupViewInfo::BackgroundBackColor2();
-}
-Byte TdxNavBarXPExplorerBarGroupViewInfo::BackgroundAlphaBlending()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return BackgroundPair(c1, c2) ? 255 : TdxNavBarGroupViewInfo::BackgroundAlphaBlending();
-}
-Byte TdxNavBarXPExplorerBarGroupViewInfo::BackgroundAlphaBlending2()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return BackgroundPair(c1, c2) ? 255 : TdxNavBarGroupViewInfo::BackgroundAlphaBlending2();
-}
-TdxBarStyleGradientMode TdxNavBarXPExplorerBarGroupViewInfo::BackgroundGradientMode()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return BackgroundPair(c1, c2) ? gmHorizontal : TdxNavBarGroupViewInfo::BackgroundGradientMode();
-}
+// The five fill values of a theme pair: the theme's colours, alpha 255 and a horizontal
+// gradient when the pair reads, else the inherited values.
+#define DX_XP_THEMED_PAIR(Prefix, Pair)                                                              \
+    TColor TdxNavBarXPExplorerBarGroupViewInfo::Prefix##BackColor()                               \
+    {                                                                                             \
+        TColor c1 = clNone, c2 = clNone;                                                          \
+        return Pair(c1, c2) ? c1 : TdxNavBarGroupViewInfo::Prefix##BackColor();                   \
+    }                                                                                             \
+    TColor TdxNavBarXPExplorerBarGroupViewInfo::Prefix##BackColor2()                              \
+    {                                                                                             \
+        TColor c1 = clNone, c2 = clNone;                                                          \
+        return Pair(c1, c2) ? c2 : TdxNavBarGroupViewInfo::Prefix##BackColor2();                  \
+    }                                                                                             \
+    Byte TdxNavBarXPExplorerBarGroupViewInfo::Prefix##AlphaBlending()                             \
+    {                                                                                             \
+        TColor c1 = clNone, c2 = clNone;                                                          \
+        return Pair(c1, c2) ? 255 : TdxNavBarGroupViewInfo::Prefix##AlphaBlending();              \
+    }                                                                                             \
+    Byte TdxNavBarXPExplorerBarGroupViewInfo::Prefix##AlphaBlending2()                            \
+    {                                                                                             \
+        TColor c1 = clNone, c2 = clNone;                                                          \
+        return Pair(c1, c2) ? 255 : TdxNavBarGroupViewInfo::Prefix##AlphaBlending2();             \
+    }                                                                                             \
+    TdxBarStyleGradientMode TdxNavBarXPExplorerBarGroupViewInfo::Prefix##GradientMode()           \
+    {                                                                                             \
+        TColor c1 = clNone, c2 = clNone;                                                          \
+        return Pair(c1, c2) ? gmHorizontal : TdxNavBarGroupViewInfo::Prefix##GradientMode();      \
+    }
 
-TColor TdxNavBarXPExplorerBarGroupViewInfo::CaptionBackColor()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return CaptionPair(c1, c2) ? c1 : TdxNavBarGroupViewInfo::CaptionBackColor();
-}
-TColor TdxNavBarXPExplorerBarGroupViewInfo::CaptionBackColor2()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return CaptionPair(c1, c2) ? c2 : TdxNavBarGroupViewInfo::CaptionBackColor2();
-}
-Byte TdxNavBarXPExplorerBarGroupViewInfo::CaptionAlphaBlending()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return CaptionPair(c1, c2) ? 255 : TdxNavBarGroupViewInfo::CaptionAlphaBlending();
-}
-Byte TdxNavBarXPExplorerBarGroupViewInfo::CaptionAlphaBlending2()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return CaptionPair(c1, c2) ? 255 : TdxNavBarGroupViewInfo::CaptionAlphaBlending2();
-}
-TdxBarStyleGradientMode TdxNavBarXPExplorerBarGroupViewInfo::CaptionGradientMode()
-{
-    TColor c1 = clNone, c2 = clNone;
-    return CaptionPair(c1, c2) ? gmHorizontal : TdxNavBarGroupViewInfo::CaptionGradientMode();
-}
+DX_XP_THEMED_PAIR(Background, BackgroundPair)
+DX_XP_THEMED_PAIR(Caption, CaptionPair)
+
+#undef DX_XP_THEMED_PAIR
 
 TFont* TdxNavBarXPExplorerBarGroupViewInfo::CaptionFont()
 {
