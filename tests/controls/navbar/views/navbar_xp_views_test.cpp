@@ -145,3 +145,34 @@ TEST(NavBarXPExplorerBarSign, PicturesByExpansionAndHotTracking)
     EXPECT_EQ(XPExplorerBarSignBitmapId(S{esHotTracked, esSpecial}), 103);
     EXPECT_EQ(XPExplorerBarSignBitmapId(S{}), 102);
 }
+
+TEST_F(NavBarXPViewsTest, XP1CaptionsRunFromALightTintToTheirColourOrALighterOneWhenHot)
+{
+    TdxNavBarViewInfo* info = MakeViewBar(6);
+    auto pixel = [&](Integer x, Integer y) {
+        Bar->Repaint();
+        test_driver::PumpUntilIdle();
+        return ColorToRGB(Bar->OffscreenBitmap()->GetCanvas()->GetPixels(x, y));
+    };
+    auto near = [](COLORREF actual, TColor expected) {
+        const COLORREF e = ColorToRGB(expected);
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((actual >> shift) & 0xFF) - int((e >> shift) & 0xFF)) > 6)
+                return false;
+        return true;
+    };
+    const TRect caption = info->GroupViewInfoOf(Second)->CaptionRect();
+    const Integer y = (caption.Top + caption.Bottom) / 2;
+    const TColor back = info->GroupViewInfoOf(Second)->CaptionBackColor();
+    EXPECT_TRUE(near(pixel(caption.Left + 3, y), NavBarLight(back, 40)));
+    EXPECT_TRUE(near(pixel(caption.Right - 4, y), back));
+    // Hot: the second colour is a lighter tint.
+    const TPoint p = form_test_driver::ScreenPointOf(Bar, TPoint{caption.Left + 3, caption.Top + 2});
+    PostNativeMouse(NativeMouseAction::Move, p);
+    test_driver::PumpUntilIdle();
+    PostNativeMouse(NativeMouseAction::Move, TPoint{p.X + 1, p.Y});
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(Bar->HotTrackedGroup(), Second);
+    info = Layout();
+    EXPECT_TRUE(near(pixel(caption.Right - 4, y), NavBarLight(info->GroupViewInfoOf(Second)->CaptionBackColor(), 80)));
+}
