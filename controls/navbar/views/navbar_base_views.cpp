@@ -30,11 +30,9 @@ void TdxNavBarBaseViewInfo::MakeLinkVisible(TdxNavBarItemLink* link)
     TdxNavBarLinkViewInfo* info = LinkViewInfoOf(link);
     if (info == nullptr)
         return;
-    TdxNavBarGroupViewInfo* groupInfo = info->GroupViewInfo();
-    Integer position = 0;
-    while (groupInfo->Links(position) != info)
-        ++position;
-    groupInfo->Group()->SetTopVisibleLinkIndex(position);
+    // The layouts scroll by the links' own indexes (the links of hidden items have no layout), so
+    // the link's index, not its place among the layouts, brings it to the top.
+    info->GroupViewInfo()->Group()->SetTopVisibleLinkIndex(link->Index());
     Bar()->InvalidateAll(doRecreate);
 }
 
@@ -56,9 +54,12 @@ Integer TdxNavBarBaseViewInfo::MinActiveGroupHeight()
     if (active == nullptr)
         return 0;
     Integer height = 2 * ScrollButtonHeight() + 3 * ScrollButtonVerticalMargin();
-    const Integer top = active->Group()->GetTopVisibleLinkIndex();
-    if (top >= 0 && top < active->LinkCount()) {
-        const TRect& r = active->Links(top)->Rect();
+    TdxNavBarGroup* group = active->Group();
+    const Integer top = group->GetTopVisibleLinkIndex();
+    TdxNavBarLinkViewInfo* first = top >= 0 && top < group->LinkCount() ? active->LinkViewInfoOf(group->Links(top))
+                                                                        : nullptr;
+    if (first != nullptr) {
+        const TRect& r = first->Rect();
         height = std::max<Integer>(height, (r.Bottom - r.Top) + LinksSpacing());
     }
     return height;

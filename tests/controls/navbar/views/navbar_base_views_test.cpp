@@ -134,6 +134,16 @@ TEST_F(NavBarBaseViewsTest, MakeLinkVisibleActivatesTheGroupAndScrollsTheLinkToT
     const TRect link = info->LinkViewInfoOf(target)->Rect();
     EXPECT_EQ(link.Top, Info(Middle)->ItemsRect().Top + info->LinksSpacing());
     EXPECT_TRUE(info->IsTopScrollButtonVisible()) << "links above it can be scrolled back";
+
+    // With the items of the first two links hidden the link still comes to the top.
+    Middle->Links(0)->GetItem()->SetVisible(false);
+    Middle->Links(1)->GetItem()->SetVisible(false);
+    Middle->SetTopVisibleLinkIndex(0);
+    Bar->SetActiveGroup(First);
+    Layout();
+    Bar->ViewInfo()->MakeLinkVisible(target);
+    info = Layout();
+    EXPECT_EQ(info->LinkViewInfoOf(target)->Rect().Top, Info(Middle)->ItemsRect().Top + info->LinksSpacing());
 }
 
 TEST_F(NavBarBaseViewsTest, Office3ReactsOverTheWholeLinkAndFramesIt)
