@@ -355,3 +355,61 @@ TEST_F(NavBarNavigationPaneTest, DroppingOnTheActiveGroupsCaptionTargetsItsFirst
     EXPECT_EQ(group, info->Groups(2));
     EXPECT_EQ(next, nullptr);
 }
+
+TEST_F(NavBarNavigationPaneTest, HandledCustomDrawsReplaceTheHeaderSplitterAndOverflowPanel)
+{
+    TdxNavBarOffice11NavPaneViewInfo* info = MakePane();
+    std::vector<std::string> drawn;
+    auto handler = [&](const char* name, TColor color) {
+        return TdxNavBarCustomDrawEvent([&drawn, name, color](TObject*, TCanvas* canvas, TdxNavBarViewInfo* viewInfo,
+                                                              bool& handled) {
+            drawn.push_back(name);
+            auto* pane = static_cast<TdxNavBarOffice11NavPaneViewInfo*>(viewInfo);
+            const std::string which = name;
+            const TRect r = which == "header" ? pane->HeaderBounds()
+                            : which == "splitter" ? pane->SplitterBounds()
+                                                  : pane->OverflowBounds();
+            canvas->GetBrush()->SetColor(color);
+            canvas->FillRect(r);
+            handled = true;
+        });
+    };
+    Bar->OnCustomDrawNavigationPaneHeader = handler("header", clRed);
+    Bar->OnCustomDrawNavigationPaneSplitter = handler("splitter", clLime);
+    Bar->OnCustomDrawNavigationPaneOverflowPanel = handler("overflow", clBlue);
+    Bar->Repaint();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"header", "overflow", "splitter"}));
+    TCanvas* canvas = Bar->OffscreenBitmap()->GetCanvas();
+    auto centre = [&](const TRect& r) { return ColorToRGB(canvas->GetPixels((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)); };
+    EXPECT_EQ(centre(info->HeaderBounds()), ColorToRGB(clRed)) << "no caption text drawn over it";
+    EXPECT_EQ(centre(info->SplitterBounds()), ColorToRGB(clLime)) << "no grip";
+    EXPECT_EQ(centre(info->MoreButtonBounds()), ColorToRGB(clBlue)) << "no more button";
+    // The border is drawn last, over everything.
+    EXPECT_EQ(ColorToRGB(canvas->GetPixels(0, info->HeaderBounds().Top + 3)), ColorToRGB(Office11NavPaneColor(npcBorder)));
+}
+
+TEST_F(NavBarNavigationPaneTest, TheOverflowHintRectangleIsOfferedWithTheHotButtonsGroup)
+{
+    MakePane();
+    Bar->SetNavigationPaneMaxVisibleGroups(2);
+    TdxNavBarOffice11NavPaneViewInfo* info = Pane();
+    std::vector<TdxNavBarGroup*> offered;
+    Bar->OnCalcNavigationPaneOverflowPanelHintRect =
+        TdxNavBarCalcGroupHintRectEvent([&](TObject*, TdxNavBarGroup* group, TdxNavBarViewInfo*, TRect& r) {
+            offered.push_back(group);
+            r.Right = r.Left + 77;
+        });
+    const TRect button = info->OverflowButtons(0).Bounds;
+    Mouse(NativeMouseAction::Move, TPoint{button.Left + 5, button.Top + 5});
+    Mouse(NativeMouseAction::Move, TPoint{button.Left + 6, button.Top + 5});
+    test_driver::AdvanceClock(1000);
+    test_driver::PumpUntilIdle();
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.back(), Group[2]);
+    EXPECT_EQ(info->HintRect().Right - info->HintRect().Left, 77);
+    const TPoint mouse = Bar->ClientToScreen(Bar->MousePoint());
+    EXPECT_EQ(info->HintRect().Left, mouse.X + 20);
+    EXPECT_EQ(info->HintRect().Top, mouse.Y);
+    Mouse(NativeMouseAction::Move, TPoint{10, 10});
+}
