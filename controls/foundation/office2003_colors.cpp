@@ -157,6 +157,7 @@ struct Office11State
     bool SchemeColors = false;
     std::array<TColor, kOffice11ColorCount> Colors{};
     std::array<TColor, 11> Named{};
+    std::array<TColor, npcColorCount> NavPane{};
     int RefCount = 0;
     std::array<HBRUSH, obBrushCount> Brushes{};
     std::array<std::unique_ptr<TBitmap>, ogGlyphCount> Glyphs;
@@ -243,6 +244,39 @@ void ComputeNamedColors(bool scheme, int row)
         state.Named[n] = scheme ? TColor(kSchemeTable[row][kNamedRules[n].Column]) : Apply(kNamedRules[n].Classic, row);
 }
 
+// The navigation pane's rows of the three schemes, border to header font.
+constexpr COLORREF kNavPaneRows[3][npcHeaderFont + 1] = {
+    {0x962D00, 0xFBE5D3, 0xE4AE88, 0xDCFFFF, 0x5BC0F7, 0x94E6FB, 0x1595EE, 0x087FE8, 0x7CDAF7, 0xD68759, 0x933803,
+     0xFFFFFF},
+    {0x5E8D75, 0xDBF5F2, 0x97C9BC, 0xDCFFFF, 0x5BC0F7, 0x94E6FB, 0x1595EE, 0x087FE8, 0x7CDAF7, 0x82C0AF, 0x447A63,
+     0xFFFFFF},
+    {0x947C7C, 0xF8F1F0, 0xBA9EA0, 0xDCFFFF, 0x5BC0F7, 0x94E6FB, 0x1595EE, 0x087FE8, 0x7CDAF7, 0xBFA7A8, 0x916F70,
+     0xFFFFFF},
+};
+
+void ComputeNavPaneColors(bool scheme, int row)
+{
+    std::array<TColor, npcColorCount>& c = State().NavPane;
+    if (scheme) {
+        for (int n = 0; n <= npcHeaderFont; ++n)
+            c[n] = TColor(kNavPaneRows[row][n]);
+        c[npcSplitter1] = c[npcHeader1];
+        c[npcSplitter2] = c[npcHeader2];
+        return;
+    }
+    const TColor border = GetNearestDisplayColor(clBtnShadow);
+    c[npcBorder] = border;
+    c[npcCaption1] = GetButtonFaceShade(true);
+    c[npcCaption2] = GetButtonFaceShade(false);
+    c[npcHot1] = c[npcHot2] = GetNearestDisplayColor(MixSystemColors(-2, 30, 72));
+    c[npcActive1] = c[npcActive2] = MixSystemColors(41, 11, 48);
+    c[npcActiveHot1] = c[npcActiveHot2] = GetNearestDisplayColor(MixSystemColors(14, 44, 40));
+    c[npcHeader1] = c[npcHeader2] = border;
+    c[npcHeaderFont] = clHighlightText;
+    c[npcSplitter1] = GetNearestDisplayColor(clBtnFace);
+    c[npcSplitter2] = border;
+}
+
 void ComputeOffice11Colors()
 {
     Office11State& state = State();
@@ -258,6 +292,7 @@ void ComputeOffice11Colors()
         if (kRules[n].Tail.How != Make::None)
             state.Colors[n] = Apply(kRules[n].Tail, row);
     ComputeNamedColors(state.SchemeColors, row);
+    ComputeNavPaneColors(state.SchemeColors, row);
 }
 
 void CreateOffice11GdiObjects()
@@ -322,6 +357,8 @@ void UpdateOffice11Colors()
 }
 
 int Office11ColorsRefCount() { return State().RefCount; }
+
+TColor Office11NavPaneColor(TOffice11NavPaneColor color) { return State().NavPane[color]; }
 
 TOffice11Scheme DetectOffice11ColorScheme()
 {

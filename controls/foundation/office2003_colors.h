@@ -81,6 +81,28 @@ TColor Office11PressedDarkColor();      // column 25
 TColor Office11TextColor();             // column 30; classic clBtnText
 TColor Office11DisabledTextColor();     // column 31; classic clGrayText
 
+// The navigation pane's fourteen colours, in this order. A scheme takes the first twelve from its
+// row and gives the splitter the header's pair; the classic set is made of system colours.
+enum TOffice11NavPaneColor : int
+{
+    npcBorder,
+    npcCaption1,
+    npcCaption2,
+    npcHot1,
+    npcHot2,
+    npcActive1,
+    npcActive2,
+    npcActiveHot1,
+    npcActiveHot2,
+    npcHeader1,
+    npcHeader2,
+    npcHeaderFont,
+    npcSplitter1,
+    npcSplitter2,
+    npcColorCount
+};
+TColor Office11NavPaneColor(TOffice11NavPaneColor color);
+
 bool IsBlackButtonFace();
 bool IsWhiteButtonFace();
 bool IsBlackFaceColoredText();

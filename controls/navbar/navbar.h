@@ -140,6 +140,10 @@ public:
     TdxNavBarItemLink* PressedLookLink() const { return FPressedLookLink; }
     bool TopScrollButtonPressed() const { return FTopScrollButtonPressed; }
     bool BottomScrollButtonPressed() const { return FBottomScrollButtonPressed; }
+    Integer HotOverflowButton() const { return FHotOverflowButton; }
+    Integer PressedOverflowButton() const { return FPressedOverflowButton; }
+    bool MoreButtonHot() const { return FMoreHot; }
+    bool MoreButtonPressed() const { return FMorePressed; }
     TPoint MousePoint() const { return FMousePoint; }
     bool IsDragging() const { return FDragging; }
     // What a drag carries: the group or link dragged from this bar, or an item dragged in.

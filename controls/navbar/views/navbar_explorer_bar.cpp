@@ -5,33 +5,13 @@
 #include "controls/navbar/navbar_items.h"
 #include "controls/navbar/navbar_scroll_bar.h"
 #include "controls/navbar/views/navbar_palettes.h"
+#include "controls/navbar/views/navbar_view_styles.h"
 
 #include <cmath>
 
 IMPLEMENT_CLASS(TdxNavBarExplorerBarPainter)
 IMPLEMENT_CLASS(TdxNavBarUltraFlatExplorerBarPainter)
 IMPLEMENT_CLASS(TdxNavBarAdvExplorerBarPainter)
-
-namespace
-{
-
-void BothColors(TdxBaseNavBarStyle* style, TColor color)
-{
-    style->SetBackColor(color);
-    style->SetBackColor2(color);
-}
-
-TdxBaseNavBarStyle* DefaultOf(TdxCustomNavBar* bar, Integer index)
-{
-    return bar->GetDefaultStyles()->Items(index);
-}
-
-void AddFontStyle(TdxBaseNavBarStyle* style, TFontStyle fontStyle)
-{
-    style->GetFont()->SetStyle(style->GetFont()->GetStyle() + fontStyle);
-}
-
-}  // namespace
 
 // --- Explorer bar layout -----------------------------------------------------------------------
 
@@ -159,25 +139,25 @@ void TdxNavBarExplorerBarViewInfo::UpdateScrollBar()
 
 void TdxNavBarExplorerBarViewInfo::AssignDefaultBackgroundStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clWindow);
+    SetBothBackColors(style, clWindow);
 }
 
 void TdxNavBarExplorerBarViewInfo::AssignDefaultGroupBackgroundStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clWindow);
+    SetBothBackColors(style, clWindow);
 }
 
 void TdxNavBarExplorerBarViewInfo::AssignDefaultGroupHeaderStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clBtnFace);
+    SetBothBackColors(style, clBtnFace);
     style->GetFont()->SetColor(clBtnText);
     AddFontStyle(style, fsBold);
 }
 
 void TdxNavBarExplorerBarViewInfo::AssignDefaultGroupHeaderActiveStyle(TdxBaseNavBarStyle* style)
 {
-    style->Assign(DefaultOf(Bar(), dsGroupHeader));
-    BothColors(style, clActiveCaption);
+    CopyDefaultStyle(Bar(), dsGroupHeader, style);
+    SetBothBackColors(style, clActiveCaption);
     style->GetFont()->SetColor(clCaptionText);
 }
 
@@ -189,13 +169,13 @@ void TdxNavBarExplorerBarViewInfo::AssignDefaultItemStyle(TdxBaseNavBarStyle* st
 
 void TdxNavBarExplorerBarViewInfo::AssignDefaultItemDisabledStyle(TdxBaseNavBarStyle* style)
 {
-    style->Assign(DefaultOf(Bar(), dsItem));
+    CopyDefaultStyle(Bar(), dsItem, style);
     style->GetFont()->SetColor(clGrayText);
 }
 
 void TdxNavBarExplorerBarViewInfo::AssignDefaultItemHotTrackedStyle(TdxBaseNavBarStyle* style)
 {
-    style->Assign(DefaultOf(Bar(), dsItem));
+    CopyDefaultStyle(Bar(), dsItem, style);
     AddFontStyle(style, fsUnderline);
 }
 
@@ -275,22 +255,22 @@ TdxBarStyleGradientMode TdxNavBarAdvExplorerBarViewInfo::BackgroundGradientMode(
 
 void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultBackgroundStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clNone);
+    SetBothBackColors(style, clNone);
 }
 void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupBackgroundStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clNone);
+    SetBothBackColors(style, clNone);
 }
 void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupHeaderStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clNone);
+    SetBothBackColors(style, clNone);
     style->GetFont()->SetColor(clNone);
     AddFontStyle(style, fsBold);
 }
 void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupHeaderActiveStyle(TdxBaseNavBarStyle* style)
 {
-    style->Assign(DefaultOf(Bar(), dsGroupHeader));
-    BothColors(style, clNone);
+    CopyDefaultStyle(Bar(), dsGroupHeader, style);
+    SetBothBackColors(style, clNone);
     style->GetFont()->SetColor(clNone);
 }
 void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultItemStyle(TdxBaseNavBarStyle* style)
@@ -300,7 +280,7 @@ void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultItemStyle(TdxBaseNavBarStyle*
 }
 void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultItemDisabledStyle(TdxBaseNavBarStyle* style)
 {
-    style->Assign(DefaultOf(Bar(), dsItem));
+    CopyDefaultStyle(Bar(), dsItem, style);
 }
 
 bool TdxNavBarAdvExplorerBarGroupViewInfo::BackgroundMissing()

@@ -2,6 +2,7 @@
 
 #include "controls/navbar/navbar.h"
 #include "controls/navbar/views/navbar_palettes.h"
+#include "controls/navbar/views/navbar_view_styles.h"
 
 IMPLEMENT_CLASS(TdxNavBarOffice11Painter)
 
@@ -11,12 +12,6 @@ namespace
 TColor Color(int index)
 {
     return Office11NavBarColor(index);
-}
-
-void BothColors(TdxBaseNavBarStyle* style, TColor color)
-{
-    style->SetBackColor(color);
-    style->SetBackColor2(color);
 }
 
 }  // namespace
@@ -76,22 +71,22 @@ TdxBarStyleGradientMode TdxNavBarOffice11ViewInfo::BackgroundGradientMode()
 
 void TdxNavBarOffice11ViewInfo::AssignDefaultBackgroundStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clNone);
+    SetBothBackColors(style, clNone);
 }
 void TdxNavBarOffice11ViewInfo::AssignDefaultGroupBackgroundStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clNone);
+    SetBothBackColors(style, clNone);
 }
 void TdxNavBarOffice11ViewInfo::AssignDefaultGroupHeaderStyle(TdxBaseNavBarStyle* style)
 {
-    BothColors(style, clNone);
+    SetBothBackColors(style, clNone);
     style->GetFont()->SetColor(clNone);
     style->GetFont()->SetSize(10);
-    style->GetFont()->SetStyle(style->GetFont()->GetStyle() + fsBold);
+    AddFontStyle(style, fsBold);
 }
 void TdxNavBarOffice11ViewInfo::AssignDefaultGroupHeaderActiveStyle(TdxBaseNavBarStyle* style)
 {
-    style->Assign(Bar()->GetDefaultStyles()->Items(dsGroupHeader));
+    CopyDefaultStyle(Bar(), dsGroupHeader, style);
 }
 void TdxNavBarOffice11ViewInfo::AssignDefaultItemStyle(TdxBaseNavBarStyle* style)
 {

@@ -130,14 +130,16 @@ void DrawSplitter(TBitmap* bitmap)
     }
 }
 
-// A solid triangle 7 wide and 4 high.
+// A solid triangle 7 wide and 4 high in the middle of a 16-pixel square: the menu stretches the
+// picture to its image size, which is 16 x 16 with the usual small images, so the arrow keeps
+// its shape and its margins there.
 void DrawArrow(TBitmap* bitmap, bool up)
 {
-    Start(bitmap, 7, 4);
+    Start(bitmap, 16, 16);
     TCanvas* canvas = bitmap->GetCanvas();
     for (int row = 0; row < 4; ++row)
         for (int x = row; x < 7 - row; ++x)
-            canvas->SetPixels(x, up ? 3 - row : row, TColor(0));
+            canvas->SetPixels(4 + x, 6 + (up ? 3 - row : row), TColor(0));
 }
 
 // A folder: a tab on the back, a body lit from the top, a dark outline.

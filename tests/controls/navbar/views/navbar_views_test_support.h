@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
-// The bar's form test with the real views of this library registered (8, 9, 10 and 12) and the
-// stand-ins under the other ids.
+// The bar's form test with the real views of this library registered under all fourteen ids.
 class NavBarViewsTest : public NavBarFormDescriptionTest
 {
 protected:
     void RegisterViews() override
     {
         InitializeNavBarViewsUnit();
-        RegisterStandInViews({0, 1, 2, 3, 4, 5, 6, 7, 11, 13});
     }
     void UnregisterViews() override { FinalizeNavBarViewsUnit(); }
 
