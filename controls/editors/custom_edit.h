@@ -89,7 +89,7 @@ public:
     bool InternalFocused();
     void DoClosePopup(Integer reason);
     // Actions aimed at the editor are the data binding's to run and update.
-    virtual bool ExecuteAction(TBasicAction* action);
+    bool ExecuteAction(TBasicAction* action) override;
     virtual bool UpdateAction(TBasicAction* action);
 
     bool GetValueModified() const { return FValueModified; }
