@@ -354,6 +354,27 @@ TEST_F(DateCombo, DropDownPicksADateWithTheMouse)
     EXPECT_FALSE(IsWindowVisible(nav->Handle()));
 }
 
+TEST_F(DateCombo, DraggingFollowsThePointerAndLeavingRestores)
+{
+    auto* combo = NewDateCombo("dcDrag");
+    combo->SetDate(D(2010, 5, 11));
+    Toolbar({combo});
+    TdxBarDateNavigator* nav = DropDown(combo);
+    Press(OnNavigator(nav, Centre(nav->GetDayCellRect(3, 2))));  // 13 May
+    EXPECT_EQ(nav->GetSelStart(), D(2010, 5, 13));
+    MoveTo(OnNavigator(nav, Centre(nav->GetDayCellRect(5, 3))));  // 22 May
+    EXPECT_EQ(nav->GetSelStart(), D(2010, 5, 22));
+    EXPECT_EQ(nav->GetSelFinish(), D(2010, 5, 22));  // always one day
+    // Off the window the selection returns to where it was before the press; a release there
+    // chooses nothing.
+    const TPoint outside = OnNavigator(nav, {nav->GetClientRect().Right + 20, 5});
+    MoveTo(outside);
+    EXPECT_EQ(nav->GetSelStart(), D(2010, 5, 11));
+    Release(outside);
+    EXPECT_EQ(nav->GetSelStart(), D(2010, 5, 11));
+    EXPECT_EQ(combo->GetDate(), D(2010, 5, 11));
+}
+
 TEST_F(DateCombo, TodayAndClearButtons)
 {
     auto* combo = NewDateCombo("dcButtons");
@@ -527,6 +548,28 @@ TEST_F(DateCombo, DialogTakesTheEditedDateOnOk)
     combo->Click();
     test_driver::ClearIdleActions();
     EXPECT_EQ(combo->GetDate(), D(2010, 5, 11));
+}
+
+TEST_F(DateCombo, DialogDoubleClickOnADateMeansOk)
+{
+    auto* combo = NewDateCombo("dcDialogDouble");
+    combo->SetShowDayText(false);
+    combo->SetDate(D(2010, 5, 11));
+    test_driver::QueueIdleAction([&] {
+        TdxBarDateNavigator* nav = combo->GetDialogNavigator();
+        ASSERT_NE(nav, nullptr);
+        EXPECT_FALSE(nav->HasButtons());
+        const TRect cell = nav->GetDayCellRect(2, 4);  // 26 May
+        test_driver::DoubleClick(test_driver::ScreenPointOf(nav->Handle(), {(cell.Left + cell.Right) / 2,
+                                                                             (cell.Top + cell.Bottom) / 2}));
+    });
+    test_driver::QueueIdleAction([&] {
+        if (combo->GetDialogNavigator() != nullptr)
+            test_driver::Click(test_driver::FindWindowByText("Cancel"));
+    });
+    combo->Click();
+    test_driver::ClearIdleActions();
+    EXPECT_EQ(combo->GetText(), "26.05.2010");
 }
 
 TEST_F(DateCombo, DialogLayout)
