@@ -1,5 +1,7 @@
 // The date routines, the navigator's grid, keys and mouse, and the date combo on a toolbar.
 #include "controls/ribbon/bar_date_combo.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/forms/std_edit.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/format_settings.h"
@@ -314,6 +316,41 @@ TEST_F(DateCombo, DayTextAndStartDate)
     combo->SetDateOnStart(bdsToday);
     EXPECT_EQ(combo->GetDate(), Date());
     EXPECT_EQ(combo->GetDateOnStart(), bdsToday);
+}
+
+TEST_F(DateCombo, StoredBoundsTextAndStartDate)
+{
+    auto* custom = NewDateCombo("dcCustom");
+    custom->SetMaxDate(D(2010, 5, 20));
+    custom->SetMinDate(D(2010, 5, 10));
+    custom->SetText("Ср 12.05.2010"_cp);
+    auto* plain = NewDateCombo("dcPlain");
+    plain->SetShowDayText(false);
+    plain->SetDateOnStart(bdsNullDate);
+    const AnsiString text = WriteComponentText(Form);
+    // Text only for a custom start date; bounds only when set; the default start date not at all.
+    EXPECT_NE(text.find("DateOnStart = bdsCustom"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("DateOnStart = bdsNullDate"), AnsiString::npos) << text;
+    EXPECT_NE(text.find("ShowDayText = False"), AnsiString::npos) << text;
+    EXPECT_EQ(text.find("Text = ''"), AnsiString::npos) << text;
+    EXPECT_NE(text.find(" Text = "), AnsiString::npos) << text;
+    EXPECT_EQ(text.find(" Text = "), text.rfind(" Text = ")) << text;  // once: the custom one
+    EXPECT_EQ(text.find("bdsToday"), AnsiString::npos) << text;
+    EXPECT_LT(text.find("MaxDate"), text.find("MinDate")) << text;
+
+    TBarsTestForm again(nullptr);
+    ReadComponentText(&again, text);
+    auto* readCustom = dynamic_cast<TdxBarDateCombo*>(again.FindComponent("dcCustom"));
+    auto* readPlain = dynamic_cast<TdxBarDateCombo*>(again.FindComponent("dcPlain"));
+    ASSERT_TRUE(readCustom && readPlain);
+    EXPECT_EQ(readCustom->GetDate(), D(2010, 5, 12));
+    EXPECT_EQ(readCustom->GetMinDate(), D(2010, 5, 10));
+    EXPECT_EQ(readCustom->GetMaxDate(), D(2010, 5, 20));
+    EXPECT_EQ(readCustom->GetDateOnStart(), bdsCustom);
+    EXPECT_EQ(readPlain->GetText(), "");
+    EXPECT_FALSE(readPlain->GetShowDayText());
+    EXPECT_EQ(readPlain->GetDateOnStart(), bdsNullDate);
+    EXPECT_EQ(WriteComponentText(&again), text);
 }
 
 TEST_F(DateCombo, DropDownPicksADateWithTheMouse)
