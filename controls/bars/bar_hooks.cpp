@@ -3,8 +3,10 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_combo_list.h"
 #include "controls/bars/bar_control.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
+#include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "platform/classes/class_cast.h"
@@ -340,6 +342,21 @@ TCustomdxBarControl* BarControlOfDropDownList(HWND wnd)
     return list != nullptr ? list->GetBarControl() : nullptr;
 }
 
+// Other combos' drop-down windows are found through the bar window's dropped-down combo: the
+// window itself, or a popup that it owns in turn.
+bool IsDropDownWindowOf(TCustomdxBarControl* bar, HWND wnd)
+{
+    auto* control = dynamic_cast<TCustomdxBarComboControl*>(bar->GetSelectedControl());
+    TCustomdxBarCombo* combo = control != nullptr && control->GetDroppedDown() ? control->GetCombo() : nullptr;
+    TWinControl* window = combo != nullptr ? combo->GetDropDownWindow() : nullptr;
+    if (window == nullptr || !window->HandleAllocated())
+        return false;
+    for (HWND w = wnd; w != nullptr; w = GetWindow(w, GW_OWNER))
+        if (w == window->Handle())
+            return true;
+    return false;
+}
+
 // Inside the active chain: a window of the chain (the active bar window and its parents), a child
 // of one, the window that opened it, or a drop-down list of one. With the active window chain
 // disabled every click counts as inside (outside customizing).
@@ -350,7 +367,7 @@ bool IsInsideActiveChain(TCustomdxBarControl* active, HWND wnd)
         return true;
     TCustomdxBarControl* listOwner = BarControlOfDropDownList(wnd);
     for (TCustomdxBarControl* c = active; c != nullptr; c = c->GetParentInChain()) {
-        if (c == listOwner)
+        if (c == listOwner || IsDropDownWindowOf(c, wnd))
             return true;
         if (!c->HandleAllocated())
             continue;

@@ -5,6 +5,7 @@
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/ribbon/bar_color_combo.h"
 #include "controls/ribbon/bar_control_container.h"
+#include "controls/ribbon/bar_date_combo.h"
 #include "controls/ribbon/bar_extra_glyphs.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
 #include "controls/ribbon/bar_font_combo.h"
@@ -41,12 +42,13 @@ int ReadFirstDayOfWeek()
 
 std::vector<std::pair<TClass, TClass>> ExtraBarItemRegistrations()
 {
-    // The date and tree-view combos take their places after the font-name combo once they exist.
+    // The tree-view combo takes its place after the date combo once it exists.
     return {
         {ClassOf<TdxBarStatic>(), ClassOf<TdxBarStaticControl>()},
         {ClassOf<TdxBarLargeButton>(), ClassOf<TdxBarLargeButtonControl>()},
         {ClassOf<TdxBarColorCombo>(), ClassOf<TdxBarColorComboControl>()},
         {ClassOf<TdxBarFontNameCombo>(), ClassOf<TdxBarComboControl>()},
+        {ClassOf<TdxBarDateCombo>(), ClassOf<TdxBarDateComboControl>()},
         {ClassOf<TdxBarImageCombo>(), ClassOf<TdxBarImageComboControl>()},
         {ClassOf<TdxBarToolbarsListItem>(), ClassOf<TdxBarToolbarsListItemControl>()},
         {ClassOf<TdxBarSpinEdit>(), ClassOf<TdxBarSpinEditControl>()},
@@ -68,6 +70,7 @@ void InitializeExtraBarItemsUnit()
     gNonTrueTypeBitmap = std::make_unique<TBitmap>();
     LoadExtraGlyph(*gNonTrueTypeBitmap, "DXBARNONTRUETYPEFONT");
     gFirstDayOfWeek = ReadFirstDayOfWeek();
+    ReadCalendarFirstDayOfWeek();
 }
 
 void FinalizeExtraBarItemsUnit()

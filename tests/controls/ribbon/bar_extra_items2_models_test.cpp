@@ -21,7 +21,7 @@ namespace
 TEST_F(ExtraItems2, RegistrationsFollowTheTableOrder)
 {
     const auto table = ExtraBarItemRegistrations();
-    ASSERT_EQ(table.size(), 11u);
+    ASSERT_EQ(table.size(), 12u);
     TdxBarItemList* list = GetBarItemList();
     int previous = -1;
     for (const auto& [item, control] : table) {
