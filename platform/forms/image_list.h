@@ -5,7 +5,6 @@
 #include "platform/rtl/delegate.h"
 #include "platform/rtl/geometry.h"
 #include "platform/rtl/windows_types.h"
-#include "platform/user/image_list_painter.h"
 
 #include <span>
 #include <vector>
@@ -17,6 +16,8 @@ class TStream;
 
 // ---- The image list functions (image_list_handles.cpp)
 
+struct HIMAGELIST__;
+using HIMAGELIST = HIMAGELIST__*;
 
 inline constexpr UINT ILC_MASK = 0x0001;
 inline constexpr UINT ILC_COLOR = 0x0000;
