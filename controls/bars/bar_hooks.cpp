@@ -3,8 +3,10 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_combo_list.h"
 #include "controls/bars/bar_control.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
+#include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "platform/classes/class_cast.h"
@@ -340,6 +342,17 @@ TCustomdxBarControl* BarControlOfDropDownList(HWND wnd)
     return list != nullptr ? list->GetBarControl() : nullptr;
 }
 
+// Whether wnd is (or lies in) the open drop-down window of the combo selected on a bar window:
+// the drop-downs other than the string combo's list (a tree, a grid) are top-level windows too.
+bool IsOpenDropDownOf(TCustomdxBarControl* bar, HWND wnd)
+{
+    auto* control = dynamic_cast<TCustomdxBarComboControl*>(bar->GetSelectedControl());
+    TCustomdxBarCombo* combo = control != nullptr && control->GetDroppedDown() ? control->GetCombo() : nullptr;
+    TWinControl* dropDown = combo != nullptr ? combo->GetDropDownWindow() : nullptr;
+    return dropDown != nullptr && dropDown->HandleAllocated() &&
+           (dropDown->Handle() == wnd || IsChild(dropDown->Handle(), wnd));
+}
+
 // Inside the active chain: a window of the chain (the active bar window and its parents), a child
 // of one, the window that opened it, or a drop-down list of one. With the active window chain
 // disabled every click counts as inside (outside customizing).
@@ -354,7 +367,7 @@ bool IsInsideActiveChain(TCustomdxBarControl* active, HWND wnd)
             return true;
         if (!c->HandleAllocated())
             continue;
-        if (wnd == c->Handle() || IsChild(c->Handle(), wnd) || c->IsOwnerWindow(wnd))
+        if (wnd == c->Handle() || IsChild(c->Handle(), wnd) || c->IsOwnerWindow(wnd) || IsOpenDropDownOf(c, wnd))
             return true;
         if (c->GetParentInChain() == c)
             break;

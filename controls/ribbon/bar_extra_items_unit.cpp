@@ -14,6 +14,7 @@
 #include "controls/ribbon/bar_progress_item.h"
 #include "controls/ribbon/bar_spin_edit.h"
 #include "controls/ribbon/bar_toolbars_list.h"
+#include "controls/ribbon/bar_tree_view_combo.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/font_dialog.h"
@@ -41,12 +42,13 @@ int ReadFirstDayOfWeek()
 
 std::vector<std::pair<TClass, TClass>> ExtraBarItemRegistrations()
 {
-    // The date and tree-view combos take their places after the font-name combo once they exist.
+    // The date combo takes its place after the font-name combo once it exists.
     return {
         {ClassOf<TdxBarStatic>(), ClassOf<TdxBarStaticControl>()},
         {ClassOf<TdxBarLargeButton>(), ClassOf<TdxBarLargeButtonControl>()},
         {ClassOf<TdxBarColorCombo>(), ClassOf<TdxBarColorComboControl>()},
         {ClassOf<TdxBarFontNameCombo>(), ClassOf<TdxBarComboControl>()},
+        {ClassOf<TdxBarTreeViewCombo>(), ClassOf<TdxBarTreeViewComboControl>()},
         {ClassOf<TdxBarImageCombo>(), ClassOf<TdxBarImageComboControl>()},
         {ClassOf<TdxBarToolbarsListItem>(), ClassOf<TdxBarToolbarsListItemControl>()},
         {ClassOf<TdxBarSpinEdit>(), ClassOf<TdxBarSpinEditControl>()},
