@@ -95,17 +95,23 @@ void TdxBarDropDownListBox::Commit()
     TdxBarComboControl* control = ComboControl();
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : FBarControl;
     TcxObjectLinkGuard comboAlive(FCombo);
-    if (control != nullptr && control->GetLink() != nullptr) {
+    CloseComboDropDown(control, bar, FCombo, true);
+    if (comboAlive.Alive() && index >= 0)
+        FCombo->SetItemIndex(index);
+}
+
+void CloseComboDropDown(TdxBarItemControl* control, TCustomdxBarControl* bar, TCustomdxBarCombo* combo, bool chosen)
+{
+    TcxObjectLinkGuard comboAlive(combo);
+    if (chosen && control != nullptr && control->GetLink() != nullptr) {
         TdxBarItemLink* origin = control->GetLink()->GetOriginLink();
         if (origin->GetLinks() != nullptr)
             origin->GetLinks()->BringToTopInRecentList(origin, true);
     }
     if (bar != nullptr && IsLiveBarControl(bar))
         bar->HideWithParentMenus();
-    if (comboAlive.Alive() && FCombo->GetDroppedDown())
-        FCombo->CloseUp();
-    if (comboAlive.Alive() && index >= 0)
-        FCombo->SetItemIndex(index);
+    if (comboAlive.Alive() && combo->GetDroppedDown())
+        combo->CloseUp();
 }
 
 void TdxBarDropDownListBox::PaintEntries()

@@ -6,6 +6,13 @@ class TdxBarCustomCombo;
 class TdxBarComboControl;
 class TCustomdxBarControl;
 class TdxBarPainter;
+class TdxBarItemControl;
+class TCustomdxBarCombo;
+
+// Closes a combo's drop-down window from within it: when a value was chosen the control's link
+// moves to the top of its recent list; the bar window closes with its parent menus, then the
+// combo's drop-down.
+void CloseComboDropDown(TdxBarItemControl* control, TCustomdxBarControl* bar, TCustomdxBarCombo* combo, bool chosen);
 
 // The list a string combo drops down: a topmost tool window with no border of its own that looks
 // like the bar menus (the painter draws its frame) and tracks the mouse like a menu. A press on

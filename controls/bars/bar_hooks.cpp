@@ -342,8 +342,9 @@ TCustomdxBarControl* BarControlOfDropDownList(HWND wnd)
     return list != nullptr ? list->GetBarControl() : nullptr;
 }
 
-// Other combos' drop-down windows are found through the bar window's dropped-down combo: the
-// window itself, or a popup that it owns in turn.
+// Other combos' drop-down windows (a tree, a grid, a calendar) are top-level windows too; they are
+// found through the bar window's dropped-down combo: the window, a child of it, or a popup that
+// it owns in turn.
 bool IsDropDownWindowOf(TCustomdxBarControl* bar, HWND wnd)
 {
     auto* control = dynamic_cast<TCustomdxBarComboControl*>(bar->GetSelectedControl());
@@ -352,7 +353,7 @@ bool IsDropDownWindowOf(TCustomdxBarControl* bar, HWND wnd)
     if (window == nullptr || !window->HandleAllocated())
         return false;
     for (HWND w = wnd; w != nullptr; w = GetWindow(w, GW_OWNER))
-        if (w == window->Handle())
+        if (w == window->Handle() || IsChild(window->Handle(), w))
             return true;
     return false;
 }

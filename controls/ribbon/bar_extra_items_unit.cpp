@@ -15,6 +15,7 @@
 #include "controls/ribbon/bar_progress_item.h"
 #include "controls/ribbon/bar_spin_edit.h"
 #include "controls/ribbon/bar_toolbars_list.h"
+#include "controls/ribbon/bar_tree_view_combo.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/font_dialog.h"
@@ -42,13 +43,13 @@ int ReadFirstDayOfWeek()
 
 std::vector<std::pair<TClass, TClass>> ExtraBarItemRegistrations()
 {
-    // The tree-view combo takes its place after the date combo once it exists.
     return {
         {ClassOf<TdxBarStatic>(), ClassOf<TdxBarStaticControl>()},
         {ClassOf<TdxBarLargeButton>(), ClassOf<TdxBarLargeButtonControl>()},
         {ClassOf<TdxBarColorCombo>(), ClassOf<TdxBarColorComboControl>()},
         {ClassOf<TdxBarFontNameCombo>(), ClassOf<TdxBarComboControl>()},
         {ClassOf<TdxBarDateCombo>(), ClassOf<TdxBarDateComboControl>()},
+        {ClassOf<TdxBarTreeViewCombo>(), ClassOf<TdxBarTreeViewComboControl>()},
         {ClassOf<TdxBarImageCombo>(), ClassOf<TdxBarImageComboControl>()},
         {ClassOf<TdxBarToolbarsListItem>(), ClassOf<TdxBarToolbarsListItemControl>()},
         {ClassOf<TdxBarSpinEdit>(), ClassOf<TdxBarSpinEditControl>()},

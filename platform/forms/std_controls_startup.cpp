@@ -13,6 +13,8 @@
 #include "platform/forms/std_scroll_bar.h"
 #include "platform/forms/std_shapes.h"
 #include "platform/forms/std_tool_bar.h"
+#include "platform/forms/std_tree_view.h"
+#include "platform/user/image_list_painter.h"
 
 namespace
 {
@@ -23,13 +25,15 @@ constexpr TClass kStandardClasses[] = {
     ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>(),
     ClassOf<TScrollBar>(),     ClassOf<TCustomComboBox>(), ClassOf<TComboBox>(),
     ClassOf<TBevel>(),         ClassOf<TPaintBox>(),      ClassOf<TProgressBar>(),
-    ClassOf<TImageList>()};
+    ClassOf<TImageList>(),     ClassOf<TCustomTreeView>(), ClassOf<TTreeView>()};
 }  // namespace
 
 void InitializeStandardControls()
 {
     for (TClass cls : kStandardClasses)
         RegisterClass(cls);
+    // The tree view window draws the images of the lists it is given.
+    SetImageListPainter({&ImageList_Draw, &ImageList_GetIconSize, &ImageList_GetImageCount});
     RegisterMoreStandardClasses();
     RegisterToolBarClasses();
 }

@@ -3,6 +3,7 @@
 #include "platform/rtl/geometry.h"
 #include "platform/rtl/windows_types.h"
 #include "platform/user/edit_control.h"
+#include "platform/user/notify_header.h"
 
 #include <cstdint>
 
@@ -249,12 +250,6 @@ struct TEXTRANGE
     char* lpstrText = nullptr;
 };
 
-struct NMHDR
-{
-    HWND hwndFrom = nullptr;
-    std::uintptr_t idFrom = 0;
-    UINT code = 0;
-};
 
 // EN_SELCHANGE; seltyp is SEL_EMPTY or SEL_TEXT (with SEL_MULTICHAR when more than one).
 inline constexpr WORD SEL_EMPTY = 0x0000;

@@ -8,6 +8,7 @@
 #include "platform/user/resource_names.h"
 #include "platform/user/scroll_bar_control.h"
 #include "platform/user/static_control.h"
+#include "platform/user/tree_view_control.h"
 #include "platform/user/window_api.h"
 
 namespace {
@@ -36,4 +37,5 @@ void RegisterStandardClasses()
     Register(kStaticClassName, &StaticWindowProc, CS_DBLCLKS);
     Register(kScrollBarClassName, &ScrollBarWindowProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     Register(kComboBoxClassName, &ComboBoxWindowProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    Register(kTreeViewClassName, &TreeViewWindowProc, CS_DBLCLKS);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
 // Registers the standard window classes ("EDIT", "LISTBOX", "ComboLBox", "BUTTON", "STATIC",
-// "SCROLLBAR", "COMBOBOX") for the window system's start-up; classes already registered are left
-// alone, so calling it twice is harmless.
+// "SCROLLBAR", "COMBOBOX", "SysTreeView32") for the window system's start-up; classes already
+// registered are left alone, so calling it twice is harmless.
 void RegisterStandardClasses();

@@ -1,7 +1,9 @@
 // The extra item kinds' rules: colour and font combos, spin edit, progress, recently used list,
 // image combo streaming, registration and artwork.
 #include "controls/bars/bar_item_registry.h"
+#include "controls/ribbon/bar_date_combo.h"
 #include "controls/ribbon/bar_extra_items_unit.h"
+#include "controls/ribbon/bar_tree_view_combo.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/forms/font_dialog.h"
@@ -16,12 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 TEST_F(ExtraItems2, RegistrationsFollowTheTableOrder)
 {
     const auto table = ExtraBarItemRegistrations();
-    ASSERT_EQ(table.size(), 12u);
+    ASSERT_EQ(table.size(), 13u);
     TdxBarItemList* list = GetBarItemList();
     int previous = -1;
     for (const auto& [item, control] : table) {
@@ -40,6 +44,13 @@ TEST_F(ExtraItems2, RegistrationsFollowTheTableOrder)
     EXPECT_EQ(table[2].first, ClassOf<TdxBarColorCombo>());
     EXPECT_EQ(table[3].first, ClassOf<TdxBarFontNameCombo>());
     EXPECT_EQ(table.back().first, ClassOf<TdxBarInPlaceSubItem>());
+    auto place = [&](TClass cls) {
+        return std::find_if(table.begin(), table.end(), [cls](const auto& entry) { return entry.first == cls; }) -
+               table.begin();
+    };
+    EXPECT_EQ(place(ClassOf<TdxBarDateCombo>()), place(ClassOf<TdxBarFontNameCombo>()) + 1);
+    EXPECT_EQ(place(ClassOf<TdxBarTreeViewCombo>()), place(ClassOf<TdxBarDateCombo>()) + 1);
+    EXPECT_EQ(place(ClassOf<TdxBarTreeViewCombo>()) + 1, place(ClassOf<TdxBarImageCombo>()));
 }
 
 TEST_F(ExtraItems2, StartUpDrawsFontMarksAndReadsMondayFirst)

@@ -1,0 +1,274 @@
+#include "tests/platform/forms/std_controls_test_support.h"
+
+#include "platform/forms/bitmap.h"
+#include "platform/forms/form_test_driver.h"
+#include "platform/forms/image_list.h"
+#include "platform/forms/std_tree_view.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/rtl/collation.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+class StdTreeView : public StdControlsRootTest
+{
+protected:
+    // Fruit (apple, pear), Tools (saw (blade)), Empty.
+    TTreeView* MakeTree()
+    {
+        auto* tree = new TTreeView(FRoot);
+        tree->SetParent(FRoot);
+        tree->SetBounds(10, 10, 200, 150);
+        TTreeNodes* n = tree->GetItems();
+        Fruit = n->Add(nullptr, "Fruit");
+        Apple = n->AddChild(Fruit, "apple");
+        Pear = n->AddChild(Fruit, "pear");
+        Tools = n->Add(Fruit, "Tools");
+        Saw = n->AddChild(Tools, "saw");
+        Blade = n->AddChild(Saw, "blade");
+        Empty = n->Add(nullptr, "Empty");
+        return tree;
+    }
+    static std::string Order(TTreeNodes* nodes)
+    {
+        std::string out;
+        for (TTreeNode* n = nodes->GetFirstNode(); n != nullptr; n = n->GetNext())
+            out += std::string(n->GetLevel(), '.') + n->GetText().c_str() + " ";
+        return out;
+    }
+    static TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+    TTreeNode *Fruit = nullptr, *Apple = nullptr, *Pear = nullptr, *Tools = nullptr, *Saw = nullptr,
+              *Blade = nullptr, *Empty = nullptr;
+};
+
+TEST_F(StdTreeView, NodesKeepTheirShapeAndRelativesAcrossARecreatedWindow)
+{
+    TTreeView* tree = MakeTree();
+    EXPECT_EQ(Order(tree->GetItems()), "Fruit .apple .pear Tools .saw ..blade Empty ");
+    EXPECT_EQ(tree->GetItems()->GetCount(), 7);
+    EXPECT_EQ(Saw->GetParent(), Tools);
+    EXPECT_EQ(Pear->GetPrevSibling(), Apple);
+    EXPECT_EQ(Blade->GetLevel(), 2);
+    EXPECT_EQ(Tools->GetIndex(), 1);
+    EXPECT_EQ(Blade->GetAbsoluteIndex(), 5);
+    EXPECT_EQ(tree->GetItems()->GetItem(5), Blade);
+    EXPECT_EQ(Empty->GetPrev(), Blade);
+    EXPECT_TRUE(Fruit->GetHasChildren());
+    EXPECT_FALSE(Empty->GetHasChildren());
+    Tools->Expand(true);
+    Saw->SetSelected(true);
+    tree->SetShowLines(false);  // recreates the window
+    EXPECT_EQ(Order(tree->GetItems()), "Fruit .apple .pear Tools .saw ..blade Empty ");
+    EXPECT_EQ(tree->GetSelected(), Saw);
+    EXPECT_TRUE(Saw->GetExpanded());
+    EXPECT_FALSE(Fruit->GetExpanded());
+    tree->GetItems()->Insert(Tools, "Bread");
+    tree->GetItems()->AddChildFirst(Fruit, "fig");
+    EXPECT_EQ(Order(tree->GetItems()), "Fruit .fig .apple .pear Bread Tools .saw ..blade Empty ");
+}
+
+TEST_F(StdTreeView, SortingByTextAndByTheCompareEvent)
+{
+    TTreeView* tree = MakeTree();
+    tree->SetSortType(stText);
+    tree->GetItems()->AddChild(Fruit, "Banana");
+    EXPECT_EQ(Order(tree->GetItems()), "Empty Fruit .apple .Banana .pear Tools .saw ..blade ");
+    Apple->SetText("zucchini");  // a renamed node moves to its place
+    EXPECT_EQ(Fruit->GetFirstChild()->GetText(), "Banana");
+    EXPECT_EQ(Fruit->GetLastChild(), Apple);
+    tree->OnCompare = TTVCompareEvent([](TObject*, TTreeNode* a, TTreeNode* b, Integer, Integer& c) {
+        c = AnsiCompareText(b->GetText(), a->GetText());  // backwards
+    });
+    tree->AlphaSort(true);
+    EXPECT_EQ(Order(tree->GetItems()), "Tools .saw ..blade Fruit .zucchini .pear .Banana Empty ");
+}
+
+TEST_F(StdTreeView, EventsOfSelectionExpansionAndDeletion)
+{
+    TTreeView* tree = MakeTree();
+    std::vector<std::string> log;
+    auto name = [](TTreeNode* n) { return n != nullptr ? std::string(n->GetText().c_str()) : std::string("nil"); };
+    tree->OnChanging = TTVChangingEvent([&](TObject*, TTreeNode* n, bool& allow) {
+        log.push_back("changing " + name(n));
+        allow = n != Empty;
+    });
+    tree->OnChange = TTVChangedEvent([&](TObject*, TTreeNode* n) { log.push_back("change " + name(n)); });
+    tree->OnExpanding = TTVExpandingEvent([&](TObject*, TTreeNode* n, bool& allow) {
+        log.push_back("expanding " + name(n));
+        allow = n != Saw;
+    });
+    tree->OnExpanded = TTVExpandedEvent([&](TObject*, TTreeNode* n) { log.push_back("expanded " + name(n)); });
+    tree->OnCollapsed = TTVExpandedEvent([&](TObject*, TTreeNode* n) { log.push_back("collapsed " + name(n)); });
+    tree->OnDeletion = TTVExpandedEvent([&](TObject*, TTreeNode* n) { log.push_back("deleted " + name(n)); });
+
+    Pear->SetSelected(true);   // selecting a hidden node shows it
+    Empty->SetSelected(true);  // refused
+    Tools->Expand(true);       // Saw refuses
+    Fruit->Collapse(false);    // the selection moves out of the collapsed branch
+    EXPECT_EQ(tree->GetSelected(), Fruit);
+    EXPECT_FALSE(Saw->GetExpanded());
+    log.push_back("--");
+    Tools->Delete();
+    EXPECT_EQ(tree->GetItems()->GetCount(), 4);
+    EXPECT_EQ(Order(tree->GetItems()), "Fruit .apple .pear Empty ");
+    const std::vector<std::string> expected = {
+        "changing pear", "change pear",     "changing Empty",   "expanding Tools", "expanded Tools",
+        "expanding saw", "changing Fruit",  "change Fruit",     "collapsed Fruit", "--",
+        "deleted blade", "deleted saw",     "deleted Tools"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(StdTreeView, HitTestsNameEveryPartOfARow)
+{
+    TTreeView* tree = MakeTree();
+    auto images = std::make_unique<TImageList>(nullptr);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    images->Add(&picture, nullptr);
+    tree->SetImages(images.get());
+    tree->SetStateImages(images.get());
+    Fruit->SetStateIndex(0);
+    Fruit->Expand(false);
+    const TRect label = Apple->DisplayRect(true);
+    const TRect row = Apple->DisplayRect(false);
+    const TRect fruitLabel = Fruit->DisplayRect(true);
+    ASSERT_GT(label.Width(), 0);
+    const int indent = tree->GetIndent();
+    const int y = (row.Top + row.Bottom) / 2;
+    const int fy = (fruitLabel.Top + fruitLabel.Bottom) / 2;
+    struct Case
+    {
+        TPoint At;
+        THitTest Expected;
+        TTreeNode* Node;
+    } cases[] = {
+        {{label.Left + 3, y}, htOnLabel, Apple},
+        {{label.Left - 5, y}, htOnIcon, Apple},
+        {{label.Right + 10, y}, htOnRight, Apple},
+        {{indent / 2, y}, htOnIndent, Apple},
+        {{indent / 2, fy}, htOnButton, Fruit},
+        {{indent + 3, fy}, htOnStateIcon, Fruit},
+        {{indent + 16 + 3, fy}, htOnIcon, Fruit},
+        {{5, 140}, htNowhere, nullptr},
+        {{5, -3}, htAbove, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.At.X << "," << c.At.Y);
+        EXPECT_TRUE(tree->GetHitTestInfoAt(c.At.X, c.At.Y).Contains(c.Expected));
+        EXPECT_EQ(tree->GetNodeAt(c.At.X, c.At.Y), c.Node);
+    }
+    EXPECT_TRUE(tree->GetHitTestInfoAt(label.Left + 3, y).Contains(htOnItem));
+    EXPECT_FALSE(tree->GetHitTestInfoAt(indent / 2, fy).Contains(htOnItem));
+    tree->SetImages(nullptr);
+    tree->SetStateImages(nullptr);
+}
+
+TEST_F(StdTreeView, MouseAndKeysExpandSelectAndScroll)
+{
+    TTreeView* tree = MakeTree();
+    int clicks = 0, doubles = 0;
+    tree->OnClick = TNotifyEvent([&](TObject*) { ++clicks; });
+    tree->OnDblClick = TNotifyEvent([&](TObject*) { ++doubles; });
+    HWND wnd = tree->Handle();
+    const TRect fruit = Fruit->DisplayRect(false);
+    const int indent = tree->GetIndent();
+    // The button expands without selecting.
+    test_driver::Click(test_driver::ScreenPointOf(wnd, {indent / 2, (fruit.Top + fruit.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(Fruit->GetExpanded());
+    EXPECT_EQ(tree->GetSelected(), nullptr);
+    test_driver::Click(test_driver::ScreenPointOf(wnd, Centre(Pear->DisplayRect(true))));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(tree->GetSelected(), Pear);
+    EXPECT_EQ(clicks, 2);
+    // Keys: Left goes to the parent, Left again collapses, Right expands, Down walks the rows.
+    for (WORD key : {VK_LEFT, VK_LEFT})
+        test_driver::PressKey(key);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(tree->GetSelected(), Fruit);
+    EXPECT_FALSE(Fruit->GetExpanded());
+    for (WORD key : {VK_DOWN, VK_RIGHT, VK_RIGHT, VK_MULTIPLY, VK_DOWN})
+        test_driver::PressKey(key);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(tree->GetSelected(), Blade);
+    // A double click on a label toggles its branch.
+    test_driver::DoubleClick(test_driver::ScreenPointOf(wnd, Centre(Tools->DisplayRect(true))));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(doubles, 1);
+    EXPECT_FALSE(Tools->GetExpanded());
+    // A short window scrolls its selection into view.
+    tree->SetBounds(10, 10, 200, 40);
+    for (int i = 0; i < 30; ++i)
+        tree->GetItems()->AddChild(Empty, "row");
+    TTreeNode* last = Empty->GetLastChild();
+    last->SetSelected(true);
+    EXPECT_TRUE(Empty->GetExpanded());
+    const TRect r = last->DisplayRect(false);
+    EXPECT_GE(r.Top, 0);
+    EXPECT_LE(r.Bottom, tree->GetClientHeight());
+    EXPECT_NE(tree->GetTopItem(), Fruit);
+}
+
+TEST_F(StdTreeView, DeletingTheSelectionMovesItToANeighbour)
+{
+    TTreeView* tree = MakeTree();
+    Fruit->Expand(false);
+    Apple->SetSelected(true);
+    Apple->Delete();
+    EXPECT_EQ(tree->GetSelected(), Pear);
+    Pear->Delete();
+    EXPECT_EQ(tree->GetSelected(), Fruit);
+    tree->GetItems()->Clear();
+    EXPECT_EQ(tree->GetSelected(), nullptr);
+    EXPECT_EQ(tree->GetItems()->GetCount(), 0);
+    EXPECT_EQ(tree->GetItems()->GetFirstNode(), nullptr);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(StdTreeView, DrawsDottedLinesButtonsAndTheSelectedLabel)
+{
+    TTreeView* tree = MakeTree();
+    tree->SetBounds(10, 10, 220, 170);
+    Fruit->SetText("Фрукты"_cp);
+    Apple->SetText("яблоко"_cp);
+    tree->FullExpand();
+    Tools->Collapse(false);
+    Pear->SetSelected(true);
+    tree->SetFocus();
+    test_driver::PumpUntilIdle();
+    HWND wnd = tree->Handle();
+    const int indent = tree->GetIndent();
+    const TRect tools = Tools->DisplayRect(false);
+    const TRect fruit = Fruit->DisplayRect(false);
+    const int cx = indent / 2, toolsY = (tools.Top + tools.Bottom) / 2, fruitY = (fruit.Top + fruit.Bottom) / 2;
+    const COLORREF sign = GetSysColor(COLOR_WINDOWTEXT), frame = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF back = GetSysColor(COLOR_WINDOW);
+    // Collapsed: a plus; expanded: a minus, in a framed box.
+    EXPECT_EQ(test_driver::ReadWindowPixel(wnd, {cx, toolsY - 2}), sign);
+    EXPECT_EQ(test_driver::ReadWindowPixel(wnd, {cx - 2, toolsY}), sign);
+    EXPECT_EQ(test_driver::ReadWindowPixel(wnd, {cx, fruitY - 2}), back);
+    EXPECT_EQ(test_driver::ReadWindowPixel(wnd, {cx + 2, fruitY}), sign);
+    EXPECT_EQ(test_driver::ReadWindowPixel(wnd, {cx - 4, fruitY}), frame);
+    // The line from Fruit down to Tools runs every other pixel between the two buttons.
+    int dots = 0, gaps = 0;
+    for (int y = fruitY + 6; y < toolsY - 5; ++y)
+        (test_driver::ReadWindowPixel(wnd, {cx, y}) == GetSysColor(COLOR_GRAYTEXT) ? dots : gaps)++;
+    EXPECT_GT(dots, 3);
+    EXPECT_LE(std::abs(dots - gaps), 1);
+    const TRect pear = Pear->DisplayRect(true);
+    EXPECT_EQ(test_driver::ReadWindowPixel(wnd, {pear.Right - 2, pear.Top + 2}), GetSysColor(COLOR_HIGHLIGHT));
+    const std::string path = (std::filesystem::current_path() / "std_tree_view.png").string();
+    EXPECT_TRUE(test_driver::Screenshot(path));
+}
+}  // namespace
