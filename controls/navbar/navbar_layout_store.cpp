@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -217,21 +220,41 @@ void ReadStyle(TCustomIniFile* store, const AnsiString& section, TdxNavBarStyleI
 
 // --- Items and groups --------------------------------------------------------------------------
 
-// The item or group a section names: by Name when it has one, else by Caption, else a new one.
+// Finds the item or group a section names: by Name when it has one, else by Caption, else a new
+// one. A load sets no names, so the names are indexed once (the first of a name wins, as a search
+// in collection order finds); captions change as sections are read and are searched in order.
 template <typename Collection>
-auto FindOrAdd(Collection* collection, TCustomIniFile* store, const AnsiString& section)
+class TItemFinder
 {
-    using Item = decltype(collection->Add());
-    const AnsiString name = store->ReadString(section, "Name", "");
-    if (!name.empty())
-        if (auto* found = collection->ItemByName(name))
-            return static_cast<Item>(found);
-    const AnsiString caption = store->ReadString(section, "Caption", "");
-    if (!caption.empty())
-        if (auto* found = collection->ItemByCaption(caption))
-            return static_cast<Item>(found);
-    return collection->Add();
-}
+public:
+    using Item = std::remove_pointer_t<decltype(std::declval<Collection*>()->Add())>;
+
+    explicit TItemFinder(Collection* collection) : FCollection(collection)
+    {
+        for (Integer i = 0; i < collection->Count(); ++i) {
+            Item* item = collection->Items(i);
+            if (!item->Name().empty())
+                FByName.emplace(item->Name(), item);
+        }
+    }
+
+    Item* FindOrAdd(TCustomIniFile* store, const AnsiString& section)
+    {
+        const AnsiString name = store->ReadString(section, "Name", "");
+        if (!name.empty())
+            if (auto found = FByName.find(name); found != FByName.end())
+                return found->second;
+        const AnsiString caption = store->ReadString(section, "Caption", "");
+        if (!caption.empty())
+            if (auto* found = FCollection->ItemByCaption(caption))
+                return static_cast<Item*>(found);
+        return FCollection->Add();
+    }
+
+private:
+    Collection* FCollection;
+    std::unordered_map<AnsiString, Item*> FByName;
+};
 
 // Counts come from outside: none is followed past what the store could hold (each needs a
 // section or a key of its own), so a damaged count cannot make the bar grow without bound.
@@ -348,9 +371,10 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
 
     if (HasKey(store, kLayout, "ItemCount")) {
         const Integer count = ReadCount(store, kLayout, "ItemCount", FItems->Count(), FItems->Count() + sectionCount);
+        TItemFinder finder(FItems.get());
         for (Integer i = 0; i < count; ++i) {
             const AnsiString section = SectionName("Item", i);
-            TdxNavBarItem* item = FindOrAdd(FItems.get(), store, section);
+            TdxNavBarItem* item = finder.FindOrAdd(store, section);
             item->SetCaption(store->ReadString(section, "Caption", item->GetCaption()));
             item->SetEnabled(store->ReadBool(section, "Enabled", item->GetEnabled()));
             item->SetHint(store->ReadString(section, "Hint", item->GetHint()));
@@ -377,9 +401,10 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
         }
         const Integer count = ReadCount(store, kLayout, "GroupCount", FGroups->Count(), FGroups->Count() + sectionCount);
         TStringList keys;
+        TItemFinder finder(FGroups.get());
         for (Integer i = 0; i < count; ++i) {
             const AnsiString section = SectionName("Group", i);
-            TdxNavBarGroup* group = FindOrAdd(FGroups.get(), store, section);
+            TdxNavBarGroup* group = finder.FindOrAdd(store, section);
             group->SetCaption(store->ReadString(section, "Caption", group->GetCaption()));
             group->SetExpanded(store->ReadBool(section, "Expanded", group->GetExpanded()));
             group->SetHint(store->ReadString(section, "Hint", group->GetHint()));
