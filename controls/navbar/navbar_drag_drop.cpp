@@ -217,6 +217,20 @@ Integer TdxCustomNavBar::DropIndex() const
 
 // --- Start, over, drop ---------------------------------------------------------------------------
 
+namespace
+{
+
+// The target is read from the layout, which lags a change until the next paint (a link freed by
+// the last drop may still have its layout object): a pending layout is brought up to date first.
+bool LayoutReadyForDrag(TdxCustomNavBar* bar)
+{
+    if (!bar->Painter()->IsLayoutReady())
+        bar->Update();
+    return bar->Painter()->IsLayoutReady();
+}
+
+}  // namespace
+
 void TdxCustomNavBar::DoStartDrag(TDragObject*& dragObject)
 {
     TCustomPanel::DoStartDrag(dragObject);
@@ -232,6 +246,12 @@ void TdxCustomNavBar::DragOver(TObject* source, Integer x, Integer y, TDragState
     TdxNavBarDragObject* drag = NavBarDragObject();
     if (drag == nullptr || FPainter == nullptr) {
         TCustomPanel::DragOver(source, x, y, state, accept);
+        return;
+    }
+    if (!LayoutReadyForDrag(this)) {
+        accept = false;
+        if (OnDragOver)
+            OnDragOver(this, source, x, y, state, accept);
         return;
     }
     const TPoint p{x, y};
@@ -309,7 +329,7 @@ void TdxCustomNavBar::DoGroupDragOver(TdxNavBarGroup* group, bool& accept)
 void TdxCustomNavBar::DragDrop(TObject* source, Integer x, Integer y)
 {
     TdxNavBarDragObject* drag = NavBarDragObject();
-    if (drag == nullptr || FPainter == nullptr) {
+    if (drag == nullptr || FPainter == nullptr || !LayoutReadyForDrag(this)) {
         TCustomPanel::DragDrop(source, x, y);
         return;
     }

@@ -309,6 +309,15 @@ TEST_F(NavBarDragDropTest, AnItemDraggedInIsDroppedAsANewLinkAndAFreedTargetIsFo
     Bar->Perform(CM_DRAG, WPARAM(dmDragDrop), reinterpret_cast<LPARAM>(&rec));
     EXPECT_EQ(Tags(A), (std::vector<Integer>{0, 1, 100, 2, 3, 4, 5}));
 
+    // A link freed since the last paint: the next drag-over lays the bar out again first rather
+    // than reading the freed link's old layout object.
+    A->RemoveLink(3);
+    A->RemoveLink(2);
+    Bar->Perform(CM_DRAG, WPARAM(dmDragMove), reinterpret_cast<LPARAM>(&rec));
+    EXPECT_TRUE(Bar->Painter()->IsLayoutReady());
+    EXPECT_EQ(Bar->TargetLinkAfter(), A->Links(2));
+    EXPECT_EQ(Bar->DropIndex(), 2);
+
     // The target group goes while the drag is on: nothing points at it any more.
     rec.Pos = form_test_driver::ScreenPointOf(Bar, CaptionPoint(Bar, C));
     Bar->Perform(CM_DRAG, WPARAM(dmDragMove), reinterpret_cast<LPARAM>(&rec));
