@@ -205,7 +205,19 @@ TEST_F(NavBarLayoutStoreTest, SavingErasesOnlyTheBarsOwnSectionsAndAnEmptyStyleW
     EXPECT_FALSE(store.ValueExists("Layout", "Old"));
     EXPECT_EQ(Keys(store, "Style0"), std::vector<AnsiString>{"Tag"});
 
-    // Any other store is cleaned the same way, section by section.
+    // A store on disk is cleaned the same way, section by section.
+    char folder[] = "/tmp/navbarsectionsXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/settings.ini";
+    std::ofstream(file) << "[MyGroup]\nk=2\n[Group3]\nk=3\n[Item1x]\nk=4\n";
+    {
+        TIniFile disk(file);
+        Bar->SaveLayout(&disk, false);
+        EXPECT_EQ(Sections(disk), (std::vector<AnsiString>{"MyGroup", "Item1x", "Layout"}));
+    }
+    std::remove(file.c_str());
+    rmdir(folder);
+
     for (auto [name, own] : std::initializer_list<std::pair<const char*, bool>>{
              {"Layout", true}, {"layout", true}, {"Style0", true}, {"ITEM42", true}, {"Group", false},
              {"Group-1", false}, {"Item 1", false}, {"Style1a", false}, {"MyItem1", false}, {"Layout1", false}})
