@@ -31,8 +31,8 @@ namespace
 
 TdxNavBar* BuildBar(TForm* form)
 {
+    // Not placed on the form: the bar makes no window, and a load is all model work.
     auto* bar = new TdxNavBar(form);
-    bar->SetParent(form);
     bar->SetView(12);
     bar->GetStyles()->Add();
     bar->GetStyles()->Add()->GetStyle()->SetBackColor(clYellow);
