@@ -115,12 +115,19 @@ void TdxCustomNavBar::BeginDragFromBar()
 {
     FPressedButtons = TShiftState{};
     FDragging = true;
-    if (NavBarDragObject() == nullptr)
-        BeginNavBarDrag(new TdxNavBarDragObject(this, nullptr, FPressedLink, FPressedGroup));
+    const bool own = NavBarDragObject() == nullptr &&
+                     BeginNavBarDrag(new TdxNavBarDragObject(this, nullptr, FPressedLink, FPressedGroup));
     DoLinkHotTrack(nullptr);
     DoGroupHotTrack(nullptr);
     SetDragMode(dmAutomatic);
     BeginDrag(true);
+    if (!Dragging() && FDragging) {
+        // The start handler cancelled the drag, or another one is under way: no end will come.
+        if (own)
+            EndNavBarDrag();
+        FDragging = false;
+        SetDragMode(dmManual);
+    }
 }
 
 void TdxCustomNavBar::DoEndDrag(TObject* target, Integer x, Integer y)

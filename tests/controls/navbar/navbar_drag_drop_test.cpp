@@ -249,6 +249,14 @@ TEST_F(NavBarDragDropTest, AGroupDroppedOnTheFirstCaptionMovesToIndexZeroWithOve
     EXPECT_EQ(C->GetIndex(), 0);
     EXPECT_EQ(A->GetIndex(), 1);
     EXPECT_EQ(events, (std::vector<std::string>{"over", "drop", "end"}));
+
+    // A start handler that cancels leaves no drag state behind.
+    Bar->OnStartDrag = TStartDragEvent([](TObject*, TDragObject*&) { CancelDrag(); });
+    Mouse(NativeMouseAction::Press, Bar, CaptionPoint(Bar, B));
+    Mouse(NativeMouseAction::Move, Bar, TPoint{CaptionPoint(Bar, B).X + 5, CaptionPoint(Bar, B).Y});
+    EXPECT_FALSE(Bar->IsDragging());
+    EXPECT_EQ(NavBarDragObject(), nullptr);
+    Mouse(NativeMouseAction::Release, Bar, CaptionPoint(Bar, B));
 }
 
 TEST_F(NavBarDragDropTest, ATargetBarWithoutDropLinkRefusesALinkUnlessItsOwnHandlerAccepts)
