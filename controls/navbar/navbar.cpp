@@ -3,6 +3,7 @@
 #include "controls/foundation/cx_timer.h"
 #include "controls/foundation/object_links.h"
 #include "controls/foundation/visual_styles.h"
+#include "controls/navbar/navbar_drag_drop.h"
 #include "controls/navbar/navbar_group_control.h"
 #include "controls/navbar/navbar_hint_window.h"
 #include "controls/navbar/navbar_scroll_bar.h"
@@ -170,6 +171,11 @@ TdxCustomNavBar::TdxCustomNavBar(TComponent* owner) : TCustomPanel(owner)
 TdxCustomNavBar::~TdxCustomNavBar()
 {
     ClearObjectLinks(this);
+    // The drag ends while the whole bar still exists: its end handling reaches this class.
+    if (Dragging())
+        CancelDrag();
+    if (TdxNavBarDragObject* drag = NavBarDragObject())
+        drag->ForgetBar(this);
     delete FActivateGroupTimer;
     FActivateGroupTimer = nullptr;
     delete FScrollTimer;
@@ -367,6 +373,8 @@ void TdxCustomNavBar::LinksChanged(TdxNavBarGroup*, TdxNavBarItemLink* link)
     // A link freed between a press and its release must not be clicked.
     if (FPressedLink == link)
         FPressedLink = nullptr;
+    if (TdxNavBarDragObject* drag = NavBarDragObject())
+        drag->ForgetLink(link);
 }
 
 void TdxCustomNavBar::Notification(TComponent* component, TOperation operation)

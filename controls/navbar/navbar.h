@@ -6,12 +6,14 @@
 #include "controls/navbar/navbar_views.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/custom_panel.h"
+#include "platform/forms/drag_drop.h"
 
 #include <memory>
 
 class TBitmap;
 class TcxTimer;
 class TChangeLink;
+class TCustomIniFile;
 class TCustomImageList;
 class TdxThemeChangedNotificator;
 class TdxNavBarScrollBar;
@@ -145,12 +147,20 @@ public:
     bool MoreButtonHot() const { return FMoreHot; }
     bool MoreButtonPressed() const { return FMorePressed; }
     TPoint MousePoint() const { return FMousePoint; }
-    bool IsDragging() const { return FDragging; }
-    // What a drag carries: the group or link dragged from this bar, or an item dragged in.
-    TdxNavBarGroup* DraggedGroup() const { return FDragging ? FPressedGroup : nullptr; }
-    TdxNavBarItemLink* DraggedLink() const { return FDragging ? FPressedLink : nullptr; }
-    TdxNavBarItem* DraggedItem() const { return FDraggedItem; }
+    // The drag state (navbar_drag_drop.cpp): while a drag from any bar of the process is under
+    // way every bar answers from its drag object; otherwise from this bar's press.
+    bool IsDragging() const;
+    // What a drag carries: the group or link dragged, or an item (Ctrl held on a link, or an item
+    // dragged in; SetDraggedItem names one while no drag object exists).
+    TdxNavBarGroup* DraggedGroup() const;
+    TdxNavBarItemLink* DraggedLink() const;
+    TdxNavBarItem* DraggedItem() const;
     void SetDraggedItem(TdxNavBarItem* item);
+    // Where the drag would land: none and -1 without a drag object.
+    TdxNavBarGroup* TargetGroup() const;
+    TdxNavBarItemLink* TargetLinkBefore() const;
+    TdxNavBarItemLink* TargetLinkAfter() const;
+    Integer DropIndex() const;
     bool IsHintShown() const { return FHintShown; }
     TdxNavBarScrollBar* ScrollBar() const { return FScrollBar.get(); }
     TdxNavBarHintWindow* HintWindow() const { return FHintWindow; }
@@ -164,6 +174,12 @@ public:
     TdxNavBarItemLink* GetLinkAtSelectedPos(const TPoint& p);
     bool IsTopScrollButtonAt(const TPoint& p);
     bool IsBottomScrollButtonAt(const TPoint& p);
+
+    // The whole layout (view, style items, items, groups with their links and hosted controls,
+    // the bar's styles, the active group) to and from an ini-style store
+    // (navbar_layout_store.cpp); withStyles includes the style items and every style reference.
+    void SaveLayout(TCustomIniFile* store, bool withStyles);
+    void LoadLayout(TCustomIniFile* store, bool withStyles);
 
     // The bar's action-client update: the groups' links refresh their items' actions.
     void UpdateActions();
@@ -192,6 +208,12 @@ public:
     virtual void DoSplitterDragStart();
     virtual void DoSplitterDrag();
     virtual void DoSplitterDragEnd();
+    virtual void DoGroupDragOver(TdxNavBarGroup* group, bool& accept);
+    virtual void DoGroupDragDrop(TdxNavBarGroup* group);
+    virtual void DoLinkDragOver(TdxNavBarItemLink* link, bool& accept);
+    virtual void DoLinkDragDrop(TdxNavBarItemLink* link);
+    virtual void DoItemDragOver(TdxNavBarItem* item, bool& accept);
+    virtual void DoItemDragDrop(TdxNavBarItem* item);
     virtual TdxNavBarCustomPainter* CreatePainter();
     virtual TClass GetGroupClass() const;
     virtual TClass GetItemClass() const;
@@ -237,7 +259,10 @@ protected:
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     bool DoMouseWheel(TShiftState shift, Integer wheelDelta, TPoint mousePos) override;
+    void DoStartDrag(TDragObject*& dragObject) override;
     void DoEndDrag(TObject* target, Integer x, Integer y) override;
+    void DragOver(TObject* source, Integer x, Integer y, TDragState state, bool& accept) override;
+    void DragDrop(TObject* source, Integer x, Integer y) override;
     void CMMouseEnter(TCMMouseEnterLeave& message);
     void CMMouseLeave(TCMMouseEnterLeave& message);
     void WMSetCursor(TWMSetCursor& message);
@@ -313,6 +338,7 @@ private:
     // Interaction.
     TdxNavBarGroup* FActivateGroupWaiting = nullptr;
     bool FDragging = false;
+    std::unique_ptr<TDragObject> FDragObject;  // the last drag's: the drag manager reads it after the end
     TdxNavBarItem* FDraggedItem = nullptr;
     bool FSplitterDragging = false;
     TPoint FMouseButtonPoint{};

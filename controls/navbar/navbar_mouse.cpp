@@ -3,6 +3,7 @@
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/cx_timer.h"
 #include "controls/foundation/object_links.h"
+#include "controls/navbar/navbar_drag_drop.h"
 #include "controls/navbar/navbar_hint_window.h"
 #include "controls/navbar/navbar_scroll_bar.h"
 #include "controls/navbar/navbar_view_info.h"
@@ -114,24 +115,27 @@ void TdxCustomNavBar::BeginDragFromBar()
 {
     FPressedButtons = TShiftState{};
     FDragging = true;
+    const bool own = NavBarDragObject() == nullptr &&
+                     BeginNavBarDrag(new TdxNavBarDragObject(this, nullptr, FPressedLink, FPressedGroup));
     DoLinkHotTrack(nullptr);
     DoGroupHotTrack(nullptr);
     SetDragMode(dmAutomatic);
     BeginDrag(true);
-}
-
-void TdxCustomNavBar::SetDraggedItem(TdxNavBarItem* item)
-{
-    if (FDraggedItem != nullptr)
-        FDraggedItem->RemoveFreeNotification(this);
-    FDraggedItem = item;
-    if (item != nullptr)
-        item->FreeNotification(this);
+    if (!Dragging() && FDragging) {
+        // The start handler cancelled the drag, or another one is under way: no end will come.
+        if (own)
+            EndNavBarDrag();
+        FDragging = false;
+        SetDragMode(dmManual);
+    }
 }
 
 void TdxCustomNavBar::DoEndDrag(TObject* target, Integer x, Integer y)
 {
     TCustomPanel::DoEndDrag(target, x, y);
+    EndNavBarDrag();
+    FActivateGroupTimer->SetEnabled(false);
+    FActivateGroupWaiting = nullptr;
     FDragging = false;
     SetDragMode(dmManual);
     FPressedGroup = nullptr;
@@ -335,19 +339,19 @@ void TdxCustomNavBar::StartHintTimer()
 
 void TdxCustomNavBar::DoShowOverflowPanelHint()
 {
-    if (!FDragging && FShowNavigationPaneOverflowPanelHints && (FHotOverflowButton != -1 || FMoreHot))
+    if (!IsDragging() && FShowNavigationPaneOverflowPanelHints && (FHotOverflowButton != -1 || FMoreHot))
         StartHintTimer();
 }
 
 void TdxCustomNavBar::DoShowGroupHint()
 {
-    if (!FDragging && FShowGroupsHint && FHotTrackedGroup != nullptr)
+    if (!IsDragging() && FShowGroupsHint && FHotTrackedGroup != nullptr)
         StartHintTimer();
 }
 
 void TdxCustomNavBar::DoShowLinkHint()
 {
-    if (!FDragging && FShowLinksHint && FHotTrackedLink != nullptr)
+    if (!IsDragging() && FShowLinksHint && FHotTrackedLink != nullptr)
         StartHintTimer();
 }
 
