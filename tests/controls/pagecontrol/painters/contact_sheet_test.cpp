@@ -1,7 +1,8 @@
 // Contact sheets of the tab styles for a person to look at: every style in every tab position
 // with a main, a hot, a disabled, a highlighted and a coloured tab and the navigator; multi-line
 // and turned samples; the navigator buttons in each state; the Office 2003 style in the classic
-// colours and, under the fake theme, in blue.
+// colours and, under the fake theme, in blue; the button and slanted styles with pressed and
+// selected tabs and turned rows, three times larger.
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/visual_styles.h"
 #include "platform/gdi/blits.h"
@@ -198,4 +199,42 @@ TEST_F(ContactSheetTest, OfficeStyleInTheBlueScheme)
     FakeTheme::Remove();
     UpdateOffice11Colors();
     RefreshPainterColors();
+}
+
+TEST_F(ContactSheetTest, ButtonAndSlantedStylesInEveryPositionThreeTimesLarger)
+{
+    // Columns: Buttons, FlatButtons, Slanted, OneNote. Rows: the four positions, then several
+    // rows (turned where the style allows it), then the slanted style's cut corners at both ends.
+    const int styles[] = {2, 3, 9, 10};
+    const int w = 230, h = 120;
+    auto sheet = NewSheet(4 * (w + 10) + 10, 6 * (h + 10) + 10);
+    for (int s = 0; s < 4; ++s) {
+        const int x = 10 + s * (w + 10);
+        for (int p = 0; p < 4; ++p) {
+            TcxPageControl* pages = Sample(styles[s], TcxTabPosition(p), {0, 0, w, h});
+            // The first tab pressed under the mouse, the fifth (highlighted) also selected.
+            pages->SetTabPressed(0);
+            pages->GetTabs()->GetTab(4)->SetSelected(true);
+            Place(sheet.get(), pages, x, 10 + p * (h + 10));
+        }
+        TcxPageControl* rows = Sample(styles[s], s == 3 ? tpBottom : tpTop, {0, 0, w, h});
+        rows->SetMultiLine(true);
+        if (rows->GetPainter()->AllowRotate())
+            rows->SetRotate(true);
+        rows->GetTabs()->GetTab(0)->SetSelected(true);
+        Place(sheet.get(), rows, x, 10 + 4 * (h + 10));
+        TcxPageControl* last = Sample(styles[s], s == 2 ? tpBottom : tpTop, {0, 0, w, h});
+        if (s == 2) {
+            last->GetTabSlants()->SetKind(skCutCorner);
+            last->GetTabSlants()->SetPositions({spLeft, spRight});
+        } else if (s < 2) {
+            last->SetMultiLine(true);
+        } else {
+            last->SetTabPosition(tpRight);
+            last->SetMultiLine(true);
+        }
+        last->SetEnabled(s != 1);
+        Place(sheet.get(), last, x, 10 + 5 * (h + 10));
+    }
+    EXPECT_TRUE(Save(sheet.get(), "pagecontrol_styles2.png", 3));
 }

@@ -1,0 +1,274 @@
+// The slanted and OneNote styles: shape points per side kind, shapes turned to each side, regions
+// whose pixels match the outlines, hit tests in overlaps, rows, colours and the rotate rule.
+#include "controls/foundation/canvas.h"
+#include "controls/foundation/geometry.h"
+#include "controls/foundation/region.h"
+#include "controls/pagecontrol/painters/onenote_painter.h"
+#include "controls/pagecontrol/painters/slanted_painter.h"
+#include "tests/controls/pagecontrol/painters/painters_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// The pixels a one-pixel polyline through the points covers, its end point included.
+PixelSet PolylinePixels(const TPoints& points, const TRect& area)
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(area.Width(), area.Height());
+    TcxCanvas canvas(bitmap.GetCanvas());
+    canvas.FillRectColor({0, 0, area.Width(), area.Height()}, clWhite);
+    TPoints shifted = points;
+    for (TPoint& p : shifted)
+        p = {p.X - area.Left, p.Y - area.Top};
+    canvas.GetPen()->SetColor(clBlack);
+    canvas.Polyline(shifted);
+    canvas.SetPixel(shifted.back().X, shifted.back().Y, clBlack);
+    PixelSet pixels;
+    for (int y = 0; y < area.Height(); ++y)
+        for (int x = 0; x < area.Width(); ++x)
+            if (ColorToRGB(bitmap.GetCanvas()->GetPixels(x, y)) == 0)
+                pixels.insert({x + area.Left, y + area.Top});
+    return pixels;
+}
+
+PixelSet RegionPixels(const TcxRegion& region, const TRect& area)
+{
+    PixelSet pixels;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            if (region.PtInRegionXY(x, y))
+                pixels.insert({x, y});
+    return pixels;
+}
+
+// A map of the area: '#' outline, 'o' outline that the fill also covers, 'f' fill, 'x' only the
+// outer region, '!' outline outside the outer region, '.' nothing.
+std::string MaskMap(const PixelSet& outline, const PixelSet& fill, const PixelSet& outer, const TRect& area)
+{
+    std::string text;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            const bool o = outline.count({x, y}) > 0, f = fill.count({x, y}) > 0, x2 = outer.count({x, y}) > 0;
+            text += o ? (!x2 ? '!' : f ? 'o' : '#') : f ? 'f' : x2 ? 'x' : '.';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// The rectangle of a tab on each side (0 top, 1 bottom, 2 left, 3 right), 40 long and 14 thick.
+TRect SideRect(int side) { return side < 2 ? TRect{5, 5, 45, 19} : TRect{5, 5, 19, 45}; }
+
+}  // namespace
+
+TEST(SlantedShapes, PointsPerSideKindFollowTheTable)
+{
+    struct Case
+    {
+        TcxTabSlantKind Kind;
+        TcxTabSlantPositions Positions;
+        bool Rotate;
+        TPoints Points;
+        TLinePositions Lines;
+    };
+    // A tab on top at L 10, B 40, 50 long and 20 high.
+    const TRect r{10, 20, 60, 40};
+    const Case kCases[] = {
+        {skSlant, {spLeft}, false, {{10, 39}, {29, 20}, {57, 20}, {59, 22}, {59, 39}}, {1, 2, 3, 4}},
+        {skSlant, {spLeft, spRight}, false, {{10, 39}, {29, 20}, {40, 20}, {59, 39}}, {1, 2, 3}},
+        {skSlant, {spRight}, false, {{10, 39}, {10, 22}, {12, 20}, {40, 20}, {59, 39}}, {0, 1, 2, 3}},
+        {skSlant, {}, false, {{10, 39}, {10, 22}, {12, 20}, {57, 20}, {59, 22}, {59, 39}}, {0, 1, 2, 3, 4}},
+        {skCutCorner, {spLeft}, false, {{10, 39}, {10, 26}, {16, 20}, {59, 20}, {59, 39}}, {0, 1, 2, 4}},
+        {skCutCorner, {spRight}, false, {{10, 39}, {10, 20}, {53, 20}, {59, 26}, {59, 39}}, {0, 2, 3, 4}},
+        {skCutCorner, {}, false, {{10, 39}, {10, 22}, {12, 20}, {57, 20}, {59, 22}, {59, 39}}, {0, 1, 2, 3, 4}},
+        // Rotated tabs fall back from slants, but keep their cut corners.
+        {skSlant, {spLeft, spRight}, true, {{10, 39}, {10, 22}, {12, 20}, {57, 20}, {59, 22}, {59, 39}}, {0, 1, 2, 3, 4}},
+        {skCutCorner, {spLeft}, true, {{10, 39}, {10, 26}, {16, 20}, {59, 20}, {59, 39}}, {0, 1, 2, 4}},
+    };
+    for (const Case& c : kCases) {
+        const TcxPCTabShape shape = BuildSlantedShape(r, c.Kind, c.Positions, c.Rotate);
+        EXPECT_EQ(shape.Points, c.Points) << int(c.Kind) << " " << c.Positions.Mask() << " " << c.Rotate;
+        EXPECT_EQ(shape.Positions, c.Lines) << int(c.Kind) << " " << c.Positions.Mask() << " " << c.Rotate;
+    }
+}
+
+TEST(SlantedShapes, TurnedShapesRenameTheirEdgesAndNudgeTheLastPoint)
+{
+    struct Case
+    {
+        int Side;
+        TRect Rect;
+        TPoints Points;
+        TLinePositions Lines;
+    };
+    // A tab slanted at both ends, 60 long and 20 thick, on each side.
+    const Case kCases[] = {
+        {0, {0, 0, 60, 20}, {{0, 19}, {19, 0}, {40, 0}, {60, 20}}, {1, 2, 3}},
+        {1, {0, 0, 60, 20}, {{59, 0}, {40, 19}, {19, 19}, {-1, -1}}, {5, 6, 7}},
+        {2, {0, 0, 20, 60}, {{20, 60}, {0, 40}, {0, 19}, {20, -1}}, {7, 0, 1}},
+        {3, {0, 0, 20, 60}, {{0, 0}, {19, 19}, {19, 40}, {-1, 60}}, {3, 4, 5}},
+    };
+    for (const Case& c : kCases) {
+        const TcxPCTabShape shape =
+            BuildSlantedShape(TopFrameRect(c.Rect, c.Side), skSlant, {spLeft, spRight}, false);
+        const TcxPCTabShape turned = TurnShape(shape, c.Rect, c.Side);
+        EXPECT_EQ(turned.Points, c.Points) << c.Side;
+        EXPECT_EQ(turned.Positions, c.Lines) << c.Side;
+    }
+}
+
+TEST(SlantedShapes, RegionsCoverTheOutlineAndFillJustInsideIt)
+{
+    struct Shape
+    {
+        TcxTabSlantKind Kind;
+        TcxTabSlantPositions Positions;
+    };
+    const Shape kShapes[] = {{skSlant, {spLeft}}, {skSlant, {spLeft, spRight}}, {skSlant, {}},
+                             {skCutCorner, {spLeft, spRight}}, {skCutCorner, {spRight}}};
+    for (const Shape& s : kShapes)
+        for (int side = 0; side < 4; ++side) {
+            const TRect r = SideRect(side);
+            const TcxPCTabShape shape = BuildSlantedShape(TopFrameRect(r, side), s.Kind, s.Positions, false);
+            TPoints outlinePoints = shape.Points;
+            for (TPoint& p : outlinePoints)
+                p = TcxPCCustomPainter::TransformPoint(r, p, side);
+            const TcxPCTabShape turned = TurnShape(shape, r, side);
+            const TRect area = InflateRectBy(r, 3, 3);
+            const PixelSet outline = PolylinePixels(outlinePoints, area);
+            const PixelSet fill = RegionPixels(*CreateShapeRegion(turned.Points, turned.Positions, true), area);
+            const PixelSet outer = RegionPixels(*CreateShapeRegion(turned.Points, turned.Positions, false), area);
+            bool exact = true;
+            for (const auto& p : outer)
+                exact = exact && PtInRect(r, TPoint{p.first, p.second}) && (outline.count(p) != fill.count(p));
+            for (const auto& p : outline)
+                exact = exact && outer.count(p) > 0;
+            for (const auto& p : fill)
+                exact = exact && outer.count(p) > 0;
+            EXPECT_TRUE(exact) << int(s.Kind) << " " << s.Positions.Mask() << " side " << side << "\n"
+                               << MaskMap(outline, fill, outer, area);
+        }
+}
+
+namespace
+{
+
+// A point in both tabs' clip regions, or (-1, -1).
+TPoint OverlapOf(TcxPCCustomPainter* painter, TcxTab* a, TcxTab* b)
+{
+    const std::unique_ptr<TcxRegion> first = painter->GetTabClipRegion(a->GetVisibleIndex());
+    const std::unique_ptr<TcxRegion> second = painter->GetTabClipRegion(b->GetVisibleIndex());
+    const TRect r = a->TabRect();
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (first->PtInRegionXY(x, y) && second->PtInRegionXY(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
+}  // namespace
+
+TEST_F(PainterTest, SlantedNeighboursOverlapAndTheMainTabWinsTheOverlap)
+{
+    for (int style : {9, 10}) {
+        TcxPageControl* pages = MakePages(style, tpTop, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp});
+        pages->GetTabSlants()->SetPositions({spLeft, spRight});
+        TcxPCCustomPainter* painter = pages->GetPainter();
+        TcxTabs* tabs = pages->GetTabs();
+        for (int main : {0, 1, 2}) {
+            pages->SetActivePageIndex(main);
+            for (int i = 0; i < 2; ++i) {
+                const TPoint p = OverlapOf(painter, tabs->GetTab(i), tabs->GetTab(i + 1));
+                ASSERT_NE(p.X, -1) << style << " tabs " << i << " and " << i + 1 << " overlap";
+                const int expected = main == i || main == i + 1 ? main : i;
+                EXPECT_EQ(pages->GetTabAtPoint(p.X, p.Y), expected) << style << " main " << main << " pair " << i;
+            }
+        }
+        if (style == 9) {
+            DistancePair distance;
+            painter->GetTabsDistance(distance);
+            EXPECT_EQ(distance.First, -((painter->CalculateTabNormalHeight() - 1) / 2) * 2);
+            EXPECT_EQ(tabs->GetTab(1)->TabRect().Left, tabs->GetTab(0)->TabRect().Right + distance.First);
+        }
+        delete pages;
+    }
+}
+
+TEST_F(PainterTest, SlantedTabsWithoutPositionsHaveSmallCutsAndDoNotOverlap)
+{
+    TcxPageControl* pages = MakePages(9, tpTop, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp});
+    pages->GetTabSlants()->SetPositions({});
+    auto* painter = dynamic_cast<TcxPCSlantedPainter*>(pages->GetPainter());
+    ASSERT_NE(painter, nullptr);
+    DistancePair distance;
+    painter->GetTabsDistance(distance);
+    EXPECT_EQ(distance.First, 1);
+    TcxTabs* tabs = pages->GetTabs();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(painter->GetTabShape(i).Positions, (TLinePositions{0, 1, 2, 3, 4})) << i;
+        if (i < 2) {
+            EXPECT_EQ(tabs->GetTab(i + 1)->TabRect().Left, tabs->GetTab(i)->TabRect().Right + 1);
+            EXPECT_EQ(OverlapOf(painter, tabs->GetTab(i), tabs->GetTab(i + 1)).X, -1);
+        }
+    }
+    EXPECT_EQ(painter->GetMinShapeWidth(), 8);
+    delete pages;
+}
+
+TEST_F(PainterTest, RotatedSlantedTabsFallBackToStraightSidesAndOneNoteSwitchesRotateOff)
+{
+    TcxPageControl* pages = MakePages(9, tpTop, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp});
+    pages->GetTabSlants()->SetPositions({spLeft, spRight});
+    pages->SetRotate(true);
+    auto* painter = dynamic_cast<TcxPCSlantedPainter*>(pages->GetPainter());
+    ASSERT_NE(painter, nullptr);
+    EXPECT_TRUE(painter->GetSlantedSides().Empty());
+    EXPECT_EQ(painter->GetTabShape(1).Positions, (TLinePositions{0, 1, 2, 3, 4}));
+    EXPECT_EQ(painter->GetMinShapeWidth(), 0);
+    pages->GetTabSlants()->SetKind(skCutCorner);
+    EXPECT_EQ(painter->GetTabShape(1).Positions, (TLinePositions{0, 1, 2, 3, 4})) << "cut corners stay";
+    EXPECT_EQ(painter->GetTabShape(1).Points[2].X - painter->GetTabShape(1).Points[0].X, 6);
+
+    pages->SetStyle(10);
+    EXPECT_FALSE(pages->GetRotate());
+    EXPECT_FALSE(pages->GetPainter()->AllowRotate());
+    EXPECT_THROW(pages->SetRotate(true), Exception);
+    EXPECT_FALSE(pages->GetRotate());
+    delete pages;
+}
+
+TEST_F(PainterTest, SlantedTabsFillWithAGradientOnlyWithTheOption)
+{
+    TcxPageControl* pages = MakePages(9, tpTop, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp});
+    pages->SetActivePageIndex(0);
+    pages->SetColor(TColor(0xC08040));
+    const TRect r = pages->GetTabs()->GetTab(2)->TabRect();
+    const int x = r.Right - 6;
+    const auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    std::unique_ptr<TBitmap> shot = Snapshot(pages);
+    // Lighter at the outer edge, darker towards the page, neither the plain colour.
+    const COLORREF outer = PixelAt(shot.get(), x, r.Top + 1), inner = PixelAt(shot.get(), x, r.Bottom - 1);
+    EXPECT_GT(brightness(outer), brightness(Rgb(TColor(0xC08040))));
+    EXPECT_LT(brightness(inner), brightness(Rgb(TColor(0xC08040))));
+    pages->SetOptions(pages->GetOptions() - TcxPCOptions{pcoGradient});
+    shot = Snapshot(pages);
+    EXPECT_EQ(PixelAt(shot.get(), x, r.Top + 1), Rgb(TColor(0xC08040)));
+    EXPECT_EQ(PixelAt(shot.get(), x, r.Bottom - 1), Rgb(TColor(0xC08040)));
+    // The main tab is plain and carries the highlight strip along its top.
+    const TRect main = pages->GetTabs()->GetTab(0)->TabRect();
+    EXPECT_EQ(PixelAt(shot.get(), main.Left + main.Width() / 2, main.Top), Rgb(clBtnShadow));
+    EXPECT_EQ(PixelAt(shot.get(), main.Left + main.Width() / 2, main.Top + 1), Rgb(clHighlight));
+    EXPECT_EQ(PixelAt(shot.get(), main.Left + main.Width() / 2, main.Top + 3), Rgb(clHighlight));
+    EXPECT_EQ(PixelAt(shot.get(), main.Left + main.Width() / 2, main.Top + 4), Rgb(TColor(0xC08040)));
+    // Its join line opens it to the page.
+    EXPECT_EQ(PixelAt(shot.get(), main.Left + main.Width() / 2, main.Bottom), Rgb(TColor(0xC08040)));
+    EXPECT_EQ(PixelAt(shot.get(), r.Left + r.Width() / 2, r.Bottom), Rgb(clBtnShadow));
+    delete pages;
+}
