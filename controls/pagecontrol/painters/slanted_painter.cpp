@@ -473,7 +473,7 @@ void TcxPCSlantedPainter::DrawTabBody(int visibleIndex)
     }
 }
 
-void TcxPCSlantedPainter::DrawRowLines(int row, bool outermost)
+void TcxPCSlantedPainter::DrawRowLines(int row, bool pageRow)
 {
     const std::vector<LineSpan> spans = FParentControl->GetDisplayRowSpans();
     if (row < 0 || row >= int(spans.size()) || spans[row].First == -1)
@@ -488,8 +488,8 @@ void TcxPCSlantedPainter::DrawRowLines(int row, bool outermost)
         return;
     const int side = VisibleTab(spans[row].First)->Side();
     const TcxTabSlantPositions slanted = GetSlantedSides();
-    const bool stretchStart = outermost || slanted.Contains(spLeft);
-    const bool stretchEnd = outermost || slanted.Contains(spRight);
+    const bool stretchStart = pageRow || slanted.Contains(spLeft);
+    const bool stretchEnd = pageRow || slanted.Contains(spRight);
     const int width = FParentInfo->Width(), height = FParentInfo->Height();
     TcxFrameSide pageSide;
     switch (side) {
@@ -508,7 +508,7 @@ void TcxPCSlantedPainter::DrawRowLines(int row, bool outermost)
     const TColor color = SlantFrameColor();
     TcxCanvas* canvas = Canvas();
     DrawFrameSides(canvas, r, {{pageSide, color}}, true);
-    if (outermost)
+    if (pageRow)
         return;
     if (slanted.Contains(spLeft))
         DrawFrameSides(canvas, r, {{horizontal ? fsLeft : fsBottom, color}}, true);
@@ -537,8 +537,11 @@ void TcxPCSlantedPainter::PaintTabs()
         for (int i = spans[row].First; i <= spans[row].Last; ++i)
             if (i != main && VisibleTab(i)->IsShown())
                 DrawTab(i);
-        const bool outermost = (row == 0 && nearRows > 0) || (row == rows - 1 && nearRows < rows);
-        DrawRowLines(row, outermost);
+        // The rows next to the page close its edge from one side of the control to the other;
+        // a row further out reaches the edge only at a slanted end, so that its line does not run
+        // on past its tabs through the free part of the row below.
+        const bool pageRow = row == nearRows - 1 || row == nearRows;
+        DrawRowLines(row, pageRow);
     }
 }
 

@@ -104,8 +104,9 @@ public:
     TRect JoinLineRect(int visibleIndex);
     // The colour a point shows: that of the tab the control finds there, else the control's.
     TColor ColorUnder(int x, int y);
-    // The row lines: along the page side, and at a slanted end of an inner row.
-    void DrawRowLines(int row, bool outermost);
+    // The row lines: along the page side, and at a slanted end of a row away from the page.
+    // A row next to the page (pageRow) runs its line from one edge of the control to the other.
+    void DrawRowLines(int row, bool pageRow);
 
 protected:
     bool IsSlantKindCut();

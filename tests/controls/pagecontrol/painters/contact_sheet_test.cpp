@@ -206,7 +206,7 @@ TEST_F(ContactSheetTest, ButtonAndSlantedStylesInEveryPositionThreeTimesLarger)
     // Columns: Buttons, FlatButtons, Slanted, OneNote. Rows: the four positions, then several
     // rows (turned where the style allows it), then the slanted style's cut corners at both ends.
     const int styles[] = {2, 3, 9, 10};
-    const int w = 230, h = 120;
+    const int w = 250, h = 190;
     auto sheet = NewSheet(4 * (w + 10) + 10, 6 * (h + 10) + 10);
     for (int s = 0; s < 4; ++s) {
         const int x = 10 + s * (w + 10);
@@ -219,8 +219,10 @@ TEST_F(ContactSheetTest, ButtonAndSlantedStylesInEveryPositionThreeTimesLarger)
         }
         TcxPageControl* rows = Sample(styles[s], s == 3 ? tpBottom : tpTop, {0, 0, w, h});
         rows->SetMultiLine(true);
-        if (rows->GetPainter()->AllowRotate())
+        if (rows->GetPainter()->AllowRotate()) {
             rows->SetRotate(true);
+            rows->SetBounds(0, 0, 120, h);
+        }
         rows->GetTabs()->GetTab(0)->SetSelected(true);
         Place(sheet.get(), rows, x, 10 + 4 * (h + 10));
         TcxPageControl* last = Sample(styles[s], s == 2 ? tpBottom : tpTop, {0, 0, w, h});

@@ -272,3 +272,27 @@ TEST_F(PainterTest, SlantedTabsFillWithAGradientOnlyWithTheOption)
     EXPECT_EQ(PixelAt(shot.get(), r.Left + r.Width() / 2, r.Bottom), Rgb(clBtnShadow));
     delete pages;
 }
+
+// Every pixel of the control is painted by some part: the snapshot starts magenta.
+TEST_F(PainterTest, SlantedStylesLeaveNoPixelUnpainted)
+{
+    for (int style : {9, 10})
+        for (int position = 0; position < 4; ++position)
+            for (bool multiLine : {false, true}) {
+                TcxPageControl* pages =
+                    MakePages(style, TcxTabPosition(position),
+                              {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp, "Найденное"_cp, "Избранное"_cp, "История"_cp},
+                              {0, 0, 250, 190});
+                pages->SetMultiLine(multiLine);
+                pages->SetActivePageIndex(1);
+                pages->GetTabs()->SetHotTab(2);
+                std::unique_ptr<TBitmap> shot = Snapshot(pages);
+                std::string unpainted;
+                for (int y = 0; y < shot->GetHeight(); ++y)
+                    for (int x = 0; x < shot->GetWidth(); ++x)
+                        if (PixelAt(shot.get(), x, y) == RGB(255, 0, 255) && unpainted.size() < 200)
+                            unpainted += " " + std::to_string(x) + "," + std::to_string(y);
+                EXPECT_EQ(unpainted, "") << style << " position " << position << " rows " << multiLine;
+                delete pages;
+            }
+}
