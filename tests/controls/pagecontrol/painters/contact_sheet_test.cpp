@@ -203,29 +203,35 @@ TEST_F(ContactSheetTest, OfficeStyleInTheBlueScheme)
 
 TEST_F(ContactSheetTest, ButtonAndSlantedStylesInEveryPositionThreeTimesLarger)
 {
-    // Columns: Buttons, FlatButtons, Slanted, OneNote. Rows: the four positions, then several
-    // rows (turned where the style allows it), then the slanted style's cut corners at both ends.
+    // Columns: Buttons, FlatButtons, Slanted, OneNote. Rows: tabs on top, at the bottom, on the
+    // left and on the right side by side, several rows (turned where the style allows it), and
+    // last the slanted style's cut corners at both ends or a disabled control. The pages are kept
+    // low: the sheet is about the tabs.
     const int styles[] = {2, 3, 9, 10};
-    const int w = 250, h = 190;
-    auto sheet = NewSheet(4 * (w + 10) + 10, 6 * (h + 10) + 10);
+    const int w = 230, flat = 64, tall = 170, rowsHeight = 160, lastHeight = 90;
+    const int top[] = {10, 10 + flat + 10, 10 + 2 * (flat + 10), 10 + 2 * (flat + 10) + tall + 10,
+                       10 + 2 * (flat + 10) + tall + 10 + rowsHeight + 10};
+    auto sheet = NewSheet(4 * (w + 10) + 10, top[4] + lastHeight + 10);
     for (int s = 0; s < 4; ++s) {
         const int x = 10 + s * (w + 10);
+        const TRect bounds[4] = {{0, 0, w, flat}, {0, 0, w, flat}, {0, 0, (w - 6) / 2, tall}, {0, 0, (w - 6) / 2, tall}};
+        const TPoint at[4] = {{x, top[0]}, {x, top[1]}, {x, top[2]}, {x + (w - 6) / 2 + 6, top[2]}};
         for (int p = 0; p < 4; ++p) {
-            TcxPageControl* pages = Sample(styles[s], TcxTabPosition(p), {0, 0, w, h});
+            TcxPageControl* pages = Sample(styles[s], TcxTabPosition(p), bounds[p]);
             // The first tab pressed under the mouse, the fifth (highlighted) also selected.
             pages->SetTabPressed(0);
             pages->GetTabs()->GetTab(4)->SetSelected(true);
-            Place(sheet.get(), pages, x, 10 + p * (h + 10));
+            Place(sheet.get(), pages, at[p].X, at[p].Y);
         }
-        TcxPageControl* rows = Sample(styles[s], s == 3 ? tpBottom : tpTop, {0, 0, w, h});
+        TcxPageControl* rows = Sample(styles[s], s == 3 ? tpBottom : tpTop, {0, 0, w, rowsHeight});
         rows->SetMultiLine(true);
         if (rows->GetPainter()->AllowRotate()) {
             rows->SetRotate(true);
-            rows->SetBounds(0, 0, 120, h);
+            rows->SetBounds(0, 0, 120, rowsHeight);
         }
         rows->GetTabs()->GetTab(0)->SetSelected(true);
-        Place(sheet.get(), rows, x, 10 + 4 * (h + 10));
-        TcxPageControl* last = Sample(styles[s], s == 2 ? tpBottom : tpTop, {0, 0, w, h});
+        Place(sheet.get(), rows, x, top[3]);
+        TcxPageControl* last = Sample(styles[s], s == 2 ? tpBottom : tpTop, {0, 0, w, lastHeight});
         if (s == 2) {
             last->GetTabSlants()->SetKind(skCutCorner);
             last->GetTabSlants()->SetPositions({spLeft, spRight});
@@ -236,7 +242,7 @@ TEST_F(ContactSheetTest, ButtonAndSlantedStylesInEveryPositionThreeTimesLarger)
             last->SetMultiLine(true);
         }
         last->SetEnabled(s != 1);
-        Place(sheet.get(), last, x, 10 + 5 * (h + 10));
+        Place(sheet.get(), last, x, top[4]);
     }
     EXPECT_TRUE(Save(sheet.get(), "pagecontrol_styles2.png", 3));
 }

@@ -5,6 +5,7 @@
 #include "controls/foundation/region.h"
 #include "controls/pagecontrol/painters/onenote_painter.h"
 #include "controls/pagecontrol/painters/slanted_painter.h"
+#include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/pagecontrol/painters/painters_test_support.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +296,131 @@ TEST_F(PainterTest, SlantedStylesLeaveNoPixelUnpainted)
                 EXPECT_EQ(unpainted, "") << style << " position " << position << " rows " << multiLine;
                 delete pages;
             }
+}
+
+TEST_F(PainterTest, OneNoteRegionsHoldTheOutlineAndFillInsideIt)
+{
+    for (int side = 0; side < 4; ++side) {
+        TcxPageControl* pages = MakePages(10, TcxTabPosition(side), {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp},
+                                          {0, 0, 300, 300});
+        pages->SetActivePageIndex(2);
+        auto* painter = dynamic_cast<TcxPCOneNotePainter*>(pages->GetPainter());
+        ASSERT_NE(painter, nullptr);
+        TcxTab* tab = pages->GetTabs()->GetTab(0);
+        ASSERT_EQ(tab->Side(), side);
+        const TRect r = tab->TabRect();
+        const TRect top = TopFrameRect(r, side);
+        const int L = top.Left, B = top.Bottom, W = top.Width(), H = top.Height();
+        const auto turned = [&](TPoints points) {
+            for (TPoint& p : points)
+                p = TcxPCCustomPainter::TransformPoint(r, p, side);
+            return points;
+        };
+        const TRect area = InflateRectBy(r, 2, 2);
+        const PixelSet outline = PolylinePixels(turned({{L + 1, B - 1}, {L + H - 3, B - H + 3}, {L + H + 2, B - H},
+                                                        {L + W - 3, B - H}, {L + W - 1, B - H + 2}, {L + W - 1, B - 1}}),
+                                                area);
+        const PixelSet light = PolylinePixels(
+            turned({{L + 2, B - 1}, {L + H - 3, B - H + 4}, {L + H + 2, B - H + 1}, {L + W - 4, B - H + 1}}), area);
+        const PixelSet inner = PolylinePixels(turned({{L + W - 3, B - H + 1}, {L + W - 2, B - H + 2}, {L + W - 2, B - 1}}), area);
+        const PixelSet fill = RegionPixels(*painter->CreateTabRegion(0, true), area);
+        std::unique_ptr<TcxRegion> clip = painter->CreateTabRegion(0, false);
+        clip->Combine(TcxRegion(tab->ShownRect()), roIntersect);
+        const PixelSet outer = RegionPixels(*clip, area);
+        const TPoint corner = TcxPCCustomPainter::TransformPoint(r, {L, B - 1}, side);
+        bool exact = true;
+        for (const PixelSet* lines : {&outline, &light, &inner})
+            for (const auto& p : *lines)
+                exact = exact && outer.count(p) > 0;
+        for (const auto& p : outline)
+            exact = exact && fill.count(p) == 0;
+        for (const auto& p : fill)
+            exact = exact && outer.count(p) > 0;
+        // Inside the outline nothing is left out: each pixel is a line or the fill; the corner
+        // pixel before the outline's start takes the softened colour.
+        for (const auto& p : outer)
+            exact = exact && (outline.count(p) + light.count(p) + inner.count(p) + fill.count(p) > 0 ||
+                              p == std::make_pair(corner.X, corner.Y));
+        PixelSet lines = outline;
+        lines.insert(light.begin(), light.end());
+        lines.insert(inner.begin(), inner.end());
+        EXPECT_TRUE(exact) << "side " << side << "\n" << MaskMap(lines, fill, outer, area);
+        delete pages;
+    }
+}
+
+TEST_F(PainterTest, OneNoteOutlinesTakeTheSchemeColoursByTabState)
+{
+    FakeTheme::Reset(u"NormalColor");
+    FakeTheme::Install();
+    UpdateOffice11Colors();
+    RefreshPainterColors();
+    ASSERT_EQ(GetOffice11Scheme(), schemeBlue);
+    TcxPageControl* pages = MakePages(10, tpTop, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp, "Найденное"_cp});
+    pages->SetColor(TColor(0xE0E0E0));
+    pages->SetActivePageIndex(1);
+    pages->GetTabs()->SetHotTab(2);
+    std::unique_ptr<TBitmap> shot = Snapshot(pages);
+    struct Case
+    {
+        int Tab;
+        COLORREF Outline, Light;
+    };
+    const TColor face(0xE0E0E0);
+    const Case kCases[] = {
+        {1, RGB(59, 97, 156), Rgb(MixColors(clWhite, face, 60))},
+        {2, RGB(0, 0, 128), RGB(0, 0, 128)},
+        {3, RGB(0, 53, 154), Rgb(MixColors(MixColors(clWhite, TColor(RGB(117, 166, 241)), 50), face, 50))},
+    };
+    for (const Case& c : kCases) {
+        const TRect r = pages->GetTabs()->GetTab(c.Tab)->TabRect();
+        // On the flat top, right of the slant and clear of the rounded corner.
+        const int x = r.Right - 8;
+        EXPECT_EQ(PixelAt(shot.get(), x, r.Top), c.Outline) << c.Tab;
+        EXPECT_EQ(PixelAt(shot.get(), x, r.Top + 1), c.Light) << c.Tab;
+    }
+    // The page's edge and the frame of the row take scheme colour 1, the main tab opens to the page.
+    const TRect main = pages->GetTabs()->GetTab(1)->TabRect();
+    EXPECT_EQ(PixelAt(shot.get(), main.Right - 8, main.Bottom), Rgb(face));
+    const TRect last = pages->GetTabs()->GetTab(3)->TabRect();
+    EXPECT_EQ(PixelAt(shot.get(), last.Right - 8, last.Bottom), RGB(59, 97, 156));
+    delete pages;
+    FakeTheme::Remove();
+    UpdateOffice11Colors();
+    RefreshPainterColors();
+}
+
+TEST_F(PainterTest, SlantedRowsStartPastTheirMarginsAndKeepTheShapeWidth)
+{
+    struct Case
+    {
+        int Style;
+        TcxTabSlantKind Kind;
+        TcxTabSlantPositions Positions;
+        int FirstLeft;
+    };
+    const Case kCases[] = {{9, skSlant, {spLeft}, 1}, {9, skSlant, {}, 0}, {9, skCutCorner, {spLeft}, 0},
+                           {10, skSlant, {}, 4}};
+    for (const Case& c : kCases) {
+        TcxPageControl* pages = MakePages(c.Style, tpTop, {"", "Карта"_cp});
+        pages->GetTabSlants()->SetKind(c.Kind);
+        pages->GetTabSlants()->SetPositions(c.Positions);
+        pages->SetOptions(pages->GetOptions() + TcxPCOptions{pcoNoArrows} - TcxPCOptions{pcoAlwaysShowGoDialogButton});
+        auto* painter = dynamic_cast<TcxPCSlantedPainter*>(pages->GetPainter());
+        ASSERT_NE(painter, nullptr);
+        const int height = painter->CalculateTabNormalHeight();
+        const int cut = c.Style == 10 ? height + 2 : c.Kind == skSlant ? height - 1 : 6;
+        EXPECT_EQ(painter->CutValue(), cut) << c.Style;
+        const TRect empty = pages->GetTabs()->GetTab(0)->TabRect();
+        EXPECT_EQ(empty.Left, c.FirstLeft) << c.Style << " " << c.Positions.Mask();
+        // A tab without caption or image is as wide as its shape needs.
+        const int n = int(c.Positions.Contains(spLeft)) + int(c.Positions.Contains(spRight));
+        int least = 8;
+        if (c.Style == 10)
+            least = cut + 4;
+        else if (n > 0)
+            least = c.Kind == skSlant ? cut * n - 2 * n + 8 : cut * n + (2 - n) + 4;
+        EXPECT_EQ(empty.Width(), least) << c.Style << " " << c.Positions.Mask();
+        delete pages;
+    }
 }
