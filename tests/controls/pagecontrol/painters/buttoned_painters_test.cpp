@@ -97,6 +97,26 @@ TEST_F(PainterTest, ButtonStylesDrawChosenTabsPressedAndFocusedOnesByStyle)
     }
 }
 
+TEST_F(PainterTest, SeveralSelectedButtonsAreEachDrawnPressed)
+{
+    for (int style : {2, 3}) {
+        TcxPageControl* pages = MakePages(style, tpTop, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp, "Найденное"_cp},
+                                          {10, 10, 600, 150});
+        pages->SetActivePageIndex(0);
+        pages->GetTabs()->GetTab(1)->SetSelected(true);
+        pages->GetTabs()->GetTab(3)->SetSelected(true);
+        std::unique_ptr<TBitmap> shot = Snapshot(pages);
+        const TColor sunkenTopLeft = style == 2 ? cl3DDkShadow : clBtnShadow;
+        for (int i = 0; i < 4; ++i) {
+            const TRect r = pages->GetTabs()->GetTab(i)->TabRect();
+            ASSERT_TRUE(pages->GetTabs()->GetTab(i)->IsShown()) << style << " tab " << i;
+            const bool chosen = i != 2;
+            EXPECT_EQ(PixelAt(shot.get(), r.Left, r.Top) == Rgb(sunkenTopLeft), chosen) << style << " tab " << i;
+        }
+        delete pages;
+    }
+}
+
 TEST_F(PainterTest, ButtonColoursAndContentFollowTheTabState)
 {
     TcxPageControl* pages = MakePages(2, tpTop, {"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp, "Найденное"_cp});
