@@ -24,7 +24,11 @@ public:
     void GetTabImageMargins(int, TabMargins& margins) override { margins = {0, 3, 0, 1}; }
     void GetTabTextMargins(int, TabMargins& margins) override { margins = {0, 4, 0, 1}; }
     void GetTabsDistance(DistancePair& distance) override { distance = {5 - FCutValue, -3}; }
-    void GetTabsRegionMargins(TRect& margins) override { margins = {4, 4, 4, 4}; }
+    // Four pixels at both ends of the row.
+    void GetTabsRegionMargins(TRect& margins) override
+    {
+        margins = IsHorizontalRows() ? TRect{4, 0, 4, 0} : TRect{0, 4, 0, 4};
+    }
     int GetNavigatorEdgeOffset() override { return 0; }
     void DrawTabHighlight(int) override {}
     void DrawTabFrame(int visibleIndex, const TRect& r) override;

@@ -413,6 +413,7 @@ TEST_F(PainterTest, SlantedRowsStartPastTheirMarginsAndKeepTheShapeWidth)
         EXPECT_EQ(painter->CutValue(), cut) << c.Style;
         const TRect empty = pages->GetTabs()->GetTab(0)->TabRect();
         EXPECT_EQ(empty.Left, c.FirstLeft) << c.Style << " " << c.Positions.Mask();
+        EXPECT_EQ(empty.Top, 0) << c.Style << " " << c.Positions.Mask() << ": the margins lie at the row's ends";
         // A tab without caption or image is as wide as its shape needs.
         const int n = int(c.Positions.Contains(spLeft)) + int(c.Positions.Contains(spRight));
         int least = 8;
