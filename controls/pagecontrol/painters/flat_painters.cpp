@@ -99,13 +99,7 @@ void TcxPCExtraFlatPainter::GetTabsDistance(DistancePair& distance)
 
 TColor TcxPCExtraFlatPainter::GetTabColor(int visibleIndex)
 {
-    TcxTab* tab = VisibleTab(visibleIndex);
-    if (tab->GetHighlighted())
-        return clHighlight;
-    const TColor defined = GetTabDefinedColor(visibleIndex);
-    if (defined != clDefault)
-        return defined;
-    return tab->IsMainTab() ? clBtnFace : GetInactiveTabColor();
+    return ChosenTabColor(visibleIndex, clBtnFace, GetInactiveTabColor());
 }
 
 TColor TcxPCExtraFlatPainter::GetPageClientAreaColor()

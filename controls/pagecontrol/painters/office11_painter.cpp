@@ -10,33 +10,6 @@
 #include "platform/gdi/clipping.h"
 #include "platform/rtl/class_tables.h"
 
-namespace
-{
-
-// The lines of target, each in the colour the gradient over reference gives it, a run of one
-// colour in one fill: a part of a larger gradient without painting the rest.
-void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
-                       bool horizontal)
-{
-    const int from = horizontal ? target.Left : target.Top, to = horizontal ? target.Right : target.Bottom;
-    if (to <= from)
-        return;
-    int runStart = from;
-    TColor runColor = GetGradientColorAt(reference, from, first, second, horizontal);
-    for (int at = from + 1; at <= to; ++at) {
-        const TColor color = at < to ? GetGradientColorAt(reference, at, first, second, horizontal) : runColor;
-        if (at < to && color == runColor)
-            continue;
-        canvas->FillRectColor(horizontal ? TRect{runStart, target.Top, at, target.Bottom}
-                                         : TRect{target.Left, runStart, target.Right, at},
-                              runColor);
-        runStart = at;
-        runColor = color;
-    }
-}
-
-}  // namespace
-
 template <>
 void ClassDescription<TcxPCOffice11Painter>::Describe(TClassTables&)
 {
@@ -275,26 +248,9 @@ void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabConten
         return;
     }
     TRect strip = TabGradientRect(visibleIndex);
-    TPoint offset{rects.TextRect.Left, rects.TextRect.Top};
-    const bool rotate = FParentControl->GetRotate();
-    const int rotation = FParentControl->TextRotation();
-    if (FParentControl->IsVerticalText()) {
-        strip = {strip.Top, strip.Left, strip.Bottom, strip.Right};
-        offset = SwapPoint(offset);
-    }
-    OffsetRect(strip, -offset.X, -offset.Y);
     TColor first, second;
     GetTabGradientColors(visibleIndex, first, second);
-    bool reversed = false;
-    if (rotate && rotation == 1) {
-        strip = {size.cx - strip.Right, strip.Top, size.cx - strip.Left, strip.Bottom};
-        reversed = true;
-    } else if (!rotate && rotation == 2) {
-        strip = {strip.Left, size.cy - strip.Bottom, strip.Right, size.cy - strip.Top};
-        reversed = true;
-    }
-    if (reversed)
-        std::swap(first, second);
+    const bool rotate = CaptionGradientFrame(FParentControl, rects.TextRect, size, strip, first, second);
     if (!IsGradient()) {
         canvas.FillRectColor({0, 0, size.cx, size.cy}, MixColors(first, second, 50));
         return;

@@ -2,8 +2,10 @@
 
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/palette_notifier.h"
+#include "controls/pagecontrol/painters/buttoned_painters.h"
 #include "controls/pagecontrol/painters/flat_painters.h"
 #include "controls/pagecontrol/painters/office11_painter.h"
+#include "controls/pagecontrol/painters/onenote_painter.h"
 #include "controls/pagecontrol/painters/tabs_painter.h"
 #include "controls/pagecontrol/painters_factory.h"
 
@@ -36,9 +38,11 @@ Registration& State()
     return state;
 }
 
-TClass PainterClasses[] = {ClassOf<TcxPCTabsPainter>(), ClassOf<TcxPCExtraFlatPainter>(),
-                           ClassOf<TcxPCUltraFlatPainter>(), ClassOf<TcxPCFlatPainter>(),
-                           ClassOf<TcxPCOffice11Painter>()};
+TClass PainterClasses[] = {ClassOf<TcxPCTabsPainter>(),       ClassOf<TcxPCButtonsPainter>(),
+                           ClassOf<TcxPCFlatButtonsPainter>(), ClassOf<TcxPCExtraFlatPainter>(),
+                           ClassOf<TcxPCUltraFlatPainter>(),   ClassOf<TcxPCFlatPainter>(),
+                           ClassOf<TcxPCOffice11Painter>(),    ClassOf<TcxPCSlantedPainter>(),
+                           ClassOf<TcxPCOneNotePainter>()};
 
 }  // namespace
 

@@ -88,7 +88,18 @@ std::unique_ptr<TcxRegion> CreateShapeRegion(TPoints points, const TLinePosition
             break;
         }
     }
-    return std::make_unique<TcxRegion>(CreatePolygonRgn(points.data(), int(points.size()), WINDING));
+    return PolygonRegionAtPoints(points);
+}
+
+std::unique_ptr<TcxRegion> PolygonRegionAtPoints(const TPoints& points)
+{
+    // The platform's polygon regions take the pixels whose centres lie inside; these shapes are
+    // measured in the pixels whose top-left points lie inside, so the polygon moves by half a
+    // pixel: the outline's pixels then fall on the side of each edge that its moves intend.
+    std::vector<std::vector<PointF>> polygon(1);
+    for (const TPoint& p : points)
+        polygon[0].push_back({p.X + 0.5, p.Y + 0.5});
+    return std::make_unique<TcxRegion>(AddRegion(PolygonRegionF(polygon, WINDING)));
 }
 
 void DrawFrameSides(TcxCanvas* canvas, TRect& r, std::initializer_list<FrameSide> sides, bool exclude)
@@ -227,6 +238,57 @@ TColor OneNoteSchemeColor(int index)
 }
 
 TColor NavigatorHotGlyphColor() { return SystemHasHotLightColor() ? clHotLight : TColor(RGB(0, 0, 255)); }
+
+void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
+                       bool horizontal)
+{
+    const int from = horizontal ? target.Left : target.Top, to = horizontal ? target.Right : target.Bottom;
+    if (to <= from)
+        return;
+    int runStart = from;
+    TColor runColor = GetGradientColorAt(reference, from, first, second, horizontal);
+    for (int at = from + 1; at <= to; ++at) {
+        const TColor color = at < to ? GetGradientColorAt(reference, at, first, second, horizontal) : runColor;
+        if (at < to && color == runColor)
+            continue;
+        canvas->FillRectColor(horizontal ? TRect{runStart, target.Top, at, target.Bottom}
+                                         : TRect{target.Left, runStart, target.Right, at},
+                              runColor);
+        runStart = at;
+        runColor = color;
+    }
+}
+
+bool CaptionGradientFrame(TcxCustomTabControl* control, const TRect& textRect, TSize size, TRect& strip,
+                          TColor& first, TColor& second)
+{
+    TPoint offset{textRect.Left, textRect.Top};
+    const bool rotate = control->GetRotate();
+    const int rotation = control->TextRotation();
+    if (control->IsVerticalText()) {
+        strip = {strip.Top, strip.Left, strip.Bottom, strip.Right};
+        offset = SwapPoint(offset);
+    }
+    OffsetRect(strip, -offset.X, -offset.Y);
+    bool reversed = false;
+    if (rotate && rotation == 1) {
+        strip = {size.cx - strip.Right, strip.Top, size.cx - strip.Left, strip.Bottom};
+        reversed = true;
+    } else if (!rotate && rotation == 2) {
+        strip = {strip.Left, size.cy - strip.Bottom, strip.Right, size.cy - strip.Top};
+        reversed = true;
+    }
+    if (reversed)
+        std::swap(first, second);
+    return rotate;
+}
+
+void FillCaptionGradient(TcxCustomTabControl* control, TcxCanvas* canvas, TSize size, const TRect& textRect,
+                         TRect strip, TColor first, TColor second)
+{
+    const bool horizontal = CaptionGradientFrame(control, textRect, size, strip, first, second);
+    FillGradientLines(canvas, strip, {0, 0, size.cx, size.cy}, first, second, horizontal);
+}
 
 // --- Glyphs --------------------------------------------------------------------------------------
 
@@ -575,6 +637,27 @@ void TcxPCStandardPainter::GetNavigatorGlyphOffset(TcxPCNavigatorButton kind, TP
     }
 }
 
+void TcxPCStandardPainter::GetFixedNavigatorGlyphOffset(TcxPCNavigatorButton kind, TPoint& offset)
+{
+    const bool horizontal = IsHorizontalRows();
+    switch (kind) {
+    case nbClose: offset = {5, 5}; break;
+    case nbGoDialog: offset = horizontal ? TPoint{2, 8} : TPoint{6, 4}; break;
+    default:
+        switch (ArrowDirection(kind)) {
+        case gdUp:
+        case gdDown: offset = {5, 7}; break;
+        case gdLeft: offset = {6, 5}; break;
+        default: offset = {8, 5}; break;
+        }
+        break;
+    }
+    if (ButtonState(kind) == nbsPressed) {
+        ++offset.X;
+        ++offset.Y;
+    }
+}
+
 void TcxPCStandardPainter::GetNavigatorButtonColors(TcxPCNavigatorButton kind, TcxPCNavigatorGlyphColors& colors)
 {
     const TcxPCNavigatorButtonState state = ButtonState(kind);
@@ -780,6 +863,17 @@ void TcxPCStandardPainter::DrawTab(int visibleIndex)
 }
 
 void TcxPCStandardPainter::DrawTabBody(int) { throw EAbstractError(SAbstractError); }
+
+TColor TcxPCStandardPainter::ChosenTabColor(int visibleIndex, TColor mainColor, TColor otherColor)
+{
+    TcxTab* tab = VisibleTab(visibleIndex);
+    if (tab->GetHighlighted())
+        return clHighlight;
+    const TColor defined = GetTabDefinedColor(visibleIndex);
+    if (defined != clDefault)
+        return defined;
+    return tab->IsMainTab() ? mainColor : otherColor;
+}
 
 void TcxPCStandardPainter::DrawTabFocusRect(int visibleIndex, const TRect& r)
 {

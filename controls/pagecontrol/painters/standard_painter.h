@@ -21,6 +21,9 @@ bool IsLinePositionIn(std::uint8_t position, const TLinePositions& positions);
 // A winding polygon region whose edges first move their end points by their line positions:
 // with inner only the left and top edges (0, 1, 2, 7), else the right and bottom ones (3 to 6).
 std::unique_ptr<TcxRegion> CreateShapeRegion(TPoints points, const TLinePositions& positions, bool inner);
+// The polygon's region by the pixels whose top-left points lie inside it (winding fill): a pixel
+// on a left or top edge is in, one on a right or bottom edge is out.
+std::unique_ptr<TcxRegion> PolygonRegionAtPoints(const TPoints& points);
 
 // The sides of DrawFrameSides, drawn in the order given.
 enum TcxFrameSide : unsigned char
@@ -54,6 +57,19 @@ TColor FaceLightColor();
 TColor OneNoteSchemeColor(int index);
 // Recomputes the two cached colour sets (done at start and on every system colour change).
 void RefreshPainterColors();
+
+// The lines of target, each in the colour the gradient over reference gives it, a run of one
+// colour in one fill: a part of a larger gradient without painting the rest.
+void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
+                       bool horizontal);
+// Turns strip, a gradient across the tab row in control coordinates, into the frame of the
+// caption bitmap (of the size given) of textRect, swapping the colours where the bitmap runs
+// against the screen; answers whether the gradient then runs along the bitmap's X.
+bool CaptionGradientFrame(TcxCustomTabControl* control, const TRect& textRect, TSize size, TRect& strip,
+                          TColor& first, TColor& second);
+// Paints a caption bitmap of that size with its part of the gradient over strip.
+void FillCaptionGradient(TcxCustomTabControl* control, TcxCanvas* canvas, TSize size, const TRect& textRect,
+                         TRect strip, TColor first, TColor second);
 
 // --- Navigator glyphs ---------------------------------------------------------------------------
 
@@ -161,6 +177,9 @@ public:
     const TcxPCNavigatorButtonPositions& NavigatorButtons() const { return FNavigatorButtons; }
     TRect NavigatorRegion() const { return FNavigatorRegion; }
     TRect NavigatorButtonBounds(TcxPCNavigatorButton kind) const;
+    // clHighlight for a highlighted tab, else the tab's own colour, else mainColor for the main
+    // tab and otherColor for the rest.
+    TColor ChosenTabColor(int visibleIndex, TColor mainColor, TColor otherColor);
     // The focus rectangle one pixel inside r, for the main tab of a focused enabled control.
     void DrawTabFocusRect(int visibleIndex, const TRect& r);
     // The glyph of a navigator button at origin in the given colours (embossed when disabled).
@@ -180,6 +199,9 @@ protected:
     // The tab region for the navigator shown, given the region the style starts from.
     void TakeNavigatorFromRegion(TRect& region, TcxPCNavigatorButtons shown);
     TcxPCGlyphDirection ArrowDirection(TcxPCNavigatorButton kind) const;
+    // The glyph offsets of the notebook and button styles, fixed for a 20-pixel button; pressed
+    // glyphs one pixel right and down.
+    void GetFixedNavigatorGlyphOffset(TcxPCNavigatorButton kind, TPoint& offset);
 
     TRect FNavigatorRegion;
     TcxPCNavigatorButtonPositions FNavigatorButtons;

@@ -224,23 +224,7 @@ void TcxPCTabsPainter::GetFrameMargins(TabMargins& margins)
 
 void TcxPCTabsPainter::GetNavigatorGlyphOffset(TcxPCNavigatorButton kind, TPoint& offset)
 {
-    const bool horizontal = IsHorizontalRows();
-    switch (kind) {
-    case nbClose: offset = {5, 5}; break;
-    case nbGoDialog: offset = horizontal ? TPoint{2, 8} : TPoint{6, 4}; break;
-    default:
-        switch (ArrowDirection(kind)) {
-        case gdUp:
-        case gdDown: offset = {5, 7}; break;
-        case gdLeft: offset = {6, 5}; break;
-        default: offset = {8, 5}; break;
-        }
-        break;
-    }
-    if (ButtonState(kind) == nbsPressed) {
-        ++offset.X;
-        ++offset.Y;
-    }
+    GetFixedNavigatorGlyphOffset(kind, offset);
 }
 
 void TcxPCTabsPainter::CalculateTabsRegion(TcxPCNavigatorButtons buttons, TcxPCNavigatorLayout& layout)

@@ -1,7 +1,8 @@
 // Contact sheets of the tab styles for a person to look at: every style in every tab position
 // with a main, a hot, a disabled, a highlighted and a coloured tab and the navigator; multi-line
 // and turned samples; the navigator buttons in each state; the Office 2003 style in the classic
-// colours and, under the fake theme, in blue.
+// colours and, under the fake theme, in blue; the button and slanted styles with pressed and
+// selected tabs and turned rows, three times larger.
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/visual_styles.h"
 #include "platform/gdi/blits.h"
@@ -198,4 +199,50 @@ TEST_F(ContactSheetTest, OfficeStyleInTheBlueScheme)
     FakeTheme::Remove();
     UpdateOffice11Colors();
     RefreshPainterColors();
+}
+
+TEST_F(ContactSheetTest, ButtonAndSlantedStylesInEveryPositionThreeTimesLarger)
+{
+    // Columns: Buttons, FlatButtons, Slanted, OneNote. Rows: tabs on top, at the bottom, on the
+    // left and on the right side by side, several rows (turned where the style allows it), and
+    // last the slanted style's cut corners at both ends or a disabled control. The pages are kept
+    // low: the sheet is about the tabs.
+    const int styles[] = {2, 3, 9, 10};
+    const int w = 230, flat = 64, tall = 170, rowsHeight = 160, lastHeight = 90;
+    const int top[] = {10, 10 + flat + 10, 10 + 2 * (flat + 10), 10 + 2 * (flat + 10) + tall + 10,
+                       10 + 2 * (flat + 10) + tall + 10 + rowsHeight + 10};
+    auto sheet = NewSheet(4 * (w + 10) + 10, top[4] + lastHeight + 10);
+    for (int s = 0; s < 4; ++s) {
+        const int x = 10 + s * (w + 10);
+        const TRect bounds[4] = {{0, 0, w, flat}, {0, 0, w, flat}, {0, 0, (w - 6) / 2, tall}, {0, 0, (w - 6) / 2, tall}};
+        const TPoint at[4] = {{x, top[0]}, {x, top[1]}, {x, top[2]}, {x + (w - 6) / 2 + 6, top[2]}};
+        for (int p = 0; p < 4; ++p) {
+            TcxPageControl* pages = Sample(styles[s], TcxTabPosition(p), bounds[p]);
+            // The first tab pressed under the mouse, the fifth (highlighted) also selected.
+            pages->SetTabPressed(0);
+            pages->GetTabs()->GetTab(4)->SetSelected(true);
+            Place(sheet.get(), pages, at[p].X, at[p].Y);
+        }
+        TcxPageControl* rows = Sample(styles[s], s == 3 ? tpBottom : tpTop, {0, 0, w, rowsHeight});
+        rows->SetMultiLine(true);
+        if (rows->GetPainter()->AllowRotate()) {
+            rows->SetRotate(true);
+            rows->SetBounds(0, 0, 120, rowsHeight);
+        }
+        rows->GetTabs()->GetTab(0)->SetSelected(true);
+        Place(sheet.get(), rows, x, top[3]);
+        TcxPageControl* last = Sample(styles[s], s == 2 ? tpBottom : tpTop, {0, 0, w, lastHeight});
+        if (s == 2) {
+            last->GetTabSlants()->SetKind(skCutCorner);
+            last->GetTabSlants()->SetPositions({spLeft, spRight});
+        } else if (s < 2) {
+            last->SetMultiLine(true);
+        } else {
+            last->SetTabPosition(tpRight);
+            last->SetMultiLine(true);
+        }
+        last->SetEnabled(s != 1);
+        Place(sheet.get(), last, x, top[4]);
+    }
+    EXPECT_TRUE(Save(sheet.get(), "pagecontrol_styles2.png", 3));
 }

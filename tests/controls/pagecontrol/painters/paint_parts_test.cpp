@@ -4,6 +4,8 @@
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/region.h"
+#include "controls/pagecontrol/painters/buttoned_painters.h"
+#include "controls/pagecontrol/painters/onenote_painter.h"
 #include "tests/controls/pagecontrol/painters/painters_test_support.h"
 #include "tests/platform/gdi/pixel_rows.h"
 
@@ -172,8 +174,9 @@ TEST_F(PainterTest, EveryPixelComesFromOnePart)
         TcxTabPosition Position;
         bool Frame;
     };
-    const Case kCases[] = {{1, tpTop, false}, {5, tpTop, false}, {6, tpBottom, true},
-                           {7, tpLeft, false}, {8, tpBottom, false}, {8, tpTop, true}};
+    const Case kCases[] = {{1, tpTop, false},  {5, tpTop, false},    {6, tpBottom, true}, {7, tpLeft, false},
+                           {8, tpBottom, false}, {8, tpTop, true},   {2, tpTop, false},   {3, tpBottom, true},
+                           {9, tpTop, false},  {9, tpRight, true},   {10, tpTop, false},  {10, tpLeft, true}};
     for (const Case& c : kCases) {
         TcxPageControl* pages = MakePages(c.Style, c.Position,
                                           {"Рубрикатор"_cp, "Карта"_cp, "О справочнике"_cp, "Найденное"_cp,
@@ -188,7 +191,11 @@ TEST_F(PainterTest, EveryPixelComesFromOnePart)
         case 5: CheckParts<TcxPCExtraFlatPainter>(pages, name.c_str()); break;
         case 6: CheckParts<TcxPCUltraFlatPainter>(pages, name.c_str()); break;
         case 7: CheckParts<TcxPCFlatPainter>(pages, name.c_str()); break;
-        default: CheckParts<TcxPCOffice11Painter>(pages, name.c_str()); break;
+        case 8: CheckParts<TcxPCOffice11Painter>(pages, name.c_str()); break;
+        case 2: CheckParts<TcxPCButtonsPainter>(pages, name.c_str()); break;
+        case 3: CheckParts<TcxPCFlatButtonsPainter>(pages, name.c_str()); break;
+        case 9: CheckParts<TcxPCSlantedPainter>(pages, name.c_str()); break;
+        default: CheckParts<TcxPCOneNotePainter>(pages, name.c_str()); break;
         }
         delete pages;
     }

@@ -282,9 +282,9 @@ TEST(PainterRoutines, ShapeRegionsMoveTheirEdgesByPosition)
 
 TEST_F(PainterTest, StylesRegisterInTableOrderAndFollowTheLookAndFeel)
 {
-    ASSERT_EQ(TcxPCPaintersFactory::Count(), 5);
-    const int ids[] = {1, 5, 6, 7, 8};
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(TcxPCPaintersFactory::Count(), 9);
+    const int ids[] = {1, 2, 3, 5, 6, 7, 8, 9, 10};
+    for (int i = 0; i < 9; ++i)
         EXPECT_EQ(PainterClassInfo(TcxPCPaintersFactory::PainterClass(i))->GetStyleID(), ids[i]);
     struct Case
     {
@@ -301,7 +301,7 @@ TEST_F(PainterTest, StylesRegisterInTableOrderAndFollowTheLookAndFeel)
     // Nesting: only the last matching call unregisters.
     RegisterTabPainters();
     UnregisterTabPainters();
-    EXPECT_EQ(TcxPCPaintersFactory::Count(), 5);
+    EXPECT_EQ(TcxPCPaintersFactory::Count(), 9);
 }
 
 TEST_F(PainterTest, FlatRowsFollowTheTabHeightRule)
