@@ -180,6 +180,9 @@ void TdxBarQuickCustItemControl::ControlClick(bool byMouse)
     if (target == nullptr)
         return;
     target->SetVisible(!target->GetVisible());
+    // The toolbar lays its links out again without (or with) the link.
+    if (TCustomdxBarControl* toolbar = target->GetBarControl(); toolbar != nullptr && IsLiveBarControl(toolbar))
+        toolbar->RepaintBar();
     if (self.Alive())
         RepaintItemControl(this);
 }

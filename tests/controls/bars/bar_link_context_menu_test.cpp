@@ -263,3 +263,27 @@ TEST_F(LinkContextMenuTest, RenamingChangesTheLinkAtRunTimeAndTheCommandInDesign
 }
 
 }  // namespace
+
+namespace {
+
+// The link context menu over a customizing toolbar in the Office 2003 look.
+TEST_F(LinkContextMenuTest, ScreenshotOfTheLinkMenu)
+{
+    Form->SetCaption("Справочник организаций"_cp);
+    Manager->SetStyle(bmsOffice11);
+    TdxBar* bar = NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp, "Очистить"_cp, "Печать"_cp});
+    NewToolbar("Карта"_cp.c_str(), {"План"_cp, "Слои"_cp}, dsTop, 1);
+    Manager->SetCustomizing(true);
+    test_driver::PumpUntilIdle();
+    TdxBarItemLink* link = bar->GetItemLinks()->GetLink(1);
+    const TRect r = link->GetItemRect();
+    const TPoint at = WindowOf(bar)->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    test_driver::Click(at, MouseButton::Right);
+    ASSERT_TRUE(GetBarDesignController()->IsPopupShown());
+    EXPECT_EQ(GetBarDesignController()->PopupLink(), link);
+    EXPECT_TRUE(test_driver::Screenshot("bars_link_menu.png"));
+    GetBarDesignController()->ClosePopup();
+    Manager->SetCustomizing(false);
+}
+
+}  // namespace

@@ -83,6 +83,7 @@ TEST_F(QuickCustomizationTest, ALinkUncheckedAndCheckedAgainHidesAndShowsIt)
     ClickEntry(two);
     EXPECT_FALSE(bar->GetItemLinks()->GetLink(1)->GetVisible());
     EXPECT_EQ(bar->GetItemLinks()->GetShownLinkCount(), 2);
+    EXPECT_EQ(bar->GetItemLinks()->GetLink(1)->GetControl(), nullptr) << "the toolbar shows it no more";
     ASSERT_EQ(menu->Count(), 4) << "the entry stays";
     control->CalcDrawParams(true);
     EXPECT_FALSE(static_cast<TdxBarButtonLikeControlDrawParams*>(control->GetDrawParams())->Down);
@@ -144,6 +145,26 @@ TEST_F(QuickCustomizationTest, LinksThatDoNotFitAreListedFirst)
     check.SetBarManager(Manager);
     FillQuickCustomizingPopup(WindowOf(bar), check.GetItemLinks());
     EXPECT_EQ(check.GetItemLinks()->Count(), cut);
+}
+
+}  // namespace
+
+namespace {
+
+// The quick customization popup with its add-or-remove menu open, in the default look (the Flat
+// and Office 2003 painters give the mark no rectangle yet, so their toolbars open no popup).
+TEST_F(QuickCustomizationTest, ScreenshotOfThePopup)
+{
+    Form->SetCaption("Справочник организаций"_cp);
+    TdxBar* bar = NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp, "Очистить"_cp, "Печать"_cp});
+    TdxBarQuickControl* popup = OpenPopup(bar);
+    ASSERT_NE(popup, nullptr);
+    TdxBarItemLinks* menu = OpenAddRemoveMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Count(), 4);
+    ClickEntry(menu->GetLink(2));
+    EXPECT_EQ(bar->GetItemLinks()->GetShownLinkCount(), 2);
+    EXPECT_TRUE(test_driver::Screenshot("bars_quick_customization.png"));
 }
 
 }  // namespace
