@@ -287,3 +287,36 @@ TEST_F(LinkContextMenuTest, ScreenshotOfTheLinkMenu)
 }
 
 }  // namespace
+
+namespace {
+
+// Outside customizing a right press on a toolbar or on its dock site opens the toolbars popup.
+TEST_F(LinkContextMenuTest, ARightPressOutsideCustomizingOpensTheToolbarsPopup)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"});
+    NewToolbar("More", {"Print"}, dsTop, 1);
+    struct Case
+    {
+        const char* name;
+        TPoint at;
+    };
+    const TRect r = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+    RECT site;
+    GetWindowRect(Site(dsTop)->Handle(), &site);
+    const Case cases[] = {
+        {"on a toolbar", WindowOf(bar)->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2})},
+        {"on the dock site", {site.Right - 5, site.Top + 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_driver::Click(c.at, MouseButton::Right);
+        TdxBarCustomizingPopup* popup = GetBarDesignController()->Popup();
+        ASSERT_NE(dynamic_cast<TdxBarToolbarsPopup*>(popup), nullptr);
+        std::set<AnsiString> captions;
+        Collect(popup->GetItemLinks(), captions);
+        EXPECT_EQ(captions, (std::set<AnsiString>{"Tools", "More", "Настроить..."_cp}));
+        GetBarDesignController()->ClosePopup();
+    }
+}
+
+}  // namespace
