@@ -2,9 +2,11 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_toolbar_control.h"
+#include "controls/foundation/object_links.h"
 #include "platform/forms/custom_form.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
@@ -394,9 +396,21 @@ void TdxDockControl::WndProc(TMessage& message)
             FBarManager->SetCustomizing(true);
         message.Result = 0;
         return;
+    case WM_RBUTTONDOWN: {
+        TcxObjectLinkGuard alive(this);
+        TCustomControl::WndProc(message);
+        if (alive.Alive() && FBarManager != nullptr && !FBarManager->IsCustomizing())
+            ShowToolbarsPopup();
+        return;
+    }
     default: break;
     }
     TCustomControl::WndProc(message);
+}
+
+void TdxDockControl::ShowToolbarsPopup()
+{
+    GetBarDesignController()->ShowToolbarsPopup(FBarManager, GetPainter());
 }
 
 // --- TdxBarDockControl ---------------------------------------------------------------------------

@@ -42,6 +42,8 @@ public:
     virtual bool UsesSunkenBorder();
     virtual void UpdateSize();
     virtual TdxBarPainter* GetPainter();
+    // The right-click menu of the site outside customizing: the manager's toolbars popup.
+    virtual void ShowToolbarsPopup();
     // The class of the bar windows the site holds, and the making of one for a bar.
     virtual TClass GetBarControlClass();
     virtual TdxBarControl* CreateBarControl(TdxBar* bar);

@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_button_controls.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_cursors.h"
 #include "controls/bars/bar_draw_routines.h"
@@ -17,6 +18,7 @@
 #include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_quick_customization.h"
 #include "controls/bars/bar_popup_menu_links.h"
 #include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bar_sub_item_controls.h"
@@ -94,6 +96,12 @@ void InitializeBarsUnit()
     InstallPopupMenuLinkHandlers();
     InitializeBarNavigation();
     InstallBarOwnerWindowHandler();
+    RegisterBarDesignDefaults();
+    RegisterQuickCustomizationItems();
+    BarOwnerWindowHandlers().CloseQuickCustomizingPopup = [] {
+        if (HasBarDesignController())
+            GetBarDesignController()->CloseQuickControl();
+    };
 }
 
 void FinalizeBarsUnit()
@@ -101,9 +109,11 @@ void FinalizeBarsUnit()
     if (gStartCount == 0 || --gStartCount > 0)
         return;
     TdxBarButtonLikeControl::CancelPendingDelay();
+    FreeBarDesignController();
     TdxBarButtonControl::DropDownMenuHook = nullptr;
     RemovePopupMenuLinkHandlers();
     FinalizeBarNavigation();
+    BarOwnerWindowHandlers().CloseQuickCustomizingPopup = nullptr;
     RemoveBarOwnerWindowHandler();
     FreeBarHintWindow();
     ReleaseBarOffice11Brushes();

@@ -23,3 +23,5 @@ inline constexpr std::string_view SdxNoBarManagers = "There are no TdxBarManager
 inline constexpr std::string_view SdxRecursiveSubItems = "You cannot create recursive subitems";
 inline constexpr std::string_view SdxNewSubItemCaption = "New SubItem";
 inline constexpr std::string_view SdxBarExtraPaneHeader = "Recent Documents";
+inline constexpr std::string_view SdxBarDeleteSeveralLinks =
+    "One of the selected objects is an item which has several links. Are you sure you want to delete these links?";

@@ -1,6 +1,7 @@
 #include "controls/ribbon/bar_toolbars_list.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
@@ -40,12 +41,13 @@ void TdxBarToolbarsListItem::BuildToolbarsList()
     TdxBarManager* manager = GetBarManager();
     if (manager == nullptr)
         return;
-    GetItemLinks()->Clear();
+    // The customize command of the last opening is a temporary item of the design controller.
+    GetBarDesignController()->FreeItemsOfLinks(GetItemLinks());
     FreeButtons();
     TdxBars* bars = manager->GetBars();
     for (Integer i = 0; i < bars->GetCount(); ++i) {
         TdxBar* bar = bars->GetBar(i);
-        if (!bar->CanClose() || bar->FHidden)
+        if (!bar->CanClose() || bar->FHidden || bar->GetMergedWith() != nullptr)
             continue;
         auto* button = static_cast<TdxBarButton*>(manager->CreateItem(ClassOf<TdxBarButton>()));
         FButtons.push_back(button);
@@ -57,6 +59,7 @@ void TdxBarToolbarsListItem::BuildToolbarsList()
         button->OnClick = TNotifyEvent([bar](TObject*) { bar->SetVisible(!bar->GetVisible()); });
         GetItemLinks()->AddItem(button);
     }
+    GetBarDesignController()->AddCustomizeCommand(GetItemLinks(), ClassOf<TdxBarButton>(), true);
 }
 
 void TdxBarToolbarsListItemControl::RefreshSubItemLinks()

@@ -7,7 +7,7 @@
 
 // A sub-item whose menu lists the manager's toolbars with check marks, built anew at each opening:
 // one check button per toolbar that can be closed, is not hidden and not merged; clicking one
-// shows or hides its toolbar.
+// shows or hides its toolbar. "Настроить..." follows when the manager may be customized.
 class TdxBarToolbarsListItem : public TCustomdxBarSubItem
 {
     DECLARE_CLASS(TdxBarToolbarsListItem, TCustomdxBarSubItem)

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_component.h"
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/foundation/canvas.h"
@@ -122,6 +123,14 @@ void TdxRibbonStatusBarDockControl::UpdateDock()
 {
     PlaceWindow();
     Invalidate();
+}
+
+void TdxRibbonStatusBarDockControl::ShowToolbarsPopup()
+{
+    TWinControl* control = FWindow != nullptr ? FWindow->GetControl() : nullptr;
+    auto* window = dynamic_cast<TCustomdxBarControl*>(control);
+    if (window != nullptr && window->IsClickMouseEvent(false))
+        window->DoRightClick(nullptr);
 }
 
 void TdxRibbonStatusBarDockControl::AlignRows()

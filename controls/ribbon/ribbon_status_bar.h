@@ -81,6 +81,8 @@ public:
     void AlignRows() override;
     // The site's size is the status bar's business.
     void UpdateSize() override {}
+    // A right click goes to the shown toolbar window, when it takes right clicks at all.
+    void ShowToolbarsPopup() override;
     // The skinned painter with a ribbon, the flat one without.
     TdxBarPainter* GetPainter() override;
     TClass GetBarControlClass() override;

@@ -252,9 +252,10 @@ TEST_F(ExtraItems2, ToolbarsListOffersTheClosableToolbars)
     tools->SetVisible(false);
     TdxBar* fixed = NewToolbar("Fixed", {"C"}, dsTop, 2);
     fixed->SetAllowClose(false);
+    TdxBar* merged = NewToolbar("Merged", {"D"}, dsTop, 3);
+    main->Merge(merged);
     auto* list = NewItem<TdxBarToolbarsListItem>("tlBars", "Toolbars");
     TdxBar* host = Toolbar({list});
-    (void)main;
     test_driver::Click(CentreOf(ControlOf<TdxBarItemControl>(list)));
     test_driver::AdvanceClock(500);
     TdxBarItemLinks* links = list->GetItemLinks();
@@ -264,7 +265,8 @@ TEST_F(ExtraItems2, ToolbarsListOffersTheClosableToolbars)
         ASSERT_NE(button, nullptr);
         shown.push_back(std::string(button->GetCaption()) + (button->GetDown() ? "+" : "-"));
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Main+", "Tools-", "Items+"}));
+    // A bar merged into another is not listed; the customize command closes the list.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Main+", "Tools-", "Items+", "Настроить..."_cp + "-"}));
     (void)host;
     // Clicking the entry shows its toolbar.
     links->GetLink(1)->GetItem()->DirectClick();
