@@ -384,11 +384,20 @@ bool TDataSet::Locate(std::string_view keyFields, const Variant& keyValues, TLoc
         if (VarIsStr(keys[i]))
             keyTexts[i] = options.Contains(loCaseInsensitive) ? AnsiUpperCase(keys[i].AsString()) : keys[i].AsString();
     const Integer count = InternalRecordCount();
-    for (Integer record = 0; record < count; ++record)
-        if (RecordMatches(record, fields, keys, keyTexts, options)) {
+    // The incremental search's case, one text key, reads texts as views without variants; a
+    // record whose value is not held as text takes the general comparison.
+    const bool singleText = fields.size() == 1 && VarIsStr(keys[0]);
+    const Integer fieldIndex = fields[0]->GetIndex();
+    for (Integer record = 0; record < count; ++record) {
+        std::string_view text;
+        const bool matches = singleText && InternalGetText(record, fieldIndex, text)
+                                 ? TextMatches(text, keyTexts[0], options)
+                                 : RecordMatches(record, fields, keys, keyTexts, options);
+        if (matches) {
             FBof = FEof = false;
             MoveTo(record, MoveKind::Centre);
             return true;
         }
+    }
     return false;
 }
