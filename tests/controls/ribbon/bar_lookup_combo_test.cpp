@@ -63,7 +63,10 @@ TEST_F(LookupCombos, KeyValueShowsItsRecordAndTellsOnce)
     EXPECT_EQ(changes, 2);
     // The text follows a data change that shows the key's record.
     combo->SetKeyValue(6);
+    combo->SetText("?");
     Towns->DisableControls();
+    Towns->Next();
+    Towns->Prior();
     Towns->EnableControls();
     EXPECT_EQ(combo->GetText(), "Петрозаводск"_cp);
     // A source that goes leaves the combo without one.
