@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ansi_string.h"
 #include "platform/classes/classes_errors.h"
+#include "platform/forms/db_errors.h"  // EDSError, the errors of data sources
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/types.h"
 
@@ -45,7 +46,5 @@ inline constexpr std::string_view SChildBandCycle = "Band \"%s\" is its own chil
 
 // Errors of the expression parser, and of the script when it runs.
 // Errors of the expression parser (and of scripts as they run) are EParserError of the object model.
-// Errors of data sources.
-class EDSError : public Exception { public: using Exception::Exception; };
 // Template and build errors that the report shows in a message box.
 class EReportError : public Exception { public: using Exception::Exception; };
