@@ -1,4 +1,5 @@
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_customize_dialog.h"
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_hooks.h"
@@ -199,6 +200,9 @@ TdxBarManager::~TdxBarManager()
     EndMouseTracking(&FHotBarTracker);
     if (!FConstructed)
         return;
+    // An open Customize dialog of this manager goes first, while the bars it lists still exist.
+    FIsCustomizing = false;
+    ShowCustomizingForm(this, false);
     BarManagerHintsDestroying(this);
     // The bars' windows go with the bars; the edge sites, if the form has not freed them, after.
     for (Integer i = 0; i < FBars->GetCount(); ++i)
@@ -378,6 +382,7 @@ void TdxBarManager::SetCustomizing(bool value)
             links->RebuildLists();
     if (!value)
         RemergeAfterCustomizing();
+    ShowCustomizingForm(this, value);
     if (value) {
         if (OnShowCustomizingForm)
             OnShowCustomizingForm(this);

@@ -13,6 +13,7 @@
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_mdi_system_menu.h"
+#include "controls/bars/bar_name_dialogs.h"
 #include "controls/bars/bar_office2003_colors.h"
 #include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_owner_window.h"
@@ -94,6 +95,7 @@ void InitializeBarsUnit()
     InstallPopupMenuLinkHandlers();
     InitializeBarNavigation();
     InstallBarOwnerWindowHandler();
+    RegisterBarDialogClasses();
 }
 
 void FinalizeBarsUnit()
@@ -105,6 +107,7 @@ void FinalizeBarsUnit()
     RemovePopupMenuLinkHandlers();
     FinalizeBarNavigation();
     RemoveBarOwnerWindowHandler();
+    UnregisterBarDialogClasses();
     FreeBarHintWindow();
     ReleaseBarOffice11Brushes();
     FreeBarCursors();
