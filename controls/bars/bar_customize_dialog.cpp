@@ -245,6 +245,7 @@ TdxBarCustomizingForm::~TdxBarCustomizingForm()
 {
     if (gForm == this)
         gForm = nullptr;
+    FormHide(this);
     for (std::size_t i = 0; i < FLists.size(); ++i)
         FLists[i]->WindowProc = FSavedProcs[i];
     if (FManager != nullptr && FHooked) {
@@ -374,8 +375,9 @@ void TdxBarCustomizingForm::ListWndProc(TListBox* list, TMessage& message)
 
 void TdxBarCustomizingForm::RefreshList(TListBox* list, TObject* object)
 {
-    if (FManager == nullptr || FManager->IsDestroying() || !list->HandleAllocated())
+    if (FManager == nullptr || FManager->IsDestroying())
         return;
+    list->HandleNeeded();
     if (object != nullptr) {
         const Integer entry = list->GetItems()->IndexOfObject(object);
         if (entry >= 0) {
