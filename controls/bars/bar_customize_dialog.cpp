@@ -7,6 +7,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_name_dialogs.h"
+#include "controls/bars/bar_sub_menu_editor.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/office2003_colors.h"
 #include "platform/classes/class_registry.h"
@@ -898,6 +899,7 @@ void ShowCustomizingForm(TdxBarManager* manager, bool show)
     }
     if (gEndingFromDialog || gForm == nullptr || gForm->GetManager() != manager)
         return;
+    FreeSubMenuEditor();
     TdxBarCustomizingForm* form = gForm;
     gForm = nullptr;
     delete form;

@@ -4,6 +4,7 @@
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_customize_dialog.h"
 #include "controls/bars/bar_customize_list_painters.h"
+#include "controls/bars/bar_sub_menu_editor.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_registry.h"
@@ -334,7 +335,7 @@ void RegisterBarDialogClasses()
 {
     RegisterEmbeddedResources_controls_bars();
     const TClass needed[] = {ClassOf<TdxBarNameEd>(), ClassOf<TdxBarItemAddEditor>(), ClassOf<TfrmAddGroupItems>(),
-                             ClassOf<TdxBarCustomizingForm>(), ClassOf<TCheckableButton>()};
+                             ClassOf<TdxBarCustomizingForm>(), ClassOf<TCheckableButton>(), ClassOf<TdxBarSubMenuEditor>()};
     for (TClass cls : needed)
         if (GetClass(ClassNameOf(cls)) == nullptr) {
             RegisterClass(cls);
@@ -344,6 +345,7 @@ void RegisterBarDialogClasses()
 
 void UnregisterBarDialogClasses()
 {
+    FreeSubMenuEditor();
     ShowCustomizingForm(GetBarCustomizingForm() != nullptr ? GetBarCustomizingForm()->GetManager() : nullptr, false);
     for (TClass cls : gDialogClassesHere)
         UnRegisterClass(cls);

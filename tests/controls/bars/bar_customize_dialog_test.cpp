@@ -3,6 +3,9 @@
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_customize_dialog.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_sub_items.h"
+#include "controls/bars/bar_sub_menu_control.h"
+#include "controls/bars/bar_sub_menu_editor.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/std_buttons.h"
@@ -363,4 +366,56 @@ TEST_F(CustomizeDialog, PagesScreenshot)
     EXPECT_TRUE(test_driver::Screenshot("bars_customize_options.png"));
 }
 
+} // namespace
+
+namespace
+{
+using SubMenuEditor = CustomizeDialog;
+
+TEST_F(SubMenuEditor, CarriesTheMenuAndGoesWithTheSubItem)
+{
+    auto* sub = static_cast<TdxBarSubItem*>(Manager->FindItemByName("sRecent"));
+    sub->GetItemLinks()->AddItem(Manager->FindItemByName("bCopy"));
+    ShowSubMenuEditor(sub->GetItemLinks());
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(Manager->IsCustomizing());
+    ASSERT_NE(GetBarCustomizingForm(), nullptr);
+    EXPECT_EQ(Find<TPageControl>("PageControl")->GetActivePageIndex(), 1) << "the dialog shows its commands";
+    TdxBarSubMenuEditor* editor = GetSubMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetCaption(), "Tolvane SubMenu Editor");
+    EXPECT_EQ(editor->GetClientHeight(), 0);
+    EXPECT_GT(editor->GetHeight(), 0) << "the caption stays";
+    editor->FormActivate(editor);
+    test_driver::PumpUntilIdle();
+    TdxBarSubMenuControl* menu = editor->MenuControl();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetLeft(), editor->GetLeft());
+    EXPECT_EQ(menu->GetTop(), editor->GetTop() + editor->GetHeight());
+    EXPECT_EQ(editor->GetWidth(), menu->GetWidth());
+    EXPECT_TRUE(test_driver::Screenshot("bars_sub_menu_editor.png"));
+
+    // Moving the editor drags the menu with it.
+    editor->SetBounds(editor->GetLeft() + 30, editor->GetTop() + 20, editor->GetWidth(), editor->GetHeight());
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(menu->GetLeft(), editor->GetLeft());
+    EXPECT_EQ(menu->GetTop(), editor->GetTop() + editor->GetHeight());
+
+    // Deleting the sub-item whose links it edits closes it.
+    delete sub;
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetSubMenuEditor(), nullptr);
+}
+
+TEST_F(SubMenuEditor, GoesWhenCustomizingEnds)
+{
+    auto* sub = static_cast<TdxBarSubItem*>(Manager->FindItemByName("sRecent"));
+    ShowSubMenuEditor(sub->GetItemLinks());
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(GetSubMenuEditor(), nullptr);
+    Manager->SetCustomizing(false);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetSubMenuEditor(), nullptr);
+    EXPECT_EQ(GetBarCustomizingForm(), nullptr);
+}
 } // namespace
