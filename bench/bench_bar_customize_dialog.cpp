@@ -2,19 +2,9 @@
 // second category (the dialog made from its description, its lists filled and painted, then
 // closed), beside a platform form whose list box is filled with the same captions (the category
 // names and the commands of both categories) and painted.
+#include "bench/bar_bench_support.h"
 #include "controls/bars/bar_customize_dialog.h"
-#include "controls/bars/bar_item_kinds.h"
-#include "controls/bars/bar_manager.h"
-#include "controls/bars/bars_startup.h"
-#include "controls/foundation/look_and_feel.h"
-#include "platform/forms/controls_startup.h"
-#include "platform/forms/custom_form.h"
-#include "platform/forms/forms_graphics_startup.h"
-#include "platform/forms/forms_startup.h"
-#include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_list_box.h"
-#include "platform/gdi/gdi_startup.h"
-#include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 
 #include <benchmark/benchmark.h>
@@ -35,14 +25,7 @@ struct Scene
 Scene& GetScene()
 {
     static Scene* scene = [] {
-        InitializeGdi();
-        InitializeWindowSystem(CreateHeadlessBackend());
-        InitializeGraphics();
-        InitializeControls();
-        InitializeForms();
-        InitializeStandardControls();
-        InitializeLookAndFeelUnit();
-        InitializeBarsUnit();
+        StartBarBenchUnits();
         auto* s = new Scene;
         s->Form = new TForm(nullptr);
         s->Form->SetBounds(0, 0, 640, 480);

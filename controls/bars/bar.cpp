@@ -1,6 +1,7 @@
 #include "controls/bars/bar.h"
 
 #include "controls/bars/bar_item.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_layout_store.h"
 #include "controls/bars/bar_manager.h"
@@ -114,6 +115,8 @@ TdxBar::TdxBar(TComponent* owner)
 
 TdxBar::~TdxBar()
 {
+    if (HasBarDesignController())
+        GetBarDesignController()->ObjectDestroyed(this);
     delete FBarControl;
     FBarControl = nullptr;
     FCaptionButtons.reset();

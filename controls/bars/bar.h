@@ -47,7 +47,7 @@ private:
 
 // One toolbar of a manager: what it shows, where it lives and how it behaves. Its window belongs
 // to the bar windows; without one the bar keeps all of its state.
-class TdxBar : public TcxComponentCollectionItem, public IdxBarLinksOwner
+class TdxBar : public TcxComponentCollectionItem, public IdxBarLinksOwner, public IdxBarSelectableItem
 {
     DECLARE_CLASS(TdxBar, TcxComponentCollectionItem)
 
@@ -55,7 +55,7 @@ public:
     explicit TdxBar(TComponent* owner);
     ~TdxBar() override;
 
-    TdxBarManager* GetBarManager() const;
+    TdxBarManager* GetBarManager() const override;
     TdxBarItemLinks* GetItemLinks() const { return FItemLinks.get(); }
     TdxBarCaptionButtons* GetCaptionButtons() const { return FCaptionButtons.get(); }
     void SetCaptionButtons(TdxBarCaptionButtons* value) { FCaptionButtons->Assign(value); }
@@ -135,6 +135,18 @@ public:
     // Back to the manager's default layout; nothing when its caption is not there.
     void Reset();
     bool IsLoadedFromForm() const { return FLoadedFromForm; }
+
+    // --- The customizing selection ------------------------------------------------------------
+    bool CanDeleteSelection(bool flag) override;
+    bool DeleteSelection(bool flag) override;
+    TObject* GetInstance() override { return this; }
+    void AddOwnerObjects(TdxObjectList& list) override;
+    IdxBarSelectableItem* GetNextSelectableItem() override { return GetNextBar(); }
+    TObject* GetSelectableParent() override;
+    TdxBarCustomizingActions GetSupportedActions() override { return kCustomizingActionDelete; }
+    void Invalidate() override;
+    bool SelectParentComponent() override;
+    void SelectionChanged() override;
     bool IsAutoHidden() const { return FAutoHidden; }
     void SetAutoHidden(bool value) { FAutoHidden = value; }
     // Applies the values read while the manager loaded.

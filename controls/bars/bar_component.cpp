@@ -1,5 +1,6 @@
 #include "controls/bars/bar_component.h"
 
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bars_strings.h"
 #include "platform/classes/form_reader.h"
@@ -15,8 +16,30 @@ IMPLEMENT_CLASS(TdxBarComponent)
 
 TdxBarComponent::TdxBarComponent(TComponent* owner) : TComponent(owner) {}
 
+// --- IdxBarSelectableItem ----------------------------------------------------------------------
+
+int IdxBarSelectableItem::GetSelectionStatus()
+{
+    TdxBarManager* manager = GetBarManager();
+    return manager != nullptr ? manager->GetSelectionStatus(GetInstance()) : 0;
+}
+
+bool IdxBarSelectableItem::IsSelected()
+{
+    TdxBarManager* manager = GetBarManager();
+    return manager != nullptr && manager->IsComponentSelected(GetInstance());
+}
+
+void IdxBarSelectableItem::SelectComponent(int operation)
+{
+    if (TdxBarManager* manager = GetBarManager())
+        manager->SelectComponent(GetInstance(), operation);
+}
+
 TdxBarComponent::~TdxBarComponent()
 {
+    if (HasBarDesignController())
+        GetBarDesignController()->ObjectDestroyed(this);
     // Leave every list still holding us; a list frees its members only when it owns them.
     while (!FLists.empty()) {
         TdxBarComponentList* list = FLists.back();
@@ -39,6 +62,19 @@ bool TdxBarComponent::CanDeleteSelection(bool)
     return FBarManager == nullptr || FBarManager->CanDeleteComponent(this);
 }
 
+bool TdxBarComponent::DeleteSelection(bool flag)
+{
+    if (!CanDeleteSelection(flag))
+        return false;
+    delete this;
+    return true;
+}
+
+void TdxBarComponent::AddOwnerObjects(TdxObjectList& list)
+{
+    list.AddUnique(Owner());
+}
+
 // --- TdxObjectList --------------------------------------------------------------------------
 
 bool TdxObjectList::AddUnique(TObject* object)
@@ -47,6 +83,11 @@ bool TdxObjectList::AddUnique(TObject* object)
         return false;
     FItems.push_back(object);
     return true;
+}
+
+bool TdxObjectList::Contains(const TObject* object) const
+{
+    return std::find(FItems.begin(), FItems.end(), object) != FItems.end();
 }
 
 TObject* TdxObjectList::GetItem(Integer index) const

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class TdxObjectList;
+
 // The selection a designer or the run-time customizing form works on: commands, groups, bars and
 // links answer it. The base answers are the neutral ones of a plain component.
 class IdxBarSelectableItem
@@ -14,14 +16,40 @@ class IdxBarSelectableItem
 public:
     virtual ~IdxBarSelectableItem() = default;
     virtual bool CanDeleteSelection(bool flag) = 0;
+    // Frees the object when CanDeleteSelection allows; answers whether it went.
+    virtual bool DeleteSelection(bool flag) { (void)flag; return false; }
+    virtual void ExecuteCustomizingAction(int) {}
     virtual TdxBarManager* GetBarManager() const = 0;
     virtual TObject* GetInstance() = 0;
+    // The objects that own this one (a link's bar and item, a bar's form).
+    virtual void AddOwnerObjects(TdxObjectList& list) { (void)list; }
+    virtual IdxBarSelectableItem* GetNextSelectableItem() { return nullptr; }
+    virtual TObject* GetSelectableParent() { return nullptr; }
+    virtual int GetSelectionStatus();
     virtual TdxBarCustomizingActions GetSupportedActions() = 0;
-    virtual bool IsComplex() { return false; }
-    virtual void ExecuteCustomizingAction(int) {}
     virtual void Invalidate() {}
-    virtual void SelectionChanged() {}
+    virtual bool IsComplex() { return false; }
+    virtual bool IsSelected();
+    virtual void SelectComponent(int operation);
     virtual bool SelectParentComponent() { return false; }
+    virtual void SelectionChanged() {}
+};
+
+// The designer a manager forwards its selection questions to: a form designer, or the
+// customizing dialog's run-time selection. Status 1 means selected.
+class IdxBarDesigner
+{
+public:
+    virtual ~IdxBarDesigner() = default;
+    virtual bool CanDeleteComponent(TComponent* component) = 0;
+    virtual void GetSelectionList(std::vector<TObject*>& list) = 0;
+    virtual int GetSelectionStatus(TObject* object) = 0;
+    virtual bool IsComponentSelected(TObject* object) { return GetSelectionStatus(object) == 1; }
+    // operation: 0 adds, 1 removes a selected object (adds another), 2 selects only the object.
+    virtual void SelectComponent(TObject* object, int operation) = 0;
+    virtual void Modified(int) {}
+    virtual void ItemChanged(TdxBarItem*) {}
+    virtual void GetUniqueName(const AnsiString&, AnsiString&) {}
 };
 
 // Base of every non-visual bar component (items, groups): knows its manager and the component
@@ -44,6 +72,9 @@ public:
     virtual void SetVisible(TdxBarItemVisible value) = 0;
 
     bool CanDeleteSelection(bool flag) override;
+    bool DeleteSelection(bool flag) override;
+    void AddOwnerObjects(TdxObjectList& list) override;
+    TObject* GetSelectableParent() override { return Owner(); }
     TObject* GetInstance() override { return this; }
     TdxBarCustomizingActions GetSupportedActions() override { return kCustomizingActionDelete; }
 
@@ -58,6 +89,7 @@ class TdxObjectList
 {
 public:
     bool AddUnique(TObject* object);
+    bool Contains(const TObject* object) const;
     Integer Count() const { return Integer(FItems.size()); }
     TObject* GetItem(Integer index) const;
     void Remove(TObject* object);

@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_button_controls.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_item.h"
@@ -962,10 +963,11 @@ void TCustomdxBarControl::UpdateFont()
     RaiseAbstract();
 }
 
-void TCustomdxBarControl::ShowSelectedControl(TdxBarItemControl* control, TMouseButton button, TShiftState)
+void TCustomdxBarControl::ShowSelectedControl(TdxBarItemControl* control, TMouseButton button, TShiftState shift)
 {
     if (control == nullptr)
         return;
+    TcxObjectLinkGuard alive(this);
     ActivateForKeyboard(control);
     if (button == mbRight) {
         TdxBarItemControl* selected = GetSelectedControl();
@@ -981,6 +983,29 @@ void TCustomdxBarControl::ShowSelectedControl(TdxBarItemControl* control, TMouse
         }
         HotTrackControl(control);
     }
+    if (!alive.Alive())
+        return;
+    // The customizing selection follows: a right click keeps a selection it falls into (unless an
+    // item of it has several links), Shift adds or removes, a plain click selects only the link.
+    TdxBarItemLink* link = control->GetLink();
+    if (link == nullptr)
+        return;
+    const bool selected = link->IsSelected() || GetBarDesignController()->IsSelectedObject(link);
+    int op = 2;
+    if (button == mbRight) {
+        bool complex = false;
+        if (TdxBarManager* manager = GetBarManager(); manager != nullptr && selected) {
+            std::vector<TObject*> selection;
+            manager->GetSelectionList(selection);
+            for (TObject* object : selection)
+                if (IdxBarSelectableItem* selectable = AsBarSelectableItem(object))
+                    complex = complex || selectable->IsComplex();
+        }
+        op = !selected || complex ? 2 : 0;
+    } else if (shift.Contains(ssShift) && !shift.Contains(ssCtrl)) {
+        op = selected ? 1 : 0;
+    }
+    GetBarDesignController()->SelectObject(link, op);
 }
 
 void TCustomdxBarControl::SelectAndEnter(TdxBarItemControl* control, bool byKeyOnly)
@@ -1058,10 +1083,16 @@ void TCustomdxBarControl::RepaintItem(TdxBarItemControl*)
     RaiseAbstract();
 }
 
-void TCustomdxBarControl::DoRightClick(TdxBarItemControl*)
+void TCustomdxBarControl::DoRightClick(TdxBarItemControl* control)
 {
-    // The customizing popup of the design controller opens here; it comes with the customizing
-    // windows.
+    // While customizing a right click opens the link context menu of the link under it.
+    if (!IsCustomizing())
+        return;
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && manager->SelectedItemControl != nullptr && manager->SelectedItemControl->GetBarControl() == this)
+        control = manager->SelectedItemControl;
+    if (TdxBarItemLink* link = GetControlLink(control))
+        GetBarDesignController()->ShowLinkPopup(this, link);
 }
 
 void TCustomdxBarControl::DrawBackground(HDC, const TRect&, HBRUSH, TColor)
@@ -1522,6 +1553,17 @@ bool TCustomdxBarControl::CheckDragStart(const TPoint& p)
     if (TdxBarItemControl* control = GetLinkControl(DraggingLink))
         control->ControlInactivate(true);
     ++DragStartCount;
+    // The manager's drag takes over while the button is still held (it is not when the press
+    // came without the mouse, as a message alone).
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && (GetKeyState(VK_LBUTTON) & 0x8000) != 0) {
+        TdxBarItem* item = DraggingItem;
+        TdxBarItemLink* link = DraggingLink;
+        DraggingItem = nullptr;
+        DraggingLink = nullptr;
+        const TPoint origin = ClientToScreen(FDragStartPoint);
+        manager->DoDragItem(item, link, &origin);
+    }
     return true;
 }
 
@@ -1568,6 +1610,10 @@ void TCustomdxBarControl::LButtonUpMessage(TMessage& message)
     TdxBarItemControl* pressed = FPressedControl;
     if (pressed != nullptr)
         ReleaseCapture();
+    // A menu command that keeps its menu open (CloseSubMenuOnClick off) leaves it open on release.
+    auto* pressedButton = dynamic_cast<TdxBarButtonControl*>(pressed);
+    const bool keepOpen =
+        pressedButton != nullptr && GetPaintType() == kBarOrientationMenu && !pressedButton->CanSelectNonEdit();
     const TPoint p = LParamToPoint(message.LParam);
     if (PtInRect(GetClientRect(), p) && FIsActive) {
         TdxBarItemControl* control = ItemControlAtPos(p);
@@ -1585,7 +1631,7 @@ void TCustomdxBarControl::LButtonUpMessage(TMessage& message)
     if (!alive.Alive())
         return;
     FMouseDownState = false;
-    if (pressed != nullptr && IsLiveBarControl(this))
+    if (pressed != nullptr && !keepOpen && IsLiveBarControl(this))
         HideWithParentMenus();
 }
 

@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_combo_list.h"
 #include "controls/bars/bar_control.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_links.h"
@@ -317,6 +318,13 @@ bool FilterKey(int code, WPARAM key, LPARAM keyData)
         return false;
     const bool keyDown = (keyData & (LPARAM(1) << 31)) == 0;
     if (RouteToActiveBar(key, keyData, keyDown))
+        return true;
+    if (state.DragLoop)
+        return false;
+    // Del deletes the customizing selection (Ctrl+Del the commands as well) while the owner form
+    // has the focus.
+    if (key == VK_DELETE && keyDown && HasBarDesignController() &&
+        GetBarDesignController()->DeleteSelection((GetKeyState(VK_CONTROL) & 0x8000) != 0, true))
         return true;
     if (GetCapture() != nullptr)
         return false;

@@ -328,10 +328,12 @@ AnsiString TdxBarItem::GetNewItemCaption() const
 
 TdxBarCustomizingActions TdxBarItem::GetSupportedActions()
 {
+    // In the designer a link can go alone or with its command; at run time only the link goes.
     if (ComponentState().Contains(csDesigning))
-        return kCustomizingActionDelete;
-    return kCustomizingActionReset | kCustomizingActionName | kCustomizingActionNameEdit |
-           kCustomizingActionBeginGroup;
+        return kCustomizingActionDeleteItem | kCustomizingActionDeleteLink | kCustomizingActionName |
+               kCustomizingActionBeginGroup | kCustomizingActionVisible | kCustomizingActionMostRecentlyUsed;
+    return kCustomizingActionReset | kCustomizingActionDeleteLink | kCustomizingActionName |
+           kCustomizingActionBeginGroup | kCustomizingActionMostRecentlyUsed;
 }
 
 // --- Streaming --------------------------------------------------------------------------------

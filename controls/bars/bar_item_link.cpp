@@ -1,5 +1,6 @@
 #include "controls/bars/bar_item_link.h"
 
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_registry.h"
 
@@ -44,6 +45,8 @@ TdxBarItemLink::TdxBarItemLink(TCollection* collection) : TCollectionItem(collec
 
 TdxBarItemLink::~TdxBarItemLink()
 {
+    if (HasBarDesignController())
+        GetBarDesignController()->ObjectDestroyed(this);
     DestroyControl();
     TdxBarManager* manager = GetBarManager();
     if (manager != nullptr && !manager->IsDestroying() && manager->OnItemLinkDelete)

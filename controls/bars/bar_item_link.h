@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/bars/bar_component.h"
 #include "controls/bars/bars_fwd.h"
 #include "platform/classes/collection.h"
 #include "platform/rtl/enum_set.h"
@@ -45,7 +46,7 @@ inline constexpr TdxBarItemViewLevels kAllViewLevels{ivlLargeIconWithText, ivlSm
 
 // One placement of a command on a bar or menu: it may override the command's caption, paint
 // style and width for that place and carries the place-bound settings and the recent-use data.
-class TdxBarItemLink : public TCollectionItem
+class TdxBarItemLink : public TCollectionItem, public IdxBarSelectableItem
 {
     DECLARE_CLASS(TdxBarItemLink, TCollectionItem)
 
@@ -57,7 +58,7 @@ public:
     // Relinks; nil frees the link; an owner that refuses the item raises its text.
     void SetItem(TdxBarItem* value);
     TdxBarItemLinks* GetLinks() const;
-    TdxBarManager* GetBarManager() const;
+    TdxBarManager* GetBarManager() const override;
 
     bool GetBeginGroup() const;              // the effective mark, see the collection's shown list
     bool GetBeginGroupValue() const { return FBeginGroup; }
@@ -110,6 +111,24 @@ public:
     void MoveToEndOfRecentList();
 
     void Assign(TPersistent* source) override;
+    // A link dragged away hands its group start on to the next showable link.
+    void TransferBeginGroupOnRemove();
+
+    // --- The customizing selection ------------------------------------------------------------
+    bool CanDeleteSelection(bool) override { return true; }
+    bool DeleteSelection(bool flag) override;
+    // Copies the design controller's popup link's state for the action.
+    void ExecuteCustomizingAction(int action) override;
+    TObject* GetInstance() override { return this; }
+    void AddOwnerObjects(TdxObjectList& list) override;
+    IdxBarSelectableItem* GetNextSelectableItem() override;
+    TObject* GetSelectableParent() override;
+    TdxBarCustomizingActions GetSupportedActions() override;
+    void Invalidate() override;
+    bool IsSelected() override;
+    void SelectComponent(int operation) override;
+    bool SelectParentComponent() override;
+    void SelectionChanged() override;
 
     // --- The visual side: the item control that shows the link on its bar window ------------------
     TdxBarItemControl* GetControl() const { return FControl; }

@@ -1,10 +1,13 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_customize_dialog.h"
 
+#include "controls/bars/bar_design_controller.h"
+
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_categories.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_item.h"
@@ -203,6 +206,8 @@ TdxBarManager::~TdxBarManager()
     // An open Customize dialog of this manager goes first, while the bars it lists still exist.
     FIsCustomizing = false;
     ShowCustomizingForm(this, false);
+    if (HasBarDesignController())
+        GetBarDesignController()->ManagerDestroying(this);
     BarManagerHintsDestroying(this);
     // The bars' windows go with the bars; the edge sites, if the form has not freed them, after.
     for (Integer i = 0; i < FBars->GetCount(); ++i)
@@ -251,6 +256,36 @@ TdxBarManager::~TdxBarManager()
     FCategories.reset();
     FPendingBars.reset();
     FBackgrounds.reset();
+}
+
+// --- The designer ------------------------------------------------------------------------------
+
+void TdxBarManager::GetSelectionList(std::vector<TObject*>& list) const
+{
+    list.clear();
+    if (FDesigner != nullptr)
+        FDesigner->GetSelectionList(list);
+}
+
+void TdxBarManager::SelectComponent(TObject* object, int operation) const
+{
+    if (FDesigner != nullptr)
+        FDesigner->SelectComponent(object, operation);
+}
+
+void TdxBarManager::FilterSelectableObjects(std::vector<TObject*>& list) const
+{
+    GetSelectionList(list);
+    std::erase_if(list, [this](TObject* object) { return GetSelectionStatus(object) != 1; });
+}
+
+TdxBarItemLink* TdxBarManager::GetSelectedLink() const
+{
+    if (!HasBarDesignController())
+        return nullptr;
+    IdxBarSelectableItem* selected = GetBarDesignController()->SelectedObject();
+    auto* link = selected != nullptr ? dynamic_cast<TdxBarItemLink*>(selected->GetInstance()) : nullptr;
+    return link != nullptr && link->GetBarManager() == this ? link : nullptr;
 }
 
 TWinControl* TdxBarManager::GetOwnerControl() const

@@ -224,7 +224,26 @@ public:
     void RemoveDockControl(TdxDockControl* site);
     // Lays the edge sites out again (after an update or a load).
     void UpdateDockSites();
-    bool CanDeleteComponent(TComponent*) const { return true; }  // no designer in the program
+    // --- The designer (a form designer or the customizing dialog's selection; none otherwise) ----
+    void SetDesigner(IdxBarDesigner* designer) { FDesigner = designer; }
+    IdxBarDesigner* GetDesigner() const { return FDesigner; }
+    bool CanDeleteComponent(TComponent* component) const
+    {
+        return FDesigner == nullptr || FDesigner->CanDeleteComponent(component);
+    }
+    void GetSelectionList(std::vector<TObject*>& list) const;
+    int GetSelectionStatus(TObject* object) const { return FDesigner != nullptr ? FDesigner->GetSelectionStatus(object) : 0; }
+    bool IsComponentSelected(TObject* object) const { return GetSelectionStatus(object) == 1; }
+    void SelectComponent(TObject* object, int operation) const;
+    // The designer's selection, kept to the objects whose status is 1.
+    void FilterSelectableObjects(std::vector<TObject*>& list) const;
+    // The design controller's selected object when it is a link of this manager.
+    TdxBarItemLink* GetSelectedLink() const;
+    // Starts, runs and always ends a customizing drag of an item or a link. origin: the screen
+    // point where the press began (nil: the cursor now).
+    void DoDragItem(TdxBarItem* item, TdxBarItemLink* link, const TPoint* origin = nullptr);
+    bool IsDragging() const { return FDragInfo != nullptr; }
+    TdxBarDragInfo* GetDragInfo() const { return FDragInfo; }
     // The manager of the form this manager's owner sits in (found from the first windowed control
     // above the owner); nullptr when none.
     TdxBarManager* GetParentBarManager() const;
@@ -319,6 +338,8 @@ public:
     TNotifyEvent OnCloseButtonClick, OnHelpButtonClick, OnHideCustomizingForm, OnShowCustomizingForm;
     TdxBarCanDockingEvent OnDocking;
     TdxBarClickItemEvent OnClickItem;
+    // The toolbars popup was filled: the application may change its links.
+    TDelegate<void(TdxBarManager* sender, TdxBarItemLinks* links)> OnShowToolbarsPopup;
 
     // Streaming.
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -349,6 +370,8 @@ private:
     Integer MergeDecision(Integer kind, HWND child) const;
     TdxBarManager* FindChildManager(HWND child) const;
 
+    IdxBarDesigner* FDesigner = nullptr;  // link; the designer detaches itself
+    TdxBarDragInfo* FDragInfo = nullptr;  // link; set while DoDragItem runs
     bool FConstructed = false;     // false while the owner checks run: the destructor then frees nothing
     Integer FUpdateCount = 0;
     Integer FLockModifiedCount = 0;

@@ -2,12 +2,14 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility_helpers.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter.h"
+#include "controls/bars/bar_quick_customization.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/canvas.h"
@@ -651,6 +653,23 @@ void TdxBarControl::SetMarkState(int value)
     else if (value == 0 && GetSelectedControl() == nullptr)
         ShownHint.clear();
     GetPainter()->InvalidateMark(this);
+    if (value == 2) {
+        // The quick customization popup drops below the mark.
+        TRect mark;
+        GetSizingRect(mark);
+        if (HandleAllocated()) {
+            const TPoint origin = ClientToScreen({0, 0});
+            OffsetRect(mark, origin.X, origin.Y);
+        }
+        GetBarDesignController()->ShowQuickControl(this, mark);
+    } else if (dropDownClosed && HasBarDesignController()) {
+        TcxObjectLinkGuard alive(this);
+        TdxBarQuickControl* quick = GetBarDesignController()->QuickControl();
+        if (quick != nullptr && quick->GetParentBar() == this)
+            GetBarDesignController()->CloseQuickControl();
+        if (!alive.Alive())
+            return;
+    }
     if (dropDownClosed)
         BarMarkDropDownClosed(this);
 }
@@ -676,6 +695,15 @@ void TdxBarControl::MarkTimerTick()
 }
 
 // --- Mouse ----------------------------------------------------------------------------------------
+
+void TdxBarControl::DoRightClick(TdxBarItemControl* control)
+{
+    if (IsCustomizing()) {
+        TCustomdxBarControl::DoRightClick(control);
+        return;
+    }
+    GetBarDesignController()->ShowToolbarsPopup(GetBarManager(), GetPainter());
+}
 
 void TdxBarControl::MouseDownOnControl(TMouseButton button, TShiftState shift, bool inClient,
                                        TdxBarItemControl* control, const TPoint& p)

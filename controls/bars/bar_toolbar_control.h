@@ -117,6 +117,8 @@ public:
     bool IsControlUsingRestSpace(TdxBarItemControl* control) override;
     bool CanShowItems() override;
     bool AllowCustomizing() override;
+    // Outside customizing a right click shows the toolbars popup.
+    void DoRightClick(TdxBarItemControl* control) override;
     void MouseDownOnControl(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
                             const TPoint& p) override;
     void MouseLeaveBar() override;

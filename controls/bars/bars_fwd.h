@@ -23,6 +23,8 @@ class TCustomdxBarControl;
 class TdxBarItemControl;
 class TdxBarPopupMenuLink;
 class TdxBarPopupMenuLinks;
+class TdxBarDragInfo;
+class IdxBarDesigner;
 
 // How an item shows: never, only while customizing (or designing), always. Stored by ordinal.
 enum TdxBarItemVisible : unsigned char
@@ -64,8 +66,8 @@ using TdxBarCustomizingActions = unsigned short;
 inline constexpr TdxBarCustomizingActions kCustomizingActionReset = 1u << 0;
 inline constexpr TdxBarCustomizingActions kCustomizingActionDelete = 1u << 1;
 inline constexpr TdxBarCustomizingActions kCustomizingActionDeleteItem = 1u << 2;
-inline constexpr TdxBarCustomizingActions kCustomizingActionName = 1u << 3;
-inline constexpr TdxBarCustomizingActions kCustomizingActionNameEdit = 1u << 4;
+inline constexpr TdxBarCustomizingActions kCustomizingActionDeleteLink = 1u << 3;
+inline constexpr TdxBarCustomizingActions kCustomizingActionName = 1u << 4;
 inline constexpr TdxBarCustomizingActions kCustomizingActionPaintStyle = 1u << 5;
 inline constexpr TdxBarCustomizingActions kCustomizingActionPosition = 1u << 6;
 inline constexpr TdxBarCustomizingActions kCustomizingActionViewLevels = 1u << 7;

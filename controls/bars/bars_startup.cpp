@@ -3,8 +3,10 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_button_controls.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_cursors.h"
+#include "controls/bars/bar_customize_dialog.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_hint_window.h"
@@ -18,6 +20,7 @@
 #include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_quick_customization.h"
 #include "controls/bars/bar_popup_menu_links.h"
 #include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bar_sub_item_controls.h"
@@ -96,6 +99,13 @@ void InitializeBarsUnit()
     InitializeBarNavigation();
     InstallBarOwnerWindowHandler();
     RegisterBarDialogClasses();
+    BarCustomizingFormHooks().IsOpen = [] { return GetBarCustomizingForm() != nullptr; };
+    RegisterBarDesignDefaults();
+    RegisterQuickCustomizationItems();
+    BarOwnerWindowHandlers().CloseQuickCustomizingPopup = [] {
+        if (HasBarDesignController())
+            GetBarDesignController()->CloseQuickControl();
+    };
 }
 
 void FinalizeBarsUnit()
@@ -103,11 +113,14 @@ void FinalizeBarsUnit()
     if (gStartCount == 0 || --gStartCount > 0)
         return;
     TdxBarButtonLikeControl::CancelPendingDelay();
+    UnregisterBarDialogClasses();
+    BarCustomizingFormHooks().IsOpen = nullptr;
+    FreeBarDesignController();
     TdxBarButtonControl::DropDownMenuHook = nullptr;
     RemovePopupMenuLinkHandlers();
     FinalizeBarNavigation();
+    BarOwnerWindowHandlers().CloseQuickCustomizingPopup = nullptr;
     RemoveBarOwnerWindowHandler();
-    UnregisterBarDialogClasses();
     FreeBarHintWindow();
     ReleaseBarOffice11Brushes();
     FreeBarCursors();

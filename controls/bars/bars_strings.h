@@ -42,3 +42,5 @@ inline constexpr std::string_view SdxBarItemType = "Type:";
 inline constexpr std::string_view SdxBarItemCategory = "Category:";
 inline constexpr std::string_view SdxBarAddGroupItems = "Add Group Items";
 inline constexpr std::string_view SdxBarGroupsHeader = "~< Groups >";
+inline constexpr std::string_view SdxBarDeleteSeveralLinks =
+    "One of the selected objects is an item which has several links. Are you sure you want to delete these links?";

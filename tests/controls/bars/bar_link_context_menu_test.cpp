@@ -1,0 +1,265 @@
+#include "controls/bars/bar_link_context_menu.h"
+
+#include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_sub_items.h"
+#include "controls/bars/bar_sub_menu_control.h"
+#include "platform/forms/message_box.h"
+#include "tests/controls/bars/bar_design_test_support.h"
+#include "tests/controls/bars/bar_toolbar_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class LinkContextMenuTest : public ToolbarTest
+{
+protected:
+    void TearDown() override
+    {
+        GetBarDesignController()->ClosePopup();
+        GetBarDesignController()->ClearTemporaryItems();
+        GetBarDesignController()->SelectObject(nullptr, 2);
+        Manager->SetDesigner(nullptr);
+        delete MenuWindow;
+        ToolbarTest::TearDown();
+    }
+    // The captions the open link popup offers, sub-menu entries included.
+    std::set<AnsiString> OfferedCaptions()
+    {
+        std::set<AnsiString> captions;
+        if (TdxBarCustomizingPopup* popup = GetBarDesignController()->Popup())
+            Collect(popup->GetItemLinks(), captions);
+        return captions;
+    }
+    static void Collect(TdxBarItemLinks* links, std::set<AnsiString>& captions)
+    {
+        for (Integer i = 0; i < links->Count(); ++i) {
+            TdxBarItem* item = links->GetLink(i)->GetItem();
+            captions.insert(item->GetCaption());
+            if (TdxBarItemLinks* child = item->GetChildLinks())
+                Collect(child, captions);
+        }
+    }
+    // A command of the open popup by caption (searched in sub-menus too).
+    TdxBarItem* Command(const AnsiString& caption)
+    {
+        TdxBarCustomizingPopup* popup = GetBarDesignController()->Popup();
+        return popup != nullptr ? Find(popup->GetItemLinks(), caption) : nullptr;
+    }
+    static TdxBarItem* Find(TdxBarItemLinks* links, const AnsiString& caption)
+    {
+        for (Integer i = 0; i < links->Count(); ++i) {
+            TdxBarItem* item = links->GetLink(i)->GetItem();
+            if (item->GetCaption() == caption)
+                return item;
+            if (TdxBarItemLinks* child = item->GetChildLinks())
+                if (TdxBarItem* found = Find(child, caption))
+                    return found;
+        }
+        return nullptr;
+    }
+    // A command as the menu builds it, for actions whose sub-menus no toolbar or menu offers.
+    void RunCommand(int action, int value)
+    {
+        TdxBarButton command(nullptr);
+        command.SetTag(LinkMenuCommandTag(action, value));
+        LinkPopupCommandClick(&command);
+    }
+    void OpenOn(TCustomdxBarControl* window, TdxBarItemLink* link)
+    {
+        GetBarDesignController()->SelectObject(link, 2);
+        GetBarDesignController()->ShowLinkPopup(window, link);
+    }
+    void EnterDesignMode()
+    {
+        Manager->SetDesigning(true, false);
+        for (Integer i = 0; i < Manager->GetItemCount(); ++i)
+            Manager->GetItem(i)->SetDesigning(true, false);
+        Manager->SetDesigner(&Designer);
+    }
+
+    TTestBarDesigner Designer;
+    TdxBarSubMenuControl* MenuWindow = nullptr;
+};
+
+TEST_F(LinkContextMenuTest, OfferedCommandsFollowTheWindowKindAndMode)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"});
+    auto* sub = NewItem<TdxBarSubItem>("sub", "File");
+    sub->GetItemLinks()->AddItem(bar->GetItemLinks()->GetLink(0)->GetItem());
+    MenuWindow = new TdxBarSubMenuControl(Manager);
+    MenuWindow->SetItemLinks(sub->GetItemLinks());
+
+    const std::set<AnsiString> paintStyles{"Defa&ult style", "&Text Only (Always)", "Text &Only (in Menus)",
+                                           "Image &and Text"};
+    const std::set<AnsiString> ribbonOnly{"&Position", "View&Levels", "ButtonG&roup"};
+    const std::set<AnsiString> editors{"Add &SubItem", "Add &Button", "Add &Item"};
+    struct Case
+    {
+        const char* name;
+        bool design;
+        bool menu;
+        std::set<AnsiString> present;
+        std::set<AnsiString> absent;
+    };
+    const Case cases[] = {
+        {"toolbar at run time", false, false, {"&Reset", "&Delete", "&Name:", "Begin a &Group"}, {"&Most recently used", "Delete Item", "Add &Button"}},
+        {"menu at run time", false, true, {"&Reset", "&Delete", "&Name:", "&Most recently used"}, {"Add &Separator"}},
+        {"toolbar in design", true, false, {"Delete Item", "Delete Link", "&Caption:", "&Visible", "Add &Button"}, {"&Most recently used", "&Reset", "Add &Separator"}},
+        {"menu in design", true, true, {"Delete Item", "Delete Link", "&Most recently used", "Add &Separator", "Add &Item"}, {"&Name:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.design)
+            EnterDesignMode();
+        else
+            Manager->SetCustomizing(true);
+        TdxBarItemLink* link = c.menu ? sub->GetItemLinks()->GetLink(0) : bar->GetItemLinks()->GetLink(0);
+        if (c.design)
+            Designer.Selection = {link};
+        OpenOn(c.menu ? static_cast<TCustomdxBarControl*>(MenuWindow) : WindowOf(bar), link);
+        const std::set<AnsiString> offered = OfferedCaptions();
+        for (const AnsiString& caption : c.present)
+            EXPECT_TRUE(offered.count(caption)) << caption;
+        for (const AnsiString& caption : c.absent)
+            EXPECT_FALSE(offered.count(caption)) << caption;
+        for (const AnsiString& caption : ribbonOnly)
+            EXPECT_FALSE(offered.count(caption)) << caption;
+        for (const AnsiString& caption : paintStyles)
+            EXPECT_EQ(offered.count(caption), c.menu ? 0u : 1u) << caption;
+        for (const AnsiString& caption : editors)
+            EXPECT_EQ(offered.count(caption), c.design ? 1u : 0u) << caption;
+        GetBarDesignController()->ClosePopup();
+        if (!c.design)
+            Manager->SetCustomizing(false);
+    }
+}
+
+TEST_F(LinkContextMenuTest, CommandsCarryActionAndValueAndPaintStylesShareAGroup)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open"});
+    Manager->SetCustomizing(true);
+    OpenOn(WindowOf(bar), bar->GetItemLinks()->GetLink(0));
+    auto* textOnly = dynamic_cast<TdxBarButton*>(Command("&Text Only (Always)"));
+    ASSERT_NE(textOnly, nullptr);
+    EXPECT_EQ(textOnly->Tag(), (5 << 16) + 1);
+    EXPECT_EQ(textOnly->GetGroupIndex(), -1000);
+    EXPECT_EQ(textOnly->GetButtonStyle(), bsChecked);
+    // The toolbar's buttons show their captions: that style is the checked one.
+    EXPECT_TRUE(textOnly->GetDown());
+    EXPECT_FALSE(static_cast<TdxBarButton*>(Command("Defa&ult style"))->GetDown());
+    EXPECT_EQ(Command("&Delete")->Tag(), 3 << 16) << "at run time the link alone goes";
+    Manager->SetCustomizing(false);
+}
+
+TEST_F(LinkContextMenuTest, BeginAGroupIsDisabledOnlyAtTheFirstCollectionIndex)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save", "Print"});
+    bar->GetItemLinks()->GetLink(0)->SetVisible(false);
+    Manager->SetCustomizing(true);
+    const bool expected[] = {false, true, true};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        OpenOn(WindowOf(bar), bar->GetItemLinks()->GetLink(i));
+        TdxBarItem* command = Command("Begin a &Group");
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->GetEnabled(), expected[i]);
+    }
+    // Checking it starts a group at the link.
+    Command("Begin a &Group")->Click();
+    EXPECT_TRUE(bar->GetItemLinks()->GetLink(2)->GetBeginGroupValue());
+    Manager->SetCustomizing(false);
+}
+
+TEST_F(LinkContextMenuTest, AStyleChosenOnOneLinkReachesEverySelectedLink)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save", "Print", "Exit"});
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    for (int i = 0; i < 4; ++i)
+        links->GetLink(i)->GetItem()->SetPaintStyle(psStandard);
+    Manager->SetDesigner(&Designer);
+    Manager->SetCustomizing(true);
+    Designer.Selection = {links->GetLink(0), links->GetLink(1), links->GetLink(2)};
+    GetBarDesignController()->ShowLinkPopup(WindowOf(bar), links->GetLink(1));
+    ASSERT_NE(Command("&Text Only (Always)"), nullptr);
+    Command("&Text Only (Always)")->Click();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(links->GetLink(i)->GetUserPaintStyle(), psCaption);
+        EXPECT_TRUE(links->GetLink(i)->GetUserDefine().Contains(udPaintStyle));
+    }
+    EXPECT_FALSE(links->GetLink(3)->GetUserDefine().Contains(udPaintStyle)) << "not selected";
+    Manager->SetCustomizing(false);
+}
+
+TEST_F(LinkContextMenuTest, GroupAndUngroupWorkOnTheSelectedLinksOfTheCollection)
+{
+    TdxBar* bar = NewToolbar("Tools", {"One", "Two", "Three", "Four"});
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    Manager->SetDesigner(&Designer);
+    Manager->SetCustomizing(true);
+    Designer.Selection = {links->GetLink(2), links->GetLink(1)};
+    GetBarDesignController()->ShowLinkPopup(WindowOf(bar), links->GetLink(2));
+    RunCommand(8, 3);
+    EXPECT_EQ(links->GetLink(0)->GetButtonGroup(), bgpNone);
+    EXPECT_EQ(links->GetLink(1)->GetButtonGroup(), bgpStart);
+    EXPECT_EQ(links->GetLink(2)->GetButtonGroup(), bgpMember);
+    EXPECT_EQ(links->GetLink(3)->GetButtonGroup(), bgpNone);
+    RunCommand(8, 4);
+    EXPECT_EQ(links->GetLink(1)->GetButtonGroup(), bgpNone);
+    EXPECT_EQ(links->GetLink(2)->GetButtonGroup(), bgpNone);
+    Manager->SetCustomizing(false);
+}
+
+TEST_F(LinkContextMenuTest, ViewLevelCommandsToggleOneLevelOrSetThemAll)
+{
+    TdxBar* bar = NewToolbar("Tools", {"One"});
+    TdxBarItemLink* link = bar->GetItemLinks()->GetLink(0);
+    Manager->SetCustomizing(true);
+    OpenOn(WindowOf(bar), link);
+    RunCommand(7, ivlSmallIcon);
+    EXPECT_EQ(link->GetViewLevels(), (kAllViewLevels - ivlSmallIcon));
+    RunCommand(7, 5 + ivlControlOnly);
+    EXPECT_EQ(link->GetViewLevels(), TdxBarItemViewLevels{ivlControlOnly});
+    RunCommand(7, 4);
+    EXPECT_EQ(link->GetViewLevels().Mask(), 15u);
+    RunCommand(7, 9);
+    EXPECT_EQ(link->GetViewLevels().Mask(), 15u) << "an unknown value changes nothing";
+    Manager->SetCustomizing(false);
+}
+
+TEST_F(LinkContextMenuTest, RenamingChangesTheLinkAtRunTimeAndTheCommandInDesign)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open"});
+    TdxBarItemLink* link = bar->GetItemLinks()->GetLink(0);
+    TdxBarItemLink* other = bar->GetItemLinks()->AddItem(link->GetItem());
+    Manager->SetCustomizing(true);
+    OpenOn(WindowOf(bar), link);
+    auto* edit = dynamic_cast<TdxBarEdit*>(Command("&Name:"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetText(), "Open");
+    edit->SetText("Load");
+    EXPECT_EQ(link->GetCaption(), "Load");
+    EXPECT_TRUE(link->GetUserDefine().Contains(udCaption));
+    EXPECT_EQ(other->GetCaption(), "Open") << "only the link is renamed";
+
+    // An empty name is refused with a message.
+    QueueMessageBoxAnswer(mrOk);
+    edit->SetText("");
+    EXPECT_EQ(link->GetCaption(), "Load");
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "A command name cannot be blank. Please enter a name.");
+    Manager->SetCustomizing(false);
+
+    EnterDesignMode();
+    Designer.Selection = {other};
+    OpenOn(WindowOf(bar), other);
+    edit = dynamic_cast<TdxBarEdit*>(Command("&Caption:"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetText("Read");
+    EXPECT_EQ(other->GetItem()->GetCaption(), "Read") << "the command is renamed for all its links";
+}
+
+}  // namespace

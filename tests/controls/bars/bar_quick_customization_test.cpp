@@ -1,0 +1,149 @@
+#include "controls/bars/bar_quick_customization.h"
+
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_sub_item_controls.h"
+#include "tests/controls/bars/bar_toolbar_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class QuickCustomizationTest : public ToolbarTest
+{
+protected:
+    void TearDown() override
+    {
+        if (HasBarDesignController())
+            GetBarDesignController()->CloseQuickControl();
+        ToolbarTest::TearDown();
+    }
+    // Presses the toolbar's more-buttons mark.
+    TdxBarQuickControl* OpenPopup(TdxBar* bar)
+    {
+        TdxBarControl* window = WindowOf(bar);
+        TRect mark;
+        window->GetSizingRect(mark);
+        EXPECT_FALSE(IsRectEmpty(mark));
+        test_driver::Click(window->ClientToScreen({(mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2}));
+        return GetBarDesignController()->QuickControl();
+    }
+    static std::vector<AnsiString> Captions(TdxBarItemLinks* links)
+    {
+        std::vector<AnsiString> captions;
+        for (Integer i = 0; i < links->Count(); ++i)
+            captions.push_back(links->GetLink(i)->GetCaption());
+        return captions;
+    }
+    // Opens the entry's menu and answers its links.
+    TdxBarItemLinks* OpenAddRemoveMenu(TdxBarQuickControl* popup)
+    {
+        TdxBarItemLinks* links = popup->GetItemLinks();
+        TdxBarItemLink* entry = links->GetLink(links->Count() - 1);
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(entry->GetControl());
+        EXPECT_NE(control, nullptr);
+        if (control == nullptr)
+            return nullptr;
+        // Resting on the entry opens its menu.
+        test_driver::MoveMouse(popup->ClientToScreen(
+            {(entry->GetItemRect().Left + entry->GetItemRect().Right) / 2,
+             (entry->GetItemRect().Top + entry->GetItemRect().Bottom) / 2}));
+        test_driver::AdvanceClock(1000);
+        EXPECT_NE(control->GetMenu(), nullptr);
+        return entry->GetItem()->GetChildLinks();
+    }
+    void ClickEntry(TdxBarItemLink* entry)
+    {
+        TCustomdxBarControl* menu = entry->GetBarControl();
+        ASSERT_NE(menu, nullptr);
+        const TRect& r = entry->GetItemRect();
+        test_driver::Click(menu->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    }
+};
+
+TEST_F(QuickCustomizationTest, ALinkUncheckedAndCheckedAgainHidesAndShowsIt)
+{
+    TdxBar* bar = NewToolbar("Tools", {"One", "Two", "Three"});
+    TdxBarQuickControl* popup = OpenPopup(bar);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetParentBar(), WindowOf(bar));
+    // Every link fits: the popup holds the entry alone.
+    EXPECT_EQ(Captions(popup->GetItemLinks()), (std::vector<AnsiString>{"Добавить или удалить кнопки"_cp}));
+
+    TdxBarItemLinks* menu = OpenAddRemoveMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    // A bar the user made has no reset entry.
+    EXPECT_EQ(Captions(menu), (std::vector<AnsiString>{"One", "Two", "Three", "Настроить..."_cp}));
+    TdxBarItemLink* two = menu->GetLink(1);
+    auto* control = dynamic_cast<TdxBarQuickCustItemControl*>(two->GetControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetTargetLink(), bar->GetItemLinks()->GetLink(1));
+
+    ClickEntry(two);
+    EXPECT_FALSE(bar->GetItemLinks()->GetLink(1)->GetVisible());
+    EXPECT_EQ(bar->GetItemLinks()->GetShownLinkCount(), 2);
+    ASSERT_EQ(menu->Count(), 4) << "the entry stays";
+    control->CalcDrawParams(true);
+    EXPECT_FALSE(static_cast<TdxBarButtonLikeControlDrawParams*>(control->GetDrawParams())->Down);
+
+    ClickEntry(two);
+    EXPECT_TRUE(bar->GetItemLinks()->GetLink(1)->GetVisible());
+    EXPECT_EQ(bar->GetItemLinks()->GetShownLinkCount(), 3);
+    control->CalcDrawParams(true);
+    EXPECT_TRUE(static_cast<TdxBarButtonLikeControlDrawParams*>(control->GetDrawParams())->Down);
+}
+
+TEST_F(QuickCustomizationTest, ARightClickInsideDoesNothingAndTheCloseTimerWaitsForAnOutsideSelection)
+{
+    TdxBar* bar = NewToolbar("Tools", {"One"});
+    TdxBarQuickControl* popup = OpenPopup(bar);
+    ASSERT_NE(popup, nullptr);
+    TdxBarItemLink* entry = popup->GetItemLinks()->GetLink(0);
+    const TPoint inside = popup->ClientToScreen({entry->GetItemRect().Left + 4, entry->GetItemRect().Top + 4});
+    test_driver::Click(inside, MouseButton::Right);
+    EXPECT_EQ(GetBarDesignController()->QuickControl(), popup);
+    EXPECT_FALSE(GetBarDesignController()->IsPopupShown()) << "no context menu";
+
+    // The timer closes the popup only when the selection went elsewhere.
+    popup->StartCloseTimer();
+    test_driver::AdvanceClock(250);
+    EXPECT_EQ(GetBarDesignController()->QuickControl(), popup);
+    EXPECT_FALSE(popup->IsCloseTimerRunning());
+    Manager->SelectedItemControl = bar->GetItemLinks()->GetLink(0)->GetControl();
+    popup->StartCloseTimer();
+    test_driver::AdvanceClock(150);
+    EXPECT_EQ(GetBarDesignController()->QuickControl(), popup) << "not before 200 ms";
+    test_driver::AdvanceClock(100);
+    EXPECT_EQ(GetBarDesignController()->QuickControl(), nullptr);
+    EXPECT_EQ(WindowOf(bar)->GetMarkState(), 0) << "the mark is released";
+}
+
+TEST_F(QuickCustomizationTest, LinksThatDoNotFitAreListedFirst)
+{
+    Form->SetBounds(100, 50, 240, 320);
+    test_driver::PumpUntilIdle();
+    TdxBar* bar = NewToolbar("Tools", {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten",
+                                       "Eleven", "Twelve", "Thirteen", "Fourteen"});
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    std::vector<AnsiString> hidden;
+    for (Integer i = 0; i < links->Count(); ++i)
+        if (links->GetLink(i)->GetControl() != nullptr && IsRectEmpty(links->GetLink(i)->GetItemRect()))
+            hidden.push_back(links->GetLink(i)->GetCaption());
+    ASSERT_FALSE(hidden.empty()) << "the form is too wide for the test";
+    const int cut = int(hidden.size());
+    TdxBarQuickControl* popup = OpenPopup(bar);
+    ASSERT_NE(popup, nullptr);
+    std::vector<AnsiString> expected = hidden;
+    expected.push_back("Добавить или удалить кнопки"_cp);
+    EXPECT_EQ(Captions(popup->GetItemLinks()), expected);
+    // Without quick customizing the hidden links stay and the entry goes.
+    GetBarDesignController()->CloseQuickControl();
+    bar->FAllowQuickCustomizing = false;
+    TdxBarCustomizingPopup check(nullptr);
+    check.SetBarManager(Manager);
+    FillQuickCustomizingPopup(WindowOf(bar), check.GetItemLinks());
+    EXPECT_EQ(check.GetItemLinks()->Count(), cut);
+}
+
+}  // namespace
