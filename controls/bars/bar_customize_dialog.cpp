@@ -71,11 +71,9 @@ IdxBarSelectableItem* Selectable(TObject* object)
 }
 } // namespace
 
-void (*TdxBarCustomizingForm::DragItemHandler)(TdxBarManager*, TdxBarItem*) = nullptr;
-
 // --- Run-time selection -----------------------------------------------------------------------------
 
-bool TdxBarRunTimeSelectionController::IsComponentSelected(TObject* object) const
+bool TdxBarRunTimeSelectionController::IsComponentSelected(TObject* object)
 {
     return std::find(FSelection.begin(), FSelection.end(), object) != FSelection.end();
 }
@@ -100,8 +98,12 @@ void TdxBarRunTimeSelectionController::SelectExclusive(TObject* component)
 {
     if (component != nullptr && IsComponentSelected(component))
         return;
-    ++FUpdateCount;
     const bool isBar = dynamic_cast<TdxBar*>(component) != nullptr;
+    // Bars and commands only: the dialog follows their deletion through the manager's lists, while
+    // links are the design controller's own selection.
+    if (component != nullptr && !isBar && dynamic_cast<TdxBarItem*>(component) == nullptr)
+        return;
+    ++FUpdateCount;
     const std::vector<TObject*> before = FSelection;
     for (TObject* object : before) {
         const bool sameFamily = isBar ? dynamic_cast<TdxBar*>(object) != nullptr
@@ -161,6 +163,9 @@ void TdxBarCustomizingForm::Setup(TdxBarManager* manager)
     if (!manager->IsDesigning()) {
         FController = std::make_unique<TdxBarRunTimeSelectionController>();
         FController->OnSelectionChanged = TNotifyEvent(this, &TdxBarCustomizingForm::SelectionChanged);
+        // A designer already attached (a form designer's) keeps the selection.
+        if (manager->GetDesigner() == nullptr)
+            manager->SetDesigner(FController.get());
         if (manager->GetBars()->GetCount() > 0)
             FController->SelectComponent(manager->GetBars()->GetBar(0), 2);
     }
@@ -260,6 +265,8 @@ TdxBarCustomizingForm::~TdxBarCustomizingForm()
         gEndingFromDialog = false;
     }
     if (FController != nullptr) {
+        if (FManager != nullptr && FManager->GetDesigner() == FController.get())
+            FManager->SetDesigner(nullptr);
         const std::vector<TObject*> selection = FController->GetSelection();
         for (TObject* object : selection)
             FController->Forget(object);
@@ -303,9 +310,13 @@ TCustomForm* TdxBarCustomizingForm::ManagerForm(TdxBarManager* manager) const
 void TdxBarCustomizingForm::FormShow(TObject*)
 {
     FDisabledWindows.clear();
+    // The customized manager's own form stays enabled: its bars take the commands dragged out of
+    // the dialog and the links moved while customizing, which a disabled window would not get.
+    TCustomForm* own = ManagerForm(FManager);
     for (TdxBarManager* manager : BarManagers()) {
         TCustomForm* form = ManagerForm(manager);
-        if (form != nullptr && form != this && form->HandleAllocated() && IsWindowEnabled(form->GetHandle())) {
+        if (form != nullptr && form != this && form != own && form->HandleAllocated() &&
+            IsWindowEnabled(form->GetHandle())) {
             EnableWindow(form->GetHandle(), FALSE);
             FDisabledWindows.push_back(form->GetHandle());
         }
@@ -778,8 +789,8 @@ void TdxBarCustomizingForm::lbItemsMouseDown(TObject*, TMouseButton button, TShi
         return;
     // Only a move beyond the platform's drag distance starts dragging; a plain press just selects.
     const TPoint screen = list->ClientToScreen({x, y});
-    if (DragDetect(list->GetHandle(), POINT{screen.X, screen.Y}) && DragItemHandler != nullptr)
-        DragItemHandler(FManager, static_cast<TdxBarItem*>(list->GetItems()->Objects(index)));
+    if (DragDetect(list->GetHandle(), POINT{screen.X, screen.Y}))
+        FManager->DoDragItem(static_cast<TdxBarItem*>(list->GetItems()->Objects(index)), nullptr, &screen);
 }
 
 // --- Options page -----------------------------------------------------------------------------------

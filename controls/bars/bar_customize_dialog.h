@@ -19,14 +19,16 @@ class TTabSheet;
 // What stands in for a form designer's selection outside design mode: the bars and commands the
 // user picked in the Customize dialog. Selecting an object drops the selected objects of its family
 // (bars, or commands), and every object added or removed is told so that it repaints.
-class TdxBarRunTimeSelectionController
+class TdxBarRunTimeSelectionController : public IdxBarDesigner
 {
 public:
-    bool CanDeleteComponent(TObject*) const { return true; }
+    bool CanDeleteComponent(TComponent*) override { return true; }
     const std::vector<TObject*>& GetSelection() const { return FSelection; }
-    bool IsComponentSelected(TObject* object) const;
+    void GetSelectionList(std::vector<TObject*>& list) override { list.insert(list.end(), FSelection.begin(), FSelection.end()); }
+    int GetSelectionStatus(TObject* object) override { return IsComponentSelected(object) ? 1 : 0; }
+    bool IsComponentSelected(TObject* object) override;
     // Operations 0 and 2 select the component exclusively; the others are ignored.
-    void SelectComponent(TObject* component, int operation);
+    void SelectComponent(TObject* component, int operation) override;
     void SetSelection(const std::vector<TObject*>& list);
     void SelectExclusive(TObject* component);
     // Forgets an object that goes away, without telling it.
@@ -75,8 +77,6 @@ public:
     void ToggleBarVisible(Integer index);
     // The manager's category index of an entry of the categories list.
     Integer CategoryOfEntry(Integer entry) const;
-    // Starts the manager's customizing drag of a command (nothing until a drag service is set).
-    static void (*DragItemHandler)(TdxBarManager* manager, TdxBarItem* item);
 
     // Handlers bound by the description.
     void FormClose(TObject* sender, TCloseAction& action);

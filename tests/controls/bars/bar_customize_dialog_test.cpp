@@ -12,7 +12,9 @@
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/forms/std_page_control.h"
+#include "platform/user/display_backend.h"
 #include "platform/user/sounds.h"
+#include "controls/bars/bar_toolbar_control.h"
 
 #include <functional>
 
@@ -178,8 +180,12 @@ protected:
     }
 };
 
-TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheManagersFormsAreDisabled)
+TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisabled)
 {
+    auto* otherForm = new TBarsTestForm(nullptr);
+    otherForm->SetBounds(500, 100, 200, 150);
+    otherForm->Show();
+    auto* other = new TdxBarManager(otherForm);
     TdxBarCustomizingForm* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->GetVisible());
@@ -194,16 +200,13 @@ TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheManagersFormsAreDisabled)
     // At run time the design-time buttons do not exist.
     EXPECT_EQ(dialog->FindComponent("CategoriesPopupButtonPlace"), nullptr);
     EXPECT_EQ(dialog->FindComponent("CommandsPopupButtonPlace"), nullptr);
-    EXPECT_FALSE(IsWindowEnabled(Form->GetHandle()));
+    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle())) << "the customized bars take drags";
+    EXPECT_FALSE(IsWindowEnabled(otherForm->GetHandle()));
     // The first bar is selected on opening.
     EXPECT_EQ(dialog->GetSelectionController()->GetSelection(),
               std::vector<TObject*>{Manager->GetBars()->GetBar(0)});
 
     // A second manager's request is ignored while the dialog is open.
-    auto* otherForm = new TBarsTestForm(nullptr);
-    otherForm->SetBounds(500, 100, 200, 150);
-    otherForm->Show();
-    auto* other = new TdxBarManager(otherForm);
     other->SetCustomizing(true);
     test_driver::PumpUntilIdle();
     EXPECT_EQ(GetBarCustomizingForm(), dialog);
@@ -215,7 +218,7 @@ TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheManagersFormsAreDisabled)
     test_driver::PumpUntilIdle();
     EXPECT_EQ(GetBarCustomizingForm(), nullptr);
     EXPECT_FALSE(Manager->IsCustomizing());
-    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
+    EXPECT_TRUE(IsWindowEnabled(otherForm->GetHandle()));
 
     // Now the second manager may customize; leaving the mode closes its dialog.
     other->SetCustomizing(true);
@@ -417,5 +420,45 @@ TEST_F(SubMenuEditor, GoesWhenCustomizingEnds)
     test_driver::PumpUntilIdle();
     EXPECT_EQ(GetSubMenuEditor(), nullptr);
     EXPECT_EQ(GetBarCustomizingForm(), nullptr);
+}
+} // namespace
+
+namespace
+{
+using CustomizeDrag = CustomizeDialog;
+
+TEST_F(CustomizeDrag, ACommandDraggedOffTheBarsChangesNothingAndAShortPressOnlySelects)
+{
+    Open();
+    Find<TPageControl>("PageControl")->SetActivePageIndex(1);
+    test_driver::PumpUntilIdle();
+    auto* items = Find<TListBox>("lbItems");
+    ClickRow(Find<TListBox>("lbCategories"), 1);
+    ASSERT_EQ(items->GetItems()->Strings(0), "&Copy");
+    TdxBar* standard = Manager->GetBars()->GetBar(1);
+    TdxBar* menu = Manager->GetBars()->GetBar(0);
+    // Dragged beyond the drag distance and dropped where no bar is: no bar gains or loses a link.
+    const TRect row = items->ItemRect(0);
+    const TPoint from = form_test_driver::ScreenPointOf(items, {row.Left + 40, (row.Top + row.Bottom) / 2});
+    const TPoint to{from.X + 200, from.Y + 200};
+    test_driver::AdvanceClock(1000);
+    PostNativeMouse(NativeMouseAction::Move, from);
+    PostNativeMouse(NativeMouseAction::Press, from);
+    for (int step = 1; step <= 4; ++step)
+        PostNativeMouse(NativeMouseAction::Move, {from.X + (to.X - from.X) * step / 4, from.Y + (to.Y - from.Y) * step / 4});
+    PostNativeMouse(NativeMouseAction::Release, to);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(Manager->IsDragging());
+    EXPECT_EQ(standard->GetItemLinks()->Count(), 2);
+    EXPECT_EQ(menu->GetItemLinks()->Count(), 1);
+    EXPECT_EQ(GetBarCustomizingForm()->GetSelectionController()->GetSelection().back(), Manager->FindItemByName("bCopy"));
+
+    // A press and release in place selects the command and drags nothing.
+    const TRect second = items->ItemRect(1);
+    test_driver::AdvanceClock(1000);
+    test_driver::Click(form_test_driver::ScreenPointOf(items, {second.Left + 40, (second.Top + second.Bottom) / 2}));
+    EXPECT_EQ(items->GetItemIndex(), 1);
+    EXPECT_EQ(GetBarCustomizingForm()->GetSelectionController()->GetSelection().back(), Manager->FindItemByName("eFind"));
+    EXPECT_EQ(standard->GetItemLinks()->Count(), 2);
 }
 } // namespace
