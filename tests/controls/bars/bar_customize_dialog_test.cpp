@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_customize_dialog.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bar_sub_menu_control.h"
@@ -189,6 +190,7 @@ TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisab
     TdxBarCustomizingForm* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->GetVisible());
+    EXPECT_TRUE(IsCustomizingFormOpen()) << "the design controller's Customize command is disabled now";
     EXPECT_EQ(dialog->GetCaption(), "Customize");
     EXPECT_EQ(dialog->GetClientWidth(), 366);
     EXPECT_EQ(dialog->GetClientHeight(), 310);
@@ -217,6 +219,7 @@ TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisab
     form_test_driver::Click(Find("BClose"));
     test_driver::PumpUntilIdle();
     EXPECT_EQ(GetBarCustomizingForm(), nullptr);
+    EXPECT_FALSE(IsCustomizingFormOpen());
     EXPECT_FALSE(Manager->IsCustomizing());
     EXPECT_TRUE(IsWindowEnabled(otherForm->GetHandle()));
 
