@@ -1,4 +1,5 @@
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_customize_dialog.h"
 
 #include "controls/bars/bar_design_controller.h"
 
@@ -202,6 +203,9 @@ TdxBarManager::~TdxBarManager()
     EndMouseTracking(&FHotBarTracker);
     if (!FConstructed)
         return;
+    // An open Customize dialog of this manager goes first, while the bars it lists still exist.
+    FIsCustomizing = false;
+    ShowCustomizingForm(this, false);
     if (HasBarDesignController())
         GetBarDesignController()->ManagerDestroying(this);
     BarManagerHintsDestroying(this);
@@ -413,6 +417,7 @@ void TdxBarManager::SetCustomizing(bool value)
             links->RebuildLists();
     if (!value)
         RemergeAfterCustomizing();
+    ShowCustomizingForm(this, value);
     if (value) {
         if (OnShowCustomizingForm)
             OnShowCustomizingForm(this);

@@ -6,6 +6,7 @@
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_cursors.h"
+#include "controls/bars/bar_customize_dialog.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_hint_window.h"
@@ -14,6 +15,7 @@
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_mdi_system_menu.h"
+#include "controls/bars/bar_name_dialogs.h"
 #include "controls/bars/bar_office2003_colors.h"
 #include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_owner_window.h"
@@ -96,6 +98,8 @@ void InitializeBarsUnit()
     InstallPopupMenuLinkHandlers();
     InitializeBarNavigation();
     InstallBarOwnerWindowHandler();
+    RegisterBarDialogClasses();
+    BarCustomizingFormHooks().IsOpen = [] { return GetBarCustomizingForm() != nullptr; };
     RegisterBarDesignDefaults();
     RegisterQuickCustomizationItems();
     BarOwnerWindowHandlers().CloseQuickCustomizingPopup = [] {
@@ -109,6 +113,8 @@ void FinalizeBarsUnit()
     if (gStartCount == 0 || --gStartCount > 0)
         return;
     TdxBarButtonLikeControl::CancelPendingDelay();
+    UnregisterBarDialogClasses();
+    BarCustomizingFormHooks().IsOpen = nullptr;
     FreeBarDesignController();
     TdxBarButtonControl::DropDownMenuHook = nullptr;
     RemovePopupMenuLinkHandlers();

@@ -23,5 +23,24 @@ inline constexpr std::string_view SdxNoBarManagers = "There are no TdxBarManager
 inline constexpr std::string_view SdxRecursiveSubItems = "You cannot create recursive subitems";
 inline constexpr std::string_view SdxNewSubItemCaption = "New SubItem";
 inline constexpr std::string_view SdxBarExtraPaneHeader = "Recent Documents";
+
+// The customizing dialogs' captions and questions.
+inline constexpr std::string_view SdxBarAddCategory = "Add Category";
+inline constexpr std::string_view SdxBarInsertCategory = "Insert Category";
+inline constexpr std::string_view SdxBarRenameCategory = "Rename Category";
+inline constexpr std::string_view SdxBarAddToolbar = "Add Toolbar";
+inline constexpr std::string_view SdxBarRenameToolbar = "Rename Toolbar";
+inline constexpr std::string_view SdxBarCategoryName = "&Category name:";
+inline constexpr std::string_view SdxBarToolbarName = "&Toolbar name:";
+inline constexpr std::string_view SdxBarToolbarExists = "A toolbar named '%s' already exists. Type another name.";
+inline constexpr std::string_view SdxBarOK = "OK";
+inline constexpr std::string_view SdxBarCancel = "Cancel";
+inline constexpr std::string_view SdxBarAddItemCaption = "Add New Tolvane Item";
+inline constexpr std::string_view SdxBarItemName = "Name:";
+inline constexpr std::string_view SdxBarItemCaption = "Caption:";
+inline constexpr std::string_view SdxBarItemType = "Type:";
+inline constexpr std::string_view SdxBarItemCategory = "Category:";
+inline constexpr std::string_view SdxBarAddGroupItems = "Add Group Items";
+inline constexpr std::string_view SdxBarGroupsHeader = "~< Groups >";
 inline constexpr std::string_view SdxBarDeleteSeveralLinks =
     "One of the selected objects is an item which has several links. Are you sure you want to delete these links?";

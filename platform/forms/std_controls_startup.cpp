@@ -8,6 +8,7 @@
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/forms/std_memo.h"
+#include "platform/forms/std_page_control.h"
 #include "platform/forms/std_more_controls.h"
 #include "platform/forms/std_progress_bar.h"
 #include "platform/forms/std_scroll_bar.h"
@@ -25,7 +26,8 @@ constexpr TClass kStandardClasses[] = {
     ClassOf<TMemo>(),          ClassOf<TCustomListBox>(),  ClassOf<TListBox>(),
     ClassOf<TScrollBar>(),     ClassOf<TCustomComboBox>(), ClassOf<TComboBox>(),
     ClassOf<TBevel>(),         ClassOf<TPaintBox>(),      ClassOf<TProgressBar>(),
-    ClassOf<TImageList>(),     ClassOf<TCustomTreeView>(), ClassOf<TTreeView>()};
+    ClassOf<TImageList>(),     ClassOf<TCustomTreeView>(), ClassOf<TTreeView>(),
+    ClassOf<TTabSheet>(),      ClassOf<TPageControl>()};
 }  // namespace
 
 void InitializeStandardControls()

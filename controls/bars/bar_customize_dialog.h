@@ -1,0 +1,154 @@
+#pragma once
+
+#include "controls/bars/bar_component.h"
+#include "controls/bars/bars_fwd.h"
+#include "controls/foundation/component_collection.h"
+#include "platform/forms/custom_form.h"
+#include "platform/forms/std_list_box.h"
+#include "platform/user/messages.h"
+
+#include <vector>
+
+class TdxBarItem;
+class TdxBarManager;
+class TCheckBox;
+class TComboBox;
+class TPageControl;
+class TTabSheet;
+
+// What stands in for a form designer's selection outside design mode: the bars and commands the
+// user picked in the Customize dialog. Selecting an object drops the selected objects of its family
+// (bars, or commands), and every object added or removed is told so that it repaints.
+class TdxBarRunTimeSelectionController : public IdxBarDesigner
+{
+public:
+    bool CanDeleteComponent(TComponent*) override { return true; }
+    const std::vector<TObject*>& GetSelection() const { return FSelection; }
+    void GetSelectionList(std::vector<TObject*>& list) override { list.insert(list.end(), FSelection.begin(), FSelection.end()); }
+    int GetSelectionStatus(TObject* object) override { return IsComponentSelected(object) ? 1 : 0; }
+    bool IsComponentSelected(TObject* object) override;
+    // Operations 0 and 2 select the component exclusively; the others are ignored.
+    void SelectComponent(TObject* component, int operation) override;
+    void SetSelection(const std::vector<TObject*>& list);
+    void SelectExclusive(TObject* component);
+    // Forgets an object that goes away, without telling it.
+    void Forget(TObject* object);
+
+    TNotifyEvent OnSelectionChanged;
+
+private:
+    void Add(TObject* object);
+    void Remove(TObject* object);
+    std::vector<TObject*> FSelection;
+    int FUpdateCount = 0;
+    bool FChanged = false;
+};
+
+// The private messages every list of the dialog handles: refill, take the selection from the
+// controller, update the enabled states of the page's buttons.
+inline constexpr UINT WM_DXBAR_REFILL = WM_USER + 1;
+inline constexpr UINT WM_DXBAR_TAKESELECTION = WM_USER + 2;
+inline constexpr UINT WM_DXBAR_UPDATEACTIONS = WM_USER + 3;
+
+// The Customize dialog a manager shows while it is in customizing mode: toolbars switched on and
+// off, created, renamed, deleted and reset; commands by category, dragged onto bars and menus; the
+// manager's display options. One per process, modeless; the forms holding managers are disabled
+// while it is shown.
+class TdxBarCustomizingForm : public TForm
+{
+    DECLARE_CLASS(TdxBarCustomizingForm, TForm)
+
+public:
+    explicit TdxBarCustomizingForm(TComponent* owner);
+    ~TdxBarCustomizingForm() override;
+    // Sets the dialog up for the manager (the constructor of the description-made form is plain).
+    void Setup(TdxBarManager* manager);
+
+    TdxBarManager* GetManager() const { return FManager; }
+    TdxBarRunTimeSelectionController* GetSelectionController() const { return FController.get(); }
+    void RefreshAll();
+    void UpdateOptions();
+    void UpdateHelpButton();
+    // RefreshList: every list refilled and its selection taken; with an object only its entry.
+    void RefreshList(TListBox* list, TObject* object = nullptr);
+    // The bars shown in the toolbars list (hidden ones are left out at run time).
+    TdxBar* BarAt(Integer index) const;
+    // Flips a bar's visibility when it can be closed; beeps otherwise.
+    void ToggleBarVisible(Integer index);
+    // The manager's category index of an entry of the categories list.
+    Integer CategoryOfEntry(Integer entry) const;
+
+    // Handlers bound by the description.
+    void FormClose(TObject* sender, TCloseAction& action);
+    void FormShow(TObject* sender);
+    void FormHide(TObject* sender);
+    void BHelpClick(TObject* sender);
+    void BCloseClick(TObject* sender);
+    void lbBarsListClick(TObject* sender);
+    void lbBarsListDblClick(TObject* sender);
+    void lbBarsListDrawItem(TWinControl* control, Integer index, TRect rect, TOwnerDrawState state);
+    void lbBarsListKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void lbBarsListMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void aNewToolBarExecute(TObject* sender);
+    void aRenameToolBarExecute(TObject* sender);
+    void aDeleteToolBarExecute(TObject* sender);
+    void aResetToolBarExecute(TObject* sender);
+    void lbCategoriesClick(TObject* sender);
+    void lbCategoriesMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void lbItemsClick(TObject* sender);
+    void lbItemsDrawItem(TWinControl* control, Integer index, TRect rect, TOwnerDrawState state);
+    void lbItemsMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void CBLargeIconsClick(TObject* sender);
+    void CBHint1Click(TObject* sender);
+    void CBHint2Click(TObject* sender);
+    void ComboBoxMenuAnimationsClick(TObject* sender);
+    void CBMenusShowRecentItemsFirstClick(TObject* sender);
+    void CBShowFullMenusAfterDelayClick(TObject* sender);
+    void BResetUsageDataClick(TObject* sender);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& message) override;
+
+private:
+    template <typename T> T* Part(const char* name) const;
+    void SetupTexts();
+    void SubclassList(TListBox* list);
+    void ListWndProc(TListBox* list, TMessage& message);
+    void FillList(TListBox* list);
+    void TakeSelection(TListBox* list);
+    void UpdateActions(TListBox* list);
+    void PushSelection(TListBox* list);
+    void SelectionChanged(TObject* sender);
+    void BarsChanged(TObject* sender, TcxComponentCollectionItem* item, TcxComponentCollectionNotification action);
+    void ItemsChanged(TObject* sender, TComponent* component, TdxComponentListChangeKind kind);
+    void DeleteSelectedBars();
+    TCustomForm* ManagerForm(TdxBarManager* manager) const;
+    TdxBar* SelectedBar() const;
+    void SetOptionChecks(bool largeIcons, bool hint, bool shortcut);
+
+    TdxBarManager* FManager = nullptr;
+    std::unique_ptr<TdxBarRunTimeSelectionController> FController;
+    std::vector<TListBox*> FLists;
+    std::vector<TWndMethod> FSavedProcs;
+    std::vector<HWND> FDisabledWindows;
+    std::vector<TdxBar*> FShownBars;  // the bars of the toolbars list, entry by entry
+    TListBox* FPushingList = nullptr;
+    bool FUpdatingOptions = false;
+    // The manager's change handlers before the dialog hooked them.
+    TcxComponentCollectionChangeEvent FSavedBarsHandler;
+    TdxComponentListChangedEvent FSavedItemsHandler;
+    bool FHooked = false;
+};
+
+// The open dialog; nullptr when none.
+TdxBarCustomizingForm* GetBarCustomizingForm();
+// Called by the manager when its customizing mode starts (show) and ends (hide): a second
+// manager's request while a dialog is open does nothing.
+void ShowCustomizingForm(TdxBarManager* manager, bool show);
+// Forward to the open dialog, when there is one.
+void RefreshCustomizingForm();
+void UpdateCustomizingFormHelpButton();
+void UpdateCustomizingFormOptions();
+// The dialog shows and hides with the application's form (flags of a window-position change).
+void FollowOwnerVisibility(UINT windowPosFlags);

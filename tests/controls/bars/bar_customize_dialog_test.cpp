@@ -1,0 +1,467 @@
+#include "tests/controls/bars/bars_test_support.h"
+
+#include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_customize_dialog.h"
+#include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_sub_items.h"
+#include "controls/bars/bar_sub_menu_control.h"
+#include "controls/bars/bar_sub_menu_editor.h"
+#include "platform/classes/form_reader.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/std_buttons.h"
+#include "platform/forms/std_label.h"
+#include "platform/forms/std_list_box.h"
+#include "platform/forms/std_page_control.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/sounds.h"
+#include "controls/bars/bar_toolbar_control.h"
+
+#include <functional>
+
+namespace
+{
+// A form with two categories of commands, a main menu, a toolbar and a hidden bar, all made with
+// the form (so that the toolbar can be reset and not renamed).
+constexpr const char* kFixture = R"(object fmBars: TBarsTestForm
+  Left = 40
+  Top = 30
+  Width = 500
+  Height = 380
+  object BarManager: TdxBarManager
+    Categories.Strings = (
+      'File'
+      'Edit'
+      'Secret')
+    Categories.ItemsVisibles = (
+      2
+      2
+      2)
+    Categories.Visibles = (
+      True
+      True
+      False)
+    Style = bmsFlat
+    object bOpen: TdxBarButton
+      Caption = '&Open...'
+      Category = 0
+      Description = 'Opens a saved list'
+      Visible = ivAlways
+    end
+    object bSave: TdxBarButton
+      Caption = '&Save'
+      Category = 0
+      Visible = ivAlways
+    end
+    object bCopy: TdxBarButton
+      Caption = '&Copy'
+      Category = 1
+      Visible = ivAlways
+    end
+    object eFind: TdxBarEdit
+      Caption = 'Find'
+      Category = 1
+      Visible = ivAlways
+    end
+    object cCity: TdxBarCombo
+      Caption = 'City'
+      Category = 1
+      Visible = ivAlways
+    end
+    object sRecent: TdxBarSubItem
+      Caption = 'Recent'
+      Category = 1
+      Visible = ivAlways
+    end
+    object bHidden: TdxBarButton
+      Caption = 'Hidden'
+      Category = 2
+      Visible = ivAlways
+    end
+    object barMenu: TdxBar
+      Caption = 'Menu'
+      DockingStyle = dsTop
+      IsMainMenu = True
+      ItemLinks = <
+        item
+          ItemName = 'sRecent'
+        end>
+      Row = 0
+      Visible = True
+    end
+    object barStandard: TdxBar
+      Caption = 'Standard'
+      DockingStyle = dsTop
+      ItemLinks = <
+        item
+          ItemName = 'bOpen'
+        end
+        item
+          ItemName = 'bSave'
+        end>
+      Row = 1
+      Visible = True
+    end
+    object barSecret: TdxBar
+      Caption = 'Secret bar'
+      DockingStyle = dsTop
+      Hidden = True
+      Row = 2
+      Visible = False
+    end
+  end
+end
+)";
+
+class CustomizeDialog : public BarsTest
+{
+protected:
+    void SetUp() override
+    {
+        BarsTest::SetUp();
+        ReadComponentText(Form, kFixture);
+        Manager = dynamic_cast<TdxBarManager*>(Form->FindComponent("BarManager"));
+        ASSERT_NE(Manager, nullptr);
+        Form->Show();
+        test_driver::PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        test_driver::ClearIdleActions();
+        if (Manager != nullptr)
+            Manager->SetCustomizing(false);
+        BarsTest::TearDown();
+    }
+    TdxBarCustomizingForm* Open()
+    {
+        Manager->SetCustomizing(true);
+        test_driver::PumpUntilIdle();
+        return GetBarCustomizingForm();
+    }
+    template <typename T = TControl>
+    T* Find(const char* name)
+    {
+        auto* found = dynamic_cast<T*>(GetBarCustomizingForm()->FindComponent(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static std::vector<AnsiString> Rows(TListBox* list)
+    {
+        std::vector<AnsiString> rows;
+        for (Integer i = 0; i < list->GetItems()->Count(); ++i)
+            rows.push_back(list->GetItems()->Strings(i));
+        return rows;
+    }
+    void ClickRow(TListBox* list, Integer index, Integer x = -1)
+    {
+        const TRect r = list->ItemRect(index);
+        test_driver::Click(form_test_driver::ScreenPointOf(list, {x >= 0 ? x : r.Left + 40, (r.Top + r.Bottom) / 2}));
+    }
+    // Runs a modal name dialog that the action opens: types the text and presses OK; a refused
+    // text is answered and the dialog cancelled.
+    void NameWith(const std::function<void()>& action, std::vector<AnsiString> texts)
+    {
+        test_driver::ClearIdleActions();
+        for (const AnsiString& text : texts)
+            test_driver::QueueIdleAction([text] {
+                TCustomForm* dialog = form_test_driver::FindForm("dxBarNameEd");
+                if (dialog == nullptr || dialog->GetModalResult() != mrNone)
+                    return;
+                form_test_driver::Click(form_test_driver::FindControl("dxBarNameEd.EName"));
+                form_test_driver::PressKey('A', test_driver::kCtrl);
+                form_test_driver::TypeText(text);
+                form_test_driver::Click(form_test_driver::FindControl("dxBarNameEd.BOK"));
+            });
+        test_driver::QueueIdleAction([] {
+            if (TCustomForm* dialog = form_test_driver::FindForm("dxBarNameEd"); dialog && dialog->GetModalResult() == mrNone)
+                dialog->SetModalResult(mrCancel);
+        });
+        action();
+        test_driver::ClearIdleActions();
+    }
+};
+
+TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisabled)
+{
+    auto* otherForm = new TBarsTestForm(nullptr);
+    otherForm->SetBounds(500, 100, 200, 150);
+    otherForm->Show();
+    auto* other = new TdxBarManager(otherForm);
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->GetVisible());
+    EXPECT_TRUE(IsCustomizingFormOpen()) << "the design controller's Customize command is disabled now";
+    EXPECT_EQ(dialog->GetCaption(), "Customize");
+    EXPECT_EQ(dialog->GetClientWidth(), 366);
+    EXPECT_EQ(dialog->GetClientHeight(), 310);
+    auto* pages = Find<TPageControl>("PageControl");
+    ASSERT_EQ(pages->GetPageCount(), 3);
+    EXPECT_EQ(pages->GetPage(0)->GetCaption(), " Toolbars ");
+    EXPECT_EQ(pages->GetPage(1)->GetCaption(), " Commands ");
+    EXPECT_EQ(pages->GetPage(2)->GetCaption(), " Options ");
+    // At run time the design-time buttons do not exist.
+    EXPECT_EQ(dialog->FindComponent("CategoriesPopupButtonPlace"), nullptr);
+    EXPECT_EQ(dialog->FindComponent("CommandsPopupButtonPlace"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle())) << "the customized bars take drags";
+    EXPECT_FALSE(IsWindowEnabled(otherForm->GetHandle()));
+    // The first bar is selected on opening.
+    EXPECT_EQ(dialog->GetSelectionController()->GetSelection(),
+              std::vector<TObject*>{Manager->GetBars()->GetBar(0)});
+
+    // A second manager's request is ignored while the dialog is open.
+    other->SetCustomizing(true);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetBarCustomizingForm(), dialog);
+    EXPECT_EQ(dialog->GetManager(), Manager);
+    EXPECT_FALSE(other->IsCustomizing());
+
+    // Closing leaves customizing mode once and gives the forms back.
+    form_test_driver::Click(Find("BClose"));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetBarCustomizingForm(), nullptr);
+    EXPECT_FALSE(IsCustomizingFormOpen());
+    EXPECT_FALSE(Manager->IsCustomizing());
+    EXPECT_TRUE(IsWindowEnabled(otherForm->GetHandle()));
+
+    // Now the second manager may customize; leaving the mode closes its dialog.
+    other->SetCustomizing(true);
+    ASSERT_NE(GetBarCustomizingForm(), nullptr);
+    EXPECT_EQ(GetBarCustomizingForm()->GetManager(), other);
+    other->SetCustomizing(false);
+    EXPECT_EQ(GetBarCustomizingForm(), nullptr);
+    delete otherForm;
+}
+
+TEST_F(CustomizeDialog, ToolbarsAreToggledCreatedRenamedResetAndDeleted)
+{
+    Open();
+    auto* bars = Find<TListBox>("lbBarsList");
+    // The hidden bar is left out at run time.
+    EXPECT_EQ(Rows(bars), (std::vector<AnsiString>{"Menu", "Standard"}));
+    TdxBar* standard = Manager->GetBars()->GetBar(1);
+    TdxBar* menu = Manager->GetBars()->GetBar(0);
+
+    // Space flips a bar that can close; the main menu cannot, and beeps.
+    ClickRow(bars, 1);
+    EXPECT_EQ(GetBarCustomizingForm()->GetSelectionController()->GetSelection(), std::vector<TObject*>{standard});
+    form_test_driver::PressKey(VK_SPACE);
+    EXPECT_FALSE(standard->GetVisible());
+    ClickRow(bars, 1, 4);  // a press inside the square toggles too
+    EXPECT_TRUE(standard->GetVisible());
+    const int beeps = MessageBeepCount();
+    ClickRow(bars, 0);
+    form_test_driver::PressKey(VK_SPACE);
+    EXPECT_TRUE(menu->GetVisible());
+    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+
+    // A bar made with the form can be reset but not renamed.
+    ClickRow(bars, 1);
+    EXPECT_FALSE(Find("BBarRename")->GetEnabled());
+    EXPECT_TRUE(Find("BBarReset")->GetVisible());
+    EXPECT_TRUE(Find("BBarReset")->GetEnabled());
+
+    // New: the name dialog names the new bar, which is selected.
+    NameWith([&] { form_test_driver::Click(Find("BBarNew")); }, {"Mine"});
+    ASSERT_EQ(Manager->GetBars()->GetCount(), 4);
+    TdxBar* mine = Manager->GetBars()->GetBar(3);
+    EXPECT_EQ(mine->GetCaption(), "Mine");
+    EXPECT_EQ(Rows(bars), (std::vector<AnsiString>{"Menu", "Standard", "Mine"}));
+    EXPECT_EQ(bars->GetItemIndex(), 2);
+    EXPECT_TRUE(Find("BBarRename")->GetEnabled());
+    EXPECT_FALSE(Find("BBarReset")->GetEnabled());
+
+    // Rename: another bar's caption is refused, a new one taken.
+    QueueMessageBoxAnswer(mrOk);
+    NameWith([&] { form_test_driver::Click(Find("BBarRename")); }, {"Standard", "Tools"});
+    EXPECT_EQ(mine->GetCaption(), "Tools");
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "A toolbar named 'Standard' already exists. Type another name.");
+    EXPECT_EQ(Rows(bars), (std::vector<AnsiString>{"Menu", "Standard", "Tools"}));
+
+    // Reset brings the design's links back after the question.
+    ClearShownMessageBoxes();
+    standard->GetItemLinks()->AddItem(Manager->FindItemByName("bCopy"));
+    ASSERT_EQ(standard->GetItemLinks()->Count(), 3);
+    ClickRow(bars, 1);
+    QueueMessageBoxAnswer(mrOk);
+    form_test_driver::Click(Find("BBarReset"));
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].Text, "Are you sure you want to reset the changes made to the 'Standard' toolbar?");
+    EXPECT_EQ(standard->GetItemLinks()->Count(), 2);
+
+    // Delete asks first; Cancel keeps the bar.
+    ClickRow(bars, 2);
+    QueueMessageBoxAnswer(mrCancel);
+    form_test_driver::Click(Find("BBarDelete"));
+    EXPECT_EQ(Manager->GetBars()->GetCount(), 4);
+    QueueMessageBoxAnswer(mrOk);
+    form_test_driver::Click(Find("BBarDelete"));
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Are you sure you want to delete the 'Tools' toolbar?");
+    EXPECT_EQ(Manager->GetBars()->GetCount(), 3);
+    EXPECT_EQ(Rows(bars), (std::vector<AnsiString>{"Menu", "Standard"}));
+    EXPECT_EQ(bars->GetItemIndex(), 1);
+}
+
+TEST_F(CustomizeDialog, CommandsFollowTheChosenCategory)
+{
+    Open();
+    Find<TPageControl>("PageControl")->SetActivePageIndex(1);
+    test_driver::PumpUntilIdle();
+    auto* categories = Find<TListBox>("lbCategories");
+    auto* items = Find<TListBox>("lbItems");
+    // Only the visible categories at run time; the first is chosen.
+    EXPECT_EQ(Rows(categories), (std::vector<AnsiString>{"File", "Edit"}));
+    EXPECT_EQ(Rows(items), (std::vector<AnsiString>{"&Open...", "&Save"}));
+    ClickRow(items, 0);
+    EXPECT_EQ(form_test_driver::ReadCaption(Find("DescriptionLabel")), "Opens a saved list");
+    EXPECT_EQ(GetBarCustomizingForm()->GetSelectionController()->GetSelection().back(),
+              Manager->FindItemByName("bOpen"));
+    ClickRow(categories, 1);
+    EXPECT_EQ(Rows(items), (std::vector<AnsiString>{"&Copy", "Find", "City", "Recent"}));
+    // The flat style's commands list is on the window colour.
+    EXPECT_EQ(items->GetColor(), TColor(clWindow));
+}
+
+TEST_F(CustomizeDialog, OptionsShowThePersonalisedMenusOutsideTheStandardStyle)
+{
+    struct Case
+    {
+        TdxBarManagerStyle Style;
+        bool Enhanced;
+    };
+    for (const Case c : {Case{bmsStandard, false}, Case{bmsFlat, true}, Case{bmsOffice11, true}}) {
+        Manager->SetStyle(c.Style);
+        Open();
+        EXPECT_EQ(Find("EnhancedOptionsPanel")->GetVisible(), c.Enhanced) << int(c.Style);
+        EXPECT_EQ(Find("StandardOptionsPanel")->GetVisible(), !c.Enhanced) << int(c.Style);
+        Manager->SetCustomizing(false);
+    }
+    // Each option writes straight back to the manager.
+    Manager->SetStyle(bmsFlat);
+    Manager->SetShowHint(true);
+    Open();
+    Find<TPageControl>("PageControl")->SetActivePageIndex(2);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(Find<TCheckBox>("CBHint2Ex")->GetEnabled());
+    form_test_driver::Click(Find("CBHint1Ex"));
+    EXPECT_FALSE(Manager->GetShowHint());
+    form_test_driver::Click(Find("CBLargeIconsEx"));
+    EXPECT_TRUE(Manager->GetImageOptions()->GetLargeIcons());
+    Manager->SetMenusShowRecentItemsFirst(false);
+    UpdateCustomizingFormOptions();
+    EXPECT_FALSE(Find<TCheckBox>("CBShowFullMenusAfterDelay")->GetEnabled());
+}
+
+TEST_F(CustomizeDialog, PagesScreenshot)
+{
+    Manager->SetStyle(bmsFlat);
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetBounds(60, 60, dialog->GetWidth(), dialog->GetHeight());
+    auto* pages = Find<TPageControl>("PageControl");
+    pages->SetActivePageIndex(1);
+    ClickRow(Find<TListBox>("lbCategories"), 1);
+    ClickRow(Find<TListBox>("lbItems"), 0);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("bars_customize.png"));
+    pages->SetActivePageIndex(0);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("bars_customize_toolbars.png"));
+    pages->SetActivePageIndex(2);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("bars_customize_options.png"));
+}
+
+} // namespace
+
+namespace
+{
+using SubMenuEditor = CustomizeDialog;
+
+TEST_F(SubMenuEditor, CarriesTheMenuAndGoesWithTheSubItem)
+{
+    auto* sub = static_cast<TdxBarSubItem*>(Manager->FindItemByName("sRecent"));
+    sub->GetItemLinks()->AddItem(Manager->FindItemByName("bCopy"));
+    ShowSubMenuEditor(sub->GetItemLinks());
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(Manager->IsCustomizing());
+    ASSERT_NE(GetBarCustomizingForm(), nullptr);
+    EXPECT_EQ(Find<TPageControl>("PageControl")->GetActivePageIndex(), 1) << "the dialog shows its commands";
+    TdxBarSubMenuEditor* editor = GetSubMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetCaption(), "Tolvane SubMenu Editor");
+    EXPECT_EQ(editor->GetClientHeight(), 0);
+    EXPECT_GT(editor->GetHeight(), 0) << "the caption stays";
+    editor->FormActivate(editor);
+    test_driver::PumpUntilIdle();
+    TdxBarSubMenuControl* menu = editor->MenuControl();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetLeft(), editor->GetLeft());
+    EXPECT_EQ(menu->GetTop(), editor->GetTop() + editor->GetHeight());
+    EXPECT_EQ(editor->GetWidth(), menu->GetWidth());
+    EXPECT_TRUE(test_driver::Screenshot("bars_sub_menu_editor.png"));
+
+    // Moving the editor drags the menu with it.
+    editor->SetBounds(editor->GetLeft() + 30, editor->GetTop() + 20, editor->GetWidth(), editor->GetHeight());
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(menu->GetLeft(), editor->GetLeft());
+    EXPECT_EQ(menu->GetTop(), editor->GetTop() + editor->GetHeight());
+
+    // Deleting the sub-item whose links it edits closes it.
+    delete sub;
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetSubMenuEditor(), nullptr);
+}
+
+TEST_F(SubMenuEditor, GoesWhenCustomizingEnds)
+{
+    auto* sub = static_cast<TdxBarSubItem*>(Manager->FindItemByName("sRecent"));
+    ShowSubMenuEditor(sub->GetItemLinks());
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(GetSubMenuEditor(), nullptr);
+    Manager->SetCustomizing(false);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetSubMenuEditor(), nullptr);
+    EXPECT_EQ(GetBarCustomizingForm(), nullptr);
+}
+} // namespace
+
+namespace
+{
+using CustomizeDrag = CustomizeDialog;
+
+TEST_F(CustomizeDrag, ACommandDraggedOffTheBarsChangesNothingAndAShortPressOnlySelects)
+{
+    Open();
+    Find<TPageControl>("PageControl")->SetActivePageIndex(1);
+    test_driver::PumpUntilIdle();
+    auto* items = Find<TListBox>("lbItems");
+    ClickRow(Find<TListBox>("lbCategories"), 1);
+    ASSERT_EQ(items->GetItems()->Strings(0), "&Copy");
+    TdxBar* standard = Manager->GetBars()->GetBar(1);
+    TdxBar* menu = Manager->GetBars()->GetBar(0);
+    // Dragged beyond the drag distance and dropped where no bar is: no bar gains or loses a link.
+    const TRect row = items->ItemRect(0);
+    const TPoint from = form_test_driver::ScreenPointOf(items, {row.Left + 40, (row.Top + row.Bottom) / 2});
+    const TPoint to{from.X + 200, from.Y + 200};
+    test_driver::AdvanceClock(1000);
+    PostNativeMouse(NativeMouseAction::Move, from);
+    PostNativeMouse(NativeMouseAction::Press, from);
+    for (int step = 1; step <= 4; ++step)
+        PostNativeMouse(NativeMouseAction::Move, {from.X + (to.X - from.X) * step / 4, from.Y + (to.Y - from.Y) * step / 4});
+    PostNativeMouse(NativeMouseAction::Release, to);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(Manager->IsDragging());
+    EXPECT_EQ(standard->GetItemLinks()->Count(), 2);
+    EXPECT_EQ(menu->GetItemLinks()->Count(), 1);
+    EXPECT_EQ(GetBarCustomizingForm()->GetSelectionController()->GetSelection().back(), Manager->FindItemByName("bCopy"));
+
+    // A press and release in place selects the command and drags nothing.
+    const TRect second = items->ItemRect(1);
+    test_driver::AdvanceClock(1000);
+    test_driver::Click(form_test_driver::ScreenPointOf(items, {second.Left + 40, (second.Top + second.Bottom) / 2}));
+    EXPECT_EQ(items->GetItemIndex(), 1);
+    EXPECT_EQ(GetBarCustomizingForm()->GetSelectionController()->GetSelection().back(), Manager->FindItemByName("eFind"));
+    EXPECT_EQ(standard->GetItemLinks()->Count(), 2);
+}
+} // namespace
