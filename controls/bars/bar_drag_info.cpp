@@ -231,14 +231,22 @@ void TdxBarDragInfo::MouseMoveTo(const TPoint& screen)
         if (categories.SelectCategory)
             categories.SelectCategory(own);
     }
+    // The state follows the new target before the view is refreshed: refreshed in the state of the
+    // last point (off the bars, say), the view would drop the link just found.
     BeginLock();
     UpdateDragOver(screen);
+    UpdateDraggingState();
     EndLock();
     // Menus under the drag scroll or open their sub-menus.
     if (TCustomdxBarControl* window = GetDragOverBarControl()) {
         const TPoint p = ClientPointOf(window, screen);
         window->ForwardMouseMove(p.X, p.Y);
     }
+    UpdateDraggingState();
+}
+
+void TdxBarDragInfo::UpdateDraggingState()
+{
     if (!CanDrop())
         SetDraggingState(dsRemove);
     else if (IsCopy())

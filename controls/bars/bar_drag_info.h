@@ -100,6 +100,8 @@ public:
 
 private:
     void SetDragOverLink(TdxBarItemLink* link);
+    // The state the current target and keys give: remove, copy, in place or move.
+    void UpdateDraggingState();
     TPoint ClientPointOf(TCustomdxBarControl* window, const TPoint& screen) const;
     void RemoveDraggedLink();
     void DropInPlace();

@@ -428,29 +428,67 @@ TEST_F(SubMenuEditor, GoesWhenCustomizingEnds)
 
 namespace
 {
-using CustomizeDrag = CustomizeDialog;
+// The Commands page showing the "Edit" category, whose first command is "&Copy".
+class CustomizeDrag : public CustomizeDialog
+{
+protected:
+    TListBox* ShowEditCommands()
+    {
+        Open();
+        Find<TPageControl>("PageControl")->SetActivePageIndex(1);
+        test_driver::PumpUntilIdle();
+        auto* items = Find<TListBox>("lbItems");
+        ClickRow(Find<TListBox>("lbCategories"), 1);
+        EXPECT_EQ(items->GetItems()->Strings(0), "&Copy");
+        return items;
+    }
+    // Presses on the list's first row, drags in four steps to the screen point and releases there.
+    void DragFirstCommandTo(TListBox* items, const TPoint& to)
+    {
+        const TRect row = items->ItemRect(0);
+        const TPoint from = form_test_driver::ScreenPointOf(items, {row.Left + 40, (row.Top + row.Bottom) / 2});
+        test_driver::AdvanceClock(1000);
+        PostNativeMouse(NativeMouseAction::Move, from);
+        PostNativeMouse(NativeMouseAction::Press, from);
+        for (int step = 1; step <= 4; ++step)
+            PostNativeMouse(NativeMouseAction::Move,
+                            {from.X + (to.X - from.X) * step / 4, from.Y + (to.Y - from.Y) * step / 4});
+        PostNativeMouse(NativeMouseAction::Release, to);
+        test_driver::PumpUntilIdle();
+    }
+};
+
+// A command dragged out of the list onto the left half of a bar's first link lands before it:
+// on a toolbar and on the main menu.
+TEST_F(CustomizeDrag, ACommandDraggedOntoABarsLinkIsAddedBeforeIt)
+{
+    TListBox* items = ShowEditCommands();
+    for (const int barIndex : {1, 0}) {
+        TdxBar* bar = Manager->GetBars()->GetBar(barIndex);
+        SCOPED_TRACE(bar->GetCaption());
+        TdxBarControl* window = bar->GetBarControl();
+        ASSERT_NE(window, nullptr);
+        const int before = bar->GetItemLinks()->Count();
+        TdxBarItem* first = bar->GetItemLinks()->GetLink(0)->GetItem();
+        const TRect target = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+        DragFirstCommandTo(items,
+                           form_test_driver::ScreenPointOf(window, {target.Left + 2, (target.Top + target.Bottom) / 2}));
+        EXPECT_FALSE(Manager->IsDragging());
+        ASSERT_EQ(bar->GetItemLinks()->Count(), before + 1);
+        EXPECT_EQ(bar->GetItemLinks()->GetLink(0)->GetItem(), Manager->FindItemByName("bCopy"));
+        EXPECT_EQ(bar->GetItemLinks()->GetLink(1)->GetItem(), first);
+    }
+}
 
 TEST_F(CustomizeDrag, ACommandDraggedOffTheBarsChangesNothingAndAShortPressOnlySelects)
 {
-    Open();
-    Find<TPageControl>("PageControl")->SetActivePageIndex(1);
-    test_driver::PumpUntilIdle();
-    auto* items = Find<TListBox>("lbItems");
-    ClickRow(Find<TListBox>("lbCategories"), 1);
-    ASSERT_EQ(items->GetItems()->Strings(0), "&Copy");
+    TListBox* items = ShowEditCommands();
     TdxBar* standard = Manager->GetBars()->GetBar(1);
     TdxBar* menu = Manager->GetBars()->GetBar(0);
     // Dragged beyond the drag distance and dropped where no bar is: no bar gains or loses a link.
     const TRect row = items->ItemRect(0);
     const TPoint from = form_test_driver::ScreenPointOf(items, {row.Left + 40, (row.Top + row.Bottom) / 2});
-    const TPoint to{from.X + 200, from.Y + 200};
-    test_driver::AdvanceClock(1000);
-    PostNativeMouse(NativeMouseAction::Move, from);
-    PostNativeMouse(NativeMouseAction::Press, from);
-    for (int step = 1; step <= 4; ++step)
-        PostNativeMouse(NativeMouseAction::Move, {from.X + (to.X - from.X) * step / 4, from.Y + (to.Y - from.Y) * step / 4});
-    PostNativeMouse(NativeMouseAction::Release, to);
-    test_driver::PumpUntilIdle();
+    DragFirstCommandTo(items, {from.X + 200, from.Y + 200});
     EXPECT_FALSE(Manager->IsDragging());
     EXPECT_EQ(standard->GetItemLinks()->Count(), 2);
     EXPECT_EQ(menu->GetItemLinks()->Count(), 1);
