@@ -987,6 +987,21 @@ TCustomdxBarCombo* TCustomdxBarComboControl::GetCombo() const
     return dynamic_cast<TCustomdxBarCombo*>(GetItem());
 }
 
+TRect TCustomdxBarComboControl::DropDownBounds(int x, int y, TSize size)
+{
+    TRect r{x, y, x + size.cx, y + size.cy};
+    const TRect work = GetWorkArea({x, y});
+    TCustomdxBarControl* bar = GetBarControl();
+    if (r.Bottom > work.Bottom && bar != nullptr && bar->HandleAllocated()) {
+        POINT top{GetItemRect().Left, GetItemRect().Top};
+        ClientToScreen(bar->Handle(), &top);
+        OffsetRect(r, 0, top.Y - size.cy - r.Top);
+    }
+    if (r.Right > work.Right)
+        OffsetRect(r, work.Right - r.Right, 0);
+    return r;
+}
+
 void TCustomdxBarComboControl::CalcParts()
 {
     TdxBarCustomEditControl::CalcParts();

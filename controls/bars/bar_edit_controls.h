@@ -243,6 +243,10 @@ public:
 
     TCustomdxBarCombo* GetCombo() const;
     bool GetDroppedDown() const { return FDroppedDown; }
+    // Where a drop-down of the given size goes when it opens at the screen point (x, y) below this
+    // control: there, or above the control when the work area has no room below, and moved left
+    // to stay inside the work area.
+    TRect DropDownBounds(int x, int y, TSize size);
     int GetPartCount() override { return 4; }
     void CalcParts() override;
     bool ShowsEditText() override;

@@ -461,16 +461,7 @@ void TdxBarCustomCombo::DropDown(int x, int y)
     const Integer editWidth = control->GetItemRect().Width() - control->GetEditOffset();
     const Integer width = CalcDropDownWidth(editWidth, widths, GetSystemMetrics(SM_CXVSCROLL));
     const Integer height = CalcDropDownHeight(heights);
-    TRect r{x, y, x + width, y + height};
-    const TRect work = GetWorkArea({x, y});
-    if (r.Bottom > work.Bottom) {
-        const TRect item = control->GetItemRect();
-        POINT top{item.Left, item.Top};
-        ClientToScreen(bar->Handle(), &top);
-        OffsetRect(r, 0, top.Y - height - r.Top);
-    }
-    if (r.Right > work.Right)
-        OffsetRect(r, work.Right - r.Right, 0);
+    const TRect r = control->DropDownBounds(x, y, {width, height});
     list->SetItemIndex(control->GetCurIndex());
     list->ShowAt(r);
     // A press still held on the combo goes on into the list.

@@ -240,16 +240,7 @@ void TdxBarDateCombo::DropDown(int x, int y)
     nav->HandleNeeded();
     nav->CalcMetrics();
     const TSize size = nav->CalcSize();
-    TRect r{x, y, x + size.cx, y + size.cy};
-    const TRect work = GetWorkArea({x, y});
-    if (r.Bottom > work.Bottom) {
-        const TRect item = control->GetItemRect();
-        POINT top{item.Left, item.Top};
-        ClientToScreen(bar->Handle(), &top);
-        OffsetRect(r, 0, top.Y - size.cy - r.Top);
-    }
-    if (r.Right > work.Right)
-        OffsetRect(r, work.Right - r.Right, 0);
+    const TRect r = control->DropDownBounds(x, y, size);
     nav->SetBounds(r.Left, r.Top, size.cx, size.cy);
     SetWindowPos(nav->Handle(), HWND_TOPMOST, r.Left, r.Top, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     // A press still held on the combo's button ends in the drop-down, not on the bar.

@@ -389,16 +389,7 @@ void TdxBarLookupCombo::DropDown(int x, int y)
     }
     const int width = std::max<int>(FPopupWidth, control->GetItemRect().Width() - control->GetCaptionAreaWidth());
     const int height = grid->GetHeight();
-    TRect r{x, y, x + width, y + height};
-    const TRect work = GetWorkArea({x, y});
-    if (r.Bottom > work.Bottom) {
-        const TRect item = control->GetItemRect();
-        POINT top{item.Left, item.Top};
-        ClientToScreen(bar->Handle(), &top);
-        OffsetRect(r, 0, top.Y - height - r.Top);
-    }
-    if (r.Right > work.Right)
-        OffsetRect(r, work.Right - r.Right, 0);
+    const TRect r = control->DropDownBounds(x, y, {width, height});
     SetWindowPos(grid->Handle(), HWND_TOPMOST, r.Left, r.Top, r.Width(), r.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
     grid->RefreshRows();
     TCustomdxBarCombo::DropDown(x, y);

@@ -483,16 +483,7 @@ void TdxBarTreeViewCombo::DropDown(int x, int y)
         tree->GetSelected()->MakeVisible();
     }
     TCustomdxBarCombo::DropDown(x, y);
-    TRect r{x, y, x + tree->GetWidth(), y + tree->GetHeight()};
-    const TRect work = GetWorkArea({x, y});
-    if (r.Bottom > work.Bottom) {
-        const TRect item = control->GetItemRect();
-        POINT top{item.Left, item.Top};
-        ClientToScreen(bar->Handle(), &top);
-        OffsetRect(r, 0, top.Y - r.Height() - r.Top);
-    }
-    if (r.Right > work.Right)
-        OffsetRect(r, work.Right - r.Right, 0);
+    const TRect r = control->DropDownBounds(x, y, {tree->GetWidth(), tree->GetHeight()});
     tree->ShowAt(r);
     // The press that opened the tree is the tree's now: its release does not reach the bar
     // (which would close its menus, and the tree with them) and chooses nothing.
