@@ -1,6 +1,8 @@
 #include "controls/pagecontrol/page_control.h"
 
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/geometry.h"
+#include "controls/foundation/visual_styles.h"
 #include "controls/pagecontrol/tab_control_properties.h"
 #include "controls/pagecontrol/tab_painter.h"
 #include "platform/classes/class_registry.h"
@@ -8,6 +10,7 @@
 #include "platform/forms/control_messages.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/drag_drop.h"
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -193,8 +196,29 @@ void TcxTabSheet::DoShowingChanged()
 
 void TcxTabSheet::EraseBackground(HDC dc)
 {
-    if (FPageControl != nullptr)
+    if (FPageControl == nullptr)
+        return;
+    if (!FPageControl->PaintThemedPane(dc, {GetLeft() + FBorderWidth, GetTop() + FBorderWidth}))
         FPageControl->PaintSheetBackground(this, dc);
+}
+
+void TcxTabSheet::SetBorderWidth(int value)
+{
+    if (FBorderWidth == value)
+        return;
+    FBorderWidth = value;
+    if (HandleAllocated())
+        SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// The border strip in the themed pane; the window's own border painting otherwise.
+void TcxTabSheet::PaintBorder()
+{
+    HDC dc = GetWindowDC(GetHandle());
+    ExcludeClipRect(dc, FBorderWidth, FBorderWidth, GetWidth() - FBorderWidth, GetHeight() - FBorderWidth);
+    FPageControl->PaintThemedPane(dc, {GetLeft(), GetTop()});
+    ReleaseDC(GetHandle(), dc);
 }
 
 void TcxTabSheet::WndProc(TMessage& message)
@@ -204,6 +228,23 @@ void TcxTabSheet::WndProc(TMessage& message)
         EraseBackground(reinterpret_cast<HDC>(message.WParam));
         message.Result = 1;
         return;
+    case WM_NCCALCSIZE: {
+        TCustomControl::WndProc(message);
+        TRect* r = message.WParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
+                                       : reinterpret_cast<TRect*>(message.LParam);
+        InflateRect(*r, -FBorderWidth, -FBorderWidth);
+        r->Right = std::max(r->Left, r->Right);
+        r->Bottom = std::max(r->Top, r->Bottom);
+        return;
+    }
+    case WM_NCPAINT:
+        if (FBorderWidth > 0 && FPageControl != nullptr && FPageControl->GetPainter() != nullptr &&
+            FPageControl->GetPainter()->IsNativePainter()) {
+            PaintBorder();
+            message.Result = 0;
+            return;
+        }
+        break;
     case CM_SHOWINGCHANGED:
         TCustomControl::WndProc(message);
         DoShowingChanged();
@@ -587,6 +628,33 @@ void TcxPageControl::MouseDown(TMouseButton button, TShiftState shift, Integer x
     FMouseDownTab = GetTabAtPoint(x, y);
     TcxCustomTabControl::MouseDown(button, shift, x, y);
     FMouseDownTab = -1;
+}
+
+bool TcxPageControl::PaintThemedPane(HDC dc, TPoint origin)
+{
+    TcxPCCustomPainter* painter = GetPainter();
+    HTHEME theme = painter != nullptr && painter->IsNativePainter() ? GetThemeHandle(totTab) : nullptr;
+    if (theme == nullptr)
+        return false;
+    TRect pane = InflateRectBy(GetPageFrameRect(), 2, 2);
+    OffsetRect(pane, -origin.X, -origin.Y);
+    constexpr int kPanePart = 9;
+    DrawThemeBackground(theme, dc, kPanePart, 0, pane);
+    return true;
+}
+
+void TcxPageControl::AlignControls(TControl* control, TRect& rect)
+{
+    TcxCustomTabControl::AlignControls(control, rect);
+    // A themed border is not repainted by the move itself.
+    TcxTabSheet* page = FActivePage;
+    if (page != nullptr && page->HandleAllocated() && page->GetBorderWidth() > 0 && GetPainter() != nullptr &&
+        GetPainter()->IsNativePainter()) {
+        HRGN region = CreateRectRgn(page->GetLeft(), page->GetTop(), page->GetLeft() + page->GetWidth(),
+                                    page->GetTop() + page->GetHeight());
+        SendMessage(page->GetHandle(), WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+        DeleteObject(region);
+    }
 }
 
 void TcxPageControl::PaintSheetBackground(TcxTabSheet* sheet, HDC dc)

@@ -34,7 +34,8 @@ public:
     int GetPageIndex() const;
     void SetPageIndex(int value);
     int GetBorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int value) { FBorderWidth = value; }
+    // The border is the sheet's non-client strip of that width on every side.
+    void SetBorderWidth(int value);
     AnsiString GetCaption() { return GetText(); }
     void SetCaption(const AnsiString& value) { SetText(value); }
 
@@ -56,6 +57,7 @@ private:
     void UpdateTab();
     void DoShowingChanged();
     void EraseBackground(HDC dc);
+    void PaintBorder();
 
     bool FHighlighted = false;
     int FImageIndex = -1;
@@ -131,9 +133,13 @@ public:
     // The page background: the painter's page fill on dc with the origin shifted by the sheet's
     // position, so that gradients run on across the page.
     void PaintSheetBackground(TcxTabSheet* sheet, HDC dc);
+    // With a painter that draws through themes: the themed tab pane over the page frame grown by
+    // two pixels, on dc whose origin lies at origin in the page control; false otherwise.
+    bool PaintThemedPane(HDC dc, TPoint origin);
 
 protected:
     void Loaded() override;
+    void AlignControls(TControl* control, TRect& rect) override;
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void WndProc(TMessage& message) override;
 

@@ -4,6 +4,7 @@
 #include "controls/foundation/geometry.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/foundation/painter.h"
+#include "controls/foundation/region.h"
 #include "controls/foundation/visual_styles.h"
 #include "controls/pagecontrol/pc_image_list.h"
 #include "controls/pagecontrol/tab_control.h"
@@ -297,7 +298,18 @@ TRect TcxPCExtraFlatPainter::SeparatorRect(int visibleIndex)
 void TcxPCExtraFlatPainter::DrawTabSeparator(const TRect& r)
 {
     Canvas()->FillRectColor(r, clBtnShadow);
-    Canvas()->ExcludeRectFromClip(r);
+    CutSeparatorFromClip(r);
+}
+
+void TcxPCExtraFlatPainter::CutSeparatorsFromClip()
+{
+    if (FSeparatorCuts.empty())
+        return;
+    TcxRegion cuts(FSeparatorCuts.front());
+    for (std::size_t i = 1; i < FSeparatorCuts.size(); ++i)
+        cuts.Combine(TcxRegion(FSeparatorCuts[i]), roAdd);
+    FSeparatorCuts.clear();
+    Canvas()->SetClipRegion(cuts, roSubtract);
 }
 
 void TcxPCExtraFlatPainter::DrawRowBorder(TRect& r, int row)
@@ -318,6 +330,7 @@ void TcxPCExtraFlatPainter::PaintTabs()
             continue;
         SaveClipRegion();
         std::vector<TabContentRects> transparent;
+        FSeparatorCuts.clear();
         try {
             for (int i = span.First; i <= span.Last; ++i) {
                 if (!VisibleTab(i)->IsShown())
@@ -332,6 +345,7 @@ void TcxPCExtraFlatPainter::PaintTabs()
             TRect rowRect;
             GetTabRowRect(span.First, true, rowRect);
             rowRect = StretchRowRect(rowRect);
+            CutSeparatorsFromClip();
             TRect fill = rowRect;
             DrawRowBorder(fill, row);
             FillTabBackground(canvas, fill, -1);

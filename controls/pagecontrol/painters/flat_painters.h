@@ -26,6 +26,8 @@ public:
     virtual TColor GetInactiveTabColor() { return FaceLightColor(); }
     virtual bool IsFrameOffset() { return false; }
     virtual void DrawMainTabBorder(TRect& r);
+    // Draws a separator; what it painted leaves the clip before the row is filled
+    // (CutSeparatorFromClip).
     virtual void DrawTabSeparator(const TRect& r);
     // Draws the row border lines; r loses them on its page side.
     virtual void DrawRowBorder(TRect& r, int row);
@@ -102,6 +104,13 @@ protected:
     // The sides of the page and of a row by the tab position: the page side of tabs at the top is
     // their bottom.
     TcxFrameSide PageSide(int tabSide) const;
+    // Separators of a row lie between its tabs, which never draw there: what they painted leaves
+    // the clip in one cut before the row's fill instead of one cut per line.
+    void CutSeparatorFromClip(const TRect& r) { FSeparatorCuts.push_back(r); }
+
+private:
+    void CutSeparatorsFromClip();
+    std::vector<TRect> FSeparatorCuts;
 };
 
 class TcxPCUltraFlatPainter : public TcxPCExtraFlatPainter

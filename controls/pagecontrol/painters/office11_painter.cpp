@@ -86,10 +86,15 @@ void TcxPCOffice11Painter::DrawTabSeparator(const TRect& r)
     TcxCanvas* canvas = Canvas();
     const TRect dark{r.Left, r.Top, r.Right - 1, r.Bottom - 1};
     canvas->FillRectColor(dark, Office11SeparatorDarkColor());
-    canvas->ExcludeRectFromClip(dark);
+    CutSeparatorFromClip(dark);
     const TRect light{dark.Left + 1, dark.Top + 1, dark.Right + 1, dark.Bottom + 1};
+    // In a gap wider than two pixels the light line overlaps the dark one's lower right, and must
+    // not cover it.
+    TRect overlap;
+    if (IntersectRect(overlap, dark, light))
+        canvas->ExcludeRectFromClip(dark);
     canvas->FillRectColor(light, Office11SeparatorLightColor());
-    canvas->ExcludeRectFromClip(light);
+    CutSeparatorFromClip(light);
 }
 
 void TcxPCOffice11Painter::GetTabGradientColors(int visibleIndex, TColor& first, TColor& second)

@@ -4,9 +4,13 @@
 #include "controls/foundation/geometry.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/foundation/painter.h"
+#include "controls/foundation/parent_background.h"
+#include "controls/foundation/visual_styles.h"
 #include "controls/foundation/region.h"
 #include "controls/pagecontrol/painters/flat_painters.h"
 #include "controls/pagecontrol/tab_control.h"
+#include "controls/foundation/office2003_colors.h"
+#include "platform/gdi/blits.h"
 #include "platform/rtl/class_tables.h"
 
 #include <algorithm>
@@ -104,6 +108,38 @@ const std::vector<OutlineLine>& FlatOutline(int side)
          {cFc, {P('R', -2, 'T', 2), P('R', -2, 'B', -3), P('R', -3, 'B', -2), P('L', 0, 'B', -2)}}},
     };
     return kOutlines[side & 3];
+}
+
+}  // namespace
+
+namespace
+{
+
+// Parts of the theme's Tab class: the pane, and the tab items by their place in the row.
+constexpr int kPanePart = 9;
+constexpr int kSmallCloseButtonPart = 19;  // of the Window class
+
+// A quarter-turn code of TcxCanvas::RotateBitmap with its mirroring.
+struct Turn
+{
+    int Angle;  // 0 none, 1 by 90 degrees, 2 by 270, 3 by 180
+    bool Mirror;
+};
+
+// How a tab drawn as a top tab turns to its orientation code (1 to 12) before its content is
+// drawn, and then, for vertical captions, from the caption's frame onto the screen.
+constexpr Turn kTabTurns[13] = {{0, false}, {0, false}, {2, false}, {1, false}, {3, true}, {0, true}, {1, true},
+                                {3, false}, {0, false}, {2, false}, {0, true}, {1, true}, {2, true}};
+constexpr int kCaptionTurns[13] = {0, 0, 1, 2, 1, 2, 0, 1, 2, 0, 0, 1, 2};
+
+// Where rectangle r of a w x h picture lands when the picture turns by angle (RotatePixels).
+TRect TurnedRect(const TRect& r, int w, int h, int angle)
+{
+    switch (angle) {
+    case 1: return {r.Top, w - r.Right, r.Bottom, w - r.Left};
+    case 2: return {h - r.Bottom, r.Left, h - r.Top, r.Right};
+    default: return r;
+    }
 }
 
 }  // namespace
@@ -262,6 +298,28 @@ void TcxPCTabsPainter::PaintTabs()
 void TcxPCTabsPainter::DrawTabBody(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
+    if (IsNativePainter()) {
+        TBitmap* bitmap = tab->GetContentBitmap();
+        if (bitmap == nullptr)
+            return;
+        TRect r = tab->TabRect();
+        if (tab->IsMainTab())
+            r = RectTowardsPage(visibleIndex, r);
+        const int angle = FParentControl->IsVerticalText() ? kCaptionTurns[tab->OrientationCode()] : 0;
+        const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+        Canvas()->RotateBitmap(bitmap, angle, false);
+        // The content rectangles were laid out in the bitmap; the tab's after-draw event gets them
+        // on the control.
+        for (TRect* content : {&FContentRects.ImageRect, &FContentRects.TextRect})
+            if (!IsRectEmpty(*content)) {
+                *content = TurnedRect(*content, w, h, angle);
+                OffsetRect(*content, r.Left, r.Top);
+            }
+        Canvas()->DrawGraphic(r.Left, r.Top, bitmap);
+        DrawTabFocusRect(visibleIndex, InflateRectBy(r, -1, -1));
+        tab->FreeContentBitmap();
+        return;
+    }
     TRect r = InflateRectBy(tab->TabRect(), -2, -2);
     switch (tab->Side()) {
     case 0: r.Bottom += 2; break;
@@ -405,6 +463,205 @@ void TcxPCTabsPainter::RepaintTab(int visibleIndex, TcxPCTabChangeKind kind)
         return;
     }
     TcxPCStandardPainter::RepaintTab(visibleIndex, kind);
+}
+
+// --- The themed path ---------------------------------------------------------------------------
+
+
+bool TcxPCTabsPainter::IsNativePainter()
+{
+    if (FParentControl == nullptr || FParentControl->ComponentState().Contains(csDestroying))
+        return false;
+    TcxLookAndFeel* lookAndFeel = FParentControl->GetLookAndFeel();
+    return lookAndFeel != nullptr && lookAndFeel->GetNativeStyle() && AreVisualStylesAvailable() &&
+           GetThemeHandle(totTab) != nullptr;
+}
+
+void TcxPCTabsPainter::GetTabThemeParts(int visibleIndex, int& part, int& state)
+{
+    TcxTab* tab = VisibleTab(visibleIndex);
+    state = GetThemeTabState(visibleIndex);
+    enum { kMiddle, kLeftEdge, kRightEdge };
+    int place = kMiddle;
+    const std::vector<LineSpan> spans = FParentControl->GetDisplayRowSpans();
+    const LineSpan span = tab->DisplayRow < int(spans.size()) ? spans[tab->DisplayRow] : LineSpan{-1, -1};
+    if (!FParentInfo->MultiLine() || FParentInfo->RaggedRight()) {
+        if (span.First == visibleIndex)
+            place = kLeftEdge;
+        else if (visibleIndex == FParentControl->GetTabs()->VisibleCount() - 1 && !tab->IsMainTab())
+            place = kRightEdge;
+    } else if (span.First == visibleIndex) {
+        place = kLeftEdge;
+    } else if (span.Last == visibleIndex) {
+        place = kRightEdge;
+    }
+    static constexpr int kParts[2][3] = {{1, 2, 3}, {5, 6, 7}};
+    part = kParts[tab->IsMainTab() ? 1 : 0][place];
+}
+
+int TcxPCTabsPainter::GetNavigatorButtonHeight()
+{
+    return IsNativePainter() ? 17 : TcxPCStandardPainter::GetNavigatorButtonHeight();
+}
+
+int TcxPCTabsPainter::GetNavigatorButtonWidth(TcxPCNavigatorButton kind)
+{
+    if (!IsNativePainter())
+        return TcxPCStandardPainter::GetNavigatorButtonWidth(kind);
+    TSize size;
+    if (kind == nbGoDialog)
+        if (HTHEME theme = GetThemeHandle(totSpin))
+            if (GetThemePartSize(theme, Canvas()->GetHandle(), 2, 1, nullptr, TS_TRUE, size) == S_OK)
+                return size.cx;
+    return 17;
+}
+
+TabMargins TcxPCTabsPainter::GetThemedTabPaneMargins()
+{
+    TRect content;
+    HTHEME theme = GetThemeHandle(totTab);
+    if (theme == nullptr ||
+        GetThemeBackgroundContentRect(theme, Canvas()->GetHandle(), kPanePart, 0, {0, 0, 100, 100}, content) != S_OK)
+        return {};
+    TabMargins margins{content.Left, content.Top, 100 - content.Right, 100 - content.Bottom};
+    if (IsLunaOrRoyaleTheme()) {
+        const int m = std::min(margins.Left, margins.Top);
+        margins = {m, m, 2 * m, 2 * m};
+    }
+    return margins;
+}
+
+void TcxPCTabsPainter::GetPageClientMargins(TabMargins& margins)
+{
+    TcxPCStandardPainter::GetPageClientMargins(margins);
+    if (!IsNativePainter())
+        return;
+    // The pane's margins lie on the screen; the page margins are given for tabs on top.
+    const TabMargins p = GetThemedTabPaneMargins();
+    TabMargins pane = p;
+    switch (TabPosition()) {
+    case tpBottom: pane = {p.Right, p.Bottom, p.Left, p.Top}; break;
+    case tpLeft: pane = {p.Bottom, p.Left, p.Top, p.Right}; break;
+    case tpRight: pane = {p.Top, p.Right, p.Bottom, p.Left}; break;
+    default: break;
+    }
+    margins.Left += pane.Left - 2;
+    margins.Top += pane.Top - 2;
+    margins.Right += pane.Right - 2;
+    margins.Bottom += pane.Bottom - 2;
+}
+
+TRect TcxPCTabsPainter::ThemedPaneRect()
+{
+    TRect r = GetPageFrameRect();
+    const TabMargins m = GetThemedTabPaneMargins();
+    r.Right = std::max(r.Right, r.Left + m.Left + m.Right);
+    r.Bottom = std::max(r.Bottom, r.Top + m.Top + m.Bottom);
+    return r;
+}
+
+void TcxPCTabsPainter::DrawThemedPane(TcxCanvas* canvas, const TRect& r)
+{
+    HTHEME theme = GetThemeHandle(totTab);
+    if (theme == nullptr)
+        return;
+    if (FParentControl->GetParentBackground() && IsThemeBackgroundPartiallyTransparent(theme, kPanePart, 0))
+        DrawThemeParentBackgroundOnCanvas(FParentControl, canvas->GetCanvas(), r);
+    else
+        canvas->FillRectColor(r, FParentInfo->Color());
+    DrawThemeBackground(theme, canvas->GetHandle(), kPanePart, 0, r);
+}
+
+void TcxPCTabsPainter::Paint()
+{
+    if (!IsNativePainter()) {
+        TcxPCStandardPainter::Paint();
+        return;
+    }
+    // The control's background with the pane on it: what shows round the themed tabs.
+    const TRect client{0, 0, FParentInfo->Width(), FParentInfo->Height()};
+    FNativeBackground = std::make_unique<TBitmap>();
+    FNativeBackground->SetPixelFormat(pf32bit);
+    FNativeBackground->SetSize(client.Width(), client.Height());
+    try {
+        TcxCanvas background(FNativeBackground->GetCanvas());
+        if (FParentControl->GetParentBackground())
+            DrawThemeParentBackgroundOnCanvas(FParentControl, FNativeBackground->GetCanvas(), client);
+        else
+            background.FillRectColor(client, FParentInfo->Color());
+        DrawThemedPane(&background, ThemedPaneRect());
+        TcxPCStandardPainter::Paint();
+    } catch (...) {
+        FNativeBackground.reset();
+        throw;
+    }
+    FNativeBackground.reset();
+}
+
+void TcxPCTabsPainter::PaintFrame()
+{
+    if (!IsNativePainter()) {
+        TcxPCStandardPainter::PaintFrame();
+        return;
+    }
+    const TRect pane = ThemedPaneRect();
+    DrawThemedPane(Canvas(), pane);
+    Canvas()->ExcludeRectFromClip(pane);
+}
+
+void TcxPCTabsPainter::DrawNativeTabBackground(int visibleIndex)
+{
+    TcxTab* tab = VisibleTab(visibleIndex);
+    TRect r = tab->TabRect();
+    if (tab->IsMainTab())
+        r = RectTowardsPage(visibleIndex, r);
+    const bool across = tab->Side() == 2 || tab->Side() == 3;
+    const int w = across ? r.Height() : r.Width(), h = across ? r.Width() : r.Height();
+    tab->CreateContentBitmap();
+    TBitmap* bitmap = tab->GetContentBitmap();
+    bitmap->SetSize(w, h);
+    HDC dc = bitmap->GetCanvas()->GetHandle();
+    const bool fromBackground = TabPosition() == tpTop && !(FParentInfo->MultiLine() && FParentInfo->ScrollOpposite());
+    if (fromBackground && FNativeBackground != nullptr)
+        BitBlt(dc, 0, 0, w, h, FNativeBackground->GetCanvas()->GetHandle(), r.Left, r.Top, SRCCOPY);
+    else
+        FillRectSolid(dc, {0, 0, w, h}, FParentInfo->Color());
+    int part, state;
+    GetTabThemeParts(visibleIndex, part, state);
+    if (HTHEME theme = GetThemeHandle(totTab))
+        DrawThemeBackground(theme, dc, part, state, {0, 0, w, h});
+    const Turn turn = kTabTurns[tab->OrientationCode()];
+    Canvas()->RotateBitmap(bitmap, turn.Angle, turn.Mirror);
+}
+
+void TcxPCTabsPainter::DrawNavigatorButton(TcxPCNavigatorButton kind, const TRect& r)
+{
+    if (!IsNativePainter()) {
+        TcxPCStandardPainter::DrawNavigatorButton(kind, r);
+        return;
+    }
+    const TcxPCNavigatorButtonState buttonState = ButtonState(kind);
+    static constexpr int kStates[4] = {1, 3, 2, 4};  // normal, pressed, hot, disabled
+    const int state = FParentControl->GetEnabled() ? kStates[buttonState] : 4;
+    HTHEME theme;
+    int part;
+    if (kind == nbClose) {
+        theme = GetThemeHandle(totWindow);
+        part = kSmallCloseButtonPart;
+    } else {
+        theme = GetThemeHandle(totSpin);
+        static constexpr int kSpinParts[4] = {1, 2, 4, 3};  // up, down, left, right
+        part = kSpinParts[ArrowDirection(kind)];
+    }
+    if (theme == nullptr) {
+        TcxPCStandardPainter::DrawNavigatorButton(kind, r);
+        return;
+    }
+    if (FParentControl->GetParentBackground() && IsThemeBackgroundPartiallyTransparent(theme, part, state))
+        DrawThemeParentBackgroundCx(FParentControl, Canvas(), r);
+    else
+        Canvas()->FillRectColor(r, FParentInfo->Color());
+    DrawThemeBackground(theme, Canvas()->GetHandle(), part, state, r);
 }
 
 // --- TcxPCFlatPainter ------------------------------------------------------------------------------

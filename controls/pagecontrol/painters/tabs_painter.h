@@ -1,6 +1,9 @@
 #pragma once
 
 #include "controls/pagecontrol/painters/standard_painter.h"
+#include "platform/forms/bitmap.h"
+
+#include <memory>
 
 // Classic notebook tabs: raised tabs with cut corners in the four 3D system colours, the main tab
 // larger than the others and joined to a raised page frame.
@@ -44,11 +47,36 @@ public:
     void DrawTabBody(int visibleIndex) override;
     void RepaintTab(int visibleIndex, TcxPCTabChangeKind kind) override;
 
+    // --- The themed path --------------------------------------------------------------------------
+    bool IsNativePainter() override;
+    void GetTabThemeParts(int visibleIndex, int& part, int& state) override;
+    int GetNavigatorButtonHeight() override;
+    int GetNavigatorButtonWidth(TcxPCNavigatorButton kind) override;
+    void GetPageClientMargins(TabMargins& margins) override;
+    void Paint() override;
+    void PaintFrame() override;
+    void DrawNativeTabBackground(int visibleIndex) override;
+    void DrawNavigatorButton(TcxPCNavigatorButton kind, const TRect& r) override;
+    // The content margins of the themed tab pane, for tabs on top.
+    TabMargins GetThemedTabPaneMargins();
+    // The rectangle the themed pane is drawn over: the page frame, at least as large as the
+    // pane's margins.
+    TRect ThemedPaneRect();
+    // The control's background behind the pane and the tabs while a themed paint runs (nil
+    // otherwise).
+    TBitmap* NativeBackground() const { return FNativeBackground.get(); }
+
 protected:
     // The tab's rectangle grown by one pixel towards the page.
     TRect RectTowardsPage(int visibleIndex, TRect r);
     // The line of pixels that joins the main tab to the page.
     void DrawMainTabJoin(int visibleIndex);
+    // The themed pane over r on canvas, its partly transparent parts over the parent's
+    // background (ParentBackground) or the control's colour.
+    void DrawThemedPane(TcxCanvas* canvas, const TRect& r);
+
+private:
+    std::unique_ptr<TBitmap> FNativeBackground;
 };
 
 // The flat variant of the tabs style: the same shapes with single lines, never themed.
