@@ -256,6 +256,11 @@ void TcxPCCustomPainter::RenderCaption(TBitmap* bitmap, const AnsiString& captio
     }
     PrepareTabTextBitmap(bitmap, FContentRects, FContentRects.VisibleIndex);
     target->GetBrush()->SetStyle(bsClear);
+    DrawCaptionText(target, caption, textRect, enabled);
+}
+
+void TcxPCCustomPainter::DrawCaptionText(TCanvas* target, const AnsiString& caption, TRect textRect, bool enabled)
+{
     const TColor color = target->GetFont()->GetColor();
     if (!enabled) {
         TRect shifted = textRect;
@@ -282,6 +287,15 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
     TcxTab* tab = VisibleTab(FContentRects.VisibleIndex);
     if (IsNativePainter() && tab->GetContentBitmap() != nullptr) {
         RenderCaption(tab->GetContentBitmap(), caption, r, enabled, background);
+        return;
+    }
+    if (FContentRects.VisibleIndex >= 0 && PaintTabTextBackground(r, FContentRects.VisibleIndex)) {
+        // The text goes straight onto its background on the control.
+        TCanvas* target = Canvas()->GetCanvas();
+        const TBrushStyle style = target->GetBrush()->GetStyle();
+        target->GetBrush()->SetStyle(bsClear);
+        DrawCaptionText(target, caption, r, enabled);
+        target->GetBrush()->SetStyle(style);
         return;
     }
     // Sizes come and go with the captions; a bounded number are kept.

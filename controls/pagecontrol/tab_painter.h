@@ -10,6 +10,7 @@
 #include <vector>
 
 class TBitmap;
+class TCanvas;
 class TFont;
 class TControl;
 class TcxCanvas;
@@ -131,6 +132,10 @@ public:
     // True when PrepareTabTextBitmap paints every pixel of a shown tab's caption bitmap, so the
     // plain fill before it can be left out.
     virtual bool CoversTabTextBitmap() { return false; }
+    // Paints the background of a horizontal caption straight onto the control at r, the pixels
+    // PrepareTabTextBitmap would give its bitmap, so that the caption needs no bitmap of its own;
+    // false when the style cannot.
+    virtual bool PaintTabTextBackground(const TRect&, int) { return false; }
     virtual void InvalidateNavigatorButton(TcxPCNavigatorButton, TcxPCNavigatorButtonState) {}
     virtual void InvalidateNavigatorRegion() {}
     virtual void RepaintTab(int, TcxPCTabChangeKind) {}
@@ -203,6 +208,9 @@ private:
     std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,
                                                   TColor background);
     void RenderCaption(TBitmap* bitmap, const AnsiString& caption, const TRect& r, bool enabled, TColor background);
+    // The caption's text on target in textRect, embossed when disabled, through the theme when the
+    // painter draws through it.
+    void DrawCaptionText(TCanvas* target, const AnsiString& caption, TRect textRect, bool enabled);
     void AdjustAcrossMargins(int visibleIndex, int& top, int& bottom);
     void AdjustAlongPair(int visibleIndex, DistancePair& pair);
 };

@@ -237,52 +237,81 @@ TRect TcxPCOffice11Painter::TabGradientRect(int visibleIndex)
     return r;
 }
 
+TcxPCOffice11Painter::CaptionBackground TcxPCOffice11Painter::CaptionBackgroundOf(const TRect& textRect, TSize size,
+                                                                                int visibleIndex)
+{
+    CaptionBackground b;
+    const TColor own = GetTabColor(visibleIndex);
+    if (own != clDefault) {
+        b.IsSolid = true;
+        b.Solid = own;
+        return b;
+    }
+    b.Strip = TabGradientRect(visibleIndex);
+    GetTabGradientColors(visibleIndex, b.First, b.Second);
+    b.Rotate = CaptionGradientFrame(FParentControl, textRect, size, b.Strip, b.First, b.Second);
+    if (!IsGradient()) {
+        b.IsSolid = true;
+        b.Solid = MixColors(b.First, b.Second, 50);
+        return b;
+    }
+    const TRect whole{0, 0, size.cx, size.cy};
+    TRect covered;
+    b.Inside = IntersectRect(covered, b.Strip, whole) && EqualRect(covered, whole);
+    return b;
+}
+
+TBitmap* TcxPCOffice11Painter::CaptionGradient(TSize size, const CaptionBackground& b)
+{
+    // Across the gradient every line is alike, so only the strip's extent along it matters.
+    const std::array<int, 7> key{size.cx,
+                                 size.cy,
+                                 b.Rotate ? b.Strip.Left : b.Strip.Top,
+                                 b.Rotate ? b.Strip.Right : b.Strip.Bottom,
+                                 int(ColorToRGB(b.First)),
+                                 int(ColorToRGB(b.Second)),
+                                 b.Rotate ? 1 : 0};
+    if (const auto it = FCaptionGradients.find(key); it != FCaptionGradients.end())
+        return it->second.get();
+    constexpr std::size_t kMostCaptionGradients = 64;
+    if (FCaptionGradients.size() >= kMostCaptionGradients)
+        FCaptionGradients.clear();
+    auto background = std::make_unique<TBitmap>();
+    background->SetPixelFormat(pf32bit);
+    background->SetSize(size.cx, size.cy);
+    // One fill per band of the strip, its edges cutting it off.
+    FillGradientRect(background->GetCanvas()->GetHandle(), b.Strip, b.First, b.Second, b.Rotate);
+    return (FCaptionGradients[key] = std::move(background)).get();
+}
+
 void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabContentRects& rects, int visibleIndex)
 {
     if (visibleIndex < 0 || bitmap == nullptr)
         return;
     TcxCanvas canvas(bitmap->GetCanvas());
     const TSize size{bitmap->GetWidth(), bitmap->GetHeight()};
-    const TColor own = GetTabColor(visibleIndex);
-    if (own != clDefault && !VisibleTab(visibleIndex)->IsMainTab()) {
-        canvas.FillRectColor({0, 0, size.cx, size.cy}, own);
-        return;
-    }
-    if (own != clDefault) {
-        canvas.FillRectColor({0, 0, size.cx, size.cy}, own);
-        return;
-    }
-    TRect strip = TabGradientRect(visibleIndex);
-    TColor first, second;
-    GetTabGradientColors(visibleIndex, first, second);
-    const bool rotate = CaptionGradientFrame(FParentControl, rects.TextRect, size, strip, first, second);
-    if (!IsGradient()) {
-        canvas.FillRectColor({0, 0, size.cx, size.cy}, MixColors(first, second, 50));
-        return;
-    }
     const TRect whole{0, 0, size.cx, size.cy};
-    TRect covered;
-    // A bitmap inside the strip takes the strip's gradient whole, its edges cutting it off: one
-    // fill per band instead of working out the colour of each line.
-    if (!IntersectRect(covered, strip, whole) || !EqualRect(covered, whole)) {
-        FillGradientLines(&canvas, strip, whole, first, second, rotate);
-        return;
+    const CaptionBackground b = CaptionBackgroundOf(rects.TextRect, size, visibleIndex);
+    if (b.IsSolid)
+        canvas.FillRectColor(whole, b.Solid);
+    else if (!b.Inside)
+        FillGradientLines(&canvas, b.Strip, whole, b.First, b.Second, b.Rotate);
+    else
+        BitBlt(canvas.GetHandle(), 0, 0, size.cx, size.cy, CaptionGradient(size, b)->GetCanvas()->GetHandle(), 0, 0,
+               SRCCOPY);
+}
+
+bool TcxPCOffice11Painter::PaintTabTextBackground(const TRect& r, int visibleIndex)
+{
+    const TSize size{r.Width(), r.Height()};
+    const CaptionBackground b = CaptionBackgroundOf(r, size, visibleIndex);
+    if (b.IsSolid) {
+        Canvas()->FillRectColor(r, b.Solid);
+        return true;
     }
-    // Across the gradient every line is alike, so only the strip's extent along it matters.
-    const std::array<int, 7> key{size.cx, size.cy, rotate ? strip.Left : strip.Top, rotate ? strip.Right : strip.Bottom,
-                                 int(ColorToRGB(first)), int(ColorToRGB(second)), rotate ? 1 : 0};
-    std::unique_ptr<TBitmap>& background = FCaptionGradients[key];
-    if (background == nullptr) {
-        constexpr std::size_t kMostCaptionGradients = 64;
-        if (FCaptionGradients.size() > kMostCaptionGradients) {
-            FCaptionGradients.clear();
-            PrepareTabTextBitmap(bitmap, rects, visibleIndex);
-            return;
-        }
-        background = std::make_unique<TBitmap>();
-        background->SetPixelFormat(pf32bit);
-        background->SetSize(size.cx, size.cy);
-        FillGradientRect(background->GetCanvas()->GetHandle(), strip, first, second, rotate);
-    }
-    BitBlt(canvas.GetHandle(), 0, 0, size.cx, size.cy, background->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+    if (!b.Inside)
+        return false;
+    BitBlt(Canvas()->GetHandle(), r.Left, r.Top, size.cx, size.cy, CaptionGradient(size, b)->GetCanvas()->GetHandle(),
+           0, 0, SRCCOPY);
+    return true;
 }

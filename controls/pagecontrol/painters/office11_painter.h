@@ -48,6 +48,7 @@ public:
     void DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorButtonState state) override;
     void PrepareTabTextBitmap(TBitmap* bitmap, const TabContentRects& rects, int visibleIndex) override;
     bool CoversTabTextBitmap() override { return true; }
+    bool PaintTabTextBackground(const TRect& r, int visibleIndex) override;
 
     bool IsGradient();
     bool IsPageGradient();
@@ -62,6 +63,21 @@ public:
     TRect TabGradientRect(int visibleIndex);
 
 private:
+    // What lies under a caption of that size at textRect, in its bitmap's frame: a solid colour,
+    // or the gradient over Strip, which the caption may lie partly outside.
+    struct CaptionBackground
+    {
+        bool IsSolid = false;
+        TColor Solid = clNone;
+        TRect Strip;
+        TColor First = clNone, Second = clNone;
+        bool Rotate = false;
+        bool Inside = false;
+    };
+    CaptionBackground CaptionBackgroundOf(const TRect& textRect, TSize size, int visibleIndex);
+    // The gradient of a caption lying inside its strip, kept for the next caption like it.
+    TBitmap* CaptionGradient(TSize size, const CaptionBackground& background);
+
     // Caption backgrounds by size, the strip's extent along the gradient, the two colours and the
     // direction: the tabs of a row share one, and a caption bitmap takes it in one copy.
     std::map<std::array<int, 7>, std::unique_ptr<TBitmap>> FCaptionGradients;
