@@ -190,9 +190,13 @@ std::unique_ptr<TcxRegion> TcxPCTabsPainter::GetTabClipRegion(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
     TRect r = tab->ShownRect();
-    if (tab->IsMainTab())
-        r = RectTowardsPage(visibleIndex, r);
-    return std::make_unique<TcxRegion>(r);
+    if (!tab->IsMainTab())
+        return std::make_unique<TcxRegion>(r);
+    // The main tab's clip replaces the clip region, so it must not reach the pages themselves:
+    // the themed pane's margins can be narrower than the tab's reach into the frame.
+    auto region = std::make_unique<TcxRegion>(RectTowardsPage(visibleIndex, r));
+    region->Combine(TcxRegion(GetDisplayRect()), roSubtract);
+    return region;
 }
 
 int TcxPCTabsPainter::GetTabClipOperation(int visibleIndex)

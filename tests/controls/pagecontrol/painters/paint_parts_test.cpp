@@ -4,8 +4,10 @@
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/region.h"
+#include "controls/foundation/look_and_feel.h"
 #include "controls/pagecontrol/painters/buttoned_painters.h"
 #include "controls/pagecontrol/painters/onenote_painter.h"
+#include "tests/controls/pagecontrol/painters/fake_tab_theme.h"
 #include "tests/controls/pagecontrol/painters/painters_test_support.h"
 #include "tests/platform/gdi/pixel_rows.h"
 
@@ -114,8 +116,9 @@ PartMap ReplayParts(const Recording& recording, int width, int height, std::vect
     return map;
 }
 
+// With pageFilled false the page is left to the sheets (a themed style's pane lies under them).
 template <typename P>
-void CheckParts(TcxPageControl* pages, const char* name)
+void CheckParts(TcxPageControl* pages, const char* name, bool pageFilled = true)
 {
     using Painter = std::conditional_t<std::is_base_of_v<TcxPCExtraFlatPainter, P>, MarkedRows<P>, Marked<P>>;
     Painter marked(pages);
@@ -161,7 +164,8 @@ void CheckParts(TcxPageControl* pages, const char* name)
     EXPECT_EQ(clashes, 0) << name << " first at " << firstClash.X << "," << firstClash.Y;
     EXPECT_EQ(onSheet, 0) << name;
     for (const char* part : {"tab", "frame", "page"})
-        EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << name << " " << part;
+        if (pageFilled || std::string(part) != "page")
+            EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << name << " " << part;
 }
 
 }  // namespace
@@ -199,4 +203,22 @@ TEST_F(PainterTest, EveryPixelComesFromOnePart)
         }
         delete pages;
     }
+}
+
+TEST_F(PainterTest, TheThemedTabsStyleWritesEveryPixelOnce)
+{
+    fake_tab_theme::Install();
+    for (const TcxTabPosition position : {tpTop, tpRight}) {
+        TcxPageControl* pages = MakePages(1, position,
+                                          {"Рубрикатор"_cp, "Карта"_cp, "О справочнике"_cp, "Найденное"_cp,
+                                           "Избранное"_cp},
+                                          {10, 10, 230, 110});
+        pages->GetLookAndFeel()->SetNativeStyle(true);
+        pages->SetActivePageIndex(1);
+        ASSERT_TRUE(pages->GetPainter()->IsNativePainter());
+        ASSERT_FALSE(pages->GetShownButtons().Empty());
+        CheckParts<TcxPCTabsPainter>(pages, position == tpTop ? "themed top" : "themed right", false);
+        delete pages;
+    }
+    FakeTheme::Remove();
 }
