@@ -179,8 +179,11 @@ int TcxTab::GetVisibleIndex() const { return GetControl()->GetVisibleTabs()->Ind
 
 bool TcxTab::IsMainTab() const
 {
+    // The main tab's list index against this one: no search of the visible list, which the
+    // painters' many questions per tab made a good part of a repaint.
     const int main = GetControl()->GetMainVisibleIndex();
-    return main != -1 && main == GetVisibleIndex();
+    return main != -1 && main < GetControl()->GetVisibleTabs()->Count() &&
+           GetControl()->GetVisibleTabs()->GetTab(main) == FListIndex;
 }
 
 bool TcxTab::IsHot() const

@@ -8,6 +8,7 @@
 #include "controls/foundation/visual_styles.h"
 #include "controls/pagecontrol/pc_image_list.h"
 #include "controls/pagecontrol/tab_control.h"
+#include "platform/gdi/region.h"
 #include "platform/rtl/class_tables.h"
 
 #include <algorithm>
@@ -305,9 +306,8 @@ void TcxPCExtraFlatPainter::CutSeparatorsFromClip()
 {
     if (FSeparatorCuts.empty())
         return;
-    TcxRegion cuts(FSeparatorCuts.front());
-    for (std::size_t i = 1; i < FSeparatorCuts.size(); ++i)
-        cuts.Combine(TcxRegion(FSeparatorCuts[i]), roAdd);
+    // Built in one pass from all the rectangles, not merged in one by one.
+    TcxRegion cuts(AddRegion(Region::FromRects(FSeparatorCuts)));
     FSeparatorCuts.clear();
     Canvas()->SetClipRegion(cuts, roSubtract);
 }
