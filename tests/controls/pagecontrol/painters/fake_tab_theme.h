@@ -89,7 +89,7 @@ inline HRESULT DrawFakeTheme(HTHEME theme, HDC dc, int part, int state, const TR
             case 1: FillRectSolid(dc, {cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, arrow); break;
             case 2: FillRectSolid(dc, {cx - 3 + i, cy - 1 + i, cx + 4 - i, cy + i}, arrow); break;
             case 3: FillRectSolid(dc, {cx - 1 + i, cy - 3 + i, cx + i, cy + 4 - i}, arrow); break;
-            default: FillRectSolid(dc, {cx + 1 - i, cy - i, cx + 2 - i, cy + i + 1}, arrow); break;
+            default: FillRectSolid(dc, {cx + 1 - i, cy - 3 + i, cx + 2 - i, cy + 4 - i}, arrow); break;
             }
         }
         return 0;
