@@ -47,6 +47,26 @@ namespace
 constexpr int kWidest = 1106;
 constexpr int kNarrowest = 300;
 
+// Under the sanitizers (CI runs every bench once there, only to see that it does not crash) a sweep
+// of every width takes minutes: there the sweep takes every 40th width and each case runs once.
+// The optimised build measures every width.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIBBON_RESIZE_SMOKE_RUN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RIBBON_RESIZE_SMOKE_RUN 1
+#endif
+#if defined(RIBBON_RESIZE_SMOKE_RUN)
+constexpr int kStep = 40;
+constexpr int kSweeps = 1;
+#else
+constexpr int kStep = 1;
+constexpr int kSweeps = 3;
+#endif
+constexpr int kSteps = (kWidest - kNarrowest) / kStep + 1;
+
 // A piece of text where the window shows it, in window coordinates.
 struct PlacedText
 {
@@ -159,7 +179,7 @@ struct Sweep
     void NotePictures()
     {
         Pictures.clear();
-        for (int width = kWidest; width >= kNarrowest; --width) {
+        for (int width = kWidest; width >= kNarrowest; width -= kStep) {
             Relayout(width);
             StepPicture picture;
             Skin->Places = &picture.Cells;
@@ -218,7 +238,7 @@ void BM_RibbonResizeRelayout(benchmark::State& state)
     Sweep& sweep = Shared();
     for (auto _ : state) {
         double seconds = 0;
-        for (int width = kWidest; width >= kNarrowest; --width) {
+        for (int width = kWidest; width >= kNarrowest; width -= kStep) {
             const auto start = Clock::now();
             sweep.Relayout(width);
             seconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -226,7 +246,7 @@ void BM_RibbonResizeRelayout(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
     }
-    state.SetItemsProcessed(state.iterations() * (kWidest - kNarrowest + 1));
+    state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
 // The repaint of every step of the sweep.
@@ -235,7 +255,7 @@ void BM_RibbonResizeRepaint(benchmark::State& state)
     Sweep& sweep = Shared();
     for (auto _ : state) {
         double seconds = 0;
-        for (int width = kWidest; width >= kNarrowest; --width) {
+        for (int width = kWidest; width >= kNarrowest; width -= kStep) {
             sweep.Relayout(width);
             const auto start = Clock::now();
             sweep.Repaint();
@@ -243,7 +263,7 @@ void BM_RibbonResizeRepaint(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
     }
-    state.SetItemsProcessed(state.iterations() * (kWidest - kNarrowest + 1));
+    state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
 // Cairo and Pango painting each step's cells and texts at the same places.
@@ -271,7 +291,8 @@ void BM_CairoPangoResizeRepaint(benchmark::State& state)
         for (const StepPicture& picture : sweep.Pictures) {
             const auto start = Clock::now();
             cairo_save(cr);
-            cairo_rectangle(cr, 0, 0, width--, 750);
+            cairo_rectangle(cr, 0, 0, width, 750);
+            width -= kStep;
             cairo_clip(cr);
             cairo_set_source_rgb(cr, 0.75, 0.86, 1.0);
             cairo_paint(cr);
@@ -297,6 +318,6 @@ void BM_CairoPangoResizeRepaint(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RibbonResizeRelayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RibbonResizeRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CairoPangoResizeRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RibbonResizeRelayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSweeps);
+BENCHMARK(BM_RibbonResizeRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSweeps);
+BENCHMARK(BM_CairoPangoResizeRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSweeps);

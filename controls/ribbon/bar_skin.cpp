@@ -21,8 +21,10 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/system_info.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -126,6 +128,7 @@ void TdxSkinnedRect::LoadFromBitmap(GpBitmap* atlas, const TRect& sourceRect, co
         DeleteObject(FCacheBitmap);
     FCacheBitmap = nullptr;
     FCacheSize = {0, 0};
+    FKeptCells.clear();
     GdipAssert(GdiPlusAvailable() && atlas != nullptr && sourceRect.Width() > 0 && sourceRect.Height() > 0);
     FImage = NewPargbBitmap(sourceRect.Width(), sourceRect.Height());
     {
@@ -206,6 +209,57 @@ void TdxSkinnedRect::UpdateCache()
     RenderCache(cache);
 }
 
+// Renders the nine cells, each copied from a kept rendering of that cell at that size or else
+// sampled from the part's pixels.
+void TdxSkinnedRect::RenderCache(std::uint32_t* cache)
+{
+    ++FCacheRenderCount;
+    if (FImage == nullptr)
+        return;
+    GdipAssert(FInterpolationMode >= InterpolationModeDefault && FInterpolationMode <= InterpolationModeHighQualityBicubic);
+    const auto stride = std::size_t(FSize.cx);
+    int y = 0;
+    for (int row = 0; row < 3; ++row) {
+        int x = 0;
+        for (int column = 0; column < 3; ++column) {
+            const int index = row * 3 + column;
+            const TSize cell = FCells[index];
+            if (cell.cx > 0 && cell.cy > 0 && FSourceCells[index].Width() > 0 && FSourceCells[index].Height() > 0) {
+                std::uint32_t* out = cache + std::size_t(y) * stride + std::size_t(x);
+                const auto width = std::size_t(cell.cx);
+                KeptCell* kept = nullptr;
+                KeptCell* oldest = nullptr;
+                int sameIndex = 0;
+                for (KeptCell& k : FKeptCells) {
+                    if (k.Index != index)
+                        continue;
+                    ++sameIndex;
+                    if (k.Size == cell && k.Mode == FInterpolationMode)
+                        kept = &k;
+                    if (oldest == nullptr || k.LastUse < oldest->LastUse)
+                        oldest = &k;
+                }
+                if (kept != nullptr) {
+                    for (int dy = 0; dy < cell.cy; ++dy)
+                        std::copy_n(&kept->Pixels[std::size_t(dy) * width], width, out + std::size_t(dy) * stride);
+                } else {
+                    RenderCell(index, out, FSize.cx);
+                    kept = sameIndex < kKeptCellsPerIndex ? &FKeptCells.emplace_back() : oldest;
+                    kept->Index = index;
+                    kept->Mode = FInterpolationMode;
+                    kept->Size = cell;
+                    kept->Pixels.resize(width * std::size_t(cell.cy));
+                    for (int dy = 0; dy < cell.cy; ++dy)
+                        std::copy_n(out + std::size_t(dy) * stride, width, &kept->Pixels[std::size_t(dy) * width]);
+                }
+                kept->LastUse = ++FCellUses;
+            }
+            x += cell.cx;
+        }
+        y += FCells[row * 3].cy;
+    }
+}
+
 namespace {
 
 // The part's pixels as the sampler reads them.
@@ -217,55 +271,102 @@ struct PartImage
     std::uint32_t Load(int x, int y) const { return Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; }
 };
 
+// The first and last source index a cell's samples read (the far neighbours included).
+std::pair<int, int> ReadRange(const std::vector<image_sampling::AxisSample>& samples)
+{
+    int first = samples.front().Near, last = first;
+    for (const image_sampling::AxisSample& s : samples) {
+        first = std::min(first, s.Near);
+        last = std::max({last, s.Near, s.Far});
+    }
+    return {first, last};
+}
+
+// Whether each of the rows y0..y1 is one colour over the columns x0..x1.
+bool RowsAreEven(const PartImage& image, int x0, int x1, int y0, int y1)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0 + 1; x <= x1; ++x)
+            if (image.Load(x, y) != image.Load(x0, y))
+                return false;
+    return true;
+}
+
+// Whether the rows y0..y1 are all alike over the columns x0..x1.
+bool RowsAreAlike(const PartImage& image, int x0, int x1, int y0, int y1)
+{
+    for (int y = y0 + 1; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (image.Load(x, y) != image.Load(x, y0))
+                return false;
+    return true;
+}
+
 }  // namespace
 
-// Renders the nine cells straight from the part's pixels, sampled exactly as the GDI+ subset
-// draws an image scaled (nearest neighbour for a 1:1 cell or in that mode, else bilinear or
-// bicubic) and copied as it composes with source copy, so a size change costs one pass over the
-// cache instead of a graphics object, nine draws and a conversion to a GDI bitmap.
-void TdxSkinnedRect::RenderCache(std::uint32_t* cache)
+// One cell sampled from the part's pixels exactly as the GDI+ subset draws an image scaled
+// (nearest neighbour for a 1:1 cell or in that mode, else bilinear or bicubic) and copied as it
+// composes with source copy, so a size change costs one pass over the cell instead of a graphics
+// object, a draw and a conversion to a GDI bitmap.
+void TdxSkinnedRect::RenderCell(int index, std::uint32_t* out, int stride)
 {
     using namespace image_sampling;
-    ++FCacheRenderCount;
-    if (FImage == nullptr)
-        return;
-    GdipAssert(FInterpolationMode >= InterpolationModeDefault && FInterpolationMode <= InterpolationModeHighQualityBicubic);
     const PartImage image{FPixels.data(), FImageSize.cx, FImageSize.cy};
-    BilinearRows<PartImage> bilinear(image);
-    int y = 0;
-    for (int row = 0; row < 3; ++row) {
-        int x = 0;
-        for (int column = 0; column < 3; ++column) {
-            const int index = row * 3 + column;
-            const TSize cell = FCells[index];
-            const TRect& source = FSourceCells[index];
-            if (cell.cx > 0 && cell.cy > 0 && source.Width() > 0 && source.Height() > 0) {
-                const double scaleX = double(StretchedCellSource(source.Width(), cell.cx)) / cell.cx;
-                const double scaleY = double(StretchedCellSource(source.Height(), cell.cy)) / cell.cy;
-                const int mode = scaleX == 1 && scaleY == 1 ? InterpolationModeNearestNeighbor : FInterpolationMode;
-                const bool nearest = mode == InterpolationModeNearestNeighbor;
-                const bool cubic = IsCubic(mode);
-                const std::vector<AxisSample> columns =
-                    AxisSamples(source.Left, scaleX, 0, cell.cx, 0, image.Width, nearest);
-                const std::vector<AxisSample> rows = AxisSamples(source.Top, scaleY, 0, cell.cy, 0, image.Height, nearest);
-                if (!nearest && !cubic)
-                    bilinear.SetColumns(columns);
-                for (int dy = 0; dy < cell.cy; ++dy) {
-                    std::uint32_t* out = cache + std::size_t(y + dy) * std::size_t(FSize.cx) + std::size_t(x);
-                    const AxisSample& r = rows[std::size_t(dy)];
-                    if (nearest)
-                        for (int dx = 0; dx < cell.cx; ++dx)
-                            out[dx] = image.Load(columns[std::size_t(dx)].Near, r.Near);
-                    else if (cubic)
-                        for (int dx = 0; dx < cell.cx; ++dx)
-                            out[dx] = SampleCubic(image, source.Left + dx * scaleX, source.Top + dy * scaleY);
-                    else
-                        bilinear.Row(r, 0, cell.cx, out);
-                }
-            }
-            x += cell.cx;
+    const TSize cell = FCells[index];
+    const TRect& source = FSourceCells[index];
+    const double scaleX = double(StretchedCellSource(source.Width(), cell.cx)) / cell.cx;
+    const double scaleY = double(StretchedCellSource(source.Height(), cell.cy)) / cell.cy;
+    const int mode = scaleX == 1 && scaleY == 1 ? InterpolationModeNearestNeighbor : FInterpolationMode;
+    const bool nearest = mode == InterpolationModeNearestNeighbor;
+    const bool cubic = IsCubic(mode);
+    const std::vector<AxisSample> columns = AxisSamples(source.Left, scaleX, 0, cell.cx, 0, image.Width, nearest);
+    const std::vector<AxisSample> rows = AxisSamples(source.Top, scaleY, 0, cell.cy, 0, image.Height, nearest);
+    if (nearest || cubic) {
+        for (int dy = 0; dy < cell.cy; ++dy, out += stride) {
+            const AxisSample& r = rows[std::size_t(dy)];
+            if (nearest)
+                for (int dx = 0; dx < cell.cx; ++dx)
+                    out[dx] = image.Load(columns[std::size_t(dx)].Near, r.Near);
+            else
+                for (int dx = 0; dx < cell.cx; ++dx)
+                    out[dx] = SampleCubic(image, source.Left + dx * scaleX, source.Top + dy * scaleY);
         }
-        y += FCells[row * 3].cy;
+        return;
+    }
+    BilinearRows<PartImage> bilinear(image);
+    bilinear.SetColumns(columns);
+    const auto [x0, x1] = ReadRange(columns);
+    const auto [y0, y1] = ReadRange(rows);
+    // Skin bodies are mostly gradients running one way. Where every source row the cell reads is
+    // one colour, each column interpolates the same values, so a row sampled between two source
+    // rows is one colour: its first pixel, unless that lies near a half, where the pixels are
+    // worked out one by one. Where the source rows are all alike, every row sampled between two of
+    // them is the same, again unless a pixel lay near a half. A row that falls on a source row
+    // copies some pixels as they are and is always sampled whole.
+    if (RowsAreEven(image, x0, x1, y0, y1)) {
+        const std::vector<AxisSample> firstColumn(columns.begin(), columns.begin() + 1);
+        BilinearRows<PartImage> one(image);
+        one.SetColumns(firstColumn);
+        for (int dy = 0; dy < cell.cy; ++dy, out += stride) {
+            const AxisSample& r = rows[std::size_t(dy)];
+            std::uint32_t pixel = 0;
+            if (r.Fraction != 0 && one.Row(r, 0, 1, &pixel))
+                std::fill_n(out, cell.cx, pixel);
+            else
+                bilinear.Row(r, 0, cell.cx, out);
+        }
+    } else if (RowsAreAlike(image, x0, x1, y0, y1)) {
+        const std::uint32_t* between = nullptr;
+        for (int dy = 0; dy < cell.cy; ++dy, out += stride) {
+            const AxisSample& r = rows[std::size_t(dy)];
+            if (r.Fraction != 0 && between != nullptr)
+                std::copy_n(between, cell.cx, out);
+            else if (bilinear.Row(r, 0, cell.cx, out) && r.Fraction != 0)
+                between = out;
+        }
+    } else {
+        for (int dy = 0; dy < cell.cy; ++dy, out += stride)
+            bilinear.Row(rows[std::size_t(dy)], 0, cell.cx, out);
     }
 }
 

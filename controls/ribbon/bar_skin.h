@@ -7,6 +7,7 @@
 #include "platform/rtl/windows_types.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ class TStream;
 class TdxCustomBarSkin;
 
 // One part of a skin: a rectangle copied out of a PNG atlas and drawn as a nine-grid at any size.
-// The rendering at the last size drawn is kept, so repeated draws at one size cost one blend.
+// The rendering at the last size drawn is kept, so repeated draws at one size cost one blend; the
+// cells of the last two sizes of each are kept too, so a size that comes back is copied together.
 class TdxSkinnedRect
 {
 public:
@@ -63,6 +65,20 @@ private:
     void UpdateContentMargins();
     void UpdateCache();
     void RenderCache(std::uint32_t* cache);
+    void RenderCell(int index, std::uint32_t* out, int stride);
+
+    // A cell rendered at a size, kept so that a part drawn at a few sizes in turn (a group at its
+    // full and its reduced width, a tab body as tabs come and go) re-renders its cache from copies
+    // instead of sampling again.
+    struct KeptCell
+    {
+        int Index = 0;
+        int Mode = 0;
+        TSize Size{0, 0};
+        std::uint64_t LastUse = 0;
+        std::vector<std::uint32_t> Pixels;
+    };
+    static constexpr int kKeptCellsPerIndex = 2;
 
     BYTE FAlpha = 255;
     TSize FSize{0, 0};
@@ -84,6 +100,8 @@ private:
     std::array<TRect, 9> FSourceCells{};
     TRect FContentMargins{8, 8, 8, 8};
     int FCacheRenderCount = 0;
+    std::vector<KeptCell> FKeptCells;
+    std::uint64_t FCellUses = 0;
 };
 
 // A named list of parts with unique IDs (other than -1) and unique non-empty names (case ignored).

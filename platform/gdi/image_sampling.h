@@ -301,7 +301,9 @@ public:
     }
 
     // Destination columns [first, last) of the row sampled at y, into out[0 .. last - first).
-    void Row(const AxisSample& y, int first, int last, std::uint32_t* out)
+    // True when every pixel came out of the fixed-point pass, none near a half: the row's bytes
+    // then follow from the interpolated values alone, so rows with the same values are the same.
+    bool Row(const AxisSample& y, int first, int last, std::uint32_t* out)
     {
         using namespace fixed_point;
         const std::vector<AxisSample>& columns = *FColumns;
@@ -340,6 +342,7 @@ public:
             for (int i = 0; i < count; ++i)
                 if (const AxisSample& x = columns[std::size_t(first + i)]; x.Fraction == 0)
                     out[i] = FImage.Load(x.Near, y.Near);
+        return !anyTie;
     }
 
 private:

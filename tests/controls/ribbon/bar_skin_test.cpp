@@ -7,6 +7,7 @@
 #include "platform/rtl/streams.h"
 #include "tests/controls/ribbon/ribbon_test_support.h"
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -152,22 +153,47 @@ TEST_F(SkinnedRectTest, BlendingIsOverWithAConstantMask)
 
 TEST_F(SkinnedRectTest, TheCacheIsWhatTheGdiPlusSubsetDrawsForEveryInterpolation)
 {
-    // Semi-transparent pixels varying in both directions, so every sampler mixes what it reads.
+    // Semi-transparent pixels varying in both directions, so every sampler mixes what it reads;
+    // gradients running one way (rows of one colour, rows all alike), as skin bodies are, with
+    // neighbours an odd step apart so that samples midway between them fall on a half; and the
+    // same with colours above their alpha, which a sample on a source pixel copies as they are.
     std::mt19937 random(11);
-    TestAtlas atlas(13, 11, [&](int, int) {
+    const auto randomPixel = [&](int, int) {
         const std::uint32_t a = 40 + random() % 216;
         return a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 | (random() % (a + 1));
-    });
+    };
+    const auto step = [](int i) {
+        return kOpaque | std::uint32_t(i * 77 + 5) % 256 << 16 | std::uint32_t(i * 31 + 1) % 256 << 8 | std::uint32_t(i * 13);
+    };
+    const auto above = [](int i) {
+        return std::uint32_t(90 + 7 * i) << 24 | std::uint32_t(200 - 9 * i) << 16 | std::uint32_t(i) << 8 | 0x7Fu;
+    };
+    struct Picture
+    {
+        const char* name;
+        std::function<std::uint32_t(int, int)> pixel;
+    };
+    const Picture pictures[] = {
+        {"random", randomPixel},
+        {"rows of one colour", [&](int, int y) { return step(y); }},
+        {"rows alike", [&](int x, int) { return step(x); }},
+        {"rows of one colour above its alpha", [&](int, int y) { return above(y); }},
+        {"rows alike above their alpha", [&](int x, int) { return above(x); }},
+    };
     const TRect margins{3, 4, 2, 3};
-    const TSize sizes[] = {{13, 11}, {40, 27}, {120, 93}, {6, 30}, {4, 5}, {1, 2}};
+    // 19 x 13 and 33 x 25 sample the middle cell at halves and quarters of a source pixel.
+    const TSize sizes[] = {{13, 11}, {40, 27}, {120, 93}, {6, 30}, {4, 5}, {1, 2}, {19, 13}, {33, 25}};
     SetLibraryAvailable("msimg32", false);  // the cache is then copied as it is
     ReloadSkinAlphaBlend();
+    for (const Picture& picture : pictures)
     for (int mode : {0, 3, 5, 7}) {
+        TestAtlas atlas(13, 11, picture.pixel);
         TdxSkinnedRect part;
         part.SetInterpolationMode(mode);
         part.LoadFromBitmap(atlas.Bitmap, {0, 0, 13, 11}, margins);
         for (const TSize& size : sizes) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << ", size " << size.cx << " x " << size.cy);
+            SCOPED_TRACE(testing::Message() << picture.name << ", mode " << mode << ", size " << size.cx << " x "
+                                            << size.cy);
             CanvasBitmap target(size.cx, size.cy);
             part.Draw(target.DC(), {0, 0, size.cx, size.cy});
             // The reference: each cell drawn by the GDI+ subset with source copy.
@@ -202,6 +228,51 @@ TEST_F(SkinnedRectTest, TheCacheIsWhatTheGdiPlusSubsetDrawsForEveryInterpolation
             GdiPlus().GdipDisposeImage(reference);
         }
     }
+    SetLibraryAvailable("msimg32", true);
+    ReloadSkinAlphaBlend();
+}
+
+TEST_F(SkinnedRectTest, ASizeDrawnAgainLooksAsAFreshPartDrawsIt)
+{
+    // Sizes come back in turn (sharing some cells, not others), and the interpolation changes with
+    // some of them: every draw must match a part that never drew before, and every size change
+    // still renders the cache anew.
+    std::mt19937 random(5);
+    TestAtlas atlas(12, 10, [&](int, int) {
+        const std::uint32_t a = 60 + random() % 196;
+        return a << 24 | (random() % (a + 1)) << 16 | (random() % (a + 1)) << 8 | (random() % (a + 1));
+    });
+    const TRect margins{3, 2, 4, 3};
+    struct Step
+    {
+        TSize size;
+        int mode;
+    };
+    const Step steps[] = {{{40, 30}, 0}, {{25, 30}, 0}, {{40, 30}, 0}, {{25, 30}, 0}, {{40, 18}, 0},
+                          {{60, 30}, 0}, {{40, 30}, 0}, {{25, 30}, 5}, {{40, 30}, 5}, {{25, 30}, 0},
+                          {{40, 30}, 7}, {{25, 30}, 0}, {{5, 4}, 0},   {{40, 30}, 0}};
+    SetLibraryAvailable("msimg32", false);  // the cache is then copied as it is
+    ReloadSkinAlphaBlend();
+    TdxSkinnedRect part;
+    part.LoadFromBitmap(atlas.Bitmap, {0, 0, 12, 10}, margins);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.size.cx << " x " << step.size.cy << ", mode " << step.mode);
+        part.SetInterpolationMode(step.mode);
+        CanvasBitmap drawn(step.size.cx, step.size.cy);
+        part.Draw(drawn.DC(), {0, 0, step.size.cx, step.size.cy});
+        TdxSkinnedRect fresh;
+        fresh.SetInterpolationMode(step.mode);
+        fresh.LoadFromBitmap(atlas.Bitmap, {0, 0, 12, 10}, margins);
+        CanvasBitmap expected(step.size.cx, step.size.cy);
+        fresh.Draw(expected.DC(), {0, 0, step.size.cx, step.size.cy});
+        int differing = 0;
+        for (int y = 0; y < step.size.cy; ++y)
+            for (int x = 0; x < step.size.cx; ++x)
+                differing += static_cast<const std::uint32_t*>(drawn.Bitmap.ScanLine(y))[x] !=
+                             static_cast<const std::uint32_t*>(expected.Bitmap.ScanLine(y))[x];
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_EQ(part.CacheRenderCount(), int(std::size(steps)));
     SetLibraryAvailable("msimg32", true);
     ReloadSkinAlphaBlend();
 }
