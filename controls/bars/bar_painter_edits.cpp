@@ -319,7 +319,7 @@ void TdxBarPainter::DrawComboText(TdxBarItemControl* combo, TcxCanvas* canvas, c
     auto* item = dynamic_cast<TdxBarCustomCombo*>(combo != nullptr ? combo->GetItem() : nullptr);
     if (item == nullptr)
         return;
-    item->DrawItem(canvas->GetCanvas(), index, r, {});
+    item->DoDrawItem(canvas->GetCanvas(), index, r, {});
 }
 
 void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* params, const TRect& r)
