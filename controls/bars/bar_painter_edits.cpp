@@ -214,6 +214,11 @@ void TdxBarPainter::DrawEditLikeControl(TdxBarItemControlDrawParams* params, con
     if (parts.size() > std::size_t(kEditPartCaption)) {
         if ((params->PaintParts & kPaintPartGlyph) != 0)
             DrawEditCaptionArea(params, parts[kEditPartGlyph]);
+        else if (params->Orientation == kBarOrientationMenu)
+            // No glyph: the menu's glyph column goes on behind the row, as it does behind a
+            // button without one (left unpainted it showed the window's bare background).
+            FillItemBackgroundRect(control, params->Canvas->GetHandle(), false, control->GetItemBackgroundBrush(),
+                                   parts[kEditPartGlyph]);
         if ((params->PaintParts & kPaintPartCaption) != 0)
             DrawEditCaptionPart(params, parts[kEditPartCaption]);
     }
