@@ -114,6 +114,13 @@ void CloseComboDropDown(TdxBarItemControl* control, TCustomdxBarControl* bar, TC
         combo->CloseUp();
 }
 
+void TdxBarDropDownListBox::SetRowHeight(int height)
+{
+    SetItemHeight(height);
+    if (HandleAllocated() && GetStyle() == lbStandard)
+        SendMessage(Handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(WORD(height), 0));
+}
+
 void TdxBarDropDownListBox::PaintEntries()
 {
     PAINTSTRUCT ps{};

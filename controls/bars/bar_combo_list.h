@@ -37,6 +37,8 @@ public:
     void SetTracking(bool value) { FTracking = value; }
     // The width of the frame the painter draws round the entries.
     int GetBorderSize() const;
+    // Every row the given height (the list draws its rows itself, whatever its style).
+    void SetRowHeight(int height);
     // Shows the list without activating it at a screen rectangle; hides it.
     void ShowAt(const TRect& screenRect);
     void Hide();

@@ -310,12 +310,12 @@ TCustomForm* TdxBarCustomizingForm::ManagerForm(TdxBarManager* manager) const
 void TdxBarCustomizingForm::FormShow(TObject*)
 {
     FDisabledWindows.clear();
-    // The customized manager's own form stays enabled: its bars take the commands dragged out of
-    // the dialog and the links moved while customizing, which a disabled window would not get.
-    TCustomForm* own = ManagerForm(FManager);
+    // The customized manager's own form goes too: its controls take no clicks while the dialog is
+    // open, but its bars still take the links moved on them (the bars' mouse filter hands them the
+    // presses) and the commands dragged out of the dialog (dropped by the point's bar window).
     for (TdxBarManager* manager : BarManagers()) {
         TCustomForm* form = ManagerForm(manager);
-        if (form != nullptr && form != this && form != own && form->HandleAllocated() &&
+        if (form != nullptr && form != this && form->HandleAllocated() &&
             IsWindowEnabled(form->GetHandle())) {
             EnableWindow(form->GetHandle(), FALSE);
             FDisabledWindows.push_back(form->GetHandle());

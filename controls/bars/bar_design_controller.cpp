@@ -749,8 +749,13 @@ void TdxBarDesignController::CloseQuickControl()
     TdxBarCustomizingPopup* popup = FQuickPopup;
     FQuickPopup = nullptr;
     popup->OnCloseUp = nullptr;
+    auto* quick = dynamic_cast<TdxBarQuickPopup*>(popup);
+    TdxBarControl* toolbar = quick != nullptr ? quick->GetParentBar() : nullptr;
     HideMenuChain(popup->GetBarControl());
     delete popup;
+    // The mark no longer shows dropped: its next press opens the popup again.
+    if (toolbar != nullptr && IsLiveBarControl(toolbar) && toolbar->GetMarkState() == 2)
+        toolbar->SetMarkState(0);
 }
 
 void TdxBarDesignController::FreeClosedPopups()

@@ -10,6 +10,7 @@
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/class_cast.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
@@ -426,6 +427,55 @@ bool CloseMenusOnOutsideClick(UINT message, const MOUSEHOOKSTRUCT& mouse)
     return mouse.hwnd != nullptr && !IsWindowVisible(mouse.hwnd);
 }
 
+// The bar window of the customizing manager at a screen point of a disabled form: the customize
+// dialog disables the customized form, whose controls then take no clicks, while its toolbars
+// must still take the presses that start moving their links.
+TCustomdxBarControl* CustomizedBarUnder(const MOUSEHOOKSTRUCT& mouse)
+{
+    TdxBarManager* manager = GetCustomizingManager();
+    if (manager == nullptr || mouse.wHitTestCode != UINT(HTERROR) || mouse.hwnd == nullptr ||
+        IsWindowEnabled(mouse.hwnd))
+        return nullptr;
+    TdxBars* bars = manager->GetBars();
+    for (Integer i = 0; i < bars->GetCount(); ++i) {
+        TdxBarControl* window = bars->GetBar(i)->GetBarControl();
+        if (window == nullptr || !window->HandleAllocated() || !IsWindowVisible(window->Handle()) ||
+            GetAncestor(window->Handle(), GA_ROOT) != mouse.hwnd)
+            continue;
+        RECT r;
+        GetWindowRect(window->Handle(), &r);
+        if (PtInRect(r, mouse.pt))
+            return window;
+    }
+    return nullptr;
+}
+
+// Hands a mouse message the disabled form did not take to the customized bar window under it, as
+// a client message (moves too, so the bar tracks the pointer as it would over an enabled form);
+// the bar then holds the mouse for the drag. True when it went there.
+bool ForwardToCustomizedBar(UINT message, const MOUSEHOOKSTRUCT& mouse)
+{
+    const bool nonClient = message == WM_NCMOUSEMOVE || (message >= WM_NCLBUTTONDOWN && message <= WM_NCMBUTTONDBLCLK);
+    if (!nonClient)
+        return false;
+    TCustomdxBarControl* bar = CustomizedBarUnder(mouse);
+    if (bar == nullptr)
+        return false;
+    POINT p = mouse.pt;
+    ScreenToClient(bar->Handle(), &p);
+    WPARAM keys = 0;
+    if (GetKeyState(VK_LBUTTON) < 0)
+        keys |= MK_LBUTTON;
+    if (GetKeyState(VK_RBUTTON) < 0)
+        keys |= MK_RBUTTON;
+    if (GetKeyState(VK_CONTROL) < 0)
+        keys |= MK_CONTROL;
+    if (GetKeyState(VK_SHIFT) < 0)
+        keys |= MK_SHIFT;
+    SendMessage(bar->Handle(), message + kNonClientMouseOffset, keys, MAKELPARAM(WORD(SHORT(p.X)), WORD(SHORT(p.Y))));
+    return true;
+}
+
 bool FilterMouse(int code, UINT message, const MOUSEHOOKSTRUCT* mouse)
 {
     HookState& state = State();
@@ -440,6 +490,8 @@ bool FilterMouse(int code, UINT message, const MOUSEHOOKSTRUCT* mouse)
     if (message != WM_RBUTTONUP && GetCapture() != nullptr && GetCapture() == mouse->hwnd)
         return false;
     if (CloseMenusOnOutsideClick(message, *mouse))
+        return true;
+    if (code == HC_ACTION && ForwardToCustomizedBar(message, *mouse))
         return true;
     if ((message == WM_RBUTTONUP || message == WM_NCRBUTTONUP) && state.Handlers.ShowContextMenu) {
         TControl* control = FindControl(mouse->hwnd);

@@ -118,6 +118,8 @@ template <> void ClassDescription<TdxBarCustomCombo>::Describe(TClassTables& t)
 {
     t.Property("DropDownCount", &TdxBarCustomCombo::GetDropDownCount, &TdxBarCustomCombo::SetDropDownCount).Default(8);
     t.Field("DropDownWidth", &TdxBarCustomCombo::FDropDownWidth).Default(0);
+    t.Field("OnDrawItem", &TdxBarCustomCombo::OnDrawItem);
+    t.Field("OnMeasureItem", &TdxBarCustomCombo::OnMeasureItem);
 }
 IMPLEMENT_CLASS(TdxBarCustomCombo)
 
@@ -448,9 +450,9 @@ void TdxBarCustomCombo::DropDown(int x, int y)
     // Owner-drawn kinds measure their rows (pictures beside the strings) on the list's canvas.
     TCanvas* listCanvas = list->GetCanvas();
     listCanvas->GetFont()->Assign(list->GetFont());
-    const Integer measured = FItems->Count() > 0 ? MeasureItem(listCanvas, 0) : 0;
+    const Integer measured = FItems->Count() > 0 ? DoMeasureItem(listCanvas, 0) : 0;
     if (FItemHeight > 0 || measured > 0)
-        list->SetItemHeight(std::max(FItemHeight, measured));
+        list->SetRowHeight(std::max(FItemHeight, measured));
     // The rows as the list lays them out for its font.
     const Integer rowHeight = FItems->Count() > 0 ? std::max<Integer>(list->ItemRect(0).Height(), 1) : 0;
     std::vector<Integer> widths, heights;
@@ -568,6 +570,39 @@ void TdxBarCustomCombo::DrawItem(TCanvas* canvas, Integer index, const TRect& r,
 Integer TdxBarCustomCombo::MeasureItem(TCanvas*, Integer)
 {
     return 0;
+}
+
+void TdxBarCustomCombo::DoDrawItem(TCanvas* canvas, Integer index, const TRect& r, TOwnerDrawState state)
+{
+    TCanvas* previous = FDrawCanvas;
+    FDrawCanvas = canvas;
+    try {
+        if (OnDrawItem) {
+            OnDrawItem(this, index, r, state);
+            if (state.Contains(odFocused))
+                canvas->DrawFocusRect(r);
+        } else {
+            DrawItem(canvas, index, r, state);
+        }
+    } catch (...) {
+        FDrawCanvas = previous;
+        throw;
+    }
+    FDrawCanvas = previous;
+}
+
+Integer TdxBarCustomCombo::DoMeasureItem(TCanvas* canvas, Integer index)
+{
+    if (!OnMeasureItem)
+        return MeasureItem(canvas, index);
+    Integer height = FItemHeight > 0 ? FItemHeight : canvas->TextHeight("Qq");
+    OnMeasureItem(this, index, height);
+    return height;
+}
+
+TCanvas* TdxBarCustomCombo::GetListCanvas()
+{
+    return FDrawCanvas != nullptr ? FDrawCanvas : GetListBox()->GetCanvas();
 }
 
 Integer TdxBarCustomCombo::MeasureItemWidth(TCanvas* canvas, Integer index)

@@ -261,6 +261,12 @@ protected:
 };
 
 // A combo of strings: the program fills Items and reads the chosen index and text.
+class TdxBarCustomCombo;
+// Owner drawing of a string combo's row on the combo's list canvas (GetListCanvas), and its height.
+using TdxBarDrawItemEvent =
+    TDelegate<void(TdxBarCustomCombo* sender, Integer index, TRect rect, TOwnerDrawState state)>;
+using TdxBarMeasureItemEvent = TDelegate<void(TdxBarCustomCombo* sender, Integer index, Integer& height)>;
+
 class TdxBarCustomCombo : public TCustomdxBarCombo
 {
     DECLARE_CLASS(TdxBarCustomCombo, TCustomdxBarCombo)
@@ -302,12 +308,23 @@ public:
     virtual Integer MeasureItemWidth(TCanvas* canvas, Integer index);
     // Whether the shown entry is owner-drawn (through DrawItem) instead of written as text.
     virtual bool DrawsShownEntry() const { return false; }
+    // A row (or, for -1, the text) drawn on a canvas: by OnDrawItem when set (with a focus
+    // rectangle for a focused row), else by DrawItem.
+    void DoDrawItem(TCanvas* canvas, Integer index, const TRect& r, TOwnerDrawState state);
+    // A row's height: with OnMeasureItem, ItemHeight when above 0 (else the height of "Qq" on the
+    // canvas) as the handler changes it; without, MeasureItem's answer (0: the canvas font's).
+    Integer DoMeasureItem(TCanvas* canvas, Integer index);
+    // The canvas a row is being drawn on; the drop-down list's canvas otherwise.
+    TCanvas* GetListCanvas();
+    TdxBarDrawItemEvent OnDrawItem;
+    TdxBarMeasureItemEvent OnMeasureItem;
 
 private:
     void ItemsChanged(TObject* sender);
     std::unique_ptr<TdxBarDropDownListBox> FListBox;
 
     std::unique_ptr<TStringList> FItems;
+    TCanvas* FDrawCanvas = nullptr;  // set while a row is drawn
     Integer FItemIndex = -1;
     bool FSorted = false;
     Integer FDropDownCount = 8;

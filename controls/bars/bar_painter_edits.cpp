@@ -214,6 +214,11 @@ void TdxBarPainter::DrawEditLikeControl(TdxBarItemControlDrawParams* params, con
     if (parts.size() > std::size_t(kEditPartCaption)) {
         if ((params->PaintParts & kPaintPartGlyph) != 0)
             DrawEditCaptionArea(params, parts[kEditPartGlyph]);
+        else if (params->Orientation == kBarOrientationMenu)
+            // No glyph: the menu's glyph column goes on behind the row, as it does behind a
+            // button without one (left unpainted it showed the window's bare background).
+            FillItemBackgroundRect(control, params->Canvas->GetHandle(), false, control->GetItemBackgroundBrush(),
+                                   parts[kEditPartGlyph]);
         if ((params->PaintParts & kPaintPartCaption) != 0)
             DrawEditCaptionPart(params, parts[kEditPartCaption]);
     }
@@ -319,7 +324,7 @@ void TdxBarPainter::DrawComboText(TdxBarItemControl* combo, TcxCanvas* canvas, c
     auto* item = dynamic_cast<TdxBarCustomCombo*>(combo != nullptr ? combo->GetItem() : nullptr);
     if (item == nullptr)
         return;
-    item->DrawItem(canvas->GetCanvas(), index, r, {});
+    item->DoDrawItem(canvas->GetCanvas(), index, r, {});
 }
 
 void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* params, const TRect& r)

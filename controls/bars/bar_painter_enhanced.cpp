@@ -31,15 +31,8 @@ void TdxBarEnhancedPainter::DrawBarNonClientArea(TCustomdxBarControl* barControl
 
 void TdxBarEnhancedPainter::CalcBarInnerRect(TCustomdxBarControl* barControl, TRect& r)
 {
-    const TRect client = barControl->GetClientRect();
-    const int w = client.Right, h = client.Bottom;
-    switch (barControl->GetDockingStyle()) {
-    case dsLeft:
-    case dsRight: r = {0, h - 11, w, h}; break;
-    case dsTop:
-    case dsBottom: r = {w - 11, 0, w, h}; break;
-    default: TdxBarStandardPainter::CalcBarInnerRect(barControl, r); break;
-    }
+    if (!bar_style::DockedMarkRect(barControl, r))
+        TdxBarStandardPainter::CalcBarInnerRect(barControl, r);
 }
 
 void TdxBarEnhancedPainter::DrawMarkChevron(TCustomdxBarControl* barControl, HDC dc, int x, int state)

@@ -207,8 +207,11 @@ void TdxBarFlatPainter::GetFloatingCaptionTextOffset(TCustomdxBarControl* barCon
 
 void TdxBarFlatPainter::CalcBarInnerRect(TCustomdxBarControl* barControl, TRect& r)
 {
+    // Docked: the mark at the bar's far end, as the Enhanced look places it.
+    if (barControl != nullptr && DockedMarkRect(barControl, r))
+        return;
     TdxBarPainter::CalcBarInnerRect(barControl, r);
-    if (barControl == nullptr || barControl->GetDockingStyle() != dsNone || r.Width() <= 0)
+    if (barControl == nullptr || r.Width() <= 0)
         return;
     // Floating: the mark made square at the right end of its rectangle.
     const int left = r.Left;

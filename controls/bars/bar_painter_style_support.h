@@ -69,4 +69,19 @@ inline void FillWith(HDC dc, const TRect& r, HBRUSH brush)
     TRect rect = r;
     FillRect(dc, &rect, brush);
 }
+
+// The mark of a docked toolbar: the last 11 pixels along the bar, across its whole thickness.
+// False (and R untouched) for a floating bar.
+inline bool DockedMarkRect(TCustomdxBarControl* barControl, TRect& r)
+{
+    const TRect client = barControl->GetClientRect();
+    const int w = client.Right, h = client.Bottom;
+    switch (barControl->GetDockingStyle()) {
+    case dsLeft:
+    case dsRight: r = {0, h - 11, w, h}; return true;
+    case dsTop:
+    case dsBottom: r = {w - 11, 0, w, h}; return true;
+    default: return false;
+    }
+}
 } // namespace bar_style

@@ -202,10 +202,10 @@ bool TdxBarImageCombo::ShowSelectDialog()
     list->SetStyle(lbOwnerDrawVariable);
     list->GetItems()->SetStrings(*GetItems());
     list->OnMeasureItem = TMeasureItemEvent([this, list](TWinControl*, Integer index, Integer& height) {
-        height = MeasureItem(list->GetCanvas(), index);
+        height = DoMeasureItem(list->GetCanvas(), index);
     });
     list->OnDrawItem = TDrawItemEvent([this, list](TWinControl*, Integer index, TRect rect, TOwnerDrawState state) {
-        DrawItem(list->GetCanvas(), index, rect, state);
+        DoDrawItem(list->GetCanvas(), index, rect, state);
     });
     TCustomForm* dialog = form.get();
     list->OnDblClick = TNotifyEvent([dialog](TObject*) { dialog->SetModalResult(mrOk); });
@@ -224,7 +224,7 @@ bool TdxBarImageCombo::ShowSelectDialog()
     list->HandleNeeded();
     TCanvas* listCanvas = list->GetCanvas();
     listCanvas->GetFont()->Assign(list->GetFont());
-    const int rowHeight = GetItems()->Count() > 0 ? MeasureItem(listCanvas, 0) : canvas->TextHeight("0");
+    const int rowHeight = GetItems()->Count() > 0 ? DoMeasureItem(listCanvas, 0) : canvas->TextHeight("0");
     std::vector<Integer> widths;
     for (Integer i = 0; i < GetItems()->Count(); ++i)
         widths.push_back(MeasureItemWidth(listCanvas, i));
@@ -297,6 +297,6 @@ void DrawComboShownEntry(TdxBarComboControl* control, HDC dc, const TRect& r)
     canvas.GetFont()->SetColor(TColor(GetTextColor(dc)));
     canvas.GetBrush()->SetColor(TColor(GetBkColor(dc)));
     const int index = control->GetFocused() ? control->GetCurIndex() : combo->GetItemIndex();
-    combo->DrawItem(&canvas, index, r, {});
+    combo->DoDrawItem(&canvas, index, r, {});
     canvas.SetHandle(nullptr);
 }

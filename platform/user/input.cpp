@@ -463,6 +463,9 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
         const CookedInput cooked = *it;
         if (cooked.IsHookOnly) {
             input.Cooked.erase(it);
+            // The button is held all the same: a filter that hands the press on to a window
+            // finds it down.
+            UpdateKeyStateForMessage(cooked.Msg);
             SwallowedByHooks(cooked, true);
             continue;
         }

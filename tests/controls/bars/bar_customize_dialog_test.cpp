@@ -202,7 +202,7 @@ TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisab
     // At run time the design-time buttons do not exist.
     EXPECT_EQ(dialog->FindComponent("CategoriesPopupButtonPlace"), nullptr);
     EXPECT_EQ(dialog->FindComponent("CommandsPopupButtonPlace"), nullptr);
-    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle())) << "the customized bars take drags";
+    EXPECT_FALSE(IsWindowEnabled(Form->GetHandle()));
     EXPECT_FALSE(IsWindowEnabled(otherForm->GetHandle()));
     // The first bar is selected on opening.
     EXPECT_EQ(dialog->GetSelectionController()->GetSelection(),
@@ -222,6 +222,7 @@ TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisab
     EXPECT_FALSE(IsCustomizingFormOpen());
     EXPECT_FALSE(Manager->IsCustomizing());
     EXPECT_TRUE(IsWindowEnabled(otherForm->GetHandle()));
+    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
 
     // Now the second manager may customize; leaving the mode closes its dialog.
     other->SetCustomizing(true);
@@ -446,7 +447,10 @@ protected:
     void DragFirstCommandTo(TListBox* items, const TPoint& to)
     {
         const TRect row = items->ItemRect(0);
-        const TPoint from = form_test_driver::ScreenPointOf(items, {row.Left + 40, (row.Top + row.Bottom) / 2});
+        Drag(form_test_driver::ScreenPointOf(items, {row.Left + 40, (row.Top + row.Bottom) / 2}), to);
+    }
+    void Drag(const TPoint& from, const TPoint& to)
+    {
         test_driver::AdvanceClock(1000);
         PostNativeMouse(NativeMouseAction::Move, from);
         PostNativeMouse(NativeMouseAction::Press, from);
@@ -478,6 +482,44 @@ TEST_F(CustomizeDrag, ACommandDraggedOntoABarsLinkIsAddedBeforeIt)
         EXPECT_EQ(bar->GetItemLinks()->GetLink(0)->GetItem(), Manager->FindItemByName("bCopy"));
         EXPECT_EQ(bar->GetItemLinks()->GetLink(1)->GetItem(), first);
     }
+}
+
+// While the dialog is open the customized form takes no clicks of its own, yet a link dragged on
+// its toolbar still moves; closing the dialog gives the form back.
+TEST_F(CustomizeDrag, TheCustomizedFormTakesNoClicksButItsToolbarStillTakesDrags)
+{
+    auto* button = new TButton(Form);
+    button->SetParent(Form);
+    button->SetBounds(20, 250, 90, 25);
+    int clicks = 0;
+    button->OnClick = TNotifyEvent([&](TObject*) { ++clicks; });
+    test_driver::PumpUntilIdle();
+    const TPoint onButton = form_test_driver::ScreenPointOf(button, {45, 12});
+    Open();
+    EXPECT_FALSE(IsWindowEnabled(Form->GetHandle()));
+    test_driver::AdvanceClock(1000);
+    test_driver::Click(onButton);
+    EXPECT_EQ(clicks, 0) << "the form's own controls do not act";
+
+    TdxBar* standard = Manager->GetBars()->GetBar(1);
+    TdxBarControl* window = standard->GetBarControl();
+    ASSERT_NE(window, nullptr);
+    TdxBarItem* open = standard->GetItemLinks()->GetLink(0)->GetItem();
+    const TRect first = standard->GetItemLinks()->GetLink(0)->GetItemRect();
+    const TRect second = standard->GetItemLinks()->GetLink(1)->GetItemRect();
+    // "Open" dragged onto the right part of "Save" goes after it.
+    Drag(form_test_driver::ScreenPointOf(window, {(first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2}),
+         form_test_driver::ScreenPointOf(window, {second.Right - 2, (second.Top + second.Bottom) / 2}));
+    EXPECT_FALSE(Manager->IsDragging());
+    ASSERT_EQ(standard->GetItemLinks()->Count(), 2);
+    EXPECT_EQ(standard->GetItemLinks()->GetLink(1)->GetItem(), open);
+
+    form_test_driver::Click(Find("BClose"));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
+    test_driver::AdvanceClock(1000);
+    test_driver::Click(onButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(CustomizeDrag, ACommandDraggedOffTheBarsChangesNothingAndAShortPressOnlySelects)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 // Edits and combos on a test bar window, driven with synthetic input on the virtual clock.
@@ -390,4 +393,31 @@ TEST_F(BarEditInputTest, AnOpenListClosesWhenTheComboIsDisabledOrItsBarGoes)
     Window = nullptr;
     EXPECT_FALSE(combo->GetDroppedDown());
     EXPECT_FALSE(ListOf(combo)->IsShown());
+}
+
+// With owner-draw handlers the open list's rows take the handler's height and look.
+TEST_F(BarEditInputTest, AComboListDrawsAndMeasuresItsRowsThroughTheHandlers)
+{
+    TdxBarCombo* combo = AddCombo("Combo", {"a", "b", "c"});
+    std::vector<Integer> drawn;
+    TCanvas* drawnOn = nullptr;
+    combo->OnMeasureItem = TdxBarMeasureItemEvent([](TdxBarCustomCombo*, Integer, Integer& height) { height = 31; });
+    combo->OnDrawItem = TdxBarDrawItemEvent([&](TdxBarCustomCombo* sender, Integer index, TRect rect, TOwnerDrawState) {
+        drawn.push_back(index);
+        drawnOn = sender->GetListCanvas();
+        drawnOn->GetBrush()->SetColor(index == 1 ? clLime : clFuchsia);
+        drawnOn->FillRect(rect);
+    });
+    ShowWindow();
+    test_driver::Click(ScreenOfPart(combo, kEditPartButton));
+    ASSERT_TRUE(combo->GetDroppedDown());
+    test_driver::PumpUntilIdle();
+    TdxBarDropDownListBox* list = ListOf(combo);
+    EXPECT_EQ(list->ItemRect(1).Height(), 31);
+    EXPECT_GE(list->GetClientRect().Height(), 3 * 31);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 1), drawn.end());
+    const TPoint row = ScreenOfEntry(combo, 1);
+    EXPECT_EQ(test_driver::ReadPixel(row), COLORREF(ColorToRGB(clLime)));
+    test_driver::Click(ScreenOfPart(combo, kEditPartButton));
+    EXPECT_FALSE(combo->GetDroppedDown());
 }

@@ -281,6 +281,20 @@ TEST_F(LinkContextMenuTest, ScreenshotOfTheLinkMenu)
     test_driver::Click(at, MouseButton::Right);
     ASSERT_TRUE(GetBarDesignController()->IsPopupShown());
     EXPECT_EQ(GetBarDesignController()->PopupLink(), link);
+    // The name edit's row keeps the menu's glyph column: its left pixels match the first row's.
+    TdxBarItemLinks* rows = GetBarDesignController()->Popup()->GetItemLinks();
+    TdxBarItemLink* nameRow = nullptr;
+    for (Integer i = 0; i < rows->Count(); ++i)
+        if (dynamic_cast<TdxBarEdit*>(rows->GetLink(i)->GetItem()) != nullptr)
+            nameRow = rows->GetLink(i);
+    ASSERT_NE(nameRow, nullptr);
+    TCustomdxBarControl* menu = nameRow->GetBarControl();
+    ASSERT_NE(menu, nullptr);
+    const TRect first = rows->GetLink(0)->GetItemRect(), edit = nameRow->GetItemRect();
+    for (const int x : {first.Left + 4, first.Left + 12, first.Left + 20})
+        EXPECT_EQ(test_driver::ReadWindowPixel(menu->Handle(), {x, (edit.Top + edit.Bottom) / 2}),
+                  test_driver::ReadWindowPixel(menu->Handle(), {x, (first.Top + first.Bottom) / 2}))
+            << "x " << x;
     EXPECT_TRUE(test_driver::Screenshot("bars_link_menu.png"));
     GetBarDesignController()->ClosePopup();
     Manager->SetCustomizing(false);

@@ -147,14 +147,50 @@ TEST_F(QuickCustomizationTest, LinksThatDoNotFitAreListedFirst)
     EXPECT_EQ(check.GetItemLinks()->Count(), cut);
 }
 
+TEST_F(QuickCustomizationTest, AClickOnTheMarkOpensThePopupInEveryLook)
+{
+    struct Case {
+        TdxBarManagerStyle style;
+        TdxBarDockingStyle dock;
+    };
+    // (the Standard look has no quick customizing)
+    for (const Case c : {Case{bmsEnhanced, dsTop}, Case{bmsFlat, dsTop},
+                         Case{bmsFlat, dsLeft}, Case{bmsOffice11, dsTop}, Case{bmsOffice11, dsLeft},
+                         Case{bmsOffice11, dsBottom}, Case{bmsXP, dsTop}}) {
+        SCOPED_TRACE(testing::Message() << "style " << int(c.style) << ", site " << int(c.dock));
+        Manager->SetStyle(c.style);
+        TdxBar* bar = NewToolbar("Tools", {"One", "Two"}, c.dock);
+        test_driver::PumpUntilIdle();
+        TdxBarControl* window = WindowOf(bar);
+        TRect mark;
+        window->GetSizingRect(mark);
+        const TRect client = window->GetClientRect();
+        // The mark is the far end of the bar, inside its window.
+        if (c.dock == dsLeft)
+            EXPECT_EQ(mark.Bottom >= client.Bottom && mark.Top < client.Bottom, true);
+        else
+            EXPECT_EQ(mark.Right >= client.Right && mark.Left < client.Right, true);
+        TdxBarQuickControl* popup = OpenPopup(bar);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetParentBar(), window);
+        EXPECT_EQ(window->GetMarkState(), 2);
+        GetBarDesignController()->CloseQuickControl();
+        EXPECT_NE(window->GetMarkState(), 2) << "released (hot while the pointer rests on it)";
+        test_driver::AdvanceClock(1000);
+        EXPECT_NE(OpenPopup(bar), nullptr) << "the next press opens it again";
+        GetBarDesignController()->CloseQuickControl();
+        delete bar;
+    }
+}
+
 }  // namespace
 
 namespace {
 
-// The quick customization popup with its add-or-remove menu open, in the default look (the Flat
-// and Office 2003 painters give the mark no rectangle yet, so their toolbars open no popup).
+// The quick customization popup with its add-or-remove menu open, in the Office 2003 look.
 TEST_F(QuickCustomizationTest, ScreenshotOfThePopup)
 {
+    Manager->SetStyle(bmsOffice11);
     Form->SetCaption("Справочник организаций"_cp);
     TdxBar* bar = NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp, "Очистить"_cp, "Печать"_cp});
     TdxBarQuickControl* popup = OpenPopup(bar);

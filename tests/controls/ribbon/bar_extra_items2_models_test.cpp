@@ -658,3 +658,66 @@ TEST_F(ExtraItems2, ImageComboDialogLayout)
     EXPECT_EQ(l.ClientHeight, 70);
 }
 } // namespace
+
+// The colour, font and image combos draw and measure their rows through the owner-draw handlers
+// when they are set (the colour combo's row still measures its swatch into the width), and by
+// their own rules otherwise.
+TEST_F(ExtraItems2, CombosGiveTheirRowsToTheOwnerDrawHandlers)
+{
+    TImageList images(Form);
+    images.SetWidth(16);
+    images.SetHeight(24);
+    TBitmap glyph;
+    glyph.SetSize(16, 24);
+    images.AddMasked(&glyph, clFuchsia);
+    auto* colour = NewItem<TdxBarColorCombo>("ccOwner");
+    auto* font = NewItem<TdxBarFontNameCombo>("fcOwner");
+    font->GetItems()->AddObject("Sans", reinterpret_cast<TObject*>(1));
+    auto* image = NewItem<TdxBarImageCombo>("icOwner");
+    image->GetItems()->Add("First");
+    image->SetItemImageIndex(0, 0);
+    image->SetImages(&images);
+    TBitmap bitmap;
+    bitmap.SetSize(120, 20);
+    TCanvas* c = bitmap.GetCanvas();
+    const Integer qq = c->TextHeight("Qq");
+    struct Case
+    {
+        const char* Name;
+        TdxBarCustomCombo* Combo;
+        Integer OwnHeight;
+    };
+    for (const Case& k : {Case{"colour", colour, c->TextHeight("0") + 4}, Case{"font", font, 0},
+                          Case{"image", image, std::max(c->TextHeight("0"), 24 + 2)}}) {
+        SCOPED_TRACE(k.Name);
+        TdxBarCustomCombo* combo = k.Combo;
+        EXPECT_EQ(combo->DoMeasureItem(c, 0), k.OwnHeight);
+        combo->OnMeasureItem = TdxBarMeasureItemEvent([](TdxBarCustomCombo*, Integer, Integer& height) { height += 7; });
+        EXPECT_EQ(combo->DoMeasureItem(c, 0), qq + 7) << "the base height, then the handler";
+        combo->FItemHeight = 12;
+        EXPECT_EQ(combo->DoMeasureItem(c, 0), 19);
+        combo->FItemHeight = 0;
+
+        std::vector<Integer> indexes;
+        combo->OnDrawItem = TdxBarDrawItemEvent([&](TdxBarCustomCombo* sender, Integer index, TRect rect, TOwnerDrawState) {
+            indexes.push_back(index);
+            EXPECT_EQ(sender->GetListCanvas(), c);
+            c->GetBrush()->SetColor(clLime);
+            c->FillRect(rect);
+        });
+        c->GetBrush()->SetColor(clWhite);
+        c->FillRect({0, 0, 120, 20});
+        combo->DoDrawItem(c, 0, {0, 0, 120, 20}, {});
+        EXPECT_EQ(indexes, std::vector<Integer>{0});
+        // Where the swatch, glyph or picture would be, the handler's colour.
+        EXPECT_EQ(c->GetPixels(5, 10), clLime);
+        // Without the handlers the combo draws its own row again.
+        combo->OnDrawItem = nullptr;
+        combo->OnMeasureItem = nullptr;
+        c->GetBrush()->SetColor(clWhite);
+        combo->DoDrawItem(c, 0, {0, 0, 120, 20}, {});
+        EXPECT_NE(c->GetPixels(5, 10), clLime);
+        EXPECT_EQ(indexes.size(), 1u);
+    }
+    image->SetImages(nullptr);
+}

@@ -215,9 +215,14 @@ TEST_F(FocusAndInput, DisabledWindowsTakeNoMouseInput)
     // The mouse filters still see the click, marked as aimed at a disabled window.
     static std::vector<std::pair<WPARAM, UINT>> seen;
     seen.clear();
+    // A filter that hands the press on finds the button held, and released with the release.
+    static std::vector<std::pair<WPARAM, bool>> held;
+    held.clear();
     static HHOOK hook = nullptr;
     hook = SetWindowsHookEx(WH_MOUSE, [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
         seen.push_back({wParam, reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->wHitTestCode});
+        if (wParam == WM_NCLBUTTONDOWN || wParam == WM_NCLBUTTONUP)
+            held.push_back({wParam, GetKeyState(VK_LBUTTON) < 0});
         return CallNextHookEx(hook, code, wParam, lParam);
     }, nullptr, 0);
     Click({150, 50});
@@ -225,6 +230,7 @@ TEST_F(FocusAndInput, DisabledWindowsTakeNoMouseInput)
     EXPECT_TRUE(LoggedOf(WM_LBUTTONDOWN).empty());
     EXPECT_TRUE(LoggedOf(WM_NCLBUTTONDOWN).empty());
     EXPECT_NE(std::find(seen.begin(), seen.end(), std::pair<WPARAM, UINT>{WM_NCLBUTTONDOWN, UINT(HTERROR)}), seen.end());
+    EXPECT_EQ(held, (std::vector<std::pair<WPARAM, bool>>{{WM_NCLBUTTONDOWN, true}, {WM_NCLBUTTONUP, false}}));
     EnableWindow(top, TRUE);
     DestroyWindow(top);
 }
