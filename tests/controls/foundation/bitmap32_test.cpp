@@ -21,6 +21,17 @@ protected:
     }
 };
 
+// Alpha rising by 17 a pixel, premultiplied: no channel above alpha.
+void FillAlphaRamp(TcxBitmap& bitmap)
+{
+    TRGBColors pixels(std::size_t(bitmap.GetWidth()) * bitmap.GetHeight());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t a = std::uint32_t(i * 17) & 0xFF;
+        pixels[i] = a << 24 | (a / 2) << 16 | (a / 3);
+    }
+    bitmap.SetPixels(pixels);
+}
+
 std::uint32_t OnePixelThrough(TcxBitmapFilter filter, std::uint32_t pixel)
 {
     TcxBitmap bitmap(1, 1);
@@ -205,12 +216,7 @@ TEST_F(BitmapTest, GlyphBlendedStraightOntoTheTargetMatchesTheOneBlendedOverACop
     Paint(keyed, {"#r..", ".b#y", "r.y#", "#b.r"});
     keyed.SetPixelFormat(pf24bit);
     TcxBitmap withAlpha(4, 4);
-    TRGBColors alphaPixels(16);
-    for (std::size_t i = 0; i < alphaPixels.size(); ++i) {
-        const std::uint32_t a = std::uint32_t(i * 17);
-        alphaPixels[i] = a << 24 | (a / 2) << 16 | (a / 3);  // premultiplied: no channel above alpha
-    }
-    withAlpha.SetPixels(alphaPixels);
+    FillAlphaRamp(withAlpha);
     TImageList platformList(nullptr);
     platformList.SetSize(4, 4);
     platformList.AddMasked(&keyed, clYellow);
@@ -278,12 +284,7 @@ TEST_F(BitmapTest, KeptGlyphBitmapDrawsWhatANewOneDraws)
     TBitmap wide;
     Paint(wide, {"ry#b.r", "..#yy#", "b.r#.."});
     TcxBitmap withAlpha(4, 4);
-    TRGBColors alphaPixels(16);
-    for (std::size_t i = 0; i < alphaPixels.size(); ++i) {
-        const std::uint32_t a = std::uint32_t(i * 17);
-        alphaPixels[i] = a << 24 | (a / 2) << 16 | (a / 3);
-    }
-    withAlpha.SetPixels(alphaPixels);
+    FillAlphaRamp(withAlpha);
     TImageList platformList(nullptr);
     platformList.SetSize(4, 4);
     platformList.AddMasked(&keyed, clYellow);
