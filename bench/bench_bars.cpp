@@ -2,7 +2,8 @@
 // name, pending values applied, the default layout saved), beside the platform's own readers of
 // as many commands: an action list of the same number of actions and a main menu of as many
 // items as the manager has links. Each case is run at scales 1 to 4 (1,000 items, 30 bars and
-// 3,000 links at scale 1), so its growth can be read off the output.
+// 3,000 links at scale 1), so its growth can be read off the output. Freeing such a form is
+// timed too, at the same scales, to show it grows linearly.
 #include "controls/bars/bars_startup.h"
 #include "controls/foundation/look_and_feel.h"
 #include "platform/classes/form_reader.h"
@@ -68,11 +69,20 @@ std::string MenuText(int scale)
     return text + "  end\nend\n";
 }
 
+TForm* ReadForm(const std::string& text)
+{
+    auto* form = new TForm(nullptr);
+    ReadComponentText(form, text);
+    return form;
+}
+
 void ReadForms(benchmark::State& state, const std::string& text, int commands)
 {
+    // One untimed read first: the first form read by the program pays for caches filled once
+    // (class look-ups, fonts, the platform's tables), which is no part of a read's cost.
+    delete ReadForm(text);
     for (auto _ : state) {
-        auto* form = new TForm(nullptr);
-        ReadComponentText(form, text);
+        TForm* form = ReadForm(text);
         state.PauseTiming();
         delete form;
         state.ResumeTiming();
@@ -85,6 +95,23 @@ void BM_ReadBarManager(benchmark::State& state)
     Initialize();
     const int scale = int(state.range(0));
     ReadForms(state, ManagerText(scale), (kItems + kLinks) * scale);
+}
+
+// Freeing a form that holds the manager: the manager frees its items one by one while the form
+// still owns them, so each removal is announced to the form's components.
+void BM_FreeBarManagerForm(benchmark::State& state)
+{
+    Initialize();
+    const int scale = int(state.range(0));
+    const std::string text = ManagerText(scale);
+    delete ReadForm(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TForm* form = ReadForm(text);
+        state.ResumeTiming();
+        delete form;
+    }
+    state.SetItemsProcessed(state.iterations() * (kItems + kLinks) * scale);
 }
 
 void BM_ReadActionList(benchmark::State& state)
@@ -103,5 +130,6 @@ void BM_ReadMainMenu(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ReadBarManager)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeBarManagerForm)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadActionList)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMainMenu)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);

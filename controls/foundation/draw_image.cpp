@@ -83,7 +83,52 @@ TRGBColors CutOutGlyph(TRGBColors& pixels, int w, bool hasAlpha, const std::vect
         }
     return mask;
 }
+
+// One glyph bitmap (with its memory DC) kept while the drawing layer runs, so that drawing a glyph
+// does not make and free a bitmap and a DC each time. Every use rewrites all of its pixels.
+std::unique_ptr<TcxBitmap> gGlyphScratch;
+bool gGlyphScratchKept = false;
+bool gGlyphScratchBusy = false;
+
+// The kept glyph bitmap, or a new one while the kept one is in use (a list drawing a glyph through
+// this very function) or outside the drawing layer's life.
+class GlyphBitmap
+{
+public:
+    GlyphBitmap()
+    {
+        if (gGlyphScratchKept && !gGlyphScratchBusy) {
+            if (gGlyphScratch == nullptr)
+                gGlyphScratch = std::make_unique<TcxBitmap>();
+            FBitmap = gGlyphScratch.get();
+            gGlyphScratchBusy = true;
+        } else {
+            FOwned = std::make_unique<TcxBitmap>();
+            FBitmap = FOwned.get();
+        }
+    }
+    ~GlyphBitmap()
+    {
+        if (FOwned == nullptr)
+            gGlyphScratchBusy = false;
+    }
+    GlyphBitmap(const GlyphBitmap&) = delete;
+    GlyphBitmap& operator=(const GlyphBitmap&) = delete;
+
+    TcxBitmap& operator*() const { return *FBitmap; }
+
+private:
+    std::unique_ptr<TcxBitmap> FOwned;
+    TcxBitmap* FBitmap = nullptr;
+};
 } // namespace
+
+void KeepGlyphBitmap(bool keep)
+{
+    gGlyphScratchKept = keep;
+    if (!keep && !gGlyphScratchBusy)
+        gGlyphScratch.reset();
+}
 
 void DrawImageInMode(HDC destDC, const TRect& imageRect, const TRect& destRect, TBitmap* bitmap,
                      TCustomImageList* images, int index, TcxImageDrawMode mode, bool smooth, HBRUSH backgroundBrush,
@@ -98,7 +143,8 @@ void DrawImageInMode(HDC destDC, const TRect& imageRect, const TRect& destRect, 
 
     // The glyph is worked on as one array of pixels and written back to its bitmap once: one bitmap
     // a glyph, where a mask and a working copy of the destination each took another.
-    TcxBitmap glyph;
+    GlyphBitmap kept;
+    TcxBitmap& glyph = *kept;
     const bool hasAlpha = LoadGlyph(glyph, bitmap, images, cxList, index);
     const int w = glyph.GetWidth(), h = glyph.GetHeight();
     TRGBColors pixels;

@@ -25,3 +25,7 @@ void DrawImageInMode(HDC destDC, const TRect& imageRect, const TRect& destRect, 
                      TCustomImageList* images, int index, TcxImageDrawMode mode, bool smooth = false,
                      HBRUSH backgroundBrush = nullptr, TColor transparentColor = clNone,
                      bool useBitmapTransparency = true);
+
+// While kept (the drawing layer keeps it from its start to its end), DrawImageInMode reuses one
+// glyph bitmap instead of making one a call.
+void KeepGlyphBitmap(bool keep);

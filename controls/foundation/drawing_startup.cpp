@@ -3,6 +3,7 @@
 #include "controls/foundation/bitmap32.h"
 #include "controls/foundation/brush_cache.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/draw_image.h"
 #include "controls/foundation/geometry.h"
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/painter_resources.h"
@@ -14,6 +15,7 @@ void InitializeFoundationDrawing()
     BindAlphaBlend();
     RegisterGeometryClasses();
     InitializeSolidBrushCache();
+    KeepGlyphBitmap(true);
     InitializePainters();
 }
 
@@ -23,6 +25,7 @@ void FinalizeFoundationDrawing()
     FinalizeGdiPlus();
     FinalizePainters();
     FreeScreenCanvas();
+    KeepGlyphBitmap(false);
     FinalizeSolidBrushCache();
     UnregisterGeometryClasses();
     FinalizeVisualStyles();

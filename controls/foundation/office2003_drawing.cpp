@@ -9,6 +9,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/solid_rects.h"
 #include "platform/rtl/numbers.h"
 
 #include <algorithm>
@@ -93,6 +94,44 @@ void FillRectSolid(HDC dc, const TRect& r, TColor color)
     WithSolidBrush(color, [&](HBRUSH brush) { FillRect(dc, &r, brush); });
 }
 
+namespace {
+// The bands of a gradient, gathered and painted in one call to the platform (one look-up of the
+// DC and its pixels instead of one a band); a DC that records its calls gets one FillRect a band.
+class BandPainter
+{
+public:
+    explicit BandPainter(HDC dc) : FDC(dc) {}
+    ~BandPainter() { Flush(); }
+    BandPainter(const BandPainter&) = delete;
+    BandPainter& operator=(const BandPainter&) = delete;
+
+    void Add(const TRect& r, COLORREF color)
+    {
+        if (FCount == kBatch)
+            Flush();
+        FRects[std::size_t(FCount)] = r;
+        FColors[std::size_t(FCount)] = color;
+        ++FCount;
+    }
+
+private:
+    static constexpr int kBatch = 64;
+
+    void Flush()
+    {
+        if (FCount > 0 && !FillSolidRects(FDC, FRects.data(), FColors.data(), FCount))
+            for (int i = 0; i < FCount; ++i)
+                FillRectSolid(FDC, FRects[std::size_t(i)], TColor(FColors[std::size_t(i)]));
+        FCount = 0;
+    }
+
+    HDC FDC;
+    int FCount = 0;
+    std::array<TRect, kBatch> FRects{};
+    std::array<COLORREF, kBatch> FColors{};
+};
+} // namespace
+
 void FrameRectSolid(HDC dc, const TRect& r, TColor color)
 {
     WithSolidBrush(color, [&](HBRUSH brush) { FrameRect(dc, &r, brush); });
@@ -106,11 +145,12 @@ void FillGradientRect(HDC dc, const TRect& r, TColor color1, TColor color2, bool
     }
     const GradientAxis axis = AxisOf(r, horizontal);
     const Channels c1 = SplitColor(color1), c2 = SplitColor(color2);
+    BandPainter bands(dc);
     int bandStart = axis.Start;
     for (int i = 0; i < axis.Bands; ++i) {
         const int bandEnd = axis.Start + MulDiv(i + 1, axis.Length, axis.Bands);
         if (bandEnd > bandStart)
-            FillRectSolid(dc, AlongAxis(r, horizontal, bandStart, bandEnd), TColor(BandColor(c1, c2, i, axis.Bands)));
+            bands.Add(AlongAxis(r, horizontal, bandStart, bandEnd), BandColor(c1, c2, i, axis.Bands));
         bandStart = bandEnd;
         if (bandEnd >= axis.Start + axis.Length)
             break;
@@ -150,6 +190,7 @@ void FillTwoStageGradientRect(HDC dc, const TRect& r, TColor color1, TColor colo
         end1[k] = c1[k] - MulDiv(c1[k] - middle[k], length, half);
         start2[k] = c2[k] + MulDiv(middle[k] - c2[k], length, half);
     }
+    BandPainter bands(dc);
     for (int i = 0; i < length; ++i) {
         COLORREF color;
         if (i < half)
@@ -158,7 +199,7 @@ void FillTwoStageGradientRect(HDC dc, const TRect& r, TColor color1, TColor colo
             color = JoinChannels(middle);
         else
             color = MapChannels(start2, c2, [&](int s, int b) { return s + MulDiv(i, b - s, length - 1); });
-        FillRectSolid(dc, AlongAxis(r, horizontal, axis.Start + i, axis.Start + i + 1), TColor(color));
+        bands.Add(AlongAxis(r, horizontal, axis.Start + i, axis.Start + i + 1), color);
     }
 }
 

@@ -23,7 +23,7 @@ bool SameName(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
+        if (a[i] != b[i] && AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
             return false;
     return true;
 }
@@ -179,11 +179,18 @@ std::size_t IniText::RemoveSectionsIf(const std::function<bool(const AnsiString&
 
 int IniText::FindKey(const IniSection& section, std::string_view key)
 {
+    // Called for every key written, so each line is looked at in place: no copy of its key, and
+    // a key of another length is passed over before the comment test and the case-blind compare.
     const std::string_view wanted = TrimView(key);
-    for (std::size_t i = 0; i < section.Lines.size(); ++i)
-        if (!IsComment(section.Lines[i]) && section.Lines[i].find('=') != AnsiString::npos &&
-            SameName(KeyOf(section.Lines[i]), wanted))
+    for (std::size_t i = 0; i < section.Lines.size(); ++i) {
+        const std::string_view line = section.Lines[i];
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        const std::string_view name = TrimView(line.substr(0, eq));
+        if (name.size() == wanted.size() && !IsComment(line) && SameName(name, wanted))
             return int(i);
+    }
     return -1;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/gdi/pen.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/scratch.h"
+#include "platform/gdi/solid_rects.h"
 #include "platform/gdi/system_colors.h"
 
 #include <algorithm>
@@ -667,6 +668,53 @@ int FillRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
     if (!scope.IsValid())
         return TRUE;
     PaintRectBrush(*dc, scope.View(), device, *brush, R2_COPYPEN);
+    scope.MarkChanged();
+    return TRUE;
+}
+
+BOOL FillSolidRects(HDC handle, const TRect* rects, const COLORREF* colors, int count)
+{
+    DeviceContext* dc = FindDCOrFail(handle);
+    if (!dc || dc->Recorder() || (count > 0 && (!rects || !colors)))
+        return FALSE;
+    DrawScope scope(*dc);
+    if (!scope.IsValid())
+        return TRUE;
+    BrushObject brush;
+    DrawingTarget* target = dc->Target();
+    const TRect bounds{0, 0, target->Width(), target->Height()};
+    const Region* visible = target->VisibleRegion();
+    const auto paint = [&](const TRect& piece) {
+        if (!visible) {
+            PaintClippedRectBrush(*dc, scope.View(), piece, brush, R2_COPYPEN);
+            return;
+        }
+        for (const TRect& v : visible->Rects()) {
+            TRect part;
+            if (IntersectRect(part, piece, v))
+                PaintClippedRectBrush(*dc, scope.View(), part, brush, R2_COPYPEN);
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        TRect area;
+        if (!IntersectRect(area, DeviceRect(*dc, rects[i]), bounds))
+            continue;
+        brush.Log = {BS_SOLID, colors[i] & 0x00FFFFFF, 0};
+        if (!dc->State.Clip) {
+            paint(area);
+            continue;
+        }
+        // The clip's bands run down the target with bottoms that never decrease: start at the
+        // first band that reaches below the area's top, not at the first band (a rounded
+        // outline's clip has a band a row, and a gradient fills one row at a time).
+        const std::vector<TRect>& clip = dc->State.Clip->Rects();
+        auto c = std::partition_point(clip.begin(), clip.end(), [&](const TRect& r) { return r.Bottom <= area.Top; });
+        for (; c != clip.end() && c->Top < area.Bottom; ++c) {
+            TRect piece;
+            if (IntersectRect(piece, area, *c))
+                paint(piece);
+        }
+    }
     scope.MarkChanged();
     return TRUE;
 }

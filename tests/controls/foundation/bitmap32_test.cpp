@@ -21,6 +21,17 @@ protected:
     }
 };
 
+// Alpha rising by 17 a pixel, premultiplied: no channel above alpha.
+void FillAlphaRamp(TcxBitmap& bitmap)
+{
+    TRGBColors pixels(std::size_t(bitmap.GetWidth()) * bitmap.GetHeight());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t a = std::uint32_t(i * 17) & 0xFF;
+        pixels[i] = a << 24 | (a / 2) << 16 | (a / 3);
+    }
+    bitmap.SetPixels(pixels);
+}
+
 std::uint32_t OnePixelThrough(TcxBitmapFilter filter, std::uint32_t pixel)
 {
     TcxBitmap bitmap(1, 1);
@@ -205,12 +216,7 @@ TEST_F(BitmapTest, GlyphBlendedStraightOntoTheTargetMatchesTheOneBlendedOverACop
     Paint(keyed, {"#r..", ".b#y", "r.y#", "#b.r"});
     keyed.SetPixelFormat(pf24bit);
     TcxBitmap withAlpha(4, 4);
-    TRGBColors alphaPixels(16);
-    for (std::size_t i = 0; i < alphaPixels.size(); ++i) {
-        const std::uint32_t a = std::uint32_t(i * 17);
-        alphaPixels[i] = a << 24 | (a / 2) << 16 | (a / 3);  // premultiplied: no channel above alpha
-    }
-    withAlpha.SetPixels(alphaPixels);
+    FillAlphaRamp(withAlpha);
     TImageList platformList(nullptr);
     platformList.SetSize(4, 4);
     platformList.AddMasked(&keyed, clYellow);
@@ -266,4 +272,42 @@ TEST_F(BitmapTest, GlyphBlendedStraightOntoTheTargetMatchesTheOneBlendedOverACop
                             }
                     }
     }
+}
+
+// The glyph bitmap kept between drawings is resized and rewritten by each: a run of glyphs of
+// different sources, sizes and looks gives the pixels that a new bitmap for each gives.
+TEST_F(BitmapTest, KeptGlyphBitmapDrawsWhatANewOneDraws)
+{
+    TBitmap keyed;
+    Paint(keyed, {"#r..", ".b#y", "r.y#", "#b.r"});
+    keyed.SetPixelFormat(pf24bit);
+    TBitmap wide;
+    Paint(wide, {"ry#b.r", "..#yy#", "b.r#.."});
+    TcxBitmap withAlpha(4, 4);
+    FillAlphaRamp(withAlpha);
+    TImageList platformList(nullptr);
+    platformList.SetSize(4, 4);
+    platformList.AddMasked(&keyed, clYellow);
+    TcxImageList cxList(nullptr);
+    cxList.SetSize(6, 3);
+    cxList.AddBitmap(&wide, nullptr);
+    const auto drawRun = [&](CanvasBitmap& target) {
+        int x = 0;
+        for (const TcxImageDrawMode mode : {idmNormal, idmDisabled, idmShadowed})
+            for (const auto& [bitmap, list] : std::initializer_list<std::pair<TBitmap*, TCustomImageList*>>{
+                     {&keyed, nullptr}, {nullptr, &platformList}, {&wide, nullptr}, {&withAlpha, nullptr},
+                     {nullptr, &cxList}}) {
+                const TRect image{x, 1, x + 6, 5};
+                DrawImageInMode(target.DC(), image, image, bitmap, list, 0, mode, false, nullptr, clWhite);
+                x += 7;
+            }
+    };
+    CanvasBitmap fresh(105, 6, clLime), kept(105, 6, clLime);
+    KeepGlyphBitmap(false);
+    drawRun(fresh);
+    KeepGlyphBitmap(true);
+    drawRun(kept);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 105; ++x)
+            ASSERT_EQ(kept.At(x, y), fresh.At(x, y)) << x << "," << y;
 }

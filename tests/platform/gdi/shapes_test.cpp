@@ -5,6 +5,7 @@
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/solid_rects.h"
 #include "platform/gdi/stock_objects.h"
 #include "platform/gdi/system_colors.h"
 #include "pixel_rows.h"
@@ -315,6 +316,52 @@ TEST(FillRect, TakesASystemColourIndexPlusOne)
     ASSERT_TRUE(FillRect(canvas.DC(), &r, reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNSHADOW + 1))));
     EXPECT_EQ(canvas.Color(0, 0), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(canvas.Color(1, 0), GetSysColor(COLOR_BTNSHADOW));
+}
+
+// A batch of solid fills paints what one FillRect a rectangle with a solid brush of its colour
+// paints, under a moved viewport, a clip, unnormalised and clipped-away rectangles, and the mix.
+TEST(FillSolidRects, PaintsWhatFillRectWithSolidBrushesPaints)
+{
+    const std::vector<TRect> rects{{0, 0, 3, 2}, {2, 1, 7, 3}, {5, 4, 1, 2}, {-3, 3, 2, 6}, {6, 0, 9, 9}, {20, 20, 22, 22}};
+    const std::vector<COLORREF> colors{0x0000FF, 0x00FF00, 0xFF0000, 0x123456, 0x0200AA00, 0x000000};
+    struct Setup
+    {
+        const char* Name;
+        TPoint Viewport;
+        TRect Clip;  // empty: none
+        int Rop2;
+        TRect Hole;  // cut out of the clip; empty: none
+    };
+    for (const Setup& setup : {Setup{"plain", {0, 0}, {}, R2_COPYPEN}, Setup{"viewport", {2, -1}, {}, R2_COPYPEN},
+                               Setup{"clip", {0, 0}, {1, 1, 6, 5}, R2_COPYPEN}, Setup{"mix", {1, 1}, {0, 2, 8, 6}, R2_XORPEN},
+                               Setup{"holed clip", {0, 0}, {0, 0, 8, 6}, R2_COPYPEN, {2, 1, 4, 3}},
+                               Setup{"holed and moved", {-1, 1}, {1, 0, 7, 6}, R2_COPYPEN, {3, 2, 5, 5}}}) {
+        SCOPED_TRACE(setup.Name);
+        PixelCanvas batch(8, 6, 0x808080), single(8, 6, 0x808080);
+        for (PixelCanvas* canvas : {&batch, &single}) {
+            SetViewportOrgEx(canvas->DC(), setup.Viewport.X, setup.Viewport.Y, nullptr);
+            if (setup.Clip.Right > setup.Clip.Left)
+                IntersectClipRect(canvas->DC(), setup.Clip.Left, setup.Clip.Top, setup.Clip.Right, setup.Clip.Bottom);
+            SetROP2(canvas->DC(), setup.Rop2);
+            if (setup.Hole.Right > setup.Hole.Left)
+                ExcludeClipRect(canvas->DC(), setup.Hole.Left, setup.Hole.Top, setup.Hole.Right, setup.Hole.Bottom);
+        }
+        ASSERT_TRUE(FillSolidRects(batch.DC(), rects.data(), colors.data(), int(rects.size())));
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const HBRUSH brush = CreateSolidBrush(colors[i]);
+            FillRect(single.DC(), &rects[i], brush);
+            DeleteObject(brush);
+        }
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(batch.Color(x, y), single.Color(x, y)) << x << "," << y;
+        EXPECT_NE(batch.Pixels(), PixelCanvas(8, 6, 0x808080).Pixels());
+    }
+    // A DC that records its calls is left to FillRect, and so is a bad DC.
+    const HDC recorder = CreateRecordingDC();
+    EXPECT_FALSE(FillSolidRects(recorder, rects.data(), colors.data(), int(rects.size())));
+    DeleteDC(recorder);
+    EXPECT_FALSE(FillSolidRects(nullptr, rects.data(), colors.data(), 1));
 }
 
 TEST(Ellipse, InsideFrameStaysInTheBox)
