@@ -7,6 +7,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/ini_files.h"
+#include "platform/forms/bitmap.h"
 #include "platform/rtl/int_text.h"
 
 #include <algorithm>
@@ -109,8 +110,17 @@ void TdxDockRows::Insert(TdxBar* bar, Integer row, Integer col)
 
 TdxBar::TdxBar(TComponent* owner)
     : TcxComponentCollectionItem(owner), FCaptionButtons(std::make_unique<TdxBarCaptionButtons>(this)),
-      FMergeData(std::make_unique<TdxBarMergeData>())
+      FMergeData(std::make_unique<TdxBarMergeData>()), FGlyph(std::make_unique<TBitmap>())
 {
+    FGlyph->OnChange = TNotifyEvent([this](TObject*) {
+        if (FBarControl != nullptr && FBarControl->HandleAllocated())
+            FBarControl->Invalidate();
+    });
+}
+
+void TdxBar::SetGlyph(TBitmap* value)
+{
+    FGlyph->Assign(value);
 }
 
 TdxBar::~TdxBar()

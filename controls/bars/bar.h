@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class TBitmap;
 class TCustomIniFile;
 using TdxBarDockingStylesSet = TSet<TdxBarDockingStyle>;
 
@@ -79,6 +80,10 @@ public:
 
     const AnsiString& GetCaption() const { return FCaption; }
     void SetCaption(const AnsiString& value);
+    // The bar's image (a ribbon group shows it collapsed and on its quick-access button); the
+    // bar's window repaints on every change.
+    TBitmap* GetGlyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap* value);
     TdxBarDockingStyle GetDockingStyle() const;
     void SetDockingStyle(TdxBarDockingStyle value);
     TdxBarDockingStyle GetDockedDockingStyle() const { return FDockedDockingStyle; }
@@ -196,6 +201,7 @@ private:
     std::unique_ptr<TdxBarItemLinks> FItemLinks;
     std::unique_ptr<TdxBarCaptionButtons> FCaptionButtons;
     std::unique_ptr<TdxBarMergeData> FMergeData;
+    std::unique_ptr<TBitmap> FGlyph;
     bool FAllowClose = true;
     AnsiString FCaption;
     TdxBarDockingStyle FDockingStyle = dsNone;

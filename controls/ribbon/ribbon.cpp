@@ -20,6 +20,7 @@
 #include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_group_popups.h"
+#include "controls/ribbon/ribbon_group_button_control.h"
 #include "controls/ribbon/ribbon_quick_access_menu.h"
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/ribbon_controller.h"
@@ -961,7 +962,7 @@ void TdxCustomRibbon::ShowApplicationMenu()
     bool handled = false;
     if (OnApplicationMenuClick)
         OnApplicationMenuClick(this, handled);
-    TdxBarCustomPopupMenu* menu = FApplicationButton->GetMenu();
+    TdxBarApplicationMenu* menu = FApplicationButton->GetMenu();
     if (handled || menu == nullptr)
         return;  // the button shows pressed until the mouse lets go
     const TRect r = FViewInfo->GetApplicationButtonRect();
@@ -969,8 +970,7 @@ void TdxCustomRibbon::ShowApplicationMenu()
     TPoint p{r.Left, r.Top + alignSize};
     if (HandleAllocated())
         p = ClientToScreen(p);
-    if (auto* applicationMenu = ClassCast<TdxBarApplicationMenu>(menu))
-        applicationMenu->Painter = GetGroupsPainter();  // drawn in the ribbon's skin
+    menu->Painter = GetGroupsPainter();  // drawn in the ribbon's skin
     FSavedMenuOnPopup = menu->OnPopup;
     menu->OnPopup = TNotifyEvent(this, &TdxCustomRibbon::ApplicationMenuPopup);
     FState |= StateAppMenuShown;
@@ -1197,6 +1197,8 @@ void InitializeRibbonUnit()
             RegisterClass(cls);
     // The quick-access toolbar's customize button and check buttons.
     InitializeRibbonQuickAccessMenuUnit();
+    // Group buttons show on the quick-access toolbar through their own control.
+    InitializeRibbonGroupButtonUnit();
     // The toolbar panels of ribbon status bars show their toolbars in status toolbar windows.
     InitializeRibbonStatusBarToolbarUnit();
     // Keyboard navigation and the accessibility tree reach the ribbon's parts through these.
@@ -1210,6 +1212,7 @@ void FinalizeRibbonUnit()
     RemoveRibbonAccessibility();
     // The quick-access toolbar's customize button and check buttons.
     FinalizeRibbonQuickAccessMenuUnit();
+    FinalizeRibbonGroupButtonUnit();
     FinalizeRibbonStatusBarToolbarUnit();
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)

@@ -1,10 +1,12 @@
 #include "controls/ribbon/ribbon_accessibility.h"
+#include "controls/ribbon/ribbon_group_popups.h"
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_caption_buttons.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_navigation.h"
+#include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
@@ -722,11 +724,11 @@ bool TdxRibbonGroupBarControlAccessibilityHelper::IsPopup()
 
 TCustomdxBarControl* TdxRibbonGroupBarControlAccessibilityHelper::OpenCollapsedPopup()
 {
-    TdxBarControl* bar = Toolbar();
-    if (bar == nullptr)
+    auto* group = dynamic_cast<TdxRibbonGroupBarControl*>(Toolbar());
+    if (group == nullptr)
         return nullptr;
-    bar->SetMarkState(2);
-    return IsLiveBarControl(bar) ? bar->ChildBarControl() : nullptr;
+    group->ShowCollapsedPopup();
+    return IsLiveBarControl(group) ? group->GetCollapsedPopup() : nullptr;
 }
 
 Integer TdxRibbonGroupBarControlAccessibilityHelper::GetChildCount()

@@ -604,9 +604,16 @@ bool TdxRibbonGroupBarControl::IsGroupKeyboardSelected()
     return TdxBarControl::GetMarkState() == 1 && GetIsActive();
 }
 
+int TdxRibbonGroupBarControl::GetMarkState()
+{
+    // Pressed while the popup is open; not through the toolbar's own mark state, whose pressed
+    // state opens the quick customizing popup.
+    return FPopup != nullptr ? 2 : TdxRibbonCustomBarControl::GetMarkState();
+}
+
 TBitmap* TdxRibbonGroupBarControl::GetGroupGlyph()
 {
-    return nullptr;
+    return GetBar()->GetGlyph();
 }
 
 TRect TdxRibbonGroupBarControl::GetCaptionButtonsBounds()
@@ -641,7 +648,10 @@ void TdxRibbonGroupBarControl::ShowCollapsedPopup()
     FPopup->SetBounds(p.X, p.Y, size.cx, size.cy);
     ShowWindow(FPopup->Handle(), SW_SHOWNOACTIVATE);
     FPopup->SetVisible(true);
-    SetMarkState(2);
+    Invalidate();  // the collapsed button shows pressed
+    // Active, the popup joins the bars' chain: a press anywhere outside it and this group closes
+    // it as it closes an open menu.
+    FPopup->SetIsActive(true);
 }
 
 void TdxRibbonGroupBarControl::CloseCollapsedPopup()
@@ -655,8 +665,7 @@ void TdxRibbonGroupBarControl::WndProc(TMessage& message)
     switch (message.Msg) {
     case kCloseCollapsedPopupMessage:
         TdxRibbonCollapsedGroupPopupBarControl::FreePopup(FPopup);
-        if (GetMarkState() == 2)
-            SetMarkState(0);
+        Invalidate();
         return;
     case WM_LBUTTONDOWN:
         // The whole collapsed button is the mark: a press opens the group's content, a second
@@ -664,7 +673,7 @@ void TdxRibbonGroupBarControl::WndProc(TMessage& message)
         if (GetCollapsed()) {
             if (FPopup != nullptr) {
                 TdxRibbonCollapsedGroupPopupBarControl::FreePopup(FPopup);
-                SetMarkState(0);
+                Invalidate();
             } else {
                 ShowCollapsedPopup();
             }

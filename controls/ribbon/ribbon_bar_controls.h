@@ -181,6 +181,7 @@ public:
     TdxCustomRibbon* GetRibbon() override;
     TClass GetViewInfoClass() override;
     bool IsMarkVisible() override;
+    int GetMarkState() override;
     void GetMarkHint(AnsiString& text) override;
     void ControlActivated(TdxBarItemControl* control) override;
     void CaptionChanged() override;

@@ -3,7 +3,10 @@
 #include "controls/ribbon/ribbon_group_popups.h"
 
 #include "controls/bars/bar_control.h"
+#include "controls/bars/bar_hint_controller.h"
+#include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
@@ -41,7 +44,14 @@ TdxRibbonController::TdxRibbonController(TdxCustomRibbon* ribbon)
     FRepeatTimer->SetOnTimer(TNotifyEvent([this](TObject* sender) { RepeatTimerTick(sender); }));
 }
 
-TdxRibbonController::~TdxRibbonController() = default;
+template <> void ClassDescription<TdxRibbonController>::Describe(TClassTables&) {}
+IMPLEMENT_CLASS(TdxRibbonController)
+
+TdxRibbonController::~TdxRibbonController()
+{
+    if (TdxBarManager* manager = FRibbon->GetBarManager())
+        BarHintObjectDestroyed(manager, this);
+}
 
 // ---- Hot and pressed parts -------------------------------------------------------------------------
 
@@ -317,15 +327,45 @@ void TdxRibbonController::SetHintPart(int part)
         return;
     const bool oldHasHint = IsHintPart(FHintPart);
     FHintPart = part;
-    if (IsHintPart(part))
+    if (IsHintPart(part)) {
         FHintDue = true;
-    else if (oldHasHint)
+        // The manager's hint window asks this controller for the text after its pause.
+        UpdateBarHint(FRibbon->GetBarManager(), true, {}, this);
+    } else if (oldHasHint) {
         HideHint();
+    }
 }
 
 void TdxRibbonController::HideHint()
 {
     FHintDue = false;
+    if (FRibbon->BarManagerAvailable())
+        UpdateBarHint(FRibbon->GetBarManager(), false, {}, nullptr);
+}
+
+bool TdxRibbonController::GetHintText(bool& hideWhenNone, AnsiString& hint, AnsiString& shortCut)
+{
+    hideWhenNone = true;
+    return static_cast<const TdxRibbonController*>(this)->GetHintText(hint, shortCut);
+}
+
+TObject* TdxRibbonController::CreateHintViewInfo(const AnsiString& hint, const AnsiString& shortCut)
+{
+    TdxBarManager* manager = FRibbon->BarManagerAvailable() ? FRibbon->GetBarManager() : nullptr;
+    TObject* tip = nullptr;
+    if (FHintPart == rhpApplicationButton)
+        tip = FRibbon->GetApplicationButton()->GetScreenTip();
+    else if (FHintPart == rhpHelpButton)
+        tip = FRibbon->GetHelpButtonScreenTip();
+    TdxBarPainter* painter = FRibbon->GetGroupsPainter();
+    if (painter == nullptr && manager != nullptr)
+        painter = manager->GetPainter();
+    return painter != nullptr ? painter->CreateHintViewInfo(manager, hint + shortCut, tip) : nullptr;
+}
+
+void TdxRibbonController::GetHintPosition(const TPoint& cursorPos, int hintHeight, TPoint& position)
+{
+    position = static_cast<const TdxRibbonController*>(this)->GetHintPosition(cursorPos, hintHeight);
 }
 
 bool TdxRibbonController::GetHintText(AnsiString& text, AnsiString& shortCut) const

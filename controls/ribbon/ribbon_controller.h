@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controls/bars/bar_hint_window.h"
 #include "controls/ribbon/ribbon_groups_site.h"
+#include "platform/rtl/object.h"
 #include "platform/forms/control_types.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/geometry.h"
@@ -10,7 +12,6 @@
 class TComponent;
 class TdxCustomRibbon;
 class TdxRibbonTab;
-class TObject;
 class TTimer;
 
 // Turns the ribbon's mouse and keyboard input into actions: hot tracking of tab headers and
@@ -18,8 +19,10 @@ class TTimer;
 // menu, auto-repeating scroll buttons, the help and MDI buttons and the parts' hints. Part codes
 // are the view info's hit codes (0 none, 1 tab, 2 application button, 3/4 tab-row scroll buttons,
 // 5/6 groups scroll buttons, 7 help, 8/9/10 MDI minimise, restore, close).
-class TdxRibbonController
+class TdxRibbonController : public TObject, public IdxBarHintSource
 {
+    DECLARE_CLASS(TdxRibbonController, TObject)
+
 public:
     // The scroll buttons: the first step on the press, then one step per repeat.
     static constexpr int kTabScrollFirstStep = 14;
@@ -28,7 +31,7 @@ public:
     static constexpr unsigned kRepeatInterval = 20;
 
     explicit TdxRibbonController(TdxCustomRibbon* ribbon);
-    virtual ~TdxRibbonController();
+    ~TdxRibbonController() override;
     TdxRibbonController(const TdxRibbonController&) = delete;
     TdxRibbonController& operator=(const TdxRibbonController&) = delete;
 
@@ -61,6 +64,12 @@ public:
     // header while its menu is closed, the help button's screen tip header, the MDI buttons'
     // own texts.
     bool GetHintText(AnsiString& text, AnsiString& shortCut) const;
+
+    // --- The bar manager's hint window asks these of the hint part --------------------------------
+    bool GetHintText(bool& hideWhenNone, AnsiString& hint, AnsiString& shortCut) override;
+    TObject* CreateHintViewInfo(const AnsiString& hint, const AnsiString& shortCut) override;
+    bool IsHintEnabled() override { return true; }
+    void GetHintPosition(const TPoint& cursorPos, int hintHeight, TPoint& position) override;
     // Where the hint of the hint part goes, for a hint AHeight pixels high.
     TPoint GetHintPosition(const TPoint& cursorPos, int height) const;
     // The part under the mouse whose hint is asked for; nothing while the ribbon is locked or has

@@ -42,21 +42,58 @@ TdxBar* NewPopupBar(TdxBar* groupBar)
 } // namespace
 
 TdxRibbonCollapsedGroupPopupBarControl::TdxRibbonCollapsedGroupPopupBarControl(TdxRibbonGroupBarControl* parentGroup)
-    : TdxRibbonGroupBarControl(parentGroup->GetBarManager(), NewPopupBar(parentGroup->GetBar())),
-      FParentGroup(parentGroup)
+    : TdxRibbonCollapsedGroupPopupBarControl(parentGroup, parentGroup->GetRibbon(), parentGroup->GetBar())
 {
-    SetRibbon(parentGroup->GetRibbon());
-    SetOwnPainter(parentGroup->GetPainter());
-    SetParentBarControl(parentGroup);
+    FParentGroup = parentGroup;
+}
+
+TdxRibbonCollapsedGroupPopupBarControl::TdxRibbonCollapsedGroupPopupBarControl(TCustomdxBarControl* opener,
+                                                                               TdxCustomRibbon* ribbon,
+                                                                               TdxBar* groupBar)
+    : TdxRibbonGroupBarControl(groupBar->GetBarManager(), NewPopupBar(groupBar)), FGroupBar(groupBar)
+{
+    SetRibbon(ribbon);
+    SetOwnPainter(ribbon != nullptr ? ribbon->GetGroupsPainter() : nullptr);
+    SetParentBarControl(opener);
     // Framed and captioned as a docked group, though it floats.
     SetDockingStyle(dsTop);
 }
 
 TdxRibbonCollapsedGroupPopupBarControl::~TdxRibbonCollapsedGroupPopupBarControl()
 {
+    BeginFree();
     // The window lets go of its links' controls now; its bar goes after it (FreePopup).
     DestroyItemControls();
     SetParentBarControl(nullptr);
+}
+
+void TdxRibbonCollapsedGroupPopupBarControl::BeginFree()
+{
+    if (FBeingFreed)
+        return;
+    FBeingFreed = true;
+    SetIsActive(false);
+}
+
+void TdxRibbonCollapsedGroupPopupBarControl::RequestClose()
+{
+    if (FParentGroup != nullptr)
+        FParentGroup->CloseCollapsedPopup();
+}
+
+void TdxRibbonCollapsedGroupPopupBarControl::ControlClicked(TdxBarItemControl* control)
+{
+    if (control != nullptr)
+        TdxRibbonGroupBarControl::ControlClicked(control);
+}
+
+void TdxRibbonCollapsedGroupPopupBarControl::DoSetIsActive(bool value)
+{
+    const bool wasActive = GetIsActive();
+    TcxObjectLinkGuard alive(this);
+    TdxRibbonGroupBarControl::DoSetIsActive(value);
+    if (alive.Alive() && wasActive && !value && !FBeingFreed)
+        RequestClose();
 }
 
 void TdxRibbonCollapsedGroupPopupBarControl::FreePopup(std::unique_ptr<TdxRibbonCollapsedGroupPopupBarControl>& popup)
@@ -117,7 +154,7 @@ void TdxRibbonCollapsedGroupPopupBarControl::DoRebuildBar(bool recreateControls)
 void TdxRibbonCollapsedGroupPopupBarControl::WndProc(TMessage& message)
 {
     if (message.Msg == WM_KEYDOWN && message.WParam == VK_ESCAPE) {
-        FParentGroup->CloseCollapsedPopup();
+        RequestClose();
         message.Result = 0;
         return;
     }
@@ -128,7 +165,7 @@ void TdxRibbonCollapsedGroupPopupBarControl::WndProc(TMessage& message)
     TdxRibbonGroupBarControl::WndProc(message);
     // A button released here has run its command: the group's content closes, as a menu does.
     if (alive.Alive() && released != nullptr && released->IsButtonLike() && !released->IsDroppedDown())
-        FParentGroup->CloseCollapsedPopup();
+        RequestClose();
 }
 
 // --- The minimised ribbon's popup ---------------------------------------------------------------------------

@@ -18,7 +18,9 @@ public:
     // Frees a popup and then the bar made for it, which the window uses to its end.
     static void FreePopup(std::unique_ptr<TdxRibbonCollapsedGroupPopupBarControl>& popup);
 
-    TdxBar* GetParentBar() const { return FParentGroup->GetBar(); }
+    // The group whose content the popup shows.
+    TdxBar* GetParentBar() const { return FGroupBar; }
+    // The collapsed group window that opened the popup; nil when another window opened it.
     TdxRibbonGroupBarControl* GetParentGroup() const { return FParentGroup; }
     // The full size of the uncollapsed group.
     TSize CalcPopupSize();
@@ -28,14 +30,31 @@ public:
     // Not the floating toolbar's sizing: the popup keeps the full group's size.
     void DoRebuildBar(bool recreateControls) override;
     bool CanCollapse() override { return false; }
+    // A press on no item leaves the popup open.
+    void ControlClicked(TdxBarItemControl* control) override;
+
+    // The popup is active while it shows: losing that (a press outside it, a command run, the
+    // bars' menus closing) closes it.
+    void DoSetIsActive(bool value) override;
 
 protected:
+    // The content of groupBar opened from another bar window (opener, the parent in the chain of
+    // active bar windows) of ribbon.
+    TdxRibbonCollapsedGroupPopupBarControl(TCustomdxBarControl* opener, TdxCustomRibbon* ribbon, TdxBar* groupBar);
+    // Whoever opened the popup frees it once the message being handled is done.
+    virtual void RequestClose();
+    // Set from the start of the destructor: nothing asks to close the popup any more.
+    bool IsBeingFreed() const { return FBeingFreed; }
+    void BeginFree();
+
     void CreateParams(TCreateParams& params) override;
     void WndProc(TMessage& message) override;
     void DoPaint() override;
 
 private:
-    TdxRibbonGroupBarControl* FParentGroup;  // link; the group owns its popup
+    TdxRibbonGroupBarControl* FParentGroup = nullptr;  // link; the group owns its popup
+    TdxBar* FGroupBar;  // link; the group's toolbar
+    bool FBeingFreed = false;
 };
 
 class TdxBarShadow;

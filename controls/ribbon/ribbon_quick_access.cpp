@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_context_commands.h"
@@ -187,7 +188,7 @@ void TdxRibbonApplicationButton::SetGlyph(TBitmap* value)
     FGlyph->Assign(value);
 }
 
-void TdxRibbonApplicationButton::SetMenu(TdxBarCustomPopupMenu* value)
+void TdxRibbonApplicationButton::SetMenu(TdxBarApplicationMenu* value)
 {
     ReplaceWatchedComponent(FMenu, value, FRibbon);
 }

@@ -8,7 +8,7 @@
 class TBitmap;
 class TComponent;
 class TdxBar;
-class TdxBarCustomPopupMenu;
+class TdxBarApplicationMenu;
 class TdxBarDockControl;
 class TdxBarItemLinks;
 class TdxCustomRibbon;
@@ -76,9 +76,9 @@ public:
     TdxCustomRibbon* GetRibbon() const { return FRibbon; }
     TBitmap* GetGlyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* value);
-    // The application menu; the popup-menu base until the application menu class is in.
-    TdxBarCustomPopupMenu* GetMenu() const { return FMenu; }
-    void SetMenu(TdxBarCustomPopupMenu* value);
+    // The application menu, drawn with the ribbon's painter while it is open.
+    TdxBarApplicationMenu* GetMenu() const { return FMenu; }
+    void SetMenu(TdxBarApplicationMenu* value);
     TComponent* GetScreenTip() const { return FScreenTip; }
     void SetScreenTip(TComponent* value);
     bool GetVisible() const { return FVisible; }
@@ -89,7 +89,7 @@ private:
     void GlyphChanged(TObject* sender);
 
     std::unique_ptr<TBitmap> FGlyph;
-    TdxBarCustomPopupMenu* FMenu = nullptr;
+    TdxBarApplicationMenu* FMenu = nullptr;
     TdxCustomRibbon* FRibbon;
     TComponent* FScreenTip = nullptr;
     bool FVisible = true;

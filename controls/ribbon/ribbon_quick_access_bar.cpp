@@ -1,4 +1,5 @@
 #include "controls/ribbon/ribbon_quick_access_bar.h"
+#include "controls/ribbon/ribbon_group_button_control.h"
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_canvas.h"
@@ -515,8 +516,21 @@ void TdxRibbonQuickAccessBarControl::QuickPopupClosed(TdxRibbonQuickAccessPopupB
         PostMessage(Handle(), kFreeQuickPopupMessage, 0, 0);
 }
 
+void TdxRibbonQuickAccessBarControl::EndPressOnOpenedPopup()
+{
+    FIgnoreNextButtonUp = true;
+    FPressedControl = nullptr;
+    FMouseDownState = false;
+    if (HandleAllocated() && GetCapture() == Handle())
+        ReleaseCapture();
+}
+
 void TdxRibbonQuickAccessBarControl::WndProc(TMessage& message)
 {
+    if (message.Msg == kFreeGroupButtonPopupsMessage) {
+        FreeClosedGroupButtonPopups(this);
+        return;
+    }
     if (message.Msg == kFreeQuickPopupMessage) {
         if (FQuickPopup != nullptr && !FQuickPopup->IsOpen()) {
             delete FQuickPopup;

@@ -128,6 +128,11 @@ public:
     // The overflow popup while it is open (its window may be invisible when everything fits).
     TdxRibbonQuickAccessPopupBarControl* GetQuickPopup() const { return FQuickPopup; }
     void QuickPopupClosed(TdxRibbonQuickAccessPopupBarControl* popup);
+    // The release of the press now under way clicks nothing (the press closed a popup).
+    void IgnoreNextButtonUp() { FIgnoreNextButtonUp = true; }
+    // The press now under way opened or closed a control's popup: the window lets the mouse go
+    // and its release clicks nothing.
+    void EndPressOnOpenedPopup();
     // Items made for the customize menu; the list owns them.
     TComponentList* GetTemporaryItems() const { return FTemporaryItems.get(); }
 

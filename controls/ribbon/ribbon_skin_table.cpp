@@ -3,6 +3,7 @@
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_painter_skinned.h"
+#include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_bar_painter.h"

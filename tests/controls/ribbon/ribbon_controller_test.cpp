@@ -2,8 +2,12 @@
 
 #include "platform/forms/timer.h"
 #include "platform/user/display_backend.h"
+#include "controls/bars/bar_hint_controller.h"
+#include "controls/bars/bar_hint_window.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
@@ -61,6 +65,30 @@ TEST_F(RibbonControllerTest, ClickActivatesATabAndDoubleClickOnTheActiveOneMinim
     Controller()->MouseUp(mbLeft, TShiftState{}, (third.Left + third.Right) / 2, (third.Top + third.Bottom) / 2);
     EXPECT_EQ(ActiveIndex(), 2);
     EXPECT_TRUE(Ribbon->GetShowTabGroups());
+}
+
+// A part with a hint hands it to the bar manager's hint window, which asks the controller for
+// the text and the place; leaving the part hides it.
+TEST_F(RibbonControllerTest, APartsHintShowsInTheBarManagersHintWindow)
+{
+    NewRibbon({"Один"_cp});
+    const TPoint cursor = Ribbon->ClientToScreen({100, 10});
+    test_driver::MoveMouse(cursor);
+    Controller()->SetHintPart(rhpMDIClose);
+    EXPECT_EQ(Manager->HintObject, Controller());
+    EXPECT_TRUE(IsBarHintTimerRunning()) << "shown after the window's pause";
+    ShowBarHintNow(Manager);
+    ASSERT_TRUE(IsBarHintVisible());
+    auto* info = dynamic_cast<TdxBarHintViewInfo*>(BarHintWindow()->GetViewInfo());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetText(), "Закрыть окно"_cp);
+    RECT shown;
+    ::GetWindowRect(BarHintWindow()->Handle(), &shown);
+    EXPECT_EQ(shown.Top, cursor.Y + 20) << "20 pixels below the cursor";
+
+    Controller()->SetHintPart(0);
+    EXPECT_FALSE(IsBarHintVisible());
+    EXPECT_FALSE(Controller()->IsHintDue());
 }
 
 TEST_F(RibbonControllerTest, WheelOverTheGroupsStepsThroughVisibleTabsWithoutWrapping)
@@ -277,7 +305,7 @@ namespace {
 TEST_F(RibbonControllerTest, ApplicationMenuOpensBelowTwoThirdsOfTheButtonAndShowsItPressed)
 {
     NewRibbon({"Один"_cp}, 800, 500, true);
-    auto* menu = new TdxBarPopupMenu(Form);
+    auto* menu = new TdxBarApplicationMenu(Form);
     menu->SetBarManager(Manager);
     auto* item = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
     item->SetCaption("Выход"_cp);

@@ -4,6 +4,13 @@
 #include "controls/foundation/object_links.h"
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_group_button.h"
+#include "controls/ribbon/ribbon_group_button_control.h"
+#include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "controls/ribbon/ribbon_bar_controls.h"
+#include <algorithm>
+#include "controls/ribbon/ribbon_quick_access_bar.h"
+#include "platform/forms/bitmap.h"
 #include "controls/ribbon/ribbon_strings.h"
 #include "tests/controls/ribbon/ribbon_fixture.h"
 
@@ -196,5 +203,189 @@ TEST_F(RibbonGroupButtonTest, AGroupGivingUpItsToolbarLeavesTheButtonWithout)
     Ribbon->GetTabs()->Items(1)->GetGroups()->Items(0)->SetToolBar(nullptr);
     EXPECT_EQ(button->GetToolbar(), nullptr);
     EXPECT_EQ(Ribbon->GetTabs()->Items(1)->GetGroups()->Count(), 0);
+}
+
+// --- The button on the quick-access toolbar and its popup ------------------------------------------------
+
+class RibbonGroupButtonControlTest : public RibbonGroupButtonTest
+{
+protected:
+    void SetUp() override
+    {
+        RibbonGroupButtonTest::SetUp();
+        Navigate->GetItemLinks()->GetLink(0)->GetItem()->OnClick = TNotifyEvent([this](TObject*) { ++Clicks; });
+        Button = NewGroupButton(Navigate);
+        Quick->GetItemLinks()->AddItem(Button);
+        Window()->RebuildBar(true);  // links added at run time reach the window when it is rebuilt
+        test_driver::PumpUntilIdle();
+    }
+    TdxRibbonQuickAccessBarControl* Window() { return static_cast<TdxRibbonQuickAccessBarControl*>(Quick->GetBarControl()); }
+    TdxRibbonQuickAccessGroupButtonControl* Control()
+    {
+        return dynamic_cast<TdxRibbonQuickAccessGroupButtonControl*>(Quick->GetItemLinks()->GetLink(0)->GetControl());
+    }
+    TPoint ButtonCentre()
+    {
+        const TRect r = Control()->GetItemRect();
+        return Window()->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+    void Press(const TPoint& p)
+    {
+        test_driver::Click(p);
+        test_driver::PumpUntilIdle();
+    }
+    static TPoint CentreOf(TControl* control)
+    {
+        return control->ClientToScreen({control->GetClientWidth() / 2, control->GetClientHeight() / 2});
+    }
+    TdxRibbonQuickAccessGroupButton* Button = nullptr;
+    int Clicks = 0;
+};
+
+TEST_F(RibbonGroupButtonControlTest, TheButtonShowsTheGroupsGlyphOnlyAndItsCaptionAsHint)
+{
+    TdxRibbonQuickAccessGroupButtonControl* control = Control();
+    ASSERT_NE(control, nullptr) << "the item class shows through its own control";
+    EXPECT_TRUE(control->IsDropDown());
+    EXPECT_FALSE(control->CanSelectNonEdit());
+    EXPECT_EQ(control->GetRealPaintParts(), kPaintPartGlyph);
+    EXPECT_EQ(control->GetHint(), "Навигация"_cp);
+    Navigate->SetCaption("Переходы"_cp);
+    EXPECT_EQ(control->GetHint(), "Переходы"_cp) << "the hint follows the group's caption";
+
+    TBitmap* glyph = nullptr;
+    TCustomImageList* images = nullptr;
+    int index = 7;
+    EXPECT_FALSE(control->GetImageData(0, true, glyph, images, index)) << "a group without a glyph shows none";
+    EXPECT_EQ(glyph, nullptr);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    Navigate->SetGlyph(&picture);
+    EXPECT_TRUE(control->GetImageData(0, true, glyph, images, index));
+    EXPECT_EQ(glyph, Navigate->GetGlyph());
+    EXPECT_EQ(images, nullptr);
+    EXPECT_EQ(index, 7) << "the index is left alone";
+
+    control->CalcDrawParams(true);
+    EXPECT_TRUE(control->GetDrawParams()->Enabled);
+    EXPECT_FALSE(control->GetDrawParams()->DroppedDown);
+}
+
+TEST_F(RibbonGroupButtonControlTest, APressOpensTheGroupBelowTheButtonAndASecondPressClosesIt)
+{
+    Press(ButtonCentre());
+    TdxRibbonQuickAccessGroupButtonPopupBarControl* popup = Control()->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(IsWindowVisible(popup->Handle()));
+    EXPECT_TRUE(popup->GetIsActive()) << "the popup is the active bar window";
+    EXPECT_EQ(popup->GetParentBar(), Navigate);
+    EXPECT_EQ(popup->ParentBarControl(), Window());
+    EXPECT_EQ(popup->GetBehaviorOptions(), kRibbonBarBehaviorOptions);
+    EXPECT_EQ(popup->GetItemLinks()->Count(), 1);
+    EXPECT_FALSE(IsRectEmpty(popup->GetItemLinks()->GetLink(0)->GetItemRect()));
+    RECT shown;
+    ::GetWindowRect(popup->Handle(), &shown);
+    const TRect r = Control()->GetItemRect();
+    const TPoint below = Window()->ClientToScreen({r.Left, r.Bottom});
+    EXPECT_EQ(shown.Left, below.X);
+    EXPECT_EQ(shown.Top, below.Y);
+    Control()->CalcDrawParams(true);
+    EXPECT_TRUE(Control()->GetDrawParams()->DroppedDown) << "the button shows pressed while open";
+
+    Press(ButtonCentre());
+    EXPECT_EQ(Control()->GetPopup(), nullptr) << "the closing press does not open it again";
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Control()->GetPopup(), nullptr);
+    Press(ButtonCentre());
+    EXPECT_NE(Control()->GetPopup(), nullptr) << "the next press opens it again";
+}
+
+TEST_F(RibbonGroupButtonControlTest, APressElsewhereClosesThePopupAndACommandInItRunsAndClosesIt)
+{
+    Press(ButtonCentre());
+    ASSERT_NE(Control()->GetPopup(), nullptr);
+    Press(CentreOf(Ribbon->GetActiveTab()->GetGroupsDockControl()));
+    EXPECT_EQ(Control()->GetPopup(), nullptr) << "a press outside closes it";
+    EXPECT_EQ(Clicks, 0);
+
+    Press(ButtonCentre());
+    TdxRibbonQuickAccessGroupButtonPopupBarControl* popup = Control()->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    const TRect item = popup->GetItemLinks()->GetLink(0)->GetItemRect();
+    Press(popup->ClientToScreen({(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2}));
+    EXPECT_EQ(Clicks, 1) << "the group's command ran";
+    EXPECT_EQ(Control()->GetPopup(), nullptr) << "and its popup closed";
+}
+
+TEST_F(RibbonGroupButtonControlTest, WithoutAToolbarTheButtonIsDisabledAndOpensNothing)
+{
+    TdxRibbonQuickAccessGroupButton* empty = NewGroupButton(nullptr);
+    Quick->GetItemLinks()->AddItem(empty);
+    Window()->RebuildBar(true);
+    test_driver::PumpUntilIdle();
+    auto* control = dynamic_cast<TdxRibbonQuickAccessGroupButtonControl*>(Quick->GetItemLinks()->GetLink(1)->GetControl());
+    ASSERT_NE(control, nullptr);
+    control->CalcDrawParams(true);
+    EXPECT_FALSE(control->GetDrawParams()->Enabled);
+    control->DropDown(true);
+    EXPECT_EQ(control->GetPopup(), nullptr);
+    control->DropDownByKey();
+    EXPECT_EQ(control->GetPopup(), nullptr);
+
+    // On the toolbar the keyboard has made active, a key opens a button with a group as a click
+    // does; closing up frees the popup.
+    Window()->ActivateForKeyboard(Control());
+    Control()->DropDownByKey();
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(Control()->GetPopup(), nullptr);
+    Control()->CloseUp(false);
+    EXPECT_FALSE(IsWindowVisible(Control()->GetPopup()->Handle()));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Control()->GetPopup(), nullptr);
+    Window()->SetIsActive(false);
+}
+
+TEST_F(RibbonGroupButtonControlTest, DestroyingTheOpenGroupsToolbarOrTheButtonFreesThePopup)
+{
+    Press(ButtonCentre());
+    ASSERT_NE(Control()->GetPopup(), nullptr);
+    Window()->RebuildBar(true);  // the control goes with its popup
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(Control(), nullptr);
+    EXPECT_EQ(Control()->GetPopup(), nullptr);
+    Press(ButtonCentre());
+    ASSERT_NE(Control()->GetPopup(), nullptr);
+    delete Button;
+    Button = nullptr;
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Quick->GetItemLinks()->Count(), 0);
+}
+
+TEST_F(RibbonGroupButtonControlTest, OnlyTheQuickAccessWindowsDesignMenuOffersAGroupButton)
+{
+    auto editorsOf = [](TClass windowClass) {
+        std::vector<TClass> list;
+        GetBarDesignController()->GetDesignHelper(windowClass)->GetItemEditorClasses(list);
+        return std::count(list.begin(), list.end(), ClassOf<TdxAddGroupButtonEditor>());
+    };
+    EXPECT_EQ(editorsOf(ClassOf<TdxRibbonQuickAccessBarControl>()), 1);
+    EXPECT_EQ(editorsOf(ClassOf<TdxBarControl>()), 0);
+    EXPECT_EQ(editorsOf(ClassOf<TdxRibbonGroupBarControl>()), 0);
+    auto* editor = ClassInstanceAs<TdxAddGroupButtonEditor>(ClassOf<TdxAddGroupButtonEditor>());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetCaption(), "Add Gro&upButton");
+    EXPECT_EQ(editor->GetItemClass(editor->GetCaption()), ClassOf<TdxRibbonQuickAccessGroupButton>());
+
+    // What the command makes at design time: a button without a toolbar, drawn enabled.
+    TdxRibbonQuickAccessGroupButton* made = NewGroupButton(nullptr);
+    Quick->GetItemLinks()->AddItem(made);
+    Window()->RebuildBar(true);
+    test_driver::PumpUntilIdle();
+    auto* control = dynamic_cast<TdxRibbonQuickAccessGroupButtonControl*>(Quick->GetItemLinks()->GetLink(1)->GetControl());
+    ASSERT_NE(control, nullptr);
+    made->SetDesigning(true, false);
+    control->CalcDrawParams(true);
+    EXPECT_TRUE(control->GetDrawParams()->Enabled);
+    made->SetDesigning(false, false);
 }
 } // namespace

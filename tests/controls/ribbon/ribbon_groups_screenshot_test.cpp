@@ -1,4 +1,10 @@
+#include "controls/bars/bar_application_menu.h"
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
+#include "controls/ribbon/ribbon_group_button.h"
+#include "controls/ribbon/ribbon_group_button_control.h"
+#include "controls/ribbon/ribbon_quick_access_bar.h"
 #include "controls/ribbon/ribbon_group_popups.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "platform/user/window_api.h"
@@ -119,6 +125,79 @@ TEST_P(RibbonGroupsScreenshotTest, MinimisedRibbonLendsItsGroupsToThePopup)
     Ribbon->CloseTabGroupsPopup();
     test_driver::PumpUntilIdle();
     EXPECT_EQ(Ribbon->GetGroupsDockControlSite()->GetParent(), Ribbon) << "and back";
+}
+
+// The quick-access toolbar in the caption with six commands and the button of the map tab's
+// "Заметки" group, its popup open; and the application menu open over the ribbon. (The strip's
+// overflow popup and customize menu are in the quick-access screenshots.)
+TEST_P(RibbonGroupsScreenshotTest, QuickAccessGroupButtonAndApplicationMenu)
+{
+    MainWindowRibbon(1106);
+    TdxBar* quick = Manager->GetBars()->AddBar();
+    quick->SetCaption("Панель быстрого доступа"_cp);
+    quick->SetVisible(true);
+    int kind = 0;
+    for (const AnsiString& caption : {"Печать"_cp, "Обновить"_cp, "Экспорт"_cp, "Копировать"_cp, "Избранное"_cp,
+                                      "Справка"_cp}) {
+        auto* button = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
+        button->SetCaption(caption);
+        main_window_ribbon::DrawGlyph(*button->GetGlyph(), kind++, 16);
+        button->GlyphChanged();
+        quick->GetItemLinks()->AddItem(button);
+    }
+    Ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+    TdxBar* notes = Tab(1)->GetGroups()->Items(2)->GetToolBar();
+    ASSERT_EQ(notes->GetCaption(), "Заметки"_cp);
+    TBitmap glyph;
+    main_window_ribbon::DrawGlyph(glyph, 4, 16);
+    notes->SetGlyph(&glyph);
+    auto* groupButton = static_cast<TdxRibbonQuickAccessGroupButton*>(
+        Manager->CreateItem(ClassOf<TdxRibbonQuickAccessGroupButton>()));
+    TdxBarItemLink* link = quick->GetItemLinks()->AddItem(groupButton);
+    groupButton->SetToolbar(notes);
+    auto* window = dynamic_cast<TdxRibbonQuickAccessBarControl*>(quick->GetBarControl());
+    ASSERT_NE(window, nullptr);
+    window->RebuildBar(true);
+    test_driver::PumpUntilIdle();
+    auto* control = dynamic_cast<TdxRibbonQuickAccessGroupButtonControl*>(link->GetControl());
+    ASSERT_NE(control, nullptr);
+    const TRect r = control->GetItemRect();
+    test_driver::Click(window->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(control->GetPopup(), nullptr);
+    RECT popup;
+    ::GetWindowRect(control->GetPopup()->Handle(), &popup);
+    RECT form;
+    ::GetWindowRect(Form->Handle(), &form);
+    Shoot("quick_group_button", std::max<int>(Ribbon->GetHeight(), popup.Bottom - form.Top) + 8,
+          control->GetPopup()->Handle());
+    test_driver::PressKey(VK_ESCAPE);
+    test_driver::Click(TPoint{form.Right - 10, form.Bottom - 10});
+    test_driver::PumpUntilIdle();
+
+    auto* menu = new TdxBarApplicationMenu(Form);
+    menu->SetBarManager(Manager);
+    for (const AnsiString& caption : {"Открыть"_cp, "Сохранить выборку"_cp, "Печать"_cp, "Выход"_cp}) {
+        auto* item = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
+        item->SetCaption(caption);
+        main_window_ribbon::DrawGlyph(*item->GetGlyph(), kind++, 16);
+        menu->GetItemLinks()->AddItem(item);
+    }
+    Ribbon->GetApplicationButton()->SetMenu(menu);
+    test_driver::PumpUntilIdle();
+    bool shot = false;
+    test_driver::QueueIdleAction([&] {
+        TdxBarSubMenuControl* menuWindow = menu->GetBarControl();
+        ASSERT_NE(menuWindow, nullptr);
+        RECT m, f;
+        ::GetWindowRect(menuWindow->Handle(), &m);
+        ::GetWindowRect(Form->Handle(), &f);
+        Shoot("application_menu", m.Bottom - f.Top + 8, menuWindow->Handle());
+        shot = true;
+        menuWindow->CloseByKey();
+    });
+    Ribbon->ShowApplicationMenu();
+    EXPECT_TRUE(shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RibbonGroupsScreenshotTest, ::testing::Values("Blue", "Black", "Silver"));

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_layout_events.h"
+#include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/ribbon/ribbon_status_bar.h"
@@ -343,7 +344,7 @@ TEST_F(RibbonModel, TakingAToolbarForQuickAccessRemovesItsGroups)
 TEST_F(RibbonModel, AHandledApplicationMenuClickOpensNoMenuAndLeavesTheButtonPressed)
 {
     NewRibbonForm();
-    auto* menu = new TdxBarPopupMenu(Form);
+    auto* menu = new TdxBarApplicationMenu(Form);
     menu->SetBarManager(Manager);
     Ribbon->GetApplicationButton()->SetMenu(menu);
     int clicks = 0;
@@ -365,7 +366,7 @@ TEST_F(RibbonModel, TheApplicationMenuOpensAtTheButtonAndThePressGoesWithIt)
     NewRibbonForm();
     AddTab("Tab");
     Ribbon->GetQuickAccessToolbar()->SetToolbar(NewBar("barQuick"));  // the button shows
-    auto* menu = new TdxBarPopupMenu(Form);
+    auto* menu = new TdxBarApplicationMenu(Form);
     menu->SetBarManager(Manager);
     auto* item = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
     item->SetCaption("Выход"_cp);
@@ -466,6 +467,53 @@ TEST_F(RibbonModel, TheWheelOverTheRibbonOrItsChildrenGoesToTheRibbon)
         EXPECT_EQ(formWheels, c.Form);
     }
     Ribbon->SetEnabled(true);
+}
+
+// The wheel over an edit item of a group switches tabs; while it edits, or with a bar menu open,
+// the wheel is left to the window under the cursor.
+TEST_F(RibbonModel, TheWheelOverAGroupsEditorSwitchesTabsButNotWithAMenuOpen)
+{
+    MakeABC();
+    TdxBar* bar = NewBar("barEditor");
+    auto* edit = static_cast<TdxBarEdit*>(Manager->CreateItem(ClassOf<TdxBarEdit>()));
+    edit->SetCaption("Найти"_cp);
+    edit->SetWidth(120);
+    bar->GetItemLinks()->AddItem(edit);
+    AddGroup(A, bar);
+    test_driver::PumpUntilIdle();
+    TdxBarItemLink* link = bar->GetItemLinks()->GetLink(0);
+    ASSERT_NE(link->GetControl(), nullptr);
+    const TRect r = link->GetItemRect();
+    const TPoint overEditor = bar->GetBarControl()->ClientToScreen({r.Right - 10, (r.Top + r.Bottom) / 2});
+    test_driver::Wheel(overEditor, -1);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Ribbon->GetActiveTab(), B);
+
+    Ribbon->SetActiveTab(A);
+    test_driver::PumpUntilIdle();
+    test_driver::Click(overEditor);  // the edit's window now lies under the cursor
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(link->GetControl()->HasInPlaceWindow());
+    test_driver::Wheel(overEditor, -1);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Ribbon->GetActiveTab(), A) << "an editing bar window is active: the wheel is the editor's";
+    test_driver::PressKey(VK_ESCAPE);
+
+    Ribbon->SetActiveTab(A);
+    auto* menu = new TdxBarPopupMenu(Form);
+    menu->SetBarManager(Manager);
+    menu->GetItemLinks()->AddItem(static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>())));
+    menu->WaitForCloseUp = false;
+    const TPoint far = Form->ClientToScreen(TPoint{Form->GetClientWidth() - 60, Form->GetClientHeight() - 60});
+    menu->Popup(far.X, far.Y);
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(menu->GetIsPoppedUp());
+    const TPoint inGroups = A->GetGroupsDockControl()->ClientToScreen(TPoint{5, 5});
+    for (const TPoint& p : {overEditor, inGroups}) {
+        test_driver::Wheel(p, -1);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(Ribbon->GetActiveTab(), A) << "a menu is open";
+    }
 }
 
 TEST_F(RibbonModel, DestroyingTheRibbonReturnsItsToolbarsAndLeavesTheManager)

@@ -1,3 +1,4 @@
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
@@ -42,6 +43,14 @@ protected:
     }
     TdxRibbonGroupsDockControl* Site() { return static_cast<TdxRibbonGroupsDockControl*>(Tab(1)->GetGroupsDockControl()); }
     std::vector<TdxRibbonGroupBarControl*> Groups() { return main_window_ribbon::GroupWindows(Tab(1)); }
+    TdxRibbonGroupBarControl* LastCollapsedGroup()
+    {
+        TdxRibbonGroupBarControl* collapsed = nullptr;
+        for (TdxRibbonGroupBarControl* group : Groups())
+            if (group->GetCollapsed())
+                collapsed = group;
+        return collapsed;
+    }
 };
 
 TEST_F(RibbonResizeTest, EveryGroupIsARibbonGroupWindowDockedInItsTab)
@@ -105,10 +114,7 @@ TEST_F(RibbonResizeTest, NarrowingReducesThenCollapsesFromTheRightAndAlwaysFitsO
 TEST_F(RibbonResizeTest, ACollapsedGroupOpensBelowTheRibbonOrAboveItNearTheScreensBottom)
 {
     SetWidth(420);
-    TdxRibbonGroupBarControl* collapsed = nullptr;
-    for (TdxRibbonGroupBarControl* group : Groups())
-        if (group->GetCollapsed())
-            collapsed = group;
+    TdxRibbonGroupBarControl* collapsed = LastCollapsedGroup();
     ASSERT_NE(collapsed, nullptr);
     const TPoint centre = collapsed->ClientToScreen({collapsed->GetClientWidth() / 2, collapsed->GetClientHeight() / 2});
     test_driver::Click(centre);
@@ -149,6 +155,61 @@ TEST_F(RibbonResizeTest, ACollapsedGroupOpensBelowTheRibbonOrAboveItNearTheScree
     // Esc closes it too.
     SendMessage(popup->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     test_driver::PumpUntilIdle();
+    EXPECT_EQ(collapsed->GetCollapsedPopup(), nullptr);
+}
+
+TEST_F(RibbonResizeTest, APressOutsideACollapsedGroupsPopupClosesItAndOneInsideActs)
+{
+    SetWidth(420);
+    TdxRibbonGroupBarControl* collapsed = LastCollapsedGroup();
+    ASSERT_NE(collapsed, nullptr);
+    TdxRibbonGroupBarControl* first = Groups().front();
+    ASSERT_FALSE(first->GetCollapsed());
+    const TPoint centre = collapsed->ClientToScreen({collapsed->GetClientWidth() / 2, collapsed->GetClientHeight() / 2});
+    const struct
+    {
+        const char* what;
+        TPoint at;
+    } outside[] = {
+        {"the caption of another group", first->ClientToScreen({4, first->GetHeight() - 4})},
+        {"the form below the ribbon", Form->ClientToScreen({Form->GetClientWidth() / 2, Form->GetClientHeight() - 10})},
+    };
+    for (const auto& c : outside) {
+        test_driver::Click(centre);
+        test_driver::PumpUntilIdle();
+        ASSERT_NE(collapsed->GetCollapsedPopup(), nullptr) << c.what;
+        EXPECT_TRUE(collapsed->GetCollapsedPopup()->GetIsActive());
+        test_driver::Click(c.at);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(collapsed->GetCollapsedPopup(), nullptr) << c.what;
+        EXPECT_NE(collapsed->GetMarkState(), 2) << c.what << ": the collapsed button no longer shows pressed";
+        EXPECT_EQ(GetBarDesignController()->QuickControl(), nullptr) << "no quick customizing popup";
+    }
+
+    // A press inside, on no item, keeps it open; a button released in it runs and closes it.
+    test_driver::Click(centre);
+    test_driver::PumpUntilIdle();
+    TdxRibbonCollapsedGroupPopupBarControl* popup = collapsed->GetCollapsedPopup();
+    ASSERT_NE(popup, nullptr);
+    test_driver::Click(popup->ClientToScreen({1, 1}));
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(collapsed->GetCollapsedPopup(), popup);
+    TdxBarItemLinks* links = popup->GetItemLinks();
+    TdxBarItemLink* button = nullptr;
+    for (int i = 0; i < links->Count() && button == nullptr; ++i)
+        if (links->GetLink(i)->GetControl() != nullptr && links->GetLink(i)->GetControl()->IsButtonLike() &&
+            !links->GetLink(i)->GetControl()->IsDropDown() && links->GetLink(i)->GetItem()->GetEnabled())
+            button = links->GetLink(i);
+    ASSERT_NE(button, nullptr);
+    int clicks = 0;
+    TdxBarItem* item = button->GetItem();
+    const TNotifyEvent saved = item->OnClick;
+    item->OnClick = TNotifyEvent([&clicks](TObject*) { ++clicks; });
+    const TRect r = button->GetItemRect();
+    test_driver::Click(popup->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    item->OnClick = saved;
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(collapsed->GetCollapsedPopup(), nullptr);
 }
 
