@@ -8,6 +8,8 @@ IMPLEMENT_CLASS(TcxComboBoxPopupWindow)
 
 void TcxComboBoxPopupWindow::CalculateSize()
 {
+    if (UseKeptSize())
+        return;
     // The base places the owner and copies the settings into the view info; the size is ours.
     TcxCustomEditPopupWindow::CalculateSize();
     TcxCustomDropDownEdit* edit = GetOwnerEdit();

@@ -401,6 +401,12 @@ void TcxCustomEdit::WndProc(TMessage& message)
         if (Showing())
             AdjustInnerControl();
         return;
+    case WM_PAINT:
+        // Worked out before the paint takes the update region, so that what the refresh
+        // invalidates is painted by this paint, not by another one.
+        if (FRefreshPending)
+            RefreshAtCursor();
+        break;
     default:
         break;
     }

@@ -171,6 +171,18 @@ public:
     Integer GetButtonIndexAt(const TPoint& clientPoint);
     Integer GetPressedButton() const { return FPressedButton; }
     void RefreshAtCursor();
+    // While refreshes are deferred, a refresh that is not a mouse event only marks the view as
+    // out of date and the editor as to be repainted: the next paint works the view out once. A
+    // keyboard step that presses a button, changes the text and releases the button then lays
+    // the editor out and paints it once instead of three times.
+    // Gives the setting it replaces.
+    bool DeferRefreshes(bool value)
+    {
+        const bool previous = FDeferRefreshes;
+        FDeferRefreshes = value;
+        return previous;
+    }
+    bool IsRefreshPending() const { return FRefreshPending; }
     void DoAfterKeyDown(Word& key, TShiftState shift);
     bool IsClearOrClickKey(Word key, TShiftState shift);
     bool IsMouseWheelAllowed(TShiftState shift);
@@ -377,6 +389,8 @@ private:
     TcxCustomEditProperties* FProperties = nullptr; // owned
     bool FNonClientCalculationOff = false;
     bool FIsCreating = false;
+    bool FDeferRefreshes = false;
+    bool FRefreshPending = false;
     TcxEditContentParams FInplaceContentParams;
     bool FActivated = false;
 };

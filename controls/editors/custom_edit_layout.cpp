@@ -70,6 +70,13 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
         SetViewInfoCurrent(false);  // whatever changed meanwhile, the next paint works it out
         return false;
     }
+    if (FDeferRefreshes && !isMouseEvent) {
+        if (!FRefreshPending)
+            InvalidateRect(GetHandle(), nullptr, FALSE);
+        FRefreshPending = true;
+        return false;
+    }
+    FRefreshPending = false;
     if (FPressedButton != -1 && !HasMouseCapture())
         FPressedButton = -1;
     std::unique_ptr<TcxCustomEditViewInfo> previous;

@@ -109,8 +109,10 @@ bool TcxCustomDropDownEdit::IsOpenRequestQueued()
 void TcxCustomDropDownEdit::DiscardOpenRequest()
 {
     if (FPopupWindow != nullptr && FPopupWindow->HandleAllocated() &&
-        DiscardPendingMessages(FPopupWindow->GetHandle(), CM_POPUPAGAINWINDOW, CM_POPUPAGAINWINDOW, true))
+        DiscardPendingMessages(FPopupWindow->GetHandle(), CM_POPUPAGAINWINDOW, CM_POPUPAGAINWINDOW, true)) {
+        FPopupWindow->ForgetCalculatedSize();
         PopupWindowClosed(FPopupWindow.get());
+    }
 }
 
 void TcxCustomDropDownEdit::SetDroppedDown(bool value)
@@ -184,6 +186,7 @@ void TcxCustomDropDownEdit::InitializePopupWindow()
     window->CalculateViewInfo();
     PositionPopupContent(window->GetEditViewInfo()->ClientRect);
     window->RefreshWindowRegion();
+    window->KeepCalculatedSize();
 }
 
 void TcxCustomDropDownEdit::SetupPopupWindow()
@@ -244,6 +247,9 @@ void TcxCustomDropDownEdit::PositionPopupContent(const TRect& clientRect)
 
 void TcxCustomDropDownEdit::PopupWindowShowed(TObject*)
 {
+    // The open look and the text's new selection are worked out once, by the next paint.
+    const bool deferred = DeferRefreshes(true);
+    TcxEditScopeExit restore([this, deferred] { DeferRefreshes(deferred); });
     RefreshForMousePosition();
     FPopupWindow->CalculateViewInfo();
     PositionPopupContent(FPopupWindow->GetEditViewInfo()->ClientRect);
@@ -320,6 +326,9 @@ void TcxCustomDropDownEdit::ValidateAndPostOnClose()
 
 void TcxCustomDropDownEdit::PopupWindowClosed(TObject*)
 {
+    // The closed look is worked out once, by the next paint.
+    const bool deferred = DeferRefreshes(true);
+    TcxEditScopeExit restore([this, deferred] { DeferRefreshes(deferred); });
     KeepUserSize();
     DeinitializePopup();
     if (GetEditingStyle() == TextEditingStyle::FixedList)

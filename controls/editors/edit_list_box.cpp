@@ -59,10 +59,46 @@ void TcxCustomEditListBox::SetItemIndexAndSync(Integer index)
         OnSelectItem(this);
 }
 
+void TcxCustomEditListBox::ForgetMeasurementsOnFontChange()
+{
+    if (FMeasuredFont.Matches(GetFont()))
+        return;
+    FMeasuredFont.Take(GetFont());
+    FTextRowHeight = -1;
+    FMeasuredTexts.clear();
+}
+
+Integer TcxCustomEditListBox::TextRowHeight()
+{
+    ForgetMeasurementsOnFontChange();
+    if (FTextRowHeight < 0) {
+        GetCanvas()->SetFont(GetFont());
+        FTextRowHeight = GetCanvas()->TextHeight("Wg");
+    }
+    return FTextRowHeight;
+}
+
+Integer TcxCustomEditListBox::RowTextWidth(Integer index, const AnsiString& text)
+{
+    ForgetMeasurementsOnFontChange();
+    if (index < 0) {
+        GetCanvas()->SetFont(GetFont());
+        return GetCanvas()->TextWidth(text);
+    }
+    if (std::size_t(index) >= FMeasuredTexts.size())
+        FMeasuredTexts.resize(std::size_t(index) + 1);
+    MeasuredText& row = FMeasuredTexts[std::size_t(index)];
+    if (row.Width < 0 || row.Text != text) {
+        GetCanvas()->SetFont(GetFont());
+        row.Width = GetCanvas()->TextWidth(text);
+        row.Text = text;
+    }
+    return row.Width;
+}
+
 Integer TcxCustomEditListBox::GetItemHeight(Integer)
 {
-    GetCanvas()->SetFont(GetFont());
-    return GetCanvas()->TextHeight("Wg");
+    return TextRowHeight();
 }
 
 Integer TcxCustomEditListBox::GetHeight(Integer rowCount)
@@ -74,8 +110,7 @@ Integer TcxCustomEditListBox::GetItemWidth(Integer index)
 {
     AnsiString text;
     GetItemText(index, text);
-    GetCanvas()->SetFont(GetFont());
-    return GetCanvas()->TextWidth(text);
+    return RowTextWidth(index, text);
 }
 
 void TcxCustomEditListBox::MeasureItem(Integer, Integer& height)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "controls/editors/edit_font_match.h"
 #include "controls/foundation/inner_list_box.h"
+
+#include <vector>
 
 // The owner-drawn list of a text editor's lookup items, shown in a drop-down popup. Its rows are
 // one "Wg" high in its font, the selection follows the mouse, and every selection change is
@@ -44,7 +47,22 @@ protected:
     bool DoMouseWheel(TShiftState shift, Integer wheelDelta, TPoint mousePos) override;
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
     void WndProc(TMessage& message) override;
+    // The height of a line of text and the width of a row's text in the list's font. A list is
+    // measured whole on every drop while its texts seldom change: both are measured again only
+    // when the font or the row's text differs from the last measurement.
+    Integer TextRowHeight();
+    Integer RowTextWidth(Integer index, const AnsiString& text);
 
 private:
+    void ForgetMeasurementsOnFontChange();
+
     bool FHotTrack = true;
+    TMeasuredFont FMeasuredFont;
+    Integer FTextRowHeight = -1;
+    struct MeasuredText
+    {
+        AnsiString Text;
+        Integer Width = -1;
+    };
+    std::vector<MeasuredText> FMeasuredTexts;
 };

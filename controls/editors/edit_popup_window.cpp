@@ -150,6 +150,26 @@ void TcxCustomEditPopupWindow::CalculateSize()
     SetBounds(GetLeft(), GetTop(), std::max(width, Integer(m.cx)), std::max(height, Integer(m.cy)));
 }
 
+void TcxCustomEditPopupWindow::KeepCalculatedSize()
+{
+    TcxCustomDropDownEdit* edit = GetOwnerEdit();
+    FSizeKept = edit != nullptr;
+    if (!FSizeKept)
+        return;
+    FKeptFont.Take(GetFont());
+    FKeptOwnerSize = {edit->GetWidth(), edit->GetHeight()};
+}
+
+bool TcxCustomEditPopupWindow::UseKeptSize()
+{
+    if (!FSizeKept)
+        return false;
+    FSizeKept = false;
+    TcxCustomDropDownEdit* edit = GetOwnerEdit();
+    return edit != nullptr && FKeptFont.Matches(GetFont()) &&
+           FKeptOwnerSize == TSize{edit->GetWidth(), edit->GetHeight()};
+}
+
 namespace
 {
 

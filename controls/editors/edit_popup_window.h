@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/editors/edit_font_match.h"
 #include "controls/editors/edit_style.h"
 #include "controls/foundation/container_popup.h"
 #include "controls/foundation/container_view_info.h"
@@ -112,6 +113,12 @@ public:
     TcxCustomDropDownEdit* GetOwnerEdit() const;
     TcxCustomEditPopupWindowViewInfo* GetEditViewInfo();
 
+    // The owner sizes the popup when it prepares a drop, and the popping up that follows sizes it
+    // again. A popup whose size costs measuring every row keeps the prepared size instead, once,
+    // while the font popping up gives it and the owner's size are those it was worked out with.
+    void KeepCalculatedSize();
+    void ForgetCalculatedSize() { FSizeKept = false; }
+
     bool GetAutoSize() const { return FPopupAutoSize; }
     void SetPopupAutoSize(bool value) { FPopupAutoSize = value; }
     TcxEditPopupBorderStyle GetBorderStyle() const { return FBorderStyle; }
@@ -158,6 +165,10 @@ protected:
     void Resize() override;
     void WndProc(TMessage& message) override;
 
+protected:
+    // Whether the size kept by KeepCalculatedSize still holds; it is used once.
+    bool UseKeptSize();
+
 private:
     // Escape that nothing inside the popup took: the popup is cancelled.
     bool CancelOnEscape(const TMessage& message);
@@ -183,6 +194,9 @@ private:
     Integer FPopupHeight = 0;
     bool FSizeable = false;
     bool FSysPanelStyle = false;
+    bool FSizeKept = false;
+    TMeasuredFont FKeptFont;
+    TSize FKeptOwnerSize{};
     bool FShadow = false;
     bool FNativeStyle = false;
     bool FCloseButtonPressed = false;

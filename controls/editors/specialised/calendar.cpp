@@ -7,6 +7,7 @@
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/cx_timer.h"
 #include "controls/foundation/look_and_feel.h"
+#include "controls/foundation/visual_styles.h"
 #include "platform/classes/class_registry.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/fonts.h"
@@ -858,14 +859,21 @@ void TcxCustomCalendar::PaintHeader(TcxCanvas* canvas)
     const TRect header = GetHeaderRect();
     const bool office = FLookAndFeel->GetKind() == lfOffice11;
     const TColor headerColor = office ? TColor(0x00F7D6BA) : clBtnFace;
-    canvas->FillRectColor(header, headerColor);
-    if (FKind == ckDateTime)
-        canvas->FrameRect(header, office ? TColor(0x00C56A31) : clBtnShadow);
-    else if (FFlat)
-        canvas->FillRectColor({header.Left, header.Bottom - 1, header.Right, header.Bottom},
-                              office ? TColor(0x00C56A31) : clBtnText);
-    else
-        canvas->DrawEdge(header, true, true);
+    // In native style the theme's header item is the background, and its own frame.
+    constexpr int kHeaderItemPart = 1, kHeaderItemNormal = 1;
+    const HTHEME theme = FLookAndFeel->GetNativeStyle() ? GetThemeHandle(totHeader) : nullptr;
+    if (theme != nullptr) {
+        DrawThemeBackground(theme, canvas->GetHandle(), kHeaderItemPart, kHeaderItemNormal, header);
+    } else {
+        canvas->FillRectColor(header, headerColor);
+        if (FKind == ckDateTime)
+            canvas->FrameRect(header, office ? TColor(0x00C56A31) : clBtnShadow);
+        else if (FFlat)
+            canvas->FillRectColor({header.Left, header.Bottom - 1, header.Right, header.Bottom},
+                                  office ? TColor(0x00C56A31) : clBtnText);
+        else
+            canvas->DrawEdge(header, true, true);
+    }
     for (int i = 0; i < 4; ++i)
         if (!IsRectEmpty(FArrows[std::size_t(i)]))
             FillTriangle(canvas, FArrows[std::size_t(i)], i == cmPrevMonth || i == cmPrevYear, clBtnText);

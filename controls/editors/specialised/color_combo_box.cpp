@@ -262,19 +262,6 @@ Integer TcxCustomColorComboBoxListBox::GetItemHeight(Integer index)
     return height;
 }
 
-Integer TcxCustomColorComboBoxListBox::TextRowHeight()
-{
-    const TFont* font = GetFont();
-    if (FTextRowHeight < 0 || font->GetName() != FMeasuredFontName || font->GetHeight() != FMeasuredFontHeight ||
-        font->GetStyle() != FMeasuredFontStyle) {
-        FTextRowHeight = TcxCustomComboBoxListBox::GetItemHeight(-1);
-        FMeasuredFontName = font->GetName();
-        FMeasuredFontHeight = font->GetHeight();
-        FMeasuredFontStyle = font->GetStyle();
-    }
-    return FTextRowHeight;
-}
-
 void TcxCustomColorComboBoxListBox::MeasureItem(Integer index, Integer& height)
 {
     height = GetItemHeight(index);

@@ -77,14 +77,6 @@ protected:
 private:
     TcxCustomColorComboBoxProperties* ColorProperties();
     static TcxCustomColorComboBoxProperties* ColorPropertiesOf(TcxCustomComboBox* combo);
-    // The height of a line of text in the list's font, measured once for each font: every row of
-    // the list asks for it when the list is measured.
-    Integer TextRowHeight();
-
-    Integer FTextRowHeight = -1;
-    AnsiString FMeasuredFontName;
-    Integer FMeasuredFontHeight = 0;
-    TFontStyles FMeasuredFontStyle;
 };
 
 // The lookup data of a colour combo box: its items are the colours' names, recently used first.

@@ -23,6 +23,7 @@
 const TEnumInfo InputKindInfo{{"ikStandard", "ikMask", "ikRegExpr"}};
 const TEnumInfo DateOnErrorInfo{{"deNoChange", "deToday", "deNull"}};
 const TEnumInfo CalendarKindInfo{{"ckDate", "ckDateTime"}};
+const TEnumInfo DateButtonInfo{{"btnClear", "btnNow", "btnToday", "btnOk"}};
 
 namespace
 {
@@ -438,6 +439,8 @@ void ClassDescription<TcxCustomDateEditProperties>::Describe(TClassTables& t)
 {
     using C = TcxCustomDateEditProperties;
     t.Property("ArrowsForYear", &C::GetArrowsForYear, &C::SetArrowsForYear).Default(true);
+    t.Property("DateButtons", &C::GetDateButtons, &C::SetDateButtons, DateButtonInfo)
+        .Stored(&C::IsDateButtonsStored);
     t.Property("DateOnError", &C::GetDateOnError, &C::SetDateOnError, DateOnErrorInfo).Default(deNoChange);
     t.Property("InputKind", &C::GetInputKind, &C::SetInputKind, InputKindInfo).Stored(&C::IsInputKindStored);
     t.Property("Kind", &C::GetKind, &C::SetKind, CalendarKindInfo).Default(ckDate);

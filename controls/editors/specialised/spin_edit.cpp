@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/spin_edit.h"
 
+#include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_errors.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_paint.h"
@@ -431,6 +432,8 @@ void TcxCustomSpinEdit::DoEditKeyDown(Word& key, TShiftState shift)
     const bool spinKey = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
     if (spinKey && (!p->GetUseCtrlIncrement() || shift.Contains(ssCtrl))) {
         if (DoEditing()) {
+            const bool deferred = DeferRefreshes(true);
+            TcxEditScopeExit restore([this, deferred] { DeferRefreshes(deferred); });
             const TcxSpinKind kind = key == VK_PRIOR ? skFastUp : key == VK_UP ? skUp : key == VK_DOWN ? skDown
                                                                                                        : skFastDown;
             SetPressedSpinButton(kind + 1);
@@ -456,8 +459,11 @@ void TcxCustomSpinEdit::DoEditKeyUp(Word& key, TShiftState shift)
 {
     FPendingTyped = false;
     TcxCustomMaskEdit::DoEditKeyUp(key, shift);
-    if (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT)
+    if (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT) {
+        const bool deferred = DeferRefreshes(true);
+        TcxEditScopeExit restore([this, deferred] { DeferRefreshes(deferred); });
         StopSpin();
+    }
 }
 
 void TcxCustomSpinEdit::DoEditKeyPress(char& key)

@@ -4,6 +4,9 @@
 #include "controls/editors/specialised/push_button.h"
 #include "controls/editors/specialised/time_edit.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/bitmap.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
@@ -282,6 +285,67 @@ TEST_F(CalendarTest, ButtonsClearOrPickTodayAndTheDateTimeKindAddsTheClock)
     calendar->DoButtonClick(btnOk);
     EXPECT_NEAR(calendar->GetSelectDate(), EncodeDate(2004, 2, 10) + EncodeTime(10, 30, 0, 0), 1e-9);
     EXPECT_NEAR(calendar->GetClock()->GetTime(), EncodeTime(10, 30, 0, 0), 1e-9);
+}
+
+// The theme's header item as a fake draws it: a light blue band with a darker bottom line. The
+// calendar's push buttons draw themed parts too: only parts of the header's size are recorded.
+std::vector<std::pair<int, int>> ThemedHeaderParts;
+TSize ThemedHeaderSize;
+HRESULT DrawFakeHeaderPart(HTHEME, HDC dc, int part, int state, const TRect* rect, const TRect*)
+{
+    if (rect->Width() == ThemedHeaderSize.cx && rect->Height() == ThemedHeaderSize.cy)
+        ThemedHeaderParts.push_back({part, state});
+    HBRUSH band = CreateSolidBrush(0xF5E6D8);
+    FillRect(dc, rect, band);
+    DeleteObject(band);
+    HBRUSH line = CreateSolidBrush(0xB99D7F);
+    const TRect bottom{rect->Left, rect->Bottom - 2, rect->Right, rect->Bottom};
+    FillRect(dc, &bottom, line);
+    DeleteObject(line);
+    return 0;
+}
+
+TEST_F(CalendarTest, InNativeStyleTheHeaderIsTheThemesHeaderItem)
+{
+    InstallFakeThemeDrawing(&DrawFakeHeaderPart);
+    Form->SetBounds(0, 0, 500, 240);
+    TcxCustomCalendar* calendar = MakeCalendar(8, 8);
+    calendar->SetSelectDate(EncodeDate(2004, 2, 10));
+    ShowForm();
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(2 * calendar->GetWidth() + 30, calendar->GetHeight() + 20);
+    sheet.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+    sheet.GetCanvas()->FillRect({0, 0, sheet.GetWidth(), sheet.GetHeight()});
+    const TRect header = calendar->GetHeaderRect();
+    ThemedHeaderSize = {header.Width(), header.Height()};
+    // Left of the first arrow, clear of the titles: only the background shows there.
+    const TPoint probe{header.Left + 2, (header.Top + header.Bottom) / 2};
+    struct Case
+    {
+        bool Native;
+        std::vector<std::pair<int, int>> Parts;
+        TColor Background;
+    };
+    const Case cases[] = {{false, {}, TColor(ColorToRGB(clBtnFace))}, {true, {{1, 1}}, TColor(0xF5E6D8)}};
+    int x = 10;
+    for (const Case& c : cases) {
+        calendar->GetCalendarLookAndFeel()->SetNativeStyle(c.Native);
+        test_driver::PumpUntilIdle();
+        ThemedHeaderParts.clear();
+        TBitmap one;
+        one.SetPixelFormat(pf32bit);
+        one.SetSize(calendar->GetWidth(), calendar->GetHeight());
+        calendar->PaintTo(one.GetCanvas()->GetHandle(), 0, 0);
+        EXPECT_EQ(ThemedHeaderParts, c.Parts) << c.Native;
+        EXPECT_EQ(TColor(ColorToRGB(one.GetCanvas()->GetPixels(probe.X, probe.Y))), c.Background) << c.Native;
+        sheet.GetCanvas()->Draw(x, 10, &one);
+        x += calendar->GetWidth() + 10;
+    }
+    SaveScreenshot(sheet, "calendar_themed_header");
+    delete Form;
+    Form = nullptr;
+    FakeTheme::Remove();
 }
 
 TEST_F(CalendarTest, ContactSheet)

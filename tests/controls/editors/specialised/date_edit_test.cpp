@@ -376,6 +376,7 @@ TEST_F(DateEditTest, TheKindIsRegisteredAndSettingsRoundTripThroughAFormDescript
                              "    Properties.InputKind = ikStandard\n"
                              "    Properties.DateOnError = deToday\n"
                              "    Properties.WeekNumbers = True\n"
+                             "    Properties.DateButtons = [btnToday]\n"
                              "  end\n"
                              "  object Plain: TcxDateEdit\n"
                              "  end\n"
@@ -387,7 +388,8 @@ TEST_F(DateEditTest, TheKindIsRegisteredAndSettingsRoundTripThroughAFormDescript
     const AnsiString text = WriteComponentText(&root);
     const std::size_t plainAt = text.find("object Plain");
     ASSERT_NE(plainAt, AnsiString::npos) << text;
-    for (const char* name : {"InputKind", "DateOnError", "WeekNumbers", "SaveTime", "Kind"})
+    EXPECT_EQ(birth->GetProperties()->GetDateButtons(), TDateButtons{btnToday});
+    for (const char* name : {"InputKind", "DateOnError", "WeekNumbers", "SaveTime", "Kind", "DateButtons"})
         EXPECT_EQ(text.find(name, plainAt), AnsiString::npos) << name << " is stored at its default\n" << text;
     TDateRoot again(nullptr);
     ReadComponentText(&again, text);
@@ -396,6 +398,16 @@ TEST_F(DateEditTest, TheKindIsRegisteredAndSettingsRoundTripThroughAFormDescript
     EXPECT_EQ(reread->GetProperties()->GetInputKind(), ikStandard);
     EXPECT_EQ(reread->GetProperties()->GetDateOnError(), deToday);
     EXPECT_TRUE(reread->GetProperties()->GetWeekNumbers());
+    EXPECT_EQ(reread->GetProperties()->GetDateButtons(), TDateButtons{btnToday});
+    // An empty set chosen on purpose is stored too, and read back empty, not as the default.
+    reread->GetProperties()->SetDateButtons({});
+    TDateRoot emptied(nullptr);
+    ReadComponentText(&emptied, WriteComponentText(&again));
+    auto* none = dynamic_cast<TcxDateEdit*>(emptied.FindComponent("Birth"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetProperties()->GetDateButtons(), TDateButtons{});
+    EXPECT_EQ(dynamic_cast<TcxDateEdit*>(emptied.FindComponent("Plain"))->GetProperties()->GetDateButtons(),
+              (TDateButtons{btnClear, btnToday}));
 }
 
 } // namespace

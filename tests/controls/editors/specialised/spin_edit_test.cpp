@@ -212,6 +212,53 @@ TEST_F(SpinEditTest, LayoutsPlaceTheButtonsInTheirOrder)
     EXPECT_EQ(spin->GetValue().AsDouble(), 1) << "no buttons, keys still spin";
 }
 
+// Counts the refreshes that worked the view out, not those left to the next paint.
+class TCountingSpinEdit : public TcxSpinEdit
+{
+public:
+    using TcxSpinEdit::TcxSpinEdit;
+    int Worked = 0;
+    bool RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent) override
+    {
+        const bool result = TcxSpinEdit::RefreshContainer(p, button, shift, isMouseEvent);
+        if (HandleAllocated() && !IsRefreshPending())
+            ++Worked;
+        return result;
+    }
+};
+
+TEST_F(SpinEditTest, AKeyStepWorksTheViewOutOnceAndThePaintShowsIt)
+{
+    auto* spin = new TCountingSpinEdit(Form);
+    spin->SetParent(Form);
+    spin->SetBounds(10, 10, 120, 21);
+    ShowForm();
+    spin->SetFocus();
+    test_driver::PumpUntilIdle();
+    const HWND inner = spin->GetInnerEdit()->InnerControlObject()->GetHandle();
+    const auto upState = [&] { return spin->GetEditViewInfo()->Button(skUp).Data.State; };
+
+    spin->Worked = 0;
+    for (int i = 0; i < 3; ++i) {
+        test_driver::PressKey(VK_UP);
+        test_driver::PumpUntilIdle();
+    }
+    EXPECT_EQ(spin->GetValue().AsDouble(), 3);
+    EXPECT_EQ(spin->Worked, 3) << "one refresh a step: press, new text and release together";
+    EXPECT_FALSE(spin->IsRefreshPending());
+    EXPECT_EQ(upState(), ebsNormal);
+
+    // A held key shows the pressed button at the paint, and its release the normal one.
+    SendMessage(inner, WM_KEYDOWN, VK_UP, 0);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetText(), "4");
+    EXPECT_EQ(upState(), ebsPressed);
+    SendMessage(inner, WM_KEYUP, VK_UP, 0);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(upState(), ebsNormal);
+    EXPECT_FALSE(spin->IsRefreshPending());
+}
+
 TEST_F(SpinEditTest, ContactSheet)
 {
     Form->SetBounds(0, 0, 520, 300);
