@@ -205,6 +205,9 @@ void MoveBarTo(TdxBarControl* window, const TPoint& at)
             return;
         InsertAt(site, window, point);
     } else {
+        // A bar that never floated keeps its links in one line, as it stood docked.
+        if (bar->GetFloatClientWidth() == 0)
+            bar->SetFloatClientWidth(window->GetFullWidth(dsNone));
         const TPoint grab = BarDragOffset(window, dsNone);
         bar->SetFloatLeft(point.X - grab.X);
         bar->SetFloatTop(point.Y - grab.Y);

@@ -265,3 +265,35 @@ TEST_F(MoveLoop, NotDockingRulesHoldTheBar)
     EXPECT_EQ(FindDockStyle(bar, left, site), dsLeft);
 }
 } // namespace
+
+namespace
+{
+// The Office 2003 look: a toolbar dragged off its row floats under the cursor mid-drag, then
+// docks in a second row of the top site.
+TEST_F(MoveLoop, ScreenshotsOfADragInTheOffice2003Look)
+{
+    Manager->SetStyle(bmsOffice11);
+    Form->SetCaption("Справочник организаций"_cp);
+    NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp, "Очистить"_cp, "Печать"_cp});
+    TdxBar* bar = NewToolbar("Рубрики"_cp.c_str(), {"Аптеки"_cp, "Банки"_cp, "Кафе"_cp}, dsTop, 0, 260);
+    const int h = WindowOf(bar)->GetHeight();
+    const TPoint formTop = Form->ClientToScreen({0, 0});
+    const TPoint f = Finger(bar);
+    const TPoint middle{formTop.X + 200, formTop.Y + 150};
+    Drag(f, {{f.X - 40, f.Y + 60}, middle}, false);
+    bool floatedMidDrag = false;
+    test_driver::QueueIdleAction([&] {
+        floatedMidDrag = bar->GetDockingStyle() == dsNone && BarMoveState().Moving;
+        EXPECT_TRUE(test_driver::Screenshot("bars_move_mid_drag.png"));
+        PostNativeMouse(NativeMouseAction::Move, {formTop.X + 60, formTop.Y + h + 4});
+    });
+    test_driver::QueueIdleAction([] { HeadlessClock()->Advance(30); });
+    test_driver::QueueIdleAction([&] { PostNativeMouse(NativeMouseAction::Release, {formTop.X + 60, formTop.Y + h + 4}); });
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(floatedMidDrag);
+    ASSERT_EQ(bar->GetDockingStyle(), dsTop);
+    EXPECT_EQ(bar->GetRow(), 1);
+    EXPECT_EQ(Site(dsTop)->GetRows()->RowCount(), 2);
+    EXPECT_TRUE(test_driver::Screenshot("bars_move_second_row.png"));
+}
+} // namespace
