@@ -174,11 +174,6 @@ void TdxDockControl::AlignRow(int rowIndex, int length)
         return;
     const TdxBarDockingStyle style = GetDockingStyle();
     const bool vertical = IsVerticalSite();
-    // What each window showed before: a window whose place, shortening and links stay as they
-    // were keeps its picture.
-    std::vector<std::pair<bool, int>> before(windows.size());
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        before[i] = {windows[i]->GetTruncated(), windows[i]->GetBar()->GetItemLinks()->GetRecentLinkCount()};
     std::vector<TdxDockColumn> columns(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
         TdxBarControl* window = windows[i];
@@ -229,14 +224,10 @@ void TdxDockControl::AlignRow(int rowIndex, int length)
         const TdxDockColumn& col = columns[i];
         const TRect bounds = vertical ? TRect{rowStart, col.Start, rowStart + rowThickness, col.Start + col.Length}
                                       : TRect{col.Start, rowStart, col.Start + col.Length, rowStart + rowThickness};
-        const bool moved = bounds != window->GetBoundsRect();
-        if (moved)
+        if (bounds != window->GetBoundsRect())
             window->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-        if (moved || before[i] != std::pair<bool, int>{window->GetTruncated(),
-                                                       window->GetBar()->GetItemLinks()->GetRecentLinkCount()}) {
-            window->RecalcViewInfo();
-            window->Invalidate();
-        }
+        window->RecalcViewInfo();
+        window->Invalidate();
     }
 }
 
