@@ -263,11 +263,9 @@ void TdxDockControl::UpdateDock()
     FAligning = true;
     try {
         AlignRows();
-        const TRect client = GetClientRect();
         UpdateSize();
         // A size change moves the length of the rows: lay them out once more for it.
-        if (GetClientRect() != client)
-            AlignRows();
+        AlignRows();
     } catch (...) {
         FAligning = false;
         throw;
