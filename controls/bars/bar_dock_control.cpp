@@ -339,6 +339,36 @@ void TdxDockControl::InsertBar(TdxBarControl* barControl, const TPoint& screen)
     UpdateDock();
 }
 
+int TdxDockControl::GetRowCentreLine(TdxBarControl* barControl)
+{
+    const bool vertical = IsVerticalSite();
+    const int row = FRows != nullptr ? FRows->RowOf(barControl->GetBar()) : -1;
+    // The rows as the drop sees them once the bar has left: a row it held alone is gone.
+    std::vector<TdxDockSpan> spans;
+    int index = std::max(row, 0), start = 0;
+    bool alone = true;
+    for (int i = 0; FRows != nullptr && i < FRows->RowCount(); ++i) {
+        int thickness = 0;
+        for (TdxBarControl* window : RowWindows(i))
+            if (window != barControl)
+                thickness = std::max(thickness, vertical ? window->GetWidth() : window->GetHeight());
+        if (i == row)
+            alone = thickness == 0;
+        if (thickness == 0) {
+            if (i < row)
+                --index;
+            continue;
+        }
+        spans.push_back({start, start + thickness});
+        start += thickness;
+    }
+    const TRect client = GetClientRect();
+    const int centre = DockRowCentre(spans, IsLeadingSite(), vertical ? client.Width() : client.Height(),
+                                     kDockingZoneSize, index, alone);
+    const TPoint screen = ClientToScreen(vertical ? TPoint{centre, 0} : TPoint{0, centre});
+    return vertical ? screen.X : screen.Y;
+}
+
 void TdxDockControl::GetDockingZone(TRect& r)
 {
     r = GetBoundsRect();

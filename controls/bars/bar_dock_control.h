@@ -59,6 +59,9 @@ public:
     // Puts a bar window into the row under a screen point (a new row in the drop strip).
     void InsertBar(TdxBarControl* barControl, const TPoint& screen);
     void GetDockingZone(TRect& r);
+    // Where a bar window starting a drag is held across the site (screen coordinate): the line
+    // that keeps it in its row, or opens a row of its own where it stands when it is alone in it.
+    int GetRowCentreLine(TdxBarControl* barControl);
     // The bar windows of a row that are docked here and visible, in row order.
     std::vector<TdxBarControl*> RowWindows(int rowIndex);
 

@@ -222,6 +222,7 @@ public:
     // Placeable sites bound to the manager; it tells them when it goes.
     void AddDockControl(TdxDockControl* site);
     void RemoveDockControl(TdxDockControl* site);
+    const std::vector<TdxDockControl*>& GetDockControls() const { return FDockControls; }
     // Lays the edge sites out again (after an update or a load).
     void UpdateDockSites();
     // --- The designer (a form designer or the customizing dialog's selection; none otherwise) ----

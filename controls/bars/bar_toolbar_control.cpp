@@ -8,6 +8,7 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_move_loop.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_quick_customization.h"
 #include "controls/bars/bar_sub_item_controls.h"
@@ -23,6 +24,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/region.h"
+#include "platform/user/absent_libraries.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_api.h"
@@ -300,7 +302,8 @@ void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl
             TWinControl* form = GetBarManager() != nullptr ? GetBarManager()->GetOwnerControl() : nullptr;
             if (form != nullptr && form->HandleAllocated())
                 SetParentWindow(form->Handle());
-            if (FBar->GetFloatClientWidth() == 0 && (screen.X != 0 || screen.Y != 0)) {
+            // A moved bar is placed by the move loop; otherwise it floats where it stood.
+            if (!FMoving && FBar->GetFloatClientWidth() == 0 && (screen.X != 0 || screen.Y != 0)) {
                 FBar->SetFloatLeft(screen.X);
                 FBar->SetFloatTop(screen.Y);
             }
@@ -317,12 +320,34 @@ void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl
         throw;
     }
     --FSwitching;
+    UpdateAlphaBlend();
     if (oldSite != nullptr && oldSite != dockControl)
         oldSite->UpdateDock();
     if (dockControl != nullptr) {
         dockControl->UpdateDock();
         StoreBarPosition();
     }
+}
+
+void TdxBarControl::SetMoving(bool value)
+{
+    if (FMoving == value)
+        return;
+    FMoving = value;
+    BarMoveState().MovingBarControl = value ? this : nullptr;
+    UpdateAlphaBlend();
+    if (!value)
+        StoreBarPosition();
+    RepaintBar();
+}
+
+void TdxBarControl::UpdateAlphaBlend()
+{
+    if (!HandleAllocated())
+        return;
+    const BYTE alpha = FMoving || GetDockingStyle() == dsNone ? FBar->FAlphaBlendValue : 255;
+    // Layered windows may be absent: the call then answers FALSE and the bar stays opaque.
+    SetLayeredWindowAttributes(Handle(), 0, alpha, LWA_ALPHA);
 }
 
 void TdxBarControl::RefreshBar()

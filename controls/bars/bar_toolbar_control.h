@@ -108,6 +108,15 @@ public:
     // The drag-and-dock loop of the bars collection: the window calls it when the user drags it
     // by the finger or the caption. Until the loop is built nothing is dragged.
     static std::function<void(TdxBarControl*)> DragDockLoopHook;
+    // The window is being dragged by the move loop: it registers itself as the moving window and
+    // writes its placement back into the bar when the move ends.
+    bool IsMoving() const { return FMoving; }
+    void SetMoving(bool value);
+    // Where the cursor pressed the finger or caption (window coordinates) and the window's size then.
+    TPoint GetDragStart() const { return FDragStart; }
+    TSize GetDragStartSize() const { return FDragStartSize; }
+    // The bar's translucency: its AlphaBlendValue while it floats or moves, opaque otherwise.
+    void UpdateAlphaBlend();
     // What the window shows as hint over its mark (the manager's hint window takes it).
     AnsiString ShownHint;
 
@@ -203,7 +212,8 @@ private:
     int FMarkState = 0;
     bool FTruncated = false;
     bool FStoringPosition = false;
-    bool FUserSizing = false;  // the system moves or sizes the floating window for the user
+    bool FUserSizing = false;
+    bool FMoving = false;  // the system moves or sizes the floating window for the user
     int FSwitching = 0;
     TPoint FDragStart{};
     TSize FDragStartSize{};

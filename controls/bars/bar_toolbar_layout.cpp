@@ -261,6 +261,26 @@ void AlignDockColumns(std::vector<TdxDockColumn>& columns, int length)
         lastCol.Length = std::max(length - lastCol.Start, lastCol.MinLength);
 }
 
+namespace
+{
+// The span of drop index r across a site: the zone before the rows (r = -1), a row, or the zone
+// after them (r = the row count).
+TdxDockSpan DropSpan(const std::vector<TdxDockSpan>& rows, bool leading, int extent, int size, int zone, int r)
+{
+    if (r == -1)
+        return leading ? TdxDockSpan{-zone, 0} : TdxDockSpan{extent - size - zone, extent - size};
+    if (r == int(rows.size()))
+        return leading ? TdxDockSpan{size, size + zone} : TdxDockSpan{extent, extent + zone};
+    return rows[std::size_t(r)];
+}
+
+// The 5-pixel strip of a span that opens a new row.
+int DropStripStart(const TdxDockSpan& span, bool leading, int zone)
+{
+    return leading ? span.Start + (zone - 5) / 2 : span.End - (zone - 5) / 2 - 5;
+}
+} // namespace
+
 int DockRowIndexAtPoint(const std::vector<TdxDockSpan>& rows, bool leading, int extent, int coord, int zone,
                         bool& newRow)
 {
@@ -273,16 +293,9 @@ int DockRowIndexAtPoint(const std::vector<TdxDockSpan>& rows, bool leading, int 
     int size = 0;
     for (const TdxDockSpan& row : rows)
         size += row.End - row.Start;
-    const int stripOffset = (zone - 5) / 2;
     for (int r = -1; r <= count; ++r) {
-        TdxDockSpan span;
-        if (r == -1)
-            span = leading ? TdxDockSpan{-zone, 0} : TdxDockSpan{extent - size - zone, extent - size};
-        else if (r == count)
-            span = leading ? TdxDockSpan{size, size + zone} : TdxDockSpan{extent, extent + zone};
-        else
-            span = rows[std::size_t(r)];
-        const int stripStart = leading ? span.Start + stripOffset : span.End - stripOffset - 5;
+        const TdxDockSpan span = DropSpan(rows, leading, extent, size, zone, r);
+        const int stripStart = DropStripStart(span, leading, zone);
         const int stripEnd = stripStart + 5;
         int answer = -2;
         if (coord >= span.Start && coord < stripStart)
@@ -300,6 +313,24 @@ int DockRowIndexAtPoint(const std::vector<TdxDockSpan>& rows, bool leading, int 
     }
     newRow = true;
     return coord < size ? 0 : count;
+}
+
+int DockRowCentre(const std::vector<TdxDockSpan>& rows, bool leading, int extent, int zone, int index, bool newRow)
+{
+    const int count = int(rows.size());
+    if (count == 0)
+        return 0;
+    int size = 0;
+    for (const TdxDockSpan& row : rows)
+        size += row.End - row.Start;
+    const auto stripStart = [&](int r) {
+        return DropStripStart(DropSpan(rows, leading, extent, size, zone, r), leading, zone);
+    };
+    index = std::clamp(index, 0, count);
+    if (newRow || index == count)
+        return stripStart(index - 1) + 2;
+    // Between the strip before the row and the row's own strip.
+    return (stripStart(index - 1) + 5 + stripStart(index)) / 2;
 }
 
 // --- The toolbar window's sizes and placement ---------------------------------------------------

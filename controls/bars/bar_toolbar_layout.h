@@ -85,3 +85,7 @@ struct TdxDockSpan
 };
 int DockRowIndexAtPoint(const std::vector<TdxDockSpan>& rows, bool leading, int extent, int coord, int zone,
                         bool& newRow);
+// The coordinate across a site that DockRowIndexAtPoint matches to row index (a new row there when
+// newRow): the middle of the part that answers it. A bar dragged from its row is held on this line
+// so that it keeps its row while the cursor wanders across the row.
+int DockRowCentre(const std::vector<TdxDockSpan>& rows, bool leading, int extent, int zone, int index, bool newRow);

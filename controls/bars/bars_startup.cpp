@@ -15,6 +15,7 @@
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_mdi_system_menu.h"
+#include "controls/bars/bar_move_loop.h"
 #include "controls/bars/bar_name_dialogs.h"
 #include "controls/bars/bar_office2003_colors.h"
 #include "controls/bars/bar_navigation.h"
@@ -25,6 +26,7 @@
 #include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/win_control.h"
 
@@ -95,6 +97,7 @@ void InitializeBarsUnit()
     RegisterItemKinds();
     LoadBarCursors();
     TdxBarButtonControl::DropDownMenuHook = &DropDownButtonMenu;
+    TdxBarControl::DragDockLoopHook = &MoveBar;
     InstallPopupMenuLinkHandlers();
     InitializeBarNavigation();
     InstallBarOwnerWindowHandler();
@@ -117,6 +120,7 @@ void FinalizeBarsUnit()
     BarCustomizingFormHooks().IsOpen = nullptr;
     FreeBarDesignController();
     TdxBarButtonControl::DropDownMenuHook = nullptr;
+    TdxBarControl::DragDockLoopHook = nullptr;
     RemovePopupMenuLinkHandlers();
     FinalizeBarNavigation();
     BarOwnerWindowHandlers().CloseQuickCustomizingPopup = nullptr;

@@ -394,9 +394,8 @@ TEST_F(Toolbars, APersonalisedToolbarShowsTheRecentlyUsedButtonsThatFit)
     const int frame = Form->GetWidth() - Form->GetClientWidth();
     const int border = window->GetBorderSize(dsTop).cx;
     const int mark = window->GetPainter()->GetMarkSize();
-    // A shortened bar keeps room for its mark: the row takes it off the bar's length, and the
-    // bar's content size once more while the mark shows.
-    Form->SetWidth(frame + border + 2 * mark + widths[1] + widths[3] + widths[4] + 2);
+    // A shortened bar keeps room for its mark once: the three recent buttons and the mark fit.
+    Form->SetWidth(frame + border + mark + widths[1] + widths[3] + widths[4] + 2);
     test_driver::PumpUntilIdle();
     ASSERT_EQ(links->GetShownLinkCount(), 3);
     EXPECT_EQ(links->GetShownLink(0), links->GetLink(1));
@@ -529,3 +528,35 @@ TEST_F(Toolbars, ClickingADockedButtonRunsItsClick)
     test_driver::PumpUntilIdle();
     EXPECT_EQ(clicks, 1);
 }
+
+namespace
+{
+// A shortened bar of a look without quick customizing reserves its mark's room once: the links
+// that fit beside the mark all show.
+TEST_F(Toolbars, AShortenedBarShowsEveryLinkThatFitsBesideItsMark)
+{
+    Manager->SetStyle(bmsStandard);
+    TdxBar* first = NewToolbar("First", {"Open", "Save"});
+    TdxBar* second = NewToolbar("Second", {"Cut", "Copy", "Paste"}, dsTop, 0, 400);
+    TdxBarControl* a = WindowOf(first);
+    TdxBarControl* b = WindowOf(second);
+    ASSERT_FALSE(b->IsMarkVisible()) << "a bar at full length shows no mark in this look";
+    TdxBarItemLinks* links = second->GetItemLinks();
+    const int w0 = links->GetLink(0)->GetControl()->GetItemRect().Width();
+    const int w1 = links->GetLink(1)->GetControl()->GetItemRect().Width();
+    const int mark = b->GetPainter()->GetMarkSize();
+    // Room for two buttons, the mark and 5 pixels to spare; a shortened bar of this look shows its
+    // finger too.
+    TdxBarPainter* painter = b->GetPainter();
+    const int border = b->GetBorderSize(dsTop).cx + painter->GetFingerWidth() - painter->GetBorderExtra();
+    const int room = border + w0 + w1 + mark + 5;
+    Form->SetWidth(a->GetWidth() + room + (Form->GetWidth() - Form->GetClientWidth()));
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(b->GetWidth(), room);
+    ASSERT_TRUE(b->GetTruncated());
+    EXPECT_EQ(b->GetViewInfo()->GetItemControlViewInfoCount(), 2);
+    const TRect second1 = links->GetLink(1)->GetControl()->GetItemRect();
+    EXPECT_EQ(second1.Right, w0 + w1);
+    EXPECT_EQ(b->GetClientWidth() - second1.Right, mark + 5) << "the mark and the spare pixels, no more";
+}
+} // namespace
