@@ -428,13 +428,18 @@ void TdxBarControl::DoPaint()
     // The base item controls draw their captions without filling behind them: the background
     // goes first, under everything.
     painter->DrawBarControlBackground(this);
+    // A hot change invalidates one or two controls: the others lie outside the clip, and drawing
+    // them would only be thrown away.
+    TRect reach;
+    const bool clipped = GetClipBox(dc, &reach) != NULLREGION;
     TdxSavedClip clip = SaveClipRgn(dc);
     try {
         TCustomdxBarControlViewInfo* info = GetViewInfo();
         for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
             TdxBarItemControl* control = info->GetItemControlViewInfo(i)->GetControl();
             const TRect r = control->GetItemRect();
-            if (IsRectEmpty(r))
+            TRect shown;
+            if (IsRectEmpty(r) || (clipped && !IntersectRect(shown, r, reach)))
                 continue;
             DrawItemControl(control, GetCxCanvas(), r);
             ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);

@@ -441,6 +441,30 @@ namespace
 int gEditItemStartCount = 0;
 } // namespace
 
+// --- Items editor ------------------------------------------------------------------------------
+
+IMPLEMENT_CLASS(TcxItemsEditorEx)
+
+TClass TcxItemsEditorEx::GetItemClass(const AnsiString& caption)
+{
+    return GetEditorKindRegistry().FindByDescription(caption.c_str()) != nullptr ? ClassOf<TcxBarEditItem>() : nullptr;
+}
+
+void TcxItemsEditorEx::ItemCreated(TdxBarItemLink* link, const AnsiString& caption)
+{
+    if (auto* item = dynamic_cast<TcxCustomBarEditItem*>(link != nullptr ? link->GetItem() : nullptr))
+        item->SetPropertiesClass(GetEditorKindRegistry().FindByDescription(caption.c_str()));
+}
+
+void TcxItemsEditorEx::FillItemClassList(TdxBarItemLinks* links)
+{
+    const TcxRegisteredClasses& kinds = GetEditorKindRegistry();
+    for (Integer i = 0; i < kinds.GetCount(); ++i)
+        GetBarDesignController()->AddPopupCommand(links, ClassOf<TdxBarButton>(), false, 0,
+                                                  TNotifyEvent(this, &TcxItemsEditorEx::CommandClick),
+                                                  kinds.GetDescription(i));
+}
+
 void InitializeBarEditItemUnit()
 {
     if (gEditItemStartCount++ > 0)
@@ -449,12 +473,16 @@ void InitializeBarEditItemUnit()
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
     RegisterBarItemClass(ClassOf<TcxBarEditItem>(), ClassOf<TcxBarEditItemControl>(), true);
+    GetBarDesignController()->RegisterItemEditor(ClassOf<TcxItemsEditorEx>());
+    BarEditItemFakeWinControl();
 }
 
 void FinalizeBarEditItemUnit()
 {
     if (gEditItemStartCount == 0 || --gEditItemStartCount > 0)
         return;
+    if (HasBarDesignController())
+        GetBarDesignController()->UnregisterItemEditor(ClassOf<TcxItemsEditorEx>());
     UnregisterBarItemClass(ClassOf<TcxBarEditItem>());
     FreeBarEditItemDefaults();
     FreeBarEditItemControlObjects();

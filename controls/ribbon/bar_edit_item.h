@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/editors/edit_repository.h"
 #include "platform/rtl/variant.h"
@@ -103,6 +104,19 @@ class TcxBarEditItem : public TcxCustomBarEditItem
 
 public:
     explicit TcxBarEditItem(TComponent* owner) : TcxCustomBarEditItem(owner) {}
+};
+
+// "Add &cxEditItem": a sub-menu of design mode with one command per registered editor kind,
+// captioned with the kind's description; the command makes an editor item of that kind.
+class TcxItemsEditorEx : public TdxItemsEditorEx
+{
+    DECLARE_CLASS(TcxItemsEditorEx, TdxItemsEditorEx)
+
+public:
+    TClass GetItemClass(const AnsiString& caption) override;
+    AnsiString GetCaption() override { return "Add &cxEditItem"; }
+    void ItemCreated(TdxBarItemLink* link, const AnsiString& caption) override;
+    void FillItemClassList(TdxBarItemLinks* links) override;
 };
 
 // The unit's shared edit style prepared for one drawing of an editor's look: font, colours and the

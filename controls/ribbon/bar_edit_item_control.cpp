@@ -11,8 +11,11 @@
 #include "controls/editors/edit_style.h"
 #include "controls/editors/inplace_edit_cache.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/container_popup.h"
+#include "controls/foundation/container_routines.h"
 #include "controls/foundation/object_links.h"
 #include "controls/ribbon/bar_edit_item.h"
+#include "platform/forms/application.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/gdi/brush.h"
@@ -47,6 +50,22 @@ public:
     }
     ~TEditorParentForm() override;
     void GetTabOrderList(TWinControlList&) override {}
+    bool SetFocusedControl(TWinControl* control) override;
+};
+
+// Stands for the editor's window in the form the user works in, so that the form's focused
+// control is the editor without the editor joining that form. It never makes a window of its
+// own, and leaving a form forgets the borrowed one without destroying it.
+class TFakeWinControl : public TWinControl
+{
+public:
+    explicit TFakeWinControl(TComponent* owner) : TWinControl(owner) { SetName("FakeWinControl"); }
+    // Takes wnd as its own window; only while it has no parent, so that joining a form makes none.
+    void Borrow(HWND wnd) { FHandle = wnd; }
+
+protected:
+    void CreateWnd() override {}
+    void DestroyWindowHandle() override { FHandle = nullptr; }
 };
 
 // The cache held by value: it is no base class to delete through.
@@ -56,12 +75,64 @@ struct EditorCache
 };
 EditorCache* gEditorCache = nullptr;
 TEditorParentForm* gParentForm = nullptr;
+TFakeWinControl* gFakeWinControl = nullptr;
 
 TEditorParentForm::~TEditorParentForm()
 {
     if (gParentForm == this)
         gParentForm = nullptr;
 }
+
+// The popup of the bar system that holds a window: up through the parent windows, and from a bar
+// window to the bar window it drops from.
+TcxCustomPopupWindow* FindHostPopupWindow(TWinControl* control)
+{
+    HWND wnd = control != nullptr && control->HandleAllocated() ? control->Handle() : nullptr;
+    while (wnd != nullptr) {
+        TWinControl* found = FindControl(wnd);
+        if (auto* popup = dynamic_cast<TcxCustomPopupWindow*>(found))
+            return popup;
+        if (auto* bar = dynamic_cast<TCustomdxBarControl*>(found); bar != nullptr && bar->GetParentInChain() != nullptr &&
+                                                                     bar->GetParentInChain()->HandleAllocated()) {
+            wnd = bar->GetParentInChain()->Handle();
+            continue;
+        }
+        wnd = GetParent(wnd);
+    }
+    return nullptr;
+}
+
+// Moving the focus into the editor must not close the popup that holds the bar.
+bool TEditorParentForm::SetFocusedControl(TWinControl* control)
+{
+    TcxCustomPopupWindow* popup = FindHostPopupWindow(this);
+    if (popup == nullptr)
+        return TCustomForm::SetFocusedControl(control);
+    TcxObjectLinkGuard alive(popup);
+    ChangeClosingLockCount(popup, true);
+    bool result = false;
+    try {
+        result = TCustomForm::SetFocusedControl(control);
+    } catch (...) {
+        if (alive.Alive())
+            ChangeClosingLockCount(popup, false);
+        throw;
+    }
+    if (alive.Alive())
+        ChangeClosingLockCount(popup, false);
+    return result;
+}
+
+// Keeps the application's other windows from being activated by the focus moves that follow,
+// while the application is not the active one.
+class AppWindowsDisabled
+{
+public:
+    AppWindowsDisabled() { BeginDisableAppWindows(Application() != nullptr && !Application()->Active()); }
+    ~AppWindowsDisabled() { EndDisableAppWindows(); }
+    AppWindowsDisabled(const AppWindowsDisabled&) = delete;
+    AppWindowsDisabled& operator=(const AppWindowsDisabled&) = delete;
+};
 
 // Sets a value without the events the editor would fire for it.
 class ChangeEventsLock
@@ -91,8 +162,17 @@ TCustomForm* BarEditItemEditorParentForm()
     return gParentForm;
 }
 
+TWinControl* BarEditItemFakeWinControl()
+{
+    if (gFakeWinControl == nullptr)
+        gFakeWinControl = new TFakeWinControl(nullptr);
+    return gFakeWinControl;
+}
+
 void FreeBarEditItemControlObjects()
 {
+    delete gFakeWinControl;
+    gFakeWinControl = nullptr;
     delete gEditorCache;
     gEditorCache = nullptr;
     delete gParentForm;
@@ -336,6 +416,12 @@ bool TcxBarEditItemControl::CanSelect()
     TCustomdxBarControl* bar = GetBarControl();
     return TdxBarCustomEditControl::CanSelect() &&
            ((item != nullptr && item->CanEdit()) || (bar != nullptr && bar->IsCustomizing()));
+}
+
+void TcxBarEditItemControl::ControlInactivate(bool immediate)
+{
+    AppWindowsDisabled disabled;
+    TdxBarCustomEditControl::ControlInactivate(immediate);
 }
 
 bool TcxBarEditItemControl::CanFocusEditor()
@@ -741,6 +827,50 @@ void TcxBarEditItemControl::HookEditorEvents()
         if (TcxCustomBarEditItem* item = GetEditItem(); item != nullptr && FEdit != nullptr)
             item->SetEditValue(FEdit->GetEditValue());
     }));
+    HookDropDownEvents();
+}
+
+void TcxBarEditItemControl::HookDropDownEvents()
+{
+    auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(FEdit);
+    auto* properties = dropDown != nullptr ? dynamic_cast<TcxCustomDropDownEditProperties*>(FEdit->GetProperties()) : nullptr;
+    TcxCustomEditPopupWindow* popup = properties != nullptr ? dropDown->GetPopupWindow() : nullptr;
+    if (popup == nullptr)
+        return;
+    FSaved.PopupKeyDown = popup->OnKeyDown;
+    FSaved.InitPopup = properties->OnInitPopup;
+    FSaved.PopupBorder = popup->GetEditViewInfo()->OnCustomDrawPopupBorder;
+    // Tab in the drop-down moves on along the bar.
+    popup->OnKeyDown = TKeyEvent([this](TObject* sender, Word& key, TShiftState shift) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.PopupKeyDown)
+            FSaved.PopupKeyDown(sender, key, shift);
+        if (self.Alive() && key == VK_TAB)
+            KeyDownHandler(key, shift);
+    });
+    // Beside a vertical row of items the drop-down opens to the right of the item, top-aligned.
+    properties->OnInitPopup = TNotifyEvent([this, properties](TObject* sender) {
+        TcxObjectLinkGuard self(this);
+        if (FSaved.InitPopup)
+            FSaved.InitPopup(sender);
+        TCustomdxBarControl* bar = GetBarControl();
+        if (!self.Alive() || bar == nullptr || (bar->GetPaintType() != kBarOrientationMenu && !IsVertical()))
+            return;
+        properties->SetPopupDirection(pdHorizontal);
+        properties->SetPopupVertAlignment(pwaBefore);
+        properties->SetPopupHorzAlignment(pwaAfter);
+    });
+    // The drop-down's frame is the bar's edit frame in the popup's border colour.
+    popup->GetEditViewInfo()->OnCustomDrawPopupBorder = TcxEditPopupBorderDrawEvent(
+        [this, popup](TcxCustomEditPopupWindowViewInfo*, TcxCanvas* canvas, Integer& width, bool& handled, const TRect& r) {
+            TdxBarPainter* painter = GetPainter();
+            if (painter == nullptr)
+                return;
+            width = painter->GetDefaultIndent();
+            if (canvas != nullptr)
+                painter->DrawEditFrame(canvas->GetHandle(), popup->GetStyle()->GetBorderColor(), r);
+            handled = true;
+        });
 }
 
 void TcxBarEditItemControl::RestoreEditorEvents()
@@ -758,6 +888,14 @@ void TcxBarEditItemControl::RestoreEditorEvents()
     FEdit->OnKeyUp = FSaved.KeyUp;
     FEdit->OnMouseMove = FSaved.MouseMove;
     FEdit->SetOnPostEditValue(FSaved.PostValue);
+    auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(FEdit);
+    auto* dropDownProperties = dynamic_cast<TcxCustomDropDownEditProperties*>(properties);
+    if (dropDown != nullptr && dropDownProperties != nullptr) {
+        TcxCustomEditPopupWindow* popup = dropDown->GetPopupWindow();
+        popup->OnKeyDown = FSaved.PopupKeyDown;
+        dropDownProperties->OnInitPopup = FSaved.InitPopup;
+        popup->GetEditViewInfo()->OnCustomDrawPopupBorder = FSaved.PopupBorder;
+    }
     FSaved = SavedEvents();
 }
 
@@ -825,10 +963,23 @@ void TcxBarEditItemControl::ResetEditText()
     FTextUpdating = previous;
 }
 
+void TcxBarEditItemControl::FocusFormOfActiveWindow()
+{
+    auto* form = dynamic_cast<TCustomForm*>(FindControl(GetActiveWindow()));
+    if (form == nullptr || FEdit == nullptr || !FEdit->HandleAllocated() || form == BarEditItemEditorParentForm())
+        return;
+    auto* fake = static_cast<TFakeWinControl*>(BarEditItemFakeWinControl());
+    fake->SetParent(nullptr);
+    fake->Borrow(FEdit->Handle());
+    fake->SetParent(form);
+    form->SetFocusedControl(fake);
+}
+
 void TcxBarEditItemControl::ActivateAtCursor(bool byMouse)
 {
     if (FEdit == nullptr)
         return;
+    FocusFormOfActiveWindow();
     TcxCustomBarEditItem* item = GetEditItem();
     TcxCustomEditData* data = item->GetEditData();
     TcxCustomEditData* before = data;
@@ -884,12 +1035,21 @@ void TcxBarEditItemControl::EndEdit(bool accept)
     if (FEdit == nullptr)
         return;
     TcxObjectLinkGuard self(this);
+    BarEditItemFakeWinControl()->SetParent(nullptr);
     TCustomForm* form = BarEditItemEditorParentForm();
     form->SetBounds(0, 0, 0, 0);
-    if (auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(FEdit); dropDown != nullptr && dropDown->HasPopupWindow())
+    auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(FEdit);
+    if (dropDown != nullptr && dropDown->HasPopupWindow())
         dropDown->SetDroppedDown(false);
     const bool hadFocus = FEdit->HandleAllocated() && IsChild(FEdit->Handle(), GetFocus());
-    FEdit->SetParent(nullptr);
+    {
+        AppWindowsDisabled disabled;
+        form->SetActiveControl(nullptr);
+        FEdit->SetParent(nullptr);
+        if (dropDown != nullptr)
+            if (TcxCustomEditPopupWindow* popup = dropDown->GetPopupWindow())
+                popup->SetActiveControl(nullptr);
+    }
     if (hadFocus && GetBarControl() != nullptr && GetBarControl()->HandleAllocated() && !IsBarGoing())
         ::SetFocus(GetBarControl()->Handle());
     RestoreEditorEvents();

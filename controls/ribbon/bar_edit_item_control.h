@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/editors/custom_edit.h"
+#include "controls/editors/edit_popup_window.h"
 #include "controls/editors/edit_properties.h"
 #include "controls/editors/edit_view_info.h"
 
@@ -51,6 +52,8 @@ public:
     void CalcParts() override;
     bool CanFocusEditor() override;
     bool CanSelect() override;
+    // Leaves editing without letting another window of an inactive application activate.
+    void ControlInactivate(bool immediate) override;
     void MouseMoveAt(const TPoint& p) override;
     bool WantsKey(Word key) override;
     void KeyDown(Word& key) override;
@@ -85,6 +88,7 @@ private:
     void HookViewInfo(TcxCustomEditViewInfo* viewInfo);
     void UnhookViewInfo(TcxCustomEditViewInfo* viewInfo);
     void HookEditorEvents();
+    void HookDropDownEvents();
     void RestoreEditorEvents();
     void ShowEditorInParentForm();
     void FocusFormOfActiveWindow();
@@ -122,6 +126,10 @@ private:
         TKeyEvent KeyUp;
         TMouseMoveEvent MouseMove;
         TNotifyEvent PostValue;
+        // Drop-down editors only.
+        TKeyEvent PopupKeyDown;
+        TNotifyEvent InitPopup;
+        TcxEditPopupBorderDrawEvent PopupBorder;
     } FSaved;
     bool FHooked = false;
 };
@@ -130,5 +138,7 @@ private:
 TcxInplaceEditList* BarEditItemEditorCache();
 // The borderless form that holds the editor while an item edits (made on first use).
 TCustomForm* BarEditItemEditorParentForm();
+// The stand-in that makes the editor the focused control of the form the user works in.
+TWinControl* BarEditItemFakeWinControl();
 // Frees the cache, the parent form and the shared style: the shut-down of the edit item's unit.
 void FreeBarEditItemControlObjects();

@@ -11,6 +11,8 @@
 #include "controls/foundation/container_popup.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/bar_edit_item_control.h"
+#include "platform/forms/application.h"
+#include "platform/forms/custom_form.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
@@ -224,4 +226,143 @@ TEST_F(EditItemControlTest, TheBarStyleDropDownAddsAPartOnlyForOneDropDownButton
         EXPECT_EQ(Control(item)->GetDropDownButtonWidth() > 0, c.Parts == 4);
     }
 }
+
+TEST_F(EditItemControlTest, TheFormsFocusedControlStandsForTheEditorWhileItEdits)
+{
+    TcxBarEditItem* item = NewEditItem("Search");
+    Toolbar({item});
+    auto* field = new TcxTextEdit(Form);
+    field->SetParent(Form);
+    field->SetBounds(10, 200, 100, 21);
+    int fieldExits = 0;
+    field->OnExit = TNotifyEvent([&](TObject*) { ++fieldExits; });
+    field->SetFocus();
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(Form->GetActiveControl(), nullptr);
+    ASSERT_TRUE(field->ContainsControl(Form->GetActiveControl()));
+    TWinControl* fake = BarEditItemFakeWinControl();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ClickOn(item);
+        TcxCustomEdit* editor = Control(item)->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(Form->GetActiveControl(), fake);
+        EXPECT_EQ(fake->GetParent(), Form);
+        EXPECT_EQ(fake->Handle(), editor->Handle());
+        if (round == 0)
+            EXPECT_EQ(fieldExits, 1);
+        test_driver::TypeText(round == 0 ? "x" : "y");
+        test_driver::PressKey(VK_RETURN);
+        EXPECT_EQ(fake->GetParent(), nullptr);
+        EXPECT_FALSE(fake->HandleAllocated());
+        EXPECT_NE(Form->GetActiveControl(), fake);
+        EXPECT_EQ(Changes, round + 1);
+    }
+}
+
+// A top-level window of the application that records being disabled and enabled.
+class TEnableProbe : public TForm
+{
+public:
+    using TForm::TForm;
+    std::vector<bool> Enables;
+
+protected:
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_ENABLE)
+            Enables.push_back(message.WParam != 0);
+        TForm::WndProc(message);
+    }
+};
+
+TEST_F(EditItemControlTest, LeavingTheEditorOfAnInactiveApplicationDisablesTheOtherWindowsMeanwhile)
+{
+    TcxBarEditItem* item = NewEditItem("Search");
+    Toolbar({item});
+    auto* probe = new TEnableProbe(Form);
+    probe->SetBounds(600, 400, 120, 80);
+    probe->Show();
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        ClickOn(item);
+        ASSERT_NE(Control(item)->GetEditor(), nullptr);
+        SendMessage(Application()->Handle(), WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+        ASSERT_EQ(Application()->Active(), active);
+        probe->Enables.clear();
+        Control(item)->ControlInactivate(true);
+        EXPECT_EQ(Control(item)->GetEditor(), nullptr);
+        EXPECT_EQ(probe->Enables, (active ? std::vector<bool>{} : std::vector<bool>{false, true}));
+        EXPECT_TRUE(IsWindowEnabled(probe->Handle()));
+        EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+        SendMessage(Application()->Handle(), WM_ACTIVATEAPP, TRUE, 0);
+    }
+}
+
+TEST_F(EditItemControlTest, FocusMovingIntoTheEditorKeepsThePopupHoldingTheBarOpen)
+{
+    auto popup = std::make_unique<TcxCustomPopupWindow>(Form);
+    popup->SetBounds(0, 0, 200, 60);
+    popup->SetOwnerBounds({0, 0, Form->GetWidth(), 20});
+    popup->SetModalMode(false);
+    popup->SetCaptureKeyboard(false);
+    popup->Popup(nullptr);
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(IsPopupWindowOpen(popup.get()));
+    TCustomForm* parentForm = BarEditItemEditorParentForm();
+    parentForm->SetParentWindow(popup->Handle());
+    parentForm->SetBounds(4, 4, 100, 22);
+    parentForm->SetVisible(true);
+    auto* editor = new TcxTextEdit(parentForm);
+    editor->SetParent(parentForm);
+    bool openWhileFocusing = false;
+    // Something taking the activation away while the focus moves in would close an unlocked popup.
+    editor->OnEnter = TNotifyEvent([&](TObject*) {
+        SendMessage(popup->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+        openWhileFocusing = IsPopupWindowOpen(popup.get());
+    });
+    parentForm->SetFocusedControl(editor);
+    EXPECT_TRUE(openWhileFocusing);
+    EXPECT_TRUE(IsPopupWindowOpen(popup.get()));
+    // The lock is given back: the next deactivation closes the popup.
+    SendMessage(popup->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(IsPopupWindowOpen(popup.get()));
+    delete editor;
+    parentForm->SetVisible(false);
+    parentForm->SetParentWindow(nullptr);
+}
+
+TEST_F(EditItemControlTest, TheDropDownIsFramedByTheBarWhileTheItemEdits)
+{
+    TcxBarEditItem* item = NewEditItem("Region", "TcxComboBoxProperties", 120);
+    auto* properties = dynamic_cast<TcxComboBoxProperties*>(item->GetProperties());
+    ASSERT_NE(properties, nullptr);
+    for (const AnsiString& s : {"Север"_cp, "Юг"_cp})
+        properties->GetItems()->Add(s);
+    Toolbar({item});
+    ClickOn(item);
+    auto* editor = dynamic_cast<TcxCustomDropDownEdit*>(Control(item)->GetEditor());
+    ASSERT_NE(editor, nullptr);
+    test_driver::PressKey(VK_F4);
+    ASSERT_TRUE(Control(item)->IsDroppedDown());
+    TcxCustomEditPopupWindow* popup = editor->GetPopupWindow();
+    EXPECT_EQ(popup->GetEditViewInfo()->GetBorderWidth(), Control(item)->GetPainter()->GetDefaultIndent());
+    // On a horizontal toolbar the drop-down keeps its own placement: below the editor.
+    auto* editorProperties = dynamic_cast<TcxCustomDropDownEditProperties*>(editor->GetProperties());
+    EXPECT_EQ(editorProperties->GetPopupDirection(), pdVertical);
+    RECT pr, er;
+    GetWindowRect(popup->Handle(), &pr);
+    GetWindowRect(editor->Handle(), &er);
+    EXPECT_GE(pr.Top, er.Bottom - 1);
+    test_driver::PressKey(VK_DOWN);
+    test_driver::PressKey(VK_RETURN);
+    EXPECT_FALSE(Control(item)->IsDroppedDown());
+    EXPECT_EQ(Control(item)->GetEditor(), nullptr);
+    EXPECT_EQ(VarToStr(item->GetEditValue()), "Север"_cp);
+    // The drop-down is the editor's own again once the item is done with it.
+    EXPECT_FALSE(popup->GetEditViewInfo()->OnCustomDrawPopupBorder);
+    EXPECT_FALSE(popup->OnKeyDown);
+}
+
 } // namespace

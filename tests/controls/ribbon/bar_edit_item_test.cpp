@@ -1,5 +1,7 @@
 #include "tests/controls/bars/bars_test_support.h"
 
+#include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_sub_items.h"
 #include "controls/editors/button_edit.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_properties.h"
@@ -17,6 +19,8 @@
 #include "platform/rtl/exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // A picture editor kind as far as the edit item sees one: the picture feature, no value compare.
 class TTestPictureProperties : public TcxCustomEditProperties
@@ -243,5 +247,35 @@ end
 )";
     TBarsTestForm again(nullptr);
     EXPECT_THROW(ReadComponentText(&again, text), EReadError);
+}
+} // namespace
+
+namespace
+{
+TEST_F(BarEditItemTest, TheItemsEditorOffersEachEditorKindAndMakesItemsOfIt)
+{
+    const std::vector<TClass>& editors = GetBarDesignController()->ItemEditors();
+    EXPECT_NE(std::find(editors.begin(), editors.end(), ClassOf<TcxItemsEditorEx>()), editors.end());
+    TcxItemsEditorEx editor;
+    EXPECT_EQ(editor.GetCaption(), "Add &cxEditItem");
+    auto* menu = NewItem<TdxBarSubItem>("AddMenu", "Add");
+    editor.FillItemClassList(menu->GetItemLinks());
+    const TcxRegisteredClasses& kinds = GetEditorKindRegistry();
+    ASSERT_EQ(menu->GetItemLinks()->Count(), kinds.GetCount());
+    for (Integer i = 0; i < kinds.GetCount(); ++i) {
+        const AnsiString description = kinds.GetDescription(i);
+        EXPECT_EQ(menu->GetItemLinks()->GetLink(i)->GetItem()->GetCaption(), description);
+        EXPECT_EQ(editor.GetItemClass(description), ClassOf<TcxBarEditItem>()) << description.c_str();
+    }
+    EXPECT_EQ(editor.GetItemClass("No such kind"), nullptr);
+
+    TcxBarEditItem* made = NewEditItem("Made");
+    TdxBar* bar = NewBar("Items");
+    bar->GetItemLinks()->AddItem(made);
+    const Integer checkBox = kinds.IndexOfClass(ClassOf<TcxCheckBoxProperties>());
+    ASSERT_GE(checkBox, 0);
+    editor.ItemCreated(bar->GetItemLinks()->GetLink(0), kinds.GetDescription(checkBox));
+    EXPECT_EQ(made->GetPropertiesClassName(), "TcxCheckBoxProperties");
+    GetBarDesignController()->ClearTemporaryItems();
 }
 } // namespace

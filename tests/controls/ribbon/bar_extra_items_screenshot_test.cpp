@@ -1,6 +1,8 @@
 #include "tests/controls/ribbon/extra_items_test_support.h"
 
 #include "controls/editors/combo_box_properties.h"
+#include "controls/editors/dropdown_edit.h"
+#include "controls/editors/edit_popup_window.h"
 #include "controls/editors/edit_properties.h"
 #include "controls/ribbon/bar_edit_item_control.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
@@ -168,5 +170,30 @@ TEST_F(EditItemScreens, EditorItemsIdleHotAndEditingContactSheet)
         test_driver::PumpUntilIdle();
     }
     SaveScreenshot(picture, "extra_bar_edit_items_sheet");
+
+    // The combo dropped down: the drop-down framed by the bar, under the editing item.
+    auto* comboControl = ControlOf<TcxBarEditItemControl>(combo);
+    test_driver::Click(CentreOf(comboControl));
+    test_driver::PressKey(VK_F4);
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(comboControl->IsDroppedDown());
+    auto* dropDown = dynamic_cast<TcxCustomDropDownEdit*>(comboControl->GetEditor());
+    ASSERT_NE(dropDown, nullptr);
+    HWND popup = dropDown->GetPopupWindow()->Handle();
+    RECT pr;
+    ::GetWindowRect(popup, &pr);
+    TBitmap open;
+    open.SetPixelFormat(pf32bit);
+    open.SetSize(r.Right - r.Left, pr.Bottom - r.Top + 4);
+    open.GetCanvas()->GetBrush()->SetColor(clWhite);
+    open.GetCanvas()->FillRect({0, 0, open.GetWidth(), open.GetHeight()});
+    CopyWindow(window->Handle(), open, 0);
+    HDC dc = ::GetWindowDC(popup);
+    BitBlt(open.GetCanvas()->GetHandle(), pr.Left - r.Left, pr.Top - r.Top, pr.Right - pr.Left, pr.Bottom - pr.Top, dc,
+           0, 0, SRCCOPY);
+    ::ReleaseDC(popup, dc);
+    SaveScreenshot(open, "extra_bar_edit_items_dropdown");
+    test_driver::PressKey(VK_ESCAPE);
+    test_driver::PressKey(VK_ESCAPE);
 }
 } // namespace
