@@ -516,6 +516,8 @@ void TdxBarWinControl::ControlInactivate(bool immediate)
     TcxObjectLinkGuard self(this);
     SetFocused(false);
     if (self.Alive())
+        CloseUp();
+    if (self.Alive())
         TdxBarItemControl::ControlInactivate(immediate);
 }
 
@@ -1043,6 +1045,8 @@ void TCustomdxBarComboControl::SetDroppedDown(bool value)
         Repaint();
     if (!value) {
         combo->CloseUp();
+        if (self.Alive())
+            CloseUp();
         return;
     }
     const TPoint anchor = DropDownAnchor();
@@ -1098,11 +1102,11 @@ void TCustomdxBarComboControl::EditWndProc(TMessage& message)
     }
     if (FDroppedDown && (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP)) {
         TCustomdxBarCombo* combo = GetCombo();
-        TWinControl* list = combo != nullptr ? combo->GetDropDownWindow() : nullptr;
-        if (list != nullptr && list->HandleAllocated() &&
+        HWND window = combo != nullptr ? combo->GetDropDownHandle() : nullptr;
+        if (window != nullptr &&
             combo->CheckKeyForDropDownWindow(Word(message.WParam), KeyDataToShiftState(Longint(message.LParam))) &&
             !(msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP)) {
-            message.Result = SendMessage(list->Handle(), msg, message.WParam, message.LParam);
+            message.Result = SendMessage(window, msg, message.WParam, message.LParam);
             return;
         }
     }
@@ -1265,9 +1269,9 @@ void TdxBarComboControl::EditWndProc(TMessage& message)
     }
     if (message.Msg == WM_MOUSEWHEEL) {
         const bool towardUser = GET_WHEEL_DELTA_WPARAM(message.WParam) < 1;
-        TWinControl* list = combo->GetDropDownWindow();
-        if (FDroppedDown && list != nullptr && list->HandleAllocated())
-            SendMessage(list->Handle(), WM_VSCROLL, towardUser ? SB_LINEDOWN : SB_LINEUP, 0);
+        HWND window = combo->GetDropDownHandle();
+        if (FDroppedDown && window != nullptr)
+            SendMessage(window, WM_VSCROLL, towardUser ? SB_LINEDOWN : SB_LINEUP, 0);
         else
             Step(towardUser ? 1 : -1);
     }

@@ -81,6 +81,9 @@ public:
     virtual void EditKeyUp(Word& key);
     virtual void EditWndProc(TMessage& message);
     virtual void FocusLost() {}
+    // Told when the control leaves activation or a combo of it closes its drop-down; in-place
+    // editors have nothing to close (kinds with a running press, such as a spin's repeat, end it).
+    virtual void CloseUp() {}
     virtual void MouseButtonDown(TMouseButton button, TShiftState shift, int x, int y);
 
     // --- Overrides of the item control ------------------------------------------------------

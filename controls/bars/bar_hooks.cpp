@@ -358,11 +358,11 @@ bool IsDropDownWindowOf(TCustomdxBarControl* bar, HWND wnd)
 {
     auto* control = dynamic_cast<TCustomdxBarComboControl*>(bar->GetSelectedControl());
     TCustomdxBarCombo* combo = control != nullptr && control->GetDroppedDown() ? control->GetCombo() : nullptr;
-    TWinControl* window = combo != nullptr ? combo->GetDropDownWindow() : nullptr;
-    if (window == nullptr || !window->HandleAllocated())
+    HWND window = combo != nullptr ? combo->GetDropDownHandle() : nullptr;
+    if (window == nullptr)
         return false;
     for (HWND w = wnd; w != nullptr; w = GetWindow(w, GW_OWNER))
-        if (w == window->Handle() || IsChild(window->Handle(), w))
+        if (w == window || IsChild(window, w))
             return true;
     return false;
 }

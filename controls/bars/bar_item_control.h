@@ -183,6 +183,9 @@ public:
     virtual void PaintStyleChanged() {}
     virtual void ShowHostedWindow(bool) {}
     virtual void ReleaseHostedWindow() {}
+    // Told by a menu at each drawing whether its view holds this control (a hosted window shows
+    // or hides with it).
+    virtual void HostedControlChanged(bool) {}
     virtual void RefreshIfShown();
     virtual void VisibleChanged();
     virtual void WidthChanged();

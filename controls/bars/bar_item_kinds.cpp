@@ -9,6 +9,7 @@
 #include "controls/bars/bar_item_action_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/foundation/object_links.h"
 #include "controls/bars/bars_strings.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/bitmap.h"
@@ -16,6 +17,7 @@
 #include "platform/rtl/char_case.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -111,6 +113,8 @@ template <> void ClassDescription<TCustomdxBarCombo>::Describe(TClassTables& t)
     t.Field("ShowEditor", &TCustomdxBarCombo::FShowEditor).Default(true);
     t.Field("OnCloseUp", &TCustomdxBarCombo::OnCloseUp);
     t.Field("OnDropDown", &TCustomdxBarCombo::OnDropDown);
+    t.Field("OnCheckKeyForDropDownWindow", &TCustomdxBarCombo::OnCheckKeyForDropDownWindow);
+    t.Field("OnGetDropDownWindow", &TCustomdxBarCombo::OnGetDropDownWindow);
 }
 IMPLEMENT_CLASS(TCustomdxBarCombo)
 
@@ -369,13 +373,54 @@ bool TdxCustomBarEdit::CanUseAccel(TdxBarItemLink* link) const
 
 // --- Combos -------------------------------------------------------------------------------------
 
-void TCustomdxBarCombo::DropDown(int, int)
+HWND TCustomdxBarCombo::GetDropDownHandle()
+{
+    if (OnGetDropDownWindow) {
+        HWND window = nullptr;
+        OnGetDropDownWindow(this, window);
+        return window;
+    }
+    TWinControl* own = GetDropDownWindow();
+    return own != nullptr && own->HandleAllocated() ? own->Handle() : nullptr;
+}
+
+namespace
+{
+// The combo control of the item that asked for the drop-down: the one marked dropped down.
+template <class Control = TCustomdxBarComboControl>
+Control* DroppingControl(const TCustomdxBarCombo* combo)
+{
+    for (Integer i = 0; i < combo->GetLinkCount(); ++i)
+        if (auto* control = dynamic_cast<Control*>(GetLinkControl(combo->GetLink(i)));
+            control != nullptr && control->GetDroppedDown())
+            return control;
+    return nullptr;
+}
+} // namespace
+
+void TCustomdxBarCombo::DropDown(int x, int y)
 {
     if (FDroppedDown)
         return;
     FDroppedDown = true;
+    TcxObjectLinkGuard self(this);
     if (OnDropDown)
         OnDropDown(this);
+    if (!self.Alive() || !OnGetDropDownWindow)
+        return;
+    HWND window = GetDropDownHandle();
+    if (window == nullptr || !IsWindow(window)) {
+        FDroppedDown = false;
+        return;
+    }
+    FSuppliedWindow = window;
+    RECT wr{};
+    GetWindowRect(window, &wr);
+    TRect r{x, y, x + (wr.Right - wr.Left), y + (wr.Bottom - wr.Top)};
+    if (TCustomdxBarComboControl* control = DroppingControl(this))
+        r = control->DropDownBounds(x, y, {r.Width(), r.Height()});
+    SetWindowPos(window, nullptr, r.Left, r.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
 void TCustomdxBarCombo::CloseUp()
@@ -383,13 +428,18 @@ void TCustomdxBarCombo::CloseUp()
     if (!FDroppedDown)
         return;
     FDroppedDown = false;
+    if (HWND window = std::exchange(FSuppliedWindow, nullptr); window != nullptr && IsWindow(window))
+        ShowWindow(window, SW_HIDE);
     if (OnCloseUp)
         OnCloseUp(this);
 }
 
-bool TCustomdxBarCombo::CheckKeyForDropDownWindow(Word, TShiftState)
+bool TCustomdxBarCombo::CheckKeyForDropDownWindow(Word key, TShiftState shift)
 {
-    return false;
+    bool accept = key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE;
+    if (OnCheckKeyForDropDownWindow)
+        OnCheckKeyForDropDownWindow(this, key, shift, accept);
+    return accept;
 }
 
 // --- String combo -------------------------------------------------------------------------------
@@ -418,24 +468,16 @@ TWinControl* TdxBarCustomCombo::GetDropDownWindow()
     return FListBox.get();
 }
 
-namespace
-{
-// The combo control of the item that asked for the drop-down: the one marked dropped down.
-TdxBarComboControl* DroppingControl(const TdxBarCustomCombo* combo)
-{
-    for (Integer i = 0; i < combo->GetLinkCount(); ++i)
-        if (auto* control = dynamic_cast<TdxBarComboControl*>(GetLinkControl(combo->GetLink(i)));
-            control != nullptr && control->GetDroppedDown())
-            return control;
-    return nullptr;
-}
-} // namespace
-
 void TdxBarCustomCombo::DropDown(int x, int y)
 {
     if (FDroppedDown)
         return;
-    TdxBarComboControl* control = DroppingControl(this);
+    // The program's own window replaces the list.
+    if (OnGetDropDownWindow) {
+        TCustomdxBarCombo::DropDown(x, y);
+        return;
+    }
+    TdxBarComboControl* control = DroppingControl<TdxBarComboControl>(this);
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
     if (bar == nullptr || !bar->HandleAllocated())
         return;

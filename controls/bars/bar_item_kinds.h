@@ -239,6 +239,13 @@ private:
     Integer FMaxLength = 0;
 };
 
+class TCustomdxBarCombo;
+// The program's own drop-down window for a combo (0: the combo does not drop down).
+using TdxBarGetDropDownWindowEvent = TDelegate<void(TCustomdxBarCombo* sender, HWND& window)>;
+// The program's say on whether a key typed in the editor goes to the open drop-down window.
+using TdxBarCheckKeyForDropDownWindowEvent =
+    TDelegate<void(TCustomdxBarCombo* sender, Word key, TShiftState shift, bool& acceptKey)>;
+
 class TCustomdxBarCombo : public TdxBarEdit
 {
     DECLARE_CLASS(TCustomdxBarCombo, TdxBarEdit)
@@ -246,18 +253,31 @@ public:
     explicit TCustomdxBarCombo(TComponent* owner) : TdxBarEdit(owner) {}
     bool FShowEditor = true;
     TNotifyEvent OnCloseUp, OnDropDown;
+    TdxBarGetDropDownWindowEvent OnGetDropDownWindow;
+    TdxBarCheckKeyForDropDownWindowEvent OnCheckKeyForDropDownWindow;
     // Without an editor the text is shown painted and cannot be typed.
     bool IsReadOnlyText() const { return !FShowEditor; }
     // Shows the drop-down window with its top-left corner at a screen point; closes it again.
+    // With OnGetDropDownWindow the window it supplies is moved there (kept inside the work area)
+    // and shown without activation; without a window the combo does not drop down.
     virtual void DropDown(int x, int y);
     virtual void CloseUp();
-    // Whether a key pressed in the editor belongs to the open drop-down window.
+    // Whether a key pressed in the editor belongs to the open drop-down window: all but Tab,
+    // Enter and Esc, as OnCheckKeyForDropDownWindow changes it (kinds with their own window
+    // answer for it).
     virtual bool CheckKeyForDropDownWindow(Word key, TShiftState shift);
+    // The kind's own drop-down window; nil for the base, whose window comes from the event.
     virtual TWinControl* GetDropDownWindow() { return nullptr; }
+    // The window that drops down: OnGetDropDownWindow's answer when the handler is set, else the
+    // kind's own window (0 without a handle).
+    HWND GetDropDownHandle();
     bool GetDroppedDown() const { return FDroppedDown; }
 
 protected:
     bool FDroppedDown = false;
+
+private:
+    HWND FSuppliedWindow = nullptr;  // the event's window while it shows
 };
 
 // A combo of strings: the program fills Items and reads the chosen index and text.

@@ -1268,6 +1268,9 @@ void TdxBarSubMenuControl::DrawContent()
             DrawBackground(dc, rest, GetMenuBrush(), clNone);
     }
     TCustomdxBarControlViewInfo* info = GetViewInfo();
+    for (int i = 0; i < links->GetShowableLinkCount(); ++i)
+        if (TdxBarItemControl* control = links->GetShowableLink(i)->GetControl())
+            control->HostedControlChanged(info->ContainsItemControl(control));
     for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
         TdxBarItemControl* control = info->GetItemControlViewInfo(i)->GetControl();
         control->RowEnd = false;

@@ -258,6 +258,13 @@ void TdxBarControlContainerControl::ReleaseHostedWindow()
     form->SetParentWindow(nullptr);
 }
 
+void TdxBarControlContainerControl::HostedControlChanged(bool visible)
+{
+    TControl* control = GetHostedControl();
+    if (FPlaced && control != nullptr && control->GetVisible() != visible)
+        control->SetVisible(visible);
+}
+
 void TdxBarControlContainerControl::PlaceControl(const TRect& r)
 {
     TdxBarControlContainerItem* item = GetContainerItem();

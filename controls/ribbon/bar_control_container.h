@@ -88,6 +88,8 @@ public:
     int GetHeight() override;
     int GetWidth() override;
     void ReleaseHostedWindow() override;
+    // Once placed, the control shows while the menu's view holds this control and hides off it.
+    void HostedControlChanged(bool visible) override;
     void DoPaint(const TRect& r, int paintType) override;
 
 private:

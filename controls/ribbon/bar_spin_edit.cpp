@@ -366,6 +366,12 @@ void TdxBarSpinEditControl::StopRepeat()
         ReleaseCapture();
 }
 
+void TdxBarSpinEditControl::CloseUp()
+{
+    if (FPressedPart < 0)
+        StopRepeat();
+}
+
 void TdxBarSpinEditControl::DoMouseDown(bool byMouse, TShiftState shift)
 {
     TCustomdxBarControl* bar = GetBarControl();

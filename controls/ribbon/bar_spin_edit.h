@@ -120,6 +120,9 @@ public:
     void DrawEdit() override;
     void DoMouseDown(bool byMouse, TShiftState shift) override;
     void EditWndProc(TMessage& message) override;
+    // Ends a repeat whose button has risen (the pointer left it); a button still held down on
+    // goes on.
+    void CloseUp() override;
 
 private:
     void StopRepeat();

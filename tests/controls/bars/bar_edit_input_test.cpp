@@ -2,6 +2,7 @@
 #include "controls/bars/bar_edit_controls.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/edit_control.h"
+#include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 #include "tests/controls/bars/bar_control_test_support.h"
@@ -300,6 +301,83 @@ TEST_F(BarEditInputTest, ReadOnlyCombosNeverDropDown)
     EXPECT_FALSE(combo->GetDroppedDown());
     test_driver::PressKey(VK_F4);
     EXPECT_FALSE(combo->GetDroppedDown());
+}
+
+TEST_F(BarEditInputTest, AComboDropsDownTheWindowItsHandlerSupplies)
+{
+    TdxBarCombo* combo = AddCombo("Combo", {"a", "b"});
+    HWND popup = CreateWindowEx(0, "LISTBOX", "", WS_POPUP, 0, 0, 90, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    for (const char* s : {"x", "y", "z"})
+        SendMessage(popup, LB_ADDSTRING, 0, LPARAM(s));
+    HWND supplied = nullptr;
+    combo->OnGetDropDownWindow = TdxBarGetDropDownWindowEvent([&](TCustomdxBarCombo*, HWND& w) { w = supplied; });
+    int closeUps = 0;
+    combo->OnCloseUp = TNotifyEvent([&](TObject*) { ++closeUps; });
+    ShowWindow();
+
+    // A handler that gives no window keeps the combo closed: its own list does not stand in.
+    test_driver::Click(ScreenOfPart(combo, kEditPartButton));
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_FALSE(ListOf(combo)->IsShown());
+
+    supplied = popup;
+    ClickOn(combo);
+    test_driver::PressKey(VK_F4);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    EXPECT_TRUE(IsWindowVisible(popup));
+    EXPECT_FALSE(ListOf(combo)->IsShown());
+    auto* control = dynamic_cast<TdxBarComboControl*>(ControlOf(combo));
+    const TRect item = control->GetItemRect();
+    const TPoint anchor = Window->ClientToScreen({item.Left + control->GetEditOffset(), item.Bottom});
+    RECT wr{};
+    GetWindowRect(popup, &wr);
+    EXPECT_EQ(wr.Left, anchor.X);
+    EXPECT_EQ(wr.Top, anchor.Y);
+    EXPECT_EQ(wr.Right - wr.Left, 90);
+    // The string combo's keys for a list reach the supplied window.
+    test_driver::PressKey(VK_DOWN);
+    EXPECT_EQ(SendMessage(popup, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(control->GetCurIndex(), -1);
+
+    test_driver::PressKey(VK_F4);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_EQ(closeUps, 1);
+    DestroyWindow(popup);
+}
+
+TEST(BarComboKeys, KeysGoToTheDropDownWindowAsTheHandlerDecides)
+{
+    TCustomdxBarCombo combo(nullptr);
+    struct Case
+    {
+        Word Key;
+        TShiftState Shift;
+        bool Plain, Handled;
+    } cases[] = {
+        {VK_TAB, {}, false, false},   {VK_RETURN, {}, false, false}, {VK_ESCAPE, {}, false, true},
+        {VK_DOWN, {}, true, false},   {'A', {}, true, true},         {VK_UP, {ssShift}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        combo.OnCheckKeyForDropDownWindow = nullptr;
+        EXPECT_EQ(combo.CheckKeyForDropDownWindow(c.Key, c.Shift), c.Plain);
+        // The handler sees the plain answer: here it turns Down away and takes Esc.
+        combo.OnCheckKeyForDropDownWindow =
+            TdxBarCheckKeyForDropDownWindowEvent([&](TCustomdxBarCombo* sender, Word key, TShiftState, bool& accept) {
+                EXPECT_EQ(sender, &combo);
+                EXPECT_EQ(accept, c.Plain);
+                if (key == VK_DOWN)
+                    accept = false;
+                if (key == VK_ESCAPE)
+                    accept = true;
+            });
+        EXPECT_EQ(combo.CheckKeyForDropDownWindow(c.Key, c.Shift), c.Handled);
+    }
+    // Without a handler and a window of its kind the base has nothing to drop down.
+    combo.OnGetDropDownWindow = nullptr;
+    EXPECT_EQ(combo.GetDropDownHandle(), nullptr);
 }
 
 TEST_F(BarEditInputTest, APressOnTheFrameStartsEditingThatItsReleaseKeeps)

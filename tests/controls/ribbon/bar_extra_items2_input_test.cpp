@@ -72,6 +72,42 @@ TEST_F(ExtraItems2, HeldSpinButtonRepeatsOnTheVirtualClock)
     EXPECT_EQ(value(), 6);
 }
 
+TEST_F(ExtraItems2, TheSpinsCloseUpEndsARepeatOnlyWhenItsButtonHasRisen)
+{
+    auto* risen = NewItem<TdxBarSpinEdit>("seRisen");
+    auto* held = NewItem<TdxBarSpinEdit>("seStillHeld");
+    risen->SetWidth(90);
+    held->SetWidth(90);
+    Toolbar({risen, held});
+    struct Case
+    {
+        TdxBarSpinEdit* Spin;
+        bool PointerStays;
+    } cases[] = {{risen, false}, {held, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Spin->Name());
+        auto* control = ControlOf<TdxBarSpinEditControl>(c.Spin);
+        ASSERT_NE(control, nullptr);
+        const TPoint up = PartCentre(control, kSpinPartUp);
+        Press(up);
+        if (!c.PointerStays) {
+            const TRect item = ScreenRectOf(control);
+            MoveTo({item.Left + 5, item.Top + item.Height() / 2});
+        }
+        ASSERT_TRUE(control->IsRepeating());
+        // The close-up notice (leaving editing itself also ends the press: the hidden editor
+        // loses the capture).
+        control->CloseUp();
+        EXPECT_EQ(control->IsRepeating(), c.PointerStays);
+        MoveTo(up);
+        const int before = int(c.Spin->GetCurValue());
+        test_driver::AdvanceClock(500);
+        EXPECT_EQ(int(c.Spin->GetCurValue()) > before, c.PointerStays);
+        Release(up);
+        EXPECT_FALSE(control->IsRepeating());
+    }
+}
+
 TEST_F(ExtraItems2, SpinArrowKeysStepWhileEditing)
 {
     auto* spin = NewItem<TdxBarSpinEdit>("seKeysHeld");

@@ -4,11 +4,14 @@
 #include "platform/forms/custom_panel.h"
 #include "platform/forms/image_list.h"
 #include "platform/gdi/blits.h"
+#include "platform/rtl/int_text.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 #include "tests/controls/ribbon/extra_items2_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -151,4 +154,58 @@ TEST_F(ExtraItems2, EveryKindOnToolbarsAndInAMenuContactSheet)
     hosted->SetControl(nullptr);
     delete panel;
 }
+TEST_F(ExtraItems2, AHostedControlInAMenuShowsOnlyWhileTheMenuViewHoldsIt)
+{
+    auto* panel = new TPanel(Form);
+    panel->SetName("pnInMenu");
+    panel->SetParent(Form);
+    panel->SetBounds(0, 0, 80, 20);
+    panel->SetColor(TColor(0x3C8C3C));
+    panel->SetCaption("Панель"_cp);
+    auto* container = NewItem<TdxBarControlContainerItem>("ciInMenu");
+    container->SetControl(panel);
+    auto* sub = NewItem<TdxBarSubItem>("siLong", "Long");
+    sub->GetItemLinks()->AddItem(container);
+    for (int i = 0; i < 80; ++i)
+        sub->GetItemLinks()->AddItem(NewButton(AnsiString("Row ") + IntToStr(i)));
+    TdxBar* bar = Toolbar({sub});
+    auto* opener = ControlOf<TdxBarSubItemControl>(sub);
+    ASSERT_NE(opener, nullptr);
+    bar->GetBarControl()->ActivateForKeyboard(opener);
+    opener->DropDownByKey();
+    test_driver::PumpUntilIdle();
+    TdxBarSubMenuControl* menu = opener->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->HasBottomScroll());
+    auto* control = ControlOf<TdxBarControlContainerControl>(container);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->IsPlaced());
+    EXPECT_TRUE(panel->GetVisible());
+
+    RECT mr;
+    ::GetWindowRect(menu->Handle(), &mr);
+    const int w = mr.Right - mr.Left, h = std::min<int>(mr.Bottom - mr.Top, 200);
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(2 * w + 8, h);
+    sheet.GetCanvas()->GetBrush()->SetColor(clWhite);
+    sheet.GetCanvas()->FillRect({0, 0, sheet.GetWidth(), h});
+    CopyWindowAt(menu->Handle(), sheet, 0, 0);
+
+    // Scrolled out of the menu's view the control hides; back in, it shows again.
+    menu->SetTopIndex(5);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(panel->GetVisible());
+    CopyWindowAt(menu->Handle(), sheet, w + 8, 0);
+    SaveScreenshot(sheet, "bar_hosted_control_menu");
+    menu->SetTopIndex(0);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(panel->GetVisible());
+
+    SendMessage(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    test_driver::PumpUntilIdle();
+    container->SetControl(nullptr);
+    delete panel;
+}
+
 } // namespace
