@@ -7,6 +7,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/ini_files.h"
+#include "platform/classes/watched_reference.h"
 #include "platform/forms/bitmap.h"
 #include "platform/rtl/int_text.h"
 
@@ -34,6 +35,7 @@ template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
         .Default(dsTop);
     t.Property("DockedLeft", &B::GetDockedLeft, &B::SetDockedLeft);
     t.Property("DockedTop", &B::GetDockedTop, &B::SetDockedTop);
+    t.Property("DockControl", &B::GetBarDockControl, &B::SetBarDockControl);
     t.Property("DockingStyle", &B::GetDockingStyle, &B::SetDockingStyle, kDockingStyleInfo);
     t.Property("FloatLeft", &B::GetFloatLeft, &B::SetFloatLeft);
     t.Property("FloatTop", &B::GetFloatTop, &B::SetFloatTop);
@@ -491,6 +493,30 @@ void TdxBar::SetDockControl(TdxDockControl* value)
     UpdateBarControl();
 }
 
+TdxBarDockControl* TdxBar::GetBarDockControl() const
+{
+    if (FPendingDockControl != nullptr)
+        return FPendingDockControl;
+    return dynamic_cast<TdxBarDockControl*>(FDockControl);
+}
+
+void TdxBar::SetBarDockControl(TdxBarDockControl* value)
+{
+    if (KeepsPendingValues()) {
+        // The site's own manager may not be read yet; the manager's Loaded applies it.
+        ReplaceWatchedComponent(FPendingDockControl, value, this);
+        return;
+    }
+    SetDockControl(value);
+}
+
+void TdxBar::Notification(TComponent* component, TOperation operation)
+{
+    TcxComponentCollectionItem::Notification(component, operation);
+    if (operation == opRemove && component == FPendingDockControl)
+        FPendingDockControl = nullptr;
+}
+
 void TdxBar::DockControlDestroyed(TdxDockControl* site)
 {
     if (FDockControl != site)
@@ -549,6 +575,10 @@ void TdxBar::ApplyPendingValues()
     FInDockChange = true;
     SetDockingStyle(FPendingDockingStyle);
     FInDockChange = false;
+    if (TdxBarDockControl* site = FPendingDockControl) {
+        ReplaceWatchedComponent(FPendingDockControl, static_cast<TdxBarDockControl*>(nullptr), this);
+        SetDockControl(site);
+    }
     SetVisible(FPendingVisible);
 }
 

@@ -13,6 +13,7 @@
 
 class TBitmap;
 class TCustomIniFile;
+class TdxBarDockControl;
 using TdxBarDockingStylesSet = TSet<TdxBarDockingStyle>;
 
 enum TdxBarBorderStyle : unsigned char
@@ -132,6 +133,11 @@ public:
     // docking style leaves it.
     TdxDockControl* GetDockControl() const { return FDockControl; }
     void SetDockControl(TdxDockControl* value);
+    // The published form of the explicit site: only a placeable site is named in a form
+    // description. While loading, the site is kept until the manager applies what was read (after
+    // the docking style, which would otherwise leave it).
+    TdxBarDockControl* GetBarDockControl() const;
+    void SetBarDockControl(TdxBarDockControl* value);
     // The site tells its bars it goes: they float.
     void DockControlDestroyed(TdxDockControl* site);
     bool IsStatusBarLike() const;
@@ -188,6 +194,7 @@ protected:
     bool HasParent() const override { return true; }
     void SetName(const AnsiString& value) override;
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     friend class TdxBarManager;
@@ -222,6 +229,7 @@ private:
     bool FInDockChange = false;
     TdxBarControl* FBarControl = nullptr;  // owned; its dock site may free it first (it tells the bar)
     TdxDockControl* FDockControl = nullptr;  // link; the site tells the bar when it goes
+    TdxBarDockControl* FPendingDockControl = nullptr;  // watched link, read from a form
 };
 
 // The manager's bars, and the row models of the four form-edge dock sites.

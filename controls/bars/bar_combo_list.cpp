@@ -177,7 +177,7 @@ void TdxBarDropDownListBox::WndProc(TMessage& message)
         TCustomListBox::WndProc(message);
         if (TdxBarPainter* painter = GetPainter()) {
             HDC dc = GetWindowDC(Handle());
-            painter->DrawDropDownWindowFrame(dc, Handle(), false, 0);
+            painter->DrawDropDownWindowFrame(dc, Handle(), false, 0, false, false);
             ReleaseDC(Handle(), dc);
         }
         return;

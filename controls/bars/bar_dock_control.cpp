@@ -17,6 +17,16 @@
 #include <algorithm>
 
 IMPLEMENT_CLASS(TdxDockControl)
+
+template <> void ClassDescription<TdxBarDockControl>::Describe(TClassTables& t)
+{
+    using D = TdxBarDockControl;
+    t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alTop);
+    t.Field("AllowZeroSizeInDesignTime", &D::AllowZeroSizeInDesignTime).Default(false);
+    t.Property("BarManager", static_cast<TdxBarManager* (D::*)() const>(&D::GetBarManager), &D::SetBarManager);
+    t.Field("SunkenBorder", &D::FSunkenBorder).Default(false);
+    t.Field("UseOwnSunkenBorder", &D::FUseOwnSunkenBorder).Default(false);
+}
 IMPLEMENT_CLASS(TdxBarDockControl)
 
 TdxDockControl::TdxDockControl(TComponent* owner)

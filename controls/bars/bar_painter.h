@@ -169,7 +169,8 @@ public:
     virtual void GetButtonBorders(TRect& r, int& extra);
     virtual HBRUSH GetItemBrush(TdxBarItemControl* control, const TdxBarButtonStates& states);
     virtual int GetPressedGlyphShift();
-    virtual int GetDownGlyphShift();
+    // The shift of a down (checked) button's glyph; pressed tells whether it is pressed too.
+    virtual int GetDownGlyphShift(TdxBarItemControl* control, bool pressed);
     virtual bool IsFlatButtons();
     virtual bool UseFlatTextColors();
     virtual bool AllowsGlyphShadow();
@@ -362,7 +363,8 @@ public:
     virtual void GetSpinButtonMargins(TdxBarItemControlDrawParams* params, TRect& r);
     virtual bool HasSpinPart(TdxBarItemControlDrawParams* params);
     virtual void CalcDropDownWindowRect(HWND wnd, TRect& r, bool withGrip, TdxBarItem* item, int& corner);
-    virtual void DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner);
+    // closeHot and closeDown are the state of the grip strip's close button (pushed when both).
+    virtual void DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner, bool closeHot, bool closeDown);
     virtual int GetDropDownNCHeight();
     virtual bool IsFlatLook();
     virtual void DrawPushButton(HDC dc, bool pressed, const AnsiString& text, const TRect& r);

@@ -137,7 +137,7 @@ int TdxBarPainter::GetPressedGlyphShift()
     return 0;
 }
 
-int TdxBarPainter::GetDownGlyphShift()
+int TdxBarPainter::GetDownGlyphShift(TdxBarItemControl*, bool)
 {
     return 0;
 }
@@ -355,8 +355,10 @@ void TdxBarPainter::DrawGlyphAndTextInRect(TdxBarItemControl* control, HDC dc, c
         g = {x, y, x + glyph.cx, y + glyph.cy};
         if (states.Pressed)
             OffsetRect(g, GetPressedGlyphShift(), GetPressedGlyphShift());
-        if (states.Down)
-            OffsetRect(g, GetDownGlyphShift(), GetDownGlyphShift());
+        if (states.Down) {
+            const int shift = GetDownGlyphShift(control, states.Pressed);
+            OffsetRect(g, shift, shift);
+        }
         // The button face covers the whole glyph area; the glyph itself stays centred in it.
         TRect face = area;
         textRect = g;

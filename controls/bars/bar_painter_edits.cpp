@@ -455,7 +455,7 @@ void TdxBarPainter::CalcDropDownWindowRect(HWND wnd, TRect& r, bool withGrip, Td
         r.Top += GetDropDownNCHeight();
 }
 
-void TdxBarPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool, int)
+void TdxBarPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool, int, bool, bool)
 {
     RECT w{};
     GetWindowRect(wnd, &w);

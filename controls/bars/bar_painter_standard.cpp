@@ -88,7 +88,7 @@ TdxBarControl* ToolbarOf(TCustomdxBarControl* barControl)
 // --- Metrics ----------------------------------------------------------------------------------------
 
 int TdxBarStandardPainter::GetPressedGlyphShift() { return 1; }
-int TdxBarStandardPainter::GetDownGlyphShift() { return 1; }
+int TdxBarStandardPainter::GetDownGlyphShift(TdxBarItemControl*, bool) { return 1; }
 int TdxBarStandardPainter::GetButtonSizeExtra() { return 1; }
 int TdxBarStandardPainter::GetFingerIndent() { return 2; }
 int TdxBarStandardPainter::GetFingerWidth() { return GetFingerIndent() + 2 * GetFingerOffset() + 1; }

@@ -13,7 +13,7 @@ public:
 
     // Metrics.
     int GetPressedGlyphShift() override;
-    int GetDownGlyphShift() override;
+    int GetDownGlyphShift(TdxBarItemControl* control, bool pressed) override;
     int GetButtonSizeExtra() override;
     int GetFingerIndent() override;
     int GetFingerWidth() override;

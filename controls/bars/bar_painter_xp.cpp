@@ -146,7 +146,8 @@ int TdxBarXPPainter::GetFingerIndent() { return 0; }
 int TdxBarXPPainter::GetDockedBorderWidth() { return 0; }
 int TdxBarXPPainter::GetDropDownButtonWidthExtra() { return 0; }
 int TdxBarXPPainter::GetPressedGlyphShift() { return 1; }
-int TdxBarXPPainter::GetDownGlyphShift() { return 1; }
+// A pressed checked button's glyph moves by the pressed shift alone: one pixel, not two.
+int TdxBarXPPainter::GetDownGlyphShift(TdxBarItemControl*, bool pressed) { return pressed ? 0 : 1; }
 
 void TdxBarXPPainter::GetButtonBorders(TRect& r, int& extra)
 {
@@ -639,7 +640,8 @@ void TdxBarXPPainter::DrawSpinButton(TdxBarItemControlDrawParams* params, const 
     Part(totSpin, dc, part == 1 ? SPNP_UP : SPNP_DOWN, state, r);
 }
 
-void TdxBarXPPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner)
+void TdxBarXPPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner, bool closeHot,
+                                              bool closeDown)
 {
     RECT w{};
     GetWindowRect(wnd, &w);
@@ -664,7 +666,7 @@ void TdxBarXPPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, i
     const int top = strip.Top + (strip.Height() - close.cy) / 2;
     const TRect closeRect = right ? TRect{strip.Left + 2, top, strip.Left + 2 + close.cx, top + close.cy}
                                   : TRect{strip.Right - 2 - close.cx, top, strip.Right - 2, top + close.cy};
-    Part(totWindow, dc, WP_SMALLCLOSEBUTTON, 1, closeRect);
+    Part(totWindow, dc, WP_SMALLCLOSEBUTTON, closeHot && closeDown ? 3 : closeHot || closeDown ? 2 : 1, closeRect);
 }
 
 void TdxBarXPPainter::DrawPushButton(HDC dc, bool pressed, const AnsiString& text, const TRect& r)

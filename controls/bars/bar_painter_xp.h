@@ -40,7 +40,7 @@ public:
     int GetDockedBorderWidth() override;
     int GetDropDownButtonWidthExtra() override;
     int GetPressedGlyphShift() override;
-    int GetDownGlyphShift() override;
+    int GetDownGlyphShift(TdxBarItemControl* control, bool pressed) override;
     void GetButtonBorders(TRect& r, int& extra) override;
     TPoint GetButtonOffsets() override;
     int GetSubMenuItemSpacing() override;
@@ -145,7 +145,7 @@ public:
     void DrawComboDropDownButton(TdxBarItemControlDrawParams* params, const TRect& r) override;
     void DrawSpinButtonFrames(TdxBarItemControlDrawParams* params, const TRect& r) override;
     void DrawSpinButton(TdxBarItemControlDrawParams* params, const TRect& r, int part) override;
-    void DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner) override;
+    void DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner, bool closeHot, bool closeDown) override;
     void DrawPushButton(HDC dc, bool pressed, const AnsiString& text, const TRect& r) override;
     void DrawProgressBar(TdxBarItemControlDrawParams* params, const TRect& r, TColor color) override;
 };

@@ -4,6 +4,7 @@
 #include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_cursors.h"
 #include "controls/bars/bar_customize_dialog.h"
@@ -45,7 +46,7 @@ std::vector<TClass> ClassesToRegister()
             ClassOf<TdxBarContainerItem>(), ClassOf<TdxBarListItem>(), ClassOf<TdxBarExtraPaneListItem>(),
             ClassOf<TdxBarCustomPopupMenu>(), ClassOf<TdxBarPopupMenu>(),
             ClassOf<TdxBarApplicationMenu>(), ClassOf<TdxBarScreenTipRepository>(), ClassOf<TdxBarScreenTip>(),
-            ClassOf<TSystemMenuSubItem>()};
+            ClassOf<TSystemMenuSubItem>(),  ClassOf<TdxBarDockControl>()};
 }
 
 // The item kinds whose controls this library draws, in registration order: the button first (the

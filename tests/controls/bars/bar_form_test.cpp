@@ -2,6 +2,8 @@
 
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_categories.h"
+#include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/forms/actions.h"
@@ -168,9 +170,65 @@ TEST_F(BarForms, ACategoryOutOfRangeBecomesNone)
     EXPECT_EQ(stray->GetCategory(), -1);
 }
 
+// A bar docked in a placeable site of the form; the site comes after the manager in the text, so
+// both the bar's site and the site's manager are references resolved once everything exists.
+std::string DockControlText(const char* siteName)
+{
+    return std::string("object fmBars: TBarsTestForm\n"
+                       "  object BarManager: TdxBarManager\n"
+                       "    object bbOne: TdxBarButton\n      Caption = 'One'\n      Visible = ivAlways\n    end\n"
+                       "    object barTools: TdxBar\n"
+                       "      Caption = 'Tools'\n"
+                       "      DockControl = ") + siteName + "\n"
+                       "      DockingStyle = dsTop\n"
+                       "      ItemLinks = <\n        item\n          ItemName = 'bbOne'\n        end>\n"
+                       "      Visible = True\n"
+                       "    end\n"
+                       "  end\n"
+                       "  object dcTools: TdxBarDockControl\n"
+                       "    Align = alLeft\n"
+                       "    BarManager = BarManager\n"
+                       "  end\n"
+                       "end\n";
+}
+
+TEST_F(BarForms, ABarsPlaceableSiteIsReadResolvedAndWrittenBack)
+{
+    Load(DockControlText("dcTools"));
+    Form->Show();
+    test_driver::PumpUntilIdle();
+    auto* site = Find<TdxBarDockControl>("dcTools");
+    ASSERT_NE(site, nullptr);
+    TdxBar* bar = Manager->GetBars()->GetBar(0);
+    EXPECT_EQ(site->GetBarManager(), Manager);
+    // The site wins over the docking style read before it: the bar takes the site's style.
+    EXPECT_EQ(bar->GetDockControl(), site);
+    EXPECT_EQ(bar->GetDockingStyle(), dsLeft);
+    EXPECT_EQ(site->GetRows()->RowOf(bar), 0);
+    ASSERT_NE(bar->GetBarControl(), nullptr);
+    EXPECT_EQ(bar->GetBarControl()->GetParent(), site);
+    EXPECT_EQ(site->GetWidth(), bar->GetBarControl()->GetWidth());
+
+    const AnsiString written = WriteComponentText(Form);
+    EXPECT_NE(written.find("      DockControl = dcTools\n"), AnsiString::npos) << written;
+    auto* again = new TBarsTestForm(nullptr);
+    ReadComponentText(again, written);
+    again->Show();
+    test_driver::PumpUntilIdle();
+    auto* againManager = dynamic_cast<TdxBarManager*>(again->FindComponent("BarManager"));
+    ASSERT_NE(againManager, nullptr);
+    EXPECT_EQ(againManager->GetBars()->GetBar(0)->GetDockControl(), again->FindComponent("dcTools"));
+    EXPECT_EQ(WriteComponentText(again), written);
+    delete again;
+
+    // A bar docked at a form edge names no site.
+    bar->SetDockingStyle(dsTop);
+    EXPECT_EQ(WriteComponentText(Form).find("DockControl ="), AnsiString::npos);
+}
+
 TEST_F(BarForms, BadDescriptionsFailWithTheReadersMessages)
 {
-    struct Case { const char* text; const char* message; };
+    struct Case { std::string text; const char* message; };
     const Case cases[] = {
         {"object fmBars: TBarsTestForm\n  object BarManager: TdxBarManager\n    DockControlHeights = 5\n  end\nend\n",
          "Invalid property value: a list expected (line 3, property DockControlHeights)"},
@@ -179,6 +237,7 @@ TEST_F(BarForms, BadDescriptionsFailWithTheReadersMessages)
         {"object fmBars: TBarsTestForm\n  object BarManager: TdxBarManager\n    object b: TdxBar\n      ItemLinks = <\n"
          "        item\n          ItemName = 5\n        end>\n    end\n  end\nend\n",
          "Invalid property value: a string expected (line 6, property ItemName)"},
+        {DockControlText("dcMissing"), "Unresolved component reference 'dcMissing' (line 9, property DockControl)"},
     };
     for (const Case& c : cases) {
         TBarsTestForm* form = new TBarsTestForm(nullptr);

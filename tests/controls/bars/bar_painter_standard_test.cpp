@@ -14,7 +14,7 @@ TEST_F(StandardPainterTest, MetricsOfBothStyles)
         int Standard, Enhanced, Want, WantEnhanced;
     } cases[] = {
         {"pressed glyph shift", standard.GetPressedGlyphShift(), enhanced.GetPressedGlyphShift(), 1, 1},
-        {"down glyph shift", standard.GetDownGlyphShift(), enhanced.GetDownGlyphShift(), 1, 1},
+        {"down glyph shift", standard.GetDownGlyphShift(nullptr, true), enhanced.GetDownGlyphShift(nullptr, true), 1, 1},
         {"button size extra", standard.GetButtonSizeExtra(), enhanced.GetButtonSizeExtra(), 1, 1},
         {"finger indent", standard.GetFingerIndent(), enhanced.GetFingerIndent(), 2, 1},
         {"finger width", standard.GetFingerWidth(), enhanced.GetFingerWidth(), 9, 6},

@@ -404,3 +404,46 @@ TEST_F(XPPainterTest, DockRowEdges)
     EXPECT_EQ(At(x, r0.Bottom - 1), Rgb(clBtnShadow));
     EXPECT_EQ(At(x, r1.Top), Rgb(clFuchsia)) << "a row of borderless toolbars keeps the rebar's face";
 }
+
+// How far the glyph moves right and down, as the base placement adds the two shifts: one pixel when
+// pressed or checked, and still one, not two, when a checked button is pressed.
+TEST_F(XPPainterTest, APressedCheckedGlyphMovesOnePixel)
+{
+    TdxBarItemControl* control = FirstControl();
+    struct Case
+    {
+        const char* Name;
+        bool Pressed, Down;
+        int Shift;
+    } cases[] = {{"normal", false, false, 0}, {"pressed", true, false, 1}, {"checked", false, true, 1},
+                 {"pressed and checked", true, true, 1}};
+    for (const Case& c : cases) {
+        const int shift = (c.Pressed ? Painter()->GetPressedGlyphShift() : 0) +
+                          (c.Down ? Painter()->GetDownGlyphShift(control, c.Pressed) : 0);
+        EXPECT_EQ(shift, c.Shift) << c.Name;
+    }
+}
+
+// The drop-down window's grip strip: its close button is pushed while hot and held down, hot when
+// either, normal otherwise; a frame without the strip draws no button at all.
+TEST_F(XPPainterTest, DropDownCloseButtonStates)
+{
+    TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 200, 28});
+    NewPicture(220, 40);
+    struct Case
+    {
+        bool Grip, Hot, Down;
+        int State;
+    } cases[] = {{true, false, false, 1}, {true, true, false, 2}, {true, false, true, 2}, {true, true, true, 3},
+                 {false, true, true, 0}};
+    for (const Case& c : cases) {
+        Clear();
+        Painter()->DrawDropDownWindowFrame(DC(), bar->Handle(), c.Grip, 0, c.Hot, c.Down);
+        std::vector<int> states;
+        for (const ThemeCall& call : Draws())
+            if (call.Class == "Window" && call.Part == 19)  // the small close button
+                states.push_back(call.State);
+        EXPECT_EQ(states, c.State == 0 ? std::vector<int>{} : std::vector<int>{c.State})
+            << c.Hot << c.Down << c.Grip;
+    }
+}
