@@ -137,3 +137,43 @@ TEST(IniFile, BinaryStreamsAsHex)
     ini.WriteString("S", "Bad", "0G");
     EXPECT_THROW(ini.ReadBinaryStream("S", "Bad", target), EIniFileException);
 }
+
+// Keys are found through an index of the section's lines: it must give the first line holding
+// the key (ignoring case, Cyrillic too, and blanks), never a comment or a line without "=", and
+// stay right as lines are appended, rewritten and deleted before and after the ones looked up.
+TEST(IniFile, KeyLookupsFindTheFirstMatchingLineThroughWritesAndDeletes)
+{
+    std::string text = "[S]\r\n;k0=comment\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    text += "K5=dup\r\n" + std::string("Ключ=ru"_cp) + "\r\nno equals\r\n=empty key\r\n";
+    TMemIniFile ini("");
+    ini.SetText(text);
+
+    struct Read { AnsiString key; const char* value; };
+    auto expectReads = [&](const char* step, std::initializer_list<Read> reads) {
+        for (const Read& read : reads)
+            EXPECT_EQ(ini.ReadString("s", read.key, "?"), read.value) << step << ": " << read.key;
+    };
+    expectReads("parsed", {{"k0", "0"}, {" K0 ", "0"}, {"k5", "5"}, {"k39", "39"}, {"КЛЮЧ"_cp, "ru"},
+                           {"ключ"_cp, "ru"}, {";k0", "?"}, {"no equals", "?"}, {"", "empty key"},
+                           {"k40", "?"}, {"k", "?"}, {"k5=5", "?"}});
+
+    ini.DeleteKey("S", "K5");  // the first of the two: the later one answers now
+    ini.WriteString("S", "k41", "new");
+    ini.WriteString("S", " K3 ", "three");  // rewritten in place, keeping the key's spelling
+    ini.DeleteKey("S", "k0");
+    expectReads("changed", {{"k5", "dup"}, {"k1", "1"}, {"k3", "three"}, {"k39", "39"}, {"k41", "new"},
+                            {"k0", "?"}, {"ключ"_cp, "ru"}, {"", "empty key"}});
+
+    ini.DeleteKey("S", "k5");
+    ini.WriteString("S", "k5", "again");
+    expectReads("re-added", {{"k5", "again"}, {"k4", "4"}, {"k6", "6"}, {"k41", "new"}});
+
+    std::string expected = "[S]\r\n;k0=comment\r\n";
+    for (int i = 1; i < 40; ++i)
+        if (i != 5)
+            expected += "k" + std::to_string(i) + "=" + (i == 3 ? std::string("three") : std::to_string(i)) + "\r\n";
+    expected += std::string("Ключ=ru"_cp) + "\r\nno equals\r\n=empty key\r\nk41=new\r\nk5=again\r\n";
+    EXPECT_EQ(ini.GetText(), expected);
+}
