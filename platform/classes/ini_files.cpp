@@ -154,27 +154,28 @@ AnsiString IniText::Format() const
 
 IniSection* IniText::FindSection(std::string_view name)
 {
-    const auto found = FSectionIndex.find(AnsiUpperCase(name));
-    return found == FSectionIndex.end() ? nullptr : &Sections[found->second];
+    const std::size_t found = FSectionIndex.Find(NameIndex::HashOf(name),
+                                                 [&](std::size_t at) { return SameName(Sections[at].Name, name); });
+    return found == NameIndex::npos ? nullptr : &Sections[found];
 }
 
 IniSection& IniText::AddSection(std::string_view name)
 {
-    const auto [found, added] = FSectionIndex.try_emplace(AnsiUpperCase(name), Sections.size());
-    if (added)
-        Sections.emplace_back(AnsiString(name));
-    return Sections[found->second];
+    if (IniSection* found = FindSection(name))
+        return *found;
+    Sections.emplace_back(AnsiString(name));
+    FSectionIndex.Append(NameIndex::HashOf(name));
+    return Sections.back();
 }
 
 bool IniText::RemoveSection(std::string_view name)
 {
-    const auto found = FSectionIndex.find(AnsiUpperCase(name));
-    if (found == FSectionIndex.end())
+    IniSection* found = FindSection(name);
+    if (found == nullptr)
         return false;
-    Sections.erase(Sections.begin() + std::ptrdiff_t(found->second));
-    FSectionIndex.clear();
-    for (std::size_t i = 0; i < Sections.size(); ++i)
-        FSectionIndex.emplace(AnsiUpperCase(Sections[i].Name), i);
+    const std::size_t position = std::size_t(found - Sections.data());
+    Sections.erase(Sections.begin() + std::ptrdiff_t(position));
+    FSectionIndex.Erase(position);
     return true;
 }
 
@@ -184,10 +185,15 @@ std::size_t IniText::RemoveSectionsIf(const std::function<bool(const AnsiString&
     std::erase_if(Sections, [&](const IniSection& section) { return predicate(section.Name); });
     if (Sections.size() == before)
         return 0;
-    FSectionIndex.clear();
-    for (std::size_t i = 0; i < Sections.size(); ++i)
-        FSectionIndex.emplace(AnsiUpperCase(Sections[i].Name), i);
+    IndexSections();
     return before - Sections.size();
+}
+
+void IniText::IndexSections()
+{
+    FSectionIndex = NameIndex();
+    for (const IniSection& section : Sections)
+        FSectionIndex.Append(NameIndex::HashOf(section.Name));
 }
 
 void IniSection::AddLine(AnsiString line)

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -102,8 +101,11 @@ struct IniText
     static AnsiString ValueOf(std::string_view line);  // text after the first "="
 
 private:
-    // Section positions by upper-cased name, so that finding one does not walk the file.
-    std::unordered_map<AnsiString, std::size_t> FSectionIndex;
+    void IndexSections();
+
+    // Section positions by name, ignoring case, so that finding one neither walks the file nor
+    // makes an upper-cased copy of the name.
+    NameIndex FSectionIndex;
 };
 
 // An INI file in memory: read whole when created, written on UpdateFile or when destroyed if

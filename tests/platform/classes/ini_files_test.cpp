@@ -177,3 +177,36 @@ TEST(IniFile, KeyLookupsFindTheFirstMatchingLineThroughWritesAndDeletes)
     expected += std::string("Ключ=ru"_cp) + "\r\nno equals\r\n=empty key\r\nk41=new\r\nk5=again\r\n";
     EXPECT_EQ(ini.GetText(), expected);
 }
+
+// Sections are found through an index too: it must follow sections erased one at a time or many
+// at once, a section named twice in the text (the second continues the first) and case.
+TEST(IniFile, SectionLookupsFollowErasedSections)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "[s" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+    text += "[S3]\r\nmore=3b\r\n[" + std::string("Раздел"_cp) + "]\r\nk=ru\r\n";
+    TMemIniFile ini("");
+    ini.SetText(text);
+
+    struct Read { const char* section; const char* key; const char* value; };
+    auto expectReads = [&](const char* step, std::initializer_list<Read> reads) {
+        for (const Read& read : reads)
+            EXPECT_EQ(ini.ReadString(read.section, read.key, "?"), read.value) << step << ": " << read.section;
+    };
+    ini.EraseSection("S2");
+    expectReads("one erased", {{"s1", "k", "1"}, {"s2", "k", "?"}, {"S3", "k", "3"}, {"s3", "more", "3b"},
+                               {"s12", "k", "12"}, {"S19", "k", "19"}});
+    ini.EraseSections([](const AnsiString& name) { return name == "s10" || name == "s11"; });
+    ini.WriteString("s20", "k", "20");
+    ini.EraseSection("s0");
+    expectReads("more erased", {{"s0", "k", "?"}, {"s1", "k", "1"}, {"S3", "k", "3"}, {"s10", "k", "?"},
+                                {"s11", "k", "?"}, {"s12", "k", "12"}, {"S19", "k", "19"}, {"s20", "k", "20"},
+                                {"s21", "k", "?"}});
+    EXPECT_EQ(ini.ReadString("РАЗДЕЛ"_cp, "k", "?"), "ru");
+    TStringList sections;
+    ini.ReadSections(sections);
+    ASSERT_EQ(sections.Count(), 18);
+    EXPECT_EQ(sections.Strings(1), "s3");
+    EXPECT_EQ(sections.Strings(17), "s20");
+}
