@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 namespace
@@ -67,24 +68,36 @@ AnsiString TrimmedPair(std::string_view line, std::size_t eq)
 void SetValue(IniText& text, std::string_view section, std::string_view ident, std::string_view value)
 {
     IniSection& target = text.AddSection(section);
-    const int index = IniText::FindKey(target, ident);
-    if (index >= 0) {
-        // The key keeps the spelling it has in the file.
-        AnsiString& line = target.Lines[std::size_t(index)];
-        line = IniText::KeyOf(line) + "=" + AnsiString(value);
-    } else {
-        target.Lines.push_back(AnsiString(ident) + "=" + AnsiString(value));
-    }
+    const int index = target.FindKey(ident);
+    if (index >= 0)
+        target.SetValueAt(std::size_t(index), value);
+    else
+        target.AddLine(AnsiString(ident) + "=" + AnsiString(value));
 }
 
 bool RemoveKey(IniText& text, std::string_view section, std::string_view ident)
 {
     IniSection* target = text.FindSection(section);
-    const int index = target != nullptr ? IniText::FindKey(*target, ident) : -1;
+    const int index = target != nullptr ? target->FindKey(ident) : -1;
     if (index < 0)
         return false;
-    target->Lines.erase(target->Lines.begin() + index);
+    target->EraseLine(std::size_t(index));
     return true;
+}
+
+// The trimmed key a line holds, or nothing for a comment or a line without "=".
+std::optional<std::string_view> KeyView(std::string_view line)
+{
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || IsComment(line))
+        return std::nullopt;
+    return TrimView(line.substr(0, eq));
+}
+
+std::uint32_t LineHash(std::string_view line)
+{
+    const std::optional<std::string_view> key = KeyView(line);
+    return NameIndex::HashOf(key ? *key : line);
 }
 
 }  // namespace
@@ -117,7 +130,7 @@ IniText IniText::Parse(std::string_view text)
         AnsiString kept = eq != std::string_view::npos && !IsComment(trimmed) ? TrimmedPair(trimmed, eq)
                                                                                : AnsiString(trimmed);
         if (current != nullptr)
-            current->Lines.push_back(std::move(kept));
+            current->AddLine(std::move(kept));
         else
             result.Preamble.push_back(std::move(kept));
     }
@@ -133,7 +146,7 @@ AnsiString IniText::Format() const
         if (i > 0 || !Preamble.empty())
             out += "\r\n";
         out += "[" + Sections[i].Name + "]\r\n";
-        for (const AnsiString& line : Sections[i].Lines)
+        for (const AnsiString& line : Sections[i].Lines())
             out += line + "\r\n";
     }
     return out;
@@ -141,27 +154,28 @@ AnsiString IniText::Format() const
 
 IniSection* IniText::FindSection(std::string_view name)
 {
-    const auto found = FSectionIndex.find(AnsiUpperCase(name));
-    return found == FSectionIndex.end() ? nullptr : &Sections[found->second];
+    const std::size_t found = FSectionIndex.Find(NameIndex::HashOf(name),
+                                                 [&](std::size_t at) { return SameName(Sections[at].Name, name); });
+    return found == NameIndex::npos ? nullptr : &Sections[found];
 }
 
 IniSection& IniText::AddSection(std::string_view name)
 {
-    const auto [found, added] = FSectionIndex.try_emplace(AnsiUpperCase(name), Sections.size());
-    if (added)
-        Sections.push_back(IniSection{AnsiString(name), {}});
-    return Sections[found->second];
+    if (IniSection* found = FindSection(name))
+        return *found;
+    Sections.emplace_back(AnsiString(name));
+    FSectionIndex.Append(NameIndex::HashOf(name));
+    return Sections.back();
 }
 
 bool IniText::RemoveSection(std::string_view name)
 {
-    const auto found = FSectionIndex.find(AnsiUpperCase(name));
-    if (found == FSectionIndex.end())
+    IniSection* found = FindSection(name);
+    if (found == nullptr)
         return false;
-    Sections.erase(Sections.begin() + std::ptrdiff_t(found->second));
-    FSectionIndex.clear();
-    for (std::size_t i = 0; i < Sections.size(); ++i)
-        FSectionIndex.emplace(AnsiUpperCase(Sections[i].Name), i);
+    const std::size_t position = std::size_t(found - Sections.data());
+    Sections.erase(Sections.begin() + std::ptrdiff_t(position));
+    FSectionIndex.Erase(position);
     return true;
 }
 
@@ -171,27 +185,51 @@ std::size_t IniText::RemoveSectionsIf(const std::function<bool(const AnsiString&
     std::erase_if(Sections, [&](const IniSection& section) { return predicate(section.Name); });
     if (Sections.size() == before)
         return 0;
-    FSectionIndex.clear();
-    for (std::size_t i = 0; i < Sections.size(); ++i)
-        FSectionIndex.emplace(AnsiUpperCase(Sections[i].Name), i);
+    IndexSections();
     return before - Sections.size();
 }
 
-int IniText::FindKey(const IniSection& section, std::string_view key)
+void IniText::IndexSections()
 {
-    // Called for every key written, so each line is looked at in place: no copy of its key, and
-    // a key of another length is passed over before the comment test and the case-blind compare.
-    const std::string_view wanted = TrimView(key);
-    for (std::size_t i = 0; i < section.Lines.size(); ++i) {
-        const std::string_view line = section.Lines[i];
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos)
-            continue;
-        const std::string_view name = TrimView(line.substr(0, eq));
-        if (name.size() == wanted.size() && !IsComment(line) && SameName(name, wanted))
-            return int(i);
+    FSectionIndex = NameIndex();
+    for (const IniSection& section : Sections)
+        FSectionIndex.Append(NameIndex::HashOf(section.Name));
+}
+
+void IniSection::AddLine(AnsiString line)
+{
+    if (FIndexed)
+        FKeys.Append(LineHash(line));
+    FLines.push_back(std::move(line));
+}
+
+void IniSection::SetValueAt(std::size_t index, std::string_view value)
+{
+    // The key is unchanged but for the blanks around it, so its hash stands.
+    AnsiString& line = FLines[index];
+    line = IniText::KeyOf(line) + "=" + AnsiString(value);
+}
+
+void IniSection::EraseLine(std::size_t index)
+{
+    if (FIndexed)
+        FKeys.Erase(index);
+    FLines.erase(FLines.begin() + std::ptrdiff_t(index));
+}
+
+int IniSection::FindKey(std::string_view key)
+{
+    if (!FIndexed) {
+        for (const AnsiString& line : FLines)
+            FKeys.Append(LineHash(line));
+        FIndexed = true;
     }
-    return -1;
+    const std::string_view wanted = TrimView(key);
+    const std::size_t found = FKeys.Find(NameIndex::HashOf(wanted), [&](std::size_t at) {
+        const std::optional<std::string_view> name = KeyView(FLines[at]);
+        return name && SameName(*name, wanted);
+    });
+    return found == NameIndex::npos ? -1 : int(found);
 }
 
 AnsiString IniText::KeyOf(std::string_view line)
@@ -321,8 +359,8 @@ TMemIniFile::~TMemIniFile()
 AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue)
 {
     IniSection* target = FText.FindSection(section);
-    const int index = target != nullptr ? IniText::FindKey(*target, ident) : -1;
-    return index >= 0 ? IniText::ValueOf(target->Lines[std::size_t(index)]) : defaultValue;
+    const int index = target != nullptr ? target->FindKey(ident) : -1;
+    return index >= 0 ? IniText::ValueOf(target->Lines()[std::size_t(index)]) : defaultValue;
 }
 
 void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
@@ -335,7 +373,7 @@ void TMemIniFile::ReadSection(const AnsiString& section, TStrings& keys)
 {
     keys.Clear();
     if (IniSection* target = FText.FindSection(section))
-        for (const AnsiString& line : target->Lines)
+        for (const AnsiString& line : target->Lines())
             if (const AnsiString key = IniText::KeyOf(line); !key.empty())
                 keys.Add(key);
 }
@@ -351,7 +389,7 @@ void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
 {
     lines.Clear();
     if (IniSection* target = FText.FindSection(section))
-        for (const AnsiString& line : target->Lines)
+        for (const AnsiString& line : target->Lines())
             if (!IniText::KeyOf(line).empty())
                 lines.Add(IniText::KeyOf(line) + "=" + IniText::ValueOf(line));
 }
@@ -406,8 +444,8 @@ AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ide
 {
     IniText text = Load();
     IniSection* target = text.FindSection(section);
-    const int index = target != nullptr ? IniText::FindKey(*target, ident) : -1;
-    return index >= 0 ? IniDequote(IniText::ValueOf(target->Lines[std::size_t(index)])) : defaultValue;
+    const int index = target != nullptr ? target->FindKey(ident) : -1;
+    return index >= 0 ? IniDequote(IniText::ValueOf(target->Lines()[std::size_t(index)])) : defaultValue;
 }
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
@@ -422,7 +460,7 @@ void TIniFile::ReadSection(const AnsiString& section, TStrings& keys)
     keys.Clear();
     IniText text = Load();
     if (IniSection* target = text.FindSection(section))
-        for (const AnsiString& line : target->Lines)
+        for (const AnsiString& line : target->Lines())
             if (const AnsiString key = IniText::KeyOf(line); !key.empty())
                 keys.Add(key);
 }
@@ -439,7 +477,7 @@ void TIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
     lines.Clear();
     IniText text = Load();
     if (IniSection* target = text.FindSection(section))
-        for (const AnsiString& line : target->Lines)
+        for (const AnsiString& line : target->Lines())
             if (const AnsiString key = IniText::KeyOf(line); !key.empty())
                 lines.Add(key + "=" + IniDequote(IniText::ValueOf(line)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/classes/name_index.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
@@ -7,7 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TStrings;
@@ -56,10 +57,29 @@ private:
 
 // The parsed contents of an INI file, in file order. Comment lines (";") and lines without "="
 // are kept so that a rewrite loses nothing.
-struct IniSection
+class IniSection
 {
+public:
+    explicit IniSection(AnsiString name = AnsiString()) : Name(std::move(name)) {}
+
     AnsiString Name;
-    std::vector<AnsiString> Lines;  // "key=value" and kept lines, as in the file
+
+    // "key=value" and kept lines, as in the file; changed only through the members below, which
+    // keep the key index in step.
+    const std::vector<AnsiString>& Lines() const { return FLines; }
+    void AddLine(AnsiString line);
+    // Gives the key line at index a new value; the key keeps its spelling (trimmed).
+    void SetValueAt(std::size_t index, std::string_view value);
+    void EraseLine(std::size_t index);
+    // The index of the first line holding the key (ignoring case and the blanks around it), or -1.
+    // The first look-up indexes the section's keys, so writing a section of n keys one by one
+    // costs n look-ups of constant time rather than n walks over the section.
+    int FindKey(std::string_view key);
+
+private:
+    std::vector<AnsiString> FLines;
+    NameIndex FKeys;        // one hash per line (a line holding no key hashes whole); built on demand
+    bool FIndexed = false;
 };
 
 struct IniText
@@ -77,14 +97,15 @@ struct IniText
     bool RemoveSection(std::string_view name);
     // Removes every section whose name the predicate accepts, re-indexing once; answers the count.
     std::size_t RemoveSectionsIf(const std::function<bool(const AnsiString& name)>& predicate);
-    // The index of the line holding the key, or -1.
-    static int FindKey(const IniSection& section, std::string_view key);
     static AnsiString KeyOf(std::string_view line);    // trimmed text before "=" ("" without "=")
     static AnsiString ValueOf(std::string_view line);  // text after the first "="
 
 private:
-    // Section positions by upper-cased name, so that finding one does not walk the file.
-    std::unordered_map<AnsiString, std::size_t> FSectionIndex;
+    void IndexSections();
+
+    // Section positions by name, ignoring case, so that finding one neither walks the file nor
+    // makes an upper-cased copy of the name.
+    NameIndex FSectionIndex;
 };
 
 // An INI file in memory: read whole when created, written on UpdateFile or when destroyed if

@@ -137,3 +137,76 @@ TEST(IniFile, BinaryStreamsAsHex)
     ini.WriteString("S", "Bad", "0G");
     EXPECT_THROW(ini.ReadBinaryStream("S", "Bad", target), EIniFileException);
 }
+
+// Keys are found through an index of the section's lines: it must give the first line holding
+// the key (ignoring case, Cyrillic too, and blanks), never a comment or a line without "=", and
+// stay right as lines are appended, rewritten and deleted before and after the ones looked up.
+TEST(IniFile, KeyLookupsFindTheFirstMatchingLineThroughWritesAndDeletes)
+{
+    std::string text = "[S]\r\n;k0=comment\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    text += "K5=dup\r\n" + std::string("Ключ=ru"_cp) + "\r\nno equals\r\n=empty key\r\n";
+    TMemIniFile ini("");
+    ini.SetText(text);
+
+    struct Read { AnsiString key; const char* value; };
+    auto expectReads = [&](const char* step, std::initializer_list<Read> reads) {
+        for (const Read& read : reads)
+            EXPECT_EQ(ini.ReadString("s", read.key, "?"), read.value) << step << ": " << read.key;
+    };
+    expectReads("parsed", {{"k0", "0"}, {" K0 ", "0"}, {"k5", "5"}, {"k39", "39"}, {"КЛЮЧ"_cp, "ru"},
+                           {"ключ"_cp, "ru"}, {";k0", "?"}, {"no equals", "?"}, {"", "empty key"},
+                           {"k40", "?"}, {"k", "?"}, {"k5=5", "?"}});
+
+    ini.DeleteKey("S", "K5");  // the first of the two: the later one answers now
+    ini.WriteString("S", "k41", "new");
+    ini.WriteString("S", " K3 ", "three");  // rewritten in place, keeping the key's spelling
+    ini.DeleteKey("S", "k0");
+    expectReads("changed", {{"k5", "dup"}, {"k1", "1"}, {"k3", "three"}, {"k39", "39"}, {"k41", "new"},
+                            {"k0", "?"}, {"ключ"_cp, "ru"}, {"", "empty key"}});
+
+    ini.DeleteKey("S", "k5");
+    ini.WriteString("S", "k5", "again");
+    expectReads("re-added", {{"k5", "again"}, {"k4", "4"}, {"k6", "6"}, {"k41", "new"}});
+
+    std::string expected = "[S]\r\n;k0=comment\r\n";
+    for (int i = 1; i < 40; ++i)
+        if (i != 5)
+            expected += "k" + std::to_string(i) + "=" + (i == 3 ? std::string("three") : std::to_string(i)) + "\r\n";
+    expected += std::string("Ключ=ru"_cp) + "\r\nno equals\r\n=empty key\r\nk41=new\r\nk5=again\r\n";
+    EXPECT_EQ(ini.GetText(), expected);
+}
+
+// Sections are found through an index too: it must follow sections erased one at a time or many
+// at once, a section named twice in the text (the second continues the first) and case.
+TEST(IniFile, SectionLookupsFollowErasedSections)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "[s" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+    text += "[S3]\r\nmore=3b\r\n[" + std::string("Раздел"_cp) + "]\r\nk=ru\r\n";
+    TMemIniFile ini("");
+    ini.SetText(text);
+
+    struct Read { const char* section; const char* key; const char* value; };
+    auto expectReads = [&](const char* step, std::initializer_list<Read> reads) {
+        for (const Read& read : reads)
+            EXPECT_EQ(ini.ReadString(read.section, read.key, "?"), read.value) << step << ": " << read.section;
+    };
+    ini.EraseSection("S2");
+    expectReads("one erased", {{"s1", "k", "1"}, {"s2", "k", "?"}, {"S3", "k", "3"}, {"s3", "more", "3b"},
+                               {"s12", "k", "12"}, {"S19", "k", "19"}});
+    ini.EraseSections([](const AnsiString& name) { return name == "s10" || name == "s11"; });
+    ini.WriteString("s20", "k", "20");
+    ini.EraseSection("s0");
+    expectReads("more erased", {{"s0", "k", "?"}, {"s1", "k", "1"}, {"S3", "k", "3"}, {"s10", "k", "?"},
+                                {"s11", "k", "?"}, {"s12", "k", "12"}, {"S19", "k", "19"}, {"s20", "k", "20"},
+                                {"s21", "k", "?"}});
+    EXPECT_EQ(ini.ReadString("РАЗДЕЛ"_cp, "k", "?"), "ru");
+    TStringList sections;
+    ini.ReadSections(sections);
+    ASSERT_EQ(sections.Count(), 18);
+    EXPECT_EQ(sections.Strings(1), "s3");
+    EXPECT_EQ(sections.Strings(17), "s20");
+}
