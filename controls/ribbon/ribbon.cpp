@@ -940,6 +940,9 @@ void TdxCustomRibbon::ShowTabGroupsPopup()
         return;
     if (FTabGroupsPopup == nullptr)
         FTabGroupsPopup = std::make_unique<TdxRibbonTabGroupsPopupWindow>(this);
+    // The popup places itself; its owner bounds say where a press closing it is the tab row's,
+    // which then must not open it again.
+    FTabGroupsPopup->SetOwnerBounds(GetViewInfo()->GetTabsBounds());
     FTabGroupsPopup->Popup(nullptr);
 }
 

@@ -283,6 +283,8 @@ bool TdxRibbonTabGroupsPopupWindow::ClaimsClosingClick(UINT message, TShiftState
     // A single left press on the active tab's header closes the popup and must not open it again.
     if (message != WM_LBUTTONDOWN || shift.Contains(ssDouble))
         return false;
+    // The hook gives the press in screen coordinates; the tab row is laid out in the ribbon's.
     TdxRibbonTab* tab = FRibbon->GetActiveTab();
-    return tab != nullptr && FRibbon->GetTabAtPos(x, y) == tab;
+    const TPoint p = FRibbon->ScreenToClient({x, y});
+    return tab != nullptr && FRibbon->GetTabAtPos(p.X, p.Y) == tab;
 }
