@@ -1,5 +1,7 @@
 #include "controls/ribbon/ribbon_controller.h"
 
+#include "controls/foundation/container_popup.h"
+
 #include "platform/forms/timer.h"
 #include "platform/user/display_backend.h"
 #include "controls/bars/bar_hint_controller.h"
@@ -65,6 +67,36 @@ TEST_F(RibbonControllerTest, ClickActivatesATabAndDoubleClickOnTheActiveOneMinim
     Controller()->MouseUp(mbLeft, TShiftState{}, (third.Left + third.Right) / 2, (third.Top + third.Bottom) / 2);
     EXPECT_EQ(ActiveIndex(), 2);
     EXPECT_TRUE(Ribbon->GetShowTabGroups());
+}
+
+// In a minimised ribbon a click on the active tab shows its groups in a popup; the click that
+// closes the popup again lands on that same tab, and must not open it once more. The popups'
+// mouse hook belongs to the containers' unit, which the program starts.
+TEST_F(RibbonControllerTest, InAMinimisedRibbonTheClickThatClosesThePopupDoesNotReopenIt)
+{
+    InitializeContainerUnit();
+    struct StopContainers {
+        ~StopContainers() { FinalizeContainerUnit(); }
+    } stop;
+    NewRibbon({"Один"_cp, "Два"_cp});
+    Ribbon->SetShowTabGroups(false);
+    test_driver::PumpUntilIdle();
+    const TPoint tab = ScreenCentre(TabBounds(0));
+    test_driver::Click(tab);
+    ASSERT_TRUE(Ribbon->IsTabGroupsPopupShown());
+
+    test_driver::AdvanceClock(1000);
+    test_driver::Click(tab);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(Ribbon->IsTabGroupsPopupShown());
+    EXPECT_FALSE(Ribbon->GetShowTabGroups()) << "the ribbon stays minimised";
+
+    test_driver::AdvanceClock(1000);
+    test_driver::Click(tab);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(Ribbon->IsTabGroupsPopupShown()) << "a later click opens it again";
+    Ribbon->CloseTabGroupsPopup();
+    test_driver::PumpUntilIdle();
 }
 
 // A part with a hint hands it to the bar manager's hint window, which asks the controller for
