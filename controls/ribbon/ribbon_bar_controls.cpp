@@ -507,7 +507,7 @@ void TdxRibbonGroupBarControl::PaintNonClient(HDC dc)
         if (!IsRectEmpty(buttons))
             caption.Right = std::min(caption.Right, buttons.Left);
         if (caption.Right > caption.Left)
-            ribbon->DrawPartText(dc, GetBar()->GetCaption(), caption, rspGroup, 0);
+            ribbon->DrawPartText(dc, GetGroupCaption(), caption, rspGroup, 0);
     }
     DrawCaptionButtons(dc);
 }

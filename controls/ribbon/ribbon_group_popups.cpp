@@ -145,6 +145,11 @@ void TdxRibbonCollapsedGroupPopupBarControl::DoPaint()
     TdxRibbonGroupBarControl::DoPaint();
 }
 
+AnsiString TdxRibbonCollapsedGroupPopupBarControl::GetGroupCaption()
+{
+    return FGroupBar->GetCaption();
+}
+
 void TdxRibbonCollapsedGroupPopupBarControl::DoRebuildBar(bool recreateControls)
 {
     TCustomdxBarControl::DoRebuildBar(recreateControls);

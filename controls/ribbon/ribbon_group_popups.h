@@ -30,6 +30,8 @@ public:
     // Not the floating toolbar's sizing: the popup keeps the full group's size.
     void DoRebuildBar(bool recreateControls) override;
     bool CanCollapse() override { return false; }
+    // The popup's own bar cannot take the group's caption: captions are unique among a manager's bars.
+    AnsiString GetGroupCaption() override;
     // A press on no item leaves the popup open.
     void ControlClicked(TdxBarItemControl* control) override;
 

@@ -12,6 +12,7 @@
 #include "tests/controls/ribbon/ribbon_view_test_support.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -90,6 +91,19 @@ TEST_P(RibbonGroupsScreenshotTest, FullNarrowAndCollapsedPopup)
     test_driver::Click(collapsed->ClientToScreen({collapsed->GetClientWidth() / 2, collapsed->GetClientHeight() / 2}));
     test_driver::PumpUntilIdle();
     ASSERT_NE(collapsed->GetCollapsedPopup(), nullptr);
+    // The popup shows the group's caption in its caption strip: along the strip's middle row the
+    // letters bring more colours than the strip's plain background.
+    {
+        TdxRibbonCollapsedGroupPopupBarControl* popup = collapsed->GetCollapsedPopup();
+        RECT window;
+        ::GetWindowRect(popup->Handle(), &window);
+        const TRect strip =
+            Ribbon->GetPartContentRect({0, 0, window.Right - window.Left, window.Bottom - window.Top}, rspGroup);
+        std::set<TColor> colours;
+        for (int x = strip.Left; x < strip.Right; ++x)
+            colours.insert(test_driver::ReadPixel({window.Left + x, window.Top + (strip.Top + strip.Bottom) / 2}));
+        EXPECT_GT(colours.size(), 3u) << "the caption strip holds no text";
+    }
     Shoot("popup", Ribbon->GetHeight() + collapsed->GetCollapsedPopup()->GetHeight() + 12,
           collapsed->GetCollapsedPopup()->Handle());
     SendMessage(collapsed->GetCollapsedPopup()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
