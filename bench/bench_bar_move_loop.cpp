@@ -2,6 +2,7 @@
 // buttons each): the mouse moves a docked bar along its row, or across into the next row and
 // back, and the site lays its rows out and repaints before the next step. A step must stay under
 // 2 ms.
+#include "bench/bar_bench_support.h"
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_item_kinds.h"
@@ -9,15 +10,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_move_loop.h"
 #include "controls/bars/bar_toolbar_control.h"
-#include "controls/bars/bars_startup.h"
-#include "controls/foundation/look_and_feel.h"
-#include "platform/forms/controls_startup.h"
 #include "platform/forms/custom_form.h"
-#include "platform/forms/forms_graphics_startup.h"
-#include "platform/forms/forms_startup.h"
-#include "platform/forms/std_controls_startup.h"
-#include "platform/gdi/gdi_startup.h"
-#include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 
 #include <benchmark/benchmark.h>
@@ -39,14 +32,7 @@ struct MoveSite
 MoveSite& Site()
 {
     static MoveSite site = [] {
-        InitializeGdi();
-        InitializeWindowSystem(CreateHeadlessBackend());
-        InitializeGraphics();
-        InitializeControls();
-        InitializeForms();
-        InitializeStandardControls();
-        InitializeLookAndFeelUnit();
-        InitializeBarsUnit();
+        StartBarBenchUnits();
         MoveSite s;
         s.Form = new TForm(nullptr);
         s.Form->SetBounds(0, 0, 1000, 700);
