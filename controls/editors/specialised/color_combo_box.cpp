@@ -10,6 +10,7 @@
 #include "platform/classes/class_cast.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/color_dialog.h"
+#include "platform/forms/control_messages.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
@@ -249,9 +250,13 @@ TcxCustomColorComboBoxProperties* TcxCustomColorComboBoxListBox::ColorProperties
 
 Integer TcxCustomColorComboBoxListBox::GetItemHeight(Integer index)
 {
-    // Every row is measured on each drop: the editor is looked up once a row.
     TcxCustomComboBox* combo = GetComboBox();
-    TcxCustomColorComboBoxProperties* properties = ColorPropertiesOf(combo);
+    return RowHeight(index, combo, ColorPropertiesOf(combo));
+}
+
+Integer TcxCustomColorComboBoxListBox::RowHeight(Integer index, TcxCustomComboBox* combo,
+                                                 TcxCustomColorComboBoxProperties* properties)
+{
     Integer height = properties != nullptr ? properties->GetItemHeight() : 0;
     if (height <= 0)
         height = std::max(TextRowHeight(), kMinItemHeight);
@@ -276,17 +281,69 @@ void TcxCustomColorComboBoxListBox::RecalcItemHeights()
     if (!HandleAllocated())
         return;
     // The list is prepared on every drop, and the recently used rows (the separator's place) may
-    // have changed since the last one: the rows whose height changed are told, instead of making
-    // the window and all its rows again.
+    // have changed since the last one: only the rows whose height the window does not hold yet
+    // are told, instead of making the window and all its rows again.
     const HWND wnd = GetHandle();
+    TcxCustomComboBox* combo = GetComboBox();
+    TcxCustomColorComboBoxProperties* properties = ColorPropertiesOf(combo);
     const auto count = Integer(SendMessage(wnd, LB_GETCOUNT, 0, 0));
     for (Integer i = 0; i < count; ++i) {
-        const Integer height = GetItemHeight(i);
-        if (SendMessage(wnd, LB_GETITEMHEIGHT, WPARAM(i), 0) != height)
+        const Integer height = RowHeight(i, combo, properties);
+        if (std::size_t(i) >= FWindowHeights.size() || FWindowHeights[std::size_t(i)] != height)
             SendMessage(wnd, LB_SETITEMHEIGHT, WPARAM(i), height);
     }
     if (index != -1 && GetItemIndex() != index)
         SetItemIndexAndSync(index);
+}
+
+void TcxCustomColorComboBoxListBox::KnowWindowHeight(Integer index, Integer height)
+{
+    if (index < 0)
+        return;
+    if (std::size_t(index) >= FWindowHeights.size())
+        FWindowHeights.resize(std::size_t(index) + 1, -1);
+    FWindowHeights[std::size_t(index)] = height;
+}
+
+void TcxCustomColorComboBoxListBox::CreateWnd()
+{
+    FWindowHeights.clear();
+    TcxComboBoxListBox::CreateWnd();
+}
+
+void TcxCustomColorComboBoxListBox::WndProc(TMessage& message)
+{
+    TcxComboBoxListBox::WndProc(message);
+    const bool variable = GetStyle() == lbOwnerDrawVariable;
+    switch (message.Msg) {
+    case CN_MEASUREITEM:
+        if (const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
+            variable && item != nullptr)
+            KnowWindowHeight(Integer(item->itemID), std::clamp(Integer(item->itemHeight), 1, 255));
+        break;
+    case LB_SETITEMHEIGHT:
+        if (variable && message.Result != LB_ERR)
+            KnowWindowHeight(Integer(message.WParam), Integer(LOWORD(message.LParam)));
+        else
+            FWindowHeights.clear();
+        break;
+    case LB_ADDSTRING:
+        // An unsorted list appends, and the window measures the new row; a sorted one moves rows.
+        if (GetSorted())
+            FWindowHeights.clear();
+        break;
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_SETCOUNT:
+    case LB_DIR:
+    case LB_ADDFILE:
+    case WM_DESTROY:
+        FWindowHeights.clear();
+        break;
+    default:
+        break;
+    }
 }
 
 void TcxCustomColorComboBoxListBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state)

@@ -3,6 +3,8 @@
 #include "controls/editors/combo_box.h"
 #include "controls/editors/specialised/color_combo_properties.h"
 
+#include <vector>
+
 class TColorDialog;
 
 // A colour box: a frame in the background colour, a frame in the frame colour inside it, then
@@ -71,12 +73,22 @@ public:
     void RecalcItemHeights() override;
 
 protected:
+    void CreateWnd() override;
     void DrawItem(Integer index, const TRect& rect, TOwnerDrawState state) override;
     void MeasureItem(Integer index, Integer& height) override;
+    void WndProc(TMessage& message) override;
 
 private:
     TcxCustomColorComboBoxProperties* ColorProperties();
     static TcxCustomColorComboBoxProperties* ColorPropertiesOf(TcxCustomComboBox* combo);
+    Integer RowHeight(Integer index, TcxCustomComboBox* combo, TcxCustomColorComboBoxProperties* properties);
+    void KnowWindowHeight(Integer index, Integer height);
+
+    // The row heights the list's window holds, as it was told them (its measuring requests
+    // answered, the heights set on it), -1 where unknown; forgotten whenever rows move. The list
+    // is prepared on every drop, and asking the window for each row's height costs a message a
+    // row.
+    std::vector<Integer> FWindowHeights;
 };
 
 // The lookup data of a colour combo box: its items are the colours' names, recently used first.

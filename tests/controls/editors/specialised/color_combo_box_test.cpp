@@ -12,6 +12,8 @@
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <functional>
+
 namespace
 {
 
@@ -91,6 +93,76 @@ TEST_F(ColorComboFormTest, PickingByKeysPutsThePickFirstOnReopening)
     EXPECT_EQ(combo->GetColorValue(), aliceBlue) << "a cancelled list changes nothing";
     EXPECT_EQ(properties->GetRecentColors()->Count(), 2);
     EXPECT_EQ(properties->GetRecentColors()->Item(0)->GetColor(), aliceBlue);
+}
+
+TEST_F(ColorComboFormTest, AReopenedListTellsItsWindowOnlyTheRowHeightsThatChanged)
+{
+    TcxColorComboBox* combo = Build();
+    Press(VK_F4);
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    ASSERT_EQ(combo->GetProperties()->GetRecentColors()->Count(), 1);
+    Press(VK_F4);
+    Press(VK_ESCAPE);
+    TcxCustomEditListBox* list = combo->GetLookupData()->GetListBox();
+    ASSERT_NE(list, nullptr);
+
+    int heightMessages = 0;
+    const TWndMethod original = list->WindowProc;
+    list->WindowProc = TWndMethod([&heightMessages, original](TMessage& message) {
+        if (message.Msg == LB_GETITEMHEIGHT || message.Msg == LB_SETITEMHEIGHT)
+            ++heightMessages;
+        original(message);
+    });
+    const auto rowHeight = [list](int row) {
+        return Integer(SendMessage(list->GetHandle(), LB_GETITEMHEIGHT, WPARAM(row), 0));
+    };
+    const Integer plain = list->GetItemHeight(1);
+
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Before;
+        int Messages; // height messages the drop sends; -1: any number
+        int SeparatorRow;
+    };
+    const Case cases[] = {
+        {"nothing changed since the last drop", [] {}, 0, 0},
+        {"a second recent colour moves the separator down a row",
+         [] {
+             Press(VK_F4);
+             Press(VK_END);
+             Press(VK_RETURN);
+         },
+         2, 1},
+        {"a new window measured every row itself",
+         [list] {
+             list->RecreateWindow();
+             list->GetHandle();
+         },
+         0, 1},
+        {"rows inserted by the window's own message are asked again",
+         [list] {
+             SendMessage(list->GetHandle(), LB_INSERTSTRING, 0, LPARAM(""));
+             SendMessage(list->GetHandle(), LB_DELETESTRING, 0, 0);
+         },
+         -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Before();
+        heightMessages = 0;
+        Press(VK_F4);
+        ASSERT_TRUE(combo->GetDroppedDown());
+        if (c.Messages >= 0)
+            EXPECT_EQ(heightMessages, c.Messages);
+        const int rows = list->GetItems()->Count();
+        ASSERT_GT(rows, 3);
+        for (int row = 0; row < rows; ++row)
+            EXPECT_EQ(rowHeight(row), row == c.SeparatorRow ? plain + 3 : plain) << "row " << row;
+        Press(VK_ESCAPE);
+    }
+    list->WindowProc = original;
 }
 
 TEST_F(ColorComboFormTest, DroppedListAtWidth49)
