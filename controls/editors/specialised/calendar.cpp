@@ -200,7 +200,7 @@ void TcxMonthListBox::Paint()
         canvas->SetFont(FCalendar->GetFont());
         canvas->GetCanvas()->GetFont()->SetColor(selected ? calendarColor : clWindowText);
         canvas->GetCanvas()->GetBrush()->SetStyle(bsClear);
-        canvas->DrawText(text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        canvas->DrawText(text, r, tfCenterH | tfCenterV | tfSingleLine);
     }
 }
 
@@ -851,7 +851,7 @@ void TcxCustomCalendar::PaintDateTimeBand(TcxCanvas* canvas)
     value += FTimeEdit->GetTime();
     canvas->GetCanvas()->GetBrush()->SetStyle(bsClear);
     canvas->GetCanvas()->GetFont()->SetColor(clBtnText);
-    canvas->DrawText(DateTimeToStr(value), band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    canvas->DrawText(DateTimeToStr(value), band, tfCenterH | tfCenterV | tfSingleLine);
 }
 
 void TcxCustomCalendar::PaintHeader(TcxCanvas* canvas)
@@ -882,7 +882,7 @@ void TcxCustomCalendar::PaintHeader(TcxCanvas* canvas)
     canvas->GetCanvas()->GetBrush()->SetStyle(bsClear);
     auto title = [&](const TRect& r, const AnsiString& text, TcxCalendarHeaderPart part) {
         canvas->GetCanvas()->GetFont()->SetColor(FHotPart == part ? clHotLight : clBtnText);
-        canvas->DrawText(text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        canvas->DrawText(text, r, tfCenterH | tfCenterV | tfSingleLine);
     };
     if (FArrowsForYear) {
         title(FMonthTitle, LongMonthName(month), chpMonthTitle);
@@ -910,7 +910,7 @@ void TcxCustomCalendar::PaintDays(TcxCanvas* canvas)
         r.Top = namesTop;
         r.Bottom = namesTop + m.DaysOfWeekHeight - 1;
         r.Right -= 3;
-        canvas->DrawText(AnsiString(1, initial), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        canvas->DrawText(AnsiString(1, initial), r, tfRight | tfCenterV | tfSingleLine);
     }
     // The line under the initials.
     const TRect gridArea{header.Left + m.WeekNumberColumn + m.SideWidth, namesTop,
@@ -951,7 +951,7 @@ void TcxCustomCalendar::PaintDays(TcxCanvas* canvas)
             textRect.Right -= 3;
             Word year = 0, month = 0, day = 0;
             DecodeDate(date, year, month, day);
-            canvas->DrawText(IntToStr(day), textRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            canvas->DrawText(IntToStr(day), textRect, tfRight | tfCenterV | tfSingleLine);
         }
     if (FWeekNumbers) {
         const int x = header.Left + m.WeekNumberColumn;
@@ -966,7 +966,7 @@ void TcxCustomCalendar::PaintDays(TcxCanvas* canvas)
                 continue;
             const int week = GetWeekNumber(startOfWeek, TcxFirstWeekOfYear(GetFormatController()->FirstWeekOfYear()), first);
             const TRect r{header.Left + 1, top + row * m.RowHeight, x - 3, top + (row + 1) * m.RowHeight};
-            canvas->DrawText(IntToStr(week), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            canvas->DrawText(IntToStr(week), r, tfRight | tfCenterV | tfSingleLine);
         }
         target->GetFont()->SetSize(GetFont()->GetSize());
     }

@@ -348,6 +348,42 @@ TEST_F(CalendarTest, InNativeStyleTheHeaderIsTheThemesHeaderItem)
     FakeTheme::Remove();
 }
 
+TEST_F(CalendarTest, DayNumbersEndThreePixelsLeftOfTheirCellsRightEdge)
+{
+    Form->SetBounds(0, 0, 300, 240);
+    TcxCustomCalendar* calendar = MakeCalendar(8, 8);
+    calendar->SetSelectDate(EncodeDate(2004, 2, 10));
+    ShowForm();
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(calendar->GetWidth(), calendar->GetHeight());
+    calendar->PaintTo(picture.GetCanvas()->GetHandle(), 0, 0);
+    // Text in the window text colour on the window colour: ink is any dark pixel, smoothed edges too.
+    const auto isInk = [&picture](int x, int y) {
+        const auto rgb = unsigned(ColorToRGB(picture.GetCanvas()->GetPixels(x, y)));
+        return (rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF) < 3 * 128;
+    };
+    // The rightmost column of the cell that holds ink, counted from the cell's right edge.
+    const auto inkGap = [&](Word day) {
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 7; ++column) {
+                if (calendar->GetDateOfCell(row, column) != EncodeDate(2004, 2, day))
+                    continue;
+                const TRect cell = calendar->GetCellRect(row, column);
+                for (int x = cell.Right - 1; x >= cell.Left; --x)
+                    for (int y = cell.Top; y < cell.Bottom; ++y)
+                        if (isInk(x, y))
+                            return cell.Right - x;
+            }
+        return -1;
+    };
+    // Both numbers end in the same glyph: right-aligned, they end in the same column of their cells.
+    const int one = inkGap(5), two = inkGap(25);
+    EXPECT_EQ(one, two);
+    EXPECT_GT(one, 3) << "the text ends 3 pixels before the edge, its glyph's ink no later";
+    EXPECT_LE(one, 6);
+}
+
 TEST_F(CalendarTest, ContactSheet)
 {
     Form->SetBounds(0, 0, 720, 420);
