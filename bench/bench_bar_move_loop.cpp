@@ -1,7 +1,7 @@
-// One step of the toolbar move loop over a top dock site of 10 toolbars (two to a row, 12
-// buttons each): the mouse moves a docked bar along its row, or across into the next row and
-// back, and the site lays its rows out and repaints before the next step. A step must stay under
-// 2 ms.
+// One step of the toolbar move loop over a top dock site of toolbars (two to a row, 12 buttons
+// each): the mouse moves a docked bar along its row, or across into the next row and back, and the
+// site lays its rows out and repaints before the next step. With 10 toolbars a step must stay
+// under 2 ms; the same step over 4 toolbars shows how it grows with the site.
 #include "bench/bar_bench_support.h"
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_dock_control.h"
@@ -15,11 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 
 namespace
 {
-constexpr int kBars = 10;
 constexpr int kButtonsPerBar = 12;
 
 struct MoveSite
@@ -29,17 +29,20 @@ struct MoveSite
     TdxDockControl* Site = nullptr;
 };
 
-MoveSite& Site()
+MoveSite& Site(int bars)
 {
-    static MoveSite site = [] {
+    static std::map<int, MoveSite> sites;
+    if (sites.empty())
         StartBarBenchUnits();
-        MoveSite s;
+    auto [it, made] = sites.try_emplace(bars);
+    if (made) {
+        MoveSite& s = it->second;
         s.Form = new TForm(nullptr);
         s.Form->SetBounds(0, 0, 1000, 700);
         auto* manager = new TdxBarManager(s.Form);
         manager->SetStyle(bmsOffice11);
         s.Form->Show();
-        for (int b = 0; b < kBars; ++b) {
+        for (int b = 0; b < bars; ++b) {
             TdxBar* bar = manager->GetBars()->AddBar();
             bar->SetCaption("Bar " + std::to_string(b));
             for (int i = 0; i < kButtonsPerBar; ++i) {
@@ -56,9 +59,8 @@ MoveSite& Site()
         test_driver::PumpUntilIdle();
         s.Moved = manager->GetBars()->GetBar(2);
         s.Site = manager->GetDockSite(dsTop);
-        return s;
-    }();
-    return site;
+    }
+    return it->second;
 }
 
 // The loop's state as MoveBar leaves it for its steps: the window moving from where it was grabbed.
@@ -80,7 +82,7 @@ void EndMove(TdxBarControl* window)
 
 void BM_MoveStepAlongRow(benchmark::State& state)
 {
-    MoveSite& s = Site();
+    MoveSite& s = Site(int(state.range(0)));
     TdxBarControl* window = StartMove(s);
     const int y = s.Site->ClientToScreen({0, 0}).Y + 2;
     const int x0 = s.Site->ClientToScreen({0, 0}).X;
@@ -91,11 +93,11 @@ void BM_MoveStepAlongRow(benchmark::State& state)
     }
     EndMove(window);
 }
-BENCHMARK(BM_MoveStepAlongRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveStepAlongRow)->Arg(10)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_MoveStepAcrossRows(benchmark::State& state)
 {
-    MoveSite& s = Site();
+    MoveSite& s = Site(int(state.range(0)));
     TdxBarControl* window = StartMove(s);
     const TPoint origin = s.Site->ClientToScreen({0, 0});
     const int h = window->GetHeight();
@@ -108,5 +110,5 @@ void BM_MoveStepAcrossRows(benchmark::State& state)
     }
     EndMove(window);
 }
-BENCHMARK(BM_MoveStepAcrossRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveStepAcrossRows)->Arg(10)->Arg(4)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_CLASS(TdxBarItemControl)
 
@@ -557,11 +558,32 @@ int TdxBarItemControl::GetSizeAlongBar(const TSize& size)
     return IsVertical() ? size.cy : size.cx;
 }
 
+bool TdxBarItemControl::CaptionMeasure::operator==(const CaptionMeasure& other) const
+{
+    // A made LOGFONT has no padding and a zero-filled face name: the bytes tell the fonts apart.
+    return Painter == other.Painter && PainterClass == other.PainterClass && Caption == other.Caption &&
+           IconSize == other.IconSize && Orientation == other.Orientation && DropDown == other.DropDown &&
+           std::memcmp(&Font, &other.Font, sizeof(LOGFONT)) == 0;
+}
+
 int TdxBarItemControl::GetCaptionWidth()
 {
+    TdxBarItemControlDrawParams* params = FDrawParams.get();
+    TdxBarPainter* painter = GetPainter();
+    TcxCanvas* canvas = params->Canvas != nullptr ? params->Canvas : GetCanvas();
     TRect r{};
-    GetPainter()->CalcCaptionSize(FDrawParams.get(), r);
-    return r.Width();
+    if (canvas == nullptr) {
+        painter->CalcCaptionSize(params, r);
+        return r.Width();
+    }
+    CaptionMeasure key{painter, painter->ClassType(), params->Caption, params->IconSize, params->Orientation,
+                       params->DropDown, canvas->GetFont()->LogFont()};
+    if (FMeasuredCaptionWidth >= 0 && key == FMeasuredCaption)
+        return FMeasuredCaptionWidth;
+    painter->CalcCaptionSize(params, r);
+    FMeasuredCaption = std::move(key);
+    FMeasuredCaptionWidth = r.Width();
+    return FMeasuredCaptionWidth;
 }
 
 void TdxBarItemControl::GetCaptionOffsets(TRect& r)

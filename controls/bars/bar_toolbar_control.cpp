@@ -115,6 +115,7 @@ TdxBarControl::TdxBarControl(TComponent* owner, TdxBar* bar, TdxBarItemLinks* li
 
 TdxBarControl::~TdxBarControl()
 {
+    ReleasePreparedHandle();
     StopMarkTimer();
     if (FBar != nullptr && FBar->GetBarControl() == this)
         FBar->BarControlDestroyed();
@@ -269,6 +270,8 @@ void TdxBarControl::CreateParams(TCreateParams& params)
         params.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     else
         params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_SYSMENU | WS_THICKFRAME;
+    if (FPreparing)
+        params.WndParent = FPreparedParent;
 }
 
 void TdxBarControl::CreateWnd()
@@ -276,6 +279,126 @@ void TdxBarControl::CreateWnd()
     TCustomdxBarControl::CreateWnd();
     SetWindowText(Handle(), FBar->GetCaption().c_str());
     Perform(WM_NCACTIVATE, 1, 0);
+    UpdateAlphaBlend();
+}
+
+void TdxBarControl::CreateWindowHandle(const TCreateParams& params)
+{
+    // A prepared window is a bare window of the other shape: the controls are the current one's.
+    if (FPreparing)
+        TWinControl::CreateWindowHandle(params);
+    else
+        TCustomdxBarControl::CreateWindowHandle(params);
+}
+
+void TdxBarControl::PrepareHandles()
+{
+    TdxBarManager* manager = GetBarManager();
+    TWinControl* form = manager != nullptr ? manager->GetOwnerControl() : nullptr;
+    if (!HandleAllocated() || FDockedHandle != nullptr || form == nullptr || !form->HandleAllocated())
+        return;
+    const TdxBarDockingStyle style = GetDockingStyle();
+    const bool docked = style != dsNone;
+    // A floating bar's docked window waits, hidden, in the first edge site.
+    TdxDockControl* site = docked ? nullptr : manager->GetDockSite(dsLeft);
+    if (!docked && site == nullptr)
+        return;
+    HWND current = FHandle;
+    const bool showing = FShowing;
+    const TRect bounds = GetBoundsRect();
+    FPreparedParent = docked ? form->Handle() : site->Handle();
+    FPreparing = true;
+    ++FSwitching;
+    TCustomdxBarControl::SetDockingStyle(docked ? dsNone : dsLeft);
+    FHandle = nullptr;
+    HWND prepared = nullptr;
+    try {
+        TWinControl::CreateWnd();
+        prepared = FHandle;
+    } catch (...) {
+        FHandle = current;
+        FShowing = showing;
+        FPreparing = false;
+        TCustomdxBarControl::SetDockingStyle(style);
+        --FSwitching;
+        throw;
+    }
+    FHandle = current;
+    FShowing = showing;
+    FPreparing = false;
+    TCustomdxBarControl::SetDockingStyle(style);
+    // The new window laid the controls out for its shape and lent the canvas its DC.
+    static_cast<TControlCanvas*>(GetCanvas())->FreeHandle();
+    if (GetBoundsRect() != bounds)
+        SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    RecalcViewInfo();
+    --FSwitching;
+    // Until it is taken, the prepared window answers its messages itself.
+    ::SetWindowLongPtr(prepared, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProc));
+    FDockedHandle = docked ? current : prepared;
+    FFloatingHandle = docked ? prepared : current;
+}
+
+void TdxBarControl::TakePreparedHandle(TdxBarDockingStyle style, TdxDockControl* dockControl)
+{
+    HWND previous = FHandle;
+    HWND next = style != dsNone ? FDockedHandle : FFloatingHandle;
+    TWinControl* form = GetBarManager() != nullptr ? GetBarManager()->GetOwnerControl() : nullptr;
+    StopMarkTimer();
+    static_cast<TControlCanvas*>(GetCanvas())->FreeHandle();
+    // Out of the old parent's list without losing a window: the handle is held aside meanwhile.
+    FHandle = nullptr;
+    if (GetParent() != nullptr && GetParent() != dockControl)
+        SetParent(nullptr);
+    FHandle = previous;
+    if (next != previous) {
+        // The procedure chain (ours, and whatever subclassed it) moves to the new window.
+        const LONG_PTR head = ::GetWindowLongPtr(previous, GWL_WNDPROC);
+        ::SetWindowLongPtr(previous, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProc));
+        ::SetWindowLongPtr(next, GWL_WNDPROC, head);
+        // Bare child windows (in-place editors) go along.
+        for (HWND child = ::GetWindow(previous, GW_CHILD); child != nullptr;) {
+            HWND following = ::GetWindow(child, GW_HWNDNEXT);
+            ::SetParent(child, next);
+            child = following;
+        }
+        FHandle = next;
+    }
+    SetDockingStyle(style);
+    FDockControl = dockControl;
+    if (dockControl != nullptr) {
+        FParentWindow = nullptr;
+        ::SetParent(FHandle, dockControl->Handle());
+        SetParent(dockControl);
+    } else if (form != nullptr && form->HandleAllocated()) {
+        FParentWindow = form->Handle();
+    }
+    // The window takes the control's place and measures its frame for its shape.
+    ::SetWindowPos(FHandle, nullptr, GetLeft(), GetTop(), GetWidth(), GetHeight(),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TdxBarControl::ReleasePreparedHandle()
+{
+    const HWND prepared[] = {FDockedHandle, FFloatingHandle};
+    FDockedHandle = nullptr;
+    FFloatingHandle = nullptr;
+    for (HWND unused : prepared) {
+        if (unused == nullptr || unused == FHandle || !::IsWindow(unused))
+            continue;
+        // Destroyed as the control's window, so the control's record of it goes too; none of the
+        // bar's own handling runs for it.
+        HWND current = FHandle;
+        const bool showing = FShowing;
+        static_cast<TControlCanvas*>(GetCanvas())->FreeHandle();
+        FReleasingHandle = true;
+        FHandle = unused;
+        ::SetWindowLongPtr(unused, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(ObjectInstance()));
+        ::DestroyWindow(unused);
+        FReleasingHandle = false;
+        FHandle = current;
+        FShowing = showing;
+    }
 }
 
 void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl)
@@ -289,7 +412,9 @@ void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl
     ++FSwitching;
     try {
         SetVisible(false);
-        if (HandleAllocated())
+        if (FMoving && FDockedHandle != nullptr && (FHandle == FDockedHandle || FHandle == FFloatingHandle))
+            TakePreparedHandle(style, dockControl);
+        else if (HandleAllocated())
             DestroyHandle();
         SetDockingStyle(style);
         FDockControl = dockControl;
@@ -335,19 +460,41 @@ void TdxBarControl::SetMoving(bool value)
         return;
     FMoving = value;
     BarMoveState().MovingBarControl = value ? this : nullptr;
+    if (value)
+        PrepareHandles();
+    else
+        ReleasePreparedHandle();
     UpdateAlphaBlend();
     if (!value)
         StoreBarPosition();
     RepaintBar();
 }
 
-void TdxBarControl::UpdateAlphaBlend()
+bool TdxBarControl::UpdateAlphaBlend()
 {
     if (!HandleAllocated())
-        return;
+        return false;
+    // A moving bar shows its translucency in its floating window, whichever is current.
+    if (FMoving && FFloatingHandle != nullptr)
+        return SetWindowAlpha(FFloatingHandle, FBar->FAlphaBlendValue);
     const BYTE alpha = FMoving || GetDockingStyle() == dsNone ? FBar->FAlphaBlendValue : 255;
-    // Layered windows may be absent: the call then answers FALSE and the bar stays opaque.
-    SetLayeredWindowAttributes(Handle(), 0, alpha, LWA_ALPHA);
+    return SetWindowAlpha(Handle(), alpha);
+}
+
+bool SetWindowAlpha(HWND wnd, BYTE alpha)
+{
+    const LONG exStyle = GetWindowLong(wnd, GWL_EXSTYLE);
+    if (alpha < 255) {
+        if ((exStyle & WS_EX_LAYERED) == 0)
+            SetWindowLong(wnd, GWL_EXSTYLE, exStyle | LONG(WS_EX_LAYERED));
+        return SetLayeredWindowAttributes(wnd, 0, alpha, LWA_ALPHA) != FALSE;
+    }
+    // Opaque: the window leaves the layered state and draws itself again, frame and children.
+    if ((exStyle & WS_EX_LAYERED) != 0) {
+        SetWindowLong(wnd, GWL_EXSTYLE, exStyle & ~LONG(WS_EX_LAYERED));
+        RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    return true;
 }
 
 void TdxBarControl::RefreshBar()
@@ -1119,6 +1266,10 @@ void TdxBarControl::WindowPosChanged(TMessage& message)
 
 void TdxBarControl::WndProc(TMessage& message)
 {
+    if (FReleasingHandle) {
+        TWinControl::WndProc(message);
+        return;
+    }
     switch (message.Msg) {
     case WM_KEYDOWN:
         ToolbarKeyDown(message);

@@ -112,11 +112,16 @@ public:
     // writes its placement back into the bar when the move ends.
     bool IsMoving() const { return FMoving; }
     void SetMoving(bool value);
+    // The two windows of a move: while the bar moves, one of each shape exists and a change of
+    // shape swaps them; outside a move both are nil.
+    HWND GetDockedHandle() const { return FDockedHandle; }
+    HWND GetFloatingHandle() const { return FFloatingHandle; }
     // Where the cursor pressed the finger or caption (window coordinates) and the window's size then.
     TPoint GetDragStart() const { return FDragStart; }
     TSize GetDragStartSize() const { return FDragStartSize; }
     // The bar's translucency: its AlphaBlendValue while it floats or moves, opaque otherwise.
-    void UpdateAlphaBlend();
+    // False when the window could not take it.
+    bool UpdateAlphaBlend();
     // What the window shows as hint over its mark (the manager's hint window takes it).
     AnsiString ShownHint;
 
@@ -169,6 +174,7 @@ protected:
     TdxBarControl(TComponent* owner, TdxBar* bar, TdxBarItemLinks* links);
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
+    void CreateWindowHandle(const TCreateParams& params) override;
     void WndProc(TMessage& message) override;
     void Paint() override;
     void Resize() override;
@@ -186,6 +192,12 @@ private:
     void WindowPosChanging(TMessage& message);
     void WindowPosChanged(TMessage& message);
     void ToggleDocking();
+    // A move starts: the window of the other shape is made beside the current one.
+    void PrepareHandles();
+    // A change of shape during a move: the prepared window of the new shape becomes the bar's.
+    void TakePreparedHandle(TdxBarDockingStyle style, TdxDockControl* dockControl);
+    // A move ends (or the window goes): the window not in use is destroyed.
+    void ReleasePreparedHandle();
     // The base keys, then Escape: the bar leaves the keyboard alone (its menus close).
     void ToolbarKeyDown(TMessage& message);
     void MarkTimerTick();
@@ -215,11 +227,20 @@ private:
     bool FUserSizing = false;
     bool FMoving = false;  // the system moves or sizes the floating window for the user
     int FSwitching = 0;
+    HWND FDockedHandle = nullptr;
+    HWND FFloatingHandle = nullptr;
+    bool FPreparing = false;        // the prepared window is being made: its shape and parent below
+    HWND FPreparedParent = nullptr;
+    bool FReleasingHandle = false;  // the unused window is being destroyed: no bar bookkeeping
     TPoint FDragStart{};
     TSize FDragStartSize{};
     std::unordered_map<TdxBarItemControl*, int> FRowHeights;  // the height of the row each control sits in
     HWND FPreviousFocus = nullptr;  // had the focus when keyboard mode started
 };
+
+// A window's constant alpha: below 255 it becomes layered with that alpha; 255 makes it an
+// ordinary window again, drawn anew. False when the window could not take the alpha.
+bool SetWindowAlpha(HWND wnd, BYTE alpha);
 
 inline constexpr int kMarkTimerId = 1;
 inline constexpr UINT kMarkTimerInterval = 50;

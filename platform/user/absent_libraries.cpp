@@ -59,8 +59,7 @@ const char* const kThemeEntryNames[kThemeEntryCount] = {
 };
 
 namespace {
-constexpr const char* kAbsentUser32Entries[] = {"UpdateLayeredWindow", "SetLayeredWindowAttributes",
-                                                "AnimateWindow"};
+constexpr const char* kAbsentUser32Entries[] = {"UpdateLayeredWindow", "AnimateWindow"};
 
 template <typename F> void* AsEntry(F function)
 {
@@ -104,11 +103,6 @@ BOOL NotImplemented()
 }
 } // namespace
 
-BOOL SetLayeredWindowAttributes(HWND /*wnd*/, COLORREF /*key*/, BYTE /*alpha*/, DWORD /*flags*/)
-{
-    return NotImplemented();
-}
-
 BOOL AnimateWindow(HWND /*wnd*/, DWORD /*time*/, DWORD /*flags*/)
 {
     return NotImplemented();
@@ -137,6 +131,7 @@ void RegisterAbsentLibraries()
 {
     for (const char* name : kAbsentUser32Entries)
         RegisterLibraryEntry("USER32", name, static_cast<void*>(nullptr));
+    RegisterLibraryEntry("USER32", "SetLayeredWindowAttributes", AsEntry(&SetLayeredWindowAttributes));
     SetLibraryAvailable(kThemeLibraryName, false);
     SetLibraryAvailable("dwmapi", false);
     SetLibraryAvailable("oleacc", false);

@@ -4,8 +4,8 @@
 #include "platform/rtl/types.h"
 #include "platform/rtl/windows_types.h"
 
-// What this desktop does not offer: layered windows, window animation, desktop composition,
-// visual styles and the accessibility library. Callers probe for them through the binding table
+// What this desktop does not offer: per-pixel layered windows, window animation, desktop
+// composition, visual styles and the accessibility library. Callers probe for them through the binding table
 // (LoadLibrary / GetProcAddress) and take their classic branch when the probe fails; the direct
 // calls below answer "not available" for callers that skip the probe. Tests of themed painters
 // install a fake theme table, which makes the theme library present with the fake's entries.
@@ -26,8 +26,9 @@ inline constexpr DWORD AW_ACTIVATE = 0x00020000;
 inline constexpr DWORD AW_SLIDE = 0x00040000;
 inline constexpr DWORD AW_BLEND = 0x00080000;
 
-// FALSE with ERROR_CALL_NOT_IMPLEMENTED: nothing is layered or animated here.
+// A window's constant alpha is offered (layered_windows.cpp, see layered_windows.h).
 BOOL SetLayeredWindowAttributes(HWND wnd, COLORREF key, BYTE alpha, DWORD flags);
+// FALSE with ERROR_CALL_NOT_IMPLEMENTED: nothing is animated here.
 BOOL AnimateWindow(HWND wnd, DWORD time, DWORD flags);
 
 // Desktop composition: off.
@@ -105,6 +106,7 @@ void InstallThemeTable(const ThemeTable& table);
 void RemoveThemeTable();
 
 // Puts the absent answers into the binding table: the theme, composition and accessibility
-// libraries absent, and the layered-window and animation entries missing from USER32. Called by
+// libraries absent, and the per-pixel layered-window and animation entries missing from USER32
+// (SetLayeredWindowAttributes is present). Called by
 // InitializeUserServices.
 void RegisterAbsentLibraries();

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/sync.h"
 #include "platform/rtl/verify.h"
+#include "platform/user/layered_windows.h"
+#include "platform/user/native_opacity.h"
 #include "platform/user/window_api.h"
 
 #include <chrono>
@@ -27,9 +29,10 @@ struct NativeWindow
     AnsiString Title;
     int PresentCount = 0;
     TRect Dirty{};
+    BYTE Opacity = 255;
 };
 
-class HeadlessBackend : public DisplayBackend
+class HeadlessBackend : public DisplayBackend, public NativeOpacity
 {
 public:
     explicit HeadlessBackend(const HeadlessConfig& config) : FConfig(config)
@@ -75,6 +78,14 @@ public:
     void RestackNativeWindow(HWND /*wnd*/, HWND /*below*/) override {}
 
     void SetNativeTitle(HWND wnd, const AnsiString& title) override { FWindows[wnd].Title = title; }
+
+    void SetNativeOpacity(HWND wnd, BYTE alpha) override { FWindows[wnd].Opacity = alpha; }
+
+    int Opacity(HWND wnd) const
+    {
+        auto it = FWindows.find(wnd);
+        return it == FWindows.end() ? 255 : it->second.Opacity;
+    }
 
     void Present(HWND wnd, const PixelView& /*pixels*/, const TRect& dirty) override
     {
@@ -178,6 +189,12 @@ int HeadlessPresentCount(HWND wnd)
 {
     HeadlessBackend* backend = CurrentHeadless();
     return backend ? backend->PresentCount(wnd) : 0;
+}
+
+int HeadlessNativeOpacity(HWND wnd)
+{
+    HeadlessBackend* backend = CurrentHeadless();
+    return backend ? backend->Opacity(wnd) : 255;
 }
 
 void ResetHeadlessPresentLog()

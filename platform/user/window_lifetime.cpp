@@ -2,6 +2,7 @@
 
 #include "platform/rtl/sync.h"
 #include "platform/rtl/system_info.h"
+#include "platform/user/native_opacity.h"
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void FreeWindow(HWND wnd)
             backend->DestroyNativeWindow(wnd);
     if (window->Class)
         --window->Class->WindowCount;
+    ForgetLayeredAttributes(wnd);
     BumpGeometryGeneration();
     RemoveWindowRecord(wnd);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi_object.h"
 #include "platform/rtl/sync.h"
+#include "platform/user/native_opacity.h"
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
@@ -875,6 +876,7 @@ HWND SetParent(HWND child, HWND newParent)
             params.Title = window->Text;
             backend->CreateNativeWindow(child, params);
             window->HasNativeWindow = true;
+            ApplyNativeOpacity(child);
         }
     }
     // The window keeps its position numbers, now read in the new parent's coordinates.

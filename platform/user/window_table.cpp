@@ -2,6 +2,7 @@
 
 #include "platform/rtl/sync.h"
 #include "platform/rtl/system_info.h"
+#include "platform/user/native_opacity.h"
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
@@ -645,6 +646,11 @@ void ChangeStyles(Window& window, int index, DWORD value)
     slot = styles.styleNew;
     if (index == GWL_EXSTYLE && ((old ^ slot) & WS_EX_TOPMOST) && !window.Parent)
         InsertTopLevel(window.Handle, HWND_TOP);
+    if (index == GWL_EXSTYLE && ((old ^ slot) & WS_EX_LAYERED)) {
+        if ((slot & WS_EX_LAYERED) == 0)
+            ForgetLayeredAttributes(window.Handle);
+        ApplyNativeOpacity(window.Handle);
+    }
     BumpGeometryGeneration();
     styles.styleOld = old;
     SendToWindow(window, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&styles));

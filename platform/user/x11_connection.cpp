@@ -137,6 +137,7 @@ void X11Backend::InternAtoms()
         {"_NET_WM_WINDOW_TYPE_NORMAL", &FAtoms.NetWmWindowTypeNormal},
         {"_NET_WM_WINDOW_TYPE_UTILITY", &FAtoms.NetWmWindowTypeUtility},
         {"_NET_WM_WINDOW_TYPE_POPUP_MENU", &FAtoms.NetWmWindowTypePopupMenu},
+        {"_NET_WM_WINDOW_OPACITY", &FAtoms.NetWmWindowOpacity},
         {"_NET_WORKAREA", &FAtoms.NetWorkArea},
         {"_NET_ACTIVE_WINDOW", &FAtoms.NetActiveWindow},
         {"UTF8_STRING", &FAtoms.Utf8String},

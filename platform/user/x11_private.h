@@ -7,6 +7,7 @@
 #include "platform/rtl/windows_types.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/display_backend.h"
+#include "platform/user/native_opacity.h"
 
 #include <cstdint>
 #include <map>
@@ -138,6 +139,7 @@ struct Atoms
     Atom NetWmWindowTypeNormal = 0;
     Atom NetWmWindowTypeUtility = 0;
     Atom NetWmWindowTypePopupMenu = 0;
+    Atom NetWmWindowOpacity = 0;
     Atom NetWorkArea = 0;
     Atom NetActiveWindow = 0;
     Atom Utf8String = 0;
@@ -191,7 +193,7 @@ struct NativeRecord
     unsigned long StateSerial = 0;
 };
 
-class X11Backend : public DisplayBackend
+class X11Backend : public DisplayBackend, public NativeOpacity
 {
 public:
     // Takes an open connection; throws nothing. Use CreateX11Backend.
@@ -209,6 +211,7 @@ public:
     void SetNativeBounds(HWND wnd, const TRect& bounds) override;
     void RestackNativeWindow(HWND wnd, HWND below) override;
     void SetNativeTitle(HWND wnd, const AnsiString& title) override;
+    void SetNativeOpacity(HWND wnd, BYTE alpha) override;  // NativeOpacity
     void SetNativeShape(HWND wnd, const Region* shape) override;
     void SetNativeFocus(HWND wnd) override;
 

@@ -232,6 +232,22 @@ void X11Backend::SetNativeTitle(HWND wnd, const AnsiString& title)
     SetUtf8Property(FDisplay, record->Handle, XA_WM_NAME, FAtoms.Utf8String, utf8);
 }
 
+void X11Backend::SetNativeOpacity(HWND wnd, BYTE alpha)
+{
+    NativeRecord* record = FindRecord(wnd);
+    if (!record)
+        return;
+    // A compositor reads the opacity as a fraction of 0xFFFFFFFF; an opaque window carries none.
+    if (alpha == 255) {
+        XDeleteProperty(FDisplay, record->Handle, FAtoms.NetWmWindowOpacity);
+    } else {
+        const unsigned long opacity = 0x01010101ul * alpha;
+        XChangeProperty(FDisplay, record->Handle, FAtoms.NetWmWindowOpacity, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&opacity), 1);
+    }
+    XFlush(FDisplay);
+}
+
 void X11Backend::SetNativeShape(HWND wnd, const Region* shape)
 {
     NativeRecord* record = FindRecord(wnd);

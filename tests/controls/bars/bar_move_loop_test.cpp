@@ -2,6 +2,8 @@
 
 #include "controls/bars/bar_move_loop.h"
 #include "controls/bars/bar_toolbar_layout.h"
+#include "platform/forms/custom_panel.h"
+#include "platform/user/layered_windows.h"
 #include "platform/rtl/clock.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/messages.h"
@@ -263,6 +265,127 @@ TEST_F(MoveLoop, NotDockingRulesHoldTheBar)
     Manager->OnDocking = TdxBarCanDockingEvent(
         [](TdxBar*, TdxBarDockingStyle style, TObject*, bool& can) { can = can || style == dsLeft; });
     EXPECT_EQ(FindDockStyle(bar, left, site), dsLeft);
+}
+
+TEST_F(MoveLoop, ASiteCoveredAtThePointByAnotherWindowIsPassedOver)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"});
+    auto* holder = new TPanel(Form);
+    holder->SetParent(Form);
+    holder->SetBounds(20, 120, 300, 100);
+    auto* site = new TdxBarDockControl(Form);
+    site->SetParent(holder);
+    site->SetBarManager(Manager);
+    auto* cover = new TPanel(Form);
+    cover->SetParent(Form);
+    cover->SetBounds(20, 100, 150, 50);
+    test_driver::PumpUntilIdle();
+    SetWindowPos(cover->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(site->GetHeight(), 0) << "an empty site at run time";
+    const TPoint open = holder->ClientToScreen({250, 4});
+    const TPoint covered = holder->ClientToScreen({60, 4});
+    TdxDockControl* found = nullptr;
+    EXPECT_EQ(FindDockStyle(bar, open, found), dsTop);
+    EXPECT_EQ(found, site);
+    EXPECT_EQ(FindDockStyle(bar, covered, found), dsNone);
+    EXPECT_EQ(found, nullptr);
+    // Moved aside, the cover no longer hides the site there.
+    cover->SetLeft(330);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(FindDockStyle(bar, covered, found), dsTop);
+    EXPECT_EQ(found, site);
+}
+
+// A docked bar dragged off its site floats in the window prepared when the move began, and docks
+// back into the window it had; the one not in use goes when the move ends.
+TEST_F(MoveLoop, EachShapeKeepsItsWindowThroughADragThereAndBack)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"}, dsTop, 0, 100);
+    bar->FAlphaBlendValue = 180;
+    TdxBarControl* window = WindowOf(bar);
+    TdxDockControl* top = Site(dsTop);
+    const HWND docked = window->Handle();
+    const TPoint formTop = Form->ClientToScreen({0, 0});
+    const TPoint middle{formTop.X + 260, formTop.Y + 170};
+    const TPoint over = top->ClientToScreen({150, 4});
+    HWND floating = nullptr;
+    const TPoint f = Finger(bar);
+    Drag(f, {middle}, false);
+    test_driver::QueueIdleAction([&] {
+        ASSERT_EQ(bar->GetDockingStyle(), dsNone);
+        ASSERT_EQ(WindowOf(bar), window);
+        floating = window->Handle();
+        EXPECT_NE(floating, docked);
+        EXPECT_EQ(window->GetDockedHandle(), docked);
+        EXPECT_EQ(window->GetFloatingHandle(), floating);
+        EXPECT_EQ(FindControl(floating), window);
+        EXPECT_TRUE(IsWindow(docked));
+        EXPECT_FALSE(IsWindowVisible(docked));
+        EXPECT_TRUE(IsWindowVisible(floating));
+        EXPECT_EQ(GetWindowLong(floating, GWL_STYLE) & LONG(WS_CHILD), 0);
+        // The floating window shows the bar's translucency.
+        BYTE alpha = 0;
+        EXPECT_TRUE(GetLayeredWindowAttributes(floating, nullptr, &alpha, nullptr));
+        EXPECT_EQ(alpha, 180);
+        EXPECT_EQ(HeadlessNativeOpacity(floating), 180);
+        PostNativeMouse(NativeMouseAction::Move, over);
+    });
+    test_driver::QueueIdleAction([] { HeadlessClock()->Advance(25); });
+    test_driver::QueueIdleAction([&] {
+        ASSERT_EQ(bar->GetDockingStyle(), dsTop);
+        EXPECT_EQ(window->Handle(), docked) << "back in the window it had";
+        EXPECT_EQ(::GetParent(docked), top->Handle());
+        EXPECT_TRUE(IsWindowVisible(docked));
+        EXPECT_TRUE(IsWindow(floating));
+        EXPECT_FALSE(IsWindowVisible(floating));
+        PostNativeMouse(NativeMouseAction::Release, over);
+    });
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(window->Handle(), docked);
+    EXPECT_FALSE(IsWindow(floating)) << "the window not in use goes with the move";
+    EXPECT_EQ(FindControl(floating), nullptr);
+    EXPECT_EQ(window->GetDockedHandle(), nullptr);
+    EXPECT_EQ(window->GetFloatingHandle(), nullptr);
+    EXPECT_EQ(GetWindowLong(docked, GWL_EXSTYLE) & LONG(WS_EX_LAYERED), 0) << "a docked bar is opaque";
+    EXPECT_EQ(GetWindow(docked, GW_HWNDNEXT), nullptr) << "the site holds the bar's window alone";
+    EXPECT_EQ(GetWindow(top->Handle(), GW_CHILD), docked);
+}
+
+// A floating bar docked by the drag and floated again by it is back in its own window; the
+// docked one made for the move goes.
+TEST_F(MoveLoop, AFloatingBarDockedAndFloatedAgainKeepsItsWindow)
+{
+    TdxBar* bar = Floating("Tools");
+    TdxBarControl* window = WindowOf(bar);
+    const HWND floating = window->Handle();
+    TdxDockControl* top = Manager->GetDockSite(dsTop);
+    const TPoint over = top->ClientToScreen({250, 4});
+    const TPoint formTop = Form->ClientToScreen({0, 0});
+    const TPoint middle{formTop.X + 200, formTop.Y + 180};
+    HWND docked = nullptr;
+    const TPoint c = Caption(bar);
+    Drag(c, {{c.X - 50, c.Y - 100}, over}, false);
+    test_driver::QueueIdleAction([] { HeadlessClock()->Advance(25); });
+    test_driver::QueueIdleAction([&] {
+        ASSERT_EQ(bar->GetDockingStyle(), dsTop);
+        docked = window->Handle();
+        EXPECT_NE(docked, floating);
+        EXPECT_EQ(window->GetDockedHandle(), docked);
+        EXPECT_EQ(::GetParent(docked), top->Handle());
+        EXPECT_FALSE(IsWindowVisible(floating));
+        PostNativeMouse(NativeMouseAction::Move, middle);
+    });
+    test_driver::QueueIdleAction([&] {
+        ASSERT_EQ(bar->GetDockingStyle(), dsNone);
+        EXPECT_EQ(window->Handle(), floating);
+        EXPECT_TRUE(IsWindowVisible(floating));
+        PostNativeMouse(NativeMouseAction::Release, middle);
+    });
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(window->Handle(), floating);
+    EXPECT_FALSE(IsWindow(docked));
+    EXPECT_EQ(GetWindow(top->Handle(), GW_CHILD), nullptr) << "nothing is left in the site";
+    EXPECT_EQ(GetWindow(Manager->GetDockSite(dsLeft)->Handle(), GW_CHILD), nullptr);
 }
 } // namespace
 

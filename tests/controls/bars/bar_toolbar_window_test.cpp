@@ -4,6 +4,7 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_painter.h"
+#include "platform/user/layered_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,65 @@ TEST_F(Toolbars, DoubleClickingTheFingerFloatsTheBarAndTheCaptionDocksItBack)
     EXPECT_EQ(window->GetParent(), Site(dsTop));
     EXPECT_EQ(bar->GetRow(), 1) << "back to the row it left";
     EXPECT_EQ(window->GetLeft(), dockedLeft) << "and to its place in it";
+}
+
+// Layout asks a button for its caption's width many times a pass and keeps the answer: a new
+// caption or a new font must still be measured again.
+TEST_F(Toolbars, ButtonsMeasureTheirCaptionsAgainWhenTheTextOrTheFontChanges)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"});
+    TdxBarItemLink* link = bar->GetItemLinks()->GetLink(0);
+    const auto width = [&] { return link->GetControl()->GetItemRect().Width(); };
+    const int first = width();
+    ASSERT_GT(first, 0);
+    link->GetItem()->SetCaption("Open every file");
+    test_driver::PumpUntilIdle();
+    const int longer = width();
+    EXPECT_GT(longer, first);
+    // The manager's font, given to the window's canvas and laid out again.
+    Manager->SetScaled(false);  // a scaled manager keeps the system's height
+    TFont* font = Manager->GetFont();
+    const int size = font->GetSize();
+    const auto relayout = [&] {
+        WindowOf(bar)->UpdateFont();
+        Site(dsTop)->UpdateDock();
+        test_driver::PumpUntilIdle();
+    };
+    font->SetSize(size * 2);
+    relayout();
+    EXPECT_GT(width(), longer);
+    link->GetItem()->SetCaption("Open");
+    font->SetSize(size);
+    relayout();
+    EXPECT_EQ(width(), first);
+}
+
+TEST_F(Toolbars, AFloatingBarShowsItsTranslucencyAndADockedOneIsOpaque)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"});
+    bar->FAlphaBlendValue = 150;
+    NewFloatingBar(bar);
+    TdxBarControl* window = WindowOf(bar);
+    const auto layered = [&] { return (GetWindowLong(window->Handle(), GWL_EXSTYLE) & LONG(WS_EX_LAYERED)) != 0; };
+    ASSERT_TRUE(window->UpdateAlphaBlend());
+    EXPECT_TRUE(layered());
+    BYTE alpha = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(window->Handle(), nullptr, &alpha, nullptr));
+    EXPECT_EQ(alpha, 150);
+    EXPECT_EQ(HeadlessNativeOpacity(window->Handle()), 150);
+
+    // Fully opaque: an ordinary window again.
+    bar->FAlphaBlendValue = 255;
+    ASSERT_TRUE(window->UpdateAlphaBlend());
+    EXPECT_FALSE(layered());
+    EXPECT_EQ(HeadlessNativeOpacity(window->Handle()), 255);
+
+    bar->FAlphaBlendValue = 150;
+    bar->SetDockingStyle(dsTop);
+    test_driver::PumpUntilIdle();
+    window = WindowOf(bar);
+    ASSERT_TRUE(window->UpdateAlphaBlend());
+    EXPECT_FALSE(layered()) << "docked bars are opaque";
 }
 
 TEST_F(Toolbars, DraggingAFloatingBarsEdgeSizesItInContentSteps)

@@ -34,12 +34,11 @@ BOOL FakeActive()
 }
 } // namespace
 
-TEST(AbsentLibraries, LayeredWindowsAnimationAndCompositionAnswerNotAvailable)
+TEST(AbsentLibraries, AnimationAndCompositionAnswerNotAvailable)
 {
     SetLastError(0);
-    EXPECT_FALSE(SetLayeredWindowAttributes(nullptr, 0, 128, LWA_ALPHA));
-    EXPECT_EQ(GetLastError(), ERROR_CALL_NOT_IMPLEMENTED);
     EXPECT_FALSE(AnimateWindow(nullptr, 150, AW_BLEND | AW_ACTIVATE));
+    EXPECT_EQ(GetLastError(), ERROR_CALL_NOT_IMPLEMENTED);
     BOOL enabled = TRUE;
     EXPECT_EQ(DwmIsCompositionEnabled(&enabled), 0);
     EXPECT_FALSE(enabled);

@@ -23,6 +23,7 @@
 #include "platform/user/timers.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
+#include "platform/user/layered_windows.h"
 #include "platform/user/window_styles.h"
 #include "platform/user/x11_backend.h"
 
@@ -742,6 +743,47 @@ TEST_F(X11Smoke, TheDesktopIconifyingAWindowMinimisesIt)
     RECT frame;
     GetWindowRect(wnd, &frame);
     EXPECT_EQ(frame, (TRect{70, 50, 330, 220}));
+    DestroyWindow(wnd);
+    FinalizeWindowSystem();
+}
+
+TEST_F(X11Smoke, ALayeredWindowTellsTheCompositorItsOpacity)
+{
+    Display* display = outside.Get();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    ASSERT_NE(RegisterFaceClass(&DefWindowProc, "SmokeLayered"), 0);
+    const AnsiString title = "Полупрозрачное"_cp;
+    HWND wnd = CreateWindowEx(0, "SmokeLayered", title.c_str(), WS_POPUP, 60, 60, 120, 50, nullptr, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    ShowWindow(wnd, SW_SHOWNOACTIVATE);
+    XWindow native = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (native = outside.FindByTitle(Cp1251ToUtf8(title))) != 0; }));
+    const Atom opacityAtom = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", 0);
+    // The property as the compositor reads it, or -1 when the window carries none.
+    auto opacity = [&]() -> long long {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        long long value = -1;
+        if (XGetWindowProperty(display, native, opacityAtom, 0, 1, 0, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == 0 &&
+            data != nullptr) {
+            if (count == 1)
+                value = (long long)(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
+            XFree(data);
+        }
+        return value;
+    };
+
+    ASSERT_TRUE(SetLayeredWindowAttributes(wnd, 0, 128, LWA_ALPHA));
+    EXPECT_EQ(opacity(), -1) << "not layered yet";
+    SetWindowLong(wnd, GWL_EXSTYLE, GetWindowLong(wnd, GWL_EXSTYLE) | LONG(WS_EX_LAYERED));
+    EXPECT_EQ(opacity(), 0x80808080ll);
+    SetWindowLong(wnd, GWL_EXSTYLE, GetWindowLong(wnd, GWL_EXSTYLE) & ~LONG(WS_EX_LAYERED));
+    EXPECT_EQ(opacity(), -1) << "opaque again";
     DestroyWindow(wnd);
     FinalizeWindowSystem();
 }
