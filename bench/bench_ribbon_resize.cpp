@@ -162,13 +162,18 @@ struct Sweep
         // still runs (the benches never shut the rest down).
         FreeFormatController();
     }
-    // The form narrowed to width, laid out, nothing painted yet.
+    // The form narrowed to width and laid out: the size change and whatever it posted run, and
+    // the paints they asked for wait for Repaint, which paints the whole window anyway. (A queue
+    // hands out WM_PAINT only once nothing else waits, so the first paint ends the layout's work.)
     void Relayout(int width)
     {
         Form->SetBounds(0, 0, width, 750);
-        // Whatever the layout posted runs now; the paints it asked for wait for Repaint.
-        RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN | RDW_NOERASE);
-        test_driver::PumpUntilIdle();
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_PAINT && msg.message != WM_QUIT &&
+               PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
     }
     void Repaint()
     {
@@ -232,7 +237,7 @@ Sweep& Shared()
 
 using Clock = std::chrono::steady_clock;
 
-// The re-layout of every step of the sweep.
+// The re-layout of every step of the sweep: the size change and the layout it causes, no paint.
 void BM_RibbonResizeRelayout(benchmark::State& state)
 {
     Sweep& sweep = Shared();
@@ -249,7 +254,7 @@ void BM_RibbonResizeRelayout(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-// The repaint of every step of the sweep.
+// The repaint of every step of the sweep: the whole form with its frame and children.
 void BM_RibbonResizeRepaint(benchmark::State& state)
 {
     Sweep& sweep = Shared();

@@ -50,6 +50,15 @@ void Normalise(Spans& spans)
     spans.swap(merged);
 }
 
+// Whether intervals are non-empty, sorted and apart (touching ones would be merged).
+bool IsNormalised(const Spans& spans)
+{
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        if (spans[i].first >= spans[i].second || (i > 0 && spans[i - 1].second >= spans[i].first))
+            return false;
+    return true;
+}
+
 bool Apply(int mode, bool a, bool b)
 {
     switch (mode) {
@@ -265,12 +274,41 @@ Region Region::FromRowSpans(int top, const std::vector<std::vector<std::pair<int
 {
     Region result;
     std::size_t lastBand = 0;
+    Spans spans;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        Spans spans = rows[i];
-        Normalise(spans);
         const int y = top + static_cast<int>(i);
+        // The rasterisers give sorted spans apart from one another: those need no copy.
+        if (IsNormalised(rows[i])) {
+            AppendBand(result.FRects, lastBand, y, y + 1, rows[i]);
+            continue;
+        }
+        spans = rows[i];
+        Normalise(spans);
         AppendBand(result.FRects, lastBand, y, y + 1, spans);
     }
+    return result;
+}
+
+void Region::SpanBuilder::Add(int top, int bottom, int left, int right)
+{
+    if (left >= right || top >= bottom)
+        return;
+    std::vector<TRect>& rects = FRects;
+    if (rects.size() == FLastBand + 1 && rects[FLastBand].Bottom == top && rects[FLastBand].Left == left &&
+        rects[FLastBand].Right == right) {
+        rects[FLastBand].Bottom = bottom;
+        return;
+    }
+    FLastBand = rects.size();
+    rects.push_back({left, top, right, bottom});
+}
+
+Region Region::SpanBuilder::Take()
+{
+    Region result;
+    result.FRects = std::move(FRects);
+    FRects.clear();
+    FLastBand = 0;
     return result;
 }
 
@@ -411,9 +449,7 @@ Region EllipseRegion(const TRect& bounds, const TRect& limit)
         return {};
     const int top = std::max(bounds.Top, limit.Top);
     const int bottom = std::min(bounds.Bottom, limit.Bottom);
-    if (top >= bottom)
-        return {};
-    std::vector<Spans> rows(bottom - top);
+    Region::SpanBuilder result;
     for (int y = top; y < bottom; ++y) {
         double left, right;
         if (!EllipseRowSpan(width, height, static_cast<long long>(y) - bounds.Top, left, right))
@@ -421,9 +457,9 @@ Region EllipseRegion(const TRect& bounds, const TRect& limit)
         left = std::max<double>(left + bounds.Left, limit.Left);
         right = std::min<double>(right + bounds.Left, limit.Right);
         if (left < right)
-            rows[y - top].push_back({static_cast<int>(left), static_cast<int>(right)});
+            result.Add(y, y + 1, static_cast<int>(left), static_cast<int>(right));
     }
-    return Region::FromRowSpans(top, rows);
+    return result.Take();
 }
 
 Region RoundRectRegion(const TRect& bounds, int widthEllipse, int heightEllipse, const TRect& limit)
@@ -442,29 +478,33 @@ Region RoundRectRegion(const TRect& bounds, int widthEllipse, int heightEllipse,
     const int bottom = std::min(bounds.Bottom, limit.Bottom);
     if (top >= bottom)
         return {};
-    std::vector<Spans> rows(bottom - top);
-    for (int y = top; y < bottom; ++y) {
+    // Rows [straightTop, straightBottom) of the box span its full width: one band, whatever the
+    // height. Only the corner rows are worked out one by one.
+    const long long straightTop = std::clamp<long long>(bounds.Top + splitY, top, bottom);
+    const long long straightBottom =
+        std::clamp<long long>(bounds.Top + height - (eh - splitY), straightTop, bottom);
+    const int fullLeft = std::max(bounds.Left, limit.Left);
+    const int fullRight = std::min(bounds.Right, limit.Right);
+    Region::SpanBuilder result;
+    auto cornerRow = [&](int y) {
         const long long row = static_cast<long long>(y) - bounds.Top;
-        double l = bounds.Left, r = bounds.Right;
-        long long ey = -1;  // row of the corner ellipse that this row uses
-        if (row < splitY)
-            ey = row;
-        else if (row >= height - (eh - splitY))
-            ey = row - (height - eh);
-        if (ey >= 0) {
-            double left, right;
-            if (!EllipseRowSpan(double(ew), double(eh), ey, left, right))
-                continue;
-            // Left corner keeps the ellipse's left edge, right corner its right edge.
-            l = bounds.Left + std::min<double>(left, double(splitX));
-            r = bounds.Right - (double(ew) - std::max<double>(right, double(splitX)));
-        }
-        l = std::max<double>(l, limit.Left);
-        r = std::min<double>(r, limit.Right);
+        const long long ey = row < splitY ? row : row - (height - eh);
+        double left, right;
+        if (!EllipseRowSpan(double(ew), double(eh), ey, left, right))
+            return;
+        // Left corner keeps the ellipse's left edge, right corner its right edge.
+        const double l = std::max<double>(bounds.Left + std::min<double>(left, double(splitX)), limit.Left);
+        const double r =
+            std::min<double>(bounds.Right - (double(ew) - std::max<double>(right, double(splitX))), limit.Right);
         if (l < r)
-            rows[y - top].push_back({static_cast<int>(l), static_cast<int>(r)});
-    }
-    return Region::FromRowSpans(top, rows);
+            result.Add(y, y + 1, static_cast<int>(l), static_cast<int>(r));
+    };
+    for (long long y = top; y < straightTop; ++y)
+        cornerRow(static_cast<int>(y));
+    result.Add(static_cast<int>(straightTop), static_cast<int>(straightBottom), fullLeft, fullRight);
+    for (long long y = straightBottom; y < bottom; ++y)
+        cornerRow(static_cast<int>(y));
+    return result.Take();
 }
 
 Region PolygonRegion(const std::vector<std::vector<TPoint>>& polygons, int fillMode, const TRect& limit)

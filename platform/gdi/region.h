@@ -44,6 +44,21 @@ public:
     // spans of that row. Used by the shape rasterisers.
     static Region FromRowSpans(int top, const std::vector<std::vector<std::pair<int, int>>>& spans);
 
+    // Builds a region one span a band, bands added top to bottom without overlapping (a shape
+    // whose rows each hold one span). Equal spans in touching bands merge, so the result is
+    // canonical without row lists.
+    class SpanBuilder
+    {
+    public:
+        // Rows [top, bottom) covering [left, right); an empty span or band adds nothing.
+        void Add(int top, int bottom, int left, int right);
+        Region Take();
+
+    private:
+        std::vector<TRect> FRects;
+        std::size_t FLastBand = 0;
+    };
+
     bool IsEmpty() const { return FRects.empty(); }
     const std::vector<TRect>& Rects() const { return FRects; }
     TRect Bounds() const;                   // all zero when empty

@@ -235,6 +235,52 @@ TEST(Region, RoundRectCutsOnlyTheCorners)
     EXPECT_EQ(RoundRectRegion({0, 0, 5, 5}, 1, 1), Region({0, 0, 5, 5}));
 }
 
+TEST(Region, RoundRectIsACrossWithFourEllipseQuartersAtItsCorners)
+{
+    // The straight middle of a round rectangle is one band however tall it is, and its corner rows
+    // are those of the corner ellipse: the whole must equal the cross of the straight parts joined
+    // with each corner ellipse cut to its quarter, also where a limit cuts through corners or middle.
+    struct Case
+    {
+        TRect box;
+        int ew, eh;
+        TRect limit;
+    };
+    const Case cases[] = {
+        {{0, 0, 1107, 751}, 9, 9, kRegionLimit},  // a main window's outline
+        {{3, -4, 40, 90}, 9, 9, kRegionLimit},
+        {{0, 0, 20, 12}, 5, 7, kRegionLimit},     // odd corners
+        {{0, 0, 6, 6}, 6, 6, kRegionLimit},       // corners meeting: an ellipse
+        {{0, 0, 30, 8}, 4, 8, kRegionLimit},      // no straight rows
+        {{0, 0, 40, 40}, 9, 9, {0, 2, 40, 30}},   // limit through the top corner rows
+        {{0, 0, 40, 40}, 9, 9, {5, 10, 35, 38}},  // through the middle and the bottom corners
+        {{0, 0, 40, 40}, 9, 9, {0, 50, 40, 60}},  // past the box
+        {{-7, -7, 25, 25}, 11, 3, {-2, -9, 19, 1}},
+    };
+    for (const Case& c : cases) {
+        const int l = c.box.Left, t = c.box.Top, r = c.box.Right, b = c.box.Bottom;
+        const int sx = c.ew / 2, sy = c.eh / 2;
+        auto quarter = [](const TRect& ellipse, const TRect& part) {
+            return Region::Combine(EllipseRegion(ellipse), Region(part), RGN_AND);
+        };
+        const Region pieces[] = {
+            Region({l + sx, t, r - (c.ew - sx), b}),
+            Region({l, t + sy, r, b - (c.eh - sy)}),
+            quarter({l, t, l + c.ew, t + c.eh}, {l, t, l + sx, t + sy}),
+            quarter({r - c.ew, t, r, t + c.eh}, {r - c.ew + sx, t, r, t + sy}),
+            quarter({l, b - c.eh, l + c.ew, b}, {l, b - c.eh + sy, l + sx, b}),
+            quarter({r - c.ew, b - c.eh, r, b}, {r - c.ew + sx, b - c.eh + sy, r, b}),
+        };
+        Region expected;
+        for (const Region& piece : pieces)
+            expected = Region::Combine(expected, piece, RGN_OR);
+        expected = Region::Combine(expected, Region(c.limit), RGN_AND);
+        EXPECT_EQ(RoundRectRegion(c.box, c.ew, c.eh, c.limit), expected)
+            << c.box.Left << "," << c.box.Top << "," << c.box.Right << "," << c.box.Bottom << " ellipse " << c.ew
+            << "x" << c.eh;
+    }
+}
+
 TEST(Region, HugeShapesAreCutToTheLimit)
 {
     const TRect limit{0, 0, 10, 10};
