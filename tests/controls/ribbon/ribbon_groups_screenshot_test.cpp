@@ -1,4 +1,5 @@
 #include "controls/bars/bar_application_menu.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
@@ -199,6 +200,7 @@ TEST_P(RibbonGroupsScreenshotTest, QuickAccessOverflowWhileNarrowing)
         TdxRibbonQuickAccessPopupBarControl* popup = Window()->GetQuickPopup();
         ASSERT_NE(popup, nullptr) << width;
         ASSERT_TRUE(popup->IsShownAsStrip()) << width;
+        EXPECT_EQ(GetBarDesignController()->QuickControl(), nullptr) << "a second menu opened with the popup";
         EXPECT_EQ(popup->GetPopupLinks()->Count(), hidden + 1) << width;
         RECT p, f;
         ::GetWindowRect(popup->Handle(), &p);
