@@ -3,6 +3,8 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_canvas.h"
+#include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_quick_customization.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_link.h"
@@ -45,6 +47,10 @@ void WithSavedDC(HDC dc, Body body)
     }
     RestoreDC(dc, saved);
 }
+
+// Set while the bar library's own quick-customization menu, which the toolbar machinery opens at
+// every press of a mark, is taken down again: its closing must not reset the mark.
+bool DiscardingLibraryQuickMenu = false;
 
 TdxRibbonQuickAccessToolbar* QuickAccessOf(TdxCustomRibbon* ribbon)
 {
@@ -485,6 +491,8 @@ TdxRibbonQuickAccessPopupBarControl* TdxRibbonQuickAccessBarControl::CreateQuick
 
 void TdxRibbonQuickAccessBarControl::SetMarkState(int value)
 {
+    if (DiscardingLibraryQuickMenu)
+        return;
     const int previous = GetMarkState();
     if (value == 2 && FQuickPopup != nullptr && !FQuickPopup->IsOpen()) {
         // The popup closed under the press that now lands on the mark (it is freed after that
@@ -493,6 +501,20 @@ void TdxRibbonQuickAccessBarControl::SetMarkState(int value)
         return;
     }
     TdxRibbonCustomBarControl::SetMarkState(value);
+    // The mark of this window opens the overflow popup below, never the library's menu as well.
+    if (value == 2 && previous != 2 && HasBarDesignController()) {
+        TdxBarQuickControl* quick = GetBarDesignController()->QuickControl();
+        if (quick != nullptr && quick->GetParentBar() == this) {
+            DiscardingLibraryQuickMenu = true;
+            try {
+                GetBarDesignController()->CloseQuickControl();
+            } catch (...) {
+                DiscardingLibraryQuickMenu = false;
+                throw;
+            }
+            DiscardingLibraryQuickMenu = false;
+        }
+    }
     if (value == 2 && previous != 2 && FQuickPopup == nullptr && HandleAllocated()) {
         FQuickPopup = CreateQuickPopup();
         AddHiddenLinks(FQuickPopup->GetPopupLinks());

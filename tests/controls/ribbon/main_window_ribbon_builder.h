@@ -24,18 +24,24 @@
 namespace main_window_ribbon
 {
 
+// The fill colour of a glyph of the kind.
+inline TColor GlyphColour(int kind)
+{
+    static constexpr TColor kColours[] = {TColor(0x2E7DD1), TColor(0x3A9A3A), TColor(0x2050C8),
+                                          TColor(0x9A3AA0), TColor(0x1F8FCF), TColor(0x606060)};
+    return kColours[kind % 6];
+}
+
 // A glyph of side s on the fuchsia key: a coloured disc, square or arrow by the kind, so the
 // commands can be told apart.
 inline void DrawGlyph(TBitmap& bitmap, int kind, int s)
 {
-    static constexpr TColor kColours[] = {TColor(0x2E7DD1), TColor(0x3A9A3A), TColor(0x2050C8),
-                                          TColor(0x9A3AA0), TColor(0x1F8FCF), TColor(0x606060)};
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(s, s);
     TCanvas* c = bitmap.GetCanvas();
     c->GetBrush()->SetColor(clFuchsia);
     c->FillRect({0, 0, s, s});
-    const TColor colour = kColours[kind % 6];
+    const TColor colour = GlyphColour(kind);
     c->GetPen()->SetColor(TColor(0x303030));
     c->GetPen()->SetWidth(1);
     c->GetBrush()->SetColor(colour);

@@ -1,4 +1,5 @@
 #include "controls/bars/bar_application_menu.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
@@ -9,9 +10,10 @@
 #include "controls/ribbon/ribbon_painter.h"
 #include "platform/user/window_api.h"
 #include "tests/controls/ribbon/main_window_ribbon_builder.h"
-#include "tests/controls/ribbon/ribbon_view_test_support.h"
+#include "tests/controls/ribbon/ribbon_quick_access_test_support.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 namespace
@@ -20,12 +22,12 @@ namespace
 // The main window's ribbon with its groups, in each scheme: at full width, narrowed until groups
 // reduce and collapse, with a collapsed group's popup open; written to the build folder to be
 // looked at.
-class RibbonGroupsScreenshotTest : public RibbonViewTest, public ::testing::WithParamInterface<const char*>
+class RibbonGroupsScreenshotTest : public QuickAccessTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
     void SetUp() override
     {
-        RibbonViewTest::SetUp();
+        QuickAccessTest::SetUp();
         main_window_ribbon::StartItemUnits();
     }
     void TearDown() override
@@ -33,7 +35,7 @@ protected:
         delete Form;
         Form = nullptr;
         main_window_ribbon::StopItemUnits();
-        RibbonViewTest::TearDown();
+        QuickAccessTest::TearDown();
     }
     void MainWindowRibbon(int width)
     {
@@ -141,6 +143,83 @@ TEST_P(RibbonGroupsScreenshotTest, MinimisedRibbonLendsItsGroupsToThePopup)
     EXPECT_EQ(Ribbon->GetGroupsDockControlSite()->GetParent(), Ribbon) << "and back";
 }
 
+// The main window as it usually stands: the quick search in the caption beside the application
+// button, the map tab's groups of large and small buttons at the program's width, then the window
+// narrowed until the first group collapses.
+TEST_P(RibbonGroupsScreenshotTest, TypicalWindowAndFirstCollapse)
+{
+    MainWindowRibbon(1106);
+    AddQuickSearch();
+    test_driver::MoveMouse({Form->GetLeft() + 1000, Form->GetTop() + 400});
+    test_driver::PumpUntilIdle();
+    RECT f;
+    ::GetWindowRect(Form->Handle(), &f);
+    TBitmap typical, collapsed;
+    CaptureScreenRect(typical, {f.Left, f.Top, f.Right, f.Top + Ribbon->GetHeight() + 8});
+    int width = 1106;
+    auto anyCollapsed = [&] {
+        for (TdxRibbonGroupBarControl* group : Groups())
+            if (group->GetCollapsed())
+                return true;
+        return false;
+    };
+    while (!anyCollapsed() && width > 300) {
+        width -= 10;
+        SetWidth(width);
+    }
+    ASSERT_TRUE(anyCollapsed());
+    ::GetWindowRect(Form->Handle(), &f);
+    CaptureScreenRect(collapsed, {f.Left, f.Top, f.Right, f.Top + Ribbon->GetHeight() + 8});
+    TBitmap sheet;
+    StackPictures(sheet, {&typical, &collapsed});
+    SaveScreenshot(sheet, std::string("ribbon_groups_") + GetParam() + "_typical");
+}
+
+// The program's quick search in the caption while the window narrows: from the width where the
+// search button no longer fits down to the narrowest, the mark's overflow popup lists what the
+// strip hides, before the customize button.
+TEST_P(RibbonGroupsScreenshotTest, QuickAccessOverflowWhileNarrowing)
+{
+    MainWindowRibbon(1106);
+    AddQuickSearch();
+    ASSERT_FALSE(Window()->HasHiddenItems());
+    // The first width at which the strip hides a command, then the narrowest.
+    int first = 1106;
+    while (!Window()->HasHiddenItems() && first > 300)
+        SetWidth(first -= 10);
+    ASSERT_TRUE(Window()->HasHiddenItems());
+    std::vector<std::unique_ptr<TBitmap>> pictures;
+    for (int width : {first, 300}) {
+        SetWidth(width);
+        ASSERT_TRUE(Window()->HasHiddenItems()) << width;
+        int hidden = 0;
+        for (int i = 0; i < Toolbar->GetItemLinks()->GetShownLinkCount(); ++i)
+            hidden += IsRectEmpty(Toolbar->GetItemLinks()->GetShownLink(i)->GetItemRect()) ? 1 : 0;
+        test_driver::MoveMouse({Form->GetLeft() + width - 10, Form->GetTop() + 300});
+        ClickMark();
+        TdxRibbonQuickAccessPopupBarControl* popup = Window()->GetQuickPopup();
+        ASSERT_NE(popup, nullptr) << width;
+        ASSERT_TRUE(popup->IsShownAsStrip()) << width;
+        EXPECT_EQ(GetBarDesignController()->QuickControl(), nullptr) << "a second menu opened with the popup";
+        EXPECT_EQ(popup->GetPopupLinks()->Count(), hidden + 1) << width;
+        RECT p, f;
+        ::GetWindowRect(popup->Handle(), &p);
+        ::GetWindowRect(Form->Handle(), &f);
+        pictures.push_back(std::make_unique<TBitmap>());
+        const int bottom = std::max<int>(p.Bottom, f.Top + Ribbon->GetHeight());
+        CaptureScreenRect(*pictures.back(), {f.Left, f.Top, std::max<int>(f.Right, p.Right + 8), bottom + 8});
+        ClickMark();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(Window()->GetQuickPopup() == nullptr || !Window()->GetQuickPopup()->IsOpen(), true) << width;
+    }
+    TBitmap sheet;
+    std::vector<TBitmap*> stack;
+    for (auto& picture : pictures)
+        stack.push_back(picture.get());
+    StackPictures(sheet, stack);
+    SaveScreenshot(sheet, std::string("ribbon_groups_") + GetParam() + "_quick_overflow");
+}
+
 // The quick-access toolbar in the caption with six commands and the button of the map tab's
 // "Заметки" group, its popup open; and the application menu open over the ribbon. (The strip's
 // overflow popup and customize menu are in the quick-access screenshots.)
@@ -189,20 +268,67 @@ TEST_P(RibbonGroupsScreenshotTest, QuickAccessGroupButtonAndApplicationMenu)
     test_driver::Click(TPoint{form.Right - 10, form.Bottom - 10});
     test_driver::PumpUntilIdle();
 
+    // The program's application menu: large items with large glyphs, the second after a
+    // separator. Its extra pane carries a Russian header over a few strings here, so that the
+    // picture shows both columns.
     auto* menu = new TdxBarApplicationMenu(Form);
     menu->SetBarManager(Manager);
-    for (const AnsiString& caption : {"Открыть"_cp, "Сохранить выборку"_cp, "Печать"_cp, "Выход"_cp}) {
+    menu->SetExtraPaneHeader("Недавние регионы"_cp);
+    for (const AnsiString& text : {"Москва"_cp, "Санкт-Петербург"_cp, "Новосибирск"_cp})
+        menu->GetExtraPaneItems()->Add()->SetText(text);
+    std::vector<int> kinds;
+    for (const AnsiString& caption : {"Выбор региона"_cp, "Выход"_cp}) {
         auto* item = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
         item->SetCaption(caption);
-        main_window_ribbon::DrawGlyph(*item->GetGlyph(), kind++, 16);
-        menu->GetItemLinks()->AddItem(item);
+        main_window_ribbon::DrawGlyph(*item->GetLargeGlyph(), kind, 32);
+        main_window_ribbon::DrawGlyph(*item->GetGlyph(), kind, 16);
+        item->GlyphChanged();
+        kinds.push_back(kind++);
+        menu->GetItemLinks()->AddItem(item)->SetBeginGroup(kinds.size() == 2);
     }
     Ribbon->GetApplicationButton()->SetMenu(menu);
     test_driver::PumpUntilIdle();
     bool shot = false;
     test_driver::QueueIdleAction([&] {
-        TdxBarSubMenuControl* menuWindow = menu->GetBarControl();
+        auto* menuWindow = dynamic_cast<TdxBarApplicationMenuControl*>(menu->GetBarControl());
         ASSERT_NE(menuWindow, nullptr);
+        // Each item shows its large glyph at the left of its row.
+        for (int i = 0; i < 2; ++i) {
+            TdxBarItemControl* control = menu->GetItemLinks()->GetLink(i)->GetControl();
+            ASSERT_NE(control, nullptr);
+            const TRect r = control->GetItemRect();
+            int glyph = 0;
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < std::min<int>(r.Right, r.Left + 48); ++x)
+                    glyph += TColor(test_driver::ReadPixel(menuWindow->ClientToScreen({x, y}))) ==
+                                     main_window_ribbon::GlyphColour(kinds[i])
+                                 ? 1
+                                 : 0;
+            EXPECT_GT(glyph, 100) << "item " << i << " shows no glyph";
+        }
+        // The pane's Russian header is drawn whole: its letters keep off every edge of its row.
+        TdxBarExtraMenuControl* pane = menuWindow->GetExtraPaneControl();
+        ASSERT_NE(pane, nullptr);
+        TRect h{};
+        for (int i = 0; i < pane->GetItemLinks()->Count() && IsRectEmpty(h); ++i)
+            if (dynamic_cast<TdxBarLabel*>(pane->GetItemLinks()->GetLink(i)->GetItem()) != nullptr)
+                h = pane->GetItemLinks()->GetLink(i)->GetItemRect();
+        ASSERT_FALSE(IsRectEmpty(h)) << "the pane has no header";
+        const TColor background = TColor(test_driver::ReadPixel(pane->ClientToScreen({h.Right - 2, h.Top + 1})));
+        TRect ink{h.Right, h.Bottom, h.Left, h.Top};
+        for (int y = h.Top; y < h.Bottom; ++y)
+            for (int x = h.Left; x < h.Right; ++x)
+                if (TColor(test_driver::ReadPixel(pane->ClientToScreen({x, y}))) != background) {
+                    ink.Left = std::min<int>(ink.Left, x);
+                    ink.Right = std::max<int>(ink.Right, x + 1);
+                    ink.Top = std::min<int>(ink.Top, y);
+                    ink.Bottom = std::max<int>(ink.Bottom, y + 1);
+                }
+        EXPECT_GT(ink.Width(), 60) << "the header shows no text";
+        EXPECT_GT(ink.Top, h.Top);
+        EXPECT_LT(ink.Bottom, h.Bottom);
+        EXPECT_LT(ink.Right, h.Right);
+        EXPECT_GE(ink.Left, h.Left);
         RECT m, f;
         ::GetWindowRect(menuWindow->Handle(), &m);
         ::GetWindowRect(Form->Handle(), &f);

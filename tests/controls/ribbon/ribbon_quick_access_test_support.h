@@ -21,6 +21,11 @@ protected:
     void QuickSearchRibbon(int width, bool ribbonForm = false)
     {
         NewRibbon(MainWindowTabCaptions(), width, 400, ribbonForm);
+        AddQuickSearch();
+    }
+    // The quick search as the quick-access toolbar of the ribbon made already.
+    void AddQuickSearch()
+    {
         Toolbar = NewToolbar("barQuickAccess", "Панель быстрого доступа"_cp);
         auto* line = NewItem<TdxBarEdit>("bcSearchSimpleLine", "Строка поиска"_cp);
         line->SetWidth(156);
