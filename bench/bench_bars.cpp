@@ -97,8 +97,8 @@ void BM_ReadBarManager(benchmark::State& state)
     ReadForms(state, ManagerText(scale), (kItems + kLinks) * scale);
 }
 
-// Freeing a form that holds the manager: the manager frees its items one by one while the form
-// still owns them, so each removal is announced to the form's components.
+// Freeing a form that holds the manager and its items: a removal reaches only the form's
+// components that hear their siblings' removals (bar items decline), so this grows linearly.
 void BM_FreeBarManagerForm(benchmark::State& state)
 {
     Initialize();

@@ -10,6 +10,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bars_strings.h"
 #include "platform/classes/form_reader.h"
+#include "platform/classes/sibling_removals.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
@@ -60,6 +61,10 @@ AnsiString PlainItemCaption(const AnsiString& caption)
 TdxBarItem::TdxBarItem(TComponent* owner)
     : TdxBarComponent(owner), FGlyph(std::make_unique<TBitmap>()), FLargeGlyph(std::make_unique<TBitmap>())
 {
+    // A form holds thousands of items; every component an item keeps a pointer to (its action,
+    // a container's generated items, an edit's repository item) is linked with FreeNotification,
+    // so the items need not hear of every sibling the form loses.
+    HearSiblingRemovals(this, false);
     TdxBarManager* manager = dynamic_cast<TdxBarManager*>(owner);
     if (manager == nullptr)
         manager = FindBarManagerOfOwner(owner);

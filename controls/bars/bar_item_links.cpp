@@ -126,10 +126,14 @@ void TdxBarItemLinks::Notify(TCollectionItem* item, TCollectionNotification acti
 
 void TdxBarItemLinks::Update(TCollectionItem* item)
 {
-    if (item == nullptr)
+    // While the manager is being destroyed its bars' links go by the thousands (the form may free
+    // the items, and so their links, before the manager): a freed link has left the lists in its
+    // extracting notice, and rebuilding them for each would cost a bar's length every time.
+    const bool managerGoing = FBarManager != nullptr && FBarManager->IsDestroying();
+    if (item == nullptr && !managerGoing)
         RebuildLists();
     TCollection::Update(item);
-    if (FBarManager == nullptr || FBarManager->IsDestroying())
+    if (FBarManager == nullptr || managerGoing)
         return;
     FBarManager->NotifyModified();
     if (item != nullptr)

@@ -97,7 +97,13 @@ AnsiString SubItemSection(const AnsiString& base, const TdxBarItem* item)
 
 AnsiString LinkSection(const AnsiString& section, Integer kind, Integer k)
 {
-    return section + BarLayoutDelimiter(kind) + "ItemLink" + IntToStr(k);
+    // Built in one piece: a layout has a section per link.
+    const AnsiString delimiter = BarLayoutDelimiter(kind);
+    const AnsiString number = IntToStr(k);
+    AnsiString name;
+    name.reserve(section.size() + delimiter.size() + 8 + number.size());
+    name.append(section).append(delimiter).append("ItemLink").append(number);
+    return name;
 }
 
 bool IsBarLinks(TdxBarItemLinks* links)

@@ -71,8 +71,12 @@ void SetValue(IniText& text, std::string_view section, std::string_view ident, s
     const int index = target.FindKey(ident);
     if (index >= 0)
         target.SetValueAt(std::size_t(index), value);
-    else
-        target.AddLine(AnsiString(ident) + "=" + AnsiString(value));
+    else {
+        AnsiString line;
+        line.reserve(ident.size() + 1 + value.size());
+        line.append(ident).append(1, '=').append(value);
+        target.AddLine(std::move(line));
+    }
 }
 
 bool RemoveKey(IniText& text, std::string_view section, std::string_view ident)
@@ -93,6 +97,9 @@ std::optional<std::string_view> KeyView(std::string_view line)
         return std::nullopt;
     return TrimView(line.substr(0, eq));
 }
+
+// A section of up to this many lines is searched by walking it rather than through an index.
+constexpr std::size_t kWalkedLines = 8;
 
 std::uint32_t LineHash(std::string_view line)
 {
@@ -154,9 +161,16 @@ AnsiString IniText::Format() const
 
 IniSection* IniText::FindSection(std::string_view name)
 {
+    // Sections are never named twice (a second heading continues the first), so the remembered
+    // one, when it has the name, is the one the index would find.
+    if (FLastSection < Sections.size() && SameName(Sections[FLastSection].Name, name))
+        return &Sections[FLastSection];
     const std::size_t found = FSectionIndex.Find(NameIndex::HashOf(name),
                                                  [&](std::size_t at) { return SameName(Sections[at].Name, name); });
-    return found == NameIndex::npos ? nullptr : &Sections[found];
+    if (found == NameIndex::npos)
+        return nullptr;
+    FLastSection = found;
+    return &Sections[found];
 }
 
 IniSection& IniText::AddSection(std::string_view name)
@@ -165,6 +179,7 @@ IniSection& IniText::AddSection(std::string_view name)
         return *found;
     Sections.emplace_back(AnsiString(name));
     FSectionIndex.Append(NameIndex::HashOf(name));
+    FLastSection = Sections.size() - 1;
     return Sections.back();
 }
 
@@ -176,6 +191,7 @@ bool IniText::RemoveSection(std::string_view name)
     const std::size_t position = std::size_t(found - Sections.data());
     Sections.erase(Sections.begin() + std::ptrdiff_t(position));
     FSectionIndex.Erase(position);
+    FLastSection = NameIndex::npos;
     return true;
 }
 
@@ -191,6 +207,7 @@ std::size_t IniText::RemoveSectionsIf(const std::function<bool(const AnsiString&
 
 void IniText::IndexSections()
 {
+    FLastSection = NameIndex::npos;
     FSectionIndex = NameIndex();
     for (const IniSection& section : Sections)
         FSectionIndex.Append(NameIndex::HashOf(section.Name));
@@ -200,6 +217,8 @@ void IniSection::AddLine(AnsiString line)
 {
     if (FIndexed)
         FKeys.Append(LineHash(line));
+    if (FLines.empty())
+        FLines.reserve(kWalkedLines);  // most sections hold a handful of keys
     FLines.push_back(std::move(line));
 }
 
@@ -219,12 +238,18 @@ void IniSection::EraseLine(std::size_t index)
 
 int IniSection::FindKey(std::string_view key)
 {
+    const std::string_view wanted = TrimView(key);
+    if (!FIndexed && FLines.size() <= kWalkedLines) {
+        for (std::size_t at = 0; at < FLines.size(); ++at)
+            if (const std::optional<std::string_view> name = KeyView(FLines[at]); name && SameName(*name, wanted))
+                return int(at);
+        return -1;
+    }
     if (!FIndexed) {
         for (const AnsiString& line : FLines)
             FKeys.Append(LineHash(line));
         FIndexed = true;
     }
-    const std::string_view wanted = TrimView(key);
     const std::size_t found = FKeys.Find(NameIndex::HashOf(wanted), [&](std::size_t at) {
         const std::optional<std::string_view> name = KeyView(FLines[at]);
         return name && SameName(*name, wanted);

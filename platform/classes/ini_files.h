@@ -72,8 +72,9 @@ public:
     void SetValueAt(std::size_t index, std::string_view value);
     void EraseLine(std::size_t index);
     // The index of the first line holding the key (ignoring case and the blanks around it), or -1.
-    // The first look-up indexes the section's keys, so writing a section of n keys one by one
-    // costs n look-ups of constant time rather than n walks over the section.
+    // A section of a few lines is walked; the first look-up in a longer one indexes its keys, so
+    // writing a section of n keys one by one costs n look-ups of constant time rather than n
+    // walks over the section.
     int FindKey(std::string_view key);
 
 private:
@@ -106,6 +107,9 @@ private:
     // Section positions by name, ignoring case, so that finding one neither walks the file nor
     // makes an upper-cased copy of the name.
     NameIndex FSectionIndex;
+    // The section found or added last (npos when none): values are mostly written and read
+    // section by section, so the next look-up is most often for it again.
+    std::size_t FLastSection = NameIndex::npos;
 };
 
 // An INI file in memory: read whole when created, written on UpdateFile or when destroyed if

@@ -104,6 +104,21 @@ TEST_F(Links, SeparatorsCollapseOutsideCustomizing)
     EXPECT_EQ(Shown(links), "bsb");
 }
 
+// While the manager is being destroyed a freed link only leaves the lists, which are not rebuilt
+// for every link that goes: they keep the links left, in order, and none that was freed.
+TEST_F(Links, LinksFreedWhileTheManagerGoesOnlyLeaveTheLists)
+{
+    TdxBarItemLinks* links = Build("bsbhsb");   // i1 s2 i3 i4 s5 i6
+    EXPECT_EQ(Shown(links), "bsbsb");
+    Manager->Destroying();
+    delete Manager->FindItemByName("i6");
+    delete Manager->FindItemByName("i1");
+    EXPECT_EQ(Shown(links), "sbs");
+    EXPECT_EQ(links->GetPresentLinkCount(), 4);   // s2 i3 i4 s5
+    EXPECT_EQ(links->GetShowableLinkCount(), 3);
+    EXPECT_EQ(links->ShownIndexOf(links->GetLink(1)), 1);
+}
+
 TEST_F(Links, UserValuesAndTheirFlags)
 {
     TdxBarItemLinks* links = Build("b");

@@ -209,4 +209,17 @@ TEST(IniFile, SectionLookupsFollowErasedSections)
     ASSERT_EQ(sections.Count(), 18);
     EXPECT_EQ(sections.Strings(1), "s3");
     EXPECT_EQ(sections.Strings(17), "s20");
+
+    // The section used last is remembered for the next look-up: erasing it, or one before it,
+    // must not leave a stale answer.
+    expectReads("remembered", {{"s5", "k", "5"}});
+    ini.EraseSection("s4");
+    expectReads("one before the remembered erased", {{"s5", "k", "5"}, {"S6", "k", "6"}});
+    ini.EraseSection("s6");
+    expectReads("the remembered erased", {{"s6", "k", "?"}, {"s7", "k", "7"}});
+    ini.EraseSections([](const AnsiString& name) { return name == "s7" || name == "s1"; });
+    expectReads("erased with others", {{"s7", "k", "?"}, {"s8", "k", "8"}, {"S3", "more", "3b"}});
+    ini.WriteString("s8", "k2", "x");
+    ini.WriteString("s7", "k", "back");
+    expectReads("written", {{"s8", "k2", "x"}, {"s7", "k", "back"}, {"s8", "k", "8"}});
 }

@@ -4,12 +4,16 @@
 #include "platform/classes/component.h"
 #include "platform/classes/component_list.h"
 #include "platform/classes/interfaces.h"
+#include "platform/classes/sibling_removals.h"
 #include "platform/classes/type_info.h"
 #include "platform/rtl/class_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -56,6 +60,7 @@ public:
     std::vector<std::string> Log;
     TComponent* Link = nullptr;
     bool* DestroyingSeen = nullptr;
+    std::function<void()> OnRemoveHeard;  // run once, on the next removal heard
 
     void SetLink(TComponent* value)
     {
@@ -70,6 +75,8 @@ public:
         Log.push_back((operation == opInsert ? "insert " : "remove ") + component->Name());
         if (operation == opRemove && component == Link)
             Link = nullptr;
+        if (operation == opRemove && OnRemoveHeard)
+            std::exchange(OnRemoveHeard, nullptr)();
     }
 
     void WMFirst(TestMessage& message) { message.Result = 1; }
@@ -415,6 +422,173 @@ TEST(Component, InsertsReachTheOwnerAndOwnedComponentsThatAsked)
     EXPECT_EQ(late->Log, std::vector<std::string>{"insert C"});
     EXPECT_EQ(inner->Log, std::vector<std::string>{"insert C"});
     EXPECT_TRUE(deaf->Log.empty());
+}
+
+// Who hears of a component leaving an owner: the owner, the owned components that did not
+// decline, one that declined through its link or through what it owns, and the leaving one itself.
+TEST(Component, RemovalsSkipSiblingsThatDeclinedUnlessLinked)
+{
+    TProbe form(nullptr);
+    auto* hearer = new TProbe(&form);
+    auto* decliner = new TProbe(&form);
+    HearSiblingRemovals(decliner, false);
+    auto* linked = new TProbe(&form);
+    HearSiblingRemovals(linked, false);
+    auto* holder = new TProbe(&form);    // declines, but owns one that hears
+    HearSiblingRemovals(holder, false);
+    auto* inner = new TProbe(holder);
+    auto* target = new TProbe(&form);
+    target->SetName("A");
+    linked->SetLink(target);
+    auto* moved = new TProbe(&form);
+    moved->SetName("M");
+    moved->SetComponentIndex(0);   // out of joining order: still heard once
+    const std::vector<TProbe*> all{&form, hearer, decliner, linked, holder, inner, moved};
+    const auto clearLogs = [&] {
+        for (TProbe* probe : all)
+            probe->Log.clear();
+    };
+    clearLogs();
+
+    delete target;
+    const std::vector<std::string> heard{"remove A"};
+    for (TProbe* probe : {&form, hearer, holder, inner, moved})
+        EXPECT_EQ(probe->Log, heard);
+    EXPECT_TRUE(decliner->Log.empty());
+    EXPECT_EQ(linked->Log, heard);   // through its link
+    EXPECT_EQ(linked->Link, nullptr);
+
+    // The leaving one hears of its own removal; taking the decline back makes it hear again.
+    clearLogs();
+    form.RemoveComponent(decliner);
+    EXPECT_EQ(decliner->Log, std::vector<std::string>{"remove "});
+    EXPECT_EQ(hearer->Log, std::vector<std::string>{"remove "});
+    form.InsertComponent(decliner);
+    HearSiblingRemovals(decliner, true);
+    HearSiblingRemovals(holder, true);
+    clearLogs();
+    delete moved;
+    for (TProbe* probe : {&form, hearer, decliner, holder, inner})
+        EXPECT_EQ(probe->Log, std::vector<std::string>{"remove M"});
+    EXPECT_TRUE(linked->Log.empty());
+
+    // Siblings linked across a decline are told as the form frees them, whichever goes first.
+    auto* first = new TProbe(&form);
+    HearSiblingRemovals(first, false);
+    auto* second = new TProbe(&form);
+    HearSiblingRemovals(second, false);
+    first->SetLink(second);
+    second->SetLink(first);
+    delete second;
+    EXPECT_EQ(first->Link, nullptr);
+    second = new TProbe(&form);
+    second->SetLink(first);
+    first->SetLink(second);
+}
+
+// A link made between siblings holds whatever happens after it is made: the holder declining
+// or hearing again, or owning components for a while, and the target moving. The holder hears of
+// the target's going exactly once.
+TEST(Component, SiblingLinksFollowLaterChanges)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TComponent& form, TComponent& other, TProbe* holder, TProbe* target)> change;
+    };
+    const std::vector<Case> cases{
+        {"holder declines", [](TComponent&, TComponent&, TProbe* holder, TProbe*) { HearSiblingRemovals(holder, false); }},
+        {"holder declines, target reordered",
+         [](TComponent&, TComponent&, TProbe* holder, TProbe* target) {
+             HearSiblingRemovals(holder, false);
+             target->SetComponentIndex(0);
+         }},
+        {"holder declines, then hears again",
+         [](TComponent&, TComponent&, TProbe* holder, TProbe*) {
+             HearSiblingRemovals(holder, false);
+             HearSiblingRemovals(holder, true);
+         }},
+        {"holder declines, owns one for a while",
+         [](TComponent&, TComponent&, TProbe* holder, TProbe*) {
+             HearSiblingRemovals(holder, false);
+             delete new TComponent(holder);
+         }},
+        {"holder declines, target moves away",
+         [](TComponent& form, TComponent& other, TProbe* holder, TProbe* target) {
+             HearSiblingRemovals(holder, false);
+             form.RemoveComponent(target);
+             other.InsertComponent(target);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TComponent form(nullptr), other(nullptr);
+        auto* holder = new TProbe(&form);
+        auto* target = new TProbe(&form);
+        target->SetName("T");
+        holder->SetLink(target);
+        holder->Log.clear();
+        c.change(form, other, holder, target);
+        delete target;
+        EXPECT_EQ(holder->Link, nullptr);
+        EXPECT_EQ(std::count(holder->Log.begin(), holder->Log.end(), "remove T"), 1);
+    }
+}
+
+// A notice may free, move or reorder the owner's other components: the rest still hear once,
+// and nothing freed is told (the sanitizers would see it).
+TEST(Component, RemovalWalkSurvivesChangesMadeByANotice)
+{
+    enum Change { FreeHearer, FreeLinkedDecliner, Reorder, MoveAway, AddHearer, AllHearAgain };
+    for (Change change : {FreeHearer, FreeLinkedDecliner, Reorder, MoveAway, AddHearer, AllHearAgain}) {
+        SCOPED_TRACE(int(change));
+        TProbe form(nullptr);
+        TComponent elsewhere(nullptr);
+        std::vector<TProbe*> hearers;
+        for (int i = 0; i < 4; ++i)
+            hearers.push_back(new TProbe(&form));
+        auto* actor = new TProbe(&form);      // linked first, so told first
+        HearSiblingRemovals(actor, false);
+        auto* decliner = new TProbe(&form);
+        HearSiblingRemovals(decliner, false);
+        auto* target = new TProbe(&form);
+        target->SetName("T");
+        actor->SetLink(target);
+        decliner->SetLink(target);
+        hearers.push_back(actor);
+        TProbe* gone = nullptr;
+        actor->OnRemoveHeard = [&] {
+            switch (change) {
+            case FreeHearer: gone = hearers[2]; delete hearers[2]; break;
+            case FreeLinkedDecliner: gone = decliner; delete decliner; break;
+            case Reorder:
+                hearers[0]->SetComponentIndex(form.ComponentCount() - 1);
+                hearers[2]->SetComponentIndex(0);
+                break;
+            case MoveAway:
+                form.RemoveComponent(hearers[1]);
+                elsewhere.InsertComponent(hearers[1]);
+                gone = hearers[1];
+                break;
+            case AddHearer: new TProbe(&form); break;
+            case AllHearAgain:
+                HearSiblingRemovals(actor, true);
+                HearSiblingRemovals(decliner, true);
+                break;
+            }
+        };
+        for (TProbe* probe : hearers)
+            probe->Log.clear();
+        decliner->Log.clear();
+        delete target;
+        // Each still here heard of T once (and of what the notice itself removed, as it went).
+        const auto heardOnce = [](const TProbe* probe) { return std::count(probe->Log.begin(), probe->Log.end(), "remove T") == 1; };
+        for (TProbe* probe : hearers)
+            if (probe != gone)
+                EXPECT_TRUE(heardOnce(probe)) << ::testing::PrintToString(probe->Log);
+        if (gone != decliner)
+            EXPECT_TRUE(heardOnce(decliner)) << ::testing::PrintToString(decliner->Log);
+    }
 }
 
 TEST(Component, FreeNotificationClearsLinksAcrossOwners)
