@@ -551,6 +551,8 @@ TEST_F(BarEditInputTest, AComboListKeepsTheHeightMeasuredForEachRow)
         top = row.Bottom;
     }
     EXPECT_EQ(list->GetClientRect().Height(), 18 + 40 + 27 + 18);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("bars_combo_variable_rows.png"));
     // The lower half of the tall row is where a list of equal rows would put the third one.
     const TRect tall = list->ItemRect(1);
     POINT p{(tall.Left + tall.Right) / 2, tall.Bottom - 3};
