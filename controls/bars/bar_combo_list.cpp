@@ -14,6 +14,8 @@
 #include "platform/user/list_box_control.h"
 #include "platform/user/window_api.h"
 
+#include <algorithm>
+
 IMPLEMENT_CLASS(TdxBarDropDownListBox)
 
 TdxBarDropDownListBox::TdxBarDropDownListBox(TdxBarCustomCombo* combo) : TCustomListBox(nullptr), FCombo(combo)
@@ -114,11 +116,21 @@ void CloseComboDropDown(TdxBarItemControl* control, TCustomdxBarControl* bar, TC
         combo->CloseUp();
 }
 
-void TdxBarDropDownListBox::SetRowHeight(int height)
+void TdxBarDropDownListBox::SetVariableRows(bool value)
 {
-    SetItemHeight(height);
-    if (HandleAllocated() && GetStyle() == lbStandard)
-        SendMessage(Handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(WORD(height), 0));
+    SetStyle(value ? lbOwnerDrawVariable : lbStandard);
+    HandleNeeded();
+}
+
+void TdxBarDropDownListBox::SetRowHeight(Integer index, int height)
+{
+    SendMessage(Handle(), LB_SETITEMHEIGHT, WPARAM(index), MAKELPARAM(WORD(std::clamp(height, 1, 255)), 0));
+}
+
+int TdxBarDropDownListBox::GetRowHeight(Integer index)
+{
+    const LRESULT height = SendMessage(Handle(), LB_GETITEMHEIGHT, WPARAM(std::max<Integer>(index, 0)), 0);
+    return height > 0 ? int(height) : 1;
 }
 
 void TdxBarDropDownListBox::PaintEntries()

@@ -37,8 +37,12 @@ public:
     void SetTracking(bool value) { FTracking = value; }
     // The width of the frame the painter draws round the entries.
     int GetBorderSize() const;
-    // Every row the given height (the list draws its rows itself, whatever its style).
-    void SetRowHeight(int height);
+    // Rows of their own heights (owner-drawn variable) or of the font's height (standard); the
+    // window is made again when this changes. The list draws its rows itself in either style.
+    void SetVariableRows(bool value);
+    // A row's height: set for one row of a variable list; read for any row.
+    void SetRowHeight(Integer index, int height);
+    int GetRowHeight(Integer index);
     // Shows the list without activating it at a screen rectangle; hides it.
     void ShowAt(const TRect& screenRect);
     void Hide();

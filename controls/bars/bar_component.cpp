@@ -199,7 +199,11 @@ template <> void ClassDescription<TdxBarGroup>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TdxBarGroup)
 
-TdxBarGroup::TdxBarGroup(TComponent* owner) : TdxBarComponent(owner) {}
+TdxBarGroup::TdxBarGroup(TComponent* owner) : TdxBarComponent(owner)
+{
+    // The members belong to the manager's owner: leaving a group, or the group going, frees none.
+    FMembers.SetOwnsObjects(false);
+}
 
 TdxBarGroup::~TdxBarGroup()
 {

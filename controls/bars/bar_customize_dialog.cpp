@@ -11,9 +11,11 @@
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/office2003_colors.h"
 #include "platform/classes/class_registry.h"
+#include "platform/classes/type_info.h"
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/shortcuts.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_label.h"
@@ -22,6 +24,8 @@
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/user_drawing.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/int_text.h"
+#include "platform/user/list_box_control.h"
 #include "platform/user/sounds.h"
 #include "platform/user/window_api.h"
 
@@ -56,6 +60,28 @@ constexpr std::string_view SOther = "Other  ";
 constexpr std::string_view SDeleteToolbarQuestion = "Are you sure you want to delete the '%s' toolbar?";
 constexpr std::string_view SDeleteToolbarsQuestion = "Are you sure you want to delete selected toolbars?";
 constexpr std::string_view kAnimations[] = {"(None)", "Random", "Unfold", "Slide", "Fade"};
+constexpr std::string_view SAllCommandsTab = " All commands ";
+constexpr std::string_view SGroupsTab = "Groups";
+constexpr std::string_view SShowCommandsWithShortCut = "Show commands that may have a shortcut";
+constexpr std::string_view SDeleteCategoryQuestion = "Are you sure you want to delete the '%s' category?";
+constexpr std::string_view SGroupNamePrefix = "dxBarGroup";
+// The group tool buttons: a short caption and the full command as the hint.
+struct GroupButton
+{
+    const char* Name;
+    std::string_view Caption;
+    std::string_view Hint;
+};
+constexpr GroupButton kGroupButtons[] = {
+    {"BAddGroup", "Add", "Add Group (Ins)"},
+    {"BDeleteGroup", "Delete", "Delete Group (Del)"},
+    {"BMoveUpGroup", "Up", "Move Up Group"},
+    {"BMoveDownGroup", "Down", "Move Down Group"},
+    {"BAddGroupItem", "&Add...", "Add Item... (Ins)"},
+    {"BDeleteGroupItem", "Delete", "Delete Item (Del)"},
+    {"BMoveUpGroupItem", "Up", "Move Up Item"},
+    {"BMoveDownGroupItem", "Down", "Move Down Item"},
+};
 
 TdxBarCustomizingForm* gForm = nullptr;
 bool gEndingFromDialog = false;
@@ -172,6 +198,9 @@ void TdxBarCustomizingForm::Setup(TdxBarManager* manager)
     SetupTexts();
     for (const char* name : {"lbBarsList", "lbCategories", "lbItems"})
         SubclassList(Part<TListBox>(name));
+    if (manager->IsDesigning())
+        for (const char* name : {"LAllCommands", "lbGroups", "lbGroupItems"})
+            SubclassList(Part<TListBox>(name));
     Part<TListBox>("lbBarsList")->SetItemHeight(Part<TListBox>("lbBarsList")->GetCanvas()->TextHeight("Zg") + 2);
     // The dialog follows the manager's bars and commands as they change.
     FSavedBarsHandler = manager->GetBars()->OnChange;
@@ -211,6 +240,7 @@ void TdxBarCustomizingForm::SetupTexts()
         delete Part<TControl>("CategoriesPopupButtonPlace");
         delete Part<TControl>("CommandsPopupButtonPlace");
     }
+    SetupDesignPages();
     // Options: the personalised-menu panel for every style but the standard one.
     const bool standard = FManager->GetEffectiveStyle() == bmsStandard;
     Part<TControl>("StandardOptionsPanel")->SetVisible(standard);
@@ -417,6 +447,9 @@ void TdxBarCustomizingForm::RefreshAll()
     RefreshList(Part<TListBox>("lbBarsList"));
     RefreshList(Part<TListBox>("lbCategories"));
     RefreshList(Part<TListBox>("lbItems"));
+    if (FManager->IsDesigning())
+        for (const char* name : {"LAllCommands", "lbGroups", "lbGroupItems"})
+            RefreshList(Part<TListBox>(name));
     UpdateOptions();
     Part<TListBox>("lbItems")->SetColor(FManager->GetEffectiveStyle() == bmsFlat ? clWindow : clBtnFace);
 }
@@ -470,25 +503,41 @@ void TdxBarCustomizingForm::FillList(TListBox* list)
         for (TdxBarItem* item : items)
             rows->AddObject(item->GetCaption(), item);
         rows->EndUpdate();
+    } else if (name == "LAllCommands") {
+        FillAllCommands(list);
+    } else if (name == "lbGroups") {
+        rows->BeginUpdate();
+        rows->Clear();
+        for (Integer i = 0; i < FManager->GetGroupCount(); ++i)
+            rows->AddObject(FManager->GetGroup(i)->Name(), FManager->GetGroup(i));
+        rows->EndUpdate();
+    } else if (name == "lbGroupItems") {
+        FillGroupMembers(list);
     }
+}
+
+IdxBarDesigner* TdxBarCustomizingForm::Designer() const
+{
+    return FController != nullptr ? FController.get() : FManager->GetDesigner();
 }
 
 void TdxBarCustomizingForm::TakeSelection(TListBox* list)
 {
-    if (FController == nullptr || list->Name() == "lbCategories")
+    IdxBarDesigner* designer = Designer();
+    if (designer == nullptr || list->Name() == "lbCategories" || list->Name() == "lbGroupItems")
         return;
     TStrings* rows = list->GetItems();
     Integer first = -1;
     if (list->GetMultiSelect()) {
         for (Integer i = 0; i < rows->Count(); ++i) {
-            const bool selected = FController->IsComponentSelected(rows->Objects(i));
+            const bool selected = designer->IsComponentSelected(rows->Objects(i));
             list->SetSelected(i, selected);
             if (selected && first < 0)
                 first = i;
         }
     } else {
         for (Integer i = 0; i < rows->Count(); ++i)
-            if (FController->IsComponentSelected(rows->Objects(i)))
+            if (designer->IsComponentSelected(rows->Objects(i)))
                 first = i;
         list->SetItemIndex(first);
     }
@@ -519,27 +568,96 @@ void TdxBarCustomizingForm::UpdateActions(TListBox* list)
         Part<TButton>("BBarDelete")->SetEnabled(selectedCount > 0 && bar != nullptr &&
                                                        (Selectable(bar) == nullptr || Selectable(bar)->CanDeleteSelection(false)));
     } else if (name == "lbItems") {
-        auto* item = list->GetItemIndex() >= 0
-                         ? static_cast<TdxBarItem*>(list->GetItems()->Objects(list->GetItemIndex()))
+        const Integer index = list->GetItemIndex();
+        auto* item = index >= 0 && index < list->GetItems()->Count()
+                         ? static_cast<TdxBarItem*>(list->GetItems()->Objects(index))
                          : nullptr;
         Part<TLabel>("DescriptionLabel")->SetCaption(item != nullptr ? item->GetDescription() : AnsiString());
+    } else if (name == "lbGroups" || name == "lbGroupItems") {
+        const bool members = name == "lbGroupItems";
+        bool canDelete = false, up = false, down = false;
+        ListActionStates(list, canDelete, up, down);
+        Part<TButton>(members ? "BAddGroupItem" : "BAddGroup")->SetEnabled(!members || SelectedGroup() != nullptr);
+        Part<TButton>(members ? "BDeleteGroupItem" : "BDeleteGroup")->SetEnabled(canDelete);
+        Part<TButton>(members ? "BMoveUpGroupItem" : "BMoveUpGroup")->SetEnabled(up);
+        Part<TButton>(members ? "BMoveDownGroupItem" : "BMoveDownGroup")->SetEnabled(down);
     }
 }
 
-void TdxBarCustomizingForm::PushSelection(TListBox* list)
+std::vector<TObject*> TdxBarCustomizingForm::SelectedObjects(TListBox* list) const
 {
-    if (FController == nullptr)
-        return;
-    FPushingList = list;
     std::vector<TObject*> chosen;
     for (Integer i = 0; i < list->GetItems()->Count(); ++i)
         if (list->GetMultiSelect() ? list->GetSelected(i) : i == list->GetItemIndex())
             chosen.push_back(list->GetItems()->Objects(i));
+    return chosen;
+}
+
+void TdxBarCustomizingForm::ListActionStates(TListBox* list, bool& canDelete, bool& up, bool& down) const
+{
+    const Integer count = list->GetItems()->Count();
+    std::vector<bool> selected;
+    Integer chosen = 0;
+    for (Integer i = 0; i < count; ++i) {
+        selected.push_back(list->GetMultiSelect() ? list->GetSelected(i) : i == list->GetItemIndex());
+        chosen += selected.back() ? 1 : 0;
+    }
+    canDelete = chosen > 0;
+    if (canDelete)
+        if (IdxBarDesigner* designer = Designer())
+            for (Integer i = 0; i < count; ++i)
+                if (selected[std::size_t(i)])
+                    if (auto* component = dynamic_cast<TComponent*>(list->GetItems()->Objects(i)))
+                        canDelete = canDelete && designer->CanDeleteComponent(component);
+    // Moving is pointless when the chosen entries are exactly the first (or last) ones already.
+    const bool atTop = std::all_of(selected.begin(), selected.begin() + chosen, [](bool b) { return b; });
+    const bool atBottom = std::all_of(selected.end() - chosen, selected.end(), [](bool b) { return b; });
+    up = chosen > 0 && !atTop;
+    down = chosen > 0 && !atBottom;
+}
+
+std::vector<TObject*> MoveSelectedEntries(const std::vector<TObject*>& entries, const std::vector<bool>& selected,
+                                          int direction)
+{
+    std::vector<TObject*> moving, rest;
+    std::size_t first = entries.size(), last = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool chosen = i < selected.size() && selected[i];
+        (chosen ? moving : rest).push_back(entries[i]);
+        if (chosen) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (moving.empty())
+        return entries;
+    // Where the moved block starts in the new order; the entries before it are all unmoved.
+    const std::size_t start = direction < 0 ? (first > 0 ? first - 1 : 0)
+                                            : std::min(last + 1, entries.size() - 1) + 1 - moving.size();
+    std::vector<TObject*> result(rest.begin(), rest.begin() + std::ptrdiff_t(start));
+    result.insert(result.end(), moving.begin(), moving.end());
+    result.insert(result.end(), rest.begin() + std::ptrdiff_t(start), rest.end());
+    return result;
+}
+
+void TdxBarCustomizingForm::PushSelection(TListBox* list)
+{
+    IdxBarDesigner* designer = Designer();
+    if (designer == nullptr) {
+        SendMessage(list->GetHandle(), WM_DXBAR_UPDATEACTIONS, 0, 0);
+        return;
+    }
+    FPushingList = list;
+    const std::vector<TObject*> chosen = SelectedObjects(list);
     if (chosen.empty()) {
         // Nothing chosen: the manager itself is selected, which drops the selected commands.
-        FController->SelectComponent(nullptr, 2);
-    } else {
+        designer->SelectComponent(FController != nullptr ? nullptr : FManager, 2);
+    } else if (FController != nullptr) {
         FController->SetSelection(chosen);
+    } else {
+        // A form designer: the first object alone, then the others added.
+        for (std::size_t i = 0; i < chosen.size(); ++i)
+            designer->SelectComponent(chosen[i], i == 0 ? 2 : 0);
     }
     FPushingList = nullptr;
     SendMessage(list->GetHandle(), WM_DXBAR_UPDATEACTIONS, 0, 0);
@@ -549,8 +667,8 @@ void TdxBarCustomizingForm::SelectionChanged(TObject*)
 {
     if (ComponentState().Contains(csDestroying))
         return;
-    for (const char* name : {"lbBarsList", "lbItems"})
-        if (TListBox* list = Part<TListBox>(name); list->HandleAllocated())
+    for (const char* name : {"lbBarsList", "lbItems", "LAllCommands", "lbGroups"})
+        if (auto* list = dynamic_cast<TListBox*>(FindComponent(name)); list != nullptr && list->HandleAllocated())
             SendMessage(list->GetHandle(), WM_DXBAR_TAKESELECTION, 0, 0);
 }
 
@@ -572,6 +690,10 @@ void TdxBarCustomizingForm::ItemsChanged(TObject* sender, TComponent* component,
     if ((kind == clckDeleted || kind == clckExtracted) && FController != nullptr)
         FController->Forget(component);
     RefreshList(Part<TListBox>("lbItems"), kind == clckChanged ? component : nullptr);
+    if (FManager->IsDesigning()) {
+        RefreshList(Part<TListBox>("LAllCommands"), kind == clckChanged ? component : nullptr);
+        RefreshList(Part<TListBox>("lbGroupItems"));
+    }
 }
 
 // --- Toolbars page ----------------------------------------------------------------------------------
@@ -697,7 +819,11 @@ void TdxBarCustomizingForm::aDeleteToolBarExecute(TObject*)
 
 void TdxBarCustomizingForm::DeleteSelectedBars()
 {
-    TListBox* list = Part<TListBox>("lbBarsList");
+    DeleteSelected(Part<TListBox>("lbBarsList"), true, nullptr);
+}
+
+void TdxBarCustomizingForm::DeleteSelected(TListBox* list, bool push, const std::function<void(TObject*)>& remove)
+{
     const Integer rows = list->GetItems()->Count();
     auto isSelected = [&](Integer i) { return list->GetMultiSelect() ? list->GetSelected(i) : i == list->GetItemIndex(); };
     // The entry that stays selected: the first unselected one after the item index, else the
@@ -709,19 +835,26 @@ void TdxBarCustomizingForm::DeleteSelectedBars()
     for (Integer i = list->GetItemIndex(); i >= 0 && next == nullptr; --i)
         if (!isSelected(i))
             next = list->GetItems()->Objects(i);
-    std::vector<TdxBar*> doomed;
+    std::vector<TObject*> doomed;
     for (Integer i = rows - 1; i >= 0; --i)
         if (isSelected(i))
-            doomed.push_back(BarAt(i));
-    for (TdxBar* bar : doomed) {
+            doomed.push_back(list->GetItems()->Objects(i));
+    for (TObject* object : doomed) {
         if (FController != nullptr)
-            FController->Forget(bar);
-        delete bar;
+            FController->Forget(object);
+        if (remove)
+            remove(object);
+        else
+            delete object;
     }
     RefreshList(list);
     const Integer index = list->GetItems()->IndexOfObject(next);
+    if (list->GetMultiSelect())
+        for (Integer i = 0; i < list->GetItems()->Count(); ++i)
+            list->SetSelected(i, i == index);
     list->SetItemIndex(index);
-    PushSelection(list);
+    if (push)
+        PushSelection(list);
     FManager->NotifyModified();
 }
 
@@ -861,6 +994,409 @@ void TdxBarCustomizingForm::BResetUsageDataClick(TObject*)
     FManager->ResetUsageDataWithConfirmation();
 }
 
+// --- Design mode: categories, all commands, groups -------------------------------------------------
+
+void TdxBarCustomizingForm::SetupDesignPages()
+{
+    // A running program never shows these pages.
+    if (!FManager->IsDesigning()) {
+        delete Part<TTabSheet>("tsCommands");
+        delete Part<TTabSheet>("tsGroups");
+        return;
+    }
+    Part<TTabSheet>("tsCommands")->SetCaption(AnsiString(SAllCommandsTab));
+    Part<TTabSheet>("tsGroups")->SetCaption(AnsiString(SGroupsTab));
+    Part<TCheckBox>("CBShowCommandsWithShortCut")->SetCaption(AnsiString(SShowCommandsWithShortCut));
+    for (const GroupButton& button : kGroupButtons) {
+        TButton* b = Part<TButton>(button.Name);
+        b->SetCaption(AnsiString(button.Caption));
+        b->SetHint(AnsiString(button.Hint));
+        b->SetShowHint(true);
+    }
+}
+
+void TdxBarCustomizingForm::EditCategory(int mode)
+{
+    TListBox* list = Part<TListBox>("lbCategories");
+    const Integer selected = list->GetItemIndex();
+    if (mode != 0 && selected < 0)
+        return;
+    TStrings* categories = FManager->GetCategoriesStrings();
+    AnsiString name = mode == 2 ? categories->Strings(selected) : AnsiString();
+    if (!EditBarOrCategoryName(name, true, mode, nullptr, FManager))
+        return;
+    Integer index = selected;
+    if (mode == 0) {
+        categories->Add(name);
+        index = categories->Count() - 1;
+    } else if (mode == 1) {
+        categories->Insert(selected, name);
+    } else {
+        categories->Put(selected, name);
+    }
+    RefreshList(list);
+    list->SetItemIndex(index);
+    RefreshList(Part<TListBox>("lbItems"));
+    FManager->NotifyModified();
+    if (list->CanFocus())
+        list->SetFocus();
+}
+
+void TdxBarCustomizingForm::CategoriesDeleteClick(TObject*)
+{
+    TListBox* list = Part<TListBox>("lbCategories");
+    const Integer selected = list->GetItemIndex();
+    TStrings* categories = FManager->GetCategoriesStrings();
+    // The last category is never deleted: one always remains.
+    if (selected < 0 || categories->Count() < 2)
+        return;
+    if (BarMessageBox(Format(SDeleteCategoryQuestion, {categories->Strings(selected)}), MB_OKCANCEL | MB_ICONWARNING) !=
+        IDOK)
+        return;
+    if (IdxBarDesigner* designer = Designer())
+        designer->SelectComponent(FController != nullptr ? nullptr : FManager, 2);
+    categories->Delete(selected);
+    RefreshList(list);
+    list->SetItemIndex(std::min<Integer>(selected, list->GetItems()->Count() - 1));
+    RefreshList(Part<TListBox>("lbItems"));
+    FManager->NotifyModified();
+    if (list->CanFocus())
+        list->SetFocus();
+}
+
+void TdxBarCustomizingForm::SetSelectedCategoryVisible(bool visible)
+{
+    if (const Integer selected = Part<TListBox>("lbCategories")->GetItemIndex(); selected >= 0) {
+        FManager->SetCategoryVisible(selected, visible);
+        FManager->NotifyModified();
+    }
+}
+
+void TdxBarCustomizingForm::SetSelectedCategoryItemsVisible(TdxBarItemVisible value)
+{
+    if (const Integer selected = Part<TListBox>("lbCategories")->GetItemIndex(); selected >= 0) {
+        FManager->SetCategoryItemsVisible(selected, value);
+        FManager->NotifyModified();
+    }
+}
+
+void TdxBarCustomizingForm::lbCategoriesKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    if (!FManager->IsDesigning() || !shift.Empty())
+        return;
+    if (key == VK_INSERT)
+        EditCategory(1);
+    else if (key == VK_DELETE)
+        CategoriesDeleteClick(nullptr);
+    else
+        return;
+    key = 0;
+}
+
+void TdxBarCustomizingForm::lbItemsKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    if (!FManager->IsDesigning() || !shift.Empty())
+        return;
+    TListBox* list = Part<TListBox>("lbItems");
+    if (key == VK_INSERT) {
+        const Integer category = CategoryOfEntry(Part<TListBox>("lbCategories")->GetItemIndex());
+        FManager->Items().BeginUpdate();
+        TdxBarItem* item = category >= 0 ? AddItemDialog(FManager, category) : nullptr;
+        FManager->Items().EndUpdate();
+        if (item != nullptr) {
+            RefreshList(list);
+            if (IdxBarSelectableItem* selectable = Selectable(item))
+                selectable->SelectComponent(2);
+            SendMessage(list->GetHandle(), WM_DXBAR_TAKESELECTION, 0, 0);
+        }
+    } else if (key == VK_DELETE) {
+        if (!SelectedObjects(list).empty())
+            DeleteSelected(list, true, nullptr);
+    } else {
+        return;
+    }
+    key = 0;
+    if (list->CanFocus())
+        list->SetFocus();
+}
+
+void TdxBarCustomizingForm::FillAllCommands(TListBox* list)
+{
+    TStrings* rows = list->GetItems();
+    const bool onlyWithShortCut = Part<TCheckBox>("CBShowCommandsWithShortCut")->GetChecked();
+    SendMessage(list->GetHandle(), WM_SETREDRAW, FALSE, 0);
+    rows->BeginUpdate();
+    rows->Clear();
+    TCanvas* canvas = list->GetCanvas();
+    canvas->SetFont(list->GetFont());
+    std::fill(std::begin(FAllCommandsColumns), std::end(FAllCommandsColumns), 0);
+    for (Integer i = 0; i < FManager->GetItemCount(); ++i) {
+        TdxBarItem* item = FManager->GetItem(i);
+        if (item->GetCategory() < 0 || (onlyWithShortCut && GetPropInfo(item->ClassType(), "ShortCut") == nullptr))
+            continue;
+        rows->AddObject(item->Name(), item);
+        FAllCommandsColumns[0] = std::max<Integer>(FAllCommandsColumns[0], canvas->TextWidth(item->Name()));
+        FAllCommandsColumns[1] = std::max<Integer>(FAllCommandsColumns[1], canvas->TextWidth(item->GetCaption()));
+        FAllCommandsColumns[2] =
+            std::max<Integer>(FAllCommandsColumns[2], canvas->TextWidth(ShortCutToText(item->GetShortCut())));
+    }
+    rows->EndUpdate();
+    SendMessage(list->GetHandle(), LB_SETHORIZONTALEXTENT,
+                WPARAM(FAllCommandsColumns[0] + FAllCommandsColumns[1] + FAllCommandsColumns[2] + 30), 0);
+    SendMessage(list->GetHandle(), WM_SETREDRAW, TRUE, 0);
+    list->Invalidate();
+}
+
+void TdxBarCustomizingForm::LAllCommandsDrawItem(TWinControl*, Integer index, TRect rect, TOwnerDrawState)
+{
+    TListBox* list = Part<TListBox>("LAllCommands");
+    auto* item = dynamic_cast<TdxBarItem*>(list->GetItems()->Objects(index));
+    if (item == nullptr)
+        return;
+    TCanvas* canvas = list->GetCanvas();
+    canvas->FillRect(rect);
+    const Integer name = FAllCommandsColumns[0], caption = FAllCommandsColumns[1];
+    const Integer top = rect.Top + (rect.Height() - canvas->TextHeight("Wg")) / 2;
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->TextOut(rect.Left + 5, top, item->Name());
+    canvas->TextOut(rect.Left + name + 15, top, StripAccelChars(item->GetCaption()));
+    canvas->TextOut(rect.Left + name + caption + 25, top, ShortCutToText(item->GetShortCut()));
+    canvas->GetBrush()->SetStyle(bsSolid);
+    // The column lines; after the last row they run on to the bottom of the list.
+    const Integer bottom = index == list->GetItems()->Count() - 1 ? std::max<Integer>(list->GetClientHeight(), rect.Bottom)
+                                                                  : rect.Bottom;
+    HDC dc = canvas->GetHandle();
+    for (const Integer x : {rect.Left + name + 10, rect.Left + name + caption + 20})
+        FillRectSolid(dc, TRect{x, rect.Top, x + 1, bottom}, clBtnShadow);
+    if (bottom > rect.Bottom)
+        FillRectSolid(dc, TRect{rect.Left, rect.Bottom, rect.Left + name + 10, bottom}, list->GetColor());
+}
+
+void TdxBarCustomizingForm::LAllCommandsClick(TObject*)
+{
+    PushSelection(Part<TListBox>("LAllCommands"));
+}
+
+void TdxBarCustomizingForm::CBShowCommandsWithShortCutClick(TObject*)
+{
+    RefreshList(Part<TListBox>("LAllCommands"));
+}
+
+TdxBarGroup* TdxBarCustomizingForm::SelectedGroup() const
+{
+    TListBox* list = Part<TListBox>("lbGroups");
+    for (TObject* object : SelectedObjects(list))
+        if (auto* group = dynamic_cast<TdxBarGroup*>(object))
+            return group;
+    return nullptr;
+}
+
+void TdxBarCustomizingForm::FillGroupMembers(TListBox* list)
+{
+    TStrings* rows = list->GetItems();
+    rows->BeginUpdate();
+    rows->Clear();
+    if (TdxBarGroup* group = SelectedGroup())
+        for (Integer i = 0; i < group->GetMemberCount(); ++i)
+            rows->AddObject(group->GetMember(i)->Name(), group->GetMember(i));
+    rows->EndUpdate();
+    // The members chosen before stay chosen.
+    for (Integer i = 0; i < rows->Count(); ++i)
+        list->SetSelected(i, std::find(FSelectedGroupItems.begin(), FSelectedGroupItems.end(), rows->Objects(i)) !=
+                                 FSelectedGroupItems.end());
+}
+
+void TdxBarCustomizingForm::GroupListMeasureItem(TWinControl* control, Integer, Integer& height)
+{
+    TCanvas* canvas = static_cast<TListBox*>(control)->GetCanvas();
+    canvas->SetFont(control->GetFont());
+    height = canvas->TextHeight("Qq") + 2;
+}
+
+void TdxBarCustomizingForm::DrawGroupRow(TListBox* list, Integer index, const TRect& rect, TOwnerDrawState)
+{
+    TCanvas* canvas = list->GetCanvas();
+    TObject* object = list->GetItems()->Objects(index);
+    // Groups are drawn in bold, commands plain.
+    TFontStyles style = canvas->GetFont()->GetStyle();
+    if (dynamic_cast<TdxBarGroup*>(object) != nullptr)
+        style.Include(fsBold);
+    else
+        style.Exclude(fsBold);
+    canvas->GetFont()->SetStyle(style);
+    canvas->FillRect(rect);
+    canvas->TextOut(rect.Left + 2, rect.Top + 1, list->GetItems()->Strings(index));
+}
+
+void TdxBarCustomizingForm::lbGroupsDrawItem(TWinControl*, Integer index, TRect rect, TOwnerDrawState state)
+{
+    DrawGroupRow(Part<TListBox>("lbGroups"), index, rect, state);
+}
+
+void TdxBarCustomizingForm::lbGroupItemsDrawItem(TWinControl*, Integer index, TRect rect, TOwnerDrawState state)
+{
+    DrawGroupRow(Part<TListBox>("lbGroupItems"), index, rect, state);
+}
+
+void TdxBarCustomizingForm::lbGroupsClick(TObject*)
+{
+    PushSelection(Part<TListBox>("lbGroups"));
+    RefreshList(Part<TListBox>("lbGroupItems"));
+}
+
+void TdxBarCustomizingForm::lbGroupItemsClick(TObject*)
+{
+    TListBox* list = Part<TListBox>("lbGroupItems");
+    FSelectedGroupItems = SelectedObjects(list);
+    SendMessage(list->GetHandle(), WM_DXBAR_UPDATEACTIONS, 0, 0);
+}
+
+void TdxBarCustomizingForm::GroupListKeyDown(bool members, Word& key, TShiftState shift)
+{
+    if (shift.Empty() && key == VK_INSERT) {
+        if (members)
+            aAddGroupItemExecute(nullptr);
+        else
+            aAddGroupExecute(nullptr);
+    } else if (shift.Empty() && key == VK_DELETE) {
+        if (members)
+            aDeleteGroupItemExecute(nullptr);
+        else
+            aDeleteGroupExecute(nullptr);
+    } else if (shift == TShiftState{ssCtrl} && (key == VK_UP || key == VK_DOWN)) {
+        TButton* button =
+            Part<TButton>(members ? (key == VK_UP ? "BMoveUpGroupItem" : "BMoveDownGroupItem")
+                                  : (key == VK_UP ? "BMoveUpGroup" : "BMoveDownGroup"));
+        if (members)
+            aMoveGroupItemExecute(button);
+        else
+            aMoveGroupExecute(button);
+    } else {
+        return;
+    }
+    key = 0;
+}
+
+void TdxBarCustomizingForm::lbGroupsKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    GroupListKeyDown(false, key, shift);
+}
+
+void TdxBarCustomizingForm::lbGroupItemsKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    GroupListKeyDown(true, key, shift);
+}
+
+void TdxBarCustomizingForm::aAddGroupExecute(TObject*)
+{
+    TListBox* list = Part<TListBox>("lbGroups");
+    TdxBarGroup* group = FManager->CreateGroup();
+    // The designer names new components; without one the first free number follows the prefix.
+    AnsiString name;
+    if (IdxBarDesigner* designer = Designer())
+        designer->GetUniqueName(AnsiString(SGroupNamePrefix), name);
+    TComponent* owner = dynamic_cast<TComponent*>(group->GetOwner());
+    for (Integer n = 1; name.empty() || (owner != nullptr && owner->FindComponent(name) != nullptr &&
+                                         owner->FindComponent(name) != group);
+         ++n)
+        name = AnsiString(SGroupNamePrefix) + IntToStr(n);
+    group->SetName(name);
+    RefreshList(list);
+    const Integer index = list->GetItems()->IndexOfObject(group);
+    for (Integer i = 0; i < list->GetItems()->Count(); ++i)
+        list->SetSelected(i, i == index);
+    list->SetItemIndex(index);
+    PushSelection(list);
+    RefreshList(Part<TListBox>("lbGroupItems"));
+    FManager->NotifyModified();
+}
+
+void TdxBarCustomizingForm::aDeleteGroupExecute(TObject*)
+{
+    TListBox* list = Part<TListBox>("lbGroups");
+    if (SelectedObjects(list).empty())
+        return;
+    DeleteSelected(list, true, nullptr);
+    RefreshList(Part<TListBox>("lbGroupItems"));
+}
+
+std::vector<TObject*> TdxBarCustomizingForm::MovedOrder(TListBox* list, TObject* sender, std::vector<TObject*>& entries) const
+{
+    const int direction = sender != nullptr ? int(static_cast<TComponent*>(sender)->Tag()) : 1;
+    std::vector<bool> selected;
+    for (Integer i = 0; i < list->GetItems()->Count(); ++i) {
+        entries.push_back(list->GetItems()->Objects(i));
+        selected.push_back(list->GetSelected(i));
+    }
+    return MoveSelectedEntries(entries, selected, direction);
+}
+
+void TdxBarCustomizingForm::aMoveGroupExecute(TObject* sender)
+{
+    TListBox* list = Part<TListBox>("lbGroups");
+    std::vector<TObject*> entries;
+    const std::vector<TObject*> order = MovedOrder(list, sender, entries);
+    TdxBarComponentList& groups = FManager->Groups();
+    groups.BeginUpdate();
+    for (std::size_t i = 0; i < order.size(); ++i)
+        groups.Move(groups.IndexOf(static_cast<TComponent*>(order[i])), Integer(i));
+    groups.EndUpdate();
+    const std::vector<TObject*> chosen = SelectedObjects(list);
+    RefreshList(list);
+    for (Integer i = 0; i < list->GetItems()->Count(); ++i)
+        list->SetSelected(i, std::find(chosen.begin(), chosen.end(), list->GetItems()->Objects(i)) != chosen.end());
+    SendMessage(list->GetHandle(), WM_DXBAR_UPDATEACTIONS, 0, 0);
+    FManager->NotifyModified();
+}
+
+void TdxBarCustomizingForm::aAddGroupItemExecute(TObject*)
+{
+    TdxBarGroup* group = SelectedGroup();
+    if (group == nullptr)
+        return;
+    std::vector<TComponent*> chosen;
+    if (!ChooseGroupItems(group, chosen))
+        return;
+    FSelectedGroupItems.clear();
+    for (TComponent* component : chosen)
+        if (auto* member = dynamic_cast<TdxBarComponent*>(component)) {
+            group->AddMember(member);
+            FSelectedGroupItems.push_back(member);
+        }
+    RefreshList(Part<TListBox>("lbGroupItems"));
+    FManager->NotifyModified();
+}
+
+void TdxBarCustomizingForm::aDeleteGroupItemExecute(TObject*)
+{
+    TdxBarGroup* group = SelectedGroup();
+    TListBox* list = Part<TListBox>("lbGroupItems");
+    if (group == nullptr || SelectedObjects(list).empty())
+        return;
+    DeleteSelected(list, false,
+                   [group](TObject* object) { group->RemoveMember(static_cast<TdxBarComponent*>(object)); });
+    FSelectedGroupItems = SelectedObjects(list);
+    RefreshList(list);
+}
+
+void TdxBarCustomizingForm::aMoveGroupItemExecute(TObject* sender)
+{
+    TdxBarGroup* group = SelectedGroup();
+    if (group == nullptr)
+        return;
+    TListBox* list = Part<TListBox>("lbGroupItems");
+    std::vector<TObject*> entries;
+    // Members are kept in order of addition: the group takes them again in the new order.
+    const std::vector<TObject*> order = MovedOrder(list, sender, entries);
+    for (TObject* member : entries)
+        group->RemoveMember(static_cast<TdxBarComponent*>(member));
+    for (TObject* member : order)
+        group->AddMember(static_cast<TdxBarComponent*>(member));
+    FSelectedGroupItems = SelectedObjects(list);
+    RefreshList(list);
+    FManager->NotifyModified();
+}
+
 template <> void ClassDescription<TdxBarCustomizingForm>::Describe(TClassTables& t)
 {
     using F = TdxBarCustomizingForm;
@@ -890,6 +1426,24 @@ template <> void ClassDescription<TdxBarCustomizingForm>::Describe(TClassTables&
     t.Method("CBMenusShowRecentItemsFirstClick", &F::CBMenusShowRecentItemsFirstClick);
     t.Method("CBShowFullMenusAfterDelayClick", &F::CBShowFullMenusAfterDelayClick);
     t.Method("BResetUsageDataClick", &F::BResetUsageDataClick);
+    t.Method("lbCategoriesKeyDown", &F::lbCategoriesKeyDown);
+    t.Method("lbItemsKeyDown", &F::lbItemsKeyDown);
+    t.Method("LAllCommandsClick", &F::LAllCommandsClick);
+    t.Method("LAllCommandsDrawItem", &F::LAllCommandsDrawItem);
+    t.Method("CBShowCommandsWithShortCutClick", &F::CBShowCommandsWithShortCutClick);
+    t.Method("GroupListMeasureItem", &F::GroupListMeasureItem);
+    t.Method("lbGroupsClick", &F::lbGroupsClick);
+    t.Method("lbGroupsDrawItem", &F::lbGroupsDrawItem);
+    t.Method("lbGroupsKeyDown", &F::lbGroupsKeyDown);
+    t.Method("lbGroupItemsClick", &F::lbGroupItemsClick);
+    t.Method("lbGroupItemsDrawItem", &F::lbGroupItemsDrawItem);
+    t.Method("lbGroupItemsKeyDown", &F::lbGroupItemsKeyDown);
+    t.Method("aAddGroupExecute", &F::aAddGroupExecute);
+    t.Method("aDeleteGroupExecute", &F::aDeleteGroupExecute);
+    t.Method("aMoveGroupExecute", &F::aMoveGroupExecute);
+    t.Method("aAddGroupItemExecute", &F::aAddGroupItemExecute);
+    t.Method("aDeleteGroupItemExecute", &F::aDeleteGroupItemExecute);
+    t.Method("aMoveGroupItemExecute", &F::aMoveGroupItemExecute);
 }
 IMPLEMENT_CLASS(TdxBarCustomizingForm)
 

@@ -7,9 +7,11 @@
 #include "platform/forms/std_list_box.h"
 #include "platform/user/messages.h"
 
+#include <functional>
 #include <vector>
 
 class TdxBarItem;
+class TdxBarGroup;
 class TdxBarManager;
 class TCheckBox;
 class TComboBox;
@@ -106,6 +108,37 @@ public:
     void CBShowFullMenusAfterDelayClick(TObject* sender);
     void BResetUsageDataClick(TObject* sender);
 
+    // Design mode: categories edited on the Commands page, the all-commands page, the groups page.
+    // Mode 0 appends a category, 1 inserts it before the selected one, 2 renames the selected one.
+    void EditCategory(int mode);
+    void CategoriesDeleteClick(TObject* sender);
+    void SetSelectedCategoryVisible(bool visible);
+    void SetSelectedCategoryItemsVisible(TdxBarItemVisible value);
+    void lbCategoriesKeyDown(TObject* sender, Word& key, TShiftState shift);
+    // Insert adds a command of the chosen category (the add-command dialog), Delete deletes the
+    // chosen commands.
+    void lbItemsKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void LAllCommandsClick(TObject* sender);
+    void LAllCommandsDrawItem(TWinControl* control, Integer index, TRect rect, TOwnerDrawState state);
+    void CBShowCommandsWithShortCutClick(TObject* sender);
+    // The three measured column widths of the all-commands list: name, caption, shortcut.
+    const Integer* GetAllCommandsColumns() const { return FAllCommandsColumns; }
+    void GroupListMeasureItem(TWinControl* control, Integer index, Integer& height);
+    void lbGroupsClick(TObject* sender);
+    void lbGroupsDrawItem(TWinControl* control, Integer index, TRect rect, TOwnerDrawState state);
+    void lbGroupsKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void lbGroupItemsClick(TObject* sender);
+    void lbGroupItemsDrawItem(TWinControl* control, Integer index, TRect rect, TOwnerDrawState state);
+    void lbGroupItemsKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void aAddGroupExecute(TObject* sender);
+    void aDeleteGroupExecute(TObject* sender);
+    void aMoveGroupExecute(TObject* sender);
+    void aAddGroupItemExecute(TObject* sender);
+    void aDeleteGroupItemExecute(TObject* sender);
+    void aMoveGroupItemExecute(TObject* sender);
+    // The group whose members the members list shows (the first selected group); nil when none.
+    TdxBarGroup* SelectedGroup() const;
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void WndProc(TMessage& message) override;
@@ -139,7 +172,32 @@ private:
     TcxComponentCollectionChangeEvent FSavedBarsHandler;
     TdxComponentListChangedEvent FSavedItemsHandler;
     bool FHooked = false;
+    // Design mode.
+    IdxBarDesigner* Designer() const;
+    void SetupDesignPages();
+    void FillAllCommands(TListBox* list);
+    void FillGroupMembers(TListBox* list);
+    void DrawGroupRow(TListBox* list, Integer index, const TRect& rect, TOwnerDrawState state);
+    void GroupListKeyDown(bool members, Word& key, TShiftState shift);
+    Integer FAllCommandsColumns[3] = {0, 0, 0};
+    std::vector<TObject*> FSelectedGroupItems;
+    // Removes the list's selected objects (by the remove handler, else by freeing them), selects
+    // the entry after them (or the nearest before), and tells the manager of the change.
+    void DeleteSelected(TListBox* list, bool push, const std::function<void(TObject*)>& remove);
+    // The enabled states of a list's delete, move-up and move-down commands.
+    void ListActionStates(TListBox* list, bool& canDelete, bool& up, bool& down) const;
+    std::vector<TObject*> SelectedObjects(TListBox* list) const;
+    // The list's entries, and their order after the move its sender (a button tagged -1 up or 1
+    // down) asks for.
+    std::vector<TObject*> MovedOrder(TListBox* list, TObject* sender, std::vector<TObject*>& entries) const;
 };
+
+// The order of a list after moving its selected entries one place (direction -1 up, +1 down),
+// keeping them together in their order: up, the first goes one place up (not above the top) and
+// the others follow it; down, the last goes one place down (not below the end) and the others
+// come right before it.
+std::vector<TObject*> MoveSelectedEntries(const std::vector<TObject*>& entries, const std::vector<bool>& selected,
+                                          int direction);
 
 // The open dialog; nullptr when none.
 TdxBarCustomizingForm* GetBarCustomizingForm();

@@ -486,21 +486,31 @@ void TdxBarCustomCombo::DropDown(int x, int y)
     list->SetBarControl(bar);
     list->GetFont()->Assign(bar->GetFont());
     list->HandleNeeded();
+    // Owner-drawn kinds measure their rows (pictures beside the strings) on the list's canvas,
+    // each row for itself: a row the combo does not measure keeps the height of the list's font.
+    TCanvas* listCanvas = list->GetCanvas();
+    listCanvas->GetFont()->Assign(list->GetFont());
+    std::vector<Integer> measured;
+    bool measures = FItemHeight > 0;
+    for (Integer i = 0; i < FItems->Count(); ++i) {
+        measured.push_back(DoMeasureItem(listCanvas, i));
+        measures = measures || measured.back() > 0;
+    }
+    list->SetVariableRows(measures);
     list->GetItems()->Clear();
     for (Integer i = 0; i < FItems->Count(); ++i)
         list->GetItems()->Add(FItems->Strings(i));
-    // Owner-drawn kinds measure their rows (pictures beside the strings) on the list's canvas.
-    TCanvas* listCanvas = list->GetCanvas();
-    listCanvas->GetFont()->Assign(list->GetFont());
-    const Integer measured = FItems->Count() > 0 ? DoMeasureItem(listCanvas, 0) : 0;
-    if (FItemHeight > 0 || measured > 0)
-        list->SetRowHeight(std::max(FItemHeight, measured));
-    // The rows as the list lays them out for its font.
-    const Integer rowHeight = FItems->Count() > 0 ? std::max<Integer>(list->ItemRect(0).Height(), 1) : 0;
+    // A row the combo leaves unmeasured: the height of "Qq" in a measured list, else the row the
+    // list lays out for its font.
+    const Integer fontRow = measures ? listCanvas->TextHeight("Qq") : list->GetRowHeight(0);
     std::vector<Integer> widths, heights;
     for (Integer i = 0; i < FItems->Count(); ++i) {
+        const Integer m = measured[std::size_t(i)];
+        const Integer height = m > 0 ? m : FItemHeight > 0 ? FItemHeight : fontRow;
+        if (measures)
+            list->SetRowHeight(i, height);
         widths.push_back(MeasureItemWidth(listCanvas, i));
-        heights.push_back(rowHeight);
+        heights.push_back(measures ? height : fontRow);
     }
     const Integer editWidth = control->GetItemRect().Width() - control->GetEditOffset();
     const Integer width = CalcDropDownWidth(editWidth, widths, GetSystemMetrics(SM_CXVSCROLL));

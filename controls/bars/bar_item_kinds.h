@@ -274,6 +274,9 @@ public:
     bool GetDroppedDown() const { return FDroppedDown; }
 
 protected:
+    // Whether the open drop-down is the window OnGetDropDownWindow supplied; kinds with a window
+    // of their own leave theirs alone then.
+    bool ShowsSuppliedWindow() const { return FSuppliedWindow != nullptr; }
     bool FDroppedDown = false;
 
 private:

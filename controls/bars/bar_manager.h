@@ -115,6 +115,7 @@ public:
     Integer GetGroupCount() const;
     TdxBarGroup* GetGroup(Integer index) const;
     TdxBarComponentList& Items() { return *FItems; }
+    TdxBarComponentList& Groups() { return *FGroups; }
 
     // --- Bars ------------------------------------------------------------------------------
     TdxBars* GetBars() const { return FBars.get(); }

@@ -225,6 +225,9 @@ void TdxBarFlatPainter::AdjustListItemTextRect(TRect& r) { r.Top += 2; }
 HBRUSH TdxBarFlatPainter::GetItemBrush(TdxBarItemControl* control, const TdxBarButtonStates& states)
 {
     TCustomdxBarControl* bar = BarControlOf(control);
+    // A menu row whose sub-menu is open keeps the look of the selected row, glyph column included.
+    if (states.DroppedDown && states.Orientation == kBarOrientationMenu)
+        return GetHotBrush(bar);
     if (states.DroppedDown)
         return states.Down ? GetPressedBrush(bar) : (bar != nullptr ? bar->GetBarBrush() : GetBarBrush(bar));
     if (states.Selected)

@@ -214,6 +214,11 @@ void TdxBarDateCombo::DropDown(int x, int y)
 {
     if (FDroppedDown)
         return;
+    // The program's own window replaces the kind's.
+    if (OnGetDropDownWindow) {
+        TCustomdxBarCombo::DropDown(x, y);
+        return;
+    }
     auto* control = dynamic_cast<TCustomdxBarComboControl*>(DroppedControl());
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
     if (bar == nullptr || !bar->HandleAllocated())
@@ -252,6 +257,10 @@ void TdxBarDateCombo::CloseUp()
 {
     if (!FDroppedDown)
         return;
+    if (ShowsSuppliedWindow()) {
+        TCustomdxBarCombo::CloseUp();
+        return;
+    }
     TdxBarDateNavigator* nav = FNavigator.get();
     const bool shown = nav->HandleAllocated() && IsWindowVisible(nav->Handle());
     if (shown)

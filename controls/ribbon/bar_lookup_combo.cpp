@@ -353,6 +353,11 @@ void TdxBarLookupCombo::DropDown(int x, int y)
 {
     if (FDroppedDown)
         return;
+    // The program's own window replaces the kind's.
+    if (OnGetDropDownWindow) {
+        TCustomdxBarCombo::DropDown(x, y);
+        return;
+    }
     FChooseOnLeave = false;
     TCustomdxBarComboControl* control = nullptr;
     for (Integer i = 0; i < GetLinkCount() && control == nullptr; ++i) {
@@ -399,6 +404,10 @@ void TdxBarLookupCombo::CloseUp()
 {
     if (!FDroppedDown)
         return;
+    if (ShowsSuppliedWindow()) {
+        TCustomdxBarCombo::CloseUp();
+        return;
+    }
     FGrid->StopTracking();
     FRowCount = FGrid->GetRowCount();
     FPopupWidth = FGrid->GetWidth();

@@ -463,6 +463,11 @@ void TdxBarTreeViewCombo::DropDown(int x, int y)
 {
     if (FDroppedDown)
         return;
+    // The program's own window replaces the kind's.
+    if (OnGetDropDownWindow) {
+        TCustomdxBarCombo::DropDown(x, y);
+        return;
+    }
     TCustomdxBarComboControl* control = ActiveControl(this);
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
     if (bar == nullptr || !bar->HandleAllocated())
@@ -495,6 +500,10 @@ void TdxBarTreeViewCombo::CloseUp()
 {
     if (!FDroppedDown)
         return;
+    if (ShowsSuppliedWindow()) {
+        TCustomdxBarCombo::CloseUp();
+        return;
+    }
     FTreeView->Hide();
     TCustomdxBarCombo::CloseUp();
 }

@@ -9,6 +9,7 @@
 #include "controls/bars/bar_sub_menu_editor.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/shortcuts.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_list_box.h"
@@ -17,6 +18,7 @@
 #include "platform/user/sounds.h"
 #include "controls/bars/bar_toolbar_control.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -373,6 +375,230 @@ TEST_F(CustomizeDialog, PagesScreenshot)
     EXPECT_TRUE(test_driver::Screenshot("bars_customize_options.png"));
 }
 
+} // namespace
+
+namespace
+{
+// The order after moving the chosen entries one place, as the design pages' move commands do.
+TEST(MoveSelectedEntries, ChosenEntriesMoveTogetherOnePlace)
+{
+    TObject a, b, c, d, e;
+    const std::vector<TObject*> list{&a, &b, &c, &d, &e};
+    struct Case
+    {
+        std::vector<bool> Chosen;
+        int Direction;
+        std::vector<TObject*> Expected;
+    };
+    const Case cases[] = {
+        {{false, false, true, false, false}, -1, {&a, &c, &b, &d, &e}},
+        {{false, true, false, true, false}, -1, {&b, &d, &a, &c, &e}},  // scattered entries close up
+        {{true, false, false, false, false}, -1, {&a, &b, &c, &d, &e}},  // never above the top
+        {{false, true, false, true, false}, 1, {&a, &c, &e, &b, &d}},
+        {{false, false, false, true, true}, 1, {&a, &b, &c, &d, &e}},  // never below the end
+        {{false, false, false, false, false}, 1, {&a, &b, &c, &d, &e}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MoveSelectedEntries(list, c.Chosen, c.Direction), c.Expected);
+}
+
+// What a form designer's selection answers: a plain list of the chosen objects.
+class TestDesigner : public IdxBarDesigner
+{
+public:
+    bool CanDeleteComponent(TComponent*) override { return true; }
+    void GetSelectionList(std::vector<TObject*>& list) override { list.insert(list.end(), Selection.begin(), Selection.end()); }
+    int GetSelectionStatus(TObject* object) override
+    {
+        return std::find(Selection.begin(), Selection.end(), object) != Selection.end() ? 1 : 0;
+    }
+    void SelectComponent(TObject* object, int operation) override
+    {
+        if (operation == 2)
+            Selection.clear();
+        if (object != nullptr && GetSelectionStatus(object) == 0)
+            Selection.push_back(object);
+    }
+    const std::vector<TObject*>& GetSelection() const { return Selection; }
+    std::vector<TObject*> Selection;
+};
+
+// The dialog of a manager in design mode: the all-commands and groups pages, categories edited
+// with keys. A plain selection list stands in for the form designer, which has no host here.
+class DesignCustomizeDialog : public CustomizeDialog
+{
+protected:
+    void SetUp() override
+    {
+        CustomizeDialog::SetUp();
+        Manager->SetDesigning(true, false);
+        Manager->SetDesigner(&Designer);
+    }
+    void TearDown() override
+    {
+        Manager->SetCustomizing(false);
+        Manager->SetDesigner(nullptr);
+        Manager->SetDesigning(false, false);
+        CustomizeDialog::TearDown();
+    }
+    TListBox* ShowPage(const char* page, const char* list)
+    {
+        auto* pages = Find<TPageControl>("PageControl");
+        pages->SetActivePage(Find<TTabSheet>(page));
+        test_driver::PumpUntilIdle();
+        return Find<TListBox>(list);
+    }
+    void Key(TListBox* list, Word key, TShiftState shift = {})
+    {
+        list->SetFocus();
+        form_test_driver::PressKey(key, shift == TShiftState{ssCtrl} ? test_driver::kCtrl : 0);
+    }
+    TestDesigner Designer;
+};
+
+TEST_F(DesignCustomizeDialog, TheDesignPagesShowOnlyInDesignMode)
+{
+    Open();
+    auto* pages = Find<TPageControl>("PageControl");
+    ASSERT_EQ(pages->GetPageCount(), 5);
+    EXPECT_EQ(pages->GetPage(3)->GetCaption(), " All commands ");
+    EXPECT_EQ(pages->GetPage(4)->GetCaption(), "Groups");
+    EXPECT_TRUE(Find<TListBox>("lbItems")->GetMultiSelect());
+    EXPECT_TRUE(Find<TListBox>("lbBarsList")->GetMultiSelect());
+    // Design mode lists the hidden bar and category too.
+    EXPECT_EQ(Rows(Find<TListBox>("lbBarsList")), (std::vector<AnsiString>{"Menu", "Standard", "Secret bar"}));
+    EXPECT_EQ(Rows(Find<TListBox>("lbCategories")), (std::vector<AnsiString>{"File", "Edit", "Secret"}));
+}
+
+TEST_F(DesignCustomizeDialog, AllCommandsListNamesCaptionsAndShortcutsInColumns)
+{
+    Manager->FindItemByName("bSave")->SetShortCut(TextToShortCut("Ctrl+S"));
+    Open();
+    TListBox* list = ShowPage("tsCommands", "LAllCommands");
+    EXPECT_EQ(Rows(list), (std::vector<AnsiString>{"bOpen", "bSave", "bCopy", "eFind", "cCity", "sRecent", "bHidden"}));
+    const Integer* columns = GetBarCustomizingForm()->GetAllCommandsColumns();
+    TCanvas* canvas = list->GetCanvas();
+    canvas->SetFont(list->GetFont());
+    EXPECT_EQ(columns[0], canvas->TextWidth("sRecent"));
+    EXPECT_EQ(columns[1], canvas->TextWidth("&Open..."));
+    EXPECT_EQ(columns[2], canvas->TextWidth(ShortCutToText(TextToShortCut("Ctrl+S"))));
+    // The column lines run on below the last row.
+    const TPoint below = form_test_driver::ScreenPointOf(list, {columns[0] + 10, list->GetClientHeight() - 3});
+    EXPECT_EQ(test_driver::ReadPixel(below), COLORREF(ColorToRGB(clBtnShadow)));
+    // A click selects the command for the designer.
+    ClickRow(list, 1, 4);
+    EXPECT_EQ(Designer.GetSelection(), std::vector<TObject*>{Manager->FindItemByName("bSave")});
+    EXPECT_TRUE(list->GetSelected(1));
+    // Every command kind publishes its shortcut: the list stays the same without the filter.
+    form_test_driver::Click(Find("CBShowCommandsWithShortCut"));
+    EXPECT_EQ(Rows(list).size(), 7u);
+}
+
+TEST_F(DesignCustomizeDialog, GroupsAreAddedMovedAndDeletedWithTheirMembers)
+{
+    Open();
+    TListBox* groups = ShowPage("tsGroups", "lbGroups");
+    TListBox* members = Find<TListBox>("lbGroupItems");
+    EXPECT_FALSE(Find("BAddGroupItem")->GetEnabled());
+    form_test_driver::Click(Find("BAddGroup"));
+    Key(groups, VK_INSERT);
+    ASSERT_EQ(Manager->GetGroupCount(), 2);
+    EXPECT_EQ(Rows(groups), (std::vector<AnsiString>{"dxBarGroup1", "dxBarGroup2"}));
+    TdxBarGroup* first = Manager->GetGroup(0);
+    TdxBarGroup* second = Manager->GetGroup(1);
+    EXPECT_EQ(Designer.GetSelection(), std::vector<TObject*>{second});
+    EXPECT_TRUE(Find("BAddGroupItem")->GetEnabled());
+    EXPECT_TRUE(Find("BMoveUpGroup")->GetEnabled());
+    EXPECT_FALSE(Find("BMoveDownGroup")->GetEnabled());
+
+    // Members of the chosen group, a group among them drawn in bold.
+    for (const char* name : {"bOpen", "bSave", "bCopy"})
+        second->AddMember(Manager->FindItemByName(name));
+    second->AddMember(first);
+    GetBarCustomizingForm()->RefreshList(members);
+    EXPECT_EQ(Rows(members), (std::vector<AnsiString>{"bOpen", "bSave", "bCopy", "dxBarGroup1"}));
+    EXPECT_EQ(members->ItemRect(0).Height(), members->GetCanvas()->TextHeight("Qq") + 2);
+
+    // Ctrl+Down moves the chosen members together; Delete takes them out of the group only.
+    ClickRow(members, 0, 4);
+    Key(members, VK_DOWN, TShiftState{ssCtrl});
+    EXPECT_EQ(Rows(members), (std::vector<AnsiString>{"bSave", "bOpen", "bCopy", "dxBarGroup1"}));
+    EXPECT_TRUE(members->GetSelected(1));
+    Key(members, VK_DELETE);
+    EXPECT_EQ(Rows(members), (std::vector<AnsiString>{"bSave", "bCopy", "dxBarGroup1"}));
+    EXPECT_EQ(second->IndexOfMember(Manager->FindItemByName("bOpen")), -1);
+    EXPECT_NE(Manager->FindItemByName("bOpen"), nullptr);
+
+    // The groups list moves the group in the manager; Delete frees it and selects the next.
+    ClickRow(groups, 1, 4);
+    form_test_driver::Click(Find("BMoveUpGroup"));
+    EXPECT_EQ(Manager->GetGroup(0), second);
+    EXPECT_EQ(Rows(groups), (std::vector<AnsiString>{"dxBarGroup2", "dxBarGroup1"}));
+    Key(groups, VK_DELETE);
+    ASSERT_EQ(Manager->GetGroupCount(), 1);
+    EXPECT_EQ(Manager->GetGroup(0), first) << "a deleted group frees none of its members";
+    EXPECT_NE(Manager->FindItemByName("bSave"), nullptr);
+    EXPECT_NE(Manager->FindItemByName("bCopy"), nullptr);
+    EXPECT_EQ(Rows(groups), (std::vector<AnsiString>{"dxBarGroup1"}));
+    EXPECT_TRUE(groups->GetSelected(0));
+}
+
+TEST_F(DesignCustomizeDialog, CategoriesAreInsertedAndDeletedWithKeys)
+{
+    Open();
+    TListBox* categories = ShowPage("tsItems", "lbCategories");
+    ClickRow(categories, 1, 4);
+    NameWith([&] { Key(categories, VK_INSERT); }, {"Tools"});
+    EXPECT_EQ(Rows(categories), (std::vector<AnsiString>{"File", "Tools", "Edit", "Secret"}));
+    EXPECT_EQ(Manager->FindItemByName("bCopy")->GetCategory(), 2) << "the commands follow their category";
+    EXPECT_EQ(categories->GetItemIndex(), 1);
+
+    // Deleting the last category selects the new last one; Cancel keeps it.
+    ClickRow(categories, 3, 4);
+    QueueMessageBoxAnswer(mrCancel);
+    Key(categories, VK_DELETE);
+    EXPECT_EQ(Rows(categories).size(), 4u);
+    QueueMessageBoxAnswer(mrOk);
+    Key(categories, VK_DELETE);
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Are you sure you want to delete the 'Secret' category?");
+    EXPECT_EQ(Rows(categories), (std::vector<AnsiString>{"File", "Tools", "Edit"}));
+    EXPECT_EQ(categories->GetItemIndex(), 2);
+    TListBox* items = Find<TListBox>("lbItems");
+    EXPECT_EQ(Rows(items), (std::vector<AnsiString>{"&Copy", "Find", "City", "Recent"}));
+
+    // Delete on the commands frees the chosen command and chooses the next one.
+    ClickRow(items, 1, 4);
+    Key(items, VK_DELETE);
+    EXPECT_EQ(Manager->FindItemByName("eFind"), nullptr);
+    EXPECT_EQ(Rows(items), (std::vector<AnsiString>{"&Copy", "City", "Recent"}));
+    EXPECT_TRUE(items->GetSelected(1));
+    EXPECT_EQ(Designer.GetSelection(), std::vector<TObject*>{Manager->FindItemByName("cCity")});
+}
+
+TEST_F(DesignCustomizeDialog, DesignPagesScreenshot)
+{
+    Manager->FindItemByName("bSave")->SetShortCut(TextToShortCut("Ctrl+S"));
+    Manager->FindItemByName("bCopy")->SetShortCut(TextToShortCut("Ctrl+C"));
+    TdxBarGroup* group = Manager->CreateGroup();
+    group->SetName("dxBarGroupFile");
+    TdxBarGroup* edit = Manager->CreateGroup();
+    edit->SetName("dxBarGroupEdit");
+    for (const char* name : {"bOpen", "bSave"})
+        group->AddMember(Manager->FindItemByName(name));
+    group->AddMember(edit);
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetBounds(60, 60, dialog->GetWidth(), dialog->GetHeight());
+    TListBox* all = ShowPage("tsCommands", "LAllCommands");
+    ClickRow(all, 1, 4);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("bars_customize_all_commands.png"));
+    TListBox* groups = ShowPage("tsGroups", "lbGroups");
+    ClickRow(groups, 0, 4);
+    ClickRow(Find<TListBox>("lbGroupItems"), 2, 4);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("bars_customize_groups.png"));
+}
 } // namespace
 
 namespace

@@ -1,5 +1,6 @@
 #include "controls/bars/bar_combo_list.h"
 #include "controls/bars/bar_edit_controls.h"
+#include "controls/bars/bar_item_registry.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/list_box_control.h"
@@ -68,6 +69,36 @@ protected:
 
     int Changes = 0;
 };
+
+// A combo whose control writes down every close-up notice it hears, with the state it hears it in.
+class TCloseUpCombo : public TdxBarCombo
+{
+    DECLARE_CLASS(TCloseUpCombo, TdxBarCombo)
+public:
+    explicit TCloseUpCombo(TComponent* owner) : TdxBarCombo(owner) {}
+};
+
+struct CloseUpNotice
+{
+    bool ComboOpen;    // the item still dropped down when the control heard it
+    bool ListShown;    // the list still on the screen
+    bool ControlOpen;  // the control still marked dropped down
+};
+
+class TCloseUpComboControl : public TdxBarComboControl
+{
+    DECLARE_CLASS(TCloseUpComboControl, TdxBarComboControl)
+public:
+    explicit TCloseUpComboControl(TdxBarItemLink* link) : TdxBarComboControl(link) {}
+    void CloseUp() override
+    {
+        auto* combo = static_cast<TdxBarCustomCombo*>(GetItem());
+        Heard.push_back({combo->GetDroppedDown(), combo->GetListBox()->IsShown(), GetDroppedDown()});
+    }
+    static inline std::vector<CloseUpNotice> Heard;
+};
+IMPLEMENT_CLASS(TCloseUpCombo)
+IMPLEMENT_CLASS(TCloseUpComboControl)
 } // namespace
 
 TEST_F(BarEditInputTest, TypingAndEnterStoresTheTextWithOneChange)
@@ -498,4 +529,90 @@ TEST_F(BarEditInputTest, AComboListDrawsAndMeasuresItsRowsThroughTheHandlers)
     EXPECT_EQ(test_driver::ReadPixel(row), COLORREF(ColorToRGB(clLime)));
     test_driver::Click(ScreenOfPart(combo, kEditPartButton));
     EXPECT_FALSE(combo->GetDroppedDown());
+}
+
+// Rows measured one by one keep their own heights: the list is as tall as their sum, each row
+// stands where the ones above it end, and a click picks the row under the pointer.
+TEST_F(BarEditInputTest, AComboListKeepsTheHeightMeasuredForEachRow)
+{
+    TdxBarCombo* combo = AddCombo("Combo", {"short", "tall", "middle", "plain"});
+    const Integer heights[] = {18, 40, 27, 18};
+    combo->OnMeasureItem =
+        TdxBarMeasureItemEvent([&](TdxBarCustomCombo*, Integer index, Integer& height) { height = heights[index]; });
+    ShowWindow();
+    test_driver::Click(ScreenOfPart(combo, kEditPartButton));
+    ASSERT_TRUE(combo->GetDroppedDown());
+    TdxBarDropDownListBox* list = ListOf(combo);
+    Integer top = list->ItemRect(0).Top;
+    for (Integer i = 0; i < 4; ++i) {
+        const TRect row = list->ItemRect(i);
+        EXPECT_EQ(row.Top, top) << i;
+        EXPECT_EQ(row.Height(), heights[i]) << i;
+        top = row.Bottom;
+    }
+    EXPECT_EQ(list->GetClientRect().Height(), 18 + 40 + 27 + 18);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("bars_combo_variable_rows.png"));
+    // The lower half of the tall row is where a list of equal rows would put the third one.
+    const TRect tall = list->ItemRect(1);
+    POINT p{(tall.Left + tall.Right) / 2, tall.Bottom - 3};
+    ClientToScreen(list->Handle(), &p);
+    test_driver::Click(p);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(combo->GetItemIndex(), 1);
+
+    // Without measuring the list goes back to rows of its font's height.
+    combo->OnMeasureItem = nullptr;
+    test_driver::Click(ScreenOfPart(combo, kEditPartButton));
+    ASSERT_TRUE(combo->GetDroppedDown());
+    EXPECT_EQ(list->GetStyle(), lbStandard);
+    EXPECT_EQ(list->ItemRect(1).Height(), list->ItemRect(0).Height());
+    EXPECT_LT(list->ItemRect(0).Height(), 40);
+}
+
+// The close-up notice end to end: the list drops, an entry is picked with the mouse (or the list
+// is closed from the keyboard), and the control hears CloseUp once the item and its list are
+// closed and the control no longer counts itself open.
+TEST_F(BarEditInputTest, TheComboControlHearsTheCloseUpOncePickingOrClosingEndsTheDropDown)
+{
+    RegisterBarItemClass(ClassOf<TCloseUpCombo>(), ClassOf<TCloseUpComboControl>(), false);
+    struct Unregister
+    {
+        ~Unregister() { UnregisterBarItemClass(ClassOf<TCloseUpCombo>()); }
+    } unregister;
+    auto* combo = AddEdit<TCloseUpCombo>("Combo", 120);
+    for (const AnsiString& s : {"один"_cp, "два"_cp, "три"_cp})
+        combo->GetItems()->Add(s);
+    int closeUpEvents = 0;
+    combo->OnCloseUp = TNotifyEvent([&](TObject*) { ++closeUpEvents; });
+    ShowWindow();
+    auto* control = dynamic_cast<TCloseUpComboControl*>(ControlOf(combo));
+    ASSERT_NE(control, nullptr);
+    auto& heard = TCloseUpComboControl::Heard;
+
+    for (const bool byMouse : {true, false}) {
+        SCOPED_TRACE(byMouse ? "picked with the mouse" : "closed with F4");
+        heard.clear();
+        closeUpEvents = 0;
+        test_driver::Click(ScreenOfPart(combo, kEditPartButton));
+        ASSERT_TRUE(combo->GetDroppedDown());
+        ASSERT_TRUE(ListOf(combo)->IsShown());
+        EXPECT_TRUE(heard.empty()) << "dropping down is no close-up";
+        if (byMouse) {
+            test_driver::Click(ScreenOfEntry(combo, 2));
+            EXPECT_EQ(combo->GetItemIndex(), 2);
+        } else {
+            test_driver::PressKey(VK_F4);
+        }
+        EXPECT_FALSE(combo->GetDroppedDown());
+        EXPECT_FALSE(ListOf(combo)->IsShown());
+        EXPECT_FALSE(control->GetDroppedDown());
+        EXPECT_EQ(closeUpEvents, 1);
+        ASSERT_FALSE(heard.empty()) << "the control was not told";
+        for (const CloseUpNotice& n : heard) {
+            EXPECT_FALSE(n.ComboOpen);
+            EXPECT_FALSE(n.ListShown);
+            EXPECT_FALSE(n.ControlOpen);
+        }
+    }
 }

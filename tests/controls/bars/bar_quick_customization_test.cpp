@@ -204,3 +204,31 @@ TEST_F(QuickCustomizationTest, ScreenshotOfThePopup)
 }
 
 }  // namespace
+
+namespace {
+
+// While the add-or-remove menu is open its row is drawn selected from edge to edge: the glyph
+// column takes the row's fill instead of staying white.
+TEST_F(QuickCustomizationTest, TheOpenAddRemoveRowFillsItsGlyphColumnLikeTheRestOfTheRow)
+{
+    for (const TdxBarManagerStyle style : {bmsOffice11, bmsFlat}) {
+        SCOPED_TRACE(int(style));
+        Manager->SetStyle(style);
+        TdxBar* bar = NewToolbar(style == bmsFlat ? "Flat" : "Office", {"Найти"_cp, "Очистить"_cp, "Печать"_cp});
+        TdxBarQuickControl* popup = OpenPopup(bar);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(OpenAddRemoveMenu(popup), nullptr);
+        test_driver::PumpUntilIdle();
+        TdxBarItemLinks* links = popup->GetItemLinks();
+        const TRect row = links->GetLink(links->Count() - 1)->GetItemRect();
+        const int y = (row.Top + row.Bottom) / 2;
+        const COLORREF glyphColumn = test_driver::ReadPixel(popup->ClientToScreen({row.Left + 6, y}));
+        const COLORREF text = test_driver::ReadPixel(popup->ClientToScreen({row.Left + popup->GetTextHeight() + 7, y}));
+        EXPECT_EQ(glyphColumn, text);
+        EXPECT_NE(glyphColumn, COLORREF(ColorToRGB(clWhite)));
+        GetBarDesignController()->CloseQuickControl();
+        bar->SetVisible(false);
+    }
+}
+
+}  // namespace
