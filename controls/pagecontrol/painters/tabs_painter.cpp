@@ -638,6 +638,21 @@ void TcxPCTabsPainter::DrawNativeTabBackground(int visibleIndex)
     Canvas()->RotateBitmap(bitmap, turn.Angle, turn.Mirror);
 }
 
+void TcxPCTabsPainter::StoreTabContentRects(int visibleIndex, const TRect& imageRect, const TRect& textRect)
+{
+    TRect image = imageRect, text = textRect;
+    TcxTab* tab = VisibleTab(visibleIndex);
+    const int code = tab->OrientationCode();
+    // The content is laid out over the tab's own rectangle, but the main tab's bitmap is one pixel
+    // larger towards the page; turned for these codes, that pixel is the bitmap's first row, so the
+    // content moves down one pixel to lie on the tab where the classic path draws it.
+    if (IsNativePainter() && tab->IsMainTab() && (code == 5 || code == 7 || code == 10))
+        for (TRect* r : {&image, &text})
+            if (!IsRectEmpty(*r))
+                OffsetRect(*r, 0, 1);
+    TcxPCStandardPainter::StoreTabContentRects(visibleIndex, image, text);
+}
+
 void TcxPCTabsPainter::DrawNavigatorButton(TcxPCNavigatorButton kind, const TRect& r)
 {
     if (!IsNativePainter()) {

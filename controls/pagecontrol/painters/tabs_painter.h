@@ -56,6 +56,7 @@ public:
     void Paint() override;
     void PaintFrame() override;
     void DrawNativeTabBackground(int visibleIndex) override;
+    void StoreTabContentRects(int visibleIndex, const TRect& imageRect, const TRect& textRect) override;
     void DrawNavigatorButton(TcxPCNavigatorButton kind, const TRect& r) override;
     // The content margins of the themed tab pane, for tabs on top.
     TabMargins GetThemedTabPaneMargins();

@@ -9,10 +9,12 @@
 #include "platform/user/test_driver.h"
 #include "tests/controls/pagecontrol/painters/fake_tab_theme.h"
 #include "tests/controls/pagecontrol/painters/painters_test_support.h"
+#include "tests/controls/pagecontrol/painters/tab_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <tuple>
 
 namespace
@@ -52,7 +54,79 @@ protected:
     }
 };
 
+// A page control that keeps the content rectangles each tab's after-draw step gets, on the
+// control.
+class ContentRecordingPages : public TcxPageControl
+{
+public:
+    using TcxPageControl::TcxPageControl;
+    void DrawTabHook(TcxCanvas* canvas, TcxTab* tab, const TabContentRects& rects) override
+    {
+        Drawn[tab->GetVisibleIndex()] = rects;
+        TcxPageControl::DrawTabHook(canvas, tab, rects);
+    }
+    std::map<int, TabContentRects> Drawn;
+};
+
 }  // namespace
+
+TEST_F(ThemedTabsTest, MainTabContentLiesWhereTheClassicPathDrawsIt)
+{
+    // The themed main tab's bitmap is one pixel larger towards the page; whichever way it turns
+    // (every orientation code: the side of the tabs, Rotate and top-to-bottom text), its image and
+    // caption land on the control where the classic path draws them.
+    struct Case
+    {
+        TcxTabPosition Position;
+        bool Rotate, TopToBottom;
+        int Code;
+    } cases[] = {
+        {tpTop, false, false, 1},  {tpTop, true, false, 2},   {tpTop, true, true, 3},
+        {tpLeft, false, false, 4}, {tpLeft, false, true, 5}, {tpLeft, true, false, 6},
+        {tpRight, false, false, 7}, {tpRight, false, true, 8}, {tpRight, true, false, 9},
+        {tpBottom, false, false, 10}, {tpBottom, true, false, 11}, {tpBottom, true, true, 12},
+    };
+    TImageList images{nullptr};
+    AddConditionPictures(images);
+    for (const Case& c : cases) {
+        auto* pages = new ContentRecordingPages(Form);
+        pages->SetParent(Form);
+        pages->SetBoundsRect({10, 10, 250, 200});
+        pages->SetStyle(1);
+        pages->SetTabPosition(c.Position);
+        pages->SetRotate(c.Rotate);
+        if (c.TopToBottom)
+            pages->SetOptions(pages->GetOptions() + TcxPCOptions{pcoTopToBottomText});
+        pages->SetImages(&images);
+        for (const char* caption : {"One", "Two", "Three"}) {
+            auto* sheet = new TcxTabSheet(Form);
+            sheet->SetCaption(caption);
+            sheet->SetParent(pages);
+            sheet->SetImageIndex(1);
+        }
+        pages->SetActivePageIndex(1);
+        test_driver::PumpUntilIdle();
+        TcxTab* main = pages->GetTabs()->GetVisibleTab(1);
+        ASSERT_EQ(main->OrientationCode(), c.Code);
+        Snapshot(pages);
+        const TabContentRects classic = pages->Drawn.at(1);
+        const TRect classicTab = main->TabRect();
+        pages->GetLookAndFeel()->SetNativeStyle(true);
+        test_driver::PumpUntilIdle();
+        pages->Drawn.clear();
+        Snapshot(pages);
+        const TabContentRects themed = pages->Drawn.at(1);
+        ASSERT_TRUE(pages->GetPainter()->IsNativePainter());
+        const auto edges = [](const TRect& r) { return std::make_tuple(r.Left, r.Top, r.Right, r.Bottom); };
+        EXPECT_EQ(edges(main->TabRect()), edges(classicTab)) << "code " << c.Code;
+        EXPECT_EQ(edges(themed.TextRect), edges(classic.TextRect)) << "code " << c.Code;
+        EXPECT_EQ(edges(themed.ImageRect), edges(classic.ImageRect)) << "code " << c.Code;
+        EXPECT_FALSE(IsRectEmpty(themed.TextRect)) << "code " << c.Code;
+        EXPECT_FALSE(IsRectEmpty(themed.ImageRect)) << "code " << c.Code;
+        pages->SetImages(nullptr);
+        delete pages;
+    }
+}
 
 TEST_F(ThemedTabsTest, ThemedOnlyWithNativeStyleAndAnOpeningTabTheme)
 {
