@@ -1,5 +1,6 @@
 #include "controls/bars/bar_item_registry.h"
 
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_link.h"
@@ -71,10 +72,25 @@ TClass TdxBarItemList::OfferedClassAt(int index) const
 
 TClass TdxBarItemList::ControlClassOf(TClass itemClass) const
 {
+    return ControlClassOf(itemClass, false);
+}
+
+TClass TdxBarItemList::ControlClassOf(TClass itemClass, bool vertical) const
+{
     for (const TRegItemRecord& record : FRecords)
         if (record.ItemClass == itemClass)
-            return record.ItemControlClass;
+            return vertical && record.VerticalControlClass != nullptr ? record.VerticalControlClass
+                                                                      : record.ItemControlClass;
     return nullptr;
+}
+
+void TdxBarItemList::SetVerticalControlClass(TClass itemClass, TClass controlClass)
+{
+    for (TRegItemRecord& record : FRecords)
+        if (record.ItemClass == itemClass) {
+            record.VerticalControlClass = controlClass;
+            return;
+        }
 }
 
 TdxBarItemList* GetBarItemList()
@@ -101,16 +117,27 @@ void UnregisterBarItemClass(TClass itemClass)
         gItemList->RemoveItemClass(itemClass);
 }
 
+void RegisterBarItemVerticalControlClass(TClass itemClass, TClass controlClass)
+{
+    GetBarItemList()->SetVerticalControlClass(itemClass, controlClass);
+}
+
 TClass GetItemControlClass(const TdxBarItem* item)
+{
+    return GetItemControlClass(item, false);
+}
+
+TClass GetItemControlClass(const TdxBarItem* item, bool vertical)
 {
     if (item == nullptr || gItemList == nullptr)
         return nullptr;
-    return gItemList->ControlClassOf(item->ClassType());
+    return gItemList->ControlClassOf(item->ClassType(), vertical);
 }
 
 TdxBarItemControl* CreateItemControlFor(TdxBarItemLink* link)
 {
-    const TClass controlClass = GetItemControlClass(link->GetItem());
+    TCustomdxBarControl* bar = link->GetBarControl();
+    const TClass controlClass = GetItemControlClass(link->GetItem(), bar != nullptr && bar->IsVertical());
     if (controlClass == nullptr)
         return nullptr;
     auto* control = dynamic_cast<TdxBarItemControl*>(CreateObject(controlClass, link));

@@ -13,6 +13,8 @@ struct TRegItemRecord
     TClass ItemClass = nullptr;
     TClass ItemControlClass = nullptr;
     bool Visible = false;
+    // What shows the class on vertical bars instead; nil: the same control class as elsewhere.
+    TClass VerticalControlClass = nullptr;
 };
 
 // The process-wide registry of item classes, in registration order. A class may be registered
@@ -34,6 +36,10 @@ public:
     TClass OfferedClassAt(int index) const;
     // The control class of the first record of exactly itemClass; nil when none.
     TClass ControlClassOf(TClass itemClass) const;
+    // The control class of the first record of exactly itemClass on a bar of that orientation.
+    TClass ControlClassOf(TClass itemClass, bool vertical) const;
+    // Gives the first record of itemClass a control class for vertical bars (nil clears it).
+    void SetVerticalControlClass(TClass itemClass, TClass controlClass);
 
 private:
     std::vector<TRegItemRecord> FRecords;
@@ -44,9 +50,14 @@ TdxBarItemList* GetBarItemList();
 void FreeBarItemList();
 void RegisterBarItemClass(TClass itemClass, TClass controlClass, bool visible);
 void UnregisterBarItemClass(TClass itemClass);
+// Items whose links are shown by another control on vertical bars name it here, after registering
+// the item class; unregistering the item class drops it.
+void RegisterBarItemVerticalControlClass(TClass itemClass, TClass controlClass);
 // The control class for an item (exact class, no inheritance); nil when none is registered.
 TClass GetItemControlClass(const TdxBarItem* item);
-// Creates and sets up the control of a link; nil when the item's class has no control class.
+TClass GetItemControlClass(const TdxBarItem* item, bool vertical);
+// Creates and sets up the control of a link for its bar's orientation; nil when the item's class
+// has no control class.
 TdxBarItemControl* CreateItemControlFor(TdxBarItemLink* link);
 
 // The library's drag and sizing cursors, drawn in code.

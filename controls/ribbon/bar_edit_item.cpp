@@ -473,6 +473,7 @@ void InitializeBarEditItemUnit()
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
     RegisterBarItemClass(ClassOf<TcxBarEditItem>(), ClassOf<TcxBarEditItemControl>(), true);
+    RegisterBarItemVerticalControlClass(ClassOf<TcxBarEditItem>(), ClassOf<TcxBarEditItemVerticalButtonControl>());
     GetBarDesignController()->RegisterItemEditor(ClassOf<TcxItemsEditorEx>());
     BarEditItemFakeWinControl();
 }

@@ -27,6 +27,7 @@
 #include <climits>
 
 IMPLEMENT_CLASS(TcxBarEditItemControl)
+IMPLEMENT_CLASS(TcxBarEditItemVerticalButtonControl)
 
 namespace
 {
@@ -795,8 +796,10 @@ void TcxBarEditItemControl::HookEditorEvents()
         TcxObjectLinkGuard self(this);
         if (FSaved.KeyDown)
             FSaved.KeyDown(sender, key, shift);
-        // An open drop-down handles its own keys; the reason it closes with reaches the bar.
-        if (self.Alive() && key != 0 && !IsDroppedDown())
+        // An open drop-down handles its own keys; the reason it closes with reaches the bar. Tab
+        // is no key of the drop-down's unless it posts the drop-down's value (its closing reason
+        // then moves on): otherwise it would be lost with the drop-down open.
+        if (self.Alive() && key != 0 && (!IsDroppedDown() || (key == VK_TAB && !PostsPopupValueOnTab())))
             KeyDownHandler(key, shift);
     });
     FEdit->OnKeyPress = TKeyPressEvent([this](TObject* sender, char& key) {
@@ -840,7 +843,10 @@ void TcxBarEditItemControl::HookDropDownEvents()
     FSaved.PopupKeyDown = popup->OnKeyDown;
     FSaved.InitPopup = properties->OnInitPopup;
     FSaved.PopupBorder = popup->GetEditViewInfo()->OnCustomDrawPopupBorder;
-    // Tab in the drop-down moves on along the bar.
+    // Tab in the drop-down moves on along the bar: as a key the drop-down's controls take, and as
+    // the dialog key that would otherwise move the focus among them.
+    FSaved.PopupWindowProc = popup->WindowProc;
+    popup->WindowProc = TWndMethod(this, &TcxBarEditItemControl::PopupWindowProc);
     popup->OnKeyDown = TKeyEvent([this](TObject* sender, Word& key, TShiftState shift) {
         TcxObjectLinkGuard self(this);
         if (FSaved.PopupKeyDown)
@@ -848,13 +854,14 @@ void TcxBarEditItemControl::HookDropDownEvents()
         if (self.Alive() && key == VK_TAB)
             KeyDownHandler(key, shift);
     });
-    // Beside a vertical row of items the drop-down opens to the right of the item, top-aligned.
+    // In a menu and beside a vertical row of items the drop-down opens to the right of the item,
+    // top-aligned.
     properties->OnInitPopup = TNotifyEvent([this, properties](TObject* sender) {
         TcxObjectLinkGuard self(this);
         if (FSaved.InitPopup)
             FSaved.InitPopup(sender);
         TCustomdxBarControl* bar = GetBarControl();
-        if (!self.Alive() || bar == nullptr || (bar->GetPaintType() != kBarOrientationMenu && !IsVertical()))
+        if (!self.Alive() || bar == nullptr || (bar->GetPaintType() != kBarOrientationMenu && !bar->IsVerticalDocked()))
             return;
         properties->SetPopupDirection(pdHorizontal);
         properties->SetPopupVertAlignment(pwaBefore);
@@ -871,6 +878,26 @@ void TcxBarEditItemControl::HookDropDownEvents()
                 painter->DrawEditFrame(canvas->GetHandle(), popup->GetStyle()->GetBorderColor(), r);
             handled = true;
         });
+}
+
+bool TcxBarEditItemControl::PostsPopupValueOnTab()
+{
+    auto* properties = FEdit != nullptr ? dynamic_cast<TcxCustomDropDownEditProperties*>(FEdit->GetProperties()) : nullptr;
+    return properties != nullptr && properties->GetPostPopupValueOnTab();
+}
+
+void TcxBarEditItemControl::PopupWindowProc(TMessage& message)
+{
+    // Ending the edit gives the drop-down its own procedure back: call the one saved now.
+    const TWndMethod saved = FSaved.PopupWindowProc;
+    if (message.Msg == CM_DIALOGKEY && message.WParam == VK_TAB && GetKeyState(VK_MENU) >= 0 &&
+        GetKeyState(VK_CONTROL) >= 0) {
+        Word key = VK_TAB;
+        KeyDownHandler(key, KeyboardStateToShiftState());
+        message.Result = 1;
+        return;
+    }
+    saved(message);
 }
 
 void TcxBarEditItemControl::RestoreEditorEvents()
@@ -893,6 +920,8 @@ void TcxBarEditItemControl::RestoreEditorEvents()
     if (dropDown != nullptr && dropDownProperties != nullptr) {
         TcxCustomEditPopupWindow* popup = dropDown->GetPopupWindow();
         popup->OnKeyDown = FSaved.PopupKeyDown;
+        if (FSaved.PopupWindowProc)
+            popup->WindowProc = FSaved.PopupWindowProc;
         dropDownProperties->OnInitPopup = FSaved.InitPopup;
         popup->GetEditViewInfo()->OnCustomDrawPopupBorder = FSaved.PopupBorder;
     }
@@ -1074,4 +1103,34 @@ void TcxBarEditItemControl::EndEdit(bool accept)
     FEdit = nullptr;
     if (!IsBarGoing())
         Repaint();
+}
+
+// --- Vertical button -----------------------------------------------------------------------------------
+
+TcxCustomBarEditItem* TcxBarEditItemVerticalButtonControl::GetEditItem() const
+{
+    return dynamic_cast<TcxCustomBarEditItem*>(GetItem());
+}
+
+bool TcxBarEditItemVerticalButtonControl::CanEdit() const
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    return item != nullptr && item->CanEdit();
+}
+
+bool TcxBarEditItemVerticalButtonControl::CanClicked()
+{
+    return CanEdit() && TdxBarButtonControl::CanClicked();
+}
+
+bool TcxBarEditItemVerticalButtonControl::CanSelect()
+{
+    return CanEdit() && TdxBarButtonControl::CanSelect();
+}
+
+TdxBarPaintStyle TcxBarEditItemVerticalButtonControl::GetPaintStyle()
+{
+    if (CanEdit())
+        return TdxBarButtonControl::GetPaintStyle();
+    return HasImage(GetCurrentIconSize()) ? psCaptionGlyph : psCaption;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/editors/custom_edit.h"
 #include "controls/editors/edit_popup_window.h"
@@ -90,6 +91,8 @@ private:
     void HookEditorEvents();
     void HookDropDownEvents();
     void RestoreEditorEvents();
+    bool PostsPopupValueOnTab();
+    void PopupWindowProc(TMessage& message);
     void ShowEditorInParentForm();
     void FocusFormOfActiveWindow();
     // The drawing hooks: the painter draws the parts of the editor that belong to the bar's look.
@@ -130,8 +133,28 @@ private:
         TKeyEvent PopupKeyDown;
         TNotifyEvent InitPopup;
         TcxEditPopupBorderDrawEvent PopupBorder;
+        TWndMethod PopupWindowProc;
     } FSaved;
     bool FHooked = false;
+};
+
+// An editor-hosting item on a vertical bar: no editor there, but a button of its caption (and
+// glyph) whose click runs the item's click, which opens the value dialog. Items whose settings
+// cannot edit in place are never clicked or selected.
+class TcxBarEditItemVerticalButtonControl : public TdxBarButtonControl
+{
+    DECLARE_CLASS(TcxBarEditItemVerticalButtonControl, TdxBarButtonControl)
+
+public:
+    explicit TcxBarEditItemVerticalButtonControl(TdxBarItemLink* link) : TdxBarButtonControl(link) {}
+
+    TcxCustomBarEditItem* GetEditItem() const;
+    bool CanClicked() override;
+    bool CanSelect() override;
+    TdxBarPaintStyle GetPaintStyle() override;
+
+private:
+    bool CanEdit() const;
 };
 
 // The in-place editor cache the bar edit items share (made on first use).

@@ -1,7 +1,12 @@
 #include "tests/controls/ribbon/extra_items_test_support.h"
 
+#include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "controls/editors/button_edit.h"
 #include "controls/editors/combo_box_properties.h"
+#include "controls/editors/dropdown_edit.h"
+#include "controls/editors/dropdown_edit_properties.h"
 #include "controls/editors/edit_buttons.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/editors_unit.h"
@@ -13,6 +18,8 @@
 #include "controls/ribbon/bar_edit_item_control.h"
 #include "platform/forms/application.h"
 #include "platform/forms/custom_form.h"
+#include "platform/forms/form_test_driver.h"
+#include "platform/forms/image_list.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
@@ -33,6 +40,17 @@ protected:
         ASSERT_TRUE(Control(item)->GetFocused());
         ASSERT_NE(Control(item)->GetEditor(), nullptr);
         test_driver::TypeText(text);
+    }
+    // A popup menu of the items, open at a screen point without waiting for it to close.
+    TdxBarPopupMenu* OpenMenu(std::initializer_list<TdxBarItem*> items)
+    {
+        auto* menu = new TdxBarPopupMenu(Form);
+        for (TdxBarItem* item : items)
+            menu->GetItemLinks()->AddItem(item);
+        menu->WaitForCloseUp = false;
+        menu->Popup(100, 100);
+        test_driver::PumpUntilIdle();
+        return menu;
     }
 };
 
@@ -363,6 +381,181 @@ TEST_F(EditItemControlTest, TheDropDownIsFramedByTheBarWhileTheItemEdits)
     // The drop-down is the editor's own again once the item is done with it.
     EXPECT_FALSE(popup->GetEditViewInfo()->OnCustomDrawPopupBorder);
     EXPECT_FALSE(popup->OnKeyDown);
+}
+
+// Tab pressed while the drop-down is open ends editing with the value stored and moves on along
+// the bar, whether the focus stayed in the editor (a combo's list) or went into the drop-down.
+TEST_F(EditItemControlTest, TabWhileTheDropDownIsOpenStoresAndMovesOn)
+{
+    struct Case
+    {
+        const char* Kind;
+        AnsiString Typed;
+        bool FocusInDropDown;
+    } cases[] = {{"TcxComboBoxProperties", "Юг"_cp, false}, {"TcxCalcEditProperties", "12", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        TcxBarEditItem* item = NewEditItem(("d" + std::to_string(++n)).c_str(), c.Kind, 120);
+        if (auto* combo = dynamic_cast<TcxComboBoxProperties*>(item->GetProperties()))
+            for (const AnsiString& s : {"Север"_cp, "Юг"_cp})
+                combo->GetItems()->Add(s);
+        TcxBarEditItem* next = NewEditItem(("n" + std::to_string(n)).c_str());
+        TdxBar* bar = Toolbar({item, next});
+        Changes = 0;
+        TypeInto(item, c.Typed);
+        test_driver::PressKey(VK_F4);
+        ASSERT_TRUE(Control(item)->IsDroppedDown());
+        auto* editor = dynamic_cast<TcxCustomDropDownEdit*>(Control(item)->GetEditor());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(IsChild(editor->GetPopupWindow()->Handle(), GetFocus()) ||
+                      editor->GetPopupWindow()->Handle() == GetFocus(),
+                  c.FocusInDropDown);
+        // Through the application's key pre-translation, as the program's loop does: there the
+        // drop-down's dialog key would move the focus among its own controls.
+        form_test_driver::PressKey(VK_TAB);
+        EXPECT_FALSE(editor->HasPopupWindow());
+        EXPECT_FALSE(Control(item)->GetFocused());
+        EXPECT_EQ(Control(item)->GetEditor(), nullptr);
+        EXPECT_EQ(VarToStr(item->GetEditValue()), c.Typed);
+        EXPECT_EQ(Changes, 1);
+        EXPECT_TRUE(Control(next)->GetSelected());
+        bar->GetBarControl()->SetIsActive(false);
+        bar->SetVisible(false);
+    }
+}
+
+// In a menu, and on a vertically docked toolbar drawn unrotated (where the editor still shows),
+// the drop-down opens beside the item, top-aligned with the editor, not below it.
+TEST_F(EditItemControlTest, InAMenuAndBesideAVerticalRowTheDropDownOpensToTheRight)
+{
+    TcxBarEditItem* inMenu = NewEditItem("InMenu", "TcxComboBoxProperties", 120);
+    TcxBarEditItem* onBar = NewEditItem("OnBar", "TcxComboBoxProperties", 120);
+    for (TcxBarEditItem* item : {inMenu, onBar})
+        for (const AnsiString& s : {"Север"_cp, "Юг"_cp})
+            dynamic_cast<TcxComboBoxProperties*>(item->GetProperties())->GetItems()->Add(s);
+    TdxBar* bar = NewBar("Side");
+    bar->GetItemLinks()->AddItem(onBar);
+    bar->FRotateWhenVertical = false;
+    bar->SetDockingStyle(dsLeft);
+    bar->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(bar->GetBarControl()->IsVerticalDocked());
+
+    std::unique_ptr<TdxBarPopupMenu> menu;
+    for (TcxBarEditItem* item : {inMenu, onBar}) {
+        SCOPED_TRACE(item->Name());
+        if (item == inMenu) {
+            menu.reset(OpenMenu({inMenu}));
+            ASSERT_NE(menu->GetBarControl(), nullptr);
+        }
+        ASSERT_NE(Control(item), nullptr);
+        test_driver::Click(CentreOf(Control(item)));
+        auto* editor = dynamic_cast<TcxCustomDropDownEdit*>(Control(item)->GetEditor());
+        ASSERT_NE(editor, nullptr);
+        test_driver::PressKey(VK_F4);
+        ASSERT_TRUE(Control(item)->IsDroppedDown());
+        RECT pr, er;
+        GetWindowRect(editor->GetPopupWindow()->Handle(), &pr);
+        GetWindowRect(editor->Handle(), &er);
+        EXPECT_NEAR(pr.Left, er.Right, 1);
+        EXPECT_NEAR(pr.Top, er.Top, 1);
+        test_driver::PressKey(VK_ESCAPE);
+        EXPECT_EQ(Control(item)->GetEditor(), nullptr);
+        test_driver::PressKey(VK_ESCAPE);
+    }
+}
+
+TEST_F(EditItemControlTest, EnterInAMenuStoresOnceAndClosesTheMenu)
+{
+    TcxBarEditItem* item = NewEditItem("Find");
+    std::unique_ptr<TdxBarPopupMenu> menu(OpenMenu({item}));
+    TdxBarSubMenuControl* window = menu->GetBarControl();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IsWindowVisible(window->Handle()));
+    TypeInto(item, "Омск"_cp);
+    test_driver::PressKey(VK_RETURN);
+    EXPECT_EQ(VarToStr(item->GetEditValue()), "Омск"_cp);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_TRUE(menu->GetBarControl() == nullptr || !IsWindowVisible(menu->GetBarControl()->Handle()));
+}
+
+// On a toolbar drawn vertically the item is a button that opens the value dialog; its links get
+// the control of the bar's orientation each time the toolbar changes sides.
+TEST_F(EditItemControlTest, AVerticalToolbarShowsTheItemAsAButtonThatOpensTheValueDialog)
+{
+    TcxBarEditItem* item = NewEditItem("Search");
+    item->SetCaption("Город"_cp);
+    TdxBar* bar = Toolbar({item});
+    struct Step
+    {
+        TdxBarDockingStyle Style;
+        bool Button;
+    } steps[] = {{dsLeft, true}, {dsTop, false}, {dsRight, true}, {dsNone, false}, {dsLeft, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(int(step.Style));
+        bar->SetDockingStyle(step.Style);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(ControlOf<TcxBarEditItemVerticalButtonControl>(item) != nullptr, step.Button);
+        EXPECT_EQ(ControlOf<TcxBarEditItemControl>(item) != nullptr, !step.Button);
+    }
+    auto* button = ControlOf<TcxBarEditItemVerticalButtonControl>(item);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->CanClicked());
+    EXPECT_TRUE(button->CanSelect());
+    bool shown = false;
+    test_driver::QueueIdleAction([&] {
+        shown = test_driver::FindWindowByText("Enter value") != nullptr;
+        test_driver::TypeText("Тула"_cp);
+        test_driver::PressKey(VK_RETURN);
+    });
+    test_driver::QueueIdleAction([&] { test_driver::Click(test_driver::FindWindowByText("Cancel")); });
+    test_driver::Click(CentreOf(button));
+    test_driver::ClearIdleActions();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(VarToStr(item->GetEditValue()), "Тула"_cp);
+    EXPECT_EQ(Changes, 1);
+}
+
+// A kind that cannot edit in place shows as a plain caption (with its glyph when it has one) and
+// is never clicked; editable kinds keep the button's own paint style.
+TEST_F(EditItemControlTest, TheVerticalButtonClicksOnlyForKindsThatEditInPlace)
+{
+    struct Case
+    {
+        const char* Kind;
+        bool Glyph;
+        bool Clicked;
+        TdxBarPaintStyle Style;
+    } cases[] = {{"TcxTextEditProperties", false, true, psCaption},
+                 {"TcxCheckBoxProperties", false, true, psCaption},
+                 {"TcxProgressBarProperties", false, false, psCaption},
+                 {"TcxProgressBarProperties", true, false, psCaptionGlyph}};
+    auto* images = new TImageList(Form);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TBitmap glyph;
+    DrawArt(glyph, Art::Lens, 16);
+    images->AddMasked(&glyph, kKey);
+    Manager->GetImageOptions()->SetImages(images);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Kind) + (c.Glyph ? " with glyph" : ""));
+        TcxBarEditItem* item = NewEditItem(("v" + std::to_string(++n)).c_str(), c.Kind);
+        item->SetCaption("Поле"_cp);
+        if (c.Glyph)
+            item->SetImageIndex(0);
+        TdxBar* bar = Toolbar({item});
+        bar->SetDockingStyle(dsLeft);
+        test_driver::PumpUntilIdle();
+        auto* button = ControlOf<TcxBarEditItemVerticalButtonControl>(item);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->CanClicked(), c.Clicked);
+        EXPECT_EQ(button->CanSelect(), c.Clicked);
+        EXPECT_EQ(button->GetPaintStyle(), c.Style);
+        bar->SetVisible(false);
+    }
+    Manager->GetImageOptions()->SetImages(nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/controls/ribbon/extra_items_test_support.h"
 
+#include "controls/bars/bar_appearance.h"
 #include "controls/editors/combo_box_properties.h"
 #include "controls/editors/dropdown_edit.h"
 #include "controls/editors/edit_popup_window.h"
@@ -10,12 +11,33 @@
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/blits.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/image_list.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+// Copies a window with its children into the picture at the given top.
+void CopyWindow(HWND wnd, TBitmap& picture, int top)
+{
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    HDC dc = ::GetWindowDC(wnd);
+    BitBlt(picture.GetCanvas()->GetHandle(), 0, top, r.Right - r.Left, r.Bottom - r.Top, dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(wnd, dc);
+}
+
+// A window with its frame and children, as it shows on the screen.
+void CaptureWindow(HWND wnd, TBitmap& picture)
+{
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+    CopyWindow(wnd, picture, 0);
+}
+
 using ExtraItemScreens = ExtraItems;
 
 // Statics in every frame and large buttons normal (grey), hot, pressed, disabled and in colour,
@@ -87,27 +109,11 @@ TEST_F(ExtraItemScreens, StaticsAndLargeButtonsContactSheet)
     auto* grey = dynamic_cast<TdxBarLargeButtonControl*>(buttons[0]->GetLink(0)->GetControl());
     EXPECT_TRUE(grey->UseGrayScaleGlyph());
     // The form alone, and three times larger for single pixels.
-    RECT frame;
-    ::GetWindowRect(Form->Handle(), &frame);
     TBitmap picture;
-    picture.SetPixelFormat(pf32bit);
-    picture.SetSize(frame.Right - frame.Left, frame.Bottom - frame.Top);
-    HDC dc = ::GetWindowDC(Form->Handle());
-    BitBlt(picture.GetCanvas()->GetHandle(), 0, 0, picture.GetWidth(), picture.GetHeight(), dc, 0, 0, SRCCOPY);
-    ::ReleaseDC(Form->Handle(), dc);
+    CaptureWindow(Form->Handle(), picture);
     SaveScreenshot(picture, "extra_bar_items_sheet");
 }
 using EditItemScreens = EditItems;
-
-// Copies a window with its children into the picture at the given top.
-void CopyWindow(HWND wnd, TBitmap& picture, int top)
-{
-    RECT r;
-    ::GetWindowRect(wnd, &r);
-    HDC dc = ::GetWindowDC(wnd);
-    BitBlt(picture.GetCanvas()->GetHandle(), 0, top, r.Right - r.Left, r.Bottom - r.Top, dc, 0, 0, SRCCOPY);
-    ::ReleaseDC(wnd, dc);
-}
 
 // Every editor kind the main window uses on a toolbar in the Office 2003 look: the first strip
 // idle, then each item hot under the pointer, then each item editing.
@@ -196,4 +202,60 @@ TEST_F(EditItemScreens, EditorItemsIdleHotAndEditingContactSheet)
     test_driver::PressKey(VK_ESCAPE);
     test_driver::PressKey(VK_ESCAPE);
 }
+// Editor items on a toolbar docked on the left in the Office 2003 look: buttons of their captions
+// (with the glyph where the item has one), the first under the pointer; a kind that cannot edit in
+// place shows its caption and glyph. The same items stay editors on the top toolbar.
+TEST_F(EditItemScreens, EditorItemsAsButtonsOnALeftToolbar)
+{
+    Manager->SetStyle(bmsOffice11);
+    Form->SetCaption("Справочник организаций"_cp);
+    Form->SetBounds(20, 20, 420, 260);
+    auto* images = new TImageList(Form);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    for (Art art : {Art::Lens, Art::Help}) {
+        TBitmap glyph;
+        DrawArt(glyph, art, 16);
+        images->AddMasked(&glyph, kKey);
+    }
+    Manager->GetImageOptions()->SetImages(images);
+    struct Spec
+    {
+        const char* Name;
+        const char* Kind;
+        AnsiString Caption;
+        int Image;
+    };
+    TdxBar* side = NewBar("Поля"_cp.c_str());
+    TdxBar* top = NewBar("Поля сверху"_cp.c_str());
+    std::vector<TcxBarEditItem*> items;
+    for (const Spec& spec : {Spec{"City", "", "Город"_cp, 0}, Spec{"Street", "TcxButtonEditProperties", "Улица"_cp, -1},
+                             Spec{"Exact", "TcxCheckBoxProperties", "Точно"_cp, -1},
+                             Spec{"Load", "TcxProgressBarProperties", "Загрузка"_cp, 1}}) {
+        TcxBarEditItem* item = NewEditItem(spec.Name, spec.Kind, 90);
+        item->SetCaption(spec.Caption);
+        item->SetImageIndex(spec.Image);
+        side->GetItemLinks()->AddItem(item);
+        top->GetItemLinks()->AddItem(item);
+        items.push_back(item);
+    }
+    items[0]->SetEditValue("Москва"_cp);
+    items[2]->SetEditValue(true);
+    items[3]->SetEditValue(60);
+    top->SetDockingStyle(dsTop);
+    top->SetVisible(true);
+    side->SetDockingStyle(dsLeft);
+    side->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    auto* first = dynamic_cast<TcxBarEditItemVerticalButtonControl*>(items[0]->GetLink(0)->GetControl());
+    ASSERT_NE(first, nullptr);
+    test_driver::MoveMouse(CentreOf(first));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(first->GetSelected());
+    TBitmap picture;
+    CaptureWindow(Form->Handle(), picture);
+    SaveScreenshot(picture, "extra_bar_edit_items_left_toolbar");
+    Manager->GetImageOptions()->SetImages(nullptr);
+}
+
 } // namespace
