@@ -166,17 +166,12 @@ int TdxDockControl::GetRowsSize()
     return size;
 }
 
-int TdxDockControl::RowLength()
-{
-    const TRect client = GetClientRect();
-    return IsVerticalSite() ? client.Height() : client.Width();
-}
-
 void TdxDockControl::AlignRows()
 {
     if (FRows == nullptr)
         return;
-    const int length = RowLength();
+    const TRect client = GetClientRect();
+    const int length = IsVerticalSite() ? client.Height() : client.Width();
     for (int i = 0; i < FRows->RowCount(); ++i)
         if (!RowWindows(i).empty())
             AlignRow(i, length);
@@ -278,12 +273,9 @@ void TdxDockControl::UpdateDock()
     FAligning = true;
     try {
         AlignRows();
-        const int length = RowLength();
         UpdateSize();
-        // Growing or shrinking across can change the length along (a border that comes and goes,
-        // a form that aligns its sites again): only then are the rows laid out once more.
-        if (RowLength() != length)
-            AlignRows();
+        // A size change moves the length of the rows: lay them out once more for it.
+        AlignRows();
     } catch (...) {
         FAligning = false;
         throw;

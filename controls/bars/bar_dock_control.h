@@ -49,8 +49,6 @@ public:
     virtual TdxBarControl* CreateBarControl(TdxBar* bar);
 
     void UpdateDock();
-    // The length the rows are laid out along: the client height of a vertical site, else its width.
-    int RowLength();
     // The manager goes: the site forgets it.
     void BarManagerDestroyed() { FBarManager = nullptr; }
     bool IsAligning() const { return FAligning; }

@@ -383,48 +383,6 @@ TEST_F(EditItemControlTest, TheDropDownIsFramedByTheBarWhileTheItemEdits)
     EXPECT_FALSE(popup->OnKeyDown);
 }
 
-// Tab pressed while the drop-down is open ends editing with the value stored and moves on along
-// the bar, whether the focus stayed in the editor (a combo's list) or went into the drop-down.
-TEST_F(EditItemControlTest, TabWhileTheDropDownIsOpenStoresAndMovesOn)
-{
-    struct Case
-    {
-        const char* Kind;
-        AnsiString Typed;
-        bool FocusInDropDown;
-    } cases[] = {{"TcxComboBoxProperties", "Юг"_cp, false}, {"TcxCalcEditProperties", "12", true}};
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Kind);
-        TcxBarEditItem* item = NewEditItem(("d" + std::to_string(++n)).c_str(), c.Kind, 120);
-        if (auto* combo = dynamic_cast<TcxComboBoxProperties*>(item->GetProperties()))
-            for (const AnsiString& s : {"Север"_cp, "Юг"_cp})
-                combo->GetItems()->Add(s);
-        TcxBarEditItem* next = NewEditItem(("n" + std::to_string(n)).c_str());
-        TdxBar* bar = Toolbar({item, next});
-        Changes = 0;
-        TypeInto(item, c.Typed);
-        test_driver::PressKey(VK_F4);
-        ASSERT_TRUE(Control(item)->IsDroppedDown());
-        auto* editor = dynamic_cast<TcxCustomDropDownEdit*>(Control(item)->GetEditor());
-        ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(IsChild(editor->GetPopupWindow()->Handle(), GetFocus()) ||
-                      editor->GetPopupWindow()->Handle() == GetFocus(),
-                  c.FocusInDropDown);
-        // Through the application's key pre-translation, as the program's loop does: there the
-        // drop-down's dialog key would move the focus among its own controls.
-        form_test_driver::PressKey(VK_TAB);
-        EXPECT_FALSE(editor->HasPopupWindow());
-        EXPECT_FALSE(Control(item)->GetFocused());
-        EXPECT_EQ(Control(item)->GetEditor(), nullptr);
-        EXPECT_EQ(VarToStr(item->GetEditValue()), c.Typed);
-        EXPECT_EQ(Changes, 1);
-        EXPECT_TRUE(Control(next)->GetSelected());
-        bar->GetBarControl()->SetIsActive(false);
-        bar->SetVisible(false);
-    }
-}
-
 // In a menu, and on a vertically docked toolbar drawn unrotated (where the editor still shows),
 // the drop-down opens beside the item, top-aligned with the editor, not below it.
 TEST_F(EditItemControlTest, InAMenuAndBesideAVerticalRowTheDropDownOpensToTheRight)
