@@ -234,7 +234,12 @@ void TCustomdxBarControl::SetItemLinks(TdxBarItemLinks* links)
 
 TdxBarManager* TCustomdxBarControl::GetBarManager() const
 {
-    return dynamic_cast<TdxBarManager*>(Owner());
+    TComponent* owner = Owner();
+    if (owner != FManagerOwner) {
+        FManagerOwner = owner;
+        FManager = dynamic_cast<TdxBarManager*>(owner);
+    }
+    return FManager;
 }
 
 TcxCanvas* TCustomdxBarControl::GetCxCanvas()

@@ -323,6 +323,10 @@ protected:
 private:
     TdxBarItemLink* SelectableLink(int from, int step, bool wrap);
 
+    // The owner as a manager, found again only when the owner changes: painting and measuring ask
+    // for the manager (through the painter) for every item they touch.
+    mutable TComponent* FManagerOwner = nullptr;
+    mutable TdxBarManager* FManager = nullptr;
     std::unique_ptr<TcxScreenCanvas> FScreenCanvas;
     std::unique_ptr<TBitmap> FBackgroundBitmap;
     HBRUSH FCurrentBrush = nullptr;  // borrowed from the painter

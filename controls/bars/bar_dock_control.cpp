@@ -182,6 +182,7 @@ void TdxDockControl::AlignRow(int rowIndex, int length)
     const std::vector<TdxBarControl*> windows = RowWindows(rowIndex);
     if (windows.empty())
         return;
+    const TdxBarControl::TMeasureScope measureOnce(windows);
     const TdxBarDockingStyle style = GetDockingStyle();
     const bool vertical = IsVerticalSite();
     std::vector<TdxDockColumn> columns(windows.size());

@@ -169,6 +169,22 @@ public:
     int GetKind() override { return kBarKindToolbar; }
     void RepaintBar() override;
 
+    // While a dock site lays a row out, nothing changes the size of the bars' item controls, yet the
+    // row's steps (least, full and fitted lengths, then the placing) measure each control several
+    // times. Within the scope each control of the bars is measured once; nested scopes share the
+    // outer one.
+    class TMeasureScope
+    {
+    public:
+        explicit TMeasureScope(std::vector<TdxBarControl*> bars);
+        ~TMeasureScope();
+        TMeasureScope(const TMeasureScope&) = delete;
+        TMeasureScope& operator=(const TMeasureScope&) = delete;
+
+    private:
+        std::vector<TdxBarControl*> FBars;
+    };
+
 protected:
     // A window of the bar that shows other links than the bar's own (a popup copy of some of them).
     TdxBarControl(TComponent* owner, TdxBar* bar, TdxBarItemLinks* links);
@@ -208,6 +224,8 @@ private:
     // The first link alone (the recent link count is 1 for the measure and restored).
     void MeasureFirstLink(std::vector<TdxToolbarItem>& items, std::vector<TdxBarItemControl*>& controls,
                           TdxBarDockingStyle style);
+    // A control's extents on the screen's x and y axes, measured once within a measure scope.
+    TSize MeasureControl(TdxBarItemControl* control);
     void ShowAllLinks();
     // The length along the style's axis that the links fitting in length take, and their largest
     // across size; a personalised bar first cuts its shown links down to the recent ones that fit.
@@ -235,6 +253,8 @@ private:
     TPoint FDragStart{};
     TSize FDragStartSize{};
     std::unordered_map<TdxBarItemControl*, int> FRowHeights;  // the height of the row each control sits in
+    int FMeasureScopes = 0;  // open measure scopes; the sizes below are kept only while one is open
+    std::unordered_map<const TdxBarItemControl*, TSize> FMeasuredControls;
     HWND FPreviousFocus = nullptr;  // had the focus when keyboard mode started
 };
 

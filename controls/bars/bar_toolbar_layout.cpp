@@ -341,6 +341,33 @@ void TdxBarControl::ShowAllLinks()
         GetItemLinks()->SetRecentLinkCount(-1);
 }
 
+TdxBarControl::TMeasureScope::TMeasureScope(std::vector<TdxBarControl*> bars) : FBars(std::move(bars))
+{
+    for (TdxBarControl* bar : FBars)
+        ++bar->FMeasureScopes;
+}
+
+TdxBarControl::TMeasureScope::~TMeasureScope()
+{
+    for (TdxBarControl* bar : FBars)
+        if (--bar->FMeasureScopes == 0)
+            bar->FMeasuredControls.clear();
+}
+
+TSize TdxBarControl::MeasureControl(TdxBarItemControl* control)
+{
+    if (FMeasureScopes > 0) {
+        const auto kept = FMeasuredControls.find(control);
+        if (kept != FMeasuredControls.end())
+            return kept->second;
+    }
+    // The controls' names run across: CalcHeight is the extent on the screen's x axis.
+    const TSize screen{control->CalcHeight(), control->CalcWidth()};
+    if (FMeasureScopes > 0)
+        FMeasuredControls.emplace(control, screen);
+    return screen;
+}
+
 void TdxBarControl::MeasureItems(std::vector<TdxToolbarItem>& items, std::vector<TdxBarItemControl*>& controls,
                                  TdxBarDockingStyle style)
 {
@@ -362,12 +389,10 @@ void TdxBarControl::MeasureItems(std::vector<TdxToolbarItem>& items, std::vector
         TdxBarItemControl* control = link->GetControl();
         if (control == nullptr)
             continue;
-        // The controls' names run across: CalcHeight is the extent on the screen's x axis.
-        const int screenWidth = control->CalcHeight();
-        const int screenHeight = control->CalcWidth();
+        const TSize screen = MeasureControl(control);
         TdxToolbarItem item;
-        item.Along = vertical ? screenHeight : screenWidth;
-        item.Across = vertical ? screenWidth : screenHeight;
+        item.Along = vertical ? screen.cy : screen.cx;
+        item.Across = vertical ? screen.cx : screen.cy;
         item.BeginGroup = beginGroup;
         item.Align = link->GetItem() != nullptr ? link->GetItem()->GetAlign() : TdxBarItemAlign::iaLeft;
         item.MinAlong = control->GetMinHeight();
