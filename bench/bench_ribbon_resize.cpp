@@ -37,6 +37,7 @@
 #include <pango/pangocairo.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -237,38 +238,75 @@ Sweep& Shared()
 
 using Clock = std::chrono::steady_clock;
 
+// The benchmark thread's CPU time in seconds. On a machine shared with other work the wall clock
+// of a timed section carries the waiting for a core; its CPU time does not.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU time of the timed sections of one sweep.
+struct SweepTimer
+{
+    double Seconds = 0;
+    double CpuSeconds = 0;
+    template <typename Body>
+    void Time(Body&& body)
+    {
+        const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
+        body();
+        CpuSeconds += ThreadCpuSeconds() - cpuStart;
+        Seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+};
+
+// The manual time of a sweep is its wall time; "timed_cpu_s" is the CPU time of the timed sections
+// per sweep.
+void Report(benchmark::State& state, const SweepTimer& timer, double& cpuTotal)
+{
+    state.SetIterationTime(timer.Seconds);
+    cpuTotal += timer.CpuSeconds;
+}
+
+void Finish(benchmark::State& state, double cpuTotal, int64_t steps)
+{
+    state.counters["timed_cpu_s"] = state.iterations() > 0 ? cpuTotal / double(state.iterations()) : 0.0;
+    state.SetItemsProcessed(state.iterations() * steps);
+}
+
 // The re-layout of every step of the sweep: the size change and the layout it causes, no paint.
 void BM_RibbonResizeRelayout(benchmark::State& state)
 {
     Sweep& sweep = Shared();
+    double cpu = 0;
     for (auto _ : state) {
-        double seconds = 0;
+        SweepTimer timer;
         for (int width = kWidest; width >= kNarrowest; width -= kStep) {
-            const auto start = Clock::now();
-            sweep.Relayout(width);
-            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+            timer.Time([&] { sweep.Relayout(width); });
             sweep.Repaint();
         }
-        state.SetIterationTime(seconds);
+        Report(state, timer, cpu);
     }
-    state.SetItemsProcessed(state.iterations() * kSteps);
+    Finish(state, cpu, kSteps);
 }
 
 // The repaint of every step of the sweep: the whole form with its frame and children.
 void BM_RibbonResizeRepaint(benchmark::State& state)
 {
     Sweep& sweep = Shared();
+    double cpu = 0;
     for (auto _ : state) {
-        double seconds = 0;
+        SweepTimer timer;
         for (int width = kWidest; width >= kNarrowest; width -= kStep) {
             sweep.Relayout(width);
-            const auto start = Clock::now();
-            sweep.Repaint();
-            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+            timer.Time([&] { sweep.Repaint(); });
         }
-        state.SetIterationTime(seconds);
+        Report(state, timer, cpu);
     }
-    state.SetItemsProcessed(state.iterations() * kSteps);
+    Finish(state, cpu, kSteps);
 }
 
 // Cairo and Pango painting each step's cells and texts at the same places.
@@ -291,28 +329,29 @@ void BM_CairoPangoResizeRepaint(benchmark::State& state)
     PangoFontDescription* font = pango_font_description_from_string("Tahoma");
     pango_font_description_set_absolute_size(font, 11 * PANGO_SCALE);
     int width = kWidest;
+    double cpu = 0;
     for (auto _ : state) {
-        double seconds = 0;
+        SweepTimer timer;
         for (const StepPicture& picture : sweep.Pictures) {
-            const auto start = Clock::now();
-            cairo_save(cr);
-            cairo_rectangle(cr, 0, 0, width, 750);
+            timer.Time([&] {
+                cairo_save(cr);
+                cairo_rectangle(cr, 0, 0, width, 750);
+                cairo_clip(cr);
+                cairo_set_source_rgb(cr, 0.75, 0.86, 1.0);
+                cairo_paint(cr);
+                for (const TRect& r : picture.Cells)
+                    NineCells(cr, source, r);
+                for (const PlacedText& text : picture.Texts)
+                    DrawPangoText(cr, context, font, text.Text, text.Place);
+                cairo_restore(cr);
+                cairo_surface_flush(target);
+            });
             width -= kStep;
-            cairo_clip(cr);
-            cairo_set_source_rgb(cr, 0.75, 0.86, 1.0);
-            cairo_paint(cr);
-            for (const TRect& r : picture.Cells)
-                NineCells(cr, source, r);
-            for (const PlacedText& text : picture.Texts)
-                DrawPangoText(cr, context, font, text.Text, text.Place);
-            cairo_restore(cr);
-            cairo_surface_flush(target);
-            seconds += std::chrono::duration<double>(Clock::now() - start).count();
         }
         width = kWidest;
-        state.SetIterationTime(seconds);
+        Report(state, timer, cpu);
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(sweep.Pictures.size()));
+    Finish(state, cpu, int64_t(sweep.Pictures.size()));
     pango_font_description_free(font);
     g_object_unref(context);
     g_object_unref(fontMap);

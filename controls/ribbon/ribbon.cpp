@@ -1147,17 +1147,19 @@ void TdxCustomRibbon::RepaintCaptionToolbar(bool)
 
 void TdxCustomRibbon::SyncDocumentNameWithMDIChild()
 {
-    InRibbonUpdate(this, [&] {
-        const TdxBarMDIChildState& child = TdxBarControl::ActiveMDIChild;
-        TCustomForm* form = GetRibbonForm();
-        if (form != nullptr && form->GetFormStyle() == fsMDIForm && child.Window != nullptr && child.Maximized) {
-            char text[1024] = {};
-            GetWindowText(child.Window, text, sizeof text);
-            SetDocumentName(text);
-        } else {
-            SetDocumentName("");
-        }
-    });
+    AnsiString name;
+    const TdxBarMDIChildState& child = TdxBarControl::ActiveMDIChild;
+    TCustomForm* form = GetRibbonForm();
+    if (form != nullptr && form->GetFormStyle() == fsMDIForm && child.Window != nullptr && child.Maximized) {
+        char text[1024] = {};
+        GetWindowText(child.Window, text, sizeof text);
+        name = text;
+    }
+    // The form asks at every change of its size: a name that stays spares the layout and the
+    // frame's refresh the update's end would bring.
+    if (name == FDocumentName)
+        return;
+    InRibbonUpdate(this, [&] { SetDocumentName(name); });
 }
 
 // --- Lookup and start-up ---------------------------------------------------------------------------

@@ -230,6 +230,8 @@ int TdxCustomRibbonForm::SizingHitTest(const TPoint& p)
 {
     if (IsIconic(GetHandle()) || IsZoomed(GetHandle()))
         return HTNOWHERE;
+    if (FCornerRegionsStale)
+        UpdateCornerRegions();
     for (int i = 0; i < 4; ++i)
         if (FCornerRegions[std::size_t(i)] != nullptr && PtInRegion(FCornerRegions[std::size_t(i)], p.X, p.Y))
             return kCornerCodes[i];
@@ -269,6 +271,7 @@ void TdxCustomRibbonForm::WMNCHitTest(TMessage& message)
 
 void TdxCustomRibbonForm::UpdateCornerRegions()
 {
+    FCornerRegionsStale = false;
     FreeCornerRegions();
     TRect window;
     GetWindowRect(GetHandle(), &window);
@@ -318,7 +321,9 @@ void TdxCustomRibbonForm::WMSize(TMessage& message)
         SetWindowRgn(GetHandle(), nullptr, FALSE);
     } else {
         SetWindowRgn(GetHandle(), Helper()->CreateWindowRegion(), FALSE);
-        UpdateCornerRegions();
+        // Only a hit test asks for the corners: a drag that resizes the form step by step builds
+        // them once, when the pointer next looks for an edge.
+        FCornerRegionsStale = true;
     }
     Helper()->UpdateNonClientArea();
 }

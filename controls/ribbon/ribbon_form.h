@@ -80,6 +80,7 @@ private:
 
     AnsiString FCaptionText;
     std::array<HRGN, 4> FCornerRegions{};
+    bool FCornerRegionsStale = false;  // the size changed since they were built
     int FGlassTop = -1;
     bool FActive = false;
     int FFrameWidth = 0;

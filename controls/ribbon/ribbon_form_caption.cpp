@@ -438,22 +438,42 @@ void TdxRibbonFormCaptionHelper::CalculateRegions()
     FBuffer.SetSize(std::max(FCaptionRect.Width(), 0), std::max(captionHeight, 0));
 }
 
+int TdxRibbonFormCaptionHelper::GetButtonSide() const
+{
+    TCustomForm* owner = GetForm();
+    const bool toolWindow = owner != nullptr && (owner->GetBorderStyle() == bsToolWindow ||
+                                                 owner->GetBorderStyle() == bsSizeToolWin);
+    return GetSystemMetrics(toolWindow ? SM_CYSMSIZE : SM_CYSIZE);
+}
+
+int TdxRibbonFormCaptionHelper::GetButtonsRight() const
+{
+    return GetFormHandle() != nullptr ? GetForm()->GetClientRect().Right : FRibbon->GetClientRect().Right;
+}
+
+int TdxRibbonFormCaptionHelper::GetCaptionButtonsLeft() const
+{
+    int left = GetButtonsRight();
+    if (IsCompositionEnabled())
+        return left;
+    for (int button : kLayoutOrder)
+        if (FBorderIcons.Contains(IconOf(button)))
+            left -= GetButtonSide();
+    return left;
+}
+
 void TdxRibbonFormCaptionHelper::CalculateCaptionButtons()
 {
     FButtonRects = {};
-    const HWND form = GetFormHandle();
     if (IsCompositionEnabled()) {
         // Windows would report where it draws the buttons on glass; nothing draws them here.
         FButtonsBounds = {};
         return;
     }
-    TCustomForm* owner = GetForm();
-    const bool toolWindow = owner != nullptr && (owner->GetBorderStyle() == bsToolWindow ||
-                                                 owner->GetBorderStyle() == bsSizeToolWin);
-    const int a = GetSystemMetrics(toolWindow ? SM_CYSMSIZE : SM_CYSIZE);
+    const int a = GetButtonSide();
     const int h = GetCaptionHeight();
     const int d = h - a;
-    const int right = form != nullptr ? owner->GetClientRect().Right : FRibbon->GetClientRect().Right;
+    const int right = GetButtonsRight();
     TRect square{right - a, d - d / 2, right, h - d / 2};
     FButtonsBounds = square;
     for (int button : kLayoutOrder) {

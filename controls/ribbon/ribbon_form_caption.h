@@ -77,6 +77,10 @@ public:
     TRect GetButtonRect(int index) const { return FButtonRects[std::size_t(index)]; }
     // The caption between the icon and the buttons, for the ribbon's caption layout.
     TRect GetTextBounds() const { return FTextBounds; }
+    // Where the shown caption buttons start as the form stands now (the buttons' right end when
+    // none shows): what lies in the caption must end there. Worked out on each call, so that a
+    // layout running before this helper has heard of a new size gets it right.
+    int GetCaptionButtonsLeft() const;
     TBorderIcons GetBorderIcons() const { return FBorderIcons; }
     // 0 none, else the button index + 1.
     int GetHotButton() const { return FHotButton; }
@@ -104,6 +108,9 @@ protected:
 
 private:
     HWND GetFormHandle() const;
+    int GetButtonSide() const;
+    // The caption buttons' right end: the form's client width (the ribbon's without a form).
+    int GetButtonsRight() const;
     bool CanPaint() const;
     TPoint ScreenToRibbon(const TPoint& screen) const;
     bool IsInButtonsBounds(const TPoint& clientPoint) const;

@@ -10,6 +10,7 @@
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
+#include "controls/ribbon/ribbon_form_caption.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_quick_access_bar.h"
@@ -475,18 +476,24 @@ AnsiString TdxRibbonViewInfo::GetDocumentName() const
     return FRibbon->GetDocumentName();
 }
 
+int TdxRibbonViewInfo::GetCaptionRight() const
+{
+    // The form's caption buttons lie inside the ribbon's client area, at its right end.
+    auto* helper = dynamic_cast<TdxRibbonFormCaptionHelper*>(FRibbon->GetFormCaptionHelper());
+    return helper != nullptr ? std::min(FBounds.Right, helper->GetCaptionButtonsLeft()) : FBounds.Right;
+}
+
 TRect TdxRibbonViewInfo::GetCaptionArea() const
 {
-    // The caption strip over the whole ribbon width; the form's own border icons lie outside
-    // the ribbon's client area.
-    TRect r = Rect(FBounds.Left, 0, FBounds.Right, GetCaptionHeight());
+    // From the application button or the quick-access strip to the caption buttons.
+    TRect r = Rect(FBounds.Left, 0, GetCaptionRight(), GetCaptionHeight());
     if (!FRibbon->IsHidden()) {
         if (IsQuickAccessToolbarInCaption())
             r.Left = FQuickAccessToolbarBounds.Right;
         else if (IsApplicationButtonShown())
             r.Left = FApplicationButtonArea.Right;
     }
-    r.Bottom = GetCaptionHeight();
+    r.Right = std::max(r.Left, r.Right);
     return r;
 }
 
@@ -494,7 +501,7 @@ TRect TdxRibbonViewInfo::GetCaptionTextBounds() const
 {
     TRect r = GetCaptionArea();
     r.Left += 4;
-    r.Right -= 4;
+    r.Right = std::max(r.Left, r.Right - 4);
     TcxCanvas* canvas = FRibbon->GetActiveCanvas();
     canvas->SetFont(FRibbon->GetFonts()->GetFormCaptionFont(true));
     const int textWidth =
@@ -536,11 +543,8 @@ int TdxRibbonViewInfo::GetQuickAccessToolbarMaxWidth() const
     if (IsApplicationButtonShown())
         left = FApplicationButtonArea.Right - (skin != nullptr ? skin->GetApplicationButtonIndent(true) : 13);
     if (FNonClient) {
-        TRect area = Rect(FBounds.Left, 0, FBounds.Right, GetCaptionHeight());
-        if (IsCompositionEnabled())
-            area.Right -= 20;
-        left = std::max(area.Left, left);
-        right = area.Right - 50;
+        left = std::max(FBounds.Left, left);
+        right = GetCaptionRight() - (IsCompositionEnabled() ? 20 : 0);
     }
     return std::max(right - left, 0);
 }

@@ -252,6 +252,8 @@ protected:
 
 private:
     bool HasTabHeaders() const;
+    // Where the caption's content must end: the caption buttons' left edge on a ribbon form.
+    int GetCaptionRight() const;
 
     TRect FApplicationButtonArea;
     TRect FApplicationButtonBounds;

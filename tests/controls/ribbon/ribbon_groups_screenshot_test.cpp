@@ -220,6 +220,26 @@ TEST_P(RibbonGroupsScreenshotTest, QuickAccessOverflowWhileNarrowing)
     SaveScreenshot(sheet, std::string("ribbon_groups_") + GetParam() + "_quick_overflow");
 }
 
+// The caption of a narrowing window with the quick search in it: at 560, 480 and 400 pixels the
+// document name and title, cut with dots, and the strip end before the caption buttons.
+TEST_P(RibbonGroupsScreenshotTest, NarrowWindowsCaptionStopsAtItsButtons)
+{
+    MainWindowRibbon(1106);
+    AddQuickSearch();
+    test_driver::MoveMouse({Form->GetLeft() + 200, Form->GetTop() + 400});
+    std::vector<std::unique_ptr<TBitmap>> pictures;
+    for (int width : {560, 480, 400}) {
+        SetWidth(width);
+        RECT f;
+        ::GetWindowRect(Form->Handle(), &f);
+        pictures.push_back(std::make_unique<TBitmap>());
+        CaptureScreenRect(*pictures.back(), {f.Left, f.Top, f.Right, f.Top + Ribbon->GetCaptionHeight() + 30});
+    }
+    TBitmap sheet;
+    StackPictures(sheet, {pictures[0].get(), pictures[1].get(), pictures[2].get()});
+    SaveScreenshot(sheet, std::string("ribbon_groups_") + GetParam() + "_narrow_caption");
+}
+
 // The quick-access toolbar in the caption with six commands and the button of the map tab's
 // "Заметки" group, its popup open; and the application menu open over the ribbon. (The strip's
 // overflow popup and customize menu are in the quick-access screenshots.)

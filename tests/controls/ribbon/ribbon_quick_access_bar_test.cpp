@@ -1,5 +1,6 @@
 #include "controls/bars/bar_item_control.h"
 #include <limits>
+#include "controls/ribbon/ribbon_form_caption.h"
 #include "controls/ribbon/ribbon_view_info.h"
 
 #include "tests/controls/ribbon/ribbon_quick_access_test_support.h"
@@ -126,6 +127,32 @@ TEST_F(QuickAccessTest, NarrowingHidesTheRightmostCommandsFirst)
     EXPECT_GT(hiddenSeen[0], 0);
     EXPECT_GT(hiddenSeen[1], 0);
     EXPECT_GT(hiddenSeen[2], 0);
+}
+
+// On a ribbon form the caption line and the quick-access strip in the caption end where the caption
+// buttons begin, at every width: straight after the size changes and once the queue is done.
+TEST_F(QuickAccessTest, TheCaptionsTextAndStripEndLeftOfTheCaptionButtons)
+{
+    QuickSearchRibbon(1106, true);
+    Ribbon->SetDocumentName("Аптеки"_cp);
+    auto* helper = dynamic_cast<TdxRibbonFormCaptionHelper*>(Ribbon->GetFormCaptionHelper());
+    ASSERT_NE(helper, nullptr);
+    const auto expectLeftOfTheButtons = [&](int width) {
+        const int buttonsLeft = helper->GetCaptionButtonsLeft();
+        EXPECT_LT(buttonsLeft, Ribbon->GetWidth()) << width;
+        const TRect text = ViewInfo()->GetCaptionTextRect();
+        EXPECT_LE(text.Left, text.Right) << width;
+        EXPECT_LE(text.Right, buttonsLeft) << width;
+        EXPECT_LE(ViewInfo()->GetQuickAccessToolbarRect().Right, buttonsLeft) << width;
+        EXPECT_LE(Window()->ClientToParent({Window()->GetWidth(), 0}, Ribbon).X, buttonsLeft) << width;
+    };
+    for (int width : {1106, 700, 560, 480, 440, 400, 360, 300}) {
+        Form->SetWidth(width);
+        expectLeftOfTheButtons(width);
+        test_driver::PumpUntilIdle();
+        expectLeftOfTheButtons(width);
+        EXPECT_EQ(helper->GetCaptionButtonsLeft(), helper->GetButtonsBounds().Left) << width;
+    }
 }
 
 TEST_F(QuickAccessTest, TheMarksPopupListsTheHiddenCommandsBeforeTheCustomizeButton)
