@@ -12,6 +12,7 @@
 #include "controls/foundation/geometry.h"
 #include "platform/classes/class_registry.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/user/caret.h"
 #include "platform/user/sounds.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
@@ -25,6 +26,29 @@ namespace
 constexpr std::string_view kSpinEditKindText = "SpinEdit|Represents a spin editor";
 constexpr Cardinal kFirstRepeat = 400;
 constexpr Cardinal kNextRepeats = 100;
+
+// Keeps the inner edit's caret hidden while a step writes the text and places the selection,
+// which move it twice: it is erased and drawn once instead of twice each.
+class CaretHold
+{
+public:
+    explicit CaretHold(IcxInnerTextEdit* inner)
+    {
+        TWinControl* control = inner != nullptr ? inner->InnerControlObject() : nullptr;
+        if (control != nullptr && control->HandleAllocated() && HideCaret(control->GetHandle()))
+            FWindow = control->GetHandle();
+    }
+    ~CaretHold()
+    {
+        if (FWindow != nullptr)
+            ShowCaret(FWindow);
+    }
+    CaretHold(const CaretHold&) = delete;
+    CaretHold& operator=(const CaretHold&) = delete;
+
+private:
+    HWND FWindow = nullptr;
+};
 
 } // namespace
 
@@ -317,6 +341,7 @@ void TcxCustomSpinEdit::DoSpin(TcxSpinKind kind)
             const AnsiString oldText = GetText();
             const int selStart = GetSelStart(), selLength = GetSelLength();
             const AnsiString text = ValueToDisplayText(value);
+            const CaretHold caret(GetInnerTextEdit());
             FLastValidValue = value;
             FTyped = false;
             FPendingTyped = false;
