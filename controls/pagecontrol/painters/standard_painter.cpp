@@ -10,6 +10,7 @@
 #include "controls/pagecontrol/tab_control.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/solid_rects.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 // --- Shared routines ---------------------------------------------------------------------------
 
@@ -245,18 +247,26 @@ void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& t
     const int from = horizontal ? target.Left : target.Top, to = horizontal ? target.Right : target.Bottom;
     if (to <= from)
         return;
+    std::vector<TRect> runs;
+    std::vector<COLORREF> colors;
     int runStart = from;
     TColor runColor = GetGradientColorAt(reference, from, first, second, horizontal);
     for (int at = from + 1; at <= to; ++at) {
         const TColor color = at < to ? GetGradientColorAt(reference, at, first, second, horizontal) : runColor;
         if (at < to && color == runColor)
             continue;
-        canvas->FillRectColor(horizontal ? TRect{runStart, target.Top, at, target.Bottom}
-                                         : TRect{target.Left, runStart, target.Right, at},
-                              runColor);
+        runs.push_back(horizontal ? TRect{runStart, target.Top, at, target.Bottom}
+                                  : TRect{target.Left, runStart, target.Right, at});
+        colors.push_back(ColorToRGB(runColor));
         runStart = at;
         runColor = color;
     }
+    // All runs in one call, as the gradient fills paint their bands; a DC that records its calls
+    // takes one fill per run instead.
+    if (FillSolidRects(canvas->GetHandle(), runs.data(), colors.data(), int(runs.size())))
+        return;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        canvas->FillRectColor(runs[i], TColor(colors[i]));
 }
 
 bool CaptionGradientFrame(TcxCustomTabControl* control, const TRect& textRect, TSize size, TRect& strip,
