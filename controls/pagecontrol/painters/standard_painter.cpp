@@ -106,7 +106,7 @@ std::unique_ptr<TcxRegion> PolygonRegionAtPoints(const TPoints& points)
 
 void DrawFrameSides(TcxCanvas* canvas, TRect& r, std::initializer_list<FrameSide> sides, bool exclude)
 {
-    const TRect initial = r;
+    std::vector<TRect> lines;
     for (const FrameSide& side : sides) {
         TRect line;
         switch (side.Side) {
@@ -116,12 +116,14 @@ void DrawFrameSides(TcxCanvas* canvas, TRect& r, std::initializer_list<FrameSide
         case fsBottom: line = {r.Left, r.Bottom - 1, r.Right, r.Bottom}; --r.Bottom; break;
         }
         canvas->FillRectColor(line, side.Color);
+        lines.push_back(line);
     }
-    if (exclude) {
-        TcxRegion band(initial);
-        band.Combine(TcxRegion(r), roSubtract);
-        canvas->SetClipRegion(band, roSubtract);
-    }
+    // Each line is a strip peeled off the rectangle, so together they are the frame between the
+    // first rectangle and the one left: cut one by one, without building that frame as a region.
+    // Cut only after drawing, since in a rectangle too thin for its sides the lines overlap.
+    if (exclude)
+        for (const TRect& line : lines)
+            canvas->ExcludeRectFromClip(line);
 }
 
 void GetOrientedSize(const TRect& r, bool horizontal, int& length, int& thickness)
