@@ -206,6 +206,24 @@ void ClipSpans(const Spans& band, int left, int right, int mode, Spans& result)
     }
 }
 
+using RectIterator = std::vector<TRect>::const_iterator;
+
+// The first rectangle of the first band that reaches below row y: bands run down with bottoms
+// that never decrease, so what lies at or below y starts there.
+RectIterator FirstBandReaching(const std::vector<TRect>& rects, int y)
+{
+    return std::partition_point(rects.begin(), rects.end(), [y](const TRect& r) { return r.Bottom <= y; });
+}
+
+// Reads the spans of the band starting at i and moves i past it.
+void ReadBand(RectIterator& i, RectIterator end, Spans& spans)
+{
+    const int top = i->Top;
+    spans.clear();
+    for (; i != end && i->Top == top; ++i)
+        spans.push_back({i->Left, i->Right});
+}
+
 // The rectangles of a canonical region cut to (AND) or by (DIFF) one rectangle, band by band: the
 // clip arithmetic of drawing, which narrows or excludes one rectangle at a time. A band the
 // rectangle's top or bottom crosses is split there; AppendBand merges what comes out equal, so the
@@ -216,12 +234,20 @@ void CombineWithRect(const std::vector<TRect>& rects, const TRect& rect, int mod
     Spans& band = scratch->A;
     Spans& cut = scratch->Combined;
     result.reserve(rects.size() + 4);
+    // Bands wholly above the rectangle come out as they are: kept whole by DIFF, dropped by AND.
+    RectIterator i = FirstBandReaching(rects, rect.Top);
     std::size_t lastBand = 0;
-    for (std::size_t i = 0; i < rects.size();) {
-        const int top = rects[i].Top, bottom = rects[i].Bottom;
-        band.clear();
-        for (; i < rects.size() && rects[i].Top == top; ++i)
-            band.push_back({rects[i].Left, rects[i].Right});
+    if (mode == RGN_DIFF && i != rects.begin()) {
+        result.assign(rects.begin(), i);
+        const int lastTop = result.back().Top;
+        lastBand = result.size();
+        while (lastBand > 0 && result[lastBand - 1].Top == lastTop)
+            --lastBand;
+    }
+    // The bands the rectangle's rows reach.
+    while (i != rects.end() && i->Top < rect.Bottom) {
+        const int top = i->Top, bottom = i->Bottom;
+        ReadBand(i, rects.end(), band);
         // The rows above the rectangle, beside it, and below it.
         const int insideTop = std::clamp(rect.Top, top, bottom);
         const int insideBottom = std::clamp(rect.Bottom, insideTop, bottom);
@@ -232,6 +258,14 @@ void CombineWithRect(const std::vector<TRect>& rects, const TRect& rect, int mod
         if (mode == RGN_DIFF)
             AppendBand(result, lastBand, insideBottom, bottom, band);
     }
+    if (mode != RGN_DIFF || i == rects.end())
+        return;
+    // Below the rectangle DIFF keeps every band too; only the first may merge with the last band
+    // cut, the others follow unchanged bands and stay as they are.
+    const int top = i->Top, bottom = i->Bottom;
+    ReadBand(i, rects.end(), band);
+    AppendBand(result, lastBand, top, bottom, band);
+    result.insert(result.end(), i, rects.end());
 }
 
 }  // namespace
@@ -348,12 +382,9 @@ bool Region::Contains(const TPoint& p) const
 
 bool Region::Intersects(const TRect& rect) const
 {
-    for (const TRect& r : FRects) {
-        if (r.Top >= rect.Bottom)
-            break;
-        if (r.Bottom > rect.Top && r.Left < rect.Right && r.Right > rect.Left)
+    for (RectIterator r = FirstBandReaching(FRects, rect.Top); r != FRects.end() && r->Top < rect.Bottom; ++r)
+        if (r->Left < rect.Right && r->Right > rect.Left)
             return true;
-    }
     return false;
 }
 

@@ -62,7 +62,7 @@ class TextPainter
 {
 public:
     TextPainter(DeviceContext& dc, const PixelView& view, const TRect& limit)
-        : FDC(dc), FView(view), FLimit(limit)
+        : FView(view), FLimit(limit)
     {
         // Glyphs are small and many: with a one-rectangle drawable area each is cut against it
         // directly instead of walking the clip once per glyph.
@@ -70,14 +70,15 @@ public:
         FIsSimple = SimpleClipBox(dc, box);
         if (FIsSimple && !IntersectRect(FBox, box, limit))
             FBox = TRect{};
+        // Otherwise the clip is walked once for the whole line, not once per glyph: within the
+        // line's limit a clip of many bands (a row of tabs cut out one by one) leaves few pieces.
+        if (!FIsSimple)
+            ForEachClipRect(dc, limit, [this](const TRect& piece) { FPieces.push_back(piece); });
     }
 
     void Fill(const TRect& deviceRect, std::uint32_t pixel)
     {
-        TRect area;
-        if (!IntersectRect(area, deviceRect, FLimit))
-            return;
-        ForEachClipRect(FDC, area, [&](const TRect& piece) {
+        ForEachPiece(deviceRect, [&](const TRect& piece) {
             for (int y = piece.Top; y < piece.Bottom; ++y)
                 FillPixels(FView.Row(y) + piece.Left, static_cast<std::size_t>(piece.Right - piece.Left), pixel);
         });
@@ -90,15 +91,7 @@ public:
         const int left = x + mask.Left, top = y + mask.Top;
         const TRect glyph{left, top, left + mask.Width, top + mask.Height};
         const TextColour colour(pixel);
-        TRect area;
-        if (FIsSimple) {
-            if (IntersectRect(area, glyph, FBox))
-                MaskPiece(mask, left, top, area, colour);
-            return;
-        }
-        if (!IntersectRect(area, glyph, FLimit))
-            return;
-        ForEachClipRect(FDC, area, [&](const TRect& piece) { MaskPiece(mask, left, top, piece, colour); });
+        ForEachPiece(glyph, [&](const TRect& piece) { MaskPiece(mask, left, top, piece, colour); });
     }
 
     // Whether anything drawn within box could show. A glyph whose box cannot is not rendered at
@@ -134,6 +127,25 @@ public:
     }
 
 private:
+    // Calls fn with each drawable piece of deviceRect, top to bottom.
+    template <typename F>
+    void ForEachPiece(const TRect& deviceRect, F fn) const
+    {
+        if (FIsSimple) {
+            TRect piece;
+            if (IntersectRect(piece, deviceRect, FBox))
+                fn(piece);
+            return;
+        }
+        for (const TRect& p : FPieces) {
+            if (p.Top >= deviceRect.Bottom)
+                break;
+            TRect piece;
+            if (IntersectRect(piece, deviceRect, p))
+                fn(piece);
+        }
+    }
+
     void MaskPiece(const GlyphMask& mask, int left, int top, const TRect& piece, const TextColour& colour)
     {
         const int width = piece.Right - piece.Left;
@@ -147,11 +159,11 @@ private:
         }
     }
 
-    DeviceContext& FDC;
     const PixelView& FView;
     TRect FLimit;
     bool FIsSimple = false;
-    TRect FBox{};  // the drawable rectangle within the limit, when FIsSimple
+    TRect FBox{};               // the drawable rectangle within the limit, when FIsSimple
+    std::vector<TRect> FPieces;  // what may be drawn within the limit, in clip order, otherwise
 };
 
 bool IsValidText(const char* text, long count)

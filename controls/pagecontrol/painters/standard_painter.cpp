@@ -10,6 +10,7 @@
 #include "controls/pagecontrol/tab_control.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/solid_rects.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 // --- Shared routines ---------------------------------------------------------------------------
 
@@ -104,7 +106,7 @@ std::unique_ptr<TcxRegion> PolygonRegionAtPoints(const TPoints& points)
 
 void DrawFrameSides(TcxCanvas* canvas, TRect& r, std::initializer_list<FrameSide> sides, bool exclude)
 {
-    const TRect initial = r;
+    std::vector<TRect> lines;
     for (const FrameSide& side : sides) {
         TRect line;
         switch (side.Side) {
@@ -114,12 +116,14 @@ void DrawFrameSides(TcxCanvas* canvas, TRect& r, std::initializer_list<FrameSide
         case fsBottom: line = {r.Left, r.Bottom - 1, r.Right, r.Bottom}; --r.Bottom; break;
         }
         canvas->FillRectColor(line, side.Color);
+        lines.push_back(line);
     }
-    if (exclude) {
-        TcxRegion band(initial);
-        band.Combine(TcxRegion(r), roSubtract);
-        canvas->SetClipRegion(band, roSubtract);
-    }
+    // Each line is a strip peeled off the rectangle, so together they are the frame between the
+    // first rectangle and the one left: cut one by one, without building that frame as a region.
+    // Cut only after drawing, since in a rectangle too thin for its sides the lines overlap.
+    if (exclude)
+        for (const TRect& line : lines)
+            canvas->ExcludeRectFromClip(line);
 }
 
 void GetOrientedSize(const TRect& r, bool horizontal, int& length, int& thickness)
@@ -245,18 +249,26 @@ void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& t
     const int from = horizontal ? target.Left : target.Top, to = horizontal ? target.Right : target.Bottom;
     if (to <= from)
         return;
+    std::vector<TRect> runs;
+    std::vector<COLORREF> colors;
     int runStart = from;
     TColor runColor = GetGradientColorAt(reference, from, first, second, horizontal);
     for (int at = from + 1; at <= to; ++at) {
         const TColor color = at < to ? GetGradientColorAt(reference, at, first, second, horizontal) : runColor;
         if (at < to && color == runColor)
             continue;
-        canvas->FillRectColor(horizontal ? TRect{runStart, target.Top, at, target.Bottom}
-                                         : TRect{target.Left, runStart, target.Right, at},
-                              runColor);
+        runs.push_back(horizontal ? TRect{runStart, target.Top, at, target.Bottom}
+                                  : TRect{target.Left, runStart, target.Right, at});
+        colors.push_back(ColorToRGB(runColor));
         runStart = at;
         runColor = color;
     }
+    // All runs in one call, as the gradient fills paint their bands; a DC that records its calls
+    // takes one fill per run instead.
+    if (FillSolidRects(canvas->GetHandle(), runs.data(), colors.data(), int(runs.size())))
+        return;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        canvas->FillRectColor(runs[i], TColor(colors[i]));
 }
 
 bool CaptionGradientFrame(TcxCustomTabControl* control, const TRect& textRect, TSize size, TRect& strip,

@@ -98,19 +98,26 @@ TEST(Region, CombineWithOneRectangleGivesTheSameCanonicalRegion)
 {
     // Clipping narrows and excludes one rectangle at a time, which takes a band-by-band path of
     // its own: rectangles crossing a band's top or bottom, inside one band, spanning several, at
-    // the edges, covering everything, and cutting a band into pieces that equal their neighbours.
-    const Region shape = Region::FromRects({{2, 1, 9, 3}, {1, 3, 6, 5}, {7, 3, 11, 5}, {2, 5, 9, 8}});
+    // the edges, covering everything, cutting a band into pieces that equal their neighbours
+    // above or below (the third shape), and (on the second, whose bands leave rows empty) lying
+    // in the gap or above and below all.
+    const Region shapes[] = {Region::FromRects({{2, 1, 9, 3}, {1, 3, 6, 5}, {7, 3, 11, 5}, {2, 5, 9, 8}}),
+                             Region::FromRects({{2, 0, 9, 2}, {1, 2, 6, 3}, {3, 5, 8, 7}, {1, 7, 6, 8}, {2, 9, 9, 10}}),
+                             Region::FromRects({{0, 0, 5, 2}, {0, 2, 10, 4}, {0, 4, 5, 6}})};
     const TRect rects[] = {{0, 0, 12, 10}, {3, 2, 5, 4},  {3, 0, 5, 10}, {0, 4, 12, 6}, {5, 1, 7, 8},
                            {1, 3, 11, 5},  {9, 1, 12, 3}, {2, 7, 9, 8},  {6, 2, 7, 7},  {0, 0, 1, 1},
-                           {2, 1, 9, 3},   {4, 6, 5, 7}};
+                           {2, 1, 9, 3},   {4, 6, 5, 7},  {0, 3, 12, 5}, {4, 8, 7, 9},  {0, 10, 12, 11},
+                           {5, 2, 10, 4},  {5, 2, 12, 3}};
     const TRect box{0, 0, 13, 11};
-    for (const TRect& r : rects) {
-        const Region rect(r);
-        for (int mode : {RGN_AND, RGN_DIFF})
-            EXPECT_EQ(Region::Combine(shape, rect, mode), PixelTruth(shape, rect, mode, box))
-                << "mode " << mode << " with " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
-        EXPECT_EQ(Region::Combine(rect, shape, RGN_AND), PixelTruth(rect, shape, RGN_AND, box));
-    }
+    for (const Region& shape : shapes)
+        for (const TRect& r : rects) {
+            const Region rect(r);
+            for (int mode : {RGN_AND, RGN_DIFF})
+                EXPECT_EQ(Region::Combine(shape, rect, mode), PixelTruth(shape, rect, mode, box))
+                    << "mode " << mode << " with " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom
+                    << "\n" << Picture(shape, box);
+            EXPECT_EQ(Region::Combine(rect, shape, RGN_AND), PixelTruth(rect, shape, RGN_AND, box));
+        }
     // Excluded one after another, as a painter takes its tabs out of the clip.
     Region clip(box), truth(box);
     for (const TRect& r : rects) {

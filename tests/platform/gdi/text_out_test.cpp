@@ -177,6 +177,31 @@ TEST(TextOut, StaysInsideTheClip)
     EXPECT_EQ(canvas.InkBounds(), (TRect{0, 1, 6, 4}));
 }
 
+TEST(TextOut, AClipOfManyPiecesKeepsExactlyItsPixels)
+{
+    // A clip cut into bands with holes, as a painter leaves it after taking tabs out one by one:
+    // the text through it equals the unclipped text wherever the clip holds and leaves every other
+    // pixel, with and without a limiting rectangle and an opaque one.
+    Region clip(TRect{0, 0, 30, 12});
+    for (const TRect& hole : {TRect{2, 0, 4, 12}, TRect{9, 3, 12, 5}, TRect{14, 2, 20, 3}, TRect{22, 4, 23, 9}})
+        clip = Region::Combine(clip, Region(hole), RGN_DIFF);
+    const TRect limit{1, 1, 27, 10};
+    for (UINT options : {0u, UINT(ETO_CLIPPED), UINT(ETO_CLIPPED | ETO_OPAQUE)}) {
+        TextCanvas whole(30, 12), clipped(30, 12);
+        for (TextCanvas* canvas : {&whole, &clipped}) {
+            SetBkColor(canvas->DC(), RGB(0, 128, 0));
+            SetBkMode(canvas->DC(), OPAQUE);
+        }
+        FindDC(clipped.DC())->State.Clip = clip;
+        ExtTextOut(whole.DC(), 0, 1, options, &limit, "abcdefg", 7, nullptr);
+        ExtTextOut(clipped.DC(), 0, 1, options, &limit, "abcdefg", 7, nullptr);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(clipped.Pixel(x, y), clip.Contains({x, y}) ? whole.Pixel(x, y) : RGB(255, 255, 255))
+                    << "options " << options << " at " << x << "," << y;
+    }
+}
+
 TEST(TextOut, RecordingKeepsNumberedTextRecordsThatReplayTheSame)
 {
     TextCanvas direct(20, 10);
