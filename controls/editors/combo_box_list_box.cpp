@@ -9,6 +9,8 @@
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 
+#include <algorithm>
+
 template <> void ClassDescription<TcxCustomComboBoxListBox>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TcxCustomComboBoxListBox)
 template <> void ClassDescription<TcxComboBoxListBox>::Describe(TClassTables&) {}
@@ -41,6 +43,16 @@ Integer TcxCustomComboBoxListBox::GetHeight(Integer rowCount)
     for (Integer i = 0; i < rowCount; ++i)
         height += GetItemHeight(i);
     return height;
+}
+
+void TcxCustomComboBoxListBox::MeasureRows(Integer count, std::vector<Integer>& heights, Integer& widest)
+{
+    heights.resize(std::size_t(count));
+    widest = 0;
+    for (Integer i = 0; i < count; ++i) {
+        heights[std::size_t(i)] = GetItemHeight(i);
+        widest = std::max(widest, GetItemWidth(i));
+    }
 }
 
 Integer TcxCustomComboBoxListBox::GetItemHeight(Integer index)

@@ -2,6 +2,8 @@
 
 #include "controls/editors/edit_list_box.h"
 
+#include <vector>
+
 class TcxCustomComboBox;
 
 // The owner-drawn list of a combo box: rows of variable height, drawn by the editor's
@@ -22,6 +24,8 @@ public:
     // The sum of the first rowCount item heights.
     Integer GetHeight(Integer rowCount) override;
     Integer GetItemHeight(Integer index) override;
+    // The heights of the first count rows and the widest of their texts, as the popup is sized.
+    virtual void MeasureRows(Integer count, std::vector<Integer>& heights, Integer& widest);
 
 protected:
     void CreateParams(TCreateParams& params) override;

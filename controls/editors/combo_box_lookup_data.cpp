@@ -7,8 +7,6 @@
 #include "controls/editors/combo_box_popup_size.h"
 #include "platform/user/system_metrics.h"
 
-#include <algorithm>
-
 template <> void ClassDescription<TcxComboBoxLookupData>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TcxComboBoxLookupData)
 
@@ -33,13 +31,8 @@ void TcxComboBoxLookupData::InitializeList(TWinControl* popup)
 
 ComboListMetrics TcxComboBoxLookupData::ListMetrics(TcxCustomComboBoxListBox* listBox, std::vector<Integer>& heights)
 {
-    const Integer count = GetItemCount();
-    heights.resize(std::size_t(count));
     Integer widest = 0;
-    for (Integer i = 0; i < count; ++i) {
-        heights[std::size_t(i)] = listBox->GetItemHeight(i);
-        widest = std::max(widest, listBox->GetItemWidth(i));
-    }
+    listBox->MeasureRows(GetItemCount(), heights, widest);
     ComboListMetrics list;
     list.ItemHeights = heights;
     list.WidestItem = widest;
@@ -57,7 +50,8 @@ void TcxComboBoxLookupData::GetPopupSize(Integer maxHeight, Integer maxWidth, TS
     std::vector<Integer> heights;
     const ComboListMetrics list = ListMetrics(listBox, heights);
     size = ComboListPopupSize(list, GetEditOwner()->GetLookupListRowCount(), maxHeight, maxWidth);
-    listBox->SetHorizontalExtent(list.WidestItem + kComboItemTextPadding);
+    size.cx += RowDecorationWidth();
+    listBox->SetHorizontalExtent(list.WidestItem + kComboItemTextPadding + RowDecorationWidth());
 }
 
 bool TcxComboBoxLookupData::AdjustPopupResize(TSize& size, Integer maxHeight)

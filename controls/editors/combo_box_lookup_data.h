@@ -30,6 +30,11 @@ public:
 
     TcxCustomComboBoxListBox* GetComboListBox();
 
+protected:
+    // The width a row draws beside its text (a swatch, an image), added to the popup's width and
+    // to the list's horizontal extent.
+    virtual Integer RowDecorationWidth() { return 0; }
+
 private:
     // The list's metrics; heights is filled and kept alive by the caller.
     ComboListMetrics ListMetrics(TcxCustomComboBoxListBox* listBox, std::vector<Integer>& heights);

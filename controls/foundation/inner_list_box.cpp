@@ -184,16 +184,27 @@ void TcxCustomInnerListBox::PlaceScrollBar(TcxScrollBar* bar, TScrollBarKind kin
         visible = bounds.Left >= 0 && bounds.Top >= 0 && bounds.Width() <= GetWidth() &&
                   bounds.Height() <= GetHeight();
     }
-    if (visible) {
+    // The bars are placed again after every scroll, selection and move of the list: one that
+    // already covers the list's own bar is left as it is. A hidden bar keeps its place, so that
+    // showing it again does not size its buffer anew.
+    if (visible && !CoversOwnBar(bar, parent, bounds)) {
         ++FScrollBarPlacementLock;
         bar->SetParent(parent);
         bar->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
         bar->BringToFront();
         --FScrollBarPlacementLock;
-    } else {
-        bar->SetBounds(0, 0, 0, 0);
     }
     bar->SetVisible(visible);
+}
+
+bool TcxCustomInnerListBox::CoversOwnBar(TcxScrollBar* bar, TWinControl* parent, const TRect& bounds)
+{
+    if (!bar->GetVisible() || bar->GetParent() != parent || bar->GetBoundsRect() != bounds || !bar->HandleAllocated())
+        return false;
+    for (HWND above = GetWindow(GetHandle(), GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV))
+        if (above == bar->GetHandle())
+            return true;
+    return false;
 }
 
 void TcxCustomInnerListBox::HScrollHandler(TObject*, TScrollCode code, Integer& position)

@@ -81,6 +81,8 @@ private:
     TcxScrollBar* CreateScrollBar(TScrollBarKind kind);
     void UpdateScrollBar(TcxScrollBar* bar, TScrollBarKind kind);
     void PlaceScrollBar(TcxScrollBar* bar, TScrollBarKind kind);
+    // Whether the painted bar is shown on parent at bounds, above the list box.
+    bool CoversOwnBar(TcxScrollBar* bar, TWinControl* parent, const TRect& bounds);
     void HScrollHandler(TObject* sender, TScrollCode code, Integer& position);
     void VScrollHandler(TObject* sender, TScrollCode code, Integer& position);
     void DrawItemOnCanvas(const DRAWITEMSTRUCT& item);

@@ -284,16 +284,36 @@ void TcxCustomColorComboBoxListBox::RecalcItemHeights()
     // have changed since the last one: only the rows whose height the window does not hold yet
     // are told, instead of making the window and all its rows again.
     const HWND wnd = GetHandle();
-    TcxCustomComboBox* combo = GetComboBox();
-    TcxCustomColorComboBoxProperties* properties = ColorPropertiesOf(combo);
-    const auto count = Integer(SendMessage(wnd, LB_GETCOUNT, 0, 0));
-    for (Integer i = 0; i < count; ++i) {
-        const Integer height = RowHeight(i, combo, properties);
-        if (std::size_t(i) >= FWindowHeights.size() || FWindowHeights[std::size_t(i)] != height)
-            SendMessage(wnd, LB_SETITEMHEIGHT, WPARAM(i), height);
-    }
+    std::vector<Integer> heights;
+    Integer widest = 0;
+    MeasureRows(Integer(SendMessage(wnd, LB_GETCOUNT, 0, 0)), heights, widest);
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        if (i >= FWindowHeights.size() || FWindowHeights[i] != heights[i])
+            SendMessage(wnd, LB_SETITEMHEIGHT, WPARAM(i), heights[i]);
     if (index != -1 && GetItemIndex() != index)
         SetItemIndexAndSync(index);
+}
+
+void TcxCustomColorComboBoxListBox::MeasureRows(Integer count, std::vector<Integer>& heights, Integer& widest)
+{
+    TcxCustomComboBox* combo = GetComboBox();
+    const TcxCustomColorComboBoxProperties* properties = ColorPropertiesOf(combo);
+    const bool measurable = properties != nullptr && !combo->HasMeasureItemHandler() && !properties->OnNamingConvention;
+    MeasuredRows& last = FMeasuredRows;
+    if (measurable && last.Properties == properties && last.ChangeStamp == properties->GetChangeStamp() &&
+        last.Font.Matches(GetFont()) && Integer(last.Heights.size()) == count) {
+        heights = last.Heights;
+        widest = last.Widest;
+        return;
+    }
+    TcxComboBoxListBox::MeasureRows(count, heights, widest);
+    last.Properties = measurable ? properties : nullptr;
+    if (!measurable)
+        return;
+    last.ChangeStamp = properties->GetChangeStamp();
+    last.Font.Take(GetFont());
+    last.Heights = heights;
+    last.Widest = widest;
 }
 
 void TcxCustomColorComboBoxListBox::KnowWindowHeight(Integer index, Integer height)
@@ -415,15 +435,10 @@ Integer TcxColorComboBoxLookupData::GetItemCount()
     return properties != nullptr ? properties->ListCount() : 0;
 }
 
-void TcxColorComboBoxLookupData::GetPopupSize(Integer maxHeight, Integer maxWidth, TSize& size)
+Integer TcxColorComboBoxLookupData::RowDecorationWidth()
 {
-    TcxComboBoxLookupData::GetPopupSize(maxHeight, maxWidth, size);
     TcxCustomColorComboBoxProperties* properties = ColorProperties();
-    if (properties == nullptr)
-        return;
-    size.cx += properties->GetColorBoxWidth();
-    if (TcxCustomEditListBox* list = GetListBox())
-        list->SetHorizontalExtent(list->GetHorizontalExtent() + properties->GetColorBoxWidth());
+    return properties != nullptr ? properties->GetColorBoxWidth() : 0;
 }
 
 void TcxColorComboBoxLookupData::SyncListWithText()

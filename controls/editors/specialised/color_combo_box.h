@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/editors/combo_box.h"
+#include "controls/editors/edit_font_match.h"
 #include "controls/editors/specialised/color_combo_properties.h"
 
 #include <vector>
@@ -71,6 +72,9 @@ public:
     // row is 3 pixels higher for its separator.
     Integer GetItemHeight(Integer index) override;
     void RecalcItemHeights() override;
+    // Measured again only when the settings, the colours, the list's font or the row count
+    // changed since the last time, or a handler of the editor names or measures the rows.
+    void MeasureRows(Integer count, std::vector<Integer>& heights, Integer& widest) override;
 
 protected:
     void CreateWnd() override;
@@ -89,6 +93,18 @@ private:
     // is prepared on every drop, and asking the window for each row's height costs a message a
     // row.
     std::vector<Integer> FWindowHeights;
+
+    // The rows as last measured and what they were measured from. The list is measured on every
+    // drop, and naming every colour costs a text formatted and measured a row.
+    struct MeasuredRows
+    {
+        const TcxCustomColorComboBoxProperties* Properties = nullptr;
+        Cardinal ChangeStamp = 0;
+        TMeasuredFont Font;
+        std::vector<Integer> Heights;
+        Integer Widest = 0;
+    };
+    MeasuredRows FMeasuredRows;
 };
 
 // The lookup data of a colour combo box: its items are the colours' names, recently used first.
@@ -100,13 +116,15 @@ public:
     using TcxComboBoxLookupData::TcxComboBoxLookupData;
 
     TClass GetListBoxClass() override;
-    void GetPopupSize(Integer maxHeight, Integer maxWidth, TSize& size) override;
-    using TcxComboBoxLookupData::GetPopupSize;
     void GetItem(Integer index, AnsiString& text) override;
     Integer GetItemCount() override;
     void SyncListWithText() override;
     // After the recently used colours changed: the index that now shows color.
     Integer LocateAfterMRUChange(TColor color);
+
+protected:
+    // The colour box beside each name.
+    Integer RowDecorationWidth() override;
 
 private:
     TcxCustomColorComboBoxProperties* ColorProperties() const;

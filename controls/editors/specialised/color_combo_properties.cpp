@@ -19,6 +19,12 @@ const TEnumInfo DefaultColorStyleInfo{{"cxdcClear", "cxdcColor", "cxdcHatched", 
 const TEnumInfo ColorNamingConventionInfo{{"cxncNone", "cxncMorvex", "cxncHTML4", "cxncX11"}};
 const TEnumInfo ColorPrepareListInfo{{"cxplNone", "cxplMorvex", "cxplHTML4", "cxplX11", "cxplX11Ordered"}};
 
+Cardinal NextChangeStamp()
+{
+    static Cardinal last = 0;
+    return ++last;
+}
+
 } // namespace
 
 std::span<const TcxColorNameEntry> ColorNamesOf(TcxColorPrepareList list)
@@ -211,6 +217,7 @@ TcxCustomColorComboBoxProperties::TcxCustomColorComboBoxProperties(TPersistent* 
       FRecentColors(std::make_unique<TcxColorComboBoxItems>(this)),
       FDefaultDescription(SColorComboBoxDefaultDescription)
 {
+    FChangeStamp = NextChangeStamp();
     FCustomColors->OnUpdate = TNotifyEvent(this, &TcxCustomColorComboBoxProperties::CustomColorsUpdated);
     SetDropDownListStyle(lsFixedList);
     PrepareColorList(cxplMorvex, true, true);
@@ -236,6 +243,7 @@ template <typename T> void TcxCustomColorComboBoxProperties::SetAndNotify(T& fie
 
 void TcxCustomColorComboBoxProperties::Changed()
 {
+    FChangeStamp = NextChangeStamp();
     if (!FChangedSuppressed)
         TcxCustomComboBoxProperties::Changed();
 }

@@ -166,6 +166,10 @@ public:
     AnsiString GetColorText(const Variant& value, TColor& color, bool full);
     void GetColorInfo(const Variant& value, TColor& color, bool& inList, AnsiString& text);
     Integer ListCount() const;
+    // A new number after every change of the settings or of the colour lists, told or not, and
+    // never the same for two properties: what was worked out from them (the rows' texts and
+    // heights) still holds while it stays the same.
+    Cardinal GetChangeStamp() const { return FChangeStamp; }
 
     // 0 nothing, 1 moved to the front, 2 added.
     Integer AddMRUColor(TColor color);
@@ -209,6 +213,7 @@ private:
     std::unique_ptr<TcxColorComboBoxItems> FCustomColors;
     std::unique_ptr<TcxColorComboBoxItems> FRecentColors;
     bool FChangedSuppressed = false;
+    Cardinal FChangeStamp = 0;
     bool FAllowSelectColor = false;
     TcxColorBoxAlign FColorBoxAlign = cbaLeft;
     TColor FColorBoxFrameColor = clBtnShadow;

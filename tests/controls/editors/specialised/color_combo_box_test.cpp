@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/color_combo_box.h"
 
+#include "controls/editors/combo_box_popup_size.h"
 #include "controls/editors/ext_edit_routines.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
@@ -12,6 +13,7 @@
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -163,6 +165,52 @@ TEST_F(ColorComboFormTest, AReopenedListTellsItsWindowOnlyTheRowHeightsThatChang
         Press(VK_ESCAPE);
     }
     list->WindowProc = original;
+}
+
+// The list keeps its rows' measurements between drops: every change of what they were measured
+// from makes the next drop measure them again.
+TEST_F(ColorComboFormTest, AReopenedListIsMeasuredAgainAfterItsRowsChange)
+{
+    TcxColorComboBox* combo = Build();
+    TcxColorComboBoxProperties* properties = combo->GetProperties();
+    Press(VK_F4);
+    Press(VK_ESCAPE);
+    TcxCustomEditListBox* list = combo->GetLookupData()->GetListBox();
+    ASSERT_NE(list, nullptr);
+
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Change;
+    };
+    const Case cases[] = {
+        {"hexadecimal values", [properties] { properties->SetColorValueFormat(cxcvHexadecimal); }},
+        {"the tables' own names", [properties] { properties->SetNamingConvention(cxncNone); }},
+        {"a custom colour with a long name",
+         [properties] { properties->GetCustomColors()->AddColor(TColor(0x123456), "A custom colour named at length"); }},
+        {"a recent colour", [properties] { properties->AddMRUColor(clBlue); }},
+        {"a renamed colour",
+         [properties] { properties->GetColorItems()->Item(5)->SetDescription("Renamed to something much longer"); }},
+        {"higher rows", [properties] { properties->SetItemHeight(25); }},
+        {"a larger font", [combo] { combo->GetStyle()->GetFont()->SetSize(14); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Change();
+        Press(VK_F4);
+        ASSERT_TRUE(combo->GetDroppedDown());
+        const int rows = list->GetItems()->Count();
+        ASSERT_EQ(rows, properties->ListCount());
+        // Each row measured afresh, beside what the drop gave the window.
+        Integer widest = 0;
+        for (int row = 0; row < rows; ++row) {
+            widest = std::max(widest, list->GetItemWidth(row));
+            EXPECT_EQ(SendMessage(list->GetHandle(), LB_GETITEMHEIGHT, WPARAM(row), 0), list->GetItemHeight(row))
+                << "row " << row;
+        }
+        EXPECT_EQ(list->GetHorizontalExtent(), widest + kComboItemTextPadding + properties->GetColorBoxWidth());
+        Press(VK_ESCAPE);
+    }
 }
 
 TEST_F(ColorComboFormTest, DroppedListAtWidth49)
