@@ -18,8 +18,10 @@
 #include "platform/user/display_backend.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -29,6 +31,12 @@ constexpr int kLinks = 3000;
 
 void Initialize()
 {
+    // Freed memory stays with the program between the timed reads. Otherwise whether freeing the
+    // last form hands memory back to the system depends on where the allocator's chunks happen to
+    // lie, and the next read pays page faults for all of it or none: a case's figure moved by
+    // half between builds that differ in one allocation.
+    static const bool heapKept = mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1 && mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
+    (void)heapKept;
     static const bool initialized =
         (InitializeGdi(), InitializeWindowSystem(CreateHeadlessBackend()), InitializeGraphics(), InitializeControls(),
          InitializeForms(), InitializeStandardControls(), InitializeActions(), InitializeMenus(),
@@ -76,15 +84,21 @@ TForm* ReadForm(const std::string& text)
     return form;
 }
 
-void ReadForms(benchmark::State& state, const std::string& text, int commands)
+// Reads each of the texts into a form of its own per iteration, timing only the reads.
+void ReadForms(benchmark::State& state, const std::vector<std::string>& texts, int commands)
 {
     // One untimed read first: the first form read by the program pays for caches filled once
     // (class look-ups, fonts, the platform's tables), which is no part of a read's cost.
-    delete ReadForm(text);
+    for (const std::string& text : texts)
+        delete ReadForm(text);
+    std::vector<TForm*> forms;
     for (auto _ : state) {
-        TForm* form = ReadForm(text);
+        for (const std::string& text : texts)
+            forms.push_back(ReadForm(text));
         state.PauseTiming();
-        delete form;
+        for (TForm* form : forms)
+            delete form;
+        forms.clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * commands);
@@ -94,7 +108,7 @@ void BM_ReadBarManager(benchmark::State& state)
 {
     Initialize();
     const int scale = int(state.range(0));
-    ReadForms(state, ManagerText(scale), (kItems + kLinks) * scale);
+    ReadForms(state, {ManagerText(scale)}, (kItems + kLinks) * scale);
 }
 
 // Freeing a form that holds the manager and its items: a removal reaches only the form's
@@ -118,14 +132,23 @@ void BM_ReadActionList(benchmark::State& state)
 {
     Initialize();
     const int scale = int(state.range(0));
-    ReadForms(state, ActionsText(scale), kItems * scale);
+    ReadForms(state, {ActionsText(scale)}, kItems * scale);
 }
 
 void BM_ReadMainMenu(benchmark::State& state)
 {
     Initialize();
     const int scale = int(state.range(0));
-    ReadForms(state, MenuText(scale), kLinks * scale);
+    ReadForms(state, {MenuText(scale)}, kLinks * scale);
+}
+
+// The peer of the manager's read as one case, so that the two can be compared as a pair: the
+// action list and the main menu read one after the other in each iteration.
+void BM_ReadPlatformPeer(benchmark::State& state)
+{
+    Initialize();
+    const int scale = int(state.range(0));
+    ReadForms(state, {ActionsText(scale), MenuText(scale)}, (kItems + kLinks) * scale);
 }
 } // namespace
 
@@ -133,3 +156,4 @@ BENCHMARK(BM_ReadBarManager)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeBarManagerForm)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadActionList)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMainMenu)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlatformPeer)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);

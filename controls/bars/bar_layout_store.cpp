@@ -48,9 +48,11 @@ void WriteInteger(TCustomIniFile* store, Integer kind, const AnsiString& section
     store->WriteInteger(section, key, value);
 }
 
-void WriteBinary(TCustomIniFile* store, const AnsiString& section, const AnsiString& key, std::string_view bytes)
+// Hex text, or binary data in a registry store.
+void WriteBinary(TCustomIniFile* store, bool registryStore, const AnsiString& section, const AnsiString& key,
+                 std::string_view bytes)
 {
-    if (dynamic_cast<TRegistryIniFile*>(store) == nullptr) {
+    if (!registryStore) {
         // Hex text, two upper-case digits a byte; written here without a stream for the many
         // one-byte sets a layout holds.
         AnsiString text;
@@ -123,38 +125,64 @@ bool InRange(Integer value, E last)
     return value >= 0 && value <= Integer(last);
 }
 
-void SaveLinkLayout(TdxBarItemLink* link, TCustomIniFile* store, const AnsiString& linksSection, Integer kind, Integer k)
+// Writes the links of one collection. What depends on the collection and the store alone is
+// settled once for all its links: a layout holds thousands of them.
+class LinksLayoutWriter
 {
-    const AnsiString section = LinkSection(linksSection, kind, k);
-    TdxBarItemLinks* links = link->GetLinks();
-    store->WriteString(section, "ItemName", link->GetItem()->Name());
-    store->WriteBool(section, "BeginGroup", link->GetBeginGroupValue());
+public:
+    LinksLayoutWriter(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& linksSection, Integer kind)
+        : FLinks(links), FStore(store), FLinksSection(linksSection), FKind(kind),
+          FRegistryStore(dynamic_cast<TRegistryIniFile*>(store) != nullptr), FBarLinks(IsBarLinks(links)),
+          FUsageData(KeepsUsageData(links)),
+          FMostRecentlyUsed(links->GetBarManager() != nullptr && links->GetBarManager()->IsSavingDefaultLayout())
+    {
+    }
+
+    void Write(TdxBarItemLink* link, Integer k) const;
+
+private:
+    TdxBarItemLinks* FLinks;
+    TCustomIniFile* FStore;
+    const AnsiString& FLinksSection;
+    Integer FKind;
+    bool FRegistryStore;
+    bool FBarLinks;          // position, view levels and visibility are written
+    bool FUsageData;         // use count and recent index are written
+    bool FMostRecentlyUsed;  // the default layout keeps each link's flag too
+};
+
+void LinksLayoutWriter::Write(TdxBarItemLink* link, Integer k) const
+{
+    static const AnsiString kMostRecentlyUsedKey = "MostRecentlyUsed";
+    const AnsiString section = LinkSection(FLinksSection, FKind, k);
+    FStore->WriteString(section, "ItemName", link->GetItem()->Name());
+    FStore->WriteBool(section, "BeginGroup", link->GetBeginGroupValue());
     const TdxBarUserDefines defines = link->GetUserDefine();
-    WriteBinary(store, section, "UserDefine", std::string(1, char(defines.Mask())));
+    WriteBinary(FStore, FRegistryStore, section, "UserDefine", std::string(1, char(defines.Mask())));
     if (defines.Contains(udCaption))
-        store->WriteString(section, "UserCaption", link->GetUserCaption());
+        FStore->WriteString(section, "UserCaption", link->GetUserCaption());
     if (defines.Contains(udPaintStyle))
-        WriteInteger(store, kind, section, "UserPaintStyle", Integer(link->GetUserPaintStyle()));
+        WriteInteger(FStore, FKind, section, "UserPaintStyle", Integer(link->GetUserPaintStyle()));
     if (defines.Contains(udWidth))
-        WriteInteger(store, kind, section, "UserWidth", link->GetUserWidth());
+        WriteInteger(FStore, FKind, section, "UserWidth", link->GetUserWidth());
     if (defines.Contains(udGlyph)) {
         // Stored in INI text as well: a user's glyph is not lost with the file store.
         TMemoryStream stream;
         link->GetUserGlyph()->SaveToStream(&stream);
-        WriteBinary(store, section, "UserGlyph",
+        WriteBinary(FStore, FRegistryStore, section, "UserGlyph",
                     std::string_view(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size())));
     }
-    if (IsBarLinks(links)) {
-        WriteInteger(store, kind, section, "Position", Integer(link->GetPosition()));
-        WriteBinary(store, section, "ViewLevels", std::string(1, char(link->GetViewLevels().Mask())));
-        store->WriteBool(section, "Visible", link->GetVisible());
+    if (FBarLinks) {
+        WriteInteger(FStore, FKind, section, "Position", Integer(link->GetPosition()));
+        WriteBinary(FStore, FRegistryStore, section, "ViewLevels", std::string(1, char(link->GetViewLevels().Mask())));
+        FStore->WriteBool(section, "Visible", link->GetVisible());
     }
-    if (KeepsUsageData(links)) {
-        WriteInteger(store, kind, section, "UseCount", link->UseCount);
-        WriteInteger(store, kind, section, "RecentIndex", links->RecentIndexOf(link));
+    if (FUsageData) {
+        WriteInteger(FStore, FKind, section, "UseCount", link->UseCount);
+        WriteInteger(FStore, FKind, section, "RecentIndex", FLinks->RecentIndexOf(link));
     }
-    if (links->GetBarManager()->IsSavingDefaultLayout())
-        store->WriteBool(section, "MostRecentlyUsed", link->GetMostRecentlyUsed());
+    if (FMostRecentlyUsed)
+        FStore->WriteBool(section, kMostRecentlyUsedKey, link->GetMostRecentlyUsed());
 }
 
 // Reads link k into link; false when the link was freed (no item name, an unknown item, or an
@@ -323,12 +351,13 @@ AnsiString BarLayoutComponentPath(const TComponent* component)
 
 void SaveLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section, Integer kind)
 {
+    const LinksLayoutWriter writer(links, store, section, kind);
     Integer written = 0;
     for (Integer i = 0; i < links->Count(); ++i) {
         TdxBarItemLink* link = links->GetLink(i);
         if (link->GetItem() == nullptr || link->GetItem()->Name().empty() || link->CreatedFromMergingWith != nullptr)
             continue;
-        SaveLinkLayout(link, store, section, kind, written++);
+        writer.Write(link, written++);
     }
     WriteInteger(store, kind, section, "ItemLinkCount", written);
 }

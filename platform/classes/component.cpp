@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -458,9 +459,12 @@ void TComponent::Remove(TComponent* component)
 {
     const bool tracking = Tracking();
     const bool heard = tracking && HearsForOwner(this);
-    auto it = std::find(FComponents.begin(), FComponents.end(), component);
-    const bool owned = it != FComponents.end();
+    // Searched from the end: an owner frees what it owns last first, and a component is owned
+    // once, so the first match from either end is the same.
+    const auto found = std::find(FComponents.rbegin(), FComponents.rend(), component);
+    const bool owned = found != FComponents.rend();
     if (owned) {
+        const auto it = std::next(found).base();
         FComponentNames.Erase(std::size_t(it - FComponents.begin()));
         FComponents.erase(it);
         if (component->HearsInserts())
@@ -553,9 +557,16 @@ void TComponent::FreeNotification(TComponent* component)
     if (component == nullptr || component == this)
         return;
     // Kept between siblings too: whether the owner or the link tells is settled when one goes.
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
+    // A link is always made and undone on both sides, so the shorter of the two lists tells
+    // whether it exists: linking thousands of components to one watcher (a component list's)
+    // walks none of the watcher's links.
+    const bool linked = FFreeNotifies.size() <= component->FFreeNotifies.size()
+                            ? std::ranges::find(FFreeNotifies, component) != FFreeNotifies.end()
+                            : std::ranges::find(component->FFreeNotifies, this) != component->FFreeNotifies.end();
+    if (!linked) {
         FFreeNotifies.push_back(component);
-        component->FreeNotification(this);
+        component->FFreeNotifies.push_back(this);
+        component->FComponentState.Include(csFreeNotification);
     }
     FComponentState.Include(csFreeNotification);
 }
@@ -568,7 +579,10 @@ void TComponent::RemoveFreeNotification(TComponent* component)
 
 void TComponent::RemoveNotification(TComponent* component)
 {
-    std::erase(FFreeNotifies, component);
+    // A link is held once. Searched from the end: links mostly go last made first (a component
+    // list's watcher loses its thousands of links as the list empties from its end).
+    if (const auto it = std::find(FFreeNotifies.rbegin(), FFreeNotifies.rend(), component); it != FFreeNotifies.rend())
+        FFreeNotifies.erase(std::next(it).base());
     if (FFreeNotifies.empty())
         FComponentState.Exclude(csFreeNotification);
 }

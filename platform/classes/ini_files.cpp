@@ -23,6 +23,8 @@ bool SameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b)  // names are mostly written as they are asked for: one compare of the whole
+        return true;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i] && AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
             return false;
@@ -98,8 +100,28 @@ std::optional<std::string_view> KeyView(std::string_view line)
     return TrimView(line.substr(0, eq));
 }
 
+// Whether line holds the key wanted (trimmed already; it holds no "=", as no key can). Lines are
+// mostly "key=value" as written, so the answer mostly comes from the byte after the key's length
+// and one compare; a line that starts or goes on with a blank there takes the full reading.
+bool HoldsKey(std::string_view line, std::string_view wanted)
+{
+    const std::size_t n = wanted.size();
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    if (line.empty() || blank(line.front()) || (line.size() > n && blank(line[n]))) {
+        const std::optional<std::string_view> name = KeyView(line);
+        return name && SameName(*name, wanted);
+    }
+    // No blank starts the line, so its key is the text before its first "=" and is wanted only
+    // when that "=" stands right after wanted's length and the bytes before it match.
+    return line.front() != ';' && line.size() > n && line[n] == '=' && SameName(line.substr(0, n), wanted);
+}
+
 // A section of up to this many lines is searched by walking it rather than through an index.
 constexpr std::size_t kWalkedLines = 8;
+
+// Lines reserved with a section's first: most sections hold a handful of keys, and the link
+// sections a bar layout writes by the thousand hold up to ten.
+constexpr std::size_t kFirstReservedLines = 10;
 
 std::uint32_t LineHash(std::string_view line)
 {
@@ -218,7 +240,7 @@ void IniSection::AddLine(AnsiString line)
     if (FIndexed)
         FKeys.Append(LineHash(line));
     if (FLines.empty())
-        FLines.reserve(kWalkedLines);  // most sections hold a handful of keys
+        FLines.reserve(kFirstReservedLines);
     FLines.push_back(std::move(line));
 }
 
@@ -239,9 +261,11 @@ void IniSection::EraseLine(std::size_t index)
 int IniSection::FindKey(std::string_view key)
 {
     const std::string_view wanted = TrimView(key);
+    if (wanted.find('=') != std::string_view::npos)
+        return -1;  // a key ends at its line's first "="
     if (!FIndexed && FLines.size() <= kWalkedLines) {
         for (std::size_t at = 0; at < FLines.size(); ++at)
-            if (const std::optional<std::string_view> name = KeyView(FLines[at]); name && SameName(*name, wanted))
+            if (HoldsKey(FLines[at], wanted))
                 return int(at);
         return -1;
     }
@@ -250,10 +274,8 @@ int IniSection::FindKey(std::string_view key)
             FKeys.Append(LineHash(line));
         FIndexed = true;
     }
-    const std::size_t found = FKeys.Find(NameIndex::HashOf(wanted), [&](std::size_t at) {
-        const std::optional<std::string_view> name = KeyView(FLines[at]);
-        return name && SameName(*name, wanted);
-    });
+    const std::size_t found =
+        FKeys.Find(NameIndex::HashOf(wanted), [&](std::size_t at) { return HoldsKey(FLines[at], wanted); });
     return found == NameIndex::npos ? -1 : int(found);
 }
 

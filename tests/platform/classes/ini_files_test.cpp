@@ -178,6 +178,25 @@ TEST(IniFile, KeyLookupsFindTheFirstMatchingLineThroughWritesAndDeletes)
     EXPECT_EQ(ini.GetText(), expected);
 }
 
+// A section of a few lines is walked rather than indexed: the same answers, for lines written
+// with blanks around their key, comments, a line without "=" and an empty key.
+TEST(IniFile, ShortSectionsFindKeysWhateverTheirSpelling)
+{
+    TMemIniFile ini("");
+    ini.SetText("[S]\r\n;x=comment\r\nab=1\r\nA=2\r\n=empty\r\nno equals\r\n" + std::string("Ключ=ru"_cp) + "\r\n");
+    ini.WriteString("S", " spaced ", "3");  // kept as written: " spaced =3"
+    ini.WriteString("S", "tab\t", "4");
+    struct Read { AnsiString key; const char* value; };
+    const Read reads[] = {{"a", "2"}, {"AB", "1"}, {"b", "?"}, {"abc", "?"}, {";x", "?"}, {"x", "?"}, {"", "empty"},
+                          {"spaced", "3"}, {" SPACED ", "3"}, {"space", "?"}, {"tab", "4"}, {"no equals", "?"},
+                          {"ab=1", "?"}, {"a=2", "?"}, {"КЛЮЧ"_cp, "ru"}};
+    for (const Read& read : reads) {
+        EXPECT_EQ(ini.ReadString("s", read.key, "?"), read.value) << read.key;
+    }
+    EXPECT_EQ(ini.GetText(), "[S]\r\n;x=comment\r\nab=1\r\nA=2\r\n=empty\r\nno equals\r\n" + std::string("Ключ=ru"_cp) +
+                                 "\r\n spaced =3\r\ntab\t=4\r\n");
+}
+
 // Sections are found through an index too: it must follow sections erased one at a time or many
 // at once, a section named twice in the text (the second continues the first) and case.
 TEST(IniFile, SectionLookupsFollowErasedSections)

@@ -612,6 +612,41 @@ TEST(Component, FreeNotificationClearsLinksAcrossOwners)
     EXPECT_TRUE(holder->Log.empty());
 }
 
+// One component watching many (as a component list's watcher does): a link asked for from either
+// side, or twice, is one link; links undone from the front, the back or the middle each tell once.
+TEST(Component, LinksToManyComponentsAreKeptOnceAndUndoneInAnyOrder)
+{
+    TComponent form(nullptr);
+    auto* watcher = new TProbe(nullptr);
+    std::vector<TProbe*> watched;
+    for (int i = 0; i < 20; ++i) {
+        auto* probe = new TProbe(&form);
+        probe->SetName("W" + std::to_string(i));
+        probe->FreeNotification(watcher);
+        watcher->FreeNotification(probe);
+        probe->FreeNotification(watcher);
+        watched.push_back(probe);
+    }
+    for (int index : {0, 19, 10, 1, 18}) {
+        watcher->Log.clear();
+        delete watched[std::size_t(index)];
+        EXPECT_EQ(watcher->Log, std::vector<std::string>{"remove W" + std::to_string(index)}) << index;
+    }
+    watcher->RemoveFreeNotification(watched[5]);
+    watcher->Log.clear();
+    delete watched[5];
+    EXPECT_TRUE(watcher->Log.empty());
+    // Linked again after being undone: told once more.
+    watched[6]->FreeNotification(watcher);
+    watcher->RemoveFreeNotification(watched[6]);
+    watcher->FreeNotification(watched[6]);
+    delete watched[6];
+    EXPECT_EQ(watcher->Log, std::vector<std::string>{"remove W6"});
+    // The watcher goes first: the components left forget it, and freeing them tells no one.
+    delete watcher;
+    EXPECT_FALSE(watched[7]->ComponentState().Contains(csFreeNotification));
+}
+
 TEST(Component, InsertAndRemoveMoveOwnership)
 {
     TProbe a(nullptr), b(nullptr);
