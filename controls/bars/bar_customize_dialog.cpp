@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_customize_commands_design.h"
 #include "controls/bars/bar_customize_list_painters.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
@@ -13,6 +14,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/classes/type_info.h"
 #include "platform/forms/application.h"
+#include "platform/forms/control_messages.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/shortcuts.h"
@@ -27,6 +29,8 @@
 #include "platform/rtl/int_text.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/sounds.h"
+#include "platform/user/scroll_bars.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -63,7 +67,6 @@ constexpr std::string_view kAnimations[] = {"(None)", "Random", "Unfold", "Slide
 constexpr std::string_view SAllCommandsTab = " All commands ";
 constexpr std::string_view SGroupsTab = "Groups";
 constexpr std::string_view SShowCommandsWithShortCut = "Show commands that may have a shortcut";
-constexpr std::string_view SDeleteCategoryQuestion = "Are you sure you want to delete the '%s' category?";
 constexpr std::string_view SGroupNamePrefix = "dxBarGroup";
 // The group tool buttons: a short caption and the full command as the hint.
 struct GroupButton
@@ -173,13 +176,6 @@ void TdxBarRunTimeSelectionController::Forget(TObject* object)
 
 TdxBarCustomizingForm::TdxBarCustomizingForm(TComponent* owner) : TForm(owner) {}
 
-template <typename T> T* TdxBarCustomizingForm::Part(const char* name) const
-{
-    auto* found = dynamic_cast<T*>(FindComponent(name));
-    Verify(found != nullptr);
-    return found;
-}
-
 void TdxBarCustomizingForm::Setup(TdxBarManager* manager)
 {
     FManager = manager;
@@ -208,6 +204,9 @@ void TdxBarCustomizingForm::Setup(TdxBarManager* manager)
     FSavedItemsHandler = manager->Items().OnComponentListChanged;
     manager->Items().OnComponentListChanged =
         TdxComponentListChangedEvent(this, &TdxBarCustomizingForm::ItemsChanged);
+    FSavedGroupsHandler = manager->Groups().OnComponentListChanged;
+    manager->Groups().OnComponentListChanged =
+        TdxComponentListChangedEvent(this, &TdxBarCustomizingForm::GroupsChanged);
     FHooked = true;
     RefreshAll();
 }
@@ -235,11 +234,7 @@ void TdxBarCustomizingForm::SetupTexts()
     Part<TLabel>("LabelCommands")->SetCaption(AnsiString(SCommandsLabel));
     Part<TLabel>("LabelDescription")->SetCaption(AnsiString(SDescription));
     Part<TListBox>("lbItems")->SetMultiSelect(FManager->IsDesigning());
-    // The category and command editing buttons belong to design mode only.
-    if (!FManager->IsDesigning()) {
-        delete Part<TControl>("CategoriesPopupButtonPlace");
-        delete Part<TControl>("CommandsPopupButtonPlace");
-    }
+    SetupCommandsDesign();
     SetupDesignPages();
     // Options: the personalised-menu panel for every style but the standard one.
     const bool standard = FManager->GetEffectiveStyle() == bmsStandard;
@@ -287,6 +282,7 @@ TdxBarCustomizingForm::~TdxBarCustomizingForm()
     if (FManager != nullptr && FHooked) {
         FManager->GetBars()->OnChange = FSavedBarsHandler;
         FManager->Items().OnComponentListChanged = FSavedItemsHandler;
+        FManager->Groups().OnComponentListChanged = FSavedGroupsHandler;
     }
     // Closing the dialog ends customizing; the manager's own call back to us is then ignored.
     if (FManager != nullptr && !FManager->IsDestroying()) {
@@ -318,6 +314,10 @@ void TdxBarCustomizingForm::CreateParams(TCreateParams& params)
 
 void TdxBarCustomizingForm::WndProc(TMessage& message)
 {
+    if (message.Msg == CM_MOUSEWHEEL && ScrollListUnderCursor(message)) {
+        message.Result = 1;
+        return;
+    }
     TForm::WndProc(message);
     // The application's form keeps an active caption while the dialog is active.
     if (message.Msg == WM_ACTIVATE && FManager != nullptr && !ComponentState().Contains(csDestroying)) {
@@ -325,6 +325,21 @@ void TdxBarCustomizingForm::WndProc(TMessage& message)
         if (form != nullptr && form->HandleAllocated() && HWND(message.LParam) != form->GetHandle())
             SendMessage(form->GetHandle(), WM_NCACTIVATE, message.WParam != WA_INACTIVE, 0);
     }
+}
+
+bool TdxBarCustomizingForm::ScrollListUnderCursor(const TMessage& message)
+{
+    // The wheel turns for the focused control; a list under the pointer scrolls instead, unless a
+    // list has the focus and scrolls itself.
+    const auto& wheel = reinterpret_cast<const TCMMouseWheel&>(message);
+    auto* list = dynamic_cast<TCustomListBox*>(FindControl(WindowFromPoint(POINT{wheel.XPos, wheel.YPos})));
+    if (list == nullptr || dynamic_cast<TCustomListBox*>(GetActiveControl()) != nullptr)
+        return false;
+    UINT lines = 3;
+    SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    for (UINT i = 0; i < lines; ++i)
+        SendMessage(list->GetHandle(), WM_VSCROLL, wheel.WheelDelta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    return true;
 }
 
 TCustomForm* TdxBarCustomizingForm::ManagerForm(TdxBarManager* manager) const
@@ -451,6 +466,8 @@ void TdxBarCustomizingForm::RefreshAll()
         for (const char* name : {"LAllCommands", "lbGroups", "lbGroupItems"})
             RefreshList(Part<TListBox>(name));
     UpdateOptions();
+    if (FDesignMenus != nullptr)
+        FDesignMenus->FollowManager(FManager);
     Part<TListBox>("lbItems")->SetColor(FManager->GetEffectiveStyle() == bmsFlat ? clWindow : clBtnFace);
 }
 
@@ -577,7 +594,7 @@ void TdxBarCustomizingForm::UpdateActions(TListBox* list)
         const bool members = name == "lbGroupItems";
         bool canDelete = false, up = false, down = false;
         ListActionStates(list, canDelete, up, down);
-        Part<TButton>(members ? "BAddGroupItem" : "BAddGroup")->SetEnabled(!members || SelectedGroup() != nullptr);
+        Part<TButton>(members ? "BAddGroupItem" : "BAddGroup")->SetEnabled(members ? SelectedGroup() != nullptr : CanAddEntries());
         Part<TButton>(members ? "BDeleteGroupItem" : "BDeleteGroup")->SetEnabled(canDelete);
         Part<TButton>(members ? "BMoveUpGroupItem" : "BMoveUpGroup")->SetEnabled(up);
         Part<TButton>(members ? "BMoveDownGroupItem" : "BMoveDownGroup")->SetEnabled(down);
@@ -591,6 +608,13 @@ std::vector<TObject*> TdxBarCustomizingForm::SelectedObjects(TListBox* list) con
         if (list->GetMultiSelect() ? list->GetSelected(i) : i == list->GetItemIndex())
             chosen.push_back(list->GetItems()->Objects(i));
     return chosen;
+}
+
+bool TdxBarCustomizingForm::CanAddEntries() const
+{
+    const TComponent* form = FManager->Owner();
+    return !(FManager->IsDesigning() && form != nullptr &&
+             (form->ComponentState().Contains(csAncestor) || form->ComponentState().Contains(csInline)));
 }
 
 void TdxBarCustomizingForm::ListActionStates(TListBox* list, bool& canDelete, bool& up, bool& down) const
@@ -681,6 +705,17 @@ void TdxBarCustomizingForm::BarsChanged(TObject* sender, TcxComponentCollectionI
         if (FController != nullptr)
             FController->Forget(item);
     RefreshList(Part<TListBox>("lbBarsList"), action == ccnChanged ? item : nullptr);
+}
+
+void TdxBarCustomizingForm::GroupsChanged(TObject* sender, TComponent* component, TdxComponentListChangeKind kind)
+{
+    if (FSavedGroupsHandler)
+        FSavedGroupsHandler(sender, component, kind);
+    // Groups created, deleted or renamed elsewhere show at once.
+    if (FManager->IsDesigning()) {
+        RefreshList(Part<TListBox>("lbGroups"));
+        RefreshList(Part<TListBox>("lbGroupItems"));
+    }
 }
 
 void TdxBarCustomizingForm::ItemsChanged(TObject* sender, TComponent* component, TdxComponentListChangeKind kind)
@@ -878,14 +913,14 @@ void TdxBarCustomizingForm::lbCategoriesClick(TObject*)
 
 void TdxBarCustomizingForm::lbCategoriesMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y)
 {
-    if (button != mbRight)
-        return;
     TListBox* list = Part<TListBox>("lbCategories");
     const Integer index = list->ItemAtPos({x, y}, true);
-    if (index >= 0 && index != list->GetItemIndex()) {
+    if (button == mbRight && index >= 0 && index != list->GetItemIndex()) {
         list->SetItemIndex(index);
         RefreshList(Part<TListBox>("lbItems"));
     }
+    if (FDesignMenus != nullptr)
+        CategoriesMouseDownInDesign(button, index, {x, y});
 }
 
 void TdxBarCustomizingForm::lbItemsClick(TObject*)
@@ -914,8 +949,13 @@ void TdxBarCustomizingForm::lbItemsMouseDown(TObject*, TMouseButton button, TShi
     const Integer index = list->ItemAtPos({x, y}, true);
     if (index < 0)
         return;
-    if (button == mbRight)
+    if (button == mbRight) {
         list->SetFocus();
+        // A right press on a command outside a multiple choice chooses that command alone.
+        if (list->GetMultiSelect() && !list->GetSelected(index))
+            for (Integer i = 0; i < list->GetItems()->Count(); ++i)
+                list->SetSelected(i, i == index);
+    }
     list->SetItemIndex(index);
     PushSelection(list);
     if (button != mbLeft)
@@ -1013,111 +1053,6 @@ void TdxBarCustomizingForm::SetupDesignPages()
         b->SetHint(AnsiString(button.Hint));
         b->SetShowHint(true);
     }
-}
-
-void TdxBarCustomizingForm::EditCategory(int mode)
-{
-    TListBox* list = Part<TListBox>("lbCategories");
-    const Integer selected = list->GetItemIndex();
-    if (mode != 0 && selected < 0)
-        return;
-    TStrings* categories = FManager->GetCategoriesStrings();
-    AnsiString name = mode == 2 ? categories->Strings(selected) : AnsiString();
-    if (!EditBarOrCategoryName(name, true, mode, nullptr, FManager))
-        return;
-    Integer index = selected;
-    if (mode == 0) {
-        categories->Add(name);
-        index = categories->Count() - 1;
-    } else if (mode == 1) {
-        categories->Insert(selected, name);
-    } else {
-        categories->Put(selected, name);
-    }
-    RefreshList(list);
-    list->SetItemIndex(index);
-    RefreshList(Part<TListBox>("lbItems"));
-    FManager->NotifyModified();
-    if (list->CanFocus())
-        list->SetFocus();
-}
-
-void TdxBarCustomizingForm::CategoriesDeleteClick(TObject*)
-{
-    TListBox* list = Part<TListBox>("lbCategories");
-    const Integer selected = list->GetItemIndex();
-    TStrings* categories = FManager->GetCategoriesStrings();
-    // The last category is never deleted: one always remains.
-    if (selected < 0 || categories->Count() < 2)
-        return;
-    if (BarMessageBox(Format(SDeleteCategoryQuestion, {categories->Strings(selected)}), MB_OKCANCEL | MB_ICONWARNING) !=
-        IDOK)
-        return;
-    if (IdxBarDesigner* designer = Designer())
-        designer->SelectComponent(FController != nullptr ? nullptr : FManager, 2);
-    categories->Delete(selected);
-    RefreshList(list);
-    list->SetItemIndex(std::min<Integer>(selected, list->GetItems()->Count() - 1));
-    RefreshList(Part<TListBox>("lbItems"));
-    FManager->NotifyModified();
-    if (list->CanFocus())
-        list->SetFocus();
-}
-
-void TdxBarCustomizingForm::SetSelectedCategoryVisible(bool visible)
-{
-    if (const Integer selected = Part<TListBox>("lbCategories")->GetItemIndex(); selected >= 0) {
-        FManager->SetCategoryVisible(selected, visible);
-        FManager->NotifyModified();
-    }
-}
-
-void TdxBarCustomizingForm::SetSelectedCategoryItemsVisible(TdxBarItemVisible value)
-{
-    if (const Integer selected = Part<TListBox>("lbCategories")->GetItemIndex(); selected >= 0) {
-        FManager->SetCategoryItemsVisible(selected, value);
-        FManager->NotifyModified();
-    }
-}
-
-void TdxBarCustomizingForm::lbCategoriesKeyDown(TObject*, Word& key, TShiftState shift)
-{
-    if (!FManager->IsDesigning() || !shift.Empty())
-        return;
-    if (key == VK_INSERT)
-        EditCategory(1);
-    else if (key == VK_DELETE)
-        CategoriesDeleteClick(nullptr);
-    else
-        return;
-    key = 0;
-}
-
-void TdxBarCustomizingForm::lbItemsKeyDown(TObject*, Word& key, TShiftState shift)
-{
-    if (!FManager->IsDesigning() || !shift.Empty())
-        return;
-    TListBox* list = Part<TListBox>("lbItems");
-    if (key == VK_INSERT) {
-        const Integer category = CategoryOfEntry(Part<TListBox>("lbCategories")->GetItemIndex());
-        FManager->Items().BeginUpdate();
-        TdxBarItem* item = category >= 0 ? AddItemDialog(FManager, category) : nullptr;
-        FManager->Items().EndUpdate();
-        if (item != nullptr) {
-            RefreshList(list);
-            if (IdxBarSelectableItem* selectable = Selectable(item))
-                selectable->SelectComponent(2);
-            SendMessage(list->GetHandle(), WM_DXBAR_TAKESELECTION, 0, 0);
-        }
-    } else if (key == VK_DELETE) {
-        if (!SelectedObjects(list).empty())
-            DeleteSelected(list, true, nullptr);
-    } else {
-        return;
-    }
-    key = 0;
-    if (list->CanFocus())
-        list->SetFocus();
 }
 
 void TdxBarCustomizingForm::FillAllCommands(TListBox* list)
@@ -1428,6 +1363,7 @@ template <> void ClassDescription<TdxBarCustomizingForm>::Describe(TClassTables&
     t.Method("BResetUsageDataClick", &F::BResetUsageDataClick);
     t.Method("lbCategoriesKeyDown", &F::lbCategoriesKeyDown);
     t.Method("lbItemsKeyDown", &F::lbItemsKeyDown);
+    t.Method("lbItemsMouseUp", &F::lbItemsMouseUp);
     t.Method("LAllCommandsClick", &F::LAllCommandsClick);
     t.Method("LAllCommandsDrawItem", &F::LAllCommandsDrawItem);
     t.Method("CBShowCommandsWithShortCutClick", &F::CBShowCommandsWithShortCutClick);

@@ -5,11 +5,14 @@
 #include "controls/foundation/component_collection.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/std_list_box.h"
+#include "platform/rtl/verify.h"
 #include "platform/user/messages.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class TdxBarCustomizingDesignMenus;
 class TdxBarItem;
 class TdxBarGroup;
 class TdxBarManager;
@@ -108,16 +111,57 @@ public:
     void CBShowFullMenusAfterDelayClick(TObject* sender);
     void BResetUsageDataClick(TObject* sender);
 
-    // Design mode: categories edited on the Commands page, the all-commands page, the groups page.
+    // Design mode: categories and commands edited on the Commands page (their menus, keys and the
+    // dragging of categories), the all-commands page, the groups page.
     // Mode 0 appends a category, 1 inserts it before the selected one, 2 renames the selected one.
     void EditCategory(int mode);
     void CategoriesDeleteClick(TObject* sender);
     void SetSelectedCategoryVisible(bool visible);
     void SetSelectedCategoryItemsVisible(TdxBarItemVisible value);
     void lbCategoriesKeyDown(TObject* sender, Word& key, TShiftState shift);
-    // Insert adds a command of the chosen category (the add-command dialog), Delete deletes the
-    // chosen commands.
+    // A category pressed and dragged over another moves to its place.
+    void lbCategoriesMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void lbCategoriesMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    // Insert adds a command of the chosen category, Delete deletes the chosen commands, Ctrl+Up
+    // and Ctrl+Down move them.
     void lbItemsKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void lbItemsMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    // What the category entries may do now: a category is chosen (Insert, Rename, Visible, Items
+    // Visible), its settings, and whether it may be deleted (another remains and every command of
+    // the list may go).
+    struct CategoryActionStates
+    {
+        bool Chosen = false;
+        bool Visible = false;
+        TdxBarItemVisible ItemsVisible = ivAlways;
+        bool Delete = false;
+    };
+    CategoryActionStates CategoryActions() const;
+    struct CommandActionStates
+    {
+        bool Add = false;
+        bool Delete = false;
+        bool Clear = false;
+        bool MoveUp = false;
+        bool MoveDown = false;
+        bool SubMenuEditor = false;
+    };
+    CommandActionStates CommandActions() const;
+    void aAddItemExecute(TObject* sender);
+    void aDeleteItemExecute(TObject* sender);
+    void aClearItemListExecute(TObject* sender);
+    // The sender's Tag is the direction: -1 up, 1 down.
+    void aMoveItemExecute(TObject* sender);
+    void aSubMenuEditorExecute(TObject* sender);
+    // The category being dragged in the categories list; -1 when none.
+    Integer GetDragCategoryIndex() const { return FDragCategoryIndex; }
+    TdxBarCustomizingDesignMenus* GetDesignMenus() const { return FDesignMenus.get(); }
+    template <typename T> T* Part(const char* name) const
+    {
+        auto* found = dynamic_cast<T*>(FindComponent(name));
+        Verify(found != nullptr);
+        return found;
+    }
     void LAllCommandsClick(TObject* sender);
     void LAllCommandsDrawItem(TWinControl* control, Integer index, TRect rect, TOwnerDrawState state);
     void CBShowCommandsWithShortCutClick(TObject* sender);
@@ -144,7 +188,6 @@ protected:
     void WndProc(TMessage& message) override;
 
 private:
-    template <typename T> T* Part(const char* name) const;
     void SetupTexts();
     void SubclassList(TListBox* list);
     void ListWndProc(TListBox* list, TMessage& message);
@@ -157,6 +200,8 @@ private:
     void ItemsChanged(TObject* sender, TComponent* component, TdxComponentListChangeKind kind);
     void DeleteSelectedBars();
     TCustomForm* ManagerForm(TdxBarManager* manager) const;
+    // A wheel turn (CM_MOUSEWHEEL) over a list while no list has the focus scrolls that list.
+    bool ScrollListUnderCursor(const TMessage& message);
     TdxBar* SelectedBar() const;
     void SetOptionChecks(bool largeIcons, bool hint, bool shortcut);
 
@@ -171,6 +216,7 @@ private:
     // The manager's change handlers before the dialog hooked them.
     TcxComponentCollectionChangeEvent FSavedBarsHandler;
     TdxComponentListChangedEvent FSavedItemsHandler;
+    TdxComponentListChangedEvent FSavedGroupsHandler;
     bool FHooked = false;
     // Design mode.
     IdxBarDesigner* Designer() const;
@@ -179,6 +225,20 @@ private:
     void FillGroupMembers(TListBox* list);
     void DrawGroupRow(TListBox* list, Integer index, const TRect& rect, TOwnerDrawState state);
     void GroupListKeyDown(bool members, Word& key, TShiftState shift);
+    void GroupsChanged(TObject* sender, TComponent* component, TdxComponentListChangeKind kind);
+    void SetupCommandsDesign();
+    // The item index of the categories list as the manager's category; -1 when none.
+    Integer ChosenCategory() const;
+    // Whether the designer lets every entry of the list (or every chosen one) be deleted.
+    bool CanDeleteEntries(TListBox* list, bool chosenOnly) const;
+    // New entries may be added unless the manager's form is inherited from another one.
+    bool CanAddEntries() const;
+    // A left press takes the category to drag, a right one opens the category menu.
+    void CategoriesMouseDownInDesign(TMouseButton button, Integer index, const TPoint& at);
+    std::unique_ptr<TdxBarCustomizingDesignMenus> FDesignMenus;
+    Integer FDragCategoryIndex = -1;
+    TPoint FDragCategoryStart{};
+    bool FCategoryDragStarted = false;
     Integer FAllCommandsColumns[3] = {0, 0, 0};
     std::vector<TObject*> FSelectedGroupItems;
     // Removes the list's selected objects (by the remove handler, else by freeing them), selects
