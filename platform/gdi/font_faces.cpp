@@ -24,8 +24,9 @@ constexpr double kPi = 3.14159265358979323846;
 // Larger requests are clamped: nothing on screen needs more, and FreeType's work grows with it.
 constexpr double kMaxEmPixels = 2048;
 
-// Loaded once on first use and kept for the life of the process; released at exit, because
-// fontconfig keeps blocks that only its own shut-down frees.
+// Loaded once on first use and kept for the life of the process; released at exit. Fontconfig
+// itself is not shut down (FcFini): other libraries in the process, cairo's font faces or a
+// Pango font map, may still hold its caches then, and its shut-down aborts on a held cache.
 FcConfig* gFontConfig = nullptr;
 
 void ReleaseFontConfig()
@@ -33,7 +34,6 @@ void ReleaseFontConfig()
     if (gFontConfig)
         FcConfigDestroy(gFontConfig);
     gFontConfig = nullptr;
-    FcFini();
 }
 
 FcConfig* FontConfig()
