@@ -72,7 +72,10 @@ TEST_F(ExtraItems2, HeldSpinButtonRepeatsOnTheVirtualClock)
     EXPECT_EQ(value(), 6);
 }
 
-TEST_F(ExtraItems2, TheSpinsCloseUpEndsARepeatOnlyWhenItsButtonHasRisen)
+// Esc while a spin button is held leaves editing and ends the repeat, whether the button has
+// risen (the pointer is off it: the control's close-up ends it) or is still held (the hidden
+// editor loses the capture): nothing steps on afterwards, back on the button or not.
+TEST_F(ExtraItems2, LeavingTheSpinEndsARepeatWhoseButtonHasRisen)
 {
     auto* risen = NewItem<TdxBarSpinEdit>("seRisen");
     auto* held = NewItem<TdxBarSpinEdit>("seStillHeld");
@@ -95,14 +98,13 @@ TEST_F(ExtraItems2, TheSpinsCloseUpEndsARepeatOnlyWhenItsButtonHasRisen)
             MoveTo({item.Left + 5, item.Top + item.Height() / 2});
         }
         ASSERT_TRUE(control->IsRepeating());
-        // The close-up notice (leaving editing itself also ends the press: the hidden editor
-        // loses the capture).
-        control->CloseUp();
-        EXPECT_EQ(control->IsRepeating(), c.PointerStays);
+        test_driver::PressKey(VK_ESCAPE);
+        EXPECT_FALSE(control->GetFocused());
+        EXPECT_FALSE(control->IsRepeating());
         MoveTo(up);
-        const int before = int(c.Spin->GetCurValue());
+        const int before = int(c.Spin->GetValue());
         test_driver::AdvanceClock(500);
-        EXPECT_EQ(int(c.Spin->GetCurValue()) > before, c.PointerStays);
+        EXPECT_EQ(int(c.Spin->GetValue()), before);
         Release(up);
         EXPECT_FALSE(control->IsRepeating());
     }
@@ -215,6 +217,41 @@ TEST_F(ExtraItems2, ResizingAHostedControlRelaysTheToolbarMovingDoesNot)
     EXPECT_EQ(second->GetControl(), nullptr);
     container->SetControl(nullptr);
     EXPECT_EQ(panel->GetParent(), nullptr);
+    delete panel;
+}
+
+// A hosted control shows and hides with its item: an item made invisible takes the control off
+// the toolbar with its place form; visible again, the control is back over the item. A hidden
+// toolbar hides it too.
+TEST_F(ExtraItems2, AHostedControlFollowsItsItemsVisibility)
+{
+    auto* panel = new TPanel(Form);
+    panel->SetName("pnFollows");
+    panel->SetParent(Form);
+    panel->SetBounds(0, 0, 80, 20);
+    auto* container = NewItem<TdxBarControlContainerItem>("ciFollows");
+    container->SetControl(panel);
+    TdxBar* bar = Toolbar({container, NewButton("Beside")});
+    ASSERT_NE(ControlOf<TdxBarControlContainerControl>(container), nullptr);
+    ASSERT_TRUE(IsWindowVisible(panel->Handle()));
+
+    container->SetVisible(ivNever);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(ControlOf<TdxBarControlContainerControl>(container), nullptr);
+    EXPECT_FALSE(container->GetPlaceForm()->GetVisible());
+    EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+
+    container->SetVisible(ivAlways);
+    test_driver::PumpUntilIdle();
+    auto* control = ControlOf<TdxBarControlContainerControl>(container);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(IsWindowVisible(panel->Handle()));
+    EXPECT_EQ(container->GetPlaceForm()->GetBoundsRect(), control->GetItemRect());
+
+    bar->SetVisible(false);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+    container->SetControl(nullptr);
     delete panel;
 }
 
