@@ -26,6 +26,17 @@ void MoveTo(const TPoint& p)
     test_driver::PumpUntilIdle();
 }
 
+// An 80 x 20 panel of the form hosted by a new container item.
+TPanel* HostedPanel(TCustomForm* form, const char* name, TdxBarControlContainerItem* container)
+{
+    auto* panel = new TPanel(form);
+    panel->SetName(name);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 80, 20);
+    container->SetControl(panel);
+    return panel;
+}
+
 TEST_F(ExtraItems2, HeldSpinButtonRepeatsOnTheVirtualClock)
 {
     auto* spin = NewItem<TdxBarSpinEdit>("seHeld");
@@ -178,12 +189,8 @@ TEST_F(ExtraItems2, CtrlEnterOpensTheColourDialogFromTheShownEntry)
 
 TEST_F(ExtraItems2, ResizingAHostedControlRelaysTheToolbarMovingDoesNot)
 {
-    auto* panel = new TPanel(Form);
-    panel->SetName("pnHosted");
-    panel->SetParent(Form);
-    panel->SetBounds(0, 0, 80, 20);
     auto* container = NewItem<TdxBarControlContainerItem>("ciPanel");
-    container->SetControl(panel);
+    TPanel* panel = HostedPanel(Form, "pnHosted", container);
     TdxBarButton* after = NewButton("After");
     Toolbar({container, after});
     auto* control = ControlOf<TdxBarControlContainerControl>(container);
@@ -225,12 +232,8 @@ TEST_F(ExtraItems2, ResizingAHostedControlRelaysTheToolbarMovingDoesNot)
 // toolbar hides it too.
 TEST_F(ExtraItems2, AHostedControlFollowsItsItemsVisibility)
 {
-    auto* panel = new TPanel(Form);
-    panel->SetName("pnFollows");
-    panel->SetParent(Form);
-    panel->SetBounds(0, 0, 80, 20);
     auto* container = NewItem<TdxBarControlContainerItem>("ciFollows");
-    container->SetControl(panel);
+    TPanel* panel = HostedPanel(Form, "pnFollows", container);
     TdxBar* bar = Toolbar({container, NewButton("Beside")});
     ASSERT_NE(ControlOf<TdxBarControlContainerControl>(container), nullptr);
     ASSERT_TRUE(IsWindowVisible(panel->Handle()));
