@@ -7,6 +7,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
+#include "platform/forms/canvas.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/forms/shortcuts.h"
@@ -1233,6 +1234,35 @@ AnsiString TdxBarComboControl::GetDisplayText()
     if (FFocused && FCurIndex >= 0 && FCurIndex < combo->GetItems()->Count())
         return combo->GetItems()->Strings(FCurIndex);
     return combo->GetText();
+}
+
+void TdxBarComboControl::DrawValueText(HDC dc, const TRect& r)
+{
+    TdxBarCustomCombo* combo = GetStringCombo();
+    if (combo != nullptr && (combo->OnDrawItem || combo->DrawsShownEntry()))
+        DrawShownEntry(dc, r);
+    else
+        TCustomdxBarComboControl::DrawValueText(dc, r);
+}
+
+void TdxBarComboControl::DrawShownEntry(HDC dc, const TRect& r)
+{
+    TdxBarCustomCombo* combo = GetStringCombo();
+    if (combo == nullptr)
+        return;
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    try {
+        if (TCustomdxBarControl* bar = GetBarControl())
+            canvas.GetFont()->Assign(bar->GetFont());
+        canvas.GetFont()->SetColor(TColor(GetTextColor(dc)));
+        canvas.GetBrush()->SetColor(TColor(GetBkColor(dc)));
+        combo->DoDrawItem(&canvas, FFocused ? FCurIndex : combo->GetItemIndex(), r, {});
+    } catch (...) {
+        canvas.SetHandle(nullptr);
+        throw;
+    }
+    canvas.SetHandle(nullptr);
 }
 
 bool TdxBarComboControl::Step(int delta)

@@ -293,8 +293,16 @@ public:
     void SetFocused(bool value) override;
     void EditWndProc(TMessage& message) override;
     AnsiString GetDisplayText() override;
+    // The shown entry goes through the combo's row drawing (its OnDrawItem handler when set, or a
+    // kind's own drawing of pictures beside the strings); else it is written as text.
+    void DrawValueText(HDC dc, const TRect& r) override;
     // Steps to the previous (-1) or next (+1) string; answers whether it moved.
     bool Step(int delta);
+
+protected:
+    // Draws the shown entry (the current index while editing, else ItemIndex) through the
+    // combo's row drawing, in the bar's font on the colours the painter chose for the editor.
+    void DrawShownEntry(HDC dc, const TRect& r);
 
 private:
     int FCurIndex = -1;

@@ -434,9 +434,14 @@ void TCustomdxBarCombo::CloseUp()
         OnCloseUp(this);
 }
 
+bool TCustomdxBarCombo::IsKeyForDropDownWindow(Word key, TShiftState)
+{
+    return key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE;
+}
+
 bool TCustomdxBarCombo::CheckKeyForDropDownWindow(Word key, TShiftState shift)
 {
-    bool accept = key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE;
+    bool accept = IsKeyForDropDownWindow(key, shift);
     if (OnCheckKeyForDropDownWindow)
         OnCheckKeyForDropDownWindow(this, key, shift, accept);
     return accept;

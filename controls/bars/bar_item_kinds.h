@@ -262,10 +262,12 @@ public:
     // and shown without activation; without a window the combo does not drop down.
     virtual void DropDown(int x, int y);
     virtual void CloseUp();
-    // Whether a key pressed in the editor belongs to the open drop-down window: all but Tab,
-    // Enter and Esc, as OnCheckKeyForDropDownWindow changes it (kinds with their own window
-    // answer for it).
+    // Whether a key pressed in the editor belongs to the open drop-down window: the kind's answer
+    // as OnCheckKeyForDropDownWindow changes it (kinds whose window takes a fixed set of keys
+    // answer alone).
     virtual bool CheckKeyForDropDownWindow(Word key, TShiftState shift);
+    // The kind's own answer: all keys but Tab, Enter and Esc.
+    virtual bool IsKeyForDropDownWindow(Word key, TShiftState shift);
     // The kind's own drop-down window; nil for the base, whose window comes from the event.
     virtual TWinControl* GetDropDownWindow() { return nullptr; }
     // The window that drops down: OnGetDropDownWindow's answer when the handler is set, else the

@@ -8,7 +8,6 @@
 #include "controls/bars/bar_painter.h"
 #include "controls/ribbon/bar_extra_glyphs.h"
 #include "controls/ribbon/bar_extra_items_unit.h"
-#include "controls/ribbon/bar_image_combo.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/color_dialog.h"
@@ -305,7 +304,7 @@ void TdxBarColorComboControl::DrawValueText(HDC dc, const TRect& r)
     TRect entry = r;
     if (FParts.size() > std::size_t(kEditPartButton) && !IsRectEmpty(FParts[kEditPartButton]))
         entry.Right = std::min(entry.Right, FParts[kEditPartButton].Left);
-    DrawComboShownEntry(this, dc, entry);
+    DrawShownEntry(dc, entry);
 }
 
 bool TdxBarColorComboControl::IsSelected()

@@ -200,7 +200,7 @@ TdxBarItemControl* TdxBarDateCombo::DroppedControl() const
     return nullptr;
 }
 
-bool TdxBarDateCombo::CheckKeyForDropDownWindow(Word key, TShiftState)
+bool TdxBarDateCombo::IsKeyForDropDownWindow(Word key, TShiftState)
 {
     return key != VK_TAB && key != VK_ESCAPE;
 }

@@ -55,7 +55,7 @@ public:
     void Click() override;
     void DropDown(int x, int y) override;
     void CloseUp() override;
-    bool CheckKeyForDropDownWindow(Word key, TShiftState shift) override;
+    bool IsKeyForDropDownWindow(Word key, TShiftState shift) override;
     TWinControl* GetDropDownWindow() override;
 
     TdxBarDateNavigator* GetNavigator() const { return FNavigator.get(); }

@@ -7,6 +7,7 @@
 #include "controls/editors/edit_buttons.h"
 #include "controls/editors/edit_style.h"
 #include "controls/foundation/look_and_feel.h"
+#include "controls/foundation/object_links.h"
 #include "controls/ribbon/bar_edit_item_control.h"
 #include "controls/ribbon/bar_edit_value_dialog.h"
 #include "platform/forms/graphics_objects.h"
@@ -21,6 +22,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/streams.h"
+
+#include <memory>
 
 template <> void ClassDescription<TcxCustomBarEditItem>::Describe(TClassTables& t)
 {
@@ -309,6 +312,20 @@ void TcxCustomBarEditItem::SetEditValue(const Variant& value)
     FEditValue = value;
     Change();
     NotifyControls(&TdxBarItemControl::Repaint);
+}
+
+void TcxCustomBarEditItem::CatchLateEditorValues(TcxCustomEditProperties* editorProperties)
+{
+    const TNotifyEvent saved = editorProperties->OnEditValueChanged;
+    // The editor stays in the cache and may outlive the item: the handler holds a weak link.
+    std::shared_ptr<TcxObjectLink> self(AddObjectLink(this), RemoveObjectLink);
+    editorProperties->OnEditValueChanged = TNotifyEvent([self, saved](TObject* sender) {
+        auto* item = dynamic_cast<TcxCustomBarEditItem*>(self->Ref);
+        if (auto* edit = dynamic_cast<TcxCustomEdit*>(sender); item != nullptr && edit != nullptr)
+            item->SetEditValue(edit->GetEditValue());
+        if (saved)
+            saved(sender);
+    });
 }
 
 Variant TcxCustomBarEditItem::GetCurEditValue() const

@@ -37,6 +37,11 @@ public:
     virtual void SetEditValue(const Variant& value);
     // The value being edited in a link's editor, else EditValue.
     Variant GetCurEditValue() const;
+    // For an editor whose editing ended while its bar could not hold the focus (a modal window
+    // disabled it): a value the editor still produces afterwards, from its drop-down say, goes to
+    // EditValue before the editor's own value-changed handler runs. The next item to take the
+    // editor assigns its own settings, events included, over this.
+    void CatchLateEditorValues(TcxCustomEditProperties* editorProperties);
     Integer GetHeight() const { return FHeight; }
     void SetHeight(Integer value);
     bool GetBarStyleDropDownButton() const { return FBarStyleDropDownButton; }

@@ -1064,6 +1064,9 @@ void TcxBarEditItemControl::EndEdit(bool accept)
     if (FEdit == nullptr)
         return;
     TcxObjectLinkGuard self(this);
+    if (!CanFocusEditor())
+        if (TcxCustomBarEditItem* item = GetEditItem())
+            item->CatchLateEditorValues(FEdit->GetProperties());
     BarEditItemFakeWinControl()->SetParent(nullptr);
     TCustomForm* form = BarEditItemEditorParentForm();
     form->SetBounds(0, 0, 0, 0);

@@ -275,28 +275,3 @@ int TdxBarImageComboControl::GetHeight()
         height = std::max(height, item->GetImages()->GetHeight() + 6);
     return height;
 }
-
-void TdxBarImageComboControl::DrawValueText(HDC dc, const TRect& r)
-{
-    TdxBarImageCombo* item = GetImageCombo();
-    if (item == nullptr || !item->DrawsShownEntry()) {
-        TdxBarComboControl::DrawValueText(dc, r);
-        return;
-    }
-    DrawComboShownEntry(this, dc, r);
-}
-
-void DrawComboShownEntry(TdxBarComboControl* control, HDC dc, const TRect& r)
-{
-    TdxBarCustomCombo* combo = control->GetStringCombo();
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    // The entry is drawn in the bar's font on the colours the painter chose for the editor.
-    if (TCustomdxBarControl* bar = control->GetBarControl())
-        canvas.GetFont()->Assign(bar->GetFont());
-    canvas.GetFont()->SetColor(TColor(GetTextColor(dc)));
-    canvas.GetBrush()->SetColor(TColor(GetBkColor(dc)));
-    const int index = control->GetFocused() ? control->GetCurIndex() : combo->GetItemIndex();
-    combo->DoDrawItem(&canvas, index, r, {});
-    canvas.SetHandle(nullptr);
-}

@@ -69,8 +69,4 @@ public:
     TdxBarImageCombo* GetImageCombo() const;
     virtual void ImagesChanged();
     int GetHeight() override;
-    void DrawValueText(HDC dc, const TRect& r) override;
 };
-
-// Draws the shown entry of an owner-drawn combo through its DrawItem, on the editor's colours.
-void DrawComboShownEntry(TdxBarComboControl* control, HDC dc, const TRect& r);

@@ -508,7 +508,7 @@ void TdxBarTreeViewCombo::CloseUp()
     TCustomdxBarCombo::CloseUp();
 }
 
-bool TdxBarTreeViewCombo::CheckKeyForDropDownWindow(Word key, TShiftState shift)
+bool TdxBarTreeViewCombo::IsKeyForDropDownWindow(Word key, TShiftState shift)
 {
     if (shift.Contains(ssAlt))
         return false;

@@ -123,7 +123,7 @@ public:
 
     void DropDown(int x, int y) override;
     void CloseUp() override;
-    bool CheckKeyForDropDownWindow(Word key, TShiftState shift) override;
+    bool IsKeyForDropDownWindow(Word key, TShiftState shift) override;
     TWinControl* GetDropDownWindow() override { return FTreeView.get(); }
     void Click() override;
     // Draws the node's state image and image, then the text, in r (the editor's painted value).

@@ -87,4 +87,29 @@ TEST_F(LookupCombos, KindsWithTheirOwnWindowDropTheSuppliedOneInstead)
     }
     DestroyWindow(popup);
 }
+
+// The date and tree-view combos give Enter to their drop-down too (Tab and Esc stay with the
+// bar); the program's handler has the last word on their keys, as on the base's.
+TEST_F(LookupCombos, TheDateAndTreeCombosAskTheProgramAboutTheirKeys)
+{
+    auto* date = NewItem<TdxBarDateCombo>("dcKeys");
+    auto* tree = NewItem<TdxBarTreeViewCombo>("tcKeys");
+    for (TCustomdxBarCombo* combo : std::initializer_list<TCustomdxBarCombo*>{date, tree}) {
+        SCOPED_TRACE(combo->Name());
+        EXPECT_TRUE(combo->CheckKeyForDropDownWindow(VK_RETURN, {}));
+        EXPECT_FALSE(combo->CheckKeyForDropDownWindow(VK_TAB, {}));
+        EXPECT_FALSE(combo->CheckKeyForDropDownWindow(VK_ESCAPE, {}));
+        std::vector<Word> asked;
+        combo->OnCheckKeyForDropDownWindow =
+            TdxBarCheckKeyForDropDownWindowEvent([&](TCustomdxBarCombo* sender, Word key, TShiftState, bool& accept) {
+                EXPECT_EQ(sender, combo);
+                asked.push_back(key);
+                accept = !accept;
+            });
+        EXPECT_FALSE(combo->CheckKeyForDropDownWindow(VK_RETURN, {}));
+        EXPECT_TRUE(combo->CheckKeyForDropDownWindow(VK_TAB, {}));
+        EXPECT_EQ(asked, (std::vector<Word>{VK_RETURN, VK_TAB}));
+        combo->OnCheckKeyForDropDownWindow = nullptr;
+    }
+}
 } // namespace

@@ -383,6 +383,45 @@ TEST_F(EditItemControlTest, TheDropDownIsFramedByTheBarWhileTheItemEdits)
     EXPECT_FALSE(popup->OnKeyDown);
 }
 
+// An editor whose editing ended while a modal window held the bar's form disabled still hands a
+// value it produces afterwards (a drop-down posting late, say) to the item, ahead of its own
+// value-changed handler; an editor whose editing ended plainly leaves the item alone.
+TEST_F(EditItemControlTest, AValueTheEditorProducesAfterAModalWindowEndedItsEditingReachesTheItem)
+{
+    for (bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "under a modal window" : "ended by Esc");
+        TcxBarEditItem* item = NewEditItem(modal ? "Late" : "Plain", "TcxTextEditProperties");
+        std::vector<AnsiString> seen;
+        item->GetProperties()->OnEditValueChanged =
+            TNotifyEvent([&](TObject*) { seen.push_back(VarToStr(item->GetEditValue())); });
+        TdxBar* bar = Toolbar({item});
+        TypeInto(item, "typed");
+        TcxCustomEdit* editor = Control(item)->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        std::unique_ptr<TForm> dialog;
+        if (modal) {
+            // What a modal window's opening does: the form disabled, the focus taken away.
+            EnableWindow(Form->Handle(), FALSE);
+            dialog = std::make_unique<TForm>(nullptr);
+            dialog->SetBounds(300, 300, 160, 90);
+            dialog->Show();
+            test_driver::PumpUntilIdle();
+        } else {
+            test_driver::PressKey(VK_ESCAPE);
+        }
+        ASSERT_EQ(Control(item)->GetEditor(), nullptr);
+        EXPECT_TRUE(VarIsNull(item->GetEditValue()));
+        seen.clear();
+        editor->SetEditValue("late");
+        EXPECT_EQ(VarToStr(item->GetEditValue()), modal ? "late" : "");
+        // The editor's own handler still runs, after the item has the value.
+        EXPECT_EQ(seen, std::vector<AnsiString>{modal ? "late" : ""});
+        dialog.reset();
+        EnableWindow(Form->Handle(), TRUE);
+        bar->SetVisible(false);
+    }
+}
+
 // In a menu, and on a vertically docked toolbar drawn unrotated (where the editor still shows),
 // the drop-down opens beside the item, top-aligned with the editor, not below it.
 TEST_F(EditItemControlTest, InAMenuAndBesideAVerticalRowTheDropDownOpensToTheRight)

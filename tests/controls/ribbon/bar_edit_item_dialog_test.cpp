@@ -84,13 +84,17 @@ TEST_F(EditValueDialogTest, OkStoresWhileCancelAndEscapeKeepAndTheItemsHandlersS
         bool Stored;
     } cases[] = {{"Enter", VK_RETURN, true}, {"Esc", VK_ESCAPE, false}};
     TcxBarEditItem* item = NewEditItem("Name", "TcxTextEditProperties");
-    int settingsChanges = 0;
-    item->GetProperties()->OnChange = TNotifyEvent([&](TObject*) { ++settingsChanges; });
+    // Every handler of the item's settings counts here; none may run for the dialog's editor.
+    int settingsEvents = 0;
+    TcxCustomEditProperties* properties = item->GetProperties();
+    properties->OnChange = TNotifyEvent([&](TObject*) { ++settingsEvents; });
+    properties->OnEditValueChanged = TNotifyEvent([&](TObject*) { ++settingsEvents; });
+    properties->OnValidate = TcxEditValidateEvent([&](TObject*, Variant&, TCaption&, bool&) { ++settingsEvents; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         item->SetEditValue(Null());
         Changes = 0;
-        settingsChanges = 0;
+        settingsEvents = 0;
         const bool ok = RunDialog(item, [&] {
             test_driver::TypeText("Тула"_cp);
             test_driver::PressKey(c.Key);
@@ -100,7 +104,7 @@ TEST_F(EditValueDialogTest, OkStoresWhileCancelAndEscapeKeepAndTheItemsHandlersS
         EXPECT_EQ(ok, c.Stored);
         EXPECT_EQ(VarToStr(item->GetEditValue()), c.Stored ? "Тула"_cp : "");
         EXPECT_EQ(Changes, c.Stored ? 1 : 0);
-        EXPECT_EQ(settingsChanges, 0);
+        EXPECT_EQ(settingsEvents, 0);
     }
 }
 

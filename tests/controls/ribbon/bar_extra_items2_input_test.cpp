@@ -26,6 +26,17 @@ void MoveTo(const TPoint& p)
     test_driver::PumpUntilIdle();
 }
 
+// An 80 x 20 panel of the form hosted by a new container item.
+TPanel* HostedPanel(TCustomForm* form, const char* name, TdxBarControlContainerItem* container)
+{
+    auto* panel = new TPanel(form);
+    panel->SetName(name);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 80, 20);
+    container->SetControl(panel);
+    return panel;
+}
+
 TEST_F(ExtraItems2, HeldSpinButtonRepeatsOnTheVirtualClock)
 {
     auto* spin = NewItem<TdxBarSpinEdit>("seHeld");
@@ -72,7 +83,10 @@ TEST_F(ExtraItems2, HeldSpinButtonRepeatsOnTheVirtualClock)
     EXPECT_EQ(value(), 6);
 }
 
-TEST_F(ExtraItems2, TheSpinsCloseUpEndsARepeatOnlyWhenItsButtonHasRisen)
+// Esc while a spin button is held leaves editing and ends the repeat, whether the button has
+// risen (the pointer is off it: the control's close-up ends it) or is still held (the hidden
+// editor loses the capture): nothing steps on afterwards, back on the button or not.
+TEST_F(ExtraItems2, LeavingTheSpinEndsARepeatWhoseButtonHasRisen)
 {
     auto* risen = NewItem<TdxBarSpinEdit>("seRisen");
     auto* held = NewItem<TdxBarSpinEdit>("seStillHeld");
@@ -95,14 +109,13 @@ TEST_F(ExtraItems2, TheSpinsCloseUpEndsARepeatOnlyWhenItsButtonHasRisen)
             MoveTo({item.Left + 5, item.Top + item.Height() / 2});
         }
         ASSERT_TRUE(control->IsRepeating());
-        // The close-up notice (leaving editing itself also ends the press: the hidden editor
-        // loses the capture).
-        control->CloseUp();
-        EXPECT_EQ(control->IsRepeating(), c.PointerStays);
+        test_driver::PressKey(VK_ESCAPE);
+        EXPECT_FALSE(control->GetFocused());
+        EXPECT_FALSE(control->IsRepeating());
         MoveTo(up);
-        const int before = int(c.Spin->GetCurValue());
+        const int before = int(c.Spin->GetValue());
         test_driver::AdvanceClock(500);
-        EXPECT_EQ(int(c.Spin->GetCurValue()) > before, c.PointerStays);
+        EXPECT_EQ(int(c.Spin->GetValue()), before);
         Release(up);
         EXPECT_FALSE(control->IsRepeating());
     }
@@ -176,12 +189,8 @@ TEST_F(ExtraItems2, CtrlEnterOpensTheColourDialogFromTheShownEntry)
 
 TEST_F(ExtraItems2, ResizingAHostedControlRelaysTheToolbarMovingDoesNot)
 {
-    auto* panel = new TPanel(Form);
-    panel->SetName("pnHosted");
-    panel->SetParent(Form);
-    panel->SetBounds(0, 0, 80, 20);
     auto* container = NewItem<TdxBarControlContainerItem>("ciPanel");
-    container->SetControl(panel);
+    TPanel* panel = HostedPanel(Form, "pnHosted", container);
     TdxBarButton* after = NewButton("After");
     Toolbar({container, after});
     auto* control = ControlOf<TdxBarControlContainerControl>(container);
@@ -215,6 +224,37 @@ TEST_F(ExtraItems2, ResizingAHostedControlRelaysTheToolbarMovingDoesNot)
     EXPECT_EQ(second->GetControl(), nullptr);
     container->SetControl(nullptr);
     EXPECT_EQ(panel->GetParent(), nullptr);
+    delete panel;
+}
+
+// A hosted control shows and hides with its item: an item made invisible takes the control off
+// the toolbar with its place form; visible again, the control is back over the item. A hidden
+// toolbar hides it too.
+TEST_F(ExtraItems2, AHostedControlFollowsItsItemsVisibility)
+{
+    auto* container = NewItem<TdxBarControlContainerItem>("ciFollows");
+    TPanel* panel = HostedPanel(Form, "pnFollows", container);
+    TdxBar* bar = Toolbar({container, NewButton("Beside")});
+    ASSERT_NE(ControlOf<TdxBarControlContainerControl>(container), nullptr);
+    ASSERT_TRUE(IsWindowVisible(panel->Handle()));
+
+    container->SetVisible(ivNever);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(ControlOf<TdxBarControlContainerControl>(container), nullptr);
+    EXPECT_FALSE(container->GetPlaceForm()->GetVisible());
+    EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+
+    container->SetVisible(ivAlways);
+    test_driver::PumpUntilIdle();
+    auto* control = ControlOf<TdxBarControlContainerControl>(container);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(IsWindowVisible(panel->Handle()));
+    EXPECT_EQ(container->GetPlaceForm()->GetBoundsRect(), control->GetItemRect());
+
+    bar->SetVisible(false);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+    container->SetControl(nullptr);
     delete panel;
 }
 

@@ -721,3 +721,74 @@ TEST_F(ExtraItems2, CombosGiveTheirRowsToTheOwnerDrawHandlers)
     }
     image->SetImages(nullptr);
 }
+
+// On a toolbar the entry a combo without editor shows is drawn by OnDrawItem when it is set, in
+// place of the kind's own look (swatch, font mark or picture), and by that look again, pixel for pixel,
+// once the handler is gone.
+TEST_F(ExtraItems2, TheShownEntryGoesToTheOwnerDrawHandler)
+{
+    TImageList images(Form);
+    images.SetWidth(16);
+    images.SetHeight(16);
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+    glyph.GetCanvas()->FillRect({0, 0, 16, 16});
+    images.AddMasked(&glyph, clFuchsia);
+    auto* colour = NewItem<TdxBarColorCombo>("ccShown");
+    colour->SetColor(clRed);
+    auto* font = NewItem<TdxBarFontNameCombo>("fcShown");
+    font->GetItems()->Clear();
+    font->GetItems()->AddObject("Sans", reinterpret_cast<TObject*>(1));
+    font->SetItemIndex(0);
+    auto* image = NewItem<TdxBarImageCombo>("icShown");
+    image->GetItems()->Add("First");
+    image->SetItemImageIndex(0, 0);
+    image->SetImages(&images);
+    image->SetItemIndex(0);
+    for (TdxBarCustomCombo* combo : std::initializer_list<TdxBarCustomCombo*>{colour, font, image})
+        combo->SetWidth(140);
+    Toolbar({colour, font, image});
+
+    for (TdxBarCustomCombo* combo : std::initializer_list<TdxBarCustomCombo*>{colour, font, image}) {
+        SCOPED_TRACE(combo->Name());
+        auto* control = ControlOf<TdxBarComboControl>(combo);
+        ASSERT_NE(control, nullptr);
+        const TRect box = control->GetParts()[kEditPartBox];
+        HWND bar = control->GetBarControl()->Handle();
+        const int middle = (box.Top + box.Bottom) / 2;
+        auto row = [&] {
+            std::vector<COLORREF> pixels;
+            for (int x = box.Left + 3; x < box.Right - 3; ++x)
+                pixels.push_back(test_driver::ReadWindowPixel(bar, {x, middle}));
+            return pixels;
+        };
+        auto repaint = [&] {
+            control->Repaint();
+            test_driver::PumpUntilIdle();
+        };
+        repaint();
+        const std::vector<COLORREF> own = row();
+
+        std::vector<Integer> drawn;
+        combo->OnDrawItem = TdxBarDrawItemEvent([&](TdxBarCustomCombo* sender, Integer index, TRect rect, TOwnerDrawState) {
+            drawn.push_back(index);
+            TCanvas* canvas = sender->GetListCanvas();
+            canvas->GetBrush()->SetColor(clLime);
+            canvas->FillRect(rect);
+        });
+        repaint();
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(), [&](Integer i) { return i == combo->GetItemIndex(); }));
+        EXPECT_EQ(test_driver::ReadWindowPixel(bar, {box.Left + 6, middle}), COLORREF(ColorToRGB(clLime)));
+        EXPECT_EQ(test_driver::ReadWindowPixel(bar, {(box.Left + box.Right) / 2, middle}),
+                  COLORREF(ColorToRGB(clLime)));
+
+        combo->OnDrawItem = nullptr;
+        drawn.clear();
+        repaint();
+        EXPECT_TRUE(drawn.empty());
+        EXPECT_EQ(row(), own);
+    }
+    image->SetImages(nullptr);
+}
