@@ -317,6 +317,28 @@ TEST_F(RibbonGroupButtonControlTest, APressElsewhereClosesThePopupAndACommandInI
     EXPECT_EQ(Control()->GetPopup(), nullptr) << "and its popup closed";
 }
 
+TEST_F(RibbonGroupButtonControlTest, TheButtonIsNoLongerHotOnceItsPopupClosedWithThePointerElsewhere)
+{
+    const TPoint elsewhere = CentreOf(Ribbon->GetActiveTab()->GetGroupsDockControl());
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "closed by Esc, then a press elsewhere" : "closed by a press elsewhere");
+        Press(ButtonCentre());
+        ASSERT_NE(Control()->GetPopup(), nullptr);
+        if (byEscape) {
+            test_driver::PressKey(VK_ESCAPE);
+            test_driver::PumpUntilIdle();
+        }
+        Press(elsewhere);
+        ASSERT_EQ(Control()->GetPopup(), nullptr);
+        // The bars notice the pointer gone from a window on their tracking timer.
+        test_driver::AdvanceClock(500);
+        test_driver::PumpUntilIdle();
+        Control()->CalcDrawParams(true);
+        EXPECT_EQ(Control()->GetDrawParams()->HotPartIndex, kHotPartNone);
+        EXPECT_FALSE(Control()->GetDrawParams()->DroppedDown);
+    }
+}
+
 TEST_F(RibbonGroupButtonControlTest, WithoutAToolbarTheButtonIsDisabledAndOpensNothing)
 {
     TdxRibbonQuickAccessGroupButton* empty = NewGroupButton(nullptr);
