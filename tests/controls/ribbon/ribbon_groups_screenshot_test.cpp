@@ -286,6 +286,8 @@ TEST_P(RibbonGroupsScreenshotTest, QuickAccessGroupButtonAndApplicationMenu)
           control->GetPopup()->Handle());
     test_driver::PressKey(VK_ESCAPE);
     test_driver::Click(TPoint{form.Right - 10, form.Bottom - 10});
+    // The bars' tracking timer sees the pointer gone and takes the button's hot look away.
+    test_driver::AdvanceClock(500);
     test_driver::PumpUntilIdle();
 
     // The program's application menu: large items with large glyphs, the second after a
