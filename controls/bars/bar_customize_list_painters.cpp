@@ -1,4 +1,5 @@
 #include "controls/bars/bar_customize_list_painters.h"
+#include "controls/bars/bar_hooks.h"
 
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_draw_routines.h"
@@ -535,7 +536,7 @@ void TCheckableButton::MenuCloseUp(TObject*)
     TPoint cursor{};
     GetCursorPos(&cursor);
     const TPoint local = ScreenToClient(cursor);
-    FClosedByClick = (GetKeyState(VK_LBUTTON) & 0x8000) != 0 && PtInRect(GetClientRect(), local);
+    FClosedByClick = AreBarMenusClosingOnAPress() && PtInRect(GetClientRect(), local);
     SetDown(false);
 }
 

@@ -748,3 +748,8 @@ bool IsMouseDownMessage(UINT message)
     default: return false;
     }
 }
+
+bool AreBarMenusClosingOnAPress()
+{
+    return State().ClosingMenus;
+}

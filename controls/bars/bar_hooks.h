@@ -40,6 +40,9 @@ TdxBarManager* FindKeyboardManager(bool menuKey);
 // editor that is editing; else 0.
 int GetBarKeyboardState();
 bool IsMouseDownMessage(UINT message);
+// True while a press outside the open bar windows closes them: a menu's close-up then knows that a
+// press, on its way to its target, closed it.
+bool AreBarMenusClosingOnAPress();
 
 // The keyboard filter called directly by an in-place editor: the key is examined as by the hook,
 // the next hook is not called, and the answer is 1 when the filter consumed the key (the editor

@@ -129,6 +129,19 @@ TEST_F(CommandsDesign, TheModifyButtonsTakeThePlaceholdersAndOpenTheMenus)
         test_driver::PumpUntilIdle();
         EXPECT_EQ(c.Menu->GetBarControl(), nullptr);
         EXPECT_FALSE(button->GetDown());
+        // A second click on the button while its menu is open closes the menu and leaves it closed.
+        form_test_driver::Click(button);
+        test_driver::PumpUntilIdle();
+        ASSERT_NE(c.Menu->GetBarControl(), nullptr);
+        form_test_driver::Click(button);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(c.Menu->GetBarControl(), nullptr) << "the second click closes the menu";
+        EXPECT_FALSE(button->GetDown());
+        form_test_driver::Click(button);
+        test_driver::PumpUntilIdle();
+        EXPECT_NE(c.Menu->GetBarControl(), nullptr) << "the next click opens it again";
+        form_test_driver::PressKey(VK_ESCAPE);
+        test_driver::PumpUntilIdle();
     }
     // The dialog's own manager draws the menus in the customized manager's style and font.
     TdxBarManager* own = Menus->GetBarManager();
