@@ -70,16 +70,19 @@ TEST_F(ExtraItemScreens, StaticsAndLargeButtonsContactSheet)
     statics->SetVisible(true);
 
     TdxBar* large = NewBar("Кнопки"_cp.c_str());
-    struct Spec
+    struct LargeButtonLook
     {
         const char* name;
         AnsiString caption;
         Art art;
     };
     std::vector<TdxBarLargeButton*> buttons;
-    for (const Spec& s : {Spec{"lbGrey", "Поиск"_cp, Art::Lens}, Spec{"lbHot", "Увеличить"_cp, Art::ZoomIn},
-                          Spec{"lbDown", "Схема"_cp, Art::Palette}, Spec{"lbOff", "Справка"_cp, Art::Help},
-                          Spec{"lbColour", "В цвете"_cp, Art::Palette}, Spec{"lbLeft", "Подсказка"_cp, Art::Help}}) {
+    for (const LargeButtonLook& s : {LargeButtonLook{"lbGrey", "Поиск"_cp, Art::Lens},
+                                     LargeButtonLook{"lbHot", "Увеличить"_cp, Art::ZoomIn},
+                                     LargeButtonLook{"lbDown", "Схема"_cp, Art::Palette},
+                                     LargeButtonLook{"lbOff", "Справка"_cp, Art::Help},
+                                     LargeButtonLook{"lbColour", "В цвете"_cp, Art::Palette},
+                                     LargeButtonLook{"lbLeft", "Подсказка"_cp, Art::Help}}) {
         auto* button = NewItem<TdxBarLargeButton>(s.name, s.caption.c_str());
         DrawArt(*button->GetLargeGlyph(), s.art);
         button->GlyphChanged();
@@ -219,7 +222,7 @@ TEST_F(EditItemScreens, EditorItemsAsButtonsOnALeftToolbar)
         images->AddMasked(&glyph, kKey);
     }
     Manager->GetImageOptions()->SetImages(images);
-    struct Spec
+    struct EditField
     {
         const char* Name;
         const char* Kind;
@@ -229,12 +232,13 @@ TEST_F(EditItemScreens, EditorItemsAsButtonsOnALeftToolbar)
     TdxBar* side = NewBar("Поля"_cp.c_str());
     TdxBar* top = NewBar("Поля сверху"_cp.c_str());
     std::vector<TcxBarEditItem*> items;
-    for (const Spec& spec : {Spec{"City", "", "Город"_cp, 0}, Spec{"Street", "TcxButtonEditProperties", "Улица"_cp, -1},
-                             Spec{"Exact", "TcxCheckBoxProperties", "Точно"_cp, -1},
-                             Spec{"Load", "TcxProgressBarProperties", "Загрузка"_cp, 1}}) {
-        TcxBarEditItem* item = NewEditItem(spec.Name, spec.Kind, 90);
-        item->SetCaption(spec.Caption);
-        item->SetImageIndex(spec.Image);
+    for (const EditField& field : {EditField{"City", "", "Город"_cp, 0},
+                                   EditField{"Street", "TcxButtonEditProperties", "Улица"_cp, -1},
+                                   EditField{"Exact", "TcxCheckBoxProperties", "Точно"_cp, -1},
+                                   EditField{"Load", "TcxProgressBarProperties", "Загрузка"_cp, 1}}) {
+        TcxBarEditItem* item = NewEditItem(field.Name, field.Kind, 90);
+        item->SetCaption(field.Caption);
+        item->SetImageIndex(field.Image);
         side->GetItemLinks()->AddItem(item);
         top->GetItemLinks()->AddItem(item);
         items.push_back(item);
