@@ -126,14 +126,19 @@ TEST_F(SkinnedRectTest, AHiddenPartPaintsNothing)
 TEST_F(SkinnedRectTest, BlendingIsOverWithAConstantMask)
 {
     // Random premultiplied pixels and random alphas against the reference OVER operator with a
-    // constant mask: d = s*m + d*(1 - sa*m), per channel, in 8-bit arithmetic (off by one at most).
+    // constant mask: d = s*m + d*(1 - sa*m), per channel. The blend works in 8 bits: the source
+    // and its alpha are scaled by the mask and rounded, then the sum is rounded, so a channel may
+    // be up to one and a half off the exact value.
     std::mt19937 random(7);
     for (int round = 0; round < 12; ++round) {
         const std::uint32_t a = random() % 256;
         const std::uint32_t r = a ? random() % (a + 1) : 0, g = a ? random() % (a + 1) : 0,
                             b = a ? random() % (a + 1) : 0;
         const BYTE mask = BYTE(random() % 256);
-        const TColor background = TColor(RGB(random() % 256, random() % 256, random() % 256));
+        // One draw per statement: argument order is the compiler's choice, and every build should
+        // test the same cases.
+        const BYTE red = BYTE(random() % 256), green = BYTE(random() % 256), blue = BYTE(random() % 256);
+        const TColor background = TColor(RGB(red, green, blue));
         TestAtlas atlas(2, 2, [&](int, int) { return a << 24 | r << 16 | g << 8 | b; });
         TdxSkinnedRect part;
         part.LoadFromBitmap(atlas.Bitmap, {0, 0, 2, 2}, {0, 0, 0, 0});
@@ -144,9 +149,9 @@ TEST_F(SkinnedRectTest, BlendingIsOverWithAConstantMask)
             return source * m + dest * (1.0 - a / 255.0 * m);
         };
         const TColor got = target.At(1, 1);
-        EXPECT_NEAR(double(GetRValue(got)), over(r, GetRValue(background)), 1.01) << round;
-        EXPECT_NEAR(double(GetGValue(got)), over(g, GetGValue(background)), 1.01) << round;
-        EXPECT_NEAR(double(GetBValue(got)), over(b, GetBValue(background)), 1.01) << round;
+        EXPECT_NEAR(double(GetRValue(got)), over(r, GetRValue(background)), 1.5) << round;
+        EXPECT_NEAR(double(GetGValue(got)), over(g, GetGValue(background)), 1.5) << round;
+        EXPECT_NEAR(double(GetBValue(got)), over(b, GetBValue(background)), 1.5) << round;
         EXPECT_EQ(part.Alpha(), mask);
     }
 }
