@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
+    build-essential g++ clang libclang-rt-14-dev lld cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libjpeg-dev libpng-dev libgif-dev libsqlite3-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
