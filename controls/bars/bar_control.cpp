@@ -1234,8 +1234,12 @@ void TCustomdxBarControl::LeaveKeyboardMode()
 void TCustomdxBarControl::RebuildBar(bool recreateControls)
 {
     if (FDestroying || !HandleAllocated() ||
-        (FState & (bcsCreatingControls | bcsDestroyingControls | bcsRebuilding)) != 0 || IsManagerUpdating())
+        (FState & (bcsCreatingControls | bcsDestroyingControls | bcsRebuilding)) != 0)
         return;
+    if (IsManagerUpdating()) {
+        FRebuildPending = true;
+        return;
+    }
     FState |= bcsRebuilding;
     TdxBarItemLink* remembered = nullptr;
     TdxBarManager* manager = GetBarManager();

@@ -239,6 +239,9 @@ public:
     int GetMouseInside() const { return FMouseInside; }
     void LeaveKeyboardMode();
     void RebuildBar(bool recreateControls);
+    // A rebuild asked for while the manager's update bracket is open waits for the bracket's end.
+    bool IsRebuildPending() const { return FRebuildPending; }
+    void ClearRebuildPending() { FRebuildPending = false; }
     void ShowNoActivate();
     void HideNoActivate();
     void GetItemControlRect(TdxBarItemControl* control, TRect& r);
@@ -354,6 +357,7 @@ private:
     std::unique_ptr<TCustomdxBarControlViewInfo> FViewInfo;
     int FMouseInside = 0;
     bool FDestroying = false;
+    bool FRebuildPending = false;
 };
 
 // The live list: every bar window joins when made and leaves when destroyed. Code that runs after

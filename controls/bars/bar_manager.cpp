@@ -357,21 +357,79 @@ void TdxBarManager::UpdateDockSites()
 
 // --- Update bracket and modification notice ---------------------------------------------------
 
+std::vector<TdxDockControl*> TdxBarManager::AllDockControls() const
+{
+    std::vector<TdxDockControl*> sites;
+    for (TdxDockControl* site : FDockSites)
+        if (site != nullptr)
+            sites.push_back(site);
+    for (TdxDockControl* site : FDockControls)
+        if (std::find(sites.begin(), sites.end(), site) == sites.end())
+            sites.push_back(site);
+    return sites;
+}
+
+// Bulk changes inside the bracket repaint the sites once, at its end.
+void TdxBarManager::SetDockControlsRedraw(bool on)
+{
+    for (TdxDockControl* site : AllDockControls())
+        if (site->GetVisible() && site->HandleAllocated())
+            SendMessage(site->Handle(), WM_SETREDRAW, on ? 1 : 0, 0);
+}
+
 void TdxBarManager::BeginUpdate()
 {
-    ++FUpdateCount;
+    if (FUpdateCount++ == 0)
+        SetDockControlsRedraw(false);
+}
+
+// Bars whose rebuild waited for the bracket (and floating ones, with recalculate) make their item
+// controls again; the rest only refresh their frames and faces.
+void TdxBarManager::RefreshBarControlsAfterUpdate(bool recalculate)
+{
+    for (Integer i = 0; i < FBars->GetCount(); ++i) {
+        TdxBarControl* control = FBars->GetBar(i)->GetBarControl();
+        if (control == nullptr || !control->HandleAllocated())
+            continue;
+        const bool rebuild =
+            recalculate && (control->GetDockingStyle() == dsNone || control->IsRebuildPending());
+        if (rebuild) {
+            control->RebuildBar(true);
+            control->MouseLeave();
+        } else {
+            SetWindowPos(control->Handle(), nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            control->Invalidate();
+        }
+    }
+}
+
+// The requests belong to the bracket that ends: a step that raised must not leave them to the next.
+void TdxBarManager::ClearRebuildRequests()
+{
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        if (TdxBarControl* control = FBars->GetBar(i)->GetBarControl())
+            control->ClearRebuildPending();
 }
 
 void TdxBarManager::EndUpdate(bool recalculate)
 {
-    if (FUpdateCount == 0)
+    if (FUpdateCount == 0 || --FUpdateCount > 0)
         return;
-    if (--FUpdateCount > 0)
-        return;
-    for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
-        FBars->GetDockControl(style)->DeleteEmptyRows();
-    if (recalculate)
+    try {
+        SetDockControlsRedraw(true);
+        RefreshBarControlsAfterUpdate(recalculate);
+        for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+            FBars->GetDockControl(style)->DeleteEmptyRows();
         UpdateDockSites();
+        for (TdxDockControl* site : AllDockControls())
+            if (site->GetVisible() && site->HandleAllocated())
+                SendMessage(site->Handle(), WM_NCPAINT, 1, 0);
+    } catch (...) {
+        ClearRebuildRequests();
+        throw;
+    }
+    ClearRebuildRequests();
 }
 
 void TdxBarManager::NotifyModified()

@@ -226,6 +226,8 @@ public:
     const std::vector<TdxDockControl*>& GetDockControls() const { return FDockControls; }
     // Lays the edge sites out again (after an update or a load).
     void UpdateDockSites();
+    // The edge sites and the placeable ones, each once.
+    std::vector<TdxDockControl*> AllDockControls() const;
     // --- The designer (a form designer or the customizing dialog's selection; none otherwise) ----
     void SetDesigner(IdxBarDesigner* designer) { FDesigner = designer; }
     IdxBarDesigner* GetDesigner() const { return FDesigner; }
@@ -369,6 +371,9 @@ private:
     void ReadCategoriesVisibles(TReader& reader);
     void WriteCategoriesVisibles(TWriter& writer);
     void LookAndFeelChanged(TcxLookAndFeel* sender, unsigned values);
+    void SetDockControlsRedraw(bool on);
+    void RefreshBarControlsAfterUpdate(bool recalculate);
+    void ClearRebuildRequests();
     Integer MergeDecision(Integer kind, HWND child) const;
     TdxBarManager* FindChildManager(HWND child) const;
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 using Toolbars = ToolbarTest;
@@ -618,5 +621,46 @@ TEST_F(Toolbars, AShortenedBarShowsEveryLinkThatFitsBesideItsMark)
     const TRect second1 = links->GetLink(1)->GetControl()->GetItemRect();
     EXPECT_EQ(second1.Right, w0 + w1);
     EXPECT_EQ(b->GetClientWidth() - second1.Right, mark + 5) << "the mark and the spare pixels, no more";
+}
+
+// What the sites were told of redrawing, in order.
+std::vector<std::pair<HWND, WPARAM>> gRedrawLog;
+HHOOK gRedrawHook = nullptr;
+
+LRESULT CALLBACK RecordRedraw(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code >= 0 && message->message == WM_SETREDRAW)
+        gRedrawLog.emplace_back(message->hwnd, message->wParam);
+    return CallNextHookEx(gRedrawHook, code, wParam, lParam);
+}
+
+TEST_F(Toolbars, AnUpdateBracketFreezesTheSitesOnceAndRebuildsTheBarsThatChangedInIt)
+{
+    TdxBar* bar = NewToolbar("A", {"One", "Two"});
+    const HWND top = Site(dsTop)->Handle();
+    gRedrawLog.clear();
+    gRedrawHook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordRedraw, nullptr, GetCurrentThreadId());
+
+    Manager->BeginUpdate();
+    Manager->BeginUpdate();
+    TdxBarItemLink* added = bar->GetItemLinks()->AddItem(NewButton("Three"));
+    EXPECT_EQ(added->GetControl(), nullptr) << "the bar waits for the bracket's end";
+    EXPECT_TRUE(WindowOf(bar)->IsRebuildPending());
+    Manager->EndUpdate();
+    EXPECT_EQ(gRedrawLog, (std::vector<std::pair<HWND, WPARAM>>{{top, 0}})) << "only the outer pair acts";
+    Manager->EndUpdate();
+    UnhookWindowsHookEx(gRedrawHook);
+    gRedrawHook = nullptr;
+
+    EXPECT_EQ(gRedrawLog, (std::vector<std::pair<HWND, WPARAM>>{{top, 0}, {top, 1}}));
+    ASSERT_NE(added->GetControl(), nullptr);
+    EXPECT_FALSE(WindowOf(bar)->IsRebuildPending());
+    TRect last;
+    WindowOf(bar)->GetItemControlRect(added->GetControl(), last);
+    TRect second;
+    WindowOf(bar)->GetItemControlRect(bar->GetItemLinks()->GetLink(1)->GetControl(), second);
+    EXPECT_GE(last.Left, second.Right) << "the new button is laid out after the others";
+    EXPECT_GT(last.Width(), 0);
 }
 } // namespace

@@ -30,7 +30,7 @@ protected:
     {
         RegionBar->Repaint();
         test_driver::PumpUntilIdle();
-        const TColor colour = ColorToRGB(RegionBar->ViewInfo()->DropTargetLinkBackColor());
+        const COLORREF colour = ColorToRGB(RegionBar->ViewInfo()->DropTargetLinkBackColor());
         TCanvas* canvas = RegionBar->OffscreenBitmap()->GetCanvas();
         int count = 0;
         for (int y = 0; y < RegionBar->GetHeight(); ++y)
