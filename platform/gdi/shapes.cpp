@@ -672,6 +672,20 @@ int FillRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
     return TRUE;
 }
 
+namespace
+{
+
+// IntersectRect for the inner loops of a fill: inlined, since a gradient band meets every clip
+// rectangle of its rows and the call would cost as much as the test.
+inline bool Overlap(TRect& result, const TRect& a, const TRect& b)
+{
+    result = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+              std::min(a.Bottom, b.Bottom)};
+    return result.Left < result.Right && result.Top < result.Bottom;
+}
+
+}  // namespace
+
 BOOL FillSolidRects(HDC handle, const TRect* rects, const COLORREF* colors, int count)
 {
     DeviceContext* dc = FindDCOrFail(handle);
@@ -691,7 +705,7 @@ BOOL FillSolidRects(HDC handle, const TRect* rects, const COLORREF* colors, int 
         }
         for (const TRect& v : visible->Rects()) {
             TRect part;
-            if (IntersectRect(part, piece, v))
+            if (Overlap(part, piece, v))
                 PaintClippedRectBrush(*dc, scope.View(), part, brush, R2_COPYPEN);
         }
     };
@@ -711,7 +725,7 @@ BOOL FillSolidRects(HDC handle, const TRect* rects, const COLORREF* colors, int 
         auto c = std::partition_point(clip.begin(), clip.end(), [&](const TRect& r) { return r.Bottom <= area.Top; });
         for (; c != clip.end() && c->Top < area.Bottom; ++c) {
             TRect piece;
-            if (IntersectRect(piece, area, *c))
+            if (Overlap(piece, area, *c))
                 paint(piece);
         }
     }
