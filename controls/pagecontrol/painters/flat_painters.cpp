@@ -8,6 +8,7 @@
 #include "controls/foundation/visual_styles.h"
 #include "controls/pagecontrol/pc_image_list.h"
 #include "controls/pagecontrol/tab_control.h"
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/region.h"
 #include "platform/rtl/class_tables.h"
 
@@ -306,10 +307,14 @@ void TcxPCExtraFlatPainter::CutSeparatorsFromClip()
 {
     if (FSeparatorCuts.empty())
         return;
-    // Built in one pass from all the rectangles, not merged in one by one.
-    TcxRegion cuts(AddRegion(Region::FromRects(FSeparatorCuts)));
+    // Built in one pass from all the rectangles, not merged in one by one, and taken from the
+    // clip in place: a canvas region operation would copy the clip out and back in.
+    const TPoint origin = Canvas()->GetDCOrigin();
+    for (TRect& r : FSeparatorCuts)
+        OffsetRect(r, origin.X, origin.Y);
+    const TcxRegion cuts(AddRegion(Region::FromRects(FSeparatorCuts)));
     FSeparatorCuts.clear();
-    Canvas()->SetClipRegion(cuts, roSubtract);
+    ExtSelectClipRgn(Canvas()->GetHandle(), cuts.GetHandle(), RGN_DIFF);
 }
 
 void TcxPCExtraFlatPainter::DrawRowBorder(TRect& r, int row)

@@ -243,10 +243,7 @@ TColor OneNoteSchemeColor(int index)
 
 TColor NavigatorHotGlyphColor() { return SystemHasHotLightColor() ? clHotLight : TColor(RGB(0, 0, 255)); }
 
-namespace
-{
-
-void FillColorRuns(TcxCanvas* canvas, const std::vector<TRect>& runs, const std::vector<COLORREF>& colors)
+void FillColorRuns(TcxCanvas* canvas, std::span<const TRect> runs, std::span<const COLORREF> colors)
 {
     // All runs in one call, as the gradient fills paint their bands; a DC that records its calls
     // takes one fill per run instead.
@@ -255,8 +252,6 @@ void FillColorRuns(TcxCanvas* canvas, const std::vector<TRect>& runs, const std:
     for (std::size_t i = 0; i < runs.size(); ++i)
         canvas->FillRectColor(runs[i], TColor(colors[i]));
 }
-
-}  // namespace
 
 void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
                        bool horizontal)
