@@ -295,7 +295,7 @@ void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
         for (const TRect& r : {FContentRects.ImageRect, FContentRects.TextRect}) {
             TRect part;
             if (IntersectRect(part, r, box))
-                Canvas()->ExcludeRectFromClip(part);
+                CutTabContentFromClip(part);
         }
         return;
     }
@@ -304,6 +304,8 @@ void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
     content.Combine(*GetTabClipRegion(visibleIndex), roIntersect);
     Canvas()->SetClipRegion(content, roSubtract);
 }
+
+void TcxPCCustomPainter::CutTabContentFromClip(const TRect& r) { Canvas()->ExcludeRectFromClip(r); }
 
 bool TcxPCCustomPainter::DrawTabByEvent(int visibleIndex)
 {

@@ -95,6 +95,8 @@ public:
     virtual void GetTabTextMargins(int visibleIndex, TabMargins& margins);
     virtual int GetFrameWidth() { return 0; }
     virtual void DoDrawTabEx(int visibleIndex);
+    // Takes a piece of a rectangular tab's content out of the clip (ExcludeTabContentFromClip).
+    virtual void CutTabContentFromClip(const TRect& r);
     virtual bool UsePageColorForTab() { return false; }
     virtual void GetGoDialogPosition(TSize size, TPoint& point);
     virtual int GetImageTextDistance(int visibleIndex);
