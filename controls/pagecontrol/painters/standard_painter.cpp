@@ -319,9 +319,12 @@ void DrawTriangleGlyph(TcxCanvas* canvas, TPoint origin, TcxPCGlyphDirection dir
     const bool across = direction == gdUp || direction == gdDown;  // runs along X
     std::vector<TRect> runs;
     std::vector<COLORREF> colors;
-    const auto add = [&](const TRect& run, TColor color) {
+    runs.reserve(std::size_t(3 * (2 * k + 1)));
+    colors.reserve(runs.capacity());
+    const COLORREF fillRGB = ColorToRGB(fill), outlineRGB = ColorToRGB(outline);
+    const auto add = [&](const TRect& run, COLORREF color) {
         runs.push_back(run);
-        colors.push_back(ColorToRGB(color));
+        colors.push_back(color);
     };
     for (int row = 0; row <= 2 * k; ++row) {
         // The run of this row (or column) of the long side, from its point towards the base.
@@ -339,12 +342,12 @@ void DrawTriangleGlyph(TcxCanvas* canvas, TPoint origin, TcxPCGlyphDirection dir
                           : TRect{origin.X + a, origin.Y + row, origin.X + b + 1, origin.Y + row + 1};
         };
         if (row == 0 || row == 2 * k || to - from < 2) {
-            add(span(from, to), outline);
+            add(span(from, to), outlineRGB);
             continue;
         }
-        add(span(from, from), outline);
-        add(span(from + 1, to - 1), fill);
-        add(span(to, to), outline);
+        add(span(from, from), outlineRGB);
+        add(span(from + 1, to - 1), fillRGB);
+        add(span(to, to), outlineRGB);
     }
     FillColorRuns(canvas, runs, colors);
 }
