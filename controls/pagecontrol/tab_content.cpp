@@ -18,6 +18,20 @@ namespace
 constexpr UINT kMeasureCutCaptionFlags = DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING;
 constexpr UINT kCaptionFlags = DT_SINGLELINE | DT_END_ELLIPSIS;
 
+// A caption that fits and has no prefix or line break is drawn as wide as it measures.
+bool IsPlainCaption(const AnsiString& caption) { return caption.find_first_of("&\r\n") == AnsiString::npos; }
+
+// The width of the caption shortened to space, 0 when nothing of it would be left.
+int FittedCaptionWidth(TcxCanvas* canvas, const AnsiString& caption, int space)
+{
+    // Measured on a copy: drawing never changes the caption.
+    AnsiString shortened = caption;
+    TRect measured{0, 0, space, 0};
+    DrawText(canvas->GetHandle(), shortened, &measured, kMeasureCutCaptionFlags);
+    const int width = measured.Width();
+    return width > space || shortened == "..." || shortened == "&..." ? 0 : width;
+}
+
 }  // namespace
 
 void TcxPCCustomPainter::AdjustAcrossMargins(int visibleIndex, int& top, int& bottom)
@@ -151,7 +165,8 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     int imageSpace = 0;
     if ((hasImages && FParentControl->GetRotate()) || tabHasImage)
         imageSpace = GetImageTextDistance(visibleIndex) + 2 * border + imageSize.cx;
-    const bool cut = length - imageSpace < canvas->GetTextWidth(caption);
+    const int captionWidth = canvas->GetTextWidth(caption);
+    const bool cut = length - imageSpace < captionWidth;
     if (cut) {
         length += pair.First + pair.Second;
         GetTabContentOffsetsNarrow(visibleIndex, pair);
@@ -162,14 +177,10 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
         }
         length -= pair.First + pair.Second;
     }
-    // Measured on a copy: drawing never changes the caption.
     const int space = length - imageSpace;
-    AnsiString shortened = caption;
-    TRect measured{0, 0, space, 0};
-    DrawText(canvas->GetHandle(), shortened, &measured, kMeasureCutCaptionFlags);
-    int textWidth = measured.Width();
-    if (textWidth > space || shortened == "..." || shortened == "&...")
-        textWidth = 0;
+    const int textWidth = cut || !IsPlainCaption(caption) ? FittedCaptionWidth(canvas, caption, space)
+                          : caption == "..."                ? 0
+                                                            : captionWidth;
     const int contentLength = imageSpace + textWidth;
     if (contentLength <= 0) {
         StoreTabContentRects(visibleIndex, {}, {});

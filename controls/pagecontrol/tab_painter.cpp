@@ -185,6 +185,12 @@ std::unique_ptr<TcxRegion> TcxPCCustomPainter::GetTabClipRegion(int visibleIndex
     return std::make_unique<TcxRegion>(VisibleTab(visibleIndex)->ShownRect());
 }
 
+bool TcxPCCustomPainter::GetTabClipRect(int visibleIndex, TRect& r)
+{
+    r = VisibleTab(visibleIndex)->ShownRect();
+    return true;
+}
+
 TColor TcxPCCustomPainter::GetTabTextColor(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
@@ -270,27 +276,36 @@ bool TcxPCCustomPainter::SetClipRect(const TRect& r, bool intersect)
     return true;
 }
 
+bool TcxPCCustomPainter::RectangularTabClip(int visibleIndex, TRect& box)
+{
+    if (GetTabClipRect(visibleIndex, box))
+        return true;
+    const std::unique_ptr<TcxRegion> tab = GetTabClipRegion(visibleIndex);
+    return GetRgnBox(tab->GetHandle(), &box) == SIMPLEREGION;
+}
+
 void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
 {
     if (IsNativePainter())
         return;
-    const std::unique_ptr<TcxRegion> tab = GetTabClipRegion(visibleIndex);
     TRect box;
-    if (GetRgnBox(tab->GetHandle(), &box) == SIMPLEREGION) {
+    if (RectangularTabClip(visibleIndex, box)) {
         // A rectangular tab, the usual case, takes its content rectangles out one by one: the
         // same clip as the region arithmetic below, without copying the clip twice per tab.
         for (const TRect& r : {FContentRects.ImageRect, FContentRects.TextRect}) {
             TRect part;
             if (IntersectRect(part, r, box))
-                Canvas()->ExcludeRectFromClip(part);
+                CutTabContentFromClip(part);
         }
         return;
     }
     TcxRegion content(FContentRects.ImageRect);
     content.Combine(TcxRegion(FContentRects.TextRect), roAdd);
-    content.Combine(*tab, roIntersect);
+    content.Combine(*GetTabClipRegion(visibleIndex), roIntersect);
     Canvas()->SetClipRegion(content, roSubtract);
 }
+
+void TcxPCCustomPainter::CutTabContentFromClip(const TRect& r) { Canvas()->ExcludeRectFromClip(r); }
 
 bool TcxPCCustomPainter::DrawTabByEvent(int visibleIndex)
 {

@@ -95,6 +95,8 @@ public:
     virtual void GetTabTextMargins(int visibleIndex, TabMargins& margins);
     virtual int GetFrameWidth() { return 0; }
     virtual void DoDrawTabEx(int visibleIndex);
+    // Takes a piece of a rectangular tab's content out of the clip (ExcludeTabContentFromClip).
+    virtual void CutTabContentFromClip(const TRect& r);
     virtual bool UsePageColorForTab() { return false; }
     virtual void GetGoDialogPosition(TSize size, TPoint& point);
     virtual int GetImageTextDistance(int visibleIndex);
@@ -103,6 +105,9 @@ public:
     virtual TColor GetTabColor(int visibleIndex);
     virtual TColor GetTabDefinedColor(int visibleIndex);
     virtual std::unique_ptr<TcxRegion> GetTabClipRegion(int visibleIndex);
+    // The tab's clip when it is a plain rectangle, answered without building a region; false
+    // when the style shapes it, and GetTabClipRegion must be asked.
+    virtual bool GetTabClipRect(int visibleIndex, TRect& r);
     virtual int GetTabClipOperation(int) { return 3; }
     virtual void GetTabContentOffsets(int visibleIndex, DistancePair& offsets);
     virtual void GetTabThemeParts(int, int& part, int& state) { part = 0; state = 0; }
@@ -162,6 +167,8 @@ public:
     int SavedClipRegionCount() const { return int(FSavedClipRegions.size()); }
     bool SetClipRect(const TRect& r, bool intersect);
     void ExcludeTabContentFromClip(int visibleIndex);
+    // The bounds of the tab's clip when that is one rectangle.
+    bool RectangularTabClip(int visibleIndex, TRect& box);
     bool DrawTabByEvent(int visibleIndex);
     bool IsOwnerDrawEnabled();
     bool HasImages();

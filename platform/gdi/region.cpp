@@ -284,6 +284,7 @@ Region::Region(const TRect& rect)
 Region Region::FromRects(const std::vector<TRect>& rects)
 {
     std::vector<int> ys;
+    ys.reserve(2 * rects.size());
     for (const TRect& r : rects)
         if (r.Left < r.Right && r.Top < r.Bottom) {
             ys.push_back(r.Top);
@@ -293,8 +294,10 @@ Region Region::FromRects(const std::vector<TRect>& rects)
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     Region result;
     std::size_t lastBand = 0;
+    // One list of spans serves every band: a band's list is built, normalised and copied out.
+    Spans spans;
     for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
-        Spans spans;
+        spans.clear();
         for (const TRect& r : rects)
             if (r.Left < r.Right && r.Top <= ys[i] && r.Bottom > ys[i])
                 spans.push_back({r.Left, r.Right});

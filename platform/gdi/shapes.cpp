@@ -672,6 +672,40 @@ int FillRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
     return TRUE;
 }
 
+namespace
+{
+
+// IntersectRect for the inner loops of a fill: inlined, since a gradient band meets every clip
+// rectangle of its rows and the call would cost as much as the test.
+inline bool Overlap(TRect& result, const TRect& a, const TRect& b)
+{
+    result = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+              std::min(a.Bottom, b.Bottom)};
+    return result.Left < result.Right && result.Top < result.Bottom;
+}
+
+// The clip rectangle that holds all of the device rectangles, or nullptr when none does.
+const TRect* ClipRectHolding(const DeviceContext& dc, const TRect* rects, int count)
+{
+    TRect all{};
+    for (int i = 0; i < count; ++i) {
+        const TRect r = DeviceRect(dc, rects[i]);
+        if (r.Left >= r.Right || r.Top >= r.Bottom)
+            continue;
+        all = all.Left >= all.Right ? r
+                                    : TRect{std::min(all.Left, r.Left), std::min(all.Top, r.Top),
+                                            std::max(all.Right, r.Right), std::max(all.Bottom, r.Bottom)};
+    }
+    const std::vector<TRect>& clip = dc.State.Clip->Rects();
+    auto c = std::partition_point(clip.begin(), clip.end(), [&](const TRect& r) { return r.Bottom <= all.Top; });
+    for (; c != clip.end() && c->Top <= all.Top; ++c)
+        if (c->Left <= all.Left && c->Right >= all.Right && c->Bottom >= all.Bottom)
+            return &*c;
+    return nullptr;
+}
+
+}  // namespace
+
 BOOL FillSolidRects(HDC handle, const TRect* rects, const COLORREF* colors, int count)
 {
     DeviceContext* dc = FindDCOrFail(handle);
@@ -691,16 +725,19 @@ BOOL FillSolidRects(HDC handle, const TRect* rects, const COLORREF* colors, int 
         }
         for (const TRect& v : visible->Rects()) {
             TRect part;
-            if (IntersectRect(part, piece, v))
+            if (Overlap(part, piece, v))
                 PaintClippedRectBrush(*dc, scope.View(), part, brush, R2_COPYPEN);
         }
     };
+    // Rectangles that lie inside one rectangle of the clip, as a gradient's bands on an open area
+    // do, are painted without walking the clip for each.
+    const bool clipped = dc->State.Clip && ClipRectHolding(*dc, rects, count) == nullptr;
     for (int i = 0; i < count; ++i) {
         TRect area;
         if (!IntersectRect(area, DeviceRect(*dc, rects[i]), bounds))
             continue;
         brush.Log = {BS_SOLID, colors[i] & 0x00FFFFFF, 0};
-        if (!dc->State.Clip) {
+        if (!clipped) {
             paint(area);
             continue;
         }
@@ -711,7 +748,7 @@ BOOL FillSolidRects(HDC handle, const TRect* rects, const COLORREF* colors, int 
         auto c = std::partition_point(clip.begin(), clip.end(), [&](const TRect& r) { return r.Bottom <= area.Top; });
         for (; c != clip.end() && c->Top < area.Bottom; ++c) {
             TRect piece;
-            if (IntersectRect(piece, area, *c))
+            if (Overlap(piece, area, *c))
                 paint(piece);
         }
     }

@@ -8,6 +8,7 @@
 #include "controls/foundation/visual_styles.h"
 #include "controls/pagecontrol/pc_image_list.h"
 #include "controls/pagecontrol/tab_control.h"
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/region.h"
 #include "platform/rtl/class_tables.h"
 
@@ -302,14 +303,26 @@ void TcxPCExtraFlatPainter::DrawTabSeparator(const TRect& r)
     CutSeparatorFromClip(r);
 }
 
-void TcxPCExtraFlatPainter::CutSeparatorsFromClip()
+void TcxPCExtraFlatPainter::CutTabContentFromClip(const TRect& r)
 {
-    if (FSeparatorCuts.empty())
+    if (FCollectingTabCuts)
+        FRowCuts.push_back(r);
+    else
+        TcxPCStandardPainter::CutTabContentFromClip(r);
+}
+
+void TcxPCExtraFlatPainter::CutRowPartsFromClip()
+{
+    if (FRowCuts.empty())
         return;
-    // Built in one pass from all the rectangles, not merged in one by one.
-    TcxRegion cuts(AddRegion(Region::FromRects(FSeparatorCuts)));
-    FSeparatorCuts.clear();
-    Canvas()->SetClipRegion(cuts, roSubtract);
+    // Built in one pass from all the rectangles, not merged in one by one, and taken from the
+    // clip in place: a canvas region operation would copy the clip out and back in.
+    const TPoint origin = Canvas()->GetDCOrigin();
+    for (TRect& r : FRowCuts)
+        OffsetRect(r, origin.X, origin.Y);
+    const TcxRegion cuts(AddRegion(Region::FromRects(FRowCuts)));
+    FRowCuts.clear();
+    ExtSelectClipRgn(Canvas()->GetHandle(), cuts.GetHandle(), RGN_DIFF);
 }
 
 void TcxPCExtraFlatPainter::DrawRowBorder(TRect& r, int row)
@@ -330,13 +343,16 @@ void TcxPCExtraFlatPainter::PaintTabs()
             continue;
         SaveClipRegion();
         std::vector<TabContentRects> transparent;
-        FSeparatorCuts.clear();
+        FRowCuts.clear();
         try {
             for (int i = span.First; i <= span.Last; ++i) {
                 if (!VisibleTab(i)->IsShown())
                     continue;
+                const bool isTransparent = IsTabTransparent(i) && !IsOwnerDrawEnabled();
+                FCollectingTabCuts = isTransparent;
                 DrawTab(i);
-                if (IsTabTransparent(i) && !(IsOwnerDrawEnabled()))
+                FCollectingTabCuts = false;
+                if (isTransparent)
                     transparent.push_back(FContentRects);
                 if (NeedsSeparator(i))
                     DrawTabSeparator(SeparatorRect(i));
@@ -345,7 +361,7 @@ void TcxPCExtraFlatPainter::PaintTabs()
             TRect rowRect;
             GetTabRowRect(span.First, true, rowRect);
             rowRect = StretchRowRect(rowRect);
-            CutSeparatorsFromClip();
+            CutRowPartsFromClip();
             TRect fill = rowRect;
             DrawRowBorder(fill, row);
             FillTabBackground(canvas, fill, -1);
@@ -356,6 +372,8 @@ void TcxPCExtraFlatPainter::PaintTabs()
             }
             canvas->ExcludeRectFromClip(rowRect);
         } catch (...) {
+            FCollectingTabCuts = false;
+            FRowCuts.clear();
             RestoreClipRegion();
             throw;
         }

@@ -106,11 +106,14 @@ protected:
     TcxFrameSide PageSide(int tabSide) const;
     // Separators of a row lie between its tabs, which never draw there: what they painted leaves
     // the clip in one cut before the row's fill instead of one cut per line.
-    void CutSeparatorFromClip(const TRect& r) { FSeparatorCuts.push_back(r); }
+    void CutSeparatorFromClip(const TRect& r) { FRowCuts.push_back(r); }
+    // So does the content of a transparent tab, whose body draws nothing over it.
+    void CutTabContentFromClip(const TRect& r) override;
 
 private:
-    void CutSeparatorsFromClip();
-    std::vector<TRect> FSeparatorCuts;
+    void CutRowPartsFromClip();
+    std::vector<TRect> FRowCuts;
+    bool FCollectingTabCuts = false;  // while a transparent tab of the row is drawn
 };
 
 class TcxPCUltraFlatPainter : public TcxPCExtraFlatPainter

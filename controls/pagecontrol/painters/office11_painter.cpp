@@ -85,15 +85,21 @@ void TcxPCOffice11Painter::DrawTabSeparator(const TRect& r)
 {
     TcxCanvas* canvas = Canvas();
     const TRect dark{r.Left, r.Top, r.Right - 1, r.Bottom - 1};
-    canvas->FillRectColor(dark, Office11SeparatorDarkColor());
-    CutSeparatorFromClip(dark);
     const TRect light{dark.Left + 1, dark.Top + 1, dark.Right + 1, dark.Bottom + 1};
-    // In a gap wider than two pixels the light line overlaps the dark one's lower right, and must
-    // not cover it.
     TRect overlap;
-    if (IntersectRect(overlap, dark, light))
+    if (IntersectRect(overlap, dark, light)) {
+        // In a gap wider than two pixels the light line overlaps the dark one's lower right, and
+        // must not cover it.
+        canvas->FillRectColor(dark, Office11SeparatorDarkColor());
         canvas->ExcludeRectFromClip(dark);
-    canvas->FillRectColor(light, Office11SeparatorLightColor());
+        canvas->FillRectColor(light, Office11SeparatorLightColor());
+    } else {
+        const TRect lines[2] = {dark, light};
+        const COLORREF colors[2] = {ColorToRGB(Office11SeparatorDarkColor()),
+                                    ColorToRGB(Office11SeparatorLightColor())};
+        FillColorRuns(canvas, lines, colors);
+    }
+    CutSeparatorFromClip(dark);
     CutSeparatorFromClip(light);
 }
 

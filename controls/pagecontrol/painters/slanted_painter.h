@@ -76,6 +76,7 @@ public:
     void GetPageClientMargins(TabMargins& margins) override;
     bool IsTabHit(int visibleIndex, int x, int y) override;
     std::unique_ptr<TcxRegion> GetTabClipRegion(int visibleIndex) override;
+    bool GetTabClipRect(int, TRect&) override { return false; }
 
     // --- Navigator ----------------------------------------------------------------------------
     int GetNavigatorButtonHeight() override { return 17; }

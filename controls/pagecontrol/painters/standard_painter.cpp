@@ -243,6 +243,16 @@ TColor OneNoteSchemeColor(int index)
 
 TColor NavigatorHotGlyphColor() { return SystemHasHotLightColor() ? clHotLight : TColor(RGB(0, 0, 255)); }
 
+void FillColorRuns(TcxCanvas* canvas, std::span<const TRect> runs, std::span<const COLORREF> colors)
+{
+    // All runs in one call, as the gradient fills paint their bands; a DC that records its calls
+    // takes one fill per run instead.
+    if (FillSolidRects(canvas->GetHandle(), runs.data(), colors.data(), int(runs.size())))
+        return;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        canvas->FillRectColor(runs[i], TColor(colors[i]));
+}
+
 void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
                        bool horizontal)
 {
@@ -263,12 +273,7 @@ void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& t
         runStart = at;
         runColor = color;
     }
-    // All runs in one call, as the gradient fills paint their bands; a DC that records its calls
-    // takes one fill per run instead.
-    if (FillSolidRects(canvas->GetHandle(), runs.data(), colors.data(), int(runs.size())))
-        return;
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        canvas->FillRectColor(runs[i], TColor(colors[i]));
+    FillColorRuns(canvas, runs, colors);
 }
 
 bool CaptionGradientFrame(TcxCustomTabControl* control, const TRect& textRect, TSize size, TRect& strip,
@@ -312,6 +317,15 @@ void DrawTriangleGlyph(TcxCanvas* canvas, TPoint origin, TcxPCGlyphDirection dir
     // (9 x 5 turned), the go-dialog triangle of size 4 is 7 x 4.
     const int k = size - 1;
     const bool across = direction == gdUp || direction == gdDown;  // runs along X
+    std::vector<TRect> runs;
+    std::vector<COLORREF> colors;
+    runs.reserve(std::size_t(3 * (2 * k + 1)));
+    colors.reserve(runs.capacity());
+    const COLORREF fillRGB = ColorToRGB(fill), outlineRGB = ColorToRGB(outline);
+    const auto add = [&](const TRect& run, COLORREF color) {
+        runs.push_back(run);
+        colors.push_back(color);
+    };
     for (int row = 0; row <= 2 * k; ++row) {
         // The run of this row (or column) of the long side, from its point towards the base.
         const int depth = k - std::abs(row - k);
@@ -328,13 +342,14 @@ void DrawTriangleGlyph(TcxCanvas* canvas, TPoint origin, TcxPCGlyphDirection dir
                           : TRect{origin.X + a, origin.Y + row, origin.X + b + 1, origin.Y + row + 1};
         };
         if (row == 0 || row == 2 * k || to - from < 2) {
-            canvas->FillRectColor(span(from, to), outline);
+            add(span(from, to), outlineRGB);
             continue;
         }
-        canvas->FillRectColor(span(from, from), outline);
-        canvas->FillRectColor(span(from + 1, to - 1), fill);
-        canvas->FillRectColor(span(to, to), outline);
+        add(span(from, from), outlineRGB);
+        add(span(from + 1, to - 1), fillRGB);
+        add(span(to, to), outlineRGB);
     }
+    FillColorRuns(canvas, runs, colors);
 }
 
 void DrawCloseGlyph(TcxCanvas* canvas, TPoint origin, TColor color, bool small, bool vertical)
@@ -824,9 +839,8 @@ bool TcxPCStandardPainter::DrawTransparentTabUnclipped(int visibleIndex)
     if (!IsTabTransparent(visibleIndex) || tab->IsMainTab() || IsNativePainter() || IsOwnerDrawEnabled() ||
         GetTabClipOperation(visibleIndex) != roIntersect)
         return false;
-    const std::unique_ptr<TcxRegion> region = GetTabClipRegion(visibleIndex);
     TRect box;
-    if (GetRgnBox(region->GetHandle(), &box) != SIMPLEREGION)
+    if (!RectangularTabClip(visibleIndex, box))
         return false;
     PrepareTabFont(tab, Canvas());
     CalculateTabContentRects(visibleIndex);
@@ -848,12 +862,20 @@ void TcxPCStandardPainter::DrawTab(int visibleIndex)
 {
     if (DrawTransparentTabUnclipped(visibleIndex))
         return;
-    std::unique_ptr<TcxRegion> region = GetTabClipRegion(visibleIndex);
+    // A rectangular clip that narrows the current one is worked on the clip directly, without a
+    // region built, copied and combined for the tab and again for taking it out.
+    const TcxRegionOperation operation = TcxRegionOperation(GetTabClipOperation(visibleIndex));
+    TRect box;
+    const bool rectangular = operation == roIntersect && GetTabClipRect(visibleIndex, box);
+    const std::unique_ptr<TcxRegion> region = rectangular ? nullptr : GetTabClipRegion(visibleIndex);
     TcxCanvas* canvas = Canvas();
     SaveClipRegion();
     bool byOwner = false;
     try {
-        canvas->SetClipRegion(*region, TcxRegionOperation(GetTabClipOperation(visibleIndex)));
+        if (rectangular)
+            canvas->ClipToRect(box);
+        else
+            canvas->SetClipRegion(*region, operation);
         byOwner = IsOwnerDrawEnabled() && DrawTabByEvent(visibleIndex);
         if (!byOwner) {
             if (IsNativePainter())
@@ -868,7 +890,10 @@ void TcxPCStandardPainter::DrawTab(int visibleIndex)
     RestoreClipRegion();
     if (byOwner || !IsTabTransparent(visibleIndex)) {
         DoDrawTabEx(visibleIndex);
-        canvas->SetClipRegion(*region, roSubtract);
+        if (rectangular)
+            canvas->ExcludeRectFromClip(box);
+        else
+            canvas->SetClipRegion(*region, roSubtract);
     } else {
         ExcludeTabContentFromClip(visibleIndex);
     }

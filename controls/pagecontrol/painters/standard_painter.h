@@ -3,6 +3,7 @@
 #include "controls/pagecontrol/tab_painter.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class TcxRegion;
@@ -58,6 +59,8 @@ TColor OneNoteSchemeColor(int index);
 // Recomputes the two cached colour sets (done at start and on every system colour change).
 void RefreshPainterColors();
 
+// Fills each rectangle in its own colour, all in one call to the platform where it can.
+void FillColorRuns(TcxCanvas* canvas, std::span<const TRect> runs, std::span<const COLORREF> colors);
 // The lines of target, each in the colour the gradient over reference gives it, a run of one
 // colour in one fill: a part of a larger gradient without painting the rest.
 void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,

@@ -29,6 +29,7 @@ public:
     void GetTabCorrection(int visibleIndex, TabRectAdjust& adjust) override;
     TColor GetTabColor(int visibleIndex) override;
     std::unique_ptr<TcxRegion> GetTabClipRegion(int visibleIndex) override;
+    bool GetTabClipRect(int, TRect&) override { return false; }
     int GetTabClipOperation(int visibleIndex) override;
     void InvalidateTab(int visibleIndex) override;
     void GetTabImageMargins(int visibleIndex, TabMargins& margins) override;

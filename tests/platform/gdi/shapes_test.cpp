@@ -331,11 +331,14 @@ TEST(FillSolidRects, PaintsWhatFillRectWithSolidBrushesPaints)
         TRect Clip;  // empty: none
         int Rop2;
         TRect Hole;  // cut out of the clip; empty: none
+        std::size_t Count = 6;  // the first rectangles of the list that are filled
     };
     for (const Setup& setup : {Setup{"plain", {0, 0}, {}, R2_COPYPEN}, Setup{"viewport", {2, -1}, {}, R2_COPYPEN},
                                Setup{"clip", {0, 0}, {1, 1, 6, 5}, R2_COPYPEN}, Setup{"mix", {1, 1}, {0, 2, 8, 6}, R2_XORPEN},
                                Setup{"holed clip", {0, 0}, {0, 0, 8, 6}, R2_COPYPEN, {2, 1, 4, 3}},
-                               Setup{"holed and moved", {-1, 1}, {1, 0, 7, 6}, R2_COPYPEN, {3, 2, 5, 5}}}) {
+                               Setup{"holed and moved", {-1, 1}, {1, 0, 7, 6}, R2_COPYPEN, {3, 2, 5, 5}},
+                               Setup{"inside one clip rectangle", {0, 0}, {0, 0, 8, 6}, R2_COPYPEN, {0, 4, 8, 5}, 2},
+                               Setup{"across two clip bands", {0, 0}, {0, 0, 8, 6}, R2_COPYPEN, {7, 0, 8, 1}, 2}}) {
         SCOPED_TRACE(setup.Name);
         PixelCanvas batch(8, 6, 0x808080), single(8, 6, 0x808080);
         for (PixelCanvas* canvas : {&batch, &single}) {
@@ -346,8 +349,8 @@ TEST(FillSolidRects, PaintsWhatFillRectWithSolidBrushesPaints)
             if (setup.Hole.Right > setup.Hole.Left)
                 ExcludeClipRect(canvas->DC(), setup.Hole.Left, setup.Hole.Top, setup.Hole.Right, setup.Hole.Bottom);
         }
-        ASSERT_TRUE(FillSolidRects(batch.DC(), rects.data(), colors.data(), int(rects.size())));
-        for (std::size_t i = 0; i < rects.size(); ++i) {
+        ASSERT_TRUE(FillSolidRects(batch.DC(), rects.data(), colors.data(), int(setup.Count)));
+        for (std::size_t i = 0; i < setup.Count; ++i) {
             const HBRUSH brush = CreateSolidBrush(colors[i]);
             FillRect(single.DC(), &rects[i], brush);
             DeleteObject(brush);
