@@ -165,13 +165,14 @@ void TcxCustomComboBox::PopupWindowShowed(TObject* sender)
 
 void TcxCustomComboBox::PositionPopupContent(const TRect& clientRect)
 {
-    TcxCustomDropDownEdit::PositionPopupContent(clientRect);
     TcxCustomTextEditLookupData* lookupData = GetLookupData();
     TcxCustomEditListBox* listBox = lookupData != nullptr ? lookupData->GetListBox() : nullptr;
+    const TRect previousBounds = listBox != nullptr ? listBox->GetBoundsRect() : TRect();
+    TcxCustomDropDownEdit::PositionPopupContent(clientRect);
     if (listBox == nullptr || !listBox->HandleAllocated())
         return;
     // A list shorter than before may hide its selected row: bring that row into view again.
-    if (const Integer index = listBox->GetItemIndex(); index >= 0)
+    if (const Integer index = listBox->GetItemIndex(); index >= 0 && listBox->GetBoundsRect() != previousBounds)
         SendMessage(listBox->GetHandle(), LB_SETCURSEL, WPARAM(index), 0);
     // The painted scroll bars follow the list's new size at once, not at the next selection.
     listBox->UpdateScrollBars();

@@ -8,13 +8,15 @@ IMPLEMENT_CLASS(TcxComboBoxPopupWindow)
 
 void TcxComboBoxPopupWindow::CalculateSize()
 {
-    if (UseKeptSize())
-        return;
-    // The base places the owner and copies the settings into the view info; the size is ours.
-    TcxCustomEditPopupWindow::CalculateSize();
+    if (!UseKeptSize())
+        TcxCustomEditPopupWindow::CalculateSize();
+}
+
+TSize TcxComboBoxPopupWindow::PreferredWindowSize()
+{
     TcxCustomDropDownEdit* edit = GetOwnerEdit();
     if (edit == nullptr)
-        return;
+        return TcxCustomEditPopupWindow::PreferredWindowSize();
     ComboPopupSizeInput input;
     input.ClientExtent = GetEditViewInfo()->ClientExtent();
     GetMinClientExtent(input.MinClientExtent);
@@ -25,6 +27,5 @@ void TcxComboBoxPopupWindow::CalculateSize()
     input.AutoSize = GetAutoSize();
     input.Sizeable = GetSizeable();
     input.UserSized = edit->GetPopupUserSized();
-    const TSize size = ComboPopupWindowSize(input);
-    SetBounds(GetLeft(), GetTop(), size.cx, size.cy);
+    return ComboPopupWindowSize(input);
 }

@@ -14,4 +14,5 @@ public:
 
 protected:
     void CalculateSize() override;
+    TSize PreferredWindowSize() override;
 };

@@ -132,7 +132,13 @@ void TcxCustomEditPopupWindow::CalculateSize()
     viewInfo->GripCorner = gcBottomRight;
     SetOwnerBounds(PlacementOwnerBounds());
     CopySettings(*this, *viewInfo);
-    const TRect e = viewInfo->ClientExtent();
+    const TSize size = PreferredWindowSize();
+    SetBounds(GetLeft(), GetTop(), size.cx, size.cy);
+}
+
+TSize TcxCustomEditPopupWindow::PreferredWindowSize()
+{
+    const TRect e = GetEditViewInfo()->ClientExtent();
     TSize m;
     GetMinClientExtent(m);
     TSize p{};
@@ -147,7 +153,7 @@ void TcxCustomEditPopupWindow::CalculateSize()
                                         : std::max(FMinHeight, Integer(m.cy));
     if (FSizeable && FMinHeight > 0)
         height = std::max(height, FMinHeight);
-    SetBounds(GetLeft(), GetTop(), std::max(width, Integer(m.cx)), std::max(height, Integer(m.cy)));
+    return {std::max(width, Integer(m.cx)), std::max(height, Integer(m.cy))};
 }
 
 void TcxCustomEditPopupWindow::KeepCalculatedSize()

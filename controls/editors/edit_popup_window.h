@@ -168,6 +168,9 @@ protected:
 protected:
     // Whether the size kept by KeepCalculatedSize still holds; it is used once.
     bool UseKeptSize();
+    // The window's size from the settings, with the owner placed and the settings copied into the
+    // view info; CalculateSize gives the window this size at once, so that it is resized once.
+    virtual TSize PreferredWindowSize();
 
 private:
     // Escape that nothing inside the popup took: the popup is cancelled.

@@ -219,7 +219,8 @@ void TcxCustomEditPopupWindowViewInfo::DrawPopupBorder(TcxCanvas* canvas, TRect&
         }
     }
     if (Native || PopupBorderStyle == epbsSingle) {
-        canvas->FrameRect(r, clBtnText, 1, cxBordersAll, true);
+        // Nothing drawn after the frame reaches it: it needs no exclusion from the clip region.
+        canvas->FrameRect(r, clBtnText, 1, cxBordersAll, false);
         r = Shrunk(r, {1, 1, 1, 1});
         return;
     }

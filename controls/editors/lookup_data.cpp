@@ -1,5 +1,6 @@
 #include "controls/editors/lookup_data.h"
 
+#include "controls/editors/edit_font_match.h"
 #include "controls/editors/edit_list_box.h"
 #include "controls/foundation/container.h"
 #include "controls/foundation/object_links.h"
@@ -269,8 +270,10 @@ void TcxCustomTextEditLookupData::InitializeList(TWinControl* popup)
         return;
     TcxContainerStyle* style = FEdit->GetActiveStyle();
     listBox->SetColor(style->GetColor());
-    listBox->GetFont()->Assign(style->GetPaintFont());
-    listBox->GetCanvas()->GetFont()->Assign(style->GetPaintFont());
+    TFont* font = style->GetPaintFont();
+    for (TFont* listFont : {listBox->GetFont(), listBox->GetCanvas()->GetFont()})
+        if (!SameFont(font, listFont, font->GetColor()))
+            listFont->Assign(font);
     listBox->SetParent(popup);
     listBox->OnSelectItem = TNotifyEvent(this, &TcxCustomTextEditLookupData::ListBoxSelectItem);
     listBox->SetItemCount(GetItemCount());

@@ -1,6 +1,8 @@
 #include "controls/foundation/container_style.h"
 
+#include "controls/foundation/container.h"
 #include "controls/foundation/style_controller.h"
+#include "platform/classes/class_cast.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/forms/win_control.h"
@@ -118,7 +120,12 @@ const TcxContainerStyle* TcxContainerStyle::FindAssigned(TcxContainerStyleValue 
 
 IcxContainerStyleOwner* TcxContainerStyle::OwnerContainer() const
 {
-    return dynamic_cast<IcxContainerStyleOwner*>(const_cast<TcxContainerStyle*>(this)->GetOwner());
+    // Asked for every colour the style resolves: the usual owner, a container, is recognised by
+    // its class reference, far cheaper than the run-time cross-cast other owners need.
+    TPersistent* owner = const_cast<TcxContainerStyle*>(this)->GetOwner();
+    if (TcxContainer* container = ClassCast<TcxContainer>(owner))
+        return container;
+    return dynamic_cast<IcxContainerStyleOwner*>(owner);
 }
 
 TcxContainer* TcxContainerStyle::GetOwnerContainer() const
@@ -129,9 +136,8 @@ TcxContainer* TcxContainerStyle::GetOwnerContainer() const
 
 TWinControl* TcxContainerStyle::OwnerControl() const
 {
-    return OwnerContainer() != nullptr
-               ? dynamic_cast<TWinControl*>(const_cast<TcxContainerStyle*>(this)->GetOwner())
-               : nullptr;
+    return OwnerContainer() != nullptr ? ClassCast<TWinControl>(const_cast<TcxContainerStyle*>(this)->GetOwner())
+                                       : nullptr;
 }
 
 bool TcxContainerStyle::TakesParentColor(bool forPainting) const

@@ -13,6 +13,7 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_CLASS(TcxCustomInnerListBox)
 
@@ -148,10 +149,22 @@ void TcxCustomInnerListBox::UpdateScrollBars()
     if (ComponentState().Contains(csDestroying) || FScrollBarPlacementLock > 0 || !GetUseCxScrollBars() ||
         FIsRedrawOff)
         return;
+    // Behind a hidden parent (a closed popup) the list box's own bars read as hidden, though
+    // nothing about them changed: the painted bars, hidden with that parent, keep their state and
+    // follow the list box's bars when it is painted again.
+    FScrollBarsOutdated = IsBehindHiddenParent();
+    if (FScrollBarsOutdated)
+        return;
     FIsUpdatingScrollBars = true;
     UpdateScrollBar(FHScrollBar, sbHorizontal);
     UpdateScrollBar(FVScrollBar, sbVertical);
     FIsUpdatingScrollBars = false;
+}
+
+bool TcxCustomInnerListBox::IsBehindHiddenParent()
+{
+    return HandleAllocated() && (GetWindowLong(GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0 &&
+           !IsWindowVisible(GetHandle());
 }
 
 void TcxCustomInnerListBox::UpdateScrollBar(TcxScrollBar* bar, TScrollBarKind kind)
@@ -170,20 +183,27 @@ void TcxCustomInnerListBox::UpdateScrollBar(TcxScrollBar* bar, TScrollBarKind ki
     bar->SetSmallChange(1);
 }
 
+bool TcxCustomInnerListBox::FindOwnBar(TScrollBarKind kind, TRect& bounds, bool& enabled)
+{
+    TWinControl* parent = GetParent();
+    SCROLLBARINFO info;
+    if (parent == nullptr || !HandleAllocated() ||
+        !GetScrollBarInfoSafe(GetHandle(), kind == sbHorizontal ? OBJID_HSCROLL : OBJID_VSCROLL, info) ||
+        (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) != 0)
+        return false;
+    enabled = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0 && parent->GetEnabled();
+    bounds = ScreenToParentClient(parent, info.rcScrollBar);
+    return bounds.Left >= 0 && bounds.Top >= 0 && bounds.Width() <= GetWidth() && bounds.Height() <= GetHeight();
+}
+
 void TcxCustomInnerListBox::PlaceScrollBar(TcxScrollBar* bar, TScrollBarKind kind)
 {
     TWinControl* parent = GetParent();
-    bool visible = false;
     TRect bounds;
-    SCROLLBARINFO info;
-    if (parent != nullptr && HandleAllocated() &&
-        GetScrollBarInfoSafe(GetHandle(), kind == sbHorizontal ? OBJID_HSCROLL : OBJID_VSCROLL, info) &&
-        (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) == 0) {
-        bar->SetEnabled((info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0 && parent->GetEnabled());
-        bounds = ScreenToParentClient(parent, info.rcScrollBar);
-        visible = bounds.Left >= 0 && bounds.Top >= 0 && bounds.Width() <= GetWidth() &&
-                  bounds.Height() <= GetHeight();
-    }
+    bool enabled = false;
+    const bool visible = FindOwnBar(kind, bounds, enabled);
+    if (visible)
+        bar->SetEnabled(enabled);
     // The bars are placed again after every scroll, selection and move of the list: one that
     // already covers the list's own bar is left as it is. A hidden bar keeps its place, so that
     // showing it again does not size its buffer anew.
@@ -195,6 +215,30 @@ void TcxCustomInnerListBox::PlaceScrollBar(TcxScrollBar* bar, TScrollBarKind kin
         --FScrollBarPlacementLock;
     }
     bar->SetVisible(visible);
+}
+
+bool TcxCustomInnerListBox::PaintedBarsCoverFrame()
+{
+    if (!GetUseCxScrollBars() || !HandleAllocated())
+        return false;
+    TSize covered{0, 0};
+    for (const auto& [bar, kind] : {std::pair{FHScrollBar, sbHorizontal}, std::pair{FVScrollBar, sbVertical}}) {
+        TRect bounds;
+        bool enabled = false;
+        if (!FindOwnBar(kind, bounds, enabled))
+            continue;
+        if (bar == nullptr || !CoversOwnBar(bar, GetParent(), bounds))
+            return false;
+        if (kind == sbHorizontal)
+            covered.cy = bounds.Height();
+        else
+            covered.cx = bounds.Width();
+    }
+    TRect window;
+    TRect client;
+    GetWindowRect(GetHandle(), &window);
+    ::GetClientRect(GetHandle(), &client);
+    return window.Width() - client.Width() == covered.cx && window.Height() - client.Height() == covered.cy;
 }
 
 bool TcxCustomInnerListBox::CoversOwnBar(TcxScrollBar* bar, TWinControl* parent, const TRect& bounds)

@@ -81,8 +81,14 @@ private:
     TcxScrollBar* CreateScrollBar(TScrollBarKind kind);
     void UpdateScrollBar(TcxScrollBar* bar, TScrollBarKind kind);
     void PlaceScrollBar(TcxScrollBar* bar, TScrollBarKind kind);
+    // Where the list box's own bar of kind is on its parent, when it is shown within the list box.
+    bool FindOwnBar(TScrollBarKind kind, TRect& bounds, bool& enabled);
+    // Whether the frame holds nothing but the list box's own bars, each under its painted bar.
+    bool PaintedBarsCoverFrame();
     // Whether the painted bar is shown on parent at bounds, above the list box.
     bool CoversOwnBar(TcxScrollBar* bar, TWinControl* parent, const TRect& bounds);
+    // Whether the list box is shown but one of its parents is not.
+    bool IsBehindHiddenParent();
     void HScrollHandler(TObject* sender, TScrollCode code, Integer& position);
     void VScrollHandler(TObject* sender, TScrollCode code, Integer& position);
     void DrawItemOnCanvas(const DRAWITEMSTRUCT& item);
@@ -103,6 +109,7 @@ private:
     DWORD FLastKeyTime = 0;
     bool FIsUpdatingScrollBars = false;
     bool FIsRedrawOff = false;
+    bool FScrollBarsOutdated = false;  // an update was left for the next paint
     Integer FScrollBarPlacementLock = 0;
     TcxScrollBar* FVScrollBar = nullptr;
     TcxContainer* FContainer = nullptr;

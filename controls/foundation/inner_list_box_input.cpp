@@ -255,7 +255,9 @@ void TcxCustomInnerListBox::WndProc(TMessage& message)
             UpdateScrollBars();
         return;
     case WM_NCPAINT:
-        TListBox::WndProc(message);
+        // The own bars' pixels would be painted over at once by the painted bars above them.
+        if (!PaintedBarsCoverFrame())
+            TListBox::WndProc(message);
         if (HasSizeGrip()) {
             HDC dc = GetWindowDC(GetHandle());
             PaintSizeGrip(dc);
@@ -278,6 +280,10 @@ void TcxCustomInnerListBox::WndProc(TMessage& message)
             HandleAutoDragPress(message);
             return;
         }
+        break;
+    case WM_PAINT:
+        if (FScrollBarsOutdated)
+            UpdateScrollBars();
         break;
     case CN_DRAWITEM:
         DrawItemOnCanvas(*reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam));

@@ -196,6 +196,45 @@ TEST_F(InnerListBoxTest, PaintedBarCoversTheListsOwnBarOnTheContainerWithTheSame
     EXPECT_FALSE(bar->GetVisible());
 }
 
+// Behind a hidden container the list's own bars read as hidden: what changed meanwhile shows in
+// the painted bars once the container is shown again.
+TEST_F(InnerListBoxTest, PaintedBarsFollowChangesMadeWhileTheContainerWasHidden)
+{
+    TListContainer* container = AddContainerList(Rect(170, 10, 330, 120));
+    TcxCustomInnerListBox* list = container->ListBox;
+    TcxScrollBar* bar = list->GetVScrollBar();
+    ASSERT_NE(bar, nullptr);
+    struct Case
+    {
+        const char* What;
+        void (*Change)(TcxCustomInnerListBox*);
+        bool BarShown;
+    };
+    const Case cases[] = {
+        {"rows added", [](TcxCustomInnerListBox* l) { AddFruit(l); }, true},
+        {"scrolled", [](TcxCustomInnerListBox* l) { l->SetTopIndex(4); }, true},
+        {"rows cleared", [](TcxCustomInnerListBox* l) { l->GetItems()->Clear(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        container->SetVisible(false);
+        test_driver::PumpUntilIdle();
+        c.Change(list);
+        container->SetVisible(true);
+        test_driver::PumpUntilIdle();
+        ASSERT_EQ(bar->GetVisible(), c.BarShown);
+        if (!c.BarShown)
+            continue;
+        SCROLLINFO range;
+        range.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(list->GetHandle(), SB_VERT, &range));
+        EXPECT_EQ(bar->GetMax(), range.nMax);
+        EXPECT_EQ(bar->GetPosition(), range.nPos);
+        EXPECT_EQ(range.nPos, list->GetTopIndex());
+        EXPECT_TRUE(IsWindowVisible(bar->GetHandle()));
+    }
+}
+
 TEST_F(InnerListBoxTest, InputReachesTheContainerInItsCoordinates)
 {
     TListContainer* container = AddContainerList(Rect(170, 10, 330, 120));
