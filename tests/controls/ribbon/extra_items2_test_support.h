@@ -33,10 +33,4 @@ protected:
         const TPoint tl = test_driver::ScreenPointOf(control->GetBarControl()->Handle(), {r.Left, r.Top});
         return {tl.X, tl.Y, tl.X + r.Width(), tl.Y + r.Height()};
     }
-    static TPoint PartCentre(TdxBarItemControl* control, int part)
-    {
-        const TRect r = control->GetParts()[std::size_t(part)];
-        return test_driver::ScreenPointOf(control->GetBarControl()->Handle(),
-                                          {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-    }
 };

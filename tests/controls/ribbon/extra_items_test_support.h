@@ -116,6 +116,13 @@ protected:
         return test_driver::ScreenPointOf(control->GetBarControl()->Handle(),
                                           {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     }
+    // The screen centre of one of a control's parts.
+    static TPoint PartCentre(TdxBarItemControl* control, int part)
+    {
+        const TRect r = control->GetParts()[std::size_t(part)];
+        return test_driver::ScreenPointOf(control->GetBarControl()->Handle(),
+                                          {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
     TdxBarStatic* NewStatic(const char* name, const char* caption)
     {
         return NewItem<TdxBarStatic>(name, caption);
