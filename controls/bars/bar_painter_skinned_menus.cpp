@@ -226,6 +226,10 @@ int TdxBarSkinnedPainter::GetSubMenuTextHeight(TcxCanvas* canvas)
 
 int TdxBarSkinnedPainter::GetSubMenuTextIndent(TdxBarItemControlDrawParams* params)
 {
+    // The edit caption indent asks without parameters (a captioned edit in a menu): it gets the
+    // indent of the look this one builds on, which needs no menu.
+    if (params == nullptr)
+        return TdxBarOffice11Painter::GetSubMenuTextIndent(params);
     TCustomdxBarControl* menu = BarControlOf(params->Control);
     return GetSubMenuGlyphColumnWidth(menu) + (HasLargeItems(menu) ? 4 : 7);
 }

@@ -1025,6 +1025,10 @@ void TcxBarEditItemControl::ActivateAtCursor(bool byMouse)
         }
     } reset{self, FActivating};
     if (byMouse) {
+        // The editor comes from the cache with the pointer state of its last use (a drop-down
+        // button hot while the list was open, say, which would refuse this press): it learns
+        // where the pointer is now, as a window appearing under the pointer does.
+        FEdit->RefreshForMousePosition(true);
         POINT p;
         GetCursorPos(&p);
         if (FEdit->HandleAllocated())

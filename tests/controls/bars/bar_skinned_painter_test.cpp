@@ -222,6 +222,13 @@ TEST_F(SkinnedPainterTest, EditPartStates)
     }
 }
 
+// A captioned edit in a menu asks for its caption indent without draw parameters: it is the
+// Office 2003 look's, as no menu is at hand to measure.
+TEST_F(SkinnedPainterTest, TheEditCaptionIndentNeedsNoDrawParameters)
+{
+    EXPECT_EQ(Painter.GetEditCaptionIndent(), TdxBarOffice11Painter().GetEditCaptionIndent());
+}
+
 TEST_F(SkinnedPainterTest, BarAndMarkStates)
 {
     TStyledBarControl* bar = SkinnedBar();

@@ -176,29 +176,106 @@ TEST_F(EditItemControlTest, ACheckBoxTogglesByClickAndBySpace)
     EXPECT_TRUE(VarEqualsSameType(item->GetEditValue(), Variant(true)));
 }
 
-TEST_F(EditItemControlTest, ADropDownClosedWithEnterStoresAndWithEscapeDoesNot)
+// A user opens a combo item's drop-down (by its button, F4, Alt+Down after typing, or by typing
+// itself), moves with Down and leaves with Tab (stored, on to the next item), Enter (the entry
+// stored, menus closed) or Esc (nothing stored). Tab takes the entry Down reached where the
+// settings say so (PostPopupValueOnTab, or ImmediateUpdateText, with which the text follows the
+// list); otherwise the editor's text. Keys go through the application's pre-translation, as under
+// the program's loop.
+TEST_F(EditItemControlTest, LeavingAnOpenDropDownByTabEnterOrEscape)
 {
+    enum class Open
+    {
+        Button,
+        F4,
+        AltDownAfterTyping,  // with ImmediateDropDown off, typing leaves the list closed
+        Typing               // with ImmediateDropDown on, the first character opens it
+    };
+    enum class Settings
+    {
+        Default,
+        PostOnTab,
+        TextFollowsList
+    };
+    struct Case
+    {
+        const char* Name;
+        Open By;
+        Settings With;
+        Word Leave;
+        AnsiString Stored;
+    } cases[] = {{"button, Tab posting the entry", Open::Button, Settings::PostOnTab, VK_TAB, "Север"_cp},
+                 {"F4, Tab posting the entry", Open::F4, Settings::PostOnTab, VK_TAB, "Север"_cp},
+                 {"Alt+Down after typing, Tab posting the entry", Open::AltDownAfterTyping, Settings::PostOnTab,
+                  VK_TAB, "Запад"_cp},
+                 {"typing, text following the list, Tab", Open::Typing, Settings::TextFollowsList, VK_TAB,
+                  "Запад"_cp},
+                 {"typing, Tab keeping the text", Open::Typing, Settings::Default, VK_TAB, "Юг"_cp},
+                 {"button, Tab keeping the empty text", Open::Button, Settings::Default, VK_TAB, ""},
+                 {"button, Enter", Open::Button, Settings::Default, VK_RETURN, "Север"_cp},
+                 {"F4, Enter", Open::F4, Settings::Default, VK_RETURN, "Север"_cp},
+                 {"Alt+Down after typing, Enter", Open::AltDownAfterTyping, Settings::Default, VK_RETURN,
+                  "Запад"_cp},
+                 {"button, Esc", Open::Button, Settings::PostOnTab, VK_ESCAPE, ""},
+                 {"typing, Esc", Open::Typing, Settings::TextFollowsList, VK_ESCAPE, ""}};
     TcxBarEditItem* item = NewEditItem("Region", "TcxComboBoxProperties", 120);
     auto* properties = dynamic_cast<TcxComboBoxProperties*>(item->GetProperties());
     ASSERT_NE(properties, nullptr);
     for (const AnsiString& s : {"Север"_cp, "Юг"_cp, "Запад"_cp})
         properties->GetItems()->Add(s);
-    Toolbar({item});
+    TcxBarEditItem* next = NewEditItem("Next");
+    Toolbar({item, next});
     EXPECT_EQ(Control(item)->GetPartCount(), 4);
-    for (bool enter : {true, false}) {
-        SCOPED_TRACE(enter ? "Enter" : "Esc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        properties->SetImmediateDropDown(c.By == Open::Typing);
+        properties->SetPostPopupValueOnTab(c.With == Settings::PostOnTab);
+        properties->SetImmediateUpdateText(c.With == Settings::TextFollowsList);
         item->SetEditValue("");
         Changes = 0;
-        ClickOn(item);
+        // A user's clicks of two cases are no double click.
+        test_driver::AdvanceClock(GetDoubleClickTime() + 1);
+        if (c.By == Open::Button) {
+            test_driver::Click(PartCentre(Control(item), kEditPartButton));
+        } else {
+            ClickOn(item);
+            ASSERT_NE(Control(item)->GetEditor(), nullptr);
+            if (c.By == Open::F4)
+                form_test_driver::PressKey(VK_F4);
+            else
+                form_test_driver::TypeText("Ю"_cp);
+            if (c.By == Open::AltDownAfterTyping) {
+                EXPECT_FALSE(Control(item)->IsDroppedDown());
+                form_test_driver::PressKey(VK_DOWN, test_driver::kAlt);
+            }
+        }
         ASSERT_NE(Control(item)->GetEditor(), nullptr);
-        test_driver::PressKey(VK_F4);
         ASSERT_TRUE(Control(item)->IsDroppedDown());
-        test_driver::PressKey(VK_DOWN);
-        test_driver::PressKey(enter ? VK_RETURN : VK_ESCAPE);
+        form_test_driver::PressKey(VK_DOWN);
+        form_test_driver::PressKey(c.Leave);
         EXPECT_FALSE(Control(item)->IsDroppedDown());
         EXPECT_EQ(Control(item)->GetEditor(), nullptr);
-        EXPECT_EQ(VarToStr(item->GetEditValue()), enter ? "Север"_cp : "");
-        EXPECT_EQ(Changes, enter ? 1 : 0);
+        EXPECT_EQ(VarToStr(item->GetEditValue()), c.Stored);
+        EXPECT_EQ(Changes, c.Stored.empty() ? 0 : 1);
+        EXPECT_EQ(Control(next)->GetSelected(), c.Leave == VK_TAB);
+        Control(item)->GetBarControl()->SetIsActive(false);
+    }
+}
+
+// The one editor of a kind serves every editing: the pointer state it kept from a drop-down
+// opened by its button (hot while open) must not make the next press on that button miss.
+TEST_F(EditItemControlTest, TheDropDownButtonOpensTheListAgainAfterAKeyClosedIt)
+{
+    TcxBarEditItem* item = NewEditItem("Region", "TcxComboBoxProperties", 120);
+    dynamic_cast<TcxComboBoxProperties*>(item->GetProperties())->GetItems()->Add("Север"_cp);
+    Toolbar({item});
+    for (Word close : {VK_RETURN, VK_TAB, VK_ESCAPE}) {
+        SCOPED_TRACE(close);
+        test_driver::AdvanceClock(GetDoubleClickTime() + 1);
+        test_driver::Click(PartCentre(Control(item), kEditPartButton));
+        ASSERT_TRUE(Control(item)->IsDroppedDown());
+        form_test_driver::PressKey(close);
+        EXPECT_FALSE(Control(item)->IsDroppedDown());
         Control(item)->GetBarControl()->SetIsActive(false);
     }
 }

@@ -723,8 +723,8 @@ TEST_F(ExtraItems2, CombosGiveTheirRowsToTheOwnerDrawHandlers)
 }
 
 // On a toolbar the entry a combo without editor shows is drawn by OnDrawItem when it is set, in
-// place of the kind's own look (swatch, font mark or picture), and by that look again, pixel for pixel,
-// once the handler is gone.
+// place of the kind's own look (swatch, font mark, picture or plain text), and by that look again,
+// pixel for pixel, once the handler is gone.
 TEST_F(ExtraItems2, TheShownEntryGoesToTheOwnerDrawHandler)
 {
     TImageList images(Form);
@@ -746,15 +746,23 @@ TEST_F(ExtraItems2, TheShownEntryGoesToTheOwnerDrawHandler)
     image->SetItemImageIndex(0, 0);
     image->SetImages(&images);
     image->SetItemIndex(0);
-    for (TdxBarCustomCombo* combo : std::initializer_list<TdxBarCustomCombo*>{colour, font, image})
+    auto* plain = NewItem<TdxBarCombo>("cbShown");
+    plain->GetItems()->Add("Север"_cp);
+    plain->SetItemIndex(0);
+    const std::initializer_list<TdxBarCustomCombo*> combos{colour, font, image, plain};
+    for (TdxBarCustomCombo* combo : combos)
         combo->SetWidth(140);
-    Toolbar({colour, font, image});
+    // Room for the four on one row: a personalised toolbar too short for them shows only the
+    // most recently used links, and the others get no place to draw in.
+    Form->SetWidth(700);
+    Toolbar({colour, font, image, plain});
 
-    for (TdxBarCustomCombo* combo : std::initializer_list<TdxBarCustomCombo*>{colour, font, image}) {
+    for (TdxBarCustomCombo* combo : combos) {
         SCOPED_TRACE(combo->Name());
         auto* control = ControlOf<TdxBarComboControl>(combo);
         ASSERT_NE(control, nullptr);
         const TRect box = control->GetParts()[kEditPartBox];
+        ASSERT_GT(box.Width(), 12) << "the combo has no place on the toolbar";
         HWND bar = control->GetBarControl()->Handle();
         const int middle = (box.Top + box.Bottom) / 2;
         auto row = [&] {

@@ -32,31 +32,13 @@ TEST_F(ExtraItems2, EveryKindOnToolbarsAndInAMenuContactSheet)
     Form->SetBounds(20, 20, 640, 300);
 
     TImageList images(Form);
-    images.SetWidth(16);
-    images.SetHeight(16);
-    for (int i = 0; i < 6; ++i) {
-        TBitmap glyph;
-        LoadExtraGlyph(glyph, ExtraGlyphName(TdxBarExtraGlyph(i)));
-        images.AddMasked(&glyph, clFuchsia);
-    }
+    AddExtraItemGlyphs(images);
 
     // First toolbar: the combos, the spin edit and the progress bar.
     auto* colour = NewItem<TdxBarColorCombo>("ccColour");
-    colour->SetShowCustomColorButton(true);
-    colour->SetWidth(130);
-    colour->SetColor(clTeal);
     auto* font = NewItem<TdxBarFontNameCombo>("fcFont");
-    font->SetWidth(150);
-    if (font->GetItems()->Count() > 0)
-        font->SetItemIndex(0);
     auto* picture = NewItem<TdxBarImageCombo>("icPicture");
-    picture->SetImages(&images);
-    picture->SetWidth(120);
-    for (auto [caption, index] : {std::pair{"Карта"_cp, 4}, std::pair{"Дерево"_cp, 3}, std::pair{"Календарь"_cp, 2}}) {
-        picture->GetItems()->Add(caption);
-        picture->SetItemImageIndex(picture->GetItems()->Count() - 1, index);
-    }
-    picture->SetItemIndex(0);
+    FillSheetCombos(colour, font, picture, &images);
     TdxBar* combos = Toolbar({colour, font, picture});
 
     auto* spin = NewItem<TdxBarSpinEdit>("seSize");

@@ -14,7 +14,40 @@
 #include "controls/ribbon/bar_toolbars_list.h"
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/image_list.h"
 #include "tests/controls/ribbon/extra_items_test_support.h"
+
+// The six item glyphs of the extra items, in their order, as 16 x 16 images.
+inline void AddExtraItemGlyphs(TImageList& images)
+{
+    images.SetWidth(16);
+    images.SetHeight(16);
+    for (int i = 0; i < 6; ++i) {
+        TBitmap glyph;
+        LoadExtraGlyph(glyph, ExtraGlyphName(TdxBarExtraGlyph(i)));
+        images.AddMasked(&glyph, clFuchsia);
+    }
+}
+
+// The three picture-drawing combos of the contact sheets, filled as a user would see them: teal
+// with the custom-colour button, the first font, three views with the glyphs' pictures.
+inline void FillSheetCombos(TdxBarColorCombo* colour, TdxBarFontNameCombo* font, TdxBarImageCombo* picture,
+                            TImageList* images)
+{
+    colour->SetShowCustomColorButton(true);
+    colour->SetWidth(130);
+    colour->SetColor(clTeal);
+    font->SetWidth(150);
+    if (font->GetItems()->Count() > 0)
+        font->SetItemIndex(0);
+    picture->SetImages(images);
+    picture->SetWidth(120);
+    for (auto [caption, index] : {std::pair{"Карта"_cp, 4}, std::pair{"Дерево"_cp, 3}, std::pair{"Календарь"_cp, 2}}) {
+        picture->GetItems()->Add(caption);
+        picture->SetItemImageIndex(picture->GetItems()->Count() - 1, index);
+    }
+    picture->SetItemIndex(0);
+}
 
 // Toolbars with every extra item kind registered; dialogs answered from the test.
 class ExtraItems2 : public ExtraItems
@@ -32,11 +65,5 @@ protected:
         const TRect r = control->GetItemRect();
         const TPoint tl = test_driver::ScreenPointOf(control->GetBarControl()->Handle(), {r.Left, r.Top});
         return {tl.X, tl.Y, tl.X + r.Width(), tl.Y + r.Height()};
-    }
-    static TPoint PartCentre(TdxBarItemControl* control, int part)
-    {
-        const TRect r = control->GetParts()[std::size_t(part)];
-        return test_driver::ScreenPointOf(control->GetBarControl()->Handle(),
-                                          {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     }
 };

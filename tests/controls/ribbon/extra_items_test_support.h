@@ -75,6 +75,23 @@ inline void DrawArt(TBitmap& bitmap, Art art, int s = 32)
     bitmap.SetTransparentColor(kKey);
 }
 
+// The first control of the class among an item's links (nullptr when none).
+template <typename C>
+C* FirstControlOf(TdxBarItem* item)
+{
+    for (Integer i = 0; i < item->GetLinkCount(); ++i)
+        if (auto* control = dynamic_cast<C*>(item->GetLink(i)->GetControl()))
+            return control;
+    return nullptr;
+}
+
+// The screen point at the middle of an item control.
+inline TPoint ScreenCentreOf(TdxBarItemControl* control)
+{
+    const TRect r = control->GetItemRect();
+    return test_driver::ScreenPointOf(control->GetBarControl()->Handle(), {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+}
+
 // Toolbars of the bar manager with the static and large button kinds registered.
 class ExtraItems : public ToolbarTest
 {
@@ -105,14 +122,13 @@ protected:
     template <typename C>
     C* ControlOf(TdxBarItem* item)
     {
-        for (Integer i = 0; i < item->GetLinkCount(); ++i)
-            if (auto* control = dynamic_cast<C*>(item->GetLink(i)->GetControl()))
-                return control;
-        return nullptr;
+        return FirstControlOf<C>(item);
     }
-    static TPoint CentreOf(TdxBarItemControl* control)
+    static TPoint CentreOf(TdxBarItemControl* control) { return ScreenCentreOf(control); }
+    // The screen centre of one of a control's parts.
+    static TPoint PartCentre(TdxBarItemControl* control, int part)
     {
-        const TRect r = control->GetItemRect();
+        const TRect r = control->GetParts()[std::size_t(part)];
         return test_driver::ScreenPointOf(control->GetBarControl()->Handle(),
                                           {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     }
