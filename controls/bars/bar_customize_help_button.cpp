@@ -82,17 +82,34 @@ std::unique_ptr<TBitmap> CreateHelpSignGlyph()
     return glyph;
 }
 
-TdxBarHelpButton::TdxBarHelpButton(TComponent* owner) : TButton(owner), FGlyph(CreateHelpSignGlyph()) {}
+namespace
+{
+// Drawn once for the process: every dialog opened shows the same sign.
+TBitmap* HelpSign()
+{
+    static TBitmap* sign = CreateHelpSignGlyph().release();
+    return sign;
+}
+}  // namespace
+
+TdxBarHelpButton::TdxBarHelpButton(TComponent* owner) : TButton(owner) {}
 
 TdxBarHelpButton::~TdxBarHelpButton() = default;
 
+TBitmap* TdxBarHelpButton::GetShownGlyph() const
+{
+    return FGlyph != nullptr ? FGlyph.get() : HelpSign();
+}
+
 void TdxBarHelpButton::SetGlyph(TBitmap* glyph)
 {
-    if (glyph != nullptr && !glyph->GetEmpty()) {
+    if (glyph == nullptr || glyph->GetEmpty()) {
+        if (FGlyph == nullptr)
+            return;
+        FGlyph.reset();
+    } else {
         FGlyph = std::make_unique<TBitmap>();
         FGlyph->Assign(glyph);
-    } else {
-        FGlyph = CreateHelpSignGlyph();
     }
     Invalidate();
 }
@@ -127,12 +144,13 @@ void TdxBarHelpButton::DrawItem(const DRAWITEMSTRUCT& item)
     DrawFrameControl(item.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     // The picture sits in the middle and moves a pixel down and right while the button is held.
     const int shift = pressed ? 1 : 0;
-    const int x = (item.rcItem.Left + item.rcItem.Right - FGlyph->GetWidth()) / 2 + shift;
-    const int y = (item.rcItem.Top + item.rcItem.Bottom - FGlyph->GetHeight()) / 2 + shift;
+    TBitmap* glyph = GetShownGlyph();
+    const int x = (item.rcItem.Left + item.rcItem.Right - glyph->GetWidth()) / 2 + shift;
+    const int y = (item.rcItem.Top + item.rcItem.Bottom - glyph->GetHeight()) / 2 + shift;
     TCanvas canvas;
     canvas.SetHandle(item.hDC);
-    const TColor transparent = FGlyph->GetCanvas()->GetPixels(0, FGlyph->GetHeight() - 1);
-    button_glyph::DrawGlyph(&canvas, FGlyph.get(), 1, transparent, enabled ? bsUp : bsDisabled, x, y);
+    const TColor transparent = glyph->GetCanvas()->GetPixels(0, glyph->GetHeight() - 1);
+    button_glyph::DrawGlyph(&canvas, glyph, 1, transparent, enabled ? bsUp : bsDisabled, x, y);
     canvas.SetHandle(nullptr);
     if ((item.itemState & ODS_FOCUS) != 0) {
         TRect focus = item.rcItem;

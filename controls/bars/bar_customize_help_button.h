@@ -21,7 +21,7 @@ public:
     // Copies the glyph; nil or an empty bitmap shows the help sign.
     void SetGlyph(TBitmap* glyph);
     // The picture the button shows.
-    TBitmap* GetShownGlyph() const { return FGlyph.get(); }
+    TBitmap* GetShownGlyph() const;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -31,7 +31,7 @@ protected:
 
 private:
     void DrawItem(const DRAWITEMSTRUCT& item);
-    std::unique_ptr<TBitmap> FGlyph;
+    std::unique_ptr<TBitmap> FGlyph;  // the manager's glyph; nil shows the help sign
 };
 
 // The help sign, 16 x 16: a blue disc shaded from top to bottom with a white question mark that
