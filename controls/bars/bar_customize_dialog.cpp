@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_customize_commands_design.h"
+#include "controls/bars/bar_customize_help_button.h"
 #include "controls/bars/bar_customize_list_painters.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
@@ -398,7 +399,9 @@ void TdxBarCustomizingForm::BHelpClick(TObject*)
 
 void TdxBarCustomizingForm::UpdateHelpButton()
 {
-    Part<TButton>("BHelp")->SetVisible(FManager->FShowHelpButton);
+    auto* button = Part<TdxBarHelpButton>("BHelp");
+    button->SetVisible(FManager->GetShowHelpButton());
+    button->SetGlyph(FManager->GetHelpButtonGlyph());
 }
 
 // --- List protocol ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_link.h"
@@ -10,8 +11,11 @@
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_sub_item_controls.h"
+#include "controls/bars/bar_sub_menu_editor.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/object_links.h"
+#include "platform/forms/control_messages.h"
+#include "platform/forms/message_box.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/win_control.h"
 #include "platform/gdi/device_context.h"
@@ -234,6 +238,7 @@ void TdxBarDragInfo::MouseMoveTo(const TPoint& screen)
     // The state follows the new target before the view is refreshed: refreshed in the state of the
     // last point (off the bars, say), the view would drop the link just found.
     BeginLock();
+    ActivateSubMenuEditorAt(screen);
     UpdateDragOver(screen);
     UpdateDraggingState();
     EndLock();
@@ -243,6 +248,14 @@ void TdxBarDragInfo::MouseMoveTo(const TPoint& screen)
         window->ForwardMouseMove(p.X, p.Y);
     }
     UpdateDraggingState();
+}
+
+void TdxBarDragInfo::ActivateSubMenuEditorAt(const TPoint& screen)
+{
+    // The editor opens its menu under the drag, unless the menu cannot take the dragged command.
+    TdxBarSubMenuEditor* editor = GetSubMenuEditor();
+    if (editor != nullptr && editor->HandleAllocated() && WindowFromPoint({screen.X, screen.Y}) == editor->GetHandle())
+        editor->Perform(CM_ACTIVATE, 0, 0);
 }
 
 void TdxBarDragInfo::UpdateDraggingState()
@@ -555,6 +568,19 @@ void TdxBarDragInfo::DropOntoCategory()
     FItem->SetCategory(FSelectedCategory);
 }
 
+bool TdxBarDragInfo::RefuseDrop(TdxBarItemLinks* links)
+{
+    TdxBarItem* item = FLink != nullptr ? FLink->GetItem() : FItem;
+    AnsiString refusal;
+    if (item == nullptr || links->GetLinksOwner() == nullptr || links->GetLinksOwner()->CanContainItem(item, refusal))
+        return false;
+    // The target keeps its links and the dragged link stays where it was; the user learns why.
+    if (FCaptureWnd != nullptr && GetCapture() == FCaptureWnd)
+        ReleaseCapture();
+    BarMessageBox(refusal, MB_OK | MB_ICONERROR);
+    return true;
+}
+
 void TdxBarDragInfo::InsertLink()
 {
     TCustomdxBarControl* window = GetDragOverBarControl();
@@ -564,6 +590,8 @@ void TdxBarDragInfo::InsertLink()
     const bool copy = FState == dsCopy;
     FState = dsNoDrag;
     HideDragLine();
+    if (RefuseDrop(links))
+        return;
     TdxBarItemLink* over = FOverLink;
     const bool overFirstHalf = FOverFirstHalf, overInGap = FOverInGap;
     FManager->LockModified();

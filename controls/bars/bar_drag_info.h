@@ -100,6 +100,10 @@ public:
 
 private:
     void SetDragOverLink(TdxBarItemLink* link);
+    // Over the sub-menu editor: the editor is activated, which opens its menu.
+    void ActivateSubMenuEditorAt(const TPoint& screen);
+    // A target whose owner cannot take the dragged item refuses the drop with a message.
+    bool RefuseDrop(TdxBarItemLinks* links);
     // The state the current target and keys give: remove, copy, in place or move.
     void UpdateDraggingState();
     TPoint ClientPointOf(TCustomdxBarControl* window, const TPoint& screen) const;

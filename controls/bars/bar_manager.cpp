@@ -23,6 +23,7 @@
 #include "platform/classes/form_writer.h"
 #include "platform/classes/ini_files.h"
 #include "platform/forms/application.h"
+#include "platform/forms/bitmap.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/image_list.h"
@@ -63,6 +64,7 @@ template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
     t.Property("DockColor", &M::GetDockColor, &M::SetDockColor).Stored(&M::IsDockColorStored);
     t.Property("Font", &M::GetFont, &M::SetFont).Stored(&M::IsFontStored);
     t.Field("HelpContext", &M::FHelpContext).Default(0);
+    t.Property("HelpButtonGlyph", &M::GetHelpButtonGlyph, &M::SetHelpButtonGlyph).Stored(&M::IsHelpButtonGlyphStored);
     t.Field("HideFloatingBarsWhenInactive", &M::FHideFloatingBarsWhenInactive).Default(true);
     t.Property("ImageOptions", &M::GetImageOptions, &M::SetImageOptions);
     t.Field("IniFileName", &M::FIniFileName);
@@ -79,7 +81,7 @@ template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
     t.Property("Scaled", &M::GetScaled, &M::SetScaled).Default(true);
     t.Property("ShowCloseButton", &M::GetShowCloseButton, &M::SetShowCloseButton).Default(false);
     t.Property("ShowFullMenusAfterDelay", &M::GetShowFullMenusAfterDelay, &M::SetShowFullMenusAfterDelay).Default(true);
-    t.Field("ShowHelpButton", &M::FShowHelpButton).Default(false);
+    t.Property("ShowHelpButton", &M::GetShowHelpButton, &M::SetShowHelpButton).Default(false);
     t.Property("ShowHint", &M::GetShowHint, &M::SetShowHint).Default(true);
     t.Field("ShowHintForDisabledItems", &M::FShowHintForDisabledItems).Default(true);
     t.Property("ShowShortCutInHint", &M::GetShowShortCutInHint, &M::SetShowShortCutInHint).Default(false);
@@ -148,6 +150,8 @@ TdxBarManager::TdxBarManager(TComponent* owner)
     FBarFont = std::make_unique<TFont>();
     FSmallCaptionFont = std::make_unique<TFont>();
     FFont->OnChange = TNotifyEvent(this, &TdxBarManager::FontChanged);
+    FHelpButtonGlyph = std::make_unique<TBitmap>();
+    FHelpButtonGlyph->OnChange = TNotifyEvent([](TObject*) { UpdateCustomizingFormHelpButton(); });
     FGroups = std::make_unique<TdxBarComponentList>();
     FThemeNotificator = std::make_unique<TdxThemeChangedNotificator>();
     FThemeNotificator->OnThemeChanged = TDelegate<void()>([this]() { RefreshStyle(); });
@@ -441,8 +445,10 @@ void TdxBarManager::NotifyModified()
         return;
     }
     // Only a designer hears of modifications; the running program has none attached.
-    if (IsDesigning())
+    if (IsDesigning()) {
         ++FModifiedCount;
+        GetBarDesignController()->NotifyDesigner(this);
+    }
 }
 
 void TdxBarManager::LockModified()
@@ -626,9 +632,37 @@ Integer TdxBarManager::GetVisibleItemsByCategory(Integer category, std::vector<T
     return Integer(list.size());
 }
 
+void TdxBarManager::SetShowHelpButton(bool value)
+{
+    if (FShowHelpButton == value)
+        return;
+    FShowHelpButton = value;
+    UpdateCustomizingFormHelpButton();
+}
+
+void TdxBarManager::SetHelpButtonGlyph(TBitmap* value)
+{
+    FHelpButtonGlyph->Assign(value);
+}
+
+bool TdxBarManager::IsHelpButtonGlyphStored() const
+{
+    return !FHelpButtonGlyph->GetEmpty();
+}
+
+AnsiString TdxBarManager::DesignerUniqueName(const AnsiString& prefix) const
+{
+    AnsiString name;
+    if (IsDesigning() && FDesigner != nullptr)
+        FDesigner->GetUniqueName(prefix, name);
+    return name;
+}
+
 AnsiString TdxBarManager::GetUniqueItemName(TClass itemClass) const
 {
     const AnsiString base = AnsiString(itemClass->Name).substr(1);
+    if (AnsiString name = DesignerUniqueName(base); !name.empty())
+        return name;
     for (Integer n = 1;; ++n) {
         const AnsiString name = base + IntToStr(n);
         if (FindItemByName(name) == nullptr && (Owner() == nullptr || Owner()->FindComponent(name) == nullptr))
@@ -788,6 +822,9 @@ AnsiString TdxBarManager::GetUniqueBarCaption(std::string_view prefix) const
 
 AnsiString TdxBarManager::GetUniqueBarName(std::string_view prefix) const
 {
+    if (!IsLoading())
+        if (AnsiString name = DesignerUniqueName(AnsiString(prefix)); !name.empty())
+            return name;
     for (Integer n = 1;; ++n) {
         AnsiString name = AnsiString(prefix) + IntToStr(n);
         if (FindBarByName(name) == nullptr && (Owner() == nullptr || Owner()->FindComponent(name) == nullptr))

@@ -101,6 +101,8 @@ public:
     void MoveItem(Integer curIndex, Integer newIndex);
     Integer GetItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const;
     Integer GetVisibleItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const;
+    // In design mode the designer names new components; without an answer the first free number
+    // follows the prefix.
     AnsiString GetUniqueItemName(TClass itemClass) const;
     TdxBarManagerCategories* GetCategories() const { return FCategories.get(); }
     void SetCategories(TStrings* value);
@@ -325,6 +327,12 @@ public:
     void SetFlatCloseButton(bool value) { FFlatCloseButton = value; }
     bool GetShowCloseButton() const { return FShowCloseButton; }
     void SetShowCloseButton(bool value) { FShowCloseButton = value; }
+    // The Customize dialog's help button follows both at once.
+    bool GetShowHelpButton() const { return FShowHelpButton; }
+    void SetShowHelpButton(bool value);
+    TBitmap* GetHelpButtonGlyph() const { return FHelpButtonGlyph.get(); }
+    void SetHelpButtonGlyph(TBitmap* value);
+    bool IsHelpButtonGlyphStored() const;
     TdxBarMenuAnimations GetMenuAnimations() const { return FMenuAnimations; }
     void SetMenuAnimations(TdxBarMenuAnimations value);
     bool GetMenusShowRecentItemsFirst() const { return FMenusShowRecentItemsFirst; }
@@ -376,6 +384,8 @@ private:
     void ClearRebuildRequests();
     Integer MergeDecision(Integer kind, HWND child) const;
     TdxBarManager* FindChildManager(HWND child) const;
+    // The attached designer's name for a new component in design mode; empty without one.
+    AnsiString DesignerUniqueName(const AnsiString& prefix) const;
 
     IdxBarDesigner* FDesigner = nullptr;  // link; the designer detaches itself
     TdxBarDragInfo* FDragInfo = nullptr;  // link; set while DoDragItem runs
@@ -401,6 +411,7 @@ private:
     TdxBar* FMainMenuBar = nullptr;     // link; the bar clears it when it goes
     TdxEventHandlerCollection FAfterLoadHandlers, FAfterSaveHandlers, FFontChangedHandlers, FMergeHandlers;
     std::unique_ptr<TFont> FFont, FBarFont, FSmallCaptionFont;
+    std::unique_ptr<TBitmap> FHelpButtonGlyph;
     std::unique_ptr<TdxBarImageOptions> FImageOptions;
     std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
     std::unique_ptr<TdxThemeChangedNotificator> FThemeNotificator;

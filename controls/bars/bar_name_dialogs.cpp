@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_customize_dialog.h"
+#include "controls/bars/bar_customize_help_button.h"
 #include "controls/bars/bar_customize_list_painters.h"
 #include "controls/bars/bar_sub_menu_editor.h"
 #include "controls/bars/bar_draw_routines.h"
@@ -335,7 +336,8 @@ void RegisterBarDialogClasses()
 {
     RegisterEmbeddedResources_controls_bars();
     const TClass needed[] = {ClassOf<TdxBarNameEd>(), ClassOf<TdxBarItemAddEditor>(), ClassOf<TfrmAddGroupItems>(),
-                             ClassOf<TdxBarCustomizingForm>(), ClassOf<TCheckableButton>(), ClassOf<TdxBarSubMenuEditor>()};
+                             ClassOf<TdxBarCustomizingForm>(), ClassOf<TCheckableButton>(), ClassOf<TdxBarSubMenuEditor>(),
+                             ClassOf<TdxBarHelpButton>()};
     for (TClass cls : needed)
         if (GetClass(ClassNameOf(cls)) == nullptr) {
             RegisterClass(cls);

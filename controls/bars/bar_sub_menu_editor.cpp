@@ -2,12 +2,14 @@
 
 #include "controls/bars/bar_customize_dialog.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_drag_info.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_messages.h"
 #include "platform/forms/std_page_control.h"
 #include "platform/user/window_api.h"
 
@@ -79,9 +81,20 @@ void TdxBarSubMenuEditor::Notification(TComponent* component, TOperation operati
     }
 }
 
+bool TdxBarSubMenuEditor::RefusesDraggedItem() const
+{
+    TdxBarManager* manager = FLinks->GetBarManager();
+    if (manager == nullptr || !manager->IsDragging())
+        return false;
+    TdxBarItem* item = manager->GetDragInfo()->GetDraggingItem();
+    AnsiString refusal;
+    return item != nullptr && FLinks->GetLinksOwner() != nullptr && !FLinks->GetLinksOwner()->CanContainItem(item, refusal);
+}
+
 void TdxBarSubMenuEditor::FormActivate(TObject*)
 {
-    if (FLinks == nullptr)
+    // A command the menu cannot take (a sub-item over its own menu, say) opens nothing to drop into.
+    if (FLinks == nullptr || RefusesDraggedItem())
         return;
     TdxBarManager* manager = FLinks->GetBarManager();
     if (MenuControl() == nullptr) {
@@ -114,6 +127,11 @@ void TdxBarSubMenuEditor::PlaceMenu()
 
 void TdxBarSubMenuEditor::WndProc(TMessage& message)
 {
+    if (message.Msg == CM_ACTIVATE) {
+        // A drag over the editor asks it to open its menu as its activation would.
+        Activate();
+        return;
+    }
     if (message.Msg == WM_GETMINMAXINFO && message.LParam != 0) {
         // The editor cannot be resized: as wide as its menu, as high as it is.
         auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);

@@ -34,6 +34,8 @@ protected:
 
 private:
     void PlaceMenu();
+    // The manager is dragging a command that the edited links' owner cannot take.
+    bool RefusesDraggedItem() const;
     TdxBarItemLinks* FLinks = nullptr;
     TComponent* FLinksOwner = nullptr;
     Integer FMenuWidth = 0;

@@ -2,12 +2,15 @@
 
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_customize_dialog.h"
+#include "controls/bars/bar_customize_help_button.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_sub_menu_editor.h"
 #include "platform/classes/form_reader.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/colors.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/forms/std_buttons.h"
@@ -223,9 +226,43 @@ TEST_F(CustomizeDialog, OptionsShowThePersonalisedMenusOutsideTheStandardStyle)
     EXPECT_FALSE(Find<TCheckBox>("CBShowFullMenusAfterDelay")->GetEnabled());
 }
 
+// The help button shows the help sign until the manager gives it a glyph of its own, and shows
+// and hides with the manager's switch while the dialog is open.
+TEST_F(CustomizeDialog, TheHelpButtonShowsTheManagersGlyphOrTheHelpSign)
+{
+    Open();
+    auto* help = Find<TdxBarHelpButton>("BHelp");
+    EXPECT_FALSE(help->GetVisible());
+    Manager->SetShowHelpButton(true);
+    EXPECT_TRUE(help->GetVisible());
+    test_driver::PumpUntilIdle();
+    // The 16-pixel picture sits in the middle of the 24 x 23 button, from (4, 3).
+    const auto pixel = [help](int x, int y) { return test_driver::ReadWindowPixel(help->Handle(), {4 + x, 3 + y}); };
+    EXPECT_EQ(pixel(7, 11), RGB(255, 255, 255)) << "the dot of the question mark";
+    const COLORREF disc = pixel(2, 8);
+    EXPECT_GT(int(GetBValue(disc)), int(GetRValue(disc)) + 100) << "the blue disc around it";
+    EXPECT_EQ(pixel(0, 0), ColorToRGB(clBtnFace)) << "the corners are the button's face";
+
+    // The manager's glyph: a red square whose bottom-left pixel is its transparent colour.
+    TBitmap glyph;
+    glyph.SetPixelFormat(pf24bit);
+    glyph.SetSize(16, 16);
+    glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+    glyph.GetCanvas()->FillRect({0, 0, 16, 16});
+    glyph.GetCanvas()->SetPixels(0, 15, clLime);
+    Manager->SetHelpButtonGlyph(&glyph);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(pixel(7, 11), RGB(255, 0, 0));
+    EXPECT_EQ(pixel(0, 15), ColorToRGB(clBtnFace));
+
+    Manager->SetShowHelpButton(false);
+    EXPECT_FALSE(help->GetVisible());
+}
+
 TEST_F(CustomizeDialog, PagesScreenshot)
 {
     Manager->SetStyle(bmsFlat);
+    Manager->SetShowHelpButton(true);
     TdxBarCustomizingForm* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     dialog->SetBounds(60, 60, dialog->GetWidth(), dialog->GetHeight());
@@ -549,6 +586,46 @@ TEST_F(CustomizeDrag, TheCustomizedFormTakesNoClicksButItsToolbarStillTakesDrags
     test_driver::AdvanceClock(1000);
     test_driver::Click(onButton);
     EXPECT_EQ(clicks, 1);
+}
+
+// A command dragged over the sub-menu editor's caption opens the edited menu, so that the command
+// can go on into it; a command the menu cannot take ("Recent" into its own menu) leaves the menu
+// closed.
+TEST_F(CustomizeDrag, TheSubMenuEditorOpensItsMenuOnlyForACommandItCanTake)
+{
+    TListBox* items = ShowEditCommands();
+    auto* recent = static_cast<TdxBarSubItem*>(Manager->FindItemByName("sRecent"));
+    TdxBarItemLinks* links = recent->GetItemLinks();
+    links->AddItem(Manager->FindItemByName("bOpen"));
+    ShowSubMenuEditor(links);
+    test_driver::PumpUntilIdle();
+    TdxBarSubMenuEditor* editor = GetSubMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    if (TdxBarSubMenuControl* menu = editor->MenuControl())
+        menu->Close();
+    TdxBarCustomizingForm* dialog = GetBarCustomizingForm();
+    editor->SetBounds(dialog->GetLeft() + dialog->GetWidth() + 40, dialog->GetTop(), editor->GetWidth(),
+                      editor->GetHeight());
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(editor->MenuControl(), nullptr);
+    const auto rowPoint = [items](Integer index) {
+        const TRect row = items->ItemRect(index);
+        return form_test_driver::ScreenPointOf(items, {row.Left + 40, (row.Top + row.Bottom) / 2});
+    };
+    const TPoint caption{editor->GetLeft() + 30, editor->GetTop() + (editor->GetHeight() - editor->GetClientHeight()) / 2};
+    // Just below the caption: the first row of the menu, on its upper half.
+    const TPoint firstRow{editor->GetLeft() + 30, editor->GetTop() + editor->GetHeight() + 5};
+    ASSERT_EQ(items->GetItems()->Strings(3), "Recent");
+
+    DragThrough({rowPoint(3), caption});
+    EXPECT_EQ(editor->MenuControl(), nullptr) << "the menu cannot take its own sub-item";
+    EXPECT_EQ(links->Count(), 1);
+
+    DragThrough({rowPoint(0), caption, firstRow});
+    ASSERT_NE(editor->MenuControl(), nullptr);
+    ASSERT_EQ(links->Count(), 2);
+    EXPECT_EQ(links->GetLink(0)->GetItem(), Manager->FindItemByName("bCopy"));
+    EXPECT_EQ(links->GetLink(1)->GetItem(), Manager->FindItemByName("bOpen"));
 }
 
 TEST_F(CustomizeDrag, ACommandDraggedOffTheBarsChangesNothingAndAShortPressOnlySelects)

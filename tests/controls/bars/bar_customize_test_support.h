@@ -150,15 +150,22 @@ protected:
         test_driver::Click(form_test_driver::ScreenPointOf(list, {x >= 0 ? x : r.Left + 40, (r.Top + r.Bottom) / 2}));
     }
     // Presses at from, moves in four steps to to and releases there, a second after the last click.
-    static void Drag(const TPoint& from, const TPoint& to)
+    static void Drag(const TPoint& from, const TPoint& to) { DragThrough({from, to}); }
+    // Presses at the first point, moves in four steps to each further point in turn and releases at
+    // the last one. Every move is queued before the press is handled, as a quick hand would make
+    // them: the drag's own loop takes them.
+    static void DragThrough(const std::vector<TPoint>& path)
     {
         test_driver::AdvanceClock(1000);
-        PostNativeMouse(NativeMouseAction::Move, from);
-        PostNativeMouse(NativeMouseAction::Press, from);
-        for (int step = 1; step <= 4; ++step)
-            PostNativeMouse(NativeMouseAction::Move,
-                            {from.X + (to.X - from.X) * step / 4, from.Y + (to.Y - from.Y) * step / 4});
-        PostNativeMouse(NativeMouseAction::Release, to);
+        PostNativeMouse(NativeMouseAction::Move, path.front());
+        PostNativeMouse(NativeMouseAction::Press, path.front());
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            const TPoint from = path[i - 1], to = path[i];
+            for (int step = 1; step <= 4; ++step)
+                PostNativeMouse(NativeMouseAction::Move,
+                                {from.X + (to.X - from.X) * step / 4, from.Y + (to.Y - from.Y) * step / 4});
+        }
+        PostNativeMouse(NativeMouseAction::Release, path.back());
         test_driver::PumpUntilIdle();
     }
     // Runs a modal name dialog that the action opens: types the text and presses OK; a refused

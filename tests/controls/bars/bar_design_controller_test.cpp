@@ -206,6 +206,33 @@ TEST_F(DesignControllerTest, DesignHelpersFollowTheNearestRegisteredAncestor)
                                             ClassOf<TdxItemsEditorEx>(), ClassOf<TdxAddSeparatorEditor>()}));
 }
 
+// A form designer names the commands and toolbars made in design mode and hears of changes, once
+// per modification bracket; at run time nobody is asked.
+TEST_F(DesignControllerTest, TheDesignerNamesNewComponentsAndHearsOfChanges)
+{
+    Designer.NameSuffix = "Designed";
+    EXPECT_EQ(Manager->GetUniqueItemName(ClassOf<TdxBarButton>()), "dxBarButtonDesigned");
+    EXPECT_EQ(Manager->GetUniqueBarName("BarManagerBar"), "BarManagerBarDesigned");
+
+    TdxBar* bar = NewDesignBar(3);
+    int heard = Designer.ModifiedCount;
+    Designer.Selection = {bar->GetItemLinks()->GetLink(1)};
+    ASSERT_TRUE(GetBarDesignController()->DeleteSelection(false, false));
+    EXPECT_GT(Designer.ModifiedCount, heard) << "a deletion changes the design";
+    heard = Designer.ModifiedCount;
+    Manager->LockModified();
+    Manager->NotifyModified();
+    Manager->NotifyModified();
+    EXPECT_EQ(Designer.ModifiedCount, heard);
+    Manager->UnlockModified(true);
+    EXPECT_EQ(Designer.ModifiedCount, heard + 1);
+
+    Manager->SetDesigning(false, false);
+    Manager->NotifyModified();
+    EXPECT_EQ(Designer.ModifiedCount, heard + 1);
+    EXPECT_EQ(Manager->GetUniqueItemName(ClassOf<TdxBarButton>()), "dxBarButton1");
+}
+
 TEST_F(DesignControllerTest, ItemEditorAddsANewItemAfterThePopupLink)
 {
     TdxBar* bar = NewDesignBar(2);

@@ -34,9 +34,16 @@ public:
             Selection.push_back(object);
     }
     void Modified(int) override { ++ModifiedCount; }
+    // Names the way this designer's host would, once a suffix is set; otherwise gives no answer.
+    void GetUniqueName(const AnsiString& prefix, AnsiString& name) override
+    {
+        if (!NameSuffix.empty())
+            name = prefix + NameSuffix;
+    }
 
     std::vector<TObject*> Selection;
     int ModifiedCount = 0;
+    AnsiString NameSuffix;
 };
 
 // A manager in design mode with the test designer attached.

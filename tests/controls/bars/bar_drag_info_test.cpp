@@ -5,6 +5,7 @@
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bar_sub_menu_control.h"
+#include "platform/forms/message_box.h"
 #include "platform/forms/screen.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/messages.h"
@@ -29,6 +30,36 @@ protected:
         return captions;
     }
     TdxBarItemLink* Link(TdxBar* bar, int index) { return bar->GetItemLinks()->GetLink(index); }
+    // Once the drag waits for input: the mouse goes to the first entry of the sub-item's menu (to
+    // the sub-item itself when no menu opened) and is released there.
+    void DropOnTheMenusFirstEntryOnceIdle(TdxBar* bar, TdxBarSubItem* file, TdxBarSubItemControl* control, bool& opened)
+    {
+        test_driver::QueueIdleAction([this, bar, file, control, &opened] {
+            TdxBarSubMenuControl* menu = control->GetMenu();
+            opened = menu != nullptr;
+            TPoint target = PointOf(bar, 1);
+            if (menu != nullptr) {
+                const TRect r = file->GetItemLinks()->GetLink(0)->GetItemRect();
+                target = menu->ClientToScreen({r.Left + 10, r.Top + 2});
+            }
+            PostNativeMouse(NativeMouseAction::Move, target);
+            PostNativeMouse(NativeMouseAction::Release, target);
+        });
+    }
+    // A docked bar "A", "File" whose sub-item holds "Open", while the manager customizes.
+    TdxBar* CustomizeBarWithFileMenu(TdxBarSubItem*& file)
+    {
+        file = NewItem<TdxBarSubItem>("file", "File");
+        file->GetItemLinks()->AddItem(NewButton("Open"));
+        TdxBar* bar = NewBar("Tools");
+        bar->GetItemLinks()->AddItem(NewButton("A"));
+        bar->GetItemLinks()->AddItem(file);
+        bar->SetDockingStyle(dsTop);
+        bar->SetVisible(true);
+        Manager->SetCustomizing(true);
+        test_driver::PumpUntilIdle();
+        return bar;
+    }
     // A screen point of a link: fraction 0.25 lies in its first half, 0.75 in its second.
     TPoint PointOf(TdxBar* bar, int index, double fraction = 0.5)
     {
@@ -271,15 +302,8 @@ TEST_F(DragInfoTest, TheInsertionLineStandsBeforeTheNextLinkOrAtAnEmptyBarsStart
 
 TEST_F(DragInfoTest, ACommandDraggedOverAClosedSubItemOpensItsMenu)
 {
-    auto* file = NewItem<TdxBarSubItem>("file", "File");
-    file->GetItemLinks()->AddItem(NewButton("Open"));
-    TdxBar* bar = NewBar("Tools");
-    bar->GetItemLinks()->AddItem(NewButton("A"));
-    bar->GetItemLinks()->AddItem(file);
-    bar->SetDockingStyle(dsTop);
-    bar->SetVisible(true);
-    Manager->SetCustomizing(true);
-    test_driver::PumpUntilIdle();
+    TdxBarSubItem* file = nullptr;
+    TdxBar* bar = CustomizeBarWithFileMenu(file);
     auto* control = dynamic_cast<TdxBarSubItemControl*>(Link(bar, 1)->GetControl());
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->GetMenu(), nullptr);
@@ -290,22 +314,41 @@ TEST_F(DragInfoTest, ACommandDraggedOverAClosedSubItemOpensItsMenu)
     PostNativeMouse(NativeMouseAction::Move, PointOf(bar, 0, 0.9));
     PostNativeMouse(NativeMouseAction::Move, PointOf(bar, 1));
     bool opened = false;
-    test_driver::QueueIdleAction([&] {
-        TdxBarSubMenuControl* menu = control->GetMenu();
-        opened = menu != nullptr;
-        TPoint target = PointOf(bar, 1);
-        if (menu != nullptr) {
-            const TRect r = file->GetItemLinks()->GetLink(0)->GetItemRect();
-            target = menu->ClientToScreen({r.Left + 10, r.Top + 2});
-        }
-        PostNativeMouse(NativeMouseAction::Move, target);
-        PostNativeMouse(NativeMouseAction::Release, target);
-    });
+    DropOnTheMenusFirstEntryOnceIdle(bar, file, control, opened);
     test_driver::PumpUntilIdle();
     test_driver::ClearIdleActions();
     EXPECT_TRUE(opened);
     EXPECT_EQ(file->GetItemLinks()->Count(), 2);
     EXPECT_EQ(file->GetItemLinks()->GetLink(0)->GetCaption(), "A");
+    Manager->SetCustomizing(false);
+}
+
+// A sub-item's own link dropped into the menu it opened would make the menu hold itself: the drop
+// is refused with the reason, and the bar and the menu keep their links (no empty link is left).
+TEST_F(DragInfoTest, ASubItemDroppedIntoItsOwnMenuIsRefused)
+{
+    TdxBarSubItem* file = nullptr;
+    TdxBar* bar = CustomizeBarWithFileMenu(file);
+    auto* control = dynamic_cast<TdxBarSubItemControl*>(Link(bar, 1)->GetControl());
+    ASSERT_NE(control, nullptr);
+    ClearShownMessageBoxes();
+    QueueMessageBoxAnswer(mrOk);
+
+    test_driver::AdvanceClock(1000);
+    PostNativeMouse(NativeMouseAction::Move, PointOf(bar, 1, 0.2));
+    PostNativeMouse(NativeMouseAction::Press, PointOf(bar, 1, 0.2));
+    PostNativeMouse(NativeMouseAction::Move, PointOf(bar, 1, 0.8));
+    bool opened = false;
+    DropOnTheMenusFirstEntryOnceIdle(bar, file, control, opened);
+    test_driver::PumpUntilIdle();
+    test_driver::ClearIdleActions();
+    EXPECT_TRUE(opened) << "hovering over the sub-item opens its menu";
+    EXPECT_FALSE(Manager->IsDragging());
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].Text, "You cannot create recursive subitems");
+    EXPECT_EQ(Captions(bar), (std::vector<AnsiString>{"A", "File"}));
+    ASSERT_EQ(file->GetItemLinks()->Count(), 1);
+    EXPECT_EQ(file->GetItemLinks()->GetLink(0)->GetCaption(), "Open");
     Manager->SetCustomizing(false);
 }
 
