@@ -8,6 +8,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
+#include "platform/rtl/exceptions.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/support/test_data.h"
 
@@ -47,6 +48,24 @@ TEST_F(FormSeedsTest, TheEditorSeedsLoadWholeIntoAForm)
         ASSERT_NO_THROW(ReadComponentText(&form, text)) << seed;
         EXPECT_EQ(form.ComponentCount(), CountObjects(text) - 1) << seed << ": every object below the form";
         EXPECT_NO_THROW(WriteComponentText(&form)) << seed;
+    }
+}
+
+// The colour combo's old "Items" is a defined property that reads a collection: an item naming an
+// unknown property is read as a defined property of its own, inside the outer one.
+TEST_F(FormSeedsTest, AnUnknownPropertyInAnOldColourItemIsAReadErrorNotAFreedValue)
+{
+    RegisterClasses({ClassOf<TcxColorComboBox>()});
+    const std::string text = OwnTestDataPath("form_description/crashers/legacy_colour_item_unknown_property.txt");
+    std::ifstream in(text, std::ios::binary);
+    const std::string form((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(form.empty());
+    TForm root(nullptr);
+    try {
+        ReadComponentText(&root, form);
+        ADD_FAILURE() << "an unknown item property was taken";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().find("Desricption"), AnsiString::npos) << e.Message();
     }
 }
 
