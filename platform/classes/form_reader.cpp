@@ -10,6 +10,8 @@
 #include "platform/rtl/string_list.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -202,18 +204,30 @@ bool TReader::ReadDefinedProperty(TObject* instance, std::string_view name, cons
     auto* persistent = dynamic_cast<TPersistent*>(instance);
     if (persistent == nullptr)
         return false;
-    FDefineName = AnsiString(name);
-    FDefineHandled = false;
-    FDefinedValue.assign(1, value);
-    FCursors.clear();
-    FCursors.push_back(Cursor{&FDefinedValue, 0});
-    persistent->DefineProperties(*this);
-    const bool handled = FDefineHandled;
-    FDefineName.clear();
-    FDefineHandled = false;
-    if (handled && (FCursors.size() != 1 || FCursors[0].Index != 1))
-        Invalid("the whole value to be read");
-    FCursors.clear();
+    // A defined property may read a collection whose items define properties of their own: the
+    // outer value (which value may lie in) and its cursors are set aside, alive, until it is done.
+    std::vector<FormValue> outerValue{value};
+    std::swap(FDefinedValue, outerValue);
+    std::vector<Cursor> outerCursors = std::exchange(FCursors, {Cursor{&FDefinedValue, 0}});
+    const AnsiString outerName = std::exchange(FDefineName, AnsiString(name));
+    const bool outerHandled = std::exchange(FDefineHandled, false);
+    const auto restoreOuter = [&] {
+        std::swap(FDefinedValue, outerValue);
+        FCursors = std::move(outerCursors);
+        FDefineName = outerName;
+        FDefineHandled = outerHandled;
+    };
+    bool handled = false;
+    try {
+        persistent->DefineProperties(*this);
+        handled = FDefineHandled;
+        if (handled && (FCursors.size() != 1 || FCursors[0].Index != 1))
+            Invalid("the whole value to be read");
+    } catch (...) {
+        restoreOuter();
+        throw;
+    }
+    restoreOuter();
     return handled;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/mouse.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
@@ -174,6 +175,19 @@ void TcxCustomCheckBox::Toggle()
         PostEditValue();
 }
 
+void TcxCustomCheckBox::InvalidateCheck()
+{
+    if (!HandleAllocated())
+        return;
+    TRect r = CheckViewInfo()->CheckImageRect;
+    InvalidateRect(GetHandle(), &r, false);
+}
+
+void TcxCustomCheckBox::RefreshCheckAtCursor()
+{
+    RefreshContainer(ScreenToClient(Mouse()->GetCursorPos()), 0, KeyboardStateToShiftState(), true);
+}
+
 void TcxCustomCheckBox::InternalSetEditValue(const Variant& value, bool validateEditValue)
 {
     const TcxCheckBoxState before = GetState();
@@ -181,15 +195,12 @@ void TcxCustomCheckBox::InternalSetEditValue(const Variant& value, bool validate
     const TcxCheckBoxState after = GetState();
     if (after != before) {
         CheckViewInfo()->CheckBoxState = after;
-        if (HandleAllocated()) {
-            TRect r = CheckViewInfo()->CheckImageRect;
-            InvalidateRect(GetHandle(), &r, false);
-        }
+        InvalidateCheck();
         Click();
         DoChange();
     }
     if (HandleAllocated())
-        RefreshAtCursor();
+        RefreshCheckAtCursor();
 }
 
 void TcxCustomCheckBox::PropertiesChanged(TObject* sender)
@@ -202,10 +213,7 @@ void TcxCustomCheckBox::PropertiesChanged(TObject* sender)
     const TcxCheckBoxState state = GetState();
     if (CheckViewInfo()->CheckBoxState != state) {
         CheckViewInfo()->CheckBoxState = state;
-        if (HandleAllocated()) {
-            TRect r = CheckViewInfo()->CheckImageRect;
-            InvalidateRect(GetHandle(), &r, false);
-        }
+        InvalidateCheck();
         if (!IsChangeEventsLocked()) {
             Click();
             DoChange();
@@ -267,7 +275,8 @@ void TcxCustomCheckBox::DoEditKeyDown(Word& key, TShiftState shift)
         if (shown == cbsNormal || shown == cbsHot) {
             FIsSpacePressed = true;
             CheckViewInfo()->CheckButtonState = cbsPressed;
-            RefreshAtCursor();
+            InvalidateCheck();
+            RefreshCheckAtCursor();
             key = 0;
         }
         return;
@@ -280,10 +289,7 @@ void TcxCustomCheckBox::DoEditKeyUp(Word& key, TShiftState shift)
     if (key == VK_SPACE && CheckViewInfo()->CheckButtonState == cbsPressed) {
         FIsSpacePressed = false;
         CheckViewInfo()->CheckButtonState = cbsNormal;
-        if (HandleAllocated()) {
-            TRect r = CheckViewInfo()->CheckImageRect;
-            InvalidateRect(GetHandle(), &r, false);
-        }
+        InvalidateCheck();
         Toggle();
         return;
     }

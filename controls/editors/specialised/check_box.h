@@ -92,6 +92,10 @@ private:
     void InitializeCheckBox();
     TcxCustomCheckBoxViewInfo* CheckViewInfo() const;
     bool IsStateStored() const;
+    void InvalidateCheck();
+    // Recalculates the view for the mouse position against the one shown, so that only what
+    // changed is repainted: a plain recalculation would repaint the caption with the check.
+    void RefreshCheckAtCursor();
 
     bool FIsSpacePressed = false;
     bool FIsLoadingCompletion = false;

@@ -60,7 +60,15 @@ void TcxInnerListBox::Click()
 void TcxInnerListBox::CreateWindowHandle(const TCreateParams& params)
 {
     TcxCustomInnerListBox::CreateWindowHandle(params);
+    if (FSavedHorizontalExtent > 0)
+        SetHorizontalExtent(FSavedHorizontalExtent);
     UpdateScrollBars();
+}
+
+void TcxInnerListBox::DestroyWnd()
+{
+    FSavedHorizontalExtent = GetHorizontalExtent();
+    TcxCustomInnerListBox::DestroyWnd();
 }
 
 void TcxInnerListBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state)

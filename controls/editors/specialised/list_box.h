@@ -45,11 +45,15 @@ public:
 
 protected:
     void CreateWindowHandle(const TCreateParams& params) override;
+    void DestroyWnd() override;
     void DrawItem(Integer index, const TRect& rect, TOwnerDrawState state) override;
     void WndProc(TMessage& message) override;
 
 private:
     TcxListBox* FListBox = nullptr; // link; the list box owns this control
+    // The horizontal extent lives in the window: kept here while the window is made anew (a
+    // change of style, sorting or columns), so that ScrollWidth is not lost.
+    Integer FSavedHorizontalExtent = 0;
 };
 
 // A list of strings in a style-painted container: the published list settings forward to the

@@ -45,13 +45,13 @@ CX_IMPLEMENT_REPOSITORY_ITEM(TcxEditRepositoryDateItem)
 void InitializeRepositoryItemsUnit()
 {
     RegisterClasses({ClassOf<TcxEditRepositoryItem>(), ClassOf<TcxEditRepositoryTextItem>(),
-                     ClassOf<TcxEditRepositoryButtonItem>(), ClassOf<TcxEditRepositoryComboBoxItem>(),
-                     ClassOf<TcxEditRepositoryMaskItem>(), ClassOf<TcxEditRepositoryPopupItem>(),
-                     ClassOf<TcxEditRepositoryCalcItem>(), ClassOf<TcxEditRepositoryMemoItem>(),
-                     ClassOf<TcxEditRepositoryImageComboBoxItem>(), ClassOf<TcxEditRepositoryCheckBoxItem>(),
-                     ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>()});
-    RegisterClasses({ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryCurrencyItem>()});
-    RegisterClasses({ClassOf<TcxEditRepositoryRadioGroupItem>(), ClassOf<TcxEditRepositoryImageItem>(),
-                     ClassOf<TcxEditRepositoryBlobItem>()});
-    RegisterClasses({ClassOf<TcxEditRepositoryTimeItem>(), ClassOf<TcxEditRepositoryDateItem>()});
+                     ClassOf<TcxEditRepositoryButtonItem>(), ClassOf<TcxEditRepositoryImageItem>(),
+                     ClassOf<TcxEditRepositoryComboBoxItem>(), ClassOf<TcxEditRepositoryMaskItem>(),
+                     ClassOf<TcxEditRepositoryPopupItem>(), ClassOf<TcxEditRepositoryCalcItem>(),
+                     ClassOf<TcxEditRepositoryDateItem>(), ClassOf<TcxEditRepositoryCurrencyItem>(),
+                     ClassOf<TcxEditRepositorySpinItem>(), ClassOf<TcxEditRepositoryMemoItem>(),
+                     ClassOf<TcxEditRepositoryImageComboBoxItem>(), ClassOf<TcxEditRepositoryBlobItem>(),
+                     ClassOf<TcxEditRepositoryCheckBoxItem>(), ClassOf<TcxEditRepositoryTimeItem>(),
+                     ClassOf<TcxEditRepositoryMRUItem>(), ClassOf<TcxEditRepositoryHyperLinkItem>(),
+                     ClassOf<TcxEditRepositoryRadioGroupItem>()});
 }

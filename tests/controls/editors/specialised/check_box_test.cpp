@@ -14,6 +14,7 @@
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,34 @@ TEST_F(CheckBoxFormTest, CodeChangesFireOnlyForARealChange)
     box->SetChecked(false);
     EXPECT_EQ(TakeLog(), "Click Change");
     EXPECT_FALSE(box->GetChecked());
+}
+
+TEST_F(CheckBoxFormTest, AStateChangeRepaintsOnlyTheCheck)
+{
+    TcxCheckBox* box = Build();
+    box->GetProperties()->SetAllowGrayed(true);
+    box->SetFocus();
+    test_driver::MoveMouse(form_test_driver::ScreenPointOf(Form, {300, 200}));
+    const auto* view = static_cast<TcxCustomCheckBoxViewInfo*>(box->GetEditViewInfo());
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Change;
+    } cases[] = {
+        {"checked from code", [box] { box->SetChecked(true); }},
+        {"grayed from code", [box] { box->SetState(cbsGrayed); }},
+        {"Space down presses", [box] { SendMessage(box->GetHandle(), WM_KEYDOWN, VK_SPACE, 0x00390001); }},
+        {"Space up toggles", [box] { SendMessage(box->GetHandle(), WM_KEYUP, VK_SPACE, 0xC0390001); }},
+    };
+    for (const auto& c : cases) {
+        test_driver::PumpUntilIdle();
+        TRect update{};
+        ASSERT_FALSE(GetUpdateRect(box->GetHandle(), &update, FALSE)) << "painted before " << c.Name;
+        c.Change();
+        ASSERT_TRUE(GetUpdateRect(box->GetHandle(), &update, FALSE)) << c.Name;
+        EXPECT_EQ(update, view->CheckImageRect) << c.Name << ": the caption is left alone";
+    }
+    EXPECT_EQ(box->GetState(), cbsChecked) << "grayed, then toggled by Space";
 }
 
 TEST_F(CheckBoxFormTest, APressDraggedOffTheBoxDoesNotToggle)

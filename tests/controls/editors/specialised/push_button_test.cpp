@@ -339,6 +339,56 @@ TEST_F(PushButtonTest, AButtonAtTheScreenBottomOpensItsMenuAbove)
     EXPECT_EQ(watch.Opened, 2);
 }
 
+// Clicking the button again while its menu shows only closes the menu: the press that reaches the
+// button after the menu neither opens it again nor clicks; the next click is an ordinary one.
+TEST_F(PushButtonTest, TheClickThatClosesItsOwnMenuIsSwallowed)
+{
+    const struct
+    {
+        TcxButtonKind Kind;
+        TPoint Opener;
+        TPoint Closer;
+        int OpenedByNextClick;
+        int ClicksOfNextClick;
+    } cases[] = {
+        {cxbkDropDown, {45, 13}, {45, 13}, 2, 0},       // the whole button opens the menu
+        {cxbkDropDownButton, {92, 13}, {30, 13}, 1, 1}, // the caption part clicks
+    };
+    for (const auto& c : cases) {
+        TcxButton* button = MakeButton("Menu", 20, 20, 100, 26);
+        button->SetKind(c.Kind);
+        MenuWatch watch(Form);
+        button->SetDropDownMenu(watch.Menu);
+        int clicks = 0;
+        button->OnClick = [&](TObject*) { ++clicks; };
+        ShowForm();
+
+        const TPoint closer = test_driver::ScreenPointOf(button->GetHandle(), c.Closer);
+        bool openWhenPressed = false;
+        test_driver::QueueIdleAction([&] {
+            openWhenPressed = button->IsMenuShowing();
+            PostNativeMouse(NativeMouseAction::Press, closer);
+            PostNativeMouse(NativeMouseAction::Release, closer);
+        });
+        test_driver::Click(test_driver::ScreenPointOf(button->GetHandle(), c.Opener));
+        test_driver::ClearIdleActions();
+        test_driver::PumpUntilIdle();
+        EXPECT_TRUE(openWhenPressed) << c.Kind;
+        EXPECT_EQ(watch.Opened, 1) << c.Kind << ": the closing press opens nothing";
+        EXPECT_EQ(clicks, 0) << c.Kind << ": the closing press clicks nothing";
+        EXPECT_FALSE(button->IsMenuShowing());
+        EXPECT_FALSE(button->IsArrowPressed());
+
+        CloseMenuWhenIdle();
+        test_driver::Click(closer);
+        test_driver::ClearIdleActions();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(watch.Opened, c.OpenedByNextClick) << c.Kind;
+        EXPECT_EQ(clicks, c.ClicksOfNextClick) << c.Kind;
+        delete button;
+    }
+}
+
 TEST_F(PushButtonTest, TheDefaultFrameFollowsTheFocus)
 {
     TcxButton* ok = MakeButton("OK", 20, 20);
