@@ -346,6 +346,10 @@ private:
     void DblClickTimerTick(TObject* sender);
     void ApplyAutoSize(Integer& width, Integer& height);
     void EnsureHandleForAutoSize();
+    void DeferRefresh();
+    bool CanRepaintOnlyChangesSinceDeferral();
+    bool RepaintRefreshed(const TcxCustomEditViewInfo* previous, const TcxCustomEditViewInfo* deferredFrom,
+                          const TRect& innerRect);
     // A blank view info of the editor's view info class.
     std::unique_ptr<TcxCustomEditViewInfo> NewViewInfo();
     bool HasDefaultButton();
@@ -391,6 +395,13 @@ private:
     bool FIsCreating = false;
     bool FDeferRefreshes = false;
     bool FRefreshPending = false;
+    // False while refreshes are turned away: the view info then no longer shows what is painted.
+    bool FViewInfoWorkedOut = false;
+    // The look on the screen when a refresh was first deferred, while only what differs from it
+    // needs repainting.
+    std::unique_ptr<TcxCustomEditViewInfo> FLookBeforeDeferral;
+    TRect FInnerBoundsBeforeDeferral;
+    TRect FBoundsBeforeDeferral;
     TcxEditContentParams FInplaceContentParams;
     bool FActivated = false;
 };

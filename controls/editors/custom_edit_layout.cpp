@@ -9,6 +9,7 @@
 #include "controls/editors/edit_view_data.h"
 #include "controls/editors/edit_view_info.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/geometry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/forms/mouse.h"
@@ -68,15 +69,16 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
 {
     if (!HandleAllocated() || FIsCreating || GetControlState().Contains(csDestroyingHandle) || IsDestroying()) {
         SetViewInfoCurrent(false);  // whatever changed meanwhile, the next paint works it out
+        FViewInfoWorkedOut = false;
+        FLookBeforeDeferral.reset();
         return false;
     }
     if (FDeferRefreshes && !isMouseEvent) {
-        if (!FRefreshPending)
-            InvalidateRect(GetHandle(), nullptr, FALSE);
-        FRefreshPending = true;
+        DeferRefresh();
         return false;
     }
     FRefreshPending = false;
+    const std::unique_ptr<TcxCustomEditViewInfo> deferredFrom = std::move(FLookBeforeDeferral);
     if (FPressedButton != -1 && !HasMouseCapture())
         FPressedButton = -1;
     std::unique_ptr<TcxCustomEditViewInfo> previous;
@@ -90,13 +92,17 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
                             isMouseEvent);
     }
     SetViewInfoCurrent(true);
+    FViewInfoWorkedOut = true;
     const TRect innerRect = IsInnerEditTextPainted() && FInnerEditControl != nullptr
                                 ? FInnerEditControl->GetBoundsRect()
                                 : TRect();
-    const bool changed = GetEditViewInfo()->RepaintChanges(this, innerRect, previous.get());
+    const bool changed = RepaintRefreshed(previous.get(), deferredFrom.get(), innerRect);
     if (previous != nullptr && !changed)
         return false;
     AdjustInnerControl();
+    // Repainting only the changes assumed the inner edit stays where it was.
+    if (deferredFrom != nullptr && InnerEditBounds() != innerRect)
+        GetEditViewInfo()->RepaintChanges(this, InnerEditBounds(), nullptr);
     if (HandleAllocated()) {
         FNonClientCalculationOff = true;
         TcxEditScopeExit on([this] { FNonClientCalculationOff = false; });
@@ -105,6 +111,51 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
     if (previous != nullptr)
         ProcessViewInfoChanges(previous.get(), isMouseEvent);
     return true;
+}
+
+// A deferred refresh leaves the work to the next paint. While the inner edit shows the text, the
+// look on the screen is kept and the update goes under the inner edit only: it brings the paint
+// (after the input queued meanwhile, such as a key's release) but paints nothing itself, since the
+// inner edit covers it, and the refresh at the paint repaints only what differs from that look.
+void TcxCustomEdit::DeferRefresh()
+{
+    if (FRefreshPending)
+        return;
+    FRefreshPending = true;
+    if (FViewInfoWorkedOut && IsInnerEditTextPainted() && IsInnerEditVisible() &&
+        !RectIsEmpty(InnerEditBounds())) {
+        FLookBeforeDeferral = NewViewInfo();
+        FLookBeforeDeferral->Assign(*GetEditViewInfo());
+        FInnerBoundsBeforeDeferral = InnerEditBounds();
+        FBoundsBeforeDeferral = GetEditViewInfo()->Bounds;
+        InvalidateRect(GetHandle(), &FInnerBoundsBeforeDeferral, FALSE);
+        return;
+    }
+    InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+// Outside the inner edit an editor shows its frame, background and buttons; they are compared
+// with the look before the deferral as long as the inner edit still paints the text in the same
+// place and the editor keeps its bounds.
+bool TcxCustomEdit::CanRepaintOnlyChangesSinceDeferral()
+{
+    return IsInnerEditTextPainted() && IsInnerEditVisible() && InnerEditBounds() == FInnerBoundsBeforeDeferral &&
+           GetEditViewInfo()->Bounds == FBoundsBeforeDeferral;
+}
+
+// Invalidates what a refresh changed: against the look a mouse event found, against the look
+// before deferred refreshes, or, knowing neither, all of the editor outside the inner edit. True
+// when the look may have changed.
+bool TcxCustomEdit::RepaintRefreshed(const TcxCustomEditViewInfo* previous, const TcxCustomEditViewInfo* deferredFrom,
+                                     const TRect& innerRect)
+{
+    TcxCustomEditViewInfo* info = GetEditViewInfo();
+    if (deferredFrom != nullptr && !CanRepaintOnlyChangesSinceDeferral()) {
+        info->RepaintChanges(this, innerRect, nullptr);
+        return true;
+    }
+    const bool changed = info->RepaintChanges(this, innerRect, previous != nullptr ? previous : deferredFrom);
+    return changed || deferredFrom != nullptr;
 }
 
 void TcxCustomEdit::RefreshAtCursor()

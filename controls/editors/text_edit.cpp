@@ -250,7 +250,9 @@ void TcxCustomTextEdit::UpdateDrawValue()
         return;
     RefreshAtCursor();
     ShowCompletionSelection(viewInfo->TextPart);
-    InvalidateRect(GetHandle(), nullptr, FALSE);
+    // A deferred refresh repaints at the next paint whatever the new text changes.
+    if (!IsRefreshPending())
+        InvalidateRect(GetHandle(), nullptr, FALSE);
 }
 
 // The list editors draw their text themselves; the completed rest of an item shows selected.

@@ -259,6 +259,29 @@ TEST_F(SpinEditTest, AKeyStepWorksTheViewOutOnceAndThePaintShowsIt)
     EXPECT_FALSE(spin->IsRefreshPending());
 }
 
+// A step changes the text and the value only: the editor's frame and buttons, pressed and
+// released again before the paint, are not repainted; only the inner edit shows the new text.
+TEST_F(SpinEditTest, AKeyStepLeavesTheFrameAndButtonsUnpainted)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    ShowForm();
+    spin->SetFocus();
+    test_driver::PumpUntilIdle();
+    const HWND inner = spin->GetInnerEdit()->InnerControlObject()->GetHandle();
+    SendMessage(inner, WM_KEYDOWN, VK_UP, 0);
+    SendMessage(inner, WM_KEYUP, VK_UP, 0);
+    TRect update;
+    ASSERT_TRUE(GetUpdateRect(spin->GetHandle(), &update, FALSE)) << "the step still brings a paint";
+    const TRect covered = spin->GetInnerEdit()->InnerControlObject()->GetBoundsRect();
+    EXPECT_TRUE(update.Left >= covered.Left && update.Top >= covered.Top && update.Right <= covered.Right &&
+                update.Bottom <= covered.Bottom)
+        << "only the area the inner edit covers is due";
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetText(), "1");
+    EXPECT_FALSE(spin->IsRefreshPending());
+    EXPECT_EQ(spin->GetEditViewInfo()->Button(skUp).Data.State, ebsNormal);
+}
+
 TEST_F(SpinEditTest, ContactSheet)
 {
     Form->SetBounds(0, 0, 520, 300);
