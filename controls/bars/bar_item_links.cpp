@@ -6,6 +6,7 @@
 #include "controls/bars/bar_item_action_link.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_manager.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/actions.h"
 #include "platform/rtl/char_case.h"
 #include "platform/user/keyboard_layout.h"
@@ -174,13 +175,15 @@ void TdxBarItemLinks::RebuildLists()
     }
     if (FBarManager != nullptr && FBarManager->IsCustomizing())
         return;
-    // Outside customizing a separator that ends the list or precedes another goes.
+    // Outside customizing a separator that ends the list or precedes another goes. The lists are
+    // rebuilt for every bar as a form loads, so the item's class is asked of the object model,
+    // which costs far less than the run-time cast.
     for (Integer i = Integer(FShown.size()) - 1; i >= 0; --i) {
         TdxBarItemLink* link = FShown[std::size_t(i)];
-        if (dynamic_cast<TdxBarSeparator*>(link->GetItem()) == nullptr)
+        if (ClassCast<TdxBarSeparator>(link->GetItem()) == nullptr)
             continue;
         const bool last = i == Integer(FShown.size()) - 1;
-        if (last || dynamic_cast<TdxBarSeparator*>(FShown[std::size_t(i) + 1]->GetItem()) != nullptr) {
+        if (last || ClassCast<TdxBarSeparator>(FShown[std::size_t(i) + 1]->GetItem()) != nullptr) {
             FShown.erase(FShown.begin() + i);
             std::erase(FShowable, link);
         }

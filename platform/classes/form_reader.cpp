@@ -1,5 +1,6 @@
 #include "platform/classes/form_reader.h"
 
+#include "platform/classes/class_cast.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/collection.h"
@@ -182,8 +183,10 @@ void TReader::ReadProperty(TObject* instance, const FormProperty& property)
 
 bool TReader::ReadDefinedProperty(TObject* instance, std::string_view name, const FormValue& value)
 {
-    // A string list stores its lines as the defined property "Strings".
-    if (auto* strings = dynamic_cast<TStrings*>(instance); strings != nullptr && SameIdentifier(name, "Strings")) {
+    // A string list stores its lines as the defined property "Strings". The name is compared
+    // first: a form holds thousands of collection items with defined properties, and the run-time
+    // cast of one costs far more.
+    if (auto* strings = SameIdentifier(name, "Strings") ? dynamic_cast<TStrings*>(instance) : nullptr) {
         if (value.Type != FormValue::Kind::List)
             Invalid("a list");
         strings->BeginUpdate();
@@ -201,7 +204,7 @@ bool TReader::ReadDefinedProperty(TObject* instance, std::string_view name, cons
         strings->EndUpdate();
         return true;
     }
-    auto* persistent = dynamic_cast<TPersistent*>(instance);
+    auto* persistent = ClassCast<TPersistent>(instance);
     if (persistent == nullptr)
         return false;
     // A defined property may read a collection whose items define properties of their own: the

@@ -25,8 +25,9 @@ bool SameName(std::string_view a, std::string_view b)
         return false;
     if (a == b)  // names are mostly written as they are asked for: one compare of the whole
         return true;
+    const auto& upper = AnsiUpperTable();
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
+        if (a[i] != b[i] && upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])])
             return false;
     return true;
 }

@@ -246,6 +246,39 @@ TEST_F(Managers, GroupsRefuseRecursionAndPassStateDown)
     delete b;  // a freed member leaves its group
     EXPECT_EQ(inner->GetMemberCount(), 0);
 }
+
+// A freed item leaves the manager's list and its groups as an extraction, whichever end of the
+// list it stands at; a form frees its items last first.
+TEST_F(Managers, FreedItemsLeaveTheirListsAsExtractions)
+{
+    NewManager();
+    auto* group = Manager->CreateGroup();
+    std::vector<TdxBarButton*> items;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        items.push_back(NewItem<TdxBarButton>(name));
+        group->AddMember(items.back());
+    }
+    std::vector<std::pair<AnsiString, TdxComponentListChangeKind>> heard;
+    const TdxComponentListChangedEvent managerHandler = Manager->Items().OnComponentListChanged;
+    Manager->Items().OnComponentListChanged =
+        TdxComponentListChangedEvent([&](TObject* sender, TComponent* component, TdxComponentListChangeKind kind) {
+            heard.emplace_back(component != nullptr ? component->Name() : AnsiString("?"), kind);
+            if (managerHandler)
+                managerHandler(sender, component, kind);
+        });
+    for (std::size_t index : {4u, 0u, 2u}) // the last, the first, then one in the middle
+        delete items[index];
+    ASSERT_EQ(Manager->GetItemCount(), 2);
+    EXPECT_EQ(Manager->GetItem(0), items[1]);
+    EXPECT_EQ(Manager->GetItem(1), items[3]);
+    ASSERT_EQ(group->GetMemberCount(), 2);
+    EXPECT_EQ(group->GetMember(0), items[1]);
+    EXPECT_EQ(group->GetMember(1), items[3]);
+    const std::vector<std::pair<AnsiString, TdxComponentListChangeKind>> expected = {
+        {"e", clckExtracted}, {"a", clckExtracted}, {"c", clckExtracted}};
+    EXPECT_EQ(heard, expected);
+    Manager->Items().OnComponentListChanged = managerHandler;
+}
 } // namespace
 
 namespace
