@@ -287,6 +287,13 @@ void RestoreClipRgn(HDC dc, TdxSavedClip& saved)
     saved = {};
 }
 
+TdxSavedDCState::TdxSavedDCState(HDC dc) : FDC(dc), FLevel(SaveDC(dc)) {}
+
+TdxSavedDCState::~TdxSavedDCState()
+{
+    RestoreDC(FDC, FLevel);
+}
+
 void AddClipRect(HDC dc, const TRect& r)
 {
     HRGN rgn = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);

@@ -64,6 +64,22 @@ TdxSavedClip SaveClipRgn(HDC dc);
 // Puts the clip back and deletes the saved region.
 void RestoreClipRgn(HDC dc, TdxSavedClip& saved);
 void AddClipRect(HDC dc, const TRect& r);
+
+// Keeps the whole state of a DC (clip, objects, colours) for the length of a scope, also when
+// drawing throws. Saving the state is cheaper than copying the clip into a region and selecting
+// it back, so a scope that only narrows the clip uses it too.
+class TdxSavedDCState
+{
+public:
+    explicit TdxSavedDCState(HDC dc);
+    ~TdxSavedDCState();
+    TdxSavedDCState(const TdxSavedDCState&) = delete;
+    TdxSavedDCState& operator=(const TdxSavedDCState&) = delete;
+
+private:
+    HDC FDC;
+    int FLevel;
+};
 void ExcludeFrameRegion(TcxCanvas* canvas, const TRect& outerRect, const TRect& innerRect);
 void DeleteObjectAndClear(HGDIOBJ& handle);
 void SelectAndDeleteObject(HDC dc, HGDIOBJ previous);

@@ -99,15 +99,9 @@ void TdxBarPainter::FillItemBackgroundRect(TdxBarItemControl* control, HDC dc, b
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
     if (bar == nullptr)
         return;
-    TdxSavedClip clip = SaveClipRgn(dc);
+    TdxSavedDCState saved(dc);
     IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
-    try {
-        bar->DrawBackground(dc, r, brush, clNone);
-    } catch (...) {
-        RestoreClipRgn(dc, clip);
-        throw;
-    }
-    RestoreClipRgn(dc, clip);
+    bar->DrawBackground(dc, r, brush, clNone);
 }
 
 void TdxBarPainter::DrawItemFrameRect(TdxBarItemControl* control, HDC dc, bool solid, HBRUSH brush, const TRect& r)
@@ -117,12 +111,11 @@ void TdxBarPainter::DrawItemFrameRect(TdxBarItemControl* control, HDC dc, bool s
         FrameRect(dc, &rect, brush);
         return;
     }
-    TdxSavedClip clip = SaveClipRgn(dc);
+    TdxSavedDCState saved(dc);
     TRect inner = r;
     InflateRect(inner, -1, -1);
     ExcludeClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
     FillItemBackgroundRect(control, dc, false, brush, r);
-    RestoreClipRgn(dc, clip);
 }
 
 void TdxBarPainter::DrawItemBarBackground(TdxBarItemControl* control, TcxCanvas* canvas, HBRUSH brush, const TRect& r)

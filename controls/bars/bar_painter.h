@@ -296,8 +296,7 @@ public:
                                           const TRect& itemRect);
     virtual void DeflateSubMenuRect(TCustomdxBarControl* menu, TRect& r);
     virtual void DrawSubMenuScrollArea(TCustomdxBarControl* menu, bool bottom);
-    virtual void DrawSubMenuBackground(TCustomdxBarControl* menu, TcxCanvas* canvas, TColor color, HBRUSH brush,
-                                       const TRect& r);
+    virtual void DrawSubMenuBackground(TCustomdxBarControl* menu, HDC dc, TColor color, HBRUSH brush, const TRect& r);
     virtual void DrawSubMenuOutline(TCustomdxBarControl* menu, HDC dc, const TRect& r);
     virtual void DrawSubMenuFrame(TCustomdxBarControl* menu, HDC dc, HBRUSH brush, const TRect& r);
     virtual void DrawSubMenuDetachBar(TCustomdxBarControl* menu, HDC dc, const TRect& r);

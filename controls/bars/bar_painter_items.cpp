@@ -187,11 +187,10 @@ void TdxBarPainter::DeflateSubMenuRect(TCustomdxBarControl*, TRect& r)
 
 void TdxBarPainter::DrawSubMenuScrollArea(TCustomdxBarControl*, bool) {}
 
-void TdxBarPainter::DrawSubMenuBackground(TCustomdxBarControl* menu, TcxCanvas* canvas, TColor color, HBRUSH brush,
-                                          const TRect& r)
+void TdxBarPainter::DrawSubMenuBackground(TCustomdxBarControl* menu, HDC dc, TColor color, HBRUSH brush, const TRect& r)
 {
     TdxBarManager* manager = menu->GetBarManager();
-    FillBackgroundRect(canvas->GetHandle(), r, r, manager != nullptr ? manager->GetBackgrounds()->GetSubMenu() : nullptr,
+    FillBackgroundRect(dc, r, r, manager != nullptr ? manager->GetBackgrounds()->GetSubMenu() : nullptr,
                        color, brush);
 }
 

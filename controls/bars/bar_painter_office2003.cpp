@@ -731,7 +731,7 @@ void TdxBarOffice11Painter::DrawMenuRowRing(TdxBarItemControlDrawParams* params,
     HDC dc = params->Canvas->GetHandle();
     TdxSavedClip clip = SaveClipRgn(dc);
     ExcludeClipRect(dc, r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
-    DrawSubMenuBackground(menu, params->Canvas, clNone, GetSubMenuBrush(menu), r);
+    DrawSubMenuBackground(menu, dc, clNone, GetSubMenuBrush(menu), r);
     RestoreClipRgn(dc, clip);
 }
 
@@ -745,20 +745,19 @@ void TdxBarOffice11Painter::FillMenuRow(TdxBarItemControlDrawParams* params, con
     } else if (menu != nullptr) {
         TdxSavedClip clip = SaveClipRgn(dc);
         IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
-        DrawSubMenuBackground(menu, params->Canvas, clNone, GetSubMenuBrush(menu), {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+        DrawSubMenuBackground(menu, dc, clNone, GetSubMenuBrush(menu), {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
         RestoreClipRgn(dc, clip);
     }
 }
 
-void TdxBarOffice11Painter::DrawSubMenuBackground(TCustomdxBarControl* menu, TcxCanvas* canvas, TColor color,
-                                                  HBRUSH brush, const TRect& r)
+void TdxBarOffice11Painter::DrawSubMenuBackground(TCustomdxBarControl* menu, HDC dc, TColor color, HBRUSH brush,
+                                                  const TRect& r)
 {
     TBitmap* bitmap = menu != nullptr ? menu->GetBackgroundBitmap() : nullptr;
     if (bitmap != nullptr && !bitmap->GetEmpty()) {
-        TdxBarFlatPainter::DrawSubMenuBackground(menu, canvas, color, brush, r);
+        TdxBarFlatPainter::DrawSubMenuBackground(menu, dc, color, brush, r);
         return;
     }
-    HDC dc = canvas->GetHandle();
     TdxSavedClip clip = SaveClipRgn(dc);
     IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
     const int column = GetSubMenuGlyphColumnWidth(menu);
@@ -808,7 +807,7 @@ void TdxBarOffice11Painter::DrawSubMenuDetachBar(TCustomdxBarControl* menu, HDC 
 void TdxBarOffice11Painter::DrawSubMenuSeparatorItem(TCustomdxBarControl* menu, TdxBarItemControlDrawParams*,
                                                      const TRect& r, TcxCanvas* canvas)
 {
-    DrawSubMenuBackground(menu, canvas, clNone, GetSubMenuBrush(menu), r);
+    DrawSubMenuBackground(menu, canvas->GetHandle(), clNone, GetSubMenuBrush(menu), r);
     const int column = GetSubMenuGlyphColumnWidth(menu);
     const int y = (r.Top + r.Bottom) / 2;
     DrawMenuSeparatorLine(canvas, {r.Left + column + SubMenuBeginGroupIndent(), y, r.Right, y + 1});

@@ -90,8 +90,7 @@ public:
     void DrawArrow(HDC dc, const TRect& r, int direction, bool enabled, bool selected, bool flat) override;
     void DrawSizedArrow(HDC dc, const TRect& r, int direction, bool enabled, bool selected, bool flat,
                         int size) override;
-    void DrawSubMenuBackground(TCustomdxBarControl* menu, TcxCanvas* canvas, TColor color, HBRUSH brush,
-                               const TRect& r) override;
+    void DrawSubMenuBackground(TCustomdxBarControl* menu, HDC dc, TColor color, HBRUSH brush, const TRect& r) override;
     void DrawSubMenuOutline(TCustomdxBarControl* menu, HDC dc, const TRect& r) override;
     void DrawSubMenuFrame(TCustomdxBarControl* menu, HDC dc, HBRUSH brush, const TRect& r) override;
     void DrawSubMenuDetachBar(TCustomdxBarControl* menu, HDC dc, const TRect& r) override;

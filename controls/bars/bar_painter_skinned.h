@@ -152,8 +152,7 @@ public:
     void DrawSubMenuOutline(TCustomdxBarControl* menu, HDC dc, const TRect& r) override;
     void DrawSubMenuDetachBar(TCustomdxBarControl* menu, HDC dc, const TRect& r) override;
     void DrawSubMenuFrame(TCustomdxBarControl* menu, HDC dc, HBRUSH brush, const TRect& r) override;
-    void DrawSubMenuBackground(TCustomdxBarControl* menu, TcxCanvas* canvas, TColor color, HBRUSH brush,
-                               const TRect& r) override;
+    void DrawSubMenuBackground(TCustomdxBarControl* menu, HDC dc, TColor color, HBRUSH brush, const TRect& r) override;
     void DrawSubMenuScrollArea(TCustomdxBarControl* menu, bool bottom) override;
     void DrawSubMenuSeparatorItem(TCustomdxBarControl* menu, TdxBarItemControlDrawParams* params, const TRect& r,
                                   TcxCanvas* canvas) override;

@@ -126,10 +126,9 @@ void TdxBarSkinnedPainter::DrawSubMenuDetachBar(TCustomdxBarControl* menu, HDC d
 
 void TdxBarSkinnedPainter::DrawSubMenuFrame(TCustomdxBarControl*, HDC, HBRUSH, const TRect&) {}
 
-void TdxBarSkinnedPainter::DrawSubMenuBackground(TCustomdxBarControl* menu, TcxCanvas* canvas, TColor, HBRUSH,
-                                                 const TRect& r)
+void TdxBarSkinnedPainter::DrawSubMenuBackground(TCustomdxBarControl* menu, HDC dc, TColor, HBRUSH, const TRect& r)
 {
-    DrawMenuBands(menu, canvas->GetHandle(), r);
+    DrawMenuBands(menu, dc, r);
 }
 
 void TdxBarSkinnedPainter::DrawSubMenuScrollArea(TCustomdxBarControl* menu, bool bottom)

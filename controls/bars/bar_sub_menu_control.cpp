@@ -3,7 +3,6 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility_helpers.h"
 #include "controls/bars/bar_appearance.h"
-#include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_item.h"
@@ -1138,12 +1137,12 @@ bool TdxBarSubMenuControl::AllowCustomizing()
 
 bool TdxBarSubMenuControl::IsCustomizing()
 {
-    if (IsInsidePopup())
+    // Asked for every row a paint; the manager's flag answers at once when it is off, before the
+    // owner's interface is looked up.
+    if (!TCustomdxBarControl::IsCustomizing() || IsInsidePopup())
         return false;
     IdxBarSubMenuOwner* owner = SubMenuOwnerOf(GetItemLinks());
-    if (owner != nullptr && owner->IsEditorMade())
-        return false;
-    return TCustomdxBarControl::IsCustomizing();
+    return owner == nullptr || !owner->IsEditorMade();
 }
 
 bool TdxBarSubMenuControl::IsInsidePopup()
@@ -1207,8 +1206,8 @@ bool TdxBarSubMenuControl::AllowRightButton()
 
 void TdxBarSubMenuControl::DrawBackground(HDC dc, const TRect& r, HBRUSH brush, TColor color)
 {
-    TdxBarCanvasBinding binding(dc);
-    GetPainter()->DrawSubMenuBackground(this, binding.Get(), color, brush != nullptr ? brush : GetMenuBrush(), r);
+    TdxSavedDCState saved(dc);
+    GetPainter()->DrawSubMenuBackground(this, dc, color, brush != nullptr ? brush : GetMenuBrush(), r);
 }
 
 void TdxBarSubMenuControl::RepaintItem(TdxBarItemControl* control)

@@ -30,11 +30,7 @@ public:
             return;
         }
         // A menu window shows the menu background (its glyph column included) behind its rows.
-        TCanvas plain;
-        plain.SetHandle(dc);
-        TcxCanvas canvas(&plain);
-        GetPainter()->DrawSubMenuBackground(this, &canvas, color, GetPainter()->GetSubMenuBrush(this), r);
-        plain.SetHandle(nullptr);
+        GetPainter()->DrawSubMenuBackground(this, dc, color, GetPainter()->GetSubMenuBrush(this), r);
     }
     bool IsMarkVisible() override { return MarkVisible; }
     HBRUSH GetBarBrush() override
@@ -213,7 +209,7 @@ protected:
         SetViewportOrgEx(dc, x, y, &old);
         TcxCanvas canvas(Picture.GetCanvas());
         const TRect whole{0, 0, 190, 170};
-        painter->DrawSubMenuBackground(MenuWindow, &canvas, clNone, painter->GetSubMenuBrush(MenuWindow), whole);
+        painter->DrawSubMenuBackground(MenuWindow, canvas.GetHandle(), clNone, painter->GetSubMenuBrush(MenuWindow), whole);
         if (auto* flat = dynamic_cast<TdxBarFlatPainter*>(painter))
             flat->DrawFlatBorder(MenuWindow, dc, whole);
         else

@@ -384,7 +384,7 @@ TEST_F(SkinnedPainterTest, MenuBackgroundBands)
     const int column = Painter.GetSubMenuGlyphColumnWidth(menu);
     EXPECT_EQ(column, 25);
     const TRect client = menu->GetClientRect();
-    Painter.DrawSubMenuBackground(menu, &Canvas(), clNone, nullptr, client);
+    Painter.DrawSubMenuBackground(menu, Canvas().GetHandle(), clNone, nullptr, client);
     EXPECT_EQ(PartsAmong({380, 390, 410}),
               (std::vector<std::tuple<int, int, TRect>>{{380, 0, {0, 0, column, client.Bottom}},
                                                         {410, 0, {column, 0, column + 2, client.Bottom}},
@@ -392,7 +392,7 @@ TEST_F(SkinnedPainterTest, MenuBackgroundBands)
     // Large items: the column and divider take the item area's part, so no column shows.
     Bar->GetItemLinks()->AssignOption(ioSize, true);
     Skin.Records.clear();
-    Painter.DrawSubMenuBackground(menu, &Canvas(), clNone, nullptr, client);
+    Painter.DrawSubMenuBackground(menu, Canvas().GetHandle(), clNone, nullptr, client);
     EXPECT_EQ(PartsAmong({380, 390, 410}),
               (std::vector<std::tuple<int, int, TRect>>{{390, 0, {0, 0, column, client.Bottom}},
                                                         {390, 0, {column, 0, column + 2, client.Bottom}},
