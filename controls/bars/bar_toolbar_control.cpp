@@ -505,14 +505,6 @@ void TdxBarControl::RefreshBar()
     RepaintBar();
 }
 
-void TdxBarControl::RepaintBar()
-{
-    TdxBarManager* manager = GetBarManager();
-    if (manager != nullptr && manager->IsUpdating())
-        return;
-    TCustomdxBarControl::RepaintBar();
-}
-
 void TdxBarControl::StoreBarPosition()
 {
     TdxBarManager* manager = GetBarManager();

@@ -167,7 +167,6 @@ public:
     bool IsVerticalDocked() override;
     bool IsVertical() override;
     int GetKind() override { return kBarKindToolbar; }
-    void RepaintBar() override;
 
     // While a dock site lays a row out, nothing changes the size of the bars' item controls, yet the
     // row's steps (least, full and fitted lengths, then the placing) measure each control several

@@ -4,7 +4,10 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_painter.h"
+#include "platform/rtl/system_info.h"
 #include "platform/user/layered_windows.h"
+#include "platform/user/messages.h"
+#include "platform/user/window_api.h"
 
 #include <gtest/gtest.h>
 
@@ -627,7 +630,7 @@ TEST_F(Toolbars, AShortenedBarShowsEveryLinkThatFitsBesideItsMark)
 std::vector<std::pair<HWND, WPARAM>> gRedrawLog;
 HHOOK gRedrawHook = nullptr;
 
-LRESULT CALLBACK RecordRedraw(int code, WPARAM wParam, LPARAM lParam)
+LRESULT RecordRedraw(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code >= 0 && message->message == WM_SETREDRAW)
@@ -642,9 +645,13 @@ TEST_F(Toolbars, AnUpdateBracketFreezesTheSitesOnceAndRebuildsTheBarsThatChanged
     gRedrawLog.clear();
     gRedrawHook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordRedraw, nullptr, GetCurrentThreadId());
 
+    TdxBarItemLink* second = bar->GetItemLinks()->GetLink(1);
+    TRect before;
+    WindowOf(bar)->GetItemControlRect(second->GetControl(), before);
     Manager->BeginUpdate();
     Manager->BeginUpdate();
     TdxBarItemLink* added = bar->GetItemLinks()->AddItem(NewButton("Three"));
+    second->GetItem()->SetCaption("Second and longer");
     EXPECT_EQ(added->GetControl(), nullptr) << "the bar waits for the bracket's end";
     EXPECT_TRUE(WindowOf(bar)->IsRebuildPending());
     Manager->EndUpdate();
@@ -658,9 +665,10 @@ TEST_F(Toolbars, AnUpdateBracketFreezesTheSitesOnceAndRebuildsTheBarsThatChanged
     EXPECT_FALSE(WindowOf(bar)->IsRebuildPending());
     TRect last;
     WindowOf(bar)->GetItemControlRect(added->GetControl(), last);
-    TRect second;
-    WindowOf(bar)->GetItemControlRect(bar->GetItemLinks()->GetLink(1)->GetControl(), second);
-    EXPECT_GE(last.Left, second.Right) << "the new button is laid out after the others";
+    TRect after;
+    WindowOf(bar)->GetItemControlRect(second->GetControl(), after);
+    EXPECT_GT(after.Width(), before.Width()) << "the longer caption was measured again";
+    EXPECT_GE(last.Left, after.Right) << "the new button is laid out after the others";
     EXPECT_GT(last.Width(), 0);
 }
 } // namespace
