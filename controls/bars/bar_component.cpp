@@ -9,34 +9,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// The list whose next deletion notice is an extraction made by ExtractSearchingFromEnd.
-const TdxBarComponentList* gExtractingFrom = nullptr;
-
-// Takes member out of list as Extract does (an extraction notice, nothing freed), but looks for it
-// from the end: a form frees what it owns last first, so a manager's thousands of items leave
-// their list from its end, and a search from the front made freeing a form quadratic.
-void ExtractSearchingFromEnd(TdxBarComponentList& list, TdxBarComponent* member)
-{
-    void* const* items = list.List();
-    Integer index = list.Count() - 1;
-    while (index >= 0 && items[index] != member)
-        --index;
-    if (index < 0)
-        return;
-    const TdxBarComponentList* outer = gExtractingFrom;
-    gExtractingFrom = &list;
-    try {
-        list.Delete(index);
-    } catch (...) {
-        gExtractingFrom = outer;
-        throw;
-    }
-    gExtractingFrom = outer;
-}
-}  // namespace
-
 template <> void ClassDescription<TdxBarComponent>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarComponent)
 
@@ -72,7 +44,9 @@ TdxBarComponent::~TdxBarComponent()
     while (!FLists.empty()) {
         TdxBarComponentList* list = FLists.back();
         FLists.pop_back();
-        ExtractSearchingFromEnd(*list, this);
+        // A form frees what it owns last first: its thousands of items leave their lists from the
+        // end, and a search from the front made freeing a form quadratic.
+        list->ExtractItem(this, TListDirection::FromEnd);
     }
 }
 
@@ -204,10 +178,6 @@ TdxBarComponentList::~TdxBarComponentList()
 
 void TdxBarComponentList::Notify(void* ptr, TListNotification action)
 {
-    if (action == lnDeleted && gExtractingFrom == this) {
-        gExtractingFrom = nullptr;  // only this notice: a handler may delete members for real
-        action = lnExtracted;
-    }
     auto* object = static_cast<TObject*>(ptr);
     if (action == lnAdded && object != nullptr && object->InheritsFrom(GetItemClass())) {
         auto& lists = static_cast<TdxBarComponent*>(object)->FLists;

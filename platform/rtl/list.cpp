@@ -4,6 +4,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/rtl_strings.h"
 
+#include <algorithm>
 #include <utility>
 
 TList::~TList()
@@ -70,9 +71,15 @@ TList* TList::Expand()
     return this;
 }
 
-void* TList::Extract(void* item)
+void* TList::ExtractItem(void* item, TListDirection direction)
 {
-    const Integer index = IndexOf(item);
+    Integer index = -1;
+    if (direction == TListDirection::FromBeginning) {
+        index = IndexOf(item);
+    } else {
+        const auto found = std::find(FList.rbegin(), FList.rend(), item);
+        index = found == FList.rend() ? -1 : Integer(FList.rend() - found) - 1;
+    }
     if (index < 0)
         return nullptr;
     FList.erase(FList.begin() + index);

@@ -15,6 +15,14 @@ enum TListNotification
     lnDeleted
 };
 
+// Where a search for a pointer starts: a list that loses its members last first finds them at once
+// from its end.
+enum class TListDirection
+{
+    FromBeginning,
+    FromEnd
+};
+
 // Returns <0, 0 or >0 as item1 sorts before, with or after item2.
 using TListSortCompare = int (*)(void* item1, void* item2);
 
@@ -35,7 +43,9 @@ public:
     void Delete(Integer index);
     void Exchange(Integer index1, Integer index2);
     TList* Expand();
-    void* Extract(void* item); // removes without freeing (lnExtracted); nullptr if absent
+    void* Extract(void* item) { return ExtractItem(item, TListDirection::FromBeginning); }
+    // Removes the first occurrence met from that side without freeing it (lnExtracted); nullptr if absent.
+    void* ExtractItem(void* item, TListDirection direction);
     void* First() const;
     void* Last() const;
     Integer IndexOf(const void* item) const;

@@ -206,6 +206,19 @@ TEST(List, NotifyHearsAdditionsDeletionsAndExtractions)
     EXPECT_EQ(list.Log, expected);
 }
 
+TEST(List, ExtractionFindsTheOccurrenceNearestItsStartingSide)
+{
+    RecordingList list;
+    for (int value : {1, 2, 1, 3})
+        list.Add(P(value));
+    EXPECT_EQ(list.ExtractItem(P(1), TListDirection::FromEnd), P(1));
+    EXPECT_EQ(Contents(list), (std::vector<std::intptr_t>{1, 2, 3}));
+    EXPECT_EQ(list.ExtractItem(P(1), TListDirection::FromBeginning), P(1));
+    EXPECT_EQ(Contents(list), (std::vector<std::intptr_t>{2, 3}));
+    EXPECT_EQ(list.ExtractItem(P(42), TListDirection::FromEnd), nullptr);
+    EXPECT_EQ(list.Log.back(), (std::pair<std::intptr_t, TListNotification>{1, lnExtracted}));
+}
+
 TEST(ObjectList, FreesWhatItOwnsButNotWhatItHandsBack)
 {
     int live = 0;

@@ -6,6 +6,7 @@
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/user/list_box_control.h"
+#include "tests/controls/editors/specialised/list_box_test_support.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 
 #include <string>
@@ -29,7 +30,7 @@ IMPLEMENT_CLASS(TListBoxRoot)
 
 namespace {
 
-using ListBoxSettingsTest = SpecialisedFormTest;
+using ListBoxSettingsTest = ListBoxFormTest;
 
 const char* const kListBoxSettings[] = {"AutoComplete",   "AutoCompleteDelay", "Columns",   "ExtendedSelect",
                                         "IntegralHeight", "ItemHeight",        "ListStyle", "MultiSelect",
@@ -94,12 +95,7 @@ TEST_F(ListBoxSettingsTest, SettingsRoundTripThroughAFormDescriptionWrittenOnlyW
 
 TEST_F(ListBoxSettingsTest, ListBoxMessagesSentToTheContainerAreAnsweredByTheInnerList)
 {
-    auto* list = new TcxListBox(Form);
-    list->SetParent(Form);
-    list->SetBounds(10, 10, 150, 120);
-    for (const AnsiString& city : {"Архангельск"_cp, "Мурманск"_cp, "Тверь"_cp, "Псков"_cp})
-        list->GetItems()->Add(city);
-    ShowForm();
+    TcxListBox* list = Build();
     const AnsiString tver = "Тверь"_cp, novgorod = "Новгород"_cp;
     const struct
     {

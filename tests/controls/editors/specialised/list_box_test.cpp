@@ -6,6 +6,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
+#include "tests/controls/editors/specialised/list_box_test_support.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 
 #include <string>
@@ -44,21 +45,6 @@ TEST(ListBoxHeight, SnapsToWholeItemsWithMarginsAndTheHorizontalBar)
         EXPECT_EQ(SnapListBoxHeight(c.Requested, params), expected) << c.Requested << " " << c.ScrollWidth;
     }
 }
-
-class ListBoxFormTest : public SpecialisedFormTest
-{
-protected:
-    TcxListBox* Build()
-    {
-        auto* list = new TcxListBox(Form);
-        list->SetParent(Form);
-        list->SetBounds(10, 10, 150, 120);
-        for (const AnsiString& text : {"Архангельск"_cp, "Мурманск"_cp, "Тверь"_cp, "Псков"_cp})
-            list->GetItems()->Add(text);
-        ShowForm();
-        return list;
-    }
-};
 
 TEST_F(ListBoxFormTest, NewListBoxDefaults)
 {
