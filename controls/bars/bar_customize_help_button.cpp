@@ -3,6 +3,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/colors.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/std_speed_button.h"
 #include "platform/gdi/user_drawing.h"
@@ -75,30 +76,27 @@ std::unique_ptr<TBitmap> CreateHelpSignGlyph()
     auto glyph = std::make_unique<TBitmap>();
     glyph->SetPixelFormat(pf24bit);
     glyph->SetSize(kSignSize, kSignSize);
-    TCanvas* canvas = glyph->GetCanvas();
-    for (int y = 0; y < kSignSize; ++y)
-        for (int x = 0; x < kSignSize; ++x)
-            canvas->SetPixels(x, y, SignPixel(x, y));
+    // Written row by row into the bitmap's own pixels (blue, green, red), as setting them one at
+    // a time through a canvas made opening the dialog slow.
+    for (int y = 0; y < kSignSize; ++y) {
+        auto* row = static_cast<Byte*>(glyph->ScanLine(y));
+        for (int x = 0; x < kSignSize; ++x) {
+            const COLORREF colour = ColorToRGB(SignPixel(x, y));
+            row[3 * x] = GetBValue(colour);
+            row[3 * x + 1] = GetGValue(colour);
+            row[3 * x + 2] = GetRValue(colour);
+        }
+    }
     return glyph;
 }
 
-namespace
-{
-// Drawn once for the process: every dialog opened shows the same sign.
-TBitmap* HelpSign()
-{
-    static TBitmap* sign = CreateHelpSignGlyph().release();
-    return sign;
-}
-}  // namespace
-
-TdxBarHelpButton::TdxBarHelpButton(TComponent* owner) : TButton(owner) {}
+TdxBarHelpButton::TdxBarHelpButton(TComponent* owner) : TButton(owner), FSign(CreateHelpSignGlyph()) {}
 
 TdxBarHelpButton::~TdxBarHelpButton() = default;
 
 TBitmap* TdxBarHelpButton::GetShownGlyph() const
 {
-    return FGlyph != nullptr ? FGlyph.get() : HelpSign();
+    return FGlyph != nullptr ? FGlyph.get() : FSign.get();
 }
 
 void TdxBarHelpButton::SetGlyph(TBitmap* glyph)

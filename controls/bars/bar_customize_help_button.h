@@ -32,6 +32,7 @@ protected:
 private:
     void DrawItem(const DRAWITEMSTRUCT& item);
     std::unique_ptr<TBitmap> FGlyph;  // the manager's glyph; nil shows the help sign
+    std::unique_ptr<TBitmap> FSign;
 };
 
 // The help sign, 16 x 16: a blue disc shaded from top to bottom with a white question mark that

@@ -271,6 +271,9 @@ TEST_F(CustomizeDialog, PagesScreenshot)
     ClickRow(Find<TListBox>("lbCategories"), 1);
     ClickRow(Find<TListBox>("lbItems"), 0);
     test_driver::PumpUntilIdle();
+    // The sign is the button's own: a dialog opened after the graphics were started again shows it.
+    const HWND help = Find<TdxBarHelpButton>("BHelp")->Handle();
+    EXPECT_EQ(test_driver::ReadWindowPixel(help, {4 + 7, 3 + 11}), RGB(255, 255, 255)) << "the question mark's dot";
     EXPECT_TRUE(test_driver::Screenshot("bars_customize.png"));
     pages->SetActivePageIndex(0);
     test_driver::PumpUntilIdle();
