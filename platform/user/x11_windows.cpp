@@ -245,7 +245,9 @@ void X11Backend::SetNativeOpacity(HWND wnd, BYTE alpha)
         XChangeProperty(FDisplay, record->Handle, FAtoms.NetWmWindowOpacity, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&opacity), 1);
     }
-    XFlush(FDisplay);
+    // Waits until the server holds the change: the compositor, another client, may read it next,
+    // and a flush alone does not order its reading after this connection's request.
+    XSync(FDisplay, False);
 }
 
 void X11Backend::SetNativeShape(HWND wnd, const Region* shape)
