@@ -10,7 +10,6 @@
 namespace
 {
 constexpr std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 
 bool IsType(const std::array<char, 4>& type, const char* name) { return std::memcmp(type.data(), name, 4) == 0; }
 
@@ -63,7 +62,7 @@ void PngDocument::LoadFromBytes(std::span<const std::uint8_t> bytes)
         if (FChunks.empty() && !IsType(type, "IHDR"))
             throw EPNGIHDRNotFirst(EPNGIHDRNotFirstText);
         // A length beyond the data is an error, never a seek backwards or an allocation at its word.
-        if (length > kMaxChunkLength || length > reader.Remaining())
+        if (length > kMaxPngChunkLength || length > reader.Remaining())
             throw EPngUnexpectedEnd(EPngUnexpectedEndText);
         if (IsType(type, "cHRM") || (IsType(type, "IDAT") && hasImageData)) {
             reader.Skip(length);

@@ -22,6 +22,9 @@ inline constexpr std::uint32_t kMinIdatLimit = 65535;
 // EPNGSizeExceeds before any allocation. The format itself allows 65535 x 65535.
 inline constexpr std::uint64_t kMaxPngPixels = 1ull << 26;
 static_assert(kMaxPngPixels <= kMaxPicturePixels);
+// The longest chunk the format allows (2^31 - 1 bytes); a longer length marks a damaged file.
+inline constexpr std::uint32_t kMaxPngChunkLength = 0x7FFFFFFF;
+
 // The longest header side the picture accepts.
 inline constexpr std::uint32_t kMaxPngSide = 65535;
 

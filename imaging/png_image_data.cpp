@@ -19,7 +19,6 @@ namespace
 constexpr std::array<char, 4> kIdatType = {'I', 'D', 'A', 'T'};
 // Rows are inflated in batches of about this many bytes: few calls into zlib, bounded memory.
 constexpr std::size_t kInflateBatchBytes = 1u << 20;
-constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 
 struct Adam7Pass
 {
@@ -61,7 +60,7 @@ public:
             auto typeBytes = FReader.ReadBytes(4);
             if (std::memcmp(typeBytes.data(), kIdatType.data(), 4) != 0)
                 throw EPNGMissingMultipleIDAT(EPNGMissingMultipleIDATText);
-            if (length > kMaxChunkLength || length > FReader.Remaining())
+            if (length > kMaxPngChunkLength || length > FReader.Remaining())
                 throw EPngUnexpectedEnd(EPngUnexpectedEndText);
             FCrc = PngCrc(0, typeBytes);
             FLeft = length;

@@ -50,7 +50,6 @@ void ProcessWindowMessages()
 constexpr Integer kResFrom = 55199;
 constexpr Integer kResPreparingReport = 55203;
 constexpr Integer kResFirstPass = 55204;
-constexpr Integer kResProcessingPage = 55205;
 // The version the "ReportForm" property of a form description begins with.
 constexpr std::int32_t kReportFormVersion = 24;
 }

@@ -78,11 +78,6 @@ TfrReport* CurrentReport()
     return Engine().CurrentReport;
 }
 
-bool IsTerminated()
-{
-    TfrReport* report = Engine().MasterReport != nullptr ? Engine().MasterReport : CurrentReport();
-    return report != nullptr && report->Terminated;
-}
 }
 
 TfrBand::TfrBand(TfrPage* page, TfrBandType type) : Parent(page), Typ(type)
@@ -408,7 +403,7 @@ bool TfrBand::Show()
     TfrReport* report = CurrentReport();
     const BandNestingGuard nesting;
     if (nesting.TooDeep()) {
-        if (!IsTerminated()) {
+        if (!IsReportTerminated()) {
             engine.CurrentObject = View;
             ComposeCalculationError(Format(SEndlessBand, {Name}));
         }
@@ -431,7 +426,7 @@ bool TfrBand::Show()
         RunBandScript();
     SkipScriptOnce = false;
     const Integer notedY = Parent->CurY;
-    if (IsTerminated())
+    if (IsReportTerminated())
         return false;
     for (Integer i = 0; i < NewPageRequests; ++i) {
         Parent->CurrentColumn = Parent->Columns - 1;
@@ -466,11 +461,11 @@ bool TfrBand::Show()
                 }
             }
             if (IsDataBand() && DataSet != nullptr && Next != nullptr && Next->DataSet == nullptr) {
-                for (TfrBand* band = this; band != nullptr && !IsTerminated(); band = band->Next)
+                for (TfrBand* band = this; band != nullptr && !IsReportTerminated(); band = band->Next)
                     band->DoDraw();
             } else {
                 DoDraw();
-                if (Child != nullptr && !IsTerminated())
+                if (Child != nullptr && !IsReportTerminated())
                     Child->Show();
                 if (!IsDataBand() && Typ != btGroupHeader && NewPageAfter && Visible)
                     Parent->NewPage();
@@ -570,7 +565,7 @@ void TfrBand::AdvanceColumns()
 void TfrBand::PrintObjects()
 {
     for (std::size_t i = 0; i < Objects.size(); ++i) {
-        if (IsTerminated())
+        if (IsReportTerminated())
             return;
         TfrView* view = Objects[i];
         if (view->Typ == gtSubReport && view->Visible != 0 && view->Parent == this && !Engine().FirstPass) {
@@ -580,7 +575,7 @@ void TfrBand::PrintObjects()
         if (view->Typ != gtSubReport)
             PrintObject(view);
     }
-    if (HasCrossCells && !IsTerminated())
+    if (HasCrossCells && !IsReportTerminated())
         DrawCross();
 }
 
@@ -638,7 +633,7 @@ void TfrBand::PrintSubReports(std::size_t first)
         }
         engine.CurrentPage = Parent;
         engine.CurrentBand = this;
-        if (finished || IsTerminated())
+        if (finished || IsReportTerminated())
             break;
         if (freshPage && !progress) {
             // A sub-report band taller than a whole page would break pages without end.
@@ -724,7 +719,7 @@ void TfrBand::SplitAcrossPages()
     Integer lowest = 0;
     bool freshPage = false;
     for (;;) {
-        if (IsTerminated())
+        if (IsReportTerminated())
             break;
         const Integer available = Parent->CurBottomY - ColumnFooterHeight() - Top - 2;
         lowest = 0;

@@ -12,11 +12,6 @@
 
 namespace
 {
-bool IsTerminated()
-{
-    TfrReport* report = Engine().MasterReport != nullptr ? Engine().MasterReport : Engine().CurrentReport;
-    return report != nullptr && report->Terminated;
-}
 
 void RunScriptOf(TfrBand& band)
 {
@@ -41,7 +36,7 @@ void TfrBand::DrawCrossCell(TfrBand* cross, Integer x)
             continue;
         }
         PrintAt(view, x, Top);
-        if (IsTerminated())
+        if (IsReportTerminated())
             return;
     }
     engine.CurrentBand = this;
@@ -104,7 +99,7 @@ Integer TfrBand::CrossRowHeight()
         return ObjectsBottom(/*withCells=*/true);
     Integer result = Height;
     dataset->First();
-    while (!dataset->Eof() && !IsTerminated()) {
+    while (!dataset->Eof() && !IsReportTerminated()) {
         Integer width = data->Width;
         report->DoPrintColumn(Parent->ColumnPos, width);
         result = std::max(result, ObjectsBottom(/*withCells=*/true));
@@ -142,7 +137,7 @@ void TfrBand::DrawCross()
             x = data->Left;
         Integer records = 0;
         dataset->First();
-        while (!dataset->Eof() && !IsTerminated()) {
+        while (!dataset->Eof() && !IsReportTerminated()) {
             engine.CurrentObject = data->View;
             engine.CurrentBand = data;
             Integer width = data->Width;
@@ -161,7 +156,7 @@ void TfrBand::DrawCross()
         data->WidestCross = std::max(data->WidestCross, records);
     }
     TfrBand* footer = Parent->Band(btCrossFooter);
-    if (footer->IsReal() && !IsTerminated()) {
+    if (footer->IsReal() && !IsReportTerminated()) {
         if (x == 0)
             x = footer->Left;
         RunScriptOf(*footer);

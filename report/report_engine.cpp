@@ -104,6 +104,13 @@ ReportEngine& Engine()
     return *EngineHolder();
 }
 
+bool IsReportTerminated()
+{
+    const ReportEngine& engine = Engine();
+    TfrReport* report = engine.MasterReport != nullptr ? engine.MasterReport : engine.CurrentReport;
+    return report != nullptr && report->Terminated;
+}
+
 TfrLocale& ReportLocale()
 {
     static TfrLocale locale;

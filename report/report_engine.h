@@ -96,6 +96,8 @@ struct ReportEngine
 
 // The engine's state; InitializeReportEngine creates it and FinalizeReportEngine frees it.
 ReportEngine& Engine();
+// Whether the report being built (the master report while a sub-report runs) was told to stop.
+bool IsReportTerminated();
 void InitializeReportEngine();
 void FinalizeReportEngine();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/types.h"
+#include "report/report_strings.h"
 
 // Resource ids of the preview's texts in the report string table.
 inline constexpr Integer kResFindCaption = 53000;
@@ -23,8 +24,6 @@ inline constexpr Integer kResEditPage = 53029;
 inline constexpr Integer kResAddPage = 53030;
 inline constexpr Integer kResRemovePage = 53031;
 inline constexpr Integer kResShowHelpHint = 53032;
-inline constexpr Integer kResOK = 55000;
-inline constexpr Integer kResCancel = 55001;
 inline constexpr Integer kResPageLabel = 55004;
 inline constexpr Integer kResRemovePageQuestion = 55005;
 inline constexpr Integer kResRemovePageCaption = 55006;

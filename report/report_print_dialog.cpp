@@ -28,14 +28,11 @@ constexpr Integer kResPageRange = 53044;
 constexpr Integer kResAll = 53045;
 constexpr Integer kResCurrentPage = 53046;
 constexpr Integer kResPages = 53047;
-constexpr Integer kResPagesHint = 53048;
 constexpr Integer kResName = 53049;
 constexpr Integer kResNumberOfCopies = 53050;
 constexpr Integer kResCollate = 53051;
 constexpr Integer kResPrintKind = 53052;
 constexpr Integer kResFirstPageKind = 53053;
-constexpr Integer kResOK = 55000;
-constexpr Integer kResCancel = 55001;
 
 constexpr int kClientWidth = 420;
 constexpr int kClientHeight = 290;

@@ -16,8 +16,6 @@
 
 namespace
 {
-constexpr Integer kResPagesHint = 53048;
-constexpr Integer kResProcessingPage = 55205;
 constexpr Integer kResPrintingPage = 55208;
 
 bool PassesPageKind(Integer pageNumber, TfrPrintPages printPages)

@@ -7,9 +7,8 @@
 
 namespace
 {
-constexpr Integer kResCancel = 55001;
-constexpr int kClientWidth = 300;
-constexpr int kClientHeight = 96;
+constexpr int kProgressWidth = 300;
+constexpr int kProgressHeight = 96;
 }
 
 TfrProgressForm::TfrProgressForm() : TForm(nullptr)
@@ -20,13 +19,13 @@ TfrProgressForm::TfrProgressForm() : TForm(nullptr)
     if (Screen() != nullptr)
         GetFont()->Assign(Screen()->IconFont());
     HandleNeeded();
-    SetClientWidth(kClientWidth);
-    SetClientHeight(kClientHeight);
+    SetClientWidth(kProgressWidth);
+    SetClientHeight(kProgressHeight);
     auto addLabel = [this](const char* name, int top) {
         auto* label = new TLabel(this);
         label->SetName(name);
         label->SetText(AnsiString());
-        label->SetBounds(12, top, kClientWidth - 24, 16);
+        label->SetBounds(12, top, kProgressWidth - 24, 16);
         label->SetAutoSize(false);
         label->SetParent(this);
         return label;
@@ -35,7 +34,7 @@ TfrProgressForm::TfrProgressForm() : TForm(nullptr)
     FLabel2 = addLabel("Label2", 32);
     FButton1 = new TButton(this);
     FButton1->SetName("Button1");
-    FButton1->SetBounds((kClientWidth - 75) / 2, kClientHeight - 33, 75, 25);
+    FButton1->SetBounds((kProgressWidth - 75) / 2, kProgressHeight - 33, 75, 25);
     FButton1->SetCancel(true);
     FButton1->SetParent(this);
     FButton1->OnClick = [this](TObject*) {

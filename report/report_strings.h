@@ -9,6 +9,9 @@
 #include <string_view>
 
 // Resource ids of the engine's texts in the program's string table.
+inline constexpr Integer kResPagesHint = 53048;
+inline constexpr Integer kResOK = 55000;
+inline constexpr Integer kResCancel = 55001;
 inline constexpr Integer kResVirtualPrinter = 55007;
 inline constexpr Integer kResFirstBandName = 55077;
 inline constexpr Integer kResFirstBooleanFormat = 55170;
@@ -17,6 +20,7 @@ inline constexpr Integer kResFirstTimeFormat = 55179;
 inline constexpr Integer kResCalcError = 55200;
 inline constexpr Integer kResReportLabel = 55201;
 inline constexpr Integer kResObjectLabel = 55202;
+inline constexpr Integer kResProcessingPage = 55205;
 inline constexpr Integer kResErrorCaption = 55206;
 inline constexpr Integer kResUntitled = 55209;
 inline constexpr Integer kResCheckBoxHint = 55224;

@@ -44,7 +44,7 @@ struct HookState
     TdxBarHookHandlers Handlers;
 };
 
-HookState& State()
+HookState& Hooks()
 {
     static HookState state;
     return state;
@@ -137,7 +137,7 @@ bool OfferShortCut(TdxBarManager* manager, TShortCut shortCut)
 
 bool ProcessShortCut(TdxBarManager* manager, TShortCut shortCut)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     if (state.Handlers.PopupMenuShortCut) {
         TControl* focused = FindControl(GetFocus());
         if (focused != nullptr) {
@@ -217,7 +217,7 @@ bool ProcessAccelerator(TdxBarManager* manager, Word key, TShiftState shift)
 
 bool RouteToActiveBar(WPARAM key, LPARAM keyData, bool keyDown)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     if (state.KeyConsumed && !keyDown && key == state.ConsumedKey) {
         state.KeyConsumed = false;
         return true;
@@ -265,7 +265,7 @@ bool ContextMenuKey(WPARAM key, bool keyDown)
     const bool shiftF10 = key == VK_F10 && shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
     if (key != kAppsKey && !shiftF10)
         return false;
-    HookState& state = State();
+    HookState& state = Hooks();
     TControl* focused = FindControl(GetFocus());
     TdxBarManager* manager = focused != nullptr ? FindBarManagerOfControl(focused) : nullptr;
     return manager != nullptr && state.Handlers.ShowContextMenu &&
@@ -274,7 +274,7 @@ bool ContextMenuKey(WPARAM key, bool keyDown)
 
 bool MenuKeysAndShortCuts(WPARAM key, LPARAM keyData, bool keyDown)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     const bool menuKey = key == VK_MENU || key == VK_F10;
     TdxBarManager* manager = FindKeyboardManager(menuKey);
     if (manager == nullptr)
@@ -312,7 +312,7 @@ bool MenuKeysAndShortCuts(WPARAM key, LPARAM keyData, bool keyDown)
 // Decides whether the filter consumes the key; the hook procedure and the direct call share it.
 bool FilterKey(int code, WPARAM key, LPARAM keyData)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     if (code == HC_NOREMOVE)
         return false;
     if (state.SwallowAllKeys)
@@ -337,7 +337,7 @@ bool FilterKey(int code, WPARAM key, LPARAM keyData)
 LRESULT KeyboardHook(int code, WPARAM wParam, LPARAM lParam)
 {
     const bool consumed = FilterKey(code, wParam, lParam);
-    const LRESULT next = CallNextHookEx(State().Keyboard, code, wParam, lParam);
+    const LRESULT next = CallNextHookEx(Hooks().Keyboard, code, wParam, lParam);
     return consumed ? 1 : next;
 }
 
@@ -401,7 +401,7 @@ bool IsOverItemControl(HWND wnd, const POINT& screen)
 
 bool CloseMenusOnOutsideClick(UINT message, const MOUSEHOOKSTRUCT& mouse)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     TCustomdxBarControl* active = GetActiveBarControl();
     if (active == nullptr || state.ClosingMenus)
         return false;
@@ -478,7 +478,7 @@ bool ForwardToCustomizedBar(UINT message, const MOUSEHOOKSTRUCT& mouse)
 
 bool FilterMouse(int code, UINT message, const MOUSEHOOKSTRUCT* mouse)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     if (mouse == nullptr)
         return false;
     if (code == HC_ACTION && IsMouseDownMessage(message) && state.Handlers.EndNavigation)
@@ -507,7 +507,7 @@ bool FilterMouse(int code, UINT message, const MOUSEHOOKSTRUCT* mouse)
 LRESULT MouseHook(int code, WPARAM wParam, LPARAM lParam)
 {
     const bool swallowed = FilterMouse(code, UINT(wParam), reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam));
-    const LRESULT next = CallNextHookEx(State().Mouse, code, wParam, lParam);
+    const LRESULT next = CallNextHookEx(Hooks().Mouse, code, wParam, lParam);
     return swallowed ? 1 : next;
 }
 
@@ -529,7 +529,7 @@ bool IsDescendantWindow(HWND wnd, HWND ancestor)
 
 void Dispatch(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     if (!state.Handlers.ManagerMessage)
         return;
     if (message == WM_ACTIVATE) {
@@ -569,7 +569,7 @@ void Dispatch(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     if (code == HC_ACTION && lParam != 0) {
         const CWPSTRUCT& msg = *reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (msg.message == WM_ACTIVATE && LOWORD(msg.wParam) == WA_INACTIVE && msg.lParam != 0 &&
@@ -590,7 +590,7 @@ LRESULT CallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
 
 void BarManagerRegistered()
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     const DWORD thread = GetCurrentThreadId();
     if (state.Keyboard == nullptr)
         state.Keyboard = SetWindowsHookExA(WH_KEYBOARD, &KeyboardHook, nullptr, thread);
@@ -604,7 +604,7 @@ void BarManagerUnregistered()
 {
     if (!BarManagers().empty())
         return;
-    HookState& state = State();
+    HookState& state = Hooks();
     for (HHOOK* hook : {&state.CallWndProc, &state.Mouse, &state.Keyboard})
         if (*hook != nullptr) {
             UnhookWindowsHookEx(*hook);
@@ -616,28 +616,28 @@ void BarManagerUnregistered()
 
 bool AreBarHooksInstalled()
 {
-    const HookState& state = State();
+    const HookState& state = Hooks();
     return state.Keyboard != nullptr && state.Mouse != nullptr && state.CallWndProc != nullptr;
 }
 
 TdxBarHookHandlers& BarHookHandlers()
 {
-    return State().Handlers;
+    return Hooks().Handlers;
 }
 
 void SetBarSwallowAllKeys(bool value)
 {
-    State().SwallowAllKeys = value;
+    Hooks().SwallowAllKeys = value;
 }
 
 void SetBarDragLoopRunning(bool value)
 {
-    State().DragLoop = value;
+    Hooks().DragLoop = value;
 }
 
 LRESULT CallBarKeyboardFilter(WPARAM key, LPARAM keyData)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     const bool previous = state.DirectCall;
     state.DirectCall = true;
     const bool consumed = FilterKey(HC_ACTION, key, keyData);
@@ -693,7 +693,7 @@ TdxBarManager* GetNextRelatedManager(TdxBarManager* manager, bool forward)
 
 TdxBarManager* FindKeyboardManager(bool menuKey)
 {
-    HookState& state = State();
+    HookState& state = Hooks();
     auto lookup = [&](HWND w) -> TdxBarManager* {
         if (!menuKey)
             return FindBarManagerOfWindow(w);
@@ -751,5 +751,5 @@ bool IsMouseDownMessage(UINT message)
 
 bool AreBarMenusClosingOnAPress()
 {
-    return State().ClosingMenus;
+    return Hooks().ClosingMenus;
 }

@@ -23,8 +23,9 @@ namespace
 const TEnumInfo kVisibleInfo{{"ivNever", "ivInCustomizing", "ivAlways"}};
 const TEnumInfo kAlignInfo{{"iaLeft", "iaCenter", "iaRight", "iaClient"}};
 const TEnumInfo kMergeKindInfo{{"mkAdd", "mkMergeByCaption", "mkNone"}};
-const TEnumInfo kPaintStyleInfo{{"psStandard", "psCaption", "psCaptionInMenu", "psCaptionGlyph"}};
 } // namespace
+
+const TEnumInfo kPaintStyleInfo{{"psStandard", "psCaption", "psCaptionInMenu", "psCaptionGlyph"}};
 
 template <> void ClassDescription<TdxBarItem>::Describe(TClassTables& t)
 {

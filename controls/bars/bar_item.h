@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_component.h"
 #include "controls/bars/bars_fwd.h"
+#include "platform/classes/classes_fwd.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/rtl/delegate.h"
 
@@ -27,6 +28,9 @@ enum TdxBarItemMergeKind : unsigned char
     mkMergeByCaption,
     mkNone
 };
+
+// The names TdxBarPaintStyle streams as (items and links share them).
+extern const TEnumInfo kPaintStyleInfo;
 
 // A command of the bar manager. It is never drawn itself: links place it on bars and menus, and
 // it pushes every change of its shared state (caption, glyph, enabled, visible ...) to them.

@@ -21,7 +21,6 @@ namespace
 const TEnumInfo kButtonGroupInfo{{"bgpNone", "bgpStart", "bgpMember"}};
 const TEnumInfo kPositionInfo{{"ipBeginsNewRow", "ipBeginsNewColumn", "ipContinuesRow"}};
 const TEnumInfo kUserDefineInfo{{"udCaption", "udGlyph", "udPaintStyle", "udWidth"}};
-const TEnumInfo kPaintStyleInfo{{"psStandard", "psCaption", "psCaptionInMenu", "psCaptionGlyph"}};
 const TEnumInfo kViewLevelsInfo{{"ivlLargeIconWithText", "ivlSmallIconWithText", "ivlSmallIcon", "ivlControlOnly"}};
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter_style_support.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/office2003_colors.h"
@@ -37,24 +38,14 @@
 
 IMPLEMENT_CLASS(TdxBarPainter)
 
+using bar_style::BarOf;
+using bar_style::FillSolid;
+
 namespace
 {
 HBRUSH SysBrush(int index)
 {
     return GetSysColorBrush(index);
-}
-
-void FillSolid(HDC dc, const TRect& r, TColor color)
-{
-    TRect rect = r;
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-TdxBar* BarOf(TCustomdxBarControl* barControl)
-{
-    return barControl != nullptr ? dynamic_cast<TdxBar*>(barControl->GetOwnerObject()) : nullptr;
 }
 
 int SmallCaptionHeightOfSystem()

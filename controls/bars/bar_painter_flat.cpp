@@ -28,11 +28,6 @@ namespace
 {
 using namespace bar_style;
 
-HBRUSH Sys(int index)
-{
-    return GetSysColorBrush(index);
-}
-
 void HLine(HDC dc, int x0, int x1, int y, TColor color)
 {
     FillRectSolid(dc, {x0, y, x1, y + 1}, color);

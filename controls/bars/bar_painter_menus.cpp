@@ -9,6 +9,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_painter_style_support.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/office2003_colors.h"
@@ -31,23 +32,7 @@
 
 namespace
 {
-TdxBarSubMenuControl* AsMenu(TCustomdxBarControl* menu)
-{
-    return dynamic_cast<TdxBarSubMenuControl*>(menu);
-}
-
-HDC MenuDC(TCustomdxBarControl* menu)
-{
-    return menu->GetCxCanvas()->GetHandle();
-}
-
-void FillSolid(HDC dc, const TRect& r, TColor color)
-{
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
-    TRect rect = r;
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
+using namespace bar_style;
 } // namespace
 
 // --- Frame and detach caption ----------------------------------------------------------------------

@@ -53,11 +53,6 @@ bool HasRoundedOutline(TCustomdxBarControl* barControl)
     return bar == nullptr || bar->FBorderStyle == bbsSingle;
 }
 
-void Pixel(HDC dc, int x, int y, TColor color)
-{
-    FillRectSolid(dc, {x, y, x + 1, y + 1}, color);
-}
-
 TColor Half(TColor a, TColor b)
 {
     return MixColors(a, b, 50);

@@ -30,20 +30,10 @@ using namespace bar_style;
 
 namespace
 {
-TdxBarSubMenuControl* AsMenu(TCustomdxBarControl* control)
-{
-    return dynamic_cast<TdxBarSubMenuControl*>(control);
-}
-
 bool HasLargeItems(TCustomdxBarControl* menu)
 {
     TdxBarItemLinks* links = menu != nullptr ? menu->GetItemLinks() : nullptr;
     return links != nullptr && links->GetOptionValue(ioSize);
-}
-
-HDC MenuDC(TCustomdxBarControl* menu)
-{
-    return menu->GetCxCanvas()->GetHandle();
 }
 
 void FrameWithColor(HDC dc, const TRect& r, TColor color)

@@ -29,20 +29,10 @@ namespace
 {
 using namespace bar_style;
 
-HBRUSH Sys(int index)
-{
-    return GetSysColorBrush(index);
-}
-
 void Edge(HDC dc, const TRect& r, UINT edge, UINT flags)
 {
     TRect rect = r;
     DrawEdge(dc, &rect, edge, flags);
-}
-
-void Pixel(HDC dc, int x, int y, TColor color)
-{
-    FillRectSolid(dc, {x, y, x + 1, y + 1}, color);
 }
 
 // Polylines in one colour, each drawn with its own pen that is deleted again.
@@ -79,10 +69,6 @@ private:
     HGDIOBJ FOld;
 };
 
-TdxBarControl* ToolbarOf(TCustomdxBarControl* barControl)
-{
-    return dynamic_cast<TdxBarControl*>(barControl);
-}
 } // namespace
 
 // --- Metrics ----------------------------------------------------------------------------------------

@@ -3,8 +3,13 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_control.h"
+#include "controls/bars/bar_sub_menu_control.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "controls/foundation/canvas.h"
+#include "controls/foundation/office2003_colors.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/system_colors.h"
 
 // Small lookups and fills the style painters share.
 namespace bar_style
@@ -12,6 +17,39 @@ namespace bar_style
 inline TdxBar* BarOf(TCustomdxBarControl* barControl)
 {
     return barControl != nullptr ? dynamic_cast<TdxBar*>(barControl->GetOwnerObject()) : nullptr;
+}
+
+inline TdxBarControl* ToolbarOf(TCustomdxBarControl* barControl)
+{
+    return dynamic_cast<TdxBarControl*>(barControl);
+}
+
+inline TdxBarSubMenuControl* AsMenu(TCustomdxBarControl* control)
+{
+    return dynamic_cast<TdxBarSubMenuControl*>(control);
+}
+
+inline HDC MenuDC(TCustomdxBarControl* menu)
+{
+    return menu->GetCxCanvas()->GetHandle();
+}
+
+inline HBRUSH Sys(int index)
+{
+    return GetSysColorBrush(index);
+}
+
+inline void FillSolid(HDC dc, const TRect& r, TColor color)
+{
+    TRect rect = r;
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+inline void Pixel(HDC dc, int x, int y, TColor color)
+{
+    FillRectSolid(dc, {x, y, x + 1, y + 1}, color);
 }
 
 inline TCustomdxBarControl* BarControlOf(TdxBarItemControl* control)

@@ -88,15 +88,6 @@ TdxBarStandardPainter& ClassicLook()
     return painter;
 }
 
-HBRUSH Sys(int index)
-{
-    return GetSysColorBrush(index);
-}
-
-TdxBarControl* ToolbarOf(TCustomdxBarControl* barControl)
-{
-    return dynamic_cast<TdxBarControl*>(barControl);
-}
 
 // The bar control's background over r with brush.
 void BarBackground(TCustomdxBarControl* barControl, HDC dc, HBRUSH brush, const TRect& r)

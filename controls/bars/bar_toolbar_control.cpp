@@ -46,11 +46,6 @@ namespace
 // Posted to the window itself: docking changes remake its handle, which must not happen inside the
 // mouse message that asked for it.
 constexpr UINT kToggleDockingMessage = WM_USER + 3;
-
-bool IsVerticalStyleOf(TdxBarDockingStyle style)
-{
-    return style == dsLeft || style == dsRight;
-}
 } // namespace
 
 // --- View info ----------------------------------------------------------------------------------
@@ -169,7 +164,7 @@ void TdxBarControl::UpdateFont()
 
 bool TdxBarControl::IsVerticalDocked()
 {
-    return IsVerticalStyleOf(GetDockingStyle());
+    return IsVerticalDockingStyle(GetDockingStyle());
 }
 
 bool TdxBarControl::IsVertical()

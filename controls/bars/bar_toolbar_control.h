@@ -231,7 +231,7 @@ private:
     int FitLinksInLine(TdxBarDockingStyle style, int length, int& across);
     // The room a visible mark takes from a line with links.
     int LineMarkSize();
-    bool IsVerticalStyle(TdxBarDockingStyle style) const { return style == dsLeft || style == dsRight; }
+    bool IsVerticalStyle(TdxBarDockingStyle style) const { return IsVerticalDockingStyle(style); }
 
     TdxBar* FBar;                          // link; the bar frees its window
     TdxDockControl* FDockControl = nullptr;  // link; the site frees its children

@@ -13,11 +13,6 @@
 
 namespace
 {
-bool IsVerticalStyleOf(TdxBarDockingStyle style)
-{
-    return style == dsLeft || style == dsRight;
-}
-
 int StartAlong(const TRect& r, bool vertical)
 {
     return vertical ? r.Top : r.Left;
@@ -376,7 +371,7 @@ void TdxBarControl::MeasureItems(std::vector<TdxToolbarItem>& items, std::vector
     TdxBarItemLinks* links = GetItemLinks();
     if (links == nullptr || !HandleAllocated())
         return;
-    const bool vertical = IsVerticalStyleOf(style);
+    const bool vertical = IsVerticalDockingStyle(style);
     items.reserve(std::size_t(links->GetShownLinkCount()));
     // Walks the whole list once alongside the shown links: asking each link for its group start
     // would search the list for it again.
@@ -419,7 +414,7 @@ int TdxBarControl::CalcVertSize(TdxBarDockingStyle style)
     std::vector<TdxToolbarItem> items;
     std::vector<TdxBarItemControl*> controls;
     int result = 0;
-    if (IsVerticalStyleOf(style) || CanWrapItems()) {
+    if (IsVerticalDockingStyle(style) || CanWrapItems()) {
         MeasureItems(items, controls, dsTop);
         if (items.empty())
             result = GetPainter()->GetEmptyBarWidth(this);
@@ -442,7 +437,7 @@ int TdxBarControl::CalcHorzSize(TdxBarDockingStyle style)
     std::vector<TdxToolbarItem> items;
     std::vector<TdxBarItemControl*> controls;
     int result = 0;
-    if (!IsVerticalStyleOf(style) || CanWrapItems()) {
+    if (!IsVerticalDockingStyle(style) || CanWrapItems()) {
         MeasureItems(items, controls, dsTop);
         result = GetPainter()->GetEmptyBarHeight();
         for (const TdxToolbarItem& item : items)
@@ -451,7 +446,7 @@ int TdxBarControl::CalcHorzSize(TdxBarDockingStyle style)
         MeasureFirstLink(items, controls, dsLeft);
         result = items.empty() ? GetPainter()->GetEmptyBarHeight() : items[0].Along;
     }
-    if (IsVerticalStyleOf(style) && IsMarkVisible())
+    if (IsVerticalDockingStyle(style) && IsMarkVisible())
         result += GetPainter()->GetMarkSize();
     return result;
 }
@@ -464,7 +459,7 @@ int TdxBarControl::GetFullWidth(TdxBarDockingStyle style)
     ShowAllLinks();
     MeasureItems(items, controls, dsTop);
     int result = 0;
-    if (!IsVerticalStyleOf(style) || CanWrapItems()) {
+    if (!IsVerticalDockingStyle(style) || CanWrapItems()) {
         result = ToolbarFullLength(items, GetSeparatorSize());
         if ((style == dsTop || style == dsBottom) && IsMarkVisible())
             result += GetPainter()->GetMarkSize();
@@ -485,9 +480,9 @@ int TdxBarControl::GetFullHeight(TdxBarDockingStyle style)
     ShowAllLinks();
     MeasureItems(items, controls, dsLeft);
     int result = 0;
-    if (IsVerticalStyleOf(style) || CanWrapItems()) {
+    if (IsVerticalDockingStyle(style) || CanWrapItems()) {
         result = ToolbarFullLength(items, GetSeparatorSize());
-        if (IsVerticalStyleOf(style) && IsMarkVisible())
+        if (IsVerticalDockingStyle(style) && IsMarkVisible())
             result += GetPainter()->GetMarkSize();
     } else {
         for (const TdxToolbarItem& item : items)
@@ -502,7 +497,7 @@ void TdxBarControl::CalcWrappedSize(TdxBarDockingStyle style, int length, TSize&
 {
     std::vector<TdxToolbarItem> items;
     std::vector<TdxBarItemControl*> controls;
-    const bool vertical = IsVerticalStyleOf(style);
+    const bool vertical = IsVerticalDockingStyle(style);
     MeasureItems(items, controls, style);
     const int mark = style != dsNone && IsMarkVisible() ? GetPainter()->GetMarkSize() : 0;
     TSize along = vertical ? TSize{size.cy, size.cx} : size;
@@ -571,7 +566,7 @@ int TdxBarControl::FitLinksInLine(TdxBarDockingStyle style, int length, int& acr
 void TdxBarControl::CalcSize(TdxBarDockingStyle style, int width, TSize& size)
 {
     ShowAllLinks();
-    const bool vertical = IsVerticalStyleOf(style);
+    const bool vertical = IsVerticalDockingStyle(style);
     if (CanWrapItems()) {
         if (vertical) {
             CalcSizeForHeight(style, GetFullHeight(style), size);
@@ -606,7 +601,7 @@ void TdxBarControl::CalcSize(TdxBarDockingStyle style, int width, TSize& size)
 void TdxBarControl::CalcSizeForHeight(TdxBarDockingStyle style, int height, TSize& size)
 {
     ShowAllLinks();
-    const bool vertical = IsVerticalStyleOf(style);
+    const bool vertical = IsVerticalDockingStyle(style);
     if (CanWrapItems()) {
         if (vertical) {
             size = {CalcVertSize(style), CalcHorzSize(style)};
@@ -650,7 +645,7 @@ void TdxBarControl::GetDockedSize(TdxBarDockingStyle style, TSize& size)
         CalcSize(dsNone, FBar->GetFloatClientWidth(), size);
         size.cx += border.cx;
         size.cy += border.cy;
-    } else if (IsVerticalStyleOf(style)) {
+    } else if (IsVerticalDockingStyle(style)) {
         const int dockHeight = FDockControl != nullptr ? FDockControl->GetClientHeight() : 0;
         const int height = FBar->GetWholeRow() ? dockHeight - border.cy : GetFullHeight(style);
         CalcSizeForHeight(style, height, size);

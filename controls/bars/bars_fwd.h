@@ -43,6 +43,8 @@ enum TdxBarDockingStyle : unsigned char
     dsBottom
 };
 
+constexpr bool IsVerticalDockingStyle(TdxBarDockingStyle style) { return style == dsLeft || style == dsRight; }
+
 enum TdxBarManagerStyle : unsigned char
 {
     bmsStandard,

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr char kBackspace = '\b';
-constexpr char kTab = '\t';
+constexpr char kTabChar = '\t';
 constexpr char kEnter = '\r';
 constexpr char kEscape = '\x1B';
 constexpr char kCtrlC = '\x03';
@@ -75,7 +75,7 @@ MaskKeyOutcome RouteMaskKeyDown(TcxMaskEditCustomMode& mode, MaskEditHost& edit,
 MaskCharOutcome RouteMaskKeyPress(TcxMaskEditCustomMode& mode, char& c)
 {
     switch (c) {
-    case kTab:
+    case kTabChar:
     case kEscape:
         return MaskCharOutcome::Drop;
     case kEnter:

@@ -6,6 +6,7 @@
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/rtl_strings.h"
 
@@ -16,10 +17,6 @@
 
 namespace {
 
-int Sign(int value)
-{
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
 
 // The cell pointer a cell type keeps in its buffer.
 template <typename Cell>

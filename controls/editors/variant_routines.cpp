@@ -1,6 +1,7 @@
 #include "controls/editors/variant_routines.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,11 +47,6 @@ bool IsTextVariant(const Variant& v)
 int Unordered(const Variant& v)
 {
     return VarIsNull(v) ? 0 : IsNaN(v) ? 1 : 2;
-}
-
-int Sign(int value)
-{
-    return (value > 0) - (value < 0);
 }
 
 int CompareScalars(const Variant& a, const Variant& b)

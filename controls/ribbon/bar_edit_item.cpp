@@ -53,8 +53,6 @@ TcxEditStyle* gSharedStyle = nullptr;
 
 // Bits of the editor kinds' operations and features this item reads.
 constexpr auto kPictureFeature = TcxEditSupportedOperation(0);
-constexpr auto kInplaceEditing = TcxEditSupportedOperation(2);
-constexpr auto kOwnCaption = TcxEditSupportedOperation(7);
 
 [[noreturn]] void RaiseWriteError()
 {

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/editors/edit_properties.h"
 #include "controls/editors/edit_repository.h"
 #include "platform/rtl/variant.h"
 
@@ -9,6 +10,10 @@ class TcxCustomEditProperties;
 class TcxCustomEditData;
 class TcxCustomEditStyle;
 class TFont;
+
+// The editor kinds' operation bits the item asks for: editing in place, and drawing its own caption.
+inline constexpr auto kInplaceEditing = TcxEditSupportedOperation(2);
+inline constexpr auto kOwnCaption = TcxEditSupportedOperation(7);
 
 // A bar item that shows an editor of the editor library. It holds the editor's settings (its own
 // Properties, or those of a shared repository item, or the default text settings) and the value;

@@ -33,7 +33,6 @@ namespace
 {
 // Bits of the editor kinds' operations and features the control reads.
 constexpr auto kTransparentDrawing = TcxEditSupportedOperation(10);
-constexpr auto kOwnCaption = TcxEditSupportedOperation(7);
 constexpr auto kCheckBoxFeature = TcxEditSupportedOperation(2);
 // Given to a failed validation unless the settings' own validation handler words it otherwise.
 constexpr std::string_view kEditValueInvalid = "The edit value is invalid";

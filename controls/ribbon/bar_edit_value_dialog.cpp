@@ -23,8 +23,6 @@
 
 namespace
 {
-constexpr auto kInplaceEditing = TcxEditSupportedOperation(2);
-constexpr auto kOwnCaption = TcxEditSupportedOperation(7);
 constexpr auto kAutoSizing = TcxEditSupportedOperation(1);
 
 // The look-and-feel code a bar paint style gives the dialog's editor and buttons.

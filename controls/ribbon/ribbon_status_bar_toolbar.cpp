@@ -315,18 +315,18 @@ std::unique_ptr<IdxStatusBarToolbarWindow> MakeToolbarPanelWindow(TdxRibbonStatu
     return std::make_unique<TToolbarPanelWindow>(site, bar);
 }
 
-int gStartCount = 0;
+int gStatusBarStartCount = 0;
 } // namespace
 
 void InitializeRibbonStatusBarToolbarUnit()
 {
-    if (gStartCount++ == 0)
+    if (gStatusBarStartCount++ == 0)
         SetStatusBarToolbarWindowFactory(&MakeToolbarPanelWindow);
 }
 
 void FinalizeRibbonStatusBarToolbarUnit()
 {
-    if (gStartCount == 0 || --gStartCount > 0)
+    if (gStatusBarStartCount == 0 || --gStatusBarStartCount > 0)
         return;
     SetStatusBarToolbarWindowFactory(nullptr);
 }

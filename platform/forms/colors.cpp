@@ -69,7 +69,7 @@ constexpr ColorName kColorNames[] = {
     {clWindowText, "clWindowText"},
 };
 
-bool IdentToInt64(std::string_view ident, Int64& value)
+bool ColorIdentToInt64(std::string_view ident, Int64& value)
 {
     Integer color = 0;
     if (!IdentToColor(ident, color))
@@ -78,13 +78,13 @@ bool IdentToInt64(std::string_view ident, Int64& value)
     return true;
 }
 
-bool Int64ToIdent(Int64 value, AnsiString& ident)
+bool ColorInt64ToIdent(Int64 value, AnsiString& ident)
 {
     return ColorToIdent(static_cast<Integer>(value), ident);
 }
 } // namespace
 
-constinit const TIdentMapInfo ColorIdentMap{&IdentToInt64, &Int64ToIdent};
+constinit const TIdentMapInfo ColorIdentMap{&ColorIdentToInt64, &ColorInt64ToIdent};
 
 COLORREF ColorToRGB(TColor color)
 {

@@ -44,7 +44,7 @@ HCURSOR StandardCursor(TCursor cursor)
 
 TCursorResolver gCursorResolver = nullptr;
 
-bool IdentToInt64(std::string_view ident, Int64& value)
+bool CursorIdentToInt64(std::string_view ident, Int64& value)
 {
     Integer cursor = 0;
     if (!IdentToCursor(ident, cursor))
@@ -53,13 +53,13 @@ bool IdentToInt64(std::string_view ident, Int64& value)
     return true;
 }
 
-bool IntToIdent64(Int64 value, AnsiString& ident)
+bool CursorInt64ToIdent(Int64 value, AnsiString& ident)
 {
     return CursorToIdent(Integer(value), ident);
 }
 }  // namespace
 
-const TIdentMapInfo CursorIdentMap{&IdentToInt64, &IntToIdent64};
+const TIdentMapInfo CursorIdentMap{&CursorIdentToInt64, &CursorInt64ToIdent};
 
 bool CursorToIdent(Integer cursor, AnsiString& ident)
 {

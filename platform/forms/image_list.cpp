@@ -16,8 +16,6 @@ const TEnumInfo DrawingStyleInfo{{"dsFocus", "dsSelected", "dsNormal", "dsTransp
 const TEnumInfo ImageTypeInfo{{"itImage", "itMask"}};
 
 namespace {
-// The largest cell the list functions make.
-constexpr int kMaxCellSide = 256;
 // Paints the brush where the monochrome source is black, leaves the destination where it is white.
 constexpr DWORD kRopBrushWhereBlack = 0x00B8074A;
 } // namespace
@@ -128,7 +126,7 @@ void TCustomImageList::SetHeight(Integer value)
 
 void TCustomImageList::SetSize(Integer width, Integer height)
 {
-    if (width <= 0 || height <= 0 || width > kMaxCellSide || height > kMaxCellSide)
+    if (width <= 0 || height <= 0 || width > kMaxImageListCellSide || height > kMaxImageListCellSide)
         throw EInvalidOperation(SInvalidImageSize);
     if (width == FWidth && height == FHeight)
         return;

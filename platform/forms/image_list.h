@@ -50,6 +50,9 @@ struct IMAGEINFO
     TRect rcImage{}; // the image's cell in them
 };
 
+// Image lists hold glyphs: a cell side beyond this is refused by every function that makes a list.
+inline constexpr int kMaxImageListCellSide = 256;
+
 // A list of same-sized images kept as one 32-bit picture and one 1-bit mask (white: transparent),
 // four cells to a row. An image whose pixels carry alpha (from a 32-bit DIB) is blended by it;
 // any other is drawn through its mask.

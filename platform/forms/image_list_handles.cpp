@@ -24,8 +24,7 @@
 
 namespace {
 constexpr int kColumns = 4;
-// Image lists hold glyphs: 256-pixel cells and a few thousand images are far beyond any of them.
-constexpr int kMaxCellSide = 256;
+// A few thousand images are far beyond any glyph list.
 constexpr int kMaxImages = 4096;
 constexpr std::uint16_t kStreamMagic = 0x4C49; // "IL"
 constexpr std::uint16_t kStreamVersion = 0x0101;
@@ -313,7 +312,7 @@ void RemoveAt(ImageListData& list, int index)
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow)
 {
-    if (cx <= 0 || cy <= 0 || cx > kMaxCellSide || cy > kMaxCellSide)
+    if (cx <= 0 || cy <= 0 || cx > kMaxImageListCellSide || cy > kMaxImageListCellSide)
         return nullptr;
     auto data = std::make_unique<ImageListData>();
     data->Cx = cx;
@@ -358,7 +357,7 @@ BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy)
 BOOL ImageList_SetIconSize(HIMAGELIST handle, int cx, int cy)
 {
     ImageListData* list = FindList(handle);
-    if (!list || cx <= 0 || cy <= 0 || cx > kMaxCellSide || cy > kMaxCellSide)
+    if (!list || cx <= 0 || cy <= 0 || cx > kMaxImageListCellSide || cy > kMaxImageListCellSide)
         return FALSE;
     list->Release();
     list->Cx = cx;
@@ -674,10 +673,10 @@ HIMAGELIST ImageList_Read(std::span<const std::uint8_t> bytes, std::size_t* byte
         const COLORREF bk = reader.ReadU32LE();
         const UINT flags = reader.ReadU16LE();
         reader.Skip(8); // overlay indices
-        if (count > kMaxImages || cx <= 0 || cy <= 0 || cx > kMaxCellSide || cy > kMaxCellSide)
+        if (count > kMaxImages || cx <= 0 || cy <= 0 || cx > kMaxImageListCellSide || cy > kMaxImageListCellSide)
             return nullptr;
         std::size_t position = kStreamHeaderSize;
-        const BmpLimits limits{.MaxPixels = std::int64_t(kColumns) * kMaxCellSide * kMaxImages};
+        const BmpLimits limits{.MaxPixels = std::int64_t(kColumns) * kMaxImageListCellSide * kMaxImages};
         const BmpImage image = ReadBmp(bytes.subspan(position), limits);
         position += image.BytesRead;
         BmpImage mask;

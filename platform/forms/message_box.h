@@ -89,6 +89,10 @@ void ShowMessage(const AnsiString& msg);
 // The window manager's message box drawn by this library: MB_ button sets and icons, MB_DEFBUTTON2
 // and 3; answers IDOK, IDCANCEL, IDYES, IDNO ... (the modal results of the same name).
 int ShowMessageBox(const AnsiString& text, const AnsiString& caption, UINT flags);
+inline void ShowWarningBox(const AnsiString& text, const AnsiString& caption)
+{
+    ShowMessageBox(text, caption, MB_OK | MB_ICONWARNING);
+}
 // The window manager's call, answered by the same dialog (the owner is not consulted: the dialog
 // is modal to the whole application).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags);

@@ -145,11 +145,6 @@ bool Confirmed(const AnsiString& text, const AnsiString& caption)
     return ShowMessageBox(text, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
-void Warn(const AnsiString& text, const AnsiString& caption)
-{
-    ShowMessageBox(text, caption, MB_OK | MB_ICONWARNING);
-}
-
 class TFileDialogForm : public TDialogForm
 {
 public:
@@ -355,11 +350,11 @@ bool TOpenDialog::AcceptFileNames(const AnsiString& text, const AnsiString& fold
             path += "." + extension;
         const bool exists = FileExists(path);
         if (FOptions.Contains(ofPathMustExist) && !DirectoryExists(ExtractFileDir(path))) {
-            Warn(Format(SPathNotFound, {path}), caption);
+            ShowWarningBox(Format(SPathNotFound, {path}), caption);
             return false;
         }
         if (FOptions.Contains(ofFileMustExist) && !exists) {
-            Warn(Format(SFileNotFound, {path}), caption);
+            ShowWarningBox(Format(SFileNotFound, {path}), caption);
             return false;
         }
         if (!IsSaveDialog() && FOptions.Contains(ofCreatePrompt) && !exists &&

@@ -78,11 +78,6 @@ void SetOrientation(DEVMODE& settings, bool landscape)
     settings.dmFields |= DM_ORIENTATION;
 }
 
-void Warn(const AnsiString& text, const AnsiString& caption)
-{
-    ShowMessageBox(text, caption, MB_OK | MB_ICONWARNING);
-}
-
 // Every printer of the application's printer.
 void FillPrinters(TComboBox* combo, Integer index)
 {
@@ -241,7 +236,7 @@ private:
         const AnsiString caption = GetText();
         Integer copies = 0;
         if (!TryStrToInt(Trim(FCopies->GetText()), copies) || copies < 1 || copies > kMaxCopies) {
-            Warn(AnsiString(SPrintCopiesInvalid), caption);
+            ShowWarningBox(AnsiString(SPrintCopiesInvalid), caption);
             return false;
         }
         Integer from = 0;
@@ -253,7 +248,7 @@ private:
             const bool parsed = TryStrToInt(Trim(FFrom->GetText()), from) &&
                                 (toText.empty() ? (to = from, true) : TryStrToInt(toText, to));
             if (!parsed || from < low || to > high || from > to) {
-                Warn(Format(SPrintPagesInvalid, {low, high}), caption);
+                ShowWarningBox(Format(SPrintPagesInvalid, {low, high}), caption);
                 return false;
             }
         }
@@ -389,7 +384,7 @@ private:
             valid = valid && ParseMillimetres(FMargins[i]->GetText(), values[i]) && values[i] >= minimum[i];
         valid = valid && values[0] + values[1] < paper.cx * 10 && values[2] + values[3] < paper.cy * 10;
         if (!valid) {
-            Warn(AnsiString(SMarginsInvalid), GetText());
+            ShowWarningBox(AnsiString(SMarginsInvalid), GetText());
             return false;
         }
         FDialog.Settings() = settings;

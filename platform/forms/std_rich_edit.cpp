@@ -17,7 +17,6 @@
 namespace
 {
 
-constexpr int kTwipsPerInch = 1440;
 constexpr int kTwipsPerPoint = 20;
 constexpr DWORD kEventMask = ENM_CHANGE | ENM_SELCHANGE | ENM_REQUESTRESIZE | ENM_PROTECTED;
 inline constexpr std::string_view SLoadStreamFailed = "Failed to Load Stream";

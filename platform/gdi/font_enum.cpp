@@ -17,14 +17,6 @@ constexpr const char* kOfferedWindowsFaces[] = {
     "MS Sans Serif", "Tahoma", "Arial", "Times New Roman", "Courier New", "Segoe UI", "Verdana", "Wingdings",
 };
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 std::vector<std::string> OfferedFamilies()
 {
     std::vector<std::string> families = InstalledFamilies();
@@ -69,7 +61,7 @@ int Enumerate(const char* family, BYTE charSet, FONTENUMPROC proc, LPARAM data)
         logFont.lfCharSet = charSet == DEFAULT_CHARSET ? ANSI_CHARSET : charSet;
         logFont.lfOutPrecision = OUT_TT_PRECIS;
         std::strncpy(logFont.lfFaceName, name.c_str(), LF_FACESIZE - 1);
-        if (SameName(name, "Wingdings"))
+        if (SameFamilyName(name, "Wingdings"))
             logFont.lfCharSet = SYMBOL_CHARSET;
         const TEXTMETRIC metrics = RealizeFont(logFont).Metrics();
         logFont.lfPitchAndFamily =
@@ -85,7 +77,7 @@ int Enumerate(const char* family, BYTE charSet, FONTENUMPROC proc, LPARAM data)
         return answer;
     }
     const auto found = std::find_if(families.begin(), families.end(),
-                                    [&](const std::string& name) { return SameName(name, family); });
+                                    [&](const std::string& name) { return SameFamilyName(name, family); });
     if (found == families.end())
         return answer;
     const Style styles[] = {{FW_NORMAL, 0}, {FW_BOLD, 0}, {FW_NORMAL, 1}, {FW_BOLD, 1}};

@@ -58,14 +58,6 @@ FT_Library FreeTypeLibrary()
     return library;
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 int RoundToInt(double value)
 {
     return static_cast<int>(std::lround(value));
@@ -311,7 +303,7 @@ std::optional<FontFile> MatchFontFile(std::string_view family, bool bold, bool i
     // fontconfig always answers with something; only the family asked for counts.
     FcChar8* matchedFamily = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i) {
-        if (!SameName(reinterpret_cast<const char*>(matchedFamily), family))
+        if (!SameFamilyName(reinterpret_cast<const char*>(matchedFamily), family))
             continue;
         FcChar8* file = nullptr;
         int index = 0;
@@ -326,6 +318,14 @@ std::optional<FontFile> MatchFontFile(std::string_view family, bool bold, bool i
 }
 
 } // namespace
+
+bool SameFamilyName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
 
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold, bool italic)
 {

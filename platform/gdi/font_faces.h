@@ -22,6 +22,9 @@ struct FontFile
 // weight and slant; nothing when the family is not installed.
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold, bool italic);
 
+// Family names compare ignoring ASCII case, as fontconfig matches them.
+bool SameFamilyName(std::string_view a, std::string_view b);
+
 // Every installed scalable family, sorted and without repeats.
 std::vector<std::string> InstalledFamilies();
 

@@ -84,7 +84,7 @@ TRect NormalisedDeviceRect(const RecordedCall& call, const TRect& r)
     return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
-TRect Deflated(const TRect& r, int by)
+TRect DeflatedRect(const TRect& r, int by)
 {
     return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by};
 }
@@ -384,7 +384,7 @@ bool PaintBox(cairo_t* cr, Box shape, const RecordedCall& call)
         return FillWithBrush(cr, call.Brush, call, call.Rop2);
     }
     const TRect outer = OutlineBox(bounds, pen);
-    const TRect inner = Deflated(outer, pen.Width);
+    const TRect inner = DeflatedRect(outer, pen.Width);
     const int innerEw = std::max(0, ew - 2 * pen.Width), innerEh = std::max(0, eh - 2 * pen.Width);
     AddBox(cr, shape, inner, innerEw, innerEh);
     if (!FillWithBrush(cr, call.Brush, call, call.Rop2))
@@ -474,8 +474,8 @@ bool PaintFillRect(cairo_t* cr, const RecordedCall& call, bool frameOnly)
         return FindBrush(call.Brush) != nullptr;
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     AddRect(cr, device);
-    if (frameOnly && !IsEmpty(Deflated(device, 1)))
-        AddRect(cr, Deflated(device, 1));
+    if (frameOnly && !IsEmpty(DeflatedRect(device, 1)))
+        AddRect(cr, DeflatedRect(device, 1));
     const bool painted = FillWithBrush(cr, call.Brush, call, R2_COPYPEN);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     return painted;

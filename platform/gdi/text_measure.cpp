@@ -10,16 +10,8 @@
 
 namespace {
 
-// Counts above this are refused rather than measured: no caller draws a longer line, and with
-// advances bounded as TextAdvances bounds them, sums stay far inside int.
-constexpr int kMaxTextCount = 1 << 16;
 // Character extra and justification beyond this are taken as this: nothing legible needs more.
 constexpr int kMaxExtra = 1 << 12;
-
-bool IsValidText(const char* text, int count)
-{
-    return count == 0 || (text && count > 0 && count <= kMaxTextCount);
-}
 
 } // namespace
 
@@ -87,7 +79,7 @@ int TabStops::Next(int x) const
 BOOL GetTextExtentPoint32(HDC handle, const char* text, int count, TSize* size)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !size || !IsValidText(text, count)) {
+    if (!dc || !size || !IsValidTextRun(text, count)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return FALSE;
     }
@@ -107,7 +99,7 @@ BOOL GetTextExtentExPoint(HDC handle, const char* text, int count, int maxExtent
                           int* partialExtents, TSize* size)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !IsValidText(text, count)) {
+    if (!dc || !IsValidTextRun(text, count)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return FALSE;
     }
@@ -138,7 +130,7 @@ BOOL GetTextExtentExPoint(HDC handle, const char* text, int count, int maxExtent
 DWORD GetTabbedTextExtent(HDC handle, const char* text, int count, int tabCount, const int* tabStops)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !IsValidText(text, count)) {
+    if (!dc || !IsValidTextRun(text, count)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return 0;
     }

@@ -11,6 +11,14 @@ struct DcState;
 
 // Text measurement with the font selected into a DC. Text is CP1251, one byte one character.
 
+// Counts above this are refused rather than measured or drawn: no caller draws a longer line, and
+// with each advance bounded (2^14 pixels at most) sums over a line stay far inside int.
+inline constexpr int kMaxTextCount = 1 << 16;
+inline bool IsValidTextRun(const char* text, long count)
+{
+    return count == 0 || (text && count > 0 && count <= kMaxTextCount);
+}
+
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, TSize* size);
 BOOL GetTextExtentPoint(HDC dc, const char* text, int count, TSize* size);
 // fit (may be nullptr) receives how many characters fit in maxExtent; partialExtents (may be

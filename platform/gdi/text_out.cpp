@@ -13,9 +13,7 @@
 
 namespace {
 
-// With at most this many characters, each advancing at most 2^14 pixels (see TextAdvances), sums
-// over a line stay far inside int.
-constexpr int kMaxTextCount = 1 << 16;
+// Each character advances at most this many pixels (see TextAdvances).
 constexpr int kMaxAdvance = 1 << 14;
 // Text whose origin lies further out than this cannot reach any surface; it is not drawn, so
 // that pixel arithmetic never nears the limits of int.
@@ -166,11 +164,6 @@ private:
     std::vector<TRect> FPieces;  // what may be drawn within the limit, in clip order, otherwise
 };
 
-bool IsValidText(const char* text, long count)
-{
-    return count == 0 || (text && count > 0 && count <= kMaxTextCount);
-}
-
 } // namespace
 
 int DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const TRect* rect, std::string_view text,
@@ -295,7 +288,7 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const TRect* rect, const
                 const int* dx)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !IsValidText(text, static_cast<long>(count))) {
+    if (!dc || !IsValidTextRun(text, static_cast<long>(count))) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return FALSE;
     }
@@ -331,7 +324,7 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const TRect* rect, const
 BOOL TextOut(HDC handle, int x, int y, const char* text, int count)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !IsValidText(text, count)) {
+    if (!dc || !IsValidTextRun(text, count)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return FALSE;
     }
@@ -357,7 +350,7 @@ LONG TabbedTextOut(HDC handle, int x, int y, const char* text, int count, int ta
                    int tabOrigin)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !IsValidText(text, count) || (tabCount > 0 && !tabStops)) {
+    if (!dc || !IsValidTextRun(text, count) || (tabCount > 0 && !tabStops)) {
         SetGdiLastError(dc ? kGdiErrorInvalidParameter : kGdiErrorInvalidHandle);
         return 0;
     }

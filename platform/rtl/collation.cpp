@@ -122,7 +122,7 @@ constexpr bool EveryByteHasItsPlace()
 }
 static_assert(EveryByteHasItsPlace(), "only hyphens and apostrophes lack a primary weight");
 
-inline unsigned char Byte(char c)
+inline unsigned char ByteOf(char c)
 {
     return static_cast<unsigned char>(c);
 }
@@ -130,7 +130,7 @@ inline unsigned char Byte(char c)
 // Skips bytes without a primary weight; answers whether a byte with one was found.
 inline bool NextWeighted(std::string_view s, std::size_t& i)
 {
-    while (i < s.size() && kCollation.Primary[Byte(s[i])] == 0)
+    while (i < s.size() && kCollation.Primary[ByteOf(s[i])] == 0)
         ++i;
     return i < s.size();
 }
@@ -160,8 +160,8 @@ int Collate(std::string_view a, std::string_view b, bool caseSensitive)
                 return hasA ? 1 : -1;
             break;
         }
-        const int pa = kCollation.Primary[Byte(a[i])];
-        const int pb = kCollation.Primary[Byte(b[j])];
+        const int pa = kCollation.Primary[ByteOf(a[i])];
+        const int pb = kCollation.Primary[ByteOf(b[j])];
         if (pa != pb)
             return pa < pb ? -1 : 1;
     }
@@ -171,7 +171,7 @@ int Collate(std::string_view a, std::string_view b, bool caseSensitive)
     i = 0;
     j = 0;
     for (; NextWeighted(a, i) && NextWeighted(b, j); ++i, ++j) {
-        const unsigned char ca = Byte(a[i]), cb = Byte(b[j]);
+        const unsigned char ca = ByteOf(a[i]), cb = ByteOf(b[j]);
         if (kCollation.Variant[ca] != kCollation.Variant[cb])
             return kCollation.Variant[ca] < kCollation.Variant[cb] ? -1 : 1;
         if (caseSensitive && caseOrder == 0 && kCollation.Upper[ca] != kCollation.Upper[cb])
@@ -185,7 +185,7 @@ int Collate(std::string_view a, std::string_view b, bool caseSensitive)
     const auto& upper = AnsiUpperTable();
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t k = 0; k < n; ++k) {
-        const int ua = upper[Byte(a[k])], ub = upper[Byte(b[k])];
+        const int ua = upper[ByteOf(a[k])], ub = upper[ByteOf(b[k])];
         if (ua != ub)
             return ua < ub ? -1 : 1;
     }
@@ -216,7 +216,7 @@ void AppendAnsiStrSortKey(std::string_view text, std::string& key)
     char* variant = variantStart;
     char* upper = variantStart + n;
     for (char c : text) {
-        const unsigned char b = Byte(c);
+        const unsigned char b = ByteOf(c);
         if (const std::uint16_t w = kCollation.Primary[b]) {
             primary[0] = char(w >> 8);
             primary[1] = char(w & 0xFF);
@@ -254,7 +254,7 @@ bool AnsiSameText(std::string_view a, std::string_view b)
         return false;
     const auto& upper = AnsiUpperTable();
     for (std::size_t k = 0; k < a.size(); ++k)
-        if (upper[Byte(a[k])] != upper[Byte(b[k])])
+        if (upper[ByteOf(a[k])] != upper[ByteOf(b[k])])
             return false;
     return true;
 }
@@ -267,7 +267,7 @@ int CompareStr(std::string_view a, std::string_view b)
 int CompareText(std::string_view a, std::string_view b)
 {
     auto fold = [](char c) {
-        const unsigned char u = Byte(c);
+        const unsigned char u = ByteOf(c);
         return u >= 'a' && u <= 'z' ? u - 0x20 : int(u);
     };
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();

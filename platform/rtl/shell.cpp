@@ -21,7 +21,7 @@ struct ShellState
     AnsiString OpenCommand = "xdg-open";
 };
 
-ShellState& State()
+ShellState& Shell()
 {
     static ShellState state;
     return state;
@@ -141,9 +141,9 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char*, co
     ShellExecuteRecorder recorder;
     AnsiString openCommand;
     {
-        std::lock_guard<std::mutex> lock(State().Guard);
-        recorder = State().Recorder;
-        openCommand = State().OpenCommand;
+        std::lock_guard<std::mutex> lock(Shell().Guard);
+        recorder = Shell().Recorder;
+        openCommand = Shell().OpenCommand;
     }
     if (recorder) {
         recorder(verbText, target);
@@ -178,14 +178,14 @@ HINSTANCE ShellExecuteA(HWND window, const char* verb, const char* file, const c
 
 void SetShellExecuteRecorder(ShellExecuteRecorder recorder)
 {
-    std::lock_guard<std::mutex> lock(State().Guard);
-    State().Recorder = std::move(recorder);
+    std::lock_guard<std::mutex> lock(Shell().Guard);
+    Shell().Recorder = std::move(recorder);
 }
 
 void SetShellOpenCommand(const AnsiString& program)
 {
-    std::lock_guard<std::mutex> lock(State().Guard);
-    State().OpenCommand = program;
+    std::lock_guard<std::mutex> lock(Shell().Guard);
+    Shell().OpenCommand = program;
 }
 
 HRESULT OleInitialize(void*)

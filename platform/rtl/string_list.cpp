@@ -25,7 +25,7 @@ bool NeedsQuotes(std::string_view s, char delimiter, char quote)
     return false;
 }
 
-bool IsBlank(char c)
+bool IsBlankBetweenItems(char c)
 {
     return c != '\0' && static_cast<unsigned char>(c) <= ' ';
 }
@@ -62,7 +62,7 @@ void SplitDelimited(TStrings& strings, std::string_view text, char delimiter, ch
     strings.Clear();
     std::size_t p = 0;
     const auto skipBlanks = [&] {
-        while (p < text.size() && IsBlank(text[p]))
+        while (p < text.size() && IsBlankBetweenItems(text[p]))
             ++p;
     };
     skipBlanks();

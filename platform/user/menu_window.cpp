@@ -554,7 +554,7 @@ bool IsMouseMessage(UINT msg)
     return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
 }
 
-bool IsButtonDown(UINT msg)
+bool IsButtonDownOrDoubleClick(UINT msg)
 {
     switch (msg) {
     case WM_LBUTTONDOWN:
@@ -599,16 +599,16 @@ bool HandleMouse(Tracker& t, const MSG& msg)
                 // Moving or pressing on another bar item drops that item's menu down instead;
                 // a press on the open item closes the menu.
                 if (barItem != t.Request->BarItem && (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE ||
-                                                     IsButtonDown(msg.message))) {
+                                                     IsButtonDownOrDoubleClick(msg.message))) {
                     t.SwitchTo = barItem;
                     t.Done = true;
-                } else if (barItem == t.Request->BarItem && IsButtonDown(msg.message)) {
+                } else if (barItem == t.Request->BarItem && IsButtonDownOrDoubleClick(msg.message)) {
                     t.Done = true;
                 }
                 return false;
             }
         }
-        if (IsButtonDown(msg.message)) {
+        if (IsButtonDownOrDoubleClick(msg.message)) {
             t.Done = true;
             return true;
         }

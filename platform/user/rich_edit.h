@@ -219,6 +219,8 @@ struct EDITSTREAM
     EDITSTREAMCALLBACK pfnCallback = nullptr;
 };
 
+inline constexpr int kTwipsPerInch = 1440;
+
 // Rectangles in twips; hdc is drawn on, hdcTarget is measured with.
 struct FORMATRANGE
 {

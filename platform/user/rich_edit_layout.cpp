@@ -7,13 +7,13 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/text_measure.h"
 #include "platform/gdi/text_out.h"
+#include "platform/user/rich_edit.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
 constexpr int kTabTwips = 720;
 constexpr int kBulletIndentTwips = 360;  // the hanging indent of a bullet paragraph that sets none
 constexpr char kBulletChar = '\x95';

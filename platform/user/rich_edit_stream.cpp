@@ -15,7 +15,6 @@ namespace {
 constexpr LONG kStreamChunk = 4096;
 // The most a stream may bring in; the rest is refused with a read error.
 constexpr std::size_t kMaxStreamInBytes = 256u * 1024 * 1024;
-constexpr int kTwipsPerInch = 1440;
 
 std::string ReadStream(EDITSTREAM& stream)
 {

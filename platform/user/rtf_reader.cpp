@@ -1,5 +1,6 @@
 #include "platform/user/rtf_reader.h"
 
+#include "platform/gdi/fonts.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/exceptions.h"
 
@@ -19,7 +20,6 @@ constexpr std::array<char32_t, 32> kCp1252Controls = {
 
 constexpr int kCodePageCyrillic = 1251;
 constexpr int kCodePageWestern = 1252;
-constexpr int kCharsetCyrillic = 204;
 constexpr int kCharsetWestern = 0;
 constexpr int kMaxUnicodeSkip = 16;
 constexpr int kMaxSizeTwips = 32760;
@@ -261,7 +261,7 @@ private:
     int CurrentCodePage() const
     {
         const auto it = FFonts.find(FStack.back().FontNumber < 0 ? FDefaultFont : FStack.back().FontNumber);
-        if (it != FFonts.end() && it->second.Charset == kCharsetCyrillic)
+        if (it != FFonts.end() && it->second.Charset == RUSSIAN_CHARSET)
             return kCodePageCyrillic;
         return FCodePage;
     }

@@ -1,5 +1,6 @@
 #include "platform/user/rtf_writer.h"
 
+#include "platform/gdi/fonts.h"
 #include "platform/rtl/cp1251.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr int kCharsetCyrillic = 204;
 
 class RtfWriter
 {
@@ -20,7 +20,7 @@ public:
         FOut.reserve(static_cast<std::size_t>(FragmentLength(FParagraphs, 1)) * 2 + 256);
         FOut += "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl";
         for (std::size_t i = 0; i < FFaces.size(); ++i) {
-            Format("{\\f%d\\fnil\\fcharset%d ", static_cast<int>(i), kCharsetCyrillic);
+            Format("{\\f%d\\fnil\\fcharset%d ", static_cast<int>(i), RUSSIAN_CHARSET);
             Text(FFaces[i]);
             FOut += ";}";
         }

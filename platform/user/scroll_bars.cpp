@@ -17,7 +17,7 @@
 
 namespace {
 // The parts of a bar, in order along it.
-enum class Part
+enum class BarPart
 {
     None,
     LineUp,
@@ -39,7 +39,7 @@ struct BarState
     UINT DisabledArrows = ESB_ENABLE_BOTH;
     bool IsTracking = false;
     int TrackPos = 0;
-    Part Pressed = Part::None;
+    BarPart Pressed = BarPart::None;
 };
 
 class WindowScrollBars : public WindowExtra
@@ -195,21 +195,21 @@ int PositionFromThumb(const BarLayout& l, const BarState& s, int thumbStart)
     return int(s.Min + (moved * l.Steps + l.Travel / 2) / l.Travel);
 }
 
-Part PartAt(const BarLayout& l, int offset)
+BarPart PartAt(const BarLayout& l, int offset)
 {
     if (offset < 0 || offset >= l.Length)
-        return Part::None;
+        return BarPart::None;
     if (offset < l.Arrow)
-        return Part::LineUp;
+        return BarPart::LineUp;
     if (offset >= l.Length - l.Arrow)
-        return Part::LineDown;
+        return BarPart::LineDown;
     if (!l.HasThumb)
-        return Part::None;
+        return BarPart::None;
     if (offset < l.ThumbStart)
-        return Part::PageUp;
+        return BarPart::PageUp;
     if (offset < l.ThumbEnd)
-        return Part::Thumb;
-    return Part::PageDown;
+        return BarPart::Thumb;
+    return BarPart::PageDown;
 }
 
 TRect PartRect(const BarLayout& l, int from, int to)
@@ -259,7 +259,7 @@ void PaintBar(HDC dc, Window& window, int bar)
     const BarState& s = BarsOf(window, true)->Bars[bar];
     const HWND wnd = window.Handle;
     const bool vertical = l.IsVertical;
-    auto arrow = [&](int from, int to, UINT glyph, bool first, Part part) {
+    auto arrow = [&](int from, int to, UINT glyph, bool first, BarPart part) {
         TRect r = PartRect(l, from, to);
         UINT state = glyph;
         if (IsArrowDisabled(s, wnd, first))
@@ -268,14 +268,14 @@ void PaintBar(HDC dc, Window& window, int bar)
             state |= DFCS_PUSHED | DFCS_FLAT;
         DrawFrameControl(dc, &r, DFC_SCROLL, state);
     };
-    arrow(0, l.Arrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, true, Part::LineUp);
-    arrow(l.Length - l.Arrow, l.Length, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, false, Part::LineDown);
+    arrow(0, l.Arrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, true, BarPart::LineUp);
+    arrow(l.Length - l.Arrow, l.Length, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, false, BarPart::LineDown);
     if (!l.HasThumb) {
         FillTrack(dc, PartRect(l, l.Arrow, l.Length - l.Arrow), false);
         return;
     }
-    FillTrack(dc, PartRect(l, l.Arrow, l.ThumbStart), s.Pressed == Part::PageUp);
-    FillTrack(dc, PartRect(l, l.ThumbEnd, l.Length - l.Arrow), s.Pressed == Part::PageDown);
+    FillTrack(dc, PartRect(l, l.Arrow, l.ThumbStart), s.Pressed == BarPart::PageUp);
+    FillTrack(dc, PartRect(l, l.ThumbEnd, l.Length - l.Arrow), s.Pressed == BarPart::PageDown);
     TRect thumb = PartRect(l, l.ThumbStart, l.ThumbEnd);
     DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
@@ -329,16 +329,16 @@ UINT ScrollMessage(int bar)
     return bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
 }
 
-WORD RequestOf(Part part)
+WORD RequestOf(BarPart part)
 {
     switch (part) {
-    case Part::LineUp:
+    case BarPart::LineUp:
         return SB_LINEUP;
-    case Part::PageUp:
+    case BarPart::PageUp:
         return SB_PAGEUP;
-    case Part::PageDown:
+    case BarPart::PageDown:
         return SB_PAGEDOWN;
-    case Part::LineDown:
+    case BarPart::LineDown:
         return SB_LINEDOWN;
     default:
         return SB_ENDSCROLL;
@@ -357,7 +357,7 @@ bool OffsetAlong(HWND wnd, int bar, const TPoint& screen, BarLayout& layout, int
     return true;
 }
 
-void SetPressed(HWND wnd, int bar, Part part)
+void SetPressed(HWND wnd, int bar, BarPart part)
 {
     BarState* s = StateOf(wnd, bar, false);
     if (s == nullptr || s->Pressed == part)
@@ -383,14 +383,14 @@ void TrackBar(HWND wnd, int bar, const TPoint& start)
     BarState* s = StateOf(wnd, bar, false);
     if (s == nullptr || IsBarDisabled(*s, wnd))
         return;
-    const Part part = PartAt(layout, offset);
-    if (part == Part::None)
+    const BarPart part = PartAt(layout, offset);
+    if (part == BarPart::None)
         return;
-    if ((part == Part::LineUp && IsArrowDisabled(*s, wnd, true)) ||
-        (part == Part::LineDown && IsArrowDisabled(*s, wnd, false)))
+    if ((part == BarPart::LineUp && IsArrowDisabled(*s, wnd, true)) ||
+        (part == BarPart::LineDown && IsArrowDisabled(*s, wnd, false)))
         return;
 
-    const bool isThumb = part == Part::Thumb;
+    const bool isThumb = part == BarPart::Thumb;
     const int grab = offset - layout.ThumbStart;
     TPoint pointer = start;
     // One arrow or page request. A page press repeats only while the pointer stays over the page
@@ -401,13 +401,13 @@ void TrackBar(HWND wnd, int bar, const TPoint& start)
         BarLayout now;
         int at = 0;
         if (OffsetAlong(wnd, bar, pointer, now, at) && PartAt(now, at) != part)
-            SetPressed(wnd, bar, Part::None);
+            SetPressed(wnd, bar, BarPart::None);
     };
     SetCapture(wnd);
     if (isThumb) {
         s->IsTracking = true;
         s->TrackPos = s->Pos;
-        SetPressed(wnd, bar, Part::Thumb);
+        SetPressed(wnd, bar, BarPart::Thumb);
     } else {
         SetPressed(wnd, bar, part);
         request();
@@ -439,7 +439,7 @@ void TrackBar(HWND wnd, int bar, const TPoint& start)
                     Notify(wnd, bar, SB_THUMBTRACK, pos);
                 }
             } else {
-                SetPressed(wnd, bar, PartAt(layout, offset) == part ? part : Part::None);
+                SetPressed(wnd, bar, PartAt(layout, offset) == part ? part : BarPart::None);
             }
             continue;
         }
@@ -462,17 +462,17 @@ void TrackBar(HWND wnd, int bar, const TPoint& start)
         if (BarState* now = StateOf(wnd, bar, false))
             now->IsTracking = false;
     }
-    SetPressed(wnd, bar, Part::None);
+    SetPressed(wnd, bar, BarPart::None);
     RedrawBar(wnd, bar);
     if (GetCapture() == wnd)
         ReleaseCapture();
     Notify(wnd, bar, SB_ENDSCROLL, 0);
 }
 
-DWORD PartState(const BarState& s, HWND wnd, Part part, bool first)
+DWORD PartState(const BarState& s, HWND wnd, BarPart part, bool first)
 {
     DWORD state = 0;
-    if (part == Part::LineUp || part == Part::LineDown) {
+    if (part == BarPart::LineUp || part == BarPart::LineDown) {
         if (IsArrowDisabled(s, wnd, first))
             state |= STATE_SYSTEM_UNAVAILABLE;
     } else if (IsBarDisabled(s, wnd)) {
@@ -741,11 +741,11 @@ BOOL GetScrollBarInfo(HWND wnd, LONG object, SCROLLBARINFO* info)
     TRect inside{};
     if (!IntersectRect(inside, layout.Rect, whole) || !IsWindowVisible(wnd))
         info->rgstate[0] |= STATE_SYSTEM_OFFSCREEN;
-    info->rgstate[1] = PartState(s, wnd, Part::LineUp, true);
-    info->rgstate[2] = PartState(s, wnd, Part::PageUp, true);
-    info->rgstate[3] = PartState(s, wnd, Part::Thumb, true);
-    info->rgstate[4] = PartState(s, wnd, Part::PageDown, false);
-    info->rgstate[5] = PartState(s, wnd, Part::LineDown, false);
+    info->rgstate[1] = PartState(s, wnd, BarPart::LineUp, true);
+    info->rgstate[2] = PartState(s, wnd, BarPart::PageUp, true);
+    info->rgstate[3] = PartState(s, wnd, BarPart::Thumb, true);
+    info->rgstate[4] = PartState(s, wnd, BarPart::PageDown, false);
+    info->rgstate[5] = PartState(s, wnd, BarPart::LineDown, false);
     if (!layout.HasThumb)
         info->rgstate[2] = info->rgstate[3] = info->rgstate[4] = STATE_SYSTEM_INVISIBLE;
     return TRUE;

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::string_view kCalcEditKindText = "CalcEdit|Represents an edit control with a dropdown calculator window";
-constexpr std::string_view kCalcError = "Error";
 
 } // namespace
 

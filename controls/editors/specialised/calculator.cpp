@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr std::string_view kCalcError = "Error";
-
 struct ButtonLook
 {
     const char* Caption;

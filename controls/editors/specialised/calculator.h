@@ -4,6 +4,10 @@
 #include "platform/rtl/delegate.h"
 
 #include <array>
+#include <string_view>
+
+// What the display shows after a division by zero or an overflow.
+inline constexpr std::string_view kCalcError = "Error";
 
 // The buttons of the calculator, by index; kCalcNoButton stands for none.
 enum TcxCalcButtonKind : Byte

@@ -29,7 +29,6 @@
 namespace
 {
 
-constexpr LONG kTwipsPerInch = 1440;
 
 // The hidden window the hidden edits are children of, and the edits themselves.
 struct HiddenEdits

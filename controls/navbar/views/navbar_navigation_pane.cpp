@@ -18,12 +18,6 @@
 
 namespace
 {
-
-TColor Pane(TOffice11NavPaneColor color)
-{
-    return Office11NavPaneColor(color);
-}
-
 TRect EmptyRect()
 {
     return TRect{0, 0, 0, 0};
@@ -341,7 +335,6 @@ Integer TdxNavBarOffice11NavPaneViewInfo::GetDropTargetLinks(const TPoint& p, Td
 
 namespace
 {
-
 bool OverOverflowPanel(TdxCustomNavBar* bar)
 {
     return bar->HotOverflowButton() != -1 || bar->MoreButtonHot();
@@ -404,7 +397,6 @@ void TdxNavBarOffice11NavPaneViewInfo::ShowOverflowMenu(Integer x, Integer y)
 
 namespace
 {
-
 // A navigation-pane picture stretched into a square of the list's size, on the list's back
 // colour, added with that colour as the mask.
 void AddPaneImage(TImageList* images, TdxNavPaneBitmap which)
@@ -516,7 +508,7 @@ void TdxNavBarOffice11NavPaneViewInfo::BuildCustomizeMenu()
 
 TColor TdxNavBarOffice11NavPaneViewInfo::ScrollButtonsBorderColor()
 {
-    return Pane(npcBorder);
+    return Office11NavPaneColor(npcBorder);
 }
 
 bool TdxNavBarOffice11NavPaneViewInfo::ScrollButtonColorsMissing(bool top)
@@ -532,10 +524,10 @@ TColor TdxNavBarOffice11NavPaneViewInfo::ScrollButtonColor(bool top, bool second
 {
     const TdxNavBarElementState state = top ? TopScrollButtonState() : BottomScrollButtonState();
     if (state.Contains(esPressed))
-        return Pane(second ? npcActive2 : npcActive1);
+        return Office11NavPaneColor(second ? npcActive2 : npcActive1);
     if (state.Contains(esHotTracked))
-        return Pane(second ? npcHot2 : npcHot1);
-    return Pane(second ? npcCaption2 : npcCaption1);
+        return Office11NavPaneColor(second ? npcHot2 : npcHot1);
+    return Office11NavPaneColor(second ? npcCaption2 : npcCaption1);
 }
 
 TColor TdxNavBarOffice11NavPaneViewInfo::TopScrollButtonBackColor()
@@ -591,11 +583,11 @@ bool TdxNavBarOffice11NavPaneViewInfo::HeaderColorsMissing()
 
 TColor TdxNavBarOffice11NavPaneViewInfo::NavigationPaneHeaderBackColor()
 {
-    return HeaderColorsMissing() ? Pane(npcHeader1) : TdxNavBarOffice3ViewInfo::NavigationPaneHeaderBackColor();
+    return HeaderColorsMissing() ? Office11NavPaneColor(npcHeader1) : TdxNavBarOffice3ViewInfo::NavigationPaneHeaderBackColor();
 }
 TColor TdxNavBarOffice11NavPaneViewInfo::NavigationPaneHeaderBackColor2()
 {
-    return HeaderColorsMissing() ? Pane(npcHeader2) : TdxNavBarOffice3ViewInfo::NavigationPaneHeaderBackColor2();
+    return HeaderColorsMissing() ? Office11NavPaneColor(npcHeader2) : TdxNavBarOffice3ViewInfo::NavigationPaneHeaderBackColor2();
 }
 Byte TdxNavBarOffice11NavPaneViewInfo::NavigationPaneHeaderAlphaBlending()
 {
@@ -612,7 +604,7 @@ TdxBarStyleGradientMode TdxNavBarOffice11NavPaneViewInfo::NavigationPaneHeaderGr
 TColor TdxNavBarOffice11NavPaneViewInfo::NavigationPaneHeaderFontColor()
 {
     const TColor own = TdxNavBarOffice3ViewInfo::NavigationPaneHeaderFontColor();
-    return own == clNone ? Pane(npcHeaderFont) : own;
+    return own == clNone ? Office11NavPaneColor(npcHeaderFont) : own;
 }
 
 bool TdxNavBarOffice11NavPaneViewInfo::OverflowColorsMissing()
@@ -623,11 +615,11 @@ bool TdxNavBarOffice11NavPaneViewInfo::OverflowColorsMissing()
 
 TColor TdxNavBarOffice11NavPaneViewInfo::OverflowPanelBackColor()
 {
-    return OverflowColorsMissing() ? Pane(npcCaption1) : TdxNavBarOffice3ViewInfo::OverflowPanelBackColor();
+    return OverflowColorsMissing() ? Office11NavPaneColor(npcCaption1) : TdxNavBarOffice3ViewInfo::OverflowPanelBackColor();
 }
 TColor TdxNavBarOffice11NavPaneViewInfo::OverflowPanelBackColor2()
 {
-    return OverflowColorsMissing() ? Pane(npcCaption2) : TdxNavBarOffice3ViewInfo::OverflowPanelBackColor2();
+    return OverflowColorsMissing() ? Office11NavPaneColor(npcCaption2) : TdxNavBarOffice3ViewInfo::OverflowPanelBackColor2();
 }
 Byte TdxNavBarOffice11NavPaneViewInfo::OverflowPanelAlphaBlending()
 {
@@ -644,11 +636,11 @@ TdxBarStyleGradientMode TdxNavBarOffice11NavPaneViewInfo::OverflowPanelGradientM
 
 TColor TdxNavBarOffice11NavPaneViewInfo::SplitterBackColor()
 {
-    return GetXPColorScheme() == 0 ? Pane(npcSplitter1) : NavigationPaneHeaderBackColor();
+    return GetXPColorScheme() == 0 ? Office11NavPaneColor(npcSplitter1) : NavigationPaneHeaderBackColor();
 }
 TColor TdxNavBarOffice11NavPaneViewInfo::SplitterBackColor2()
 {
-    return GetXPColorScheme() == 0 ? Pane(npcSplitter2) : NavigationPaneHeaderBackColor2();
+    return GetXPColorScheme() == 0 ? Office11NavPaneColor(npcSplitter2) : NavigationPaneHeaderBackColor2();
 }
 TdxBarStyleGradientMode TdxNavBarOffice11NavPaneViewInfo::SplitterGradientMode()
 {
@@ -704,17 +696,17 @@ TColor TdxNavBarOffice11NavPaneGroupViewInfo::StateColor(bool second)
     const bool active = state.Contains(esActive);
     const bool hot = state.Contains(esHotTracked);
     if (active && hot)
-        return Pane(second ? npcActiveHot2 : npcActiveHot1);
+        return Office11NavPaneColor(second ? npcActiveHot2 : npcActiveHot1);
     if (active)
-        return Pane(second ? npcActive2 : npcActive1);
+        return Office11NavPaneColor(second ? npcActive2 : npcActive1);
     if (hot)
-        return Pane(second ? npcHot2 : npcHot1);
-    return Pane(second ? npcCaption2 : npcCaption1);
+        return Office11NavPaneColor(second ? npcHot2 : npcHot1);
+    return Office11NavPaneColor(second ? npcCaption2 : npcCaption1);
 }
 
 TColor TdxNavBarOffice11NavPaneGroupViewInfo::CaptionBorderColor()
 {
-    return Pane(npcBorder);
+    return Office11NavPaneColor(npcBorder);
 }
 TColor TdxNavBarOffice11NavPaneGroupViewInfo::CaptionBackColor()
 {

@@ -14,12 +14,6 @@ IMPLEMENT_CLASS(TdxNavBarOffice11NavPanePainter)
 
 namespace
 {
-
-TColor Pane(TOffice11NavPaneColor color)
-{
-    return Office11NavPaneColor(color);
-}
-
 void FillVertical(TCanvas* canvas, const TRect& r, TColor color1, TColor color2)
 {
     DrawNavBarBackground(canvas, r, nullptr, false, clNone, color1, color2, 255, 255, gmVertical);
@@ -55,7 +49,7 @@ void TdxNavBarOffice11NavPanePainter::DrawGroupCaptionButton(TdxNavBarGroupViewI
 void TdxNavBarOffice11NavPanePainter::DrawBorder()
 {
     TCanvas* canvas = Canvas();
-    canvas->GetPen()->SetColor(Pane(npcBorder));
+    canvas->GetPen()->SetColor(Office11NavPaneColor(npcBorder));
     canvas->GetPen()->SetWidth(1);
     canvas->GetBrush()->SetStyle(bsClear);
     canvas->Rectangle(Owner()->GetClientRect());
@@ -109,7 +103,7 @@ void TdxNavBarOffice11NavPanePainter::DrawOverflowPanel()
                                      info->OverflowBounds(), info->OverflowPanelImage(),
                                      info->OverflowPanelBackColor(), info->OverflowPanelBackColor2(),
                                      info->OverflowPanelAlphaBlending(), info->OverflowPanelAlphaBlending2(),
-                                     info->OverflowPanelGradientMode(), Pane(npcBorder), TdxNavBarElementState{});
+                                     info->OverflowPanelGradientMode(), Office11NavPaneColor(npcBorder), TdxNavBarElementState{});
     DrawMoreButton();
     DrawOverflowButtons();
 }
@@ -122,9 +116,9 @@ void TdxNavBarOffice11NavPanePainter::DrawMoreButton()
     if (picture == nullptr || r.Left <= info->OverflowBounds().Left)
         return;
     if (Owner()->MoreButtonPressed())
-        FillVertical(Canvas(), r, Pane(npcActiveHot1), Pane(npcActiveHot2));
+        FillVertical(Canvas(), r, Office11NavPaneColor(npcActiveHot1), Office11NavPaneColor(npcActiveHot2));
     else if (Owner()->MoreButtonHot())
-        FillVertical(Canvas(), r, Pane(npcHot1), Pane(npcHot2));
+        FillVertical(Canvas(), r, Office11NavPaneColor(npcHot1), Office11NavPaneColor(npcHot2));
     const TPoint p = CentredIn(r, picture);
     Canvas()->Draw(p.X, p.Y, picture);
 }
@@ -141,11 +135,11 @@ void TdxNavBarOffice11NavPanePainter::DrawOverflowButtons()
         const bool hot = bar->HotOverflowButton() == i;
         if (bar->PressedOverflowButton() == i || button.Group == bar->ActiveGroup()) {
             if (hot)
-                FillVertical(Canvas(), button.Bounds, Pane(npcActiveHot1), Pane(npcActiveHot2));
+                FillVertical(Canvas(), button.Bounds, Office11NavPaneColor(npcActiveHot1), Office11NavPaneColor(npcActiveHot2));
             else
-                FillVertical(Canvas(), button.Bounds, Pane(npcActive1), Pane(npcActive2));
+                FillVertical(Canvas(), button.Bounds, Office11NavPaneColor(npcActive1), Office11NavPaneColor(npcActive2));
         } else if (hot) {
-            FillVertical(Canvas(), button.Bounds, Pane(npcHot1), Pane(npcHot2));
+            FillVertical(Canvas(), button.Bounds, Office11NavPaneColor(npcHot1), Office11NavPaneColor(npcHot2));
         }
         const Integer index = info->OverflowImageIndex(button.Group);
         if (images != nullptr && index >= 0 && index < images->GetCount())
@@ -220,11 +214,11 @@ void TdxNavBarOffice11NavPanePainter::DrawMenuItem(TCanvas* canvas, const TRect&
     DrawNavBarBackground(canvas, r, nullptr, false, clNone, clMenu, clMenu, 255, 255, gmVertical);
     const Integer margin = info->MenuImageMargin();
     const TRect column{r.Left, r.Top, r.Left + 2 * margin + info->SmallImageWidth(), r.Bottom};
-    DrawNavBarBackground(canvas, column, nullptr, false, clNone, Pane(npcCaption1), Pane(npcCaption2), 255, 255,
+    DrawNavBarBackground(canvas, column, nullptr, false, clNone, Office11NavPaneColor(npcCaption1), Office11NavPaneColor(npcCaption2), 255, 255,
                          gmHorizontal);
     if (caption == "-") {
         const Integer y = (r.Top + r.Bottom) / 2;
-        canvas->GetPen()->SetColor(NavBarDark(Pane(npcCaption2), 80));
+        canvas->GetPen()->SetColor(NavBarDark(Office11NavPaneColor(npcCaption2), 80));
         canvas->MoveTo(column.Right + (column.Right - column.Left) / 2, y);
         canvas->LineTo(r.Right, y);
         return;
@@ -233,15 +227,15 @@ void TdxNavBarOffice11NavPanePainter::DrawMenuItem(TCanvas* canvas, const TRect&
     InflateRect(inner, -1, -1);
     const bool checked = state.Contains(esActive);
     if (state.Contains(esSelected)) {
-        TdxBaseButtonPainter::DrawButton(ButtonPainterClass(), canvas, r, nullptr, Pane(npcHot1), Pane(npcHot2), 255,
-                                         255, gmVertical, Pane(npcBorder), TdxNavBarElementState{});
+        TdxBaseButtonPainter::DrawButton(ButtonPainterClass(), canvas, r, nullptr, Office11NavPaneColor(npcHot1), Office11NavPaneColor(npcHot2), 255,
+                                         255, gmVertical, Office11NavPaneColor(npcBorder), TdxNavBarElementState{});
         if (checked)
-            TdxBaseButtonPainter::DrawButton(ButtonPainterClass(), canvas, inner, nullptr, Pane(npcActive1),
-                                             Pane(npcActive2), 255, 255, gmVertical, Pane(npcBorder),
+            TdxBaseButtonPainter::DrawButton(ButtonPainterClass(), canvas, inner, nullptr, Office11NavPaneColor(npcActive1),
+                                             Office11NavPaneColor(npcActive2), 255, 255, gmVertical, Office11NavPaneColor(npcBorder),
                                              TdxNavBarElementState{});
     } else if (checked) {
-        TdxBaseButtonPainter::DrawButton(ButtonPainterClass(), canvas, inner, nullptr, Pane(npcHot1), Pane(npcHot1),
-                                         255, 255, gmVertical, Pane(npcBorder), TdxNavBarElementState{});
+        TdxBaseButtonPainter::DrawButton(ButtonPainterClass(), canvas, inner, nullptr, Office11NavPaneColor(npcHot1), Office11NavPaneColor(npcHot1),
+                                         255, 255, gmVertical, Office11NavPaneColor(npcBorder), TdxNavBarElementState{});
     }
     const bool enabled = !state.Contains(esDisabled);
     if (images != nullptr && imageIndex >= 0 && imageIndex < images->GetCount())

@@ -59,7 +59,7 @@ public:
 };
 IMPLEMENT_CLASS(TEditStyleRoot)
 
-constexpr TcxContainerStateIndex kStates[] = {cxsiNormal, cxsiFocused, cxsiDisabled, cxsiHot};
+constexpr TcxContainerStateIndex kContainerStates[] = {cxsiNormal, cxsiFocused, cxsiDisabled, cxsiHot};
 
 } // namespace
 
@@ -67,7 +67,7 @@ TEST_F(EditStyleTest, StyleWithNothingAssignedReadsTheDefaults)
 {
     StyleOwner owner(/*isInplace=*/false);
     auto styles = MakeStyles(&owner);
-    for (TcxContainerStateIndex state : kStates) {
+    for (TcxContainerStateIndex state : kContainerStates) {
         TcxEditStyle* style = State(*styles, state);
         EXPECT_EQ(style->GetButtonStyle(), btsDefault) << "state " << int(state);
         EXPECT_EQ(style->GetButtonTransparency(), ebtNone);
@@ -90,7 +90,7 @@ TEST_F(EditStyleTest, SharedValuesWrittenOnAStateGoToTheNormalStyle)
     EXPECT_TRUE(normalAssigned.Contains(svGradientButtons));
     EXPECT_TRUE(normalAssigned.Contains(svPopupBorderStyle));
     EXPECT_TRUE(State(*styles, cxsiFocused)->GetAssignedValues().Empty());
-    for (TcxContainerStateIndex state : kStates) {
+    for (TcxContainerStateIndex state : kContainerStates) {
         EXPECT_EQ(State(*styles, state)->GetButtonTransparency(), ebtAlways) << "state " << int(state);
         EXPECT_TRUE(State(*styles, state)->GetGradientButtons());
         EXPECT_EQ(State(*styles, state)->GetPopupBorderStyle(), epbsFlat);

@@ -26,13 +26,13 @@ void Step(FakeMaskEdit& edit, const std::string& action)
     else FAIL() << "unknown step " << action;
 }
 
-struct KeyRow
+struct ModeKeyRow
 {
     std::string Action;
     std::string Picture;
 };
 
-void RunTable(FakeMaskEdit& edit, const std::vector<KeyRow>& rows)
+void RunTable(FakeMaskEdit& edit, const std::vector<ModeKeyRow>& rows)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Step(edit, rows[i].Action);

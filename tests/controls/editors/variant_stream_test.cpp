@@ -3,6 +3,7 @@
 #include "controls/editors/variant_routines.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
+#include "tests/platform/forms/forms_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@ namespace
 {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes StreamBytes(TMemoryStream& stream)
-{
-    const auto* data = static_cast<const std::uint8_t*>(stream.Memory());
-    return Bytes(data, data + stream.Size());
-}
 
 Bytes Written(const Variant& value)
 {

@@ -4,6 +4,7 @@
 #include "controls/foundation/drawing_startup.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/forms_graphics_startup.h"
+#include "platform/gdi/blits.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/pixel_view.h"
 #include "platform/gdi/png_dump.h"
@@ -95,6 +96,16 @@ struct CanvasBitmap
 inline std::string BuildFolderPath(const std::string& fileName)
 {
     return (std::filesystem::canonical("/proc/self/exe").parent_path() / fileName).string();
+}
+
+// Copies a window (frame included) into the picture at a point.
+inline void CopyWindowAt(HWND wnd, TBitmap& picture, int x, int y)
+{
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    HDC dc = ::GetWindowDC(wnd);
+    BitBlt(picture.GetCanvas()->GetHandle(), x, y, r.Right - r.Left, r.Bottom - r.Top, dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(wnd, dc);
 }
 
 // Writes a picture to look at into the build folder as <name>.png, and a copy three times larger

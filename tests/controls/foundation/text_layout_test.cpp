@@ -11,7 +11,7 @@ namespace {
 // The test font at height 10: every character 5 pixels wide, rows 10 pixels high.
 constexpr int kFontHeight = 10;
 
-struct Layout
+struct LaidOutText
 {
     std::vector<std::string> Texts;
     std::vector<int> Lefts;
@@ -19,7 +19,7 @@ struct Layout
     std::vector<int> Breaks;
 };
 
-Layout LayOut(HDC dc, const AnsiString& text, const TRect& r, unsigned flags, int maxRows = 0)
+LaidOutText LayOut(HDC dc, const AnsiString& text, const TRect& r, unsigned flags, int maxRows = 0)
 {
     TcxTextParams params;
     CalcTextParams(dc, flags, params);
@@ -27,7 +27,7 @@ Layout LayOut(HDC dc, const AnsiString& text, const TRect& r, unsigned flags, in
     int count = 0;
     MakeTextRows(dc, text.data(), int(text.size()), r, params, rows, count, maxRows);
     PlaceTextRows(dc, r, params, rows, count);
-    Layout layout;
+    LaidOutText layout;
     for (int i = 0; i < count; ++i) {
         layout.Texts.emplace_back(rows[i].Text, std::size_t(rows[i].TextLength));
         layout.Lefts.push_back(rows[i].TextOriginX);
@@ -93,7 +93,7 @@ TEST_F(TextLayoutTest, RowsLeftsAndTopsFollowTheFlags)
     CanvasBitmap target(50, 40);
     target.UseTestFont(kFontHeight);
     for (const Case& c : cases) {
-        const Layout layout = LayOut(target.DC(), c.Text, {0, 0, 50, c.Height}, c.Flags);
+        const LaidOutText layout = LayOut(target.DC(), c.Text, {0, 0, 50, c.Height}, c.Flags);
         EXPECT_EQ(layout.Texts, c.Rows) << c.Text << " flags " << std::hex << c.Flags;
         EXPECT_EQ(layout.Lefts, c.Lefts) << c.Text << " flags " << std::hex << c.Flags;
         EXPECT_EQ(layout.Tops, c.Tops) << c.Text << " flags " << std::hex << c.Flags;
@@ -104,10 +104,10 @@ TEST_F(TextLayoutTest, JustifiedRowsDropTrailingBlanksAndTheParagraphEndStaysRag
 {
     CanvasBitmap target(50, 40);
     target.UseTestFont(kFontHeight);
-    const Layout justify = LayOut(target.DC(), "aa bb cc dd ee", {0, 0, 50, 40}, mlhaJustify);
+    const LaidOutText justify = LayOut(target.DC(), "aa bb cc dd ee", {0, 0, 50, 40}, mlhaJustify);
     EXPECT_EQ(justify.Texts, (std::vector<std::string>{"aa bb cc", "dd ee"}));
     EXPECT_EQ(justify.Breaks, (std::vector<int>{2, 0}));
-    const Layout all = LayOut(target.DC(), "aa bb cc dd ee", {0, 0, 50, 40}, mlhaJustifyAll);
+    const LaidOutText all = LayOut(target.DC(), "aa bb cc dd ee", {0, 0, 50, 40}, mlhaJustifyAll);
     EXPECT_EQ(all.Breaks, (std::vector<int>{2, 1}));
 }
 

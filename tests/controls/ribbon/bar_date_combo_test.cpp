@@ -27,22 +27,6 @@ TDateTime IsoDate(const std::string& text)
     return D(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)));
 }
 
-void Press(const TPoint& p)
-{
-    PostNativeMouse(NativeMouseAction::Press, p);
-    test_driver::PumpUntilIdle();
-}
-void Release(const TPoint& p)
-{
-    PostNativeMouse(NativeMouseAction::Release, p);
-    test_driver::PumpUntilIdle();
-}
-void MoveTo(const TPoint& p)
-{
-    PostNativeMouse(NativeMouseAction::Move, p);
-    test_driver::PumpUntilIdle();
-}
-
 // The navigator's first day for the life of a test.
 class FirstDayScope
 {

@@ -10,22 +10,6 @@
 
 namespace
 {
-void Press(const TPoint& p)
-{
-    PostNativeMouse(NativeMouseAction::Press, p);
-    test_driver::PumpUntilIdle();
-}
-void Release(const TPoint& p)
-{
-    PostNativeMouse(NativeMouseAction::Release, p);
-    test_driver::PumpUntilIdle();
-}
-void MoveTo(const TPoint& p)
-{
-    PostNativeMouse(NativeMouseAction::Move, p);
-    test_driver::PumpUntilIdle();
-}
-
 // An 80 x 20 panel of the form hosted by a new container item.
 TPanel* HostedPanel(TCustomForm* form, const char* name, TdxBarControlContainerItem* container)
 {

@@ -15,16 +15,6 @@
 
 namespace
 {
-// Copies a window (frame included) into the picture at a point.
-void CopyWindowAt(HWND wnd, TBitmap& picture, int x, int y)
-{
-    RECT r;
-    ::GetWindowRect(wnd, &r);
-    HDC dc = ::GetWindowDC(wnd);
-    BitBlt(picture.GetCanvas()->GetHandle(), x, y, r.Right - r.Left, r.Bottom - r.Top, dc, 0, 0, SRCCOPY);
-    ::ReleaseDC(wnd, dc);
-}
-
 TEST_F(ExtraItems2, EveryKindOnToolbarsAndInAMenuContactSheet)
 {
     Manager->SetStyle(bmsOffice11);

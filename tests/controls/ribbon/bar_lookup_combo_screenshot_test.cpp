@@ -16,15 +16,6 @@
 
 namespace
 {
-void CopyWindowAt(HWND wnd, TBitmap& picture, int x, int y)
-{
-    RECT r;
-    ::GetWindowRect(wnd, &r);
-    HDC dc = ::GetWindowDC(wnd);
-    BitBlt(picture.GetCanvas()->GetHandle(), x, y, r.Right - r.Left, r.Bottom - r.Top, dc, 0, 0, SRCCOPY);
-    ::ReleaseDC(wnd, dc);
-}
-
 class LookupComboScreenshot : public RibbonTest
 {
 protected:

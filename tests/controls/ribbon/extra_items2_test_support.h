@@ -15,7 +15,27 @@
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/image_list.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/test_driver.h"
 #include "tests/controls/ribbon/extra_items_test_support.h"
+
+// A left button pressed, released, or the mouse moved at a screen point, through the display
+// backend as a user's hand would, with the messages it brings handled.
+inline void Press(const TPoint& p)
+{
+    PostNativeMouse(NativeMouseAction::Press, p);
+    test_driver::PumpUntilIdle();
+}
+inline void Release(const TPoint& p)
+{
+    PostNativeMouse(NativeMouseAction::Release, p);
+    test_driver::PumpUntilIdle();
+}
+inline void MoveTo(const TPoint& p)
+{
+    PostNativeMouse(NativeMouseAction::Move, p);
+    test_driver::PumpUntilIdle();
+}
 
 // The six item glyphs of the extra items, in their order, as 16 x 16 images.
 inline void AddExtraItemGlyphs(TImageList& images)

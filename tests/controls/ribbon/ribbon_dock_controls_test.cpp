@@ -42,7 +42,7 @@ protected:
     }
 };
 
-const TdxRibbonScrollButtons kNone{}, kLeft{rsbLeft}, kRight{rsbRight}, kBoth{rsbLeft, rsbRight};
+const TdxRibbonScrollButtons kNoScrollButtons{}, kLeft{rsbLeft}, kRight{rsbRight}, kBoth{rsbLeft, rsbRight};
 } // namespace
 
 TEST(RibbonGroupsScrolling, GroupsThatFitShowNoButtonsWhateverTheOffset)
@@ -53,7 +53,7 @@ TEST(RibbonGroupsScrolling, GroupsThatFitShowNoButtonsWhateverTheOffset)
     s.ScrollStep(true, 200);
     ASSERT_EQ(s.GetScrollOffset(), -10);
     s.UpdateScrollState(304);
-    EXPECT_EQ(s.GetScrollButtons(), kNone);
+    EXPECT_EQ(s.GetScrollButtons(), kNoScrollButtons);
     EXPECT_EQ(s.GetScrollOffset(), 0);
 }
 
@@ -89,7 +89,7 @@ TEST(RibbonGroupsScrolling, ResizingKeepsTheScrollPositionWhereItCan)
     };
     const Case cases[] = {
         {"scrolled to the end, wider: the right end stays", 6, 280, kLeft, -24},
-        {"scrolled to the end, wide enough", 6, 304, kNone, 0},
+        {"scrolled to the end, wide enough", 6, 304, kNoScrollButtons, 0},
         {"in the middle, the right end comes into view", 3, 280, kLeft, -24},
         {"in the middle, the right end still beyond", 3, 260, kBoth, -30},
         {"not scrolled, narrower", 0, 200, kRight, 0},

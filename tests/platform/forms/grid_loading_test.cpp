@@ -26,7 +26,7 @@ IMPLEMENT_CLASS(TGridHostRoot)
 
 namespace
 {
-constexpr std::string_view kDescription = R"(object GridHost: TGridHostRoot
+constexpr std::string_view kGridDescription = R"(object GridHost: TGridHostRoot
   Left = 0
   Top = 0
   Width = 300
@@ -59,7 +59,7 @@ TEST_F(GridLoading, DescriptionSetsThePublishedPropertiesAndBindsTheEvents)
 {
     InitializeGrids();
     auto* root = new TGridHostRoot(nullptr);
-    ReadComponentText(root, kDescription);
+    ReadComponentText(root, kGridDescription);
     root->SetParentWindow(FHost);
     test_driver::PumpUntilIdle();
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using Rows = std::vector<std::string>;
+using RowTexts = std::vector<std::string>;
 
 class Rotation : public GdiBitsTest
 {
@@ -12,12 +12,12 @@ class Rotation : public GdiBitsTest
 
 TEST_F(Rotation, QuarterAndHalfTurnsWithAndWithoutMirror)
 {
-    const Rows picture = {"rgb", "y#."};
+    const RowTexts picture = {"rgb", "y#."};
     struct Case
     {
         int angle;
         bool mirror;
-        Rows expected;
+        RowTexts expected;
     };
     const Case cases[] = {
         {0, false, {"rgb", "y#."}},     {0, true, {"y#.", "rgb"}},

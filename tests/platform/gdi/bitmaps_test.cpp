@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-using Rows = std::vector<std::string>;
+using RowTexts = std::vector<std::string>;
 
 class Bitmaps : public GdiBitsTest
 {
@@ -73,7 +73,7 @@ TEST_F(Bitmaps, DrawingOnAMonochromeBitmapKeepsOnlyBlackAndWhite)
         SelectObject(mono.DC(), GetStockObject(WHITE_BRUSH));
         DeleteObject(brush);
         const char expected = IsLightPixel(PixelFromColorRef(colour)) ? '.' : '#';
-        EXPECT_EQ(mono.Picture(), (Rows{std::string(4, expected), std::string(4, expected)}))
+        EXPECT_EQ(mono.Picture(), (RowTexts{std::string(4, expected), std::string(4, expected)}))
             << std::hex << colour;
     }
 }
@@ -121,10 +121,10 @@ TEST_F(Bitmaps, DibSectionBitsShowWhatWasDrawnInTheirOwnLayout)
     // read them (the expanded pixels of that one are kept).
     BitsCanvas copy(5, 2);
     BitBlt(copy.DC(), 0, 0, 5, 2, dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(copy.Picture(), (Rows{"#rrr#", "#####"}));
+    EXPECT_EQ(copy.Picture(), (RowTexts{"#rrr#", "#####"}));
     static_cast<std::uint8_t*>(bits)[0] = 2;
     BitBlt(copy.DC(), 0, 0, 5, 2, dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(copy.Picture(), (Rows{"#rrr#", ".####"}));
+    EXPECT_EQ(copy.Picture(), (RowTexts{"#rrr#", ".####"}));
 
     DIBSECTION description{};
     ASSERT_EQ(GetObject(section, sizeof(description), &description), int(sizeof(DIBSECTION)));
@@ -197,7 +197,7 @@ TEST_F(Bitmaps, CopyImageMakesDibSectionsAndReturnsTheOriginalWhenItFits)
     old = SelectObject(dc, wide);
     BitBlt(check.DC(), 0, 0, 6, 2, dc, 0, 0, SRCCOPY);
     SelectObject(dc, old);
-    EXPECT_EQ(check.Picture(), (Rows{"rrggbb", "yy##.."}));
+    EXPECT_EQ(check.Picture(), (RowTexts{"rrggbb", "yy##.."}));
 
     EXPECT_EQ(CopyImage(nullptr, IMAGE_BITMAP, 0, 0, flags), nullptr);
     EXPECT_EQ(CopyImage(device, IMAGE_ICON, 0, 0, flags), nullptr);
@@ -217,7 +217,7 @@ TEST_F(Bitmaps, ChangingTheColourTableRecoloursTheIndices)
     HGDIOBJ old = SelectObject(dc, section);
     BitsCanvas before(2, 1);
     BitBlt(before.DC(), 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(before.Picture(), (Rows{"#."}));
+    EXPECT_EQ(before.Picture(), (RowTexts{"#."}));
     const RGBQUAD blueGreen[2] = {{255, 0, 0, 0}, {0, 255, 0, 0}};
     EXPECT_EQ(SetDIBColorTable(dc, 0, 2, blueGreen), 2u);
     RGBQUAD back[2] = {};
@@ -225,7 +225,7 @@ TEST_F(Bitmaps, ChangingTheColourTableRecoloursTheIndices)
     EXPECT_EQ(back[1], blueGreen[1]);
     BitsCanvas check(2, 1);
     BitBlt(check.DC(), 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(check.Picture(), (Rows{"bg"}));
+    EXPECT_EQ(check.Picture(), (RowTexts{"bg"}));
     SelectObject(dc, old);
     EXPECT_EQ(SetDIBColorTable(dc, 0, 2, blueGreen), 0u); // no DIB section selected
     DeleteDC(dc);
@@ -257,7 +257,7 @@ TEST_F(Bitmaps, DeviceBitmapsOfOtherDepthsReadTheirBitsAsColours)
         BitBlt(check.DC(), 0, 0, 2, 1, dc, 0, 0, SRCCOPY);
         SelectObject(dc, old);
         DeleteDC(dc);
-        EXPECT_EQ(check.Picture(), (Rows{"r."})) << c.bits;
+        EXPECT_EQ(check.Picture(), (RowTexts{"r."})) << c.bits;
         DeleteObject(bitmap);
     }
 }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using Rows = std::vector<std::string>;
+using RowTexts = std::vector<std::string>;
 
 class Blits : public GdiBitsTest
 {
@@ -22,7 +22,7 @@ TEST_F(Blits, CopyHonoursOriginsClipAndExclusiveEdges)
     SetViewportOrgEx(dest.DC(), 1, 1, nullptr);
     IntersectClipRect(dest.DC(), 0, 0, 3, 10); // logical, so device columns 1..3
     EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 2, source.DC(), 0, 1, SRCCOPY));
-    EXPECT_EQ(dest.Picture(), (Rows{"......", ".rgb..", ".rgb..", "......", "......"}));
+    EXPECT_EQ(dest.Picture(), (RowTexts{"......", ".rgb..", ".rgb..", "......", "......"}));
 }
 
 // Plain copies move whole groups of pixels at a time with the odd ones after; rows of every
@@ -54,7 +54,7 @@ TEST_F(Blits, ColourToMonochromeTakesTheSourceBackgroundAsWhite)
     MonoCanvas mask({"....", "...."});
     SetBkColor(source.DC(), 0x0000FF); // red
     EXPECT_TRUE(BitBlt(mask.DC(), 0, 0, 4, 2, source.DC(), 0, 0, SRCCOPY));
-    EXPECT_EQ(mask.Picture(), (Rows{".#.#", "#.##"}));
+    EXPECT_EQ(mask.Picture(), (RowTexts{".#.#", "#.##"}));
 }
 
 TEST_F(Blits, MonochromeToColourUsesTheDestinationTextAndBackground)
@@ -64,7 +64,7 @@ TEST_F(Blits, MonochromeToColourUsesTheDestinationTextAndBackground)
     SetTextColor(dest.DC(), 0x00FF00); // 0 bits: green
     SetBkColor(dest.DC(), 0xFF0000);   // 1 bits: blue
     EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 2, mask.DC(), 0, 0, SRCCOPY));
-    EXPECT_EQ(dest.Picture(), (Rows{"gbbg", "bggb"}));
+    EXPECT_EQ(dest.Picture(), (RowTexts{"gbbg", "bggb"}));
 }
 
 TEST_F(Blits, CheckTickPaintsTheBrushWhereTheMaskIsBlack)
@@ -77,7 +77,7 @@ TEST_F(Blits, CheckTickPaintsTheBrushWhereTheMaskIsBlack)
     HBRUSH brush = CreateSolidBrush(0x0000FF);
     HGDIOBJ old = SelectObject(dest.DC(), brush);
     EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 3, tick.DC(), 0, 0, 0x00B8074A));
-    EXPECT_EQ(dest.Picture(), (Rows{"yyyr", "ryry", "yryy"}));
+    EXPECT_EQ(dest.Picture(), (RowTexts{"yyyr", "ryry", "yryy"}));
     SelectObject(dest.DC(), old);
     DeleteObject(brush);
 }
@@ -101,7 +101,7 @@ TEST_F(Blits, InvertingTwiceRestoresEveryPixelExactly)
     BitsCanvas canvas(3, 2);
     canvas.Paint({"r#.", "gbo"});
     canvas.At(2, 1) = 0x40102030; // translucent too
-    const Rows before = canvas.Picture();
+    const RowTexts before = canvas.Picture();
     const std::uint32_t translucent = canvas.At(2, 1);
     HBRUSH brush = CreateSolidBrush(0x336699);
     SelectObject(canvas.DC(), brush);
@@ -124,7 +124,7 @@ TEST_F(Blits, HatchBrushesAreAlignedToTheBrushOrigin)
     SetBkColor(canvas.DC(), 0xFFFFFF);
     SetBrushOrgEx(canvas.DC(), 3, 0, nullptr);
     EXPECT_TRUE(PatBlt(canvas.DC(), 0, 0, 10, 3, PATCOPY));
-    EXPECT_EQ(canvas.Picture(), (Rows{"...r......", "...r......", "...r......"}));
+    EXPECT_EQ(canvas.Picture(), (RowTexts{"...r......", "...r......", "...r......"}));
     SelectObject(canvas.DC(), GetStockObject(WHITE_BRUSH));
     DeleteObject(brush);
 }
@@ -135,7 +135,7 @@ TEST_F(Blits, NullBrushPaintsNothing)
     canvas.Paint({"gg"});
     SelectObject(canvas.DC(), GetStockObject(NULL_BRUSH));
     EXPECT_TRUE(PatBlt(canvas.DC(), 0, 0, 2, 1, PATCOPY));
-    EXPECT_EQ(canvas.Picture(), (Rows{"gg"}));
+    EXPECT_EQ(canvas.Picture(), (RowTexts{"gg"}));
 }
 
 TEST_F(Blits, OverlappingCopyWithinOneBitmapReadsTheOldPixels)
@@ -143,7 +143,7 @@ TEST_F(Blits, OverlappingCopyWithinOneBitmapReadsTheOldPixels)
     BitsCanvas canvas(5, 1);
     canvas.Paint({"rgby."});
     EXPECT_TRUE(BitBlt(canvas.DC(), 1, 0, 4, 1, canvas.DC(), 0, 0, SRCCOPY));
-    EXPECT_EQ(canvas.Picture(), (Rows{"rrgby"}));
+    EXPECT_EQ(canvas.Picture(), (RowTexts{"rrgby"}));
 }
 
 TEST_F(Blits, UnscaledCopyDrawsOnlyWhereTheSourceExists)
@@ -152,7 +152,7 @@ TEST_F(Blits, UnscaledCopyDrawsOnlyWhereTheSourceExists)
     source.Paint({"rg", "by"});
     dest.Paint({"...."});
     EXPECT_TRUE(BitBlt(dest.DC(), 0, 0, 4, 1, source.DC(), -1, 1, SRCCOPY));
-    EXPECT_EQ(dest.Picture(), (Rows{".by."}));
+    EXPECT_EQ(dest.Picture(), (RowTexts{".by."}));
 }
 
 TEST_F(Blits, StretchPicksTheSourcePixelUnderEachCentre)
@@ -160,9 +160,9 @@ TEST_F(Blits, StretchPicksTheSourcePixelUnderEachCentre)
     // A negative extent runs back from its corner: x + width + 1 .. x.
     struct Case
     {
-        Rows source;
+        RowTexts source;
         int x, y, width, height, sourceX, sourceWidth;
-        Rows expected;
+        RowTexts expected;
         const char* what;
     };
     const Case cases[] = {
@@ -189,7 +189,7 @@ TEST_F(Blits, StretchPicksTheSourcePixelUnderEachCentre)
 // whose source the drawing overlaps, must read the pixels as they were before it drew.
 TEST_F(Blits, StretchReadsAPartOfItsSourceAsACopyOfThatPart)
 {
-    const Rows picture{"#r.gb#.", ".yb#rg#", "g#.ybr.", "#b.g#y.", "r.#b.gy"};
+    const RowTexts picture{"#r.gb#.", ".yb#rg#", "g#.ybr.", "#b.g#y.", "r.#b.gy"};
     const int sourceX = 2, sourceY = 1, sourceWidth = 4, sourceHeight = 3;
     for (const int mode : {COLORONCOLOR, HALFTONE, BLACKONWHITE, WHITEONBLACK}) {
         for (const TSize size : {TSize{7, 5}, TSize{2, 2}, TSize{4, 3}}) {
@@ -232,7 +232,7 @@ TEST_F(Blits, HalftoneAveragesWhenShrinking)
     EXPECT_EQ(dest.At(1, 0), 0xFF808080u);
     SetStretchBltMode(dest.DC(), COLORONCOLOR);
     EXPECT_TRUE(StretchBlt(dest.DC(), 0, 0, 2, 1, source.DC(), 0, 0, 4, 2, SRCCOPY));
-    EXPECT_EQ(dest.Picture(), (Rows{"##"}));
+    EXPECT_EQ(dest.Picture(), (RowTexts{"##"}));
 }
 
 TEST_F(Blits, ScanModesKeepThinLinesWhenShrinking)
@@ -254,7 +254,7 @@ TEST_F(Blits, ScanModesKeepThinLinesWhenShrinking)
         source.Paint({c.source});
         SetStretchBltMode(dest.DC(), c.mode);
         EXPECT_TRUE(StretchBlt(dest.DC(), 0, 0, 2, 1, source.DC(), 0, 0, 4, 1, SRCCOPY));
-        EXPECT_EQ(dest.Picture(), (Rows{c.expected})) << "mode " << c.mode << " " << c.source;
+        EXPECT_EQ(dest.Picture(), (RowTexts{c.expected})) << "mode " << c.mode << " " << c.source;
     }
 }
 
@@ -278,13 +278,13 @@ TEST_F(Blits, MaskSequenceDrawsAnImageWithAKeyColourTransparent)
     MonoCanvas mask({"....", "...."});
     SetBkColor(image.DC(), 0xFF00FF);
     BitBlt(mask.DC(), 0, 0, 4, 2, image.DC(), 0, 0, SRCCOPY);
-    EXPECT_EQ(mask.Picture(), (Rows{".#.#", "#..."}));
+    EXPECT_EQ(mask.Picture(), (RowTexts{".#.#", "#..."}));
     SetTextColor(dest.DC(), 0x000000);
     SetBkColor(dest.DC(), 0xFFFFFF);
     BitBlt(dest.DC(), 0, 0, 4, 2, image.DC(), 0, 0, SRCINVERT);
     BitBlt(dest.DC(), 0, 0, 4, 2, mask.DC(), 0, 0, SRCAND);
     BitBlt(dest.DC(), 0, 0, 4, 2, image.DC(), 0, 0, SRCINVERT);
-    EXPECT_EQ(dest.Picture(), (Rows{"yryg", "b..."}));
+    EXPECT_EQ(dest.Picture(), (RowTexts{"yryg", "b..."}));
 }
 
 TEST_F(Blits, MaskBltChoosesTheRopByTheMask)
@@ -297,7 +297,7 @@ TEST_F(Blits, MaskBltChoosesTheRopByTheMask)
     SetBitmapBits(mask, 2, bits);
     const DWORD rop = MAKEROP4(SRCCOPY, 0x00AA0029);
     EXPECT_TRUE(MaskBlt(dest.DC(), 0, 0, 3, 1, source.DC(), 0, 0, mask, 0, 0, rop));
-    EXPECT_EQ(dest.Picture(), (Rows{"ryb"}));
+    EXPECT_EQ(dest.Picture(), (RowTexts{"ryb"}));
 
     // Recorded, it replays with the source and mask as they were.
     HDC recorder = CreateRecordingDC();
@@ -307,7 +307,7 @@ TEST_F(Blits, MaskBltChoosesTheRopByTheMask)
     BitsCanvas replayed(3, 1);
     replayed.Paint({"yyy"});
     EXPECT_TRUE(PlayRecording(replayed.DC(), TakeRecording(recorder)));
-    EXPECT_EQ(replayed.Picture(), (Rows{"ryb"}));
+    EXPECT_EQ(replayed.Picture(), (RowTexts{"ryb"}));
     DeleteDC(recorder);
 }
 
@@ -335,6 +335,6 @@ TEST_F(Blits, RecordedBlitsReplayTheSourceAsItWas)
     ASSERT_EQ(recording.Calls.size(), 1u);
     EXPECT_EQ(recording.Calls[0].Function, "BitBlt");
     EXPECT_TRUE(PlayRecording(dest.DC(), recording));
-    EXPECT_EQ(dest.Picture(), (Rows{"rg"}));
+    EXPECT_EQ(dest.Picture(), (RowTexts{"rg"}));
     DeleteDC(recorder);
 }

@@ -31,7 +31,7 @@ constexpr double kPointsPerPixel = 72.0 / kDpi;
 constexpr double kTolerancePoints = (0.5 + 0.0025 * kEm) * kPointsPerPixel;
 
 // Arial at the test's size, turned by tenths of a degree.
-HFONT ArialFont(int escapement = 0)
+HFONT TurnedArialFont(int escapement = 0)
 {
     LOGFONT logFont;
     logFont.lfHeight = -kEm;
@@ -108,7 +108,7 @@ TEST_F(PdfText, WordsStartWhereTheDCMeasuredThemOnPlainAndJustifiedLines)
         {300, 700, cyrillic, 0, {}},
         {300, 1000, "Justified words spread to fill the whole width of the box", 517, {}},
     };
-    PrintPage(path, ArialFont(), [&](HDC dc) {
+    PrintPage(path, TurnedArialFont(), [&](HDC dc) {
         for (PlacedLine& line : lines) {
             const int blanks = static_cast<int>(std::count(line.Text.begin(), line.Text.end(), ' '));
             SetTextJustification(dc, line.BreakExtra, line.BreakExtra ? blanks : 0);
@@ -144,7 +144,7 @@ TEST_F(PdfText, TurnedTextRunsAlongItsBaseline)
     const AnsiString text = "Turned words go up";
     const int x = 500, y = 2000;
     std::vector<int> starts;
-    PrintPage(path, ArialFont(900), [&](HDC dc) {
+    PrintPage(path, TurnedArialFont(900), [&](HDC dc) {
         starts = WordStarts(dc, text);
         ASSERT_TRUE(TextOut(dc, x, y, text.data(), static_cast<int>(text.size())));
     });

@@ -34,7 +34,7 @@ namespace {
 
 using PdfVector = PdfTestFolder;
 
-struct Picture
+struct PdfPicture
 {
     int Width = 0;
     int Height = 0;
@@ -64,7 +64,7 @@ struct KeyPoint
 };
 
 // The twin has each key point's colour, and poppler's rendering of the file agrees with the twin.
-void ExpectKeyPoints(const Picture& twin, const Picture& rendered, std::initializer_list<KeyPoint> points)
+void ExpectKeyPoints(const PdfPicture& twin, const PdfPicture& rendered, std::initializer_list<KeyPoint> points)
 {
     for (const KeyPoint& p : points) {
         EXPECT_LE(ChannelDistance(twin.At(p.X, p.Y), Bgr(p.Colour)), 8) << "twin: " << p.What;
@@ -74,7 +74,7 @@ void ExpectKeyPoints(const Picture& twin, const Picture& rendered, std::initiali
 
 // Pixels of a whose colour appears nowhere within one pixel of the same place in b: what differs
 // beyond antialiasing and the renderers' rounding of edges.
-int CountUnmatched(const Picture& a, const Picture& b)
+int CountUnmatched(const PdfPicture& a, const PdfPicture& b)
 {
     int unmatched = 0;
     for (int y = 0; y < a.Height; ++y)
@@ -92,10 +92,10 @@ int CountUnmatched(const Picture& a, const Picture& b)
 }
 
 // The first page as poppler renders it, at dpi.
-Picture RenderWithPoppler(const std::string& pdf, int dpi)
+PdfPicture RenderWithPoppler(const std::string& pdf, int dpi)
 {
     const std::string ppm = RunTool("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 '" + pdf + "'");
-    Picture picture;
+    PdfPicture picture;
     std::istringstream in(ppm);
     std::string magic;
     int maxValue = 0;
@@ -172,11 +172,11 @@ std::filesystem::path ProgramFolder()
 // Prints one page of size width x height pixels at dpi, drawn by draw(dc), into pdf; answers the
 // raster twin's picture of it, which is also kept as "<twinName>1.png" beside the test program.
 template <typename F>
-Picture PrintPage(const std::string& pdf, int dpi, int width, int height, const char* twinName, F draw)
+PdfPicture PrintPage(const std::string& pdf, int dpi, int width, int height, const char* twinName, F draw)
 {
     HDC dc = CreatePdfDC(pdf, dpi);
     EXPECT_TRUE(SetPdfPageSizePixels(dc, width, height));
-    Picture twin;
+    PdfPicture twin;
     const PdfPageSink keep = PngPageSink((ProgramFolder() / twinName).string());
     SetPdfRasterSink(dc, [&](int number, const PixelView& view) {
         keep(number, view);
@@ -318,7 +318,7 @@ TEST_F(PdfVector, AReportPageIsPathsAndTextThatMatchTheRasterTwin)
         GTEST_SKIP() << "poppler-utils are not installed";
     const std::string pdf = PathOf("report.pdf");
     constexpr int kDpi = 150;
-    const Picture twin = PrintPage(pdf, kDpi, 600, 280, "pdf_vector_report_twin", DrawReportPage);
+    const PdfPicture twin = PrintPage(pdf, kDpi, 600, 280, "pdf_vector_report_twin", DrawReportPage);
     KeepForViewing(pdf, "pdf_vector_report", kDpi);
     // Four times closer: the lines, the hatch and the glyphs stay sharp.
     KeepForViewing(pdf, "pdf_vector_report_zoomed", kDpi * 4, {1150, 40, 2400, 800});
@@ -336,7 +336,7 @@ TEST_F(PdfVector, AReportPageIsPathsAndTextThatMatchTheRasterTwin)
     EXPECT_NE(RunTool("pdftotext '" + pdf + "' -").find("Итого: 42"), std::string::npos);
 
     // Poppler's rendering agrees with the twin at the key points and nearly everywhere else.
-    const Picture rendered = RenderWithPoppler(pdf, kDpi);
+    const PdfPicture rendered = RenderWithPoppler(pdf, kDpi);
     ASSERT_EQ(rendered.Width, twin.Width);
     ASSERT_EQ(rendered.Height, twin.Height);
     ExpectKeyPoints(twin, rendered, {
@@ -397,7 +397,7 @@ TEST_F(PdfVector, RasterMixesBecomeImagesOfTheirOwnRectangleOnly)
         GTEST_SKIP() << "poppler-utils are not installed";
     const std::string pdf = PathOf("mixes.pdf");
     constexpr int kDpi = 72;
-    const Picture twin = PrintPage(pdf, kDpi, 300, 200, "pdf_vector_mixes_twin", DrawRasterMixes);
+    const PdfPicture twin = PrintPage(pdf, kDpi, 300, 200, "pdf_vector_mixes_twin", DrawRasterMixes);
     KeepForViewing(pdf, "pdf_vector_mixes", kDpi);
 
     const auto images = ImageSizes(pdf);
@@ -405,7 +405,7 @@ TEST_F(PdfVector, RasterMixesBecomeImagesOfTheirOwnRectangleOnly)
     EXPECT_EQ(images[0], std::make_pair(100, 60)) << "the XOR rectangle";
     EXPECT_EQ(images[1], std::make_pair(100, 120)) << "the region's bounds";
 
-    const Picture rendered = RenderWithPoppler(pdf, kDpi);
+    const PdfPicture rendered = RenderWithPoppler(pdf, kDpi);
     ASSERT_EQ(rendered.Width, twin.Width);
     ExpectKeyPoints(twin, rendered, {
         {100, 35, 0x000000, "the XOR over paper"},
@@ -452,7 +452,7 @@ void DrawDecoratedText(HDC dc)
 }
 
 // The first row at or below top, in column x, where the picture is darker than 0x808080.
-int FirstDarkRow(const Picture& picture, int x, int top)
+int FirstDarkRow(const PdfPicture& picture, int x, int top)
 {
     for (int y = top; y < picture.Height; ++y)
         if ((picture.At(x, y) & 0xFF) < 0x80)
@@ -468,14 +468,14 @@ TEST_F(PdfVector, TextKeepsItsBackgroundsAndLinesAroundRealGlyphs)
         GTEST_SKIP() << "poppler-utils are not installed";
     const std::string pdf = PathOf("text.pdf");
     constexpr int kDpi = 96;
-    const Picture twin = PrintPage(pdf, kDpi, 300, 120, "pdf_vector_text_twin", DrawDecoratedText);
+    const PdfPicture twin = PrintPage(pdf, kDpi, 300, 120, "pdf_vector_text_twin", DrawDecoratedText);
     KeepForViewing(pdf, "pdf_vector_text", kDpi);
     const std::string text = RunTool("pdftotext '" + pdf + "' -");
     EXPECT_NE(text.find("Отчёт"), std::string::npos) << text;
     EXPECT_NE(text.find("Печать"), std::string::npos) << text;
     EXPECT_EQ(text.find('&'), std::string::npos) << "the prefix mark is not text";
 
-    const Picture rendered = RenderWithPoppler(pdf, kDpi);
+    const PdfPicture rendered = RenderWithPoppler(pdf, kDpi);
     ASSERT_EQ(rendered.Width, twin.Width);
     for (const auto& [x, y, what] : {std::tuple{280, 15, "the opaque band beyond the text"},
                                      std::tuple{150, 105, "the quick fill"}, std::tuple{150, 80, "paper"}})
@@ -547,10 +547,10 @@ TEST_F(PdfVector, ShapesInAPathAreStrokedFilledAndClippedAsThePath)
         GTEST_SKIP() << "poppler-utils are not installed";
     const std::string pdf = PathOf("paths.pdf");
     constexpr int kDpi = 72;
-    const Picture twin = PrintPage(pdf, kDpi, 300, 200, "pdf_vector_paths_twin", DrawPaths);
+    const PdfPicture twin = PrintPage(pdf, kDpi, 300, 200, "pdf_vector_paths_twin", DrawPaths);
     KeepForViewing(pdf, "pdf_vector_paths", kDpi);
     EXPECT_TRUE(ImageSizes(pdf).empty()) << "paths are drawn as paths, not pictures";
-    const Picture rendered = RenderWithPoppler(pdf, kDpi);
+    const PdfPicture rendered = RenderWithPoppler(pdf, kDpi);
     ASSERT_EQ(rendered.Width, twin.Width);
     ASSERT_EQ(rendered.Height, twin.Height);
     ExpectKeyPoints(twin, rendered, {

@@ -1,4 +1,5 @@
 #include "platform/gdi/region.h"
+#include "tests/platform/gdi/pixel_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ std::string Picture(const Region& region, const TRect& box)
             result += region.Contains({x, y}) ? '#' : '.';
         result += '\n';
     }
-    return result;
-}
-
-std::string Rows(std::initializer_list<const char*> rows)
-{
-    std::string result;
-    for (const char* row : rows)
-        result += std::string(row) + '\n';
     return result;
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using Rows = std::vector<std::string>;
+using RowTexts = std::vector<std::string>;
 
 class TransparentCopy : public GdiBitsTest
 {
@@ -16,7 +16,7 @@ TEST_F(TransparentCopy, KeyColourPixelsLeaveTheDestination)
     struct Case
     {
         COLORREF key;
-        Rows expected;
+        RowTexts expected;
     };
     const Case cases[] = {
         {0x008080, {"rrmm..", "rrmm.."}},

@@ -10,7 +10,7 @@
 
 namespace
 {
-TFormatSettings Russian()
+TFormatSettings RussianFormat()
 {
     TFormatSettings s = TFormatSettings::Russian();
     s.DecimalSeparator = ',';
@@ -84,7 +84,7 @@ TEST(Format, WidthPrecisionAlignmentAndIndex)
 
 TEST(Format, FloatsFollowTheSettings)
 {
-    TFormatSettings s = Russian();
+    TFormatSettings s = RussianFormat();
     s.CurrencyString = "р."_cp;
     s.CurrencyFormat = 3;
     s.NegCurrFormat = 8;

@@ -49,12 +49,6 @@ std::string AsHtmlReferences(std::string_view utf8)
     return out;
 }
 
-std::string FileBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 TEST(RtfReader, TextEscapesAndCodePages)
 {
     struct Case

@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string Show(const TRect& r)
-{
-    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom) + ")";
-}
-
 TEST(GroupBoxLayout, CaptionRectanglesOfTheThirteenAlignments)
 {
     struct Case
@@ -48,12 +42,12 @@ TEST(GroupBoxLayout, CaptionRectanglesOfTheThirteenAlignments)
     };
     for (const Case& c : cases) {
         const TRect r = GroupBoxCaptionRect(c.Alignment, 185, 105, 40, 13, c.Shadow);
-        EXPECT_EQ(Show(r), Show(c.Expected)) << int(c.Alignment) << " shadow " << c.Shadow;
+        EXPECT_EQ(RectText(r), RectText(c.Expected)) << int(c.Alignment) << " shadow " << c.Shadow;
     }
-    EXPECT_EQ(Show(GroupBoxFrameRect(alTopLeft, {0, 0, 185, 105}, 13)), "(0,6,185,105)");
-    EXPECT_EQ(Show(GroupBoxFrameRect(alBottomRight, {0, 0, 185, 105}, 13)), "(0,0,185,99)");
-    EXPECT_EQ(Show(GroupBoxFrameRect(alLeftCenter, {0, 0, 185, 105}, 13)), "(6,0,185,105)");
-    EXPECT_EQ(Show(GroupBoxFrameRect(alRightTop, {0, 0, 185, 105}, 13)), "(0,0,179,105)");
+    EXPECT_EQ(RectText(GroupBoxFrameRect(alTopLeft, {0, 0, 185, 105}, 13)), "(0,6,185,105)");
+    EXPECT_EQ(RectText(GroupBoxFrameRect(alBottomRight, {0, 0, 185, 105}, 13)), "(0,0,185,99)");
+    EXPECT_EQ(RectText(GroupBoxFrameRect(alLeftCenter, {0, 0, 185, 105}, 13)), "(6,0,185,105)");
+    EXPECT_EQ(RectText(GroupBoxFrameRect(alRightTop, {0, 0, 185, 105}, 13)), "(0,0,179,105)");
 }
 
 using GroupBoxPaintTest = SpecialisedFormTest;

@@ -26,12 +26,6 @@
 
 namespace {
 
-std::string Show(const TRect& r)
-{
-    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom) + ")";
-}
-
 // A small picture with something to see: a sky, a sun and a field.
 std::unique_ptr<TBitmap> Landscape(int width, int height)
 {
@@ -149,7 +143,7 @@ TEST(ImageEditRules, FitInProportionAndTheGraphicClasses)
         {{0, 0, 100, 100}, 0, 10, "(0,0,100,100)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Show(FitRectProportionally(c.Area, c.Width, c.Height)), c.Expected);
+        EXPECT_EQ(RectText(FitRectProportionally(c.Area, c.Width, c.Height)), c.Expected);
 
     const std::vector<TGraphicClass>& classes = GetImageGraphicClasses();
     ASSERT_GE(classes.size(), 4u);

@@ -30,12 +30,6 @@ bool SameRect(const TRect& a, const TRect& b)
     return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
-std::string Show(const TRect& r)
-{
-    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom) + ")";
-}
-
 // --- Geometry, colours and texts -----------------------------------------------------------------
 
 TEST(ProgressBarGeometry, RectanglesOfTheFilledPartTheOverloadZoneAndThePeak)
@@ -67,13 +61,13 @@ TEST(ProgressBarGeometry, RectanglesOfTheFilledPartTheOverloadZoneAndThePeak)
     };
     for (const Case& c : cases) {
         const TcxProgressBarGeometry g = CalculateProgressBarGeometry(c.Input);
-        EXPECT_TRUE(SameRect(g.ProgressRect, c.Progress)) << c.Name << ": " << Show(g.ProgressRect);
+        EXPECT_TRUE(SameRect(g.ProgressRect, c.Progress)) << c.Name << ": " << RectText(g.ProgressRect);
         EXPECT_EQ(g.OverloadVisible, c.OverloadVisible) << c.Name;
         if (c.OverloadVisible)
-            EXPECT_TRUE(SameRect(g.OverloadRect, c.Overload)) << c.Name << ": " << Show(g.OverloadRect);
+            EXPECT_TRUE(SameRect(g.OverloadRect, c.Overload)) << c.Name << ": " << RectText(g.OverloadRect);
         EXPECT_EQ(g.PeakVisible, c.Input.ShowPeak) << c.Name;
         if (c.Input.ShowPeak)
-            EXPECT_TRUE(SameRect(g.PeakRect, c.Peak)) << c.Name << ": " << Show(g.PeakRect);
+            EXPECT_TRUE(SameRect(g.PeakRect, c.Peak)) << c.Name << ": " << RectText(g.PeakRect);
     }
 }
 

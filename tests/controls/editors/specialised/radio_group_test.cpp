@@ -20,12 +20,6 @@
 
 namespace {
 
-std::string Show(const TRect& r)
-{
-    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom) + ")";
-}
-
 TEST(ButtonGroupLayout, ColumnsAndRowsOfTheTwoKinds)
 {
     struct Case
@@ -54,9 +48,9 @@ TEST(ButtonGroupLayout, CellsFillColumnsTopToBottomAndShareTheRemainder)
     const TRect area{10, 20, 110, 82};
     const char* expected[] = {"(16,21,63,41)", "(16,41,63,61)", "(16,61,63,81)", "(63,21,110,41)", "(63,41,110,61)"};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Show(ButtonGroupCellRect(area, 5, 2, i, metrics)), expected[i]) << i;
+        EXPECT_EQ(RectText(ButtonGroupCellRect(area, 5, 2, i, metrics)), expected[i]) << i;
     // A gap between columns is taken from the width before it is shared.
-    EXPECT_EQ(Show(ButtonGroupCellRect({0, 0, 100, 10}, 2, 2, 1, {0, 0, 10})), "(55,0,100,10)");
+    EXPECT_EQ(RectText(ButtonGroupCellRect({0, 0, 100, 10}, 2, 2, 1, {0, 0, 10})), "(55,0,100,10)");
 }
 
 TEST(RadioButtonRules, PaintStateFollowsCaptureAndPointer)
@@ -95,7 +89,7 @@ TEST(RadioButtonRules, CaptionMarginsByCase)
         {false, true, true, taRightJustify, "(3,-1,0,0)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Show(RadioCaptionMargins(c.Child, c.Native, c.WordWrap, c.Alignment)), c.Expected)
+        EXPECT_EQ(RectText(RadioCaptionMargins(c.Child, c.Native, c.WordWrap, c.Alignment)), c.Expected)
             << c.Child << c.Native << c.WordWrap << int(c.Alignment);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/user/rich_edit.h"
 #include "platform/user/window_api.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
+#include "tests/support/test_data.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,12 +24,6 @@ public:
         return TConversion::ConvertReadStream(stream, buffer, std::min<Integer>(size, 3));
     }
 };
-
-std::string FileBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // A Russian note with bold, a coloured word and empty lines.
 const std::string kNote = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"

@@ -19,6 +19,7 @@
 #include "platform/user/window_api.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
+#include "tests/support/test_data.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,19 +35,13 @@ using test_driver::kCtrl;
 using test_driver::kShift;
 
 // A Russian note with a bold heading, a red word and empty lines.
-const std::string kNote = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
+const std::string kHeadedNote = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
                           "{\\colortbl;\\red192\\green0\\blue0;}"
                           "\\f0\\fs20 \\b \\'c7\\'e0\\'ec\\'e5\\'f2\\'ea\\'e0\\b0\\par"
                           "\\par "
                           "\\'d2\\'e5\\'eb\\'e5\\'f4\\'ee\\'ed \\cf1 \\'ef\\'ee\\'f1\\'f2\\'ee\\'ff\\'ed\\'ed\\'fb\\'e9\\cf0 .\\par"
                           "\\par "
                           "\\'ca\\'ee\\'ed\\'e5\\'f6\\par}";
-
-std::string FileBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -92,7 +87,7 @@ protected:
     }
     static void LoadNote(TcxRichEdit* edit)
     {
-        TStringStream source(kNote);
+        TStringStream source(kHeadedNote);
         edit->GetRichLines()->LoadFromStream(&source);
     }
 };
@@ -105,7 +100,7 @@ TEST_F(RichEditFormTest, TheCardsNoteLoadsAndSavesThroughLines)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "_note.rtf";
-    WriteFile(file, kNote);
+    WriteFile(file, kHeadedNote);
 
     TcxRichEdit* edit = Build();
     TStrings* lines = edit->GetRichLines();
@@ -154,7 +149,7 @@ TEST_F(RichEditFormTest, TheValueIsTheDocumentAndNullUntilSet)
 {
     TcxRichEdit* edit = Build();
     EXPECT_TRUE(VarIsNull(edit->GetEditValue()));
-    edit->SetEditValue(Variant(AnsiString(kNote)));
+    edit->SetEditValue(Variant(AnsiString(kHeadedNote)));
     EXPECT_FALSE(VarIsNull(edit->GetEditValue()));
     EXPECT_EQ(edit->GetRichLines()->Count(), 5);
     EXPECT_NE(FormatAt(edit, 1).dwEffects & CFE_BOLD, 0u) << "the value loads as rich text";
@@ -166,13 +161,13 @@ TEST_F(RichEditFormTest, TheValueIsTheDocumentAndNullUntilSet)
     edit->GetProperties()->SetPlainText(true);
     edit->SetEditValue(Variant(AnsiString("one\r\ntwo")));
     EXPECT_EQ(VarToStr(edit->GetEditValue()), "one\r\ntwo");
-    EXPECT_EQ(edit->GetProperties()->GetDisplayText(Variant(AnsiString(kNote))).substr(0, 5), u"{\\rtf")
+    EXPECT_EQ(edit->GetProperties()->GetDisplayText(Variant(AnsiString(kHeadedNote))).substr(0, 5), u"{\\rtf")
         << "plain text shows as it is";
     edit->GetProperties()->SetMemoMode(true);
-    EXPECT_EQ(edit->GetProperties()->GetDisplayText(Variant(AnsiString(kNote))), u"Заметка")
+    EXPECT_EQ(edit->GetProperties()->GetDisplayText(Variant(AnsiString(kHeadedNote))), u"Заметка")
         << "rich text in memo mode shows as its first line of plain text";
     TcxRichEditProperties rich(nullptr);
-    EXPECT_EQ(rich.GetDisplayText(Variant(AnsiString(kNote))), u"Заметка");
+    EXPECT_EQ(rich.GetDisplayText(Variant(AnsiString(kHeadedNote))), u"Заметка");
 }
 
 TEST_F(RichEditFormTest, TypedAndFormattedTextBecomesTheValue)
@@ -336,7 +331,7 @@ TEST_F(RichEditFormTest, MakingTheWindowAgainKeepsPlainTextAndMemoModeIsPlain)
     edit->GetProperties()->SetMemoMode(true);
     EXPECT_TRUE(inner->GetPlainText()) << "memo mode is plain text";
     EXPECT_NE(SendMessage(Inner(edit), EM_GETTEXTMODE, 0, 0) & TM_PLAINTEXT, 0);
-    SendMessage(Inner(edit), WM_SETTEXT, 0, LPARAM(kNote.c_str()));
+    SendMessage(Inner(edit), WM_SETTEXT, 0, LPARAM(kHeadedNote.c_str()));
     EXPECT_EQ(edit->GetRichLines()->Strings(0), "Заметка"_cp) << "rich text shows as its text";
     EXPECT_EQ(VarToStr(edit->GetEditValue()).substr(0, 7), "Заметка"_cp);
 }
@@ -431,7 +426,7 @@ TEST_F(RichEditFormTest, AnInplaceNoteIsPaintedWithoutItsWindow)
     TcxEditStyle style(nullptr, cxsiNormal);
     CanvasBitmap target(240, 120, clWhite);
     TcxCustomRichEditViewInfo viewInfo;
-    PaintInplace(target.Canvas.get(), &properties, &style, {0, 0, 240, 120}, Variant(AnsiString(kNote)), viewInfo);
+    PaintInplace(target.Canvas.get(), &properties, &style, {0, 0, 240, 120}, Variant(AnsiString(kHeadedNote)), viewInfo);
     int red = 0;
     int dark = 0;
     for (int y = 0; y < 120; ++y)

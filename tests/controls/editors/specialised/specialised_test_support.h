@@ -8,6 +8,14 @@
 #include "tests/controls/foundation/fake_theme.h"
 
 #include <memory>
+#include <string>
+
+// "(left,top,right,bottom)", so that a wrong rectangle reads plainly in a failure.
+inline std::string RectText(const TRect& r)
+{
+    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom) + ")";
+}
 
 // A shown form with the editor units and the specialised editors started.
 class SpecialisedFormTest : public EditFormTest

@@ -10,7 +10,7 @@ namespace
 
 // The explorer-bar colours the fake theme answers: part 1 and 8 by their gradient colours only,
 // part 5 by a fill and a border colour, part 12 by its fill.
-HRESULT ExplorerBarColor(HTHEME, int part, int, int property, COLORREF* color)
+HRESULT XpExplorerBarColor(HTHEME, int part, int, int property, COLORREF* color)
 {
     struct Entry
     {
@@ -47,7 +47,7 @@ protected:
     void InstallThemeWithColours()
     {
         ThemeTable table = FakeTheme::Table();
-        table.GetThemeColor = &ExplorerBarColor;
+        table.GetThemeColor = &XpExplorerBarColor;
         FinalizeVisualStyles();
         InstallThemeTable(table);
         InitializeVisualStyles();
