@@ -47,7 +47,7 @@ bool IsInside(TWinControl* value, TWinControl* owner)
 }
 
 // Whether the window and every parent above it take input.
-bool IsWindowChainEnabled(HWND wnd)
+bool IsWindowChainTakingInput(HWND wnd)
 {
     for (HWND w = wnd; w != nullptr; w = (GetWindowLong(w, GWL_STYLE) & WS_CHILD) != 0 ? GetParent(w) : nullptr)
         if (!IsWindowEnabled(w))
@@ -147,7 +147,7 @@ bool TdxBarPopupMenuLink::ShowPopup(HWND window, TPoint p)
     if (OnAction)
         OnAction(this, p.X, p.Y, byMouse, allowPopup);
     if (allowPopup && FPopupMenu != nullptr && FControl != nullptr) {
-        if (IsWindowChainEnabled(window))
+        if (IsWindowChainTakingInput(window))
             SetFocus(window);
         const TPoint screen = FControl->ClientToScreen(p);
         FPopupMenu->Popup(screen.X, screen.Y);

@@ -25,11 +25,11 @@
 
 namespace
 {
-int gStartCount = 0;
+int gExtraItemsStartCount = 0;
 std::unique_ptr<TBitmap> gTrueTypeBitmap, gNonTrueTypeBitmap;
 std::unique_ptr<TColorDialog> gColorDialog;
 std::unique_ptr<TFontDialog> gFontDialog;
-int gFirstDayOfWeek = 0;
+int gLocaleFirstDayOfWeek = 0;
 
 int ReadFirstDayOfWeek()
 {
@@ -62,7 +62,7 @@ std::vector<std::pair<TClass, TClass>> ExtraBarItemRegistrations()
 
 void InitializeExtraBarItemsUnit()
 {
-    if (gStartCount++ > 0)
+    if (gExtraItemsStartCount++ > 0)
         return;
     for (const auto& [item, control] : ExtraBarItemRegistrations())
         RegisterBarItemClass(item, control, true);
@@ -70,13 +70,13 @@ void InitializeExtraBarItemsUnit()
     LoadExtraGlyph(*gTrueTypeBitmap, "DXBARTRUETYPEFONT");
     gNonTrueTypeBitmap = std::make_unique<TBitmap>();
     LoadExtraGlyph(*gNonTrueTypeBitmap, "DXBARNONTRUETYPEFONT");
-    gFirstDayOfWeek = ReadFirstDayOfWeek();
+    gLocaleFirstDayOfWeek = ReadFirstDayOfWeek();
     ReadCalendarFirstDayOfWeek();
 }
 
 void FinalizeExtraBarItemsUnit()
 {
-    if (gStartCount == 0 || --gStartCount > 0)
+    if (gExtraItemsStartCount == 0 || --gExtraItemsStartCount > 0)
         return;
     for (const auto& [item, control] : ExtraBarItemRegistrations())
         UnregisterBarItemClass(item);
@@ -112,5 +112,5 @@ TFontDialog* SharedFontDialog()
 
 int ExtraItemsFirstDayOfWeek()
 {
-    return gFirstDayOfWeek;
+    return gLocaleFirstDayOfWeek;
 }

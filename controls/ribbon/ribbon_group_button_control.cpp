@@ -34,7 +34,7 @@ TdxCustomRibbon* RibbonOfOpener(TCustomdxBarControl* opener)
     return window != nullptr ? window->GetRibbon() : nullptr;
 }
 
-bool NavigationActive()
+bool KeyboardNavigationActive()
 {
     TdxBarNavigationController* controller = GetBarNavigationController();
     return controller != nullptr && controller->GetActive();
@@ -184,7 +184,7 @@ void TdxRibbonQuickAccessGroupButtonControl::DropDown(bool)
     GetPopup()->ShowAtRect({topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y});
     if (!alive.Alive())
         return;
-    if (NavigationActive() && FPopup != nullptr)
+    if (KeyboardNavigationActive() && FPopup != nullptr)
         SelectFirstAccessibilityHelper(QueryBarAccessibilityHelper(FPopup.get()));
     Repaint();
 }
@@ -265,7 +265,7 @@ void TdxRibbonQuickAccessGroupButtonPopupBarControl::ControlClicked(TdxBarItemCo
 
 void TdxRibbonQuickAccessGroupButtonPopupBarControl::HideAlone()
 {
-    const bool navigating = NavigationActive();
+    const bool navigating = KeyboardNavigationActive();
     TdxRibbonQuickAccessGroupButtonControl* control = FGroupButtonControl;
     TdxRibbonCollapsedGroupPopupBarControl::HideAlone();
     if (navigating)

@@ -49,7 +49,7 @@ void ReportProblem(const AnsiString& message)
         DefaultProblemHook(message);
 }
 
-int HexDigit(char c)
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -105,9 +105,9 @@ public:
             case 'r': utf8 += '\r'; break;
             case 't': utf8 += '\t'; break;
             case 'x': {
-                if (FPos + 2 > FLine.size() || HexDigit(FLine[FPos]) < 0 || HexDigit(FLine[FPos + 1]) < 0)
+                if (FPos + 2 > FLine.size() || HexDigitValue(FLine[FPos]) < 0 || HexDigitValue(FLine[FPos + 1]) < 0)
                     Fail("Invalid escape");
-                utf8 += char(HexDigit(FLine[FPos]) * 16 + HexDigit(FLine[FPos + 1]));
+                utf8 += char(HexDigitValue(FLine[FPos]) * 16 + HexDigitValue(FLine[FPos + 1]));
                 FPos += 2;
                 break;
             }
@@ -130,8 +130,8 @@ public:
     {
         UInt64 value = 0;
         std::size_t digits = 0;
-        while (!AtEnd() && HexDigit(Peek()) >= 0 && HexDigit(Peek()) < base) {
-            value = value * UInt64(base) + UInt64(HexDigit(FLine[FPos++]));
+        while (!AtEnd() && HexDigitValue(Peek()) >= 0 && HexDigitValue(Peek()) < base) {
+            value = value * UInt64(base) + UInt64(HexDigitValue(FLine[FPos++]));
             if (++digits > maxDigits || value > 0xFFFFFFFFu)
                 Fail("Number out of range");
         }
@@ -146,9 +146,9 @@ public:
         if (AtEnd())
             return bytes;
         for (;;) {
-            if (FPos + 2 > FLine.size() || HexDigit(FLine[FPos]) < 0 || HexDigit(FLine[FPos + 1]) < 0)
+            if (FPos + 2 > FLine.size() || HexDigitValue(FLine[FPos]) < 0 || HexDigitValue(FLine[FPos + 1]) < 0)
                 Fail("Invalid binary data");
-            bytes += char(HexDigit(FLine[FPos]) * 16 + HexDigit(FLine[FPos + 1]));
+            bytes += char(HexDigitValue(FLine[FPos]) * 16 + HexDigitValue(FLine[FPos + 1]));
             FPos += 2;
             if (AtEnd())
                 return bytes;

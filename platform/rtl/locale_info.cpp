@@ -34,7 +34,7 @@ bool Contains(std::string_view text, std::string_view part)
     return text.find(part) != std::string_view::npos;
 }
 
-AnsiString Number(int value)
+AnsiString NumberText(int value)
 {
     return std::to_string(value);
 }
@@ -83,9 +83,9 @@ std::optional<AnsiString> LocaleText(LCTYPE type)
     case LOCALE_SCURRENCY: return s.CurrencyString;
     case LOCALE_SINTLSYMBOL: return AnsiString("RUB");
     case LOCALE_ICURRDIGITS:
-    case LOCALE_IINTLCURRDIGITS: return Number(s.CurrencyDecimals);
-    case LOCALE_ICURRENCY: return Number(s.CurrencyFormat);
-    case LOCALE_INEGCURR: return Number(s.NegCurrFormat);
+    case LOCALE_IINTLCURRDIGITS: return NumberText(s.CurrencyDecimals);
+    case LOCALE_ICURRENCY: return NumberText(s.CurrencyFormat);
+    case LOCALE_INEGCURR: return NumberText(s.NegCurrFormat);
     case LOCALE_SPOSITIVESIGN: return AnsiString();
     case LOCALE_SNEGATIVESIGN: return AnsiString("-");
     case LOCALE_SDATE: return AnsiString(1, s.DateSeparator);
@@ -95,8 +95,8 @@ std::optional<AnsiString> LocaleText(LCTYPE type)
     case LOCALE_STIMEFORMAT: return s.LongTimeFormat;
     case LOCALE_SSHORTTIME: return s.ShortTimeFormat;
     case LOCALE_SYEARMONTH: return AnsiString("MMMM yyyy");
-    case LOCALE_IDATE: return Number(DateOrderCode(s.ShortDateFormat));
-    case LOCALE_ILDATE: return Number(DateOrderCode(s.LongDateFormat));
+    case LOCALE_IDATE: return NumberText(DateOrderCode(s.ShortDateFormat));
+    case LOCALE_ILDATE: return NumberText(DateOrderCode(s.LongDateFormat));
     case LOCALE_ITIME: return AnsiString(Contains(s.LongTimeFormat, "H") ? "1" : "0");
     case LOCALE_ITIMEMARKPOSN: {
         std::size_t marker = s.LongTimeFormat.find('t');
@@ -111,8 +111,8 @@ std::optional<AnsiString> LocaleText(LCTYPE type)
     case LOCALE_S1159: return s.TimeAMString;
     case LOCALE_S2359: return s.TimePMString;
     case LOCALE_ICALENDARTYPE: return AnsiString("1");
-    case LOCALE_IFIRSTDAYOFWEEK: return Number(s.FirstDayOfWeek);
-    case LOCALE_IFIRSTWEEKOFYEAR: return Number(s.FirstWeekOfYear);
+    case LOCALE_IFIRSTDAYOFWEEK: return NumberText(s.FirstDayOfWeek);
+    case LOCALE_IFIRSTWEEKOFYEAR: return NumberText(s.FirstWeekOfYear);
     default: return std::nullopt;
     }
 }

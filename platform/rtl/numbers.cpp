@@ -8,7 +8,7 @@
 
 namespace
 {
-[[noreturn]] void RaiseInvalidOp()
+[[noreturn]] void RaiseInvalidFloatOp()
 {
     throw EInvalidOp(SInvalidOp);
 }
@@ -19,14 +19,14 @@ constexpr Extended kTwoPow63 = 9223372036854775808.0L;
 Int64 ToInt64(Extended integral)
 {
     if (!(integral >= -kTwoPow63 && integral < kTwoPow63))  // also refuses NaN
-        RaiseInvalidOp();
+        RaiseInvalidFloatOp();
     return static_cast<Int64>(integral);
 }
 
 Integer ToInteger(Extended integral)
 {
     if (!(integral >= -2147483648.0L && integral <= 2147483647.0L))
-        RaiseInvalidOp();
+        RaiseInvalidFloatOp();
     return static_cast<Integer>(integral);
 }
 
@@ -45,14 +45,14 @@ Extended NearestEven(Extended value)
 Int64 Round(Extended value)
 {
     if (std::isnan(value) || std::isinf(value))
-        RaiseInvalidOp();
+        RaiseInvalidFloatOp();
     return ToInt64(NearestEven(value));
 }
 
 Int64 Trunc(Extended value)
 {
     if (std::isnan(value) || std::isinf(value))
-        RaiseInvalidOp();
+        RaiseInvalidFloatOp();
     return ToInt64(std::trunc(value));
 }
 
@@ -103,7 +103,7 @@ Extended IntPower(Extended base, Integer exponent)
 Extended Power(Extended base, Extended exponent)
 {
     if (std::isnan(base) || std::isnan(exponent))
-        RaiseInvalidOp();
+        RaiseInvalidFloatOp();
     if (exponent == 0)
         return 1;
     if (base == 0) {
@@ -112,7 +112,7 @@ Extended Power(Extended base, Extended exponent)
         throw EZeroDivide(SZeroDivide);
     }
     if (base < 0 && std::trunc(exponent) != exponent)
-        RaiseInvalidOp();  // no real root
+        RaiseInvalidFloatOp();  // no real root
     return std::pow(base, exponent);
 }
 
@@ -129,7 +129,7 @@ bool IsInfinite(Extended value)
 Extended CheckFloat(Extended value)
 {
     if (std::isnan(value))
-        RaiseInvalidOp();
+        RaiseInvalidFloatOp();
     if (std::isinf(value))
         throw EOverflow(SOverflow);
     return value;
@@ -139,7 +139,7 @@ Extended CheckedDivide(Extended dividend, Extended divisor)
 {
     if (divisor == 0) {
         if (dividend == 0 || std::isnan(dividend))
-            RaiseInvalidOp();
+            RaiseInvalidFloatOp();
         throw EZeroDivide(SZeroDivide);
     }
     return CheckFloat(dividend / divisor);

@@ -13,7 +13,7 @@
 
 namespace
 {
-[[noreturn]] void RaiseInvalidOp()
+[[noreturn]] void RaiseInvalidVariantOp()
 {
     throw EVariantError(SInvalidVarOp);
 }
@@ -36,7 +36,7 @@ bool IsTextOrEmpty(const Variant& v)
 void RefuseArrays(const Variant& a, const Variant& b)
 {
     if (VarIsArray(a) || VarIsArray(b))
-        RaiseInvalidOp();
+        RaiseInvalidVariantOp();
 }
 
 // An operand of arithmetic or comparison, reduced to one of four kinds of number.
@@ -403,7 +403,7 @@ Variant operator-(const Variant& value)
 {
     const Variant& v = value.Target();
     if (VarIsArray(v))
-        RaiseInvalidOp();
+        RaiseInvalidVariantOp();
     switch (v.Type()) {
     case varNull: return Null();
     case varSingle: return Variant(static_cast<float>(-v.AsExtended()));
@@ -424,7 +424,7 @@ Variant VarNot(const Variant& value)
 {
     const Variant& v = value.Target();
     if (VarIsArray(v))
-        RaiseInvalidOp();
+        RaiseInvalidVariantOp();
     if (VarIsNull(v))
         return Null();
     bool truth = false;

@@ -194,7 +194,7 @@ void UpdateScrollBars(HWND wnd, EditState& state)
     }
 }
 
-void Redraw(HWND wnd)
+void RedrawWithoutErasing(HWND wnd)
 {
     InvalidateRect(wnd, nullptr, FALSE);
 }
@@ -251,7 +251,7 @@ void Refresh(HWND wnd, EditState& state, bool scrollCaret)
     if (scrollCaret)
         ScrollCaretIntoView(wnd, state);
     UpdateScrollBars(wnd, state);
-    Redraw(wnd);
+    RedrawWithoutErasing(wnd);
     PlaceCaret(wnd, state);
 }
 
@@ -773,7 +773,7 @@ LRESULT HandleMessage(HWND wnd, EditState& state, UINT msg, WPARAM wParam, LPARA
         UpdateScrollBars(wnd, state);
         PlaceCaret(wnd, state);
         if (lParam)
-            Redraw(wnd);
+            RedrawWithoutErasing(wnd);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(state.Measure.Font());
@@ -785,21 +785,21 @@ LRESULT HandleMessage(HWND wnd, EditState& state, UINT msg, WPARAM wParam, LPARA
         Paint(wnd, state);
         return 0;
     case WM_ENABLE:
-        Redraw(wnd);
+        RedrawWithoutErasing(wnd);
         return 0;
     case WM_SETFOCUS:
         state.HasFocus = true;
         CreateCaret(wnd, nullptr, kCaretWidth, state.Measure.LineHeight());
         PlaceCaret(wnd, state);
         ShowCaret(wnd);
-        Redraw(wnd);
+        RedrawWithoutErasing(wnd);
         Notify(wnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         state.HasFocus = false;
         if (CaretOwner() == wnd)
             DestroyCaret();
-        Redraw(wnd);
+        RedrawWithoutErasing(wnd);
         Notify(wnd, EN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
@@ -949,7 +949,7 @@ LRESULT HandleMessage(HWND wnd, EditState& state, UINT msg, WPARAM wParam, LPARA
         UpdateScrollBars(wnd, state);
         PlaceCaret(wnd, state);
         if (msg == EM_SETRECT)
-            Redraw(wnd);
+            RedrawWithoutErasing(wnd);
         return 0;
     }
     case EM_POSFROMCHAR: {
@@ -1052,7 +1052,7 @@ LRESULT HandleMessage(HWND wnd, EditState& state, UINT msg, WPARAM wParam, LPARA
         return 0;
     case EM_SETREADONLY:
         SetWindowLong(wnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-        Redraw(wnd);
+        RedrawWithoutErasing(wnd);
         return TRUE;
     case EM_SETPASSWORDCHAR: {
         if (IsMultiLine(style))

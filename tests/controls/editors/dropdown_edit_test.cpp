@@ -18,7 +18,7 @@ using test_driver::kAlt;
 using test_driver::kCtrl;
 using test_driver::kNoModifier;
 
-struct KeyStep
+struct DropDownKeyStep
 {
     std::string Name;
     WORD Key;
@@ -32,7 +32,7 @@ TEST_F(DropDownFormTest, KeysOpenAcceptAndCancelThePopupWithTheirCloseReasons)
     TTestDropDownEdit* editor = AddDropDown();
     std::vector<Integer> closeUps;
     editor->GetProperties()->OnClosePopup = [&](TObject*, Integer reason) { closeUps.push_back(reason); };
-    const std::vector<KeyStep> steps = {
+    const std::vector<DropDownKeyStep> steps = {
         {"F4 opens", VK_F4, kNoModifier, true, -1},
         {"F4 closes", VK_F4, kNoModifier, false, crClose},
         {"Alt+Down opens", VK_DOWN, kAlt, true, -1},
@@ -40,7 +40,7 @@ TEST_F(DropDownFormTest, KeysOpenAcceptAndCancelThePopupWithTheirCloseReasons)
         {"Alt+Up opens", VK_UP, kAlt, true, -1},
         {"Escape cancels", VK_ESCAPE, kNoModifier, false, crCancel},
     };
-    for (const KeyStep& step : steps) {
+    for (const DropDownKeyStep& step : steps) {
         Press(step.Key, step.Modifiers);
         EXPECT_EQ(editor->GetDroppedDown(), step.OpenAfter) << step.Name;
         if (step.Reason != -1) {

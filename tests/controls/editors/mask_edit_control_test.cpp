@@ -5,6 +5,7 @@
 #include "platform/user/clipboard.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
+#include "tests/controls/editors/editor_keys_test_support.h"
 
 #include <cstring>
 #include <string>
@@ -31,11 +32,6 @@ AnsiString ClipboardText()
     }
     CloseClipboard();
     return text;
-}
-
-void Press(WORD key, unsigned modifiers = test_driver::kNoModifier)
-{
-    form_test_driver::PressKey(key, modifiers);
 }
 
 // A form with a masked editor and, after it in the tab order, a plain edit.

@@ -9,6 +9,7 @@
 #include "platform/user/sounds.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
+#include "tests/controls/editors/editor_keys_test_support.h"
 
 #include <vector>
 
@@ -18,11 +19,6 @@ namespace
 using form_test_driver::TypeText;
 using test_driver::kCtrl;
 using test_driver::kShift;
-
-void Press(WORD key, unsigned modifiers = test_driver::kNoModifier)
-{
-    form_test_driver::PressKey(key, modifiers);
-}
 
 // A text editor that steps through its lookup items by keys and the wheel, as the drop-down
 // editors built on it do.

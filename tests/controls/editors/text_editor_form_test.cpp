@@ -5,6 +5,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/inner_text_edit_test_support.h"
+#include "tests/controls/editors/editor_keys_test_support.h"
 
 // The base editor with the inner text edit as its inner control and nothing of a kind's own: the
 // smallest text editor.
@@ -54,11 +55,6 @@ using test_driver::kShift;
 using form_test_driver::TypeText;
 
 // Keys go through the application's pre-translation, so dialog keys such as Tab reach the form.
-void Press(WORD key, unsigned modifiers = test_driver::kNoModifier)
-{
-    form_test_driver::PressKey(key, modifiers);
-}
-
 // Typing Russian and Latin text, selecting, copying, pasting, cutting, then Tab to the next control,
 // all as the user does it.
 template <typename Editor>

@@ -14,7 +14,7 @@
 namespace
 {
 
-std::vector<std::string> gEvents;
+std::vector<std::string> gDragEvents;
 
 // A control dragged automatically, with a 32 x 32 drag image of a page.
 class TDragSource : public TcxControl
@@ -23,10 +23,10 @@ public:
     explicit TDragSource(TComponent* owner) : TcxControl(owner)
     {
         SetDragMode(dmAutomatic);
-        OnMouseDown = TMouseEvent([](TObject*, TMouseButton, TShiftState, int, int) { gEvents.push_back("down"); });
-        OnStartDrag = TStartDragEvent([](TObject*, TDragObject*&) { gEvents.push_back("start"); });
+        OnMouseDown = TMouseEvent([](TObject*, TMouseButton, TShiftState, int, int) { gDragEvents.push_back("down"); });
+        OnStartDrag = TStartDragEvent([](TObject*, TDragObject*&) { gDragEvents.push_back("start"); });
         OnEndDrag = TEndDragEvent([](TObject*, TObject* target, int, int) {
-            gEvents.push_back(target != nullptr ? "end on target" : "end nowhere");
+            gDragEvents.push_back(target != nullptr ? "end on target" : "end nowhere");
         });
     }
     bool Copies = false;
@@ -89,7 +89,7 @@ public:
             }
         });
         OnDragDrop = TDragDropEvent([](TObject*, TObject*, int x, int y) {
-            gEvents.push_back("drop " + std::to_string(x) + "," + std::to_string(y));
+            gDragEvents.push_back("drop " + std::to_string(x) + "," + std::to_string(y));
         });
     }
     bool SawCurrentObject = false;
@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         FoundationFormTest::SetUp();
-        gEvents.clear();
+        gDragEvents.clear();
         Source = new TDragSource(Form);
         Source->SetParent(Form);
         Source->SetBounds(20, 20, 100, 80);
@@ -150,7 +150,7 @@ TEST_F(DragControlObjectTest, APressAndAMovePastTheThresholdDragsOntoAnAccepting
 
     // The press reached the control's own handlers before the drag began.
     const std::vector<std::string> expected{"down", "start", "drop 40,50", "end on target"};
-    EXPECT_EQ(gEvents, expected);
+    EXPECT_EQ(gDragEvents, expected);
     EXPECT_EQ(Target->SawSource, Source);
     EXPECT_EQ(Target->SawClass, ClassOf<TcxDragControlObject>());
     EXPECT_TRUE(Target->SawCurrentObject);
@@ -177,7 +177,7 @@ TEST_F(DragControlObjectTest, EscapeCancelsTheDragAndNothingIsDropped)
     PostNativeMouse(NativeMouseAction::Release, OnTarget({40, 50}));
     test_driver::PumpUntilIdle();
     const std::vector<std::string> expected{"down", "start", "end nowhere"};
-    EXPECT_EQ(gEvents, expected);
+    EXPECT_EQ(gDragEvents, expected);
     EXPECT_EQ(Target->SawCursor, crDrag) << "no copy cursor while the control does not copy";
     EXPECT_FALSE(IsDragging());
     EXPECT_EQ(GetCapture(), nullptr);
@@ -190,14 +190,14 @@ TEST_F(DragControlObjectTest, NoDragWithoutMovementOrWhenTheControlRefuses)
     PostNativeMouse(NativeMouseAction::Move, OnSource({11, 11}));
     PostNativeMouse(NativeMouseAction::Release, OnSource({11, 11}));
     test_driver::PumpUntilIdle();
-    EXPECT_EQ(gEvents, std::vector<std::string>{"down"});
+    EXPECT_EQ(gDragEvents, std::vector<std::string>{"down"});
 
-    gEvents.clear();
+    gDragEvents.clear();
     Source->MayStart = false;
     PostPressAndMoves({50, 40});  // away from the first press, so not a double click
     PostNativeMouse(NativeMouseAction::Release, OnTarget({40, 50}));
     test_driver::PumpUntilIdle();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"down", "start"}));
+    EXPECT_EQ(gDragEvents, (std::vector<std::string>{"down", "start"}));
     EXPECT_EQ(Target->SawSource, nullptr);
     EXPECT_FALSE(IsDragging());
     EXPECT_EQ(GetCapture(), nullptr);

@@ -57,7 +57,7 @@ IMPLEMENT_CLASS(TUndescribedForm)
 
 namespace
 {
-constexpr std::string_view kDescription = R"(object fmLoaded: TLoadedForm
+constexpr std::string_view kFormDescription = R"(object fmLoaded: TLoadedForm
   Left = 40
   Top = 30
   Width = 320
@@ -104,7 +104,7 @@ using FormLoading = FormsAppTest;
 
 TEST_F(FormLoading, DescriptionBuildsTheFormAndBindsHandlersThatFireOnInput)
 {
-    RegisterDescription(kDescription);
+    RegisterDescription(kFormDescription);
     TLoadedForm* form = nullptr;
     Application()->CreateForm(form);
     ASSERT_NE(form, nullptr);

@@ -5,7 +5,7 @@
 
 namespace
 {
-using Mouse = ControlsTest;
+using MouseEvents = ControlsTest;
 
 // A panel with a windowless child and a windowed child side by side.
 struct MouseFixture
@@ -31,7 +31,7 @@ TPoint ScreenOf(TControl* control, const TPoint& client)
     return control->ClientToScreen(client);
 }
 
-TEST_F(Mouse, EnterAndLeaveCarryTheControlAndReachItsParent)
+TEST_F(MouseEvents, EnterAndLeaveCarryTheControlAndReachItsParent)
 {
     MouseFixture f = MakeMouseFixture(CreateRoot());
     std::vector<std::pair<UINT, LPARAM>> rootLog;
@@ -75,7 +75,7 @@ TEST_F(Mouse, EnterAndLeaveCarryTheControlAndReachItsParent)
     delete f.Root;
 }
 
-TEST_F(Mouse, ClickAndDoubleClickAreMadeFromPressAndRelease)
+TEST_F(MouseEvents, ClickAndDoubleClickAreMadeFromPressAndRelease)
 {
     MouseFixture f = MakeMouseFixture(CreateRoot());
     int clicks = 0;
@@ -100,7 +100,7 @@ TEST_F(Mouse, ClickAndDoubleClickAreMadeFromPressAndRelease)
     delete f.Root;
 }
 
-TEST_F(Mouse, CaptureKeepsThePressedControlUntilReleaseAndNoClickOutside)
+TEST_F(MouseEvents, CaptureKeepsThePressedControlUntilReleaseAndNoClickOutside)
 {
     MouseFixture f = MakeMouseFixture(CreateRoot());
     int clicks = 0;
@@ -125,7 +125,7 @@ TEST_F(Mouse, CaptureKeepsThePressedControlUntilReleaseAndNoClickOutside)
     delete f.Root;
 }
 
-TEST_F(Mouse, PressingAnotherControlCancelsTheFocusedControlsMode)
+TEST_F(MouseEvents, PressingAnotherControlCancelsTheFocusedControlsMode)
 {
     MouseFixture f = MakeMouseFixture(CreateRoot());
     f.Windowed->SetFocus();
@@ -140,7 +140,7 @@ TEST_F(Mouse, PressingAnotherControlCancelsTheFocusedControlsMode)
     delete f.Root;
 }
 
-TEST_F(Mouse, WheelGoesUpToTheParentUntilSomeoneHandlesIt)
+TEST_F(MouseEvents, WheelGoesUpToTheParentUntilSomeoneHandlesIt)
 {
     MouseFixture f = MakeMouseFixture(CreateRoot());
     std::vector<std::string> events;
@@ -169,7 +169,7 @@ TEST_F(Mouse, WheelGoesUpToTheParentUntilSomeoneHandlesIt)
     delete f.Root;
 }
 
-TEST_F(Mouse, PointerShowsTheCursorOfTheControlUnderIt)
+TEST_F(MouseEvents, PointerShowsTheCursorOfTheControlUnderIt)
 {
     MouseFixture f = MakeMouseFixture(CreateRoot());
     f.Graphic->SetCursor(crHandPoint);
@@ -188,7 +188,7 @@ TEST_F(Mouse, PointerShowsTheCursorOfTheControlUnderIt)
     delete f.Root;
 }
 
-TEST_F(Mouse, ContextPopupCanBeHandledBeforeTheMenu)
+TEST_F(MouseEvents, ContextPopupCanBeHandledBeforeTheMenu)
 {
     MouseFixture f = MakeMouseFixture(CreateRoot());
     std::vector<TPoint> asked;
@@ -205,7 +205,7 @@ TEST_F(Mouse, ContextPopupCanBeHandledBeforeTheMenu)
 }
 }  // namespace
 
-TEST_F(Mouse, ControlsOverStandardWindowsKeepTheirDoubleClicks)
+TEST_F(MouseEvents, ControlsOverStandardWindowsKeepTheirDoubleClicks)
 {
     TPanel* root = CreateRoot();
     auto* edit = new TEdit(root);

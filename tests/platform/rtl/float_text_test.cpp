@@ -11,7 +11,7 @@
 
 namespace
 {
-TFormatSettings Russian()
+TFormatSettings RussianNumbers()
 {
     TFormatSettings s = TFormatSettings::Russian();
     s.DecimalSeparator = ',';
@@ -39,7 +39,7 @@ constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 
 TEST(FloatToStr, FifteenSignificantDigitsInGeneralForm)
 {
-    const TFormatSettings s = Russian();
+    const TFormatSettings s = RussianNumbers();
     struct Case { Extended value; const char* expected; };
     const Case cases[] = {
         {0, "0"},
@@ -70,7 +70,7 @@ TEST(FloatToStr, FifteenSignificantDigitsInGeneralForm)
 
 TEST(FloatToStrF, EachFormat)
 {
-    const TFormatSettings ru = Russian();
+    const TFormatSettings ru = RussianNumbers();
     const TFormatSettings us = UnitedStates();
     struct Case { Extended value; TFloatFormat format; int precision; int digits; const TFormatSettings* s; AnsiString expected; };
     const Case cases[] = {
@@ -118,7 +118,7 @@ TEST(FloatToStrF, EveryNegativeCurrencyForm)
 
 TEST(FormatFloat, Patterns)
 {
-    const TFormatSettings s = Russian();
+    const TFormatSettings s = RussianNumbers();
     struct Case { AnsiString pattern; Extended value; AnsiString expected; };
     const Case cases[] = {
         {"0.00", 3.14159, "3,14"},
@@ -155,7 +155,7 @@ TEST(FormatFloat, Patterns)
 
 TEST(StrToFloat, AcceptsTheNumberSyntaxWithTheSettingsSeparator)
 {
-    const TFormatSettings s = Russian();
+    const TFormatSettings s = RussianNumbers();
     struct Case { const char* text; Extended expected; };
     const Case cases[] = {
         {"1,5", 1.5L},       {" -2,25 ", -2.25L}, {"1E3", 1000},     {"1,5e-3", 0.0015L},
@@ -175,7 +175,7 @@ TEST(StrToFloat, AcceptsTheNumberSyntaxWithTheSettingsSeparator)
 
 TEST(StrToFloat, RejectsAnythingElse)
 {
-    const TFormatSettings s = Russian();
+    const TFormatSettings s = RussianNumbers();
     const char* bad[] = {"", " ", "1.5", "abc", "1e", "1e+", "1,2,3", "1 000", "--1", ",", "e5", "INF", "NAN", "1e5000"};
     for (const char* text : bad) {
         Extended v = 7;
@@ -194,7 +194,7 @@ TEST(StrToFloat, RejectsAnythingElse)
 
 TEST(StrToFloat, NarrowTargetsRefuseWhatTheyCannotHold)
 {
-    const TFormatSettings s = Russian();
+    const TFormatSettings s = RussianNumbers();
     double d = 0;
     EXPECT_FALSE(TryStrToFloat("1e400", d, s));
     EXPECT_TRUE(TryStrToFloat("0,1", d, s));
@@ -225,7 +225,7 @@ TEST(FloatToDecimal, DigitsAndExponent)
 
 TEST(FloatToStrF, ANulThousandSeparatorMeansNone)
 {
-    TFormatSettings s = Russian();
+    TFormatSettings s = RussianNumbers();
     s.ThousandSeparator = '\0';
     EXPECT_EQ(FloatToStrF(1234567.891, ffNumber, 15, 2, s), "1234567,89");
     EXPECT_EQ(FormatFloat("#,##0", 1234567, s), "1234567");
@@ -234,7 +234,7 @@ TEST(FloatToStrF, ANulThousandSeparatorMeansNone)
 TEST(FormatFloat, ArbitraryPatternsGiveBoundedTextAndNeverFail)
 {
     // Patterns reach us from stored report layouts, so any byte soup must format quietly.
-    const TFormatSettings s = Russian();
+    const TFormatSettings s = RussianNumbers();
     const char alphabet[] = "0#.,;Ee+-'\"x 0#";
     const Extended values[] = {0, -0.5L, 1234.5678L, -1e15L, 1e-7L, 999.995L};
     std::uint32_t state = 1;

@@ -20,7 +20,7 @@ AnsiString LocaleText(LCTYPE type)
     return buffer;
 }
 
-TFormatSettings UsSettings()
+TFormatSettings UsLocaleSettings()
 {
     TFormatSettings s = TFormatSettings::Russian();
     s.DecimalSeparator = '.';
@@ -115,7 +115,7 @@ TEST(LocaleInfo, AnswersFromTheRussianSettings)
 
 TEST(LocaleInfo, FollowsInjectedSettings)
 {
-    FormatSettingsScope scope(UsSettings());
+    FormatSettingsScope scope(UsLocaleSettings());
     EXPECT_EQ(LocaleText(LOCALE_IDATE), "0");
     EXPECT_EQ(LocaleText(LOCALE_ITIME), "0");
     EXPECT_EQ(LocaleText(LOCALE_S1159), "AM");
@@ -167,7 +167,7 @@ TEST(LocaleInfo, DateFormatWithoutADateIsToday)
 
 TEST(LocaleInfo, TimeFormatPicturesAndFlags)
 {
-    FormatSettingsScope scope(UsSettings());
+    FormatSettingsScope scope(UsLocaleSettings());
     const SYSTEMTIME time = Afternoon();
     struct Case { DWORD Flags; const char* Format; AnsiString Expected; };
     const Case cases[] = {
