@@ -243,9 +243,12 @@ void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
         FParentControl->GetImageList()->Draw(target, FContentRects.ImageRect.Left, FContentRects.ImageRect.Top,
                                              imageIndex, enabled, background);
     }
+    FCaptionLeftToRow = false;
     if (!tab->GetCaption().empty() && !IsRectEmpty(FContentRects.TextRect)) {
         if (!IsNativePainter() && FParentControl->IsVerticalText())
             DrawRotatedCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
+        else if (LeavesCaptionToRow(visibleIndex))
+            FCaptionLeftToRow = true;
         else
             DrawCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
     }
@@ -301,12 +304,7 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
         return;
     }
     if (FContentRects.VisibleIndex >= 0 && PaintTabTextBackground(r, FContentRects.VisibleIndex)) {
-        // The text goes straight onto its background on the control.
-        TCanvas* target = Canvas()->GetCanvas();
-        const TBrushStyle style = target->GetBrush()->GetStyle();
-        target->GetBrush()->SetStyle(bsClear);
-        DrawCaptionText(target, caption, r, enabled);
-        target->GetBrush()->SetStyle(style);
+        DrawCaptionOnControl(caption, r, enabled);
         return;
     }
     // Sizes come and go with the captions; a bounded number are kept.
@@ -323,6 +321,15 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
     }
     RenderCaption(bitmap.get(), caption, r, enabled, background);
     Canvas()->DrawGraphic(r.Left, r.Top, bitmap.get());
+}
+
+void TcxPCCustomPainter::DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled)
+{
+    TCanvas* target = Canvas()->GetCanvas();
+    const TBrushStyle style = target->GetBrush()->GetStyle();
+    target->GetBrush()->SetStyle(bsClear);
+    DrawCaptionText(target, caption, r, enabled);
+    target->GetBrush()->SetStyle(style);
 }
 
 std::unique_ptr<TBitmap> TcxPCCustomPainter::RenderRotatedCaption(const AnsiString& caption, const TRect& r,

@@ -288,11 +288,13 @@ void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
 {
     if (IsNativePainter())
         return;
+    // A caption left to be drawn over its row's fill keeps its place in the clip for that fill.
+    const TRect text = FCaptionLeftToRow && FContentRects.VisibleIndex == visibleIndex ? TRect{} : FContentRects.TextRect;
     TRect box;
     if (RectangularTabClip(visibleIndex, box)) {
         // A rectangular tab, the usual case, takes its content rectangles out one by one: the
         // same clip as the region arithmetic below, without copying the clip twice per tab.
-        for (const TRect& r : {FContentRects.ImageRect, FContentRects.TextRect}) {
+        for (const TRect& r : {FContentRects.ImageRect, text}) {
             TRect part;
             if (IntersectRect(part, r, box))
                 CutTabContentFromClip(part);
@@ -300,7 +302,7 @@ void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
         return;
     }
     TcxRegion content(FContentRects.ImageRect);
-    content.Combine(TcxRegion(FContentRects.TextRect), roAdd);
+    content.Combine(TcxRegion(text), roAdd);
     content.Combine(*GetTabClipRegion(visibleIndex), roIntersect);
     Canvas()->SetClipRegion(content, roSubtract);
 }

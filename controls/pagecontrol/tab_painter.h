@@ -141,6 +141,9 @@ public:
     // PrepareTabTextBitmap would give its bitmap, so that the caption needs no bitmap of its own;
     // false when the style cannot.
     virtual bool PaintTabTextBackground(const TRect&, int) { return false; }
+    // True when the caption of the tab being drawn (its content rectangles worked out) is left to
+    // be drawn later, over a background filled under it, instead of now on one of its own.
+    virtual bool LeavesCaptionToRow(int) { return false; }
     virtual void InvalidateNavigatorButton(TcxPCNavigatorButton, TcxPCNavigatorButtonState) {}
     virtual void InvalidateNavigatorRegion() {}
     virtual void RepaintTab(int, TcxPCTabChangeKind) {}
@@ -160,6 +163,8 @@ public:
     void CalculateTabContentRects(int visibleIndex);
     void DrawCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
     void DrawRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
+    // A horizontal caption's text straight onto the control, over a background already there.
+    void DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled);
 
     // --- Routines for descendants ------------------------------------------------------------
     void SaveClipRegion();
@@ -207,6 +212,9 @@ protected:
     // The visible index whose content rectangles were just worked out for the next
     // DrawTabContent, which then takes them as they are; -1 for none.
     int FContentRectsReadyFor = -1;
+    // The last DrawTabContent left the caption of FContentRects to be drawn later: its text
+    // rectangle stays in the clip.
+    bool FCaptionLeftToRow = false;
     // The caption bitmaps by size, reused by the next caption of that size: a repaint draws
     // captions of a few sizes over and over, and resizing one bitmap for each was a good part of it.
     std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;

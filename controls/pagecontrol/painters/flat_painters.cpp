@@ -297,11 +297,7 @@ TRect TcxPCExtraFlatPainter::SeparatorRect(int visibleIndex)
     return {tab.Left + margins.X, top, tab.Right - margins.Y, top + gap};
 }
 
-void TcxPCExtraFlatPainter::DrawTabSeparator(const TRect& r)
-{
-    Canvas()->FillRectColor(r, clBtnShadow);
-    CutSeparatorFromClip(r);
-}
+void TcxPCExtraFlatPainter::DrawTabSeparator(const TRect& r) { Canvas()->FillRectColor(r, clBtnShadow); }
 
 void TcxPCExtraFlatPainter::CutTabContentFromClip(const TRect& r)
 {
@@ -336,48 +332,81 @@ void TcxPCExtraFlatPainter::DrawRowBorder(TRect& r, int row)
 void TcxPCExtraFlatPainter::PaintTabs()
 {
     const std::vector<LineSpan> spans = FParentControl->GetDisplayRowSpans();
-    TcxCanvas* canvas = Canvas();
-    for (int row = 0; row < int(spans.size()); ++row) {
-        const LineSpan span = spans[row];
-        if (span.First == -1)
-            continue;
-        SaveClipRegion();
-        std::vector<TabContentRects> transparent;
-        FRowCuts.clear();
-        try {
-            for (int i = span.First; i <= span.Last; ++i) {
-                if (!VisibleTab(i)->IsShown())
-                    continue;
-                const bool isTransparent = IsTabTransparent(i) && !IsOwnerDrawEnabled();
-                FCollectingTabCuts = isTransparent;
-                DrawTab(i);
-                FCollectingTabCuts = false;
-                if (isTransparent)
-                    transparent.push_back(FContentRects);
-                if (NeedsSeparator(i))
-                    DrawTabSeparator(SeparatorRect(i));
-            }
-            // The whole strip of the row, whichever tab comes first in it.
-            TRect rowRect;
-            GetTabRowRect(span.First, true, rowRect);
-            rowRect = StretchRowRect(rowRect);
-            CutRowPartsFromClip();
-            TRect fill = rowRect;
-            DrawRowBorder(fill, row);
-            FillTabBackground(canvas, fill, -1);
-            RestoreClipRegion();
-            for (const TabContentRects& rects : transparent) {
-                FContentRects = rects;
-                DoDrawTabEx(rects.VisibleIndex);
-            }
-            canvas->ExcludeRectFromClip(rowRect);
-        } catch (...) {
-            FCollectingTabCuts = false;
-            FRowCuts.clear();
-            RestoreClipRegion();
-            throw;
-        }
+    for (int row = 0; row < int(spans.size()); ++row)
+        if (spans[row].First != -1)
+            PaintRow(row, spans[row]);
+}
+
+TRect TcxPCExtraFlatPainter::RowFillRect(TRect rowRect)
+{
+    const int lines = GetRowBorderLineCount();
+    switch (TabPosition()) {
+    case tpTop: rowRect.Bottom -= lines; break;
+    case tpBottom: rowRect.Top += lines; break;
+    case tpLeft: rowRect.Right -= lines; break;
+    case tpRight: rowRect.Left += lines; break;
     }
+    return rowRect;
+}
+
+void TcxPCExtraFlatPainter::PaintRow(int row, const LineSpan& span)
+{
+    // The whole strip of the row, whichever tab comes first in it.
+    TRect rowRect;
+    GetTabRowRect(span.First, true, rowRect);
+    rowRect = StretchRowRect(rowRect);
+    FRowFill = RowFillRect(rowRect);
+    TcxCanvas* canvas = Canvas();
+    SaveClipRegion();
+    std::vector<TabContentRects> transparent, captionsOverRow;
+    std::vector<TRect> separators;
+    FRowCuts.clear();
+    try {
+        for (int i = span.First; i <= span.Last; ++i) {
+            if (!VisibleTab(i)->IsShown())
+                continue;
+            const bool isTransparent = IsTabTransparent(i) && !IsOwnerDrawEnabled();
+            FCollectingTabCuts = isTransparent;
+            DrawTab(i);
+            FCollectingTabCuts = false;
+            if (isTransparent)
+                transparent.push_back(FContentRects);
+            if (isTransparent && FCaptionLeftToRow)
+                captionsOverRow.push_back(FContentRects);
+            if (NeedsSeparator(i))
+                separators.push_back(SeparatorRect(i));
+        }
+        CutRowPartsFromClip();
+        TRect fill = rowRect;
+        DrawRowBorder(fill, row);
+        FillTabBackground(canvas, fill, -1);
+        // The captions left to the row and the separators go over its fill: filled through a
+        // clip cut by each of them, the row would be painted in many more pieces.
+        for (const TabContentRects& rects : captionsOverRow) {
+            TcxTab* tab = VisibleTab(rects.VisibleIndex);
+            PrepareTabFont(tab, canvas);
+            DrawCaptionOnControl(tab->GetCaption(), rects.TextRect, tab->IsEnabledNow());
+        }
+        RestoreClipRegion();
+        // In the row's own clip: a separator of turned rows reaches over the border lines.
+        for (const TRect& r : separators)
+            DrawTabSeparator(r);
+        for (const TabContentRects& rects : transparent) {
+            FContentRects = rects;
+            DoDrawTabEx(rects.VisibleIndex);
+        }
+        canvas->ExcludeRectFromClip(rowRect);
+    } catch (...) {
+        FCollectingTabCuts = false;
+        FRowCuts.clear();
+        RestoreClipRegion();
+        throw;
+    }
+}
+
+bool TcxPCExtraFlatPainter::LeavesCaptionToRow(int visibleIndex)
+{
+    return FCollectingTabCuts && RowFillLiesUnderCaption(visibleIndex);
 }
 
 void TcxPCExtraFlatPainter::DrawTabBody(int visibleIndex)

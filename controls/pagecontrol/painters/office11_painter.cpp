@@ -99,8 +99,6 @@ void TcxPCOffice11Painter::DrawTabSeparator(const TRect& r)
                                     ColorToRGB(Office11SeparatorLightColor())};
         FillColorRuns(canvas, lines, colors);
     }
-    CutSeparatorFromClip(dark);
-    CutSeparatorFromClip(light);
 }
 
 void TcxPCOffice11Painter::GetTabGradientColors(int visibleIndex, TColor& first, TColor& second)
@@ -305,6 +303,23 @@ void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabConten
     else
         BitBlt(canvas.GetHandle(), 0, 0, size.cx, size.cy, CaptionGradient(size, b)->GetCanvas()->GetHandle(), 0, 0,
                SRCCOPY);
+}
+
+bool TcxPCOffice11Painter::RowFillLiesUnderCaption(int visibleIndex)
+{
+    // A plain horizontal caption (an embossed one reaches a pixel past its rectangle, a font event
+    // would be asked again) inside both its tab and the row's fill, on the tab's strip of the
+    // row's gradient: the fill paints the very pixels its background would have.
+    TcxTab* tab = VisibleTab(visibleIndex);
+    if (!IsHorizontalRows() || FParentControl->IsVerticalText() || !tab->IsEnabledNow() ||
+        FParentControl->OnDrawTabEx.IsAssigned() || GetTabColor(visibleIndex) != clDefault)
+        return false;
+    const TRect& text = FContentRects.TextRect;
+    TRect box;
+    if (!RectangularTabClip(visibleIndex, box) || !IsRectInside(box, text) || !IsRectInside(RowFill(), text))
+        return false;
+    const TRect strip = TabGradientRect(visibleIndex);
+    return strip.Top == RowFill().Top && strip.Bottom == RowFill().Bottom;
 }
 
 bool TcxPCOffice11Painter::PaintTabTextBackground(const TRect& r, int visibleIndex)

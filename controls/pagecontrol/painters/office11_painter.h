@@ -49,6 +49,7 @@ public:
     void PrepareTabTextBitmap(TBitmap* bitmap, const TabContentRects& rects, int visibleIndex) override;
     bool CoversTabTextBitmap() override { return true; }
     bool PaintTabTextBackground(const TRect& r, int visibleIndex) override;
+    bool RowFillLiesUnderCaption(int visibleIndex) override;
 
     bool IsGradient();
     bool IsPageGradient();
