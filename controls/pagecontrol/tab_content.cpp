@@ -243,12 +243,12 @@ void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
         FParentControl->GetImageList()->Draw(target, FContentRects.ImageRect.Left, FContentRects.ImageRect.Top,
                                              imageIndex, enabled, background);
     }
-    FCaptionLeftToRow = false;
+    FCaptionLeftToBackground = false;
     if (!tab->GetCaption().empty() && !IsRectEmpty(FContentRects.TextRect)) {
         if (!IsNativePainter() && FParentControl->IsVerticalText())
             DrawRotatedCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
-        else if (LeavesCaptionToRow(visibleIndex))
-            FCaptionLeftToRow = true;
+        else if (LeavesCaptionToBackground(visibleIndex))
+            FCaptionLeftToBackground = true;
         else
             DrawCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
     }

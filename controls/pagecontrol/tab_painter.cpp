@@ -289,7 +289,7 @@ void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
     if (IsNativePainter())
         return;
     // A caption left to be drawn over its row's fill keeps its place in the clip for that fill.
-    const TRect text = FCaptionLeftToRow && FContentRects.VisibleIndex == visibleIndex ? TRect{} : FContentRects.TextRect;
+    const TRect text = FCaptionLeftToBackground && FContentRects.VisibleIndex == visibleIndex ? TRect{} : FContentRects.TextRect;
     TRect box;
     if (RectangularTabClip(visibleIndex, box)) {
         // A rectangular tab, the usual case, takes its content rectangles out one by one: the

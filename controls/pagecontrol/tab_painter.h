@@ -143,7 +143,7 @@ public:
     virtual bool PaintTabTextBackground(const TRect&, int) { return false; }
     // True when the caption of the tab being drawn (its content rectangles worked out) is left to
     // be drawn later, over a background filled under it, instead of now on one of its own.
-    virtual bool LeavesCaptionToRow(int) { return false; }
+    virtual bool LeavesCaptionToBackground(int) { return false; }
     virtual void InvalidateNavigatorButton(TcxPCNavigatorButton, TcxPCNavigatorButtonState) {}
     virtual void InvalidateNavigatorRegion() {}
     virtual void RepaintTab(int, TcxPCTabChangeKind) {}
@@ -214,7 +214,7 @@ protected:
     int FContentRectsReadyFor = -1;
     // The last DrawTabContent left the caption of FContentRects to be drawn later: its text
     // rectangle stays in the clip.
-    bool FCaptionLeftToRow = false;
+    bool FCaptionLeftToBackground = false;
     // The caption bitmaps by size, reused by the next caption of that size: a repaint draws
     // captions of a few sizes over and over, and resizing one bitmap for each was a good part of it.
     std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;

@@ -299,6 +299,12 @@ TRect TcxPCExtraFlatPainter::SeparatorRect(int visibleIndex)
 
 void TcxPCExtraFlatPainter::DrawTabSeparator(const TRect& r) { Canvas()->FillRectColor(r, clBtnShadow); }
 
+void TcxPCExtraFlatPainter::DrawTabSeparators(const std::vector<TRect>& separators)
+{
+    for (const TRect& r : separators)
+        DrawTabSeparator(r);
+}
+
 void TcxPCExtraFlatPainter::CutTabContentFromClip(const TRect& r)
 {
     if (FCollectingTabCuts)
@@ -371,7 +377,7 @@ void TcxPCExtraFlatPainter::PaintRow(int row, const LineSpan& span)
             FCollectingTabCuts = false;
             if (isTransparent)
                 transparent.push_back(FContentRects);
-            if (isTransparent && FCaptionLeftToRow)
+            if (isTransparent && FCaptionLeftToBackground && FContentRects.VisibleIndex == i)
                 captionsOverRow.push_back(FContentRects);
             if (NeedsSeparator(i))
                 separators.push_back(SeparatorRect(i));
@@ -389,8 +395,7 @@ void TcxPCExtraFlatPainter::PaintRow(int row, const LineSpan& span)
         }
         RestoreClipRegion();
         // In the row's own clip: a separator of turned rows reaches over the border lines.
-        for (const TRect& r : separators)
-            DrawTabSeparator(r);
+        DrawTabSeparators(separators);
         for (const TabContentRects& rects : transparent) {
             FContentRects = rects;
             DoDrawTabEx(rects.VisibleIndex);
@@ -404,9 +409,11 @@ void TcxPCExtraFlatPainter::PaintRow(int row, const LineSpan& span)
     }
 }
 
-bool TcxPCExtraFlatPainter::LeavesCaptionToRow(int visibleIndex)
+bool TcxPCExtraFlatPainter::LeavesCaptionToBackground(int visibleIndex)
 {
-    return FCollectingTabCuts && RowFillLiesUnderCaption(visibleIndex);
+    if (FCollectingTabCuts)
+        return RowFillLiesUnderCaption(visibleIndex);
+    return VisibleTab(visibleIndex)->IsMainTab() && BodyFillLiesUnderCaption(visibleIndex);
 }
 
 void TcxPCExtraFlatPainter::DrawTabBody(int visibleIndex)
@@ -417,6 +424,8 @@ void TcxPCExtraFlatPainter::DrawTabBody(int visibleIndex)
         DrawMainTabBorder(r);
     if (!IsTabTransparent(visibleIndex))
         FillTabBackground(Canvas(), r, visibleIndex);
+    if (FCaptionLeftToBackground && FContentRects.VisibleIndex == visibleIndex && tab->IsMainTab())
+        DrawCaptionOnControl(tab->GetCaption(), FContentRects.TextRect, tab->IsEnabledNow());
     if (tab->IsMainTab()) {
         TRect focus;
         GetMainTabFocusRect(focus);

@@ -28,6 +28,8 @@ public:
     virtual void DrawMainTabBorder(TRect& r);
     // Draws a separator over the row's fill.
     virtual void DrawTabSeparator(const TRect& r);
+    // Draws the separators of a row, by default one by one.
+    virtual void DrawTabSeparators(const std::vector<TRect>& separators);
     // Draws the row border lines; r loses them on its page side.
     virtual void DrawRowBorder(TRect& r, int row);
 
@@ -106,10 +108,11 @@ protected:
     // The content of a transparent tab, whose body draws nothing over it, leaves the clip in one
     // cut before the row's fill instead of one cut per rectangle.
     void CutTabContentFromClip(const TRect& r) override;
-    // A transparent tab's caption is drawn over the row's fill when that fill gives exactly the
-    // pixels of the caption's own background.
-    bool LeavesCaptionToRow(int visibleIndex) override;
+    // A transparent tab's caption is drawn over the row's fill, the main tab's over its body's
+    // fill, when that fill gives exactly the pixels of the caption's own background.
+    bool LeavesCaptionToBackground(int visibleIndex) override;
     virtual bool RowFillLiesUnderCaption(int) { return false; }
+    virtual bool BodyFillLiesUnderCaption(int) { return false; }
     // What the row being painted fills with its background, inside its border lines.
     const TRect& RowFill() const { return FRowFill; }
 

@@ -81,11 +81,25 @@ void TcxPCOffice11Painter::DrawRowBorder(TRect& r, int)
     DrawFrameSides(Canvas(), r, {{side, GetBorderColor()}}, true);
 }
 
+namespace
+{
+
+// A separator's dark line and its light line one pixel below and to the right.
+struct SeparatorLines
+{
+    explicit SeparatorLines(const TRect& r)
+        : Dark{r.Left, r.Top, r.Right - 1, r.Bottom - 1}, Light{r.Left + 1, r.Top + 1, r.Right, r.Bottom}
+    {
+    }
+    TRect Dark, Light;
+};
+
+}  // namespace
+
 void TcxPCOffice11Painter::DrawTabSeparator(const TRect& r)
 {
     TcxCanvas* canvas = Canvas();
-    const TRect dark{r.Left, r.Top, r.Right - 1, r.Bottom - 1};
-    const TRect light{dark.Left + 1, dark.Top + 1, dark.Right + 1, dark.Bottom + 1};
+    const auto [dark, light] = SeparatorLines(r);
     TRect overlap;
     if (IntersectRect(overlap, dark, light)) {
         // In a gap wider than two pixels the light line overlaps the dark one's lower right, and
@@ -99,6 +113,27 @@ void TcxPCOffice11Painter::DrawTabSeparator(const TRect& r)
                                     ColorToRGB(Office11SeparatorLightColor())};
         FillColorRuns(canvas, lines, colors);
     }
+}
+
+void TcxPCOffice11Painter::DrawTabSeparators(const std::vector<TRect>& separators)
+{
+    // The two lines of every separator in one call, unless a gap wide enough to overlap them
+    // asks for DrawTabSeparator's order.
+    std::vector<TRect> lines;
+    std::vector<COLORREF> colors;
+    const COLORREF dark = ColorToRGB(Office11SeparatorDarkColor()), light = ColorToRGB(Office11SeparatorLightColor());
+    for (const TRect& r : separators) {
+        const SeparatorLines pair(r);
+        TRect overlap;
+        if (IntersectRect(overlap, pair.Dark, pair.Light)) {
+            TcxPCUltraFlatPainter::DrawTabSeparators(separators);
+            return;
+        }
+        lines.insert(lines.end(), {pair.Dark, pair.Light});
+        colors.insert(colors.end(), {dark, light});
+    }
+    if (!lines.empty())
+        FillColorRuns(Canvas(), lines, colors);
 }
 
 void TcxPCOffice11Painter::GetTabGradientColors(int visibleIndex, TColor& first, TColor& second)
@@ -200,19 +235,46 @@ void TcxPCOffice11Painter::FillNavigatorButton(const TRect& r, TcxPCNavigatorBut
     if (!RectVisible(Canvas()->GetHandle(), &r))
         return;
     // The fill lines up with the bands of the first tab row.
+    TColor first, second;
+    switch (state) {
+    case nbsPressed: first = Office11PressedLightColor(), second = Office11PressedDarkColor(); break;
+    case nbsHot: first = Office11HotLightColor(), second = Office11HotDarkColor(); break;
+    default: first = Office11BarLightColor(), second = Office11BarDarkColor(); break;
+    }
     TcxCanvas* canvas = Canvas();
     const TRect row = FirstRowRect();
-    switch (state) {
-    case nbsPressed: FillRowGradient(canvas, row, Office11PressedLightColor(), Office11PressedDarkColor(), &r); break;
-    case nbsHot: FillRowGradient(canvas, row, Office11HotLightColor(), Office11HotDarkColor(), &r); break;
-    default: FillRowGradient(canvas, row, Office11BarLightColor(), Office11BarDarkColor(), &r); break;
+    TRect target;
+    if (!IsGradient() || !IntersectRect(target, row, r)) {
+        FillRowGradient(canvas, row, first, second, &r);
+        return;
     }
+    const GradientLines& lines = NavigatorGradientLines(row, target, first, second);
+    FillColorRuns(canvas, lines.Runs, lines.Colors);
+}
+
+const TcxPCOffice11Painter::GradientLines& TcxPCOffice11Painter::NavigatorGradientLines(const TRect& row,
+                                                                                     const TRect& target,
+                                                                                     TColor first, TColor second)
+{
+    const bool horizontal = !IsHorizontalRows();
+    const std::array<int, 11> key{row.Left,   row.Top,          row.Right,        row.Bottom,
+                                  target.Left, target.Top,      target.Right,     target.Bottom,
+                                  int(ColorToRGB(first)), int(ColorToRGB(second)), horizontal ? 1 : 0};
+    if (const auto it = FNavigatorGradientLines.find(key); it != FNavigatorGradientLines.end())
+        return it->second;
+    // A few buttons in a few states; sizes and colours that come and go are let go together.
+    constexpr std::size_t kMostNavigatorFills = 32;
+    if (FNavigatorGradientLines.size() >= kMostNavigatorFills)
+        FNavigatorGradientLines.clear();
+    GradientLines& lines = FNavigatorGradientLines[key];
+    GradientLineRuns(row, target, first, second, horizontal, lines.Runs, lines.Colors);
+    return lines;
 }
 
 void TcxPCOffice11Painter::DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorButtonState state)
 {
     const bool enabled = FParentControl->GetEnabled() && state != nbsDisabled;
-    Canvas()->FrameRect(r, enabled ? GetBorderColor() : Office11DisabledTextColor());
+    FrameRectRuns(Canvas(), r, enabled ? GetBorderColor() : Office11DisabledTextColor());
     r = InflateRectBy(r, -1, -1);
 }
 
@@ -305,21 +367,33 @@ void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabConten
                SRCCOPY);
 }
 
-bool TcxPCOffice11Painter::RowFillLiesUnderCaption(int visibleIndex)
+bool TcxPCOffice11Painter::IsPlainCaptionInside(int visibleIndex, const TRect& fill)
 {
-    // A plain horizontal caption (an embossed one reaches a pixel past its rectangle, a font event
-    // would be asked again) inside both its tab and the row's fill, on the tab's strip of the
-    // row's gradient: the fill paints the very pixels its background would have.
-    TcxTab* tab = VisibleTab(visibleIndex);
-    if (!IsHorizontalRows() || FParentControl->IsVerticalText() || !tab->IsEnabledNow() ||
-        FParentControl->OnDrawTabEx.IsAssigned() || GetTabColor(visibleIndex) != clDefault)
+    // An embossed caption reaches a pixel past its rectangle.
+    if (!IsHorizontalRows() || FParentControl->IsVerticalText() || !VisibleTab(visibleIndex)->IsEnabledNow())
         return false;
     const TRect& text = FContentRects.TextRect;
     TRect box;
-    if (!RectangularTabClip(visibleIndex, box) || !IsRectInside(box, text) || !IsRectInside(RowFill(), text))
+    return RectangularTabClip(visibleIndex, box) && IsRectInside(box, text) && IsRectInside(fill, text);
+}
+
+bool TcxPCOffice11Painter::RowFillLiesUnderCaption(int visibleIndex)
+{
+    // The caption's own background is the tab's strip of the row's gradient: the same pixels when
+    // the strip spans the row's fill along the gradient. Drawn after the row, the caption asks
+    // for its font again, which a font event must not see twice.
+    if (FParentControl->OnDrawTabEx.IsAssigned() || GetTabColor(visibleIndex) != clDefault ||
+        !IsPlainCaptionInside(visibleIndex, RowFill()))
         return false;
     const TRect strip = TabGradientRect(visibleIndex);
     return strip.Top == RowFill().Top && strip.Bottom == RowFill().Bottom;
+}
+
+bool TcxPCOffice11Painter::BodyFillLiesUnderCaption(int visibleIndex)
+{
+    // The main tab's caption background is its body's fill over the same rectangle, in its own
+    // colour or its gradient.
+    return IsPlainCaptionInside(visibleIndex, TabGradientRect(visibleIndex));
 }
 
 bool TcxPCOffice11Painter::PaintTabTextBackground(const TRect& r, int visibleIndex)
