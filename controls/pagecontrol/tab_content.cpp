@@ -111,10 +111,13 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
         placeAcross(imageRect, margins, imageSize.cy);
     }
     const AnsiString& caption = tab->GetCaption();
+    // One measure of the caption gives its width and the line's height, which is the font's
+    // whatever the text.
+    const TSize captionSize = caption.empty() ? TSize{0, 0} : canvas->GetTextExtentSize(caption);
     if (!caption.empty()) {
         TabMargins margins;
         GetTabTextMargins(visibleIndex, margins);
-        placeAcross(textRect, margins, canvas->GetTextHeight("Zg"));
+        placeAcross(textRect, margins, captionSize.cy);
     }
 
     if (caption.empty()) {
@@ -165,7 +168,7 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     int imageSpace = 0;
     if ((hasImages && FParentControl->GetRotate()) || tabHasImage)
         imageSpace = GetImageTextDistance(visibleIndex) + 2 * border + imageSize.cx;
-    const int captionWidth = canvas->GetTextWidth(caption);
+    const int captionWidth = captionSize.cx;
     const bool cut = length - imageSpace < captionWidth;
     if (cut) {
         length += pair.First + pair.Second;
@@ -323,13 +326,44 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
     Canvas()->DrawGraphic(r.Left, r.Top, bitmap.get());
 }
 
+namespace
+{
+
+// Text drawn without filling its cells, the brush's style given back afterwards.
+class ClearBrush
+{
+public:
+    explicit ClearBrush(TCanvas* canvas) : FCanvas(canvas), FStyle(canvas->GetBrush()->GetStyle())
+    {
+        canvas->GetBrush()->SetStyle(bsClear);
+    }
+    ~ClearBrush() { FCanvas->GetBrush()->SetStyle(FStyle); }
+    ClearBrush(const ClearBrush&) = delete;
+    ClearBrush& operator=(const ClearBrush&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TBrushStyle FStyle;
+};
+
+}  // namespace
+
 void TcxPCCustomPainter::DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled)
 {
     TCanvas* target = Canvas()->GetCanvas();
-    const TBrushStyle style = target->GetBrush()->GetStyle();
-    target->GetBrush()->SetStyle(bsClear);
+    const ClearBrush clear(target);
     DrawCaptionText(target, caption, r, enabled);
-    target->GetBrush()->SetStyle(style);
+}
+
+void TcxPCCustomPainter::DrawCaptionsOnControl(std::span<const TabContentRects> captions)
+{
+    TCanvas* target = Canvas()->GetCanvas();
+    const ClearBrush clear(target);
+    for (const TabContentRects& rects : captions) {
+        TcxTab* tab = VisibleTab(rects.VisibleIndex);
+        PrepareTabFont(tab, Canvas());
+        DrawCaptionText(target, tab->GetCaption(), rects.TextRect, tab->IsEnabledNow());
+    }
 }
 
 std::unique_ptr<TBitmap> TcxPCCustomPainter::RenderRotatedCaption(const AnsiString& caption, const TRect& r,

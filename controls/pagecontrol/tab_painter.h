@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,8 @@ public:
     void DrawRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
     // A horizontal caption's text straight onto the control, over a background already there.
     void DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled);
+    // So for the captions of several tabs, each in its tab's font.
+    void DrawCaptionsOnControl(std::span<const TabContentRects> captions);
 
     // --- Routines for descendants ------------------------------------------------------------
     void SaveClipRegion();

@@ -386,15 +386,12 @@ void TcxPCExtraFlatPainter::PaintRow(int row, const LineSpan& span)
         TRect fill = rowRect;
         DrawRowBorder(fill, row);
         FillTabBackground(canvas, fill, -1);
-        // The captions left to the row and the separators go over its fill: filled through a
-        // clip cut by each of them, the row would be painted in many more pieces.
-        for (const TabContentRects& rects : captionsOverRow) {
-            TcxTab* tab = VisibleTab(rects.VisibleIndex);
-            PrepareTabFont(tab, canvas);
-            DrawCaptionOnControl(tab->GetCaption(), rects.TextRect, tab->IsEnabledNow());
-        }
         RestoreClipRegion();
-        // In the row's own clip: a separator of turned rows reaches over the border lines.
+        // The captions left to the row and the separators go over its fill (filled through a
+        // clip cut by each of them, the row would be painted in many more pieces), in the row's
+        // own clip: the captions lie inside their tabs and the fill, and a separator of turned
+        // rows reaches over the border lines.
+        DrawCaptionsOnControl(captionsOverRow);
         DrawTabSeparators(separators);
         for (const TabContentRects& rects : transparent) {
             FContentRects = rects;
