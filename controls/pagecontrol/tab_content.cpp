@@ -234,9 +234,10 @@ void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
     const bool ready = FContentRectsReadyFor == visibleIndex;
     FContentRectsReadyFor = -1;
     FContentRects.VisibleIndex = visibleIndex;
-    PrepareTabFont(tab, Canvas());
-    if (!ready)
+    if (!ready) {
+        PrepareTabFont(tab, Canvas());
         CalculateTabContentRects(visibleIndex);
+    }
     const TColor background = GetTabColor(visibleIndex);
     const bool enabled = tab->IsEnabledNow();
     const int imageIndex = FParentControl->GetImageIndex(tab->GetListIndex());

@@ -212,8 +212,9 @@ protected:
     TcxCustomTabControl* FParentControl;  // link; the control painted
     std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
     TabContentRects FContentRects;
-    // The visible index whose content rectangles were just worked out for the next
-    // DrawTabContent, which then takes them as they are; -1 for none.
+    // The visible index whose content rectangles were just worked out, in its font, which is
+    // still the canvas's, for the next DrawTabContent, which then takes both as they are; -1 for
+    // none.
     int FContentRectsReadyFor = -1;
     // The last DrawTabContent left the caption of FContentRects to be drawn later: its text
     // rectangle stays in the clip.
