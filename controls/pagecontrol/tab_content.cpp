@@ -77,7 +77,7 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     const bool tabHasImage = TabHasImage(visibleIndex);
     const TSize imageSize = GetImageSize();
     const int border = FParentControl->GetImageBorder();
-    TRect frame = tab->TabRect();
+    TRect frame = TabRectOf(visibleIndex);
     if (IsNativePainter()) {
         const int w = frame.Width(), h = frame.Height();
         frame = FParentControl->IsVerticalText() ? TRect{0, 0, h, w} : TRect{0, 0, w, h};

@@ -124,6 +124,46 @@ TcxTab* TcxPCCustomPainter::VisibleTab(int visibleIndex) const
     return FParentControl->GetTabs()->GetVisibleTab(visibleIndex);
 }
 
+TcxPCCustomPainter::TabRectsKept::TabRectsKept(TcxPCCustomPainter* painter)
+{
+    if (painter->FKeepingTabRects || painter->IsOwnerDrawEnabled())
+        return;
+    FPainter = painter;
+    painter->FKeptTabRects.assign(std::size_t(painter->FParentControl->GetTabs()->VisibleCount()), {});
+    painter->FKeepingTabRects = true;
+}
+
+TcxPCCustomPainter::TabRectsKept::~TabRectsKept()
+{
+    if (FPainter == nullptr)
+        return;
+    FPainter->FKeepingTabRects = false;
+    FPainter->FKeptTabRects.clear();
+}
+
+TRect TcxPCCustomPainter::KeptTabRect(int visibleIndex, bool KeptTabRects::*has, TRect KeptTabRects::*rect,
+                                       TRect (TcxTab::*compute)())
+{
+    if (!FKeepingTabRects || visibleIndex < 0 || std::size_t(visibleIndex) >= FKeptTabRects.size())
+        return (VisibleTab(visibleIndex)->*compute)();
+    KeptTabRects& kept = FKeptTabRects[std::size_t(visibleIndex)];
+    if (!(kept.*has)) {
+        kept.*rect = (VisibleTab(visibleIndex)->*compute)();
+        kept.*has = true;
+    }
+    return kept.*rect;
+}
+
+TRect TcxPCCustomPainter::TabRectOf(int visibleIndex)
+{
+    return KeptTabRect(visibleIndex, &KeptTabRects::HasTab, &KeptTabRects::Tab, &TcxTab::TabRect);
+}
+
+TRect TcxPCCustomPainter::ShownRectOf(int visibleIndex)
+{
+    return KeptTabRect(visibleIndex, &KeptTabRects::HasShown, &KeptTabRects::Shown, &TcxTab::ShownRect);
+}
+
 int TcxPCCustomPainter::CalculateTabNormalWidth(TcxTab*) { AbstractCall(); }
 void TcxPCCustomPainter::GetTabCorrection(int, TabRectAdjust& adjust) { adjust = {}; }
 void TcxPCCustomPainter::GetTabImageMargins(int, TabMargins&) { AbstractCall(); }
@@ -182,12 +222,12 @@ TColor TcxPCCustomPainter::GetTabDefinedColor(int visibleIndex) { return FParent
 
 std::unique_ptr<TcxRegion> TcxPCCustomPainter::GetTabClipRegion(int visibleIndex)
 {
-    return std::make_unique<TcxRegion>(VisibleTab(visibleIndex)->ShownRect());
+    return std::make_unique<TcxRegion>(ShownRectOf(visibleIndex));
 }
 
 bool TcxPCCustomPainter::GetTabClipRect(int visibleIndex, TRect& r)
 {
-    r = VisibleTab(visibleIndex)->ShownRect();
+    r = ShownRectOf(visibleIndex);
     return true;
 }
 

@@ -129,7 +129,11 @@ public:
     virtual bool IsTabTransparent(int) { return false; }
     virtual bool NeedsRedrawOnResize() { return IsNativePainter(); }
     virtual bool IsFrameVisible();
-    virtual void Paint() { PaintContent(); }
+    virtual void Paint()
+    {
+        const TabRectsKept kept(this);
+        PaintContent();
+    }
     virtual void PaintNavigatorButtons();
     virtual void PaintFrame();
     virtual void DrawFrameBorder();
@@ -168,6 +172,11 @@ public:
     void DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled);
     // So for the captions of several tabs, each in its tab's font.
     void DrawCaptionsOnControl(std::span<const TabContentRects> captions);
+
+    // A tab's rectangle and the part of it shown. A repaint asks for each several times a tab;
+    // while it runs (TabRectsKept) they are worked out once and kept.
+    TRect TabRectOf(int visibleIndex);
+    TRect ShownRectOf(int visibleIndex);
 
     // --- Routines for descendants ------------------------------------------------------------
     void SaveClipRegion();
@@ -208,6 +217,21 @@ protected:
     TcxCanvas* Canvas() const;
     TcxTab* VisibleTab(int visibleIndex) const;
 
+    // Keeps the tabs' rectangles from its construction to its end, a repaint, which moves no tab.
+    // An inner one leaves the outer one's in place; an owner-drawn control keeps none, as its
+    // handlers may change what they depend on.
+    class TabRectsKept
+    {
+    public:
+        explicit TabRectsKept(TcxPCCustomPainter* painter);
+        ~TabRectsKept();
+        TabRectsKept(const TabRectsKept&) = delete;
+        TabRectsKept& operator=(const TabRectsKept&) = delete;
+
+    private:
+        TcxPCCustomPainter* FPainter = nullptr;  // null when an outer one keeps them
+    };
+
     std::unique_ptr<TcxPCPainterParentInfo> FParentInfo;
     TcxCustomTabControl* FParentControl;  // link; the control painted
     std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
@@ -224,6 +248,16 @@ protected:
     std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;
 
 private:
+    struct KeptTabRects
+    {
+        TRect Tab, Shown;
+        bool HasTab = false, HasShown = false;
+    };
+    // One entry a visible tab while a TabRectsKept is alive; empty otherwise.
+    std::vector<KeptTabRects> FKeptTabRects;
+    bool FKeepingTabRects = false;
+    TRect KeptTabRect(int visibleIndex, bool KeptTabRects::*has, TRect KeptTabRects::*rect, TRect (TcxTab::*compute)());
+
     std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,
                                                   TColor background);
     void RenderCaption(TBitmap* bitmap, const AnsiString& caption, const TRect& r, bool enabled, TColor background);

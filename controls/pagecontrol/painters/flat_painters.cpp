@@ -226,7 +226,7 @@ void TcxPCExtraFlatPainter::GetTabRowRect(int visibleIndex, bool whole, TRect& r
         }
         return;
     }
-    r = tab->TabRect();
+    r = TabRectOf(visibleIndex);
     switch (side) {
     case 0: r = InflateRectBySides(r, -1, -1, -1, 0); break;
     case 1: r = InflateRectBySides(r, -1, 0, -1, -1); break;
@@ -283,7 +283,7 @@ bool TcxPCExtraFlatPainter::NeedsSeparator(int visibleIndex)
 
 TRect TcxPCExtraFlatPainter::SeparatorRect(int visibleIndex)
 {
-    const TRect tab = VisibleTab(visibleIndex)->TabRect();
+    const TRect tab = TabRectOf(visibleIndex);
     const int gap = GetTabsGap();
     TPoint margins;
     GetTabSeparatorMargins(margins);
@@ -369,7 +369,7 @@ void TcxPCExtraFlatPainter::PaintRow(int row, const LineSpan& span)
     FRowCuts.clear();
     try {
         for (int i = span.First; i <= span.Last; ++i) {
-            if (!VisibleTab(i)->IsShown())
+            if (IsRectEmpty(ShownRectOf(i)))
                 continue;
             const bool isTransparent = IsTabTransparent(i) && !IsOwnerDrawEnabled();
             FCollectingTabCuts = isTransparent;
@@ -416,7 +416,7 @@ bool TcxPCExtraFlatPainter::LeavesCaptionToBackground(int visibleIndex)
 void TcxPCExtraFlatPainter::DrawTabBody(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
-    TRect r = tab->TabRect();
+    TRect r = TabRectOf(visibleIndex);
     if (tab->IsMainTab())
         DrawMainTabBorder(r);
     if (!IsTabTransparent(visibleIndex))
@@ -461,7 +461,7 @@ void TcxPCExtraFlatPainter::DrawMainTabBorder(TRect& r)
 
 void TcxPCExtraFlatPainter::GetMainTabFocusRect(TRect& r)
 {
-    r = VisibleTab(FParentInfo->MainVisibleIndex())->TabRect();
+    r = TabRectOf(FParentInfo->MainVisibleIndex());
     switch (TabPosition()) {
     case tpTop: r = InflateRectBySides(r, 0, 0, -1, 1); break;
     case tpBottom: r = InflateRectBySides(r, -1, 1, -1, -1); break;
@@ -603,7 +603,7 @@ void TcxPCUltraFlatPainter::DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorBu
 
 void TcxPCUltraFlatPainter::GetMainTabFocusRect(TRect& r)
 {
-    r = VisibleTab(FParentInfo->MainVisibleIndex())->TabRect();
+    r = TabRectOf(FParentInfo->MainVisibleIndex());
     const TabMargins m = TurnMargins({1, 1, 1, 0});
     r = InflateRectBySides(r, -m.Left, -m.Top, -m.Right, -m.Bottom);
 }

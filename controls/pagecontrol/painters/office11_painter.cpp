@@ -284,7 +284,7 @@ TRect TcxPCOffice11Painter::TabGradientRect(int visibleIndex)
     TRect r;
     if (tab->IsMainTab()) {
         // The inside of the main tab's outline: what DrawTabBody fills.
-        r = tab->TabRect();
+        r = TabRectOf(visibleIndex);
         switch (tab->Side()) {
         case 0: r = InflateRectBySides(r, -1, -1, -1, 0); break;
         case 1: r = InflateRectBySides(r, -1, 0, -1, -1); break;

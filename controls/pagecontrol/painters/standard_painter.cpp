@@ -844,6 +844,7 @@ void TcxPCStandardPainter::CalculateTabsRegion(TcxPCNavigatorButtons buttons, Tc
 
 void TcxPCStandardPainter::Paint()
 {
+    const TabRectsKept kept(this);
     PaintContent();
     const TRect client{0, 0, FParentInfo->Width(), FParentInfo->Height()};
     if (IsNativePainter() && FParentControl->GetParentBackground())
@@ -857,7 +858,7 @@ void TcxPCStandardPainter::PaintTabs()
     int first, last;
     FParentControl->GetShownRange(first, last);
     for (int i = first; i <= last; ++i)
-        if (VisibleTab(i)->IsShown())
+        if (!IsRectEmpty(ShownRectOf(i)))
             DrawTab(i);
 }
 
@@ -947,7 +948,7 @@ void TcxPCStandardPainter::DrawTabFocusRect(int visibleIndex, const TRect& r)
         return;
     TcxCanvas* canvas = Canvas();
     SaveClipRegion();
-    canvas->ClipToRect(tab->ShownRect());
+    canvas->ClipToRect(ShownRectOf(visibleIndex));
     canvas->GetPen()->SetColor(FParentInfo->Font()->GetColor());
     canvas->DrawFocusRect(InflateRectBy(r, -1, -1));
     RestoreClipRegion();
