@@ -238,7 +238,7 @@ void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
         PrepareTabFont(tab, Canvas());
         CalculateTabContentRects(visibleIndex);
     }
-    const TColor background = GetTabColor(visibleIndex);
+    const TColor background = TabColorOf(visibleIndex);
     const bool enabled = tab->IsEnabledNow();
     const int imageIndex = FParentControl->GetImageIndex(tab->GetListIndex());
     if (imageIndex != -1 && !IsRectEmpty(FContentRects.ImageRect)) {
@@ -381,7 +381,7 @@ void TcxPCCustomPainter::CreateRotatedCaptionCache(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
     tab->SetRotatedCaptionCache(RenderRotatedCaption(tab->GetCaption(), FContentRects.TextRect, tab->IsEnabledNow(),
-                                                     GetTabColor(visibleIndex)));
+                                                     TabColorOf(visibleIndex)));
 }
 
 void TcxPCCustomPainter::DrawRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background)

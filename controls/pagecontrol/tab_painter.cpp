@@ -121,6 +121,8 @@ TcxCanvas* TcxPCCustomPainter::Canvas() const { return FParentControl->GetCxCanv
 
 TcxTab* TcxPCCustomPainter::VisibleTab(int visibleIndex) const
 {
+    if (FKeepingTabRects && visibleIndex >= 0 && std::size_t(visibleIndex) < FKeptTabRects.size())
+        return FKeptTabRects[std::size_t(visibleIndex)].Object;
     return FParentControl->GetTabs()->GetVisibleTab(visibleIndex);
 }
 
@@ -129,7 +131,10 @@ TcxPCCustomPainter::TabRectsKept::TabRectsKept(TcxPCCustomPainter* painter)
     if (painter->FKeepingTabRects || painter->IsOwnerDrawEnabled())
         return;
     FPainter = painter;
-    painter->FKeptTabRects.assign(std::size_t(painter->FParentControl->GetTabs()->VisibleCount()), {});
+    const TcxTabs* tabs = painter->FParentControl->GetTabs();
+    painter->FKeptTabRects.assign(std::size_t(tabs->VisibleCount()), {});
+    for (std::size_t i = 0; i < painter->FKeptTabRects.size(); ++i)
+        painter->FKeptTabRects[i].Object = tabs->GetVisibleTab(int(i));
     painter->FKeepingTabRects = true;
 }
 
@@ -141,27 +146,35 @@ TcxPCCustomPainter::TabRectsKept::~TabRectsKept()
     FPainter->FKeptTabRects.clear();
 }
 
-TRect TcxPCCustomPainter::KeptTabRect(int visibleIndex, bool KeptTabRects::*has, TRect KeptTabRects::*rect,
-                                       TRect (TcxTab::*compute)())
+template <typename T, typename Compute>
+T TcxPCCustomPainter::KeptOf(int visibleIndex, bool KeptTabRects::*has, T KeptTabRects::*value, Compute compute)
 {
     if (!FKeepingTabRects || visibleIndex < 0 || std::size_t(visibleIndex) >= FKeptTabRects.size())
-        return (VisibleTab(visibleIndex)->*compute)();
+        return compute();
     KeptTabRects& kept = FKeptTabRects[std::size_t(visibleIndex)];
     if (!(kept.*has)) {
-        kept.*rect = (VisibleTab(visibleIndex)->*compute)();
+        kept.*value = compute();
         kept.*has = true;
     }
-    return kept.*rect;
+    return kept.*value;
 }
 
 TRect TcxPCCustomPainter::TabRectOf(int visibleIndex)
 {
-    return KeptTabRect(visibleIndex, &KeptTabRects::HasTab, &KeptTabRects::Tab, &TcxTab::TabRect);
+    return KeptOf(visibleIndex, &KeptTabRects::HasTab, &KeptTabRects::Tab,
+                  [&] { return VisibleTab(visibleIndex)->TabRect(); });
 }
 
 TRect TcxPCCustomPainter::ShownRectOf(int visibleIndex)
 {
-    return KeptTabRect(visibleIndex, &KeptTabRects::HasShown, &KeptTabRects::Shown, &TcxTab::ShownRect);
+    return KeptOf(visibleIndex, &KeptTabRects::HasShown, &KeptTabRects::Shown,
+                  [&] { return VisibleTab(visibleIndex)->ShownRect(); });
+}
+
+TColor TcxPCCustomPainter::TabColorOf(int visibleIndex)
+{
+    return KeptOf(visibleIndex, &KeptTabRects::HasColor, &KeptTabRects::Color,
+                  [&] { return GetTabColor(visibleIndex); });
 }
 
 int TcxPCCustomPainter::CalculateTabNormalWidth(TcxTab*) { AbstractCall(); }

@@ -173,10 +173,11 @@ public:
     // So for the captions of several tabs, each in its tab's font.
     void DrawCaptionsOnControl(std::span<const TabContentRects> captions);
 
-    // A tab's rectangle and the part of it shown. A repaint asks for each several times a tab;
-    // while it runs (TabRectsKept) they are worked out once and kept.
+    // A tab's rectangle, the part of it shown and its colour (GetTabColor). A repaint asks for
+    // each several times a tab; while it runs (TabRectsKept) they are worked out once and kept.
     TRect TabRectOf(int visibleIndex);
     TRect ShownRectOf(int visibleIndex);
+    TColor TabColorOf(int visibleIndex);
 
     // --- Routines for descendants ------------------------------------------------------------
     void SaveClipRegion();
@@ -217,7 +218,8 @@ protected:
     TcxCanvas* Canvas() const;
     TcxTab* VisibleTab(int visibleIndex) const;
 
-    // Keeps the tabs' rectangles from its construction to its end, a repaint, which moves no tab.
+    // Keeps the visible tabs, their rectangles and colours from its construction to its end, a
+    // repaint, which changes none of them.
     // An inner one leaves the outer one's in place; an owner-drawn control keeps none, as its
     // handlers may change what they depend on.
     class TabRectsKept
@@ -250,13 +252,18 @@ protected:
 private:
     struct KeptTabRects
     {
+        TcxTab* Object = nullptr;
         TRect Tab, Shown;
-        bool HasTab = false, HasShown = false;
+        TColor Color = clNone;
+        bool HasTab = false, HasShown = false, HasColor = false;
     };
     // One entry a visible tab while a TabRectsKept is alive; empty otherwise.
     std::vector<KeptTabRects> FKeptTabRects;
     bool FKeepingTabRects = false;
-    TRect KeptTabRect(int visibleIndex, bool KeptTabRects::*has, TRect KeptTabRects::*rect, TRect (TcxTab::*compute)());
+    // The kept value of a visible tab, computed on the first question; computed every time when
+    // nothing is kept.
+    template <typename T, typename Compute>
+    T KeptOf(int visibleIndex, bool KeptTabRects::*has, T KeptTabRects::*value, Compute compute);
 
     std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,
                                                   TColor background);

@@ -46,7 +46,7 @@ TColor TcxPCOffice11Painter::GetTabColor(int visibleIndex)
 
 bool TcxPCOffice11Painter::IsTabTransparent(int visibleIndex)
 {
-    return !VisibleTab(visibleIndex)->IsMainTab() && GetTabColor(visibleIndex) == clDefault;
+    return !VisibleTab(visibleIndex)->IsMainTab() && TabColorOf(visibleIndex) == clDefault;
 }
 
 void TcxPCOffice11Painter::GetPageClientMargins(TabMargins& margins)
@@ -169,7 +169,7 @@ void TcxPCOffice11Painter::FillTabBackground(TcxCanvas* canvas, const TRect& r, 
 {
     TColor first, second;
     GetTabGradientColors(visibleIndex, first, second);
-    if (visibleIndex == -1 || GetTabColor(visibleIndex) == clDefault) {
+    if (visibleIndex == -1 || TabColorOf(visibleIndex) == clDefault) {
         FillRowGradient(canvas, r, first, second);
         return;
     }
@@ -187,7 +187,7 @@ void TcxPCOffice11Painter::FillTabBackground(TcxCanvas* canvas, const TRect& r, 
         }
         canvas->FillRectColor(line, lineColor);
     }
-    canvas->FillRectColor(inner, GetTabColor(visibleIndex));
+    canvas->FillRectColor(inner, TabColorOf(visibleIndex));
 }
 
 void TcxPCOffice11Painter::FillPageClientArea()
@@ -307,7 +307,7 @@ TcxPCOffice11Painter::CaptionBackground TcxPCOffice11Painter::CaptionBackgroundO
                                                                                 int visibleIndex)
 {
     CaptionBackground b;
-    const TColor own = GetTabColor(visibleIndex);
+    const TColor own = TabColorOf(visibleIndex);
     if (own != clDefault) {
         b.IsSolid = true;
         b.Solid = own;
@@ -382,7 +382,7 @@ bool TcxPCOffice11Painter::RowFillLiesUnderCaption(int visibleIndex)
     // The caption's own background is the tab's strip of the row's gradient: the same pixels when
     // the strip spans the row's fill along the gradient. Drawn after the row, the caption asks
     // for its font again, which a font event must not see twice.
-    if (FParentControl->OnDrawTabEx.IsAssigned() || GetTabColor(visibleIndex) != clDefault ||
+    if (FParentControl->OnDrawTabEx.IsAssigned() || TabColorOf(visibleIndex) != clDefault ||
         !IsPlainCaptionInside(visibleIndex, RowFill()))
         return false;
     const TRect strip = TabGradientRect(visibleIndex);
