@@ -128,7 +128,7 @@ TcxTab* TcxPCCustomPainter::VisibleTab(int visibleIndex) const
 
 TcxPCCustomPainter::TabRectsKept::TabRectsKept(TcxPCCustomPainter* painter)
 {
-    if (painter->FKeepingTabRects || painter->IsOwnerDrawEnabled())
+    if (painter->FKeepingTabRects || painter->IsOwnerDrawEnabled() || painter->FParentControl->OnDrawTabEx.IsAssigned())
         return;
     FPainter = painter;
     const TcxTabs* tabs = painter->FParentControl->GetTabs();

@@ -220,8 +220,8 @@ protected:
 
     // Keeps the visible tabs, their rectangles and colours from its construction to its end, a
     // repaint, which changes none of them.
-    // An inner one leaves the outer one's in place; an owner-drawn control keeps none, as its
-    // handlers may change what they depend on.
+    // An inner one leaves the outer one's in place; a control with a drawing event (OnDrawTab,
+    // OnDrawTabEx) keeps none, as its handlers may change what they depend on.
     class TabRectsKept
     {
     public:
