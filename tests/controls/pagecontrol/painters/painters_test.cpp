@@ -596,3 +596,33 @@ TEST_F(NavigatorTest, TheGoDialogOpensAtTheCornerAwayFromTheEdge)
         delete pages;
     }
 }
+
+// A repaint keeps the tabs' rectangles and colours only while it runs: after the main tab, a
+// tab's colour and a highlight change, the next one shows what a control made that way shows.
+TEST_F(PainterTest, ARepaintAfterTheTabsChangeShowsWhatAControlMadeSoShows)
+{
+    const auto change = [](TcxPageControl* pages) {
+        pages->GetTabs()->GetTab(2)->SetColor(TColor(0xC0F0FF));
+        pages->GetTabs()->GetTab(1)->SetHighlighted(true);
+        pages->SetActivePageIndex(3);
+    };
+    for (const int style : {8, 5, 1}) {
+        SCOPED_TRACE(style);
+        const std::initializer_list<AnsiString> captions{"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp, "Найденное"_cp};
+        TcxPageControl* changed = MakePages(style, tpTop, captions);
+        changed->SetActivePageIndex(0);
+        Snapshot(changed);
+        change(changed);
+        const std::unique_ptr<TBitmap> after = Snapshot(changed);
+        TcxPageControl* made = MakePages(style, tpTop, captions, {10, 160, 330, 300});
+        change(made);
+        const std::unique_ptr<TBitmap> expected = Snapshot(made);
+        int differing = 0;
+        for (int y = 0; y < changed->GetHeight(); ++y)
+            for (int x = 0; x < changed->GetWidth(); ++x)
+                differing += PixelAt(after.get(), x, y) != PixelAt(expected.get(), x, y);
+        EXPECT_EQ(differing, 0);
+        delete changed;
+        delete made;
+    }
+}
