@@ -77,7 +77,7 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     const bool tabHasImage = TabHasImage(visibleIndex);
     const TSize imageSize = GetImageSize();
     const int border = FParentControl->GetImageBorder();
-    TRect frame = tab->TabRect();
+    TRect frame = TabRectOf(visibleIndex);
     if (IsNativePainter()) {
         const int w = frame.Width(), h = frame.Height();
         frame = FParentControl->IsVerticalText() ? TRect{0, 0, h, w} : TRect{0, 0, w, h};
@@ -111,10 +111,13 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
         placeAcross(imageRect, margins, imageSize.cy);
     }
     const AnsiString& caption = tab->GetCaption();
+    // One measure of the caption gives its width and the line's height, which is the font's
+    // whatever the text.
+    const TSize captionSize = caption.empty() ? TSize{0, 0} : canvas->GetTextExtentSize(caption);
     if (!caption.empty()) {
         TabMargins margins;
         GetTabTextMargins(visibleIndex, margins);
-        placeAcross(textRect, margins, canvas->GetTextHeight("Zg"));
+        placeAcross(textRect, margins, captionSize.cy);
     }
 
     if (caption.empty()) {
@@ -165,7 +168,7 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     int imageSpace = 0;
     if ((hasImages && FParentControl->GetRotate()) || tabHasImage)
         imageSpace = GetImageTextDistance(visibleIndex) + 2 * border + imageSize.cx;
-    const int captionWidth = canvas->GetTextWidth(caption);
+    const int captionWidth = captionSize.cx;
     const bool cut = length - imageSpace < captionWidth;
     if (cut) {
         length += pair.First + pair.Second;
@@ -231,10 +234,11 @@ void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
     const bool ready = FContentRectsReadyFor == visibleIndex;
     FContentRectsReadyFor = -1;
     FContentRects.VisibleIndex = visibleIndex;
-    PrepareTabFont(tab, Canvas());
-    if (!ready)
+    if (!ready) {
+        PrepareTabFont(tab, Canvas());
         CalculateTabContentRects(visibleIndex);
-    const TColor background = GetTabColor(visibleIndex);
+    }
+    const TColor background = TabColorOf(visibleIndex);
     const bool enabled = tab->IsEnabledNow();
     const int imageIndex = FParentControl->GetImageIndex(tab->GetListIndex());
     if (imageIndex != -1 && !IsRectEmpty(FContentRects.ImageRect)) {
@@ -243,9 +247,12 @@ void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
         FParentControl->GetImageList()->Draw(target, FContentRects.ImageRect.Left, FContentRects.ImageRect.Top,
                                              imageIndex, enabled, background);
     }
+    FCaptionLeftToBackground = false;
     if (!tab->GetCaption().empty() && !IsRectEmpty(FContentRects.TextRect)) {
         if (!IsNativePainter() && FParentControl->IsVerticalText())
             DrawRotatedCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
+        else if (LeavesCaptionToBackground(visibleIndex))
+            FCaptionLeftToBackground = true;
         else
             DrawCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
     }
@@ -301,12 +308,7 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
         return;
     }
     if (FContentRects.VisibleIndex >= 0 && PaintTabTextBackground(r, FContentRects.VisibleIndex)) {
-        // The text goes straight onto its background on the control.
-        TCanvas* target = Canvas()->GetCanvas();
-        const TBrushStyle style = target->GetBrush()->GetStyle();
-        target->GetBrush()->SetStyle(bsClear);
-        DrawCaptionText(target, caption, r, enabled);
-        target->GetBrush()->SetStyle(style);
+        DrawCaptionOnControl(caption, r, enabled);
         return;
     }
     // Sizes come and go with the captions; a bounded number are kept.
@@ -325,6 +327,46 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
     Canvas()->DrawGraphic(r.Left, r.Top, bitmap.get());
 }
 
+namespace
+{
+
+// Text drawn without filling its cells, the brush's style given back afterwards.
+class ClearBrush
+{
+public:
+    explicit ClearBrush(TCanvas* canvas) : FCanvas(canvas), FStyle(canvas->GetBrush()->GetStyle())
+    {
+        canvas->GetBrush()->SetStyle(bsClear);
+    }
+    ~ClearBrush() { FCanvas->GetBrush()->SetStyle(FStyle); }
+    ClearBrush(const ClearBrush&) = delete;
+    ClearBrush& operator=(const ClearBrush&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TBrushStyle FStyle;
+};
+
+}  // namespace
+
+void TcxPCCustomPainter::DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled)
+{
+    TCanvas* target = Canvas()->GetCanvas();
+    const ClearBrush clear(target);
+    DrawCaptionText(target, caption, r, enabled);
+}
+
+void TcxPCCustomPainter::DrawCaptionsOnControl(std::span<const TabContentRects> captions)
+{
+    TCanvas* target = Canvas()->GetCanvas();
+    const ClearBrush clear(target);
+    for (const TabContentRects& rects : captions) {
+        TcxTab* tab = VisibleTab(rects.VisibleIndex);
+        PrepareTabFont(tab, Canvas());
+        DrawCaptionText(target, tab->GetCaption(), rects.TextRect, tab->IsEnabledNow());
+    }
+}
+
 std::unique_ptr<TBitmap> TcxPCCustomPainter::RenderRotatedCaption(const AnsiString& caption, const TRect& r,
                                                                   bool enabled, TColor background)
 {
@@ -339,7 +381,7 @@ void TcxPCCustomPainter::CreateRotatedCaptionCache(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
     tab->SetRotatedCaptionCache(RenderRotatedCaption(tab->GetCaption(), FContentRects.TextRect, tab->IsEnabledNow(),
-                                                     GetTabColor(visibleIndex)));
+                                                     TabColorOf(visibleIndex)));
 }
 
 void TcxPCCustomPainter::DrawRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background)

@@ -121,7 +121,60 @@ TcxCanvas* TcxPCCustomPainter::Canvas() const { return FParentControl->GetCxCanv
 
 TcxTab* TcxPCCustomPainter::VisibleTab(int visibleIndex) const
 {
+    if (FKeepingTabRects && visibleIndex >= 0 && std::size_t(visibleIndex) < FKeptTabRects.size())
+        return FKeptTabRects[std::size_t(visibleIndex)].Object;
     return FParentControl->GetTabs()->GetVisibleTab(visibleIndex);
+}
+
+TcxPCCustomPainter::TabRectsKept::TabRectsKept(TcxPCCustomPainter* painter)
+{
+    if (painter->FKeepingTabRects || painter->IsOwnerDrawEnabled() || painter->FParentControl->OnDrawTabEx.IsAssigned())
+        return;
+    FPainter = painter;
+    const TcxTabs* tabs = painter->FParentControl->GetTabs();
+    painter->FKeptTabRects.assign(std::size_t(tabs->VisibleCount()), {});
+    for (std::size_t i = 0; i < painter->FKeptTabRects.size(); ++i)
+        painter->FKeptTabRects[i].Object = tabs->GetVisibleTab(int(i));
+    painter->FKeepingTabRects = true;
+}
+
+TcxPCCustomPainter::TabRectsKept::~TabRectsKept()
+{
+    if (FPainter == nullptr)
+        return;
+    FPainter->FKeepingTabRects = false;
+    FPainter->FKeptTabRects.clear();
+}
+
+template <typename T, typename Compute>
+T TcxPCCustomPainter::KeptOf(int visibleIndex, bool KeptTabRects::*has, T KeptTabRects::*value, Compute compute)
+{
+    if (!FKeepingTabRects || visibleIndex < 0 || std::size_t(visibleIndex) >= FKeptTabRects.size())
+        return compute();
+    KeptTabRects& kept = FKeptTabRects[std::size_t(visibleIndex)];
+    if (!(kept.*has)) {
+        kept.*value = compute();
+        kept.*has = true;
+    }
+    return kept.*value;
+}
+
+TRect TcxPCCustomPainter::TabRectOf(int visibleIndex)
+{
+    return KeptOf(visibleIndex, &KeptTabRects::HasTab, &KeptTabRects::Tab,
+                  [&] { return VisibleTab(visibleIndex)->TabRect(); });
+}
+
+TRect TcxPCCustomPainter::ShownRectOf(int visibleIndex)
+{
+    return KeptOf(visibleIndex, &KeptTabRects::HasShown, &KeptTabRects::Shown,
+                  [&] { return VisibleTab(visibleIndex)->ShownRect(); });
+}
+
+TColor TcxPCCustomPainter::TabColorOf(int visibleIndex)
+{
+    return KeptOf(visibleIndex, &KeptTabRects::HasColor, &KeptTabRects::Color,
+                  [&] { return GetTabColor(visibleIndex); });
 }
 
 int TcxPCCustomPainter::CalculateTabNormalWidth(TcxTab*) { AbstractCall(); }
@@ -182,12 +235,12 @@ TColor TcxPCCustomPainter::GetTabDefinedColor(int visibleIndex) { return FParent
 
 std::unique_ptr<TcxRegion> TcxPCCustomPainter::GetTabClipRegion(int visibleIndex)
 {
-    return std::make_unique<TcxRegion>(VisibleTab(visibleIndex)->ShownRect());
+    return std::make_unique<TcxRegion>(ShownRectOf(visibleIndex));
 }
 
 bool TcxPCCustomPainter::GetTabClipRect(int visibleIndex, TRect& r)
 {
-    r = VisibleTab(visibleIndex)->ShownRect();
+    r = ShownRectOf(visibleIndex);
     return true;
 }
 
@@ -288,11 +341,13 @@ void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
 {
     if (IsNativePainter())
         return;
+    // A caption left to be drawn over its row's fill keeps its place in the clip for that fill.
+    const TRect text = FCaptionLeftToBackground && FContentRects.VisibleIndex == visibleIndex ? TRect{} : FContentRects.TextRect;
     TRect box;
     if (RectangularTabClip(visibleIndex, box)) {
         // A rectangular tab, the usual case, takes its content rectangles out one by one: the
         // same clip as the region arithmetic below, without copying the clip twice per tab.
-        for (const TRect& r : {FContentRects.ImageRect, FContentRects.TextRect}) {
+        for (const TRect& r : {FContentRects.ImageRect, text}) {
             TRect part;
             if (IntersectRect(part, r, box))
                 CutTabContentFromClip(part);
@@ -300,7 +355,7 @@ void TcxPCCustomPainter::ExcludeTabContentFromClip(int visibleIndex)
         return;
     }
     TcxRegion content(FContentRects.ImageRect);
-    content.Combine(TcxRegion(FContentRects.TextRect), roAdd);
+    content.Combine(TcxRegion(text), roAdd);
     content.Combine(*GetTabClipRegion(visibleIndex), roIntersect);
     Canvas()->SetClipRegion(content, roSubtract);
 }

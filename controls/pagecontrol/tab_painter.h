@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -128,7 +129,11 @@ public:
     virtual bool IsTabTransparent(int) { return false; }
     virtual bool NeedsRedrawOnResize() { return IsNativePainter(); }
     virtual bool IsFrameVisible();
-    virtual void Paint() { PaintContent(); }
+    virtual void Paint()
+    {
+        const TabRectsKept kept(this);
+        PaintContent();
+    }
     virtual void PaintNavigatorButtons();
     virtual void PaintFrame();
     virtual void DrawFrameBorder();
@@ -141,6 +146,9 @@ public:
     // PrepareTabTextBitmap would give its bitmap, so that the caption needs no bitmap of its own;
     // false when the style cannot.
     virtual bool PaintTabTextBackground(const TRect&, int) { return false; }
+    // True when the caption of the tab being drawn (its content rectangles worked out) is left to
+    // be drawn later, over a background filled under it, instead of now on one of its own.
+    virtual bool LeavesCaptionToBackground(int) { return false; }
     virtual void InvalidateNavigatorButton(TcxPCNavigatorButton, TcxPCNavigatorButtonState) {}
     virtual void InvalidateNavigatorRegion() {}
     virtual void RepaintTab(int, TcxPCTabChangeKind) {}
@@ -160,6 +168,16 @@ public:
     void CalculateTabContentRects(int visibleIndex);
     void DrawCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
     void DrawRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
+    // A horizontal caption's text straight onto the control, over a background already there.
+    void DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled);
+    // So for the captions of several tabs, each in its tab's font.
+    void DrawCaptionsOnControl(std::span<const TabContentRects> captions);
+
+    // A tab's rectangle, the part of it shown and its colour (GetTabColor). A repaint asks for
+    // each several times a tab; while it runs (TabRectsKept) they are worked out once and kept.
+    TRect TabRectOf(int visibleIndex);
+    TRect ShownRectOf(int visibleIndex);
+    TColor TabColorOf(int visibleIndex);
 
     // --- Routines for descendants ------------------------------------------------------------
     void SaveClipRegion();
@@ -200,18 +218,53 @@ protected:
     TcxCanvas* Canvas() const;
     TcxTab* VisibleTab(int visibleIndex) const;
 
+    // Keeps the visible tabs, their rectangles and colours from its construction to its end, a
+    // repaint, which changes none of them.
+    // An inner one leaves the outer one's in place; a control with a drawing event (OnDrawTab,
+    // OnDrawTabEx) keeps none, as its handlers may change what they depend on.
+    class TabRectsKept
+    {
+    public:
+        explicit TabRectsKept(TcxPCCustomPainter* painter);
+        ~TabRectsKept();
+        TabRectsKept(const TabRectsKept&) = delete;
+        TabRectsKept& operator=(const TabRectsKept&) = delete;
+
+    private:
+        TcxPCCustomPainter* FPainter = nullptr;  // null when an outer one keeps them
+    };
+
     std::unique_ptr<TcxPCPainterParentInfo> FParentInfo;
     TcxCustomTabControl* FParentControl;  // link; the control painted
     std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
     TabContentRects FContentRects;
-    // The visible index whose content rectangles were just worked out for the next
-    // DrawTabContent, which then takes them as they are; -1 for none.
+    // The visible index whose content rectangles were just worked out, in its font, which is
+    // still the canvas's, for the next DrawTabContent, which then takes both as they are; -1 for
+    // none.
     int FContentRectsReadyFor = -1;
+    // The last DrawTabContent left the caption of FContentRects to be drawn later: its text
+    // rectangle stays in the clip.
+    bool FCaptionLeftToBackground = false;
     // The caption bitmaps by size, reused by the next caption of that size: a repaint draws
     // captions of a few sizes over and over, and resizing one bitmap for each was a good part of it.
     std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;
 
 private:
+    struct KeptTabRects
+    {
+        TcxTab* Object = nullptr;
+        TRect Tab, Shown;
+        TColor Color = clNone;
+        bool HasTab = false, HasShown = false, HasColor = false;
+    };
+    // One entry a visible tab while a TabRectsKept is alive; empty otherwise.
+    std::vector<KeptTabRects> FKeptTabRects;
+    bool FKeepingTabRects = false;
+    // The kept value of a visible tab, computed on the first question; computed every time when
+    // nothing is kept.
+    template <typename T, typename Compute>
+    T KeptOf(int visibleIndex, bool KeptTabRects::*has, T KeptTabRects::*value, Compute compute);
+
     std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,
                                                   TColor background);
     void RenderCaption(TBitmap* bitmap, const AnsiString& caption, const TRect& r, bool enabled, TColor background);

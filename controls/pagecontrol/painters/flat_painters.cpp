@@ -226,7 +226,7 @@ void TcxPCExtraFlatPainter::GetTabRowRect(int visibleIndex, bool whole, TRect& r
         }
         return;
     }
-    r = tab->TabRect();
+    r = TabRectOf(visibleIndex);
     switch (side) {
     case 0: r = InflateRectBySides(r, -1, -1, -1, 0); break;
     case 1: r = InflateRectBySides(r, -1, 0, -1, -1); break;
@@ -283,7 +283,7 @@ bool TcxPCExtraFlatPainter::NeedsSeparator(int visibleIndex)
 
 TRect TcxPCExtraFlatPainter::SeparatorRect(int visibleIndex)
 {
-    const TRect tab = VisibleTab(visibleIndex)->TabRect();
+    const TRect tab = TabRectOf(visibleIndex);
     const int gap = GetTabsGap();
     TPoint margins;
     GetTabSeparatorMargins(margins);
@@ -297,10 +297,12 @@ TRect TcxPCExtraFlatPainter::SeparatorRect(int visibleIndex)
     return {tab.Left + margins.X, top, tab.Right - margins.Y, top + gap};
 }
 
-void TcxPCExtraFlatPainter::DrawTabSeparator(const TRect& r)
+void TcxPCExtraFlatPainter::DrawTabSeparator(const TRect& r) { Canvas()->FillRectColor(r, clBtnShadow); }
+
+void TcxPCExtraFlatPainter::DrawTabSeparators(const std::vector<TRect>& separators)
 {
-    Canvas()->FillRectColor(r, clBtnShadow);
-    CutSeparatorFromClip(r);
+    for (const TRect& r : separators)
+        DrawTabSeparator(r);
 }
 
 void TcxPCExtraFlatPainter::CutTabContentFromClip(const TRect& r)
@@ -336,58 +338,91 @@ void TcxPCExtraFlatPainter::DrawRowBorder(TRect& r, int row)
 void TcxPCExtraFlatPainter::PaintTabs()
 {
     const std::vector<LineSpan> spans = FParentControl->GetDisplayRowSpans();
-    TcxCanvas* canvas = Canvas();
-    for (int row = 0; row < int(spans.size()); ++row) {
-        const LineSpan span = spans[row];
-        if (span.First == -1)
-            continue;
-        SaveClipRegion();
-        std::vector<TabContentRects> transparent;
-        FRowCuts.clear();
-        try {
-            for (int i = span.First; i <= span.Last; ++i) {
-                if (!VisibleTab(i)->IsShown())
-                    continue;
-                const bool isTransparent = IsTabTransparent(i) && !IsOwnerDrawEnabled();
-                FCollectingTabCuts = isTransparent;
-                DrawTab(i);
-                FCollectingTabCuts = false;
-                if (isTransparent)
-                    transparent.push_back(FContentRects);
-                if (NeedsSeparator(i))
-                    DrawTabSeparator(SeparatorRect(i));
-            }
-            // The whole strip of the row, whichever tab comes first in it.
-            TRect rowRect;
-            GetTabRowRect(span.First, true, rowRect);
-            rowRect = StretchRowRect(rowRect);
-            CutRowPartsFromClip();
-            TRect fill = rowRect;
-            DrawRowBorder(fill, row);
-            FillTabBackground(canvas, fill, -1);
-            RestoreClipRegion();
-            for (const TabContentRects& rects : transparent) {
-                FContentRects = rects;
-                DoDrawTabEx(rects.VisibleIndex);
-            }
-            canvas->ExcludeRectFromClip(rowRect);
-        } catch (...) {
-            FCollectingTabCuts = false;
-            FRowCuts.clear();
-            RestoreClipRegion();
-            throw;
-        }
+    for (int row = 0; row < int(spans.size()); ++row)
+        if (spans[row].First != -1)
+            PaintRow(row, spans[row]);
+}
+
+TRect TcxPCExtraFlatPainter::RowFillRect(TRect rowRect)
+{
+    const int lines = GetRowBorderLineCount();
+    switch (TabPosition()) {
+    case tpTop: rowRect.Bottom -= lines; break;
+    case tpBottom: rowRect.Top += lines; break;
+    case tpLeft: rowRect.Right -= lines; break;
+    case tpRight: rowRect.Left += lines; break;
     }
+    return rowRect;
+}
+
+void TcxPCExtraFlatPainter::PaintRow(int row, const LineSpan& span)
+{
+    // The whole strip of the row, whichever tab comes first in it.
+    TRect rowRect;
+    GetTabRowRect(span.First, true, rowRect);
+    rowRect = StretchRowRect(rowRect);
+    FRowFill = RowFillRect(rowRect);
+    TcxCanvas* canvas = Canvas();
+    SaveClipRegion();
+    std::vector<TabContentRects> transparent, captionsOverRow;
+    std::vector<TRect> separators;
+    FRowCuts.clear();
+    try {
+        for (int i = span.First; i <= span.Last; ++i) {
+            if (IsRectEmpty(ShownRectOf(i)))
+                continue;
+            const bool isTransparent = IsTabTransparent(i) && !IsOwnerDrawEnabled();
+            FCollectingTabCuts = isTransparent;
+            DrawTab(i);
+            FCollectingTabCuts = false;
+            if (isTransparent)
+                transparent.push_back(FContentRects);
+            if (isTransparent && FCaptionLeftToBackground && FContentRects.VisibleIndex == i)
+                captionsOverRow.push_back(FContentRects);
+            if (NeedsSeparator(i))
+                separators.push_back(SeparatorRect(i));
+        }
+        CutRowPartsFromClip();
+        TRect fill = rowRect;
+        DrawRowBorder(fill, row);
+        FillTabBackground(canvas, fill, -1);
+        RestoreClipRegion();
+        // The captions left to the row and the separators go over its fill (filled through a
+        // clip cut by each of them, the row would be painted in many more pieces), in the row's
+        // own clip: the captions lie inside their tabs and the fill, and a separator of turned
+        // rows reaches over the border lines.
+        DrawCaptionsOnControl(captionsOverRow);
+        DrawTabSeparators(separators);
+        for (const TabContentRects& rects : transparent) {
+            FContentRects = rects;
+            DoDrawTabEx(rects.VisibleIndex);
+        }
+        canvas->ExcludeRectFromClip(rowRect);
+    } catch (...) {
+        FCollectingTabCuts = false;
+        FRowCuts.clear();
+        RestoreClipRegion();
+        throw;
+    }
+}
+
+bool TcxPCExtraFlatPainter::LeavesCaptionToBackground(int visibleIndex)
+{
+    if (FCollectingTabCuts)
+        return RowFillLiesUnderCaption(visibleIndex);
+    return VisibleTab(visibleIndex)->IsMainTab() && BodyFillLiesUnderCaption(visibleIndex);
 }
 
 void TcxPCExtraFlatPainter::DrawTabBody(int visibleIndex)
 {
     TcxTab* tab = VisibleTab(visibleIndex);
-    TRect r = tab->TabRect();
+    TRect r = TabRectOf(visibleIndex);
     if (tab->IsMainTab())
         DrawMainTabBorder(r);
     if (!IsTabTransparent(visibleIndex))
         FillTabBackground(Canvas(), r, visibleIndex);
+    if (FCaptionLeftToBackground && FContentRects.VisibleIndex == visibleIndex && tab->IsMainTab())
+        DrawCaptionOnControl(tab->GetCaption(), FContentRects.TextRect, tab->IsEnabledNow());
     if (tab->IsMainTab()) {
         TRect focus;
         GetMainTabFocusRect(focus);
@@ -426,7 +461,7 @@ void TcxPCExtraFlatPainter::DrawMainTabBorder(TRect& r)
 
 void TcxPCExtraFlatPainter::GetMainTabFocusRect(TRect& r)
 {
-    r = VisibleTab(FParentInfo->MainVisibleIndex())->TabRect();
+    r = TabRectOf(FParentInfo->MainVisibleIndex());
     switch (TabPosition()) {
     case tpTop: r = InflateRectBySides(r, 0, 0, -1, 1); break;
     case tpBottom: r = InflateRectBySides(r, -1, 1, -1, -1); break;
@@ -568,7 +603,7 @@ void TcxPCUltraFlatPainter::DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorBu
 
 void TcxPCUltraFlatPainter::GetMainTabFocusRect(TRect& r)
 {
-    r = VisibleTab(FParentInfo->MainVisibleIndex())->TabRect();
+    r = TabRectOf(FParentInfo->MainVisibleIndex());
     const TabMargins m = TurnMargins({1, 1, 1, 0});
     r = InflateRectBySides(r, -m.Left, -m.Top, -m.Right, -m.Bottom);
 }

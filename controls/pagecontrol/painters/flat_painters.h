@@ -26,9 +26,10 @@ public:
     virtual TColor GetInactiveTabColor() { return FaceLightColor(); }
     virtual bool IsFrameOffset() { return false; }
     virtual void DrawMainTabBorder(TRect& r);
-    // Draws a separator; what it painted leaves the clip before the row is filled
-    // (CutSeparatorFromClip).
+    // Draws a separator over the row's fill.
     virtual void DrawTabSeparator(const TRect& r);
+    // Draws the separators of a row, by default one by one.
+    virtual void DrawTabSeparators(const std::vector<TRect>& separators);
     // Draws the row border lines; r loses them on its page side.
     virtual void DrawRowBorder(TRect& r, int row);
 
@@ -104,15 +105,23 @@ protected:
     // The sides of the page and of a row by the tab position: the page side of tabs at the top is
     // their bottom.
     TcxFrameSide PageSide(int tabSide) const;
-    // Separators of a row lie between its tabs, which never draw there: what they painted leaves
-    // the clip in one cut before the row's fill instead of one cut per line.
-    void CutSeparatorFromClip(const TRect& r) { FRowCuts.push_back(r); }
-    // So does the content of a transparent tab, whose body draws nothing over it.
+    // The content of a transparent tab, whose body draws nothing over it, leaves the clip in one
+    // cut before the row's fill instead of one cut per rectangle.
     void CutTabContentFromClip(const TRect& r) override;
+    // A transparent tab's caption is drawn over the row's fill, the main tab's over its body's
+    // fill, when that fill gives exactly the pixels of the caption's own background.
+    bool LeavesCaptionToBackground(int visibleIndex) override;
+    virtual bool RowFillLiesUnderCaption(int) { return false; }
+    virtual bool BodyFillLiesUnderCaption(int) { return false; }
+    // What the row being painted fills with its background, inside its border lines.
+    const TRect& RowFill() const { return FRowFill; }
 
 private:
+    void PaintRow(int row, const LineSpan& span);
+    TRect RowFillRect(TRect rowRect);
     void CutRowPartsFromClip();
     std::vector<TRect> FRowCuts;
+    TRect FRowFill;
     bool FCollectingTabCuts = false;  // while a transparent tab of the row is drawn
 };
 

@@ -46,7 +46,7 @@ TColor TcxPCOffice11Painter::GetTabColor(int visibleIndex)
 
 bool TcxPCOffice11Painter::IsTabTransparent(int visibleIndex)
 {
-    return !VisibleTab(visibleIndex)->IsMainTab() && GetTabColor(visibleIndex) == clDefault;
+    return !VisibleTab(visibleIndex)->IsMainTab() && TabColorOf(visibleIndex) == clDefault;
 }
 
 void TcxPCOffice11Painter::GetPageClientMargins(TabMargins& margins)
@@ -81,11 +81,25 @@ void TcxPCOffice11Painter::DrawRowBorder(TRect& r, int)
     DrawFrameSides(Canvas(), r, {{side, GetBorderColor()}}, true);
 }
 
+namespace
+{
+
+// A separator's dark line and its light line one pixel below and to the right.
+struct SeparatorLines
+{
+    explicit SeparatorLines(const TRect& r)
+        : Dark{r.Left, r.Top, r.Right - 1, r.Bottom - 1}, Light{r.Left + 1, r.Top + 1, r.Right, r.Bottom}
+    {
+    }
+    TRect Dark, Light;
+};
+
+}  // namespace
+
 void TcxPCOffice11Painter::DrawTabSeparator(const TRect& r)
 {
     TcxCanvas* canvas = Canvas();
-    const TRect dark{r.Left, r.Top, r.Right - 1, r.Bottom - 1};
-    const TRect light{dark.Left + 1, dark.Top + 1, dark.Right + 1, dark.Bottom + 1};
+    const auto [dark, light] = SeparatorLines(r);
     TRect overlap;
     if (IntersectRect(overlap, dark, light)) {
         // In a gap wider than two pixels the light line overlaps the dark one's lower right, and
@@ -99,8 +113,27 @@ void TcxPCOffice11Painter::DrawTabSeparator(const TRect& r)
                                     ColorToRGB(Office11SeparatorLightColor())};
         FillColorRuns(canvas, lines, colors);
     }
-    CutSeparatorFromClip(dark);
-    CutSeparatorFromClip(light);
+}
+
+void TcxPCOffice11Painter::DrawTabSeparators(const std::vector<TRect>& separators)
+{
+    // The two lines of every separator in one call, unless a gap wide enough to overlap them
+    // asks for DrawTabSeparator's order.
+    std::vector<TRect> lines;
+    std::vector<COLORREF> colors;
+    const COLORREF dark = ColorToRGB(Office11SeparatorDarkColor()), light = ColorToRGB(Office11SeparatorLightColor());
+    for (const TRect& r : separators) {
+        const SeparatorLines pair(r);
+        TRect overlap;
+        if (IntersectRect(overlap, pair.Dark, pair.Light)) {
+            TcxPCUltraFlatPainter::DrawTabSeparators(separators);
+            return;
+        }
+        lines.insert(lines.end(), {pair.Dark, pair.Light});
+        colors.insert(colors.end(), {dark, light});
+    }
+    if (!lines.empty())
+        FillColorRuns(Canvas(), lines, colors);
 }
 
 void TcxPCOffice11Painter::GetTabGradientColors(int visibleIndex, TColor& first, TColor& second)
@@ -136,7 +169,7 @@ void TcxPCOffice11Painter::FillTabBackground(TcxCanvas* canvas, const TRect& r, 
 {
     TColor first, second;
     GetTabGradientColors(visibleIndex, first, second);
-    if (visibleIndex == -1 || GetTabColor(visibleIndex) == clDefault) {
+    if (visibleIndex == -1 || TabColorOf(visibleIndex) == clDefault) {
         FillRowGradient(canvas, r, first, second);
         return;
     }
@@ -154,7 +187,7 @@ void TcxPCOffice11Painter::FillTabBackground(TcxCanvas* canvas, const TRect& r, 
         }
         canvas->FillRectColor(line, lineColor);
     }
-    canvas->FillRectColor(inner, GetTabColor(visibleIndex));
+    canvas->FillRectColor(inner, TabColorOf(visibleIndex));
 }
 
 void TcxPCOffice11Painter::FillPageClientArea()
@@ -202,19 +235,46 @@ void TcxPCOffice11Painter::FillNavigatorButton(const TRect& r, TcxPCNavigatorBut
     if (!RectVisible(Canvas()->GetHandle(), &r))
         return;
     // The fill lines up with the bands of the first tab row.
+    TColor first, second;
+    switch (state) {
+    case nbsPressed: first = Office11PressedLightColor(), second = Office11PressedDarkColor(); break;
+    case nbsHot: first = Office11HotLightColor(), second = Office11HotDarkColor(); break;
+    default: first = Office11BarLightColor(), second = Office11BarDarkColor(); break;
+    }
     TcxCanvas* canvas = Canvas();
     const TRect row = FirstRowRect();
-    switch (state) {
-    case nbsPressed: FillRowGradient(canvas, row, Office11PressedLightColor(), Office11PressedDarkColor(), &r); break;
-    case nbsHot: FillRowGradient(canvas, row, Office11HotLightColor(), Office11HotDarkColor(), &r); break;
-    default: FillRowGradient(canvas, row, Office11BarLightColor(), Office11BarDarkColor(), &r); break;
+    TRect target;
+    if (!IsGradient() || !IntersectRect(target, row, r)) {
+        FillRowGradient(canvas, row, first, second, &r);
+        return;
     }
+    const GradientLines& lines = NavigatorGradientLines(row, target, first, second);
+    FillColorRuns(canvas, lines.Runs, lines.Colors);
+}
+
+const TcxPCOffice11Painter::GradientLines& TcxPCOffice11Painter::NavigatorGradientLines(const TRect& row,
+                                                                                     const TRect& target,
+                                                                                     TColor first, TColor second)
+{
+    const bool horizontal = !IsHorizontalRows();
+    const std::array<int, 11> key{row.Left,   row.Top,          row.Right,        row.Bottom,
+                                  target.Left, target.Top,      target.Right,     target.Bottom,
+                                  int(ColorToRGB(first)), int(ColorToRGB(second)), horizontal ? 1 : 0};
+    if (const auto it = FNavigatorGradientLines.find(key); it != FNavigatorGradientLines.end())
+        return it->second;
+    // A few buttons in a few states; sizes and colours that come and go are let go together.
+    constexpr std::size_t kMostNavigatorFills = 32;
+    if (FNavigatorGradientLines.size() >= kMostNavigatorFills)
+        FNavigatorGradientLines.clear();
+    GradientLines& lines = FNavigatorGradientLines[key];
+    GradientLineRuns(row, target, first, second, horizontal, lines.Runs, lines.Colors);
+    return lines;
 }
 
 void TcxPCOffice11Painter::DrawNavigatorButtonBorder(TRect& r, TcxPCNavigatorButtonState state)
 {
     const bool enabled = FParentControl->GetEnabled() && state != nbsDisabled;
-    Canvas()->FrameRect(r, enabled ? GetBorderColor() : Office11DisabledTextColor());
+    FrameRectRuns(Canvas(), r, enabled ? GetBorderColor() : Office11DisabledTextColor());
     r = InflateRectBy(r, -1, -1);
 }
 
@@ -224,7 +284,7 @@ TRect TcxPCOffice11Painter::TabGradientRect(int visibleIndex)
     TRect r;
     if (tab->IsMainTab()) {
         // The inside of the main tab's outline: what DrawTabBody fills.
-        r = tab->TabRect();
+        r = TabRectOf(visibleIndex);
         switch (tab->Side()) {
         case 0: r = InflateRectBySides(r, -1, -1, -1, 0); break;
         case 1: r = InflateRectBySides(r, -1, 0, -1, -1); break;
@@ -247,7 +307,7 @@ TcxPCOffice11Painter::CaptionBackground TcxPCOffice11Painter::CaptionBackgroundO
                                                                                 int visibleIndex)
 {
     CaptionBackground b;
-    const TColor own = GetTabColor(visibleIndex);
+    const TColor own = TabColorOf(visibleIndex);
     if (own != clDefault) {
         b.IsSolid = true;
         b.Solid = own;
@@ -305,6 +365,35 @@ void TcxPCOffice11Painter::PrepareTabTextBitmap(TBitmap* bitmap, const TabConten
     else
         BitBlt(canvas.GetHandle(), 0, 0, size.cx, size.cy, CaptionGradient(size, b)->GetCanvas()->GetHandle(), 0, 0,
                SRCCOPY);
+}
+
+bool TcxPCOffice11Painter::IsPlainCaptionInside(int visibleIndex, const TRect& fill)
+{
+    // An embossed caption reaches a pixel past its rectangle.
+    if (!IsHorizontalRows() || FParentControl->IsVerticalText() || !VisibleTab(visibleIndex)->IsEnabledNow())
+        return false;
+    const TRect& text = FContentRects.TextRect;
+    TRect box;
+    return RectangularTabClip(visibleIndex, box) && IsRectInside(box, text) && IsRectInside(fill, text);
+}
+
+bool TcxPCOffice11Painter::RowFillLiesUnderCaption(int visibleIndex)
+{
+    // The caption's own background is the tab's strip of the row's gradient: the same pixels when
+    // the strip spans the row's fill along the gradient. Drawn after the row, the caption asks
+    // for its font again, which a font event must not see twice.
+    if (FParentControl->OnDrawTabEx.IsAssigned() || TabColorOf(visibleIndex) != clDefault ||
+        !IsPlainCaptionInside(visibleIndex, RowFill()))
+        return false;
+    const TRect strip = TabGradientRect(visibleIndex);
+    return strip.Top == RowFill().Top && strip.Bottom == RowFill().Bottom;
+}
+
+bool TcxPCOffice11Painter::BodyFillLiesUnderCaption(int visibleIndex)
+{
+    // The main tab's caption background is its body's fill over the same rectangle, in its own
+    // colour or its gradient.
+    return IsPlainCaptionInside(visibleIndex, TabGradientRect(visibleIndex));
 }
 
 bool TcxPCOffice11Painter::PaintTabTextBackground(const TRect& r, int visibleIndex)

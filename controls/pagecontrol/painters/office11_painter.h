@@ -39,6 +39,7 @@ public:
     TColor MainTabDarkColor() override { return GetBorderColor(); }
     void DrawRowBorder(TRect& r, int row) override;
     void DrawTabSeparator(const TRect& r) override;
+    void DrawTabSeparators(const std::vector<TRect>& separators) override;
     void FillTabBackground(TcxCanvas* canvas, const TRect& r, int visibleIndex) override;
     void FillPageClientArea() override;
     void DrawFrameBorder() override;
@@ -49,6 +50,8 @@ public:
     void PrepareTabTextBitmap(TBitmap* bitmap, const TabContentRects& rects, int visibleIndex) override;
     bool CoversTabTextBitmap() override { return true; }
     bool PaintTabTextBackground(const TRect& r, int visibleIndex) override;
+    bool RowFillLiesUnderCaption(int visibleIndex) override;
+    bool BodyFillLiesUnderCaption(int visibleIndex) override;
 
     bool IsGradient();
     bool IsPageGradient();
@@ -75,8 +78,20 @@ private:
         bool Inside = false;
     };
     CaptionBackground CaptionBackgroundOf(const TRect& textRect, TSize size, int visibleIndex);
+    // A horizontal, enabled caption inside its tab's rectangular clip and inside fill.
+    bool IsPlainCaptionInside(int visibleIndex, const TRect& fill);
     // The gradient of a caption lying inside its strip, kept for the next caption like it.
     TBitmap* CaptionGradient(TSize size, const CaptionBackground& background);
+
+    // The runs of the row's gradient that fill a navigator button, kept by rectangles and
+    // colours: the same every paint.
+    struct GradientLines
+    {
+        std::vector<TRect> Runs;
+        std::vector<COLORREF> Colors;
+    };
+    const GradientLines& NavigatorGradientLines(const TRect& row, const TRect& target, TColor first, TColor second);
+    std::map<std::array<int, 11>, GradientLines> FNavigatorGradientLines;
 
     // Caption backgrounds by size, the strip's extent along the gradient, the two colours and the
     // direction: the tabs of a row share one, and a caption bitmap takes it in one copy.

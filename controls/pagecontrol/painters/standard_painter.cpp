@@ -253,14 +253,16 @@ void FillColorRuns(TcxCanvas* canvas, std::span<const TRect> runs, std::span<con
         canvas->FillRectColor(runs[i], TColor(colors[i]));
 }
 
-void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
-                       bool horizontal)
+void GradientLineRuns(const TRect& reference, const TRect& target, TColor first, TColor second, bool horizontal,
+                      std::vector<TRect>& runs, std::vector<COLORREF>& colors)
 {
+    runs.clear();
+    colors.clear();
     const int from = horizontal ? target.Left : target.Top, to = horizontal ? target.Right : target.Bottom;
     if (to <= from)
         return;
-    std::vector<TRect> runs;
-    std::vector<COLORREF> colors;
+    runs.reserve(std::size_t(to - from));
+    colors.reserve(std::size_t(to - from));
     int runStart = from;
     TColor runColor = GetGradientColorAt(reference, from, first, second, horizontal);
     for (int at = from + 1; at <= to; ++at) {
@@ -273,7 +275,33 @@ void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& t
         runStart = at;
         runColor = color;
     }
-    FillColorRuns(canvas, runs, colors);
+}
+
+void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
+                       bool horizontal)
+{
+    std::vector<TRect> runs;
+    std::vector<COLORREF> colors;
+    GradientLineRuns(reference, target, first, second, horizontal, runs, colors);
+    if (!runs.empty())
+        FillColorRuns(canvas, runs, colors);
+}
+
+void FrameRectRuns(TcxCanvas* canvas, const TRect& r, TColor color)
+{
+    const COLORREF rgb = ColorToRGB(color);
+    if (r.Width() <= 2 || r.Height() <= 2) {
+        // The sides cover the whole rectangle.
+        const COLORREF colors[1] = {rgb};
+        FillColorRuns(canvas, std::span<const TRect>(&r, 1), colors);
+        return;
+    }
+    const TRect sides[4] = {{r.Left, r.Top, r.Right, r.Top + 1},
+                            {r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1},
+                            {r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1},
+                            {r.Left, r.Bottom - 1, r.Right, r.Bottom}};
+    const COLORREF colors[4] = {rgb, rgb, rgb, rgb};
+    FillColorRuns(canvas, sides, colors);
 }
 
 bool CaptionGradientFrame(TcxCustomTabControl* control, const TRect& textRect, TSize size, TRect& strip,
@@ -816,6 +844,7 @@ void TcxPCStandardPainter::CalculateTabsRegion(TcxPCNavigatorButtons buttons, Tc
 
 void TcxPCStandardPainter::Paint()
 {
+    const TabRectsKept kept(this);
     PaintContent();
     const TRect client{0, 0, FParentInfo->Width(), FParentInfo->Height()};
     if (IsNativePainter() && FParentControl->GetParentBackground())
@@ -829,7 +858,7 @@ void TcxPCStandardPainter::PaintTabs()
     int first, last;
     FParentControl->GetShownRange(first, last);
     for (int i = first; i <= last; ++i)
-        if (VisibleTab(i)->IsShown())
+        if (!IsRectEmpty(ShownRectOf(i)))
             DrawTab(i);
 }
 
@@ -919,7 +948,7 @@ void TcxPCStandardPainter::DrawTabFocusRect(int visibleIndex, const TRect& r)
         return;
     TcxCanvas* canvas = Canvas();
     SaveClipRegion();
-    canvas->ClipToRect(tab->ShownRect());
+    canvas->ClipToRect(ShownRectOf(visibleIndex));
     canvas->GetPen()->SetColor(FParentInfo->Font()->GetColor());
     canvas->DrawFocusRect(InflateRectBy(r, -1, -1));
     RestoreClipRegion();

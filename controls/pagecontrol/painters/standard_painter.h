@@ -65,6 +65,11 @@ void FillColorRuns(TcxCanvas* canvas, std::span<const TRect> runs, std::span<con
 // colour in one fill: a part of a larger gradient without painting the rest.
 void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,
                        bool horizontal);
+// The runs FillGradientLines fills, with their colours.
+void GradientLineRuns(const TRect& reference, const TRect& target, TColor first, TColor second, bool horizontal,
+                      std::vector<TRect>& runs, std::vector<COLORREF>& colors);
+// A frame one pixel wide around the inside of r, its sides in one call.
+void FrameRectRuns(TcxCanvas* canvas, const TRect& r, TColor color);
 // Turns strip, a gradient across the tab row in control coordinates, into the frame of the
 // caption bitmap (of the size given) of textRect, swapping the colours where the bitmap runs
 // against the screen; answers whether the gradient then runs along the bitmap's X.

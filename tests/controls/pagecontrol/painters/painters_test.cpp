@@ -410,6 +410,90 @@ TEST_F(PainterTest, OfficeSeparatorsOfBottomTabsRunFromThreeBelowTheTopToOnePast
     EXPECT_EQ(PixelAt(shot.get(), (tab.Left + tab.Right) / 2, tab.Top - 1), Rgb(Office11SelectionBorderColor()));
 }
 
+namespace
+{
+
+// The Office 2003 painter that counts the captions it draws over the fill under them, or, with
+// overFills false, draws every caption on a background of its own.
+class CaptionPathPainter : public TcxPCOffice11Painter
+{
+public:
+    CaptionPathPainter(TcxCustomTabControl* control, bool overFills)
+        : TcxPCOffice11Painter(control), FOverFills(overFills)
+    {
+    }
+    bool RowFillLiesUnderCaption(int visibleIndex) override
+    {
+        return Count(FOverFills && TcxPCOffice11Painter::RowFillLiesUnderCaption(visibleIndex));
+    }
+    bool BodyFillLiesUnderCaption(int visibleIndex) override
+    {
+        return Count(FOverFills && TcxPCOffice11Painter::BodyFillLiesUnderCaption(visibleIndex));
+    }
+    int OverFills = 0;
+
+private:
+    bool Count(bool overFill)
+    {
+        OverFills += overFill;
+        return overFill;
+    }
+    bool FOverFills;
+};
+
+// One paint of the painter into a bitmap of the control's size.
+std::vector<COLORREF> PaintedPixels(TcxPageControl* pages, TcxPCStandardPainter* painter)
+{
+    painter->CalculateNavigatorButtons(pages->GetShownButtons());
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(pages->GetWidth(), pages->GetHeight());
+    TCanvas* canvas = pages->GetCanvas();
+    canvas->Lock();
+    canvas->SetHandle(bitmap.GetCanvas()->GetHandle());
+    pages->GetCxCanvas()->PushClipRegion();
+    painter->Paint();
+    pages->GetCxCanvas()->PopClipRegion();
+    canvas->SetHandle(nullptr);
+    canvas->Unlock();
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < pages->GetHeight(); ++y)
+        for (int x = 0; x < pages->GetWidth(); ++x)
+            pixels.push_back(ColorToRGB(bitmap.GetCanvas()->GetPixels(x, y)));
+    return pixels;
+}
+
+}  // namespace
+
+// A caption drawn over the row's or the main tab's fill gives the pixels it had on a background
+// of its own: the fill under it must be the very gradient (or mix) that background was.
+TEST_F(PainterTest, OfficeCaptionsOverTheirFillsLookAsOnTheirOwnBackgrounds)
+{
+    struct Case
+    {
+        TcxTabPosition Position;
+        bool Gradient;
+        int Hot;
+    };
+    for (const Case& c : {Case{tpTop, true, 2}, Case{tpBottom, true, -1}, Case{tpTop, false, 3}}) {
+        TcxPageControl* pages = MakePages(8, c.Position,
+                                          {"Рубрикатор"_cp, "Карта"_cp, "О справочнике"_cp, "Найденное"_cp,
+                                           "Избранное"_cp},
+                                          {10, 10, 300, 120});
+        pages->SetActivePageIndex(1);
+        pages->SetHotTrack(true);
+        if (!c.Gradient)
+            pages->SetOptions(pages->GetOptions() - TcxPCOptions{pcoGradient});
+        if (c.Hot != -1)
+            pages->GetTabs()->SetHotTab(c.Hot);
+        CaptionPathPainter overFills(pages, true), ownBackgrounds(pages, false);
+        const std::vector<COLORREF> over = PaintedPixels(pages, &overFills);
+        EXPECT_GT(overFills.OverFills, 1) << c.Position;
+        EXPECT_TRUE(over == PaintedPixels(pages, &ownBackgrounds)) << c.Position << " gradient " << c.Gradient;
+        delete pages;
+    }
+}
+
 TEST_F(PainterTest, FramesOfTheFlatAndOfficeStyles)
 {
     // Office 2003: a frame of the border colour round the page, one pixel out, on all sides.
@@ -510,5 +594,35 @@ TEST_F(NavigatorTest, TheGoDialogOpensAtTheCornerAwayFromTheEdge)
         EXPECT_EQ(at.X, c.FromRight ? button.Right - 100 : button.Left) << int(c.Position) << int(c.Navigator);
         EXPECT_EQ(at.Y, c.Above ? button.Top - 60 : button.Bottom) << int(c.Position) << int(c.Navigator);
         delete pages;
+    }
+}
+
+// A repaint keeps the tabs' rectangles and colours only while it runs: after the main tab, a
+// tab's colour and a highlight change, the next one shows what a control made that way shows.
+TEST_F(PainterTest, ARepaintAfterTheTabsChangeShowsWhatAControlMadeSoShows)
+{
+    const auto change = [](TcxPageControl* pages) {
+        pages->GetTabs()->GetTab(2)->SetColor(TColor(0xC0F0FF));
+        pages->GetTabs()->GetTab(1)->SetHighlighted(true);
+        pages->SetActivePageIndex(3);
+    };
+    for (const int style : {8, 5, 1}) {
+        SCOPED_TRACE(style);
+        const std::initializer_list<AnsiString> captions{"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp, "Найденное"_cp};
+        TcxPageControl* changed = MakePages(style, tpTop, captions);
+        changed->SetActivePageIndex(0);
+        Snapshot(changed);
+        change(changed);
+        const std::unique_ptr<TBitmap> after = Snapshot(changed);
+        TcxPageControl* made = MakePages(style, tpTop, captions, {10, 160, 330, 300});
+        change(made);
+        const std::unique_ptr<TBitmap> expected = Snapshot(made);
+        int differing = 0;
+        for (int y = 0; y < changed->GetHeight(); ++y)
+            for (int x = 0; x < changed->GetWidth(); ++x)
+                differing += PixelAt(after.get(), x, y) != PixelAt(expected.get(), x, y);
+        EXPECT_EQ(differing, 0);
+        delete changed;
+        delete made;
     }
 }
