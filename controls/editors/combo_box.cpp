@@ -171,8 +171,10 @@ void TcxCustomComboBox::PositionPopupContent(const TRect& clientRect)
     TcxCustomDropDownEdit::PositionPopupContent(clientRect);
     if (listBox == nullptr || !listBox->HandleAllocated())
         return;
+    if (listBox->GetBoundsRect() == previousBounds)
+        return;
     // A list shorter than before may hide its selected row: bring that row into view again.
-    if (const Integer index = listBox->GetItemIndex(); index >= 0 && listBox->GetBoundsRect() != previousBounds)
+    if (const Integer index = listBox->GetItemIndex(); index >= 0)
         SendMessage(listBox->GetHandle(), LB_SETCURSEL, WPARAM(index), 0);
     // The painted scroll bars follow the list's new size at once, not at the next selection.
     listBox->UpdateScrollBars();

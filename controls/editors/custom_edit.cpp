@@ -179,6 +179,7 @@ void TcxCustomEdit::GiveOwnPropertiesProvider(bool give)
 void TcxCustomEdit::PropertiesChanged(TObject*)
 {
     FValidated = false;
+    FMeasuredAutoSize.reset();
     UpdateInnerEditReadOnly();
     if (FModifiedAfterEnter && RealReadOnly())
         SetModifiedAfterEnter(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/editors/custom_edit_inner_edit.h"
+#include "controls/editors/edit_auto_size.h"
 #include "controls/editors/edit_errors.h"
 #include "controls/editors/edit_repository.h"
 #include "controls/editors/edit_view_data.h"
@@ -10,6 +11,7 @@
 #include "platform/rtl/variant.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -238,6 +240,7 @@ protected:
     using TcxContainer::CanAutoSize;
     virtual bool CanAutoSize();
     virtual bool CanAutoWidth();
+    virtual TcxAutoSizeReuse AutoSizeReuse(const TcxEditSizeProperties& sizeProperties);
     virtual bool CanKeyDownModifyEdit(Word, TShiftState) { return false; }
     virtual bool CanKeyPressModifyEdit(char) { return false; }
     virtual bool CanModify();
@@ -297,6 +300,7 @@ protected:
     void SetName(const AnsiString& newName) override;
     void DefineProperties(TFiler& filer) override;
     bool CanResize(Integer& newWidth, Integer& newHeight) override;
+    void StyleChanged(TObject* sender) override;
     void WndProc(TMessage& message) override;
     void DefaultHandler(void* message) override;
     void CreateHandle() override;
@@ -345,6 +349,8 @@ private:
     bool HandleDialogChar(TMessage& message);
     void DblClickTimerTick(TObject* sender);
     void ApplyAutoSize(Integer& width, Integer& height);
+    TSize MeasureAutoSize();
+    TcxEditAutoSizeSources AutoSizeSources(const TcxEditSizeProperties& sizeProperties, TcxAutoSizeReuse reuse);
     void EnsureHandleForAutoSize();
     void DeferRefresh();
     bool CanRepaintOnlyChangesSinceDeferral();
@@ -356,6 +362,7 @@ private:
 
     TcxCustomEditKind FKind;
     bool FAutoSize = true;
+    std::optional<TcxEditAutoSizeMeasure> FMeasuredAutoSize;
     Integer FPressedButton = -1;
     std::unique_ptr<TcxEditChangeEventsCatcher> FChangeEventsCatcher;
     Integer FClickLockCount = 0;

@@ -8,6 +8,7 @@
 #include "controls/editors/edit_style.h"
 #include "controls/editors/edit_view_data.h"
 #include "controls/editors/edit_view_info.h"
+#include "controls/editors/variant_routines.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/geometry.h"
 #include "platform/classes/form_reader.h"
@@ -186,11 +187,7 @@ void TcxCustomEdit::ApplyAutoSize(Integer& width, Integer& height)
 {
     if (!CanAutoSize())
         return;
-    TcxEditSizeProperties sizeProperties;
-    GetEditSizeProperties(sizeProperties);
-    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
-    TcxScreenCanvas canvas;
-    const TSize size = viewData->GetEditSize(&canvas, GetEditValue(), nullptr, sizeProperties);
+    const TSize size = MeasureAutoSize();
     const TAlign align = GetAlign();
     if (CanAutoWidth() && align != alTop && align != alBottom && align != alClient)
         width = size.cx;
@@ -198,12 +195,80 @@ void TcxCustomEdit::ApplyAutoSize(Integer& width, Integer& height)
         height = size.cy;
 }
 
+// The base editor's size may hang on anything its kind draws: it is measured every time.
+TcxAutoSizeReuse TcxCustomEdit::AutoSizeReuse(const TcxEditSizeProperties&)
+{
+    return TcxAutoSizeReuse::Never;
+}
+
+TcxEditAutoSizeSources TcxCustomEdit::AutoSizeSources(const TcxEditSizeProperties& sizeProperties,
+                                                      TcxAutoSizeReuse reuse)
+{
+    TcxEditAutoSizeSources sources;
+    sources.Style = ActiveStyle();
+    sources.Properties = GetActiveProperties();
+    sources.Enabled = GetEnabled();
+    sources.Focused = IsFocused();
+    sources.SizeProperties = sizeProperties;
+    if (TSizeConstraints* constraints = SizeConstraints()) {
+        sources.MinWidth = constraints->GetMinWidth();
+        sources.MaxWidth = constraints->GetMaxWidth();
+        sources.MinHeight = constraints->GetMinHeight();
+        sources.MaxHeight = constraints->GetMaxHeight();
+    }
+    sources.HasValue = reuse == TcxAutoSizeReuse::SameValue;
+    if (sources.HasValue)
+        sources.Value = GetEditValue();
+    return sources;
+}
+
+namespace
+{
+bool SameAutoSizeSources(const TcxEditAutoSizeSources& a, const TcxEditAutoSizeSources& b)
+{
+    const TcxEditSizeProperties& sa = a.SizeProperties;
+    const TcxEditSizeProperties& sb = b.SizeProperties;
+    return a.Style == b.Style && a.Properties == b.Properties && a.Enabled == b.Enabled && a.Focused == b.Focused &&
+           sa.Height == sb.Height && sa.MaxLineCount == sb.MaxLineCount && sa.Width == sb.Width &&
+           a.MinWidth == b.MinWidth && a.MaxWidth == b.MaxWidth && a.MinHeight == b.MinHeight &&
+           a.MaxHeight == b.MaxHeight && a.HasValue == b.HasValue &&
+           (!a.HasValue || VarEqualsSameType(a.Value, b.Value));
+}
+} // namespace
+
+TSize TcxCustomEdit::MeasureAutoSize()
+{
+    TcxEditSizeProperties sizeProperties;
+    GetEditSizeProperties(sizeProperties);
+    const TcxAutoSizeReuse reuse = AutoSizeReuse(sizeProperties);
+    TcxEditAutoSizeSources sources = AutoSizeSources(sizeProperties, reuse);
+    if (reuse != TcxAutoSizeReuse::Never && FMeasuredAutoSize && SameAutoSizeSources(FMeasuredAutoSize->Sources, sources))
+        return FMeasuredAutoSize->Size;
+    std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
+    TcxScreenCanvas canvas;
+    const TSize size = viewData->GetEditSize(&canvas, GetEditValue(), nullptr, sizeProperties);
+    if (reuse != TcxAutoSizeReuse::Never)
+        FMeasuredAutoSize = TcxEditAutoSizeMeasure{std::move(sources), size};
+    else
+        FMeasuredAutoSize.reset();
+    return size;
+}
+
 bool TcxCustomEdit::CanResize(Integer& newWidth, Integer& newHeight)
 {
     const bool result = TcxContainer::CanResize(newWidth, newHeight);
+    // New bounds are measured afresh.
+    FMeasuredAutoSize.reset();
     if (result && !IsLoading())
         ApplyAutoSize(newWidth, newHeight);
     return result;
+}
+
+// A style's font, colours or look may size the editor.
+void TcxCustomEdit::StyleChanged(TObject* sender)
+{
+    FMeasuredAutoSize.reset();
+    TcxContainer::StyleChanged(sender);
 }
 
 void TcxCustomEdit::AdjustInnerControl()
@@ -235,6 +300,7 @@ void TcxCustomEdit::SetAutoSize(bool value)
     if (value == FAutoSize || FIsInplace)
         return;
     FAutoSize = value;
+    FMeasuredAutoSize.reset();
     if (value) {
         EnsureHandleForAutoSize();
         AdjustInnerControl();

@@ -8,6 +8,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/shortcuts.h"
+#include "platform/user/caret.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
@@ -222,8 +223,17 @@ void TcxCustomInnerTextEdit::WndProc(TMessage& message)
     }
     case WM_KILLFOCUS:
     case WM_SETFOCUS:
+        // The caret goes with the focus, and a hold on it with the caret.
+        FCaretHiddenUntilPaint = false;
         HandleFocusMessage(message);
         return;
+    case WM_PAINT: {
+        TcxObjectLinkGuard self(this);
+        TCustomEdit::WndProc(message);
+        if (self.Alive())
+            ShowHeldCaret();
+        return;
+    }
     case CM_MOUSELEAVE: {
         TcxObjectLinkGuard self(this);
         TCustomEdit::WndProc(message);
@@ -235,6 +245,27 @@ void TcxCustomInnerTextEdit::WndProc(TMessage& message)
         break;
     }
     TCustomEdit::WndProc(message);
+}
+
+void TcxCustomInnerTextEdit::HideCaretUntilPainted()
+{
+    if (!FCaretHiddenUntilPaint && HandleAllocated() && HideCaret(GetHandle()))
+        FCaretHiddenUntilPaint = true;
+}
+
+void TcxCustomInnerTextEdit::ShowCaretUnlessPaintDue()
+{
+    if (FCaretHiddenUntilPaint && !(HandleAllocated() && GetUpdateRect(GetHandle(), nullptr, FALSE)))
+        ShowHeldCaret();
+}
+
+void TcxCustomInnerTextEdit::ShowHeldCaret()
+{
+    if (!FCaretHiddenUntilPaint)
+        return;
+    FCaretHiddenUntilPaint = false;
+    if (HandleAllocated())
+        ShowCaret(GetHandle());
 }
 
 void TcxCustomInnerTextEdit::HandleDialogCode(TMessage& message)

@@ -111,6 +111,13 @@ public:
     virtual void SetSelLength(Integer value) = 0;
     virtual void SetSelStart(Integer value) = 0;
     virtual void SetSelText(const AnsiString& value) = 0;
+    // Selects length characters from start (a negative length selects backwards) and scrolls the
+    // caret into view.
+    virtual void Select(Integer start, Integer length)
+    {
+        SetSelStart(start);
+        SetSelLength(length);
+    }
 
     // The edit's text (its edit value as a string).
     AnsiString GetText() { return GetEditValue().AsString(); }
@@ -181,6 +188,7 @@ public:
     void SetSelLength(Integer value) override;
     void SetSelStart(Integer value) override;
     void SetSelText(const AnsiString& value) override;
+    void Select(Integer start, Integer length) override;
 
     // Keeps the selection while an input method composes a character.
     void CacheSelection(Integer start, Integer length);
@@ -240,6 +248,11 @@ public:
     char GetImeByte() const { return FImeByte; }
     void LockBounds(bool lock);
     TNotifyEvent OnSelChange;
+    // Hides the caret until the edit has painted: a change of text and selection before the paint
+    // then erases and draws the caret once, not at every move and again around the paint.
+    void HideCaretUntilPainted();
+    // Shows a caret hidden until the paint at once when no paint is due.
+    void ShowCaretUnlessPaintDue();
 
     bool CanFocus() override;
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override;
@@ -276,6 +289,7 @@ private:
     void HandleFocusMessage(TMessage& message);
     void HandleClipboardMessage(IcxInnerTextEditHost& host, TMessage& message);
     void HandleDialogCode(TMessage& message);
+    void ShowHeldCaret();
 
     TAlignment FAlignment = taLeftJustify;
     TcxEditEchoMode FEchoMode = eemNormal;
@@ -292,4 +306,5 @@ private:
     AnsiString FImeName;
     bool FOEMConvert = false;
     TcxContainer* FContainer = nullptr; // the owner as a container, when it is one
+    bool FCaretHiddenUntilPaint = false;
 };

@@ -3,6 +3,7 @@
 #include "controls/editors/inner_text_edit.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/user/edit_control.h"
 #include "platform/user/window_api.h"
 
 TcxCustomInnerTextEditHelper::TcxCustomInnerTextEditHelper(TcxCustomInnerTextEdit* edit)
@@ -267,6 +268,20 @@ void TcxCustomInnerTextEditHelper::SetSelStart(Integer value)
         FCachedSelStart = value;
     else
         FEdit->SetSelStart(value);
+}
+
+// One selection message instead of a start and a length (which reads the start back and sets the
+// selection again): each setting moves and redraws the caret.
+void TcxCustomInnerTextEditHelper::Select(Integer start, Integer length)
+{
+    if (!FEdit->HandleAllocated())
+        return;
+    if (FEdit->GetImeState() > 0) {
+        CacheSelection(start, length);
+        return;
+    }
+    SendMessage(FEdit->GetHandle(), EM_SETSEL, WPARAM(start), LPARAM(start + length));
+    SendMessage(FEdit->GetHandle(), EM_SCROLLCARET, 0, 0);
 }
 
 void TcxCustomInnerTextEditHelper::SetSelText(const AnsiString& value)

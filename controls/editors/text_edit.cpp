@@ -422,6 +422,15 @@ void TcxCustomTextEdit::GetEditSizeProperties(TcxEditSizeProperties& sizePropert
     sizeProperties.Width = -1;
 }
 
+// A text edit is sized by its font, style and properties; its text sizes it only when it sizes its
+// width or wraps to several lines.
+TcxAutoSizeReuse TcxCustomTextEdit::AutoSizeReuse(const TcxEditSizeProperties& sizeProperties)
+{
+    if (CanAutoWidth())
+        return TcxAutoSizeReuse::Never;
+    return sizeProperties.MaxLineCount == 1 ? TcxAutoSizeReuse::AnyValue : TcxAutoSizeReuse::SameValue;
+}
+
 bool TcxCustomTextEdit::IsValidChar(char key)
 {
     return TcxCustomEdit::IsValidChar(key) || GetActiveTextProperties()->GetExtraValidChars().test(Byte(key));

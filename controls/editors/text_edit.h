@@ -124,6 +124,7 @@ protected:
     void DoEditKeyDown(Word& key, TShiftState shift) override;
     void DoEditKeyPress(char& key) override;
     void GetEditSizeProperties(TcxEditSizeProperties& sizeProperties) override;
+    TcxAutoSizeReuse AutoSizeReuse(const TcxEditSizeProperties& sizeProperties) override;
     bool CanEdit() override { return GetEditingStyle() != TextEditingStyle::NoText; }
     void InternalGetEditingValue(Variant& value) override { value = Variant(GetText()); }
     void InternalSetDisplayValue(const Variant& value) override;

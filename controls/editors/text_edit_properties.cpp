@@ -11,8 +11,11 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/float_text.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/int_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/collation.h"
+
+#include <cmath>
 
 namespace
 {
@@ -21,6 +24,15 @@ constexpr std::string_view SValueOutOfBounds = "Value out of bounds";
 constexpr std::string_view SCouldNotConvertToNumeric = "Could not convert to numeric value";
 constexpr char kDefaultPasswordChar = '*';
 constexpr int kNumericPrecision = 15;
+
+// The general format of the focused text. A whole number of up to 15 digits shows just its
+// digits, written without working out the decimal digits of a float (a spin step shows one).
+AnsiString GeneralNumericText(double value)
+{
+    if (std::trunc(value) == value && std::fabs(value) < 1e15)
+        return IntToStr(Int64(value));
+    return FloatToStrF(value, ffGeneral, kNumericPrecision, 0);
+}
 
 // Bits of the supported operations a text editor adds to the base set.
 constexpr TcxEditSupportedOperation kTextOperations[] = {
@@ -356,7 +368,7 @@ void TcxCustomTextEditProperties::PrepareNumericDisplayValue(const Variant& edit
     } else if (!format.empty()) {
         text = FormatFloat(format, value);
     } else {
-        text = FloatToStrF(value, ffGeneral, kNumericPrecision, 0);
+        text = GeneralNumericText(value);
         if (UsesThousandSeparator(false))
             NormalizeNumericText(text);
     }

@@ -66,8 +66,9 @@ void TcxCustomTextEdit::SetSelLength(Integer value)
 
 void TcxCustomTextEdit::SelectText(Integer start, Integer length)
 {
-    SetSelStart(start);
-    SetSelLength(length);
+    IcxInnerTextEdit* inner = GetInnerTextEdit();
+    if (inner != nullptr && GetEditingStyle() != TextEditingStyle::NoText)
+        inner->Select(start, length);
 }
 
 AnsiString TcxCustomTextEdit::GetSelText()

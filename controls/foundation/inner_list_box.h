@@ -96,6 +96,7 @@ private:
     bool HasSizeGrip();
     void HandleAutoDragPress(TMessage& message);
     void HandleFocusMessage(TMessage& message);
+    void PaintRows(TMessage& message);
     void SelectFoundItem(Integer index);
 
     bool FAutoComplete = true;
@@ -110,6 +111,7 @@ private:
     bool FIsUpdatingScrollBars = false;
     bool FIsRedrawOff = false;
     bool FScrollBarsOutdated = false;  // an update was left for the next paint
+    bool FPaintingRows = false;        // inside the list's own paint, which fills the client itself
     Integer FScrollBarPlacementLock = 0;
     TcxScrollBar* FVScrollBar = nullptr;
     TcxContainer* FContainer = nullptr;

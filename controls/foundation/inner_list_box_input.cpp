@@ -230,6 +230,19 @@ void TcxCustomInnerListBox::HandleFocusMessage(TMessage& message)
         (FContainer->*&TContainerAccess::FocusChanged)();
 }
 
+void TcxCustomInnerListBox::PaintRows(TMessage& message)
+{
+    TcxObjectLinkGuard self(this);
+    const bool wasPainting = FPaintingRows;
+    // Only the list's own paint of its window fills the client: not a paint into a given DC, nor
+    // one the forms layer takes over (double buffered or custom painted).
+    FPaintingRows =
+        message.WParam == 0 && !GetDoubleBuffered() && !GetControlState().Contains(csCustomPaint);
+    TListBox::WndProc(message);
+    if (self.Alive())
+        FPaintingRows = wasPainting;
+}
+
 void TcxCustomInnerListBox::WndProc(TMessage& message)
 {
     if (FContainer != nullptr && FContainer->HandleReflectedKeyDown(message))
@@ -284,6 +297,15 @@ void TcxCustomInnerListBox::WndProc(TMessage& message)
     case WM_PAINT:
         if (FScrollBarsOutdated)
             UpdateScrollBars();
+        PaintRows(message);
+        return;
+    case WM_ERASEBKGND:
+        // The list's own paint fills its whole client before it draws the rows, so the erase its
+        // paint asks for first would only be painted over.
+        if (FPaintingRows) {
+            message.Result = 1;
+            return;
+        }
         break;
     case CN_DRAWITEM:
         DrawItemOnCanvas(*reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam));

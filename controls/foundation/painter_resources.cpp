@@ -16,7 +16,11 @@
 namespace {
 constexpr int kIndicatorWidth = 12;
 constexpr int kIndicatorHeight = 12;
-constexpr int kPatternSize = 8;
+constexpr int kPatternCell = 8;
+// The page patterns are kept this large so that a page area is filled with one or two copies
+// instead of one per 8 x 8 cell; the checkerboard repeats every two pixels, so tiles of any even
+// size give the same pixels at every offset the cells would.
+constexpr int kPatternSize = 128;
 
 struct PainterResources
 {
@@ -100,9 +104,15 @@ std::unique_ptr<TBitmap> AutoHidePin(bool on)
 
 void PaintPattern(TBitmap* bitmap, TColor first, TColor second)
 {
-    for (int j = 0; j < kPatternSize; ++j)
-        for (int i = 0; i < kPatternSize; ++i)
-            bitmap->GetCanvas()->SetPixels(i, j, (i + j) % 2 != 0 ? first : second);
+    TCanvas* canvas = bitmap->GetCanvas();
+    for (int j = 0; j < kPatternCell; ++j)
+        for (int i = 0; i < kPatternCell; ++i)
+            canvas->SetPixels(i, j, (i + j) % 2 != 0 ? first : second);
+    // The cell doubled across, then the row doubled down, until the bitmap is full.
+    for (int w = kPatternCell; w < kPatternSize; w *= 2)
+        canvas->CopyRect({w, 0, 2 * w, kPatternCell}, canvas, {0, 0, w, kPatternCell});
+    for (int h = kPatternCell; h < kPatternSize; h *= 2)
+        canvas->CopyRect({0, h, kPatternSize, 2 * h}, canvas, {0, 0, kPatternSize, h});
 }
 
 TSize MeasureCheckBox()

@@ -6,7 +6,7 @@ class TBitmap;
 class TCustomImageList;
 
 // What the painters share while they are started: the indicator images (arrow, edit, insert,
-// multi-dot, multi-arrow, filter), the two 8 x 8 scroll-bar page patterns, the auto-hide pin
+// multi-dot, multi-arrow, filter), the two scroll-bar page patterns, the auto-hide pin
 // bitmaps and the check-box size. The artwork is drawn in code.
 void InitializePainters();
 void FinalizePainters();

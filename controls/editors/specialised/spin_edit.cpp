@@ -12,7 +12,6 @@
 #include "controls/foundation/geometry.h"
 #include "platform/classes/class_registry.h"
 #include "platform/rtl/format_settings.h"
-#include "platform/user/caret.h"
 #include "platform/user/sounds.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
@@ -28,26 +27,27 @@ constexpr Cardinal kFirstRepeat = 400;
 constexpr Cardinal kNextRepeats = 100;
 
 // Keeps the inner edit's caret hidden while a step writes the text and places the selection,
-// which move it twice: it is erased and drawn once instead of twice each.
+// which move it, and until the paint that shows the new text: the caret is erased and drawn once
+// a step instead of at each move and again around the paint.
 class CaretHold
 {
 public:
     explicit CaretHold(IcxInnerTextEdit* inner)
+        : FEdit(inner != nullptr ? dynamic_cast<TcxCustomInnerTextEdit*>(inner->InnerControlObject()) : nullptr)
     {
-        TWinControl* control = inner != nullptr ? inner->InnerControlObject() : nullptr;
-        if (control != nullptr && control->HandleAllocated() && HideCaret(control->GetHandle()))
-            FWindow = control->GetHandle();
+        if (FEdit != nullptr)
+            FEdit->HideCaretUntilPainted();
     }
     ~CaretHold()
     {
-        if (FWindow != nullptr)
-            ShowCaret(FWindow);
+        if (FEdit != nullptr)
+            FEdit->ShowCaretUnlessPaintDue();
     }
     CaretHold(const CaretHold&) = delete;
     CaretHold& operator=(const CaretHold&) = delete;
 
 private:
-    HWND FWindow = nullptr;
+    TcxCustomInnerTextEdit* FEdit;
 };
 
 } // namespace
@@ -339,7 +339,9 @@ void TcxCustomSpinEdit::DoSpin(TcxSpinKind kind)
         Variant value;
         if (DoEditing() && GetActiveSpinProperties()->GetSpinnedValue(kind, GetValue(), value, GetSpinIncrement(kind))) {
             const AnsiString oldText = GetText();
-            const int selStart = GetSelStart(), selLength = GetSelLength();
+            const bool preserveSelection = GetActiveSpinProperties()->PreserveSelectionOnSpin();
+            const int selStart = preserveSelection ? GetSelStart() : 0;
+            const int selLength = preserveSelection ? GetSelLength() : 0;
             const AnsiString text = ValueToDisplayText(value);
             const CaretHold caret(GetInnerTextEdit());
             FLastValidValue = value;
@@ -349,7 +351,7 @@ void TcxCustomSpinEdit::DoSpin(TcxSpinKind kind)
             FTyped = false;
             if (text != oldText) {
                 SetModifiedAfterEnter(true);
-                if (GetActiveSpinProperties()->PreserveSelectionOnSpin())
+                if (preserveSelection)
                     SelectText(selStart, selLength);
                 else
                     SelectText(int(text.size()), 0);

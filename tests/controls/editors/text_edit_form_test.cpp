@@ -11,6 +11,7 @@
 #include "tests/controls/editors/custom_edit_test_support.h"
 #include "tests/controls/editors/editor_keys_test_support.h"
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -387,6 +388,53 @@ TEST_F(TextEditFormTest, InnerEditTakesTheStyleFontOnlyWhenItDiffers)
     test_driver::PumpUntilIdle();
     EXPECT_TRUE(inner->GetFont()->GetStyle().Contains(fsBold));
     inner->WindowProc = innerProc;
+}
+
+// The automatic size is kept between refreshes; whatever sizes the editor still resizes it, to the
+// size a new editor with the same settings measures.
+TEST_F(TextEditFormTest, AutoSizeFollowsWhatSizesTheEditorButNotItsText)
+{
+    struct Case
+    {
+        const char* Change;
+        std::function<void(TcxTextEdit*)> Apply;
+    };
+    const Case cases[] = {
+        {"a larger font", [](TcxTextEdit* e) { e->GetStyle()->GetFont()->SetSize(16); }},
+        {"the control's font", [](TcxTextEdit* e) { e->GetFont()->SetSize(12); }},
+        {"a height limit", [](TcxTextEdit* e) { e->GetConstraints()->SetMaxHeight(14); }},
+    };
+    TcxTextEdit* editor = Build();
+    const Integer measured = editor->TControl::GetHeight();
+    TypeText("Тверь"_cp);
+    editor->SetText("Тула, ул. Советская, дом 12"_cp);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(editor->TControl::GetHeight(), measured) << "one line of text does not size the editor";
+    editor->SetAutoSize(false);
+    editor->SetHeight(60);
+    editor->SetAutoSize(true);
+    EXPECT_EQ(editor->TControl::GetHeight(), measured);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Change);
+        auto* changed = new TcxTextEdit(Form);
+        changed->SetParent(Form);
+        changed->SetBounds(10, 90, 200, 21);
+        test_driver::PumpUntilIdle();
+        changed->RefreshForMousePosition(); // the size is measured before the change
+        c.Apply(changed);
+        test_driver::PumpUntilIdle();
+
+        auto* fresh = new TcxTextEdit(Form);
+        fresh->SetParent(Form);
+        fresh->SetBounds(10, 130, 200, 21);
+        c.Apply(fresh);
+        test_driver::PumpUntilIdle();
+        EXPECT_NE(fresh->TControl::GetHeight(), measured) << "the change sizes the editor";
+        EXPECT_EQ(changed->TControl::GetHeight(), fresh->TControl::GetHeight());
+        delete changed;
+        delete fresh;
+    }
 }
 
 // Clipboard messages sent to the inner edit from code run as the editor's own operations.

@@ -79,6 +79,32 @@ TEST_F(TextEditPropertiesTest, NumbersShowInTheDisplayFormatAndEditInTheEditForm
     EXPECT_EQ(shown.AsString(), "");
 }
 
+// Whole numbers take a shorter road to their focused text than fractions; both read the same.
+TEST_F(TextEditPropertiesTest, FocusedNumbersShowTheGeneralFormat)
+{
+    TNumericTextProperties properties(nullptr);
+    const AnsiString separator(1, FormatSettings().DecimalSeparator);
+    const struct
+    {
+        double Value;
+        AnsiString Text;
+    } cases[] = {
+        {0.0, "0"},
+        {-0.0, "0"},
+        {42.0, "42"},
+        {-2147483649.0, "-2147483649"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1E15"},
+        {-2.5, "-2" + separator + "5"},
+        {0.0001, "0" + separator + "0001"},
+    };
+    for (const auto& c : cases) {
+        Variant shown;
+        properties.PrepareDisplayValue(Variant(c.Value), shown, /*isFocused=*/true);
+        EXPECT_EQ(shown.AsString(), c.Text) << c.Value;
+    }
+}
+
 TEST_F(TextEditPropertiesTest, MaxLengthIsNeverNegativeAndCountsAsAssignedOnce)
 {
     TcxTextEditProperties properties(nullptr);

@@ -3,6 +3,8 @@
 #include "controls/foundation/container.h"
 #include "controls/foundation/container_popup.h"
 #include "controls/foundation/scroll_bar.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/drawing.h"
 #include "platform/user/scroll_bars.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
@@ -153,6 +155,39 @@ TEST_F(InnerListBoxTest, OwnerDrawnItemsGetTheSelectionColoursAndAFocusRectangle
             EXPECT_EQ(brushOfItem[0], list->GetColor());
             list->OnDrawItem = nullptr;  // brushOfItem goes out of scope
         }
+    }
+}
+
+TEST_F(InnerListBoxTest, ARepaintCoversWhatWasOnTheWindowWithTheListsColourWhereNoRowIs)
+{
+    // The list's own paint fills its client, so it needs no erase first: what was drawn on the
+    // window before must still be gone, below the rows and in an empty list, however it paints.
+    struct Case
+    {
+        bool rows;
+        bool doubleBuffered;
+    };
+    int left = 10;
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        TcxCustomInnerListBox* list = AddPlainList(Rect(left, 10, left + 100, 150));
+        left += 110;
+        list->SetColor(TColor(RGB(200, 230, 250)));
+        list->SetDoubleBuffered(c.doubleBuffered);
+        if (c.rows)
+            list->GetItems()->Add("Абрикос"_cp);
+        test_driver::PumpUntilIdle();
+        const TPoint belowRows{50, 120};
+        HDC dc = GetDC(list->GetHandle());
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        const TRect client = list->GetClientRect();
+        FillRect(dc, &client, magenta);
+        DeleteObject(magenta);
+        ReleaseDC(list->GetHandle(), dc);
+        ASSERT_EQ(test_driver::ReadWindowPixel(list->GetHandle(), belowRows), RGB(255, 0, 255));
+        InvalidateRect(list->GetHandle(), nullptr, TRUE);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(test_driver::ReadWindowPixel(list->GetHandle(), belowRows), RGB(200, 230, 250))
+            << c.rows << c.doubleBuffered;
     }
 }
 

@@ -1,9 +1,12 @@
+#include "controls/foundation/painter_standard.h"
 #include "controls/foundation/scroll_bar.h"
 #include "controls/foundation/visual_styles.h"
 
+#include "platform/forms/colors.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
+#include "tests/controls/foundation/foundation_test_support.h"
 
 #include <limits>
 #include <vector>
@@ -53,6 +56,27 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ScrollBarTest, APageAreaIsOneCheckerboardCountedFromTheCanvasOriginWhateverItsSize)
+{
+    // Larger than the kept pattern in both directions and at odd offsets, so every seam shows.
+    const TRect page{3, 5, 293, 261};
+    for (const bool pressed : {false, true}) {
+        CanvasBitmap target(300, 270);
+        FillScrollBarPage(target.Canvas.get(), page, pressed);
+        const COLORREF odd = ColorToRGB(pressed ? cl3DDkShadow : clBtnHighlight);
+        const COLORREF even = ColorToRGB(pressed ? clBlack : clBtnFace);
+        int wrong = 0;
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const bool inside = x >= page.Left && x < page.Right && y >= page.Top && y < page.Bottom;
+                const COLORREF expected = !inside ? ColorToRGB(clWhite) : (x + y) % 2 != 0 ? odd : even;
+                if (COLORREF(target.At(x, y)) != expected && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << (pressed ? " pressed" : "");
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
 
 TEST_F(ScrollBarTest, ArrowPressRepeatsAfter400ThenEvery60MillisecondsWhileOverTheArrow)
 {

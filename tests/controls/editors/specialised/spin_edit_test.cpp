@@ -3,6 +3,7 @@
 #include "controls/editors/edit_buttons.h"
 #include "controls/editors/edit_view_info.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/user/caret.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
@@ -280,6 +281,26 @@ TEST_F(SpinEditTest, AKeyStepLeavesTheFrameAndButtonsUnpainted)
     EXPECT_EQ(spin->GetText(), "1");
     EXPECT_FALSE(spin->IsRefreshPending());
     EXPECT_EQ(spin->GetEditViewInfo()->Button(skUp).Data.State, ebsNormal);
+}
+
+// A step keeps the caret off while it writes the text; the caret comes back at the text's end,
+// also when the step stops at a bound and nothing is repainted.
+TEST_F(SpinEditTest, TheCaretComesBackAfterEveryStep)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    spin->GetProperties()->SetMaxValue(10);
+    ShowForm();
+    spin->SetFocus();
+    test_driver::PumpUntilIdle();
+    const HWND inner = spin->GetInnerEdit()->InnerControlObject()->GetHandle();
+    for (const char* expected : {"10", "10"}) {
+        test_driver::PressKey(VK_PRIOR);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(spin->GetText(), expected);
+        EXPECT_EQ(CaretOwner(), inner);
+        EXPECT_TRUE(IsCaretDrawn());
+        EXPECT_EQ(spin->GetSelStart(), 2);
+    }
 }
 
 TEST_F(SpinEditTest, ContactSheet)
