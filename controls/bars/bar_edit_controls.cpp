@@ -643,6 +643,17 @@ int TdxBarCustomEditControl::GetControlAreaWidth()
     return GetLink() != nullptr ? GetLink()->GetEffectiveWidth() : 0;
 }
 
+int TdxBarCustomEditControl::GetCaptionAreaWidth()
+{
+    TdxBarItemControlDrawParams* params = GetDrawParams();
+    if (IsVertical() || params->Orientation == kBarOrientationMenu || (params->PaintParts & kPaintPartCaption) == 0 ||
+        GetPainter() == nullptr)
+        return TdxBarWinControl::GetCaptionAreaWidth();
+    TRect margins;
+    GetPainter()->GetEditPartMargins(params, 1, margins);
+    return GetCaptionWidth() + margins.Left + margins.Right;
+}
+
 int TdxBarCustomEditControl::GetDefaultWidth()
 {
     return GetGlyphAreaWidth() + GetCaptionAreaWidth() + GetControlAreaWidth();

@@ -172,6 +172,9 @@ public:
     TdxBarItemViewLevels GetPossibleViewLevels() override;
     unsigned char GetPaintParts() override;
     int GetControlAreaWidth() override;
+    // On a horizontal bar the caption with the edit painter's caption margins round it, so that the
+    // right-aligned caption starts inside its area instead of under the glyph before it.
+    int GetCaptionAreaWidth() override;
     int GetDefaultWidth() override;
     int GetDefaultSmallHeight() override;
     int GetMinWidth() override;

@@ -330,12 +330,10 @@ void TdxBarPainter::DrawGlyphAndTextInRect(TdxBarItemControl* control, HDC dc, c
         CalcLargeGlyphRect(control, glyph, g, control->GetGlyphLayout(), hasCaption, vertical);
     } else {
         TRect area = glyphArea.Right > glyphArea.Left ? glyphArea : r;
-        if (states.Orientation != kBarOrientationMenu && hasCaption) {
-            if (vertical)
-                area.Bottom = area.Top + params->ButtonSize.cx;
-            else
-                area.Right = area.Left + params->ButtonSize.cx;
-        } else if (states.Orientation != kBarOrientationMenu && !hasCaption) {
+        // On a bar the glyph takes at most a button's width at the start of the area. An area
+        // already narrower (an edit's glyph column less its margins) is kept: widened, it would
+        // push the glyph onto the caption beside it.
+        if (states.Orientation != kBarOrientationMenu) {
             if (vertical)
                 area.Bottom = std::min(area.Bottom, area.Top + params->ButtonSize.cx);
             else

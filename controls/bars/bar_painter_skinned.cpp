@@ -490,6 +490,8 @@ void TdxBarSkinnedPainter::DrawGlyphAndText(TdxBarItemControl* control, HDC dc, 
     TdxItemGlyphStates glyphStates;
     glyphStates.S8 = states.Enabled || control->CanDrawGlyphEnabled();
     glyphStates.S6 = glyphStates.S7 = false;
+    if (const auto* button = ButtonParams(control->GetDrawParams()))
+        glyphStates.GrayScale = button->GrayGlyph && states.Enabled;
     DrawItemGlyph(dc, options != nullptr && options->UseLeftBottomPixelAsTransparent, g,
                   options != nullptr && options->SmoothGlyphs, MakeDisabledImagesFaded(control->GetBarControl()),
                   glyphStates, options != nullptr ? options->ImageListBkColor : clNone, index, images, glyph);

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/foundation/object_links.h"
 #include "platform/user/virtual_keys.h"
@@ -193,6 +194,13 @@ void TdxBarSubItemControl::CalcDrawParams(bool full)
     const bool dropped = IsDroppedDown();
     GetDrawParams()->Pressed = dropped;
     GetDrawParams()->DroppedDown = dropped;
+}
+
+int TdxBarSubItemControl::GetCaptionAreaWidth()
+{
+    int width = TdxBarButtonLikeControl::GetCaptionAreaWidth();
+    GetPainter()->CalcTextRect(GetDrawParams(), width);
+    return width;
 }
 
 // --- Container menus ---------------------------------------------------------------------------------------

@@ -41,6 +41,8 @@ public:
     bool WantsKey(Word key) override;
     unsigned char GetPaintParts() override;
     void CalcDrawParams(bool full) override;
+    // The caption area as the painter widens it for the drop-down arrow beside the caption.
+    int GetCaptionAreaWidth() override;
 };
 
 // The menu of a container or list item: filled with the listed links at every opening and

@@ -7,8 +7,7 @@
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 #include "tests/controls/ribbon/extra_items2_test_support.h"
-#include "tests/controls/ribbon/main_window_ribbon_builder.h"
-#include "tests/controls/ribbon/ribbon_fixture.h"
+#include "tests/controls/ribbon/extra_items_ribbon_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,57 +15,10 @@
 
 namespace
 {
-// A ribbon whose groups hold the extra items, in the blue scheme.
-class ExtraItemsRibbonSheet : public RibbonTest
+// The ribbon's pictures pasted into contact sheets.
+class ExtraItemsRibbonSheet : public ExtraItemsRibbon
 {
 protected:
-    void SetUp() override
-    {
-        RibbonTest::SetUp();
-        main_window_ribbon::StartItemUnits();
-        NewRibbonForm(900, 330);
-        Form->SetCaption("Справочник организаций"_cp);
-        Ribbon->SetColorSchemeName("Blue");
-    }
-    void TearDown() override
-    {
-        delete Form;
-        Form = nullptr;
-        main_window_ribbon::StopItemUnits();
-        RibbonTest::TearDown();
-    }
-    template <typename T>
-    T* Add(TdxBar* group, const char* name, const AnsiString& caption = "")
-    {
-        auto* item = static_cast<T*>(Manager->CreateItem(ClassOf<T>()));
-        item->SetName(name);
-        item->SetCaption(caption);
-        group->GetItemLinks()->AddItem(item);
-        return item;
-    }
-    // A toolbar for a group: it joins the tab (Show) once it holds its items.
-    TdxBar* Group(const char* name, const AnsiString& caption)
-    {
-        TdxBar* bar = NewBar(name);
-        bar->SetCaption(caption);
-        return bar;
-    }
-    // The tab with the groups, active.
-    void Show(const AnsiString& caption, std::initializer_list<TdxBar*> groups)
-    {
-        TdxRibbonTab* tab = AddTab(caption);
-        for (TdxBar* bar : groups)
-            AddGroup(tab, bar);
-        Ribbon->SetActiveTab(tab);
-        test_driver::MoveMouse({0, 0});
-        test_driver::PumpUntilIdle();
-    }
-    template <typename C>
-    static C* ControlOf(TdxBarItem* item)
-    {
-        return FirstControlOf<C>(item);
-    }
-    static TPoint CentreOf(TdxBarItemControl* control) { return ScreenCentreOf(control); }
     // The ribbon as the screen shows it, pasted into the sheet at a height.
     void PasteRibbon(TBitmap& sheet, int top)
     {
@@ -193,12 +145,8 @@ TEST_F(ExtraItemsRibbonSheet, StaticsLargeButtonsAndEditorItems)
 TEST_F(ExtraItemsRibbonSheet, EveryKindInGroupsAndInAMenu)
 {
     TImageList images(Form);
-    AddExtraItemGlyphs(images);
-    TdxBar* combos = Group("grCombos", "Списки"_cp);
-    auto* colour = Add<TdxBarColorCombo>(combos, "ccColour", "Цвет"_cp);
-    auto* font = Add<TdxBarFontNameCombo>(combos, "fcFont", "Шрифт"_cp);
-    auto* picture = Add<TdxBarImageCombo>(combos, "icPicture", "Вид"_cp);
-    FillSheetCombos(colour, font, picture, &images);
+    const SheetCombos combos = AddSheetCombos(images);
+    TdxBarColorCombo* colour = combos.Colour;
 
     TdxBar* values = Group("grValues", "Величины"_cp);
     auto* spin = Add<TdxBarSpinEdit>(values, "seSize", "Кегль"_cp);
@@ -238,7 +186,7 @@ TEST_F(ExtraItemsRibbonSheet, EveryKindInGroupsAndInAMenu)
     menuProgress->SetPosition(80);
     for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{colour, menuSpin, menuProgress, recent, inplace})
         menu->GetItemLinks()->AddItem(item);
-    Show("Оформление"_cp, {combos, values, more});
+    Show("Оформление"_cp, {combos.Group, values, more});
 
     const int h = RibbonHeight() + 4;
     RECT ribbonRect;
@@ -272,7 +220,7 @@ TEST_F(ExtraItemsRibbonSheet, EveryKindInGroupsAndInAMenu)
     test_driver::PressKey(VK_ESCAPE);
     test_driver::PressKey(VK_ESCAPE);
     SaveScreenshot(sheet, "bar_extra_items2_ribbon_sheet");
-    picture->SetImages(nullptr);
+    combos.Picture->SetImages(nullptr);
 }
 
 } // namespace

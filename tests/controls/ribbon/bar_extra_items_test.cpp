@@ -290,12 +290,7 @@ TEST_F(ExtraItems, LargeGlyphKeepsItsPlaceByLayout)
     TdxBarLargeButton* top = NewLarge("lbTop", "Search");
     TdxBarLargeButton* left = NewLarge("lbLeft", "Search");
     for (TdxBarLargeButton* b : {top, left}) {
-        TBitmap* g = b->GetLargeGlyph();
-        g->SetPixelFormat(pf24bit);
-        g->SetSize(24, 24);
-        g->GetCanvas()->GetBrush()->SetColor(TColor(0x0000C0));
-        g->GetCanvas()->FillRect({0, 0, 24, 24});
-        g->GetCanvas()->SetPixels(0, 23, kKey);  // the left-bottom pixel names the transparent colour
+        FillSolidGlyph(*b->GetLargeGlyph(), TColor(0x0000C0), 24);
         b->SetAutoGrayScale(false);
     }
     left->SetGlyphLayout(glLeft);

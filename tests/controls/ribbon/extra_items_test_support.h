@@ -75,6 +75,16 @@ inline void DrawArt(TBitmap& bitmap, Art art, int s = 32)
     bitmap.SetTransparentColor(kKey);
 }
 
+// A square glyph of one colour whose left-bottom pixel is the transparent key.
+inline void FillSolidGlyph(TBitmap& glyph, TColor colour, int size)
+{
+    glyph.SetPixelFormat(pf24bit);
+    glyph.SetSize(size, size);
+    glyph.GetCanvas()->GetBrush()->SetColor(colour);
+    glyph.GetCanvas()->FillRect({0, 0, size, size});
+    glyph.GetCanvas()->SetPixels(0, size - 1, kKey);
+}
+
 // The first control of the class among an item's links (nullptr when none).
 template <typename C>
 C* FirstControlOf(TdxBarItem* item)
