@@ -204,6 +204,9 @@ public:
     virtual void DoRightClick(TdxBarItemControl* control);
     virtual void DrawBackground(HDC dc, const TRect& r, HBRUSH brush, TColor color);
     virtual void FillBackgroundRegion(HDC dc, HRGN region, HBRUSH brush);
+    // True while the background drawn with brush already covers r, so that drawing it there again
+    // would change no pixel (a menu's rows during the menu's full repaint).
+    virtual bool ShowsBackground(HBRUSH, const TRect&) { return false; }
     virtual bool IsInsidePopup() { return false; }
     virtual bool HasBackgroundBitmap() { return false; }
     virtual bool IsDoubleBufferedByOwner() { return false; }

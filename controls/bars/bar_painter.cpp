@@ -88,7 +88,7 @@ void TdxBarPainter::FillItemBackgroundRect(TdxBarItemControl* control, HDC dc, b
         return;
     }
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
-    if (bar == nullptr)
+    if (bar == nullptr || bar->ShowsBackground(brush, r))
         return;
     TdxSavedDCState saved(dc);
     IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
@@ -102,6 +102,9 @@ void TdxBarPainter::DrawItemFrameRect(TdxBarItemControl* control, HDC dc, bool s
         FrameRect(dc, &rect, brush);
         return;
     }
+    TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
+    if (bar == nullptr || bar->ShowsBackground(brush, r))
+        return;
     TdxSavedDCState saved(dc);
     TRect inner = r;
     InflateRect(inner, -1, -1);

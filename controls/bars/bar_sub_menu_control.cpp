@@ -1206,8 +1206,21 @@ bool TdxBarSubMenuControl::AllowRightButton()
 
 void TdxBarSubMenuControl::DrawBackground(HDC dc, const TRect& r, HBRUSH brush, TColor color)
 {
+    const HBRUSH fill = brush != nullptr ? brush : GetMenuBrush();
+    if (ShowsBackground(fill, r))
+        return;
     TdxSavedDCState saved(dc);
-    GetPainter()->DrawSubMenuBackground(this, dc, color, brush != nullptr ? brush : GetMenuBrush(), r);
+    GetPainter()->DrawSubMenuBackground(this, dc, color, fill, r);
+}
+
+bool TdxBarSubMenuControl::ShowsBackground(HBRUSH brush, const TRect& r)
+{
+    if (FRowsBackgroundBrush == nullptr || brush != FRowsBackgroundBrush)
+        return false;
+    return std::any_of(FRowsBackground.begin(), FRowsBackground.end(), [&](const TRect& drawn) {
+        TRect inside;
+        return IntersectRect(inside, r, drawn) && EqualRect(inside, r);
+    });
 }
 
 void TdxBarSubMenuControl::RepaintItem(TdxBarItemControl* control)
@@ -1250,6 +1263,7 @@ void TdxBarSubMenuControl::DrawContent()
         return;
     }
     TdxSavedClip clip = SaveClipRgn(dc);
+    DrawRowsBackground(dc);
     TdxBarPainter* painter = GetPainter();
     if (HasTopScroll())
         painter->DrawSubMenuScrollButton(this, false);
@@ -1270,14 +1284,64 @@ void TdxBarSubMenuControl::DrawContent()
     for (int i = 0; i < links->GetShowableLinkCount(); ++i)
         if (TdxBarItemControl* control = links->GetShowableLink(i)->GetControl())
             control->HostedControlChanged(info->ContainsItemControl(control));
-    for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
-        TdxBarItemControl* control = info->GetItemControlViewInfo(i)->GetControl();
-        control->RowEnd = false;
-        DrawItemControl(control, canvas, control->GetItemRect());
+    try {
+        for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
+            TdxBarItemControl* control = info->GetItemControlViewInfo(i)->GetControl();
+            control->RowEnd = false;
+            DrawItemControl(control, canvas, control->GetItemRect());
+        }
+    } catch (...) {
+        EndRowsBackground();
+        throw;
     }
+    EndRowsBackground();
     if (TdxBarItemControl* last = GetLastVisibleControl())
         last->RowEnd = true;
     RestoreClipRgn(dc, clip);
+}
+
+void TdxBarSubMenuControl::DrawRowsBackground(HDC dc)
+{
+    // A background bitmap or a skin is drawn piece by piece from each piece's own origin, so only
+    // a plain background may be drawn once for many rows.
+    if (IsDoubleBufferedByOwner())
+        return;
+    // Rows that touch make one rectangle; the gaps between groups are left to the separators.
+    TCustomdxBarControlViewInfo* info = GetViewInfo();
+    for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
+        const TRect row = info->GetItemControlViewInfo(i)->GetControl()->GetItemRect();
+        if (IsRectEmpty(row))
+            continue;
+        TRect* last = FRowsBackground.empty() ? nullptr : &FRowsBackground.back();
+        if (last != nullptr && last->Bottom == row.Top && last->Left == row.Left && last->Right == row.Right)
+            last->Bottom = row.Bottom;
+        else
+            FRowsBackground.push_back(row);
+    }
+    const HBRUSH brush = GetUsualRowBrush();
+    for (const TRect& r : FRowsBackground)
+        DrawBackground(dc, r, brush, clNone);
+    FRowsBackgroundBrush = brush;
+}
+
+void TdxBarSubMenuControl::EndRowsBackground()
+{
+    FRowsBackground.clear();
+    FRowsBackgroundBrush = nullptr;
+}
+
+HBRUSH TdxBarSubMenuControl::GetUsualRowBrush()
+{
+    HBRUSH brush = GetBarBrush();
+    GetPainter()->GetSubMenuFrameBrush(this, brush);
+    return brush;
+}
+
+HBRUSH TdxBarSubMenuControl::GetRowBrush(TdxBarItemControl* control)
+{
+    if (!GetPainter()->SubMenuBackgroundHasGlyphColumn() && control->RarelyUsed)
+        return FRarelyUsedBrush;
+    return GetUsualRowBrush();
 }
 
 void TdxBarSubMenuControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r)
@@ -1285,12 +1349,7 @@ void TdxBarSubMenuControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas
     if (r.Right <= r.Left || r.Bottom <= r.Top)
         return;
     TdxBarPainter* painter = GetPainter();
-    HBRUSH brush = GetBarBrush();
-    if (!painter->SubMenuBackgroundHasGlyphColumn() && control->RarelyUsed)
-        brush = FRarelyUsedBrush;
-    else
-        painter->GetSubMenuFrameBrush(this, brush);
-    SetCurrentBrush(brush);
+    SetCurrentBrush(GetRowBrush(control));
     int separator;
     if (GetViewInfo()->IsAssociatedWithSeparator(control, separator)) {
         TRect sr;

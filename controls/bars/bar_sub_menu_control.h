@@ -155,6 +155,7 @@ public:
     void RepaintItem(TdxBarItemControl* control) override;
     void ItemLinksChanged(TdxBarItemLinks* links) override;
     void DrawBackground(HDC dc, const TRect& r, HBRUSH brush, TColor color) override;
+    bool ShowsBackground(HBRUSH brush, const TRect& r) override;
     bool IsInsidePopup() override;
     bool IsDoubleBufferedByOwner() override;
     int GetKind() override { return kBarKindMenu; }
@@ -248,6 +249,13 @@ protected:
     // The detach caption: hot tracking, and the drag that floats the sub-item's detaching bar.
     void UpdateDetachCaptionHot(const TPoint& client);
     void Detach();
+    // The brush a row's background is drawn with: the rarely used face or the menu's own.
+    HBRUSH GetRowBrush(TdxBarItemControl* control);
+    HBRUSH GetUsualRowBrush();
+    // Draws the background under the visible rows once; until EndRowsBackground the rows' own
+    // fills of it are skipped, so each pixel is painted once.
+    void DrawRowsBackground(HDC dc);
+    void EndRowsBackground();
 
     bool FDetachCaptionHot = false;
     bool FRecreatingForExpand = false;
@@ -262,6 +270,8 @@ protected:
     int FGlyphSize = 0;
     bool FClosedByKey = false;
     bool FClosing = false;
+    std::vector<TRect> FRowsBackground;
+    HBRUSH FRowsBackgroundBrush = nullptr;
 public:
     bool IsRecreatingForExpand() const { return FRecreatingForExpand; }
 protected:

@@ -25,21 +25,50 @@ Region DrawableArea(DeviceContext& dc)
     return dc.DrawableRegion();
 }
 
-int Complexity(DeviceContext& dc)
+// The drawable area's complexity worked out from rectangles, without building the area: every
+// one-rectangle part (the target, the clip, the visible region) narrows a frame, and at most one
+// part of several rectangles may lie inside that frame. Answers false when that does not hold.
+bool ComplexityFromRects(DeviceContext& dc, int& complexity)
 {
-    // A clip inside the target, with nothing else hiding the target, answers for itself: the
-    // usual case, which needs no region built.
-    if (dc.State.Clip && dc.GetKind() != DeviceContext::Kind::Recording) {
-        DrawingTarget* target = dc.Target();
-        if (target && !target->VisibleRegion()) {
-            if (dc.State.Clip->IsEmpty())
-                return NULLREGION;
-            TRect inside;
-            const TRect box = dc.State.Clip->Bounds();
-            if (IntersectRect(inside, box, TRect{0, 0, target->Width(), target->Height()}) && EqualRect(inside, box))
-                return dc.State.Clip->Complexity();
+    DrawingTarget* target = dc.GetKind() == DeviceContext::Kind::Recording ? nullptr : dc.Target();
+    if (!target)
+        return false;
+    TRect frame{0, 0, target->Width(), target->Height()};
+    const Region* parts[] = {dc.State.Clip ? &*dc.State.Clip : nullptr, target->VisibleRegion()};
+    const Region* several = nullptr;
+    for (const Region* part : parts) {
+        if (!part)
+            continue;
+        if (part->Rects().size() > 1) {
+            if (several)
+                return false;
+            several = part;
+        } else if (part->IsEmpty() || !IntersectRect(frame, frame, part->Rects().front())) {
+            complexity = NULLREGION;
+            return true;
         }
     }
+    if (IsRectEmpty(frame)) {
+        complexity = NULLREGION;
+        return true;
+    }
+    if (!several) {
+        complexity = SIMPLEREGION;
+        return true;
+    }
+    TRect inside;
+    const TRect box = several->Bounds();
+    if (!IntersectRect(inside, box, frame) || !EqualRect(inside, box))
+        return false;
+    complexity = COMPLEXREGION;
+    return true;
+}
+
+int Complexity(DeviceContext& dc)
+{
+    int complexity = NULLREGION;
+    if (ComplexityFromRects(dc, complexity))
+        return complexity;
     return DrawableArea(dc).Complexity();
 }
 

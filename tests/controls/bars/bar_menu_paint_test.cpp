@@ -219,3 +219,30 @@ TEST_F(MenuPaintTest, MenuSheet)
         delete extra;
     full->Close();
 }
+
+// The menu's full repaint draws the background under its rows once and the rows skip their own
+// fills of it; a row drawn alone, as the selection leaves it, must still paint its background.
+TEST_F(MenuPaintTest, RowLeftBySelectionGetsItsBackgroundBack)
+{
+    NewPopup(3);
+    TdxBarSubMenuControl* menu = Open(10, 10);
+    ASSERT_NE(menu, nullptr);
+    TdxBarItemLinks* links = Popup->GetItemLinks();
+    const auto rowPixel = [&](int index) {
+        const TRect r = links->GetLink(index)->GetItemRect();
+        return test_driver::ReadPixel(menu->ClientToScreen({r.Right - 3, (r.Top + r.Bottom) / 2}));
+    };
+    const COLORREF face = rowPixel(0);
+    EXPECT_EQ(rowPixel(1), face);
+    Key(menu, VK_DOWN);
+    const COLORREF hot = rowPixel(0);
+    EXPECT_NE(hot, face);
+    Key(menu, VK_DOWN);
+    EXPECT_EQ(rowPixel(0), face);
+    EXPECT_EQ(rowPixel(1), hot);
+    InvalidateRect(menu->Handle(), nullptr, TRUE);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(rowPixel(0), face);
+    EXPECT_EQ(rowPixel(1), hot);
+    EXPECT_EQ(rowPixel(2), face);
+}

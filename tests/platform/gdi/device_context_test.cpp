@@ -8,6 +8,7 @@
 #include "platform/gdi/palette.h"
 #include "platform/gdi/paths.h"
 #include "platform/gdi/pen.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/stock_objects.h"
 #include "platform/rtl/sync.h"
 #include "pixel_rows.h"
@@ -245,6 +246,66 @@ TEST(Clipping, ClipSetBeforeTheBitmapHoldsForTheBitmap)
     SelectObject(dc, StockBitmap());
     DeleteDC(dc);
     DeleteObject(bitmap);
+}
+
+namespace
+{
+// A window-like target partly hidden by others: only its visible rectangles may be drawn on.
+class PartlyHiddenCanvas : public PixelCanvas
+{
+public:
+    explicit PartlyHiddenCanvas(const std::vector<TRect>& visible)
+        : PixelCanvas(10, 10), FVisible(Region::FromRects(visible)), FWholly(visible.empty())
+    {
+    }
+    const Region* VisibleRegion() const override { return FWholly ? nullptr : &FVisible; }
+
+private:
+    Region FVisible;
+    bool FWholly;
+};
+
+struct ClipComplexityCase
+{
+    const char* Name;
+    std::vector<TRect> Visible;  // empty: the whole canvas shows
+    std::vector<TRect> Clip;
+    int Expected;
+};
+} // namespace
+
+TEST(Clipping, ComplexityCountsOnlyWhatTheVisibleAreaAndClipShareWithTheTarget)
+{
+    const std::vector<TRect> leftHalf{{0, 0, 5, 10}};
+    const std::vector<TRect> twoColumns{{0, 0, 4, 10}, {6, 0, 10, 10}};
+    const std::vector<ClipComplexityCase> cases = {
+        {"clip inside the target", {}, {{2, 2, 6, 6}}, SIMPLEREGION},
+        {"clip reaching past the target", {}, {{-5, 2, 20, 6}}, SIMPLEREGION},
+        {"clip reaching past the visible part", leftHalf, {{2, 2, 8, 8}}, SIMPLEREGION},
+        {"clip on the hidden part", leftHalf, {{6, 0, 9, 9}}, NULLREGION},
+        {"clip outside the target", {}, {{12, 0, 15, 5}}, NULLREGION},
+        {"two-piece clip inside the visible part", leftHalf, {{0, 0, 2, 2}, {3, 3, 4, 4}}, COMPLEXREGION},
+        {"two-piece clip cut to one by the visible part", leftHalf, {{0, 0, 3, 3}, {7, 7, 9, 9}}, SIMPLEREGION},
+        {"clip within one visible column", twoColumns, {{1, 1, 3, 3}}, SIMPLEREGION},
+        {"clip across both visible columns", twoColumns, {{0, 0, 10, 10}}, COMPLEXREGION},
+        {"two-piece clip over two columns", twoColumns, {{0, 0, 1, 1}, {7, 7, 8, 8}}, COMPLEXREGION},
+        {"two-piece clip in the gap between columns", twoColumns, {{4, 0, 5, 1}, {5, 5, 6, 6}}, NULLREGION},
+    };
+    for (const ClipComplexityCase& c : cases) {
+        PartlyHiddenCanvas canvas(c.Visible);
+        const HRGN region = CreateRectRgn(0, 0, 0, 0);
+        for (const TRect& r : c.Clip) {
+            const HRGN piece = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+            CombineRgn(region, region, piece, RGN_OR);
+            DeleteObject(piece);
+        }
+        EXPECT_EQ(SelectClipRgn(canvas.DC(), region), c.Expected) << c.Name;
+        TRect box;
+        EXPECT_EQ(GetClipBox(canvas.DC(), &box), c.Expected) << c.Name;
+        // Narrowing by the whole canvas changes nothing.
+        EXPECT_EQ(IntersectClipRect(canvas.DC(), 0, 0, 10, 10), c.Expected) << c.Name;
+        DeleteObject(region);
+    }
 }
 
 TEST(Recording, KeepsCallsWithTheirStateAndNumbersTextRecords)
