@@ -27,6 +27,21 @@ TcxCustomEditKind BaseEditKind()
     return {ClassOf<TcxCustomEditProperties>(), nullptr, ClassOf<TcxEditDataBinding>(), nullptr};
 }
 
+// Whether all an editor's window has due lies under its shown inner edit, which covers it: a paint
+// of the editor then draws nothing, and validating the area does what the paint would.
+bool IsUpdateUnderInnerEdit(TWinControl* editor, TWinControl* inner)
+{
+    if (inner == nullptr || editor->ControlCount() != 1 || !inner->HandleAllocated() ||
+        !IsWindowVisible(inner->GetHandle()))
+        return false;
+    TRect update;
+    if (!GetUpdateRect(editor->GetHandle(), &update, FALSE))
+        return false;
+    const TRect covered = inner->GetBoundsRect();
+    return update.Left >= covered.Left && update.Top >= covered.Top && update.Right <= covered.Right &&
+           update.Bottom <= covered.Bottom;
+}
+
 } // namespace
 
 template <>
@@ -407,6 +422,11 @@ void TcxCustomEdit::WndProc(TMessage& message)
         // invalidates is painted by this paint, not by another one.
         if (FRefreshPending)
             RefreshAtCursor();
+        if (message.WParam == 0 && IsUpdateUnderInnerEdit(this, FInnerEditControl)) {
+            ValidateRect(GetHandle(), nullptr);
+            message.Result = 0;
+            return;
+        }
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 
 #include "controls/editors/inner_text_edit.h"
 
+#include "controls/editors/custom_edit_guard.h"
 #include "controls/foundation/container.h"
 #include "controls/foundation/object_links.h"
 #include "platform/classes/class_registry.h"
@@ -135,6 +136,7 @@ void TcxCustomInnerTextEdit::CreateWindowHandle(const TCreateParams& params)
     TCustomEdit::CreateWindowHandle(emptyCaption);
     if (HandleAllocated())
         CallWindowProc(DefWndProc(), GetHandle(), WM_SETTEXT, 0, LPARAM(params.Caption.c_str()));
+    FKnownTextWindow = nullptr;
 }
 
 void TcxCustomInnerTextEdit::CreateWnd()
@@ -162,9 +164,30 @@ bool TcxCustomInnerTextEdit::IsEditorInplace()
 
 void TcxCustomInnerTextEdit::DefaultHandler(void* message)
 {
+    FKnownTextWindow = nullptr;
+    ++FHandlingMessages;
+    const TcxEditScopeExit forget([this] {
+        --FHandlingMessages;
+        FKnownTextWindow = nullptr;
+    });
     if (FContainer != nullptr && FContainer->InnerControlDefaultHandler(*static_cast<TMessage*>(message)))
         return;
     TCustomEdit::DefaultHandler(message);
+}
+
+AnsiString TcxCustomInnerTextEdit::KnownText()
+{
+    if (!HandleAllocated())
+        return GetText();
+    if (FKnownTextWindow == GetHandle())
+        return FKnownText;
+    AnsiString text = GetText();
+    // Read in the middle of the edit's own handling, the text may change again before it ends.
+    if (FHandlingMessages == 0) {
+        FKnownText = text;
+        FKnownTextWindow = GetHandle();
+    }
+    return text;
 }
 
 void TcxCustomInnerTextEdit::WndProc(TMessage& message)

@@ -253,6 +253,10 @@ public:
     void HideCaretUntilPainted();
     // Shows a caret hidden until the paint at once when no paint is due.
     void ShowCaretUnlessPaintDue();
+    // The text the edit shows. An editor reads it several times around every change; it is read
+    // through the edit's messages again only after the edit has handled a message, since only
+    // that can change it.
+    AnsiString KnownText();
 
     bool CanFocus() override;
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override;
@@ -307,4 +311,9 @@ private:
     bool FOEMConvert = false;
     TcxContainer* FContainer = nullptr; // the owner as a container, when it is one
     bool FCaretHiddenUntilPaint = false;
+    // The text last read while no message was being handled, and the window it was read from
+    // (none once a message was handled since).
+    AnsiString FKnownText;
+    HWND FKnownTextWindow = nullptr;
+    Integer FHandlingMessages = 0;
 };

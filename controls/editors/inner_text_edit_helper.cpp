@@ -35,7 +35,7 @@ LRESULT TcxCustomInnerTextEditHelper::CallDefaultWindowProc(UINT message, WPARAM
 
 Variant TcxCustomInnerTextEditHelper::GetEditValue()
 {
-    return Variant(FEdit->GetText());
+    return Variant(FEdit->KnownText());
 }
 
 TNotifyEvent TcxCustomInnerTextEditHelper::GetChangeHandler()

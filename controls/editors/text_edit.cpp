@@ -409,10 +409,15 @@ Integer TcxCustomTextEdit::GetInnerEditHeight()
     IcxInnerTextEdit* inner = GetInnerTextEdit();
     if (inner == nullptr)
         return 0;
-    TControlCanvas canvas;
-    canvas.SetControl(inner->InnerControlObject());
-    canvas.GetFont()->Assign(ActiveStyle()->GetFont());
-    return canvas.TextHeight("Zg");
+    TFont* font = ActiveStyle()->GetFont();
+    if (!FInnerEditHeightFont.Matches(font)) {
+        TControlCanvas canvas;
+        canvas.SetControl(inner->InnerControlObject());
+        canvas.GetFont()->Assign(font);
+        FInnerEditHeight = canvas.TextHeight("Zg");
+        FInnerEditHeightFont.Take(font);
+    }
+    return FInnerEditHeight;
 }
 
 void TcxCustomTextEdit::GetEditSizeProperties(TcxEditSizeProperties& sizeProperties)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/editors/custom_edit.h"
+#include "controls/editors/edit_font_match.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/format_controller.h"
 #include "controls/editors/inner_text_edit.h"
@@ -170,6 +171,9 @@ private:
     bool FSynchronizingDisplay = false;
     bool FInSetTextMessage = false;
     bool FPositioningInnerEdit = false;
+    // The inner edit's height is its font's line height; measured again only for another font.
+    TMeasuredFont FInnerEditHeightFont;
+    Integer FInnerEditHeight = 0;
     AnsiString FDestroyedText;
     std::unique_ptr<TcxCustomTextEditLookupData> FLookupData;
     std::unique_ptr<FormatListener> FFormatListener;

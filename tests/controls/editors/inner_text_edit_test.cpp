@@ -5,6 +5,8 @@
 #include "platform/user/window_styles.h"
 #include "tests/controls/editors/inner_text_edit_test_support.h"
 
+#include <functional>
+
 namespace
 {
 
@@ -190,6 +192,28 @@ TEST_F(InnerTextEditTest, InputMethodCharacterKeepsTheSelectionUntilItArrives)
     SendMessage(wnd, WM_CHAR, 'y', 0);
     EXPECT_EQ(inner->GetImeTrailByte(), '\0');
     EXPECT_EQ(editor->Edit->GetSelStart(), 4) << "the cached selection is put back";
+}
+
+// The editor reads the inner text again and again around a change; whatever the window is told,
+// the next read shows the text the window now holds.
+TEST_F(InnerTextEditTest, TheTextReadFollowsEveryChangeTheWindowMakes)
+{
+    TTestTextEditor* editor = AddEditor({10, 10, 160, 31}, "abc");
+    IcxInnerTextEdit* inner = editor->Inner();
+    const HWND wnd = editor->Edit->GetHandle();
+    struct Case { const char* what; std::function<void()> change; const char* text; };
+    const Case cases[] = {
+        {"set", [&] { SetWindowText(wnd, "12"); }, "12"},
+        {"typed", [&] { SendMessage(wnd, EM_SETSEL, 2, 2); SendMessage(wnd, WM_CHAR, '3', 0); }, "123"},
+        {"replaced", [&] { SendMessage(wnd, EM_SETSEL, 0, 1); SendMessage(wnd, EM_REPLACESEL, TRUE, LPARAM("x")); }, "x23"},
+        {"undone", [&] { SendMessage(wnd, EM_UNDO, 0, 0); }, "123"},
+    };
+    for (const Case& c : cases) {
+        (void)inner->GetEditValue();
+        c.change();
+        EXPECT_EQ(VarToStr(inner->GetEditValue()), c.text) << c.what;
+        EXPECT_EQ(VarToStr(inner->GetEditValue()), c.text) << c.what << ", read again";
+    }
 }
 
 TEST_F(InnerTextEditTest, PlacementLockKeepsTheBounds)
