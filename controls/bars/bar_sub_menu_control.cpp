@@ -1264,27 +1264,28 @@ void TdxBarSubMenuControl::DrawContent()
     }
     TdxSavedClip clip = SaveClipRgn(dc);
     DrawRowsBackground(dc);
-    TdxBarPainter* painter = GetPainter();
-    if (HasTopScroll())
-        painter->DrawSubMenuScrollButton(this, false);
-    if (HasBottomScroll())
-        painter->DrawSubMenuScrollButton(this, true);
-    if (IsMarkVisible()) {
-        TRect r;
-        GetSizingRect(r);
-        painter->DrawExpandButton(this, r, FMarkStateValue == 1);
-    }
-    // Below the last visible item to the end of the band.
-    if (TdxBarItemControl* last = GetLastVisibleControl()) {
-        TRect rest{FItemsArea.Left, last->GetItemRect().Bottom, FItemsArea.Right, FItemCursor.Bottom};
-        if (rest.Bottom > rest.Top)
-            DrawBackground(dc, rest, GetMenuBrush(), clNone);
-    }
-    TCustomdxBarControlViewInfo* info = GetViewInfo();
-    for (int i = 0; i < links->GetShowableLinkCount(); ++i)
-        if (TdxBarItemControl* control = links->GetShowableLink(i)->GetControl())
-            control->HostedControlChanged(info->ContainsItemControl(control));
+    // The rows skip the background drawn for them only until this repaint ends, however it ends.
     try {
+        TdxBarPainter* painter = GetPainter();
+        if (HasTopScroll())
+            painter->DrawSubMenuScrollButton(this, false);
+        if (HasBottomScroll())
+            painter->DrawSubMenuScrollButton(this, true);
+        if (IsMarkVisible()) {
+            TRect r;
+            GetSizingRect(r);
+            painter->DrawExpandButton(this, r, FMarkStateValue == 1);
+        }
+        // Below the last visible item to the end of the band.
+        if (TdxBarItemControl* last = GetLastVisibleControl()) {
+            TRect rest{FItemsArea.Left, last->GetItemRect().Bottom, FItemsArea.Right, FItemCursor.Bottom};
+            if (rest.Bottom > rest.Top)
+                DrawBackground(dc, rest, GetMenuBrush(), clNone);
+        }
+        TCustomdxBarControlViewInfo* info = GetViewInfo();
+        for (int i = 0; i < links->GetShowableLinkCount(); ++i)
+            if (TdxBarItemControl* control = links->GetShowableLink(i)->GetControl())
+                control->HostedControlChanged(info->ContainsItemControl(control));
         for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
             TdxBarItemControl* control = info->GetItemControlViewInfo(i)->GetControl();
             control->RowEnd = false;
@@ -1307,6 +1308,7 @@ void TdxBarSubMenuControl::DrawRowsBackground(HDC dc)
     if (IsDoubleBufferedByOwner())
         return;
     // Rows that touch make one rectangle; the gaps between groups are left to the separators.
+    FRowsBackground.clear();
     TCustomdxBarControlViewInfo* info = GetViewInfo();
     for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
         const TRect row = info->GetItemControlViewInfo(i)->GetControl()->GetItemRect();

@@ -257,6 +257,8 @@ public:
     // through the edit's messages again only after the edit has handled a message, since only
     // that can change it.
     AnsiString KnownText();
+    // For a message given straight to the platform edit, past the handler that forgets the text.
+    void ForgetKnownText() { FKnownTextWindow = nullptr; }
 
     bool CanFocus() override;
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override;

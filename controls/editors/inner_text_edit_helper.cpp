@@ -30,6 +30,7 @@ TcxContainer* TcxCustomInnerTextEditHelper::OwningContainer()
 
 LRESULT TcxCustomInnerTextEditHelper::CallDefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    FEdit->ForgetKnownText();
     return CallWindowProc(FEdit->DefWndProc(), FEdit->GetHandle(), message, wParam, lParam);
 }
 

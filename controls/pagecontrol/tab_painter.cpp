@@ -147,33 +147,31 @@ TcxPCCustomPainter::TabRectsKept::~TabRectsKept()
 }
 
 template <typename T, typename Compute>
-T TcxPCCustomPainter::KeptOf(int visibleIndex, bool KeptTabRects::*has, T KeptTabRects::*value, Compute compute)
+T TcxPCCustomPainter::KeptOf(int visibleIndex, std::optional<T> KeptTabRects::*value, Compute compute)
 {
     if (!FKeepingTabRects || visibleIndex < 0 || std::size_t(visibleIndex) >= FKeptTabRects.size())
         return compute();
-    KeptTabRects& kept = FKeptTabRects[std::size_t(visibleIndex)];
-    if (!(kept.*has)) {
-        kept.*value = compute();
-        kept.*has = true;
-    }
-    return kept.*value;
+    std::optional<T>& kept = FKeptTabRects[std::size_t(visibleIndex)].*value;
+    if (!kept)
+        kept = compute();
+    return *kept;
 }
 
 TRect TcxPCCustomPainter::TabRectOf(int visibleIndex)
 {
-    return KeptOf(visibleIndex, &KeptTabRects::HasTab, &KeptTabRects::Tab,
+    return KeptOf(visibleIndex, &KeptTabRects::Tab,
                   [&] { return VisibleTab(visibleIndex)->TabRect(); });
 }
 
 TRect TcxPCCustomPainter::ShownRectOf(int visibleIndex)
 {
-    return KeptOf(visibleIndex, &KeptTabRects::HasShown, &KeptTabRects::Shown,
+    return KeptOf(visibleIndex, &KeptTabRects::Shown,
                   [&] { return VisibleTab(visibleIndex)->ShownRect(); });
 }
 
 TColor TcxPCCustomPainter::TabColorOf(int visibleIndex)
 {
-    return KeptOf(visibleIndex, &KeptTabRects::HasColor, &KeptTabRects::Color,
+    return KeptOf(visibleIndex, &KeptTabRects::Color,
                   [&] { return GetTabColor(visibleIndex); });
 }
 

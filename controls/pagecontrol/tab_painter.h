@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -253,9 +254,8 @@ private:
     struct KeptTabRects
     {
         TcxTab* Object = nullptr;
-        TRect Tab, Shown;
-        TColor Color = clNone;
-        bool HasTab = false, HasShown = false, HasColor = false;
+        std::optional<TRect> Tab, Shown;
+        std::optional<TColor> Color;
     };
     // One entry a visible tab while a TabRectsKept is alive; empty otherwise.
     std::vector<KeptTabRects> FKeptTabRects;
@@ -263,7 +263,7 @@ private:
     // The kept value of a visible tab, computed on the first question; computed every time when
     // nothing is kept.
     template <typename T, typename Compute>
-    T KeptOf(int visibleIndex, bool KeptTabRects::*has, T KeptTabRects::*value, Compute compute);
+    T KeptOf(int visibleIndex, std::optional<T> KeptTabRects::*value, Compute compute);
 
     std::unique_ptr<TBitmap> RenderRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled,
                                                   TColor background);
