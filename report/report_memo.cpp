@@ -2,6 +2,7 @@
 
 #include "platform/forms/canvas.h"
 #include "platform/forms/graphics_objects.h"
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/text_out.h"
 #include "platform/rtl/char_case.h"
@@ -15,6 +16,7 @@
 #include "report/report_table.h"
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -528,8 +530,20 @@ void TfrMemoView::DrawUnderlines()
     const Integer step = RoundToInt(LineSpacing * ScaleY) - FontHeight();
     if (step <= 0)
         return;
-    for (Integer i = 0; i < Height / step; ++i) {
-        const Integer y = Top + GapY + i * step + RoundToInt(2 * ScaleY) - FontHeight();
+    // Only the rows that fall on the page and the canvas's drawable area (or reach them with the
+    // pen's width) are drawn: a stored height of millions of pixels would otherwise be ruled line
+    // by line.
+    TRect page = PageArea();
+    TRect drawable{};
+    if (GetClipBox(Canvas->GetHandle(), &drawable) != ERROR_REGION && !IntersectRect(page, page, drawable))
+        return;
+    const Int64 reach = Int64(std::max(pen->GetWidth(), 1)) / 2 + 1;
+    const Int64 firstY = Int64(Top) + GapY + RoundToInt(2 * ScaleY) - FontHeight();
+    const Int64 rows = Height / step;
+    const Int64 first = std::max<Int64>(0, Int64(std::ceil(double(Int64(page.Top) - reach - firstY) / step)));
+    const Int64 last = std::min<Int64>(rows, Int64(std::floor(double(Int64(page.Bottom) + reach - firstY) / step)) + 1);
+    for (Int64 i = first; i < last; ++i) {
+        const Integer y = Integer(firstY + i * step);
         Canvas->MoveTo(Left, y);
         Canvas->LineTo(Left + Width - 1, y);
     }

@@ -193,6 +193,23 @@ void BuildStrokePieces(const std::vector<TPoint>& points, bool closed, const Pen
     }
 }
 
+// Whether a wide stroke through points can touch limit: the points' bounds grown by half the
+// pen's width (and a pixel for rounding) meet it. A stroke that cannot is skipped before its
+// pieces are built.
+bool StrokeCanReach(const std::vector<TPoint>& points, int width, const TRect& limit)
+{
+    long long left = points.front().X, right = left, top = points.front().Y, bottom = top;
+    for (const TPoint& p : points) {
+        left = std::min<long long>(left, p.X);
+        right = std::max<long long>(right, p.X);
+        top = std::min<long long>(top, p.Y);
+        bottom = std::max<long long>(bottom, p.Y);
+    }
+    const long long reach = width / 2 + 1;
+    return left - reach < limit.Right && right + reach >= limit.Left && top - reach < limit.Bottom &&
+           bottom + reach >= limit.Top;
+}
+
 }  // namespace
 
 Region StrokeRegion(const std::vector<TPoint>& points, bool closed, const PenInfo& pen, const TRect& limit)
@@ -219,7 +236,7 @@ void StrokePolyline(DeviceContext& dc, const PixelView& view, const std::vector<
         // One drawable rectangle: the stroke's runs are painted as the scan finds them. They never
         // overlap, so each pixel is mixed once, as through the stroke's region.
         TRect limit;
-        if (!IntersectRect(limit, box, bounds))
+        if (!IntersectRect(limit, box, bounds) || !StrokeCanReach(points, pen.Width, limit))
             return;
         ScratchLease<StrokePieces, StrokePiecesTag> pieces;
         BuildStrokePieces(points, closed, pen, *pieces);

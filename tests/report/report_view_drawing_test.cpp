@@ -99,6 +99,44 @@ TEST_F(ViewDrawingTest, AWideDashedFrameIsDrawnOnlyWhereItFallsOnThePage)
     EXPECT_LE(lines, std::size_t(2 * g.PaperWidth + 2 * g.PaperHeight));
 }
 
+TEST_F(ViewDrawingTest, UnderlinesAreRuledForEveryRowThatFallsOnThePageAndNoOther)
+{
+    TfrPage& page = AddPage();
+    TfrMemoView& ruled = AddMemoView(page, "Ruled", 20, 20, 200, 90, "Ruled");
+    ruled.Flags |= flUnderlines;
+    Build();
+    auto* printed = PreparedObject<TfrMemoView>();
+    ASSERT_NE(printed, nullptr);
+    const PageGeometry& g = Report->EMFPages().Entry(0).Geometry;
+    auto ruledRows = [&] {
+        TMetafile metafile;
+        {
+            TMetafileCanvas canvas(&metafile, nullptr);
+            Report->EMFPages().Draw(0, &canvas, TRect{0, 0, g.PaperWidth, g.PaperHeight});
+        }
+        std::vector<Integer> rows;
+        for (const RecordedCall& call : metafile.GetRecording().Calls)
+            if (call.Function == "LineTo")
+                rows.push_back(call.Points.at(0).Y);
+        return rows;
+    };
+    const std::vector<Integer> fitting = ruledRows();
+    ASSERT_GE(fitting.size(), 2u);
+    const Integer step = fitting[1] - fitting[0];
+    ASSERT_GT(step, 0);
+    EXPECT_EQ(Integer(fitting.size()), printed->Height / step);
+
+    // A stored height far past the page rules the rows down to the page's bottom edge, not the
+    // hundred thousand rows the height holds.
+    printed->Height = 1'000'000;
+    const std::vector<Integer> tall = ruledRows();
+    ASSERT_FALSE(tall.empty());
+    EXPECT_EQ(tall.front(), fitting.front());
+    EXPECT_LE(tall.back(), g.PaperHeight + step);
+    EXPECT_GT(tall.back(), g.PaperHeight - step);
+    EXPECT_EQ(Integer(tall.size()), (tall.back() - tall.front()) / step + 1);
+}
+
 TEST_F(ViewDrawingTest, ASplitTextPutsOnEachPageAsManyLinesAsItsPieceHolds)
 {
     // Arial 10 pt is 13 pixels with 2 pixels of spacing: a 15-pixel step, and gaps of 1 above and

@@ -201,6 +201,31 @@ TEST(LineTo, WidePenIsCentredOnTheLineAndXorsEachPixelOnce)
         EXPECT_TRUE(ColorRefFromPixel(pixel) == 0 || ColorRefFromPixel(pixel) == 0xFFFFFF);
 }
 
+TEST(LineTo, AWideStrokeJustOutsideTheCanvasStillPaintsWhatItReaches)
+{
+    // A 5-pixel pen covers two rows either side of its line: a line two rows above or below the
+    // canvas still paints its edge row, a line three rows away paints nothing.
+    struct Case
+    {
+        int Y;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {-2, Rows({"######", "......", "......"})},
+        {-3, Rows({"......", "......", "......"})},
+        {4, Rows({"......", "......", "######"})},
+        {5, Rows({"......", "......", "......"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Y);
+        PixelCanvas canvas(6, 3);
+        PenScope pen(canvas.DC(), PS_SOLID, 5, 0);
+        MoveToEx(canvas.DC(), -10, c.Y, nullptr);
+        LineTo(canvas.DC(), 20, c.Y);
+        EXPECT_EQ(canvas.Rows(), c.Expected);
+    }
+}
+
 TEST(LineTo, OriginsMoveDrawingButNotTheClip)
 {
     PixelCanvas canvas(6, 4);
