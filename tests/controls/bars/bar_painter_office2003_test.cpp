@@ -299,6 +299,38 @@ TEST_F(Office2003PainterTest, MarkCustomizeGlyphIsDrawnTwiceOffsetByOne)
                     "....o..\n");
 }
 
+// A bar that shows fewer links than it could adds two small chevrons to its mark, each in white
+// one pixel down and right under black: pointing right on a horizontal bar, down on a vertical
+// one, where the customize glyph turns too.
+TEST_F(Office2003PainterTest, MarkHiddenItemsChevronsAndTheTurnedGlyph)
+{
+    for (const char* name : {"One", "Two", "Three"})
+        AddButton(name, name);
+    const std::vector<std::pair<char, TColor>> keys = {{'D', BarOffice11GlyphBlack()}, {'L', BarOffice11GlyphWhite()}};
+    struct Case
+    {
+        TdxBarDockingStyle Docking;
+        TRect Mark;
+        int X0, X1, Y0;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {dsTop, {0, 0, 13, 26}, 6, 13, 3, {"D...D..", ".D...D.", "D.L.D.L", ".L...L."}},
+        {dsLeft, {0, 0, 26, 13}, 3, 7, 6, {"D.D.", ".D.L", "..L.", "....", "D.D.", ".D.L", "..L."}},
+        {dsLeft, {0, 0, 26, 13}, 17, 25, 7, {".D..D...", ".DL.DD..", ".DL.DDD.", ".DL.DDLL", ".DL.DLL.", "..L..L.."}},
+    };
+    for (const Case& c : cases) {
+        TStyledBarControl* bar = ShowStyledBar(c.Docking, c.Docking == dsTop ? TRect{0, 0, 100, 26} : TRect{0, 0, 26, 100});
+        bar->GetItemLinks()->SetRecentLinkCount(1);
+        ASSERT_LT(bar->GetItemLinks()->GetShownLinkCount(), bar->GetItemLinks()->GetShowableLinkCount());
+        NewPicture(c.Mark.Right, c.Mark.Bottom);
+        Painter()->DrawMark(bar, DC(), c.Mark);
+        std::vector<std::string> rows;
+        for (int y = c.Y0; y < c.Y0 + int(c.Rows.size()); ++y)
+            rows.push_back(Row(c.X0, c.X1, y, keys));
+        EXPECT_EQ(rows, c.Rows) << int(c.Docking) << " from " << c.X0 << "," << c.Y0;
+    }
+}
+
 TEST_F(Office2003PainterTest, SeparatorIsADarkAndALightLineShortenedAtTheEnds)
 {
     TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 100, 26});
