@@ -306,7 +306,9 @@ void TdxBarFlatPainter::DrawButtonBorder(TdxBarItemControl* control, HDC dc, con
                                          HBRUSH brush, const TRect& r)
 {
     TCustomdxBarControl* bar = BarControlOf(control);
-    if (states.DroppedDown) {
+    // The open frame joins a toolbar button to its menu; a menu row with its sub-menu open is
+    // framed whole as a hot row, and its glyph column is not framed apart.
+    if (states.DroppedDown && states.Orientation != kBarOrientationMenu) {
         DrawOpenMenuButtonFrame(bar, dc, control->GetSubMenuControl(), control, r);
         return;
     }

@@ -18,6 +18,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/gdi/transparent_blt.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -813,10 +814,13 @@ void TdxBarOffice11Painter::DrawExpandArrows(TCustomdxBarControl*, HDC dc, bool,
     TBitmap* glyph = Office11Glyph(ogSubMenuExpand);
     if (glyph == nullptr)
         return;
+    const int w = glyph->GetWidth(), h = glyph->GetHeight();
     const int side = r.Height() - 2 * GetSubMenuBorderSize();
-    const int x = r.Left + (r.Width() - glyph->GetWidth()) / 2;
-    const int y = r.Top + GetSubMenuBorderSize() + (side - glyph->GetHeight()) / 2;
-    DrawBarGlyph(dc, {x, y, x + glyph->GetWidth(), y + glyph->GetHeight()}, glyph, true);
+    const int x = r.Left + (r.Width() - w) / 2;
+    const int y = r.Top + GetSubMenuBorderSize() + (side - h) / 2;
+    // The glyph goes on transparently: its bottom-left colour is background, where the button shows.
+    TransparentBlt(dc, x, y, w, h, glyph->GetCanvas()->GetHandle(), 0, 0, w, h,
+                   ColorToRGB(glyph->GetCanvas()->GetPixels(0, h - 1)));
 }
 
 void TdxBarOffice11Painter::DrawMarkState(TCustomdxBarControl* barControl, HDC dc, const TRect& r, int state)

@@ -6,8 +6,9 @@ namespace {
 constexpr int kExpandButtonSize = 11;
 constexpr int kSubMenuExpandSize = 16;
 
-// Two stacked chevrons pointing down, in greys that grow lighter toward the bottom, so the tint
-// turns them into the scheme's gradient; the background is magenta, which the tint leaves alone.
+// Two stacked chevrons pointing down, black two-pixel strokes as crisp as the menu's scroll arrows
+// on a light menu in every scheme (the scheme tint leaves black alone). The background is magenta,
+// the colour the painter leaves out.
 void DrawSubMenuExpand(TCanvas* canvas)
 {
     canvas->GetBrush()->SetColor(clFuchsia);
@@ -15,13 +16,10 @@ void DrawSubMenuExpand(TCanvas* canvas)
     for (int chevron = 0; chevron < 2; ++chevron) {
         const int top = 4 + chevron * 4;
         for (int row = 0; row < 3; ++row) {
-            const int grey = 96 + (chevron * 3 + row) * 24;
-            const TColor color = TColor(RGB(BYTE(grey), BYTE(grey), BYTE(grey)));
-            const int y = top + row;
             // Each row is two pixels on either arm of the chevron.
             for (int dx = 0; dx < 2; ++dx) {
-                canvas->SetPixels(4 + row + dx, y, color);
-                canvas->SetPixels(11 - row - dx, y, color);
+                canvas->SetPixels(4 + row + dx, top + row, clBlack);
+                canvas->SetPixels(11 - row - dx, top + row, clBlack);
             }
         }
     }

@@ -177,6 +177,35 @@ TEST_F(FlatPainterTest, CheckMarkIsTwoStrokesOfTheCheckShape)
     EXPECT_EQ(draw().find('#'), std::string::npos);
 }
 
+// A menu row whose sub-menu is open is a hot row all along: its glyph column gets no frame of
+// its own (the open frame belongs to toolbar buttons).
+TEST_F(FlatPainterTest, OpenSubMenuRowHasNoGlyphFrame)
+{
+    BarHookHandlers().ManagerMessage = nullptr;
+    TdxBarPopupMenu* popup = NewRealPopup();
+    auto* sub = NewItem<TdxBarSubItem>("Export", "Export");
+    popup->GetItemLinks()->AddItem(sub);
+    sub->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Pdf", "Pdf"));
+    TdxBarSubMenuControl* menu = OpenRealPopup(popup, 200, 100);
+    ASSERT_NE(menu, nullptr);
+    auto* control = dynamic_cast<TdxBarSubItemControl*>(sub->GetLink(0)->GetControl());
+    ASSERT_NE(control, nullptr);
+    menu->SetSelectedControl(control);
+    SendMessage(menu->Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(control->GetMenu(), nullptr);
+    const TRect r = control->GetItemRect();
+    auto at = [&](int x, int y) { return test_driver::ReadPixel(menu->ClientToScreen({x, y})); };
+    const COLORREF hot = Rgb(Manager->GetFlatBrushColor(4));
+    EXPECT_EQ(at(r.Left, r.Top + 3), Rgb(clHighlight)) << "the row's selection frame";
+    const int glyphRight = r.Left + Painter()->GetSubMenuGlyphColumnWidth(menu) - 1;
+    for (const TPoint& p : {TPoint{r.Left + 1, r.Top + 3}, TPoint{r.Left + 5, r.Top + 1}, TPoint{glyphRight - 1, r.Top + 3},
+                            TPoint{r.Left + 5, r.Bottom - 2}})
+        EXPECT_EQ(at(p.X, p.Y), hot) << p.X << "," << p.Y;
+    menu->Close();
+    test_driver::PumpUntilIdle();
+}
+
 TEST_F(FlatPainterTest, ContactSheet)
 {
     DrawSheet("bars_flat_sheet");

@@ -299,6 +299,38 @@ TEST_F(Office2003PainterTest, MarkCustomizeGlyphIsDrawnTwiceOffsetByOne)
                     "....o..\n");
 }
 
+// A bar that shows fewer links than it could adds two small chevrons to its mark, each in white
+// one pixel down and right under black: pointing right on a horizontal bar, down on a vertical
+// one, where the customize glyph turns too.
+TEST_F(Office2003PainterTest, MarkHiddenItemsChevronsAndTheTurnedGlyph)
+{
+    for (const char* name : {"One", "Two", "Three"})
+        AddButton(name, name);
+    const std::vector<std::pair<char, TColor>> keys = {{'D', BarOffice11GlyphBlack()}, {'L', BarOffice11GlyphWhite()}};
+    struct Case
+    {
+        TdxBarDockingStyle Docking;
+        TRect Mark;
+        int X0, X1, Y0;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {dsTop, {0, 0, 13, 26}, 6, 13, 3, {"D...D..", ".D...D.", "D.L.D.L", ".L...L."}},
+        {dsLeft, {0, 0, 26, 13}, 3, 7, 6, {"D.D.", ".D.L", "..L.", "....", "D.D.", ".D.L", "..L."}},
+        {dsLeft, {0, 0, 26, 13}, 17, 25, 7, {".D..D...", ".DL.DD..", ".DL.DDD.", ".DL.DDLL", ".DL.DLL.", "..L..L.."}},
+    };
+    for (const Case& c : cases) {
+        TStyledBarControl* bar = ShowStyledBar(c.Docking, c.Docking == dsTop ? TRect{0, 0, 100, 26} : TRect{0, 0, 26, 100});
+        bar->GetItemLinks()->SetRecentLinkCount(1);
+        ASSERT_LT(bar->GetItemLinks()->GetShownLinkCount(), bar->GetItemLinks()->GetShowableLinkCount());
+        NewPicture(c.Mark.Right, c.Mark.Bottom);
+        Painter()->DrawMark(bar, DC(), c.Mark);
+        std::vector<std::string> rows;
+        for (int y = c.Y0; y < c.Y0 + int(c.Rows.size()); ++y)
+            rows.push_back(Row(c.X0, c.X1, y, keys));
+        EXPECT_EQ(rows, c.Rows) << int(c.Docking) << " from " << c.X0 << "," << c.Y0;
+    }
+}
+
 TEST_F(Office2003PainterTest, SeparatorIsADarkAndALightLineShortenedAtTheEnds)
 {
     TStyledBarControl* bar = ShowStyledBar(dsTop, {0, 0, 100, 26});
@@ -331,6 +363,107 @@ TEST_F(Office2003PainterTest, MenuMetricsAndColours)
     EXPECT_EQ(p->GetBarBrush(bar), BarOffice11Brush(19));
     EXPECT_EQ(p->GetHotBrush(bar), BarOffice11Brush(20));
     EXPECT_EQ(Rgb(static_cast<TdxBarOffice11Painter*>(p)->GetMenuSeparatorColor()), Rgb(E(14)));
+}
+
+// The glyph column of a real menu: text height + 5 wide, a two-stage gradient from entry 0 at its
+// left to entry 1 at its right, the same down every row and between them; the menu's own colour
+// starts right after it and runs along the top and bottom inside the outline. A checked row keeps
+// the column round its frame, a hot row covers it with its own frame and fill.
+TEST_F(Office2003PainterTest, MenuGlyphColumn)
+{
+    UseScheme(u"NormalColor");
+    BarHookHandlers().ManagerMessage = nullptr;
+    TdxBarPopupMenu* popup = NewRealPopup();
+    AddMenuButton(popup, "Plain", "Обычный"_cp);
+    TdxBarButton* checked = AddMenuButton(popup, "Checked", "Отмеченный"_cp);
+    checked->SetButtonStyle(bsChecked);
+    checked->SetDown(true);
+    AddMenuButton(popup, "Hot", "Под мышью"_cp);
+    AddMenuButton(popup, "Last", "Последний"_cp);
+    TdxBarSubMenuControl* menu = OpenRealPopup(popup, 200, 100);
+    ASSERT_NE(menu, nullptr);
+    TdxBarItemLinks* links = popup->GetItemLinks();
+    menu->SetSelectedControl(links->GetLink(2)->GetControl());
+    test_driver::PumpUntilIdle();
+    auto at = [&](int x, int y) { return test_driver::ReadPixel(menu->ClientToScreen({x, y})); };
+    auto rowOf = [&](int index) { return links->GetLink(index)->GetItemRect(); };
+
+    const int width = menu->GetTextHeight() + 5;
+    ASSERT_EQ(Painter()->GetSubMenuGlyphColumnWidth(menu), width);
+    const TRect plain = rowOf(0), tick = rowOf(1), hot = rowOf(2), last = rowOf(3);
+    const int y = (plain.Top + plain.Bottom) / 2;
+    auto middle = [](int a, int b) { return a - MulDiv(a - b, 41, 200); };
+    EXPECT_EQ(at(0, y), RGB(221, 236, 254));
+    EXPECT_EQ(at(width / 2, y), RGB(middle(221, 129), middle(236, 169), middle(254, 226)));
+    EXPECT_EQ(at(width - 1, y), RGB(129, 169, 226));
+    EXPECT_EQ(at(width, y), Rgb(E(19)));
+    // Straight down from the first row's top to the last row's bottom; the menu's colour above
+    // and below.
+    const int lastY = last.Bottom - 1;
+    for (int x : {1, width / 2, width - 1}) {
+        EXPECT_EQ(at(x, plain.Top), at(x, y)) << x;
+        EXPECT_EQ(at(x, tick.Top), at(x, y)) << "the checked row's ring, " << x;
+        EXPECT_EQ(at(x, lastY), at(x, y)) << x;
+        EXPECT_EQ(at(x, plain.Top - 1), Rgb(E(19))) << x;
+        EXPECT_EQ(at(x, last.Bottom), Rgb(E(19))) << x;
+    }
+    // The checked row: its frame sits inside the column, one pixel in from the row, and ends on
+    // the column's last pixel.
+    const int tickY = (tick.Top + tick.Bottom) / 2;
+    EXPECT_EQ(at(tick.Left, tickY), at(tick.Left, y)) << "the ring shows the column";
+    EXPECT_EQ(at(tick.Left + 1, tickY), Rgb(E(18)));
+    EXPECT_EQ(at(width - 1, tickY), Rgb(E(18)));
+    EXPECT_EQ(at(width, tickY), Rgb(E(19)));
+    EXPECT_EQ(at(tick.Left + 2, tick.Top + 2), Rgb(E(27)));
+    // The hot row: the selection frame from the row's left edge, the hot fill over the column.
+    const int hotY = (hot.Top + hot.Bottom) / 2;
+    EXPECT_EQ(at(hot.Left - 1, hotY), at(hot.Left - 1, y)) << "left of the row the column goes on";
+    EXPECT_EQ(at(hot.Left, hotY), Rgb(E(21)));
+    for (int x : {hot.Left + 1, width / 2, width - 1, width + 1})
+        EXPECT_EQ(at(x, hotY), Rgb(E(20))) << x;
+    EXPECT_EQ(at(width / 2, hot.Top), Rgb(E(21)));
+    EXPECT_EQ(at(width / 2, hot.Top - 1), at(width / 2, y)) << "the column resumes above";
+    EXPECT_EQ(at(width / 2, hot.Bottom), at(width / 2, y)) << "and below";
+    menu->Close();
+    test_driver::PumpUntilIdle();
+}
+
+// The expand button of a shortened menu: its chevrons lie centred on the menu's own colour, the
+// glyph's background left out.
+TEST_F(Office2003PainterTest, ExpandButtonChevronsOnTheMenuColour)
+{
+    BarHookHandlers().ManagerMessage = nullptr;
+    TdxBarPopupMenu* popup = NewRealPopup();
+    for (const char* name : {"Cut", "Copy", "Special"})
+        AddMenuButton(popup, name, name);
+    popup->GetItemLinks()->GetLink(2)->SetMostRecentlyUsed(false);
+    for (const char16_t* scheme : {static_cast<const char16_t*>(nullptr), u"NormalColor"}) {
+        UseScheme(scheme);
+        TdxBarSubMenuControl* menu = OpenRealPopup(popup, 200, 100);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->IsMarkVisible());
+        TRect button;
+        menu->GetSizingRect(button);
+        int left = button.Right, right = button.Left - 1, top = button.Bottom, bottom = button.Top - 1, marks = 0, keyed = 0;
+        for (int y = button.Top; y < button.Bottom; ++y)
+            for (int x = button.Left; x < button.Right; ++x) {
+                const COLORREF c = test_driver::ReadPixel(menu->ClientToScreen({x, y}));
+                keyed += c == Rgb(clFuchsia) ? 1 : 0;
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    ++marks;
+                }
+            }
+        EXPECT_EQ(keyed, 0) << "the glyph's background shows";
+        EXPECT_GE(marks, 12) << "two dark chevrons";
+        EXPECT_LE(std::abs((top + bottom + 1) - (button.Top + button.Bottom)), 1) << "centred " << top << "-" << bottom << " in " << button.Top << "-" << button.Bottom;
+        EXPECT_LE(std::abs((left + right + 1) - (button.Left + button.Right)), 1) << "centred";
+        menu->Close();
+        test_driver::PumpUntilIdle();
+    }
 }
 
 // The reference sheet of the look, in the classic and the blue scheme.

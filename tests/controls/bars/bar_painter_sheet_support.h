@@ -1,7 +1,12 @@
 #pragma once
 
 #include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_office2003_colors.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_item_controls.h"
+#include "controls/bars/bar_sub_items.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "controls/foundation/office2003_colors.h"
 #include "platform/forms/image_list.h"
 #include "platform/gdi/blits.h"
@@ -9,6 +14,8 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/user/monitors.h"
+#include "platform/user/virtual_keys.h"
 #include "tests/controls/bars/bar_control_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
@@ -102,23 +109,32 @@ protected:
         }
         return s;
     }
+    void UseFolderImages()
+    {
+        if (Images != nullptr)
+            return;
+        Images = new TImageList(Form);
+        Images->SetWidth(16);
+        Images->SetHeight(16);
+        TBitmap glyph;
+        DrawFolderGlyph(glyph);
+        Images->AddMasked(&glyph, clFuchsia);
+        Manager->GetImageOptions()->SetImages(Images);
+    }
     TdxBarButton* AddGlyphButton(const char* name, const char* caption)
     {
-        if (Images == nullptr) {
-            Images = new TImageList(Form);
-            Images->SetWidth(16);
-            Images->SetHeight(16);
-            TBitmap glyph;
-            DrawFolderGlyph(glyph);
-            Images->AddMasked(&glyph, clFuchsia);
-            Manager->GetImageOptions()->SetImages(Images);
-        }
+        UseFolderImages();
         TdxBarButton* button = AddButton(name, caption);
         button->SetImageIndex(0);
         return button;
     }
     void TearDown() override
     {
+        for (TdxBarPopupMenu* popup : RealPopups)
+            delete popup;
+        RealPopups.clear();
+        SheetMenus.clear();
+        ResetWorkArea();
         delete MenuWindow;
         MenuWindow = nullptr;
         if (Manager != nullptr)
@@ -240,11 +256,143 @@ protected:
         SetViewportOrgEx(dc, old.X, old.Y, nullptr);
     }
 
+    // Real menus of the manager's style, opened by the popup menu code inside a small work area and
+    // read off the screen: one with glyph, shortcut, checked, disabled, sub-menu and rarely used
+    // rows, expanded, its sub-menu open; one shortened to its recently used rows, showing the
+    // expand button; one too tall for the work area, scrolled, showing both scroll buttons. The
+    // classic style keeps no rarely used items: there the second menu opens whole.
+    static constexpr TRect kRealMenuArea{10, 372, 690, 590};
+    void TakeRealMenus(TBitmap& scene)
+    {
+        // Opening a popup sends the form cancel mode, which the form's bar manager answers by
+        // closing open menus: the form's messages stay away so that three menus stay open.
+        BarHookHandlers().ManagerMessage = nullptr;
+        if (SheetMenus.empty())
+            MakeRealMenus();
+        const TRect area = kRealMenuArea;
+        ASSERT_TRUE(SetWorkAreaRect(area));
+        // The shortened menu first: once a menu of the chain expands, later ones open whole.
+        TdxBarSubMenuControl* shortened = OpenRealPopup(SheetMenus[0], area.Left + 330, area.Top + 6);
+        ASSERT_NE(shortened, nullptr);
+        EXPECT_EQ(shortened->IsMarkVisible(), Manager->GetEffectiveStyle() != bmsStandard) << "the expand button";
+
+        TdxBarPopupMenu* full = SheetMenus[1];
+        TdxBarSubMenuControl* menu = OpenRealPopup(full, area.Left + 6, area.Top + 6);
+        ASSERT_NE(menu, nullptr);
+        if (menu->IsMarkVisible()) {
+            // Expanded, the rarely used rows show in their own look.
+            ExpandByKey(menu);
+            menu = full->GetBarControl();
+            ASSERT_NE(menu, nullptr);
+        }
+        auto* exportControl = dynamic_cast<TdxBarSubItemControl*>(full->GetItemLinks()->GetLink(5)->GetControl());
+        ASSERT_NE(exportControl, nullptr);
+        menu->SetSelectedControl(exportControl);
+        SendMessage(menu->Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+        test_driver::PumpUntilIdle();
+        ASSERT_NE(exportControl->GetMenu(), nullptr) << "the sub-menu opens";
+
+        TdxBarSubMenuControl* tall = OpenRealPopup(SheetMenus[2], area.Left + 560, area.Top + 6);
+        ASSERT_NE(tall, nullptr);
+        tall->SetTopIndex(3);
+        test_driver::PumpUntilIdle();
+        ASSERT_TRUE(tall->HasTopScroll());
+        ASSERT_TRUE(tall->HasBottomScroll());
+
+        scene.SetPixelFormat(pf32bit);
+        scene.SetSize(area.Width(), area.Height());
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x)
+                scene.GetCanvas()->SetPixels(x, y, TColor(test_driver::ReadPixel({area.Left + x, area.Top + y})));
+        for (TdxBarPopupMenu* popup : SheetMenus)
+            if (popup->GetBarControl() != nullptr)
+                popup->GetBarControl()->Close();
+        test_driver::PumpUntilIdle();
+        ResetWorkArea();
+    }
+    // The popup menus of the sheet: shortened, full (its sixth row opens a sub-menu) and tall.
+    void MakeRealMenus()
+    {
+        UseFolderImages();
+        TdxBarPopupMenu* shortened = NewRealPopup();
+        AddMenuButton(shortened, "Cut", "Вырезать"_cp)->SetShortCut(TShortCut(scCtrl | 'X'));
+        AddMenuButton(shortened, "Copy", "Копировать"_cp)->SetShortCut(TShortCut(scCtrl | 'C'));
+        AddMenuButton(shortened, "Paste", "Вставить"_cp);
+        AddMenuButton(shortened, "Special", "Специальная вставка..."_cp);
+        shortened->GetItemLinks()->GetLink(3)->SetBeginGroup(true);
+        shortened->GetItemLinks()->GetLink(3)->SetMostRecentlyUsed(false);
+
+        TdxBarPopupMenu* full = NewRealPopup();
+        TdxBarItemLinks* links = full->GetItemLinks();
+        TdxBarButton* open = AddMenuButton(full, "Open", "&Открыть..."_cp);
+        open->SetShortCut(TShortCut(scCtrl | 'O'));
+        open->SetImageIndex(0);
+        AddMenuButton(full, "SaveAs", "Сохранить как"_cp)->SetShortCut(TShortCut(scCtrl | scShift | 'S'));
+        // Two checked rows: a tick alone, and the glyph in its checked frame.
+        for (int glyph : {-1, 0}) {
+            TdxBarButton* checked = AddMenuButton(full, glyph < 0 ? "Ruler" : "Folders", glyph < 0 ? "Линейка"_cp : "Папки"_cp);
+            checked->SetButtonStyle(bsChecked);
+            checked->SetDown(true);
+            checked->SetImageIndex(glyph);
+        }
+        AddMenuButton(full, "Print", "Печать"_cp)->SetEnabled(false);
+        links->GetLink(4)->SetBeginGroup(true);
+        auto* exportItem = NewItem<TdxBarSubItem>("RealExport", "Экспорт"_cp.c_str());
+        links->AddItem(exportItem);
+        exportItem->GetItemLinks()->AddItem(NewItem<TdxBarButton>("RealPdf", "В PDF"_cp.c_str()));
+        exportItem->GetItemLinks()->AddItem(NewItem<TdxBarButton>("RealHtml", "В HTML"_cp.c_str()));
+        AddMenuButton(full, "Props", "Свойства"_cp)->SetShortCut(TShortCut(scAlt | VK_RETURN));
+        AddMenuButton(full, "Stats", "Статистика"_cp);
+        links->GetLink(6)->SetBeginGroup(true);
+        links->GetLink(6)->SetMostRecentlyUsed(false);
+        links->GetLink(7)->SetMostRecentlyUsed(false);
+
+        TdxBarPopupMenu* tall = NewRealPopup();
+        for (int i = 1; i <= 40; ++i)
+            AddMenuButton(tall, ("Line" + std::to_string(i)).c_str(), "Строка "_cp + AnsiString(std::to_string(i)));
+        SheetMenus = {shortened, full, tall};
+    }
+    TdxBarPopupMenu* NewRealPopup()
+    {
+        auto* popup = new TdxBarPopupMenu(Form);
+        popup->SetUseRecentItems(true);
+        RealPopups.push_back(popup);
+        return popup;
+    }
+    TdxBarButton* AddMenuButton(TdxBarPopupMenu* popup, const char* name, const AnsiString& caption)
+    {
+        // Named apart from the items of other scenes of the same manager.
+        auto* button = NewItem<TdxBarButton>(("Real" + std::string(name)).c_str());
+        button->SetCaption(caption);
+        popup->GetItemLinks()->AddItem(button);
+        return button;
+    }
+    // Ctrl+Down on an open menu expands it to show its rarely used items.
+    static void ExpandByKey(TdxBarSubMenuControl* menu)
+    {
+        PostNativeKey(VK_CONTROL, true);
+        test_driver::PumpUntilIdle();
+        SendMessage(menu->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+        PostNativeKey(VK_CONTROL, false);
+        test_driver::PumpUntilIdle();
+    }
+    TdxBarSubMenuControl* OpenRealPopup(TdxBarPopupMenu* popup, int x, int y)
+    {
+        popup->WaitForCloseUp = false;
+        popup->Popup(x, y);
+        test_driver::PumpUntilIdle();
+        return popup->GetBarControl();
+    }
+
     // A sheet of the painter: toolbars docked at the top and at the left with every button state,
-    // the mark in its three states, and a floating frame.
-    // A picture taken elsewhere (real windows, say) goes below the painter's parts when given.
+    // the mark in its three states, a floating frame and menu rows; below them the real menus of
+    // the style. A picture taken elsewhere (real windows, say) goes at the bottom when given.
     void DrawSheet(const char* name, TBitmap* below = nullptr)
     {
+        TBitmap menus;
+        TakeRealMenus(menus);
+        if (HasFatalFailure())
+            return;
         const std::vector<ButtonState> states = {
             {}, {true, false, false, true}, {true, true, false, true}, {false, false, true, true},
             {true, false, true, true}, {false, false, false, false}};
@@ -257,8 +405,8 @@ protected:
         }
         for (TdxBarButton* button : SheetButtons)
             button->SetPaintStyle(psCaptionGlyph);
-        const int height = 330 + (below != nullptr ? below->GetHeight() : 0);
-        NewPicture(std::max(560, below != nullptr ? below->GetWidth() : 0), height, clBtnFace);
+        const int height = 330 + menus.GetHeight() + (below != nullptr ? below->GetHeight() : 0);
+        NewPicture(std::max({560, menus.GetWidth(), below != nullptr ? below->GetWidth() : 0}), height, clBtnFace);
         // The form's background, and the dock sites as the painter fills them.
         FillRectSolid(DC(), {0, 0, 560, 330}, clBtnFace);
         auto dock = [&](const TRect& r) {
@@ -294,8 +442,10 @@ protected:
             {}, {true, false, false, true}, {false, false, true, true}, {false, false, false, false},
             {true, false, false, true}, {}};
         DrawMenuAt(300, y - 4, rows);
+        BitBlt(DC(), 0, 330, menus.GetWidth(), menus.GetHeight(), menus.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
         if (below != nullptr)
-            BitBlt(DC(), 0, 330, below->GetWidth(), below->GetHeight(), below->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+            BitBlt(DC(), 0, 330 + menus.GetHeight(), below->GetWidth(), below->GetHeight(),
+                   below->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
         SaveScreenshot(Picture, name);
     }
 
@@ -305,4 +455,6 @@ protected:
     TdxBar* MenuBar = nullptr;
     TStyledBarControl* MenuWindow = nullptr;
     std::vector<TdxBarButton*> SheetButtons;
+    std::vector<TdxBarPopupMenu*> RealPopups;  // owned
+    std::vector<TdxBarPopupMenu*> SheetMenus;  // the real menus of the sheet, among RealPopups
 };

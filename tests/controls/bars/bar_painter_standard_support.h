@@ -113,12 +113,8 @@ protected:
         test_driver::PumpUntilIdle();
         TdxBarSubMenuControl* menu = popup->GetBarControl();
         ASSERT_NE(menu, nullptr);
-        // Ctrl+Down expands the menu: every item shows, the rarely used ones in their band.
-        PostNativeKey(VK_CONTROL, true);
-        test_driver::PumpUntilIdle();
-        SendMessage(menu->Handle(), WM_KEYDOWN, VK_DOWN, 0);
-        PostNativeKey(VK_CONTROL, false);
-        test_driver::PumpUntilIdle();
+        // Expanded, every item shows, the rarely used ones in their band.
+        ExpandByKey(menu);
         ASSERT_NE(popup->GetBarControl(), nullptr);
         EXPECT_FALSE(popup->GetBarControl()->IsMarkVisible()) << "expanded";
         test_driver::PumpUntilIdle();

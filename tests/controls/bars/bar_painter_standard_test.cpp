@@ -266,11 +266,7 @@ TEST_F(StandardPainterTest, RecentItemsBand)
     test_driver::PumpUntilIdle();
     TdxBarSubMenuControl* menu = popup->GetBarControl();
     ASSERT_NE(menu, nullptr);
-    PostNativeKey(VK_CONTROL, true);
-    test_driver::PumpUntilIdle();
-    SendMessage(menu->Handle(), WM_KEYDOWN, VK_DOWN, 0);
-    PostNativeKey(VK_CONTROL, false);
-    test_driver::PumpUntilIdle();
+    ExpandByKey(menu);
     menu = popup->GetBarControl();
     ASSERT_NE(menu, nullptr);
     TdxBarItemControl* rare = popup->GetItemLinks()->GetLink(2)->GetControl();
