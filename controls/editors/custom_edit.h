@@ -11,6 +11,7 @@
 #include "platform/rtl/variant.h"
 
 #include <memory>
+#include <utility>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -185,6 +186,10 @@ public:
         return previous;
     }
     bool IsRefreshPending() const { return FRefreshPending; }
+    // A refresh asked for while this is set changes nothing of the worked-out view but what
+    // IsWorkedOutViewCurrent checks: a deferred refresh made only of such refreshes is finished at
+    // the paint without working the view out again. Gives the setting it replaces.
+    bool MarkRefreshesViewKeeping(bool value) { return std::exchange(FRefreshesKeepView, value); }
     void DoAfterKeyDown(Word& key, TShiftState shift);
     bool IsClearOrClickKey(Word key, TShiftState shift);
     bool IsMouseWheelAllowed(TShiftState shift);
@@ -241,6 +246,7 @@ protected:
     virtual bool CanAutoSize();
     virtual bool CanAutoWidth();
     virtual TcxAutoSizeReuse AutoSizeReuse(const TcxEditSizeProperties& sizeProperties);
+    bool IsAutoSizeIndependentOfValue();
     virtual bool CanKeyDownModifyEdit(Word, TShiftState) { return false; }
     virtual bool CanKeyPressModifyEdit(char) { return false; }
     virtual bool CanModify();
@@ -290,6 +296,8 @@ protected:
     virtual bool HandleEditKeyPress(char& key);
     virtual bool WantNavigationKeys() { return false; }
     virtual void LockedInnerEditWndProc(TMessage& message);
+    // Whether the worked-out view still shows the state a view-keeping refresh may have changed.
+    virtual bool IsWorkedOutViewCurrent() { return true; }
     virtual void LockInnerEditRepainting();
     virtual void UnlockInnerEditRepainting();
 
@@ -353,6 +361,7 @@ private:
     TcxEditAutoSizeSources AutoSizeSources(const TcxEditSizeProperties& sizeProperties, TcxAutoSizeReuse reuse);
     void EnsureHandleForAutoSize();
     void DeferRefresh();
+    void FinishDeferredRefresh();
     bool CanRepaintOnlyChangesSinceDeferral();
     bool RepaintRefreshed(const TcxCustomEditViewInfo* previous, const TcxCustomEditViewInfo* deferredFrom,
                           const TRect& innerRect);
@@ -402,6 +411,9 @@ private:
     bool FIsCreating = false;
     bool FDeferRefreshes = false;
     bool FRefreshPending = false;
+    bool FRefreshesKeepView = false;
+    // Whether a refresh deferred since the last worked-out view may change it.
+    bool FDeferredViewChanged = false;
     // False while refreshes are turned away: the view info then no longer shows what is painted.
     bool FViewInfoWorkedOut = false;
     // The look on the screen when a refresh was first deferred, while only what differs from it

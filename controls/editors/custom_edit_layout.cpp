@@ -76,6 +76,8 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
     }
     if (FDeferRefreshes && !isMouseEvent) {
         DeferRefresh();
+        if (!FRefreshesKeepView)
+            FDeferredViewChanged = true;
         return false;
     }
     FRefreshPending = false;
@@ -123,6 +125,7 @@ void TcxCustomEdit::DeferRefresh()
     if (FRefreshPending)
         return;
     FRefreshPending = true;
+    FDeferredViewChanged = false;
     if (FViewInfoWorkedOut && IsInnerEditTextPainted() && IsInnerEditVisible() &&
         !RectIsEmpty(InnerEditBounds())) {
         FLookBeforeDeferral = NewViewInfo();
@@ -133,6 +136,21 @@ void TcxCustomEdit::DeferRefresh()
         return;
     }
     InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+// At the paint: when every refresh deferred meanwhile kept the view (a button pressed and
+// released again, a new text its inner edit shows), the view worked out before still holds and
+// the look on the screen with it.
+void TcxCustomEdit::FinishDeferredRefresh()
+{
+    if (!FDeferredViewChanged && FViewInfoWorkedOut && FLookBeforeDeferral != nullptr &&
+        CanRepaintOnlyChangesSinceDeferral() && GetEditViewInfo()->Bounds == Rect(0, 0, GetWidth(), GetHeight()) &&
+        IsWorkedOutViewCurrent()) {
+        FRefreshPending = false;
+        FLookBeforeDeferral.reset();
+        return;
+    }
+    RefreshAtCursor();
 }
 
 // Outside the inner edit an editor shows its frame, background and buttons; they are compared
@@ -193,6 +211,15 @@ void TcxCustomEdit::ApplyAutoSize(Integer& width, Integer& height)
         width = size.cx;
     if (align != alLeft && align != alRight && align != alClient)
         height = size.cy;
+}
+
+bool TcxCustomEdit::IsAutoSizeIndependentOfValue()
+{
+    if (!CanAutoSize())
+        return true;
+    TcxEditSizeProperties sizeProperties;
+    GetEditSizeProperties(sizeProperties);
+    return AutoSizeReuse(sizeProperties) == TcxAutoSizeReuse::AnyValue;
 }
 
 // The base editor's size may hang on anything its kind draws: it is measured every time.
