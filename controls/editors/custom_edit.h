@@ -365,8 +365,9 @@ private:
     bool CanRepaintOnlyChangesSinceDeferral();
     bool RepaintRefreshed(const TcxCustomEditViewInfo* previous, const TcxCustomEditViewInfo* deferredFrom,
                           const TRect& innerRect);
-    // A blank view info of the editor's view info class.
+    // A blank view info of the editor's view info class, and a copy of the view info as it stands.
     std::unique_ptr<TcxCustomEditViewInfo> NewViewInfo();
+    std::unique_ptr<TcxCustomEditViewInfo> CopyOfViewInfo();
     bool HasDefaultButton();
 
     TcxCustomEditKind FKind;
@@ -416,9 +417,10 @@ private:
     bool FDeferredViewChanged = false;
     // False while refreshes are turned away: the view info then no longer shows what is painted.
     bool FViewInfoWorkedOut = false;
-    // The look on the screen when a refresh was first deferred, while only what differs from it
-    // needs repainting.
-    std::unique_ptr<TcxCustomEditViewInfo> FLookBeforeDeferral;
+    // While only what differs from the look on the screen when a refresh was first deferred needs
+    // repainting. The view info keeps that look until the refresh at the paint: deferred refreshes
+    // do not work it out.
+    bool FLookKeptSinceDeferral = false;
     TRect FInnerBoundsBeforeDeferral;
     TRect FBoundsBeforeDeferral;
     TcxEditContentParams FInplaceContentParams;

@@ -16,6 +16,8 @@
 #include "platform/forms/mouse.h"
 #include "platform/user/window_api.h"
 
+#include <utility>
+
 TcxCustomEditViewInfo* TcxCustomEdit::GetEditViewInfo() const
 {
     return static_cast<TcxCustomEditViewInfo*>(GetViewInfo());
@@ -25,6 +27,13 @@ std::unique_ptr<TcxCustomEditViewInfo> TcxCustomEdit::NewViewInfo()
 {
     return std::unique_ptr<TcxCustomEditViewInfo>(
         static_cast<TcxCustomEditViewInfo*>(CreateObject(GetEditViewInfo()->ClassType())));
+}
+
+std::unique_ptr<TcxCustomEditViewInfo> TcxCustomEdit::CopyOfViewInfo()
+{
+    std::unique_ptr<TcxCustomEditViewInfo> copy = NewViewInfo();
+    copy->Assign(*GetEditViewInfo());
+    return copy;
 }
 
 std::unique_ptr<TcxCustomEditViewData> TcxCustomEdit::CreateViewData()
@@ -71,7 +80,7 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
     if (!HandleAllocated() || FIsCreating || GetControlState().Contains(csDestroyingHandle) || IsDestroying()) {
         SetViewInfoCurrent(false);  // whatever changed meanwhile, the next paint works it out
         FViewInfoWorkedOut = false;
-        FLookBeforeDeferral.reset();
+        FLookKeptSinceDeferral = false;
         return false;
     }
     if (FDeferRefreshes && !isMouseEvent) {
@@ -81,14 +90,13 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
         return false;
     }
     FRefreshPending = false;
-    const std::unique_ptr<TcxCustomEditViewInfo> deferredFrom = std::move(FLookBeforeDeferral);
+    const std::unique_ptr<TcxCustomEditViewInfo> deferredFrom =
+        std::exchange(FLookKeptSinceDeferral, false) ? CopyOfViewInfo() : nullptr;
     if (FPressedButton != -1 && !HasMouseCapture())
         FPressedButton = -1;
     std::unique_ptr<TcxCustomEditViewInfo> previous;
-    if (isMouseEvent) {
-        previous = NewViewInfo();
-        previous->Assign(*GetEditViewInfo());
-    }
+    if (isMouseEvent)
+        previous = CopyOfViewInfo();
     {
         std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
         viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), p, button, shift, GetEditViewInfo(),
@@ -128,8 +136,7 @@ void TcxCustomEdit::DeferRefresh()
     FDeferredViewChanged = false;
     if (FViewInfoWorkedOut && IsInnerEditTextPainted() && IsInnerEditVisible() &&
         !RectIsEmpty(InnerEditBounds())) {
-        FLookBeforeDeferral = NewViewInfo();
-        FLookBeforeDeferral->Assign(*GetEditViewInfo());
+        FLookKeptSinceDeferral = true;
         FInnerBoundsBeforeDeferral = InnerEditBounds();
         FBoundsBeforeDeferral = GetEditViewInfo()->Bounds;
         InvalidateRect(GetHandle(), &FInnerBoundsBeforeDeferral, FALSE);
@@ -143,11 +150,11 @@ void TcxCustomEdit::DeferRefresh()
 // the look on the screen with it.
 void TcxCustomEdit::FinishDeferredRefresh()
 {
-    if (!FDeferredViewChanged && FViewInfoWorkedOut && FLookBeforeDeferral != nullptr &&
+    if (!FDeferredViewChanged && FViewInfoWorkedOut && FLookKeptSinceDeferral &&
         CanRepaintOnlyChangesSinceDeferral() && GetEditViewInfo()->Bounds == Rect(0, 0, GetWidth(), GetHeight()) &&
         IsWorkedOutViewCurrent()) {
         FRefreshPending = false;
-        FLookBeforeDeferral.reset();
+        FLookKeptSinceDeferral = false;
         return;
     }
     RefreshAtCursor();
