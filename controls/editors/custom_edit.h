@@ -11,7 +11,6 @@
 #include "platform/rtl/variant.h"
 
 #include <memory>
-#include <utility>
 #include <optional>
 #include <utility>
 #include <vector>
