@@ -421,7 +421,7 @@ void TcxCustomEdit::WndProc(TMessage& message)
         // Worked out before the paint takes the update region, so that what the refresh
         // invalidates is painted by this paint, not by another one.
         if (FRefreshPending)
-            RefreshAtCursor();
+            FinishDeferredRefresh();
         if (message.WParam == 0 && IsUpdateUnderInnerEdit(this, FInnerEditControl)) {
             ValidateRect(GetHandle(), nullptr);
             message.Result = 0;

@@ -185,6 +185,10 @@ public:
         return previous;
     }
     bool IsRefreshPending() const { return FRefreshPending; }
+    // A refresh asked for while this is set changes nothing of the worked-out view but what
+    // IsWorkedOutViewCurrent checks: a deferred refresh made only of such refreshes is finished at
+    // the paint without working the view out again. Gives the setting it replaces.
+    bool MarkRefreshesViewKeeping(bool value) { return std::exchange(FRefreshesKeepView, value); }
     void DoAfterKeyDown(Word& key, TShiftState shift);
     bool IsClearOrClickKey(Word key, TShiftState shift);
     bool IsMouseWheelAllowed(TShiftState shift);
@@ -241,6 +245,7 @@ protected:
     virtual bool CanAutoSize();
     virtual bool CanAutoWidth();
     virtual TcxAutoSizeReuse AutoSizeReuse(const TcxEditSizeProperties& sizeProperties);
+    bool IsAutoSizeIndependentOfValue();
     virtual bool CanKeyDownModifyEdit(Word, TShiftState) { return false; }
     virtual bool CanKeyPressModifyEdit(char) { return false; }
     virtual bool CanModify();
@@ -290,6 +295,8 @@ protected:
     virtual bool HandleEditKeyPress(char& key);
     virtual bool WantNavigationKeys() { return false; }
     virtual void LockedInnerEditWndProc(TMessage& message);
+    // Whether the worked-out view still shows the state a view-keeping refresh may have changed.
+    virtual bool IsWorkedOutViewCurrent() { return true; }
     virtual void LockInnerEditRepainting();
     virtual void UnlockInnerEditRepainting();
 
@@ -353,11 +360,13 @@ private:
     TcxEditAutoSizeSources AutoSizeSources(const TcxEditSizeProperties& sizeProperties, TcxAutoSizeReuse reuse);
     void EnsureHandleForAutoSize();
     void DeferRefresh();
+    void FinishDeferredRefresh();
     bool CanRepaintOnlyChangesSinceDeferral();
     bool RepaintRefreshed(const TcxCustomEditViewInfo* previous, const TcxCustomEditViewInfo* deferredFrom,
                           const TRect& innerRect);
-    // A blank view info of the editor's view info class.
+    // A blank view info of the editor's view info class, and a copy of the view info as it stands.
     std::unique_ptr<TcxCustomEditViewInfo> NewViewInfo();
+    std::unique_ptr<TcxCustomEditViewInfo> CopyOfViewInfo();
     bool HasDefaultButton();
 
     TcxCustomEditKind FKind;
@@ -402,11 +411,15 @@ private:
     bool FIsCreating = false;
     bool FDeferRefreshes = false;
     bool FRefreshPending = false;
+    bool FRefreshesKeepView = false;
+    // Whether a refresh deferred since the last worked-out view may change it.
+    bool FDeferredViewChanged = false;
     // False while refreshes are turned away: the view info then no longer shows what is painted.
     bool FViewInfoWorkedOut = false;
-    // The look on the screen when a refresh was first deferred, while only what differs from it
-    // needs repainting.
-    std::unique_ptr<TcxCustomEditViewInfo> FLookBeforeDeferral;
+    // While only what differs from the look on the screen when a refresh was first deferred needs
+    // repainting. The view info keeps that look until the refresh at the paint: deferred refreshes
+    // do not work it out.
+    bool FLookKeptSinceDeferral = false;
     TRect FInnerBoundsBeforeDeferral;
     TRect FBoundsBeforeDeferral;
     TcxEditContentParams FInplaceContentParams;

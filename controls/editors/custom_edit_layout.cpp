@@ -16,6 +16,8 @@
 #include "platform/forms/mouse.h"
 #include "platform/user/window_api.h"
 
+#include <utility>
+
 TcxCustomEditViewInfo* TcxCustomEdit::GetEditViewInfo() const
 {
     return static_cast<TcxCustomEditViewInfo*>(GetViewInfo());
@@ -25,6 +27,13 @@ std::unique_ptr<TcxCustomEditViewInfo> TcxCustomEdit::NewViewInfo()
 {
     return std::unique_ptr<TcxCustomEditViewInfo>(
         static_cast<TcxCustomEditViewInfo*>(CreateObject(GetEditViewInfo()->ClassType())));
+}
+
+std::unique_ptr<TcxCustomEditViewInfo> TcxCustomEdit::CopyOfViewInfo()
+{
+    std::unique_ptr<TcxCustomEditViewInfo> copy = NewViewInfo();
+    copy->Assign(*GetEditViewInfo());
+    return copy;
 }
 
 std::unique_ptr<TcxCustomEditViewData> TcxCustomEdit::CreateViewData()
@@ -71,22 +80,23 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
     if (!HandleAllocated() || FIsCreating || GetControlState().Contains(csDestroyingHandle) || IsDestroying()) {
         SetViewInfoCurrent(false);  // whatever changed meanwhile, the next paint works it out
         FViewInfoWorkedOut = false;
-        FLookBeforeDeferral.reset();
+        FLookKeptSinceDeferral = false;
         return false;
     }
     if (FDeferRefreshes && !isMouseEvent) {
         DeferRefresh();
+        if (!FRefreshesKeepView)
+            FDeferredViewChanged = true;
         return false;
     }
     FRefreshPending = false;
-    const std::unique_ptr<TcxCustomEditViewInfo> deferredFrom = std::move(FLookBeforeDeferral);
+    const std::unique_ptr<TcxCustomEditViewInfo> deferredFrom =
+        std::exchange(FLookKeptSinceDeferral, false) ? CopyOfViewInfo() : nullptr;
     if (FPressedButton != -1 && !HasMouseCapture())
         FPressedButton = -1;
     std::unique_ptr<TcxCustomEditViewInfo> previous;
-    if (isMouseEvent) {
-        previous = NewViewInfo();
-        previous->Assign(*GetEditViewInfo());
-    }
+    if (isMouseEvent)
+        previous = CopyOfViewInfo();
     {
         std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
         viewData->Calculate(GetCxCanvas(), Rect(0, 0, GetWidth(), GetHeight()), p, button, shift, GetEditViewInfo(),
@@ -123,16 +133,31 @@ void TcxCustomEdit::DeferRefresh()
     if (FRefreshPending)
         return;
     FRefreshPending = true;
+    FDeferredViewChanged = false;
     if (FViewInfoWorkedOut && IsInnerEditTextPainted() && IsInnerEditVisible() &&
         !RectIsEmpty(InnerEditBounds())) {
-        FLookBeforeDeferral = NewViewInfo();
-        FLookBeforeDeferral->Assign(*GetEditViewInfo());
+        FLookKeptSinceDeferral = true;
         FInnerBoundsBeforeDeferral = InnerEditBounds();
         FBoundsBeforeDeferral = GetEditViewInfo()->Bounds;
         InvalidateRect(GetHandle(), &FInnerBoundsBeforeDeferral, FALSE);
         return;
     }
     InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+// At the paint: when every refresh deferred meanwhile kept the view (a button pressed and
+// released again, a new text its inner edit shows), the view worked out before still holds and
+// the look on the screen with it.
+void TcxCustomEdit::FinishDeferredRefresh()
+{
+    if (!FDeferredViewChanged && FViewInfoWorkedOut && FLookKeptSinceDeferral &&
+        CanRepaintOnlyChangesSinceDeferral() && GetEditViewInfo()->Bounds == Rect(0, 0, GetWidth(), GetHeight()) &&
+        IsWorkedOutViewCurrent()) {
+        FRefreshPending = false;
+        FLookKeptSinceDeferral = false;
+        return;
+    }
+    RefreshAtCursor();
 }
 
 // Outside the inner edit an editor shows its frame, background and buttons; they are compared
@@ -193,6 +218,15 @@ void TcxCustomEdit::ApplyAutoSize(Integer& width, Integer& height)
         width = size.cx;
     if (align != alLeft && align != alRight && align != alClient)
         height = size.cy;
+}
+
+bool TcxCustomEdit::IsAutoSizeIndependentOfValue()
+{
+    if (!CanAutoSize())
+        return true;
+    TcxEditSizeProperties sizeProperties;
+    GetEditSizeProperties(sizeProperties);
+    return AutoSizeReuse(sizeProperties) == TcxAutoSizeReuse::AnyValue;
 }
 
 // The base editor's size may hang on anything its kind draws: it is measured every time.

@@ -164,15 +164,58 @@ bool TcxCustomInnerTextEdit::IsEditorInplace()
 
 void TcxCustomInnerTextEdit::DefaultHandler(void* message)
 {
+    const TMessage& handled = *static_cast<TMessage*>(message);
+    if (LeavesTextAlone(handled.Msg)) {
+        ++FHandlingMessages;
+        const TcxEditScopeExit done([this] { --FHandlingMessages; });
+        if (FContainer == nullptr || !FContainer->InnerControlDefaultHandler(*static_cast<TMessage*>(message)))
+            TCustomEdit::DefaultHandler(message);
+        return;
+    }
     FKnownTextWindow = nullptr;
+    const unsigned changesBefore = ++FTextChangingMessages;
     ++FHandlingMessages;
-    const TcxEditScopeExit forget([this] {
+    const char* givenText = nullptr;
+    const TcxEditScopeExit forget([this, &givenText, changesBefore] {
         --FHandlingMessages;
         FKnownTextWindow = nullptr;
+        // Nothing else changed it meanwhile: the edit holds the text it was given.
+        if (givenText != nullptr && FHandlingMessages == 0 && FTextChangingMessages == changesBefore &&
+            HandleAllocated()) {
+            FKnownText = givenText;
+            FKnownTextWindow = GetHandle();
+        }
     });
     if (FContainer != nullptr && FContainer->InnerControlDefaultHandler(*static_cast<TMessage*>(message)))
         return;
     TCustomEdit::DefaultHandler(message);
+    if (handled.Msg == WM_SETTEXT && handled.Result != 0)
+        givenText = reinterpret_cast<const char*>(handled.LParam);
+}
+
+// The messages the platform edit answers without changing its text.
+bool TcxCustomInnerTextEdit::LeavesTextAlone(UINT message)
+{
+    switch (message) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case WM_GETDLGCODE:
+    case WM_KEYUP:
+    case WM_MOUSEMOVE:
+    case WM_SETCURSOR:
+    case WM_NCHITTEST:
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case EM_SCROLLCARET:
+    case EM_GETMODIFY:
+        return true;
+    default:
+        return false;
+    }
 }
 
 AnsiString TcxCustomInnerTextEdit::KnownText()

@@ -254,8 +254,8 @@ public:
     // Shows a caret hidden until the paint at once when no paint is due.
     void ShowCaretUnlessPaintDue();
     // The text the edit shows. An editor reads it several times around every change; it is read
-    // through the edit's messages again only after the edit has handled a message, since only
-    // that can change it.
+    // through the edit's messages again only after the edit has handled a message that can change
+    // it, and a text the edit was given outright is known without reading it back.
     AnsiString KnownText();
     // For a message given straight to the platform edit, past the handler that forgets the text.
     void ForgetKnownText() { FKnownTextWindow = nullptr; }
@@ -313,9 +313,13 @@ private:
     bool FOEMConvert = false;
     TcxContainer* FContainer = nullptr; // the owner as a container, when it is one
     bool FCaretHiddenUntilPaint = false;
-    // The text last read while no message was being handled, and the window it was read from
-    // (none once a message was handled since).
+    // The text last read or given while no message was being handled, and the window it holds
+    // for (none once a message that can change it was handled since).
     AnsiString FKnownText;
     HWND FKnownTextWindow = nullptr;
     Integer FHandlingMessages = 0;
+    // Counts the messages handled that can change the text.
+    unsigned FTextChangingMessages = 0;
+
+    static bool LeavesTextAlone(UINT message);
 };

@@ -248,7 +248,12 @@ void TcxCustomTextEdit::UpdateDrawValue()
         textViewData->DisplayValueToDrawValue(Variant(GetDisplayValue()), viewInfo);
     if (!HandleAllocated())
         return;
-    RefreshAtCursor();
+    {
+        // A text the inner edit shows changes nothing else of the view, unless the size follows it.
+        const bool keepsView = MarkRefreshesViewKeeping(IsInnerEditTextPainted() && IsAutoSizeIndependentOfValue());
+        const TcxEditScopeExit restore([this, keepsView] { MarkRefreshesViewKeeping(keepsView); });
+        RefreshAtCursor();
+    }
     ShowCompletionSelection(viewInfo->TextPart);
     // A deferred refresh repaints at the next paint whatever the new text changes.
     if (!IsRefreshPending())

@@ -375,14 +375,19 @@ void TcxCustomSpinEdit::SetPressedSpinButton(int code)
         return;
     FPressedSpinButton = code;
     // The refresh repaints the buttons whose look changed; the text keeps its place and size.
+    // Deferred, it keeps the view as long as the button is released again by the paint.
     FRefreshingPressedLook = true;
-    try {
-        RefreshAtCursor();
-    } catch (...) {
+    const bool keepsView = MarkRefreshesViewKeeping(true);
+    const TcxEditScopeExit restore([this, keepsView] {
+        MarkRefreshesViewKeeping(keepsView);
         FRefreshingPressedLook = false;
-        throw;
-    }
-    FRefreshingPressedLook = false;
+    });
+    RefreshAtCursor();
+}
+
+bool TcxCustomSpinEdit::IsWorkedOutViewCurrent()
+{
+    return GetEditViewInfo()->PressedButton == FPressedSpinButton - 1 && TcxCustomMaskEdit::IsWorkedOutViewCurrent();
 }
 
 void TcxCustomSpinEdit::AdjustInnerControl()

@@ -84,6 +84,7 @@ protected:
     void EditFocusChanged() override;
     void InitializeEditData() override;
     void AdjustInnerControl() override;
+    bool IsWorkedOutViewCurrent() override;
 
     // The value of a text; falls back to the last valid value when it is no number.
     bool TextToValue(const AnsiString& text, Variant& value, bool raise, TCaption* errorText = nullptr);

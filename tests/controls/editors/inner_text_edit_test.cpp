@@ -6,6 +6,7 @@
 #include "tests/controls/editors/inner_text_edit_test_support.h"
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -201,9 +202,16 @@ TEST_F(InnerTextEditTest, TheTextReadFollowsEveryChangeTheWindowMakes)
     TTestTextEditor* editor = AddEditor({10, 10, 160, 31}, "abc");
     IcxInnerTextEdit* inner = editor->Inner();
     const HWND wnd = editor->Edit->GetHandle();
+    bool setAgain = false;
+    editor->Edit->OnChange = [&](TObject*) {
+        if (std::exchange(setAgain, false))
+            SetWindowText(wnd, "45");
+    };
     struct Case { const char* what; std::function<void()> change; const char* text; };
     const Case cases[] = {
         {"set", [&] { SetWindowText(wnd, "12"); }, "12"},
+        {"set, and set again by its change handler", [&] { setAgain = true; SetWindowText(wnd, "12"); }, "45"},
+        {"set once more", [&] { SetWindowText(wnd, "12"); }, "12"},
         {"typed", [&] { SendMessage(wnd, EM_SETSEL, 2, 2); SendMessage(wnd, WM_CHAR, '3', 0); }, "123"},
         {"replaced", [&] { SendMessage(wnd, EM_SETSEL, 0, 1); SendMessage(wnd, EM_REPLACESEL, TRUE, LPARAM("x")); }, "x23"},
         {"undone", [&] { SendMessage(wnd, EM_UNDO, 0, 0); }, "123"},

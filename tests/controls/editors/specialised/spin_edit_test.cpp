@@ -228,7 +228,7 @@ public:
     }
 };
 
-TEST_F(SpinEditTest, AKeyStepWorksTheViewOutOnceAndThePaintShowsIt)
+TEST_F(SpinEditTest, AKeyStepWorksTheViewOutAtMostOnceAndThePaintShowsIt)
 {
     auto* spin = new TCountingSpinEdit(Form);
     spin->SetParent(Form);
@@ -245,9 +245,11 @@ TEST_F(SpinEditTest, AKeyStepWorksTheViewOutOnceAndThePaintShowsIt)
         test_driver::PumpUntilIdle();
     }
     EXPECT_EQ(spin->GetValue().AsDouble(), 3);
-    EXPECT_EQ(spin->Worked, 3) << "one refresh a step: press, new text and release together";
+    EXPECT_LE(spin->Worked, 3) << "at most one refresh a step: press, new text and release together";
     EXPECT_FALSE(spin->IsRefreshPending());
     EXPECT_EQ(upState(), ebsNormal);
+    EXPECT_EQ(spin->GetEditViewInfo()->PressedButton, -1);
+    EXPECT_EQ(static_cast<TcxCustomTextEditViewInfo*>(spin->GetEditViewInfo())->TextPart.Text, "3");
 
     // A held key shows the pressed button at the paint, and its release the normal one.
     SendMessage(inner, WM_KEYDOWN, VK_UP, 0);
@@ -281,6 +283,22 @@ TEST_F(SpinEditTest, AKeyStepLeavesTheFrameAndButtonsUnpainted)
     EXPECT_EQ(spin->GetText(), "1");
     EXPECT_FALSE(spin->IsRefreshPending());
     EXPECT_EQ(spin->GetEditViewInfo()->Button(skUp).Data.State, ebsNormal);
+}
+
+// What a handler changes in the middle of a key step is worked out by the step's paint, though
+// the step itself changes nothing of the view but the text: the frame and buttons take the colour.
+TEST_F(SpinEditTest, AKeyStepShowsWhatItsChangeHandlerAltered)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    ShowForm();
+    spin->SetFocus();
+    test_driver::PumpUntilIdle();
+    spin->GetProperties()->OnChange = [&](TObject*) { spin->GetStyle()->SetColor(clYellow); };
+    test_driver::PressKey(VK_UP);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(spin->GetText(), "1");
+    EXPECT_EQ(spin->GetEditViewInfo()->BackgroundColor, clYellow);
+    EXPECT_FALSE(spin->IsRefreshPending());
 }
 
 // A step keeps the caret off while it writes the text; the caret comes back at the text's end,
