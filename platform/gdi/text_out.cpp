@@ -81,10 +81,9 @@ public:
         if (!FIsSimple)
             ForEachClipRect(dc, limit, [this](const TRect& piece) { FPieces.push_back(piece); });
         // Worked out once a line, so that asking it for every glyph costs a few compares.
-        if (FIsSimple)
-            FReach = FBox;
-        else if (!IntersectRect(FReach, limit, TRect{0, 0, view.Width, view.Height}))
-            FReach = TRect{};
+        FReach = FBox;
+        if (!FIsSimple)
+            IntersectRect(FReach, limit, TRect{0, 0, view.Width, view.Height});
     }
 
     void Fill(const TRect& deviceRect, std::uint32_t pixel)
