@@ -49,6 +49,14 @@ inline std::uint32_t Blend(const TextColour& colour, std::uint32_t destination, 
            lanes(colour.AlphaGreen, (destination >> 8) & 0x00FF00FF) << 8;
 }
 
+// The overlap of a and b in out, answering whether it holds any pixel. Worked out here rather than
+// through IntersectRect, a call into another library: a line of text cuts each glyph twice.
+inline bool Overlap(const TRect& a, const TRect& b, TRect& out)
+{
+    out = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    return out.Left < out.Right && out.Top < out.Bottom;
+}
+
 TRect NormalizedRect(const TRect& r)
 {
     return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
@@ -60,7 +68,7 @@ class TextPainter
 {
 public:
     TextPainter(DeviceContext& dc, const PixelView& view, const TRect& limit)
-        : FView(view), FLimit(limit)
+        : FView(view)
     {
         // Glyphs are small and many: with a one-rectangle drawable area each is cut against it
         // directly instead of walking the clip once per glyph.
@@ -72,6 +80,10 @@ public:
         // line's limit a clip of many bands (a row of tabs cut out one by one) leaves few pieces.
         if (!FIsSimple)
             ForEachClipRect(dc, limit, [this](const TRect& piece) { FPieces.push_back(piece); });
+        // Worked out once a line, so that asking it for every glyph costs a few compares.
+        FReach = FBox;
+        if (!FIsSimple)
+            IntersectRect(FReach, limit, TRect{0, 0, view.Width, view.Height});
     }
 
     void Fill(const TRect& deviceRect, std::uint32_t pixel)
@@ -89,7 +101,15 @@ public:
         const int left = x + mask.Left, top = y + mask.Top;
         const TRect glyph{left, top, left + mask.Width, top + mask.Height};
         const TextColour colour(pixel);
-        ForEachPiece(glyph, [&](const TRect& piece) { MaskPiece(mask, left, top, piece, colour); });
+        // Most text is cut by one rectangle: each glyph is blended straight, not through a call
+        // of the piece walk per glyph, which cost a short line a fifth of its time.
+        TRect piece;
+        if (FIsSimple) {
+            if (Overlap(glyph, FBox, piece))
+                MaskPiece(mask, left, top, piece, colour);
+            return;
+        }
+        ForEachPiece(glyph, [&](const TRect& p) { MaskPiece(mask, left, top, p, colour); });
     }
 
     // Whether anything drawn within box could show. A glyph whose box cannot is not rendered at
@@ -97,10 +117,7 @@ public:
     bool MayReach(const TRect& box) const
     {
         TRect area;
-        if (FIsSimple)
-            return IntersectRect(area, box, FBox);
-        const TRect view{0, 0, FView.Width, FView.Height};
-        return IntersectRect(area, box, FLimit) && IntersectRect(area, area, view);
+        return Overlap(box, FReach, area);
     }
 
     // A band [along0, along1) x [across0, across1) in the text's own axes from the origin:
@@ -131,7 +148,7 @@ private:
     {
         if (FIsSimple) {
             TRect piece;
-            if (IntersectRect(piece, deviceRect, FBox))
+            if (Overlap(deviceRect, FBox, piece))
                 fn(piece);
             return;
         }
@@ -139,12 +156,12 @@ private:
             if (p.Top >= deviceRect.Bottom)
                 break;
             TRect piece;
-            if (IntersectRect(piece, deviceRect, p))
+            if (Overlap(deviceRect, p, piece))
                 fn(piece);
         }
     }
 
-    void MaskPiece(const GlyphMask& mask, int left, int top, const TRect& piece, const TextColour& colour)
+    void MaskPiece(const GlyphMask& mask, int left, int top, const TRect& piece, const TextColour colour)
     {
         const int width = piece.Right - piece.Left;
         for (int py = piece.Top; py < piece.Bottom; ++py) {
@@ -158,10 +175,10 @@ private:
     }
 
     const PixelView& FView;
-    TRect FLimit;
     bool FIsSimple = false;
     TRect FBox{};               // the drawable rectangle within the limit, when FIsSimple
     std::vector<TRect> FPieces;  // what may be drawn within the limit, in clip order, otherwise
+    TRect FReach{};             // outside it nothing drawn can show
 };
 
 } // namespace
