@@ -8,8 +8,11 @@
 #include "controls/pagecontrol/pc_image_list.h"
 #include "controls/pagecontrol/tab_control.h"
 #include "platform/forms/bitmap.h"
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
+#include "platform/gdi/gdi_object.h"
 
+#include <cstring>
 #include <utility>
 
 namespace
@@ -113,7 +116,7 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     const AnsiString& caption = tab->GetCaption();
     // One measure of the caption gives its width and the line's height, which is the font's
     // whatever the text.
-    const TSize captionSize = caption.empty() ? TSize{0, 0} : canvas->GetTextExtentSize(caption);
+    const TSize captionSize = caption.empty() ? TSize{0, 0} : CaptionExtent(caption);
     if (!caption.empty()) {
         TabMargins margins;
         GetTabTextMargins(visibleIndex, margins);
@@ -226,6 +229,28 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     if (textWidth == 0)
         textRect = {};
     StoreTabContentRects(visibleIndex, imageRect, textRect);
+}
+
+TSize TcxPCCustomPainter::CaptionExtent(const AnsiString& caption)
+{
+    TcxCanvas* canvas = Canvas();
+    HDC dc = canvas->GetHandle();
+    LOGFONT font{};
+    GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof(font), &font);
+    const int extra = GetTextCharacterExtra(dc);
+    CaptionExtents& kept = FCaptionExtents;
+    // Bounded: captions that come and go are let go together.
+    constexpr std::size_t kMostCaptions = 256;
+    if (kept.DC != dc || kept.CharacterExtra != extra || std::memcmp(&kept.Font, &font, sizeof(font)) != 0 ||
+        kept.Sizes.size() >= kMostCaptions) {
+        kept.Sizes.clear();
+        kept.DC = dc;
+        kept.Font = font;
+        kept.CharacterExtra = extra;
+    }
+    if (const auto it = kept.Sizes.find(caption); it != kept.Sizes.end())
+        return it->second;
+    return kept.Sizes[caption] = canvas->GetTextExtentSize(caption);
 }
 
 void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
@@ -360,9 +385,16 @@ void TcxPCCustomPainter::DrawCaptionsOnControl(std::span<const TabContentRects> 
 {
     TCanvas* target = Canvas()->GetCanvas();
     const ClearBrush clear(target);
+    // Captions drawn one after another keep the font prepared for the one before when their
+    // text colour is the same and no font event can make them differ.
+    const bool fontsAlike = !FParentControl->OnDrawTabEx.IsAssigned();
+    std::optional<TColor> preparedColor;
     for (const TabContentRects& rects : captions) {
         TcxTab* tab = VisibleTab(rects.VisibleIndex);
-        PrepareTabFont(tab, Canvas());
+        const TColor color = GetTabTextColor(rects.VisibleIndex);
+        if (!fontsAlike || preparedColor != color)
+            PrepareTabFont(tab, Canvas());
+        preparedColor = color;
         DrawCaptionText(target, tab->GetCaption(), rects.TextRect, tab->IsEnabledNow());
     }
 }

@@ -295,22 +295,18 @@ void TcxPCCustomPainter::PaintFrame()
 
 void TcxPCCustomPainter::SaveClipRegion()
 {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    if (GetClipRgn(Canvas()->GetHandle(), region) == 1) {
-        FSavedClipRegions.push_back(std::make_unique<TcxRegion>(region));
-    } else {
-        DeleteObject(region);
-        FSavedClipRegions.push_back(nullptr);
-    }
+    // The DC keeps the clip itself (none included), with no region handle copied out and back.
+    HDC dc = Canvas()->GetHandle();
+    SaveClip(dc);
+    FSavedClipDCs.push_back(dc);
 }
 
 void TcxPCCustomPainter::RestoreClipRegion()
 {
-    if (FSavedClipRegions.empty())
+    if (FSavedClipDCs.empty())
         return;
-    std::unique_ptr<TcxRegion> region = std::move(FSavedClipRegions.back());
-    FSavedClipRegions.pop_back();
-    SelectClipRgn(Canvas()->GetHandle(), region != nullptr ? region->GetHandle() : nullptr);
+    RestoreClip(FSavedClipDCs.back());
+    FSavedClipDCs.pop_back();
 }
 
 bool TcxPCCustomPainter::SetClipRect(const TRect& r, bool intersect)

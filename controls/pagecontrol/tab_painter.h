@@ -2,6 +2,7 @@
 
 #include "controls/pagecontrol/pc_types.h"
 #include "platform/forms/colors.h"
+#include "platform/gdi/fonts.h"
 #include "platform/rtl/object.h"
 
 #include <map>
@@ -183,7 +184,7 @@ public:
     // --- Routines for descendants ------------------------------------------------------------
     void SaveClipRegion();
     void RestoreClipRegion();
-    int SavedClipRegionCount() const { return int(FSavedClipRegions.size()); }
+    int SavedClipRegionCount() const { return int(FSavedClipDCs.size()); }
     bool SetClipRect(const TRect& r, bool intersect);
     void ExcludeTabContentFromClip(int visibleIndex);
     // The bounds of the tab's clip when that is one rectangle.
@@ -237,7 +238,7 @@ protected:
 
     std::unique_ptr<TcxPCPainterParentInfo> FParentInfo;
     TcxCustomTabControl* FParentControl;  // link; the control painted
-    std::vector<std::unique_ptr<TcxRegion>> FSavedClipRegions;  // nullptr: there was no clip
+    std::vector<HDC> FSavedClipDCs;  // the DC of each clip saved, which keeps the clip itself
     TabContentRects FContentRects;
     // The visible index whose content rectangles were just worked out, in its font, which is
     // still the canvas's, for the next DrawTabContent, which then takes both as they are; -1 for
@@ -251,6 +252,18 @@ protected:
     std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;
 
 private:
+    // Captions measured on one DC in one font, by text: a repaint measures the same captions
+    // again, and another DC, font or character spacing lets them all go.
+    struct CaptionExtents
+    {
+        HDC DC = nullptr;
+        LOGFONT Font{};
+        int CharacterExtra = 0;
+        std::map<AnsiString, TSize> Sizes;
+    };
+    CaptionExtents FCaptionExtents;
+    TSize CaptionExtent(const AnsiString& caption);
+
     struct KeptTabRects
     {
         TcxTab* Object = nullptr;

@@ -165,6 +165,26 @@ int GetClipRgn(HDC handle, HRGN regionHandle)
     return 1;
 }
 
+int SaveClip(HDC handle)
+{
+    DeviceContext* dc = FindDCOrFail(handle);
+    if (!dc)
+        return 0;
+    dc->SavedClips.push_back(dc->State.Clip);
+    return int(dc->SavedClips.size());
+}
+
+BOOL RestoreClip(HDC handle)
+{
+    DeviceContext* dc = FindDCOrFail(handle);
+    if (!dc || dc->SavedClips.empty())
+        return FALSE;
+    // Moved back, not copied: the saved clip is not needed again.
+    dc->State.Clip = std::move(dc->SavedClips.back());
+    dc->SavedClips.pop_back();
+    return TRUE;
+}
+
 int GetClipBox(HDC handle, TRect* rect)
 {
     DeviceContext* dc = FindDCOrFail(handle);

@@ -18,3 +18,8 @@ int GetClipRgn(HDC dc, HRGN region);
 int GetClipBox(HDC dc, TRect* rect);
 BOOL RectVisible(HDC dc, const TRect* rect);
 BOOL PtVisible(HDC dc, int x, int y);
+// Keeps the clip as it is (no clip included) on the DC's own stack, which RestoreClip pops: the
+// cheap pair around drawing that narrows the clip for a while, with no region handle copied in
+// and out. SaveClip answers the stack's depth, 0 on error; RestoreClip fails on an empty stack.
+int SaveClip(HDC dc);
+BOOL RestoreClip(HDC dc);

@@ -239,6 +239,8 @@ public:
     HDC Handle() const { return FHandle; }
 
     DcState State;
+    // Clips kept by SaveClip for RestoreClip, apart from the states SaveDC keeps.
+    std::vector<std::optional<Region>> SavedClips;
 
     // Where drawing goes: the surface, or the selected bitmap of a memory DC; nullptr for a
     // recording DC and for a memory DC whose bitmap is gone.

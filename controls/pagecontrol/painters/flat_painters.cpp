@@ -527,10 +527,14 @@ void TcxPCExtraFlatPainter::PaintContent()
 void TcxPCExtraFlatPainter::PaintFrame()
 {
     if (HasRows()) {
-        TRect band;
+        TRect band, overlap;
         GetMainRowBandRect(band);
         Canvas()->FillRectColor(band, GetMainRowBandColor());
-        Canvas()->ExcludeRectFromClip(band);
+        // The band lies within the page frame, which leaves the clip after the page is filled.
+        // Cut earlier, it would make the page's gradient go through a clip of several
+        // rectangles; only a frame drawn over both or a page reaching into it needs the cut first.
+        if (IsFrameVisible() || IntersectRect(overlap, band, GetDisplayRect()))
+            Canvas()->ExcludeRectFromClip(band);
     }
     TcxPCStandardPainter::PaintFrame();
 }

@@ -2,6 +2,7 @@
 #include "controls/pagecontrol/pc_image_list.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/image_list.h"
+#include "platform/gdi/device_context.h"
 #include "tests/controls/pagecontrol/tab_control_test_support.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,23 @@ TEST_F(ContentTest, ACaptionThatFitsIsCentredWithTheImage)
     EXPECT_EQ(imageOnly.ImageRect.Left, second.Left + 4 + (60 - 8 - 16) / 2);
     EXPECT_TRUE(IsRectEmpty(imageOnly.TextRect));
     control->SetImages(nullptr);
+}
+
+TEST_F(ContentTest, ACaptionIsMeasuredAgainInAnotherFontOrCharacterSpacing)
+{
+    StandInMetrics::Widths[0] = 200;
+    TTestTabControl* control = MakeControl({"Map"});
+    ShowForm();
+    TcxCanvas* canvas = control->GetCxCanvas();
+    const int before = Layout(control, 0).TextRect.Width();
+    EXPECT_EQ(before, canvas->GetTextWidth("Map"));
+    control->GetFont()->SetSize(control->GetFont()->GetSize() * 2);
+    const int larger = Layout(control, 0).TextRect.Width();
+    EXPECT_EQ(larger, canvas->GetTextWidth("Map"));
+    EXPECT_GT(larger, before) << "not the width kept from the smaller font";
+    SetTextCharacterExtra(canvas->GetHandle(), 2);
+    EXPECT_EQ(Layout(control, 0).TextRect.Width(), larger + 3 * 2);
+    SetTextCharacterExtra(canvas->GetHandle(), 0);
 }
 
 TEST_F(ContentTest, RotatedTabsReserveTheImageSpaceWithoutAnImage)

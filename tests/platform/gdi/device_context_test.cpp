@@ -226,6 +226,37 @@ TEST(Clipping, ClipStaysInDeviceUnitsAndAnswersZeroWhenAbsent)
     DeleteObject(saved);
 }
 
+TEST(Clipping, SavedClipsComeBackInReverseOrderNoClipIncluded)
+{
+    PixelCanvas canvas(8, 3);
+    const HDC dc = canvas.DC();
+    EXPECT_FALSE(RestoreClip(dc)) << "nothing saved yet";
+    EXPECT_EQ(SaveClip(dc), 1);  // no clip
+    ExcludeClipRect(dc, 0, 0, 1, 3);
+    EXPECT_EQ(SaveClip(dc), 2);  // all but column 0
+    IntersectClipRect(dc, 5, 0, 8, 3);
+    // SaveDC's states are apart: restoring one leaves the saved clips alone.
+    const int state = SaveDC(dc);
+    SelectClipRgn(dc, nullptr);
+    RestoreDC(dc, state);
+    const TRect all{0, 0, 8, 3};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_TRUE(RestoreClip(dc));
+    const TRect middle{0, 1, 8, 2};
+    FillRect(dc, &middle, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    EXPECT_TRUE(RestoreClip(dc));
+    const TRect bottom{0, 2, 8, 3};
+    FillRect(dc, &bottom, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(PixelRowsOfDC(dc), Rows({".....###",
+                                       ".mmmmmmm",
+                                       "########"}));
+    const HRGN probe = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dc, probe), 0) << "the first save had no clip";
+    EXPECT_FALSE(RestoreClip(dc));
+    EXPECT_EQ(SaveClip(nullptr), 0);
+    DeleteObject(probe);
+}
+
 TEST(Clipping, ClipSetBeforeTheBitmapHoldsForTheBitmap)
 {
     const HDC dc = CreateCompatibleDC(nullptr);
