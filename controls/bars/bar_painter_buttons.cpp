@@ -2,7 +2,6 @@
 #include "controls/bars/bar_painter.h"
 
 #include "controls/bars/bar_button_controls.h"
-#include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
@@ -31,6 +30,26 @@
 
 namespace
 {
+// Gives a DC back the text colour and background mode it had, which is all an item's text
+// changes in it.
+class TextColourKeeper
+{
+public:
+    explicit TextColourKeeper(HDC dc) : FDC(dc), FTextColor(GetTextColor(dc)), FBkMode(GetBkMode(dc)) {}
+    ~TextColourKeeper()
+    {
+        SetTextColor(FDC, FTextColor);
+        SetBkMode(FDC, FBkMode);
+    }
+    TextColourKeeper(const TextColourKeeper&) = delete;
+    TextColourKeeper& operator=(const TextColourKeeper&) = delete;
+
+private:
+    HDC FDC;
+    COLORREF FTextColor;
+    int FBkMode;
+};
+
 TdxBarButtonLikeControlDrawParams* ButtonParams(TdxBarItemControlDrawParams* params)
 {
     return dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params);
@@ -169,7 +188,7 @@ void TdxBarPainter::CalcCaptionSize(TdxBarItemControlDrawParams* params, TRect& 
     if (canvas == nullptr || params->Caption.empty())
         return;
     TRect measured{0, 0, 30000, 30000};
-    AnsiString text = params->Caption;
+    const AnsiString& text = params->Caption;
     DrawText(canvas->GetHandle(), text.c_str(), int(text.size()), &measured, DT_SINGLELINE | DT_CALCRECT);
     r = {0, 0, measured.Width(), measured.Height()};
 }
@@ -530,7 +549,7 @@ void TdxBarPainter::DrawItemText(TdxBarItemControl* control, HDC dc, unsigned fl
                                  bool vertical, bool selected, bool enabled, unsigned align, TRect r,
                                  const AnsiString& text)
 {
-    TdxBarCanvasBinding canvas(dc);
+    TextColourKeeper keeper(dc);
     SetBkMode(dc, TRANSPARENT);
     flags |= DT_NOCLIP;
     TdxSavedClip savedClip{};
@@ -546,14 +565,15 @@ void TdxBarPainter::DrawItemText(TdxBarItemControl* control, HDC dc, unsigned fl
     }
     TColor textColor, shadowColor;
     GetItemTextColors(control, enabled, textColor, shadowColor, IsFlatButtons() && flatText, selected);
-    AnsiString shown = text;
+    // Rotated text is drawn without its ampersands, upright text as it is given.
+    AnsiString rotated;
     int accelIndex = -1;
     TRect textRect = r;
     if (!vertical) {
         flags |= align | DT_VCENTER;
     } else {
         // Rotated text: the ampersands go and the accelerator's underline is drawn by hand.
-        shown.clear();
+        AnsiString& shown = rotated;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '&' && i + 1 < text.size()) {
                 if (text[i + 1] != '&')
@@ -577,10 +597,10 @@ void TdxBarPainter::DrawItemText(TdxBarItemControl* control, HDC dc, unsigned fl
     auto drawOnce = [&](TRect at, TColor color) {
         SetTextColor(dc, ColorToRGB(color));
         if (!vertical) {
-            AnsiString s = shown;
-            DrawText(dc, s.c_str(), int(s.size()), &at, flags);
+            DrawText(dc, text.c_str(), int(text.size()), &at, flags);
             return;
         }
+        const AnsiString& shown = rotated;
         ExtTextOut(dc, at.Left, at.Top, 0, nullptr, shown.c_str(), UINT(shown.size()), nullptr);
         if (accelIndex < 0)
             return;

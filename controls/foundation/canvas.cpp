@@ -32,6 +32,32 @@ TBrushStyle BrushStyleOf(const LOGBRUSH& log)
     return bsSolid;
 }
 
+// Whether a canvas object still has the description and the handle it had when its state was
+// saved: then the DC's restore selects that very handle again and nothing needs assigning.
+bool SameDescription(const TFont& a, const TFont& b)
+{
+    return a.GetHeight() == b.GetHeight() && a.GetStyle() == b.GetStyle() && a.GetColor() == b.GetColor() &&
+           a.GetCharset() == b.GetCharset() && a.GetPitch() == b.GetPitch() &&
+           a.GetOrientation() == b.GetOrientation() && a.GetName() == b.GetName();
+}
+
+bool SameDescription(const TBrush& a, const TBrush& b)
+{
+    return a.GetColor() == b.GetColor() && a.GetStyle() == b.GetStyle() && a.GetBitmap() == b.GetBitmap();
+}
+
+bool SameDescription(const TPen& a, const TPen& b)
+{
+    return a.GetColor() == b.GetColor() && a.GetWidth() == b.GetWidth() && a.GetStyle() == b.GetStyle() &&
+           a.GetMode() == b.GetMode();
+}
+
+template <class Object>
+bool Untouched(Object& current, const Object& saved, HGDIOBJ savedHandle)
+{
+    return current.HandleAllocated() && current.GetHandle() == savedHandle && SameDescription(current, saved);
+}
+
 TPenMode PenModeOfRop2(int rop2)
 {
     constexpr int kRop2OfMode[] = {R2_BLACK,       R2_WHITE,       R2_NOP,         R2_NOT,
@@ -296,23 +322,30 @@ void TcxCanvas::PopClipRegion()
 
 void TcxCanvas::PushState()
 {
-    PushDC();
-    auto saved = std::make_unique<SavedObjects>();
-    saved->Font.Assign(GetFont());
-    saved->Brush.Assign(GetBrush());
-    saved->Pen.Assign(GetPen());
-    FSavedStates.push_back(std::move(saved));
+    PushDC();  // selects the font, brush and pen, so each has its handle now
+    if (FStateDepth == FSavedStates.size())
+        FSavedStates.push_back(std::make_unique<SavedObjects>());
+    SavedObjects& saved = *FSavedStates[FStateDepth++];
+    saved.Font.SetPixelsPerInch(GetFont()->GetPixelsPerInch());
+    saved.Font.Assign(GetFont());
+    saved.Brush.Assign(GetBrush());
+    saved.Pen.Assign(GetPen());
+    saved.FontHandle = GetFont()->GetHandle();
+    saved.BrushHandle = GetBrush()->GetHandle();
+    saved.PenHandle = GetPen()->GetHandle();
 }
 
 void TcxCanvas::PopState()
 {
-    if (FSavedStates.empty())
+    if (FStateDepth == 0)
         return;
-    SavedObjects& saved = *FSavedStates.back();
-    GetFont()->Assign(&saved.Font);
-    GetBrush()->Assign(&saved.Brush);
-    GetPen()->Assign(&saved.Pen);
-    FSavedStates.pop_back();
+    SavedObjects& saved = *FSavedStates[--FStateDepth];
+    if (!Untouched(*GetFont(), saved.Font, saved.FontHandle))
+        GetFont()->Assign(&saved.Font);
+    if (!Untouched(*GetBrush(), saved.Brush, saved.BrushHandle))
+        GetBrush()->Assign(&saved.Brush);
+    if (!Untouched(*GetPen(), saved.Pen, saved.PenHandle))
+        GetPen()->Assign(&saved.Pen);
     PopDC();
 }
 

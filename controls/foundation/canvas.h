@@ -140,19 +140,26 @@ protected:
     void SetWrapped(TCanvas* canvas) { FCanvas = canvas; }
 
 private:
-    // Copies of the font, brush and pen, taken by PushState.
+    // The font, brush and pen as PushState found them, with the handles they had then. A pop
+    // that finds one of them as it was leaves it alone, so its handle is not made again.
     struct SavedObjects
     {
         TFont Font;
         TBrush Brush;
         TPen Pen;
+        HGDIOBJ FontHandle = nullptr;
+        HGDIOBJ BrushHandle = nullptr;
+        HGDIOBJ PenHandle = nullptr;
     };
 
     TCanvas* FCanvas;  // link; not owned
     std::vector<int> FSavedDCs;
     // A saved clip; nullptr stands for "the DC had no clip", restored as no clip.
     std::vector<std::unique_ptr<TcxRegion>> FSavedRegions;
+    // Kept from push to push (a control draws each of its parts inside a saved state); the first
+    // FStateDepth are in use.
     std::vector<std::unique_ptr<SavedObjects>> FSavedStates;
+    std::size_t FStateDepth = 0;
 };
 
 // A canvas over the screen DC, for measuring text. The shared one lives until the foundation's

@@ -6,6 +6,9 @@
 #include "platform/gdi/region.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <functional>
+#include <sstream>
+
 using Rows = std::vector<std::string>;
 using CanvasTest = FoundationDrawingTest;
 
@@ -113,6 +116,79 @@ TEST_F(CanvasTest, PopStateWithoutASavedStateLeavesTheDCStackAlone)
     target.Canvas->SetBrushColor(clBlue);
     target.Canvas->PopState();
     EXPECT_EQ(target.Canvas->GetBrush()->GetColor(), clRed);
+}
+
+namespace
+{
+// The canvas's font, brush and pen as one comparable line.
+std::string DescribeTools(TcxCanvas& canvas)
+{
+    TFont& f = *canvas.GetFont();
+    TBrush& b = *canvas.GetBrush();
+    TPen& p = *canvas.GetPen();
+    std::ostringstream out;
+    out << f.GetName() << ' ' << f.GetHeight() << ' ' << f.GetStyle().Contains(fsBold) << ' ' << int(f.GetColor())
+        << ' ' << f.GetOrientation() << " | " << int(b.GetColor()) << ' ' << int(b.GetStyle()) << " | "
+        << int(p.GetColor()) << ' ' << p.GetWidth() << ' ' << int(p.GetStyle()) << ' ' << int(p.GetMode());
+    return out.str();
+}
+} // namespace
+
+TEST_F(CanvasTest, PopStateGivesBackWhateverWasChangedInside)
+{
+    struct Case
+    {
+        const char* What;
+        std::function<void(TcxCanvas&)> Change;
+    };
+    const Case cases[] = {
+        {"font style", [](TcxCanvas& c) { c.GetFont()->SetStyle({fsBold}); }},
+        {"font colour", [](TcxCanvas& c) { c.GetFont()->SetColor(clRed); }},
+        {"font handle taken over", [](TcxCanvas& c) { c.SetFontAngle(90); }},
+        {"brush colour", [](TcxCanvas& c) { c.SetBrushColor(clBlue); }},
+        {"brush style", [](TcxCanvas& c) { c.GetBrush()->SetStyle(bsClear); }},
+        {"pen colour and width", [](TcxCanvas& c) { c.GetPen()->SetColor(clRed); c.GetPen()->SetWidth(3); }},
+        {"pen mode", [](TcxCanvas& c) { c.GetPen()->SetMode(pmXor); }},
+        {"changed and changed back", [](TcxCanvas& c) { c.SetBrushColor(clBlue); c.SetBrushColor(clGreen); }},
+    };
+    for (const Case& c : cases) {
+        CanvasBitmap target(3, 1);
+        TcxCanvas& canvas = *target.Canvas;
+        canvas.SetBrushColor(clGreen);
+        const std::string before = DescribeTools(canvas);
+        canvas.PushState();
+        c.Change(canvas);
+        canvas.FillRectColor({0, 0, 1, 1}, clDefault);  // the changed tools are selected now
+        canvas.PopState();
+        EXPECT_EQ(DescribeTools(canvas), before) << c.What;
+        // The DC draws with what the canvas says it holds.
+        canvas.FillRectColor({2, 0, 3, 1}, clDefault);
+        EXPECT_EQ(target.At(2, 0), clGreen) << c.What;
+    }
+}
+
+TEST_F(CanvasTest, NestedStatesKeepTheHandlesOfToolsLeftAlone)
+{
+    CanvasBitmap target(2, 1);
+    TcxCanvas& canvas = *target.Canvas;
+    canvas.SetBrushColor(clRed);
+    canvas.PushState();
+    const HGDIOBJ font = canvas.GetFont()->GetHandle();
+    const HGDIOBJ brush = canvas.GetBrush()->GetHandle();
+    canvas.PushState();
+    canvas.GetPen()->SetColor(clBlue);
+    canvas.PushState();
+    canvas.GetFont()->SetStyle({fsItalic});
+    canvas.PopState();
+    EXPECT_FALSE(canvas.GetFont()->GetStyle().Contains(fsItalic));
+    EXPECT_EQ(canvas.GetPen()->GetColor(), clBlue) << "the inner pop gives back only its own level";
+    canvas.PopState();
+    EXPECT_EQ(canvas.GetPen()->GetColor(), clBlack);
+    canvas.PopState();
+    EXPECT_EQ(canvas.GetBrush()->GetHandle(), brush) << "an untouched brush is not made again";
+    EXPECT_EQ(canvas.GetFont()->GetHandle(), font) << "a font changed and given back takes its handle up again";
+    canvas.FillRectColor({0, 0, 1, 1}, clDefault);
+    EXPECT_EQ(target.At(0, 0), clRed);
 }
 
 TEST_F(CanvasTest, RotationMovesPixelsAsTurnedAndMirrored)
