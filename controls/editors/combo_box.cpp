@@ -6,6 +6,7 @@
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/foundation/control_routines.h"
+#include "platform/classes/class_cast.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
@@ -75,7 +76,7 @@ TcxCustomComboBoxProperties* TcxCustomComboBox::GetActiveComboProperties()
 
 TcxComboBoxLookupData* TcxCustomComboBox::GetComboLookupData() const
 {
-    return dynamic_cast<TcxComboBoxLookupData*>(GetLookupData());
+    return ClassCast<TcxComboBoxLookupData>(GetLookupData());
 }
 
 // ---- Owner drawing -----------------------------------------------------------------------------
@@ -224,17 +225,14 @@ void TcxCustomComboBox::DblClick()
         StepLookupItem(TcxLookupStep::Next, /*cycle=*/true);
 }
 
-void TcxCustomComboBox::AdjustInnerEditPosition()
+TRect TcxCustomComboBox::InnerEditPlacement()
 {
-    TcxCustomDropDownEdit::AdjustInnerEditPosition();
+    TRect bounds = TcxCustomDropDownEdit::InnerEditPlacement();
     // A fixed list's text is the editor's to draw (selected while focused, or by OnDrawItem): the
     // inner edit keeps the focus and the typed prefix but shows neither text nor caret.
-    IcxInnerTextEdit* inner = GetInnerTextEdit();
-    if (inner == nullptr || IsInnerEditUnavailable() || GetEditingStyle() != TextEditingStyle::FixedList)
-        return;
-    TWinControl* control = inner->InnerControlObject();
-    if (control->GetWidth() != 0)
-        control->SetBounds(control->GetLeft(), control->GetTop(), 0, control->GetHeight());
+    if (GetEditingStyle() == TextEditingStyle::FixedList)
+        bounds.Right = bounds.Left;
+    return bounds;
 }
 
 // ---- The mouse ---------------------------------------------------------------------------------

@@ -56,7 +56,7 @@ protected:
     void SetupPopupWindow() override;
     void DblClick() override;
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
-    void AdjustInnerEditPosition() override;
+    TRect InnerEditPlacement() override;
     void WndProc(TMessage& message) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "controls/editors/combo_box.h"
 #include "controls/editors/combo_box_list_box.h"
 #include "controls/editors/combo_box_popup_size.h"
+#include "platform/classes/class_cast.h"
 #include "platform/user/system_metrics.h"
 
 template <> void ClassDescription<TcxComboBoxLookupData>::Describe(TClassTables&) {}
@@ -17,14 +18,14 @@ TClass TcxComboBoxLookupData::GetListBoxClass()
 
 TcxCustomComboBoxListBox* TcxComboBoxLookupData::GetComboListBox()
 {
-    return dynamic_cast<TcxCustomComboBoxListBox*>(GetListBox());
+    return ClassCast<TcxCustomComboBoxListBox>(GetListBox());
 }
 
 void TcxComboBoxLookupData::InitializeList(TWinControl* popup)
 {
     TcxCustomTextEditLookupData::InitializeList(popup);
     TcxCustomEditListBox* listBox = GetListBox();
-    auto* comboBox = dynamic_cast<TcxCustomComboBox*>(GetEdit());
+    auto* comboBox = ClassCast<TcxCustomComboBox>(GetEdit());
     if (listBox != nullptr && comboBox != nullptr)
         listBox->GetLookAndFeel()->SetMasterLookAndFeel(comboBox->GetPopupControlsLookAndFeel());
 }

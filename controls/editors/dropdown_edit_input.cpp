@@ -10,6 +10,7 @@
 #include "controls/foundation/container_routines.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/geometry.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/control_messages.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
@@ -323,7 +324,7 @@ void TcxCustomDropDownEdit::StyleChanged(TObject* sender)
 std::unique_ptr<TcxCustomEditViewData> TcxCustomDropDownEdit::CreateViewData()
 {
     std::unique_ptr<TcxCustomEditViewData> viewData = TcxCustomMaskEdit::CreateViewData();
-    if (auto* dropDownData = dynamic_cast<TcxCustomDropDownEditViewData*>(viewData.get())) {
+    if (auto* dropDownData = ClassCast<TcxCustomDropDownEditViewData>(viewData.get())) {
         dropDownData->PopupOpen = HasPopupWindow();
         dropDownData->HotWhileOpen = FHotWhileOpen;
     }

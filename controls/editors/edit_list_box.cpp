@@ -140,7 +140,7 @@ void TcxCustomEditListBox::DrawItem(Integer index, const TRect& rect, TOwnerDraw
 
 bool TcxCustomEditListBox::IsOwnerDrawn()
 {
-    auto* owner = dynamic_cast<IcxTextEditLookupDataOwner*>(GetEdit());
+    IcxTextEditLookupDataOwner* owner = FLookupOwnerOfEdit(GetEdit());
     if (owner == nullptr)
         return false;
     const TextEditingStyle style = owner->GetEditingStyle();

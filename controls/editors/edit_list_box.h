@@ -1,9 +1,12 @@
 #pragma once
 
 #include "controls/editors/edit_font_match.h"
+#include "controls/editors/kept_cross_cast.h"
 #include "controls/foundation/inner_list_box.h"
 
 #include <vector>
+
+class IcxTextEditLookupDataOwner;
 
 // The owner-drawn list of a text editor's lookup items, shown in a drop-down popup. Its rows are
 // one "Wg" high in its font, the selection follows the mouse, and every selection change is
@@ -65,4 +68,5 @@ private:
         Integer Width = -1;
     };
     std::vector<MeasuredText> FMeasuredTexts;
+    TcxKeptCrossCast<IcxTextEditLookupDataOwner> FLookupOwnerOfEdit;
 };

@@ -5,6 +5,7 @@
 #include "controls/editors/dropdown_edit.h"
 #include "controls/foundation/container_routines.h"
 #include "controls/foundation/control_routines.h"
+#include "platform/classes/class_cast.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
@@ -37,7 +38,7 @@ TcxContainerViewInfoClass TcxCustomEditPopupWindow::GetViewInfoClass()
 
 TcxCustomDropDownEdit* TcxCustomEditPopupWindow::GetOwnerEdit() const
 {
-    return dynamic_cast<TcxCustomDropDownEdit*>(GetOwnerControl());
+    return ClassCast<TcxCustomDropDownEdit>(GetOwnerControl());
 }
 
 TcxCustomEditPopupWindowViewInfo* TcxCustomEditPopupWindow::GetEditViewInfo()

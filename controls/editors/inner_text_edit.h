@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/editors/custom_edit_inner_edit.h"
+#include "controls/editors/kept_cross_cast.h"
 #include "controls/editors/text_edit_routines.h"
 #include "controls/foundation/container_routines.h"
 #include "controls/foundation/interfaced_persistent.h"
@@ -223,10 +224,10 @@ public:
 
     // The adapter the editor talks to.
     TcxCustomInnerTextEditHelper* GetHelper() const { return FHelper.get(); }
-    // The owner as a text editor, looked up on each use: the base editor creates this edit while
-    // its own constructor runs, before the text editor around it exists, and the lookup answers
-    // nullptr again once the text editor's part of the owner is destroyed.
-    IcxInnerTextEditHost* GetHost() const { return dynamic_cast<IcxInnerTextEditHost*>(Owner()); }
+    // The owner as a text editor: the base editor creates this edit while its own constructor
+    // runs, before the text editor around it exists, and the answer is nullptr again once the text
+    // editor's part of the owner is destroyed.
+    IcxInnerTextEditHost* GetHost() const { return FHostOfOwner(Owner()); }
 
     TAlignment GetAlignment() const { return FAlignment; }
     // Stores the alignment and recreates the window when it changes.
@@ -320,6 +321,7 @@ private:
     Integer FHandlingMessages = 0;
     // Counts the messages handled that can change the text.
     unsigned FTextChangingMessages = 0;
+    TcxKeptCrossCast<IcxInnerTextEditHost> FHostOfOwner;
 
     static bool LeavesTextAlone(UINT message);
 };

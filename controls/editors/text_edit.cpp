@@ -366,6 +366,14 @@ void TcxCustomTextEdit::AdjustInnerEditPosition()
         return;
     FPositioningInnerEdit = true;
     TcxEditScopeExit clear([this] { FPositioningInnerEdit = false; });
+    const TRect bounds = InnerEditPlacement();
+    TWinControl* control = inner->InnerControlObject();
+    if (control->GetBoundsRect() != bounds)
+        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
+TRect TcxCustomTextEdit::InnerEditPlacement()
+{
     const Integer height = GetInnerEditHeight();
     const TRect client = GetEditViewInfo()->ClientRect;
     TcxEditContentParams params;
@@ -384,10 +392,7 @@ void TcxCustomTextEdit::AdjustInnerEditPosition()
         break;
     }
     top = std::max(top, highest);
-    const TRect bounds{client.Left + offsets.Left, top, client.Right + 1 - offsets.Right, top + height};
-    TWinControl* control = inner->InnerControlObject();
-    if (control->GetBoundsRect() != bounds)
-        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    return {client.Left + offsets.Left, top, client.Right + 1 - offsets.Right, top + height};
 }
 
 bool TcxCustomTextEdit::IsInnerEditTextPainted()

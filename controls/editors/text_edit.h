@@ -140,6 +140,8 @@ protected:
     bool DoMouseWheel(TShiftState shift, Integer wheelDelta, TPoint mousePos) override;
     void WndProc(TMessage& message) override;
     void AdjustInnerEditPosition() override;
+    // Where the inner edit goes, in the editor's client coordinates.
+    virtual TRect InnerEditPlacement();
 
 public:
     bool RefreshContainer(const TPoint& p, Integer button, TShiftState shift, bool isMouseEvent) override;

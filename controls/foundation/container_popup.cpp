@@ -4,6 +4,7 @@
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/message_window.h"
 #include "controls/foundation/object_links.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/screen.h"
@@ -130,7 +131,7 @@ void TcxCustomPopupWindow::Popup(TWinControl* focusedControl)
 {
     if (IsPopupWindowOpen(this))
         return;
-    auto* owner = dynamic_cast<TWinControl*>(GetOwnerControl());
+    auto* owner = ClassCast<TWinControl>(GetOwnerControl());
     if (owner == nullptr || !owner->HandleAllocated() || !IsWindowVisible(owner->GetHandle()))
         return;
     InitPopup();
@@ -269,7 +270,7 @@ void TcxCustomPopupWindow::CorrectBoundsToWorkArea(TPoint& pos)
 TRect TcxCustomPopupWindow::GetOwnerScreenBounds()
 {
     TControl* owner = GetOwnerControl();
-    auto* windowed = dynamic_cast<TWinControl*>(owner);
+    auto* windowed = ClassCast<TWinControl>(owner);
     if (windowed == nullptr || !windowed->HandleAllocated() || !IsChildStyleWindow(windowed->GetHandle()))
         return GetOwnerBounds();
     return TcxPopupWindow::GetOwnerScreenBounds();
@@ -413,7 +414,7 @@ void TcxCustomPopupWindow::VisibleChanged()
 {
     if (GetVisible() || !FCaptureKeyboard)
         return;
-    auto* owner = dynamic_cast<TWinControl*>(GetOwnerControl());
+    auto* owner = ClassCast<TWinControl>(GetOwnerControl());
     TCustomForm* ownerForm = owner != nullptr ? GetParentForm(owner) : nullptr;
     if (ownerForm != nullptr && ownerForm->HandleAllocated() && GetFocus() == ownerForm->GetHandle() &&
         owner->CanFocus())
@@ -428,7 +429,7 @@ void TcxCustomPopupWindow::CloseFromMessage()
     if (!self.Alive())
         return;
     --FClosingLockCount;
-    auto* owner = dynamic_cast<TWinControl*>(GetOwnerControl());
+    auto* owner = ClassCast<TWinControl>(GetOwnerControl());
     if (owner != nullptr && owner->HandleAllocated())
         SendMessage(owner->GetHandle(), WM_SETFOCUS, 0, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "controls/foundation/container_routines.h"
 #include "controls/foundation/cx_control.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/win_control.h"
@@ -52,7 +53,7 @@ bool HasWindow(TcxPopupWindow* popup, HWND wnd)
 
 TWinControl* WindowedOwner(TcxPopupWindow* popup)
 {
-    return dynamic_cast<TWinControl*>(popup->GetOwnerControl());
+    return ClassCast<TWinControl>(popup->GetOwnerControl());
 }
 
 // Reaches the focus handling of the base control.
@@ -153,7 +154,7 @@ void CloseForLeftApplication(TcxCustomPopupWindow* popup)
     if (form != nullptr && form->HandleAllocated())
         SendMessage(form->GetHandle(), WM_NCACTIVATE, FALSE, 0);
     popup->ClosePopup();
-    auto* control = dynamic_cast<TcxControl*>(owner);
+    auto* control = ClassCast<TcxControl>(owner);
     if (control != nullptr && !IsPopupWindowOpen(popup) && !IsBeingDestroyed(control))
         (control->*&TcxControlAccess::FocusChanged)();
 }
@@ -285,7 +286,7 @@ bool IsInactiveCapturingPopup(TcxCustomPopupWindow* popup)
 bool CloseForClick(TcxCustomPopupWindow* popup, UINT message, HWND wnd, const TPoint& pt, bool& swallow)
 {
     TControl* owner = popup->GetOwnerControl();
-    auto* ownerForm = dynamic_cast<TcxPopupWindow*>(owner != nullptr ? GetParentForm(owner) : nullptr);
+    auto* ownerForm = ClassCast<TcxPopupWindow>(owner != nullptr ? GetParentForm(owner) : nullptr);
     const bool onOwnerForm = IsWindowInControlForm(owner, wnd) || (ownerForm != nullptr && !IsPopupWindowOpen(ownerForm));
     if (!onOwnerForm)
         return false;

@@ -175,6 +175,7 @@ void TcxScrollBar::SetBounds(Integer left, Integer top, Integer width, Integer h
     TCustomControl::SetBounds(left, top, width, height);
     if (GetBoundsRect() != previous && GetWidth() > 0 && GetHeight() > 0) {
         FBitmap->SetSize(GetWidth(), GetHeight());
+        ForgetPicture();
         CalcArrowRects();
     }
 }
@@ -372,6 +373,7 @@ void TcxScrollBar::MouseLeave(TControl*)
 
 void TcxScrollBar::LookAndFeelChanged(TcxLookAndFeel*, TcxLookAndFeelValues)
 {
+    ForgetPicture();
     CalcMinThumbSize();
     CalcArrowRects();
     Invalidate();
@@ -390,6 +392,7 @@ void TcxScrollBar::ThemeChanged()
 void TcxScrollBar::RefreshPageAfterColorChange()
 {
     RefreshScrollBarPatterns();
+    ForgetPicture();
 }
 
 void TcxScrollBar::WndProc(TMessage& message)
@@ -449,7 +452,23 @@ TcxButtonState TcxScrollBar::GetPartPaintState(TcxScrollBarPart part) const
     return part == FHotPart && !ComponentState().Contains(csDesigning) ? cxbsHot : cxbsNormal;
 }
 
-void TcxScrollBar::Paint()
+TcxScrollBar::PictureKey TcxScrollBar::CurrentPictureKey()
+{
+    PictureKey key;
+    key.Painter = GetPainter();
+    key.Horizontal = FKind == sbHorizontal;
+    key.Client = GetClientRect();
+    constexpr TcxScrollBarPart parts[] = {sbpThumbnail, sbpLineUp, sbpLineDown, sbpPageUp, sbpPageDown};
+    for (std::size_t i = 0; i < key.PartRects.size(); ++i) {
+        key.PartRects[i] = FLayout.Rect(parts[i]);
+        key.PartStates[i] = GetPartPaintState(parts[i]);
+    }
+    for (int i = 0; i < kSysColorCount; ++i)
+        key.SystemColors[std::size_t(i)] = GetSysColor(i);
+    return key;
+}
+
+void TcxScrollBar::DrawPicture()
 {
     TcxCustomLookAndFeelPainter* painter = GetPainter();
     const bool horizontal = FKind == sbHorizontal;
@@ -462,6 +481,15 @@ void TcxScrollBar::Paint()
         const TRect& r = FLayout.Rect(part);
         if ((part == sbpLineUp || part == sbpLineDown) || !IsRectEmpty(r))
             painter->DrawScrollBarPart(FCanvas.get(), horizontal, r, part, GetPartPaintState(part));
+    }
+}
+
+void TcxScrollBar::Paint()
+{
+    PictureKey key = CurrentPictureKey();
+    if (FPictureDrawnFor != key) {
+        DrawPicture();
+        FPictureDrawnFor = std::move(key);
     }
     BitBlt(GetCanvas()->GetHandle(), 0, 0, FBitmap->GetWidth(), FBitmap->GetHeight(), FBitmap->GetCanvas()->GetHandle(),
            0, 0, SRCCOPY);

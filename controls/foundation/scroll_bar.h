@@ -6,8 +6,11 @@
 #include "controls/foundation/skin_handler.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/std_scroll_bar.h"
+#include "platform/gdi/system_colors.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class TBitmap;
@@ -104,7 +107,24 @@ private:
     void ThemeChanged();
     void RefreshPageAfterColorChange();
 
+    // Everything the off-screen picture shows: it is drawn again only when this differs from what
+    // it was drawn for (a bar shown again as it was, a list dropped again, costs only the blit).
+    struct PictureKey
+    {
+        const TcxCustomLookAndFeelPainter* Painter = nullptr;
+        bool Horizontal = false;
+        TRect Client;
+        std::array<TRect, 5> PartRects{};
+        std::array<TcxButtonState, 5> PartStates{};
+        std::array<DWORD, kSysColorCount> SystemColors{};
+        bool operator==(const PictureKey&) const = default;
+    };
+    PictureKey CurrentPictureKey();
+    void DrawPicture();
+    void ForgetPicture() { FPictureDrawnFor.reset(); }
+
     std::unique_ptr<TBitmap> FBitmap;
+    std::optional<PictureKey> FPictureDrawnFor;
     TcxScrollBarPart FPressedPart = sbpNone;
     TcxScrollBarPart FHotPart = sbpNone;
     std::unique_ptr<TcxTimer> FTimer;

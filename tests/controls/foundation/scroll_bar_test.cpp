@@ -8,6 +8,7 @@
 #include "tests/controls/foundation/foundation_app_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -35,6 +36,17 @@ protected:
                 pos = *ForcePosition;
         });
         return bar;
+    }
+    // The bar as its paint shows it.
+    std::vector<TColor> Picture(TcxScrollBar* bar)
+    {
+        CanvasBitmap target(bar->GetWidth(), bar->GetHeight());
+        bar->PaintTo(target.DC(), 0, 0);
+        std::vector<TColor> pixels;
+        for (int y = 0; y < bar->GetHeight(); ++y)
+            for (int x = 0; x < bar->GetWidth(); ++x)
+                pixels.push_back(target.At(x, y));
+        return pixels;
     }
     TPoint Screen(const TPoint& client) { return test_driver::ScreenPointOf(Bar->GetHandle(), client); }
     void Press(const TPoint& client)
@@ -169,6 +181,42 @@ TEST_F(ScrollBarTest, ABarTooShortForAThumbIgnoresClicksBetweenItsArrows)
     bar->SetScrollParams(0, 100, 0, 10);
     EXPECT_FALSE(bar->GetLayout().HasThumb());
     EXPECT_EQ(bar->GetPartAt({8, 20}), sbpNone);
+}
+
+// A bar keeps the picture it painted: after each change that shows, it paints what a bar that never
+// painted shows in the same state.
+TEST_F(ScrollBarTest, ABarPaintedAgainAfterAChangeShowsWhatANewBarInThatStateShows)
+{
+    const COLORREF face = RGB(40, 120, 200);
+    const int faceIndex = COLOR_BTNFACE;
+    const std::pair<const char*, std::function<void(TcxScrollBar*)>> changes[] = {
+        {"position", [](TcxScrollBar* bar) { bar->SetScrollParams(0, 100, 60, 10); }},
+        {"page", [](TcxScrollBar* bar) { bar->SetScrollParams(0, 100, 0, 60); }},
+        {"no thumb", [](TcxScrollBar* bar) { bar->SetScrollParams(0, 9, 0, 10); }},
+        {"disabled", [](TcxScrollBar* bar) { bar->SetEnabled(false); }},
+        {"look and feel", [](TcxScrollBar* bar) { bar->GetLookAndFeel()->SetKind(lfStandard); }},
+        {"size", [](TcxScrollBar* bar) { bar->SetBounds(20, 20, 17, 120); }},
+        {"size and back", [](TcxScrollBar* bar) {
+             bar->SetBounds(20, 20, 17, 120);
+             bar->SetBounds(20, 20, 17, 200);
+         }},
+        {"kind", [](TcxScrollBar* bar) { bar->SetKind(sbHorizontal); }},
+        {"system colour", [&](TcxScrollBar*) { SetSysColors(1, &faceIndex, &face); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        TcxScrollBar* painted = MakeBar(sbVertical, Rect(20, 20, 37, 220));
+        painted->SetScrollParams(0, 100, 20, 10);
+        Picture(painted);
+        change(painted);
+        TcxScrollBar* fresh = MakeBar(sbVertical, Rect(20, 20, 37, 220));
+        fresh->SetScrollParams(0, 100, 20, 10);
+        change(fresh);
+        EXPECT_TRUE(Picture(painted) == Picture(fresh));
+        delete painted;
+        delete fresh;
+        ResetSysColors();
+    }
 }
 
 TEST_F(ScrollBarTest, AThemeChangeRepaintsTheBar)
