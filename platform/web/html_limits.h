@@ -23,6 +23,10 @@ struct HtmlLimits
     int MaxNestingDepth = 128;
     // Elements and text nodes together: layout time and memory grow with them.
     std::size_t MaxNodes = 200'000;
+    // Cells of all tables' grids together, rows by columns (spans widen a row). Layout keeps
+    // every cell of a grid, empty or not, and builds them before the page can be costed; this
+    // many take about a tenth of a second.
+    std::uint64_t MaxTableCells = 100'000;
     // Layout work the styled page is estimated to take (html_layout_work.h): boxes, words and
     // table grid cells, each once per layout pass it gets. Nested tables multiply their content's
     // passes; a page at this bound takes about half a second to lay out, one past it could take

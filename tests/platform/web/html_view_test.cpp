@@ -218,10 +218,11 @@ TEST_F(HtmlViewTest, KeptCrashersLoadLayOutAndPaintOrAreRefused)
     EXPECT_GE(count, 4);
 }
 
-// Layout passes over a table's cells multiply with every table around them: pages whose tables,
-// made by tags or by a style sheet, would keep layout busy are refused after styling, before
-// layout; pages with a few nested tables and spans are laid out.
-TEST_F(HtmlViewTest, DeeplyNestedTablesAreRefusedBeforeLayout)
+// Layout passes over a table's cells multiply with every table around them, and layout keeps a
+// cell for every row and spanned column: pages whose tables, made by tags or by a style sheet,
+// would keep layout busy are refused before layout; pages with a few nested tables and spans
+// are laid out.
+TEST_F(HtmlViewTest, TablesThatWouldKeepLayoutBusyAreRefused)
 {
     const auto repeat = [](std::string_view piece, int count) {
         std::string out;
@@ -240,6 +241,8 @@ TEST_F(HtmlViewTest, DeeplyNestedTablesAreRefusedBeforeLayout)
         {"tables 20 deep", repeat("<table><tr><td>", 20) + "x", true},
         {"spanning tables 10 deep", repeat("<table><tr><td colspan=1000>", 10) + "x", true},
         {"styled cells 20 deep", styledCells, true},
+        {"a wide row over a thousand rows", "<table>" + repeat("<tr><td>x", 1000) + "<tr><td colspan=1000>", true},
+        {"a row of two hundred wide cells", "<table><tr>" + repeat("<td colspan=1000>", 200), true},
         {"tables 4 deep with spans",
          repeat("<table width=100%><tr><td colspan=3>head</td></tr><tr><td>a</td><td colspan=2>", 4) + "text", false},
         {"card", SampleCardPage(), false},
