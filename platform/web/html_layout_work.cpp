@@ -9,8 +9,8 @@
 namespace {
 // The passes a table gives the content of its cells.
 constexpr std::uint64_t kPassesPerTable = 3;
-// A word or blank is measured in its font on every pass: some twenty times the work of laying
-// out an empty box or visiting one cell of a table's grid, which count one.
+// Setting a word or blank on a line takes some twenty times the work of placing an empty box or
+// visiting one cell of a table's grid, which count one (measured on pages of each).
 constexpr std::uint64_t kTextWeight = 20;
 
 bool IsTable(const litehtml::element& element)

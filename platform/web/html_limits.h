@@ -29,8 +29,8 @@ struct HtmlLimits
     std::uint64_t MaxTableCells = 100'000;
     // Layout work the styled page is estimated to take (html_layout_work.h): boxes, words and
     // table grid cells, each once per layout pass it gets. Nested tables multiply their content's
-    // passes; a page at this bound takes about half a second to lay out, one past it could take
-    // minutes.
+    // passes; a page at this bound lays out in about a second at most, one far past it could
+    // take minutes.
     std::uint64_t MaxLayoutWork = 16'000'000;
     // A picture wider or taller than this, or with more pixels, is not drawn.
     int MaxImageSide = 8192;
