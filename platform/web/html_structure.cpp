@@ -61,6 +61,11 @@ bool IsElement(const GumboNode* node, GumboTag tag)
     return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag;
 }
 
+bool IsCell(const GumboNode* node)
+{
+    return IsElement(node, GUMBO_TAG_TD) || IsElement(node, GUMBO_TAG_TH);
+}
+
 // The columns a cell takes, as layout will read its span once corrected.
 std::uint64_t CellSpan(const GumboNode* cell)
 {
@@ -81,11 +86,21 @@ std::uint64_t GridCells(const GumboNode* table)
             ++rows;
             std::uint64_t width = 0;
             for (const GumboNode* cell : Children(row))
-                if (IsElement(cell, GUMBO_TAG_TD) || IsElement(cell, GUMBO_TAG_TH))
+                if (IsCell(cell))
                     width += CellSpan(cell);
             columns = std::max(columns, width);
         }
     return rows * columns;
+}
+
+// Only table cells span, as in browsers: layout would otherwise widen the grid of any element a
+// style sheet makes a cell, which the grid bound does not see.
+void CorrectSpan(const GumboNode* node, GumboAttribute* span)
+{
+    if (!IsCell(node))
+        SetValue(span, "1");
+    else if (std::atol(span->value) > kMaxTableSpan)
+        SetValue(span, std::to_string(kMaxTableSpan));
 }
 
 void Correct(GumboNode* node, bool isRoot)
@@ -98,8 +113,8 @@ void Correct(GumboNode* node, bool isRoot)
         const std::string_view name(attribute->name);
         if (isRoot && name == "style")
             SetValue(attribute, "");
-        else if ((name == "colspan" || name == "rowspan") && std::atol(attribute->value) > kMaxTableSpan)
-            SetValue(attribute, std::to_string(kMaxTableSpan));
+        else if (name == "colspan" || name == "rowspan")
+            CorrectSpan(node, attribute);
     }
 }
 } // namespace

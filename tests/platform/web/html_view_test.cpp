@@ -261,14 +261,16 @@ TEST_F(HtmlViewTest, TablesThatWouldKeepLayoutBusyAreRefused)
     }
 }
 
-TEST_F(HtmlViewTest, TheRootStaysABlockAndSpansAreClampedBeforeLayout)
+TEST_F(HtmlViewTest, TheRootStaysABlockAndOnlyCellsSpanClampedBeforeLayout)
 {
     const std::string page =
         "<html style=\"display:table-cell\"><body><table><tr>"
-        "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table></body></html>";
+        "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table>"
+        "<div colspan=1000 style=\"display:table-cell\">z</div></body></html>";
     const ParsedHtml parsed(page, HtmlLimits());
-    EXPECT_EQ(parsed.AttributeValues("style"), std::vector<std::string>{""});
-    EXPECT_EQ(parsed.AttributeValues("colspan"), (std::vector<std::string>{"1000", "3"}));
+    EXPECT_EQ(parsed.AttributeValues("style"), (std::vector<std::string>{"", "display:table-cell"}));
+    // Only table cells span: a cell made by a style sheet spans one column.
+    EXPECT_EQ(parsed.AttributeValues("colspan"), (std::vector<std::string>{"1000", "3", "1"}));
     EXPECT_EQ(parsed.AttributeValues("rowspan"), std::vector<std::string>{"1000"});
 }
 
