@@ -1,7 +1,8 @@
 // The browser control's page work: loading (decoding, parsing, styling), laying out and painting
 // the generated organisation card and a 200 KB information page, and repainting one screen of
-// the large page after a scroll (with and without the whole page selected), and hostile pages the
-// parser must refuse or get through cheaply. Pages are made in memory once, outside the timed loops.
+// the large page after a scroll (with and without the whole page selected), nested spanning
+// tables, whose layout time grows threefold a level, and hostile pages the checks must refuse or
+// get through cheaply. Pages are made in memory once, outside the timed loops.
 #include "platform/forms/bitmap.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/gdi/gdi_startup.h"
@@ -138,6 +139,28 @@ void BM_WebStrayEndTags(benchmark::State& state)
     LoadHostile(state, "</a>", 2'000'000);
 }
 BENCHMARK(BM_WebStrayEndTags)->Name("BM_WebLoadHostile/stray_end_2m")->Unit(benchmark::kMillisecond);
+
+// Tables nested depth deep, each cell spanning a thousand columns: layout passes over a table's
+// cells three times and lays out every table inside again on each pass, so the time grows about
+// threefold a level. Eight levels is near the most a page may cost.
+void BM_WebNestedSpanningTables(benchmark::State& state)
+{
+    std::string page;
+    for (int level = 0; level < state.range(0); ++level)
+        page += "<table><tr><td colspan=1000>";
+    LoadLayoutPaint(state, page + "x", kScreenWidth);
+}
+BENCHMARK(BM_WebNestedSpanningTables)
+    ->Name("BM_WebLoadLayoutPaint/nested_span_tables")
+    ->DenseRange(4, 8, 2)
+    ->Unit(benchmark::kMillisecond);
+
+// Fourteen such tables would keep layout busy for minutes: refused once styled, before layout.
+void BM_WebNestedTablesRefused(benchmark::State& state)
+{
+    LoadHostile(state, "<table><tr><td colspan=1000>", 14);
+}
+BENCHMARK(BM_WebNestedTablesRefused)->Name("BM_WebLoadHostile/nested_span_tables_14")->Unit(benchmark::kMillisecond);
 
 // The whole large page selected, one screen repainted: only the runs on that screen are inverted.
 void BM_WebRepaintSelectedScreen(benchmark::State& state)

@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // A page or a picture the control refuses to show. The message says why, in Russian.
 class EWebBrowserError : public Exception
@@ -22,6 +23,15 @@ struct HtmlLimits
     int MaxNestingDepth = 128;
     // Elements and text nodes together: layout time and memory grow with them.
     std::size_t MaxNodes = 200'000;
+    // Cells of all tables' grids together, rows by columns (spans widen a row). Layout keeps
+    // every cell of a grid, empty or not, and builds them before the page can be costed; this
+    // many take about a tenth of a second.
+    std::uint64_t MaxTableCells = 100'000;
+    // Layout work the styled page is estimated to take (html_layout_work.h): boxes, words and
+    // table grid cells, each once per layout pass it gets. Nested tables multiply their content's
+    // passes; a page at this bound lays out in about a second at most, one far past it could
+    // take minutes.
+    std::uint64_t MaxLayoutWork = 16'000'000;
     // A picture wider or taller than this, or with more pixels, is not drawn.
     int MaxImageSide = 8192;
     std::size_t MaxImagePixels = 16u << 20;

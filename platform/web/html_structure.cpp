@@ -4,9 +4,11 @@
 #include "platform/web/web_strings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,15 @@ const GumboVector* ChildrenOf(const GumboNode* node)
     return nullptr;
 }
 
+// A node's children, none for text.
+std::span<GumboNode* const> Children(const GumboNode* node)
+{
+    const GumboVector* children = ChildrenOf(node);
+    if (children == nullptr)
+        return {};
+    return {reinterpret_cast<GumboNode* const*>(children->data), children->length};
+}
+
 // Gives an attribute a new value, allocated as the parser allocates, so the tree frees it.
 void SetValue(GumboAttribute* attribute, std::string_view value)
 {
@@ -43,6 +54,53 @@ void SetValue(GumboAttribute* attribute, std::string_view value)
     copy[value.size()] = '\0';
     kGumboDefaultOptions.deallocator(kGumboDefaultOptions.userdata, const_cast<char*>(attribute->value));
     attribute->value = copy;
+}
+
+bool IsElement(const GumboNode* node, GumboTag tag)
+{
+    return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag;
+}
+
+bool IsCell(const GumboNode* node)
+{
+    return IsElement(node, GUMBO_TAG_TD) || IsElement(node, GUMBO_TAG_TH);
+}
+
+// The columns a cell takes, as layout will read its span once corrected.
+std::uint64_t CellSpan(const GumboNode* cell)
+{
+    const GumboAttribute* span = gumbo_get_attribute(&cell->v.element.attributes, "colspan");
+    return span == nullptr ? 1 : std::uint64_t(std::clamp(std::atol(span->value), 1L, long(kMaxTableSpan)));
+}
+
+// Rows by columns of the grid layout keeps for a table: its rows (the parser puts each in a
+// section of the table) by the widest row's spans added up.
+std::uint64_t GridCells(const GumboNode* table)
+{
+    std::uint64_t rows = 0;
+    std::uint64_t columns = 0;
+    for (const GumboNode* section : Children(table))
+        for (const GumboNode* row : Children(section)) {
+            if (!IsElement(row, GUMBO_TAG_TR))
+                continue;
+            ++rows;
+            std::uint64_t width = 0;
+            for (const GumboNode* cell : Children(row))
+                if (IsCell(cell))
+                    width += CellSpan(cell);
+            columns = std::max(columns, width);
+        }
+    return rows * columns;
+}
+
+// Only table cells span, as in browsers: layout would otherwise widen the grid of any element a
+// style sheet makes a cell, which the grid bound does not see.
+void CorrectSpan(const GumboNode* node, GumboAttribute* span)
+{
+    if (!IsCell(node))
+        SetValue(span, "1");
+    else if (std::atol(span->value) > kMaxTableSpan)
+        SetValue(span, std::to_string(kMaxTableSpan));
 }
 
 void Correct(GumboNode* node, bool isRoot)
@@ -55,8 +113,8 @@ void Correct(GumboNode* node, bool isRoot)
         const std::string_view name(attribute->name);
         if (isRoot && name == "style")
             SetValue(attribute, "");
-        else if ((name == "colspan" || name == "rowspan") && std::atol(attribute->value) > kMaxTableSpan)
-            SetValue(attribute, std::to_string(kMaxTableSpan));
+        else if (name == "colspan" || name == "rowspan")
+            CorrectSpan(node, attribute);
     }
 }
 } // namespace
@@ -93,6 +151,7 @@ ParsedHtml::ParsedHtml(std::string_view utf8Page, const HtmlLimits& limits)
         // Walked with a stack of its own: the tree under test may be deeper than the thread's stack.
         std::vector<std::pair<GumboNode*, int>> pending{{FTree->document, 0}};
         std::size_t nodes = 0;
+        std::uint64_t tableCells = 0;
         while (!pending.empty()) {
             const auto [node, depth] = pending.back();
             pending.pop_back();
@@ -100,6 +159,8 @@ ParsedHtml::ParsedHtml(std::string_view utf8Page, const HtmlLimits& limits)
                 throw EWebBrowserError(SHtmlTooDeep);
             if (++nodes > limits.MaxNodes)
                 throw EWebBrowserError(SHtmlTooManyElements);
+            if (IsElement(node, GUMBO_TAG_TABLE) && (tableCells += GridCells(node)) > limits.MaxTableCells)
+                throw EWebBrowserError(SHtmlTablesTooComplex);
             Correct(node, node == FTree->root);
             if (const GumboVector* children = ChildrenOf(node))
                 for (unsigned i = 0; i < children->length; ++i)

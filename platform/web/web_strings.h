@@ -8,6 +8,7 @@
 inline constexpr std::string_view SHtmlTooLarge = "Страница больше допустимого размера"_cpv;
 inline constexpr std::string_view SHtmlTooDeep = "Вложенность элементов страницы слишком глубока"_cpv;
 inline constexpr std::string_view SHtmlTooManyElements = "На странице слишком много элементов"_cpv;
+inline constexpr std::string_view SHtmlTablesTooComplex = "Таблицы на странице слишком сложны для показа"_cpv;
 inline constexpr std::string_view SHtmlFileNotFound = "Файл не найден"_cpv;
 inline constexpr std::string_view SHtmlFileUnreadable = "Файл не удалось прочитать"_cpv;
 inline constexpr std::string_view SHtmlNotParsed = "Страницу не удалось разобрать"_cpv;

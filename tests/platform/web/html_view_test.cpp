@@ -8,6 +8,7 @@
 #include "platform/web/html_view.h"
 #include "platform/web/web_strings.h"
 
+#include "tests/platform/web/sample_card_page.h"
 #include "tests/support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -190,8 +191,9 @@ TEST_F(HtmlViewTest, PicturesDrawThroughTheRegistryAndOversizedOnesAreLeftOut)
     std::filesystem::remove_all(folder);
 }
 
-// Pages that once crashed or hung the layout engine: each must load, lay out and paint.
-TEST_F(HtmlViewTest, KeptCrashersLoadLayOutAndPaint)
+// Pages that once crashed or hung the layout engine: each must load, lay out and paint, or be
+// refused with a message before layout.
+TEST_F(HtmlViewTest, KeptCrashersLoadLayOutAndPaintOrAreRefused)
 {
     const std::filesystem::path folder(OwnTestDataPath("html/crashers"));
     int count = 0;
@@ -199,24 +201,76 @@ TEST_F(HtmlViewTest, KeptCrashersLoadLayOutAndPaint)
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         HtmlView view;
-        view.Load(page, "about:blank");
+        try {
+            view.Load(page, "about:blank");
+        } catch (const EWebBrowserError& error) {
+            EXPECT_FALSE(error.Message().empty()) << entry.path();
+            EXPECT_FALSE(view.HasPage()) << entry.path();
+            ++count;
+            continue;
+        }
         TBitmap bitmap;
         bitmap.SetSize(200, 100);
         Render(view, bitmap);
         EXPECT_TRUE(view.HasPage()) << entry.path();
         ++count;
     }
-    EXPECT_GE(count, 3);
+    EXPECT_GE(count, 4);
 }
 
-TEST_F(HtmlViewTest, TheRootStaysABlockAndSpansAreClampedBeforeLayout)
+// Layout passes over a table's cells multiply with every table around them, and layout keeps a
+// cell for every row and spanned column: pages whose tables, made by tags or by a style sheet,
+// would keep layout busy are refused before layout; pages with a few nested tables and spans
+// are laid out.
+TEST_F(HtmlViewTest, TablesThatWouldKeepLayoutBusyAreRefused)
+{
+    const auto repeat = [](std::string_view piece, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += piece;
+        return out;
+    };
+    const std::string styledCells = "<style>div { display: table-cell }</style>" + repeat("<div>", 20) + "x";
+    struct Case
+    {
+        const char* Name;
+        std::string Page;
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"tables 20 deep", repeat("<table><tr><td>", 20) + "x", true},
+        {"spanning tables 10 deep", repeat("<table><tr><td colspan=1000>", 10) + "x", true},
+        {"styled cells 20 deep", styledCells, true},
+        {"a wide row over a thousand rows", "<table>" + repeat("<tr><td>x", 1000) + "<tr><td colspan=1000>", true},
+        {"a row of two hundred wide cells", "<table><tr>" + repeat("<td colspan=1000>", 200), true},
+        {"tables 4 deep with spans",
+         repeat("<table width=100%><tr><td colspan=3>head</td></tr><tr><td>a</td><td colspan=2>", 4) + "text", false},
+        {"card", SampleCardPage(), false},
+    };
+    for (const Case& c : cases) {
+        HtmlView view;
+        try {
+            view.Load(DecodePageBytes(c.Page), "about:blank");
+            EXPECT_FALSE(c.Refused) << c.Name;
+            EXPECT_TRUE(view.HasPage()) << c.Name;
+        } catch (const EWebBrowserError& error) {
+            EXPECT_TRUE(c.Refused) << c.Name;
+            EXPECT_EQ(error.Message(), SHtmlTablesTooComplex) << c.Name;
+            EXPECT_FALSE(view.HasPage()) << c.Name;
+        }
+    }
+}
+
+TEST_F(HtmlViewTest, TheRootStaysABlockAndOnlyCellsSpanClampedBeforeLayout)
 {
     const std::string page =
         "<html style=\"display:table-cell\"><body><table><tr>"
-        "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table></body></html>";
+        "<td colspan=\"100000\" rowspan=5000>x</td><td colspan=3>y</td></tr></table>"
+        "<div colspan=1000 style=\"display:table-cell\">z</div></body></html>";
     const ParsedHtml parsed(page, HtmlLimits());
-    EXPECT_EQ(parsed.AttributeValues("style"), std::vector<std::string>{""});
-    EXPECT_EQ(parsed.AttributeValues("colspan"), (std::vector<std::string>{"1000", "3"}));
+    EXPECT_EQ(parsed.AttributeValues("style"), (std::vector<std::string>{"", "display:table-cell"}));
+    // Only table cells span: a cell made by a style sheet spans one column.
+    EXPECT_EQ(parsed.AttributeValues("colspan"), (std::vector<std::string>{"1000", "3", "1"}));
     EXPECT_EQ(parsed.AttributeValues("rowspan"), std::vector<std::string>{"1000"});
 }
 
