@@ -232,8 +232,7 @@ TColor TcxPCOffice11Painter::GetNavigatorGlyphColor(TcxPCNavigatorButtonState st
 
 void TcxPCOffice11Painter::FillNavigatorButton(const TRect& r, TcxPCNavigatorButtonState state)
 {
-    if (!RectVisible(Canvas()->GetHandle(), &r))
-        return;
+    // The caller has narrowed the clip to the button it found inside the clip's box.
     // The fill lines up with the bands of the first tab row.
     TColor first, second;
     switch (state) {

@@ -791,8 +791,16 @@ void TcxPCStandardPainter::PaintNavigatorButtons()
     if (FNavigatorButtons.empty())
         return;
     TcxCanvas* canvas = Canvas();
+    // One look at the clip serves every button: a button that meets the clip's box is drawn, and
+    // whatever of it the clip leaves out (a button in a hole of a clip of several rectangles) is
+    // simply not painted. Asking the exact question per button builds the drawable area each time.
+    TRect clipBox;
+    const int clip = GetClipBox(canvas->GetHandle(), &clipBox);
+    if (clip == NULLREGION || clip == ERROR_REGION)
+        return;
     for (const TcxPCNavigatorButtonPosition& button : FNavigatorButtons) {
-        if (!RectVisible(canvas->GetHandle(), &button.Bounds))
+        TRect shown;
+        if (!IntersectRect(shown, clipBox, button.Bounds))
             continue;
         SaveClipRegion();
         canvas->ClipToRect(button.Bounds);
