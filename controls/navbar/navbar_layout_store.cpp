@@ -401,6 +401,7 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
         }
         const Integer count = ReadCount(store, kLayout, "GroupCount", FGroups->Count(), FGroups->Count() + sectionCount);
         TStringList keys;
+        std::vector<TdxNavBarItem*> linked;
         TItemFinder finder(FGroups.get());
         for (Integer i = 0; i < count; ++i) {
             const AnsiString section = SectionName("Group", i);
@@ -411,15 +412,16 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
             group->SetLargeImageIndex(store->ReadInteger(section, "LargeImageIndex", group->GetLargeImageIndex()));
             group->SetLinksUseSmallImages(
                 store->ReadBool(section, "LinksUseSmallImages", group->GetLinksUseSmallImages()));
-            group->ClearLinks();
             keys.Clear();
             store->ReadSection(section, keys);
             const Integer links = ReadCount(store, section, "LinkCount", 0, keys.Count());
+            linked.clear();
             for (Integer j = 0; j < links; ++j) {
                 const Integer index = store->ReadInteger(section, "Link" + IntToStr(j) + "ItemIndex", -1);
                 if (index >= 0 && index < FItems->Count())
-                    group->CreateLink(FItems->Items(index));
+                    linked.push_back(FItems->Items(index));
             }
+            group->SetLinkedItems(linked);
             group->SetSelectedLinkIndex(store->ReadInteger(section, "SelectedLinkIndex", group->GetSelectedLinkIndex()));
             group->SetShowAsIconView(store->ReadBool(section, "ShowAsIconView", group->GetShowAsIconView()));
             group->SetShowExpandButton(store->ReadBool(section, "ShowExpandButton", group->GetShowExpandButton()));
