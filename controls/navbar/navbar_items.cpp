@@ -414,6 +414,20 @@ void TdxNavBarGroup::ClearLinks()
     FLinks->Clear();
 }
 
+void TdxNavBarGroup::SetLinkedItems(const std::vector<TdxNavBarItem*>& items)
+{
+    FSelectedLink = nullptr;
+    const Integer count = Integer(items.size());
+    for (Integer i = 0; i < count; ++i) {
+        if (i < LinkCount())
+            Links(i)->SetItem(items[std::size_t(i)]);
+        else
+            CreateLink(items[std::size_t(i)]);
+    }
+    while (LinkCount() > count)
+        RemoveLink(LinkCount() - 1);
+}
+
 void TdxNavBarGroup::LinkChanged(TdxNavBarItemLink* link)
 {
     // The bar forgets a freed link even while everything is being destroyed or updated: it must

@@ -6,6 +6,7 @@
 #include "platform/rtl/delegate.h"
 
 #include <memory>
+#include <vector>
 
 class TdxNavBarGroupControl;
 class TdxNavBarItemLinks;
@@ -162,6 +163,10 @@ public:
     void RemoveLink(Integer index);
     void RemoveLinksOfItem(const TComponent* item);
     void ClearLinks();
+    // Makes the links those of items, in order. A link already at its place keeps its item
+    // untouched, so a layout loaded back into the bar that wrote it makes and frees no link.
+    // The selection is cleared without notice, as when the links are freed.
+    void SetLinkedItems(const std::vector<TdxNavBarItem*>& items);
     // A link was created or destroyed: the bar hears of it and the top link is clamped again.
     void LinkChanged(TdxNavBarItemLink* link);
 

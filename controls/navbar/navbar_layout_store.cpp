@@ -30,19 +30,22 @@ AnsiString SectionName(const char* word, Integer index)
     return AnsiString(word) + IntToStr(index);
 }
 
-bool HasKey(TCustomIniFile* store, const AnsiString& section, const char* key)
+bool HasKey(TCustomIniFile* store, const AnsiString& section, const AnsiString& key)
 {
     return store->ReadString(section, key, kMissing) != kMissing;
 }
 
 // --- Style references ------------------------------------------------------------------------
 
+// The keys are made once: a load looks each of them up for every item or group, most often to
+// find it missing.
+
 struct BarStyleKey
 {
-    const char* Key;
+    AnsiString Key;
     TdxCustomNavBar::BarStyleSlot Slot;
 };
-constexpr BarStyleKey kBarStyleKeys[] = {
+const BarStyleKey kBarStyleKeys[] = {
     {"StyleBackgroundStyleIndex", TdxCustomNavBar::bsBackground},
     {"StyleButtonStyleIndex", TdxCustomNavBar::bsButton},
     {"StyleButtonHotTrackedStyleIndex", TdxCustomNavBar::bsButtonHotTracked},
@@ -55,11 +58,11 @@ constexpr BarStyleKey kBarStyleKeys[] = {
 
 struct ItemStyleKey
 {
-    const char* Key;
+    AnsiString Key;
     TdxNavBarStyleItem* (TdxNavBarItem::*Get)() const;
     void (TdxNavBarItem::*Set)(TdxNavBarStyleItem*);
 };
-constexpr ItemStyleKey kItemStyleKeys[] = {
+const ItemStyleKey kItemStyleKeys[] = {
     {"StyleStyleIndex", &TdxNavBarItem::GetStyle, &TdxNavBarItem::SetStyle},
     {"StyleDisabledStyleIndex", &TdxNavBarItem::GetStyleDisabled, &TdxNavBarItem::SetStyleDisabled},
     {"StyleHotTrackedStyleIndex", &TdxNavBarItem::GetStyleHotTracked, &TdxNavBarItem::SetStyleHotTracked},
@@ -69,10 +72,10 @@ constexpr ItemStyleKey kItemStyleKeys[] = {
 // A group's control style and its two active-and-hot styles are not stored.
 struct GroupStyleKey
 {
-    const char* Key;
+    AnsiString Key;
     TdxNavBarGroup::StyleSlot Slot;
 };
-constexpr GroupStyleKey kGroupStyleKeys[] = {
+const GroupStyleKey kGroupStyleKeys[] = {
     {"StyleBackgroundStyleIndex", TdxNavBarGroup::ssBackground},
     {"StyleHeaderStyleIndex", TdxNavBarGroup::ssHeader},
     {"StyleHeaderActiveStyleIndex", TdxNavBarGroup::ssHeaderActive},
@@ -80,7 +83,8 @@ constexpr GroupStyleKey kGroupStyleKeys[] = {
     {"StyleHeaderPressedStyleIndex", TdxNavBarGroup::ssHeaderPressed},
 };
 
-void WriteStyleReference(TCustomIniFile* store, const AnsiString& section, const char* key, TdxNavBarStyleItem* style)
+void WriteStyleReference(TCustomIniFile* store, const AnsiString& section, const AnsiString& key,
+                         TdxNavBarStyleItem* style)
 {
     if (style != nullptr)
         store->WriteInteger(section, key, style->GetIndex());
@@ -89,7 +93,7 @@ void WriteStyleReference(TCustomIniFile* store, const AnsiString& section, const
 // Calls apply with the style item a stored index names; a missing key or an index outside the
 // style items changes nothing, so a damaged store never stops a load half applied.
 template <typename Apply>
-void ReadStyleReference(TCustomIniFile* store, const AnsiString& section, const char* key, TdxNavBarStyles* styles,
+void ReadStyleReference(TCustomIniFile* store, const AnsiString& section, const AnsiString& key, TdxNavBarStyles* styles,
                         Apply apply)
 {
     if (!HasKey(store, section, key))
@@ -231,6 +235,7 @@ public:
 
     explicit TItemFinder(Collection* collection) : FCollection(collection)
     {
+        FByName.reserve(std::size_t(collection->Count()));
         for (Integer i = 0; i < collection->Count(); ++i) {
             Item* item = collection->Items(i);
             if (!item->Name().empty())
@@ -401,6 +406,7 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
         }
         const Integer count = ReadCount(store, kLayout, "GroupCount", FGroups->Count(), FGroups->Count() + sectionCount);
         TStringList keys;
+        std::vector<TdxNavBarItem*> linked;
         TItemFinder finder(FGroups.get());
         for (Integer i = 0; i < count; ++i) {
             const AnsiString section = SectionName("Group", i);
@@ -411,15 +417,16 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
             group->SetLargeImageIndex(store->ReadInteger(section, "LargeImageIndex", group->GetLargeImageIndex()));
             group->SetLinksUseSmallImages(
                 store->ReadBool(section, "LinksUseSmallImages", group->GetLinksUseSmallImages()));
-            group->ClearLinks();
             keys.Clear();
             store->ReadSection(section, keys);
             const Integer links = ReadCount(store, section, "LinkCount", 0, keys.Count());
+            linked.clear();
             for (Integer j = 0; j < links; ++j) {
                 const Integer index = store->ReadInteger(section, "Link" + IntToStr(j) + "ItemIndex", -1);
                 if (index >= 0 && index < FItems->Count())
-                    group->CreateLink(FItems->Items(index));
+                    linked.push_back(FItems->Items(index));
             }
+            group->SetLinkedItems(linked);
             group->SetSelectedLinkIndex(store->ReadInteger(section, "SelectedLinkIndex", group->GetSelectedLinkIndex()));
             group->SetShowAsIconView(store->ReadBool(section, "ShowAsIconView", group->GetShowAsIconView()));
             group->SetShowExpandButton(store->ReadBool(section, "ShowExpandButton", group->GetShowExpandButton()));

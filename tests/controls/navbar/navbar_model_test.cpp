@@ -95,6 +95,39 @@ TEST_F(NavBarModelTest, ADestroyedItemLeavesEveryGroupAndClampsTheTopLink)
     EXPECT_EQ(a->GetSelectedLinkIndex(), -1);
 }
 
+TEST_F(NavBarModelTest, SetLinkedItemsKeepsTheLinksInPlaceAndFreesTheRest)
+{
+    Bar->SetAllowSelectLinks(true);
+    TdxNavBarGroup* group = AddGroup("G");
+    TdxNavBarItem* a = AddItem(group, "a");
+    TdxNavBarItem* b = AddItem(group, "b");
+    TdxNavBarItem* c = AddItem(group, "c");
+    TdxNavBarItem* d = Bar->GetItems()->Add();
+    struct Case
+    {
+        std::vector<TdxNavBarItem*> Items;
+        Integer KeptLinks;  // leading links that must be the very objects linked before
+    };
+    const Case cases[] = {{{a, b, c}, 3}, {{a}, 1}, {{a, c, b, d}, 1}, {{}, 0}, {{b, b}, 0}};
+    for (const Case& test : cases) {
+        group->SetLinkedItems({a, b, c});
+        std::vector<TdxNavBarItemLink*> before;
+        for (Integer i = 0; i < group->LinkCount(); ++i)
+            before.push_back(group->Links(i));
+        group->SetTopVisibleLinkIndex(2);
+        group->SetSelectedLinkIndex(1);
+
+        group->SetLinkedItems(test.Items);
+        ASSERT_EQ(group->LinkCount(), Integer(test.Items.size()));
+        for (Integer i = 0; i < group->LinkCount(); ++i)
+            EXPECT_EQ(group->Links(i)->GetItem(), test.Items[std::size_t(i)]) << i;
+        for (Integer i = 0; i < test.KeptLinks; ++i)
+            EXPECT_EQ(group->Links(i), before[std::size_t(i)]) << i;
+        EXPECT_EQ(group->GetSelectedLinkIndex(), -1);
+        EXPECT_LE(group->GetTopVisibleLinkIndex(), std::max(0, group->LinkCount() - 1));
+    }
+}
+
 TEST_F(NavBarModelTest, CaptionFollowsARenameOnlyWhileItEqualsTheName)
 {
     TdxNavBarItem* same = Bar->GetItems()->Add();
