@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_button_controls.h"
+#include "controls/bars/bar_clip_scope.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_hint_controller.h"
@@ -1107,15 +1108,9 @@ void TCustomdxBarControl::DrawBackground(HDC, const TRect&, HBRUSH, TColor)
 
 void TCustomdxBarControl::FillBackgroundRegion(HDC dc, HRGN region, HBRUSH brush)
 {
-    TdxSavedClip clip = SaveClipRgn(dc);
+    TdxBarClipScope clip(dc);
     ExtSelectClipRgn(dc, region, RGN_AND);
-    try {
-        DrawBackground(dc, {0, 0, GetWidth(), GetHeight()}, brush, TColor(0x1FFFFFFF));
-    } catch (...) {
-        RestoreClipRgn(dc, clip);
-        throw;
-    }
-    RestoreClipRgn(dc, clip);
+    DrawBackground(dc, {0, 0, GetWidth(), GetHeight()}, brush, TColor(0x1FFFFFFF));
 }
 
 void TCustomdxBarControl::ClearBackgroundBitmap()

@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_canvas.h"
+#include "controls/bars/bar_clip_scope.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_hint_window.h"
@@ -90,7 +91,7 @@ void TdxBarPainter::FillItemBackgroundRect(TdxBarItemControl* control, HDC dc, b
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
     if (bar == nullptr || bar->ShowsBackground(brush, r))
         return;
-    TdxSavedDCState saved(dc);
+    TdxBarClipScope clip(dc);
     IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
     bar->DrawBackground(dc, r, brush, clNone);
 }
@@ -105,7 +106,7 @@ void TdxBarPainter::DrawItemFrameRect(TdxBarItemControl* control, HDC dc, bool s
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
     if (bar == nullptr || bar->ShowsBackground(brush, r))
         return;
-    TdxSavedDCState saved(dc);
+    TdxBarClipScope clip(dc);
     TRect inner = r;
     InflateRect(inner, -1, -1);
     ExcludeClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
@@ -124,15 +125,9 @@ void TdxBarPainter::FillRectByColor(TcxCanvas* canvas, const TRect& r, TColor co
 
 void TdxBarPainter::DrawBarBackgroundRect(TCustomdxBarControl* barControl, HDC dc, HBRUSH brush, const TRect& r)
 {
-    TdxSavedClip clip = SaveClipRgn(dc);
+    TdxBarClipScope clip(dc);
     IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
-    try {
-        barControl->DrawBackground(dc, r, brush, clNone);
-    } catch (...) {
-        RestoreClipRgn(dc, clip);
-        throw;
-    }
-    RestoreClipRgn(dc, clip);
+    barControl->DrawBackground(dc, r, brush, clNone);
 }
 
 void TdxBarPainter::DrawBarBackground(TCustomdxBarControl* barControl, HDC dc, TColor color, HBRUSH brush,
