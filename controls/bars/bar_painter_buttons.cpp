@@ -573,19 +573,18 @@ void TdxBarPainter::DrawItemText(TdxBarItemControl* control, HDC dc, unsigned fl
         flags |= align | DT_VCENTER;
     } else {
         // Rotated text: the ampersands go and the accelerator's underline is drawn by hand.
-        AnsiString& shown = rotated;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '&' && i + 1 < text.size()) {
                 if (text[i + 1] != '&')
-                    accelIndex = int(shown.size());
-                shown += text[i + 1];
+                    accelIndex = int(rotated.size());
+                rotated += text[i + 1];
                 ++i;
                 continue;
             }
-            shown += text[i];
+            rotated += text[i];
         }
         TSize extent{};
-        GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &extent);
+        GetTextExtentPoint32(dc, rotated.c_str(), int(rotated.size()), &extent);
         const int textWidth = extent.cx, textHeight = extent.cy;
         OffsetRect(textRect, (r.Width() + textHeight) / 2, 0);
         if (align == DT_CENTER)
@@ -600,16 +599,15 @@ void TdxBarPainter::DrawItemText(TdxBarItemControl* control, HDC dc, unsigned fl
             DrawText(dc, text.c_str(), int(text.size()), &at, flags);
             return;
         }
-        const AnsiString& shown = rotated;
-        ExtTextOut(dc, at.Left, at.Top, 0, nullptr, shown.c_str(), UINT(shown.size()), nullptr);
+        ExtTextOut(dc, at.Left, at.Top, 0, nullptr, rotated.c_str(), UINT(rotated.size()), nullptr);
         if (accelIndex < 0)
             return;
         TEXTMETRIC tm{};
         GetTextMetrics(dc, &tm);
         TSize before{}, accel{};
         // The font runs top to bottom: extents along the text are vertical distances.
-        GetTextExtentPoint32(dc, shown.c_str(), accelIndex, &before);
-        GetTextExtentPoint32(dc, shown.c_str() + accelIndex, 1, &accel);
+        GetTextExtentPoint32(dc, rotated.c_str(), accelIndex, &before);
+        GetTextExtentPoint32(dc, rotated.c_str() + accelIndex, 1, &accel);
         HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(color));
         HGDIOBJ old = SelectObject(dc, pen);
         const int lineX = (r.Left + r.Right - tm.tmHeight) / 2 + tm.tmDescent - 2 + (at.Left - textRect.Left);

@@ -165,11 +165,17 @@ bool TcxCustomInnerTextEdit::IsEditorInplace()
 void TcxCustomInnerTextEdit::DefaultHandler(void* message)
 {
     const TMessage& handled = *static_cast<TMessage*>(message);
+    // The container answers first; answers whether the platform edit had the message.
+    const auto dispatch = [&] {
+        if (FContainer != nullptr && FContainer->InnerControlDefaultHandler(*static_cast<TMessage*>(message)))
+            return false;
+        TCustomEdit::DefaultHandler(message);
+        return true;
+    };
     if (LeavesTextAlone(handled.Msg)) {
         ++FHandlingMessages;
         const TcxEditScopeExit done([this] { --FHandlingMessages; });
-        if (FContainer == nullptr || !FContainer->InnerControlDefaultHandler(*static_cast<TMessage*>(message)))
-            TCustomEdit::DefaultHandler(message);
+        dispatch();
         return;
     }
     FKnownTextWindow = nullptr;
@@ -186,10 +192,7 @@ void TcxCustomInnerTextEdit::DefaultHandler(void* message)
             FKnownTextWindow = GetHandle();
         }
     });
-    if (FContainer != nullptr && FContainer->InnerControlDefaultHandler(*static_cast<TMessage*>(message)))
-        return;
-    TCustomEdit::DefaultHandler(message);
-    if (handled.Msg == WM_SETTEXT && handled.Result != 0)
+    if (dispatch() && handled.Msg == WM_SETTEXT && handled.Result != 0)
         givenText = reinterpret_cast<const char*>(handled.LParam);
 }
 
