@@ -108,13 +108,18 @@ void BM_WebRepaintScreen(benchmark::State& state)
 }
 BENCHMARK(BM_WebRepaintScreen)->Name("BM_WebRepaintScreen/info_200k")->Unit(benchmark::kMillisecond);
 
-// Hostile pages: a tag repeated count times, loaded (and refused when over the limits).
-void LoadHostile(benchmark::State& state, std::string_view tag, int count)
+std::string Repeat(std::string_view piece, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+// Hostile pages: loaded, and refused when over the limits.
+void LoadHostile(benchmark::State& state, const std::string& page)
 {
     GraphicsStarted started;
-    std::string page;
-    for (int i = 0; i < count; ++i)
-        page += tag;
     for (auto _ : state) {
         HtmlView view;
         try {
@@ -129,14 +134,14 @@ void LoadHostile(benchmark::State& state, std::string_view tag, int count)
 // 20,000 unclosed blocks, refused for their depth.
 void BM_WebUnclosedBlocks(benchmark::State& state)
 {
-    LoadHostile(state, "<div>", 20'000);
+    LoadHostile(state, Repeat("<div>", 20'000));
 }
 BENCHMARK(BM_WebUnclosedBlocks)->Name("BM_WebLoadHostile/unclosed_div_20k")->Unit(benchmark::kMillisecond);
 
 // 2,000,000 stray end tags, each a parse error.
 void BM_WebStrayEndTags(benchmark::State& state)
 {
-    LoadHostile(state, "</a>", 2'000'000);
+    LoadHostile(state, Repeat("</a>", 2'000'000));
 }
 BENCHMARK(BM_WebStrayEndTags)->Name("BM_WebLoadHostile/stray_end_2m")->Unit(benchmark::kMillisecond);
 
@@ -158,9 +163,36 @@ BENCHMARK(BM_WebNestedSpanningTables)
 // Fourteen such tables would keep layout busy for minutes: refused once styled, before layout.
 void BM_WebNestedTablesRefused(benchmark::State& state)
 {
-    LoadHostile(state, "<table><tr><td colspan=1000>", 14);
+    LoadHostile(state, Repeat("<table><tr><td colspan=1000>", 14));
 }
 BENCHMARK(BM_WebNestedTablesRefused)->Name("BM_WebLoadHostile/nested_span_tables_14")->Unit(benchmark::kMillisecond);
+
+// A grid a style sheet makes of ordinary elements: a thousand rows of one cell and a row of a
+// thousand, a million grid cells, refused before the layout engine builds any of them.
+void BM_WebStyledGridRefused(benchmark::State& state)
+{
+    LoadHostile(state, "<style>.t { display: table } .r { display: table-row } .c { display: table-cell }</style>"
+                       "<div class=t>" +
+                           Repeat("<div class=r><span class=c>x</span></div>", 1000) + "<div class=r>" +
+                           Repeat("<span class=c>x</span>", 1000));
+}
+BENCHMARK(BM_WebStyledGridRefused)->Name("BM_WebLoadHostile/styled_grid_1000x1000")->Unit(benchmark::kMillisecond);
+
+// Three thousand rows of one cell spanning a thousand rows down: each row is widened by the spans
+// from above, three million grid cells, refused before they are built.
+void BM_WebRowSpansRefused(benchmark::State& state)
+{
+    LoadHostile(state, "<table>" + Repeat("<tr><td rowspan=1000>x", 3000));
+}
+BENCHMARK(BM_WebRowSpansRefused)->Name("BM_WebLoadHostile/rowspan_rows_3000")->Unit(benchmark::kMillisecond);
+
+// A table of one column and many rows, within the limits: building its grid looks back over every
+// row above each cell.
+void BM_WebTallTable(benchmark::State& state)
+{
+    LoadLayoutPaint(state, "<table>" + Repeat("<tr><td>x", int(state.range(0))), kScreenWidth);
+}
+BENCHMARK(BM_WebTallTable)->Name("BM_WebLoadLayoutPaint/tall_table")->Arg(12'000)->Unit(benchmark::kMillisecond);
 
 // The whole large page selected, one screen repainted: only the runs on that screen are inverted.
 void BM_WebRepaintSelectedScreen(benchmark::State& state)
@@ -179,3 +211,4 @@ void BM_WebRepaintSelectedScreen(benchmark::State& state)
 }
 BENCHMARK(BM_WebRepaintSelectedScreen)->Name("BM_WebRepaintScreen/info_200k_selected")->Unit(benchmark::kMillisecond);
 } // namespace
+

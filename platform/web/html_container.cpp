@@ -14,12 +14,14 @@
 #include "platform/gdi/text_out.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/cp1251.h"
+#include "platform/web/html_root_element_private.h"
 #include "platform/web/html_text.h"
 #include "platform/web/web_files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -492,10 +494,14 @@ void HtmlContainer::get_client_rect(litehtml::position& client) const
     client = litehtml::position(0, 0, FViewportWidth, FViewportHeight);
 }
 
-std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml::tchar_t*,
+std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml::tchar_t* tagName,
                                                                  const litehtml::string_map&,
-                                                                 const std::shared_ptr<litehtml::document>&)
+                                                                 const std::shared_ptr<litehtml::document>& doc)
 {
+    // The root counts the styled page before the engine builds anything for layout; the engine
+    // makes every other element itself.
+    if (std::string_view(tagName) == "html")
+        return std::make_shared<HtmlRootElement>(doc, FLimits);
     return nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/web/html_container_private.h"
-#include "platform/web/html_layout_work.h"
+#include "platform/web/html_root_element_private.h"
 #include "platform/web/html_structure.h"
 #include "platform/web/web_strings.h"
 
@@ -141,7 +141,7 @@ void HtmlView::Load(std::string_view utf8Page, const AnsiString& address)
         FNative->Document = litehtml::document::createFromUTF8(text, &FNative->Container, &FNative->Context,
                                                                &FNative->Corrections);
     });
-    if (FNative->Document && LayoutWorkExceeds(*FNative->Document->root(), FNative->Limits.MaxLayoutWork)) {
+    if (FNative->Document && IsOverLimits(*FNative->Document)) {
         Clear();
         throw EWebBrowserError(SHtmlTablesTooComplex);
     }

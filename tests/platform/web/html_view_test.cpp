@@ -231,6 +231,13 @@ TEST_F(HtmlViewTest, TablesThatWouldKeepLayoutBusyAreRefused)
         return out;
     };
     const std::string styledCells = "<style>div { display: table-cell }</style>" + repeat("<div>", 20) + "x";
+    // A grid made by a style sheet: rows of one cell, then a last row of lastRowCells cells.
+    const auto styledGrid = [&](int rows, int lastRowCells) {
+        return "<style>.t { display: table } .r { display: table-row } .c { display: table-cell }</style>"
+               "<div class=t>" +
+               repeat("<div class=r><span class=c>x</span></div>", rows) + "<div class=r>" +
+               repeat("<span class=c>x</span>", lastRowCells) + "</div></div>";
+    };
     struct Case
     {
         const char* Name;
@@ -243,6 +250,9 @@ TEST_F(HtmlViewTest, TablesThatWouldKeepLayoutBusyAreRefused)
         {"styled cells 20 deep", styledCells, true},
         {"a wide row over a thousand rows", "<table>" + repeat("<tr><td>x", 1000) + "<tr><td colspan=1000>", true},
         {"a row of two hundred wide cells", "<table><tr>" + repeat("<td colspan=1000>", 200), true},
+        {"a styled wide row over a thousand styled rows", styledGrid(1000, 1000), true},
+        {"cells spanning down widen the rows below them", "<table>" + repeat("<tr><td rowspan=1000>x", 400), true},
+        {"a styled table of fifty rows", styledGrid(50, 8), false},
         {"tables 4 deep with spans",
          repeat("<table width=100%><tr><td colspan=3>head</td></tr><tr><td>a</td><td colspan=2>", 4) + "text", false},
         {"card", SampleCardPage(), false},
@@ -257,6 +267,27 @@ TEST_F(HtmlViewTest, TablesThatWouldKeepLayoutBusyAreRefused)
             EXPECT_TRUE(c.Refused) << c.Name;
             EXPECT_EQ(error.Message(), SHtmlTablesTooComplex) << c.Name;
             EXPECT_FALSE(view.HasPage()) << c.Name;
+        }
+    }
+}
+
+// Placing each cell of a table, the layout engine looks back over every row above it: building a
+// tall table's grid costs its rows squared, which the layout work counts.
+TEST_F(HtmlViewTest, ATallTablesGridCostsItsRowsSquared)
+{
+    HtmlLimits limits;
+    limits.MaxLayoutWork = 100'000;
+    for (const auto& [rows, refused] : {std::pair{1000, false}, std::pair{4000, true}}) {
+        std::string page = "<table>";
+        for (int i = 0; i < rows; ++i)
+            page += "<tr><td>";
+        HtmlView view(limits);
+        try {
+            view.Load(page, "about:blank");
+            EXPECT_FALSE(refused) << rows;
+        } catch (const EWebBrowserError& error) {
+            EXPECT_TRUE(refused) << rows;
+            EXPECT_EQ(error.Message(), SHtmlTablesTooComplex) << rows;
         }
     }
 }
