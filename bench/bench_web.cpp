@@ -167,6 +167,13 @@ void BM_WebNestedTablesRefused(benchmark::State& state)
 }
 BENCHMARK(BM_WebNestedTablesRefused)->Name("BM_WebLoadHostile/nested_span_tables_14")->Unit(benchmark::kMillisecond);
 
+// A megabyte of two-letter words: layout makes an element of every word and blank, 680,000.
+void BM_WebWordsRefused(benchmark::State& state)
+{
+    LoadHostile(state, "<p>" + Repeat("ab ", 350'000));
+}
+BENCHMARK(BM_WebWordsRefused)->Name("BM_WebLoadHostile/words_1mb")->Unit(benchmark::kMillisecond);
+
 // A grid a style sheet makes of ordinary elements: a thousand rows of one cell and a row of a
 // thousand, a million grid cells, refused before the layout engine builds any of them.
 void BM_WebStyledGridRefused(benchmark::State& state)
@@ -193,6 +200,14 @@ void BM_WebTallTable(benchmark::State& state)
     LoadLayoutPaint(state, "<table>" + Repeat("<tr><td>x", int(state.range(0))), kScreenWidth);
 }
 BENCHMARK(BM_WebTallTable)->Name("BM_WebLoadLayoutPaint/tall_table")->Arg(12'000)->Unit(benchmark::kMillisecond);
+
+// Short paragraphs up to the most elements and text nodes a page may hold: what a page costs
+// without any table.
+void BM_WebParagraphs(benchmark::State& state)
+{
+    LoadLayoutPaint(state, Repeat("<p>x</p>", int(state.range(0))), kScreenWidth);
+}
+BENCHMARK(BM_WebParagraphs)->Name("BM_WebLoadLayoutPaint/paragraphs")->Arg(25'000)->Arg(50'000)->Arg(99'000)->Unit(benchmark::kMillisecond);
 
 // The whole large page selected, one screen repainted: only the runs on that screen are inverted.
 void BM_WebRepaintSelectedScreen(benchmark::State& state)

@@ -21,7 +21,9 @@ struct HtmlLimits
     std::size_t MaxDocumentBytes = 8u << 20;
     // Depth of the element tree. Layout and drawing recurse once per level.
     int MaxNestingDepth = 128;
-    // Elements and text nodes together: layout time and memory grow with them.
+    // Elements the layout engine makes: the page's elements, and of its text every word, every
+    // blank character and every ideograph. Styling time and memory grow with them, a kilobyte or
+    // more each.
     std::size_t MaxNodes = 200'000;
     // Cells of all tables' grids together, rows by columns (spans widen a row). Layout keeps
     // every cell of a grid, empty or not, and builds them before the page can be costed; this

@@ -93,6 +93,37 @@ std::uint64_t GridCells(const GumboNode* table)
     return rows * columns;
 }
 
+bool IsBlank(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The lead byte of a character from U+4000 to U+9FFF, where the ideographs lie.
+bool IsIdeographLead(unsigned char c)
+{
+    return c >= 0xE4 && c <= 0xE9;
+}
+
+// The elements layout makes of a text: one for every blank character, one for every word between
+// them, and one for every ideograph, which it sets as a word of its own. Other nodes make one.
+std::size_t LayoutElements(const GumboNode* node)
+{
+    if (node->type != GUMBO_NODE_TEXT && node->type != GUMBO_NODE_WHITESPACE)
+        return 1;
+    std::size_t elements = 0;
+    bool inWord = false;
+    for (const char* c = node->v.text.text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if ((byte & 0xC0) == 0x80)
+            continue; // the rest of the character before
+        const bool alone = IsBlank(byte) || IsIdeographLead(byte);
+        if (alone || !inWord)
+            ++elements;
+        inWord = !alone;
+    }
+    return elements;
+}
+
 // Only table cells span, as in browsers: layout would otherwise widen the grid of any element a
 // style sheet makes a cell, which the grid bound does not see.
 void CorrectSpan(const GumboNode* node, GumboAttribute* span)
@@ -157,7 +188,7 @@ ParsedHtml::ParsedHtml(std::string_view utf8Page, const HtmlLimits& limits)
             pending.pop_back();
             if (depth > limits.MaxNestingDepth)
                 throw EWebBrowserError(SHtmlTooDeep);
-            if (++nodes > limits.MaxNodes)
+            if ((nodes += LayoutElements(node)) > limits.MaxNodes)
                 throw EWebBrowserError(SHtmlTooManyElements);
             if (IsElement(node, GUMBO_TAG_TABLE) && (tableCells += GridCells(node)) > limits.MaxTableCells)
                 throw EWebBrowserError(SHtmlTablesTooComplex);

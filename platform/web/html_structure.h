@@ -15,7 +15,8 @@ struct GumboInternalOutput;
 
 // A page parsed once for layout. The tree is the one the HTML parser builds after its error
 // recovery, which is the tree layout will recurse over; it is checked against the limits (size,
-// element depth, node count) and EWebBrowserError names the first limit broken. The tree is
+// element depth, the elements layout will make of it, table grid cells) and EWebBrowserError
+// names the first limit broken. The tree is
 // corrected as layout should get it: spans above kMaxTableSpan become kMaxTableSpan, and the root
 // element loses its style attribute (the root must stay a block, tests/data/html/crashers).
 class ParsedHtml

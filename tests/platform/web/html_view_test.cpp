@@ -116,18 +116,29 @@ TEST_F(HtmlViewTest, PagesOverTheLimitsFailWithAMessageAndLeaveNoPage)
     small.MaxDocumentBytes = 1000;
     small.MaxNodes = 50;
     small.MaxNestingDepth = 20;
-    std::string deep, many, large;
+    std::string deep, many, words, blanks, ideographs, large;
     for (int i = 0; i < 30; ++i)
         deep += "<div>";
     for (int i = 0; i < 60; ++i)
         many += "<b>x</b>";
+    // Layout makes an element of every word, every blank character and every ideograph.
+    for (int i = 0; i < 30; ++i)
+        words += "ab ";
+    blanks = "<b>x</b>" + std::string(60, '\n') + "<b>y</b>";
+    for (int i = 0; i < 60; ++i)
+        ideographs += "\u4E00";
     large.assign(1001, 'x');
     struct Case
     {
         std::string Page;
         std::string_view Message;
     };
-    const Case cases[] = {{deep, SHtmlTooDeep}, {many, SHtmlTooManyElements}, {large, SHtmlTooLarge}};
+    const Case cases[] = {{deep, SHtmlTooDeep},
+                          {many, SHtmlTooManyElements},
+                          {words, SHtmlTooManyElements},
+                          {blanks, SHtmlTooManyElements},
+                          {ideographs, SHtmlTooManyElements},
+                          {large, SHtmlTooLarge}};
     for (const Case& c : cases) {
         HtmlView view(small);
         view.Load("<p>before</p>", "about:blank");
