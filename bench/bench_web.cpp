@@ -165,7 +165,9 @@ void BM_WebNestedTablesRefused(benchmark::State& state)
 {
     LoadHostile(state, Repeat("<table><tr><td colspan=1000>", 14));
 }
-BENCHMARK(BM_WebNestedTablesRefused)->Name("BM_WebLoadHostile/nested_span_tables_14")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebNestedTablesRefused)
+    ->Name("BM_WebLoadHostile/nested_span_tables_14")
+    ->Unit(benchmark::kMillisecond);
 
 // A megabyte of two-letter words: layout makes an element of every word and blank, 680,000.
 void BM_WebWordsRefused(benchmark::State& state)
@@ -178,12 +180,15 @@ BENCHMARK(BM_WebWordsRefused)->Name("BM_WebLoadHostile/words_1mb")->Unit(benchma
 // thousand, a million grid cells, refused before the layout engine builds any of them.
 void BM_WebStyledGridRefused(benchmark::State& state)
 {
-    LoadHostile(state, "<style>.t { display: table } .r { display: table-row } .c { display: table-cell }</style>"
-                       "<div class=t>" +
-                           Repeat("<div class=r><span class=c>x</span></div>", 1000) + "<div class=r>" +
-                           Repeat("<span class=c>x</span>", 1000));
+    LoadHostile(state,
+                "<style>.t { display: table } .r { display: table-row } .c { display: table-cell }</style>"
+                "<div class=t>" +
+                    Repeat("<div class=r><span class=c>x</span></div>", 1000) + "<div class=r>" +
+                    Repeat("<span class=c>x</span>", 1000));
 }
-BENCHMARK(BM_WebStyledGridRefused)->Name("BM_WebLoadHostile/styled_grid_1000x1000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebStyledGridRefused)
+    ->Name("BM_WebLoadHostile/styled_grid_1000x1000")
+    ->Unit(benchmark::kMillisecond);
 
 // Three thousand rows of one cell spanning a thousand rows down: each row is widened by the spans
 // from above, three million grid cells, refused before they are built.
@@ -199,15 +204,23 @@ void BM_WebTallTable(benchmark::State& state)
 {
     LoadLayoutPaint(state, "<table>" + Repeat("<tr><td>x", int(state.range(0))), kScreenWidth);
 }
-BENCHMARK(BM_WebTallTable)->Name("BM_WebLoadLayoutPaint/tall_table")->Arg(12'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebTallTable)
+    ->Name("BM_WebLoadLayoutPaint/tall_table")
+    ->Arg(12'000)
+    ->Unit(benchmark::kMillisecond);
 
-// Short paragraphs up to the most elements and text nodes a page may hold: what a page costs
-// without any table.
+// Short paragraphs, up to the most elements a page may hold (a paragraph and its word make two):
+// what a page costs without any table.
 void BM_WebParagraphs(benchmark::State& state)
 {
     LoadLayoutPaint(state, Repeat("<p>x</p>", int(state.range(0))), kScreenWidth);
 }
-BENCHMARK(BM_WebParagraphs)->Name("BM_WebLoadLayoutPaint/paragraphs")->Arg(25'000)->Arg(50'000)->Arg(99'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebParagraphs)
+    ->Name("BM_WebLoadLayoutPaint/paragraphs")
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(99'000)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole large page selected, one screen repainted: only the runs on that screen are inverted.
 void BM_WebRepaintSelectedScreen(benchmark::State& state)
@@ -224,6 +237,7 @@ void BM_WebRepaintSelectedScreen(benchmark::State& state)
         view.Paint(screen.GetCanvas()->GetHandle(), TPoint{0, 0}, TRect{0, 0, kScreenWidth, kScreenHeight});
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_WebRepaintSelectedScreen)->Name("BM_WebRepaintScreen/info_200k_selected")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebRepaintSelectedScreen)
+    ->Name("BM_WebRepaintScreen/info_200k_selected")
+    ->Unit(benchmark::kMillisecond);
 } // namespace
-

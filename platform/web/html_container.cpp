@@ -494,9 +494,9 @@ void HtmlContainer::get_client_rect(litehtml::position& client) const
     client = litehtml::position(0, 0, FViewportWidth, FViewportHeight);
 }
 
-std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml::tchar_t* tagName,
-                                                                 const litehtml::string_map&,
-                                                                 const std::shared_ptr<litehtml::document>& doc)
+std::shared_ptr<litehtml::element>
+HtmlContainer::create_element(const litehtml::tchar_t* tagName, const litehtml::string_map&,
+                              const std::shared_ptr<litehtml::document>& doc)
 {
     // The root counts the styled page before the engine builds anything for layout; the engine
     // makes every other element itself.

@@ -2,7 +2,8 @@
 
 #include "platform/web/html_layout_work.h"
 
-HtmlRootElement::HtmlRootElement(const std::shared_ptr<litehtml::document>& document, const HtmlLimits& limits)
+HtmlRootElement::HtmlRootElement(const std::shared_ptr<litehtml::document>& document,
+                                 const HtmlLimits& limits)
     : html_tag(document), FLimits(limits)
 {
 }

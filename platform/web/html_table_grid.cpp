@@ -68,7 +68,8 @@ bool PlaceRow(const litehtml::element& row, std::uint64_t rowIndex, std::vector<
 TableGridShape MeasureTableGrid(const litehtml::element& table, std::uint64_t cellLimit)
 {
     std::vector<const litehtml::element*> rows;
-    ForEachInTable(table, litehtml::display_table_row, [&](const litehtml::element& row) { rows.push_back(&row); });
+    ForEachInTable(table, litehtml::display_table_row,
+                   [&](const litehtml::element& row) { rows.push_back(&row); });
     TableGridShape shape;
     shape.Rows = rows.size();
     std::vector<std::uint64_t> coveredUntil;

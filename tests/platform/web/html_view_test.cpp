@@ -133,12 +133,9 @@ TEST_F(HtmlViewTest, PagesOverTheLimitsFailWithAMessageAndLeaveNoPage)
         std::string Page;
         std::string_view Message;
     };
-    const Case cases[] = {{deep, SHtmlTooDeep},
-                          {many, SHtmlTooManyElements},
-                          {words, SHtmlTooManyElements},
-                          {blanks, SHtmlTooManyElements},
-                          {ideographs, SHtmlTooManyElements},
-                          {large, SHtmlTooLarge}};
+    const Case cases[] = {
+        {deep, SHtmlTooDeep},           {many, SHtmlTooManyElements},       {words, SHtmlTooManyElements},
+        {blanks, SHtmlTooManyElements}, {ideographs, SHtmlTooManyElements}, {large, SHtmlTooLarge}};
     for (const Case& c : cases) {
         HtmlView view(small);
         view.Load("<p>before</p>", "about:blank");
@@ -259,13 +256,16 @@ TEST_F(HtmlViewTest, TablesThatWouldKeepLayoutBusyAreRefused)
         {"tables 20 deep", repeat("<table><tr><td>", 20) + "x", true},
         {"spanning tables 10 deep", repeat("<table><tr><td colspan=1000>", 10) + "x", true},
         {"styled cells 20 deep", styledCells, true},
-        {"a wide row over a thousand rows", "<table>" + repeat("<tr><td>x", 1000) + "<tr><td colspan=1000>", true},
+        {"a wide row over a thousand rows", "<table>" + repeat("<tr><td>x", 1000) + "<tr><td colspan=1000>",
+         true},
         {"a row of two hundred wide cells", "<table><tr>" + repeat("<td colspan=1000>", 200), true},
         {"a styled wide row over a thousand styled rows", styledGrid(1000, 1000), true},
-        {"cells spanning down widen the rows below them", "<table>" + repeat("<tr><td rowspan=1000>x", 400), true},
+        {"cells spanning down widen the rows below them", "<table>" + repeat("<tr><td rowspan=1000>x", 400),
+         true},
         {"a styled table of fifty rows", styledGrid(50, 8), false},
         {"tables 4 deep with spans",
-         repeat("<table width=100%><tr><td colspan=3>head</td></tr><tr><td>a</td><td colspan=2>", 4) + "text", false},
+         repeat("<table width=100%><tr><td colspan=3>head</td></tr><tr><td>a</td><td colspan=2>", 4) + "text",
+         false},
         {"card", SampleCardPage(), false},
     };
     for (const Case& c : cases) {
