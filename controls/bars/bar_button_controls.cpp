@@ -393,7 +393,12 @@ void TdxBarButtonControl::CalcDrawParams(bool full)
     auto* p = static_cast<TdxBarButtonLikeControlDrawParams*>(GetDrawParams());
     TdxBarButton* button = GetButton();
     TdxBarPainter* painter = GetPainter();
-    p->ShortCutText = ShortCutToText(GetShortCut());
+    // Most menu rows have no shortcut; naming none would search the key names for every row.
+    const TShortCut shortCut = GetShortCut();
+    if (shortCut == 0)
+        p->ShortCutText.clear();
+    else
+        p->ShortCutText = ShortCutToText(shortCut);
     p->Pressed = IsPressedLook();
     p->Down = button != nullptr && button->GetDown();
     p->DroppedDown = IsDroppedDown();

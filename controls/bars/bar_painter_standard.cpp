@@ -309,8 +309,12 @@ void TdxBarStandardPainter::DrawContainerItem(TdxBarItemControlDrawParams* param
 void TdxBarStandardPainter::DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu, TdxBarItemControl* item, int index,
                                                        const TRect& r, HDC dc)
 {
+    // Most rows are neither rarely used nor at the boundary: they are left before the menu's
+    // owner is looked up.
+    if (item == nullptr || (!item->RarelyUsedBoundary && !item->RarelyUsed))
+        return;
     auto* sub = dynamic_cast<TdxBarSubMenuControl*>(menu);
-    if (sub == nullptr || item == nullptr)
+    if (sub == nullptr)
         return;
     const int e = sub->GetBarSize() == 0 ? 1 : 0;
     if (item->RarelyUsedBoundary) {
