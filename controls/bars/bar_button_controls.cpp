@@ -6,6 +6,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/foundation/object_links.h"
 #include "controls/foundation/office2003_colors.h"
+#include "platform/classes/class_cast.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
@@ -289,7 +290,7 @@ void TdxBarButtonLikeControl::DoPaint(const TRect& r, int)
 
 TdxBarButton* TdxBarButtonControl::GetButton() const
 {
-    return dynamic_cast<TdxBarButton*>(GetItem());
+    return ClassCast<TdxBarButton>(GetItem());
 }
 
 TdxBarPaintStyle TdxBarButtonControl::GetPaintStyle()
