@@ -6,6 +6,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/foundation/object_links.h"
 #include "controls/foundation/office2003_colors.h"
+#include "platform/classes/class_cast.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
@@ -289,7 +290,7 @@ void TdxBarButtonLikeControl::DoPaint(const TRect& r, int)
 
 TdxBarButton* TdxBarButtonControl::GetButton() const
 {
-    return dynamic_cast<TdxBarButton*>(GetItem());
+    return ClassCast<TdxBarButton>(GetItem());
 }
 
 TdxBarPaintStyle TdxBarButtonControl::GetPaintStyle()
@@ -393,7 +394,12 @@ void TdxBarButtonControl::CalcDrawParams(bool full)
     auto* p = static_cast<TdxBarButtonLikeControlDrawParams*>(GetDrawParams());
     TdxBarButton* button = GetButton();
     TdxBarPainter* painter = GetPainter();
-    p->ShortCutText = ShortCutToText(GetShortCut());
+    // Most menu rows have no shortcut; naming none would search the key names for every row.
+    const TShortCut shortCut = GetShortCut();
+    if (shortCut == 0)
+        p->ShortCutText.clear();
+    else
+        p->ShortCutText = ShortCutToText(shortCut);
     p->Pressed = IsPressedLook();
     p->Down = button != nullptr && button->GetDown();
     p->DroppedDown = IsDroppedDown();

@@ -433,6 +433,7 @@ void TCustomdxBarControl::CreateControls()
     if ((FState & (bcsCreatingControls | bcsDestroyingControls)) != 0)
         return;
     FState |= bcsCreatingControls;
+    FCreationTextHeight = -1;
     try {
         CreateItemControls();
     } catch (...) {
@@ -859,6 +860,15 @@ int TCustomdxBarControl::GetEmptyHeight()
 int TCustomdxBarControl::GetEmptyWidth()
 {
     return GetPainter()->GetEmptyBarWidth(this);
+}
+
+int TCustomdxBarControl::GetItemTextHeight()
+{
+    if ((FState & bcsCreatingControls) == 0)
+        return GetTextHeight();
+    if (FCreationTextHeight < 0)
+        FCreationTextHeight = GetTextHeight();
+    return FCreationTextHeight;
 }
 
 int TCustomdxBarControl::GetTextHeight()

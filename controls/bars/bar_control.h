@@ -174,6 +174,9 @@ public:
     virtual int GetEmptyHeight();
     virtual int GetEmptyWidth();
     virtual int GetTextHeight();
+    // The text height an item control takes on: while the controls are made it is measured once
+    // for all of them.
+    int GetItemTextHeight();
     virtual bool HasShadow();
     virtual void HideAlone();
     virtual bool IsPopupKind() { return false; }
@@ -357,6 +360,7 @@ private:
     int FMarkState = 0;
     TdxBarPainter* FOwnPainter = nullptr;
     unsigned char FState = 0;
+    int FCreationTextHeight = -1;  // -1: not measured in this creation of the controls
     std::unique_ptr<TCustomdxBarControlViewInfo> FViewInfo;
     int FMouseInside = 0;
     bool FDestroying = false;

@@ -20,7 +20,6 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
-#include <cstring>
 
 IMPLEMENT_CLASS(TdxBarItemControl)
 
@@ -484,7 +483,7 @@ void TdxBarItemControl::CalcColors()
         DeleteObject(FBackgroundBrush);
         FBackgroundBrush = nullptr;
     }
-    FStyleTextHeight = FBarControl != nullptr ? FBarControl->GetTextHeight() : 0;
+    FStyleTextHeight = FBarControl != nullptr ? FBarControl->GetItemTextHeight() : 0;
 }
 
 void TdxBarItemControl::Paint(const TRect& r, int paintType)
@@ -558,32 +557,24 @@ int TdxBarItemControl::GetSizeAlongBar(const TSize& size)
     return IsVertical() ? size.cy : size.cx;
 }
 
-bool TdxBarItemControl::CaptionMeasure::operator==(const CaptionMeasure& other) const
-{
-    // A made LOGFONT has no padding and a zero-filled face name: the bytes tell the fonts apart.
-    return Painter == other.Painter && PainterClass == other.PainterClass && Caption == other.Caption &&
-           IconSize == other.IconSize && Orientation == other.Orientation && DropDown == other.DropDown &&
-           std::memcmp(&Font, &other.Font, sizeof(LOGFONT)) == 0;
-}
-
 int TdxBarItemControl::GetCaptionWidth()
 {
     TdxBarItemControlDrawParams* params = FDrawParams.get();
     TdxBarPainter* painter = GetPainter();
     TcxCanvas* canvas = params->Canvas != nullptr ? params->Canvas : GetCanvas();
     TRect r{};
-    if (canvas == nullptr) {
+    if (canvas == nullptr || FLink == nullptr) {
         painter->CalcCaptionSize(params, r);
         return r.Width();
     }
-    CaptionMeasure key{painter, painter->ClassType(), params->Caption, params->IconSize, params->Orientation,
-                       params->DropDown, canvas->GetFont()->LogFont()};
-    if (FMeasuredCaptionWidth >= 0 && key == FMeasuredCaption)
-        return FMeasuredCaptionWidth;
+    const LOGFONT font = canvas->GetFont()->LogFont();
+    TdxBarCaptionMeasure& measured = FLink->FCaptionMeasure;
+    const int width = measured.Find(painter, *params, font);
+    if (width >= 0)
+        return width;
     painter->CalcCaptionSize(params, r);
-    FMeasuredCaption = std::move(key);
-    FMeasuredCaptionWidth = r.Width();
-    return FMeasuredCaptionWidth;
+    measured.Store(painter, *params, font, r.Width());
+    return r.Width();
 }
 
 void TdxBarItemControl::GetCaptionOffsets(TRect& r)

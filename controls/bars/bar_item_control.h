@@ -338,24 +338,6 @@ private:
     int FHotPartIndex = kHotPartNone;
     std::unique_ptr<TdxBarItemControlViewInfo> FViewInfo;
     bool FInitialized = false;
-
-    // The last measured caption and what its width depends on: the painter, the caption and how
-    // it is laid out, and the canvas font it was measured in. Layout asks for the width many times
-    // a pass; a change of any of these measures again.
-    struct CaptionMeasure
-    {
-        // A painter made for another style may take the freed one's place: its class tells.
-        const TdxBarPainter* Painter = nullptr;
-        TClass PainterClass = nullptr;
-        AnsiString Caption;
-        int IconSize = 0;
-        int Orientation = 0;
-        bool DropDown = false;
-        LOGFONT Font{};  // the font as the canvas makes it
-        bool operator==(const CaptionMeasure& other) const;
-    };
-    CaptionMeasure FMeasuredCaption;
-    int FMeasuredCaptionWidth = -1;  // -1: nothing measured yet
 };
 
 using TdxBarItemControlClass = TClass;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/bars/bar_caption_measure.h"
 #include "controls/bars/bar_component.h"
 #include "controls/bars/bars_fwd.h"
 #include "platform/classes/collection.h"
@@ -166,4 +167,5 @@ private:
     Integer FUserWidth = 0;
     TdxBarItemViewLevels FViewLevels = kAllViewLevels;
     bool FVisible = true;
+    TdxBarCaptionMeasure FCaptionMeasure;  // kept for the controls made for this link
 };

@@ -4,6 +4,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_link.h"
+#include "platform/classes/class_cast.h"
 #include "platform/classes/class_registry.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ TdxBarItemControl* CreateItemControlFor(TdxBarItemLink* link)
     const TClass controlClass = GetItemControlClass(link->GetItem(), bar != nullptr && bar->IsVertical());
     if (controlClass == nullptr)
         return nullptr;
-    auto* control = dynamic_cast<TdxBarItemControl*>(CreateObject(controlClass, link));
+    auto* control = ClassCast<TdxBarItemControl>(CreateObject(controlClass, link));
     if (control != nullptr)
         control->Initialize();
     return control;

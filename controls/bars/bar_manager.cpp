@@ -116,10 +116,11 @@ const std::vector<TdxBarManager*>& BarManagers()
 
 TdxBarManager* FindBarManagerOfOwner(TComponent* component)
 {
-    if (auto* manager = dynamic_cast<TdxBarManager*>(component))
-        return manager;
+    // Every manager is on the list from its construction on, and none owns another (a manager's
+    // owner is a windowed control), so one walk finds either; this runs for every message the
+    // thread's windows are sent, where a failing cast of the window's control cost more.
     for (TdxBarManager* manager : ManagerList())
-        if (manager->Owner() == component)
+        if (manager == component || manager->Owner() == component)
             return manager;
     return nullptr;
 }

@@ -302,8 +302,8 @@ public:
     virtual void DrawSubMenuDetachBar(TCustomdxBarControl* menu, HDC dc, const TRect& r);
     virtual void DrawSubMenuSeparatorItem(TCustomdxBarControl* menu, TdxBarItemControlDrawParams* params,
                                           const TRect& r, TcxCanvas* canvas);
-    virtual void DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu, TdxBarItemControl* item, int index,
-                                            const TRect& r, HDC dc);
+    virtual void DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu, TdxBarItemControl* item, const TRect& r,
+                                            HDC dc);
     virtual void DrawMenuSeparatorLine(TcxCanvas* canvas, const TRect& r);
     virtual void GetSubMenuFrameBrush(TCustomdxBarControl* menu, HBRUSH& brush);
     virtual int GetSubMenuTextHeight(TcxCanvas* canvas);

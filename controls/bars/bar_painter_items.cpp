@@ -194,7 +194,7 @@ void TdxBarPainter::DrawSubMenuBackground(TCustomdxBarControl* menu, HDC dc, TCo
                        color, brush);
 }
 
-void TdxBarPainter::DrawSubMenuRecentItemsMark(TCustomdxBarControl*, TdxBarItemControl*, int, const TRect&, HDC) {}
+void TdxBarPainter::DrawSubMenuRecentItemsMark(TCustomdxBarControl*, TdxBarItemControl*, const TRect&, HDC) {}
 
 void TdxBarPainter::DrawMenuSeparatorLine(TcxCanvas* canvas, const TRect& r)
 {

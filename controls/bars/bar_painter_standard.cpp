@@ -306,11 +306,15 @@ void TdxBarStandardPainter::DrawContainerItem(TdxBarItemControlDrawParams* param
     DrawGlyphColumnMenuItem(this, params, r);
 }
 
-void TdxBarStandardPainter::DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu, TdxBarItemControl* item, int index,
+void TdxBarStandardPainter::DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu, TdxBarItemControl* item,
                                                        const TRect& r, HDC dc)
 {
+    // Most rows are neither rarely used nor at the boundary: they are left before the menu's
+    // owner is looked up.
+    if (item == nullptr || (!item->RarelyUsedBoundary && !item->RarelyUsed))
+        return;
     auto* sub = dynamic_cast<TdxBarSubMenuControl*>(menu);
-    if (sub == nullptr || item == nullptr)
+    if (sub == nullptr)
         return;
     const int e = sub->GetBarSize() == 0 ? 1 : 0;
     if (item->RarelyUsedBoundary) {
@@ -328,14 +332,16 @@ void TdxBarStandardPainter::DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu
         return;
     HBRUSH brush = sub->GetCurrentBrush() != nullptr ? sub->GetCurrentBrush() : sub->GetBarBrush();
     const int clientHeight = sub->GetClientHeight();
-    if (index == 0 && !sub->HasDetachCaption()) {
+    TdxBarItemLinks* links = sub->GetItemLinks();
+    const int shownCount = links != nullptr ? links->GetShownLinkCount() : 0;
+    const auto shownAt = [&](int i) { return shownCount > 0 && links->GetShownLink(i) == item->GetLink(); };
+    if (shownAt(0) && !sub->HasDetachCaption()) {
         FillWith(dc, {r.Left - e, r.Top - 1, r.Right + 2, r.Top}, brush);
         Pixel(dc, r.Right + 1, r.Top - 2, clBtnHighlight);
     }
     FillWith(dc, {r.Left - e, r.Top, r.Left, r.Bottom}, brush);
     FillWith(dc, {r.Right, r.Top, r.Right + 2, r.Bottom}, brush);
-    TdxBarItemLinks* links = sub->GetItemLinks();
-    if (links != nullptr && links->GetShownLinkCount() > 0 && links->GetShownLink(links->GetShownLinkCount() - 1) == item->GetLink()) {
+    if (shownAt(shownCount - 1)) {
         FillWith(dc, {r.Left - e, r.Bottom, r.Right + 2, clientHeight}, brush);
         if (e == 1)
             Pixel(dc, r.Left - 2, clientHeight - 1, clBtnHighlight);

@@ -49,7 +49,7 @@ public:
     void DrawEditFrame(HDC dc, TColor color, const TRect& r) override;
     void DrawDisabledEllipsisDot(TdxBarItemControl* control, HDC dc, const TRect& r) override;
     void DrawContainerItem(TdxBarItemControlDrawParams* params, const TRect& r) override;
-    void DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu, TdxBarItemControl* item, int index, const TRect& r,
+    void DrawSubMenuRecentItemsMark(TCustomdxBarControl* menu, TdxBarItemControl* item, const TRect& r,
                                     HDC dc) override;
     void DrawMarkChevron(TCustomdxBarControl* barControl, HDC dc, int x, int state) override;
     void DrawMarkBackground(TCustomdxBarControl* barControl, HDC dc, HBRUSH brush, const TRect& r) override;

@@ -13,6 +13,7 @@
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/forms/bitmap.h"
@@ -543,8 +544,10 @@ int TdxBarSubMenuControl::GetBeginGroupIndent(TdxBarItemLink* link)
     TdxBarItemControl* control = link->GetControl();
     if (control != nullptr && control->RarelyUsedBoundary && GetPainter()->ReservesRecentItemsLine())
         indent += 1;
+    if (!link->GetBeginGroup())
+        return indent;
     const int index = link->GetShownIndex();
-    if (link->GetBeginGroup() && index != FTopIndex && !(HasTopScroll() && index == FTopIndex + 1))
+    if (index != FTopIndex && !(HasTopScroll() && index == FTopIndex + 1))
         indent += GetSeparatorSize();
     return indent;
 }
@@ -1015,7 +1018,7 @@ void TdxBarSubMenuControl::ExpandContainerItems()
         return;
     std::vector<TdxBarItemLink*> owners;
     for (int i = 0; i < links->Count(); ++i)
-        if (dynamic_cast<TCustomdxBarContainerItem*>(links->GetLink(i)->GetItem()) != nullptr &&
+        if (ClassCast<TCustomdxBarContainerItem>(links->GetLink(i)->GetItem()) != nullptr &&
             links->GetLink(i)->GetVisible() && links->ShowableIndexOf(links->GetLink(i)) >= 0)
             owners.push_back(links->GetLink(i));
     for (TdxBarItemLink* link : owners) {
@@ -1359,9 +1362,7 @@ void TdxBarSubMenuControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas
         GetViewInfo()->GetSeparatorInfo(separator, sr, kind);
         painter->DrawSubMenuSeparatorItem(this, control->GetDrawParams(), sr, canvas);
     }
-    TdxBarItemLinks* links = GetItemLinks();
-    painter->DrawSubMenuRecentItemsMark(this, control, links != nullptr ? links->ShownIndexOf(control->GetLink()) : -1,
-                                        r, canvas->GetHandle());
+    painter->DrawSubMenuRecentItemsMark(this, control, r, canvas->GetHandle());
     TCustomdxBarControl::DrawItemControl(control, canvas, r);
     SetCurrentBrush(GetBarBrush());
 }

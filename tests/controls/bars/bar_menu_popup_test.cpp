@@ -128,6 +128,36 @@ TEST_F(PopupMenuTest, OwnFontFollowsAssignmentAndComesBackToTheManagersFont)
     menu->Close();
 }
 
+// A caption's width is kept from one opening to the next; a longer caption or a bigger font
+// since then widens the menu, and going back gives the first width again.
+TEST_F(PopupMenuTest, EachOpeningIsAsWideAsTheCaptionsAndFontOfThatMoment)
+{
+    NewPopup(2);
+    const auto openedWidth = [&] {
+        TdxBarSubMenuControl* menu = Open(50, 50);
+        if (menu == nullptr)
+            return -1;
+        const int width = menu->GetWidth();
+        menu->Close();
+        return width;
+    };
+    TdxBarItem* item = Popup->GetItemLinks()->GetLink(1)->GetItem();
+    const int first = openedWidth();
+    item->SetCaption("Item 2 with a much longer caption");
+    const int longer = openedWidth();
+    TFont big;
+    big.Assign(Manager->GetFont());
+    big.SetSize(Manager->GetFont()->GetSize() + 6);
+    Popup->SetFont(&big);
+    const int bigger = openedWidth();
+    Popup->SetUseOwnFont(false);
+    item->SetCaption("Item 2");
+    EXPECT_GT(first, 0);
+    EXPECT_GT(longer, first);
+    EXPECT_GT(bigger, longer);
+    EXPECT_EQ(openedWidth(), first);
+}
+
 TEST_F(PopupMenuTest, ShortcutsReadAltFromBit29AndCtrlFromTheKeyState)
 {
     NewPopup(0);
