@@ -879,8 +879,12 @@ bool TcxPCStandardPainter::DrawTransparentTabUnclipped(int visibleIndex)
     TRect box;
     if (!RectangularTabClip(visibleIndex, box))
         return false;
-    PrepareTabFont(tab, Canvas());
-    CalculateTabContentRects(visibleIndex);
+    // Without a font event the tab's font is the control's: its caption's kept extent needs no
+    // font on the canvas, and a caption left to the row's fill is drawn later in its own.
+    const bool fontByEvent = FParentControl->OnDrawTabEx.IsAssigned();
+    if (fontByEvent)
+        PrepareTabFont(tab, Canvas());
+    CalculateTabContentRects(visibleIndex, fontByEvent);
     const auto inside = [&box](const TRect& r) {
         TRect part;
         return IsRectEmpty(r) || (IntersectRect(part, r, box) && EqualRect(part, r));
