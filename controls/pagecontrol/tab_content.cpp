@@ -237,7 +237,7 @@ TSize TcxPCCustomPainter::CaptionExtent(int visibleIndex, const AnsiString& capt
 {
     TcxCanvas* canvas = Canvas();
     // Asking the canvas for its DC would select its font first, which a kept extent does not need.
-    HDC dc = FKeepingTabRects ? FKeptDC : canvas->GetHandle();
+    HDC dc = FKeptDC != nullptr ? FKeptDC : canvas->GetHandle();
     const LOGFONT font = (FContentFontPrepared ? canvas->GetFont() : FParentControl->GetFont())->LogFont();
     const int extra = GetTextCharacterExtra(dc);
     CaptionExtents& kept = FCaptionExtents;

@@ -135,7 +135,8 @@ TcxPCCustomPainter::TabRectsKept::TabRectsKept(TcxPCCustomPainter* painter)
     painter->FKeptTabRects.assign(std::size_t(tabs->VisibleCount()), {});
     for (std::size_t i = 0; i < painter->FKeptTabRects.size(); ++i)
         painter->FKeptTabRects[i].Object = tabs->GetVisibleTab(int(i));
-    painter->FKeptDC = painter->Canvas()->GetHandle();
+    TCanvas* canvas = painter->Canvas()->GetCanvas();
+    painter->FKeptDC = canvas->HandleAllocated() ? canvas->GetHandle() : nullptr;
     painter->FKeepingTabRects = true;
 }
 

@@ -284,7 +284,7 @@ private:
     // One entry a visible tab while a TabRectsKept is alive; empty otherwise.
     std::vector<KeptTabRects> FKeptTabRects;
     bool FKeepingTabRects = false;
-    HDC FKeptDC = nullptr;  // the canvas's DC, which a repaint does not change, while kept
+    HDC FKeptDC = nullptr;  // the canvas's DC, which a repaint does not change, while kept if it has one
     // The kept value of a visible tab, computed on the first question; computed every time when
     // nothing is kept.
     template <typename T, typename Compute>
