@@ -71,8 +71,9 @@ void TcxPCCustomPainter::AdjustAlongPair(int visibleIndex, DistancePair& pair)
     }
 }
 
-void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
+void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex, bool fontPrepared)
 {
+    FContentFontPrepared = fontPrepared;
     TcxTab* tab = VisibleTab(visibleIndex);
     TcxCanvas* canvas = Canvas();
     const int rotation = FParentControl->PaintTextRotation();
@@ -116,7 +117,7 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     const AnsiString& caption = tab->GetCaption();
     // One measure of the caption gives its width and the line's height, which is the font's
     // whatever the text.
-    const TSize captionSize = caption.empty() ? TSize{0, 0} : CaptionExtent(caption);
+    const TSize captionSize = caption.empty() ? TSize{0, 0} : CaptionExtent(visibleIndex, caption);
     if (!caption.empty()) {
         TabMargins margins;
         GetTabTextMargins(visibleIndex, margins);
@@ -184,9 +185,10 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
         length -= pair.First + pair.Second;
     }
     const int space = length - imageSpace;
-    const int textWidth = cut || !IsPlainCaption(caption) ? FittedCaptionWidth(canvas, caption, space)
-                          : caption == "..."                ? 0
-                                                            : captionWidth;
+    const bool fitted = cut || !IsPlainCaption(caption);
+    if (fitted)
+        PrepareContentFont(visibleIndex);
+    const int textWidth = fitted ? FittedCaptionWidth(canvas, caption, space) : caption == "..." ? 0 : captionWidth;
     const int contentLength = imageSpace + textWidth;
     if (contentLength <= 0) {
         StoreTabContentRects(visibleIndex, {}, {});
@@ -231,12 +233,12 @@ void TcxPCCustomPainter::CalculateTabContentRects(int visibleIndex)
     StoreTabContentRects(visibleIndex, imageRect, textRect);
 }
 
-TSize TcxPCCustomPainter::CaptionExtent(const AnsiString& caption)
+TSize TcxPCCustomPainter::CaptionExtent(int visibleIndex, const AnsiString& caption)
 {
     TcxCanvas* canvas = Canvas();
-    HDC dc = canvas->GetHandle();
-    LOGFONT font{};
-    GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof(font), &font);
+    // Asking the canvas for its DC would select its font first, which a kept extent does not need.
+    HDC dc = FKeptDC != nullptr ? FKeptDC : canvas->GetHandle();
+    const LOGFONT font = (FContentFontPrepared ? canvas->GetFont() : FParentControl->GetFont())->LogFont();
     const int extra = GetTextCharacterExtra(dc);
     CaptionExtents& kept = FCaptionExtents;
     // Bounded: captions that come and go are let go together.
@@ -250,7 +252,16 @@ TSize TcxPCCustomPainter::CaptionExtent(const AnsiString& caption)
     }
     if (const auto it = kept.Sizes.find(caption); it != kept.Sizes.end())
         return it->second;
+    PrepareContentFont(visibleIndex);
     return kept.Sizes[caption] = canvas->GetTextExtentSize(caption);
+}
+
+void TcxPCCustomPainter::PrepareContentFont(int visibleIndex)
+{
+    if (FContentFontPrepared)
+        return;
+    PrepareTabFont(VisibleTab(visibleIndex), Canvas());
+    FContentFontPrepared = true;
 }
 
 void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
@@ -274,12 +285,16 @@ void TcxPCCustomPainter::DrawTabContent(int visibleIndex)
     }
     FCaptionLeftToBackground = false;
     if (!tab->GetCaption().empty() && !IsRectEmpty(FContentRects.TextRect)) {
-        if (!IsNativePainter() && FParentControl->IsVerticalText())
-            DrawRotatedCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
-        else if (LeavesCaptionToBackground(visibleIndex))
+        const bool rotated = !IsNativePainter() && FParentControl->IsVerticalText();
+        if (!rotated && LeavesCaptionToBackground(visibleIndex)) {
             FCaptionLeftToBackground = true;
-        else
-            DrawCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
+        } else {
+            PrepareContentFont(visibleIndex);
+            if (rotated)
+                DrawRotatedCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
+            else
+                DrawCaption(tab->GetCaption(), FContentRects.TextRect, enabled, background);
+        }
     }
     ExcludeTabContentFromClip(visibleIndex);
 }

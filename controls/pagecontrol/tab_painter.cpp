@@ -135,6 +135,8 @@ TcxPCCustomPainter::TabRectsKept::TabRectsKept(TcxPCCustomPainter* painter)
     painter->FKeptTabRects.assign(std::size_t(tabs->VisibleCount()), {});
     for (std::size_t i = 0; i < painter->FKeptTabRects.size(); ++i)
         painter->FKeptTabRects[i].Object = tabs->GetVisibleTab(int(i));
+    TCanvas* canvas = painter->Canvas()->GetCanvas();
+    painter->FKeptDC = canvas->HandleAllocated() ? canvas->GetHandle() : nullptr;
     painter->FKeepingTabRects = true;
 }
 
@@ -144,6 +146,7 @@ TcxPCCustomPainter::TabRectsKept::~TabRectsKept()
         return;
     FPainter->FKeepingTabRects = false;
     FPainter->FKeptTabRects.clear();
+    FPainter->FKeptDC = nullptr;
 }
 
 template <typename T, typename Compute>

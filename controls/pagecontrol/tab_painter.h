@@ -6,6 +6,7 @@
 #include "platform/rtl/object.h"
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -167,7 +168,11 @@ public:
     virtual bool ShiftsPressedContent() { return false; }                   // class
 
     // --- Content layout and drawing of a tab -------------------------------------------------
-    void CalculateTabContentRects(int visibleIndex);
+    // Works out the tab's content rectangles in its font. fontPrepared false says the canvas does
+    // not hold the tab's font yet, which must then be the control's (no font event assigned): a
+    // caption measured before takes its kept extent with no font, and the font is prepared only
+    // for a measure or, later, for drawing the caption.
+    void CalculateTabContentRects(int visibleIndex, bool fontPrepared = true);
     void DrawCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
     void DrawRotatedCaption(const AnsiString& caption, const TRect& r, bool enabled, TColor background);
     // A horizontal caption's text straight onto the control, over a background already there.
@@ -220,8 +225,8 @@ protected:
     TcxCanvas* Canvas() const;
     TcxTab* VisibleTab(int visibleIndex) const;
 
-    // Keeps the visible tabs, their rectangles and colours from its construction to its end, a
-    // repaint, which changes none of them.
+    // Keeps the visible tabs, their rectangles and colours and the canvas's DC from its
+    // construction to its end, a repaint, which changes none of them.
     // An inner one leaves the outer one's in place; a control with a drawing event (OnDrawTab,
     // OnDrawTabEx) keeps none, as its handlers may change what they depend on.
     class TabRectsKept
@@ -244,6 +249,8 @@ protected:
     // still the canvas's, for the next DrawTabContent, which then takes both as they are; -1 for
     // none.
     int FContentRectsReadyFor = -1;
+    // The canvas holds the font of the tab whose content rectangles were worked out last.
+    bool FContentFontPrepared = true;
     // The last DrawTabContent left the caption of FContentRects to be drawn later: its text
     // rectangle stays in the clip.
     bool FCaptionLeftToBackground = false;
@@ -259,10 +266,14 @@ private:
         HDC DC = nullptr;
         LOGFONT Font{};
         int CharacterExtra = 0;
-        std::map<AnsiString, TSize> Sizes;
+        std::unordered_map<AnsiString, TSize> Sizes;
     };
     CaptionExtents FCaptionExtents;
-    TSize CaptionExtent(const AnsiString& caption);
+    // The caption's extent in the font of the tab whose content rectangles are being worked out,
+    // looked up by that font's description before the font is given to the canvas.
+    TSize CaptionExtent(int visibleIndex, const AnsiString& caption);
+    // Gives the canvas that tab's font if it does not hold it yet.
+    void PrepareContentFont(int visibleIndex);
 
     struct KeptTabRects
     {
@@ -273,6 +284,7 @@ private:
     // One entry a visible tab while a TabRectsKept is alive; empty otherwise.
     std::vector<KeptTabRects> FKeptTabRects;
     bool FKeepingTabRects = false;
+    HDC FKeptDC = nullptr;  // the canvas's DC, which a repaint does not change, while kept if it has one
     // The kept value of a visible tab, computed on the first question; computed every time when
     // nothing is kept.
     template <typename T, typename Compute>

@@ -25,49 +25,59 @@ Region DrawableArea(DeviceContext& dc)
     return dc.DrawableRegion();
 }
 
-// The drawable area's complexity worked out from rectangles, without building the area: every
-// one-rectangle part (the target, the clip, the visible region) narrows a frame, and at most one
-// part of several rectangles may lie inside that frame. Answers false when that does not hold.
-bool ComplexityFromRects(DeviceContext& dc, int& complexity)
+// The drawable area's complexity and box worked out from rectangles, without building the area:
+// every one-rectangle part (the target, the clip, the visible region) narrows a frame, and at most
+// one part of several rectangles may lie inside that frame. Answers false when that does not hold.
+// The box is empty for NULLREGION. When a part of several rectangles is kept, *several points to it
+// (the drawable area is that part), else it is nullptr and the area is the box.
+bool DrawableFromRects(DeviceContext& dc, int& complexity, TRect& box, const Region** several = nullptr)
 {
     DrawingTarget* target = dc.GetKind() == DeviceContext::Kind::Recording ? nullptr : dc.Target();
     if (!target)
         return false;
+    if (several)
+        *several = nullptr;
     TRect frame{0, 0, target->Width(), target->Height()};
     const Region* parts[] = {dc.State.Clip ? &*dc.State.Clip : nullptr, target->VisibleRegion()};
-    const Region* several = nullptr;
+    const Region* complexPart = nullptr;
     for (const Region* part : parts) {
         if (!part)
             continue;
         if (part->Rects().size() > 1) {
-            if (several)
+            if (complexPart)
                 return false;
-            several = part;
+            complexPart = part;
         } else if (part->IsEmpty() || !IntersectRect(frame, frame, part->Rects().front())) {
-            complexity = NULLREGION;
-            return true;
+            frame = {};
+            break;
         }
     }
     if (IsRectEmpty(frame)) {
         complexity = NULLREGION;
+        box = {};
         return true;
     }
-    if (!several) {
+    if (!complexPart) {
         complexity = SIMPLEREGION;
+        box = frame;
         return true;
     }
     TRect inside;
-    const TRect box = several->Bounds();
-    if (!IntersectRect(inside, box, frame) || !EqualRect(inside, box))
+    const TRect partBox = complexPart->Bounds();
+    if (!IntersectRect(inside, partBox, frame) || !EqualRect(inside, partBox))
         return false;
     complexity = COMPLEXREGION;
+    box = partBox;
+    if (several)
+        *several = complexPart;
     return true;
 }
 
 int Complexity(DeviceContext& dc)
 {
     int complexity = NULLREGION;
-    if (ComplexityFromRects(dc, complexity))
+    TRect box;
+    if (DrawableFromRects(dc, complexity, box))
         return complexity;
     return DrawableArea(dc).Complexity();
 }
@@ -84,6 +94,19 @@ int CombineClip(DeviceContext& dc, const Region& region, int mode)
         dc.State.Clip = Region::Combine(*dc.State.Clip, region, mode);
     else
         dc.State.Clip = Region::Combine(WholeArea(dc), region, mode);
+    return Complexity(dc);
+}
+
+// As CombineClip with a rectangle, for RGN_AND and RGN_DIFF, on the clip's own storage.
+int CombineClipWithRect(DeviceContext& dc, const TRect& rect, int mode)
+{
+    if (!dc.State.Clip && mode == RGN_AND) {
+        dc.State.Clip = Region(rect);
+        return Complexity(dc);
+    }
+    if (!dc.State.Clip)
+        dc.State.Clip = WholeArea(dc);
+    dc.State.Clip->CombineInPlace(rect, mode);
     return Complexity(dc);
 }
 
@@ -132,7 +155,7 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom)
     DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return ERROR_REGION;
-    return CombineClip(*dc, Region(NormalisedDeviceRect(*dc, left, top, right, bottom)), RGN_AND);
+    return CombineClipWithRect(*dc, NormalisedDeviceRect(*dc, left, top, right, bottom), RGN_AND);
 }
 
 int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
@@ -140,7 +163,7 @@ int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
     DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return ERROR_REGION;
-    return CombineClip(*dc, Region(NormalisedDeviceRect(*dc, left, top, right, bottom)), RGN_DIFF);
+    return CombineClipWithRect(*dc, NormalisedDeviceRect(*dc, left, top, right, bottom), RGN_DIFF);
 }
 
 int OffsetClipRgn(HDC handle, int dx, int dy)
@@ -170,18 +193,27 @@ int SaveClip(HDC handle)
     DeviceContext* dc = FindDCOrFail(handle);
     if (!dc)
         return 0;
-    dc->SavedClips.push_back(dc->State.Clip);
-    return int(dc->SavedClips.size());
+    if (dc->SavedClipDepth == dc->SavedClips.size())
+        dc->SavedClips.emplace_back();
+    DeviceContext::SavedClip& saved = dc->SavedClips[dc->SavedClipDepth++];
+    saved.HasClip = dc->State.Clip.has_value();
+    if (saved.HasClip)
+        saved.Clip = *dc->State.Clip;  // a copy into a list that has held one before
+    return int(dc->SavedClipDepth);
 }
 
 BOOL RestoreClip(HDC handle)
 {
     DeviceContext* dc = FindDCOrFail(handle);
-    if (!dc || dc->SavedClips.empty())
+    if (!dc || dc->SavedClipDepth == 0)
         return FALSE;
-    // Moved back, not copied: the saved clip is not needed again.
-    dc->State.Clip = std::move(dc->SavedClips.back());
-    dc->SavedClips.pop_back();
+    DeviceContext::SavedClip& saved = dc->SavedClips[--dc->SavedClipDepth];
+    if (!saved.HasClip)
+        dc->State.Clip.reset();
+    else if (dc->State.Clip)
+        std::swap(*dc->State.Clip, saved.Clip);  // the clip given up keeps its storage for a save
+    else
+        dc->State.Clip = std::move(saved.Clip);
     return TRUE;
 }
 
@@ -190,12 +222,17 @@ int GetClipBox(HDC handle, TRect* rect)
     DeviceContext* dc = FindDCOrFail(handle);
     if (!dc || !rect)
         return ERROR_REGION;
-    const Region area = DrawableArea(*dc);
-    const TRect box = area.Bounds();
+    int complexity = NULLREGION;
+    TRect box;
+    if (!DrawableFromRects(*dc, complexity, box)) {
+        const Region area = DrawableArea(*dc);
+        box = area.Bounds();
+        complexity = area.Complexity();
+    }
     const TPoint a = dc->DeviceToLogical(box.TopLeft());
     const TPoint b = dc->DeviceToLogical(box.BottomRight());
     *rect = {a.X, a.Y, b.X, b.Y};
-    return area.Complexity();
+    return complexity;
 }
 
 BOOL RectVisible(HDC handle, const TRect* rect)
@@ -204,6 +241,16 @@ BOOL RectVisible(HDC handle, const TRect* rect)
     if (!dc || !rect)
         return FALSE;
     const TRect r = NormalisedDeviceRect(*dc, rect->Left, rect->Top, rect->Right, rect->Bottom);
+    int complexity = NULLREGION;
+    TRect box;
+    const Region* several = nullptr;
+    if (DrawableFromRects(*dc, complexity, box, &several)) {
+        if (several)
+            return several->Intersects(r) ? TRUE : FALSE;
+        // As Region::Intersects asks it of a region of one rectangle, an empty r included.
+        const bool meets = box.Left < r.Right && box.Right > r.Left && box.Top < r.Bottom && box.Bottom > r.Top;
+        return meets ? TRUE : FALSE;
+    }
     return DrawableArea(*dc).Intersects(r) ? TRUE : FALSE;
 }
 

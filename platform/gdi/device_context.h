@@ -239,8 +239,16 @@ public:
     HDC Handle() const { return FHandle; }
 
     DcState State;
-    // Clips kept by SaveClip for RestoreClip, apart from the states SaveDC keeps.
-    std::vector<std::optional<Region>> SavedClips;
+    // Clips kept by SaveClip for RestoreClip, apart from the states SaveDC keeps: the first
+    // SavedClipDepth entries. The entries past them keep their lists' storage for the next save,
+    // so that saving and restoring a clip around a piece of drawing allocates nothing.
+    struct SavedClip
+    {
+        bool HasClip = false;
+        Region Clip;
+    };
+    std::vector<SavedClip> SavedClips;
+    std::size_t SavedClipDepth = 0;
 
     // Where drawing goes: the surface, or the selected bitmap of a memory DC; nullptr for a
     // recording DC and for a memory DC whose bitmap is gone.

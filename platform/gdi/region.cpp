@@ -418,6 +418,37 @@ void Region::Offset(int dx, int dy)
         *this = FromRects(FRects);  // drops rectangles that flattened, keeps the form canonical
 }
 
+namespace
+{
+// The list a combine in place builds its result in; it takes the region's old list in exchange,
+// so each keeps its capacity for the next.
+struct InPlaceResultTag;
+}  // namespace
+
+void Region::CombineInPlace(const TRect& rect, int mode)
+{
+    const TRect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), std::max(rect.Left, rect.Right),
+                  std::max(rect.Top, rect.Bottom)};
+    if (FRects.empty())
+        return;
+    const TRect box = Bounds();
+    if (IsRectEmpty(r) || !BoxesOverlap(box, r)) {
+        if (mode == RGN_AND)
+            FRects.clear();
+        return;
+    }
+    if (mode == RGN_AND && BoxContains(r, box))
+        return;
+    if (mode == RGN_AND && FRects.size() == 1) {
+        IntersectRect(FRects.front(), box, r);  // the boxes overlap, so this is never empty
+        return;
+    }
+    ScratchLease<std::vector<TRect>, InPlaceResultTag> result;
+    result->clear();
+    CombineWithRect(FRects, r, mode, *result);
+    FRects.swap(*result);
+}
+
 Region Region::Combine(const Region& a, const Region& b, int mode)
 {
     if (std::optional<Region> answer = TrivialCombine(a, b, mode))

@@ -70,6 +70,12 @@ public:
 
     // The five CombineRgn operations; RGN_COPY answers a.
     static Region Combine(const Region& a, const Region& b, int mode);
+    // Narrows this region to rect (RGN_AND) or cuts rect out of it (RGN_DIFF), the only two modes
+    // it takes: the region Combine(*this, Region(rect), mode) gives, worked in this region's own
+    // storage. A clip is narrowed and cut over and over while a control paints; this way a region
+    // of one rectangle stays one rectangle written in place, and a larger one reuses the lists it
+    // has had, so neither allocates once its lists have grown.
+    void CombineInPlace(const TRect& rect, int mode);
 
     friend bool operator==(const Region&, const Region&) = default;
 

@@ -366,6 +366,10 @@ void TcxPCExtraFlatPainter::PaintRow(int row, const LineSpan& span)
     SaveClipRegion();
     std::vector<TabContentRects> transparent, captionsOverRow;
     std::vector<TRect> separators;
+    const std::size_t tabsInRow = std::size_t(std::max(0, span.Last - span.First + 1));
+    transparent.reserve(tabsInRow);
+    captionsOverRow.reserve(tabsInRow);
+    separators.reserve(tabsInRow);
     FRowCuts.clear();
     try {
         for (int i = span.First; i <= span.Last; ++i) {
@@ -529,7 +533,7 @@ void TcxPCExtraFlatPainter::PaintFrame()
     if (HasRows()) {
         TRect band, overlap;
         GetMainRowBandRect(band);
-        Canvas()->FillRectColor(band, GetMainRowBandColor());
+        FillRectPlain(Canvas(), band, GetMainRowBandColor());
         // The band lies within the page frame, which leaves the clip after the page is filled.
         // Cut earlier, it would make the page's gradient go through a clip of several
         // rectangles; only a frame drawn over both or a page reaching into it needs the cut first.

@@ -121,6 +121,8 @@ void TcxPCOffice11Painter::DrawTabSeparators(const std::vector<TRect>& separator
     // asks for DrawTabSeparator's order.
     std::vector<TRect> lines;
     std::vector<COLORREF> colors;
+    lines.reserve(2 * separators.size());
+    colors.reserve(2 * separators.size());
     const COLORREF dark = ColorToRGB(Office11SeparatorDarkColor()), light = ColorToRGB(Office11SeparatorLightColor());
     for (const TRect& r : separators) {
         const SeparatorLines pair(r);

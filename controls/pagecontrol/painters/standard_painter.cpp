@@ -106,7 +106,14 @@ std::unique_ptr<TcxRegion> PolygonRegionAtPoints(const TPoints& points)
 
 void DrawFrameSides(TcxCanvas* canvas, TRect& r, std::initializer_list<FrameSide> sides, bool exclude)
 {
+    // The lines go in one fill, in their order (in a rectangle too thin for its sides they
+    // overlap), unless a side's colour is none or the canvas's own, which only the canvas draws.
+    const bool oneFill =
+        std::all_of(sides.begin(), sides.end(), [](const FrameSide& side) { return IsPlainColor(side.Color); });
     std::vector<TRect> lines;
+    std::vector<COLORREF> colors;
+    lines.reserve(sides.size());
+    colors.reserve(sides.size());
     for (const FrameSide& side : sides) {
         TRect line;
         switch (side.Side) {
@@ -115,15 +122,30 @@ void DrawFrameSides(TcxCanvas* canvas, TRect& r, std::initializer_list<FrameSide
         case fsRight: line = {r.Right - 1, r.Top, r.Right, r.Bottom}; --r.Right; break;
         case fsBottom: line = {r.Left, r.Bottom - 1, r.Right, r.Bottom}; --r.Bottom; break;
         }
-        canvas->FillRectColor(line, side.Color);
+        if (oneFill)
+            colors.push_back(ColorToRGB(side.Color));
+        else
+            canvas->FillRectColor(line, side.Color);
         lines.push_back(line);
     }
+    if (oneFill)
+        FillColorRuns(canvas, lines, colors);
     // Each line is a strip peeled off the rectangle, so together they are the frame between the
     // first rectangle and the one left: cut one by one, without building that frame as a region.
     // Cut only after drawing, since in a rectangle too thin for its sides the lines overlap.
     if (exclude)
         for (const TRect& line : lines)
             canvas->ExcludeRectFromClip(line);
+}
+
+void FillRectPlain(TcxCanvas* canvas, const TRect& r, TColor color)
+{
+    if (!IsPlainColor(color)) {
+        canvas->FillRectColor(r, color);
+        return;
+    }
+    const COLORREF rgb[1] = {ColorToRGB(color)};
+    FillColorRuns(canvas, std::span<const TRect>(&r, 1), rgb);
 }
 
 void GetOrientedSize(const TRect& r, bool horizontal, int& length, int& thickness)
@@ -879,8 +901,12 @@ bool TcxPCStandardPainter::DrawTransparentTabUnclipped(int visibleIndex)
     TRect box;
     if (!RectangularTabClip(visibleIndex, box))
         return false;
-    PrepareTabFont(tab, Canvas());
-    CalculateTabContentRects(visibleIndex);
+    // Without a font event the tab's font is the control's: its caption's kept extent needs no
+    // font on the canvas, and a caption left to the row's fill is drawn later in its own.
+    const bool fontByEvent = FParentControl->OnDrawTabEx.IsAssigned();
+    if (fontByEvent)
+        PrepareTabFont(tab, Canvas());
+    CalculateTabContentRects(visibleIndex, fontByEvent);
     const auto inside = [&box](const TRect& r) {
         TRect part;
         return IsRectEmpty(r) || (IntersectRect(part, r, box) && EqualRect(part, r));

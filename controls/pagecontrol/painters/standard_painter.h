@@ -61,6 +61,11 @@ void RefreshPainterColors();
 
 // Fills each rectangle in its own colour, all in one call to the platform where it can.
 void FillColorRuns(TcxCanvas* canvas, std::span<const TRect> runs, std::span<const COLORREF> colors);
+// A colour that stands for itself, not for no colour (clNone) or the canvas's brush (clDefault).
+inline bool IsPlainColor(TColor color) { return color != clNone && color != clDefault; }
+// FillRectColor's fill without the canvas's brush, which it leaves as it is: a solid colour needs
+// no brush made and selected.
+void FillRectPlain(TcxCanvas* canvas, const TRect& r, TColor color);
 // The lines of target, each in the colour the gradient over reference gives it, a run of one
 // colour in one fill: a part of a larger gradient without painting the rest.
 void FillGradientLines(TcxCanvas* canvas, const TRect& reference, const TRect& target, TColor first, TColor second,

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 TEST(DeviceContext, MemoryDCStartsWithStockObjects)
 {
     const HDC dc = CreateCompatibleDC(nullptr);
@@ -337,6 +341,152 @@ TEST(Clipping, ComplexityCountsOnlyWhatTheVisibleAreaAndClipShareWithTheTarget)
         EXPECT_EQ(IntersectClipRect(canvas.DC(), 0, 0, 10, 10), c.Expected) << c.Name;
         DeleteObject(region);
     }
+}
+
+namespace
+{
+// One step of clip work: narrowed to or cut by R, moved by R's left and top, saved, restored, or
+// set to R and a far corner pixel, which makes it a clip of several rectangles.
+enum class ClipStepKind
+{
+    Narrow,
+    Exclude,
+    Offset,
+    Save,
+    Restore,
+    SetTwoPieces,
+};
+
+struct ClipStep
+{
+    ClipStepKind Kind;
+    TRect R{};
+};
+
+// The clip worked out with whole regions, as the clip calls did before a rectangle clip was
+// worked in place: the truth each call's answers are checked against.
+class ClipTruth
+{
+public:
+    ClipTruth(const TRect& target, const Region* visible) : FTarget(target), FVisible(visible) {}
+
+    void Apply(const ClipStep& step)
+    {
+        const TRect& r = step.R;
+        switch (step.Kind) {
+        case ClipStepKind::Narrow:
+            FClip = FClip ? Region::Combine(*FClip, Region(r), RGN_AND) : Region(r);
+            break;
+        case ClipStepKind::Exclude: FClip = Region::Combine(FClip.value_or(Region(FTarget)), Region(r), RGN_DIFF); break;
+        case ClipStepKind::Offset:
+            if (FClip)
+                FClip->Offset(r.Left, r.Top);
+            break;
+        case ClipStepKind::Save: FSaved.push_back(FClip); break;
+        case ClipStepKind::Restore:
+            FClip = FSaved.back();
+            FSaved.pop_back();
+            break;
+        case ClipStepKind::SetTwoPieces: FClip = Region::FromRects({r, {9, 9, 10, 10}}); break;
+        }
+    }
+    const std::optional<Region>& Clip() const { return FClip; }
+    Region Drawable() const
+    {
+        Region area(FTarget);
+        if (FClip)
+            area = Region::Combine(area, *FClip, RGN_AND);
+        return FVisible ? Region::Combine(area, *FVisible, RGN_AND) : area;
+    }
+
+private:
+    TRect FTarget;
+    const Region* FVisible;
+    std::optional<Region> FClip;
+    std::vector<std::optional<Region>> FSaved;
+};
+
+// Runs step on the DC through the clip calls and answers what the call answered.
+int ApplyClipStep(HDC dc, const ClipStep& step)
+{
+    const TRect& r = step.R;
+    switch (step.Kind) {
+    case ClipStepKind::Narrow: return IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+    case ClipStepKind::Exclude: return ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+    case ClipStepKind::Offset: return OffsetClipRgn(dc, r.Left, r.Top);
+    case ClipStepKind::Save: return SaveClip(dc);
+    case ClipStepKind::Restore: return RestoreClip(dc);
+    case ClipStepKind::SetTwoPieces: {
+        const HRGN region = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+        const HRGN corner = CreateRectRgn(9, 9, 10, 10);
+        CombineRgn(region, region, corner, RGN_OR);
+        const int answer = SelectClipRgn(dc, region);
+        DeleteObject(region);
+        DeleteObject(corner);
+        return answer;
+    }
+    }
+    return 0;
+}
+
+struct ClipStepsCase
+{
+    const char* Name;
+    std::vector<ClipStep> Steps;
+};
+} // namespace
+
+TEST(Clipping, RectangleClipsWorkedInPlaceAnswerAsWholeRegionsDo)
+{
+    using K = ClipStepKind;
+    const std::vector<ClipStepsCase> cases = {
+        {"rectangle narrowed", {{K::Narrow, {2, 2, 8, 8}}, {K::Narrow, {4, 0, 10, 6}}, {K::Narrow, {0, 3, 9, 4}}}},
+        {"rectangle excluded", {{K::Narrow, {1, 1, 9, 9}}, {K::Exclude, {3, 3, 5, 5}}, {K::Exclude, {0, 0, 2, 10}}}},
+        {"rectangle emptied", {{K::Narrow, {1, 1, 4, 4}}, {K::Narrow, {6, 6, 9, 9}}, {K::Narrow, {0, 0, 10, 10}}}},
+        {"no clip excluded, then narrowed", {{K::Exclude, {0, 0, 2, 10}}, {K::Narrow, {1, 2, 7, 8}}}},
+        {"rectangle offset", {{K::Narrow, {1, 1, 4, 4}}, {K::Offset, {3, 2, 0, 0}}, {K::Narrow, {2, 2, 6, 6}}}},
+        {"rectangle past the target, turned round", {{K::Narrow, {20, 3, -5, -5}}, {K::Exclude, {4, 0, 3, 10}}}},
+        {"rectangle restored",
+         {{K::Narrow, {1, 1, 8, 8}}, {K::Save}, {K::Narrow, {3, 3, 5, 5}}, {K::Exclude, {3, 3, 4, 4}},
+          {K::Restore}, {K::Exclude, {0, 0, 2, 2}}}},
+        {"no clip restored", {{K::Save}, {K::Narrow, {2, 2, 5, 5}}, {K::Restore}, {K::Narrow, {6, 0, 10, 3}}}},
+        {"saves nested and reused",
+         {{K::Save}, {K::Narrow, {0, 0, 6, 6}}, {K::Save}, {K::Exclude, {1, 1, 3, 3}}, {K::Restore}, {K::Restore},
+          {K::Exclude, {5, 5, 7, 7}}, {K::Save}, {K::Narrow, {4, 4, 8, 8}}, {K::Restore}}},
+        {"complex clip narrowed",
+         {{K::SetTwoPieces, {0, 0, 4, 4}}, {K::Narrow, {2, 2, 10, 10}}, {K::Narrow, {8, 8, 10, 10}}}},
+        {"complex clip excluded and narrowed to one rectangle",
+         {{K::SetTwoPieces, {1, 1, 6, 6}}, {K::Exclude, {2, 2, 4, 4}}, {K::Narrow, {0, 0, 2, 10}}}},
+    };
+    const std::vector<TRect> leftHalf{{0, 0, 5, 10}};
+    const TRect probes[] = {{0, 0, 10, 10}, {3, 3, 4, 4}, {5, 5, 7, 9}, {8, 0, 10, 2}, {3, 0, 3, 10}, {9, 9, 12, 12}};
+    for (const bool hidden : {false, true})
+        for (const ClipStepsCase& c : cases) {
+            PartlyHiddenCanvas canvas(hidden ? leftHalf : std::vector<TRect>{});
+            const HDC dc = canvas.DC();
+            ClipTruth truth({0, 0, 10, 10}, canvas.VisibleRegion());
+            for (std::size_t i = 0; i < c.Steps.size(); ++i) {
+                const std::string where = std::string(c.Name) + (hidden ? ", half hidden" : "") + ", step " +
+                                          std::to_string(i);
+                const ClipStep& step = c.Steps[i];
+                const int answer = ApplyClipStep(dc, step);
+                truth.Apply(step);
+                const Region drawable = truth.Drawable();
+                if (step.Kind != K::Save && step.Kind != K::Restore)
+                    EXPECT_EQ(answer, drawable.Complexity()) << where;
+                const HRGN clip = CreateRectRgn(0, 0, 0, 0);
+                EXPECT_EQ(GetClipRgn(dc, clip), truth.Clip() ? 1 : 0) << where;
+                if (truth.Clip())
+                    EXPECT_EQ(FindRegion(clip)->Value, *truth.Clip()) << where;
+                DeleteObject(clip);
+                TRect box;
+                EXPECT_EQ(GetClipBox(dc, &box), drawable.Complexity()) << where;
+                EXPECT_EQ(box, drawable.Bounds()) << where;
+                for (const TRect& probe : probes)
+                    EXPECT_EQ(RectVisible(dc, &probe) != FALSE, drawable.Intersects(probe))
+                        << where << ", probe " << probe.Left << "," << probe.Top;
+            }
+        }
 }
 
 TEST(Recording, KeepsCallsWithTheirStateAndNumbersTextRecords)

@@ -122,6 +122,38 @@ TEST(Region, CombineWithOneRectangleGivesTheSameCanonicalRegion)
     }
 }
 
+TEST(Region, CombineInPlaceGivesWhatCombineGives)
+{
+    // Regions of nothing, one rectangle and several, narrowed and cut by rectangles inside,
+    // across, around, beside and far from them, empty or turned round; then one region narrowed
+    // and cut in turn, as a clip is while a control paints, against the same steps by Combine.
+    const Region regions[] = {Region(), Region({2, 2, 8, 6}),
+                              Region::FromRects({{2, 1, 9, 3}, {1, 3, 6, 5}, {7, 3, 11, 5}, {2, 5, 9, 8}})};
+    const TRect rects[] = {{3, 3, 5, 5}, {0, 0, 12, 10}, {5, 0, 12, 4}, {1, 4, 10, 5}, {8, 2, 10, 9},
+                           {20, 20, 25, 25}, {9, 6, 12, 9}, {4, 4, 4, 8}, {7, 7, 3, 3}, {2, 1, 9, 3}};
+    for (const Region& region : regions)
+        for (const TRect& r : rects)
+            for (int mode : {RGN_AND, RGN_DIFF}) {
+                Region inPlace = region;
+                inPlace.CombineInPlace(r, mode);
+                EXPECT_EQ(inPlace, Region::Combine(region, Region(r), mode))
+                    << "mode " << mode << " with " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom
+                    << "\n" << Picture(region, {0, 0, 13, 11});
+            }
+    const std::pair<int, TRect> steps[] = {{RGN_DIFF, {3, 3, 5, 5}}, {RGN_AND, {1, 1, 11, 9}},
+                                           {RGN_DIFF, {5, 0, 12, 4}}, {RGN_DIFF, {0, 6, 4, 10}},
+                                           {RGN_AND, {2, 2, 10, 8}},  {RGN_DIFF, {4, 4, 4, 8}},
+                                           {RGN_AND, {9, 8, 3, 3}},   {RGN_DIFF, {2, 5, 9, 6}},
+                                           {RGN_AND, {3, 3, 4, 4}},   {RGN_AND, {3, 3, 3, 3}}};
+    Region inPlace({0, 0, 12, 10}), combined({0, 0, 12, 10});
+    for (const auto& [mode, r] : steps) {
+        inPlace.CombineInPlace(r, mode);
+        combined = Region::Combine(combined, Region(r), mode);
+        ASSERT_EQ(inPlace, combined) << Picture(combined, {0, 0, 13, 11});
+    }
+    EXPECT_TRUE(inPlace.IsEmpty());
+}
+
 TEST(Region, OffsetKeepsTheCanonicalForm)
 {
     const std::vector<TRect> rects{{0, 0, 4, 2}, {0, 2, 2, 4}, {5, 1, 7, 6}};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -601,28 +602,35 @@ TEST_F(NavigatorTest, TheGoDialogOpensAtTheCornerAwayFromTheEdge)
 // tab's colour and a highlight change, the next one shows what a control made that way shows.
 TEST_F(PainterTest, ARepaintAfterTheTabsChangeShowsWhatAControlMadeSoShows)
 {
-    const auto change = [](TcxPageControl* pages) {
-        pages->GetTabs()->GetTab(2)->SetColor(TColor(0xC0F0FF));
-        pages->GetTabs()->GetTab(1)->SetHighlighted(true);
-        pages->SetActivePageIndex(3);
+    // The tabs' colours and main tab; the font, in which captions measured before are kept.
+    const std::vector<std::function<void(TcxPageControl*)>> changes = {
+        [](TcxPageControl* pages) {
+            pages->GetTabs()->GetTab(2)->SetColor(TColor(0xC0F0FF));
+            pages->GetTabs()->GetTab(1)->SetHighlighted(true);
+            pages->SetActivePageIndex(3);
+        },
+        [](TcxPageControl* pages) { pages->GetFont()->SetSize(pages->GetFont()->GetSize() + 3); },
     };
-    for (const int style : {8, 5, 1}) {
-        SCOPED_TRACE(style);
-        const std::initializer_list<AnsiString> captions{"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp, "Найденное"_cp};
-        TcxPageControl* changed = MakePages(style, tpTop, captions);
-        changed->SetActivePageIndex(0);
-        Snapshot(changed);
-        change(changed);
-        const std::unique_ptr<TBitmap> after = Snapshot(changed);
-        TcxPageControl* made = MakePages(style, tpTop, captions, {10, 160, 330, 300});
-        change(made);
-        const std::unique_ptr<TBitmap> expected = Snapshot(made);
-        int differing = 0;
-        for (int y = 0; y < changed->GetHeight(); ++y)
-            for (int x = 0; x < changed->GetWidth(); ++x)
-                differing += PixelAt(after.get(), x, y) != PixelAt(expected.get(), x, y);
-        EXPECT_EQ(differing, 0);
-        delete changed;
-        delete made;
-    }
+    for (const int style : {8, 5, 1})
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", change " << i);
+            const std::initializer_list<AnsiString> captions{"Рубрикатор"_cp, "Карта"_cp, "Справка"_cp,
+                                                             "Найденное"_cp};
+            TcxPageControl* changed = MakePages(style, tpTop, captions);
+            changed->SetActivePageIndex(0);
+            Snapshot(changed);
+            changes[i](changed);
+            const std::unique_ptr<TBitmap> after = Snapshot(changed);
+            TcxPageControl* made = MakePages(style, tpTop, captions, {10, 160, 330, 300});
+            made->SetActivePageIndex(0);
+            changes[i](made);
+            const std::unique_ptr<TBitmap> expected = Snapshot(made);
+            int differing = 0;
+            for (int y = 0; y < changed->GetHeight(); ++y)
+                for (int x = 0; x < changed->GetWidth(); ++x)
+                    differing += PixelAt(after.get(), x, y) != PixelAt(expected.get(), x, y);
+            EXPECT_EQ(differing, 0);
+            delete changed;
+            delete made;
+        }
 }
