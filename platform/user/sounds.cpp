@@ -6,7 +6,8 @@ constexpr std::size_t kMaxLoggedSounds = 1024;
 
 int gBeepCount = 0;
 UINT gLastBeepType = 0;
-std::vector<PlayedSound> gPlayed;
+// A deque, so that dropping the oldest call once the log is full does not move the other 1,023.
+std::deque<PlayedSound> gPlayed;
 } // namespace
 
 BOOL MessageBeep(UINT type)
@@ -19,7 +20,7 @@ BOOL MessageBeep(UINT type)
 BOOL PlaySound(const char* sound, HMODULE /*module*/, DWORD flags)
 {
     if (gPlayed.size() == kMaxLoggedSounds)
-        gPlayed.erase(gPlayed.begin());
+        gPlayed.pop_front();
     PlayedSound played;
     if (sound != nullptr && (flags & SND_MEMORY) == 0)
         played.Name = sound;
@@ -41,7 +42,7 @@ UINT LastMessageBeepType()
 {
     return gLastBeepType;
 }
-const std::vector<PlayedSound>& PlayedSounds()
+const std::deque<PlayedSound>& PlayedSounds()
 {
     return gPlayed;
 }

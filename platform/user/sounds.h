@@ -3,7 +3,7 @@
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/windows_types.h"
 
-#include <vector>
+#include <deque>
 
 // Sounds: the program beeps on refused keys and plays the menu sounds by alias. Nothing is heard;
 // every call is counted or logged so tests can check that the beep or sound happened.
@@ -42,6 +42,6 @@ struct PlayedSound
 
 int MessageBeepCount();
 UINT LastMessageBeepType();
-const std::vector<PlayedSound>& PlayedSounds();
+const std::deque<PlayedSound>& PlayedSounds();
 // Clears the count and the log.
 void ResetSoundLog();

@@ -30,10 +30,14 @@ TEST(Sounds, BeepsAreCountedAndSoundsLogged)
 TEST(Sounds, TheLogKeepsOnlyTheLatestCalls)
 {
     ResetSoundLog();
-    for (int i = 0; i < 1500; ++i)
-        PlaySound(i == 1499 ? "MenuCommand" : "MenuPopup", nullptr, SND_ALIAS);
-    EXPECT_EQ(PlayedSounds().size(), 1024u);
+    // The flags carry each call's number, so the log's order shows.
+    for (DWORD i = 0; i < 1500; ++i)
+        PlaySound(i == 1499 ? "MenuCommand" : "MenuPopup", nullptr, i);
+    ASSERT_EQ(PlayedSounds().size(), 1024u);
+    EXPECT_EQ(PlayedSounds().front().Flags, 1500u - 1024u);
+    EXPECT_EQ(PlayedSounds()[1].Flags, 1500u - 1023u);
     EXPECT_EQ(PlayedSounds().back().Name, "MenuCommand");
+    EXPECT_EQ(PlayedSounds().back().Flags, 1499u);
     ResetSoundLog();
 }
 
