@@ -138,7 +138,9 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
                        : PixelView{converted.data(), readRect.Width(), readRect.Height(), readRect.Width()};
     const TRect stretchRect =
         stretchInPlace ? readRect : TRect{0, 0, readRect.Width(), readRect.Height()};
-    std::vector<std::uint32_t> stretched;
+    // Left uninitialised: the stretch writes every pixel before the rows are combined.
+    std::unique_ptr<std::uint32_t[]> stretched;
+    std::size_t stretchedSize = 0;
     // Kept from call to call: a large picture's scratch rows are not allocated (and cleared by the
     // system) again for every stretch.
     ScratchLease<StretchScratch, struct CombinePixelsStretchTag> scratch;
@@ -154,10 +156,13 @@ bool CombinePixels(DeviceContext& dc, const TRect& destRect, bool mirrorX, bool 
         } else {
             const TRect part{clip.Left - dest.Left, clip.Top - dest.Top, clip.Right - dest.Left,
                              clip.Bottom - dest.Top};
-            stretched.resize(std::size_t(width) * clip.Height());
+            if (stretchedSize < std::size_t(width) * clip.Height()) {
+                stretchedSize = std::size_t(width) * clip.Height();
+                stretched = std::make_unique_for_overwrite<std::uint32_t[]>(stretchedSize);
+            }
             StretchPixels(stretchView, stretchRect, mirrorX, mirrorY, dest.Width(), dest.Height(), part,
-                          filter, stretched.data(), width, *scratch);
-            sourceRows = stretched.data();
+                          filter, stretched.get(), width, *scratch);
+            sourceRows = stretched.get();
             sourceStride = width;
         }
         for (int y = clip.Top; y < clip.Bottom; ++y)

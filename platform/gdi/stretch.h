@@ -32,7 +32,8 @@ constexpr int NearestSourceIndex(int i, int count, int sourceCount)
 // scratch is reused between calls.
 struct StretchScratch
 {
-    std::vector<std::uint32_t> Rows;
+    std::vector<std::uint32_t> Rows; // source rows filtered across, a ring of them
+    std::vector<int> RowInSlot;      // which source row each slot of the ring holds
 };
 void StretchPixels(const PixelView& source, const TRect& sourceRect, bool mirrorX, bool mirrorY,
                    int destWidth, int destHeight, const TRect& part, StretchFilter filter, std::uint32_t* out,

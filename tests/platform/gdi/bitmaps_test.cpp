@@ -232,6 +232,49 @@ TEST_F(Bitmaps, ChangingTheColourTableRecoloursTheIndices)
     DeleteObject(section);
 }
 
+// The expanded pixels of a packed section are kept between drawings; bits written directly since
+// must still be what the next copy or stretch reads, at every depth.
+TEST_F(Bitmaps, SectionsShowBitsWrittenDirectlySinceTheLastDrawing)
+{
+    struct Case
+    {
+        WORD bits;
+        std::uint8_t white; // every byte of the bits set to this makes every pixel white
+    };
+    const Case cases[] = {{1, 0xFF}, {4, 0x11}, {8, 0x01}, {16, 0xFF}, {24, 0xFF}, {32, 0xFF}};
+    for (const Case& c : cases) {
+        // Bottom-up, so even the 32-bit section is expanded for drawing.
+        InfoBuffer buffer(3, 2, c.bits,
+                          c.bits <= 8 ? std::vector<RGBQUAD>{{0, 0, 0, 0}, {255, 255, 255, 0}}
+                                      : std::vector<RGBQUAD>{});
+        void* bits = nullptr;
+        HBITMAP section = CreateDIBSection(nullptr, buffer.Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(section, nullptr) << c.bits;
+        DIBSECTION description{};
+        GetObject(section, sizeof(description), &description);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, section);
+        for (const bool stretched : {false, true}) {
+            std::memset(bits, 0, description.dsBmih.biSizeImage);
+            BitsCanvas check(3, 2);
+            SetStretchBltMode(check.DC(), HALFTONE);
+            auto draw = [&] {
+                if (stretched)
+                    StretchBlt(check.DC(), 0, 0, 3, 2, dc, 0, 0, 3, 1, SRCCOPY);
+                else
+                    BitBlt(check.DC(), 0, 0, 3, 2, dc, 0, 0, SRCCOPY);
+                return check.Picture();
+            };
+            EXPECT_EQ(draw(), (RowTexts{"###", "###"})) << c.bits << " bits, stretched " << stretched;
+            std::memset(bits, c.white, description.dsBmih.biSizeImage);
+            EXPECT_EQ(draw(), (RowTexts{"...", "..."})) << c.bits << " bits, stretched " << stretched;
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(section);
+    }
+}
+
 TEST_F(Bitmaps, DeviceBitmapsOfOtherDepthsReadTheirBitsAsColours)
 {
     struct Case

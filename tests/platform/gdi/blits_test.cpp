@@ -235,6 +235,81 @@ TEST_F(Blits, HalftoneAveragesWhenShrinking)
     EXPECT_EQ(dest.Picture(), (RowTexts{"##"}));
 }
 
+// Averaging a picture of one colour gives that colour at any size. Rounding each weight on its own
+// can hand out more than the whole; where a row or column the destination pixel barely touches
+// took the difference, one row of a shrunk picture came out white.
+TEST_F(Blits, HalftoneKeepsAPictureOfOneColourThatColour)
+{
+    struct Case
+    {
+        TSize source, dest;
+    };
+    const Case cases[] = {
+        {{1, 54}, {1, 26}}, {{54, 1}, {26, 1}}, {{3, 58}, {2, 14}}, {{62, 62}, {30, 30}},
+        {{7, 5}, {3, 2}},   {{3, 2}, {8, 7}},   {{9, 9}, {9, 9}},   {{40, 3}, {1, 7}},
+    };
+    const std::uint32_t colour = 0x80402010; // premultiplied, half transparent
+    for (const Case& c : cases) {
+        BitsCanvas source(c.source.cx, c.source.cy), dest(c.dest.cx, c.dest.cy);
+        for (int y = 0; y < c.source.cy; ++y)
+            for (int x = 0; x < c.source.cx; ++x)
+                source.At(x, y) = colour;
+        SetStretchBltMode(dest.DC(), HALFTONE);
+        StretchBlt(dest.DC(), 0, 0, c.dest.cx, c.dest.cy, source.DC(), 0, 0, c.source.cx, c.source.cy,
+                   SRCCOPY);
+        for (int y = 0; y < c.dest.cy; ++y)
+            for (int x = 0; x < c.dest.cx; ++x)
+                ASSERT_EQ(dest.At(x, y), colour) << c.source.cx << "x" << c.source.cy << " to " << c.dest.cx
+                                                 << "x" << c.dest.cy << " at " << x << "," << y;
+    }
+}
+
+// The averaging stretch of a fixed picture of every byte value gives these bytes (a checksum of
+// the destination pixels) when shrinking, enlarging, both at once, mirrored, from part of the
+// source and into part of the destination: a faster way to the same sums must not move a pixel.
+TEST_F(Blits, HalftoneGivesKnownBytesForAFixedPicture)
+{
+    const int width = 61, height = 47;
+    std::vector<std::uint32_t> pixels(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[std::size_t(y) * width + x] =
+                (std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u) * 2654435761u;
+    const PixelView picture{pixels.data(), width, height, width};
+    struct Case
+    {
+        TRect sourceRect;
+        bool mirrorX, mirrorY;
+        TSize dest;
+        TRect part;
+        std::uint64_t checksum;
+    };
+    const TRect whole{0, 0, width, height};
+    const Case cases[] = {
+        {whole, false, false, {13, 9}, {0, 0, 13, 9}, 0x957669E08E4629AEull},
+        {whole, true, true, {13, 9}, {2, 3, 11, 8}, 0xCA04631B0C8D918Dull},
+        {whole, false, false, {150, 100}, {40, 30, 90, 77}, 0x468F5429A86E3EB0ull},
+        {whole, false, false, {61, 47}, {0, 0, 61, 47}, 0xDDC84786884A9D36ull},
+        {whole, false, true, {200, 5}, {0, 0, 200, 5}, 0xAB2558EF0928FEA2ull},
+        {{5, 4, 50, 40}, true, false, {17, 23}, {0, 0, 17, 23}, 0x48BC22459CF53A70ull},
+        {whole, false, false, {1, 1}, {0, 0, 1, 1}, 0x0EE1B036FE3B7882ull},
+    };
+    StretchScratch scratch; // shared, as a thread's stretches share it
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> out(std::size_t(c.part.Width()) * c.part.Height());
+        StretchPixels(picture, c.sourceRect, c.mirrorX, c.mirrorY, c.dest.cx, c.dest.cy, c.part,
+                      StretchFilter::Smooth, out.data(), c.part.Width(), scratch);
+        std::uint64_t checksum = 14695981039346656037ull; // FNV-1a over the bytes
+        for (const std::uint32_t pixel : out)
+            for (int shift = 0; shift < 32; shift += 8) {
+                checksum ^= (pixel >> shift) & 0xFF;
+                checksum *= 1099511628211ull;
+            }
+        EXPECT_EQ(checksum, c.checksum)
+            << c.dest.cx << "x" << c.dest.cy << " part from " << c.part.Left << "," << c.part.Top;
+    }
+}
+
 TEST_F(Blits, ScanModesKeepThinLinesWhenShrinking)
 {
     struct Case
