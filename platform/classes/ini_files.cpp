@@ -10,6 +10,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,28 @@ bool RemoveKey(IniText& text, std::string_view section, std::string_view ident)
     return true;
 }
 
+// A stored integer: what StrToInt reads, and "0x" hexadecimal besides.
+Integer IniInteger(std::string_view text, Integer defaultValue)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return StrToIntDef("$" + AnsiString(text.substr(2)), defaultValue);
+    return StrToIntDef(text, defaultValue);
+}
+
+// The line holding a key of a section, or null.
+const AnsiString* FindKeyLine(IniText& text, std::string_view section, std::string_view ident)
+{
+    IniSection* target = text.FindSection(section);
+    const int index = target != nullptr ? target->FindKey(ident) : -1;
+    return index >= 0 ? &target->Lines()[std::size_t(index)] : nullptr;
+}
+
+// The text after a key line's "=", which every line holding a key has.
+std::string_view ValueView(std::string_view keyLine)
+{
+    return keyLine.substr(keyLine.find('=') + 1);
+}
+
 // The trimmed key a line holds, or nothing for a comment or a line without "=".
 std::optional<std::string_view> KeyView(std::string_view line)
 {
@@ -117,8 +140,9 @@ bool HoldsKey(std::string_view line, std::string_view wanted)
     return line.front() != ';' && line.size() > n && line[n] == '=' && SameName(line.substr(0, n), wanted);
 }
 
-// A section of up to this many lines is searched by walking it rather than through an index.
-constexpr std::size_t kWalkedLines = 8;
+// A section of up to this many lines is searched by walking the briefs of its keys rather than
+// through an index: a walk of a few briefs costs less than hashing the key wanted.
+constexpr std::size_t kWalkedLines = 16;
 
 // Lines reserved with a section's first: most sections hold a handful of keys, and the link
 // sections a bar layout writes by the thousand hold up to ten.
@@ -128,6 +152,24 @@ std::uint32_t LineHash(std::string_view line)
 {
     const std::optional<std::string_view> key = KeyView(line);
     return NameIndex::HashOf(key ? *key : line);
+}
+
+// The length and the first, middle and last bytes of a trimmed key, case-folded: keys equal but
+// for case have the same brief, and no key has the brief 0 of a line holding none.
+std::uint32_t KeyBrief(std::string_view key)
+{
+    const auto& upper = AnsiUpperTable();
+    const auto folded = [&](std::size_t at) { return std::uint32_t(upper[static_cast<unsigned char>(key[at])]); };
+    const std::uint32_t length = std::uint32_t(std::min<std::size_t>(key.size(), 254) + 1);
+    if (key.empty())
+        return length;
+    return length | folded(0) << 8 | folded(key.size() / 2) << 16 | folded(key.size() - 1) << 24;
+}
+
+std::uint32_t LineBrief(std::string_view line)
+{
+    const std::optional<std::string_view> key = KeyView(line);
+    return key ? KeyBrief(*key) : 0;
 }
 
 }  // namespace
@@ -240,8 +282,11 @@ void IniSection::AddLine(AnsiString line)
 {
     if (FIndexed)
         FKeys.Append(LineHash(line));
-    if (FLines.empty())
+    if (FLines.empty()) {
         FLines.reserve(kFirstReservedLines);
+        FKeyBriefs.reserve(kFirstReservedLines);
+    }
+    FKeyBriefs.push_back(LineBrief(line));
     FLines.push_back(std::move(line));
 }
 
@@ -256,28 +301,38 @@ void IniSection::EraseLine(std::size_t index)
 {
     if (FIndexed)
         FKeys.Erase(index);
+    FKeyBriefs.erase(FKeyBriefs.begin() + std::ptrdiff_t(index));
     FLines.erase(FLines.begin() + std::ptrdiff_t(index));
 }
 
 int IniSection::FindKey(std::string_view key)
 {
     const std::string_view wanted = TrimView(key);
-    if (wanted.find('=') != std::string_view::npos)
-        return -1;  // a key ends at its line's first "="
-    if (!FIndexed && FLines.size() <= kWalkedLines) {
-        for (std::size_t at = 0; at < FLines.size(); ++at)
-            if (HoldsKey(FLines[at], wanted))
-                return int(at);
+    const std::size_t found = FIndexed || FLines.size() > kWalkedLines ? FindIndexed(wanted) : FindWalking(wanted);
+    // A key ends at its line's first "=", so none holds a key with one; the line matched then
+    // only had the key's text run on past its "=". Asked here, the check costs nothing on a miss.
+    if (found == NameIndex::npos || wanted.find('=') != std::string_view::npos)
         return -1;
-    }
+    return int(found);
+}
+
+std::size_t IniSection::FindWalking(std::string_view wanted) const
+{
+    const std::uint32_t brief = KeyBrief(wanted);
+    for (std::size_t at = 0; at < FKeyBriefs.size(); ++at)
+        if (FKeyBriefs[at] == brief && HoldsKey(FLines[at], wanted))
+            return at;
+    return NameIndex::npos;
+}
+
+std::size_t IniSection::FindIndexed(std::string_view wanted)
+{
     if (!FIndexed) {
         for (const AnsiString& line : FLines)
             FKeys.Append(LineHash(line));
         FIndexed = true;
     }
-    const std::size_t found =
-        FKeys.Find(NameIndex::HashOf(wanted), [&](std::size_t at) { return HoldsKey(FLines[at], wanted); });
-    return found == NameIndex::npos ? -1 : int(found);
+    return FKeys.Find(NameIndex::HashOf(wanted), [&](std::size_t at) { return HoldsKey(FLines[at], wanted); });
 }
 
 AnsiString IniText::KeyOf(std::string_view line)
@@ -304,10 +359,7 @@ AnsiString IniDequote(std::string_view value)
 
 Integer TCustomIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue)
 {
-    AnsiString text = ReadString(section, ident, "");
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        text = "$" + text.substr(2);
-    return StrToIntDef(text, defaultValue);
+    return IniInteger(ReadString(section, ident, ""), defaultValue);
 }
 
 void TCustomIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, Integer value)
@@ -406,9 +458,15 @@ TMemIniFile::~TMemIniFile()
 
 AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue)
 {
-    IniSection* target = FText.FindSection(section);
-    const int index = target != nullptr ? target->FindKey(ident) : -1;
-    return index >= 0 ? IniText::ValueOf(target->Lines()[std::size_t(index)]) : defaultValue;
+    const AnsiString* line = FindKeyLine(FText, section, ident);
+    return line != nullptr ? AnsiString(ValueView(*line)) : defaultValue;
+}
+
+// Parsed where it is kept, so that reading a number makes no string.
+Integer TMemIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue)
+{
+    const AnsiString* line = FindKeyLine(FText, section, ident);
+    return line != nullptr ? IniInteger(ValueView(*line), defaultValue) : defaultValue;
 }
 
 void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
@@ -491,9 +549,8 @@ void TMemIniFile::Rename(const AnsiString& fileName, bool reload)
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue)
 {
     IniText text = Load();
-    IniSection* target = text.FindSection(section);
-    const int index = target != nullptr ? target->FindKey(ident) : -1;
-    return index >= 0 ? IniDequote(IniText::ValueOf(target->Lines()[std::size_t(index)])) : defaultValue;
+    const AnsiString* line = FindKeyLine(text, section, ident);
+    return line != nullptr ? IniDequote(ValueView(*line)) : defaultValue;
 }
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)

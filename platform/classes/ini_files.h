@@ -5,6 +5,7 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -78,7 +79,14 @@ public:
     int FindKey(std::string_view key);
 
 private:
+    std::size_t FindWalking(std::string_view wanted) const;
+    std::size_t FindIndexed(std::string_view wanted);
+
     std::vector<AnsiString> FLines;
+    // A brief of each line's key (its length and three bytes, case-folded; 0 for a line holding
+    // none): a walk reads only the lines whose brief is the key's, so asking for a key the section
+    // lacks costs a compare a line.
+    std::vector<std::uint32_t> FKeyBriefs;
     NameIndex FKeys;        // one hash per line (a line holding no key hashes whole); built on demand
     bool FIndexed = false;
 };
@@ -121,6 +129,7 @@ public:
     ~TMemIniFile() override;
 
     AnsiString ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) override;
+    Integer ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue) override;
     void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) override;
     void ReadSection(const AnsiString& section, TStrings& keys) override;
     void ReadSections(TStrings& sections) override;
