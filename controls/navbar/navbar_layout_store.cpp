@@ -4,17 +4,18 @@
 #include "controls/navbar/navbar_group_control.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/ini_files.h"
+#include "platform/classes/name_index.h"
 #include "platform/forms/graphic.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/int_text.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,10 +26,30 @@ const AnsiString kLayout = "Layout";
 // A value no store holds: tells a missing key from an empty one without listing the section.
 const AnsiString kMissing = "\x01";
 
-AnsiString SectionName(const char* word, Integer index)
+// Names numbered sections and keys ("Item12", "Link3ItemIndex") in one string kept from name to
+// name, since a layout names thousands. A name holds until the next is made.
+class TNumberedName
 {
-    return AnsiString(word) + IntToStr(index);
-}
+public:
+    explicit TNumberedName(std::string_view prefix, std::string_view suffix = {})
+        : FName(prefix), FPrefixSize(prefix.size()), FSuffix(suffix)
+    {
+    }
+
+    const AnsiString& operator()(Integer index)
+    {
+        char digits[16];
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+        FName.resize(FPrefixSize);
+        FName.append(digits, std::size_t(end - digits)).append(FSuffix);
+        return FName;
+    }
+
+private:
+    AnsiString FName;
+    std::size_t FPrefixSize;
+    std::string_view FSuffix;
+};
 
 bool HasKey(TCustomIniFile* store, const AnsiString& section, const AnsiString& key)
 {
@@ -235,20 +256,23 @@ public:
 
     explicit TItemFinder(Collection* collection) : FCollection(collection)
     {
-        FByName.reserve(std::size_t(collection->Count()));
+        FItems.reserve(std::size_t(collection->Count()));
         for (Integer i = 0; i < collection->Count(); ++i) {
-            Item* item = collection->Items(i);
-            if (!item->Name().empty())
-                FByName.emplace(item->Name(), item);
+            FItems.push_back(collection->Items(i));
+            FByName.Append(NameIndex::HashOf(FItems.back()->Name()));
         }
     }
 
     Item* FindOrAdd(TCustomIniFile* store, const AnsiString& section)
     {
         const AnsiString name = store->ReadString(section, "Name", "");
-        if (!name.empty())
-            if (auto found = FByName.find(name); found != FByName.end())
-                return found->second;
+        if (!name.empty()) {
+            // The index folds case; names match exactly.
+            const std::size_t found = FByName.Find(NameIndex::HashOf(name),
+                                                   [&](std::size_t at) { return FItems[at]->Name() == name; });
+            if (found != NameIndex::npos)
+                return FItems[found];
+        }
         const AnsiString caption = store->ReadString(section, "Caption", "");
         if (!caption.empty())
             if (auto* found = FCollection->ItemByCaption(caption))
@@ -258,7 +282,8 @@ public:
 
 private:
     Collection* FCollection;
-    std::unordered_map<AnsiString, Item*> FByName;
+    std::vector<Item*> FItems;  // in collection order when the load began
+    NameIndex FByName;
 };
 
 // Counts come from outside: none is followed past what the store could hold (each needs a
@@ -299,13 +324,15 @@ void TdxCustomNavBar::SaveLayout(TCustomIniFile* store, bool withStyles)
     store->WriteInteger(kLayout, "View", FView);
     if (withStyles) {
         store->WriteInteger(kLayout, "StyleCount", FStyles->Count());
+        TNumberedName styleSection("Style");
         for (Integer i = 0; i < FStyles->Count(); ++i)
-            WriteStyle(store, SectionName("Style", i), FStyles->Items(i));
+            WriteStyle(store, styleSection(i), FStyles->Items(i));
     }
     store->WriteInteger(kLayout, "ItemCount", FItems->Count());
+    TNumberedName itemSection("Item");
     for (Integer i = 0; i < FItems->Count(); ++i) {
         TdxNavBarItem* item = FItems->Items(i);
-        const AnsiString section = SectionName("Item", i);
+        const AnsiString& section = itemSection(i);
         store->WriteString(section, "Caption", item->GetCaption());
         store->WriteBool(section, "Enabled", item->GetEnabled());
         store->WriteString(section, "Hint", item->GetHint());
@@ -319,9 +346,11 @@ void TdxCustomNavBar::SaveLayout(TCustomIniFile* store, bool withStyles)
         store->WriteBool(section, "Visible", item->GetVisible());
     }
     store->WriteInteger(kLayout, "GroupCount", FGroups->Count());
+    TNumberedName groupSection("Group");
+    TNumberedName linkKey("Link", "ItemIndex");
     for (Integer i = 0; i < FGroups->Count(); ++i) {
         TdxNavBarGroup* group = FGroups->Items(i);
-        const AnsiString section = SectionName("Group", i);
+        const AnsiString& section = groupSection(i);
         store->WriteString(section, "Caption", group->GetCaption());
         store->WriteBool(section, "Expanded", group->GetExpanded());
         store->WriteString(section, "Hint", group->GetHint());
@@ -329,7 +358,7 @@ void TdxCustomNavBar::SaveLayout(TCustomIniFile* store, bool withStyles)
         store->WriteInteger(section, "LinkCount", group->LinkCount());
         for (Integer j = 0; j < group->LinkCount(); ++j)
             if (TdxNavBarItem* item = group->Links(j)->GetItem())
-                store->WriteInteger(section, "Link" + IntToStr(j) + "ItemIndex", item->GetIndex());
+                store->WriteInteger(section, linkKey(j), item->GetIndex());
         store->WriteBool(section, "LinksUseSmallImages", group->GetLinksUseSmallImages());
         store->WriteString(section, "Name", group->Name());
         store->WriteInteger(section, "SelectedLinkIndex", group->GetSelectedLinkIndex());
@@ -369,16 +398,18 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
         const Integer count = ReadCount(store, kLayout, "StyleCount", 0, sectionCount);
         while (FStyles->Count() > 0)
             delete FStyles->Items(FStyles->Count() - 1);
+        TNumberedName styleSection("Style");
         for (Integer i = 0; i < count; ++i)
-            ReadStyle(store, SectionName("Style", i), FStyles->Add());
+            ReadStyle(store, styleSection(i), FStyles->Add());
     }
     const bool styleRefs = withStyles && FStyles->Count() > 0;
 
     if (HasKey(store, kLayout, "ItemCount")) {
         const Integer count = ReadCount(store, kLayout, "ItemCount", FItems->Count(), FItems->Count() + sectionCount);
         TItemFinder finder(FItems.get());
+        TNumberedName itemSection("Item");
         for (Integer i = 0; i < count; ++i) {
-            const AnsiString section = SectionName("Item", i);
+            const AnsiString& section = itemSection(i);
             TdxNavBarItem* item = finder.FindOrAdd(store, section);
             item->SetCaption(store->ReadString(section, "Caption", item->GetCaption()));
             item->SetEnabled(store->ReadBool(section, "Enabled", item->GetEnabled()));
@@ -408,8 +439,10 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
         TStringList keys;
         std::vector<TdxNavBarItem*> linked;
         TItemFinder finder(FGroups.get());
+        TNumberedName groupSection("Group");
+        TNumberedName linkKey("Link", "ItemIndex");
         for (Integer i = 0; i < count; ++i) {
-            const AnsiString section = SectionName("Group", i);
+            const AnsiString& section = groupSection(i);
             TdxNavBarGroup* group = finder.FindOrAdd(store, section);
             group->SetCaption(store->ReadString(section, "Caption", group->GetCaption()));
             group->SetExpanded(store->ReadBool(section, "Expanded", group->GetExpanded()));
@@ -422,7 +455,7 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
             const Integer links = ReadCount(store, section, "LinkCount", 0, keys.Count());
             linked.clear();
             for (Integer j = 0; j < links; ++j) {
-                const Integer index = store->ReadInteger(section, "Link" + IntToStr(j) + "ItemIndex", -1);
+                const Integer index = store->ReadInteger(section, linkKey(j), -1);
                 if (index >= 0 && index < FItems->Count())
                     linked.push_back(FItems->Items(index));
             }

@@ -93,9 +93,28 @@ bool RemoveKey(IniText& text, std::string_view section, std::string_view ident)
     return true;
 }
 
+// A value of up to nine decimal digits after an optional "-", as integers are written, or
+// nothing: read here because a full parse costs several times the look-up of its key.
+std::optional<Integer> PlainDecimal(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 9)
+        return std::nullopt;
+    Integer magnitude = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    return negative ? -magnitude : magnitude;
+}
+
 // A stored integer: what StrToInt reads, and "0x" hexadecimal besides.
 Integer IniInteger(std::string_view text, Integer defaultValue)
 {
+    if (const std::optional<Integer> plain = PlainDecimal(text))
+        return *plain;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         return StrToIntDef("$" + AnsiString(text.substr(2)), defaultValue);
     return StrToIntDef(text, defaultValue);

@@ -183,18 +183,20 @@ TEST(IniFile, KeyLookupsFindTheFirstMatchingLineThroughWritesAndDeletes)
 TEST(IniFile, ShortSectionsFindKeysWhateverTheirSpelling)
 {
     TMemIniFile ini("");
-    ini.SetText("[S]\r\n;x=comment\r\nab=1\r\nA=2\r\n=empty\r\nno equals\r\n" + std::string("Ключ=ru"_cp) + "\r\n");
+    ini.SetText("[S]\r\n;x=comment\r\nab=1\r\nA=2\r\n=empty\r\nno equals\r\n" + std::string("Ключ=ru"_cp) +
+                "\r\naxxyb=5\r\nayxxb=6\r\n");  // two keys alike in length, ends and middle
     ini.WriteString("S", " spaced ", "3");  // kept as written: " spaced =3"
     ini.WriteString("S", "tab\t", "4");
     struct Read { AnsiString key; const char* value; };
     const Read reads[] = {{"a", "2"}, {"AB", "1"}, {"b", "?"}, {"abc", "?"}, {";x", "?"}, {"x", "?"}, {"", "empty"},
                           {"spaced", "3"}, {" SPACED ", "3"}, {"space", "?"}, {"tab", "4"}, {"no equals", "?"},
-                          {"ab=1", "?"}, {"a=2", "?"}, {"КЛЮЧ"_cp, "ru"}};
+                          {"ab=1", "?"}, {"a=2", "?"}, {"КЛЮЧ"_cp, "ru"}, {"AYXXB", "6"}, {"axxyb", "5"},
+                          {"azxqb", "?"}};
     for (const Read& read : reads) {
         EXPECT_EQ(ini.ReadString("s", read.key, "?"), read.value) << read.key;
     }
     EXPECT_EQ(ini.GetText(), "[S]\r\n;x=comment\r\nab=1\r\nA=2\r\n=empty\r\nno equals\r\n" + std::string("Ключ=ru"_cp) +
-                                 "\r\n spaced =3\r\ntab\t=4\r\n");
+                                 "\r\naxxyb=5\r\nayxxb=6\r\n spaced =3\r\ntab\t=4\r\n");
 }
 
 // Sections are found through an index too: it must follow sections erased one at a time or many
@@ -241,4 +243,31 @@ TEST(IniFile, SectionLookupsFollowErasedSections)
     ini.WriteString("s8", "k2", "x");
     ini.WriteString("s7", "k", "back");
     expectReads("written", {{"s8", "k2", "x"}, {"s7", "k", "back"}, {"s8", "k", "8"}});
+}
+
+// Integers read what StrToInt reads and "0x" hexadecimal besides; anything else, or a missing key,
+// gives the default. A memory file parses the stored text in place: it must agree with reading the
+// string and converting it, as every other INI file does.
+TEST(IniFile, IntegersReadDecimalAndHexElseTheDefault)
+{
+    constexpr Integer kDefault = 99;
+    struct Case { const char* stored; Integer expected; };
+    const Case cases[] = {{"12", 12},           {"-7", -7},          {"-0", 0},           {"007", 7},
+                          {"999999999", 999999999}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+                          {"2147483648", kDefault}, {"99999999999", kDefault}, {"+5", 5}, {" 12", 12},
+                          {"12 ", kDefault},    {"$1F", 31},         {"0x1F", 31},        {"0X10", 16},
+                          {"0x", kDefault},     {"", kDefault},      {"-", kDefault},     {"12a", kDefault},
+                          {"1.5", kDefault},    {"--1", kDefault}};
+    TMemIniFile ini("");
+    for (const Case& c : cases) {
+        ini.WriteString("S", "k", c.stored);
+        EXPECT_EQ(ini.ReadInteger("s", "K", kDefault), c.expected) << '"' << c.stored << '"';
+        EXPECT_EQ(ini.TCustomIniFile::ReadInteger("s", "K", kDefault), c.expected) << '"' << c.stored << '"';
+    }
+    EXPECT_EQ(ini.ReadInteger("S", "missing", kDefault), kDefault);
+    EXPECT_EQ(ini.ReadInteger("missing", "k", kDefault), kDefault);
+    ini.WriteString("S", "k", "2");
+    EXPECT_TRUE(ini.ReadBool("S", "k", false));
+    ini.WriteString("S", "k", "0");
+    EXPECT_FALSE(ini.ReadBool("S", "k", true));
 }
