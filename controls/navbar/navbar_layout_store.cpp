@@ -293,6 +293,29 @@ Integer ReadCount(TCustomIniFile* store, const AnsiString& section, const char* 
     return std::clamp(store->ReadInteger(section, key, current), 0, bound);
 }
 
+// The items a group's stored links name, in order. The stored count comes from outside, so the
+// links read are no more than the section's keys (each needs one). Every link read so far that
+// named an item had a key of its own, besides the count's, so the keys need counting only once a
+// link names none: a whole layout is read without listing a section.
+void ReadLinkedItems(TCustomIniFile* store, const AnsiString& section, TNumberedName& linkKey, TdxNavBarItems* items,
+                     std::vector<TdxNavBarItem*>& linked)
+{
+    linked.clear();
+    Integer bound = std::max(store->ReadInteger(section, "LinkCount", 0), 0);
+    bool keysCounted = false;
+    for (Integer j = 0; j < bound; ++j) {
+        const Integer index = store->ReadInteger(section, linkKey(j), -1);
+        if (index >= 0 && index < items->Count()) {
+            linked.push_back(items->Items(index));
+        } else if (!keysCounted) {
+            TStringList keys;
+            store->ReadSection(section, keys);
+            bound = std::min(bound, keys.Count());
+            keysCounted = true;
+        }
+    }
+}
+
 }  // namespace
 
 bool IsNavBarLayoutSection(std::string_view name)
@@ -436,7 +459,6 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
             }
         }
         const Integer count = ReadCount(store, kLayout, "GroupCount", FGroups->Count(), FGroups->Count() + sectionCount);
-        TStringList keys;
         std::vector<TdxNavBarItem*> linked;
         TItemFinder finder(FGroups.get());
         TNumberedName groupSection("Group");
@@ -450,15 +472,7 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
             group->SetLargeImageIndex(store->ReadInteger(section, "LargeImageIndex", group->GetLargeImageIndex()));
             group->SetLinksUseSmallImages(
                 store->ReadBool(section, "LinksUseSmallImages", group->GetLinksUseSmallImages()));
-            keys.Clear();
-            store->ReadSection(section, keys);
-            const Integer links = ReadCount(store, section, "LinkCount", 0, keys.Count());
-            linked.clear();
-            for (Integer j = 0; j < links; ++j) {
-                const Integer index = store->ReadInteger(section, linkKey(j), -1);
-                if (index >= 0 && index < FItems->Count())
-                    linked.push_back(FItems->Items(index));
-            }
+            ReadLinkedItems(store, section, linkKey, FItems.get(), linked);
             group->SetLinkedItems(linked);
             group->SetSelectedLinkIndex(store->ReadInteger(section, "SelectedLinkIndex", group->GetSelectedLinkIndex()));
             group->SetShowAsIconView(store->ReadBool(section, "ShowAsIconView", group->GetShowAsIconView()));
