@@ -17,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <typeinfo>
 
 namespace
 {
@@ -120,13 +121,21 @@ Integer IniInteger(std::string_view text, Integer defaultValue)
     return StrToIntDef(text, defaultValue);
 }
 
-// The line holding a key of a section, or null.
+// The line of a section (null for none) holding a key, or null.
+const AnsiString* FindKeyLine(IniSection* section, std::string_view ident)
+{
+    const int index = section != nullptr ? section->FindKey(ident) : -1;
+    return index >= 0 ? &section->Lines()[std::size_t(index)] : nullptr;
+}
+
 const AnsiString* FindKeyLine(IniText& text, std::string_view section, std::string_view ident)
 {
-    IniSection* target = text.FindSection(section);
-    const int index = target != nullptr ? target->FindKey(ident) : -1;
-    return index >= 0 ? &target->Lines()[std::size_t(index)] : nullptr;
+    return FindKeyLine(text.FindSection(section), ident);
 }
+
+// Tells a missing key from any stored value through a file's ReadString, which has no other way
+// to say it: no value is a lone control character.
+const AnsiString kNoValue = "\x01";
 
 // The text after a key line's "=", which every line holding a key has.
 std::string_view ValueView(std::string_view keyLine)
@@ -491,7 +500,7 @@ Integer TMemIniFile::ReadInteger(const AnsiString& section, const AnsiString& id
 void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
 {
     SetValue(FText, section, ident, value);
-    FModified = true;
+    Changed();
 }
 
 void TMemIniFile::ReadSection(const AnsiString& section, TStrings& keys)
@@ -522,19 +531,19 @@ void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
 void TMemIniFile::EraseSection(const AnsiString& section)
 {
     if (FText.RemoveSection(section))
-        FModified = true;
+        Changed();
 }
 
 void TMemIniFile::EraseSections(const std::function<bool(const AnsiString& name)>& predicate)
 {
     if (FText.RemoveSectionsIf(predicate) > 0)
-        FModified = true;
+        Changed();
 }
 
 void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident)
 {
     if (RemoveKey(FText, section, ident))
-        FModified = true;
+        Changed();
 }
 
 void TMemIniFile::UpdateFile()
@@ -547,13 +556,13 @@ void TMemIniFile::UpdateFile()
 void TMemIniFile::SetText(std::string_view text)
 {
     FText = IniText::Parse(text);
-    FModified = true;
+    Changed();
 }
 
 void TMemIniFile::Clear()
 {
     FText = IniText();
-    FModified = true;
+    Changed();
 }
 
 void TMemIniFile::Rename(const AnsiString& fileName, bool reload)
@@ -561,6 +570,7 @@ void TMemIniFile::Rename(const AnsiString& fileName, bool reload)
     SetFileName(fileName);
     if (reload) {
         FText = IniText::Parse(ReadIniFile(fileName));
+        ++FChanges;
         FModified = false;
     }
 }
@@ -628,4 +638,52 @@ IniText TIniFile::Load() const
 void TIniFile::Save(const IniText& text) const
 {
     WriteFileAtomically(FileName(), text.Format());
+}
+
+TIniSectionReader::TIniSectionReader(TCustomIniFile* file, AnsiString section)
+    : FFile(file), FSection(std::move(section))
+{
+    // A file deriving from the memory file may answer otherwise: it is read through its calls.
+    if (typeid(*file) == typeid(TMemIniFile))
+        FMemory = static_cast<TMemIniFile*>(file);
+}
+
+const AnsiString* TIniSectionReader::FindLine(std::string_view ident)
+{
+    // Sections move as others are added or erased: the one found is trusted only until a change.
+    if (FFoundAtChange != FMemory->FChanges) {
+        FFound = FMemory->FText.FindSection(FSection);
+        FFoundAtChange = FMemory->FChanges;
+    }
+    return FindKeyLine(FFound, ident);
+}
+
+AnsiString TIniSectionReader::ReadString(const AnsiString& ident, const AnsiString& defaultValue)
+{
+    if (FMemory == nullptr)
+        return FFile->ReadString(FSection, ident, defaultValue);
+    const AnsiString* line = FindLine(ident);
+    return line != nullptr ? AnsiString(ValueView(*line)) : defaultValue;
+}
+
+Integer TIniSectionReader::ReadInteger(const AnsiString& ident, Integer defaultValue)
+{
+    if (FMemory == nullptr)
+        return FFile->ReadInteger(FSection, ident, defaultValue);
+    const AnsiString* line = FindLine(ident);
+    return line != nullptr ? IniInteger(ValueView(*line), defaultValue) : defaultValue;
+}
+
+bool TIniSectionReader::ReadBool(const AnsiString& ident, bool defaultValue)
+{
+    if (FMemory == nullptr)
+        return FFile->ReadBool(FSection, ident, defaultValue);
+    return ReadInteger(ident, defaultValue ? 1 : 0) != 0;
+}
+
+bool TIniSectionReader::HasValue(const AnsiString& ident)
+{
+    if (FMemory == nullptr)
+        return FFile->ReadString(FSection, ident, kNoValue) != kNoValue;
+    return FindLine(ident) != nullptr;
 }

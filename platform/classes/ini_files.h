@@ -148,8 +148,45 @@ public:
     void Rename(const AnsiString& fileName, bool reload);
 
 protected:
+    void Changed()
+    {
+        FModified = true;
+        ++FChanges;
+    }
+
     IniText FText;
     bool FModified = false;
+
+private:
+    friend class TIniSectionReader;
+    std::uint64_t FChanges = 0;  // counts every change, so that a section found stays trusted until one
+};
+
+// Reads keys of one section one after another, as loading a stored layout does. From a memory
+// file the section is found once rather than for every key, and numbers are parsed where they are
+// kept; any other file answers through its own calls. The answers are the file's own.
+class TIniSectionReader
+{
+public:
+    TIniSectionReader(TCustomIniFile* file, AnsiString section);
+
+    TCustomIniFile* File() const { return FFile; }
+    const AnsiString& Section() const { return FSection; }
+
+    AnsiString ReadString(const AnsiString& ident, const AnsiString& defaultValue);
+    Integer ReadInteger(const AnsiString& ident, Integer defaultValue);
+    bool ReadBool(const AnsiString& ident, bool defaultValue);
+    // Whether the section holds the key, whatever its value.
+    bool HasValue(const AnsiString& ident);
+
+private:
+    const AnsiString* FindLine(std::string_view ident);
+
+    TCustomIniFile* FFile;
+    AnsiString FSection;
+    TMemIniFile* FMemory = nullptr;  // the file, when it is exactly a memory file
+    IniSection* FFound = nullptr;
+    std::uint64_t FFoundAtChange = ~std::uint64_t(0);  // the memory file's change count when found
 };
 
 // An INI file read and written like the private-profile calls: every read sees the file as it

@@ -271,3 +271,48 @@ TEST(IniFile, IntegersReadDecimalAndHexElseTheDefault)
     ini.WriteString("S", "k", "0");
     EXPECT_FALSE(ini.ReadBool("S", "k", true));
 }
+
+// A section reader answers as the file's own calls do, for a memory file (whose section it finds
+// once) and a file on disk alike.
+TEST(IniFile, ASectionReaderAnswersAsTheFileDoes)
+{
+    const std::string text = "[A]\r\ns=\"text\"\r\nn=0x10\r\nb=1\r\nempty=\r\n;c=comment\r\n[B]\r\nn=7\r\n";
+    TMemIniFile memory("");
+    memory.SetText(text);
+    TempFolder folder;
+    TempFolder::Write(folder.File("reader.ini"), text);
+    TIniFile disk(folder.File("reader.ini"));
+    for (TCustomIniFile* file : std::initializer_list<TCustomIniFile*>{&memory, &disk}) {
+        TIniSectionReader reader(file, "a");
+        for (const char* ident : {"s", " S ", "n", "b", "empty", "missing", ";c", "c"}) {
+            const bool held = ident != std::string("missing") && ident[0] != ';' && ident[0] != 'c';
+            EXPECT_EQ(reader.ReadString(ident, "?"), file->ReadString("a", ident, "?")) << ident;
+            EXPECT_EQ(reader.ReadInteger(ident, -1), file->ReadInteger("a", ident, -1)) << ident;
+            EXPECT_EQ(reader.ReadBool(ident, true), file->ReadBool("a", ident, true)) << ident;
+            EXPECT_EQ(reader.HasValue(ident), held) << ident;
+        }
+        EXPECT_EQ(reader.ReadInteger("n", 0), 16);
+        TIniSectionReader missing(file, "none");
+        EXPECT_EQ(missing.ReadString("n", "?"), "?");
+        EXPECT_FALSE(missing.HasValue("n"));
+    }
+}
+
+// The section a reader found must not outlive a change to the file: sections made, erased or
+// read anew between its reads.
+TEST(IniFile, ASectionReaderFollowsChangesBetweenItsReads)
+{
+    TMemIniFile ini("");
+    ini.SetText("[A]\r\nk=a\r\n[B]\r\nk=b\r\n");
+    TIniSectionReader reader(&ini, "C");
+    EXPECT_FALSE(reader.HasValue("k"));
+    ini.WriteString("C", "k", "c");  // made after the reader looked for it
+    EXPECT_EQ(reader.ReadString("k", "?"), "c");
+    ini.EraseSection("A");  // the ones after it move
+    ini.WriteString("D", "k", "d");
+    EXPECT_EQ(reader.ReadString("k", "?"), "c");
+    ini.SetText("[c]\r\nk=2\r\n");
+    EXPECT_EQ(reader.ReadInteger("k", 0), 2);
+    ini.Clear();
+    EXPECT_FALSE(reader.HasValue("k"));
+}
