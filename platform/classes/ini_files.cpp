@@ -310,11 +310,10 @@ void IniSection::AddLine(AnsiString line)
 {
     if (FIndexed)
         FKeys.Append(LineHash(line));
-    if (FLines.empty()) {
+    if (FBriefed)
+        FKeyBriefs.push_back(LineBrief(line));
+    if (FLines.empty())
         FLines.reserve(kFirstReservedLines);
-        FKeyBriefs.reserve(kFirstReservedLines);
-    }
-    FKeyBriefs.push_back(LineBrief(line));
     FLines.push_back(std::move(line));
 }
 
@@ -329,7 +328,8 @@ void IniSection::EraseLine(std::size_t index)
 {
     if (FIndexed)
         FKeys.Erase(index);
-    FKeyBriefs.erase(FKeyBriefs.begin() + std::ptrdiff_t(index));
+    if (FBriefed)
+        FKeyBriefs.erase(FKeyBriefs.begin() + std::ptrdiff_t(index));
     FLines.erase(FLines.begin() + std::ptrdiff_t(index));
 }
 
@@ -344,8 +344,14 @@ int IniSection::FindKey(std::string_view key)
     return int(found);
 }
 
-std::size_t IniSection::FindWalking(std::string_view wanted) const
+std::size_t IniSection::FindWalking(std::string_view wanted)
 {
+    if (!FBriefed) {
+        FKeyBriefs.reserve(std::max(FLines.size(), kFirstReservedLines));
+        for (const AnsiString& line : FLines)
+            FKeyBriefs.push_back(LineBrief(line));
+        FBriefed = true;
+    }
     const std::uint32_t brief = KeyBrief(wanted);
     for (std::size_t at = 0; at < FKeyBriefs.size(); ++at)
         if (FKeyBriefs[at] == brief && HoldsKey(FLines[at], wanted))

@@ -79,14 +79,15 @@ public:
     int FindKey(std::string_view key);
 
 private:
-    std::size_t FindWalking(std::string_view wanted) const;
+    std::size_t FindWalking(std::string_view wanted);
     std::size_t FindIndexed(std::string_view wanted);
 
     std::vector<AnsiString> FLines;
     // A brief of each line's key (its length and three bytes, case-folded; 0 for a line holding
     // none): a walk reads only the lines whose brief is the key's, so asking for a key the section
-    // lacks costs a compare a line.
+    // lacks costs a compare a line. Made at the first walk, so parsing a file pays nothing for it.
     std::vector<std::uint32_t> FKeyBriefs;
+    bool FBriefed = false;
     NameIndex FKeys;        // one hash per line (a line holding no key hashes whole); built on demand
     bool FIndexed = false;
 };
