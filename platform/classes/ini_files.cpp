@@ -168,10 +168,6 @@ bool HoldsKey(std::string_view line, std::string_view wanted)
     return line.front() != ';' && line.size() > n && line[n] == '=' && SameName(line.substr(0, n), wanted);
 }
 
-// A section of up to this many lines is searched by walking the briefs of its keys rather than
-// through an index: a walk of a few briefs costs less than hashing the key wanted.
-constexpr std::size_t kWalkedLines = 16;
-
 // Lines reserved with a section's first: most sections hold a handful of keys, and the link
 // sections a bar layout writes by the thousand hold up to ten.
 constexpr std::size_t kFirstReservedLines = 10;
@@ -310,8 +306,10 @@ void IniSection::AddLine(AnsiString line)
 {
     if (FIndexed)
         FKeys.Append(LineHash(line));
-    if (FBriefed)
-        FKeyBriefs.push_back(LineBrief(line));
+    if (FBriefed && FLines.size() < kWalkedLines)
+        FKeyBriefs[FLines.size()] = LineBrief(line);
+    else
+        FBriefed = false;  // too long to walk: looked up through the index from now on
     if (FLines.empty())
         FLines.reserve(kFirstReservedLines);
     FLines.push_back(std::move(line));
@@ -329,7 +327,8 @@ void IniSection::EraseLine(std::size_t index)
     if (FIndexed)
         FKeys.Erase(index);
     if (FBriefed)
-        FKeyBriefs.erase(FKeyBriefs.begin() + std::ptrdiff_t(index));
+        std::copy(FKeyBriefs.begin() + std::ptrdiff_t(index + 1), FKeyBriefs.begin() + std::ptrdiff_t(FLines.size()),
+                  FKeyBriefs.begin() + std::ptrdiff_t(index));
     FLines.erase(FLines.begin() + std::ptrdiff_t(index));
 }
 
@@ -347,13 +346,12 @@ int IniSection::FindKey(std::string_view key)
 std::size_t IniSection::FindWalking(std::string_view wanted)
 {
     if (!FBriefed) {
-        FKeyBriefs.reserve(std::max(FLines.size(), kFirstReservedLines));
-        for (const AnsiString& line : FLines)
-            FKeyBriefs.push_back(LineBrief(line));
+        for (std::size_t at = 0; at < FLines.size(); ++at)
+            FKeyBriefs[at] = LineBrief(FLines[at]);
         FBriefed = true;
     }
     const std::uint32_t brief = KeyBrief(wanted);
-    for (std::size_t at = 0; at < FKeyBriefs.size(); ++at)
+    for (std::size_t at = 0; at < FLines.size(); ++at)
         if (FKeyBriefs[at] == brief && HoldsKey(FLines[at], wanted))
             return at;
     return NameIndex::npos;

@@ -5,6 +5,7 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,11 +84,16 @@ private:
     std::size_t FindIndexed(std::string_view wanted);
 
     std::vector<AnsiString> FLines;
+    // A section of up to this many lines is searched by walking the briefs of its keys rather
+    // than through an index: a walk of a few briefs costs less than hashing the key wanted.
+    static constexpr std::size_t kWalkedLines = 16;
+
     // A brief of each line's key (its length and three bytes, case-folded; 0 for a line holding
     // none): a walk reads only the lines whose brief is the key's, so asking for a key the section
-    // lacks costs a compare a line. Made at the first walk, so parsing a file pays nothing for it.
-    std::vector<std::uint32_t> FKeyBriefs;
-    bool FBriefed = false;
+    // lacks costs a compare a line. Made at the first walk, so parsing a file pays nothing for
+    // them, and kept in place, so that writing a section allocates nothing for them.
+    std::array<std::uint32_t, kWalkedLines> FKeyBriefs{};
+    bool FBriefed = false;  // the briefs stand for every line
     NameIndex FKeys;        // one hash per line (a line holding no key hashes whole); built on demand
     bool FIndexed = false;
 };

@@ -316,3 +316,31 @@ TEST(IniFile, ASectionReaderFollowsChangesBetweenItsReads)
     ini.Clear();
     EXPECT_FALSE(reader.HasValue("k"));
 }
+
+// A section written key by key is walked while short and indexed once long; through the change,
+// and after erasing most of it, every key written answers and no key erased does.
+TEST(IniFile, ASectionGrowingPastAWalkAndShrinkingKeepsItsKeys)
+{
+    TMemIniFile ini("");
+    const auto key = [](int i) { return "key" + std::to_string(i); };
+    for (int i = 0; i < 24; ++i) {
+        ini.WriteString("S", key(i), std::to_string(i));
+        for (int j = 0; j <= i; ++j)
+            ASSERT_EQ(ini.ReadInteger("s", "KEY" + std::to_string(j), -1), j) << "after writing " << i;
+        ASSERT_EQ(ini.ReadString("s", key(i + 1), "?"), "?");
+    }
+    for (int i = 0; i < 24; i += 2)
+        ini.DeleteKey("S", key(i));
+    ini.DeleteKey("S", key(23));
+    for (int j = 0; j < 24; ++j)
+        EXPECT_EQ(ini.ReadInteger("S", key(j), -1), j % 2 == 1 && j != 23 ? j : -1) << j;
+
+    // A short section is walked throughout: keys erased from its middle and its end.
+    for (int i = 0; i < 6; ++i)
+        ini.WriteString("T", key(i), std::to_string(i));
+    ini.DeleteKey("T", key(2));
+    ini.DeleteKey("T", key(5));
+    ini.WriteString("T", key(6), "6");
+    for (int j = 0; j < 7; ++j)
+        EXPECT_EQ(ini.ReadInteger("T", key(j), -1), j == 2 || j == 5 ? -1 : j) << j;
+}
