@@ -4,17 +4,18 @@
 #include "controls/navbar/navbar_group_control.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/ini_files.h"
+#include "platform/classes/name_index.h"
 #include "platform/forms/graphic.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/int_text.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,18 +23,31 @@ namespace
 {
 
 const AnsiString kLayout = "Layout";
-// A value no store holds: tells a missing key from an empty one without listing the section.
-const AnsiString kMissing = "\x01";
 
-AnsiString SectionName(const char* word, Integer index)
+// Names numbered sections and keys ("Item12", "Link3ItemIndex") in one string kept from name to
+// name, since a layout names thousands. A name holds until the next is made.
+class TNumberedName
 {
-    return AnsiString(word) + IntToStr(index);
-}
+public:
+    explicit TNumberedName(std::string_view prefix, std::string_view suffix = {})
+        : FName(prefix), FPrefixSize(prefix.size()), FSuffix(suffix)
+    {
+    }
 
-bool HasKey(TCustomIniFile* store, const AnsiString& section, const AnsiString& key)
-{
-    return store->ReadString(section, key, kMissing) != kMissing;
-}
+    const AnsiString& operator()(Integer index)
+    {
+        char digits[16];
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+        FName.resize(FPrefixSize);
+        FName.append(digits, std::size_t(end - digits)).append(FSuffix);
+        return FName;
+    }
+
+private:
+    AnsiString FName;
+    std::size_t FPrefixSize;
+    std::string_view FSuffix;
+};
 
 // --- Style references ------------------------------------------------------------------------
 
@@ -93,12 +107,11 @@ void WriteStyleReference(TCustomIniFile* store, const AnsiString& section, const
 // Calls apply with the style item a stored index names; a missing key or an index outside the
 // style items changes nothing, so a damaged store never stops a load half applied.
 template <typename Apply>
-void ReadStyleReference(TCustomIniFile* store, const AnsiString& section, const AnsiString& key, TdxNavBarStyles* styles,
-                        Apply apply)
+void ReadStyleReference(TIniSectionReader& section, const AnsiString& key, TdxNavBarStyles* styles, Apply apply)
 {
-    if (!HasKey(store, section, key))
+    if (!section.HasValue(key))
         return;
-    const Integer index = store->ReadInteger(section, key, 0);
+    const Integer index = section.ReadInteger(key, 0);
     if (index >= 0 && index < styles->Count())
         apply(styles->Items(index));
 }
@@ -149,33 +162,33 @@ void WriteStyle(TCustomIniFile* store, const AnsiString& section, TdxNavBarStyle
 
 // Reads an enumeration's stored order; a value outside it keeps the current one.
 template <typename Enum, typename Setter>
-void ReadEnum(TCustomIniFile* store, const AnsiString& section, const char* key, Enum current, Integer last, Setter set)
+void ReadEnum(TIniSectionReader& section, const char* key, Enum current, Integer last, Setter set)
 {
-    const Integer value = store->ReadInteger(section, key, Integer(current));
+    const Integer value = section.ReadInteger(key, Integer(current));
     if (value >= 0 && value <= last)
         set(Enum(value));
 }
 
 template <typename Setter>
-void ReadByte(TCustomIniFile* store, const AnsiString& section, const char* key, Integer current, Setter set)
+void ReadByte(TIniSectionReader& section, const char* key, Integer current, Setter set)
 {
-    const Integer value = store->ReadInteger(section, key, current);
+    const Integer value = section.ReadInteger(key, current);
     if (value >= 0 && value <= 255)
         set(Byte(value));
 }
 
 // The picture of a stored "ImageClass" and "Image": a registered graphic class and whole
 // hexadecimal pairs, else nothing.
-std::unique_ptr<TGraphic> ReadGraphic(TCustomIniFile* store, const AnsiString& section)
+std::unique_ptr<TGraphic> ReadGraphic(TIniSectionReader& section)
 {
-    if (!HasKey(store, section, "Image"))
+    if (!section.HasValue("Image"))
         return nullptr;
-    const TClass cls = GetClass(store->ReadString(section, "ImageClass", ""));
+    const TClass cls = GetClass(section.ReadString("ImageClass", ""));
     if (cls == nullptr || !InheritsFrom(cls, ClassOf<TGraphic>()) || cls->Factory == nullptr)
         return nullptr;
     TMemoryStream bytes;
     try {
-        if (store->ReadBinaryStream(section, "Image", bytes) == 0)
+        if (section.File()->ReadBinaryStream(section.Section(), "Image", bytes) == 0)
             return nullptr;
         bytes.SetPosition(0);
         std::unique_ptr<TGraphic> graphic(static_cast<TGraphic*>(CreateObject(cls)));
@@ -188,38 +201,38 @@ std::unique_ptr<TGraphic> ReadGraphic(TCustomIniFile* store, const AnsiString& s
     }
 }
 
-void ReadStyle(TCustomIniFile* store, const AnsiString& section, TdxNavBarStyleItem* item)
+void ReadStyle(TIniSectionReader& section, TdxNavBarStyleItem* item)
 {
     TdxNavBarStyle* style = item->GetStyle();
-    style->SetBackColor(store->ReadInteger(section, "BackColor", style->GetBackColor()));
-    style->SetBackColor2(store->ReadInteger(section, "BackColor2", style->GetBackColor2()));
-    ReadByte(store, section, "AlphaBlending", style->GetAlphaBlending(), [&](Byte v) { style->SetAlphaBlending(v); });
-    ReadByte(store, section, "AlphaBlending2", style->GetAlphaBlending2(), [&](Byte v) { style->SetAlphaBlending2(v); });
+    style->SetBackColor(section.ReadInteger("BackColor", style->GetBackColor()));
+    style->SetBackColor2(section.ReadInteger("BackColor2", style->GetBackColor2()));
+    ReadByte(section, "AlphaBlending", style->GetAlphaBlending(), [&](Byte v) { style->SetAlphaBlending(v); });
+    ReadByte(section, "AlphaBlending2", style->GetAlphaBlending2(), [&](Byte v) { style->SetAlphaBlending2(v); });
     TFont* font = style->GetFont();
-    ReadByte(store, section, "FontCharset", font->GetCharset(), [&](Byte v) { font->SetCharset(v); });
-    font->SetColor(store->ReadInteger(section, "FontColor", font->GetColor()));
-    font->SetHeight(store->ReadInteger(section, "FontHeight", font->GetHeight()));
-    font->SetName(store->ReadString(section, "FontName", font->GetName()));
-    ReadEnum(store, section, "FontPitch", font->GetPitch(), fpFixed, [&](TFontPitch v) { font->SetPitch(v); });
-    font->SetSize(store->ReadInteger(section, "FontSize", font->GetSize()));
+    ReadByte(section, "FontCharset", font->GetCharset(), [&](Byte v) { font->SetCharset(v); });
+    font->SetColor(section.ReadInteger("FontColor", font->GetColor()));
+    font->SetHeight(section.ReadInteger("FontHeight", font->GetHeight()));
+    font->SetName(section.ReadString("FontName", font->GetName()));
+    ReadEnum(section, "FontPitch", font->GetPitch(), fpFixed, [&](TFontPitch v) { font->SetPitch(v); });
+    font->SetSize(section.ReadInteger("FontSize", font->GetSize()));
     TFontStyles styles = font->GetStyle();
     constexpr std::pair<const char*, TFontStyle> kStyleKeys[] = {{"FontStyleBold", fsBold},
                                                                  {"FontStyleItalic", fsItalic},
                                                                  {"FontStyleUnderline", fsUnderline},
                                                                  {"FontStyleStrikeOut", fsStrikeOut}};
     for (const auto& [key, fontStyle] : kStyleKeys)
-        if (store->ReadBool(section, key, false))
+        if (section.ReadBool(key, false))
             styles.Include(fontStyle);
     font->SetStyle(styles);
-    ReadEnum(store, section, "GradientMode", style->GetGradientMode(), gmBackwardDiagonal,
+    ReadEnum(section, "GradientMode", style->GetGradientMode(), gmBackwardDiagonal,
              [&](TdxBarStyleGradientMode v) { style->SetGradientMode(v); });
-    if (std::unique_ptr<TGraphic> graphic = ReadGraphic(store, section))
+    if (std::unique_ptr<TGraphic> graphic = ReadGraphic(section))
         style->GetImage()->SetGraphic(graphic.get());
-    ReadEnum(store, section, "HAlignment", style->GetHAlignment(), haRight,
+    ReadEnum(section, "HAlignment", style->GetHAlignment(), haRight,
              [&](TdxBarStyleHAlignment v) { style->SetHAlignment(v); });
-    ReadEnum(store, section, "VAlignment", style->GetVAlignment(), vaBottom,
+    ReadEnum(section, "VAlignment", style->GetVAlignment(), vaBottom,
              [&](TdxBarStyleVAlignment v) { style->SetVAlignment(v); });
-    item->SetTag(store->ReadInteger(section, "Tag", item->Tag()));
+    item->SetTag(section.ReadInteger("Tag", item->Tag()));
 }
 
 // --- Items and groups --------------------------------------------------------------------------
@@ -235,21 +248,24 @@ public:
 
     explicit TItemFinder(Collection* collection) : FCollection(collection)
     {
-        FByName.reserve(std::size_t(collection->Count()));
+        FItems.reserve(std::size_t(collection->Count()));
         for (Integer i = 0; i < collection->Count(); ++i) {
-            Item* item = collection->Items(i);
-            if (!item->Name().empty())
-                FByName.emplace(item->Name(), item);
+            FItems.push_back(collection->Items(i));
+            FByName.Append(NameIndex::HashOf(FItems.back()->Name()));
         }
     }
 
-    Item* FindOrAdd(TCustomIniFile* store, const AnsiString& section)
+    Item* FindOrAdd(TIniSectionReader& section)
     {
-        const AnsiString name = store->ReadString(section, "Name", "");
-        if (!name.empty())
-            if (auto found = FByName.find(name); found != FByName.end())
-                return found->second;
-        const AnsiString caption = store->ReadString(section, "Caption", "");
+        const AnsiString name = section.ReadString("Name", "");
+        if (!name.empty()) {
+            // The index folds case; names match exactly.
+            const std::size_t found = FByName.Find(NameIndex::HashOf(name),
+                                                   [&](std::size_t at) { return FItems[at]->Name() == name; });
+            if (found != NameIndex::npos)
+                return FItems[found];
+        }
+        const AnsiString caption = section.ReadString("Caption", "");
         if (!caption.empty())
             if (auto* found = FCollection->ItemByCaption(caption))
                 return static_cast<Item*>(found);
@@ -258,14 +274,38 @@ public:
 
 private:
     Collection* FCollection;
-    std::unordered_map<AnsiString, Item*> FByName;
+    std::vector<Item*> FItems;  // in collection order when the load began
+    NameIndex FByName;
 };
 
 // Counts come from outside: none is followed past what the store could hold (each needs a
 // section or a key of its own), so a damaged count cannot make the bar grow without bound.
-Integer ReadCount(TCustomIniFile* store, const AnsiString& section, const char* key, Integer current, Integer bound)
+Integer ReadCount(TIniSectionReader& section, const char* key, Integer current, Integer bound)
 {
-    return std::clamp(store->ReadInteger(section, key, current), 0, bound);
+    return std::clamp(section.ReadInteger(key, current), 0, bound);
+}
+
+// The items a group's stored links name, in order. The stored count comes from outside, so the
+// links read are no more than the section's keys (each needs one). Every link read so far that
+// named an item had a key of its own, besides the count's, so the keys need counting only once a
+// link names none: a whole layout is read without listing a section.
+void ReadLinkedItems(TIniSectionReader& section, TNumberedName& linkKey, TdxNavBarItems* items,
+                     std::vector<TdxNavBarItem*>& linked)
+{
+    linked.clear();
+    Integer bound = std::max(section.ReadInteger("LinkCount", 0), 0);
+    bool keysCounted = false;
+    for (Integer j = 0; j < bound; ++j) {
+        const Integer index = section.ReadInteger(linkKey(j), -1);
+        if (index >= 0 && index < items->Count()) {
+            linked.push_back(items->Items(index));
+        } else if (!keysCounted) {
+            TStringList keys;
+            section.File()->ReadSection(section.Section(), keys);
+            bound = std::min(bound, keys.Count());
+            keysCounted = true;
+        }
+    }
 }
 
 }  // namespace
@@ -299,13 +339,15 @@ void TdxCustomNavBar::SaveLayout(TCustomIniFile* store, bool withStyles)
     store->WriteInteger(kLayout, "View", FView);
     if (withStyles) {
         store->WriteInteger(kLayout, "StyleCount", FStyles->Count());
+        TNumberedName styleSection("Style");
         for (Integer i = 0; i < FStyles->Count(); ++i)
-            WriteStyle(store, SectionName("Style", i), FStyles->Items(i));
+            WriteStyle(store, styleSection(i), FStyles->Items(i));
     }
     store->WriteInteger(kLayout, "ItemCount", FItems->Count());
+    TNumberedName itemSection("Item");
     for (Integer i = 0; i < FItems->Count(); ++i) {
         TdxNavBarItem* item = FItems->Items(i);
-        const AnsiString section = SectionName("Item", i);
+        const AnsiString& section = itemSection(i);
         store->WriteString(section, "Caption", item->GetCaption());
         store->WriteBool(section, "Enabled", item->GetEnabled());
         store->WriteString(section, "Hint", item->GetHint());
@@ -319,9 +361,11 @@ void TdxCustomNavBar::SaveLayout(TCustomIniFile* store, bool withStyles)
         store->WriteBool(section, "Visible", item->GetVisible());
     }
     store->WriteInteger(kLayout, "GroupCount", FGroups->Count());
+    TNumberedName groupSection("Group");
+    TNumberedName linkKey("Link", "ItemIndex");
     for (Integer i = 0; i < FGroups->Count(); ++i) {
         TdxNavBarGroup* group = FGroups->Items(i);
-        const AnsiString section = SectionName("Group", i);
+        const AnsiString& section = groupSection(i);
         store->WriteString(section, "Caption", group->GetCaption());
         store->WriteBool(section, "Expanded", group->GetExpanded());
         store->WriteString(section, "Hint", group->GetHint());
@@ -329,7 +373,7 @@ void TdxCustomNavBar::SaveLayout(TCustomIniFile* store, bool withStyles)
         store->WriteInteger(section, "LinkCount", group->LinkCount());
         for (Integer j = 0; j < group->LinkCount(); ++j)
             if (TdxNavBarItem* item = group->Links(j)->GetItem())
-                store->WriteInteger(section, "Link" + IntToStr(j) + "ItemIndex", item->GetIndex());
+                store->WriteInteger(section, linkKey(j), item->GetIndex());
         store->WriteBool(section, "LinksUseSmallImages", group->GetLinksUseSmallImages());
         store->WriteString(section, "Name", group->Name());
         store->WriteInteger(section, "SelectedLinkIndex", group->GetSelectedLinkIndex());
@@ -360,41 +404,46 @@ void TdxCustomNavBar::SaveLayout(TCustomIniFile* store, bool withStyles)
 
 void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
 {
-    SetView(store->ReadInteger(kLayout, "View", FView));
+    TIniSectionReader layout(store, kLayout);
+    SetView(layout.ReadInteger("View", FView));
     TStringList sections;
     store->ReadSections(sections);
     const Integer sectionCount = sections.Count();
 
-    if (withStyles && HasKey(store, kLayout, "StyleCount")) {
-        const Integer count = ReadCount(store, kLayout, "StyleCount", 0, sectionCount);
+    if (withStyles && layout.HasValue("StyleCount")) {
+        const Integer count = ReadCount(layout, "StyleCount", 0, sectionCount);
         while (FStyles->Count() > 0)
             delete FStyles->Items(FStyles->Count() - 1);
-        for (Integer i = 0; i < count; ++i)
-            ReadStyle(store, SectionName("Style", i), FStyles->Add());
+        TNumberedName styleSection("Style");
+        for (Integer i = 0; i < count; ++i) {
+            TIniSectionReader section(store, styleSection(i));
+            ReadStyle(section, FStyles->Add());
+        }
     }
     const bool styleRefs = withStyles && FStyles->Count() > 0;
 
-    if (HasKey(store, kLayout, "ItemCount")) {
-        const Integer count = ReadCount(store, kLayout, "ItemCount", FItems->Count(), FItems->Count() + sectionCount);
+    if (layout.HasValue("ItemCount")) {
+        const Integer count = ReadCount(layout, "ItemCount", FItems->Count(), FItems->Count() + sectionCount);
         TItemFinder finder(FItems.get());
+        TNumberedName itemSection("Item");
         for (Integer i = 0; i < count; ++i) {
-            const AnsiString section = SectionName("Item", i);
-            TdxNavBarItem* item = finder.FindOrAdd(store, section);
-            item->SetCaption(store->ReadString(section, "Caption", item->GetCaption()));
-            item->SetEnabled(store->ReadBool(section, "Enabled", item->GetEnabled()));
-            item->SetHint(store->ReadString(section, "Hint", item->GetHint()));
-            item->SetLargeImageIndex(store->ReadInteger(section, "LargeImageIndex", item->GetLargeImageIndex()));
-            item->SetSmallImageIndex(store->ReadInteger(section, "SmallImageIndex", item->GetSmallImageIndex()));
+            TIniSectionReader section(store, itemSection(i));
+            TdxNavBarItem* item = finder.FindOrAdd(section);
+            item->SetCaption(section.ReadString("Caption", item->GetCaption()));
+            item->SetEnabled(section.ReadBool("Enabled", item->GetEnabled()));
+            item->SetHint(section.ReadString("Hint", item->GetHint()));
+            item->SetLargeImageIndex(section.ReadInteger("LargeImageIndex", item->GetLargeImageIndex()));
+            item->SetSmallImageIndex(section.ReadInteger("SmallImageIndex", item->GetSmallImageIndex()));
             if (styleRefs)
                 for (const ItemStyleKey& key : kItemStyleKeys)
-                    ReadStyleReference(store, section, key.Key, FStyles.get(),
+                    ReadStyleReference(section, key.Key, FStyles.get(),
                                        [&](TdxNavBarStyleItem* style) { (item->*key.Set)(style); });
-            item->SetTag(store->ReadInteger(section, "Tag", item->Tag()));
-            item->SetVisible(store->ReadBool(section, "Visible", item->GetVisible()));
+            item->SetTag(section.ReadInteger("Tag", item->Tag()));
+            item->SetVisible(section.ReadBool("Visible", item->GetVisible()));
         }
     }
 
-    if (HasKey(store, kLayout, "GroupCount")) {
+    if (layout.HasValue("GroupCount")) {
         // Hosted controls leave their groups; the groups that still name them take them back.
         std::vector<TdxNavBarGroupControl*> detached;
         for (Integer i = 0; i < FGroups->Count(); ++i) {
@@ -404,53 +453,46 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
                 group->DetachControl();
             }
         }
-        const Integer count = ReadCount(store, kLayout, "GroupCount", FGroups->Count(), FGroups->Count() + sectionCount);
-        TStringList keys;
+        const Integer count = ReadCount(layout, "GroupCount", FGroups->Count(), FGroups->Count() + sectionCount);
         std::vector<TdxNavBarItem*> linked;
         TItemFinder finder(FGroups.get());
+        TNumberedName groupSection("Group");
+        TNumberedName linkKey("Link", "ItemIndex");
         for (Integer i = 0; i < count; ++i) {
-            const AnsiString section = SectionName("Group", i);
-            TdxNavBarGroup* group = finder.FindOrAdd(store, section);
-            group->SetCaption(store->ReadString(section, "Caption", group->GetCaption()));
-            group->SetExpanded(store->ReadBool(section, "Expanded", group->GetExpanded()));
-            group->SetHint(store->ReadString(section, "Hint", group->GetHint()));
-            group->SetLargeImageIndex(store->ReadInteger(section, "LargeImageIndex", group->GetLargeImageIndex()));
+            TIniSectionReader section(store, groupSection(i));
+            TdxNavBarGroup* group = finder.FindOrAdd(section);
+            group->SetCaption(section.ReadString("Caption", group->GetCaption()));
+            group->SetExpanded(section.ReadBool("Expanded", group->GetExpanded()));
+            group->SetHint(section.ReadString("Hint", group->GetHint()));
+            group->SetLargeImageIndex(section.ReadInteger("LargeImageIndex", group->GetLargeImageIndex()));
             group->SetLinksUseSmallImages(
-                store->ReadBool(section, "LinksUseSmallImages", group->GetLinksUseSmallImages()));
-            keys.Clear();
-            store->ReadSection(section, keys);
-            const Integer links = ReadCount(store, section, "LinkCount", 0, keys.Count());
-            linked.clear();
-            for (Integer j = 0; j < links; ++j) {
-                const Integer index = store->ReadInteger(section, "Link" + IntToStr(j) + "ItemIndex", -1);
-                if (index >= 0 && index < FItems->Count())
-                    linked.push_back(FItems->Items(index));
-            }
+                section.ReadBool("LinksUseSmallImages", group->GetLinksUseSmallImages()));
+            ReadLinkedItems(section, linkKey, FItems.get(), linked);
             group->SetLinkedItems(linked);
-            group->SetSelectedLinkIndex(store->ReadInteger(section, "SelectedLinkIndex", group->GetSelectedLinkIndex()));
-            group->SetShowAsIconView(store->ReadBool(section, "ShowAsIconView", group->GetShowAsIconView()));
-            group->SetShowExpandButton(store->ReadBool(section, "ShowExpandButton", group->GetShowExpandButton()));
-            group->SetSmallImageIndex(store->ReadInteger(section, "SmallImageIndex", group->GetSmallImageIndex()));
+            group->SetSelectedLinkIndex(section.ReadInteger("SelectedLinkIndex", group->GetSelectedLinkIndex()));
+            group->SetShowAsIconView(section.ReadBool("ShowAsIconView", group->GetShowAsIconView()));
+            group->SetShowExpandButton(section.ReadBool("ShowExpandButton", group->GetShowExpandButton()));
+            group->SetSmallImageIndex(section.ReadInteger("SmallImageIndex", group->GetSmallImageIndex()));
             if (styleRefs)
                 for (const GroupStyleKey& key : kGroupStyleKeys)
-                    ReadStyleReference(store, section, key.Key, FStyles.get(),
+                    ReadStyleReference(section, key.Key, FStyles.get(),
                                        [&](TdxNavBarStyleItem* style) { group->SetStyleAt(key.Slot, style); });
-            group->SetTag(store->ReadInteger(section, "Tag", group->Tag()));
+            group->SetTag(section.ReadInteger("Tag", group->Tag()));
             group->SetTopVisibleLinkIndex(
-                store->ReadInteger(section, "TopVisibleLinkIndex", group->GetTopVisibleLinkIndex()));
-            group->SetUseSmallImages(store->ReadBool(section, "UseSmallImages", group->GetUseSmallImages()));
-            group->SetVisible(store->ReadBool(section, "Visible", group->GetVisible()));
-            if (store->ReadBool(section, "UseControl", false)) {
+                section.ReadInteger("TopVisibleLinkIndex", group->GetTopVisibleLinkIndex()));
+            group->SetUseSmallImages(section.ReadBool("UseSmallImages", group->GetUseSmallImages()));
+            group->SetVisible(section.ReadBool("Visible", group->GetVisible()));
+            if (section.ReadBool("UseControl", false)) {
                 TComponent* owner = group->Owner();
                 TComponent* named =
-                    owner != nullptr ? owner->FindComponent(store->ReadString(section, "ControlName", "")) : nullptr;
+                    owner != nullptr ? owner->FindComponent(section.ReadString("ControlName", "")) : nullptr;
                 auto* control = dynamic_cast<TdxNavBarGroupControl*>(named);
                 // Only a control no other group holds: two groups never share one.
                 if (control != nullptr && (control->GetGroup() == nullptr || control->GetGroup() == group)) {
                     group->AttachControl(control);
                     if (group->GetControl() == control) {
                         group->SetUseControl(true);
-                        group->SetShowControl(store->ReadBool(section, "ShowControl", group->GetShowControl()));
+                        group->SetShowControl(section.ReadBool("ShowControl", group->GetShowControl()));
                     }
                 }
             }
@@ -461,13 +503,13 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
                 delete control;
     }
 
-    const Integer active = store->ReadInteger(kLayout, "ActiveGroup", GetActiveGroupIndex());
+    const Integer active = layout.ReadInteger("ActiveGroup", GetActiveGroupIndex());
     if (active >= 0 && active < FGroups->Count())
         SetActiveGroupIndex(active);
     SetNavigationPaneMaxVisibleGroups(
-        store->ReadInteger(kLayout, "NavigationPaneMaxVisibleGroups", FNavigationPaneMaxVisibleGroups));
+        layout.ReadInteger("NavigationPaneMaxVisibleGroups", FNavigationPaneMaxVisibleGroups));
     if (styleRefs)
         for (const BarStyleKey& key : kBarStyleKeys)
-            ReadStyleReference(store, kLayout, key.Key, FStyles.get(),
+            ReadStyleReference(layout, key.Key, FStyles.get(),
                                [&](TdxNavBarStyleItem* style) { SetBarStyle(key.Slot, style); });
 }

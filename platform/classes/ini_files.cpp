@@ -10,12 +10,14 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <typeinfo>
 
 namespace
 {
@@ -92,6 +94,55 @@ bool RemoveKey(IniText& text, std::string_view section, std::string_view ident)
     return true;
 }
 
+// A value of up to nine decimal digits after an optional "-", as integers are written, or
+// nothing: read here because a full parse costs several times the look-up of its key.
+std::optional<Integer> PlainDecimal(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 9)
+        return std::nullopt;
+    Integer magnitude = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+// A stored integer: what StrToInt reads, and "0x" hexadecimal besides.
+Integer IniInteger(std::string_view text, Integer defaultValue)
+{
+    if (const std::optional<Integer> plain = PlainDecimal(text))
+        return *plain;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return StrToIntDef("$" + AnsiString(text.substr(2)), defaultValue);
+    return StrToIntDef(text, defaultValue);
+}
+
+// The line of a section (null for none) holding a key, or null.
+const AnsiString* FindKeyLine(IniSection* section, std::string_view ident)
+{
+    const int index = section != nullptr ? section->FindKey(ident) : -1;
+    return index >= 0 ? &section->Lines()[std::size_t(index)] : nullptr;
+}
+
+const AnsiString* FindKeyLine(IniText& text, std::string_view section, std::string_view ident)
+{
+    return FindKeyLine(text.FindSection(section), ident);
+}
+
+// Tells a missing key from any stored value through a file's ReadString, which has no other way
+// to say it: no value is a lone control character.
+const AnsiString kNoValue = "\x01";
+
+// The text after a key line's "=", which every line holding a key has.
+std::string_view ValueView(std::string_view keyLine)
+{
+    return keyLine.substr(keyLine.find('=') + 1);
+}
+
 // The trimmed key a line holds, or nothing for a comment or a line without "=".
 std::optional<std::string_view> KeyView(std::string_view line)
 {
@@ -117,9 +168,6 @@ bool HoldsKey(std::string_view line, std::string_view wanted)
     return line.front() != ';' && line.size() > n && line[n] == '=' && SameName(line.substr(0, n), wanted);
 }
 
-// A section of up to this many lines is searched by walking it rather than through an index.
-constexpr std::size_t kWalkedLines = 8;
-
 // Lines reserved with a section's first: most sections hold a handful of keys, and the link
 // sections a bar layout writes by the thousand hold up to ten.
 constexpr std::size_t kFirstReservedLines = 10;
@@ -128,6 +176,24 @@ std::uint32_t LineHash(std::string_view line)
 {
     const std::optional<std::string_view> key = KeyView(line);
     return NameIndex::HashOf(key ? *key : line);
+}
+
+// The length and the first, middle and last bytes of a trimmed key, case-folded: keys equal but
+// for case have the same brief, and no key has the brief 0 of a line holding none.
+std::uint32_t KeyBrief(std::string_view key)
+{
+    const auto& upper = AnsiUpperTable();
+    const auto folded = [&](std::size_t at) { return std::uint32_t(upper[static_cast<unsigned char>(key[at])]); };
+    const std::uint32_t length = std::uint32_t(std::min<std::size_t>(key.size(), 254) + 1);
+    if (key.empty())
+        return length;
+    return length | folded(0) << 8 | folded(key.size() / 2) << 16 | folded(key.size() - 1) << 24;
+}
+
+std::uint32_t LineBrief(std::string_view line)
+{
+    const std::optional<std::string_view> key = KeyView(line);
+    return key ? KeyBrief(*key) : 0;
 }
 
 }  // namespace
@@ -240,6 +306,10 @@ void IniSection::AddLine(AnsiString line)
 {
     if (FIndexed)
         FKeys.Append(LineHash(line));
+    if (FBriefed && FLines.size() < kWalkedLines)
+        FKeyBriefs[FLines.size()] = LineBrief(line);
+    else
+        FBriefed = false;  // too long to walk: looked up through the index from now on
     if (FLines.empty())
         FLines.reserve(kFirstReservedLines);
     FLines.push_back(std::move(line));
@@ -256,28 +326,45 @@ void IniSection::EraseLine(std::size_t index)
 {
     if (FIndexed)
         FKeys.Erase(index);
+    if (FBriefed)
+        std::copy(FKeyBriefs.begin() + std::ptrdiff_t(index + 1), FKeyBriefs.begin() + std::ptrdiff_t(FLines.size()),
+                  FKeyBriefs.begin() + std::ptrdiff_t(index));
     FLines.erase(FLines.begin() + std::ptrdiff_t(index));
 }
 
 int IniSection::FindKey(std::string_view key)
 {
     const std::string_view wanted = TrimView(key);
-    if (wanted.find('=') != std::string_view::npos)
-        return -1;  // a key ends at its line's first "="
-    if (!FIndexed && FLines.size() <= kWalkedLines) {
-        for (std::size_t at = 0; at < FLines.size(); ++at)
-            if (HoldsKey(FLines[at], wanted))
-                return int(at);
+    const std::size_t found = FIndexed || FLines.size() > kWalkedLines ? FindIndexed(wanted) : FindWalking(wanted);
+    // A key ends at its line's first "=", so none holds a key with one; the line matched then
+    // only had the key's text run on past its "=". Asked here, the check costs nothing on a miss.
+    if (found == NameIndex::npos || wanted.find('=') != std::string_view::npos)
         return -1;
+    return int(found);
+}
+
+std::size_t IniSection::FindWalking(std::string_view wanted)
+{
+    if (!FBriefed) {
+        for (std::size_t at = 0; at < FLines.size(); ++at)
+            FKeyBriefs[at] = LineBrief(FLines[at]);
+        FBriefed = true;
     }
+    const std::uint32_t brief = KeyBrief(wanted);
+    for (std::size_t at = 0; at < FLines.size(); ++at)
+        if (FKeyBriefs[at] == brief && HoldsKey(FLines[at], wanted))
+            return at;
+    return NameIndex::npos;
+}
+
+std::size_t IniSection::FindIndexed(std::string_view wanted)
+{
     if (!FIndexed) {
         for (const AnsiString& line : FLines)
             FKeys.Append(LineHash(line));
         FIndexed = true;
     }
-    const std::size_t found =
-        FKeys.Find(NameIndex::HashOf(wanted), [&](std::size_t at) { return HoldsKey(FLines[at], wanted); });
-    return found == NameIndex::npos ? -1 : int(found);
+    return FKeys.Find(NameIndex::HashOf(wanted), [&](std::size_t at) { return HoldsKey(FLines[at], wanted); });
 }
 
 AnsiString IniText::KeyOf(std::string_view line)
@@ -304,10 +391,7 @@ AnsiString IniDequote(std::string_view value)
 
 Integer TCustomIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue)
 {
-    AnsiString text = ReadString(section, ident, "");
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        text = "$" + text.substr(2);
-    return StrToIntDef(text, defaultValue);
+    return IniInteger(ReadString(section, ident, ""), defaultValue);
 }
 
 void TCustomIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, Integer value)
@@ -406,15 +490,21 @@ TMemIniFile::~TMemIniFile()
 
 AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue)
 {
-    IniSection* target = FText.FindSection(section);
-    const int index = target != nullptr ? target->FindKey(ident) : -1;
-    return index >= 0 ? IniText::ValueOf(target->Lines()[std::size_t(index)]) : defaultValue;
+    const AnsiString* line = FindKeyLine(FText, section, ident);
+    return line != nullptr ? AnsiString(ValueView(*line)) : defaultValue;
+}
+
+// Parsed where it is kept, so that reading a number makes no string.
+Integer TMemIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue)
+{
+    const AnsiString* line = FindKeyLine(FText, section, ident);
+    return line != nullptr ? IniInteger(ValueView(*line), defaultValue) : defaultValue;
 }
 
 void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
 {
     SetValue(FText, section, ident, value);
-    FModified = true;
+    Changed();
 }
 
 void TMemIniFile::ReadSection(const AnsiString& section, TStrings& keys)
@@ -445,19 +535,19 @@ void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& lines)
 void TMemIniFile::EraseSection(const AnsiString& section)
 {
     if (FText.RemoveSection(section))
-        FModified = true;
+        Changed();
 }
 
 void TMemIniFile::EraseSections(const std::function<bool(const AnsiString& name)>& predicate)
 {
     if (FText.RemoveSectionsIf(predicate) > 0)
-        FModified = true;
+        Changed();
 }
 
 void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident)
 {
     if (RemoveKey(FText, section, ident))
-        FModified = true;
+        Changed();
 }
 
 void TMemIniFile::UpdateFile()
@@ -470,13 +560,13 @@ void TMemIniFile::UpdateFile()
 void TMemIniFile::SetText(std::string_view text)
 {
     FText = IniText::Parse(text);
-    FModified = true;
+    Changed();
 }
 
 void TMemIniFile::Clear()
 {
     FText = IniText();
-    FModified = true;
+    Changed();
 }
 
 void TMemIniFile::Rename(const AnsiString& fileName, bool reload)
@@ -484,6 +574,7 @@ void TMemIniFile::Rename(const AnsiString& fileName, bool reload)
     SetFileName(fileName);
     if (reload) {
         FText = IniText::Parse(ReadIniFile(fileName));
+        ++FChanges;
         FModified = false;
     }
 }
@@ -491,9 +582,8 @@ void TMemIniFile::Rename(const AnsiString& fileName, bool reload)
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue)
 {
     IniText text = Load();
-    IniSection* target = text.FindSection(section);
-    const int index = target != nullptr ? target->FindKey(ident) : -1;
-    return index >= 0 ? IniDequote(IniText::ValueOf(target->Lines()[std::size_t(index)])) : defaultValue;
+    const AnsiString* line = FindKeyLine(text, section, ident);
+    return line != nullptr ? IniDequote(ValueView(*line)) : defaultValue;
 }
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
@@ -552,4 +642,52 @@ IniText TIniFile::Load() const
 void TIniFile::Save(const IniText& text) const
 {
     WriteFileAtomically(FileName(), text.Format());
+}
+
+TIniSectionReader::TIniSectionReader(TCustomIniFile* file, AnsiString section)
+    : FFile(file), FSection(std::move(section))
+{
+    // A file deriving from the memory file may answer otherwise: it is read through its calls.
+    if (typeid(*file) == typeid(TMemIniFile))
+        FMemory = static_cast<TMemIniFile*>(file);
+}
+
+const AnsiString* TIniSectionReader::FindLine(std::string_view ident)
+{
+    // Sections move as others are added or erased: the one found is trusted only until a change.
+    if (FFoundAtChange != FMemory->FChanges) {
+        FFound = FMemory->FText.FindSection(FSection);
+        FFoundAtChange = FMemory->FChanges;
+    }
+    return FindKeyLine(FFound, ident);
+}
+
+AnsiString TIniSectionReader::ReadString(const AnsiString& ident, const AnsiString& defaultValue)
+{
+    if (FMemory == nullptr)
+        return FFile->ReadString(FSection, ident, defaultValue);
+    const AnsiString* line = FindLine(ident);
+    return line != nullptr ? AnsiString(ValueView(*line)) : defaultValue;
+}
+
+Integer TIniSectionReader::ReadInteger(const AnsiString& ident, Integer defaultValue)
+{
+    if (FMemory == nullptr)
+        return FFile->ReadInteger(FSection, ident, defaultValue);
+    const AnsiString* line = FindLine(ident);
+    return line != nullptr ? IniInteger(ValueView(*line), defaultValue) : defaultValue;
+}
+
+bool TIniSectionReader::ReadBool(const AnsiString& ident, bool defaultValue)
+{
+    if (FMemory == nullptr)
+        return FFile->ReadBool(FSection, ident, defaultValue);
+    return ReadInteger(ident, defaultValue ? 1 : 0) != 0;
+}
+
+bool TIniSectionReader::HasValue(const AnsiString& ident)
+{
+    if (FMemory == nullptr)
+        return FFile->ReadString(FSection, ident, kNoValue) != kNoValue;
+    return FindLine(ident) != nullptr;
 }

@@ -5,6 +5,8 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -78,7 +80,20 @@ public:
     int FindKey(std::string_view key);
 
 private:
+    std::size_t FindWalking(std::string_view wanted);
+    std::size_t FindIndexed(std::string_view wanted);
+
     std::vector<AnsiString> FLines;
+    // A section of up to this many lines is searched by walking the briefs of its keys rather
+    // than through an index: a walk of a few briefs costs less than hashing the key wanted.
+    static constexpr std::size_t kWalkedLines = 16;
+
+    // A brief of each line's key (its length and three bytes, case-folded; 0 for a line holding
+    // none): a walk reads only the lines whose brief is the key's, so asking for a key the section
+    // lacks costs a compare a line. Made at the first walk, so parsing a file pays nothing for
+    // them, and kept in place, so that writing a section allocates nothing for them.
+    std::array<std::uint32_t, kWalkedLines> FKeyBriefs{};
+    bool FBriefed = false;  // the briefs stand for every line
     NameIndex FKeys;        // one hash per line (a line holding no key hashes whole); built on demand
     bool FIndexed = false;
 };
@@ -121,6 +136,7 @@ public:
     ~TMemIniFile() override;
 
     AnsiString ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) override;
+    Integer ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue) override;
     void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) override;
     void ReadSection(const AnsiString& section, TStrings& keys) override;
     void ReadSections(TStrings& sections) override;
@@ -139,8 +155,45 @@ public:
     void Rename(const AnsiString& fileName, bool reload);
 
 protected:
+    void Changed()
+    {
+        FModified = true;
+        ++FChanges;
+    }
+
     IniText FText;
     bool FModified = false;
+
+private:
+    friend class TIniSectionReader;
+    std::uint64_t FChanges = 0;  // counts every change, so that a section found stays trusted until one
+};
+
+// Reads keys of one section one after another, as loading a stored layout does. From a memory
+// file the section is found once rather than for every key, and numbers are parsed where they are
+// kept; any other file answers through its own calls. The answers are the file's own.
+class TIniSectionReader
+{
+public:
+    TIniSectionReader(TCustomIniFile* file, AnsiString section);
+
+    TCustomIniFile* File() const { return FFile; }
+    const AnsiString& Section() const { return FSection; }
+
+    AnsiString ReadString(const AnsiString& ident, const AnsiString& defaultValue);
+    Integer ReadInteger(const AnsiString& ident, Integer defaultValue);
+    bool ReadBool(const AnsiString& ident, bool defaultValue);
+    // Whether the section holds the key, whatever its value.
+    bool HasValue(const AnsiString& ident);
+
+private:
+    const AnsiString* FindLine(std::string_view ident);
+
+    TCustomIniFile* FFile;
+    AnsiString FSection;
+    TMemIniFile* FMemory = nullptr;  // the file, when it is exactly a memory file
+    IniSection* FFound = nullptr;
+    std::uint64_t FFoundAtChange = ~std::uint64_t(0);  // the memory file's change count when found
 };
 
 // An INI file read and written like the private-profile calls: every read sees the file as it

@@ -293,6 +293,31 @@ TEST_F(NavBarLayoutStoreTest, AStyleIndexOutsideTheStylesIsSkippedAndTheLoadGoes
     EXPECT_EQ(Bar->GetActiveGroupIndex(), 0);
 }
 
+// A stored link count is followed no further than the group's section has keys, however large,
+// and links naming no item are skipped wherever they stand.
+TEST_F(NavBarLayoutStoreTest, AGroupsLinksGoNoFurtherThanItsKeys)
+{
+    struct Case { const char* links; std::vector<Integer> expected; };
+    const Case cases[] = {
+        {"LinkCount=2000000000\nLink0ItemIndex=1\nLink1ItemIndex=0\n", {1, 0}},
+        {"LinkCount=3\nLink0ItemIndex=2\nLink1ItemIndex=9\nLink2ItemIndex=1\n", {2, 1}},
+        // Five keys with the caption: the sixth link is past them.
+        {"LinkCount=6\nLink0ItemIndex=0\nLink2ItemIndex=1\nLink5ItemIndex=2\n", {0, 1}},
+        {"LinkCount=-4\nLink0ItemIndex=0\n", {}},
+    };
+    for (const Case& c : cases) {
+        TMemIniFile store("");
+        store.SetText(std::string("[Layout]\nItemCount=3\nGroupCount=1\n[Item0]\nName=i0\n[Item1]\nName=i1\n"
+                                  "[Item2]\nName=i2\n[Group0]\nCaption=G\n") + c.links);
+        Bar->LoadLayout(&store, false);
+        TdxNavBarGroup* group = Bar->GetGroups()->Items(0);
+        std::vector<Integer> linked;
+        for (Integer j = 0; j < group->LinkCount(); ++j)
+            linked.push_back(group->Links(j)->GetItem()->GetIndex());
+        EXPECT_EQ(linked, c.expected) << c.links;
+    }
+}
+
 TEST_F(NavBarLayoutStoreTest, APictureNeedsARegisteredGraphicClassAndWholeHexPairs)
 {
     TBitmap bitmap;

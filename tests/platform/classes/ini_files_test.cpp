@@ -183,18 +183,20 @@ TEST(IniFile, KeyLookupsFindTheFirstMatchingLineThroughWritesAndDeletes)
 TEST(IniFile, ShortSectionsFindKeysWhateverTheirSpelling)
 {
     TMemIniFile ini("");
-    ini.SetText("[S]\r\n;x=comment\r\nab=1\r\nA=2\r\n=empty\r\nno equals\r\n" + std::string("Ключ=ru"_cp) + "\r\n");
+    ini.SetText("[S]\r\n;x=comment\r\nab=1\r\nA=2\r\n=empty\r\nno equals\r\n" + std::string("Ключ=ru"_cp) +
+                "\r\naxxyb=5\r\nayxxb=6\r\n");  // two keys alike in length, ends and middle
     ini.WriteString("S", " spaced ", "3");  // kept as written: " spaced =3"
     ini.WriteString("S", "tab\t", "4");
     struct Read { AnsiString key; const char* value; };
     const Read reads[] = {{"a", "2"}, {"AB", "1"}, {"b", "?"}, {"abc", "?"}, {";x", "?"}, {"x", "?"}, {"", "empty"},
                           {"spaced", "3"}, {" SPACED ", "3"}, {"space", "?"}, {"tab", "4"}, {"no equals", "?"},
-                          {"ab=1", "?"}, {"a=2", "?"}, {"КЛЮЧ"_cp, "ru"}};
+                          {"ab=1", "?"}, {"a=2", "?"}, {"КЛЮЧ"_cp, "ru"}, {"AYXXB", "6"}, {"axxyb", "5"},
+                          {"azxqb", "?"}};
     for (const Read& read : reads) {
         EXPECT_EQ(ini.ReadString("s", read.key, "?"), read.value) << read.key;
     }
     EXPECT_EQ(ini.GetText(), "[S]\r\n;x=comment\r\nab=1\r\nA=2\r\n=empty\r\nno equals\r\n" + std::string("Ключ=ru"_cp) +
-                                 "\r\n spaced =3\r\ntab\t=4\r\n");
+                                 "\r\naxxyb=5\r\nayxxb=6\r\n spaced =3\r\ntab\t=4\r\n");
 }
 
 // Sections are found through an index too: it must follow sections erased one at a time or many
@@ -241,4 +243,104 @@ TEST(IniFile, SectionLookupsFollowErasedSections)
     ini.WriteString("s8", "k2", "x");
     ini.WriteString("s7", "k", "back");
     expectReads("written", {{"s8", "k2", "x"}, {"s7", "k", "back"}, {"s8", "k", "8"}});
+}
+
+// Integers read what StrToInt reads and "0x" hexadecimal besides; anything else, or a missing key,
+// gives the default. A memory file parses the stored text in place: it must agree with reading the
+// string and converting it, as every other INI file does.
+TEST(IniFile, IntegersReadDecimalAndHexElseTheDefault)
+{
+    constexpr Integer kDefault = 99;
+    struct Case { const char* stored; Integer expected; };
+    const Case cases[] = {{"12", 12},           {"-7", -7},          {"-0", 0},           {"007", 7},
+                          {"999999999", 999999999}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+                          {"2147483648", kDefault}, {"99999999999", kDefault}, {"+5", 5}, {" 12", 12},
+                          {"12 ", kDefault},    {"$1F", 31},         {"0x1F", 31},        {"0X10", 16},
+                          {"0x", kDefault},     {"", kDefault},      {"-", kDefault},     {"12a", kDefault},
+                          {"1.5", kDefault},    {"--1", kDefault}};
+    TMemIniFile ini("");
+    for (const Case& c : cases) {
+        ini.WriteString("S", "k", c.stored);
+        EXPECT_EQ(ini.ReadInteger("s", "K", kDefault), c.expected) << '"' << c.stored << '"';
+        EXPECT_EQ(ini.TCustomIniFile::ReadInteger("s", "K", kDefault), c.expected) << '"' << c.stored << '"';
+    }
+    EXPECT_EQ(ini.ReadInteger("S", "missing", kDefault), kDefault);
+    EXPECT_EQ(ini.ReadInteger("missing", "k", kDefault), kDefault);
+    ini.WriteString("S", "k", "2");
+    EXPECT_TRUE(ini.ReadBool("S", "k", false));
+    ini.WriteString("S", "k", "0");
+    EXPECT_FALSE(ini.ReadBool("S", "k", true));
+}
+
+// A section reader answers as the file's own calls do, for a memory file (whose section it finds
+// once) and a file on disk alike.
+TEST(IniFile, ASectionReaderAnswersAsTheFileDoes)
+{
+    const std::string text = "[A]\r\ns=\"text\"\r\nn=0x10\r\nb=1\r\nempty=\r\n;c=comment\r\n[B]\r\nn=7\r\n";
+    TMemIniFile memory("");
+    memory.SetText(text);
+    TempFolder folder;
+    TempFolder::Write(folder.File("reader.ini"), text);
+    TIniFile disk(folder.File("reader.ini"));
+    for (TCustomIniFile* file : std::initializer_list<TCustomIniFile*>{&memory, &disk}) {
+        TIniSectionReader reader(file, "a");
+        for (const char* ident : {"s", " S ", "n", "b", "empty", "missing", ";c", "c"}) {
+            const bool held = ident != std::string("missing") && ident[0] != ';' && ident[0] != 'c';
+            EXPECT_EQ(reader.ReadString(ident, "?"), file->ReadString("a", ident, "?")) << ident;
+            EXPECT_EQ(reader.ReadInteger(ident, -1), file->ReadInteger("a", ident, -1)) << ident;
+            EXPECT_EQ(reader.ReadBool(ident, true), file->ReadBool("a", ident, true)) << ident;
+            EXPECT_EQ(reader.HasValue(ident), held) << ident;
+        }
+        EXPECT_EQ(reader.ReadInteger("n", 0), 16);
+        TIniSectionReader missing(file, "none");
+        EXPECT_EQ(missing.ReadString("n", "?"), "?");
+        EXPECT_FALSE(missing.HasValue("n"));
+    }
+}
+
+// The section a reader found must not outlive a change to the file: sections made, erased or
+// read anew between its reads.
+TEST(IniFile, ASectionReaderFollowsChangesBetweenItsReads)
+{
+    TMemIniFile ini("");
+    ini.SetText("[A]\r\nk=a\r\n[B]\r\nk=b\r\n");
+    TIniSectionReader reader(&ini, "C");
+    EXPECT_FALSE(reader.HasValue("k"));
+    ini.WriteString("C", "k", "c");  // made after the reader looked for it
+    EXPECT_EQ(reader.ReadString("k", "?"), "c");
+    ini.EraseSection("A");  // the ones after it move
+    ini.WriteString("D", "k", "d");
+    EXPECT_EQ(reader.ReadString("k", "?"), "c");
+    ini.SetText("[c]\r\nk=2\r\n");
+    EXPECT_EQ(reader.ReadInteger("k", 0), 2);
+    ini.Clear();
+    EXPECT_FALSE(reader.HasValue("k"));
+}
+
+// A section written key by key is walked while short and indexed once long; through the change,
+// and after erasing most of it, every key written answers and no key erased does.
+TEST(IniFile, ASectionGrowingPastAWalkAndShrinkingKeepsItsKeys)
+{
+    TMemIniFile ini("");
+    const auto key = [](int i) { return "key" + std::to_string(i); };
+    for (int i = 0; i < 24; ++i) {
+        ini.WriteString("S", key(i), std::to_string(i));
+        for (int j = 0; j <= i; ++j)
+            ASSERT_EQ(ini.ReadInteger("s", "KEY" + std::to_string(j), -1), j) << "after writing " << i;
+        ASSERT_EQ(ini.ReadString("s", key(i + 1), "?"), "?");
+    }
+    for (int i = 0; i < 24; i += 2)
+        ini.DeleteKey("S", key(i));
+    ini.DeleteKey("S", key(23));
+    for (int j = 0; j < 24; ++j)
+        EXPECT_EQ(ini.ReadInteger("S", key(j), -1), j % 2 == 1 && j != 23 ? j : -1) << j;
+
+    // A short section is walked throughout: keys erased from its middle and its end.
+    for (int i = 0; i < 6; ++i)
+        ini.WriteString("T", key(i), std::to_string(i));
+    ini.DeleteKey("T", key(2));
+    ini.DeleteKey("T", key(5));
+    ini.WriteString("T", key(6), "6");
+    for (int j = 0; j < 7; ++j)
+        EXPECT_EQ(ini.ReadInteger("T", key(j), -1), j == 2 || j == 5 ? -1 : j) << j;
 }
