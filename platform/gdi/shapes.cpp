@@ -767,15 +767,33 @@ int FrameRect(HDC handle, const TRect* rect, HBRUSH brushHandle)
         return FALSE;
     }
     const TRect r = *rect;
-    RecordedCall call{.Function = "FrameRect", .Rect = r, .Replay = [r, brushHandle](HDC d) { FrameRect(d, &r, brushHandle); }};
-    call.Brush = brushHandle;
-    if (Record(*dc, std::move(call)))
-        return TRUE;
+    // As in FillRect, the record is built only for a DC that keeps one: every menu row frames.
+    if (dc->Recorder()) {
+        RecordedCall call{.Function = "FrameRect", .Rect = r, .Replay = [r, brushHandle](HDC d) { FrameRect(d, &r, brushHandle); }};
+        call.Brush = brushHandle;
+        if (Record(*dc, std::move(call)))
+            return TRUE;
+    }
     const TRect device = DeviceRect(*dc, r);
     if (device.Left >= device.Right || device.Top >= device.Bottom)
         return TRUE;
-    const Region frame = Region::Combine(Region(device), Region(Deflated(device, 1)), RGN_DIFF);
-    return PaintDeviceRegion(*dc, frame, brush, R2_COPYPEN);
+    DrawScope scope(*dc);
+    if (!scope.IsValid())
+        return TRUE;
+    // The frame as four strips that do not overlap, so each pixel is painted once, as through
+    // the region of the rectangle less its inside; a box two pixels thin or less is all frame.
+    if (device.Right - device.Left <= 2 || device.Bottom - device.Top <= 2) {
+        PaintRectBrush(*dc, scope.View(), device, *brush, R2_COPYPEN);
+    } else {
+        const TRect strips[] = {{device.Left, device.Top, device.Right, device.Top + 1},
+                                {device.Left, device.Top + 1, device.Left + 1, device.Bottom - 1},
+                                {device.Right - 1, device.Top + 1, device.Right, device.Bottom - 1},
+                                {device.Left, device.Bottom - 1, device.Right, device.Bottom}};
+        for (const TRect& strip : strips)
+            PaintRectBrush(*dc, scope.View(), strip, *brush, R2_COPYPEN);
+    }
+    scope.MarkChanged();
+    return TRUE;
 }
 
 BOOL InvertRect(HDC handle, const TRect* rect)

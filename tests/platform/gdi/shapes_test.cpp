@@ -395,6 +395,44 @@ TEST(FrameRect, OnePixelFrameOfTheBrush)
     DeleteObject(brush);
 }
 
+// The frame must be exactly the rectangle less its inside, filled with the brush: thin boxes are
+// all frame, a hatch keeps its alignment and the clip cuts every side.
+TEST(FrameRect, PaintsTheRectangleLessItsInside)
+{
+    struct Case
+    {
+        TRect Rect;
+        bool Hatched;
+        bool Clipped;
+    };
+    const Case cases[] = {
+        {{1, 1, 9, 7}, false, false}, {{2, 3, 4, 9}, false, false}, {{0, 5, 10, 6}, false, false},
+        {{1, 1, 9, 9}, true, false},  {{1, 1, 9, 9}, false, true},  {{3, 2, 10, 10}, true, true},
+    };
+    for (const Case& c : cases) {
+        const HBRUSH brush = c.Hatched ? CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 255)) : CreateSolidBrush(RGB(0, 0, 255));
+        PixelCanvas framed(10, 10);
+        PixelCanvas filled(10, 10);
+        if (c.Clipped) {
+            IntersectClipRect(framed.DC(), 2, 0, 7, 8);
+            IntersectClipRect(filled.DC(), 2, 0, 7, 8);
+        }
+        FrameRect(framed.DC(), &c.Rect, brush);
+        const HRGN frame = CreateRectRgn(c.Rect.Left, c.Rect.Top, c.Rect.Right, c.Rect.Bottom);
+        // A region made from a turned rectangle is put right way round, so a thin box has no inside.
+        const bool hasInside = c.Rect.Right - c.Rect.Left > 2 && c.Rect.Bottom - c.Rect.Top > 2;
+        const HRGN inside = hasInside ? CreateRectRgn(c.Rect.Left + 1, c.Rect.Top + 1, c.Rect.Right - 1, c.Rect.Bottom - 1)
+                                      : CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(frame, frame, inside, RGN_DIFF);
+        FillRgn(filled.DC(), frame, brush);
+        EXPECT_EQ(framed.Pixels(), filled.Pixels()) << c.Rect.Left << "," << c.Rect.Top << " hatched " << c.Hatched
+                                                << " clipped " << c.Clipped;
+        DeleteObject(inside);
+        DeleteObject(frame);
+        DeleteObject(brush);
+    }
+}
+
 TEST(InvertRect, TwiceRestores)
 {
     PixelCanvas canvas(3, 2);
