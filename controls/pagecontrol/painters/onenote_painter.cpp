@@ -62,8 +62,10 @@ TPoints TcxPCOneNotePainter::OneNoteShapePoints(const TRect& r, int side, bool f
 
 std::unique_ptr<TcxRegion> TcxPCOneNotePainter::CreateTabRegion(int visibleIndex, bool fill)
 {
+    // Two statements: the shape rect sets side, and arguments of one call may be read in any order.
     int side;
-    const TRect r = OneNoteShapeRect(TabShapeRect(visibleIndex, side), side, fill);
+    const TRect shape = TabShapeRect(visibleIndex, side);
+    const TRect r = OneNoteShapeRect(shape, side, fill);
     TPoints points = OneNoteShapePoints(TopFrameRect(r, side), side, fill);
     for (TPoint& p : points)
         p = TransformPoint(r, p, side);
