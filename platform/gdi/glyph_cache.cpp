@@ -47,6 +47,15 @@ std::map<FontKey, std::unique_ptr<RealizedFont>>& FontCache()
     return cache;
 }
 
+// Bumped whenever the cache lets its fonts go, so that a remembered pointer is never used after.
+unsigned gCacheGeneration = 0;
+
+void EmptyFontCache()
+{
+    FontCache().clear();
+    ++gCacheGeneration;
+}
+
 std::unique_ptr<RealizedFont> Realize(const LOGFONT& logFont)
 {
     const std::string_view face(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
@@ -95,7 +104,7 @@ RealizedFont& RealizeFont(const LOGFONT& logFont)
     if (found != cache.end())
         return *found->second;
     if (cache.size() >= kMaxRealizedFonts)
-        cache.clear();
+        EmptyFontCache();
     std::unique_ptr<RealizedFont> font = Realize(logFont);
     RealizedFont& result = *font;
     cache.emplace(std::move(key), std::move(font));
@@ -104,7 +113,12 @@ RealizedFont& RealizeFont(const LOGFONT& logFont)
 
 void ClearFontCache()
 {
-    FontCache().clear();
+    EmptyFontCache();
+}
+
+RealizedFontStamp CurrentRealizedFontStamp()
+{
+    return {gCacheGeneration, FontListGeneration(), TestFontForAllFaces()};
 }
 
 GlyphMask RotateGlyphMask(const GlyphMask& upright, double angle)

@@ -98,6 +98,18 @@ private:
 RealizedFont& RealizeFont(const LOGFONT& logFont);
 void ClearFontCache();
 
+// What a realized font found earlier depends on: the cache that owns it (a new generation after
+// ClearFontCache or an eviction) and the font list and test-font switch that chose its face. A
+// font remembered under an equal stamp is still alive and still the answer for its LOGFONT.
+struct RealizedFontStamp
+{
+    unsigned CacheGeneration = 0;
+    int FontListGeneration = 0;
+    bool TestFontForAllFaces = false;
+    bool operator==(const RealizedFontStamp&) const = default;
+};
+RealizedFontStamp CurrentRealizedFontStamp();
+
 // Rotates an upright mask about the glyph origin, counter-clockwise by angle radians, sampling at
 // pixel centres so that right angles come out exact.
 GlyphMask RotateGlyphMask(const GlyphMask& upright, double angle);

@@ -4,6 +4,7 @@
 #include "platform/gdi/glyph_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -13,11 +14,35 @@ namespace {
 // Character extra and justification beyond this are taken as this: nothing legible needs more.
 constexpr int kMaxExtra = 1 << 12;
 
+// A repaint asks for the same few fonts hundreds of times; building the cache key and searching
+// for it each time costs more than the text it measures. Handles are never reused, so a handle
+// that still finds its font object still means the same LOGFONT, and the stamp tells whether the
+// realized font remembered for it is still alive and still the one the cache would answer.
+struct RememberedFont
+{
+    HGDIOBJ Handle = nullptr;
+    RealizedFont* Font = nullptr;
+    RealizedFontStamp Stamp;
+};
+std::array<RememberedFont, 4> gRememberedFonts;
+std::size_t gNextRemembered = 0;
+
 } // namespace
 
 RealizedFont& SelectedFont(const DeviceContext& dc)
 {
-    return RealizeFont(LogFontOf(static_cast<HFONT>(dc.State.Font)));
+    const FontObject* object = FindGdiObjectOf<FontObject>(dc.State.Font);
+    if (!object)
+        return RealizeFont(SystemLogFont());
+    const RealizedFontStamp stamp = CurrentRealizedFontStamp();
+    for (const RememberedFont& remembered : gRememberedFonts) {
+        if (remembered.Handle == dc.State.Font && remembered.Stamp == stamp)
+            return *remembered.Font;
+    }
+    RealizedFont& font = RealizeFont(object->LogFont());
+    gRememberedFonts[gNextRemembered] = {dc.State.Font, &font, CurrentRealizedFontStamp()};
+    gNextRemembered = (gNextRemembered + 1) % gRememberedFonts.size();
+    return font;
 }
 
 TextAdvances::TextAdvances(RealizedFont& font, const DcState& state)

@@ -333,3 +333,80 @@ TEST(OutlineFonts, StandInsKeepTheCellsOfTheFacesTheyReplace)
         EXPECT_EQ(m.tmDescent, c.descent) << c.face << " " << c.height;
     }
 }
+
+// A DC's font is remembered between text calls; whatever changes in between, the DC must answer
+// with the font the cache would realize now for the LOGFONT it has selected.
+TEST(SelectedFontLookup, FollowsEveryChangeOfFontOrCache)
+{
+    InitializeGdi();
+    struct Case
+    {
+        const char* what;
+        LOGFONT first;
+        // Makes the change, given the DC and its selected font; answers the LOGFONT now selected.
+        LOGFONT (*change)(HDC dc, HFONT& font);
+    };
+    const Case cases[] = {
+        {"font deleted, another made", Face(kTestFontFace, -8),
+         [](HDC dc, HFONT& font) {
+             SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+             DeleteObject(font);
+             const LOGFONT next = Face("Arial", -16, FW_BOLD);
+             font = CreateFontIndirect(&next);
+             SelectObject(dc, font);
+             return next;
+         }},
+        {"another font selected", Face(kTestFontFace, -8),
+         [](HDC dc, HFONT& font) {
+             const LOGFONT next = Face(kTestFontFace, -20);
+             const HFONT old = font;
+             font = CreateFontIndirect(&next);
+             SelectObject(dc, font);
+             DeleteObject(old);
+             return next;
+         }},
+        {"cache cleared", Face("Tahoma", -13),
+         [](HDC, HFONT&) {
+             ClearFontCache();
+             return Face("Tahoma", -13);
+         }},
+        {"cache evicted by many fonts", Face(kTestFontFace, -9),
+         [](HDC, HFONT&) {
+             for (LONG height = -1; height >= -400; --height)
+                 RealizeFont(Face(kTestFontFace, height, FW_BOLD));
+             return Face(kTestFontFace, -9);
+         }},
+        {"test font switched on for every face", Face("Arial", -13),
+         [](HDC, HFONT&) {
+             SetTestFontForAllFaces(true);
+             return Face("Arial", -13);
+         }},
+    };
+    const std::string_view text = "\xD8\xF0\xE8\xF4\xF2 ab"; // a Cyrillic word and Latin letters
+    for (const Case& c : cases) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font = CreateFontIndirect(&c.first);
+        SelectObject(dc, font);
+        TEXTMETRIC before;
+        ASSERT_TRUE(GetTextMetrics(dc, &before)) << c.what;
+
+        const LOGFONT now = c.change(dc, font);
+        TEXTMETRIC after;
+        TSize extent;
+        ASSERT_TRUE(GetTextMetrics(dc, &after)) << c.what;
+        ASSERT_TRUE(GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &extent)) << c.what;
+
+        RealizedFont& fresh = RealizeFont(now);
+        int freshWidth = 0;
+        for (char code : text)
+            freshWidth += fresh.Advance(static_cast<unsigned char>(code));
+        EXPECT_EQ(&SelectedFont(*FindDC(dc)), &fresh) << c.what;
+        EXPECT_EQ(after.tmHeight, fresh.Metrics().tmHeight) << c.what;
+        EXPECT_EQ(after.tmAveCharWidth, fresh.Metrics().tmAveCharWidth) << c.what;
+        EXPECT_EQ(extent.cx, freshWidth) << c.what;
+
+        SetTestFontForAllFaces(false);
+        DeleteDC(dc);
+        DeleteObject(font);
+    }
+}
