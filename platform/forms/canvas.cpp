@@ -42,12 +42,6 @@ TCanvas::~TCanvas()
     DeselectHandles();
 }
 
-HDC TCanvas::GetHandle()
-{
-    RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
-    return FHandle;
-}
-
 void TCanvas::SetHandle(HDC value)
 {
     if (FHandle == value)

@@ -25,6 +25,8 @@ enum TCanvasStates
     csBrushValid
 };
 using TCanvasState = TSet<TCanvasStates>;
+inline constexpr UInt64 kAllStatesMask =
+    TCanvasState{csHandleValid, csFontValid, csPenValid, csBrushValid}.Mask();
 
 enum TCanvasOrientation
 {
@@ -108,7 +110,14 @@ public:
     TColor GetPixels(int x, int y);
     void SetPixels(int x, int y, TColor color);
 
-    HDC GetHandle();
+    // Drawing code asks for the handle on every call, so the common case (a DC holding every
+    // tool) answers without the state arithmetic.
+    HDC GetHandle()
+    {
+        if ((FState.Mask() & kAllStatesMask) != kAllStatesMask)
+            RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
+        return FHandle;
+    }
     void SetHandle(HDC value);
     bool HandleAllocated() const { return FHandle != nullptr; }
     // Takes the tools out of the DC; the next drawing call selects them again.
