@@ -370,21 +370,20 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
 namespace
 {
 
-// Text drawn without filling its cells, the brush's style given back afterwards.
-class ClearBrush
+// Text drawn without filling its cells. The DC's background mode is switched for the scope, with
+// every tool of the canvas selected first, instead of the canvas brush's style: a style change
+// drops the brush's handle, and the next fill would make and select a new one.
+class TransparentText
 {
 public:
-    explicit ClearBrush(TCanvas* canvas) : FCanvas(canvas), FStyle(canvas->GetBrush()->GetStyle())
-    {
-        canvas->GetBrush()->SetStyle(bsClear);
-    }
-    ~ClearBrush() { FCanvas->GetBrush()->SetStyle(FStyle); }
-    ClearBrush(const ClearBrush&) = delete;
-    ClearBrush& operator=(const ClearBrush&) = delete;
+    explicit TransparentText(TCanvas* canvas) : FDC(canvas->GetHandle()), FMode(SetBkMode(FDC, TRANSPARENT)) {}
+    ~TransparentText() { SetBkMode(FDC, FMode); }
+    TransparentText(const TransparentText&) = delete;
+    TransparentText& operator=(const TransparentText&) = delete;
 
 private:
-    TCanvas* FCanvas;
-    TBrushStyle FStyle;
+    HDC FDC;
+    int FMode;
 };
 
 }  // namespace
@@ -392,14 +391,16 @@ private:
 void TcxPCCustomPainter::DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled)
 {
     TCanvas* target = Canvas()->GetCanvas();
-    const ClearBrush clear(target);
+    const TransparentText transparent(target);
     DrawCaptionText(target, caption, r, enabled);
 }
 
 void TcxPCCustomPainter::DrawCaptionsOnControl(std::span<const TabContentRects> captions)
 {
+    if (captions.empty())
+        return;
     TCanvas* target = Canvas()->GetCanvas();
-    const ClearBrush clear(target);
+    const TransparentText transparent(target);
     // Captions drawn one after another keep the font prepared for the one before when their
     // text colour is the same and no font event can make them differ.
     const bool fontsAlike = !FParentControl->OnDrawTabEx.IsAssigned();
