@@ -12,6 +12,7 @@
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/gdi_object.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -22,7 +23,11 @@ constexpr UINT kMeasureCutCaptionFlags = DT_CALCRECT | DT_SINGLELINE | DT_END_EL
 constexpr UINT kCaptionFlags = DT_SINGLELINE | DT_END_ELLIPSIS;
 
 // A caption that fits and has no prefix or line break is drawn as wide as it measures.
-bool IsPlainCaption(const AnsiString& caption) { return caption.find_first_of("&\r\n") == AnsiString::npos; }
+bool IsPlainCaption(const AnsiString& caption)
+{
+    // One pass over the text: find_first_of searches the three characters for each of its own.
+    return std::none_of(caption.begin(), caption.end(), [](char c) { return c == '&' || c == '\r' || c == '\n'; });
+}
 
 // The width of the caption shortened to space, 0 when nothing of it would be left.
 int FittedCaptionWidth(TcxCanvas* canvas, const AnsiString& caption, int space)
