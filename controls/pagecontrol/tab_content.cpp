@@ -12,6 +12,7 @@
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/gdi_object.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -22,7 +23,11 @@ constexpr UINT kMeasureCutCaptionFlags = DT_CALCRECT | DT_SINGLELINE | DT_END_EL
 constexpr UINT kCaptionFlags = DT_SINGLELINE | DT_END_ELLIPSIS;
 
 // A caption that fits and has no prefix or line break is drawn as wide as it measures.
-bool IsPlainCaption(const AnsiString& caption) { return caption.find_first_of("&\r\n") == AnsiString::npos; }
+bool IsPlainCaption(const AnsiString& caption)
+{
+    // One pass over the text: find_first_of searches the three characters for each of its own.
+    return std::none_of(caption.begin(), caption.end(), [](char c) { return c == '&' || c == '\r' || c == '\n'; });
+}
 
 // The width of the caption shortened to space, 0 when nothing of it would be left.
 int FittedCaptionWidth(TcxCanvas* canvas, const AnsiString& caption, int space)
@@ -370,21 +375,20 @@ void TcxPCCustomPainter::DrawCaption(const AnsiString& caption, const TRect& r, 
 namespace
 {
 
-// Text drawn without filling its cells, the brush's style given back afterwards.
-class ClearBrush
+// Text drawn without filling its cells. The DC's background mode is switched for the scope, with
+// every tool of the canvas selected first, instead of the canvas brush's style: a style change
+// drops the brush's handle, and the next fill would make and select a new one.
+class TransparentText
 {
 public:
-    explicit ClearBrush(TCanvas* canvas) : FCanvas(canvas), FStyle(canvas->GetBrush()->GetStyle())
-    {
-        canvas->GetBrush()->SetStyle(bsClear);
-    }
-    ~ClearBrush() { FCanvas->GetBrush()->SetStyle(FStyle); }
-    ClearBrush(const ClearBrush&) = delete;
-    ClearBrush& operator=(const ClearBrush&) = delete;
+    explicit TransparentText(TCanvas* canvas) : FDC(canvas->GetHandle()), FMode(SetBkMode(FDC, TRANSPARENT)) {}
+    ~TransparentText() { SetBkMode(FDC, FMode); }
+    TransparentText(const TransparentText&) = delete;
+    TransparentText& operator=(const TransparentText&) = delete;
 
 private:
-    TCanvas* FCanvas;
-    TBrushStyle FStyle;
+    HDC FDC;
+    int FMode;
 };
 
 }  // namespace
@@ -392,14 +396,16 @@ private:
 void TcxPCCustomPainter::DrawCaptionOnControl(const AnsiString& caption, const TRect& r, bool enabled)
 {
     TCanvas* target = Canvas()->GetCanvas();
-    const ClearBrush clear(target);
+    const TransparentText transparent(target);
     DrawCaptionText(target, caption, r, enabled);
 }
 
 void TcxPCCustomPainter::DrawCaptionsOnControl(std::span<const TabContentRects> captions)
 {
+    if (captions.empty())
+        return;
     TCanvas* target = Canvas()->GetCanvas();
-    const ClearBrush clear(target);
+    const TransparentText transparent(target);
     // Captions drawn one after another keep the font prepared for the one before when their
     // text colour is the same and no font event can make them differ.
     const bool fontsAlike = !FParentControl->OnDrawTabEx.IsAssigned();

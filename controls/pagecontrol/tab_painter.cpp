@@ -121,8 +121,12 @@ TcxCanvas* TcxPCCustomPainter::Canvas() const { return FParentControl->GetCxCanv
 
 TcxTab* TcxPCCustomPainter::VisibleTab(int visibleIndex) const
 {
-    if (FKeepingTabRects && visibleIndex >= 0 && std::size_t(visibleIndex) < FKeptTabRects.size())
-        return FKeptTabRects[std::size_t(visibleIndex)].Object;
+    if (FKeepingTabRects && visibleIndex >= 0 && std::size_t(visibleIndex) < FKeptTabRects.size()) {
+        TcxTab*& kept = FKeptTabRects[std::size_t(visibleIndex)].Object;
+        if (kept == nullptr)
+            kept = FParentControl->GetTabs()->GetVisibleTab(visibleIndex);
+        return kept;
+    }
     return FParentControl->GetTabs()->GetVisibleTab(visibleIndex);
 }
 
@@ -131,10 +135,7 @@ TcxPCCustomPainter::TabRectsKept::TabRectsKept(TcxPCCustomPainter* painter)
     if (painter->FKeepingTabRects || painter->IsOwnerDrawEnabled() || painter->FParentControl->OnDrawTabEx.IsAssigned())
         return;
     FPainter = painter;
-    const TcxTabs* tabs = painter->FParentControl->GetTabs();
-    painter->FKeptTabRects.assign(std::size_t(tabs->VisibleCount()), {});
-    for (std::size_t i = 0; i < painter->FKeptTabRects.size(); ++i)
-        painter->FKeptTabRects[i].Object = tabs->GetVisibleTab(int(i));
+    painter->FKeptTabRects.assign(std::size_t(painter->FParentControl->GetTabs()->VisibleCount()), {});
     TCanvas* canvas = painter->Canvas()->GetCanvas();
     painter->FKeptDC = canvas->HandleAllocated() ? canvas->GetHandle() : nullptr;
     painter->FKeepingTabRects = true;

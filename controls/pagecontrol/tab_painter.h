@@ -281,8 +281,9 @@ private:
         std::optional<TRect> Tab, Shown;
         std::optional<TColor> Color;
     };
-    // One entry a visible tab while a TabRectsKept is alive; empty otherwise.
-    std::vector<KeptTabRects> FKeptTabRects;
+    // One entry a visible tab while a TabRectsKept is alive, filled on the first question (most
+    // tabs of a long row are scrolled away and never asked about); empty otherwise.
+    mutable std::vector<KeptTabRects> FKeptTabRects;
     bool FKeepingTabRects = false;
     HDC FKeptDC = nullptr;  // the canvas's DC, which a repaint does not change, while kept if it has one
     // The kept value of a visible tab, computed on the first question; computed every time when

@@ -391,7 +391,8 @@ void DrawTriangleGlyph(TcxCanvas* canvas, TPoint origin, TcxPCGlyphDirection dir
             return across ? TRect{origin.X + row, origin.Y + a, origin.X + row + 1, origin.Y + b + 1}
                           : TRect{origin.X + a, origin.Y + row, origin.X + b + 1, origin.Y + row + 1};
         };
-        if (row == 0 || row == 2 * k || to - from < 2) {
+        // A glyph filled in its outline's colour (every enabled one) is one run a row.
+        if (row == 0 || row == 2 * k || to - from < 2 || fillRGB == outlineRGB) {
             add(span(from, to), outlineRGB);
             continue;
         }
