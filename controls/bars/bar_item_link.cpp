@@ -241,7 +241,7 @@ void TdxBarItemLink::SetVisible(bool value)
     Changed(false);
 }
 
-AnsiString TdxBarItemLink::GetCaption() const
+const AnsiString& TdxBarItemLink::GetCaption() const
 {
     return FUserDefine.Contains(udCaption) || FItem == nullptr ? FUserCaption : FItem->GetCaption();
 }
