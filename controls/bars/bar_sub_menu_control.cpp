@@ -1220,9 +1220,9 @@ bool TdxBarSubMenuControl::ShowsBackground(HBRUSH brush, const TRect& r)
 {
     if (FRowsBackgroundBrush == nullptr || brush != FRowsBackgroundBrush)
         return false;
+    // Asked several times a row: a plain containment test, no intersection worked out.
     return std::any_of(FRowsBackground.begin(), FRowsBackground.end(), [&](const TRect& drawn) {
-        TRect inside;
-        return IntersectRect(inside, r, drawn) && EqualRect(inside, r);
+        return r.Left >= drawn.Left && r.Top >= drawn.Top && r.Right <= drawn.Right && r.Bottom <= drawn.Bottom;
     });
 }
 
