@@ -306,8 +306,8 @@ void TdxBarItemControl::CalcDrawParams(bool full)
     p.IconSize = GetCurrentIconSize();
     p.PaintParts = GetRealPaintParts();
     TdxBarManager* manager = GetBarManager();
-    if (GetPainter() != nullptr && manager != nullptr)
-        GetPainter()->CalcButtonSize(manager->GetGlyphSize(), GetTextHeight(), p.ButtonSize);
+    if (TdxBarPainter* painter = GetPainter(); painter != nullptr && manager != nullptr)
+        painter->CalcButtonSize(manager->GetGlyphSize(), GetTextHeight(), p.ButtonSize);
 }
 
 void TdxBarItemControl::CalcParts()

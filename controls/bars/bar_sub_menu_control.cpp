@@ -1006,6 +1006,8 @@ void TdxBarSubMenuControl::CreateItemControls()
 
 void TdxBarSubMenuControl::DestroyItemControls()
 {
+    // The view info lists only these controls: emptied first, it is not searched for each of them.
+    GetViewInfo()->Clear();
     TCustomdxBarControl::DestroyItemControls();
     CollapseContainerItems();
 }
