@@ -8,6 +8,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bars_strings.h"
@@ -58,6 +59,13 @@ IdxBarSubMenuOwner* SubMenuOwnerOf(TdxBarItemLinks* links)
 {
     if (links == nullptr || links->GetLinksOwner() == nullptr)
         return nullptr;
+    // Asked about fifteen times an opening; a cross-cast costs far more than a class test, so the
+    // two owners the bars know are tried first.
+    TObject* object = links->GetLinksOwner()->GetLinksOwnerObject();
+    if (auto* popup = ClassCast<TdxBarCustomPopupMenu>(object))
+        return popup;
+    if (auto* subItem = ClassCast<TCustomdxBarSubItem>(object))
+        return subItem;
     return dynamic_cast<IdxBarSubMenuOwner*>(links->GetLinksOwner());
 }
 } // namespace
