@@ -288,7 +288,10 @@ void TdxBarItemControl::CalcDrawParams(bool full)
     if (full) {
         p.Control = this;
         p.Caption = GetCaption();
-        p.Description = GetItem() != nullptr ? GetItem()->GetDescription() : AnsiString();
+        if (TdxBarItem* item = GetItem())
+            p.Description = item->GetDescription();
+        else
+            p.Description.clear();
         p.ShortCutText.clear();
         p.Orientation = FBarControl != nullptr ? FBarControl->GetPaintType() : kBarOrientationHorizontal;
         p.Enabled = GetEnabled();
@@ -303,8 +306,8 @@ void TdxBarItemControl::CalcDrawParams(bool full)
     p.IconSize = GetCurrentIconSize();
     p.PaintParts = GetRealPaintParts();
     TdxBarManager* manager = GetBarManager();
-    if (GetPainter() != nullptr && manager != nullptr)
-        GetPainter()->CalcButtonSize(manager->GetGlyphSize(), GetTextHeight(), p.ButtonSize);
+    if (TdxBarPainter* painter = GetPainter(); painter != nullptr && manager != nullptr)
+        painter->CalcButtonSize(manager->GetGlyphSize(), GetTextHeight(), p.ButtonSize);
 }
 
 void TdxBarItemControl::CalcParts()
@@ -388,9 +391,10 @@ void TdxBarItemControl::GetColors(HBRUSH& brush, TColor& textColor)
     GetPainter()->GetItemColors(FDrawParams.get(), brush, textColor);
 }
 
-AnsiString TdxBarItemControl::GetCaption()
+const AnsiString& TdxBarItemControl::GetCaption()
 {
-    return FLink != nullptr ? FLink->GetCaption() : AnsiString();
+    static const AnsiString none;
+    return FLink != nullptr ? FLink->GetCaption() : none;
 }
 
 TBitmap* TdxBarItemControl::GetGlyph()

@@ -219,7 +219,8 @@ public:
     virtual int GetPartCount() { return 1; }
     virtual bool UseGrayScaleGlyph() { return false; }
     virtual void GetColors(HBRUSH& brush, TColor& textColor);
-    virtual AnsiString GetCaption();
+    // A reference: the draw parameters copy the caption only when it changed.
+    virtual const AnsiString& GetCaption();
     virtual TBitmap* GetGlyph();
     virtual bool CanDrawGlyphEnabled();
     virtual int GetImageIndex();

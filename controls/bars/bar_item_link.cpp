@@ -122,6 +122,10 @@ bool TdxBarItemLink::GetBeginGroup() const
     TdxBarItemLinks* links = GetLinks();
     if (links == nullptr)
         return FBeginGroup;
+    // Every link shown (the usual menu): none hidden can pass a group start on, and only the first
+    // shown link cannot begin a group. This spares a menu's layout two searches of its list a row.
+    if (links->GetShownLinkCount() == links->Count())
+        return FBeginGroup && links->GetShownLink(0) != this;
     const Integer shown = links->ShownIndexOf(this);
     if (shown < 0)
         return FBeginGroup;
@@ -241,7 +245,7 @@ void TdxBarItemLink::SetVisible(bool value)
     Changed(false);
 }
 
-AnsiString TdxBarItemLink::GetCaption() const
+const AnsiString& TdxBarItemLink::GetCaption() const
 {
     return FUserDefine.Contains(udCaption) || FItem == nullptr ? FUserCaption : FItem->GetCaption();
 }

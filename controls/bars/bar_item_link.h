@@ -86,7 +86,7 @@ public:
     bool GetVisible() const { return FVisible; }
     void SetVisible(bool value);
 
-    AnsiString GetCaption() const;
+    const AnsiString& GetCaption() const;
     TdxBarPaintStyle GetPaintStyle() const;
     Integer GetEffectiveWidth() const;
     Integer GetShowableIndex() const;

@@ -245,12 +245,13 @@ bool TdxBarContainerItemControl::IsSubMenuItem()
     return !(manager != nullptr && manager->IsCustomizing());
 }
 
-AnsiString TdxBarContainerItemControl::GetCaption()
+const AnsiString& TdxBarContainerItemControl::GetCaption()
 {
-    AnsiString caption = GetLink() != nullptr ? GetLink()->GetCaption() : AnsiString();
+    const AnsiString& caption = TdxBarSubItemControl::GetCaption();
     auto* item = dynamic_cast<TCustomdxBarContainerItem*>(GetItem());
     TCustomdxBarControl* bar = GetBarControl();
-    if (bar != nullptr && bar->GetKind() != kBarKindToolbar && item != nullptr && item->HidesOwnLink())
-        caption = "(" + caption + ")";
-    return caption;
+    if (bar == nullptr || bar->GetKind() == kBarKindToolbar || item == nullptr || !item->HidesOwnLink())
+        return caption;
+    FShownCaption = "(" + caption + ")";
+    return FShownCaption;
 }

@@ -70,5 +70,8 @@ public:
     void RefreshSubItemLinks() override;
     bool IsSelected() override;
     bool IsSubMenuItem() override;
-    AnsiString GetCaption() override;
+    const AnsiString& GetCaption() override;
+
+private:
+    AnsiString FShownCaption;  // the link's caption, in brackets when the item hides its own link
 };

@@ -8,6 +8,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bars_strings.h"
@@ -58,6 +59,13 @@ IdxBarSubMenuOwner* SubMenuOwnerOf(TdxBarItemLinks* links)
 {
     if (links == nullptr || links->GetLinksOwner() == nullptr)
         return nullptr;
+    // Asked about fifteen times an opening; a cross-cast costs far more than a class test, so the
+    // two owners the bars know are tried first.
+    TObject* object = links->GetLinksOwner()->GetLinksOwnerObject();
+    if (auto* popup = ClassCast<TdxBarCustomPopupMenu>(object))
+        return popup;
+    if (auto* subItem = ClassCast<TCustomdxBarSubItem>(object))
+        return subItem;
     return dynamic_cast<IdxBarSubMenuOwner*>(links->GetLinksOwner());
 }
 } // namespace
@@ -1006,6 +1014,8 @@ void TdxBarSubMenuControl::CreateItemControls()
 
 void TdxBarSubMenuControl::DestroyItemControls()
 {
+    // The view info lists only these controls: emptied first, it is not searched for each of them.
+    GetViewInfo()->Clear();
     TCustomdxBarControl::DestroyItemControls();
     CollapseContainerItems();
 }
@@ -1220,9 +1230,9 @@ bool TdxBarSubMenuControl::ShowsBackground(HBRUSH brush, const TRect& r)
 {
     if (FRowsBackgroundBrush == nullptr || brush != FRowsBackgroundBrush)
         return false;
+    // Asked several times a row: a plain containment test, no intersection worked out.
     return std::any_of(FRowsBackground.begin(), FRowsBackground.end(), [&](const TRect& drawn) {
-        TRect inside;
-        return IntersectRect(inside, r, drawn) && EqualRect(inside, r);
+        return r.Left >= drawn.Left && r.Top >= drawn.Top && r.Right <= drawn.Right && r.Bottom <= drawn.Bottom;
     });
 }
 

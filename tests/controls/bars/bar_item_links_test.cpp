@@ -69,6 +69,7 @@ TEST_F(Links, BeginGroupOfTheShownLinks)
     const Case cases[] = {
         {"gb", "00"},      // the first shown link never shows a separator
         {"bgb", "010"},
+        {"gbgg", "0011"},  // every link shown: each mark but the first shown link's stands
         {"bHb", "011"},    // a hidden link keeps its mark and passes it to the next shown link
         {"hgb", "000"},    // the first shown link, even when a hidden one precedes it
         {"bhb", "000"},
