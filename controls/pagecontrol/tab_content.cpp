@@ -248,10 +248,11 @@ TSize TcxPCCustomPainter::CaptionExtent(int visibleIndex, const AnsiString& capt
     CaptionExtents& kept = FCaptionExtents;
     // Bounded: captions that come and go are let go together.
     constexpr std::size_t kMostCaptions = 256;
-    if (kept.DC != dc || kept.CharacterExtra != extra || std::memcmp(&kept.Font, &font, sizeof(font)) != 0 ||
+    const RealizedFontStamp fonts = CurrentRealizedFontStamp();
+    if (kept.Fonts != fonts || kept.CharacterExtra != extra || std::memcmp(&kept.Font, &font, sizeof(font)) != 0 ||
         kept.Sizes.size() >= kMostCaptions) {
         kept.Sizes.clear();
-        kept.DC = dc;
+        kept.Fonts = fonts;
         kept.Font = font;
         kept.CharacterExtra = extra;
     }

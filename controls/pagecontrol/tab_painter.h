@@ -3,6 +3,7 @@
 #include "controls/pagecontrol/pc_types.h"
 #include "platform/forms/colors.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/glyph_cache.h"
 #include "platform/rtl/object.h"
 
 #include <map>
@@ -259,11 +260,12 @@ protected:
     std::map<std::pair<int, int>, std::unique_ptr<TBitmap>> FCaptionBitmaps;
 
 private:
-    // Captions measured on one DC in one font, by text: a repaint measures the same captions
-    // again, and another DC, font or character spacing lets them all go.
+    // Captions measured in one font, by text. A text's extent depends on the font, the character
+    // spacing and the fonts installed, not on the DC, so they outlive the DC of one WM_PAINT (each
+    // repaint gets a new one); another font, spacing or font set lets them all go.
     struct CaptionExtents
     {
-        HDC DC = nullptr;
+        RealizedFontStamp Fonts;
         LOGFONT Font{};
         int CharacterExtra = 0;
         std::unordered_map<AnsiString, TSize> Sizes;
