@@ -402,10 +402,10 @@ void TCustomdxBarControl::CalcItemRectsFrom(int index)
         r.Bottom = r.Top + control->CalcWidth();
         if (r.Bottom > FItemCursor.Bottom) {
             if (IsUnderScrollButtons(r))
-                link->SetItemRect(r);
+                link->SetSizedItemRect(r);
             break;
         }
-        link->SetItemRect(r);
+        link->SetSizedItemRect(r);
         bottom = r.Bottom;
     }
 }
