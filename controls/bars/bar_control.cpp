@@ -115,9 +115,13 @@ void TCustomdxBarControlViewInfo::RemoveItemControlViewInfo(TdxBarItemControlVie
 
 int TCustomdxBarControlViewInfo::IndexOfItemControlViewInfo(TdxBarItemControl* control) const
 {
-    for (std::size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i]->GetControl() == control)
+    const std::size_t count = FItems.size();
+    std::size_t i = FSearchStart < count ? FSearchStart : 0;
+    for (std::size_t step = 0; step < count; ++step, i = i + 1 == count ? 0 : i + 1)
+        if (FItems[i]->GetControl() == control) {
+            FSearchStart = i + 1;
             return int(i);
+        }
     return -1;
 }
 
@@ -402,10 +406,10 @@ void TCustomdxBarControl::CalcItemRectsFrom(int index)
         r.Bottom = r.Top + control->CalcWidth();
         if (r.Bottom > FItemCursor.Bottom) {
             if (IsUnderScrollButtons(r))
-                link->SetItemRect(r);
+                link->SetSizedItemRect(r);
             break;
         }
-        link->SetItemRect(r);
+        link->SetSizedItemRect(r);
         bottom = r.Bottom;
     }
 }

@@ -72,6 +72,9 @@ public:
 private:
     TCustomdxBarControl* FBarControl;  // link; the bar window owns the view info
     std::vector<TdxBarItemControlViewInfo*> FItems;  // links; each control's view info joins and leaves
+    // Where the next search for a control begins: one past the last found, as rows are drawn and
+    // asked about in their order.
+    mutable std::size_t FSearchStart = 0;
     std::vector<TdxBarSeparatorInfo> FSeparators;
 };
 

@@ -597,10 +597,13 @@ void TdxBarCustomEditControl::CalcDrawParams(bool full)
     TdxBarEditLikeControlDrawParams* p = GetEditDrawParams();
     p->Focused = FFocused;
     p->EditOptions = GetEditOptions();
-    if (GetPainter() != nullptr) {
-        const TRect r = GetItemRect();
-        GetPainter()->GetSpinArrowSize(r.Height(), p->SpinArrowSize);
-    }
+    CalcBoundsDrawParams();
+}
+
+void TdxBarCustomEditControl::CalcBoundsDrawParams()
+{
+    if (GetPainter() != nullptr)
+        GetPainter()->GetSpinArrowSize(GetItemRect().Height(), GetEditDrawParams()->SpinArrowSize);
 }
 
 void TdxBarCustomEditControl::CalcParts()

@@ -167,6 +167,7 @@ public:
     // --- Overrides -----------------------------------------------------------------------------
     std::unique_ptr<TdxBarItemControlDrawParams> CreateDrawParams() override;
     void CalcDrawParams(bool full) override;
+    void CalcBoundsDrawParams() override;
     void CalcParts() override;
     int GetPartCount() override { return 3; }
     TdxBarItemViewLevels GetPossibleViewLevels() override;

@@ -332,6 +332,12 @@ void TdxBarItemControl::BoundsChanged()
     CalcParts();
 }
 
+void TdxBarItemControl::SizedBoundsChanged()
+{
+    CalcBoundsDrawParams();
+    CalcParts();
+}
+
 void TdxBarItemControl::SetHidden(bool value)
 {
     if (FHidden == value)
@@ -701,6 +707,11 @@ int TdxBarItemControl::GetSubMenuWidth()
 int TdxBarItemControl::CalcWidth()
 {
     CalcDrawParams(false);
+    return WidthFromDrawParams();
+}
+
+int TdxBarItemControl::WidthFromDrawParams()
+{
     TdxBarItem* item = GetItem();
     if (item != nullptr && item->GetAlign() == TdxBarItemAlign::iaClient && FBarControl != nullptr &&
         FBarControl->IsVerticalDocked() && FBarControl->IsControlUsingRestSpace(this))
@@ -711,6 +722,17 @@ int TdxBarItemControl::CalcWidth()
 int TdxBarItemControl::CalcHeight()
 {
     CalcDrawParams(false);
+    return HeightFromDrawParams();
+}
+
+TSize TdxBarItemControl::CalcSize()
+{
+    CalcDrawParams(false);
+    return {HeightFromDrawParams(), WidthFromDrawParams()};
+}
+
+int TdxBarItemControl::HeightFromDrawParams()
+{
     TdxBarItem* item = GetItem();
     if (item != nullptr && item->GetAlign() == TdxBarItemAlign::iaClient && FBarControl != nullptr &&
         !FBarControl->IsVerticalDocked() && FBarControl->IsControlUsingRestSpace(this))

@@ -192,6 +192,9 @@ public:
     virtual void WidthChanged();
     // --- Drawing and parts -------------------------------------------------------------------
     virtual void CalcDrawParams(bool full);
+    // The part of the draw parameters that follows the control's bounds; the rest of the partial
+    // update does not change when only the bounds do.
+    virtual void CalcBoundsDrawParams() {}
     virtual void CalcParts();
     virtual bool IsButtonLike() { return false; }
     virtual bool CanClicked() { return true; }
@@ -297,11 +300,16 @@ public:
     int GetSizeAlongBar(const TSize& size);
     bool IsPressedByMouse();
     void BoundsChanged();
+    // As BoundsChanged, for bounds set right after CalcWidth brought the draw parameters up to
+    // date: only what follows the bounds is worked out again.
+    void SizedBoundsChanged();
     void SetHidden(bool value);
     bool GetHidden() const { return FHidden; }
     int GetPartAt(const TPoint& p) const;
     int CalcWidth();
     int CalcHeight();
+    // CalcHeight as cx and CalcWidth as cy, with the draw parameters brought up to date once.
+    TSize CalcSize();
     int GetHotPartIndex() const { return FHotPartIndex; }
     const std::vector<TRect>& GetParts() const { return FParts; }
     TdxBarItemControlDrawParams* GetDrawParams() const { return FDrawParams.get(); }
@@ -328,6 +336,10 @@ protected:
 
 private:
     friend class TdxBarItemLink;
+    // The extents from the draw parameters as they stand.
+    int WidthFromDrawParams();
+    int HeightFromDrawParams();
+
     HBRUSH FBackgroundBrush = nullptr;  // owned
     bool FActive = false;
     TdxBarItemLink* FLink;                // link; the link frees the control

@@ -384,3 +384,10 @@ void TdxBarItemLink::SetItemRect(const TRect& value)
     if (FControl != nullptr)
         FControl->BoundsChanged();
 }
+
+void TdxBarItemLink::SetSizedItemRect(const TRect& value)
+{
+    FItemRect = value;
+    if (FControl != nullptr)
+        FControl->SizedBoundsChanged();
+}

@@ -141,6 +141,9 @@ public:
     const TRect& GetItemRect() const { return FItemRect; }
     // Stores the rectangle and lets the control recompute its draw parameters and parts.
     void SetItemRect(const TRect& value);
+    // As SetItemRect, right after the control's CalcWidth: its draw parameters are current but
+    // for what follows the rectangle.
+    void SetSizedItemRect(const TRect& value);
 
 protected:
     void DefineProperties(TFiler& filer) override;

@@ -364,8 +364,9 @@ void TdxBarSubMenuControl::CalcContentSize(TSize& size)
             TdxBarItemControl* control = link->GetControl();
             if (control == nullptr)
                 continue;
-            size.cx = std::max(size.cx, control->CalcHeight());
-            size.cy += GetBeginGroupIndent(link) + control->CalcWidth();
+            const TSize extents = control->CalcSize();
+            size.cx = std::max(size.cx, extents.cx);
+            size.cy += GetBeginGroupIndent(link) + extents.cy;
         }
     if (size.cx == 0)
         size.cx = 100;

@@ -357,7 +357,7 @@ TSize TdxBarControl::MeasureControl(TdxBarItemControl* control)
             return kept->second;
     }
     // The controls' names run across: CalcHeight is the extent on the screen's x axis.
-    const TSize screen{control->CalcHeight(), control->CalcWidth()};
+    const TSize screen = control->CalcSize();
     if (FMeasureScopes > 0)
         FMeasuredControls.emplace(control, screen);
     return screen;

@@ -58,6 +58,18 @@ bool Untouched(Object& current, const Object& saved, HGDIOBJ savedHandle)
     return current.HandleAllocated() && current.GetHandle() == savedHandle && SameDescription(current, saved);
 }
 
+// Keeps in saved a copy of current and its handle. Rows drawn one after another each push the
+// tools as the row before left them, so the copy an earlier push kept usually still holds and is
+// not assigned again.
+template <class Object>
+void KeepCopy(Object& current, Object& saved, HGDIOBJ& savedHandle)
+{
+    if (Untouched(current, saved, savedHandle))
+        return;
+    saved.Assign(&current);
+    savedHandle = current.GetHandle();
+}
+
 TPenMode PenModeOfRop2(int rop2)
 {
     constexpr int kRop2OfMode[] = {R2_BLACK,       R2_WHITE,       R2_NOP,         R2_NOT,
@@ -326,13 +338,15 @@ void TcxCanvas::PushState()
     if (FStateDepth == FSavedStates.size())
         FSavedStates.push_back(std::make_unique<SavedObjects>());
     SavedObjects& saved = *FSavedStates[FStateDepth++];
-    saved.Font.SetPixelsPerInch(GetFont()->GetPixelsPerInch());
-    saved.Font.Assign(GetFont());
-    saved.Brush.Assign(GetBrush());
-    saved.Pen.Assign(GetPen());
-    saved.FontHandle = GetFont()->GetHandle();
-    saved.BrushHandle = GetBrush()->GetHandle();
-    saved.PenHandle = GetPen()->GetHandle();
+    // The copy keeps the font's pixels only at the font's own resolution.
+    const int pixelsPerInch = GetFont()->GetPixelsPerInch();
+    if (saved.Font.GetPixelsPerInch() != pixelsPerInch) {
+        saved.Font.SetPixelsPerInch(pixelsPerInch);
+        saved.FontHandle = nullptr;
+    }
+    KeepCopy(*GetFont(), saved.Font, saved.FontHandle);
+    KeepCopy(*GetBrush(), saved.Brush, saved.BrushHandle);
+    KeepCopy(*GetPen(), saved.Pen, saved.PenHandle);
 }
 
 void TcxCanvas::PopState()

@@ -167,6 +167,24 @@ TEST_F(CanvasTest, PopStateGivesBackWhateverWasChangedInside)
     }
 }
 
+TEST_F(CanvasTest, APushAfterAPopSavesTheToolsAsTheyAreNow)
+{
+    CanvasBitmap target(1, 1);
+    TcxCanvas& canvas = *target.Canvas;
+    canvas.PushState();
+    canvas.PopState();
+    canvas.SetBrushColor(clGreen);
+    canvas.GetFont()->SetStyle({fsBold});
+    canvas.GetPen()->SetWidth(2);
+    const std::string changed = DescribeTools(canvas);
+    canvas.PushState();
+    canvas.SetBrushColor(clBlue);
+    canvas.GetFont()->SetStyle({});
+    canvas.GetPen()->SetWidth(1);
+    canvas.PopState();
+    EXPECT_EQ(DescribeTools(canvas), changed);
+}
+
 TEST_F(CanvasTest, NestedStatesKeepTheHandlesOfToolsLeftAlone)
 {
     CanvasBitmap target(2, 1);
