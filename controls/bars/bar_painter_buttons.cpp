@@ -75,12 +75,6 @@ TdxBarButtonStates StatesOf(TdxBarItemControlDrawParams* params)
     }
     return states;
 }
-
-TCustomImageList* ManagerImages(TdxBarItemControl* control)
-{
-    TdxBarManager* manager = control->GetBarManager();
-    return manager != nullptr ? manager->GetImageOptions()->GetImages() : nullptr;
-}
 } // namespace
 
 // --- Sizes -------------------------------------------------------------------------------------------
