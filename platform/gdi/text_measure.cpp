@@ -40,6 +40,7 @@ RealizedFont& SelectedFont(const DeviceContext& dc)
             return *remembered.Font;
     }
     RealizedFont& font = RealizeFont(object->LogFont());
+    // Stamped anew: realizing may have emptied a full cache, which starts a new generation.
     gRememberedFonts[gNextRemembered] = {dc.State.Font, &font, CurrentRealizedFontStamp()};
     gNextRemembered = (gNextRemembered + 1) % gRememberedFonts.size();
     return font;
