@@ -242,6 +242,9 @@ public:
     virtual TCustomdxBarControl* GetSubMenuControl() { return nullptr; }
     virtual int GetCaptionWidth();
     virtual bool GetImageData(int iconSize, bool enabled, TBitmap*& glyph, TCustomImageList*& images, int& index);
+    // GetImageData as the painters ask it: while the control paints, the answer for an icon size
+    // and enabled state is looked up once (a row's glyph column asks for it several times).
+    bool FindImageData(int iconSize, bool enabled, TBitmap*& glyph, TCustomImageList*& images, int& index);
     virtual TSize GetGlyphSize(int iconSize);
     virtual void GetCaptionOffsets(TRect& r);
     virtual int GetCaptionAreaWidth();
@@ -340,6 +343,21 @@ private:
     int WidthFromDrawParams();
     int HeightFromDrawParams();
 
+    // What one paint has looked up already. Nothing the image or the icon size depends on (the
+    // item, the manager's image options, the view level, the bar) changes while a control draws
+    // itself, and the answers are forgotten when the paint ends.
+    struct PaintLookups
+    {
+        int IconSize = -1;
+        int ImageIconSize = -1;
+        bool ImageEnabled = false;
+        bool ImageFound = false;
+        TBitmap* Glyph = nullptr;
+        TCustomImageList* Images = nullptr;
+        int ImageIndex = -1;
+    };
+    class PaintScope;
+
     HBRUSH FBackgroundBrush = nullptr;  // owned
     bool FActive = false;
     TdxBarItemLink* FLink;                // link; the link frees the control
@@ -351,6 +369,7 @@ private:
     int FHotPartIndex = kHotPartNone;
     std::unique_ptr<TdxBarItemControlViewInfo> FViewInfo;
     bool FInitialized = false;
+    PaintLookups* FPaintLookups = nullptr;  // link to the running paint's; nullptr between paints
 };
 
 using TdxBarItemControlClass = TClass;

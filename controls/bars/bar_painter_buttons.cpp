@@ -387,7 +387,7 @@ void TdxBarPainter::DrawGlyphAndText(TdxBarItemControl* control, HDC dc, const T
     TBitmap* glyph;
     TCustomImageList* images;
     int index;
-    control->GetImageData(iconSize, states.Enabled, glyph, images, index);
+    control->FindImageData(iconSize, states.Enabled, glyph, images, index);
     TSize size = glyphHidden ? TSize{control->GetBarManager() != nullptr ? control->GetBarManager()->GetGlyphSize() : 16,
                                      control->GetBarManager() != nullptr ? control->GetBarManager()->GetGlyphSize() : 16}
                              : control->GetGlyphSize(iconSize);

@@ -298,7 +298,7 @@ void TdxBarFlatPainter::DrawGlyphAndText(TdxBarItemControl* control, HDC dc, con
     TBitmap* glyph;
     TCustomImageList* images;
     int index;
-    control->GetImageData(iconSize, states.Enabled, glyph, images, index);
+    control->FindImageData(iconSize, states.Enabled, glyph, images, index);
     DrawGlyph(control, dc, index, states, images, glyph, r, fits, brush);
 }
 
