@@ -18,6 +18,7 @@ class TCustomImageList;
 class TcxCanvas;
 class TCustomdxBarControl;
 class TdxBarItemControl;
+class TdxBarButtonLikeControlDrawParams;
 
 // The view level a bar asks of a control when it does not negotiate one.
 inline constexpr int ivlDefault = 4;
@@ -31,6 +32,9 @@ class TdxBarItemControlDrawParams
 public:
     explicit TdxBarItemControlDrawParams(TdxBarItemControl* control) : Control(control) {}
     virtual ~TdxBarItemControlDrawParams() = default;
+    // The button-like kinds' parameters, nullptr for the others. The painters ask it for every
+    // row they draw, where a run-time cast would cost more than the rest of the question.
+    virtual TdxBarButtonLikeControlDrawParams* AsButtonLike() { return nullptr; }
 
     TdxBarItemControl* Control;
     TcxCanvas* Canvas = nullptr;
@@ -57,6 +61,7 @@ class TdxBarButtonLikeControlDrawParams : public TdxBarItemControlDrawParams
 {
 public:
     using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+    TdxBarButtonLikeControlDrawParams* AsButtonLike() override { return this; }
     bool Down = false;
     bool FlatDroppedDownLook = false;
     bool IsButton = false;

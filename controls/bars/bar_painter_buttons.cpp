@@ -52,7 +52,7 @@ private:
 
 TdxBarButtonLikeControlDrawParams* ButtonParams(TdxBarItemControlDrawParams* params)
 {
-    return dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params);
+    return params != nullptr ? params->AsButtonLike() : nullptr;
 }
 
 TdxBarButtonStates StatesOf(TdxBarItemControlDrawParams* params)
@@ -436,7 +436,7 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, int imageIndex
     glyphStates.S8 = states.Enabled || control->CanDrawGlyphEnabled();
     glyphStates.S7 = false;
     glyphStates.S6 = false;
-    if (auto* button = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(control->GetDrawParams()))
+    if (auto* button = params->AsButtonLike())
         glyphStates.GrayScale = button->GrayGlyph && states.Enabled;
     DrawItemGlyph(dc, options != nullptr && options->UseLeftBottomPixelAsTransparent, {x, y, x + size.cx, y + size.cy},
                   options != nullptr && options->SmoothGlyphs, MakeDisabledImagesFaded(bar), glyphStates,

@@ -260,7 +260,7 @@ bool TdxBarFlatPainter::HasCaptionFace(TdxBarItemControlDrawParams* params)
 void TdxBarFlatPainter::DrawButtonLikeControl(TdxBarItemControlDrawParams* params, const TRect& rect)
 {
     if (HasCaptionFace(params)) {
-        auto* b = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params);
+        auto* b = params->AsButtonLike();
         TRect face = rect;
         if (b != nullptr && b->Lowered)
             InflateRect(face, -1, -1);
@@ -382,7 +382,7 @@ void TdxBarFlatPainter::DrawDropDownButtonBackground(TdxBarItemControlDrawParams
         --r.Left;  // the arrow part shares the button's frame line
     if (menu || !params->DroppedDown) {
         bool down = false;
-        if (auto* b = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params))
+        if (auto* b = params->AsButtonLike())
             down = b->Down;
         DrawItemFrame(params->Control, dc, down, params->Selected, params->Orientation, brush, r);
         TRect inner = r;

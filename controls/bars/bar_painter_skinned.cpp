@@ -35,7 +35,7 @@ constexpr int kNoPart = -2;
 
 TdxBarButtonLikeControlDrawParams* ButtonParams(const TdxBarItemControlDrawParams* params)
 {
-    return dynamic_cast<TdxBarButtonLikeControlDrawParams*>(const_cast<TdxBarItemControlDrawParams*>(params));
+    return params != nullptr ? const_cast<TdxBarItemControlDrawParams*>(params)->AsButtonLike() : nullptr;
 }
 
 bool IsSplitButton(const TdxBarItemControlDrawParams* params)
