@@ -278,8 +278,13 @@ int TdxBarItemControl::GetCurrentIconSize()
     case ivlLargeIconWithText: return 2;
     case ivlSmallIconWithText:
     case ivlSmallIcon: return 0;
-    default: return GetIconSize();
+    default: break;
     }
+    if (FPaintLookups == nullptr)
+        return GetIconSize();
+    if (FPaintLookups->IconSize < 0)
+        FPaintLookups->IconSize = GetIconSize();
+    return FPaintLookups->IconSize;
 }
 
 void TdxBarItemControl::CalcDrawParams(bool full)
@@ -496,10 +501,28 @@ void TdxBarItemControl::CalcColors()
     FStyleTextHeight = FBarControl != nullptr ? FBarControl->GetItemTextHeight() : 0;
 }
 
+class TdxBarItemControl::PaintScope
+{
+public:
+    explicit PaintScope(TdxBarItemControl* control) : FControl(control), FOuter(control->FPaintLookups)
+    {
+        control->FPaintLookups = &FLookups;
+    }
+    ~PaintScope() { FControl->FPaintLookups = FOuter; }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+private:
+    TdxBarItemControl* FControl;
+    PaintLookups* FOuter;
+    PaintLookups FLookups;
+};
+
 void TdxBarItemControl::Paint(const TRect& r, int paintType)
 {
     if (r.Right <= r.Left || r.Bottom <= r.Top)
         return;
+    PaintScope scope(this);
     CalcDrawParams(true);
     DoPaint(r, paintType);
 }
@@ -519,12 +542,29 @@ bool TdxBarItemControl::GetImageData(int iconSize, bool, TBitmap*& glyph, TCusto
     return glyph != nullptr && !glyph->GetEmpty();
 }
 
+bool TdxBarItemControl::FindImageData(int iconSize, bool enabled, TBitmap*& glyph, TCustomImageList*& images,
+                                      int& index)
+{
+    PaintLookups* known = FPaintLookups;
+    if (known == nullptr)
+        return GetImageData(iconSize, enabled, glyph, images, index);
+    if (known->ImageIconSize != iconSize || known->ImageEnabled != enabled) {
+        known->ImageFound = GetImageData(iconSize, enabled, known->Glyph, known->Images, known->ImageIndex);
+        known->ImageIconSize = iconSize;
+        known->ImageEnabled = enabled;
+    }
+    glyph = known->Glyph;
+    images = known->Images;
+    index = known->ImageIndex;
+    return known->ImageFound;
+}
+
 bool TdxBarItemControl::HasImage(int iconSize)
 {
     TBitmap* glyph;
     TCustomImageList* images;
     int index;
-    return GetImageData(iconSize, GetEnabled(), glyph, images, index);
+    return FindImageData(iconSize, GetEnabled(), glyph, images, index);
 }
 
 TSize TdxBarItemControl::GetGlyphSize(int iconSize)
@@ -532,7 +572,7 @@ TSize TdxBarItemControl::GetGlyphSize(int iconSize)
     TBitmap* glyph;
     TCustomImageList* images;
     int index;
-    if (GetImageData(iconSize, GetEnabled(), glyph, images, index)) {
+    if (FindImageData(iconSize, GetEnabled(), glyph, images, index)) {
         if (glyph != nullptr)
             return {glyph->GetWidth(), glyph->GetHeight()};
         return {images->GetWidth(), images->GetHeight()};

@@ -18,6 +18,7 @@ class TCustomImageList;
 class TcxCanvas;
 class TCustomdxBarControl;
 class TdxBarItemControl;
+class TdxBarButtonLikeControlDrawParams;
 
 // The view level a bar asks of a control when it does not negotiate one.
 inline constexpr int ivlDefault = 4;
@@ -31,6 +32,9 @@ class TdxBarItemControlDrawParams
 public:
     explicit TdxBarItemControlDrawParams(TdxBarItemControl* control) : Control(control) {}
     virtual ~TdxBarItemControlDrawParams() = default;
+    // The button-like kinds' parameters, nullptr for the others. The painters ask it for every
+    // row they draw, where a run-time cast would cost more than the rest of the question.
+    virtual TdxBarButtonLikeControlDrawParams* AsButtonLike() { return nullptr; }
 
     TdxBarItemControl* Control;
     TcxCanvas* Canvas = nullptr;
@@ -57,6 +61,7 @@ class TdxBarButtonLikeControlDrawParams : public TdxBarItemControlDrawParams
 {
 public:
     using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+    TdxBarButtonLikeControlDrawParams* AsButtonLike() override { return this; }
     bool Down = false;
     bool FlatDroppedDownLook = false;
     bool IsButton = false;
@@ -242,6 +247,9 @@ public:
     virtual TCustomdxBarControl* GetSubMenuControl() { return nullptr; }
     virtual int GetCaptionWidth();
     virtual bool GetImageData(int iconSize, bool enabled, TBitmap*& glyph, TCustomImageList*& images, int& index);
+    // GetImageData as the painters ask it: while the control paints, the answer for an icon size
+    // and enabled state is looked up once (a row's glyph column asks for it several times).
+    bool FindImageData(int iconSize, bool enabled, TBitmap*& glyph, TCustomImageList*& images, int& index);
     virtual TSize GetGlyphSize(int iconSize);
     virtual void GetCaptionOffsets(TRect& r);
     virtual int GetCaptionAreaWidth();
@@ -340,6 +348,21 @@ private:
     int WidthFromDrawParams();
     int HeightFromDrawParams();
 
+    // What one paint has looked up already. Nothing the image or the icon size depends on (the
+    // item, the manager's image options, the view level, the bar) changes while a control draws
+    // itself, and the answers are forgotten when the paint ends.
+    struct PaintLookups
+    {
+        int IconSize = -1;
+        int ImageIconSize = -1;
+        bool ImageEnabled = false;
+        bool ImageFound = false;
+        TBitmap* Glyph = nullptr;
+        TCustomImageList* Images = nullptr;
+        int ImageIndex = -1;
+    };
+    class PaintScope;
+
     HBRUSH FBackgroundBrush = nullptr;  // owned
     bool FActive = false;
     TdxBarItemLink* FLink;                // link; the link frees the control
@@ -351,6 +374,7 @@ private:
     int FHotPartIndex = kHotPartNone;
     std::unique_ptr<TdxBarItemControlViewInfo> FViewInfo;
     bool FInitialized = false;
+    PaintLookups* FPaintLookups = nullptr;  // link to the running paint's; nullptr between paints
 };
 
 using TdxBarItemControlClass = TClass;

@@ -52,7 +52,7 @@ private:
 
 TdxBarButtonLikeControlDrawParams* ButtonParams(TdxBarItemControlDrawParams* params)
 {
-    return dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params);
+    return params != nullptr ? params->AsButtonLike() : nullptr;
 }
 
 TdxBarButtonStates StatesOf(TdxBarItemControlDrawParams* params)
@@ -387,7 +387,7 @@ void TdxBarPainter::DrawGlyphAndText(TdxBarItemControl* control, HDC dc, const T
     TBitmap* glyph;
     TCustomImageList* images;
     int index;
-    control->GetImageData(iconSize, states.Enabled, glyph, images, index);
+    control->FindImageData(iconSize, states.Enabled, glyph, images, index);
     TSize size = glyphHidden ? TSize{control->GetBarManager() != nullptr ? control->GetBarManager()->GetGlyphSize() : 16,
                                      control->GetBarManager() != nullptr ? control->GetBarManager()->GetGlyphSize() : 16}
                              : control->GetGlyphSize(iconSize);
@@ -436,7 +436,7 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, int imageIndex
     glyphStates.S8 = states.Enabled || control->CanDrawGlyphEnabled();
     glyphStates.S7 = false;
     glyphStates.S6 = false;
-    if (auto* button = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(control->GetDrawParams()))
+    if (auto* button = params->AsButtonLike())
         glyphStates.GrayScale = button->GrayGlyph && states.Enabled;
     DrawItemGlyph(dc, options != nullptr && options->UseLeftBottomPixelAsTransparent, {x, y, x + size.cx, y + size.cy},
                   options != nullptr && options->SmoothGlyphs, MakeDisabledImagesFaded(bar), glyphStates,

@@ -260,7 +260,7 @@ bool TdxBarFlatPainter::HasCaptionFace(TdxBarItemControlDrawParams* params)
 void TdxBarFlatPainter::DrawButtonLikeControl(TdxBarItemControlDrawParams* params, const TRect& rect)
 {
     if (HasCaptionFace(params)) {
-        auto* b = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params);
+        auto* b = params->AsButtonLike();
         TRect face = rect;
         if (b != nullptr && b->Lowered)
             InflateRect(face, -1, -1);
@@ -298,7 +298,7 @@ void TdxBarFlatPainter::DrawGlyphAndText(TdxBarItemControl* control, HDC dc, con
     TBitmap* glyph;
     TCustomImageList* images;
     int index;
-    control->GetImageData(iconSize, states.Enabled, glyph, images, index);
+    control->FindImageData(iconSize, states.Enabled, glyph, images, index);
     DrawGlyph(control, dc, index, states, images, glyph, r, fits, brush);
 }
 
@@ -382,7 +382,7 @@ void TdxBarFlatPainter::DrawDropDownButtonBackground(TdxBarItemControlDrawParams
         --r.Left;  // the arrow part shares the button's frame line
     if (menu || !params->DroppedDown) {
         bool down = false;
-        if (auto* b = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params))
+        if (auto* b = params->AsButtonLike())
             down = b->Down;
         DrawItemFrame(params->Control, dc, down, params->Selected, params->Orientation, brush, r);
         TRect inner = r;

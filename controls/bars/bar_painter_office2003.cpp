@@ -664,7 +664,7 @@ void TdxBarOffice11Painter::DrawButtonBorder(TdxBarItemControl* control, HDC dc,
     TBitmap* glyph;
     TCustomImageList* images;
     int index;
-    const bool hasGlyph = control->GetImageData(control->GetCurrentIconSize(), states.Enabled, glyph, images, index);
+    const bool hasGlyph = control->FindImageData(control->GetCurrentIconSize(), states.Enabled, glyph, images, index);
     if ((menu && states.Selected && !hasGlyph && !states.Down) || states.OwnColor) {
         FillWith(dc, r, brush);
         return;

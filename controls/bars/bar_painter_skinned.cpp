@@ -35,7 +35,7 @@ constexpr int kNoPart = -2;
 
 TdxBarButtonLikeControlDrawParams* ButtonParams(const TdxBarItemControlDrawParams* params)
 {
-    return dynamic_cast<TdxBarButtonLikeControlDrawParams*>(const_cast<TdxBarItemControlDrawParams*>(params));
+    return params != nullptr ? const_cast<TdxBarItemControlDrawParams*>(params)->AsButtonLike() : nullptr;
 }
 
 bool IsSplitButton(const TdxBarItemControlDrawParams* params)
@@ -474,7 +474,7 @@ void TdxBarSkinnedPainter::DrawGlyphAndText(TdxBarItemControl* control, HDC dc, 
     TBitmap* glyph = nullptr;
     TCustomImageList* images = nullptr;
     int index = -1;
-    control->GetImageData(iconSize, states.Enabled, glyph, images, index);
+    control->FindImageData(iconSize, states.Enabled, glyph, images, index);
     const TSize size = control->GetGlyphSize(iconSize);
     TRect g{r.Left + (r.Width() - size.cx) / 2, r.Top + (r.Height() - size.cy) / 2, 0, 0};
     if (iconSize == 2 && states.Orientation != kBarOrientationMenu) {

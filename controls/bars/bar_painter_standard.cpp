@@ -286,16 +286,22 @@ void bar_style::DrawGlyphColumnMenuItem(TdxBarPainter* painter, TdxBarItemContro
     const TRect column{r.Left, r.Top, r.Left + (menu != nullptr ? painter->GetSubMenuGlyphColumnWidth(menu) : 0), r.Bottom};
     painter->DrawItemGlyphAndText(control, dc, states, column);
 
-    const bool glyph = GlyphShown(control);
-    HBRUSH hot = menu != nullptr ? menu->GetHotBrush() : painter->GetHotBrush(menu);
     HBRUSH current = menu != nullptr && menu->GetCurrentBrush() != nullptr ? menu->GetCurrentBrush()
                                                                           : control->GetBackgroundBrush();
+    // Only the selected row is drawn in the hot brush (its column's edge too when it shows no
+    // glyph); the other rows do not look it up.
+    HBRUSH around = current;
+    HBRUSH behindText = current;
+    if (params->Selected) {
+        behindText = menu != nullptr ? menu->GetHotBrush() : painter->GetHotBrush(menu);
+        if (!states.Down && !GlyphShown(control))
+            around = behindText;
+    }
     const bool solid = params->Selected || control->RarelyUsed;
-    HBRUSH around = params->Selected && !glyph && !states.Down ? hot : current;
     painter->FillItemBackgroundRect(control, dc, solid, around, {column.Right, r.Top, column.Right + 1, r.Bottom});
     // The glyph column spans the row's height: no band is left above or below it.
     const TRect text{column.Right + 1, r.Top, r.Right, r.Bottom};
-    painter->FillItemBackgroundRect(control, dc, solid, params->Selected ? hot : current, text);
+    painter->FillItemBackgroundRect(control, dc, solid, behindText, text);
     TRect caption = text;
     caption.Left += 2;
     painter->DrawMenuItemText(params, caption);

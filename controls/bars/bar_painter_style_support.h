@@ -72,7 +72,7 @@ inline TdxBarButtonStates ButtonStatesOf(TdxBarItemControlDrawParams* params)
     states.Pressed = params->Pressed;
     states.DroppedDown = params->DroppedDown;
     states.Orientation = params->Orientation;
-    if (auto* b = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params)) {
+    if (auto* b = params->AsButtonLike()) {
         states.Down = b->Down;
         states.Lowered = b->Lowered;
         states.ArrowPart = b->IsButton && b->DropDown;

@@ -287,7 +287,7 @@ void TdxBarXPPainter::DrawDropDownButtonBackground(TdxBarItemControlDrawParams* 
     HDC dc = params->Canvas->GetHandle();
     TdxBarItemControl* control = params->Control;
     FillItemBackgroundRect(control, dc, control->RarelyUsed, brush, r);
-    auto* b = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params);
+    auto* b = params->AsButtonLike();
     const bool dropDownEnabled = b == nullptr || b->DropDownEnabled;
     const bool menu = params->Orientation == kBarOrientationMenu;
     int state = TS_NORMAL;
@@ -313,7 +313,7 @@ void TdxBarXPPainter::DrawDropDownButtonBackground(TdxBarItemControlDrawParams* 
 void TdxBarXPPainter::DrawDropDownArrowPart(TdxBarItemControlDrawParams* params, TRect r)
 {
     // A button's separate arrow part is the theme's; other arrows are drawn as the base draws them.
-    auto* b = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params);
+    auto* b = params->AsButtonLike();
     if (b != nullptr && b->IsButton && params->DropDown && params->Orientation != kBarOrientationMenu)
         return;
     TdxBarPainter::DrawDropDownArrowPart(params, r);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -245,4 +246,59 @@ TEST_F(MenuPaintTest, RowLeftBySelectionGetsItsBackgroundBack)
     EXPECT_EQ(rowPixel(0), face);
     EXPECT_EQ(rowPixel(1), hot);
     EXPECT_EQ(rowPixel(2), face);
+}
+
+// A row drawn again after its item changed looks as it does in a menu opened after the change:
+// nothing a row looked up for one paint (its image, its icon size) is kept for the next.
+TEST_F(MenuPaintTest, RowRepaintedAfterItsItemChangedLooksAsInAMenuOpenedAfterTheChange)
+{
+    TBitmap paper;
+    paper.SetPixelFormat(pf24bit);
+    paper.SetSize(16, 16);
+    paper.GetCanvas()->GetBrush()->SetColor(clNavy);
+    paper.GetCanvas()->FillRect({0, 0, 16, 16});
+    paper.GetCanvas()->GetBrush()->SetColor(clYellow);
+    paper.GetCanvas()->FillRect({3, 3, 13, 13});
+    struct Case
+    {
+        const char* Name;
+        std::function<void(TdxBarButton*)> Change;
+    };
+    const Case cases[] = {
+        {"glyph given", [&](TdxBarButton* b) { b->GetGlyph()->Assign(&paper); }},
+        {"disabled", [](TdxBarButton* b) { b->SetEnabled(false); }},
+        {"checked", [](TdxBarButton* b) {
+             b->SetButtonStyle(bsChecked);
+             b->SetDown(true);
+         }},
+        {"glyph taken away", [](TdxBarButton* b) { b->GetGlyph()->Assign(nullptr); }},
+    };
+    NewPopup(3);
+    auto* button = static_cast<TdxBarButton*>(Popup->GetItemLinks()->GetLink(1)->GetItem());
+    const auto rowPixels = [&](TdxBarSubMenuControl* menu) {
+        const TRect r = Popup->GetItemLinks()->GetLink(1)->GetItemRect();
+        std::vector<COLORREF> pixels;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                pixels.push_back(test_driver::ReadPixel(menu->ClientToScreen({x, y})));
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TdxBarSubMenuControl* menu = Open(10, 10);
+        ASSERT_NE(menu, nullptr);
+        const std::vector<COLORREF> before = rowPixels(menu);
+        c.Change(button);
+        InvalidateRect(menu->Handle(), nullptr, TRUE);
+        test_driver::PumpUntilIdle();
+        const std::vector<COLORREF> repainted = rowPixels(menu);
+        menu->Close();
+        test_driver::PumpUntilIdle();
+        menu = Open(10, 10);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_NE(repainted, before);
+        EXPECT_EQ(repainted, rowPixels(menu));
+        menu->Close();
+        test_driver::PumpUntilIdle();
+    }
 }
