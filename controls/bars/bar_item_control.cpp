@@ -20,6 +20,7 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 IMPLEMENT_CLASS(TdxBarItemControl)
 
@@ -27,14 +28,29 @@ IMPLEMENT_CLASS(TdxBarItemControl)
 
 TdxBarItemControlViewInfo::TdxBarItemControlViewInfo(TdxBarItemControl* control) : FControl(control)
 {
-    const TdxBarItemViewLevels own = control->GetPossibleViewLevels();
+    CalcPossibleViewLevels();
+}
+
+void TdxBarItemControlViewInfo::CalcPossibleViewLevels()
+{
+    const TdxBarItemViewLevels own = FControl->GetPossibleViewLevels();
     if (own.Empty())
-        throw Exception(control->ClassName() + ".GetPossibleViewLevels = []");
+        throw Exception(FControl->ClassName() + ".GetPossibleViewLevels = []");
     const TdxBarItemViewLevels linkLevels =
-        control->GetLink() != nullptr ? control->GetLink()->GetViewLevels() : kAllViewLevels;
+        FControl->GetLink() != nullptr ? FControl->GetLink()->GetViewLevels() : kAllViewLevels;
     const TdxBarItemViewLevels both = own * linkLevels;
     FPossibleViewLevels = both.Empty() ? own : both;
     FMostCompactLevel = ::GetLastViewLevel(FPossibleViewLevels);
+}
+
+void TdxBarItemControlViewInfo::Reset()
+{
+    FBounds = {};
+    FButtonGroupState = 0;
+    FViewLevel = ivlDefault;
+    FLastViewLevel = ivlDefault;
+    ResetCachedValues();
+    CalcPossibleViewLevels();
 }
 
 TdxBarItemControlViewInfo::~TdxBarItemControlViewInfo()
@@ -102,8 +118,14 @@ void TdxBarItemControl::Initialize()
     if (FInitialized)
         return;
     FInitialized = true;
-    FDrawParams = CreateDrawParams();
-    FViewInfo = std::make_unique<TdxBarItemControlViewInfo>(this);
+    if (FDrawParams == nullptr)
+        FDrawParams = CreateDrawParams();
+    else
+        ResetDrawParams();
+    if (FViewInfo == nullptr)
+        FViewInfo = std::make_unique<TdxBarItemControlViewInfo>(this);
+    else
+        FViewInfo->Reset();
     UpdateStyle();
     FHotPartIndex = kHotPartNone;
     CalcDrawParams(true);
@@ -112,6 +134,11 @@ void TdxBarItemControl::Initialize()
 }
 
 TdxBarItemControl::~TdxBarItemControl()
+{
+    DetachFromBar();
+}
+
+void TdxBarItemControl::DetachFromBar()
 {
     ReleaseBarAccessibilityHelpers(this);
     TdxBarManager* manager = GetBarManager();
@@ -122,14 +149,61 @@ TdxBarItemControl::~TdxBarItemControl()
     TCustomdxBarControl* bar = FBarControl;
     if (bar != nullptr && IsLiveBarControl(bar))
         bar->ItemControlDestroyed(this);
-    if (FBackgroundBrush != nullptr)
+    if (FBackgroundBrush != nullptr) {
         DeleteObject(FBackgroundBrush);
+        FBackgroundBrush = nullptr;
+    }
     ClearObjectLinks(this);
 }
 
 std::unique_ptr<TdxBarItemControlDrawParams> TdxBarItemControl::CreateDrawParams()
 {
     return std::make_unique<TdxBarItemControlDrawParams>(this);
+}
+
+// --- Kept across a menu's openings -----------------------------------------------------------
+
+bool TdxBarItemControl::CanBeKept()
+{
+    // A subclass may add state of its own; a dropped-down, key-opened or delayed button is busy.
+    if (ClassType() != TdxBarButtonControl::ClassInfo())
+        return false;
+    auto* button = static_cast<TdxBarButtonControl*>(this);
+    return !button->GetDroppedDown() && button->GetDropDownByKey() == 0 &&
+           TdxBarButtonLikeControl::PendingDelayControl() != button;
+}
+
+void TdxBarItemControl::Unbind()
+{
+    DetachFromBar();
+    // The bar window is being freed; another may later be made at its address.
+    FBarControl = nullptr;
+}
+
+void TdxBarItemControl::Rebind()
+{
+    FBarControl = FLink->GetBarControl();
+    FActive = false;
+    FHidden = false;
+    FHotTracked = false;
+    FStyleTextHeight = 0;
+    FHotPartIndex = kHotPartNone;
+    FParts.clear();
+    RowBreak = false;
+    RarelyUsedBoundary = false;
+    RowEnd = false;
+    RarelyUsed = false;
+    FInitialized = false;
+    Initialize();
+}
+
+void TdxBarItemControl::ResetDrawParams()
+{
+    // Assigning from new parameters keeps a string's buffer when the new one is empty.
+    if (typeid(*FDrawParams) == typeid(TdxBarButtonLikeControlDrawParams))
+        static_cast<TdxBarButtonLikeControlDrawParams&>(*FDrawParams) = TdxBarButtonLikeControlDrawParams(this);
+    else
+        FDrawParams = CreateDrawParams();
 }
 
 // --- Accessors -------------------------------------------------------------------------------

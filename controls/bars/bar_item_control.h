@@ -148,8 +148,13 @@ public:
     void SetLastViewLevel(int value) { FLastViewLevel = value; }
     // Forgets the cached widths (the control's content changed).
     void ResetCachedValues();
+    // Back to the state of a view info made for the control now (a kept control shown again).
+    void Reset();
 
 private:
+    // The levels both the control and its link allow (the control's own when they share none).
+    void CalcPossibleViewLevels();
+
     TdxBarItemControl* FControl;  // link; the control owns the view info
     TdxBarItemViewLevels FPossibleViewLevels;
     TRect FBounds{};
@@ -362,6 +367,18 @@ private:
         int ImageIndex = -1;
     };
     class PaintScope;
+    // Keeping a closed menu's control for its next opening (see TdxBarItemLink::PutControlAside).
+    // Only a plain button at rest is kept: every state it carries is then one Rebind starts again.
+    bool CanBeKept();
+    // Lets go of the closed bar window and of everything that pointed at the control there, as
+    // freeing it would.
+    void Unbind();
+    // Shows the link on its bar window again, in the state of a control made there now.
+    void Rebind();
+    // What freeing the control and unbinding it both undo.
+    void DetachFromBar();
+    // Back to the defaults of new draw parameters, keeping their strings' buffers where it can.
+    void ResetDrawParams();
 
     HBRUSH FBackgroundBrush = nullptr;  // owned
     bool FActive = false;

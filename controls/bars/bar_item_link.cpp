@@ -15,6 +15,8 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -57,6 +59,8 @@ TdxBarItemLink::~TdxBarItemLink()
 
 void TdxBarItemLink::DetachItem()
 {
+    // A control kept for the menu's next opening showed this item; another item gets its own.
+    delete std::exchange(FKeptControl, nullptr);
     if (FItem != nullptr) {
         std::erase(FItem->FLinks, this);
         FItem = nullptr;
@@ -366,16 +370,33 @@ TCustomdxBarControl* TdxBarItemLink::GetBarControl() const
 
 void TdxBarItemLink::CreateControl()
 {
-    if (FControl != nullptr || FItem == nullptr || GetBarControl() == nullptr)
+    TCustomdxBarControl* bar = GetBarControl();
+    if (FControl != nullptr || FItem == nullptr || bar == nullptr)
         return;
+    std::unique_ptr<TdxBarItemControl> kept(std::exchange(FKeptControl, nullptr));
+    if (kept != nullptr && kept->ClassType() == GetItemControlClass(FItem, bar->IsVertical())) {
+        kept->Rebind();
+        FControl = kept.release();
+        return;
+    }
+    kept.reset();
     FControl = CreateItemControlFor(this);
 }
 
 void TdxBarItemLink::DestroyControl()
 {
-    TdxBarItemControl* control = FControl;
-    FControl = nullptr;
-    delete control;
+    delete std::exchange(FControl, nullptr);
+}
+
+void TdxBarItemLink::PutControlAside()
+{
+    if (FControl == nullptr || !FControl->CanBeKept()) {
+        DestroyControl();
+        return;
+    }
+    delete std::exchange(FKeptControl, nullptr);
+    FKeptControl = std::exchange(FControl, nullptr);
+    FKeptControl->Unbind();
 }
 
 void TdxBarItemLink::SetItemRect(const TRect& value)

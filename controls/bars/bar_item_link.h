@@ -135,9 +135,14 @@ public:
     TdxBarItemControl* GetControl() const { return FControl; }
     // The bar window of the collection; nil while it shows on none.
     TCustomdxBarControl* GetBarControl() const;
-    // Makes the control of the item's registered control class (none for an unregistered class).
+    // Makes the control of the item's registered control class (none for an unregistered class),
+    // or binds again the control kept from the menu's last opening when it is still of that class.
     void CreateControl();
+    // Frees the control shown now (one kept from a closed menu goes with the link or its item).
     void DestroyControl();
+    // A closing menu's link keeps a plain button's control, unbound, for the next opening instead
+    // of freeing it; GetControl answers nil meanwhile. Any other control is freed.
+    void PutControlAside();
     const TRect& GetItemRect() const { return FItemRect; }
     // Stores the rectangle and lets the control recompute its draw parameters and parts.
     void SetItemRect(const TRect& value);
@@ -158,6 +163,7 @@ private:
 
     TdxBarItem* FItem = nullptr;  // link; the item drops its links before it goes
     TdxBarItemControl* FControl = nullptr;  // owned
+    TdxBarItemControl* FKeptControl = nullptr;  // owned; unbound while the menu is closed
     TRect FItemRect{};
     bool FBeginGroup = false;
     TdxBarButtonGroupPosition FButtonGroup = bgpNone;

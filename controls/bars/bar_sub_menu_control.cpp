@@ -1017,7 +1017,11 @@ void TdxBarSubMenuControl::DestroyItemControls()
 {
     // The view info lists only these controls: emptied first, it is not searched for each of them.
     GetViewInfo()->Clear();
-    TCustomdxBarControl::DestroyItemControls();
+    // Menus open and close often: their buttons' controls wait with their links for the next
+    // opening rather than being made and freed each time.
+    if (TdxBarItemLinks* links = GetItemLinks())
+        for (int i = 0; i < links->Count(); ++i)
+            links->GetLink(i)->PutControlAside();
     CollapseContainerItems();
 }
 

@@ -1,9 +1,12 @@
+#include "controls/bars/bar_item_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/controls/bars/bar_menu_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -247,6 +250,124 @@ TEST_F(PopupMenuTest, ClickingAnItemRunsItClosesTheMenuAndEndsTheWait)
         EXPECT_EQ(clicks, (std::vector<std::string>{"Paste"}));
         EXPECT_EQ(Popup->GetBarControl(), nullptr);
         EXPECT_FALSE(Popup->GetIsPoppedUp());
+        delete Popup;
+        Popup = nullptr;
+    }
+}
+
+namespace
+{
+std::vector<COLORREF> ClientPixels(TdxBarSubMenuControl* menu)
+{
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(menu->Handle());
+    const TRect r = menu->GetClientRect();
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(menu->Handle(), dc);
+    return pixels;
+}
+
+// A button control class of the test's own, to change the class a button's links are shown with.
+class TKeptTestButtonControl : public TdxBarButtonControl
+{
+    DECLARE_CLASS(TKeptTestButtonControl, TdxBarButtonControl)
+
+public:
+    using TdxBarButtonControl::TdxBarButtonControl;
+};
+IMPLEMENT_CLASS(TKeptTestButtonControl)
+} // namespace
+
+// A menu opened again shows the links as a menu opened the first time: no control of the last
+// opening answers for a link while the menu is closed, and neither the hot row, the selection nor
+// an item changed meanwhile carries over stale.
+TEST_F(PopupMenuTest, AMenuOpenedAgainLooksAndActsAsAtItsFirstOpening)
+{
+    NewPopup(4);
+    TdxBarItemLinks* links = Popup->GetItemLinks();
+    TdxBarSubMenuControl* menu = Open(50, 50);
+    ASSERT_NE(menu, nullptr);
+    const std::vector<COLORREF> first = ClientPixels(menu);
+    std::vector<TRect> rects;
+    for (int i = 0; i < links->Count(); ++i)
+        rects.push_back(links->GetLink(i)->GetItemRect());
+    test_driver::MoveMouse(CentreOf(menu, links->GetLink(1)->GetControl()));
+    ASSERT_EQ(menu->GetSelectedControl(), links->GetLink(1)->GetControl());
+    ASSERT_TRUE(menu->GetSelectedControl()->GetHotTracked());
+    EXPECT_NE(ClientPixels(menu), first);
+    menu->Close();
+    test_driver::MoveMouse({5, 5});
+    for (int i = 0; i < links->Count(); ++i)
+        EXPECT_EQ(links->GetLink(i)->GetControl(), nullptr) << i;
+
+    const auto reopen = [&] {
+        menu = Open(50, 50);
+        return menu != nullptr ? ClientPixels(menu) : std::vector<COLORREF>{};
+    };
+    EXPECT_EQ(reopen(), first);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetSelectedControl(), nullptr);
+    for (int i = 0; i < links->Count(); ++i) {
+        TdxBarItemControl* control = links->GetLink(i)->GetControl();
+        ASSERT_NE(control, nullptr) << i;
+        EXPECT_EQ(control->GetBarControl(), menu) << i;
+        EXPECT_FALSE(control->GetHotTracked()) << i;
+        EXPECT_EQ(links->GetLink(i)->GetItemRect(), rects[std::size_t(i)]) << i;
+    }
+    menu->Close();
+
+    links->GetLink(2)->GetItem()->SetEnabled(false);
+    EXPECT_NE(reopen(), first);
+    EXPECT_FALSE(links->GetLink(2)->GetControl()->GetEnabled());
+    menu->Close();
+    links->GetLink(2)->GetItem()->SetEnabled(true);
+    EXPECT_EQ(reopen(), first);
+    menu->Close();
+}
+
+// What a closed menu keeps for its next opening goes with the link or the item (a manager frees its
+// items), and is not shown again once the item's kind is registered with another control class
+// (the sanitized build checks that none of it leaks or is used after it is freed).
+TEST_F(PopupMenuTest, WhatAClosedMenuKeepsGoesWithItsLinkItemOrControlClass)
+{
+    enum class Change
+    {
+        FreeLink,
+        FreeItem,
+        RegisterAnotherControlClass
+    };
+    for (const Change change : {Change::FreeLink, Change::FreeItem, Change::RegisterAnotherControlClass}) {
+        SCOPED_TRACE(int(change));
+        Popup = new TdxBarPopupMenu(Form);
+        TdxBarItemLinks* links = Popup->GetItemLinks();
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "Kept" + std::to_string(int(change)) + "_" + std::to_string(i);
+            links->AddItem(NewItem<TdxBarButton>(name.c_str(), name.c_str()));
+        }
+        ASSERT_NE(Open(50, 50), nullptr);
+        Popup->GetBarControl()->Close();
+        switch (change) {
+        case Change::FreeLink: delete links->GetLink(0); break;
+        case Change::FreeItem: delete links->GetLink(0)->GetItem(); break;
+        case Change::RegisterAnotherControlClass:
+            // The new record goes last and the first is dropped: buttons now get the test's class.
+            RegisterBarItemClass(ClassOf<TdxBarButton>(), ClassOf<TKeptTestButtonControl>(), true);
+            UnregisterBarItemClass(ClassOf<TdxBarButton>());
+            break;
+        }
+        TdxBarSubMenuControl* menu = Open(50, 50);
+        ASSERT_NE(menu, nullptr);
+        const bool testClass = change == Change::RegisterAnotherControlClass;
+        const int rows = testClass ? 3 : 2;
+        ASSERT_EQ(links->GetShownLinkCount(), rows);
+        for (int i = 0; i < rows; ++i) {
+            TdxBarItemControl* control = links->GetShownLink(i)->GetControl();
+            ASSERT_NE(control, nullptr) << i;
+            EXPECT_EQ(control->ClassType() == ClassOf<TKeptTestButtonControl>(), testClass) << i;
+        }
+        menu->Close();
         delete Popup;
         Popup = nullptr;
     }
