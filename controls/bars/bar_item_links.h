@@ -38,6 +38,8 @@ public:
     ~TdxBarItemLinks() override;
 
     TdxBarManager* GetBarManager() const { return FBarManager; }
+    // The manager is gone (its items, and so these links' items, went before it).
+    void ForgetBarManager() { FBarManager = nullptr; }
     IdxBarLinksOwner* GetLinksOwner() const { return FOwner; }
     TdxBarItemLink* GetLink(Integer index) const { return static_cast<TdxBarItemLink*>(Items(index)); }
     TdxBarItemLink* AddLink() { return static_cast<TdxBarItemLink*>(Add()); }

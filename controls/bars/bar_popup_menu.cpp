@@ -33,6 +33,7 @@ TdxBarCustomPopupMenu::TdxBarCustomPopupMenu(TComponent* owner) : TdxBarComponen
     if (manager == nullptr)
         manager = BarManagers().front();
     TdxBarComponent::SetBarManager(manager);
+    manager->FreeNotification(this);
     FMenuFont = std::make_unique<TFont>();
     FFont = std::make_unique<TFont>();
     FFontLock = true;
@@ -89,11 +90,25 @@ void TdxBarCustomPopupMenu::SetItemLinks(TdxBarItemLinks* value)
         FItemLinks->Assign(value);
 }
 
+void TdxBarCustomPopupMenu::Notification(TComponent* component, TOperation operation)
+{
+    TdxBarComponent::Notification(component, operation);
+    if (operation != opRemove || component == nullptr || component != GetBarManager())
+        return;
+    // A manager frees its items (and with them the links' controls) before it says it goes, so the
+    // links are empty by now; they and the menu only forget it. Without one the menu opens no more.
+    FItemLinks->ForgetBarManager();
+    TdxBarComponent::SetBarManager(nullptr);
+}
+
 void TdxBarCustomPopupMenu::SetBarManager(TdxBarManager* manager)
 {
     if (manager == nullptr || manager == GetBarManager())
         return;
+    if (TdxBarManager* old = GetBarManager())
+        old->RemoveFreeNotification(this);
     TdxBarComponent::SetBarManager(manager);
+    manager->FreeNotification(this);
     auto links = std::make_unique<TdxBarItemLinks>(manager, this);
     links->SetUseRecentItems(FItemLinks->GetUseRecentItems());
     links->Assign(FItemLinks.get());
@@ -179,7 +194,7 @@ void TdxBarCustomPopupMenu::DoCloseUp(TObject*)
 
 void TdxBarCustomPopupMenu::Popup(int x, int y)
 {
-    if (FItemLinks->BarControl != nullptr)
+    if (FItemLinks->BarControl != nullptr || GetBarManager() == nullptr)
         return;
     if (HWND active = GetActiveWindow(); active != nullptr && dynamic_cast<TCustomForm*>(FindControl(active)) != nullptr)
         SendMessage(active, WM_CANCELMODE, 0, 0);

@@ -34,6 +34,7 @@ public:
     void SetEnabled(bool) override {}
     void SetVisible(TdxBarItemVisible) override {}
     void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
     void Popup(int x, int y);
     void PopupAtCursor();

@@ -372,3 +372,26 @@ TEST_F(PopupMenuTest, WhatAClosedMenuKeepsGoesWithItsLinkItemOrControlClass)
         Popup = nullptr;
     }
 }
+
+// A popup menu may be freed after the manager whose items it showed, opened once or never: it
+// forgets the manager when that goes and opens no more (the sanitized build checks that nothing
+// freed with the manager is used afterwards).
+TEST_F(PopupMenuTest, AMenuFreedAfterItsManagerForgetsIt)
+{
+    for (const bool openedBefore : {false, true}) {
+        SCOPED_TRACE(openedBefore);
+        if (Manager == nullptr)
+            NewManager();
+        NewPopup(3);
+        if (openedBefore) {
+            ASSERT_NE(Open(50, 50), nullptr);
+            Popup->GetBarControl()->Close();
+        }
+        delete Manager;
+        Manager = nullptr;
+        EXPECT_EQ(Popup->GetBarManager(), nullptr);
+        EXPECT_EQ(Open(50, 50), nullptr);
+        delete Popup;
+        Popup = nullptr;
+    }
+}
