@@ -3,15 +3,15 @@
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/gdi_handles.h"
+#include "platform/gdi/handle_table.h"
 #include "platform/gdi/stock_objects.h"
 #include "platform/rtl/sync.h"
 
-#include <unordered_map>
 
 namespace
 {
 
-using DcTable = std::unordered_map<std::uintptr_t, std::unique_ptr<DeviceContext>>;
+using DcTable = HandleTable<DeviceContext>;
 
 // The DC table: created on first use, freed by FinalizeGdi. A plain pointer that is never freed at
 // exit, so no DC outlives the object table it refers to during static destruction.
@@ -27,7 +27,7 @@ DcTable& DCs()
 HDC AddDC(std::unique_ptr<DeviceContext> dc)
 {
     const HDC handle = dc->Handle();
-    DCs().emplace(IdFromHandle(handle), std::move(dc));
+    DCs().Add(IdFromHandle(handle), std::move(dc));
     return handle;
 }
 
@@ -228,8 +228,7 @@ DeviceContext* FindDC(HDC handle)
 {
     if (!handle || !gDCs)
         return nullptr;
-    auto it = gDCs->find(IdFromHandle(handle));
-    return it == gDCs->end() ? nullptr : it->second.get();
+    return gDCs->Find(IdFromHandle(handle));
 }
 
 // ---- Recording ----------------------------------------------------------------------------------
@@ -402,7 +401,7 @@ BOOL DeleteDC(HDC handle)
         SetGdiLastError(kGdiErrorInvalidHandle);
         return FALSE;
     }
-    gDCs->erase(IdFromHandle(handle));
+    gDCs->Erase(IdFromHandle(handle));
     return TRUE;
 }
 

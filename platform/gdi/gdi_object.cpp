@@ -2,13 +2,14 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_handles.h"
+#include "platform/gdi/handle_table.h"
 
 #include <unordered_map>
 
 namespace
 {
 
-using ObjectTable = std::unordered_map<std::uintptr_t, std::unique_ptr<GdiObject>>;
+using ObjectTable = HandleTable<GdiObject>;
 
 // The object table: created on first use, freed by FinalizeGdi. A plain pointer that is never freed
 // at exit, so DCs still alive then never look into a destroyed table.
@@ -50,7 +51,7 @@ HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> object)
     if (!object)
         return nullptr;
     const std::uintptr_t id = NextGdiHandleId();
-    Objects().emplace(id, std::move(object));
+    Objects().Add(id, std::move(object));
     return HandleFromId<HGDIOBJ>(id);
 }
 
@@ -58,8 +59,7 @@ GdiObject* FindGdiObject(HGDIOBJ handle)
 {
     if (!handle || !gObjects)
         return nullptr;
-    auto it = gObjects->find(IdFromHandle(handle));
-    return it == gObjects->end() ? nullptr : it->second.get();
+    return gObjects->Find(IdFromHandle(handle));
 }
 
 BOOL DeleteObject(HGDIOBJ handle)
@@ -82,7 +82,7 @@ BOOL DeleteObject(HGDIOBJ handle)
         (*gDeletePending)[id] = true;
         return TRUE;
     }
-    gObjects->erase(id);
+    gObjects->Erase(id);
     return TRUE;
 }
 
@@ -110,7 +110,7 @@ void ReleaseGdiObject(HGDIOBJ handle)
     if (gDeletePending && gDeletePending->erase(id)) {
         GdiObject* object = FindGdiObject(handle);
         if (object && object->SelectionCount == 0)
-            gObjects->erase(id);
+            gObjects->Erase(id);
     }
 }
 

@@ -70,7 +70,10 @@ HBRUSH GetSysColorBrush(int index)
     if (!IsValidIndex(index))
         return nullptr;
     HBRUSH& slot = gBrushes[static_cast<std::size_t>(index)];
-    if (!FindBrush(slot)) {
+    // The slot holds only a brush made here, and handles are never reused, so finding the handle
+    // at all says it is still that brush; asking its class as well would cost a run-time cast on
+    // every fill in a system colour.
+    if (!FindGdiObject(slot)) {
         slot = CreateSolidBrush(gColors[static_cast<std::size_t>(index)]);
         if (GdiObject* object = FindGdiObject(slot))
             object->IsStock = true;

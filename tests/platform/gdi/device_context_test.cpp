@@ -94,6 +94,58 @@ TEST(DeviceContext, SelectedAndStockObjectsSurviveDeleteObject)
     EXPECT_TRUE(DeleteObject(pen));
 }
 
+// Look-ups remember recent handles; a handle found just before it was deleted must find nothing
+// after, whichever handles were made or found in between, and every live one must find its own.
+TEST(DeviceContext, HandlesFoundBeforeTheyWereDeletedFindNothingAfter)
+{
+    struct Made
+    {
+        HBRUSH Brush;
+        HDC Dc;
+        COLORREF Color;
+    };
+    std::vector<Made> made;
+    // More handles than the look-ups remember, so that some share a place in what is remembered.
+    for (COLORREF i = 0; i < 300; ++i) {
+        made.push_back({CreateSolidBrush(i), CreateCompatibleDC(nullptr), i});
+        SetTextColor(made.back().Dc, i);
+    }
+    auto expectLive = [](const Made& m) {
+        LOGBRUSH log{};
+        EXPECT_EQ(GetObject(m.Brush, sizeof(log), &log), static_cast<int>(sizeof(log)));
+        EXPECT_EQ(log.lbColor, m.Color);
+        EXPECT_EQ(GetTextColor(m.Dc), m.Color);
+    };
+    auto expectGone = [](const Made& m) {
+        EXPECT_EQ(GetObjectType(m.Brush), 0u);
+        EXPECT_EQ(GetObjectType(m.Dc), 0u);
+        EXPECT_EQ(GetTextColor(m.Dc), CLR_INVALID);
+        EXPECT_EQ(SelectObject(m.Dc, GetStockObject(BLACK_PEN)), nullptr);
+    };
+    for (const Made& m : made)
+        expectLive(m);
+    for (std::size_t i = 0; i < made.size(); i += 3) {
+        expectLive(made[i]);  // found right before it goes
+        EXPECT_TRUE(DeleteObject(made[i].Brush));
+        EXPECT_TRUE(DeleteDC(made[i].Dc));
+        // A handle made in between takes no deleted one's place.
+        const HBRUSH fresh = CreateSolidBrush(0xABCDEF);
+        EXPECT_NE(fresh, made[i].Brush);
+        expectGone(made[i]);
+        EXPECT_TRUE(DeleteObject(fresh));
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (i % 3 == 0) {
+            expectGone(made[i]);
+            continue;
+        }
+        expectLive(made[i]);
+        DeleteObject(made[i].Brush);
+        DeleteDC(made[i].Dc);
+        expectGone(made[i]);
+    }
+}
+
 TEST(DeviceContext, SaveAndRestoreWithLevels)
 {
     const HDC dc = CreateCompatibleDC(nullptr);

@@ -85,4 +85,12 @@ TEST_F(SystemColors, InjectedColoursReachBrushesAndTheListener)
     ResetSysColors();
     EXPECT_EQ(gChanges, 2) << "nothing changed, nothing told";
     EXPECT_FALSE(SetSysColors(1, nullptr, colors));
+
+    // Once the object table is emptied, the next ask makes the brush again.
+    FinalizeGdi();
+    InitializeGdi();
+    EXPECT_EQ(FindBrush(face), nullptr);
+    const HBRUSH again = GetSysColorBrush(COLOR_BTNFACE);
+    ASSERT_NE(FindBrush(again), nullptr);
+    EXPECT_EQ(FindBrush(again)->Log.lbColor, RGB(212, 208, 200));
 }
