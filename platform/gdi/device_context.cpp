@@ -7,7 +7,6 @@
 #include "platform/gdi/stock_objects.h"
 #include "platform/rtl/sync.h"
 
-
 namespace
 {
 

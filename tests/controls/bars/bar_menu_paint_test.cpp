@@ -8,6 +8,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/system_colors.h"
 #include "tests/controls/bars/bar_menu_test_support.h"
+#include "tests/controls/bars/bar_painter_sheet_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
 #include <gtest/gtest.h>
@@ -252,20 +253,15 @@ TEST_F(MenuPaintTest, RowLeftBySelectionGetsItsBackgroundBack)
 // nothing a row looked up for one paint (its image, its icon size) is kept for the next.
 TEST_F(MenuPaintTest, RowRepaintedAfterItsItemChangedLooksAsInAMenuOpenedAfterTheChange)
 {
-    TBitmap paper;
-    paper.SetPixelFormat(pf24bit);
-    paper.SetSize(16, 16);
-    paper.GetCanvas()->GetBrush()->SetColor(clNavy);
-    paper.GetCanvas()->FillRect({0, 0, 16, 16});
-    paper.GetCanvas()->GetBrush()->SetColor(clYellow);
-    paper.GetCanvas()->FillRect({3, 3, 13, 13});
+    TBitmap folder;
+    DrawFolderGlyph(folder);
     struct Case
     {
         const char* Name;
         std::function<void(TdxBarButton*)> Change;
     };
     const Case cases[] = {
-        {"glyph given", [&](TdxBarButton* b) { b->GetGlyph()->Assign(&paper); }},
+        {"glyph given", [&](TdxBarButton* b) { b->GetGlyph()->Assign(&folder); }},
         {"disabled", [](TdxBarButton* b) { b->SetEnabled(false); }},
         {"checked", [](TdxBarButton* b) {
              b->SetButtonStyle(bsChecked);
