@@ -82,15 +82,20 @@ void DrawTextInRect(TCanvas* canvas, const TRect& rect, int dx, int dy, const An
     canvas->TextRect(rect, x, rect.Top + dy, text);
 }
 
-void DrawGridCellText(TCustomGrid* grid, Integer, Integer, const AnsiString& text, const TRect& rect,
-                      int alignment, int verticalAlignment, bool wordWrap, bool rightToLeft)
+void DrawCanvasCellText(TCanvas* canvas, const TRect& rect, const AnsiString& text, int alignment,
+                        int verticalAlignment, bool wordWrap, bool rightToLeft)
 {
-    TCanvas* gridCanvas = grid->GetCanvas();
     const int height = rect.Bottom - rect.Top;
     int dy = 2;
     if (verticalAlignment == 1)
-        dy = std::max(1, (height - gridCanvas->TextHeight("W")) / 2);
+        dy = std::max(1, (height - canvas->TextHeight("W")) / 2);
     else if (verticalAlignment == 2)
-        dy = std::max(2, height - gridCanvas->TextHeight("W"));
-    DrawTextInRect(gridCanvas, rect, 2, dy, text, alignment, wordWrap, rightToLeft);
+        dy = std::max(2, height - canvas->TextHeight("W"));
+    DrawTextInRect(canvas, rect, 2, dy, text, alignment, wordWrap, rightToLeft);
+}
+
+void DrawGridCellText(TCustomGrid* grid, Integer, Integer, const AnsiString& text, const TRect& rect,
+                      int alignment, int verticalAlignment, bool wordWrap, bool rightToLeft)
+{
+    DrawCanvasCellText(grid->GetCanvas(), rect, text, alignment, verticalAlignment, wordWrap, rightToLeft);
 }

@@ -14,6 +14,10 @@ class TCustomGrid;
 // largest cell drawn so far); other text is drawn directly, clipped to rect.
 void DrawTextInRect(TCanvas* canvas, const TRect& rect, int dx, int dy, const AnsiString& text, int alignment,
                     bool wordWrap, bool rightToLeft);
+// A cell's text on any canvas, 2 pixels in, placed vertically (0 top, 1 centre, 2 bottom) by the
+// height of "W" on that canvas.
+void DrawCanvasCellText(TCanvas* canvas, const TRect& rect, const AnsiString& text, int alignment,
+                        int verticalAlignment, bool wordWrap, bool rightToLeft);
 // The grid's cell text, drawn on the grid's canvas: 2 pixels in, and by vertical alignment (0 top,
 // 1 centre, 2 bottom) placed by the height of "W" on that canvas.
 void DrawGridCellText(TCustomGrid* grid, Integer column, Integer row, const AnsiString& text,
