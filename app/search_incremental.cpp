@@ -1,6 +1,8 @@
 #include "app/search_incremental.h"
 
 #include "app/search_mask.h"
+#include "directory/org_list.h"
+#include "directory/rubric_list.h"
 #include "platform/rtl/char_case.h"
 
 bool IncrementalSearch::TakesChar(char key, bool panelShown)
@@ -54,4 +56,23 @@ bool IncrementalSearch::RowMatches(Integer row, const RowText& rowText)
         if (char(lower[Byte(FRowText[i])]) != FLowerText[i])
             return false;
     return true;
+}
+
+IncrementalSearch::RowText OrgListSearchText(TOrgList* orgs, Integer column)
+{
+    constexpr Integer kAddressColumn = 2;
+    if (column == kAddressColumn)
+        return [orgs](Integer row, AnsiString& text) { orgs->GetAddressText(row - 1, text); };
+    return [orgs, record = TOrgRecord()](Integer row, AnsiString& text) mutable {
+        orgs->GetOrg(row - 1, record);
+        text = record.Name();
+    };
+}
+
+IncrementalSearch::RowText RubricSearchText(TRubricList* rubrics)
+{
+    return [rubrics, record = TRubricRecord()](Integer row, AnsiString& text) mutable {
+        rubrics->GetRubric(row - 1, record);
+        text = record.Name();
+    };
 }

@@ -41,3 +41,12 @@ private:
     AnsiString FLowerText; // the same, lower-cased
     AnsiString FRowText;   // scratch, reused for every row
 };
+
+class TOrgList;
+class TRubricList;
+
+// What the incremental search compares in the found list: the address in the address column
+// (column 2 of the table view), else the name.
+IncrementalSearch::RowText OrgListSearchText(TOrgList* orgs, Integer column);
+// In the rubric grid: the rubric's name.
+IncrementalSearch::RowText RubricSearchText(TRubricList* rubrics);
