@@ -15,25 +15,25 @@
 
 namespace
 {
-constexpr UINT kWrappedText = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP;
-constexpr Integer kCellInset = 2;
-constexpr Integer kBlockGap = 2;
-constexpr Integer kCommentIndent = 12;
-constexpr Integer kLogoKind = 1;
-constexpr Integer kNotFoundBottomOffset = 16;
-constexpr Integer kTableNumberColumn = 3;
+constexpr UINT kListWrappedText = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP;
+constexpr Integer kFoundListCellInset = 2;
+constexpr Integer kCardBlockGap = 2;
+constexpr Integer kCardCommentIndent = 12;
+constexpr Integer kFoundListLogoKind = 1;
+constexpr Integer kNotFoundTextBottomOffset = 16;
+constexpr Integer kTableNumberCol = 3;
 
-TRect Inset(const TRect& rect)
+TRect CardInsetRect(const TRect& rect)
 {
-    return TRect{rect.Left + kCellInset, rect.Top + kCellInset, rect.Right - kCellInset, rect.Bottom - kCellInset};
+    return TRect{rect.Left + kFoundListCellInset, rect.Top + kFoundListCellInset, rect.Right - kFoundListCellInset, rect.Bottom - kFoundListCellInset};
 }
 
-bool HasComms(const TOrgRecord& org)
+bool OrgHasComms(const TOrgRecord& org)
 {
     return org.FirstComm() > 0;
 }
 
-bool OrgsShown(const OrgListSources& sources)
+bool FoundOrgsShown(const OrgListSources& sources)
 {
     return sources.Orgs != nullptr && sources.Orgs->GetOrgCount() > 0;
 }
@@ -49,17 +49,17 @@ void ReadColumnWidths(TDrawGrid* grid, std::vector<Integer>& widths)
 Integer DrawWrappedText(TCanvas* canvas, const AnsiString& text, const TRect& rect, UINT alignment)
 {
     TRect drawn = rect;
-    DrawText(canvas->GetHandle(), text.data(), Integer(text.size()), &drawn, kWrappedText | alignment);
+    DrawText(canvas->GetHandle(), text.data(), Integer(text.size()), &drawn, kListWrappedText | alignment);
     TRect measured = rect;
     DrawText(canvas->GetHandle(), text.data(), Integer(text.size()), &measured,
-             kWrappedText | alignment | DT_CALCRECT);
+             kListWrappedText | alignment | DT_CALCRECT);
     return measured.Bottom;
 }
 
 Integer WrappedTextHeight(TCanvas* canvas, const AnsiString& text, Integer width)
 {
     TRect measured{0, 0, std::max<Integer>(width, 1), 0};
-    DrawText(canvas->GetHandle(), text.data(), Integer(text.size()), &measured, kWrappedText | DT_CALCRECT);
+    DrawText(canvas->GetHandle(), text.data(), Integer(text.size()), &measured, kListWrappedText | DT_CALCRECT);
     return measured.Bottom - measured.Top;
 }
 
@@ -73,7 +73,7 @@ void DrawSortArrow(TCanvas* canvas, TCustomImageList* images, Integer index, con
 
 TGraphic* OrgListPainter::Logo(const TOrgRecord& org) const
 {
-    return FSources.Pictures != nullptr ? FSources.Pictures->GetImage(org.Code(), kLogoKind) : nullptr;
+    return FSources.Pictures != nullptr ? FSources.Pictures->GetImage(org.Code(), kFoundListLogoKind) : nullptr;
 }
 
 void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect, TGridDrawState state)
@@ -92,12 +92,12 @@ void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const T
         }
     }
     canvas->FillRect(rect);
-    if (!OrgsShown(FSources)) {
+    if (!FoundOrgsShown(FSources)) {
         if (row == 1 && col == 1) {
             canvas->GetBrush()->SetColor(clWindow);
             canvas->FillRect(rect);
             canvas->GetFont()->SetColor(clRed);
-            canvas->TextOut(rect.Left + 2, rect.Bottom - kNotFoundBottomOffset, AnsiString(kNotFoundText));
+            canvas->TextOut(rect.Left + 2, rect.Bottom - kNotFoundTextBottomOffset, AnsiString(kNotFoundText));
         }
         return;
     }
@@ -151,7 +151,7 @@ void OrgListPainter::CardNumbers(const TOrgRecord& org, AnsiString& style2, Ansi
     style2.clear();
     style3.clear();
     style4.clear();
-    if (!HasComms(org) || FSources.Comms == nullptr)
+    if (!OrgHasComms(org) || FSources.Comms == nullptr)
         return;
     Integer rubric = -1;
     if (FSources.Rubrics != nullptr) {
@@ -167,11 +167,11 @@ void OrgListPainter::CardNumbers(const TOrgRecord& org, AnsiString& style2, Ansi
 void OrgListPainter::DrawCard(TCanvas* canvas, Integer row, const TOrgRecord& org, const TRect& rect,
                               bool plainColours)
 {
-    const TRect inset = Inset(rect);
+    const TRect inset = CardInsetRect(rect);
     Integer top = inset.Top;
     if (TGraphic* logo = Logo(org)) {
         canvas->Draw(rect.Right - 2 - logo->GetWidth(), rect.Top + 2, logo);
-        top = rect.Top + 2 + logo->GetHeight() + kBlockGap;
+        top = rect.Top + 2 + logo->GetHeight() + kCardBlockGap;
     }
     const TColor textColour = canvas->GetFont()->GetColor();
     auto block = [&](const AnsiString& text, TColor colour, Integer indent, UINT alignment) {
@@ -179,7 +179,7 @@ void OrgListPainter::DrawCard(TCanvas* canvas, Integer row, const TOrgRecord& or
             return;
         canvas->GetFont()->SetColor(plainColours ? colour : textColour);
         top = DrawWrappedText(canvas, text, TRect{inset.Left + indent, top, inset.Right, inset.Bottom}, alignment) +
-              kBlockGap;
+              kCardBlockGap;
     };
     block(AnsiString(org.Name()), textColour, 0, DT_LEFT);
     FSources.Orgs->GetAddressText(row - 1, FText);
@@ -189,19 +189,19 @@ void OrgListPainter::DrawCard(TCanvas* canvas, Integer row, const TOrgRecord& or
     block(style2, clNavy, 0, DT_RIGHT);
     block(style3, clNavy, 0, DT_RIGHT);
     if (!style4.empty())
-        block(style4, TColor(FSources.Comms->GetOrgColor(org.FirstComm())), kCommentIndent, DT_LEFT);
+        block(style4, TColor(FSources.Comms->GetOrgColor(org.FirstComm())), kCardCommentIndent, DT_LEFT);
     canvas->GetFont()->SetColor(textColour);
 }
 
 void OrgListPainter::DrawTableCell(TCanvas* canvas, Integer col, Integer row, const TOrgRecord& org,
                                    const TRect& rect)
 {
-    const TRect inset = Inset(rect);
+    const TRect inset = CardInsetRect(rect);
     Integer top = inset.Top;
     if (TGraphic* logo = Logo(org)) {
         if (col == 1)
             canvas->Draw(inset.Left, inset.Top, logo);
-        top += logo->GetHeight() + kBlockGap;
+        top += logo->GetHeight() + kCardBlockGap;
     }
     const TRect textRect{inset.Left, top, inset.Right, inset.Bottom};
     if (col == 1) {
@@ -209,7 +209,7 @@ void OrgListPainter::DrawTableCell(TCanvas* canvas, Integer col, Integer row, co
     } else if (col == 2) {
         FSources.Orgs->GetAddressText(row - 1, FText);
         DrawWrappedText(canvas, FText, textRect, DT_LEFT);
-    } else if (col == kTableNumberColumn && HasComms(org) && FSources.Comms != nullptr) {
+    } else if (col == kTableNumberCol && OrgHasComms(org) && FSources.Comms != nullptr) {
         FSources.Comms->FormatComms(org.FirstComm(), 1, -1, FText);
         DrawWrappedText(canvas, FText, textRect, DT_RIGHT);
     }
@@ -230,9 +230,9 @@ Integer OrgListPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const 
         Integer most = extra(AnsiString(org.Name()), 1);
         FSources.Orgs->GetAddressText(row - 1, FText);
         most = std::max(most, extra(FText, 2));
-        if (HasComms(org) && FSources.Comms != nullptr) {
+        if (OrgHasComms(org) && FSources.Comms != nullptr) {
             FSources.Comms->FormatComms(org.FirstComm(), 1, -1, FText);
-            most = std::max(most, extra(FText, kTableNumberColumn));
+            most = std::max(most, extra(FText, kTableNumberCol));
         }
         return defaultHeight + logoHeight + most;
     }
@@ -249,13 +249,13 @@ Integer OrgListPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const 
     CardNumbers(org, style2, style3, style4);
     add(style2, 0);
     add(style3, 0);
-    add(style4, kCommentIndent);
+    add(style4, kCardCommentIndent);
     return height + 2;
 }
 
 void OrgListPainter::UpdateRowHeights(TDrawGrid* grid)
 {
-    if (!OrgsShown(FSources)) {
+    if (!FoundOrgsShown(FSources)) {
         // The row that says nothing was found keeps no height of an organisation shown before.
         if (grid->GetRowCount() > 1)
             grid->SetRowHeights(1, grid->GetDefaultRowHeight());

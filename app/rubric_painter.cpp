@@ -15,12 +15,12 @@ namespace
 {
 constexpr Integer kRubricPictureKind = 2;
 
-bool RubricsShown(const RubricGridSources& sources)
+bool RubricRowsShown(const RubricGridSources& sources)
 {
     return sources.Rubrics != nullptr && sources.Rubrics->GetCount() > 0;
 }
 
-TGraphic* RubricPicture(const RubricGridSources& sources, const TRubricRecord& record)
+TGraphic* RubricRowPicture(const RubricGridSources& sources, const TRubricRecord& record)
 {
     if (sources.Pictures == nullptr || record.IsKeyword())
         return nullptr;
@@ -40,7 +40,7 @@ void RubricPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const TR
             DrawSortArrow(canvas, FSources.SortImages, kind == 3 ? 0 : 1, rect);
         return;
     }
-    if (!RubricsShown(FSources) || row - 1 >= FSources.Rubrics->GetCount()) {
+    if (!RubricRowsShown(FSources) || row - 1 >= FSources.Rubrics->GetCount()) {
         canvas->GetBrush()->SetColor(clWindow);
         canvas->FillRect(rect);
         return;
@@ -63,7 +63,7 @@ void RubricPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const TR
     }
     const TRect inset{rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2};
     Integer top = inset.Top;
-    if (TGraphic* picture = RubricPicture(FSources, record)) {
+    if (TGraphic* picture = RubricRowPicture(FSources, record)) {
         canvas->Draw(inset.Right - 2 - picture->GetWidth(), inset.Top, picture);
         top += picture->GetHeight() + 2;
     }
@@ -77,7 +77,7 @@ Integer RubricPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const I
     TRubricRecord record;
     FSources.Rubrics->GetRubric(row - 1, record);
     Integer height = defaultHeight;
-    if (TGraphic* picture = RubricPicture(FSources, record))
+    if (TGraphic* picture = RubricRowPicture(FSources, record))
         height += picture->GetHeight() + 2;
     const Integer nameHeight = WrappedTextHeight(canvas, AnsiString(record.Name()), (colWidths.size() > 1 ? colWidths[1] : 0) - 4);
     return height + std::max(0, nameHeight - (defaultHeight - 4));
@@ -85,7 +85,7 @@ Integer RubricPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const I
 
 void RubricPainter::UpdateRowHeights(TDrawGrid* grid)
 {
-    if (!RubricsShown(FSources)) {
+    if (!RubricRowsShown(FSources)) {
         if (grid->GetRowCount() > 1)
             grid->SetRowHeights(1, grid->GetDefaultRowHeight());
         return;

@@ -7,7 +7,7 @@ namespace
 {
 constexpr Byte kByNameAscending = 1, kByNameDescending = 2, kByAddressAscending = 3, kByAddressDescending = 4;
 constexpr Byte kRubricsAscending = 3, kRubricsDescending = 4;
-constexpr Integer kNoCode = -1;
+constexpr Integer kNoOrgCode = -1;
 }
 
 Byte OrgSortKindOfTag(Integer tag)
@@ -33,7 +33,7 @@ Byte RubricHeaderSortKind(Byte currentKind)
 
 Integer SortOrgListKeepingRow(TOrgList& orgs, Byte kind, Integer currentRow)
 {
-    Integer code = kNoCode;
+    Integer code = kNoOrgCode;
     if (currentRow >= 1 && currentRow <= orgs.GetOrgCount()) {
         TOrgRecord org;
         orgs.GetOrg(currentRow - 1, org);

@@ -27,7 +27,7 @@ constexpr std::string_view kRubricsLabel = "рубрики "_cpv;
 constexpr std::string_view kKeywordRowSuffix = " (ключевое слово)"_cpv;
 constexpr std::string_view kRubricRowSuffix = " (рубрика)"_cpv;
 
-void AddNameMask(const AnsiString& mask, TConstraintList& constraints, SearchDescription& description)
+void AddSearchNameMask(const AnsiString& mask, TConstraintList& constraints, SearchDescription& description)
 {
     if (mask.empty())
         return;
@@ -35,7 +35,7 @@ void AddNameMask(const AnsiString& mask, TConstraintList& constraints, SearchDes
     description.Add(AnsiString(kNameLabel) + mask);
 }
 
-void AddArea(const SearchArea& area, TConstraintList& constraints, SearchDescription& description)
+void AddSearchAreaPart(const SearchArea& area, TConstraintList& constraints, SearchDescription& description)
 {
     AnsiString text;
     if (area.Kind == SearchArea::Rectangle) {
@@ -53,12 +53,12 @@ void AddArea(const SearchArea& area, TConstraintList& constraints, SearchDescrip
     description.Add(AnsiString(kAreaLabel) + ": " + text);
 }
 
-bool EveryShownRubricTicked(TRubricList& rubrics)
+bool EveryShownRubricIsTicked(TRubricList& rubrics)
 {
     return rubrics.GetCheckedCount() == rubrics.GetCount();
 }
 
-AnsiString JoinCodes(const TIndexArray& codes)
+AnsiString JoinRubricCodes(const TIndexArray& codes)
 {
     AnsiString text;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -119,8 +119,8 @@ AnsiString BuildFieldSearch(const SearchFieldValues& fields, TIntegerList& picke
         constraints.AddMetroStations({}, fields.MetroStation, kMatchEquals);
         description.Add(fields.MetroStation);
     }
-    AddNameMask(nameMask, constraints, description);
-    AddArea(fields.Area, constraints, description);
+    AddSearchNameMask(nameMask, constraints, description);
+    AddSearchAreaPart(fields.Area, constraints, description);
     if (!fields.Phone.empty())
         description.Add(AnsiString(kPhoneLabel) + DecorateForMode(fields.Phone, placeMode));
     if (!keywordMask.empty())
@@ -132,11 +132,11 @@ AnsiString BuildFieldSearch(const SearchFieldValues& fields, TIntegerList& picke
     }
 
     TIndexArray rubricCodes;
-    if (!fields.Rubric.empty() || !EveryShownRubricTicked(rubrics)) {
+    if (!fields.Rubric.empty() || !EveryShownRubricIsTicked(rubrics)) {
         CollectTickedRubricCodes(rubrics, rubricCodes);
         // With nothing ticked nothing is restricted, so the description names no rubrics either.
         if (!rubricCodes.empty())
-            description.Add(AnsiString(kRubricsLabel) + JoinCodes(rubricCodes));
+            description.Add(AnsiString(kRubricsLabel) + JoinRubricCodes(rubricCodes));
     }
     if (!fields.Phone.empty() || !keywordMask.empty() || !rubricCodes.empty())
         constraints.AddComm(rubricCodes, fields.Phone, 0, placeMode, keywordMask, kMatchMask, 0, 0);
@@ -147,12 +147,12 @@ AnsiString BuildRubricSearch(std::string_view nameText, const TRubricRecord& row
                              TConstraintList& constraints)
 {
     SearchDescription description;
-    AddNameMask(MakeSearchMask(nameText), constraints, description);
+    AddSearchNameMask(MakeSearchMask(nameText), constraints, description);
     TIndexArray codes;
     for (std::size_t k = 0; k < TRubricRecord::kCodes; ++k)
         codes.push_back(row.Code(k));
     constraints.AddRubrics(codes);
     description.Add(AnsiString(row.Name()) + AnsiString(row.IsKeyword() ? kKeywordRowSuffix : kRubricRowSuffix));
-    AddArea(area, constraints, description);
+    AddSearchAreaPart(area, constraints, description);
     return description.Text();
 }

@@ -16,7 +16,7 @@ namespace
 constexpr std::string_view kSectionMark = "\x01" "section";
 constexpr std::string_view kBannerMark = "\x01" "banner ";
 
-AnsiString OriginMark(const SearchKey& key)
+AnsiString SearchOriginMark(const SearchKey& key)
 {
     switch (key.Origin) {
     case SearchOrigin::Section:
@@ -29,7 +29,7 @@ AnsiString OriginMark(const SearchKey& key)
     return {};
 }
 
-SearchKey KeyOfItem(const TOrgHistoryItem& item)
+SearchKey SearchKeyOfItem(const TOrgHistoryItem& item)
 {
     std::string_view mark = item.Comment;
     if (mark == kSectionMark)
@@ -43,16 +43,16 @@ SearchKey KeyOfItem(const TOrgHistoryItem& item)
     return SearchKey::Typed(item.Text);
 }
 
-void AddEntry(TOrgListHistory& history, const TIndexArray& orgs, const SearchKey& key)
+void AddSearchHistoryEntry(TOrgListHistory& history, const TIndexArray& orgs, const SearchKey& key)
 {
     history.Add(orgs, key.Description);
     TOrgHistoryItem item;
     history.GetItem(0, item);
-    item.Comment = OriginMark(key);
+    item.Comment = SearchOriginMark(key);
     history.SetItem(0, item);
 }
 
-bool HasRegion()
+bool SearchRegionLoaded()
 {
     return OrgList() != nullptr && SearchHistory() != nullptr;
 }
@@ -60,7 +60,7 @@ bool HasRegion()
 
 Integer SearchRoad::IndexOfKey(const TOrgListHistory& history, const SearchKey& key)
 {
-    const AnsiString mark = OriginMark(key);
+    const AnsiString mark = SearchOriginMark(key);
     for (Integer i = 0; i < history.GetCount(); ++i) {
         const TOrgHistoryItem& item = history.Item(i);
         if (item.Text == key.Description && item.Comment == mark)
@@ -71,13 +71,13 @@ Integer SearchRoad::IndexOfKey(const TOrgListHistory& history, const SearchKey& 
 
 SearchKey SearchRoad::KeyOfEntry(const TOrgListHistory& history, Integer index)
 {
-    return KeyOfItem(history.Item(index));
+    return SearchKeyOfItem(history.Item(index));
 }
 
 SearchRunResult SearchRoad::Run(TConstraintList* constraints, const SearchKey& key)
 {
-    if (!HasRegion() || key == FCurrent)
-        return {SearchRunStep::Unchanged, false, HasRegion() ? OrgList()->GetOrgCount() : 0};
+    if (!SearchRegionLoaded() || key == FCurrent)
+        return {SearchRunStep::Unchanged, false, SearchRegionLoaded() ? OrgList()->GetOrgCount() : 0};
     TOrgListHistory& history = *SearchHistory();
     const Integer index = IndexOfKey(history, key);
     if (index >= 0)
@@ -91,30 +91,30 @@ SearchRunResult SearchRoad::Run(TConstraintList* constraints, const SearchKey& k
     OrgList()->SetSubset(found);
     const bool foundAny = !found.empty();
     if (foundAny)
-        AddEntry(history, found, key);
+        AddSearchHistoryEntry(history, found, key);
     FCurrent = key;
     return {SearchRunStep::Filtered, foundAny, OrgList()->GetOrgCount()};
 }
 
 SearchRunResult SearchRoad::RunHistoryEntry(Integer index)
 {
-    if (!HasRegion() || index < 0 || index >= SearchHistory()->GetCount())
-        return {SearchRunStep::Unchanged, false, HasRegion() ? OrgList()->GetOrgCount() : 0};
+    if (!SearchRegionLoaded() || index < 0 || index >= SearchHistory()->GetCount())
+        return {SearchRunStep::Unchanged, false, SearchRegionLoaded() ? OrgList()->GetOrgCount() : 0};
     return Run(nullptr, KeyOfEntry(*SearchHistory(), index));
 }
 
 SearchRunResult SearchRoad::OpenSection(Integer index)
 {
     TOrgSelections* favourites = Favourites();
-    if (!HasRegion() || favourites == nullptr || index < 0 || index >= favourites->GetCount())
-        return {SearchRunStep::Unchanged, false, HasRegion() ? OrgList()->GetOrgCount() : 0};
+    if (!SearchRegionLoaded() || favourites == nullptr || index < 0 || index >= favourites->GetCount())
+        return {SearchRunStep::Unchanged, false, SearchRegionLoaded() ? OrgList()->GetOrgCount() : 0};
     const TOrgHistoryItem& section = favourites->Item(index);
     const SearchKey key = SearchKey::Section(section.Text);
     TOrgListHistory& history = *SearchHistory();
     const Integer old = IndexOfKey(history, key);
     if (old >= 0)
         history.Delete(old);
-    AddEntry(history, section.Orgs, key);
+    AddSearchHistoryEntry(history, section.Orgs, key);
     return ShowEntry(history, 0, key);
 }
 

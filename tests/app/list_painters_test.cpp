@@ -23,7 +23,7 @@
 
 namespace
 {
-constexpr TColor kMagenta = 0xFF00FF; // the image lists' transparent colour
+constexpr TColor kGlyphMaskColour = 0xFF00FF; // the image lists' transparent colour
 
 std::string ListScreenPath(const char* name)
 {
@@ -34,7 +34,7 @@ std::string ListScreenPath(const char* name)
 
 // The glyphs the main window's image lists hold at the places the lists draw from, drawn here:
 // the sort arrows, the information-page and map-point icons, the two tick boxes.
-void DrawGlyph(TCanvas* c, Integer index)
+void DrawListGlyph(TCanvas* c, Integer index)
 {
     c->GetPen()->SetColor(0x404040);
     switch (index) {
@@ -87,7 +87,7 @@ void DrawGlyph(TCanvas* c, Integer index)
     }
 }
 
-std::unique_ptr<TImageList> MakeImageList(Integer size, Integer count)
+std::unique_ptr<TImageList> MakeListImageList(Integer size, Integer count)
 {
     auto list = std::make_unique<TImageList>(nullptr);
     list->SetWidth(size);
@@ -95,16 +95,16 @@ std::unique_ptr<TImageList> MakeImageList(Integer size, Integer count)
     for (Integer i = 0; i < count; ++i) {
         TBitmap glyph;
         glyph.SetSize(size, size);
-        glyph.GetCanvas()->GetBrush()->SetColor(kMagenta);
+        glyph.GetCanvas()->GetBrush()->SetColor(kGlyphMaskColour);
         glyph.GetCanvas()->FillRect({0, 0, size, size});
-        DrawGlyph(glyph.GetCanvas(), i);
-        list->AddMasked(&glyph, kMagenta);
+        DrawListGlyph(glyph.GetCanvas(), i);
+        list->AddMasked(&glyph, kGlyphMaskColour);
     }
     return list;
 }
 
 // Text is smoothed, so its pixels are shades of its colour.
-bool IsRed(TColor colour)
+bool IsReddish(TColor colour)
 {
     const int red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
     return red > 180 && green < 120 && blue < 120;
@@ -113,7 +113,7 @@ bool IsRed(TColor colour)
 // Draws a grid's rows as the grid would: header in the button face, data rows below it, each cell
 // handed to draw with the canvas in the grid's colours for its state.
 template <class DrawCell>
-void PaintRows(TBitmap& bitmap, const std::vector<Integer>& widths, const std::vector<Integer>& heights,
+void PaintListRows(TBitmap& bitmap, const std::vector<Integer>& widths, const std::vector<Integer>& heights,
                Integer selectedRow, bool focused, DrawCell draw)
 {
     TCanvas* canvas = bitmap.GetCanvas();
@@ -152,8 +152,8 @@ protected:
         InitializeImaging();
         Model = &LoadSearchSample();
         OrgList()->SetSortKind(1);
-        SortImages = MakeImageList(12, 2);
-        SmallImages = MakeImageList(16, 59);
+        SortImages = MakeListImageList(12, 2);
+        SmallImages = MakeListImageList(16, 59);
         InfoPages.AddArray(Model->InfoPageOrgs);
         Sources = OrgListSources{OrgList(), CommList(), ImgCache(), RubricList(), &InfoPages, SortImages.get(),
                                  SmallImages.get()};
@@ -169,7 +169,7 @@ protected:
                                   : kOrgListDefaultRowHeight);
         bitmap.SetSize(std::accumulate(widths.begin(), widths.end(), 0),
                        std::accumulate(heights.begin(), heights.end(), 0));
-        PaintRows(bitmap, widths, heights, 2, /*focused=*/true,
+        PaintListRows(bitmap, widths, heights, 2, /*focused=*/true,
                   [&](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState s) {
                       painter.DrawCell(c, col, row, r, s);
                   });
@@ -236,7 +236,7 @@ TEST_F(ListPainters, AnEmptyResultSaysSoInRed)
     Integer red = 0, redAbove = 0;
     for (Integer y = rowTop; y < rowBottom; ++y)
         for (Integer x = 16; x < 16 + 300; ++x)
-            if (IsRed(canvas->GetPixels(x, y)))
+            if (IsReddish(canvas->GetPixels(x, y)))
                 ++(y < rowBottom - 16 ? redAbove : red);
     EXPECT_GT(red, 50);
     EXPECT_EQ(redAbove, 0);
@@ -265,7 +265,7 @@ TEST_F(ListPainters, RubricGridDrawsTicksPicturesAndKeywordsInBlue)
     for (Integer row = 1; row <= rows; ++row)
         heights.push_back(painter.RowHeight(bitmap.GetCanvas(), row, widths, 24));
     bitmap.SetSize(318, std::accumulate(heights.begin(), heights.end(), 0));
-    PaintRows(bitmap, widths, heights, 3, /*focused=*/false,
+    PaintListRows(bitmap, widths, heights, 3, /*focused=*/false,
               [&](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState s) {
                   painter.DrawCell(c, col, row, r, s, /*gridFocused=*/false);
               });

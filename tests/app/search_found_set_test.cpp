@@ -19,16 +19,16 @@
 
 namespace
 {
-std::string Folded(std::string_view cp1251)
+std::string SqlFolded(std::string_view cp1251)
 {
     return Cp1251ToUtf8(AnsiLowerCase(cp1251));
 }
 
 // A "*" mask as a LIKE pattern with "\" as the escape.
-std::string LikePattern(std::string_view mask)
+std::string SqlLikePattern(std::string_view mask)
 {
     std::string pattern;
-    for (char c : Folded(mask)) {
+    for (char c : SqlFolded(mask)) {
         if (c == '*')
             pattern += '%';
         else if (c == '?')
@@ -42,7 +42,7 @@ std::string LikePattern(std::string_view mask)
     return pattern;
 }
 
-std::string Quoted(const std::string& text)
+std::string SqlQuoted(const std::string& text)
 {
     std::string quoted = "'";
     for (char c : text) {
@@ -53,15 +53,15 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
-std::string Like(const std::string& column, std::string_view mask)
+std::string SqlLike(const std::string& column, std::string_view mask)
 {
-    return column + " LIKE " + Quoted(LikePattern(mask)) + " ESCAPE '\\'";
+    return column + " LIKE " + SqlQuoted(SqlLikePattern(mask)) + " ESCAPE '\\'";
 }
 
-class SampleDatabase
+class SampleSqlDatabase
 {
 public:
-    explicit SampleDatabase(const SampleRegion& model)
+    explicit SampleSqlDatabase(const SampleRegion& model)
     {
         sqlite3_open(":memory:", &FDb);
         Exec("CREATE TABLE orgs(rec INTEGER, code INTEGER, name TEXT, settlement INTEGER, street INTEGER,"
@@ -73,13 +73,13 @@ public:
         for (std::size_t i = 0; i < model.Orgs.size(); ++i) {
             const SampleOrg& o = model.Orgs[i];
             Exec("INSERT INTO orgs VALUES(" + std::to_string(i) + "," + std::to_string(o.Code) + "," +
-                 Quoted(Folded(o.Name)) + "," + std::to_string(o.SettlementCode) + "," +
+                 SqlQuoted(SqlFolded(o.Name)) + "," + std::to_string(o.SettlementCode) + "," +
                  std::to_string(o.StreetCode) + "," + std::to_string(o.House) + "," +
                  std::to_string(o.DistrictCode) + "," + std::to_string(o.MetroCode) + ")");
             for (const SampleComm& c : o.Comms)
                 Exec("INSERT INTO comms VALUES(" + std::to_string(o.Code) + "," + std::to_string(c.RubricCode) +
-                     "," + std::to_string(c.Kind) + "," + Quoted(Folded(c.Number)) + "," +
-                     Quoted(Folded(c.Comment)) + ")");
+                     "," + std::to_string(c.Kind) + "," + SqlQuoted(SqlFolded(c.Number)) + "," +
+                     SqlQuoted(SqlFolded(c.Comment)) + ")");
         }
         InsertNames("settlements", model.Settlements);
         InsertNames("streets", model.Streets);
@@ -89,7 +89,7 @@ public:
             Exec("INSERT INTO info VALUES(" + std::to_string(code) + ")");
         Exec("COMMIT");
     }
-    ~SampleDatabase() { sqlite3_close(FDb); }
+    ~SampleSqlDatabase() { sqlite3_close(FDb); }
 
     std::set<Integer> RecordIndexes(const std::string& where)
     {
@@ -112,7 +112,7 @@ private:
     void InsertNames(const std::string& table, const std::vector<SampleNamed>& rows)
     {
         for (const SampleNamed& row : rows)
-            Exec("INSERT INTO " + table + " VALUES(" + std::to_string(row.Code) + "," + Quoted(Folded(row.Name)) +
+            Exec("INSERT INTO " + table + " VALUES(" + std::to_string(row.Code) + "," + SqlQuoted(SqlFolded(row.Name)) +
                  ")");
     }
 
@@ -120,28 +120,28 @@ private:
 };
 
 // The SQL conditions of the fields, as the store's constraints read them.
-std::string Contains(const std::string& column, std::string_view text)
+std::string SqlContains(const std::string& column, std::string_view text)
 {
-    return Like(column, "*" + AnsiString(text) + "*");
+    return SqlLike(column, "*" + AnsiString(text) + "*");
 }
 
-std::string PhoneCondition(std::string_view phone)
+std::string SqlPhoneCondition(std::string_view phone)
 {
     AnsiString digits;
     for (char c : phone)
         if (c != ' ' && c != '-')
             digits += c;
     // Phone kinds: telephone, fax, mobile, telephone-fax, radio telephone.
-    return "c.kind IN (1, 2, 4, 6, 7) AND (" + Contains("replace(replace(c.number, ' ', ''), '-', '')", digits) +
-           " OR " + Contains("c.number", digits) + ")";
+    return "c.kind IN (1, 2, 4, 6, 7) AND (" + SqlContains("replace(replace(c.number, ' ', ''), '-', '')", digits) +
+           " OR " + SqlContains("c.number", digits) + ")";
 }
 
-std::string KeywordCondition(std::string_view mask)
+std::string SqlKeywordCondition(std::string_view mask)
 {
-    return "c.kind IN (10, 11) AND c.comment <> '' AND " + Like("c.comment", mask);
+    return "c.kind IN (10, 11) AND c.comment <> '' AND " + SqlLike("c.comment", mask);
 }
 
-std::string InRubrics(const TIndexArray& codes)
+std::string SqlInRubrics(const TIndexArray& codes)
 {
     std::string list;
     for (Integer code : codes)
@@ -149,7 +149,7 @@ std::string InRubrics(const TIndexArray& codes)
     return "EXISTS (SELECT 1 FROM comms c WHERE c.org = o.code AND c.rubric IN (" + list + "))";
 }
 
-struct FieldCase
+struct FoundSetFieldCase
 {
     const char* Label;
     SearchFieldValues Fields;
@@ -216,7 +216,7 @@ protected:
 
 TEST_F(SearchFoundSet, EveryFieldCombinationFindsWhatSqliteFindsInTheStoresNameOrder)
 {
-    SampleDatabase db(*Model);
+    SampleSqlDatabase db(*Model);
     const SampleOrg& placed = OrgWhere([](const SampleOrg& o) {
         return o.StreetCode > 0 && o.House > 0 && o.DistrictCode > 0 && o.MetroCode > 0 && o.SettlementCode > 0;
     });
@@ -246,36 +246,36 @@ TEST_F(SearchFoundSet, EveryFieldCombinationFindsWhatSqliteFindsInTheStoresNameO
         if (c.Kind == 10 && keyword.empty())
             keyword = c.Comment.substr(0, c.Comment.find(' '));
 
-    const std::string inStreets = "o.street IN (SELECT code FROM streets s WHERE " + Contains("s.name", street) + ")";
+    const std::string inStreets = "o.street IN (SELECT code FROM streets s WHERE " + SqlContains("s.name", street) + ")";
     const std::string inCity =
-        "o.settlement IN (SELECT code FROM settlements s WHERE " + Contains("s.name", city) + ")";
-    const std::string hasPhone = "EXISTS (SELECT 1 FROM comms c WHERE c.org = o.code AND " + PhoneCondition(phone) + ")";
+        "o.settlement IN (SELECT code FROM settlements s WHERE " + SqlContains("s.name", city) + ")";
+    const std::string hasPhone = "EXISTS (SELECT 1 FROM comms c WHERE c.org = o.code AND " + SqlPhoneCondition(phone) + ")";
     const std::string hasKeyword = "EXISTS (SELECT 1 FROM comms c WHERE c.org = o.code AND " +
-                                   KeywordCondition("*" + keyword + "*") + ")";
+                                   SqlKeywordCondition("*" + keyword + "*") + ")";
 
-    std::vector<FieldCase> cases;
+    std::vector<FoundSetFieldCase> cases;
     auto add = [&cases](const char* label, auto fill, std::string where) {
-        FieldCase c{label, {}, std::move(where)};
+        FoundSetFieldCase c{label, {}, std::move(where)};
         fill(c.Fields);
         cases.push_back(std::move(c));
     };
-    add("name", [](SearchFieldValues& f) { f.Name = "аптека"_cp; }, Like("o.name", "*аптека*"_cp));
-    add("two-word name", [](SearchFieldValues& f) { f.Name = "ооо  балт"_cp; }, Like("o.name", "*ооо*балт*"_cp));
+    add("name", [](SearchFieldValues& f) { f.Name = "аптека"_cp; }, SqlLike("o.name", "*аптека*"_cp));
+    add("two-word name", [](SearchFieldValues& f) { f.Name = "ооо  балт"_cp; }, SqlLike("o.name", "*ооо*балт*"_cp));
     add("city", [&](SearchFieldValues& f) { f.City = city; }, inCity);
     add("street", [&](SearchFieldValues& f) { f.Street = street; }, inStreets);
     add("street and house", [&](SearchFieldValues& f) { f.Street = street; f.House = house; },
         inStreets + " AND o.house = " + house);
     add("district", [&](SearchFieldValues& f) { f.District = district; },
-        "o.district IN (SELECT code FROM districts WHERE name = " + Quoted(Folded(district)) + ")");
+        "o.district IN (SELECT code FROM districts WHERE name = " + SqlQuoted(SqlFolded(district)) + ")");
     add("metro", [&](SearchFieldValues& f) { f.MetroStation = metro; },
-        "o.metro IN (SELECT code FROM metro WHERE name = " + Quoted(Folded(metro)) + ")");
+        "o.metro IN (SELECT code FROM metro WHERE name = " + SqlQuoted(SqlFolded(metro)) + ")");
     add("phone", [&](SearchFieldValues& f) { f.Phone = phone; }, hasPhone);
     add("keywords", [&](SearchFieldValues& f) { f.Keywords = keyword; }, hasKeyword);
     add("information page", [](SearchFieldValues& f) { f.InfoPage = true; }, "o.code IN (SELECT code FROM info)");
     add("name in a city", [&](SearchFieldValues& f) { f.Name = "школа"_cp; f.City = city; },
-        Like("o.name", "*школа*"_cp) + " AND " + inCity);
+        SqlLike("o.name", "*школа*"_cp) + " AND " + inCity);
 
-    for (const FieldCase& c : cases) {
+    for (const FoundSetFieldCase& c : cases) {
         const std::set<Integer> expected = db.RecordIndexes(c.Where);
         EXPECT_FALSE(expected.empty()) << c.Label;
         EXPECT_LT(expected.size(), Model->Orgs.size()) << c.Label;
@@ -294,9 +294,9 @@ TEST_F(SearchFoundSet, EveryFieldCombinationFindsWhatSqliteFindsInTheStoresNameO
         }
     }
     SearchFieldValues byRubric;
-    const std::set<Integer> inRubrics = db.RecordIndexes(InRubrics(codes));
+    const std::set<Integer> inRubrics = db.RecordIndexes(SqlInRubrics(codes));
     EXPECT_FALSE(inRubrics.empty());
     EXPECT_EQ(Search(byRubric), InNameOrder(inRubrics));
     byRubric.Phone = phone;
-    EXPECT_EQ(Search(byRubric), InNameOrder(db.RecordIndexes(InRubrics(codes) + " AND " + hasPhone)));
+    EXPECT_EQ(Search(byRubric), InNameOrder(db.RecordIndexes(SqlInRubrics(codes) + " AND " + hasPhone)));
 }

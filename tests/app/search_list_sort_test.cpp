@@ -41,7 +41,7 @@ protected:
     }
 };
 
-Integer CodeAtRow(Integer row)
+Integer OrgCodeAtRow(Integer row)
 {
     TOrgRecord org;
     OrgList()->GetOrg(row - 1, org);
@@ -51,12 +51,12 @@ Integer CodeAtRow(Integer row)
 
 TEST_F(ListSortOnSample, SortingKeepsTheCurrentOrganisationCurrent)
 {
-    const Integer code = CodeAtRow(40);
+    const Integer code = OrgCodeAtRow(40);
     Integer row = SortOrgListKeepingRow(*OrgList(), 4, 40);
     EXPECT_EQ(OrgList()->GetSortKind(), 4);
-    EXPECT_EQ(CodeAtRow(row), code);
+    EXPECT_EQ(OrgCodeAtRow(row), code);
     row = SortOrgListKeepingRow(*OrgList(), 2, row);
-    EXPECT_EQ(CodeAtRow(row), code);
+    EXPECT_EQ(OrgCodeAtRow(row), code);
     EXPECT_EQ(SortOrgListKeepingRow(*OrgList(), 1, 0), 1) << "no current row";
 
     // Not shown after the sort: row 1.

@@ -19,7 +19,7 @@ struct SearchSampleFiles
     SampleRegion Model;
 };
 
-const SearchSampleFiles& Files()
+const SearchSampleFiles& SearchSampleFilesOnce()
 {
     static const SearchSampleFiles* files = [] {
         InitializeGraphics();
@@ -38,7 +38,7 @@ const SearchSampleFiles& Files()
 
 const SampleRegion& LoadSearchSample()
 {
-    const SearchSampleFiles& files = Files();
+    const SearchSampleFiles& files = SearchSampleFilesOnce();
     setenv("XDG_DATA_HOME", files.UserData.c_str(), 1);
     SetProgramFolderForTests(files.Root);
     FreeCommonData();

@@ -106,7 +106,7 @@ TEST(VisibleRowsIndicator, SitsLeftOfTheScrollBarBelowTheHeader)
 
 namespace
 {
-struct IncrementalRows
+struct IncrementalSearchRows
 {
     std::vector<AnsiString> Texts; // row r shows Texts[r - 1]
     IncrementalSearch::RowText Reader()
@@ -130,7 +130,7 @@ TEST(IncrementalSearch, TakesTheSearchCharactersAndLeavesTheRestToTheGrid)
 
 TEST(IncrementalSearch, FindsFromTheCurrentRowWrapsAndDropsACharacterWithoutMatch)
 {
-    IncrementalRows rows{{"Невский пр., 1"_cp, "Лесная ул., 2"_cp, "НЕВСКИЙ пр., 5"_cp, "Нева наб."_cp,
+    IncrementalSearchRows rows{{"Невский пр., 1"_cp, "Лесная ул., 2"_cp, "НЕВСКИЙ пр., 5"_cp, "Нева наб."_cp,
                           "Садовая ул."_cp}};
     IncrementalSearch search;
     // From row 4 on, "н" first matches row 4 itself; "нев" stays there; "невс" wraps to row 1.
