@@ -1,5 +1,7 @@
 #include "app/org_list_painter.h"
 #include "app/rubric_painter.h"
+#include "app/search_incremental.h"
+#include "app/search_list_sort.h"
 
 #include "directory/comm_list.h"
 #include "directory/img_cache.h"
@@ -273,4 +275,28 @@ TEST_F(ListPainters, RubricGridDrawsTicksPicturesAndKeywordsInBlue)
     // The tick of row 2 (rubric row 1, unticked) shows the empty box; row 1's shows the green tick.
     TCanvas* canvas = bitmap.GetCanvas();
     EXPECT_EQ(canvas->GetPixels(1 + 2, 18 + 1 + 2), TColor(0x7F7F7F));
+}
+
+TEST_F(ListPainters, EmptyListsAfterAFailedLoadDrawAndSortSafely)
+{
+    FreeCommonData();
+    CreateCommonData();
+    OrgListPainter orgs({OrgList(), CommList(), ImgCache(), RubricList(), &InfoPages, SortImages.get(),
+                         SmallImages.get()});
+    RubricPainter rubrics({RubricList(), ImgCache(), SortImages.get(), SmallImages.get()});
+    TBitmap bitmap;
+    bitmap.SetSize(200, 100);
+    for (OrgListView view : {OrgListView::Cards, OrgListView::Table}) {
+        orgs.SetView(view);
+        for (Integer row = 0; row < 3; ++row)
+            for (Integer col = 0; col < orgs.ColumnCount(); ++col) {
+                orgs.DrawCell(bitmap.GetCanvas(), col, row, {0, 0, 100, 36}, TGridDrawState{gdSelected});
+                rubrics.DrawCell(bitmap.GetCanvas(), col % 2, row, {0, 0, 100, 24}, TGridDrawState{gdSelected},
+                                 /*gridFocused=*/true);
+            }
+    }
+    EXPECT_EQ(SortOrgListKeepingRow(*OrgList(), 2, 1), 1);
+    EXPECT_EQ(SortRubricsKeepingRow(*RubricList(), 4, 1), 1);
+    IncrementalSearch search;
+    EXPECT_EQ(search.Type('a', 1, OrgList()->GetOrgCount(), OrgListSearchText(OrgList(), 2)), -1);
 }
