@@ -13,8 +13,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 constexpr UINT kListWrappedText = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP;
 constexpr Integer kFoundListCellInset = 2;
 constexpr Integer kCardBlockGap = 2;
@@ -25,7 +24,8 @@ constexpr Integer kTableNumberCol = 3;
 
 TRect CardInsetRect(const TRect& rect)
 {
-    return TRect{rect.Left + kFoundListCellInset, rect.Top + kFoundListCellInset, rect.Right - kFoundListCellInset, rect.Bottom - kFoundListCellInset};
+    return TRect{rect.Left + kFoundListCellInset, rect.Top + kFoundListCellInset,
+                 rect.Right - kFoundListCellInset, rect.Bottom - kFoundListCellInset};
 }
 
 bool OrgHasComms(const TOrgRecord& org)
@@ -37,7 +37,7 @@ bool FoundOrgsShown(const OrgListSources& sources)
 {
     return sources.Orgs != nullptr && sources.Orgs->GetOrgCount() > 0;
 }
-}
+} // namespace
 
 void ReadColumnWidths(TDrawGrid* grid, std::vector<Integer>& widths)
 {
@@ -59,7 +59,8 @@ Integer DrawWrappedText(TCanvas* canvas, const AnsiString& text, const TRect& re
 Integer WrappedTextHeight(TCanvas* canvas, const AnsiString& text, Integer width)
 {
     TRect measured{0, 0, std::max<Integer>(width, 1), 0};
-    DrawText(canvas->GetHandle(), text.data(), Integer(text.size()), &measured, kListWrappedText | DT_CALCRECT);
+    DrawText(canvas->GetHandle(), text.data(), Integer(text.size()), &measured,
+             kListWrappedText | DT_CALCRECT);
     return measured.Bottom - measured.Top;
 }
 
@@ -73,10 +74,12 @@ void DrawSortArrow(TCanvas* canvas, TCustomImageList* images, Integer index, con
 
 TGraphic* OrgListPainter::Logo(const TOrgRecord& org) const
 {
-    return FSources.Pictures != nullptr ? FSources.Pictures->GetImage(org.Code(), kFoundListLogoKind) : nullptr;
+    return FSources.Pictures != nullptr ? FSources.Pictures->GetImage(org.Code(), kFoundListLogoKind)
+                                        : nullptr;
 }
 
-void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect, TGridDrawState state)
+void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect,
+                              TGridDrawState state)
 {
     if (row == 0) {
         DrawHeader(canvas, col, rect);
@@ -97,7 +100,8 @@ void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const T
             canvas->GetBrush()->SetColor(clWindow);
             canvas->FillRect(rect);
             canvas->GetFont()->SetColor(clRed);
-            canvas->TextOut(rect.Left + 2, rect.Bottom - kNotFoundTextBottomOffset, AnsiString(kNotFoundText));
+            canvas->TextOut(rect.Left + 2, rect.Bottom - kNotFoundTextBottomOffset,
+                            AnsiString(kNotFoundText));
         }
         return;
     }
@@ -146,7 +150,8 @@ void OrgListPainter::DrawIcons(TCanvas* canvas, const TOrgRecord& org, const TRe
         images->Draw(canvas, rect.Left, top, kMapPointImage);
 }
 
-void OrgListPainter::CardNumbers(const TOrgRecord& org, AnsiString& style2, AnsiString& style3, AnsiString& style4)
+void OrgListPainter::CardNumbers(const TOrgRecord& org, AnsiString& style2, AnsiString& style3,
+                                 AnsiString& style4)
 {
     style2.clear();
     style3.clear();
@@ -178,7 +183,8 @@ void OrgListPainter::DrawCard(TCanvas* canvas, Integer row, const TOrgRecord& or
         if (text.empty())
             return;
         canvas->GetFont()->SetColor(plainColours ? colour : textColour);
-        top = DrawWrappedText(canvas, text, TRect{inset.Left + indent, top, inset.Right, inset.Bottom}, alignment) +
+        top = DrawWrappedText(canvas, text, TRect{inset.Left + indent, top, inset.Right, inset.Bottom},
+                              alignment) +
               kCardBlockGap;
     };
     block(AnsiString(org.Name()), textColour, 0, DT_LEFT);
@@ -215,7 +221,8 @@ void OrgListPainter::DrawTableCell(TCanvas* canvas, Integer col, Integer row, co
     }
 }
 
-Integer OrgListPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const Integer> colWidths, Integer defaultHeight)
+Integer OrgListPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const Integer> colWidths,
+                                  Integer defaultHeight)
 {
     TOrgRecord org;
     FSources.Orgs->GetOrg(row - 1, org);
@@ -225,7 +232,8 @@ Integer OrgListPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const 
         auto extra = [&](const AnsiString& text, Integer col) {
             if (std::size_t(col) >= colWidths.size())
                 return 0;
-            return std::max(0, WrappedTextHeight(canvas, text, colWidths[std::size_t(col)] - 4) - (defaultHeight - 4));
+            return std::max(0, WrappedTextHeight(canvas, text, colWidths[std::size_t(col)] - 4) -
+                                   (defaultHeight - 4));
         };
         Integer most = extra(AnsiString(org.Name()), 1);
         FSources.Orgs->GetAddressText(row - 1, FText);
@@ -263,8 +271,8 @@ void OrgListPainter::UpdateRowHeights(TDrawGrid* grid)
     }
     grid->SetRowHeights(0, kOrgListHeaderHeight);
     const Integer first = std::max<Integer>(grid->GetTopRow(), 1);
-    const Integer last = std::min({grid->GetRowCount() - 1, grid->GetTopRow() + grid->GetVisibleRowCount() +
-                                                                 kOrgListRowsMeasuredAhead,
+    const Integer last = std::min({grid->GetRowCount() - 1,
+                                   grid->GetTopRow() + grid->GetVisibleRowCount() + kOrgListRowsMeasuredAhead,
                                    FSources.Orgs->GetOrgCount()});
     ReadColumnWidths(grid, FColWidths);
     TCanvas* canvas = grid->GetCanvas();

@@ -61,7 +61,8 @@ public:
 
     void DrawCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect, TGridDrawState state);
     // The height row needs with the grid's column widths and default row height.
-    Integer RowHeight(TCanvas* canvas, Integer row, std::span<const Integer> colWidths, Integer defaultHeight);
+    Integer RowHeight(TCanvas* canvas, Integer row, std::span<const Integer> colWidths,
+                      Integer defaultHeight);
     // Heights of the header and of the rows from the top one to 100 past the visible ones; the
     // rest keep theirs. Nothing while no organisation is shown.
     void UpdateRowHeights(TDrawGrid* grid);

@@ -11,8 +11,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 constexpr Integer kRubricPictureKind = 2;
 
 bool RubricRowsShown(const RubricGridSources& sources)
@@ -26,10 +25,10 @@ TGraphic* RubricRowPicture(const RubricGridSources& sources, const TRubricRecord
         return nullptr;
     return sources.Pictures->GetImage(record.Code(0), kRubricPictureKind);
 }
-}
+} // namespace
 
-void RubricPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect, TGridDrawState state,
-                             bool gridFocused)
+void RubricPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect,
+                             TGridDrawState state, bool gridFocused)
 {
     if (row == 0) {
         if (col != 1)
@@ -68,18 +67,21 @@ void RubricPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const TR
         top += picture->GetHeight() + 2;
     }
     canvas->GetBrush()->SetStyle(bsClear);
-    DrawWrappedText(canvas, AnsiString(record.Name()), TRect{inset.Left, top, inset.Right, inset.Bottom}, DT_LEFT);
+    DrawWrappedText(canvas, AnsiString(record.Name()), TRect{inset.Left, top, inset.Right, inset.Bottom},
+                    DT_LEFT);
     canvas->GetBrush()->SetStyle(bsSolid);
 }
 
-Integer RubricPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const Integer> colWidths, Integer defaultHeight)
+Integer RubricPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const Integer> colWidths,
+                                 Integer defaultHeight)
 {
     TRubricRecord record;
     FSources.Rubrics->GetRubric(row - 1, record);
     Integer height = defaultHeight;
     if (TGraphic* picture = RubricRowPicture(FSources, record))
         height += picture->GetHeight() + 2;
-    const Integer nameHeight = WrappedTextHeight(canvas, AnsiString(record.Name()), (colWidths.size() > 1 ? colWidths[1] : 0) - 4);
+    const Integer nameHeight =
+        WrappedTextHeight(canvas, AnsiString(record.Name()), (colWidths.size() > 1 ? colWidths[1] : 0) - 4);
     return height + std::max(0, nameHeight - (defaultHeight - 4));
 }
 

@@ -39,7 +39,8 @@ public:
     void DrawCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect, TGridDrawState state,
                   bool gridFocused);
     // The height row needs with the grid's column widths and default row height.
-    Integer RowHeight(TCanvas* canvas, Integer row, std::span<const Integer> colWidths, Integer defaultHeight);
+    Integer RowHeight(TCanvas* canvas, Integer row, std::span<const Integer> colWidths,
+                      Integer defaultHeight);
     // Every rubric row's height; with none shown the first row takes the default height again.
     void UpdateRowHeights(TDrawGrid* grid);
 

@@ -3,12 +3,11 @@
 #include "directory/org_list.h"
 #include "directory/rubric_list.h"
 
-namespace
-{
+namespace {
 constexpr Byte kByNameAscending = 1, kByNameDescending = 2, kByAddressAscending = 3, kByAddressDescending = 4;
 constexpr Byte kRubricsAscending = 3, kRubricsDescending = 4;
 constexpr Integer kNoOrgCode = -1;
-}
+} // namespace
 
 Byte OrgSortKindOfTag(Integer tag)
 {

@@ -3,12 +3,11 @@
 #include "directory/region_data.h"
 #include "directory/text_match.h"
 
-namespace
-{
+namespace {
 constexpr Byte kCyrillicSmallYo = 184;
 constexpr Byte kCyrillicCapitalYo = 168;
 constexpr Byte kFirstCyrillicLetter = 192;
-}
+} // namespace
 
 bool IsSearchLetter(char c)
 {

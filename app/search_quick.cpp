@@ -14,7 +14,8 @@ StreetAndHouse SplitStreetAndHouse(std::string_view text)
         --houseStart;
     std::size_t streetEnd = houseStart;
     if (houseStart < text.size()) {
-        while (streetEnd > 0 && (text[streetEnd - 1] == ' ' || text[streetEnd - 1] == ',' || text[streetEnd - 1] == '.'))
+        while (streetEnd > 0 &&
+               (text[streetEnd - 1] == ' ' || text[streetEnd - 1] == ',' || text[streetEnd - 1] == '.'))
             --streetEnd;
     }
     return StreetAndHouse{AnsiString(text.substr(0, streetEnd)), AnsiString(text.substr(houseStart))};

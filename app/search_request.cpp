@@ -15,8 +15,7 @@ void SearchDescription::Add(std::string_view part)
     FText += part;
 }
 
-namespace
-{
+namespace {
 constexpr std::string_view kNameLabel = "название: "_cpv;
 constexpr std::string_view kAreaLabel = "область поиска на карте"_cpv;
 constexpr std::string_view kHouseLabel = "д. "_cpv;
@@ -68,7 +67,7 @@ AnsiString JoinRubricCodes(const TIndexArray& codes)
     }
     return text;
 }
-}
+} // namespace
 
 void CollectTickedRubricCodes(TRubricList& rubrics, TIndexArray& codes)
 {
@@ -152,7 +151,8 @@ AnsiString BuildRubricSearch(std::string_view nameText, const TRubricRecord& row
     for (std::size_t k = 0; k < TRubricRecord::kCodes; ++k)
         codes.push_back(row.Code(k));
     constraints.AddRubrics(codes);
-    description.Add(AnsiString(row.Name()) + AnsiString(row.IsKeyword() ? kKeywordRowSuffix : kRubricRowSuffix));
+    description.Add(AnsiString(row.Name()) +
+                    AnsiString(row.IsKeyword() ? kKeywordRowSuffix : kRubricRowSuffix));
     AddSearchAreaPart(area, constraints, description);
     return description.Text();
 }

@@ -9,12 +9,13 @@
 
 #include <charconv>
 
-namespace
-{
+namespace {
 // The origin of a history entry rides in its comment, which the search history has no other use
 // for. The marks begin with a control character no typed text holds.
-constexpr std::string_view kSectionMark = "\x01" "section";
-constexpr std::string_view kBannerMark = "\x01" "banner ";
+constexpr std::string_view kSectionMark = "\x01"
+                                          "section";
+constexpr std::string_view kBannerMark = "\x01"
+                                         "banner ";
 
 AnsiString SearchOriginMark(const SearchKey& key)
 {
@@ -56,7 +57,7 @@ bool SearchRegionLoaded()
 {
     return OrgList() != nullptr && SearchHistory() != nullptr;
 }
-}
+} // namespace
 
 Integer SearchRoad::IndexOfKey(const TOrgListHistory& history, const SearchKey& key)
 {

@@ -24,7 +24,10 @@ struct SearchKey
     Integer OrgCode = 0; // the banner's organisation; two banners with one hint are two searches
     AnsiString Description;
 
-    static SearchKey Typed(std::string_view description) { return {SearchOrigin::Fields, 0, AnsiString(description)}; }
+    static SearchKey Typed(std::string_view description)
+    {
+        return {SearchOrigin::Fields, 0, AnsiString(description)};
+    }
     static SearchKey Section(std::string_view name) { return {SearchOrigin::Section, 0, AnsiString(name)}; }
     static SearchKey Banner(Integer orgCode, std::string_view hint)
     {

@@ -23,8 +23,7 @@
 #include <numeric>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr TColor kGlyphMaskColour = 0xFF00FF; // the image lists' transparent colour
 
 std::string ListScreenPath(const char* name)
@@ -116,7 +115,7 @@ bool IsReddish(TColor colour)
 // handed to draw with the canvas in the grid's colours for its state.
 template <class DrawCell>
 void PaintListRows(TBitmap& bitmap, const std::vector<Integer>& widths, const std::vector<Integer>& heights,
-               Integer selectedRow, bool focused, DrawCell draw)
+                   Integer selectedRow, bool focused, DrawCell draw)
 {
     TCanvas* canvas = bitmap.GetCanvas();
     canvas->GetBrush()->SetColor(clWindow);
@@ -157,31 +156,34 @@ protected:
         SortImages = MakeListImageList(12, 2);
         SmallImages = MakeListImageList(16, 59);
         InfoPages.AddArray(Model->InfoPageOrgs);
-        Sources = OrgListSources{OrgList(), CommList(), ImgCache(), RubricList(), &InfoPages, SortImages.get(),
-                                 SmallImages.get()};
+        Sources = OrgListSources{OrgList(),  CommList(),       ImgCache(),       RubricList(),
+                                 &InfoPages, SortImages.get(), SmallImages.get()};
     }
 
     // The first rows of the found list, measured and drawn.
-    void PaintOrgList(TBitmap& bitmap, OrgListPainter& painter, const std::vector<Integer>& widths, Integer rows)
+    void PaintOrgList(TBitmap& bitmap, OrgListPainter& painter, const std::vector<Integer>& widths,
+                      Integer rows)
     {
         std::vector<Integer> heights{kOrgListHeaderHeight};
         for (Integer row = 1; row <= rows; ++row)
-            heights.push_back(OrgList()->GetOrgCount() > 0
-                                  ? painter.RowHeight(bitmap.GetCanvas(), row, widths, kOrgListDefaultRowHeight)
-                                  : kOrgListDefaultRowHeight);
+            heights.push_back(
+                OrgList()->GetOrgCount() > 0
+                    ? painter.RowHeight(bitmap.GetCanvas(), row, widths, kOrgListDefaultRowHeight)
+                    : kOrgListDefaultRowHeight);
         bitmap.SetSize(std::accumulate(widths.begin(), widths.end(), 0),
                        std::accumulate(heights.begin(), heights.end(), 0));
         PaintListRows(bitmap, widths, heights, 2, /*focused=*/true,
-                  [&](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState s) {
-                      painter.DrawCell(c, col, row, r, s);
-                  });
+                      [&](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState s) {
+                          painter.DrawCell(c, col, row, r, s);
+                      });
     }
 
     // Rows from the first organisation with a logo on, so the pictures show.
     void ShowOrgsFromFirstLogo(Integer count)
     {
         TIndexArray shown;
-        for (Integer index = 0; index < Integer(OrgList()->GetCount()) && Integer(shown.size()) < count; ++index) {
+        for (Integer index = 0; index < Integer(OrgList()->GetCount()) && Integer(shown.size()) < count;
+             ++index) {
             TOrgRecord org;
             OrgList()->GetOrg(index, org);
             if (shown.empty() && ImgCache()->GetImage(org.Code(), 1) == nullptr)
@@ -197,7 +199,7 @@ protected:
     TIntegerList InfoPages;
     OrgListSources Sources;
 };
-}
+} // namespace
 
 TEST_F(ListPainters, CardViewDrawsLogoNameAddressAndNumbers)
 {
@@ -268,9 +270,9 @@ TEST_F(ListPainters, RubricGridDrawsTicksPicturesAndKeywordsInBlue)
         heights.push_back(painter.RowHeight(bitmap.GetCanvas(), row, widths, 24));
     bitmap.SetSize(318, std::accumulate(heights.begin(), heights.end(), 0));
     PaintListRows(bitmap, widths, heights, 3, /*focused=*/false,
-              [&](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState s) {
-                  painter.DrawCell(c, col, row, r, s, /*gridFocused=*/false);
-              });
+                  [&](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState s) {
+                      painter.DrawCell(c, col, row, r, s, /*gridFocused=*/false);
+                  });
     EXPECT_TRUE(SaveSurfaceAsPng(bitmap.GetHandle(), ListScreenPath("rubric_grid.png")));
     // The tick of row 2 (rubric row 1, unticked) shows the empty box; row 1's shows the green tick.
     TCanvas* canvas = bitmap.GetCanvas();
@@ -281,8 +283,8 @@ TEST_F(ListPainters, EmptyListsAfterAFailedLoadDrawAndSortSafely)
 {
     FreeCommonData();
     CreateCommonData();
-    OrgListPainter orgs({OrgList(), CommList(), ImgCache(), RubricList(), &InfoPages, SortImages.get(),
-                         SmallImages.get()});
+    OrgListPainter orgs(
+        {OrgList(), CommList(), ImgCache(), RubricList(), &InfoPages, SortImages.get(), SmallImages.get()});
     RubricPainter rubrics({RubricList(), ImgCache(), SortImages.get(), SmallImages.get()});
     TBitmap bitmap;
     bitmap.SetSize(200, 100);
@@ -291,7 +293,8 @@ TEST_F(ListPainters, EmptyListsAfterAFailedLoadDrawAndSortSafely)
         for (Integer row = 0; row < 3; ++row)
             for (Integer col = 0; col < orgs.ColumnCount(); ++col) {
                 orgs.DrawCell(bitmap.GetCanvas(), col, row, {0, 0, 100, 36}, TGridDrawState{gdSelected});
-                rubrics.DrawCell(bitmap.GetCanvas(), col % 2, row, {0, 0, 100, 24}, TGridDrawState{gdSelected},
+                rubrics.DrawCell(bitmap.GetCanvas(), col % 2, row, {0, 0, 100, 24},
+                                 TGridDrawState{gdSelected},
                                  /*gridFocused=*/true);
             }
     }

@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 // The found list's grid on a shown form, over the whole sample region.
 class OrgListRowHeights : public FormsAppTest
 {
@@ -54,7 +53,7 @@ protected:
     TForm* Form = nullptr;
     TDrawGrid* Grid = nullptr;
 };
-}
+} // namespace
 
 TEST_F(OrgListRowHeights, OnlyTheRowsFromTheTopTo100PastTheVisibleOnesAreMeasured)
 {

@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 std::string SqlFolded(std::string_view cp1251)
 {
     return Cp1251ToUtf8(AnsiLowerCase(cp1251));
@@ -66,7 +65,8 @@ public:
         sqlite3_open(":memory:", &FDb);
         Exec("CREATE TABLE orgs(rec INTEGER, code INTEGER, name TEXT, settlement INTEGER, street INTEGER,"
              " house INTEGER, district INTEGER, metro INTEGER);"
-             "CREATE TABLE settlements(code INTEGER, name TEXT); CREATE TABLE streets(code INTEGER, name TEXT);"
+             "CREATE TABLE settlements(code INTEGER, name TEXT); CREATE TABLE streets(code INTEGER, name "
+             "TEXT);"
              "CREATE TABLE districts(code INTEGER, name TEXT); CREATE TABLE metro(code INTEGER, name TEXT);"
              "CREATE TABLE comms(org INTEGER, rubric INTEGER, kind INTEGER, number TEXT, comment TEXT);"
              "CREATE TABLE info(code INTEGER); BEGIN");
@@ -77,9 +77,9 @@ public:
                  std::to_string(o.StreetCode) + "," + std::to_string(o.House) + "," +
                  std::to_string(o.DistrictCode) + "," + std::to_string(o.MetroCode) + ")");
             for (const SampleComm& c : o.Comms)
-                Exec("INSERT INTO comms VALUES(" + std::to_string(o.Code) + "," + std::to_string(c.RubricCode) +
-                     "," + std::to_string(c.Kind) + "," + SqlQuoted(SqlFolded(c.Number)) + "," +
-                     SqlQuoted(SqlFolded(c.Comment)) + ")");
+                Exec("INSERT INTO comms VALUES(" + std::to_string(o.Code) + "," +
+                     std::to_string(c.RubricCode) + "," + std::to_string(c.Kind) + "," +
+                     SqlQuoted(SqlFolded(c.Number)) + "," + SqlQuoted(SqlFolded(c.Comment)) + ")");
         }
         InsertNames("settlements", model.Settlements);
         InsertNames("streets", model.Streets);
@@ -107,13 +107,14 @@ private:
     void Exec(const std::string& sql)
     {
         char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        ASSERT_EQ(sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
     }
     void InsertNames(const std::string& table, const std::vector<SampleNamed>& rows)
     {
         for (const SampleNamed& row : rows)
-            Exec("INSERT INTO " + table + " VALUES(" + std::to_string(row.Code) + "," + SqlQuoted(SqlFolded(row.Name)) +
-                 ")");
+            Exec("INSERT INTO " + table + " VALUES(" + std::to_string(row.Code) + "," +
+                 SqlQuoted(SqlFolded(row.Name)) + ")");
     }
 
     sqlite3* FDb = nullptr;
@@ -132,8 +133,9 @@ std::string SqlPhoneCondition(std::string_view phone)
         if (c != ' ' && c != '-')
             digits += c;
     // Phone kinds: telephone, fax, mobile, telephone-fax, radio telephone.
-    return "c.kind IN (1, 2, 4, 6, 7) AND (" + SqlContains("replace(replace(c.number, ' ', ''), '-', '')", digits) +
-           " OR " + SqlContains("c.number", digits) + ")";
+    return "c.kind IN (1, 2, 4, 6, 7) AND (" +
+           SqlContains("replace(replace(c.number, ' ', ''), '-', '')", digits) + " OR " +
+           SqlContains("c.number", digits) + ")";
 }
 
 std::string SqlKeywordCondition(std::string_view mask)
@@ -212,13 +214,14 @@ protected:
     const SampleRegion* Model = nullptr;
     TIntegerList InfoPages;
 };
-}
+} // namespace
 
 TEST_F(SearchFoundSet, EveryFieldCombinationFindsWhatSqliteFindsInTheStoresNameOrder)
 {
     SampleSqlDatabase db(*Model);
     const SampleOrg& placed = OrgWhere([](const SampleOrg& o) {
-        return o.StreetCode > 0 && o.House > 0 && o.DistrictCode > 0 && o.MetroCode > 0 && o.SettlementCode > 0;
+        return o.StreetCode > 0 && o.House > 0 && o.DistrictCode > 0 && o.MetroCode > 0 &&
+               o.SettlementCode > 0;
     });
     const SampleOrg& phoned = OrgWhere([](const SampleOrg& o) {
         for (const SampleComm& c : o.Comms)
@@ -246,10 +249,12 @@ TEST_F(SearchFoundSet, EveryFieldCombinationFindsWhatSqliteFindsInTheStoresNameO
         if (c.Kind == 10 && keyword.empty())
             keyword = c.Comment.substr(0, c.Comment.find(' '));
 
-    const std::string inStreets = "o.street IN (SELECT code FROM streets s WHERE " + SqlContains("s.name", street) + ")";
+    const std::string inStreets =
+        "o.street IN (SELECT code FROM streets s WHERE " + SqlContains("s.name", street) + ")";
     const std::string inCity =
         "o.settlement IN (SELECT code FROM settlements s WHERE " + SqlContains("s.name", city) + ")";
-    const std::string hasPhone = "EXISTS (SELECT 1 FROM comms c WHERE c.org = o.code AND " + SqlPhoneCondition(phone) + ")";
+    const std::string hasPhone =
+        "EXISTS (SELECT 1 FROM comms c WHERE c.org = o.code AND " + SqlPhoneCondition(phone) + ")";
     const std::string hasKeyword = "EXISTS (SELECT 1 FROM comms c WHERE c.org = o.code AND " +
                                    SqlKeywordCondition("*" + keyword + "*") + ")";
 
@@ -259,20 +264,41 @@ TEST_F(SearchFoundSet, EveryFieldCombinationFindsWhatSqliteFindsInTheStoresNameO
         fill(c.Fields);
         cases.push_back(std::move(c));
     };
-    add("name", [](SearchFieldValues& f) { f.Name = "аптека"_cp; }, SqlLike("o.name", "*аптека*"_cp));
-    add("two-word name", [](SearchFieldValues& f) { f.Name = "ооо  балт"_cp; }, SqlLike("o.name", "*ооо*балт*"_cp));
-    add("city", [&](SearchFieldValues& f) { f.City = city; }, inCity);
-    add("street", [&](SearchFieldValues& f) { f.Street = street; }, inStreets);
-    add("street and house", [&](SearchFieldValues& f) { f.Street = street; f.House = house; },
+    add(
+        "name", [](SearchFieldValues& f) { f.Name = "аптека"_cp; }, SqlLike("o.name", "*аптека*"_cp));
+    add(
+        "two-word name", [](SearchFieldValues& f) { f.Name = "ооо  балт"_cp; },
+        SqlLike("o.name", "*ооо*балт*"_cp));
+    add(
+        "city", [&](SearchFieldValues& f) { f.City = city; }, inCity);
+    add(
+        "street", [&](SearchFieldValues& f) { f.Street = street; }, inStreets);
+    add(
+        "street and house",
+        [&](SearchFieldValues& f) {
+            f.Street = street;
+            f.House = house;
+        },
         inStreets + " AND o.house = " + house);
-    add("district", [&](SearchFieldValues& f) { f.District = district; },
+    add(
+        "district", [&](SearchFieldValues& f) { f.District = district; },
         "o.district IN (SELECT code FROM districts WHERE name = " + SqlQuoted(SqlFolded(district)) + ")");
-    add("metro", [&](SearchFieldValues& f) { f.MetroStation = metro; },
+    add(
+        "metro", [&](SearchFieldValues& f) { f.MetroStation = metro; },
         "o.metro IN (SELECT code FROM metro WHERE name = " + SqlQuoted(SqlFolded(metro)) + ")");
-    add("phone", [&](SearchFieldValues& f) { f.Phone = phone; }, hasPhone);
-    add("keywords", [&](SearchFieldValues& f) { f.Keywords = keyword; }, hasKeyword);
-    add("information page", [](SearchFieldValues& f) { f.InfoPage = true; }, "o.code IN (SELECT code FROM info)");
-    add("name in a city", [&](SearchFieldValues& f) { f.Name = "школа"_cp; f.City = city; },
+    add(
+        "phone", [&](SearchFieldValues& f) { f.Phone = phone; }, hasPhone);
+    add(
+        "keywords", [&](SearchFieldValues& f) { f.Keywords = keyword; }, hasKeyword);
+    add(
+        "information page", [](SearchFieldValues& f) { f.InfoPage = true; },
+        "o.code IN (SELECT code FROM info)");
+    add(
+        "name in a city",
+        [&](SearchFieldValues& f) {
+            f.Name = "школа"_cp;
+            f.City = city;
+        },
         SqlLike("o.name", "*школа*"_cp) + " AND " + inCity);
 
     for (const FoundSetFieldCase& c : cases) {

@@ -20,17 +20,17 @@ TEST(ListSort, ButtonTagsAndHeaderPressesChooseTheKind)
         Integer col;
         Byte current, next;
     };
-    const Press presses[] = {{1, 1, 2}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {2, 3, 4}, {2, 4, 3},
-                             {2, 1, 3}, {2, 2, 3}, {0, 1, 0}, {3, 1, 0}};
+    const Press presses[] = {{1, 1, 2}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {2, 3, 4},
+                             {2, 4, 3}, {2, 1, 3}, {2, 2, 3}, {0, 1, 0}, {3, 1, 0}};
     for (const Press& p : presses)
-        EXPECT_EQ(OrgHeaderSortKind(p.col, p.current), p.next) << "column " << p.col << " kind " << int(p.current);
+        EXPECT_EQ(OrgHeaderSortKind(p.col, p.current), p.next)
+            << "column " << p.col << " kind " << int(p.current);
     EXPECT_EQ(RubricHeaderSortKind(3), 4);
     EXPECT_EQ(RubricHeaderSortKind(4), 3);
     EXPECT_EQ(RubricHeaderSortKind(0), 3);
 }
 
-namespace
-{
+namespace {
 class ListSortOnSample : public ::testing::Test
 {
 protected:
@@ -47,7 +47,7 @@ Integer OrgCodeAtRow(Integer row)
     OrgList()->GetOrg(row - 1, org);
     return org.Code();
 }
-}
+} // namespace
 
 TEST_F(ListSortOnSample, SortingKeepsTheCurrentOrganisationCurrent)
 {
@@ -101,7 +101,8 @@ TEST_F(ListSortOnSample, TypingInTheAddressColumnFindsTheAddressFromTheCurrentRo
     OrgList()->GetOrg(4, fifth);
     EXPECT_EQ(byName.Type(fifth.Name()[0], 5, count, OrgListSearchText(OrgList(), 1)), 5);
     IncrementalSearch rubric;
-    const Integer found = rubric.Type("Д"_cp[0], 1, RubricList()->GetCount(), RubricSearchText(RubricList()));
+    const Integer found =
+        rubric.Type("Д"_cp[0], 1, RubricList() -> GetCount(), RubricSearchText(RubricList()));
     ASSERT_GE(found, 1);
     TRubricRecord record;
     RubricList()->GetRubric(found - 1, record);

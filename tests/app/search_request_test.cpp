@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 class SearchRequest : public ::testing::Test
 {
 protected:
@@ -36,7 +35,7 @@ protected:
     TIntegerList InfoPages;
     TConstraintList Constraints;
 };
-}
+} // namespace
 
 TEST_F(SearchRequest, TheDescriptionNamesTheFieldsInTheirOrder)
 {
@@ -109,7 +108,8 @@ TEST_F(SearchRequest, ARubricSearchNamesTheRowAndTakesTheNameAndArea)
     TRubricRecord rubric;
     RubricList()->GetRubric(FirstRubricRow(), rubric);
     const AnsiString name(rubric.Name());
-    EXPECT_EQ(BuildRubricSearch("кафе"_cp, rubric, {}, Constraints), "название: *кафе*, "_cp + name + " (рубрика)"_cp);
+    EXPECT_EQ(BuildRubricSearch("кафе"_cp, rubric, {}, Constraints),
+              "название: *кафе*, "_cp + name + " (рубрика)"_cp);
     EXPECT_EQ(Constraints.GetCount(), 2);
 
     TRubricRecord keyword;
@@ -119,5 +119,6 @@ TEST_F(SearchRequest, ARubricSearchNamesTheRowAndTakesTheNameAndArea)
     TConstraintList other;
     const SearchArea area{SearchArea::Rectangle, TFloatRect{1, 2, 3, 4}};
     EXPECT_EQ(BuildRubricSearch("", keyword, area, other),
-              AnsiString(keyword.Name()) + " (ключевое слово), область поиска на карте: [X: 1, Y: 2; X: 3, Y: 4]"_cp);
+              AnsiString(keyword.Name()) +
+                  " (ключевое слово), область поиска на карте: [X: 1, Y: 2; X: 3, Y: 4]"_cp);
 }

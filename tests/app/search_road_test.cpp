@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 class SearchRoadTest : public ::testing::Test
 {
 protected:
@@ -23,7 +22,8 @@ protected:
         fields.Name = name;
         TConstraintList constraints;
         TIntegerList pickerCodes;
-        const AnsiString description = BuildFieldSearch(fields, pickerCodes, *RubricList(), nullptr, constraints);
+        const AnsiString description =
+            BuildFieldSearch(fields, pickerCodes, *RubricList(), nullptr, constraints);
         return Road.Run(&constraints, SearchKey::Typed(description));
     }
 
@@ -33,7 +33,7 @@ protected:
 
     SearchRoad Road;
 };
-}
+} // namespace
 
 TEST_F(SearchRoadTest, ASearchFiltersOnceAndKeepsAnEntryOnlyWhenItFoundSomething)
 {

@@ -10,8 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 struct SearchSampleFiles
 {
     std::string Root;
@@ -34,7 +33,7 @@ const SearchSampleFiles& SearchSampleFilesOnce()
     }();
     return *files;
 }
-}
+} // namespace
 
 const SampleRegion& LoadSearchSample()
 {

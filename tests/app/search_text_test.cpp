@@ -95,8 +95,11 @@ TEST(VisibleRowsIndicator, ShowsTheFirstAndTheLastRowInView)
 TEST(VisibleRowsIndicator, SitsLeftOfTheScrollBarBelowTheHeader)
 {
     // A grid at (10, 20) of 400 x 300 with a 2-pixel frame on every side and a 17-pixel scroll bar.
-    RowsIndicatorGrid grid{.Bounds = {10, 20, 410, 320}, .ClientWidth = 379, .ClientHeight = 296,
-                           .HeaderHeight = 18, .ScrollBarWidth = 17};
+    RowsIndicatorGrid grid{.Bounds = {10, 20, 410, 320},
+                           .ClientWidth = 379,
+                           .ClientHeight = 296,
+                           .HeaderHeight = 18,
+                           .ScrollBarWidth = 17};
     const TRect bounds = RowsIndicatorBounds(grid, 40);
     EXPECT_EQ(bounds.Width(), 40 + 2 * 2 + 4);
     EXPECT_EQ(bounds.Height(), 19);
@@ -104,8 +107,7 @@ TEST(VisibleRowsIndicator, SitsLeftOfTheScrollBarBelowTheHeader)
     EXPECT_EQ(bounds.Top, 20 + 18 + 2 + 3);
 }
 
-namespace
-{
+namespace {
 struct IncrementalSearchRows
 {
     std::vector<AnsiString> Texts; // row r shows Texts[r - 1]
@@ -114,7 +116,7 @@ struct IncrementalSearchRows
         return [this](Integer row, AnsiString& text) { text = Texts.at(std::size_t(row - 1)); };
     }
 };
-}
+} // namespace
 
 TEST(IncrementalSearch, TakesTheSearchCharactersAndLeavesTheRestToTheGrid)
 {
@@ -130,8 +132,8 @@ TEST(IncrementalSearch, TakesTheSearchCharactersAndLeavesTheRestToTheGrid)
 
 TEST(IncrementalSearch, FindsFromTheCurrentRowWrapsAndDropsACharacterWithoutMatch)
 {
-    IncrementalSearchRows rows{{"Невский пр., 1"_cp, "Лесная ул., 2"_cp, "НЕВСКИЙ пр., 5"_cp, "Нева наб."_cp,
-                          "Садовая ул."_cp}};
+    IncrementalSearchRows rows{
+        {"Невский пр., 1"_cp, "Лесная ул., 2"_cp, "НЕВСКИЙ пр., 5"_cp, "Нева наб."_cp, "Садовая ул."_cp}};
     IncrementalSearch search;
     // From row 4 on, "н" first matches row 4 itself; "нев" stays there; "невс" wraps to row 1.
     EXPECT_EQ(search.Type("н"_cp[0], 4, 5, rows.Reader()), 4);
