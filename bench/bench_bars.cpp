@@ -104,6 +104,19 @@ void ReadForms(benchmark::State& state, const std::vector<std::string>& texts, i
     state.SetItemsProcessed(state.iterations() * commands);
 }
 
+// Frees a form read from the text per iteration, timing only the free.
+void FreeForms(benchmark::State& state, const std::string& text, int commands)
+{
+    delete ReadForm(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TForm* form = ReadForm(text);
+        state.ResumeTiming();
+        delete form;
+    }
+    state.SetItemsProcessed(state.iterations() * commands);
+}
+
 void BM_ReadBarManager(benchmark::State& state)
 {
     Initialize();
@@ -117,15 +130,16 @@ void BM_FreeBarManagerForm(benchmark::State& state)
 {
     Initialize();
     const int scale = int(state.range(0));
-    const std::string text = ManagerText(scale);
-    delete ReadForm(text);
-    for (auto _ : state) {
-        state.PauseTiming();
-        TForm* form = ReadForm(text);
-        state.ResumeTiming();
-        delete form;
-    }
-    state.SetItemsProcessed(state.iterations() * (kItems + kLinks) * scale);
+    FreeForms(state, ManagerText(scale), (kItems + kLinks) * scale);
+}
+
+// Freeing a form that holds the main menu: the form frees its items last first, and each leaves
+// its parent's list, so this grows linearly only when the removal finds the item at once.
+void BM_FreeMainMenuForm(benchmark::State& state)
+{
+    Initialize();
+    const int scale = int(state.range(0));
+    FreeForms(state, MenuText(scale), kLinks * scale);
 }
 
 void BM_ReadActionList(benchmark::State& state)
@@ -154,6 +168,7 @@ void BM_ReadPlatformPeer(benchmark::State& state)
 
 BENCHMARK(BM_ReadBarManager)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeBarManagerForm)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeMainMenuForm)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadActionList)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMainMenu)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPlatformPeer)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);

@@ -245,7 +245,9 @@ TdxBarManager::~TdxBarManager()
     if (FHasOffice11Ref)
         RemoveOffice11ColorsRef();
     FPopupMenuLinks.reset();
+    // A group asks its manager for the groups as it goes, so they go while the list still stands.
     FGroups->SetOwnsObjects(true);
+    FGroups->Clear();
     FGroups.reset();
     FFont->OnChange = nullptr;
     FFont.reset();

@@ -457,5 +457,9 @@ TColor GetButtonFaceShade(bool light)
 
 TColor GetNearestDisplayColor(TColor color)
 {
-    return TColor(GetNearestColor(GetScreenDC(), Rgb(color)));
+    // Painters mix colours per pixel through here, so the screen DC must not outlive the call.
+    const HDC screen = GetScreenDC();
+    const COLORREF nearest = GetNearestColor(screen, Rgb(color));
+    DeleteDC(screen);
+    return TColor(nearest);
 }

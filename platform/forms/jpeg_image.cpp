@@ -223,6 +223,13 @@ int ScaleDenominator(TJPEGScale scale)
         errors.Message[0] != '\0' ? AnsiString(errors.Message) : AnsiString(SInvalidImage);
     throw EJPEG(message);
 }
+
+// A scaled decode still reads every block of the full picture.
+std::int64_t FullSizePixels(const HeaderRequest& request)
+{
+    const std::int64_t denominator = request.ScaleDenominator;
+    return std::int64_t(request.Width) * request.Height * denominator * denominator;
+}
 } // namespace
 
 void ReadJpegSize(std::span<const std::uint8_t> bytes, TJPEGScale scale, int& width, int& height,
@@ -236,7 +243,8 @@ void ReadJpegSize(std::span<const std::uint8_t> bytes, TJPEGScale scale, int& wi
     if (!ReadHeaderC(&request, &errors))
         RaiseLibraryError(errors);
     if (request.Width <= 0 || request.Height <= 0 || request.Width > limits.MaxSide ||
-        request.Height > limits.MaxSide || std::int64_t(request.Width) > limits.MaxPixels / request.Height)
+        request.Height > limits.MaxSide || std::int64_t(request.Width) > limits.MaxPixels / request.Height ||
+        FullSizePixels(request) / std::int64_t(bytes.size()) > limits.MaxPixelsPerByte)
         throw EJPEG(SJPEGImageTooLarge);
     width = request.Width;
     height = request.Height;
@@ -389,7 +397,8 @@ void TJPEGImage::Assign(TPersistent* source)
         FBitmap.reset();
         FWidth = jpeg->FWidth;
         FHeight = jpeg->FHeight;
-        if (FData.empty() && jpeg->FBitmap) {
+        // The decoded picture comes along, so the copy is not decoded a second time.
+        if (jpeg->FBitmap && !jpeg->FBitmap->Empty()) {
             FBitmap = std::make_unique<TBitmap>();
             FBitmap->Assign(jpeg->FBitmap.get());
         }

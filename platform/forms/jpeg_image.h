@@ -45,6 +45,11 @@ struct JpegLimits
     // own buffers grow with the picture, so the size is checked before it starts.
     int MaxSide = kMaxDibSide;
     std::int64_t MaxPixels = std::int64_t(32) << 20;
+    // Pixels a header may claim for each byte of the file. Huffman-coded scans spend at least two
+    // bits on every 8 x 8 block of each component, under 1,400 pixels a byte even for a blank
+    // colour picture; a header claiming more than this says more than its data can hold, and is
+    // refused before the decoder allocates and fills the whole picture.
+    std::int64_t MaxPixelsPerByte = 4096;
 };
 
 struct JpegDecodeOptions

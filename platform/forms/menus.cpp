@@ -365,10 +365,11 @@ void TMenuItem::Delete(Integer index)
 
 void TMenuItem::Remove(TMenuItem* item)
 {
-    const Integer index = IndexOf(item);
-    if (index < 0)
+    // A form frees its items last first, so the one leaving is found at once from the end.
+    const auto found = std::find(FItems.rbegin(), FItems.rend(), item);
+    if (found == FItems.rend())
         return;
-    Delete(index);
+    Delete(Integer(FItems.rend() - found) - 1);
 }
 
 void TMenuItem::Clear()

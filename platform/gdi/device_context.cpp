@@ -91,6 +91,11 @@ void SetGdiLastError(DWORD error)
     SetLastError(error);
 }
 
+std::size_t LiveDeviceContextCount()
+{
+    return gDCs ? gDCs->Size() : 0;
+}
+
 void ClearDeviceContextTable()
 {
     delete gDCs;

@@ -415,7 +415,8 @@ HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 // A DC over a surface owned by the caller (platform/user's windows); the surface must outlive it.
 HDC CreateSurfaceDC(DrawingTarget* surface);
-// GetDC(nullptr) and CreateDC("DISPLAY") answer a DC over the virtual screen.
+// GetDC(nullptr) and CreateDC("DISPLAY") answer a DC over the virtual screen. GetScreenDC makes a
+// new one at every call, which its caller frees with DeleteDC.
 HDC CreateDC(const char* driver, const char* device, const char* output, const void* initData);
 HDC GetScreenDC();
 DrawingTarget& VirtualScreenSurface();

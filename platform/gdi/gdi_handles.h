@@ -12,6 +12,12 @@ std::uintptr_t NextGdiHandleId();
 void ClearGdiObjectTable();
 void ClearDeviceContextTable();
 
+// DCs and objects alive in the tables, stock objects included. A handle that is never freed stays
+// reachable from its table, so the leak checker cannot see it: a count that grows across repeated
+// paints is how such a leak shows.
+std::size_t LiveDeviceContextCount();
+std::size_t LiveGdiHandleCount();
+
 // Keeps an object alive for a recording. DeleteObject on a held object answers success and the
 // object goes when the last hold is released.
 void HoldGdiObject(HGDIOBJ object);

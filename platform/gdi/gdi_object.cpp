@@ -36,6 +36,11 @@ std::uintptr_t NextGdiHandleId()
     return 0x10000 + gNextId;
 }
 
+std::size_t LiveGdiHandleCount()
+{
+    return (gObjects ? gObjects->Size() : 0) + LiveDeviceContextCount();
+}
+
 void ClearGdiObjectTable()
 {
     delete gObjects;

@@ -129,6 +129,7 @@ std::vector<std::uint32_t> ReadBitmapPixels(HBITMAP bitmap, int& width, int& hei
     std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
     HDC screen = GetScreenDC();
     const int lines = GetDIBits(screen, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteDC(screen);
     if (lines != height)
         return {};
     for (std::uint32_t& p : pixels)

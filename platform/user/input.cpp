@@ -444,6 +444,17 @@ bool HasPendingInput()
     return gInput && (!gInput->Raw.empty() || !gInput->Cooked.empty());
 }
 
+namespace
+{
+std::deque<CookedInput>::iterator FindCooked(InputState& input, const CookedInput& cooked)
+{
+    return std::find_if(input.Cooked.begin(), input.Cooked.end(), [&](const CookedInput& c) {
+        return c.Msg.message == cooked.Msg.message && c.Msg.hwnd == cooked.Msg.hwnd && c.Msg.time == cooked.Msg.time &&
+               c.Msg.lParam == cooked.Msg.lParam;
+    });
+}
+} // namespace
+
 bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool remove)
 {
     InputState& input = Input();
@@ -469,17 +480,20 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
             SwallowedByHooks(cooked, true);
             continue;
         }
-        if (!cooked.HooksSeen && SwallowedByHooks(cooked, remove)) {
+        if (!cooked.HooksSeen) {
+            // A filter may run a message loop of its own, which takes input from the queue: the
+            // iterator is stale once the filters ran, and the message is looked up again.
+            const bool swallowed = SwallowedByHooks(cooked, remove);
             // A swallowed key still moves the thread's key state, as a delivered one does.
-            if (remove && IsKeyMessage(cooked.Msg.message))
+            if (swallowed && remove && IsKeyMessage(cooked.Msg.message))
                 UpdateKeyStateForMessage(cooked.Msg);
-            auto again = std::find_if(input.Cooked.begin(), input.Cooked.end(), [&](const CookedInput& c) {
-                return c.Msg.message == cooked.Msg.message && c.Msg.hwnd == cooked.Msg.hwnd &&
-                       c.Msg.time == cooked.Msg.time && c.Msg.lParam == cooked.Msg.lParam;
-            });
-            if (again != input.Cooked.end())
-                input.Cooked.erase(again);
-            continue;
+            it = FindCooked(input, cooked);
+            if (swallowed || it == input.Cooked.end()) {
+                // Swallowed, or delivered already by a loop a filter ran.
+                if (it != input.Cooked.end())
+                    input.Cooked.erase(it);
+                continue;
+            }
         }
         msg = cooked.Msg;
         if (remove) {

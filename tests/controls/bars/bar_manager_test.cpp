@@ -247,6 +247,20 @@ TEST_F(Managers, GroupsRefuseRecursionAndPassStateDown)
     EXPECT_EQ(inner->GetMemberCount(), 0);
 }
 
+// A manager freed before its owner takes its groups with it; a form reader that gives up on a
+// half-read manager frees it so.
+TEST_F(Managers, FreeingAManagerFreesItsGroups)
+{
+    NewManager();
+    auto* group = Manager->CreateGroup();
+    group->AddMember(NewItem<TdxBarButton>("a"));
+    Manager->CreateGroup()->AddMember(group);
+    const Integer owned = Form->ComponentCount();
+    delete Manager;
+    Manager = nullptr;
+    EXPECT_EQ(Form->ComponentCount(), owned - 4) << "the manager, its item and both groups";
+}
+
 // A freed item leaves the manager's list and its groups as an extraction, whichever end of the
 // list it stands at; a form frees its items last first.
 TEST_F(Managers, FreedItemsLeaveTheirListsAsExtractions)

@@ -1,6 +1,7 @@
 #include "controls/foundation/office2003_colors.h"
 
 #include "controls/foundation/visual_styles.h"
+#include "platform/gdi/gdi_handles.h"
 #include "platform/gdi/system_colors.h"
 #include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/foundation/foundation_test_support.h"
@@ -108,6 +109,18 @@ TEST_F(Office11Test, ColourRoutinesWorkPerChannel)
     EXPECT_EQ(COLORREF(MixColors(RGB(200, 100, 0), RGB(0, 100, 200), 25)), RGB(50, 100, 150));
     EXPECT_EQ(COLORREF(ScaleColor(RGB(100, 5, 255), 50)), RGB(50, 2, 128));  // 2.5 to even, 127.5 to 128
     EXPECT_EQ(COLORREF(BlendColorWithWhite(RGB(0, 100, 200), 50)), RGB(128, 178, 228));
+}
+
+// Painters mix colours per pixel: a mix that kept the screen DC it asked would grow the handle
+// tables without end while the leak checker, which sees them still reachable, stays quiet.
+TEST_F(Office11Test, MixingColoursLeavesNoHandleBehind)
+{
+    const std::size_t before = LiveGdiHandleCount();
+    for (int i = 0; i < 1000; ++i) {
+        MixColors(RGB(200, 100, 0), RGB(0, 100, 200), i % 101);
+        GetNearestDisplayColor(TColor(RGB(i % 256, 0, 0)));
+    }
+    EXPECT_EQ(LiveGdiHandleCount(), before);
 }
 
 TEST_F(Office11Test, GradientBandsAreAtMost256)

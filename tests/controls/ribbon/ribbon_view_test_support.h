@@ -45,6 +45,12 @@ inline std::vector<AnsiString> ScrollingTabCaptions()
 class RibbonViewTest : public FoundationAppTest
 {
 protected:
+    // The program's main window is 1106 x 750: the screen holds it whole.
+    RibbonViewTest()
+    {
+        ScreenWidth = 1280;
+        ScreenHeight = 800;
+    }
     void SetUp() override
     {
         FoundationAppTest::SetUp();
@@ -92,6 +98,7 @@ protected:
         Ribbon->SetSupportNonClientDrawing(ribbonForm);
         Form->Show();
         test_driver::PumpUntilIdle();
+        EXPECT_EQ(Form->GetWidth(), width) << "the form does not fit the screen";
         return Ribbon;
     }
     TdxRibbonTab* Tab(int index) { return Ribbon->GetTabs()->Items(index); }

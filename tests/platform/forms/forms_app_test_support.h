@@ -26,8 +26,8 @@ protected:
     {
         InitializeGdi();
         HeadlessConfig config;
-        config.ScreenWidth = 800;
-        config.ScreenHeight = 600;
+        config.ScreenWidth = ScreenWidth;
+        config.ScreenHeight = ScreenHeight;
         ASSERT_TRUE(InitializeWindowSystem(CreateHeadlessBackend(config)));
         InitializeGraphics();
         InitializeControls();
@@ -52,6 +52,11 @@ protected:
         FinalizeWindowSystem();
         FinalizeGdi();
     }
+
+    // The headless screen. A fixture whose windows are wider sets these in its constructor: a
+    // form never grows past the screen, so a narrower one would shrink what is tested.
+    int ScreenWidth = 800;
+    int ScreenHeight = 600;
 };
 
 // What a form and its controls received, in order.

@@ -39,6 +39,21 @@ void Load(TJPEGImage& jpeg, const std::vector<std::uint8_t>& bytes)
     jpeg.LoadFromStream(&stream);
 }
 
+// Rewrites the size in the frame header: FF C0, length, precision, then height and width,
+// big-endian. False when there is no such header.
+bool SetFrameSize(std::vector<std::uint8_t>& bytes, int width, int height)
+{
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = std::uint8_t(height >> 8);
+            bytes[i + 6] = std::uint8_t(height);
+            bytes[i + 7] = std::uint8_t(width >> 8);
+            bytes[i + 8] = std::uint8_t(width);
+            return true;
+        }
+    return false;
+}
+
 bool Near(COLORREF a, COLORREF b, int tolerance)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
@@ -164,18 +179,7 @@ TEST_F(JPEGImage, OversizedHeadersAreRefusedBeforeDecoding)
     TBitmap original;
     Quadrants(original);
     std::vector<std::uint8_t> bytes = Encode(original, 90);
-    // The frame header: FF C0, length, precision, then height and width, big-endian.
-    std::size_t frame = 0;
-    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            frame = i;
-            break;
-        }
-    ASSERT_NE(frame, 0u);
-    bytes[frame + 5] = 0xEA; // height 60000
-    bytes[frame + 6] = 0x60;
-    bytes[frame + 7] = 0xEA; // width 60000
-    bytes[frame + 8] = 0x60;
+    ASSERT_TRUE(SetFrameSize(bytes, 60000, 60000));
     try {
         TJPEGImage jpeg;
         Load(jpeg, bytes);
@@ -187,4 +191,23 @@ TEST_F(JPEGImage, OversizedHeadersAreRefusedBeforeDecoding)
     EXPECT_THROW(
         ReadJpegSize(bytes, jsFullSize, width, height, JpegLimits{.MaxSide = 65535, .MaxPixels = 1000}),
         EJPEG);
+}
+
+// A few hundred bytes that claim 12 million pixels cannot hold them: such a header is refused
+// before the decoder allocates and fills the whole picture.
+TEST_F(JPEGImage, HeadersClaimingFarMorePixelsThanTheBytesHoldAreRefused)
+{
+    TBitmap original;
+    Quadrants(original);
+    std::vector<std::uint8_t> bytes = Encode(original, 90);
+    ASSERT_LT(bytes.size(), 2000u);
+    ASSERT_TRUE(SetFrameSize(bytes, 4000, 3000));
+    TJPEGImage jpeg;
+    try {
+        Load(jpeg, bytes);
+        ADD_FAILURE() << "loaded";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.Message(), "JPEG image is too large");
+    }
+    EXPECT_TRUE(jpeg.GetEmpty());
 }

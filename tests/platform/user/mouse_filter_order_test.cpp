@@ -58,4 +58,34 @@ TEST_F(MouseFilterOrder, AnActivatingPressReachesTheFiltersOnceBeforeTheActivati
     DestroyWindow(back);
 }
 
+bool gPumpingInFilter = false;
+
+LRESULT PumpOnFirstPress(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && wParam == WM_LBUTTONDOWN && !gPumpingInFilter) {
+        gPumpingInFilter = true;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        gPumpingInFilter = false;
+    }
+    return CallNextHookEx(gHook, code, wParam, lParam);
+}
+
+// A filter may run a message loop of its own (a menu it opens, a drag it tracks), which takes the
+// press it was shown and the input behind it: the outer loop must not deliver it again nor drop
+// anything else.
+TEST_F(MouseFilterOrder, AFilterThatPumpsMessagesLosesAndRepeatsNothing)
+{
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    gHook = SetWindowsHookEx(WH_MOUSE, &PumpOnFirstPress, nullptr, GetCurrentThreadId());
+    gMessageLog.clear();
+    Click({50, 50});
+    Click({60, 50});
+    EXPECT_EQ(MessageNames(LoggedMessages(wnd, {WM_LBUTTONDOWN, WM_LBUTTONUP})),
+              "WM_LBUTTONDOWN WM_LBUTTONUP WM_LBUTTONDOWN WM_LBUTTONUP");
+    UnhookWindowsHookEx(gHook);
+    DestroyWindow(wnd);
+}
+
 }  // namespace
