@@ -304,8 +304,15 @@ Variant TcxCustomSpinEdit::GetValue()
 
 void TcxCustomSpinEdit::SetValue(const Variant& value)
 {
-    if (VarIsNumeric(value) && GetActiveSpinProperties()->IsEditValueValid(value, IsInplace()))
-        InternalSetEditValueChecked(value);
+    if (!VarIsNumeric(value) || std::isnan(value.AsDouble()))
+        return;
+    // A number beyond the value type (a 64-bit integer on an integer spin) is clamped into it, as a
+    // number beyond the bounds is: refused, it left the old text standing as if it had been set.
+    TcxCustomSpinEditProperties* p = GetActiveSpinProperties();
+    const double number = value.AsDouble();
+    const Variant typed = p->IsInValueTypeRange(number) ? value : Variant(p->ClampToValueType(number, false));
+    if (p->IsEditValueValid(typed, IsInplace()))
+        InternalSetEditValueChecked(typed);
 }
 
 void TcxCustomSpinEdit::PrepareEditValue(const Variant& displayValue, Variant& editValue, bool)
