@@ -598,6 +598,11 @@ void BarManagerRegistered()
         state.Mouse = SetWindowsHookExA(WH_MOUSE, &MouseHook, nullptr, thread);
     if (state.CallWndProc == nullptr)
         state.CallWndProc = SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProcHook, nullptr, thread);
+    // An in-place editor swallows Alt and F10 and hands them to the filter itself, once its
+    // menus are closed: without this link the keys went nowhere while an edit item was typed in.
+    TdxBarWinControl::KeyboardHook = [](int, WPARAM key, LPARAM keyData) {
+        return CallBarKeyboardFilter(key, keyData);
+    };
 }
 
 void BarManagerUnregistered()
@@ -612,6 +617,7 @@ void BarManagerUnregistered()
         }
     state.AltAlone = false;
     state.KeyConsumed = false;
+    TdxBarWinControl::KeyboardHook = nullptr;
 }
 
 bool AreBarHooksInstalled()
