@@ -331,22 +331,33 @@ void TdxBar::SetDockedTop(Integer value)
 
 void TdxBar::SetFloatLeft(Integer value)
 {
-    FFloatLeft = value;
+    SetFloatPosition(FFloatLeft, value);
 }
 
 void TdxBar::SetFloatTop(Integer value)
 {
-    FFloatTop = value;
+    SetFloatPosition(FFloatTop, value);
 }
 
 void TdxBar::SetFloatClientWidth(Integer value)
 {
-    FFloatClientWidth = value;
+    SetFloatPosition(FFloatClientWidth, value);
 }
 
 void TdxBar::SetFloatClientHeight(Integer value)
 {
-    FFloatClientHeight = value;
+    SetFloatPosition(FFloatClientHeight, value);
+}
+
+// A floating window goes where code puts it: left where it stood, the next hide stored the
+// window's place over the one set.
+void TdxBar::SetFloatPosition(Integer& field, Integer value)
+{
+    if (field == value)
+        return;
+    field = value;
+    if (FBarControl != nullptr)
+        FBarControl->FollowFloatPosition();
 }
 
 void TdxBar::SetIsMainMenu(bool value)
@@ -456,6 +467,10 @@ void TdxBar::SetVisible(bool value)
     }
     if (FVisible == value)
         return;
+    // The window's place is stored while the bar still counts as visible: stored after, it was
+    // lost, and a floating bar shown again crept by its frame.
+    if (!value && FBarControl != nullptr)
+        FBarControl->StoreBarPosition();
     FAutoHidden = false;
     FVisible = value;
     if (TdxDockRows* rows = GetRealDockControl()) {
