@@ -258,9 +258,10 @@ TEST_F(TextLayoutTest, ARowCountShowsTheEllipsisOnlyForWholeRowsOrAnOverlongRow)
         const char* SecondRow;  // pixels 0..49 of the second row's middle line
     };
     const Case cases[] = {
-        {"aaa bbb ccc ddd eee", mlWordBreak | mlEndEllipsis, "####.####.####.....................................",},
+        {"aaa bbb ccc ddd eee", mlWordBreak | mlEndEllipsis, "####.####.####......####.####.####................"},
+        // "ccc ddd" and "...".
         {"aaa bbb ccc ddd eee", mlWordBreak | mlEndEllipsis | mlWholeRowsOnly,
-         "####.####.####.....####.####.####.................."},
+         "####.####.####......####.####.####.####.####.####."},
         {"aaa\nbbbbbbbbbbbbbb\nccc", mlEndEllipsis, "####.####.####.####.####.####.####.####.####.####."},
     };
     for (const Case& c : cases) {
