@@ -298,7 +298,9 @@ bool MenuKeysAndShortCuts(WPARAM key, LPARAM keyData, bool keyDown)
         return shift.Contains(ssAlt) && ProcessAccelerator(manager, Word(key), shift);
     }
     const TShiftState shift = CurrentShiftState(key == VK_MENU ? 0 : keyData);
-    const bool altAlone = key == VK_MENU && state.AltAlone && !AnyOtherKeyDown();
+    // An in-place editor keeps Alt's press from the bars (the filter then saw an active bar) and
+    // hands over only its release: that call is the word that Alt went down and up alone.
+    const bool altAlone = key == VK_MENU && (state.AltAlone || state.DirectCall) && !AnyOtherKeyDown();
     const bool f10 = key == VK_F10 && manager->FUseF10ForMenu && !shift.Contains(ssShift) && !shift.Contains(ssCtrl) &&
                      !shift.Contains(ssAlt);
     state.AltAlone = false;
