@@ -331,33 +331,22 @@ void TdxBar::SetDockedTop(Integer value)
 
 void TdxBar::SetFloatLeft(Integer value)
 {
-    SetFloatPosition(FFloatLeft, value);
+    FFloatLeft = value;
 }
 
 void TdxBar::SetFloatTop(Integer value)
 {
-    SetFloatPosition(FFloatTop, value);
+    FFloatTop = value;
 }
 
 void TdxBar::SetFloatClientWidth(Integer value)
 {
-    SetFloatPosition(FFloatClientWidth, value);
+    FFloatClientWidth = value;
 }
 
 void TdxBar::SetFloatClientHeight(Integer value)
 {
-    SetFloatPosition(FFloatClientHeight, value);
-}
-
-// A floating window goes where code puts it: left where it stood, the next hide stored the
-// window's place over the one set.
-void TdxBar::SetFloatPosition(Integer& field, Integer value)
-{
-    if (field == value)
-        return;
-    field = value;
-    if (FBarControl != nullptr)
-        FBarControl->FollowFloatPosition();
+    FFloatClientHeight = value;
 }
 
 void TdxBar::SetIsMainMenu(bool value)
@@ -467,10 +456,6 @@ void TdxBar::SetVisible(bool value)
     }
     if (FVisible == value)
         return;
-    // The window's place is stored while the bar still counts as visible: stored after, it was
-    // lost, and a floating bar shown again crept by its frame.
-    if (!value && FBarControl != nullptr)
-        FBarControl->StoreBarPosition();
     FAutoHidden = false;
     FVisible = value;
     if (TdxDockRows* rows = GetRealDockControl()) {

@@ -204,7 +204,6 @@ private:
     void FreeBarControl();
     bool IsLoadedAsAncestor() const;
     bool KeepsPendingValues() const;
-    void SetFloatPosition(Integer& field, Integer value);
 
     std::unique_ptr<TdxBarItemLinks> FItemLinks;
     std::unique_ptr<TdxBarCaptionButtons> FCaptionButtons;

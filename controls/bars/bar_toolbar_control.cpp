@@ -401,14 +401,9 @@ void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl
     if (ComponentState().Contains(csDestroying))
         return;
     TdxDockControl* oldSite = FDockControl;
-    // Where the window stands on the screen: its own corner, not its client area's, which lies
-    // inside its frame and caption.
     TPoint screen{};
-    if (HandleAllocated()) {
-        RECT bounds;
-        ::GetWindowRect(Handle(), &bounds);
-        screen = {bounds.Left, bounds.Top};
-    }
+    if (HandleAllocated())
+        screen = ClientToScreen({0, 0});
     ++FSwitching;
     try {
         SetVisible(false);
@@ -528,15 +523,6 @@ void TdxBarControl::StoreBarPosition()
         FBar->SetFloatClientHeight(GetClientHeight());
     }
     FStoringPosition = false;
-}
-
-void TdxBarControl::FollowFloatPosition()
-{
-    if (FStoringPosition || FSwitching > 0 || FMoving || GetDockingStyle() != dsNone || !HandleAllocated())
-        return;
-    TSize size;
-    GetDockedSize(dsNone, size);
-    SetBounds(FBar->GetFloatLeft(), FBar->GetFloatTop(), size.cx, size.cy);
 }
 
 void TdxBarControl::ToggleDocking()

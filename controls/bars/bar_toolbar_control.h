@@ -56,8 +56,6 @@ public:
     void Redock(TdxBarDockingStyle style, TdxDockControl* dockControl);
     void RefreshBar();
     void StoreBarPosition();
-    // A floating window moves to the bar's float position and size when code changed them.
-    void FollowFloatPosition();
 
     // --- Own operations ----------------------------------------------------------------------------
     virtual bool IsQuickAccessBar() { return false; }

@@ -156,30 +156,6 @@ TEST_F(Toolbars, AFloatingBarShowsItsTranslucencyAndADockedOneIsOpaque)
     EXPECT_FALSE(layered()) << "docked bars are opaque";
 }
 
-TEST_F(Toolbars, AFloatingBarKeepsItsPlaceThroughHidingAndFollowsAPlaceSetByCode)
-{
-    TdxBar* bar = NewFloatingBar(NewToolbar("Tools", {"Open", "Save"}, dsNone));
-    TdxBarControl* window = WindowOf(bar);
-    const TRect first = window->GetBoundsRect();
-    for (int i = 0; i < 3; ++i) {
-        bar->SetVisible(false);
-        test_driver::PumpUntilIdle();
-        bar->SetVisible(true);
-        test_driver::PumpUntilIdle();
-        EXPECT_EQ(WindowOf(bar)->GetBoundsRect(), first) << "shown again, round " << i;
-    }
-    bar->SetFloatLeft(300);
-    bar->SetFloatTop(250);
-    test_driver::PumpUntilIdle();
-    EXPECT_EQ(WindowOf(bar)->GetLeft(), 300);
-    EXPECT_EQ(WindowOf(bar)->GetTop(), 250);
-    bar->SetVisible(false);
-    bar->SetVisible(true);
-    test_driver::PumpUntilIdle();
-    EXPECT_EQ(WindowOf(bar)->GetLeft(), 300) << "the place set by code survives hiding";
-    EXPECT_EQ(WindowOf(bar)->GetTop(), 250);
-}
-
 TEST_F(Toolbars, DraggingAFloatingBarsEdgeSizesItInContentSteps)
 {
     TdxBar* bar = NewFloatingBar(NewToolbar("Tools", {"Open", "Save", "Print", "Close"}, dsNone));
