@@ -349,6 +349,26 @@ void TfrView::DrawBackground()
         Canvas->FillRect(DRect);
 }
 
+namespace {
+// Every pen pattern repeats after this many pixels: a line cut at a multiple of it from its start
+// keeps its dashes where they were.
+constexpr Int64 kPenPatternPeriod = 24;
+
+// Cuts the stretch from..to (from <= to) of a line to the page's low..high with a pattern period
+// to spare at either end, its start moved by whole periods.
+void ClipAlongToPage(Integer& from, Integer& to, Integer low, Integer high)
+{
+    if (from > to)
+        return;
+    const Int64 before = Int64(low) - kPenPatternPeriod - from;
+    if (before > 0)
+        from = Integer(from + before / kPenPatternPeriod * kPenPatternPeriod);
+    to = Integer(std::min<Int64>(to, Int64(high) + kPenPatternPeriod));
+    if (to < from)
+        to = from;
+}
+} // namespace
+
 void TfrView::DrawFrameLine(Integer x1, Integer y1, Integer x2, Integer y2, bool vertical)
 {
     TPen* pen = Canvas->GetPen();
@@ -365,10 +385,13 @@ void TfrView::DrawFrameLine(Integer x1, Integer y1, Integer x2, Integer y2, bool
     if (FrameStyle != psSolid && FrameStyle != psDouble) {
         // A patterned pen is one pixel wide, so a wide frame is drawn as parallel lines; only
         // those that fall on the page are drawn, or a frame millions of pixels wide would be
-        // drawn line by line.
+        // drawn line by line. Each line is cut to the page along its length too, or a frame a
+        // million pixels long would be drawn dash by dash.
         Canvas->GetBrush()->SetColor(FillColor == kNoFill ? 0xFFFFFF : FillColor);
         pen->SetWidth(1);
         const TRect page = PageArea();
+        ClipAlongToPage(vertical ? y1 : x1, vertical ? y2 : x2, vertical ? page.Top : page.Left,
+                        vertical ? page.Bottom : page.Right);
         const Int64 across = vertical ? x1 : y1;
         const Int64 low = vertical ? page.Left : page.Top;
         const Int64 high = vertical ? page.Right : page.Bottom;

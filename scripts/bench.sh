@@ -1,33 +1,55 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (release, no sanitizers, in a build folder of their own), runs every
-# benchmark program briefly and prints each ratio of the table "Ratios the benchmarks keep" in
-# docs/performance.md beside the one recorded there: our case's time over its peer's. A ratio that
-# grew by more than half is flagged, and the script then ends with status 1.
+# benchmark program three times on one core and prints each ratio of the table "Ratios the
+# benchmarks keep" in docs/performance.md beside its target and the one recorded there: our case's
+# median time over its peer's. A ratio above its target, or one that grew by more than half, is
+# flagged, and the script then ends with status 1.
 #
-#   scripts/bench.sh [build-dir]   (default build-bench/; BENCH_MIN_TIME: seconds a case, 0.3)
+#   scripts/bench.sh [build-dir]   (default build-bench/; BENCH_MIN_TIME: seconds a case, 0.3;
+#                                   BENCH_CPU: the core the programs run on, the last one)
+# A build folder that is already configured optimised and without sanitizers (the lead's release
+# build, say) is built in as it is, not configured again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Absolute, since each program runs from inside its own folder.
 build=$(realpath -m "${1:-$root/build-bench}")
 # A case of one iteration measured for less than about a third of a second flags by noise.
 min_time=${BENCH_MIN_TIME:-0.3}
+# Single runs on a shared machine differ by up to twice: three repetitions on one core, compared
+# by their medians.
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 
-# The figures in docs/performance.md were taken in the default optimised build (RelWithDebInfo,
-# -O2); only the benchmark programs and what they link are built.
 targets=()
 for source in "$root"/bench/bench_*.cpp; do
     targets+=("$(basename "$source" .cpp)")
 done
-BUILD_TARGETS="${targets[*]}" "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSANITIZE=OFF -DFUZZ=OFF -DBUILD_BENCHMARKS=ON
+
+# The figures in docs/performance.md were taken in the default optimised build (RelWithDebInfo,
+# -O2); only the benchmark programs and what they link are built.
+optimised() {
+    local cache=$1/CMakeCache.txt
+    [ -f "$cache" ] && grep -Eq '^CMAKE_BUILD_TYPE:[A-Z]+=(Release|RelWithDebInfo)$' "$cache" &&
+        ! grep -Eq '^SANITIZE:BOOL=(ON|TRUE|1)$' "$cache" && grep -Eq '^BUILD_BENCHMARKS:BOOL=(ON|TRUE|1)$' "$cache"
+}
+if optimised "$build"; then
+    cmake --build "$build" --target "${targets[@]}"
+else
+    BUILD_TARGETS="${targets[*]}" "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DSANITIZE=OFF -DFUZZ=OFF -DBUILD_BENCHMARKS=ON
+fi
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
+# The directory benchmark writes its large profile into the temporary folder: it goes with the
+# results.
+export TMPDIR=$results/tmp
+mkdir -p "$TMPDIR"
 status=0
 for name in "${targets[@]}"; do
     program=$build/bench/$name
     echo "== $name" >&2
-    if ! (cd "$build/bench" && "$program" --benchmark_min_time="$min_time" --benchmark_format=json \
+    if ! (cd "$build/bench" && taskset -c "$cpu" "$program" --benchmark_min_time="$min_time" \
+            --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=json \
             --benchmark_out="$results/$name.json" --benchmark_out_format=json >/dev/null 2>"$results/$name.log"); then
         echo "$name FAILED:" >&2
         cat "$results/$name.log" >&2
@@ -49,9 +71,9 @@ for file in os.listdir(results):
     except ValueError:
         continue
     for b in data.get('benchmarks', []):
-        if b.get('run_type', 'iteration') != 'iteration' or 'error_occurred' in b:
+        if b.get('run_type') != 'aggregate' or b.get('aggregate_name') != 'median' or 'error_occurred' in b:
             continue
-        times[(program, b['name'])] = b
+        times[(program, b['run_name'])] = b
 
 rows = []
 in_table = False
@@ -62,7 +84,7 @@ for line in open(doc, encoding='utf-8'):
     if in_table and line.startswith('## '):
         break
     cells = [c.strip().strip('`') for c in line.strip().strip('|').split('|')]
-    if in_table and len(cells) >= 5 and cells[0].startswith('bench_'):
+    if in_table and len(cells) >= 6 and cells[0].startswith('bench_'):
         rows.append(cells)
 
 if not rows:
@@ -77,20 +99,26 @@ def seconds(b, clock):
     unit = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[b.get('time_unit', 'ns')]
     return b['real_time' if clock == 'real' else 'cpu_time'] * unit
 
-grown = 0
-print(f"{'program':22} {'our case':40} {'peer case':40} {'recorded':>9} {'now':>9}")
-for program, ours, peer, clock, recorded, *_ in rows:
+# The target column: the most the ratio may be, or "-" where no target was set.
+flagged = 0
+print(f"{'program':22} {'our case':40} {'peer case':40} {'target':>7} {'recorded':>9} {'now':>9}")
+for program, ours, peer, clock, recorded, target, *_ in rows:
     a, b = times.get((program, ours)), times.get((program, peer))
+    limit = None if target in ('-', '—', '') else float(target)
+    shown_target = '-' if limit is None else f"{limit:.2f}"
     if a is None or b is None:
-        print(f"{program:22} {ours:40} {peer:40} {float(recorded):9.2f} {'-':>9}  <- not run")
-        grown += 1
+        print(f"{program:22} {ours:40} {peer:40} {shown_target:>7} {float(recorded):9.2f} {'-':>9}  <- not run")
+        flagged += 1
         continue
     now = seconds(a, clock) / seconds(b, clock)
-    flag = ''
+    flags = []
+    if limit is not None and now > limit:
+        flags.append('above its target')
     if now > 1.5 * float(recorded):
-        flag = '  <- grew by more than half'
-        grown += 1
-    print(f"{program:22} {ours:40} {peer:40} {float(recorded):9.2f} {now:9.2f}{flag}")
-sys.exit(1 if grown else 0)
+        flags.append('grew by more than half')
+    flagged += 1 if flags else 0
+    note = '  <- ' + ', '.join(flags) if flags else ''
+    print(f"{program:22} {ours:40} {peer:40} {shown_target:>7} {float(recorded):9.2f} {now:9.2f}{note}")
+sys.exit(1 if flagged else 0)
 EOF
 exit "$status"

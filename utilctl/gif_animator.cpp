@@ -11,12 +11,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// Disposal methods of a GIF frame: what happens to its area before the next frame shows.
-constexpr Byte kDisposePrevious = 3;
-} // namespace
-
 TRxGIFAnimator::TRxGIFAnimator(TComponent* owner) : TRxImageControl(owner)
 {
     FImage = std::make_unique<TGIFImage>();
@@ -278,24 +272,32 @@ TColor TRxGIFAnimator::NewFrameBackground(TCanvas* canvas, TColor& transColor)
     return clWindow;
 }
 
-void TRxGIFAnimator::CopyComposed(TBitmap& bitmap, const GifComposer::Area& area)
+GifComposer::Area TRxGIFAnimator::CopyComposed(TBitmap& bitmap, const GifComposer::Area& area)
 {
     const GifComposer& composer = *FComposer;
     const std::vector<std::uint8_t>& rgba = composer.Rgba();
     const std::size_t width = std::size_t(composer.Width());
     const std::uint8_t backRed = GetRValue(FBackground), backGreen = GetGValue(FBackground),
                        backBlue = GetBValue(FBackground);
+    GifComposer::Area changed{area.Right, area.Bottom, area.Left, area.Top};
     for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
         auto* out = static_cast<std::uint8_t*>(bitmap.ScanLine(y)) + std::size_t(area.Left) * 4;
         const std::uint8_t* in = rgba.data() + (std::size_t(y) * width + std::size_t(area.Left)) * 4;
         for (std::int32_t x = area.Left; x < area.Right; ++x, in += 4, out += 4) {
             const bool shown = in[3] != 0;
-            out[0] = shown ? in[2] : backBlue;
-            out[1] = shown ? in[1] : backGreen;
-            out[2] = shown ? in[0] : backRed;
+            const std::uint8_t blue = shown ? in[2] : backBlue, green = shown ? in[1] : backGreen,
+                               red = shown ? in[0] : backRed;
+            if (out[0] == blue && out[1] == green && out[2] == red && out[3] == 255)
+                continue;
+            out[0] = blue;
+            out[1] = green;
+            out[2] = red;
             out[3] = 255;
+            changed = {std::min(changed.Left, x), std::min(changed.Top, y), std::max(changed.Right, x + 1),
+                       std::max(changed.Bottom, y + 1)};
         }
     }
+    return changed.IsEmpty() ? GifComposer::Area{} : changed;
 }
 
 TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
@@ -308,21 +310,19 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
         transColor = FTransColor;
         return FCache.get();
     }
-    const bool reuse = FCache != nullptr && FCacheIndex >= 0 && index == FCacheIndex + 1 &&
-                       FImage->Frame(FCacheIndex)->GetDisposal() != kDisposePrevious;
-    std::unique_ptr<TBitmap> fresh;
-    TBitmap* bitmap = nullptr;
-    if (reuse) {
-        transColor = FTransColor;
-        bitmap = FCache.get();
-    } else {
-        FCache.reset();
+    // The cache bitmap is made once and kept: a new screen-sized bitmap on every wrap-around, and
+    // a whole repaint for it, cost a large animation most of a second a loop. The composer's
+    // next frame changes what it says it changed; any other step (back to the first frame, a jump)
+    // compares the whole screen with what the cache shows.
+    const bool fresh = FCache == nullptr;
+    const bool nextFrame = !fresh && FCacheIndex >= 0 && index == FCacheIndex + 1;
+    if (fresh) {
+        FCache = std::make_unique<TBitmap>();
+        FCache->SetPixelFormat(pf32bit);
+        FCache->SetSize(FImage->LogicalWidth(), FImage->LogicalHeight());
         FCacheIndex = -1;
-        fresh = std::make_unique<TBitmap>();
-        fresh->SetPixelFormat(pf32bit);
-        fresh->SetSize(FImage->LogicalWidth(), FImage->LogicalHeight());
-        bitmap = fresh.get();
     }
+    TBitmap* bitmap = FCache.get();
     TCanvas* canvas = bitmap->GetCanvas();
     canvas->Lock();
     struct CanvasGuard
@@ -331,26 +331,29 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
         ~CanvasGuard() { Canvas->Unlock(); }
     } guard{canvas};
 
+    // Until the frame is copied the cache shows no frame for certain: a composing that throws
+    // leaves the next one to compare the whole screen.
+    FCacheIndex = -1;
     GifComposer& composer = Composer();
     composer.SeekTo(std::size_t(index));
-    if (reuse) {
-        FCacheChanged = composer.Changed();
-        CopyComposed(*bitmap, FCacheChanged);
+    if (nextFrame) {
+        transColor = FTransColor;
+        FCacheChanged = CopyComposed(*bitmap, composer.Changed());
     } else {
-        FCacheChanged = {0, 0, bitmap->GetWidth(), bitmap->GetHeight()};
         FBackground = ColorToRGB(NewFrameBackground(canvas, transColor));
         canvas->GetBrush()->SetColor(TColor(FBackground));
         canvas->GetBrush()->SetStyle(bsSolid);
-        CopyComposed(*bitmap, {0, 0, std::min(composer.Width(), bitmap->GetWidth()),
-                               std::min(composer.Height(), bitmap->GetHeight())});
+        const GifComposer::Area whole{0, 0, std::min(composer.Width(), bitmap->GetWidth()),
+                                      std::min(composer.Height(), bitmap->GetHeight())};
+        FCacheChanged = CopyComposed(*bitmap, whole);
+        if (fresh)
+            FCacheChanged = {0, 0, bitmap->GetWidth(), bitmap->GetHeight()};
+        const bool seeThrough = transColor != clNone && FTransparent;
+        if (seeThrough)
+            bitmap->SetTransparentColor(transColor);
+        if (seeThrough || bitmap->GetTransparent())
+            bitmap->SetTransparent(seeThrough);
     }
-
-    if (!reuse && transColor != clNone && FTransparent) {
-        bitmap->SetTransparentColor(transColor);
-        bitmap->SetTransparent(true);
-    }
-    if (!reuse)
-        FCache = std::move(fresh);
     FCacheIndex = index;
     FTransColor = transColor;
     return bitmap;

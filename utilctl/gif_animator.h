@@ -81,8 +81,9 @@ private:
     // The composer over a snapshot of the picture, made when first needed.
     GifComposer& Composer();
     TColor NewFrameBackground(TCanvas* canvas, TColor& transColor);
-    // Copies the composer's pixels of area into the bitmap, its see-through ones as FBackground.
-    void CopyComposed(TBitmap& bitmap, const GifComposer::Area& area);
+    // Copies the composer's pixels of area into the bitmap, its see-through ones as FBackground;
+    // answers the smallest area that holds every pixel that changed.
+    GifComposer::Area CopyComposed(TBitmap& bitmap, const GifComposer::Area& area);
     // Where the frame bitmap of width x height goes in the client area.
     TRect FrameTarget(Integer width, Integer height);
     // The client pixels that show area of the cached frame.

@@ -298,7 +298,9 @@ bool MenuKeysAndShortCuts(WPARAM key, LPARAM keyData, bool keyDown)
         return shift.Contains(ssAlt) && ProcessAccelerator(manager, Word(key), shift);
     }
     const TShiftState shift = CurrentShiftState(key == VK_MENU ? 0 : keyData);
-    const bool altAlone = key == VK_MENU && state.AltAlone && !AnyOtherKeyDown();
+    // An in-place editor keeps Alt's press from the bars (the filter then saw an active bar) and
+    // hands over only its release: that call is the word that Alt went down and up alone.
+    const bool altAlone = key == VK_MENU && (state.AltAlone || state.DirectCall) && !AnyOtherKeyDown();
     const bool f10 = key == VK_F10 && manager->FUseF10ForMenu && !shift.Contains(ssShift) && !shift.Contains(ssCtrl) &&
                      !shift.Contains(ssAlt);
     state.AltAlone = false;
@@ -598,6 +600,11 @@ void BarManagerRegistered()
         state.Mouse = SetWindowsHookExA(WH_MOUSE, &MouseHook, nullptr, thread);
     if (state.CallWndProc == nullptr)
         state.CallWndProc = SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProcHook, nullptr, thread);
+    // An in-place editor swallows Alt and F10 and hands them to the filter itself, once its
+    // menus are closed: without this link the keys went nowhere while an edit item was typed in.
+    TdxBarWinControl::KeyboardHook = [](int, WPARAM key, LPARAM keyData) {
+        return CallBarKeyboardFilter(key, keyData);
+    };
 }
 
 void BarManagerUnregistered()
@@ -612,6 +619,7 @@ void BarManagerUnregistered()
         }
     state.AltAlone = false;
     state.KeyConsumed = false;
+    TdxBarWinControl::KeyboardHook = nullptr;
 }
 
 bool AreBarHooksInstalled()

@@ -508,7 +508,8 @@ void TdxBarPainter::DrawMark(TCustomdxBarControl* barControl, HDC dc, const TRec
     }
     TdxBarItemLinks* links = barControl->GetItemLinks();
     const bool hiddenItems = links != nullptr && links->GetShownLinkCount() < links->GetShowableLinkCount();
-    if (!hiddenItems && !barControl->IsMarkVisible())
+    // The chevrons say that items did not fit: a bar that shows all of them has none.
+    if (!hiddenItems)
         return;
     if (!vertical) {
         DrawMarkChevron(barControl, dc, r.Left + 2, barControl->GetMarkState());

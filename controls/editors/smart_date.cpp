@@ -6,6 +6,7 @@
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/float_text.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_routines.h"
 #include "platform/rtl/variant.h"
@@ -114,6 +115,19 @@ bool HasOverlongNumber(std::string_view text)
     return false;
 }
 
+// A text that is only a number names no date: both readers would take it for a count of days or
+// hours ("25" the 24th of January 1900, "3" three o'clock), which no one typing a date means.
+// A text with the date separator is a date written short ("25.12"), even where the decimal
+// separator is the same character.
+bool IsBareNumber(std::string_view text)
+{
+    const TFormatSettings& settings = FormatSettings();
+    if (text.find(settings.DateSeparator) != std::string_view::npos)
+        return false;
+    Extended number = 0;
+    return TryStrToFloat(text, number, settings);
+}
+
 bool IsAcceptedDate(TDateTime date)
 {
     if (!(date > -2147483648.0 && date < 2147483647.0))
@@ -153,8 +167,9 @@ bool SmartTextToDate(std::string_view text, TDateTime& date)
     try {
         const TcxFormatController* controller = GetFormatController();
         if (!SmartWordToDate(trimmed, Now(), controller->StartOfWeek(), date)) {
+            const bool bareNumber = IsBareNumber(trimmed);
             PrepareDateText(trimmed, !controller->UsePlatformFormats());
-            if (HasOverlongNumber(trimmed))
+            if (bareNumber || HasOverlongNumber(trimmed))
                 date = NullDate;
             else
                 date = controller->UsePlatformFormats() ? StrToDateTime(trimmed) : VariantTextToDate(trimmed);

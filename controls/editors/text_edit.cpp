@@ -339,11 +339,13 @@ void TcxCustomTextEdit::SyncInnerEditLook()
     TcxCustomEditViewInfo* viewInfo = GetEditViewInfo();
     TWinControl* control = inner->InnerControlObject();
     control->SetColor(viewInfo->BackgroundColor);
-    if (!control->GetParentFont() && SameFont(ActiveStyle()->GetFont(), control->GetFont(), viewInfo->TextColor))
-        return;
+    // The style's text style belongs to the look too: a link's underline is one.
     TFont font;
     font.Assign(ActiveStyle()->GetFont());
+    font.SetStyle(ActiveStyle()->GetTextStyle());
     font.SetColor(viewInfo->TextColor);
+    if (!control->GetParentFont() && SameFont(&font, control->GetFont(), viewInfo->TextColor))
+        return;
     control->GetFont()->Assign(&font);
 }
 

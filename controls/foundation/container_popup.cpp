@@ -246,9 +246,14 @@ bool TcxCustomPopupWindow::IsNavigationKey(Word key)
 
 void TcxCustomPopupWindow::CorrectBoundsToWorkArea(TPoint& pos)
 {
-    if (!CanResize())
-        return;
     const TRect area = GetMonitorWorkArea(pos);
+    if (!CanResize()) {
+        // A popup of a fixed size (a calendar's month list centred on its title) is moved, not
+        // cut, so that none of it lies off the screen.
+        pos.X = std::max(area.Left, std::min(pos.X, area.Right - GetWidth()));
+        pos.Y = std::max(area.Top, std::min(pos.Y, area.Bottom - GetHeight()));
+        return;
+    }
     const Integer requestedHeight = GetHeight();
     Integer width = GetWidth();
     Integer height = requestedHeight;

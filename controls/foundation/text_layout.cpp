@@ -254,13 +254,12 @@ TcxTextRow MakeRow(const TextMeter& meter, const TcxTextParams& params, const ch
     return row;
 }
 
-bool IsLastRow(const TcxTextParams& params, int usedHeight, int height, int rowCount, int maxRows)
+// Whether the height leaves room for no row after this one. The row a row count ends on is not
+// made as the last one: it breaks as every other row does and is measured as it is drawn, and it
+// shows the ellipsis only when the count cut whole rows off or when the row itself is too wide.
+bool IsLastRow(const TcxTextParams& params, int usedHeight, int height)
 {
     if (params.SingleLine)
-        return true;
-    // The row a row count ends on is the last one in every mode, so a text is drawn as it was
-    // measured: cut to fit, with the ellipsis.
-    if (maxRows > 0 && rowCount >= maxRows)
         return true;
     if (params.VertAlignment != mlvaTop || params.CalcOnly)
         return false;
@@ -335,7 +334,7 @@ bool MakeTextRows(HDC dc, const char* text, int length, const TRect& r, const Tc
     while (cursor < end && !stop) {
         ++rowCount;
         usedHeight += params.RowHeight;
-        stop = IsLastRow(params, usedHeight, height, rowCount, maxRows);
+        stop = IsLastRow(params, usedHeight, height);
         TcxTextRow row = MakeRow(meter, params, cursor, end, width, stop);
         row.StartOffset = int(row.Text - text);
         rows.push_back(row);

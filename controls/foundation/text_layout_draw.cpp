@@ -79,9 +79,10 @@ int RowWidth(HDC dc, const char* text, int length)
 
 // The width a row takes when drawn within width: an overflowing last row of an ellipsised text
 // is cut and ends in "...".
-int DrawnRowWidth(HDC dc, const TcxTextParams& params, const TcxTextRow& row, int width, bool isLast)
+int DrawnRowWidth(HDC dc, const TcxTextParams& params, const TcxTextRow& row, int width, bool isLast,
+                  bool lastRowCut)
 {
-    if (!(params.EndEllipsis && isLast && row.TextWidth > width))
+    if (!(params.EndEllipsis && isLast && (lastRowCut || row.TextWidth > width)))
         return row.TextWidth;
     const int fit = CharactersBeforeEllipsis(dc, params, row, width);
     return std::min(RowWidth(dc, row.Text, fit) + params.EllipsisWidth, width);
@@ -178,16 +179,27 @@ void DrawRow(const RowDrawing& d, const TcxTextRow& row, bool isLast, bool lastR
 }
 
 // Makes the rows again for the narrowest rectangle that holds them and moves r onto it.
+// Whether anything but blanks and line ends follows the row in the text.
+bool TextRemainsAfter(const AnsiString& text, const TcxTextRow& row)
+{
+    for (std::size_t i = std::size_t(row.StartOffset + row.TextLength); i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) > ' ')
+            return true;
+    return false;
+}
+
 int CalcRect(HDC dc, const AnsiString& text, TRect& layout, const TcxTextParams& params, TcxTextRows& rows,
-             int rowCount, int maxRows)
+             int rowCount, int maxRows, bool lastRowCut)
 {
     if (maxRows > 0)
         rowCount = std::min(rowCount, maxRows);
-    // As wide as the widest row is drawn, so never wider than the rectangle given.
+    // As wide as the widest row is drawn, its ellipsis included, so never wider than the rectangle
+    // given, and a text drawn in the rectangle measured looks as it does in the one given.
     const int width = RectWidth(layout);
     int widest = 0;
     for (int i = 0; i < rowCount; ++i)
-        widest = std::max(widest, DrawnRowWidth(dc, params, rows[std::size_t(i)], width, i == rowCount - 1));
+        widest = std::max(widest,
+                          DrawnRowWidth(dc, params, rows[std::size_t(i)], width, i == rowCount - 1, lastRowCut));
     layout.Right = layout.Left + widest;
     if (!params.SingleLine) {
         MakeTextRows(dc, text.data(), int(text.size()), layout, params, rows, rowCount, maxRows);
@@ -240,15 +252,18 @@ int DrawTextWithHighlight(HDC dc, const AnsiString& text, TRect& r, unsigned fla
     const bool complete = MakeTextRows(dc, text.data(), int(text.size()), layout, params, rows, rowCount, maxRows);
     if (rowCount == 0)
         return params.ReturnRowCount ? rowCount : 0;
+    // A row count that cut the text off ends its last row with the ellipsis when whole rows are
+    // asked for. (Measuring makes the rows without telling whether text remained.)
+    const bool countReached = maxRows > 0 && rowCount >= maxRows;
+    const bool textRemains =
+        countReached && (params.CalcOnly ? TextRemainsAfter(text, rows[std::size_t(maxRows - 1)]) : !complete);
+    const bool lastRowCut = textRemains && params.EndEllipsis && params.WholeRowsOnly && !params.SingleLine;
     if (params.CalcOnly) {
-        rowCount = CalcRect(dc, text, layout, params, rows, rowCount, maxRows);
+        rowCount = CalcRect(dc, text, layout, params, rows, rowCount, maxRows, lastRowCut);
         r = OutsetRectHorizontally(layout, params, leftMargin, rightMargin);
     } else {
-        bool lastRowCut = false;
-        if (maxRows > 0 && rowCount >= maxRows) {
+        if (countReached)
             rowCount = maxRows;
-            lastRowCut = !complete && params.EndEllipsis && params.WholeRowsOnly && !params.SingleLine;
-        }
         PlaceTextRows(dc, layout, params, rows, rowCount);
         if (highlightStart < 0 || highlightStart >= int(text.size()))
             highlightLength = 0;

@@ -473,18 +473,27 @@ void TcxCustomTabControl::LayoutChanged()
     if (IsLoadingNow() || FInLayout || FPainter == nullptr || IsDestroying())
         return;
     FInLayout = true;
-    FPainter->PrepareLayout();
-    if (FMaxRotatedTabWidth > 0)
-        FMaxRotatedTabWidth = std::max(FMaxRotatedTabWidth, FPainter->GetMinTabNormalWidth(-1));
-    FTabs->FreeRotatedCaptions();
-    CalculateLayout();
-    FTabs->RefreshImageTabs();
-    if (GetImages() != nullptr && GetImages()->GetCount() > 0)
-        FImageList->SetRotationAngle(PaintTextRotation());
-    Realign();
-    Invalidate();
-    FTabs->UpdateMainTab();
-    UpdateHotState();
+    try {
+        FPainter->PrepareLayout();
+        if (FMaxRotatedTabWidth > 0)
+            FMaxRotatedTabWidth = std::max(FMaxRotatedTabWidth, FPainter->GetMinTabNormalWidth(-1));
+        FTabs->FreeRotatedCaptions();
+        // The rows are arranged around the main tab's row, so the main tab is found among the
+        // visible tabs as they are now, not as they were before a tab was hidden or shown.
+        FTabs->UpdateMainTab();
+        CalculateLayout();
+        FTabs->RefreshImageTabs();
+        if (GetImages() != nullptr && GetImages()->GetCount() > 0)
+            FImageList->SetRotationAngle(PaintTextRotation());
+        Realign();
+        Invalidate();
+        FTabs->UpdateMainTab();
+        UpdateHotState();
+    } catch (...) {
+        // A handler that throws during the relayout must not leave every later relayout refused.
+        FInLayout = false;
+        throw;
+    }
     FInLayout = false;
 }
 

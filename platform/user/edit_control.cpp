@@ -626,12 +626,8 @@ void ScrollBarRequest(HWND wnd, EditState& state, bool vertical, WORD code)
     }
 }
 
-void Paint(HWND wnd, EditState& state)
+void PaintInto(HDC dc, HWND wnd, EditState& state)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(wnd, &paint);
-    if (!dc)
-        return;
     const DWORD style = StyleOf(wnd);
     const bool isEnabled = IsWindowEnabled(wnd) != FALSE;
     // A read-only or disabled edit looks like static text, and its parent colours it as such.
@@ -689,6 +685,23 @@ void Paint(HWND wnd, EditState& state)
         }
     }
     SelectObject(dc, oldFont);
+}
+
+// A DC handed in (WM_PAINT's wParam, as a copy of a window's picture asks for it, or a print-client
+// request) is drawn into as it is, its state kept; otherwise the edit paints its own window.
+void Paint(HWND wnd, EditState& state, HDC given)
+{
+    if (given != nullptr) {
+        const int saved = SaveDC(given);
+        PaintInto(given, wnd, state);
+        RestoreDC(given, saved);
+        return;
+    }
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(wnd, &paint);
+    if (!dc)
+        return;
+    PaintInto(dc, wnd, state);
     EndPaint(wnd, &paint);
 }
 
@@ -782,7 +795,9 @@ LRESULT HandleMessage(HWND wnd, EditState& state, UINT msg, WPARAM wParam, LPARA
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT fills the background with the colours the parent picks
     case WM_PAINT:
-        Paint(wnd, state);
+    case WM_PRINTCLIENT:
+        if (msg == WM_PAINT || wParam != 0)
+            Paint(wnd, state, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_ENABLE:
         RedrawWithoutErasing(wnd);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,16 +11,37 @@
 namespace {
 constexpr std::array kVoidElements{"area", "base", "br",   "col",   "embed",  "hr",    "img", "input",
                                    "keygen", "link", "meta", "param", "source", "track", "wbr"};
-// Their content is text up to their own end tag.
-constexpr std::array kRawTextElements{"script", "style", "textarea", "title", "xmp",
-                                      "iframe", "noembed", "noframes", "noscript"};
-// A new one of these closes an open one of the same name.
+// Their content is text up to their own end tag. (A noscript is not among them: the parser reads
+// its content as markup, scripts being off.)
+constexpr std::array kRawTextElements{"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
+// A new one of these closes an open one of the same name, when nothing in between stops it.
 constexpr std::array kSelfClosingKinds{"p",  "li",    "dt",       "dd",    "option", "optgroup", "tr",
                                        "td", "th",    "tbody",    "thead", "tfoot",  "colgroup", "caption",
                                        "a",  "button", "nobr",    "form",  "select", "rb",       "rt", "rp"};
+// A list item, a term or a definition closes an open one only up to the nearest element of these:
+// an item of an inner list leaves the outer list's item open, so nested lists nest in the tree.
+constexpr std::array kListItemStops{
+    "applet", "area",    "article",  "aside",    "base",     "basefont", "bgsound",  "blockquote", "body",
+    "br",     "button",  "caption",  "center",   "col",      "colgroup", "dd",       "details",    "dir",
+    "dl",     "dt",
+    "embed",  "fieldset", "figcaption", "figure", "footer",  "form",     "frame",    "frameset",   "h1",
+    "h2",     "h3",      "h4",       "h5",       "h6",       "head",     "header",   "hgroup",     "hr",
+    "html",   "iframe",  "img",      "input",    "li",       "link",     "listing",  "main",       "marquee",
+    "menu",   "meta",    "nav",      "noembed",  "noframes", "noscript", "object",   "ol",         "param",
+    "plaintext", "pre",  "script",   "section",  "select",   "source",   "style",    "summary",    "table",
+    "tbody",  "td",      "template", "textarea", "tfoot",    "th",       "thead",    "title",      "tr",
+    "track",  "ul",      "wbr",      "xmp"};
+// A paragraph closes an open one up to the nearest of these: one inside a cell or a button stays
+// apart from one outside it.
+constexpr std::array kParagraphStops{"applet", "caption", "html", "table", "td", "th", "marquee", "object",
+                                     "template", "button"};
+// The parts of a table close their open kind up to the nearest table (a row ends the cell and the
+// row before it).
+constexpr std::array kTablePartKinds{"tr", "td", "th", "tbody", "thead", "tfoot", "colgroup", "caption"};
+constexpr std::array kTableStops{"html", "table", "template"};
 
 template <std::size_t N>
-bool IsOneOf(const std::string& name, const std::array<const char*, N>& names)
+bool IsOneOf(std::string_view name, const std::array<const char*, N>& names)
 {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
 }
@@ -52,22 +74,51 @@ public:
         ++FCounts[name];
     }
 
-    // Closes the nearest open element so named and everything opened after it.
-    void CloseThrough(const std::string& name)
+    // Closes the nearest open element of one of the names and everything opened after it, unless
+    // an element that stops the search lies nearer.
+    template <std::size_t N>
+    void CloseThrough(std::initializer_list<std::string_view> names, const std::array<const char*, N>& stops)
     {
-        const auto found = FCounts.find(name);
-        if (found == FCounts.end() || found->second == 0)
+        if (std::none_of(names.begin(), names.end(), [&](std::string_view n) { return IsOpen(n); }))
             return;
-        while (!FNames.empty()) {
-            const std::string top = std::move(FNames.back());
-            FNames.pop_back();
-            --FCounts[top];
-            if (top == name)
+        for (std::size_t i = FNames.size(); i-- > 0;) {
+            const std::string& name = FNames[i];
+            if (std::find(names.begin(), names.end(), name) != names.end()) {
+                PopTo(i);
+                return;
+            }
+            if (IsOneOf(name, stops))
                 return;
         }
     }
 
+    // Closes the nearest open element so named and everything opened after it.
+    void CloseThrough(const std::string& name)
+    {
+        if (!IsOpen(name))
+            return;
+        for (std::size_t i = FNames.size(); i-- > 0;)
+            if (FNames[i] == name) {
+                PopTo(i);
+                return;
+            }
+    }
+
 private:
+    bool IsOpen(std::string_view name) const
+    {
+        const auto found = FCounts.find(std::string(name));
+        return found != FCounts.end() && found->second > 0;
+    }
+
+    void PopTo(std::size_t index)
+    {
+        while (FNames.size() > index) {
+            --FCounts[FNames.back()];
+            FNames.pop_back();
+        }
+    }
+
     std::vector<std::string> FNames;
     std::unordered_map<std::string, int> FCounts;
 };
@@ -160,7 +211,15 @@ private:
             SkipRawText(name);
             return;
         }
-        if (IsOneOf(name, kSelfClosingKinds))
+        if (name == "li")
+            FOpen.CloseThrough({"li"}, kListItemStops);
+        else if (name == "dd" || name == "dt")
+            FOpen.CloseThrough({"dd", "dt"}, kListItemStops);
+        else if (name == "p")
+            FOpen.CloseThrough({"p"}, kParagraphStops);
+        else if (IsOneOf(name, kTablePartKinds))
+            FOpen.CloseThrough({name}, kTableStops);
+        else if (IsOneOf(name, kSelfClosingKinds))
             FOpen.CloseThrough(name);
         FOpen.Open(name);
     }

@@ -27,6 +27,7 @@ GumboOptions QuietOptions()
 // A tree made for one text, waiting for the layout engine's own call to parse that text.
 thread_local const char* tHandedText = nullptr;
 thread_local GumboOutput* tHandedTree = nullptr;
+thread_local std::size_t tParserRuns = 0;
 
 const GumboVector* ChildrenOf(const GumboNode* node)
 {
@@ -165,6 +166,11 @@ extern "C" GumboOutput* gumbo_parse(const char* text)
     return gumbo_parse_with_options(&options, text, std::strlen(text));
 }
 
+std::size_t ParsedHtml::ParserRuns()
+{
+    return tParserRuns;
+}
+
 ParsedHtml::ParsedHtml(std::string_view utf8Page, const HtmlLimits& limits)
 {
     if (utf8Page.size() > limits.MaxDocumentBytes)
@@ -175,6 +181,7 @@ ParsedHtml::ParsedHtml(std::string_view utf8Page, const HtmlLimits& limits)
         throw EWebBrowserError(SHtmlTooDeep);
     FText.assign(utf8Page);
     const GumboOptions options = QuietOptions();
+    ++tParserRuns;
     FTree = gumbo_parse_with_options(&options, FText.c_str(), FText.size());
     if (FTree == nullptr)
         throw EWebBrowserError(SHtmlNotParsed);

@@ -34,6 +34,10 @@ public:
     // Every value of the attributes so named, in document order.
     std::vector<std::string> AttributeValues(std::string_view name) const;
 
+    // How many pages the parser has been started on in this thread: a page refused by the scan
+    // before parsing leaves it as it was.
+    static std::size_t ParserRuns();
+
 private:
     std::string FText;
     GumboInternalOutput* FTree = nullptr;

@@ -99,6 +99,36 @@ TEST_F(ViewDrawingTest, AWideDashedFrameIsDrawnOnlyWhereItFallsOnThePage)
     EXPECT_LE(lines, std::size_t(2 * g.PaperWidth + 2 * g.PaperHeight));
 }
 
+TEST_F(ViewDrawingTest, ADashedFrameMillionsOfPixelsLongIsCutToThePageAlongItsLength)
+{
+    TfrPage& page = AddPage();
+    TfrMemoView& framed = AddMemoView(page, "Framed", 20, 20, 200, 30, "Framed");
+    framed.FrameTyp = 0x0F;
+    framed.FrameStyle = psDash;
+    framed.FrameWidth = 10;
+    Build();
+    auto* printed = PreparedObject<TfrMemoView>();
+    ASSERT_NE(printed, nullptr);
+    printed->Width = 2'000'000;
+    printed->Height = 2'000'000;
+    const PageGeometry& g = Report->EMFPages().Entry(0).Geometry;
+    TMetafile metafile;
+    {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        Report->EMFPages().Draw(0, &canvas, TRect{0, 0, g.PaperWidth, g.PaperHeight});
+    }
+    // A pen pattern's period of 24 may lie past the page's edges, so that the dashes stay in step.
+    std::size_t lines = 0;
+    for (const RecordedCall& call : metafile.GetRecording().Calls)
+        if (call.Function == "LineTo" || call.Function == "MoveTo") {
+            lines += call.Function == "LineTo" ? 1 : 0;
+            const TPoint p = call.Points.at(0);
+            EXPECT_LE(p.X, g.PaperWidth + 48) << call.Function;
+            EXPECT_LE(p.Y, g.PaperHeight + 48) << call.Function;
+        }
+    EXPECT_GT(lines, 0u);
+}
+
 TEST_F(ViewDrawingTest, UnderlinesAreRuledForEveryRowThatFallsOnThePageAndNoOther)
 {
     TfrPage& page = AddPage();

@@ -215,10 +215,10 @@ TEST_F(GifAnimatorTest, WithoutLoopTheAnimationStopsBackOnFrameZero)
     EXPECT_EQ(Animator->GetFrameIndex(), 1);
 }
 
-TEST_F(GifAnimatorTest, NextFrameIsBuiltOnTheCacheUnlessTheCachedOneRestoresThePrevious)
+TEST_F(GifAnimatorTest, TheNextFrameIsBuiltOnTheCacheAndOtherStepsRewriteIt)
 {
-    // Paints a mark into the composed frame where frames 1 to 3 do not reach: it survives only in
-    // a bitmap built on the cached one.
+    // Paints a mark into the composed frame where frames 1 to 3 do not reach: it survives only
+    // where the next frame is built on the cached one; any other step compares the whole screen.
     auto composeMarked = [this](Integer index) {
         TColor key = clNone;
         TBitmap* frame = Animator->ComposeFrame(index, key);
@@ -240,9 +240,9 @@ TEST_F(GifAnimatorTest, NextFrameIsBuiltOnTheCacheUnlessTheCachedOneRestoresTheP
     const Case cases[] = {
         {"animated_loop", 1, 2, true},                          // kept frame: built on
         {"animated_transparent_loop", 1, 2, true},              // restored to background: built on
-        {"animated_transparent_restoreprev_loop", 1, 2, false}, // restores the previous: recomposed
-        {"animated_loop", 3, 1, false},                         // backwards: recomposed
-        {"animated_loop", 1, 3, false},                         // skipping a frame: recomposed
+        {"animated_transparent_restoreprev_loop", 1, 2, true},  // restores the previous: built on
+        {"animated_loop", 3, 1, false},                         // backwards: rewritten
+        {"animated_loop", 1, 3, false},                         // skipping a frame: rewritten
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + std::to_string(c.From) + " to " + std::to_string(c.To));
@@ -435,4 +435,14 @@ TEST_F(GifAnimatorTest, ATickPaintsOnlyThePixelsThatChanged)
     EXPECT_EQ(canvas->GetPixels(5, 5), TColor(RGB(0, 255, 0))) << "an unchanged pixel is not painted";
     EXPECT_EQ(canvas->GetPixels(31, 21), TColor(RGB(0, 0, 0xFF))) << "the changed square is";
     EXPECT_EQ(canvas->GetPixels(29, 21), TColor(RGB(0xC0, 0xC0, 0xC0)));
+
+    // Round to the first frame: the same bitmap, and again only the square is painted.
+    TColor key = clNone;
+    TBitmap* cache = Animator->ComposeFrame(1, key);
+    Animator->TimerTick(Animator->Timer());
+    ASSERT_EQ(Animator->GetFrameIndex(), 0);
+    EXPECT_EQ(Animator->ComposeFrame(0, key), cache) << "the cache bitmap is kept over the wrap-around";
+    const std::unique_ptr<TBitmap> wrapped = ShownPixels();
+    EXPECT_EQ(wrapped->GetCanvas()->GetPixels(5, 5), TColor(RGB(0, 255, 0))) << "still not painted";
+    EXPECT_EQ(wrapped->GetCanvas()->GetPixels(31, 21), TColor(RGB(0xC0, 0xC0, 0xC0))) << "the square went back";
 }

@@ -212,6 +212,11 @@ long double TcxCustomCalculator::GetDisplayValue()
 
 void TcxCustomCalculator::SetDisplayValue(long double value)
 {
+    // A result beyond the float range is an error, as a division by zero is, not a number to show.
+    if (!std::isfinite(value)) {
+        ShowError();
+        return;
+    }
     const AnsiString text = FloatToStrF(value, ffGeneral, std::max<int>(2, FPrecision), 0);
     if (text == GetDisplayText())
         return;

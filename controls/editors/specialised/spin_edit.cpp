@@ -304,8 +304,19 @@ Variant TcxCustomSpinEdit::GetValue()
 
 void TcxCustomSpinEdit::SetValue(const Variant& value)
 {
-    if (VarIsNumeric(value) && GetActiveSpinProperties()->IsEditValueValid(value, IsInplace()))
-        InternalSetEditValueChecked(value);
+    if (!VarIsNumeric(value) || std::isnan(value.AsDouble()))
+        return;
+    // A 64-bit integer, which the text editors do not show, becomes the value type, and a number
+    // beyond the value type is clamped into it, as a number beyond the bounds is: refused, either
+    // left the old text standing as if it had been set.
+    TcxCustomSpinEditProperties* p = GetActiveSpinProperties();
+    const double number = value.AsDouble();
+    const bool inRange = p->IsInValueTypeRange(number);
+    const Variant typed = inRange && VarType(value) != varInt64
+                              ? value
+                              : p->ApplyValueType(Variant(inRange ? number : p->ClampToValueType(number, false)));
+    if (p->IsEditValueValid(typed, IsInplace()))
+        InternalSetEditValueChecked(typed);
 }
 
 void TcxCustomSpinEdit::PrepareEditValue(const Variant& displayValue, Variant& editValue, bool)

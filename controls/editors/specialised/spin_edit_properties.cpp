@@ -11,6 +11,7 @@
 #include "platform/rtl/int_text.h"
 #include "platform/rtl/variant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -297,16 +298,25 @@ Variant TcxCustomSpinEditProperties::ApplyValueType(const Variant& value)
     return VarIsNumeric(value) ? ConvertToValueType(value) : value;
 }
 
+// A bound the value type cannot hold (a maximum of 1e10 on an integer spin, or NaN) is the type's
+// own limit: converted as it stands it failed on every step.
+double TcxCustomSpinEditProperties::ClampToValueType(double value, bool lowest) const
+{
+    if (std::isnan(value))
+        return GetValueTypeLimit(lowest);
+    return std::clamp(value, GetValueTypeLimit(true), GetValueTypeLimit(false));
+}
+
 Variant TcxCustomSpinEditProperties::GetTypedMaxValue()
 {
     const double bound = IsValueBoundDefined(true) ? GetMaxValue() : GetValueTypeLimit(false);
-    return ConvertToValueType(Variant(DoubleAsValueType(bound)));
+    return ConvertToValueType(Variant(DoubleAsValueType(ClampToValueType(bound, false))));
 }
 
 Variant TcxCustomSpinEditProperties::GetTypedMinValue()
 {
     const double bound = IsValueBoundDefined(false) ? GetMinValue() : GetValueTypeLimit(true);
-    return ConvertToValueType(Variant(DoubleAsValueType(bound)));
+    return ConvertToValueType(Variant(DoubleAsValueType(ClampToValueType(bound, true))));
 }
 
 Variant TcxCustomSpinEditProperties::ConvertToTypedValue(const Variant& value)
@@ -359,8 +369,11 @@ double TcxCustomSpinEditProperties::GetSpinIncrement(TcxSpinKind kind) const
 {
     const double increment = kind == skFastDown || kind == skFastUp ? FLargeIncrement : FIncrement;
     double step = DoubleAsValueType(increment);
-    // An increment that rounds to nothing would leave the spin buttons dead.
-    if (step == 0 && increment != 0)
+    // An increment that rounds to nothing, or is no number at all, would leave the spin buttons
+    // dead.
+    if (std::isnan(step))
+        step = 1;
+    else if (step == 0 && increment != 0)
         step = increment > 0 ? 1 : -1;
     return kind == skDown || kind == skFastDown ? -step : step;
 }

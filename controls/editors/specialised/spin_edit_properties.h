@@ -134,6 +134,7 @@ public:
     Variant ApplyValueType(const Variant& value);
     double DoubleAsValueType(double value) const;
     double GetValueTypeLimit(bool lowest) const;
+    double ClampToValueType(double value, bool lowest) const;
     bool IsInValueTypeRange(double value) const;
     // The step of a spin kind; a non-zero increment never rounds to a step of 0 in an integer
     // editor: it steps by 1 in its direction.

@@ -230,6 +230,24 @@ TEST_F(NavigationTest, TabIntoAnEditStartsEditingAndTheEditorKeepsTheArrows)
     EXPECT_TRUE(edit->GetActive()) << "the arrow went to the editor";
 }
 
+TEST_F(NavigationTest, AltOrF10WhileAnEditIsTypedInClosesItAndSelectsTheMainMenu)
+{
+    for (WORD key : {WORD(VK_MENU), WORD(VK_F10)}) {
+        test_driver::PressKey(VK_MENU);
+        for (int i = 0; i < 7 && Selected() != "SearchEdit" && Selected() != ""; ++i)
+            test_driver::PressKey(VK_TAB);
+        TdxBarItemControl* edit = ControlOf(SearchEdit);
+        ASSERT_TRUE(edit->GetActive()) << key;
+        test_driver::TypeText("abc");
+        test_driver::PressKey(key);
+        EXPECT_FALSE(edit->GetActive()) << key;
+        EXPECT_TRUE(Controller()->GetActive()) << key << ": the menu keys reach the bars from an editor too";
+        EXPECT_EQ(Selected(), "File") << key;
+        test_driver::PressKey(VK_ESCAPE);
+        test_driver::PressKey(VK_ESCAPE);
+    }
+}
+
 TEST_F(NavigationTest, OnABarDockedLeftDownAndUpFollowTheLinks)
 {
     TdxBar* side = NewToolbar("Side", {"One", "Two", "Three"}, dsLeft);

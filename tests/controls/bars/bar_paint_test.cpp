@@ -84,30 +84,40 @@ void DrawPaperGlyph(TBitmap& glyph)
 
 TEST_F(BarPaintTest, MarkTriangleAndChevronsMoveUpOnAThinBar)
 {
+    for (const char* name : {"One", "Two", "Three"})
+        AddButton(name, name);
     TQuickCustomizingPainter painter;
-    for (int height : {22, 16}) {
-        auto* window = new TMarkedBarControl(Manager);
-        window->SetParent(Form);
-        window->SetBounds(10, 10, 200, height);
-        window->HandleNeeded();
-        NewPicture(20, height);
-        const TRect mark{0, 0, 11, height};
-        painter.DrawMark(window, DC(), mark);
-        const bool thin = height < 17;
-        const int y0 = thin ? 3 : 4;
-        // Chevrons: (X, Y0) to (X + 2, Y0 + 2) to (X - 1, Y0 + 5), twice, at X = 2 and 6.
-        EXPECT_EQ(At(2, y0), ColorToRGB(clBtnText)) << height;
-        EXPECT_EQ(At(4, y0 + 2), ColorToRGB(clBtnText)) << height;
-        EXPECT_EQ(At(2, y0 - 1), RGB(255, 0, 255)) << height;
-        EXPECT_EQ(At(6, y0), ColorToRGB(clBtnText)) << height;
-        // The triangle: (L + 3, B - 7), (L + 7, B - 7), (L + 5, B - 5), one lower on a thin bar.
-        const int top = height - 7 + (thin ? 1 : 0);
-        EXPECT_EQ(At(5, top + 1), ColorToRGB(clBtnText)) << height;
-        EXPECT_EQ(At(5, top + 2), ColorToRGB(clBtnText)) << height;
-        EXPECT_EQ(At(5, top + 3), RGB(255, 0, 255)) << height;
-        EXPECT_EQ(At(8, top), RGB(255, 0, 255)) << height;
-        delete window;
-    }
+    for (const bool hidden : {false, true})
+        for (int height : {22, 16}) {
+            auto* window = new TMarkedBarControl(Manager);
+            window->SetParent(Form);
+            window->SetBounds(10, 10, 200, height);
+            window->HandleNeeded();
+            if (hidden) {
+                window->ShowWith(Bar->GetItemLinks());
+                window->GetItemLinks()->SetRecentLinkCount(1);
+                ASSERT_LT(window->GetItemLinks()->GetShownLinkCount(), window->GetItemLinks()->GetShowableLinkCount());
+            }
+            NewPicture(20, height);
+            const TRect mark{0, 0, 11, height};
+            painter.DrawMark(window, DC(), mark);
+            const bool thin = height < 17;
+            const int y0 = thin ? 3 : 4;
+            // Chevrons, only for hidden items: (X, Y0) to (X + 2, Y0 + 2) to (X - 1, Y0 + 5), twice,
+            // at X = 2 and 6.
+            const COLORREF chevron = hidden ? ColorToRGB(clBtnText) : RGB(255, 0, 255);
+            EXPECT_EQ(At(2, y0), chevron) << height << (hidden ? " hidden items" : " all shown");
+            EXPECT_EQ(At(4, y0 + 2), chevron) << height << (hidden ? " hidden items" : " all shown");
+            EXPECT_EQ(At(2, y0 - 1), RGB(255, 0, 255)) << height;
+            EXPECT_EQ(At(6, y0), chevron) << height << (hidden ? " hidden items" : " all shown");
+            // The triangle: (L + 3, B - 7), (L + 7, B - 7), (L + 5, B - 5), one lower on a thin bar.
+            const int top = height - 7 + (thin ? 1 : 0);
+            EXPECT_EQ(At(5, top + 1), ColorToRGB(clBtnText)) << height;
+            EXPECT_EQ(At(5, top + 2), ColorToRGB(clBtnText)) << height;
+            EXPECT_EQ(At(5, top + 3), RGB(255, 0, 255)) << height;
+            EXPECT_EQ(At(8, top), RGB(255, 0, 255)) << height;
+            delete window;
+        }
 }
 
 TEST_F(BarPaintTest, BarSeparatorIsAnEtchedLineBetweenTwoBackgroundBands)

@@ -68,6 +68,14 @@ TEST_F(SmartDateTest, TextThatIsNoDateAnswersFalse)
         TDateTime date = 0;
         EXPECT_FALSE(SmartTextToDate(text, date)) << text;
     }
+    // A bare number is no date: neither a count of days nor an hour.
+    for (const char* text : {"25", " 3 ", "-7", "3,5", "1E5"}) {
+        TDateTime date = 0;
+        EXPECT_FALSE(SmartTextToDate(text, date)) << text;
+        EXPECT_EQ(date, NullDate) << text;
+    }
+    TDateTime shortDate = 0;
+    EXPECT_TRUE(SmartTextToDate("25.12", shortDate)) << "a date written short is still a date";
     TDateTime date = 0;
     EXPECT_FALSE(TextToDateTime("not a date", true, date));
     EXPECT_EQ(date, NullDate);

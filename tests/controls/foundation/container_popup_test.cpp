@@ -222,7 +222,7 @@ TEST_F(ContainerPopupTest, ClosingReleasesACaptureHeldInsideThePopup)
     EXPECT_EQ(gEvents, std::vector<std::string>{"popup closed"});
 }
 
-TEST_F(ContainerPopupTest, ResizablePopupShrinksToTheWorkArea)
+TEST_F(ContainerPopupTest, APopupShrinksOrMovesOntoTheWorkArea)
 {
     struct Case
     {
@@ -239,7 +239,8 @@ TEST_F(ContainerPopupTest, ResizablePopupShrinksToTheWorkArea)
         {"off the right", true, {750, 100}, {750, 100}, {50, 90}},
         {"off the left", true, {-20, 100}, {0, 100}, {100, 90}},
         {"off the top moves down by what was cut", true, {100, -30}, {100, 30}, {120, 60}},
-        {"not resizable", false, {100, 560}, {100, 560}, {120, 90}},
+        {"not resizable: moved up onto it", false, {100, 560}, {100, 510}, {120, 90}},
+        {"not resizable: moved down and left onto it", false, {750, -30}, {680, 0}, {120, 90}},
     };
     for (const Case& c : cases) {
         TTestPopup& popup = MakePopup(Owner, c.Name);

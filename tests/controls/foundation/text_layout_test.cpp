@@ -227,13 +227,14 @@ TEST_F(TextLayoutTest, TheEllipsisFollowsTheLastWordNotTheBlankAfterIt)
 TEST_F(TextLayoutTest, ARowCountWithAnEllipsisIsMeasuredAsItIsDrawn)
 {
     const AnsiString text = "aaa bbb ccc dddd eeee";
-    const unsigned flags = mlWordBreak | mlEndEllipsis;
+    const unsigned flags = mlWordBreak | mlEndEllipsis | mlWholeRowsOnly;
     for (int maxRows : {1, 2}) {
         CanvasBitmap measure(60, 40);
         measure.UseTestFont(kFontHeight);
         TRect measured{0, 0, 50, 40};
         DrawTextWithHighlight(measure.DC(), text, measured, flags | mlCalcRect, 0, 0, clNone, clNone, maxRows);
-        EXPECT_EQ(measured, (TRect{0, 0, 50, 10 * maxRows})) << maxRows << " rows: no wider than given";
+        EXPECT_LE(measured.Right, 50) << maxRows << " rows: no wider than given";
+        EXPECT_EQ(measured.Bottom, 10 * maxRows) << maxRows << " rows";
 
         CanvasBitmap given(60, 40);
         given.UseTestFont(kFontHeight);
@@ -243,7 +244,32 @@ TEST_F(TextLayoutTest, ARowCountWithAnEllipsisIsMeasuredAsItIsDrawn)
         inMeasured.UseTestFont(kFontHeight);
         DrawTextWithHighlight(inMeasured.DC(), text, measured, flags, 0, 0, clNone, clNone, maxRows);
         EXPECT_EQ(inMeasured.Rows(), given.Rows()) << maxRows << " rows: the same picture in both";
-        EXPECT_EQ(given.Rows()[10 * maxRows - 5].substr(30, 20), "####.####.####.####.") << maxRows << " rows";
+    }
+}
+
+// A row count that stops a longer text ends its last row with "..." only when whole rows are asked
+// for, or when that row is itself wider than the rectangle.
+TEST_F(TextLayoutTest, ARowCountShowsTheEllipsisOnlyForWholeRowsOrAnOverlongRow)
+{
+    struct Case
+    {
+        const char* Text;
+        unsigned Flags;
+        const char* SecondRow;  // pixels 0..49 of the second row's middle line
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc ddd eee", mlWordBreak | mlEndEllipsis, "####.####.####......####.####.####................"},
+        // "ccc ddd" and "...".
+        {"aaa bbb ccc ddd eee", mlWordBreak | mlEndEllipsis | mlWholeRowsOnly,
+         "####.####.####......####.####.####.####.####.####."},
+        {"aaa\nbbbbbbbbbbbbbb\nccc", mlEndEllipsis, "####.####.####.####.####.####.####.####.####.####."},
+    };
+    for (const Case& c : cases) {
+        CanvasBitmap target(50, 40);
+        target.UseTestFont(kFontHeight);
+        TRect r{0, 0, 50, 40};
+        DrawTextWithHighlight(target.DC(), c.Text, r, c.Flags, 0, 0, clNone, clNone, 2);
+        EXPECT_EQ(target.Rows()[15], c.SecondRow) << c.Text << " flags " << c.Flags;
     }
 }
 

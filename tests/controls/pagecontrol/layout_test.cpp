@@ -234,6 +234,32 @@ TEST_F(LayoutTest, MainRowTouchesThePagesAndScrollOppositeSplitsTheRows)
     EXPECT_EQ(display2.Bottom, 300 - StandInMetrics::Inset - 2 * t);
 }
 
+TEST_F(LayoutTest, HidingATabBeforeTheActiveOneKeepsTheActiveRowNextToThePages)
+{
+    StandInMetrics::Gap = 0;
+    SetWidths({100, 100, 100, 100, 100});
+    TTestTabControl* control = MakeControl({"A", "B", "C", "D", "E"}, 100, 300);
+    control->SetMultiLine(true);
+    control->SetTabIndex(3);
+    ASSERT_EQ(control->GetTabs()->GetTab(3)->DisplayRow, 4);
+    control->GetTabs()->GetTab(0)->SetVisible(false);
+    ASSERT_EQ(control->GetRowCount(), 4);
+    EXPECT_EQ(control->GetTabs()->GetTab(3)->DisplayRow, 3) << "the active tab's row, next to the pages";
+    control->GetTabs()->GetTab(0)->SetVisible(true);
+    EXPECT_EQ(control->GetTabs()->GetTab(3)->DisplayRow, 4);
+}
+
+TEST_F(LayoutTest, AnExceptionDuringARelayoutLeavesLaterRelayoutsWorking)
+{
+    StandInMetrics::Gap = 0;
+    SetWidths({100, 100, 100});
+    TTestTabControl* control = MakeControl({"A", "B", "C"}, 100, 300);
+    StandInMetrics::ThrowOnNextMeasure = true;
+    EXPECT_THROW(control->SetMultiLine(true), Exception);
+    control->GetTabs()->GetTab(2)->SetVisible(false);
+    EXPECT_EQ(control->GetRowCount(), 2) << "the next relayout ran";
+}
+
 TEST_F(LayoutTest, RotatedTabsShareTheWidestLengthCappedByMaxRotatedTabWidth)
 {
     SetWidths({60, 90, 70});

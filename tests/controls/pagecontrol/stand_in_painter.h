@@ -8,6 +8,7 @@
 #include "controls/pagecontrol/painters_factory.h"
 #include "controls/pagecontrol/tab_control.h"
 #include "controls/pagecontrol/tab_painter.h"
+#include "platform/rtl/exceptions.h"
 
 #include <map>
 #include <string>
@@ -24,8 +25,11 @@ struct StandInMetrics
     static inline int TextPadding = 6;
     static inline std::map<int, int> Widths;  // by list index; others from the caption
     static inline std::vector<std::string> Log;
+    // The next tab measured throws, as a handler called during a relayout may.
+    static inline bool ThrowOnNextMeasure = false;
     static void Reset()
     {
+        ThrowOnNextMeasure = false;
         TabHeight = 20;
         Gap = 2;
         ButtonLength = 16;
@@ -53,6 +57,10 @@ public:
     int CalculateTabNormalHeight() override { return StandInMetrics::TabHeight; }
     int CalculateTabNormalWidth(TcxTab* tab) override
     {
+        if (StandInMetrics::ThrowOnNextMeasure) {
+            StandInMetrics::ThrowOnNextMeasure = false;
+            throw Exception("the measure failed");
+        }
         const auto it = StandInMetrics::Widths.find(tab->GetListIndex());
         if (it != StandInMetrics::Widths.end())
             return it->second;

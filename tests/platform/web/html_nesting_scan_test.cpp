@@ -37,6 +37,13 @@ TEST(HtmlNestingScan, CountsOnlyWhatStaysOpen)
         {"a quote inside an unquoted value opens nothing", "<span title=x'y>" + Repeat("<div>", 30), true},
         {"stray end tags", Repeat("</div></b>", 1000) + Repeat("<div>", 10), false},
         {"text without tags", Repeat("a < b > c ", 100), false},
+        {"nested definition lists", Repeat("<dl><dd>", 30), true},
+        {"nested lists", Repeat("<ul><li>", 30), true},
+        {"items of one list", "<ul>" + Repeat("<li><b>x", 30), false},
+        {"terms and definitions of one list", "<dl>" + Repeat("<dt>x<dd><i>y", 30), false},
+        {"markup inside noscript", "<noscript>" + Repeat("<div>", 30), true},
+        {"a paragraph in a cell leaves the outer one open", Repeat("<p><table><tr><td>", 10), true},
+        {"a row ends the cell before it", "<table>" + Repeat("<tr><td><b>x", 30), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NestingMayExceed(c.Page, 20), c.Exceeds) << c.What;

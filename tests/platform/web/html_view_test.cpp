@@ -153,17 +153,29 @@ TEST_F(HtmlViewTest, PagesOverTheLimitsFailWithAMessageAndLeaveNoPage)
 // runs, in a moment rather than in seconds.
 TEST_F(HtmlViewTest, ThousandsOfUnclosedElementsAreRefusedBeforeParsing)
 {
-    for (const auto& [tag, count] : {std::pair{"<div>", 20'000}, std::pair{"<b>", 200'000}}) {
-        std::string page;
-        for (int i = 0; i < count; ++i)
-            page += tag;
+    struct Case
+    {
+        const char* Head;
+        const char* Tag;
+        int Count;
+    };
+    const Case cases[] = {
+        {"", "<div>", 20'000},     {"", "<b>", 200'000},   {"", "<dl><dd>", 20'000},
+        {"", "<ul><li>", 20'000}, {"<noscript>", "<div>", 60'000},
+    };
+    for (const Case& c : cases) {
+        std::string page = c.Head;
+        for (int i = 0; i < c.Count; ++i)
+            page += c.Tag;
         HtmlView view;
+        const std::size_t runs = ParsedHtml::ParserRuns();
         try {
             view.Load(page, "about:blank");
-            ADD_FAILURE() << "no error for " << tag;
+            ADD_FAILURE() << "no error for " << c.Head << c.Tag;
         } catch (const EWebBrowserError& error) {
             EXPECT_EQ(error.Message(), SHtmlTooDeep);
         }
+        EXPECT_EQ(ParsedHtml::ParserRuns(), runs) << c.Head << c.Tag << ": refused before the parser ran";
         EXPECT_FALSE(view.HasPage());
     }
 }

@@ -137,6 +137,20 @@ TEST_F(CalculatorTest, TheDigitLimitIgnoresALeadingMinusAndAnErrorIsLeftOnlyByCl
     EXPECT_EQ(calc->GetDisplayText(), "2");
 }
 
+TEST_F(CalculatorTest, AResultBeyondTheFloatRangeIsAnError)
+{
+    TcxCalculator* calc = Build();
+    calc->SetDisplayText("1E4000");
+    PressScript(*calc, "*9");
+    calc->SetDisplayText("1E4000");
+    PressScript(*calc, "=");
+    EXPECT_EQ(calc->GetDisplayText(), "Error");
+    PressScript(*calc, "5");
+    EXPECT_EQ(calc->GetDisplayText(), "Error") << "left only by clearing, as every error";
+    PressScript(*calc, "C");
+    EXPECT_EQ(calc->GetDisplayText(), "0");
+}
+
 TEST_F(CalculatorTest, MemoryGraysItsButtonsAtZeroAndSurvivesClearingAndResizing)
 {
     TcxCalculator* calc = Build();

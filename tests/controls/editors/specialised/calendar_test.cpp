@@ -3,6 +3,7 @@
 #include "controls/editors/format_controller.h"
 #include "controls/editors/specialised/push_button.h"
 #include "controls/editors/specialised/time_edit.h"
+#include "controls/foundation/control_routines.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/brush.h"
@@ -103,6 +104,15 @@ protected:
         calendar->SetLeft(left);
         calendar->SetTop(top);
         return calendar;
+    }
+    // The month list, opened by a press on the month's title.
+    static TcxMonthListBox* PressOnTheTitle(TcxCustomCalendar* calendar)
+    {
+        const TPoint title = Centre(calendar, calendar->GetMonthTitleRect());
+        PostNativeMouse(NativeMouseAction::Move, title);
+        PostNativeMouse(NativeMouseAction::Press, title);
+        test_driver::PumpUntilIdle();
+        return calendar->GetMonthList();
     }
     static TPoint Centre(TcxCustomCalendar* calendar, const TRect& r)
     {
@@ -218,11 +228,7 @@ TEST_F(CalendarTest, TheMonthListScrollsFasterTheFurtherThePointerIsBelowIt)
     TcxCustomCalendar* calendar = MakeCalendar(10, 10);
     calendar->SetSelectDate(EncodeDate(2004, 6, 15));
     ShowForm();
-    const TPoint title = Centre(calendar, calendar->GetMonthTitleRect());
-    PostNativeMouse(NativeMouseAction::Move, title);
-    PostNativeMouse(NativeMouseAction::Press, title);
-    test_driver::PumpUntilIdle();
-    TcxMonthListBox* list = calendar->GetMonthList();
+    TcxMonthListBox* list = PressOnTheTitle(calendar);
     ASSERT_TRUE(list->GetVisible());
     EXPECT_TRUE(list->IsYearsMode());
     EXPECT_EQ(list->GetTopMonth(), 3) << "three months before June";
@@ -251,6 +257,20 @@ TEST_F(CalendarTest, TheMonthListScrollsFasterTheFurtherThePointerIsBelowIt)
     list->Finish();
     EXPECT_FALSE(list->GetVisible());
     EXPECT_EQ(calendar->GetFirstDate(), EncodeDate(year, month, 1));
+}
+
+TEST_F(CalendarTest, TheMonthListStaysOnTheWorkAreaAtTheTopOfTheScreen)
+{
+    TcxCustomCalendar* calendar = MakeCalendar(10, 0);
+    ShowForm();
+    Form->SetBounds(Form->GetLeft(), GetMonitorWorkArea({0, 0}).Top, Form->GetWidth(), Form->GetHeight());
+    test_driver::PumpUntilIdle();
+    TcxMonthListBox* list = PressOnTheTitle(calendar);
+    ASSERT_TRUE(list->GetVisible());
+    const TRect area = GetMonitorWorkArea(Centre(calendar, calendar->GetMonthTitleRect()));
+    EXPECT_GE(list->GetTop(), area.Top) << "centred on the title it began above the screen";
+    EXPECT_LE(list->GetTop() + list->GetHeight(), area.Bottom);
+    list->ClosePopup();
 }
 
 TEST_F(CalendarTest, ButtonsClearOrPickTodayAndTheDateTimeKindAddsTheClock)

@@ -216,6 +216,23 @@ TEST_F(DateEditTest, AnUnreadableTextFollowsDateOnError)
     }
 }
 
+TEST_F(DateEditTest, ATextThatIsOnlyANumberIsNoDateInEveryInputKind)
+{
+    TcxDateEdit* edit = MakeFocusedEdit();
+    edit->GetProperties()->SetDateOnError(deNoChange);
+    for (TcxInputKind kind : {ikStandard, ikMask, ikRegExpr}) {
+        edit->GetProperties()->SetInputKind(kind);
+        for (const char* text : {"25", "3", "-7", "3,5", "1E5"}) {
+            Variant display = Variant(AnsiString(text));
+            TCaption errorText;
+            bool error = false;
+            edit->GetProperties()->ValidateDisplayValue(display, errorText, error, edit);
+            EXPECT_TRUE(error) << text << " in input kind " << int(kind);
+            EXPECT_EQ(errorText, "Invalid Date") << text << " in input kind " << int(kind);
+        }
+    }
+}
+
 TEST_F(DateEditTest, AValidateHandlerDecidesOnAnUnreadableText)
 {
     TcxDateEdit* edit = MakeFocusedEdit();

@@ -311,7 +311,6 @@ TEST_F(HyperLinkFormTest, ContactSheetStandaloneAndInPlace)
     other->GetProperties()->SetLinkColor(clMaroon);
     other->SetEditValue(Variant(AnsiString("mailto:info@example.org")));
     test_driver::PumpUntilIdle();
-    (void)link;
 
     TBitmap sheet;
     sheet.SetPixelFormat(pf32bit);
@@ -320,6 +319,16 @@ TEST_F(HyperLinkFormTest, ContactSheetStandaloneAndInPlace)
     sheet.GetCanvas()->FillRect({0, 0, sheet.GetWidth(), sheet.GetHeight()});
     TcxCanvas canvas(sheet.GetCanvas());
     Form->PaintTo(sheet.GetCanvas()->GetHandle(), 0, 0);
+    // Stand-alone, the inner edit shows the text in the link colour with its underline: a copy of
+    // the form shows both.
+    for (TcxHyperLinkEdit* edit : {link, other}) {
+        const TColor colour = edit->GetProperties()->GetLinkColor();
+        int inLinkColour = 0;
+        for (int y = edit->GetTop(); y < edit->GetTop() + edit->GetHeight(); ++y)
+            for (int x = edit->GetLeft(); x < edit->GetLeft() + edit->GetWidth(); ++x)
+                inLinkColour += sheet.GetCanvas()->GetPixels(x, y) == colour ? 1 : 0;
+        EXPECT_GT(inLinkColour, 100) << VarToStr(edit->GetEditValue());
+    }
 
     // In place, as a grid cell paints it: the link colour and the underline come from the view info.
     TcxHyperLinkEditProperties properties(nullptr);

@@ -7,6 +7,8 @@
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <cmath>
+
 using enum TcxSpinEditValueType;
 
 namespace
@@ -130,6 +132,39 @@ TEST_F(SpinEditTest, KeysSpinAndTheCharacterFilterFollowsTheSettings)
     EXPECT_EQ(spin->GetText(), "42") << "nothing is typed without CanEdit";
     test_driver::PressKey(VK_DOWN, test_driver::kCtrl);
     EXPECT_EQ(spin->GetValue().AsDouble(), 41) << "but it still spins";
+}
+
+TEST_F(SpinEditTest, BoundsAndValuesBeyondTheValueTypeAreClampedIntoIt)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    ShowForm();
+    spin->SetFocus();
+    test_driver::PumpUntilIdle();
+    for (const double max : {1e10, std::nan("")}) {
+        spin->GetProperties()->SetMinValue(-5);
+        spin->GetProperties()->SetMaxValue(max);
+        spin->SetValue(Variant(0));
+        EXPECT_NO_THROW(test_driver::PressKey(VK_UP)) << max;
+        EXPECT_EQ(spin->GetValue().AsDouble(), 1) << max;
+        EXPECT_EQ(spin->GetText(), "1") << max;
+    }
+    spin->GetProperties()->SetMinValue(0);
+    spin->GetProperties()->SetMaxValue(0);
+
+    spin->GetProperties()->SetIncrement(std::nan(""));
+    test_driver::PressKey(VK_UP);
+    EXPECT_EQ(spin->GetValue().AsDouble(), 2) << "an increment that is no number steps by one";
+    spin->GetProperties()->SetIncrement(1);
+
+    struct Case
+    {
+        Int64 Value;
+        const char* Text;
+    };
+    for (const Case& c : {Case{7, "7"}, Case{10'000'000'000, "2147483647"}, Case{-10'000'000'000, "-2147483648"}}) {
+        spin->SetValue(Variant(c.Value));
+        EXPECT_EQ(spin->GetText(), c.Text) << c.Value;
+    }
 }
 
 TEST_F(SpinEditTest, ValidationClampsATypedValueOrRefusesItAsOutOfBounds)
