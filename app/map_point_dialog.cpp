@@ -1,0 +1,83 @@
+#include "app/map_point_dialog.h"
+
+#include "app/form_parts.h"
+#include "controls/editors/combo_box.h"
+#include "controls/editors/combo_box_properties.h"
+#include "controls/editors/memo.h"
+#include "controls/editors/specialised/color_combo_box.h"
+#include "platform/rtl/int_text.h"
+
+#include <memory>
+
+namespace
+{
+constexpr Integer kLastSignCode = 255;
+constexpr Integer kDefaultSizeItem = 2;  // "20"
+
+TcxComboBox* SignList(const TfmMapPointInfo* form)
+{
+    return FormPart<TcxComboBox>(const_cast<TfmMapPointInfo*>(form), "cbSign");
+}
+
+TcxComboBox* SizeList(const TfmMapPointInfo* form)
+{
+    return FormPart<TcxComboBox>(const_cast<TfmMapPointInfo*>(form), "cbSize");
+}
+} // namespace
+
+void TfmMapPointInfo::FormCreate(TObject*)
+{
+    TcxComboBox* signs = SignList(this);
+    // The sign font is a symbol font: the editor's font is not among what its description can
+    // set, so it is given here.
+    signs->GetStyle()->GetFont()->SetName("Wingdings");
+    signs->GetStyle()->GetFont()->SetCharset(SYMBOL_CHARSET);
+    TStrings* items = signs->GetProperties()->GetItems();
+    items->BeginUpdate();
+    items->Clear();
+    for (Integer code = kFirstSignCode; code <= kLastSignCode; ++code)
+        items->Add(AnsiString(1, char(code)));
+    items->EndUpdate();
+    ShowNote(MapPointNote{});
+}
+
+void TfmMapPointInfo::ShowNote(const MapPointNote& note)
+{
+    FormPart<TcxMemo>(this, "Memo")->SetText(note.Text);
+    if (note.Sign >= kFirstSignCode && note.Sign <= kLastSignCode)
+        SignList(this)->SetItemIndex(note.Sign - kFirstSignCode);
+    FormPart<TcxColorComboBox>(this, "cbColor")->SetColorValue(note.Color);
+    TcxComboBox* sizes = SizeList(this);
+    const Integer sizeItem = sizes->GetProperties()->GetItems()->IndexOf(IntToStr(note.Size));
+    sizes->SetItemIndex(sizeItem >= 0 ? sizeItem : kDefaultSizeItem);
+}
+
+MapPointNote TfmMapPointInfo::ReadNote() const
+{
+    MapPointNote note;
+    note.Text = FormPart<TcxMemo>(const_cast<TfmMapPointInfo*>(this), "Memo")->GetText();
+    if (const Integer sign = SignList(this)->GetItemIndex(); sign >= 0)
+        note.Sign = sign + kFirstSignCode;
+    note.Color = FormPart<TcxColorComboBox>(const_cast<TfmMapPointInfo*>(this), "cbColor")->GetColorValue();
+    note.Size = StrToIntDef(SizeList(this)->GetText(), note.Size);
+    return note;
+}
+
+template <> void ClassDescription<TfmMapPointInfo>::Describe(TClassTables& t)
+{
+    t.Method("FormCreate", &TfmMapPointInfo::FormCreate);
+}
+IMPLEMENT_CLASS(TfmMapPointInfo)
+
+bool EditMapPointNote(const AnsiString& caption, TColor background, MapPointNote& note)
+{
+    std::unique_ptr<TfmMapPointInfo> dialog(CreateForm<TfmMapPointInfo>(nullptr));
+    if (!caption.empty())
+        dialog->SetCaption(caption);
+    dialog->SetColor(background);
+    dialog->ShowNote(note);
+    if (dialog->ShowModal() != mrOk)
+        return false;
+    note = dialog->ReadNote();
+    return true;
+}

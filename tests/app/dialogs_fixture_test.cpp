@@ -1,0 +1,142 @@
+// The fixture of the small dialogs' tests (no tests of its own).
+
+#include "tests/app/dialogs_test_support.h"
+
+#include "platform/forms/form_test_driver.h"
+#include "platform/forms/screen.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+template <typename List, typename Record>
+void FillList(List* list, std::initializer_list<Record> records)
+{
+    list->Reserve(Cardinal(records.size()));
+    for (const Record& record : records)
+        list->Append(record.Bytes.data(), 1);
+}
+
+TRegionRecord Region(Integer code, std::string_view name)
+{
+    TRegionRecord r;
+    r.Set(code, name);
+    return r;
+}
+
+TSettlementRecord Settlement(Integer code, Integer region, std::string_view name)
+{
+    TSettlementRecord r;
+    r.Set(code, region, /*showRegion=*/false, name);
+    return r;
+}
+
+TStreetRecord Street(Integer code, Integer region, Integer settlement, std::string_view name)
+{
+    TStreetRecord r;
+    r.Set(code, region, settlement, name);
+    return r;
+}
+
+void LoadDialogDirectory()
+{
+    FreeCommonData();
+    CreateCommonData();
+    FillList(RegionList(), {Region(78, "Норвель и Норвельская область"_cpv), Region(47, "Приозёрная область"_cpv),
+                            Region(29, "Двинская область"_cpv)});
+    FillList(SettlementList(),
+             {Settlement(DialogsTest::kCity, 78, "Норвель"_cpv), Settlement(DialogsTest::kPushkin, 78, "Пушкинск"_cpv),
+              Settlement(DialogsTest::kKolpino, 78, "Колпинск"_cpv), Settlement(DialogsTest::kVyborg, 47, "Выборгск"_cpv),
+              Settlement(DialogsTest::kLuga, 47, "Лужск"_cpv)});
+    // In the order of their names, as the store keeps streets.
+    FillList(StreetList(), {Street(1, 78, DialogsTest::kCity, "Лесная ул."_cpv),
+                            Street(2, 78, DialogsTest::kPushkin, "Лесная ул."_cpv),
+                            Street(3, 47, DialogsTest::kVyborg, "Лесная ул."_cpv),
+                            Street(4, 47, DialogsTest::kVyborg, "Морская ул."_cpv),
+                            Street(5, 78, DialogsTest::kCity, "Невский пр."_cpv),
+                            Street(6, 47, DialogsTest::kLuga, "Речная ул."_cpv),
+                            Street(7, 78, DialogsTest::kCity, "Садовая ул."_cpv),
+                            Street(8, 78, DialogsTest::kPushkin, "Садовая ул."_cpv)});
+}
+} // namespace
+
+void DialogsTest::SetUp()
+{
+    FormsAppTest::SetUp();
+    ASSERT_TRUE(GdiPlusAvailable());
+    InitializeLookAndFeelUnit();
+    InitializeStandardControls();
+    InitializeImaging();
+    InitializeUtilityRoutines();
+    InitializeBarsUnit();
+    RegisterRibbonSkins();
+    InitializeRibbonUnit();
+    InitializeRibbonFormUnit();
+    InitializeExtraBarItemsUnit();
+    StartEditorItemUnits();
+    RegisterAppResources();
+    LoadDialogDirectory();
+}
+
+void DialogsTest::TearDown()
+{
+    FreeCommonData();
+    StopEditorItemUnits();
+    FinalizeExtraBarItemsUnit();
+    FinalizeRibbonFormUnit();
+    FinalizeRibbonUnit();
+    FinalizeBarSkinManager();
+    FinalizeBarsUnit();
+    FinalizeUtilityRoutines();
+    FinalizeImaging();
+    FinalizeStandardControls();
+    FinalizeLookAndFeelUnit();
+    FormsAppTest::TearDown();
+}
+
+void DialogsTest::WhenModal(std::function<void(TCustomForm*)> action)
+{
+    test_driver::QueueIdleAction([action = std::move(action)] {
+        // The innermost modal window: the one made last.
+        TCustomForm* modal = nullptr;
+        for (int i = 0; i < Screen()->FormCount(); ++i)
+            if (TCustomForm* form = Screen()->Forms(i); form->FormState().Contains(fsModal))
+                modal = form;
+        ASSERT_NE(modal, nullptr) << "no modal window is on screen";
+        action(modal);
+    });
+}
+
+TCustomForm* DialogsTest::ShownForm(const char* className)
+{
+    for (int i = 0; i < Screen()->FormCount(); ++i)
+        if (TCustomForm* form = Screen()->Forms(i); form->ClassNameIs(className) && form->GetVisible())
+            return form;
+    return nullptr;
+}
+
+std::string DialogsTest::SaveScreen(const std::string& name)
+{
+    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "app_screens";
+    fs::create_directories(folder);
+    const std::string path = (folder / (name + ".png")).string();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(form_test_driver::Screenshot(path));
+    return path;
+}
+
+TPoint DialogsTest::ItemCentre(TdxBarItem* item)
+{
+    TdxBarItemLink* link = item->GetLinkCount() > 0 ? item->GetLink(0) : nullptr;
+    Verify(link != nullptr && link->GetBarControl() != nullptr);
+    const TRect r = link->GetItemRect();
+    return link->GetBarControl()->ClientToScreen(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+}
+
+void DialogsTest::ClickItem(TdxBarItem* item)
+{
+    test_driver::Click(ItemCentre(item));
+}
