@@ -15,12 +15,12 @@
 
 namespace
 {
-Integer SectionCount()
+Integer FavoritesSectionCount()
 {
     return Favourites() != nullptr ? Favourites()->GetCount() : 0;
 }
 
-AnsiString SectionLine(const TOrgHistoryItem& section)
+AnsiString FavoritesSectionLine(const TOrgHistoryItem& section)
 {
     return section.Text + " (" + IntToStr(Integer(section.Orgs.size())) + ")";
 }
@@ -51,9 +51,9 @@ void TfmGetFavoritesGroupDlg::FillSections(bool addMode, const TIndexArray& filt
     TStrings* lines = list->GetItems();
     lines->BeginUpdate();
     lines->Clear();
-    for (Integer i = 0; i < SectionCount(); ++i)
+    for (Integer i = 0; i < FavoritesSectionCount(); ++i)
         if (filter.empty() || std::find(filter.begin(), filter.end(), i) != filter.end())
-            lines->Add(SectionLine(Favourites()->Item(i)));
+            lines->Add(FavoritesSectionLine(Favourites()->Item(i)));
     lines->EndUpdate();
 }
 
@@ -62,10 +62,10 @@ Integer TfmGetFavoritesGroupDlg::SectionAt(Integer listIndex) const
     if (listIndex < 0)
         return -1;
     if (SectionFilter.empty())
-        return listIndex < SectionCount() ? listIndex : -1;
+        return listIndex < FavoritesSectionCount() ? listIndex : -1;
     // The list shows the filter's sections in the favourites' order, whatever the filter's order.
     Integer position = 0;
-    for (Integer i = 0; i < SectionCount(); ++i)
+    for (Integer i = 0; i < FavoritesSectionCount(); ++i)
         if (std::find(SectionFilter.begin(), SectionFilter.end(), i) != SectionFilter.end() && position++ == listIndex)
             return i;
     return -1;
@@ -119,7 +119,7 @@ bool SelectFavoritesSection(Integer& sectionIndex, bool addMode, const TIndexArr
     dialog->SetColor(background);
     dialog->SectionFilter = filter;
     dialog->FillSections(addMode, filter);
-    if (Cardinal(sectionIndex) < Cardinal(SectionCount()))
+    if (Cardinal(sectionIndex) < Cardinal(FavoritesSectionCount()))
         FormPart<TcxListBox>(dialog.get(), "lbFavoritesGroup")->SetItemIndex(dialog->ListIndexOf(sectionIndex));
     if (dialog->ShowModal() != mrOk)
         return false;

@@ -11,15 +11,15 @@
 
 namespace
 {
-constexpr Integer kLastSignCode = 255;
-constexpr Integer kDefaultSizeItem = 2;  // "20"
+constexpr Integer kLastMapSignCode = 255;
+constexpr Integer kDefaultMapSignSizeItem = 2;  // "20"
 
-TcxComboBox* SignList(const TfmMapPointInfo* form)
+TcxComboBox* MapSignList(const TfmMapPointInfo* form)
 {
     return FormPart<TcxComboBox>(const_cast<TfmMapPointInfo*>(form), "cbSign");
 }
 
-TcxComboBox* SizeList(const TfmMapPointInfo* form)
+TcxComboBox* MapSignSizeList(const TfmMapPointInfo* form)
 {
     return FormPart<TcxComboBox>(const_cast<TfmMapPointInfo*>(form), "cbSize");
 }
@@ -27,7 +27,7 @@ TcxComboBox* SizeList(const TfmMapPointInfo* form)
 
 void TfmMapPointInfo::FormCreate(TObject*)
 {
-    TcxComboBox* signs = SignList(this);
+    TcxComboBox* signs = MapSignList(this);
     // The sign font is a symbol font: the editor's font is not among what its description can
     // set, so it is given here.
     signs->GetStyle()->GetFont()->SetName("Wingdings");
@@ -35,7 +35,7 @@ void TfmMapPointInfo::FormCreate(TObject*)
     TStrings* items = signs->GetProperties()->GetItems();
     items->BeginUpdate();
     items->Clear();
-    for (Integer code = kFirstSignCode; code <= kLastSignCode; ++code)
+    for (Integer code = kFirstSignCode; code <= kLastMapSignCode; ++code)
         items->Add(AnsiString(1, char(code)));
     items->EndUpdate();
     ShowNote(MapPointNote{});
@@ -44,22 +44,22 @@ void TfmMapPointInfo::FormCreate(TObject*)
 void TfmMapPointInfo::ShowNote(const MapPointNote& note)
 {
     FormPart<TcxMemo>(this, "Memo")->SetText(note.Text);
-    if (note.Sign >= kFirstSignCode && note.Sign <= kLastSignCode)
-        SignList(this)->SetItemIndex(note.Sign - kFirstSignCode);
+    if (note.Sign >= kFirstSignCode && note.Sign <= kLastMapSignCode)
+        MapSignList(this)->SetItemIndex(note.Sign - kFirstSignCode);
     FormPart<TcxColorComboBox>(this, "cbColor")->SetColorValue(note.Color);
-    TcxComboBox* sizes = SizeList(this);
+    TcxComboBox* sizes = MapSignSizeList(this);
     const Integer sizeItem = sizes->GetProperties()->GetItems()->IndexOf(IntToStr(note.Size));
-    sizes->SetItemIndex(sizeItem >= 0 ? sizeItem : kDefaultSizeItem);
+    sizes->SetItemIndex(sizeItem >= 0 ? sizeItem : kDefaultMapSignSizeItem);
 }
 
 MapPointNote TfmMapPointInfo::ReadNote() const
 {
     MapPointNote note;
     note.Text = FormPart<TcxMemo>(const_cast<TfmMapPointInfo*>(this), "Memo")->GetText();
-    if (const Integer sign = SignList(this)->GetItemIndex(); sign >= 0)
+    if (const Integer sign = MapSignList(this)->GetItemIndex(); sign >= 0)
         note.Sign = sign + kFirstSignCode;
     note.Color = FormPart<TcxColorComboBox>(const_cast<TfmMapPointInfo*>(this), "cbColor")->GetColorValue();
-    note.Size = StrToIntDef(SizeList(this)->GetText(), note.Size);
+    note.Size = StrToIntDef(MapSignSizeList(this)->GetText(), note.Size);
     return note;
 }
 

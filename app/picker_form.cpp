@@ -14,12 +14,11 @@
 
 namespace
 {
-constexpr Integer kGridInset = 4;
+constexpr Integer kPickerGridInset = 4;
 }
 
-void TfmLookupPicker::Loaded()
+void TfmLookupPicker::FormCreate(TObject*)
 {
-    TdxRibbonForm::Loaded();
     // A dialog in its description, it becomes sizeable once made.
     SetBorderStyle(bsSizeable);
     LoadPickerGlyphs(FormPart<TCustomImageList>(this, "ilLarge"));
@@ -48,9 +47,10 @@ void TfmLookupPicker::SetColorScheme(const AnsiString& name)
 
 void TfmLookupPicker::PresetRegion(Integer regionCode)
 {
-    RegionCodes.Clear();
     const Integer row = RegionList() != nullptr ? RegionList()->IndexOfCode(regionCode) : kNotFoundCode;
+    // Choosing the row raises the combo's change handler, as the user's choice would.
     RegionCombo()->SetItemIndex(row >= 0 ? row : -1);
+    RegionCodes.Clear();
     if (row >= 0)
         RegionCodes.Add(regionCode);
 }
@@ -84,10 +84,10 @@ void TfmLookupPicker::FormResize(TObject*)
 {
     // The grid reaches from 4 pixels below the ribbon to 8 pixels short of the client's right and
     // bottom edges.
-    const Integer top = Ribbon()->GetHeight() + kGridInset;
+    const Integer top = Ribbon()->GetHeight() + kPickerGridInset;
     const TRect client = GetClientRect();
-    const TRect bounds{kGridInset, top, std::max<Integer>(client.Right - 2 * kGridInset, kGridInset),
-                       std::max<Integer>(client.Bottom - 2 * kGridInset, top)};
+    const TRect bounds{kPickerGridInset, top, std::max<Integer>(client.Right - 2 * kPickerGridInset, kPickerGridInset),
+                       std::max<Integer>(client.Bottom - 2 * kPickerGridInset, top)};
     Grid()->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
     StretchColumn();
 }
@@ -104,6 +104,7 @@ void TfmLookupPicker::bbCancelClick(TObject*)
 
 template <> void ClassDescription<TfmLookupPicker>::Describe(TClassTables& t)
 {
+    t.Method("FormCreate", &TfmLookupPicker::FormCreate);
     t.Method("FormResize", &TfmLookupPicker::FormResize);
     t.Method("bbOKClick", &TfmLookupPicker::bbOKClick);
     t.Method("bbCancelClick", &TfmLookupPicker::bbCancelClick);

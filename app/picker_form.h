@@ -31,14 +31,14 @@ public:
     // The search's region filter: at most one code.
     TIntegerList RegionCodes;
 
-    // Handlers the two descriptions bind by the same names.
+    // Handlers the two descriptions bind by the same names. Creation fills the region combo,
+    // puts the button pictures into the image list and makes the window sizeable.
+    void FormCreate(TObject* sender);
     void FormResize(TObject* sender);
     void bbOKClick(TObject* sender);
     void bbCancelClick(TObject* sender);
 
 protected:
-    void Loaded() override;
-
     // The list of the data store the picker filters, and its grid.
     virtual TLookupList* PickerList() const = 0;
     virtual TRxDrawGrid* Grid() const = 0;

@@ -68,14 +68,19 @@ void ShowFoundRows(TLookupList* list, const TIndexArray& found, TRxDrawGrid* gri
     if (const Integer before = SelectedRecordIndex(list, grid); before >= 0)
         selectedCode = list->CodeAt(Cardinal(before));
     list->SetSubset(found);
-    const Integer count = list->GetCount();
-    grid->SetRowCount(std::max<Integer>(count + 1, 2));
-    for (Integer row = 0; row < count; ++row)
-        if (list->CodeAt(Cardinal(found[std::size_t(row)])) == selectedCode) {
-            grid->SetRow(row + 1);
-            break;
-        }
+    grid->SetRowCount(std::max<Integer>(list->GetCount() + 1, 2));
+    SelectRowOfCode(list, grid, selectedCode);
     grid->Invalidate();
+}
+
+void SelectRowOfCode(const TLookupList* list, TRxDrawGrid* grid, Integer code)
+{
+    const TIndexArray& shown = list->GetSubset();
+    for (std::size_t row = 0; row < shown.size(); ++row)
+        if (list->CodeAt(Cardinal(shown[row])) == code) {
+            grid->SetRow(Integer(row) + 1);
+            return;
+        }
 }
 
 void DrawPickerCell(TRxDrawGrid* grid, const TRect& rect, TGridDrawState state, const AnsiString& text)

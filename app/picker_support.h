@@ -36,6 +36,8 @@ Integer ChosenRegionCode(const TdxBarCombo* combo);
 // data row), the row of the record with selectedCode is selected when there is one, the grid is
 // repainted. selectedCode is first set to the code of the row selected before, when there was one.
 void ShowFoundRows(TLookupList* list, const TIndexArray& found, TRxDrawGrid* grid, Integer& selectedCode);
+// Selects the first grid row whose record has the code; the selection stays when none has it.
+void SelectRowOfCode(const TLookupList* list, TRxDrawGrid* grid, Integer code);
 // The list's record index shown at the grid's selected row, or -1 when the list is empty.
 Integer SelectedRecordIndex(const TLookupList* list, const TRxDrawGrid* grid);
 

@@ -14,7 +14,7 @@
 
 namespace
 {
-TdxBarEdit* NameField(const TfmSettlementSelectDlg* form)
+TdxBarEdit* SettlementNameField(const TfmSettlementSelectDlg* form)
 {
     return FormPart<TdxBarEdit>(const_cast<TfmSettlementSelectDlg*>(form), "beSettlement");
 }
@@ -33,13 +33,13 @@ TRxDrawGrid* TfmSettlementSelectDlg::Grid() const
 void TfmSettlementSelectDlg::RunSearch()
 {
     TIndexArray found;
-    SettlementList()->Search(NameField(this)->GetText(), /*returnCodes=*/false, found, &RegionCodes, kMatchContains);
+    SettlementList()->Search(SettlementNameField(this)->GetText(), /*returnCodes=*/false, found, &RegionCodes, kMatchContains);
     ShowPickerList(found);
 }
 
 void TfmSettlementSelectDlg::PresetName(const AnsiString& name)
 {
-    NameField(this)->SetText(name);
+    SettlementNameField(this)->SetText(name);
     RunSearch();
 }
 
@@ -70,7 +70,7 @@ void TfmSettlementSelectDlg::cbRegionChange(TObject*)
 
 void TfmSettlementSelectDlg::eNameChange(TObject*)
 {
-    TdxBarEdit* field = NameField(this);
+    TdxBarEdit* field = SettlementNameField(this);
     field->SetText(field->GetCurText());
     RunSearch();
 }

@@ -21,20 +21,20 @@
 
 namespace
 {
-constexpr Integer kNameColumn = 1;
-constexpr Integer kSettlementColumnWidth = 285;
-constexpr Integer kNameColumnWidth = 214;
-constexpr Byte kSortByName = 3;
-constexpr Byte kSortByNameDescending = 4;
-constexpr Integer kChooseSettlementButton = 0;
-constexpr Integer kClearSettlementButton = 1;
+constexpr Integer kStreetNameColumn = 1;
+constexpr Integer kStreetSettlementColumnWidth = 285;
+constexpr Integer kStreetNameColumnWidth = 214;
+constexpr Byte kStreetsByName = 3;
+constexpr Byte kStreetsByNameDescending = 4;
+constexpr Integer kChooseSettlementButtonIndex = 0;
+constexpr Integer kClearSettlementButtonIndex = 1;
 
 TdxBarEdit* StreetField(const TfmStreetSelectDlg* form)
 {
     return FormPart<TdxBarEdit>(const_cast<TfmStreetSelectDlg*>(form), "beStreet");
 }
 
-AnsiString SettlementNameOf(Integer code)
+AnsiString SettlementNameOfCode(Integer code)
 {
     TSettlementRecord record;
     SettlementList()->FindByCode(code, record);
@@ -42,16 +42,16 @@ AnsiString SettlementNameOf(Integer code)
 }
 } // namespace
 
-void TfmStreetSelectDlg::Loaded()
+void TfmStreetSelectDlg::FormCreate(TObject* sender)
 {
-    TfmLookupPicker::Loaded();
+    TfmLookupPicker::FormCreate(sender);
     // What the description cannot say: the editor settings of a bar item publish neither their
     // events nor the read-only flag, and the grid no column widths.
     TcxCustomEditProperties* settlement = SettlementField()->GetProperties();
     settlement->SetReadOnly(true);
     settlement->OnButtonClick = TcxEditButtonClickEvent(this, &TfmStreetSelectDlg::ceSettlementPropertiesButtonClick);
-    Grid()->SetColWidths(0, kSettlementColumnWidth);
-    Grid()->SetColWidths(1, kNameColumnWidth);
+    Grid()->SetColWidths(0, kStreetSettlementColumnWidth);
+    Grid()->SetColWidths(1, kStreetNameColumnWidth);
 }
 
 TLookupList* TfmStreetSelectDlg::PickerList() const
@@ -76,7 +76,7 @@ void TfmStreetSelectDlg::RunSearch()
                          kMatchContains);
     // The search answers in record order, which is the order by name; a subset is shown as given,
     // so the descending order is made here.
-    if (StreetList()->GetSortKind() == kSortByNameDescending)
+    if (StreetList()->GetSortKind() == kStreetsByNameDescending)
         std::reverse(found.begin(), found.end());
     ShowPickerList(found);
 }
@@ -138,13 +138,13 @@ void TfmStreetSelectDlg::beCurChange(TObject*)
 
 void TfmStreetSelectDlg::ceSettlementPropertiesButtonClick(TObject*, Integer buttonIndex)
 {
-    if (buttonIndex == kClearSettlementButton) {
+    if (buttonIndex == kClearSettlementButtonIndex) {
         SettlementField()->SetEditValue(Variant(AnsiString()));
         SettlementCodes.Clear();
         RunSearch();
         return;
     }
-    if (buttonIndex != kChooseSettlementButton)
+    if (buttonIndex != kChooseSettlementButtonIndex)
         return;
     Integer regionCode = ChosenRegionCode(RegionCombo());
     Integer settlementCode = kNotFoundCode;
@@ -169,8 +169,8 @@ void TfmStreetSelectDlg::DrawHeaderCell(Integer col, const TRect& rect)
     }
     grid->DrawCellText(rect, AnsiString(SStreetNameColumn), 0);
     const Byte kind = StreetList()->GetSortKind();
-    if (kind == kSortByName || kind == kSortByNameDescending)
-        DrawSortArrow(grid, rect, kind == kSortByName ? 0 : 1);
+    if (kind == kStreetsByName || kind == kStreetsByNameDescending)
+        DrawSortArrow(grid, rect, kind == kStreetsByName ? 0 : 1);
 }
 
 void TfmStreetSelectDlg::dgStreetsDrawCell(TObject*, Integer col, Integer row, TRect rect, TGridDrawState state)
@@ -186,7 +186,7 @@ void TfmStreetSelectDlg::dgStreetsDrawCell(TObject*, Integer col, Integer row, T
     TStreetRecord record;
     StreetList()->GetStreet(row - 1, record);
     DrawPickerCell(Grid(), rect, state,
-                   col == 0 ? SettlementNameOf(record.SettlementCode()) : AnsiString(record.Name()));
+                   col == 0 ? SettlementNameOfCode(record.SettlementCode()) : AnsiString(record.Name()));
 }
 
 void TfmStreetSelectDlg::dgStreetsDblClick(TObject*)
@@ -196,13 +196,12 @@ void TfmStreetSelectDlg::dgStreetsDblClick(TObject*)
 
 void TfmStreetSelectDlg::dgStreetsCheckButton(TObject*, Integer col, Integer, bool&)
 {
-    if (col == kNameColumn) {
+    if (col == kStreetNameColumn) {
         const Integer selected = SelectedRecordIndex(StreetList(), Grid());
         if (selected >= 0)
             SelectedCode = StreetList()->CodeAt(Cardinal(selected));
-        StreetList()->SetSortKind(StreetList()->GetSortKind() == kSortByName ? kSortByNameDescending : kSortByName);
-        const TIndexArray shown = StreetList()->GetSubset();
-        ShowPickerList(shown);
+        StreetList()->SetSortKind(StreetList()->GetSortKind() == kStreetsByName ? kStreetsByNameDescending : kStreetsByName);
+        SelectRowOfCode(StreetList(), Grid(), SelectedCode);
     }
     Grid()->Invalidate();
 }
@@ -214,6 +213,7 @@ void TfmStreetSelectDlg::Panel3Resize(TObject*)
 
 template <> void ClassDescription<TfmStreetSelectDlg>::Describe(TClassTables& t)
 {
+    t.Method("FormCreate", &TfmStreetSelectDlg::FormCreate);
     t.Method("FormActivate", &TfmStreetSelectDlg::FormActivate);
     t.Method("FormKeyDown", &TfmStreetSelectDlg::FormKeyDown);
     t.Method("bcRegionChange", &TfmStreetSelectDlg::bcRegionChange);
@@ -237,7 +237,7 @@ void PresetStreetPicker(TfmStreetSelectDlg& picker, Integer regionCode, Integer 
     TStreetRecord street;
     if (streetCode != kNotFoundCode && StreetList()->TryFindByCode(streetCode, &street)) {
         picker.PresetRegion(street.RegionCode());
-        picker.PresetSettlement(street.SettlementCode(), SettlementNameOf(street.SettlementCode()));
+        picker.PresetSettlement(street.SettlementCode(), SettlementNameOfCode(street.SettlementCode()));
         picker.PresetStreetName(AnsiString(street.Name()));
         return;
     }

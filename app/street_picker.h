@@ -24,6 +24,7 @@ public:
     TIntegerList SettlementCodes;
 
     // Handlers bound by the description.
+    void FormCreate(TObject* sender);
     void FormActivate(TObject* sender);
     void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
     void bcRegionChange(TObject* sender);
@@ -35,7 +36,6 @@ public:
     void Panel3Resize(TObject* sender);
 
 protected:
-    void Loaded() override;
     TLookupList* PickerList() const override;
     TRxDrawGrid* Grid() const override;
     Integer StretchedColumn() const override { return 0; }

@@ -13,28 +13,28 @@ namespace fs = std::filesystem;
 namespace
 {
 template <typename List, typename Record>
-void FillList(List* list, std::initializer_list<Record> records)
+void FillFixtureList(List* list, std::initializer_list<Record> records)
 {
     list->Reserve(Cardinal(records.size()));
     for (const Record& record : records)
         list->Append(record.Bytes.data(), 1);
 }
 
-TRegionRecord Region(Integer code, std::string_view name)
+TRegionRecord FixtureRegion(Integer code, std::string_view name)
 {
     TRegionRecord r;
     r.Set(code, name);
     return r;
 }
 
-TSettlementRecord Settlement(Integer code, Integer region, std::string_view name)
+TSettlementRecord FixtureSettlement(Integer code, Integer region, std::string_view name)
 {
     TSettlementRecord r;
     r.Set(code, region, /*showRegion=*/false, name);
     return r;
 }
 
-TStreetRecord Street(Integer code, Integer region, Integer settlement, std::string_view name)
+TStreetRecord FixtureStreet(Integer code, Integer region, Integer settlement, std::string_view name)
 {
     TStreetRecord r;
     r.Set(code, region, settlement, name);
@@ -45,21 +45,21 @@ void LoadDialogDirectory()
 {
     FreeCommonData();
     CreateCommonData();
-    FillList(RegionList(), {Region(78, "Норвель и Норвельская область"_cpv), Region(47, "Приозёрная область"_cpv),
-                            Region(29, "Двинская область"_cpv)});
-    FillList(SettlementList(),
-             {Settlement(DialogsTest::kCity, 78, "Норвель"_cpv), Settlement(DialogsTest::kPushkin, 78, "Пушкинск"_cpv),
-              Settlement(DialogsTest::kKolpino, 78, "Колпинск"_cpv), Settlement(DialogsTest::kVyborg, 47, "Выборгск"_cpv),
-              Settlement(DialogsTest::kLuga, 47, "Лужск"_cpv)});
+    FillFixtureList(RegionList(), {FixtureRegion(78, "Норвель и Норвельская область"_cpv), FixtureRegion(47, "Приозёрная область"_cpv),
+                            FixtureRegion(29, "Двинская область"_cpv)});
+    FillFixtureList(SettlementList(),
+             {FixtureSettlement(DialogsTest::kCity, 78, "Норвель"_cpv), FixtureSettlement(DialogsTest::kPushkin, 78, "Пушкинск"_cpv),
+              FixtureSettlement(DialogsTest::kKolpino, 78, "Колпинск"_cpv), FixtureSettlement(DialogsTest::kVyborg, 47, "Выборгск"_cpv),
+              FixtureSettlement(DialogsTest::kLuga, 47, "Лужск"_cpv)});
     // In the order of their names, as the store keeps streets.
-    FillList(StreetList(), {Street(1, 78, DialogsTest::kCity, "Лесная ул."_cpv),
-                            Street(2, 78, DialogsTest::kPushkin, "Лесная ул."_cpv),
-                            Street(3, 47, DialogsTest::kVyborg, "Лесная ул."_cpv),
-                            Street(4, 47, DialogsTest::kVyborg, "Морская ул."_cpv),
-                            Street(5, 78, DialogsTest::kCity, "Невский пр."_cpv),
-                            Street(6, 47, DialogsTest::kLuga, "Речная ул."_cpv),
-                            Street(7, 78, DialogsTest::kCity, "Садовая ул."_cpv),
-                            Street(8, 78, DialogsTest::kPushkin, "Садовая ул."_cpv)});
+    FillFixtureList(StreetList(), {FixtureStreet(1, 78, DialogsTest::kCity, "Лесная ул."_cpv),
+                            FixtureStreet(2, 78, DialogsTest::kPushkin, "Лесная ул."_cpv),
+                            FixtureStreet(3, 47, DialogsTest::kVyborg, "Лесная ул."_cpv),
+                            FixtureStreet(4, 47, DialogsTest::kVyborg, "Морская ул."_cpv),
+                            FixtureStreet(5, 78, DialogsTest::kCity, "Невский пр."_cpv),
+                            FixtureStreet(6, 47, DialogsTest::kLuga, "Речная ул."_cpv),
+                            FixtureStreet(7, 78, DialogsTest::kCity, "Садовая ул."_cpv),
+                            FixtureStreet(8, 78, DialogsTest::kPushkin, "Садовая ул."_cpv)});
 }
 } // namespace
 
