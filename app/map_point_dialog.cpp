@@ -27,9 +27,15 @@ TcxComboBox* MapSignSizeList(const TfmMapPointInfo* form)
 
 void TfmMapPointInfo::FormCreate(TObject*)
 {
+    // The combo boxes publish neither their settings nor their font, so their fixed lists and
+    // the symbol font of the signs are given here.
+    TcxComboBox* sizes = MapSignSizeList(this);
+    sizes->GetProperties()->SetDropDownListStyle(lsFixedList);
+    for (const char* size : {"10", "15", "20", "25", "30", "35", "40"})
+        sizes->GetProperties()->GetItems()->Add(size);
     TcxComboBox* signs = MapSignList(this);
-    // The sign font is a symbol font: the editor's font is not among what its description can
-    // set, so it is given here.
+    signs->GetProperties()->SetDropDownListStyle(lsFixedList);
+    signs->GetProperties()->SetDropDownRows(12);
     signs->GetStyle()->GetFont()->SetName("Wingdings");
     signs->GetStyle()->GetFont()->SetCharset(SYMBOL_CHARSET);
     TStrings* items = signs->GetProperties()->GetItems();

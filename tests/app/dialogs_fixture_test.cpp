@@ -2,6 +2,8 @@
 
 #include "tests/app/dialogs_test_support.h"
 
+#include "app/dialog_classes.h"
+
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/screen.h"
 
@@ -78,6 +80,7 @@ void DialogsTest::SetUp()
     InitializeExtraBarItemsUnit();
     StartEditorItemUnits();
     RegisterAppResources();
+    RegisterDialogClasses();
     LoadDialogDirectory();
 }
 

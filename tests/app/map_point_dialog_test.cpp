@@ -42,7 +42,9 @@ TEST_F(MapPointDialog, ListsEverySignCodeFrom33To255InTheSymbolFont)
         signIndex = list->GetItemIndex();
         fontName = list->GetStyle()->GetFont()->GetName();
         caption = dialog->GetCaption();
-        memoFocused = dialog->GetActiveControl() == Part<TcxMemo>(dialog, "Memo");
+        TWinControl* active = dialog->GetActiveControl();
+        memoFocused = active != nullptr && (active == Part<TcxMemo>(dialog, "Memo") ||
+                                            active->GetParent() == Part<TcxMemo>(dialog, "Memo"));
         list->SetDroppedDown(true);
         SaveScreen("map_point_signs_open");
         list->SetDroppedDown(false);
