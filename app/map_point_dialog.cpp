@@ -1,0 +1,89 @@
+#include "app/map_point_dialog.h"
+
+#include "app/form_parts.h"
+#include "controls/editors/combo_box.h"
+#include "controls/editors/combo_box_properties.h"
+#include "controls/editors/memo.h"
+#include "controls/editors/specialised/color_combo_box.h"
+#include "platform/rtl/int_text.h"
+
+#include <memory>
+
+namespace
+{
+constexpr Integer kLastMapSignCode = 255;
+constexpr Integer kDefaultMapSignSizeItem = 2;  // "20"
+
+TcxComboBox* MapSignList(const TfmMapPointInfo* form)
+{
+    return FormPart<TcxComboBox>(const_cast<TfmMapPointInfo*>(form), "cbSign");
+}
+
+TcxComboBox* MapSignSizeList(const TfmMapPointInfo* form)
+{
+    return FormPart<TcxComboBox>(const_cast<TfmMapPointInfo*>(form), "cbSize");
+}
+} // namespace
+
+void TfmMapPointInfo::FormCreate(TObject*)
+{
+    // The combo boxes publish neither their settings nor their font, so their fixed lists and
+    // the symbol font of the signs are given here.
+    TcxComboBox* sizes = MapSignSizeList(this);
+    sizes->GetProperties()->SetDropDownListStyle(lsFixedList);
+    for (const char* size : {"10", "15", "20", "25", "30", "35", "40"})
+        sizes->GetProperties()->GetItems()->Add(size);
+    TcxComboBox* signs = MapSignList(this);
+    signs->GetProperties()->SetDropDownListStyle(lsFixedList);
+    signs->GetProperties()->SetDropDownRows(12);
+    signs->GetStyle()->GetFont()->SetName("Wingdings");
+    signs->GetStyle()->GetFont()->SetCharset(SYMBOL_CHARSET);
+    TStrings* items = signs->GetProperties()->GetItems();
+    items->BeginUpdate();
+    items->Clear();
+    for (Integer code = kFirstSignCode; code <= kLastMapSignCode; ++code)
+        items->Add(AnsiString(1, char(code)));
+    items->EndUpdate();
+    ShowNote(MapPointNote{});
+}
+
+void TfmMapPointInfo::ShowNote(const MapPointNote& note)
+{
+    FormPart<TcxMemo>(this, "Memo")->SetText(note.Text);
+    if (note.Sign >= kFirstSignCode && note.Sign <= kLastMapSignCode)
+        MapSignList(this)->SetItemIndex(note.Sign - kFirstSignCode);
+    FormPart<TcxColorComboBox>(this, "cbColor")->SetColorValue(note.Color);
+    TcxComboBox* sizes = MapSignSizeList(this);
+    const Integer sizeItem = sizes->GetProperties()->GetItems()->IndexOf(IntToStr(note.Size));
+    sizes->SetItemIndex(sizeItem >= 0 ? sizeItem : kDefaultMapSignSizeItem);
+}
+
+MapPointNote TfmMapPointInfo::ReadNote() const
+{
+    MapPointNote note;
+    note.Text = FormPart<TcxMemo>(const_cast<TfmMapPointInfo*>(this), "Memo")->GetText();
+    if (const Integer sign = MapSignList(this)->GetItemIndex(); sign >= 0)
+        note.Sign = sign + kFirstSignCode;
+    note.Color = FormPart<TcxColorComboBox>(const_cast<TfmMapPointInfo*>(this), "cbColor")->GetColorValue();
+    note.Size = StrToIntDef(MapSignSizeList(this)->GetText(), note.Size);
+    return note;
+}
+
+template <> void ClassDescription<TfmMapPointInfo>::Describe(TClassTables& t)
+{
+    t.Method("FormCreate", &TfmMapPointInfo::FormCreate);
+}
+IMPLEMENT_CLASS(TfmMapPointInfo)
+
+bool EditMapPointNote(const AnsiString& caption, TColor background, MapPointNote& note)
+{
+    std::unique_ptr<TfmMapPointInfo> dialog(CreateForm<TfmMapPointInfo>(nullptr));
+    if (!caption.empty())
+        dialog->SetCaption(caption);
+    dialog->SetColor(background);
+    dialog->ShowNote(note);
+    if (dialog->ShowModal() != mrOk)
+        return false;
+    note = dialog->ReadNote();
+    return true;
+}

@@ -1,0 +1,90 @@
+#include "app/map_point_dialog.h"
+#include "controls/editors/combo_box.h"
+#include "controls/editors/combo_box_properties.h"
+#include "controls/editors/memo.h"
+#include "controls/editors/specialised/color_combo_box.h"
+#include "platform/forms/form_test_driver.h"
+#include "platform/forms/std_buttons.h"
+#include "tests/app/dialogs_test_support.h"
+
+namespace
+{
+using MapPointDialog = DialogsTest;
+
+template <typename T>
+T* Part(TCustomForm* dialog, const char* name)
+{
+    return dynamic_cast<T*>(dialog->FindComponent(name));
+}
+
+TEST_F(MapPointDialog, OkWithoutChangesGivesTheDefaultNote)
+{
+    WhenModal([](TCustomForm* dialog) { form_test_driver::Click(Part<TButton>(dialog, "btnOK")); });
+    MapPointNote note;
+    ASSERT_TRUE(EditMapPointNote("", 16767935, note));
+    EXPECT_EQ(note.Text, "");
+    EXPECT_EQ(note.Sign, 164);
+    EXPECT_EQ(note.Color, 255);
+    EXPECT_EQ(note.Size, 20);
+}
+
+TEST_F(MapPointDialog, ListsEverySignCodeFrom33To255InTheSymbolFont)
+{
+    std::vector<AnsiString> signs;
+    AnsiString fontName, caption;
+    Integer signIndex = -1;
+    bool memoFocused = false;
+    WhenModal([&](TCustomForm* dialog) {
+        auto* list = Part<TcxComboBox>(dialog, "cbSign");
+        TStrings* items = list->GetProperties()->GetItems();
+        for (Integer i = 0; i < items->Count(); ++i)
+            signs.push_back(items->Strings(i));
+        signIndex = list->GetItemIndex();
+        fontName = list->GetStyle()->GetFont()->GetName();
+        caption = dialog->GetCaption();
+        TWinControl* active = dialog->GetActiveControl();
+        memoFocused = active != nullptr && (active == Part<TcxMemo>(dialog, "Memo") ||
+                                            active->GetParent() == Part<TcxMemo>(dialog, "Memo"));
+        list->SetDroppedDown(true);
+        SaveScreen("map_point_signs_open");
+        list->SetDroppedDown(false);
+        form_test_driver::Click(Part<TButton>(dialog, "btnCancel"));
+    });
+    MapPointNote note;
+    EXPECT_FALSE(EditMapPointNote("", 16767935, note));
+    ASSERT_EQ(signs.size(), 223u);
+    for (std::size_t i = 0; i < signs.size(); ++i)
+        EXPECT_EQ(signs[i], AnsiString(1, char(33 + i))) << "item " << i;
+    EXPECT_EQ(signIndex, 131);
+    EXPECT_EQ(fontName, "Wingdings");
+    EXPECT_EQ(caption, "Информация о точке"_cp);
+    EXPECT_TRUE(memoFocused);
+}
+
+TEST_F(MapPointDialog, OkGivesWhatTheUserChoseAndCancelKeepsTheNote)
+{
+    WhenModal([](TCustomForm* dialog) {
+        form_test_driver::TypeText("Вход со двора"_cp);
+        Part<TcxComboBox>(dialog, "cbSign")->SetItemIndex(2);
+        Part<TcxColorComboBox>(dialog, "cbColor")->SetColorValue(0x00FF0000);
+        Part<TcxComboBox>(dialog, "cbSize")->SetItemIndex(6);
+        form_test_driver::Click(Part<TButton>(dialog, "btnOK"));
+    });
+    MapPointNote note;
+    ASSERT_TRUE(EditMapPointNote("Новая заметка"_cp, 16767935, note));
+    EXPECT_EQ(note.Text, "Вход со двора"_cp);
+    EXPECT_EQ(note.Sign, 35);
+    EXPECT_EQ(note.Color, 0x00FF0000);
+    EXPECT_EQ(note.Size, 40);
+
+    WhenModal([](TCustomForm* dialog) {
+        Part<TcxComboBox>(dialog, "cbSize")->SetItemIndex(0);
+        form_test_driver::PressKey(VK_ESCAPE);
+    });
+    const MapPointNote before = note;
+    EXPECT_FALSE(EditMapPointNote("", 16767935, note));
+    EXPECT_EQ(note.Size, before.Size);
+    EXPECT_EQ(note.Text, before.Text);
+}
+
+} // namespace

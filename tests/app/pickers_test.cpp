@@ -1,0 +1,289 @@
+#include "app/settlement_picker.h"
+#include "app/street_picker.h"
+#include "controls/ribbon/bar_edit_item.h"
+#include "platform/forms/form_test_driver.h"
+#include "tests/app/dialogs_test_support.h"
+#include "utilctl/rx_draw_grid.h"
+
+namespace
+{
+// Disabled until the bar-item clicks of these tests reach the picker's buttons: the picker's
+// modal loop is left waiting (the headless backend's stall check fires).
+class Pickers : public DialogsTest
+{
+protected:
+    template <typename T>
+    static T* Part(TCustomForm* picker, const char* name)
+    {
+        return dynamic_cast<T*>(picker->FindComponent(name));
+    }
+    static TRxDrawGrid* Grid(TCustomForm* picker)
+    {
+        TComponent* grid = picker->FindComponent("dgSettlement");
+        return dynamic_cast<TRxDrawGrid*>(grid != nullptr ? grid : picker->FindComponent("dgStreets"));
+    }
+    // The names a settlement picker lists, from the first data row down.
+    static std::vector<AnsiString> SettlementRows()
+    {
+        std::vector<AnsiString> rows;
+        TSettlementRecord record;
+        for (Integer row = 0; row < SettlementList()->GetCount(); ++row) {
+            SettlementList()->GetSettlement(row, record);
+            rows.push_back(AnsiString(record.Name()));
+        }
+        return rows;
+    }
+    static std::vector<Integer> StreetRows()
+    {
+        std::vector<Integer> codes;
+        TStreetRecord record;
+        for (Integer row = 0; row < StreetList()->GetCount(); ++row) {
+            StreetList()->GetStreet(row, record);
+            codes.push_back(record.Code());
+        }
+        return codes;
+    }
+    static void ClickRow(TCustomForm* picker, Integer row)
+    {
+        TRxDrawGrid* grid = Grid(picker);
+        const TRect r = grid->CellRect(0, row);
+        test_driver::Click(form_test_driver::ScreenPointOf(grid, {r.Left + 10, (r.Top + r.Bottom) / 2}));
+    }
+    static void TypeIntoItem(TdxBarItem* item, const AnsiString& text)
+    {
+        ClickItem(item);
+        form_test_driver::TypeText(text);
+    }
+};
+
+TEST_F(Pickers, DISABLED_ASettlementPickerWithoutRegionListsAllRegionsFilteredByTheText)
+{
+    std::vector<AnsiString> all, typed;
+    Integer rowCount = 0;
+    WhenModal([&](TCustomForm* picker) {
+        all = SettlementRows();
+        TypeIntoItem(Part<TdxBarItem>(picker, "beSettlement"), "ск"_cp);
+        typed = SettlementRows();
+        rowCount = Grid(picker)->GetRowCount();
+        SaveScreen("settlement_picker_rows");
+        ClickRow(picker, 4);
+        ClickItem(Part<TdxBarItem>(picker, "bbOK"));
+    });
+    Integer region = -1, settlement = -2;
+    AnsiString name;
+    ASSERT_TRUE(SelectSettlement(region, settlement, "Blue", name));
+    EXPECT_EQ(all.size(), 5u);
+    EXPECT_EQ(typed, (std::vector<AnsiString>{"Пушкинск"_cp, "Колпинск"_cp, "Выборгск"_cp, "Лужск"_cp}));
+    EXPECT_EQ(rowCount, 5);
+    EXPECT_EQ(region, 47);
+    EXPECT_EQ(settlement, kLuga);
+    EXPECT_EQ(name, "Лужск"_cp);
+}
+
+TEST_F(Pickers, DISABLED_AGivenNameIsTypedAndFiltersTheRegionsSettlements)
+{
+    std::vector<AnsiString> rows;
+    AnsiString shown;
+    WhenModal([&](TCustomForm* picker) {
+        rows = SettlementRows();
+        shown = Part<TdxBarEdit>(picker, "beSettlement")->GetText();
+        ClickItem(Part<TdxBarItem>(picker, "bbOK"));
+    });
+    Integer region = 78, settlement = kNotFoundCode;
+    AnsiString name = "пуш"_cp;
+    ASSERT_TRUE(SelectSettlement(region, settlement, "Silver", name));
+    EXPECT_EQ(shown, "пуш"_cp);
+    EXPECT_EQ(rows, (std::vector<AnsiString>{"Пушкинск"_cp}));
+    EXPECT_EQ(settlement, kPushkin);
+    EXPECT_EQ(name, "Пушкинск"_cp);
+}
+
+TEST_F(Pickers, DISABLED_ATextNoSettlementContainsEmptiesTheListAndNothingCanBeChosen)
+{
+    bool okEnabled = true, stillOpen = false;
+    Integer rowCount = 0;
+    WhenModal([&](TCustomForm* picker) {
+        TypeIntoItem(Part<TdxBarItem>(picker, "beSettlement"), "щщ"_cp);
+        okEnabled = Part<TdxBarItem>(picker, "bbOK")->GetEnabled();
+        rowCount = Grid(picker)->GetRowCount();
+        form_test_driver::DoubleClick(Grid(picker));
+        stillOpen = ShownForm("TfmSettlementSelectDlg") != nullptr && picker->GetModalResult() == mrNone;
+        ClickItem(Part<TdxBarItem>(picker, "bbCancel"));
+    });
+    Integer region = 78, settlement = -2;
+    AnsiString name;
+    EXPECT_FALSE(SelectSettlement(region, settlement, "Blue", name));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(rowCount, 2);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(region, 78);
+    EXPECT_EQ(settlement, -2);
+}
+
+TEST_F(Pickers, DISABLED_TheListsShowTheirFormerSubsetAfterThePickerCloses)
+{
+    struct Case
+    {
+        bool HadSubset;
+        bool Confirm;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, true}}) {
+        if (c.HadSubset) {
+            SettlementList()->SetSubset({3, 1});
+            StreetList()->SetSubset({6, 2, 0});
+        } else {
+            SettlementList()->ClearSubset();
+            StreetList()->ClearSubset();
+        }
+        const TIndexArray settlements = SettlementList()->GetSubset(), streets = StreetList()->GetSubset();
+        for (int street = 0; street < 2; ++street) {
+            WhenModal([&](TCustomForm* picker) {
+                EXPECT_FALSE(street == 0 ? SettlementList()->GetCount() == 2 : StreetList()->GetCount() == 3)
+                    << "the picker shows its own rows";
+                ClickItem(Part<TdxBarItem>(picker, c.Confirm ? "bbOK" : "bbCancel"));
+            });
+            Integer region = 78, settlement = kNotFoundCode, code = kNotFoundCode;
+            AnsiString name;
+            if (street == 0)
+                EXPECT_EQ(SelectSettlement(region, settlement, "Blue", name), c.Confirm);
+            else
+                EXPECT_EQ(SelectStreet(region, settlement, "Blue", name, code), c.Confirm);
+        }
+        EXPECT_EQ(SettlementList()->IsFiltered(), c.HadSubset);
+        EXPECT_EQ(StreetList()->IsFiltered(), c.HadSubset);
+        EXPECT_EQ(SettlementList()->GetSubset(), settlements);
+        EXPECT_EQ(StreetList()->GetSubset(), streets);
+    }
+}
+
+TEST_F(Pickers, DISABLED_AStreetPickerOpenedWithAStreetPresetsItsRegionSettlementAndName)
+{
+    Integer regionRow = -1;
+    AnsiString settlementShown, streetShown;
+    std::vector<Integer> rows;
+    WhenModal([&](TCustomForm* picker) {
+        regionRow = Part<TdxBarCombo>(picker, "bcRegion")->GetItemIndex();
+        settlementShown = VarToStr(Part<TcxBarEditItem>(picker, "beSettlement")->GetEditValue());
+        streetShown = Part<TdxBarEdit>(picker, "beStreet")->GetText();
+        rows = StreetRows();
+        ClickItem(Part<TdxBarItem>(picker, "bbOK"));
+    });
+    Integer region = -2, settlement = -2, code = 4;
+    AnsiString name;
+    ASSERT_TRUE(SelectStreet(region, settlement, "Blue", name, code));
+    EXPECT_EQ(regionRow, 1);
+    EXPECT_EQ(settlementShown, "Выборгск"_cp);
+    EXPECT_EQ(streetShown, "Морская ул."_cp);
+    EXPECT_EQ(rows, (std::vector<Integer>{4}));
+    EXPECT_EQ(region, 47);
+    EXPECT_EQ(settlement, kVyborg);
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(name, "Морская ул."_cp);
+}
+
+// A code the lists do not hold (a street of another region's data, say) presets what the other
+// codes give instead of failing.
+TEST_F(Pickers, DISABLED_UnknownCodesFallBackToTheNextPreset)
+{
+    struct Case
+    {
+        Integer Region, Settlement, Street;
+        std::vector<Integer> Rows;
+    };
+    const Case cases[] = {
+        {47, kNotFoundCode, 999, {3, 4, 6}},
+        {78, 99999, 999, {1, 2, 5, 7, 8}},
+        {12, kNotFoundCode, kNotFoundCode, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Integer> rows;
+        WhenModal([&](TCustomForm* picker) {
+            rows = StreetRows();
+            ClickItem(Part<TdxBarItem>(picker, "bbCancel"));
+        });
+        Integer region = c.Region, settlement = c.Settlement, code = c.Street;
+        AnsiString name;
+        EXPECT_FALSE(SelectStreet(region, settlement, "Blue", name, code));
+        EXPECT_EQ(rows, c.Rows) << "region " << c.Region << ", settlement " << c.Settlement;
+    }
+}
+
+TEST_F(Pickers, DISABLED_ChoosingAnotherRegionDropsTheSettlement)
+{
+    std::vector<Integer> before, after;
+    AnsiString settlementShown = "?";
+    WhenModal([&](TCustomForm* picker) {
+        before = StreetRows();
+        Part<TdxBarCombo>(picker, "bcRegion")->SetItemIndex(1);
+        after = StreetRows();
+        settlementShown = VarToStr(Part<TcxBarEditItem>(picker, "beSettlement")->GetEditValue());
+        ClickItem(Part<TdxBarItem>(picker, "bbCancel"));
+    });
+    Integer region = 78, settlement = kPushkin, code = kNotFoundCode;
+    AnsiString name;
+    SelectStreet(region, settlement, "Blue", name, code);
+    EXPECT_EQ(before, (std::vector<Integer>{2, 8}));
+    EXPECT_EQ(after, (std::vector<Integer>{3, 4, 6}));
+    EXPECT_EQ(settlementShown, "");
+}
+
+TEST_F(Pickers, DISABLED_EnterChoosesTheSelectedStreetAndTheHeaderSwitchesTheOrderKeepingIt)
+{
+    std::vector<Integer> reversed, searchedAgain;
+    Integer selectedRow = 0, selectedAfterSearch = 0;
+    WhenModal([&](TCustomForm* picker) {
+        TypeIntoItem(Part<TdxBarItem>(picker, "beStreet"), "ая"_cp);
+        ClickRow(picker, 2);
+        TRxDrawGrid* grid = Grid(picker);
+        const TRect header = grid->CellRect(1, 0);
+        test_driver::Click(form_test_driver::ScreenPointOf(grid, {header.Left + 20, (header.Top + header.Bottom) / 2}));
+        reversed = StreetRows();
+        selectedRow = grid->GetRow();
+        // A new search keeps the order the header chose.
+        ClickItem(Part<TdxBarItem>(picker, "beStreet"));
+        form_test_driver::PressKey(VK_END);
+        form_test_driver::PressKey(VK_BACK);
+        form_test_driver::PressKey(VK_BACK);
+        searchedAgain = StreetRows();
+        selectedAfterSearch = grid->GetRow();
+        SaveScreen("street_picker_rows");
+        form_test_driver::PressKey(VK_RETURN);
+    });
+    Integer region = 78, settlement = kNotFoundCode, code = kNotFoundCode;
+    AnsiString name;
+    ASSERT_TRUE(SelectStreet(region, settlement, "Blue", name, code));
+    EXPECT_EQ(reversed, (std::vector<Integer>{8, 7, 2, 1}));
+    EXPECT_EQ(selectedRow, 3) << "the street selected before stays selected";
+    EXPECT_EQ(searchedAgain, (std::vector<Integer>{8, 7, 5, 2, 1}));
+    EXPECT_EQ(selectedAfterSearch, 4);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(settlement, kPushkin);
+    EXPECT_EQ(name, "Лесная ул."_cp);
+    EXPECT_EQ(StreetList()->GetSortKind(), 4);
+}
+
+TEST_F(Pickers, DISABLED_TheSettlementButtonsFixTheSettlementThroughItsPickerAndClearIt)
+{
+    std::vector<Integer> fixed, cleared;
+    Integer regionRow = -1;
+    WhenModal([&](TCustomForm* picker) {
+        static_cast<TfmStreetSelectDlg*>(picker)->ceSettlementPropertiesButtonClick(nullptr, 0);
+        fixed = StreetRows();
+        regionRow = Part<TdxBarCombo>(picker, "bcRegion")->GetItemIndex();
+        static_cast<TfmStreetSelectDlg*>(picker)->ceSettlementPropertiesButtonClick(nullptr, 1);
+        cleared = StreetRows();
+        ClickItem(Part<TdxBarItem>(picker, "bbCancel"));
+    });
+    WhenModal([&](TCustomForm* settlements) {
+        ClickRow(settlements, 2);
+        ClickItem(Part<TdxBarItem>(settlements, "bbOK"));
+    });
+    Integer region = 78, settlement = kNotFoundCode, code = kNotFoundCode;
+    AnsiString name;
+    SelectStreet(region, settlement, "Blue", name, code);
+    EXPECT_EQ(fixed, (std::vector<Integer>{2, 8})) << "the streets of Пушкинск, the region's second settlement";
+    EXPECT_EQ(regionRow, 0);
+    EXPECT_EQ(cleared, (std::vector<Integer>{1, 2, 5, 7, 8}));
+}
+
+} // namespace
