@@ -41,7 +41,12 @@ void FreeEditPropertiesList()
     delete std::exchange(gPropertiesList, nullptr);
 }
 
-template <> void ClassDescription<TcxCustomEditProperties>::Describe(TClassTables&) {}
+template <> void ClassDescription<TcxCustomEditProperties>::Describe(TClassTables& t)
+{
+    using P = TcxCustomEditProperties;
+    t.Property("ImmediatePost", &P::GetImmediatePost, &P::SetImmediatePost).Default(false);
+    t.Property("ReadOnly", &P::GetOwnReadOnly, &P::SetReadOnly).Stored(&P::IsReadOnlyStored);
+}
 IMPLEMENT_CLASS(TcxCustomEditProperties)
 
 TcxCustomEditProperties::TcxCustomEditProperties(TPersistent* owner)

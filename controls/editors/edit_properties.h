@@ -128,10 +128,15 @@ public:
     bool GetReadOnly();
     void SetReadOnly(bool value);
     bool IsReadOnlyStored() const;
+    // The own flag as a form stores it (written only while assigned).
+    bool GetOwnReadOnly() const { return FReadOnly; }
     void SetMaxValue(double value);
     void SetMinValue(double value);
     bool IsMaxValueStored() const;
     bool IsMinValueStored() const;
+    // The own bounds as a form stores them (a provider's limits are never written).
+    double GetOwnMaxValue() const { return FMaxValue; }
+    double GetOwnMinValue() const { return FMinValue; }
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool value);
     bool GetUseLeftAlignmentOnEditing() const { return FUseLeftAlignmentOnEditing; }

@@ -32,6 +32,7 @@ public:
     void SetBeepOnEnter(bool value) { FBeepOnEnter = value; }
     AnsiString GetText();
     void SetText(const AnsiString& text);
+    AnsiString GetPublishedText() const { return const_cast<TcxCustomTextEdit*>(this)->GetText(); }
     bool HasCompletion() const { return FHasCompletion; }
     bool IsLookupNavigating() const { return FLookupNavigating; }
     // Typing or a completion is moving the list; the text must not move it back meanwhile.

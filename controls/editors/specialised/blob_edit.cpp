@@ -164,8 +164,10 @@ template <> void ClassDescription<TcxCustomBlobEditProperties>::Describe(TClassT
     t.Property("BlobEditKind", &P::GetBlobEditKind, &P::SetBlobEditKind, BlobEditKindInfo).Default(bekAuto);
     t.Property("BlobPaintStyle", &P::GetBlobPaintStyle, &P::SetBlobPaintStyle, BlobPaintStyleInfo).Default(bpsIcon);
     t.Property("MemoAutoReplace", &P::GetMemoAutoReplace, &P::SetMemoAutoReplace).Default(false);
+    t.Property("ImmediatePopup", &P::GetImmediatePopup, &P::SetImmediatePopup).Default(true);
     t.Property("MemoCharCase", &P::GetMemoCharCase, &P::SetMemoCharCase, EditCharCaseInfo).Default(ecNormal);
     t.Property("MemoMaxLength", &P::GetMemoMaxLength, &P::SetMemoMaxLength).Default(0);
+    t.Property("MemoOEMConvert", &P::GetMemoOEMConvert, &P::SetMemoOEMConvert).Default(false);
     t.Property("MemoScrollBars", &P::GetMemoScrollBars, &P::SetMemoScrollBars, ScrollStyleInfo).Default(ssNone);
     t.Property("MemoWantReturns", &P::GetMemoWantReturns, &P::SetMemoWantReturns).Default(true);
     t.Property("MemoWantTabs", &P::GetMemoWantTabs, &P::SetMemoWantTabs).Default(true);
@@ -177,6 +179,8 @@ template <> void ClassDescription<TcxCustomBlobEditProperties>::Describe(TClassT
     t.Property("PictureTransparency", &P::GetPictureTransparency, &P::SetPictureTransparency,
                PictureTransparencyInfo)
         .Default(gtDefault);
+    t.Property("PopupHeight", &P::GetPopupHeight, &P::SetPopupHeight).Default(200);
+    t.Property("PopupWidth", &P::GetPopupWidth, &P::SetPopupWidth).Default(250);
     t.Property("ShowExPopupItems", &P::GetShowExPopupItems, &P::SetShowExPopupItems).Default(true);
     t.Property("ShowPicturePopup", &P::GetShowPicturePopup, &P::SetShowPicturePopup).Default(true);
 }
@@ -211,6 +215,7 @@ void TcxCustomBlobEditProperties::Assign(TPersistent* source)
     SetBlobPaintStyle(other->FBlobPaintStyle);
     FMemoAutoReplace = other->FMemoAutoReplace;
     FMemoCharCase = other->FMemoCharCase;
+    FMemoOEMConvert = other->FMemoOEMConvert;
     FMemoMaxLength = other->FMemoMaxLength;
     FMemoScrollBars = other->FMemoScrollBars;
     FMemoWantReturns = other->FMemoWantReturns;
@@ -561,6 +566,7 @@ void TcxCustomBlobEdit::InitializePopupEditor()
         auto* memo = static_cast<TcxPopupMemo*>(FPopupEditor);
         TcxMemoProperties* memoProperties = memo->GetProperties();
         memoProperties->SetCharCase(properties->GetMemoCharCase());
+        memoProperties->SetOEMConvert(properties->GetMemoOEMConvert());
         memoProperties->SetMaxLength(properties->GetMemoMaxLength());
         memoProperties->SetScrollBars(properties->GetMemoScrollBars());
         memoProperties->SetWantReturns(properties->GetMemoWantReturns());
@@ -805,6 +811,8 @@ void TcxCustomBlobEdit::PropertiesChanged(TObject* sender)
 template <> void ClassDescription<TcxBlobEdit>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxBlobEdit::GetProperties, &TcxBlobEdit::SetProperties);
+    // Read from descriptions that carry it; the edit value holds the same text and is written.
+    t.Property("Text", &TcxBlobEdit::GetPublishedText, &TcxBlobEdit::SetText).Stored(false);
 }
 IMPLEMENT_CLASS(TcxBlobEdit)
 

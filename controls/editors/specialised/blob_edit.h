@@ -59,6 +59,8 @@ public:
     void SetMemoAutoReplace(bool value) { FMemoAutoReplace = value; }
     TEditCharCase GetMemoCharCase() const { return FMemoCharCase; }
     void SetMemoCharCase(TEditCharCase value) { FMemoCharCase = value; }
+    bool GetMemoOEMConvert() const { return FMemoOEMConvert; }
+    void SetMemoOEMConvert(bool value) { FMemoOEMConvert = value; }
     Integer GetMemoMaxLength() const { return FMemoMaxLength; }
     void SetMemoMaxLength(Integer value) { FMemoMaxLength = value; }
     TScrollStyle GetMemoScrollBars() const { return FMemoScrollBars; }
@@ -111,6 +113,7 @@ private:
     TcxBlobPaintStyle FBlobPaintStyle = bpsIcon;
     bool FMemoAutoReplace = false;
     TEditCharCase FMemoCharCase = ecNormal;
+    bool FMemoOEMConvert = false;
     Integer FMemoMaxLength = 0;
     TScrollStyle FMemoScrollBars = ssNone;
     bool FMemoWantReturns = true;

@@ -270,6 +270,8 @@ void ClassDescription<TcxCustomCurrencyEditProperties>::Describe(TClassTables& t
 {
     using C = TcxCustomCurrencyEditProperties;
     t.Property("DecimalPlaces", &C::GetDecimalPlaces, &C::SetDecimalPlaces).Stored(&C::IsDecimalPlacesStored);
+    t.Property("MaxValue", &C::GetOwnMaxValue, &C::SetMaxValue).Stored(&C::IsMaxValueStored);
+    t.Property("MinValue", &C::GetOwnMinValue, &C::SetMinValue).Stored(&C::IsMinValueStored);
     t.Property("Nullable", &C::GetNullable, &C::SetNullable).Default(true);
     t.Property("NullString", &C::GetNullString, &C::SetNullString);
     t.Property("UseThousandSeparator", &C::GetUseThousandSeparator, &C::SetUseThousandSeparator).Default(false);

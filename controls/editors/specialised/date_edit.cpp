@@ -444,6 +444,10 @@ void ClassDescription<TcxCustomDateEditProperties>::Describe(TClassTables& t)
     t.Property("DateOnError", &C::GetDateOnError, &C::SetDateOnError, DateOnErrorInfo).Default(deNoChange);
     t.Property("InputKind", &C::GetInputKind, &C::SetInputKind, InputKindInfo).Stored(&C::IsInputKindStored);
     t.Property("Kind", &C::GetKind, &C::SetKind, CalendarKindInfo).Default(ckDate);
+    // The bounds are the inherited MaxValue and MinValue under the names of dates.
+    t.Property("MaxDate", &C::GetOwnMaxValue, &C::SetMaxValue).Stored(&C::IsMaxValueStored);
+    t.Property("MinDate", &C::GetOwnMinValue, &C::SetMinValue).Stored(&C::IsMinValueStored);
+    t.Property("PostPopupValueOnTab", &C::GetPostPopupValueOnTab, &C::SetPostPopupValueOnTab).Default(false);
     t.Property("SaveTime", &C::GetSaveTime, &C::SetSaveTime).Default(true);
     t.Property("ShowTime", &C::GetShowTime, &C::SetShowTime).Default(true);
     t.Property("WeekNumbers", &C::GetWeekNumbers, &C::SetWeekNumbers).Default(false);

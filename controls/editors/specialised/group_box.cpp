@@ -226,6 +226,7 @@ template <> void ClassDescription<TcxCustomGroupBox>::Describe(TClassTables& t)
 {
     using G = TcxCustomGroupBox;
     t.Property("Alignment", &G::GetAlignment, &G::SetAlignment, CaptionAlignmentInfo).Default(alTopLeft);
+    t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
 }
 IMPLEMENT_CLASS(TcxCustomGroupBox)
 

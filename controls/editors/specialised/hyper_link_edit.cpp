@@ -216,6 +216,8 @@ IMPLEMENT_CLASS(TcxCustomHyperLinkEdit)
 template <> void ClassDescription<TcxHyperLinkEdit>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxHyperLinkEdit::GetProperties, &TcxHyperLinkEdit::SetProperties);
+    // Read from descriptions that carry it; the edit value holds the same text and is written.
+    t.Property("Text", &TcxHyperLinkEdit::GetPublishedText, &TcxHyperLinkEdit::SetText).Stored(false);
 }
 IMPLEMENT_CLASS(TcxHyperLinkEdit)
 

@@ -126,6 +126,8 @@ IMPLEMENT_CLASS(TcxCustomMRUEdit)
 template <> void ClassDescription<TcxMRUEdit>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxMRUEdit::GetProperties, &TcxMRUEdit::SetProperties);
+    // Read from descriptions that carry it; the edit value holds the same text and is written.
+    t.Property("Text", &TcxMRUEdit::GetPublishedText, &TcxMRUEdit::SetText).Stored(false);
 }
 IMPLEMENT_CLASS(TcxMRUEdit)
 

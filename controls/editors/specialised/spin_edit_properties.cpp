@@ -550,7 +550,10 @@ void ClassDescription<TcxCustomSpinEditProperties>::Describe(TClassTables& t)
 IMPLEMENT_CLASS(TcxCustomSpinEditProperties)
 
 template <>
-void ClassDescription<TcxSpinEditProperties>::Describe(TClassTables&)
+void ClassDescription<TcxSpinEditProperties>::Describe(TClassTables& t)
 {
+    using C = TcxSpinEditProperties;
+    t.Property("MaxValue", &C::GetOwnMaxValue, &C::SetMaxValue).Stored(&C::IsMaxValueStored);
+    t.Property("MinValue", &C::GetOwnMinValue, &C::SetMinValue).Stored(&C::IsMinValueStored);
 }
 IMPLEMENT_CLASS(TcxSpinEditProperties)

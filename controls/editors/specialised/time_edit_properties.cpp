@@ -296,6 +296,7 @@ void ClassDescription<TcxCustomTimeEditProperties>::Describe(TClassTables& t)
 {
     using C = TcxCustomTimeEditProperties;
     t.Property("AutoCorrectHours", &C::GetAutoCorrectHours, &C::SetAutoCorrectHours).Default(true);
+    t.Property("Circular", &C::GetCircular, &C::SetCircular).Default(false);
     t.Property("ShowDate", &C::GetShowDate, &C::SetShowDate).Default(false);
     t.Property("TimeFormat", &C::GetTimeFormat, &C::SetTimeFormat, TimeEditTimeFormatInfo).Default(tfHourMinSec);
     t.Property("Use24HourFormat", &C::GetUse24HourFormat, &C::SetUse24HourFormat).Default(true);
