@@ -1147,10 +1147,14 @@ void TdxCustomRibbon::RepaintCaptionToolbar(bool)
 
 void TdxCustomRibbon::SyncDocumentNameWithMDIChild()
 {
+    // Only an MDI parent shows its maximised child's caption here; any other form's name is the
+    // program's own (the main window keeps its search description in it).
+    TCustomForm* form = GetRibbonForm();
+    if (form == nullptr || form->GetFormStyle() != fsMDIForm)
+        return;
     AnsiString name;
     const TdxBarMDIChildState& child = TdxBarControl::ActiveMDIChild;
-    TCustomForm* form = GetRibbonForm();
-    if (form != nullptr && form->GetFormStyle() == fsMDIForm && child.Window != nullptr && child.Maximized) {
+    if (child.Window != nullptr && child.Maximized) {
         char text[1024] = {};
         GetWindowText(child.Window, text, sizeof text);
         name = text;
@@ -1200,6 +1204,9 @@ void InitializeRibbonUnit()
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
+    // A ribbon read from a form names its colour scheme and paints through that skin: the skins
+    // are there before any form is.
+    RegisterRibbonSkins();
     // The quick-access toolbar's customize button and check buttons.
     InitializeRibbonQuickAccessMenuUnit();
     // Group buttons show on the quick-access toolbar through their own control.
@@ -1222,6 +1229,7 @@ void FinalizeRibbonUnit()
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)
             UnRegisterClass(cls);
+    UnregisterRibbonSkins();
     // The wheel hook goes last: nothing of the ribbon is left to hand the wheel to.
     RemoveMouseHook();
 }

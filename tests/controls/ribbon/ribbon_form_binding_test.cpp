@@ -83,6 +83,23 @@ TEST_F(RibbonFormBindingTest, TheApplicationMenuIsDrawnThroughTheRibbonsSkin)
     EXPECT_GT(skinCallsWhileOpen, 0u) << "the open menu painted with the ribbon's skin";
 }
 
+// The program keeps its search description in the document name and reads it back later: a
+// main window that is no MDI parent has no child's caption to show there, so nothing clears it.
+TEST_F(RibbonFormBindingTest, AMainWindowKeepsItsDocumentNameThroughResizeActivationAndCaption)
+{
+    NewRibbon(MainWindowTabCaptions(), 900, 260, true);
+    Ribbon->SetDocumentName("Аптеки"_cp);
+    Form->SetBounds(40, 40, 700, 300);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Ribbon->GetDocumentName(), "Аптеки"_cp) << "after a resize";
+    SendMessage(Form->GetHandle(), WM_NCACTIVATE, 0, 0);
+    SendMessage(Form->GetHandle(), WM_NCACTIVATE, 1, 0);
+    EXPECT_EQ(Ribbon->GetDocumentName(), "Аптеки"_cp) << "after activation";
+    Form->SetCaption("Справочник"_cp);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Ribbon->GetDocumentName(), "Аптеки"_cp) << "after a caption change";
+}
+
 // The main window as the user sees it: the ribbon draws the form's caption, with the caption
 // buttons the helper lays out, over the tabs. Written as ribbon_main_form.png; open it and look.
 TEST_F(RibbonFormBindingTest, TheRibbonFormShowsTheRibbonsCaptionAndButtons)

@@ -574,6 +574,18 @@ class RibbonForms : public RibbonTest
 {
 };
 
+// The program starts the ribbon's library and reads its main window: nothing else registers the
+// skins the description's colour scheme names, and the ribbon paints through one.
+TEST_F(RibbonForms, AMainWindowReadWithOnlyTheLibraryStartedFindsItsSkinAndPaints)
+{
+    FinalizeRibbonUnit();
+    UnregisterRibbonSkins();
+    InitializeRibbonUnit();
+    LoadMainWindow();
+    ASSERT_NE(Ribbon->GetSkin(), nullptr);
+    EXPECT_EQ(Ribbon->GetColorSchemeName(), "Blue");
+}
+
 TEST_F(RibbonForms, TheMainWindowsRibbonResolvesItsToolbarsOnLoad)
 {
     LoadMainWindow();
