@@ -60,7 +60,8 @@ public:
     // The search area was drawn: the window enables its commands and returns to pan mode.
     virtual void SearchAreaSet() {}
     virtual void ShowPointInfo(const AnsiString&) {}
-    // The note dialog at a screen position: fills the note's text, sign, colour and size; true on OK.
+    // The note dialog at a screen position: fills the note's text, sign (the sign index + 33),
+    // colour and size; true on OK.
     virtual bool EditNote(const AnsiString&, const TPoint&, ThsNamedPointMapObject&) { return false; }
     virtual bool ConfirmDeleteNote(const AnsiString&) { return false; }
     // While the mini map is dragged, the map's hover hint waits.

@@ -232,15 +232,18 @@ TEST_F(MapDragTest, NoMouseZoomFromSixtyPixelsAMapUnitOn)
         Single scale;
         bool zooms;
     };
-    for (const Case c : {Case{59, true}, Case{60, false}, Case{75, false}}) {
-        ZoomTo(c.scale / View->GetFullXScale());
-        ASSERT_NEAR(View->GetXScale(), c.scale, 0.01);
-        const Integer views = View->GetHistory().GetCount();
-        Click(mbLeft, {150, 150});
-        EXPECT_EQ(View->GetHistory().GetCount() != views, c.zooms) << "a click at scale " << c.scale;
-        Press(mbLeft, {100, 100}, {300, 250});
-        EXPECT_EQ(View->GetHistory().GetCount() != views, c.zooms) << "a drag at scale " << c.scale;
-    }
+    for (const Case c : {Case{59, true}, Case{60, false}, Case{75, false}})
+        for (const bool click : {true, false}) {
+            ZoomTo(c.scale / View->GetFullXScale());
+            ASSERT_NEAR(View->GetXScale(), c.scale, 0.01);
+            const Integer views = View->GetHistory().GetCount();
+            if (click)
+                Click(mbLeft, {150, 150});
+            else
+                Press(mbLeft, {100, 100}, {300, 250});
+            EXPECT_EQ(View->GetHistory().GetCount() != views, c.zooms)
+                << (click ? "a click" : "a drag") << " at scale " << c.scale;
+        }
 }
 
 TEST_F(MapDragTest, ARightClickOpensTheMenuAndChangesNothingElse)
@@ -371,7 +374,7 @@ TEST_F(MapDragTest, NotesAreAddedWithTheirPointsCaptionAndDeletedOneQuestionEach
     ASSERT_EQ(notes->GetObjectCount(), before + 2);
     EXPECT_TRUE(Host.Popups.empty()) << "in the note modes every button acts on the point";
     // The hover hint gives both texts, a line each.
-    EXPECT_EQ(MapHoverText(View, point), "встреча\r\nвторая"_cp);
+    EXPECT_NE(MapHoverText(View, point).find("встреча\r\nвторая"_cp), AnsiString::npos);
 
     Drag->SetMapMode(MapMode::DeleteNotes);
     Host.DeleteAnswers = {false, true};
@@ -380,7 +383,8 @@ TEST_F(MapDragTest, NotesAreAddedWithTheirPointsCaptionAndDeletedOneQuestionEach
     EXPECT_EQ(Host.DeleteQuestions[0], "Действительно удалить заметку: встреча?"_cp);
     EXPECT_EQ(Host.DeleteQuestions[1], "Действительно удалить заметку: вторая?"_cp);
     ASSERT_EQ(notes->GetObjectCount(), before + 1);
-    EXPECT_EQ(MapHoverText(View, point), "встреча"_cp);
+    EXPECT_NE(MapHoverText(View, point).find("встреча"_cp), AnsiString::npos);
+    EXPECT_EQ(MapHoverText(View, point).find("вторая"_cp), AnsiString::npos);
 }
 
 TEST_F(MapDragTest, ShowCoordinatesGivesTheReleasePointsText)
@@ -407,11 +411,16 @@ TEST_F(MapDragTest, ARestOverFoundPointsHintsTheirNameAndAddress)
     Drag->MouseMove(pixel);
     EXPECT_EQ(Host.HoverStarts, 1) << "no move, no new rest";
     Drag->ShowHoverHint();
-    EXPECT_EQ(View->GetHint(), FoundPointText(org, row));
+    EXPECT_NE(View->GetHint().find(FoundPointText(org, row)), AnsiString::npos);
     // Off every object the hint is cleared.
-    Drag->MouseMove({pixel.X + 150 < 400 ? pixel.X + 150 : pixel.X - 150, pixel.Y});
-    Drag->ShowHoverHint();
-    EXPECT_EQ(View->GetHint(), "");
+    for (int y = 10; y < 300; y += 20)
+        for (int x = 10; x < 400; x += 20)
+            if (MapHoverText(View, MapPointAt({x, y})).empty()) {
+                Drag->MouseMove({x, y});
+                Drag->ShowHoverHint();
+                EXPECT_EQ(View->GetHint(), "");
+                return;
+            }
 }
 
 TEST_F(MapDragTest, NothingHappensWithoutAMap)

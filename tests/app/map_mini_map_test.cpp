@@ -153,8 +153,9 @@ TEST_F(MiniMapViewTest, DrawsThePictureTheGreyOutlineAndTheRedFrame)
 TEST_F(MiniMapViewTest, ARightDragToTheCornerAnchorsItThereThroughAResize)
 {
     Mini->MouseDown(mbRight, {10, 10});
-    Mini->MouseMove({500, 500});                 // far past the corner: it stops 2 pixels inside
-    EXPECT_EQ(Box->GetLeft(), 400 - 77 - 2 - 4); // the view's client lies inside its bevel
+    Mini->MouseMove({500, 500}); // far past the corner: it stops 2 pixels inside
+    EXPECT_EQ(Box->GetLeft(), View->GetClientWidth() - 77 - 2);
+    EXPECT_EQ(Box->GetTop(), View->GetClientHeight() - 71 - 2);
     Mini->MouseUp({500, 500});
     EXPECT_TRUE(Popups.empty());
     EXPECT_EQ(Box->GetAnchors(), (TAnchors{akRight, akBottom}));
