@@ -64,30 +64,27 @@ void PrintHiddenLayers::SetVisible(bool visible)
             layer->SetFlag(kLayerVisible, visible);
 }
 
-void DrawPrintMap(TfrView* picture, ThsMap* map, TWinControl* parent, const PrintMapPlacement& place)
+void DrawPrintMap(TfrView* picture, ThsMap* map, const PrintMapPlacement& place)
 {
     auto* pictureView = dynamic_cast<TfrPictureView*>(picture);
     if (!pictureView || !map)
         return;
     auto view = std::make_unique<ThsMapSurface>(nullptr, picture->Width * 2, picture->Height * 2);
-    if (parent)
-        view->SetParent(parent);
     view->SetMap(map);
     place(*view);
     pictureView->Picture()->Assign(view->GetBitmap());
 }
 
-void PrintScreenMapPicture(TfrView* view, ThsMap* map, ThsMapSurface* screenView, TWinControl* parent)
+void PrintScreenMapPicture(TfrView* view, ThsMap* map, ThsMapSurface* screenView)
 {
     if (!dynamic_cast<TfrPictureView*>(view) || !map)
         return;
     PrintHiddenLayers hidden(map, {SearchAreaLayerId});
     const TFloatRect window = screenView->GetWindow();
-    DrawPrintMap(view, map, parent, [&](ThsMapSurface& printView) { printView.SetWindow(window); });
+    DrawPrintMap(view, map, [&](ThsMapSurface& printView) { printView.SetWindow(window); });
 }
 
-void PrintCardPicture(TfrView* view, const TStrings& memo, ThsMap* map, TWinControl* parent,
-                      const TOrgRecord& org)
+void PrintCardPicture(TfrView* view, const TStrings& memo, ThsMap* map, const TOrgRecord& org)
 {
     if (!dynamic_cast<TfrPictureView*>(view))
         return;
@@ -99,7 +96,7 @@ void PrintCardPicture(TfrView* view, const TStrings& memo, ThsMap* map, TWinCont
     }
     PrintHiddenLayers hidden(map, {SearchAreaLayerId, FoundLayerId});
     const TFloatPoint point = MakeFloatPoint(org.MapX(), org.MapY());
-    DrawPrintMap(view, map, parent, [&](ThsMapSurface& printView) {
+    DrawPrintMap(view, map, [&](ThsMapSurface& printView) {
         printView.ScaleMap(point, 0, kCardPrintMapFactor);
         DrawCardRings(printView);
     });

@@ -8,7 +8,6 @@
 
 class TfrView;
 class TStrings;
-class TWinControl;
 class ThsMap;
 class ThsMapSurface;
 struct TOrgRecord;
@@ -33,13 +32,14 @@ private:
 // Where a print map looks, set on the temporary view once it shows the map.
 using PrintMapPlacement = std::function<void(ThsMapSurface& view)>;
 
-// Draws the map on a temporary view twice the picture object's size, placed in parent, and gives the
-// picture object a copy of it. The view is freed on every way out.
-void DrawPrintMap(TfrView* picture, ThsMap* map, TWinControl* parent, const PrintMapPlacement& place);
+// Draws the map on a temporary view twice the picture object's size and gives the picture object a
+// copy of it. The view needs no window: its picture is its own from the start, the size asked for
+// (a window would give it its client size inside the bevel). It is freed on every way out.
+void DrawPrintMap(TfrView* picture, ThsMap* map, const PrintMapPlacement& place);
 
 // The map report's picture: what the screen view shows, without the search area. Any picture
 // object takes it; other objects are left alone.
-void PrintScreenMapPicture(TfrView* view, ThsMap* map, ThsMapSurface* screenView, TWinControl* parent);
+void PrintScreenMapPicture(TfrView* view, ThsMap* map, ThsMapSurface* screenView);
 
 // How many times the whole-map scale the card's printed map shows the organisation.
 inline constexpr Single kCardPrintMapFactor = 70;
@@ -47,5 +47,4 @@ inline constexpr Single kCardPrintMapFactor = 70;
 // The card report's pictures, by the object's text: "Logo" prints as the template has it; "Map"
 // shows the organisation ringed at the centre, without the search area and the found layer, or
 // disappears when there is no map position or no map; other pictures disappear.
-void PrintCardPicture(TfrView* view, const TStrings& memo, ThsMap* map, TWinControl* parent,
-                      const TOrgRecord& org);
+void PrintCardPicture(TfrView* view, const TStrings& memo, ThsMap* map, const TOrgRecord& org);

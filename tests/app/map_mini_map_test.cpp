@@ -1,5 +1,8 @@
 #include "app/mini_map_view.h"
 
+#include "app/map_drag.h"
+#include "app/map_found_layer.h"
+
 #include "map/mini_map.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
@@ -192,4 +195,52 @@ TEST_F(MiniMapViewTest, WithoutAMappingItIsDisabledAndDividesByNothing)
     test_driver::PumpUntilIdle(); // paints the plain box
 }
 
+} // namespace
+
+namespace {
+// Host answers for the screenshot: pan mode, a note's text.
+class ScreenshotHost : public MapDragHost
+{
+public:
+    bool IsPanButtonDown() override { return true; }
+    bool IsZoomButtonDown() override { return false; }
+    void ShowMapStatus(const AnsiString&) override {}
+    void PopupMapMenu(const TPoint&) override {}
+    bool EditNote(const AnsiString&, const TPoint&, ThsNamedPointMapObject& note) override
+    {
+        note.SetText("Встреча в 15:00"_cp);
+        note.SetSign(33 + 5);
+        note.SetColor(0x0000C0);
+        note.SetSize(20);
+        return true;
+    }
+};
+
+TEST_F(MiniMapViewTest, TheMapTabWithFoundPointsANoteTheAreaTheMiniMapAndAHint)
+{
+    ScreenshotHost host;
+    MapDrag drag(View, host);
+    View->ScaleMap(View->GetCenter(), 0, 6);
+    ShowAllFoundOrgs(RegionMap(), View, "Все"_cp);
+    SetSearchAreaLayer(View, FloatRectFromPoints(MapPointAt({40, 150}), MapPointAt({160, 240})));
+    drag.SetMapMode(MapMode::AddNote);
+    drag.MouseDown(mbLeft, {300, 120});
+    drag.MouseUp({300, 120});
+    View->UpdateView(true);
+    // A rest over a found point shows its name and address.
+    auto* found = dynamic_cast<ThsMapLayer*>(RegionMap()->GetLayerById(FoundLayerId));
+    ASSERT_NE(found, nullptr);
+    for (Integer i = 0; i < found->GetObjectCount(); ++i) {
+        auto* point = static_cast<ThsNamedPointMapObject*>(found->GetObjects()->GetItem(i));
+        const TPoint pixel = View->MapPointToWindowPoint(point->GetPoint());
+        if (pixel.X > 120 && pixel.X < 300 && pixel.Y > 60 && pixel.Y < 200) {
+            drag.MouseMove(pixel);
+            drag.ShowHoverHint();
+            break;
+        }
+    }
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(View->GetHint(), "");
+    test_driver::Screenshot(ScreenPath("map_tab.png"));
+}
 } // namespace

@@ -201,15 +201,14 @@ TEST_F(ListPrintTest, ATemplateFileInTheCurrentFolderIsUsedAndADamagedOneIsRepor
     }
     Report->ModalPreview = false;
     PrintReport(*Report, kListReportFile);
-    bool own = false;
-    for (const PrintedText& text : PrintedTexts(*Report))
-        own |= text.Text.find("Свой шаблон"_cp) != AnsiString::npos;
-    EXPECT_TRUE(own) << "the file's template was printed";
+    EXPECT_NE(Report->FindObject("Own"), nullptr) << "the file's template was printed";
+    EXPECT_EQ(Report->FindObject("Memo11"), nullptr);
 
     std::ofstream(std::string(kListReportFile), std::ios::binary | std::ios::trunc) << "\x18 not a template";
     PrintReport(*Report, kListReportFile);
     ASSERT_FALSE(ShownMessageBoxes().empty());
     EXPECT_EQ(ShownMessageBoxes().back().Caption, "Error");
+    EXPECT_EQ(Report->FindObject("Own"), nullptr) << "the damaged template is not used";
     std::filesystem::remove(std::string(kListReportFile));
     std::filesystem::current_path(previous);
     test_driver::PumpUntilIdle();
@@ -256,7 +255,7 @@ TEST_F(MapPrintTest, TheMapPrintsWithoutTheSearchAreaWhichStaysOnScreen)
     };
     bool drawnAtTwiceTheSize = false;
     report.OnBeforePrint = [&](TStrings&, TfrView* view) {
-        PrintScreenMapPicture(view, RegionMap(), View, Form);
+        PrintScreenMapPicture(view, RegionMap(), View);
         if (auto* picture = dynamic_cast<TfrPictureView*>(view)) {
             TBitmap* bitmap = picture->Picture()->GetBitmap();
             drawnAtTwiceTheSize = bitmap->GetWidth() == 1440;
@@ -286,9 +285,8 @@ TEST_F(MapPrintTest, AFailedMapDrawingShowsTheHiddenLayersAgain)
     TfrPictureView picture;
     picture.SetBounds(0, 0, 100, 100);
     picture.Memo.SetText("[Map]");
-    EXPECT_THROW(
-        DrawPrintMap(&picture, RegionMap(), Form, [](ThsMapSurface& view) { view.ScaleMap({}, 0, 0); }),
-        Exception);
+    EXPECT_THROW(DrawPrintMap(&picture, RegionMap(), [](ThsMapSurface& view) { view.ScaleMap({}, 0, 0); }),
+                 Exception);
     {
         PrintHiddenLayers hidden(RegionMap(), {SearchAreaLayerId, FoundLayerId});
         EXPECT_FALSE(RegionMap()->GetLayerById(SearchAreaLayerId)->IsVisible());
@@ -329,7 +327,7 @@ protected:
             Source->GetValue(name, value, *rubrics, *comms);
         };
         Report->OnBeforePrint = [this](TStrings& memo, TfrView* view) {
-            PrintCardPicture(view, memo, RegionMap(), Form, Org);
+            PrintCardPicture(view, memo, RegionMap(), Org);
             if (dynamic_cast<TfrPictureView*>(view) && view->Memo.Text().find("Map") != AnsiString::npos)
                 MapPrinted = view->Visible != 0;
         };
