@@ -279,7 +279,9 @@ std::string MakeCardReportTemplate()
     t.Band("MasterFooter1", btMasterFooter, 276, 512);
     t.Picture("Picture1", Box(20, 292, 720, 488), "[Map]");
 
-    t.Band("PageFooter1", btPageFooter, 1028, 32);
+    // The footer also closes the first and the last page: a card is mostly one page, and its notice
+    // belongs on it.
+    t.Band("PageFooter1", btPageFooter, 1028, 32, flBandOnFirstPage | flBandOnLastPage);
     FooterStyle(t.Memo("Memo13", Box(20, 1036, 720, 16), "[DATE]  [TIME] [OrgFooter]", 8),
                 /*hideZeros=*/false);
     TfrMemoView& pageNumber = t.Memo("Memo14", Box(564, 1036, 176, 16), "стр. [PAGE#]"_cp, 8);

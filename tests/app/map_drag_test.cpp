@@ -210,12 +210,12 @@ TEST_F(MapDragTest, ALongZoomDragShowsTheRectangleInTheViewsProportions)
 {
     Host.PanDown = false;
     const TFloatRect window = View->GetWindow();
+    const TFloatRect expected = FitRectToWindowProportions(
+        FloatRectFromPoints(MapPointAt({100, 100}), MapPointAt({200, 120})), window);
     Drag->MouseDown(mbLeft, {100, 100});
     Drag->MouseMove({200, 120});
     EXPECT_EQ(Host.Statuses.back().substr(0, 29), "увеличение выделения на карте"_cp);
     Drag->MouseUp({200, 120});
-    const TFloatRect expected = FitRectToWindowProportions(
-        FloatRectFromPoints(MapPointAt({100, 100}), MapPointAt({200, 120})), window);
     TFloatRect normal = expected;
     NormalizeFloatRect(normal);
     EXPECT_NEAR(View->GetWindow().Left, normal.Left, 1);

@@ -12,33 +12,34 @@
 
 namespace {
 
-// A map of 770 by 710 units over a picture of 77 by 71 pixels: a tenth of a pixel per unit.
-const MiniMapMapping kTenthMapping = MakeMiniMapMapping(MakeFloatRect(0, 0, 770, 710), 77, 71);
+// A map of 154 by 142 units over a picture of 77 by 71 pixels: half a pixel per unit, so that
+// halves of a pixel are exact.
+const MiniMapMapping kHalfMapping = MakeMiniMapMapping(MakeFloatRect(0, 0, 154, 142), 77, 71);
 
 TEST(MiniMapFrame, RoundsHalvesToEvenClampsToThePictureAndKeepsThreePixels)
 {
-    ASSERT_FLOAT_EQ(kTenthMapping.ScaleX, 0.1f);
-    ASSERT_FLOAT_EQ(kTenthMapping.ScaleY, -0.1f);
+    ASSERT_FLOAT_EQ(kHalfMapping.ScaleX, 0.5f);
+    ASSERT_FLOAT_EQ(kHalfMapping.ScaleY, -0.5f);
     struct Case
     {
         TFloatRect window;
         TRect expected;
     };
     const Case cases[] = {
-        {MakeFloatRect(0, 0, 770, 710), {0, 0, 77, 71}},         // the whole map: the whole picture
-        {MakeFloatRect(-500, -500, 2000, 2000), {0, 0, 77, 71}}, // beyond it: clamped
-        {MakeFloatRect(100, 300, 400, 610), {10, 10, 40, 41}},
-        {MakeFloatRect(25, 0, 35, 710), {2, 0, 5, 71}},          // 2.5 -> 2, 3.5 -> 4, then 3 wide
-        {MakeFloatRect(100, 100, 101, 101), {10, 61, 13, 64}},   // under a pixel: still 3 by 3
-        {MakeFloatRect(5000, 5000, 5001, 5001), {77, 0, 80, 3}}, // far off: at the edge, 3 by 3
+        {MakeFloatRect(0, 0, 154, 142), {0, 0, 77, 71}},           // the whole map: the whole picture
+        {MakeFloatRect(-100, -100, 400, 400), {0, 0, 77, 71}},     // beyond it: clamped
+        {MakeFloatRect(20, 60, 80, 122), {10, 10, 40, 41}},        // picture rows run south
+        {MakeFloatRect(5, 0, 7, 142), {2, 0, 5, 71}},              // 2.5 -> 2, 3.5 -> 4, then 3 wide
+        {MakeFloatRect(20, 20, 20.5f, 20.5f), {10, 61, 13, 64}},   // under a pixel: still 3 by 3
+        {MakeFloatRect(1000, 1000, 1001, 1001), {500, 0, 503, 3}}, // far off: off the picture, 3 by 3
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MiniMapFrame(c.window, kTenthMapping, 77, 71), c.expected) << FloatRectToStr(c.window);
+        EXPECT_EQ(MiniMapFrame(c.window, kHalfMapping, 77, 71), c.expected) << FloatRectToStr(c.window);
 }
 
 TEST(MiniMapMapping, BoundsWithoutWidthOrHeightMapNothing)
 {
-    EXPECT_TRUE(kTenthMapping.IsSet());
+    EXPECT_TRUE(kHalfMapping.IsSet());
     EXPECT_FALSE(MakeMiniMapMapping(MakeFloatRect(5, 0, 5, 710), 77, 71).IsSet());
     EXPECT_FALSE(MakeMiniMapMapping(MakeFloatRect(0, 7, 770, 7), 77, 71).IsSet());
     EXPECT_FALSE(MakeMiniMapMapping(TFloatRect(), 77, 71).IsSet());

@@ -203,8 +203,10 @@ TEST_F(ListPrintTest, ATemplateFileInTheCurrentFolderIsUsedAndADamagedOneIsRepor
     PrintReport(*Report, kListReportFile);
     EXPECT_NE(Report->FindObject("Own"), nullptr) << "the file's template was printed";
     EXPECT_EQ(Report->FindObject("Memo11"), nullptr);
+    delete Report->FindComponent("frPreviewForm"); // the preview the print opened, closed
 
     std::ofstream(std::string(kListReportFile), std::ios::binary | std::ios::trunc) << "\x18 not a template";
+    QueueMessageBoxAnswer(mrOk);
     PrintReport(*Report, kListReportFile);
     ASSERT_FALSE(ShownMessageBoxes().empty());
     EXPECT_EQ(ShownMessageBoxes().back().Caption, "Error");
@@ -369,6 +371,7 @@ TEST_F(CardPrintTest, ACardPrintsItsRowsTheRingedMapAndTheFooter)
     EXPECT_NE(all.find(address), AnsiString::npos);
     EXPECT_NE(all.find(RubricNames.Strings(0)), AnsiString::npos);
     EXPECT_NE(all.find(PublisherNotice()), AnsiString::npos) << "the footer's [OrgFooter] is answered";
+    EXPECT_NE(all.find("стр. 1"_cp), AnsiString::npos);
     CommList()->SelectRubric(0);
     TCommRecord comm;
     CommList()->GetComm(0, comm);
