@@ -77,6 +77,8 @@ bool ShowOneFoundOrg(ThsMap* map, ThsMapSurface* view, const TOrgRecord& record,
 {
     if (!map || !HasMapPosition(record))
         return false;
+    if (view->GetMap() != map)
+        view->SetMap(map);
     RemoveFoundLayer(map);
     auto layer = MakeFoundLayer("Найденное"_cp);
     auto point = MakeFoundPoint(record, text);

@@ -4,6 +4,7 @@
 #include "platform/rtl/types.h"
 
 #include <memory>
+#include <string_view>
 
 class ThsMap;
 class ThsMapLayer;
@@ -34,9 +35,14 @@ void RemoveFoundLayer(ThsMap* map);
 // and its address line. The record is the one of that row of the organisation list.
 AnsiString FoundPointText(const TOrgRecord& record, Integer row);
 
+// What the window says when an organisation it was asked to show has no place on the map.
+inline constexpr std::string_view SOrgHasNoMapPosition =
+    "Нет данных о местоположении организации на карте."_cpv;
+
 // Replaces the found layer by one named "Найденное" that holds the organisation alone with the
-// given text, and shows it at factor times the whole-map scale. An organisation without a map
-// position changes nothing: the answer is false and the caller says so.
+// given text, attaches the map to the view when it shows another, and shows the point at factor
+// times the whole-map scale. An organisation without a map position, or no map, changes nothing:
+// the answer is false and the caller says so (or, in the card, offers the web map).
 bool ShowOneFoundOrg(ThsMap* map, ThsMapSurface* view, const TOrgRecord& record, const AnsiString& text,
                      Single factor);
 
