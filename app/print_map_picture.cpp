@@ -10,6 +10,7 @@
 #include "platform/forms/picture.h"
 #include "report/report_picture.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 
 #include <memory>
 
@@ -73,6 +74,17 @@ void DrawPrintMap(TfrView* picture, ThsMap* map, const PrintMapPlacement& place)
     view->SetMap(map);
     place(*view);
     pictureView->Picture()->Assign(view->GetBitmap());
+}
+
+bool GetMapReportValue(const AnsiString& name, const AnsiString& footer, Variant& value)
+{
+    if (name == "MapTitle")
+        value = Variant("Карта"_cp);
+    else if (name == "MapFooter")
+        value = Variant(footer);
+    else
+        return false;
+    return true;
 }
 
 void PrintScreenMapPicture(TfrView* view, ThsMap* map, ThsMapSurface* screenView)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class TfrView;
+class Variant;
 class TStrings;
 class ThsMap;
 class ThsMapSurface;
@@ -40,6 +42,10 @@ void DrawPrintMap(TfrView* picture, ThsMap* map, const PrintMapPlacement& place)
 // The map report's picture: what the screen view shows, without the search area. Any picture
 // object takes it; other objects are left alone.
 void PrintScreenMapPicture(TfrView* view, ThsMap* map, ThsMapSurface* screenView);
+
+// The map report's values: "MapTitle" is "Карта", "MapFooter" the footer text given (the main
+// window's caption); false for other names, which the report engine answers.
+bool GetMapReportValue(const AnsiString& name, const AnsiString& footer, Variant& value);
 
 // How many times the whole-map scale the card's printed map shows the organisation.
 inline constexpr Single kCardPrintMapFactor = 70;

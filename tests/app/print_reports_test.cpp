@@ -250,10 +250,7 @@ TEST_F(MapPrintTest, TheMapPrintsWithoutTheSearchAreaWhichStaysOnScreen)
     TfrReport report(Owner);
     report.LoadFromBytes(MakeMapReportTemplate());
     report.OnGetValue = [](const AnsiString& name, Variant& value) {
-        if (name == "MapTitle")
-            value = Variant("Карта"_cp);
-        else if (name == "MapFooter")
-            value = Variant("Ормилан"_cp);
+        GetMapReportValue(name, "Ормилан - Санкт-Петербург"_cp, value);
     };
     bool drawnAtTwiceTheSize = false;
     report.OnBeforePrint = [&](TStrings&, TfrView* view) {
@@ -276,6 +273,7 @@ TEST_F(MapPrintTest, TheMapPrintsWithoutTheSearchAreaWhichStaysOnScreen)
         const std::vector<std::string> texts = PrintToPdf(report, "map");
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_NE(texts[0].find("Карта"), std::string::npos);
+        EXPECT_NE(texts[0].find("Ормилан - Санкт-Петербург"), std::string::npos) << "the footer";
     }
 }
 
