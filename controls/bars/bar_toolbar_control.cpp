@@ -1143,10 +1143,6 @@ void TdxBarControl::NCLButtonDown(TMessage& message)
     for (;;) {
         MSG msg;
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            // A filter may have taken the release (one that closes a menu eats its click): the
-            // button is up all the same, and the loop must not hold the mouse until a next click.
-            if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0)
-                break;
             WaitMessage();
             continue;
         }

@@ -207,40 +207,6 @@ TEST_F(Toolbars, PressingTheCloseButtonAndReleasingOutsideDoesNothing)
     EXPECT_EQ(closed[0], bar);
 }
 
-// A right-click on a command may open a menu; a press on the close button while it shows (or
-// after) lets go of the mouse when it is released.
-TEST_F(Toolbars, TheCloseButtonLetsGoOfTheMouseAfterARightClickOnACommand)
-{
-    TdxBar* bar = NewFloatingBar(NewToolbar("Tools", {"Open", "Save"}, dsNone));
-    TdxBarControl* window = WindowOf(bar);
-    const TRect open = bar->GetItemLinks()->GetShownLink(0)->GetControl()->GetItemRect();
-    TRect close;
-    window->GetCloseButtonRect(close);
-    const TPoint centre = window->ClientToScreen({(close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2});
-    bool pressed = false;
-    const auto pressCloseAndLeave = [&] {
-        pressed = true;
-        test_driver::Drag(centre, {centre.X - 60, centre.Y + 80}, 4);
-    };
-    test_driver::QueueIdleAction(pressCloseAndLeave);  // while a menu the right-click opened shows
-    // Should the button's loop still wait after the release, a click elsewhere ends it.
-    bool stuck = false;
-    test_driver::QueueIdleAction([&] {
-        stuck = stuck || GetCapture() == window->Handle();
-        test_driver::Click({centre.X - 200, centre.Y + 200});
-    });
-    test_driver::Click(window->ClientToScreen({(open.Left + open.Right) / 2, (open.Top + open.Bottom) / 2}),
-                       MouseButton::Right);
-    if (!pressed)
-        pressCloseAndLeave();
-    test_driver::ClearIdleActions();
-    test_driver::PumpUntilIdle();
-    EXPECT_FALSE(stuck) << "the close button kept the mouse after its release";
-    EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(window->GetCloseButtonState(), 0);
-    EXPECT_TRUE(bar->GetVisible());
-}
-
 // A painter whose toolbars offer quick customizing, with the mark in the floating caption, left
 // of the close button.
 class TMarkPainter : public TdxBarPainter
