@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -491,14 +492,19 @@ void TControl::UpdateAnchorRules()
         FOriginalParentSize = {0, 0};
         return;
     }
+    // A centre kept within the integers: a restored position may be near the largest one.
+    const auto centre = [](Integer start, Integer size) {
+        return Integer(std::clamp<Int64>(Int64(start) + size / 2, std::numeric_limits<Integer>::min(),
+                                         std::numeric_limits<Integer>::max()));
+    };
     if (FAnchors.Contains(akRight))
         FAnchorRules.X = FAnchors.Contains(akLeft) ? FWidth : FLeft;
     else
-        FAnchorRules.X = FLeft + FWidth / 2;
+        FAnchorRules.X = centre(FLeft, FWidth);
     if (FAnchors.Contains(akBottom))
         FAnchorRules.Y = FAnchors.Contains(akTop) ? FHeight : FTop;
     else
-        FAnchorRules.Y = FTop + FHeight / 2;
+        FAnchorRules.Y = centre(FTop, FHeight);
     if (FParent != nullptr) {
         const TRect client = FParent->GetClientRect();
         FOriginalParentSize = {client.Right, client.Bottom};

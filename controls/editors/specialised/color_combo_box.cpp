@@ -229,7 +229,10 @@ void TcxCustomColorComboBoxViewData::GetFixedPartSize(TcxCanvas* canvas, bool is
     TcxCustomComboBoxViewData::GetFixedPartSize(canvas, isInplace, fixedSize, viewInfo, minContentSize,
                                                 sizeProperties);
     if (ColorProperties()->GetShowDescriptions())
-        fixedSize.cx += ColorProperties()->GetColorBoxWidth() + 6;
+        // Summed in 64 bits: a stored box width may be near the largest integer.
+        fixedSize.cx =
+            Integer(std::min<Int64>(Int64(fixedSize.cx) + ColorProperties()->GetColorBoxWidth() + 6,
+                                    std::numeric_limits<Integer>::max()));
 }
 
 // --- List -----------------------------------------------------------------------------------------
