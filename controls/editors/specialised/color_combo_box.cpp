@@ -229,10 +229,7 @@ void TcxCustomColorComboBoxViewData::GetFixedPartSize(TcxCanvas* canvas, bool is
     TcxCustomComboBoxViewData::GetFixedPartSize(canvas, isInplace, fixedSize, viewInfo, minContentSize,
                                                 sizeProperties);
     if (ColorProperties()->GetShowDescriptions())
-        // Summed in 64 bits: a stored box width may be near the largest integer.
-        fixedSize.cx =
-            Integer(std::min<Int64>(Int64(fixedSize.cx) + ColorProperties()->GetColorBoxWidth() + 6,
-                                    std::numeric_limits<Integer>::max()));
+        fixedSize.cx += ColorProperties()->GetColorBoxWidth() + 6;
 }
 
 // --- List -----------------------------------------------------------------------------------------
