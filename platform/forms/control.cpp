@@ -5,6 +5,7 @@
 #include "platform/forms/action_links.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/control_strings.h"
+#include "platform/forms/controls_internal.h"
 #include "platform/forms/drag_drop.h"
 #include "platform/forms/win_control.h"
 #include "platform/gdi/clipping.h"
@@ -160,10 +161,20 @@ void TControl::SetParent(TWinControl* parent)
         parent->InsertControl(this);
 }
 
+void KeepWithinControlCoordinates(Integer& left, Integer& top, Integer& width, Integer& height)
+{
+    constexpr Integer limit = kMaxControlCoordinate;
+    width = std::min(width, limit);
+    height = std::min(height, limit);
+    left = std::clamp(left, -limit, limit - std::max(width, 0));
+    top = std::clamp(top, -limit, limit - std::max(height, 0));
+}
+
 void TControl::SetBounds(Integer left, Integer top, Integer width, Integer height)
 {
     if (!CheckNewSize(width, height))
         return;
+    KeepWithinControlCoordinates(left, top, width, height);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     InvalidateControl(FVisible, false);
