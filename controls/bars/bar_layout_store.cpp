@@ -27,7 +27,6 @@ namespace {
 
 // Bounds on what a stored layout can make us build: a damaged or hostile file must not make the
 // manager create millions of bars or links.
-constexpr Integer kMaxStoredBars = 1024;
 constexpr Integer kMaxStoredLinks = 16384;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
