@@ -201,6 +201,8 @@ void TGridLayer::LoadCell(TGridCell& cell)
     try {
         MapReader reader(*stream, ClassName() + ".LoadCell");
         reader.Seek(cell.Position);
+        if (cell.End >= 0)
+            reader.LimitTo(cell.End);
         list->LoadFromStream(reader);
     } catch (const EhsMapError& error) {
         // Name the file the cell should have come from; the cell stays unread.
@@ -311,6 +313,7 @@ void TGridLayer::SaveToStream(MapWriter& writer)
         if (cell.List) {
             cell.Position = Integer(writer.Position());
             cell.List->SaveToStream(writer);
+            cell.End = Integer(writer.Position());
         } else {
             cell.Position = -1;
         }
@@ -359,6 +362,13 @@ void TGridLayer::LoadFromStream(MapReader& reader)
     std::sort(positions.begin(), positions.end());
     if (std::adjacent_find(positions.begin(), positions.end()) != positions.end())
         reader.Fail(SMapBadCellPosition);
+    // Nor may one list run on into the next: each ends where the next begins, so cells at
+    // overlapping ranges cannot read the same objects again.
+    for (TGridCell& cell : grid)
+        if (cell.Position != -1) {
+            const auto next = std::upper_bound(positions.begin(), positions.end(), cell.Position);
+            cell.End = next != positions.end() ? *next : endPosition;
+        }
     reader.Seek(endPosition);
     FGrid = std::move(grid);
     FCols = cols;

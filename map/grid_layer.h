@@ -9,6 +9,7 @@
 struct TGridCell
 {
     Integer Position = -1; // absolute stream position of the cell's list; -1: no objects
+    Integer End = -1;      // where the next cell's list (or the cells) end: the list must end by then
     std::unique_ptr<ThsMapObjectList> List;
     bool Broken = false; // its list could not be read: drawing and picking pass it by
 };

@@ -136,6 +136,13 @@ ThsBrushData MapReader::ReadBrush()
     return brush;
 }
 
+void MapReader::LimitTo(Int64 end)
+{
+    FSize = std::clamp(end, Position(), FSize);
+    if (FBufferStart + Int64(FBufferLength) > FSize)
+        FBufferLength = std::size_t(FSize - FBufferStart);
+}
+
 void MapReader::Seek(Int64 position)
 {
     if (position < 0 || position > FSize)

@@ -35,6 +35,9 @@ public:
     Int64 Remaining() const { return FSize - Position(); }
     // Moves to an absolute position of the stream, which must lie within it.
     void Seek(Int64 position);
+    // Ends what may be read at end (between the position and the stream's end): a record known to
+    // end there cannot read on into the next.
+    void LimitTo(Int64 end);
     // Refuses a count that is negative or that could not fit in what remains, at minBytes each.
     void RequireCount(Int64 count, Int64 minBytes, std::string_view what);
     // Leaves the underlying stream at the reader's position.

@@ -412,13 +412,18 @@ void TdxBar::MoveToRow(Integer row)
         return;
     TdxBarManager* manager = GetBarManager();
     // Outside an update one new row is appended: the bar goes to a new last row, not far below.
+    // During an update the empty rows up to the stored one wait for the bars still to come (those
+    // left empty go when it ends). A stored row comes from outside: no layout names a row past the
+    // most bars it can hold, so no more empty rows than that are made.
     const bool appendAll = manager != nullptr && (manager->IsUpdating() || manager->IsLoadingItems());
     if (row >= rows->RowCount()) {
-        if (appendAll)
+        if (appendAll) {
+            row = std::min(row, std::max(rows->RowCount(), kMaxStoredBars - 1));
             while (rows->RowCount() <= row)
                 rows->AppendRow();
-        else
+        } else {
             rows->AppendRow();
+        }
         row = std::min(row, rows->RowCount() - 1);
     }
     rows->Place(this, row);

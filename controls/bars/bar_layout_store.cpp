@@ -27,7 +27,6 @@ namespace {
 
 // Bounds on what a stored layout can make us build: a damaged or hostile file must not make the
 // manager create millions of bars or links.
-constexpr Integer kMaxStoredBars = 1024;
 constexpr Integer kMaxStoredLinks = 16384;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -35,6 +34,34 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 bool IsRegistry(Integer kind)
 {
     return kind == kBarLayoutRegistryKind;
+}
+
+// A registry value of another type than the layout writes reads as missing: one damaged value
+// costs that value, not the rest of the layout.
+template <typename T, typename Read> T ReadOrDefault(T fallback, Read read)
+{
+    try {
+        return read();
+    } catch (const ERegistryException&) {
+        return fallback;
+    }
+}
+
+Integer ReadLayoutInteger(TCustomIniFile* store, const AnsiString& section, const AnsiString& key,
+                          Integer fallback)
+{
+    return ReadOrDefault(fallback, [&] { return store->ReadInteger(section, key, fallback); });
+}
+
+bool ReadLayoutBool(TCustomIniFile* store, const AnsiString& section, const AnsiString& key, bool fallback)
+{
+    return ReadOrDefault(fallback, [&] { return store->ReadBool(section, key, fallback); });
+}
+
+AnsiString ReadLayoutString(TCustomIniFile* store, const AnsiString& section, const AnsiString& key,
+                            const AnsiString& fallback)
+{
+    return ReadOrDefault(fallback, [&] { return store->ReadString(section, key, fallback); });
 }
 
 // Integers are DWORD values in the registry (text where text already stands), text elsewhere.
@@ -85,6 +112,48 @@ bool ReadBinary(TCustomIniFile* store, const AnsiString& section, const AnsiStri
         return false;
     bytes.assign(static_cast<const char*>(stream.Memory()), std::size_t(count));
     return true;
+}
+
+// The numbers of the sections named parent + stem + a number that the store holds, in order: the
+// sub-keys of parent in the registry, the sections of that name in INI text.
+std::vector<Integer> StoredSectionNumbers(TCustomIniFile* store, const AnsiString& parent,
+                                          std::string_view stem)
+{
+    TStringList names;
+    AnsiString prefix(stem);
+    if (auto* registry = dynamic_cast<TRegistryIniFile*>(store)) {
+        TRegistry keys(KEY_READ);
+        keys.SetRootKey(registry->RegIniFile().RootKey());
+        if (keys.OpenKeyReadOnly(parent.ends_with('\\') ? parent.substr(0, parent.size() - 1) : parent))
+            keys.GetKeyNames(names);
+    } else {
+        store->ReadSections(names);
+        prefix = parent + prefix;
+    }
+    std::vector<Integer> numbers;
+    for (Integer i = 0; i < names.Count(); ++i) {
+        const AnsiString& name = names.Strings(i);
+        Integer number = 0;
+        if (name.size() > prefix.size() &&
+            SameText(std::string_view(name).substr(0, prefix.size()), prefix) &&
+            std::all_of(name.begin() + Longint(prefix.size()), name.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }) &&
+            TryStrToInt(name.substr(prefix.size()), number))
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+// A stored count of bars, kept within limit and, when the last bar it names has no section,
+// within the sections stored: a count the file does not back makes no more bars than it holds.
+Integer ReadStoredBarCount(TCustomIniFile* store, const AnsiString& main, const AnsiString& base)
+{
+    const Integer count = std::clamp(ReadLayoutInteger(store, main, "BarCount", 0), 0, kMaxStoredBars);
+    if (count == 0 || store->SectionExists(base + "Bar" + IntToStr(count - 1)))
+        return count;
+    return std::min(count, Integer(StoredSectionNumbers(store, base, "Bar").size()));
 }
 
 AnsiString BarSection(const AnsiString& base, Integer n)
@@ -185,15 +254,14 @@ void LinksLayoutWriter::Write(TdxBarItemLink* link, Integer k) const
         FStore->WriteBool(section, kMostRecentlyUsedKey, link->GetMostRecentlyUsed());
 }
 
-// Reads link k into link; false when the link was freed (no item name, an unknown item, or an
-// item the collection does not take).
-bool LoadLinkLayout(TdxBarItemLink* link, TCustomIniFile* store, const AnsiString& linksSection, Integer kind, Integer k)
+// Reads the link stored on section, which names its item, into link; false when the link was
+// freed (an unknown item, or an item the collection does not take).
+bool LoadLinkLayout(TdxBarItemLink* link, TCustomIniFile* store, const AnsiString& section,
+                    const AnsiString& name)
 {
-    const AnsiString section = LinkSection(linksSection, kind, k);
     TdxBarItemLinks* links = link->GetLinks();
     TdxBarManager* manager = links->GetBarManager();
-    const AnsiString name = store->ReadString(section, "ItemName", "");
-    TdxBarItem* item = name.empty() ? nullptr : manager->FindItemByName(name);
+    TdxBarItem* item = manager->FindItemByName(name);
     bool placed = false;
     if (item != nullptr) {
         try {
@@ -207,18 +275,19 @@ bool LoadLinkLayout(TdxBarItemLink* link, TCustomIniFile* store, const AnsiStrin
         delete link;
         return false;
     }
-    link->SetBeginGroup(store->ReadBool(section, "BeginGroup", false));
+    link->SetBeginGroup(ReadLayoutBool(store, section, "BeginGroup", false));
     std::string bytes;
     if (ReadBinary(store, section, "UserDefine", bytes))
         link->SetUserDefine(TdxBarUserDefines::FromMask(static_cast<unsigned char>(bytes[0]) & 0x0Fu));
     const TdxBarUserDefines defines = link->GetUserDefine();
     if (defines.Contains(udCaption))
-        link->SetUserCaption(store->ReadString(section, "UserCaption", ""));
+        link->SetUserCaption(ReadLayoutString(store, section, "UserCaption", ""));
     if (defines.Contains(udPaintStyle))
-        if (const Integer style = store->ReadInteger(section, "UserPaintStyle", 0); InRange(style, psCaptionGlyph))
+        if (const Integer style = ReadLayoutInteger(store, section, "UserPaintStyle", 0);
+            InRange(style, psCaptionGlyph))
             link->SetUserPaintStyle(TdxBarPaintStyle(style));
     if (defines.Contains(udWidth))
-        link->SetUserWidth(store->ReadInteger(section, "UserWidth", 0));
+        link->SetUserWidth(ReadLayoutInteger(store, section, "UserWidth", 0));
     if (defines.Contains(udGlyph) && ReadBinary(store, section, "UserGlyph", bytes)) {
         TMemoryStream stream;
         stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
@@ -230,15 +299,16 @@ bool LoadLinkLayout(TdxBarItemLink* link, TCustomIniFile* store, const AnsiStrin
         }
     }
     if (IsBarLinks(links)) {
-        if (const Integer position = store->ReadInteger(section, "Position", 0); InRange(position, ipContinuesRow))
+        if (const Integer position = ReadLayoutInteger(store, section, "Position", 0);
+            InRange(position, ipContinuesRow))
             link->SetPosition(TdxBarItemPosition(position));
         if (ReadBinary(store, section, "ViewLevels", bytes))
             link->SetViewLevels(TdxBarItemViewLevels::FromMask(static_cast<unsigned char>(bytes[0]) & 0x0Fu));
-        link->LoadedVisible = store->ReadBool(section, "Visible", true);
+        link->LoadedVisible = ReadLayoutBool(store, section, "Visible", true);
     }
     if (KeepsUsageData(links)) {
-        link->LoadedUseCount = std::max(store->ReadInteger(section, "UseCount", 0), 0);
-        link->LoadedRecentIndex = store->ReadInteger(section, "RecentIndex", -1);
+        link->LoadedUseCount = std::max(ReadLayoutInteger(store, section, "UseCount", 0), 0);
+        link->LoadedRecentIndex = ReadLayoutInteger(store, section, "RecentIndex", -1);
     }
     return true;
 }
@@ -386,10 +456,30 @@ void LoadLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiSt
         } else {
             links->Clear();
         }
-        const Integer count = std::min(store->ReadInteger(section, "ItemLinkCount", 0), kMaxStoredLinks);
-        for (Integer k = count - 1; k >= 0; --k) {
-            auto* link = static_cast<TdxBarItemLink*>(links->Insert(0));
-            LoadLinkLayout(link, store, section, kind, k);
+        const Integer count =
+            std::clamp(ReadLayoutInteger(store, section, "ItemLinkCount", 0), 0, kMaxStoredLinks);
+        Integer placed = 0;
+        auto load = [&](const AnsiString& linkSection, const AnsiString& name) {
+            if (LoadLinkLayout(static_cast<TdxBarItemLink*>(links->Insert(placed)), store, linkSection, name))
+                ++placed;
+        };
+        // Each link has its own section, which names its item. The sections are read in turn while
+        // they are there; at the first one missing, the stored ones are listed instead, so that a
+        // count the file does not back costs one listing, not a look for each link it claims.
+        for (Integer k = 0; k < count; ++k) {
+            const AnsiString linkSection = LinkSection(section, kind, k);
+            const AnsiString name = ReadLayoutString(store, linkSection, "ItemName", "");
+            if (name.empty()) {
+                for (Integer n : StoredSectionNumbers(store, section + BarLayoutDelimiter(kind), "ItemLink"))
+                    if (n > k && n < count) {
+                        const AnsiString stored = LinkSection(section, kind, n);
+                        if (const AnsiString item = ReadLayoutString(store, stored, "ItemName", "");
+                            !item.empty())
+                            load(stored, item);
+                    }
+                break;
+            }
+            load(linkSection, name);
         }
         for (const KeptLink& entry : kept) {
             const Integer from = links->IndexOf(entry.Link);
@@ -413,10 +503,11 @@ void LoadLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiSt
 
 void LoadLinksRecentData(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section)
 {
-    const Integer count = std::min(store->ReadInteger(section, "ItemLinkCount", 0), links->Count());
+    const Integer count =
+        std::clamp(ReadLayoutInteger(store, section, "ItemLinkCount", 0), 0, links->Count());
     for (Integer k = 0; k < count; ++k)
         links->GetLink(k)->SetMostRecentlyUsed(
-            store->ReadBool(section + ".ItemLink" + IntToStr(k), "MostRecentlyUsed", true));
+            ReadLayoutBool(store, section + ".ItemLink" + IntToStr(k), "MostRecentlyUsed", true));
     links->ApplyLoadedRecentData(false);
     links->RebuildLists();
 }
@@ -451,25 +542,28 @@ void LoadBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, I
     TdxBarManager* manager = bar->GetBarManager();
     LoadLinksLayout(bar->GetItemLinks(), store, section, kind);
     try {
-        bar->SetCaption(store->ReadString(section, "Caption", bar->GetCaption()));
-        if (const Integer style = store->ReadInteger(section, "DockedDockingStyle", bar->GetDockedDockingStyle());
+        bar->SetCaption(ReadLayoutString(store, section, "Caption", bar->GetCaption()));
+        if (const Integer style =
+                ReadLayoutInteger(store, section, "DockedDockingStyle", bar->GetDockedDockingStyle());
             InRange(style, dsBottom))
             bar->SetDockedDockingStyle(TdxBarDockingStyle(style));
-        bar->SetDockedLeft(store->ReadInteger(section, "DockedLeft", bar->GetDockedLeft()));
-        bar->SetDockedTop(store->ReadInteger(section, "DockedTop", bar->GetDockedTop()));
-        bar->SetOneOnRow(store->ReadBool(section, "OneOnRow", bar->GetOneOnRow()));
-        bar->SetFloatLeft(store->ReadInteger(section, "FloatLeft", bar->GetFloatLeft()));
-        bar->SetFloatTop(store->ReadInteger(section, "FloatTop", bar->GetFloatTop()));
-        bar->SetFloatClientWidth(store->ReadInteger(section, "FloatClientWidth", bar->GetFloatClientWidth()));
-        bar->SetFloatClientHeight(store->ReadInteger(section, "FloatClientHeight", bar->GetFloatClientHeight()));
-        if (const AnsiString path = store->ReadString(section, "DockControl", ""); !path.empty())
+        bar->SetDockedLeft(ReadLayoutInteger(store, section, "DockedLeft", bar->GetDockedLeft()));
+        bar->SetDockedTop(ReadLayoutInteger(store, section, "DockedTop", bar->GetDockedTop()));
+        bar->SetOneOnRow(ReadLayoutBool(store, section, "OneOnRow", bar->GetOneOnRow()));
+        bar->SetFloatLeft(ReadLayoutInteger(store, section, "FloatLeft", bar->GetFloatLeft()));
+        bar->SetFloatTop(ReadLayoutInteger(store, section, "FloatTop", bar->GetFloatTop()));
+        bar->SetFloatClientWidth(
+            ReadLayoutInteger(store, section, "FloatClientWidth", bar->GetFloatClientWidth()));
+        bar->SetFloatClientHeight(
+            ReadLayoutInteger(store, section, "FloatClientHeight", bar->GetFloatClientHeight()));
+        if (const AnsiString path = ReadLayoutString(store, section, "DockControl", ""); !path.empty())
             if (TdxBarDockControl* dock = ResolveDockControl(manager, path))
                 bar->SetDockControl(dock);
-        if (const Integer style = store->ReadInteger(section, "DockingStyle", bar->GetDockingStyle());
+        if (const Integer style = ReadLayoutInteger(store, section, "DockingStyle", bar->GetDockingStyle());
             InRange(style, dsBottom))
             bar->SetDockingStyle(TdxBarDockingStyle(style));
-        bar->SetRow(store->ReadInteger(section, "Row", bar->GetRow()));
-        bar->SetVisible(store->ReadBool(section, "Visible", false));
+        bar->SetRow(ReadLayoutInteger(store, section, "Row", bar->GetRow()));
+        bar->SetVisible(ReadLayoutBool(store, section, "Visible", false));
         bar->GetMergeData()->MergedWith = nullptr;  // merging is done again afterwards
     } catch (const Exception&) {
         bar->SetVisible(true);
@@ -495,7 +589,7 @@ void LoadItemLinksLayout(TdxBarItem* item, TCustomIniFile* store, const AnsiStri
     if (links == nullptr || item->Name().empty())
         return;
     const AnsiString section = SubItemSection(base, item);
-    if (store->ReadInteger(section, "ItemLinkCount", -1) >= 0)
+    if (ReadLayoutInteger(store, section, "ItemLinkCount", -1) >= 0)
         LoadLinksLayout(links, store, section, kind);
 }
 
@@ -569,18 +663,21 @@ void TdxBarManager::LoadFromIniFile(TCustomIniFile* store, const AnsiString& bas
     try {
         const AnsiString main = IsRegistry(kind) ? base : base + "Main";
         if (UsesRecentItems()) {
-            SetMenusShowRecentItemsFirst(store->ReadBool(main, "MenusShowRecentItemsFirst", FMenusShowRecentItemsFirst));
-            SetShowFullMenusAfterDelay(store->ReadBool(main, "ShowFullMenusAfterDelay", FShowFullMenusAfterDelay));
+            SetMenusShowRecentItemsFirst(
+                ReadLayoutBool(store, main, "MenusShowRecentItemsFirst", FMenusShowRecentItemsFirst));
+            SetShowFullMenusAfterDelay(
+                ReadLayoutBool(store, main, "ShowFullMenusAfterDelay", FShowFullMenusAfterDelay));
         }
-        FImageOptions->SetLargeIcons(store->ReadBool(main, "LargeIcons", FImageOptions->GetLargeIcons()));
-        if (const Integer animations = store->ReadInteger(main, "MenuAnimations", FMenuAnimations);
+        FImageOptions->SetLargeIcons(
+            ReadLayoutBool(store, main, "LargeIcons", FImageOptions->GetLargeIcons()));
+        if (const Integer animations = ReadLayoutInteger(store, main, "MenuAnimations", FMenuAnimations);
             InRange(animations, maFade))
             SetMenuAnimations(TdxBarMenuAnimations(animations));
-        SetShowHint(store->ReadBool(main, "ShowHint", FShowHint));
-        SetShowShortCutInHint(store->ReadBool(main, "ShowShortCutInHint", FShowShortCutInHint));
-        const Integer barCount = std::min(store->ReadInteger(main, "BarCount", 0), kMaxStoredBars);
+        SetShowHint(ReadLayoutBool(store, main, "ShowHint", FShowHint));
+        SetShowShortCutInHint(ReadLayoutBool(store, main, "ShowShortCutInHint", FShowShortCutInHint));
+        const Integer barCount = ReadStoredBarCount(store, main, base);
         const AnsiString items = base + "Items";
-        if (store->ReadInteger(items, "ItemCount", -1) >= 0) {
+        if (ReadLayoutInteger(store, items, "ItemCount", -1) >= 0) {
             TStringList stored;
             store->ReadSectionValues(items, stored);
             std::unordered_set<AnsiString> known;

@@ -19,6 +19,8 @@ class TCustomIniFile;
 // binary values hex text in INI and binary values in the registry.
 inline constexpr Integer kBarLayoutIniKind = 0;
 inline constexpr Integer kBarLayoutRegistryKind = 1;
+// The most bars a stored layout makes; a stored count above it is cut there.
+inline constexpr Integer kMaxStoredBars = 1024;
 
 AnsiString BarLayoutDelimiter(Integer kind);
 // The registry base: "\" before and after; empty stays empty.

@@ -542,6 +542,9 @@ void TdxBarManager::Loaded()
             bar->ApplyPendingValues();
         }
         FLoadingItems = false;
+        // As when an update ends: the rows the bars' stored rows left empty go.
+        for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+            FBars->GetDockControl(style)->DeleteEmptyRows();
         for (Integer i = 0; i < FCategories->Count(); ++i)
             if (TdxBarCategoryData* data = FCategories->GetData(i); data != nullptr && data->HasLoadedItemsVisible) {
                 data->HasLoadedItemsVisible = false;

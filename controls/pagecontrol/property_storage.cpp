@@ -4,11 +4,13 @@
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
 #include "platform/classes/type_info.h"
+#include "platform/rtl/char_case.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/int_text.h"
 
 #include <limits>
+#include <unordered_map>
 
 // --- The do-nothing reader and writer ---------------------------------------------------------
 
@@ -254,20 +256,26 @@ void TcxStorage::RestoreFrom(TcxCustomReader& reader, const AnsiString& objectNa
     reader.ReadChildren(path, className, classNames, objectNames);
     TcxStorageChildren inMemory;
     Children(inMemory);
-    for (auto& [name, child] : inMemory)
-        if (name.empty())
-            name = StoredObjectName(child);
+    // Each stored child takes the first object in memory of its name not taken yet, found through
+    // an index: an object with thousands of children is restored without a walk for each.
+    std::unordered_map<AnsiString, std::vector<std::size_t>> byName;
+    for (std::size_t i = inMemory.size(); i-- > 0;) {
+        if (inMemory[i].first.empty())
+            inMemory[i].first = StoredObjectName(inMemory[i].second);
+        byName[UpperCase(inMemory[i].first)].push_back(i);
+    }
+    std::vector<bool> taken(inMemory.size(), false);
 
     const TcxStorageModes modes = EffectiveModes();
     auto container = StorableInterface<IcxStorableContainer>(StoredObject);
     for (std::size_t i = 0; i < objectNames.size(); ++i) {
         TObject* child = nullptr;
-        for (auto it = inMemory.begin(); it != inMemory.end(); ++it)
-            if (SameText(it->first, objectNames[i])) {
-                child = it->second;
-                inMemory.erase(it);
-                break;
-            }
+        if (auto found = byName.find(UpperCase(objectNames[i]));
+            found != byName.end() && !found->second.empty()) {
+            child = inMemory[found->second.back()].second;
+            taken[found->second.back()] = true;
+            found->second.pop_back();
+        }
         if (child == nullptr && modes.Contains(smCreateChildren)) {
             const AnsiString childClass = i < classNames.size() ? classNames[i] : AnsiString();
             if (container)
@@ -279,7 +287,10 @@ void TcxStorage::RestoreFrom(TcxCustomReader& reader, const AnsiString& objectNa
             ChildStorage(path, child)->RestoreFrom(reader, objectNames[i]);
     }
     if (modes.Contains(smDeleteChildren))
-        for (const auto& [name, child] : inMemory) {
+        for (std::size_t i = 0; i < inMemory.size(); ++i) {
+            if (taken[i])
+                continue;
+            const auto& [name, child] = inMemory[i];
             if (container)
                 container->DeleteChild(name, child);
             else if (dynamic_cast<TCollection*>(StoredObject) != nullptr)

@@ -30,6 +30,57 @@ AnsiString SectionName(const AnsiString& objectPath, const AnsiString& className
 {
     return objectPath + ": " + className;
 }
+
+// A string is stored in quotes. One holding a line break would break its line, so it is stored
+// escaped, marked by a backslash before the opening quote; no file written before held a value so
+// marked, and every other string is stored as it always was.
+constexpr char kEscapedMark = '\\';
+
+bool NeedsEscape(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+AnsiString EscapedString(std::string_view text)
+{
+    AnsiString out;
+    out.reserve(text.size() + 8);
+    out += kEscapedMark;
+    out += '"';
+    for (char c : text) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// The text between the quotes of an escaped string; an unknown escape keeps its character.
+AnsiString UnescapedString(std::string_view quoted)
+{
+    AnsiString out;
+    out.reserve(quoted.size());
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+        if (quoted[i] != '\\' || i + 1 == quoted.size()) {
+            out += quoted[i];
+            continue;
+        }
+        const char next = quoted[++i];
+        out += next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+    }
+    return out;
+}
+
+bool IsEscapedString(std::string_view text)
+{
+    return text.size() >= 3 && text[0] == kEscapedMark && text[1] == '"' && text.back() == '"';
+}
 }  // namespace
 
 // --- Reader -----------------------------------------------------------------------------------
@@ -67,7 +118,9 @@ void TcxIniFileReader::ReadValue(const AnsiString& objectPath, const AnsiString&
     Integer integer = 0;
     double number = 0;
     TDateTime date = 0;
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    if (IsEscapedString(text))
+        value = UnescapedString(std::string_view(text).substr(2, text.size() - 3));
+    else if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         value = text.substr(1, text.size() - 2);
     else if (TryStrToInt(text, integer))
         value = integer;
@@ -93,8 +146,9 @@ void TcxIniFileReader::SplitSections()
         const std::size_t slash = path.rfind('/');
         if (slash == AnsiString::npos)
             continue;
-        FSections.push_back({AnsiUpperCase(path.substr(0, slash)), path.substr(slash + 1),
-                             Trim(section.substr(colon + 1))});
+        const AnsiString parent = AnsiUpperCase(path.substr(0, slash));
+        FChildren[parent].push_back(FSections.size());
+        FSections.push_back({path.substr(slash + 1), Trim(section.substr(colon + 1))});
     }
 }
 
@@ -105,12 +159,13 @@ void TcxIniFileReader::ReadChildren(const AnsiString& objectPath, const AnsiStri
     objectNames.clear();
     if (!FSectionsSplit)
         SplitSections();
-    const AnsiString parent = AnsiUpperCase(objectPath);
-    for (const SectionParts& parts : FSections)
-        if (parts.ParentPath == parent) {
-            objectNames.push_back(parts.Name);
-            classNames.push_back(parts.ClassName);
-        }
+    const auto children = FChildren.find(AnsiUpperCase(objectPath));
+    if (children == FChildren.end())
+        return;
+    for (std::size_t index : children->second) {
+        objectNames.push_back(FSections[index].Name);
+        classNames.push_back(FSections[index].ClassName);
+    }
 }
 
 // --- Writer -----------------------------------------------------------------------------------
@@ -162,7 +217,8 @@ void TcxIniFileWriter::WriteValue(const AnsiString& objectPath, const AnsiString
         break;
     case varString:
     case varOleStr:
-        text = "\"" + v.AsString() + "\"";
+        text = v.AsString();
+        text = NeedsEscape(text) ? EscapedString(text) : "\"" + text + "\"";
         break;
     default:
         return;

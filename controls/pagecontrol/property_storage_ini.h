@@ -3,6 +3,7 @@
 #include "controls/pagecontrol/property_storage.h"
 
 #include <memory>
+#include <unordered_map>
 
 class TcxStorageIniFile;
 
@@ -24,7 +25,6 @@ public:
 private:
     struct SectionParts
     {
-        AnsiString ParentPath;  // upper case
         AnsiString Name;
         AnsiString ClassName;
     };
@@ -32,6 +32,9 @@ private:
 
     std::unique_ptr<TcxStorageIniFile> FIniFile;
     std::vector<SectionParts> FSections;
+    // The sections of each parent path (upper case), in file order: an object's children are
+    // found without a walk over every section.
+    std::unordered_map<AnsiString, std::vector<std::size_t>> FChildren;
     bool FSectionsSplit = false;
 };
 

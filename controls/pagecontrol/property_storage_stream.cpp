@@ -1,6 +1,7 @@
 #include "controls/pagecontrol/property_storage_stream.h"
 
 #include "controls/editors/variant_stream.h"
+#include "platform/rtl/char_case.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
@@ -197,8 +198,21 @@ void TcxStreamReader::LoadTree()
 {
     FLastNode = nullptr;
     FLastPath.clear();
+    FIndexes.clear();
     FRoot.reset();
     FRoot = ReadTree(FStream, 0);
+}
+
+const TcxStreamReader::NodeIndex& TcxStreamReader::IndexOf(const TcxStreamNode* node)
+{
+    auto [found, added] = FIndexes.try_emplace(node);
+    if (added) {
+        for (std::size_t i = 0; i < node->Properties.size(); ++i)
+            found->second.Properties.try_emplace(UpperCase(node->Properties[i].first), i);
+        for (std::size_t i = 0; i < node->Children.size(); ++i)
+            found->second.Children.try_emplace(UpperCase(node->Children[i]->Name), i);
+    }
+    return found->second;
 }
 
 const TcxStreamNode* TcxStreamReader::Find(const AnsiString& objectPath)
@@ -206,7 +220,13 @@ const TcxStreamNode* TcxStreamReader::Find(const AnsiString& objectPath)
     if (FLastNode != nullptr && FLastPath == objectPath)
         return FLastNode;
     const std::vector<AnsiString> parts = SplitPath(objectPath);
-    FLastNode = FRoot ? FindNode(FRoot.get(), parts, parts.size()) : nullptr;
+    const TcxStreamNode* node = FRoot.get();
+    for (std::size_t i = 1; node != nullptr && i < parts.size(); ++i) {
+        const auto& children = IndexOf(node).Children;
+        const auto child = children.find(UpperCase(parts[i]));
+        node = child != children.end() ? node->Children[child->second].get() : nullptr;
+    }
+    FLastNode = node;
     FLastPath = objectPath;
     return FLastNode;
 }
@@ -223,12 +243,11 @@ void TcxStreamReader::ReadValue(const AnsiString& objectPath, const AnsiString&,
                                 const AnsiString& propertyName)
 {
     value = Null();
-    if (const TcxStreamNode* node = Find(objectPath))
-        for (const auto& property : node->Properties)
-            if (SameText(property.first, propertyName)) {
-                value = property.second;
-                return;
-            }
+    if (const TcxStreamNode* node = Find(objectPath)) {
+        const auto& properties = IndexOf(node).Properties;
+        if (const auto found = properties.find(UpperCase(propertyName)); found != properties.end())
+            value = node->Properties[found->second].second;
+    }
 }
 
 void TcxStreamReader::ReadChildren(const AnsiString& objectPath, const AnsiString&,

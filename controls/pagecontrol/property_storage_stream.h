@@ -3,6 +3,7 @@
 #include "controls/pagecontrol/property_storage.h"
 
 #include <memory>
+#include <unordered_map>
 
 class TStream;
 
@@ -48,10 +49,19 @@ public:
                       std::vector<AnsiString>& classNames, std::vector<AnsiString>& objectNames) override;
 
 private:
+    // A node's properties and children by name (upper case; the first of a name wins), made the
+    // first time the node is searched: a restore asks for every name of a node it holds.
+    struct NodeIndex
+    {
+        std::unordered_map<AnsiString, std::size_t> Properties;
+        std::unordered_map<AnsiString, std::size_t> Children;
+    };
+    const NodeIndex& IndexOf(const TcxStreamNode* node);
     const TcxStreamNode* Find(const AnsiString& objectPath);
 
     TStream* FStream;
     std::unique_ptr<TcxStreamNode> FRoot;
+    std::unordered_map<const TcxStreamNode*, NodeIndex> FIndexes;
     AnsiString FLastPath;
     const TcxStreamNode* FLastNode = nullptr;
 };

@@ -494,6 +494,11 @@ AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& 
     return line != nullptr ? AnsiString(ValueView(*line)) : defaultValue;
 }
 
+bool TMemIniFile::ValueExists(const AnsiString& section, const AnsiString& ident)
+{
+    return FindKeyLine(FText, section, ident) != nullptr;
+}
+
 // Parsed where it is kept, so that reading a number makes no string.
 Integer TMemIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, Integer defaultValue)
 {

@@ -144,6 +144,8 @@ public:
     void EraseSection(const AnsiString& section) override;
     void DeleteKey(const AnsiString& section, const AnsiString& ident) override;
     void UpdateFile() override;
+    // Through the key index: asking for each value of a long section costs no walk over it.
+    bool ValueExists(const AnsiString& section, const AnsiString& ident) override;
 
     // The whole text, and replacing it (SetStrings in the original).
     AnsiString GetText() const { return FText.Format(); }

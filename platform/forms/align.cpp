@@ -1,6 +1,7 @@
 #include "platform/forms/win_control.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace
@@ -156,21 +157,29 @@ void TWinControl::DoAnchors(TControl* control)
     const TPoint& original = control->FOriginalParentSize;
     const TPoint& rules = control->FAnchorRules;
     const TAnchors anchors = control->FAnchors;
+    // In 64 bits, kept within the integers: a restored position may be near the largest one.
+    const auto fit = [](Int64 value) {
+        return Integer(std::clamp<Int64>(value, std::numeric_limits<Integer>::min(),
+                                         std::numeric_limits<Integer>::max()));
+    };
+    const auto kept = [](Integer parent, Integer original, Integer rule) {
+        return Int64(parent) - (Int64(original) - rule);
+    };
     if (anchors.Contains(akRight)) {
         if (anchors.Contains(akLeft))
-            newWidth = parentSize.X - (original.X - rules.X);
+            newWidth = fit(kept(parentSize.X, original.X, rules.X));
         else
-            newLeft = parentSize.X - (original.X - rules.X);
+            newLeft = fit(kept(parentSize.X, original.X, rules.X));
     } else if (!anchors.Contains(akLeft)) {
-        newLeft = Integer(Int64(rules.X) * parentSize.X / original.X) - newWidth / 2;
+        newLeft = fit(Int64(rules.X) * parentSize.X / original.X - newWidth / 2);
     }
     if (anchors.Contains(akBottom)) {
         if (anchors.Contains(akTop))
-            newHeight = parentSize.Y - (original.Y - rules.Y);
+            newHeight = fit(kept(parentSize.Y, original.Y, rules.Y));
         else
-            newTop = parentSize.Y - (original.Y - rules.Y);
+            newTop = fit(kept(parentSize.Y, original.Y, rules.Y));
     } else if (!anchors.Contains(akTop)) {
-        newTop = Integer(Int64(rules.Y) * parentSize.Y / original.Y) - newHeight / 2;
+        newTop = fit(Int64(rules.Y) * parentSize.Y / original.Y - newHeight / 2);
     }
     ++control->FAnchorMove;
     try {

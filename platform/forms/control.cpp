@@ -5,6 +5,7 @@
 #include "platform/forms/action_links.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/control_strings.h"
+#include "platform/forms/controls_internal.h"
 #include "platform/forms/drag_drop.h"
 #include "platform/forms/win_control.h"
 #include "platform/gdi/clipping.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -159,10 +161,20 @@ void TControl::SetParent(TWinControl* parent)
         parent->InsertControl(this);
 }
 
+void KeepWithinControlCoordinates(Integer& left, Integer& top, Integer& width, Integer& height)
+{
+    constexpr Integer limit = kMaxControlCoordinate;
+    width = std::min(width, limit);
+    height = std::min(height, limit);
+    left = std::clamp(left, -limit, limit - std::max(width, 0));
+    top = std::clamp(top, -limit, limit - std::max(height, 0));
+}
+
 void TControl::SetBounds(Integer left, Integer top, Integer width, Integer height)
 {
     if (!CheckNewSize(width, height))
         return;
+    KeepWithinControlCoordinates(left, top, width, height);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     InvalidateControl(FVisible, false);
@@ -491,14 +503,19 @@ void TControl::UpdateAnchorRules()
         FOriginalParentSize = {0, 0};
         return;
     }
+    // A centre kept within the integers: a restored position may be near the largest one.
+    const auto centre = [](Integer start, Integer size) {
+        return Integer(std::clamp<Int64>(Int64(start) + size / 2, std::numeric_limits<Integer>::min(),
+                                         std::numeric_limits<Integer>::max()));
+    };
     if (FAnchors.Contains(akRight))
         FAnchorRules.X = FAnchors.Contains(akLeft) ? FWidth : FLeft;
     else
-        FAnchorRules.X = FLeft + FWidth / 2;
+        FAnchorRules.X = centre(FLeft, FWidth);
     if (FAnchors.Contains(akBottom))
         FAnchorRules.Y = FAnchors.Contains(akTop) ? FHeight : FTop;
     else
-        FAnchorRules.Y = FTop + FHeight / 2;
+        FAnchorRules.Y = centre(FTop, FHeight);
     if (FParent != nullptr) {
         const TRect client = FParent->GetClientRect();
         FOriginalParentSize = {client.Right, client.Bottom};

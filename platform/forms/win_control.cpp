@@ -772,6 +772,7 @@ void TWinControl::SetBounds(Integer left, Integer top, Integer width, Integer he
 {
     if (!CheckNewSize(width, height))
         return;
+    KeepWithinControlCoordinates(left, top, width, height);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     if (FHandle != nullptr && !IsIconic(FHandle)) {

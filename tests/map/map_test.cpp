@@ -116,6 +116,28 @@ TEST_F(MapFileTest, LoadsGridCellsOnDemandAndSavesByteExactly)
     surface.SetMap(nullptr);
 }
 
+// Two cells whose lists overlap: the first list would run on into the second's bytes, so that
+// one list could be read again and again; it is refused instead.
+TEST_F(MapFileTest, ACellListRunningIntoTheNextCellsIsRefused)
+{
+    MapFixture fixture = BuildMapFile();
+    const std::size_t tableAt = std::size_t(fixture.CellPosition) - 6 * 4;
+    auto put = [&](std::size_t at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            fixture.Data[at + std::size_t(i)] = std::uint8_t(std::uint32_t(v) >> (8 * i));
+    };
+    put(tableAt, fixture.CellPosition);             // cell (0, 0): the whole list
+    put(tableAt + 5 * 4, fixture.CellPosition + 4); // cell (1, 2): inside it
+    TempFolder folder;
+    WriteFileBytes(folder.File("overlap.map"), fixture.Data);
+    ThsMap map;
+    map.LoadFromFile(folder.File("overlap.map"));
+    auto* grid = dynamic_cast<TGridLayer*>(map.GetLayerByIndex(1));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_THROW(grid->LoadAllObjects(), EhsMapError);
+    EXPECT_EQ(grid->GetObjectCount(), 0);
+}
+
 TEST_F(MapFileTest, SavingReadsTheCellsNeverDrawn)
 {
     TempFolder folder;

@@ -9,6 +9,8 @@
 #include "platform/classes/form_reader.h"
 #include "platform/forms/custom_panel.h"
 
+#include <algorithm>
+
 namespace {
 
 const TEnumInfo ColorBoxAlignInfo{{"cbaLeft", "cbaRight"}};
@@ -264,7 +266,7 @@ void TcxCustomColorComboBoxProperties::SetColorBoxAlign(TcxColorBoxAlign value) 
 void TcxCustomColorComboBoxProperties::SetColorBoxFrameColor(TColor value) { SetAndNotify(FColorBoxFrameColor, value); }
 void TcxCustomColorComboBoxProperties::SetColorBoxWidth(Integer value)
 {
-    SetAndNotify(FColorBoxWidth, std::max<Integer>(value, 0));
+    SetAndNotify(FColorBoxWidth, std::clamp<Integer>(value, 0, kMaxColorBoxWidth));
 }
 void TcxCustomColorComboBoxProperties::SetColorComboStyle(TcxColorComboStyle value)
 {

@@ -105,6 +105,10 @@ using TcxNamingConventionEvent = TDelegate<void(TObject* sender, TColor color, A
 using TcxSelectCustomColorEvent =
     TDelegate<void(TObject* sender, TColor& color, AnsiString& description, bool& addToList)>;
 
+// The widest colour box: wider than any screen, narrow enough that sizes it is added to stay
+// within the integers.
+inline constexpr Integer kMaxColorBoxWidth = 1 << 16;
+
 // The settings of the colour combo box: a fixed list of colours (prepared from a name table plus
 // custom colours first), the recently used colours above them, how a colour and its name are
 // shown. "List index" counts the recently used colours first, then the list.
@@ -132,6 +136,7 @@ public:
     void SetColorBoxAlign(TcxColorBoxAlign value);
     TColor GetColorBoxFrameColor() const { return FColorBoxFrameColor; }
     void SetColorBoxFrameColor(TColor value);
+    // Kept within 0..kMaxColorBoxWidth.
     Integer GetColorBoxWidth() const { return FColorBoxWidth; }
     void SetColorBoxWidth(Integer value);
     TcxColorComboStyle GetColorComboStyle() const { return FColorComboStyle; }

@@ -16,25 +16,39 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <limits>
 
 Integer SnapListBoxHeight(Integer requested, const TcxListBoxHeightParams& params)
 {
-    const Integer threshold = params.ScrollWidth > 0 ? params.ScrollWidth + 4 : 0;
-    const auto candidateFor = [&](Integer items, Integer total) {
-        const Integer available = params.Width - params.Margins.Left - params.Margins.Right -
-                                  (items < params.Count ? params.VScrollWidth : 0);
+    // Sums in 64 bits: a stored height or item height may be near the largest integer.
+    const Int64 threshold = params.ScrollWidth > 0 ? Int64(params.ScrollWidth) + 4 : 0;
+    const auto candidateFor = [&](Integer items, Int64 total) {
+        const Int64 available = Int64(params.Width) - params.Margins.Left - params.Margins.Right -
+                                (items < params.Count ? params.VScrollWidth : 0);
         return total + (available < threshold ? params.HScrollHeight : 0);
     };
-    Integer total = params.Margins.Top + params.Margins.Bottom;
-    Integer previous = -1;
+    const auto fit = [](Int64 height) {
+        return Integer(std::min<Int64>(height, std::numeric_limits<Integer>::max()));
+    };
+    Int64 total = Int64(params.Margins.Top) + params.Margins.Bottom;
+    Int64 previous = -1;
     for (Integer i = 0;; ++i) {
         // An item of no height would never reach the request.
-        total += std::max<Integer>(params.ItemHeight(i), 1);
-        const Integer candidate = candidateFor(i + 1, total);
+        const Int64 height = std::max<Integer>(params.ItemHeight(i), 1);
+        if (i >= params.Count) {
+            // Past the list's items every row has this one height: the last whole row below the
+            // request is counted, not walked to, however tall the request.
+            const Int64 base = candidateFor(i + 1, total);
+            if (base + height > requested)
+                return fit(previous < 0 ? base + height : previous);
+            return fit(base + (requested - base) / height * height);
+        }
+        total += height;
+        const Int64 candidate = candidateFor(i + 1, total);
         if (candidate == requested)
-            return candidate;
+            return fit(candidate);
         if (candidate > requested)
-            return previous < 0 ? candidate : previous;
+            return fit(previous < 0 ? candidate : previous);
         previous = candidate;
     }
 }

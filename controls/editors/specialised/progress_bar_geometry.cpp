@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+// Kept within the bar: a position far beyond the range (or a range of no width) would otherwise
+// make a bar millions of pixels long, whose segments take minutes to paint.
 int ProgressBarLength(double value, double min, double max, int size)
 {
-    return int(std::lround((value - min) * size / std::max(max - min, 1.0)));
+    const double length = (value - min) * size / std::max(max - min, 1.0);
+    if (!(length > 0))
+        return 0;
+    return int(std::lround(std::min(length, double(std::max(size, 0)))));
 }
 
 TcxProgressBarGeometry CalculateProgressBarGeometry(const TcxProgressBarGeometryInput& in)

@@ -19,12 +19,17 @@ namespace
 // A bar manager shaped like the main window's: ten categories, Office 2003 style with the native
 // look, a main-menu bar, check buttons in group 8, large buttons, a static, string combos, an
 // item bound to an action, a shortcut and a link left out of the recently used ones.
-std::string MainWindowText()
+std::string ReadWholeText(const std::string& path)
 {
-    std::ifstream file(OwnTestDataPath("../controls/bars/main_window_bars.txt"), std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string MainWindowText()
+{
+    return ReadWholeText(OwnTestDataPath("../controls/bars/main_window_bars.txt"));
 }
 
 class BarForms : public BarsTest
@@ -224,6 +229,15 @@ TEST_F(BarForms, ABarsPlaceableSiteIsReadResolvedAndWrittenBack)
     // A bar docked at a form edge names no site.
     bar->SetDockingStyle(dsTop);
     EXPECT_EQ(WriteComponentText(Form).find("DockControl ="), AnsiString::npos);
+}
+
+// A bar described in a row far below the others takes the next row.
+TEST_F(BarForms, ARowFarBelowTheOthersTakesTheNextRow)
+{
+    Load(ReadWholeText(OwnTestDataPath("form_description/crashers/bar_row_2147483647.txt")));
+    TdxDockRows* rows = Manager->GetBars()->GetDockControl(dsTop);
+    EXPECT_EQ(rows->RowCount(), 2);
+    EXPECT_EQ(Find<TdxBar>("barTools")->GetRow(), 1);
 }
 
 TEST_F(BarForms, BadDescriptionsFailWithTheReadersMessages)

@@ -253,18 +253,26 @@ TEST_F(BarLayoutTest, TheRegistryKeepsTypedValuesAndOnlyThisManagersKeys)
     Manager->LoadFromRegistry("\\Software\\Ormilan\\Layout\\");
     EXPECT_EQ(SaveText(), BarLayoutFixture("bar_layout_main.ini"));
 
-    // A bar value of the wrong type fails that bar's reading: the bar shows, the load goes on.
+    // Values of the wrong type, among the manager's, a bar's and a link's, read as missing: the
+    // rest of the layout is applied.
     {
         TRegistry reg;
+        const char byte = 1;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Ormilan\\Layout", false));
+        reg.WriteBinaryData("ShowHint", &byte, 1);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Ormilan\\Layout\\Bar1", false));
         reg.WriteBool("Visible", false);
-        const char row = 1;
-        reg.WriteBinaryData("Row", &row, 1);
+        reg.WriteString("Caption", "Renamed");
+        reg.WriteBinaryData("Row", &byte, 1);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Ormilan\\Layout\\Bar1\\ItemLink0", false));
+        reg.WriteBinaryData("BeginGroup", &byte, 1);
     }
-    Manager->GetBars()->GetBar(1)->SetVisible(false);
+    Manager->GetBars()->GetBar(1)->SetVisible(true);
     Manager->LoadFromRegistry("Software\\Ormilan\\Layout");
-    EXPECT_TRUE(Manager->GetBars()->GetBar(1)->GetVisible());
-    EXPECT_EQ(Manager->GetBars()->GetBar(1)->GetCaption(), "Tools");
+    EXPECT_FALSE(Manager->GetBars()->GetBar(1)->GetVisible());
+    EXPECT_EQ(Manager->GetBars()->GetBar(1)->GetCaption(), "Renamed");
+    EXPECT_EQ(ItemNames(Manager->GetBars()->GetBar(1)->GetItemLinks()),
+              (std::vector<std::string>{"bbOpen", "bbSave", "bbPrint"}));
     UseSettingsStore(nullptr);
 }
 
@@ -336,6 +344,78 @@ TEST_F(BarLayoutTest, ResettingUsageDataForgetsTheUsesSinceTheDesign)
         EXPECT_EQ(tools->GetLink(i)->UseCount, Manager->GetRecentItemsThreshold());
     }
     EXPECT_EQ(ItemNames(tools), (std::vector<std::string>{"bbOpen", "bbSave", "bbPrint"}));
+}
+
+// A stored row far below the others, from INI text or a registry DWORD: the bar goes to the next
+// free row rather than making empty rows up to the one named.
+TEST_F(BarLayoutTest, AStoredRowFarBelowTheOthersTakesTheNextRow)
+{
+    BuildItems();
+    for (const char* caption : {"Main menu", "Tools"}) {
+        TdxBar* bar = NewBar(caption);
+        bar->SetVisible(true);
+        bar->DockToStyle(dsTop, 0, 0);
+    }
+    auto expectTwoRows = [this](const char* from) {
+        TdxDockRows* rows = Manager->GetBars()->GetDockControl(dsTop);
+        EXPECT_EQ(rows->RowCount(), 2) << from;
+        EXPECT_EQ(Manager->GetBars()->GetBar(0)->GetRow(), 0) << from;
+        EXPECT_EQ(Manager->GetBars()->GetBar(1)->GetRow(), 1) << from;
+    };
+    LoadText(ReadWholeFile(OwnTestDataPath("bar_layout/crashers/row_2147483647.ini")));
+    expectTwoRows("INI text");
+
+    UseSettingsStore(std::make_unique<SettingsStore>());
+    Manager->SaveToRegistry("Software\\Ormilan\\Layout");
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Ormilan\\Layout\\Bar1", false));
+        reg.WriteInteger("Row", 0x7fffffff);
+    }
+    Manager->GetBars()->GetBar(1)->SetRow(0);
+    Manager->LoadFromRegistry("Software\\Ormilan\\Layout");
+    expectTwoRows("registry");
+    UseSettingsStore(nullptr);
+}
+
+// Counts the values asked for, which is the work a load does for each link it is told of.
+class CountingIniFile : public TMemIniFile
+{
+public:
+    using TMemIniFile::TMemIniFile;
+    AnsiString ReadString(const AnsiString& section, const AnsiString& ident,
+                          const AnsiString& fallback) override
+    {
+        ++Reads;
+        return TMemIniFile::ReadString(section, ident, fallback);
+    }
+    Integer Reads = 0;
+};
+
+// Bars that claim thousands of links each, with no link stored: the load does the work of the
+// sections there are, not of the counts multiplied.
+TEST_F(BarLayoutTest, StoredCountsAreBoundByTheSectionsStored)
+{
+    BuildDesign();
+    constexpr int kBars = 64;
+    std::string text = "[MainForm.BarManager.Main]\r\nBarCount=" + std::to_string(kBars) + "\r\n";
+    for (int n = 0; n < kBars; ++n)
+        text += "[MainForm.BarManager.Bar" + std::to_string(n) + "]\r\nCaption=Bar " + std::to_string(n) +
+                "\r\nItemLinkCount=16384\r\n";
+    // One real link, stored as the second of a bar that claims far more.
+    text += "[MainForm.BarManager.Bar1.ItemLink1]\r\nItemName=bbSave\r\n";
+    CountingIniFile ini("");
+    ini.SetText(text);
+    Manager->LoadFromIniFile(&ini, Manager->GetLayoutBase(), kBarLayoutIniKind);
+    ASSERT_EQ(Manager->GetBars()->GetCount(), kBars);
+    EXPECT_EQ(Manager->GetBars()->GetBar(kBars - 1)->GetCaption(), "Bar 63");
+    EXPECT_EQ(ItemNames(Manager->GetBars()->GetBar(1)->GetItemLinks()), std::vector<std::string>{"bbSave"});
+    EXPECT_EQ(Manager->GetBars()->GetBar(2)->GetItemLinks()->Count(), 0);
+    EXPECT_LT(ini.Reads, 20 * kBars);
+
+    // A bar count no bar section backs adds no bars.
+    LoadText("[MainForm.BarManager.Main]\r\nBarCount=1000\r\n");
+    EXPECT_EQ(Manager->GetBars()->GetCount(), kBars);
 }
 
 TEST_F(BarLayoutTest, EmptyPathsAndNamesStoreNothing)

@@ -13,6 +13,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/float_text.h"
+#include "platform/rtl/int_text.h"
 #include "platform/rtl/streams.h"
 
 #include <gtest/gtest.h>
@@ -473,4 +474,72 @@ TEST_F(PropertyStorageTest, FormDescriptionBringsTheMainWindowsStoreAndHooksTheF
     delete form;
     EXPECT_EQ(KeyNames("\\cxPropertiesStore1\\Component0"), std::vector<AnsiString>{"[ClassName]"});
     UnregisterPropertiesStoreClasses();
+}
+
+// A string with line breaks and backslashes comes back whole from an INI file; a string of an
+// older file, backslashes and all, reads as it always did.
+TEST_F(PropertyStorageTest, IniStringsWithLineBreaksComeBackAndOldFilesReadUnchanged)
+{
+    char folder[] = "/tmp/pcstoreXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/store.ini";
+    const AnsiString texts[] = {"one\r\ntwo", "\n", "C:\\new\\r\r", "\\\"quoted\"", "plain \\n"};
+    for (const AnsiString& text : texts) {
+        TStoredThing thing;
+        thing.FCaption = text;
+        TcxStorage storage(file);
+        storage.ReCreate = true;
+        storage.StoreWithWriterClass(&thing, &TcxIniFileWriter::Create);
+        TStoredThing restored;
+        storage.RestoreWithReaderClass(&restored, &TcxIniFileReader::Create);
+        EXPECT_EQ(restored.FCaption, text);
+        std::ifstream in(file);
+        std::string line;
+        int lines = 0;
+        while (std::getline(in, line))
+            lines += line.empty() ? 0 : 1;
+        EXPECT_EQ(lines, 5) << "a value spilled onto another line: " << text;
+    }
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << "[Object: TStoredThing]\nCaption=\"C:\\new\\r\"\n";
+    }
+    TcxStorage storage(file);
+    TStoredThing old;
+    storage.RestoreWithReaderClass(&old, &TcxIniFileReader::Create);
+    EXPECT_EQ(old.FCaption, "C:\\new\\r");
+    std::remove(file.c_str());
+    rmdir(folder);
+}
+
+// Found by name whatever the count: names ignore case, the first of two equal names wins, and each
+// stored child goes to its own object in memory.
+TEST_F(PropertyStorageTest, ManyPropertiesAndChildrenRestoreByName)
+{
+    TMemoryStream stream;
+    TcxStreamWriter writer(&stream);
+    writer.BeginObject("Root", "TStoredThing");
+    for (int i = 0; i < 5000; ++i)
+        writer.WriteValue("Root", "TStoredThing", Integer(i), "Unknown" + IntToStr(i));
+    writer.WriteValue("Root", "TStoredThing", AnsiString("first"), "CAPTION");
+    writer.WriteValue("Root", "TStoredThing", AnsiString("second"), "Caption");
+    writer.WriteValue("Root", "TStoredThing", Integer(7), "count");
+    for (int i = 0; i < 3000; ++i)
+        writer.BeginObject("Root/Child" + IntToStr(i), "TStoredThing");
+    writer.Flush();
+    stream.SetPosition(0);
+    TcxStreamReader reader(&stream);
+    TcxStorage storage(&stream);
+    TStoredThing restored;
+    storage.RestoreWithReader(&restored, &reader);
+    EXPECT_EQ(restored.FCaption, "first");
+    EXPECT_EQ(restored.FCount, 7);
+    std::vector<AnsiString> classes, objects;
+    reader.ReadChildren("Root", "TStoredThing", classes, objects);
+    ASSERT_EQ(objects.size(), 3000u);
+    Variant value;
+    reader.ReadValue("root/CHILD2999", "TStoredThing", value, "Caption");
+    EXPECT_TRUE(VarIsNull(value));
+    reader.ReadValue("Root", "TStoredThing", value, "unknown4999");
+    EXPECT_EQ(value.AsInteger(), 4999);
 }

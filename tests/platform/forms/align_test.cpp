@@ -109,6 +109,23 @@ TEST_F(Alignment, AnchorsKeepDistancesWhenTheParentResizes)
     delete root;
 }
 
+// A restored position near the largest integer: the anchors' arithmetic stays within the
+// integers, whichever sides the control keeps.
+TEST_F(Alignment, AnchorsOfAControlFarOutsideStayWithinTheIntegers)
+{
+    TPanel* root = CreateRoot();
+    for (const TAnchors anchors : {TAnchors{akLeft}, TAnchors{}}) {
+        root->SetBounds(0, 0, 400, 300);
+        TPanel* child = AddPanel(root, {10, 10, 30, 30});
+        child->SetAnchors(anchors);
+        child->SetTop(0x7fffffff);
+        root->SetBounds(0, 0, 500, 400);
+        EXPECT_GT(child->GetTop(), 300) << "anchors " << anchors.Mask();
+        delete child;
+    }
+    delete root;
+}
+
 TEST_F(Alignment, ConstraintsLimitAlignedControlsAndTheRestMovesUp)
 {
     TPanel* root = CreateRoot();

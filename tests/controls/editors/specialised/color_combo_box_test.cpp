@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -391,6 +392,23 @@ TEST_F(ColorComboFormTest, ReloadingTheListKeepsAListedColourAndNeverPosts)
     EXPECT_TRUE(IsVarNullOrEmpty(combo->GetEditValue())) << "RosyBrown left the list";
     EXPECT_EQ(combo->GetItemIndex(), -1);
     EXPECT_EQ(posts, 0);
+}
+
+// A stored colour box as wide as the integers allow: the combo is measured and painted without
+// overflowing, its box no wider than a screen could show.
+TEST_F(ColorComboFormTest, AColourBoxAsWideAsTheIntegersIsMeasuredAndPainted)
+{
+    TcxColorComboBox* combo = Build();
+    TcxColorComboBoxProperties* properties = combo->GetProperties();
+    properties->SetShowDescriptions(true);
+    properties->SetColorBoxWidth(std::numeric_limits<Integer>::max());
+    CanvasBitmap canvas(8, 8);
+    TSize size{};
+    properties->GetEditSize(canvas.Canvas.get(), combo->GetEditValue(), {}, size, false);
+    EXPECT_GT(size.cx, properties->GetColorBoxWidth());
+    EXPECT_LE(size.cx, kMaxColorBoxWidth + 100);
+    combo->Invalidate();
+    test_driver::PumpUntilIdle();
 }
 
 TEST_F(ColorComboFormTest, TheKindIsRegistered)

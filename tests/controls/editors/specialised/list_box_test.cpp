@@ -25,12 +25,14 @@ TEST(ListBoxHeight, SnapsToWholeItemsWithMarginsAndTheHorizontalBar)
     };
     // Items 13 high, margins 2 + 2, 121 wide, scroll bars 17 x 16.
     const Case cases[] = {
-        {100, 20, 0, 95},   // 7 items
-        {95, 20, 0, 95},    // exact
+        {100, 20, 0, 95}, // 7 items
+        {95, 20, 0, 95},  // exact
         {96, 20, 0, 95},
-        {10, 20, 0, 17},    // at least one item
-        {100, 20, 200, 95}, // with the horizontal bar: 4 + 6 * 13 + 16 = 98
-        {100, 3, 0, 95},    // past the last item the default height goes on
+        {10, 20, 0, 17},                 // at least one item
+        {100, 20, 200, 95},              // with the horizontal bar: 4 + 6 * 13 + 16 = 98
+        {100, 3, 0, 95},                 // past the last item the default height goes on
+        {2147483647, 20, 0, 2147483641}, // the last whole item below the largest height
+        {2147483647, 0, 0, 2147483641},
     };
     for (const Case& c : cases) {
         TcxListBoxHeightParams params;

@@ -1,0 +1,84 @@
+// Shared by the fuzz targets whose reader opens a store rather than taking bytes: the input
+// becomes an INI file on disk or the text of the settings store the registry classes read, and
+// the headless window system the forms need is started once.
+#pragma once
+
+#include "platform/classes/settings_store.h"
+#include "platform/forms/controls_startup.h"
+#include "platform/forms/custom_panel.h"
+#include "platform/forms/forms_graphics_startup.h"
+#include "platform/forms/forms_startup.h"
+#include "platform/forms/std_controls_startup.h"
+#include "platform/forms/std_memo.h"
+#include "platform/gdi/gdi_startup.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/user/display_backend.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+inline void InitializeHeadlessForms()
+{
+    static const bool initialized = (InitializeGdi(), InitializeWindowSystem(CreateHeadlessBackend()),
+                                     InitializeGraphics(), InitializeControls(), InitializeForms(),
+                                     InitializeStandardControls(), true);
+    (void)initialized;
+}
+
+// The input written to a file of its own, removed again when this goes.
+class StoredInputFile
+{
+public:
+    StoredInputFile(std::string_view stem, std::string_view bytes)
+        : FName("/tmp/" + std::string(stem) + "_" + std::to_string(getpid()) + ".ini")
+    {
+        if (std::FILE* out = std::fopen(FName.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+    }
+    ~StoredInputFile() { std::remove(FName.c_str()); }
+    StoredInputFile(const StoredInputFile&) = delete;
+    StoredInputFile& operator=(const StoredInputFile&) = delete;
+
+    const std::string& Name() const { return FName; }
+
+private:
+    std::string FName;
+};
+
+// The input as the text of an in-memory settings store, which the registry classes then read;
+// false when the store refuses the text (then no store of the input is in use).
+inline bool UseSettingsText(std::string_view text)
+{
+    if (text.size() > kMaxSettingsFileBytes)
+        return false;
+    auto store = std::make_unique<SettingsStore>();
+    try {
+        store->LoadText(text);
+    } catch (const Exception&) {
+        return false;
+    }
+    UseSettingsStore(std::move(store));
+    return true;
+}
+
+// Drops the input's store, so that the next input starts from an empty one and nothing is written.
+inline void DropSettingsText()
+{
+    UseSettingsStore(std::make_unique<SettingsStore>());
+}
+
+// The controls whose properties the store targets keep: a panel "pnInfo" holding a memo "mmNotes".
+inline void AddPanelWithMemo(TComponent* form)
+{
+    auto* panel = new TPanel(form);
+    panel->SetName("pnInfo");
+    panel->SetParent(static_cast<TWinControl*>(form));
+    auto* memo = new TMemo(form);
+    memo->SetName("mmNotes");
+    memo->SetParent(panel);
+}
