@@ -2,9 +2,11 @@
 
 #include "tests/platform/forms/dialogs_test_support.h"
 
+#include "directory/integer_list.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 
+#include <memory>
 #include <string>
 
 class TWebBrowser;
@@ -48,4 +50,8 @@ class CardRegionTest : public DialogsTest
 protected:
     void SetUp() override;
     void TearDown() override;
+
+private:
+    // What the region switch collects from the program's "html" folder.
+    std::unique_ptr<TIntegerList> FInfoPageCodes;
 };

@@ -141,7 +141,14 @@ std::string LoadCardRegion(const std::string& userData)
 
 Integer RowOfCode(Integer code)
 {
-    return OrgList()->IndexOfCode(code);
+    TOrgRecord org;
+    for (Integer row = 0; row < OrgList()->GetOrgCount(); ++row) {
+        OrgList()->GetOrg(row, org);
+        if (org.Code() == code)
+            return row;
+    }
+    ADD_FAILURE() << "no organisation " << code;
+    return -1;
 }
 
 AnsiString OrgFolderOf(Integer code)
@@ -169,10 +176,15 @@ void CardRegionTest::SetUp()
 {
     DialogsTest::SetUp();
     ASSERT_EQ(LoadCardRegion(NativePath(Root())), "");
+    FInfoPageCodes = std::make_unique<TIntegerList>();
+    FInfoPageCodes->Add(card_region::kInfoPage);
+    SetInfoPageOrgCodes(FInfoPageCodes.get());
 }
 
 void CardRegionTest::TearDown()
 {
+    SetInfoPageOrgCodes(nullptr);
+    FInfoPageCodes.reset();
     FreeCommonData();
     SetProgramFolderForTests("");
     DialogsTest::TearDown();

@@ -22,6 +22,7 @@
 #include "controls/ribbon/ribbon_status_bar.h"
 #include "controls/ribbon/status_bar.h"
 #include "directory/org_history.h"
+#include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "imaging/imaging_startup.h"
 #include "platform/forms/actions.h"
@@ -426,7 +427,7 @@ TEST_F(CardWindowTest, FavouritesAreAddedAndRemovedThroughTheSectionDialog)
 {
     ASSERT_GT(OrgSelections()->GetCount(), 0);
     ChosenSection = 0;
-    const Integer recordIndex = RowOfCode(card_region::kPlain);
+    const Integer recordIndex = OrgList()->IndexOfCode(card_region::kPlain);
     OpenCard(card_region::kPlain, {[&] {
         CardWindow()->bbCardAddToFavoritesClick(nullptr);
         QueueMessageBoxAnswer(mrOk);

@@ -23,9 +23,9 @@ TEST_F(WebBrowserContract, LocalPagesAndTheBlankPageLoadWithADocument)
     EXPECT_NE(Browser->GetDocument(), nullptr);
     EXPECT_FALSE(Browser->GetBusy());
     // "file:///" followed by the program's own path, as the windows build it.
-    const AnsiString address = PageFile("default.html", "<html><head><title>Об организации</title></head></html>");
+    PageFile("default.html", "<html><head><title>Об организации</title></head></html>");
     Browser->Navigate("file:///" + Path("default.html"));
-    EXPECT_EQ(Browser->GetLocationName(), "Об организации");
+    EXPECT_EQ(Browser->GetLocationName(), "Об организации"_cp);
     EXPECT_EQ(EventsStartingWith("before").back(), "before file:///" + Path("default.html"));
 }
 
