@@ -91,6 +91,8 @@ void TfmInfoPage::FormCreate(TObject*)
     // The editors publish only their size: they follow the page's edges from here.
     reNote->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
     lbFiles->SetAnchors(TAnchors{akLeft, akRight, akBottom});
+    // The list box container does not pass its inner list's double click on: listen to the list.
+    lbFiles->GetInnerListBox()->OnDblClick = TNotifyEvent(this, &TfmInfoPage::lbFilesDblClick);
     RubricNames = std::make_unique<TStringList>();
     tmShowMap->SetEnabled(true);
     SendMessage(reNote->GetRichInnerEdit()->GetHandle(), EM_AUTOURLDETECT, 1, 0);
