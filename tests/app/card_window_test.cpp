@@ -174,8 +174,10 @@ protected:
     static std::string Native(const AnsiString& path) { return NativePath(path); }
     static std::string Read(const AnsiString& path) { return FileBytes(NativePath(path)); }
 
+    // Paints what the step before changed, then writes the screen.
     void Screenshot(const char* name) const
     {
+        test_driver::PumpUntilIdle();
         EXPECT_TRUE(test_driver::Screenshot(
             (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string()));
     }
@@ -380,6 +382,7 @@ TEST_F(CardWindowTest, FilesAreAddedReplacedOnlyWhenAllowedRemovedAndOpened)
         // Opened with the desktop's handler.
         const Integer price = CardComponent<TcxListBox>("lbFiles")->GetItems()->IndexOf("Прайс.txt"_cp);
         CardComponent<TcxListBox>("lbFiles")->SetItemIndex(price);
+        Screenshot("card_my_data.png");
         CardWindow()->lbFilesDblClick(nullptr);
         EXPECT_EQ(ShellCalls.back(), std::make_pair(AnsiString("open"), folder + "/Прайс.txt"_cp));
         // Removed after the question.
@@ -388,7 +391,6 @@ TEST_F(CardWindowTest, FilesAreAddedReplacedOnlyWhenAllowedRemovedAndOpened)
         EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить файл Прайс.txt ?"_cp);
         EXPECT_FALSE(FileExists(folder + "/Прайс.txt"_cp));
         EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{"_Note.rtf"});
-        Screenshot("card_my_data.png");
         Close();
     }});
 }
