@@ -35,6 +35,7 @@
 #include "platform/forms/std_controls_startup.h"
 #include "platform/forms/std_more_controls.h"
 #include "platform/forms/std_label.h"
+#include "platform/forms/std_list_box.h"
 #include "platform/rtl/shell.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/messages.h"
@@ -379,12 +380,16 @@ TEST_F(CardWindowTest, FilesAreAddedReplacedOnlyWhenAllowedRemovedAndOpened)
         EXPECT_EQ(listed.size(), 2u);
         EXPECT_EQ(std::count(listed.begin(), listed.end(), "_note.rtf"), 0);
         EXPECT_EQ(std::count(listed.begin(), listed.end(), "_Note.rtf"), 1);
-        // Opened with the desktop's handler.
-        const Integer price = CardComponent<TcxListBox>("lbFiles")->GetItems()->IndexOf("Прайс.txt"_cp);
-        CardComponent<TcxListBox>("lbFiles")->SetItemIndex(price);
-        Screenshot("card_my_data.png");
-        CardWindow()->lbFilesDblClick(nullptr);
+        // A double click on the file opens it with the desktop's handler.
+        auto* files = CardComponent<TcxListBox>("lbFiles");
+        const Integer price = files->GetItems()->IndexOf("Прайс.txt"_cp);
+        const TRect item = files->GetInnerListBox()->ItemRect(price);
+        test_driver::DoubleClick(
+            test_driver::ScreenPointOf(files->GetInnerListBox()->GetHandle(), {item.Left + 10, item.Top + 4}));
+        ASSERT_FALSE(ShellCalls.empty());
         EXPECT_EQ(ShellCalls.back(), std::make_pair(AnsiString("open"), folder + "/Прайс.txt"_cp));
+        EXPECT_EQ(files->GetItemIndex(), price);
+        Screenshot("card_my_data.png");
         // Removed after the question.
         QueueMessageBoxAnswer(mrYes);
         CardWindow()->Label4Click(nullptr);
