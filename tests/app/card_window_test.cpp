@@ -1,6 +1,7 @@
 #include "app/card_window.h"
 
 #include "tests/app/card_test_region.h"
+#include "tests/app/card_window_units.h"
 
 #include "app/app_resources.h"
 #include "controls/bars/bar.h"
@@ -72,27 +73,7 @@ protected:
     void SetUp() override
     {
         CardRegionTest::SetUp();
-        InitializeFoundationDrawing();
-        InitializeControlUnit();
-        InitializeLookAndFeelUnit();
-        InitializeStandardControls();
-        InitializeImaging();
-        InitializeBarsUnit();
-        InitializeRibbonUnit();
-        if (BarSkinManager()->Count() == 0)
-            RegisterRibbonSkins();
-        InitializeRibbonFormUnit();
-        InitializeStatusBarUnit();
-        InitializeRibbonStatusBarUnit();
-        InitializeMenus();
-        RegisterDialogClasses();
-        RegisterMoreStandardClasses();
-        InitializeContainerUnit();
-        InitializeEditorsUnit();
-        InitializeSpecialisedEditors();
-        RegisterPageControlClasses();
-        RegisterTabPainters();
-        RegisterAppResources();
+        StartCardWindowUnits();
         SetShellExecuteRecorder([this](const AnsiString& verb, const AnsiString& target) {
             ShellCalls.emplace_back(verb, target);
         });
@@ -112,24 +93,7 @@ protected:
         FreeCardWindow();
         SetCardWindowHooks({});
         SetShellExecuteRecorder(nullptr);
-        UnregisterTabPainters();
-        UnregisterPageControlClasses();
-        FinalizeSpecialisedEditors();
-        FinalizeEditorsUnit();
-        FinalizeContainerUnit();
-        UnregisterMoreStandardClasses();
-        UnregisterDialogClasses();
-        FinalizeRibbonStatusBarUnit();
-        FinalizeStatusBarUnit();
-        FinalizeRibbonFormUnit();
-        FinalizeRibbonUnit();
-        FinalizeBarSkinManager();
-        FinalizeBarsUnit();
-        FinalizeImaging();
-        FinalizeStandardControls();
-        FinalizeLookAndFeelUnit();
-        FinalizeControlUnit();
-        FinalizeFoundationDrawing();
+        StopCardWindowUnits();
         CardRegionTest::TearDown();
     }
 
