@@ -391,9 +391,9 @@ std::string MakeSampleBanner(int format, int width, int height, const AnsiString
             c->GetBrush()->SetStyle(bsClear);
             c->Rectangle(2, 2, width - 1, height - 1);
             c->GetPen()->SetWidth(1);
-            const bool tall = height > width;
+            const bool tall = height >= width;
             Font(c, tall ? width / 7 : height / 3, f % 2 ? clWhite : colour, true);
-            // A tall banner writes its slogan word under word.
+            // A square or tall banner writes its slogan word under word.
             if (tall) {
                 std::vector<AnsiString> words;
                 std::size_t start = 0;

@@ -450,11 +450,14 @@ void AddPictures(SampleRegion& region)
     {
         int Kind, Format, Width, Height, Frames;
         const char* Slogan;
-    } banners[] = {{kPictureLeftBanner, kPicturePng, 120, 240, 1, "Лучшие цены в городе"},
-                   {kPictureLeftBanner, kPictureJpeg, 120, 240, 1, "Свежий хлеб каждый день"},
-                   {kPictureRightBanner, kPictureBmp, 120, 240, 1, "Ремонт за один день"},
+    } banners[] = {{kPictureLeftBanner, kPicturePng, 120, 120, 1, "Лучшие цены в городе"},
+                   {kPictureLeftBanner, kPictureJpeg, 120, 120, 1, "Свежий хлеб каждый день"},
+                   {kPictureRightBanner, kPictureBmp, 120, 120, 1, "Ремонт за один день"},
+                   {kPictureBottomBanner, kPicturePng, 468, 60, 1, "Доставка цветов на дом"},
                    {kPictureBottomBanner, kPictureGif, 468, 60, 3, "Ёлки к празднику"}};
-    for (int k = 0; k < 4; ++k) {
+    // Side banners fill the main window's 120 x 120 places; two bottom banners, a still one and an
+    // animated one, so that the bottom panel rotates.
+    for (int k = 0; k < int(std::size(banners)); ++k) {
         const auto& b = banners[k];
         region.Pictures.push_back({banner(k + 1), b.Kind, b.Format, Cp(b.Slogan),
                                    MakeSampleBanner(b.Format, b.Width, b.Height, Cp(b.Slogan), b.Frames, unsigned(k + 3))});

@@ -10,7 +10,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2 fonts-symbola
     xvfb xauth poppler-utils ccache
     liblitehtml-dev libgumbo-dev libpcre2-dev unrtf libpango1.0-dev libglib2.0-dev
-    python3 python3-webcolors
+    python3 python3-webcolors xdg-utils
 )
 
 missing=()

@@ -19,6 +19,7 @@ struct ShellState
     std::mutex Guard;
     ShellExecuteRecorder Recorder;
     AnsiString OpenCommand = "xdg-open";
+    AnsiString MailCommand = "xdg-email";
 };
 
 ShellState& Shell()
@@ -60,6 +61,23 @@ std::string FindProgram(const std::string& program)
             return candidate;
     }
     return {};
+}
+
+bool IsMailAddress(std::string_view target)
+{
+    return target.size() >= 7 && EqualsNoCase(target.substr(0, 7), "mailto:");
+}
+
+// A mail address goes to the mail composer when one is installed (it carries the subject and the
+// other fields to the mail program), everything else to the opener.
+std::string HandlerProgram(std::string_view target, const AnsiString& openCommand, const AnsiString& mailCommand)
+{
+    if (IsMailAddress(target)) {
+        std::string mailer = FindProgram(Cp1251ToUtf8(mailCommand));
+        if (!mailer.empty())
+            return mailer;
+    }
+    return FindProgram(Cp1251ToUtf8(openCommand));
 }
 
 HINSTANCE ShellResult(int code)
@@ -140,10 +158,12 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char*, co
     AnsiString target = file != nullptr ? file : "";
     ShellExecuteRecorder recorder;
     AnsiString openCommand;
+    AnsiString mailCommand;
     {
         std::lock_guard<std::mutex> lock(Shell().Guard);
         recorder = Shell().Recorder;
         openCommand = Shell().OpenCommand;
+        mailCommand = Shell().MailCommand;
     }
     if (recorder) {
         recorder(verbText, target);
@@ -158,7 +178,7 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char*, co
         SetLastError(ERROR_NO_ASSOCIATION);
         return ShellResult(SE_ERR_NOASSOC);
     }
-    std::string program = FindProgram(Cp1251ToUtf8(openCommand));
+    std::string program = HandlerProgram(target, openCommand, mailCommand);
     if (program.empty()) {
         SetLastError(ERROR_NO_ASSOCIATION);
         return ShellResult(SE_ERR_NOASSOC);
@@ -186,6 +206,12 @@ void SetShellOpenCommand(const AnsiString& program)
 {
     std::lock_guard<std::mutex> lock(Shell().Guard);
     Shell().OpenCommand = program;
+}
+
+void SetShellMailCommand(const AnsiString& program)
+{
+    std::lock_guard<std::mutex> lock(Shell().Guard);
+    Shell().MailCommand = program;
 }
 
 HRESULT OleInitialize(void*)

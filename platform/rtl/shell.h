@@ -33,7 +33,8 @@ inline constexpr int SE_ERR_ASSOCINCOMPLETE = 27;
 inline constexpr int SE_ERR_NOASSOC = 31;
 inline constexpr int kShellExecuteSuccess = 42;
 
-// Opens a document or address with the desktop's handler: `xdg-open <file>` started by fork and
+// Opens a document or address with the desktop's handler: `xdg-open <file>` (for a "mailto:"
+// address `xdg-email <address>` when that is installed, else `xdg-open` too) started by fork and
 // exec (no shell in between; the CP1251 texts are passed as UTF-8), in the given folder when one
 // is given. The handler only opens, so the verb must be empty, "open" or "explore" (any case);
 // parameters and the show command have no meaning to it and are not passed. Answers
@@ -54,6 +55,8 @@ void SetShellExecuteRecorder(ShellExecuteRecorder recorder);
 // The program that opens documents; tests point it elsewhere. Default "xdg-open", looked up on
 // PATH.
 void SetShellOpenCommand(const AnsiString& program);
+// The program that takes "mailto:" addresses when it is installed. Default "xdg-email".
+void SetShellMailCommand(const AnsiString& program);
 
 // COM and OLE need no set-up here.
 HRESULT OleInitialize(void* reserved);

@@ -70,25 +70,6 @@ int HexValue(char c)
     return -1;
 }
 
-AnsiString PercentDecode(std::string_view text)
-{
-    AnsiString out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += char(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 // Folds "." and ".." out of an absolute path written with slashes.
 AnsiString NormalisePath(std::string_view path)
 {
@@ -117,6 +98,25 @@ AnsiString NormalisePath(std::string_view path)
     return out;
 }
 } // namespace
+
+AnsiString PercentDecodeBytes(std::string_view text)
+{
+    AnsiString out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = HexValue(text[i + 1]);
+            const int low = HexValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += char(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 bool DeclaresWindows1251(std::string_view pageBytes)
 {
@@ -222,7 +222,7 @@ AnsiString LocalPathOfAddress(std::string_view address)
     std::size_t fragment = address.find_first_of("?#");
     if (fragment != std::string_view::npos)
         address = address.substr(0, fragment);
-    AnsiString path = PercentDecode(address);
+    AnsiString path = PercentDecodeBytes(address);
     std::replace(path.begin(), path.end(), '\\', '/');
     const std::size_t first = path.find_first_not_of('/');
     return "/" + (first == AnsiString::npos ? AnsiString() : path.substr(first));

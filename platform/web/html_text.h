@@ -37,6 +37,9 @@ enum class AddressKind
 };
 AddressKind KindOfAddress(std::string_view address);
 
+// Every "%" and two hexadecimal digits made the byte they stand for; a "%" without them stays.
+AnsiString PercentDecodeBytes(std::string_view text);
+
 // The local path of a "file:" address or of a plain absolute path: the scheme and the extra
 // slashes go, "%20" and its kin are decoded, and backslashes become slashes.
 AnsiString LocalPathOfAddress(std::string_view address);

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/class_tables.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_types.h"
+#include "platform/forms/menus.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/region.h"
 #include "platform/rtl/cp1251.h"
@@ -315,6 +317,13 @@ template <> void ClassDescription<TWebBrowser>::Describe(TClassTables& t)
     t.Message(WM_ERASEBKGND, &TWebBrowser::WMEraseBkgnd);
     t.Message(WM_GETDLGCODE, &TWebBrowser::WMGetDlgCode);
     t.Message(CM_MOUSELEAVE, &TWebBrowser::CMMouseLeave);
+    // What a form description gives the windows' browsers: their place, whether they show, their
+    // menu and their place in the tab order.
+    t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
+    t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
+    t.Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
+    t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
     t.Field("OnBeforeNavigate2", &TWebBrowser::OnBeforeNavigate2);
     t.Field("OnStatusTextChange", &TWebBrowser::OnStatusTextChange);
     t.Field("OnNewWindow2", &TWebBrowser::OnNewWindow2);

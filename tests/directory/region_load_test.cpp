@@ -470,7 +470,7 @@ TEST_F(RegionLoad, PictureCacheServesLogosRubricPicturesAndBanners)
 {
     const SampleRegion& model = Sample().Region78;
     EXPECT_EQ(ImgCache()->CountOfKind(kPictureLeftBanner), 2);
-    EXPECT_EQ(ImgCache()->CountOfKind(kPictureBottomBanner), 1);
+    EXPECT_EQ(ImgCache()->CountOfKind(kPictureBottomBanner), 2);
     for (const SamplePicture& p : model.Pictures) {
         if (p.Kind == kPictureLogo || p.Kind == kPictureRubric) {
             const CachedPicture* entry = ImgCache()->GetPicture(p.Code, p.Kind);
@@ -488,12 +488,14 @@ TEST_F(RegionLoad, PictureCacheServesLogosRubricPicturesAndBanners)
     ASSERT_EQ(LoadRegion(Sample().Root, Sample().UserData), "");
     TPayedRecord record;
     ImgCache()->GetIndexRecordByNumber(0, kPictureBottomBanner, record);
+    EXPECT_EQ(record.Hint(), "Доставка цветов на дом"_cp);
+    ImgCache()->GetIndexRecordByNumber(1, kPictureBottomBanner, record);
     EXPECT_EQ(record.Hint(), "Ёлки к празднику"_cp);
-    const CachedPicture* banner = ImgCache()->GetPictureByNumber(0, kPictureBottomBanner);
+    const CachedPicture* banner = ImgCache()->GetPictureByNumber(1, kPictureBottomBanner);
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->Bytes.substr(0, 6), "GIF89a");
     const Integer before = ImgCache()->GetEntryCount();
-    ImgCache()->GetPictureByNumber(0, kPictureBottomBanner);
+    ImgCache()->GetPictureByNumber(1, kPictureBottomBanner);
     EXPECT_EQ(ImgCache()->GetEntryCount(), before + 1);
 }
 

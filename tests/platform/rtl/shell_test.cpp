@@ -1,5 +1,6 @@
 #include "platform/rtl/shell.h"
 
+#include "platform/rtl/cp1251.h"
 #include "platform/rtl/sync.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,58 @@ protected:
     {
         SetShellExecuteRecorder(nullptr);
         SetShellOpenCommand("xdg-open");
+        SetShellMailCommand("xdg-email");
+    }
+};
+
+// Two handler scripts that write their name, their argument and their folder into a pipe we
+// read: reading blocks until one has run, so nothing here depends on timing.
+struct HandlerScripts
+{
+    std::string Dir, Fifo, Opener, Mailer;
+
+    bool Make()
+    {
+        char dirTemplate[] = "/tmp/rtl_shell_XXXXXX";
+        if (mkdtemp(dirTemplate) == nullptr)
+            return false;
+        Dir = dirTemplate;
+        Fifo = Dir + "/out";
+        Opener = Dir + "/opener";
+        Mailer = Dir + "/mailer";
+        return mkfifo(Fifo.c_str(), 0600) == 0 && Write(Opener, "open") && Write(Mailer, "mail");
+    }
+
+    bool Write(const std::string& script, const char* name) const
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        if (f == nullptr)
+            return false;
+        std::fprintf(f, "#!/bin/sh\nprintf '%s|%%s|%%s' \"$1\" \"$(pwd)\" > '%s'\n", name, Fifo.c_str());
+        std::fclose(f);
+        return chmod(script.c_str(), 0700) == 0;
+    }
+
+    std::string Received() const
+    {
+        int fd = open(Fifo.c_str(), O_RDONLY);
+        if (fd < 0)
+            return {};
+        std::string received;
+        char buffer[256];
+        ssize_t got;
+        while ((got = read(fd, buffer, sizeof buffer)) > 0)
+            received.append(buffer, static_cast<std::size_t>(got));
+        close(fd);
+        return received;
+    }
+
+    ~HandlerScripts()
+    {
+        unlink(Fifo.c_str());
+        unlink(Opener.c_str());
+        unlink(Mailer.c_str());
+        rmdir(Dir.c_str());
     }
 };
 
@@ -65,36 +118,30 @@ TEST_F(ShellTest, FailuresAnswerSmallNumbers)
 
 TEST_F(ShellTest, RunsTheOpenerWithTheTargetInUtf8)
 {
-    // The opener is a script that writes its argument into a pipe we read: reading blocks until
-    // it has run, so nothing here depends on timing.
-    char dirTemplate[] = "/tmp/rtl_shell_XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    std::string dir = dirTemplate;
-    std::string fifo = dir + "/out";
-    std::string script = dir + "/opener";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    {
-        FILE* f = std::fopen(script.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "#!/bin/sh\nprintf '%%s|%%s' \"$1\" \"$(pwd)\" > '%s'\n", fifo.c_str());
-        std::fclose(f);
-        ASSERT_EQ(chmod(script.c_str(), 0700), 0);
-    }
-    SetShellOpenCommand(script);
-    int code = Code(ShellExecute(nullptr, "open", "Карта города.html"_cp.c_str(), nullptr, dir.c_str(), SW_SHOWNORMAL));
+    HandlerScripts scripts;
+    ASSERT_TRUE(scripts.Make());
+    SetShellOpenCommand(scripts.Opener);
+    int code = Code(ShellExecute(nullptr, "open", "Карта города.html"_cp.c_str(), nullptr, scripts.Dir.c_str(),
+                                 SW_SHOWNORMAL));
     ASSERT_GT(code, 32);
-    int fd = open(fifo.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    std::string received;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0)
-        received.append(buffer, static_cast<std::size_t>(got));
-    close(fd);
-    EXPECT_EQ(received, "Карта города.html|" + dir);
-    unlink(fifo.c_str());
-    unlink(script.c_str());
-    rmdir(dir.c_str());
+    EXPECT_EQ(scripts.Received(), "open|Карта города.html|" + scripts.Dir);
+}
+
+TEST_F(ShellTest, MailAddressesGoToTheMailComposerWhenItIsInstalled)
+{
+    HandlerScripts scripts;
+    ASSERT_TRUE(scripts.Make());
+    SetShellOpenCommand(scripts.Opener);
+    SetShellMailCommand(scripts.Mailer);
+    const std::string mail = "mailto:info@example.org?subject=Kestor - обратная связь";
+    ASSERT_GT(Code(ShellExecute(nullptr, "open", Utf8ToCp1251(mail).c_str(), nullptr, nullptr, SW_SHOWNORMAL)), 32);
+    EXPECT_EQ(scripts.Received().substr(0, 5 + mail.size()), "mail|" + mail);
+    ASSERT_GT(Code(ShellExecute(nullptr, "open", "http://example.org/", nullptr, nullptr, SW_SHOWNORMAL)), 32);
+    EXPECT_EQ(scripts.Received().substr(0, 24), "open|http://example.org/");
+    // Without the composer the opener takes mail addresses too.
+    SetShellMailCommand("/nonexistent/mailer");
+    ASSERT_GT(Code(ShellExecute(nullptr, "open", "MAILTO:a@example.org", nullptr, nullptr, SW_SHOWNORMAL)), 32);
+    EXPECT_EQ(scripts.Received().substr(0, 25), "open|MAILTO:a@example.org");
 }
 
 TEST_F(ShellTest, OleAndTaskbarAnswers)

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "controls/ribbon/ribbon_form.h"
+#include "directory/integer_list.h"
+#include "platform/forms/colors.h"
+#include "platform/rtl/ansi_string.h"
+
+#include <functional>
+#include <memory>
+
+class TAction;
+class TcxListBox;
+class TcxPageControl;
+class TcxRichEdit;
+class TdxBar;
+class TdxRibbon;
+class TLabel;
+class TOpenDialog;
+class TStringList;
+class TTimer;
+class TWebBrowser;
+
+// What the card window needs of the window that opens it. Whoever opens cards sets them once; an
+// unset one does nothing (or, for the favourites dialog, answers "cancelled").
+struct CardWindowHooks
+{
+    // The main window's ribbon colour scheme, given to the card's ribbon at every opening.
+    std::function<AnsiString()> ColorSchemeName;
+    // Searches every organisation of the rubric in the main window.
+    std::function<void(const AnsiString& rubricName)> SearchRubric;
+    // Puts the organisation on the card map (an organisation that has a map position).
+    std::function<void()> ShowCardMap;
+    // The favourites section dialog: true when the user confirmed; sectionIndex is then the
+    // chosen section.
+    std::function<bool(Integer& sectionIndex, bool addMode, const TIndexArray& filter, TColor background)>
+        SelectFavoritesSection;
+};
+void SetCardWindowHooks(CardWindowHooks hooks);
+
+// Shows the card of a row of the found list (0-based) modally; returns when the window closes.
+// The window is made on the first call and kept for the run.
+void ShowOrgCard(Integer orgIndex);
+// Frees the card window, if any; the program's end calls it.
+void FreeCardWindow();
+class TfmInfoPage;
+// The card window; nullptr until the first card is shown.
+TfmInfoPage* CardWindow();
+
+// The organisation card window: the organisation's information page, the generated card with
+// its map, and the user's own note and files on the organisation.
+class TfmInfoPage : public TdxRibbonForm
+{
+    DECLARE_CLASS(TfmInfoPage, TdxRibbonForm)
+
+public:
+    explicit TfmInfoPage(TComponent* owner);
+    ~TfmInfoPage() override;
+
+    // The browser of the page shown: the information page's on page 0, else the card's.
+    TWebBrowser* CurrentBrowser() const;
+    void UpdateFileList();
+    // Puts the organisation on the map, or offers the web map when it has no map position.
+    void ShowCardMap();
+
+    Integer GetOrgCode() const { return OrgCode; }
+    Integer GetOrgRow() const { return OrgRow; }
+    const TStringList& GetRubricNames() const { return *RubricNames; }
+    const AnsiString& GetAddressText() const { return AddressText; }
+    // The organisation's per-user folder, without a trailing separator.
+    AnsiString OrgFolder() const;
+
+    // Handlers bound by the form description.
+    void FormCreate(TObject* sender);
+    void FormDestroy(TObject* sender);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    void wbInfoPageStatusTextChange(TObject* sender, const AnsiString& text);
+    void wbInfoPageCommandStateChange(TObject* sender, Integer command, bool enable);
+    void wbInfoPageNewWindow2(TObject* sender, bool& cancel);
+    void wbOrgCardBeforeNavigate2(TObject* sender, const AnsiString& url, bool& cancel);
+    void actnPrintExecute(TObject* sender);
+    void actnCloseExecute(TObject* sender);
+    void actnSearchExecute(TObject* sender);
+    void actnGoBackExecute(TObject* sender);
+    void actnGoForwardExecute(TObject* sender);
+    void actnStopExecute(TObject* sender);
+    void bbCardAddToFavoritesClick(TObject* sender);
+    void bbCardRemoveFromFavoritesClick(TObject* sender);
+    void Label2Click(TObject* sender);
+    void Label4Click(TObject* sender);
+    void lbFilesDblClick(TObject* sender);
+    void bbShowOnGoogleMapClick(TObject* sender);
+    void tmShowMapTimer(TObject* sender);
+
+private:
+    friend void ShowOrgCard(Integer orgIndex);
+
+    // The opening steps before the window shows; false when the card page could not be shown.
+    void PrepareOpening(Integer row);
+    void WriteCardPage(Integer row);
+    void LoadNote();
+    void ShowInformationPage();
+    // Writes the note, or removes its file when the note was emptied; false (with the reason
+    // shown) when the note could not be kept, so that the window stays open.
+    bool KeepNote();
+    TColor FavouritesDialogColor() const;
+    AnsiString NoteFileName() const;
+    AnsiString SelectedFileName() const;
+    void AddFile(const AnsiString& source);
+
+    // Components of the description.
+    TdxRibbon* Ribbon = nullptr;
+    TcxPageControl* pcCard = nullptr;
+    TWebBrowser* wbInfoPage = nullptr;
+    TWebBrowser* wbOrgCard = nullptr;
+    TWebBrowser* wbMap = nullptr;
+    TLabel* lMapInfo = nullptr;
+    TcxRichEdit* reNote = nullptr;
+    TcxListBox* lbFiles = nullptr;
+    TdxBar* barBrowse = nullptr;
+    TdxBar* barMap = nullptr;
+    TdxBar* barGoogleMap = nullptr;
+    TAction* actnStop = nullptr;
+    TAction* actnGoBack = nullptr;
+    TAction* actnGoForward = nullptr;
+    TOpenDialog* OpenDialog = nullptr;
+    TTimer* tmShowMap = nullptr;
+
+    Integer OrgCode = 0;
+    Integer OrgRow = 0;
+    std::unique_ptr<TStringList> RubricNames;
+    AnsiString AddressText;
+    // The note's file existed but could not be read: it is left alone unless the user writes a
+    // new note over it.
+    bool FNoteUnreadable = false;
+};
+
+// Registers the classes the card window's description is made of.
+void RegisterCardWindowClasses();

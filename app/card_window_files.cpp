@@ -1,0 +1,176 @@
+// The user's own data on an organisation: the note and the attached files in the organisation's
+// per-user folder. The folder is made only when something is stored in it; every failure to read,
+// write, copy or delete is shown with its reason, and nothing the user had is thrown away.
+
+#include "app/card_window.h"
+
+#include "app/card_window_strings.h"
+#include "app/web_links.h"
+#include "controls/editors/specialised/list_box.h"
+#include "controls/editors/specialised/rich_edit.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/open_save_dialog.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_names.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/find_files.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/string_list.h"
+#include "platform/user/edit_control.h"
+
+#include <cerrno>
+
+namespace
+{
+
+constexpr std::string_view kNoteFileName = "_note.rtf";
+
+void ShowCardError(const AnsiString& text)
+{
+    Application()->MessageBox(text, AnsiString(SCardErrorCaption), MB_OK | MB_ICONERROR);
+}
+
+bool AskYesNo(const AnsiString& text, std::string_view caption)
+{
+    return Application()->MessageBox(text, AnsiString(caption), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// Makes the folder when it is missing; false with the message shown when it cannot be made.
+bool MakeFolder(const AnsiString& folder)
+{
+    if (DirectoryExists(folder) || ForceDirectories(folder))
+        return true;
+    ShowCardError(AnsiString(SCardFolderNotCreated) + folder + ". " + OsErrorText(errno));
+    return false;
+}
+
+} // namespace
+
+AnsiString TfmInfoPage::NoteFileName() const
+{
+    return OrgFolder() + "/" + AnsiString(kNoteFileName);
+}
+
+// --- The note ----------------------------------------------------------------------------------------
+
+void TfmInfoPage::LoadNote()
+{
+    FNoteUnreadable = false;
+    TStrings* lines = reNote->GetRichLines();
+    lines->Clear();
+    const AnsiString fileName = NoteFileName();
+    if (FileExists(fileName)) {
+        try {
+            lines->LoadFromFile(fileName);
+        } catch (const Exception& error) {
+            FNoteUnreadable = true;
+            lines->Clear();
+            ShowCardError(Format(SCardNoteNotRead, {fileName, error.Message()}));
+        }
+    }
+    // What the user changes from here on is what the close writes.
+    SendMessage(reNote->GetRichInnerEdit()->GetHandle(), EM_SETMODIFY, 0, 0);
+}
+
+bool TfmInfoPage::KeepNote()
+{
+    const bool changed = SendMessage(reNote->GetRichInnerEdit()->GetHandle(), EM_GETMODIFY, 0, 0) != 0;
+    // A note left as it was read is left on disk as it is: a file read only in part is not cut
+    // down to what could be read.
+    if (!changed)
+        return true;
+    const AnsiString fileName = NoteFileName();
+    TStrings* lines = reNote->GetRichLines();
+    if (lines->Text().empty()) {
+        if (FileExists(fileName) && !DeleteFile(fileName))
+            ShowCardError(Format(SCardNoteNotDeleted, {fileName, OsErrorText(errno)}));
+        return true;
+    }
+    if (!MakeFolder(OrgFolder()))
+        return false;
+    try {
+        lines->SaveToFile(fileName);
+    } catch (const Exception& error) {
+        ShowCardError(Format(SCardNoteNotSaved, {fileName, error.Message()}));
+        return false;
+    }
+    FNoteUnreadable = false;
+    SendMessage(reNote->GetRichInnerEdit()->GetHandle(), EM_SETMODIFY, 0, 0);
+    return true;
+}
+
+void TfmInfoPage::FormCloseQuery(TObject*, bool& canClose)
+{
+    canClose = KeepNote();
+}
+
+// --- Attached files ----------------------------------------------------------------------------------
+
+AnsiString TfmInfoPage::SelectedFileName() const
+{
+    const Integer index = lbFiles->GetItemIndex();
+    return index >= 0 && index < lbFiles->GetCount() ? lbFiles->GetItems()->Strings(index) : AnsiString();
+}
+
+void TfmInfoPage::UpdateFileList()
+{
+    const AnsiString selected = SelectedFileName();
+    TStrings* items = lbFiles->GetItems();
+    items->Clear();
+    if (DirectoryExists(OrgFolder())) {
+        TSearchRec entry;
+        for (int found = FindFirst(OrgFolder() + "/*", faAnyFile, entry); found == 0; found = FindNext(entry))
+            if (entry.Name != "." && entry.Name != ".." && entry.Name != kNoteFileName)
+                items->Add(entry.Name);
+        FindClose(entry);
+    }
+    Integer index = -1;
+    if (!selected.empty())
+        for (Integer i = 0; i < items->Count() && index < 0; ++i)
+            if (items->Strings(i) == selected)
+                index = i;
+    lbFiles->SetItemIndex(index);
+}
+
+void TfmInfoPage::AddFile(const AnsiString& source)
+{
+    const AnsiString name = ExtractFileName(source);
+    const AnsiString target = OrgFolder() + "/" + name;
+    if (FileExists(target) &&
+        !AskYesNo(AnsiString(SCardFileExists1) + name + AnsiString(SCardFileExists2), SCardFileDialogCaption))
+        return;
+    if (!CopyFile(source, target, /*failIfExists=*/FALSE))
+        ShowCardError(Format(SCardFileNotCopied, {source, target, OsErrorText(errno)}));
+}
+
+void TfmInfoPage::Label2Click(TObject*)
+{
+    if (!OpenDialog->Execute())
+        return;
+    if (MakeFolder(OrgFolder()))
+        AddFile(OpenDialog->GetFileName());
+    UpdateFileList();
+}
+
+void TfmInfoPage::Label4Click(TObject*)
+{
+    const AnsiString name = SelectedFileName();
+    if (name.empty() ||
+        !AskYesNo(AnsiString(SCardDeleteFile1) + name + AnsiString(SCardDeleteFile2), SCardDeleteFileCaption))
+        return;
+    const AnsiString fileName = OrgFolder() + "/" + name;
+    if (!DeleteFile(fileName))
+        ShowCardError(Format(SCardFileNotDeleted, {fileName, OsErrorText(errno)}));
+    UpdateFileList();
+}
+
+void TfmInfoPage::lbFilesDblClick(TObject*)
+{
+    const AnsiString name = SelectedFileName();
+    if (name.empty())
+        return;
+    const AnsiString fileName = OrgFolder() + "/" + name;
+    if (!OpenWithShell(fileName))
+        ShowCardError(Format(SCardFileNotOpened, {fileName}));
+}

@@ -1,0 +1,436 @@
+#include "app/card_window.h"
+
+#include "tests/app/card_test_region.h"
+#include "tests/app/card_window_units.h"
+
+#include "app/app_resources.h"
+#include "controls/bars/bar.h"
+#include "controls/bars/bars_startup.h"
+#include "controls/editors/editors_unit.h"
+#include "controls/editors/specialised/list_box.h"
+#include "controls/editors/specialised/rich_edit.h"
+#include "controls/editors/specialised/specialised_editors_unit.h"
+#include "controls/foundation/container_popup.h"
+#include "controls/foundation/control_unit_startup.h"
+#include "controls/foundation/drawing_startup.h"
+#include "controls/foundation/look_and_feel.h"
+#include "controls/pagecontrol/page_control.h"
+#include "controls/pagecontrol/painters/painters_registration.h"
+#include "controls/ribbon/bar_skin.h"
+#include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_form.h"
+#include "controls/ribbon/ribbon_skin.h"
+#include "controls/ribbon/ribbon_status_bar.h"
+#include "controls/ribbon/status_bar.h"
+#include "directory/org_history.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "imaging/imaging_startup.h"
+#include "platform/forms/actions.h"
+#include "platform/forms/cups_printers.h"
+#include "platform/forms/dialogs_startup.h"
+#include "platform/forms/menus.h"
+#include "platform/forms/open_save_dialog.h"
+#include "platform/forms/print_dialogs.h"
+#include "platform/forms/printer.h"
+#include "platform/forms/std_controls_startup.h"
+#include "platform/forms/std_more_controls.h"
+#include "platform/forms/std_label.h"
+#include "platform/forms/std_list_box.h"
+#include "platform/rtl/shell.h"
+#include "platform/user/edit_control.h"
+#include "platform/user/messages.h"
+#include "platform/web/html_text.h"
+#include "tests/support/test_data.h"
+#include "platform/rtl/string_list.h"
+#include "platform/web/html_view.h"
+#include "platform/web/web_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+template <typename T>
+T* CardComponent(const char* name)
+{
+    auto* found = dynamic_cast<T*>(CardWindow()->FindComponent(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// The card window on the card region with every library it is made of started, the main
+// window's part played by recording hooks and the shell's calls recorded.
+class CardWindowTest : public CardRegionTest
+{
+protected:
+    void SetUp() override
+    {
+        CardRegionTest::SetUp();
+        StartCardWindowUnits();
+        SetShellExecuteRecorder([this](const AnsiString& verb, const AnsiString& target) {
+            ShellCalls.emplace_back(verb, target);
+        });
+        CardWindowHooks hooks;
+        hooks.ColorSchemeName = [] { return AnsiString("Silver"); };
+        hooks.SearchRubric = [this](const AnsiString& name) { RubricSearches.push_back(name); };
+        hooks.SelectFavoritesSection = [this](Integer& section, bool addMode, const TIndexArray& filter, TColor) {
+            FavouriteDialogs.push_back({addMode, filter});
+            section = ChosenSection;
+            return ChosenSection >= 0;
+        };
+        SetCardWindowHooks(hooks);
+    }
+
+    void TearDown() override
+    {
+        FreeCardWindow();
+        SetCardWindowHooks({});
+        SetShellExecuteRecorder(nullptr);
+        StopCardWindowUnits();
+        CardRegionTest::TearDown();
+    }
+
+    // Opens the card of an organisation and runs the steps while it is shown, one per idle
+    // moment. A card still open after them fails the test and is closed without its note.
+    void OpenCard(Integer code, const std::vector<std::function<void()>>& steps)
+    {
+        for (const auto& step : steps)
+            test_driver::QueueIdleAction(step);
+        test_driver::QueueIdleAction([] {
+            if (CardWindow() != nullptr && CardWindow()->GetVisible()) {
+                ADD_FAILURE() << "the card was left open";
+                CardComponent<TcxRichEdit>("reNote")->GetRichLines()->Clear();
+                CardWindow()->SetModalResult(mrCancel);
+            }
+        });
+        ShowOrgCard(RowOfCode(code));
+        test_driver::ClearIdleActions();
+    }
+
+    static void Close() { CardWindow()->SetModalResult(mrOk); }
+
+    static void TypeNote(const AnsiString& text)
+    {
+        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+        test_driver::PumpUntilIdle();
+        auto* note = CardComponent<TcxRichEdit>("reNote");
+        test_driver::Click(test_driver::ScreenPointOf(note->GetRichInnerEdit()->GetHandle(), {20, 20}));
+        test_driver::TypeText(text);
+    }
+
+    static AnsiString NoteText() { return CardComponent<TcxRichEdit>("reNote")->GetRichLines()->Text(); }
+
+    static std::vector<AnsiString> ListedFiles()
+    {
+        std::vector<AnsiString> names;
+        TStrings* items = CardComponent<TcxListBox>("lbFiles")->GetItems();
+        for (Integer i = 0; i < items->Count(); ++i)
+            names.push_back(items->Strings(i));
+        return names;
+    }
+
+    static std::string Native(const AnsiString& path) { return NativePath(path); }
+    static std::string Read(const AnsiString& path) { return FileBytes(NativePath(path)); }
+
+    // Paints what the step before changed, then writes the screen.
+    void Screenshot(const char* name) const
+    {
+        test_driver::PumpUntilIdle();
+        EXPECT_TRUE(test_driver::Screenshot(
+            (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string()));
+    }
+
+    struct FavouriteDialog
+    {
+        bool AddMode;
+        TIndexArray Filter;
+    };
+    std::vector<std::pair<AnsiString, AnsiString>> ShellCalls;
+    std::vector<AnsiString> RubricSearches;
+    std::vector<FavouriteDialog> FavouriteDialogs;
+    Integer ChosenSection = -1;
+};
+
+} // namespace
+
+TEST_F(CardWindowTest, AnOrganisationWithAnInformationPageOpensOnIt)
+{
+    bool checked = false;
+    OpenCard(card_region::kInfoPage, {[&] {
+        auto* pages = CardComponent<TcxPageControl>("pcCard");
+        EXPECT_EQ(pages->GetActivePageIndex(), 0);
+        EXPECT_TRUE(pages->Pages(0)->GetEnabled());
+        EXPECT_TRUE(CardComponent<TdxBar>("barBrowse")->GetVisible());
+        EXPECT_EQ(CardWindow()->CurrentBrowser(), CardComponent<TWebBrowser>("wbInfoPage"));
+        EXPECT_EQ(LocalPathOfAddress(CardComponent<TWebBrowser>("wbInfoPage")->GetLocationURL()),
+                  RegionFolder() + "html/102/default.html");
+        EXPECT_EQ(CardComponent<TdxRibbon>("Ribbon")->GetColorSchemeName(), "Silver");
+        Screenshot("card_information_page.png");
+        checked = true;
+        Close();
+    }});
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(CardWindowTest, TheInformationPagePrintsThroughTheBrowser)
+{
+    if (RunCommand({"pdftotext", "-v"}).ExitCode < 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    Printer()->SetOutputFileName(Path("info.pdf"));
+    OpenCard(card_region::kInfoPage, {[&] {
+        SetNextDialogAnswer(AnswerPrintDialog(1));
+        CardWindow()->actnPrintExecute(nullptr);
+        Close();
+    }});
+    const CommandResult text = RunCommand({"pdftotext", "-enc", "UTF-8", NativePath(Path("info.pdf")), "-"});
+    EXPECT_NE(text.Output.find("Ромашка"), std::string::npos) << text.Output;
+}
+
+TEST_F(CardWindowTest, TheUsersOwnInformationPageWinsOverTheProgramsOne)
+{
+    const AnsiString folder = UserRegionFolder() + "html/102";
+    ASSERT_TRUE(ForceDirectories(folder));
+    WriteBytes((folder + "/default.html"), "<html><body>Своя страница</body></html>");
+    OpenCard(card_region::kInfoPage, {[&] {
+        EXPECT_EQ(LocalPathOfAddress(CardComponent<TWebBrowser>("wbInfoPage")->GetLocationURL()),
+                  folder + "/default.html");
+        Close();
+    }});
+}
+
+TEST_F(CardWindowTest, WithoutAnInformationPageTheCardShowsAndTheFirstTabIsDisabled)
+{
+    OpenCard(card_region::kPlain, {[&] {
+        auto* pages = CardComponent<TcxPageControl>("pcCard");
+        EXPECT_EQ(pages->GetActivePageIndex(), 1);
+        EXPECT_FALSE(pages->Pages(0)->GetEnabled());
+        EXPECT_FALSE(CardComponent<TdxBar>("barBrowse")->GetVisible());
+        EXPECT_EQ(CardComponent<TLabel>("lMapInfo")->GetCaption(), "нет данных о местоположении на карте"_cp);
+        EXPECT_FALSE(CardComponent<TdxBar>("barGoogleMap")->GetVisible());
+        // The map shows half a second after the window: here only the web map command.
+        test_driver::AdvanceClock(500);
+        EXPECT_TRUE(CardComponent<TdxBar>("barGoogleMap")->GetVisible());
+        Screenshot("card_without_position.png");
+        Close();
+    }});
+}
+
+TEST_F(CardWindowTest, TheWebMapShowsTheEncodedAddress)
+{
+    OpenCard(card_region::kPlain, {[&] {
+        CardWindow()->bbShowOnGoogleMapClick(nullptr);
+        auto* map = CardComponent<TWebBrowser>("wbMap");
+        EXPECT_TRUE(map->GetVisible());
+        EXPECT_EQ(map->GetLocationURL(),
+                  "http://www.kestor.ru/showmap.php?address=191186%2C%20%D0%A1%D0%B0%D0%BD%D0%BA%D1%82-%D0%9F%D0%B5"
+                  "%D1%82%D0%B5%D1%80%D0%B1%D1%83%D1%80%D0%B3%2C%20%D0%9D%D0%B5%D0%B2%D1%81%D0%BA%D0%B8%D0%B9%20"
+                  "%D0%BF%D1%80.%2C%204");
+        Close();
+    }});
+}
+
+TEST_F(CardWindowTest, ClickingTheRubricLinkSearchesItAndClosesTheCard)
+{
+    OpenCard(card_region::kPictured, {[&] {
+        Screenshot("card_highlighted.png");
+        test_driver::Click(LinkPointOf(CardComponent<TWebBrowser>("wbOrgCard"), "rubric://"));
+    }});
+    EXPECT_EQ(RubricSearches, std::vector<AnsiString>{"Аптеки и оптика"_cp});
+    EXPECT_FALSE(CardWindow()->GetVisible());
+}
+
+TEST_F(CardWindowTest, TheMailLinkMakesOneShellCall)
+{
+    OpenCard(card_region::kPictured, {[&] {
+        test_driver::Click(LinkPointOf(CardComponent<TWebBrowser>("wbOrgCard"), "mailto:"));
+        EXPECT_EQ(ShellCalls, (std::vector<std::pair<AnsiString, AnsiString>>{
+                                  {"open", "mailto:info@zdorovie.example"}}));
+        // The card stays as it was.
+        EXPECT_EQ(CardComponent<TWebBrowser>("wbOrgCard")->GetLocationName(), "Карточка организации"_cp);
+        Close();
+    }});
+}
+
+TEST_F(CardWindowTest, ANoteIsKeptAndAnEmptiedOneLeavesNothing)
+{
+    const AnsiString folder = OrgFolderOf(card_region::kPictured);
+    OpenCard(card_region::kPictured, {[&] { TypeNote("Позвонить в пятницу"_cp); }, [&] { Close(); }});
+    ASSERT_TRUE(FileExists(folder + "/_note.rtf"));
+    OpenCard(card_region::kPictured, {[&] {
+        EXPECT_NE(NoteText().find("Позвонить в пятницу"_cp), AnsiString::npos);
+        // Emptied by the user: the file goes.
+        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+        auto* note = CardComponent<TcxRichEdit>("reNote");
+        SendMessage(note->GetRichInnerEdit()->GetHandle(), EM_SETSEL, 0, -1);
+        SendMessage(note->GetRichInnerEdit()->GetHandle(), WM_CLEAR, 0, 0);
+        Close();
+    }});
+    EXPECT_FALSE(FileExists(folder + "/_note.rtf"));
+    // An organisation without a note gets no folder.
+    OpenCard(card_region::kPlain, {[&] { Close(); }});
+    EXPECT_FALSE(DirectoryExists(OrgFolderOf(card_region::kPlain)));
+}
+
+TEST_F(CardWindowTest, AFolderThatCannotBeMadeKeepsTheCardOpenWithItsNote)
+{
+    // A file stands where the organisation's folder would be made.
+    const AnsiString folder = OrgFolderOf(card_region::kPictured);
+    ASSERT_TRUE(ForceDirectories(UserRegionFolder()));
+    WriteBytes(folder, "in the way");
+    int closes = 0;
+    OpenCard(card_region::kPictured, {[&] { TypeNote("Важно"_cp); },
+                                      [&] {
+                                          QueueMessageBoxAnswer(mrOk);
+                                          ++closes;
+                                          Close();
+                                      },
+                                      [&] {
+                                          EXPECT_TRUE(CardWindow()->GetVisible()) << "the note would be lost";
+                                          EXPECT_NE(NoteText().find("Важно"_cp), AnsiString::npos);
+                                          DeleteFile(folder);
+                                          ++closes;
+                                          Close();
+                                      }});
+    EXPECT_EQ(closes, 2);
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_EQ(ShownMessageBoxes().front().Text.find("Не удалось создать папку "_cp + folder), 0u);
+    EXPECT_TRUE(FileExists(folder + "/_note.rtf"));
+}
+
+TEST_F(CardWindowTest, ACorruptNoteIsShownAsFarAsItReadsAndLeftAlone)
+{
+    const AnsiString folder = OrgFolderOf(card_region::kPictured);
+    ASSERT_TRUE(ForceDirectories(folder));
+    const std::string corrupt = "{\\rtf1\\ansi Начало заметки {\\b жирно";
+    WriteBytes((folder + "/_note.rtf"), corrupt);
+    OpenCard(card_region::kPictured, {[&] { Close(); }});
+    EXPECT_EQ(Read((folder + "/_note.rtf")), corrupt);
+}
+
+TEST_F(CardWindowTest, FilesAreAddedReplacedOnlyWhenAllowedRemovedAndOpened)
+{
+    MakeFile("Прайс.txt"_cp);
+    const AnsiString folder = OrgFolderOf(card_region::kMarked);
+    OpenCard(card_region::kMarked, {[&] {
+        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+        SetNextDialogAnswer(AnswerFileDialog(Path("Прайс.txt"_cp)));
+        CardWindow()->Label2Click(nullptr);
+        EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{"Прайс.txt"_cp});
+        // The same name again: asked, and No leaves the file.
+        WriteBytes((Path("Прайс.txt"_cp)), "new");
+        SetNextDialogAnswer(AnswerFileDialog(Path("Прайс.txt"_cp)));
+        QueueMessageBoxAnswer(mrNo);
+        CardWindow()->Label2Click(nullptr);
+        EXPECT_EQ(Read((folder + "/Прайс.txt"_cp)), "x");
+        EXPECT_EQ(ShownMessageBoxes().back().Text, "Файл Прайс.txt уже существует, перезаписать?"_cp);
+        EXPECT_EQ(ShownMessageBoxes().back().Caption, "Выбор файла"_cp);
+        SetNextDialogAnswer(AnswerFileDialog(Path("Прайс.txt"_cp)));
+        QueueMessageBoxAnswer(mrYes);
+        CardWindow()->Label2Click(nullptr);
+        EXPECT_EQ(Read((folder + "/Прайс.txt"_cp)), "new");
+        // The note's file never shows; a name differing from it in case does.
+        WriteBytes((folder + "/_note.rtf"), "{\\rtf1 }");
+        WriteBytes((folder + "/_Note.rtf"), "x");
+        CardComponent<TcxListBox>("lbFiles")->SetItemIndex(0);
+        CardWindow()->UpdateFileList();
+        const std::vector<AnsiString> listed = ListedFiles();
+        EXPECT_EQ(listed.size(), 2u);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), "_note.rtf"), 0);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), "_Note.rtf"), 1);
+        // A double click on the file opens it with the desktop's handler.
+        auto* files = CardComponent<TcxListBox>("lbFiles");
+        const Integer price = files->GetItems()->IndexOf("Прайс.txt"_cp);
+        const TRect item = files->GetInnerListBox()->ItemRect(price);
+        test_driver::DoubleClick(
+            test_driver::ScreenPointOf(files->GetInnerListBox()->GetHandle(), {item.Left + 10, item.Top + 4}));
+        ASSERT_FALSE(ShellCalls.empty());
+        EXPECT_EQ(ShellCalls.back(), std::make_pair(AnsiString("open"), folder + "/Прайс.txt"_cp));
+        EXPECT_EQ(files->GetItemIndex(), price);
+        Screenshot("card_my_data.png");
+        // Removed after the question.
+        QueueMessageBoxAnswer(mrYes);
+        CardWindow()->Label4Click(nullptr);
+        EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить файл Прайс.txt ?"_cp);
+        EXPECT_FALSE(FileExists(folder + "/Прайс.txt"_cp));
+        EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{"_Note.rtf"});
+        Close();
+    }});
+}
+
+TEST_F(CardWindowTest, FailedCopiesAreReportedWithTheirReason)
+{
+    // A folder of the file's name in the organisation's folder: the copy cannot take its place.
+    MakeFile("Прайс.txt"_cp);
+    const AnsiString folder = OrgFolderOf(card_region::kMarked);
+    ASSERT_TRUE(ForceDirectories(folder + "/Прайс.txt"_cp));
+    OpenCard(card_region::kMarked, {[&] {
+        SetNextDialogAnswer(AnswerFileDialog(Path("Прайс.txt"_cp)));
+        QueueMessageBoxAnswer(mrOk);
+        CardWindow()->Label2Click(nullptr);
+        Close();
+    }});
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].Text.find("Не удалось скопировать файл \""_cp + Path("Прайс.txt"_cp)), 0u);
+    EXPECT_TRUE(DirectoryExists(folder + "/Прайс.txt"_cp));
+}
+
+TEST_F(CardWindowTest, RemovingAnOrganisationInNoSectionOnlySaysSo)
+{
+    OpenCard(card_region::kPlain, {[&] {
+        QueueMessageBoxAnswer(mrOk);
+        CardWindow()->bbCardRemoveFromFavoritesClick(nullptr);
+        Close();
+    }});
+    EXPECT_TRUE(FavouriteDialogs.empty());
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].Text, "Организация не была добавлена в избранное"_cp);
+    EXPECT_EQ(ShownMessageBoxes()[0].Caption, "Удалить из избранного"_cp);
+}
+
+TEST_F(CardWindowTest, FavouritesAreAddedAndRemovedThroughTheSectionDialog)
+{
+    ASSERT_GT(OrgSelections()->GetCount(), 0);
+    ChosenSection = 0;
+    const Integer recordIndex = OrgList()->IndexOfCode(card_region::kPlain);
+    OpenCard(card_region::kPlain, {[&] {
+        CardWindow()->bbCardAddToFavoritesClick(nullptr);
+        QueueMessageBoxAnswer(mrOk);
+        CardWindow()->bbCardRemoveFromFavoritesClick(nullptr);
+        Close();
+    }});
+    ASSERT_EQ(FavouriteDialogs.size(), 2u);
+    EXPECT_TRUE(FavouriteDialogs[0].AddMode);
+    EXPECT_FALSE(FavouriteDialogs[1].AddMode);
+    EXPECT_EQ(FavouriteDialogs[1].Filter, TIndexArray{0});
+    TIndexArray sections;
+    EXPECT_FALSE(OrgSelections()->FindSectionsWithOrg(recordIndex, sections));
+    EXPECT_EQ(ShownMessageBoxes().back().Text,
+              "Выбранная организация удалена из раздела "_cp + OrgSelections()->Item(0).Text);
+}
+
+TEST_F(CardWindowTest, BrowserCommandStatesDriveTheNavigationActions)
+{
+    OpenCard(card_region::kInfoPage, {[&] {
+        CardWindow()->wbInfoPageCommandStateChange(nullptr, CSC_NAVIGATEBACK, true);
+        CardWindow()->wbInfoPageCommandStateChange(nullptr, CSC_NAVIGATEFORWARD, true);
+        EXPECT_TRUE(CardComponent<TAction>("actnGoBack")->GetEnabled());
+        EXPECT_TRUE(CardComponent<TAction>("actnGoForward")->GetEnabled());
+        CardWindow()->wbInfoPageCommandStateChange(nullptr, CSC_NAVIGATEBACK, false);
+        EXPECT_FALSE(CardComponent<TAction>("actnGoBack")->GetEnabled());
+        CardWindow()->wbInfoPageCommandStateChange(nullptr, CSC_UPDATECOMMANDS, false);
+        EXPECT_FALSE(CardComponent<TAction>("actnStop")->GetEnabled());
+        bool cancel = false;
+        CardWindow()->wbInfoPageNewWindow2(nullptr, cancel);
+        EXPECT_TRUE(cancel);
+        CardWindow()->wbInfoPageStatusTextChange(nullptr, "map://101/");
+        EXPECT_EQ(CardComponent<TWebBrowser>("wbInfoPage")->GetHint(), "map://101/");
+        Close();
+    }});
+}
