@@ -6,7 +6,7 @@
 #include "controls/editors/specialised/list_box.h"
 #include "platform/classes/class_registry.h"
 
-void RegisterDialogClasses()
+void RegisterAppDialogClasses()
 {
     for (TClass cls : {ClassOf<TcxMemo>(), ClassOf<TcxListBox>(), ClassOf<TcxComboBox>(), ClassOf<TcxColorComboBox>()})
         if (GetClass(ClassNameOf(cls)) == nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/layer_commands.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/colors.h"
 
@@ -29,9 +30,6 @@ public:
     void ShowNote(const MapPointNote& note);
     MapPointNote ReadNote() const;
 };
-
-// The first sign code of the list: item i of the sign list is the character 33 + i.
-inline constexpr Integer kFirstSignCode = 33;
 
 // Shows the dialog with the caption, the background colour and the note's values; true only when
 // the user pressed OK, and only then is the note changed.

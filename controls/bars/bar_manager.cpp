@@ -245,9 +245,13 @@ TdxBarManager::~TdxBarManager()
     if (FHasOffice11Ref)
         RemoveOffice11ColorsRef();
     FPopupMenuLinks.reset();
-    // A group asks its manager for the groups as it goes, so they go while the list still stands.
-    FGroups->SetOwnsObjects(true);
-    FGroups->Clear();
+    // A group asks its manager for the groups as it goes, so they go while the list still stands;
+    // each leaves the list alive, so the list never reports an object already freed.
+    while (FGroups->Count() > 0) {
+        TComponent* group = static_cast<TComponent*>(FGroups->Items(FGroups->Count() - 1));
+        FGroups->Extract(group);
+        delete group;
+    }
     FGroups.reset();
     FFont->OnChange = nullptr;
     FFont.reset();

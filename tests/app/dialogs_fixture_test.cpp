@@ -50,22 +50,22 @@ void LoadDialogDirectory()
     FillFixtureList(RegionList(), {FixtureRegion(78, "Норвель и Норвельская область"_cpv), FixtureRegion(47, "Приозёрная область"_cpv),
                             FixtureRegion(29, "Двинская область"_cpv)});
     FillFixtureList(SettlementList(),
-             {FixtureSettlement(DialogsTest::kCity, 78, "Норвель"_cpv), FixtureSettlement(DialogsTest::kPushkin, 78, "Пушкинск"_cpv),
-              FixtureSettlement(DialogsTest::kKolpino, 78, "Колпинск"_cpv), FixtureSettlement(DialogsTest::kVyborg, 47, "Выборгск"_cpv),
-              FixtureSettlement(DialogsTest::kLuga, 47, "Лужск"_cpv)});
+             {FixtureSettlement(AppDialogsTest::kCity, 78, "Норвель"_cpv), FixtureSettlement(AppDialogsTest::kPushkin, 78, "Пушкинск"_cpv),
+              FixtureSettlement(AppDialogsTest::kKolpino, 78, "Колпинск"_cpv), FixtureSettlement(AppDialogsTest::kVyborg, 47, "Выборгск"_cpv),
+              FixtureSettlement(AppDialogsTest::kLuga, 47, "Лужск"_cpv)});
     // In the order of their names, as the store keeps streets.
-    FillFixtureList(StreetList(), {FixtureStreet(1, 78, DialogsTest::kCity, "Лесная ул."_cpv),
-                            FixtureStreet(2, 78, DialogsTest::kPushkin, "Лесная ул."_cpv),
-                            FixtureStreet(3, 47, DialogsTest::kVyborg, "Лесная ул."_cpv),
-                            FixtureStreet(4, 47, DialogsTest::kVyborg, "Морская ул."_cpv),
-                            FixtureStreet(5, 78, DialogsTest::kCity, "Невский пр."_cpv),
-                            FixtureStreet(6, 47, DialogsTest::kLuga, "Речная ул."_cpv),
-                            FixtureStreet(7, 78, DialogsTest::kCity, "Садовая ул."_cpv),
-                            FixtureStreet(8, 78, DialogsTest::kPushkin, "Садовая ул."_cpv)});
+    FillFixtureList(StreetList(), {FixtureStreet(1, 78, AppDialogsTest::kCity, "Лесная ул."_cpv),
+                            FixtureStreet(2, 78, AppDialogsTest::kPushkin, "Лесная ул."_cpv),
+                            FixtureStreet(3, 47, AppDialogsTest::kVyborg, "Лесная ул."_cpv),
+                            FixtureStreet(4, 47, AppDialogsTest::kVyborg, "Морская ул."_cpv),
+                            FixtureStreet(5, 78, AppDialogsTest::kCity, "Невский пр."_cpv),
+                            FixtureStreet(6, 47, AppDialogsTest::kLuga, "Речная ул."_cpv),
+                            FixtureStreet(7, 78, AppDialogsTest::kCity, "Садовая ул."_cpv),
+                            FixtureStreet(8, 78, AppDialogsTest::kPushkin, "Садовая ул."_cpv)});
 }
 } // namespace
 
-void DialogsTest::SetUp()
+void AppDialogsTest::SetUp()
 {
     FormsAppTest::SetUp();
     ASSERT_TRUE(GdiPlusAvailable());
@@ -80,11 +80,11 @@ void DialogsTest::SetUp()
     InitializeExtraBarItemsUnit();
     StartEditorItemUnits();
     RegisterAppResources();
-    RegisterDialogClasses();
+    RegisterAppDialogClasses();
     LoadDialogDirectory();
 }
 
-void DialogsTest::TearDown()
+void AppDialogsTest::TearDown()
 {
     FreeCommonData();
     StopEditorItemUnits();
@@ -100,7 +100,7 @@ void DialogsTest::TearDown()
     FormsAppTest::TearDown();
 }
 
-void DialogsTest::WhenModal(std::function<void(TCustomForm*)> action)
+void AppDialogsTest::WhenModal(std::function<void(TCustomForm*)> action)
 {
     test_driver::QueueIdleAction([action = std::move(action)] {
         // The innermost modal window: the one made last.
@@ -113,7 +113,7 @@ void DialogsTest::WhenModal(std::function<void(TCustomForm*)> action)
     });
 }
 
-TCustomForm* DialogsTest::ShownForm(const char* className)
+TCustomForm* AppDialogsTest::ShownForm(const char* className)
 {
     for (int i = 0; i < Screen()->FormCount(); ++i)
         if (TCustomForm* form = Screen()->Forms(i); form->ClassNameIs(className) && form->GetVisible())
@@ -121,7 +121,7 @@ TCustomForm* DialogsTest::ShownForm(const char* className)
     return nullptr;
 }
 
-std::string DialogsTest::SaveScreen(const std::string& name)
+std::string AppDialogsTest::SaveScreen(const std::string& name)
 {
     const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "app_screens";
     fs::create_directories(folder);
@@ -131,7 +131,7 @@ std::string DialogsTest::SaveScreen(const std::string& name)
     return path;
 }
 
-TPoint DialogsTest::ItemCentre(TdxBarItem* item)
+TPoint AppDialogsTest::ItemCentre(TdxBarItem* item)
 {
     TdxBarItemLink* link = item->GetLinkCount() > 0 ? item->GetLink(0) : nullptr;
     Verify(link != nullptr && link->GetBarControl() != nullptr);
@@ -139,7 +139,7 @@ TPoint DialogsTest::ItemCentre(TdxBarItem* item)
     return link->GetBarControl()->ClientToScreen(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
 }
 
-void DialogsTest::ClickItem(TdxBarItem* item)
+void AppDialogsTest::ClickItem(TdxBarItem* item)
 {
     test_driver::Click(ItemCentre(item));
 }

@@ -30,7 +30,7 @@
 // A headless application with every library the small dialogs stand on started, the program's
 // resources registered and a small directory of two regions loaded into the data store's lists:
 // region 78 with the city and two towns, region 47 with two towns, and their streets.
-class DialogsTest : public FormsAppTest
+class AppDialogsTest : public FormsAppTest
 {
 protected:
     void SetUp() override;

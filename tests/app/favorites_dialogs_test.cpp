@@ -10,12 +10,12 @@ namespace
 {
 constexpr TColor kSkinPart65 = 16767935;
 
-class FavoritesDialogs : public DialogsTest
+class FavoritesDialogs : public AppDialogsTest
 {
 protected:
     void SetUp() override
     {
-        DialogsTest::SetUp();
+        AppDialogsTest::SetUp();
         // Three sections: the first holds three organisations, the second none, the third two.
         Favourites()->AddSection("Аптеки"_cp, ""_cp);
         Favourites()->AddSection("Школы"_cp, ""_cp);

@@ -9,7 +9,7 @@
 
 namespace
 {
-using MapPointDialog = DialogsTest;
+using MapPointDialog = AppDialogsTest;
 
 template <typename T>
 T* Part(TCustomForm* dialog, const char* name)

@@ -9,7 +9,7 @@ namespace
 {
 // Disabled until the bar-item clicks of these tests reach the picker's buttons: the picker's
 // modal loop is left waiting (the headless backend's stall check fires).
-class Pickers : public DialogsTest
+class Pickers : public AppDialogsTest
 {
 protected:
     template <typename T>
