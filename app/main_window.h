@@ -120,7 +120,10 @@ public:
     void bbFavoritesDeleteClick(TObject* sender);
     void bbListAddToFavoritesClick(TObject* sender);
     void bbListRemoveFromFavoritesClick(TObject* sender);
-    void mSetCommentExit(TObject* sender);
+    void mSetCommentEditing(TObject* sender, bool& canEdit);
+    void dgColumnSized(TObject* sender);
+    void dgOrgListCheckButton(TObject* sender, Integer col, Integer row, bool& enabled);
+    void dgRubricsCheckButton(TObject* sender, Integer col, Integer row, bool& enabled);
     void Label2Click(TObject* sender);
     void dgGridKeyDown(TObject* sender, Word& key, TShiftState shift);
     void dgGridKeyPress(TObject* sender, char& key);

@@ -90,7 +90,10 @@ void DescribeMainWindowMethods(TClassTables& t)
     t.Method("bbFavoritesDeleteClick", &M::bbFavoritesDeleteClick);
     t.Method("bbListAddToFavoritesClick", &M::bbListAddToFavoritesClick);
     t.Method("bbListRemoveFromFavoritesClick", &M::bbListRemoveFromFavoritesClick);
-    t.Method("mSetCommentExit", &M::mSetCommentExit);
+    t.Method("mSetCommentEditing", &M::mSetCommentEditing);
+    t.Method("dgColumnSized", &M::dgColumnSized);
+    t.Method("dgOrgListCheckButton", &M::dgOrgListCheckButton);
+    t.Method("dgRubricsCheckButton", &M::dgRubricsCheckButton);
     t.Method("Label2Click", &M::Label2Click);
     t.Method("dgGridKeyDown", &M::dgGridKeyDown);
     t.Method("dgGridKeyPress", &M::dgGridKeyPress);

@@ -225,7 +225,22 @@ void TfmMain::bbListRemoveFromFavoritesClick(TObject*)
     // Still to come: the found-list, rubricator, history and favourites work.
 }
 
-void TfmMain::mSetCommentExit(TObject*)
+void TfmMain::mSetCommentEditing(TObject*, bool&)
+{
+    // Still to come: the found-list, rubricator, history and favourites work.
+}
+
+void TfmMain::dgColumnSized(TObject*)
+{
+    // Still to come: the found-list, rubricator, history and favourites work.
+}
+
+void TfmMain::dgOrgListCheckButton(TObject*, Integer, Integer, bool&)
+{
+    // Still to come: the found-list, rubricator, history and favourites work.
+}
+
+void TfmMain::dgRubricsCheckButton(TObject*, Integer, Integer, bool&)
 {
     // Still to come: the found-list, rubricator, history and favourites work.
 }

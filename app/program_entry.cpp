@@ -60,10 +60,12 @@ void StopProgram()
     FinalizePlatform();
 }
 
-int RunProgram(std::unique_ptr<DisplayBackend> backend)
+int RunProgram(std::unique_ptr<DisplayBackend> backend, const std::function<void()>& started)
 {
     if (!StartProgram(std::move(backend)))
         return 1;
+    if (started)
+        started();
     TApplication* application = Application();
     application->Initialize();
     application->SetTitle(AnsiString(kProgramTitle));

@@ -13,10 +13,19 @@ void TfmFISelectDlg::nbiClick(TObject* sender)
     SetModalResult(mrOk);
 }
 
+void TfmFISelectDlg::FormKeyDown(TObject*, Word& key, TShiftState)
+{
+    if (key != VK_ESCAPE)
+        return;
+    key = 0;
+    SetModalResult(mrCancel);
+}
+
 template <>
 void ClassDescription<TfmFISelectDlg>::Describe(TClassTables& t)
 {
     t.Method("nbiClick", &TfmFISelectDlg::nbiClick);
+    t.Method("FormKeyDown", &TfmFISelectDlg::FormKeyDown);
 }
 IMPLEMENT_CLASS(TfmFISelectDlg)
 

@@ -3,6 +3,7 @@
 #include "controls/ribbon/ribbon_form.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
+#include "platform/forms/control.h"
 
 class TdxNavBarItem;
 
@@ -17,6 +18,8 @@ public:
 
     // The items' click handler: remembers the item and closes with modal result 1.
     void nbiClick(TObject* sender);
+    // Escape closes the dialog without a pick.
+    void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
 
     TdxNavBarItem* SelectedItem = nullptr;  // the clicked item, or none
 };

@@ -1,0 +1,205 @@
+#include "tests/app/program_test_support.h"
+
+#include "app/splash_window.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/pagecontrol/page_control.h"
+#include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_tabs.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "platform/classes/registry.h"
+#include "platform/forms/message_box.h"
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// What the main window showed once its start-up had run, read by a step of the run.
+struct StartupView
+{
+    bool Enabled = false;
+    AnsiString Caption;
+    AnsiString ActiveTab;
+    int ConditionPage = -1;
+    AnsiString CountText;
+    Integer OrgCount = -1;
+    bool HistoryTabVisible = true;
+    AnsiString Scheme;
+};
+
+std::function<void()> ReadStartupView(StartupView& view)
+{
+    return [&view] {
+        TfmMain* window = fmMain();
+        ASSERT_NE(window, nullptr);
+        view.Enabled = window->GetEnabled();
+        view.Caption = window->GetCaption();
+        auto* ribbon = dynamic_cast<TdxRibbon*>(window->FindComponent("Ribbon"));
+        view.ActiveTab = ribbon->GetActiveTab() != nullptr ? ribbon->GetActiveTab()->Name() : AnsiString("-");
+        view.Scheme = ribbon->GetColorSchemeName();
+        view.ConditionPage = dynamic_cast<TcxPageControl*>(window->FindComponent("pcCondition"))->GetActivePageIndex();
+        view.CountText = dynamic_cast<TdxBarItem*>(window->FindComponent("lOrgCount"))->GetCaption();
+        view.OrgCount = OrgList() != nullptr ? OrgList()->GetCount() : -1;
+        view.HistoryTabVisible = dynamic_cast<TcxTabSheet*>(window->FindComponent("tsHistory"))->GetTabVisible();
+    };
+}
+
+struct StoredSettings
+{
+    bool HasKey = false;
+    bool Skip = true;
+    Integer Code = 0;
+    AnsiString Name;
+};
+
+StoredSettings ReadStoredSettings()
+{
+    StoredSettings stored;
+    TRegistry registry;
+    if (!registry.OpenKeyReadOnly(ProgramSettingsKey()))
+        return stored;
+    stored.HasKey = true;
+    stored.Skip = registry.ReadBool("Скрывать заставку после старта"_cp);
+    stored.Code = registry.ReadInteger("Регион по умолчанию"_cp);
+    stored.Name = registry.ReadString("Регион по умолчанию - название"_cp);
+    return stored;
+}
+} // namespace
+
+TEST_F(ProgramTest, FirstStartLoadsThePickedRegionAndStoresTheChoice)
+{
+    StartupView view;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), ReadStartupView(view), CloseMainWindow()}), 0);
+
+    EXPECT_TRUE(view.Enabled);
+    EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);
+    EXPECT_EQ(view.ActiveTab, "rtCatalog");
+    EXPECT_EQ(view.ConditionPage, 0);
+    EXPECT_GT(view.OrgCount, 0);
+    EXPECT_EQ(view.CountText, std::to_string(view.OrgCount)) << "the count alone, in digits";
+    EXPECT_FALSE(view.HistoryTabVisible);
+    EXPECT_EQ(view.Scheme, "Blue");
+    EXPECT_EQ(SplashWindow(), nullptr);
+
+    const StoredSettings stored = ReadStoredSettings();
+    ASSERT_TRUE(stored.HasKey);
+    EXPECT_FALSE(stored.Skip);
+    EXPECT_EQ(stored.Code, 78);
+    EXPECT_EQ(stored.Name, "Норвель и Норвельская область"_cp);
+}
+
+TEST_F(ProgramTest, EscapeAtFirstStartLoadsTheDefaultRegionAndStoresTheDefaults)
+{
+    StartupView view;
+    EXPECT_EQ(Run({EscapeRegionDialog(), ReadStartupView(view), CloseMainWindow()}), 0);
+
+    EXPECT_TRUE(view.Enabled);
+    EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Ормилан"_cp);
+    EXPECT_GT(view.OrgCount, 0);
+    const StoredSettings stored = ReadStoredSettings();
+    ASSERT_TRUE(stored.HasKey);
+    EXPECT_FALSE(stored.Skip);
+    EXPECT_EQ(stored.Code, 78);
+    EXPECT_EQ(stored.Name, "Ормилан"_cp);
+}
+
+TEST_F(ProgramTest, TheSkipFlagLoadsTheStoredRegionWithoutTheDialogAndWritesNothing)
+{
+    StoreSettings([](TRegistry& r) {
+        r.WriteBool("Скрывать заставку после старта"_cp, true);
+        r.WriteInteger("Регион по умолчанию"_cp, 29);
+        r.WriteString("Регион по умолчанию - название"_cp, "Поморье"_cp);
+    });
+    const std::string before = SettingsFileBytes();
+    ASSERT_FALSE(before.empty());
+
+    StartupView view;
+    EXPECT_EQ(Run({ReadStartupView(view), CloseMainWindow()}), 0);
+
+    EXPECT_TRUE(view.Enabled);
+    EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Поморье"_cp);
+    EXPECT_EQ(SettingsFileBytes(), before);
+}
+
+// A damaged or hostile store never stops the start-up: each unusable value counts as missing.
+TEST_F(ProgramTest, UnusableStoredValuesCountAsMissing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TRegistry&)> write;
+    };
+    const Case cases[] = {
+        {"a code stored as text", [](TRegistry& r) { r.WriteString("Регион по умолчанию"_cp, "29"); }},
+        {"a code of -1", [](TRegistry& r) { r.WriteInteger("Регион по умолчанию"_cp, -1); }},
+        {"a code of 2^31-1", [](TRegistry& r) { r.WriteInteger("Регион по умолчанию"_cp, 2147483647); }},
+        {"a 1 MB name", [](TRegistry& r) { r.WriteString("Регион по умолчанию - название"_cp, AnsiString(1 << 20, 'x')); }},
+        {"a skip flag stored as text", [](TRegistry& r) { r.WriteString("Скрывать заставку после старта"_cp, "1"); }},
+        {"an unknown scheme", [](TRegistry& r) {
+             r.WriteString("Регион по умолчанию - название"_cp, "Ормилан"_cp);
+             r.WriteString("Цветовая схема"_cp, "Purple");
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        StoreSettings([&](TRegistry& r) {
+            r.WriteBool("Скрывать заставку после старта"_cp, true);
+            c.write(r);
+        });
+        StartupView view;
+        const bool skipStored = std::string(c.what) != "a skip flag stored as text";
+        std::vector<std::function<void()>> steps;
+        if (!skipStored)
+            steps.push_back(EscapeRegionDialog());
+        steps.push_back(ReadStartupView(view));
+        steps.push_back(CloseMainWindow());
+        EXPECT_EQ(Run(std::move(steps)), 0) << c.what;
+        EXPECT_TRUE(view.Enabled) << c.what;
+        EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Ормилан"_cp) << c.what;
+        EXPECT_EQ(view.Scheme, "Blue") << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(ProgramTest, AStoredRegionWithoutDataGivesOneMessageAndTheDialogAgain)
+{
+    StoreSettings([](TRegistry& r) {
+        r.WriteBool("Скрывать заставку после старта"_cp, true);
+        r.WriteInteger("Регион по умолчанию"_cp, 35);
+        r.WriteString("Регион по умолчанию - название"_cp, "Вологодская область"_cp);
+    });
+    StartupView view;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), ReadStartupView(view), CloseMainWindow()}), 0);
+
+    int errorBoxes = 0;
+    for (const MessageBoxRecord& box : ShownMessageBoxes())
+        errorBoxes += box.Caption == "Ошибка"_cp;
+    EXPECT_EQ(errorBoxes, 1);
+    EXPECT_TRUE(view.Enabled);
+    EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);
+}
+
+TEST_F(ProgramTest, ColourButtonsStoreTheSchemeForTheNextStart)
+{
+    StartupView second;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] { dynamic_cast<TdxBarItem*>(fmMain()->FindComponent("bbBlack"))->Click(); }, CloseMainWindow()}),
+              0);
+    EXPECT_EQ(Run({EscapeRegionDialog(), ReadStartupView(second), CloseMainWindow()}), 0);
+    EXPECT_EQ(second.Scheme, "Black");
+}
+
+TEST_F(ProgramTest, TheExitQuestionKeepsTheWindowOnNoAndSavesFavouritesOnYes)
+{
+    bool stillThere = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       QueueMessageBoxAnswer(mrNo);
+                       fmMain()->Close();
+                   },
+                   [&] { stillThere = fmMain() != nullptr && fmMain()->GetVisible(); }, CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(stillThere);
+    EXPECT_TRUE(std::filesystem::exists(TempRoot + "data/Тальвир/CD Ормилан. 2010/base/78/selections.dat"));
+}
