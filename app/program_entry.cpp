@@ -2,6 +2,7 @@
 
 #include "app/app_resources.h"
 #include "app/main_window.h"
+#include "app/program_icon.h"
 #include "app/program_units.h"
 #include "app/splash_window.h"
 #include "directory/directory_messages.h"
@@ -43,6 +44,7 @@ bool StartProgram(std::unique_ptr<DisplayBackend> backend)
     }
     InitializePlatform(std::move(backend));
     RegisterAppResources();
+    SetOrmilanIdentity();
     SetDirectoryErrorSink(&ShowStoreError, nullptr);
     SetSettingsProblemHook(
         [](const AnsiString& message) { ShowMessageBox(message, AnsiString(kErrorCaption), MB_OK | MB_ICONERROR); });
