@@ -85,8 +85,9 @@ void TfmMain::bbColorClick(TObject* sender)
 void TfmMain::SetMapViewOn(bool on)
 {
     auto* surface = Part<ThsMapSurface>("msMap");
-    if (!(on && surface->GetEnabled()))
-        surface->SetEnabled(on);
+    if (on && surface->GetEnabled())
+        return;
+    surface->SetEnabled(on);
     if (surface->GetEnabled() && !MapLaidOut) {
         MapLaidOut = true;
         surface->CallResize();

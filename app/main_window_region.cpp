@@ -167,7 +167,7 @@ void TfmMain::FillBanners()
         auto* still = Part<TImage>("bnrBottom");
         auto* animated = Part<TRxGIFAnimator>("bnrBottomAny");
         if (auto* gif = dynamic_cast<TGIFImage*>(cache->GetImageByNumber(0, kBottomBannerKind))) {
-            animated->GetImage()->Assign(gif);
+            animated->SetImage(gif);
             TPayedRecord record;
             cache->GetIndexRecordByNumber(0, kBottomBannerKind, record);
             animated->SetHint(AnsiString(record.Hint()));

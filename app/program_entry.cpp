@@ -74,6 +74,9 @@ int RunProgram(std::unique_ptr<DisplayBackend> backend, const std::function<void
     TfmMain* window = nullptr;
     application->CreateForm(window);
     application->Run();
+    // The window saves the user data as it goes; the units it stands on must still be there.
+    delete fmMain();
+    application->ProcessMessages();
     StopProgram();
     return 0;
 }

@@ -170,11 +170,13 @@ TEST_F(ProgramTest, AStoredRegionWithoutDataGivesOneMessageAndTheDialogAgain)
         r.WriteString("Регион по умолчанию - название"_cp, "Вологодская область"_cp);
     });
     StartupView view;
-    EXPECT_EQ(Run({PickRegion("nbiNorvel"), ReadStartupView(view), CloseMainWindow()}), 0);
-
     int errorBoxes = 0;
-    for (const MessageBoxRecord& box : ShownMessageBoxes())
-        errorBoxes += box.Caption == "Ошибка"_cp;
+    const auto countErrorBoxes = [&] {
+        for (const MessageBoxRecord& box : ShownMessageBoxes())
+            errorBoxes += box.Caption == "Ошибка"_cp;
+    };
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), ReadStartupView(view), countErrorBoxes, CloseMainWindow()}, {mrOk}), 0);
+
     EXPECT_EQ(errorBoxes, 1);
     EXPECT_TRUE(view.Enabled);
     EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);

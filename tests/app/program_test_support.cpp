@@ -63,13 +63,15 @@ void ProgramTest::TearDown()
     UseSettingsStore(nullptr);
 }
 
-int ProgramTest::Run(std::vector<std::function<void()>> steps)
+int ProgramTest::Run(std::vector<std::function<void()>> steps, std::vector<TModalResult> boxAnswers)
 {
     HeadlessConfig screen;
     screen.ScreenWidth = 1280;
     screen.ScreenHeight = 1024;
     return RunProgram(CreateHeadlessBackend(screen), [&] {
         ClearShownMessageBoxes();
+        for (TModalResult answer : boxAnswers)
+            QueueMessageBoxAnswer(answer);
         for (std::function<void()>& step : steps)
             test_driver::QueueIdleAction(std::move(step));
     });

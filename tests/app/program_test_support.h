@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/program_entry.h"
+#include "platform/forms/custom_form.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 
@@ -21,8 +22,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the program; steps run one after another whenever its loop waits.
-    int Run(std::vector<std::function<void()>> steps);
+    // Runs the program; steps run one after another whenever its loop waits. Message boxes the
+    // start-up shows before the first step are answered by boxAnswers, in order.
+    int Run(std::vector<std::function<void()>> steps, std::vector<TModalResult> boxAnswers = {});
     // A step that picks the region item of this name in the region dialog.
     static std::function<void()> PickRegion(const char* itemName);
     // A step that presses Escape in the region dialog.
