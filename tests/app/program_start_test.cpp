@@ -5,12 +5,15 @@
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_tabs.h"
+#include "directory/integer_list.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "platform/classes/registry.h"
 #include "platform/forms/message_box.h"
+#include "platform/rtl/program_paths.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -204,4 +207,30 @@ TEST_F(ProgramTest, TheExitQuestionKeepsTheWindowOnNoAndSavesFavouritesOnYes)
               0);
     EXPECT_TRUE(stillThere);
     EXPECT_TRUE(std::filesystem::exists(TempRoot + "data/Тальвир/CD Ормилан. 2010/base/78/selections.dat"));
+}
+
+// Only folders hold information pages: a plain file whose name is a number is no page.
+TEST_F(ProgramTest, InformationPagesAreTheNumberedFoldersOfTheRegion)
+{
+    namespace fs = std::filesystem;
+    const std::string copy = TempRoot + "program/";
+    fs::create_directories(copy + "base");
+    fs::copy(ProgramRoot + "base/78", copy + "base/78", fs::copy_options::recursive);
+    fs::create_directories(copy + "base/78/html/00123");
+    fs::create_directories(copy + "base/78/html/12a");
+    std::ofstream(copy + "base/78/html/124") << "not a folder";
+    SetProgramFolderForTests(copy);
+    StoreSettings([](TRegistry& r) { r.WriteBool("Скрывать заставку после старта"_cp, true); });
+
+    bool has123 = false, has124 = true, has12 = true;
+    EXPECT_EQ(Run({[&] {
+                       has123 = InfoPageCodes()->Contains(123);
+                       has124 = InfoPageCodes()->Contains(124);
+                       has12 = InfoPageCodes()->Contains(12);
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(has123);
+    EXPECT_FALSE(has124);
+    EXPECT_FALSE(has12);
 }
