@@ -5,6 +5,9 @@
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_tabs.h"
+#include "controls/ribbon/ribbon_test_driver.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/user/test_driver.h"
 #include "directory/integer_list.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
@@ -233,4 +236,58 @@ TEST_F(ProgramTest, InformationPagesAreTheNumberedFoldersOfTheRegion)
     EXPECT_TRUE(has123);
     EXPECT_FALSE(has124);
     EXPECT_FALSE(has12);
+}
+
+// The ribbon tabs and the two page controls follow each other, from either side.
+TEST_F(ProgramTest, TabsAndPagesKeepInStep)
+{
+    struct Row
+    {
+        const char* tabCaption;  // picked on the ribbon; nullptr: the condition page below is picked
+        int pickedConditionPage;
+        const char* activeTab;
+        int conditionPage;
+        int resultsPage;  // -1: results hidden
+        bool mapViewOn;
+    };
+    const Row rows[] = {
+        {"Карта", -1, "rtMap", 1, 0, true},
+        {"Расширенный поиск", -1, "rtSearch", 1, 0, true},
+        {"Найденное", -1, "rtList", 1, 0, true},
+        {"Избранное", -1, "rtFavorites", 1, 1, true},
+        {"Настройки", -1, "rtFile", 1, 1, true},
+        {"Справка", -1, "rtAbout", 2, -1, false},
+        {"Рубрикатор", -1, "rtCatalog", 0, 1, false},
+        {nullptr, 1, "rtMap", 1, 1, true},
+        {nullptr, 2, "rtAbout", 2, -1, false},
+        {nullptr, 0, "rtCatalog", 0, 1, false},
+    };
+    std::vector<std::string> failures;
+    const auto walk = [&] {
+        TfmMain* window = fmMain();
+        auto* ribbon = dynamic_cast<TdxRibbon*>(window->FindComponent("Ribbon"));
+        auto* condition = dynamic_cast<TcxPageControl*>(window->FindComponent("pcCondition"));
+        auto* results = dynamic_cast<TcxPageControl*>(window->FindComponent("pcResults"));
+        auto* map = dynamic_cast<TControl*>(window->FindComponent("msMap"));
+        for (const Row& row : rows) {
+            const std::string what = row.tabCaption != nullptr ? std::string("tab ") + row.tabCaption
+                                                               : "page " + std::to_string(row.pickedConditionPage);
+            if (row.tabCaption != nullptr) {
+                if (!ribbon_test_driver::PickTab(ribbon, AnsiString(Utf8ToCp1251(row.tabCaption))))
+                    failures.push_back(what + ": no such tab drawn");
+            } else {
+                condition->SetActivePageIndex(row.pickedConditionPage);
+                test_driver::PumpUntilIdle();
+            }
+            const AnsiString active = ribbon->GetActiveTab() != nullptr ? ribbon->GetActiveTab()->Name() : "-";
+            const int resultsPage = results->GetVisible() ? results->GetActivePageIndex() : -1;
+            if (active != row.activeTab || condition->GetActivePageIndex() != row.conditionPage ||
+                resultsPage != row.resultsPage || map->GetEnabled() != row.mapViewOn)
+                failures.push_back(what + ": tab " + active + ", condition page " +
+                                   std::to_string(condition->GetActivePageIndex()) + ", results page " +
+                                   std::to_string(resultsPage) + ", map view " + (map->GetEnabled() ? "on" : "off"));
+        }
+    };
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), walk, CloseMainWindow()}), 0);
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
