@@ -67,6 +67,7 @@ void TfmMain::FormCreate(TObject*)
     FInfoPageCodes = new TIntegerList;
     SetInfoPageOrgCodes(FInfoPageCodes);
     Part<TRxDrawGrid>("dgRubrics")->SetDoubleBuffered(true);
+    AlignUnpublishedControls();
 
     if (const std::optional<AnsiString> scheme = ReadStoredColorScheme()) {
         FColorSchemeName = *scheme;
@@ -93,8 +94,36 @@ void TfmMain::FormCreate(TObject*)
 
 void TfmMain::FormShow(TObject*) {}
 
+namespace
+{
+// The grids' starting column widths. The grid class publishes no column widths, so the window
+// gives them here, once, before anything is shown.
+struct GridColumns
+{
+    const char* Grid;
+    std::initializer_list<Integer> Widths;
+};
+const GridColumns kGridColumns[] = {
+    {"dgOrgList", {16, 470}}, {"dgRubrics", {18, 296}}, {"dgHistory", {105, 298, 74}}, {"dgSelections", {108, 313, 56}}};
+} // namespace
+
+void TfmMain::AlignUnpublishedControls()
+{
+    // The map view, the browser and the memo publish no alignment, so their place in their pages
+    // is given here, as the description would give it.
+    Part<TControl>("msMap")->SetAlign(alClient);
+    Part<TControl>("wbAbout")->SetAlign(alClient);
+    Part<TControl>("mSetComment")->SetAlign(alBottom);
+}
+
 void TfmMain::SizeGridsFromStore()
 {
+    for (const GridColumns& columns : kGridColumns) {
+        auto* grid = Part<TRxDrawGrid>(columns.Grid);
+        Integer col = 0;
+        for (Integer width : columns.Widths)
+            grid->SetColWidths(col++, width);
+    }
     SetGridRows(Part<TRxDrawGrid>("dgOrgList"), OrgList() != nullptr ? OrgList()->GetCount() : 0);
     SetGridRows(Part<TRxDrawGrid>("dgRubrics"), RubricRowCount());
 }

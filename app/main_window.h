@@ -197,6 +197,7 @@ private:
     void PaintAdvertisementPanels();
     void PressColorButton(const AnsiString& scheme);
     void SizeGridsFromStore();
+    void AlignUnpublishedControls();
     void AttachMapAtStartup(Integer code);
     void ShowRegionMapParts(bool hasMap, Integer code);
     void FillBanners();
