@@ -291,3 +291,37 @@ TEST_F(ProgramTest, TabsAndPagesKeepInStep)
     EXPECT_EQ(Run({PickRegion("nbiNorvel"), walk, CloseMainWindow()}), 0);
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
+
+// A region without a map hides the map tab, its page and the three map commands; the next region
+// with a map shows them again.
+TEST_F(ProgramTest, SwitchingToARegionWithoutAMapHidesTheMapParts)
+{
+    struct MapParts
+    {
+        bool Tab = false, Page = false, UseRegion = false, ShowAll = false, ShowOne = false;
+        AnsiString Caption;
+    };
+    const auto readParts = [](MapParts& parts) {
+        return [&parts] {
+            TfmMain* window = fmMain();
+            parts.Tab = dynamic_cast<TdxRibbonTab*>(window->FindComponent("rtMap"))->GetVisible();
+            parts.Page = dynamic_cast<TcxTabSheet*>(window->FindComponent("tsMap"))->GetTabVisible();
+            const auto shown = [&](const char* name) {
+                return dynamic_cast<TdxBarItem*>(window->FindComponent(name))->GetVisible() == ivAlways;
+            };
+            parts.UseRegion = shown("bbSearchUseRegion");
+            parts.ShowAll = shown("bbListShowAllOnMap");
+            parts.ShowOne = shown("bbListShowOnMap");
+            parts.Caption = window->GetCaption();
+        };
+    };
+    const auto chooseRegion = [] { dynamic_cast<TdxBarItem*>(fmMain()->FindComponent("bbRegionSelect"))->Click(); };
+    MapParts without, with;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), chooseRegion, PickRegion("nbiLeningrad"), readParts(without), chooseRegion,
+                   PickRegion("nbiNorvel"), readParts(with), CloseMainWindow()}),
+              0);
+    EXPECT_EQ(without.Caption, "CD Ормилан. 2010 - Ленинградская область"_cp);
+    EXPECT_FALSE(without.Tab || without.Page || without.UseRegion || without.ShowAll || without.ShowOne);
+    EXPECT_EQ(with.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);
+    EXPECT_TRUE(with.Tab && with.Page && with.UseRegion && with.ShowAll && with.ShowOne);
+}
