@@ -325,3 +325,26 @@ TEST_F(ProgramTest, SwitchingToARegionWithoutAMapHidesTheMapParts)
     EXPECT_EQ(with.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);
     EXPECT_TRUE(with.Tab && with.Page && with.UseRegion && with.ShowAll && with.ShowOne);
 }
+
+// A per-user folder that cannot be made (here its parent is a file) no longer stops the load: the
+// region loads from the data set, the user hears once that nothing will be saved, the window works.
+TEST_F(ProgramTest, AUserFolderThatCannotBeMadeStillLoadsTheRegion)
+{
+    const std::string blocker = TempRoot + "not_a_folder";
+    std::ofstream(blocker) << "a file where the data folder should be";
+    setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+
+    StartupView view;
+    std::vector<AnsiString> errorTexts;
+    const auto collect = [&] {
+        for (const MessageBoxRecord& box : ShownMessageBoxes())
+            if (box.Caption == "Ошибка"_cp)
+                errorTexts.push_back(box.Text);
+    };
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), ReadStartupView(view), collect, CloseMainWindow()}, {mrOk}), 0);
+
+    EXPECT_TRUE(view.Enabled);
+    EXPECT_GT(view.OrgCount, 0);
+    ASSERT_EQ(errorTexts.size(), 1u);
+    EXPECT_EQ(errorTexts[0].rfind("Не удалось создать папку "_cp, 0), 0u) << errorTexts[0];
+}
