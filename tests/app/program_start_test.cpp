@@ -348,3 +348,32 @@ TEST_F(ProgramTest, AUserFolderThatCannotBeMadeStillLoadsTheRegion)
     ASSERT_EQ(errorTexts.size(), 1u);
     EXPECT_EQ(errorTexts[0].rfind("Не удалось создать папку "_cp, 0), 0u) << errorTexts[0];
 }
+
+// A favourites file that cannot be written is reported with its reason, and the exit asks whether
+// to close all the same: No keeps the window, Yes closes it.
+TEST_F(ProgramTest, AFailedSaveIsReportedAndTheExitAsksAgain)
+{
+    // A folder where the favourites file should go makes every save of it fail.
+    std::filesystem::create_directories(TempRoot + "data/Тальвир/CD Ормилан. 2010/base/78/selections.dat");
+    bool keptOpen = false;
+    std::vector<AnsiString> captions;
+    const auto tryToClose = [](TModalResult closeAnyway) {
+        return [closeAnyway] {
+            QueueMessageBoxAnswer(mrYes);  // the exit question
+            QueueMessageBoxAnswer(mrOk);   // the failed save
+            QueueMessageBoxAnswer(closeAnyway);
+            fmMain()->Close();
+        };
+    };
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), tryToClose(mrNo),
+                   [&] {
+                       keptOpen = fmMain() != nullptr && fmMain()->GetVisible();
+                       for (const MessageBoxRecord& box : ShownMessageBoxes())
+                           captions.push_back(box.Text);
+                   },
+                   tryToClose(mrYes)}),
+              0);
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions[1].rfind("Не удалось сохранить избранное\r\n"_cp, 0), 0u) << captions[1];
+}
