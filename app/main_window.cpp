@@ -77,7 +77,8 @@ void TfmMain::FormCreate(TObject*)
 
     const AnsiString aboutPage = ProgramDataFolder() + "about/index.html";
     if (FileExists(aboutPage)) {
-        Part<TWebBrowser>("wbAbout")->Navigate("file:///" + aboutPage);
+        // The folder is absolute, so its own leading '/' completes the file URL's three.
+        Part<TWebBrowser>("wbAbout")->Navigate("file://" + aboutPage);
         Part<TdxBarButton>("bbAboutHowToUse")->SetDown(true);
     }
 
@@ -101,10 +102,13 @@ namespace
 struct GridColumns
 {
     const char* Grid;
-    std::initializer_list<Integer> Widths;
+    int Count;
+    Integer Widths[3];
 };
-const GridColumns kGridColumns[] = {
-    {"dgOrgList", {16, 470}}, {"dgRubrics", {18, 296}}, {"dgHistory", {105, 298, 74}}, {"dgSelections", {108, 313, 56}}};
+constexpr GridColumns kGridColumns[] = {{"dgOrgList", 2, {16, 470}},
+                                        {"dgRubrics", 2, {18, 296}},
+                                        {"dgHistory", 3, {105, 298, 74}},
+                                        {"dgSelections", 3, {108, 313, 56}}};
 } // namespace
 
 void TfmMain::AlignUnpublishedControls()
@@ -120,9 +124,8 @@ void TfmMain::SizeGridsFromStore()
 {
     for (const GridColumns& columns : kGridColumns) {
         auto* grid = Part<TRxDrawGrid>(columns.Grid);
-        Integer col = 0;
-        for (Integer width : columns.Widths)
-            grid->SetColWidths(col++, width);
+        for (int col = 0; col < columns.Count; ++col)
+            grid->SetColWidths(col, columns.Widths[col]);
     }
     SetGridRows(Part<TRxDrawGrid>("dgOrgList"), OrgList() != nullptr ? OrgList()->GetCount() : 0);
     SetGridRows(Part<TRxDrawGrid>("dgRubrics"), RubricRowCount());
