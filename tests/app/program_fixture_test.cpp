@@ -1,3 +1,4 @@
+// The program fixture's code; named *_test.cpp so that it joins the test program.
 #include "tests/app/program_test_support.h"
 
 #include "app/region_dialog.h"
