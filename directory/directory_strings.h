@@ -67,3 +67,7 @@ inline constexpr std::string_view SOrgsLoadFailed = "Не удалось заг�
 inline constexpr std::string_view SCommsLoadFailed = "Не удалось загрузить список средств связи"_cpv;
 inline constexpr std::string_view SDamagedFavouritesKept = "Повреждённый файл избранного сохранён как "_cpv;
 inline constexpr std::string_view SMapLoadFailed = "Не удалось загрузить карту"_cpv;
+inline constexpr std::string_view SUserDataNotSaved =
+    "Избранное и заметки в этом сеансе не будут сохранены."_cpv;
+inline constexpr std::string_view SFavouritesSaveFailed = "Не удалось сохранить избранное"_cpv;
+inline constexpr std::string_view SNotesSaveFailed = "Не удалось сохранить заметки"_cpv;

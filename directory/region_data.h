@@ -106,5 +106,7 @@ void CreateCommonData();
 // Fills the objects from "base\<code>\" beside the program, per-user copies first. Errors are
 // shown and swallowed, file by file.
 void LoadRegionData(std::string_view regionRel);
-void SaveUserData();
+// False when a file could not be saved; each failure was shown with its reason. Raises when the
+// per-user region folder cannot be made.
+bool SaveUserData();
 void FreeCommonData();

@@ -1,0 +1,82 @@
+#include "app/program_entry.h"
+
+#include "app/app_resources.h"
+#include "app/main_window.h"
+#include "app/program_icon.h"
+#include "app/program_units.h"
+#include "app/splash_window.h"
+#include "directory/directory_messages.h"
+#include "platform/classes/settings_store.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/platform_startup.h"
+#include "platform/user/x11_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+constexpr auto kProgramTitle = "CD. Ормилан - 2010"_cpv;
+constexpr auto kErrorCaption = "Ошибка"_cpv;
+
+void ShowStoreError(void*, const AnsiString& caption, const AnsiString& text)
+{
+    ShowMessageBox(text, caption, MB_OK | MB_ICONERROR);
+}
+
+std::unique_ptr<DisplayBackend> ChooseBackend()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == 0)
+        return CreateHeadlessBackend();
+    return CreateX11Backend();
+}
+} // namespace
+
+bool StartProgram(std::unique_ptr<DisplayBackend> backend)
+{
+    if (backend == nullptr)
+        backend = ChooseBackend();
+    if (backend == nullptr) {
+        std::fputs("ormilan: the X display named by $DISPLAY cannot be opened\n", stderr);
+        return false;
+    }
+    InitializePlatform(std::move(backend));
+    RegisterAppResources();
+    SetOrmilanIdentity();
+    SetDirectoryErrorSink(&ShowStoreError, nullptr);
+    SetSettingsProblemHook(
+        [](const AnsiString& message) { ShowMessageBox(message, AnsiString(kErrorCaption), MB_OK | MB_ICONERROR); });
+    StartProgramUnits();
+    ShowSplashWindow();
+    return true;
+}
+
+void StopProgram()
+{
+    ReleaseSplashWindow();
+    StopProgramUnits();
+    SetSettingsProblemHook(nullptr);
+    SetDirectoryErrorSink(nullptr, nullptr);
+    FinalizePlatform();
+}
+
+int RunProgram(std::unique_ptr<DisplayBackend> backend, const std::function<void()>& started)
+{
+    if (!StartProgram(std::move(backend)))
+        return 1;
+    if (started)
+        started();
+    TApplication* application = Application();
+    application->Initialize();
+    application->SetTitle(AnsiString(kProgramTitle));
+    TfmMain* window = nullptr;
+    application->CreateForm(window);
+    application->Run();
+    // The window saves the user data as it goes; the units it stands on must still be there.
+    delete fmMain();
+    application->ProcessMessages();
+    StopProgram();
+    return 0;
+}
