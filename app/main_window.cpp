@@ -49,12 +49,6 @@ TfmMain::~TfmMain()
     delete PickerSettlementCodes;
 }
 
-template <typename T>
-T* TfmMain::Part(const char* name) const
-{
-    return MainWindowPart<T>(const_cast<TfmMain*>(this), name);
-}
-
 // --- Creation --------------------------------------------------------------------------------
 
 void TfmMain::FormCreate(TObject*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/main_window_parts.h"
 #include "app/program_settings.h"
 #include "map/map_types.h"
 #include "controls/ribbon/ribbon_form.h"
@@ -192,7 +193,10 @@ public:
 
 private:
     template <typename T>
-    T* Part(const char* name) const;
+    T* Part(const char* name) const
+    {
+        return MainWindowPart<T>(const_cast<TfmMain*>(this), name);
+    }
     void ApplyColorScheme(const AnsiString& name);
     void PaintAdvertisementPanels();
     void PressColorButton(const AnsiString& scheme);
