@@ -33,6 +33,7 @@ template <> void ClassDescription<TdxBarApplicationMenu>::Describe(TClassTables&
     t.Property("ExtraPaneSize", &M::GetExtraPaneSize, &M::SetExtraPaneSize).Default(0);
     t.Property("ExtraPaneItems", &M::GetExtraPaneItems, &M::SetExtraPaneItems);
     t.Property("ExtraPaneHeader", &M::GetExtraPaneHeader, &M::SetExtraPaneHeader).Stored(&M::IsExtraPaneHeaderStored);
+    t.Field("OnExtraPaneItemClick", &M::OnExtraPaneItemClick);
 }
 
 IMPLEMENT_CLASS(TdxBarExtraPaneItem)
@@ -66,9 +67,9 @@ void TdxBarExtraPaneItem::Assign(TPersistent* source)
 TdxBarApplicationMenu::TdxBarApplicationMenu(TComponent* owner) : TdxBarCustomPopupMenu(owner)
 {
     // The menu's own links are large items without descriptions or shortcuts unless stored.
-    GetItemLinks()->AssignOption(ioShowDescriptions, false);
-    GetItemLinks()->AssignOption(ioShowShortCuts, false);
-    GetItemLinks()->AssignOption(ioSize, true);
+    GetItemLinks()->SetDefaultOption(ioShowDescriptions, false);
+    GetItemLinks()->SetDefaultOption(ioShowShortCuts, false);
+    GetItemLinks()->SetDefaultOption(ioSize, true);
     FExtraPaneItems = std::make_unique<TdxBarExtraPaneItems>(this);
     FExtraPaneListItem =
         static_cast<TdxBarExtraPaneListItem*>(GetBarManager()->CreateItem(ClassOf<TdxBarExtraPaneListItem>()));

@@ -120,6 +120,16 @@ void TdxBarItem::ClearLinks()
         FBarManager->EndUpdate(true);
 }
 
+void TdxBarItem::SetGlyph(TBitmap* value)
+{
+    FGlyph->Assign(value);
+}
+
+void TdxBarItem::SetLargeGlyph(TBitmap* value)
+{
+    FLargeGlyph->Assign(value);
+}
+
 TdxBarItemLink* TdxBarItem::GetLink(Integer index) const
 {
     return index >= 0 && index < GetLinkCount() ? FLinks[std::size_t(index)] : nullptr;

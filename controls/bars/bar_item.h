@@ -77,6 +77,9 @@ public:
     void SetShortCut(TShortCut value);
     TBitmap* GetGlyph() const { return FGlyph.get(); }
     TBitmap* GetLargeGlyph() const { return FLargeGlyph.get(); }
+    // Copies into the owned bitmaps (their change notices do the rest).
+    void SetGlyph(TBitmap* value);
+    void SetLargeGlyph(TBitmap* value);
     bool GetShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool value) { FShowCaption = value; }
 

@@ -17,7 +17,8 @@ template <> void ClassDescription<TdxBarItemLinks>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarItemLinks)
 
 TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* owner)
-    : TCollection(ClassOf<TdxBarItemLink>()), FBarManager(manager), FOwner(owner)
+    : TCollection(ClassOf<TdxBarItemLink>()), FBarManager(manager), FOwner(owner),
+      FItemOptions(std::make_unique<TdxBarItemOptions>(this))
 {
 }
 
@@ -219,8 +220,35 @@ bool TdxBarItemLinks::ShownLinkBeginsGroup(Integer shown, Integer& from) const
 bool TdxBarItemLinks::GetOptionValue(TdxBarItemOption option) const
 {
     if (HasAssignedOption(option) || ParentLink == nullptr || ParentLink->GetLinks() == nullptr)
-        return FOptionValues[option];
+        return GetOwnOptionValue(option);
     return ParentLink->GetLinks()->GetOptionValue(option);
+}
+
+bool TdxBarItemLinks::GetOwnOptionValue(TdxBarItemOption option) const
+{
+    return HasAssignedOption(option) ? FOptionValues[option] : FDefaultOptionValues[option];
+}
+
+void TdxBarItemLinks::SetOwnOption(TdxBarItemOption option, bool value, bool assigned)
+{
+    if (assigned)
+        AssignOption(option, value);
+    else
+        FAssignedOptions &= ~(1u << option);
+}
+
+void TdxBarItemLinks::CopyOptions(const TdxBarItemLinks& other)
+{
+    FAssignedOptions = other.FAssignedOptions;
+    std::copy(std::begin(other.FOptionValues), std::end(other.FOptionValues), std::begin(FOptionValues));
+    std::copy(std::begin(other.FDefaultOptionValues), std::end(other.FDefaultOptionValues),
+              std::begin(FDefaultOptionValues));
+}
+
+void TdxBarItemLinks::SetItemOptions(TdxBarItemOptions* value)
+{
+    if (value != nullptr)
+        FItemOptions->Assign(value);
 }
 
 void TdxBarItemLinks::AssignOption(TdxBarItemOption option, bool value)

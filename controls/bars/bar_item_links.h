@@ -1,11 +1,13 @@
 #pragma once
 
 #include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_item_options.h"
 #include "controls/bars/bars_fwd.h"
 #include "platform/classes/collection.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/rtl/delegate.h"
 
+#include <memory>
 #include <vector>
 
 // What owns a collection of links: a bar, a sub-item, a popup menu, a ribbon part.
@@ -17,13 +19,6 @@ public:
     virtual TObject* GetLinksOwnerObject() = 0;
     // Whether the owner is being loaded (its links then keep their read values pending).
     virtual bool IsOwnerLoading() const { return false; }
-};
-
-enum TdxBarItemOption : unsigned char
-{
-    ioShowDescriptions,
-    ioShowShortCuts,
-    ioSize
 };
 
 // The links of one owner with their derived lists: present (item visible in the current mode),
@@ -91,10 +86,20 @@ public:
     static bool MatchesAccel(const AnsiString& caption, Word key, TShiftState shift);
     void UpdateActions();
 
-    // Menu options: own value when assigned, else the default.
+    // Menu options: the own value when assigned or without a parent menu, else the parent's.
     bool GetOptionValue(TdxBarItemOption option) const;
     void AssignOption(TdxBarItemOption option, bool value);
     bool HasAssignedOption(TdxBarItemOption option) const { return (FAssignedOptions >> option) & 1u; }
+    // The own value: the assigned one, else this collection's default.
+    bool GetOwnOptionValue(TdxBarItemOption option) const;
+    void SetOwnOption(TdxBarItemOption option, bool value, bool assigned);
+    // A kind of links with other defaults (the application menu's) sets them once, unassigned.
+    void SetDefaultOption(TdxBarItemOption option, bool value) { FDefaultOptionValues[option] = value; }
+    // Takes another collection's assigned options and defaults (a collection made anew for another
+    // manager keeps what the old one had).
+    void CopyOptions(const TdxBarItemLinks& other);
+    TdxBarItemOptions* GetItemOptions() const { return FItemOptions.get(); }
+    void SetItemOptions(TdxBarItemOptions* value);
 
     bool IsAssigning() const { return FAssigning; }
     void Assign(TPersistent* source) override;
@@ -124,4 +129,6 @@ private:
     bool FAssigning = false;
     unsigned FAssignedOptions = 0;
     bool FOptionValues[3] = {false, true, false};
+    bool FDefaultOptionValues[3] = {false, true, false};
+    std::unique_ptr<TdxBarItemOptions> FItemOptions;
 };

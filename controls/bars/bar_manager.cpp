@@ -1078,8 +1078,10 @@ void TdxBarManager::GetChildren(const TGetChildProc& proc, TComponent* root)
     for (Integer i = 0; i < FBars->GetCount(); ++i)
         if (FBars->GetBar(i)->Owner() == root)
             proc(FBars->GetBar(i));
+    // An item without a name is made at run time (the application menu's list of recent files, a
+    // list item's entries): no link of the form could name it, and reading it back would add one.
     for (Integer i = 0; i < GetItemCount(); ++i)
-        if (GetItem(i)->Owner() == root && GetItem(i)->GetCategory() >= 0)
+        if (GetItem(i)->Owner() == root && GetItem(i)->GetCategory() >= 0 && !GetItem(i)->Name().empty())
             proc(GetItem(i));
     for (Integer i = 0; i < GetGroupCount(); ++i)
         if (GetGroup(i)->Owner() == root)

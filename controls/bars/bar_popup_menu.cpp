@@ -15,7 +15,28 @@
 
 #include <vector>
 
+// The application menu publishes all of these; only the plain popup menu adds UseRecentItems.
+template <> void ClassDescription<TdxBarCustomPopupMenu>::Describe(TClassTables& t)
+{
+    using M = TdxBarCustomPopupMenu;
+    t.Property("BackgroundBitmap", &M::GetBackgroundBitmap, &M::SetBackgroundBitmap);
+    t.Property("BarManager", &M::GetMenuBarManager, &M::SetBarManager);
+    t.Property("BarSize", &M::GetPopupBarSize, &M::SetBarSize).Default(0);
+    t.Property("Font", &M::GetFont, &M::SetFont).Stored(&M::GetUseOwnFont);
+    t.Property("ItemLinks", &M::GetItemLinks, &M::SetItemLinks);
+    t.Property("ItemOptions", &M::GetItemOptions, &M::SetItemOptions);
+    t.Property("UseOwnFont", &M::GetUseOwnFont, &M::SetUseOwnFont).Default(false);
+    t.Field("OnCloseUp", &M::OnCloseUp);
+    t.Field("OnPaintBar", &M::OnPaintBar);
+    t.Field("OnPopup", &M::OnPopup);
+}
 IMPLEMENT_CLASS(TdxBarCustomPopupMenu)
+
+template <> void ClassDescription<TdxBarPopupMenu>::Describe(TClassTables& t)
+{
+    using M = TdxBarPopupMenu;
+    t.Property("UseRecentItems", &M::GetUseRecentItems, &M::SetUseRecentItems).Default(false);
+}
 IMPLEMENT_CLASS(TdxBarPopupMenu)
 
 namespace
@@ -111,6 +132,7 @@ void TdxBarCustomPopupMenu::SetBarManager(TdxBarManager* manager)
     manager->FreeNotification(this);
     auto links = std::make_unique<TdxBarItemLinks>(manager, this);
     links->SetUseRecentItems(FItemLinks->GetUseRecentItems());
+    links->CopyOptions(*FItemLinks);
     links->Assign(FItemLinks.get());
     FItemLinks = std::move(links);
 }
@@ -138,6 +160,11 @@ void TdxBarCustomPopupMenu::FontChanged()
         FUseOwnFont = true;
     if (FUseOwnFont)
         RefreshMenuFont();
+}
+
+void TdxBarCustomPopupMenu::SetBackgroundBitmap(TBitmap* value)
+{
+    FBackgroundBitmap->Assign(value);
 }
 
 void TdxBarCustomPopupMenu::SetFont(TFont* value)

@@ -56,7 +56,11 @@ public:
     bool GetUseRecentItems() const { return FItemLinks->GetUseRecentItems(); }
     void SetUseRecentItems(bool value) { FItemLinks->SetUseRecentItems(value); }
     void SetBarManager(TdxBarManager* manager);
+    TdxBarManager* GetMenuBarManager() const { return GetBarManager(); }
     TBitmap* GetBackgroundBitmap() const { return FBackgroundBitmap.get(); }
+    void SetBackgroundBitmap(TBitmap* value);
+    TdxBarItemOptions* GetItemOptions() const { return FItemLinks->GetItemOptions(); }
+    void SetItemOptions(TdxBarItemOptions* value) { FItemLinks->SetItemOptions(value); }
     // The manager's font changed: the menu follows it unless it has its own.
     void ManagerFontChanged();
     bool GetIsPoppedUp() const { return FIsPoppedUp; }

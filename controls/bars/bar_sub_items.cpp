@@ -6,16 +6,62 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/object_links.h"
+#include "platform/forms/bitmap.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
 
 #include <algorithm>
 
+template <> void ClassDescription<TCustomdxBarSubItem>::Describe(TClassTables& t)
+{
+    using S = TCustomdxBarSubItem;
+    t.Property("BarSize", &S::GetSubItemBarSize, &S::SetBarSize).Default(0);
+    t.Property("Detachable", &S::GetDetachable, &S::SetDetachable).Default(false);
+    t.Property("DetachingBar", &S::GetDetachingBar, &S::SetDetachingBar).Default(-1);
+    t.Property("Glyph", &S::GetGlyph, &S::SetGlyph);
+    t.Property("ShowCaption", &S::GetShowCaption, &S::SetShowCaption).Default(true);
+    t.Field("OnDetaching", &S::OnDetaching);
+    t.Field("OnPaintBar", &S::OnPaintBar);
+}
 IMPLEMENT_CLASS(TCustomdxBarSubItem)
+
+template <> void ClassDescription<TdxBarSubItem>::Describe(TClassTables& t)
+{
+    using S = TdxBarSubItem;
+    t.Field("AllowCustomizing", &S::AllowCustomizing).Default(true);
+    t.Property("ItemLinks", &S::GetItemLinks, &S::SetItemLinks);
+    t.Property("ItemOptions", &S::GetItemOptions, &S::SetItemOptions);
+    t.Property("LargeGlyph", &S::GetLargeGlyph, &S::SetLargeGlyph);
+    t.Field("OnCloseUp", &S::OnCloseUp);
+    t.Field("OnPopup", &S::OnPopup);
+}
 IMPLEMENT_CLASS(TdxBarSubItem)
+
+template <> void ClassDescription<TCustomdxBarContainerItem>::Describe(TClassTables& t)
+{
+    t.Field("OnGetData", &TCustomdxBarContainerItem::OnGetData);
+}
 IMPLEMENT_CLASS(TCustomdxBarContainerItem)
+
+template <> void ClassDescription<TdxBarContainerItem>::Describe(TClassTables& t)
+{
+    t.Property("ItemLinks", &TdxBarContainerItem::GetItemLinks, &TdxBarContainerItem::SetItemLinks);
+}
 IMPLEMENT_CLASS(TdxBarContainerItem)
+
+template <> void ClassDescription<TdxBarListItem>::Describe(TClassTables& t)
+{
+    using L = TdxBarListItem;
+    t.Property("DataIndex", &L::GetDataIndex, &L::SetDataIndex).Stored(false);
+    t.Property("ItemIndex", &L::GetItemIndex, &L::SetItemIndex).Default(-1);
+    t.Property("Items", &L::GetItemsStrings, &L::SetItemsStrings);
+    t.Field("ShowCheck", &L::ShowCheck).Default(false);
+    t.Field("ShowNumbers", &L::ShowNumbers).Default(true);
+    t.Property("LargeGlyph", &L::GetLargeGlyph, &L::SetLargeGlyph);
+}
 IMPLEMENT_CLASS(TdxBarListItem)
+
+template <> void ClassDescription<TdxBarExtraPaneListItem>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarExtraPaneListItem)
 
 namespace
@@ -248,6 +294,12 @@ TdxBarListItem::~TdxBarListItem()
     if (FGeneratedOwner != nullptr && FGeneratedOwner->ComponentState().Contains(csDestroying))
         FGenerated.clear();
     FreeGenerated();
+}
+
+void TdxBarListItem::SetItemsStrings(TStrings* value)
+{
+    if (value != nullptr && value != FItems.get())
+        FItems->SetStrings(*value);
 }
 
 void TdxBarListItem::Notification(TComponent* component, TOperation operation)

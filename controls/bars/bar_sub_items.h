@@ -23,6 +23,8 @@ public:
 
     TdxBarItemLinks* GetItemLinks() const { return FItemLinks.get(); }
     void SetItemLinks(TdxBarItemLinks* value);
+    TdxBarItemOptions* GetItemOptions() const { return FItemLinks->GetItemOptions(); }
+    void SetItemOptions(TdxBarItemOptions* value) { FItemLinks->SetItemOptions(value); }
     int GetSubItemBarSize() const { return FBarSize; }
     void SetBarSize(int value) { FBarSize = value < 0 ? 0 : value; }
     bool GetDetachable() const { return FDetachable; }
@@ -132,6 +134,8 @@ public:
 
     TStringList* GetItems() const { return FItems.get(); }
     void SetItems(const TStrings& value) { FItems->SetStrings(value); }
+    TStrings* GetItemsStrings() const { return FItems.get(); }
+    void SetItemsStrings(TStrings* value);
     int GetItemIndex() const { return FItemIndex; }
     void SetItemIndex(int value) { FItemIndex = value; }
     int GetDataIndex() const;

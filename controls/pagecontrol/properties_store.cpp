@@ -143,6 +143,7 @@ void TcxPropertiesStoreComponent::ConfigureStorage(TcxStorage& storage)
     storage.Modes = TcxStorageModes{smCreateChildren, smDeleteChildren};
     storage.UseInterfaceOnly = true;
     storage.SaveComponentPropertiesByName = true;
+    storage.SkipUnreadableValues = true;
     storage.OnTestClassProperty = [](const AnsiString&, TPersistent* object) { return IsPlainPersistent(object); };
     storage.OnGetComponentByName = [this](const AnsiString& name) { return ComponentByName(name); };
 }

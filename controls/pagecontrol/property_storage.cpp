@@ -5,6 +5,7 @@
 #include "platform/classes/component.h"
 #include "platform/classes/type_info.h"
 #include "platform/rtl/collation.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/int_text.h"
 
 #include <limits>
@@ -202,6 +203,7 @@ std::unique_ptr<TcxStorage> TcxStorage::ChildStorage(const AnsiString& path, TOb
     storage->OnGetComponentByName = OnGetComponentByName;
     storage->Modes = Modes;
     storage->SaveComponentPropertiesByName = SaveComponentPropertiesByName;
+    storage->SkipUnreadableValues = SkipUnreadableValues;
     return storage;
 }
 
@@ -235,8 +237,17 @@ void TcxStorage::RestoreFrom(TcxCustomReader& reader, const AnsiString& objectNa
             continue;
         Variant value = Null();
         reader.ReadValue(path, className, value, name);
-        if (!VarIsNull(value))
+        if (VarIsNull(value))
+            continue;
+        if (!SkipUnreadableValues) {
             SetValue(name, value);
+            continue;
+        }
+        try {
+            SetValue(name, value);
+        } catch (const Exception&) {
+            // The property keeps its value; the rest are restored.
+        }
     }
 
     std::vector<AnsiString> classNames, objectNames;

@@ -129,6 +129,9 @@ public:
     TObject* StoredObject = nullptr;
     bool SaveComponentPropertiesByName = false;
     bool UseInterfaceOnly = false;
+    // A stored value the property refuses is left out and the restore goes on with the next one
+    // (a form's store must not keep its window from opening over one hand-edited value).
+    bool SkipUnreadableValues = false;
     TcxGetStorageModesEvent OnGetModes;
     TcxGetComponentByNameEvent OnGetComponentByName;
     TcxTestClassPropertyEvent OnTestClassProperty;

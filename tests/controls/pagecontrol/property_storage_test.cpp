@@ -186,6 +186,42 @@ TEST_F(PropertyStorageTest, StoreRestoresBeforeAndStoresAfterTheFormsOwnHandlers
     again.Close();
 }
 
+// A stored value the property cannot take (hand-edited, or from another version) costs that value
+// only: the others are restored and the form's own creation handler still runs.
+TEST_F(PropertyStorageTest, AnUnreadableStoredValueIsSkippedAndTheFormIsStillCreated)
+{
+    {
+        StoredForm window;
+        auto* item = static_cast<TcxPropertiesStoreComponent*>(window.Store->GetComponents()->Add());
+        item->SetComponent(window.Panel);
+        for (const char* name : {"Left", "Align", "Top", "Width"})
+            item->GetProperties()->Add(name);
+        window.Open();
+        window.Panel->SetBounds(7, 9, 40, 30);
+        window.Close();
+    }
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("\\cxPropertiesStore1\\Panel1", false));
+        registry.WriteString("Left", "abc");
+        registry.WriteString("Align", "Bogus");
+    }
+    StoredForm again;
+    auto* item = static_cast<TcxPropertiesStoreComponent*>(again.Store->GetComponents()->Add());
+    item->SetComponent(again.Panel);
+    for (const char* name : {"Left", "Align", "Top", "Width"})
+        item->GetProperties()->Add(name);
+    again.Panel->SetBounds(1, 2, 3, 4);
+    ASSERT_NO_THROW(again.Open());
+    EXPECT_EQ(again.Created, 1);
+    EXPECT_EQ(again.Panel->GetLeft(), 1) << "the bad value is left out";
+    EXPECT_EQ(again.Panel->GetAlign(), alNone);
+    EXPECT_EQ(again.Panel->GetTop(), 9) << "the values after it are restored";
+    EXPECT_EQ(again.Panel->GetWidth(), 40);
+    again.Store->SetActive(false);
+    again.Close();
+}
+
 TEST_F(PropertyStorageTest, InactiveAndStreamStoresWriteNothingButTheFormsHandlersRun)
 {
     for (TcxStorageType type : {stRegistry, stStream}) {
