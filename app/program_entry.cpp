@@ -66,6 +66,17 @@ int RunProgram(std::unique_ptr<DisplayBackend> backend, const std::function<void
 {
     if (!StartProgram(std::move(backend)))
         return 1;
+    // A failure that escapes the loop (a description that does not read, say) still takes the
+    // window down and stops every unit, so that nothing outlives the platform it stands on.
+    struct StopOnExit
+    {
+        ~StopOnExit()
+        {
+            delete fmMain();
+            Application()->ProcessMessages();
+            StopProgram();
+        }
+    } stopOnExit;
     if (started)
         started();
     TApplication* application = Application();
@@ -74,9 +85,5 @@ int RunProgram(std::unique_ptr<DisplayBackend> backend, const std::function<void
     TfmMain* window = nullptr;
     application->CreateForm(window);
     application->Run();
-    // The window saves the user data as it goes; the units it stands on must still be there.
-    delete fmMain();
-    application->ProcessMessages();
-    StopProgram();
     return 0;
 }

@@ -6,7 +6,15 @@
 #include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bars_startup.h"
 #include "controls/editors/edit_style_controller.h"
+#include "controls/editors/button_edit.h"
+#include "controls/editors/combo_box.h"
 #include "controls/editors/editors_unit.h"
+#include "controls/editors/image_combo_box.h"
+#include "controls/editors/mask_edit.h"
+#include "controls/editors/memo.h"
+#include "controls/editors/popup_edit.h"
+#include "controls/editors/text_edit.h"
+#include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/container_popup.h"
 #include "controls/foundation/control_unit_startup.h"
@@ -15,6 +23,7 @@
 #include "controls/foundation/gdiplus_png_picture.h"
 #include "controls/foundation/image_list32.h"
 #include "controls/foundation/look_and_feel.h"
+#include "controls/foundation/style_repository.h"
 #include "controls/hints/hint_controller.h"
 #include "controls/navbar/navbar_unit.h"
 #include "controls/navbar/views/navbar_views_unit.h"
@@ -67,7 +76,8 @@ void RegisterProgramClasses()
                              ClassOf<TcxImageList>(),      ClassOf<TcxLookAndFeelController>(),
                              ClassOf<TcxHintStyleController>(), ClassOf<TcxDefaultEditStyleController>(),
                              ClassOf<TdxBarScreenTipRepository>(), ClassOf<TcxPropertiesStore>(),
-                             ClassOf<TRxDrawGrid>(),       ClassOf<TRxGIFAnimator>()};
+                             ClassOf<TRxDrawGrid>(),       ClassOf<TRxGIFAnimator>(),
+                             ClassOf<TcxMemo>(),           ClassOf<TcxCheckBox>()};
     for (TClass cls : needed)
         if (GetClass(cls->Name) == nullptr) {
             RegisterClass(cls);
@@ -82,6 +92,29 @@ void UnregisterProgramClasses()
     ProgramRegisteredClasses().clear();
 }
 
+// The editor kinds the bar edit items and the comment memo name by their properties' class.
+void InitializeStandardEditorKinds()
+{
+    InitializeTextEditUnit();
+    InitializeMaskEditUnit();
+    InitializeButtonEditUnit();
+    InitializePopupEditUnit();
+    InitializeComboBoxUnit();
+    InitializeImageComboBoxUnit();
+    InitializeMemoUnit();
+}
+
+void FinalizeStandardEditorKinds()
+{
+    FinalizeMemoUnit();
+    FinalizeImageComboBoxUnit();
+    FinalizeComboBoxUnit();
+    FinalizePopupEditUnit();
+    FinalizeButtonEditUnit();
+    FinalizeMaskEditUnit();
+    FinalizeTextEditUnit();
+}
+
 bool gRibbonSkinsRegistered = false;
 } // namespace
 
@@ -91,6 +124,7 @@ void StartProgramUnits()
     InitializeFoundationDrawing();
     InitializeControlUnit();
     InitializeLookAndFeelUnit();
+    RegisterStyleClasses();
     InitializeContainerUnit();
     InitializeUtilityRoutines();
     InitializeImaging();
@@ -99,6 +133,7 @@ void StartProgramUnits()
     if (gRibbonSkinsRegistered)
         RegisterRibbonSkins();
     InitializeEditorsUnit();
+    InitializeStandardEditorKinds();
     InitializeSpecialisedEditors();
     InitializeBarEditItemUnit();
     InitializeExtraBarItemsUnit();
@@ -143,6 +178,7 @@ void StopProgramUnits()
     FinalizeExtraBarItemsUnit();
     FinalizeBarEditItemUnit();
     FinalizeSpecialisedEditors();
+    FinalizeStandardEditorKinds();
     FinalizeEditorsUnit();
     if (gRibbonSkinsRegistered)
         UnregisterRibbonSkins();
@@ -152,6 +188,7 @@ void StopProgramUnits()
     FinalizeImaging();
     FinalizeUtilityRoutines();
     FinalizeContainerUnit();
+    UnregisterStyleClasses();
     FinalizeLookAndFeelUnit();
     FinalizeControlUnit();
     FinalizeFoundationDrawing();
