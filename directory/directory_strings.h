@@ -38,7 +38,6 @@ inline constexpr std::string_view SDepartmentReadPrefix = "Ошибка при �
 // Organisations, rubrics, communications
 inline constexpr std::string_view SOrgRange = "Ошибка при запросе организации: Index > OrgCount"_cpv;
 inline constexpr std::string_view SStreamReadError = "Ошибка при чтении потока!"_cpv;
-inline constexpr std::string_view SStreamWriteError = "Ошибка при записи потока!"_cpv;
 inline constexpr std::string_view SRubricRange = "Ошибка при запросе рубрики: Index > Count"_cpv;
 inline constexpr std::string_view SRubricNotFound1 = "Рубрика с кодом "_cpv;
 inline constexpr std::string_view SRubricNotFound2 = " не найдена"_cpv;

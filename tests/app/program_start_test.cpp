@@ -353,8 +353,11 @@ TEST_F(ProgramTest, AUserFolderThatCannotBeMadeStillLoadsTheRegion)
 // to close all the same: No keeps the window, Yes closes it.
 TEST_F(ProgramTest, AFailedSaveIsReportedAndTheExitAsksAgain)
 {
-    // A folder where the favourites file should go makes every save of it fail.
-    std::filesystem::create_directories(TempRoot + "data/Тальвир/CD Ормилан. 2010/base/78/selections.dat");
+    // A folder where the favourites file should go, made once the region is loaded (a damaged file
+    // found by the load would be put aside), makes every save of it fail.
+    const auto blockFavourites = [this] {
+        std::filesystem::create_directories(TempRoot + "data/Тальвир/CD Ормилан. 2010/base/78/selections.dat");
+    };
     bool keptOpen = false;
     std::vector<AnsiString> captions;
     const auto tryToClose = [](TModalResult closeAnyway) {
@@ -365,7 +368,7 @@ TEST_F(ProgramTest, AFailedSaveIsReportedAndTheExitAsksAgain)
             fmMain()->Close();
         };
     };
-    EXPECT_EQ(Run({PickRegion("nbiNorvel"), tryToClose(mrNo),
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), blockFavourites, tryToClose(mrNo),
                    [&] {
                        keptOpen = fmMain() != nullptr && fmMain()->GetVisible();
                        for (const MessageBoxRecord& box : ShownMessageBoxes())
