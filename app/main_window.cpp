@@ -107,11 +107,10 @@ constexpr GridColumns kGridColumns[] = {{"dgOrgList", 2, {16, 470}},
 
 void TfmMain::AlignUnpublishedControls()
 {
-    // The map view, the browser and the memo publish no alignment, so their place in their pages
+    // The map view and the browser publish no alignment, so their place in their pages
     // is given here, as the description would give it.
     Part<TControl>("msMap")->SetAlign(alClient);
     Part<TControl>("wbAbout")->SetAlign(alClient);
-    Part<TControl>("mSetComment")->SetAlign(alBottom);
 }
 
 void TfmMain::SizeGridsFromStore()

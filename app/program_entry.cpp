@@ -55,7 +55,8 @@ bool StartProgram(std::unique_ptr<DisplayBackend> backend)
 
 void StopProgram()
 {
-    ReleaseSplashWindow();
+    // No loop runs any more to take a released splash down: a splash still there goes now.
+    delete SplashWindow();
     StopProgramUnits();
     SetSettingsProblemHook(nullptr);
     SetDirectoryErrorSink(nullptr, nullptr);
