@@ -151,6 +151,7 @@ void StartProgramUnits()
     InitializeReportEngine();
     RegisterMapDialogClasses();
     CreateCommonData();
+    SetUserDataSaveDisabled(false);
     InitializeNavBarUnit();
     InitializeNavBarViewsUnit();
     RegisterProgramClasses();

@@ -42,6 +42,7 @@ AnsiString* gDataFolder = nullptr;
 AnsiString* gUserFolder = nullptr;
 bool gDataLoaded = false;
 bool gUserDataSaveDisabled = false;
+bool gUserFolderProblemShown = false;  // the user heard that the per-user folder cannot be made
 bool gShowPostalIndex = true;
 bool gSkipRegionDialog = false;
 TCustomImageList* gMainImageList = nullptr;
@@ -149,7 +150,13 @@ const AnsiString& DataFolder() { return FolderRef(gDataFolder); }
 const AnsiString& UserFolder() { return FolderRef(gUserFolder); }
 bool IsDataLoaded() { return gDataLoaded; }
 bool GetUserDataSaveDisabled() { return gUserDataSaveDisabled; }
-void SetUserDataSaveDisabled(bool value) { gUserDataSaveDisabled = value; }
+void SetUserDataSaveDisabled(bool value)
+{
+    gUserDataSaveDisabled = value;
+    // Saving switched on again (a new run of the program): a folder that fails is told afresh.
+    if (!value)
+        gUserFolderProblemShown = false;
+}
 bool GetShowPostalIndex() { return gShowPostalIndex; }
 void SetShowPostalIndex(bool value) { gShowPostalIndex = value; }
 bool GetSkipRegionDialog() { return gSkipRegionDialog; }
@@ -239,8 +246,6 @@ AnsiString GetUserDataFolder()
 
 namespace
 {
-bool gUserFolderProblemShown = false;
-
 // The per-user region folder for a load. When the per-user folder cannot be made the region still
 // loads from the program's data set alone: the user hears once in the run that nothing will be
 // saved, and saving is switched off so that no later step fails on the same folder.

@@ -47,6 +47,7 @@ const AnsiString& DataFolder(); // the program's region folder, with a trailing 
 const AnsiString& UserFolder(); // the per-user region folder, with a trailing '/'
 bool IsDataLoaded();
 bool GetUserDataSaveDisabled();
+// Switching saving on again also forgets that the user heard of a folder that cannot be made.
 void SetUserDataSaveDisabled(bool value);
 // Whether address lines begin with the postal index; on at start.
 bool GetShowPostalIndex();
