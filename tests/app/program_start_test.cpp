@@ -1,6 +1,8 @@
 #include "tests/app/program_test_support.h"
 
 #include "app/splash_window.h"
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
@@ -32,6 +34,7 @@ struct StartupView
     Integer OrgCount = -1;
     bool HistoryTabVisible = true;
     AnsiString Scheme;
+    bool LetterIndexShown = false;  // the letter buttons' group, kept out of the customisation lists only
 };
 
 std::function<void()> ReadStartupView(StartupView& view)
@@ -48,6 +51,8 @@ std::function<void()> ReadStartupView(StartupView& view)
         view.CountText = dynamic_cast<TdxBarItem*>(window->FindComponent("lOrgCount"))->GetCaption();
         view.OrgCount = OrgList() != nullptr ? OrgList()->GetCount() : -1;
         view.HistoryTabVisible = dynamic_cast<TcxTabSheet*>(window->FindComponent("tsHistory"))->GetTabVisible();
+        const TdxBarControl* letters = dynamic_cast<TdxBar*>(window->FindComponent("BarManagerBar1"))->GetBarControl();
+        view.LetterIndexShown = letters != nullptr && letters->GetVisible();
     };
 }
 
@@ -85,6 +90,7 @@ TEST_F(ProgramTest, FirstStartLoadsThePickedRegionAndStoresTheChoice)
     EXPECT_GT(view.OrgCount, 0);
     EXPECT_EQ(view.CountText, std::to_string(view.OrgCount)) << "the count alone, in digits";
     EXPECT_FALSE(view.HistoryTabVisible);
+    EXPECT_TRUE(view.LetterIndexShown);
     EXPECT_EQ(view.Scheme, "Blue");
     EXPECT_EQ(SplashWindow(), nullptr);
 
