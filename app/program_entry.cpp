@@ -10,6 +10,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/platform_startup.h"
+#include "platform/forms/screen.h"
 #include "platform/user/x11_backend.h"
 
 #include <cstdio>
@@ -25,24 +26,46 @@ void ShowStoreError(void*, const AnsiString& caption, const AnsiString& text)
     ShowMessageBox(text, caption, MB_OK | MB_ICONERROR);
 }
 
-std::unique_ptr<DisplayBackend> ChooseBackend()
+// Without a display nobody can answer the program: a window shown modally is closed as if the
+// user pressed Escape, and once the start-up has run and nothing is left to do the run ends, so
+// that a headless run takes the stored (or default) region, loads it and finishes.
+bool EndUnattendedRun()
+{
+    TfmMain* window = fmMain();
+    if (window == nullptr)
+        return false;
+    for (Integer i = 0; i < Screen()->FormCount(); ++i) {
+        TCustomForm* form = Screen()->Forms(i);
+        if (form->FormState().Contains(fsModal) && form->GetModalResult() == mrNone) {
+            form->SetModalResult(mrCancel);
+            return true;
+        }
+    }
+    if (!window->IsStartupDone() || Application()->Terminated())
+        return false;
+    Application()->Terminate();
+    return true;
+}
+
+bool HasDisplay()
 {
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == 0)
-        return CreateHeadlessBackend();
-    return CreateX11Backend();
+    return display != nullptr && *display != 0;
 }
 } // namespace
 
 bool StartProgram(std::unique_ptr<DisplayBackend> backend)
 {
+    const bool unattended = backend == nullptr && !HasDisplay();
     if (backend == nullptr)
-        backend = ChooseBackend();
+        backend = unattended ? CreateHeadlessBackend() : CreateX11Backend();
     if (backend == nullptr) {
         std::fputs("ormilan: the X display named by $DISPLAY cannot be opened\n", stderr);
         return false;
     }
     InitializePlatform(std::move(backend));
+    if (unattended)
+        SetHeadlessIdleHandler(&EndUnattendedRun);
     RegisterAppResources();
     SetOrmilanIdentity();
     SetDirectoryErrorSink(&ShowStoreError, nullptr);

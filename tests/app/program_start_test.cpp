@@ -386,3 +386,17 @@ TEST_F(ProgramTest, AFailedSaveIsReportedAndTheExitAsksAgain)
     ASSERT_EQ(captions.size(), 3u);
     EXPECT_EQ(captions[1].rfind("Не удалось сохранить избранное\r\n"_cp, 0), 0u) << captions[1];
 }
+
+// Without a display nobody can answer: the region dialog is closed as by Escape, the default
+// region loads, and the run ends by itself with the user data saved where the user's data lives.
+TEST_F(ProgramTest, WithoutADisplayTheDefaultRegionLoadsAndTheRunEnds)
+{
+    unsetenv("DISPLAY");
+    EXPECT_EQ(RunProgram(), 0);
+
+    const StoredSettings stored = ReadStoredSettings();
+    ASSERT_TRUE(stored.HasKey);
+    EXPECT_EQ(stored.Code, 78);
+    EXPECT_EQ(stored.Name, "Ормилан"_cp);
+    EXPECT_TRUE(std::filesystem::exists(TempRoot + "data/Тальвир/CD Ормилан. 2010/base/78/selections.dat"));
+}
