@@ -38,7 +38,6 @@ inline constexpr std::string_view SDepartmentReadPrefix = "Ошибка при �
 // Organisations, rubrics, communications
 inline constexpr std::string_view SOrgRange = "Ошибка при запросе организации: Index > OrgCount"_cpv;
 inline constexpr std::string_view SStreamReadError = "Ошибка при чтении потока!"_cpv;
-inline constexpr std::string_view SStreamWriteError = "Ошибка при записи потока!"_cpv;
 inline constexpr std::string_view SRubricRange = "Ошибка при запросе рубрики: Index > Count"_cpv;
 inline constexpr std::string_view SRubricNotFound1 = "Рубрика с кодом "_cpv;
 inline constexpr std::string_view SRubricNotFound2 = " не найдена"_cpv;
@@ -67,3 +66,7 @@ inline constexpr std::string_view SOrgsLoadFailed = "Не удалось заг�
 inline constexpr std::string_view SCommsLoadFailed = "Не удалось загрузить список средств связи"_cpv;
 inline constexpr std::string_view SDamagedFavouritesKept = "Повреждённый файл избранного сохранён как "_cpv;
 inline constexpr std::string_view SMapLoadFailed = "Не удалось загрузить карту"_cpv;
+inline constexpr std::string_view SUserDataNotSaved =
+    "Избранное и заметки в этом сеансе не будут сохранены."_cpv;
+inline constexpr std::string_view SFavouritesSaveFailed = "Не удалось сохранить избранное"_cpv;
+inline constexpr std::string_view SNotesSaveFailed = "Не удалось сохранить заметки"_cpv;

@@ -163,12 +163,10 @@ void TOrgListHistory::SaveToFile(const AnsiString& fileName) const
         return;
     TMemoryStream bytes;
     SaveToStream(&bytes);
-    try {
-        WriteFileAtomically(fileName, std::string_view(static_cast<const char*>(bytes.Memory()),
-                                                       std::size_t(bytes.Size())));
-    } catch (const EWriteError&) {
-        ShowDirectoryError(SStreamWriteError);
-    }
+    // A failed write raises with its reason: the caller says which file was not saved and can
+    // tell the user that the exit would lose it.
+    WriteFileAtomically(fileName, std::string_view(static_cast<const char*>(bytes.Memory()),
+                                                   std::size_t(bytes.Size())));
 }
 
 void TOrgListHistory::LoadFromFile(const AnsiString& fileName, Integer recordCount)

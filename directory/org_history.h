@@ -54,7 +54,7 @@ public:
     void LoadFromStream(TStream* stream, Integer recordCount = -1);
     // Written atomically: a reader sees the old file or the new one. The file a failed load read
     // from is not written over while it is there, so a damaged file is never replaced by what
-    // little could be read of it.
+    // little could be read of it. A file that cannot be written raises EWriteError with the reason.
     void SaveToFile(const AnsiString& fileName) const;
     void LoadFromFile(const AnsiString& fileName, Integer recordCount = -1);
     bool LoadFailed() const { return FLoadFailed; }

@@ -42,6 +42,7 @@ AnsiString* gDataFolder = nullptr;
 AnsiString* gUserFolder = nullptr;
 bool gDataLoaded = false;
 bool gUserDataSaveDisabled = false;
+bool gUserFolderProblemShown = false;  // the user heard that the per-user folder cannot be made
 bool gShowPostalIndex = true;
 bool gSkipRegionDialog = false;
 TCustomImageList* gMainImageList = nullptr;
@@ -149,7 +150,13 @@ const AnsiString& DataFolder() { return FolderRef(gDataFolder); }
 const AnsiString& UserFolder() { return FolderRef(gUserFolder); }
 bool IsDataLoaded() { return gDataLoaded; }
 bool GetUserDataSaveDisabled() { return gUserDataSaveDisabled; }
-void SetUserDataSaveDisabled(bool value) { gUserDataSaveDisabled = value; }
+void SetUserDataSaveDisabled(bool value)
+{
+    gUserDataSaveDisabled = value;
+    // Saving switched on again (a new run of the program): a folder that fails is told afresh.
+    if (!value)
+        gUserFolderProblemShown = false;
+}
 bool GetShowPostalIndex() { return gShowPostalIndex; }
 void SetShowPostalIndex(bool value) { gShowPostalIndex = value; }
 bool GetSkipRegionDialog() { return gSkipRegionDialog; }
@@ -237,6 +244,26 @@ AnsiString GetUserDataFolder()
     return folder;
 }
 
+namespace
+{
+// The per-user region folder for a load. When the per-user folder cannot be made the region still
+// loads from the program's data set alone: the user hears once in the run that nothing will be
+// saved, and saving is switched off so that no later step fails on the same folder.
+AnsiString UsableUserFolder(const AnsiString& rel)
+{
+    try {
+        return GetUserDataFolder() + rel;
+    } catch (const Exception& e) {
+        gUserDataSaveDisabled = true;
+        if (!gUserFolderProblemShown) {
+            gUserFolderProblemShown = true;
+            ShowDirectoryError(e.Message() + "\r\n" + AnsiString(SUserDataNotSaved));
+        }
+        return ProgramDataFolder() + rel;
+    }
+}
+} // namespace
+
 AnsiString ChooseExistingFile(const AnsiString& userPath, const AnsiString& dataPath)
 {
     return FileExists(userPath) ? userPath : dataPath;
@@ -264,9 +291,8 @@ void CreateCommonData()
 void LoadRegionData(std::string_view regionRel)
 {
     const AnsiString rel = WithSlashes(regionRel);
-    const AnsiString userFolder = GetUserDataFolder() + rel;
-    FolderRef(gDataFolder) = ProgramFolder() + rel;
-    FolderRef(gUserFolder) = userFolder;
+    FolderRef(gDataFolder) = ProgramDataFolder() + rel;
+    FolderRef(gUserFolder) = UsableUserFolder(rel);
 
     LoadStep("rubric.dat", SRubricsLoadFailed, true, [](TStream* s) {
         gRubricList->LoadFromStream(s);
@@ -342,10 +368,10 @@ void LoadRegionData(std::string_view regionRel)
     gDataLoaded = true;
 }
 
-void SaveUserData()
+bool SaveUserData()
 {
     if (gUserDataSaveDisabled || !gDataLoaded)
-        return;
+        return true;
     const AnsiString& folder = UserFolder();
     if (!DirectoryExists(folder)) {
         bool made = false;
@@ -357,11 +383,15 @@ void SaveUserData()
         if (!made)
             throw Exception(AnsiString(SCannotCreateFolder) + folder);
     }
+    // A failed save never stops a region switch or the exit, but the user hears of each one with
+    // its reason, so that nothing is lost silently.
+    bool saved = true;
     if (gFavourites && !gFavouritesSaveBlocked) {
         try {
             gFavourites->SaveToFile(folder + "selections.dat");
-        } catch (const Exception&) {
-            // Saving user data never stops a region switch or the exit.
+        } catch (const Exception& e) {
+            ShowDirectoryError(AnsiString(SFavouritesSaveFailed) + "\r\n" + e.Message());
+            saved = false;
         }
     }
     ThsMapLayer* notes = NotesLayer();
@@ -370,11 +400,13 @@ void SaveUserData()
         if (FileExists(path) || notes->GetObjectCount() > 0) {
             try {
                 notes->SaveToFile(path);
-            } catch (const Exception&) {
-                // As above: failing to save notes never stops a region switch or the exit.
+            } catch (const Exception& e) {
+                ShowDirectoryError(AnsiString(SNotesSaveFailed) + "\r\n" + e.Message());
+                saved = false;
             }
         }
     }
+    return saved;
 }
 
 void FreeCommonData()

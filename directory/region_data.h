@@ -47,6 +47,7 @@ const AnsiString& DataFolder(); // the program's region folder, with a trailing 
 const AnsiString& UserFolder(); // the per-user region folder, with a trailing '/'
 bool IsDataLoaded();
 bool GetUserDataSaveDisabled();
+// Switching saving on again also forgets that the user heard of a folder that cannot be made.
 void SetUserDataSaveDisabled(bool value);
 // Whether address lines begin with the postal index; on at start.
 bool GetShowPostalIndex();
@@ -106,5 +107,7 @@ void CreateCommonData();
 // Fills the objects from "base\<code>\" beside the program, per-user copies first. Errors are
 // shown and swallowed, file by file.
 void LoadRegionData(std::string_view regionRel);
-void SaveUserData();
+// False when a file could not be saved; each failure was shown with its reason. Raises when the
+// per-user region folder cannot be made.
+bool SaveUserData();
 void FreeCommonData();

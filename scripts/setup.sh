@@ -8,7 +8,7 @@ packages=(
     zlib1g-dev libjpeg-dev libpng-dev libgif-dev libsqlite3-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
     fonts-dejavu-core fonts-liberation2 fonts-symbola
-    xvfb xauth poppler-utils ccache
+    xvfb xauth poppler-utils ccache desktop-file-utils
     liblitehtml-dev libgumbo-dev libpcre2-dev unrtf libpango1.0-dev libglib2.0-dev
     python3 python3-webcolors xdg-utils
 )

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program on its bundled sample region.
+# Sets up, builds the program with its libraries and the sample data set (nothing else: no tests,
+# no benchmarks), and starts it on the bundled sample city in an X11 session.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$build"
-program="$build/app/ormilan"
-if [ ! -x "$program" ]; then
-    echo "The libraries are built, but the program itself does not exist yet, so there is nothing to start."
-    echo "Built so far: the libraries under $build and the sample region data set in $build/app/."
-    exit 0
+if [ -z "${DISPLAY:-}" ]; then
+    echo "ormilan is a desktop program and needs an X11 display: set DISPLAY (for example run it"
+    echo "inside your desktop session, or under Xvfb: Xvfb :99 & DISPLAY=:99 $0)."
+    exit 1
 fi
-exec "$program"
+"$root/scripts/setup.sh"
+BUILD_TARGETS="ormilan sample_region_data" "$root/scripts/build.sh" "$build"
+exec "$build/app/ormilan"

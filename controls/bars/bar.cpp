@@ -545,7 +545,8 @@ void TdxBar::FreeBarControl()
 void TdxBar::UpdateBarControl()
 {
     TdxBarManager* manager = GetBarManager();
-    const bool wanted = FVisible && !FHidden && FItemLinks != nullptr && manager != nullptr &&
+    // Hidden keeps a bar out of the customisation lists only; a visible hidden bar is shown.
+    const bool wanted = FVisible && FItemLinks != nullptr && manager != nullptr &&
                         !manager->IsDestroying() && !manager->IsInLoadPhase() && !manager->IsLoadingItems() &&
                         manager->GetOwnerControl() != nullptr;
     if (!wanted) {

@@ -293,12 +293,18 @@ void TdxBarScreenTipRepository::GetChildren(const TGetChildProc& proc, TComponen
 
 // --- Published values ---------------------------------------------------------------------------------
 
+namespace
+{
+const TEnumInfo kBandTypeInfo{{"stbHeader", "stbDescription", "stbFooter"}};
+const TEnumInfo kBandTextAlignInfo{{"stbtaLeft", "stbtaRight"}};
+} // namespace
+
 template <> void ClassDescription<TdxBarCustomScreenTipBand>::Describe(TClassTables& t)
 {
     using B = TdxBarCustomScreenTipBand;
     t.Property("Glyph", &B::GetGlyph, &B::SetGlyph).Stored(&B::IsGlyphStored);
     t.Property("Text", &B::GetText, &B::SetText);
-    t.Property("TextAlign", &B::GetTextAlign, &B::SetTextAlign).Default(stbtaRight);
+    t.Property("TextAlign", &B::GetTextAlign, &B::SetTextAlign, kBandTextAlignInfo).Default(stbtaRight);
 }
 IMPLEMENT_CLASS(TdxBarCustomScreenTipBand)
 
@@ -326,7 +332,7 @@ IMPLEMENT_CLASS(TdxBarScreenTipCollection)
 template <> void ClassDescription<TdxBarScreenTipRepository>::Describe(TClassTables& t)
 {
     using R = TdxBarScreenTipRepository;
-    t.Property("AssignedFonts", &R::GetAssignedFonts, &R::SetAssignedFonts);
+    t.Property("AssignedFonts", &R::GetAssignedFonts, &R::SetAssignedFonts, kBandTypeInfo);
     t.Property("DescriptionFont", &R::GetDescriptionFont, &R::SetDescriptionFont).Stored(&R::IsDescriptionFontStored);
     t.Property("FooterFont", &R::GetFooterFont, &R::SetFooterFont).Stored(&R::IsFooterFontStored);
     t.Property("HeaderFont", &R::GetHeaderFont, &R::SetHeaderFont).Stored(&R::IsHeaderFontStored);

@@ -6,6 +6,7 @@
 #include "controls/editors/edit_binding.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_types.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/user/edit_control.h"
@@ -38,6 +39,22 @@ template <> void ClassDescription<TcxMemo>::Describe(TClassTables& t)
 {
     t.Property("Lines", &TcxMemo::GetLines, &TcxMemo::SetLines);
     t.Property("Properties", &TcxMemo::GetProperties, &TcxMemo::SetProperties);
+    t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
+    t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
+    t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
+    t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
+    t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
+    t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
+    t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(true);
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
+    t.Property("OnEditing", &TcxCustomEdit::GetOnEditing, &TcxCustomEdit::SetOnEditing);
+    t.Field("OnClick", &TControl::OnClick);
+    t.Field("OnDblClick", &TControl::OnDblClick);
+    t.Field("OnEnter", &TWinControl::OnEnter);
+    t.Field("OnExit", &TWinControl::OnExit);
+    t.Field("OnKeyDown", &TWinControl::OnKeyDown);
+    t.Field("OnKeyPress", &TWinControl::OnKeyPress);
+    t.Field("OnKeyUp", &TWinControl::OnKeyUp);
 }
 IMPLEMENT_CLASS(TcxMemo)
 

@@ -386,4 +386,10 @@ void TdxRibbonGroupsDockControl::WndProc(TMessage& message)
         RepaintAll();
     }
     TdxCustomRibbonDockControl::WndProc(message);
+    // The active tab's groups are fitted while the form is read, when their items cannot be
+    // measured yet; once the form shows them they are fitted again.
+    if (message.Msg == CM_SHOWINGCHANGED && Showing()) {
+        RecalculateGroups();
+        RepaintAll();
+    }
 }

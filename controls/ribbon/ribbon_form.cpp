@@ -2,6 +2,8 @@
 
 #include "controls/bars/bar_canvas.h"
 #include "controls/ribbon/bar_skin.h"
+#include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_form_caption.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/interface_of.h"
 #include "platform/gdi/region.h"
@@ -424,6 +426,9 @@ void TdxCustomRibbonForm::WMSetText(TMessage& message)
     FCaptionText = text != nullptr ? AnsiString(text) : AnsiString();
     if (UseRibbonCaption()) {
         Helper()->UpdateDocumentName();
+        // The ribbon lays out and draws the caption: a new text needs both done again.
+        if (auto* ribbon = dynamic_cast<TdxCustomRibbon*>(FCaptionHelper->GetRibbon()); ribbon != nullptr && !loading)
+            ribbon->Changed();
         Perform(CM_TEXTCHANGED, 0, 0);
         message.Result = 1;
         return;

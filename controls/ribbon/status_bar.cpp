@@ -524,9 +524,13 @@ void TdxStatusBarViewInfo::Calculate(const TRect& bounds)
     calculator.AvailableWidth = std::max(0, bounds.Width() - borders.Left - borders.Right);
     calculator.Calculate();
     FSizeGripOverlapped = calculator.GetTotalWidth() >= calculator.AvailableWidth;
-    FWidths.reserve(std::size_t(calculator.GetItemCount()));
+    // A panel asked for its width above may lay out its toolbar, which calculates the bar again:
+    // the widths are replaced whole, never appended to what that inner pass left.
+    std::vector<Integer> widths;
+    widths.reserve(std::size_t(calculator.GetItemCount()));
     for (Integer i = 0; i < calculator.GetItemCount(); ++i)
-        FWidths.push_back(calculator.GetItemByIndex(i)->AutoWidth);
+        widths.push_back(calculator.GetItemByIndex(i)->AutoWidth);
+    FWidths = std::move(widths);
 }
 
 TRect TdxStatusBarViewInfo::PanelRect(const TRect& r, Integer panelIndex) const

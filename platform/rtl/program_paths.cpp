@@ -1,6 +1,7 @@
 #include "platform/rtl/program_paths.h"
 
 #include "platform/rtl/file_names.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/sync.h"
 
 #include <algorithm>
@@ -155,6 +156,32 @@ void SetProgramFolderForTests(const AnsiString& folder)
         gProgramFolderOverride.reset();
     else
         gProgramFolderOverride = std::make_unique<AnsiString>(IncludeTrailingPathDelimiter(folder));
+}
+
+AnsiString ProgramDataFolder()
+{
+    const AnsiString program = ProgramFolder();
+    const auto hasDataSet = [](const AnsiString& folder) { return DirectoryExists(folder + "base"); };
+    if (hasDataSet(program))
+        return program;
+    const AnsiString installed = program + "../share/ormilan/";
+    if (hasDataSet(installed))
+        return IncludeTrailingPathDelimiter(ExpandFileName(installed));
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string list = dirs != nullptr && *dirs != 0 ? dirs : "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string entry = list.substr(start, end - start);
+        // Relative entries are ignored, as the folder must not depend on the current folder.
+        if (!entry.empty() && entry[0] == '/') {
+            const AnsiString candidate = IncludeTrailingPathDelimiter(SystemPath(entry.c_str())) + "ormilan/";
+            if (hasDataSet(candidate))
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return program;
 }
 
 AnsiString AppDataFolder()

@@ -20,6 +20,12 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
 AnsiString ProgramFolder();
 void SetProgramFolderForTests(const AnsiString& folder); // "" returns to the real one
 
+// The folder that holds the program's data set (base/, about/), with a trailing '/': the program
+// folder when it has "base/" (a build, or a copy run in place), else "../share/ormilan/" beside it
+// (an installed program), else the first "<dir>/ormilan/" with "base/" among $XDG_DATA_DIRS
+// (default /usr/local/share:/usr/share). When none has a data set, the program folder.
+AnsiString ProgramDataFolder();
+
 // Per-user folders, without a trailing separator: $XDG_DATA_HOME (default ~/.local/share),
 // $XDG_CONFIG_HOME (default ~/.config), $TMPDIR (default /tmp). Relative values in the variables
 // are ignored, as the folders must not depend on the current folder.

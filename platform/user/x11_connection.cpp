@@ -139,6 +139,7 @@ void X11Backend::InternAtoms()
         {"_NET_WM_WINDOW_TYPE_POPUP_MENU", &FAtoms.NetWmWindowTypePopupMenu},
         {"_NET_WM_WINDOW_OPACITY", &FAtoms.NetWmWindowOpacity},
         {"_NET_WORKAREA", &FAtoms.NetWorkArea},
+        {"_NET_WM_ICON", &FAtoms.NetWmIcon},
         {"_NET_ACTIVE_WINDOW", &FAtoms.NetActiveWindow},
         {"UTF8_STRING", &FAtoms.Utf8String},
         {"CLIPBOARD", &FAtoms.Clipboard},

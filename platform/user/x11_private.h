@@ -130,6 +130,7 @@ struct Atoms
     Atom WmDeleteWindow = 0;
     Atom MotifWmHints = 0;
     Atom NetWmName = 0;
+    Atom NetWmIcon = 0;
     Atom NetWmState = 0;
     Atom NetWmStateAbove = 0;
     Atom NetWmStateSkipTaskbar = 0;

@@ -1,5 +1,6 @@
 #include "platform/gdi/region.h"
 #include "platform/rtl/cp1251.h"
+#include "platform/user/program_identity.h"
 #include "platform/user/window_api.h"
 #include "platform/user/x11_private.h"
 
@@ -11,6 +12,25 @@
 
 namespace x11 {
 namespace {
+
+// _NET_WM_ICON: for each size its width, its height and its ARGB pixels, as CARDINALs, which Xlib
+// takes as longs whatever their width.
+void SetWindowIcons(Display* display, XWindow window, Atom property, const std::vector<ProgramIcon>& icons)
+{
+    std::vector<long> data;
+    for (const ProgramIcon& icon : icons) {
+        if (icon.Width <= 0 || icon.Height <= 0 ||
+            icon.Pixels.size() != std::size_t(icon.Width) * std::size_t(icon.Height))
+            continue;
+        data.push_back(icon.Width);
+        data.push_back(icon.Height);
+        for (std::uint32_t pixel : icon.Pixels)
+            data.push_back(long(pixel));
+    }
+    if (!data.empty())
+        XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+}
 
 // _MOTIF_WM_HINTS as window managers read it: five 32-bit fields.
 struct MotifHints
@@ -114,11 +134,13 @@ void X11Backend::CreateNativeWindow(HWND wnd, const NativeWindowParams& params)
         XSetWMHints(FDisplay, window, wmHints);
         XFree(wmHints);
     }
+    const ProgramIdentity& identity = CurrentProgramIdentity();
+    std::string className = identity.WindowClass;
     XClassHint classHint;
-    char className[] = "program";
-    classHint.res_name = className;
-    classHint.res_class = className;
+    classHint.res_name = className.data();
+    classHint.res_class = className.data();
     XSetClassHint(FDisplay, window, &classHint);
+    SetWindowIcons(FDisplay, window, FAtoms.NetWmIcon, identity.Icons);
 
     if (NativeRecord* owner = FindRecord(params.Owner))
         XSetTransientForHint(FDisplay, window, owner->Handle);

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "app/main_window_parts.h"
+#include "app/program_settings.h"
+#include "map/map_types.h"
+#include "controls/ribbon/ribbon_form.h"
+#include "platform/forms/grids.h"
+#include "platform/user/messages.h"
+
+class TConstraintList;
+class TIntegerList;
+class TStrings;
+class TfrView;
+class Variant;
+class TdxRibbon;
+class TdxBarManager;
+class TdxBarItem;
+class TdxBarButton;
+class TdxBarStatic;
+class TcxPageControl;
+class TcxTabSheet;
+class TRxDrawGrid;
+class ThsMapSurface;
+class ThsPaintBox;
+class TPanel;
+class TSplitter;
+class TImage;
+class TTimer;
+class TWebBrowser;
+class TCustomImageList;
+
+// The main window: the ribbon with its tabs and bars, the condition pages (rubricator, map, about)
+// and the result pages (found list, favourites, history), the status bar and the advertisement
+// panels. Everything the program does for the user happens in its handlers, bound by name from
+// its description TfmMain.txt.
+class TfmMain : public TdxRibbonForm
+{
+    DECLARE_CLASS(TfmMain, TdxRibbonForm)
+
+public:
+    explicit TfmMain(TComponent* owner);
+    ~TfmMain() override;
+
+    // --- Creation, start-up and shutdown --------------------------------------------------------
+    void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    void FormDestroy(TObject* sender);
+    void WMUser1(TMessage& message);
+    // Posts WM_USER+1; after the start-up has run it has no effect.
+    void SplashOnClose(TObject* sender);
+    bool IsStartupDone() const { return FStartupDone; }
+
+    // --- Region switching ---------------------------------------------------------------------
+    // False, with one message and the loaded region kept, when the region has no data folder here.
+    bool SwitchRegion(Integer code, const AnsiString& name);
+    void ScanInfoPages();
+    void bbRegionSelectClick(TObject* sender);
+
+    // --- Search description, tabs and pages ------------------------------------------------------
+    AnsiString GetSearchDescription() const;
+    void SetSearchDescription(const AnsiString& value);
+    void SyncPages(TObject* changed);
+    void RibbonTabChanged(TObject* sender);
+    void pcConditionChange(TObject* sender);
+    void pcResultsChange(TObject* sender);
+
+    // --- Commands of the window itself ---------------------------------------------------------------
+    void bbColorClick(TObject* sender);
+    void dxBarButton2Click(TObject* sender);
+    void bbDataUpdateClick(TObject* sender);
+    void StatusBarDblClick(TObject* sender);
+    const AnsiString& ColorSchemeName() const { return FColorSchemeName; }
+    // The colour the skin gives the advertisement panels and the dialogs' backgrounds.
+    TColor AdvertisementColor() const;
+
+    // --- Search road (filled by the search work) ------------------------------------------------
+    void RunSearch(TConstraintList* constraints, const AnsiString& description);
+    void bbSearchDoClick(TObject* sender);
+    void bbSimpleSearchDoClick(TObject* sender);
+    void bbSearchClearClick(TObject* sender);
+    void beSearchFieldCurChange(TObject* sender);
+    void beSearchFieldKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void beSimpleSearchFieldKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void bcSearchSimpleLineEnter(TObject* sender);
+    void bcSearchSimpleLineExit(TObject* sender);
+    void beSearchCityPropertiesButtonClick(TObject* sender, Integer buttonIndex);
+    void beSearchStreetPropertiesButtonClick(TObject* sender, Integer buttonIndex);
+    void beSearchRubricKeyDown(TObject* sender, Word& key, TShiftState shift);
+
+    // --- Found list, rubricator, history, favourites, grid keys ----------------------------------------
+    void UpdateOrgListRowHeights();
+    void UpdateRubricRowHeights();
+    void dgOrgListDrawCell(TObject* sender, Integer col, Integer row, TRect rect, TGridDrawState state);
+    void dgOrgListDblClick(TObject* sender);
+    void dgOrgListMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void dgOrgListMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void dgOrgListSelectCell(TObject* sender, Integer col, Integer row, bool& canSelect);
+    void bbListViewClick(TObject* sender);
+    void bbListSortByNameDescClick(TObject* sender);
+    void bbListPostCodeVisibleClick(TObject* sender);
+    void bbListOpenCardClick(TObject* sender);
+    void bbListSendEMailClick(TObject* sender);
+    void tsListResize(TObject* sender);
+    void dgRubricsDrawCell(TObject* sender, Integer col, Integer row, TRect rect, TGridDrawState state);
+    void dgRubricsDblClick(TObject* sender);
+    void dgRubricsMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void beRubricFilterChange(TObject* sender);
+    void bbRubricSelectAllClick(TObject* sender);
+    void bbRubricSelectNoneClick(TObject* sender);
+    void bbRubricInvertSelectionClick(TObject* sender);
+    void bbRubricCharClick(TObject* sender);
+    void tsRubricatorResize(TObject* sender);
+    void dgHistoryDrawCell(TObject* sender, Integer col, Integer row, TRect rect, TGridDrawState state);
+    void dgHistoryDblClick(TObject* sender);
+    void dgSelectionsDrawCell(TObject* sender, Integer col, Integer row, TRect rect, TGridDrawState state);
+    void dgSelectionsDblClick(TObject* sender);
+    void dgSelectionsSelectCell(TObject* sender, Integer col, Integer row, bool& canSelect);
+    void bbFavoritesAddClick(TObject* sender);
+    void bbFavoritesRenameClick(TObject* sender);
+    void bbFavoritesDeleteClick(TObject* sender);
+    void bbListAddToFavoritesClick(TObject* sender);
+    void bbListRemoveFromFavoritesClick(TObject* sender);
+    void mSetCommentEditing(TObject* sender, bool& canEdit);
+    void dgColumnSized(TObject* sender);
+    void dgOrgListCheckButton(TObject* sender, Integer col, Integer row, bool& enabled);
+    void dgRubricsCheckButton(TObject* sender, Integer col, Integer row, bool& enabled);
+    void Label2Click(TObject* sender);
+    void dgGridKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void dgGridKeyPress(TObject* sender, char& key);
+    void dgGridTopLeftChanged(TObject* sender);
+    void tmIncSearchTimer(TObject* sender);
+    void tmLineScrollInfoTimer(TObject* sender);
+
+    // --- Map tab, mini map, found organisations on the map, printing -----------------------------------------
+    void msMapChange(TObject* sender);
+    void msMapMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void msMapMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void msMapMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void msMapMouseWheelDown(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled);
+    void msMapMouseWheelUp(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled);
+    void tsMapResize(TObject* sender);
+    void tmShowMapInfoTimer(TObject* sender);
+    void bbMapGabClick(TObject* sender);
+    void bbMapZoomInClick(TObject* sender);
+    void bbMapZoomOutClick(TObject* sender);
+    void bbMapScaleUndoClick(TObject* sender);
+    void bbMapZoomAllClick(TObject* sender);
+    void bbMapToggleMinimapClick(TObject* sender);
+    void bbMapSetRegionClick(TObject* sender);
+    void bbMapClearRegionClick(TObject* sender);
+    void bbMapSelectRegionAndSearchClick(TObject* sender);
+    void bbMapAddNoteClick(TObject* sender);
+    void bbMapDeleteNoteClick(TObject* sender);
+    void bbMapShowNotesClick(TObject* sender);
+    void bbMapShowXYClick(TObject* sender);
+    void bbMapPrintClick(TObject* sender);
+    void bbMapCopyToClipboardClick(TObject* sender);
+    void bbMapShowLayersDialogClick(TObject* sender);
+    void pbMiniMapPaint(TObject* sender);
+    void pbMiniMapMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void pbMiniMapMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void pbMiniMapMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void UpdateMiniMapFrame();
+    void bbListShowOnMapClick(TObject* sender);
+    void bbListShowAllOnMapClick(TObject* sender);
+    void bbListPrintClick(TObject* sender);
+    void ListReportGetValue(const AnsiString& parName, Variant& parValue);
+    void ListDatasetFirst(TObject* sender);
+    void ListDatasetNext(TObject* sender);
+    void ListDatasetPrior(TObject* sender);
+    void ListDatasetCheckEOF(TObject* sender, bool& eof);
+    void MapReportGetValue(const AnsiString& parName, Variant& parValue);
+    void MapReportBeforePrint(TStrings& memo, TfrView* view);
+
+    // --- Banners, about pages, mail links ---------------------------------------------------------
+    void bnrClick(TObject* sender);
+    void tmBannerRotatorTimer(TObject* sender);
+    void bbAdHideClick(TObject* sender);
+    void bbAboutHowToUseClick(TObject* sender);
+    void bbAboutAdvertisementClick(TObject* sender);
+    void bbAboutVersionClick(TObject* sender);
+    void dxBarLargeButton1Click(TObject* sender);
+    void dxBarLargeButton2Click(TObject* sender);
+
+    // The settings as the start-up left them.
+    const ProgramSettings& Settings() const { return FSettings; }
+
+    // Mini-map mapping set by the start-up for region 78.
+    TFloatRect MiniMapBounds{};
+    Single MiniMapScaleX = 0;
+    Single MiniMapScaleY = 0;
+
+private:
+    template <typename T>
+    T* Part(const char* name) const
+    {
+        return MainWindowPart<T>(const_cast<TfmMain*>(this), name);
+    }
+    void ApplyColorScheme(const AnsiString& name);
+    void PaintAdvertisementPanels();
+    void PressColorButton(const AnsiString& scheme);
+    void SizeGridsFromStore();
+    void AlignUnpublishedControls();
+    void AttachMapAtStartup(Integer code);
+    void ShowRegionMapParts(bool hasMap, Integer code);
+    void FillBanners();
+    void FillSideBanners(const char* panelName, const char* imagePrefix, Integer kind);
+    void SetMapViewOn(bool on);
+    void SetResultsShown(bool shown);
+    void ActivateTab(const char* name);
+    void ShowConditionPage(int index);
+    void AfterConditionPage(int remembered);
+
+    ProgramSettings FSettings;
+    AnsiString FColorSchemeName = "Blue";
+    TIntegerList* PickerSettlementCodes = nullptr;  // owned
+    TIntegerList* FInfoPageCodes = nullptr;          // owned; the store's InfoPageCodes while it lives
+    bool FStartupDone = false;
+    bool FUserDataSavedOnClose = false;  // the close query saved, so destruction need not
+    bool MapLaidOut = false;
+    bool FSyncingPages = false;       // guard of SyncPages: its own changes raise the same events
+    int FRememberedConditionPage = 0;  // 0 rubricator, 1 map
+    Integer BottomBannerIndex = 0;
+};
+
+// The main window while it exists; nullptr before it is made and after it is gone.
+TfmMain* fmMain();

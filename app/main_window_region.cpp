@@ -1,0 +1,241 @@
+#include "app/main_window.h"
+
+#include "app/main_window_parts.h"
+#include "app/region_dialog.h"
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/editors/combo_box_properties.h"
+#include "controls/pagecontrol/page_control.h"
+#include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_tabs.h"
+#include "directory/directory_messages.h"
+#include "directory/img_cache.h"
+#include "directory/integer_list.h"
+#include "directory/lookup_lists.h"
+#include "directory/org_history.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "directory/rubric_list.h"
+#include "imaging/gif_picture.h"
+#include "map/map_surface.h"
+#include "map/mini_map.h"
+#include "platform/forms/custom_panel.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/std_image.h"
+#include "platform/forms/timer.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/find_files.h"
+#include "platform/rtl/int_text.h"
+#include "platform/rtl/program_paths.h"
+#include "platform/rtl/string_list.h"
+#include "utilctl/gif_animator.h"
+#include "utilctl/rx_draw_grid.h"
+
+#include <string>
+
+namespace
+{
+constexpr Integer kLeftBannerKind = 3;
+constexpr Integer kRightBannerKind = 6;
+constexpr Integer kBottomBannerKind = 7;
+constexpr int kSideBannerPlaces = 5;
+
+constexpr auto kCaptionPrefix = "CD Ормилан. 2010 - "_cpv;
+constexpr auto kNoRegionData = "Нет данных региона «%s» (папка %s). Выберите другой регион."_cpv;
+
+AnsiString RegionFolderArgument(Integer code) { return "base\\" + std::to_string(code) + "\\"; }
+
+// Fills an image with the n-th picture of a kind: a copy of the picture, the record's hint and
+// its code in the Tag.
+void FillBanner(TImage* image, Integer n, Integer kind)
+{
+    TImgCache* cache = ImgCache();
+    TPayedRecord record;
+    cache->GetIndexRecordByNumber(n, kind, record);
+    image->GetPicture()->Assign(cache->GetImageByNumber(n, kind));
+    image->SetHint(AnsiString(record.Hint()));
+    image->SetTag(record.Code());
+}
+
+void FillLookupStrings(TcxBarEditItem* item, TLookupList* list)
+{
+    TStrings* strings = static_cast<TcxComboBoxProperties*>(item->GetProperties())->GetItems();
+    strings->Clear();
+    strings->Add("");
+    if (list == nullptr)
+        return;
+    const Cardinal count = list->TLinearStorage::GetCount();
+    for (Cardinal i = 0; i < count; ++i)
+        strings->Add(AnsiString(list->NameAt(i)));
+}
+} // namespace
+
+bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
+{
+    // A region whose folder is not here would fail file by file; one message says it, and the
+    // region loaded so far stays with its history, favourites and notes.
+    const AnsiString folder = ProgramDataFolder() + "base/" + std::to_string(code) + "/";
+    if (code < 0 || !DirectoryExists(folder)) {
+        ShowDirectoryError(Format(kNoRegionData, {name, folder}));
+        return false;
+    }
+
+    SaveUserData();
+    Part<ThsMapSurface>("msMap")->SetMap(nullptr);
+    MapLaidOut = false;
+
+    if (SearchHistory() != nullptr)
+        SearchHistory()->Clear();
+    if (OrgList() != nullptr)
+        OrgList()->ClearSubset();
+    Part<TdxBarItem>("bbSearchClear")->Click();
+    SetSearchDescription("");
+    SelectGridCell(Part<TRxDrawGrid>("dgOrgList"), 1, 1);
+    SelectGridCell(Part<TRxDrawGrid>("dgRubrics"), 0, 1);
+
+    FreeCommonData();
+    CreateCommonData();
+    LoadRegionData(RegionFolderArgument(code));
+
+    SelectFirstQuickSearchType(this);
+    OrgList()->SetSortKind(1);
+    SetGridRows(Part<TRxDrawGrid>("dgOrgList"), OrgList()->GetCount());
+    SetGridRows(Part<TRxDrawGrid>("dgRubrics"), RubricRowCount());
+    Part<TdxBarItem>("lOrgCount")->SetCaption(std::to_string(OrgList()->GetCount()));
+    SetGridRows(Part<TRxDrawGrid>("dgSelections"), Favourites() != nullptr ? Favourites()->GetCount() : 0);
+    ScanInfoPages();
+
+    ShowRegionMapParts(RegionMap() != nullptr, code);
+
+    FillLookupStrings(Part<TcxBarEditItem>("bcSearchDistrict"), DistrictList());
+    FillLookupStrings(Part<TcxBarEditItem>("bcSearchMetroSt"), MetroStList());
+
+    FillBanners();
+    const bool anyPanel = Part<TControl>("pLeftAd")->GetVisible() || Part<TControl>("pRightAd")->GetVisible() ||
+                          Part<TControl>("pBottomAd")->GetVisible();
+    Part<TdxBar>("barAd")->SetVisible(anyPanel);
+    Part<TdxBarButton>("bbAdHide")->SetDown(false);
+
+    UpdateOrgListRowHeights();
+    auto* rubrics = Part<TRxDrawGrid>("dgRubrics");
+    rubrics->SetColWidths(1, std::max(0, rubrics->GetClientWidth() - rubrics->GetColWidths(0) - 1));
+    UpdateRubricRowHeights();
+    rubrics->Invalidate();
+
+    if (SearchHistory() != nullptr)
+        SearchHistory()->Clear();
+    Part<TcxTabSheet>("tsHistory")->SetTabVisible(false);
+    ActivateTab("rtCatalog");
+    SetCaption(AnsiString(kCaptionPrefix) + name);
+    return true;
+}
+
+void TfmMain::ShowRegionMapParts(bool hasMap, Integer code)
+{
+    auto* surface = Part<ThsMapSurface>("msMap");
+    auto* mapSheet = Part<TcxTabSheet>("tsMap");
+    mapSheet->SetTabVisible(hasMap);
+    mapSheet->SetVisible(hasMap);
+    Part<TdxRibbonTab>("rtMap")->SetVisible(hasMap);
+    for (const char* item : {"bbSearchUseRegion", "bbListShowAllOnMap", "bbListShowOnMap"})
+        Part<TdxBarItem>(item)->SetVisible(hasMap ? ivAlways : ivNever);
+    if (!hasMap)
+        return;
+    surface->SetMap(RegionMap());
+    ThsPenData pen = surface->GetPen();
+    pen.Color = 0;
+    surface->SetPen(pen);
+    surface->ShowAllMap();
+    auto* miniMapButton = Part<TdxBarButton>("bbMapToggleMinimap");
+    miniMapButton->SetEnabled(code == 78);
+    if (code != 78) {
+        miniMapButton->SetDown(false);
+        Part<TControl>("pbMiniMap")->SetVisible(false);
+    }
+}
+
+void TfmMain::FillBanners()
+{
+    TImgCache* cache = ImgCache();
+    const Integer bottomCount = cache != nullptr ? cache->CountOfKind(kBottomBannerKind) : 0;
+    auto* bottomPanel = Part<TPanel>("pBottomAd");
+    bottomPanel->SetVisible(bottomCount > 0);
+    if (bottomCount > 0) {
+        Part<TTimer>("tmBannerRotator")->SetEnabled(bottomCount >= 2);
+        auto* still = Part<TImage>("bnrBottom");
+        auto* animated = Part<TRxGIFAnimator>("bnrBottomAny");
+        if (auto* gif = dynamic_cast<TGIFImage*>(cache->GetImageByNumber(0, kBottomBannerKind))) {
+            animated->SetImage(gif);
+            TPayedRecord record;
+            cache->GetIndexRecordByNumber(0, kBottomBannerKind, record);
+            animated->SetHint(AnsiString(record.Hint()));
+            animated->SetTag(record.Code());
+            still->SetVisible(false);
+            animated->SetVisible(true);
+            animated->SetAnimate(true);
+        } else {
+            FillBanner(still, 0, kBottomBannerKind);
+            still->SetVisible(true);
+            animated->SetVisible(false);
+            animated->SetAnimate(false);
+        }
+        BottomBannerIndex = 0;
+    }
+    FillSideBanners("pLeftAd", "bnrLeft", kLeftBannerKind);
+    FillSideBanners("pRightAd", "bnrRight", kRightBannerKind);
+}
+
+void TfmMain::FillSideBanners(const char* panelName, const char* imagePrefix, Integer kind)
+{
+    TImgCache* cache = ImgCache();
+    const Integer count = cache != nullptr ? cache->CountOfKind(kind) : 0;
+    auto* panel = Part<TPanel>(panelName);
+    panel->SetVisible(count > 0);
+    if (count == 0)
+        return;
+    for (int place = 0; place < kSideBannerPlaces; ++place) {
+        const std::string name = imagePrefix + std::to_string(place + 1);
+        auto* image = Part<TImage>(name.c_str());
+        const bool shown = place == 0 || place < count;
+        if (place > 0)
+            image->SetVisible(shown);
+        if (shown)
+            FillBanner(image, place, kind);
+    }
+}
+
+void TfmMain::ScanInfoPages()
+{
+    TIntegerList* codes = InfoPageCodes();
+    if (codes == nullptr)
+        return;
+    codes->Clear();
+    TSearchRec rec;
+    if (FindFirst(RegionFolder() + "html/*", faDirectory, rec) != 0)
+        return;
+    do {
+        // Only folders hold pages; a plain file of the same name is no information page.
+        if ((rec.Attr & faDirectory) == 0)
+            continue;
+        const Integer number = StrToIntDef(rec.Name, -1);
+        if (number >= 0 && !codes->Contains(number))
+            codes->Add(number);
+    } while (FindNext(rec) == 0);
+    FindClose(rec);
+}
+
+void TfmMain::bbRegionSelectClick(TObject*)
+{
+    Integer code = 0;
+    AnsiString name;
+    bool setDefault = FSettings.SkipRegionDialog;
+    if (!SelectRegion(code, name, FColorSchemeName, setDefault))
+        return;
+    FSettings.SkipRegionDialog = setDefault;
+    FSettings.RegionCode = code;
+    FSettings.RegionName = name;
+    WriteStartupSettings(FSettings);
+    SwitchRegion(code, name);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The libraries' start-ups in the program's order: picture formats, bar item kinds, ribbon skins,
+// editor kinds, page-control painters, the PNG picture, the data store's empty objects, the
+// navigation-bar views; and the classes the program's window descriptions name. Stopping runs the
+// finalisations in reverse and unregisters what starting registered.
+void StartProgramUnits();
+void StopProgramUnits();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "controls/ribbon/ribbon_form.h"
+#include "platform/rtl/ansi_string.h"
+#include "platform/rtl/types.h"
+#include "platform/forms/control.h"
+
+class TdxNavBarItem;
+
+// The region choice: the regions as items of a navigation bar grouped under headings; a click on
+// an item picks that region and closes the dialog. Its description is TfmFISelectDlg.txt.
+class TfmFISelectDlg : public TdxRibbonForm
+{
+    DECLARE_CLASS(TfmFISelectDlg, TdxRibbonForm)
+
+public:
+    explicit TfmFISelectDlg(TComponent* owner) : TdxRibbonForm(owner) {}
+
+    // The items' click handler: remembers the item and closes with modal result 1.
+    void nbiClick(TObject* sender);
+    // Escape closes the dialog without a pick.
+    void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
+
+    TdxNavBarItem* SelectedItem = nullptr;  // the clicked item, or none
+};
+
+// Shows the dialog with the colour scheme and the check box set from setDefault. True when the
+// user picked a region: code, name and setDefault then hold the item's Tag, its caption and the
+// check box. False otherwise, with the three untouched. The dialog is freed on every path.
+bool SelectRegion(Integer& code, AnsiString& name, const AnsiString& colorSchemeName, bool& setDefault);
