@@ -150,6 +150,8 @@ void StartProgramUnits()
     InitializeGdiPlusPictures();
     InitializeReportEngine();
     RegisterMapDialogClasses();
+    // A store left from an earlier user of this process is freed, not overwritten.
+    FreeCommonData();
     CreateCommonData();
     SetUserDataSaveDisabled(false);
     InitializeNavBarUnit();
