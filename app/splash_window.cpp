@@ -1,30 +1,12 @@
 #include "app/splash_window.h"
 
-#include "controls/foundation/gdiplus_png_picture.h"
-#include "platform/classes/resources.h"
+#include "app/window_pictures.h"
 #include "platform/forms/application.h"
-#include "platform/forms/picture.h"
 #include "platform/forms/std_image.h"
-#include "platform/rtl/streams.h"
 
 namespace
 {
 TfmSplashScreen* gSplashWindow = nullptr;
-
-// The picture is drawn by tools/make_splash_art and embedded as the resource SPLASH.
-void LoadSplashPicture(TfmSplashScreen* splash)
-{
-    auto* image = dynamic_cast<TImage*>(splash->FindComponent("Image1"));
-    std::span<const std::uint8_t> bytes;
-    if (image == nullptr || !FindResourceBytes("SPLASH", RT_RCDATA, bytes))
-        return;
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
-    stream.SetPosition(0);
-    TdxPNGImage picture;
-    picture.LoadFromStream(&stream);
-    image->GetPicture()->SetGraphic(&picture);
-}
 } // namespace
 
 TfmSplashScreen::~TfmSplashScreen()
@@ -60,7 +42,7 @@ void ShowSplashWindow()
     if (gSplashWindow != nullptr)
         return;
     gSplashWindow = CreateForm<TfmSplashScreen>(nullptr);
-    LoadSplashPicture(gSplashWindow);
+    LoadPictureResource(dynamic_cast<TImage*>(gSplashWindow->FindComponent("Image1")), "SPLASH");
     gSplashWindow->Show();
     gSplashWindow->Update();
 }

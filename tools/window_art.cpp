@@ -1,4 +1,4 @@
-#include "tools/splash_art.h"
+#include "tools/window_art.h"
 
 #include "imaging/gdiplus_png_codec.h"
 #include "platform/forms/bitmap.h"
@@ -78,34 +78,72 @@ void DrawTitle(TCanvas* canvas)
     canvas->TextOut(30, 262, "Справочник организаций"_cp);
     canvas->TextOut(30, 284, "с картой города"_cp);
 }
-} // namespace
 
-GdiplusPixels DrawSplashPicture()
+// A background in this colour is left clear, so that the picture stands on any window colour.
+constexpr std::uint32_t kClearKey = 0x00FF00FFu;
+
+// The round button the region hint points to: an orange disc with a light rim and the blue
+// square mark, and an arrow from it towards the top left corner, on a clear background.
+void DrawRegionHint(TCanvas* canvas)
+{
+    canvas->GetBrush()->SetColor(Rgb(255, 0, 255));
+    canvas->FillRect(TRect{0, 0, 41, 41});
+    canvas->GetPen()->SetColor(Rgb(184, 112, 24));
+    canvas->GetPen()->SetWidth(1);
+    canvas->GetBrush()->SetColor(Rgb(247, 170, 58));
+    canvas->Ellipse(12, 12, 40, 40);
+    canvas->GetPen()->SetColor(Rgb(255, 236, 200));
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->Ellipse(14, 14, 38, 38);
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->GetPen()->SetColor(Rgb(28, 78, 150));
+    canvas->GetBrush()->SetColor(Rgb(70, 140, 220));
+    canvas->Rectangle(20, 20, 32, 32);
+    canvas->GetPen()->SetColor(Rgb(21, 66, 139));
+    canvas->GetPen()->SetWidth(2);
+    Line(canvas, 12, 12, 2, 2);
+    Line(canvas, 2, 2, 9, 2);
+    Line(canvas, 2, 2, 2, 9);
+}
+
+// Draws on a 32-bit bitmap of the size and takes its pixels: opaque, but clear where the
+// background key colour is left.
+GdiplusPixels DrawOnBitmap(int width, int height, void (*draw)(TCanvas*))
 {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(pf32bit);
-    bitmap->SetSize(kSplashWidth, kSplashHeight);
-    TCanvas* canvas = bitmap->GetCanvas();
-    FillSky(canvas);
-    DrawPlan(canvas);
-    DrawTitle(canvas);
-
+    bitmap->SetSize(width, height);
+    draw(bitmap->GetCanvas());
     GdiplusPixels picture;
-    picture.Width = kSplashWidth;
-    picture.Height = kSplashHeight;
-    picture.Pixels.reserve(std::size_t(kSplashWidth) * kSplashHeight);
-    for (int y = 0; y < kSplashHeight; ++y) {
+    picture.Width = width;
+    picture.Height = height;
+    picture.Pixels.reserve(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
         const auto* row = static_cast<const std::uint32_t*>(bitmap->ScanLine(y));
-        for (int x = 0; x < kSplashWidth; ++x)
-            picture.Pixels.push_back(0xFF000000u | (row[x] & 0x00FFFFFFu));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t colour = row[x] & 0x00FFFFFFu;
+            picture.Pixels.push_back(colour == kClearKey ? 0u : 0xFF000000u | colour);
+        }
     }
     return picture;
 }
 
-std::vector<std::uint8_t> SplashPictureFile()
+void DrawSplash(TCanvas* canvas)
+{
+    FillSky(canvas);
+    DrawPlan(canvas);
+    DrawTitle(canvas);
+}
+} // namespace
+
+GdiplusPixels DrawSplashPicture() { return DrawOnBitmap(kSplashWidth, kSplashHeight, &DrawSplash); }
+
+GdiplusPixels DrawRegionHintPicture() { return DrawOnBitmap(41, 41, &DrawRegionHint); }
+
+std::vector<std::uint8_t> WindowArtFile(const GdiplusPixels& picture)
 {
     std::vector<std::uint8_t> bytes;
-    if (!EncodePngForGdiplus(DrawSplashPicture(), bytes))
+    if (!EncodePngForGdiplus(picture, bytes))
         bytes.clear();
     return bytes;
 }
