@@ -1,9 +1,12 @@
 #include "app/region_dialog.h"
 
+#include "app/window_pictures.h"
+
 #include "controls/editors/specialised/check_box.h"
 #include "controls/navbar/navbar_items.h"
 #include "controls/ribbon/ribbon.h"
 #include "platform/forms/application.h"
+#include "platform/forms/std_image.h"
 
 #include <memory>
 
@@ -36,6 +39,7 @@ bool SelectRegion(Integer& code, AnsiString& name, const AnsiString& colorScheme
     auto* checkBox = dynamic_cast<TcxCheckBox*>(dialog->FindComponent("cbSetDefaultDB"));
     Verify(ribbon != nullptr && checkBox != nullptr);
     ribbon->SetColorSchemeName(colorSchemeName);
+    LoadPictureResource(dynamic_cast<TImage*>(dialog->FindComponent("Image1")), "REGION_HINT");
     dialog->SelectedItem = nullptr;
     checkBox->SetChecked(setDefault);
     if (dialog->ShowModal() != mrOk || dialog->SelectedItem == nullptr)

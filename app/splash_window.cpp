@@ -1,6 +1,8 @@
 #include "app/splash_window.h"
 
+#include "app/window_pictures.h"
 #include "platform/forms/application.h"
+#include "platform/forms/std_image.h"
 
 namespace
 {
@@ -40,6 +42,7 @@ void ShowSplashWindow()
     if (gSplashWindow != nullptr)
         return;
     gSplashWindow = CreateForm<TfmSplashScreen>(nullptr);
+    LoadPictureResource(dynamic_cast<TImage*>(gSplashWindow->FindComponent("Image1")), "SPLASH");
     gSplashWindow->Show();
     gSplashWindow->Update();
 }
