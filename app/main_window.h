@@ -222,6 +222,18 @@ private:
     bool FSyncingPages = false;       // guard of SyncPages: its own changes raise the same events
     int FRememberedConditionPage = 0;  // 0 rubricator, 1 map
     Integer BottomBannerIndex = 0;
+
+    // --- State of the search road, the found list and the history (main_window_search.cpp) ---
+
+
+    // --- State of the rubricator, the favourites page and the grid keys (main_window_lists.cpp) ---
+
+
+    // --- State of the map tab, the mini map and printing (main_window_map.cpp) ---
+
+
+    // --- State of the banners and the about pages (main_window_banners.cpp) ---
+
 };
 
 // The main window while it exists; nullptr before it is made and after it is gone.
