@@ -2,6 +2,7 @@
 
 #include "app/main_window_parts.h"
 #include "app/program_settings.h"
+#include "app/search_road.h"
 #include "map/map_types.h"
 #include "controls/ribbon/ribbon_form.h"
 #include "platform/forms/grids.h"
@@ -74,7 +75,10 @@ public:
     // The colour the skin gives the advertisement panels and the dialogs' backgrounds.
     TColor AdvertisementColor() const;
 
-    // --- Search road (filled by the search work) ------------------------------------------------
+    // --- Search road, found list and history ------------------------------------------------
+    // The current search, the history and the found subset: every search of the window goes
+    // through it.
+    SearchRoad& Road() { return FRoad; }
     void RunSearch(TConstraintList* constraints, const AnsiString& description);
     void bbSearchDoClick(TObject* sender);
     void bbSimpleSearchDoClick(TObject* sender);
@@ -213,6 +217,7 @@ private:
     void AfterConditionPage(int remembered);
 
     ProgramSettings FSettings;
+    SearchRoad FRoad;
     AnsiString FColorSchemeName = "Blue";
     TIntegerList* PickerSettlementCodes = nullptr;  // owned
     TIntegerList* FInfoPageCodes = nullptr;          // owned; the store's InfoPageCodes while it lives

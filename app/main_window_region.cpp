@@ -92,6 +92,7 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
         OrgList()->ClearSubset();
     Part<TdxBarItem>("bbSearchClear")->Click();
     SetSearchDescription("");
+    FRoad.Reset();
     SelectGridCell(Part<TRxDrawGrid>("dgOrgList"), 1, 1);
     SelectGridCell(Part<TRxDrawGrid>("dgRubrics"), 0, 1);
 
