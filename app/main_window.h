@@ -80,6 +80,11 @@ public:
     // through it.
     SearchRoad& Road() { return FRoad; }
     void RunSearch(TConstraintList* constraints, const AnsiString& description);
+    // The same for a search named by a key of its own (a favourites section, a banner).
+    void RunSearch(TConstraintList* constraints, const SearchKey& key);
+    // Shows what a run of the search road changed: the found list, its count, the description,
+    // the history.
+    void ShowSearchResult(const SearchRunResult& result);
     void bbSearchDoClick(TObject* sender);
     void bbSimpleSearchDoClick(TObject* sender);
     void bbSearchClearClick(TObject* sender);
@@ -94,6 +99,8 @@ public:
 
     // --- Found list, rubricator, history, favourites, grid keys ----------------------------------------
     void UpdateOrgListRowHeights();
+    // Searches every organisation of the rubric of this name, as a double click on its row does.
+    void SearchRubricByName(const AnsiString& rubricName);
     void UpdateRubricRowHeights();
     void dgOrgListDrawCell(TObject* sender, Integer col, Integer row, TRect rect, TGridDrawState state);
     void dgOrgListDblClick(TObject* sender);

@@ -3,6 +3,11 @@
 // Handlers of the rubricator, the favourites page and the keys shared by the grids. Each is bound by the description;
 // a body that says "Still to come" is not built yet.
 
+void TfmMain::SearchRubricByName(const AnsiString&)
+{
+    // Still to come: the found-list, rubricator, history and favourites work.
+}
+
 void TfmMain::UpdateRubricRowHeights()
 {
     // Still to come: the found-list, rubricator, history and favourites work.

@@ -8,6 +8,16 @@ void TfmMain::RunSearch(TConstraintList*, const AnsiString&)
     // Still to come: the search work (search panel and search road).
 }
 
+void TfmMain::RunSearch(TConstraintList*, const SearchKey&)
+{
+    // Still to come: the search work (search panel and search road).
+}
+
+void TfmMain::ShowSearchResult(const SearchRunResult&)
+{
+    // Still to come: the search work (search panel and search road).
+}
+
 void TfmMain::bbSearchDoClick(TObject*)
 {
     // Still to come: the search work (search panel and search road).
