@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/main_window_images.h"
 #include "app/main_window_parts.h"
 #include "app/program_settings.h"
 #include "app/region_dialog.h"
@@ -55,6 +56,7 @@ void TfmMain::FormCreate(TObject*)
 {
     FStartupDone = false;
     SetEnabled(false);
+    FillMainWindowImages(this);
     Application()->SetTitle("CD Ормилан. 2010"_cp);
     SetMainImageList(Part<TCustomImageList>("cxSmallImages"));
     PickerSettlementCodes = new TIntegerList;

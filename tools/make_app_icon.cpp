@@ -3,24 +3,17 @@
 // button pictures instead (into resources/app/RCDATA).
 
 #include "tools/app_art.h"
+#include "tools/art_canvas.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
 {
 bool WritePng(const std::filesystem::path& path, const GdiplusPixels& pixels)
 {
-    const std::vector<std::uint8_t> bytes = ArtPng(pixels);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (bytes.empty() || !out) {
-        std::fprintf(stderr, "make_app_icon: could not write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
+    return art::WriteArtPng(path, pixels, "make_app_icon");
 }
 } // namespace
 
