@@ -72,5 +72,3 @@ const char* PickerGlyphResourceName(PickerGlyph glyph)
 {
     return glyph == PickerGlyph::Choose ? "PICKER_CHOOSE" : "PICKER_CANCEL";
 }
-
-std::vector<std::uint8_t> ArtPng(const GdiplusPixels& pixels) { return ArtPngBytes(pixels); }

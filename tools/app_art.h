@@ -22,6 +22,3 @@ enum class PickerGlyph
 // 32 x 32 pictures, stored as resources/app/RCDATA/PICKER_CHOOSE.png and PICKER_CANCEL.png.
 GdiplusPixels DrawPickerGlyph(PickerGlyph glyph);
 const char* PickerGlyphResourceName(PickerGlyph glyph);
-
-// The picture as PNG bytes (empty when it cannot be encoded).
-std::vector<std::uint8_t> ArtPng(const GdiplusPixels& pixels);

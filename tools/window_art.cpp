@@ -1,6 +1,5 @@
 #include "tools/window_art.h"
 
-#include "imaging/gdiplus_png_codec.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/graphics_objects.h"
@@ -139,11 +138,3 @@ void DrawSplash(TCanvas* canvas)
 GdiplusPixels DrawSplashPicture() { return DrawOnBitmap(kSplashWidth, kSplashHeight, &DrawSplash); }
 
 GdiplusPixels DrawRegionHintPicture() { return DrawOnBitmap(41, 41, &DrawRegionHint); }
-
-std::vector<std::uint8_t> WindowArtFile(const GdiplusPixels& picture)
-{
-    std::vector<std::uint8_t> bytes;
-    if (!EncodePngForGdiplus(picture, bytes))
-        bytes.clear();
-    return bytes;
-}

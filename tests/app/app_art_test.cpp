@@ -1,5 +1,6 @@
 #include "tests/support/test_data.h"
 #include "tools/app_art.h"
+#include "tools/art_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(AppArt, TheIconFilesAreWhatTheGeneratorDraws)
         const GdiplusPixels icon = DrawAppIcon(size);
         ASSERT_EQ(icon.Width, size);
         ASSERT_EQ(icon.Height, size);
-        EXPECT_EQ(ArtPng(icon), CheckedInBytes("resources/app/icons/ormilan-" + std::to_string(size) + ".png"))
+        EXPECT_EQ(art::ArtPngBytes(icon), CheckedInBytes("resources/app/icons/ormilan-" + std::to_string(size) + ".png"))
             << "size " << size;
     }
 }
@@ -31,7 +32,7 @@ TEST(AppArt, TheIconFilesAreWhatTheGeneratorDraws)
 TEST(AppArt, ThePickerGlyphFilesAreWhatTheGeneratorDraws)
 {
     for (PickerGlyph glyph : {PickerGlyph::Choose, PickerGlyph::Cancel})
-        EXPECT_EQ(ArtPng(DrawPickerGlyph(glyph)),
+        EXPECT_EQ(art::ArtPngBytes(DrawPickerGlyph(glyph)),
                   CheckedInBytes(std::string("resources/app/RCDATA/") + PickerGlyphResourceName(glyph) + ".png"))
             << PickerGlyphResourceName(glyph);
 }

@@ -1,11 +1,13 @@
 #include "tests/app/program_test_support.h"
 
 #include "app/main_window_images.h"
+#include "controls/bars/bar_popup_menu.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_test_driver.h"
 #include "platform/forms/image_list.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/rtl/cp1251.h"
+#include "platform/user/test_driver.h"
 #include "tools/art_canvas.h"
 #include "tools/command_art.h"
 #include "tools/mini_map_art.h"
@@ -62,6 +64,15 @@ TEST_F(ProgramTest, TheRibbonTabsShowTheCommandPictures)
                 if (!form_test_driver::Screenshot(RibbonScreenPath(file)))
                     failures.push_back("no screenshot " + file);
             }
+            // The map's menu: pictures beside its commands, and the pressed ones framed or ticked.
+            auto* menu = Find<TdxBarPopupMenu>("pmMiniMap");
+            menu->WaitForCloseUp = false;
+            menu->Popup(300, 300);
+            test_driver::PumpUntilIdle();
+            const std::string file = std::string("ribbon_") + scheme.Name + "_menu.png";
+            if (!menu->GetIsPoppedUp() || !form_test_driver::Screenshot(RibbonScreenPath(file)))
+                failures.push_back("no menu screenshot " + file);
+            test_driver::PressKey(VK_ESCAPE);
         }
     };
     EXPECT_EQ(Run({PickRegion("nbiNorvel"), walk, CloseMainWindow()}), 0);

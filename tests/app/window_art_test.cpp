@@ -1,3 +1,4 @@
+#include "tools/art_canvas.h"
 #include "tools/window_art.h"
 
 #include "platform/forms/forms_graphics_startup.h"
@@ -29,7 +30,7 @@ TEST(WindowArt, ThePictureFilesAreWhatTheGeneratorDraws)
         std::ifstream in(OwnTestDataPath(std::string("../../resources/app/RCDATA/") + c.file), std::ios::binary);
         const std::vector<std::uint8_t> stored{std::istreambuf_iterator<char>(in), {}};
         EXPECT_FALSE(stored.empty()) << c.file;
-        EXPECT_EQ(WindowArtFile(picture), stored) << c.file;
+        EXPECT_EQ(art::ArtPngBytes(picture), stored) << c.file;
     }
     FinalizeGraphics();
 }
