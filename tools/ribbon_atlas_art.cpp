@@ -228,6 +228,30 @@ void Triangle(Canvas& c, const TRect& r, Rgb ink)
             c.Blend(r.Left + x, r.Top + y, ink, 1);
 }
 
+// The tick of a down menu item without a glyph: a stroke two pixels wide from the left middle down
+// to the bottom third and up to the top right, smoothed by 4 x 4 samples a pixel.
+void MenuTick(Canvas& c, const TRect& r, Rgb ink)
+{
+    const double w = r.Width(), h = r.Height();
+    const double points[3][2] = {{w * 0.27, h * 0.5}, {w * 0.43, h * 0.67}, {w * 0.73, h * 0.31}};
+    const auto distance = [](double x, double y, const double* a, const double* b) {
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        const double t = std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(a[0] + t * dx - x, a[1] + t * dy - y);
+    };
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const double px = x + (sx + 0.5) / 4, py = y + (sy + 0.5) / 4;
+                    if (std::min(distance(px, py, points[0], points[1]), distance(px, py, points[1], points[2])) <= 1.1)
+                        ++hits;
+                }
+            c.Blend(r.Left + x, r.Top + y, ink, hits / 16.0);
+        }
+}
+
 void Paint(Canvas& c, const TdxRibbonPart& part, const Palette& p)
 {
     const TdxRibbonPartRow& row = *part.Row;
@@ -298,11 +322,12 @@ void Paint(Canvas& c, const TdxRibbonPart& part, const Palette& p)
         else
             StateFace(c, r, s, p, 3);
     } else if (e == "menu check mark") {
-        const int pts[][2] = {{0, 3}, {1, 4}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {5, 1}, {4, 2}, {1, 3}, {2, 4}};
-        for (const auto& q : pts)
-            c.Blend(r.Left + q[0], r.Top + q[1], s == 1 ? Rgb{150, 150, 150} : Rgb{40, 60, 100}, 1);
+        // Behind a down item's glyph: a small box whose rim and amber middle stretch round the glyph.
+        StateFace(c, r, s == 1 ? 8 : 3, p, 1);
     } else if (e == "menu check frame") {
+        // A down item without a glyph: the box, drawn at its size, with a tick.
         StateFace(c, r, s == 1 ? 8 : 3, p, 2);
+        MenuTick(c, r, s == 1 ? Rgb{150, 150, 150} : Rgb{40, 60, 100});
     } else if (e == "menu glyph column") {
         Fill(c, r, s == 0 ? Lighter(p.Background, 0.6) : Rgb{255, 226, 140});
     } else if (is("menu scroll area")) {
@@ -417,7 +442,7 @@ bool RibbonPartLiesInsideAnother(std::string_view element)
 
 bool RibbonPartIsGlyph(std::string_view element)
 {
-    return element.substr(0, 13) == "caption glyph" || element == "menu check mark";
+    return element.substr(0, 13) == "caption glyph" || element == "menu check frame";
 }
 
 GdiplusPixels DrawRibbonAtlas(TdxRibbonAtlas atlas, TdxRibbonColorScheme scheme)

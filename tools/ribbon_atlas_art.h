@@ -23,7 +23,8 @@ struct TdxRibbonAtlasFile
 // picture is that part's, and they are drawn at their own width.
 bool RibbonPartLiesInsideAnother(std::string_view element);
 
-// Glyphs are drawn at their own size, never stretched: their middles are pictures, not bands.
+// Parts whose middles are pictures, not bands, so they are not made uniform for stretching: the
+// caption glyphs, drawn at their own size, and the menu's check frame with its tick.
 bool RibbonPartIsGlyph(std::string_view element);
 
 // The seven atlases the skins load.

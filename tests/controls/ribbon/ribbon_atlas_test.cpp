@@ -9,6 +9,7 @@
 
 #include <png.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -106,6 +107,33 @@ TEST(RibbonAtlases, StretchedMiddleBandsAreUniformAlongTheStretch)
             (void)y1;
         }
     }
+}
+
+TEST(RibbonAtlases, TheMenuCheckFrameCarriesATickInkedByItsState)
+{
+    // A down menu item without a glyph shows the check frame alone, so the tick is in the frame:
+    // dark in state 0, grey in state 1 (disabled), away from the frame's corners.
+    const GdiplusPixels pixels = DrawRibbonAtlas(TdxRibbonAtlas::Common, TdxRibbonColorScheme::Blue);
+    int framesSeen = 0;
+    for (const TdxRibbonPart& part : RibbonParts()) {
+        if (part.Row->Element != "menu check frame")
+            continue;
+        ++framesSeen;
+        const TRect& r = part.Source;
+        int ink = 0, inkInCorners = 0;
+        for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+            for (int x = r.Left + 2; x < r.Right - 2; ++x) {
+                const std::uint32_t p = pixels.Pixels[size_t(y * pixels.Width + x)];
+                const int red = int(p >> 16 & 0xFF), green = int(p >> 8 & 0xFF), blue = int(p & 0xFF);
+                const bool inked = part.Slot == 0 ? red + green + blue < 330 : red < 170 && std::abs(red - blue) < 12;
+                ink += inked;
+                const bool corner = (x - r.Left < 5 || r.Right - x <= 5) && (y - r.Top < 5 || r.Bottom - y <= 5);
+                inkInCorners += inked && corner;
+            }
+        EXPECT_GT(ink, 20) << "state " << part.Slot;
+        EXPECT_EQ(inkInCorners, 0) << "state " << part.Slot;
+    }
+    EXPECT_EQ(framesSeen, 2);
 }
 
 TEST(RibbonAtlases, EveryPartSamplesTheSameInFixedPointAsInDouble)
