@@ -390,7 +390,7 @@ void DrawCardCode(ArtCanvas& c)
 {
     DrawCard(c);
     c.Fill(Rect(2, 6, 14, 13), kWhite);
-    c.Fill(Union(Union(Rect(6, 7, 7, 13), Rect(9, 7, 10, 13)), Union(Rect(4, 8.5, 12, 9.5), Rect(4, 10.5, 12, 11.5))),
+    c.Fill(Union(Union(Rect(6, 7, 7, 13), Rect(9, 7, 10, 13)), Union(Rect(4, 8, 12, 9), Rect(4, 11, 12, 12))),
            kSkyBlueDark);
 }
 

@@ -1,3 +1,5 @@
+#include "app/app_resources.h"
+#include "app/main_window_images.h"
 #include "app/org_list_painter.h"
 #include "app/rubric_painter.h"
 #include "app/search_incremental.h"
@@ -302,4 +304,52 @@ TEST_F(ListPainters, EmptyListsAfterAFailedLoadDrawAndSortSafely)
     EXPECT_EQ(SortRubricsKeepingRow(*RubricList(), 4, 1), 1);
     IncrementalSearch search;
     EXPECT_EQ(search.Type('a', 1, OrgList()->GetOrgCount(), OrgListSearchText(OrgList(), 2)), -1);
+}
+
+// With the main window's own pictures: the ascending arrow at the header's right end, and beside an
+// organisation with an information page and a map point the card above the red pin.
+TEST_F(ListPainters, TheWindowsOwnPicturesShowInTheHeaderAndTheIconColumn)
+{
+    RegisterAppResources();
+    TComponent owner(nullptr);
+    auto* small = new TImageList(&owner);
+    small->SetName("cxSmallImages");
+    auto* sort = new TImageList(&owner);
+    sort->SetName("ilSortModes");
+    sort->SetWidth(12);
+    sort->SetHeight(12);
+    FillMainWindowImages(&owner);
+    ASSERT_GT(small->GetCount(), kMapPointImage);
+    Sources.SortImages = sort;
+    Sources.SmallImages = small;
+
+    TIndexArray shown;
+    for (Integer code : Model->InfoPageOrgs) {
+        TOrgRecord org;
+        OrgList()->GetOrg(OrgList()->IndexOfCode(code), org);
+        if (org.MapX() > 0) {
+            shown = {OrgList()->IndexOfCode(code)};
+            break;
+        }
+    }
+    ASSERT_FALSE(shown.empty());
+    OrgList()->SetSubset(shown);
+    OrgListPainter painter(Sources);
+    TBitmap bitmap;
+    PaintOrgList(bitmap, painter, {16, 460}, 1);
+    EXPECT_TRUE(SaveSurfaceAsPng(bitmap.GetHandle(), ListScreenPath("org_list_own_pictures.png")));
+
+    TCanvas* canvas = bitmap.GetCanvas();
+    const TColor arrow = canvas->GetPixels(16 + 459 - 2 - 6, 2 + 7);
+    EXPECT_LT(arrow & 0xFF, 120) << std::hex << arrow;
+    Integer blue = 0, red = 0;
+    for (Integer y = kOrgListHeaderHeight; y < bitmap.GetHeight(); ++y)
+        for (Integer x = 0; x < 16; ++x) {
+            const TColor c = canvas->GetPixels(x, y);
+            const bool card = y < kOrgListHeaderHeight + 2 + 16;
+            blue += card && ((c >> 16) & 0xFF) > 150 && (c & 0xFF) < 130;
+            red += !card && IsReddish(c);
+        }
+    EXPECT_GT(blue, 10);
+    EXPECT_GT(red, 10);
 }
