@@ -12,8 +12,7 @@
 #include <cstring>
 #include <span>
 
-namespace
-{
+namespace {
 bool DecodeArtResource(const char* resourceName, GdiplusPixels& pixels)
 {
     std::span<const std::uint8_t> bytes;
@@ -26,7 +25,8 @@ void CopyArtPixels(const GdiplusPixels& picture, int left, int width, int height
     bitmap.SetPixelFormat(pf32bit);
     bitmap.SetSize(width, height);
     for (int y = 0; y < height; ++y)
-        std::memcpy(bitmap.ScanLine(y), picture.Pixels.data() + std::size_t(y) * std::size_t(picture.Width) + std::size_t(left),
+        std::memcpy(bitmap.ScanLine(y),
+                    picture.Pixels.data() + std::size_t(y) * std::size_t(picture.Width) + std::size_t(left),
                     std::size_t(width) * sizeof(std::uint32_t));
 }
 
@@ -42,7 +42,9 @@ void CutArtStripCell(const GdiplusPixels& strip, int index, TBitmap& image, TBit
     mask.GetCanvas()->FillRect(TRect{0, 0, size, size});
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (strip.Pixels[std::size_t(y) * std::size_t(strip.Width) + std::size_t(index * size + x)] >> 24 == 0)
+            if (strip.Pixels[std::size_t(y) * std::size_t(strip.Width) + std::size_t(index * size + x)] >>
+                    24 ==
+                0)
                 mask.GetCanvas()->SetPixels(x, y, clWhite);
 }
 
@@ -63,7 +65,7 @@ int AddImageStrip(TCustomImageList* list, const char* resourceName)
     GdiplusPixels strip;
     if (list == nullptr || !DecodeArtResource(resourceName, strip))
         return 0;
-    if (strip.Height != list->GetHeight() || strip.Width % strip.Height != 0)
+    if (strip.Height <= 0 || strip.Height != list->GetHeight() || strip.Width % strip.Height != 0)
         return 0;
     const int count = strip.Width / strip.Height;
     list->BeginUpdate();
@@ -78,8 +80,10 @@ int AddImageStrip(TCustomImageList* list, const char* resourceName)
 
 void FillMainWindowImages(TComponent* window)
 {
-    AddImageStrip(dynamic_cast<TCustomImageList*>(window->FindComponent("cxSmallImages")), kSmallImagesResource);
-    AddImageStrip(dynamic_cast<TCustomImageList*>(window->FindComponent("cxLargeImages")), kLargeImagesResource);
+    AddImageStrip(dynamic_cast<TCustomImageList*>(window->FindComponent("cxSmallImages")),
+                  kSmallImagesResource);
+    AddImageStrip(dynamic_cast<TCustomImageList*>(window->FindComponent("cxLargeImages")),
+                  kLargeImagesResource);
     AddImageStrip(dynamic_cast<TCustomImageList*>(window->FindComponent("ilSortModes")), kSortArrowsResource);
     LoadArtBitmap(dynamic_cast<TImage*>(window->FindComponent("iMiniMapSrc")), kMiniMapResource);
 }

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-namespace art
-{
+namespace art {
 
 Rgb Mix(Rgb a, Rgb b, double t)
 {
@@ -38,7 +37,8 @@ void ArtCanvas::Fill(const Inside& inside, const Paint& paint, double opacity)
 
 void ArtCanvas::Fill(const Inside& inside, Rgb colour, double opacity)
 {
-    Fill(inside, [colour](double, double) { return colour; }, opacity);
+    Fill(
+        inside, [colour](double, double) { return colour; }, opacity);
 }
 
 GdiplusPixels ArtCanvas::Take()
@@ -86,8 +86,7 @@ Inside Ring(double cx, double cy, double outer, double inner)
     return Minus(Circle(cx, cy, outer), Circle(cx, cy, inner));
 }
 
-namespace
-{
+namespace {
 double DistanceToSegment(double x, double y, double ax, double ay, double bx, double by)
 {
     const double dx = bx - ax, dy = by - ay;

@@ -11,8 +11,7 @@
 // The toolkit the program's drawn artwork shares: shapes are tests of a point in the art's own
 // square of units, and a canvas covers each pixel with 4 x 4 samples of them, so edges are smooth
 // at every size and the same calls always give the same pixels (top-down premultiplied 0xAARRGGBB).
-namespace art
-{
+namespace art {
 
 struct Rgb
 {

@@ -113,8 +113,10 @@ void MapSheet(ArtCanvas& c, double left, double top, double right, double bottom
                                   {left + third, bottom - 3.1}, {left + 1, bottom - 1.5}});
     Rimmed(c, outer, inner, kSlate, Vertical(kWhite, kAluminiumLight, top, bottom));
     c.Fill(Intersect(inner, Circle(right - third * 0.6, bottom - 4.5, w * 0.2)), kChameleonLight);
-    c.Fill(Intersect(inner, Stroke({{left, top + (bottom - top) * 0.62}, {left + third, top + (bottom - top) * 0.45},
-                                    {left + 2 * third, top + (bottom - top) * 0.6}, {right, top + (bottom - top) * 0.3}},
+    c.Fill(Intersect(inner, Stroke({{left, top + (bottom - top) * 0.62},
+                                    {left + third, top + (bottom - top) * 0.45},
+                                    {left + 2 * third, top + (bottom - top) * 0.6},
+                                    {right, top + (bottom - top) * 0.3}},
                                    w * 0.1)),
            kSkyBlueLight);
     c.Fill(Intersect(inner, Rect(left + third, top, left + 2 * third, bottom)), kSlateDark, 0.12);
@@ -124,8 +126,10 @@ void MapSheet(ArtCanvas& c, double left, double top, double right, double bottom
 void Pin(ArtCanvas& c, double x, double tipY, double size)
 {
     const double r = size / 2, cy = tipY - size * 1.1;
-    Rimmed(c, Union(Circle(x, cy, r), Triangle(x - r * 0.8, cy + r * 0.55, x + r * 0.8, cy + r * 0.55, x, tipY)),
-           Union(Circle(x, cy, r - 0.9), Triangle(x - r * 0.55, cy + r * 0.5, x + r * 0.55, cy + r * 0.5, x, tipY - 1.2)),
+    Rimmed(c,
+           Union(Circle(x, cy, r), Triangle(x - r * 0.8, cy + r * 0.55, x + r * 0.8, cy + r * 0.55, x, tipY)),
+           Union(Circle(x, cy, r - 0.9),
+                 Triangle(x - r * 0.55, cy + r * 0.5, x + r * 0.55, cy + r * 0.5, x, tipY - 1.2)),
            kScarletDark, Vertical(kScarletLight, kScarlet, cy - r, tipY));
     c.Fill(Circle(x - r * 0.15, cy - r * 0.15, r * 0.35), kWhite);
 }
@@ -191,7 +195,8 @@ Inside Arc(double cx, double cy, double radius, double from, double to, double w
 // A small window with a title band in the colour of one of the program's schemes.
 void SchemeTile(ArtCanvas& c, Rgb light, Rgb dark)
 {
-    Rimmed(c, RoundedRect(1, 1, 15, 15, 2), RoundedRect(2, 2, 14, 14, 1.2), dark, Vertical(kWhite, kAluminiumLight, 2, 14));
+    Rimmed(c, RoundedRect(1, 1, 15, 15, 2), RoundedRect(2, 2, 14, 14, 1.2), dark,
+           Vertical(kWhite, kAluminiumLight, 2, 14));
     c.Fill(Intersect(RoundedRect(2, 2, 14, 14, 1.2), Rect(2, 2, 14, 7)), Vertical(light, dark, 2, 7));
     c.Fill(Rect(4, 9, 12, 10), kAluminiumMid);
     c.Fill(Rect(4, 11, 9, 12), kAluminiumMid);
@@ -290,7 +295,8 @@ void DrawMiniMap(ArtCanvas& c)
 void DrawSetArea(ArtCanvas& c)
 {
     DashedArea(c, 1, 1, 13, 12);
-    const Inside pointer = Polygon({{8, 7}, {8, 15.5}, {10.2, 13.4}, {11.8, 16}, {13.3, 15.3}, {12, 12.7}, {14.8, 12.7}});
+    const Inside pointer =
+        Polygon({{8, 7}, {8, 15.5}, {10.2, 13.4}, {11.8, 16}, {13.3, 15.3}, {12, 12.7}, {14.8, 12.7}});
     c.Fill(pointer, kSlateDark);
     c.Fill(Polygon({{9, 9.4}, {9, 13.3}, {10.5, 11.9}, {12.3, 11.9}}), kWhite);
 }
@@ -340,7 +346,8 @@ void DrawLayers(ArtCanvas& c)
     for (int i = 0; i < 3; ++i) {
         const double y = 11 - i * 3.5;
         Rimmed(c, Polygon({{0.5, y}, {8, y - 4}, {15.5, y}, {8, y + 4}}),
-               Polygon({{2.3, y}, {8, y - 3}, {13.7, y}, {8, y + 3}}), rims[i], Vertical(Mix(faces[i], kWhite, 0.35), faces[i], y - 4, y + 4));
+               Polygon({{2.3, y}, {8, y - 3}, {13.7, y}, {8, y + 3}}), rims[i],
+               Vertical(Mix(faces[i], kWhite, 0.35), faces[i], y - 4, y + 4));
     }
 }
 
@@ -493,7 +500,9 @@ void DrawHistory(ArtCanvas& c)
     Rimmed(c, Circle(8, 8, 7.5), Circle(8, 8, 6.5), kSlate, Vertical(kWhite, kAluminium, 1, 15));
     for (int hour = 0; hour < 12; hour += 3) {
         const double a = hour * std::numbers::pi / 6;
-        c.Fill(Stroke({{8 + 5.8 * std::cos(a), 8 + 5.8 * std::sin(a)}, {8 + 4.8 * std::cos(a), 8 + 4.8 * std::sin(a)}}, 1),
+        c.Fill(Stroke({{8 + 5.8 * std::cos(a), 8 + 5.8 * std::sin(a)},
+                       {8 + 4.8 * std::cos(a), 8 + 4.8 * std::sin(a)}},
+                      1),
                kAluminiumDark);
     }
     c.Fill(Stroke({{8, 8}, {8, 3.5}}, 1.3), kSlateDark);

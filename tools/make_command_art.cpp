@@ -10,8 +10,7 @@
 #include <filesystem>
 #include <string>
 
-namespace
-{
+namespace {
 bool WriteStrip(const std::filesystem::path& folder, const char* name, const GdiplusPixels& pixels)
 {
     return art::WriteArtPng(folder / (std::string(name) + ".png"), pixels, "make_command_art");

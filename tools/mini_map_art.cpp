@@ -1,18 +1,17 @@
 #include "tools/mini_map_art.h"
 
+#include "tools/bitmap_art.h"
+
 #include "map/map.h"
 #include "map/map_layers.h"
 #include "map/map_objects.h"
-#include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/graphics_objects.h"
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 // Places map points on the picture: the bounds fill it, the largest map Y on the top row.
 struct MiniMapProjection
 {
@@ -73,23 +72,11 @@ GdiplusPixels DrawMiniMapPicture(const AnsiString& mapFileName)
     NormalizeFloatRect(bounds);
     const MiniMapProjection project{bounds};
 
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetPixelFormat(pf32bit);
-    bitmap->SetSize(kMiniMapPictureWidth, kMiniMapPictureHeight);
-    TCanvas* canvas = bitmap->GetCanvas();
-    canvas->GetBrush()->SetColor(clWhite);
-    canvas->FillRect(TRect{0, 0, kMiniMapPictureWidth, kMiniMapPictureHeight});
-    for (Integer i = 0; i < map.GetLayerCount(); ++i)
-        if (const auto* layer = dynamic_cast<const ThsMapLayer*>(map.GetLayerByIndex(i)))
-            DrawLayer(canvas, *layer, project);
-
-    GdiplusPixels picture;
-    picture.Width = kMiniMapPictureWidth;
-    picture.Height = kMiniMapPictureHeight;
-    for (int y = 0; y < kMiniMapPictureHeight; ++y) {
-        const auto* row = static_cast<const std::uint32_t*>(bitmap->ScanLine(y));
-        for (int x = 0; x < kMiniMapPictureWidth; ++x)
-            picture.Pixels.push_back(0xFF000000u | (row[x] & 0x00FFFFFFu));
-    }
-    return picture;
+    return DrawOnBitmap(kMiniMapPictureWidth, kMiniMapPictureHeight, [&](TCanvas* canvas) {
+        canvas->GetBrush()->SetColor(clWhite);
+        canvas->FillRect(TRect{0, 0, kMiniMapPictureWidth, kMiniMapPictureHeight});
+        for (Integer i = 0; i < map.GetLayerCount(); ++i)
+            if (const auto* layer = dynamic_cast<const ThsMapLayer*>(map.GetLayerByIndex(i)))
+                DrawLayer(canvas, *layer, project);
+    });
 }

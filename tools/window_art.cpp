@@ -1,12 +1,12 @@
 #include "tools/window_art.h"
 
-#include "platform/forms/bitmap.h"
+#include "tools/bitmap_art.h"
+
 #include "platform/forms/canvas.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/rtl/cp1251.h"
 
 #include <cmath>
-#include <memory>
 
 namespace
 {
@@ -78,9 +78,6 @@ void DrawTitle(TCanvas* canvas)
     canvas->TextOut(30, 284, "с картой города"_cp);
 }
 
-// A background in this colour is left clear, so that the picture stands on any window colour.
-constexpr std::uint32_t kClearKey = 0x00FF00FFu;
-
 // The round button the region hint points to: an orange disc with a light rim and the blue
 // square mark, and an arrow from it towards the top left corner, on a clear background.
 void DrawRegionHint(TCanvas* canvas)
@@ -103,28 +100,6 @@ void DrawRegionHint(TCanvas* canvas)
     Line(canvas, 12, 12, 2, 2);
     Line(canvas, 2, 2, 9, 2);
     Line(canvas, 2, 2, 2, 9);
-}
-
-// Draws on a 32-bit bitmap of the size and takes its pixels: opaque, but clear where the
-// background key colour is left.
-GdiplusPixels DrawOnBitmap(int width, int height, void (*draw)(TCanvas*))
-{
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetPixelFormat(pf32bit);
-    bitmap->SetSize(width, height);
-    draw(bitmap->GetCanvas());
-    GdiplusPixels picture;
-    picture.Width = width;
-    picture.Height = height;
-    picture.Pixels.reserve(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* row = static_cast<const std::uint32_t*>(bitmap->ScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t colour = row[x] & 0x00FFFFFFu;
-            picture.Pixels.push_back(colour == kClearKey ? 0u : 0xFF000000u | colour);
-        }
-    }
-    return picture;
 }
 
 void DrawSplash(TCanvas* canvas)

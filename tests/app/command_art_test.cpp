@@ -16,8 +16,7 @@
 #include <regex>
 #include <string>
 
-namespace
-{
+namespace {
 std::string CommandArtFileBytes(const std::string& relative)
 {
     std::ifstream in(OwnTestDataPath("../../" + relative), std::ios::binary);
@@ -71,7 +70,8 @@ TEST_F(CommandArt, TheStripFilesAreWhatTheGeneratorDraws)
         EXPECT_EQ(c.picture.Width, c.width) << c.resource;
         EXPECT_EQ(c.picture.Height, c.height) << c.resource;
         const std::vector<std::uint8_t> drawn = art::ArtPngBytes(c.picture);
-        const std::string stored = CommandArtFileBytes(std::string("resources/app/RCDATA/") + c.resource + ".png");
+        const std::string stored =
+            CommandArtFileBytes(std::string("resources/app/RCDATA/") + c.resource + ".png");
         EXPECT_FALSE(stored.empty()) << c.resource;
         EXPECT_TRUE(std::string(drawn.begin(), drawn.end()) == stored) << c.resource;
     }
@@ -141,8 +141,12 @@ TEST_F(CommandArt, TheListsDrawTheirPicturesOverTheBackground)
         TPoint inside;
         bool (*isInk)(TColor);
     };
-    const auto red = [](TColor c) { return (c & 0xFF) > 150 && ((c >> 8) & 0xFF) < 80 && ((c >> 16) & 0xFF) < 80; };
-    const auto grey = [](TColor c) { return (c & 0xFF) < 120 && ((c >> 8) & 0xFF) < 120 && ((c >> 16) & 0xFF) < 120; };
+    const auto red = [](TColor c) {
+        return (c & 0xFF) > 150 && ((c >> 8) & 0xFF) < 80 && ((c >> 16) & 0xFF) < 80;
+    };
+    const auto grey = [](TColor c) {
+        return (c & 0xFF) < 120 && ((c >> 8) & 0xFF) < 120 && ((c >> 16) & 0xFF) < 120;
+    };
     const Case cases[] = {{lists.Small, 56, {9, 8}, red},
                           {lists.Large, 56, {18, 16}, red},
                           {lists.Sort, 0, {6, 7}, grey},
@@ -156,7 +160,8 @@ TEST_F(CommandArt, TheListsDrawTheirPicturesOverTheBackground)
         cell.GetCanvas()->FillRect(TRect{0, 0, size, size});
         c.list->Draw(cell.GetCanvas(), 0, 0, c.index);
         EXPECT_TRUE(c.isInk(cell.GetCanvas()->GetPixels(c.inside.X, c.inside.Y)))
-            << "image " << c.index << " of " << size << ": " << std::hex << cell.GetCanvas()->GetPixels(c.inside.X, c.inside.Y);
+            << "image " << c.index << " of " << size << ": " << std::hex
+            << cell.GetCanvas()->GetPixels(c.inside.X, c.inside.Y);
         EXPECT_EQ(cell.GetCanvas()->GetPixels(0, 0), clWhite) << "image " << c.index << " of " << size;
         EXPECT_EQ(cell.GetCanvas()->GetPixels(size - 1, 0), clWhite) << "image " << c.index << " of " << size;
     }

@@ -22,8 +22,7 @@
 #include <iterator>
 #include <string>
 
-namespace
-{
+namespace {
 std::string RibbonScreenPath(const std::string& name)
 {
     const auto folder = std::filesystem::current_path() / "app_screens";
@@ -52,7 +51,8 @@ TEST_F(ProgramTest, TheRibbonTabsShowTheCommandPictures)
             const char* Button;
             const char* Name;
         } schemes[] = {{"bbBlue", "blue"}, {"bbGray", "silver"}, {"bbBlack", "black"}};
-        const char* tabs[] = {"Рубрикатор", "Карта", "Расширенный поиск", "Найденное", "Избранное", "Настройки", "Справка"};
+        const char* tabs[] = {"Рубрикатор", "Карта",  "Расширенный поиск", "Найденное", "Избранное",
+                              "Настройки",  "Справка"};
         for (const auto& scheme : schemes) {
             ribbon_test_driver::PickTab(ribbon, AnsiString(Utf8ToCp1251("Настройки")));
             if (!ribbon_test_driver::ClickItem(window, scheme.Button))
@@ -60,7 +60,8 @@ TEST_F(ProgramTest, TheRibbonTabsShowTheCommandPictures)
             for (std::size_t t = 0; t < std::size(tabs); ++t) {
                 if (!ribbon_test_driver::PickTab(ribbon, AnsiString(Utf8ToCp1251(tabs[t]))))
                     failures.push_back(std::string("no tab ") + tabs[t]);
-                const std::string file = std::string("ribbon_") + scheme.Name + "_" + std::to_string(t) + ".png";
+                const std::string file =
+                    std::string("ribbon_") + scheme.Name + "_" + std::to_string(t) + ".png";
                 if (!form_test_driver::Screenshot(RibbonScreenPath(file)))
                     failures.push_back("no screenshot " + file);
             }
