@@ -36,7 +36,8 @@ void DrawIconArt(ArtCanvas& canvas, int size)
 
 } // namespace app_art
 
-using namespace app_art;
+// The definitions below name the helpers through function-scope using-directives, so that nothing
+// of the two namespaces spills into the sources the tests compile with this one.
 
 const std::vector<int>& AppIconSizes()
 {
@@ -46,6 +47,7 @@ const std::vector<int>& AppIconSizes()
 
 GdiplusPixels DrawAppIcon(int size)
 {
+    using namespace app_art;
     ArtCanvas canvas(size, 256);
     DrawIconArt(canvas, size);
     return canvas.Take();
@@ -55,6 +57,7 @@ GdiplusPixels DrawPickerGlyph(PickerGlyph glyph)
 {
     // A round button of 32 units: a green one with a tick to choose, a red one with a cross to
     // cancel, each with a darker rim and a light upper half.
+    using namespace art;
     ArtCanvas canvas(32, 32);
     const bool choose = glyph == PickerGlyph::Choose;
     const Rgb rim = choose ? kChameleonDark : kScarletDark;

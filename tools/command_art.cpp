@@ -649,7 +649,8 @@ void DrawSortArrow(ArtCanvas& c, bool ascending)
 
 } // namespace command_art
 
-using namespace command_art;
+// The definitions below name the helpers through function-scope using-directives, so that nothing
+// of the two namespaces spills into the sources the tests compile with this one.
 
 const std::vector<CommandIcon>& MainWindowImageSlots()
 {
@@ -669,6 +670,7 @@ const std::vector<CommandIcon>& MainWindowImageSlots()
 
 GdiplusPixels DrawCommandIcon(CommandIcon icon, int size)
 {
+    using namespace command_art;
     if (icon == CommandIcon::ProgramEmblem)
         return DrawAppIcon(size);
     ArtCanvas canvas(size, 16);
@@ -681,11 +683,12 @@ GdiplusPixels DrawCommandImageStrip(int size)
     std::vector<GdiplusPixels> pictures;
     for (CommandIcon icon : MainWindowImageSlots())
         pictures.push_back(DrawCommandIcon(icon, size));
-    return SideBySide(pictures, size);
+    return command_art::SideBySide(pictures, size);
 }
 
 GdiplusPixels DrawSortArrowStrip()
 {
+    using namespace command_art;
     std::vector<GdiplusPixels> arrows;
     for (bool ascending : {true, false}) {
         ArtCanvas canvas(12, 12);
