@@ -52,6 +52,7 @@
 #include "report/report_dataset.h"
 #include "report/report_engine.h"
 #include "utilctl/gif_animator.h"
+#include "controls/editors/specialised/list_box.h"
 #include "utilctl/rx_draw_grid.h"
 #include "utilctl/utilctl_startup.h"
 
@@ -77,7 +78,8 @@ void RegisterProgramClasses()
                              ClassOf<TcxHintStyleController>(), ClassOf<TcxDefaultEditStyleController>(),
                              ClassOf<TdxBarScreenTipRepository>(), ClassOf<TcxPropertiesStore>(),
                              ClassOf<TRxDrawGrid>(),       ClassOf<TRxGIFAnimator>(),
-                             ClassOf<TcxMemo>(),           ClassOf<TcxCheckBox>()};
+                             ClassOf<TcxMemo>(),           ClassOf<TcxCheckBox>(),
+                             ClassOf<TcxListBox>()};
     for (TClass cls : needed)
         if (GetClass(cls->Name) == nullptr) {
             RegisterClass(cls);
