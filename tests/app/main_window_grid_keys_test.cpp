@@ -84,13 +84,17 @@ TEST_F(GridKeysTest, AWheelStepShowsTheRowsInViewForHalfASecond)
                    [&] {
                        TRxDrawGrid* grid = Grid("dgOrgList");
                        auto* panel = Find<TPanel>("pnLineScrollInfo");
-                       EXPECT_FALSE(panel->GetVisible());
                        FocusGrid(grid);
-                       const TRect cell = grid->CellRect(1, 1);
+                       // The wheel moves the current row: from the last row in view it scrolls.
+                       grid->SetRow(grid->GetTopRow() + grid->GetVisibleRowCount() - 1);
+                       Advance(500);
+                       ASSERT_FALSE(panel->GetVisible());
+                       const Integer topBefore = grid->GetTopRow();
+                       const TRect cell = grid->CellRect(1, grid->GetRow());
                        test_driver::Wheel(form_test_driver::ScreenPointOf(grid, {cell.Left + 10, cell.Top + 10}), -1);
                        test_driver::PumpUntilIdle();
                        const Integer top = grid->GetTopRow();
-                       ASSERT_GT(top, 1);
+                       ASSERT_GT(top, topBefore);
                        ASSERT_TRUE(panel->GetVisible());
                        EXPECT_EQ(panel->GetCaption(),
                                  IntToStr(top) + " - " + IntToStr(top + grid->GetVisibleRowCount() - 1));

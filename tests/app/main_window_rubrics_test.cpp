@@ -47,12 +47,12 @@ TEST_F(RubricatorTest, TheFilterShowsTheMatchingRubricsAllTickedAndKeywordsOnDem
                        EXPECT_EQ(RubricAt(1), "Аптеки"_cp);
                        EXPECT_EQ(grid->GetRowCount(), 2);
                        EXPECT_EQ(grid->GetRow(), 1) << "the current rubric went: the first row";
+                       RubricList()->SetChecked(0, false);
 
                        SetItemValue("beSearchRubric", Variant("нет такой"_cp));
                        EXPECT_EQ(RubricList()->GetCount(), 0);
                        EXPECT_EQ(grid->GetRowCount(), 2) << "never fewer than two rows";
 
-                       RubricList()->SetChecked(0, false);
                        SetItemValue("beSearchRubric", Variant(""));
                        EXPECT_EQ(RubricList()->GetCount(), all);
                        EXPECT_TRUE(AllShownTicked());
