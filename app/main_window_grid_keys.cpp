@@ -120,6 +120,9 @@ void TfmMain::dgGridTopLeftChanged(TObject* sender)
     auto* orgList = Part<TRxDrawGrid>("dgOrgList");
     if (grid == orgList)
         UpdateOrgListRowHeights();
+    // A grid out of sight (its page not shown) has no rows in view to tell of.
+    if (!grid->Showing())
+        return;
     auto* panel = Part<TPanel>("pnLineScrollInfo");
     const AnsiString text = VisibleRowsText(grid->GetTopRow(), grid->GetVisibleRowCount());
     const TPoint corner = GridCornerIn(grid, panel);

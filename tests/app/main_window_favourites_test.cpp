@@ -190,6 +190,11 @@ TEST_F(FavouritesPageTest, TheCommentIsKeptOnEveryChange)
     std::vector<AnsiString> stored;
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
                    [&] {
+                       // From the start the editor shows the comment of the section selected.
+                       const Integer current = Grid("dgSelections")->GetRow();
+                       ASSERT_GE(current, 1);
+                       EXPECT_EQ(Find<TcxMemo>("mSetComment")->Tag(), current);
+                       EXPECT_EQ(Find<TcxMemo>("mSetComment")->GetText(), Sections().Item(current - 1).Comment);
                        const Integer first = Sections().GetCount();
                        Sections().AddSection("Первый"_cp, "старый"_cp);
                        Sections().AddSection("Второй"_cp, ""_cp);
