@@ -218,6 +218,29 @@ TEST_F(FavouritesPageTest, TheCommentIsKeptOnEveryChange)
     EXPECT_EQ(stored, (std::vector<AnsiString>{"старый!"_cp, "старый!?"_cp}));
 }
 
+// A double click opens the section: its organisations become the found ones, its name the current
+// search, and the history gets its entry.
+TEST_F(FavouritesPageTest, OpeningASectionShowsItsOrganisations)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       ASSERT_GT(Sections().GetCount(), 0) << "the sample region comes with sections";
+                       const TOrgHistoryItem section = Sections().Item(0);
+                       PickTab("Избранное"_cp);
+                       DoubleClickCell(Grid("dgSelections"), 1, 1);
+                       EXPECT_EQ(Window()->Road().Current(), SearchKey::Section(section.Text));
+                       EXPECT_EQ(OrgList()->GetOrgCount(), Integer(section.Orgs.size()));
+                       ASSERT_GT(SearchHistory()->GetCount(), 0);
+                       EXPECT_EQ(SearchHistory()->Item(0).Text, section.Text);
+                       EXPECT_EQ(Grid("dgHistory")->GetRowCount(), SearchHistory()->GetCount() + 1);
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
 // With no organisation in the found list there is no row to add or remove: nothing happens.
 TEST_F(FavouritesPageTest, AddAndRemoveDoNothingOnAnEmptyFoundList)
 {

@@ -1,5 +1,7 @@
 #include "tests/app/main_window_lists_test_support.h"
 
+#include "app/main_window_lists.h"
+
 #include "controls/pagecontrol/page_control.h"
 #include "directory/constraints.h"
 #include "directory/org_list.h"
@@ -211,6 +213,29 @@ TEST_F(RubricatorTest, DISABLED_ADoubleClickSearchesTheRubricNarrowedByTheName)
                                  "название: *кафе*, обед (ключевое слово)"_cp);
                        EXPECT_GT(OrgList()->GetOrgCount(), 0);
                        EXPECT_LE(OrgList()->GetOrgCount(), found) << "only the cafes among the lunch places";
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+} // namespace
+
+namespace
+{
+// A card's rubric link: the rubric field holds the name, so the rubricator shows that rubric
+// alone, ticked, and the search command runs with it.
+TEST_F(RubricatorTest, SearchingByARubricNameFiltersTheRubricatorToIt)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       Window()->SearchRubricByName("Аптеки"_cp);
+                       test_driver::PumpUntilIdle();
+                       EXPECT_EQ(ListsEditText(Find<TcxBarEditItem>("beSearchRubric")), "Аптеки"_cp);
+                       ASSERT_EQ(RubricList()->GetCount(), 1);
+                       EXPECT_EQ(RubricAt(1), "Аптеки"_cp);
+                       EXPECT_TRUE(RubricList()->IsChecked(0));
                        checked = true;
                    },
                    CloseMainWindow()}),
