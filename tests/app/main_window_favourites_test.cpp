@@ -218,6 +218,37 @@ TEST_F(FavouritesPageTest, TheCommentIsKeptOnEveryChange)
     EXPECT_EQ(stored, (std::vector<AnsiString>{"старый!"_cp, "старый!?"_cp}));
 }
 
+// With no section yet the section dialog lets the user make one; the organisation goes into it,
+// and the favourites page shows it selected.
+TEST_F(FavouritesPageTest, AddingWithoutSectionsMakesOneAndShowsTheFavourites)
+{
+    Integer recordIndex = -1;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       Sections().Clear();
+                       SetGridRows(Grid("dgSelections"), 0);
+                       PickTab("Найденное"_cp);
+                       recordIndex = FoundRecordIndex(Grid("dgOrgList")->GetRow());
+                       ClickItem("bbListAddToFavorites");
+                       ASSERT_EQ(Sections().GetCount(), 1);
+                       EXPECT_EQ(Sections().Item(0).Text, "Музеи"_cp);
+                       EXPECT_EQ(Sections().Item(0).Orgs, TIndexArray{recordIndex});
+                       EXPECT_EQ(Grid("dgSelections")->GetRow(), 1);
+                       EXPECT_EQ(Find<TcxPageControl>("pcResults")->GetActivePage(), Find<TcxTabSheet>("tsFavorites"));
+                   },
+                   [&] { form_test_driver::Click(DialogPart<TButton>(Dialog("fmGetFavoritesGroupDlg"), "btnNew")); },
+                   NameSection("Музеи"_cp),
+                   [&] {
+                       TCustomForm* dialog = Dialog("fmGetFavoritesGroupDlg");
+                       ASSERT_NE(dialog, nullptr);
+                       EXPECT_TRUE(DialogPart<TButton>(dialog, "btnOK")->GetEnabled());
+                       form_test_driver::Click(DialogPart<TButton>(dialog, "btnOK"));
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_GE(recordIndex, 0);
+}
+
 // A double click opens the section: its organisations become the found ones, its name the current
 // search, and the history gets its entry.
 TEST_F(FavouritesPageTest, OpeningASectionShowsItsOrganisations)
