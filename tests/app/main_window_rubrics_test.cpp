@@ -191,6 +191,26 @@ TEST_F(RubricatorTest, HomeEndAndEnterInTheRubricGrid)
     EXPECT_TRUE(checked);
 }
 
+TEST_F(RubricatorTest, ADoubleClickLeavesTheRubricAloneTickedAndTurnsToTheFoundList)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       Find<TcxPageControl>("pcResults")->SetActivePageIndex(1);
+                       TRxDrawGrid* grid = Grid("dgRubrics");
+                       SelectRubric("Кафе"_cp);
+                       DoubleClickCell(grid, 1, grid->GetRow());
+                       EXPECT_EQ(RubricList()->GetCheckedCount(), 1);
+                       EXPECT_TRUE(RubricList()->IsChecked(grid->GetRow() - 1));
+                       EXPECT_EQ(Find<TcxPageControl>("pcResults")->GetActivePageIndex(), 0);
+                       EXPECT_TRUE(Grid("dgOrgList")->Focused());
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
 // Needs the search road's window side (RunSearch, ShowSearchResult): enabled once it is merged.
 TEST_F(RubricatorTest, DISABLED_ADoubleClickSearchesTheRubricNarrowedByTheName)
 {
@@ -200,9 +220,7 @@ TEST_F(RubricatorTest, DISABLED_ADoubleClickSearchesTheRubricNarrowedByTheName)
                        TRxDrawGrid* grid = Grid("dgRubrics");
                        SelectRubric("Кафе"_cp);
                        DoubleClickCell(grid, 1, grid->GetRow());
-                       EXPECT_EQ(RubricList()->GetCheckedCount(), 1);
                        EXPECT_EQ(Window()->Road().CurrentDescription(), "Кафе (рубрика)"_cp);
-                       EXPECT_EQ(Find<TcxPageControl>("pcResults")->GetActivePageIndex(), 0);
                        const Integer found = OrgList()->GetOrgCount();
                        EXPECT_GT(found, 0);
 
