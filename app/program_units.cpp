@@ -15,6 +15,7 @@
 #include "controls/editors/popup_edit.h"
 #include "controls/editors/text_edit.h"
 #include "controls/editors/specialised/check_box.h"
+#include "controls/editors/specialised/list_box.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/container_popup.h"
 #include "controls/foundation/control_unit_startup.h"
@@ -52,7 +53,6 @@
 #include "report/report_dataset.h"
 #include "report/report_engine.h"
 #include "utilctl/gif_animator.h"
-#include "controls/editors/specialised/list_box.h"
 #include "utilctl/rx_draw_grid.h"
 #include "utilctl/utilctl_startup.h"
 
