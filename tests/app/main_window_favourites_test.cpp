@@ -272,6 +272,28 @@ TEST_F(FavouritesPageTest, OpeningASectionShowsItsOrganisations)
     EXPECT_TRUE(checked);
 }
 
+// "Убрать подсказку" gives the explanation's place to the grid; the comment stays below it.
+TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       PickTab("Избранное"_cp);
+                       TRxDrawGrid* grid = Grid("dgSelections");
+                       auto* memo = Find<TcxMemo>("mSetComment");
+                       ASSERT_GT(grid->GetTop(), 0);
+                       form_test_driver::Click(Find<TControl>("Label2"));
+                       test_driver::PumpUntilIdle();
+                       EXPECT_EQ(grid->GetTop(), 0);
+                       EXPECT_EQ(grid->GetTop() + grid->GetHeight(), memo->GetTop());
+                       EXPECT_EQ(memo->GetTop() + memo->GetHeight(), Find<TControl>("tsFavorites")->GetClientHeight());
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
 // With no organisation in the found list there is no row to add or remove: nothing happens.
 TEST_F(FavouritesPageTest, AddAndRemoveDoNothingOnAnEmptyFoundList)
 {
