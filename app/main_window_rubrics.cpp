@@ -31,10 +31,11 @@ bool RubricRowIsShown(Integer row)
 {
     return row >= 1 && row <= RubricRowCount();
 }
+} // namespace
 
-// The search area of the map, when the search is to use it: the first object of the map's
-// search-area layer, a rectangle or an ellipse; anything else is no area.
-SearchArea RubricSearchAreaOf(ThsMap* map)
+// The search area of the map, when the search is to use it.
+
+SearchArea MapSearchArea(ThsMap* map)
 {
     SearchArea area;
     auto* layer = map != nullptr ? dynamic_cast<ThsMapLayer*>(map->GetLayerById(kSearchAreaLayerId)) : nullptr;
@@ -50,7 +51,6 @@ SearchArea RubricSearchAreaOf(ThsMap* map)
     }
     return area;
 }
-} // namespace
 
 bool ListsCheckBoxChecked(TcxBarEditItem* item)
 {
@@ -230,7 +230,7 @@ void TfmMain::dgRubricsDblClick(TObject*)
     TRubricRecord record;
     rubrics->GetRubric(row - 1, record);
     const SearchArea area =
-        Part<TdxBarButton>("bbSearchUseRegion")->GetDown() ? RubricSearchAreaOf(RegionMap()) : SearchArea();
+        Part<TdxBarButton>("bbSearchUseRegion")->GetDown() ? MapSearchArea(RegionMap()) : SearchArea();
     TConstraintList constraints;
     const AnsiString description =
         BuildRubricSearch(ListsEditText(Part<TcxBarEditItem>("beSearchName")), record, area, constraints);
