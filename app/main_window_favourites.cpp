@@ -25,8 +25,8 @@ constexpr auto kRemoveFromFavouritesCaption = "Удалить из избран�
 constexpr auto kNotInFavourites = "Организация не была добавлена в избранное"_cpv;
 constexpr auto kRemovedFromSection = "Выбранная организация удалена из раздела "_cpv;
 
-constexpr int kLeftText = 0;
-constexpr int kCentredText = 2;
+constexpr int kSectionTextLeft = 0;
+constexpr int kSectionTextCentred = 2;
 
 Integer FavouriteSectionCount()
 {
@@ -55,7 +55,7 @@ void TfmMain::dgSelectionsDrawCell(TObject*, Integer col, Integer row, TRect rec
     if (row == 0) {
         static constexpr std::string_view kHeaders[] = {"Время"_cpv, "Название"_cpv, "Кол-во"_cpv};
         if (col >= 0 && col < 3)
-            grid->DrawCellText(rect, AnsiString(kHeaders[col]), col == 2 ? kCentredText : kLeftText);
+            grid->DrawCellText(rect, AnsiString(kHeaders[col]), col == 2 ? kSectionTextCentred : kSectionTextLeft);
         return;
     }
     if (row > FavouriteSectionCount()) {
@@ -71,7 +71,7 @@ void TfmMain::dgSelectionsDrawCell(TObject*, Integer col, Integer row, TRect rec
         DrawPickerCell(grid, rect, state, section.Text);
         break;
     case 2:
-        DrawPickerCell(grid, rect, state, IntToStr(Integer(section.Orgs.size())), kCentredText);
+        DrawPickerCell(grid, rect, state, IntToStr(Integer(section.Orgs.size())), kSectionTextCentred);
         break;
     }
 }

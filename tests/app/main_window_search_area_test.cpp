@@ -26,7 +26,7 @@ std::unique_ptr<ThsMap> MapWithSearchArea(const std::function<ThsGenericMapObjec
 }
 
 template <typename T>
-ThsGenericMapObject* AreaObject()
+ThsGenericMapObject* SearchAreaObject()
 {
     auto* object = new T(1);
     object->SetRect(TFloatRect{100, 200, 300, 50});
@@ -44,9 +44,9 @@ TEST(MapSearchArea, OnlyARectangleOrAnEllipseFirstInTheLayerIsAnArea)
     const Case cases[] = {
         {"no layer", {}, SearchArea::None},
         {"an empty layer", [] { return static_cast<ThsGenericMapObject*>(nullptr); }, SearchArea::None},
-        {"a rectangle", &AreaObject<TFloatRectMapObject>, SearchArea::Rectangle},
-        {"an ellipse", &AreaObject<ThsEllipseMapObject>, SearchArea::Ellipse},
-        {"a text box, a rectangle of another kind", &AreaObject<ThsTextMapObject>, SearchArea::None},
+        {"a rectangle", &SearchAreaObject<TFloatRectMapObject>, SearchArea::Rectangle},
+        {"an ellipse", &SearchAreaObject<ThsEllipseMapObject>, SearchArea::Ellipse},
+        {"a text box, a rectangle of another kind", &SearchAreaObject<ThsTextMapObject>, SearchArea::None},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<ThsMap> map = MapWithSearchArea(c.Make);
