@@ -63,6 +63,7 @@ void TfmMain::FormCreate(TObject*)
     FInfoPageCodes = new TIntegerList;
     SetInfoPageOrgCodes(FInfoPageCodes);
     Part<TRxDrawGrid>("dgRubrics")->SetDoubleBuffered(true);
+    WireFavouritesPage();
     AlignUnpublishedControls();
 
     if (const std::optional<AnsiString> scheme = ReadStoredColorScheme()) {

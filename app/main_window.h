@@ -2,6 +2,7 @@
 
 #include "app/main_window_parts.h"
 #include "app/program_settings.h"
+#include "app/search_incremental.h"
 #include "app/search_road.h"
 #include "map/map_types.h"
 #include "controls/ribbon/ribbon_form.h"
@@ -29,6 +30,7 @@ class TImage;
 class TTimer;
 class TWebBrowser;
 class TCustomImageList;
+class RubricPainter;
 
 // The main window: the ribbon with its tabs and bars, the condition pages (rubricator, map, about)
 // and the result pages (found list, favourites, history), the status bar and the advertisement
@@ -238,7 +240,26 @@ private:
     // --- State of the search road, the found list and the history (main_window_search.cpp) ---
 
 
-    // --- State of the rubricator, the favourites page and the grid keys (main_window_lists.cpp) ---
+    // --- State of the rubricator, the favourites page and the grid keys (main_window_rubrics.cpp,
+    // main_window_favourites.cpp, main_window_grid_keys.cpp) ---
+    RubricPainter MakeRubricPainter() const;
+    // The identifying field of the current rubric row's record; 0 when no rubric row is current.
+    Integer CurrentRubricId() const;
+    // Selects the first rubric row whose record has the field, else row 1.
+    void SelectRubricWithId(Integer id);
+    void ToggleRubricTick(Integer row);
+    // What the incremental search compares in a grid, and the grid's number of items.
+    IncrementalSearch::RowText IncrementalSearchText(TRxDrawGrid* grid, Integer& itemCount) const;
+    // The next typed character starts a new incremental search.
+    void EndIncrementalSearchText();
+    void WireFavouritesPage();
+    void mSetCommentChange(TObject* sender);
+    // The comment editor shows the section of a grid row, or nothing (-1).
+    void ShowSectionComment(Integer row);
+    void StoreSectionComment();
+    void FavouriteSectionsChanged();
+    IncrementalSearch FIncrementalSearch;
+    bool FShowingSectionComment = false;  // the editor's text is being set, not edited
 
 
     // --- State of the map tab, the mini map and printing (main_window_map.cpp) ---

@@ -105,7 +105,7 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     SetGridRows(Part<TRxDrawGrid>("dgOrgList"), OrgList()->GetCount());
     SetGridRows(Part<TRxDrawGrid>("dgRubrics"), RubricRowCount());
     Part<TdxBarItem>("lOrgCount")->SetCaption(std::to_string(OrgList()->GetCount()));
-    SetGridRows(Part<TRxDrawGrid>("dgSelections"), Favourites() != nullptr ? Favourites()->GetCount() : 0);
+    FavouriteSectionsChanged();
     ScanInfoPages();
 
     ShowRegionMapParts(RegionMap() != nullptr, code);

@@ -42,8 +42,9 @@ void SelectRowOfCode(const TLookupList* list, TRxDrawGrid* grid, Integer code);
 Integer SelectedRecordIndex(const TLookupList* list, const TRxDrawGrid* grid);
 
 // Draws one data cell of a picker's grid: the selection colours as the grids of the program use
-// them, and the text left-aligned through the grid's cell text.
-void DrawPickerCell(TRxDrawGrid* grid, const TRect& rect, TGridDrawState state, const AnsiString& text);
+// them, and the text through the grid's cell text (left-aligned unless told otherwise).
+void DrawPickerCell(TRxDrawGrid* grid, const TRect& rect, TGridDrawState state, const AnsiString& text,
+                    int alignment = 0);
 // Fills a data cell of an empty list with the window colour.
 void DrawEmptyPickerCell(TRxDrawGrid* grid, const TRect& rect);
 

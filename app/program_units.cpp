@@ -15,6 +15,7 @@
 #include "controls/editors/popup_edit.h"
 #include "controls/editors/text_edit.h"
 #include "controls/editors/specialised/check_box.h"
+#include "controls/editors/specialised/list_box.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/container_popup.h"
 #include "controls/foundation/control_unit_startup.h"
@@ -77,7 +78,8 @@ void RegisterProgramClasses()
                              ClassOf<TcxHintStyleController>(), ClassOf<TcxDefaultEditStyleController>(),
                              ClassOf<TdxBarScreenTipRepository>(), ClassOf<TcxPropertiesStore>(),
                              ClassOf<TRxDrawGrid>(),       ClassOf<TRxGIFAnimator>(),
-                             ClassOf<TcxMemo>(),           ClassOf<TcxCheckBox>()};
+                             ClassOf<TcxMemo>(),           ClassOf<TcxCheckBox>(),
+                             ClassOf<TcxListBox>()};
     for (TClass cls : needed)
         if (GetClass(cls->Name) == nullptr) {
             RegisterClass(cls);

@@ -127,7 +127,7 @@ void TOrgListHistory::SaveToStream(TStream* stream) const
     }
 }
 
-void TOrgListHistory::LoadFromStream(TStream* stream, Integer recordCount)
+void TOrgListHistory::LoadFromStream(TStream* stream, Integer recordCount, bool showFailure)
 {
     FLoadFailed = false;
     try {
@@ -153,7 +153,8 @@ void TOrgListHistory::LoadFromStream(TStream* stream, Integer recordCount)
         }
     } catch (const Exception&) {
         FLoadFailed = true;
-        ShowDirectoryError(SStreamReadError);
+        if (showFailure)
+            ShowDirectoryError(SStreamReadError);
     }
 }
 
@@ -169,7 +170,7 @@ void TOrgListHistory::SaveToFile(const AnsiString& fileName) const
                                                    std::size_t(bytes.Size())));
 }
 
-void TOrgListHistory::LoadFromFile(const AnsiString& fileName, Integer recordCount)
+void TOrgListHistory::LoadFromFile(const AnsiString& fileName, Integer recordCount, bool showFailure)
 {
     Clear();
     FLoadFailed = false;
@@ -182,5 +183,5 @@ void TOrgListHistory::LoadFromFile(const AnsiString& fileName, Integer recordCou
         FLoadFailed = FileExists(fileName);
         throw;
     }
-    LoadFromStream(stream.get(), recordCount);
+    LoadFromStream(stream.get(), recordCount, showFailure);
 }

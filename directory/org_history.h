@@ -49,14 +49,15 @@ public:
     void SaveToStream(TStream* stream) const;
     // Reads the entries. Every count is bounded by what the rest of the stream can hold. With a
     // record count of 0 or more, organisation indexes outside it are dropped: they belong to
-    // another data set. A failure shows "Ошибка при чтении потока!" and keeps the entries read
-    // whole; the list then counts as failed (LoadFailed).
-    void LoadFromStream(TStream* stream, Integer recordCount = -1);
+    // another data set. A failure keeps the entries read whole and shows "Ошибка при чтении
+    // потока!" unless the caller says it itself (showFailure false); the list then counts as
+    // failed (LoadFailed).
+    void LoadFromStream(TStream* stream, Integer recordCount = -1, bool showFailure = true);
     // Written atomically: a reader sees the old file or the new one. The file a failed load read
     // from is not written over while it is there, so a damaged file is never replaced by what
     // little could be read of it. A file that cannot be written raises EWriteError with the reason.
     void SaveToFile(const AnsiString& fileName) const;
-    void LoadFromFile(const AnsiString& fileName, Integer recordCount = -1);
+    void LoadFromFile(const AnsiString& fileName, Integer recordCount = -1, bool showFailure = true);
     bool LoadFailed() const { return FLoadFailed; }
 
 private:

@@ -118,18 +118,24 @@ void LoadFavourites(bool orgsLoaded)
     const AnsiString userPath = UserFolder() + "selections.dat";
     const AnsiString path = ChooseExistingFile(userPath, DataFolder() + "selections.dat");
     try {
-        gFavourites->LoadFromFile(path, Integer(gOrgList->GetCount()));
+        gFavourites->LoadFromFile(path, Integer(gOrgList->GetCount()), /*showFailure=*/false);
     } catch (const Exception&) {
         // A missing favourites file is the usual case; it leaves the favourites empty.
     }
-    // A damaged program copy is never written; the user's saves go to their own folder. A damaged
-    // user copy is moved aside so the user's favourites can be saved again; when it cannot be
-    // moved, the favourites list refuses to write over it.
-    if (gFavourites->LoadFailed() && path == userPath) {
+    if (!gFavourites->LoadFailed())
+        return;
+    // Nothing of a damaged file is taken, and the user hears of it once. A damaged program copy
+    // is never written; the user's saves go to their own folder. A damaged user copy is moved
+    // aside so the user's favourites can be saved again; when it cannot be moved, the favourites
+    // list refuses to write over it.
+    gFavourites->Clear();
+    AnsiString message(SStreamReadError);
+    if (path == userPath) {
         const AnsiString aside = KeepDamagedFileAside(path);
         if (!aside.empty())
-            ShowDirectoryError(AnsiString(SDamagedFavouritesKept) + aside);
+            message += "\r\n" + AnsiString(SDamagedFavouritesKept) + aside;
     }
+    ShowDirectoryError(message);
 }
 }
 

@@ -348,8 +348,10 @@ TEST(RegionLoadErrors, ADamagedUserFavouritesFileIsKeptAsideAndNewFavouritesAreS
     WriteFileBytes(userCopy + "selections.dat", bytes);
 
     const std::string errors = LoadRegion(root, user);
-    EXPECT_EQ(errors, "Ошибка при чтении потока!|Повреждённый файл избранного сохранён как "_cp +
-                          Utf8ToCp1251(userCopy) + "selections.dat.bad"_cp);
+    EXPECT_EQ(errors, "Ошибка при чтении потока!\r\nПовреждённый файл избранного сохранён как "_cp +
+                          Utf8ToCp1251(userCopy) + "selections.dat.bad"_cp)
+        << "one message says what happened and where the damaged file is";
+    EXPECT_EQ(Favourites()->GetCount(), 0) << "nothing of a damaged file is taken";
     EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat.bad"), bytes) << "the damaged copy is kept as it was";
     Favourites()->AddSection("Новый"_cp, "");
     Favourites()->AddOrg(Favourites()->GetCount() - 1, 3);
@@ -379,6 +381,7 @@ TEST(RegionLoadErrors, ADamagedProgramFavouritesFileDoesNotStopSaving)
     WriteFileBytes(root + "base/78/selections.dat", bytes);
 
     EXPECT_EQ(LoadRegion(root, user), "Ошибка при чтении потока!"_cp);
+    EXPECT_EQ(Favourites()->GetCount(), 0) << "nothing of a damaged file is taken";
     const std::string userCopy = Cp1251ToUtf8(UserFolder());
     Favourites()->AddOrg(0, 3);
     SaveUserData();

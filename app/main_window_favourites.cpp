@@ -1,0 +1,226 @@
+#include "app/main_window.h"
+
+#include "app/favorites_dialogs.h"
+#include "app/picker_support.h"
+#include "controls/editors/memo.h"
+#include "controls/editors/memo_properties.h"
+#include "controls/pagecontrol/page_control.h"
+#include "directory/org_history.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
+#include "platform/rtl/date_format.h"
+#include "platform/rtl/int_text.h"
+#include "utilctl/rx_draw_grid.h"
+
+// The favourites page: its sections, their comments, opening one, and the found list's commands
+// that add the current organisation to a section or remove it from one.
+
+namespace
+{
+constexpr auto kDeleteSectionQuestion = "Вы действительно хотите удалить раздел "_cpv;
+constexpr auto kConfirmationCaption = "Подтверждение"_cpv;
+constexpr auto kRemoveFromFavouritesCaption = "Удалить из избранного"_cpv;
+constexpr auto kNotInFavourites = "Организация не была добавлена в избранное"_cpv;
+constexpr auto kRemovedFromSection = "Выбранная организация удалена из раздела "_cpv;
+
+constexpr int kSectionTextLeft = 0;
+constexpr int kSectionTextCentred = 2;
+
+Integer FavouriteSectionCount()
+{
+    return Favourites() != nullptr ? Favourites()->GetCount() : 0;
+}
+
+// The record index of the organisation on the found list's row, or -1 when the row shows none.
+Integer FoundOrgRecordIndex(Integer row)
+{
+    TOrgList* orgs = OrgList();
+    if (orgs == nullptr || row < 1 || row > orgs->GetOrgCount())
+        return -1;
+    return orgs->GetRecordIndex(row - 1);
+}
+} // namespace
+
+void TfmMain::WireFavouritesPage()
+{
+    auto* comment = Part<TcxMemo>("mSetComment");
+    comment->GetProperties()->OnChange = TNotifyEvent(this, &TfmMain::mSetCommentChange);
+}
+
+void TfmMain::dgSelectionsDrawCell(TObject*, Integer col, Integer row, TRect rect, TGridDrawState state)
+{
+    auto* grid = Part<TRxDrawGrid>("dgSelections");
+    if (row == 0) {
+        static constexpr std::string_view kHeaders[] = {"Время"_cpv, "Название"_cpv, "Кол-во"_cpv};
+        if (col >= 0 && col < 3)
+            grid->DrawCellText(rect, AnsiString(kHeaders[col]), col == 2 ? kSectionTextCentred : kSectionTextLeft);
+        return;
+    }
+    if (row > FavouriteSectionCount()) {
+        DrawEmptyPickerCell(grid, rect);
+        return;
+    }
+    const TOrgHistoryItem& section = Favourites()->Item(row - 1);
+    switch (col) {
+    case 0:
+        DrawPickerCell(grid, rect, state, DateTimeToStr(section.Time));
+        break;
+    case 1:
+        DrawPickerCell(grid, rect, state, section.Text);
+        break;
+    case 2:
+        DrawPickerCell(grid, rect, state, IntToStr(Integer(section.Orgs.size())), kSectionTextCentred);
+        break;
+    }
+}
+
+// The comment editor follows the selected section; it is disabled on a row that holds none.
+void TfmMain::dgSelectionsSelectCell(TObject*, Integer, Integer row, bool& canSelect)
+{
+    auto* comment = Part<TcxMemo>("mSetComment");
+    if (row == comment->Tag())
+        return;
+    canSelect = row >= 1 && row <= FavouriteSectionCount();
+    ShowSectionComment(canSelect ? row : -1);
+}
+
+void TfmMain::ShowSectionComment(Integer row)
+{
+    auto* comment = Part<TcxMemo>("mSetComment");
+    const bool shown = row >= 1 && row <= FavouriteSectionCount();
+    FShowingSectionComment = true;
+    comment->SetTag(shown ? row : -1);
+    comment->SetText(shown ? Favourites()->Item(row - 1).Comment : AnsiString());
+    comment->SetEnabled(shown);
+    FShowingSectionComment = false;
+}
+
+// The comment is kept on every change of the editor's text, so that the section always holds
+// what the editor shows.
+void TfmMain::mSetCommentChange(TObject*)
+{
+    StoreSectionComment();
+}
+
+void TfmMain::mSetCommentEditing(TObject*, bool&)
+{
+    StoreSectionComment();
+}
+
+void TfmMain::StoreSectionComment()
+{
+    auto* comment = Part<TcxMemo>("mSetComment");
+    const Integer row = comment->Tag();
+    if (FShowingSectionComment || row != Part<TRxDrawGrid>("dgSelections")->GetRow() || row < 1 ||
+        row > FavouriteSectionCount())
+        return;
+    TOrgHistoryItem section = Favourites()->Item(row - 1);
+    section.Comment = comment->GetText();
+    Favourites()->SetItem(row - 1, section);
+}
+
+// After the sections changed: the grid's rows, and the editor showing the current row's comment.
+void TfmMain::FavouriteSectionsChanged()
+{
+    auto* grid = Part<TRxDrawGrid>("dgSelections");
+    SetGridRows(grid, FavouriteSectionCount());
+    ShowSectionComment(grid->GetRow());
+    grid->Invalidate();
+}
+
+void TfmMain::bbFavoritesAddClick(TObject*)
+{
+    if (Favourites() == nullptr)
+        return;
+    AnsiString name;
+    AnsiString comment;
+    if (!EditFavoritesSection(name, comment, AdvertisementColor(), /*createMode=*/true))
+        return;
+    // Two sections may share a name here, unlike in the section dialog's own command.
+    Favourites()->AddSection(name, comment);
+    FavouriteSectionsChanged();
+}
+
+void TfmMain::bbFavoritesRenameClick(TObject*)
+{
+    const Integer row = Part<TRxDrawGrid>("dgSelections")->GetRow();
+    if (row < 1 || row > FavouriteSectionCount())
+        return;
+    TOrgHistoryItem section = Favourites()->Item(row - 1);
+    if (!EditFavoritesSection(section.Text, section.Comment, AdvertisementColor(), /*createMode=*/false))
+        return;
+    Favourites()->SetItem(row - 1, section);
+    FavouriteSectionsChanged();
+}
+
+void TfmMain::bbFavoritesDeleteClick(TObject*)
+{
+    const Integer row = Part<TRxDrawGrid>("dgSelections")->GetRow();
+    if (row < 1 || row > FavouriteSectionCount())
+        return;
+    const AnsiString question = AnsiString(kDeleteSectionQuestion) + Favourites()->Item(row - 1).Text;
+    if (Application()->MessageBox(question, AnsiString(kConfirmationCaption), MB_YESNO) != IDYES)
+        return;
+    Favourites()->Delete(row - 1);
+    FavouriteSectionsChanged();
+}
+
+// The section's organisations as they are now, in the found list.
+void TfmMain::dgSelectionsDblClick(TObject*)
+{
+    const Integer row = Part<TRxDrawGrid>("dgSelections")->GetRow();
+    if (row < 1 || row > FavouriteSectionCount())
+        return;
+    const SearchRunResult result = Road().OpenSection(row - 1);
+    if (SearchHistory() != nullptr) {
+        auto* history = Part<TRxDrawGrid>("dgHistory");
+        SetGridRows(history, SearchHistory()->GetCount());
+        history->Invalidate();
+    }
+    ShowSearchResult(result);
+}
+
+void TfmMain::bbListAddToFavoritesClick(TObject*)
+{
+    const Integer recordIndex = FoundOrgRecordIndex(Part<TRxDrawGrid>("dgOrgList")->GetRow());
+    if (recordIndex < 0 || Favourites() == nullptr)
+        return;
+    const Integer sectionsBefore = FavouriteSectionCount();
+    Integer section = sectionsBefore > 0 ? 0 : -1;
+    if (!SelectFavoritesSection(section, /*addMode=*/true, TIndexArray(), AdvertisementColor()))
+        return;
+    Favourites()->AddOrg(section, recordIndex);
+    FavouriteSectionsChanged();
+    if (sectionsBefore == 0) {
+        SelectGridCell(Part<TRxDrawGrid>("dgSelections"), 0, 1);
+        ShowSectionComment(1);
+        Part<TcxPageControl>("pcResults")->SetActivePage(Part<TcxTabSheet>("tsFavorites"));
+    }
+}
+
+void TfmMain::bbListRemoveFromFavoritesClick(TObject*)
+{
+    const Integer recordIndex = FoundOrgRecordIndex(Part<TRxDrawGrid>("dgOrgList")->GetRow());
+    if (recordIndex < 0 || Favourites() == nullptr)
+        return;
+    TIndexArray holding;
+    if (!Favourites()->FindSectionsWithOrg(recordIndex, holding, false)) {
+        Application()->MessageBox(AnsiString(kNotInFavourites), AnsiString(kRemoveFromFavouritesCaption), MB_OK);
+        return;
+    }
+    Integer section = -2;
+    if (!SelectFavoritesSection(section, /*addMode=*/false, holding, AdvertisementColor()))
+        return;
+    Favourites()->RemoveOrg(section, recordIndex);
+    Part<TRxDrawGrid>("dgSelections")->Invalidate();
+    Application()->MessageBox(AnsiString(kRemovedFromSection) + Favourites()->Item(section).Text,
+                              AnsiString(kRemoveFromFavouritesCaption), MB_OK);
+}
+
+// The grid takes the page, over the picture and the explanation; the comment stays below it.
+void TfmMain::Label2Click(TObject*)
+{
+    Part<TControl>("dgSelections")->SetAlign(alClient);
+}

@@ -1,0 +1,319 @@
+#include "tests/app/main_window_lists_test_support.h"
+
+#include "controls/editors/memo.h"
+#include "controls/editors/specialised/list_box.h"
+#include "controls/pagecontrol/page_control.h"
+#include "controls/ribbon/ribbon.h"
+#include "directory/constraints.h"
+#include "directory/org_history.h"
+#include "directory/org_list.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/std_buttons.h"
+
+#include <vector>
+
+namespace
+{
+class FavouritesPageTest : public MainWindowListsTest
+{
+protected:
+    static void PickTab(const AnsiString& caption)
+    {
+        ASSERT_TRUE(ribbon_test_driver::PickTab(Find<TdxRibbon>("Ribbon"), caption));
+        test_driver::PumpUntilIdle();
+    }
+    static TCustomForm* Dialog(const char* name)
+    {
+        TCustomForm* form = form_test_driver::FindForm(name);
+        EXPECT_NE(form, nullptr) << name;
+        return form;
+    }
+    template <typename T>
+    static T* DialogPart(TCustomForm* dialog, const char* name)
+    {
+        return dynamic_cast<T*>(dialog->FindComponent(name));
+    }
+    static void TypeIntoMemo(TCustomForm* dialog, const char* name, const AnsiString& text)
+    {
+        form_test_driver::Click(DialogPart<TcxMemo>(dialog, name));
+        form_test_driver::TypeText(text);
+    }
+    // A step that answers the section properties dialog with a name and a comment typed.
+    static std::function<void()> NameSection(const AnsiString& name, const AnsiString& comment = {},
+                                             const char* shot = nullptr)
+    {
+        return [name, comment, shot] {
+            TCustomForm* dialog = Dialog("fmSetFavoritesNameDlg");
+            ASSERT_NE(dialog, nullptr);
+            DialogPart<TcxMemo>(dialog, "mName")->SetText(AnsiString());
+            TypeIntoMemo(dialog, "mName", name);
+            if (!comment.empty()) {
+                DialogPart<TcxMemo>(dialog, "mComment")->SetText(AnsiString());
+                TypeIntoMemo(dialog, "mComment", comment);
+            }
+            if (shot != nullptr)
+                Shot(shot);
+            form_test_driver::Click(DialogPart<TButton>(dialog, "btnOK"));
+        };
+    }
+    // A step that picks a line of the section choice dialog and confirms it.
+    static std::function<void()> ChooseSection(Integer line, std::vector<AnsiString>* lines = nullptr,
+                                               const char* shot = nullptr)
+    {
+        return [line, lines, shot] {
+            TCustomForm* dialog = Dialog("fmGetFavoritesGroupDlg");
+            ASSERT_NE(dialog, nullptr);
+            auto* list = DialogPart<TcxListBox>(dialog, "lbFavoritesGroup");
+            if (lines != nullptr)
+                for (Integer i = 0; i < list->GetItems()->Count(); ++i)
+                    lines->push_back(list->GetItems()->Strings(i));
+            list->SetItemIndex(line);
+            DialogPart<TButton>(dialog, "btnOK")->SetEnabled(true);
+            if (shot != nullptr)
+                Shot(shot);
+            form_test_driver::Click(DialogPart<TButton>(dialog, "btnOK"));
+        };
+    }
+    static TOrgSelections& Sections() { return *Favourites(); }
+    static Integer FoundRecordIndex(Integer row) { return OrgList()->GetRecordIndex(row - 1); }
+    static std::vector<AnsiString> BoxTexts()
+    {
+        std::vector<AnsiString> texts;
+        for (const MessageBoxRecord& box : ShownMessageBoxes())
+            texts.push_back(box.Text);
+        return texts;
+    }
+};
+
+// Create, a second section of the same name, add, a taken name in the section dialog, remove,
+// rename, delete on No and on Yes; what is left comes back after a restart.
+TEST_F(FavouritesPageTest, TheSectionCycleAndTheSectionsBackAfterARestart)
+{
+    std::vector<AnsiString> addLines, removeLines;
+    Integer added = -1;
+    Integer base = -1;  // the sections the sample region comes with
+    EXPECT_EQ(
+        Run({PickRegion("nbiNorvel"),
+             [&] {
+                 base = Sections().GetCount();
+                 PickTab("Избранное"_cp);
+                 ClickItem("bbFavoritesAdd");
+                 ASSERT_EQ(Sections().GetCount(), base + 1);
+                 EXPECT_EQ(Sections().Item(base).Text, "Аптеки"_cp);
+                 EXPECT_EQ(Sections().Item(base).Comment, "рядом с домом"_cp);
+                 EXPECT_EQ(Grid("dgSelections")->GetRowCount(), base + 2);
+                 ClickItem("bbFavoritesAdd");
+                 ASSERT_EQ(Sections().GetCount(), base + 2) << "the ribbon's command takes a name that exists";
+             },
+             NameSection("Аптеки"_cp, "рядом с домом"_cp, "favourites_name_dialog.png"), NameSection("Аптеки"_cp),
+             [&] {
+                 PickTab("Найденное"_cp);
+                 // An organisation the sample's own sections do not hold.
+                 Integer row = 5;
+                 TIndexArray holding;
+                 while (Sections().FindSectionsWithOrg(FoundRecordIndex(row), holding))
+                     ++row;
+                 Grid("dgOrgList")->SetRow(row);
+                 added = FoundRecordIndex(row);
+                 ClickItem("bbListAddToFavorites");
+                 ASSERT_EQ(Sections().Item(base + 1).Orgs.size(), 1u);
+                 EXPECT_EQ(Sections().Item(base + 1).Orgs[0], added);
+                 EXPECT_TRUE(Sections().Item(base).Orgs.empty());
+             },
+             [&] { ChooseSection(base + 1, &addLines, "favourites_section_dialog.png")(); },
+             [&] {
+                 QueueMessageBoxAnswer(mrOk);
+                 ClickItem("bbListAddToFavorites");
+                 EXPECT_EQ(Sections().GetCount(), base + 2) << "the section dialog refuses a taken name";
+                 EXPECT_EQ(BoxTexts().back(), "Раздел с таким именем уже существует"_cp);
+             },
+             [&] { form_test_driver::Click(DialogPart<TButton>(Dialog("fmGetFavoritesGroupDlg"), "btnNew")); },
+             NameSection("Аптеки"_cp),
+             [&] { form_test_driver::Click(DialogPart<TButton>(Dialog("fmGetFavoritesGroupDlg"), "btnCancel")); },
+             [&] {
+                 QueueMessageBoxAnswer(mrOk);
+                 ClickItem("bbListRemoveFromFavorites");
+                 EXPECT_TRUE(Sections().Item(base + 1).Orgs.empty());
+                 EXPECT_EQ(BoxTexts().back(), "Выбранная организация удалена из раздела Аптеки"_cp);
+                 QueueMessageBoxAnswer(mrOk);
+                 const std::size_t boxes = ShownMessageBoxes().size();
+                 ClickItem("bbListRemoveFromFavorites");
+                 ASSERT_EQ(ShownMessageBoxes().size(), boxes + 1) << "no dialog, one message";
+                 EXPECT_EQ(ShownMessageBoxes().back().Text, "Организация не была добавлена в избранное"_cp);
+                 EXPECT_EQ(ShownMessageBoxes().back().Caption, "Удалить из избранного"_cp);
+             },
+             ChooseSection(0, &removeLines),
+             [&] {
+                 PickTab("Избранное"_cp);
+                 ClickCell(Grid("dgSelections"), 1, base + 2);
+                 ClickItem("bbFavoritesRename");
+                 EXPECT_EQ(Sections().Item(base + 1).Text, "Кафе"_cp);
+                 EXPECT_EQ(Sections().Item(base).Text, "Аптеки"_cp);
+
+                 QueueMessageBoxAnswer(mrNo);
+                 ClickItem("bbFavoritesDelete");
+                 EXPECT_EQ(Sections().GetCount(), base + 2);
+                 EXPECT_EQ(ShownMessageBoxes().back().Text, "Вы действительно хотите удалить раздел Кафе"_cp);
+                 EXPECT_EQ(ShownMessageBoxes().back().Caption, "Подтверждение"_cp);
+                 QueueMessageBoxAnswer(mrYes);
+                 ClickItem("bbFavoritesDelete");
+                 ASSERT_EQ(Sections().GetCount(), base + 1);
+                 EXPECT_EQ(Sections().Item(base).Text, "Аптеки"_cp);
+                 EXPECT_EQ(Grid("dgSelections")->GetRowCount(), base + 2);
+                 Shot("favourites_page.png");
+             },
+             NameSection("Кафе"_cp), CloseMainWindow()}),
+        0);
+    ASSERT_GE(addLines.size(), 2u);
+    EXPECT_EQ(std::vector<AnsiString>(addLines.end() - 2, addLines.end()),
+              (std::vector<AnsiString>{"Аптеки (0)"_cp, "Аптеки (0)"_cp}));
+    EXPECT_EQ(removeLines, (std::vector<AnsiString>{"Аптеки (1)"_cp})) << "only the section that holds it";
+
+    Integer sectionsAfterRestart = -1;
+    AnsiString commentAfterRestart;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       sectionsAfterRestart = Sections().GetCount();
+                       if (sectionsAfterRestart > base)
+                           commentAfterRestart = Sections().Item(base).Comment;
+                       EXPECT_EQ(Grid("dgSelections")->GetRowCount(), sectionsAfterRestart + 1);
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(sectionsAfterRestart, base + 1);
+    EXPECT_EQ(commentAfterRestart, "рядом с домом"_cp);
+}
+
+// The comment the section keeps is the editor's text after every change, also the last one.
+TEST_F(FavouritesPageTest, TheCommentIsKeptOnEveryChange)
+{
+    std::vector<AnsiString> stored;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       // From the start the editor shows the comment of the section selected.
+                       const Integer current = Grid("dgSelections")->GetRow();
+                       ASSERT_GE(current, 1);
+                       EXPECT_EQ(Find<TcxMemo>("mSetComment")->Tag(), current);
+                       EXPECT_EQ(Find<TcxMemo>("mSetComment")->GetText(), Sections().Item(current - 1).Comment);
+                       const Integer first = Sections().GetCount();
+                       Sections().AddSection("Первый"_cp, "старый"_cp);
+                       Sections().AddSection("Второй"_cp, ""_cp);
+                       SetGridRows(Grid("dgSelections"), first + 2);
+                       PickTab("Избранное"_cp);
+                       ClickCell(Grid("dgSelections"), 1, first + 2);
+                       ClickCell(Grid("dgSelections"), 1, first + 1);
+                       auto* memo = Find<TcxMemo>("mSetComment");
+                       EXPECT_EQ(memo->GetText(), "старый"_cp);
+                       form_test_driver::Click(memo);
+                       form_test_driver::PressKey(VK_END);
+                       for (const char* piece : {"!", "?"}) {
+                           form_test_driver::TypeText(piece);
+                           test_driver::PumpUntilIdle();
+                           stored.push_back(Sections().Item(first).Comment);
+                       }
+                       EXPECT_EQ(Sections().Item(first + 1).Comment, "") << "the other section keeps its own";
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(stored, (std::vector<AnsiString>{"старый!"_cp, "старый!?"_cp}));
+}
+
+// With no section yet the section dialog lets the user make one; the organisation goes into it,
+// and the favourites page shows it selected.
+TEST_F(FavouritesPageTest, AddingWithoutSectionsMakesOneAndShowsTheFavourites)
+{
+    Integer recordIndex = -1;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       Sections().Clear();
+                       SetGridRows(Grid("dgSelections"), 0);
+                       PickTab("Найденное"_cp);
+                       recordIndex = FoundRecordIndex(Grid("dgOrgList")->GetRow());
+                       ClickItem("bbListAddToFavorites");
+                       ASSERT_EQ(Sections().GetCount(), 1);
+                       EXPECT_EQ(Sections().Item(0).Text, "Музеи"_cp);
+                       EXPECT_EQ(Sections().Item(0).Orgs, TIndexArray{recordIndex});
+                       EXPECT_EQ(Grid("dgSelections")->GetRow(), 1);
+                       EXPECT_EQ(Find<TcxPageControl>("pcResults")->GetActivePage(), Find<TcxTabSheet>("tsFavorites"));
+                   },
+                   [&] { form_test_driver::Click(DialogPart<TButton>(Dialog("fmGetFavoritesGroupDlg"), "btnNew")); },
+                   NameSection("Музеи"_cp),
+                   [&] {
+                       TCustomForm* dialog = Dialog("fmGetFavoritesGroupDlg");
+                       ASSERT_NE(dialog, nullptr);
+                       EXPECT_TRUE(DialogPart<TButton>(dialog, "btnOK")->GetEnabled());
+                       form_test_driver::Click(DialogPart<TButton>(dialog, "btnOK"));
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_GE(recordIndex, 0);
+}
+
+// A double click opens the section: its organisations become the found ones, its name the current
+// search, and the history gets its entry.
+TEST_F(FavouritesPageTest, OpeningASectionShowsItsOrganisations)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       ASSERT_GT(Sections().GetCount(), 0) << "the sample region comes with sections";
+                       const TOrgHistoryItem section = Sections().Item(0);
+                       PickTab("Избранное"_cp);
+                       DoubleClickCell(Grid("dgSelections"), 1, 1);
+                       EXPECT_EQ(Window()->Road().Current(), SearchKey::Section(section.Text));
+                       EXPECT_EQ(OrgList()->GetOrgCount(), Integer(section.Orgs.size()));
+                       ASSERT_GT(SearchHistory()->GetCount(), 0);
+                       EXPECT_EQ(SearchHistory()->Item(0).Text, section.Text);
+                       EXPECT_EQ(Grid("dgHistory")->GetRowCount(), SearchHistory()->GetCount() + 1);
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
+// "Убрать подсказку" gives the explanation's place to the grid; the comment stays below it.
+TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       PickTab("Избранное"_cp);
+                       TRxDrawGrid* grid = Grid("dgSelections");
+                       auto* memo = Find<TcxMemo>("mSetComment");
+                       ASSERT_GT(grid->GetTop(), 0);
+                       form_test_driver::Click(Find<TControl>("Label2"));
+                       test_driver::PumpUntilIdle();
+                       EXPECT_EQ(grid->GetTop(), 0);
+                       EXPECT_EQ(grid->GetTop() + grid->GetHeight(), memo->GetTop());
+                       EXPECT_EQ(memo->GetTop() + memo->GetHeight(), Find<TControl>("tsFavorites")->GetClientHeight());
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
+// With no organisation in the found list there is no row to add or remove: nothing happens.
+TEST_F(FavouritesPageTest, AddAndRemoveDoNothingOnAnEmptyFoundList)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       const Integer counts = Sections().GetCount();
+                       TIndexArray none;
+                       OrgList()->SetSubset(none);
+                       ASSERT_EQ(OrgList()->GetOrgCount(), 0);
+                       const std::size_t boxes = ShownMessageBoxes().size();
+                       Window()->bbListAddToFavoritesClick(nullptr);
+                       Window()->bbListRemoveFromFavoritesClick(nullptr);
+                       EXPECT_EQ(ShownMessageBoxes().size(), boxes);
+                       EXPECT_EQ(form_test_driver::FindForm("fmGetFavoritesGroupDlg"), nullptr);
+                       EXPECT_EQ(Sections().GetCount(), counts);
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+} // namespace

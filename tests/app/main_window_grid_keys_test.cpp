@@ -1,0 +1,145 @@
+#include "tests/app/main_window_lists_test_support.h"
+
+#include "directory/org_list.h"
+#include "platform/forms/custom_panel.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/int_text.h"
+#include "platform/user/virtual_keys.h"
+
+namespace
+{
+class GridKeysTest : public MainWindowListsTest
+{
+protected:
+    static constexpr Integer kAddressColumn = 2;
+
+    // The found list in its table view (icons, name, address, number), the address column current.
+    static TRxDrawGrid* FoundListByAddress()
+    {
+        TRxDrawGrid* grid = Grid("dgOrgList");
+        grid->SetColCount(4);
+        for (Integer col = 0; col < 4; ++col)
+            grid->SetColWidths(col, col == 0 ? 16 : 150);
+        grid->SetCol(kAddressColumn);
+        return grid;
+    }
+    static AnsiString LowerAddressAt(Integer row)
+    {
+        AnsiString address;
+        OrgList()->GetAddressText(row - 1, address);
+        return AnsiLowerCase(address);
+    }
+    static bool AddressStartsWith(Integer row, const AnsiString& lower)
+    {
+        return LowerAddressAt(row).compare(0, lower.size(), lower) == 0;
+    }
+};
+
+TEST_F(GridKeysTest, TypingInTheAddressColumnFindsTheNextAddressAndWraps)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       TRxDrawGrid* grid = FoundListByAddress();
+                       const AnsiString nev = "нев"_cp;
+                       grid->SetRow(1);
+                       TypeInto(grid, nev);
+                       const Integer first = grid->GetRow();
+                       ASSERT_TRUE(AddressStartsWith(first, nev)) << LowerAddressAt(first).c_str();
+                       for (Integer row = 1; row < first; ++row)
+                           ASSERT_FALSE(AddressStartsWith(row, nev)) << row;
+                       EXPECT_EQ(Find<TPanel>("pnIncSearch")->GetCaption(), nev);
+                       Shot("found_list_incremental_panel.png");
+
+                       form_test_driver::TypeText("ъ"_cp);
+                       test_driver::PumpUntilIdle();
+                       EXPECT_EQ(Find<TPanel>("pnIncSearch")->GetCaption(), nev) << "a character without match goes";
+                       EXPECT_EQ(grid->GetRow(), first);
+                       form_test_driver::PressKey(VK_BACK);
+                       test_driver::PumpUntilIdle();
+                       EXPECT_EQ(Find<TPanel>("pnIncSearch")->GetCaption(), "не"_cp);
+                       EXPECT_EQ(grid->GetRow(), first) << "Backspace does not move";
+
+                       Advance(3000);
+                       EXPECT_FALSE(Find<TPanel>("pnIncSearch")->GetVisible());
+                       grid->SetRow(first + 1);
+                       TypeInto(grid, " "_cp);
+                       EXPECT_FALSE(Find<TPanel>("pnIncSearch")->GetVisible()) << "a blank starts no search";
+                       const Integer last = OrgList()->GetOrgCount();
+                       grid->SetRow(last);
+                       TypeInto(grid, nev);
+                       EXPECT_EQ(grid->GetRow(), AddressStartsWith(last, nev) ? last : first)
+                           << "from the last row the search wraps to the top";
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(GridKeysTest, AWheelStepShowsTheRowsInViewForHalfASecond)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       TRxDrawGrid* grid = Grid("dgOrgList");
+                       auto* panel = Find<TPanel>("pnLineScrollInfo");
+                       FocusGrid(grid);
+                       // The wheel moves the current row: from the last row in view it scrolls.
+                       grid->SetRow(grid->GetTopRow() + grid->GetVisibleRowCount() - 1);
+                       Advance(500);
+                       ASSERT_FALSE(panel->GetVisible());
+                       const Integer topBefore = grid->GetTopRow();
+                       const TRect cell = grid->CellRect(1, grid->GetRow());
+                       test_driver::Wheel(form_test_driver::ScreenPointOf(grid, {cell.Left + 10, cell.Top + 10}), -1);
+                       test_driver::PumpUntilIdle();
+                       const Integer top = grid->GetTopRow();
+                       ASSERT_GT(top, topBefore);
+                       ASSERT_TRUE(panel->GetVisible());
+                       EXPECT_EQ(panel->GetCaption(),
+                                 IntToStr(top) + " - " + IntToStr(top + grid->GetVisibleRowCount() - 1));
+                       // Over the grid, left of its scroll bar, below its header.
+                       const TPoint panelOnGrid = grid->ScreenToClient(panel->ClientToScreen({0, 0}));
+                       EXPECT_GE(panelOnGrid.Y, grid->GetRowHeights(0));
+                       EXPECT_LE(panelOnGrid.X + panel->GetWidth(), grid->GetClientWidth());
+                       EXPECT_GT(panelOnGrid.X, grid->GetClientWidth() / 2);
+                       Shot("found_list_rows_indicator.png");
+
+                       Advance(499);
+                       EXPECT_TRUE(panel->GetVisible());
+                       Advance(1);
+                       EXPECT_FALSE(panel->GetVisible());
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(GridKeysTest, HomeAndEndInTheFoundListAndTheLastColumnFillsTheFavouritesGrid)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       TRxDrawGrid* found = Grid("dgOrgList");
+                       PressInto(found, VK_END);
+                       EXPECT_EQ(found->GetRow(), OrgList()->GetOrgCount());
+                       PressInto(found, VK_HOME);
+                       EXPECT_EQ(found->GetRow(), 1);
+
+                       TRxDrawGrid* sections = Grid("dgSelections");
+                       sections->SetColWidths(2, 20);
+                       Window()->dgColumnSized(sections);
+                       Integer widths = 0;
+                       for (Integer col = 0; col < sections->GetColCount(); ++col)
+                           widths += sections->GetColWidths(col);
+                       EXPECT_GT(sections->GetColWidths(2), 20);
+                       EXPECT_LE(widths, sections->GetClientWidth());
+                       EXPECT_GE(widths, sections->GetClientWidth() - 2 * sections->GetColCount());
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+} // namespace
