@@ -62,6 +62,7 @@ void TfmMain::FormCreate(TObject*)
     SetInfoPageOrgCodes(FInfoPageCodes);
     Part<TRxDrawGrid>("dgRubrics")->SetDoubleBuffered(true);
     AlignUnpublishedControls();
+    ConnectCardWindow();
 
     if (const std::optional<AnsiString> scheme = ReadStoredColorScheme()) {
         FColorSchemeName = *scheme;

@@ -1,5 +1,6 @@
 #include "app/program_units.h"
 
+#include "app/card_window.h"
 #include "app/main_window.h"
 #include "app/region_dialog.h"
 #include "app/splash_window.h"
@@ -78,7 +79,10 @@ void RegisterProgramClasses()
                              ClassOf<TdxBarScreenTipRepository>(), ClassOf<TcxPropertiesStore>(),
                              ClassOf<TRxDrawGrid>(),       ClassOf<TRxGIFAnimator>(),
                              ClassOf<TcxMemo>(),           ClassOf<TcxCheckBox>()};
-    for (TClass cls : needed)
+    std::vector<TClass> classes(std::begin(needed), std::end(needed));
+    for (TClass cls : CardWindowClasses())
+        classes.push_back(cls);
+    for (TClass cls : classes)
         if (GetClass(cls->Name) == nullptr) {
             RegisterClass(cls);
             ProgramRegisteredClasses().push_back(cls);
@@ -118,7 +122,7 @@ void FinalizeStandardEditorKinds()
 bool gRibbonSkinsRegistered = false;
 } // namespace
 
-void StartProgramUnits()
+void StartProgramLibraries()
 {
     InitializeShellSupport();
     InitializeFoundationDrawing();
@@ -150,21 +154,33 @@ void StartProgramUnits()
     InitializeGdiPlusPictures();
     InitializeReportEngine();
     RegisterMapDialogClasses();
-    // A store left from an earlier user of this process is freed, not overwritten.
-    FreeCommonData();
-    CreateCommonData();
-    SetUserDataSaveDisabled(false);
     InitializeNavBarUnit();
     InitializeNavBarViewsUnit();
     RegisterProgramClasses();
 }
 
+void StartProgramUnits()
+{
+    StartProgramLibraries();
+    // A store left from an earlier user of this process is freed, not overwritten.
+    FreeCommonData();
+    CreateCommonData();
+    SetUserDataSaveDisabled(false);
+}
+
 void StopProgramUnits()
+{
+    FreeCardWindow();
+    SetCardWindowHooks({});
+    FreeCommonData();
+    StopProgramLibraries();
+}
+
+void StopProgramLibraries()
 {
     UnregisterProgramClasses();
     FinalizeNavBarViewsUnit();
     FinalizeNavBarUnit();
-    FreeCommonData();
     UnregisterMapDialogClasses();
     FinalizeReportEngine();
     FinalizeGdiPlusPictures();

@@ -57,14 +57,6 @@
 namespace
 {
 
-template <typename T>
-T* CardComponent(const char* name)
-{
-    auto* found = dynamic_cast<T*>(CardWindow()->FindComponent(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 // The card window on the card region with every library it is made of started, the main
 // window's part played by recording hooks and the shell's calls recorded.
 class CardWindowTest : public CardRegionTest
