@@ -139,7 +139,11 @@ TEST_F(BannersTest, BottomBannersAlternateEveryTenSecondsAnimatedOneIncluded)
                        test_driver::PumpUntilIdle();
                        EXPECT_EQ(ReadBottomBanner(), seen.front()) << "changed before 10 s";
                    },
-                   [&] { wait(), look(); }, [&] { wait(), look(); }, [&] { wait(), look(); }, CloseMainWindow()}),
+                   [&] {
+                       wait(), look();
+                       ShootScreen("bottom_banner_second.png");
+                   },
+                   [&] { wait(), look(); }, [&] { wait(), look(); }, CloseMainWindow()}),
               0);
     EXPECT_TRUE(rotating);
     ASSERT_EQ(expected.size(), 4u);
