@@ -35,17 +35,6 @@ Integer FirstOrgCode(bool withPage)
     return 0;
 }
 
-void TypeNote(const AnsiString& text)
-{
-    CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
-    test_driver::PumpUntilIdle();
-    auto* note = CardComponent<TcxRichEdit>("reNote");
-    test_driver::Click(test_driver::ScreenPointOf(note->GetRichInnerEdit()->GetHandle(), {20, 20}));
-    test_driver::TypeText(text);
-}
-
-AnsiString NoteShown() { return CardComponent<TcxRichEdit>("reNote")->GetRichLines()->Text(); }
-
 struct CardView
 {
     Integer Code = 0;
@@ -99,7 +88,7 @@ TEST_F(ProgramTest, TheCardOpensFromTheProgramAndKeepsItsNote)
                    open(withoutPage),
                    [&] {
                        plain = ReadCard();
-                       TypeNote("Call before noon");
+                       TypeCardNote("Call before noon");
                        CloseCard();
                    },
                    [&] {
@@ -108,7 +97,7 @@ TEST_F(ProgramTest, TheCardOpensFromTheProgramAndKeepsItsNote)
                    },
                    open(withoutPage),
                    [&] {
-                       reopenedNote = NoteShown();
+                       reopenedNote = CardNoteText();
                        CloseCard();
                    },
                    CloseMainWindow()}),

@@ -45,6 +45,10 @@ AnsiString OrgFolderOf(Integer code);
 TPoint LinkPointOf(TWebBrowser* browser, const AnsiString& prefix);
 // Writes a file of a CP1251 path, replacing it.
 void WriteBytes(const AnsiString& path, const std::string& bytes);
+// Clicks into the note of the card shown (its "Мои данные" page) and types text there.
+void TypeCardNote(const AnsiString& text);
+// The note's text as the card shows it.
+AnsiString CardNoteText();
 // A component of the card window shown; a failure when it has none of that name and class.
 template <typename T>
 T* CardComponent(const char* name)
