@@ -12,6 +12,8 @@
 #include "directory/integer_list.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
+#include "controls/ribbon/ribbon_test_driver.h"
+#include "platform/forms/form_test_driver.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/string_list.h"
 #include "platform/user/edit_control.h"
@@ -128,4 +130,23 @@ TEST_F(ProgramTest, TheProgramFreesTheCardWindowAtItsEnd)
               0);
     EXPECT_TRUE(made);
     EXPECT_EQ(CardWindow(), nullptr);
+}
+
+// The card's favourites command shows the program's own section dialog.
+TEST_F(ProgramTest, TheCardsFavouritesCommandShowsTheSectionDialog)
+{
+    bool clicked = false, dialogShown = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), [] { ShowOrgCard(0); },
+                   [&] { clicked = ribbon_test_driver::ClickItem(CardWindow(), "bbCardAddToFavorites"); },
+                   [&] {
+                       // Runs inside the dialog's modal loop when the dialog was shown.
+                       TCustomForm* dialog = form_test_driver::FindForm("fmGetFavoritesGroupDlg");
+                       dialogShown = dialog != nullptr && dialog->GetVisible();
+                       if (dialogShown)
+                           dialog->SetModalResult(mrCancel);
+                   },
+                   [] { CloseCard(); }, CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(dialogShown);
 }
