@@ -3,7 +3,9 @@
 #include "tests/app/program_test_support.h"
 
 #include "app/card_window.h"
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_link.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_test_driver.h"
@@ -21,6 +23,7 @@
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/shell.h"
 #include "platform/user/test_driver.h"
+#include "platform/user/window_api.h"
 #include "platform/web/html_text.h"
 #include "platform/web/web_browser.h"
 #include "utilctl/gif_animator.h"
@@ -91,6 +94,22 @@ void ShootScreen(const std::string& name)
     test_driver::PumpUntilIdle();
     std::filesystem::create_directories("/tmp/shots/w-card");
     EXPECT_TRUE(test_driver::Screenshot("/tmp/shots/w-card/" + name));
+}
+
+// A pixel near the top left corner of a bar item's drawn link, as the user sees it.
+COLORREF ItemPixel(const char* itemName)
+{
+    auto* item = dynamic_cast<TdxBarItem*>(fmMain()->FindComponent(itemName));
+    for (Integer i = 0; i < item->GetLinkCount(); ++i) {
+        TdxBarItemLink* link = item->GetLink(i);
+        TCustomdxBarControl* bar = link != nullptr ? link->GetBarControl() : nullptr;
+        if (bar == nullptr || !bar->HandleAllocated() || !bar->GetVisible() || link->GetItemRect().Width() <= 0)
+            continue;
+        const TRect rect = link->GetItemRect();
+        return test_driver::ReadPixel(test_driver::ScreenPointOf(bar->GetHandle(), {rect.Left + 4, rect.Top + 4}));
+    }
+    ADD_FAILURE() << itemName << " is not drawn";
+    return 0;
 }
 
 class BannersTest : public ProgramTest
@@ -206,6 +225,10 @@ TEST_F(BannersTest, AboutButtonsShowTheirPagesAndAMissingPageLeavesTheShownOne)
                                failures.push_back(std::string(step.Button) + ": not drawn");
                            else if (AboutPageShown() != step.Page)
                                failures.push_back(std::string(step.Button) + ": " + AboutPageShown());
+                           for (const Step& other : steps)
+                               if (dynamic_cast<TdxBarButton*>(fmMain()->FindComponent(other.Button))->GetDown() !=
+                                   (other.Button == step.Button))
+                                   failures.push_back(std::string(step.Button) + ": " + other.Button + " down wrong");
                        }
                    },
                    CloseMainWindow()}),
@@ -322,4 +345,28 @@ TEST_F(BannersTest, ThePanelsTakeTheColourOfEachScheme)
                    CloseMainWindow()}),
               0);
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+}
+
+// Pressing one about button raises the one that was down, on the screen too: it looks as it does
+// when the whole window is drawn afresh.
+TEST_F(BannersTest, TheAboutButtonRaisedByAnotherIsDrawnUp)
+{
+    COLORREF raised = 0, redrawn = 1;
+    EXPECT_EQ(Run({PickCity(),
+                   [&] {
+                       auto* ribbon = dynamic_cast<TdxRibbon*>(fmMain()->FindComponent("Ribbon"));
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(ribbon, "Справка"_cp));
+                       ASSERT_TRUE(dynamic_cast<TdxBarButton*>(fmMain()->FindComponent("bbAboutHowToUse"))->GetDown());
+                       ASSERT_TRUE(ribbon_test_driver::ClickItem(fmMain(), "bbAboutVersion"));
+                       test_driver::MoveMouse({1, 1000});
+                       test_driver::PumpUntilIdle();
+                       raised = ItemPixel("bbAboutHowToUse");
+                       RedrawWindow(fmMain()->GetHandle(), nullptr, nullptr,
+                                    RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                       test_driver::PumpUntilIdle();
+                       redrawn = ItemPixel("bbAboutHowToUse");
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(raised, redrawn);
 }
