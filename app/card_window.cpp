@@ -60,9 +60,15 @@ void SetCardWindowHooks(CardWindowHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+std::vector<TClass> CardWindowClasses()
+{
+    return {ClassOf<TfmInfoPage>(), ClassOf<TWebBrowser>(), ClassOf<TcxRichEdit>(), ClassOf<TcxListBox>()};
+}
+
 void RegisterCardWindowClasses()
 {
-    RegisterClasses({ClassOf<TfmInfoPage>(), ClassOf<TWebBrowser>(), ClassOf<TcxRichEdit>(), ClassOf<TcxListBox>()});
+    for (TClass cls : CardWindowClasses())
+        RegisterClass(cls);
 }
 
 TfmInfoPage::TfmInfoPage(TComponent* owner) : TdxRibbonForm(owner) {}
@@ -217,9 +223,7 @@ void TfmInfoPage::wbOrgCardBeforeNavigate2(TObject*, const AnsiString& url, bool
     case CardLinkKind::Other: return;
     case CardLinkKind::Web:
     case CardLinkKind::Mail:
-        if (!OpenWithShell(link.Target))
-            Application()->MessageBox(Format(SCardLinkNotOpened, {link.Target}), AnsiString(SCardErrorCaption),
-                                      MB_OK | MB_ICONWARNING);
+        OpenLinkOrWarn(link.Target, SCardErrorCaption);
         break;
     case CardLinkKind::Map: ShowCardMap(); break;
     case CardLinkKind::Rubric:

@@ -6,6 +6,7 @@
 #include "platform/rtl/ansi_string.h"
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 class TAction;
@@ -134,5 +135,6 @@ private:
     bool FNoteUnreadable = false;
 };
 
-// Registers the classes the card window's description is made of.
+// The classes the card window's description is made of, and their registration.
+std::vector<TClass> CardWindowClasses();
 void RegisterCardWindowClasses();

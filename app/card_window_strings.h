@@ -27,5 +27,4 @@ inline constexpr std::string_view SCardNoteNotDeleted = "Не удалось у�
 inline constexpr std::string_view SCardFileNotCopied = "Не удалось скопировать файл \"%s\" в \"%s\". %s"_cpv;
 inline constexpr std::string_view SCardFileNotDeleted = "Не удалось удалить файл \"%s\". %s"_cpv;
 inline constexpr std::string_view SCardFileNotOpened = "Не удалось открыть файл \"%s\": для него нет программы."_cpv;
-inline constexpr std::string_view SCardLinkNotOpened = "Не удалось открыть адрес \"%s\": для него нет программы."_cpv;
 inline constexpr std::string_view SCardErrorCaption = "Карточка организации"_cpv;

@@ -65,6 +65,7 @@ void TfmMain::FormCreate(TObject*)
     Part<TRxDrawGrid>("dgRubrics")->SetDoubleBuffered(true);
     WireFavouritesPage();
     AlignUnpublishedControls();
+    ConnectCardWindow();
 
     if (const std::optional<AnsiString> scheme = ReadStoredColorScheme()) {
         FColorSchemeName = *scheme;

@@ -266,7 +266,12 @@ private:
 
 
     // --- State of the banners and the about pages (main_window_banners.cpp) ---
-
+    // Shows the n-th bottom banner, the animated control for a GIF picture, else the still one.
+    void ShowBottomBanner(Integer n);
+    // Shows a page of the about folder in wbAbout; a missing file leaves the page shown.
+    void ShowAboutPage(std::string_view fileName);
+    // Sets what the card window asks of this window (main_window_card.cpp).
+    void ConnectCardWindow();
 };
 
 // The main window while it exists; nullptr before it is made and after it is gone.

@@ -1,44 +1,113 @@
 #include "app/main_window.h"
 
-// Handlers of the banners, the about pages and the mail buttons. Each is bound by the description;
-// a body that says "Still to come" is not built yet.
+#include "app/card_window.h"
+#include "app/web_links.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "directory/constraints.h"
+#include "directory/img_cache.h"
+#include "directory/integer_list.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "imaging/gif_picture.h"
+#include "platform/forms/custom_panel.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/std_image.h"
+#include "platform/rtl/files.h"
+#include "platform/web/web_browser.h"
+#include "utilctl/gif_animator.h"
+#include "utilctl/rx_draw_grid.h"
 
-void TfmMain::bnrClick(TObject*)
+#include <string_view>
+
+// The banners, the about pages and the mail buttons of the main window.
+
+namespace
 {
-    // Still to come: the banners, about pages and mail links work.
+constexpr Integer kBottomBannersKind = 7;
+constexpr std::string_view kBannerPanels[] = {"pBottomAd", "pLeftAd", "pRightAd"};
+constexpr auto kMailCaption = "Обратная связь"_cpv;
+} // namespace
+
+void TfmMain::ShowBottomBanner(Integer n)
+{
+    TImgCache* cache = ImgCache();
+    TPayedRecord record;
+    cache->GetIndexRecordByNumber(n, kBottomBannersKind, record);
+    TGraphic* picture = cache->GetImageByNumber(n, kBottomBannersKind);
+    auto* still = Part<TImage>("bnrBottom");
+    auto* animated = Part<TRxGIFAnimator>("bnrBottomAny");
+    auto* gif = dynamic_cast<TGIFImage*>(picture);
+    TControl* shown = animated;
+    if (gif != nullptr) {
+        animated->SetImage(gif);
+    } else {
+        still->GetPicture()->Assign(picture);
+        shown = still;
+    }
+    still->SetVisible(gif == nullptr);
+    animated->SetVisible(gif != nullptr);
+    animated->SetAnimate(gif != nullptr);
+    shown->SetHint(AnsiString(record.Hint()));
+    shown->SetTag(record.Code());
+    shown->Repaint();
+    BottomBannerIndex = n;
 }
 
 void TfmMain::tmBannerRotatorTimer(TObject*)
 {
-    // Still to come: the banners, about pages and mail links work.
+    // The bottom panel decides, not the still picture: a GIF banner hides the still picture, and
+    // the rotation must go on past it.
+    TImgCache* cache = ImgCache();
+    if (cache == nullptr || !Part<TControl>("pBottomAd")->GetVisible())
+        return;
+    const Integer count = cache->CountOfKind(kBottomBannersKind);
+    if (count == 0)
+        return;
+    const Integer next = BottomBannerIndex + 1 > count - 1 ? 0 : BottomBannerIndex + 1;
+    ShowBottomBanner(next);
+}
+
+void TfmMain::bnrClick(TObject* sender)
+{
+    auto* banner = dynamic_cast<TControl*>(sender);
+    if (banner == nullptr || OrgList() == nullptr)
+        return;
+    const Integer code = banner->Tag();
+    TConstraintList constraints;
+    constraints.AddConstraint(TOrgCodeConstraint::CreateWithCode(code));
+    RunSearch(&constraints, SearchKey::Banner(code, banner->GetHint()));
+    if (InfoPageCodes() == nullptr || !InfoPageCodes()->Contains(code))
+        return;
+    // An organisation the region lacks leaves the "not found" row current: no card for it.
+    const Integer row = Part<TRxDrawGrid>("dgOrgList")->GetRow() - 1;
+    if (row < 0 || row >= OrgList()->GetOrgCount())
+        return;
+    TOrgRecord org;
+    OrgList()->GetOrg(row, org);
+    if (org.Code() == code)
+        ShowOrgCard(row);
 }
 
 void TfmMain::bbAdHideClick(TObject*)
 {
-    // Still to come: the banners, about pages and mail links work.
+    const bool shown = !Part<TdxBarButton>("bbAdHide")->GetDown();
+    for (std::string_view panel : kBannerPanels)
+        Part<TControl>(AnsiString(panel).c_str())->SetVisible(shown);
 }
 
-void TfmMain::bbAboutHowToUseClick(TObject*)
+void TfmMain::ShowAboutPage(std::string_view fileName)
 {
-    // Still to come: the banners, about pages and mail links work.
+    const AnsiString path = RegionFolder() + AnsiString(AboutFolderName) + AnsiString(fileName);
+    if (FileExists(path))
+        Part<TWebBrowser>("wbAbout")->Navigate("file:///" + path);
 }
 
-void TfmMain::bbAboutAdvertisementClick(TObject*)
-{
-    // Still to come: the banners, about pages and mail links work.
-}
+void TfmMain::bbAboutHowToUseClick(TObject*) { ShowAboutPage("index.html"); }
 
-void TfmMain::bbAboutVersionClick(TObject*)
-{
-    // Still to come: the banners, about pages and mail links work.
-}
+void TfmMain::bbAboutAdvertisementClick(TObject*) { ShowAboutPage("advertisement.html"); }
 
-void TfmMain::dxBarLargeButton1Click(TObject*)
-{
-    // Still to come: the banners, about pages and mail links work.
-}
+void TfmMain::bbAboutVersionClick(TObject*) { ShowAboutPage("version.html"); }
 
-void TfmMain::dxBarLargeButton2Click(TObject*)
-{
-    // Still to come: the banners, about pages and mail links work.
-}
+void TfmMain::dxBarLargeButton1Click(TObject*) { OpenLinkOrWarn(NewOrganisationMailLink(), kMailCaption); }
+
+void TfmMain::dxBarLargeButton2Click(TObject*) { OpenLinkOrWarn(FeedbackMailLink(), kMailCaption); }

@@ -17,7 +17,6 @@
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "directory/rubric_list.h"
-#include "imaging/gif_picture.h"
 #include "map/map_surface.h"
 #include "map/mini_map.h"
 #include "platform/forms/custom_panel.h"
@@ -30,7 +29,6 @@
 #include "platform/rtl/int_text.h"
 #include "platform/rtl/program_paths.h"
 #include "platform/rtl/string_list.h"
-#include "utilctl/gif_animator.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <string>
@@ -165,24 +163,7 @@ void TfmMain::FillBanners()
     bottomPanel->SetVisible(bottomCount > 0);
     if (bottomCount > 0) {
         Part<TTimer>("tmBannerRotator")->SetEnabled(bottomCount >= 2);
-        auto* still = Part<TImage>("bnrBottom");
-        auto* animated = Part<TRxGIFAnimator>("bnrBottomAny");
-        if (auto* gif = dynamic_cast<TGIFImage*>(cache->GetImageByNumber(0, kBottomBannerKind))) {
-            animated->SetImage(gif);
-            TPayedRecord record;
-            cache->GetIndexRecordByNumber(0, kBottomBannerKind, record);
-            animated->SetHint(AnsiString(record.Hint()));
-            animated->SetTag(record.Code());
-            still->SetVisible(false);
-            animated->SetVisible(true);
-            animated->SetAnimate(true);
-        } else {
-            FillBanner(still, 0, kBottomBannerKind);
-            still->SetVisible(true);
-            animated->SetVisible(false);
-            animated->SetAnimate(false);
-        }
-        BottomBannerIndex = 0;
+        ShowBottomBanner(0);
     }
     FillSideBanners("pLeftAd", "bnrLeft", kLeftBannerKind);
     FillSideBanners("pRightAd", "bnrRight", kRightBannerKind);

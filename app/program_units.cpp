@@ -1,5 +1,6 @@
 #include "app/program_units.h"
 
+#include "app/card_window.h"
 #include "app/main_window.h"
 #include "app/region_dialog.h"
 #include "app/splash_window.h"
@@ -80,7 +81,10 @@ void RegisterProgramClasses()
                              ClassOf<TRxDrawGrid>(),       ClassOf<TRxGIFAnimator>(),
                              ClassOf<TcxMemo>(),           ClassOf<TcxCheckBox>(),
                              ClassOf<TcxListBox>()};
-    for (TClass cls : needed)
+    std::vector<TClass> classes(std::begin(needed), std::end(needed));
+    for (TClass cls : CardWindowClasses())
+        classes.push_back(cls);
+    for (TClass cls : classes)
         if (GetClass(cls->Name) == nullptr) {
             RegisterClass(cls);
             ProgramRegisteredClasses().push_back(cls);
@@ -120,7 +124,7 @@ void FinalizeStandardEditorKinds()
 bool gRibbonSkinsRegistered = false;
 } // namespace
 
-void StartProgramUnits()
+void StartProgramLibraries()
 {
     InitializeShellSupport();
     InitializeFoundationDrawing();
@@ -152,21 +156,33 @@ void StartProgramUnits()
     InitializeGdiPlusPictures();
     InitializeReportEngine();
     RegisterMapDialogClasses();
-    // A store left from an earlier user of this process is freed, not overwritten.
-    FreeCommonData();
-    CreateCommonData();
-    SetUserDataSaveDisabled(false);
     InitializeNavBarUnit();
     InitializeNavBarViewsUnit();
     RegisterProgramClasses();
 }
 
+void StartProgramUnits()
+{
+    StartProgramLibraries();
+    // A store left from an earlier user of this process is freed, not overwritten.
+    FreeCommonData();
+    CreateCommonData();
+    SetUserDataSaveDisabled(false);
+}
+
 void StopProgramUnits()
+{
+    FreeCardWindow();
+    SetCardWindowHooks({});
+    FreeCommonData();
+    StopProgramLibraries();
+}
+
+void StopProgramLibraries()
 {
     UnregisterProgramClasses();
     FinalizeNavBarViewsUnit();
     FinalizeNavBarUnit();
-    FreeCommonData();
     UnregisterMapDialogClasses();
     FinalizeReportEngine();
     FinalizeGdiPlusPictures();

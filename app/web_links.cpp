@@ -1,6 +1,9 @@
 #include "app/web_links.h"
 
 #include "platform/classes/registry.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/shell.h"
 #include "platform/rtl/sync.h"
@@ -11,6 +14,7 @@
 namespace
 {
 
+constexpr std::string_view kLinkNotOpened = "Не удалось открыть адрес \"%s\": для него нет программы."_cpv;
 constexpr std::string_view kProgramKey = "\\Software\\Тальвир\\Ормилан2010"_cpv;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
@@ -172,6 +176,12 @@ bool OpenWithShell(const AnsiString& target)
 {
     const HINSTANCE result = ShellExecute(nullptr, "open", target.c_str(), "", "", SW_SHOWNORMAL);
     return IdFromHandle(result) > 32;
+}
+
+void OpenLinkOrWarn(const AnsiString& target, std::string_view caption)
+{
+    if (!OpenWithShell(target))
+        Application()->MessageBox(Format(kLinkNotOpened, {target}), AnsiString(caption), MB_OK | MB_ICONWARNING);
 }
 
 AnsiString WebMapHost()

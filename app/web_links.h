@@ -41,6 +41,8 @@ bool IsWellFormedMailAddress(std::string_view url);
 // Opens an address or a file with the desktop's handler (the shell's "open" verb). Answers false
 // when no handler could be started.
 bool OpenWithShell(const AnsiString& target);
+// The same, and when no handler could be started a warning under the given caption says so.
+void OpenLinkOrWarn(const AnsiString& target, std::string_view caption);
 
 // The outside web map page of an address line: the host, "showmap.php?address=" and the address
 // percent-encoded. The host is the settings store's value "WebMapHost" under the program's key,

@@ -197,7 +197,11 @@ void TdxBarButton::SetDown(bool value)
             return;
     }
     FDown = value;
-    if (!IsLoading() && previous != nullptr)
+    if (IsLoading())
+        return;
+    // The links show the state: a button raised by another of its group is drawn up at once.
+    NotifyControls(&TdxBarItemControl::Repaint);
+    if (previous != nullptr)
         previous->SetDown(false);
 }
 

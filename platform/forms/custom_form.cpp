@@ -350,7 +350,14 @@ void TCustomForm::ApplyPosition()
         break;
     case poDefault:
     case poDefaultPosOnly: {
-        const int step = 22 * (gDefaultPositionIndex++ % 8);
+        // Each form steps down and to the right of the one before; one that would reach past the
+        // work area there starts the cascade again at the corner.
+        int step = 22 * (gDefaultPositionIndex % 8);
+        if (area.Left + step + FWidth > area.Right || area.Top + step + FHeight > area.Bottom) {
+            step = 0;
+            gDefaultPositionIndex = 0;
+        }
+        ++gDefaultPositionIndex;
         SetBounds(area.Left + step, area.Top + step, FWidth, FHeight);
         break;
     }

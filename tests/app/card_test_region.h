@@ -2,9 +2,12 @@
 
 #include "tests/platform/forms/dialogs_test_support.h"
 
+#include "app/card_window.h"
 #include "directory/integer_list.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -42,6 +45,18 @@ AnsiString OrgFolderOf(Integer code);
 TPoint LinkPointOf(TWebBrowser* browser, const AnsiString& prefix);
 // Writes a file of a CP1251 path, replacing it.
 void WriteBytes(const AnsiString& path, const std::string& bytes);
+// Clicks into the note of the card shown (its "Мои данные" page) and types text there.
+void TypeCardNote(const AnsiString& text);
+// The note's text as the card shows it.
+AnsiString CardNoteText();
+// A component of the card window shown; a failure when it has none of that name and class.
+template <typename T>
+T* CardComponent(const char* name)
+{
+    auto* found = dynamic_cast<T*>(CardWindow()->FindComponent(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
 
 // A headless application with the card region loaded; the per-user data folder is the scratch
 // folder, so every test starts with no notes, files or pages of the user's.

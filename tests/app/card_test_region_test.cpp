@@ -1,11 +1,17 @@
 #include "tests/app/card_test_region.h"
 
+#include "controls/editors/specialised/rich_edit.h"
+#include "controls/pagecontrol/page_control.h"
+
 #include "directory/directory_messages.h"
 #include "directory/img_cache.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "directory/sample_region.h"
 #include "platform/rtl/program_paths.h"
+#include "platform/rtl/string_list.h"
+#include "platform/user/edit_control.h"
+#include "platform/user/test_driver.h"
 #include "platform/web/html_view.h"
 #include "platform/web/web_browser.h"
 
@@ -138,6 +144,17 @@ std::string LoadCardRegion(const std::string& userData)
     SetDirectoryErrorSink(nullptr, nullptr);
     return errors;
 }
+
+void TypeCardNote(const AnsiString& text)
+{
+    CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+    test_driver::PumpUntilIdle();
+    auto* note = CardComponent<TcxRichEdit>("reNote");
+    test_driver::Click(test_driver::ScreenPointOf(note->GetRichInnerEdit()->GetHandle(), {20, 20}));
+    test_driver::TypeText(text);
+}
+
+AnsiString CardNoteText() { return CardComponent<TcxRichEdit>("reNote")->GetRichLines()->Text(); }
 
 Integer RowOfCode(Integer code)
 {

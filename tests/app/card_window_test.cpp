@@ -57,14 +57,6 @@
 namespace
 {
 
-template <typename T>
-T* CardComponent(const char* name)
-{
-    auto* found = dynamic_cast<T*>(CardWindow()->FindComponent(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 // The card window on the card region with every library it is made of started, the main
 // window's part played by recording hooks and the shell's calls recorded.
 class CardWindowTest : public CardRegionTest
@@ -115,17 +107,6 @@ protected:
     }
 
     static void Close() { CardWindow()->SetModalResult(mrOk); }
-
-    static void TypeNote(const AnsiString& text)
-    {
-        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
-        test_driver::PumpUntilIdle();
-        auto* note = CardComponent<TcxRichEdit>("reNote");
-        test_driver::Click(test_driver::ScreenPointOf(note->GetRichInnerEdit()->GetHandle(), {20, 20}));
-        test_driver::TypeText(text);
-    }
-
-    static AnsiString NoteText() { return CardComponent<TcxRichEdit>("reNote")->GetRichLines()->Text(); }
 
     static std::vector<AnsiString> ListedFiles()
     {
@@ -261,10 +242,10 @@ TEST_F(CardWindowTest, TheMailLinkMakesOneShellCall)
 TEST_F(CardWindowTest, ANoteIsKeptAndAnEmptiedOneLeavesNothing)
 {
     const AnsiString folder = OrgFolderOf(card_region::kPictured);
-    OpenCard(card_region::kPictured, {[&] { TypeNote("Позвонить в пятницу"_cp); }, [&] { Close(); }});
+    OpenCard(card_region::kPictured, {[&] { TypeCardNote("Позвонить в пятницу"_cp); }, [&] { Close(); }});
     ASSERT_TRUE(FileExists(folder + "/_note.rtf"));
     OpenCard(card_region::kPictured, {[&] {
-        EXPECT_NE(NoteText().find("Позвонить в пятницу"_cp), AnsiString::npos);
+        EXPECT_NE(CardNoteText().find("Позвонить в пятницу"_cp), AnsiString::npos);
         // Emptied by the user: the file goes.
         CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
         auto* note = CardComponent<TcxRichEdit>("reNote");
@@ -285,7 +266,7 @@ TEST_F(CardWindowTest, AFolderThatCannotBeMadeKeepsTheCardOpenWithItsNote)
     ASSERT_TRUE(ForceDirectories(UserRegionFolder()));
     WriteBytes(folder, "in the way");
     int closes = 0;
-    OpenCard(card_region::kPictured, {[&] { TypeNote("Важно"_cp); },
+    OpenCard(card_region::kPictured, {[&] { TypeCardNote("Важно"_cp); },
                                       [&] {
                                           QueueMessageBoxAnswer(mrOk);
                                           ++closes;
@@ -293,7 +274,7 @@ TEST_F(CardWindowTest, AFolderThatCannotBeMadeKeepsTheCardOpenWithItsNote)
                                       },
                                       [&] {
                                           EXPECT_TRUE(CardWindow()->GetVisible()) << "the note would be lost";
-                                          EXPECT_NE(NoteText().find("Важно"_cp), AnsiString::npos);
+                                          EXPECT_NE(CardNoteText().find("Важно"_cp), AnsiString::npos);
                                           DeleteFile(folder);
                                           ++closes;
                                           Close();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -227,6 +228,43 @@ TEST_F(Forms, BorderStylesAndPositionsShapeTheWindow)
     EXPECT_EQ(centred->GetTop(), area.Top + (area.Height() - 100) / 2);
     EXPECT_NE(GetWindowLong(centred->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     delete centred;
+}
+
+// Forms placed by default step down and to the right, one after another; a form that would
+// reach past the work area there starts the cascade again at its corner.
+TEST_F(Forms, DefaultPlacedFormsCascadeWithinTheWorkArea)
+{
+    const TRect area = Screen()->WorkAreaRect();
+    constexpr int kSmall = 8;
+    std::vector<TForm*> forms;
+    for (int i = 0; i < kSmall + 2; ++i) {
+        auto* form = new TForm(nullptr);
+        const bool whole = i >= kSmall;
+        form->SetBounds(0, 0, whole ? area.Width() : 300, whole ? area.Height() : 200);
+        form->SetPosition(i % 2 == 0 ? poDefault : poDefaultPosOnly);
+        form->Show();
+        forms.push_back(form);
+    }
+    std::vector<std::string> failures;
+    const TPoint corner{area.Left, area.Top};
+    for (int i = 0; i < int(forms.size()); ++i) {
+        const TForm* form = forms[std::size_t(i)];
+        const TPoint place{form->GetLeft(), form->GetTop()};
+        const std::string what = "form " + std::to_string(i) + " at " + std::to_string(place.X) + "," +
+                                 std::to_string(place.Y);
+        if (place.X < area.Left || place.Y < area.Top || place.X + form->GetWidth() > area.Right ||
+            place.Y + form->GetHeight() > area.Bottom)
+            failures.push_back(what + ": beyond the work area");
+        if (i > 0 && i < kSmall) {
+            const TForm* before = forms[std::size_t(i - 1)];
+            const TPoint stepped{before->GetLeft() + 22, before->GetTop() + 22};
+            if (place != stepped && place != corner)
+                failures.push_back(what + ": not the next step of the cascade");
+        }
+    }
+    for (TForm* form : forms)
+        delete form;
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
 
 TEST_F(Forms, HiddenOffScreenFormAndChildFormsWork)
