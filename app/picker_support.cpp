@@ -83,7 +83,8 @@ void SelectRowOfCode(const TLookupList* list, TRxDrawGrid* grid, Integer code)
         }
 }
 
-void DrawPickerCell(TRxDrawGrid* grid, const TRect& rect, TGridDrawState state, const AnsiString& text)
+void DrawPickerCell(TRxDrawGrid* grid, const TRect& rect, TGridDrawState state, const AnsiString& text,
+                    int alignment)
 {
     TCanvas* canvas = grid->GetCanvas();
     if (state.Contains(gdSelected)) {
@@ -94,7 +95,7 @@ void DrawPickerCell(TRxDrawGrid* grid, const TRect& rect, TGridDrawState state, 
         canvas->GetFont()->SetColor(clWindowText);
     }
     canvas->FillRect(rect);
-    grid->DrawCellText(rect, text, 0);
+    grid->DrawCellText(rect, text, alignment);
 }
 
 void DrawEmptyPickerCell(TRxDrawGrid* grid, const TRect& rect)

@@ -1,0 +1,186 @@
+#include "tests/app/program_test_support.h"
+
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/pagecontrol/page_control.h"
+#include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_test_driver.h"
+#include "directory/org_history.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "directory/sample_region.h"
+#include "platform/forms/form_test_driver.h"
+#include "platform/forms/message_box.h"
+#include "platform/rtl/char_case.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/virtual_keys.h"
+#include "utilctl/rx_draw_grid.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// What a user sees of a search: the description the ribbon shows, the count in the status bar,
+// the found list's rows and the history's.
+struct SearchView
+{
+    AnsiString Description;
+    AnsiString Count;
+    Integer ListRows = 0;       // rows of dgOrgList, the header included
+    std::vector<AnsiString> Names;  // the organisations the rows show, from row 1
+    Integer CurrentRow = 0;
+    std::vector<AnsiString> History;  // entry texts, newest first
+    Integer HistoryRows = 0;
+    bool HistoryTab = false;
+    AnsiString ResultsPage;
+    bool OpenCardEnabled = false;
+    bool AddToFavouritesEnabled = false;
+    bool RemoveFromFavouritesEnabled = false;
+};
+
+const SampleRegion& SampleCity()
+{
+    // As the sample data set writes region 78.
+    static const SampleRegion city = MakeSampleRegion(SampleProfile{78, 2500, 78});
+    return city;
+}
+
+bool NameContains(const AnsiString& name, const AnsiString& part)
+{
+    return AnsiLowerCase(name).find(AnsiLowerCase(part)) != std::string::npos;
+}
+
+class MainWindowSearch : public ProgramTest
+{
+protected:
+    static TRxDrawGrid* Grid(const char* name) { return Find<TRxDrawGrid>(name); }
+    static TdxRibbon* Ribbon() { return Find<TdxRibbon>("Ribbon"); }
+
+    static SearchView ReadView()
+    {
+        SearchView view;
+        view.Description = Window()->GetSearchDescription();
+        view.Count = Find<TdxBarItem>("lOrgCount")->GetCaption();
+        TRxDrawGrid* list = Grid("dgOrgList");
+        view.ListRows = list->GetRowCount();
+        view.CurrentRow = list->GetRow();
+        TOrgRecord org;
+        for (Integer i = 0; i < OrgList()->GetOrgCount(); ++i) {
+            OrgList()->GetOrg(i, org);
+            view.Names.push_back(AnsiString(org.Name()));
+        }
+        for (Integer i = 0; i < SearchHistory()->GetCount(); ++i)
+            view.History.push_back(SearchHistory()->Item(i).Text);
+        view.HistoryRows = Grid("dgHistory")->GetRowCount();
+        view.HistoryTab = Find<TcxTabSheet>("tsHistory")->GetTabVisible();
+        TControl* page = Find<TcxPageControl>("pcResults")->GetActivePage();
+        view.ResultsPage = page != nullptr ? page->Name() : AnsiString();
+        view.OpenCardEnabled = Find<TdxBarItem>("bbListOpenCard")->GetEnabled();
+        view.AddToFavouritesEnabled = Find<TdxBarItem>("bbListAddToFavorites")->GetEnabled();
+        view.RemoveFromFavouritesEnabled = Find<TdxBarItem>("bbListRemoveFromFavorites")->GetEnabled();
+        return view;
+    }
+
+    // Empties the fields with "Очистить поля" and types into one of them; Enter runs the search.
+    static void TypeSearch(const char* field, const AnsiString& text)
+    {
+        ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp));
+        ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbSearchClear"));
+        ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Window(), field, text));
+    }
+    static void SearchByName(const AnsiString& text)
+    {
+        TypeSearch("beSearchName", text);
+        test_driver::PressKey(VK_RETURN);
+    }
+
+    static TPoint CellPoint(TRxDrawGrid* grid, Integer col, Integer row)
+    {
+        const TRect r = grid->CellRect(col, row);
+        return form_test_driver::ScreenPointOf(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+
+    static void Shot(const char* name)
+    {
+        test_driver::PumpUntilIdle();
+        fs::create_directories("/tmp/shots/w-search");
+        EXPECT_TRUE(test_driver::Screenshot(std::string("/tmp/shots/w-search/") + name));
+    }
+
+    // Runs the program on the sample city with these steps between the start and the close.
+    void RunOnCity(std::vector<std::function<void()>> steps)
+    {
+        steps.insert(steps.begin(), PickRegion("nbiNorvel"));
+        steps.push_back(CloseMainWindow());
+        EXPECT_EQ(Run(std::move(steps)), 0);
+    }
+};
+
+Integer ModelCountOfName(const AnsiString& part)
+{
+    Integer count = 0;
+    for (const SampleOrg& org : SampleCity().Orgs)
+        count += NameContains(org.Name, part);
+    return count;
+}
+} // namespace
+
+TEST_F(MainWindowSearch, ANameSearchFillsTheListAndTheHistoryOnceAndNothingFoundShowsTheRedRow)
+{
+    SearchView first, again, none, noneAgain;
+    RunOnCity({[] { SearchByName("аптека"_cp); },
+               [&] {
+                   first = ReadView();
+                   Shot("card_view.png");
+               },
+               [] { test_driver::PressKey(VK_RETURN); },
+               [&] { again = ReadView(); },
+               [] { SearchByName("щщщщ"_cp); },
+               [&] {
+                   none = ReadView();
+                   Shot("empty_result.png");
+               },
+               // Neither a click nor a double click nor Enter opens anything on the empty row.
+               [] {
+                   TRxDrawGrid* list = Grid("dgOrgList");
+                   test_driver::DoubleClick(CellPoint(list, 1, 1));
+                   form_test_driver::PressKey(VK_RETURN);
+               },
+               [&] { noneAgain = ReadView(); }});
+
+    const Integer pharmacies = ModelCountOfName("аптека"_cp);
+    ASSERT_GT(pharmacies, 0);
+    EXPECT_EQ(first.Description, "название: *аптека*"_cp);
+    EXPECT_EQ(first.Count, "Найдено: "_cp + std::to_string(pharmacies));
+    EXPECT_EQ(first.ListRows, pharmacies + 1);
+    ASSERT_EQ(Integer(first.Names.size()), pharmacies);
+    for (const AnsiString& name : first.Names)
+        EXPECT_TRUE(NameContains(name, "аптека"_cp)) << name;
+    EXPECT_EQ(first.CurrentRow, 1);
+    EXPECT_EQ(first.History, std::vector<AnsiString>{"название: *аптека*"_cp});
+    EXPECT_EQ(first.HistoryRows, 2);
+    EXPECT_TRUE(first.HistoryTab);
+    EXPECT_EQ(first.ResultsPage, "tsList");
+    EXPECT_TRUE(first.OpenCardEnabled);
+    EXPECT_TRUE(first.AddToFavouritesEnabled);
+
+    // The same search again changes nothing.
+    EXPECT_EQ(again.Description, first.Description);
+    EXPECT_EQ(again.Names, first.Names);
+    EXPECT_EQ(again.History, first.History);
+
+    EXPECT_EQ(none.Description, "название: *щщщщ*"_cp);
+    EXPECT_EQ(none.Count, "Найдено: 0"_cp);
+    EXPECT_EQ(none.ListRows, 2);
+    EXPECT_TRUE(none.Names.empty());
+    EXPECT_EQ(none.History, first.History) << "a search that finds nothing adds no entry";
+    EXPECT_FALSE(none.OpenCardEnabled);
+    EXPECT_FALSE(none.AddToFavouritesEnabled);
+    EXPECT_FALSE(none.RemoveFromFavouritesEnabled);
+    EXPECT_EQ(noneAgain.Description, none.Description);
+    EXPECT_EQ(noneAgain.ResultsPage, "tsList");
+}
