@@ -184,3 +184,129 @@ TEST_F(MainWindowSearch, ANameSearchFillsTheListAndTheHistoryOnceAndNothingFound
     EXPECT_EQ(noneAgain.Description, none.Description);
     EXPECT_EQ(noneAgain.ResultsPage, "tsList");
 }
+
+namespace
+{
+const SampleNamed* SampleNamedOf(const std::vector<SampleNamed>& list, Integer code)
+{
+    for (const SampleNamed& named : list)
+        if (named.Code == code)
+            return &named;
+    return nullptr;
+}
+
+// The street and house of the shown organisations, as the sample city names them.
+std::vector<std::pair<AnsiString, Integer>> ShownStreetsAndHouses()
+{
+    std::vector<std::pair<AnsiString, Integer>> shown;
+    TOrgRecord org;
+    for (Integer i = 0; i < OrgList()->GetOrgCount(); ++i) {
+        OrgList()->GetOrg(i, org);
+        const SampleNamed* street = SampleNamedOf(SampleCity().Streets, org.StreetCode());
+        shown.emplace_back(street != nullptr ? street->Name : AnsiString("?"), org.House());
+    }
+    return shown;
+}
+
+std::vector<AnsiString> ShownSettlements()
+{
+    std::vector<AnsiString> shown;
+    TOrgRecord org;
+    for (Integer i = 0; i < OrgList()->GetOrgCount(); ++i) {
+        OrgList()->GetOrg(i, org);
+        const SampleNamed* place = SampleNamedOf(SampleCity().Settlements, org.SettlementCode());
+        shown.push_back(place != nullptr ? place->Name : AnsiString("?"));
+    }
+    return shown;
+}
+
+// An organisation of the sample city on a named street with a house number.
+const SampleOrg& OrgWithStreetAndHouse()
+{
+    for (const SampleOrg& org : SampleCity().Orgs)
+        if (org.House > 0 && SampleNamedOf(SampleCity().Streets, org.StreetCode) != nullptr)
+            return org;
+    return SampleCity().Orgs.front();
+}
+} // namespace
+
+TEST_F(MainWindowSearch, CombinedFieldsAndTheQuickSearchesBuildTheirDescriptions)
+{
+    const SampleOrg& target = OrgWithStreetAndHouse();
+    const AnsiString street = SampleNamedOf(SampleCity().Streets, target.StreetCode)->Name;
+    const AnsiString house = std::to_string(target.House);
+    // The split drops the full stop of an abbreviation ("пер.") before the house number.
+    AnsiString streetPart = street;
+    while (!streetPart.empty() && streetPart.back() == '.')
+        streetPart.pop_back();
+
+    SearchView combined, byStreet, byName, byButton;
+    std::vector<AnsiString> combinedPlaces;
+    std::vector<std::pair<AnsiString, Integer>> streetRows;
+    AnsiString lineAfterEnter, lineAfterButton, streetField, houseField;
+    const auto quickLine = [] { return VarToStr(Find<TcxBarEditItem>("bcSearchSimpleLine")->GetEditValue()); };
+    const auto chooseQuickType = [](const AnsiString& type) {
+        // The type list is a fixed drop-down; its choice is the item's value.
+        Find<TcxBarEditItem>("bcSearchSimpleType")->SetEditValue(Variant(type));
+    };
+    RunOnCity({[] {
+                   TypeSearch("beSearchCity", "Ломоносов"_cp);
+                   ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Window(), "beSearchName", "аптека"_cp));
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbSearchDo"));
+               },
+               [&] {
+                   combined = ReadView();
+                   combinedPlaces = ShownSettlements();
+               },
+               [&] {
+                   chooseQuickType("по улице и дому"_cp);
+                   ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Window(), "bcSearchSimpleLine", street + ", " + house));
+                   test_driver::PressKey(VK_RETURN);
+               },
+               [&] {
+                   byStreet = ReadView();
+                   streetRows = ShownStreetsAndHouses();
+                   lineAfterEnter = quickLine();
+                   streetField = VarToStr(Find<TcxBarEditItem>("beSearchStreet")->GetEditValue());
+                   houseField = VarToStr(Find<TcxBarEditItem>("beSearchHouse")->GetEditValue());
+               },
+               [&] {
+                   chooseQuickType("по названию"_cp);
+                   ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Window(), "bcSearchSimpleLine", "школа"_cp));
+                   test_driver::PressKey(VK_RETURN);
+               },
+               [&] { byName = ReadView(); },
+               [&] {
+                   ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Window(), "bcSearchSimpleLine", "кафе"_cp));
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbSimpleSearchDo"));
+               },
+               [&] {
+                   byButton = ReadView();
+                   lineAfterButton = quickLine();
+               }});
+
+    EXPECT_EQ(combined.Description, "Ломоносов, название: *аптека*"_cp);
+    ASSERT_FALSE(combinedPlaces.empty());
+    for (std::size_t i = 0; i < combinedPlaces.size(); ++i) {
+        EXPECT_EQ(combinedPlaces[i], "Ломоносов"_cp);
+        EXPECT_TRUE(NameContains(combined.Names[i], "аптека"_cp)) << combined.Names[i];
+    }
+
+    EXPECT_EQ(byStreet.Description, "*" + streetPart + "*, " + "д. "_cp + house);
+    EXPECT_EQ(streetField, streetPart);
+    EXPECT_EQ(houseField, house);
+    EXPECT_EQ(lineAfterEnter, street + ", " + house) << "Enter in the line keeps the text";
+    ASSERT_FALSE(streetRows.empty());
+    for (const auto& [shownStreet, shownHouse] : streetRows) {
+        EXPECT_TRUE(NameContains(shownStreet, streetPart)) << shownStreet;
+        EXPECT_EQ(shownHouse, target.House);
+    }
+
+    EXPECT_EQ(byName.Description, "название: *школа*"_cp);
+    ASSERT_FALSE(byName.Names.empty());
+    EXPECT_EQ(byButton.Description, "название: *кафе*"_cp);
+    EXPECT_EQ(lineAfterButton, "быстрый поиск"_cp) << "the button puts the placeholder back";
+    EXPECT_EQ(byButton.History,
+              (std::vector<AnsiString>{"название: *кафе*"_cp, "название: *школа*"_cp, byStreet.Description,
+                                       combined.Description}));
+}
