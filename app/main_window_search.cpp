@@ -119,8 +119,8 @@ void TfmMain::ShowSearchResult(const SearchRunResult& result)
     SetSearchDescription(FRoad.CurrentDescription());
     if (result.HistoryChanged)
         ShowHistoryTop();
-    ShowFoundList();
     Part<TcxPageControl>("pcResults")->SetActivePage(Part<TcxTabSheet>("tsList"));
+    ShowFoundList();
     Part<TdxBarItem>("lOrgCount")->SetCaption(AnsiString("Найдено: "_cpv) + std::to_string(result.FoundCount));
     Part<TcxTabSheet>("tsHistory")->SetTabVisible(true);
 }

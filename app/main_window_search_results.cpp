@@ -107,7 +107,9 @@ void TfmMain::ShowHistoryTop()
     SetGridRows(grid, SearchHistory() != nullptr ? SearchHistory()->GetCount() : 0);
     SelectGridCell(grid, grid->GetCol(), 1);
     grid->Invalidate();
-    StretchGridColumn(grid, 1);
+    // A page not shown yet has no width of its own to stretch to: the column keeps its width.
+    if (grid->Showing())
+        StretchGridColumn(grid, 1);
 }
 
 // --- Drawing -------------------------------------------------------------------------------------

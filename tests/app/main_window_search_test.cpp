@@ -310,3 +310,55 @@ TEST_F(MainWindowSearch, CombinedFieldsAndTheQuickSearchesBuildTheirDescriptions
               (std::vector<AnsiString>{"название: *кафе*"_cp, "название: *школа*"_cp, byStreet.Description,
                                        combined.Description}));
 }
+
+TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAndRaisesIt)
+{
+    SearchView pharmacies, beforeRerun, afterRerun, afterCurrent;
+    std::vector<std::size_t> countsBefore, countsAfter;
+    Integer conditionsWidth = 0;
+    const auto entryCounts = [] {
+        std::vector<std::size_t> counts;
+        for (Integer i = 0; i < SearchHistory()->GetCount(); ++i)
+            counts.push_back(SearchHistory()->Item(i).Orgs.size());
+        return counts;
+    };
+    const auto showHistoryPage = [] {
+        Find<TcxPageControl>("pcResults")->SetActivePage(Find<TcxTabSheet>("tsHistory"));
+    };
+    RunOnCity({[] { SearchByName("аптека"_cp); },
+               [&] { pharmacies = ReadView(); },
+               [] { SearchByName("школа"_cp); },
+               [&] {
+                   showHistoryPage();
+                   beforeRerun = ReadView();
+                   countsBefore = entryCounts();
+                   conditionsWidth = Grid("dgHistory")->GetColWidths(1);
+                   Shot("history_page.png");
+               },
+               [] { test_driver::DoubleClick(CellPoint(Grid("dgHistory"), 1, 2)); },
+               [&] {
+                   afterRerun = ReadView();
+                   countsAfter = entryCounts();
+                   showHistoryPage();
+               },
+               // The entry of the current search, double-clicked: nothing changes.
+               [] { test_driver::DoubleClick(CellPoint(Grid("dgHistory"), 1, 1)); },
+               [&] { afterCurrent = ReadView(); }});
+
+    EXPECT_EQ(beforeRerun.ResultsPage, "tsHistory");
+    EXPECT_EQ(beforeRerun.History, (std::vector<AnsiString>{"название: *школа*"_cp, "название: *аптека*"_cp}));
+    EXPECT_EQ(beforeRerun.HistoryRows, 3);
+    EXPECT_GE(conditionsWidth, 200) << "the conditions column shows its texts";
+
+    EXPECT_EQ(afterRerun.Description, "название: *аптека*"_cp);
+    EXPECT_EQ(afterRerun.History, (std::vector<AnsiString>{"название: *аптека*"_cp, "название: *школа*"_cp}));
+    EXPECT_EQ(afterRerun.Names, pharmacies.Names);
+    EXPECT_EQ(afterRerun.Count, pharmacies.Count);
+    EXPECT_EQ(afterRerun.ResultsPage, "tsList");
+    ASSERT_EQ(countsBefore.size(), 2u);
+    EXPECT_EQ(countsAfter, (std::vector<std::size_t>{countsBefore[1], countsBefore[0]})) << "the counts move with their entries";
+
+    EXPECT_EQ(afterCurrent.Description, afterRerun.Description);
+    EXPECT_EQ(afterCurrent.History, afterRerun.History);
+    EXPECT_EQ(afterCurrent.Names, afterRerun.Names);
+}
