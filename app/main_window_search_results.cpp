@@ -196,7 +196,10 @@ void TfmMain::bbListViewClick(TObject*)
     const Integer iconWidth = grid->GetColWidths(0);
     if (Part<TdxBarButton>("bbListViewGrid")->GetDown()) {
         grid->SetColCount(4);
-        const Integer half = std::max<Integer>(0, (grid->GetClientWidth() - iconWidth - kFoundTableNumberWidth) / 2);
+        // The grid's lines take their pixels too; without them the numbers' right edge is cut off.
+        const Integer lines = grid->GetGridLineWidth() * grid->GetColCount();
+        const Integer half =
+            std::max<Integer>(0, (grid->GetClientWidth() - iconWidth - kFoundTableNumberWidth - lines) / 2);
         grid->SetColWidths(1, half);
         grid->SetColWidths(2, half);
         grid->SetColWidths(3, kFoundTableNumberWidth);

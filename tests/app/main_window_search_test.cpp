@@ -12,6 +12,7 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/message_box.h"
 #include "platform/rtl/char_case.h"
+#include "platform/user/sounds.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
 #include "utilctl/rx_draw_grid.h"
@@ -361,4 +362,95 @@ TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAn
     EXPECT_EQ(afterCurrent.Description, afterRerun.Description);
     EXPECT_EQ(afterCurrent.History, afterRerun.History);
     EXPECT_EQ(afterCurrent.Names, afterRerun.Names);
+}
+
+namespace
+{
+Integer CurrentOrgCode()
+{
+    const Integer row = dynamic_cast<TRxDrawGrid*>(fmMain()->FindComponent("dgOrgList"))->GetRow();
+    if (row < 1 || row > OrgList()->GetOrgCount())
+        return -1;
+    TOrgRecord org;
+    OrgList()->GetOrg(row - 1, org);
+    return org.Code();
+}
+
+// The sort kind and the organisation current after a press on the found list's header.
+struct SortStep
+{
+    Byte Kind = 0;
+    Integer CurrentCode = -1;
+    int Beeps = 0;
+};
+} // namespace
+
+TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurrentOrganisation)
+{
+    Integer picked = -1;
+    Integer tableColumns = 0, tableRight = 0, listClientWidth = 0;
+    std::vector<SortStep> steps;
+    AnsiString address;
+    Integer postalIndex = -1;
+    const auto pressHeader = [&](Integer col) {
+        return [&, col] {
+            const int beeps = MessageBeepCount();
+            test_driver::Click(CellPoint(Grid("dgOrgList"), col, 0));
+            steps.push_back({OrgList()->GetSortKind(), CurrentOrgCode(), MessageBeepCount() - beeps});
+        };
+    };
+    const auto openMenu = [] {
+        TRxDrawGrid* list = Grid("dgOrgList");
+        test_driver::Click(CellPoint(list, 1, list->GetRow()), MouseButton::Right);
+    };
+    RunOnCity({[] { SearchByName("аптека"_cp); },
+               [&] {
+                   test_driver::Click(CellPoint(Grid("dgOrgList"), 1, 4));
+                   picked = CurrentOrgCode();
+               },
+               // The list's own menu, opened by the right button on the current row.
+               openMenu,
+               [&] {
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbListViewGrid"));
+                   TRxDrawGrid* list = Grid("dgOrgList");
+                   tableColumns = list->GetColCount();
+                   tableRight = list->CellRect(3, 1).Right;
+                   listClientWidth = list->GetClientWidth();
+                   Shot("table_view.png");
+               },
+               pressHeader(1), pressHeader(1), pressHeader(2), pressHeader(2), pressHeader(3),
+               openMenu,
+               [&] {
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbListSortByNameDesc"));
+                   steps.push_back({OrgList()->GetSortKind(), CurrentOrgCode(), 0});
+               },
+               openMenu,
+               [&] {
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbListPostCodeVisible"));
+                   OrgList()->GetAddressText(Grid("dgOrgList")->GetRow() - 1, address);
+                   for (const SampleOrg& org : SampleCity().Orgs)
+                       if (org.Code == CurrentOrgCode())
+                           postalIndex = org.PostalIndex;
+                   Shot("table_view_postal_index.png");
+               }});
+
+    EXPECT_EQ(tableColumns, 4);
+    EXPECT_LE(tableRight, listClientWidth) << "the number column is shown whole";
+    ASSERT_GT(picked, 0);
+    struct Expected
+    {
+        const char* press;
+        Byte kind;
+        int beeps;
+    };
+    const Expected expected[] = {{"name header", 2, 0},        {"name header again", 1, 0}, {"address header", 3, 0},
+                                 {"address header again", 4, 0}, {"number header", 4, 1},     {"name descending button", 2, 0}};
+    ASSERT_EQ(steps.size(), std::size(expected));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].Kind, expected[i].kind) << expected[i].press;
+        EXPECT_EQ(steps[i].CurrentCode, picked) << expected[i].press;
+        EXPECT_EQ(steps[i].Beeps, expected[i].beeps) << expected[i].press;
+    }
+    ASSERT_GT(postalIndex, 0);
+    EXPECT_EQ(address.rfind(std::to_string(postalIndex), 0), 0u) << address;
 }
