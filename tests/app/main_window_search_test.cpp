@@ -12,12 +12,14 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/message_box.h"
 #include "platform/rtl/char_case.h"
+#include "platform/rtl/program_paths.h"
 #include "platform/user/sounds.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -453,4 +455,65 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
     }
     ASSERT_GT(postalIndex, 0);
     EXPECT_EQ(address.rfind(std::to_string(postalIndex), 0), 0u) << address;
+}
+
+// A region whose organisation file does not read: every command of the search panel, the found
+// list and the history stays safe, and the window answers with the empty list.
+TEST_F(MainWindowSearch, AfterAFailedOrganisationFileEveryCommandStaysSafe)
+{
+    const std::string damaged = TempRoot + "program/";
+    fs::copy(ProgramRoot, damaged, fs::copy_options::recursive);
+    {
+        std::ofstream org(damaged + "base/78/org.dat", std::ios::binary | std::ios::trunc);
+        org << "broken";
+    }
+    SetProgramFolderForTests(damaged);
+
+    SearchView afterSearch, afterAll;
+    const auto clickList = [](MouseButton button, Integer col, Integer row) {
+        return [=] { test_driver::Click(CellPoint(Grid("dgOrgList"), col, row), button); };
+    };
+    const std::vector<std::function<void()>> steps = {
+        PickRegion("nbiNorvel"),
+        [] { SearchByName("аптека"_cp); },
+        [&] { afterSearch = ReadView(); },
+        [] {
+            Find<TcxBarEditItem>("bcSearchSimpleType")->SetEditValue(Variant("по улице и дому"_cp));
+            ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Window(), "bcSearchSimpleLine", "Лесная ул., 28"_cp));
+            test_driver::PressKey(VK_RETURN);
+        },
+        clickList(MouseButton::Left, 1, 0),
+        clickList(MouseButton::Left, 1, 1),
+        [] { test_driver::DoubleClick(CellPoint(Grid("dgOrgList"), 1, 1)); },
+        clickList(MouseButton::Right, 1, 1),
+        [] { ribbon_test_driver::ClickItem(Window(), "bbListViewGrid"); },
+        clickList(MouseButton::Left, 2, 0),
+        clickList(MouseButton::Right, 1, 1),
+        [] { ribbon_test_driver::ClickItem(Window(), "bbListPostCodeVisible"); },
+        clickList(MouseButton::Right, 1, 1),
+        [] { ribbon_test_driver::ClickItem(Window(), "bbListOpenCard"); },
+        [] {
+            Find<TcxPageControl>("pcResults")->SetActivePage(Find<TcxTabSheet>("tsHistory"));
+            test_driver::DoubleClick(CellPoint(Grid("dgHistory"), 1, 1));
+        },
+        [&] {
+            afterAll = ReadView();
+            Shot("failed_org_file.png");
+        },
+        CloseMainWindow()};
+    // The region's load reports its broken file; the boxes are answered as a user would.
+    EXPECT_EQ(Run(steps, {mrOk, mrOk}), 0);
+    int errorBoxes = 0;
+    for (const MessageBoxRecord& box : ShownMessageBoxes())
+        errorBoxes += box.Caption == "Ошибка"_cp;
+    EXPECT_GE(errorBoxes, 1) << "the broken file is reported";
+
+    EXPECT_TRUE(afterSearch.Names.empty());
+    EXPECT_EQ(afterSearch.ListRows, 2);
+    EXPECT_FALSE(afterSearch.OpenCardEnabled);
+    EXPECT_TRUE(afterAll.Names.empty());
+    EXPECT_TRUE(afterAll.History.empty());
+    EXPECT_EQ(afterAll.ListRows, 2);
+    EXPECT_FALSE(afterAll.OpenCardEnabled);
+    EXPECT_EQ(form_test_driver::FindForm("fmInfoPage"), nullptr) << "no card opened";
 }
