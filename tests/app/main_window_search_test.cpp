@@ -1,6 +1,8 @@
 #include "tests/app/program_test_support.h"
 
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_link.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/ribbon.h"
@@ -16,6 +18,8 @@
 #include "platform/user/sounds.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
+#include "platform/forms/screen.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <filesystem>
@@ -516,4 +520,69 @@ TEST_F(MainWindowSearch, AfterAFailedOrganisationFileEveryCommandStaysSafe)
     EXPECT_EQ(afterAll.ListRows, 2);
     EXPECT_FALSE(afterAll.OpenCardEnabled);
     EXPECT_EQ(form_test_driver::FindForm("fmInfoPage"), nullptr) << "no card opened";
+}
+
+namespace
+{
+// The screen point of a button of a bar edit item's editor, counted from the right end of the
+// item's link (0 the rightmost).
+TPoint EditorButtonPoint(TComponent* root, const char* itemName, int fromRight)
+{
+    auto* item = dynamic_cast<TdxBarItem*>(root->FindComponent(itemName));
+    for (Integer i = 0; i < item->GetLinkCount(); ++i) {
+        TdxBarItemLink* link = item->GetLink(i);
+        TCustomdxBarControl* bar = link->GetBarControl();
+        if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle()))
+            continue;
+        const TRect r = link->GetItemRect();
+        return bar->ClientToScreen(TPoint{r.Right - 8 - 16 * fromRight, (r.Top + r.Bottom) / 2});
+    }
+    return {};
+}
+
+TCustomForm* ModalForm()
+{
+    TCustomForm* modal = nullptr;
+    for (int i = 0; i < Screen()->FormCount(); ++i)
+        if (TCustomForm* form = Screen()->Forms(i); form->FormState().Contains(fsModal))
+            modal = form;
+    return modal;
+}
+} // namespace
+
+TEST_F(MainWindowSearch, TheCityPickerFillsTheCityFieldAndItsXButtonEmptiesIt)
+{
+    AnsiString pickerClass, picked, afterX;
+    std::vector<AnsiString> places;
+    const auto clickCityButton = [](int fromRight) {
+        return [fromRight] {
+            ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "beSearchCity"));
+            test_driver::Click(EditorButtonPoint(Window(), "beSearchCity", fromRight));
+        };
+    };
+    RunOnCity({[] { ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp)); },
+               clickCityButton(1),
+               [&] {
+                   TCustomForm* picker = ModalForm();
+                   ASSERT_NE(picker, nullptr) << "the settlement picker is not shown";
+                   pickerClass = picker->ClassName();
+                   auto* grid = dynamic_cast<TRxDrawGrid*>(picker->FindComponent("dgSettlement"));
+                   ASSERT_NE(grid, nullptr);
+                   test_driver::Click(CellPoint(grid, 0, grid->GetRowCount() - 1));
+                   Shot("city_picker.png");
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(picker, "bbOK"));
+               },
+               [&] {
+                   picked = VarToStr(Find<TcxBarEditItem>("beSearchCity")->GetEditValue());
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbSearchDo"));
+                   places = ShownSettlements();
+               },
+               clickCityButton(0),
+               [&] { afterX = VarToStr(Find<TcxBarEditItem>("beSearchCity")->GetEditValue()); }});
+    EXPECT_EQ(pickerClass, "TfmSettlementSelectDlg");
+    EXPECT_EQ(picked, "Ломоносов"_cp);
+    ASSERT_FALSE(places.empty());
+    for (const AnsiString& place : places)
+        EXPECT_EQ(place, "Ломоносов"_cp);
+    EXPECT_EQ(afterX, "");
 }
