@@ -1,9 +1,11 @@
 #include "tests/app/program_test_support.h"
 
+#include "app/picker_support.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/pagecontrol/page_control.h"
+#include "controls/editors/combo_box_properties.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_test_driver.h"
@@ -15,6 +17,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/program_paths.h"
+#include "platform/rtl/string_list.h"
 #include "platform/user/sounds.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
@@ -473,12 +476,13 @@ TEST_F(MainWindowSearch, AfterAFailedOrganisationFileEveryCommandStaysSafe)
     }
     SetProgramFolderForTests(damaged);
 
-    SearchView afterSearch, afterAll;
+    SearchView afterStart, afterSearch, afterAll;
     const auto clickList = [](MouseButton button, Integer col, Integer row) {
         return [=] { test_driver::Click(CellPoint(Grid("dgOrgList"), col, row), button); };
     };
     const std::vector<std::function<void()>> steps = {
         PickRegion("nbiNorvel"),
+        [&] { afterStart = ReadView(); },
         [] { SearchByName("аптека"_cp); },
         [&] { afterSearch = ReadView(); },
         [] {
@@ -512,6 +516,9 @@ TEST_F(MainWindowSearch, AfterAFailedOrganisationFileEveryCommandStaysSafe)
         errorBoxes += box.Caption == "Ошибка"_cp;
     EXPECT_GE(errorBoxes, 1) << "the broken file is reported";
 
+    EXPECT_TRUE(afterStart.Names.empty());
+    EXPECT_FALSE(afterStart.OpenCardEnabled) << "nothing to open from the start";
+    EXPECT_FALSE(afterStart.AddToFavouritesEnabled);
     EXPECT_TRUE(afterSearch.Names.empty());
     EXPECT_EQ(afterSearch.ListRows, 2);
     EXPECT_FALSE(afterSearch.OpenCardEnabled);
@@ -585,4 +592,41 @@ TEST_F(MainWindowSearch, TheCityPickerFillsTheCityFieldAndItsXButtonEmptiesIt)
     for (const AnsiString& place : places)
         EXPECT_EQ(place, "Ломоносов"_cp);
     EXPECT_EQ(afterX, "");
+}
+
+TEST_F(MainWindowSearch, TheQuickLinePlaceholderAndTheFieldKeys)
+{
+    AnsiString lineOnEnter, lineOnExit, districtChosen, districtAfterDelete, descriptionAfterMetroEnter;
+    bool sortImagesFound = false;
+    const auto districtValue = [] { return VarToStr(Find<TcxBarEditItem>("bcSearchDistrict")->GetEditValue()); };
+    RunOnCity({[&] {
+                   sortImagesFound = SortModeImages() != nullptr;
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bcSearchSimpleLine"));
+                   lineOnEnter = VarToStr(Find<TcxBarEditItem>("bcSearchSimpleLine")->GetCurEditValue());
+                   // Leaving the empty line for another field puts the placeholder back.
+                   ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp));
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "beSearchName"));
+                   lineOnExit = VarToStr(Find<TcxBarEditItem>("bcSearchSimpleLine")->GetEditValue());
+               },
+               [&] {
+                   TcxBarEditItem* district = Find<TcxBarEditItem>("bcSearchDistrict");
+                   TStrings* names = static_cast<TcxComboBoxProperties*>(district->GetProperties())->GetItems();
+                   ASSERT_GT(names->Count(), 1);
+                   district->SetEditValue(Variant(names->Strings(1)));
+                   districtChosen = districtValue();
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bcSearchDistrict"));
+                   test_driver::PressKey(VK_DELETE);
+                   districtAfterDelete = districtValue();
+               },
+               [&] {
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bcSearchMetroSt"));
+                   test_driver::PressKey(VK_RETURN);
+                   descriptionAfterMetroEnter = Window()->GetSearchDescription();
+               }});
+    EXPECT_TRUE(sortImagesFound) << "the sort arrows of the pickers come from the main window";
+    EXPECT_EQ(lineOnEnter, "");
+    EXPECT_EQ(lineOnExit, "быстрый поиск"_cp);
+    EXPECT_FALSE(districtChosen.empty());
+    EXPECT_EQ(districtAfterDelete, "");
+    EXPECT_EQ(descriptionAfterMetroEnter, "") << "Enter in the metro list runs no search";
 }
