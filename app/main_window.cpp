@@ -3,6 +3,7 @@
 #include "app/main_window_parts.h"
 #include "app/program_settings.h"
 #include "app/region_dialog.h"
+#include "app/search_sort_arrows.h"
 #include "app/splash_window.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "directory/integer_list.h"
@@ -57,6 +58,7 @@ void TfmMain::FormCreate(TObject*)
     SetEnabled(false);
     Application()->SetTitle("CD Ормилан. 2010"_cp);
     SetMainImageList(Part<TCustomImageList>("cxSmallImages"));
+    AddSortArrowImages(Part<TCustomImageList>("ilSortModes"));
     PickerSettlementCodes = new TIntegerList;
     FInfoPageCodes = new TIntegerList;
     SetInfoPageOrgCodes(FInfoPageCodes);

@@ -2,6 +2,7 @@
 #include "app/rubric_painter.h"
 #include "app/search_incremental.h"
 #include "app/search_list_sort.h"
+#include "app/search_sort_arrows.h"
 
 #include "directory/comm_list.h"
 #include "directory/img_cache.h"
@@ -302,4 +303,29 @@ TEST_F(ListPainters, EmptyListsAfterAFailedLoadDrawAndSortSafely)
     EXPECT_EQ(SortRubricsKeepingRow(*RubricList(), 4, 1), 1);
     IncrementalSearch search;
     EXPECT_EQ(search.Type('a', 1, OrgList()->GetOrgCount(), OrgListSearchText(OrgList(), 2)), -1);
+}
+
+TEST(SortArrowImages, TheAscendingArrowPointsUpAndTheDescendingOneDown)
+{
+    TImageList images(nullptr);
+    images.SetSize(12, 12);
+    AddSortArrowImages(&images);
+    ASSERT_EQ(images.GetCount(), 2);
+    // Each image drawn on white: the arrow's widest row is at its base.
+    const auto rowWidth = [&](Integer index, int y) {
+        TBitmap canvasBitmap;
+        canvasBitmap.SetSize(12, 12);
+        canvasBitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+        canvasBitmap.GetCanvas()->FillRect(TRect{0, 0, 12, 12});
+        images.Draw(canvasBitmap.GetCanvas(), 0, 0, index);
+        int width = 0;
+        for (int x = 0; x < 12; ++x)
+            width += canvasBitmap.GetCanvas()->GetPixels(x, y) != clWhite;
+        return width;
+    };
+    const std::vector<int> up{rowWidth(0, 3), rowWidth(0, 4), rowWidth(0, 5), rowWidth(0, 6), rowWidth(0, 7)};
+    const std::vector<int> down{rowWidth(1, 8), rowWidth(1, 7), rowWidth(1, 6), rowWidth(1, 5), rowWidth(1, 4)};
+    EXPECT_EQ(up, (std::vector<int>{2, 4, 6, 8, 10}));
+    EXPECT_EQ(down, up);
+    EXPECT_EQ(rowWidth(0, 0) + rowWidth(0, 11) + rowWidth(1, 0) + rowWidth(1, 11), 0) << "the margins stay clear";
 }
