@@ -12,6 +12,7 @@
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
+#include "directory/rubric_list.h"
 #include "directory/sample_region.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/message_box.h"
@@ -629,4 +630,53 @@ TEST_F(MainWindowSearch, TheQuickLinePlaceholderAndTheFieldKeys)
     EXPECT_FALSE(districtChosen.empty());
     EXPECT_EQ(districtAfterDelete, "");
     EXPECT_EQ(descriptionAfterMetroEnter, "") << "Enter in the metro list runs no search";
+}
+
+TEST_F(MainWindowSearch, TheStreetPickerFillsStreetAndCityAndClearingTheFieldsKeepsThePickedSettlement)
+{
+    AnsiString pickedStreet, pickerStreet, pickerSettlement, city, street, description;
+    AnsiString clearedCity, clearedStreet, clearedName, settlementShownAgain;
+    Integer tickedAfterClear = -1, rubricRows = -1;
+    const auto openStreetPicker = [] {
+        ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "beSearchStreet"));
+        test_driver::Click(EditorButtonPoint(Window(), "beSearchStreet", 1));
+    };
+    RunOnCity({[] { ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp)); },
+               openStreetPicker,
+               [&] {
+                   TCustomForm* picker = ModalForm();
+                   ASSERT_NE(picker, nullptr) << "the street picker is not shown";
+                   auto* grid = dynamic_cast<TRxDrawGrid*>(picker->FindComponent("dgStreets"));
+                   ASSERT_NE(grid, nullptr);
+                   test_driver::Click(CellPoint(grid, 1, 3));
+                   Shot("street_picker.png");
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(picker, "bbOK"));
+               },
+               [&] {
+                   city = VarToStr(Find<TcxBarEditItem>("beSearchCity")->GetEditValue());
+                   street = VarToStr(Find<TcxBarEditItem>("beSearchStreet")->GetEditValue());
+                   ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Window(), "beSearchName", "кафе"_cp));
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbSearchClear"));
+                   clearedCity = VarToStr(Find<TcxBarEditItem>("beSearchCity")->GetEditValue());
+                   clearedStreet = VarToStr(Find<TcxBarEditItem>("beSearchStreet")->GetEditValue());
+                   clearedName = VarToStr(Find<TcxBarEditItem>("beSearchName")->GetEditValue());
+                   rubricRows = RubricList()->GetCount();
+                   tickedAfterClear = RubricList()->GetCheckedCount();
+               },
+               // The picked settlement stays the street picker's start after the fields are cleared.
+               openStreetPicker,
+               [&] {
+                   TCustomForm* picker = ModalForm();
+                   ASSERT_NE(picker, nullptr);
+                   settlementShownAgain =
+                       VarToStr(dynamic_cast<TcxBarEditItem*>(picker->FindComponent("beSettlement"))->GetEditValue());
+                   ASSERT_TRUE(ribbon_test_driver::ClickItem(picker, "bbCancel"));
+               }});
+    EXPECT_FALSE(city.empty()) << "the street's settlement goes to the city field";
+    EXPECT_FALSE(street.empty());
+    EXPECT_EQ(clearedCity, "");
+    EXPECT_EQ(clearedStreet, "");
+    EXPECT_EQ(clearedName, "");
+    EXPECT_EQ(tickedAfterClear, rubricRows) << "every shown rubric ticked";
+    EXPECT_EQ(settlementShownAgain, city);
 }
