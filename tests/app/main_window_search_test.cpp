@@ -51,16 +51,17 @@ struct SearchView
     bool OpenCardEnabled = false;
     bool AddToFavouritesEnabled = false;
     bool RemoveFromFavouritesEnabled = false;
+    TCursor Cursor = crDefault;  // the screen's, after the command
 };
 
-const SampleRegion& SampleCity()
+const SampleRegion& SearchTestCity()
 {
     // As the sample data set writes region 78.
     static const SampleRegion city = MakeSampleRegion(SampleProfile{78, 2500, 78});
     return city;
 }
 
-bool NameContains(const AnsiString& name, const AnsiString& part)
+bool SearchTestNameContains(const AnsiString& name, const AnsiString& part)
 {
     return AnsiLowerCase(name).find(AnsiLowerCase(part)) != std::string::npos;
 }
@@ -93,6 +94,7 @@ protected:
         view.OpenCardEnabled = Find<TdxBarItem>("bbListOpenCard")->GetEnabled();
         view.AddToFavouritesEnabled = Find<TdxBarItem>("bbListAddToFavorites")->GetEnabled();
         view.RemoveFromFavouritesEnabled = Find<TdxBarItem>("bbListRemoveFromFavorites")->GetEnabled();
+        view.Cursor = Screen()->GetCursor();
         return view;
     }
 
@@ -131,11 +133,11 @@ protected:
     }
 };
 
-Integer ModelCountOfName(const AnsiString& part)
+Integer SearchTestCountOfName(const AnsiString& part)
 {
     Integer count = 0;
-    for (const SampleOrg& org : SampleCity().Orgs)
-        count += NameContains(org.Name, part);
+    for (const SampleOrg& org : SearchTestCity().Orgs)
+        count += SearchTestNameContains(org.Name, part);
     return count;
 }
 } // namespace
@@ -163,14 +165,14 @@ TEST_F(MainWindowSearch, ANameSearchFillsTheListAndTheHistoryOnceAndNothingFound
                },
                [&] { noneAgain = ReadView(); }});
 
-    const Integer pharmacies = ModelCountOfName("аптека"_cp);
+    const Integer pharmacies = SearchTestCountOfName("аптека"_cp);
     ASSERT_GT(pharmacies, 0);
     EXPECT_EQ(first.Description, "название: *аптека*"_cp);
     EXPECT_EQ(first.Count, "Найдено: "_cp + std::to_string(pharmacies));
     EXPECT_EQ(first.ListRows, pharmacies + 1);
     ASSERT_EQ(Integer(first.Names.size()), pharmacies);
     for (const AnsiString& name : first.Names)
-        EXPECT_TRUE(NameContains(name, "аптека"_cp)) << name;
+        EXPECT_TRUE(SearchTestNameContains(name, "аптека"_cp)) << name;
     EXPECT_EQ(first.CurrentRow, 1);
     EXPECT_EQ(first.History, std::vector<AnsiString>{"название: *аптека*"_cp});
     EXPECT_EQ(first.HistoryRows, 2);
@@ -178,6 +180,7 @@ TEST_F(MainWindowSearch, ANameSearchFillsTheListAndTheHistoryOnceAndNothingFound
     EXPECT_EQ(first.ResultsPage, "tsList");
     EXPECT_TRUE(first.OpenCardEnabled);
     EXPECT_TRUE(first.AddToFavouritesEnabled);
+    EXPECT_EQ(first.Cursor, crDefault) << "the hourglass is gone";
 
     // The same search again changes nothing.
     EXPECT_EQ(again.Description, first.Description);
@@ -198,7 +201,7 @@ TEST_F(MainWindowSearch, ANameSearchFillsTheListAndTheHistoryOnceAndNothingFound
 
 namespace
 {
-const SampleNamed* SampleNamedOf(const std::vector<SampleNamed>& list, Integer code)
+const SampleNamed* SearchTestNamedOf(const std::vector<SampleNamed>& list, Integer code)
 {
     for (const SampleNamed& named : list)
         if (named.Code == code)
@@ -213,7 +216,7 @@ std::vector<std::pair<AnsiString, Integer>> ShownStreetsAndHouses()
     TOrgRecord org;
     for (Integer i = 0; i < OrgList()->GetOrgCount(); ++i) {
         OrgList()->GetOrg(i, org);
-        const SampleNamed* street = SampleNamedOf(SampleCity().Streets, org.StreetCode());
+        const SampleNamed* street = SearchTestNamedOf(SearchTestCity().Streets, org.StreetCode());
         shown.emplace_back(street != nullptr ? street->Name : AnsiString("?"), org.House());
     }
     return shown;
@@ -225,7 +228,7 @@ std::vector<AnsiString> ShownSettlements()
     TOrgRecord org;
     for (Integer i = 0; i < OrgList()->GetOrgCount(); ++i) {
         OrgList()->GetOrg(i, org);
-        const SampleNamed* place = SampleNamedOf(SampleCity().Settlements, org.SettlementCode());
+        const SampleNamed* place = SearchTestNamedOf(SearchTestCity().Settlements, org.SettlementCode());
         shown.push_back(place != nullptr ? place->Name : AnsiString("?"));
     }
     return shown;
@@ -234,17 +237,17 @@ std::vector<AnsiString> ShownSettlements()
 // An organisation of the sample city on a named street with a house number.
 const SampleOrg& OrgWithStreetAndHouse()
 {
-    for (const SampleOrg& org : SampleCity().Orgs)
-        if (org.House > 0 && SampleNamedOf(SampleCity().Streets, org.StreetCode) != nullptr)
+    for (const SampleOrg& org : SearchTestCity().Orgs)
+        if (org.House > 0 && SearchTestNamedOf(SearchTestCity().Streets, org.StreetCode) != nullptr)
             return org;
-    return SampleCity().Orgs.front();
+    return SearchTestCity().Orgs.front();
 }
 } // namespace
 
 TEST_F(MainWindowSearch, CombinedFieldsAndTheQuickSearchesBuildTheirDescriptions)
 {
     const SampleOrg& target = OrgWithStreetAndHouse();
-    const AnsiString street = SampleNamedOf(SampleCity().Streets, target.StreetCode)->Name;
+    const AnsiString street = SearchTestNamedOf(SearchTestCity().Streets, target.StreetCode)->Name;
     const AnsiString house = std::to_string(target.House);
     // The split drops the full stop of an abbreviation ("пер.") before the house number.
     AnsiString streetPart = street;
@@ -300,7 +303,7 @@ TEST_F(MainWindowSearch, CombinedFieldsAndTheQuickSearchesBuildTheirDescriptions
     ASSERT_FALSE(combinedPlaces.empty());
     for (std::size_t i = 0; i < combinedPlaces.size(); ++i) {
         EXPECT_EQ(combinedPlaces[i], "Ломоносов"_cp);
-        EXPECT_TRUE(NameContains(combined.Names[i], "аптека"_cp)) << combined.Names[i];
+        EXPECT_TRUE(SearchTestNameContains(combined.Names[i], "аптека"_cp)) << combined.Names[i];
     }
 
     EXPECT_EQ(byStreet.Description, "*" + streetPart + "*, " + "д. "_cp + house);
@@ -309,7 +312,7 @@ TEST_F(MainWindowSearch, CombinedFieldsAndTheQuickSearchesBuildTheirDescriptions
     EXPECT_EQ(lineAfterEnter, street + ", " + house) << "Enter in the line keeps the text";
     ASSERT_FALSE(streetRows.empty());
     for (const auto& [shownStreet, shownHouse] : streetRows) {
-        EXPECT_TRUE(NameContains(shownStreet, streetPart)) << shownStreet;
+        EXPECT_TRUE(SearchTestNameContains(shownStreet, streetPart)) << shownStreet;
         EXPECT_EQ(shownHouse, target.House);
     }
 
@@ -376,7 +379,7 @@ TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAn
 
 namespace
 {
-Integer CurrentOrgCode()
+Integer SearchTestCurrentOrgCode()
 {
     const Integer row = dynamic_cast<TRxDrawGrid*>(fmMain()->FindComponent("dgOrgList"))->GetRow();
     if (row < 1 || row > OrgList()->GetOrgCount())
@@ -387,7 +390,7 @@ Integer CurrentOrgCode()
 }
 
 // The sort kind and the organisation current after a press on the found list's header.
-struct SortStep
+struct SearchTestSortStep
 {
     Byte Kind = 0;
     Integer CurrentCode = -1;
@@ -399,14 +402,14 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
 {
     Integer picked = -1;
     Integer tableColumns = 0, tableRight = 0, listClientWidth = 0;
-    std::vector<SortStep> steps;
+    std::vector<SearchTestSortStep> steps;
     AnsiString address;
     Integer postalIndex = -1;
     const auto pressHeader = [&](Integer col) {
         return [&, col] {
             const int beeps = MessageBeepCount();
             test_driver::Click(CellPoint(Grid("dgOrgList"), col, 0));
-            steps.push_back({OrgList()->GetSortKind(), CurrentOrgCode(), MessageBeepCount() - beeps});
+            steps.push_back({OrgList()->GetSortKind(), SearchTestCurrentOrgCode(), MessageBeepCount() - beeps});
         };
     };
     const auto openMenu = [] {
@@ -416,7 +419,7 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
     RunOnCity({[] { SearchByName("аптека"_cp); },
                [&] {
                    test_driver::Click(CellPoint(Grid("dgOrgList"), 1, 4));
-                   picked = CurrentOrgCode();
+                   picked = SearchTestCurrentOrgCode();
                },
                // The list's own menu, opened by the right button on the current row.
                openMenu,
@@ -432,14 +435,14 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
                openMenu,
                [&] {
                    ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbListSortByNameDesc"));
-                   steps.push_back({OrgList()->GetSortKind(), CurrentOrgCode(), 0});
+                   steps.push_back({OrgList()->GetSortKind(), SearchTestCurrentOrgCode(), 0});
                },
                openMenu,
                [&] {
                    ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbListPostCodeVisible"));
                    OrgList()->GetAddressText(Grid("dgOrgList")->GetRow() - 1, address);
-                   for (const SampleOrg& org : SampleCity().Orgs)
-                       if (org.Code == CurrentOrgCode())
+                   for (const SampleOrg& org : SearchTestCity().Orgs)
+                       if (org.Code == SearchTestCurrentOrgCode())
                            postalIndex = org.PostalIndex;
                    Shot("table_view_postal_index.png");
                }});
@@ -525,6 +528,7 @@ TEST_F(MainWindowSearch, AfterAFailedOrganisationFileEveryCommandStaysSafe)
     EXPECT_FALSE(afterSearch.OpenCardEnabled);
     EXPECT_TRUE(afterAll.Names.empty());
     EXPECT_TRUE(afterAll.History.empty());
+    EXPECT_EQ(afterAll.Cursor, crDefault);
     EXPECT_EQ(afterAll.ListRows, 2);
     EXPECT_FALSE(afterAll.OpenCardEnabled);
     EXPECT_EQ(form_test_driver::FindForm("fmInfoPage"), nullptr) << "no card opened";
@@ -534,7 +538,7 @@ namespace
 {
 // The screen point of a button of a bar edit item's editor, counted from the right end of the
 // item's link (0 the rightmost).
-TPoint EditorButtonPoint(TComponent* root, const char* itemName, int fromRight)
+TPoint SearchTestEditorButtonPoint(TComponent* root, const char* itemName, int fromRight)
 {
     auto* item = dynamic_cast<TdxBarItem*>(root->FindComponent(itemName));
     for (Integer i = 0; i < item->GetLinkCount(); ++i) {
@@ -548,7 +552,7 @@ TPoint EditorButtonPoint(TComponent* root, const char* itemName, int fromRight)
     return {};
 }
 
-TCustomForm* ModalForm()
+TCustomForm* SearchTestModalForm()
 {
     TCustomForm* modal = nullptr;
     for (int i = 0; i < Screen()->FormCount(); ++i)
@@ -565,13 +569,13 @@ TEST_F(MainWindowSearch, TheCityPickerFillsTheCityFieldAndItsXButtonEmptiesIt)
     const auto clickCityButton = [](int fromRight) {
         return [fromRight] {
             ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "beSearchCity"));
-            test_driver::Click(EditorButtonPoint(Window(), "beSearchCity", fromRight));
+            test_driver::Click(SearchTestEditorButtonPoint(Window(), "beSearchCity", fromRight));
         };
     };
     RunOnCity({[] { ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp)); },
                clickCityButton(1),
                [&] {
-                   TCustomForm* picker = ModalForm();
+                   TCustomForm* picker = SearchTestModalForm();
                    ASSERT_NE(picker, nullptr) << "the settlement picker is not shown";
                    pickerClass = picker->ClassName();
                    auto* grid = dynamic_cast<TRxDrawGrid*>(picker->FindComponent("dgSettlement"));
@@ -639,12 +643,12 @@ TEST_F(MainWindowSearch, TheStreetPickerFillsStreetAndCityAndClearingTheFieldsKe
     Integer tickedAfterClear = -1, rubricRows = -1;
     const auto openStreetPicker = [] {
         ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "beSearchStreet"));
-        test_driver::Click(EditorButtonPoint(Window(), "beSearchStreet", 1));
+        test_driver::Click(SearchTestEditorButtonPoint(Window(), "beSearchStreet", 1));
     };
     RunOnCity({[] { ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp)); },
                openStreetPicker,
                [&] {
-                   TCustomForm* picker = ModalForm();
+                   TCustomForm* picker = SearchTestModalForm();
                    ASSERT_NE(picker, nullptr) << "the street picker is not shown";
                    auto* grid = dynamic_cast<TRxDrawGrid*>(picker->FindComponent("dgStreets"));
                    ASSERT_NE(grid, nullptr);
@@ -666,7 +670,7 @@ TEST_F(MainWindowSearch, TheStreetPickerFillsStreetAndCityAndClearingTheFieldsKe
                // The picked settlement stays the street picker's start after the fields are cleared.
                openStreetPicker,
                [&] {
-                   TCustomForm* picker = ModalForm();
+                   TCustomForm* picker = SearchTestModalForm();
                    ASSERT_NE(picker, nullptr);
                    settlementShownAgain =
                        VarToStr(dynamic_cast<TcxBarEditItem*>(picker->FindComponent("beSettlement"))->GetEditValue());
