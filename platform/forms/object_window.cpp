@@ -11,11 +11,13 @@ namespace
 {
 constexpr const char* kUtilWindowClass = "TPUtilWindow";
 
-// The procedure each window got, to give back when the window goes.
+// The procedure each window got, to give back when the window goes. Never destroyed: objects
+// with windows of their own held in statics (a format controller, say) give their window back
+// while the program exits, after a static map here would already be gone.
 std::map<HWND, WNDPROC>& Thunks()
 {
-    static std::map<HWND, WNDPROC> thunks;
-    return thunks;
+    static auto* thunks = new std::map<HWND, WNDPROC>;
+    return *thunks;
 }
 
 void RegisterUtilClass()
