@@ -11,13 +11,11 @@ namespace
 {
 constexpr const char* kUtilWindowClass = "TPUtilWindow";
 
-// The procedure each window got, to give back when the window goes. Never destroyed: objects
-// with windows of their own held in statics (a format controller, say) give their window back
-// while the program exits, after a static map here would already be gone.
+// The procedure each window got, to give back when the window goes.
 std::map<HWND, WNDPROC>& Thunks()
 {
-    static auto* thunks = new std::map<HWND, WNDPROC>;
-    return *thunks;
+    static std::map<HWND, WNDPROC> thunks;
+    return thunks;
 }
 
 void RegisterUtilClass()

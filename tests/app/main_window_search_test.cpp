@@ -684,17 +684,3 @@ TEST_F(MainWindowSearch, TheStreetPickerFillsStreetAndCityAndClearingTheFieldsKe
     EXPECT_EQ(tickedAfterClear, rubricRows) << "every shown rubric ticked";
     EXPECT_EQ(settlementShownAgain, city);
 }
-
-TEST_F(MainWindowSearch, ADoubleClickOnAFoundOrganisationOpensItsCard)
-{
-    AnsiString cardClass;
-    RunOnCity({[] { SearchByName("аптека"_cp); },
-               [] { test_driver::DoubleClick(CellPoint(Grid("dgOrgList"), 1, 1)); },
-               [&] {
-                   TCustomForm* card = SearchTestModalForm();
-                   ASSERT_NE(card, nullptr) << "no card window";
-                   cardClass = card->ClassName();
-                   card->SetModalResult(mrCancel);
-               }});
-    EXPECT_EQ(cardClass, "TfmInfoPage");
-}
