@@ -31,6 +31,8 @@ class TTimer;
 class TWebBrowser;
 class TCustomImageList;
 class RubricPainter;
+class OrgListPainter;
+struct SearchFieldValues;
 
 // The main window: the ribbon with its tabs and bars, the condition pages (rubricator, map, about)
 // and the result pages (found list, favourites, history), the status bar and the advertisement
@@ -98,6 +100,9 @@ public:
     void beSearchCityPropertiesButtonClick(TObject* sender, Integer buttonIndex);
     void beSearchStreetPropertiesButtonClick(TObject* sender, Integer buttonIndex);
     void beSearchRubricKeyDown(TObject* sender, Word& key, TShiftState shift);
+    // Enables the found list's commands on an organisation (open the card, add to or remove from
+    // the favourites) exactly while one is shown; called whenever the list changes.
+    void UpdateFoundListCommands();
 
     // --- Found list, rubricator, history, favourites, grid keys ----------------------------------------
     void UpdateOrgListRowHeights();
@@ -238,7 +243,11 @@ private:
     Integer BottomBannerIndex = 0;
 
     // --- State of the search road, the found list and the history (main_window_search.cpp) ---
-
+    SearchFieldValues ReadSearchFields() const;
+    OrgListPainter FoundListPainter() const;
+    void ShowFoundList();
+    void ShowHistoryTop();
+    void SortFoundList(Byte kind);
 
     // --- State of the rubricator, the favourites page and the grid keys (main_window_rubrics.cpp,
     // main_window_favourites.cpp, main_window_grid_keys.cpp) ---

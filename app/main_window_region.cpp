@@ -101,6 +101,7 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     SelectFirstQuickSearchType(this);
     OrgList()->SetSortKind(1);
     SetGridRows(Part<TRxDrawGrid>("dgOrgList"), OrgList()->GetCount());
+    UpdateFoundListCommands();
     SetGridRows(Part<TRxDrawGrid>("dgRubrics"), RubricRowCount());
     Part<TdxBarItem>("lOrgCount")->SetCaption(std::to_string(OrgList()->GetCount()));
     FavouriteSectionsChanged();

@@ -1,149 +1,321 @@
 #include "app/main_window.h"
 
-// Handlers of the search panel, the search road, the found list and the history. Each is bound by the description;
-// a body that says "Still to come" is not built yet.
+#include "app/main_window_parts.h"
+#include "app/search_quick.h"
+#include "app/search_request.h"
+#include "app/settlement_picker.h"
+#include "app/street_picker.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/editors/combo_box_properties.h"
+#include "controls/editors/custom_edit.h"
+#include "controls/pagecontrol/page_control.h"
+#include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/bar_edit_item_control.h"
+#include "directory/constraints.h"
+#include "directory/integer_list.h"
+#include "directory/lookup_lists.h"
+#include "directory/region_data.h"
+#include "directory/rubric_list.h"
+#include "map/map.h"
+#include "map/map_layers.h"
+#include "map/map_objects.h"
+#include "map/map_surface.h"
+#include "platform/forms/screen.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
+#include "platform/user/virtual_keys.h"
+#include "utilctl/rx_draw_grid.h"
 
-void TfmMain::RunSearch(TConstraintList*, const AnsiString&)
+#include <typeinfo>
+
+// The search panel, the quick search and the one road every search of the window takes.
+
+namespace
 {
-    // Still to come: the search work (search panel and search road).
+// The names of the fields "Очистить поля" empties.
+constexpr const char* kClearedSearchTexts[] = {"beSearchRubric", "beSearchName",  "beSearchLine", "beSearchPhone",
+                                               "beSearchCity",   "beSearchStreet", "beSearchHouse"};
+
+TcxBarEditItem* SearchField(TComponent* window, const char* name)
+{
+    return MainWindowPart<TcxBarEditItem>(window, name);
 }
 
-void TfmMain::RunSearch(TConstraintList*, const SearchKey&)
+AnsiString SearchFieldText(TComponent* window, const char* name)
 {
-    // Still to come: the search work (search panel and search road).
+    return VarToStr(SearchField(window, name)->GetEditValue());
 }
 
-void TfmMain::ShowSearchResult(const SearchRunResult&)
+void SetSearchFieldText(TComponent* window, const char* name, const AnsiString& text)
 {
-    // Still to come: the search work (search panel and search road).
+    SearchField(window, name)->SetEditValue(Variant(text));
 }
 
-void TfmMain::bbSearchDoClick(TObject*)
+bool SearchFieldChecked(TComponent* window, const char* name)
 {
-    // Still to come: the search work (search panel and search road).
+    const Variant& value = SearchField(window, name)->GetEditValue();
+    return !VarIsNull(value) && VarToStr(value) != "" && bool(value);
 }
 
-void TfmMain::bbSimpleSearchDoClick(TObject*)
+// The position of a drop-down list's value among its strings, -1 when it shows none of them.
+Integer SearchListPosition(TComponent* window, const char* name)
 {
-    // Still to come: the search work (search panel and search road).
+    TcxBarEditItem* item = SearchField(window, name);
+    TStrings* strings = static_cast<TcxComboBoxProperties*>(item->GetProperties())->GetItems();
+    const Variant& value = item->GetEditValue();
+    return VarIsNull(value) ? -1 : strings->IndexOf(VarToStr(value));
+}
+
+// The chosen name of a drop-down list whose position 0 is the empty string; "" when none is chosen.
+AnsiString ChosenListName(TComponent* window, const char* name)
+{
+    return SearchListPosition(window, name) > 0 ? SearchFieldText(window, name) : AnsiString();
+}
+
+// The first object of the map's search-area layer, when the search is to use it.
+SearchArea SearchAreaOfMap(bool useArea, ThsMap* map)
+{
+    if (!useArea || map == nullptr)
+        return {};
+    auto* layer = dynamic_cast<ThsMapLayer*>(map->GetLayerById(kSearchAreaLayerId));
+    if (layer == nullptr || layer->GetObjectCount() == 0)
+        return {};
+    ThsGenericMapObject* first = layer->GetObjects()->GetItem(0);
+    if (dynamic_cast<ThsEllipseMapObject*>(first) != nullptr)
+        return {SearchArea::Ellipse, first->GetBounds()};
+    if (typeid(*first) == typeid(TFloatRectMapObject))
+        return {SearchArea::Rectangle, first->GetBounds()};
+    return {};
+}
+
+// The first region record's code, which the pickers start in; -2 while there is none.
+Integer FirstRegionCode()
+{
+    if (RegionList() == nullptr || RegionList()->GetCount() == 0)
+        return -2;
+    TRegionRecord region;
+    RegionList()->GetRegion(0, region);
+    return region.Code();
+}
+} // namespace
+
+// --- The road ------------------------------------------------------------------------------------
+
+void TfmMain::RunSearch(TConstraintList* constraints, const AnsiString& description)
+{
+    RunSearch(constraints, SearchKey::Typed(description));
+}
+
+void TfmMain::RunSearch(TConstraintList* constraints, const SearchKey& key)
+{
+    TScreenCursorScope hourglass;
+    ShowSearchResult(FRoad.Run(constraints, key));
+}
+
+void TfmMain::ShowSearchResult(const SearchRunResult& result)
+{
+    if (result.Step == SearchRunStep::Unchanged)
+        return;
+    SetSearchDescription(FRoad.CurrentDescription());
+    if (result.HistoryChanged)
+        ShowHistoryTop();
+    Part<TcxPageControl>("pcResults")->SetActivePage(Part<TcxTabSheet>("tsList"));
+    ShowFoundList();
+    Part<TdxBarItem>("lOrgCount")->SetCaption(AnsiString("Найдено: "_cpv) + std::to_string(result.FoundCount));
+    Part<TcxTabSheet>("tsHistory")->SetTabVisible(true);
+}
+
+// --- The search command --------------------------------------------------------------------------
+
+SearchFieldValues TfmMain::ReadSearchFields() const
+{
+    auto* self = const_cast<TfmMain*>(this);
+    SearchFieldValues fields;
+    fields.Name = SearchFieldText(self, "beSearchName");
+    fields.Rubric = SearchFieldText(self, "beSearchRubric");
+    fields.City = SearchFieldText(self, "beSearchCity");
+    fields.Street = SearchFieldText(self, "beSearchStreet");
+    fields.House = SearchFieldText(self, "beSearchHouse");
+    fields.District = ChosenListName(self, "bcSearchDistrict");
+    fields.MetroStation = ChosenListName(self, "bcSearchMetroSt");
+    fields.Phone = SearchFieldText(self, "beSearchPhone");
+    fields.Keywords = SearchFieldText(self, "beSearchLine");
+    fields.InfoPage = SearchFieldChecked(self, "beSearchInfoPage");
+    fields.Area = SearchAreaOfMap(Part<TdxBarButton>("bbSearchUseRegion")->GetDown(), RegionMap());
+    return fields;
+}
+
+void TfmMain::bbSearchDoClick(TObject* sender)
+{
+    auto* line = Part<TcxBarEditItem>("bcSearchSimpleLine");
+    // However the search ends, the found list fills its page and the cursor comes back.
+    TScreenCursorScope hourglass;
+    struct StretchOnExit
+    {
+        TRxDrawGrid* List;
+        ~StretchOnExit() { StretchGridColumn(List, 1); }
+    } stretch{Part<TRxDrawGrid>("dgOrgList")};
+    if (sender != line)
+        line->SetEditValue(Variant(AnsiString(kQuickSearchPlaceholder)));
+    if (OrgList() == nullptr || RubricList() == nullptr || PickerSettlementCodes == nullptr)
+        return;
+
+    TConstraintList constraints;
+    const AnsiString description = BuildFieldSearch(ReadSearchFields(), *PickerSettlementCodes, *RubricList(),
+                                                    InfoPageCodes(), constraints);
+    RunSearch(&constraints, description);
+    Part<TcxPageControl>("pcResults")->SetActivePage(Part<TcxTabSheet>("tsList"));
+}
+
+void TfmMain::bbSimpleSearchDoClick(TObject* sender)
+{
+    auto* line = Part<TcxBarEditItem>("bcSearchSimpleLine");
+    const Variant value = line->GetEditValue();
+    const AnsiString text = VarIsNull(value) ? AnsiString() : VarToStr(value);
+    if (!HasQuickSearchText(text))
+        return;
+    Part<TdxBarItem>("bbSearchClear")->Click();
+    line->SetEditValue(Variant(text));
+
+    SearchFieldValues placed;
+    PlaceQuickSearchText(SearchListPosition(this, "bcSearchSimpleType"), text, placed);
+    const std::pair<const char*, const AnsiString*> targets[] = {
+        {"beSearchName", &placed.Name},     {"beSearchLine", &placed.Keywords}, {"beSearchRubric", &placed.Rubric},
+        {"beSearchStreet", &placed.Street}, {"beSearchHouse", &placed.House},   {"beSearchPhone", &placed.Phone}};
+    for (const auto& [name, placedText] : targets)
+        if (!placedText->empty())
+            SetSearchFieldText(this, name, *placedText);
+    bbSearchDoClick(sender);
 }
 
 void TfmMain::bbSearchClearClick(TObject*)
 {
-    // Still to come: the search work (search panel and search road).
+    SetSearchFieldText(this, "bcSearchSimpleLine", AnsiString(kQuickSearchPlaceholder));
+    for (const char* name : kClearedSearchTexts)
+        SetSearchFieldText(this, name, AnsiString());
+    for (const char* name : {"bcSearchDistrict", "bcSearchMetroSt"})
+        SearchField(this, name)->SetEditValue(Null());
+    for (const char* name : {"beSearchEMail", "beSearchInfoPage"})
+        SearchField(this, name)->SetEditValue(Variant(false));
+    if (RubricList() != nullptr)
+        RubricList()->CheckAll();
+    Part<TRxDrawGrid>("dgRubrics")->Invalidate();
 }
 
-void TfmMain::beSearchFieldCurChange(TObject*)
+// --- Fields and keys -----------------------------------------------------------------------------
+
+void TfmMain::beSearchFieldCurChange(TObject* sender)
 {
-    // Still to come: the search work (search panel and search road).
+    if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
+        item->SetEditValue(item->GetCurEditValue());
 }
 
-void TfmMain::beSearchFieldKeyDown(TObject*, Word&, TShiftState)
+void TfmMain::beSearchFieldKeyDown(TObject* sender, Word& key, TShiftState)
 {
-    // Still to come: the search work (search panel and search road).
+    if (key == VK_DELETE && sender == Part<TcxBarEditItem>("bcSearchDistrict")) {
+        Part<TcxBarEditItem>("bcSearchDistrict")->SetEditValue(Null());
+    } else if (key == VK_RETURN) {
+        if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
+            item->SetEditValue(item->GetCurEditValue());
+        bbSearchDoClick(sender);
+    }
 }
 
-void TfmMain::beSimpleSearchFieldKeyDown(TObject*, Word&, TShiftState)
+void TfmMain::beSimpleSearchFieldKeyDown(TObject* sender, Word& key, TShiftState)
 {
-    // Still to come: the search work (search panel and search road).
+    if (key != VK_RETURN)
+        return;
+    if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
+        item->SetEditValue(item->GetCurEditValue());
+    bbSimpleSearchDoClick(sender);
 }
 
 void TfmMain::bcSearchSimpleLineEnter(TObject*)
 {
-    // Still to come: the search work (search panel and search road).
+    auto* line = Part<TcxBarEditItem>("bcSearchSimpleLine");
+    if (VarToStr(line->GetCurEditValue()) != AnsiString(kQuickSearchPlaceholder))
+        return;
+    line->SetEditValue(Variant(AnsiString()));
+    if (auto* control = dynamic_cast<TcxBarEditItemControl*>(line->GetEditingControl()))
+        control->GetEditor()->SetEditValue(Variant(AnsiString()));
 }
 
 void TfmMain::bcSearchSimpleLineExit(TObject*)
 {
-    // Still to come: the search work (search panel and search road).
+    auto* line = Part<TcxBarEditItem>("bcSearchSimpleLine");
+    if (VarToStr(line->GetEditValue()).empty())
+        line->SetEditValue(Variant(AnsiString(kQuickSearchPlaceholder)));
 }
 
-void TfmMain::beSearchCityPropertiesButtonClick(TObject*, Integer)
+void TfmMain::beSearchRubricKeyDown(TObject*, Word& key, TShiftState)
 {
-    // Still to come: the search work (search panel and search road).
+    if (key != VK_DOWN || Part<TcxPageControl>("pcCondition")->GetActivePage() != Part<TcxTabSheet>("tsRubricator"))
+        return;
+    auto* rubrics = Part<TRxDrawGrid>("dgRubrics");
+    if (rubrics->CanFocus())
+        rubrics->SetFocus();
 }
 
-void TfmMain::beSearchStreetPropertiesButtonClick(TObject*, Integer)
+// --- The pickers ---------------------------------------------------------------------------------
+
+namespace
 {
-    // Still to come: the search work (search panel and search road).
+// Empties a button editor's field and the text being edited in it.
+void ClearPickedField(TcxBarEditItem* item, TObject* editor)
+{
+    if (auto* edit = dynamic_cast<TcxCustomEdit*>(editor))
+        edit->SetEditValue(Variant(AnsiString()));
+    item->SetEditValue(Variant(AnsiString()));
 }
 
-void TfmMain::beSearchRubricKeyDown(TObject*, Word&, TShiftState)
+constexpr Integer kPickerButton = 0;
+} // namespace
+
+void TfmMain::beSearchCityPropertiesButtonClick(TObject* sender, Integer buttonIndex)
 {
-    // Still to come: the search work (search panel and search road).
+    auto* city = Part<TcxBarEditItem>("beSearchCity");
+    if (buttonIndex != kPickerButton) {
+        ClearPickedField(city, sender);
+        return;
+    }
+    Integer region = FirstRegionCode();
+    Integer settlement = -2;
+    AnsiString name;
+    if (!SelectSettlement(region, settlement, FColorSchemeName, name) || PickerSettlementCodes == nullptr)
+        return;
+    PickerSettlementCodes->Clear();
+    if (settlement != -2)
+        PickerSettlementCodes->Add(settlement);
+    if (auto* edit = dynamic_cast<TcxCustomEdit*>(sender))
+        edit->SetEditValue(Variant(name));
+    city->SetEditValue(Variant(name));
 }
 
-void TfmMain::UpdateOrgListRowHeights()
+void TfmMain::beSearchStreetPropertiesButtonClick(TObject* sender, Integer buttonIndex)
 {
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::dgOrgListDrawCell(TObject*, Integer, Integer, TRect, TGridDrawState)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::dgOrgListDblClick(TObject*)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::dgOrgListMouseDown(TObject*, TMouseButton, TShiftState, int, int)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::dgOrgListMouseUp(TObject*, TMouseButton, TShiftState, int, int)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::dgOrgListSelectCell(TObject*, Integer, Integer, bool&)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::bbListViewClick(TObject*)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::bbListSortByNameDescClick(TObject*)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::bbListPostCodeVisibleClick(TObject*)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::bbListOpenCardClick(TObject*)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::bbListSendEMailClick(TObject*)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::tsListResize(TObject*)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::dgHistoryDrawCell(TObject*, Integer, Integer, TRect, TGridDrawState)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::dgHistoryDblClick(TObject*)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
-}
-
-void TfmMain::dgOrgListCheckButton(TObject*, Integer, Integer, bool&)
-{
-    // Still to come: the found-list, rubricator, history and favourites work.
+    auto* street = Part<TcxBarEditItem>("beSearchStreet");
+    if (buttonIndex != kPickerButton) {
+        ClearPickedField(street, sender);
+        return;
+    }
+    if (PickerSettlementCodes == nullptr)
+        return;
+    Integer region = FirstRegionCode();
+    Integer settlement = PickerSettlementCodes->GetCount() > 0 ? PickerSettlementCodes->First() : -2;
+    Integer streetCode = -2;
+    AnsiString streetName = VarToStr(street->GetCurEditValue());
+    if (!SelectStreet(region, settlement, FColorSchemeName, streetName, streetCode))
+        return;
+    PickerSettlementCodes->Clear();
+    PickerSettlementCodes->Add(settlement);
+    AnsiString cityName;
+    if (SettlementList() != nullptr) {
+        TSettlementRecord record;
+        SettlementList()->FindByCode(settlement, record);
+        cityName = AnsiString(record.Name());
+    }
+    Part<TcxBarEditItem>("beSearchCity")->SetEditValue(Variant(cityName));
+    if (auto* edit = dynamic_cast<TcxCustomEdit*>(sender))
+        edit->SetEditValue(Variant(streetName));
+    street->SetEditValue(Variant(streetName));
 }

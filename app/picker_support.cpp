@@ -107,7 +107,7 @@ void DrawEmptyPickerCell(TRxDrawGrid* grid, const TRect& rect)
 TCustomImageList* SortModeImages()
 {
     TCustomForm* main = Application() != nullptr ? Application()->GetMainForm() : nullptr;
-    return main != nullptr ? dynamic_cast<TCustomImageList*>(main->FindComponent("SortModeImages")) : nullptr;
+    return main != nullptr ? dynamic_cast<TCustomImageList*>(main->FindComponent("ilSortModes")) : nullptr;
 }
 
 void DrawSortArrow(TRxDrawGrid* grid, const TRect& rect, Integer imageIndex)

@@ -41,8 +41,9 @@ void SelectRowOfCode(const TLookupList* list, TRxDrawGrid* grid, Integer code);
 // The list's record index shown at the grid's selected row, or -1 when the list is empty.
 Integer SelectedRecordIndex(const TLookupList* list, const TRxDrawGrid* grid);
 
-// Draws one data cell of a picker's grid: the selection colours as the grids of the program use
-// them, and the text through the grid's cell text (left-aligned unless told otherwise).
+// Draws one data cell of a list grid (a picker's, the search history's): the selection colours as
+// the grids of the program use them, and the text through the grid's cell text, left-aligned
+// unless alignment says otherwise (TRxDrawGrid::DrawCellText's).
 void DrawPickerCell(TRxDrawGrid* grid, const TRect& rect, TGridDrawState state, const AnsiString& text,
                     int alignment = 0);
 // Fills a data cell of an empty list with the window colour.

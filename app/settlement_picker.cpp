@@ -59,7 +59,8 @@ bool TfmSettlementSelectDlg::ReadChoice(Integer& regionCode, Integer& settlement
 void TfmSettlementSelectDlg::FormActivate(TObject*)
 {
     Grid()->SetRowCount(std::max<Integer>(SettlementList()->GetCount() + 1, 2));
-    StretchColumn();
+    // The ribbon has its height only once the window is shown: the grid goes below it now.
+    FormResize(nullptr);
 }
 
 void TfmSettlementSelectDlg::cbRegionChange(TObject*)

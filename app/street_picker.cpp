@@ -110,7 +110,8 @@ bool TfmStreetSelectDlg::ReadChoice(Integer& regionCode, Integer& settlementCode
 
 void TfmStreetSelectDlg::FormActivate(TObject*)
 {
-    StretchColumn();
+    // The ribbon has its height only once the window is shown: the grid goes below it now.
+    FormResize(nullptr);
 }
 
 void TfmStreetSelectDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)

@@ -91,6 +91,7 @@ template <> void ClassDescription<TdxBarWindowItem>::Describe(TClassTables& t)
     t.Field("OnCurChange", &TdxBarWindowItem::OnCurChange);
     t.Field("OnEnter", &TdxBarWindowItem::OnEnter);
     t.Field("OnExit", &TdxBarWindowItem::OnExit);
+    t.Field("OnKeyDown", &TdxBarWindowItem::OnKeyDown);
 }
 IMPLEMENT_CLASS(TdxBarWindowItem)
 

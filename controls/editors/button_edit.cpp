@@ -40,6 +40,7 @@ template <> void ClassDescription<TcxButtonEditProperties>::Describe(TClassTable
     t.Property("OEMConvert", &P::GetOEMConvert, &P::SetOEMConvert).Default(false);
     t.Property("ValidateOnEnter", &P::GetValidateOnEnter, &P::SetValidateOnEnter).Default(true);
     t.Property("ViewStyle", &P::GetViewStyle, &P::SetViewStyle, TextEditViewStyleInfo).Default(vsNormal);
+    t.Field("OnButtonClick", &TcxCustomEditProperties::OnButtonClick);
 }
 IMPLEMENT_CLASS(TcxButtonEditProperties)
 

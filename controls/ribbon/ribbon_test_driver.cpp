@@ -8,6 +8,7 @@
 #include "controls/ribbon/ribbon_view_info.h"
 #include "controls/ribbon/status_bar.h"
 #include "platform/user/test_driver.h"
+#include "platform/user/window_api.h"
 
 namespace ribbon_test_driver
 {
@@ -45,7 +46,10 @@ bool ClickItem(TComponent* root, const AnsiString& itemName)
         if (link == nullptr || link->GetControl() == nullptr)
             continue;
         TCustomdxBarControl* bar = link->GetBarControl();
-        if (bar == nullptr || !bar->HandleAllocated() || !bar->GetVisible() || link->GetItemRect().Width() <= 0)
+        // An item on several bars: only a bar the user can see now takes the click (the bars of
+        // the ribbon's other tabs keep their windows, hidden with their tab).
+        if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle()) ||
+            link->GetItemRect().Width() <= 0)
             continue;
         ClickClientPoint(bar, Centre(link->GetItemRect()));
         return true;

@@ -1,17 +1,22 @@
 #include "app/settlement_picker.h"
 #include "app/street_picker.h"
 #include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/ribbon_test_driver.h"
 #include "platform/forms/form_test_driver.h"
 #include "tests/app/dialogs_test_support.h"
 #include "utilctl/rx_draw_grid.h"
 
 namespace
 {
-// Disabled until the bar-item clicks of these tests reach the picker's buttons: the picker's
-// modal loop is left waiting (the headless backend's stall check fires).
 class Pickers : public AppDialogsTest
 {
 protected:
+    // Clicks the item where the user sees it: a link on a bar that is showing now.
+    static void ClickItem(TdxBarItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(ribbon_test_driver::ClickItem(item->Owner(), item->Name())) << item->Name();
+    }
     template <typename T>
     static T* Part(TCustomForm* picker, const char* name)
     {
@@ -56,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(Pickers, DISABLED_ASettlementPickerWithoutRegionListsAllRegionsFilteredByTheText)
+TEST_F(Pickers, ASettlementPickerWithoutRegionListsAllRegionsFilteredByTheText)
 {
     std::vector<AnsiString> all, typed;
     Integer rowCount = 0;
@@ -80,7 +85,7 @@ TEST_F(Pickers, DISABLED_ASettlementPickerWithoutRegionListsAllRegionsFilteredBy
     EXPECT_EQ(name, "Лужск"_cp);
 }
 
-TEST_F(Pickers, DISABLED_AGivenNameIsTypedAndFiltersTheRegionsSettlements)
+TEST_F(Pickers, AGivenNameIsTypedAndFiltersTheRegionsSettlements)
 {
     std::vector<AnsiString> rows;
     AnsiString shown;
@@ -98,7 +103,7 @@ TEST_F(Pickers, DISABLED_AGivenNameIsTypedAndFiltersTheRegionsSettlements)
     EXPECT_EQ(name, "Пушкинск"_cp);
 }
 
-TEST_F(Pickers, DISABLED_ATextNoSettlementContainsEmptiesTheListAndNothingCanBeChosen)
+TEST_F(Pickers, ATextNoSettlementContainsEmptiesTheListAndNothingCanBeChosen)
 {
     bool okEnabled = true, stillOpen = false;
     Integer rowCount = 0;
@@ -120,7 +125,7 @@ TEST_F(Pickers, DISABLED_ATextNoSettlementContainsEmptiesTheListAndNothingCanBeC
     EXPECT_EQ(settlement, -2);
 }
 
-TEST_F(Pickers, DISABLED_TheListsShowTheirFormerSubsetAfterThePickerCloses)
+TEST_F(Pickers, TheListsShowTheirFormerSubsetAfterThePickerCloses)
 {
     struct Case
     {
@@ -156,7 +161,7 @@ TEST_F(Pickers, DISABLED_TheListsShowTheirFormerSubsetAfterThePickerCloses)
     }
 }
 
-TEST_F(Pickers, DISABLED_AStreetPickerOpenedWithAStreetPresetsItsRegionSettlementAndName)
+TEST_F(Pickers, AStreetPickerOpenedWithAStreetPresetsItsRegionSettlementAndName)
 {
     Integer regionRow = -1;
     AnsiString settlementShown, streetShown;
@@ -183,7 +188,7 @@ TEST_F(Pickers, DISABLED_AStreetPickerOpenedWithAStreetPresetsItsRegionSettlemen
 
 // A code the lists do not hold (a street of another region's data, say) presets what the other
 // codes give instead of failing.
-TEST_F(Pickers, DISABLED_UnknownCodesFallBackToTheNextPreset)
+TEST_F(Pickers, UnknownCodesFallBackToTheNextPreset)
 {
     struct Case
     {
@@ -208,7 +213,7 @@ TEST_F(Pickers, DISABLED_UnknownCodesFallBackToTheNextPreset)
     }
 }
 
-TEST_F(Pickers, DISABLED_ChoosingAnotherRegionDropsTheSettlement)
+TEST_F(Pickers, ChoosingAnotherRegionDropsTheSettlement)
 {
     std::vector<Integer> before, after;
     AnsiString settlementShown = "?";
@@ -227,7 +232,7 @@ TEST_F(Pickers, DISABLED_ChoosingAnotherRegionDropsTheSettlement)
     EXPECT_EQ(settlementShown, "");
 }
 
-TEST_F(Pickers, DISABLED_EnterChoosesTheSelectedStreetAndTheHeaderSwitchesTheOrderKeepingIt)
+TEST_F(Pickers, EnterChoosesTheSelectedStreetAndTheHeaderSwitchesTheOrderKeepingIt)
 {
     std::vector<Integer> reversed, searchedAgain;
     Integer selectedRow = 0, selectedAfterSearch = 0;
@@ -262,7 +267,7 @@ TEST_F(Pickers, DISABLED_EnterChoosesTheSelectedStreetAndTheHeaderSwitchesTheOrd
     EXPECT_EQ(StreetList()->GetSortKind(), 4);
 }
 
-TEST_F(Pickers, DISABLED_TheSettlementButtonsFixTheSettlementThroughItsPickerAndClearIt)
+TEST_F(Pickers, TheSettlementButtonsFixTheSettlementThroughItsPickerAndClearIt)
 {
     std::vector<Integer> fixed, cleared;
     Integer regionRow = -1;

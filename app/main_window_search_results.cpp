@@ -1,0 +1,273 @@
+#include "app/main_window.h"
+
+#include "app/card_window.h"
+#include "app/main_window_parts.h"
+#include "app/org_list_painter.h"
+#include "app/picker_support.h"
+#include "app/search_list_sort.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/pagecontrol/page_control.h"
+#include "directory/org_history.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "map/map.h"
+#include "map/map_layers.h"
+#include "platform/forms/image_list.h"
+#include "platform/forms/screen.h"
+#include "platform/rtl/date_format.h"
+#include "platform/rtl/int_text.h"
+#include "utilctl/rx_draw_grid.h"
+
+// The found list, its commands and the search history's grid.
+
+namespace
+{
+// The table view's number column, and what it leaves the name and address columns.
+constexpr Integer kFoundTableNumberWidth = 100;
+
+bool FoundOrganisationsShown()
+{
+    return OrgList() != nullptr && OrgList()->GetOrgCount() > 0;
+}
+
+Integer FoundOrganisationCount()
+{
+    return OrgList() != nullptr ? OrgList()->GetOrgCount() : 0;
+}
+
+// Hides the map's search area while the card window shows its own map, and shows it again
+// however the card window ends.
+class SearchAreaHidden
+{
+public:
+    SearchAreaHidden()
+    {
+        if (RegionMap() != nullptr)
+            FLayer = RegionMap()->GetLayerById(kSearchAreaLayerId);
+        if (FLayer != nullptr)
+            FLayer->SetFlag(kLayerVisible, false);
+    }
+    ~SearchAreaHidden()
+    {
+        if (FLayer != nullptr && RegionMap() != nullptr && RegionMap()->GetLayerById(kSearchAreaLayerId) == FLayer)
+            FLayer->SetFlag(kLayerVisible, true);
+    }
+    SearchAreaHidden(const SearchAreaHidden&) = delete;
+    SearchAreaHidden& operator=(const SearchAreaHidden&) = delete;
+
+private:
+    ThsMapCustomLayer* FLayer = nullptr;
+};
+} // namespace
+
+// --- What the found list draws from --------------------------------------------------------------
+
+OrgListPainter TfmMain::FoundListPainter() const
+{
+    OrgListSources sources;
+    sources.Orgs = OrgList();
+    sources.Comms = CommList();
+    sources.Pictures = ImgCache();
+    sources.Rubrics = RubricList();
+    sources.InfoPageCodes = InfoPageCodes();
+    sources.SortImages = Part<TCustomImageList>("ilSortModes");
+    sources.SmallImages = Part<TCustomImageList>("cxSmallImages");
+    OrgListPainter painter(sources);
+    painter.SetView(Part<TRxDrawGrid>("dgOrgList")->GetColCount() == 4 ? OrgListView::Table : OrgListView::Cards);
+    return painter;
+}
+
+void TfmMain::UpdateOrgListRowHeights()
+{
+    FoundListPainter().UpdateRowHeights(Part<TRxDrawGrid>("dgOrgList"));
+}
+
+void TfmMain::UpdateFoundListCommands()
+{
+    const bool any = FoundOrganisationsShown();
+    for (const char* name : {"bbListOpenCard", "bbListAddToFavorites", "bbListRemoveFromFavorites"})
+        Part<TdxBarItem>(name)->SetEnabled(any);
+}
+
+void TfmMain::ShowFoundList()
+{
+    auto* grid = Part<TRxDrawGrid>("dgOrgList");
+    SetGridRows(grid, FoundOrganisationCount());
+    StretchGridColumn(grid, grid->GetColCount() - 1);
+    UpdateOrgListRowHeights();
+    grid->Invalidate();
+    SelectGridCell(grid, 1, 1);
+    UpdateFoundListCommands();
+}
+
+void TfmMain::ShowHistoryTop()
+{
+    auto* grid = Part<TRxDrawGrid>("dgHistory");
+    SetGridRows(grid, SearchHistory() != nullptr ? SearchHistory()->GetCount() : 0);
+    SelectGridCell(grid, grid->GetCol(), 1);
+    grid->Invalidate();
+    // A page not shown yet has no width of its own to stretch to: the column keeps its width.
+    if (grid->Showing())
+        StretchGridColumn(grid, 1);
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void TfmMain::dgOrgListDrawCell(TObject*, Integer col, Integer row, TRect rect, TGridDrawState state)
+{
+    FoundListPainter().DrawCell(Part<TRxDrawGrid>("dgOrgList")->GetCanvas(), col, row, rect, state);
+}
+
+void TfmMain::dgHistoryDrawCell(TObject*, Integer col, Integer row, TRect rect, TGridDrawState state)
+{
+    auto* grid = Part<TRxDrawGrid>("dgHistory");
+    if (row == 0) {
+        static constexpr std::string_view kHeaders[] = {"Время"_cpv, "Условия"_cpv, "Кол-во"_cpv};
+        if (col >= 0 && col < 3)
+            grid->DrawCellText(rect, AnsiString(kHeaders[col]), col == 2 ? 2 : 0);
+        return;
+    }
+    TOrgListHistory* history = SearchHistory();
+    if (history == nullptr || row > history->GetCount()) {
+        DrawEmptyPickerCell(grid, rect);
+        return;
+    }
+    const TOrgHistoryItem& entry = history->Item(row - 1);
+    const AnsiString text = col == 0   ? DateTimeToStr(entry.Time)
+                            : col == 1 ? entry.Text
+                                       : IntToStr(Integer(entry.Orgs.size()));
+    DrawPickerCell(grid, rect, state, text, col == 2 ? 2 : 0);
+}
+
+// --- Selecting, opening, the mouse ---------------------------------------------------------------
+
+void TfmMain::dgOrgListSelectCell(TObject*, Integer col, Integer row, bool& canSelect)
+{
+    canSelect = FoundOrganisationsShown() && col >= 1 && row >= 1;
+}
+
+void TfmMain::dgOrgListMouseDown(TObject*, TMouseButton, TShiftState, int x, int y)
+{
+    if (!FoundOrganisationsShown())
+        return;
+    auto* grid = Part<TRxDrawGrid>("dgOrgList");
+    const TGridCoord cell = grid->MouseCoord(x, y);
+    if (cell.Y < 1)
+        return;
+    grid->SetRow(std::min(cell.Y, FoundOrganisationCount()));
+}
+
+void TfmMain::dgOrgListMouseUp(TObject*, TMouseButton button, TShiftState, int, int)
+{
+    if (button == mbRight)
+        Part<TdxBarPopupMenu>("pmOrgList")->PopupAtCursor();
+}
+
+void TfmMain::dgOrgListDblClick(TObject*)
+{
+    bbListOpenCardClick(nullptr);
+}
+
+void TfmMain::bbListOpenCardClick(TObject*)
+{
+    auto* grid = Part<TRxDrawGrid>("dgOrgList");
+    // With no organisation shown the single row says so; there is nothing to open.
+    if (!FoundOrganisationsShown() || grid->GetRow() < 1 || grid->GetRow() > FoundOrganisationCount())
+        return;
+    {
+        SearchAreaHidden areaHidden;
+        ShowOrgCard(grid->GetRow() - 1);
+    }
+    // The card can add favourites sections.
+    SetGridRows(Part<TRxDrawGrid>("dgSelections"), Favourites() != nullptr ? Favourites()->GetCount() : 0);
+}
+
+void TfmMain::bbListSendEMailClick(TObject*)
+{
+    // The command is offered in the menu, but where its mail should go is not settled: it does nothing.
+}
+
+// --- Views and sorting ---------------------------------------------------------------------------
+
+void TfmMain::bbListViewClick(TObject*)
+{
+    auto* grid = Part<TRxDrawGrid>("dgOrgList");
+    const Integer iconWidth = grid->GetColWidths(0);
+    if (Part<TdxBarButton>("bbListViewGrid")->GetDown()) {
+        grid->SetColCount(4);
+        // The grid's lines take their pixels too; without them the numbers' right edge is cut off.
+        const Integer lines = grid->GetGridLineWidth() * grid->GetColCount();
+        const Integer half =
+            std::max<Integer>(0, (grid->GetClientWidth() - iconWidth - kFoundTableNumberWidth - lines) / 2);
+        grid->SetColWidths(1, half);
+        grid->SetColWidths(2, half);
+        grid->SetColWidths(3, kFoundTableNumberWidth);
+    } else {
+        grid->SetColCount(2);
+        grid->SetColWidths(1, std::max<Integer>(0, grid->GetClientWidth() - iconWidth));
+    }
+    UpdateOrgListRowHeights();
+    grid->Invalidate();
+}
+
+void TfmMain::SortFoundList(Byte kind)
+{
+    if (OrgList() == nullptr || kind == 0)
+        return;
+    auto* grid = Part<TRxDrawGrid>("dgOrgList");
+    const Integer row = SortOrgListKeepingRow(*OrgList(), kind, FoundOrganisationsShown() ? grid->GetRow() : 0);
+    SelectGridCell(grid, std::max<Integer>(grid->GetCol(), 1), row);
+    UpdateOrgListRowHeights();
+    dgGridTopLeftChanged(grid);
+    grid->Invalidate();
+}
+
+void TfmMain::bbListSortByNameDescClick(TObject* sender)
+{
+    if (auto* button = dynamic_cast<TComponent*>(sender))
+        SortFoundList(OrgSortKindOfTag(button->Tag()));
+}
+
+void TfmMain::dgOrgListCheckButton(TObject*, Integer col, Integer, bool& enabled)
+{
+    const Byte kind = OrgHeaderSortKind(col, OrgList() != nullptr ? OrgList()->GetSortKind() : 1);
+    // The table's name and address headers are the buttons; card view has no address header.
+    enabled = kind != 0 && col < Part<TRxDrawGrid>("dgOrgList")->GetColCount();
+    if (enabled)
+        SortFoundList(kind);
+}
+
+void TfmMain::bbListPostCodeVisibleClick(TObject*)
+{
+    SetShowPostalIndex(Part<TdxBarButton>("bbListPostCodeVisible")->GetDown());
+    UpdateOrgListRowHeights();
+    Part<TRxDrawGrid>("dgOrgList")->Invalidate();
+}
+
+void TfmMain::tsListResize(TObject*)
+{
+    StretchGridColumn(Part<TRxDrawGrid>("dgOrgList"), 1);
+    UpdateOrgListRowHeights();
+}
+
+// --- The history ---------------------------------------------------------------------------------
+
+void TfmMain::dgHistoryDblClick(TObject*)
+{
+    if (SearchHistory() == nullptr || SearchHistory()->GetCount() == 0)
+        return;
+    TScreenCursorScope hourglass;
+    struct ListPageOnExit
+    {
+        TcxPageControl* Results;
+        TcxTabSheet* ListPage;
+        TRxDrawGrid* List;
+        ~ListPageOnExit()
+        {
+            Results->SetActivePage(ListPage);
+            StretchGridColumn(List, 1);
+        }
+    } listPage{Part<TcxPageControl>("pcResults"), Part<TcxTabSheet>("tsList"), Part<TRxDrawGrid>("dgOrgList")};
+    ShowSearchResult(FRoad.RunHistoryEntry(Part<TRxDrawGrid>("dgHistory")->GetRow() - 1));
+}
