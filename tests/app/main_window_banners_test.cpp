@@ -281,7 +281,7 @@ TEST_F(BannersTest, ABannerOfAnOrganisationTheRegionLacksOpensNoCard)
 }
 
 // Needs the search road's RunSearch (the search work): enable once it has landed.
-TEST_F(BannersTest, DISABLED_ABannerClickSearchesItsOrganisationAndOpensItsCard)
+TEST_F(BannersTest, ABannerClickSearchesItsOrganisationAndOpensItsCard)
 {
     const std::string program = CopyProgram();
     Integer code = 0;

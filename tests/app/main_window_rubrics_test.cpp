@@ -212,7 +212,7 @@ TEST_F(RubricatorTest, ADoubleClickLeavesTheRubricAloneTickedAndTurnsToTheFoundL
 }
 
 // Needs the search road's window side (RunSearch, ShowSearchResult): enabled once it is merged.
-TEST_F(RubricatorTest, DISABLED_ADoubleClickSearchesTheRubricNarrowedByTheName)
+TEST_F(RubricatorTest, ADoubleClickSearchesTheRubricNarrowedByTheName)
 {
     bool checked = false;
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
