@@ -242,7 +242,12 @@ private:
 
 
     // --- State of the map tab, the mini map and printing (main_window_map.cpp) ---
-
+    struct MapTabDeleter
+    {
+        void operator()(class MainMapTab* tab) const;
+    };
+    std::unique_ptr<MainMapTab, MapTabDeleter> FMapTab;  // made when the map is first used
+    MainMapTab& MapTab();
 
     // --- State of the banners and the about pages (main_window_banners.cpp) ---
 
