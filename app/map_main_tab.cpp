@@ -7,6 +7,7 @@
 #include "controls/ribbon/status_bar.h"
 #include "directory/region_data.h"
 #include "map/map.h"
+#include "map/map_layers.h"
 #include "map/map_objects.h"
 #include "map/map_surface.h"
 #include "map/mini_map.h"
@@ -16,6 +17,8 @@
 #include "platform/forms/picture.h"
 #include "platform/forms/std_image.h"
 #include "platform/forms/timer.h"
+
+#include <vector>
 
 namespace
 {
@@ -39,10 +42,54 @@ T* MapTabPart(TfmMain& window, const char* name)
     return MainWindowPart<T>(&window, name);
 }
 
-// Draws the whole map into a picture of the mini map's size: the overview the mini map shows.
-// Answers the map rectangle the picture covers.
+// Whether a layer holds signs or texts: drawn at their own pixel size, they would cover a picture
+// as small as the mini map's.
+bool HoldsSignsOrTexts(ThsMapCustomLayer* custom)
+{
+    auto* layer = dynamic_cast<ThsMapLayer*>(custom);
+    if (!layer)
+        return false;
+    for (Integer i = 0; i < layer->GetObjectCount(); ++i)
+        switch (layer->GetObjects()->GetItem(i)->GetKind()) {
+        case kKindPoint:
+        case kKindNamedPoint:
+        case kKindText:
+            return true;
+        default:
+            break;
+        }
+    return false;
+}
+
+// Hides the visible layers of signs and texts while it lives.
+class OverviewHiddenLayers
+{
+public:
+    explicit OverviewHiddenLayers(ThsMap* map)
+    {
+        for (Integer i = 0; i < map->GetLayerCount(); ++i)
+            if (ThsMapCustomLayer* layer = map->GetLayerByIndex(i); layer->IsVisible() && HoldsSignsOrTexts(layer)) {
+                layer->SetFlag(kLayerVisible, false);
+                FHidden.push_back(layer);
+            }
+    }
+    ~OverviewHiddenLayers()
+    {
+        for (ThsMapCustomLayer* layer : FHidden)
+            layer->SetFlag(kLayerVisible, true);
+    }
+    OverviewHiddenLayers(const OverviewHiddenLayers&) = delete;
+    OverviewHiddenLayers& operator=(const OverviewHiddenLayers&) = delete;
+
+private:
+    std::vector<ThsMapCustomLayer*> FHidden;
+};
+
+// Draws the whole map's areas and lines into a picture of the mini map's size: the overview the
+// mini map shows. Answers the map rectangle the picture covers.
 TFloatRect DrawMiniMapOverview(ThsMap* map, TBitmap& picture, Integer width, Integer height)
 {
+    const OverviewHiddenLayers signsAndTexts(map);
     ThsMapSurface overview(nullptr, width, height);
     overview.SetMap(map);
     overview.ShowAllMap();

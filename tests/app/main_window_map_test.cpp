@@ -24,6 +24,7 @@
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "report/report.h"
+#include "report/report_preview.h"
 #include "report/report_printer.h"
 #include "platform/forms/printer.h"
 #include "tests/report/report_pdf_text.h"
@@ -479,13 +480,7 @@ TEST_F(MapTabTest, TheMiniMapCentresOnAClickAndMovesWithARightDrag)
                        EXPECT_TRUE(Near(view->GetXScale(), 15 * view->GetFullXScale(), 0.01)) << view->GetXScale();
                        EXPECT_NE(view->GetWindow().Left, before.Left);
 
-                       // A right click without moving opens the menu and leaves it where it is.
                        const TPoint inMini{mini->GetLeft() + 10, mini->GetTop() + 10};
-                       Press(inMini, MouseButton::Right);
-                       Release(inMini, MouseButton::Right);
-                       EXPECT_EQ(mini->GetLeft(), 4);
-                       form_test_driver::PressKey(VK_ESCAPE);
-
                        // A right drag to the bottom right corner anchors it there.
                        Press(inMini, MouseButton::Right);
                        const TPoint corner{view->GetClientWidth() - 5, view->GetClientHeight() - 5};
@@ -495,6 +490,14 @@ TEST_F(MapTabTest, TheMiniMapCentresOnAClickAndMovesWithARightDrag)
                        EXPECT_TRUE(mini->GetAnchors().Contains(akRight));
                        EXPECT_TRUE(mini->GetAnchors().Contains(akBottom));
                        EXPECT_FALSE(mini->GetAnchors().Contains(akLeft));
+
+                       // A right click without moving opens the menu and leaves it where it is.
+                       const TPoint moved{mini->GetLeft() + 10, mini->GetTop() + 10};
+                       const Integer left = mini->GetLeft();
+                       Press(moved, MouseButton::Right);
+                       Release(moved, MouseButton::Right);
+                       EXPECT_EQ(mini->GetLeft(), left);
+                       form_test_driver::PressKey(VK_ESCAPE);
                    },
                    CloseMainWindow()}),
               0);
@@ -528,10 +531,12 @@ TEST_F(MapTabTest, TheFoundListPrintsWithItsDescriptionEveryNameInOrderAndPageNu
                        TCustomForm* preview = ModalForm();
                        ASSERT_NE(preview, nullptr) << "the preview is shown";
                        previewed = true;
+                       // Printed as the preview's print button does, on the PDF printer.
                        auto* report = MapWindowPart<TfrReport>("ListReport");
+                       report->ShowPrintDialog = false;
                        FrPrinter().SetPrinterIndex(0);
                        Printer()->SetOutputFileName(pdf);
-                       EXPECT_TRUE(report->PrintPreparedReport("", 1, true, ppAll)) << report->LastMessage();
+                       dynamic_cast<TfrPreviewForm*>(preview)->Print();
                        preview->Close();
                    },
                    CloseMainWindow()}),
