@@ -91,6 +91,24 @@ public:
     void bbShowOnGoogleMapClick(TObject* sender);
     void tmShowMapTimer(TObject* sender);
 
+    // --- The card map and the card report (card_window_map.cpp) ---
+    // Puts the organisation on the card map at 100 times the whole map's scale, replacing the
+    // found layer; false when the region has no map to show it on (the web map is offered then).
+    bool PlaceOrgOnCardMap();
+    // Prints the card as a report built from the directory's records, with its map picture.
+    void PrintCardReport();
+    void msMapChange(TObject* sender);
+    void msMapMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void msMapMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void msMapMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void msMapMouseWheelDown(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled);
+    void msMapMouseWheelUp(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled);
+    void bbZoomOutClick(TObject* sender);
+    void bbMapGoBackClick(TObject* sender);
+    void bbMapShowAllClick(TObject* sender);
+    void bbMapCopyClick(TObject* sender);
+    void bbMapCenterClick(TObject* sender);
+
 private:
     friend void ShowOrgCard(Integer orgIndex);
 
@@ -132,7 +150,17 @@ private:
     // The note's file existed but could not be read: it is left alone unless the user writes a
     // new note over it.
     bool FNoteUnreadable = false;
+
+    // --- State of the card map and the card report (card_window_map.cpp) ---
+    struct CardMapDeleter
+    {
+        void operator()(class CardMapPart* part) const;
+    };
+    std::unique_ptr<CardMapPart, CardMapDeleter> FCardMap; // made when the map is first used
+    CardMapPart& CardMap();
 };
 
 // Registers the classes the card window's description is made of.
 void RegisterCardWindowClasses();
+// Enters the card map's handlers, which the description binds by name.
+void DescribeCardMapMethods(TClassTables& t);

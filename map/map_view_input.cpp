@@ -368,6 +368,7 @@ template <> void ClassDescription<ThsMapSurface>::Describe(TClassTables& t)
         .Default(ssBoth);
     t.Property("ProgressBar", &ThsMapSurface::GetProgressBar, &ThsMapSurface::SetProgressBar);
     t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(false);
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
     t.Field("OnChange", &ThsMapSurface::OnChange);
     t.Field("OnMouseDown", &TControl::OnMouseDown);
     t.Field("OnMouseMove", &TControl::OnMouseMove);

@@ -1,5 +1,7 @@
 #include "tests/app/program_test_support.h"
 
+#include "tests/app/map_test_support.h"
+
 #include "app/main_window_parts.h"
 #include "app/map_found_layer.h"
 #include "controls/bars/bar_item_kinds.h"
@@ -124,16 +126,6 @@ void Shot(const char* name)
 const std::regex kDistanceStatus("^(.*), расстояние [0-9]+([.,][0-9]+)? km$");
 
 std::string Utf8(const AnsiString& text) { return Cp1251ToUtf8(text); }
-
-// The innermost modal form on screen.
-TCustomForm* ModalForm()
-{
-    TCustomForm* modal = nullptr;
-    for (int i = 0; i < Screen()->FormCount(); ++i)
-        if (TCustomForm* form = Screen()->Forms(i); form->FormState().Contains(fsModal))
-            modal = form;
-    return modal;
-}
 
 ThsMapLayer* Notes() { return NotesLayer(); }
 
@@ -348,7 +340,7 @@ TEST_F(MapTabTest, NotesAreAddedHintedHiddenKeptForTheNextRunAndDeleted)
                        Release(spot, MouseButton::Right);
                    },
                    [&] {
-                       TCustomForm* dialog = ModalForm();
+                       TCustomForm* dialog = InnermostModalForm();
                        ASSERT_NE(dialog, nullptr) << "the note dialog is shown";
                        ASSERT_TRUE(dialog->ClassNameIs("TfmMapPointInfo")) << dialog->ClassName() << " " << Utf8(dialog->GetCaption()) << " " << (ShownMessageBoxes().empty() ? std::string() : Utf8(ShownMessageBoxes().back().Text));
                        caption = dialog->GetCaption();
@@ -528,7 +520,7 @@ TEST_F(MapTabTest, TheFoundListPrintsWithItsDescriptionEveryNameInOrderAndPageNu
                        EXPECT_TRUE(previewed);
                    },
                    [&] {
-                       TCustomForm* preview = ModalForm();
+                       TCustomForm* preview = InnermostModalForm();
                        ASSERT_NE(preview, nullptr) << "the preview is shown";
                        previewed = true;
                        // Printed as the preview's print button does, on the PDF printer.
