@@ -41,7 +41,14 @@ MainMapTab& TfmMain::MapTab()
 
 void TfmMain::msMapChange(TObject*)
 {
-    Part<TLabel>("lScale")->SetCaption(MapTab().View()->GetScaleText());
+    ThsMapSurface* view = MapTab().View();
+    auto* scale = Part<TLabel>("lScale");
+    scale->SetCaption(view->GetScaleText());
+    // Its anchors follow the view's size changes while the page is hidden, which can take it out
+    // of sight: it is put back in the view's bottom right corner each time.
+    constexpr Integer kScaleMargin = 6;
+    scale->SetBounds(view->GetClientWidth() - scale->GetWidth() - kScaleMargin,
+                     view->GetClientHeight() - scale->GetHeight() - kScaleMargin, scale->GetWidth(), scale->GetHeight());
     UpdateMiniMapFrame();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/std_buttons.h"
+#include "platform/forms/std_label.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_names.h"
 #include "platform/user/display_backend.h"
@@ -550,4 +551,45 @@ TEST_F(MapTabTest, TheFoundListPrintsWithItsDescriptionEveryNameInOrderAndPageNu
         ASSERT_NE(found, std::string::npos) << firstWord << " missing or out of order";
         at = found;
     }
+}
+
+// Everything the map tab draws at once, for the eye: notes, found points, the hatched search area,
+// the mini map, the scale label and a hint.
+TEST_F(MapTabTest, TheMapTabWithEverythingOnIt)
+{
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       OpenMapTab();
+                       ThsMapSurface* view = MapView();
+                       QueueMessageBoxAnswer(mrYes);
+                       fmMain()->bbListShowAllOnMapClick(nullptr);
+                       Click("bbMapToggleMinimap");
+                       Click("bbMapSetRegion");
+                       Press({150, 260});
+                       MoveTo({250, 330});
+                       Release({250, 330});
+                       auto* note = new ThsNamedPointMapObject(NextMapObjectId++);
+                       note->SetPoint(view->WindowPointToMapPoint({200, 200}));
+                       note->SetText("Встреча у фонтана"_cp);
+                       note->SetSign(74);
+                       note->SetColor(255);
+                       note->SetSize(20);
+                       Notes()->GetObjects()->Add(note, true);
+                       view->UpdateView(true);
+
+                       auto* scale = MapWindowPart<TLabel>("lScale");
+                       EXPECT_EQ(scale->GetCaption(), view->GetScaleText());
+                       EXPECT_TRUE(scale->GetVisible());
+                       EXPECT_GE(scale->GetLeft(), view->GetClientWidth() / 2) << "in the bottom right corner";
+                       EXPECT_GE(scale->GetTop(), view->GetClientHeight() / 2);
+                       EXPECT_LE(scale->GetLeft() + scale->GetWidth(), view->GetClientWidth());
+                       EXPECT_LE(scale->GetTop() + scale->GetHeight(), view->GetClientHeight());
+
+                       MoveTo({201, 200});
+                       test_driver::AdvanceClock(80);
+                       EXPECT_NE(view->GetHint().find("Встреча у фонтана"_cp), AnsiString::npos);
+                       Shot("map_tab_everything.png");
+                   },
+                   CloseMainWindow()}),
+              0);
 }
