@@ -593,3 +593,44 @@ TEST_F(MapTabTest, TheMapTabWithEverythingOnIt)
                    CloseMainWindow()}),
               0);
 }
+
+// The map prints what the view shows, without the search area, which is on screen again after.
+TEST_F(MapTabTest, TheMapPrintsWithoutTheSearchAreaWhichStaysOnScreen)
+{
+    if (!PdfToolsPresent())
+        GTEST_SKIP() << "pdftotext is not installed: the printed map cannot be read back";
+    const std::string pdf = ShotPath("map.pdf");
+    bool previewed = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       OpenMapTab();
+                       Click("bbMapSetRegion");
+                       Press({60, 60});
+                       MoveTo({160, 130});
+                       Release({160, 130});
+                       ASSERT_NE(RegionMap()->GetLayerById(SearchAreaLayerId), nullptr);
+                       // The print opens the preview; the next step prints it and closes it.
+                       Click("bbMapPrint");
+                       EXPECT_TRUE(previewed);
+                       ThsMapCustomLayer* area = RegionMap()->GetLayerById(SearchAreaLayerId);
+                       ASSERT_NE(area, nullptr);
+                       EXPECT_TRUE(area->IsVisible()) << "the area is back on screen";
+                   },
+                   [&] {
+                       TCustomForm* preview = InnermostModalForm();
+                       ASSERT_NE(preview, nullptr) << "the preview is shown";
+                       previewed = true;
+                       MapWindowPart<TfrReport>("MapReport")->ShowPrintDialog = false;
+                       FrPrinter().SetPrinterIndex(0);
+                       Printer()->SetOutputFileName(pdf);
+                       dynamic_cast<TfrPreviewForm*>(preview)->Print();
+                       preview->Close();
+                   },
+                   CloseMainWindow()}),
+              0);
+    RunTool("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + ShotPath("map_page") + "'");
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Карта"), std::string::npos);
+    EXPECT_NE(pages[0].find("стр. 1"), std::string::npos);
+}
