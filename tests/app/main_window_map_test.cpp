@@ -24,6 +24,7 @@
 #include "platform/forms/std_label.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_names.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "report/report.h"
@@ -589,6 +590,10 @@ TEST_F(MapTabTest, TheMapTabWithEverythingOnIt)
                        test_driver::AdvanceClock(80);
                        EXPECT_NE(view->GetHint().find("Встреча у фонтана"_cp), AnsiString::npos);
                        Shot("map_tab_everything.png");
+
+                       // Copying puts the view's picture on the clipboard.
+                       Click("bbMapCopyToClipboard");
+                       EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
                    },
                    CloseMainWindow()}),
               0);
