@@ -126,7 +126,7 @@ TdxBarButton* MainMapTab::Button(const char* name) const
 void MainMapTab::SyncMiniMapMapping()
 {
     ThsMap* map = RegionMap();
-    const Integer code = FWindow.Settings().RegionCode;
+    const Integer code = RegionCodeOfFolder(std::string_view(DataFolder()));
     // A map loaded after a region switch may stand where the freed one stood: its code and bounds
     // tell it apart.
     const TFloatRect bounds = map ? map->GetBounds() : TFloatRect{};

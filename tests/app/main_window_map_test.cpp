@@ -639,3 +639,25 @@ TEST_F(MapTabTest, TheMapPrintsWithoutTheSearchAreaWhichStaysOnScreen)
     EXPECT_NE(pages[0].find("Карта"), std::string::npos);
     EXPECT_NE(pages[0].find("стр. 1"), std::string::npos);
 }
+
+// The mini map follows region 78's map whenever it is loaded, also after a start elsewhere; in a
+// region with another map it stays off.
+TEST_F(MapTabTest, TheMiniMapIsMappedWheneverRegion78sMapLoads)
+{
+    EXPECT_EQ(Run({PickRegion("nbiArkhangelsk"),
+                   [] {
+                       ASSERT_NE(RegionMap(), nullptr) << "region 29 has a map of its own";
+                       EXPECT_FALSE(MapWindowPart<TdxBarItem>("bbMapToggleMinimap")->GetEnabled());
+                       ASSERT_TRUE(fmMain()->SwitchRegion(78, "Норвель и Норвельская область"_cp));
+                       OpenMapTab();
+                       ASSERT_TRUE(MapWindowPart<TdxBarItem>("bbMapToggleMinimap")->GetEnabled());
+                       Click("bbMapToggleMinimap");
+                       auto* mini = MapWindowPart<TControl>("pbMiniMap");
+                       ASSERT_TRUE(mini->GetVisible());
+                       test_driver::Click(OnView({mini->GetLeft() + 30, mini->GetTop() + 30}));
+                       ThsMapSurface* view = MapView();
+                       EXPECT_TRUE(Near(view->GetXScale(), 15 * view->GetFullXScale(), 0.01)) << view->GetXScale();
+                   },
+                   CloseMainWindow()}),
+              0);
+}
