@@ -661,3 +661,35 @@ TEST_F(MapTabTest, TheMiniMapIsMappedWheneverRegion78sMapLoads)
                    CloseMainWindow()}),
               0);
 }
+
+// Needs the search road's RunSearch, which another work fills: enabled once it is merged.
+TEST_F(MapTabTest, DISABLED_SelectAndSearchFindsTheAreaAndShowsTheFoundOnTheMap)
+{
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       OpenMapTab();
+                       ThsMapSurface* view = MapView();
+                       Click("bbMapSelectRegionAndSearch");
+                       const TFloatPoint a = view->WindowPointToMapPoint({40, 40});
+                       const TFloatPoint b = view->WindowPointToMapPoint({260, 300});
+                       Press({40, 40});
+                       MoveTo({260, 300});
+                       Release({260, 300});
+                       const Integer found = OrgList()->GetOrgCount();
+                       ASSERT_GT(found, 0);
+                       ASSERT_LE(found, kShowAllQuietLimit);
+                       EXPECT_EQ(Utf8(fmMain()->GetSearchDescription()).rfind("область поиска на карте: ", 0), 0u);
+                       ThsMapLayer* layer = FoundLayer();
+                       ASSERT_NE(layer, nullptr);
+                       EXPECT_EQ(layer->GetName(), fmMain()->GetSearchDescription());
+                       for (Integer i = 0; i < layer->GetObjectCount(); ++i) {
+                           auto* point = dynamic_cast<ThsNamedPointMapObject*>(layer->GetObjects()->GetItem(i));
+                           ASSERT_NE(point, nullptr);
+                           EXPECT_GE(point->GetPoint().X, std::min(a.X, b.X));
+                           EXPECT_LE(point->GetPoint().X, std::max(a.X, b.X));
+                       }
+                       EXPECT_TRUE(Down("bbMapSelectRegionAndSearch")) << "the mode stays";
+                   },
+                   CloseMainWindow()}),
+              0);
+}
