@@ -12,6 +12,7 @@
 #include "controls/ribbon/status_bar.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
+#include "map/layer_dialog.h"
 #include "map/map.h"
 #include "map/map_layers.h"
 #include "map/map_objects.h"
@@ -594,6 +595,15 @@ TEST_F(MapTabTest, TheMapTabWithEverythingOnIt)
                        // Copying puts the view's picture on the clipboard.
                        Click("bbMapCopyToClipboard");
                        EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+
+                       // The layer manager opens over the window, on the loaded map.
+                       Click("bbMapShowLayersDialog");
+                       TfmLayerDlg* layers = LayerDlg();
+                       ASSERT_NE(layers, nullptr);
+                       EXPECT_TRUE(layers->GetVisible());
+                       EXPECT_EQ(layers->GetMap(), RegionMap());
+                       Shot("map_layer_manager.png");
+                       layers->Close();
                    },
                    CloseMainWindow()}),
               0);
