@@ -13,6 +13,7 @@
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
+#include "map/map_surface.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/application.h"
@@ -62,7 +63,8 @@ void SetCardWindowHooks(CardWindowHooks hooks)
 
 std::vector<TClass> CardWindowClasses()
 {
-    return {ClassOf<TfmInfoPage>(), ClassOf<TWebBrowser>(), ClassOf<TcxRichEdit>(), ClassOf<TcxListBox>()};
+    return {ClassOf<TfmInfoPage>(), ClassOf<TWebBrowser>(), ClassOf<TcxRichEdit>(), ClassOf<TcxListBox>(),
+            ClassOf<ThsMapSurface>()};
 }
 
 void RegisterCardWindowClasses()
@@ -210,8 +212,7 @@ void TfmInfoPage::ShowCardMap()
         barGoogleMap->SetVisible(true);
         return;
     }
-    if (Hooks().ShowCardMap)
-        Hooks().ShowCardMap();
+    PlaceOrgOnCardMap();
 }
 
 // --- Links and the browsers --------------------------------------------------------------------------
@@ -284,9 +285,11 @@ void TfmInfoPage::actnCloseExecute(TObject*)
 
 void TfmInfoPage::actnPrintExecute(TObject*)
 {
-    // The card report belongs to the card map's work; the information page prints as it is.
+    // The information page prints as the browser shows it; the other pages print the card report.
     if (pcCard->GetActivePageIndex() == 0)
         wbInfoPage->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_PROMPTUSER);
+    else
+        PrintCardReport();
 }
 
 void TfmInfoPage::bbShowOnGoogleMapClick(TObject*)
@@ -345,5 +348,6 @@ template <> void ClassDescription<TfmInfoPage>::Describe(TClassTables& t)
     t.Method("lbFilesDblClick", &TfmInfoPage::lbFilesDblClick);
     t.Method("bbShowOnGoogleMapClick", &TfmInfoPage::bbShowOnGoogleMapClick);
     t.Method("tmShowMapTimer", &TfmInfoPage::tmShowMapTimer);
+    DescribeCardMapMethods(t);
 }
 IMPLEMENT_CLASS(TfmInfoPage)

@@ -29,8 +29,6 @@ struct CardWindowHooks
     std::function<AnsiString()> ColorSchemeName;
     // Searches every organisation of the rubric in the main window.
     std::function<void(const AnsiString& rubricName)> SearchRubric;
-    // Puts the organisation on the card map (an organisation that has a map position).
-    std::function<void()> ShowCardMap;
     // The favourites section dialog: true when the user confirmed; sectionIndex is then the
     // chosen section.
     std::function<bool(Integer& sectionIndex, bool addMode, const TIndexArray& filter, TColor background)>
@@ -92,6 +90,24 @@ public:
     void bbShowOnGoogleMapClick(TObject* sender);
     void tmShowMapTimer(TObject* sender);
 
+    // --- The card map and the card report (card_window_map.cpp) ---
+    // Puts the organisation on the card map at 100 times the whole map's scale, replacing the
+    // found layer; false when the region has no map to show it on (the web map is offered then).
+    bool PlaceOrgOnCardMap();
+    // Prints the card as a report built from the directory's records, with its map picture.
+    void PrintCardReport();
+    void msMapChange(TObject* sender);
+    void msMapMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void msMapMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void msMapMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void msMapMouseWheelDown(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled);
+    void msMapMouseWheelUp(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled);
+    void bbZoomOutClick(TObject* sender);
+    void bbMapGoBackClick(TObject* sender);
+    void bbMapShowAllClick(TObject* sender);
+    void bbMapCopyClick(TObject* sender);
+    void bbMapCenterClick(TObject* sender);
+
 private:
     friend void ShowOrgCard(Integer orgIndex);
 
@@ -133,8 +149,18 @@ private:
     // The note's file existed but could not be read: it is left alone unless the user writes a
     // new note over it.
     bool FNoteUnreadable = false;
+
+    // --- State of the card map and the card report (card_window_map.cpp) ---
+    struct CardMapDeleter
+    {
+        void operator()(class CardMapPart* part) const;
+    };
+    std::unique_ptr<CardMapPart, CardMapDeleter> FCardMap; // made when the map is first used
+    CardMapPart& CardMap();
 };
 
 // The classes the card window's description is made of, and their registration.
 std::vector<TClass> CardWindowClasses();
 void RegisterCardWindowClasses();
+// Enters the card map's handlers, which the description binds by name.
+void DescribeCardMapMethods(TClassTables& t);

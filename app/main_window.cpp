@@ -178,20 +178,8 @@ void TfmMain::AttachMapAtStartup(Integer code)
         return;
     }
     surface->SetMap(map);
-    const TFloatRect bounds = map->GetBounds();
-    if (bounds.Right - bounds.Left <= 0) {
-        MiniMapScaleX = 0;
-        MiniMapScaleY = 0;
-        return;
-    }
-    if (code == 78 && MiniMapScaleX == 0) {
-        auto* source = Part<TImage>("iMiniMapSrc");
-        MiniMapBounds = bounds;
-        MiniMapScaleX = Single(source->GetWidth()) / (bounds.Right - bounds.Left);
-        MiniMapScaleY = Single(source->GetHeight()) / (bounds.Top - bounds.Bottom);
-        UpdateMiniMapFrame();
-        Part<ThsPaintBox>("pbMiniMap")->Invalidate();
-    }
+    UpdateMiniMapFrame();
+    Part<ThsPaintBox>("pbMiniMap")->Invalidate();
     if (code == 78)
         surface->ScaleMap(TFloatPoint{111000, 96000}, 0, 5.0f);
     else if (code == 29)

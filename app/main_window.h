@@ -204,11 +204,6 @@ public:
     // The settings as the start-up left them.
     const ProgramSettings& Settings() const { return FSettings; }
 
-    // Mini-map mapping set by the start-up for region 78.
-    TFloatRect MiniMapBounds{};
-    Single MiniMapScaleX = 0;
-    Single MiniMapScaleY = 0;
-
 private:
     template <typename T>
     T* Part(const char* name) const
@@ -272,7 +267,12 @@ private:
 
 
     // --- State of the map tab, the mini map and printing (main_window_map.cpp) ---
-
+    struct MapTabDeleter
+    {
+        void operator()(class MainMapTab* tab) const;
+    };
+    std::unique_ptr<MainMapTab, MapTabDeleter> FMapTab;  // made when the map is first used
+    MainMapTab& MapTab();
 
     // --- State of the banners and the about pages (main_window_banners.cpp) ---
     // Shows the n-th bottom banner, the animated control for a GIF picture, else the still one.

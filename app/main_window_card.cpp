@@ -15,6 +15,5 @@ void TfmMain::ConnectCardWindow()
             fmMain()->SearchRubricByName(rubricName);
     };
     hooks.SelectFavoritesSection = &SelectFavoritesSection;
-    // ShowCardMap stays unset here: the card window puts the organisation on its own map.
     SetCardWindowHooks(std::move(hooks));
 }

@@ -1,201 +1,256 @@
 #include "app/main_window.h"
 
+#include "app/map_found_layer.h"
+#include "app/map_main_tab.h"
+#include "app/print_map_picture.h"
+#include "app/report_texts.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/pagecontrol/page_control.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
+#include "map/map.h"
+#include "map/map_layers.h"
+#include "map/map_surface.h"
+#include "map/mini_map.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/std_label.h"
+#include "platform/forms/timer.h"
 #include "platform/rtl/variant.h"
+#include "report/report.h"
+#include "report/report_dataset.h"
+#include "utilctl/rx_draw_grid.h"
 
-// Handlers of the map tab, the mini map, found organisations on the map and printing. Each is bound by the description;
-// a body that says "Still to come" is not built yet.
+// Handlers of the map tab, the mini map, found organisations on the map and printing. The map's
+// mouse, the mini map and the list report's source live in MainMapTab; each handler here is the
+// window's side of one command.
+
+void TfmMain::MapTabDeleter::operator()(MainMapTab* tab) const
+{
+    delete tab;
+}
+
+MainMapTab& TfmMain::MapTab()
+{
+    if (!FMapTab)
+        FMapTab.reset(new MainMapTab(*this));
+    return *FMapTab;
+}
+
+// --- The view ----------------------------------------------------------------------------------
 
 void TfmMain::msMapChange(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    ThsMapSurface* view = MapTab().View();
+    auto* scale = Part<TLabel>("lScale");
+    scale->SetCaption(view->GetScaleText());
+    // Its anchors follow the view's size changes while the page is hidden, which can take it out
+    // of sight: it is put back in the view's bottom right corner each time.
+    constexpr Integer kScaleMargin = 6;
+    scale->SetBounds(view->GetClientWidth() - scale->GetWidth() - kScaleMargin,
+                     view->GetClientHeight() - scale->GetHeight() - kScaleMargin, scale->GetWidth(), scale->GetHeight());
+    UpdateMiniMapFrame();
 }
 
-void TfmMain::msMapMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+void TfmMain::msMapMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().Drag().MouseDown(button, {x, y});
 }
 
-void TfmMain::msMapMouseMove(TObject*, TShiftState, int, int)
+void TfmMain::msMapMouseMove(TObject*, TShiftState, int x, int y)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().Drag().MouseMove({x, y});
 }
 
-void TfmMain::msMapMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+void TfmMain::msMapMouseUp(TObject*, TMouseButton, TShiftState, int x, int y)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().Drag().MouseUp({x, y});
 }
 
-void TfmMain::msMapMouseWheelDown(TObject*, TShiftState, TPoint, bool&)
+void TfmMain::msMapMouseWheelDown(TObject*, TShiftState, TPoint mousePos, bool& handled)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    handled = MapTab().Drag().MouseWheel(false, mousePos);
 }
 
-void TfmMain::msMapMouseWheelUp(TObject*, TShiftState, TPoint, bool&)
+void TfmMain::msMapMouseWheelUp(TObject*, TShiftState, TPoint mousePos, bool& handled)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    handled = MapTab().Drag().MouseWheel(true, mousePos);
 }
 
 void TfmMain::tsMapResize(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapLaidOut = false;
 }
 
 void TfmMain::tmShowMapInfoTimer(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    Part<TTimer>("tmShowMapInfo")->SetEnabled(false);
+    MapTab().Drag().ShowHoverHint();
 }
 
-void TfmMain::bbMapGabClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
+// --- The mode buttons (one radio group) ----------------------------------------------------------
 
-void TfmMain::bbMapZoomInClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
+void TfmMain::bbMapGabClick(TObject*) { MapTab().Drag().SetMapMode(MapMode::Normal); }
+void TfmMain::bbMapZoomInClick(TObject*) { MapTab().Drag().SetMapMode(MapMode::Normal); }
+void TfmMain::bbMapSelectRegionAndSearchClick(TObject*) { MapTab().Drag().SetMapMode(MapMode::SelectAndSearch); }
+void TfmMain::bbMapSetRegionClick(TObject*) { MapTab().Drag().SetMapMode(MapMode::SetSearchArea); }
+void TfmMain::bbMapShowXYClick(TObject*) { MapTab().Drag().SetMapMode(MapMode::ShowCoordinates); }
+void TfmMain::bbMapAddNoteClick(TObject*) { MapTab().Drag().SetMapMode(MapMode::AddNote); }
+void TfmMain::bbMapDeleteNoteClick(TObject*) { MapTab().Drag().SetMapMode(MapMode::DeleteNotes); }
+
+// --- View commands -------------------------------------------------------------------------------
 
 void TfmMain::bbMapZoomOutClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    ThsMapSurface* view = MapTab().View();
+    if (view->GetMap())
+        view->ScaleMap(view->GetCenter(), 1, 0.5f);
 }
 
 void TfmMain::bbMapScaleUndoClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().View()->UndoView();
 }
 
 void TfmMain::bbMapZoomAllClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().View()->ShowAllMap();
 }
 
 void TfmMain::bbMapToggleMinimapClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapSetRegionClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapClearRegionClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapSelectRegionAndSearchClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapAddNoteClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapDeleteNoteClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapShowNotesClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapShowXYClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapPrintClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::bbMapCopyToClipboardClick(TObject*)
-{
-    // Still to come: the map tab, mini-map and printing work.
+    const bool shown = Part<TdxBarButton>("bbMapToggleMinimap")->GetDown();
+    Part<TControl>("pbMiniMap")->SetVisible(shown);
+    if (shown)
+        UpdateMiniMapFrame();
 }
 
 void TfmMain::bbMapShowLayersDialogClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    if (ThsMap* map = RegionMap())
+        map->LayerDlg(this);
 }
+
+void TfmMain::bbMapCopyToClipboardClick(TObject*)
+{
+    MapTab().View()->CopyToClipboard();
+}
+
+// --- The search area and the notes -----------------------------------------------------------------
+
+void TfmMain::bbMapClearRegionClick(TObject*)
+{
+    if (ThsMap* map = RegionMap(); map && map->GetLayerById(SearchAreaLayerId)) {
+        map->RemoveLayerById(SearchAreaLayerId);
+        MapTab().View()->UpdateView(true);
+    }
+    Part<TdxBarItem>("bbMapClearRegion")->SetEnabled(false);
+    auto* useArea = Part<TdxBarButton>("bbSearchUseRegion");
+    useArea->SetDown(false);
+    useArea->SetEnabled(false);
+}
+
+void TfmMain::bbMapShowNotesClick(TObject*)
+{
+    ThsMapLayer* notes = NotesLayer();
+    if (!notes)
+        return;
+    notes->SetFlag(kLayerVisible, Part<TdxBarButton>("bbMapShowNotes")->GetDown());
+    MapTab().View()->UpdateView(true);
+}
+
+// --- The mini map ------------------------------------------------------------------------------------
 
 void TfmMain::pbMiniMapPaint(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().MiniMap().Paint();
 }
 
-void TfmMain::pbMiniMapMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+void TfmMain::pbMiniMapMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().MiniMap().MouseDown(button, {x, y});
 }
 
-void TfmMain::pbMiniMapMouseMove(TObject*, TShiftState, int, int)
+void TfmMain::pbMiniMapMouseMove(TObject*, TShiftState, int x, int y)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().MiniMap().MouseMove({x, y});
 }
 
-void TfmMain::pbMiniMapMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+void TfmMain::pbMiniMapMouseUp(TObject*, TMouseButton, TShiftState, int x, int y)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().MiniMap().MouseUp({x, y});
 }
 
 void TfmMain::UpdateMiniMapFrame()
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().SyncMiniMapMapping();
+    MapTab().MiniMap().UpdateFrame();
 }
+
+// --- Found organisations on the map ------------------------------------------------------------------
+
+namespace
+{
+// Where both show commands end: pan mode on the map page.
+void MapShowEndsInPanMode(TfmMain& window, MainMapTab& tab)
+{
+    tab.ReturnToPanMode();
+    MainWindowPart<TcxPageControl>(&window, "pcCondition")->SetActivePage(MainWindowPart<TcxTabSheet>(&window, "tsMap"));
+}
+} // namespace
 
 void TfmMain::bbListShowOnMapClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    TOrgList* orgs = OrgList();
+    const Integer row = Part<TRxDrawGrid>("dgOrgList")->GetRow() - 1;
+    if (!orgs || row < 0 || row >= orgs->GetOrgCount())
+        return;
+    TOrgRecord record;
+    orgs->GetOrg(row, record);
+    if (!ShowOneFoundOrg(RegionMap(), MapTab().View(), record, FoundPointText(record, row), 75)) {
+        Application()->MessageBox(AnsiString(SOrgHasNoMapPosition), GetCaption(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    MapShowEndsInPanMode(*this, MapTab());
 }
 
 void TfmMain::bbListShowAllOnMapClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    const Integer count = OrgList() ? OrgList()->GetOrgCount() : 0;
+    if (!ShowAllNeedsConfirmation(count) || ConfirmShowManyOnMap())
+        ShowAllFoundOrgs(RegionMap(), MapTab().View(), GetSearchDescription());
+    MapShowEndsInPanMode(*this, MapTab());
 }
+
+// --- Printing -----------------------------------------------------------------------------------------
 
 void TfmMain::bbListPrintClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().ListSource().SetTexts(GetSearchDescription(), GetCaption());
+    PrintReport(*Part<TfrReport>("ListReport"), kListReportFile, kListReportResource);
 }
 
-void TfmMain::ListReportGetValue(const AnsiString&, Variant&)
+void TfmMain::bbMapPrintClick(TObject*)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    PrintReport(*Part<TfrReport>("MapReport"), kMapReportFile, kMapReportResource);
 }
 
-void TfmMain::ListDatasetFirst(TObject*)
+void TfmMain::ListReportGetValue(const AnsiString& parName, Variant& parValue)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    MapTab().ListSource().GetValue(parName, parValue);
 }
 
-void TfmMain::ListDatasetNext(TObject*)
+void TfmMain::ListDatasetFirst(TObject*) { MapTab().ListSource().First(); }
+void TfmMain::ListDatasetNext(TObject*) { MapTab().ListSource().Next(); }
+void TfmMain::ListDatasetPrior(TObject*) { MapTab().ListSource().Prior(); }
+void TfmMain::ListDatasetCheckEOF(TObject*, bool& eof) { eof = MapTab().ListSource().IsEof(); }
+
+void TfmMain::MapReportGetValue(const AnsiString& parName, Variant& parValue)
 {
-    // Still to come: the map tab, mini-map and printing work.
+    GetMapReportValue(parName, GetCaption(), parValue);
 }
 
-void TfmMain::ListDatasetPrior(TObject*)
+void TfmMain::MapReportBeforePrint(TStrings&, TfrView* view)
 {
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::ListDatasetCheckEOF(TObject*, bool&)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::MapReportGetValue(const AnsiString&, Variant&)
-{
-    // Still to come: the map tab, mini-map and printing work.
-}
-
-void TfmMain::MapReportBeforePrint(TStrings&, TfrView*)
-{
-    // Still to come: the map tab, mini-map and printing work.
+    PrintScreenMapPicture(view, RegionMap(), MapTab().View());
 }

@@ -1,5 +1,6 @@
 #include "app/map_point_dialog.h"
 
+#include "app/dialog_classes.h"
 #include "app/form_parts.h"
 #include "controls/editors/combo_box.h"
 #include "controls/editors/combo_box_properties.h"
@@ -75,11 +76,17 @@ template <> void ClassDescription<TfmMapPointInfo>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TfmMapPointInfo)
 
-bool EditMapPointNote(const AnsiString& caption, TColor background, MapPointNote& note)
+bool EditMapPointNote(const AnsiString& caption, TColor background, MapPointNote& note, const TPoint* screen)
 {
+    RegisterAppDialogClasses();
     std::unique_ptr<TfmMapPointInfo> dialog(CreateForm<TfmMapPointInfo>(nullptr));
     if (!caption.empty())
         dialog->SetCaption(caption);
+    if (screen) {
+        dialog->SetPosition(poDesigned);
+        dialog->SetLeft(screen->X);
+        dialog->SetTop(screen->Y);
+    }
     dialog->SetColor(background);
     dialog->ShowNote(note);
     if (dialog->ShowModal() != mrOk)

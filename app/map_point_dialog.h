@@ -31,6 +31,8 @@ public:
     MapPointNote ReadNote() const;
 };
 
-// Shows the dialog with the caption, the background colour and the note's values; true only when
-// the user pressed OK, and only then is the note changed.
-bool EditMapPointNote(const AnsiString& caption, TColor background, MapPointNote& note);
+// Shows the dialog with the caption, the background colour and the note's values, its top left
+// corner at a screen position when one is given; true only when the user pressed OK, and only
+// then is the note changed.
+bool EditMapPointNote(const AnsiString& caption, TColor background, MapPointNote& note,
+                      const TPoint* screen = nullptr);

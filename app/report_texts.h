@@ -16,7 +16,19 @@ AnsiString PublisherNotice();
 // The credit of the map data printed under the map, four lines.
 AnsiString MapCredit();
 
+// The built-in templates, embedded as resources of this type under these names.
+inline constexpr const char* kReportTemplateResourceType = "REPORT_TEMPLATES";
+inline constexpr const char* kListReportResource = "LIST_REPORT";
+inline constexpr const char* kMapReportResource = "MAP_REPORT";
+inline constexpr const char* kCardReportResource = "CARD_REPORT";
+
+// Gives a report that holds no template yet the built-in one of this resource name.
+void LoadBuiltInTemplate(TfrReport& report, const char* resourceName);
+
 // A print of a report: its template file from the current folder when one is there (a damaged one
 // is reported by the engine in its "Error" box), else the template it holds; then the report is
 // built and previewed.
 void PrintReport(TfrReport& report, std::string_view templateFile);
+// The same for a window's report, which holds the built-in template of this resource name until a
+// file replaces it.
+void PrintReport(TfrReport& report, std::string_view templateFile, const char* builtInResource);

@@ -70,3 +70,5 @@ inline constexpr std::string_view SUserDataNotSaved =
     "Избранное и заметки в этом сеансе не будут сохранены."_cpv;
 inline constexpr std::string_view SFavouritesSaveFailed = "Не удалось сохранить избранное"_cpv;
 inline constexpr std::string_view SNotesSaveFailed = "Не удалось сохранить заметки"_cpv;
+inline constexpr std::string_view SNotesUnreadable = "Файл заметок повреждён, заметки не прочитаны: "_cpv;
+inline constexpr std::string_view SDamagedNotesKept = "Повреждённый файл заметок сохранён как "_cpv;

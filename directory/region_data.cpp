@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -49,6 +50,9 @@ TCustomImageList* gMainImageList = nullptr;
 // Set when the favourites were read against organisations that failed to load: their record
 // indexes could not be checked, so writing them back would lose the sections' organisations.
 bool gFavouritesSaveBlocked = false;
+// Set when the user's notes file could not be read nor moved aside: writing the fresh notes over
+// it would lose the old ones.
+bool gNotesSaveBlocked = false;
 
 template <typename T>
 void FreeGuarded(T*& object)
@@ -211,7 +215,37 @@ void FreeRegionMap()
     if (hadNotes && !gNotesLayer)
         gNotesLayer = NewNotesLayer();
 }
+
+// Reads the notes into the store's layer. Notes that cannot be read leave a fresh empty layer and
+// the user hears of it once; a damaged user copy is moved aside, or, when it cannot be moved, never
+// written over, so the old notes are not lost. The map is shown either way.
+void LoadNotes()
+{
+    gNotesSaveBlocked = false;
+    const AnsiString userPath = UserFolder() + "notes.lr";
+    const AnsiString path = ChooseExistingFile(userPath, DataFolder() + "notes.lr");
+    if (!FileExists(path))
+        return;
+    try {
+        gNotesLayer->LoadFromFile(path);
+        // A notes file begins with the notes layer's id; any other start is no notes file.
+        if (gNotesLayer->GetId() == NotesLayerId)
+            return;
+    } catch (const Exception&) {
+    }
+    // What a failed read left in the layer is no note of the user's.
+    delete std::exchange(gNotesLayer, NewNotesLayer());
+    AnsiString message = AnsiString(SNotesUnreadable) + path;
+    if (path == userPath) {
+        const AnsiString aside = KeepDamagedFileAside(path);
+        if (aside.empty())
+            gNotesSaveBlocked = true;
+        else
+            message += "\r\n" + AnsiString(SDamagedNotesKept) + aside;
+    }
+    ShowDirectoryError(message);
 }
+} // namespace
 
 std::string_view DefaultRegionName()
 {
@@ -362,11 +396,7 @@ void LoadRegionData(std::string_view regionRel)
     LoadFavourites(orgsLoaded);
 
     if (gRegionMap && gNotesLayer) {
-        try {
-            gNotesLayer->LoadFromFile(ChooseExistingFile(UserFolder() + "notes.lr", DataFolder() + "notes.lr"));
-        } catch (const Exception&) {
-            // Notes that cannot be read leave the layer empty; the map is still shown.
-        }
+        LoadNotes();
         gRegionMap->AddLayer(gNotesLayer);
         gNotesLayer = nullptr; // the map owns it from here; NotesLayer() finds it there
         gNotesInMap = true;
@@ -401,7 +431,7 @@ bool SaveUserData()
         }
     }
     ThsMapLayer* notes = NotesLayer();
-    if (gRegionMap && notes) {
+    if (gRegionMap && notes && !gNotesSaveBlocked) {
         const AnsiString path = folder + "notes.lr";
         if (FileExists(path) || notes->GetObjectCount() > 0) {
             try {

@@ -367,5 +367,12 @@ template <> void ClassDescription<ThsMapSurface>::Describe(TClassTables& t)
     t.Property("ScrollBars", &ThsMapSurface::GetScrollBars, &ThsMapSurface::SetScrollBars, ScrollStyleInfo)
         .Default(ssBoth);
     t.Property("ProgressBar", &ThsMapSurface::GetProgressBar, &ThsMapSurface::SetProgressBar);
+    t.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(false);
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
     t.Field("OnChange", &ThsMapSurface::OnChange);
+    t.Field("OnMouseDown", &TControl::OnMouseDown);
+    t.Field("OnMouseMove", &TControl::OnMouseMove);
+    t.Field("OnMouseUp", &TControl::OnMouseUp);
+    t.Field("OnMouseWheelDown", &TControl::OnMouseWheelDown);
+    t.Field("OnMouseWheelUp", &TControl::OnMouseWheelUp);
 }

@@ -1,9 +1,19 @@
 #include "report/report_dataset.h"
 
+#include "platform/rtl/class_tables.h"
 #include "report/report_strings.h"
 #include "report/report_table.h"
 
 IMPLEMENT_CLASS(TfrDataset)
+// The application feeds a user data source through these, bound by name from its form description.
+template <>
+void ClassDescription<TfrUserDataset>::Describe(TClassTables& t)
+{
+    t.Field("OnCheckEOF", &TfrDataset::OnCheckEOF);
+    t.Field("OnFirst", &TfrDataset::OnFirst);
+    t.Field("OnNext", &TfrDataset::OnNext);
+    t.Field("OnPrior", &TfrDataset::OnPrior);
+}
 IMPLEMENT_CLASS(TfrUserDataset)
 IMPLEMENT_CLASS(TfrDBDataSet)
 

@@ -2,7 +2,9 @@
 
 #include "platform/rtl/windows_types.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Writes what a DC draws on (its selected bitmap, window or screen) or a bitmap to a PNG file, for
 // tests and screenshots. By default the picture is written opaque, as a screen shows it; with
@@ -11,3 +13,5 @@
 // pixels or the file cannot be written.
 bool SaveSurfaceAsPng(HDC dc, const std::string& path, bool keepAlpha = false);
 bool SaveSurfaceAsPng(HBITMAP bitmap, const std::string& path, bool keepAlpha = false);
+// The PNG file's bytes of a bitmap, written opaque; false when the handle has no pixels.
+bool EncodeBitmapAsPng(HBITMAP bitmap, std::vector<std::uint8_t>& bytes);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/png_dump.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/global_memory.h"
@@ -200,6 +201,16 @@ HANDLE Synthesize(UINT format)
     return made;
 }
 
+// The clipboard's bitmap as a PNG file's bytes, for the desktop's programs.
+std::optional<std::vector<std::uint8_t>> CurrentPicturePng()
+{
+    std::vector<std::uint8_t> bytes;
+    if (const ClipEntry* bitmap = Find(CF_BITMAP); bitmap != nullptr && bitmap->Data != nullptr &&
+                                                    EncodeBitmapAsPng(static_cast<HBITMAP>(bitmap->Data), bytes))
+        return bytes;
+    return std::nullopt;
+}
+
 std::optional<std::string> CurrentTextUtf8()
 {
     std::vector<char> scratch;
@@ -249,6 +260,7 @@ BOOL CloseClipboard()
     gClip.Opener = nullptr;
     if (gClip.IsChanged && gClip.Bridge != nullptr) {
         gClip.IsChanged = false;
+        gClip.Bridge->ClipboardPictureChanged(CurrentPicturePng());
         gClip.Bridge->ClipboardChanged(CurrentTextUtf8());
     }
     gClip.IsChanged = false;

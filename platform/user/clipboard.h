@@ -2,9 +2,11 @@
 
 #include "platform/rtl/windows_types.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The clipboard: an in-process store of blocks by format. Data handed to SetClipboardData belongs
 // to the clipboard from then on and is freed when replaced or emptied: global blocks
@@ -87,6 +89,9 @@ class ClipboardBridge
 public:
     virtual ~ClipboardBridge() = default;
     virtual void ClipboardChanged(const std::optional<std::string>& utf8Text) = 0;
+    // Runs just before ClipboardChanged, with the clipboard's bitmap as a PNG file's bytes when it
+    // holds one.
+    virtual void ClipboardPictureChanged(const std::optional<std::vector<std::uint8_t>>&) {}
 };
 void SetClipboardBridge(ClipboardBridge* bridge);
 void ReceiveForeignClipboardText(const std::string& utf8Text);

@@ -1,8 +1,9 @@
 #include "platform/rtl/cp1251.h"
 #include "platform/user/x11_private.h"
 
-// The desktop's clipboard: while the window manager's clipboard holds text, we own the CLIPBOARD
-// selection and answer requests with that text as UTF-8 (and the list of targets). When another
+// The desktop's clipboard: while the window manager's clipboard holds text or a picture, we own
+// the CLIPBOARD selection and answer requests with that text as UTF-8, the picture as image/png
+// (and the list of targets). When another
 // program owns it, its text is fetched when one of our windows gains the focus, so that a paste
 // finds it. Transfers go whole in one property: the incremental protocol is not spoken, so text
 // larger than one request is neither offered nor taken.
@@ -25,30 +26,37 @@ std::string Latin1ToUtf8(const unsigned char* data, unsigned long count)
 
 } // namespace
 
-SelectionAnswer AnswerSelectionRequest(Atom target, const Atoms& atoms, bool haveText)
+SelectionAnswer AnswerSelectionRequest(Atom target, const Atoms& atoms, bool haveText, bool havePicture)
 {
-    if (!haveText)
-        return SelectionAnswer::Refuse;
-    if (target == atoms.Targets)
+    if (target == atoms.Targets && (haveText || havePicture))
         return SelectionAnswer::Targets;
     // TEXT lets the owner pick the encoding; ours is always UTF-8.
-    if (target == atoms.Utf8String || target == atoms.Text)
+    if (haveText && (target == atoms.Utf8String || target == atoms.Text))
         return SelectionAnswer::Text;
+    if (havePicture && target == atoms.ImagePng)
+        return SelectionAnswer::Picture;
     return SelectionAnswer::Refuse;
+}
+
+void SelectionBridge::ClipboardPictureChanged(const std::optional<std::vector<std::uint8_t>>& png)
+{
+    FPicture = png;
 }
 
 void SelectionBridge::ClipboardChanged(const std::optional<std::string>& utf8Text)
 {
     Display* display = FBackend.Connection();
     const Atoms& atoms = FBackend.AtomTable();
-    if (utf8Text) {
-        FText = *utf8Text;
+    if (utf8Text || FPicture) {
+        FText = utf8Text.value_or(std::string());
+        FHasText = utf8Text.has_value();
         XSetSelectionOwner(display, atoms.Clipboard, FBackend.HelperWindow(), FBackend.LastEventTime());
         FIsOwner = XGetSelectionOwner(display, atoms.Clipboard) == FBackend.HelperWindow();
     } else if (FIsOwner) {
         XSetSelectionOwner(display, atoms.Clipboard, 0, FBackend.LastEventTime());
         FIsOwner = false;
         FText.clear();
+        FHasText = false;
     }
     XFlush(display);
 }
@@ -67,28 +75,40 @@ void SelectionBridge::OnSelectionRequest(const XSelectionRequestEvent& request)
     reply.xselection.property = 0;
     // Clients from before the current conventions leave the property out: the target names it.
     const Atom property = request.property ? request.property : request.target;
-    const bool haveText = FIsOwner && request.selection == atoms.Clipboard;
-    switch (AnswerSelectionRequest(request.target, atoms, haveText)) {
+    const bool ours = FIsOwner && request.selection == atoms.Clipboard;
+    const bool haveText = ours && FHasText;
+    const bool havePicture = ours && FPicture.has_value();
+    // Room for one ChangeProperty request, its header aside: larger data is not offered whole.
+    long limit = XExtendedMaxRequestSize(display);
+    if (limit == 0)
+        limit = XMaxRequestSize(display);
+    const std::size_t room = std::size_t(limit) * 4 - 64;
+    switch (AnswerSelectionRequest(request.target, atoms, haveText, havePicture)) {
     case SelectionAnswer::Targets: {
-        const Atom targets[] = {atoms.Targets, atoms.Utf8String, atoms.Text};
+        std::vector<Atom> targets{atoms.Targets};
+        if (haveText)
+            targets.insert(targets.end(), {atoms.Utf8String, atoms.Text});
+        if (havePicture)
+            targets.push_back(atoms.ImagePng);
         XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(targets), 3);
+                        reinterpret_cast<const unsigned char*>(targets.data()), int(targets.size()));
         reply.xselection.property = property;
         break;
     }
-    case SelectionAnswer::Text: {
-        // Room for the text in one ChangeProperty request, its header aside.
-        long limit = XExtendedMaxRequestSize(display);
-        if (limit == 0)
-            limit = XMaxRequestSize(display);
-        const std::size_t room = std::size_t(limit) * 4 - 64;
+    case SelectionAnswer::Text:
         if (FText.size() <= room) {
             XChangeProperty(display, request.requestor, property, atoms.Utf8String, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(FText.data()), int(FText.size()));
             reply.xselection.property = property;
         }
         break;
-    }
+    case SelectionAnswer::Picture:
+        if (FPicture->size() <= room) {
+            XChangeProperty(display, request.requestor, property, atoms.ImagePng, 8, PropModeReplace,
+                            FPicture->data(), int(FPicture->size()));
+            reply.xselection.property = property;
+        }
+        break;
     case SelectionAnswer::Refuse:
         break;
     }
@@ -102,6 +122,8 @@ void SelectionBridge::OnSelectionClear(const XSelectionClearEvent& clear)
         return;
     FIsOwner = false;
     FText.clear();
+    FHasText = false;
+    FPicture.reset();
     // Someone else copied: bring their text in now, so our clipboard does not keep offering ours.
     RequestForeignText(clear.time);
 }

@@ -145,6 +145,7 @@ void X11Backend::InternAtoms()
         {"CLIPBOARD", &FAtoms.Clipboard},
         {"TARGETS", &FAtoms.Targets},
         {"TEXT", &FAtoms.Text},
+        {"image/png", &FAtoms.ImagePng},
         {"INCR", &FAtoms.Incr},
         {"SELECTION_TRANSFER", &FAtoms.TransferProperty},
     };

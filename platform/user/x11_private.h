@@ -120,6 +120,7 @@ enum class SelectionAnswer
 {
     Targets, // the list of offered targets
     Text,    // the text as UTF-8
+    Picture, // the picture as a PNG file
     Refuse,
 };
 
@@ -147,23 +148,26 @@ struct Atoms
     Atom Clipboard = 0;
     Atom Targets = 0;
     Atom Text = 0;
+    Atom ImagePng = 0;
     Atom Incr = 0;
     Atom TransferProperty = 0; // where converted selections are delivered to us
 };
-SelectionAnswer AnswerSelectionRequest(Atom target, const Atoms& atoms, bool haveText);
+SelectionAnswer AnswerSelectionRequest(Atom target, const Atoms& atoms, bool haveText, bool havePicture = false);
 
 // ---------------------------------------------------------------------------------------------
 // The backend.
 
 class X11Backend;
 
-// The clipboard bridge: owns CLIPBOARD while the window manager's clipboard holds text, and brings
+// The clipboard bridge: owns CLIPBOARD while the window manager's clipboard holds text or a
+// picture (offered as image/png), and brings
 // text that another program owns into it when one of our windows gains the focus.
 class SelectionBridge : public ClipboardBridge
 {
 public:
     explicit SelectionBridge(X11Backend& backend) : FBackend(backend) {}
     void ClipboardChanged(const std::optional<std::string>& utf8Text) override;
+    void ClipboardPictureChanged(const std::optional<std::vector<std::uint8_t>>& png) override;
 
     void OnSelectionRequest(const XSelectionRequestEvent& request);
     void OnSelectionClear(const XSelectionClearEvent& clear);
@@ -174,6 +178,8 @@ public:
 private:
     X11Backend& FBackend;
     std::string FText; // what we offer while we own CLIPBOARD
+    bool FHasText = false;
+    std::optional<std::vector<std::uint8_t>> FPicture; // the picture we offer, a PNG file
     bool FIsOwner = false;
 };
 

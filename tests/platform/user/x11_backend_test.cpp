@@ -404,6 +404,24 @@ TEST(X11Clipboard, RequestsGetTargetsOrTextOnlyWhileWeHaveText)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnswerSelectionRequest(c.Target, atoms, c.HaveText), c.Expected) << "target " << c.Target;
+
+    // A copied picture is offered as image/png, alone or beside text.
+    atoms.ImagePng = 105;
+    struct PictureCase
+    {
+        Atom Target;
+        bool HaveText;
+        bool HavePicture;
+        SelectionAnswer Expected;
+    };
+    const PictureCase pictureCases[] = {
+        {105, false, true, SelectionAnswer::Picture}, {101, false, true, SelectionAnswer::Targets},
+        {102, false, true, SelectionAnswer::Refuse},  {105, true, false, SelectionAnswer::Refuse},
+        {105, true, true, SelectionAnswer::Picture},  {102, true, true, SelectionAnswer::Text},
+    };
+    for (const PictureCase& c : pictureCases)
+        EXPECT_EQ(AnswerSelectionRequest(c.Target, atoms, c.HaveText, c.HavePicture), c.Expected)
+            << "target " << c.Target << " text " << c.HaveText << " picture " << c.HavePicture;
 }
 
 TEST(X11Windows, ShapeRectanglesKeepToSixteenBitsAndDropEmptyOnes)

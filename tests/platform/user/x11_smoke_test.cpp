@@ -29,8 +29,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -178,11 +179,12 @@ public:
         return saved;
     }
 
-    // Asks the owner of CLIPBOARD for UTF-8 text, pumping the window system while the answer is due.
-    std::optional<std::string> ReadClipboard()
+    // Asks the owner of CLIPBOARD for its data as a target (UTF-8 text unless named), pumping the
+    // window system while the answer is due.
+    std::optional<std::string> ReadClipboard(const char* target = "UTF8_STRING")
     {
         const XWindow helper = Helper();
-        XConvertSelection(FDisplay, Intern("CLIPBOARD"), Intern("UTF8_STRING"), Intern("SMOKE_TRANSFER"),
+        XConvertSelection(FDisplay, Intern("CLIPBOARD"), Intern(target), Intern("SMOKE_TRANSFER"),
                           helper, CurrentTime);
         XFlush(FDisplay);
         XEvent notify{};
@@ -199,11 +201,42 @@ public:
         std::optional<std::string> text;
         if (XGetWindowProperty(FDisplay, helper, notify.xselection.property, 0, 65536, 1, AnyPropertyType,
                                &type, &format, &length, &after, &data) == 0 &&
-            data && type == Intern("UTF8_STRING"))
+            data && type == Intern(target))
             text.emplace(reinterpret_cast<char*>(data), length);
         if (data)
             XFree(data);
         return text;
+    }
+
+    // The names of the targets the owner of CLIPBOARD offers.
+    std::vector<std::string> ClipboardTargets()
+    {
+        const XWindow helper = Helper();
+        XConvertSelection(FDisplay, Intern("CLIPBOARD"), Intern("TARGETS"), Intern("SMOKE_TRANSFER"), helper,
+                          CurrentTime);
+        XFlush(FDisplay);
+        XEvent notify{};
+        std::vector<std::string> names;
+        if (!PumpUntil(
+                [&] { return XCheckTypedWindowEvent(FDisplay, helper, SelectionNotify, &notify) != 0; }) ||
+            notify.xselection.property == 0)
+            return names;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(FDisplay, helper, notify.xselection.property, 0, 1024, 1, XA_ATOM, &type, &format,
+                               &count, &after, &data) == 0 &&
+            data && format == 32)
+            for (unsigned long i = 0; i < count; ++i)
+                if (char* name = XGetAtomName(FDisplay, reinterpret_cast<Atom*>(data)[i])) {
+                    names.emplace_back(name);
+                    XFree(name);
+                }
+        if (data)
+            XFree(data);
+        return names;
     }
 
     // Takes CLIPBOARD with text that ServeClipboard hands out.
@@ -332,6 +365,36 @@ TEST_F(X11Smoke, ClipboardTextTravelsBothWays)
     })) << "clipboard holds \""
         << Cp1251ToUtf8(ClipboardText()) << "\"";
     EXPECT_EQ(GetClipboardOwner(), nullptr);
+
+    FinalizeWindowSystem();
+}
+
+TEST_F(X11Smoke, ACopiedBitmapIsOfferedAsPng)
+{
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+
+    std::vector<std::uint32_t> pixels(std::size_t(7) * 5, 0xFFCC2020u);
+    HBITMAP bitmap = CreateBitmap(7, 5, 1, 32, pixels.data());
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    EXPECT_NE(SetClipboardData(CF_BITMAP, bitmap), nullptr);
+    CloseClipboard();
+
+    const std::vector<std::string> targets = outside.ClipboardTargets();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "image/png"), targets.end());
+    EXPECT_EQ(std::find(targets.begin(), targets.end(), "UTF8_STRING"), targets.end()) << "no text to offer";
+    const std::optional<std::string> png = outside.ReadClipboard("image/png");
+    ASSERT_TRUE(png.has_value());
+    ASSERT_GT(png->size(), 24u);
+    EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // The header chunk's width and height, big-endian, follow the signature and its own header.
+    const auto be32 = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t((*png)[at])) << 24) | (std::uint32_t(std::uint8_t((*png)[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t((*png)[at + 2])) << 8) | std::uint32_t(std::uint8_t((*png)[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 7u);
+    EXPECT_EQ(be32(20), 5u);
 
     FinalizeWindowSystem();
 }
