@@ -101,6 +101,9 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     SelectFirstQuickSearchType(this);
     OrgList()->SetSortKind(1);
     SetGridRows(Part<TRxDrawGrid>("dgOrgList"), OrgList()->GetCount());
+    // Selected again now that there are organisations: the list refuses a cell while it is empty,
+    // which left the current column on the icons and every later row change refused.
+    SelectGridCell(Part<TRxDrawGrid>("dgOrgList"), 1, 1);
     UpdateFoundListCommands();
     SetGridRows(Part<TRxDrawGrid>("dgRubrics"), RubricRowCount());
     Part<TdxBarItem>("lOrgCount")->SetCaption(std::to_string(OrgList()->GetCount()));
