@@ -137,13 +137,19 @@ void MoveCaret(HWND wnd, RichEditState& state, int pos, bool extend)
 
 void DeleteRange(HWND wnd, RichEditState& state, int from, int to)
 {
+    const int anchor = state.Anchor;
+    const int caret = state.Caret;
     if (!state.HasSelection()) {
         if (from == to)
             return;
         state.Anchor = from;
         state.Caret = to;
     }
-    RichUserReplace(wnd, state, RichTypedFragment(state, {}), false);
+    // A refused deletion leaves the caret where it was.
+    if (!RichUserReplace(wnd, state, RichTypedFragment(state, {}), false) && RichStateOf(wnd) == &state) {
+        state.Anchor = anchor;
+        state.Caret = caret;
+    }
 }
 
 void MoveVertically(HWND wnd, RichEditState& state, WPARAM key, bool extend)
