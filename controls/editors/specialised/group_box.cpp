@@ -121,11 +121,7 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
     info->Themed = lookAndFeel != nullptr &&
                    (lookAndFeel->GetNativeStyle() || lookAndFeel->GetKind() == lfOffice11) &&
                    lookAndFeel->GetSkinPainter() == nullptr && GetThemeHandle(totButton) != nullptr;
-    if (!info->CaptionBitmap) {
-        info->CaptionBitmap = std::make_unique<TBitmap>();
-        info->CaptionBitmap->SetPixelFormat(pf32bit);
-    }
-    info->CaptionBitmap->SetSize(info->CaptionRect.Width(), info->CaptionRect.Height());
+    info->SizeCaptionBitmap();
 
     // Child controls go inside the frame, clear of the caption's side.
     int border = 0;
@@ -220,11 +216,20 @@ TColor TcxGroupBoxViewInfo::CaptionColor() const
     return Enabled ? TextColor : clGrayText;
 }
 
+void TcxGroupBoxViewInfo::SizeCaptionBitmap()
+{
+    if (!CaptionBitmap) {
+        CaptionBitmap = std::make_unique<TBitmap>();
+        CaptionBitmap->SetPixelFormat(pf32bit);
+    }
+    if (CaptionBitmap->GetWidth() != CaptionRect.Width() || CaptionBitmap->GetHeight() != CaptionRect.Height())
+        CaptionBitmap->SetSize(CaptionRect.Width(), CaptionRect.Height());
+}
+
 void TcxGroupBoxViewInfo::PaintCaption(TcxCanvas* canvas)
 {
     const TRect c = CaptionRect;
-    if (!CaptionBitmap || CaptionBitmap->GetWidth() != c.Width() || CaptionBitmap->GetHeight() != c.Height())
-        return;  // not calculated for this caption
+    SizeCaptionBitmap();  // a view info assigned from another has none of its own yet
     TCanvas* target = CaptionBitmap->GetCanvas();
     const TRect local{0, 0, c.Width(), c.Height()};
     target->GetBrush()->SetStyle(bsSolid);

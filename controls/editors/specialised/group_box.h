@@ -75,6 +75,7 @@ public:
 
     // The theme's group-box text colour when themed, else the style's (gray when disabled).
     TColor CaptionColor() const;
+    void SizeCaptionBitmap();
 
 private:
     void PaintCaption(TcxCanvas* canvas);
