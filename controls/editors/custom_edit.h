@@ -163,6 +163,11 @@ public:
     // The content parameters an in-place host gives the editor's layout.
     const TcxEditContentParams& GetInplaceContentParams() const { return FInplaceContentParams; }
     void SetInplaceContentParams(const TcxEditContentParams& value);
+    // Where a host shows the in-place editor: the host's item and the record of its row (-1 for
+    // none), told to the handlers that choose by them.
+    TObject* GetInplaceItem() const { return FInplaceItem; }
+    Integer GetInplaceRecordIndex() const { return FInplaceRecordIndex; }
+    void SetInplacePosition(TObject* item, Integer recordIndex);
     virtual void Activate(TcxCustomEditData*& editData);
     virtual void ActivateByKey(char key, TcxCustomEditData*& editData);
     virtual void ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData);
@@ -386,6 +391,8 @@ private:
     TWndMethod FSavedInnerEditWndProc;
     bool FIsInnerEditRepaintingLocked = false;
     bool FInplaceParamsValid = false;
+    TObject* FInplaceItem = nullptr;  // link
+    Integer FInplaceRecordIndex = -1;
     bool FValidated = false;
     bool FValidating = false;
     bool FEscapeHandled = false;

@@ -85,6 +85,12 @@ void TcxCustomEdit::SetInplaceContentParams(const TcxEditContentParams& value)
         RefreshContainer({-1, -1}, 0, {}, false);
 }
 
+void TcxCustomEdit::SetInplacePosition(TObject* item, Integer recordIndex)
+{
+    FInplaceItem = item;
+    FInplaceRecordIndex = recordIndex;
+}
+
 // --- Activation -------------------------------------------------------------------------------
 
 void TcxCustomEdit::Activate(TcxCustomEditData*& editData)

@@ -224,6 +224,18 @@ bool IsPopupMenuShortCut(TComponent* menu, TWMKey& message)
     return false;
 }
 
+bool IsPopupMenuComponent(TComponent* component)
+{
+    return dynamic_cast<TPopupMenu*>(component) != nullptr ||
+           Supports<IcxComponentPopupMenu>(dynamic_cast<IInterface*>(component));
+}
+
+TPoint ContextPopupScreenPoint(TControl* control, const TPoint& mousePos)
+{
+    const bool fromKeyboard = mousePos.X == -1 && mousePos.Y == -1;
+    return control->ClientToScreen(fromKeyboard ? TPoint{0, 0} : mousePos);
+}
+
 bool ShowPopupMenu(TControl* caller, TComponent* menu, Integer x, Integer y)
 {
     if (menu == nullptr)

@@ -84,6 +84,12 @@ constexpr Word IdentityKey(Word key)
 // The height a popup menu's visible items take, measured with the menu font.
 Integer GetPopupMenuHeight(TPopupMenu* menu);
 bool IsPopupMenuShortCut(TComponent* menu, TWMKey& message);
+// A TPopupMenu or a component with the component-popup-menu interface: what a control takes as
+// its popup menu.
+bool IsPopupMenuComponent(TComponent* component);
+// Where a context popup of the control shows, on the screen: at the mouse point (client
+// coordinates), or at the client origin for a keyboard request (-1, -1).
+TPoint ContextPopupScreenPoint(TControl* control, const TPoint& mousePos);
 // Shows a component popup menu or an automatic TPopupMenu at a screen point; true when shown.
 bool ShowPopupMenu(TControl* caller, TComponent* menu, Integer x, Integer y);
 

@@ -76,8 +76,7 @@ void TcxControl::SetScrollBars(TScrollStyle value)
 
 void TcxControl::SetPopupMenu(TComponent* value)
 {
-    if (value != nullptr && dynamic_cast<TPopupMenu*>(value) == nullptr &&
-        !Supports<IcxComponentPopupMenu>(dynamic_cast<IInterface*>(value)))
+    if (!IsPopupMenuComponent(value))
         value = nullptr;
     if (value == GetPopupMenu())
         return;

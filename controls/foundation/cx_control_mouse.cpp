@@ -229,8 +229,7 @@ void TcxControl::DoContextPopup(TPoint mousePos, bool& handled)
     TCustomControl::DoContextPopup(mousePos, handled);
     if (handled)
         return;
-    const bool fromKeyboard = mousePos.X == -1 && mousePos.Y == -1;
-    const TPoint screen = ClientToScreen(fromKeyboard ? TPoint{0, 0} : mousePos);
+    const TPoint screen = ContextPopupScreenPoint(this, mousePos);
     handled = DoShowPopupMenu(GetPopupMenu(), screen.X, screen.Y);
 }
 

@@ -732,6 +732,7 @@ void TcxBarEditItemControl::RefreshEditParams()
     AssignEditorProperties();
     FEdit->GetStyle()->Assign(GetEditStyle());
     FEdit->SetInplaceContentParams(EditorContentParams());
+    FEdit->SetInplacePosition(item, -1);  // a bar item has no records
     HookViewInfo(FEdit->GetEditViewInfo());
     HookEditorEvents();
 }

@@ -101,9 +101,39 @@ TOwnerDrawState StateOf(UINT itemState)
     return state;
 }
 
+// A letter the menu window found in no caption of its own: owner-drawn items (those with
+// images) keep their captions here, so the letter is looked up in the captions of the items
+// they draw. One enabled match runs, several select the next after the highlighted one.
+LRESULT AnswerMenuChar(Word letter, HMENU menu)
+{
+    std::vector<WORD> matches;
+    int highlighted = -1;
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFO info;
+        info.fMask = MIIM_DATA | MIIM_STATE;
+        if (!GetMenuItemInfo(menu, UINT(i), TRUE, &info))
+            continue;
+        if (info.fState & MFS_HILITE)
+            highlighted = i;
+        const TMenuItem* item = LiveItem(info.dwItemData);
+        if (item != nullptr && item->GetEnabled() && IsAccel(letter, item->GetCaption()))
+            matches.push_back(WORD(i));
+    }
+    if (matches.empty())
+        return MAKELRESULT(0, MNC_IGNORE);
+    if (matches.size() == 1)
+        return MAKELRESULT(matches.front(), MNC_EXECUTE);
+    const auto next = std::find_if(matches.begin(), matches.end(), [highlighted](WORD i) { return int(i) > highlighted; });
+    return MAKELRESULT(next != matches.end() ? *next : matches.front(), MNC_SELECT);
+}
+
 void MenuWindowProc(TMessage& message)
 {
     switch (message.Msg) {
+    case WM_MENUCHAR:
+        message.Result = AnswerMenuChar(LOWORD(DWORD(message.WParam)), reinterpret_cast<HMENU>(message.LParam));
+        return;
     case WM_COMMAND:
         for (TMenu* menu : std::vector<TMenu*>(LiveMenus()))
             if (menu->DispatchCommand(LOWORD(DWORD(message.WParam))))

@@ -262,6 +262,14 @@ bool TCustomRichEdit::ProtectChange(Integer startPos, Integer endPos)
     return allow;
 }
 
+bool TCustomRichEdit::SaveClipboard(Integer numObjects, Integer numChars)
+{
+    bool save = true;
+    if (OnSaveClipboard)
+        OnSaveClipboard(this, numObjects, numChars, save);
+    return save;
+}
+
 void TCustomRichEdit::CNNotify(TMessage& message)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(message.LParam);
@@ -274,6 +282,16 @@ void TCustomRichEdit::CNNotify(TMessage& message)
     case EN_REQUESTRESIZE:
         RequestSize(reinterpret_cast<const REQRESIZE*>(header)->rc);
         break;
+    case EN_PROTECTED: {
+        const CHARRANGE& range = reinterpret_cast<const ENPROTECTED*>(header)->chrg;
+        message.Result = ProtectChange(range.cpMin, range.cpMax) ? 0 : 1;
+        break;
+    }
+    case EN_SAVECLIPBOARD: {
+        const auto* offer = reinterpret_cast<const ENSAVECLIPBOARD*>(header);
+        message.Result = SaveClipboard(offer->cObjectCount, offer->cch) ? 0 : 1;
+        break;
+    }
     default:
         break;
     }

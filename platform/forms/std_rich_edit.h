@@ -81,6 +81,8 @@ protected:
     virtual void SelectionChange();
     virtual void RequestSize(const TRect& rect);
     virtual bool ProtectChange(Integer startPos, Integer endPos);
+    // Whether what the window copied stays on the clipboard when the window goes.
+    virtual bool SaveClipboard(Integer numObjects, Integer numChars);
 
     void CNNotify(TMessage& message);
 

@@ -64,6 +64,7 @@ inline constexpr UINT EN_MSGFILTER = 0x0700;
 inline constexpr UINT EN_REQUESTRESIZE = 0x0701;
 inline constexpr UINT EN_SELCHANGE = 0x0702;
 inline constexpr UINT EN_PROTECTED = 0x0704;
+inline constexpr UINT EN_SAVECLIPBOARD = 0x0708;
 inline constexpr UINT EN_LINK = 0x070B;
 
 // EM_SETEVENTMASK bits: which notifications the parent receives.
@@ -278,6 +279,28 @@ struct REQRESIZE
 {
     NMHDR nmhdr;
     TRect rc{};
+};
+
+// EN_PROTECTED: the user (or EM_REPLACESEL) is about to change protected text in chrg; msg is
+// the message that asked for it. A zero answer lets the change go on; any other refuses it, and
+// so does an event mask without ENM_PROTECTED.
+struct ENPROTECTED
+{
+    NMHDR nmhdr;
+    UINT msg = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    CHARRANGE chrg;
+};
+
+// EN_SAVECLIPBOARD: the window goes while the clipboard holds the cch characters it copied
+// there (whatever the event mask). A zero answer keeps them there; any other empties the
+// clipboard.
+struct ENSAVECLIPBOARD
+{
+    NMHDR nmhdr;
+    LONG cObjectCount = 0;
+    LONG cch = 0;
 };
 
 // EN_LINK: a mouse message over a detected link and the link's characters.

@@ -135,6 +135,8 @@ LRESULT SetBackground(HWND wnd, RichEditState& state, WPARAM useSystem, LPARAM c
 
 LRESULT ReplaceSel(HWND wnd, RichEditState& state, WPARAM canUndo, const char* text)
 {
+    if (!RichAllowsChange(wnd, state, state.SelStart(), state.SelEnd()))
+        return 0;
     const RichFragment fragment = RichTypedFragment(state, text ? std::string_view(text) : std::string_view());
     const int start = state.SelStart();
     const int inserted = RichReplace(state, start, state.SelEnd(), fragment, canUndo != 0);
@@ -166,6 +168,12 @@ LRESULT HandleMessage(HWND wnd, RichEditState& state, UINT msg, WPARAM wParam, L
     switch (msg) {
     case WM_CREATE:
         // The scroll bars wait for WM_SIZE: changing them now would move a window not yet placed.
+        return 0;
+    case WM_DESTROY:
+        RichOfferClipboard(wnd, state);
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    case WM_DESTROYCLIPBOARD:
+        state.ClipboardChars = -1;
         return 0;
     case WM_WINDOWPOSCHANGED: {
         const LRESULT result = DefWindowProc(wnd, msg, wParam, lParam);
@@ -415,7 +423,20 @@ LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     RichEditState* state = RichStateOf(wnd);
     if (!state)
         return DefWindowProc(wnd, msg, wParam, lParam);
-    return HandleMessage(wnd, *state, msg, wParam, lParam);
+    // Nested messages (a parent answering a notification) put the outer one back afterwards.
+    const UINT outerMsg = state->CurrentMsg;
+    const WPARAM outerWParam = state->CurrentWParam;
+    const LPARAM outerLParam = state->CurrentLParam;
+    state->CurrentMsg = msg;
+    state->CurrentWParam = wParam;
+    state->CurrentLParam = lParam;
+    const LRESULT result = HandleMessage(wnd, *state, msg, wParam, lParam);
+    if (RichEditState* after = RichStateOf(wnd)) {
+        after->CurrentMsg = outerMsg;
+        after->CurrentWParam = outerWParam;
+        after->CurrentLParam = outerLParam;
+    }
+    return result;
 }
 
 void RegisterRichEditClasses(const char* libraryName)

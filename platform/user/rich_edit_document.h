@@ -31,6 +31,8 @@ struct RichCharFormat
     bool IsItalic = false;
     bool IsUnderline = false;
     bool IsStrikeOut = false;
+    // Protected text is changed only when the parent allows it (EN_PROTECTED).
+    bool IsProtected = false;
     bool IsAutoColor = true;  // the window text colour
     COLORREF Color = 0;
     bool IsAutoBackColor = true;  // no background of its own

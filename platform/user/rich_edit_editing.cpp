@@ -137,13 +137,19 @@ void MoveCaret(HWND wnd, RichEditState& state, int pos, bool extend)
 
 void DeleteRange(HWND wnd, RichEditState& state, int from, int to)
 {
+    const int anchor = state.Anchor;
+    const int caret = state.Caret;
     if (!state.HasSelection()) {
         if (from == to)
             return;
         state.Anchor = from;
         state.Caret = to;
     }
-    RichUserReplace(wnd, state, RichTypedFragment(state, {}), false);
+    // A refused deletion leaves the caret where it was.
+    if (!RichUserReplace(wnd, state, RichTypedFragment(state, {}), false) && RichStateOf(wnd) == &state) {
+        state.Anchor = anchor;
+        state.Caret = caret;
+    }
 }
 
 void MoveVertically(HWND wnd, RichEditState& state, WPARAM key, bool extend)
@@ -174,6 +180,23 @@ void MoveVertically(HWND wnd, RichEditState& state, WPARAM key, bool extend)
     const int goal = state.GoalX;
     MoveCaret(wnd, state, pos, extend);
     state.GoalX = goal;
+}
+
+// Inserting inside a protected run changes it, inserting at its edge does not; a removed range
+// changes protected text when any character of it is protected.
+bool RangeTouchesProtected(const RichDocument& doc, int start, int end)
+{
+    if (start == end) {
+        const RichDocument::Place place = doc.PlaceOf(start);
+        const RichParagraph& paragraph = doc.Paragraph(place.Paragraph);
+        return place.Offset > 0 && place.Offset < paragraph.Length() &&
+               paragraph.FormatAt(place.Offset - 1).IsProtected && paragraph.FormatAt(place.Offset).IsProtected;
+    }
+    for (const RichParagraph& paragraph : doc.Copy(start, end))
+        for (const RichRun& run : paragraph.Runs)
+            if (run.Length > 0 && run.Format.IsProtected)
+                return true;
+    return false;
 }
 
 void ToggleEffect(HWND wnd, RichEditState& state, DWORD effect)
@@ -220,12 +243,28 @@ int RichReplace(RichEditState& state, int start, int end, const RichFragment& fr
     return inserted;
 }
 
+bool RichAllowsChange(HWND wnd, RichEditState& state, int start, int end)
+{
+    if (!RangeTouchesProtected(state.Doc, start, end))
+        return true;
+    if (!(state.EventMask & ENM_PROTECTED))
+        return false;
+    ENPROTECTED request;
+    request.msg = state.CurrentMsg;
+    request.wParam = state.CurrentWParam;
+    request.lParam = state.CurrentLParam;
+    request.chrg = {start, end};
+    return RichNotify(wnd, request.nmhdr, EN_PROTECTED) == 0 && RichStateOf(wnd) == &state;
+}
+
 bool RichUserReplace(HWND wnd, RichEditState& state, const RichFragment& fragment, bool isTyping)
 {
     if (IsReadOnly(wnd)) {
         MessageBeep(0);
         return false;
     }
+    if (!RichAllowsChange(wnd, state, state.SelStart(), state.SelEnd()))
+        return false;
     const int breakLength = state.Doc.BreakLength();
     const int room = state.Limit - (state.Doc.Length() - (state.SelEnd() - state.SelStart()));
     const bool isCut = FragmentLength(fragment, breakLength) > room;
@@ -258,6 +297,7 @@ RichFragment RichTypedFragment(RichEditState& state, std::string_view text)
         format = paragraph.FormatAt(place.Offset);  // typing over a selection takes its first character's format
     else
         format = state.Doc.TypingFormat(state.SelStart());
+    format.IsProtected = false;  // what the user types is not protected by what stands beside it
     return MakePlainFragment(text, format, paragraph.Format);
 }
 
@@ -421,6 +461,20 @@ void RichCopy(HWND wnd, RichEditState& state)
             GlobalFree(block);
     }
     CloseClipboard();
+    state.ClipboardChars = state.SelEnd() - state.SelStart();
+}
+
+void RichOfferClipboard(HWND wnd, RichEditState& state)
+{
+    if (state.ClipboardChars < 0 || GetClipboardOwner() != wnd)
+        return;
+    ENSAVECLIPBOARD offer;
+    offer.cch = state.ClipboardChars;
+    state.ClipboardChars = -1;
+    if (RichNotify(wnd, offer.nmhdr, EN_SAVECLIPBOARD) != 0 && OpenClipboard(wnd)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
 }
 
 void RichCut(HWND wnd, RichEditState& state)

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD kEffectMasks = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+constexpr DWORD kEffectMasks = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED;
 constexpr DWORD kCharMaskAll = kEffectMasks | CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_CHARSET | CFM_OFFSET;
 constexpr DWORD kParaMaskAll = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_NUMBERING;
 constexpr BYTE kRussianCharset = 204;
@@ -29,6 +29,7 @@ void ApplyCharFormat(const CHARFORMAT& source, RichCharFormat& target)
     effect(CFM_ITALIC, target.IsItalic);
     effect(CFM_UNDERLINE, target.IsUnderline);
     effect(CFM_STRIKEOUT, target.IsStrikeOut);
+    effect(CFM_PROTECTED, target.IsProtected);
     if ((mask & CFM_SIZE) && source.yHeight > 0)
         target.SizeTwips = WholeHalfPoints(source.yHeight);  // what RTF can keep
     if (mask & CFM_COLOR) {
@@ -48,6 +49,7 @@ void FillCharFormat(const RichCharFormat& format, CHARFORMAT& out)
 {
     out.dwEffects = (format.IsBold ? CFE_BOLD : 0) | (format.IsItalic ? CFE_ITALIC : 0) |
                     (format.IsUnderline ? CFE_UNDERLINE : 0) | (format.IsStrikeOut ? CFE_STRIKEOUT : 0) |
+                    (format.IsProtected ? CFE_PROTECTED : 0) |
                     (format.IsAutoColor ? CFE_AUTOCOLOR : 0);
     out.yHeight = format.SizeTwips;
     out.yOffset = 0;
@@ -71,6 +73,7 @@ DWORD DifferingBits(const RichCharFormat& a, const RichCharFormat& b)
     bits |= a.IsItalic != b.IsItalic ? CFM_ITALIC : 0;
     bits |= a.IsUnderline != b.IsUnderline ? CFM_UNDERLINE : 0;
     bits |= a.IsStrikeOut != b.IsStrikeOut ? CFM_STRIKEOUT : 0;
+    bits |= a.IsProtected != b.IsProtected ? CFM_PROTECTED : 0;
     bits |= a.SizeTwips != b.SizeTwips ? CFM_SIZE : 0;
     bits |= a.IsAutoColor != b.IsAutoColor || a.Color != b.Color ? CFM_COLOR : 0;
     bits |= a.Face != b.Face ? CFM_FACE : 0;

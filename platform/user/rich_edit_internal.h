@@ -58,6 +58,12 @@ public:
     int NotifiedSelStart = 0;
     int NotifiedSelEnd = 0;
     int RequestedHeight = -1;
+    // The message being handled, which EN_PROTECTED names as the one asking for a change.
+    UINT CurrentMsg = 0;
+    WPARAM CurrentWParam = 0;
+    LPARAM CurrentLParam = 0;
+    // The characters this window last copied, while they are still on the clipboard; else -1.
+    int ClipboardChars = -1;
 
     static constexpr int kDefaultLimit = 32767;
     static constexpr int kMaxLimit = 0x7FFFFFFE;
@@ -101,7 +107,12 @@ void RichSetSelection(HWND wnd, RichEditState& state, int anchor, int caret, boo
 // length.
 int RichReplace(RichEditState& state, int start, int end, const RichFragment& fragment, bool canUndo,
                 bool isTyping = false);
-// Replaces the selection as the user does: refused when read-only, cut to the limit.
+// False when [start, end) changes protected text and the parent does not allow it.
+bool RichAllowsChange(HWND wnd, RichEditState& state, int start, int end);
+// On the window's end: offers the parent to keep what the window copied on the clipboard.
+void RichOfferClipboard(HWND wnd, RichEditState& state);
+// Replaces the selection as the user does: refused when read-only or protected and not allowed,
+// cut to the limit.
 bool RichUserReplace(HWND wnd, RichEditState& state, const RichFragment& fragment, bool isTyping);
 // The fragment of plain text in the format typing at the selection takes.
 RichFragment RichTypedFragment(RichEditState& state, std::string_view text);

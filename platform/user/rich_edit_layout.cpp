@@ -30,6 +30,30 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// Widens the spaces between the words of [start, end) so that the line gains `space` pixels:
+// a justified line that wraps reaches the right edge. Trailing blanks stay as they are, and a
+// line without an inner space is left as it is. Answers the pixels added.
+int RichSpreadOverSpaces(std::string_view text, int start, int end, int space, std::vector<int>& advances)
+{
+    int lastVisible = end;
+    while (lastVisible > start && IsBlank(text[static_cast<std::size_t>(lastVisible - 1)]))
+        --lastVisible;
+    int count = 0;
+    for (int i = start; i < lastVisible; ++i)
+        count += text[static_cast<std::size_t>(i)] == ' ' ? 1 : 0;
+    if (count == 0)
+        return 0;
+    int index = 0;
+    for (int i = start; i < lastVisible; ++i) {
+        if (text[static_cast<std::size_t>(i)] != ' ')
+            continue;
+        // The remainder goes one pixel each to the first spaces.
+        advances[static_cast<std::size_t>(i)] += space / count + (index < space % count ? 1 : 0);
+        ++index;
+    }
+    return space;
+}
+
 int Scale(int value, int dpi)
 {
     // Rounds half away from zero, so that twips to pixels and back lose at most a pixel.
@@ -307,12 +331,15 @@ void RichLayout::BreakLines(const RichParagraph& paragraph, RichParagraphLayout&
             if (!IsBlank(text[static_cast<std::size_t>(i)]) && text[static_cast<std::size_t>(i)] != '\v')
                 visibleWidth = width;
         }
-        line.Width = width;
         const int space = room > 0 ? room - visibleWidth : 0;
+        const bool isWrapped = end < length && text[static_cast<std::size_t>(end - 1)] != '\v';
+        if (space > 0 && format.Alignment == PFA_JUSTIFY && isWrapped)
+            width += RichSpreadOverSpaces(text, start, end, space, out.Advances);
+        line.Width = width;
         int offset = 0;
-        if (space > 0 && format.Alignment == 2)
+        if (space > 0 && format.Alignment == PFA_RIGHT)
             offset = space;
-        else if (space > 0 && format.Alignment == 3)
+        else if (space > 0 && format.Alignment == PFA_CENTER)
             offset = space / 2;
         line.Left = lineLeft + offset;
         LineMetrics(paragraph, out.RunEnds, line);

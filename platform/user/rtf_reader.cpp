@@ -390,6 +390,8 @@ private:
             format.IsItalic = on;
         } else if (name == "strike" || name == "striked") {
             format.IsStrikeOut = on;
+        } else if (name == "protect") {
+            format.IsProtected = on;
         } else if (name == "ulnone") {
             format.IsUnderline = false;
         } else if (name == "ul" || name == "uld" || name == "uldash" || name == "uldb" || name == "ulw" ||

@@ -104,6 +104,8 @@ private:
             FOut += "\\ul";
         if (format.IsStrikeOut)
             FOut += "\\strike";
+        if (format.IsProtected)
+            FOut += "\\protect";
         if (!format.IsAutoColor)
             Format("\\cf%d", IndexOf(FColors, format.Color) + 1);
         if (!format.IsAutoBackColor)

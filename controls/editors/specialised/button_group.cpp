@@ -326,11 +326,28 @@ TcxLookAndFeelKind TcxButtonGroupViewData::ButtonKind() const
     }
 }
 
+TcxButtonState ButtonGroupButtonState(const TcxButtonGroupStateInput& input)
+{
+    if (!input.Enabled)
+        return cxbsDisabled;
+    if (input.IsHostPressed)
+        return cxbsPressed;
+    if (input.Designing || !input.IsUnderMouse)
+        return cxbsNormal;
+    if (input.Shift.Empty())
+        return cxbsHot;
+    const bool isLeftAlone = input.Shift == TShiftState{ssLeft} || input.Shift == TShiftState{ssLeft, ssDouble};
+    return isLeftAlone && (input.IsLeftPress || input.WasPressed) ? cxbsPressed : cxbsNormal;
+}
+
 void TcxButtonGroupViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, const TPoint& p, int button,
                                        TShiftState shift, TcxCustomEditViewInfo* viewInfo, bool isMouseEvent)
 {
     TcxGroupBoxViewData::Calculate(canvas, bounds, p, button, shift, viewInfo, isMouseEvent);
     auto* info = static_cast<TcxButtonGroupViewInfo*>(viewInfo);
+    std::vector<bool> wasPressed;
+    for (const TcxButtonGroupButtonInfo& b : info->GroupButtons)
+        wasPressed.push_back(b.State == cxbsPressed);
     info->GroupButtons.clear();
     if (bounds.Right == INT_MAX || bounds.Bottom == INT_MAX)
         return;
@@ -351,10 +368,17 @@ void TcxButtonGroupViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, c
         b.Column = i / rows;
         b.Row = i % rows;
         b.Enabled = Enabled && items->GetItem(i)->GetEnabled();
-        if (!b.Enabled)
-            b.State = cxbsDisabled;
-        else if (PtInRect(b.Bounds, p) && !IsDesigning)
-            b.State = shift.Contains(ssLeft) ? cxbsPressed : cxbsHot;
+        TcxButtonGroupStateInput state;
+        state.Enabled = b.Enabled;
+        state.Designing = IsDesigning;
+        state.IsUnderMouse = PtInRect(b.Bounds, p);
+        state.IsHostPressed = i == GetPressedButtonIndex();
+        state.IsLeftPress = isMouseEvent && button == 1;
+        state.WasPressed = i < int(wasPressed.size()) && wasPressed[std::size_t(i)];
+        state.Shift = shift;
+        b.State = ButtonGroupButtonState(state);
+        if (b.State == cxbsPressed)
+            info->PressedButton = i;
         info->GroupButtons.push_back(b);
     }
 }

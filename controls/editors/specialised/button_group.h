@@ -133,6 +133,22 @@ private:
 
 // --- View ----------------------------------------------------------------------------------------
 
+// What decides the state a group button is painted in by a host (in place, or in a copy).
+struct TcxButtonGroupStateInput
+{
+    bool Enabled = true;
+    bool Designing = false;
+    bool IsUnderMouse = false;
+    bool IsHostPressed = false;  // the host's pressed button is this one
+    bool IsLeftPress = false;    // the event calculated for is the left button going down
+    bool WasPressed = false;     // the button was shown pressed before this calculation
+    TShiftState Shift;
+};
+// Disabled; the host's pressed button pressed; under the mouse hot with no mouse button or
+// shift key down, pressed while the left button (alone) is held after pressing it here;
+// otherwise normal.
+TcxButtonState ButtonGroupButtonState(const TcxButtonGroupStateInput& input);
+
 // One button of a group as a host paints it without child windows.
 struct TcxButtonGroupButtonInfo
 {

@@ -7,6 +7,7 @@
 #include "controls/foundation/look_and_feel.h"
 #include "controls/foundation/visual_styles.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/bitmap.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/shortcuts.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kThemeGroupBoxPart = 4;
 constexpr int kThemeGroupBoxNormal = 1;
 constexpr int kThemeGroupBoxDisabled = 2;
+constexpr int kThemeTextColorProperty = 3803;
 
 const TEnumInfo CaptionAlignmentInfo{{"alTopLeft", "alTopCenter", "alTopRight", "alBottomLeft", "alBottomCenter",
                                       "alBottomRight", "alLeftTop", "alLeftCenter", "alLeftBottom", "alRightTop",
@@ -119,6 +121,7 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
     info->Themed = lookAndFeel != nullptr &&
                    (lookAndFeel->GetNativeStyle() || lookAndFeel->GetKind() == lfOffice11) &&
                    lookAndFeel->GetSkinPainter() == nullptr && GetThemeHandle(totButton) != nullptr;
+    info->SizeCaptionBitmap();
 
     // Child controls go inside the frame, clear of the caption's side.
     int border = 0;
@@ -199,8 +202,39 @@ void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
         break;
     }
     canvas->SetClipRegion(std::move(clip), roSet);
-    if (Caption.empty())
-        return;
+    if (!Caption.empty())
+        PaintCaption(canvas);
+}
+
+TColor TcxGroupBoxViewInfo::CaptionColor() const
+{
+    COLORREF themeColor = 0;
+    if (Themed && GetThemeColor(GetThemeHandle(totButton), kThemeGroupBoxPart,
+                                Enabled ? kThemeGroupBoxNormal : kThemeGroupBoxDisabled, kThemeTextColorProperty,
+                                themeColor) == S_OK)
+        return TColor(themeColor);
+    return Enabled ? TextColor : clGrayText;
+}
+
+void TcxGroupBoxViewInfo::SizeCaptionBitmap()
+{
+    if (!CaptionBitmap) {
+        CaptionBitmap = std::make_unique<TBitmap>();
+        CaptionBitmap->SetPixelFormat(pf32bit);
+    }
+    if (CaptionBitmap->GetWidth() != CaptionRect.Width() || CaptionBitmap->GetHeight() != CaptionRect.Height())
+        CaptionBitmap->SetSize(CaptionRect.Width(), CaptionRect.Height());
+}
+
+void TcxGroupBoxViewInfo::PaintCaption(TcxCanvas* canvas)
+{
+    const TRect c = CaptionRect;
+    SizeCaptionBitmap();  // a view info assigned from another has none of its own yet
+    TCanvas* target = CaptionBitmap->GetCanvas();
+    const TRect local{0, 0, c.Width(), c.Height()};
+    target->GetBrush()->SetStyle(bsSolid);
+    target->GetBrush()->SetColor(BackgroundColor);
+    target->FillRect(local);
 
     // The caption, turned by 90 degrees on the left (reading upwards) and 270 on the right.
     const bool vertical = IsVerticalCaption(Alignment);
@@ -208,16 +242,18 @@ void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
     if (Font != nullptr)
         target->SetFont(Font);
     target->GetFont()->SetOrientation(vertical ? (leftSide ? 900 : 2700) : 0);
-    target->GetFont()->SetColor(Enabled ? TextColor : clGrayText);
+    target->GetFont()->SetColor(CaptionColor());
     target->GetBrush()->SetStyle(bsClear);
-    const TRect c = CaptionRect;
-    if (!vertical)
-        canvas->DrawText(Caption, c, tfLeft | tfTop | tfSingleLine | tfShowPrefix | tfNoClip);
-    else if (leftSide)
-        target->TextOut(c.Left, c.Bottom, RemoveAccelChars(Caption));
-    else
-        target->TextOut(c.Right, c.Top, RemoveAccelChars(Caption));
+    if (!vertical) {
+        TcxCanvas bitmapCanvas(target);
+        bitmapCanvas.DrawText(Caption, local, tfLeft | tfTop | tfSingleLine | tfShowPrefix | tfNoClip);
+    } else if (leftSide) {
+        target->TextOut(0, local.Bottom, RemoveAccelChars(Caption));
+    } else {
+        target->TextOut(local.Right, 0, RemoveAccelChars(Caption));
+    }
     target->GetFont()->SetOrientation(0);
+    canvas->GetCanvas()->Draw(c.Left, c.Top, CaptionBitmap.get());
 }
 
 // --- The control --------------------------------------------------------------------------------

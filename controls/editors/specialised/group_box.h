@@ -4,6 +4,7 @@
 #include "controls/editors/edit_properties.h"
 #include "controls/editors/edit_view_data.h"
 #include "controls/editors/text_edit_view_data.h"
+#include "platform/forms/bitmap.h"
 
 #include <memory>
 
@@ -68,6 +69,16 @@ public:
     // The frame is the theme's group-box part (native style, or the Office 2003 look, and the
     // button theme opens).
     bool Themed = false;
+    // The caption is drawn here, sized to CaptionRect, and copied in one operation, so it does
+    // not flicker while the frame around it is drawn. Each view info keeps its own.
+    std::unique_ptr<TBitmap> CaptionBitmap;
+
+    // The theme's group-box text colour when themed, else the style's (gray when disabled).
+    TColor CaptionColor() const;
+    void SizeCaptionBitmap();
+
+private:
+    void PaintCaption(TcxCanvas* canvas);
 };
 
 class TcxGroupBoxViewData : public TcxCustomEditViewData

@@ -553,7 +553,7 @@ void TcxCustomImage::InternalSetEditValue(const Variant& value, bool)
 TGraphicClass TcxCustomImage::GetGraphicClass(bool pasting)
 {
     if (IsInplace())
-        return GetActiveImageProperties()->ResolveGraphicClass(this, -1, pasting);
+        return GetActiveImageProperties()->ResolveGraphicClass(GetInplaceItem(), GetInplaceRecordIndex(), pasting);
     TGraphicClass result = GraphicClassForReading(GetActiveImageProperties()->GetGraphicClass(), pasting);
     if (OnGetGraphicClass)
         OnGetGraphicClass(this, pasting, result);

@@ -3,12 +3,14 @@
 
 #include "controls/editors/specialised/button_group.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/control_routines.h"
 #include "controls/foundation/geometry.h"
 #include "controls/foundation/parent_background.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_canvas.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/menus.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/user/button_control.h"
 #include "platform/user/owner_draw.h"
@@ -46,6 +48,7 @@ template <> void ClassDescription<TcxRadioButton>::Describe(TClassTables& t)
 {
     using R = TcxRadioButton;
     t.Property("LookAndFeel", &R::GetOwnLookAndFeel, &R::SetLookAndFeel);
+    t.Property("PopupMenu", &R::GetPopupMenu, &R::SetPopupMenu);
     t.Property("ParentBackground", &TWinControl::GetParentBackground, &TWinControl::SetParentBackground)
         .Default(true);
     t.Property("Transparent", &R::GetTransparent, &R::SetTransparent).Default(false);
@@ -209,6 +212,20 @@ void TcxRadioButton::DoEnter()
     }
 }
 
+void TcxRadioButton::SetPopupMenu(TComponent* value)
+{
+    TRadioButton::SetPopupMenu(IsPopupMenuComponent(value) ? value : nullptr);
+}
+
+void TcxRadioButton::DoContextPopup(TPoint mousePos, bool& handled)
+{
+    TRadioButton::DoContextPopup(mousePos, handled);
+    if (handled)
+        return;
+    const TPoint screen = ContextPopupScreenPoint(this, mousePos);
+    handled = ::ShowPopupMenu(this, GetPopupMenu(), screen.X, screen.Y);
+}
+
 void TcxRadioButton::WndProc(TMessage& message)
 {
     switch (message.Msg) {
@@ -263,6 +280,14 @@ void TcxRadioButton::WndProc(TMessage& message)
         message.Result = 1;
         return;
     }
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN:
+        // A shortcut of the popup menu runs its item rather than reaching the button.
+        if (!ComponentState().Contains(csDesigning) && IsPopupMenuShortCut(GetPopupMenu(), reinterpret_cast<TWMKey&>(message))) {
+            message.Result = 1;
+            return;
+        }
+        break;
     case CN_DRAWITEM:
         if (!ComponentState().Contains(csDestroying))
             DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam)->hDC);

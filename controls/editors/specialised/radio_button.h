@@ -45,6 +45,11 @@ public:
     bool GetWordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
 
+    // Only a TPopupMenu or a component with the component-popup-menu interface (a bar popup
+    // menu); anything else is taken as none.
+    TComponent* GetPopupMenu() const { return TRadioButton::GetPopupMenu(); }
+    void SetPopupMenu(TComponent* value);
+
     TcxButtonState GetButtonState() const { return FButtonState; }
     const TRect& GetButtonRect() const { return FButtonRect; }
     void Invalidate() override;
@@ -53,6 +58,7 @@ protected:
     void CreateHandle() override;
     void CreateParams(TCreateParams& params) override;
     void DoEnter() override;
+    void DoContextPopup(TPoint mousePos, bool& handled) override;
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void MouseMove(TShiftState shift, Integer x, Integer y) override;
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;

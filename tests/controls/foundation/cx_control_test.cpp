@@ -6,6 +6,7 @@
 #include "platform/user/system_metrics.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
+#include "tests/controls/foundation/recording_popup_menu.h"
 
 #include <functional>
 #include <vector>
@@ -233,22 +234,6 @@ TEST_F(CxControlTest, ScrollBarsFollowAChangeOfTheSystemMetrics)
 namespace
 {
 
-// A bar-style popup menu: a component with the component-popup-menu interface.
-class TRecordingMenu : public TComponent, public IcxComponentPopupMenu
-{
-public:
-    explicit TRecordingMenu(TComponent* owner) : TComponent(owner) {}
-    HRESULT QueryInterface(const TGUID& iid, void** object) override
-    {
-        return QueryInterfaces<IcxComponentPopupMenu, IInterface>(this, iid, object);
-    }
-    Integer _AddRef() override { return -1; }
-    Integer _Release() override { return -1; }
-    bool IsShortCut(TWMKey&) override { return false; }
-    void Popup(Integer x, Integer y) override { Shown.push_back({x, y}); }
-    std::vector<TPoint> Shown;
-};
-
 // Told when it loses a control's mouse capture.
 class TCaptureOwner : public TObject, public IcxMouseCaptureObject
 {
@@ -267,7 +252,7 @@ public:
 
 TEST_F(CxControlTest, ContextMenuShowsAComponentMenuAtTheClickOrTheClientOrigin)
 {
-    auto* menu = new TRecordingMenu(Form);
+    auto* menu = new TRecordingPopupMenu(Form);
     Control->SetPopupMenu(menu);
     EXPECT_EQ(Control->GetPopupMenu(), menu);
     const TPoint inside = test_driver::ScreenPointOf(Control->GetHandle(), {30, 40});

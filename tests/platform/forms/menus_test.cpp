@@ -279,6 +279,44 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndPaintedByTheirHandlers)
     EXPECT_GE(drawnRect.Width(), 150);
 }
 
+// Owner-drawn items show no caption of their own, yet their letters choose them: one enabled
+// match runs, several select the first, a disabled one is passed over.
+TEST_F(MenusTest, LettersChooseOwnerDrawnItemsByTheirCaptions)
+{
+    struct Case
+    {
+        std::vector<char> Letters;  // Enter after them when the last one only selects
+        bool ThenEnter;
+        std::vector<std::string> Events;
+    };
+    const Case cases[] = {
+        {{'d'}, false, {"Delete"}},
+        {{'p', 'd'}, false, {"Delete"}},  // Paste is disabled: nothing happens, the menu stays
+        {{'c'}, true, {"Copy"}},          // Copy and Clone share the letter: Copy is selected
+    };
+    for (const Case& c : cases) {
+        auto* menu = new TPopupMenu(FOwner);
+        menu->SetOwnerDraw(true);
+        std::vector<std::string> events;
+        for (const char* caption : {"&Copy", "&Paste", "&Delete", "&Clone"}) {
+            TMenuItem* item = Item(menu->GetItems(), caption);
+            item->OnClick = [&events, caption](TObject*) { events.push_back(StripHotkey(caption).c_str()); };
+        }
+        menu->GetItems()->Items(1)->SetEnabled(false);
+        test_driver::QueueIdleAction([&c] {
+            for (const char letter : c.Letters)
+                PostNativeKey(WORD(letter - 'a' + 'A'), true, BYTE(letter));
+            if (c.ThenEnter)
+                PostNativeKey(VK_RETURN, true, '\r');
+        });
+        menu->Popup(150, 120);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(events, c.Events) << c.Letters.size();
+        EXPECT_TRUE(MenuWindows().empty());
+        test_driver::ClearIdleActions();
+    }
+}
+
 TEST_F(MenusTest, ActionsUpdateAtIdleAndPassTheirStateToMenuItemsAndControls)
 {
     auto* list = new TActionList(FOwner);

@@ -2,7 +2,11 @@
 
 #include "platform/forms/std_rich_edit.h"
 #include "platform/rtl/streams.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/rich_edit.h"
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -68,6 +72,53 @@ TEST_F(RichEditWrapperTest, DefaultAttributesAndSelectionEvents)
     FRich->SetSelStart(4);
     EXPECT_GT(FSelectionChanges, before);
     EXPECT_EQ(SendMessage(FRich->GetHandle(), EM_GETEVENTMASK, 0, 0) & ENM_SELCHANGE, ENM_SELCHANGE);
+}
+
+// Protected text asks OnProtectChange, which refuses unless it says otherwise; a window that goes
+// while the clipboard holds what it copied asks OnSaveClipboard, which keeps it unless told not to.
+TEST_F(RichEditWrapperTest, ProtectedTextAndTheClipboardAskTheirEvents)
+{
+    FRich->SetText("open locked open");
+    CHARRANGE locked{5, 11};
+    SendMessage(FRich->GetHandle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&locked));
+    CHARFORMAT protect;
+    protect.dwMask = CFM_PROTECTED;
+    protect.dwEffects = CFE_PROTECTED;
+    SendMessage(FRich->GetHandle(), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&protect));
+
+    std::vector<std::pair<Integer, Integer>> asked;
+    bool allow = false;
+    FRich->OnProtectChange = [&](TObject* sender, Integer start, Integer end, bool& allowChange) {
+        EXPECT_EQ(sender, FRich);
+        EXPECT_FALSE(allowChange) << "refused unless the handler allows";
+        asked.push_back({start, end});
+        allowChange = allow;
+    };
+    FRich->SetSelStart(6);
+    FRich->SetSelLength(2);
+    FRich->SetSelText("X");
+    EXPECT_EQ(FRich->GetText(), "open locked open");
+    allow = true;
+    FRich->SetSelText("X");
+    EXPECT_EQ(FRich->GetText(), "open lXked open");
+    const std::vector<std::pair<Integer, Integer>> expected = {{6, 8}, {6, 8}};
+    EXPECT_EQ(asked, expected);
+
+    std::vector<Integer> offered;
+    bool save = false;
+    FRich->OnSaveClipboard = [&](TObject* sender, Integer objects, Integer chars, bool& saveClipboard) {
+        EXPECT_EQ(sender, FRich);
+        EXPECT_EQ(objects, 0);
+        EXPECT_TRUE(saveClipboard) << "kept unless the handler says otherwise";
+        offered.push_back(chars);
+        saveClipboard = save;
+    };
+    FRich->SetSelStart(0);
+    FRich->SetSelLength(4);
+    FRich->CopyToClipboard();
+    FForm.reset();  // the window goes with its form
+    EXPECT_EQ(offered, std::vector<Integer>{4});
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << "the handler let the copied text go";
 }
 
 }  // namespace

@@ -416,6 +416,72 @@ TEST_F(RichEditTest, ParagraphFormatsMoveTheText)
     DestroyWindow(rich);
 }
 
+// A justified paragraph's wrapped lines reach the right edge with wider spaces; its last line
+// and a line closed by a line break stay as a left-aligned line.
+TEST_F(RichEditTest, JustifiedLinesReachTheRightEdge)
+{
+    HWND rich = MakeRich(0, "RICHEDIT20A", 200, kLine * 5);
+    SetWindowText(rich, "aa bb cc dd ee ff gg hh ii jj kk ll mm\vnn oo pp qq rr ss tt uu vv ww xx yy zz 11 22");
+    auto x = [rich](int pos) {
+        TPoint at;
+        SendMessage(rich, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), pos);
+        return at.X;
+    };
+    auto lineStart = [rich](int line) { return static_cast<int>(SendMessage(rich, EM_LINEINDEX, line, 0)); };
+    auto align = [rich](WORD alignment) {
+        PARAFORMAT para;
+        para.dwMask = PFM_ALIGNMENT;
+        para.wAlignment = alignment;
+        SetSel(rich, 0, 0);
+        SendMessage(rich, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&para));
+    };
+    const int second = lineStart(1);
+    const int lastLine = static_cast<int>(SendMessage(rich, EM_GETLINECOUNT, 0, 0)) - 1;
+    ASSERT_GE(lastLine, 3);
+    const int lastChar = GetWindowTextLength(rich) - 1;
+    const int breakLineEnd = lineStart(2) - 2;  // "mm" before the line break
+    const int leftLastChar = x(lastChar);
+    const int leftBreakLineEnd = x(breakLineEnd);
+    align(PFA_RIGHT);
+    const int rightEdge = x(second - 2) + kAdvance;  // the first line's last letter, right-aligned
+    align(PFA_JUSTIFY);
+    EXPECT_EQ(x(0), kRichLeftMargin);
+    EXPECT_EQ(x(second - 2) + kAdvance, rightEdge);
+    EXPECT_EQ(x(lineStart(1)), kRichLeftMargin);
+    // Every space of the first line took a share: the words' own letters keep their width.
+    for (int pos = 0; pos + 1 < second - 1; pos += 3)
+        EXPECT_EQ(x(pos + 1) - x(pos), kAdvance) << pos;
+    EXPECT_GT(x(3) - x(0), 3 * kAdvance);
+    EXPECT_EQ(x(breakLineEnd), leftBreakLineEnd);
+    EXPECT_EQ(x(lastChar), leftLastChar);
+    // The caret finds the characters where they are drawn.
+    const TPoint inLetter{x(second - 2) + 2, 2};
+    EXPECT_EQ(SendMessage(rich, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&inLetter)), second - 2);
+    DestroyWindow(rich);
+}
+
+TEST_F(RichEditTest, JustifiedNoteAsTheUserSeesIt)
+{
+    HWND rich = CreateWindowEx(WS_EX_CLIENTEDGE, "RICHEDIT20A", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10,
+                               340, 170, FParent, nullptr, nullptr, nullptr);
+    ASSERT_NE(rich, nullptr);
+    const AnsiString note = "Справочник хранит сведения об организациях города: адреса, телефоны, часы работы "
+                        "и заметки сотрудников. Выровненный по ширине абзац заполняет строку от края до края.\r\n"
+                        "Последняя строка абзаца остаётся у левого края."_cp;
+    SetWindowText(rich, note.c_str());
+    PARAFORMAT para;
+    para.dwMask = PFM_ALIGNMENT;
+    para.wAlignment = PFA_JUSTIFY;
+    SetSel(rich, 0, GetWindowTextLength(rich));
+    SendMessage(rich, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&para));
+    SetSel(rich, 0, 0);
+    test_driver::PumpUntilIdle();
+    const std::filesystem::path path =
+        std::filesystem::canonical("/proc/self/exe").parent_path() / "rich_edit_justified.png";
+    EXPECT_TRUE(test_driver::Screenshot(path.string())) << path;
+    DestroyWindow(rich);
+}
+
 TEST_F(RichEditTest, ScrollsWithBarsWheelAndCaret)
 {
     HWND rich = MakeRich(WS_VSCROLL, "RICHEDIT20A", 200, kLine * 4);

@@ -12,6 +12,7 @@
 #include "tests/controls/foundation/fake_theme.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +226,100 @@ TEST_F(GroupBoxPaintTest, TheThemedFrameIsTheThemesGroupBoxPart)
         }
     }
     SaveScreenshot(shot, "group_box_themed");
+    delete Form;
+    Form = nullptr;
+    FakeTheme::Remove();
+}
+
+// The theme's caption colours: dark blue for the normal group box, slate for the disabled one.
+constexpr COLORREF kThemeCaptionNormal = 0x8C3C14;
+constexpr COLORREF kThemeCaptionDisabled = 0x908070;
+HRESULT FakeGroupCaptionColor(HTHEME, int part, int state, int property, COLORREF* color)
+{
+    if (part != 4 || property != 3803)
+        return E_FAIL;
+    *color = state == 2 ? kThemeCaptionDisabled : kThemeCaptionNormal;
+    return 0;
+}
+
+int ColourDistance(COLORREF a, COLORREF b)
+{
+    auto d = [](int x, int y) { return (x - y) * (x - y); };
+    return d(GetRValue(a), GetRValue(b)) + d(GetGValue(a), GetGValue(b)) + d(GetBValue(a), GetBValue(b));
+}
+
+// The text's own colour: of the pixels of r, the one farthest from the background (the smoothed
+// edges lie between the two).
+COLORREF StrongestInk(TBitmap& bitmap, const TRect& r, COLORREF background)
+{
+    COLORREF ink = background;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            const COLORREF pixel = ColorToRGB(bitmap.GetCanvas()->GetPixels(x, y));
+            if (ColourDistance(pixel, background) > ColourDistance(ink, background))
+                ink = pixel;
+        }
+    return ink;
+}
+
+// A themed caption takes the theme's text colour for its state; an own-drawn one keeps the
+// style's. The caption is drawn into the view info's bitmap, which is what lands on the control.
+TEST_F(GroupBoxPaintTest, TheThemedCaptionTakesTheThemesTextColour)
+{
+    InstallFakeThemeDrawing(&DrawFakeGroupPart, &FakeGroupCaptionColor);
+
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 160, 80);
+    box->SetText("Районы"_cp);
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
+    box->GetStyle()->SetTextColor(clMaroon);
+    ShowForm();
+    struct Case
+    {
+        bool Native;
+        bool Enabled;
+        COLORREF Caption;
+    };
+    const Case cases[] = {{true, true, kThemeCaptionNormal},
+                          {true, false, kThemeCaptionDisabled},
+                          {false, true, ColorToRGB(clMaroon)}};
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(3 * 170, 90);
+    sheet.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+    sheet.GetCanvas()->FillRect({0, 0, sheet.GetWidth(), sheet.GetHeight()});
+    int x = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Native ? "native" : "own") + (c.Enabled ? "" : ", disabled"));
+        box->GetStyle()->GetLookAndFeel()->SetNativeStyle(c.Native);
+        box->SetEnabled(c.Enabled);
+        test_driver::PumpUntilIdle();
+        TBitmap one;
+        one.SetPixelFormat(pf32bit);
+        one.SetSize(160, 80);
+        box->PaintTo(one.GetCanvas()->GetHandle(), 0, 0);
+        auto* info = static_cast<TcxGroupBoxViewInfo*>(box->GetEditViewInfo());
+        const TRect caption = info->CaptionRect;
+        ASSERT_GT(caption.Width(), 0);
+        EXPECT_LT(ColourDistance(StrongestInk(one, caption, ColorToRGB(clBtnFace)), c.Caption), 3 * 16 * 16);
+        // The bitmap holds the caption as it was copied onto the control.
+        ASSERT_NE(info->CaptionBitmap, nullptr);
+        EXPECT_EQ(info->CaptionBitmap->GetPixelFormat(), pf32bit);
+        ASSERT_EQ(info->CaptionBitmap->GetWidth(), caption.Width());
+        ASSERT_EQ(info->CaptionBitmap->GetHeight(), caption.Height());
+        int differing = 0;
+        for (int py = 0; py < caption.Height(); ++py)
+            for (int px = 0; px < caption.Width(); ++px)
+                differing += ColorToRGB(info->CaptionBitmap->GetCanvas()->GetPixels(px, py)) !=
+                                     ColorToRGB(one.GetCanvas()->GetPixels(caption.Left + px, caption.Top + py))
+                                 ? 1
+                                 : 0;
+        EXPECT_EQ(differing, 0);
+        sheet.GetCanvas()->Draw(x, 5, &one);
+        x += 170;
+    }
+    SaveScreenshot(sheet, "group_box_theme_caption");
     delete Form;
     Form = nullptr;
     FakeTheme::Remove();

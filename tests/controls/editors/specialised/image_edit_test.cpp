@@ -22,7 +22,9 @@
 #include "tests/controls/foundation/foundation_test_support.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,18 +60,32 @@ AnsiString Header(std::uint32_t length)
     return header;
 }
 
-// Once the menu loop runs (an idle moment before it opens waits on), chooses the item as a click
-// on it would and closes the menu.
-void ChooseInMenuWhenOpen(TMenuItem* item)
+// Runs the action once the menu loop runs (an idle moment before it opens waits on).
+void WhenMenuOpens(std::function<void()> action)
 {
     test_driver::QueueIdleAction([=] {
         if (!menus_internal::MenuLoopActive()) {
-            ChooseInMenuWhenOpen(item);
+            WhenMenuOpens(action);
             return;
         }
+        action();
+    });
+}
+
+// A key as the keyboard sends it: down with the character it types (a letter's small one), up.
+void PressNativeKey(WORD key)
+{
+    const BYTE character = key >= 'A' && key <= 'Z' ? BYTE(key - 'A' + 'a') : 0;
+    PostNativeKey(key, true, character);
+    PostNativeKey(key, false);
+}
+
+// Chooses the item as a click on it would and closes the menu.
+void ChooseInMenuWhenOpen(TMenuItem* item)
+{
+    WhenMenuOpens([=] {
         item->Click();
-        PostNativeKey(VK_ESCAPE, true);
-        PostNativeKey(VK_ESCAPE, false);
+        PressNativeKey(VK_ESCAPE);
     });
 }
 
@@ -266,6 +282,68 @@ TEST_F(ImageEditTest, PastingByKeysAndByTheMenuTakesTheClipboardsBitmap)
     form_test_driver::PressKey(VK_DELETE, test_driver::kShift);
     EXPECT_TRUE(IsPictureEmpty(image->GetPicture()));
     EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+}
+
+// The picture menu's items draw their images themselves, yet their letters choose them.
+TEST_F(ImageEditTest, ThePictureMenuTakesItsItemsLetters)
+{
+    struct Case
+    {
+        WORD Key;
+        bool PictureKept;
+        bool Copied;
+    };
+    const Case cases[] = {{'C', true, true}, {'D', false, false}, {'Z', true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.Key)));
+        TcxImage* image = Build();
+        image->GetPicture()->Assign(Landscape(30, 20).get());
+        image->SetFocus();
+        test_driver::PumpUntilIdle();
+        Clipboard()->Clear();
+        WhenMenuOpens([&] {
+            PressNativeKey(c.Key);
+            // A letter no item takes leaves the menu open: Escape closes it.
+            WhenMenuOpens([] { PressNativeKey(VK_ESCAPE); });
+        });
+        EXPECT_TRUE(image->ShowPictureMenu({20, 20}));
+        test_driver::ClearIdleActions();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(!IsPictureEmpty(image->GetPicture()), c.PictureKept);
+        EXPECT_EQ(Clipboard()->HasFormat(CF_BITMAP), c.Copied);
+        delete image;
+    }
+}
+
+// The class a picture value is read as: an in-place editor asks its properties with the host's
+// item and record; a standalone one asks its own event.
+TEST_F(ImageEditTest, TheGraphicClassIsAskedWithTheHostsItemOrTheEditor)
+{
+    const AnsiString bmp = BytesOf(Landscape(6, 4).get());
+    TComponent hostItem(nullptr);
+    std::vector<std::string> asked;
+    auto byProperties = [&](TObject* item, int record, bool pasting, TGraphicClass& graphicClass) {
+        asked.push_back(std::string(item == &hostItem ? "host item" : item ? "other" : "none") + " " +
+                        std::to_string(record) + (pasting ? " pasting" : ""));
+        EXPECT_EQ(graphicClass, ClassOf<TBitmap>());
+    };
+    std::unique_ptr<TcxCustomEdit> inplace(TcxCustomEdit::CreateInplace(ClassOf<TcxImage>(), nullptr, true));
+    auto* image = static_cast<TcxImage*>(inplace.get());
+    image->GetProperties()->OnGetGraphicClass = byProperties;
+    image->SetInplacePosition(&hostItem, 7);
+    image->SetEditValue(Variant(bmp));
+    EXPECT_EQ(image->GetPicture()->GetWidth(), 6);
+    EXPECT_EQ(asked, std::vector<std::string>{"host item 7"});
+
+    asked.clear();
+    TcxImage* standalone = Build();
+    standalone->GetProperties()->OnGetGraphicClass = byProperties;
+    standalone->OnGetGraphicClass = [&](TObject* sender, bool pasting, TGraphicClass&) {
+        EXPECT_EQ(sender, standalone);
+        asked.push_back(std::string("editor") + (pasting ? " pasting" : ""));
+    };
+    standalone->SetEditValue(Variant(bmp));
+    EXPECT_EQ(asked, std::vector<std::string>{"editor"});
 }
 
 TEST_F(ImageEditTest, LoadAnsweredByTheTestAndCancelled)

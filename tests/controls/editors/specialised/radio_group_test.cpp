@@ -8,12 +8,15 @@
 #include "platform/forms/bitmap.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/menus.h"
 #include "platform/forms/std_edit.h"
+#include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
+#include "tests/controls/foundation/recording_popup_menu.h"
 
 #include <string>
 #include <vector>
@@ -310,6 +313,60 @@ TEST_F(RadioGroupFormTest, AStandaloneRadioButtonIsCheckedByTheFocusOnce)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(RadioGroupFormTest, ARadioButtonShowsItsOwnPopupMenuAndTakesItsShortcuts)
+{
+    auto* button = new TcxRadioButton(Form);
+    button->SetParent(Form);
+    button->SetBounds(10, 40, 140, 17);
+    button->SetText("Только открытые"_cp);
+    auto* menu = new TRecordingPopupMenu(Form, 'K');
+    button->SetPopupMenu(menu);
+    int keysSeen = 0;
+    button->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++keysSeen; };
+    ShowForm();
+    button->SetFocus();
+    test_driver::PumpUntilIdle();
+
+    const TPoint inside = test_driver::ScreenPointOf(button->GetHandle(), {30, 8});
+    test_driver::Click(inside, MouseButton::Right);
+    SendMessage(button->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button->GetHandle()),
+                PointToLParam({-1, -1}));
+    const std::vector<TPoint> expected = {inside, test_driver::ScreenPointOf(button->GetHandle(), {0, 0})};
+    EXPECT_EQ(menu->Shown, expected);
+
+    form_test_driver::PressKey('K', test_driver::kCtrl);
+    EXPECT_EQ(menu->ShortCuts, 1);
+    EXPECT_EQ(keysSeen, 1) << "only Ctrl reaches the button; K went to the menu";
+
+    auto* plain = new TComponent(Form);
+    button->SetPopupMenu(plain);
+    EXPECT_EQ(button->GetPopupMenu(), nullptr) << "a component that is no menu is taken as none";
+    button->SetPopupMenu(menu);
+    delete menu;
+    EXPECT_EQ(button->GetPopupMenu(), nullptr) << "a freed menu is forgotten";
+    test_driver::Click(inside, MouseButton::Right);  // and nothing is shown
+
+    // A platform popup menu shows at the pointer too; the picture is taken while it is open.
+    auto* standard = new TPopupMenu(Form);
+    for (const AnsiString& caption : {"&Выбрать"_cp, "&Сбросить выбор"_cp}) {
+        auto* item = new TMenuItem(standard);
+        item->SetCaption(caption);
+        standard->GetItems()->Add(item);
+    }
+    button->SetPopupMenu(standard);
+    bool shot = false;
+    test_driver::QueueIdleAction([&] {
+        shot = test_driver::Screenshot(BuildFolderPath("radio_button_popup_menu.png"));
+        PostNativeKey(VK_ESCAPE, true);
+        PostNativeKey(VK_ESCAPE, false);
+    });
+    test_driver::Click(inside, MouseButton::Right);
+    test_driver::ClearIdleActions();
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(standard->GetPopupPoint(), inside);
+    EXPECT_EQ(standard->GetPopupComponent(), button);
+}
+
 class TRadioGroupRoot : public TForm
 {
     DECLARE_CLASS(TRadioGroupRoot, TForm)
@@ -436,6 +493,96 @@ TEST_F(RadioGroupPaintTest, ContactSheetOfColumnsStatesAndInplacePainting)
     const int top = chosen.Bounds.Top + (chosen.Bounds.Bottom - chosen.Bounds.Top - image.cy) / 2;
     EXPECT_EQ(sheet.GetCanvas()->GetPixels(chosen.Bounds.Left + centre.X, top + centre.Y),
               single.GetCanvas()->GetPixels(centre.X, centre.Y));
+}
+
+TEST(ButtonGroupRules, HostPaintedButtonStates)
+{
+    struct Case
+    {
+        const char* Name;
+        TcxButtonGroupStateInput Input;
+        TcxButtonState State;
+    };
+    auto input = [](bool under, TShiftState shift, bool leftPress = false, bool wasPressed = false) {
+        TcxButtonGroupStateInput in;
+        in.IsUnderMouse = under;
+        in.Shift = shift;
+        in.IsLeftPress = leftPress;
+        in.WasPressed = wasPressed;
+        return in;
+    };
+    auto with = [](TcxButtonGroupStateInput in, auto change) {
+        change(in);
+        return in;
+    };
+    const Case cases[] = {
+        {"away", input(false, {}), cxbsNormal},
+        {"hovered", input(true, {}), cxbsHot},
+        {"hovered with Shift", input(true, {ssShift}), cxbsNormal},
+        {"left press", input(true, {ssLeft}, true), cxbsPressed},
+        {"double click", input(true, {ssLeft, ssDouble}, true), cxbsPressed},
+        {"held after the press", input(true, {ssLeft}, false, true), cxbsPressed},
+        {"held from elsewhere", input(true, {ssLeft}), cxbsNormal},
+        {"left press with Ctrl", input(true, {ssLeft, ssCtrl}, true), cxbsNormal},
+        {"right press", input(true, {ssRight}), cxbsNormal},
+        {"host's pressed button away from the mouse",
+         with(input(false, {}), [](TcxButtonGroupStateInput& in) { in.IsHostPressed = true; }), cxbsPressed},
+        {"host's pressed button while designing",
+         with(input(false, {}), [](TcxButtonGroupStateInput& in) { in.IsHostPressed = in.Designing = true; }),
+         cxbsPressed},
+        {"hovered while designing", with(input(true, {}), [](TcxButtonGroupStateInput& in) { in.Designing = true; }),
+         cxbsNormal},
+        {"disabled", with(input(true, {}), [](TcxButtonGroupStateInput& in) { in.Enabled = false; }), cxbsDisabled},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ButtonGroupButtonState(c.Input), c.State) << c.Name;
+}
+
+// A host paints the group in place and follows the mouse: hot under the pointer, pressed from
+// the left press until release, the pressed look staying with the button it started on.
+TEST_F(RadioGroupPaintTest, InplaceButtonsFollowTheMouseThroughHotAndPressed)
+{
+    TcxRadioGroup* group = Build(3, 3, "Тип"_cp);
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(400, 90);
+    sheet.GetCanvas()->GetBrush()->SetColor(clWindow);
+    sheet.GetCanvas()->FillRect({0, 0, 400, 90});
+    TcxCanvas canvas(sheet.GetCanvas());
+    auto* properties = group->GetProperties();
+    auto* style = static_cast<TcxCustomEditStyle*>(group->GetStyle());
+    std::unique_ptr<TcxCustomEditViewData> data = properties->CreateViewData(style, true);
+    TcxCustomRadioGroupViewInfo info;
+    const TRect row{10, 10, 390, 30};
+    auto calculate = [&](const TPoint& p, int button, TShiftState shift) {
+        data->Calculate(&canvas, row, p, button, shift, &info, true);
+        std::string states;
+        for (const TcxButtonGroupButtonInfo& b : info.GroupButtons)
+            states += b.State == cxbsHot ? 'h' : b.State == cxbsPressed ? 'p' : '.';
+        return states;
+    };
+    data->Calculate(&canvas, row, {-1, -1}, 0, {}, &info, false);
+    ASSERT_EQ(info.GroupButtons.size(), 3u);
+    auto centre = [&](int i) {
+        const TRect& r = info.GroupButtons[std::size_t(i)].Bounds;
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    };
+    EXPECT_EQ(calculate(centre(0), 0, {}), "h..");
+    EXPECT_EQ(calculate(centre(0), 1, {ssLeft}), "p..");
+    EXPECT_EQ(calculate(centre(0), 0, {ssLeft}), "p..") << "held";
+    EXPECT_EQ(calculate(centre(1), 0, {ssLeft}), "...") << "dragged onto another";
+    EXPECT_EQ(calculate(centre(1), 0, {}), ".h.") << "released";
+
+    // Two rows as a host shows them: the pointer over "Проспект", then pressing "Переулок".
+    calculate(centre(1), 0, {});
+    data->EditValueToDrawValue(&canvas, Variant("Улица"_cp), &info);
+    info.PaintOn(&canvas);
+    TcxCustomRadioGroupViewInfo pressed;
+    data->Calculate(&canvas, {10, 50, 390, 70}, {centre(2).X, centre(2).Y + 40}, 1, {ssLeft}, &pressed, true);
+    data->EditValueToDrawValue(&canvas, Variant("Улица"_cp), &pressed);
+    pressed.PaintOn(&canvas);
+    EXPECT_EQ(pressed.GroupButtons[2].State, cxbsPressed);
+    SaveScreenshot(sheet, "radio_group_inplace_states");
 }
 
 TEST_F(RadioGroupFormTest, AColumnIsFilteredWithAComboOfTheCaptions)

@@ -251,6 +251,52 @@ TEST_F(RichEditFormTest, AnEditingRefusalCancelsReplacingAndFormatting)
     }
 }
 
+// The inner window's protected-text and clipboard questions reach the editor's own events; the
+// clipboard one is not asked while the editor itself goes.
+TEST_F(RichEditFormTest, ProtectedTextAndTheClipboardAskTheEditorsEvents)
+{
+    TcxRichEdit* edit = Build();
+    std::vector<std::string> asked;
+    bool allow = false;
+    edit->GetProperties()->OnProtectChange = [&](TObject* sender, Integer start, Integer end, bool& allowChange) {
+        EXPECT_EQ(sender, edit);
+        asked.push_back("protected " + std::to_string(start) + "-" + std::to_string(end));
+        allowChange = allow;
+    };
+    edit->GetProperties()->OnSaveClipboard = [&](TObject* sender, Integer, Integer chars, bool&) {
+        EXPECT_EQ(sender, edit);
+        asked.push_back("save " + std::to_string(chars));
+    };
+    edit->SetEditValue(Variant(AnsiString("open locked")));
+    Focus(edit);
+    Select(edit, 5, 11);
+    CHARFORMAT protect;
+    protect.dwMask = CFM_PROTECTED;
+    protect.dwEffects = CFE_PROTECTED;
+    SendMessage(Inner(edit), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&protect));
+
+    Select(edit, 7, 9);
+    test_driver::PressKey(VK_DELETE);
+    EXPECT_EQ(edit->GetRichLines()->Strings(0), "open locked") << "refused";
+    allow = true;
+    Select(edit, 7, 7);
+    test_driver::TypeText("x");
+    EXPECT_EQ(edit->GetRichLines()->Strings(0), "open loxcked");
+    EXPECT_EQ(asked, (std::vector<std::string>{"protected 7-9", "protected 7-7"}));
+
+    // Making the window again lets the copied text go from the old one: the editor is asked.
+    asked.clear();
+    Select(edit, 0, 4);
+    SendMessage(Inner(edit), WM_COPY, 0, 0);
+    edit->GetProperties()->SetSelectionBar(true);
+    EXPECT_EQ(asked, std::vector<std::string>{"save 4"});
+    asked.clear();
+    Select(edit, 0, 4);
+    SendMessage(Inner(edit), WM_COPY, 0, 0);
+    delete edit;
+    EXPECT_TRUE(asked.empty()) << "not asked while the editor goes";
+}
+
 TEST_F(RichEditFormTest, ReadOnlyRefusesPasteCutAndTypingButCopies)
 {
     TcxRichEdit* edit = Build();

@@ -49,13 +49,15 @@ void PaintInplace(TcxCanvas* canvas, TcxCustomEditProperties* properties, TcxCus
     viewInfo.PaintOn(canvas);
 }
 
-// Installs the fake theme (every class opens) with a drawing of its parts; FakeTheme::Remove
-// takes it away again.
-inline void InstallFakeThemeDrawing(HRESULT (*draw)(HTHEME, HDC, int, int, const TRect*, const TRect*))
+// Installs the fake theme (every class opens) with a drawing of its parts, and its colours when
+// given; FakeTheme::Remove takes it away again.
+inline void InstallFakeThemeDrawing(HRESULT (*draw)(HTHEME, HDC, int, int, const TRect*, const TRect*),
+                                    HRESULT (*color)(HTHEME, int, int, int, COLORREF*) = nullptr)
 {
     FakeTheme::Reset(u"NormalColor");
     ThemeTable table = FakeTheme::Table();
     table.DrawThemeBackground = draw;
+    table.GetThemeColor = color;
     FinalizeVisualStyles();
     InstallThemeTable(table);
     InitializeVisualStyles();
