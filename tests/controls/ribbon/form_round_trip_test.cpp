@@ -8,9 +8,11 @@
 #include "controls/editors/edit_properties.h"
 #include "controls/editors/editors_unit.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
+#include "controls/foundation/component_collection.h"
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/hints/hint_controller.h"
+#include "controls/navbar/navbar_group_control.h"
 #include "controls/navbar/navbar_unit.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/pagecontrol/properties_store.h"
@@ -35,6 +37,7 @@
 #include "tests/controls/foundation/foundation_app_test_support.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,9 +88,12 @@ protected:
         RegisterPropertiesStoreClasses();
         InitializeNavBarUnit();
         InitializeHintStyleUnit();
+        RegisterEditControlClasses();
     }
     void TearDown() override
     {
+        for (TClass cls : FEditControlClasses)
+            UnRegisterClass(cls);
         FinalizeHintStyleUnit();
         FinalizeNavBarUnit();
         UnregisterPropertiesStoreClasses();
@@ -122,11 +128,35 @@ protected:
                 add(cls);
         TcxRegisteredClasses& kinds = GetEditorKindRegistry();
         for (Integer i = 0; i < kinds.GetCount(); ++i)
-            add(ClassInstanceAs<TcxCustomEditProperties>(kinds.GetItem(i))->GetEditControlClass());
+            add(EditControlClassOf(kinds.GetItem(i)));
         return classes;
     }
 
+    // The control class of an editor kind, asked of a properties object made for the purpose: a
+    // class's shared instance would keep the window its properties listen with until the end.
+    static TClass EditControlClassOf(TClass propertiesClass)
+    {
+        const std::unique_ptr<TObject> properties(CreateObject(propertiesClass, nullptr));
+        auto* edit = dynamic_cast<TcxCustomEditProperties*>(properties.get());
+        return edit != nullptr ? edit->GetEditControlClass() : nullptr;
+    }
+
+    // The libraries register their editors' controls only in part; a program registers the ones
+    // its forms hold, as this does for every kind.
+    void RegisterEditControlClasses()
+    {
+        TcxRegisteredClasses& kinds = GetEditorKindRegistry();
+        for (Integer i = 0; i < kinds.GetCount(); ++i) {
+            const TClass cls = EditControlClassOf(kinds.GetItem(i));
+            if (cls != nullptr && GetClass(cls->Name) == nullptr) {
+                RegisterClass(cls);
+                FEditControlClasses.push_back(cls);
+            }
+        }
+    }
+
     std::vector<TClass> FPlatformClasses;
+    std::vector<TClass> FEditControlClasses;
 };
 
 // Moves one property away from the value it has; false when the property takes none of the values
@@ -243,19 +273,34 @@ private:
         SetObjectProp(instance, info, ReferencedComponent(info.PropClass));
     }
 
-    // A component of the form the reference can name: one already there, else a new one.
+    // A component of the form the reference can name: one already there, else a new one of a
+    // class a description can name (the property's own class may be an abstract base).
     TComponent* ReferencedComponent(TClass cls)
     {
         for (Integer i = 0; i < FForm->ComponentCount(); ++i)
             if (FForm->Components(i)->InheritsFrom(cls) && !FForm->Components(i)->Name().empty())
                 return FForm->Components(i);
-        if (cls->Factory == nullptr || InheritsFrom(cls, TCustomForm::ClassInfo()))
+        // An item of a component collection lives in its container's collection, never alone.
+        const TClass made = RegisteredClassOf(cls);
+        if (made == nullptr || InheritsFrom(made, TcxComponentCollectionItem::ClassInfo()))
             return nullptr;
-        TComponent* component = CreateComponent(cls, FForm);
+        TComponent* component = CreateComponent(made, FForm);
         component->SetName("Reference" + IntToStr(++FReferenceCount));
         if (auto* control = dynamic_cast<TControl*>(component))
             control->SetParent(FForm);
         return component;
+    }
+
+    // The class itself when registered, else the first registered class below it; never a form.
+    static TClass RegisteredClassOf(TClass cls)
+    {
+        if (GetClass(cls->Name) == cls && cls->Factory != nullptr && !InheritsFrom(cls, TCustomForm::ClassInfo()))
+            return cls;
+        for (TClass registered : RegisteredClasses())
+            if (InheritsFrom(registered, cls) && registered->Factory != nullptr &&
+                !InheritsFrom(registered, TCustomForm::ClassInfo()))
+                return registered;
+        return nullptr;
     }
 
     TRoundTripForm* FForm;
@@ -330,6 +375,10 @@ TEST_F(FormRoundTrip, EveryComponentClassOfTheSuiteReadsBackWhatItWrites)
     for (TClass cls : classes) {
         // A form is the root of a description of its own, never a component inside another.
         if (InheritsFrom(cls, TCustomForm::ClassInfo()))
+            continue;
+        // A group's control lives only inside its group on a navigation bar, which writes it with
+        // the group; alone on a form it refuses to be written.
+        if (cls == TdxNavBarGroupControl::ClassInfo())
             continue;
         const std::string fault = RoundTrip(cls);
         if (!fault.empty())
