@@ -278,7 +278,8 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value)
     FDockingStyle = value;
     if (value != dsNone)
         FDockedDockingStyle = value;
-    FItemLinks->SetRecentLinkCount(-1);
+    if (FItemLinks != nullptr)
+        FItemLinks->SetRecentLinkCount(-1);
     if (FVisible)
         MoveToRow(row);
     if (manager != nullptr && !FInDockChange)

@@ -281,7 +281,7 @@ void TdxBarManager::SetScaled(bool value)
     if (FScaled == value)
         return;
     FScaled = value;
-    FontChanged(nullptr);
+    UpdateFonts();
 }
 
 void TdxBarManager::UpdateSystemFont()
@@ -304,6 +304,11 @@ void TdxBarManager::FontChanged(TObject*)
 {
     if (!FUpdatingSystemFont)
         FUseSystemFont = false;
+    UpdateFonts();
+}
+
+void TdxBarManager::UpdateFonts()
+{
     if (FScaled && !FUpdatingSystemFont) {
         const TNotifyEvent saved = FFont->OnChange;
         FFont->OnChange = nullptr;

@@ -97,8 +97,12 @@ void TdxBarItem::SetManager(TdxBarManager* manager)
 
 void TdxBarItem::BeforeDestruction()
 {
+    // An item freed along with its form must not call into that form: the form's own part is
+    // already gone by then, and its handlers would run on what is left of it. Such an item was
+    // marked destroying by its owner before its own destruction began.
+    FFreedWithOwner = ComponentState().Contains(csDestroying);
     TdxBarComponent::BeforeDestruction();
-    if (OnDestroy)
+    if (OnDestroy && !FFreedWithOwner)
         OnDestroy(this);
     ClearLinks();
 }

@@ -167,6 +167,9 @@ protected:
 
     Integer FCategory = -1;
     bool FActionCaption = false;   // set while the action supplies the caption
+    // Set when the item is freed because its owner is: its siblings go too, unannounced, so it
+    // must not touch the ones it links to.
+    bool FFreedWithOwner = false;
     AnsiString FCaption;
 
 private:

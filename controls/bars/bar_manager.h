@@ -368,6 +368,9 @@ private:
     friend class TdxBar;
     friend class TdxBars;
     void FontChanged(TObject* sender);
+    // Works out the bar and caption fonts from the font again; the font stays the system's or
+    // the user's as it was.
+    void UpdateFonts();
     void ItemsChanged(TObject* sender, TComponent* component, TdxComponentListChangeKind kind);
     void UpdateRecentItemsThreshold();
     void CreatePainter();

@@ -103,6 +103,8 @@ void TdxBarCustomPopupMenu::Loaded()
 {
     TdxBarComponent::Loaded();
     FItemLinks->ResolveLoadedItemNames();
+    // The links' visibility and recent-use order read from the description wait until now.
+    FItemLinks->ApplyLoadedRecentData(true);
 }
 
 void TdxBarCustomPopupMenu::SetItemLinks(TdxBarItemLinks* value)

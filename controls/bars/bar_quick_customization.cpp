@@ -23,7 +23,11 @@ template <> void ClassDescription<TdxBarQuickPopup>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarQuickPopup)
 template <> void ClassDescription<TdxBarQuickAccessItem>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarQuickAccessItem)
-template <> void ClassDescription<TdxBarQuickCustItem>::Describe(TClassTables&) {}
+template <> void ClassDescription<TdxBarQuickCustItem>::Describe(TClassTables& t)
+{
+    // The item keeps its menu open from the start, so staying open is what goes unwritten.
+    t.Field("CloseSubMenuOnClick", &TdxBarQuickCustItem::FCloseSubMenuOnClick).Default(false);
+}
 IMPLEMENT_CLASS(TdxBarQuickCustItem)
 template <> void ClassDescription<TdxBarQuickCustItemControl>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarQuickCustItemControl)

@@ -251,11 +251,18 @@ void TdxBarScreenTipRepository::SetFooterFont(TFont* value)
 void TdxBarScreenTipRepository::SetAssignedFonts(TdxScreenTipRepositoryFonts value)
 {
     FAssignedFonts = value;
-    // A font no longer assigned goes back to its default.
+    // A font no longer assigned goes back to its default. One a description assigns starts
+    // plain: the description holds only where it differs from a plain font (a header's plain
+    // style is not written, yet its default is bold).
+    const bool reading = ComponentState().Contains(csReading);
+    TFont plain;
     FSettingDefaults = true;
-    for (int type = stbHeader; type <= stbFooter; ++type)
+    for (int type = stbHeader; type <= stbFooter; ++type) {
         if (!value.Contains(TdxBarScreenTipBandType(type)))
             SetDefaultFont(FFonts[type].get(), TdxBarScreenTipBandType(type));
+        else if (reading)
+            FFonts[type]->Assign(&plain);
+    }
     FSettingDefaults = false;
 }
 

@@ -321,6 +321,11 @@ void TcxContainer::WndProc(TMessage& message)
     const bool wasFontAssigned = GetStyle()->FAssignedValues.Contains(csvFont);
     if (message.Msg == WM_WINDOWPOSCHANGING && IsDestroying())
         return;
+    // A font the description gave the style is the control's own; the style reaches the control
+    // only once loading ends, so the parent's font, sent as the control is read, must not
+    // replace it meanwhile.
+    if (message.Msg == CM_PARENTFONTCHANGED && wasFontAssigned && ComponentState().Contains(csLoading))
+        SetParentFont(false);
     TcxControl::WndProc(message);
     if (!link.Alive() || IsDestroying())
         return;

@@ -127,8 +127,12 @@ void TdxBarControlContainerItem::SetControl(TControl* value)
 void TdxBarControlContainerItem::Notification(TComponent* component, TOperation operation)
 {
     TdxBarItem::Notification(component, operation);
-    if (operation == opRemove && component == FControl)
-        SetControl(nullptr);
+    if (operation == opRemove && component == FControl) {
+        // Heard when only the control's component part is left: its window procedure and its
+        // parent went with the rest, so the link is dropped without touching it.
+        FControl = nullptr;
+        UpdateBars();
+    }
 }
 
 void TdxBarControlContainerItem::SetName(const AnsiString& value)

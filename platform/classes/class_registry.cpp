@@ -65,6 +65,11 @@ TClass FindClass(std::string_view className)
     return cls;
 }
 
+std::vector<TClass> RegisteredClasses()
+{
+    return gClasses ? *gClasses : std::vector<TClass>();
+}
+
 void ClearClassRegistry()
 {
     gClasses.reset();

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 // The registry of classes that can be created by name (form descriptions, pictures, painters,
 // add-ins). It is filled by each library's explicit start-up function, never by static
@@ -21,6 +22,9 @@ void UnRegisterClasses(std::initializer_list<TClass> classes);
 // "Class %s not found".
 TClass GetClass(std::string_view className);
 TClass FindClass(std::string_view className);
+
+// The registered classes, in the order they were registered.
+std::vector<TClass> RegisteredClasses();
 
 // Empties the registry (end of program, tests).
 void ClearClassRegistry();

@@ -288,7 +288,8 @@ TComponent::~TComponent()
     // it owns, no one does). The others are told here, last linked first. A notice may unlink,
     // link or free others, so each is looked up again before it is told, and the list is read
     // again until none is left.
-    const TComponent* owner = FOwner != nullptr ? FOwner : tReleased == this ? tReleasingOwner : nullptr;
+    const bool releasedWithOwner = FOwner == nullptr && tReleased == this;
+    const TComponent* owner = FOwner != nullptr ? FOwner : releasedWithOwner ? tReleasingOwner : nullptr;
     const auto sibling = [owner](const TComponent* other) { return owner != nullptr && other->FOwner == owner; };
     std::vector<TComponent*> pending;
     for (;;) {
@@ -310,10 +311,15 @@ TComponent::~TComponent()
     DestroyComponents();
     if (FOwner != nullptr)
         FOwner->RemoveComponent(this);
+    // The siblings still linked: when the owner frees everything it owns it tells no one, yet a
+    // sibling freed later may still hold this one (a list of images named by an item described
+    // before it); it is told here, as it lives until the owner reaches it.
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
         FFreeNotifies.pop_back();
         other->RemoveNotification(this);
+        if (releasedWithOwner)
+            other->Notification(this, opRemove);
     }
     if (Tracking())
         Forget(this);

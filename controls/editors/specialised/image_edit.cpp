@@ -477,6 +477,8 @@ TSize TcxImageViewData::GetEditContentSize(TcxCanvas* canvas, const Variant& val
 template <> void ClassDescription<TcxCustomImage>::Describe(TClassTables& t)
 {
     t.Property("Picture", &TcxCustomImage::GetPicture, &TcxCustomImage::SetPicture);
+    // An image starts without sizing itself to its picture, so that is what goes unwritten.
+    t.Property("AutoSize", &TcxCustomEdit::GetAutoSize, &TcxCustomEdit::SetAutoSize).Default(false);
 }
 IMPLEMENT_CLASS(TcxCustomImage)
 

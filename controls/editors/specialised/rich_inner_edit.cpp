@@ -773,7 +773,9 @@ void TcxRichInnerEdit::WndProc(TMessage& message)
             TRichEdit::WndProc(message);
             const LRESULT line = SendMessage(GetHandle(), EM_EXLINEFROMCHAR, 0, LPARAM(message.WParam));
             const LRESULT count = SendMessage(GetHandle(), EM_GETLINECOUNT, 0, 0);
-            if (line == count - 1 && TRichEdit::GetLines()->Strings(Integer(line)).empty())
+            // A final line break gives the window an empty last line the lines do not hold.
+            TStrings* lines = TRichEdit::GetLines();
+            if (line == count - 1 && (line >= lines->Count() || lines->Strings(Integer(line)).empty()))
                 message.Result = 0;
             return;
         }

@@ -187,6 +187,12 @@ TEST_F(Managers, FontsAndColours)
     NewManager();
     EXPECT_TRUE(Manager->GetUseSystemFont());
     EXPECT_LE(Manager->GetBarFont()->GetHeight(), -11);
+    // Scaling works the fonts out again without making the system's font the manager's own.
+    for (bool scaled : {!Manager->GetScaled(), Manager->GetScaled()}) {
+        Manager->SetScaled(scaled);
+        EXPECT_TRUE(Manager->GetUseSystemFont()) << scaled;
+        EXPECT_FALSE(Manager->IsFontStored()) << scaled;
+    }
     int notices = 0;
     Manager->FontChangedHandlers().Add(TdxEventHandler([&notices](TObject*, const void*) { ++notices; }));
     Manager->GetFont()->SetName("Tahoma");

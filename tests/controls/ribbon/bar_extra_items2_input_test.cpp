@@ -242,6 +242,23 @@ TEST_F(ExtraItems2, AHostedControlFollowsItsItemsVisibility)
     delete panel;
 }
 
+// A hosted control freed while its item still holds it: the item hears of it when only the
+// control's component part is left, so it lets go without touching the control, and the
+// toolbar lays out the placeholder.
+TEST_F(ExtraItems2, AHostedControlFreedWhileHeldLeavesTheItemEmpty)
+{
+    auto* container = NewItem<TdxBarControlContainerItem>("ciFreed");
+    TPanel* panel = HostedPanel(Form, "pnFreed", container);
+    Toolbar({container});
+    ASSERT_NE(ControlOf<TdxBarControlContainerControl>(container), nullptr);
+
+    delete panel;
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(container->GetControl(), nullptr);
+    EXPECT_EQ(container->GetPlaceForm()->ControlCount(), 0);
+    EXPECT_NE(ControlOf<TdxBarControlContainerControl>(container), nullptr);
+}
+
 TEST_F(ExtraItems2, InPlaceSubItemExpandsBelowItselfAndStaysSelected)
 {
     auto* sub = NewItem<TdxBarSubItem>("siMenu", "Menu");

@@ -591,6 +591,26 @@ TEST(Component, RemovalWalkSurvivesChangesMadeByANotice)
     }
 }
 
+// An owner freeing everything it owns tells no one, yet one freed later may hold one freed
+// before it: the link tells it while it is still there, whether it hears its siblings or not.
+TEST(Component, OwnerFreeingAllTellsTheLinkedSiblingsLeft)
+{
+    for (bool declines : {false, true}) {
+        SCOPED_TRACE(declines);
+        auto* form = new TProbe(nullptr);
+        auto* holder = new TProbe(form);
+        if (declines)
+            HearSiblingRemovals(holder, false);
+        auto* target = new TProbe(form);   // freed first: the owner goes last first
+        target->SetName("T");
+        holder->SetLink(target);
+        bool toldInTime = false;
+        holder->OnRemoveHeard = [&] { toldInTime = holder->Link == nullptr; };
+        delete form;
+        EXPECT_TRUE(toldInTime);
+    }
+}
+
 TEST(Component, FreeNotificationClearsLinksAcrossOwners)
 {
     TComponent formA(nullptr), formB(nullptr);

@@ -53,6 +53,8 @@ TEST_F(PublishedSettingsTest, PublishedSettingsReadAndWriteBack)
         {"TcxSpinEdit",
          {"Enabled = False", "Style.Color = clYellow", "TabOrder = 0", "Properties.ImmediatePost = True",
           "Properties.ReadOnly = True"}},
+        // The style's own font stays the editor's, not the form's it is read into.
+        {"TcxSpinEdit", {"Style.Font.Height = -16", "Style.Font.Name = 'Courier New'", "Style.IsFontAssigned = True"}},
     };
     for (const SettingsCase& c : cases) {
         TForm form(nullptr);

@@ -382,6 +382,20 @@ TEST_F(RichEditFormTest, MakingTheWindowAgainKeepsPlainTextAndMemoModeIsPlain)
     EXPECT_EQ(VarToStr(edit->GetEditValue()).substr(0, 7), "Заметка"_cp);
 }
 
+// In memo mode a text that ends with a line break has an empty last line the window counts but
+// the lines do not: asking its length answers 0 instead of raising inside the window procedure.
+TEST_F(RichEditFormTest, MemoModeMeasuresTheEmptyLastLine)
+{
+    TcxRichEdit* edit = Build();
+    edit->GetProperties()->SetMemoMode(true);
+    SendMessage(Inner(edit), WM_SETTEXT, 0, LPARAM("one\r\ntwo\r\n"));
+    const LRESULT count = SendMessage(Inner(edit), EM_GETLINECOUNT, 0, 0);
+    ASSERT_EQ(count, 3);
+    const LRESULT lastStart = SendMessage(Inner(edit), EM_LINEINDEX, WPARAM(count - 1), 0);
+    EXPECT_EQ(SendMessage(Inner(edit), EM_LINELENGTH, WPARAM(lastStart), 0), 0);
+    EXPECT_EQ(SendMessage(Inner(edit), EM_LINELENGTH, 0, 0), 3);
+}
+
 TEST_F(RichEditFormTest, BothPaintedScrollBarsFollowTheDocument)
 {
     TcxRichEdit* edit = Build();
