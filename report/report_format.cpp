@@ -8,6 +8,7 @@
 #include "report/report_strings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -61,7 +62,12 @@ AnsiString FormatBoolean(const Variant& value, Integer kind, std::string_view fo
 
 AnsiString PlainText(const Variant& value)
 {
-    return value.Type() == varNull ? AnsiString() : value.AsString();
+    if (value.Type() == varNull)
+        return {};
+    // A time of day ([TIME]) carries the zero day, which is no date to print.
+    if (value.Type() == varDate && std::trunc(double(value.AsDateTime())) == 0)
+        return TimeToStr(value.AsDateTime());
+    return value.AsString();
 }
 }
 

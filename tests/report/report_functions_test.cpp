@@ -39,6 +39,12 @@ TEST(FormatValue, FormatWordsAndStrings)
     const TDateTime date = EncodeDate(2026, 12, 9);
     EXPECT_EQ(FormatValue(VarFromDateTime(date), MakeFormatWord(fmtDate, 1, 0, 0), ""), "12.09.2026");
     EXPECT_EQ(FormatValue(VarFromDateTime(date + 0.5), MakeFormatWord(fmtTime, 2, 0, 0), ""), "12:00");
+    // A time of day without a format ([TIME] in a footer) is that time, not the zero day's date.
+    const AnsiString plainTime = FormatValue(VarFromDateTime(EncodeTime(16, 14, 59, 0)), MakeFormatWord(fmtText, 0, 0, 0), "");
+    EXPECT_EQ(plainTime, TimeToStr(EncodeTime(16, 14, 59, 0)));
+    EXPECT_EQ(plainTime.find("1899"), AnsiString::npos) << plainTime;
+    EXPECT_EQ(FormatValue(VarFromDateTime(date + 0.5), MakeFormatWord(fmtText, 0, 0, 0), ""),
+              DateTimeToStr(date + 0.5));
 }
 
 TEST(FormatValue, InlineFormatsAfterBlankHash)
