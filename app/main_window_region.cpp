@@ -91,7 +91,6 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     Part<TdxBarItem>("bbSearchClear")->Click();
     SetSearchDescription("");
     FRoad.Reset();
-    SelectGridCell(Part<TRxDrawGrid>("dgOrgList"), 1, 1);
     SelectGridCell(Part<TRxDrawGrid>("dgRubrics"), 0, 1);
 
     FreeCommonData();
@@ -101,8 +100,8 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     SelectFirstQuickSearchType(this);
     OrgList()->SetSortKind(1);
     SetGridRows(Part<TRxDrawGrid>("dgOrgList"), OrgList()->GetCount());
-    // Selected again now that there are organisations: the list refuses a cell while it is empty,
-    // which left the current column on the icons and every later row change refused.
+    // Selected once there are organisations: the list refuses a cell while it is empty, which
+    // would leave the current column on the icons and every later row change refused.
     SelectGridCell(Part<TRxDrawGrid>("dgOrgList"), 1, 1);
     UpdateFoundListCommands();
     SetGridRows(Part<TRxDrawGrid>("dgRubrics"), RubricRowCount());
