@@ -108,8 +108,9 @@ void TcxTabSheet::Loaded()
     // which aligning the form may have changed since.
     if (FPageControl != nullptr && !GetVisible() && FDesignedPageControlSize.X > 0) {
         const TRect area = FPageControl->GetDisplayRect();
-        SetBounds(area.Left, area.Top, FDesignedPageControlSize.X - (FPageControl->GetWidth() - area.Width()),
-                  FDesignedPageControlSize.Y - (FPageControl->GetHeight() - area.Height()));
+        SetBounds(area.Left, area.Top,
+                  std::max(0, FDesignedPageControlSize.X - (FPageControl->GetWidth() - area.Width())),
+                  std::max(0, FDesignedPageControlSize.Y - (FPageControl->GetHeight() - area.Height())));
     }
     TCustomControl::Loaded();
 }
