@@ -287,7 +287,7 @@ TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
                        EXPECT_EQ(grid->GetTop() + grid->GetHeight(), memo->GetTop());
                        EXPECT_EQ(grid->GetWidth(), page->GetClientWidth());
                        EXPECT_EQ(memo->GetTop() + memo->GetHeight(), page->GetClientHeight());
-                       Shot("favourites_page.png");
+                       Shot("favourites_page_first_shown.png");
                        form_test_driver::Click(Find<TControl>("Label2"));
                        test_driver::PumpUntilIdle();
                        EXPECT_EQ(grid->GetTop(), 0);
