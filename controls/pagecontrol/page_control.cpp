@@ -94,8 +94,25 @@ void TcxTabSheet::ReadState(TReader& reader)
 {
     TCustomControl::ReadState(reader);
     // The page order is the order in which the pages were written.
-    if (FPageControl != nullptr)
+    if (FPageControl != nullptr) {
         SetPageIndex(FPageControl->PageCount() - 1);
+        FDesignedPageControlSize = {FPageControl->GetWidth(), FPageControl->GetHeight()};
+    }
+}
+
+void TcxTabSheet::Loaded()
+{
+    // A hidden page is never aligned, so it would stay empty until first shown, and the controls on
+    // it, loaded after it, would take their anchored distances from an empty page. It takes the
+    // page area it was designed in: the page control's margins within the size it was read with,
+    // which aligning the form may have changed since.
+    if (FPageControl != nullptr && !GetVisible() && FDesignedPageControlSize.X > 0) {
+        const TRect area = FPageControl->GetDisplayRect();
+        SetBounds(area.Left, area.Top,
+                  std::max(0, FDesignedPageControlSize.X - (FPageControl->GetWidth() - area.Width())),
+                  std::max(0, FDesignedPageControlSize.Y - (FPageControl->GetHeight() - area.Height())));
+    }
+    TCustomControl::Loaded();
 }
 
 void TcxTabSheet::SetParent(TWinControl* parent)

@@ -48,6 +48,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void Loaded() override;
     void ReadState(TReader& reader) override;
     void WndProc(TMessage& message) override;
 
@@ -65,6 +66,7 @@ private:
     TcxTab* FTab = nullptr;                  // link; owned by the page control's tabs
     bool FTabVisible = true;
     int FBorderWidth = 0;
+    TPoint FDesignedPageControlSize{};  // the page control's size as the page was read
 };
 
 // The tab control with one page per tab: pages and tabs in one order, exactly one page visible.

@@ -2,6 +2,8 @@
 
 #include "tests/app/card_test_region.h"
 #include "tests/app/card_window_units.h"
+#include "tests/app/map_test_support.h"
+#include "tests/report/report_pdf_text.h"
 
 #include "app/app_resources.h"
 #include "controls/bars/bar.h"
@@ -26,6 +28,7 @@
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "imaging/imaging_startup.h"
+#include "map/map_surface.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/cups_printers.h"
 #include "platform/forms/dialogs_startup.h"
@@ -45,6 +48,9 @@
 #include "platform/rtl/string_list.h"
 #include "platform/web/html_view.h"
 #include "platform/web/web_browser.h"
+#include "report/report.h"
+#include "report/report_preview.h"
+#include "report/report_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +178,80 @@ TEST_F(CardWindowTest, TheInformationPagePrintsThroughTheBrowser)
     }});
     const CommandResult text = RunCommand({"pdftotext", "-enc", "UTF-8", NativePath(Path("info.pdf")), "-"});
     EXPECT_NE(text.Output.find("Ромашка"), std::string::npos) << text.Output;
+}
+
+// Printed from the card page, the card reaches the PDF printer with the organisation's name,
+// address and every phone, in Russian; the region has no map, so it prints no map picture.
+TEST_F(CardWindowTest, TheCardPrintsItsNameAddressAndPhonesToPdf)
+{
+    if (!PdfToolsPresent())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const AnsiString pdf = Path("card.pdf");
+    AnsiString name, address;
+    bool printed = false;
+    OpenCard(card_region::kPictured, {[&] {
+                                          TOrgRecord org;
+                                          OrgList()->GetOrgByCode(card_region::kPictured, org);
+                                          name = AnsiString(org.Name());
+                                          OrgList()->GetAddressText(RowOfCode(card_region::kPictured), address);
+                                          CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(1);
+                                          // The card report's preview; the next step prints it.
+                                          CardWindow()->actnPrintExecute(nullptr);
+                                          EXPECT_TRUE(printed);
+                                          Close();
+                                      },
+                                      [&] {
+                                          auto* preview = dynamic_cast<TfrPreviewForm*>(InnermostModalForm());
+                                          ASSERT_NE(preview, nullptr) << "the card report's preview is shown";
+                                          // As the preview's print button does, on the PDF printer.
+                                          CardComponent<TfrReport>("CardReport")->ShowPrintDialog = false;
+                                          FrPrinter().SetPrinterIndex(0);
+                                          Printer()->SetOutputFileName(pdf);
+                                          preview->Print();
+                                          preview->Close();
+                                          printed = true;
+                                      }});
+    std::filesystem::create_directories("/tmp/shots/w-happ2");
+    RunTool("pdftoppm -png -r 60 -f 1 -l 1 '" + NativePath(pdf) + "' /tmp/shots/w-happ2/card_printed");
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& text = pages[0];
+    EXPECT_NE(text.find("Карточка организации"), std::string::npos) << text;
+    EXPECT_NE(text.find(Cp1251ToUtf8(name)), std::string::npos) << text;
+    EXPECT_NE(text.find(Cp1251ToUtf8(address)), std::string::npos) << text;
+    for (const char* phone : {"(812) 312-45-67", "(812) 312-45-68", "(921) 000-00-01", "(812) 312-45-69"})
+        EXPECT_NE(text.find(phone), std::string::npos) << phone << "\n" << text;
+    EXPECT_NE(text.find("Аптеки и оптика"), std::string::npos) << text;
+}
+
+// The card region has no map. An organisation with a map position there is offered the web map, as
+// one without a position is: when the card opens and again from its address link; no card map shows.
+TEST_F(CardWindowTest, InARegionWithoutAMapAPositionedOrganisationIsOfferedTheWebMap)
+{
+    ASSERT_EQ(RegionMap(), nullptr);
+    OpenCard(card_region::kPictured, {[&] {
+        auto* webMapBar = CardComponent<TdxBar>("barGoogleMap");
+        auto* mapView = CardComponent<ThsMapSurface>("msMap");
+        EXPECT_EQ(CardComponent<TLabel>("lMapInfo")->GetCaption(),
+                  "Нажмите на адрес организации для просмотра карты"_cp);
+        test_driver::AdvanceClock(500);
+        EXPECT_TRUE(webMapBar->GetVisible());
+        EXPECT_FALSE(CardComponent<TdxBar>("barMap")->GetVisible());
+        EXPECT_FALSE(mapView->GetVisible());
+        EXPECT_EQ(mapView->GetMap(), nullptr);
+
+        webMapBar->SetVisible(false);
+        test_driver::Click(LinkPointOf(CardComponent<TWebBrowser>("wbOrgCard"), "map://"));
+        test_driver::PumpUntilIdle();
+        EXPECT_TRUE(webMapBar->GetVisible()) << "the address link offers the web map again";
+        EXPECT_FALSE(mapView->GetVisible());
+        EXPECT_TRUE(CardWindow()->GetVisible());
+
+        CardWindow()->bbShowOnGoogleMapClick(nullptr);
+        EXPECT_TRUE(CardComponent<TWebBrowser>("wbMap")->GetVisible());
+        Screenshot("card_positioned_without_region_map.png");
+        Close();
+    }});
 }
 
 TEST_F(CardWindowTest, TheUsersOwnInformationPageWinsOverTheProgramsOne)

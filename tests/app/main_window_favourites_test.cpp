@@ -272,7 +272,8 @@ TEST_F(FavouritesPageTest, OpeningASectionShowsItsOrganisations)
     EXPECT_TRUE(checked);
 }
 
-// "Убрать подсказку" gives the explanation's place to the grid; the comment stays below it.
+// The page was laid out while hidden: shown, its grid still reaches down to the comment, which
+// stands at the page's foot. "Убрать подсказку" gives the explanation's place to the grid.
 TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
 {
     bool checked = false;
@@ -281,12 +282,17 @@ TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
                        PickTab("Избранное"_cp);
                        TRxDrawGrid* grid = Grid("dgSelections");
                        auto* memo = Find<TcxMemo>("mSetComment");
+                       auto* page = Find<TControl>("tsFavorites");
                        ASSERT_GT(grid->GetTop(), 0);
+                       EXPECT_EQ(grid->GetTop() + grid->GetHeight(), memo->GetTop());
+                       EXPECT_EQ(grid->GetWidth(), page->GetClientWidth());
+                       EXPECT_EQ(memo->GetTop() + memo->GetHeight(), page->GetClientHeight());
+                       Shot("favourites_page_first_shown.png");
                        form_test_driver::Click(Find<TControl>("Label2"));
                        test_driver::PumpUntilIdle();
                        EXPECT_EQ(grid->GetTop(), 0);
                        EXPECT_EQ(grid->GetTop() + grid->GetHeight(), memo->GetTop());
-                       EXPECT_EQ(memo->GetTop() + memo->GetHeight(), Find<TControl>("tsFavorites")->GetClientHeight());
+                       EXPECT_EQ(memo->GetTop() + memo->GetHeight(), page->GetClientHeight());
                        checked = true;
                    },
                    CloseMainWindow()}),

@@ -408,3 +408,58 @@ TEST_F(PageControlTest, DockedControlsGetAPageOfTheirOwnAndLeaveItEmptied)
     EXPECT_EQ(pages->GetUndockingSheet(), nullptr);
     EXPECT_NE(pages->GetActiveSheet(), nullptr);
 }
+
+// A page read while hidden is never aligned until it is shown; the controls anchored on it keep
+// the distances from its edges that they were designed with, although aligning the form sized the
+// page control anew before they were loaded.
+TEST_F(PageControlTest, AnchoredControlsKeepTheirDistancesOnAPageReadWhileHidden)
+{
+    auto* form = new TfmPages(nullptr);
+    ReadComponentText(form, R"(object fmPages: TfmPages
+  Left = 50
+  Top = 50
+  Width = 400
+  Height = 300
+  object pcPages: TcxPageControl
+    Left = 0
+    Top = 0
+    Width = 380
+    Height = 250
+    Align = alClient
+    ActivePage = tsFirst
+    object tsFirst: TcxTabSheet
+      Caption = 'First'
+    end
+    object tsSecond: TcxTabSheet
+      Caption = 'Second'
+      object pnAnchored: TPanel
+        Left = 10
+        Top = 40
+        Width = 300
+        Height = 100
+        Anchors = [akLeft, akTop, akRight, akBottom]
+      end
+    end
+  end
+end
+)");
+    auto* pages = dynamic_cast<TcxPageControl*>(form->FindComponent("pcPages"));
+    auto* panel = dynamic_cast<TControl*>(form->FindComponent("pnAnchored"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(pages->GetHeight(), 250) << "the form's alignment sized the page control";
+    // The page area within the page control's size as written.
+    const TRect area = pages->GetDisplayRect();
+    const int rightGap = 380 - (pages->GetWidth() - area.Width()) - (10 + 300);
+    const int bottomGap = 250 - (pages->GetHeight() - area.Height()) - (40 + 100);
+    form->Show();
+    form->SetBounds(50, 50, 380, 330);
+    pages->SetActivePageIndex(1);
+    TcxTabSheet* sheet = pages->Pages(1);
+    EXPECT_EQ(sheet->GetClientHeight(), pages->GetDisplayRect().Height());
+    EXPECT_EQ(panel->GetLeft(), 10);
+    EXPECT_EQ(panel->GetTop(), 40);
+    EXPECT_EQ(sheet->GetClientWidth() - (panel->GetLeft() + panel->GetWidth()), rightGap);
+    EXPECT_EQ(sheet->GetClientHeight() - (panel->GetTop() + panel->GetHeight()), bottomGap);
+    delete form;
+}
