@@ -250,6 +250,32 @@ COLORREF ReadWindowPixel(HWND wnd, const TPoint& client)
     return ColorRefFromPixel(top->Surface->PixelAt(x, y));
 }
 
+namespace {
+
+// Copies the pixels of one top-level window inside `area` (window coordinates) onto the picture,
+// row by row; what the window's surface does not cover comes out as 0, as PixelAt gives it.
+void CopyWindowArea(ScreenPicture& picture, WindowSurface& surface, const TRect& frame, TRect area)
+{
+    area.Left = std::max<int>({int(area.Left), 0, int(-frame.Left)});
+    area.Top = std::max<int>({int(area.Top), 0, int(-frame.Top)});
+    area.Right = std::min<int>({int(area.Right), int(frame.Width()), picture.Width() - int(frame.Left)});
+    area.Bottom = std::min<int>({int(area.Bottom), int(frame.Height()), picture.Height() - int(frame.Top)});
+    if (area.Left >= area.Right || area.Top >= area.Bottom)
+        return;
+    const PixelView view = surface.View();
+    const int covered = std::clamp(view.Width - int(area.Left), 0, int(area.Right - area.Left));
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        std::uint32_t* out = picture.Pixels().data() + std::size_t(y + frame.Top) * std::size_t(picture.Width()) +
+                             std::size_t(area.Left + frame.Left);
+        const int copied = y < view.Height ? covered : 0;
+        if (copied > 0)
+            std::copy_n(view.Row(y) + area.Left, copied, out);
+        std::fill(out + copied, out + (area.Right - area.Left), 0u);
+    }
+}
+
+}  // namespace
+
 bool Screenshot(const std::string& path)
 {
     DisplayBackend* backend = CurrentBackend();
@@ -264,14 +290,13 @@ bool Screenshot(const std::string& path)
         if (!window || !(window->Style & WS_VISIBLE) || !window->Surface)
             continue;
         const TRect frame = window->WindowRect;
-        for (int y = std::max(0, int(frame.Top)); y < std::min<int>(size.cy, frame.Bottom); ++y)
-            for (int x = std::max(0, int(frame.Left)); x < std::min<int>(size.cx, frame.Right); ++x) {
-                const TPoint local{x - frame.Left, y - frame.Top};
-                if (window->Shape && !window->Shape->Contains(local))
-                    continue;
-                picture.Pixels()[std::size_t(y) * std::size_t(size.cx) + std::size_t(x)] =
-                    window->Surface->PixelAt(local.X, local.Y);
-            }
+        if (!window->Shape) {
+            CopyWindowArea(picture, *window->Surface, frame, TRect{0, 0, frame.Width(), frame.Height()});
+            continue;
+        }
+        // A shaped window shows only inside its shape, whose rectangles never overlap.
+        for (const TRect& part : window->Shape->Rects())
+            CopyWindowArea(picture, *window->Surface, frame, part);
     }
     HDC dc = CreateSurfaceDC(&picture);
     if (!dc)

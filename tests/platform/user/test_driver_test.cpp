@@ -4,8 +4,13 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/pixel_view.h"
+#include "platform/gdi/region.h"
 #include "platform/rtl/cp1251.h"
 
+#include <cairo.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -70,4 +75,52 @@ TEST_F(TestDriver, ReadsPixelsAndWritesAScreenshot)
     file.close();
     std::filesystem::remove(path);
     DestroyWindow(top);
+}
+
+namespace {
+
+void PaintWindowSolid(HWND wnd, COLORREF colour)
+{
+    HDC dc = GetWindowDC(wnd);
+    HBRUSH brush = CreateSolidBrush(colour);
+    TRect all{0, 0, 400, 400};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(wnd, dc);
+}
+
+}  // namespace
+
+// The screenshot is the screen as ReadPixel sees it: windows stacked, a shaped window only inside
+// its shape, a window partly off the screen clipped.
+TEST_F(TestDriver, AScreenshotShowsEachPixelAsReadPixelDoes)
+{
+    const HWND below = CreateTopLevel(WS_POPUP | WS_VISIBLE, {-20, 10, 80, 90});
+    const HWND shaped = CreateTopLevel(WS_POPUP | WS_VISIBLE, {30, 30, 130, 110});
+    SetWindowRgn(shaped, CreateEllipticRgn(0, 0, 100, 80), TRUE);
+    PumpUntilIdle();
+    PaintWindowSolid(below, RGB(200, 30, 40));
+    PaintWindowSolid(shaped, RGB(20, 160, 50));
+
+    const auto path = std::filesystem::temp_directory_path() / "usercore_shaped_screenshot_test.png";
+    ASSERT_TRUE(Screenshot(path.string()));
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.string().c_str());
+    std::filesystem::remove(path);
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    const auto* pixels = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    int mismatches = 0;
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 160; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, pixels + y * stride + x * 4, 4);
+            mismatches += ColorRefFromPixel(pixel) != ReadPixel({x, y});
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(ReadPixel({0, 50}), RGB(200, 30, 40));   // the left window, cut by the screen's edge
+    EXPECT_EQ(ReadPixel({80, 70}), RGB(20, 160, 50));  // inside the ellipse
+    EXPECT_EQ(ReadPixel({32, 32}), RGB(200, 30, 40));  // the ellipse's corner shows the window below
+    cairo_surface_destroy(picture);
+    DestroyWindow(shaped);
+    DestroyWindow(below);
 }
