@@ -64,6 +64,7 @@ void TfmMain::FormCreate(TObject*)
     SetInfoPageOrgCodes(FInfoPageCodes);
     Part<TRxDrawGrid>("dgRubrics")->SetDoubleBuffered(true);
     WireFavouritesPage();
+    WireRowsIndicator();
     AlignUnpublishedControls();
     ConnectCardWindow();
 
