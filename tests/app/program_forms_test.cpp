@@ -56,8 +56,8 @@ constexpr ProgramDescription kProgramDescriptions[] = {
     {"TfmSetFavoritesNameDlg", ReadAndWrite<TfmSetFavoritesNameDlg>, false},
     {"TfmInfoPage", ReadAndWrite<TfmInfoPage>, true},
     {"TfmMapPointInfo", ReadAndWrite<TfmMapPointInfo>, false},
-    {"TfmSettlementSelectDlg", ReadAndWrite<TfmSettlementSelectDlg>, true},
-    {"TfmStreetSelectDlg", ReadAndWrite<TfmStreetSelectDlg>, true},
+    {"TfmSettlementSelectDlg", ReadAndWrite<TfmSettlementSelectDlg>, false},
+    {"TfmStreetSelectDlg", ReadAndWrite<TfmStreetSelectDlg>, false},
 };
 
 class ProgramForms : public ::testing::Test
