@@ -54,7 +54,7 @@ constexpr ProgramDescription kProgramDescriptions[] = {
     {"TfmSplashScreen", ReadAndWrite<TfmSplashScreen>, false},
     {"TfmGetFavoritesGroupDlg", ReadAndWrite<TfmGetFavoritesGroupDlg>, true},
     {"TfmSetFavoritesNameDlg", ReadAndWrite<TfmSetFavoritesNameDlg>, false},
-    {"TfmInfoPage", ReadAndWrite<TfmInfoPage>, true},
+    {"TfmInfoPage", ReadAndWrite<TfmInfoPage>, false},
     {"TfmMapPointInfo", ReadAndWrite<TfmMapPointInfo>, false},
     {"TfmSettlementSelectDlg", ReadAndWrite<TfmSettlementSelectDlg>, false},
     {"TfmStreetSelectDlg", ReadAndWrite<TfmStreetSelectDlg>, false},
