@@ -64,6 +64,7 @@ void TfmMain::FormCreate(TObject*)
     SetInfoPageOrgCodes(FInfoPageCodes);
     Part<TRxDrawGrid>("dgRubrics")->SetDoubleBuffered(true);
     WireFavouritesPage();
+    WireRowsIndicator();
     AlignUnpublishedControls();
     ConnectCardWindow();
 
@@ -165,6 +166,11 @@ void TfmMain::WMUser1(TMessage&)
         askedAgain = true;
     }
     SetEnabled(true);
+    // Shown disabled, the window could take no activation, and the region dialog hands it back
+    // on closing only to the window that held it when the dialog opened: nothing. Left so, the
+    // program would have no active window and its caption would stay drawn inactive.
+    if (GetActiveWindow() == nullptr)
+        SetActiveWindow(GetHandle());
     UpdateOrgListRowHeights();
     AttachMapAtStartup(code);
 }

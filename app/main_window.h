@@ -262,7 +262,11 @@ private:
     void ShowSectionComment(Integer row);
     void StoreSectionComment();
     void FavouriteSectionsChanged();
+    void PlaceRowsIndicator();
+    void FollowRowsIndicator(TObject* sender = nullptr);
+    void WireRowsIndicator();
     IncrementalSearch FIncrementalSearch;
+    TRxDrawGrid* FRowsIndicatorGrid = nullptr;  // the grid the rows indicator tells of; a part of this window
     bool FShowingSectionComment = false;  // the editor's text is being set, not edited
 
 

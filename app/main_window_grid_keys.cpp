@@ -117,13 +117,27 @@ void TfmMain::dgGridTopLeftChanged(TObject* sender)
     auto* grid = dynamic_cast<TRxDrawGrid*>(sender);
     if (grid == nullptr)
         return;
-    auto* orgList = Part<TRxDrawGrid>("dgOrgList");
-    if (grid == orgList)
+    if (grid == Part<TRxDrawGrid>("dgOrgList"))
         UpdateOrgListRowHeights();
     // A grid out of sight (its page not shown) has no rows in view to tell of.
     if (!grid->Showing())
         return;
+    FRowsIndicatorGrid = grid;
+    PlaceRowsIndicator();
     auto* panel = Part<TPanel>("pnLineScrollInfo");
+    panel->Show();
+    panel->Repaint();
+    RestartListsTimer(Part<TTimer>("tmLineScrollInfo"));
+}
+
+// The indicator lives in its grid's parent, so it moves and hides with the grid's page and never
+// shows where a moved grid used to be.
+void TfmMain::PlaceRowsIndicator()
+{
+    TRxDrawGrid* grid = FRowsIndicatorGrid;
+    auto* panel = Part<TPanel>("pnLineScrollInfo");
+    if (panel->GetParent() != grid->GetParent())
+        panel->SetParent(grid->GetParent());
     const AnsiString text = VisibleRowsText(grid->GetTopRow(), grid->GetVisibleRowCount());
     const TPoint corner = GridCornerIn(grid, panel);
     RowsIndicatorGrid place;
@@ -133,11 +147,24 @@ void TfmMain::dgGridTopLeftChanged(TObject* sender)
     place.HeaderHeight = grid->GetRowHeights(0);
     place.ScrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
     panel->SetCaption(text);
-    panel->SetBoundsRect(RowsIndicatorBounds(place, orgList->GetCanvas()->TextWidth(text)));
+    panel->SetBoundsRect(RowsIndicatorBounds(place, Part<TRxDrawGrid>("dgOrgList")->GetCanvas()->TextWidth(text)));
     panel->BringToFront();
-    panel->Show();
-    panel->Repaint();
-    RestartListsTimer(Part<TTimer>("tmLineScrollInfo"));
+}
+
+// A grid resized, or its rows grown or shrunk, shows other rows: the indicator, while it shows,
+// follows with them, its time running on.
+void TfmMain::FollowRowsIndicator(TObject*)
+{
+    if (ComponentState().Contains(csDestroying))
+        return;
+    if (FRowsIndicatorGrid != nullptr && Part<TPanel>("pnLineScrollInfo")->GetVisible())
+        PlaceRowsIndicator();
+}
+
+void TfmMain::WireRowsIndicator()
+{
+    for (const char* name : {"dgOrgList", "dgRubrics", "dgSelections"})
+        Part<TRxDrawGrid>(name)->OnResize = TNotifyEvent(this, &TfmMain::FollowRowsIndicator);
 }
 
 void TfmMain::tmLineScrollInfoTimer(TObject*)

@@ -105,6 +105,7 @@ void TfmMain::SearchRubricByName(const AnsiString& rubricName)
 void TfmMain::UpdateRubricRowHeights()
 {
     MakeRubricPainter().UpdateRowHeights(Part<TRxDrawGrid>("dgRubrics"));
+    FollowRowsIndicator();
 }
 
 void TfmMain::dgRubricsDrawCell(TObject*, Integer col, Integer row, TRect rect, TGridDrawState state)

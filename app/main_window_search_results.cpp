@@ -81,6 +81,7 @@ OrgListPainter TfmMain::FoundListPainter() const
 void TfmMain::UpdateOrgListRowHeights()
 {
     FoundListPainter().UpdateRowHeights(Part<TRxDrawGrid>("dgOrgList"));
+    FollowRowsIndicator();
 }
 
 void TfmMain::UpdateFoundListCommands()

@@ -2,6 +2,7 @@
 
 #include "platform/classes/class_registry.h"
 #include "platform/classes/resources.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/printer.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/combo_box_control.h"
@@ -353,11 +354,13 @@ void ClassDescription<TFontComboBox>::Describe(TClassTables& t)
     t.Property("TrueTypeOnly", &TFontComboBox::GetTrueTypeOnly, &TFontComboBox::SetTrueTypeOnly).Stored(false);
     t.Property("UseFonts", &TFontComboBox::GetUseFonts, &TFontComboBox::SetUseFonts).Default(false);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clWindow).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clWindow)
+                                .NamedValues(ColorIdentMap));
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
     t.Property("DropDownCount", &TCustomComboBox::GetDropDownCount, &TCustomComboBox::SetDropDownCount).Default(8);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(false);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
     t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);

@@ -1,6 +1,7 @@
 #include "utilctl/gif_animator.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/win_control.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/palette.h"
@@ -458,7 +459,8 @@ void ClassDescription<TRxGIFAnimator>::Describe(TClassTables& t)
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("AutoSize", &TControl::GetAutoSize, &TControl::SetAutoSize).Default(true);
     t.Property("Center", &TRxGIFAnimator::GetCenter, &TRxGIFAnimator::SetCenter).Default(false);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .NamedValues(ColorIdentMap));
     t.Property("Cursor", &TControl::GetCursor, &TControl::SetCursor).Default(crDefault).NamedValues(CursorIdentMap);
     t.Property("Image", &TRxGIFAnimator::GetImage, &TRxGIFAnimator::SetImage);
     t.Property("FrameIndex", &TRxGIFAnimator::GetFrameIndex, &TRxGIFAnimator::SetFrameIndex).Default(0);

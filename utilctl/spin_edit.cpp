@@ -1,6 +1,7 @@
 #include "utilctl/spin_edit.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/custom_form.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
@@ -502,10 +503,12 @@ void ClassDescription<TRxSpinEdit>::Describe(TClassTables& t)
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("AutoSelect", &TCustomEdit::GetAutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
     t.Property("BorderStyle", &TCustomEdit::GetBorderStyle, &TCustomEdit::SetBorderStyle, BorderStyleInfo).Default(bsSingle);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clWindow).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clWindow)
+                                .NamedValues(ColorIdentMap));
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength).Default(0);
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(false);
     t.Property("ParentCtl3D", &TWinControl::GetParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);

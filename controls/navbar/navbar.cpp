@@ -10,6 +10,7 @@
 #include "controls/navbar/navbar_view_info.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/image_list.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
@@ -40,7 +41,9 @@ void ClassDescription<TdxNavBar>::Describe(TClassTables& t)
     t.Property("AllowSelectLinks", &B::GetAllowSelectLinks, &B::SetAllowSelectLinks).Default(false);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("BorderStyle", &TCustomPanel::GetBorderStyle, &TCustomPanel::SetBorderStyle, BorderStyleInfo).Default(bsNone);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
     t.Property("DefaultStyles", &B::GetDefaultStyles, &B::SetDefaultStyles);
@@ -49,7 +52,7 @@ void ClassDescription<TdxNavBar>::Describe(TClassTables& t)
     t.Property("DragDropFlags", &B::GetDragDropFlags, &B::SetDragDropFlags, DragDropFlagInfo);
     t.Property("EachGroupHasSelectedLink", &B::GetEachGroupHasSelectedLink, &B::SetEachGroupHasSelectedLink).Default(false);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("HotTrackedGroupCursor", &B::GetHotTrackedGroupCursor, &B::SetHotTrackedGroupCursor).NamedValues(CursorIdentMap);
     t.Property("HotTrackedLinkCursor", &B::GetHotTrackedLinkCursor, &B::SetHotTrackedLinkCursor).NamedValues(CursorIdentMap);
     t.Property("LargeImages", &B::GetLargeImages, &B::SetLargeImages);

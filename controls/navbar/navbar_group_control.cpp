@@ -7,6 +7,7 @@
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_stored.h"
 
 template <>
 void ClassDescription<TdxNavBarGroupControl>::Describe(TClassTables& t)
@@ -15,8 +16,10 @@ void ClassDescription<TdxNavBarGroupControl>::Describe(TClassTables& t)
     t.Property("Alignment", &TCustomPanel::GetAlignment, &TCustomPanel::SetAlignment, AlignmentInfo).Default(taCenter);
     t.Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode, BiDiModeInfo).Default(bdLeftToRight);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(false);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);

@@ -8,6 +8,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/drag_drop.h"
 #include "platform/gdi/clipping.h"
@@ -36,11 +37,13 @@ void ClassDescription<TcxTabSheet>::Describe(TClassTables& t)
     using S = TcxTabSheet;
     t.Property("BorderWidth", &S::GetBorderWidth, &S::SetBorderWidth).Default(0);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
     t.Property("DragMode", &TControl::GetDragMode, &TControl::SetDragMode, DragModeInfo).Default(dmManual);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("Highlighted", &S::GetHighlighted, &S::SetHighlighted).Default(false);
     t.Property("ImageIndex", &S::GetImageIndex, &S::SetImageIndex).Default(-1);
     t.Property("PageIndex", &S::GetPageIndex, &S::SetPageIndex).Stored(false);
@@ -298,14 +301,16 @@ void ClassDescription<TcxPageControl>::Describe(TClassTables& t)
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode, BiDiModeInfo).Default(bdLeftToRight);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
     t.Property("DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite).Default(false);
     t.Property("DragCursor", &TControl::GetDragCursor, &TControl::SetDragCursor).Default(crDrag).NamedValues(CursorIdentMap);
     t.Property("DragKind", &TControl::GetDragKind, &TControl::SetDragKind, DragKindInfo).Default(dkDrag);
     t.Property("DragMode", &TControl::GetDragMode, &TControl::SetDragMode, DragModeInfo).Default(dmManual);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(false);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);

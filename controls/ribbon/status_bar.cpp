@@ -11,6 +11,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/control_strings.h"
 #include "platform/forms/control_types.h"
 #include "platform/forms/custom_form.h"
@@ -930,13 +931,15 @@ void DescribeStatusBarControlProperties(TClassTables& t, TColor defaultColor)
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alBottom);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode, BiDiModeInfo).Default(bdLeftToRight);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(defaultColor).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(defaultColor)
+                                .NamedValues(ColorIdentMap));
     t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
     t.Property("DragCursor", &TControl::GetDragCursor, &TControl::SetDragCursor).Default(crDrag).NamedValues(CursorIdentMap);
     t.Property("DragKind", &TControl::GetDragKind, &TControl::SetDragKind, DragKindInfo).Default(dkDrag);
     t.Property("DragMode", &TControl::GetDragMode, &TControl::SetDragMode, DragModeInfo).Default(dmManual);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(false);
     t.Property("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint).Default(true);

@@ -4,6 +4,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/resources.h"
 #include "platform/forms/application.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/control_strings.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/screen.h"
@@ -799,10 +800,12 @@ void ClassDescription<TForm>::Describe(TClassTables& t)
     t.Property("BorderStyle", &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle, BorderStyleInfo)
         .Default(bsSizeable);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("FormStyle", &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle, FormStyleInfo).Default(fsNormal);
     t.Property("KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview).Default(false);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(false);

@@ -1,5 +1,6 @@
 #include "platform/forms/custom_panel.h"
 
+#include "platform/forms/control_stored.h"
 #include "platform/gdi/draw_text.h"
 
 const TEnumInfo BevelCutInfo{{"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
@@ -184,7 +185,9 @@ void ClassDescription<TPanel>::Describe(TClassTables& t)
     t.Property("BorderWidth", &TCustomPanel::GetBorderWidth, &TCustomPanel::SetBorderWidth).Default(0);
     t.Property("BorderStyle", &TCustomPanel::GetBorderStyle, &TCustomPanel::SetBorderStyle, BorderStyleInfo).Default(bsNone);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
     t.Property("DragCursor", &TControl::GetDragCursor, &TControl::SetDragCursor).Default(crDrag).NamedValues(CursorIdentMap);
@@ -192,7 +195,7 @@ void ClassDescription<TPanel>::Describe(TClassTables& t)
     t.Property("DragMode", &TControl::GetDragMode, &TControl::SetDragMode, DragModeInfo).Default(dmManual);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
     t.Property("FullRepaint", &TCustomPanel::GetFullRepaint, &TCustomPanel::SetFullRepaint).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("Locked", &TCustomPanel::GetLocked, &TCustomPanel::SetLocked).Default(false);
     t.Property("ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
     t.Property("ParentBackground", &TWinControl::GetParentBackground, &TWinControl::SetParentBackground).Default(false);

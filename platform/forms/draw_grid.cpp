@@ -1,6 +1,7 @@
 #include "platform/forms/grids.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/user/messages.h"
 
 const TEnumInfo GridOptionInfo{{"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect",
@@ -90,7 +91,9 @@ void ClassDescription<TDrawGrid>::Describe(TClassTables& t)
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode, BiDiModeInfo).Default(bdLeftToRight);
     t.Property("BorderStyle", &TCustomGrid::GetBorderStyle, &TCustomGrid::SetBorderStyle, BorderStyleInfo).Default(bsSingle);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clWindow).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clWindow)
+                                .NamedValues(ColorIdentMap));
     t.Property("ColCount", &TCustomGrid::GetColCount, &TCustomGrid::SetColCount).Default(5);
     t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
@@ -105,7 +108,7 @@ void ClassDescription<TDrawGrid>::Describe(TClassTables& t)
     t.Property("RowCount", &TCustomGrid::GetRowCount, &TCustomGrid::SetRowCount).Default(5);
     t.Property("FixedCols", &TCustomGrid::GetFixedCols, &TCustomGrid::SetFixedCols).Default(1);
     t.Property("FixedRows", &TCustomGrid::GetFixedRows, &TCustomGrid::SetFixedRows).Default(1);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("GridLineWidth", &TCustomGrid::GetGridLineWidth, &TCustomGrid::SetGridLineWidth).Default(1);
     t.Property("Options", &TCustomGrid::GetOptions, &TCustomGrid::SetOptions, GridOptionInfo)
         .Default(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect});

@@ -1,6 +1,7 @@
 #include "platform/forms/std_buttons.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/button_control.h"
 #include "platform/user/messages.h"
@@ -102,7 +103,7 @@ void ClassDescription<TButton>::Describe(TClassTables& t)
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
     t.Property("Default", &TButton::GetDefault, &TButton::SetDefault).Default(false);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ModalResult", &TButton::GetModalResult, &TButton::SetModalResult).Default(mrNone);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
     t.Property("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint).Default(true);
@@ -206,9 +207,11 @@ void ClassDescription<TCheckBox>::Describe(TClassTables& t)
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
     t.Property("Checked", &TCustomCheckBox::GetChecked, &TCustomCheckBox::SetChecked).Default(false);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
     t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
@@ -287,9 +290,11 @@ void ClassDescription<TRadioButton>::Describe(TClassTables& t)
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
     t.Property("Checked", &TRadioButton::GetChecked, &TRadioButton::SetChecked).Default(false);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
     t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
@@ -363,13 +368,15 @@ void DescribeGroupFrame(TClassTables& t, const std::function<void(std::string_vi
     next("Caption");
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
     next("Color");
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     next("Ctl3D");
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
     next("Enabled");
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
     next("Font");
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     next("ParentColor");
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
     next("ParentFont");

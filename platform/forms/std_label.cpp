@@ -1,6 +1,7 @@
 #include "platform/forms/std_label.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
@@ -189,10 +190,12 @@ void ClassDescription<TLabel>::Describe(TClassTables& t)
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("AutoSize", &TControl::GetAutoSize, &TControl::SetAutoSize).Default(true);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
     t.Property("FocusControl", &TCustomLabel::GetFocusControl, &TCustomLabel::SetFocusControl);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("Layout", &TCustomLabel::GetLayout, &TCustomLabel::SetLayout, TextLayoutInfo).Default(tlTop);
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);

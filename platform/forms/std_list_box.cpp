@@ -1,6 +1,7 @@
 #include "platform/forms/std_list_box.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/rtl_strings.h"
@@ -395,12 +396,14 @@ void ClassDescription<TListBox>::Describe(TClassTables& t)
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("BorderStyle", &TCustomListBox::GetBorderStyle, &TCustomListBox::SetBorderStyle, BorderStyleInfo)
         .Default(bsSingle);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clWindow).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clWindow)
+                                .NamedValues(ColorIdentMap));
     t.Property("Columns", &TCustomListBox::GetColumns, &TCustomListBox::SetColumns).Default(0);
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
     t.Property("ExtendedSelect", &TCustomListBox::GetExtendedSelect, &TCustomListBox::SetExtendedSelect).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("IntegralHeight", &TCustomListBox::GetIntegralHeight, &TCustomListBox::SetIntegralHeight).Default(false);
     t.Property("ItemHeight", &TCustomListBox::GetItemHeight, &TCustomListBox::SetItemHeight).Default(16);
     t.Property("Items", &TCustomListBox::GetItems, &TCustomListBox::SetItems);

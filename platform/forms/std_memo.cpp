@@ -1,6 +1,7 @@
 #include "platform/forms/std_memo.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/rtl_strings.h"
@@ -181,10 +182,12 @@ void ClassDescription<TMemo>::Describe(TClassTables& t)
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
     t.Property("BorderStyle", &TCustomEdit::GetBorderStyle, &TCustomEdit::SetBorderStyle, BorderStyleInfo).Default(bsSingle);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clWindow).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clWindow)
+                                .NamedValues(ColorIdentMap));
     t.Property("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D).Default(true);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("HideSelection", &TCustomEdit::GetHideSelection, &TCustomEdit::SetHideSelection).Default(true);
     t.Property("Lines", &TCustomMemo::GetLines, &TCustomMemo::SetLines);
     t.Property("MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength).Default(0);

@@ -3,6 +3,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/control_types.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
@@ -85,7 +86,7 @@ template <> void ClassDescription<TTabSheet>::Describe(TClassTables& t)
 {
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
     t.Property("TabVisible", &TTabSheet::GetTabVisible, &TTabSheet::SetTabVisible).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
 }
 IMPLEMENT_CLASS(TTabSheet)
@@ -303,7 +304,7 @@ template <> void ClassDescription<TPageControl>::Describe(TClassTables& t)
 {
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
     t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
     t.Field("OnChange", &TPageControl::OnChange);

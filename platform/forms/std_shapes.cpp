@@ -1,6 +1,7 @@
 #include "platform/forms/std_shapes.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/custom_panel.h"
 
 const TEnumInfo BevelStyleInfo{{"bsLowered", "bsRaised"}};
@@ -115,8 +116,10 @@ void ClassDescription<TPaintBox>::Describe(TClassTables& t)
 {
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);
     t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
     t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
     t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);

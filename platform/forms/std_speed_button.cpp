@@ -1,6 +1,7 @@
 #include "platform/forms/std_speed_button.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/forms/win_control.h"
 #include "platform/gdi/blits.h"
@@ -586,7 +587,7 @@ void ClassDescription<TSpeedButton>::Describe(TClassTables& t)
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
     t.Property("Flat", &TSpeedButton::GetFlat, &TSpeedButton::SetFlat).Default(false);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("Glyph", &TSpeedButton::GetGlyph, &TSpeedButton::SetGlyph);
     t.Property("Layout", &TSpeedButton::GetLayout, &TSpeedButton::SetLayout, ButtonLayoutInfo).Default(blGlyphLeft);
     t.Property("Margin", &TSpeedButton::GetMargin, &TSpeedButton::SetMargin).Default(-1);

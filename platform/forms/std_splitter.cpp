@@ -1,6 +1,7 @@
 #include "platform/forms/std_splitter.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/blits.h"
@@ -378,7 +379,9 @@ void ClassDescription<TSplitter>::Describe(TClassTables& t)
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alLeft);
     t.Property("AutoSnap", &TSplitter::GetAutoSnap, &TSplitter::SetAutoSnap).Default(true);
     t.Property("Beveled", &TSplitter::GetBeveled, &TSplitter::SetBeveled).Default(false);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("Cursor", &TControl::GetCursor, &TControl::SetCursor).Default(crHSplit).NamedValues(CursorIdentMap);
     t.Property("MinSize", &TSplitter::GetMinSize, &TSplitter::SetMinSize).Default(30);
     t.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);

@@ -2,6 +2,7 @@
 
 #include "platform/classes/class_registry.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/std_speed_button.h"
 #include "platform/gdi/device_context.h"
@@ -907,7 +908,9 @@ void ClassDescription<TToolBar>::Describe(TClassTables& t)
     t.Property("ButtonHeight", &TToolBar::GetButtonHeight, &TToolBar::SetButtonHeight).Default(22);
     t.Property("ButtonWidth", &TToolBar::GetButtonWidth, &TToolBar::SetButtonWidth).Default(23);
     t.Property("Caption", &TControl::GetTextProperty, &TControl::SetText);
-    t.Property("Color", &TControl::GetColor, &TControl::SetColor).Default(clBtnFace).NamedValues(ColorIdentMap);
+    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
+                                .Default(clBtnFace)
+                                .NamedValues(ColorIdentMap));
     t.Property("DisabledImages", &TToolBar::GetDisabledImages, &TToolBar::SetDisabledImages);
     t.Property("EdgeBorders", &TToolBar::GetEdgeBorders, &TToolBar::SetEdgeBorders, EdgeBorderInfo)
         .Default(TEdgeBorders{ebTop});
@@ -915,7 +918,7 @@ void ClassDescription<TToolBar>::Describe(TClassTables& t)
     t.Property("EdgeOuter", &TToolBar::GetEdgeOuter, &TToolBar::SetEdgeOuter, EdgeStyleInfo).Default(esLowered);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
     t.Property("Flat", &TToolBar::GetFlat, &TToolBar::SetFlat).Default(false);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("HotImages", &TToolBar::GetHotImages, &TToolBar::SetHotImages);
     t.Property("Images", &TToolBar::GetImages, &TToolBar::SetImages);
     t.Property("Indent", &TToolBar::GetIndent, &TToolBar::SetIndent).Default(0);

@@ -2,6 +2,7 @@
 
 #include "platform/classes/class_registry.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_stored.h"
 #include "platform/forms/image_list.h"
 #include "platform/forms/watched_image_list.h"
 #include "platform/rtl/collation.h"
@@ -925,7 +926,7 @@ void ClassDescription<TTreeView>::Describe(TClassTables& t)
     t.Property("BorderStyle", &TCustomTreeView::GetBorderStyle, &TCustomTreeView::SetBorderStyle, BorderStyleInfo)
         .Default(bsSingle);
     t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Font", &TControl::GetFont, &TControl::SetFont);
+    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
     t.Property("HideSelection", &TCustomTreeView::GetHideSelection, &TCustomTreeView::SetHideSelection).Default(true);
     t.Property("Indent", &TCustomTreeView::GetIndent, &TCustomTreeView::SetIndent).Default(19);
     t.Property("ReadOnly", &TCustomTreeView::GetReadOnly, &TCustomTreeView::SetReadOnly).Default(false);

@@ -1,5 +1,7 @@
 #include "tests/app/main_window_lists_test_support.h"
 
+#include "controls/pagecontrol/page_control.h"
+#include "controls/ribbon/ribbon.h"
 #include "directory/org_list.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/rtl/char_case.h"
@@ -109,6 +111,68 @@ TEST_F(GridKeysTest, AWheelStepShowsTheRowsInViewForHalfASecond)
                        EXPECT_TRUE(panel->GetVisible());
                        Advance(1);
                        EXPECT_FALSE(panel->GetVisible());
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
+// The indicator tells of the rows in view of its own grid: loading a region, hiding the
+// banners or showing another page moves the grid or hides it, and the indicator follows it there,
+// never staying where the grid was.
+TEST_F(GridKeysTest, TheRowsIndicatorStaysBesideItsGridAtTheRowsInView)
+{
+    // Over the grid's client area at its top right, below the header, telling the rows in view.
+    const auto expectBesideGrid = [](TRxDrawGrid* grid, TPanel* panel, const char* when) {
+        const TPoint panelOnGrid = grid->ScreenToClient(panel->ClientToScreen({0, 0}));
+        EXPECT_GE(panelOnGrid.Y, grid->GetRowHeights(0)) << when;
+        EXPECT_LE(panelOnGrid.Y + panel->GetHeight(), grid->GetClientHeight()) << when;
+        EXPECT_LE(panelOnGrid.X + panel->GetWidth(), grid->GetClientWidth()) << when;
+        EXPECT_GE(panelOnGrid.X + panel->GetWidth(), grid->GetClientWidth() - 8) << when;
+        const Integer top = grid->GetTopRow();
+        EXPECT_EQ(panel->GetCaption(), IntToStr(top) + " - " + IntToStr(top + grid->GetVisibleRowCount() - 1)) << when;
+    };
+    const auto wheelDown = [](TRxDrawGrid* grid) {
+        FocusGrid(grid);
+        grid->SetRow(grid->GetTopRow() + grid->GetVisibleRowCount() - 1);
+        const TRect cell = grid->CellRect(1, grid->GetRow());
+        test_driver::Wheel(form_test_driver::ScreenPointOf(grid, {cell.Left + 10, cell.Top + 10}), -1);
+        test_driver::PumpUntilIdle();
+    };
+    // Shown with every window around it: a hidden page leaves its children's Showing as it was.
+    const auto inSight = [](TPanel* panel) { return panel->HandleAllocated() && IsWindowVisible(panel->GetHandle()); };
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       TRxDrawGrid* grid = Grid("dgOrgList");
+                       auto* panel = Find<TPanel>("pnLineScrollInfo");
+                       // The load scrolled the list to its top: for the rest of the half second.
+                       for (const DWORD step : {0u, 250u, 249u}) {
+                           Advance(step);
+                           if (inSight(panel))
+                               expectBesideGrid(grid, panel, "the region just loaded");
+                       }
+                       Advance(1);
+                       EXPECT_FALSE(inSight(panel));
+
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(Find<TdxRibbon>("Ribbon"), "Настройки"_cp));
+                       wheelDown(grid);
+                       ASSERT_TRUE(Find<TControl>("pRightAd")->GetVisible());
+                       const TPoint withBanners = grid->ClientToScreen({0, 0});
+                       ClickItem("bbAdHide");
+                       ASSERT_NE(grid->ClientToScreen({0, 0}).X, withBanners.X) << "the banners hidden move the list";
+                       ASSERT_TRUE(inSight(panel));
+                       expectBesideGrid(grid, panel, "the banners hidden");
+                       Shot("found_list_rows_indicator_banners_hidden.png");
+                       Advance(500);
+                       EXPECT_FALSE(inSight(panel));
+
+                       wheelDown(grid);
+                       ASSERT_TRUE(inSight(panel));
+                       Find<TcxPageControl>("pcResults")->SetActivePage(Find<TcxTabSheet>("tsFavorites"));
+                       test_driver::PumpUntilIdle();
+                       EXPECT_FALSE(inSight(panel)) << "the list out of sight, its indicator too";
                        checked = true;
                    },
                    CloseMainWindow()}),

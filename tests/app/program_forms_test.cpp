@@ -1,7 +1,13 @@
+#include "app/card_window.h"
+#include "app/dialog_classes.h"
+#include "app/favorites_dialogs.h"
 #include "app/main_window.h"
+#include "app/map_point_dialog.h"
 #include "app/program_entry.h"
 #include "app/region_dialog.h"
+#include "app/settlement_picker.h"
 #include "app/splash_window.h"
+#include "app/street_picker.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/classes/resources.h"
@@ -12,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -32,10 +39,36 @@ AnsiString ReadAndWrite(const std::string& text)
     return WriteComponentText(form.get());
 }
 
+struct ProgramDescription
+{
+    const char* ClassName;
+    AnsiString (*ReadAndWrite)(const std::string& text);
+    // Not yet in the form the writer gives it, for a reason a class or the writer still has
+    // (docs/status.md, "Open faults"). The round trip says when one of them comes into it.
+    bool IsNotYetInWritersForm;
+};
+
+constexpr ProgramDescription kProgramDescriptions[] = {
+    {"TfmMain", ReadAndWrite<TfmMain>, true},
+    {"TfmFISelectDlg", ReadAndWrite<TfmFISelectDlg>, true},
+    {"TfmSplashScreen", ReadAndWrite<TfmSplashScreen>, false},
+    {"TfmGetFavoritesGroupDlg", ReadAndWrite<TfmGetFavoritesGroupDlg>, true},
+    {"TfmSetFavoritesNameDlg", ReadAndWrite<TfmSetFavoritesNameDlg>, false},
+    {"TfmInfoPage", ReadAndWrite<TfmInfoPage>, false},
+    {"TfmMapPointInfo", ReadAndWrite<TfmMapPointInfo>, false},
+    {"TfmSettlementSelectDlg", ReadAndWrite<TfmSettlementSelectDlg>, false},
+    {"TfmStreetSelectDlg", ReadAndWrite<TfmStreetSelectDlg>, false},
+};
+
 class ProgramForms : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(StartProgram(CreateHeadlessBackend())); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartProgram(CreateHeadlessBackend()));
+        // The dialogs' editor classes, registered as their show functions do.
+        RegisterAppDialogClasses();
+    }
     void TearDown() override
     {
         test_driver::PumpUntilIdle();
@@ -48,27 +81,22 @@ protected:
 // window's description reads whole into a bare instance (no creation handler runs).
 TEST_F(ProgramForms, EachDescriptionReadsWhole)
 {
-    const std::string main = Description("TfmMain");
-    const std::string region = Description("TfmFISelectDlg");
-    const std::string splash = Description("TfmSplashScreen");
-    ASSERT_FALSE(main.empty());
-    ASSERT_FALSE(region.empty());
-    ASSERT_FALSE(splash.empty());
-    EXPECT_NO_THROW(ReadAndWrite<TfmMain>(main));
-    EXPECT_NO_THROW(ReadAndWrite<TfmFISelectDlg>(region));
-    EXPECT_NO_THROW(ReadAndWrite<TfmSplashScreen>(splash));
+    for (const ProgramDescription& description : kProgramDescriptions) {
+        const std::string text = Description(description.ClassName);
+        ASSERT_FALSE(text.empty()) << description.ClassName;
+        EXPECT_NO_THROW(description.ReadAndWrite(text)) << description.ClassName;
+    }
 }
 
-// What is read writes back as the same text once the descriptions are kept in the writer's own
-// form. Not yet: the writer leaves out the creation and destruction handlers the property store
-// takes over at load, the region dialog's link to the main window's bar manager and the dialog's
-// KeyPreview, and the descriptions are still written by hand.
-TEST_F(ProgramForms, DISABLED_EachDescriptionWritesBackUnchanged)
+// What is read writes back as the same text: each description is kept in the writer's own form.
+TEST_F(ProgramForms, EachDescriptionWritesBackUnchanged)
 {
-    const std::string main = Description("TfmMain");
-    const std::string region = Description("TfmFISelectDlg");
-    const std::string splash = Description("TfmSplashScreen");
-    EXPECT_EQ(ReadAndWrite<TfmMain>(main), main);
-    EXPECT_EQ(ReadAndWrite<TfmFISelectDlg>(region), region);
-    EXPECT_EQ(ReadAndWrite<TfmSplashScreen>(splash), splash);
+    for (const ProgramDescription& description : kProgramDescriptions) {
+        const std::string text = Description(description.ClassName);
+        const AnsiString written = description.ReadAndWrite(text);
+        if (description.IsNotYetInWritersForm)
+            EXPECT_NE(written, text) << description.ClassName << " is in the writer's form now: mark it so";
+        else
+            EXPECT_EQ(written, text) << description.ClassName;
+    }
 }

@@ -1,7 +1,9 @@
 #include "tests/platform/forms/controls_test_support.h"
 
+#include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
+#include "platform/forms/std_label.h"
 
 // A root like a form's: it owns the loaded controls and publishes the handlers the description
 // binds by name.
@@ -137,5 +139,68 @@ TEST_F(ControlsLoading, WrittenDescriptionKeepsWhatDiffersFromDefaults)
     EXPECT_NE(text.find("Anchors = [akRight, akBottom]"), AnsiString::npos);
     EXPECT_EQ(text.find("Visible = "), AnsiString::npos) << "defaults are left out";
     delete root;
+}
+
+// A control that takes its parent's font or colour holds the parent's values; written out, they
+// would read back as its own and cut it loose from the parent. Neither is written, so the round
+// trip keeps the control following its parent.
+TEST_F(ControlsLoading, AControlFollowingItsParentsFontAndColourWritesNeither)
+{
+    constexpr std::string_view text = R"(object LoadedRoot: TLoadedRoot
+  Left = 0
+  Top = 0
+  Width = 300
+  Height = 200
+  Caption = ''
+  Color = clWindow
+  Font.Charset = 204
+  Font.Height = -13
+  Font.Name = 'Tahoma'
+  object Follower: TLabel
+    Left = 8
+    Top = 8
+    Width = 40
+    Height = 13
+    Caption = 'Label'
+  end
+  object OwnFont: TLabel
+    Left = 8
+    Top = 30
+    Width = 40
+    Height = 13
+    Caption = 'Label'
+    Color = clRed
+    Font.Charset = 204
+    Font.Height = -11
+    Font.Name = 'Arial'
+    ParentColor = False
+    ParentFont = False
+  end
+end
+)";
+    RegisterClass(ClassOf<TLabel>());
+    auto* root = new TLoadedRoot(nullptr);
+    ReadComponentText(root, text);
+    const AnsiString written = WriteComponentText(root);
+    const std::size_t follower = written.find("object Follower");
+    const std::size_t ownFont = written.find("object OwnFont");
+    ASSERT_NE(follower, AnsiString::npos) << written;
+    ASSERT_NE(ownFont, AnsiString::npos) << written;
+    const AnsiString followerPart = written.substr(follower, ownFont - follower);
+    EXPECT_EQ(followerPart.find("Font."), AnsiString::npos) << followerPart;
+    EXPECT_EQ(followerPart.find("Color"), AnsiString::npos) << followerPart;
+    EXPECT_NE(written.find("Font.Name = 'Arial'", ownFont), AnsiString::npos) << "a font of its own is kept";
+    EXPECT_NE(written.find("Color = clRed", ownFont), AnsiString::npos) << "a colour of its own is kept";
+
+    auto* again = new TLoadedRoot(nullptr);
+    ReadComponentText(again, written);
+    auto* label = dynamic_cast<TControl*>(again->FindComponent("Follower"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->GetParentFont());
+    EXPECT_TRUE(label->GetParentColor());
+    EXPECT_EQ(WriteComponentText(again), written);
+    delete again;
+    delete root;
+    UnRegisterClass(ClassOf<TLabel>());
 }
 }  // namespace
