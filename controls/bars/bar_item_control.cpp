@@ -200,8 +200,9 @@ void TdxBarItemControl::Rebind()
 void TdxBarItemControl::ResetDrawParams()
 {
     // Assigning from new parameters keeps a string's buffer when the new one is empty.
-    if (typeid(*FDrawParams) == typeid(TdxBarButtonLikeControlDrawParams))
-        static_cast<TdxBarButtonLikeControlDrawParams&>(*FDrawParams) = TdxBarButtonLikeControlDrawParams(this);
+    TdxBarItemControlDrawParams& params = *FDrawParams;
+    if (typeid(params) == typeid(TdxBarButtonLikeControlDrawParams))
+        static_cast<TdxBarButtonLikeControlDrawParams&>(params) = TdxBarButtonLikeControlDrawParams(this);
     else
         FDrawParams = CreateDrawParams();
 }

@@ -43,16 +43,23 @@ protected:
     TdxBarButton* WithoutPicture = nullptr;
 };
 
+// The dynamic type of the manager's customizing-form painter.
+const std::type_info& PainterType(TdxBarManager* manager)
+{
+    const auto& painter = GetCustomizingFormPainter(manager);
+    return typeid(painter);
+}
+
 TEST_F(ListPainters, EachStyleHasItsPainter)
 {
     Manager->SetStyle(bmsStandard);
-    EXPECT_EQ(typeid(GetCustomizingFormPainter(Manager)), typeid(TdxBarCustomizingFormStandardPainter));
+    EXPECT_EQ(PainterType(Manager), typeid(TdxBarCustomizingFormStandardPainter));
     Manager->SetStyle(bmsFlat);
-    EXPECT_EQ(typeid(GetCustomizingFormPainter(Manager)), typeid(TdxBarCustomizingFormFlatPainter));
+    EXPECT_EQ(PainterType(Manager), typeid(TdxBarCustomizingFormFlatPainter));
     Manager->SetStyle(bmsOffice11);
-    EXPECT_EQ(typeid(GetCustomizingFormPainter(Manager)), typeid(TdxBarCustomizingFormOffice11Painter));
+    EXPECT_EQ(PainterType(Manager), typeid(TdxBarCustomizingFormOffice11Painter));
     Manager->SetStyle(bmsEnhanced);
-    EXPECT_EQ(typeid(GetCustomizingFormPainter(Manager)), typeid(TdxBarCustomizingFormStandardPainter));
+    EXPECT_EQ(PainterType(Manager), typeid(TdxBarCustomizingFormStandardPainter));
 }
 
 TEST_F(ListPainters, ASelectedCommandKeepsItsGlyphColumnOnlyWhenItHasAPicture)

@@ -9,12 +9,6 @@ namespace
 {
 using Parts = std::vector<TdxBarShadowPartLayout>;
 
-std::ostream& operator<<(std::ostream& os, const TdxBarShadowPartLayout& p)
-{
-    return os << (p.Kind == kShadowPartSide ? "side" : "bottom") << " flags " << int(p.FadeFlags) << " ("
-              << p.Bounds.Left << "," << p.Bounds.Top << "," << p.Bounds.Right << "," << p.Bounds.Bottom << ")";
-}
-
 constexpr int B = kShadowPartBottom, S = kShadowPartSide;
 
 class ShadowTest : public BarsTest

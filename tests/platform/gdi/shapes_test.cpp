@@ -333,8 +333,8 @@ TEST(FillSolidRects, PaintsWhatFillRectWithSolidBrushesPaints)
         TRect Hole;  // cut out of the clip; empty: none
         std::size_t Count = 6;  // the first rectangles of the list that are filled
     };
-    for (const Setup& setup : {Setup{"plain", {0, 0}, {}, R2_COPYPEN}, Setup{"viewport", {2, -1}, {}, R2_COPYPEN},
-                               Setup{"clip", {0, 0}, {1, 1, 6, 5}, R2_COPYPEN}, Setup{"mix", {1, 1}, {0, 2, 8, 6}, R2_XORPEN},
+    for (const Setup& setup : {Setup{"plain", {0, 0}, {}, R2_COPYPEN, {}}, Setup{"viewport", {2, -1}, {}, R2_COPYPEN, {}},
+                               Setup{"clip", {0, 0}, {1, 1, 6, 5}, R2_COPYPEN, {}}, Setup{"mix", {1, 1}, {0, 2, 8, 6}, R2_XORPEN, {}},
                                Setup{"holed clip", {0, 0}, {0, 0, 8, 6}, R2_COPYPEN, {2, 1, 4, 3}},
                                Setup{"holed and moved", {-1, 1}, {1, 0, 7, 6}, R2_COPYPEN, {3, 2, 5, 5}},
                                Setup{"inside one clip rectangle", {0, 0}, {0, 0, 8, 6}, R2_COPYPEN, {0, 4, 8, 5}, 2},
