@@ -2,6 +2,18 @@
 // drawing the same text boxes and lines straight onto a Cairo PDF surface; and the peak memory of
 // a prepared report of about 10,000 pages. Each case runs once.
 // Target: building and printing within 1.5 times Cairo's time for the same pages.
+//
+// The program's own print of a found list: BM_FoundListPdf runs the program on the sample city
+// with 1,000 (and 50) organisations found and prints the list from its print command through the
+// preview's print to the PDF printer; BM_CairoFoundListPdf draws the same texts (title, each organisation's
+// name, address, phone, fax and mail, the page numbers) on as many pages straight onto a Cairo
+// PDF surface. Target: within 1.5 times.
+#include "app/print_list_report.h"
+#include "app/report_texts.h"
+#include "bench/program_bench_support.h"
+#include "directory/integer_list.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
 #include "platform/forms/controls_startup.h"
 #include "platform/forms/cups_printers.h"
 #include "platform/forms/forms_graphics_startup.h"
@@ -17,7 +29,11 @@
 #include "report/report_memo.h"
 #include "report/report_page.h"
 #include "report/report_prepared.h"
+#include "report/report_preview.h"
 #include "report/report_printer.h"
+#include "platform/forms/forms.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/variant.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -26,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -208,4 +225,155 @@ void BM_PreparedReportPeakMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PreparedReportPeakMemory)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- The program's print of a found list ----------------------------------------------------------
+
+std::string FoundListPdf()
+{
+    return (std::filesystem::temp_directory_path() / "bench_report_found_list.pdf").string();
+}
+
+// The program on the sample city with the given number of organisations found (every other one,
+// up to 1,000), its list report printing to the PDF printer without asking; closed when the case
+// ends.
+class FoundListProgram
+{
+public:
+    explicit FoundListProgram(Integer foundRows)
+    {
+        const std::string root = program_bench::TemporaryFolder() + "bench_program/";
+        program_bench::WriteSampleDataSetOnce(root + "program/");
+        program_bench::UseProgramFolders(root + "program/", root);
+        Window = program_bench::OpenProgram();
+        if (Window == nullptr)
+            return;
+        SetCommandRunner([](const std::vector<std::string>&) { return CommandResult{}; });
+        TIndexArray rows;
+        for (Integer row = 0; Integer(rows.size()) < foundRows && row < OrgList()->GetOrgCount(); row += 2)
+            rows.push_back(row);
+        OrgList()->SetSubset(rows);
+        Window->SetSearchDescription("Каждая вторая организация"_cp);
+        Report = dynamic_cast<TfrReport*>(Window->FindComponent("ListReport"));
+        Report->ShowPrintDialog = false;
+        FrPrinter().SetPrinterIndex(0);
+        Printer()->SetOutputFileName(FoundListPdf());
+    }
+    ~FoundListProgram()
+    {
+        if (Window == nullptr)
+            return;
+        SetCommandRunner({});
+        program_bench::CloseProgram(Window);
+        std::filesystem::remove(FoundListPdf());
+    }
+    TfmMain* Window = nullptr;
+    TfrReport* Report = nullptr;
+};
+
+TCustomForm* ModalPreview()
+{
+    for (int i = Screen()->FormCount() - 1; i >= 0; --i)
+        if (auto* preview = dynamic_cast<TfrPreviewForm*>(Screen()->Forms(i)); preview && preview->FormState().Contains(fsModal))
+            return preview;
+    return nullptr;
+}
+
+void BM_PrintFoundList(benchmark::State& state)
+{
+    FoundListProgram program(Integer(state.range(0)));
+    if (program.Window == nullptr) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    for (auto _ : state) {
+        // The print command shows the preview; its print button prints, and it is closed.
+        bool printed = false;
+        test_driver::QueueIdleAction([&] {
+            if (auto* preview = dynamic_cast<TfrPreviewForm*>(ModalPreview())) {
+                preview->Print();
+                preview->Close();
+                printed = true;
+            }
+        });
+        program.Window->bbListPrintClick(nullptr);
+        test_driver::PumpUntilIdle();
+        if (!printed) {
+            state.SkipWithError("no preview was shown");
+            return;
+        }
+    }
+    state.counters["rows"] = double(OrgList()->GetOrgCount());
+    state.counters["pages"] = double(program.Report->EMFPages().Count());
+    state.counters["pdf_bytes"] = double(FileSize(FoundListPdf()));
+}
+BENCHMARK(BM_PrintFoundList)->Name("BM_FoundListPdf")->Arg(50)->Arg(1'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct FoundListRow
+{
+    std::string Name, Address, Phone, Fax, EMail;
+};
+
+void BM_CairoPdfFoundList(benchmark::State& state)
+{
+    FoundListProgram program(Integer(state.range(0)));
+    if (program.Window == nullptr) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    // The texts the report prints and the number of its pages, taken once.
+    LoadBuiltInTemplate(*program.Report, kListReportResource);
+    program.Report->PrepareReport();
+    const Integer pages = std::max<Integer>(1, program.Report->EMFPages().Count());
+    std::vector<FoundListRow> rows;
+    ListReportSource source;
+    auto text = [&source](const char* name) {
+        Variant value;
+        source.GetValue(name, value);
+        return std::string(VarToStr(value));
+    };
+    for (source.First(); !source.IsEof(); source.Next())
+        rows.push_back({text("Name"), text("Address"), text("Phone"), text("Fax"), text("EMail")});
+    const std::string title = "Каждая вторая организация"_cp;
+    const std::size_t rowsPerPage = (rows.size() + std::size_t(pages) - 1) / std::size_t(pages);
+    const std::string file = (std::filesystem::temp_directory_path() / "bench_report_found_list_cairo.pdf").string();
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 595.28, 841.89);
+        cairo_t* cr = cairo_create(surface);
+        cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_line_width(cr, 0.75);
+        auto show = [cr](double x, double y, const std::string& cp1251) {
+            cairo_move_to(cr, x, y);
+            cairo_show_text(cr, Cp1251ToUtf8(cp1251).c_str());
+        };
+        std::size_t row = 0;
+        for (Integer page = 0; page < pages; ++page) {
+            cairo_set_font_size(cr, 12.0);
+            if (page == 0)
+                show(40, 40, title);
+            cairo_set_font_size(cr, 8.0);
+            for (std::size_t line = 0; line < rowsPerPage && row < rows.size(); ++line, ++row) {
+                const double y = 70 + double(line) * 14.5;
+                const FoundListRow& r = rows[row];
+                show(40, y, r.Name);
+                show(200, y, r.Address);
+                show(360, y, r.Phone);
+                show(430, y, r.Fax);
+                show(500, y, r.EMail);
+                cairo_move_to(cr, 40, y + 3);
+                cairo_line_to(cr, 555, y + 3);
+                cairo_stroke(cr);
+            }
+            show(500, 820, "стр. "_cp + std::to_string(page + 1));
+            cairo_show_page(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+    state.counters["rows"] = double(rows.size());
+    state.counters["pages"] = double(pages);
+    state.counters["pdf_bytes"] = double(FileSize(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_CairoPdfFoundList)->Name("BM_CairoFoundListPdf")->Arg(50)->Arg(1'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
