@@ -89,10 +89,11 @@ bool ShowOneFoundOrg(ThsMap* map, ThsMapSurface* view, const TOrgRecord& record,
     return true;
 }
 
-Integer ShowAllFoundOrgs(ThsMap* map, ThsMapSurface* view, const AnsiString& description)
+namespace {
+// Replaces the found layer by one of the shown organisations with a map position; answers their
+// number. The map's views are not redrawn here.
+Integer ReplaceFoundLayer(ThsMap* map, const AnsiString& description)
 {
-    if (!map)
-        return 0;
     RemoveFoundLayer(map);
     auto layer = MakeFoundLayer(description);
     {
@@ -107,9 +108,31 @@ Integer ShowAllFoundOrgs(ThsMap* map, ThsMapSurface* view, const AnsiString& des
         }
     }
     const Integer points = layer->GetObjectCount();
-    if (points == 0)
+    if (points > 0)
+        map->AddLayer(layer.release());
+    return points;
+}
+} // namespace
+
+Integer ShowAllFoundOrgs(ThsMap* map, ThsMapSurface* view, const AnsiString& description)
+{
+    if (!map)
         return 0;
-    map->AddLayer(layer.release());
-    view->UpdateView(true);
+    // The map's views are redrawn once for the whole replacement: removing the old layer and
+    // adding the new one would each draw every view of the map again.
+    map->BeginUpdate();
+    Integer points = 0;
+    try {
+        points = ReplaceFoundLayer(map, description);
+    } catch (...) {
+        map->EndUpdate();
+        map->Changed();
+        throw;
+    }
+    map->EndUpdate();
+    map->Changed();
+    // A view that shows another map is not among this map's views.
+    if (points > 0 && view->GetMap() != map)
+        view->UpdateView(true);
     return points;
 }

@@ -1,8 +1,11 @@
 // Opening an organisation's card warm on the sample city: from the call a double click in the
 // found list makes to the card window painted on a headless screen and closed again, the window
-// already made by an earlier opening. The browser's own load, layout and paint of the card page
-// alone is BM_WebLoadLayoutPaint/card in bench_web.
+// already made by an earlier opening. Target: under 100 ms. Beside it, BM_CardPageLoadLayoutPaint
+// is the browser's own share: the same card page loaded, laid out and painted at the size of the
+// card window's browser, as BM_WebLoadLayoutPaint/card in bench_web does with its sample page.
 #include "app/card_window.h"
+#include "app/org_card_html.h"
+#include "bench/web_page_support.h"
 #include "directory/directory_messages.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
@@ -13,6 +16,7 @@
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_paths.h"
+#include "platform/rtl/string_list.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "tests/app/card_window_units.h"
@@ -87,5 +91,30 @@ void BM_OpenCardWarm(benchmark::State& state)
         OpenAndCloseCard(row);
 }
 BENCHMARK(BM_OpenCardWarm)->Name("BM_CardOpen/warm")->Unit(benchmark::kMillisecond);
+
+void BM_CardPageLoadLayoutPaint(benchmark::State& state)
+{
+    const CardBenchUnits units;
+    const Integer row = OrgList()->GetOrgCount() / 2;
+    OpenAndCloseCard(row);
+    auto* browser = dynamic_cast<TControl*>(CardWindow()->FindComponent("wbOrgCard"));
+    if (browser == nullptr) {
+        state.SkipWithError("the card window has no card browser");
+        return;
+    }
+    const int width = browser->GetClientWidth();
+    const int height = browser->GetClientHeight();
+    AnsiString html;
+    TStringList rubricNames;
+    OrgCardInfo info;
+    BuildOrgCardHtml(row, html, rubricNames, info);
+    TBitmap screen;
+    screen.SetSize(width, height);
+    for (auto _ : state)
+        web_bench::LoadLayoutPaintPage(html, screen);
+    state.counters["width"] = width;
+    state.counters["height"] = height;
+}
+BENCHMARK(BM_CardPageLoadLayoutPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,31 +2,49 @@
 // zlib inflate of the same files, searches against SQLite (in memory, the same rows, the same
 // question in SQL). Targets: loading at most 1.2 times the inflate time; every search at least
 // twice as fast as SQLite. The profile (DIRECTORY_BENCH_ORGS organisations, 1,000,000 by default)
-// is generated once into the temporary folder and reused.
+// is generated once into the temporary folder and reused; the program itself runs on it, headless.
+//
+// What a user does in the main window on the same profile, each beside SQLite:
+// - BM_NameSearchToPaintedList: a two-word name search from the search button's click to the
+//   painted found list (filter, ordered subset, the first screen's row heights, paint). Targets:
+//   under 0.5 s, and no slower than BM_SqliteNameSearchFirstScreen, SQLite counting the same
+//   organisations and answering the first screen of them ordered by name.
+// - BM_SortSwitchWholeList: a press on the name header of the found list holding every
+//   organisation, from the click to the painted list, the sort turned over each time.
+// - BM_IncrementalKeyNoMatch: a key typed into the found list's address column that no address
+//   begins with (every address is read), beside BM_SqlitePrefixScan, SQLite's prefix scan of the
+//   same address texts.
+#include "bench/program_bench_support.h"
+#include "bench/record_file_support.h"
+#include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_test_driver.h"
 #include "directory/comm_list.h"
 #include "directory/constraints.h"
 #include "directory/directory_messages.h"
 #include "directory/lookup_lists.h"
+#include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "directory/rubric_list.h"
 #include "directory/sample_region.h"
-#include "platform/forms/forms_graphics_startup.h"
+#include "platform/forms/form_test_driver.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_paths.h"
 #include "platform/rtl/streams.h"
+#include "utilctl/rx_draw_grid.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -37,13 +55,12 @@ public:
     BytesStream(std::string& bytes) { SetPointer(bytes.data(), Longint(bytes.size())); }
 };
 
-void Quiet(void*, const AnsiString&, const AnsiString&) {}
-
 struct Profile
 {
     std::string Root; // holds base/78/
     Integer Orgs = 0;
     sqlite3* Db = nullptr;
+    TfmMain* Window = nullptr; // the program on the profile, for the life of the process
 };
 
 std::string FileBytes(const std::string& path)
@@ -135,55 +152,19 @@ void FillSqlite(Profile& p)
     Exec(p.Db, "COMMIT");
 }
 
+// The program started on the profile loads it, so the store's cases and the window's share one
+// load; the SQLite copy is filled from it.
 Profile& Large()
 {
     static Profile* profile = [] {
         auto* p = new Profile;
-        InitializeGraphics();
-        SetDirectoryErrorSink(&Quiet, nullptr);
-        const char* env = std::getenv("DIRECTORY_BENCH_ORGS");
-        p->Orgs = env ? std::atoi(env) : 1'000'000;
-        const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-        p->Root = tmp + "/directory_bench_" + std::to_string(p->Orgs) + "/";
-        const std::string folder = p->Root + "base/78/";
-        if (!FileExists(folder + "comms.dat")) {
-            SampleProfile profile;
-            profile.OrgCount = p->Orgs;
-            profile.WithPictures = false;
-            WriteSampleRegion(MakeSampleRegion(profile), folder);
-        }
-        setenv("XDG_DATA_HOME", (p->Root + "user").c_str(), 1);
-        SetProgramFolderForTests(p->Root);
-        CreateCommonData();
-        LoadRegionData("base\\78\\");
+        p->Orgs = program_bench::LargeProfileOrganisations();
+        p->Root = program_bench::LargeProfileFolder(p->Orgs);
+        p->Window = program_bench::ProgramOnLargeProfile();
         FillSqlite(*p);
         return p;
     }();
     return *profile;
-}
-
-// Bare inflate of a record-list file: the same blocks into one preallocated buffer.
-std::size_t InflateRecordFile(const std::string& bytes, std::size_t recordSize, std::vector<Byte>& out)
-{
-    std::int32_t count;
-    std::memcpy(&count, bytes.data(), 4);
-    out.resize(std::size_t(count) * recordSize);
-    z_stream z{};
-    inflateInit(&z);
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    std::size_t pos = 4;
-    const std::size_t blocks = (std::size_t(count) + 8191) / 8192 + 1;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        std::int32_t length;
-        std::memcpy(&length, bytes.data() + pos, 4);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + pos + 4));
-        z.avail_in = uInt(length);
-        inflate(&z, b + 1 < blocks ? Z_SYNC_FLUSH : Z_FINISH);
-        pos += 4 + std::size_t(length);
-    }
-    inflateEnd(&z);
-    return pos;
 }
 
 void BM_LoadOrgList(benchmark::State& state)
@@ -204,7 +185,7 @@ void BM_InflateOrgFile(benchmark::State& state)
     std::vector<Byte> out;
     std::vector<Integer> orders;
     for (auto _ : state) {
-        const std::size_t pos = InflateRecordFile(bytes, TOrgRecord::kSize, out);
+        const std::size_t pos = record_file_bench::InflateRecordBlocks(bytes, TOrgRecord::kSize, out);
         orders.assign(reinterpret_cast<const Integer*>(bytes.data() + pos),
                       reinterpret_cast<const Integer*>(bytes.data() + bytes.size()));
         benchmark::DoNotOptimize(out.data());
@@ -230,7 +211,7 @@ void BM_InflateCommFile(benchmark::State& state)
     const std::string bytes = FileBytes(Large().Root + "base/78/comms.dat");
     std::vector<Byte> out;
     for (auto _ : state) {
-        InflateRecordFile(bytes, TCommRecord::kSize, out);
+        record_file_bench::InflateRecordBlocks(bytes, TCommRecord::kSize, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
@@ -358,6 +339,171 @@ void BM_SqliteBuildSortIndexes(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 2 * p.Orgs);
 }
 
+// --- What a user does in the main window on the profile -------------------------------------------
+
+TfmMain* Window()
+{
+    return Large().Window;
+}
+
+TRxDrawGrid* FoundList()
+{
+    return dynamic_cast<TRxDrawGrid*>(Window()->FindComponent("dgOrgList"));
+}
+
+TPoint CellOnScreen(TRxDrawGrid* grid, Integer col, Integer row)
+{
+    const TRect r = grid->CellRect(col, row);
+    return form_test_driver::ScreenPointOf(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+}
+
+// The two words typed into the name field, and the same search in SQL.
+constexpr std::string_view kTwoWordName = "северная звезда";
+constexpr std::string_view kTwoWordNameLike = "%северная%звезда%";
+
+void BM_NameSearchToPaintedList(benchmark::State& state)
+{
+    TfmMain* window = Window();
+    auto* ribbon = dynamic_cast<TdxCustomRibbon*>(window->FindComponent("Ribbon"));
+    if (!ribbon_test_driver::PickTab(ribbon, "Расширенный поиск"_cp) ||
+        !ribbon_test_driver::ClickItem(window, "bbSearchClear") ||
+        !ribbon_test_driver::TypeIntoItem(window, "beSearchName", Utf8ToCp1251(kTwoWordName))) {
+        state.SkipWithError("the search panel's name field cannot be reached");
+        return;
+    }
+    test_driver::PumpUntilIdle();
+    for (auto _ : state) {
+        // A new search each time: the same one again would only be raised in the history.
+        state.PauseTiming();
+        window->Road().Reset();
+        SearchHistory()->Clear();
+        state.ResumeTiming();
+        if (!ribbon_test_driver::ClickItem(window, "bbSearchDo")) {
+            state.SkipWithError("the search button cannot be clicked");
+            return;
+        }
+        test_driver::PumpUntilIdle();
+    }
+    state.counters["found"] = double(OrgList()->GetOrgCount());
+}
+
+// SQLite answering what the found list shows first: how many there are, and the first screen of
+// them ordered by name.
+void BM_SqliteNameSearchFirstScreen(benchmark::State& state)
+{
+    Profile& p = Large();
+    const int screenRows = std::max<int>(1, FoundList()->GetVisibleRowCount());
+    const std::string where = " FROM org WHERE low(name) LIKE '" + std::string(kTwoWordNameLike) + "'";
+    const std::string countSql = "SELECT count(*)" + where;
+    const std::string rowsSql = "SELECT rowid, name" + where + " ORDER BY name LIMIT " + std::to_string(screenRows);
+    std::int64_t found = 0;
+    std::vector<std::string> names;
+    for (auto _ : state) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(p.Db, countSql.c_str(), -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            found = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        names.clear();
+        sqlite3_prepare_v2(p.Db, rowsSql.c_str(), -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(names.data());
+    }
+    state.counters["found"] = double(found);
+    state.counters["rows"] = double(names.size());
+}
+
+// A press on the name header turns the name order over: ascending, descending, ascending ...
+void BM_SortSwitchWholeList(benchmark::State& state)
+{
+    Window();
+    if (OrgList()->GetOrgCount() != Integer(OrgList()->GetCount())) {
+        state.SkipWithError("the found list no longer holds every organisation");
+        return;
+    }
+    TRxDrawGrid* list = FoundList();
+    for (auto _ : state) {
+        const Byte before = OrgList()->GetSortKind();
+        test_driver::Click(CellOnScreen(list, 1, 0));
+        test_driver::PumpUntilIdle();
+        if (OrgList()->GetSortKind() == before) {
+            state.SkipWithError("the header press did not change the order");
+            return;
+        }
+    }
+    state.counters["rows"] = double(OrgList()->GetOrgCount());
+}
+
+// The key no address begins with: every address is read, then the key is dropped again.
+constexpr char kUnmatchedKey = 'q';
+
+void BM_IncrementalKeyNoMatch(benchmark::State& state)
+{
+    TfmMain* window = Window();
+    auto* ribbon = dynamic_cast<TdxCustomRibbon*>(window->FindComponent("Ribbon"));
+    if (!ribbon_test_driver::PickTab(ribbon, "Найденное"_cp) || !ribbon_test_driver::ClickItem(window, "bbListViewGrid")) {
+        state.SkipWithError("the table view cannot be chosen");
+        return;
+    }
+    test_driver::PumpUntilIdle();
+    TRxDrawGrid* list = FoundList();
+    test_driver::Click(CellOnScreen(list, 2, list->GetTopRow()));
+    test_driver::PumpUntilIdle();
+    const Integer row = list->GetRow();
+    if (list->GetCol() != 2) {
+        state.SkipWithError("the address column is not current");
+        return;
+    }
+    for (auto _ : state) {
+        form_test_driver::TypeText(AnsiString(1, kUnmatchedKey));
+        test_driver::PumpUntilIdle();
+    }
+    if (list->GetRow() != row)
+        state.SkipWithError("an address matched the key");
+    state.counters["rows"] = double(OrgList()->GetOrgCount());
+}
+
+// The address texts the found list shows, in its order, in a table of their own.
+void FillAddressTable(Profile& p)
+{
+    static bool filled = false;
+    if (filled)
+        return;
+    filled = true;
+    Exec(p.Db, "CREATE TABLE address(text TEXT); BEGIN");
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(p.Db, "INSERT INTO address VALUES(?)", -1, &s, nullptr);
+    AnsiString text;
+    for (Integer row = 0; row < OrgList()->GetOrgCount(); ++row) {
+        OrgList()->GetAddressText(row, text);
+        BindText(s, 1, text);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    Exec(p.Db, "COMMIT");
+}
+
+void BM_SqlitePrefixScan(benchmark::State& state)
+{
+    Profile& p = Large();
+    FillAddressTable(p);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(p.Db, "SELECT rowid FROM address WHERE text LIKE ?1 || '%' LIMIT 1", -1, &s, nullptr);
+    const std::string key(1, kUnmatchedKey);
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        found = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    if (found != 0)
+        state.SkipWithError("an address matched the key");
+}
+
 void SearchArgs(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"search"});
@@ -372,5 +518,17 @@ BENCHMARK(BM_LoadCommList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateCommFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSearch)->Apply(SearchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteSearch)->Apply(SearchArgs)->Unit(benchmark::kMillisecond);
+// The window's cases: the sort switch and the key run on the list of every organisation, as the
+// start leaves it, before the name search narrows it.
+BENCHMARK(BM_SortSwitchWholeList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncrementalKeyNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqlitePrefixScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameSearchToPaintedList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteNameSearchFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildSortOrders)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SqliteBuildSortIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    return program_bench::RunBenchmarks(argc, argv);
+}

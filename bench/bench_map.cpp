@@ -7,16 +7,30 @@
 //   1280 x 800 surface.
 // - BM_MapLoad against BM_ReadMapBytes, reading the same file's bytes into memory.
 // - BM_MapHitTest: one pick at the centre of the zoomed view.
+// - BM_ShowAllFoundOnMap: the program on the large profile (DIRECTORY_BENCH_ORGS organisations,
+//   1,000,000 by default) with every tenth organisation found; the found list's "show all on the
+//   map" from its menu item's command, the question answered, to the map page painted (the layer built and the
+//   view drawn). Target: at most 1.5 times BM_CairoFoundSigns, Cairo drawing the same signs (the
+//   sign font's glyph at every found point in the view) on a surface of the view's size;
+//   BM_LargeRegionMapRedraw is the view drawn without them, the map's own share.
+#include "app/map_found_layer.h"
+#include "bench/program_bench_support.h"
+#include "directory/integer_list.h"
+#include "directory/org_list.h"
+#include "directory/region_data.h"
 #include "map/grid_layer.h"
 #include "map/map.h"
 #include "map/map_surface.h"
+#include "platform/forms/form_test_driver.h"
 #include "platform/gdi/gdi_startup.h"
+#include "platform/gdi/wingdings.h"
 #include "platform/rtl/streams.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cairo/cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -277,4 +291,144 @@ void BM_MapHitTest(benchmark::State& state)
 }
 BENCHMARK(BM_MapHitTest)->Unit(benchmark::kMicrosecond);
 
+// --- Found organisations on the map of the large profile ------------------------------------------
+
+constexpr Integer kFoundEvery = 10;
+
+Integer FoundPointCount()
+{
+    auto* layer = dynamic_cast<ThsMapLayer*>(RegionMap()->GetLayerById(FoundLayerId));
+    return layer != nullptr ? layer->GetObjectCount() : 0;
+}
+
+// The found list's "show all on the map" as its menu item runs it, the question answered, and the
+// window painted after it.
+void ShowAllOnMap(TfmMain* window)
+{
+    // More than 500 organisations: the window asks first.
+    if (ShowAllNeedsConfirmation(OrgList()->GetOrgCount()))
+        form_test_driver::AnswerMessageBox(mrYes);
+    window->bbListShowAllOnMapClick(nullptr);
+    test_driver::PumpUntilIdle();
+}
+
+// The smallest map rectangle that holds every found organisation with a map position.
+TFloatRect FoundOrganisationsBounds()
+{
+    TFloatRect bounds{1e30f, 1e30f, -1e30f, -1e30f};
+    TOrgRecord record;
+    for (Integer row = 0; row < OrgList()->GetOrgCount(); ++row) {
+        OrgList()->GetOrg(row, record);
+        if (!HasMapPosition(record))
+            continue;
+        bounds.Left = std::min(bounds.Left, record.MapX());
+        bounds.Right = std::max(bounds.Right, record.MapX());
+        bounds.Top = std::min(bounds.Top, record.MapY());
+        bounds.Bottom = std::max(bounds.Bottom, record.MapY());
+    }
+    return bounds;
+}
+
+// The program on the large profile with every tenth organisation found and the map page's view,
+// shown once and moved over the found organisations, as a user looking at them leaves it; show
+// all keeps the view where it is. (The large profile places its organisations at random in a
+// corner of the city's map.)
+ThsMapSurface* ShowFoundOrganisations()
+{
+    TfmMain* window = program_bench::ProgramOnLargeProfile();
+    TIndexArray rows;
+    for (Integer row = 0; row < OrgList()->GetOrgCount(); row += kFoundEvery)
+        rows.push_back(row);
+    OrgList()->SetSubset(rows);
+    window->SetSearchDescription("Каждая десятая организация"_cp);
+    auto* view = dynamic_cast<ThsMapSurface*>(window->FindComponent("msMap"));
+    ShowAllOnMap(window);
+    view->SetWindow(FoundOrganisationsBounds());
+    view->UpdateView(true);
+    test_driver::PumpUntilIdle();
+    return view;
+}
+
+ThsMapSurface* FoundOrganisationsView()
+{
+    static ThsMapSurface* const view = ShowFoundOrganisations();
+    return view;
+}
+
+void BM_ShowAllFoundOnMap(benchmark::State& state)
+{
+    ThsMapSurface* view = FoundOrganisationsView();
+    TfmMain* window = program_bench::ProgramOnLargeProfile();
+    for (auto _ : state)
+        ShowAllOnMap(window);
+    state.counters["points"] = double(FoundPointCount());
+    state.counters["width"] = view->GetClientWidth();
+    state.counters["height"] = view->GetClientHeight();
+}
+BENCHMARK(BM_ShowAllFoundOnMap)->Unit(benchmark::kMillisecond);
+
+// The view as show all leaves it, drawn again without the found layer.
+void BM_LargeRegionMapRedraw(benchmark::State& state)
+{
+    ThsMapSurface* view = FoundOrganisationsView();
+    RemoveFoundLayer(RegionMap());
+    for (auto _ : state)
+        view->UpdateView(true);
+}
+BENCHMARK(BM_LargeRegionMapRedraw)->Unit(benchmark::kMillisecond);
+
+// The found points' signs drawn straight through Cairo: the sign font's glyph, black, 18 pixels,
+// centred on every point the view shows, with the view's own transform.
+void BM_CairoFoundSigns(benchmark::State& state)
+{
+    ThsMapSurface* view = FoundOrganisationsView();
+    std::vector<TPoint> points;
+    const TFloatRect w = view->GetWindow();
+    TOrgRecord record;
+    for (Integer row = 0; row < OrgList()->GetOrgCount(); ++row) {
+        OrgList()->GetOrg(row, record);
+        const TFloatPoint p = MakeFloatPoint(record.MapX(), record.MapY());
+        if (HasMapPosition(record) && PointInFloatRect(p, w))
+            points.push_back(view->MapPointToWindowPoint(p));
+    }
+    const int width = view->GetClientWidth();
+    const int height = view->GetClientHeight();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "Symbola", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 18);
+    char sign[8] = {};
+    const char32_t code = WingdingsCodePoint(164);
+    // The code point as UTF-8 (below 0x10000 for every sign of the face).
+    if (code < 0x800) {
+        sign[0] = char(0xC0 | (code >> 6));
+        sign[1] = char(0x80 | (code & 0x3F));
+    } else {
+        sign[0] = char(0xE0 | (code >> 12));
+        sign[1] = char(0x80 | ((code >> 6) & 0x3F));
+        sign[2] = char(0x80 | (code & 0x3F));
+    }
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, sign, &extents);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (const TPoint& p : points) {
+            cairo_move_to(cr, p.X - extents.width / 2 - extents.x_bearing, p.Y - extents.height / 2 - extents.y_bearing);
+            cairo_show_text(cr, sign);
+        }
+        cairo_surface_flush(surface);
+    }
+    state.counters["points"] = double(points.size());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_CairoFoundSigns)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return program_bench::RunBenchmarks(argc, argv);
+}

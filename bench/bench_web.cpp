@@ -3,6 +3,7 @@
 // the large page after a scroll (with and without the whole page selected), nested spanning
 // tables, whose layout time grows threefold a level, and hostile pages the checks must refuse or
 // get through cheaply. Pages are made in memory once, outside the timed loops.
+#include "bench/web_page_support.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/gdi/gdi_startup.h"
@@ -66,13 +67,8 @@ void LoadLayoutPaint(benchmark::State& state, const std::string& page, int width
     GraphicsStarted started;
     TBitmap screen;
     screen.SetSize(width, kScreenHeight);
-    for (auto _ : state) {
-        HtmlView view;
-        view.Load(DecodePageBytes(page), "about:blank");
-        view.Layout(width, kScreenHeight);
-        view.Paint(screen.GetCanvas()->GetHandle(), TPoint{}, TRect{0, 0, width, kScreenHeight});
-        benchmark::DoNotOptimize(view.GetPageHeight());
-    }
+    for (auto _ : state)
+        web_bench::LoadLayoutPaintPage(page, screen);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
 }
 

@@ -2,8 +2,9 @@
 # Builds the benchmarks (release, no sanitizers, in a build folder of their own), runs every
 # benchmark program three times on one core and prints each ratio of the table "Ratios the
 # benchmarks keep" in docs/performance.md beside its target and the one recorded there: our case's
-# median time over its peer's. A ratio above its target, or one that grew by more than half, is
-# flagged, and the script then ends with status 1.
+# median time over its peer's, or its median time in seconds where the row names no peer (a time
+# limit). A ratio above its target, or one that grew by more than half, is flagged, and the script
+# then ends with status 1.
 #
 #   scripts/bench.sh [build-dir]   (default build-bench/; BENCH_MIN_TIME: seconds a case, 0.3;
 #                                   BENCH_CPU: the core the programs run on, the last one)
@@ -99,18 +100,23 @@ def seconds(b, clock):
     unit = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[b.get('time_unit', 'ns')]
     return b['real_time' if clock == 'real' else 'cpu_time'] * unit
 
-# The target column: the most the ratio may be, or "-" where no target was set.
+# The target column: the most the ratio may be, or "-" where no target was set. A row whose peer
+# is "-" holds a time limit instead: its ratio and target are our case's seconds on the clock named.
+def no_peer(peer):
+    return peer in ('-', '—', '')
+
 flagged = 0
 print(f"{'program':22} {'our case':40} {'peer case':40} {'target':>7} {'recorded':>9} {'now':>9}")
 for program, ours, peer, clock, recorded, target, *_ in rows:
-    a, b = times.get((program, ours)), times.get((program, peer))
+    a = times.get((program, ours))
+    b = a if no_peer(peer) else times.get((program, peer))
     limit = None if target in ('-', '—', '') else float(target)
     shown_target = '-' if limit is None else f"{limit:.2f}"
     if a is None or b is None:
         print(f"{program:22} {ours:40} {peer:40} {shown_target:>7} {float(recorded):9.2f} {'-':>9}  <- not run")
         flagged += 1
         continue
-    now = seconds(a, clock) / seconds(b, clock)
+    now = seconds(a, clock) if no_peer(peer) else seconds(a, clock) / seconds(b, clock)
     flags = []
     if limit is not None and now > limit:
         flags.append('above its target')

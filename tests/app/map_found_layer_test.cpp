@@ -108,4 +108,28 @@ TEST_F(FoundLayerTest, ShowingAllPlacesEveryOrganisationWithAPositionAndKeepsThe
     EXPECT_EQ(RegionMap()->GetLayerById(FoundLayerId), nullptr);
 }
 
+// Replacing the found layer draws the view once: removing the old layer and adding the new one
+// each drew every view of the map again, and the view was drawn a third time after them.
+TEST_F(FoundLayerTest, ShowingAllDrawsTheViewOnce)
+{
+    ASSERT_GT(ShowAllFoundOrgs(RegionMap(), View, "Первый раз"_cp), 0);
+    int drawn = 0;
+    View->OnChange = [&](TObject*) { ++drawn; };
+    // What one drawing of the view tells.
+    View->UpdateView(true);
+    const int oneDrawing = drawn;
+    ASSERT_GT(oneDrawing, 0);
+    drawn = 0;
+    ASSERT_GT(ShowAllFoundOrgs(RegionMap(), View, "Второй раз"_cp), 0);
+    EXPECT_EQ(drawn, oneDrawing) << "a found layer replaced";
+    drawn = 0;
+    TOrgRecord unplaced;
+    const Integer row = RowWithPosition(false, unplaced);
+    ASSERT_GE(row, 0);
+    OrgList()->SetSubset({OrgList()->GetRecordIndex(row)});
+    EXPECT_EQ(ShowAllFoundOrgs(RegionMap(), View, "Пусто"_cp), 0);
+    EXPECT_EQ(drawn, oneDrawing) << "the old layer removed, none added";
+    View->OnChange = nullptr;
+}
+
 } // namespace
