@@ -10,6 +10,8 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_next_toolbar.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
 #include "platform/forms/bitmap.h"
@@ -1377,29 +1379,15 @@ void TCustomdxBarControl::SelectNextBar(bool forward)
         root = root->GetParentInChain();
     if (root->GetKind() != kBarKindToolbar)
         return;
-    TdxBarManager* manager = root->GetBarManager();
-    if (manager == nullptr)
+    auto* toolbar = dynamic_cast<TdxBarControl*>(root);
+    TdxBar* start = toolbar != nullptr ? toolbar->GetBar() : nullptr;
+    if (start == nullptr || start->GetBarManager() == nullptr)
         return;
-    std::vector<TCustomdxBarControl*> windows;
-    for (const TCustomdxBarControl* c : gLiveBarControls) {
-        auto* bar = const_cast<TCustomdxBarControl*>(c);
-        if (bar->GetBarManager() == manager && bar->GetKind() == kBarKindToolbar && bar->HandleAllocated())
-            windows.push_back(bar);
-    }
-    auto it = std::find(windows.begin(), windows.end(), root);
-    if (it == windows.end() || windows.size() < 2)
+    TdxBarControl* next = NextKeyboardToolbar(start, forward);
+    if (next == nullptr || next == root)
         return;
-    const int n = int(windows.size());
-    int index = int(it - windows.begin());
-    for (int step = 1; step < n; ++step) {
-        TCustomdxBarControl* next = windows[std::size_t(((index + (forward ? step : -step)) % n + n) % n)];
-        TdxBarItemLink* first = next->SelectableLink(-1, 1, false);
-        if (first != nullptr) {
-            root->LeaveKeyboardMode();
-            next->ActivateForKeyboard(first->GetControl());
-            return;
-        }
-    }
+    root->LeaveKeyboardMode();
+    next->ActivateForKeyboard(next->SelectableLink(-1, 1, false)->GetControl());
 }
 
 // The next selectable shown link from index from (exclusive) in direction step; with wrap it

@@ -260,6 +260,12 @@ public:
     void GetJoinEdgeRect(bool offset, TRect& r);
     bool ContainsControl(TdxBarItemControl* control);
     void SelectNextBar(bool forward);
+    // The next left-button press and release on the window are swallowed (the press that closed
+    // a popup of the window must not open it again).
+    void IgnoreNextButtonUp() { FIgnoreNextButtonUp = true; }
+    // The next selectable shown link from index from (exclusive) in direction step; with wrap it
+    // continues at the other end.
+    TdxBarItemLink* SelectableLink(int from, int step, bool wrap);
     bool ChildWantsKey(Word key);
     TdxBarItemLinks* GetItemLinks() const { return FItemLinks; }
     void SetItemLinks(TdxBarItemLinks* links);
@@ -333,7 +339,6 @@ protected:
     bool FIgnoreNextButtonUp = false;
 
 private:
-    TdxBarItemLink* SelectableLink(int from, int step, bool wrap);
 
     // The owner as a manager, found again only when the owner changes: painting and measuring ask
     // for the manager (through the painter) for every item they touch.

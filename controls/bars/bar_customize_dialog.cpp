@@ -1427,12 +1427,16 @@ void UpdateCustomizingFormOptions()
         gForm->UpdateOptions();
 }
 
+void FollowWindowPosVisibility(HWND wnd, UINT windowPosFlags, int showCommand)
+{
+    if (windowPosFlags & SWP_SHOWWINDOW)
+        ShowWindow(wnd, showCommand);
+    else if (windowPosFlags & SWP_HIDEWINDOW)
+        ShowWindow(wnd, SW_HIDE);
+}
+
 void FollowOwnerVisibility(UINT windowPosFlags)
 {
-    if (gForm == nullptr || !gForm->HandleAllocated())
-        return;
-    if (windowPosFlags & SWP_SHOWWINDOW)
-        ShowWindow(gForm->GetHandle(), SW_SHOW);
-    else if (windowPosFlags & SWP_HIDEWINDOW)
-        ShowWindow(gForm->GetHandle(), SW_HIDE);
+    if (gForm != nullptr && gForm->HandleAllocated())
+        FollowWindowPosVisibility(gForm->GetHandle(), windowPosFlags, SW_SHOW);
 }

@@ -270,3 +270,5 @@ void UpdateCustomizingFormHelpButton();
 void UpdateCustomizingFormOptions();
 // The dialog shows and hides with the application's form (flags of a window-position change).
 void FollowOwnerVisibility(UINT windowPosFlags);
+// A window shown (with the command) or hidden as the flags of a window-position change say.
+void FollowWindowPosVisibility(HWND wnd, UINT windowPosFlags, int showCommand);

@@ -26,6 +26,7 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <unordered_set>
 
@@ -442,8 +443,14 @@ void TdxBarDesignController::ObjectDestroyed(IdxBarSelectableItem* object)
 
 void TdxBarDesignController::ManagerDestroying(TdxBarManager* manager)
 {
-    if (FQuickPopup != nullptr && FQuickPopup->GetBarManager() == manager)
+    if (FQuickControl != nullptr && FQuickControl->GetBarManager() == manager)
         CloseQuickControl();
+    std::erase_if(FClosedQuickControls, [manager](TdxBarQuickControl* control) {
+        if (control->GetBarManager() != manager)
+            return false;
+        delete control;
+        return true;
+    });
     if (FPopup != nullptr && FPopup->GetBarManager() == manager)
         ClosePopup();
     std::erase_if(FClosedPopups, [manager](TdxBarCustomizingPopup* popup) {
@@ -697,22 +704,37 @@ void TdxBarDesignController::PopupClosed(TObject* sender)
         FClosedPopups.push_back(FPopup);
         FPopup = nullptr;
         FPopupBarControl = nullptr;
-    } else if (sender == FQuickPopup) {
-        auto* quick = dynamic_cast<TdxBarQuickPopup*>(FQuickPopup);
-        TdxBarControl* toolbar = quick != nullptr ? quick->GetParentBar() : nullptr;
-        FClosedPopups.push_back(FQuickPopup);
-        FQuickPopup = nullptr;
-        if (toolbar != nullptr)
-            toolbar->SetMarkState(0);
     }
+}
+
+void TdxBarDesignController::QuickControlClosed(TdxBarQuickControl* control)
+{
+    if (control == nullptr || control != FQuickControl)
+        return;
+    FQuickControl = nullptr;
+    FClosedQuickControls.push_back(control);
+    // The mark no longer shows dropped: its next press opens the popup again.
+    if (TdxBarControl* toolbar = control->GetParentBar(); toolbar != nullptr && toolbar->GetMarkState() == 2)
+        toolbar->SetMarkState(0);
+}
+
+void TdxBarDesignController::ToolbarWindowGone(TdxBarControl* window)
+{
+    if (FQuickControl != nullptr && FQuickControl->IsOpenedFrom(window)) {
+        TdxBarQuickControl* quick = std::exchange(FQuickControl, nullptr);
+        delete quick;
+    }
+    std::erase_if(FClosedQuickControls, [window](TdxBarQuickControl* control) {
+        if (!control->IsOpenedFrom(window))
+            return false;
+        delete control;
+        return true;
+    });
 }
 
 TdxBarQuickControl* TdxBarDesignController::QuickControl() const
 {
-    if (FQuickPopup == nullptr)
-        return nullptr;
-    TdxBarSubMenuControl* menu = FQuickPopup->GetBarControl();
-    return menu != nullptr && IsLiveBarControl(menu) ? dynamic_cast<TdxBarQuickControl*>(menu) : nullptr;
+    return FQuickControl != nullptr && IsLiveBarControl(FQuickControl) ? FQuickControl : nullptr;
 }
 
 void TdxBarDesignController::ShowQuickControl(TdxBarControl* toolbar, const TRect& markRect)
@@ -723,36 +745,30 @@ void TdxBarDesignController::ShowQuickControl(TdxBarControl* toolbar, const TRec
     ClosePopup();
     FreeClosedPopups();
     ClearTemporaryItems();
-    auto* popup = new TdxBarQuickPopup(nullptr);
-    popup->SetBarManager(toolbar->GetBarManager());
-    popup->SetParentBar(toolbar, markRect);
-    FQuickPopup = popup;
-    popup->OnCloseUp = TNotifyEvent(this, &TdxBarDesignController::PopupClosed);
+    auto* quick = new TdxBarQuickControl(toolbar, markRect);
+    FQuickControl = quick;
     try {
-        FillQuickCustomizingPopup(toolbar, popup->GetItemLinks());
+        FillQuickCustomizingPopup(toolbar, quick->GetItemLinks());
+        if (quick->GetItemLinks()->Count() == 0) {
+            CloseQuickControl();
+            return;
+        }
+        quick->PopupAt(markRect);
     } catch (...) {
         CloseQuickControl();
         throw;
     }
-    if (popup->GetItemLinks()->Count() == 0) {
-        CloseQuickControl();
-        return;
-    }
-    popup->PopupFromControl(markRect.Left, markRect.Bottom, 0, markRect.Height(), false, &markRect, false, nullptr);
     PlayMenuSound(0);
 }
 
 void TdxBarDesignController::CloseQuickControl()
 {
-    if (FQuickPopup == nullptr)
+    TdxBarQuickControl* quick = FQuickControl;
+    if (quick == nullptr)
         return;
-    TdxBarCustomizingPopup* popup = FQuickPopup;
-    FQuickPopup = nullptr;
-    popup->OnCloseUp = nullptr;
-    auto* quick = dynamic_cast<TdxBarQuickPopup*>(popup);
-    TdxBarControl* toolbar = quick != nullptr ? quick->GetParentBar() : nullptr;
-    HideMenuChain(popup->GetBarControl());
-    delete popup;
+    FQuickControl = nullptr;
+    TdxBarControl* toolbar = quick->GetParentBar();
+    delete quick;
     // The mark no longer shows dropped: its next press opens the popup again.
     if (toolbar != nullptr && IsLiveBarControl(toolbar) && toolbar->GetMarkState() == 2)
         toolbar->SetMarkState(0);
@@ -760,6 +776,11 @@ void TdxBarDesignController::CloseQuickControl()
 
 void TdxBarDesignController::FreeClosedPopups()
 {
+    while (!FClosedQuickControls.empty()) {
+        TdxBarQuickControl* control = FClosedQuickControls.back();
+        FClosedQuickControls.pop_back();
+        delete control;
+    }
     while (!FClosedPopups.empty()) {
         TdxBarCustomizingPopup* popup = FClosedPopups.back();
         FClosedPopups.pop_back();

@@ -235,6 +235,11 @@ public:
     void CloseQuickControl();
     // The popup's window; nil when none is open.
     TdxBarQuickControl* QuickControl() const;
+    // The popup hid itself: it is freed at the next chance, not inside its own close.
+    void QuickControlClosed(TdxBarQuickControl* control);
+    // A toolbar window goes: the popups opened from it (open or closed) go first, as they show
+    // the links of its bar.
+    void ToolbarWindowGone(TdxBarControl* window);
 
     // A modal move or drag loop runs: the keyboard hook leaves the keys alone.
     bool IsMouseLoop() const { return FMouseLoop; }
@@ -268,7 +273,8 @@ private:
     TdxBarManager* FPopupManager = nullptr;
     TdxBarItemLink* FPopupLink = nullptr;
     TdxBarItemLinks* FPopupLinks = nullptr;
-    TdxBarCustomizingPopup* FQuickPopup = nullptr;  // owned
+    TdxBarQuickControl* FQuickControl = nullptr;  // owned
+    std::vector<TdxBarQuickControl*> FClosedQuickControls;  // owned, freed at the next chance
     // The objects DeleteSelection is freeing (and the one it selects next): those that go meanwhile
     // are cleared here, so that none is freed twice.
     std::vector<IdxBarSelectableItem*> FDeleting;

@@ -5,8 +5,10 @@
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
+#include "platform/forms/custom_form.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/graphics_objects.h"
@@ -54,6 +56,28 @@ void FreeRetiredStubs()
     for (WNDPROC stub : RetiredStubs())
         FreeProcedureThunk(stub);
     RetiredStubs().clear();
+}
+
+// The form a manager's bars belong to, walking up from its owner through the parents of child
+// windows: the first MDI child form on the way, else the outermost form reached.
+TCustomForm* EditControlManagerForm(TdxBarManager* manager)
+{
+    TCustomForm* found = nullptr;
+    for (TControl* c = manager != nullptr ? manager->GetOwnerControl() : nullptr; c != nullptr; c = c->GetParent()) {
+        auto* form = dynamic_cast<TCustomForm*>(c);
+        if (form == nullptr)
+            continue;
+        found = form;
+        if (form->GetFormStyle() == fsMDIChild && !form->ComponentState().Contains(csDesigning))
+            break;
+    }
+    return found;
+}
+
+bool EditControlFormHasStyle(TdxBarManager* manager, TFormStyle style)
+{
+    TCustomForm* form = EditControlManagerForm(manager);
+    return form != nullptr && form->GetFormStyle() == style && !form->ComponentState().Contains(csDesigning);
 }
 } // namespace
 
@@ -235,8 +259,10 @@ void TdxBarWinControl::SetFocused(bool value)
         return;
     HWND previous = FPrevFocusedWnd;
     FPrevFocusedWnd = nullptr;
-    // The focus goes back only from the editor: a click elsewhere keeps it where it went.
-    if (!hadFocus && GetFocus() != nullptr)
+    // The focus goes back only from the editor: a click elsewhere keeps it where it went. While
+    // the manager handles its form's activation change, giving the focus back would activate the
+    // form again, so the focus stays where the change takes it.
+    if ((!hadFocus && GetFocus() != nullptr) || (manager != nullptr && manager->ActivatingBars))
         return;
     if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous) && previous != editor) {
         ::SetFocus(previous);
@@ -510,6 +536,23 @@ bool TdxBarWinControl::CanFocusEditor()
         return false;
     HWND wnd = GetEditHandle();
     return wnd == nullptr || IsWindowEnabled(wnd);
+}
+
+bool TdxBarWinControl::CanBeDestroyed(TdxBarManager* manager)
+{
+    if (!TdxBarItemControl::CanBeDestroyed(manager))
+        return false;
+    TdxBarManager* own = GetBarManager();
+    return manager == own || (EditControlFormHasStyle(manager, fsMDIForm) &&
+                              EditControlFormHasStyle(own, fsMDIChild) && !GetActive());
+}
+
+bool TdxBarWinControl::HasWindow(HWND wnd)
+{
+    if (TdxBarItemControl::HasWindow(wnd))
+        return true;
+    HWND editor = GetEditHandle();
+    return wnd != nullptr && editor != nullptr && (wnd == editor || IsChild(editor, wnd));
 }
 
 void TdxBarWinControl::ControlInactivate(bool immediate)
@@ -877,15 +920,20 @@ void TdxBarEditControl::UpdateStyle()
 void TdxBarEditControl::HookEditWindow()
 {
     TCustomdxBarControl* bar = GetBarControl();
-    if (FEditWnd != nullptr || bar == nullptr || !bar->HandleAllocated() || GetPainter() == nullptr)
+    // A toolbar moving between its docked and floating windows hooks its editors again itself
+    // once the move ends.
+    auto* toolbar = dynamic_cast<TdxBarControl*>(bar);
+    if (bar == nullptr || !bar->HandleAllocated() || GetPainter() == nullptr || (toolbar != nullptr && toolbar->IsMoving()))
         return;
-    FEditWnd = CreateWindowEx(0, kEditClassName, "", WS_CHILD | GetPainter()->GetEditTextFlags(), 0, 0, 100, 100,
-                              bar->Handle(), nullptr, nullptr, nullptr);
-    if (FEditWnd == nullptr)
-        return;
-    ResetEditText();
-    if (TdxBarEdit* edit = GetEdit())
-        SendMessage(FEditWnd, EM_LIMITTEXT, WPARAM(edit->GetMaxLength()), 0);
+    if (FEditWnd == nullptr) {
+        FEditWnd = CreateWindowEx(0, kEditClassName, "", WS_CHILD | GetPainter()->GetEditTextFlags(), 0, 0, 100, 100,
+                                  bar->Handle(), nullptr, nullptr, nullptr);
+        if (FEditWnd == nullptr)
+            return;
+        ResetEditText();
+        if (TdxBarEdit* edit = GetEdit())
+            SendMessage(FEditWnd, EM_LIMITTEXT, WPARAM(edit->GetMaxLength()), 0);
+    }
     TdxBarWinControl::HookEditWindow();
 }
 
@@ -1068,6 +1116,15 @@ void TCustomdxBarComboControl::SetDroppedDown(bool value)
     combo->DropDown(anchor.X, anchor.Y);
     if (self.Alive() && !combo->GetDroppedDown())
         FDroppedDown = false;
+}
+
+bool TCustomdxBarComboControl::HasWindow(HWND wnd)
+{
+    if (TdxBarEditControl::HasWindow(wnd))
+        return true;
+    TCustomdxBarCombo* combo = FDroppedDown ? GetCombo() : nullptr;
+    HWND dropDown = combo != nullptr ? combo->GetOpenDropDownHandle() : nullptr;
+    return wnd != nullptr && dropDown != nullptr && (wnd == dropDown || IsChild(dropDown, wnd));
 }
 
 void TCustomdxBarComboControl::ControlInactivate(bool immediate)

@@ -91,6 +91,10 @@ public:
     bool CanSelectNonEdit() override { return false; }
     bool CanSelect() override;
     bool CanFocusEditor() override;
+    // Another manager may close the editing bar only when it is the MDI main form's and this
+    // control sits, not active, on an MDI child.
+    bool CanBeDestroyed(TdxBarManager* manager) override;
+    bool HasWindow(HWND wnd) override;
     bool HasInPlaceWindow() override { return true; }
     void ControlInactivate(bool immediate) override;
     void EnabledChanged() override;
@@ -258,6 +262,7 @@ public:
     void CalcParts() override;
     bool ShowsEditText() override;
     bool IsDroppedDown() override { return FDroppedDown; }
+    bool HasWindow(HWND wnd) override;
     void ControlInactivate(bool immediate) override;
     void EnabledChanged() override;
     void EditKeyDown(Word& key, TShiftState shift) override;

@@ -682,6 +682,11 @@ TdxBarManager* GetCustomizingManager()
     return nullptr;
 }
 
+bool AreBarMenusClosingOnPress()
+{
+    return Hooks().ClosingMenus;
+}
+
 TdxBarManager* GetNextRelatedManager(TdxBarManager* manager, bool forward)
 {
     const std::vector<TdxBarManager*>& list = BarManagers();

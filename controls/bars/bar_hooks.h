@@ -23,6 +23,8 @@ class TdxBarManager;
 void BarManagerRegistered();
 void BarManagerUnregistered();
 bool AreBarHooksInstalled();
+// Whether the mouse hook is closing the active bar windows for a press outside them.
+bool AreBarMenusClosingOnPress();
 
 // The managers: whose owner is the component (or the component itself); of the platform control
 // of a window; of a control or its nearest windowed owner and ancestors; in customizing mode.

@@ -427,6 +427,14 @@ void TdxBarItemControl::SetHidden(bool value)
         Repaint();
 }
 
+bool TdxBarItemControl::HasWindow(HWND wnd)
+{
+    TCustomdxBarControl* bar = GetBarControl();
+    if (wnd == nullptr || bar == nullptr || !bar->HandleAllocated())
+        return false;
+    return wnd == bar->Handle() || IsChild(bar->Handle(), wnd);
+}
+
 bool TdxBarItemControl::BelongsToManager()
 {
     TdxBarItem* item = GetItem();

@@ -209,7 +209,12 @@ public:
     virtual bool IsButtonLike() { return false; }
     virtual bool CanClicked() { return true; }
     virtual bool BelongsToManager();
+    // Whether the selected control lets its bar window give up the keyboard activation for the
+    // manager (in-place editors also compare managers).
     virtual bool CanBeDestroyed(TdxBarManager*) { return CanFocusEditor(); }
+    // Whether a window is the control's: its bar window or a child of it (in-place editors add
+    // their editor, combos their open drop-down).
+    virtual bool HasWindow(HWND wnd);
     virtual bool CanFocusEditor() { return true; }
     virtual bool CanSelectByKeyboard() { return CanSelect(); }
     virtual bool CanSelect();

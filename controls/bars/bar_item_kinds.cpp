@@ -378,6 +378,16 @@ bool TdxCustomBarEdit::CanUseAccel(TdxBarItemLink* link) const
 
 // --- Combos -------------------------------------------------------------------------------------
 
+HWND TCustomdxBarCombo::GetOpenDropDownHandle()
+{
+    if (!FDroppedDown)
+        return nullptr;
+    if (FSuppliedWindow != nullptr)
+        return FSuppliedWindow;
+    TWinControl* own = GetDropDownWindow();
+    return own != nullptr && own->HandleAllocated() ? own->Handle() : nullptr;
+}
+
 HWND TCustomdxBarCombo::GetDropDownHandle()
 {
     if (OnGetDropDownWindow) {

@@ -274,6 +274,8 @@ public:
     // kind's own window (0 without a handle).
     HWND GetDropDownHandle();
     bool GetDroppedDown() const { return FDroppedDown; }
+    // The window that shows dropped down now (the supplied one or the kind's own); 0 while closed.
+    HWND GetOpenDropDownHandle();
 
 protected:
     // Whether the open drop-down is the window OnGetDropDownWindow supplied; kinds with a window

@@ -3,8 +3,10 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility_helpers.h"
 #include "controls/bars/bar_control.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_quick_customization.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/forms/win_control.h"
 #include "platform/user/window_api.h"
@@ -94,7 +96,10 @@ TdxBarKeyboardEntryLookup BarKeyboardEntryLookup = nullptr;
 TCustomdxBarControl* TdxBarNavigationController::GetActiveBarControl()
 {
     TCustomdxBarControl* head = ::GetActiveBarControl();
-    if (head == nullptr || !head->HandleAllocated() || !IsEnabledChain(head->Handle()) || head->IsCustomizing())
+    // With no bar window active, an open quick-customization popup holds the keyboard.
+    if (head == nullptr)
+        return HasBarDesignController() ? GetBarDesignController()->QuickControl() : nullptr;
+    if (!head->HandleAllocated() || !IsEnabledChain(head->Handle()) || head->IsCustomizing())
         return nullptr;
     return head;
 }

@@ -92,6 +92,20 @@ TdxBarManager* ManagerOfBarWindow(HWND wnd)
     return bar != nullptr && IsLiveBarControl(bar) ? bar->GetBarManager() : nullptr;
 }
 
+// Whether the selected control of the active bar window owns the window (its open drop-down).
+bool ActiveBarClaimsWindow(HWND wnd)
+{
+    TCustomdxBarControl* active = GetActiveBarControl();
+    TdxBarItemControl* selected = active != nullptr ? active->GetSelectedControl() : nullptr;
+    return selected != nullptr && selected->HasWindow(wnd);
+}
+
+HWND OpenCustomizingDialog()
+{
+    const auto& dialog = BarOwnerWindowHandlers().CustomizingDialogWindow;
+    return dialog ? dialog() : nullptr;
+}
+
 void ActivationMessage(TdxBarManager* manager, WPARAM wParam, LPARAM lParam)
 {
     const bool activating = LOWORD(wParam) != WA_INACTIVE;
@@ -102,10 +116,17 @@ void ActivationMessage(TdxBarManager* manager, WPARAM wParam, LPARAM lParam)
         if (TdxBarManager* otherManager = ManagerOfBarWindow(other))
             if (TopLevelWindow(otherManager) == top)
                 return;
+        // So does a drop-down of the selected control taking it (a hosted editor's popup).
+        if (ActiveBarClaimsWindow(other))
+            return;
     }
     const bool active = activating || (other != nullptr && other == top) ||
                         (manager->Active && top != nullptr && !IsWindowChainEnabled(top) && !manager->IsDesigning());
     SetBarManagerActive(manager, active, false, other);
+    // While a modal window of the form is up, the customizing dialog hears the form's activation.
+    if (HWND dialog = OpenCustomizingDialog(); dialog != nullptr && activating && !manager->ActivatingBars &&
+                                               manager->IsCustomizing() && top != nullptr && !IsWindowChainEnabled(top))
+        SendMessage(dialog, WM_ACTIVATE, wParam, LPARAM(top));
     if (!activating && other != top && manager->HotBarControl != nullptr)
         manager->HotBarControl->MouseLeave();
 }
@@ -277,8 +298,13 @@ void HandleBarOwnerMessage(TdxBarManager* manager, HWND wnd, UINT message, WPARA
             SetBarManagerActive(manager, false, true, nullptr);
         break;
     case WM_WINDOWPOSCHANGED:
-        if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam); pos != nullptr && (pos->flags & SWP_SHOWWINDOW))
-            SetBarManagerActive(manager, true, false, nullptr);
+        if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam); pos != nullptr) {
+            const auto& follow = BarOwnerWindowHandlers().CustomizingWindowsFollowOwner;
+            if (follow && manager->IsCustomizing() && OpenCustomizingDialog() != nullptr)
+                follow(pos->flags);
+            if (pos->flags & SWP_SHOWWINDOW)
+                SetBarManagerActive(manager, true, false, nullptr);
+        }
         break;
     case WM_SYSCOMMAND: SystemCommand(manager, wParam); break;
     case WM_MDIACTIVATE: SetBarManagerActive(manager, HWND(lParam) == wnd, false, nullptr); break;

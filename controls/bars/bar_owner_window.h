@@ -32,6 +32,11 @@ struct TdxBarOwnerWindowHandlers
     std::function<void()> DropNavigationSelection;
     // The quick-customization popup closes when it is open.
     std::function<void()> CloseQuickCustomizingPopup;
+    // The window of the open customizing dialog, 0 when none is open.
+    std::function<HWND()> CustomizingDialogWindow;
+    // The customizing dialog and the sub-menu editor show and hide with the form (the flags of
+    // the form's window-position change).
+    std::function<void(UINT windowPosFlags)> CustomizingWindowsFollowOwner;
 };
 TdxBarOwnerWindowHandlers& BarOwnerWindowHandlers();
 

@@ -1,99 +1,72 @@
 #pragma once
 
-#include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_design_controller.h"
-#include "controls/bars/bar_item_kinds.h"
-#include "controls/bars/bar_sub_items.h"
-#include "controls/bars/bar_sub_menu_control.h"
+#include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_quick_cust_items.h"
+#include "controls/bars/bar_toolbar_control.h"
 
-class TdxBarControl;
+#include <memory>
 
-// The quick customization popup of a toolbar's more-buttons mark: the links that did not fit,
-// then, when the bar allows it, "Добавить или удалить кнопки" with a check entry per link of the
-// toolbar, the reset entry and the customize command. Shown as a menu window that cannot be
-// moved, sized or customized; a right click inside does nothing.
-class TdxBarQuickControl : public TdxBarSubMenuControl
+// The quick customization popup of a toolbar's more-buttons mark: a small toolbar window of its
+// own that shows the links which did not fit, then, when the bar allows it, "Добавить или удалить
+// кнопки", whose menu has a check entry per link of the toolbar, the reset entry and the
+// customize command. It cannot be moved, sized or customized, and a right click inside does
+// nothing. While it shows it is the active bar window; losing that (a click elsewhere, a command
+// run) closes it.
+class TdxBarQuickControl : public TdxBarControl, public IdxBarLinksOwner
 {
-    DECLARE_CLASS(TdxBarQuickControl, TdxBarSubMenuControl)
+    DECLARE_CLASS(TdxBarQuickControl, TdxBarControl)
 
 public:
-    TdxBarQuickControl(TdxBarManager* manager, TdxBarControl* parentBar, const TRect& markRect);
+    TdxBarQuickControl(TdxBarControl* parentBar, const TRect& markRect);
     ~TdxBarQuickControl() override;
 
     // The toolbar whose mark opened the popup; nil once it went.
     TdxBarControl* GetParentBar() const;
+    bool IsOpenedFrom(const TdxBarControl* toolbar) const { return toolbar == FParentBar; }
     const TRect& GetMarkRect() const { return FMarkRect; }
-    bool IsQuickControl() override { return true; }
-    bool AllowCustomizing() override { return false; }
-    void MouseLeave() override;
+    // Shows the popup for the mark's screen rectangle: below it (beside it when the toolbar stands
+    // on a left or right site), inside the work area.
+    void PopupAt(const TRect& markRect);
+    // The window size: the content laid out in one line, and the popup's frame.
+    void GetPopupSize(TSize& size);
+    bool IsOpen() const { return FOpen; }
+    // Hides the popup and tells the design controller, which frees it at the next chance.
+    void ClosePopup();
     void StartCloseTimer();
     bool IsCloseTimerRunning() const { return FCloseTimer; }
     // The timer's tick: the popup closes when the selection went to a control outside it.
     void CloseTimerFired();
 
+    bool IsQuickControl() override { return true; }
+    bool IsPopupWindow() override { return true; }
+    bool CanCustomizeLinks() override { return false; }
+    bool CanBeActiveInKeyboardMode() override { return false; }
+    bool AllowCustomizing() override { return false; }
+    bool IsMarkVisible() override { return false; }
+    void SetMarkState(int) override {}
+    int GetKind() override { return kBarKindQuickCustomizing; }
+    void DoRightClick(TdxBarItemControl*) override {}
+    void MouseLeave() override;
+    void DoHide() override;
+    void DoSetIsActive(bool value) override;
+
+    // --- Links owner -------------------------------------------------------------------------------
+    bool CanContainItem(TdxBarItem*, AnsiString&) override { return true; }
+    TObject* GetLinksOwnerObject() override { return this; }
+
 protected:
+    void CreateParams(TCreateParams& params) override;
     void WndProc(TMessage& message) override;
+    void PaintNonClient(HDC dc) override;
 
 private:
     TdxBarControl* FParentBar;  // checked against the live bar windows before use
     TRect FMarkRect;
+    std::unique_ptr<TdxBarItemLinks> FLinks;
     bool FCloseTimer = false;
-};
-
-// The popup menu component behind the quick control.
-class TdxBarQuickPopup : public TdxBarCustomizingPopup
-{
-    DECLARE_CLASS(TdxBarQuickPopup, TdxBarCustomizingPopup)
-
-public:
-    explicit TdxBarQuickPopup(TComponent* owner) : TdxBarCustomizingPopup(owner) {}
-    void SetParentBar(TdxBarControl* bar, const TRect& markRect)
-    {
-        FParentBar = bar;
-        FMarkRect = markRect;
-    }
-    TdxBarSubMenuControl* CreateBarControl() override;
-    // The toolbar whose mark opened the popup; nil once it went.
-    TdxBarControl* GetParentBar() const;
-
-private:
-    TdxBarControl* FParentBar = nullptr;
-    TRect FMarkRect{};
-};
-
-// "Добавить или удалить кнопки": its menu is made again every time it opens.
-class TdxBarQuickAccessItem : public TdxBarSubItem
-{
-    DECLARE_CLASS(TdxBarQuickAccessItem, TdxBarSubItem)
-
-public:
-    explicit TdxBarQuickAccessItem(TComponent* owner) : TdxBarSubItem(owner) {}
-    // The toolbar window whose links the menu lists.
-    TdxBarControl* Toolbar = nullptr;
-    void Popup() override;
-};
-
-// The one item behind every check entry of the menu; each entry's link keeps in Data the toolbar
-// link it stands for.
-class TdxBarQuickCustItem : public TdxBarButton
-{
-    DECLARE_CLASS(TdxBarQuickCustItem, TdxBarButton)
-
-public:
-    explicit TdxBarQuickCustItem(TComponent* owner);
-};
-
-// A check entry: checked while its toolbar link is visible; a click shows or hides that link.
-class TdxBarQuickCustItemControl : public TdxBarButtonControl
-{
-    DECLARE_CLASS(TdxBarQuickCustItemControl, TdxBarButtonControl)
-
-public:
-    explicit TdxBarQuickCustItemControl(TdxBarItemLink* link) : TdxBarButtonControl(link) {}
-    // The toolbar link of the entry; nil when it went meanwhile.
-    TdxBarItemLink* GetTargetLink() const;
-    void CalcDrawParams(bool full) override;
-    void ControlClick(bool byMouse) override;
+    bool FOpen = false;
+    bool FClosing = false;
 };
 
 // Fills the popup's links for a toolbar window (the hidden links, then the entry).

@@ -184,6 +184,12 @@ void ShowSubMenuEditor(TdxBarItemLinks* links)
 
 TdxBarSubMenuEditor* GetSubMenuEditor() { return gEditor; }
 
+void SubMenuEditorFollowsOwner(UINT windowPosFlags)
+{
+    if (gEditor != nullptr && gEditor->HandleAllocated())
+        FollowWindowPosVisibility(gEditor->GetHandle(), windowPosFlags, SW_SHOWNOACTIVATE);
+}
+
 void FreeSubMenuEditor()
 {
     if (gEditor == nullptr || gFreeing)

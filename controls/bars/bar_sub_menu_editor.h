@@ -46,3 +46,6 @@ void ShowSubMenuEditor(TdxBarItemLinks* links);
 TdxBarSubMenuEditor* GetSubMenuEditor();
 // Frees the editor, if any (customizing ended).
 void FreeSubMenuEditor();
+// The open editor shows (without activation) and hides with the form (the flags of the form's
+// window-position change).
+void SubMenuEditorFollowsOwner(UINT windowPosFlags);

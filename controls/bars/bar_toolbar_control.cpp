@@ -5,6 +5,7 @@
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
@@ -110,6 +111,9 @@ TdxBarControl::TdxBarControl(TComponent* owner, TdxBar* bar, TdxBarItemLinks* li
 
 TdxBarControl::~TdxBarControl()
 {
+    // The bar's own window (not a popup copy of its links) takes its quick popups along.
+    if (FBar != nullptr && FBar->GetBarControl() == this && HasBarDesignController())
+        GetBarDesignController()->ToolbarWindowGone(this);
     ReleasePreparedHandle();
     StopMarkTimer();
     if (FBar != nullptr && FBar->GetBarControl() == this)
@@ -455,6 +459,9 @@ void TdxBarControl::SetMoving(bool value)
         return;
     FMoving = value;
     BarMoveState().MovingBarControl = value ? this : nullptr;
+    // The in-place editors let go of their windows while the bar changes windows (editing ends),
+    // and take them again, in whichever window the move ends.
+    LeaveOrTakeEditWindows(value);
     if (value)
         PrepareHandles();
     else
@@ -465,6 +472,18 @@ void TdxBarControl::SetMoving(bool value)
     RepaintBar();
 }
 
+void TdxBarControl::LeaveOrTakeEditWindows(bool leave)
+{
+    TdxBarItemLinks* links = GetItemLinks();
+    for (Integer i = 0; links != nullptr && i < links->GetShowableLinkCount(); ++i)
+        if (auto* control = dynamic_cast<TdxBarWinControl*>(links->GetShowableLink(i)->GetControl())) {
+            if (leave)
+                control->UnhookEditWindow(false);
+            else
+                control->HookEditWindow();
+        }
+}
+
 bool TdxBarControl::UpdateAlphaBlend()
 {
     if (!HandleAllocated())
@@ -472,7 +491,7 @@ bool TdxBarControl::UpdateAlphaBlend()
     // A moving bar shows its translucency in its floating window, whichever is current.
     if (FMoving && FFloatingHandle != nullptr)
         return SetWindowAlpha(FFloatingHandle, FBar->FAlphaBlendValue);
-    const BYTE alpha = FMoving || GetDockingStyle() == dsNone ? FBar->FAlphaBlendValue : 255;
+    const BYTE alpha = FMoving || (GetDockingStyle() == dsNone && !IsPopupWindow()) ? FBar->FAlphaBlendValue : 255;
     return SetWindowAlpha(Handle(), alpha);
 }
 
@@ -503,8 +522,9 @@ void TdxBarControl::RefreshBar()
 void TdxBarControl::StoreBarPosition()
 {
     TdxBarManager* manager = GetBarManager();
+    // A popup copy of the bar's links has no place of the bar's to keep.
     if (!FBar->GetVisible() || FSwitching > 0 || FStoringPosition || manager == nullptr || manager->IsDestroying() ||
-        !GetVisible())
+        !GetVisible() || IsPopupWindow())
         return;
     FStoringPosition = true;
     if (GetDockingStyle() != dsNone) {

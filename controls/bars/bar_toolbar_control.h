@@ -65,6 +65,8 @@ public:
     virtual void GetFingerRect(TRect& r);
     virtual bool HasCloseButton();
     virtual bool CanCustomizeLinks() { return true; }
+    // Whether Ctrl+Tab may give the window the keyboard (the quick-customization popup may not).
+    virtual bool CanBeActiveInKeyboardMode() { return true; }
     virtual void CaptionChanged();
 
     // --- Sizes ----------------------------------------------------------------------------------
@@ -207,6 +209,8 @@ private:
     void WindowPosChanging(TMessage& message);
     void WindowPosChanged(TMessage& message);
     void ToggleDocking();
+    // Every in-place editor of the bar lets go of its editor window (leave) or takes it again.
+    void LeaveOrTakeEditWindows(bool leave);
     // A move starts: the window of the other shape is made beside the current one.
     void PrepareHandles();
     // A change of shape during a move: the prepared window of the new shape becomes the bar's.

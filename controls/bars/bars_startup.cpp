@@ -8,6 +8,7 @@
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_cursors.h"
 #include "controls/bars/bar_customize_dialog.h"
+#include "controls/bars/bar_sub_menu_editor.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_hint_window.h"
@@ -109,6 +110,14 @@ void InitializeBarsUnit()
     BarOwnerWindowHandlers().CloseQuickCustomizingPopup = [] {
         if (HasBarDesignController())
             GetBarDesignController()->CloseQuickControl();
+    };
+    BarOwnerWindowHandlers().CustomizingDialogWindow = []() -> HWND {
+        TdxBarCustomizingForm* form = GetBarCustomizingForm();
+        return form != nullptr && form->HandleAllocated() ? form->GetHandle() : nullptr;
+    };
+    BarOwnerWindowHandlers().CustomizingWindowsFollowOwner = [](UINT flags) {
+        FollowOwnerVisibility(flags);
+        SubMenuEditorFollowsOwner(flags);
     };
 }
 

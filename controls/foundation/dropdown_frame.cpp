@@ -168,6 +168,15 @@ void DrawDropDownNonClientFrame(HWND wnd, bool sizeable, bool flatBorder, TcxGri
                                 TRect& closeRect, bool mouseOver, bool mouseDown)
 {
     HDC dc = GetWindowDC(wnd);
+    DrawDropDownNonClientFrame(dc, wnd, sizeable, flatBorder, corner, gripRect, closeRect, mouseOver, mouseDown);
+    ReleaseDC(wnd, dc);
+}
+
+void DrawDropDownNonClientFrame(HDC dc, HWND wnd, bool sizeable, bool flatBorder, TcxGripCorner corner,
+                                TRect& gripRect, TRect& closeRect, bool mouseOver, bool mouseDown)
+{
+    // The grip and the close button are cut out of the clip while the strip is filled around them.
+    ClipRegionGuard clip(dc);
     TRect windowRect;
     GetWindowRect(wnd, &windowRect);
     TRect client;
@@ -217,7 +226,6 @@ void DrawDropDownNonClientFrame(HWND wnd, bool sizeable, bool flatBorder, TcxGri
             FillRect(dc, &square, GetSysColorBrush(COLOR_BTNFACE));
         }
     }
-    ReleaseDC(wnd, dc);
 }
 
 int DrawTextStr(HDC dc, const AnsiString& text, int count, TRect& r, UINT format)

@@ -473,7 +473,7 @@ void TcxBarEditItemControl::ShowHostedWindow(bool show)
 
 bool TcxBarEditItemControl::HasWindow(HWND wnd)
 {
-    return FEdit != nullptr && FEdit->IsChildWindow(wnd);
+    return TdxBarCustomEditControl::HasWindow(wnd) || (FEdit != nullptr && FEdit->IsChildWindow(wnd));
 }
 
 HWND TcxBarEditItemControl::GetEditHandle()

@@ -44,8 +44,9 @@ public:
     TRect GetEditContentRect();
     // The button state the painter draws for an editor button state.
     int GetBarButtonState(TcxEditButtonState state);
-    // Whether a window is the hosted editor or one of its windows (an open popup).
-    bool HasWindow(HWND wnd);
+    // Whether a window is the control's: the base ones, the hosted editor or one of its windows
+    // (an open popup).
+    bool HasWindow(HWND wnd) override;
 
     // --- Overrides -------------------------------------------------------------------------------
     void ShowHostedWindow(bool show) override;

@@ -26,6 +26,22 @@
 
 namespace
 {
+// The dialog hides and shows again with the customized form.
+TEST_F(CustomizeDialog, TheDialogHidesAndShowsWithItsForm)
+{
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(IsWindowVisible(dialog->GetHandle()));
+    ShowWindow(Form->GetHandle(), SW_HIDE);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(dialog->GetHandle()));
+    ShowWindow(Form->GetHandle(), SW_SHOWNOACTIVATE);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(dialog->GetHandle()));
+    form_test_driver::Click(Find("BClose"));
+    test_driver::PumpUntilIdle();
+}
+
 TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisabled)
 {
     auto* otherForm = new TBarsTestForm(nullptr);

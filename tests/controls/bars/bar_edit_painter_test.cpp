@@ -1,11 +1,13 @@
 #include "controls/bars/bar_combo_list.h"
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/dropdown_frame.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/user/display_backend.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 #include "tests/controls/bars/bar_control_test_support.h"
@@ -257,4 +259,47 @@ TEST_F(BarEditPainterTest, ADropDownWithAGripReservesItsStripAwayFromTheItem)
         EXPECT_EQ(corner, 0);
         DestroyWindow(wnd);
     }
+}
+
+// A resizable drop-down's frame: the strip along the edge away from the item, with the size grip
+// in the grip corner and the close button at the strip's other end; the client area is not
+// touched. Without a grip the frame is the two rings alone.
+TEST_F(BarEditPainterTest, TheDropDownFrameDrawsTheGripStripOnTheGripCornersEdge)
+{
+    constexpr int kW = 140, kH = 100;
+    HWND wnd = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_BORDER, 10, 10, kW, kH, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    const int strip = GetDropDownNCHeight();
+    Sheet picture(4 * (kW + 8), kH);
+    struct Case
+    {
+        int Corner;
+        bool Bottom, Right;
+    } cases[] = {{0, false, false}, {1, false, true}, {2, true, false}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Corner);
+        Sheet sheet(kW, kH);
+        Painter.DrawDropDownWindowFrame(sheet.DC(), wnd, true, c.Corner, false, false);
+        const int stripY = c.Bottom ? kH - 1 - strip / 2 : 1 + strip / 2;
+        const int lineY = c.Bottom ? kH - 1 - strip : strip;
+        EXPECT_TRUE(sheet.Is(kW / 2, stripY, clBtnFace)) << "the strip";
+        EXPECT_TRUE(sheet.Is(kW / 2, lineY, clWindowFrame)) << "the line between strip and list";
+        EXPECT_TRUE(sheet.Untouched(kW / 2, kH / 2)) << "the client area";
+        // The grip's ridges lie in its corner, none at the strip's other end (the close button's).
+        const int gripX0 = c.Right ? kW - 1 - GetSystemMetrics(SM_CXVSCROLL) : 1;
+        const int gripY0 = c.Bottom ? kH - 1 - GetSystemMetrics(SM_CYHSCROLL) : 1;
+        int ridges = 0;
+        for (int y = gripY0; y < gripY0 + GetSystemMetrics(SM_CYHSCROLL); ++y)
+            for (int x = gripX0; x < gripX0 + GetSystemMetrics(SM_CXVSCROLL); ++x)
+                ridges += sheet.Is(x, y, clBtnShadow) ? 1 : 0;
+        EXPECT_GT(ridges, 3);
+        BitBlt(picture.DC(), c.Corner * (kW + 8), 0, kW, kH, sheet.DC(), 0, 0, SRCCOPY);
+    }
+    SaveScreenshot(picture.Bitmap, "bars_dropdown_grip");
+
+    Sheet plain(kW, kH);
+    Painter.DrawDropDownWindowFrame(plain.DC(), wnd, false, 3, false, false);
+    EXPECT_TRUE(plain.Is(1, kH / 2, clWindow)) << "the inner ring";
+    EXPECT_TRUE(plain.Untouched(kW / 2, kH - 1 - strip / 2)) << "no strip";
+    DestroyWindow(wnd);
 }

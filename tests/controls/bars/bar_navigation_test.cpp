@@ -4,6 +4,7 @@
 #include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bar_sub_menu_control.h"
+#include "platform/forms/custom_panel.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
@@ -201,6 +202,60 @@ TEST_F(NavigationTest, CtrlTabIsNoNavigationKeyTheBarMovesToTheNextBarItself)
     EXPECT_EQ(Selected(), "New");
     test_driver::PressKey(VK_TAB);
     EXPECT_EQ(Selected(), "Find") << "Tab follows the tab order";
+}
+
+// Ctrl+Tab walks the bars in their collection's order, on through the other managers of the same
+// form and round; bars without a shown window or a selectable link are passed over, and a manager
+// of another form is never reached.
+TEST_F(NavigationTest, CtrlTabWalksTheBarsOfEveryManagerOfTheForm)
+{
+    auto* panel = new TPanel(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(0, 150, 400, 100);
+    auto* panelManager = new TdxBarManager(panel);
+    auto panelBar = [&](const char* caption, bool visible) {
+        TdxBar* bar = panelManager->GetBars()->AddBar();
+        bar->SetCaption(caption);
+        auto* button = static_cast<TdxBarButton*>(panelManager->CreateItem(ClassOf<TdxBarButton>()));
+        button->SetCaption(AnsiString(caption) + " button");
+        button->SetPaintStyle(psCaption);
+        bar->GetItemLinks()->AddItem(button);
+        bar->SetDockingStyle(dsTop);
+        bar->SetVisible(visible);
+        return bar;
+    };
+    panelBar("Hidden", false);
+    TdxBar* records = panelBar("Records", true);
+    TdxBar* empty = NewBar("Empty");  // a shown bar with nothing to select
+    empty->SetDockingStyle(dsBottom);
+    empty->SetVisible(true);
+    auto otherForm = std::make_unique<TBarsTestForm>(nullptr);
+    otherForm->SetBounds(600, 50, 300, 200);
+    auto* otherManager = new TdxBarManager(otherForm.get());
+    TdxBar* elsewhere = otherManager->GetBars()->AddBar();
+    elsewhere->GetItemLinks()->AddItem(otherManager->CreateItem(ClassOf<TdxBarButton>()));
+    elsewhere->SetVisible(true);
+    otherForm->Show();
+    test_driver::PumpUntilIdle();
+    Form->SetFocus();
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(WindowOf(records), nullptr);
+
+    struct Step {
+        bool backward;
+        TdxBar* expected;
+    };
+    test_driver::PressKey(VK_MENU);
+    ASSERT_EQ(GetActiveBarControl(), WindowOf(MainMenu));
+    for (const Step& step : {Step{false, Tools}, Step{false, Search}, Step{false, records}, Step{false, MainMenu},
+                             Step{true, records}, Step{true, Search}}) {
+        test_driver::PressKey(VK_TAB, step.backward ? test_driver::kCtrl | test_driver::kShift : test_driver::kCtrl);
+        EXPECT_EQ(GetActiveBarControl(), WindowOf(step.expected)) << step.expected->GetCaption().c_str();
+    }
+    EXPECT_EQ(Selected(), "Zoom") << "the first selectable link of the bar";
+    test_driver::PressKey(VK_MENU);
+    delete panelManager;
+    delete otherManager;
 }
 
 TEST_F(NavigationTest, AMousePressEndsNavigation)

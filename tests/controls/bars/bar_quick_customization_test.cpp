@@ -1,7 +1,9 @@
 #include "controls/bars/bar_quick_customization.h"
 
 #include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_sub_item_controls.h"
+#include "platform/gdi/system_colors.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +47,30 @@ protected:
         EXPECT_NE(control, nullptr);
         if (control == nullptr)
             return nullptr;
-        // Resting on the entry opens its menu.
-        test_driver::MoveMouse(popup->ClientToScreen(
-            {(entry->GetItemRect().Left + entry->GetItemRect().Right) / 2,
-             (entry->GetItemRect().Top + entry->GetItemRect().Bottom) / 2}));
-        test_driver::AdvanceClock(1000);
+        // A click on the entry opens its menu.
+        test_driver::Click(popup->ClientToScreen({(entry->GetItemRect().Left + entry->GetItemRect().Right) / 2,
+                                                  (entry->GetItemRect().Top + entry->GetItemRect().Bottom) / 2}));
+        test_driver::PumpUntilIdle();
         EXPECT_NE(control->GetMenu(), nullptr);
         return entry->GetItem()->GetChildLinks();
+    }
+    // A toolbar with more links than a narrow form shows.
+    TdxBar* NewCrowdedToolbar()
+    {
+        Form->SetBounds(100, 50, 240, 320);
+        test_driver::PumpUntilIdle();
+        return NewToolbar("Tools", {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten",
+                                    "Eleven", "Twelve", "Thirteen", "Fourteen"});
+    }
+    // The links of the toolbar cut off its end (a control without a place).
+    static std::vector<TdxBarItemLink*> CutLinks(TdxBar* bar)
+    {
+        std::vector<TdxBarItemLink*> cut;
+        TdxBarItemLinks* links = bar->GetItemLinks();
+        for (Integer i = 0; i < links->Count(); ++i)
+            if (links->GetLink(i)->GetControl() != nullptr && IsRectEmpty(links->GetLink(i)->GetItemRect()))
+                cut.push_back(links->GetLink(i));
+        return cut;
     }
     void ClickEntry(TdxBarItemLink* entry)
     {
@@ -80,19 +99,19 @@ TEST_F(QuickCustomizationTest, ALinkUncheckedAndCheckedAgainHidesAndShowsIt)
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->GetTargetLink(), bar->GetItemLinks()->GetLink(1));
 
+    EXPECT_TRUE(control->IsChecked());
+
     ClickEntry(two);
     EXPECT_FALSE(bar->GetItemLinks()->GetLink(1)->GetVisible());
     EXPECT_EQ(bar->GetItemLinks()->GetShownLinkCount(), 2);
     EXPECT_EQ(bar->GetItemLinks()->GetLink(1)->GetControl(), nullptr) << "the toolbar shows it no more";
     ASSERT_EQ(menu->Count(), 4) << "the entry stays";
-    control->CalcDrawParams(true);
-    EXPECT_FALSE(static_cast<TdxBarButtonLikeControlDrawParams*>(control->GetDrawParams())->Down);
+    EXPECT_FALSE(control->IsChecked());
 
     ClickEntry(two);
     EXPECT_TRUE(bar->GetItemLinks()->GetLink(1)->GetVisible());
     EXPECT_EQ(bar->GetItemLinks()->GetShownLinkCount(), 3);
-    control->CalcDrawParams(true);
-    EXPECT_TRUE(static_cast<TdxBarButtonLikeControlDrawParams*>(control->GetDrawParams())->Down);
+    EXPECT_TRUE(control->IsChecked());
 }
 
 TEST_F(QuickCustomizationTest, ARightClickInsideDoesNothingAndTheCloseTimerWaitsForAnOutsideSelection)
@@ -122,15 +141,10 @@ TEST_F(QuickCustomizationTest, ARightClickInsideDoesNothingAndTheCloseTimerWaits
 
 TEST_F(QuickCustomizationTest, LinksThatDoNotFitAreListedFirst)
 {
-    Form->SetBounds(100, 50, 240, 320);
-    test_driver::PumpUntilIdle();
-    TdxBar* bar = NewToolbar("Tools", {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten",
-                                       "Eleven", "Twelve", "Thirteen", "Fourteen"});
-    TdxBarItemLinks* links = bar->GetItemLinks();
+    TdxBar* bar = NewCrowdedToolbar();
     std::vector<AnsiString> hidden;
-    for (Integer i = 0; i < links->Count(); ++i)
-        if (links->GetLink(i)->GetControl() != nullptr && IsRectEmpty(links->GetLink(i)->GetItemRect()))
-            hidden.push_back(links->GetLink(i)->GetCaption());
+    for (TdxBarItemLink* link : CutLinks(bar))
+        hidden.push_back(link->GetCaption());
     ASSERT_FALSE(hidden.empty()) << "the form is too wide for the test";
     const int cut = int(hidden.size());
     TdxBarQuickControl* popup = OpenPopup(bar);
@@ -145,6 +159,94 @@ TEST_F(QuickCustomizationTest, LinksThatDoNotFitAreListedFirst)
     check.SetBarManager(Manager);
     FillQuickCustomizingPopup(WindowOf(bar), check.GetItemLinks());
     EXPECT_EQ(check.GetItemLinks()->Count(), cut);
+}
+
+// The popup is a small toolbar window below the mark: the links that did not fit are buttons of
+// their own on it, and a click on one runs its command and closes the popup.
+TEST_F(QuickCustomizationTest, ThePopupIsAToolbarWhoseHiddenButtonsRunTheirCommands)
+{
+    TdxBar* bar = NewCrowdedToolbar();
+    const std::vector<TdxBarItemLink*> cut = CutLinks(bar);
+    ASSERT_FALSE(cut.empty()) << "the form is too wide for the test";
+    TdxBarItemLink* last = cut.back();
+    int clicks = 0;
+    last->GetItem()->OnClick = TNotifyEvent([&](TObject*) { ++clicks; });
+    TdxBarControl* window = WindowOf(bar);
+    TdxBarQuickControl* popup = OpenPopup(bar);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetKind(), kBarKindQuickCustomizing);
+    EXPECT_TRUE(popup->IsPopupWindow());
+    EXPECT_TRUE(IsWindowVisible(popup->Handle()));
+    EXPECT_EQ(GetActiveBarControl(), popup) << "the popup holds the mouse and the keyboard";
+    EXPECT_EQ(GetBarNavigationController()->GetActiveBarControl(), popup);
+    TRect mark;
+    window->GetSizingRect(mark);
+    RECT placed;
+    GetWindowRect(popup->Handle(), &placed);
+    EXPECT_EQ(placed.Top, window->ClientToScreen({0, mark.Bottom}).Y) << "right below the mark";
+
+    TdxBarItemLinks* shown = popup->GetItemLinks();
+    TdxBarItemLink* copy = nullptr;
+    for (Integer i = 0; i < shown->Count(); ++i)
+        if (shown->GetLink(i)->GetItem() == last->GetItem())
+            copy = shown->GetLink(i);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(dynamic_cast<TdxBarButtonControl*>(copy->GetControl()), nullptr);
+    ASSERT_FALSE(IsRectEmpty(copy->GetItemRect()));
+    const TRect r = copy->GetItemRect();
+    test_driver::Click(popup->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetBarDesignController()->QuickControl(), nullptr) << "the command closed the popup";
+    EXPECT_NE(window->GetMarkState(), 2);
+    EXPECT_NE(OpenPopup(bar), nullptr) << "and the mark opens it again";
+}
+
+// A second press on the mark closes the open popup and does not open it again.
+TEST_F(QuickCustomizationTest, PressingTheMarkAgainClosesThePopup)
+{
+    TdxBar* bar = NewToolbar("Tools", {"One", "Two"});
+    ASSERT_NE(OpenPopup(bar), nullptr);
+    EXPECT_EQ(OpenPopup(bar), nullptr);
+    EXPECT_NE(WindowOf(bar)->GetMarkState(), 2);
+    EXPECT_NE(OpenPopup(bar), nullptr) << "the third press opens it";
+}
+
+// Check entries and the extra buttons carry a check area in front of the row; only the check
+// entries of visible links show the tick in it.
+TEST_F(QuickCustomizationTest, TheMenuRowsShowACheckAreaTickedForVisibleLinks)
+{
+    TdxBar* bar = NewToolbar("Tools", {"One", "Two"});
+    TdxBarQuickControl* popup = OpenPopup(bar);
+    ASSERT_NE(popup, nullptr);
+    TdxBarItemLinks* menu = OpenAddRemoveMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Count(), 3);
+    ClickEntry(menu->GetLink(1));
+    test_driver::PumpUntilIdle();
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    auto ticks = [&](TdxBarItemLink* entry) {
+        TCustomdxBarControl* window = entry->GetBarControl();
+        const TRect area = TdxCustomQuickCustItemControl::CheckAreaOf(entry->GetItemRect());
+        int count = 0;
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x)
+                count += test_driver::ReadPixel(window->ClientToScreen({x, y})) == ink ? 1 : 0;
+        return count;
+    };
+    struct Case {
+        int Index;
+        const char* Kind;
+        bool Ticked;
+    };
+    for (const Case c : {Case{0, "TdxBarQuickCustItemControl", true}, Case{1, "TdxBarQuickCustItemControl", false},
+                         Case{2, "TdxBarQuickCustExtButtonControl", false}}) {
+        SCOPED_TRACE(c.Index);
+        TdxBarItemControl* control = menu->GetLink(c.Index)->GetControl();
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->ClassName(), AnsiString(c.Kind));
+        EXPECT_EQ(ticks(menu->GetLink(c.Index)) > 0, c.Ticked);
+    }
 }
 
 TEST_F(QuickCustomizationTest, AClickOnTheMarkOpensThePopupInEveryLook)
@@ -207,9 +309,9 @@ TEST_F(QuickCustomizationTest, ScreenshotOfThePopup)
 
 namespace {
 
-// While the add-or-remove menu is open its row is drawn selected from edge to edge: the glyph
-// column takes the row's fill instead of staying white.
-TEST_F(QuickCustomizationTest, TheOpenAddRemoveRowFillsItsGlyphColumnLikeTheRestOfTheRow)
+// While the add-or-remove menu is open, its entry on the popup is drawn open: its face is not the
+// one it has while closed.
+TEST_F(QuickCustomizationTest, TheAddRemoveEntryIsDrawnOpenWhileItsMenuIsOpen)
 {
     for (const TdxBarManagerStyle style : {bmsOffice11, bmsFlat}) {
         SCOPED_TRACE(int(style));
@@ -217,15 +319,20 @@ TEST_F(QuickCustomizationTest, TheOpenAddRemoveRowFillsItsGlyphColumnLikeTheRest
         TdxBar* bar = NewToolbar(style == bmsFlat ? "Flat" : "Office", {"Найти"_cp, "Очистить"_cp, "Печать"_cp});
         TdxBarQuickControl* popup = OpenPopup(bar);
         ASSERT_NE(popup, nullptr);
-        ASSERT_NE(OpenAddRemoveMenu(popup), nullptr);
         test_driver::PumpUntilIdle();
         TdxBarItemLinks* links = popup->GetItemLinks();
         const TRect row = links->GetLink(links->Count() - 1)->GetItemRect();
-        const int y = (row.Top + row.Bottom) / 2;
-        const COLORREF glyphColumn = test_driver::ReadPixel(popup->ClientToScreen({row.Left + 6, y}));
-        const COLORREF text = test_driver::ReadPixel(popup->ClientToScreen({row.Left + popup->GetTextHeight() + 7, y}));
-        EXPECT_EQ(glyphColumn, text);
-        EXPECT_NE(glyphColumn, COLORREF(ColorToRGB(clWhite)));
+        auto rowPixels = [&] {
+            std::vector<COLORREF> pixels;
+            for (int y = row.Top; y < row.Bottom; ++y)
+                for (int x = row.Left; x < row.Right; ++x)
+                    pixels.push_back(test_driver::ReadPixel(popup->ClientToScreen({x, y})));
+            return pixels;
+        };
+        const std::vector<COLORREF> closed = rowPixels();
+        ASSERT_NE(OpenAddRemoveMenu(popup), nullptr);
+        test_driver::PumpUntilIdle();
+        EXPECT_NE(rowPixels(), closed);
         GetBarDesignController()->CloseQuickControl();
         bar->SetVisible(false);
     }
