@@ -31,8 +31,10 @@ template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
     t.Property("Caption", &B::GetCaption, &B::SetCaption);
     t.Property("CaptionButtons", &B::GetCaptionButtons, &B::SetCaptionButtons);
     t.Field("Color", &B::FColor).Default(TColor(0x20000000));
+    t.Property("DockedDockControl", &B::GetDockedDockControl, &B::SetDockedDockControl);
     t.Property("DockedDockingStyle", &B::GetDockedDockingStyle, &B::SetDockedDockingStyle, kDockingStyleInfo)
-        .Default(dsTop);
+        .Default(dsTop)
+        .Stored(&B::IsDockedDockingStyleStored);
     t.Property("DockedLeft", &B::GetDockedLeft, &B::SetDockedLeft);
     t.Property("DockedTop", &B::GetDockedTop, &B::SetDockedTop);
     t.Property("DockControl", &B::GetBarDockControl, &B::SetBarDockControl);
@@ -53,6 +55,9 @@ template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
     t.Field("ShowMark", &B::FShowMark).Default(true);
     t.Field("SizeGrip", &B::FSizeGrip).Default(true);
     t.Property("UseOwnFont", &B::GetUseOwnFont, &B::SetUseOwnFont);
+    t.Property("Font", &B::GetFont, &B::SetFont).Stored(&B::IsFontStored);
+    t.Property("BackgroundBitmap", &B::GetBackgroundBitmap, &B::SetBackgroundBitmap);
+    t.Property("Glyph", &B::GetGlyph, &B::SetGlyph);
     t.Property("UseRecentItems", &B::GetUseRecentItems, &B::SetUseRecentItems).Default(true);
     t.Field("UseRestSpace", &B::FUseRestSpace).Default(false);
     t.Property("Visible", &B::GetVisible, &B::SetVisible);
@@ -112,8 +117,14 @@ void TdxDockRows::Insert(TdxBar* bar, Integer row, Integer col)
 
 TdxBar::TdxBar(TComponent* owner)
     : TcxComponentCollectionItem(owner), FCaptionButtons(std::make_unique<TdxBarCaptionButtons>(this)),
-      FMergeData(std::make_unique<TdxBarMergeData>()), FGlyph(std::make_unique<TBitmap>())
+      FMergeData(std::make_unique<TdxBarMergeData>()), FGlyph(std::make_unique<TBitmap>()),
+      FBackgroundBitmap(std::make_unique<TBitmap>()), FFont(std::make_unique<TFont>())
 {
+    FBackgroundBitmap->OnChange = TNotifyEvent([this](TObject*) { BarLookChanged(); });
+    FFont->OnChange = TNotifyEvent([this](TObject*) {
+        if (FUseOwnFont)
+            BarLookChanged();
+    });
     FGlyph->OnChange = TNotifyEvent([this](TObject*) {
         if (FBarControl != nullptr && FBarControl->HandleAllocated())
             FBarControl->Invalidate();
@@ -123,6 +134,33 @@ TdxBar::TdxBar(TComponent* owner)
 void TdxBar::SetGlyph(TBitmap* value)
 {
     FGlyph->Assign(value);
+}
+
+void TdxBar::SetUseOwnFont(bool value)
+{
+    if (FUseOwnFont == value)
+        return;
+    FUseOwnFont = value;
+    BarLookChanged();
+}
+
+void TdxBar::SetFont(TFont* value)
+{
+    FFont->Assign(value);
+}
+
+void TdxBar::SetBackgroundBitmap(TBitmap* value)
+{
+    FBackgroundBitmap->Assign(value);
+}
+
+void TdxBar::BarLookChanged()
+{
+    if (FBarControl == nullptr || !FBarControl->HandleAllocated())
+        return;
+    FBarControl->UpdateFont();
+    FBarControl->CalcMetrics();
+    FBarControl->RepaintBar();
 }
 
 TdxBar::~TdxBar()
@@ -521,6 +559,21 @@ void TdxBar::Notification(TComponent* component, TOperation operation)
     TcxComponentCollectionItem::Notification(component, operation);
     if (operation == opRemove && component == FPendingDockControl)
         FPendingDockControl = nullptr;
+    if (operation == opRemove && component == FDockedDockControl)
+        FDockedDockControl = nullptr;
+}
+
+TdxBarDockingStyle TdxBar::GetDockedDockingStyle() const
+{
+    return FDockedDockControl != nullptr ? FDockedDockControl->GetDockingStyle() : FDockedDockingStyle;
+}
+
+void TdxBar::SetDockedDockControl(TdxBarDockControl* value)
+{
+    TdxBarManager* manager = GetBarManager();
+    if (value != nullptr && manager != nullptr && !IsOwnerLoading() && value->GetBarManager() != manager)
+        return;
+    ReplaceWatchedComponent(FDockedDockControl, value, this);
 }
 
 void TdxBar::DockControlDestroyed(TdxDockControl* site)
@@ -582,9 +635,19 @@ void TdxBar::ApplyPendingValues()
     FInDockChange = true;
     SetDockingStyle(FPendingDockingStyle);
     FInDockChange = false;
-    if (TdxBarDockControl* site = FPendingDockControl) {
+    TdxBarDockControl* site = FPendingDockControl;
+    if (site != nullptr) {
         ReplaceWatchedComponent(FPendingDockControl, static_cast<TdxBarDockControl*>(nullptr), this);
         SetDockControl(site);
+    }
+    // A bar docked in a placeable site that has no window yet waits for it: the site's window
+    // creation shows it.
+    TdxBarManager* manager = GetBarManager();
+    if (FPendingVisible && !FVisible && site != nullptr && GetDockControl() == site && !site->HandleAllocated() &&
+        manager != nullptr) {
+        manager->BeginPendingBars();
+        manager->AddPendingBar(this);
+        return;
     }
     SetVisible(FPendingVisible);
 }
@@ -660,6 +723,7 @@ void TdxBar::Assign(TPersistent* source)
     FBorderStyle = other->FBorderStyle;
     SetCaption(other->FCaption);
     SetCaptionButtons(other->GetCaptionButtons());
+    SetDockedDockControl(other->FDockedDockControl);
     SetDockedDockingStyle(other->FDockedDockingStyle);
     SetDockedLeft(other->FDockedLeft);
     SetDockedTop(other->FDockedTop);
@@ -681,6 +745,7 @@ void TdxBar::Assign(TPersistent* source)
     SetUseRecentItems(other->GetUseRecentItems());
     FUseRestSpace = other->FUseRestSpace;
     FColor = other->FColor;
+    SetFont(other->FFont.get());
     SetUseOwnFont(other->FUseOwnFont);
     SetVisible(other->FVisible);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TBitmap;
+class TFont;
 class TCustomIniFile;
 class TdxBarDockControl;
 using TdxBarDockingStylesSet = TSet<TdxBarDockingStyle>;
@@ -87,8 +88,14 @@ public:
     void SetGlyph(TBitmap* value);
     TdxBarDockingStyle GetDockingStyle() const;
     void SetDockingStyle(TdxBarDockingStyle value);
-    TdxBarDockingStyle GetDockedDockingStyle() const { return FDockedDockingStyle; }
+    // The side to return to: the last placeable site's when the bar has one.
+    TdxBarDockingStyle GetDockedDockingStyle() const;
     void SetDockedDockingStyle(TdxBarDockingStyle value) { FDockedDockingStyle = value; }
+    bool IsDockedDockingStyleStored() const { return FDockedDockControl == nullptr; }
+    // The placeable site the bar was last docked in (nil for a form edge): a floating bar docks
+    // there again. A site of another manager is ignored.
+    TdxBarDockControl* GetDockedDockControl() const { return FDockedDockControl; }
+    void SetDockedDockControl(TdxBarDockControl* value);
     Integer GetDockedLeft() const { return FDockedLeft; }
     void SetDockedLeft(Integer value);
     Integer GetDockedTop() const { return FDockedTop; }
@@ -115,8 +122,15 @@ public:
     void SetVisible(bool value);
     bool GetWholeRow() const { return FWholeRow; }
     void SetWholeRow(bool value) { FWholeRow = value; }
+    // The bar's own font, painted with instead of the manager's while UseOwnFont is set.
     bool GetUseOwnFont() const { return FUseOwnFont; }
-    void SetUseOwnFont(bool value) { FUseOwnFont = value; }
+    void SetUseOwnFont(bool value);
+    TFont* GetFont() const { return FFont.get(); }
+    void SetFont(TFont* value);
+    bool IsFontStored() const { return FUseOwnFont; }
+    // Tiled behind the items when not empty; the window repaints on every change.
+    TBitmap* GetBackgroundBitmap() const { return FBackgroundBitmap.get(); }
+    void SetBackgroundBitmap(TBitmap* value);
 
     TdxDockRows* GetRealDockControl() const;
     bool CanClose() const { return FAllowClose && !FIsMainMenu; }
@@ -202,6 +216,8 @@ private:
     void MoveToRow(Integer row);
     void DetachFromMerging();
     void FreeBarControl();
+    // The window takes a new font or background: it lays itself out and repaints.
+    void BarLookChanged();
     bool IsLoadedAsAncestor() const;
     bool KeepsPendingValues() const;
 
@@ -209,6 +225,8 @@ private:
     std::unique_ptr<TdxBarCaptionButtons> FCaptionButtons;
     std::unique_ptr<TdxBarMergeData> FMergeData;
     std::unique_ptr<TBitmap> FGlyph;
+    std::unique_ptr<TBitmap> FBackgroundBitmap;
+    std::unique_ptr<TFont> FFont;
     bool FAllowClose = true;
     AnsiString FCaption;
     TdxBarDockingStyle FDockingStyle = dsNone;
@@ -230,6 +248,7 @@ private:
     TdxBarControl* FBarControl = nullptr;  // owned; its dock site may free it first (it tells the bar)
     TdxDockControl* FDockControl = nullptr;  // link; the site tells the bar when it goes
     TdxBarDockControl* FPendingDockControl = nullptr;  // watched link, read from a form
+    TdxBarDockControl* FDockedDockControl = nullptr;  // watched link
 };
 
 // The manager's bars, and the row models of the four form-edge dock sites.

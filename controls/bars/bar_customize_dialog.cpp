@@ -835,11 +835,8 @@ void TdxBarCustomizingForm::aRenameToolBarExecute(TObject*)
     TdxBar* bar = SelectedBar();
     if (bar == nullptr)
         return;
-    AnsiString caption = bar->GetCaption();
-    if (EditBarOrCategoryName(caption, false, 1, bar, FManager)) {
-        bar->SetCaption(caption);
+    if (FManager->RenameBarWithDialog(bar))
         RefreshList(Part<TListBox>("lbBarsList"));
-    }
 }
 
 void TdxBarCustomizingForm::aDeleteToolBarExecute(TObject*)

@@ -118,6 +118,8 @@ void TdxDockControl::CreateParams(TCreateParams& params)
 void TdxDockControl::CreateWnd()
 {
     TCustomControl::CreateWnd();
+    if (FBarManager != nullptr)
+        FBarManager->ShowPendingBars(this);
     UpdateDock();
 }
 

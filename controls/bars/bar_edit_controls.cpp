@@ -760,8 +760,25 @@ int TdxBarCustomEditControl::GetEditOffset()
     return r.Left - GetItemRect().Left;
 }
 
+TdxBarItemStyleValues TdxBarCustomEditControl::GetStyleEditValues() const
+{
+    auto* edit = dynamic_cast<TdxCustomBarEdit*>(GetItem());
+    return edit != nullptr ? edit->GetStyleEditValues() : TdxBarItemStyleValues{};
+}
+
+void TdxBarCustomEditControl::CalcColors()
+{
+    TdxBarWinControl::CalcColors();
+    if (FEditBrush != nullptr) {
+        DeleteObject(FEditBrush);
+        FEditBrush = nullptr;
+    }
+}
+
 HFONT TdxBarCustomEditControl::GetEditFont()
 {
+    if (TFont* font = GetStyleEditValues().Font)
+        return font->GetHandle();
     TCustomdxBarControl* bar = GetBarControl();
     return bar != nullptr && bar->GetFont() != nullptr ? bar->GetFont()->GetHandle() : nullptr;
 }

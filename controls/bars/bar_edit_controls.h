@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/bars/bar_item_control.h"
+#include "controls/bars/bar_item_styles.h"
 #include "platform/forms/control_types.h"
 #include "platform/rtl/windows_types.h"
 #include "platform/user/messages.h"
@@ -149,6 +150,10 @@ class TdxBarCustomEditControl : public TdxBarWinControl
 
 public:
     explicit TdxBarCustomEditControl(TdxBarItemLink* link) : TdxBarWinControl(link) {}
+    // The editor's style values (its item's StyleEdit); the defaults for another item.
+    TdxBarItemStyleValues GetStyleEditValues() const;
+    // A new editor style takes a new editor brush.
+    void CalcColors() override;
     ~TdxBarCustomEditControl() override;
 
     // --- Virtual operations, in slot order ---------------------------------------------------

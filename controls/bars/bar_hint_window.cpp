@@ -83,8 +83,8 @@ public:
     {
         TCustomdxBarControl* bar = Control->GetBarControl();
         TdxBarItem* item = Control->GetItem();
-        TdxBarScreenTip* tip = item != nullptr && ItemScreenTipLookup() ? ItemScreenTipLookup()(item) : nullptr;
-        return bar->GetPainter()->CreateHintViewInfo(bar->GetBarManager(), hint + shortCut, tip);
+        TdxBarScreenTip* tip = item != nullptr ? item->GetScreenTip() : nullptr;
+        return bar->GetPainter()->CreateHintViewInfo(bar->GetBarManager(), hint, tip, shortCut);
     }
     bool IsHintEnabled() override { return Control->GetEnabled(); }
     void GetHintPosition(const TPoint& cursorPos, int, TPoint& position) override
@@ -118,12 +118,6 @@ IdxBarHintSource* HintSourceOf(TObject* object)
         return &gItemControlSource;
     }
     return nullptr;
-}
-
-std::function<TdxBarScreenTip*(TdxBarItem* item)>& ItemScreenTipLookup()
-{
-    static std::function<TdxBarScreenTip*(TdxBarItem*)> lookup;
-    return lookup;
 }
 
 // --- View infos ----------------------------------------------------------------------------------

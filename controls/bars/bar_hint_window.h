@@ -36,9 +36,6 @@ protected:
 // painter), else nullptr. The adapter lives until the next call.
 IdxBarHintSource* HintSourceOf(TObject* object);
 
-// The screen tip attached to an item; set by the owner of the items' tips (none by default).
-std::function<TdxBarScreenTip*(TdxBarItem* item)>& ItemScreenTipLookup();
-
 // --- View infos ----------------------------------------------------------------------------------
 
 // One shown hint: its size and its painting, owned by the hint window.

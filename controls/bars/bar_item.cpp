@@ -8,6 +8,7 @@
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bars_strings.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/sibling_removals.h"
@@ -44,6 +45,8 @@ template <> void ClassDescription<TdxBarItem>::Describe(TClassTables& t)
     t.Property("ImageIndex", &I::GetImageIndex, &I::SetImageIndex).Default(-1).Stored(&I::IsImageIndexStored);
     t.Property("PaintStyle", &I::GetPaintStyle, &I::SetPaintStyle, kPaintStyleInfo).Default(psStandard);
     t.Property("ShortCut", &I::GetShortCut, &I::SetShortCut).Default(TShortCut(0)).Stored(&I::IsShortCutStored);
+    t.Property("Style", &I::GetStyle, &I::SetStyle);
+    t.Property("ScreenTip", &I::GetScreenTip, &I::SetScreenTip);
     t.Field("OnClick", &I::OnClick).Stored(&I::IsOnClickStored);
     t.Field("OnDestroy", &I::OnDestroy);
 }
@@ -79,6 +82,7 @@ TdxBarItem::TdxBarItem(TComponent* owner)
 TdxBarItem::~TdxBarItem()
 {
     FActionLink.reset();
+    FStylesData.reset();
     // A control whose click runs this item's handler watches it through an object link.
     ClearObjectLinks(this);
 }
@@ -194,6 +198,9 @@ void TdxBarItem::PaintStyleChanged()
 
 void TdxBarItem::NotifyControls(void (TdxBarItemControl::*notice)())
 {
+    // Every change an item pushes to its controls is news for a form designer too.
+    if (FBarManager != nullptr && FBarManager->GetDesigner() != nullptr && !IsLoading() && !IsDestroying())
+        FBarManager->GetDesigner()->ItemChanged(this);
     // A notice may rebuild a bar window, which makes its controls again: each link's control is
     // fetched when its turn comes.
     const std::vector<TdxBarItemLink*> links = FLinks;
@@ -395,6 +402,44 @@ void TdxBarItem::Notification(TComponent* component, TOperation operation)
     TdxBarComponent::Notification(component, operation);
     if (operation == opRemove && FActionLink != nullptr && component == FActionLink->GetAction())
         FActionLink.reset();
+    if (operation == opRemove && component == FScreenTip)
+        FScreenTip = nullptr;
+}
+
+void TdxBarItem::SetScreenTip(TdxBarScreenTip* value)
+{
+    if (FScreenTip == value)
+        return;
+    if (FScreenTip != nullptr)
+        FScreenTip->RemoveFreeNotification(this);
+    FScreenTip = value;
+    if (value != nullptr)
+        value->FreeNotification(this);
+}
+
+// --- Styles -----------------------------------------------------------------------------------
+
+TdxBarItemStylesData* TdxBarItem::GetStylesData() const
+{
+    if (FStylesData == nullptr) {
+        FStylesData = std::make_unique<TdxBarItemStylesData>(nullptr, GetStyleKind());
+        auto* self = const_cast<TdxBarItem*>(this);
+        FStylesData->OnChanged = TdxBarItemStylesData::TChangedEvent([self](int kind) { self->StyleChanged(kind); });
+    }
+    return FStylesData.get();
+}
+
+void TdxBarItem::StyleChanged(int kind)
+{
+    if (IsDestroying())
+        return;
+    if (kind == TdxBarItemStylesData::kRelayout) {
+        // The control kind and size may follow the font: the bars make their controls anew.
+        NotifyControls(&TdxBarItemControl::RelayoutBar);
+        return;
+    }
+    NotifyControls(&TdxBarItemControl::UpdateStyle);
+    NotifyControls(&TdxBarItemControl::Repaint);
 }
 
 // --- Click chain ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/bars/bar_component.h"
+#include "controls/bars/bar_item_styles.h"
 #include "controls/bars/bars_fwd.h"
 #include "platform/classes/classes_fwd.h"
 #include "platform/forms/shortcuts.h"
@@ -12,6 +13,7 @@
 class TBasicAction;
 class TBitmap;
 class TdxBarItemActionLink;
+class TdxBarScreenTip;
 
 // Scoped: the editors' image alignment uses the same short names.
 enum class TdxBarItemAlign : unsigned char
@@ -83,6 +85,20 @@ public:
     bool GetShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool value) { FShowCaption = value; }
 
+    // The item's style (slot 0 of its style data) and what it assigns; edit items add their
+    // editor's style in slot 1.
+    TcxStyle* GetStyle() const { return FStylesData != nullptr ? FStylesData->GetStyle(0) : nullptr; }
+    void SetStyle(TcxStyle* value) { GetStylesData()->SetStyle(0, value); }
+    TdxBarItemStylesData* GetStylesData() const;
+    TdxBarItemStyleValues GetStyleValues() const { return GetStyleValuesOf(GetStyle()); }
+    // The number of style slots: 1, edit items 2.
+    virtual int GetStyleKind() const { return 1; }
+    // Whether the controls fill their background with the style's colour.
+    virtual bool HasStyleBackground() const { return false; }
+    // The screen tip shown instead of the plain hint; nil when none.
+    TdxBarScreenTip* GetScreenTip() const { return FScreenTip; }
+    void SetScreenTip(TdxBarScreenTip* value);
+
     TBasicAction* GetAction() const;
     void SetAction(TBasicAction* value);
     TdxBarItemActionLink* GetActionLink() const { return FActionLink.get(); }
@@ -133,6 +149,8 @@ public:
     virtual void PaintStyleChanged();
     virtual void ShortCutChanged() { NotifyListsChanged(false); }
     virtual void BarManagerChanged() {}
+    // The style data's notice: a new layout recreates the controls, a repaint recolours them.
+    virtual void StyleChanged(int kind);
 
     bool IsLoading() const { return ComponentState().Contains(csLoading); }
     bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
@@ -189,6 +207,8 @@ private:
     bool FShowCaption = true;
     std::unique_ptr<TBitmap> FGlyph, FLargeGlyph;
     std::vector<TdxBarItemLink*> FLinks;  // links; each link joins and leaves by itself
+    mutable std::unique_ptr<TdxBarItemStylesData> FStylesData;  // made on first use
+    TdxBarScreenTip* FScreenTip = nullptr;  // watched link
 };
 
 // The plain caption a hint follows: the first "&" and the first "..." removed.

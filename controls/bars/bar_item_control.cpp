@@ -493,6 +493,8 @@ const AnsiString& TdxBarItemControl::GetCaption()
 
 TBitmap* TdxBarItemControl::GetGlyph()
 {
+    if (FLink != nullptr)
+        return FLink->GetGlyph();
     TdxBarItem* item = GetItem();
     return item != nullptr ? item->GetGlyph() : nullptr;
 }
@@ -575,12 +577,50 @@ int TdxBarItemControl::GetExtraHeight()
     return GetPainter()->GetMenuItemExtraHeight(this);
 }
 
+// Selects the item style's font on the bar window's canvas while it lives: its face, size and
+// attributes, keeping the canvas font's angle (rotated bars). Nothing without a style font.
+class TdxBarItemControl::StyleFontScope
+{
+public:
+    explicit StyleFontScope(TdxBarItemControl* control)
+    {
+        TdxBarItem* item = control->GetItem();
+        TFont* font = item != nullptr ? item->GetStyleValues().Font : nullptr;
+        TcxCanvas* canvas = font != nullptr ? control->GetCanvas() : nullptr;
+        if (canvas == nullptr)
+            return;
+        FCanvas = canvas;
+        FSaved.Assign(canvas->GetFont());
+        TFont* target = canvas->GetFont();
+        target->SetName(font->GetName());
+        target->SetHeight(font->GetHeight());
+        target->SetStyle(font->GetStyle());
+        target->SetCharset(font->GetCharset());
+        target->SetPitch(font->GetPitch());
+    }
+    ~StyleFontScope()
+    {
+        if (FCanvas != nullptr)
+            FCanvas->GetFont()->Assign(&FSaved);
+    }
+    StyleFontScope(const StyleFontScope&) = delete;
+    StyleFontScope& operator=(const StyleFontScope&) = delete;
+
+private:
+    TcxCanvas* FCanvas = nullptr;
+    TFont FSaved;
+};
+
 void TdxBarItemControl::CalcColors()
 {
     if (FBackgroundBrush != nullptr) {
         DeleteObject(FBackgroundBrush);
         FBackgroundBrush = nullptr;
     }
+    if (TdxBarItem* item = GetItem(); item != nullptr && item->HasStyleBackground())
+        if (const TColor color = item->GetStyleValues().Color; color != clDefault)
+            FBackgroundBrush = CreateSolidBrush(ColorToRGB(color));
+    StyleFontScope font(this);
     FStyleTextHeight = FBarControl != nullptr ? FBarControl->GetItemTextHeight() : 0;
 }
 
@@ -606,6 +646,7 @@ void TdxBarItemControl::Paint(const TRect& r, int paintType)
     if (r.Right <= r.Left || r.Bottom <= r.Top)
         return;
     PaintScope scope(this);
+    StyleFontScope font(this);
     CalcDrawParams(true);
     DoPaint(r, paintType);
 }
@@ -829,6 +870,7 @@ int TdxBarItemControl::GetSubMenuWidth()
 
 int TdxBarItemControl::CalcWidth()
 {
+    StyleFontScope font(this);
     CalcDrawParams(false);
     return WidthFromDrawParams();
 }
@@ -844,12 +886,14 @@ int TdxBarItemControl::WidthFromDrawParams()
 
 int TdxBarItemControl::CalcHeight()
 {
+    StyleFontScope font(this);
     CalcDrawParams(false);
     return HeightFromDrawParams();
 }
 
 TSize TdxBarItemControl::CalcSize()
 {
+    StyleFontScope font(this);
     CalcDrawParams(false);
     return {HeightFromDrawParams(), WidthFromDrawParams()};
 }

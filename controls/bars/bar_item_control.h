@@ -372,6 +372,7 @@ private:
         int ImageIndex = -1;
     };
     class PaintScope;
+    class StyleFontScope;
     // Keeping a closed menu's control for its next opening (see TdxBarItemLink::PutControlAside).
     // Only a plain button at rest is kept: every state it carries is then one Rebind starts again.
     bool CanBeKept();

@@ -106,6 +106,7 @@ template <> void ClassDescription<TdxBarEdit>::Describe(TClassTables& t)
 {
     t.Property("MaxLength", &TdxBarEdit::GetMaxLength, &TdxBarEdit::SetMaxLength).Default(0);
     t.Field("ReadOnly", &TdxBarEdit::FReadOnly).Default(false);
+    t.Property("StyleEdit", &TdxBarEdit::GetStyleEdit, &TdxBarEdit::SetStyleEdit);
 }
 IMPLEMENT_CLASS(TdxBarEdit)
 

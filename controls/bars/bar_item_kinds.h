@@ -221,6 +221,12 @@ public:
     Integer GetWidth() const { return FWidth; }
     void SetWidth(Integer value);
     bool CanUseAccel(TdxBarItemLink* link) const override;
+    // Slot 1 holds the editor's style.
+    int GetStyleKind() const override { return 2; }
+    // The font and colours of the editor part (slot 1 of the style data).
+    TcxStyle* GetStyleEdit() const { return GetStylesData()->GetStyle(1); }
+    void SetStyleEdit(TcxStyle* value) { GetStylesData()->SetStyle(1, value); }
+    TdxBarItemStyleValues GetStyleEditValues() const { return GetStyleValuesOf(GetStyleEdit()); }
 
 private:
     Integer FWidth = 100;

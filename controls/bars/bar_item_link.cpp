@@ -187,13 +187,21 @@ void TdxBarItemLink::SetUserDefine(TdxBarUserDefines value)
             FUserDefine.Exclude(flag);
             switch (flag) {
             case udCaption: FUserCaption.clear(); break;
+            case udGlyph:
+                if (FUserGlyph != nullptr)
+                    FUserGlyph->Assign(nullptr);
+                break;
             case udPaintStyle: FUserPaintStyle = psStandard; break;
             case udWidth: FUserWidth = 0; break;
-            default: break;
             }
         } else if (!FUserDefine.Contains(flag) && value.Contains(flag)) {
             FUserDefine.Include(flag);
+        } else {
+            continue;
         }
+        // The glyph shown changes with the flag.
+        if (flag == udGlyph && GetControl() != nullptr)
+            GetControl()->GlyphChanged();
     }
     Changed(false);
 }
@@ -302,9 +310,29 @@ void TdxBarItemLink::MoveToEndOfRecentList()
 
 TBitmap* TdxBarItemLink::GetUserGlyph()
 {
-    if (FUserGlyph == nullptr)
+    if (FUserGlyph == nullptr) {
         FUserGlyph = std::make_unique<TBitmap>();
+        FUserGlyph->OnChange = TNotifyEvent([this](TObject*) {
+            if (FUserDefine.Contains(udGlyph) && GetControl() != nullptr)
+                GetControl()->GlyphChanged();
+        });
+    }
     return FUserGlyph.get();
+}
+
+void TdxBarItemLink::SetUserGlyph(TBitmap* value)
+{
+    GetUserGlyph()->Assign(value);
+    TdxBarUserDefines defines = FUserDefine;
+    defines.Include(udGlyph);
+    SetUserDefine(defines);
+}
+
+TBitmap* TdxBarItemLink::GetGlyph()
+{
+    if (FUserDefine.Contains(udGlyph) || FItem == nullptr)
+        return FUserGlyph.get();
+    return FItem->GetGlyph();
 }
 
 void TdxBarItemLink::Assign(TPersistent* source)

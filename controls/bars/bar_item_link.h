@@ -76,8 +76,12 @@ public:
     void SetUserDefine(TdxBarUserDefines value);
     TdxBarPaintStyle GetUserPaintStyle() const { return FUserPaintStyle; }
     void SetUserPaintStyle(TdxBarPaintStyle value);
-    // The user's own glyph for this place, made on first use.
+    // The user's own glyph for this place, made on first use; its changes reach the control.
     TBitmap* GetUserGlyph();
+    // Copies the glyph and marks it the user's.
+    void SetUserGlyph(TBitmap* value);
+    // The glyph this place shows: the user's when set (or without an item), else the item's.
+    TBitmap* GetGlyph();
     bool HasUserGlyph() const { return FUserGlyph != nullptr; }
     Integer GetUserWidth() const { return FUserWidth; }
     void SetUserWidth(Integer value);

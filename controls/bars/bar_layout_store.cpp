@@ -521,6 +521,8 @@ void SaveBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, I
     store->WriteString(section, "Caption", bar->GetCaption());
     if (TdxDockControl* dock = bar->GetDockControl())
         store->WriteString(section, "DockControl", DockControlPath(manager, dock));
+    if (TdxBarDockControl* docked = bar->GetDockedDockControl())
+        store->WriteString(section, "DockedDockControl", DockControlPath(manager, docked));
     WriteInteger(store, kind, section, "DockedDockingStyle", Integer(bar->GetDockedDockingStyle()));
     WriteInteger(store, kind, section, "DockedLeft", bar->GetDockedLeft());
     WriteInteger(store, kind, section, "DockedTop", bar->GetDockedTop());
@@ -543,6 +545,9 @@ void LoadBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, I
     LoadLinksLayout(bar->GetItemLinks(), store, section, kind);
     try {
         bar->SetCaption(ReadLayoutString(store, section, "Caption", bar->GetCaption()));
+        if (const AnsiString path = ReadLayoutString(store, section, "DockedDockControl", ""); !path.empty())
+            if (TdxBarDockControl* docked = ResolveDockControl(manager, path))
+                bar->SetDockedDockControl(docked);
         if (const Integer style =
                 ReadLayoutInteger(store, section, "DockedDockingStyle", bar->GetDockedDockingStyle());
             InRange(style, dsBottom))

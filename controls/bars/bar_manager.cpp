@@ -11,6 +11,7 @@
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_item.h"
+#include "controls/bars/bar_name_dialogs.h"
 #include "controls/bars/bar_popup_menu_links.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bars_strings.h"
@@ -37,6 +38,9 @@
 
 namespace
 {
+// The bars of an older form description are few; a larger position is damage, not a layout.
+constexpr Integer kMaxStreamedBarPosition = 1000;
+
 std::vector<TdxBarManager*>& ManagerList()
 {
     static std::vector<TdxBarManager*> list;  // the managers alive; emptied by their destructors
@@ -888,6 +892,27 @@ void TdxBarManager::ResetBar(TdxBar* bar)
         bar->Reset();
 }
 
+bool TdxBarManager::RenameBarWithDialog(TdxBar* bar)
+{
+    AnsiString caption = bar->GetCaption();
+    if (!EditBarOrCategoryName(caption, false, 1, bar, this))
+        return false;
+    bar->SetCaption(caption);
+    return true;
+}
+
+TdxBarControl* TdxBarManager::GetMainMenuControl() const
+{
+    // A hidden bar may keep its window hidden for later: it shows none.
+    return FMainMenuBar != nullptr && FMainMenuBar->GetVisible() ? FMainMenuBar->GetBarControl() : nullptr;
+}
+
+void TdxBarManager::HideAll()
+{
+    if (TCustomdxBarControl* active = GetActiveBarControl())
+        active->HideWithParentMenus();
+}
+
 void TdxBarManager::BeginPendingBars()
 {
     if (FPendingBars == nullptr)
@@ -916,13 +941,19 @@ bool TdxBarManager::IsPendingBar(TdxBar* bar) const
     return FPendingBars != nullptr && std::find(FPendingBars->begin(), FPendingBars->end(), bar) != FPendingBars->end();
 }
 
-void TdxBarManager::ShowPendingBars()
+void TdxBarManager::ShowPendingBars(TdxDockControl* site)
 {
     if (FPendingBars == nullptr)
         return;
     const std::vector<TdxBar*> pending = *FPendingBars;
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
-        (*it)->SetVisible(true);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        TdxBar* bar = *it;
+        TdxDockControl* own = bar->GetDockControl();
+        const bool ready = site == nullptr ? own == nullptr || own->HandleAllocated()
+                                           : own == site && bar->GetDockingStyle() != dsNone;
+        if (ready && IsPendingBar(bar))
+            bar->SetVisible(true);
+    }
     if (FPendingBars != nullptr && FPendingBars->empty())
         FPendingBars.reset();
 }
@@ -1159,21 +1190,31 @@ void TdxBarManager::WriteCategoriesVisibles(TWriter& writer)
 
 void TdxBarManager::ReadBars(TReader& reader)
 {
-    // The older list form: per entry an optional position, then that bar's properties.
-    reader.ReadListBegin();
+    // The older form of the bars: a collection whose entries may name their position; each entry
+    // is read into the bar at that position, made when missing. The name read goes to the bar's
+    // old name.
+    if (reader.NextValue() != FormValue::Kind::Collection)
+        throw EReadError("Invalid property value");
+    const FormValue& value = reader.ReadValue();
     Integer position = 0;
-    while (!reader.EndOfList()) {
-        if (reader.NextValue() == FormValue::Kind::Integer)
-            position = Integer(reader.ReadInteger());
-        else
-            reader.ReadValue();
-        if (position < 0 || position > 1000)
+    for (const FormValue::CollectionItem& entry : value.CollectionItems) {
+        if (entry.Index >= 0)
+            position = entry.Index;
+        if (position > kMaxStreamedBarPosition)
             throw EReadError("Invalid property value");
         while (FBars->GetCount() <= position)
             FBars->AddBar();
+        TdxBar* bar = FBars->GetBar(position);
+        bar->FReadingBarsStream = true;
+        try {
+            reader.ReadProperties(bar, entry.Properties);
+        } catch (...) {
+            bar->FReadingBarsStream = false;
+            throw;
+        }
+        bar->FReadingBarsStream = false;
         ++position;
     }
-    reader.ReadListEnd();
 }
 
 void TdxBarManager::ReadDockControlHeights(TReader& reader)

@@ -127,6 +127,12 @@ public:
     AnsiString GetUniqueBarCaption(std::string_view prefix) const;
     AnsiString GetUniqueBarName(std::string_view prefix) const;
     void ResetBar(TdxBar* bar);
+    // Asks for a new caption in the toolbar-name dialog; true when the bar took it.
+    bool RenameBarWithDialog(TdxBar* bar);
+    // The window of the main menu bar; nil when there is none.
+    TdxBarControl* GetMainMenuControl() const;
+    // Closes the active bar window and its parent menus.
+    static void HideAll();
     bool CanReset() const { return FReadStateCount > 0 && FAllowReset; }
     TdxBar* GetMainMenuBar() const { return FMainMenuBar; }
     TMemIniFile* GetDefaultLayout() const { return FDefaultLayout.get(); }
@@ -158,7 +164,9 @@ public:
     void RemovePendingBar(TdxBar* bar);
     bool HasPendingBars() const { return FPendingBars != nullptr; }
     bool IsPendingBar(TdxBar* bar) const;
-    void ShowPendingBars();
+    // Nil: every waiting bar whose explicit site is nil or has its window (the owner's window was
+    // made); a site: the waiting bars docked in it (its window was made).
+    void ShowPendingBars(TdxDockControl* site = nullptr);
 
     // --- Appearance (style, painter, colours, fonts) ---------------------------------------
     TdxBarManagerStyle GetStyle() const { return FStyle; }

@@ -227,7 +227,7 @@ void HelpRequest(TdxBarManager* manager, LPARAM lParam)
         }
         if (ItemHelpContext(control) == 0) {
             const Integer context = outer->GetHelpContext();
-            active->HideWithParentMenus();
+            TdxBarManager::HideAll();
             if (context != 0)
                 ShowCommandHelp(manager, context, nullptr);
             return;
@@ -244,8 +244,7 @@ void HelpRequest(TdxBarManager* manager, LPARAM lParam)
     POINT bottom{(r.Left + r.Right) / 2, r.Bottom};
     ClientToScreen(bar->Handle(), &bottom);
     const Integer context = ItemHelpContext(control);
-    if (TCustomdxBarControl* active = GetActiveBarControl())
-        active->HideWithParentMenus();
+    TdxBarManager::HideAll();
     if (context != 0) {
         const TPoint position{bottom.X, bottom.Y};
         ShowCommandHelp(manager, context, &position);

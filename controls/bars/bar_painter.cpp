@@ -674,9 +674,10 @@ TPoint TdxBarPainter::GetHintPosition(TCustomdxBarControl* barControl, const TRe
     return GetHintPosition(barControl, itemRect, p0);
 }
 
-TObject* TdxBarPainter::CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip)
+TObject* TdxBarPainter::CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip,
+                                           const AnsiString& shortCut)
 {
-    return CreateBarHintViewInfo(manager, text, {}, dynamic_cast<TdxBarScreenTip*>(screenTip), nullptr);
+    return CreateBarHintViewInfo(manager, text, shortCut, dynamic_cast<TdxBarScreenTip*>(screenTip), nullptr);
 }
 
 int TdxBarPainter::GetStyleMetric()

@@ -95,7 +95,10 @@ public:
     virtual TPoint GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, int hintHeight,
                                    const TPoint& p0);
     // The view info of a bar hint (CreateBarHintViewInfo): the base look passes no skin.
-    virtual TObject* CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip);
+    // The shortcut text stays apart from the hint so that a tip's header can keep it; callers
+    // that joined it to the hint pass none.
+    virtual TObject* CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip,
+                                        const AnsiString& shortCut = {});
     virtual bool IsThinBar(const TRect& r);
     virtual TColor GetCaptionColor(bool active);
     virtual TColor GetActiveCaptionTextColor();

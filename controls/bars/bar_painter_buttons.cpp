@@ -231,7 +231,9 @@ void TdxBarPainter::GetItemTextColors(TdxBarItemControl* control, bool enabled, 
                                       bool selected)
 {
     if (enabled) {
-        text = GetEnabledTextColor(control, selected, flat);
+        TdxBarItem* item = control != nullptr ? control->GetItem() : nullptr;
+        const TColor styled = item != nullptr ? item->GetStyleValues().TextColor : clDefault;
+        text = styled != clDefault ? styled : GetEnabledTextColor(control, selected, flat);
         shadow = text;
         return;
     }

@@ -7,6 +7,7 @@
 #include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_links.h"
@@ -260,9 +261,21 @@ TColor TdxBarPainter::GetEditBackColor(TdxBarItemControlDrawParams* params)
     return clBtnFace;
 }
 
+namespace
+{
+TdxBarItemStyleValues BarEditStyleValues(TdxBarItemControl* control)
+{
+    auto* edit = dynamic_cast<TdxBarCustomEditControl*>(control);
+    return edit != nullptr ? edit->GetStyleEditValues() : TdxBarItemStyleValues{};
+}
+} // namespace
+
 TColor TdxBarPainter::GetEditBackgroundColor(TdxBarItemControlDrawParams* params)
 {
-    return params->Enabled ? GetEditBackColorFocused() : GetEditBackColor(params);
+    if (!params->Enabled)
+        return GetEditBackColor(params);
+    const TColor styled = BarEditStyleValues(params->Control).Color;
+    return styled != clDefault ? styled : GetEditBackColorFocused();
 }
 
 TColor TdxBarPainter::GetEditTextColor()
@@ -277,7 +290,10 @@ TColor TdxBarPainter::GetEditDisabledTextColor()
 
 TColor TdxBarPainter::GetEditFontColor(TdxBarItemControl* editControl)
 {
-    return editControl->GetEnabled() ? GetEditTextColor() : GetEditDisabledTextColor();
+    if (!editControl->GetEnabled())
+        return GetEditDisabledTextColor();
+    const TColor styled = BarEditStyleValues(editControl).TextColor;
+    return styled != clDefault ? styled : GetEditTextColor();
 }
 
 void TdxBarPainter::GetEditColors(TdxBarItemControl* editControl, TColor& text, TColor& back)

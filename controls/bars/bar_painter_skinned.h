@@ -185,7 +185,8 @@ public:
                                 const TRect& r) override;
 
     // Hints: drawn in the screen-tip look through the skin.
-    TObject* CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip) override;
+    TObject* CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip,
+                                const AnsiString& shortCut = {}) override;
     using TdxBarOffice11Painter::GetHintPosition;
     TPoint GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, int hintHeight,
                            const TPoint& p0) override;

@@ -290,10 +290,11 @@ void TdxBarSkinnedPainter::DrawExtraMenuSeparator(TCustomdxBarControl*, TcxCanva
 
 // --- Hints -----------------------------------------------------------------------------------------------------
 
-TObject* TdxBarSkinnedPainter::CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip)
+TObject* TdxBarSkinnedPainter::CreateHintViewInfo(TdxBarManager* manager, const AnsiString& text, TObject* screenTip,
+                                                  const AnsiString& shortCut)
 {
     const InterfacePtr<IdxSkin> skin = GetSkin();
-    return CreateBarHintViewInfo(manager, text, {}, dynamic_cast<TdxBarScreenTip*>(screenTip), skin.Get());
+    return CreateBarHintViewInfo(manager, text, shortCut, dynamic_cast<TdxBarScreenTip*>(screenTip), skin.Get());
 }
 
 TPoint TdxBarSkinnedPainter::GetHintPosition(TCustomdxBarControl* barControl, const TRect& itemRect, int hintHeight,

@@ -17,6 +17,7 @@
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
 #include "platform/forms/application.h"
+#include "platform/forms/bitmap.h"
 #include "platform/forms/control_types.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/screen.h"
@@ -138,7 +139,8 @@ TObject* TdxBarControl::GetOwnerObject()
 
 TBitmap* TdxBarControl::GetBackgroundBitmap()
 {
-    return nullptr;
+    TBitmap* own = FBar->GetBackgroundBitmap();
+    return own != nullptr && !own->GetEmpty() ? own : nullptr;
 }
 
 int TdxBarControl::GetSeparatorSize()
@@ -148,7 +150,7 @@ int TdxBarControl::GetSeparatorSize()
 
 TFont* TdxBarControl::GetFont()
 {
-    return TCustomdxBarControl::GetFont();
+    return FBar->GetUseOwnFont() ? FBar->GetFont() : TCustomdxBarControl::GetFont();
 }
 
 bool TdxBarControl::IsMainMenu()
@@ -533,6 +535,7 @@ void TdxBarControl::StoreBarPosition()
         if (FDockControl != nullptr && !FDockControl->IsAligning() && !manager->IsInLoadPhase() &&
             !manager->IsUpdating() && FDockControl->HandleAllocated()) {
             FBar->SetDockedDockingStyle(GetDockingStyle());
+            FBar->SetDockedDockControl(dynamic_cast<TdxBarDockControl*>(FDockControl));
             FBar->SetDockedLeft(GetLeft());
             FBar->SetDockedTop(GetTop());
         }
@@ -553,6 +556,11 @@ void TdxBarControl::ToggleDocking()
     if (GetDockingStyle() != dsNone) {
         if (manager->IsDockingAllowed(FBar, dsNone))
             FBar->SetDockingStyle(dsNone);
+        return;
+    }
+    if (TdxBarDockControl* site = FBar->GetDockedDockControl()) {
+        if (manager->IsDockingAllowed(FBar, site->GetDockingStyle()))
+            FBar->SetDockControl(site);
         return;
     }
     TdxBarDockingStyle style = FBar->GetDockedDockingStyle();

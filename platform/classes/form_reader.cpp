@@ -540,6 +540,12 @@ Variant FormValueToVariant(const FormValue& value)
     throw EReadError(AnsiString(SInvalidPropertyValue) + ": " + KindText(value.Type) + " for a variant");
 }
 
+void TReader::ReadProperties(TObject* instance, const std::vector<FormProperty>& properties)
+{
+    for (const FormProperty& property : properties)
+        ReadProperty(instance, property);
+}
+
 void TReader::ReadCollection(TCollection* collection)
 {
     if (NextValue() != FormValue::Kind::Collection)

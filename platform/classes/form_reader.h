@@ -54,6 +54,9 @@ public:
     bool EndOfList() const;
     void ReadListEnd();
     void ReadCollection(TCollection* collection);
+    // Reads the properties of a collection entry into an object of the caller's choosing (a
+    // defined property that keeps its entries elsewhere than in a collection).
+    void ReadProperties(TObject* instance, const std::vector<FormProperty>& properties);
     // The next value whatever its kind, for properties that store typed values (a float's
     // suffix tells single, currency and date apart; nil and Null are identifiers).
     const FormValue& ReadValue();

@@ -437,6 +437,8 @@ private:
                     FLex.Next();
                     if (FLex.Kind() != Token::Integer)
                         FLex.Fail("Integer expected");
+                    if (FLex.IntValue() >= 0 && FLex.IntValue() <= 0x7FFFFFFF)
+                        item.Index = Integer(FLex.IntValue());
                     FLex.Next();
                     ExpectSymbol(']');
                 }

@@ -53,6 +53,7 @@ struct FormValue
     {
         std::vector<FormProperty> Properties;
         Integer Line = 0;
+        Integer Index = -1;  // the optional "[n]" after "item"; -1 without one
     };
     std::vector<CollectionItem> CollectionItems;
     Integer Line = 0;

@@ -190,7 +190,10 @@ TEST_F(BarControlTest, HotPartIs100InsideTheRectangleButOutsideEveryPart)
 TEST_F(BarControlTest, HidingClosesTheCascadeUnlessHideAlone)
 {
     ShowWindow();
-    for (bool alone : {false, true}) {
+    // The manager's HideAll closes the active window's cascade as the window's own call does.
+    enum Way { Alone, Cascade, ManagersHideAll };
+    for (Way way : {Cascade, Alone, ManagersHideAll}) {
+        const bool alone = way == Alone;
         auto* parent = new TTestBarControl(Manager);
         auto* child = new TTestBarControl(Manager);
         parent->SetParent(Form);
@@ -202,10 +205,12 @@ TEST_F(BarControlTest, HidingClosesTheCascadeUnlessHideAlone)
         child->ActivateForKeyboard(nullptr);
         ASSERT_EQ(GetActiveBarControl(), child);
         EXPECT_EQ(child->NextInChain(), parent);
-        if (alone)
+        if (way == Alone)
             child->HideAlone();
-        else
+        else if (way == Cascade)
             child->HideWithParentMenus();
+        else
+            TdxBarManager::HideAll();
         EXPECT_FALSE(child->GetIsActive());
         EXPECT_EQ(parent->GetIsActive(), alone) << (alone ? "hide alone" : "cascade");
         parent->RestoreActiveObject();

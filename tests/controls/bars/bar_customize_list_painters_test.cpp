@@ -6,6 +6,7 @@
 #include "platform/forms/canvas.h"
 #include "platform/forms/colors.h"
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -133,4 +134,40 @@ TEST_F(ListPainters, TheFlatPainterFramesTheSelectedRow)
     EXPECT_EQ(At(unselected.get(), 100, 3), ColorToRGB(clWindow));
 }
 
+} // namespace
+
+namespace
+{
+// The check button's three looks on an active form: flat while up and away from the cursor, a
+// raised edge under the cursor, a sunken edge while down (its menu open).
+TEST_F(ListPainters, TheCheckButtonShowsUpHotAndDown)
+{
+    Form->SetBounds(100, 50, 300, 120);
+    auto* button = new TCheckableButton(Form);
+    button->SetParent(Form);
+    button->SetBounds(20, 20, 90, 20);
+    button->SetCaption("... modify");
+    Form->Show();
+    test_driver::PumpUntilIdle();
+    const TPoint topLeft = button->ClientToScreen({0, 0});
+    const TPoint bottomRight = button->ClientToScreen({button->GetWidth() - 1, button->GetHeight() - 1});
+    struct Look
+    {
+        const char* What;
+        std::function<void()> Make;
+        TColor TopLeft, BottomRight;
+    } looks[] = {
+        {"up", [&] { test_driver::MoveMouse({10, 10}); }, clBtnFace, clBtnFace},
+        {"hot", [&] { test_driver::MoveMouse(button->ClientToScreen({30, 10})); }, clBtnHighlight, clBtnShadow},
+        {"down", [&] { button->SetDown(true); }, clBtnShadow, clBtnHighlight},
+    };
+    for (const Look& look : looks) {
+        look.Make();
+        button->Invalidate();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(test_driver::ReadPixel(topLeft), COLORREF(ColorToRGB(look.TopLeft))) << look.What;
+        EXPECT_EQ(test_driver::ReadPixel(bottomRight), COLORREF(ColorToRGB(look.BottomRight))) << look.What;
+    }
+    EXPECT_TRUE(test_driver::Screenshot("bars_check_button_down.png"));
+}
 } // namespace

@@ -3,9 +3,11 @@
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_layout_store.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
+#include "platform/classes/ini_files.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/image_list.h"
 #include "platform/rtl/exceptions.h"
@@ -265,3 +267,120 @@ TEST_F(BarForms, BadDescriptionsFailWithTheReadersMessages)
     }
 }
 } // namespace
+
+// An older description lists its bars in the manager's "Bars" stream: each entry, at the position
+// it names or after the one before, is read with every property it stores; its name is the bar's
+// old name, not a new component name.
+TEST_F(BarForms, TheOlderBarsStreamAppliesEveryStoredProperty)
+{
+    Load("object fmBars: TBarsTestForm\n"
+         "  object BarManager: TdxBarManager\n"
+         "    Bars = <\n"
+         "      item\n"
+         "        Name = 'dxOldStandard'\n"
+         "        Caption = 'Standard'\n"
+         "        AllowClose = False\n"
+         "        DockingStyle = dsLeft\n"
+         "        ItemLinks = <\n          item\n            ItemName = 'bbOne'\n          end>\n"
+         "        OneOnRow = True\n"
+         "        Visible = True\n"
+         "      end\n"
+         "      item [3]\n"
+         "        Caption = 'Far'\n"
+         "        DockingStyle = dsNone\n"
+         "        FloatLeft = 40\n"
+         "        FloatTop = 30\n"
+         "        Visible = True\n"
+         "      end>\n"
+         "    object bbOne: TdxBarButton\n      Caption = 'One'\n      Visible = ivAlways\n    end\n"
+         "  end\n"
+         "end\n");
+    TdxBars* bars = Manager->GetBars();
+    ASSERT_EQ(bars->GetCount(), 4) << "the entry at position 3 makes the bars before it";
+    TdxBar* standard = bars->GetBar(0);
+    EXPECT_EQ(standard->GetCaption(), "Standard");
+    EXPECT_EQ(standard->FOldName, "dxOldStandard");
+    EXPECT_NE(standard->Name(), "dxOldStandard");
+    EXPECT_FALSE(standard->GetAllowClose());
+    EXPECT_EQ(standard->GetDockingStyle(), dsLeft);
+    EXPECT_TRUE(standard->GetOneOnRow());
+    EXPECT_TRUE(standard->GetVisible());
+    ASSERT_EQ(standard->GetItemLinks()->Count(), 1);
+    EXPECT_EQ(standard->GetItemLinks()->GetLink(0)->GetItem(), Find<TdxBarItem>("bbOne"));
+    for (Integer made : {1, 2})
+        EXPECT_FALSE(bars->GetBar(made)->GetVisible()) << made;
+    TdxBar* far = bars->GetBar(3);
+    EXPECT_EQ(far->GetCaption(), "Far");
+    EXPECT_EQ(far->GetDockingStyle(), dsNone);
+    EXPECT_EQ(far->GetFloatLeft(), 40);
+    EXPECT_EQ(far->GetFloatTop(), 30);
+    EXPECT_TRUE(far->GetVisible());
+}
+
+// A position no layout reaches, or a value that is no list of bars, is an error of the
+// description rather than thousands of bars.
+TEST_F(BarForms, ADamagedBarsStreamIsAReadError)
+{
+    for (const char* bars : {"<\n      item [100000]\n        Caption = 'Far'\n      end>", "(1 2 3)"}) {
+        auto* form = new TBarsTestForm(nullptr);
+        const std::string text = std::string("object fmBars: TBarsTestForm\n  object BarManager: TdxBarManager\n") +
+                                 "    Bars = " + bars + "\n  end\nend\n";
+        EXPECT_THROW(ReadComponentText(form, text), EReadError) << bars;
+        auto* manager = dynamic_cast<TdxBarManager*>(form->FindComponent("BarManager"));
+        EXPECT_TRUE(manager == nullptr || manager->GetBars()->GetCount() == 0) << bars;
+        delete form;
+    }
+}
+
+// A bar read into a placeable site whose window is not made yet waits in the pending list; the
+// site's window shows it.
+TEST_F(BarForms, ABarReadIntoASiteWithoutWindowWaitsForIt)
+{
+    Load(DockControlText("dcTools"));
+    TdxBar* bar = Manager->GetBars()->GetBar(0);
+    ASSERT_FALSE(Find<TdxBarDockControl>("dcTools")->HandleAllocated());
+    EXPECT_TRUE(Manager->IsPendingBar(bar));
+    EXPECT_EQ(bar->GetBarControl(), nullptr);
+    Form->Show();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(bar->GetVisible());
+    EXPECT_NE(bar->GetBarControl(), nullptr);
+    EXPECT_FALSE(Manager->HasPendingBars());
+}
+
+// The placeable site a bar was last docked in is kept: it names the side to return to, the form
+// and the stored layout carry it, and a floating bar toggled back docks there, not at a form edge.
+TEST_F(BarForms, TheSiteABarWasLastDockedInTravelsAndTakesItBack)
+{
+    Load(DockControlText("dcTools"));
+    Form->Show();
+    test_driver::PumpUntilIdle();
+    auto* site = Find<TdxBarDockControl>("dcTools");
+    TdxBar* bar = Manager->GetBars()->GetBar(0);
+    ASSERT_EQ(bar->GetDockedDockControl(), site);
+    EXPECT_EQ(bar->GetDockedDockingStyle(), dsLeft) << "the side is the site's";
+
+    bar->SetDockingStyle(dsNone);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(bar->GetDockedDockControl(), site) << "floating keeps the site to return to";
+    const AnsiString written = WriteComponentText(Form);
+    EXPECT_NE(written.find("      DockedDockControl = dcTools\n"), AnsiString::npos) << written;
+    EXPECT_EQ(written.find("DockedDockingStyle"), AnsiString::npos) << "the site gives the side";
+    TMemIniFile layout("");
+    Manager->SaveToIniFile(&layout, Manager->GetLayoutBase(), kBarLayoutIniKind);
+    EXPECT_EQ(layout.ReadString(Manager->GetLayoutBase() + "Bar0", "DockedDockControl", ""), "dcTools");
+
+    auto* again = new TBarsTestForm(nullptr);
+    ReadComponentText(again, DockControlText("dcTools"));
+    auto* againManager = dynamic_cast<TdxBarManager*>(again->FindComponent("BarManager"));
+    againManager->GetBars()->GetBar(0)->SetDockedDockControl(nullptr);
+    againManager->LoadFromIniFile(&layout, Manager->GetLayoutBase(), kBarLayoutIniKind);
+    EXPECT_EQ(againManager->GetBars()->GetBar(0)->GetDockedDockControl(), again->FindComponent("dcTools"));
+    delete again;
+
+    ASSERT_NE(bar->GetBarControl(), nullptr);
+    SendMessage(bar->GetBarControl()->Handle(), WM_USER + 3, 0, 0);  // the caption's double click
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(bar->GetDockControl(), site);
+    EXPECT_EQ(bar->GetDockingStyle(), dsLeft);
+}

@@ -262,6 +262,32 @@ TEST_F(HintWindowTest, TheFactoryChoosesBetweenTheTipAndThePlainHintInTheTipLook
     EXPECT_NE(dynamic_cast<TdxBarLikeHintScreenTipViewInfo*>(made.get()), nullptr);
 }
 
+// An item's screen tip is what its controls' hints show; a plain hint that shows the tip's header
+// keeps the item's shortcut after it. A freed tip leaves its item.
+TEST_F(HintWindowTest, AnItemsScreenTipShowsWithItsShortcut)
+{
+    TdxBar* bar = NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp});
+    TdxBarItem* find = bar->GetItemLinks()->GetLink(0)->GetItem();
+    find->SetShortCut(ShortCut('F', TShiftState{ssCtrl}));
+    TdxBarScreenTip* tip = NewTip("Поиск организаций"_cp, "Ищет по названию и адресу"_cp);
+    find->SetScreenTip(tip);
+    IdxBarHintSource* source = HintSourceOf(bar->GetItemLinks()->GetLink(0)->GetControl());
+    ASSERT_NE(source, nullptr);
+    for (const bool showDescription : {false, true}) {
+        Repository->SetShowDescription(showDescription);
+        std::unique_ptr<TObject> made(source->CreateHintViewInfo("Найти"_cp, " (Ctrl+F)"));
+        if (showDescription) {
+            EXPECT_NE(dynamic_cast<TdxBarScreenTipViewInfo*>(made.get()), nullptr) << "the whole tip";
+            continue;
+        }
+        auto* plain = dynamic_cast<TdxBarLikeHintScreenTipViewInfo*>(made.get());
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->GetText(), "Поиск организаций (Ctrl+F)"_cp);
+    }
+    delete tip;
+    EXPECT_EQ(find->GetScreenTip(), nullptr);
+}
+
 TEST_F(HintWindowTest, TheTipLookAsksTheSkinForThePanelAtEveryPaintAndAddsItsMargins)
 {
     TGradientTipSkin skin;

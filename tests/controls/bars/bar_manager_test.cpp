@@ -96,6 +96,20 @@ TEST_F(Managers, AddToolbarNamesAndPlacesNewBars)
     EXPECT_EQ(menu->GetRow(), 0);
 }
 
+// The main menu's window is the main menu bar's while it shows one; none without that bar.
+TEST_F(Managers, TheMainMenuControlIsTheMainMenuBarsWindow)
+{
+    NewManager();
+    Form->Show();
+    Manager->AddToolbar();
+    EXPECT_EQ(Manager->GetMainMenuControl(), nullptr) << "no main menu bar";
+    TdxBar* menu = Manager->AddToolbar(/*isMainMenu=*/true);
+    ASSERT_NE(menu->GetBarControl(), nullptr);
+    EXPECT_EQ(Manager->GetMainMenuControl(), menu->GetBarControl());
+    menu->SetVisible(false);
+    EXPECT_EQ(Manager->GetMainMenuControl(), nullptr) << "a hidden main menu has no window";
+}
+
 TEST_F(Managers, ModificationNoticesWaitForTheLock)
 {
     NewManager();

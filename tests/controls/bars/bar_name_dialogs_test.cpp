@@ -244,3 +244,18 @@ TEST_F(NameDialogs, GroupItemsDialogListsOtherGroupsAndCommandsByCategory)
 }
 
 } // namespace
+
+// The manager's rename asks in the toolbar-name dialog: OK renames, Cancel keeps the caption.
+TEST_F(NameDialogs, RenamingABarWithTheDialogTakesOnlyAnAcceptedName)
+{
+    TdxBar* bar = NewBar("Tools");
+    for (const bool ok : {false, true}) {
+        Steps("dxBarNameEd", {[ok] {
+                  EXPECT_EQ(form_test_driver::ReadText(Find("dxBarNameEd.EName")), "Tools");
+                  Retype("dxBarNameEd.EName", "Drawing");
+                  form_test_driver::Click(Find(ok ? "dxBarNameEd.BOK" : "dxBarNameEd.BCancel"));
+              }});
+        EXPECT_EQ(Manager->RenameBarWithDialog(bar), ok);
+        EXPECT_EQ(bar->GetCaption(), ok ? "Drawing" : "Tools");
+    }
+}

@@ -1,3 +1,4 @@
+#include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "tests/controls/bars/bars_test_support.h"
 
@@ -108,5 +109,34 @@ TEST_F(PendingBarsTest, ToolbarsComeBackWithTheFormsNewWindow)
     ASSERT_NE(bar->GetBarControl(), nullptr);
     EXPECT_TRUE(IsWindowVisible(bar->GetBarControl()->Handle()));
     EXPECT_EQ(GetAncestor(bar->GetBarControl()->Handle(), GA_ROOT), Form->Handle());
+    EXPECT_FALSE(Manager->HasPendingBars());
+}
+
+// A bar docked in a placeable site waits for the site's window, not the form's: the owner's
+// window shows only the bars whose site is the form's edge or has its window; each site's window
+// then shows the bars docked in it, and no other site's.
+TEST_F(PendingBarsTest, BarsInAPlaceableSiteWaitForThatSitesWindow)
+{
+    auto* left = new TdxBarDockControl(Form);
+    auto* right = new TdxBarDockControl(Form);
+    left->SetBarManager(Manager);
+    right->SetBarManager(Manager);
+    TdxBar* edge = HiddenBar("Edge");
+    TdxBar* inLeft = HiddenBar("In left");
+    TdxBar* inRight = HiddenBar("In right");
+    inLeft->SetDockControl(left);
+    inRight->SetDockControl(right);
+    Manager->BeginPendingBars();
+    for (TdxBar* bar : {edge, inLeft, inRight})
+        Manager->AddPendingBar(bar);
+    Form->HandleNeeded();
+    EXPECT_EQ(Shown, std::vector<std::string>{"Edge"});
+    left->SetParent(Form);
+    left->HandleNeeded();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Edge", "In left"}));
+    EXPECT_TRUE(Manager->IsPendingBar(inRight));
+    right->SetParent(Form);
+    right->HandleNeeded();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Edge", "In left", "In right"}));
     EXPECT_FALSE(Manager->HasPendingBars());
 }

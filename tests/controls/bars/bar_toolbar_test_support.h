@@ -4,6 +4,7 @@
 #include "controls/bars/bar_toolbar_control.h"
 #include "tests/controls/bars/bars_test_support.h"
 
+#include <cstdlib>
 #include <string>
 
 // A shown form with a bar manager whose toolbars are real toolbar windows in its dock sites.
@@ -51,6 +52,24 @@ protected:
         RECT r;
         ::GetWindowRect(control->Handle(), &r);
         return {r.Left + x, r.Top + y};
+    }
+
+    // The pixels of a colour inside a client rectangle of a window, as the screen shows them; with
+    // a tolerance, each channel may differ by that much (smoothed text).
+    static int CountPixels(TWinControl* window, TRect r, TColor color, int tolerance = 0)
+    {
+        MapWindowPoints(window->Handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+        const COLORREF wanted = ColorToRGB(color);
+        auto near = [&](COLORREF c) {
+            return std::abs(int(GetRValue(c)) - int(GetRValue(wanted))) <= tolerance &&
+                   std::abs(int(GetGValue(c)) - int(GetGValue(wanted))) <= tolerance &&
+                   std::abs(int(GetBValue(c)) - int(GetBValue(wanted))) <= tolerance;
+        };
+        int count = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                count += near(test_driver::ReadPixel({x, y})) ? 1 : 0;
+        return count;
     }
 
 private:
