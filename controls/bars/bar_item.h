@@ -101,6 +101,11 @@ public:
     virtual bool CanUseAccel(TdxBarItemLink* link) const;
     virtual bool HasContent() const { return true; }
     virtual TdxBarItemLinks* GetChildLinks() const { return nullptr; }
+    // Whether a merged link of item may join this item's menu (asked of both items).
+    virtual bool CanMergeWith(TdxBarItem* item) const
+    {
+        return item != nullptr && GetChildLinks() != nullptr && item->GetChildLinks() != nullptr;
+    }
     virtual bool IsHiddenInCommandList() const { return false; }
     virtual AnsiString GetNewItemCaption() const;
     // Whether the hint follows caption changes (sub-items keep theirs).
