@@ -5,12 +5,14 @@
 #include "platform/classes/classes_fwd.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/rtl/delegate.h"
+#include "platform/rtl/geometry.h"
 
 #include <memory>
 #include <vector>
 
 class TBasicAction;
 class TBitmap;
+class TCanvas;
 class TdxBarItemActionLink;
 
 // Scoped: the editors' image alignment uses the same short names.
@@ -107,6 +109,13 @@ public:
         return item != nullptr && GetChildLinks() != nullptr && item->GetChildLinks() != nullptr;
     }
     virtual bool IsHiddenInCommandList() const { return false; }
+    // The customize dialog's command row: whether an editor-like item's sample shows a drop-down
+    // button, and the sample's content drawn by the item itself (false: the row shows its text).
+    virtual bool HasCustomizingDropDown() const { return false; }
+    virtual bool DrawCustomizingContent(TCanvas* /*canvas*/, const TRect& /*rect*/, bool /*selected*/)
+    {
+        return false;
+    }
     virtual AnsiString GetNewItemCaption() const;
     // Whether the hint follows caption changes (sub-items keep theirs).
     virtual bool HintFollowsCaption() const { return true; }
