@@ -9,6 +9,7 @@
 #include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/dropdown_frame.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/clipping.h"
@@ -455,8 +456,18 @@ void TdxBarPainter::CalcDropDownWindowRect(HWND wnd, TRect& r, bool withGrip, Td
         r.Top += GetDropDownNCHeight();
 }
 
-void TdxBarPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool, int, bool, bool)
+void TdxBarPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool sizable, int corner, TRect& gripRect,
+                                            TRect& closeRect, bool closeHot, bool closeDown)
 {
+    gripRect = {};
+    closeRect = {};
+    if (sizable) {
+        const int saved = SaveDC(dc);
+        DrawDropDownNonClientFrameOn(dc, wnd, true, IsFlatLook(), TcxGripCorner(corner), gripRect, closeRect, closeHot,
+                                     closeDown);
+        RestoreDC(dc, saved);
+        return;
+    }
     RECT w{};
     GetWindowRect(wnd, &w);
     TRect r{0, 0, w.Right - w.Left, w.Bottom - w.Top};

@@ -168,6 +168,13 @@ void DrawDropDownNonClientFrame(HWND wnd, bool sizeable, bool flatBorder, TcxGri
                                 TRect& closeRect, bool mouseOver, bool mouseDown)
 {
     HDC dc = GetWindowDC(wnd);
+    DrawDropDownNonClientFrameOn(dc, wnd, sizeable, flatBorder, corner, gripRect, closeRect, mouseOver, mouseDown);
+    ReleaseDC(wnd, dc);
+}
+
+void DrawDropDownNonClientFrameOn(HDC dc, HWND wnd, bool sizeable, bool flatBorder, TcxGripCorner corner,
+                                  TRect& gripRect, TRect& closeRect, bool mouseOver, bool mouseDown)
+{
     TRect windowRect;
     GetWindowRect(wnd, &windowRect);
     TRect client;
@@ -217,7 +224,6 @@ void DrawDropDownNonClientFrame(HWND wnd, bool sizeable, bool flatBorder, TcxGri
             FillRect(dc, &square, GetSysColorBrush(COLOR_BTNFACE));
         }
     }
-    ReleaseDC(wnd, dc);
 }
 
 int DrawTextStr(HDC dc, const AnsiString& text, int count, TRect& r, UINT format)

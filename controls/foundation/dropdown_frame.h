@@ -29,6 +29,9 @@ void DrawDropDownCloseButton(HDC dc, TRect& r, bool hot, TcxGripCorner corner, b
 // screen coordinates, for hit tests; both are empty when the frame is not sizeable.
 void DrawDropDownNonClientFrame(HWND wnd, bool sizeable, bool flatBorder, TcxGripCorner corner, TRect& gripRect,
                                 TRect& closeRect, bool mouseOver, bool mouseDown);
+// The same on a DC of the whole window that the caller holds.
+void DrawDropDownNonClientFrameOn(HDC dc, HWND wnd, bool sizeable, bool flatBorder, TcxGripCorner corner,
+                                  TRect& gripRect, TRect& closeRect, bool mouseOver, bool mouseDown);
 
 int DrawTextStr(HDC dc, const AnsiString& text, int count, TRect& r, UINT format);
 BOOL ExtTextOutStr(HDC dc, int x, int y, UINT options, const TRect* clipRect, const AnsiString& text);
