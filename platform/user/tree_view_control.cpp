@@ -1101,6 +1101,15 @@ LRESULT TreeViewWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         tree.TrackingLeave = false;
         HideTip(tree);
         return 0;
+    case WM_SHOWWINDOW:
+        // A drop-down tree that closes takes its tip along; no leave comes then.
+        if (wParam == FALSE)
+            HideTip(tree);
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+        if (!tree.Has(WS_VISIBLE))
+            HideTip(tree);
+        return DefWindowProc(wnd, msg, wParam, lParam);
     case WM_TIMER:
         if (wParam == kLabelEditTimer)
             OnEditTimer(tree);

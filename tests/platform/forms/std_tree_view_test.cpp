@@ -420,6 +420,12 @@ TEST_F(StdTreeView, ACutLabelShowsWholeInATipAndTheRowsScrollAcross)
     // Selecting a row brings its label's start back into view.
     Tools->SetSelected(true);
     EXPECT_GE(Tools->DisplayRect(true).Left, 0);
+    const TPoint again = Centre(Empty->DisplayRect(true));
+    test_driver::MoveMouse(test_driver::ScreenPointOf(wnd, {std::min(again.X, 60), again.Y}));
+    ASSERT_TRUE(IsWindowVisible(tip()));
+    tree->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(tip())) << "a tree that closes takes its tip along";
+    tree->SetVisible(true);
     tree->SetToolTips(false);
     wnd = tree->Handle();
     test_driver::MoveMouse(test_driver::ScreenPointOf(wnd, Centre(Empty->DisplayRect(true))));
