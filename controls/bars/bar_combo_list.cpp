@@ -189,7 +189,8 @@ void TdxBarDropDownListBox::WndProc(TMessage& message)
         TCustomListBox::WndProc(message);
         if (TdxBarPainter* painter = GetPainter()) {
             HDC dc = GetWindowDC(Handle());
-            painter->DrawDropDownWindowFrame(dc, Handle(), false, 0, false, false);
+            TRect grip, close;
+            painter->DrawDropDownWindowFrame(dc, Handle(), false, 0, grip, close, false, false);
             ReleaseDC(Handle(), dc);
         }
         return;

@@ -168,8 +168,11 @@ void TdxBarCustomizingFormPainter::DrawEditContent(TCanvas* canvas, TRect rect, 
     DrawItemContent(canvas, rect, selected, item);
 }
 
-void TdxBarCustomizingFormPainter::DrawItemContent(TCanvas* canvas, const TRect& rect, bool, TdxBarItem* item) const
+void TdxBarCustomizingFormPainter::DrawItemContent(TCanvas* canvas, const TRect& rect, bool selected,
+                                                   TdxBarItem* item) const
 {
+    if (item != nullptr && item->DrawCustomizingContent(canvas, rect, selected))
+        return;
     Fill(canvas, rect, clWindow);
     DrawRowText(canvas, TRect{rect.Left + 2, rect.Top, rect.Right, rect.Bottom}, ContentText(item),
                 GetTextColor(false));
@@ -470,7 +473,7 @@ void DrawItemCustomizingRow(const TdxBarCustomizingFormPainter& painter, TCanvas
     const bool selected = state.Contains(odSelected);
     if (IsEditLike(item)) {
         Fill(canvas, rect, painter.GetBackgroundColor(false, item));
-        painter.DrawEditItem(canvas, rect, IsComboLike(item), selected, item);
+        painter.DrawEditItem(canvas, rect, IsComboLike(item) || item->HasCustomizingDropDown(), selected, item);
     } else {
         painter.DrawButtonItem(canvas, rect, selected, StripAccelChars(item->GetCaption()), item);
     }

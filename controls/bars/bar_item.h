@@ -6,12 +6,14 @@
 #include "platform/classes/classes_fwd.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/rtl/delegate.h"
+#include "platform/rtl/geometry.h"
 
 #include <memory>
 #include <vector>
 
 class TBasicAction;
 class TBitmap;
+class TCanvas;
 class TdxBarItemActionLink;
 class TdxBarScreenTip;
 
@@ -117,7 +119,19 @@ public:
     virtual bool CanUseAccel(TdxBarItemLink* link) const;
     virtual bool HasContent() const { return true; }
     virtual TdxBarItemLinks* GetChildLinks() const { return nullptr; }
+    // Whether a merged link of item may join this item's menu (asked of both items).
+    virtual bool CanMergeWith(TdxBarItem* item) const
+    {
+        return item != nullptr && GetChildLinks() != nullptr && item->GetChildLinks() != nullptr;
+    }
     virtual bool IsHiddenInCommandList() const { return false; }
+    // The customize dialog's command row: whether an editor-like item's sample shows a drop-down
+    // button, and the sample's content drawn by the item itself (false: the row shows its text).
+    virtual bool HasCustomizingDropDown() const { return false; }
+    virtual bool DrawCustomizingContent(TCanvas* /*canvas*/, const TRect& /*rect*/, bool /*selected*/)
+    {
+        return false;
+    }
     virtual AnsiString GetNewItemCaption() const;
     // Whether the hint follows caption changes (sub-items keep theirs).
     virtual bool HintFollowsCaption() const { return true; }

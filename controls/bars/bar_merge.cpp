@@ -25,10 +25,10 @@ constexpr std::string_view SNotMergedWith = "The '%s' toolbar is not merged with
 
 TdxBar* gMergingBar = nullptr;
 
-// Two links merge into one sub-menu when both items hold links of their own.
+// Two links merge into one sub-menu when each item accepts the other.
 bool ItemsAcceptEachOther(TdxBarItem* a, TdxBarItem* b)
 {
-    return a != nullptr && b != nullptr && a->GetChildLinks() != nullptr && b->GetChildLinks() != nullptr;
+    return a != nullptr && b != nullptr && a->CanMergeWith(b) && b->CanMergeWith(a);
 }
 
 // Runs action inside an update of manager (when there is one).

@@ -366,7 +366,11 @@ public:
     virtual bool HasSpinPart(TdxBarItemControlDrawParams* params);
     virtual void CalcDropDownWindowRect(HWND wnd, TRect& r, bool withGrip, TdxBarItem* item, int& corner);
     // closeHot and closeDown are the state of the grip strip's close button (pushed when both).
-    virtual void DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner, bool closeHot, bool closeDown);
+    // The frame of a drop-down window on a DC of the whole window; a sizable one has the strip
+    // with the size grip at the corner and the close button, whose screen rectangles come back
+    // (both empty without the strip).
+    virtual void DrawDropDownWindowFrame(HDC dc, HWND wnd, bool sizable, int corner, TRect& gripRect,
+                                         TRect& closeRect, bool closeHot, bool closeDown);
     virtual int GetDropDownNCHeight();
     virtual bool IsFlatLook();
     virtual void DrawPushButton(HDC dc, bool pressed, const AnsiString& text, const TRect& r);

@@ -456,12 +456,16 @@ void TdxBarPainter::CalcDropDownWindowRect(HWND wnd, TRect& r, bool withGrip, Td
         r.Top += GetDropDownNCHeight();
 }
 
-void TdxBarPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner, bool closeHot, bool closeDown)
+void TdxBarPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool sizable, int corner, TRect& gripRect,
+                                            TRect& closeRect, bool closeHot, bool closeDown)
 {
-    if (withGrip) {
-        // A resizable drop-down: its frame with the strip of the size grip and the close button.
-        TRect grip, close;
-        DrawDropDownNonClientFrame(dc, wnd, true, IsFlatLook(), TcxGripCorner(corner), grip, close, closeHot, closeDown);
+    gripRect = {};
+    closeRect = {};
+    if (sizable) {
+        const int saved = SaveDC(dc);
+        DrawDropDownNonClientFrame(dc, wnd, true, IsFlatLook(), TcxGripCorner(corner), gripRect, closeRect, closeHot,
+                                     closeDown);
+        RestoreDC(dc, saved);
         return;
     }
     RECT w{};

@@ -631,14 +631,16 @@ void TdxBarXPPainter::DrawSpinButton(TdxBarItemControlDrawParams* params, const 
     Part(totSpin, dc, part == 1 ? SPNP_UP : SPNP_DOWN, state, r);
 }
 
-void TdxBarXPPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner, bool closeHot,
-                                              bool closeDown)
+void TdxBarXPPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool sizable, int corner, TRect& gripRect,
+                                              TRect& closeRect, bool closeHot, bool closeDown)
 {
+    gripRect = {};
+    closeRect = {};
     RECT w{};
     GetWindowRect(wnd, &w);
     TRect r{0, 0, w.Right - w.Left, w.Bottom - w.Top};
     FrameWith(dc, r, Sys(COLOR_BTNSHADOW));
-    if (!withGrip)
+    if (!sizable)
         return;
     InflateRect(r, -1, -1);
     const int h = GetDropDownNCHeight();
@@ -649,15 +651,19 @@ void TdxBarXPPainter::DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, i
     FillWith(dc, strip, Sys(COLOR_BTNFACE));
     const bool right = corner == 1 || corner == 3;
     const TSize grip = PartSize(totScrollBar, SBP_SIZEBOX, 1, TS_TRUE);
-    const TRect gripRect = right ? TRect{strip.Right - grip.cx, strip.Bottom - grip.cy, strip.Right, strip.Bottom}
-                                 : TRect{strip.Left, strip.Bottom - grip.cy, strip.Left + grip.cx, strip.Bottom};
-    Part(totScrollBar, dc, SBP_SIZEBOX, right ? 1 : 2, gripRect);
+    const TRect gripBox = right ? TRect{strip.Right - grip.cx, strip.Bottom - grip.cy, strip.Right, strip.Bottom}
+                                : TRect{strip.Left, strip.Bottom - grip.cy, strip.Left + grip.cx, strip.Bottom};
+    Part(totScrollBar, dc, SBP_SIZEBOX, right ? 1 : 2, gripBox);
     // The close button at the strip's other end.
     const TSize close = PartSize(totWindow, WP_SMALLCLOSEBUTTON, 1, TS_TRUE);
     const int top = strip.Top + (strip.Height() - close.cy) / 2;
-    const TRect closeRect = right ? TRect{strip.Left + 2, top, strip.Left + 2 + close.cx, top + close.cy}
-                                  : TRect{strip.Right - 2 - close.cx, top, strip.Right - 2, top + close.cy};
-    Part(totWindow, dc, WP_SMALLCLOSEBUTTON, closeHot && closeDown ? 3 : closeHot || closeDown ? 2 : 1, closeRect);
+    const TRect closeBox = right ? TRect{strip.Left + 2, top, strip.Left + 2 + close.cx, top + close.cy}
+                                 : TRect{strip.Right - 2 - close.cx, top, strip.Right - 2, top + close.cy};
+    Part(totWindow, dc, WP_SMALLCLOSEBUTTON, closeHot && closeDown ? 3 : closeHot || closeDown ? 2 : 1, closeBox);
+    // Screen rectangles for the hit tests; the grip answers a little beyond its picture.
+    gripRect = {w.Left + gripBox.Left - 2, w.Top + std::max(gripBox.Top - 2, strip.Top), w.Left + gripBox.Right + 2,
+                w.Top + std::min(gripBox.Bottom + 2, strip.Bottom)};
+    closeRect = {w.Left + closeBox.Left, w.Top + closeBox.Top, w.Left + closeBox.Right, w.Top + closeBox.Bottom};
 }
 
 void TdxBarXPPainter::DrawPushButton(HDC dc, bool pressed, const AnsiString& text, const TRect& r)

@@ -145,7 +145,8 @@ public:
     void DrawComboDropDownButton(TdxBarItemControlDrawParams* params, const TRect& r) override;
     void DrawSpinButtonFrames(TdxBarItemControlDrawParams* params, const TRect& r) override;
     void DrawSpinButton(TdxBarItemControlDrawParams* params, const TRect& r, int part) override;
-    void DrawDropDownWindowFrame(HDC dc, HWND wnd, bool withGrip, int corner, bool closeHot, bool closeDown) override;
+    void DrawDropDownWindowFrame(HDC dc, HWND wnd, bool sizable, int corner, TRect& gripRect, TRect& closeRect,
+                                 bool closeHot, bool closeDown) override;
     void DrawPushButton(HDC dc, bool pressed, const AnsiString& text, const TRect& r) override;
     void DrawProgressBar(TdxBarItemControlDrawParams* params, const TRect& r, TColor color) override;
 };

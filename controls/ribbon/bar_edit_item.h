@@ -63,6 +63,9 @@ public:
     // Settings in effect changed: the saved editing state goes and the bars lay out again.
     virtual void PropertiesChanged();
     bool CanUseAccel(TdxBarItemLink* link) const override;
+    // The customize dialog's sample: an editor of the settings' kind with default settings, empty.
+    bool HasCustomizingDropDown() const override { return HasBarStyleDropDown(); }
+    bool DrawCustomizingContent(TCanvas* canvas, const TRect& rect, bool selected) override;
     // The inherited click; without an OnClick handler and with editable settings the value dialog
     // opens for the clicked link.
     void Click() override;

@@ -29,6 +29,10 @@ public:
     void DeleteListedItemLinks(TdxBarItemLinks* links, int index) override;
     bool HidesOwnLink() override { return false; }
     bool HasContent() const override { return true; }
+    bool CanMergeWith(TdxBarItem* item) const override
+    {
+        return dynamic_cast<const TdxBarInPlaceSubItem*>(item) != nullptr;
+    }
 
 private:
     void ApplyBeginGroupRule(TdxBarItemLink* link, bool value);

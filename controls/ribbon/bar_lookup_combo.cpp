@@ -1,7 +1,9 @@
 #include "controls/ribbon/bar_lookup_combo.h"
 
 #include "controls/bars/bar_control.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter.h"
 #include "controls/foundation/object_links.h"
 #include "controls/ribbon/bar_lookup_grid.h"
 #include "platform/forms/custom_form.h"
@@ -349,6 +351,21 @@ void TdxBarLookupCombo::KeyPress(char& key)
         TCustomdxBarCombo::KeyPress(key);
 }
 
+// The grid looks like the editor it drops from: its font and the painter's editor colours; an own
+// Color other than clWindow wins over the background.
+void TdxBarLookupCombo::ApplyEditStyle(TCustomdxBarComboControl* control, TdxBarPopupLookupControl* grid)
+{
+    TColor text = clWindowText, back = clWindow;
+    if (TdxBarPainter* painter = control->GetPainter())
+        painter->GetEditColors(control, text, back);
+    if (HFONT font = control->GetEditFont())
+        grid->GetFont()->SetHandle(font);
+    else if (TCustomdxBarControl* bar = control->GetBarControl())
+        grid->GetFont()->Assign(bar->GetFont());
+    grid->GetFont()->SetColor(text);
+    grid->Color = FColor != clWindow ? FColor : back;
+}
+
 void TdxBarLookupCombo::DropDown(int x, int y)
 {
     if (FDroppedDown)
@@ -375,8 +392,7 @@ void TdxBarLookupCombo::DropDown(int x, int y)
     POINT centre{0, (editRect.Top + editRect.Bottom) / 2};
     ClientToScreen(bar->Handle(), &centre);
     grid->EditorCentreY = centre.Y;
-    grid->GetFont()->Assign(bar->GetFont());
-    grid->Color = FColor;
+    ApplyEditStyle(control, grid);
     grid->SetListField(FListField.empty() ? FKeyField : FListField);
     grid->SetListFieldIndex(FListFieldIndex);
     grid->SetListSource(GetListSource());

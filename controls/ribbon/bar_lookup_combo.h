@@ -117,6 +117,7 @@ private:
     void SetEditorText(const AnsiString& text);
     void SetEditorSelection(int start, int end);
     void OpenDropDown();
+    void ApplyEditStyle(TCustomdxBarComboControl* control, TdxBarPopupLookupControl* grid);
     bool ShowSelectDialog();
     void SaveKeyValue() { FSavedKeyValue = FKeyValue; }
 

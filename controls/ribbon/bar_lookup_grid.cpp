@@ -4,6 +4,8 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/foundation/object_links.h"
+#include "controls/bars/bar_painter.h"
+#include "controls/ribbon/bar_drop_down_painter.h"
 #include "controls/ribbon/bar_lookup_combo.h"
 #include "platform/forms/data_source.h"
 #include "platform/forms/fields.h"
@@ -375,8 +377,19 @@ bool TdxBarPopupLookupControl::PaintNonClient()
     if (!IsPopup)
         return false;
     const bool sizeable = FCombo != nullptr && FCombo->FAllowResizing;
-    DrawDropDownNonClientFrame(Handle(), sizeable, true, FGripCorner, FGripRect, FCloseButtonRect, FCloseButtonHot,
-                               FCloseButtonTracking);
+    TdxBarPainter* painter = DropDownPainter(FCombo);
+    HDC dc = GetWindowDC(Handle());
+    if (painter != nullptr) {
+        TRect grip, close;
+        painter->DrawDropDownWindowFrame(dc, Handle(), sizeable, FGripCorner, grip, close, FCloseButtonHot,
+                                         FCloseButtonTracking);
+        FGripRect = grip;
+        FCloseButtonRect = close;
+    } else {
+        DrawDropDownNonClientFrame(dc, Handle(), sizeable, true, FGripCorner, FGripRect, FCloseButtonRect,
+                                     FCloseButtonHot, FCloseButtonTracking);
+    }
+    ReleaseDC(Handle(), dc);
     return true;
 }
 

@@ -17,6 +17,11 @@ public:
     ~TdxBarToolbarsListItem() override;
 
     bool IsUserSubItem() override { return false; }
+    // Its links are made at each opening: it merges only with another toolbars list.
+    bool CanMergeWith(TdxBarItem* item) const override
+    {
+        return dynamic_cast<TdxBarToolbarsListItem*>(item) != nullptr;
+    }
     // Fills the item's links with the toolbar list.
     void BuildToolbarsList();
     int ToolbarButtonCount() const { return int(FButtons.size()); }

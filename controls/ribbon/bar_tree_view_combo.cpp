@@ -9,6 +9,7 @@
 #include "controls/bars/bar_painter.h"
 #include "controls/foundation/dropdown_frame.h"
 #include "controls/foundation/object_links.h"
+#include "controls/ribbon/bar_drop_down_painter.h"
 #include "controls/ribbon/bar_extra_glyphs.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/canvas.h"
@@ -63,29 +64,11 @@ TTreeNode* TdxBarTreeView::FindNode(const AnsiString& text) const
     return nullptr;
 }
 
-namespace
-{
-// The control of the combo's link that dropped the tree down, else its first shown control.
-TCustomdxBarComboControl* ActiveControl(TdxBarTreeViewCombo* combo)
-{
-    TCustomdxBarComboControl* shown = nullptr;
-    for (Integer i = 0; i < combo->GetLinkCount(); ++i)
-        if (auto* control = dynamic_cast<TCustomdxBarComboControl*>(GetLinkControl(combo->GetLink(i)))) {
-            if (control->GetDroppedDown())
-                return control;
-            if (shown == nullptr)
-                shown = control;
-        }
-    return shown;
-}
-}  // namespace
 
 TdxBarPainter* TdxBarTreeView::GetPainter() const
 {
-    TCustomdxBarComboControl* control = FIsPopup ? ActiveControl(FCombo) : nullptr;
-    TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
-    if (bar != nullptr && IsLiveBarControl(bar))
-        return bar->GetPainter();
+    if (FIsPopup)
+        return DropDownPainter(FCombo);
     TdxBarManager* manager = FCombo->GetBarManager();
     return manager != nullptr ? manager->GetPainter() : nullptr;
 }
@@ -93,6 +76,9 @@ TdxBarPainter* TdxBarTreeView::GetPainter() const
 void TdxBarTreeView::CreateParams(TCreateParams& params)
 {
     TCustomTreeView::CreateParams(params);
+    // The combo carries client sizes between its drop-down and its dialog's tree; a horizontal bar
+    // that comes and goes with the expanded rows would change them. Cut labels show in tips.
+    params.Style |= TVS_NOHSCROLL;
     if (!FIsPopup)
         return;
     // A top-level tool window above everything, owned by the manager's form so that the tree's
@@ -152,7 +138,7 @@ void TdxBarTreeView::ChooseSelection()
         return;
     }
     TcxObjectLinkGuard comboAlive(FCombo);
-    TCustomdxBarComboControl* control = ActiveControl(FCombo);
+    TCustomdxBarComboControl* control = DroppedDownComboControl(FCombo);
     CloseComboDropDown(control, control != nullptr ? control->GetBarControl() : nullptr, FCombo, true);
     if (comboAlive.Alive())
         FCombo->SelectNode(node);
@@ -213,6 +199,17 @@ void TdxBarTreeView::RepaintFrame()
         SendMessage(Handle(), WM_NCPAINT, 1, 0);
 }
 
+void TdxBarTreeView::PaintFrame()
+{
+    TdxBarPainter* painter = GetPainter();
+    if (painter == nullptr)
+        return;
+    HDC dc = GetWindowDC(Handle());
+    painter->DrawDropDownWindowFrame(dc, Handle(), FCombo->GetAllowResizing(), FGripCorner, FGripRect, FCloseRect,
+                                     FCloseHot, FCloseTracking);
+    ReleaseDC(Handle(), dc);
+}
+
 void TdxBarTreeView::SetCloseHot(bool value)
 {
     if (FCloseHot == value)
@@ -271,9 +268,7 @@ void TdxBarTreeView::WndProc(TMessage& message)
         message.Result = 0;
         return;
     case WM_NCPAINT:
-        DrawDropDownNonClientFrame(Handle(), FCombo->GetAllowResizing(),
-                                   GetPainter() != nullptr && GetPainter()->IsFlatLook(), TcxGripCorner(FGripCorner),
-                                   FGripRect, FCloseRect, FCloseHot, FCloseTracking);
+        PaintFrame();
         return;
     case WM_NCHITTEST:
         NCHitTest(message);
@@ -305,7 +300,7 @@ void TdxBarTreeView::WndProc(TMessage& message)
             ReleaseCapture();
             if (FCloseHot) {
                 FCloseHot = false;
-                TCustomdxBarComboControl* control = ActiveControl(FCombo);
+                TCustomdxBarComboControl* control = DroppedDownComboControl(FCombo);
                 CloseComboDropDown(control, control != nullptr ? control->GetBarControl() : nullptr, FCombo, false);
             } else {
                 RepaintFrame();
@@ -468,7 +463,7 @@ void TdxBarTreeViewCombo::DropDown(int x, int y)
         TCustomdxBarCombo::DropDown(x, y);
         return;
     }
-    TCustomdxBarComboControl* control = ActiveControl(this);
+    TCustomdxBarComboControl* control = DroppedDownComboControl(this);
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
     if (bar == nullptr || !bar->HandleAllocated())
         return;

@@ -62,6 +62,8 @@ protected:
 private:
     bool OnItem(Integer x, Integer y) const;
     void RepaintFrame();
+    // The frame through the bar's painter, which gives back where the grip and close button lie.
+    void PaintFrame();
     void SetCloseHot(bool value);
     void NCCalcSize(TMessage& message);
     void NCHitTest(TMessage& message);

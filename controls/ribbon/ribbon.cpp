@@ -21,6 +21,7 @@
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_group_popups.h"
 #include "controls/ribbon/ribbon_group_button_control.h"
+#include "controls/ribbon/ribbon_group_design_helper.h"
 #include "controls/ribbon/ribbon_quick_access_menu.h"
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/ribbon_controller.h"
@@ -1211,6 +1212,8 @@ void InitializeRibbonUnit()
     InitializeRibbonQuickAccessMenuUnit();
     // Group buttons show on the quick-access toolbar through their own control.
     InitializeRibbonGroupButtonUnit();
+    // Group windows offer their own set of customizing actions.
+    RegisterRibbonGroupDesignHelper();
     // The toolbar panels of ribbon status bars show their toolbars in status toolbar windows.
     InitializeRibbonStatusBarToolbarUnit();
     // Keyboard navigation and the accessibility tree reach the ribbon's parts through these.
@@ -1225,6 +1228,7 @@ void FinalizeRibbonUnit()
     // The quick-access toolbar's customize button and check buttons.
     FinalizeRibbonQuickAccessMenuUnit();
     FinalizeRibbonGroupButtonUnit();
+    UnregisterRibbonGroupDesignHelper();
     FinalizeRibbonStatusBarToolbarUnit();
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_caption_buttons.h"
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_link.h"
@@ -190,28 +191,20 @@ void TdxRibbonCustomBarControl::ContextCommandClick(TObject* sender)
 
 void TdxRibbonCustomBarControl::ShowContextMenu(TdxBarItemLink* link)
 {
-    TdxCustomRibbon* ribbon = GetRibbon();
-    if (ribbon == nullptr)
+    if (GetRibbon() == nullptr)
         return;
-    FContextMenu.reset();
-    auto menu = std::make_unique<TdxRibbonPopupMenu>(nullptr);
-    menu->SetBarManager(GetBarManager());
-    menu->SetRibbon(ribbon);
+    // The design controller's customizing popup, with this window's painter, filled with the
+    // ribbon's commands for the link; a popup without commands is not shown.
     FPopupLink = link;
     try {
-        ItemLinksChanged(menu->GetItemLinks());
+        GetBarDesignController()->ShowCustomizingPopup(
+            GetBarManager(), GetPainter(), link, this,
+            TdxBarFillPopupProc([this](TdxBarItemLinks* links) { ItemLinksChanged(links); }));
     } catch (...) {
         FPopupLink = nullptr;
         throw;
     }
     FPopupLink = nullptr;
-    if (menu->GetItemLinks()->Count() == 0)
-        return;
-    FContextMenu = std::move(menu);
-    POINT cursor;
-    GetCursorPos(&cursor);
-    // The menu stays open on its own; this window keeps it until the next one or its own end.
-    FContextMenu->PopupFromControl(cursor.X, cursor.Y, 0, 0, true, nullptr, false, nullptr);
 }
 
 // --- Group view info ----------------------------------------------------------------------------------

@@ -44,7 +44,6 @@ public:
     // The ribbon's quick-access toolbar, nil without a ribbon.
     TdxRibbonQuickAccessToolbar* GetQuickAccessToolbar();
     // The context menu last opened from this window, nil before the first.
-    TdxRibbonPopupMenu* GetContextMenu() const { return FContextMenu.get(); }
 
     // --- Overrides --------------------------------------------------------------------------------
     TdxBarBehaviorOptions GetBehaviorOptions() override;
@@ -66,7 +65,6 @@ private:
     void ShowContextMenu(TdxBarItemLink* link);
     void ContextCommandClick(TObject* sender);
 
-    std::unique_ptr<TdxRibbonPopupMenu> FContextMenu;  // the last one opened, kept until the next
     TdxBarItemLink* FPopupLink = nullptr;  // the link under the menu being filled
 };
 

@@ -473,7 +473,12 @@ void TCustomTreeView::CreateParams(TCreateParams& params)
 {
     TWinControl::CreateParams(params);
     CreateSubClass(params, kTreeViewClassName);
-    params.Style |= TVS_DISABLEDRAGDROP | TVS_NOTOOLTIPS;
+    if (GetDragMode() != dmAutomatic)
+        params.Style |= TVS_DISABLEDRAGDROP;
+    if (!FToolTips)
+        params.Style |= TVS_NOTOOLTIPS;
+    if (FCheckBoxes)
+        params.Style |= TVS_CHECKBOXES;
     if (FShowButtons)
         params.Style |= TVS_HASBUTTONS;
     if (FShowLines)
@@ -545,8 +550,11 @@ void TCustomTreeView::DestroyWnd()
 {
     // Remaking the window keeps the nodes: their shape is noted, and the old items go unannounced.
     FSaved.clear();
-    for (TTreeNode* node = FTreeNodes->GetFirstNode(); node != nullptr; node = node->GetNext())
+    for (TTreeNode* node = FTreeNodes->GetFirstNode(); node != nullptr; node = node->GetNext()) {
+        if (FCheckBoxes)
+            node->FStateIndex = node->GetChecked() ? 1 : 0;  // the user ticks boxes in the window
         FSaved.push_back({node, node->GetParent(), node->GetExpanded()});
+    }
     FSavedSelected = GetSelected();
     FRecreating = true;
     TWinControl::DestroyWnd();
@@ -882,6 +890,8 @@ void TCustomTreeView::CNNotify(TMessage& message)
             break;
         std::unique_ptr<TTreeNode> node = std::move(it->second);
         FTreeNodes->FNodes.erase(it);
+        if (FDragNode == node.get())
+            FDragNode = nullptr;
         node->FDeleting = true;
         Delete(node.get());
         break;
@@ -901,6 +911,23 @@ void TCustomTreeView::CNNotify(TMessage& message)
         }
         break;
     }
+    case TVN_BEGINLABELEDIT: {
+        TTreeNode* node = FTreeNodes->NodeOf(reinterpret_cast<NMTVDISPINFO*>(header)->item.hItem);
+        message.Result = node != nullptr && CanEdit(node) ? 0 : 1;
+        break;
+    }
+    case TVN_ENDLABELEDIT: {
+        const TVITEM& item = reinterpret_cast<NMTVDISPINFO*>(header)->item;
+        TTreeNode* node = FTreeNodes->NodeOf(item.hItem);
+        if (node != nullptr && item.pszText != nullptr)
+            Edit(node, AnsiString(item.pszText));
+        break;  // the node has taken the text itself
+    }
+    case TVN_BEGINDRAG:
+        FDragNode = FTreeNodes->NodeOf(nm->itemNew.hItem);
+        if (FDragNode != nullptr && GetDragMode() == dmAutomatic)
+            BeginDrag(true);
+        break;
     case NM_CLICK:
         Click();
         break;
@@ -948,3 +975,102 @@ void ClassDescription<TTreeView>::Describe(TClassTables& t)
     t.Field("OnDeletion", &TCustomTreeView::OnDeletion);
 }
 IMPLEMENT_CLASS(TTreeView)
+
+// --- Check boxes, label editing, tips and dragging ------------------------------------------------
+
+bool TTreeNode::GetChecked() const
+{
+    TVITEM item;
+    item.mask = TVIF_STATE;
+    item.hItem = FItemId;
+    item.stateMask = TVIS_STATEIMAGEMASK;
+    if (SendMessage(Handle(), TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)) == 0)
+        return false;
+    return ((item.state & TVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+void TTreeNode::SetChecked(bool value)
+{
+    SetStateIndex(value ? 1 : 0);
+}
+
+bool TTreeNode::EditText()
+{
+    return SendMessage(Handle(), TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(FItemId)) != 0;
+}
+
+void TTreeNode::EndEdit(bool cancel)
+{
+    SendMessage(Handle(), TVM_ENDEDITLABELNOW, cancel ? 1 : 0, 0);
+}
+
+bool TCustomTreeView::CanEdit(TTreeNode* node)
+{
+    bool allow = true;
+    if (OnEditing)
+        OnEditing(this, node, allow);
+    return allow;
+}
+
+void TCustomTreeView::Edit(TTreeNode* node, AnsiString text)
+{
+    if (OnEdited)
+        OnEdited(this, node, text);
+    node->SetText(text);
+}
+
+bool TCustomTreeView::IsEditing() const
+{
+    return HandleAllocated() && SendMessage(FHandle, TVM_GETEDITCONTROL, 0, 0) != 0;
+}
+
+void TCustomTreeView::SetCheckBoxes(bool value)
+{
+    if (value == FCheckBoxes)
+        return;
+    FCheckBoxes = value;
+    RecreateWnd();
+}
+
+void TCustomTreeView::SetToolTips(bool value)
+{
+    if (value == FToolTips)
+        return;
+    FToolTips = value;
+    RecreateWnd();
+}
+
+void TCustomTreeView::SetDragMode(TDragMode value)
+{
+    if (value == GetDragMode())
+        return;
+    TWinControl::SetDragMode(value);
+    RecreateWnd();
+}
+
+TTreeNode* TCustomTreeView::GetDropTarget() const
+{
+    if (!HandleAllocated())
+        return nullptr;
+    return FTreeNodes->NodeOf(reinterpret_cast<HTREEITEM>(SendMessage(FHandle, TVM_GETNEXTITEM, TVGN_DROPHILITE, 0)));
+}
+
+void TCustomTreeView::SetDropTarget(TTreeNode* value)
+{
+    if (HandleAllocated())
+        SendMessage(FHandle, TVM_SELECTITEM, TVGN_DROPHILITE,
+                    reinterpret_cast<LPARAM>(value != nullptr ? value->FItemId : nullptr));
+}
+
+void TCustomTreeView::WndProc(TMessage& message)
+{
+    // The window sees the press itself and reports a drag once the pointer moves on
+    // (TVN_BEGINDRAG), instead of the control starting one at every press.
+    if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && GetDragMode() == dmAutomatic &&
+        !ComponentState().Contains(csDesigning)) {
+        FDragNode = nullptr;
+        DefaultHandler(&message);
+        return;
+    }
+    TWinControl::WndProc(message);
+}

@@ -95,6 +95,13 @@ public:
     void MakeVisible();
     // The item's row, or only its label; empty when it is not shown.
     TRect DisplayRect(bool textOnly) const;
+    // The ticked state of the node's check box, while the tree shows check boxes.
+    bool GetChecked() const;
+    void SetChecked(bool value);
+    // Opens the edit over the label (false when the tree is read-only or OnEditing refuses);
+    // EndEdit closes it, taking the text unless cancelled.
+    bool EditText();
+    void EndEdit(bool cancel);
     void Delete();
     void DeleteChildren();
     bool AlphaSort(bool recurse = false);
@@ -174,6 +181,8 @@ using TTVChangingEvent = TDelegate<void(TObject* sender, TTreeNode* node, bool& 
 using TTVExpandingEvent = TDelegate<void(TObject* sender, TTreeNode* node, bool& allowExpansion)>;
 using TTVCollapsingEvent = TDelegate<void(TObject* sender, TTreeNode* node, bool& allowCollapse)>;
 using TTVExpandedEvent = TDelegate<void(TObject* sender, TTreeNode* node)>;
+using TTVEditingEvent = TDelegate<void(TObject* sender, TTreeNode* node, bool& allowEdit)>;
+using TTVEditedEvent = TDelegate<void(TObject* sender, TTreeNode* node, AnsiString& text)>;
 using TTVCompareEvent = TDelegate<void(TObject* sender, TTreeNode* node1, TTreeNode* node2, Integer data, Integer& compare)>;
 
 // A tree of nodes over the standard tree view window.
@@ -209,6 +218,17 @@ public:
     void SetSortType(TSortType value);
     TBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle value);
+    bool GetCheckBoxes() const { return FCheckBoxes; }
+    void SetCheckBoxes(bool value);
+    // Tips show labels that the window's edges cut.
+    bool GetToolTips() const { return FToolTips; }
+    void SetToolTips(bool value);
+    // With dmAutomatic a press on a node that moves on starts dragging the node (GetDragNode).
+    void SetDragMode(TDragMode value) override;
+    TTreeNode* GetDragNode() const { return FDragNode; }
+    TTreeNode* GetDropTarget() const;
+    void SetDropTarget(TTreeNode* value);
+    bool IsEditing() const;
     TTreeNode* GetSelected() const;
     void SetSelected(TTreeNode* value);
     TTreeNode* GetTopItem() const;
@@ -228,6 +248,8 @@ public:
     TTVExpandedEvent OnCollapsed;
     TTVExpandedEvent OnDeletion;
     TTVCompareEvent OnCompare;
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
     TTVExpandedEvent OnGetImageIndex;
     TTVExpandedEvent OnGetSelectedIndex;
 
@@ -240,6 +262,9 @@ protected:
     virtual void Change(TTreeNode* node);
     virtual bool CanExpand(TTreeNode* node);
     virtual void Expand(TTreeNode* node);
+    virtual bool CanEdit(TTreeNode* node);
+    // The edited text, which OnEdited may change, becomes the node's.
+    virtual void Edit(TTreeNode* node, AnsiString text);
     virtual bool CanCollapse(TTreeNode* node);
     virtual void Collapse(TTreeNode* node);
     // The node's item is gone: OnDeletion, then the node is freed.
@@ -253,6 +278,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void CNNotify(TMessage& message);
+    void WndProc(TMessage& message) override;
     void ImageListChange(TObject* sender);
     void Notification(TComponent* component, TOperation operation) override;
     bool IsRecreating() const { return FRecreating; }
@@ -274,6 +300,9 @@ private:
     bool FRowSelect = false;
     TSortType FSortType = stNone;
     TBorderStyle FBorderStyle = bsSingle;
+    bool FCheckBoxes = false;
+    bool FToolTips = true;
+    TTreeNode* FDragNode = nullptr;
     bool FRecreating = false;
     // The shape kept while the window is remade: each node with its parent, in tree order.
     struct SavedNode

@@ -1,14 +1,17 @@
 #include "platform/user/tree_view_control.h"
 
 #include "platform/rtl/collation.h"
+#include "platform/user/control_parent.h"
 #include "platform/user/messages.h"
 #include "platform/user/scroll_bars.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/tree_view_internal.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -71,8 +74,6 @@ int RowOf(Tree& tree, const Node* node)
     return it == rows.end() ? -1 : int(it - rows.begin());
 }
 
-namespace
-{
 Node* NodeOf(Tree& tree, HTREEITEM item)
 {
     auto it = tree.Nodes.find(reinterpret_cast<std::uintptr_t>(item));
@@ -151,6 +152,46 @@ void UpdateScrollBar(Tree& tree)
     SetScrollInfo(tree.Wnd, SB_VERT, &info, tree.Redraw);
 }
 
+// The horizontal range follows the widest shown row; it is measured lazily, before a paint, so
+// that filling a tree row by row does not measure every row each time.
+void UpdateHorizontalScrollBar(Tree& tree)
+{
+    tree.ExtentDirty = false;
+    if (tree.Has(TVS_NOHSCROLL)) {
+        tree.Left = 0;
+        return;
+    }
+    const int width = ContentWidth(tree);
+    const int client = Client(tree).Width();
+    tree.Left = std::clamp(tree.Left, 0, std::max(0, width - client));
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, width - 1);
+    info.nPage = UINT(std::max(1, client));
+    info.nPos = tree.Left;
+    SetScrollInfo(tree.Wnd, SB_HORZ, &info, tree.Redraw);
+}
+
+void SetLeft(Tree& tree, int left)
+{
+    if (tree.Has(TVS_NOHSCROLL))
+        return;
+    left = std::clamp(left, 0, std::max(0, ContentWidth(tree) - Client(tree).Width()));
+    if (left == tree.Left)
+        return;
+    tree.Left = left;
+    HideTip(tree);
+    tree.ExtentDirty = true;
+    Invalidate(tree);
+}
+
+void TextChanged(Tree& tree, Node* node)
+{
+    node->TextWidth = -1;
+    tree.ExtentDirty = true;
+    Invalidate(tree);
+}
+
 void SetTop(Tree& tree, int top)
 {
     top = std::clamp(top, 0, MaxTop(tree));
@@ -165,6 +206,7 @@ void SetTop(Tree& tree, int top)
 void RowsChanged(Tree& tree)
 {
     tree.RowsDirty = true;
+    tree.ExtentDirty = true;
     tree.Top = std::clamp(tree.Top, 0, MaxTop(tree));
     UpdateScrollBar(tree);
     Invalidate(tree);
@@ -189,6 +231,13 @@ void EnsureVisible(Tree& tree, Node* node)
         SetTop(tree, row);
     else if (row >= tree.Top + visible)
         SetTop(tree, row - visible + 1);
+    // Across: the label's start comes into view, and its end too when the window is wide enough.
+    const TRect label = LayoutRow(tree, node, RowOf(tree, node)).Label;
+    const int width = Client(tree).Width();
+    if (label.Left < 0 || label.Width() > width)
+        SetLeft(tree, tree.Left + label.Left);
+    else if (label.Right > width)
+        SetLeft(tree, tree.Left + label.Right - width);
 }
 
 bool IsInside(const Node* node, const Node* ancestor)
@@ -199,6 +248,8 @@ bool IsInside(const Node* node, const Node* ancestor)
     return false;
 }
 
+namespace
+{
 // Moves the selection; the parent may refuse it. Answers whether the selection is now node.
 bool Select(Tree& tree, Node* node, UINT action)
 {
@@ -279,6 +330,8 @@ HTREEITEM Insert(Tree& tree, const TVINSERTSTRUCT& is)
         node->State = item.state & item.stateMask & ~TVIS_SELECTED;
     if (item.mask & TVIF_CHILDREN)
         node->ChildrenFlag = item.cChildren;
+    if (tree.Has(TVS_CHECKBOXES) && node->StateImage() == 0)
+        node->State |= INDEXTOSTATEIMAGEMASK(1);  // a new item's box is clear
     if (is.hInsertAfter == TVI_FIRST) {
         at = 0;
     } else if (is.hInsertAfter == TVI_SORT) {
@@ -331,10 +384,16 @@ void DeleteBranch(Tree& tree, Node* node, bool moveSelection)
         if (!node->Children.empty() && node->Children.back() == child)
             break;  // the parent deleted it already while it was told
     }
+    if (tree.Editing == node)
+        EndLabelEdit(tree, true);
+    if (tree.TipNode == node)
+        HideTip(tree);
     if (tree.Selected == node)
         tree.Selected = nullptr;
     if (tree.DropHighlight == node)
         tree.DropHighlight = nullptr;
+    if (tree.DragCandidate == node)
+        tree.DragCandidate = nullptr;
     NotifyTree(tree, TVN_DELETEITEM, 0, node, nullptr);
     auto found = tree.Nodes.find(reinterpret_cast<std::uintptr_t>(node->Id));
     if (found == tree.Nodes.end())
@@ -420,6 +479,8 @@ LRESULT GetNextItem(Tree& tree, UINT relation, Node* node)
     return result != nullptr ? reinterpret_cast<LRESULT>(result->Id) : 0;
 }
 
+}  // namespace
+
 void HitTest(Tree& tree, TVHITTESTINFO& info)
 {
     info.flags = 0;
@@ -458,6 +519,8 @@ void HitTest(Tree& tree, TVHITTESTINFO& info)
         info.flags = TVHT_ONITEMRIGHT;
 }
 
+namespace
+{
 TPoint PointOf(LPARAM lParam)
 {
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -470,14 +533,28 @@ void TakeFocus(Tree& tree)
         SetFocus(tree.Wnd);
 }
 
+void CancelEditTimer(Tree& tree)
+{
+    if (tree.EditTimer)
+        KillTimer(tree.Wnd, kLabelEditTimer);
+    tree.EditTimer = false;
+    tree.EditCandidate = nullptr;
+}
+
 void OnButtonDown(Tree& tree, LPARAM lParam, bool doubleClick)
 {
+    // The label was already the focused selection: a click on it (not a double click) edits it.
+    const bool wasFocused = tree.Focused;
+    Node* wasSelected = tree.Selected;
+    CancelEditTimer(tree);
+    EndLabelEdit(tree, false);
     TakeFocus(tree);
     TVHITTESTINFO info;
     info.pt = PointOf(lParam);
     HitTest(tree, info);
     Node* node = NodeOf(tree, info.hItem);
     tree.Pressed = true;
+    tree.DragCandidate = nullptr;
     if (doubleClick) {
         tree.Pressed = false;
         if (NotifyCode(tree, NM_DBLCLK) != 0)
@@ -493,6 +570,17 @@ void OnButtonDown(Tree& tree, LPARAM lParam, bool doubleClick)
         Expand(tree, node, TVE_TOGGLE, true, TVC_BYMOUSE);
         return;
     }
+    if ((info.flags & TVHT_ONITEM) && !tree.Has(TVS_DISABLEDRAGDROP)) {
+        tree.DragCandidate = node;
+        tree.DragFrom = info.pt;
+        tree.DragRight = false;
+    }
+    if ((info.flags & TVHT_ONITEMSTATEICON) && tree.Has(TVS_CHECKBOXES)) {
+        ToggleCheck(tree, node);
+        return;
+    }
+    if ((info.flags & TVHT_ONITEMLABEL) && tree.Has(TVS_EDITLABELS) && wasFocused && node == wasSelected)
+        tree.EditCandidate = node;
     const bool onRow = tree.Has(TVS_FULLROWSELECT) && (info.flags & (TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT));
     if ((info.flags & TVHT_ONITEM) || onRow)
         Select(tree, node, TVC_BYMOUSE);
@@ -500,10 +588,74 @@ void OnButtonDown(Tree& tree, LPARAM lParam, bool doubleClick)
 
 void OnButtonUp(Tree& tree)
 {
+    tree.DragCandidate = nullptr;
     if (!tree.Pressed)
         return;
     tree.Pressed = false;
+    if (tree.EditCandidate != nullptr) {
+        // Waits out the double-click time, so that a double click toggles instead.
+        tree.EditTimer = SetTimer(tree.Wnd, kLabelEditTimer, GetDoubleClickTime(), nullptr) != 0;
+        if (!tree.EditTimer)
+            tree.EditCandidate = nullptr;
+    }
     NotifyCode(tree, NM_CLICK);
+}
+
+void OnEditTimer(Tree& tree)
+{
+    Node* node = tree.EditCandidate;
+    CancelEditTimer(tree);
+    if (node != nullptr && node == tree.Selected && tree.Focused)
+        BeginLabelEdit(tree, node);
+}
+
+void OnRightButtonDown(Tree& tree, LPARAM lParam)
+{
+    TakeFocus(tree);
+    TVHITTESTINFO info;
+    info.pt = PointOf(lParam);
+    HitTest(tree, info);
+    tree.DragCandidate = nullptr;
+    if ((info.flags & TVHT_ONITEM) && !tree.Has(TVS_DISABLEDRAGDROP)) {
+        tree.DragCandidate = NodeOf(tree, info.hItem);
+        tree.DragFrom = info.pt;
+        tree.DragRight = true;
+    }
+}
+
+// A press that moves past the drag distance starts a drag: the parent hears of it and takes over.
+bool StartDragOnMove(Tree& tree, WPARAM keys, const TPoint& p)
+{
+    Node* node = tree.DragCandidate;
+    if (node == nullptr || (keys & (tree.DragRight ? MK_RBUTTON : MK_LBUTTON)) == 0)
+        return false;
+    if (std::abs(p.X - tree.DragFrom.X) <= GetSystemMetrics(SM_CXDRAG) &&
+        std::abs(p.Y - tree.DragFrom.Y) <= GetSystemMetrics(SM_CYDRAG))
+        return true;
+    tree.DragCandidate = nullptr;
+    tree.Pressed = false;  // the release ends the drag, not a click
+    CancelEditTimer(tree);
+    HideTip(tree);
+    NMTREEVIEW nm;
+    Describe(node, nm.itemNew);
+    nm.ptDrag = tree.DragFrom;
+    Notify(tree, nm.hdr, tree.DragRight ? TVN_BEGINRDRAG : TVN_BEGINDRAG);
+    return true;
+}
+
+void OnMouseMove(Tree& tree, WPARAM keys, LPARAM lParam)
+{
+    const TPoint p = PointOf(lParam);
+    if (StartDragOnMove(tree, keys, p))
+        return;
+    if (!tree.TrackingLeave) {
+        TRACKMOUSEEVENT track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = tree.Wnd;
+        tree.TrackingLeave = TrackMouseEvent(&track) != FALSE;
+    }
+    if ((keys & (MK_LBUTTON | MK_RBUTTON)) == 0)
+        UpdateTip(tree, p);
 }
 
 void OnKeyDown(Tree& tree, WPARAM key)
@@ -560,6 +712,14 @@ void OnKeyDown(Tree& tree, WPARAM key)
     case VK_RETURN:
         NotifyCode(tree, NM_RETURN);
         return;
+    case VK_F2:
+        if (tree.Has(TVS_EDITLABELS))
+            BeginLabelEdit(tree, current);
+        return;
+    case VK_SPACE:
+        if (tree.Has(TVS_CHECKBOXES) && current != nullptr)
+            ToggleCheck(tree, current);
+        return;
     default:
         return;
     }
@@ -567,8 +727,27 @@ void OnKeyDown(Tree& tree, WPARAM key)
         Select(tree, target, TVC_BYKEYBOARD);
 }
 
+void OnHorizontalScroll(Tree& tree, WPARAM wParam)
+{
+    EndLabelEdit(tree, false);
+    const int line = std::max(1, FontLineHeight(tree.Font) / 2);
+    const int page = std::max(1, Client(tree).Width() - line);
+    switch (LOWORD(wParam)) {
+    case SB_LINELEFT: SetLeft(tree, tree.Left - line); break;
+    case SB_LINERIGHT: SetLeft(tree, tree.Left + line); break;
+    case SB_PAGELEFT: SetLeft(tree, tree.Left - page); break;
+    case SB_PAGERIGHT: SetLeft(tree, tree.Left + page); break;
+    case SB_LEFT: SetLeft(tree, 0); break;
+    case SB_RIGHT: SetLeft(tree, ContentWidth(tree)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetLeft(tree, int(HIWORD(wParam))); break;
+    default: break;
+    }
+}
+
 void OnScroll(Tree& tree, WPARAM wParam)
 {
+    EndLabelEdit(tree, false);
     const int page = std::max(1, FullRows(tree) - 1);
     switch (LOWORD(wParam)) {
     case SB_LINEUP: SetTop(tree, tree.Top - 1); break;
@@ -615,8 +794,10 @@ LRESULT SetItem(Tree& tree, const TVITEM* item)
     Node* node = NodeOf(tree, item->hItem);
     if (node == nullptr)
         return FALSE;
-    if ((item->mask & TVIF_TEXT) && item->pszText != nullptr)
+    if ((item->mask & TVIF_TEXT) && item->pszText != nullptr) {
         node->Text = item->pszText;
+        TextChanged(tree, node);
+    }
     if (item->mask & TVIF_IMAGE)
         node->Image = item->iImage;
     if (item->mask & TVIF_SELECTEDIMAGE)
@@ -713,6 +894,7 @@ LRESULT TreeMessage(Tree& tree, UINT msg, WPARAM wParam, LPARAM lParam)
         return tree.Indent;
     case TVM_SETINDENT:
         tree.Indent = std::max(int(wParam), kTreeButtonSize + 4);
+        tree.ExtentDirty = true;
         Invalidate(tree);
         return 0;
     case TVM_GETIMAGELIST:
@@ -749,6 +931,18 @@ LRESULT TreeMessage(Tree& tree, UINT msg, WPARAM wParam, LPARAM lParam)
         return SetItem(tree, reinterpret_cast<const TVITEM*>(lParam));
     case TVM_GETVISIBLECOUNT:
         return FullRows(tree);
+    case TVM_EDITLABEL:
+        return reinterpret_cast<LRESULT>(
+            tree.Has(TVS_EDITLABELS) ? BeginLabelEdit(tree, NodeOf(tree, reinterpret_cast<HTREEITEM>(lParam))) : nullptr);
+    case TVM_GETEDITCONTROL:
+        return reinterpret_cast<LRESULT>(tree.EditWnd);
+    case TVM_ENDEDITLABELNOW: {
+        const bool was = tree.Editing != nullptr;
+        EndLabelEdit(tree, wParam != 0);
+        return was ? TRUE : FALSE;
+    }
+    case TVM_GETTOOLTIPS:
+        return reinterpret_cast<LRESULT>(tree.TipWnd);
     case TVM_HITTEST: {
         auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
         if (info == nullptr)
@@ -832,6 +1026,8 @@ LRESULT TreeViewWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         // The items go while the parent can still hear about them.
         tree.Destroying = true;
+        EndLabelEdit(tree, true);
+        DestroyTip(tree);
         DeleteAll(tree);
         return DefWindowProc(wnd, msg, wParam, lParam);
     case WM_NCDESTROY:
@@ -842,16 +1038,21 @@ LRESULT TreeViewWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         tree.Top = std::clamp(tree.Top, 0, MaxTop(tree));
+        tree.ExtentDirty = true;
         UpdateScrollBar(tree);
         Invalidate(tree);
         return 0;
     case WM_PAINT:
+        if (tree.ExtentDirty)
+            UpdateHorizontalScrollBar(tree);
         Paint(tree);
         return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:
         tree.Font = reinterpret_cast<HFONT>(wParam);
+        for (auto& entry : tree.Nodes)
+            entry.second->TextWidth = -1;
         RowsChanged(tree);
         return 0;
     case WM_GETFONT:
@@ -887,11 +1088,41 @@ LRESULT TreeViewWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         OnButtonUp(tree);
         return 0;
+    case WM_RBUTTONDOWN:
+        OnRightButtonDown(tree, lParam);
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    case WM_RBUTTONUP:
+        tree.DragCandidate = nullptr;
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    case WM_MOUSEMOVE:
+        OnMouseMove(tree, wParam, lParam);
+        return 0;
+    case WM_MOUSELEAVE:
+        tree.TrackingLeave = false;
+        HideTip(tree);
+        return 0;
+    case WM_SHOWWINDOW:
+        // A drop-down tree that closes takes its tip along; no leave comes then.
+        if (wParam == FALSE)
+            HideTip(tree);
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+        if (!tree.Has(WS_VISIBLE))
+            HideTip(tree);
+        return DefWindowProc(wnd, msg, wParam, lParam);
+    case WM_TIMER:
+        if (wParam == kLabelEditTimer)
+            OnEditTimer(tree);
+        return 0;
     case WM_MOUSEWHEEL:
+        EndLabelEdit(tree, false);
         SetTop(tree, tree.Top - static_cast<short>(HIWORD(wParam)) / 120 * 3);
         return 0;
     case WM_VSCROLL:
         OnScroll(tree, wParam);
+        return 0;
+    case WM_HSCROLL:
+        OnHorizontalScroll(tree, wParam);
         return 0;
     case WM_ENABLE:
         InvalidateRect(wnd, nullptr, TRUE);

@@ -10,6 +10,16 @@
 // and plus/minus buttons, one item selected, scrolled vertically by rows. Driven by the TVM_
 // messages; it reports to its parent with WM_NOTIFY and the TVN_ and NM_ codes.
 //
+// With TVS_EDITLABELS a click on the label of the item that was already selected (after the
+// double-click time, so that a double click does not start it) or F2 opens an edit over the label:
+// TVN_BEGINLABELEDIT may refuse it; Enter or leaving the edit ends it, Esc cancels, and
+// TVN_ENDLABELEDIT (pszText nil when cancelled) takes the new text when the parent answers
+// non-zero. A press on an item that moves past the drag distance sends TVN_BEGINDRAG (or
+// TVN_BEGINRDRAG for the right button) unless TVS_DISABLEDRAGDROP. TVS_CHECKBOXES shows a
+// check box as each item's state image, toggled by a click on it or Space. Unless
+// TVS_NOTOOLTIPS, a label cut by the window's edge shows whole in a tip while the pointer is
+// on it. Rows wider than the window scroll horizontally unless TVS_NOHSCROLL.
+//
 // Notifications follow the user: clicks and keys that expand, collapse or select send
 // TVN_ITEMEXPANDING/TVN_ITEMEXPANDED and TVN_SELCHANGING/TVN_SELCHANGED; TVM_EXPAND expands
 // silently, TVM_SELECTITEM notifies (with the action TVC_UNKNOWN). Every deleted item is
@@ -28,8 +38,10 @@ inline constexpr DWORD TVS_EDITLABELS = 0x0008;
 inline constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
 inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
 inline constexpr DWORD TVS_NOTOOLTIPS = 0x0080;
+inline constexpr DWORD TVS_CHECKBOXES = 0x0100;
 inline constexpr DWORD TVS_TRACKSELECT = 0x0200;
 inline constexpr DWORD TVS_FULLROWSELECT = 0x1000;
+inline constexpr DWORD TVS_NOHSCROLL = 0x8000;
 
 // Messages.
 inline constexpr UINT TV_FIRST = 0x1100;
@@ -46,11 +58,15 @@ inline constexpr UINT TVM_GETNEXTITEM = TV_FIRST + 10;
 inline constexpr UINT TVM_SELECTITEM = TV_FIRST + 11;
 inline constexpr UINT TVM_GETITEM = TV_FIRST + 12;
 inline constexpr UINT TVM_SETITEM = TV_FIRST + 13;
+inline constexpr UINT TVM_EDITLABEL = TV_FIRST + 14;
+inline constexpr UINT TVM_GETEDITCONTROL = TV_FIRST + 15;
 inline constexpr UINT TVM_GETVISIBLECOUNT = TV_FIRST + 16;
 inline constexpr UINT TVM_HITTEST = TV_FIRST + 17;
 inline constexpr UINT TVM_SORTCHILDREN = TV_FIRST + 19;
 inline constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
 inline constexpr UINT TVM_SORTCHILDRENCB = TV_FIRST + 21;
+inline constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;
+inline constexpr UINT TVM_GETTOOLTIPS = TV_FIRST + 25;
 inline constexpr UINT TVM_SETITEMHEIGHT = TV_FIRST + 27;
 inline constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
 inline constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
@@ -125,7 +141,11 @@ inline constexpr UINT TVN_SELCHANGED = TVN_FIRST - 2;
 inline constexpr UINT TVN_GETDISPINFO = TVN_FIRST - 3;
 inline constexpr UINT TVN_ITEMEXPANDING = TVN_FIRST - 5;
 inline constexpr UINT TVN_ITEMEXPANDED = TVN_FIRST - 6;
+inline constexpr UINT TVN_BEGINDRAG = TVN_FIRST - 7;
+inline constexpr UINT TVN_BEGINRDRAG = TVN_FIRST - 8;
 inline constexpr UINT TVN_DELETEITEM = TVN_FIRST - 9;
+inline constexpr UINT TVN_BEGINLABELEDIT = TVN_FIRST - 10;
+inline constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 11;
 inline constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
 
 // How a selection changed (NMTREEVIEW::action).
@@ -191,6 +211,10 @@ struct NMTVKEYDOWN
     WORD wVKey = 0;
     UINT flags = 0;
 };
+
+// The check boxes of TVS_CHECKBOXES are state images 1 (clear) and 2 (ticked); without a state
+// image list of its own the tree draws them, in a square of this size.
+inline constexpr int kTreeCheckBoxSize = 13;
 
 // The width of the plus/minus box of an expandable item (odd, so the sign sits in its middle).
 inline constexpr int kTreeButtonSize = 9;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/rtl/ansi_string.h"
+#include "platform/user/messages.h"
 #include "platform/user/tree_view_control.h"
+#include "platform/user/window_api.h"
 
 #include <cstdint>
 #include <map>
@@ -24,6 +26,7 @@ struct Node
     UINT State = 0;
     int ChildrenFlag = 0;  // cChildren: 1 shows a button before any child is added
     LPARAM Param = 0;
+    int TextWidth = -1;  // the label text's width in the tree's font; -1 until measured
 
     bool Expanded() const { return (State & TVIS_EXPANDED) != 0; }
     int StateImage() const { return int((State & TVIS_STATEIMAGEMASK) >> 12); }
@@ -71,6 +74,22 @@ struct Tree
     bool Pressed = false;  // the left button went down in the window
     std::vector<Node*> Rows;  // the shown rows in order, rebuilt when RowsDirty
     bool RowsDirty = true;
+    int Left = 0;              // the horizontal scroll position in pixels
+    bool ExtentDirty = true;   // the widest row must be measured again before the next paint
+    // Label editing: the edit over the label, the item it edits and the edit's own procedure.
+    HWND EditWnd = nullptr;
+    Node* Editing = nullptr;
+    WNDPROC EditProc = nullptr;
+    Node* EditCandidate = nullptr;  // a click on the selected label edits it once the
+    bool EditTimer = false;         // double-click time has passed
+    // A press that may become a drag: the item, where it went down and with which button.
+    Node* DragCandidate = nullptr;
+    TPoint DragFrom;
+    bool DragRight = false;
+    // The tip that shows a label cut by the window's edge, and the item it shows.
+    HWND TipWnd = nullptr;
+    Node* TipNode = nullptr;
+    bool TrackingLeave = false;
 
     DWORD Style() const;
     bool Has(DWORD style) const { return (Style() & style) != 0; }
@@ -85,6 +104,38 @@ bool HasChildren(const Node* node);
 // The images an item shows, asking the parent for callback images.
 int ShownImage(Tree& tree, Node* node, bool selected);
 RowLayout LayoutRow(Tree& tree, Node* node, int row);
+int LabelTextWidth(Tree& tree, Node* node);
+// The widest shown row from the tree's left edge, unscrolled.
+int ContentWidth(Tree& tree);
 void Paint(Tree& tree);
+
+// Shared by the model and the pieces beside it.
+Node* NodeOf(Tree& tree, HTREEITEM item);
+bool IsInside(const Node* node, const Node* ancestor);
+void Invalidate(Tree& tree);
+LRESULT Notify(Tree& tree, NMHDR& header, UINT code);
+LRESULT NotifyTree(Tree& tree, UINT code, UINT action, const Node* oldNode, const Node* newNode);
+void Describe(const Node* node, TVITEM& item);
+void EnsureVisible(Tree& tree, Node* node);
+void SetLeft(Tree& tree, int left);
+void HitTest(Tree& tree, TVHITTESTINFO& info);
+// The text changed (or the font): the label is measured again and the extent with it.
+void TextChanged(Tree& tree, Node* node);
+
+// Label editing (tree_view_label_edit.cpp).
+HWND BeginLabelEdit(Tree& tree, Node* node);
+void EndLabelEdit(Tree& tree, bool cancel);
+inline constexpr UINT_PTR kLabelEditTimer = 1;
+
+// Tips for cut labels (tree_view_tips.cpp).
+void UpdateTip(Tree& tree, const TPoint& client);
+void HideTip(Tree& tree);
+void DestroyTip(Tree& tree);
+
+// Check boxes (tree_view_check_boxes.cpp): the state image size and the toggling.
+bool DrawsOwnCheckBoxes(const Tree& tree);
+TSize StateImageSize(const Tree& tree);
+void DrawCheckBox(HDC dc, const TRect& slot, int stateImage);
+void ToggleCheck(Tree& tree, Node* node);
 
 }  // namespace tree_view

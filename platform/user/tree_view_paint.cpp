@@ -21,24 +21,33 @@ int ItemHeight(const Tree& tree)
         return tree.FixedItemHeight;
     int height = FontLineHeight(tree.Font) + 3;
     height = std::max(height, ImageListSize(tree.Images).cy + 1);
-    height = std::max(height, ImageListSize(tree.StateImages).cy + 1);
+    height = std::max(height, StateImageSize(tree).cy + 1);
     // Even rows keep the dotted lines of one row in step with the next.
     return height + (height & 1);
 }
 
-namespace
+int LabelTextWidth(Tree& tree, Node* node)
 {
-int TextWidth(const Tree& tree, const AnsiString& text)
-{
+    if (node->TextWidth >= 0)
+        return node->TextWidth;
     HDC dc = GetDC(tree.Wnd);
     HGDIOBJ old = SelectObject(dc, ControlFontOr(tree.Font));
     TSize size{};
-    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+    GetTextExtentPoint32(dc, node->Text.c_str(), int(node->Text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(tree.Wnd, dc);
+    node->TextWidth = size.cx;
     return size.cx;
 }
-}  // namespace
+
+int ContentWidth(Tree& tree)
+{
+    int width = 0;
+    const std::vector<Node*>& rows = Rows(tree);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        width = std::max(width, LayoutRow(tree, rows[row], int(row)).Label.Right + tree.Left);
+    return width;
+}
 
 RowLayout LayoutRow(Tree& tree, Node* node, int row)
 {
@@ -50,12 +59,12 @@ RowLayout LayoutRow(Tree& tree, Node* node, int row)
     const int rootColumn = tree.Has(TVS_LINESATROOT) ? 1 : 0;
     const int level = node->Level();
     l.HasColumn = level + rootColumn > 0;
-    l.ContentLeft = (level + rootColumn) * tree.Indent;
+    l.ContentLeft = (level + rootColumn) * tree.Indent - tree.Left;
     l.ColumnLeft = l.ContentLeft - tree.Indent;
     l.HasButton = l.HasColumn && tree.Has(TVS_HASBUTTONS) && HasChildren(node);
     int x = l.ContentLeft;
-    if (tree.StateImages != nullptr && node->StateImage() > 0) {
-        const TSize s = ImageListSize(tree.StateImages);
+    if ((tree.StateImages != nullptr || DrawsOwnCheckBoxes(tree)) && node->StateImage() > 0) {
+        const TSize s = StateImageSize(tree);
         l.StateIcon = {x, top + (height - s.cy) / 2, x + s.cx, top + (height - s.cy) / 2 + s.cy};
         x += s.cx;
     }
@@ -64,7 +73,7 @@ RowLayout LayoutRow(Tree& tree, Node* node, int row)
         l.Icon = {x, top + (height - s.cy) / 2, x + s.cx, top + (height - s.cy) / 2 + s.cy};
         x += s.cx + 1;
     }
-    l.Label = {x, top, x + TextWidth(tree, node->Text) + 4, top + height};
+    l.Label = {x, top, x + LabelTextWidth(tree, node) + 4, top + height};
     return l;
 }
 
@@ -77,17 +86,17 @@ COLORREF LineColor()
 
 // Every other pixel, on a grid fixed to the tree rather than to the window, so that scrolled
 // rows keep their dots where they were.
-void DottedVertical(HDC dc, int x, int top, int bottom, COLORREF color)
+void DottedVertical(HDC dc, int x, int top, int bottom, COLORREF color, int phase)
 {
     for (int y = top; y < bottom; ++y)
-        if (((x + y) & 1) == 0)
+        if (((x + y + phase) & 1) == 0)
             SetPixelV(dc, x, y, color);
 }
 
-void DottedHorizontal(HDC dc, int left, int right, int y, COLORREF color)
+void DottedHorizontal(HDC dc, int left, int right, int y, COLORREF color, int phase)
 {
     for (int x = left; x < right; ++x)
-        if (((x + y) & 1) == 0)
+        if (((x + y + phase) & 1) == 0)
             SetPixelV(dc, x, y, color);
 }
 
@@ -129,12 +138,12 @@ void DrawLines(Tree& tree, HDC dc, Node* node, const RowLayout& l)
     };
     if (l.HasColumn) {
         const int cx = columnCentre(l.ColumnLeft);
-        DottedHorizontal(dc, cx, l.ContentLeft - 1, cy, color);
+        DottedHorizontal(dc, cx, l.ContentLeft - 1, cy, color, tree.Left);
         const bool firstRoot = node->Parent == nullptr && !tree.Roots.empty() && tree.Roots.front() == node;
         if (!firstRoot)
-            DottedVertical(dc, cx, l.Row.Top, cy, color);
+            DottedVertical(dc, cx, l.Row.Top, cy, color, tree.Left);
         if (hasNextSibling(node, siblingsOf(node)))
-            DottedVertical(dc, cx, cy, l.Row.Bottom, color);
+            DottedVertical(dc, cx, cy, l.Row.Bottom, color, tree.Left);
     }
     // The ancestors that have more siblings below carry their line through this row.
     int columnLeft = l.ColumnLeft;
@@ -143,7 +152,7 @@ void DrawLines(Tree& tree, HDC dc, Node* node, const RowLayout& l)
         if (a->Parent == nullptr && !tree.Has(TVS_LINESATROOT))
             break;
         if (hasNextSibling(a, siblingsOf(a)))
-            DottedVertical(dc, columnCentre(columnLeft), l.Row.Top, l.Row.Bottom, color);
+            DottedVertical(dc, columnCentre(columnLeft), l.Row.Top, l.Row.Bottom, color, tree.Left);
     }
 }
 
@@ -155,7 +164,9 @@ void DrawRow(Tree& tree, HDC dc, Node* node, int row, COLORREF back, COLORREF te
     if (l.HasButton)
         DrawButton(dc, l.ColumnLeft + tree.Indent / 2, (l.Row.Top + l.Row.Bottom) / 2, node->Expanded(), back);
     const bool selected = node == tree.Selected || node == tree.DropHighlight;
-    if (l.StateIcon.Width() > 0)
+    if (l.StateIcon.Width() > 0 && tree.StateImages == nullptr)
+        DrawCheckBox(dc, l.StateIcon, node->StateImage());
+    else if (l.StateIcon.Width() > 0)
         DrawImageListImage(tree.StateImages, node->StateImage() - 1, dc, l.StateIcon.Left, l.StateIcon.Top);
     if (l.Icon.Width() > 0)
         DrawImageListImage(tree.Images, ShownImage(tree, node, selected), dc, l.Icon.Left, l.Icon.Top);

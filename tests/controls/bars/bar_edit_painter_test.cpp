@@ -279,7 +279,8 @@ TEST_F(BarEditPainterTest, TheDropDownFrameDrawsTheGripStripOnTheGripCornersEdge
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Corner);
         Sheet sheet(kW, kH);
-        Painter.DrawDropDownWindowFrame(sheet.DC(), wnd, true, c.Corner, false, false);
+        TRect grip, close;
+        Painter.DrawDropDownWindowFrame(sheet.DC(), wnd, true, c.Corner, grip, close, false, false);
         const int stripY = c.Bottom ? kH - 1 - strip / 2 : 1 + strip / 2;
         const int lineY = c.Bottom ? kH - 1 - strip : strip;
         EXPECT_TRUE(sheet.Is(kW / 2, stripY, clBtnFace)) << "the strip";
@@ -298,7 +299,8 @@ TEST_F(BarEditPainterTest, TheDropDownFrameDrawsTheGripStripOnTheGripCornersEdge
     SaveScreenshot(picture.Bitmap, "bars_dropdown_grip");
 
     Sheet plain(kW, kH);
-    Painter.DrawDropDownWindowFrame(plain.DC(), wnd, false, 3, false, false);
+    TRect grip, close;
+    Painter.DrawDropDownWindowFrame(plain.DC(), wnd, false, 3, grip, close, false, false);
     EXPECT_TRUE(plain.Is(1, kH / 2, clWindow)) << "the inner ring";
     EXPECT_TRUE(plain.Untouched(kW / 2, kH - 1 - strip / 2)) << "no strip";
     DestroyWindow(wnd);

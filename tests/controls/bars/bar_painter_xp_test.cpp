@@ -438,7 +438,9 @@ TEST_F(XPPainterTest, DropDownCloseButtonStates)
                  {false, true, true, 0}};
     for (const Case& c : cases) {
         Clear();
-        Painter()->DrawDropDownWindowFrame(DC(), bar->Handle(), c.Grip, 0, c.Hot, c.Down);
+        TRect grip, close;
+        Painter()->DrawDropDownWindowFrame(DC(), bar->Handle(), c.Grip, 0, grip, close, c.Hot, c.Down);
+        EXPECT_EQ(IsRectEmpty(close), !c.Grip);
         std::vector<int> states;
         for (const ThemeCall& call : Draws())
             if (call.Class == "Window" && call.Part == 19)  // the small close button

@@ -1,3 +1,4 @@
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_link.h"
@@ -62,7 +63,7 @@ protected:
     std::vector<AnsiString> MenuCaptions()
     {
         std::vector<AnsiString> out;
-        TdxRibbonPopupMenu* menu = Window->GetContextMenu();
+        TdxBarCustomizingPopup* menu = GetBarDesignController()->Popup();
         if (menu == nullptr || menu->GetBarControl() == nullptr)
             return out;
         for (int i = 0; i < menu->GetItemLinks()->Count(); ++i)
@@ -71,8 +72,7 @@ protected:
     }
     void CloseMenu()
     {
-        if (TdxRibbonPopupMenu* menu = Window->GetContextMenu(); menu != nullptr && menu->GetBarControl() != nullptr)
-            menu->GetBarControl()->Close();
+        GetBarDesignController()->ClosePopup();
         test_driver::PumpUntilIdle();
     }
 
@@ -123,7 +123,7 @@ TEST_F(RibbonBarControlTest, ADoubleClickAtRunTimeIsTwoClicks)
     EXPECT_EQ(Bar->GetDockingStyle(), dsNone) << "the toolbar itself was never docked by the test";
 }
 
-TEST_F(RibbonBarControlTest, ARightClickOnALinkOpensTheRibbonsCommands)
+TEST_F(RibbonBarControlTest, ARightClickOnALinkOpensTheRibbonsCommandsInTheCustomizingPopup)
 {
     // The quick-access toolbar shows: adding the command is offered.
     TdxBar* qat = Manager->GetBars()->AddBar();
@@ -135,6 +135,11 @@ TEST_F(RibbonBarControlTest, ARightClickOnALinkOpensTheRibbonsCommands)
                                                        "Разместить Панель быстрого доступа под Лентой"_cp,
                                                        "Свернуть Ленту"_cp}));
     EXPECT_EQ(Clicks, 0) << "the right click runs no command of the group";
+    ASSERT_NE(GetBarDesignController()->Popup(), nullptr);
+    EXPECT_TRUE(GetBarDesignController()->IsPopupLink(Bar->GetItemLinks()->GetLink(0)));
+    ASSERT_NE(GetBarDesignController()->Popup()->GetBarControl(), nullptr);
+    EXPECT_EQ(GetBarDesignController()->Popup()->GetBarControl()->GetPainter(), Window->GetPainter())
+        << "drawn with the group window's painter";
     CloseMenu();
 
     // Hidden, it is not.
@@ -146,7 +151,7 @@ TEST_F(RibbonBarControlTest, ARightClickOnALinkOpensTheRibbonsCommands)
                                                        "Свернуть Ленту"_cp}));
 
     // A chosen command runs on the ribbon and the menu closes.
-    TdxRibbonPopupMenu* menu = Window->GetContextMenu();
+    TdxBarCustomizingPopup* menu = GetBarDesignController()->Popup();
     ASSERT_NE(menu, nullptr);
     menu->GetItemLinks()->GetLink(2)->GetItem()->Click();
     test_driver::PumpUntilIdle();
@@ -160,14 +165,37 @@ TEST_F(RibbonBarControlTest, ARightClickOnNeitherLinkNorCaptionOpensNothing)
     Ribbon->SetPopupMenuItems({});
     test_driver::Click(ScreenCentreOf(Control(0)), MouseButton::Right);
     test_driver::PumpUntilIdle();
-    EXPECT_EQ(Window->GetContextMenu(), nullptr) << "a menu without commands never opens";
+    EXPECT_EQ(GetBarDesignController()->Popup(), nullptr) << "a menu without commands never opens";
 
     Ribbon->SetPopupMenuItems({rpmiMinimizeRibbon});
     const TPoint empty = Window->ClientToScreen({Window->GetClientWidth() - 1, Window->GetClientHeight() - 1});
     ASSERT_EQ(Window->ItemControlAtPos(Window->ScreenToClient(empty)), nullptr);
     test_driver::Click(empty, MouseButton::Right);
     test_driver::PumpUntilIdle();
-    EXPECT_EQ(Window->GetContextMenu(), nullptr);
+    EXPECT_EQ(GetBarDesignController()->Popup(), nullptr);
 }
 
 } // namespace
+
+namespace
+{
+// In customizing, a group's links offer view levels, button groups and positions, unlike an
+// ordinary toolbar's, but neither paint styles nor the recently-used flag.
+TEST_F(RibbonBarControlTest, AGroupWindowOffersItsOwnCustomizingActions)
+{
+    auto allowed = [](TClass windowClass) {
+        TdxBarCustomizingActions actions = 0xFFFF;
+        GetBarDesignController()->GetDesignHelper(windowClass)->RemoveForbiddenActions(actions);
+        return actions;
+    };
+    const TdxBarCustomizingActions group = allowed(ClassOf<TdxRibbonGroupBarControl>());
+    const TdxBarCustomizingActions toolbar = allowed(ClassOf<TdxBarControl>());
+    EXPECT_EQ(TdxBarCustomizingActions(~group), TdxBarCustomizingActions(kCustomizingActionPaintStyle |
+                                                                         kCustomizingActionMostRecentlyUsed));
+    for (TdxBarCustomizingActions action :
+         {kCustomizingActionViewLevels, kCustomizingActionButtonGroup, kCustomizingActionPosition}) {
+        EXPECT_NE(group & action, 0) << action;
+        EXPECT_EQ(toolbar & action, 0) << action;
+    }
+}
+}  // namespace

@@ -6,10 +6,12 @@
 #include "platform/forms/std_tree_view.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/collation.h"
+#include "platform/user/scroll_bars.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -270,5 +272,184 @@ TEST_F(StdTreeView, DrawsDottedLinesButtonsAndTheSelectedLabel)
     EXPECT_EQ(test_driver::ReadWindowPixel(wnd, {pear.Right - 2, pear.Top + 2}), GetSysColor(COLOR_HIGHLIGHT));
     const std::string path = (std::filesystem::current_path() / "std_tree_view.png").string();
     EXPECT_TRUE(test_driver::Screenshot(path));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(StdTreeView, LabelEditingStartsByKeyOrSecondClickAndEndsByEnterEscOrRefusal)
+{
+    TTreeView* tree = MakeTree();
+    std::vector<std::string> log;
+    bool allow = true;
+    tree->OnEditing = TTVEditingEvent([&](TObject*, TTreeNode* n, bool& a) {
+        log.push_back(std::string("editing ") + n->GetText().c_str());
+        a = allow;
+    });
+    tree->OnEdited = TTVEditedEvent([&](TObject*, TTreeNode*, AnsiString& s) {
+        log.push_back(std::string("edited ") + s.c_str());
+        s += "!";
+    });
+    HWND wnd = tree->Handle();
+    Tools->SetSelected(true);
+    tree->SetFocus();
+    auto edit = [&] { return reinterpret_cast<HWND>(SendMessage(wnd, TVM_GETEDITCONTROL, 0, 0)); };
+    // F2, typing, Enter: the typed text, as OnEdited leaves it.
+    test_driver::PressKey(VK_F2);
+    ASSERT_NE(edit(), nullptr);
+    EXPECT_EQ(test_driver::ReadText(edit()), "Tools");
+    test_driver::TypeText("Gear");
+    test_driver::PressKey(VK_RETURN);
+    EXPECT_EQ(edit(), nullptr);
+    EXPECT_EQ(Tools->GetText(), "Gear!");
+    EXPECT_EQ(GetFocus(), wnd);
+    // Esc keeps the text.
+    ASSERT_TRUE(Tools->EditText());
+    test_driver::TypeText("Lost");
+    test_driver::PressKey(VK_ESCAPE);
+    EXPECT_EQ(Tools->GetText(), "Gear!");
+    // A refusal opens nothing; a read-only tree never asks.
+    allow = false;
+    test_driver::PressKey(VK_F2);
+    EXPECT_EQ(edit(), nullptr);
+    allow = true;
+    tree->SetReadOnly(true);
+    EXPECT_FALSE(Tools->EditText());
+    tree->SetReadOnly(false);
+    wnd = tree->Handle();
+    tree->SetFocus();
+    // A click on the label that is already selected edits it once the double-click time is over;
+    // a double click toggles the branch instead.
+    const TPoint label = test_driver::ScreenPointOf(wnd, Centre(Tools->DisplayRect(true)));
+    test_driver::Click(label);
+    EXPECT_EQ(edit(), nullptr);
+    test_driver::AdvanceClock(GetDoubleClickTime() + 10);
+    ASSERT_NE(edit(), nullptr);
+    Tools->EndEdit(false);
+    test_driver::DoubleClick(label);
+    test_driver::AdvanceClock(GetDoubleClickTime() + 10);
+    EXPECT_EQ(edit(), nullptr);
+    EXPECT_TRUE(Tools->GetExpanded());
+    EXPECT_EQ(Tools->GetText(), "Gear!!");
+    const std::vector<std::string> expected = {"editing Tools", "edited Gear",   "editing Gear!",
+                                               "editing Gear!", "editing Gear!", "edited Gear!"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(StdTreeView, CheckBoxesToggleByClickAndSpaceAndSurviveARecreatedWindow)
+{
+    TTreeView* tree = MakeTree();
+    tree->SetCheckBoxes(true);
+    Fruit->Expand(false);
+    HWND wnd = tree->Handle();
+    const TRect row = Apple->DisplayRect(false);
+    const TRect label = Apple->DisplayRect(true);
+    const TPoint box{label.Left - (kTreeCheckBoxSize + 3) / 2, (row.Top + row.Bottom) / 2};
+    EXPECT_FALSE(Apple->GetChecked());
+    EXPECT_TRUE(tree->GetHitTestInfoAt(box.X, box.Y).Contains(htOnStateIcon));
+    test_driver::Click(test_driver::ScreenPointOf(wnd, box));
+    EXPECT_TRUE(Apple->GetChecked());
+    EXPECT_NE(tree->GetSelected(), Apple);  // the box is not the label
+    // The tick is drawn in the window text colour inside the box.
+    bool ticked = false;
+    for (int dx = -3; dx <= 3 && !ticked; ++dx)
+        ticked = test_driver::ReadWindowPixel(wnd, {box.X + dx, box.Y}) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_TRUE(ticked);
+    Pear->SetSelected(true);
+    tree->SetFocus();
+    test_driver::PressKey(VK_SPACE);
+    EXPECT_TRUE(Pear->GetChecked());
+    test_driver::PressKey(VK_SPACE);
+    EXPECT_FALSE(Pear->GetChecked());
+    Saw->SetChecked(true);
+    tree->SetShowLines(false);  // recreates the window
+    EXPECT_TRUE(Apple->GetChecked());
+    EXPECT_TRUE(Saw->GetChecked());
+    EXPECT_FALSE(Pear->GetChecked());
+}
+
+TEST_F(StdTreeView, APressThatMovesOnDragsTheNodeOnlyInAutomaticMode)
+{
+    TTreeView* tree = MakeTree();
+    int starts = 0;
+    tree->OnStartDrag = TStartDragEvent([&](TObject*, TDragObject*&) { ++starts; });
+    auto dragFrom = [&](TTreeNode* node, int dx) {
+        const TPoint from = test_driver::ScreenPointOf(tree->Handle(), Centre(node->DisplayRect(true)));
+        test_driver::Drag(from, {from.X + dx, from.Y + 1});
+    };
+    dragFrom(Tools, 30);  // manual mode: nothing starts
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(tree->GetDragNode(), nullptr);
+    tree->SetDragMode(dmAutomatic);
+    dragFrom(Tools, 1);  // within the drag distance: a click that selects
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(tree->GetSelected(), Tools);
+    dragFrom(Empty, 30);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(tree->GetDragNode(), Empty);
+    tree->SetDropTarget(Fruit);
+    EXPECT_EQ(tree->GetDropTarget(), Fruit);
+}
+
+TEST_F(StdTreeView, ACutLabelShowsWholeInATipAndTheRowsScrollAcross)
+{
+    TTreeView* tree = MakeTree();
+    tree->SetBounds(10, 10, 90, 150);
+    Empty->SetText("a label far too long for this narrow tree");
+    HWND wnd = tree->Handle();
+    test_driver::PumpUntilIdle();
+    auto tip = [&] { return reinterpret_cast<HWND>(SendMessage(wnd, TVM_GETTOOLTIPS, 0, 0)); };
+    const TPoint cut = Centre(Empty->DisplayRect(true));
+    test_driver::MoveMouse(test_driver::ScreenPointOf(wnd, {std::min(cut.X, 60), cut.Y}));
+    ASSERT_NE(tip(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip()));
+    EXPECT_EQ(test_driver::ReadText(tip()), Empty->GetText());
+    test_driver::MoveMouse(test_driver::ScreenPointOf(wnd, Centre(Tools->DisplayRect(true))));
+    EXPECT_FALSE(IsWindowVisible(tip()));
+    // The horizontal bar spans the widest row; scrolling moves every row left.
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(wnd, SB_HORZ, &info));
+    EXPECT_EQ(info.nMax + 1, Empty->DisplayRect(true).Right);
+    EXPECT_EQ(int(info.nPage), tree->GetClientWidth());
+    const int before = Tools->DisplayRect(true).Left;
+    SendMessage(wnd, WM_HSCROLL, SB_RIGHT, 0);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Empty->DisplayRect(true).Right, tree->GetClientWidth());
+    EXPECT_EQ(Tools->DisplayRect(true).Left, before - GetScrollPos(wnd, SB_HORZ));
+    // Selecting a row brings its label's start back into view.
+    Tools->SetSelected(true);
+    EXPECT_GE(Tools->DisplayRect(true).Left, 0);
+    const TPoint again = Centre(Empty->DisplayRect(true));
+    test_driver::MoveMouse(test_driver::ScreenPointOf(wnd, {std::min(again.X, 60), again.Y}));
+    ASSERT_TRUE(IsWindowVisible(tip()));
+    tree->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(tip())) << "a tree that closes takes its tip along";
+    tree->SetVisible(true);
+    tree->SetToolTips(false);
+    wnd = tree->Handle();
+    test_driver::MoveMouse(test_driver::ScreenPointOf(wnd, Centre(Empty->DisplayRect(true))));
+    EXPECT_EQ(tip(), nullptr);
+}
+
+TEST_F(StdTreeView, DrawsCheckBoxesAndAnOpenLabelEdit)
+{
+    TTreeView* tree = MakeTree();
+    tree->SetBounds(10, 10, 220, 170);
+    tree->SetCheckBoxes(true);
+    tree->FullExpand();
+    Apple->SetText("яблоко"_cp);
+    Apple->SetChecked(true);
+    Blade->SetChecked(true);
+    Saw->SetText("пила ручная"_cp);  // a label edited earlier
+    Pear->SetSelected(true);
+    tree->SetFocus();
+    ASSERT_TRUE(Pear->EditText());
+    test_driver::TypeText("груша"_cp);
+    test_driver::PumpUntilIdle();
+    const std::string path = (std::filesystem::current_path() / "std_tree_view_checks_edit.png").string();
+    EXPECT_TRUE(test_driver::Screenshot(path));
+    Pear->EndEdit(false);
+    EXPECT_EQ(Pear->GetText(), "груша"_cp);
 }
 }  // namespace
