@@ -192,6 +192,27 @@ TEST_F(RibbonGroupsDock, ScrollingStopsWhenTheLastGroupReachesTheRightEdge)
     EXPECT_EQ(info->GetScrollButtons(), kRight);
 }
 
+TEST_F(RibbonGroupsDock, ClicksOnTheGroupsAreasScrollButtonsScrollTheGroups)
+{
+    NewRibbonForm(320, 400);
+    TdxRibbonTab* tab = TabWithGroups(16);
+    TdxRibbonGroupsDockControlViewInfo* info = tab->GetGroupsDockControl()->GetViewInfo();
+    TdxRibbonGroupsDockControlSite* site = Ribbon->GetGroupsDockControlSite();
+    auto click = [&](const TRect& button) {
+        const TPoint centre{(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2};
+        test_driver::Click(test_driver::ScreenPointOf(site->Handle(), centre));
+        test_driver::PumpUntilIdle();
+    };
+    ASSERT_EQ(info->GetScrollButtons(), kRight);
+    click(site->GetViewInfo().GetRightButtonBounds());
+    const int scrolled = info->GetScrollOffset();
+    EXPECT_LT(scrolled, 0);
+    EXPECT_EQ(info->GetScrollButtons(), kBoth);
+    ASSERT_TRUE(site->GetViewInfo().CanScrollLeft());
+    click(site->GetViewInfo().GetLeftButtonBounds());
+    EXPECT_GT(info->GetScrollOffset(), scrolled);
+}
+
 TEST_F(RibbonGroupsDock, ADoubleClickOnTheGroupsAreaDoesNothingAtRunTime)
 {
     NewRibbonForm(600, 400);
