@@ -368,12 +368,11 @@ std::string RoundTrip(TClass cls)
 }
 
 // Classes whose edit value does not yet read back as written, open faults that docs/status.md
-// names: the time editor turns a stored text that is no time into midnight; the radio group
-// writes no value yet reads its first item's; the rich editor writes both its value and its lines,
-// and the lines gain a final line break. Each must still fail, so that a mend takes it off.
+// names: the radio group writes no value yet reads its first item's. Each must still fail, so
+// that a mend takes it off.
 bool IsOpenRoundTripFault(std::string_view className)
 {
-    for (std::string_view open : {"TcxTimeEdit", "TcxRadioGroup", "TcxRichEdit"})
+    for (std::string_view open : {"TcxRadioGroup"})
         if (className == open)
             return true;
     return false;

@@ -569,4 +569,26 @@ TEST_F(RichEditFormTest, SettingsRoundTripThroughFormDescriptionsWithOnlyWhatDif
     EXPECT_EQ(text.find("Properties.", plainAt), AnsiString::npos) << "defaults are not written";
 }
 
+// A form stores the note once, as its value: the formatting reads back, not lost under its lines.
+TEST_F(RichEditFormTest, AFormattedNoteReadsBackFromAFormDescriptionWithItsFormatting)
+{
+    RegisterClasses({ClassOf<TcxRichEdit>()});
+    TRichEditRoot root(nullptr);
+    auto* note = new TcxRichEdit(&root);
+    static_cast<TComponent*>(note)->SetName("Note");
+    note->SetParent(&root);
+    root.HandleNeeded();
+    note->SetEditValue(Variant(AnsiString(kHeadedNote)));
+    const AnsiString text = WriteComponentText(&root);
+
+    TRichEditRoot again(nullptr);
+    ReadComponentText(&again, text);
+    again.HandleNeeded();
+    auto* read = dynamic_cast<TcxRichEdit*>(again.FindComponent("Note"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetRichLines()->Text(), note->GetRichLines()->Text());
+    EXPECT_NE(FormatAt(read, 1).dwEffects & CFE_BOLD, 0u) << text;
+    EXPECT_EQ(WriteComponentText(&again), text);
+}
+
 }  // namespace
