@@ -401,9 +401,13 @@ void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl
     if (ComponentState().Contains(csDestroying))
         return;
     TdxDockControl* oldSite = FDockControl;
+    // Where the window stands on the screen, its frame included: a floating window is placed by it.
     TPoint screen{};
-    if (HandleAllocated())
-        screen = ClientToScreen({0, 0});
+    if (HandleAllocated()) {
+        RECT bounds;
+        ::GetWindowRect(Handle(), &bounds);
+        screen = {bounds.Left, bounds.Top};
+    }
     ++FSwitching;
     try {
         SetVisible(false);

@@ -207,6 +207,33 @@ TEST_F(Toolbars, PressingTheCloseButtonAndReleasingOutsideDoesNothing)
     EXPECT_EQ(closed[0], bar);
 }
 
+// Hiding and showing a floating toolbar puts it back where it stood, also where code placed it.
+TEST_F(Toolbars, AFloatingBarShownAgainStandsWhereItWasHidden)
+{
+    NewToolbar("First", {"One"});
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"}, dsTop, 1, 40);
+    bar->SetDockingStyle(dsNone);  // floats where it stood, with no size stored yet
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = WindowOf(bar);
+    ASSERT_EQ(window->GetParent(), nullptr);
+    const auto place = [&] { return TPoint{WindowOf(bar)->GetLeft(), WindowOf(bar)->GetTop()}; };
+    const auto hideAndShow = [&] {
+        bar->SetVisible(false);
+        test_driver::PumpUntilIdle();
+        bar->SetVisible(true);
+        test_driver::PumpUntilIdle();
+    };
+    const TPoint floated = place();
+    hideAndShow();
+    EXPECT_EQ(place(), floated);
+    window = WindowOf(bar);
+    window->SetBounds(150, 160, window->GetWidth(), window->GetHeight());
+    for (int round = 0; round < 2; ++round) {
+        hideAndShow();
+        EXPECT_EQ(place(), (TPoint{150, 160})) << round;
+    }
+}
+
 // A painter whose toolbars offer quick customizing, with the mark in the floating caption, left
 // of the close button.
 class TMarkPainter : public TdxBarPainter
