@@ -367,17 +367,6 @@ std::string RoundTrip(TClass cls)
     return fault;
 }
 
-// Classes whose edit value does not yet read back as written, open faults that docs/status.md
-// names: the radio group writes no value yet reads its first item's. Each must still fail, so
-// that a mend takes it off.
-bool IsOpenRoundTripFault(std::string_view className)
-{
-    for (std::string_view open : {"TcxRadioGroup"})
-        if (className == open)
-            return true;
-    return false;
-}
-
 TEST_F(FormRoundTrip, EveryComponentClassOfTheSuiteReadsBackWhatItWrites)
 {
     const std::vector<TClass> classes = SuiteComponentClasses();
@@ -392,10 +381,6 @@ TEST_F(FormRoundTrip, EveryComponentClassOfTheSuiteReadsBackWhatItWrites)
         if (cls == TdxNavBarGroupControl::ClassInfo())
             continue;
         const std::string fault = RoundTrip(cls);
-        if (IsOpenRoundTripFault(cls->Name)) {
-            EXPECT_NE(fault, "") << cls->Name << " reads back now: take it off the open faults";
-            continue;
-        }
         if (!fault.empty())
             faults += std::string(cls->Name) + ": " + fault + "\n";
     }
