@@ -1164,6 +1164,13 @@ void TdxBarControl::NCLButtonDown(TMessage& message)
             clicked = over;
             break;
         }
+        // A release queued before the loop took the mouse comes as a non-client one, in screen
+        // coordinates; it ends the press all the same.
+        if (msg.message == WM_NCLBUTTONUP) {
+            over = msg.hwnd == wnd && PtInRect(close, ScreenToClient(LParamToPoint(msg.lParam)));
+            clicked = over;
+            break;
+        }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
         if (!alive.Alive() || GetCapture() != wnd)
