@@ -332,7 +332,10 @@ void TdxBar::DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset)
         return;
     const bool oneOnRow = FOneOnRow;
     const bool visible = FVisible;
+    // Hidden only to move to its dock: a floating window's place is not taken as where it was hidden.
+    FInDockChange = true;
     SetVisible(false);
+    FInDockChange = false;
     SetDockingStyle(style);
     TdxDockRows* rows = GetRealDockControl();
     if (rows != nullptr && row >= rows->RowCount())
@@ -500,6 +503,9 @@ void TdxBar::SetVisible(bool value)
     }
     if (FVisible == value)
         return;
+    // A floating window keeps its place only while the bar is visible: hidden, it shows again there.
+    if (!value && !FInDockChange && FBarControl != nullptr && FBarControl->GetDockingStyle() == dsNone)
+        FBarControl->StoreBarPosition();
     FAutoHidden = false;
     FVisible = value;
     if (TdxDockRows* rows = GetRealDockControl()) {

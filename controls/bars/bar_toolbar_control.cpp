@@ -407,9 +407,13 @@ void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl
     if (ComponentState().Contains(csDestroying))
         return;
     TdxDockControl* oldSite = FDockControl;
+    // Where the window stands on the screen, its frame included: a floating window is placed by it.
     TPoint screen{};
-    if (HandleAllocated())
-        screen = ClientToScreen({0, 0});
+    if (HandleAllocated()) {
+        RECT bounds;
+        ::GetWindowRect(Handle(), &bounds);
+        screen = {bounds.Left, bounds.Top};
+    }
     ++FSwitching;
     try {
         SetVisible(false);
@@ -1185,6 +1189,13 @@ void TdxBarControl::NCLButtonDown(TMessage& message)
         }
         if (msg.message == WM_LBUTTONUP) {
             over = msg.hwnd == wnd && PtInRect(close, LParamToPoint(msg.lParam));
+            clicked = over;
+            break;
+        }
+        // A release queued before the loop took the mouse comes as a non-client one, in screen
+        // coordinates; it ends the press all the same.
+        if (msg.message == WM_NCLBUTTONUP) {
+            over = msg.hwnd == wnd && PtInRect(close, ScreenToClient(LParamToPoint(msg.lParam)));
             clicked = over;
             break;
         }

@@ -636,8 +636,13 @@ void TdxCustomRibbon::SetShowTabGroups(bool value)
         return;
     FShowTabGroups = value;
     CloseTabGroupsPopup();
-    if (!value && FActiveTab != nullptr)
+    if (!value && FActiveTab != nullptr) {
+        // A collapsed group's open content goes with the groups it belongs to.
+        for (IdxRibbonGroupFitTarget* group : FActiveTab->GetGroupsDockControl()->GetViewInfo()->GetGroups())
+            if (auto* window = dynamic_cast<TdxRibbonGroupBarControl*>(group->GetBarControl()))
+                window->CloseCollapsedPopup();
         FActiveTab->GetGroupsDockControl()->SetVisible(false);
+    }
     Changed();
     if (value && FActiveTab != nullptr) {
         FActiveTab->DockGroupBars();

@@ -647,6 +647,12 @@ void TdxRibbonGroupBarControl::ShowCollapsedPopup()
     FPopup->SetIsActive(true);
 }
 
+void TdxRibbonGroupBarControl::ForgetCollapsedPopup(TdxRibbonCollapsedGroupPopupBarControl* popup)
+{
+    if (FPopup.get() == popup)
+        (void)FPopup.release();
+}
+
 void TdxRibbonGroupBarControl::CloseCollapsedPopup()
 {
     if (FPopup != nullptr && HandleAllocated())

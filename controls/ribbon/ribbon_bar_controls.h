@@ -220,6 +220,9 @@ public:
     void ShowCollapsedPopup();
     // Closes it once the message being handled is done.
     void CloseCollapsedPopup();
+    // Told by a popup freed by its owner (the bar manager, going with its form) before the group
+    // freed it: the group no longer holds it.
+    void ForgetCollapsedPopup(TdxRibbonCollapsedGroupPopupBarControl* popup);
 
 protected:
     void DoPaint() override;

@@ -62,6 +62,8 @@ TdxRibbonCollapsedGroupPopupBarControl::TdxRibbonCollapsedGroupPopupBarControl(T
 TdxRibbonCollapsedGroupPopupBarControl::~TdxRibbonCollapsedGroupPopupBarControl()
 {
     BeginFree();
+    if (FParentGroup != nullptr)
+        FParentGroup->ForgetCollapsedPopup(this);
     // The window lets go of its links' controls now; its bar goes after it (FreePopup).
     DestroyItemControls();
     SetParentBarControl(nullptr);

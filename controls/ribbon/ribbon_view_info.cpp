@@ -11,6 +11,7 @@
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_fonts.h"
 #include "controls/ribbon/ribbon_form_caption.h"
+#include "controls/ribbon/ribbon_groups_site.h"
 #include "controls/ribbon/ribbon_painter.h"
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "controls/ribbon/ribbon_quick_access_bar.h"
@@ -781,6 +782,24 @@ void TdxRibbonViewInfo::Calculate(const TRect& bounds)
 
 // --- Hit test ----------------------------------------------------------------------------------
 
+namespace
+{
+// The groups area's scroll button at a point of the ribbon: the site window below the tabs shows
+// the buttons in its own coordinates.
+TdxRibbonHitPart GroupScrollButtonAt(TdxRibbonGroupsDockControlSite* site, int x, int y)
+{
+    if (site == nullptr || !site->GetVisible())
+        return rhpNone;
+    const TdxRibbonGroupsDockControlSiteViewInfo& buttons = site->GetViewInfo();
+    const int siteX = x - site->GetLeft(), siteY = y - site->GetTop();
+    if (buttons.CanScrollLeft() && Contains(buttons.GetLeftButtonBounds(), siteX, siteY))
+        return rhpGroupScrollLeft;
+    if (buttons.CanScrollRight() && Contains(buttons.GetRightButtonBounds(), siteX, siteY))
+        return rhpGroupScrollRight;
+    return rhpNone;
+}
+} // namespace
+
 TdxRibbonHitInfo TdxRibbonViewInfo::HitTest(int x, int y) const
 {
     TdxRibbonHitInfo info;
@@ -811,7 +830,10 @@ TdxRibbonHitInfo TdxRibbonViewInfo::HitTest(int x, int y) const
                     return info;
                 }
     }
-    if (IsApplicationButtonShown() && Contains(FApplicationButtonBounds, x, y))
+    if (IsApplicationButtonShown() && Contains(FApplicationButtonBounds, x, y)) {
         info.Part = rhpApplicationButton;
+        return info;
+    }
+    info.Part = GroupScrollButtonAt(FRibbon->GetGroupsDockControlSite(), x, y);
     return info;
 }

@@ -51,12 +51,14 @@ struct CookedInput
     int HitCode = HTCLIENT;
     bool IsHookOnly = false;  // input over a disabled window: the mouse filters see it, no window does
     bool HooksSeen = false;   // an activating press the mouse filters saw before the activation
+    std::uint64_t Order = 0;  // the order it was cooked in
 };
 
 struct InputState
 {
     std::deque<RawInput> Raw;
     std::deque<CookedInput> Cooked;
+    std::uint64_t LastCookedOrder = 0;
     HWND Focus = nullptr;
     HWND Active = nullptr;
     HWND Capture = nullptr;
@@ -204,7 +206,24 @@ void PushCooked(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time
     cooked.Msg = MSG{wnd, message, wParam, lParam, time, pt};
     cooked.Character = character;
     cooked.HitCode = hit;
+    cooked.Order = ++Input().LastCookedOrder;
     Input().Cooked.push_back(cooked);
+}
+
+// Puts the message cooked last before what was cooked from later input while the mouse filters
+// ran for it (orders after its own up to filtersEnd): a filter that takes messages of its own
+// cooks the input behind, and a press must not come after its own release.
+void KeepCookingOrder(std::uint64_t order, std::uint64_t filtersEnd)
+{
+    std::deque<CookedInput>& cooked = Input().Cooked;
+    const auto later = std::find_if(cooked.begin(), cooked.end() - 1, [&](const CookedInput& c) {
+        return c.Order > order && c.Order <= filtersEnd;
+    });
+    if (later == cooked.end() - 1)
+        return;
+    const CookedInput last = cooked.back();
+    cooked.pop_back();
+    cooked.insert(later, last);
 }
 
 void LeaveTrackedWindow(DWORD time, TPoint pt)
@@ -240,6 +259,8 @@ void CookMouse(const RawInput& raw)
     HWND target = nullptr;
     int hit = HTCLIENT;
     bool hooksSeen = false;
+    const std::uint64_t order = input.LastCookedOrder;
+    std::uint64_t filtersEnd = order;
     if (Window* capture = FindWindowObject(input.Capture)) {
         target = capture->Handle;
     } else {
@@ -271,6 +292,7 @@ void CookMouse(const RawInput& raw)
                 if (SwallowedByHooks(press, true) || !IsWindow(target) || !IsWindow(top->Handle))
                     return;
                 hooksSeen = true;
+                filtersEnd = input.LastCookedOrder;
                 const LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->Handle),
                                                    MAKELPARAM(WORD(SHORT(hit)), WORD(mouseMessage)));
                 if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top->Handle))
@@ -318,6 +340,8 @@ void CookMouse(const RawInput& raw)
                    raw.Screen, hit);
     }
     Input().Cooked.back().HooksSeen = hooksSeen;
+    if (filtersEnd != order)
+        KeepCookingOrder(order, filtersEnd);
 }
 
 void CookKey(const RawInput& raw)

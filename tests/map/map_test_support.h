@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/streams.h"
+#include "tests/support/current_folder_guard.h"
 
 #include <unistd.h>
 
@@ -89,12 +90,14 @@ inline void LoadBytes(TMemoryStream& stream, const Bytes& bytes)
     stream.SetPosition(0);
 }
 
-// A scratch folder for files of one test, removed with it.
+// A scratch folder for files of one test, removed with it. A file dialog answered with one of its
+// files moves the current folder there; it is put back first.
 class TempFolder
 {
 public:
     TempFolder()
     {
+        FCurrentBefore = std::filesystem::current_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         FPath =
             std::filesystem::temp_directory_path() / ("map_test_" + std::string(info->test_suite_name()) +
@@ -104,12 +107,14 @@ public:
     ~TempFolder()
     {
         std::error_code ignored;
+        std::filesystem::current_path(FCurrentBefore, ignored);
         std::filesystem::remove_all(FPath, ignored);
     }
     std::string File(const std::string& name) const { return (FPath / name).string(); }
 
 private:
     std::filesystem::path FPath;
+    std::filesystem::path FCurrentBefore;
 };
 
 inline void WriteFileBytes(const std::string& path, const Bytes& bytes)

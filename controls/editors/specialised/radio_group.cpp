@@ -474,6 +474,14 @@ void TcxCustomRadioGroup::UpdateButtons()
     if (!state.Contains(csLoading) && !state.Contains(csReading) && !state.Contains(csUpdating) &&
         index < ButtonCount() && CheckedButtonIndex() != index)
         UpdateCheckedButton(index, false);
+    // A group that is not bound and has no value takes its default value, as a loaded one does, so
+    // that what a form description stores of it reads back the same.
+    if (!IsStoringIndex() && !IsDataAware() && CheckedButtonIndex() < 0 && VarIsNull(GetEditValue()) &&
+        !VarIsNull(properties->GetDefaultValue())) {
+        LockChangeEvents(true);
+        TcxEditScopeExit unlock([this] { LockChangeEvents(false); });
+        InternalSetEditValue(properties->GetDefaultValue(), false);
+    }
 }
 
 void TcxCustomRadioGroup::UpdateButtonsStyle()

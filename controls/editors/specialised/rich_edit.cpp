@@ -54,7 +54,7 @@ IMPLEMENT_CLASS(TcxCustomRichEdit)
 
 template <> void ClassDescription<TcxRichEdit>::Describe(TClassTables& t)
 {
-    t.Property("Lines", &TcxRichEdit::GetRichLines, &TcxRichEdit::SetRichLines);
+    t.Property("Lines", &TcxRichEdit::GetRichLines, &TcxRichEdit::SetRichLines).Stored(&TcxRichEdit::IsRichLinesStored);
     t.Property("Properties", &TcxRichEdit::GetProperties, &TcxRichEdit::SetProperties);
 }
 IMPLEMENT_CLASS(TcxRichEdit)

@@ -26,6 +26,8 @@ public:
     // The inner edit's lines (TcxRichEditStrings); writing assigns the given lines.
     TStrings* GetRichLines() const;
     void SetRichLines(TStrings* value);
+    // The value holds the whole document, formatting and all; the lines are stored only without it.
+    bool IsRichLinesStored() const { return !IsEditValueStored(); }
 
     void GetEditValue(Variant& value) override;
     using TcxCustomEdit::GetEditValue;

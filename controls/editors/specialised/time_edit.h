@@ -39,6 +39,9 @@ protected:
     void GetEditingText(AnsiString& text) override { GetDisplayValue(text); }
     AnsiString ValueToDisplayText(const Variant& value) override;
     double GetSpinIncrement(TcxSpinKind kind) override;
+    // A loaded editor shows its stored value: reading the shown text back through the mask would
+    // turn a value that is no time into midnight.
+    void SetTextAsDisplayValue() override { SynchronizeDisplayValue(); }
 
 private:
     TDateTime TimeOfText(const AnsiString& text);

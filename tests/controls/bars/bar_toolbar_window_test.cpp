@@ -207,6 +207,65 @@ TEST_F(Toolbars, PressingTheCloseButtonAndReleasingOutsideDoesNothing)
     EXPECT_EQ(closed[0], bar);
 }
 
+// A right click makes the floating bar the active one; the press on its close button that ends
+// that must still come before its release, or the button's loop keeps the mouse captured.
+TEST_F(Toolbars, ARightClickOnACommandLeavesTheCloseButtonsPressWithoutCapture)
+{
+    TdxBar* bar = NewFloatingBar(NewToolbar("Tools", {"Open", "Save"}, dsNone));
+    TdxBarControl* window = WindowOf(bar);
+    const TRect open = bar->GetItemLinks()->GetShownLink(0)->GetControl()->GetItemRect();
+    TRect close;
+    window->GetCloseButtonRect(close);
+    const TPoint command = window->ClientToScreen({(open.Left + open.Right) / 2, (open.Top + open.Bottom) / 2});
+    const TPoint closer = window->ClientToScreen({(close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2});
+    // All of it queued first, as a quick hand gives it.
+    PostNativeMouse(NativeMouseAction::Move, command);
+    PostNativeMouse(NativeMouseAction::Press, command, MouseButton::Right);
+    PostNativeMouse(NativeMouseAction::Release, command, MouseButton::Right);
+    PostNativeMouse(NativeMouseAction::Move, closer);
+    PostNativeMouse(NativeMouseAction::Press, closer);
+    PostNativeMouse(NativeMouseAction::Release, closer);
+    // A loop still waiting for the mouse runs this; the next click then ends it.
+    bool waiting = false;
+    test_driver::QueueIdleAction([&] {
+        waiting = true;
+        PostNativeMouse(NativeMouseAction::Press, closer);
+        PostNativeMouse(NativeMouseAction::Release, closer);
+    });
+    test_driver::PumpUntilIdle();
+    test_driver::ClearIdleActions();
+    EXPECT_FALSE(waiting) << "the close button's loop waited for a release it had been given";
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(bar->GetVisible()) << "the click closes the bar";
+}
+
+// Hiding and showing a floating toolbar puts it back where it stood, also where code placed it.
+TEST_F(Toolbars, AFloatingBarShownAgainStandsWhereItWasHidden)
+{
+    NewToolbar("First", {"One"});
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"}, dsTop, 1, 40);
+    bar->SetDockingStyle(dsNone);  // floats where it stood, with no size stored yet
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = WindowOf(bar);
+    ASSERT_EQ(window->GetParent(), nullptr);
+    const auto place = [&] { return TPoint{WindowOf(bar)->GetLeft(), WindowOf(bar)->GetTop()}; };
+    const auto hideAndShow = [&] {
+        bar->SetVisible(false);
+        test_driver::PumpUntilIdle();
+        bar->SetVisible(true);
+        test_driver::PumpUntilIdle();
+    };
+    const TPoint floated = place();
+    hideAndShow();
+    EXPECT_EQ(place(), floated);
+    window = WindowOf(bar);
+    window->SetBounds(150, 160, window->GetWidth(), window->GetHeight());
+    for (int round = 0; round < 2; ++round) {
+        hideAndShow();
+        EXPECT_EQ(place(), (TPoint{150, 160})) << round;
+    }
+}
+
 // A painter whose toolbars offer quick customizing, with the mark in the floating caption, left
 // of the close button.
 class TMarkPainter : public TdxBarPainter

@@ -367,18 +367,6 @@ std::string RoundTrip(TClass cls)
     return fault;
 }
 
-// Classes whose edit value does not yet read back as written, open faults that docs/status.md
-// names: the time editor turns a stored text that is no time into midnight; the radio group
-// writes no value yet reads its first item's; the rich editor writes both its value and its lines,
-// and the lines gain a final line break. Each must still fail, so that a mend takes it off.
-bool IsOpenRoundTripFault(std::string_view className)
-{
-    for (std::string_view open : {"TcxTimeEdit", "TcxRadioGroup", "TcxRichEdit"})
-        if (className == open)
-            return true;
-    return false;
-}
-
 TEST_F(FormRoundTrip, EveryComponentClassOfTheSuiteReadsBackWhatItWrites)
 {
     const std::vector<TClass> classes = SuiteComponentClasses();
@@ -393,10 +381,6 @@ TEST_F(FormRoundTrip, EveryComponentClassOfTheSuiteReadsBackWhatItWrites)
         if (cls == TdxNavBarGroupControl::ClassInfo())
             continue;
         const std::string fault = RoundTrip(cls);
-        if (IsOpenRoundTripFault(cls->Name)) {
-            EXPECT_NE(fault, "") << cls->Name << " reads back now: take it off the open faults";
-            continue;
-        }
         if (!fault.empty())
             faults += std::string(cls->Name) + ": " + fault + "\n";
     }

@@ -1,6 +1,8 @@
 #include "controls/ribbon/ribbon_dock_controls.h"
 
+#include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_groups_site.h"
+#include "controls/ribbon/ribbon_view_info.h"
 #include "platform/forms/bitmap.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 #include "tests/controls/ribbon/ribbon_fixture.h"
@@ -190,6 +192,34 @@ TEST_F(RibbonGroupsDock, ScrollingStopsWhenTheLastGroupReachesTheRightEdge)
     dock->MakeRectVisible(first->GetBoundsRect());
     EXPECT_EQ(GroupWindows(tab).front()->GetLeft(), 0);
     EXPECT_EQ(info->GetScrollButtons(), kRight);
+}
+
+TEST_F(RibbonGroupsDock, ClicksOnTheGroupsAreasScrollButtonsScrollTheGroups)
+{
+    NewRibbonForm(320, 400);
+    TdxRibbonTab* tab = TabWithGroups(16);
+    TdxRibbonGroupsDockControlViewInfo* info = tab->GetGroupsDockControl()->GetViewInfo();
+    TdxRibbonGroupsDockControlSite* site = Ribbon->GetGroupsDockControlSite();
+    auto click = [&](const TRect& button) {
+        const TPoint centre{(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2};
+        test_driver::Click(test_driver::ScreenPointOf(site->Handle(), centre));
+        test_driver::PumpUntilIdle();
+    };
+    ASSERT_EQ(info->GetScrollButtons(), kRight);
+    click(site->GetViewInfo().GetRightButtonBounds());
+    const int scrolled = info->GetScrollOffset();
+    EXPECT_LT(scrolled, 0);
+    EXPECT_EQ(info->GetScrollButtons(), kBoth);
+    ASSERT_TRUE(site->GetViewInfo().CanScrollLeft());
+    click(site->GetViewInfo().GetLeftButtonBounds());
+    EXPECT_GT(info->GetScrollOffset(), scrolled);
+
+    // The button under the mouse shows hot.
+    const TRect right = site->GetViewInfo().GetRightButtonBounds();
+    test_driver::MoveMouse(test_driver::ScreenPointOf(site->Handle(), {(right.Left + right.Right) / 2, right.Top + 20}));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Ribbon->GetController()->GetHotPart(), rhpGroupScrollRight);
+    EXPECT_TRUE(test_driver::Screenshot("ribbon_group_scroll_hot.png"));
 }
 
 TEST_F(RibbonGroupsDock, ADoubleClickOnTheGroupsAreaDoesNothingAtRunTime)

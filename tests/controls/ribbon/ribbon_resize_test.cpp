@@ -158,6 +158,48 @@ TEST_F(RibbonResizeTest, ACollapsedGroupOpensBelowTheRibbonOrAboveItNearTheScree
     EXPECT_EQ(collapsed->GetCollapsedPopup(), nullptr);
 }
 
+// A collapsed group's popup is open when the ribbon changes under it: it goes with its group and
+// nothing uses it afterwards (the address sanitizer watches).
+enum class RibbonUnderPopupChange
+{
+    Minimized,
+    GroupBecomesQuickAccessToolbar,
+    FormGoes,
+};
+
+class RibbonCollapsedPopupTest : public RibbonResizeTest, public ::testing::WithParamInterface<RibbonUnderPopupChange>
+{
+};
+
+TEST_P(RibbonCollapsedPopupTest, AnOpenPopupGoesWhenTheRibbonChangesUnderIt)
+{
+    SetWidth(420);
+    TdxRibbonGroupBarControl* collapsed = LastCollapsedGroup();
+    ASSERT_NE(collapsed, nullptr);
+    test_driver::Click(collapsed->ClientToScreen({collapsed->GetClientWidth() / 2, collapsed->GetClientHeight() / 2}));
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(collapsed->GetCollapsedPopup(), nullptr);
+    switch (GetParam()) {
+    case RibbonUnderPopupChange::Minimized:
+        Ribbon->SetShowTabGroups(false);  // what Ctrl+F1 and a double click on the tab do
+        break;
+    case RibbonUnderPopupChange::GroupBecomesQuickAccessToolbar:
+        Ribbon->GetQuickAccessToolbar()->SetToolbar(collapsed->GetBar());
+        break;
+    case RibbonUnderPopupChange::FormGoes:
+        delete Form;
+        Form = nullptr;
+        break;
+    }
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetActiveBarControl(), nullptr) << "no popup is left active";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RibbonCollapsedPopupTest,
+                         ::testing::Values(RibbonUnderPopupChange::Minimized,
+                                           RibbonUnderPopupChange::GroupBecomesQuickAccessToolbar,
+                                           RibbonUnderPopupChange::FormGoes));
+
 TEST_F(RibbonResizeTest, APressOutsideACollapsedGroupsPopupClosesItAndOneInsideActs)
 {
     SetWidth(420);

@@ -8,6 +8,7 @@
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/files.h"
 #include "platform/user/list_box_control.h"
+#include "tests/support/current_folder_guard.h"
 
 #include <climits>
 #include <cstdlib>

@@ -432,6 +432,30 @@ TEST_F(RadioGroupFormTest, SettingsRoundTripAndTheIndexIsClampedWhenLoadingEnds)
     EXPECT_FALSE(reread->GetButton(2)->GetEnabled());
 }
 
+// With nothing checked a group shows its default value whether it was set by code or read, so what
+// a form description stores of it reads back the same.
+TEST_F(RadioGroupFormTest, ADefaultValueSetByCodeIsShownAsWhenRead)
+{
+    RegisterClasses({ClassOf<TcxRadioGroup>()});
+    TRadioGroupRoot root(nullptr);
+    auto* group = new TcxRadioGroup(&root);
+    static_cast<TComponent*>(group)->SetName("Kind");
+    group->SetParent(&root);
+    for (const char* caption : {"One", "Two"})
+        AddItem(group, caption);
+    group->GetProperties()->SetDefaultValue(Variant(AnsiString("Two")));
+    EXPECT_EQ(VarToStr(group->GetEditValue()), "Two");
+    EXPECT_EQ(group->GetItemIndex(), 1);
+
+    const AnsiString text = WriteComponentText(&root);
+    TRadioGroupRoot again(nullptr);
+    ReadComponentText(&again, text);
+    auto* reread = dynamic_cast<TcxRadioGroup*>(again.FindComponent("Kind"));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->GetItemIndex(), 1);
+    EXPECT_EQ(WriteComponentText(&again), text);
+}
+
 using RadioGroupPaintTest = RadioGroupFormTest;
 
 TEST_F(RadioGroupPaintTest, ContactSheetOfColumnsStatesAndInplacePainting)

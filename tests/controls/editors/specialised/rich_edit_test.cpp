@@ -9,6 +9,7 @@
 #include "platform/classes/form_writer.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/message_box.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/std_edit.h"
 #include "platform/rtl/libraries.h"
@@ -392,8 +393,14 @@ TEST_F(RichEditFormTest, MemoModeMeasuresTheEmptyLastLine)
     const LRESULT count = SendMessage(Inner(edit), EM_GETLINECOUNT, 0, 0);
     ASSERT_EQ(count, 3);
     const LRESULT lastStart = SendMessage(Inner(edit), EM_LINEINDEX, WPARAM(count - 1), 0);
+    // A raise inside the window procedure would show the application's error box and answer 0 all
+    // the same: the box is answered so that it cannot wait, and counted.
+    ClearShownMessageBoxes();
+    QueueMessageBoxAnswer(mrOk);
     EXPECT_EQ(SendMessage(Inner(edit), EM_LINELENGTH, WPARAM(lastStart), 0), 0);
     EXPECT_EQ(SendMessage(Inner(edit), EM_LINELENGTH, 0, 0), 3);
+    EXPECT_TRUE(ShownMessageBoxes().empty()) << ShownMessageBoxes().front().Text;
+    ClearMessageBoxAnswers();
 }
 
 TEST_F(RichEditFormTest, BothPaintedScrollBarsFollowTheDocument)
@@ -567,6 +574,28 @@ TEST_F(RichEditFormTest, SettingsRoundTripThroughFormDescriptionsWithOnlyWhatDif
     const std::size_t plainAt = text.find("object Plain");
     ASSERT_NE(plainAt, AnsiString::npos);
     EXPECT_EQ(text.find("Properties.", plainAt), AnsiString::npos) << "defaults are not written";
+}
+
+// A form stores the note once, as its value: the formatting reads back, not lost under its lines.
+TEST_F(RichEditFormTest, AFormattedNoteReadsBackFromAFormDescriptionWithItsFormatting)
+{
+    RegisterClasses({ClassOf<TcxRichEdit>()});
+    TRichEditRoot root(nullptr);
+    auto* note = new TcxRichEdit(&root);
+    static_cast<TComponent*>(note)->SetName("Note");
+    note->SetParent(&root);
+    root.HandleNeeded();
+    note->SetEditValue(Variant(AnsiString(kHeadedNote)));
+    const AnsiString text = WriteComponentText(&root);
+
+    TRichEditRoot again(nullptr);
+    ReadComponentText(&again, text);
+    again.HandleNeeded();
+    auto* read = dynamic_cast<TcxRichEdit*>(again.FindComponent("Note"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetRichLines()->Text(), note->GetRichLines()->Text());
+    EXPECT_NE(FormatAt(read, 1).dwEffects & CFE_BOLD, 0u) << text;
+    EXPECT_EQ(WriteComponentText(&again), text);
 }
 
 }  // namespace

@@ -328,6 +328,24 @@ TEST_F(TimeEditTest, TheKindIsRegisteredAndSettingsRoundTripThroughAFormDescript
     EXPECT_FALSE(reread->GetProperties()->GetAutoCorrectHours());
 }
 
+// A form stores the edit value; read back it is the value again, shown as the same value set by
+// code is, whether or not it reads as a time.
+TEST_F(TimeEditTest, AStoredValueReadsBackAsItWasAndShowsAsWhenSetByCode)
+{
+    for (const char* stored : {"noon", "7:05"}) {
+        TTimeRoot root(nullptr);
+        ReadComponentText(&root, AnsiString("object Root: TTimeRoot\n  object Start: TcxTimeEdit\n    EditValue = '") +
+                                     stored + "'\n  end\nend\n");
+        auto* read = dynamic_cast<TcxTimeEdit*>(root.FindComponent("Start"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(VarToStr(read->GetEditValue()), stored);
+        auto* set = new TcxTimeEdit(&root);
+        set->SetParent(&root);
+        set->SetEditValue(Variant(AnsiString(stored)));
+        EXPECT_EQ(read->GetText(), set->GetText()) << stored;
+    }
+}
+
 TEST_F(TimeEditTest, ContactSheet)
 {
     // Every format on both clocks, US-like; a Russian 24-hour row; one focused, one disabled.
