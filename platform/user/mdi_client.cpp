@@ -58,12 +58,13 @@ void ActivateMdiChild(HWND client, HWND child)
     }
     if (child == nullptr)
         return;
-    SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // The maximised state passes to the child that takes over.
-    if (wasMaximized && !IsZoomed(child)) {
-        ShowWindow(child, SW_SHOWMAXIMIZED);
+    // The maximised state passes to the child that takes over; the one left is restored first, so
+    // that the new one ends on top.
+    if (wasMaximized && !IsZoomed(child))
         ShowWindow(old, SW_SHOWNOACTIVATE);
-    }
+    SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (wasMaximized && !IsZoomed(child))
+        ShowWindow(child, SW_SHOWMAXIMIZED);
     SendMessage(child, WM_NCACTIVATE, TRUE, 0);
     SendMessage(child, WM_MDIACTIVATE, WPARAM(old), LPARAM(child));
     const HWND frame = GetParent(client);

@@ -126,6 +126,8 @@ TEST_F(LayeredWindows, AColourKeyCutsHolesThatShowAndHitWhatLiesBeneath)
         EXPECT_EQ(WindowFromPoint(hole), c.AtHole == kBeneath ? below : wnd) << c.State;
         EXPECT_EQ(test_driver::ReadPixel(solid), kPainted) << c.State;
         EXPECT_EQ(WindowFromPoint(solid), wnd) << c.State;
+        if (c.Flags == LWA_COLORKEY && c.IsLayered)
+            EXPECT_TRUE(test_driver::Screenshot("layered_colour_key.png"));
         SetExStyle(wnd, 0, WS_EX_LAYERED);
     }
     DestroyWindow(wnd);
