@@ -9,6 +9,7 @@
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_mdi_client.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/class_cast.h"
@@ -583,6 +584,7 @@ LRESULT CallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
         }
         if (!state.LookingUpManager)
             Dispatch(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        FollowMDIClientMessage(msg.hwnd, msg.message);
     }
     return CallNextHookEx(state.CallWndProc, code, wParam, lParam);
 }

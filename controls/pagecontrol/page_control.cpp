@@ -509,6 +509,14 @@ bool TcxPageControl::CanChangePage(TcxTabSheet* newPage)
     return allow;
 }
 
+void TcxPageControl::ShowControl(TControl* control)
+{
+    auto* sheet = dynamic_cast<TcxTabSheet*>(control);
+    if (sheet != nullptr && sheet->GetPageControl() == this)
+        SetActivePage(sheet);
+    TcxCustomTabControl::ShowControl(control);
+}
+
 void TcxPageControl::SetActivePage(TcxTabSheet* sheet)
 {
     if (FSettingActivePage || (sheet != nullptr && sheet->FPageControl != this))

@@ -131,6 +131,8 @@ public:
     void Change() override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     bool CanFocusOnClick() override;
+    // A sheet of this control that is to be shown becomes the active page.
+    void ShowControl(TControl* control) override;
 
     // The page background: the painter's page fill on dc with the origin shifted by the sheet's
     // position, so that gradients run on across the page.

@@ -10,6 +10,7 @@
 #include "platform/forms/screen.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/format.h"
+#include "platform/user/mdi_client.h"
 #include "platform/user/monitors.h"
 #include "platform/user/cursors.h"
 #include "platform/forms/bitmap.h"
@@ -186,6 +187,16 @@ void TCustomForm::CreateParams(TCreateParams& params)
             if (app->GetMainForm() != this)
                 params.WndParent = app->Handle();
     }
+    if (FFormStyle == fsMDIChild && !child) {
+        // A document: a child window of the main form's client.
+        TApplication* app = ApplicationOrNull();
+        TCustomForm* frame = app != nullptr ? app->GetMainForm() : nullptr;
+        if (frame == nullptr || frame->GetFormStyle() != fsMDIForm || frame->GetClientHandle() == nullptr)
+            throw EInvalidOperation(SNoMDIForm);
+        params.WndParent = frame->GetClientHandle();
+        params.Style |= WS_CHILD | WS_CLIPSIBLINGS;
+        params.ExStyle |= WS_EX_MDICHILD;
+    }
     DWORD style = 0;
     DWORD exStyle = 0;
     TBorderIcons icons = FBorderIcons;
@@ -219,7 +230,7 @@ void TCustomForm::CreateParams(TCreateParams& params)
         icons.Exclude(biMaximize);
         break;
     }
-    if (child)
+    if (child || FFormStyle == fsMDIChild)
         style &= ~DWORD(WS_POPUP);
     if ((style & WS_CAPTION) == WS_CAPTION) {
         if (icons.Contains(biSystemMenu))
@@ -242,6 +253,69 @@ void TCustomForm::CreateWnd()
 {
     // The window state is applied when the window is shown (CMShowingChanged).
     TWinControl::CreateWnd();
+    if (FFormStyle == fsMDIChild && (GetWindowLong(FHandle, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0)
+        SetDefWndProc(&DefMDIChildProc);
+    if (FFormStyle == fsMDIForm && FParent == nullptr && FParentWindow == nullptr) {
+        CLIENTCREATESTRUCT create;
+        const TRect area = GetClientRect();
+        FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, kMdiClientClassName, "",
+                                       WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, area.Left, area.Top,
+                                       area.Width(), area.Height(), FHandle, nullptr, nullptr, &create);
+        Realign();
+    }
+}
+
+void TCustomForm::DestroyWindowHandle()
+{
+    FClientHandle = nullptr;  // a child window, destroyed with the form's
+    TWinControl::DestroyWindowHandle();
+}
+
+void TCustomForm::AlignControls(TControl* control, TRect& rect)
+{
+    TWinControl::AlignControls(control, rect);
+    // The client takes what the aligned controls leave, beneath them.
+    if (FClientHandle != nullptr)
+        SetWindowPos(FClientHandle, HWND_BOTTOM, rect.Left, rect.Top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+}
+
+void TCustomForm::DefaultHandler(void* message)
+{
+    auto& m = *static_cast<TMessage*>(message);
+    // A frame's focus goes on to its active document.
+    if (m.Msg == WM_SETFOCUS && FClientHandle != nullptr && FHandle != nullptr) {
+        m.Result = DefFrameProc(FHandle, FClientHandle, m.Msg, m.WParam, m.LParam);
+        return;
+    }
+    TWinControl::DefaultHandler(message);
+}
+
+TCustomForm* TCustomForm::GetActiveMDIChild() const
+{
+    if (FClientHandle == nullptr)
+        return nullptr;
+    const auto active = reinterpret_cast<HWND>(SendMessage(FClientHandle, WM_MDIGETACTIVE, 0, 0));
+    return dynamic_cast<TCustomForm*>(FindControl(active));
+}
+
+int TCustomForm::GetMDIChildCount() const
+{
+    int count = 0;
+    while (GetMDIChildren(count) != nullptr)
+        ++count;
+    return count;
+}
+
+TCustomForm* TCustomForm::GetMDIChildren(int index) const
+{
+    if (FClientHandle == nullptr || index < 0)
+        return nullptr;
+    for (HWND child = GetWindow(FClientHandle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        auto* form = dynamic_cast<TCustomForm*>(FindControl(child));
+        if (form != nullptr && form->GetFormStyle() == fsMDIChild && index-- == 0)
+            return form;
+    }
+    return nullptr;
 }
 
 void TCustomForm::CreateHandleDone()

@@ -166,6 +166,17 @@ public:
     bool IsTopLevelForm() const override { return true; }
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
+    // --- Multiple documents ----------------------------------------------------------------
+    // An fsMDIForm holds its fsMDIChild forms in a client window (MDICLIENT) over the area its
+    // aligned controls leave; a child form is a child window of the main form's client. The
+    // client handle is nullptr for other forms and before the window exists.
+    HWND GetClientHandle() const { return FClientHandle; }
+    // The client's active child, nullptr when none (or for a form that is no frame).
+    TCustomForm* GetActiveMDIChild() const;
+    int GetMDIChildCount() const;
+    // The children in the client's order, topmost first.
+    TCustomForm* GetMDIChildren(int index) const;
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
@@ -183,6 +194,9 @@ protected:
     void Loaded() override;
     void BeforeDestruction() override;
     void PaintWindow(HDC dc) override;
+    void AlignControls(TControl* control, TRect& rect) override;
+    void DestroyWindowHandle() override;
+    void DefaultHandler(void* message) override;
     virtual void Paint();
     virtual void DoCreate();
     virtual void DoShow();
@@ -214,6 +228,7 @@ private:
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     TFormStyle FFormStyle = fsNormal;
+    HWND FClientHandle = nullptr;  // an fsMDIForm's MDICLIENT child window
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
     Integer FPixelsPerInch = 96;

@@ -120,7 +120,9 @@ public:
     void Realign();
     bool AlignDisabled() const { return FAlignLevel != 0; }
     void ScaleBy(Integer m, Integer d);
-    void ShowControl(TControl* control);
+    // Brings a child into view: each container up the chain shows the one below it (a page
+    // control turns to the page that holds it).
+    virtual void ShowControl(TControl* control);
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override;
     TRect GetClientRect() override;
     TPoint GetClientOrigin() override;

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/libraries.h"
 #include "platform/rtl/sync.h"
+#include "platform/user/display_backend.h"
 
 const char* const kThemeEntryNames[kThemeEntryCount] = {
     "CloseThemeData",
@@ -59,7 +60,7 @@ const char* const kThemeEntryNames[kThemeEntryCount] = {
 };
 
 namespace {
-constexpr const char* kAbsentUser32Entries[] = {"UpdateLayeredWindow", "AnimateWindow"};
+constexpr const char* kAbsentUser32Entries[] = {"AnimateWindow"};
 
 template <typename F> void* AsEntry(F function)
 {
@@ -132,6 +133,12 @@ void RegisterAbsentLibraries()
     for (const char* name : kAbsentUser32Entries)
         RegisterLibraryEntry("USER32", name, static_cast<void*>(nullptr));
     RegisterLibraryEntry("USER32", "SetLayeredWindowAttributes", AsEntry(&SetLayeredWindowAttributes));
+    // Per-pixel alpha is bound only where a compositor shows it; elsewhere callers take their
+    // opaque branch.
+    DisplayBackend* backend = CurrentBackend();
+    const bool translucent = backend != nullptr && backend->HasCapability(BackendCapability::TranslucentWindows);
+    RegisterLibraryEntry("USER32", "UpdateLayeredWindow",
+                         translucent ? AsEntry(&UpdateLayeredWindow) : static_cast<void*>(nullptr));
     SetLibraryAvailable(kThemeLibraryName, false);
     SetLibraryAvailable("dwmapi", false);
     SetLibraryAvailable("oleacc", false);

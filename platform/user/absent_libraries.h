@@ -28,6 +28,11 @@ inline constexpr DWORD AW_BLEND = 0x00080000;
 
 // A window's constant alpha is offered (layered_windows.cpp, see layered_windows.h).
 BOOL SetLayeredWindowAttributes(HWND wnd, COLORREF key, BYTE alpha, DWORD flags);
+// Per-pixel alpha, offered in the binding table only where a compositor shows it (see
+// layered_windows.h); the direct call works anywhere and the headless screen composes it.
+struct BLENDFUNCTION;
+BOOL UpdateLayeredWindow(HWND wnd, HDC screenDC, const TPoint* destination, const TSize* size, HDC source,
+                         const TPoint* sourcePoint, COLORREF key, const BLENDFUNCTION* blend, DWORD flags);
 // FALSE with ERROR_CALL_NOT_IMPLEMENTED: nothing is animated here.
 BOOL AnimateWindow(HWND wnd, DWORD time, DWORD flags);
 
@@ -106,7 +111,7 @@ void InstallThemeTable(const ThemeTable& table);
 void RemoveThemeTable();
 
 // Puts the absent answers into the binding table: the theme, composition and accessibility
-// libraries absent, and the per-pixel layered-window and animation entries missing from USER32
-// (SetLayeredWindowAttributes is present). Called by
-// InitializeUserServices.
+// libraries absent, and the animation entry missing from USER32 (SetLayeredWindowAttributes is
+// present, UpdateLayeredWindow only when the display backend shows translucent windows). Called by
+// InitializeUserServices, after the backend is chosen.
 void RegisterAbsentLibraries();

@@ -27,6 +27,7 @@ enum class BackendCapability
     WindowShapes,     // SetNativeShape cuts the native window to a region
     SystemSelection,  // the clipboard is shared with other programs
     VirtualTime,      // time moves only when a test advances Clock()
+    TranslucentWindows, // a compositor shows windows made with HasAlphaChannel through their alpha
 };
 
 struct NativeWindowParams
@@ -36,6 +37,9 @@ struct NativeWindowParams
     bool IsTopmost = false;
     bool IsToolWindow = false;
     HWND Owner = nullptr;      // top-level owner, for stacking above it
+    // The window's pixels carry a premultiplied alpha the screen is to show (a layered window,
+    // with TranslucentWindows); others are opaque whatever their alpha bytes hold.
+    bool HasAlphaChannel = false;
     AnsiString Title{};
 };
 
@@ -65,6 +69,9 @@ public:
     // Window coordinates; nullptr returns to the full rectangle.
     virtual void SetNativeShape(HWND /*wnd*/, const Region* /*shape*/) {}
     virtual void SetNativeFocus(HWND /*wnd*/) {}
+    // Whether a window made with HasAlphaChannel shows its pixels' alpha (a layered window once
+    // given its per-pixel image) or stays opaque, as it starts.
+    virtual void SetNativePixelAlpha(HWND /*wnd*/, bool /*shown*/) {}
 
     // Shows part of a top-level window's pixels. The view covers the whole window (frame
     // included) and is valid only during the call; dirty is in window coordinates.
@@ -93,6 +100,7 @@ struct HeadlessConfig
     int ScreenHeight = 768;
     int WorkAreaBottomStrip = 0;      // height of a panel along the bottom edge
     VirtualClock* Clock = nullptr;    // not owned; nullptr gives the backend its own, starting at 0
+    bool Composited = false;          // a compositor runs: TranslucentWindows
 };
 
 std::unique_ptr<DisplayBackend> CreateHeadlessBackend(const HeadlessConfig& config = {});

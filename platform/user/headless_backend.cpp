@@ -49,7 +49,8 @@ public:
 
     bool HasCapability(BackendCapability capability) const override
     {
-        return capability == BackendCapability::VirtualTime || capability == BackendCapability::PointerGrab;
+        return capability == BackendCapability::VirtualTime || capability == BackendCapability::PointerGrab ||
+               (capability == BackendCapability::TranslucentWindows && FConfig.Composited);
     }
 
     TSize ScreenSize() const override { return {FConfig.ScreenWidth, FConfig.ScreenHeight}; }

@@ -6,9 +6,11 @@
 // Translucent windows. SetLayeredWindowAttributes (declared with the absent libraries, LWA_ALPHA
 // and LWA_COLORKEY beside it) records a window's layered attributes; a top-level window that has
 // WS_EX_LAYERED shows its alpha through the display backend (under X11 the compositor's
-// _NET_WM_WINDOW_OPACITY), headless the value is only recorded. The colour key is recorded but
-// never cuts pixels out: no backend can show it. Taking WS_EX_LAYERED away drops the attributes
-// and the window is opaque again. A window that does not exist is refused
+// _NET_WM_WINDOW_OPACITY), headless the value is only recorded. With LWA_COLORKEY every pixel of
+// the key colour is a hole: the window shows what lies beneath there and passes the mouse on. The
+// headless screen (ReadPixel, Screenshot) composes the holes; under X11 the Shape extension cuts
+// them out of the native window after each present. Taking WS_EX_LAYERED away drops the
+// attributes and the window is whole and opaque again. A window that does not exist is refused
 // (ERROR_INVALID_WINDOW_HANDLE).
 
 // FALSE (ERROR_INVALID_PARAMETER) while the window has no layered attributes.

@@ -6,6 +6,7 @@
 #include "platform/gdi/rop3.h"
 #include "platform/rtl/sync.h"
 #include "platform/user/caret.h"
+#include "platform/user/native_opacity.h"
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
@@ -294,6 +295,8 @@ void PresentWindow(Window& top, const TRect& dirty)
     TRect area;
     if (!IntersectRect(area, dirty, {0, 0, top.Surface->Width(), top.Surface->Height()}))
         return;
+    if (WindowColorKey(top.Handle))
+        ApplyNativeShape(top);
     backend->Present(top.Handle, top.Surface->View(), area);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/user/cursors.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/list_box_control.h"
+#include "platform/user/mdi_client.h"
 #include "platform/user/resource_names.h"
 #include "platform/user/scroll_bar_control.h"
 #include "platform/user/static_control.h"
@@ -38,4 +39,5 @@ void RegisterStandardClasses()
     Register(kScrollBarClassName, &ScrollBarWindowProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     Register(kComboBoxClassName, &ComboBoxWindowProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     Register(kTreeViewClassName, &TreeViewWindowProc, CS_DBLCLKS);
+    Register(kMdiClientClassName, &MdiClientWindowProc, 0);
 }

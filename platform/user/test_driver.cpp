@@ -4,6 +4,7 @@
 #include "platform/gdi/png_dump.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/user/keyboard_layout.h"
+#include "platform/user/native_opacity.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_surface.h"
 
@@ -216,21 +217,42 @@ void PressKey(WORD virtualKey, unsigned modifiers)
     PumpUntilIdle();
 }
 
-COLORREF ReadPixel(const TPoint& screen)
+namespace {
+// A translucent window's premultiplied pixel over what lies beneath it.
+std::uint32_t OverPixel(std::uint32_t source, std::uint32_t beneath)
 {
-    for (HWND top : TopLevelWindows()) {
-        Window* window = FindWindowObject(top);
+    const std::uint32_t keep = 255 - (source >> 24);
+    std::uint32_t result = 0xFF000000u;
+    for (int shift : {0, 8, 16}) {
+        const std::uint32_t channel = ((source >> shift) & 0xFF) + ((beneath >> shift) & 0xFF) * keep / 255;
+        result |= std::min<std::uint32_t>(channel, 255) << shift;
+    }
+    return result;
+}
+
+// The screen's pixel at a point, from the top-level windows at index first and below.
+std::uint32_t ScreenPixelFrom(const std::vector<HWND>& tops, std::size_t first, const TPoint& screen)
+{
+    for (std::size_t i = first; i < tops.size(); ++i) {
+        Window* window = FindWindowObject(tops[i]);
         if (!window || !(window->Style & WS_VISIBLE) || !window->Surface)
             continue;
         const TRect frame = window->WindowRect;
         if (!PtInRect(frame, screen))
             continue;
         const TPoint local{screen.X - frame.Left, screen.Y - frame.Top};
-        if (window->Shape && !window->Shape->Contains(local))
+        if (!ShowsWindowPixel(*window, local))
             continue;
-        return ColorRefFromPixel(window->Surface->PixelAt(local.X, local.Y));
+        const std::uint32_t pixel = window->Surface->PixelAt(local.X, local.Y);
+        return window->HasPixelAlpha ? OverPixel(pixel, ScreenPixelFrom(tops, i + 1, screen)) : pixel;
     }
-    return GetSysColor(COLOR_BACKGROUND);
+    return PixelFromColorRef(GetSysColor(COLOR_BACKGROUND));
+}
+} // namespace
+
+COLORREF ReadPixel(const TPoint& screen)
+{
+    return ColorRefFromPixel(ScreenPixelFrom(TopLevelWindows(), 0, screen));
 }
 
 COLORREF ReadWindowPixel(HWND wnd, const TPoint& client)
@@ -290,13 +312,27 @@ bool Screenshot(const std::string& path)
         if (!window || !(window->Style & WS_VISIBLE) || !window->Surface)
             continue;
         const TRect frame = window->WindowRect;
-        if (!window->Shape) {
+        const bool layered = (window->ExStyle & WS_EX_LAYERED) != 0 || window->HasPixelAlpha;
+        if (!layered && !window->Shape) {
             CopyWindowArea(picture, *window->Surface, frame, TRect{0, 0, frame.Width(), frame.Height()});
             continue;
         }
-        // A shaped window shows only inside its shape, whose rectangles never overlap.
-        for (const TRect& part : window->Shape->Rects())
-            CopyWindowArea(picture, *window->Surface, frame, part);
+        if (!layered) {
+            // A shaped window shows only inside its shape, whose rectangles never overlap.
+            for (const TRect& part : window->Shape->Rects())
+                CopyWindowArea(picture, *window->Surface, frame, part);
+            continue;
+        }
+        // A layered window's colour key shows what lies beneath, and its alpha blends onto it.
+        for (int y = std::max(0, int(frame.Top)); y < std::min<int>(size.cy, frame.Bottom); ++y)
+            for (int x = std::max(0, int(frame.Left)); x < std::min<int>(size.cx, frame.Right); ++x) {
+                const TPoint local{x - frame.Left, y - frame.Top};
+                if (!ShowsWindowPixel(*window, local))
+                    continue;
+                std::uint32_t& shown = picture.Pixels()[std::size_t(y) * std::size_t(size.cx) + std::size_t(x)];
+                const std::uint32_t pixel = window->Surface->PixelAt(local.X, local.Y);
+                shown = window->HasPixelAlpha ? OverPixel(pixel, shown) : pixel;
+            }
     }
     HDC dc = CreateSurfaceDC(&picture);
     if (!dc)

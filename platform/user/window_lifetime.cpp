@@ -183,6 +183,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
             params.IsToolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;
             params.Owner = window->Owner;
             params.Title = windowName ? windowName : "";
+            params.HasAlphaChannel = (exStyle & WS_EX_LAYERED) != 0;
             backend->CreateNativeWindow(wnd, params);
             window->HasNativeWindow = true;
         }

@@ -95,6 +95,7 @@ public:
     bool IsCreated = false;        // WM_NCCREATE answered TRUE
     bool IsDestroying = false;     // WM_DESTROY under way or done
     bool HasNativeWindow = false;  // top-level windows mirrored by the backend
+    bool HasPixelAlpha = false;    // UpdateLayeredWindow gave the surface its alpha: shown translucent
 
     std::unique_ptr<WindowSurface> Surface;  // top-level windows: their pixels, frame included
     std::unique_ptr<WindowExtra> ScrollBars; // kept by the scroll-bar code

@@ -28,9 +28,7 @@ bool ContainsScreenPoint(const Window& window, const TPoint& screen)
     const TRect rect = WindowRectOnScreen(window);
     if (!PtInRect(rect, screen))
         return false;
-    if (window.Shape && !window.Shape->Contains({screen.X - rect.Left, screen.Y - rect.Top}))
-        return false;
-    return true;
+    return ShowsWindowPixel(window, {screen.X - rect.Left, screen.Y - rect.Top});
 }
 
 // Searches siblings top to bottom: children first, then the window itself; a window answering
@@ -792,9 +790,7 @@ int SetWindowRgn(HWND wnd, HRGN region, BOOL redraw)
     }
     window->Shape = std::move(shape);
     BumpGeometryGeneration();
-    if (window->HasNativeWindow)
-        if (DisplayBackend* backend = CurrentBackend())
-            backend->SetNativeShape(wnd, window->Shape ? &*window->Shape : nullptr);
+    ApplyNativeShape(*window);
     if (redraw && (window->Style & WS_VISIBLE)) {
         const TRect whole{0, 0, window->WindowRect.Width(), window->WindowRect.Height()};
         InvalidateWindowRegion(*window, Region(whole), true, true, true);
@@ -874,6 +870,7 @@ HWND SetParent(HWND child, HWND newParent)
             params.IsToolWindow = (window->ExStyle & WS_EX_TOOLWINDOW) != 0;
             params.Owner = window->Owner;
             params.Title = window->Text;
+            params.HasAlphaChannel = (window->ExStyle & WS_EX_LAYERED) != 0;
             backend->CreateNativeWindow(child, params);
             window->HasNativeWindow = true;
             ApplyNativeOpacity(child);

@@ -84,6 +84,13 @@ X11Backend::X11Backend(Display* display) : FDisplay(display), FSelection(*this)
     int shapeEvents = 0;
     int shapeErrors = 0;
     FHasShape = XShapeQueryExtension(FDisplay, &shapeEvents, &shapeErrors) != 0;
+    XVisualInfo argb{};
+    if (XMatchVisualInfo(FDisplay, FScreen, 32, TrueColor, &argb) != 0) {
+        FArgbVisual = argb.visual;
+        FArgbColormap = XCreateColormap(FDisplay, FRoot, FArgbVisual, AllocNone);
+    }
+    const std::string compositor = "_NET_WM_CM_S" + std::to_string(FScreen);
+    FCompositorSelection = XInternAtom(FDisplay, compositor.c_str(), 0);
     InternAtoms();
 
     XSetWindowAttributes attributes{};
@@ -111,6 +118,10 @@ X11Backend::~X11Backend()
         XDestroyWindow(FDisplay, FHelper);
     if (FGc)
         XFreeGC(FDisplay, FGc);
+    if (FArgbGc)
+        XFreeGC(FDisplay, FArgbGc);
+    if (FArgbColormap)
+        XFreeColormap(FDisplay, FArgbColormap);
     XCloseDisplay(FDisplay);
     if (FWakeFd >= 0)
         close(FWakeFd);
@@ -173,6 +184,9 @@ bool X11Backend::HasCapability(BackendCapability capability) const
         return FHasShape;
     case BackendCapability::VirtualTime:
         return false;
+    case BackendCapability::TranslucentWindows:
+        // Asked each time: a compositing manager may start or stop while the program runs.
+        return FArgbVisual != nullptr && XGetSelectionOwner(FDisplay, FCompositorSelection) != 0;
     }
     return false;
 }

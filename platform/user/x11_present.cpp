@@ -44,14 +44,49 @@ void X11Backend::Present(HWND wnd, const PixelView& pixels, const TRect& dirty)
     TRect area;
     if (!IntersectRect(area, dirty, {0, 0, pixels.Width, pixels.Height}))
         return;
-    PutPixels(record->Handle, pixels, area);
+    PutPixels(*record, pixels, area);
     XFlush(FDisplay);
 }
 
-void X11Backend::PutPixels(XWindow window, const PixelView& pixels, const TRect& area)
+void X11Backend::SetNativePixelAlpha(HWND wnd, bool shown)
 {
+    if (NativeRecord* record = FindRecord(wnd))
+        record->ShowsAlpha = shown;
+}
+
+GC X11Backend::AlphaGc(XWindow window)
+{
+    if (!FArgbGc)
+        FArgbGc = XCreateGC(FDisplay, window, 0, nullptr);
+    return FArgbGc;
+}
+
+void X11Backend::PutPixels(const NativeRecord& record, const PixelView& pixels, const TRect& area)
+{
+    const XWindow window = record.Handle;
     const int width = area.Width();
     const int height = area.Height();
+    if (record.HasAlpha) {
+        // The surface's premultiplied 0xAARRGGBB pixels are the 32-bit visual's; a window not yet
+        // given a per-pixel image shows opaque, whatever alpha its painting left.
+        XImage* image = XCreateImage(FDisplay, FArgbVisual, 32, ZPixmap, 0, nullptr, unsigned(width),
+                                     unsigned(height), 32, width * 4);
+        if (!image)
+            return;
+        FScratch.resize(std::size_t(width) * std::size_t(height));
+        const std::uint32_t opaque = record.ShowsAlpha ? 0u : 0xFF000000u;
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* row = pixels.Row(area.Top + y) + area.Left;
+            for (int x = 0; x < width; ++x)
+                FScratch[std::size_t(y) * std::size_t(width) + std::size_t(x)] = row[x] | opaque;
+        }
+        image->data = reinterpret_cast<char*>(FScratch.data());
+        XPutImage(FDisplay, window, AlphaGc(window), image, 0, 0, area.Left, area.Top, unsigned(width),
+                  unsigned(height));
+        image->data = nullptr;
+        XDestroyImage(image);
+        return;
+    }
     if (IsDirectLayout(FLayout)) {
         // The image borrows the surface's rows for the length of the call.
         XImage* image = XCreateImage(FDisplay, FVisual, unsigned(FDepth), ZPixmap, 0,

@@ -198,6 +198,9 @@ struct NativeRecord
     // The request number of our last change of the window's state (shown, iconified, withdrawn):
     // state properties the desktop wrote before it answer an older question.
     unsigned long StateSerial = 0;
+    // Made on the 32-bit visual: its pixels go to the server with their premultiplied alpha.
+    bool HasAlpha = false;
+    bool ShowsAlpha = false; // the window manager gave it a per-pixel image; opaque until then
 };
 
 class X11Backend : public DisplayBackend, public NativeOpacity
@@ -259,7 +262,10 @@ private:
     Cursor BuildImageCursor(HCURSOR cursor);
     void FreeCursors();
     // Present (x11_present.cpp).
-    void PutPixels(XWindow window, const PixelView& pixels, const TRect& area);
+    void PutPixels(const NativeRecord& record, const PixelView& pixels, const TRect& area);
+    void SetNativePixelAlpha(HWND wnd, bool shown) override;
+    // The 32-bit visual's GC, made with the first window on it.
+    GC AlphaGc(XWindow window);
 
     Display* FDisplay = nullptr;
     int FScreen = 0;
@@ -268,6 +274,12 @@ private:
     int FDepth = 0;
     PixelLayout FLayout{};
     bool FHasShape = false;    // the server speaks the Shape extension
+    // A 32-bit TrueColor visual with alpha, and the colormap windows on it need; none when the
+    // server offers no such visual.
+    Visual* FArgbVisual = nullptr;
+    Colormap FArgbColormap = 0;
+    GC FArgbGc = nullptr;
+    Atom FCompositorSelection = 0; // _NET_WM_CM_Sn: owned while a compositing manager runs
     unsigned FNumLockMask = 0; // the modifier bit Num Lock sets in event states
     GC FGc = nullptr;
     XWindow FHelper = 0;

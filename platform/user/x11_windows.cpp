@@ -104,10 +104,18 @@ void X11Backend::CreateNativeWindow(HWND wnd, const NativeWindowParams& params)
     attributes.override_redirect = params.IsPopup ? 1 : 0;
     attributes.event_mask = kWindowEvents;
     const TRect& bounds = params.Bounds;
+    const bool hasAlpha = params.HasAlphaChannel && HasCapability(BackendCapability::TranslucentWindows);
+    unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask;
+    if (hasAlpha) {
+        // A window on another visual than its parent's needs its own colormap and border.
+        attributes.colormap = FArgbColormap;
+        attributes.border_pixel = 0;
+        mask |= CWColormap | CWBorderPixel;
+    }
     const XWindow window =
         XCreateWindow(FDisplay, FRoot, bounds.Left, bounds.Top, Side(bounds.Width()), Side(bounds.Height()),
-                      0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask, &attributes);
+                      0, hasAlpha ? 32 : CopyFromParent, InputOutput, hasAlpha ? FArgbVisual : CopyFromParent,
+                      mask, &attributes);
 
     MotifHints hints;
     hints.Flags = kMotifHintsDecorations;
@@ -167,6 +175,7 @@ void X11Backend::CreateNativeWindow(HWND wnd, const NativeWindowParams& params)
     record.Handle = window;
     record.Bounds = bounds;
     record.IsPopup = params.IsPopup;
+    record.HasAlpha = hasAlpha;
     FWindows[wnd] = record;
     FHandles[window] = wnd;
     SetNativeTitle(wnd, params.Title);

@@ -246,15 +246,7 @@ protected:
         TdxBarControl::ActiveMDIChild = TdxBarMDIChildState{Child->Handle(), maximized};
         Manager->CheckActiveMDIChild();
     }
-    std::vector<std::string> MenuNames()
-    {
-        std::vector<std::string> names;
-        for (Integer i = 0; i < FrameMenu->GetItemLinks()->Count(); ++i) {
-            TdxBarItem* item = FrameMenu->GetItemLinks()->GetLink(i)->GetItem();
-            names.push_back(item->Name().empty() ? item->ClassName() : item->Name());
-        }
-        return names;
-    }
+    std::vector<std::string> MenuNames() { return LinkedItemNames(FrameMenu); }
 
     TdxBar* FrameMenu = nullptr;
     TBarsTestForm* Child = nullptr;

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bars_startup.h"
 #include "controls/foundation/control_unit_startup.h"
@@ -74,3 +75,15 @@ protected:
     TBarsTestForm* Form = nullptr;
     TdxBarManager* Manager = nullptr;
 };
+
+// The names of the items a bar's links show, in order; an unnamed item (one a merge made) by its
+// class name.
+inline std::vector<std::string> LinkedItemNames(TdxBar* bar)
+{
+    std::vector<std::string> names;
+    for (Integer i = 0; i < bar->GetItemLinks()->Count(); ++i) {
+        TdxBarItem* item = bar->GetItemLinks()->GetLink(i)->GetItem();
+        names.push_back(item->Name().empty() ? item->ClassName() : item->Name());
+    }
+    return names;
+}

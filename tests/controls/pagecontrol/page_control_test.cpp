@@ -184,6 +184,38 @@ TEST_F(PageControlTest, SetActivePageFiresChangeWhileTheTabIsStillTheOldOne)
     EXPECT_EQ(pages->GetActivePageIndex(), 1);
 }
 
+TEST_F(PageControlTest, ShowingAControlTurnsEveryPageControlAboveItToItsPage)
+{
+    // An outer page control whose last page holds an inner one; the control shown sits on the
+    // inner control's last page.
+    TcxPageControl* outer = MakePages(3);
+    auto* inner = new TcxPageControl(Form);
+    inner->SetParent(outer->Pages(2));
+    for (int i = 0; i < 2; ++i)
+        (new TcxTabSheet(Form))->SetParent(inner);
+    auto* edit = new TEdit(Form);
+    edit->SetParent(inner->Pages(1));
+    edit->SetVisible(false);
+    ShowForm();
+    ASSERT_EQ(outer->GetActivePageIndex(), 0);
+    ASSERT_EQ(inner->GetActivePageIndex(), 0);
+
+    Events.clear();
+    edit->Show();
+    EXPECT_EQ(outer->GetActivePageIndex(), 2);
+    EXPECT_EQ(outer->GetTabIndex(), 2);
+    EXPECT_EQ(inner->GetActivePageIndex(), 1);
+    EXPECT_TRUE(edit->Showing());
+    EXPECT_EQ(Events, (std::vector<std::string>{"changing to 2 tab 0", "change page 2 tab 0"}));
+
+    // A veto keeps the page; showing a sheet of another page control changes nothing here.
+    AllowChange = false;
+    outer->ShowControl(outer->Pages(0));
+    EXPECT_EQ(outer->GetActivePageIndex(), 2);
+    outer->ShowControl(inner->Pages(0));
+    EXPECT_EQ(outer->GetActivePageIndex(), 2);
+}
+
 TEST_F(PageControlTest, AVetoOnATabClickLeavesPageAndTabAsTheyWere)
 {
     TcxPageControl* pages = MakePages(3);

@@ -3,27 +3,8 @@
 // into a fresh form and written again, it must give the same text. A property the reader refuses,
 // or one the writer loses, fails here without anyone having to list it.
 #include "controls/bars/bar_manager.h"
-#include "controls/bars/bars_startup.h"
-#include "controls/editors/edit_kinds.h"
-#include "controls/editors/edit_properties.h"
-#include "controls/editors/editors_unit.h"
-#include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/component_collection.h"
-#include "controls/foundation/gdiplus_binding.h"
-#include "controls/foundation/look_and_feel.h"
-#include "controls/hints/hint_controller.h"
 #include "controls/navbar/navbar_group_control.h"
-#include "controls/navbar/navbar_unit.h"
-#include "controls/pagecontrol/page_control.h"
-#include "controls/pagecontrol/properties_store.h"
-#include "controls/ribbon/bar_db_items_unit.h"
-#include "controls/ribbon/bar_edit_item.h"
-#include "controls/ribbon/bar_extra_items_unit.h"
-#include "controls/ribbon/ribbon.h"
-#include "controls/ribbon/ribbon_form.h"
-#include "controls/ribbon/ribbon_status_bar.h"
-#include "controls/ribbon/status_bar.h"
-#include "imaging/imaging_startup.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/collection.h"
 #include "platform/classes/form_reader.h"
@@ -31,10 +12,9 @@
 #include "platform/classes/type_info.h"
 #include "platform/forms/control.h"
 #include "platform/forms/custom_form.h"
-#include "platform/forms/std_controls_startup.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/int_text.h"
-#include "tests/controls/foundation/foundation_app_test_support.h"
+#include "tests/controls/ribbon/suite_classes_fixture.h"
 
 #include <algorithm>
 #include <memory>
@@ -61,102 +41,14 @@ namespace
 // How deep the walk follows sub-objects and collection items.
 constexpr int kMaxRoundTripDepth = 3;
 
-class FormRoundTrip : public FoundationAppTest
+class FormRoundTrip : public SuiteClassesTest
 {
 protected:
-    void SetUp() override
+    void RegisterHostClasses() override
     {
-        FoundationAppTest::SetUp();
-        ASSERT_TRUE(GdiPlusAvailable());
-        InitializeLookAndFeelUnit();
-        InitializeStandardControls();
-        InitializeImaging();
         if (GetClass("TRoundTripForm") == nullptr)
             RegisterClass(ClassOf<TRoundTripForm>());
-        FPlatformClasses = RegisteredClasses();
-        InitializeEditorsUnit();
-        InitializeSpecialisedEditors();
-        InitializeBarsUnit();
-        InitializeRibbonUnit();
-        InitializeRibbonFormUnit();
-        InitializeStatusBarUnit();
-        InitializeRibbonStatusBarUnit();
-        InitializeExtraBarItemsUnit();
-        InitializeBarDBItemsUnit();
-        InitializeBarEditItemUnit();
-        RegisterPageControlClasses();
-        RegisterPropertiesStoreClasses();
-        InitializeNavBarUnit();
-        InitializeHintStyleUnit();
-        RegisterEditControlClasses();
     }
-    void TearDown() override
-    {
-        for (TClass cls : FEditControlClasses)
-            UnRegisterClass(cls);
-        FinalizeHintStyleUnit();
-        FinalizeNavBarUnit();
-        UnregisterPropertiesStoreClasses();
-        UnregisterPageControlClasses();
-        FinalizeBarEditItemUnit();
-        FinalizeBarDBItemsUnit();
-        FinalizeExtraBarItemsUnit();
-        FinalizeRibbonStatusBarUnit();
-        FinalizeStatusBarUnit();
-        FinalizeRibbonFormUnit();
-        FinalizeRibbonUnit();
-        FinalizeBarsUnit();
-        FinalizeSpecialisedEditors();
-        FinalizeEditorsUnit();
-        FinalizeImaging();
-        FinalizeStandardControls();
-        FinalizeLookAndFeelUnit();
-        FoundationAppTest::TearDown();
-    }
-
-    // The component classes the suite's start-up registered, then the controls of the editor kinds.
-    std::vector<TClass> SuiteComponentClasses() const
-    {
-        std::vector<TClass> classes;
-        auto add = [&](TClass cls) {
-            if (cls != nullptr && cls->Factory != nullptr && InheritsFrom(cls, TComponent::ClassInfo()) &&
-                std::find(classes.begin(), classes.end(), cls) == classes.end())
-                classes.push_back(cls);
-        };
-        for (TClass cls : RegisteredClasses())
-            if (std::find(FPlatformClasses.begin(), FPlatformClasses.end(), cls) == FPlatformClasses.end())
-                add(cls);
-        TcxRegisteredClasses& kinds = GetEditorKindRegistry();
-        for (Integer i = 0; i < kinds.GetCount(); ++i)
-            add(EditControlClassOf(kinds.GetItem(i)));
-        return classes;
-    }
-
-    // The control class of an editor kind, asked of a properties object made for the purpose: a
-    // class's shared instance would keep the window its properties listen with until the end.
-    static TClass EditControlClassOf(TClass propertiesClass)
-    {
-        const std::unique_ptr<TObject> properties(CreateObject(propertiesClass, nullptr));
-        auto* edit = dynamic_cast<TcxCustomEditProperties*>(properties.get());
-        return edit != nullptr ? edit->GetEditControlClass() : nullptr;
-    }
-
-    // The libraries register their editors' controls only in part; a program registers the ones
-    // its forms hold, as this does for every kind.
-    void RegisterEditControlClasses()
-    {
-        TcxRegisteredClasses& kinds = GetEditorKindRegistry();
-        for (Integer i = 0; i < kinds.GetCount(); ++i) {
-            const TClass cls = EditControlClassOf(kinds.GetItem(i));
-            if (cls != nullptr && GetClass(cls->Name) == nullptr) {
-                RegisterClass(cls);
-                FEditControlClasses.push_back(cls);
-            }
-        }
-    }
-
-    std::vector<TClass> FPlatformClasses;
-    std::vector<TClass> FEditControlClasses;
 };
 
 // Moves one property away from the value it has; false when the property takes none of the values

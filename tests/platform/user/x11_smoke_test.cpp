@@ -505,7 +505,8 @@ namespace {
 
 constexpr COLORREF kPopupColor = RGB(200, 0, 0);
 
-LRESULT PopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+// Paints the client in the popup colour, its left part (leftWidth pixels) in another.
+LRESULT PaintPopup(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, int leftWidth, COLORREF left)
 {
     if (msg != WM_PAINT)
         return DefWindowProc(wnd, msg, wParam, lParam);
@@ -514,8 +515,14 @@ LRESULT PopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     RECT client;
     GetClientRect(wnd, &client);
     Fill(dc, client, kPopupColor);
+    Fill(dc, {0, 0, leftWidth, client.Bottom}, left);
     EndPaint(wnd, &paint);
     return 0;
+}
+
+LRESULT PopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return PaintPopup(wnd, msg, wParam, lParam, 0, kPopupColor);
 }
 
 // Where the server has a window now, in root coordinates.
@@ -847,6 +854,42 @@ TEST_F(X11Smoke, ALayeredWindowTellsTheCompositorItsOpacity)
     EXPECT_EQ(opacity(), 0x80808080ll);
     SetWindowLong(wnd, GWL_EXSTYLE, GetWindowLong(wnd, GWL_EXSTYLE) & ~LONG(WS_EX_LAYERED));
     EXPECT_EQ(opacity(), -1) << "opaque again";
+    DestroyWindow(wnd);
+    FinalizeWindowSystem();
+}
+
+namespace {
+
+constexpr COLORREF kColorKey = RGB(255, 0, 255);
+
+// The left half of the window in the colour key, the right half in the popup colour.
+LRESULT KeyedProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    RECT client;
+    GetClientRect(wnd, &client);
+    return PaintPopup(wnd, msg, wParam, lParam, client.Right / 2, kColorKey);
+}
+
+} // namespace
+
+TEST_F(X11Smoke, AColourKeyCutsItsPixelsOutOfTheWindow)
+{
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    ASSERT_NE(RegisterFaceClass(&KeyedProc, "SmokeKeyed"), 0);
+    HWND wnd = CreateWindowEx(WS_EX_LAYERED, "SmokeKeyed", "Keyed", WS_POPUP, 400, 300, 100, 60, nullptr, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    const TPoint keyed{420, 330};
+    const TPoint painted{480, 330};
+    const COLORREF desktop = outside.Pixel(keyed);
+    ASSERT_TRUE(SetLayeredWindowAttributes(wnd, kColorKey, 255, LWA_COLORKEY));
+    ShowWindow(wnd, SW_SHOWNOACTIVATE);
+
+    EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(painted) == kPopupColor; }));
+    EXPECT_EQ(outside.Pixel(keyed), desktop) << "the key's pixels are holes";
+    // Without the layered style the window is whole again.
+    SetWindowLong(wnd, GWL_EXSTYLE, GetWindowLong(wnd, GWL_EXSTYLE) & ~LONG(WS_EX_LAYERED));
+    EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(keyed) == kColorKey; }));
     DestroyWindow(wnd);
     FinalizeWindowSystem();
 }
