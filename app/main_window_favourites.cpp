@@ -2,6 +2,7 @@
 
 #include "app/favorites_dialogs.h"
 #include "app/picker_support.h"
+#include "app/window_pictures.h"
 #include "controls/editors/memo.h"
 #include "controls/editors/memo_properties.h"
 #include "controls/pagecontrol/page_control.h"
@@ -10,6 +11,7 @@
 #include "directory/region_data.h"
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/std_image.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/int_text.h"
 #include "utilctl/rx_draw_grid.h"
@@ -45,6 +47,7 @@ Integer FoundOrgRecordIndex(Integer row)
 
 void TfmMain::WireFavouritesPage()
 {
+    LoadPictureResource(Part<TImage>("Image1"), "FAVOURITES_HINT");
     auto* comment = Part<TcxMemo>("mSetComment");
     comment->GetProperties()->OnChange = TNotifyEvent(this, &TfmMain::mSetCommentChange);
 }

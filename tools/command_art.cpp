@@ -641,6 +641,19 @@ GdiplusPixels SideBySide(const std::vector<GdiplusPixels>& pictures, int size)
     return strip;
 }
 
+// A list of organisations on a sheet, each row a blue mark and its line of text, with a gold star
+// over the lower right corner. Drawn on 24 units to the 24 pixels, so that its rows fall on whole pixels.
+void DrawFavouriteList(ArtCanvas& c)
+{
+    Page(c, 2, 1, 18, 23);
+    for (int row = 0; row < 6; ++row) {
+        const double y = 4 + 3 * row;
+        c.Fill(Rect(4, y, 6, y + 2), Vertical(kSkyBlueLight, kSkyBlue, y, y + 2));
+        c.Fill(Rect(7, y + 1, row % 2 == 0 ? 16 : 13, y + 2), kAluminiumDark);
+    }
+    GoldStar(c, 16.5, 16.5, 7.3);
+}
+
 void DrawSortArrow(ArtCanvas& c, bool ascending)
 {
     const Inside arrow = ascending ? Triangle(1.5, 8.5, 10.5, 8.5, 6, 3) : Triangle(1.5, 3.5, 10.5, 3.5, 6, 9);
@@ -696,4 +709,12 @@ GdiplusPixels DrawSortArrowStrip()
         arrows.push_back(canvas.Take());
     }
     return SideBySide(arrows, 12);
+}
+
+GdiplusPixels DrawFavouritesHintPicture()
+{
+    constexpr int kSize = 24;
+    art::ArtCanvas canvas(kSize, kSize);
+    command_art::DrawFavouriteList(canvas);
+    return canvas.Take();
 }

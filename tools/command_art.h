@@ -80,3 +80,7 @@ GdiplusPixels DrawCommandIcon(CommandIcon icon, int size);
 GdiplusPixels DrawCommandImageStrip(int size);
 // The found list's 12 x 12 sort arrows side by side: ascending (image 0), descending (image 1).
 GdiplusPixels DrawSortArrowStrip();
+
+// The favourites page's hint picture, FAVOURITES_HINT.png, 24 x 24, in the commands' style: a listed
+// sheet with a gold star. It is one of the window pictures that make_window_art writes.
+GdiplusPixels DrawFavouritesHintPicture();

@@ -1,7 +1,8 @@
 // Writes the pictures of the program's small windows into a folder (resources/app/RCDATA in the
-// repository): make_window_art <folder> gives SPLASH.png and REGION_HINT.png.
+// repository): make_window_art <folder> gives SPLASH.png, REGION_HINT.png and FAVOURITES_HINT.png.
 
 #include "tools/art_canvas.h"
+#include "tools/command_art.h"
 #include "tools/window_art.h"
 
 #include "platform/forms/forms_graphics_startup.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argv[1];
     InitializeGraphics();
     const bool written = WritePicture(folder / "SPLASH.png", DrawSplashPicture()) &&
-                         WritePicture(folder / "REGION_HINT.png", DrawRegionHintPicture());
+                         WritePicture(folder / "REGION_HINT.png", DrawRegionHintPicture()) &&
+                         WritePicture(folder / "FAVOURITES_HINT.png", DrawFavouritesHintPicture());
     FinalizeGraphics();
     return written ? 0 : 1;
 }

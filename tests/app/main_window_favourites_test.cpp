@@ -7,8 +7,11 @@
 #include "directory/constraints.h"
 #include "directory/org_history.h"
 #include "directory/org_list.h"
+#include "platform/forms/graphic.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/std_buttons.h"
+#include "platform/forms/std_image.h"
 
 #include <vector>
 
@@ -298,6 +301,27 @@ TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
                    CloseMainWindow()}),
               0);
     EXPECT_TRUE(checked);
+}
+
+// The explanation above the sections has its picture, at the size the page gives it.
+TEST_F(FavouritesPageTest, TheExplanationShowsItsPicture)
+{
+    int width = 0, height = 0;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       PickTab("Избранное"_cp);
+                       auto* image = Find<TImage>("Image1");
+                       EXPECT_EQ(image->GetWidth(), 24);
+                       EXPECT_EQ(image->GetHeight(), 24);
+                       if (TGraphic* picture = image->GetPicture()->GetGraphic()) {
+                           width = picture->GetWidth();
+                           height = picture->GetHeight();
+                       }
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 24);
 }
 
 // With no organisation in the found list there is no row to add or remove: nothing happens.

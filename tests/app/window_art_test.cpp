@@ -1,4 +1,5 @@
 #include "tools/art_canvas.h"
+#include "tools/command_art.h"
 #include "tools/window_art.h"
 
 #include "platform/forms/forms_graphics_startup.h"
@@ -21,7 +22,8 @@ TEST(WindowArt, ThePictureFilesAreWhatTheGeneratorDraws)
         int width, height;
     };
     const Case cases[] = {{"SPLASH.png", &DrawSplashPicture, 500, 337},
-                          {"REGION_HINT.png", &DrawRegionHintPicture, 41, 41}};
+                          {"REGION_HINT.png", &DrawRegionHintPicture, 41, 41},
+                          {"FAVOURITES_HINT.png", &DrawFavouritesHintPicture, 24, 24}};
     InitializeGraphics();
     for (const Case& c : cases) {
         const GdiplusPixels picture = c.draw();
