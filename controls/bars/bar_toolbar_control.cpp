@@ -560,8 +560,12 @@ void TdxBarControl::DoPaint()
     TdxBarPainter* painter = GetPainter();
     HBRUSH brush = GetBarBrush();
     // The base item controls draw their captions without filling behind them: the background
-    // goes first, under everything.
-    painter->DrawBarControlBackground(this);
+    // goes first, under everything. A skin paints the whole bar; otherwise the bar's own
+    // background (a gradient, the dock running on) fills the client area.
+    if (painter->UsesSkin())
+        painter->DrawBarControlBackground(this);
+    else
+        DrawBackground(dc, GetClientRect(), brush, clNone);
     // A hot change invalidates one or two controls: the others lie outside the clip, and drawing
     // them would only be thrown away.
     TRect reach;
@@ -598,7 +602,9 @@ void TdxBarControl::DoPaint()
             TRect r;
             painter->CalcBarInnerRect(this, r);
             if (!IsRectEmpty(r)) {
-                painter->DrawMark(this, dc, r);
+                // The button's face goes under the glyph: a look with a gradient or framed mark
+                // would otherwise leave the mark blank.
+                painter->DrawMarkButton(this, GetCxCanvas(), brush, r);
                 ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
             }
         }
