@@ -379,7 +379,7 @@ void TdxBarOffice11Painter::DrawDockedBarBackground(TCustomdxBarControl* barCont
     TdxBar* bar = BarOf(barControl);
     const bool ownGradient = barControl == nullptr || (!barControl->IsMainMenu() && (bar == nullptr || bar->FBorderStyle == bbsSingle));
     if (!ownGradient) {
-        TdxBarFlatPainter::DrawDockedBarBackground(barControl, dc, color, brush, origin, r);
+        ContinueDockBackground(barControl, dc, color, brush, origin, r);
         return;
     }
     TdxSavedClip clip = SaveClipRgn(dc);
@@ -411,6 +411,23 @@ void TdxBarOffice11Painter::DrawDockedBarBackground(TCustomdxBarControl* barCont
     }
     FillTwoStageGradientRect(dc, whole, E(0), E(1), vertical);
     RestoreClipRgn(dc, clip);
+}
+
+// A bar without its own gradient (the main menu, a borderless bar) lets the dock's background run on
+// through it: the dock's client area, in the bar's client coordinates, is the fill's origin.
+void TdxBarOffice11Painter::ContinueDockBackground(TCustomdxBarControl* barControl, HDC dc, TColor color, HBRUSH brush,
+                                                   const TRect& origin, const TRect& r)
+{
+    TControl* dock = barControl->GetParent();
+    if (dock == nullptr || !barControl->HandleAllocated()) {
+        TdxBarFlatPainter::DrawDockedBarBackground(barControl, dc, color, brush, origin, r);
+        return;
+    }
+    TRect dockRect = dock->GetClientRect();
+    const TPoint dockOrigin = dock->ClientToScreen({0, 0});
+    const TPoint barOrigin = barControl->ClientToScreen({0, 0});
+    OffsetRect(dockRect, dockOrigin.X - barOrigin.X, dockOrigin.Y - barOrigin.Y);
+    FillDockBackground(dock, dc, color, brush, dockRect, r);
 }
 
 void TdxBarOffice11Painter::FillBarEmptyArea(TCustomdxBarControl* barControl, HDC dc)

@@ -124,6 +124,10 @@ protected:
     void FillMenuRow(TdxBarItemControlDrawParams* params, const TdxBarButtonStates& states, const TRect& r,
                      const TRect& glyphColumn) override;
 
+private:
+    void ContinueDockBackground(TCustomdxBarControl* barControl, HDC dc, TColor color, HBRUSH brush,
+                                const TRect& origin, const TRect& r);
+
 public:
     // The finger (dotted grip) rectangle of a docked bar in the window rectangle r.
     TRect CalcFingerRect(TCustomdxBarControl* barControl, const TRect& r);

@@ -592,8 +592,12 @@ void TdxBarControl::DoPaint()
     TdxBarPainter* painter = GetPainter();
     HBRUSH brush = GetBarBrush();
     // The base item controls draw their captions without filling behind them: the background
-    // goes first, under everything.
-    painter->DrawBarControlBackground(this);
+    // goes first, under everything. A skin paints the whole bar; otherwise the bar's own
+    // background (a gradient, the dock running on) fills the client area.
+    if (painter->UsesSkin())
+        painter->DrawBarControlBackground(this);
+    else
+        DrawBackground(dc, GetClientRect(), brush, clNone);
     // A hot change invalidates one or two controls: the others lie outside the clip, and drawing
     // them would only be thrown away.
     TRect reach;
@@ -630,7 +634,9 @@ void TdxBarControl::DoPaint()
             TRect r;
             painter->CalcBarInnerRect(this, r);
             if (!IsRectEmpty(r)) {
-                painter->DrawMark(this, dc, r);
+                // The button's face goes under the glyph: a look with a gradient or framed mark
+                // would otherwise leave the mark blank.
+                painter->DrawMarkButton(this, GetCxCanvas(), brush, r);
                 ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
             }
         }
@@ -1288,6 +1294,31 @@ void TdxBarControl::WindowPosChanged(TMessage& message)
     // A floating bar keeps the place the user gives it, not the sizes its content asks for.
     if (GetDockingStyle() != dsNone || FUserSizing)
         StoreBarPosition();
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
+    if (pos != nullptr && (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+        FollowMarkWithQuickControl();
+}
+
+// The open quick customization popup hangs from the mark: where the bar moves or resizes, the
+// popup, its joined edge and its shadow go with the mark.
+void TdxBarControl::FollowMarkWithQuickControl()
+{
+    if (!HasBarDesignController() || !HandleAllocated())
+        return;
+    TdxBarQuickControl* quick = GetBarDesignController()->QuickControl();
+    if (quick == nullptr || quick->GetParentBar() != this || !quick->HandleAllocated())
+        return;
+    TRect mark;
+    GetSizingRect(mark);
+    const TPoint origin = ClientToScreen({0, 0});
+    OffsetRect(mark, origin.X, origin.Y);
+    const TRect old = quick->GetParentItemRect();
+    if (!IsRectEmpty(old) && (old.Left != mark.Left || old.Bottom != mark.Bottom))
+        quick->SetBounds(quick->GetLeft() + mark.Left - old.Left, quick->GetTop() + mark.Bottom - old.Bottom,
+                         quick->GetWidth(), quick->GetHeight());
+    quick->SetParentItem(mark, quick->GetChildBarControl());
+    quick->UpdateShadow(true);
+    RedrawWindow(quick->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void TdxBarControl::WndProc(TMessage& message)

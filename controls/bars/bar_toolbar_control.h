@@ -221,6 +221,7 @@ private:
     void ToolbarKeyDown(TMessage& message);
     void MarkTimerTick();
     void StopMarkTimer();
+    void FollowMarkWithQuickControl();
     // The measured shown links, in order, with the controls they belong to.
     void MeasureItems(std::vector<TdxToolbarItem>& items, std::vector<TdxBarItemControl*>& controls,
                       TdxBarDockingStyle style);

@@ -1,6 +1,9 @@
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item_registry.h"
+#include "controls/bars/bar_painter_enhanced.h"
+#include "controls/bars/bar_painter_flat.h"
+#include "controls/bars/bar_painter_standard.h"
 #include "platform/user/cursors.h"
 #include "platform/forms/image_list.h"
 #include "platform/gdi/device_context.h"
@@ -322,3 +325,36 @@ TEST_F(BarPaintTest, CursorSheet)
     EXPECT_EQ(drawn, 4);
     SaveScreenshot(Picture, "bars_cursors");
 }
+
+namespace
+{
+// The hidden-items chevrons of the looks that draw them, only while items are hidden: the band
+// above the triangle stays untouched on a bar that shows every item.
+TEST_F(BarPaintTest, StyledMarksDrawChevronsOnlyForHiddenItems)
+{
+    for (const char* name : {"One", "Two", "Three"})
+        AddButton(name, name);
+    TdxBarStandardPainter standard;
+    TdxBarEnhancedPainter enhanced;
+    TdxBarFlatPainter flat;
+    for (TdxBarPainter* painter : {static_cast<TdxBarPainter*>(&standard), static_cast<TdxBarPainter*>(&enhanced),
+                                   static_cast<TdxBarPainter*>(&flat)})
+        for (const bool hidden : {false, true}) {
+            auto* window = new TMarkedBarControl(Manager);
+            window->SetParent(Form);
+            window->SetBounds(10, 10, 200, 22);
+            window->HandleNeeded();
+            window->ShowWith(Bar->GetItemLinks());
+            // The links are shared: every pass sets how many of them show.
+            window->GetItemLinks()->SetRecentLinkCount(hidden ? 1 : -1);
+            NewPicture(20, 22);
+            painter->DrawMark(window, DC(), {0, 0, 11, 22});
+            int marked = 0;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 11; ++x)
+                    marked += At(x, y) != RGB(255, 255, 255) && At(x, y) != RGB(255, 0, 255) ? 1 : 0;
+            EXPECT_EQ(marked > 0, hidden) << painter->ClassName() << (hidden ? ", items hidden" : ", all shown");
+            delete window;
+        }
+}
+} // namespace

@@ -339,3 +339,33 @@ TEST_F(QuickCustomizationTest, TheAddRemoveEntryIsDrawnOpenWhileItsMenuIsOpen)
 }
 
 }  // namespace
+
+namespace {
+
+// The popup hangs from the mark: when the toolbar shrinks under it, the popup's parent rectangle
+// (where its frame opens and its shadow stops) follows the mark to its new place.
+TEST_F(QuickCustomizationTest, ThePopupFollowsTheMarkWhenTheToolbarShrinks)
+{
+    Manager->SetStyle(bmsOffice11);
+    TdxBar* bar = NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp, "Очистить все поля"_cp});
+    TdxBarControl* window = WindowOf(bar);
+    TdxBarQuickControl* popup = OpenPopup(bar);
+    ASSERT_NE(popup, nullptr);
+    const int oldWidth = window->GetWidth();
+    bar->GetItemLinks()->GetLink(1)->GetItem()->SetCaption("Все"_cp);
+    test_driver::PumpUntilIdle();
+    ASSERT_LT(window->GetWidth(), oldWidth) << "the toolbar shrank";
+    ASSERT_EQ(GetBarDesignController()->QuickControl(), popup) << "the popup stays open";
+    TRect mark;
+    window->GetSizingRect(mark);
+    const TPoint origin = window->ClientToScreen({0, 0});
+    OffsetRect(mark, origin.X, origin.Y);
+    EXPECT_EQ(popup->GetParentItemRect(), mark);
+    RECT hung;
+    ::GetWindowRect(popup->Handle(), &hung);
+    EXPECT_EQ(hung.Left, mark.Left) << "the popup hangs below the mark";
+    EXPECT_EQ(hung.Top, mark.Bottom);
+    EXPECT_TRUE(test_driver::Screenshot("bars_quick_customization_shrunk.png"));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "controls/bars/bar_office2003_colors.h"
+#include "controls/bars/bar_painter.h"
+#include "platform/user/test_driver.h"
+#include "tests/controls/bars/bar_toolbar_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+using Office2003Toolbar = ToolbarTest;
+
+// The gradient reaches past the mark across the bar, so its visible ends lie a step inside the
+// end colours.
+bool office2003ToolbarNear(COLORREF seen, TColor wanted)
+{
+    const COLORREF w = ColorToRGB(wanted);
+    return std::abs(GetRValue(seen) - GetRValue(w)) <= 8 && std::abs(GetGValue(seen) - GetGValue(w)) <= 8 &&
+           std::abs(GetBValue(seen) - GetBValue(w)) <= 8;
+}
+
+// A real docked toolbar in the Office 2003 look paints its own mark button: the gradient of the
+// mark's state from its top colour to its bottom colour, in every state.
+TEST_F(Office2003Toolbar, DockedToolbarPaintsItsMarkButtonInEveryState)
+{
+    Manager->SetStyle(bmsOffice11);
+    TdxBar* bar = NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp, "Очистить"_cp});
+    TdxBarControl* window = WindowOf(bar);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsMarkVisible());
+    TRect mark;
+    window->GetPainter()->CalcBarInnerRect(window, mark);
+    ASSERT_FALSE(IsRectEmpty(mark));
+    struct StateColors
+    {
+        int State, Top, Bottom;
+    };
+    for (const StateColors c : {StateColors{0, 5, 4}, StateColors{1, 7, 6}}) {
+        window->SetMarkState(c.State);
+        test_driver::PumpUntilIdle();
+        const int x = mark.Left + 4;
+        EXPECT_TRUE(office2003ToolbarNear(test_driver::ReadWindowPixel(window->Handle(), {x, mark.Top}),
+                                          BarOffice11Color(c.Top)))
+            << "state " << c.State;
+        EXPECT_TRUE(office2003ToolbarNear(test_driver::ReadWindowPixel(window->Handle(), {x, mark.Bottom - 1}),
+                                          BarOffice11Color(c.Bottom)))
+            << "state " << c.State;
+        EXPECT_TRUE(test_driver::Screenshot("bars_office2003_toolbar_mark" + std::to_string(c.State) + ".png"));
+    }
+}
+
+// The main-menu bar has no gradient of its own: the dock's background runs on through it, behind
+// its items as beside them, so each column of its client area shows the dock colour of the band
+// above it.
+TEST_F(Office2003Toolbar, MainMenuBarContinuesTheDock)
+{
+    Manager->SetStyle(bmsOffice11);
+    TdxBar* menu = NewToolbar("Меню"_cp.c_str(), {"Файл"_cp, "Правка"_cp});
+    menu->SetIsMainMenu(true);
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = WindowOf(menu);
+    ASSERT_NE(window, nullptr);
+    const TRect first = menu->GetItemLinks()->GetLink(0)->GetControl()->GetItemRect();
+    const TPoint client = window->ClientToScreen({0, 0});
+    RECT outer;
+    ::GetWindowRect(window->Handle(), &outer);
+    ASSERT_GE(client.Y - outer.Top, 2) << "the dock band above the client area";
+    for (const int x : {first.Left + 1, first.Right - 2, window->GetClientWidth() / 2}) {
+        const COLORREF dock = test_driver::ReadPixel({client.X + x, outer.Top});
+        EXPECT_EQ(test_driver::ReadPixel({client.X + x, client.Y}), dock) << "column " << x;
+    }
+    EXPECT_TRUE(test_driver::Screenshot("bars_office2003_main_menu.png"));
+}
+} // namespace
