@@ -84,16 +84,8 @@ void TdxBarQuickControl::GetPopupSize(TSize& size)
     size.cy += border.cy;
 }
 
-void TdxBarQuickControl::PopupAt(const TRect& markRect)
+TPoint TdxBarQuickControl::PlaceFor(const TRect& markRect, const TSize& size)
 {
-    FMarkRect = markRect;
-    TWinControl* form = GetBarManager() != nullptr ? GetBarManager()->GetOwnerControl() : nullptr;
-    if (form != nullptr && form->HandleAllocated())
-        SetParentWindow(form->Handle());
-    HandleNeeded();
-    RebuildBar(true);
-    TSize size;
-    GetPopupSize(size);
     const TRect area = GetMonitorWorkArea({markRect.Left, markRect.Top});
     TdxBarControl* parent = GetParentBar();
     TPoint p;
@@ -110,6 +102,20 @@ void TdxBarQuickControl::PopupAt(const TRect& markRect)
         if (p.Y + size.cy > area.Bottom)
             p.Y = markRect.Top - size.cy;
     }
+    return p;
+}
+
+void TdxBarQuickControl::PopupAt(const TRect& markRect)
+{
+    FMarkRect = markRect;
+    TWinControl* form = GetBarManager() != nullptr ? GetBarManager()->GetOwnerControl() : nullptr;
+    if (form != nullptr && form->HandleAllocated())
+        SetParentWindow(form->Handle());
+    HandleNeeded();
+    RebuildBar(true);
+    TSize size;
+    GetPopupSize(size);
+    const TPoint p = PlaceFor(markRect, size);
     SetBounds(p.X, p.Y, size.cx, size.cy);
     FOpen = true;
     SetWindowPos(Handle(), HWND_TOPMOST, p.X, p.Y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -117,6 +123,15 @@ void TdxBarQuickControl::PopupAt(const TRect& markRect)
     RecalcViewInfo();
     Invalidate();
     SetIsActive(true);
+}
+
+void TdxBarQuickControl::FollowMark(const TRect& markRect)
+{
+    if (!FOpen || EqualRect(markRect, FMarkRect))
+        return;
+    FMarkRect = markRect;
+    const TPoint p = PlaceFor(markRect, {GetWidth(), GetHeight()});
+    SetBounds(p.X, p.Y, GetWidth(), GetHeight());
 }
 
 void TdxBarQuickControl::ClosePopup()

@@ -28,6 +28,8 @@ public:
     // Shows the popup for the mark's screen rectangle: below it (beside it when the toolbar stands
     // on a left or right site), inside the work area.
     void PopupAt(const TRect& markRect);
+    // Keeps the open popup hanging from the mark when its toolbar moved or resized.
+    void FollowMark(const TRect& markRect);
     // The window size: the content laid out in one line, and the popup's frame.
     void GetPopupSize(TSize& size);
     bool IsOpen() const { return FOpen; }
@@ -61,6 +63,8 @@ protected:
     void PaintNonClient(HDC dc) override;
 
 private:
+    TPoint PlaceFor(const TRect& markRect, const TSize& size);
+
     TdxBarControl* FParentBar;  // checked against the live bar windows before use
     TRect FMarkRect;
     std::unique_ptr<TdxBarItemLinks> FLinks;

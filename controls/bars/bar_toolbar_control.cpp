@@ -1300,25 +1300,19 @@ void TdxBarControl::WindowPosChanged(TMessage& message)
 }
 
 // The open quick customization popup hangs from the mark: where the bar moves or resizes, the
-// popup, its joined edge and its shadow go with the mark.
+// popup goes with the mark.
 void TdxBarControl::FollowMarkWithQuickControl()
 {
     if (!HasBarDesignController() || !HandleAllocated())
         return;
     TdxBarQuickControl* quick = GetBarDesignController()->QuickControl();
-    if (quick == nullptr || quick->GetParentBar() != this || !quick->HandleAllocated())
+    if (quick == nullptr || !quick->IsOpenedFrom(this))
         return;
     TRect mark;
     GetSizingRect(mark);
     const TPoint origin = ClientToScreen({0, 0});
     OffsetRect(mark, origin.X, origin.Y);
-    const TRect old = quick->GetParentItemRect();
-    if (!IsRectEmpty(old) && (old.Left != mark.Left || old.Bottom != mark.Bottom))
-        quick->SetBounds(quick->GetLeft() + mark.Left - old.Left, quick->GetTop() + mark.Bottom - old.Bottom,
-                         quick->GetWidth(), quick->GetHeight());
-    quick->SetParentItem(mark, quick->GetChildBarControl());
-    quick->UpdateShadow(true);
-    RedrawWindow(quick->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    quick->FollowMark(mark);
 }
 
 void TdxBarControl::WndProc(TMessage& message)

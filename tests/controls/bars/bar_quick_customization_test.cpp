@@ -360,7 +360,7 @@ TEST_F(QuickCustomizationTest, ThePopupFollowsTheMarkWhenTheToolbarShrinks)
     window->GetSizingRect(mark);
     const TPoint origin = window->ClientToScreen({0, 0});
     OffsetRect(mark, origin.X, origin.Y);
-    EXPECT_EQ(popup->GetParentItemRect(), mark);
+    EXPECT_EQ(popup->GetMarkRect(), mark);
     RECT hung;
     ::GetWindowRect(popup->Handle(), &hung);
     EXPECT_EQ(hung.Left, mark.Left) << "the popup hangs below the mark";

@@ -440,7 +440,7 @@ TEST(ProgressGeometry, ThicknessLengthAndPlace)
     EXPECT_EQ(ProgressBarRect({0, 10, 22, 310}, true, 1, 0, 150, 14), (TRect{4, 157, 18, 307}));
 }
 
-int CountPixels(HWND wnd, const TRect& r, COLORREF colour)
+int CountWindowPixels(HWND wnd, const TRect& r, COLORREF colour)
 {
     int n = 0;
     for (int y = r.Top; y < r.Bottom; ++y)
@@ -462,11 +462,11 @@ TEST_F(ExtraItems2, EmptyProgressRangeDrawsAnEmptyBar)
     ASSERT_EQ(r.Width(), 150);
     progress->SetPosition(100);
     test_driver::PumpUntilIdle();
-    EXPECT_GT(CountPixels(bar, r, RGB(255, 0, 0)), 100);
+    EXPECT_GT(CountWindowPixels(bar, r, RGB(255, 0, 0)), 100);
     progress->SetMax(0);  // Max equal to Min
     test_driver::PumpUntilIdle();
     EXPECT_EQ(progress->GetPosition(), 0);
-    EXPECT_EQ(CountPixels(bar, r, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(CountWindowPixels(bar, r, RGB(255, 0, 0)), 0);
 }
 
 TEST_F(ExtraItems2, ProgressUpdatesRepaintWithoutRelayout)

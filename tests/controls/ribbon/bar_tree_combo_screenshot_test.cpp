@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr TColor kKey = clFuchsia;
+constexpr TColor kTreeComboKey = clFuchsia;
 
 // 16 x 16 node pictures on the transparent key: a city (towers), a street (a road sign) and a
 // square (a paved square with a monument).
@@ -24,7 +24,7 @@ void DrawNodeArt(TBitmap& b, int kind)
     b.SetPixelFormat(pf24bit);
     b.SetSize(16, 16);
     TCanvas* c = b.GetCanvas();
-    c->GetBrush()->SetColor(kKey);
+    c->GetBrush()->SetColor(kTreeComboKey);
     c->FillRect({0, 0, 16, 16});
     c->GetPen()->SetColor(TColor(0x303030));
     switch (kind) {
@@ -67,7 +67,7 @@ std::unique_ptr<TImageList> NodeImages()
     for (int kind = 0; kind < 3; ++kind) {
         TBitmap b;
         DrawNodeArt(b, kind);
-        list->AddMasked(&b, kKey);
+        list->AddMasked(&b, kTreeComboKey);
     }
     return list;
 }
