@@ -2,25 +2,26 @@
 
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/user/menus.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
 
+#include "platform/user/mdi_internal.h"
+
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
+namespace mdi_internal
+{
 namespace
 {
-struct MdiClientState
-{
-    HWND Active = nullptr;
-    bool IsClosing = false;  // the client is being destroyed: its children go without handing on
-};
-
 // The clients' states, made with the first client; the GUI thread alone reaches them.
-std::unordered_map<HWND, MdiClientState>* gMdiClients = nullptr;
+std::unordered_map<HWND, ClientState>* gMdiClients = nullptr;
+} // namespace
 
-MdiClientState* MdiStateOf(HWND client)
+ClientState* StateOf(HWND client)
 {
     if (gMdiClients == nullptr)
         return nullptr;
@@ -28,26 +29,52 @@ MdiClientState* MdiStateOf(HWND client)
     return it == gMdiClients->end() ? nullptr : &it->second;
 }
 
-bool IsMdiChildOf(HWND client, HWND child)
+bool IsChildOf(HWND client, HWND child)
 {
     return child != nullptr && IsWindow(child) && GetParent(child) == client &&
            (GetWindowLong(child, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
 }
 
-// The client's visible children, topmost first.
-std::vector<HWND> MdiChildrenOf(HWND client)
+std::vector<HWND> VisibleChildrenOf(HWND client)
 {
+    const ClientState* state = StateOf(client);
+    const HWND leaving = state != nullptr ? state->Leaving : nullptr;
     std::vector<HWND> children;
     for (HWND child = GetWindow(client, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        if (IsMdiChildOf(client, child) && IsWindowVisible(child))
+        if (child != leaving && IsChildOf(client, child) && IsWindowVisible(child))
             children.push_back(child);
     return children;
 }
 
+const std::vector<HWND>& DocumentsInOrder(HWND client)
+{
+    static const std::vector<HWND> kNone;
+    ClientState* state = StateOf(client);
+    if (state == nullptr)
+        return kNone;
+    std::vector<HWND>& documents = state->Documents;
+    const HWND leaving = state->Leaving;
+    const auto isGone = [client, leaving](HWND child) { return child == leaving || !IsChildOf(client, child); };
+    std::erase_if(documents, isGone);
+    // A document not seen yet is newer than those seen; among several, the lower one is older.
+    std::vector<HWND> unseen;
+    for (HWND child = GetWindow(client, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (!isGone(child) && std::find(documents.begin(), documents.end(), child) == documents.end())
+            unseen.push_back(child);
+    documents.insert(documents.end(), unseen.rbegin(), unseen.rend());
+    return documents;
+}
+
+} // namespace mdi_internal
+
+using namespace mdi_internal;
+
+namespace
+{
 void ActivateMdiChild(HWND client, HWND child)
 {
-    MdiClientState* state = MdiStateOf(client);
-    if (state == nullptr || state->Active == child || (child != nullptr && !IsMdiChildOf(client, child)))
+    ClientState* state = StateOf(client);
+    if (state == nullptr || state->Active == child || (child != nullptr && !IsChildOf(client, child)))
         return;
     const HWND old = state->Active != nullptr && IsWindow(state->Active) ? state->Active : nullptr;
     const bool wasMaximized = old != nullptr && IsZoomed(old);
@@ -56,8 +83,10 @@ void ActivateMdiChild(HWND client, HWND child)
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(old, WM_MDIACTIVATE, WPARAM(old), LPARAM(child));
     }
-    if (child == nullptr)
+    if (child == nullptr) {
+        DocumentsChanged(client);
         return;
+    }
     // The maximised state passes to the child that takes over; the one left is restored first, so
     // that the new one ends on top.
     if (wasMaximized && !IsZoomed(child))
@@ -70,12 +99,13 @@ void ActivateMdiChild(HWND client, HWND child)
     const HWND frame = GetParent(client);
     if (frame != nullptr && GetActiveWindow() == frame && state->Active == child)
         SetFocus(child);
+    DocumentsChanged(client);
 }
 
 // The child after (or before) start among the visible children, wrapping; nullptr when no other.
 HWND NextMdiChild(HWND client, HWND start, bool backwards)
 {
-    const std::vector<HWND> children = MdiChildrenOf(client);
+    const std::vector<HWND> children = VisibleChildrenOf(client);
     if (children.empty())
         return nullptr;
     std::size_t at = 0;
@@ -87,23 +117,71 @@ HWND NextMdiChild(HWND client, HWND start, bool backwards)
     return children[next] != start ? children[next] : nullptr;
 }
 
-// The active child went (destroyed or hidden): the next visible child takes over.
+// A child went (destroyed or hidden): the frame stops listing it, and when it was the active one
+// the next visible child takes over.
 void MdiChildLeft(HWND client, HWND child)
 {
-    MdiClientState* state = MdiStateOf(client);
-    if (state == nullptr || state->Active != child)
+    ClientState* state = StateOf(client);
+    if (state == nullptr)
         return;
     if (state->IsClosing) {
-        state->Active = nullptr;
+        if (state->Active == child)
+            state->Active = nullptr;
+        return;
+    }
+    if (state->Active != child) {
+        DocumentsChanged(client);
         return;
     }
     HWND next = nullptr;
-    for (HWND candidate : MdiChildrenOf(client))
+    for (HWND candidate : VisibleChildrenOf(client))
         if (candidate != child) {
             next = candidate;
             break;
         }
     ActivateMdiChild(client, next);
+}
+
+// The child is being destroyed: from now on it is no longer one of the client's documents.
+void MdiChildDestroyed(HWND client, HWND child)
+{
+    ClientState* state = StateOf(client);
+    if (state == nullptr)
+        return;
+    const HWND before = state->Leaving;
+    state->Leaving = child;
+    MdiChildLeft(client, child);
+    if ((state = StateOf(client)) != nullptr)
+        state->Leaving = before;
+}
+
+// The client's creation parameter: the frame's window menu and its first document's command.
+void ReadClientCreateStruct(HWND client, LPARAM lParam)
+{
+    const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    ClientState* state = StateOf(client);
+    if (state == nullptr || create == nullptr || create->lpCreateParams == nullptr)
+        return;
+    const auto* params = static_cast<const CLIENTCREATESTRUCT*>(create->lpCreateParams);
+    state->WindowMenu = static_cast<HMENU>(params->hWindowMenu);
+    state->IdFirstChild = params->idFirstChild;
+}
+
+// WM_MDISETMENU: a new frame menu (when given) and a new window menu (when given); the old frame
+// menu is the answer.
+LRESULT SetFrameMenus(HWND client, HMENU frameMenu, HMENU windowMenu)
+{
+    const HWND frame = GetParent(client);
+    const HMENU old = frame != nullptr ? GetMenu(frame) : nullptr;
+    ClientState* state = StateOf(client);
+    if (windowMenu != nullptr && state != nullptr && windowMenu != state->WindowMenu) {
+        ClearWindowMenu(client);
+        state->WindowMenu = windowMenu;
+    }
+    if (frameMenu != nullptr && frame != nullptr)
+        SetMenu(frame, frameMenu);
+    RefreshWindowMenu(client);
+    return LRESULT(old);
 }
 
 } // namespace
@@ -119,11 +197,11 @@ LRESULT MdiClientWindowProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_NCCREATE:
         if (gMdiClients == nullptr)
-            gMdiClients = new std::unordered_map<HWND, MdiClientState>();
+            gMdiClients = new std::unordered_map<HWND, ClientState>();
         (*gMdiClients)[client] = {};
         break;
     case WM_DESTROY:
-        if (MdiClientState* state = MdiStateOf(client))
+        if (ClientState* state = StateOf(client))
             state->IsClosing = true;
         break;
     case WM_NCDESTROY:
@@ -134,7 +212,7 @@ LRESULT MdiClientWindowProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
         ActivateMdiChild(client, reinterpret_cast<HWND>(wParam));
         return 0;
     case WM_MDIGETACTIVE: {
-        const MdiClientState* state = MdiStateOf(client);
+        const ClientState* state = StateOf(client);
         const HWND active = state != nullptr ? state->Active : nullptr;
         if (lParam != 0)
             *reinterpret_cast<BOOL*>(lParam) = active != nullptr && IsZoomed(active) ? TRUE : FALSE;
@@ -143,12 +221,12 @@ LRESULT MdiClientWindowProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MDIMAXIMIZE:
     case WM_MDIRESTORE: {
         const HWND child = reinterpret_cast<HWND>(wParam);
-        if (IsMdiChildOf(client, child))
+        if (IsChildOf(client, child))
             ShowWindow(child, msg == WM_MDIMAXIMIZE ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
         return 0;
     }
     case WM_MDINEXT: {
-        const MdiClientState* state = MdiStateOf(client);
+        const ClientState* state = StateOf(client);
         const HWND old = state != nullptr ? state->Active : nullptr;
         const HWND start = wParam != 0 ? reinterpret_cast<HWND>(wParam) : old;
         const HWND next = NextMdiChild(client, start, lParam != 0);
@@ -162,16 +240,30 @@ LRESULT MdiClientWindowProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_MDIDESTROY: {
         const HWND child = reinterpret_cast<HWND>(wParam);
-        if (IsMdiChildOf(client, child))
+        if (IsChildOf(client, child))
             DestroyWindow(child);
         return 0;
     }
-    case WM_MDIREFRESHMENU:
+    case WM_CREATE:
+        ReadClientCreateStruct(client, lParam);
+        break;
     case WM_MDISETMENU:
+        return SetFrameMenus(client, reinterpret_cast<HMENU>(wParam), reinterpret_cast<HMENU>(lParam));
+    case WM_MDIREFRESHMENU: {
+        RefreshWindowMenu(client);
+        const HWND frame = GetParent(client);
+        return LRESULT(frame != nullptr ? GetMenu(frame) : nullptr);
+    }
+    case WM_MDITILE:
+        return TileChildren(client, UINT(wParam)) ? TRUE : FALSE;
+    case WM_MDICASCADE:
+        return CascadeChildren(client, UINT(wParam)) ? TRUE : FALSE;
+    case WM_MDIICONARRANGE:
+        ArrangeIcons(client);
         return 0;
     case WM_SIZE: {
         // A maximised child keeps filling the client.
-        const MdiClientState* state = MdiStateOf(client);
+        const ClientState* state = StateOf(client);
         if (state != nullptr && state->Active != nullptr && IsZoomed(state->Active))
             ShowWindow(state->Active, SW_SHOWMAXIMIZED);
         break;
@@ -195,11 +287,24 @@ LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return MA_ACTIVATE;
     case WM_WINDOWPOSCHANGED: {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if ((pos->flags & SWP_SHOWWINDOW) != 0)
+        if ((pos->flags & SWP_STATECHANGED) != 0 && IsIconic(wnd))
+            PlaceIcon(client, wnd);
+        // A maximised child covers the others, so it is the active one.
+        const bool maximized = (pos->flags & SWP_STATECHANGED) != 0 && IsZoomed(wnd);
+        if ((pos->flags & SWP_SHOWWINDOW) != 0 || maximized)
             SendMessage(client, WM_MDIACTIVATE, WPARAM(wnd), 0);
         else if ((pos->flags & SWP_HIDEWINDOW) != 0)
             MdiChildLeft(client, wnd);
+        // Maximised or restored: the frame's caption names the document, or no longer does.
+        if ((pos->flags & SWP_STATECHANGED) != 0 && StateOf(client) != nullptr)
+            RefreshFrameTitle(client);
         break;
+    }
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProc(wnd, msg, wParam, lParam);
+        if (StateOf(client) != nullptr)
+            DocumentsChanged(client);
+        return result;
     }
     case WM_SYSCOMMAND:
         switch (UINT(wParam) & 0xFFF0) {
@@ -210,7 +315,7 @@ LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_DESTROY:
-        MdiChildLeft(client, wnd);
+        MdiChildDestroyed(client, wnd);
         break;
     default:
         break;
@@ -220,10 +325,30 @@ LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_SETFOCUS && client != nullptr) {
+    if (client == nullptr || StateOf(client) == nullptr)
+        return DefWindowProc(frame, msg, wParam, lParam);
+    switch (msg) {
+    case WM_SETFOCUS: {
         const HWND active = reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0));
         SetFocus(active != nullptr ? active : client);
         return 0;
+    }
+    case WM_SETTEXT:
+        if (SetFrameTitle(client, reinterpret_cast<const char*>(lParam)))
+            return TRUE;
+        break;
+    case WM_COMMAND:
+        // A document chosen from the window menu comes forward, restored when it was an icon.
+        if (HIWORD(wParam) == 0 && lParam == 0)
+            if (const HWND document = DocumentOfCommand(client, LOWORD(wParam))) {
+                if (IsIconic(document))
+                    SendMessage(client, WM_MDIRESTORE, WPARAM(document), 0);
+                SendMessage(client, WM_MDIACTIVATE, WPARAM(document), 0);
+                return 0;
+            }
+        break;
+    default:
+        break;
     }
     return DefWindowProc(frame, msg, wParam, lParam);
 }

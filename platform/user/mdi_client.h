@@ -10,14 +10,28 @@
 // The client answers WM_MDIACTIVATE (wParam: the child), WM_MDIGETACTIVE (lParam: nullptr or a
 // BOOL set to whether the active child is maximised), WM_MDIMAXIMIZE and WM_MDIRESTORE (wParam:
 // the child), WM_MDINEXT (wParam: the child to start from, nullptr for the active one; lParam
-// non-zero goes backwards), WM_MDIDESTROY (wParam: the child) and WM_MDIREFRESHMENU and
-// WM_MDISETMENU (the frame keeps the menu it has: both answer nullptr). Each activation change
-// sends WM_NCACTIVATE and then WM_MDIACTIVATE (wParam: the child losing, lParam: the child
-// gaining) to the child that loses and then to the one that gains.
+// non-zero goes backwards), WM_MDIDESTROY (wParam: the child), WM_MDITILE (wParam: MDITILE_*
+// flags), WM_MDICASCADE (wParam: MDITILE_SKIPDISABLED or 0), WM_MDIICONARRANGE, WM_MDISETMENU
+// (wParam: a new frame menu or nullptr, lParam: a new window menu or nullptr; answers the old frame
+// menu) and WM_MDIREFRESHMENU (answers the frame menu). Each activation change sends WM_NCACTIVATE
+// and then WM_MDIACTIVATE (wParam: the child losing, lParam: the child gaining) to the child that
+// loses and then to the one that gains.
+//
+// The window menu lists the visible children after a separator, "&1 Caption" to "&9 Caption" in
+// the order they came, with the commands idFirstChild onwards (the active child checked); the
+// frame's default procedure activates the child whose command it receives. While the active child
+// is maximised the frame's caption names it: "Frame - [Child]".
 
 inline constexpr const char* kMdiClientClassName = "MDICLIENT";
 
-// The creation parameter of a client (CreateWindowEx's lpParam); the window menu is not used.
+// WM_MDITILE: side by side (vertical, the default) or one above another (horizontal); WM_MDITILE
+// and WM_MDICASCADE may leave disabled children where they are.
+inline constexpr UINT MDITILE_VERTICAL = 0x0000;
+inline constexpr UINT MDITILE_HORIZONTAL = 0x0001;
+inline constexpr UINT MDITILE_SKIPDISABLED = 0x0002;
+
+// The creation parameter of a client (CreateWindowEx's lpParam): the frame's window menu (nullptr
+// for none) and the command of its first child's entry.
 struct CLIENTCREATESTRUCT
 {
     HANDLE hWindowMenu = nullptr;
@@ -28,7 +42,8 @@ struct CLIENTCREATESTRUCT
 // system commands maximise, restore and next go through it, and a destroyed or hidden active child
 // hands the activation to the next child.
 LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// A frame's default procedure: the focus goes on to the active child.
+// A frame's default procedure: the focus goes on to the active child, a window menu's child entry
+// activates the child, and a new caption is kept while the frame's caption names a maximised child.
 LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The client's procedure, registered as "MDICLIENT" with the other standard classes.

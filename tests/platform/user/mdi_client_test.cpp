@@ -1,11 +1,17 @@
 // The multiple-document client: activation among its children, maximising that passes to the next
-// active child, cycling and what happens when the active child goes.
+// active child, cycling and what happens when the active child goes; tiling, cascading and the
+// icons' row; the frame's window menu and its caption while a child is maximised.
 #include "platform/user/mdi_client.h"
 
+#include "platform/user/menus.h"
 #include "platform/user/messages.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/window_styles.h"
 #include "tests/platform/user/window_test_support.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,15 @@ LRESULT DocumentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefMDIChildProc(wnd, msg, wParam, lParam);
 }
 
+HWND gMdiTestClient = nullptr;
+
+LRESULT FrameProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefFrameProc(wnd, gMdiTestClient, msg, wParam, lParam);
+}
+
+constexpr UINT kFirstDocumentCommand = 100;
+
 class MdiClient : public HeadlessWindowTest
 {
 protected:
@@ -41,17 +56,25 @@ protected:
         wc.lpfnWndProc = &DocumentProc;
         wc.lpszClassName = "MdiDocument";
         ASSERT_NE(RegisterClass(&wc), 0);
-        Frame = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {50, 50, 450, 350});
+        WNDCLASS frameClass;
+        frameClass.lpfnWndProc = &FrameProc;
+        frameClass.lpszClassName = "MdiFrame";
+        ASSERT_NE(RegisterClass(&frameClass), 0);
+        Frame = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {20, 20, 780, 580}, 0, "MdiFrame");
+        SetWindowText(Frame, "Frame");
         CLIENTCREATESTRUCT create;
+        create.idFirstChild = kFirstDocumentCommand;
         Client = CreateWindowEx(WS_EX_CLIENTEDGE, kMdiClientClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                                0, 0, 300, 200, Frame, nullptr, nullptr, &create);
+                                0, 0, 640, 440, Frame, nullptr, nullptr, &create);
         ASSERT_NE(Client, nullptr);
+        gMdiTestClient = Client;
         gMdiActivations.clear();
         gMdiNames.clear();
     }
     void TearDown() override
     {
         DestroyWindow(Frame);
+        gMdiTestClient = nullptr;
         HeadlessWindowTest::TearDown();
     }
 
@@ -63,6 +86,23 @@ protected:
         gMdiNames.emplace_back(wnd, name);
         ShowWindow(wnd, SW_SHOW);
         return wnd;
+    }
+
+    // A document's bounds in the client's coordinates.
+    TRect Place(HWND document) const
+    {
+        TRect bounds;
+        GetWindowRect(document, &bounds);
+        TPoint corners[2] = {{bounds.Left, bounds.Top}, {bounds.Right, bounds.Bottom}};
+        MapWindowPoints(nullptr, Client, corners, 2);
+        return {corners[0].X, corners[0].Y, corners[1].X, corners[1].Y};
+    }
+
+    TRect ClientArea() const
+    {
+        TRect area;
+        GetClientRect(Client, &area);
+        return area;
     }
 
     HWND Active(BOOL* maximized = nullptr)
@@ -144,6 +184,193 @@ TEST_F(MdiClient, NextCyclesAndAGoneDocumentHandsOnTheActivation)
     DestroyWindow(last);
     EXPECT_EQ(Active(), nullptr);
     DestroyWindow(b);
+}
+
+// Tiled documents cover the client exactly, in lines of the expected lengths, the topmost first.
+TEST_F(MdiClient, TilingCoversTheClientInLines)
+{
+    struct Case
+    {
+        UINT How;
+        int Documents;
+        std::vector<int> PerLine;  // columns when horizontal, rows when vertical
+    };
+    const Case cases[] = {
+        {MDITILE_HORIZONTAL, 1, {1}},    {MDITILE_HORIZONTAL, 3, {3}},    {MDITILE_VERTICAL, 3, {3}},
+        {MDITILE_VERTICAL, 4, {2, 2}},   {MDITILE_VERTICAL, 5, {2, 3}},   {MDITILE_HORIZONTAL, 7, {3, 4}},
+        {MDITILE_VERTICAL, 10, {3, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("how " + std::to_string(c.How) + ", " + std::to_string(c.Documents) + " documents");
+        std::vector<HWND> documents;
+        for (int i = 0; i < c.Documents; ++i)
+            documents.push_back(Document("D" + std::to_string(i), 10 + i * 5));
+        SendMessage(Client, WM_MDIMAXIMIZE, WPARAM(documents.back()), 0);
+        EXPECT_TRUE(SendMessage(Client, WM_MDITILE, c.How, 0));
+        EXPECT_FALSE(IsZoomed(documents.back())) << "a maximised document is restored to be tiled";
+        EXPECT_EQ(Active(), documents.back());
+
+        const TRect area = ClientArea();
+        long covered = 0;
+        std::map<int, int> lines;  // a line's start across it, and how many documents it holds
+        for (HWND document : documents) {
+            const TRect place = Place(document);
+            EXPECT_TRUE(place.Left >= 0 && place.Top >= 0 && place.Right <= area.Right && place.Bottom <= area.Bottom)
+                << "inside the client";
+            covered += long(place.Width()) * place.Height();
+            ++lines[c.How == MDITILE_HORIZONTAL ? place.Left : place.Top];
+        }
+        EXPECT_EQ(covered, long(area.Width()) * area.Height()) << "no gap and no overlap";
+        std::vector<int> perLine;
+        for (const auto& [start, count] : lines)
+            perLine.push_back(count);
+        EXPECT_EQ(perLine, c.PerLine);
+        EXPECT_EQ(Place(documents.back()).TopLeft(), (TPoint{0, 0})) << "the topmost comes first";
+        for (HWND document : documents)
+            DestroyWindow(document);
+    }
+    EXPECT_FALSE(SendMessage(Client, WM_MDITILE, MDITILE_VERTICAL, 0)) << "nothing to tile";
+}
+
+TEST_F(MdiClient, CascadingStepsDownWithTheActiveDocumentInFront)
+{
+    HWND a = Document("A", 10);
+    HWND b = Document("B", 40);
+    HWND c = Document("C", 70);
+    SendMessage(Client, WM_MDIACTIVATE, WPARAM(b), 0);
+    ASSERT_TRUE(SendMessage(Client, WM_MDICASCADE, 0, 0));
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    // Bottom to top: a, c, b; the active b stays on top, at the furthest step.
+    EXPECT_EQ(Place(a).TopLeft(), (TPoint{0, 0}));
+    EXPECT_EQ(Place(c).TopLeft(), (TPoint{step, step}));
+    EXPECT_EQ(Place(b).TopLeft(), (TPoint{2 * step, 2 * step}));
+    EXPECT_EQ(GetWindow(Client, GW_CHILD), b);
+    EXPECT_EQ(Active(), b);
+    EXPECT_EQ(Place(a).Width(), Place(b).Width());
+    EXPECT_EQ(Place(a).Height(), Place(b).Height());
+    EXPECT_LE(Place(b).Bottom, ClientArea().Bottom) << "the front one fits in the client";
+
+    // A document of a fixed size keeps it; a disabled one stays put when asked.
+    SetWindowLong(a, GWL_STYLE, GetWindowLong(a, GWL_STYLE) & ~LONG(WS_THICKFRAME));
+    SetWindowPos(a, nullptr, 5, 5, 90, 60, SWP_NOZORDER | SWP_NOACTIVATE);
+    EnableWindow(c, FALSE);
+    const TRect disabledPlace = Place(c);
+    SendMessage(Client, WM_MDICASCADE, MDITILE_SKIPDISABLED, 0);
+    EXPECT_EQ(Place(a).Width(), 90);
+    EXPECT_EQ(Place(a).Height(), 60);
+    EXPECT_EQ(Place(a).TopLeft(), (TPoint{0, 0})) << "the bottom one of those cascaded";
+    EXPECT_EQ(Place(c), disabledPlace);
+}
+
+TEST_F(MdiClient, MinimisedDocumentsLineUpAlongTheBottom)
+{
+    HWND a = Document("A", 10);
+    HWND b = Document("B", 40);
+    HWND c = Document("C", 70);
+    const int iconWidth = GetSystemMetrics(SM_CXMINSPACING);
+    const int iconHeight = GetSystemMetrics(SM_CYMINSPACING);
+    const int bottomRow = ClientArea().Bottom - iconHeight;
+    ShowWindow(a, SW_MINIMIZE);
+    ShowWindow(b, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(a));
+    EXPECT_EQ(Place(a).TopLeft(), (TPoint{0, bottomRow}));
+    EXPECT_EQ(Place(b).TopLeft(), (TPoint{iconWidth, bottomRow})) << "the next free place";
+
+    // Tiling keeps the row of icons free; arranging brings a moved icon back into the row.
+    SendMessage(Client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    EXPECT_EQ(Place(c), (TRect{0, 0, ClientArea().Right, bottomRow}));
+    SetWindowPos(a, nullptr, 100, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(b, SW_RESTORE);
+    SendMessage(Client, WM_MDIICONARRANGE, 0, 0);
+    EXPECT_EQ(Place(a).TopLeft(), (TPoint{0, bottomRow}));
+    EXPECT_FALSE(IsIconic(b));
+}
+
+std::vector<std::string> MenuTexts(HMENU menu)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+        const std::string text = (state & MF_SEPARATOR) != 0 ? "-" : GetMenuStringValue(menu, UINT(i), MF_BYPOSITION);
+        texts.push_back(text + ((state & MF_CHECKED) != 0 ? " *" : ""));
+    }
+    return texts;
+}
+
+TEST_F(MdiClient, TheWindowMenuListsTheDocumentsAndActivatesTheChosenOne)
+{
+    const HMENU windowMenu = CreatePopupMenu();
+    AppendMenu(windowMenu, MF_STRING, 1, "Tile");
+    SendMessage(Client, WM_MDISETMENU, 0, LPARAM(windowMenu));
+    HWND a = Document("A", 10);
+    HWND b = Document("B", 40);
+    HWND c = Document("C", 70);
+    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 A", "&2 B", "&3 C *"}));
+    EXPECT_EQ(GetMenuItemID(windowMenu, 2), kFirstDocumentCommand);
+
+    // Chosen from the menu: the frame's command activates the document.
+    SendMessage(Frame, WM_COMMAND, kFirstDocumentCommand + 1, 0);
+    EXPECT_EQ(Active(), b);
+    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 A", "&2 B *", "&3 C"}));
+    // Gone, renamed and hidden documents: the numbers close up.
+    DestroyWindow(a);
+    SetWindowText(c, "C2");
+    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 B *", "&2 C2"}));
+    ShowWindow(b, SW_HIDE);
+    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 C2 *"}));
+    SendMessage(Frame, WM_COMMAND, kFirstDocumentCommand + 1, 0);
+    EXPECT_EQ(Active(), c) << "a command past the list names no document";
+
+    // Another window menu takes the list over; the first is left as it was before.
+    const HMENU other = CreatePopupMenu();
+    SendMessage(Client, WM_MDISETMENU, 0, LPARAM(other));
+    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile"}));
+    EXPECT_EQ(MenuTexts(other), (std::vector<std::string>{"&1 C2 *"}));
+    DestroyMenu(windowMenu);
+    DestroyMenu(other);
+}
+
+TEST_F(MdiClient, TheWindowMenuListsNineDocumentsAtMost)
+{
+    const HMENU windowMenu = CreatePopupMenu();
+    SendMessage(Client, WM_MDISETMENU, 0, LPARAM(windowMenu));
+    for (int i = 1; i <= 11; ++i)
+        Document("D" + std::to_string(i), i * 5);
+    const std::vector<std::string> texts = MenuTexts(windowMenu);
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts.front(), "&1 D1");
+    EXPECT_EQ(texts.back(), "&9 D9");
+    SendMessage(Frame, WM_COMMAND, kFirstDocumentCommand + 9, 0);
+    EXPECT_EQ(GetWindowTextString(Active()), "D11") << "the command after the list is not a document's";
+    DestroyMenu(windowMenu);
+}
+
+// While the active document is maximised the frame's caption names it; the frame's own caption
+// comes back on restoring, also when it was changed meanwhile.
+TEST_F(MdiClient, TheFrameCaptionNamesTheMaximisedDocument)
+{
+    HWND a = Document("A", 10);
+    HWND b = Document("B", 40);
+    struct Step
+    {
+        const char* What;
+        std::function<void()> Action;
+        std::string Caption;
+    };
+    const Step steps[] = {
+        {"not maximised", [] {}, "Frame"},
+        {"maximised", [&] { SendMessage(Client, WM_MDIMAXIMIZE, WPARAM(b), 0); }, "Frame - [B]"},
+        {"another takes over", [&] { SendMessage(Client, WM_MDIACTIVATE, WPARAM(a), 0); }, "Frame - [A]"},
+        {"document renamed", [&] { SetWindowText(a, "A2"); }, "Frame - [A2]"},
+        {"frame renamed", [&] { SetWindowText(Frame, "Directory"); }, "Directory - [A2]"},
+        {"restored", [&] { SendMessage(Client, WM_MDIRESTORE, WPARAM(a), 0); }, "Directory"},
+        {"maximised again", [&] { ShowWindow(b, SW_SHOWMAXIMIZED); }, "Directory - [B]"},
+        {"the last ones gone", [&] { DestroyWindow(b); DestroyWindow(a); }, "Directory"},
+    };
+    for (const Step& step : steps) {
+        step.Action();
+        EXPECT_EQ(GetWindowTextString(Frame), step.Caption) << step.What;
+    }
 }
 
 } // namespace
