@@ -26,6 +26,8 @@ namespace
 {
 // Where the next form with a default position goes: cascaded from the work area's corner.
 int gDefaultPositionIndex = 0;
+// The command of a frame's first document in its window menu, above the program's own commands.
+constexpr UINT kFormMDIFirstChildCommand = 0xFF00;
 }
 
 TCustomForm* GetParentForm(TControl* control)
@@ -257,6 +259,7 @@ void TCustomForm::CreateWnd()
         SetDefWndProc(&DefMDIChildProc);
     if (FFormStyle == fsMDIForm && FParent == nullptr && FParentWindow == nullptr) {
         CLIENTCREATESTRUCT create;
+        create.idFirstChild = kFormMDIFirstChildCommand;
         const TRect area = GetClientRect();
         FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, kMdiClientClassName, "",
                                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, area.Left, area.Top,
@@ -282,8 +285,10 @@ void TCustomForm::AlignControls(TControl* control, TRect& rect)
 void TCustomForm::DefaultHandler(void* message)
 {
     auto& m = *static_cast<TMessage*>(message);
-    // A frame's focus goes on to its active document.
-    if (m.Msg == WM_SETFOCUS && FClientHandle != nullptr && FHandle != nullptr) {
+    // A frame's focus goes on to its active document, a document chosen from the window menu comes
+    // forward, and the frame's caption keeps naming a maximised document.
+    const bool isFrameMessage = m.Msg == WM_SETFOCUS || m.Msg == WM_SETTEXT || m.Msg == WM_COMMAND;
+    if (isFrameMessage && FClientHandle != nullptr && FHandle != nullptr) {
         m.Result = DefFrameProc(FHandle, FClientHandle, m.Msg, m.WParam, m.LParam);
         return;
     }

@@ -155,6 +155,23 @@ void MdiChildDestroyed(HWND client, HWND child)
         state->Leaving = before;
 }
 
+// A maximised child's client area is the whole client: its frame and caption lie outside, out of
+// sight, and the frame's caption names it instead.
+void KeepFrameOutsideClient(HWND client, HWND child, WINDOWPOS& pos)
+{
+    if ((pos.flags & SWP_NOSIZE) != 0 && (pos.flags & SWP_NOMOVE) != 0)
+        return;
+    RECT bounds;
+    GetClientRect(client, &bounds);
+    AdjustWindowRectEx(&bounds, DWORD(GetWindowLong(child, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLong(child, GWL_EXSTYLE)));
+    pos.x = bounds.Left;
+    pos.y = bounds.Top;
+    pos.cx = bounds.Right - bounds.Left;
+    pos.cy = bounds.Bottom - bounds.Top;
+    pos.flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
+}
+
 // The client's creation parameter: the frame's window menu and its first document's command.
 void ReadClientCreateStruct(HWND client, LPARAM lParam)
 {
@@ -285,6 +302,10 @@ LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
         SendMessage(client, WM_MDIACTIVATE, WPARAM(wnd), 0);
         return MA_ACTIVATE;
+    case WM_WINDOWPOSCHANGING:
+        if (IsZoomed(wnd))
+            KeepFrameOutsideClient(client, wnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
     case WM_WINDOWPOSCHANGED: {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
         if ((pos->flags & SWP_STATECHANGED) != 0 && IsIconic(wnd))

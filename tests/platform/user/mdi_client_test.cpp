@@ -146,7 +146,11 @@ TEST_F(MdiClient, TheMaximisedStatePassesToTheNextActiveDocument)
     GetClientRect(Client, &client);
     TRect frame;
     GetClientRect(second, &frame);
-    EXPECT_GE(frame.Width(), client.Width() - 8) << "a maximised document fills the client";
+    EXPECT_EQ(frame.Width(), client.Width()) << "a maximised document's client area is the whole client";
+    EXPECT_EQ(frame.Height(), client.Height());
+    TPoint origin{0, 0};
+    MapWindowPoints(second, Client, &origin, 1);
+    EXPECT_EQ(origin, (TPoint{0, 0})) << "its caption and frame lie outside, out of sight";
 
     SendMessage(Client, WM_MDIACTIVATE, WPARAM(first), 0);
     EXPECT_TRUE(IsZoomed(first));
