@@ -295,12 +295,14 @@ LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const HWND client = GetParent(wnd);
     switch (msg) {
+    // The child's own activation goes straight to the client, not as a WM_MDIACTIVATE request:
+    // watchers of the client's messages take such a request for a change of the active child.
     case WM_CHILDACTIVATE:
     case WM_SETFOCUS:
-        SendMessage(client, WM_MDIACTIVATE, WPARAM(wnd), 0);
+        ActivateMdiChild(client, wnd);
         break;
     case WM_MOUSEACTIVATE:
-        SendMessage(client, WM_MDIACTIVATE, WPARAM(wnd), 0);
+        ActivateMdiChild(client, wnd);
         return MA_ACTIVATE;
     case WM_WINDOWPOSCHANGING:
         if (IsZoomed(wnd))
@@ -313,7 +315,7 @@ LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // A maximised child covers the others, so it is the active one.
         const bool maximized = (pos->flags & SWP_STATECHANGED) != 0 && IsZoomed(wnd);
         if ((pos->flags & SWP_SHOWWINDOW) != 0 || maximized)
-            SendMessage(client, WM_MDIACTIVATE, WPARAM(wnd), 0);
+            ActivateMdiChild(client, wnd);
         else if ((pos->flags & SWP_HIDEWINDOW) != 0)
             MdiChildLeft(client, wnd);
         // Maximised or restored: the frame's caption names the document, or no longer does.
