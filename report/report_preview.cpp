@@ -356,7 +356,8 @@ void TfrPreviewForm::SetUpButtons()
 void TfrPreviewForm::ShowForReport(TfrReport* report)
 {
     ShowEmbedded(report);
-    if (FReport->ModalPreview)
+    // A document of the frame lives beside the frame's other documents: it is never modal.
+    if (FReport->ModalPreview && GetFormStyle() != fsMDIChild)
         ShowModal();
     else
         Show();
@@ -393,7 +394,10 @@ void TfrPreviewForm::Relayout()
 void TfrPreviewForm::DoShow()
 {
     SetCaptions();
-    RestoreFormPosition(*this);
+    if (GetFormStyle() == fsMDIChild)
+        SetWindowState(wsNormal);
+    else
+        RestoreFormPosition(*this);
     TForm::DoShow();
     if (ScrollBox1->CanFocus())
         ScrollBox1->SetFocus();
@@ -402,7 +406,8 @@ void TfrPreviewForm::DoShow()
 void TfrPreviewForm::DoClose(TCloseAction& action)
 {
     TForm::DoClose(action);
-    SaveFormPosition(*this);
+    if (GetFormStyle() != fsMDIChild)
+        SaveFormPosition(*this);
     DisconnectPages();
     action = caFree;
 }

@@ -29,8 +29,19 @@ void TfrReport::ShowPreparedReport()
     if (!Title.empty())
         caption += " - " + Title;
     auto* preview = new TfrPreviewForm(this);
+    if (MDIPreview) {
+        preview->SetFormStyle(fsMDIChild);
+        preview->SetWindowState(wsNormal);
+    }
     preview->SetCaption(caption);
-    preview->ShowForReport(this);
+    try {
+        preview->ShowForReport(this);
+    } catch (...) {
+        // A window that could not be shown (a document without a frame) gives the pages back.
+        preview->ReleaseReport();
+        delete preview;
+        throw;
+    }
 }
 
 std::unique_ptr<TfrEMFPages> TfrReport::TakeEMFPages()
