@@ -30,8 +30,11 @@ void TfrReport::ShowPreparedReport()
         caption += " - " + Title;
     auto* preview = new TfrPreviewForm(this);
     if (MDIPreview) {
+        // A document's window is a child of the frame's client: the window made with the form
+        // gives way to one made when it is shown.
         preview->SetFormStyle(fsMDIChild);
         preview->SetWindowState(wsNormal);
+        preview->RecreateWnd();
     }
     preview->SetCaption(caption);
     try {

@@ -4,6 +4,7 @@
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_mdi_client.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
@@ -58,25 +59,9 @@ void FreeRetiredStubs()
     RetiredStubs().clear();
 }
 
-// The form a manager's bars belong to, walking up from its owner through the parents of child
-// windows: the first MDI child form on the way, else the outermost form reached.
-TCustomForm* EditControlManagerForm(TdxBarManager* manager)
-{
-    TCustomForm* found = nullptr;
-    for (TControl* c = manager != nullptr ? manager->GetOwnerControl() : nullptr; c != nullptr; c = c->GetParent()) {
-        auto* form = dynamic_cast<TCustomForm*>(c);
-        if (form == nullptr)
-            continue;
-        found = form;
-        if (form->GetFormStyle() == fsMDIChild && !form->ComponentState().Contains(csDesigning))
-            break;
-    }
-    return found;
-}
-
 bool EditControlFormHasStyle(TdxBarManager* manager, TFormStyle style)
 {
-    TCustomForm* form = EditControlManagerForm(manager);
+    TCustomForm* form = FindBarOwnerForm(manager, true);
     return form != nullptr && form->GetFormStyle() == style && !form->ComponentState().Contains(csDesigning);
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_mdi_client.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/container_routines.h"
 #include "platform/forms/application.h"
@@ -106,8 +107,20 @@ HWND OpenCustomizingDialog()
     return dialog ? dialog() : nullptr;
 }
 
+// A manager on a document of the frame hears the frame's activation too; it counts only while its
+// document is the frame's active one.
+bool IsOnInactiveDocument(TdxBarManager* manager)
+{
+    TCustomForm* form = FindBarOwnerForm(manager, true);
+    if (form == nullptr || form->GetFormStyle() != fsMDIChild || form->ComponentState().Contains(csDesigning))
+        return false;
+    return !form->HandleAllocated() || form->Handle() != GetActiveMDIChildHandle();
+}
+
 void ActivationMessage(TdxBarManager* manager, WPARAM wParam, LPARAM lParam)
 {
+    if (IsOnInactiveDocument(manager))
+        return;
     const bool activating = LOWORD(wParam) != WA_INACTIVE;
     HWND other = HWND(lParam);
     HWND top = TopLevelWindow(manager);

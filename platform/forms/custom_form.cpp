@@ -353,14 +353,7 @@ void TCustomForm::SetFormStyle(TFormStyle value)
 {
     if (value == FFormStyle)
         return;
-    const bool documentChanges = FFormStyle == fsMDIChild || value == fsMDIChild;
     FFormStyle = value;
-    // A document's window is a child of the frame's client: becoming one, or ceasing to be one,
-    // takes a new window.
-    if (documentChanges && HandleAllocated() && FParent == nullptr && FParentWindow == nullptr) {
-        RecreateWnd();
-        return;
-    }
     if (HandleAllocated() && FParent == nullptr && FParentWindow == nullptr)
         SetWindowPos(GetHandle(), value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -36,6 +36,7 @@ protected:
             child->SetCaption(caption);
             child->SetBounds(int(Children.size()) * 40, int(Children.size()) * 30, 260, 180);
             auto* manager = new TdxBarManager(child);
+            ChildManagers.push_back(manager);
             const std::string prefix = "doc" + std::to_string(Children.size());
             ChildMenus.push_back(MainMenu(manager, "Document menu", {{prefix + "Edit", "Правка"_cp}}));
             child->Show();
@@ -72,6 +73,7 @@ protected:
     TdxBar* FrameMenu = nullptr;
     std::vector<TBarsTestForm*> Children;
     std::vector<TdxBar*> ChildMenus;
+    std::vector<TdxBarManager*> ChildManagers;
 };
 
 TEST_F(BarsOnMDIFrame, TheMaximisedActiveDocumentsMenuMergesIntoTheFrames)
@@ -99,5 +101,32 @@ TEST_F(BarsOnMDIFrame, TheMaximisedActiveDocumentsMenuMergesIntoTheFrames)
     test_driver::PumpUntilIdle();
     EXPECT_EQ(FrameMenuNames(), (std::vector<std::string>{"frameFile", "frameHelp"}));
     EXPECT_TRUE(test_driver::Screenshot("bars_mdi_frame.png"));
+}
+
+// The bars of a document follow the frame's activation only while that document is the active one.
+TEST_F(BarsOnMDIFrame, OnlyTheActiveDocumentsBarsFollowTheFramesActivation)
+{
+    const HWND client = Form->GetClientHandle();
+    struct Step
+    {
+        const char* What;
+        HWND Document;  // made the active document first, nullptr to leave it
+        WPARAM Activation;
+        bool FirstActive, SecondActive;
+    };
+    const Step steps[] = {
+        {"frame activated", nullptr, WA_ACTIVE, false, true},
+        {"first document activated", Children[0]->Handle(), WA_ACTIVE, true, false},
+        {"frame deactivated", nullptr, WA_INACTIVE, false, false},
+        {"frame activated again", nullptr, WA_ACTIVE, true, false},
+    };
+    for (const Step& step : steps) {
+        if (step.Document != nullptr)
+            SendMessage(client, WM_MDIACTIVATE, WPARAM(step.Document), 0);
+        SendMessage(Form->Handle(), WM_ACTIVATE, step.Activation, 0);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(ChildManagers[0]->Active, step.FirstActive) << step.What;
+        EXPECT_EQ(ChildManagers[1]->Active, step.SecondActive) << step.What;
+    }
 }
 } // namespace

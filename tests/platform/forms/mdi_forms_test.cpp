@@ -93,16 +93,6 @@ TEST_F(MdiForms, ADocumentNeedsAFrameAsTheMainForm)
     Application()->SetMainForm(Frame);
 }
 
-TEST_F(MdiForms, AFormWithAWindowBecomesADocumentWhenItsStyleChanges)
-{
-    auto* form = new TForm(Frame);
-    form->HandleNeeded();
-    form->SetFormStyle(fsMDIChild);
-    form->Show();
-    EXPECT_EQ(GetParent(form->Handle()), Frame->GetClientHandle());
-    EXPECT_EQ(Frame->GetActiveMDIChild(), form);
-}
-
 TEST_F(MdiForms, DocumentsTileAndCascadeInsideTheClient)
 {
     const std::vector<TForm*> documents = {Document("Организации"_cp), Document("Рубрики"_cp),
