@@ -10,9 +10,9 @@
 class TdxDockControl;
 class TdxBarControl;
 
-// The active MDI child as the main menu bar sees it. The platform has no MDI client window: the
-// program (or a test) keeps this state, and the bar's system buttons send their commands to
-// Window as WM_SYSCOMMAND.
+// The active MDI child as the main menu bar sees it, read from the frame's client whenever a
+// document changes (bar_mdi_client.h; a test may set it by hand); the bar's system buttons send
+// their commands to Window as WM_SYSCOMMAND.
 struct TdxBarMDIChildState
 {
     HWND Window = nullptr;  // the active child, nil when none

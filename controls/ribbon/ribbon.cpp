@@ -1159,10 +1159,11 @@ void TdxCustomRibbon::SyncDocumentNameWithMDIChild()
     if (form == nullptr || form->GetFormStyle() != fsMDIForm)
         return;
     AnsiString name;
-    const TdxBarMDIChildState& child = TdxBarControl::ActiveMDIChild;
-    if (child.Window != nullptr && child.Maximized) {
+    const HWND client = form->GetClientHandle();
+    const HWND child = client != nullptr ? reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+    if (child != nullptr && IsZoomed(child)) {
         char text[1024] = {};
-        GetWindowText(child.Window, text, sizeof text);
+        GetWindowText(child, text, sizeof text);
         name = text;
     }
     // The form asks at every change of its size: a name that stays spares the layout and the

@@ -6,6 +6,7 @@
 #include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_mdi_client.h"
 #include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_menu_control.h"
@@ -206,7 +207,7 @@ void TdxRibbonController::ClickPart(int x, int y)
     // A command the child's system menu disables is drawn disabled and does nothing.
     if (!FRibbon->GetViewInfo()->IsMDIButtonEnabled(index))
         return;
-    const HWND child = TdxBarControl::ActiveMDIChild.Window;
+    const HWND child = GetActiveMDIChildHandle();
     if (child != nullptr)
         SendMessage(child, WM_SYSCOMMAND, kMDICommands[index], 0);
 }

@@ -5,6 +5,7 @@
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_mdi_client.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/ribbon/ribbon.h"
@@ -366,9 +367,11 @@ bool TdxRibbonViewInfo::IsHelpButtonShown() const
 
 bool TdxRibbonViewInfo::AreMDIButtonsShown() const
 {
-    const TdxBarMDIChildState& child = TdxBarControl::ActiveMDIChild;
-    return !FRibbon->IsHidden() && AreTabsShown() && FRibbon->BarManagerAvailable() && child.Window != nullptr &&
-           child.Maximized && child.HasSystemMenu;
+    if (FRibbon->IsHidden() || !AreTabsShown() || !FRibbon->BarManagerAvailable())
+        return false;
+    // The main form's active document, read from its client: maximised, with a system menu.
+    const TdxBarMDIChildState child = ReadMainFormActiveMDIChild();
+    return child.Window != nullptr && child.Maximized && child.HasSystemMenu;
 }
 
 // --- Measures ----------------------------------------------------------------------------------
@@ -730,7 +733,7 @@ void TdxRibbonViewInfo::CalculateMDIButtons()
         right -= side;
     }
     // A command the child's system menu disables makes its button disabled; restoring always works.
-    const TdxBarMDIChildState& child = TdxBarControl::ActiveMDIChild;
+    const TdxBarMDIChildState child = ReadMainFormActiveMDIChild();
     FMDIButtonDisabled[0] = child.Greyed[0];
     FMDIButtonDisabled[2] = child.Greyed[2];
 }

@@ -16,6 +16,7 @@
 #include "controls/ribbon/ribbon_quick_access.h"
 #include "platform/rtl/numbers.h"
 #include "tests/controls/ribbon/recording_ribbon_skin.h"
+#include "tests/controls/ribbon/ribbon_mdi_frame.h"
 #include "tests/controls/ribbon/ribbon_view_test_support.h"
 
 namespace {
@@ -276,30 +277,41 @@ public:
     std::vector<WPARAM> Commands;
 };
 
+// A document whose window class has no close command.
+class TCloselessSysCommandRecorder : public TSysCommandRecorder
+{
+public:
+    using TSysCommandRecorder::TSysCommandRecorder;
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TSysCommandRecorder::CreateParams(params);
+        params.WindowClass.style |= CS_NOCLOSE;
+        params.WinClassName = "RibbonTestCloselessDocument";
+    }
+};
+
 class RibbonMDIButtonTest : public RibbonControllerTest
 {
 protected:
     void TearDown() override
     {
-        TdxBarControl::ActiveMDIChild = TdxBarMDIChildState{};
-        delete Child;
+        MDIFrame.reset();
         RibbonControllerTest::TearDown();
     }
-    // A maximised child whose system menu greys the close command.
+    // The frame's maximised document, whose system menu greys the close command.
     void ShowChildWithoutClose()
     {
-        Child = new TSysCommandRecorder(nullptr);
+        MDIFrame = std::make_unique<RibbonTestMDIFrame>();
+        Child = new TCloselessSysCommandRecorder(MDIFrame->Frame);
         Child->SetBounds(0, 0, 200, 100);
-        Child->HandleNeeded();
-        TdxBarMDIChildState& state = TdxBarControl::ActiveMDIChild;
-        state.Window = Child->GetHandle();
-        state.Maximized = true;
-        state.HasSystemMenu = true;
-        state.Greyed[2] = true;
+        MDIFrame->ShowMaximised(Child);
         Ribbon->Changed();
         test_driver::PumpUntilIdle();
     }
-    TSysCommandRecorder* Child = nullptr;
+    std::unique_ptr<RibbonTestMDIFrame> MDIFrame;
+    TSysCommandRecorder* Child = nullptr;  // owned by the frame
     RecordingRibbonSkin Recorder;
 };
 

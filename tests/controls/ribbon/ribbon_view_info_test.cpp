@@ -1,4 +1,5 @@
 #include "tests/controls/ribbon/ribbon_fixture.h"
+#include "tests/controls/ribbon/ribbon_mdi_frame.h"
 
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_toolbar_control.h"
@@ -259,7 +260,11 @@ TEST_F(RibbonGeometry, HelpAndMDIButtonsEndTheTabRow)
     EXPECT_EQ(ViewInfo()->GetTabsBounds().Right, help.Left - 1);
     EXPECT_EQ(ViewInfo()->HitTest(help.Left + 1, help.Top + 1).Part, rhpHelpButton);
 
-    TdxBarControl::ActiveMDIChild = TdxBarMDIChildState{Form->Handle(), true, true, {true, true, false}};
+    // The main form's document maximised, without a minimise command.
+    RibbonTestMDIFrame frame;
+    auto* document = new TForm(frame.Frame);
+    document->SetBorderIcons(TBorderIcons{biSystemMenu, biMaximize});
+    frame.ShowMaximised(document);
     Ribbon->Changed();
     const TRect close = ViewInfo()->GetMDIButtonBounds(2);
     EXPECT_EQ(close.Right, Ribbon->GetClientBounds().Right);
@@ -273,9 +278,9 @@ TEST_F(RibbonGeometry, HelpAndMDIButtonsEndTheTabRow)
     EXPECT_EQ(ViewInfo()->GetMDIButtonEnabledState(0), 3);
     EXPECT_EQ(ViewInfo()->GetMDIButtonEnabledState(1), 0);
     EXPECT_EQ(ViewInfo()->GetMDIButtonEnabledState(2), 0);
-    TdxBarControl::ActiveMDIChild = TdxBarMDIChildState{};
+    document->SetWindowState(wsNormal);
     Ribbon->Changed();
-    EXPECT_TRUE(IsRectEmpty(ViewInfo()->GetMDIButtonBounds(0)));
+    EXPECT_TRUE(IsRectEmpty(ViewInfo()->GetMDIButtonBounds(0))) << "restored, it needs no buttons";
 }
 
 TEST_F(RibbonGeometry, HeaderStatesFollowHotAndActive)
