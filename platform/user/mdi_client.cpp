@@ -65,10 +65,6 @@ const std::vector<HWND>& DocumentsInOrder(HWND client)
     return documents;
 }
 
-} // namespace mdi_internal
-
-using namespace mdi_internal;
-
 namespace
 {
 void ActivateMdiChild(HWND client, HWND child)
@@ -202,9 +198,11 @@ LRESULT SetFrameMenus(HWND client, HMENU frameMenu, HMENU windowMenu)
 }
 
 } // namespace
+} // namespace mdi_internal
 
 LRESULT MdiClientWindowProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    using namespace mdi_internal;
     switch (msg) {
     case WM_ERASEBKGND: {
         RECT area;
@@ -293,6 +291,7 @@ LRESULT MdiClientWindowProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    using namespace mdi_internal;
     const HWND client = GetParent(wnd);
     switch (msg) {
     // The child's own activation goes straight to the client, not as a WM_MDIACTIVATE request:
@@ -348,6 +347,7 @@ LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    using namespace mdi_internal;
     if (client == nullptr || StateOf(client) == nullptr)
         return DefWindowProc(frame, msg, wParam, lParam);
     switch (msg) {

@@ -29,7 +29,7 @@ std::string MdiName(HWND wnd)
     return "-";
 }
 
-LRESULT DocumentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT MdiDocumentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_MDIACTIVATE)
         gMdiActivations.push_back(MdiName(wnd) + ": lose " + MdiName(reinterpret_cast<HWND>(wParam)) + " gain " +
@@ -39,12 +39,12 @@ LRESULT DocumentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HWND gMdiTestClient = nullptr;
 
-LRESULT FrameProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT MdiFrameProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return DefFrameProc(wnd, gMdiTestClient, msg, wParam, lParam);
 }
 
-constexpr UINT kFirstDocumentCommand = 100;
+constexpr UINT kMdiFirstDocumentCommand = 100;
 
 class MdiClient : public HeadlessWindowTest
 {
@@ -53,17 +53,17 @@ protected:
     {
         HeadlessWindowTest::SetUp();
         WNDCLASS wc;
-        wc.lpfnWndProc = &DocumentProc;
+        wc.lpfnWndProc = &MdiDocumentProc;
         wc.lpszClassName = "MdiDocument";
         ASSERT_NE(RegisterClass(&wc), 0);
         WNDCLASS frameClass;
-        frameClass.lpfnWndProc = &FrameProc;
+        frameClass.lpfnWndProc = &MdiFrameProc;
         frameClass.lpszClassName = "MdiFrame";
         ASSERT_NE(RegisterClass(&frameClass), 0);
         Frame = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {20, 20, 780, 580}, 0, "MdiFrame");
         SetWindowText(Frame, "Frame");
         CLIENTCREATESTRUCT create;
-        create.idFirstChild = kFirstDocumentCommand;
+        create.idFirstChild = kMdiFirstDocumentCommand;
         Client = CreateWindowEx(WS_EX_CLIENTEDGE, kMdiClientClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                 0, 0, 640, 440, Frame, nullptr, nullptr, &create);
         ASSERT_NE(Client, nullptr);
@@ -290,7 +290,7 @@ TEST_F(MdiClient, MinimisedDocumentsLineUpAlongTheBottom)
     EXPECT_FALSE(IsIconic(b));
 }
 
-std::vector<std::string> MenuTexts(HMENU menu)
+std::vector<std::string> MdiMenuTexts(HMENU menu)
 {
     std::vector<std::string> texts;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -309,27 +309,27 @@ TEST_F(MdiClient, TheWindowMenuListsTheDocumentsAndActivatesTheChosenOne)
     HWND a = Document("A", 10);
     HWND b = Document("B", 40);
     HWND c = Document("C", 70);
-    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 A", "&2 B", "&3 C *"}));
-    EXPECT_EQ(GetMenuItemID(windowMenu, 2), kFirstDocumentCommand);
+    EXPECT_EQ(MdiMenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 A", "&2 B", "&3 C *"}));
+    EXPECT_EQ(GetMenuItemID(windowMenu, 2), kMdiFirstDocumentCommand);
 
     // Chosen from the menu: the frame's command activates the document.
-    SendMessage(Frame, WM_COMMAND, kFirstDocumentCommand + 1, 0);
+    SendMessage(Frame, WM_COMMAND, kMdiFirstDocumentCommand + 1, 0);
     EXPECT_EQ(Active(), b);
-    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 A", "&2 B *", "&3 C"}));
+    EXPECT_EQ(MdiMenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 A", "&2 B *", "&3 C"}));
     // Gone, renamed and hidden documents: the numbers close up.
     DestroyWindow(a);
     SetWindowText(c, "C2");
-    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 B *", "&2 C2"}));
+    EXPECT_EQ(MdiMenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 B *", "&2 C2"}));
     ShowWindow(b, SW_HIDE);
-    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 C2 *"}));
-    SendMessage(Frame, WM_COMMAND, kFirstDocumentCommand + 1, 0);
+    EXPECT_EQ(MdiMenuTexts(windowMenu), (std::vector<std::string>{"Tile", "-", "&1 C2 *"}));
+    SendMessage(Frame, WM_COMMAND, kMdiFirstDocumentCommand + 1, 0);
     EXPECT_EQ(Active(), c) << "a command past the list names no document";
 
     // Another window menu takes the list over; the first is left as it was before.
     const HMENU other = CreatePopupMenu();
     SendMessage(Client, WM_MDISETMENU, 0, LPARAM(other));
-    EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"Tile"}));
-    EXPECT_EQ(MenuTexts(other), (std::vector<std::string>{"&1 C2 *"}));
+    EXPECT_EQ(MdiMenuTexts(windowMenu), (std::vector<std::string>{"Tile"}));
+    EXPECT_EQ(MdiMenuTexts(other), (std::vector<std::string>{"&1 C2 *"}));
     DestroyMenu(windowMenu);
     DestroyMenu(other);
 }
@@ -340,11 +340,11 @@ TEST_F(MdiClient, TheWindowMenuListsNineDocumentsAtMost)
     SendMessage(Client, WM_MDISETMENU, 0, LPARAM(windowMenu));
     for (int i = 1; i <= 11; ++i)
         Document("D" + std::to_string(i), i * 5);
-    const std::vector<std::string> texts = MenuTexts(windowMenu);
+    const std::vector<std::string> texts = MdiMenuTexts(windowMenu);
     ASSERT_EQ(texts.size(), 9u);
     EXPECT_EQ(texts.front(), "&1 D1");
     EXPECT_EQ(texts.back(), "&9 D9");
-    SendMessage(Frame, WM_COMMAND, kFirstDocumentCommand + 9, 0);
+    SendMessage(Frame, WM_COMMAND, kMdiFirstDocumentCommand + 9, 0);
     EXPECT_EQ(GetWindowTextString(Active()), "D11") << "the command after the list is not a document's";
     DestroyMenu(windowMenu);
 }
