@@ -11,7 +11,10 @@ launcher=()
 if command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DISABLE:-}" ]; then
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
     export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+    # Headers changed while a compile runs must keep its object out of the cache (ccache's own
+    # mtime check): with trees sharing the cache, an edit undone mid-compile in one tree otherwise
+    # stores an object of the edited header under the unedited one's hash for every other tree.
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" "$@" >/dev/null

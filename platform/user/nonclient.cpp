@@ -9,6 +9,7 @@
 #include "platform/gdi/stock_objects.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/gdi/user_drawing.h"
+#include "platform/user/caption_icon.h"
 #include "platform/user/menu_bar.h"
 #include "platform/user/menus.h"
 #include "platform/user/nonclient_hooks.h"
@@ -32,6 +33,7 @@ constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 14;
 constexpr int kSmallButtonWidth = 12;
 constexpr int kSmallButtonHeight = 11;
+constexpr int kIconSide = 16;
 
 struct CaptionLayout
 {
@@ -74,8 +76,10 @@ CaptionLayout LayOut(const Window& window)
             layout.Maximize = Bounds(right - bw, top, bw, bh);
             layout.Minimize = Bounds(right - 2 * bw, top, bw, bh);
         }
-        if (!small)
-            layout.Icon = Bounds(layout.Caption.Left + 2, top, 16, bh);
+        if (!small && CaptionShowsIcon(window))
+            layout.Icon = Bounds(layout.Caption.Left + 2,
+                                 layout.Caption.Top + std::max(0, (layout.Caption.Height() - kIconSide) / 2),
+                                 kIconSide, std::min(kIconSide, layout.Caption.Height()));
     }
     return layout;
 }
@@ -269,6 +273,8 @@ void DrawClassicFrame(Window& window, HDC dc)
         FillRect(dc, &caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         TRect line{caption.Left, caption.Bottom, caption.Right, caption.Bottom + 1};
         FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
+        if (!IsRectEmpty(layout.Icon))
+            DrawCaptionIcon(dc, window, layout.Icon.Left, layout.Icon.Top, kIconSide);
         TRect text = caption;
         text.Left = (IsRectEmpty(layout.Icon) ? caption.Left : layout.Icon.Right) + 2;
         text.Right = (IsRectEmpty(layout.Minimize) ? (IsRectEmpty(layout.Close) ? caption.Right : layout.Close.Left)

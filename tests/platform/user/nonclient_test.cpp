@@ -9,6 +9,8 @@
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/gdi/text_out.h"
+#include "platform/user/cursors.h"
+#include "platform/user/program_identity.h"
 #include "platform/user/system_metrics.h"
 
 using namespace test_driver;
@@ -138,6 +140,45 @@ TEST_F(NonClient, TheStandardFrameAnswersHitTests)
         EXPECT_EQ(SendMessage(wnd, WM_NCHITTEST, 0, PointToLParam(c.Screen)), c.Hit)
             << c.Screen.X << "," << c.Screen.Y;
     DestroyWindow(wnd);
+}
+
+TEST_F(NonClient, TheCaptionShowsTheWindowsIconElseTheProgramsAndNoneOnADialogFrame)
+{
+    // The program's icon is a green square, the window's own a red one; the middle of the icon's
+    // place at the caption's left shows which was drawn, or the caption colour when none was.
+    const ProgramIdentity saved = CurrentProgramIdentity();
+    ProgramIdentity identity = saved;
+    identity.Icons = {ProgramIcon{16, 16, std::vector<std::uint32_t>(256, 0xFF00C000)}};
+    SetProgramIdentity(identity);
+    const std::vector<std::uint32_t> red(256, 0x00FF0000);
+    HBITMAP colours = CreateBitmap(16, 16, 1, 32, red.data());
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colours};
+    HICON own = CreateIconIndirect(&info);
+    ASSERT_NE(own, nullptr);
+
+    struct Case { const char* Name; DWORD ExStyle; HICON Icon; COLORREF Middle; int Hit; };
+    const Case cases[] = {
+        {"no icon of its own", 0, nullptr, RGB(0, 0xC0, 0), HTSYSMENU},
+        {"an icon of its own", 0, own, RGB(0xFF, 0, 0), HTSYSMENU},
+        {"a dialog frame", WS_EX_DLGMODALFRAME, own, GetSysColor(COLOR_ACTIVECAPTION), HTCAPTION},
+    };
+    const TPoint middle{110, 112};
+    for (const Case& c : cases) {
+        const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400}, c.ExStyle);
+        SetWindowText(wnd, "");
+        if (c.Icon != nullptr)
+            SendMessage(wnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(c.Icon));
+        SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        PumpUntilIdle();
+        EXPECT_EQ(ReadPixel(middle), c.Middle) << c.Name;
+        EXPECT_EQ(SendMessage(wnd, WM_NCHITTEST, 0, PointToLParam(middle)), c.Hit) << c.Name;
+        DestroyWindow(wnd);
+    }
+    DestroyIcon(own);
+    DeleteObject(colours);
+    DeleteObject(mask);
+    SetProgramIdentity(saved);
 }
 
 TEST_F(NonClient, TheCaptionShowsWhetherTheWindowIsActive)
