@@ -1,6 +1,6 @@
 // Saving and loading the stored layout of a manager with 30 toolbars of 100 links each (300
 // commands, every seventh link with a user caption) through an in-memory INI store, beside GLib's
-// key-file writer and parser handling the same sections, keys and values. And a layout of 55 KB
+// key-file writer and parser handling the same sections, keys and values. And a layout of 52 KB
 // whose 1,024 bars each claim 16,384 links and store none: its load must do the work of the
 // sections stored, well within a second, not of the counts multiplied.
 #include "controls/bars/bar.h"
@@ -35,10 +35,17 @@ struct Scene
     std::vector<std::tuple<std::string, std::string, std::string>> Values;  // section, key, value in order
 };
 
+// The units are started once for the program, whichever case runs first.
+void StartUnitsOnce()
+{
+    static const bool started = (StartBarBenchUnits(), true);
+    (void)started;
+}
+
 Scene& GetScene()
 {
     static Scene* scene = [] {
-        StartBarBenchUnits();
+        StartUnitsOnce();
         auto* s = new Scene;
         s->Form = new TForm(nullptr);
         s->Form->SetName("MainForm");
@@ -123,7 +130,7 @@ BENCHMARK(BM_BarLayoutLoad)->Unit(benchmark::kMillisecond);
 void BM_BarLayoutLoadClaimedCounts(benchmark::State& state)
 {
     constexpr int kClaimingBars = 1024;
-    StartBarBenchUnits();
+    StartUnitsOnce();
     auto* form = new TForm(nullptr);
     form->SetName("MainForm");
     auto* manager = new TdxBarManager(form);
