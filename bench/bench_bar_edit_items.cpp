@@ -1,6 +1,7 @@
 // The pointer moving across a toolbar of 50 editor-hosting items (each move recalculating the
 // hot item's look and repainting what changed), beside 50 windowed text editors of the editor
-// library given the same moves.
+// library given the same moves, and beside Cairo and Pango repainting, at each move, the editors
+// whose hot look changed.
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bar_item_links.h"
@@ -25,9 +26,12 @@
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
+#include "bench/cairo_bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -172,6 +176,43 @@ void BM_WindowedTextEditsMouseSweep(benchmark::State& state)
         Sweep(row);
 }
 BENCHMARK(BM_WindowedTextEditsMouseSweep)->Unit(benchmark::kMillisecond);
+
+// The row of 50 editors as one surface: at each pointer position the editor under the pointer is
+// found, and when it changes the one left and the one entered are drawn again (frame in the idle
+// or hot colour, ground and value).
+void BM_CairoEditsMouseSweep(benchmark::State& state)
+{
+    const int width = kEditors * (kEditorWidth + 8) + 80;
+    TCairoPeer peer(width, 30);
+    std::vector<AnsiString> values;
+    for (int i = 0; i < kEditors; ++i)
+        values.push_back("Value " + std::to_string(i));
+    auto editorAt = [](int x) {
+        const int i = (x - 4) / (kEditorWidth + 8);
+        return x >= 4 && i < kEditors && x < 4 + i * (kEditorWidth + 8) + kEditorWidth ? i : -1;
+    };
+    auto draw = [&](int i, bool hot) {
+        const TRect r{4 + i * (kEditorWidth + 8), 4, 4 + i * (kEditorWidth + 8) + kEditorWidth, 25};
+        peer.Frame(r, hot ? clHighlight : clBtnShadow);
+        peer.Fill({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clWindow);
+        peer.Text({r.Left + 3, r.Top + 1, r.Right - 1, r.Bottom - 1}, values[std::size_t(i)], clWindowText);
+    };
+    for (auto _ : state) {
+        int hot = -1;
+        for (int x = 2; x < width; x += kStep) {
+            const int now = editorAt(x);
+            if (now != hot) {
+                if (hot >= 0)
+                    draw(hot, false);
+                if (now >= 0)
+                    draw(now, true);
+                hot = now;
+            }
+        }
+        peer.Flush();
+    }
+}
+BENCHMARK(BM_CairoEditsMouseSweep)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

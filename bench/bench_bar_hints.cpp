@@ -1,8 +1,10 @@
 // Showing a plain hint from its timer to a painted window: the bar manager's hint (its show timer
 // fires, the shared hint window builds the view info, measures the word-wrapped text, places and
 // shows itself and paints) beside the platform's own hint window showing the same text from a
-// timer of the same pause (measure, place, show, paint). Each iteration hides the hint again.
+// timer of the same pause (measure, place, show, paint), and beside Cairo and Pango measuring the
+// text and painting it on a surface of the hint's size. Each iteration hides the hint again.
 #include "bench/bar_bench_support.h"
+#include "bench/cairo_bench_support.h"
 #include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_hint_window.h"
 #include "platform/forms/hint_window.h"
@@ -84,6 +86,23 @@ void BM_ShowPlatformHint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShowPlatformHint);
+
+// The text measured, a surface of the hint's size made (as the window is) and painted: the face,
+// the frame and the text.
+void BM_CairoHintDrawing(benchmark::State& state)
+{
+    TCairoPeer peer(1, 1);
+    for (auto _ : state) {
+        const TSize text = peer.Measure(kText);
+        const TRect hint{0, 0, text.cx + 8, text.cy + 4};
+        peer.Resize(hint.Right, hint.Bottom);
+        peer.Fill(hint, clInfoBk);
+        peer.Frame(hint, clWindowFrame);
+        peer.Text({4, 2, hint.Right - 4, hint.Bottom - 2}, kText, clInfoText);
+        peer.Flush();
+    }
+}
+BENCHMARK(BM_CairoHintDrawing);
 } // namespace
 
 BENCHMARK_MAIN();

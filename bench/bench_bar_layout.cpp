@@ -1,6 +1,8 @@
 // Saving and loading the stored layout of a manager with 30 toolbars of 100 links each (300
 // commands, every seventh link with a user caption) through an in-memory INI store, beside GLib's
-// key-file writer and parser handling the same sections, keys and values.
+// key-file writer and parser handling the same sections, keys and values. And a layout of 52 KB
+// whose 1,024 bars each claim 16,384 links and store none: its load must do the work of the
+// sections stored, well within a second, not of the counts multiplied.
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_layout_store.h"
@@ -33,10 +35,17 @@ struct Scene
     std::vector<std::tuple<std::string, std::string, std::string>> Values;  // section, key, value in order
 };
 
+// The units are started once for the program, whichever case runs first.
+void StartUnitsOnce()
+{
+    static const bool started = (StartBarBenchUnits(), true);
+    (void)started;
+}
+
 Scene& GetScene()
 {
     static Scene* scene = [] {
-        StartBarBenchUnits();
+        StartUnitsOnce();
         auto* s = new Scene;
         s->Form = new TForm(nullptr);
         s->Form->SetName("MainForm");
@@ -117,6 +126,29 @@ void BM_BarLayoutLoad(benchmark::State& state)
     benchmark::DoNotOptimize(s.Manager->GetBars()->GetBar(kBars - 1)->GetItemLinks()->Count());
 }
 BENCHMARK(BM_BarLayoutLoad)->Unit(benchmark::kMillisecond);
+
+void BM_BarLayoutLoadClaimedCounts(benchmark::State& state)
+{
+    constexpr int kClaimingBars = 1024;
+    StartUnitsOnce();
+    auto* form = new TForm(nullptr);
+    form->SetName("MainForm");
+    auto* manager = new TdxBarManager(form);
+    manager->SetName("BarManager");
+    std::string text = "[MainForm.BarManager.Main]\r\nBarCount=" + std::to_string(kClaimingBars) + "\r\n";
+    for (int n = 0; n < kClaimingBars; ++n)
+        text += "[MainForm.BarManager.Bar" + std::to_string(n) + "]\r\nItemLinkCount=16384\r\n";
+    for (auto _ : state) {
+        TMemIniFile ini("");
+        ini.SetText(text);
+        manager->LoadFromIniFile(&ini, manager->GetLayoutBase(), kBarLayoutIniKind);
+    }
+    if (manager->GetBars()->GetCount() != kClaimingBars)
+        state.SkipWithError("the layout's bars were not read");
+    state.counters["bytes"] = double(text.size());
+    delete form;
+}
+BENCHMARK(BM_BarLayoutLoadClaimedCounts)->Unit(benchmark::kMillisecond);
 
 // Parsing the same text and reading every value, as a load reads them all.
 void BM_GKeyFileParse(benchmark::State& state)

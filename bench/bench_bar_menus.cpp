@@ -1,6 +1,7 @@
 // Opening a popup menu of 40 commands: the bar manager's menu window (made, placed against the
 // work area, laid out and painted for the first time, then closed) beside the platform's own popup
-// menu of the same 40 entries opened by TrackPopupMenu and dismissed once it has painted.
+// menu of the same 40 entries opened by TrackPopupMenu and dismissed once it has painted, and
+// beside Cairo and Pango measuring the same entries and drawing the menu on a surface of its size.
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_popup_menu.h"
@@ -19,8 +20,11 @@
 #include "platform/user/window_api.h"
 #include "platform/user/test_driver.h"
 
+#include "bench/cairo_bench_support.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -102,6 +106,34 @@ void BM_OpenPlatformPopupMenu(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 BENCHMARK(BM_OpenPlatformPopupMenu);
+
+// The entries measured for the menu's width, then a surface of the menu's size made (as the
+// window is) and painted: the face, the frame, the glyph column and each caption.
+void BM_CairoPopupMenuDrawing(benchmark::State& state)
+{
+    GetScene();
+    TCairoPeer peer(1, 1);
+    for (auto _ : state) {
+        int width = 0, rowHeight = 0;
+        for (int i = 0; i < kEntries; ++i) {
+            const TSize size = peer.Measure(EntryCaption(i));
+            width = std::max(width, size.cx);
+            rowHeight = std::max(rowHeight, size.cy + 6);
+        }
+        const int menuWidth = 24 + width + 24, menuHeight = kEntries * rowHeight + 4;
+        peer.Resize(menuWidth, menuHeight);
+        peer.Fill({0, 0, menuWidth, menuHeight}, clMenu);
+        peer.Fill({2, 2, 24, menuHeight - 2}, clBtnFace);
+        peer.Frame({0, 0, menuWidth, menuHeight}, clBtnShadow);
+        for (int i = 0; i < kEntries; ++i) {
+            const int top = 2 + i * rowHeight;
+            peer.Text({28, top, menuWidth - 2, top + rowHeight}, EntryCaption(i), clMenuText);
+        }
+        peer.Flush();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_CairoPopupMenuDrawing);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
 // Repainting a bar of 100 buttons with glyph and caption through the bar window, its item controls
 // and the base painter, beside drawing the same rectangles, glyphs and captions straight through
-// the platform's calls; and hot tracking from one button to the next, which must repaint only the
+// the platform's calls and through Cairo and Pango; and hot tracking from one button to the next, which must repaint only the
 // two buttons concerned (counted per move).
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_button_controls.h"
@@ -29,6 +29,7 @@
 #include "platform/user/display_backend.h"
 
 #include "bench/bar_bench_support.h"
+#include "bench/cairo_bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,6 +146,26 @@ void BM_DirectBarDrawing(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kButtons);
 }
 BENCHMARK(BM_DirectBarDrawing);
+
+// The same picture through Cairo and Pango, at the same places.
+void BM_CairoBarDrawing(benchmark::State& state)
+{
+    Scene& s = GetScene();
+    TCairoPeer peer(7000, 30);
+    TdxBarItemLinks* links = s.Window->GetItemLinks();
+    for (auto _ : state) {
+        peer.Fill({0, 0, 7000, 30}, clBtnFace);
+        for (int i = 0; i < links->GetShownLinkCount(); ++i) {
+            TdxBarItemLink* link = links->GetShownLink(i);
+            const TRect r = link->GetItemRect();
+            peer.Glyph(r.Left + 3, r.Top + 3);
+            peer.Text({r.Left + 23, r.Top, r.Right, r.Bottom}, link->GetCaption(), clBtnText);
+        }
+        peer.Flush();
+    }
+    state.SetItemsProcessed(state.iterations() * kButtons);
+}
+BENCHMARK(BM_CairoBarDrawing);
 
 // Hot tracking moves from each button to the next; the counters give the controls repainted per
 // move (distinct controls, and calls).

@@ -1,6 +1,7 @@
 // A top dock site of 10 toolbars with 30 buttons each (glyph and caption), laid out again and
 // repainted after the form is resized, beside the platform's own tool bar holding the same 300
-// buttons through the same resize and repaint; and the wrap sizing of a floating toolbar, which
+// buttons through the same resize and repaint, and beside Cairo and Pango measuring the same
+// captions and drawing the ten rows at each width; and the wrap sizing of a floating toolbar, which
 // must grow linearly with the number of its links.
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_appearance.h"
@@ -23,6 +24,8 @@
 #include "platform/gdi/gdi_startup.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
+
+#include "bench/cairo_bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -152,6 +155,39 @@ void BM_PlatformToolBarResizeAndRepaint(benchmark::State& state)
     ResizeAndRepaint(state, ToolBarForm());
 }
 BENCHMARK(BM_PlatformToolBarResizeAndRepaint);
+
+// At each width: the dock's face, then per bar its row, a grip and the buttons that fit before
+// the chevron, each measured and drawn with its glyph and caption.
+void BM_CairoToolbarsResizeAndRepaint(benchmark::State& state)
+{
+    constexpr int kRowHeight = 26, kHeight = kBars * kRowHeight;
+    TCairoPeer peer(1000, kHeight);
+    int step = 0;
+    for (auto _ : state) {
+        const int width = ++step % 2 == 0 ? 1000 : 900;
+        peer.Resize(width, kHeight);
+        peer.Fill({0, 0, width, kHeight}, clBtnFace);
+        for (int b = 0; b < kBars; ++b) {
+            const TRect row{0, b * kRowHeight, width, (b + 1) * kRowHeight};
+            peer.Frame(row, clBtnShadow);
+            peer.Line(3, row.Top + 3, 3, row.Bottom - 3, clBtnHighlight);
+            peer.Line(4, row.Top + 3, 4, row.Bottom - 3, clBtnShadow);
+            int x = 8;
+            for (int i = 0; i < kButtonsPerBar; ++i) {
+                const AnsiString caption = Caption(b, i);
+                const int buttonWidth = 23 + peer.Measure(caption).cx + 4;
+                if (x + buttonWidth > width - 12)
+                    break;
+                peer.Glyph(x + 3, row.Top + 5);
+                peer.Text({x + 23, row.Top, x + buttonWidth, row.Bottom}, caption, clBtnText);
+                x += buttonWidth;
+            }
+        }
+        peer.Flush();
+    }
+    state.SetItemsProcessed(state.iterations() * kBars * kButtonsPerBar);
+}
+BENCHMARK(BM_CairoToolbarsResizeAndRepaint);
 
 // The rows of a wrapping bar of n links with a group start every seventh link.
 void BM_WrapSizing(benchmark::State& state)

@@ -2,7 +2,9 @@
 // name, pending values applied, the default layout saved), beside the platform's own readers of
 // as many commands: an action list of the same number of actions and a main menu of as many
 // items as the manager has links. Each case is run at scales 1 to 4 (1,000 items, 30 bars and
-// 3,000 links at scale 1), so its growth can be read off the output. Freeing such a form is
+// 3,000 links at scale 1), so its growth can be read off the output. GLib's markup parser reading
+// the same actions and menu entries from a description into GIO's action group and menu model is
+// the independent peer. Freeing such a form is
 // timed too, at the same scales, to show it grows linearly.
 #include "controls/bars/bars_startup.h"
 #include "controls/foundation/look_and_feel.h"
@@ -18,8 +20,10 @@
 #include "platform/user/display_backend.h"
 
 #include <benchmark/benchmark.h>
+#include <gio/gio.h>
 #include <malloc.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -164,6 +168,65 @@ void BM_ReadPlatformPeer(benchmark::State& state)
     const int scale = int(state.range(0));
     ReadForms(state, {ActionsText(scale), MenuText(scale)}, (kItems + kLinks) * scale);
 }
+// The same commands as a markup description: the actions, then the menu's entries.
+std::string GioText(int scale)
+{
+    std::string text = "<interface>\n <actions>\n";
+    for (int i = 0; i < kItems * scale; ++i)
+        text += "  <action name=\"a" + std::to_string(i) + "\" label=\"Command " + std::to_string(i) + "\"/>\n";
+    text += " </actions>\n <menu>\n";
+    for (int i = 0; i < kLinks * scale; ++i)
+        text += "  <item action=\"m" + std::to_string(i) + "\" label=\"Command " + std::to_string(i) + "\"/>\n";
+    return text + " </menu>\n</interface>\n";
+}
+
+struct TGioRead
+{
+    GSimpleActionGroup* Actions = g_simple_action_group_new();
+    GMenu* Menu = g_menu_new();
+};
+
+const gchar* GioAttribute(const gchar** names, const gchar** values, const char* name)
+{
+    for (; *names != nullptr; ++names, ++values)
+        if (std::strcmp(*names, name) == 0)
+            return *values;
+    return "";
+}
+
+void GioStartElement(GMarkupParseContext*, const gchar* element, const gchar** names, const gchar** values,
+                     gpointer data, GError**)
+{
+    auto* read = static_cast<TGioRead*>(data);
+    if (std::strcmp(element, "action") == 0) {
+        GSimpleAction* action = g_simple_action_new(GioAttribute(names, values, "name"), nullptr);
+        g_object_set_data_full(G_OBJECT(action), "label", g_strdup(GioAttribute(names, values, "label")), g_free);
+        g_action_map_add_action(G_ACTION_MAP(read->Actions), G_ACTION(action));
+        g_object_unref(action);
+    } else if (std::strcmp(element, "item") == 0) {
+        g_menu_append(read->Menu, GioAttribute(names, values, "label"), GioAttribute(names, values, "action"));
+    }
+}
+
+void BM_ReadGioPeer(benchmark::State& state)
+{
+    const std::string text = GioText(int(state.range(0)));
+    const GMarkupParser parser{GioStartElement, nullptr, nullptr, nullptr, nullptr};
+    for (auto _ : state) {
+        TGioRead read;
+        GMarkupParseContext* context = g_markup_parse_context_new(&parser, GMarkupParseFlags(0), &read, nullptr);
+        const bool parsed = g_markup_parse_context_parse(context, text.data(), gssize(text.size()), nullptr) &&
+                            g_markup_parse_context_end_parse(context, nullptr);
+        g_markup_parse_context_free(context);
+        state.PauseTiming();
+        if (!parsed || g_menu_model_get_n_items(G_MENU_MODEL(read.Menu)) != kLinks * state.range(0))
+            state.SkipWithError("the description was not read whole");
+        g_object_unref(read.Menu);
+        g_object_unref(read.Actions);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (kItems + kLinks) * state.range(0));
+}
 } // namespace
 
 BENCHMARK(BM_ReadBarManager)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
@@ -172,3 +235,4 @@ BENCHMARK(BM_FreeMainMenuForm)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadActionList)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMainMenu)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPlatformPeer)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGioPeer)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);

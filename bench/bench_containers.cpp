@@ -3,6 +3,8 @@
 // platform's drawing calls. One iteration invalidates the whole form and paints it through the
 // message loop (the form and every container and inner window), as uncovering the window would.
 // The difference is what the container layer costs: styles, view info, canvas and window regions.
+// Cairo filling and framing the same 200 cells on a surface of the form's size is the third case:
+// what drawing the picture costs a program without windows of its own.
 #include "controls/foundation/container.h"
 #include "controls/foundation/control_unit_startup.h"
 #include "controls/foundation/drawing_startup.h"
@@ -15,6 +17,8 @@
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
+
+#include "bench/cairo_bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -153,5 +157,25 @@ void BM_RepaintDirectDrawing(benchmark::State& state)
     });
 }
 BENCHMARK(BM_RepaintDirectDrawing)->Unit(benchmark::kMillisecond);
+
+// The form's face, then per cell the frame, the background inside it and the inner window's fill.
+void BM_CairoContainersDrawing(benchmark::State& state)
+{
+    TCairoPeer peer(1000, 700);
+    for (auto _ : state) {
+        peer.Fill({0, 0, 1000, 700}, clBtnFace);
+        for (int i = 0; i < kControlCount; ++i) {
+            const TPoint at = CellOf(i);
+            const TRect cell{at.X, at.Y, at.X + kWidth, at.Y + kHeight};
+            const TRect inside{cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
+            peer.Frame(cell, clBtnShadow);
+            peer.Fill(inside, clWindow);
+            peer.Fill(inside, clWindow);
+        }
+        peer.Flush();
+    }
+    state.SetItemsProcessed(state.iterations() * kControlCount);
+}
+BENCHMARK(BM_CairoContainersDrawing)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,11 +1,12 @@
 // The month calendar repainted through the message loop, side by side with a control that paints
 // the same header, day initials, 42 day numbers, selection, today frame and lines straight through
-// the platform's canvas calls, with the same two push buttons as child windows. One iteration
-// repaints the calendar once.
+// the platform's canvas calls, with the same two push buttons as child windows, and with Cairo and
+// Pango drawing the same on a surface. One iteration repaints the calendar once.
 //
 // A spin editor stepped by the Up key (value, text, inner edit and repaint), side by side with
-// the platform's up-down control stepping its buddy edit on the same key. One iteration is one
-// step and the repaint it causes.
+// the platform's up-down control stepping its buddy edit on the same key, and Cairo and Pango
+// drawing the edit and the arrows with each new value. One iteration is one step and the repaint
+// it causes.
 #include "controls/editors/editors_unit.h"
 #include "controls/editors/specialised/calendar.h"
 #include "controls/editors/specialised/push_button.h"
@@ -31,6 +32,7 @@
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
+#include "bench/cairo_bench_support.h"
 #include "bench/specialised_editors_bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -65,16 +67,45 @@ void BM_CalendarRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_CalendarRepaint)->Unit(benchmark::kMicrosecond);
 
-// The calendar's cells, texts and lines, painted with nothing but the platform's canvas.
-class TPlainCalendar : public TCustomControl
+// Where a calendar paints its parts, taken from a calendar so that every case paints the same places.
+struct TCalendarGeometry
 {
-public:
-    using TCustomControl::TCustomControl;
     TcxCalendarMetrics Metrics;
     std::array<TRect, 4> Arrows{};
     TRect MonthTitle, YearTitle, Header;
     std::array<TRect, 42> Cells{};
     std::array<TDateTime, 42> Dates{};
+    std::array<TRect, 2> Buttons{};
+    std::array<AnsiString, 2> ButtonCaptions;
+};
+
+TCalendarGeometry GeometryOf(TcxCustomCalendar* model)
+{
+    TCalendarGeometry g;
+    g.Metrics = model->Metrics();
+    for (int i = 0; i < 4; ++i)
+        g.Arrows[std::size_t(i)] = model->GetArrowRect(TcxCalendarMove(i));
+    g.MonthTitle = model->GetMonthTitleRect();
+    g.YearTitle = model->GetYearTitleRect();
+    g.Header = model->GetHeaderRect();
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 7; ++c) {
+            g.Cells[std::size_t(r * 7 + c)] = model->GetCellRect(r, c);
+            g.Dates[std::size_t(r * 7 + c)] = model->GetDateOfCell(r, c);
+        }
+    const TCalendarButton buttons[2] = {btnToday, btnClear};
+    for (std::size_t b = 0; b < 2; ++b) {
+        g.Buttons[b] = model->GetButton(buttons[b])->GetBoundsRect();
+        g.ButtonCaptions[b] = model->GetButton(buttons[b])->GetCaption();
+    }
+    return g;
+}
+
+// The calendar's cells, texts and lines, painted with nothing but the platform's canvas.
+class TPlainCalendar : public TCustomControl, public TCalendarGeometry
+{
+public:
+    using TCustomControl::TCustomControl;
 
 protected:
     void Paint() override
@@ -141,23 +172,13 @@ void BM_PlatformCalendarCells(benchmark::State& state)
         model->SetSelectDate(kSelected);
         auto* plain = new TPlainCalendar(form);
         plain->SetParent(form);
-        plain->Metrics = model->Metrics();
+        static_cast<TCalendarGeometry&>(*plain) = GeometryOf(model);
         plain->SetBounds(200, 0, model->GetWidth(), model->GetHeight());
-        for (int i = 0; i < 4; ++i)
-            plain->Arrows[std::size_t(i)] = model->GetArrowRect(TcxCalendarMove(i));
-        plain->MonthTitle = model->GetMonthTitleRect();
-        plain->YearTitle = model->GetYearTitleRect();
-        plain->Header = model->GetHeaderRect();
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 7; ++c) {
-                plain->Cells[std::size_t(r * 7 + c)] = model->GetCellRect(r, c);
-                plain->Dates[std::size_t(r * 7 + c)] = model->GetDateOfCell(r, c);
-            }
-        for (TCalendarButton b : {btnToday, btnClear}) {
+        for (std::size_t b = 0; b < 2; ++b) {
             auto* button = new TButton(form);
             button->SetParent(plain);
-            button->SetCaption(model->GetButton(b)->GetCaption());
-            button->SetBoundsRect(model->GetButton(b)->GetBoundsRect());
+            button->SetCaption(plain->ButtonCaptions[b]);
+            button->SetBoundsRect(plain->Buttons[b]);
         }
         model->SetVisible(false);
         form->Show();
@@ -167,6 +188,72 @@ void BM_PlatformCalendarCells(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PlatformCalendarCells)->Unit(benchmark::kMicrosecond);
+
+// The same header, arrows, titles, day initials, day numbers, selection, lines and the two
+// buttons' faces and captions, drawn by Cairo and Pango on a surface of the calendar's size.
+void BM_CairoCalendarCells(benchmark::State& state)
+{
+    WithSpecialisedEditorsApplication([&state] {
+        auto* form = new TForm(nullptr);
+        auto* model = new TcxCustomCalendar(form);
+        model->SetParent(form);
+        model->SetSelectDate(kSelected);
+        const TCalendarGeometry g = GeometryOf(model);
+        const int width = model->GetWidth(), height = model->GetHeight();
+        const TFormatSettings& fs = FormatSettings();
+        TCairoPeer peer(width, height);
+        cairo_t* cr = peer.Cr();
+        using TAlign = TCairoPeer::TAlign;
+        for (auto _ : state) {
+            peer.Fill({0, 0, width, height}, clWindow);
+            peer.Fill(g.Header, clBtnFace);
+            peer.Line(g.Header.Left, g.Header.Bottom - 1, g.Header.Right, g.Header.Bottom - 1, clBtnText);
+            for (const TRect& r : g.Arrows) {
+                const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+                cairo_move_to(cr, cx - 2, cy);
+                cairo_line_to(cr, cx + 2, cy - 4);
+                cairo_line_to(cr, cx + 2, cy + 4);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+            }
+            peer.Text(g.MonthTitle, fs.LongMonthNames[1], clBtnText, TAlign::Center);
+            peer.Text(g.YearTitle, "2004", clBtnText, TAlign::Center);
+            for (int c = 0; c < 7; ++c) {
+                TRect r = g.Cells[std::size_t(c)];
+                OffsetRect(r, 0, -g.Metrics.DaysOfWeekHeight);
+                r.Right -= 3;
+                peer.Text(r, fs.ShortDayNames[std::size_t((c + 1) % 7)].substr(0, 1), clWindowText, TAlign::Right);
+            }
+            const int lineY = g.Cells[0].Top - 2;
+            peer.Line(g.Cells[0].Left, lineY, g.Cells[6].Right, lineY, clBtnShadow);
+            for (std::size_t i = 0; i < g.Cells.size(); ++i) {
+                Word y = 0, m = 0, d = 0;
+                DecodeDate(g.Dates[i], y, m, d);
+                TRect r = g.Cells[i];
+                TColor color = m == 2 ? clWindowText : clGrayText;
+                if (g.Dates[i] == kSelected) {
+                    peer.Fill(r, clHighlight);
+                    color = clHighlightText;
+                }
+                r.Right -= 3;
+                peer.Text(r, IntToStr(d), color, TAlign::Right);
+            }
+            const int bandY = g.Metrics.Height - g.Metrics.BottomBandHeight;
+            peer.Line(g.Cells[0].Left, bandY, g.Cells[6].Right, bandY, clBtnShadow);
+            for (std::size_t b = 0; b < 2; ++b) {
+                const TRect& r = g.Buttons[b];
+                peer.Fill(r, clBtnFace);
+                peer.Frame(r, cl3DDkShadow);
+                peer.Line(r.Left + 1, r.Top + 1, r.Right - 2, r.Top + 1, clBtnHighlight);
+                peer.Line(r.Left + 1, r.Top + 1, r.Left + 1, r.Bottom - 2, clBtnHighlight);
+                peer.Text(r, g.ButtonCaptions[b], clBtnText, TAlign::Center);
+            }
+            peer.Flush();
+        }
+        delete form;
+    });
+}
+BENCHMARK(BM_CairoCalendarCells)->Unit(benchmark::kMicrosecond);
 
 void BM_SpinEditStep(benchmark::State& state)
 {
@@ -224,5 +311,36 @@ void BM_PlatformUpDownStep(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PlatformUpDownStep)->Unit(benchmark::kMicrosecond);
+
+// Each step's value formatted and the picture it changes drawn by Cairo and Pango: the edit's
+// frame, ground and text, and the two arrow buttons beside it.
+void BM_CairoUpDownStep(benchmark::State& state)
+{
+    constexpr int kEditWidth = 104, kButtonWidth = 16, kHeight = 21;
+    TCairoPeer peer(kEditWidth + kButtonWidth, kHeight);
+    cairo_t* cr = peer.Cr();
+    int value = 0;
+    for (auto _ : state) {
+        value = value == 32767 ? 0 : value + 1;
+        const AnsiString text = IntToStr(value);
+        peer.Frame({0, 0, kEditWidth, kHeight}, clBtnShadow);
+        peer.Fill({1, 1, kEditWidth - 1, kHeight - 1}, clWindow);
+        peer.Text({3, 1, kEditWidth - 1, kHeight - 1}, text, clWindowText);
+        for (int half = 0; half < 2; ++half) {
+            const TRect r{kEditWidth, half * kHeight / 2, kEditWidth + kButtonWidth, (half + 1) * kHeight / 2};
+            peer.Fill(r, clBtnFace);
+            peer.Frame(r, clBtnShadow);
+            const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+            const int dy = half == 0 ? -2 : 2;
+            cairo_move_to(cr, cx - 3, cy - dy);
+            cairo_line_to(cr, cx + 3, cy - dy);
+            cairo_line_to(cr, cx, cy + dy);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+        peer.Flush();
+    }
+}
+BENCHMARK(BM_CairoUpDownStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

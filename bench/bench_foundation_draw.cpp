@@ -1,6 +1,7 @@
 // The control foundation's drawing: Lanczos-3 resampling against Cairo's best filter on the same
 // picture, the solid brush cache's hit path, and the multi-line text engine against Pango laying
-// out and drawing the same text in the same font and width.
+// out and drawing the same text in the same font and width (a short caption too, beside the
+// platform's DrawText and Pango).
 #include "controls/foundation/bitmap32.h"
 #include "controls/foundation/brush_cache.h"
 #include "controls/foundation/resample.h"
@@ -10,6 +11,8 @@
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/cp1251.h"
+
+#include "bench/cairo_bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -218,6 +221,16 @@ void BM_PlatformDrawTextShortCaption(benchmark::State& state)
     DrawShortCaption(state, /*engine=*/false);
 }
 
+// The same caption centred in the same 80 x 24 rectangle by Pango onto Cairo.
+void BM_PangoShortCaption(benchmark::State& state)
+{
+    TCairoPeer peer(80, 24);
+    for (auto _ : state) {
+        peer.Text({0, 0, 80, 24}, "OK", clBlack, TCairoPeer::TAlign::Center);
+        peer.Flush();
+    }
+}
+
 void BM_BrushCacheHit(benchmark::State& state)
 {
     StartGraphics();
@@ -260,3 +273,4 @@ BENCHMARK(BM_TextLayoutDraw)->Name("BM_TextLayoutDraw/10k_into_300px")->Unit(ben
 BENCHMARK(BM_PangoLayoutDraw)->Name("BM_PangoLayoutDraw/10k_into_300px")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextLayoutShortCaption)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlatformDrawTextShortCaption)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PangoShortCaption)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 // A full repaint of a page control by the Office 2003 painter: one the size of the program's
 // condition panel (three pages, tabs at the bottom) and one of 40 tabs with scroll arrows; beside
 // each, the same gradients, lines and captions drawn directly with the platform's calls at the
-// places the layout gives.
+// places the layout gives, and through Cairo and Pango.
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/control_unit_startup.h"
 #include "controls/foundation/drawing_startup.h"
@@ -22,6 +22,8 @@
 #include "platform/rtl/cp1251.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
+
+#include "bench/cairo_bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +113,34 @@ void PainterRepaint(benchmark::State& state, const Scene& scene)
     });
 }
 
+// The places the layout gives: the page, the shown tabs with their captions, the main one among
+// them, and the scroll buttons.
+struct TTabsPicture
+{
+    TRect Page;
+    std::vector<TRect> Tabs;
+    std::vector<AnsiString> Captions;
+    int Main = 0;
+    std::vector<TRect> Buttons;
+};
+
+TTabsPicture PictureOf(TcxPageControl* pages)
+{
+    TTabsPicture p;
+    p.Page = pages->GetDisplayRect();
+    int first, last;
+    pages->GetShownRange(first, last);
+    for (int i = first; i <= last; ++i) {
+        p.Tabs.push_back(pages->GetTabs()->GetVisibleTab(i)->ShownRect());
+        p.Captions.push_back(pages->GetTabs()->GetVisibleTab(i)->GetCaption());
+    }
+    p.Main = pages->GetMainVisibleIndex() - first;
+    auto* painter = dynamic_cast<TcxPCOffice11Painter*>(pages->GetPainter());
+    for (const TcxPCNavigatorButtonPosition& button : painter->NavigatorButtons())
+        p.Buttons.push_back(button.Bounds);
+    return p;
+}
+
 // The same picture with the platform's calls: the page's gradient, the row's gradient, the main
 // tab's hot gradient and outline, the separators, the row border and the captions.
 void DirectRepaint(benchmark::State& state, const Scene& scene)
@@ -118,20 +148,12 @@ void DirectRepaint(benchmark::State& state, const Scene& scene)
     WithPages(scene, [&](TcxPageControl* pages, TBitmap* bitmap) {
         HDC dc = bitmap->GetCanvas()->GetHandle();
         const bool bottom = scene.Position == tpBottom;
-        const TRect page = pages->GetDisplayRect();
-        int first, last;
-        pages->GetShownRange(first, last);
-        std::vector<TRect> tabs;
-        std::vector<AnsiString> captions;
-        for (int i = first; i <= last; ++i) {
-            tabs.push_back(pages->GetTabs()->GetVisibleTab(i)->ShownRect());
-            captions.push_back(pages->GetTabs()->GetVisibleTab(i)->GetCaption());
-        }
-        const int main = pages->GetMainVisibleIndex() - first;
-        auto* painter = dynamic_cast<TcxPCOffice11Painter*>(pages->GetPainter());
-        std::vector<TRect> buttons;
-        for (const TcxPCNavigatorButtonPosition& button : painter->NavigatorButtons())
-            buttons.push_back(button.Bounds);
+        const TTabsPicture picture = PictureOf(pages);
+        const TRect page = picture.Page;
+        const std::vector<TRect>& tabs = picture.Tabs;
+        const std::vector<AnsiString>& captions = picture.Captions;
+        const int main = picture.Main;
+        const std::vector<TRect>& buttons = picture.Buttons;
         HFONT font = pages->GetFont()->GetHandle();
         for (auto _ : state) {
             const TColor border = Office11SelectionBorderColor();
@@ -170,10 +192,58 @@ void DirectRepaint(benchmark::State& state, const Scene& scene)
     });
 }
 
+// The same picture through Cairo and Pango.
+void CairoRepaint(benchmark::State& state, const Scene& scene)
+{
+    WithPages(scene, [&](TcxPageControl* pages, TBitmap*) {
+        const bool bottom = scene.Position == tpBottom;
+        const TTabsPicture picture = PictureOf(pages);
+        const TRect page = picture.Page;
+        TCairoPeer peer(scene.Width, scene.Height);
+        cairo_t* cr = peer.Cr();
+        for (auto _ : state) {
+            const TColor border = Office11SelectionBorderColor();
+            peer.Gradient(page, Office11BarLightColor(), Office11BarDarkColor(), false);
+            const TRect row = bottom ? TRect{0, page.Bottom, scene.Width, scene.Height}
+                                     : TRect{0, 0, scene.Width, page.Top};
+            peer.Gradient(row, Office11BarLightColor(), Office11BarDarkColor(), false);
+            peer.Fill(bottom ? TRect{0, page.Bottom + 2, scene.Width, page.Bottom + 3}
+                             : TRect{0, page.Top - 3, scene.Width, page.Top - 2},
+                      border);
+            peer.Fill(bottom ? TRect{0, page.Bottom, scene.Width, page.Bottom + 2}
+                             : TRect{0, page.Top - 2, scene.Width, page.Top},
+                      Office11HotDarkColor());
+            for (const TRect& r : picture.Buttons) {
+                peer.Gradient(r, Office11BarLightColor(), Office11BarDarkColor(), false);
+                peer.Frame(r, border);
+                cairo_move_to(cr, r.Left + 5, r.Top + 3);
+                cairo_line_to(cr, r.Left + 9, r.Top + 7);
+                cairo_line_to(cr, r.Left + 5, r.Top + 11);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+            }
+            for (std::size_t i = 0; i < picture.Tabs.size(); ++i) {
+                const TRect& r = picture.Tabs[i];
+                if (int(i) == picture.Main) {
+                    peer.Gradient(r, Office11HotLightColor(), Office11HotDarkColor(), false);
+                    peer.Frame(r, border);
+                } else {
+                    peer.Fill({r.Right, r.Top + 3, r.Right + 1, r.Bottom}, Office11SeparatorDarkColor());
+                    peer.Fill({r.Right + 1, r.Top + 4, r.Right + 2, r.Bottom + 1}, Office11SeparatorLightColor());
+                }
+                peer.Text(r, picture.Captions[i], clBtnText, TCairoPeer::TAlign::Center);
+            }
+            peer.Flush();
+        }
+    });
+}
+
 void BM_Office11Repaint_Condition(benchmark::State& state) { PainterRepaint(state, kCondition); }
 void BM_DirectRepaint_Condition(benchmark::State& state) { DirectRepaint(state, kCondition); }
 void BM_Office11Repaint_40Tabs(benchmark::State& state) { PainterRepaint(state, kManyTabs); }
 void BM_DirectRepaint_40Tabs(benchmark::State& state) { DirectRepaint(state, kManyTabs); }
+void BM_CairoRepaint_Condition(benchmark::State& state) { CairoRepaint(state, kCondition); }
+void BM_CairoRepaint_40Tabs(benchmark::State& state) { CairoRepaint(state, kManyTabs); }
 
 }  // namespace
 
@@ -181,3 +251,5 @@ BENCHMARK(BM_Office11Repaint_Condition)->Name("BM_Office11Repaint/condition")->U
 BENCHMARK(BM_DirectRepaint_Condition)->Name("BM_DirectRepaint/condition")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Office11Repaint_40Tabs)->Name("BM_Office11Repaint/40_tabs")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectRepaint_40Tabs)->Name("BM_DirectRepaint/40_tabs")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CairoRepaint_Condition)->Name("BM_CairoRepaint/condition")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CairoRepaint_40Tabs)->Name("BM_CairoRepaint/40_tabs")->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,13 @@
 // 500 check boxes painted in place (no window of their own, as bar edit items paint them) side by
 // side with a form of 500 platform check-box windows repainted through the message loop. One
 // iteration paints all 500; the in-place case lays each one out from its properties first, as a
-// host does for every paint.
+// host does for every paint. Cairo drawing the same 500 boxes and ticks on the form's face is the
+// independent peer.
 //
 // The X11 colour list dropped from the point dialog's colour combo (49 pixels wide) and closed
 // again, side by side with the platform's owner-drawn combo box holding the same colours and
-// drawing the same swatch and name in its OnDrawItem. One iteration opens, paints and closes the
-// list once.
+// drawing the same swatch and name in its OnDrawItem, and Cairo and Pango drawing the list's eight
+// rows on a surface of their own. One iteration opens, paints and closes the list once.
 //
 // A 400 x 24 gradient-LED progress bar with its percent text repainted in place at 100 positions,
 // side by side with Cairo filling the same LED segments in the same colours and Pango drawing the
@@ -43,6 +44,7 @@
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
+#include "bench/cairo_bench_support.h"
 #include "bench/specialised_editors_bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +52,7 @@
 #include <cairo/cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -115,6 +118,39 @@ void BM_PlatformCheckBoxWindows(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PlatformCheckBoxWindows)->Unit(benchmark::kMillisecond);
+
+// Per cell its face, a sunken 13-pixel box with a white inside and, on every other box, a tick.
+void BM_CairoCheckBoxes(benchmark::State& state)
+{
+    WithSpecialisedEditorsApplication([&state] {
+        TCairoPeer peer(1000, 700);
+        cairo_t* cr = peer.Cr();
+        for (auto _ : state) {
+            peer.Fill({0, 0, 1000, 700}, clBtnFace);
+            for (int i = 0; i < kCount; ++i) {
+                const TRect cell = CellOf(i);
+                const int top = cell.Top + (kCell - 13) / 2;
+                const TRect box{cell.Left, top, cell.Left + 13, top + 13};
+                peer.Fill(cell, clBtnFace);
+                peer.Frame(box, clBtnShadow);
+                peer.Frame({box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1}, cl3DDkShadow);
+                peer.Fill({box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2}, clWindow);
+                if (i % 2 == 0) {
+                    cairo_set_source_rgb(cr, 0, 0, 0);
+                    cairo_set_line_width(cr, 2);
+                    cairo_move_to(cr, box.Left + 3, box.Top + 6);
+                    cairo_line_to(cr, box.Left + 5, box.Top + 9);
+                    cairo_line_to(cr, box.Left + 10, box.Top + 4);
+                    cairo_stroke(cr);
+                    cairo_set_line_width(cr, 1);
+                }
+            }
+            peer.Flush();
+        }
+        state.SetItemsProcessed(state.iterations() * kCount);
+    });
+}
+BENCHMARK(BM_CairoCheckBoxes)->Unit(benchmark::kMillisecond);
 
 void BM_ColorComboX11ListDropped(benchmark::State& state)
 {
@@ -197,6 +233,40 @@ void BM_PlatformOwnerDrawnComboDropped(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PlatformOwnerDrawnComboDropped)->Unit(benchmark::kMillisecond);
+
+// The dropped list as a surface of its own, made for each drop as a popup window is: the frame,
+// then eight rows from the selected colour on, each its ground (the selected one highlighted), a
+// framed swatch 30 wide and the name.
+void BM_CairoColorListDrawing(benchmark::State& state)
+{
+    WithSpecialisedEditorsApplication([&state] {
+        TcxColorComboBoxProperties properties(nullptr);
+        properties.SetPrepareList(cxplX11);
+        constexpr int kRows = 8, kWidth = 49;
+        const int selected = properties.IndexOfColorValue(Variant(Integer(clRed)));
+        const int first = std::max(0, std::min(selected, properties.ListCount() - kRows));
+        TCairoPeer peer(kWidth, 1);
+        const int rowHeight = peer.Measure("Wg").cy + 2;
+        for (auto _ : state) {
+            peer.Resize(kWidth, kRows * rowHeight + 2);
+            peer.Frame({0, 0, kWidth, kRows * rowHeight + 2}, clWindowFrame);
+            for (int row = 0; row < kRows; ++row) {
+                const int index = first + row;
+                const TRect r{1, 1 + row * rowHeight, kWidth - 1, 1 + (row + 1) * rowHeight};
+                const bool current = index == selected;
+                peer.Fill(r, current ? clHighlight : clWindow);
+                const TRect swatch{r.Left + 1, r.Top + 1, r.Left + 29, r.Bottom - 1};
+                peer.Frame(swatch, clBtnShadow);
+                peer.Fill({swatch.Left + 1, swatch.Top + 1, swatch.Right - 1, swatch.Bottom - 1},
+                          properties.GetColorByIndex(index));
+                peer.Text({r.Left + 32, r.Top, r.Right, r.Bottom}, properties.GetItemDescription(index),
+                          current ? clHighlightText : clWindowText);
+            }
+            peer.Flush();
+        }
+    });
+}
+BENCHMARK(BM_CairoColorListDrawing)->Unit(benchmark::kMillisecond);
 
 constexpr int kBarWidth = 400;
 constexpr int kBarHeight = 24;

@@ -21,6 +21,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -114,25 +115,74 @@ bool ReadBinary(TCustomIniFile* store, const AnsiString& section, const AnsiStri
     return true;
 }
 
+// The INI store a load reads, with its section names once they have been listed: a layout whose
+// bars each lack their first link section would otherwise have the whole file listed again for
+// each bar. A load only reads, so the list stays true for its length.
+struct TdxBarLoadSections
+{
+    TCustomIniFile* Store = nullptr;
+    std::optional<TStringList> Names;
+};
+TdxBarLoadSections* gLoadSections = nullptr;
+
+// Keeps the section list of store for the scope of the outermost load.
+class TdxBarLoadSectionsScope
+{
+public:
+    explicit TdxBarLoadSectionsScope(TCustomIniFile* store)
+    {
+        if (gLoadSections != nullptr)
+            return;
+        FSections.Store = store;
+        gLoadSections = &FSections;
+    }
+    ~TdxBarLoadSectionsScope()
+    {
+        if (gLoadSections == &FSections)
+            gLoadSections = nullptr;
+    }
+    TdxBarLoadSectionsScope(const TdxBarLoadSectionsScope&) = delete;
+    TdxBarLoadSectionsScope& operator=(const TdxBarLoadSectionsScope&) = delete;
+
+private:
+    TdxBarLoadSections FSections;
+};
+
+// The names of the INI store's sections: the load's list when a load of this store runs, or names
+// filled now.
+TStrings& ListedSections(TCustomIniFile* store, TStringList& names)
+{
+    if (gLoadSections == nullptr || gLoadSections->Store != store) {
+        store->ReadSections(names);
+        return names;
+    }
+    if (!gLoadSections->Names) {
+        gLoadSections->Names.emplace();
+        store->ReadSections(*gLoadSections->Names);
+    }
+    return *gLoadSections->Names;
+}
+
 // The numbers of the sections named parent + stem + a number that the store holds, in order: the
 // sub-keys of parent in the registry, the sections of that name in INI text.
 std::vector<Integer> StoredSectionNumbers(TCustomIniFile* store, const AnsiString& parent,
                                           std::string_view stem)
 {
-    TStringList names;
+    TStringList keyNames;
+    TStrings* names = &keyNames;
     AnsiString prefix(stem);
     if (auto* registry = dynamic_cast<TRegistryIniFile*>(store)) {
         TRegistry keys(KEY_READ);
         keys.SetRootKey(registry->RegIniFile().RootKey());
         if (keys.OpenKeyReadOnly(parent.ends_with('\\') ? parent.substr(0, parent.size() - 1) : parent))
-            keys.GetKeyNames(names);
+            keys.GetKeyNames(keyNames);
     } else {
-        store->ReadSections(names);
+        names = &ListedSections(store, keyNames);
         prefix = parent + prefix;
     }
     std::vector<Integer> numbers;
-    for (Integer i = 0; i < names.Count(); ++i) {
-        const AnsiString& name = names.Strings(i);
+    for (Integer i = 0; i < names->Count(); ++i) {
+        const AnsiString& name = names->Strings(i);
         Integer number = 0;
         if (name.size() > prefix.size() &&
             SameText(std::string_view(name).substr(0, prefix.size()), prefix) &&
@@ -651,6 +701,7 @@ void TdxBarManager::SaveToIniFile(TCustomIniFile* store, const AnsiString& base,
 
 void TdxBarManager::LoadFromIniFile(TCustomIniFile* store, const AnsiString& base, Integer kind)
 {
+    const TdxBarLoadSectionsScope sections(store);
     BeginUpdate();
     // Link names are looked up once per link: an index instead of a walk over the items.
     const bool ownIndex = FItemsByName == nullptr;

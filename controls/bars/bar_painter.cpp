@@ -106,11 +106,14 @@ void TdxBarPainter::DrawItemFrameRect(TdxBarItemControl* control, HDC dc, bool s
     TCustomdxBarControl* bar = control != nullptr ? control->GetBarControl() : nullptr;
     if (bar == nullptr || bar->ShowsBackground(brush, r))
         return;
+    // The bar's background on the one-pixel ring round the face: narrowed to r first, the clip is
+    // one rectangle that the inner cut makes a ring of, under one saved clip.
     TdxBarClipScope clip(dc);
     TRect inner = r;
     InflateRect(inner, -1, -1);
+    IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
     ExcludeClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
-    FillItemBackgroundRect(control, dc, false, brush, r);
+    bar->DrawBackground(dc, r, brush, clNone);
 }
 
 void TdxBarPainter::DrawItemBarBackground(TdxBarItemControl* control, TcxCanvas* canvas, HBRUSH brush, const TRect& r)

@@ -378,7 +378,8 @@ TEST_F(BarLayoutTest, AStoredRowFarBelowTheOthersTakesTheNextRow)
     UseSettingsStore(nullptr);
 }
 
-// Counts the values asked for, which is the work a load does for each link it is told of.
+// Counts the values asked for, which is the work a load does for each link it is told of, and the
+// listings of every section, each a walk over the whole file.
 class CountingIniFile : public TMemIniFile
 {
 public:
@@ -389,7 +390,13 @@ public:
         ++Reads;
         return TMemIniFile::ReadString(section, ident, fallback);
     }
+    void ReadSections(TStrings& sections) override
+    {
+        ++Listings;
+        TMemIniFile::ReadSections(sections);
+    }
     Integer Reads = 0;
+    Integer Listings = 0;
 };
 
 // Bars that claim thousands of links each, with no link stored: the load does the work of the
@@ -412,6 +419,7 @@ TEST_F(BarLayoutTest, StoredCountsAreBoundByTheSectionsStored)
     EXPECT_EQ(ItemNames(Manager->GetBars()->GetBar(1)->GetItemLinks()), std::vector<std::string>{"bbSave"});
     EXPECT_EQ(Manager->GetBars()->GetBar(2)->GetItemLinks()->Count(), 0);
     EXPECT_LT(ini.Reads, 20 * kBars);
+    EXPECT_LE(ini.Listings, 1) << "the file's sections were listed again for each bar";
 
     // A bar count no bar section backs adds no bars.
     LoadText("[MainForm.BarManager.Main]\r\nBarCount=1000\r\n");
