@@ -13,6 +13,9 @@ namespace
 constexpr std::size_t kMaxKeptBlocks = 16;
 // Beyond this the pool gives memory back rather than keep it for a list that may never come.
 constexpr std::size_t kMaxKeptCommittedBytes = std::size_t(1) << 30;
+// A list may keep this much committed memory past its own size: the same list of the next region
+// is often larger, and pages given back now would be asked for again at the next switch.
+constexpr std::size_t kMaxSpareBytes = std::size_t(64) << 20;
 // Small lists share one size class, so that any kept block can serve any of them.
 constexpr std::size_t kSmallestReservation = std::size_t(1) << 20;
 
@@ -42,11 +45,11 @@ void Release(const RecordMemory& block)
         VirtualFree(block.Base, 0, MEM_RELEASE);
 }
 
-// Gives back the committed pages past keepBytes; when the system refuses, the block is released
-// instead and answers empty, so that no page is held that the pool does not count.
-RecordMemory TrimmedTo(RecordMemory block, std::size_t keepBytes)
+// Gives back the committed pages past what a list of bytes may keep; when the system refuses, the
+// block is released instead and answers empty, so that no page is held that the pool does not count.
+RecordMemory TrimmedFor(RecordMemory block, std::size_t bytes)
 {
-    const std::size_t keep = PageRounded(keepBytes);
+    const std::size_t keep = PageRounded(bytes) + kMaxSpareBytes;
     if (block.CommittedBytes <= keep)
         return block;
     if (!VirtualFree(block.Base + keep, block.CommittedBytes - keep, MEM_DECOMMIT)) {
@@ -91,7 +94,7 @@ RecordMemory TakeKeptRecordMemory(std::size_t bytes)
         pool.Blocks.erase(best);
         pool.CommittedBytes -= taken.CommittedBytes;
     }
-    return TrimmedTo(taken, bytes);
+    return TrimmedFor(taken, bytes);
 }
 
 void KeepRecordMemory(RecordMemory block)

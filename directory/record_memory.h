@@ -23,7 +23,7 @@ struct RecordMemory
 std::size_t RecordReservationBytes(std::size_t bytes);
 
 // A kept block whose reservation holds bytes, the one with the most committed pages that the new
-// list can use; committed pages beyond the page-rounded bytes are given back to the system first.
+// list can use; committed pages far beyond the list's bytes are given back to the system first.
 // An empty block (Base nullptr) when none fits.
 RecordMemory TakeKeptRecordMemory(std::size_t bytes);
 

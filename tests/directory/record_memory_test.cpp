@@ -93,10 +93,16 @@ TEST(RecordMemory, AFreedListServesTheNextAndRecordsNotWrittenReadZero)
     ReleaseKeptRecordMemory();
 }
 
-TEST(RecordMemory, ASmallListGivesBackWhatItCannotUseOfALargeBlock)
+TEST(RecordMemory, ASmallListKeepsABoundedSpareOfALargeBlock)
 {
-    KeepDirtyList(RecordsInPages(64));
-    EXPECT_EQ(KeptRecordMemoryBytes(), 64 * VirtualPageSize());
+    ReleaseKeptRecordMemory();
+    const std::size_t largeBytes = std::size_t(256) << 20;
+    {
+        TLinearStorage large(kRecordMemoryItemSize);
+        large.Reserve(Cardinal(largeBytes / kRecordMemoryItemSize));
+        large.SetCount(large.GetCapacity()); // committed, never written
+    }
+    EXPECT_GE(KeptRecordMemoryBytes(), largeBytes);
     {
         TLinearStorage small(kRecordMemoryItemSize);
         small.Reserve(3);
@@ -104,7 +110,8 @@ TEST(RecordMemory, ASmallListGivesBackWhatItCannotUseOfALargeBlock)
         small.SetCount(3);
         EXPECT_TRUE(AllZeroFrom(small, 0));
     }
-    EXPECT_EQ(KeptRecordMemoryBytes(), VirtualPageSize());
+    EXPECT_GE(KeptRecordMemoryBytes(), VirtualPageSize());
+    EXPECT_LT(KeptRecordMemoryBytes(), largeBytes / 2) << "the small list held on to the large one's pages";
     ReleaseKeptRecordMemory();
     EXPECT_EQ(KeptRecordMemoryBytes(), 0u);
 }
