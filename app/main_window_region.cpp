@@ -145,7 +145,12 @@ void TfmMain::ShowRegionMapParts(bool hasMap, Integer code)
         Part<TdxBarItem>(item)->SetVisible(hasMap ? ivAlways : ivNever);
     if (!hasMap)
         return;
+    // A view draws the whole map when given one, and again when told to show all of it: the
+    // first drawing is never seen, so the map is given while the view draws nothing.
+    const bool enabled = surface->GetEnabled();
+    surface->SetEnabled(false);
     surface->SetMap(RegionMap());
+    surface->SetEnabled(enabled);
     ThsPenData pen = surface->GetPen();
     pen.Color = 0;
     surface->SetPen(pen);

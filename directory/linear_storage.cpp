@@ -1,6 +1,7 @@
 #include "directory/linear_storage.h"
 
 #include "directory/directory_strings.h"
+#include "directory/record_memory.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/virtual_memory.h"
 
@@ -66,6 +67,14 @@ private:
     z_stream FStream{};
 };
 
+// The compressed bytes of one block as read. Kept for the thread's next load: a region switch
+// reads ten lists, and fresh memory for each would cost a page fault per page.
+std::vector<Byte>& BlockBuffer()
+{
+    thread_local std::vector<Byte> buffer;
+    return buffer;
+}
+
 void WriteBlock(TStream* stream, const std::vector<Byte>& buffer, std::size_t bytes)
 {
     stream->WriteI32LE(Integer(bytes));
@@ -84,8 +93,7 @@ TLinearStorage::TLinearStorage(Integer itemSize)
 
 TLinearStorage::~TLinearStorage()
 {
-    if (FBase)
-        VirtualFree(FBase, 0, MEM_RELEASE);
+    Clear();
 }
 
 void TLinearStorage::Reserve(Cardinal newCapacity)
@@ -96,21 +104,41 @@ void TLinearStorage::Reserve(Cardinal newCapacity)
     const std::size_t bytes = std::size_t(newCapacity) * std::size_t(FItemSize);
     if (bytes > kMaxReservationBytes)
         MemoryError();
-    void* base = VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS);
-    if (!base)
-        MemoryError();
-    FBase = static_cast<Byte*>(base);
+    RecordMemory block = TakeKeptRecordMemory(bytes);
+    if (!block.Base) {
+        block.ReservedBytes = RecordReservationBytes(bytes);
+        block.Base = static_cast<Byte*>(VirtualAlloc(nullptr, block.ReservedBytes, MEM_RESERVE, PAGE_NOACCESS));
+        if (!block.Base)
+            MemoryError();
+    }
+    FBase = block.Base;
+    FReservedBytes = block.ReservedBytes;
+    FKeptPages = Cardinal(block.CommittedBytes / FPageSize);
     FCapacity = newCapacity;
 }
 
-void TLinearStorage::CommitUpTo(std::size_t bytes)
+void TLinearStorage::CommitUpTo(std::size_t bytes, Fill fill)
 {
-    const std::size_t committed = std::size_t(FCommittedPages) * FPageSize;
+    std::size_t committed = std::size_t(FCommittedPages) * FPageSize;
     if (committed >= bytes)
+        return;
+    std::size_t pages = (bytes - committed + FPageSize - 1) / FPageSize;
+    const Cardinal fromKept = Cardinal(std::min<std::size_t>(pages, FKeptPages));
+    if (fromKept > 0) {
+        // Bytes past the count read zero, as on fresh pages: a caller that writes the records
+        // leaves only the last page's tail to clear.
+        const std::size_t keptEnd = committed + std::size_t(fromKept) * FPageSize;
+        const std::size_t clearFrom = fill == Fill::Zero ? committed : std::min(bytes, keptEnd);
+        std::memset(FBase + clearFrom, 0, keptEnd - clearFrom);
+        FKeptPages -= fromKept;
+        FCommittedPages += fromKept;
+        committed += std::size_t(fromKept) * FPageSize;
+        pages -= fromKept;
+    }
+    if (pages == 0)
         return;
     // One call for the whole range: the same pages as committing them one by one, far fewer calls
     // when a large list loads.
-    const std::size_t pages = (bytes - committed + FPageSize - 1) / FPageSize;
     if (!VirtualAlloc(FBase + committed, pages * FPageSize, MEM_COMMIT, PAGE_READWRITE))
         MemoryError();
     FCommittedPages += Cardinal(pages);
@@ -121,34 +149,47 @@ void TLinearStorage::DecommitDownTo(std::size_t bytes)
     Cardinal keep = FCommittedPages;
     while (keep > 0 && std::size_t(keep - 1) * FPageSize >= bytes)
         --keep;
-    if (keep == FCommittedPages)
+    // The records dropped within the last page kept read zero when the count grows again.
+    const std::size_t keptEnd = std::size_t(keep) * FPageSize;
+    if (keptEnd > bytes)
+        std::memset(FBase + bytes, 0, keptEnd - bytes);
+    // Kept pages past the count go back with the rest, so that the pages in use stay one run.
+    const Cardinal committed = FCommittedPages + FKeptPages;
+    if (keep == committed)
         return;
-    if (!VirtualFree(FBase + std::size_t(keep) * FPageSize, std::size_t(FCommittedPages - keep) * FPageSize,
-                     MEM_DECOMMIT))
+    if (!VirtualFree(FBase + keptEnd, std::size_t(committed - keep) * FPageSize, MEM_DECOMMIT))
         MemoryError();
     FCommittedPages = keep;
+    FKeptPages = 0;
+}
+
+void TLinearStorage::GrowCount(Cardinal newCount, Fill fill)
+{
+    if (newCount > FCapacity)
+        BadParameter();
+    CommitUpTo(std::size_t(newCount) * std::size_t(FItemSize), fill);
+    FCount = newCount;
 }
 
 void TLinearStorage::SetCount(Cardinal newCount)
 {
-    if (newCount > FCapacity)
-        BadParameter();
-    const std::size_t bytes = std::size_t(newCount) * std::size_t(FItemSize);
     if (newCount > FCount)
-        CommitUpTo(bytes);
+        GrowCount(newCount, Fill::Zero);
     else if (newCount < FCount)
-        DecommitDownTo(bytes);
+        DecommitDownTo(std::size_t(newCount) * std::size_t(FItemSize));
     FCount = newCount;
 }
 
 void TLinearStorage::Clear()
 {
-    if (FBase && !VirtualFree(FBase, 0, MEM_RELEASE))
-        MemoryError();
+    if (FBase)
+        KeepRecordMemory({FBase, FReservedBytes, std::size_t(FCommittedPages + FKeptPages) * FPageSize});
     FBase = nullptr;
     FCount = 0;
     FCapacity = 0;
+    FReservedBytes = 0;
     FCommittedPages = 0;
+    FKeptPages = 0;
 }
 
 void TLinearStorage::Append(const void* source, Cardinal n)
@@ -158,7 +199,7 @@ void TLinearStorage::Append(const void* source, Cardinal n)
     if (n > FCapacity - FCount)
         BadParameter();
     const Cardinal start = FCount;
-    SetCount(FCount + n);
+    GrowCount(FCount + n, Fill::Overwritten);
     std::memcpy(GetItemPtr(start), source, std::size_t(n) * std::size_t(FItemSize));
 }
 
@@ -227,7 +268,7 @@ void TLinearStorage::LoadFromStream(TStream* stream, bool compressed, Cardinal c
         BadParameter();
     if (!compressed) {
         SetCount(0);
-        SetCount(count);
+        GrowCount(count, Fill::Overwritten);
         try {
             if (count)
                 stream->ReadBuffer(FBase, Longint(std::size_t(count) * std::size_t(FItemSize)));
@@ -245,7 +286,7 @@ void TLinearStorage::LoadCompressed(TStream* stream, Cardinal count)
     SetCount(0);
     InflateStream z;
     const std::size_t maxBlock = MaxBlockBytes();
-    std::vector<Byte> buffer;
+    std::vector<Byte>& buffer = BlockBuffer();
     Cardinal done = 0;
     auto readBlock = [&]() {
         const Integer length = stream->ReadI32LE();
@@ -262,7 +303,7 @@ void TLinearStorage::LoadCompressed(TStream* stream, Cardinal count)
         while (done < count) {
             const Cardinal run = std::min(count - done, kRecordsPerBlock);
             readBlock();
-            SetCount(done + run);
+            GrowCount(done + run, Fill::Overwritten);
             z->next_out = GetItemPtr(done);
             z->avail_out = uInt(std::size_t(run) * std::size_t(FItemSize));
             const int result = inflate(z.Get(), Z_PARTIAL_FLUSH);

@@ -19,7 +19,8 @@ inline constexpr Cardinal kRecordsPerBlock = 8192;
 
 // An array of fixed-size raw records in one reserved block of address space; pages are committed
 // only as the count grows, so a list reserved for a file's record count costs memory only for the
-// records actually held.
+// records actually held. A freed list's block goes to the pool of record memory
+// (directory/record_memory.h) with its pages, and the next list reserved takes it from there.
 class TBaseStorage : public TObject
 {
 public:
@@ -83,13 +84,20 @@ public:
     void SaveRecordList(TStream* stream);
 
 private:
-    void CommitUpTo(std::size_t bytes);
+    // Whether pages taken from a kept block are zeroed, as fresh pages read, or left for the
+    // caller to write over whole.
+    enum class Fill { Zero, Overwritten };
+    void CommitUpTo(std::size_t bytes, Fill fill);
     void DecommitDownTo(std::size_t bytes);
+    void GrowCount(Cardinal newCount, Fill fill);
     void LoadCompressed(TStream* stream, Cardinal count);
     void SaveCompressed(TStream* stream);
 
     Byte* FBase = nullptr;
     Cardinal FCapacity = 0;
+    std::size_t FReservedBytes = 0;
     std::size_t FPageSize = 0;
     Cardinal FCommittedPages = 0;
+    // Committed pages past those the count covers, holding what an earlier list left in them.
+    Cardinal FKeptPages = 0;
 };

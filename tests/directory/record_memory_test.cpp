@@ -1,0 +1,117 @@
+#include "directory/linear_storage.h"
+#include "directory/record_memory.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/virtual_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace
+{
+constexpr Integer kRecordMemoryItemSize = 100;
+
+Cardinal RecordsInPages(std::size_t pages)
+{
+    return Cardinal(pages * VirtualPageSize() / std::size_t(kRecordMemoryItemSize));
+}
+
+// Leaves one freed list of dirty pages in the pool, and nothing else.
+void KeepDirtyList(Cardinal count)
+{
+    ReleaseKeptRecordMemory();
+    TLinearStorage dirty(kRecordMemoryItemSize);
+    dirty.Reserve(count);
+    const std::vector<Byte> bytes(std::size_t(count) * kRecordMemoryItemSize, 0xAB);
+    dirty.Append(bytes.data(), count);
+}
+
+bool AllZeroFrom(const TLinearStorage& list, Cardinal first)
+{
+    const Byte* begin = list.GetItemPtr(first);
+    const Byte* end = list.GetItemPtr(list.GetCount());
+    return std::all_of(begin, end, [](Byte b) { return b == 0; });
+}
+
+void WriteRecordList(TStream* stream, Cardinal count, Byte value)
+{
+    TLinearStorage list(kRecordMemoryItemSize);
+    list.Reserve(count);
+    const std::vector<Byte> bytes(std::size_t(count) * kRecordMemoryItemSize, value);
+    list.Append(bytes.data(), count);
+    list.SaveRecordList(stream);
+}
+} // namespace
+
+TEST(RecordMemory, AFreedListServesTheNextAndRecordsNotWrittenReadZero)
+{
+    const Cardinal capacity = RecordsInPages(40);
+    const Cardinal written = RecordsInPages(3) + 7; // ends inside a page
+    const std::vector<Byte> ones(std::size_t(written) * kRecordMemoryItemSize, 0x11);
+    struct Case
+    {
+        const char* Name;
+        std::function<Cardinal(TLinearStorage&)> WriteSome; // answers the records written
+    };
+    const Case cases[] = {
+        {"count grown", [](TLinearStorage&) { return Cardinal(0); }},
+        {"records appended",
+         [&](TLinearStorage& list) {
+             list.Append(ones.data(), written);
+             return written;
+         }},
+        {"records appended, some dropped",
+         [&](TLinearStorage& list) {
+             list.Append(ones.data(), written);
+             list.SetCount(written - 5);
+             return written - 5;
+         }},
+        {"list loaded",
+         [&](TLinearStorage& list) {
+             TMemoryStream file;
+             WriteRecordList(&file, written, 0x22);
+             file.SetPosition(0);
+             list.LoadFromStream(&file, true, TLinearStorage::ReadRecordCount(&file, kRecordMemoryItemSize));
+             return written;
+         }},
+    };
+    for (const Case& c : cases) {
+        KeepDirtyList(capacity);
+        ASSERT_GT(KeptRecordMemoryBytes(), 0u) << c.Name;
+        TLinearStorage list(kRecordMemoryItemSize);
+        list.Reserve(capacity);
+        EXPECT_EQ(KeptRecordMemoryBytes(), 0u) << c.Name << ": the freed list's pages were not taken";
+        const Cardinal kept = c.WriteSome(list);
+        ASSERT_EQ(list.GetCount(), kept) << c.Name;
+        EXPECT_TRUE(std::all_of(list.GetItemPtr(0), list.GetItemPtr(kept), [](Byte b) { return b != 0xAB; }))
+            << c.Name;
+        list.SetCount(capacity);
+        EXPECT_TRUE(AllZeroFrom(list, kept)) << c.Name << ": an earlier list's bytes show";
+    }
+    ReleaseKeptRecordMemory();
+}
+
+TEST(RecordMemory, ASmallListKeepsABoundedSpareOfALargeBlock)
+{
+    ReleaseKeptRecordMemory();
+    const std::size_t largeBytes = std::size_t(256) << 20;
+    {
+        TLinearStorage large(kRecordMemoryItemSize);
+        large.Reserve(Cardinal(largeBytes / kRecordMemoryItemSize));
+        large.SetCount(large.GetCapacity()); // committed, never written
+    }
+    EXPECT_GE(KeptRecordMemoryBytes(), largeBytes);
+    {
+        TLinearStorage small(kRecordMemoryItemSize);
+        small.Reserve(3);
+        EXPECT_EQ(KeptRecordMemoryBytes(), 0u);
+        small.SetCount(3);
+        EXPECT_TRUE(AllZeroFrom(small, 0));
+    }
+    EXPECT_GE(KeptRecordMemoryBytes(), VirtualPageSize());
+    EXPECT_LT(KeptRecordMemoryBytes(), largeBytes / 2) << "the small list held on to the large one's pages";
+    ReleaseKeptRecordMemory();
+    EXPECT_EQ(KeptRecordMemoryBytes(), 0u);
+}
