@@ -35,7 +35,11 @@ template <> void ClassDescription<TdxBarImageOptions>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TdxBarImageOptions)
 
-template <> void ClassDescription<TdxBarBackgrounds>::Describe(TClassTables&) {}
+template <> void ClassDescription<TdxBarBackgrounds>::Describe(TClassTables& t)
+{
+    t.Property("Bar", &TdxBarBackgrounds::GetBar, &TdxBarBackgrounds::SetBar);
+    t.Property("SubMenu", &TdxBarBackgrounds::GetSubMenu, &TdxBarBackgrounds::SetSubMenu);
+}
 IMPLEMENT_CLASS(TdxBarBackgrounds)
 
 

@@ -7,6 +7,7 @@
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/object_links.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/custom_form.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
@@ -22,7 +23,10 @@ template <> void ClassDescription<TdxBarDockControl>::Describe(TClassTables& t)
 {
     using D = TdxBarDockControl;
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alTop);
+    t.Field("AllowDocking", &D::AllowDocking).Default(true);
     t.Field("AllowZeroSizeInDesignTime", &D::AllowZeroSizeInDesignTime).Default(false);
+    PublishControlProperties(t, "Anchors Visible",
+                             {{"Anchors", Int64(TAnchors{akLeft, akTop, akRight}.Mask())}});
     t.Property("BarManager", static_cast<TdxBarManager* (D::*)() const>(&D::GetBarManager), &D::SetBarManager);
     t.Field("SunkenBorder", &D::FSunkenBorder).Default(false);
     t.Field("UseOwnSunkenBorder", &D::FUseOwnSunkenBorder).Default(false);

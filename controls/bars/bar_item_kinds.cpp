@@ -44,6 +44,9 @@ template <> void ClassDescription<TdxBarButton>::Describe(TClassTables& t)
     t.Property("ButtonStyle", &B::GetButtonStyle, &B::SetButtonStyle, kButtonStyleInfo).Default(bsDefault);
     t.Field("CloseSubMenuOnClick", &B::FCloseSubMenuOnClick).Default(true);
     t.Field("DropDownEnabled", &B::FDropDownEnabled).Default(true);
+    t.Field("DropDownMenu", &B::DropDownMenu);
+    t.Property("Glyph", &B::GetGlyph, &B::SetGlyph);
+    t.Property("LargeGlyph", &B::GetLargeGlyph, &B::SetLargeGlyph);
     t.Property("GroupIndex", &B::GetGroupIndex, &B::SetGroupIndex).Default(0);
     t.Property("Down", &B::GetDown, &B::SetDown).Default(false).Stored(&B::IsDownStored);
     t.Field("Lowered", &B::FLowered).Default(false);
@@ -76,6 +79,7 @@ template <> void ClassDescription<TdxBarStatic>::Describe(TClassTables& t)
     t.Property("Alignment", &S::GetAlignment, &S::SetAlignment, kAlignmentInfo).Default(taCenter);
     t.Property("AllowClick", &S::GetAllowClick, &S::SetAllowClick).Default(false);
     t.Property("BorderStyle", &S::GetBorderStyle, &S::SetBorderStyle, kStaticBorderInfo).Default(sbsNone);
+    t.Property("Glyph", &S::GetGlyph, &S::SetGlyph);
     t.Property("Height", &S::GetHeight, &S::SetHeight).Default(0);
     t.Property("LeftIndent", &S::GetLeftIndent, &S::SetLeftIndent).Default(0);
     t.Property("RightIndent", &S::GetRightIndent, &S::SetRightIndent).Default(0);

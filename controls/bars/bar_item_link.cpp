@@ -11,6 +11,7 @@
 #include "controls/bars/bar_merge.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/control_published.h"
 #include "platform/classes/form_writer.h"
 #include "platform/rtl/exceptions.h"
 
@@ -29,11 +30,19 @@ const TEnumInfo kViewLevelsInfo{{"ivlLargeIconWithText", "ivlSmallIconWithText",
 template <> void ClassDescription<TdxBarItemLink>::Describe(TClassTables& t)
 {
     using L = TdxBarItemLink;
+    // Written as its name (ItemName), which reads before the items of a later form exist.
+    t.Property("Item", &L::GetItem, &L::SetItem).Stored(false);
     t.Property("BeginGroup", &L::GetBeginGroupValue, &L::SetBeginGroup).Default(false);
     t.Property("ButtonGroup", &L::GetButtonGroup, &L::SetButtonGroup, kButtonGroupInfo).Default(bgpNone);
     t.Property("MostRecentlyUsed", &L::GetMostRecentlyUsed, &L::SetMostRecentlyUsed).Default(true);
     t.Property("Position", &L::GetPosition, &L::SetPosition, kPositionInfo).Default(ipBeginsNewRow);
     t.Property("UserCaption", &L::GetUserCaption, &L::SetUserCaption);
+    TPropInfo& userGlyph = PublishThrough<L, TBitmap*>(
+        t, "UserGlyph", [](L& l) { return l.GetUserGlyph(); }, [](L& l, TBitmap* v) { l.SetUserGlyph(v); });
+    userGlyph.StoredTest = [](TObject* instance) {
+        auto* link = static_cast<L*>(instance);
+        return link->GetUserDefine().Contains(udGlyph) && !link->GetUserGlyph()->Empty();
+    };
     t.Property("UserDefine", &L::GetUserDefine, &L::SetUserDefine, kUserDefineInfo).Default(TdxBarUserDefines{});
     t.Property("UserPaintStyle", &L::GetUserPaintStyle, &L::SetUserPaintStyle, kPaintStyleInfo).Default(psStandard);
     t.Property("UserWidth", &L::GetUserWidth, &L::SetUserWidth).Default(0);

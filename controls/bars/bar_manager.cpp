@@ -26,6 +26,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/image_list.h"
 #include "platform/forms/win_control.h"
@@ -52,6 +53,58 @@ const TEnumInfo kStyleInfo{{"bmsStandard", "bmsEnhanced", "bmsFlat", "bmsXP", "b
 const TEnumInfo kDockingStyleInfo{{"dsNone", "dsLeft", "dsTop", "dsRight", "dsBottom"}};
 } // namespace
 
+namespace {
+// The image settings as older descriptions name them, on the manager itself: they read and write
+// the image options, which are what is written.
+void DescribeManagerImageSettings(TClassTables& t)
+{
+    using M = TdxBarManager;
+    using List = TCustomImageList*;
+    PublishThrough<M, List>(
+        t, "Images", [](M& m) { return m.GetImageOptions()->GetImages(); },
+        [](M& m, List v) { m.GetImageOptions()->SetImages(v); })
+        .Stored(false);
+    PublishThrough<M, List>(
+        t, "LargeImages", [](M& m) { return m.GetImageOptions()->GetLargeImages(); },
+        [](M& m, List v) { m.GetImageOptions()->SetLargeImages(v); })
+        .Stored(false);
+    PublishThrough<M, List>(
+        t, "HotImages", [](M& m) { return m.GetImageOptions()->GetHotImages(); },
+        [](M& m, List v) { m.GetImageOptions()->SetHotImages(v); })
+        .Stored(false);
+    PublishThrough<M, List>(
+        t, "DisabledImages", [](M& m) { return m.GetImageOptions()->GetDisabledImages(); },
+        [](M& m, List v) { m.GetImageOptions()->SetDisabledImages(v); })
+        .Stored(false);
+    PublishThrough<M, List>(
+        t, "DisabledLargeImages", [](M& m) { return m.GetImageOptions()->GetDisabledLargeImages(); },
+        [](M& m, List v) { m.GetImageOptions()->SetDisabledLargeImages(v); })
+        .Stored(false);
+    PublishThrough<M, TColor>(
+        t, "ImageListBkColor", [](M& m) { return m.GetImageOptions()->ImageListBkColor; },
+        [](M& m, TColor v) { m.GetImageOptions()->ImageListBkColor = v; })
+        .Stored(false)
+        .NamedValues(ColorIdentMap);
+    PublishThrough<M, bool>(
+        t, "LargeIcons", [](M& m) { return m.GetImageOptions()->GetLargeIcons(); },
+        [](M& m, bool v) { m.GetImageOptions()->SetLargeIcons(v); })
+        .Stored(false);
+    PublishThrough<M, bool>(
+        t, "MakeDisabledImagesFaded", [](M& m) { return m.GetImageOptions()->MakeDisabledImagesFaded; },
+        [](M& m, bool v) { m.GetImageOptions()->MakeDisabledImagesFaded = v; })
+        .Stored(false);
+    PublishThrough<M, bool>(
+        t, "StretchGlyphs", [](M& m) { return m.GetImageOptions()->StretchGlyphs; },
+        [](M& m, bool v) { m.GetImageOptions()->StretchGlyphs = v; })
+        .Stored(false);
+    PublishThrough<M, bool>(
+        t, "UseLargeImagesForLargeIcons",
+        [](M& m) { return m.GetImageOptions()->GetUseLargeImagesForLargeIcons(); },
+        [](M& m, bool v) { m.GetImageOptions()->SetUseLargeImagesForLargeIcons(v); })
+        .Stored(false);
+}
+} // namespace
+
 template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
 {
     using M = TdxBarManager;
@@ -66,11 +119,13 @@ template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
     t.Field("CanCustomize", &M::FCanCustomize).Default(true);
     t.Property("Categories", &M::GetCategoriesStrings, &M::SetCategories);
     t.Property("DockColor", &M::GetDockColor, &M::SetDockColor).Stored(&M::IsDockColorStored);
+    t.Property("FlatCloseButton", &M::GetFlatCloseButton, &M::SetFlatCloseButton).Default(false);
     t.Property("Font", &M::GetFont, &M::SetFont).Stored(&M::IsFontStored);
     t.Field("HelpContext", &M::FHelpContext).Default(0);
     t.Property("HelpButtonGlyph", &M::GetHelpButtonGlyph, &M::SetHelpButtonGlyph).Stored(&M::IsHelpButtonGlyphStored);
     t.Field("HideFloatingBarsWhenInactive", &M::FHideFloatingBarsWhenInactive).Default(true);
     t.Property("ImageOptions", &M::GetImageOptions, &M::SetImageOptions);
+    DescribeManagerImageSettings(t);
     t.Field("IniFileName", &M::FIniFileName);
     t.Property("LargeButtonArrowWidth", &M::GetLargeButtonArrowWidth, &M::SetLargeButtonArrowWidth).Default(13);
     t.Property("LookAndFeel", &M::GetLookAndFeel, &M::SetLookAndFeel);

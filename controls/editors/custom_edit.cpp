@@ -5,6 +5,7 @@
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_binding.h"
 #include "controls/editors/edit_properties.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/edit_repository.h"
 #include "controls/editors/edit_view_data.h"
 #include "controls/editors/edit_view_info.h"
@@ -51,12 +52,9 @@ void ClassDescription<TcxCustomEdit>::Describe(TClassTables& t)
     t.Property("Transparent", &TcxCustomEdit::GetTransparent, &TcxCustomEdit::SetTransparent).Default(false);
     t.Property("EditValue", &TcxCustomEdit::GetPublishedEditValue, &TcxCustomEdit::SetEditValue)
         .Stored(&TcxCustomEdit::IsEditValueStored);
-    t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    t.Property("Style", &TcxContainer::GetStyle, &TcxContainer::SetStyle);
-    t.Property("StyleDisabled", &TcxContainer::GetStyleDisabled, &TcxContainer::SetStyleDisabled);
-    t.Property("StyleFocused", &TcxContainer::GetStyleFocused, &TcxContainer::SetStyleFocused);
-    t.Property("StyleHot", &TcxContainer::GetStyleHot, &TcxContainer::SetStyleHot);
-    t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
+    PublishControlProperties(t, "Enabled");
+    PublishEditControlProperties(t, "Style StyleDisabled StyleFocused StyleHot");
+    PublishControlProperties(t, "TabOrder");
     // Written as defined properties instead: a measured side is not stored (DefineProperties).
     t.Property("Height", &TControl::GetHeight, &TControl::SetHeight).Stored(false);
     t.Property("Width", &TControl::GetWidth, &TControl::SetWidth).Stored(false);

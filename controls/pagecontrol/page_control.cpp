@@ -8,6 +8,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/control_stored.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/drag_drop.h"
@@ -53,6 +54,8 @@ void ClassDescription<TcxTabSheet>::Describe(TClassTables& t)
     t.Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
     t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
     t.Property("TabVisible", &S::GetTabVisible, &S::SetTabVisible).Default(true);
+    // The page control shows only its active page; what a page answers is not its own to write.
+    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Stored(false);
     t.Field("OnContextPopup", &TControl::OnContextPopup);
     t.Field("OnDragDrop", &TControl::OnDragDrop);
     t.Field("OnDragOver", &TControl::OnDragOver);

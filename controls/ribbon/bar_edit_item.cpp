@@ -38,9 +38,12 @@ IMPLEMENT_CLASS(TcxCustomBarEditItem)
 template <> void ClassDescription<TcxBarEditItem>::Describe(TClassTables& t)
 {
     using E = TcxBarEditItem;
+    // Written as a defined property, which keeps the value's type.
+    t.Property("EditValue", &E::GetEditValue, &E::SetEditValue).Stored(false);
     t.Property("Height", &E::GetHeight, &E::SetHeight).Default(0);
     t.Property("Properties", &E::GetProperties, &E::SetProperties);
     t.Property("RepositoryItem", &E::GetRepositoryItem, &E::SetRepositoryItem);
+    t.Property("StyleEdit", &E::GetStyleEdit, &E::SetStyleEdit);
 }
 IMPLEMENT_CLASS(TcxBarEditItem)
 

@@ -26,6 +26,7 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -42,12 +43,32 @@ void SetControlClientSize(TWinControl* control, Integer width, Integer height)
 
 // --- The tree view ------------------------------------------------------------------------------
 
+namespace {
+// A tree's event that runs the combo's handler of the same event, when it has one.
+template <typename Event> Event TreeComboEvent(TdxBarTreeViewCombo* combo, Event TdxBarTreeViewCombo::*event)
+{
+    return Event([combo, event](auto&&... args) {
+        if (combo->*event)
+            (combo->*event)(std::forward<decltype(args)>(args)...);
+    });
+}
+} // namespace
+
 TdxBarTreeView::TdxBarTreeView(TComponent* owner, TdxBarTreeViewCombo* combo, bool isPopup)
     : TCustomTreeView(owner), FCombo(combo), FIsPopup(isPopup)
 {
     SetVisible(false);
     SetReadOnly(true);
     SetBounds(0, 0, 150, 200);
+    using C = TdxBarTreeViewCombo;
+    OnChanging = TreeComboEvent(combo, &C::OnChanging);
+    OnExpanding = TreeComboEvent(combo, &C::OnExpanding);
+    OnExpanded = TreeComboEvent(combo, &C::OnExpanded);
+    OnCollapsing = TreeComboEvent(combo, &C::OnCollapsing);
+    OnCollapsed = TreeComboEvent(combo, &C::OnCollapsed);
+    OnCompare = TreeComboEvent(combo, &C::OnCompare);
+    OnGetImageIndex = TreeComboEvent(combo, &C::OnGetImageIndex);
+    OnGetSelectedIndex = TreeComboEvent(combo, &C::OnGetSelectedIndex);
 }
 
 TdxBarTreeView::~TdxBarTreeView()
@@ -664,6 +685,8 @@ void TdxBarTreeViewCombo::DrawEditText(TdxBarItemControl* control, TCanvas* canv
     DrawText(canvas->GetHandle(), shown, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
+const TEnumInfo TreeSortTypeInfo{{"stNone", "stData", "stText", "stBoth"}};
+
 template <>
 void ClassDescription<TdxBarTreeViewCombo>::Describe(TClassTables& t)
 {
@@ -675,7 +698,23 @@ void ClassDescription<TdxBarTreeViewCombo>::Describe(TClassTables& t)
     t.Property("FullExpand", &C::GetFullExpand, &C::SetFullExpand).Default(false);
     t.Property("ShowImageInEdit", &C::GetShowImageInEdit, &C::SetShowImageInEdit).Default(true);
     t.Field("ShowEditor", &C::FShowEditor).Default(false);
+    t.Property("Images", &C::GetImages, &C::SetImages);
+    t.Property("Indent", &C::GetIndent, &C::SetIndent).Default(19);
+    t.Property("ShowButtons", &C::GetShowButtons, &C::SetShowButtons).Default(true);
+    t.Property("ShowLines", &C::GetShowLines, &C::SetShowLines).Default(true);
+    t.Property("ShowRoot", &C::GetShowRoot, &C::SetShowRoot).Default(true);
+    t.Property("SortType", &C::GetSortType, &C::SetSortType, TreeSortTypeInfo).Default(stNone);
+    t.Property("StateImages", &C::GetStateImages, &C::SetStateImages);
     t.Field("OnCanSelectNode", &C::OnCanSelectNode);
+    t.Field("OnChanging", &C::OnChanging);
+    t.Field("OnCollapsed", &C::OnCollapsed);
+    t.Field("OnCollapsing", &C::OnCollapsing);
+    t.Field("OnCompare", &C::OnCompare);
+    t.Field("OnExpanded", &C::OnExpanded);
+    t.Field("OnExpanding", &C::OnExpanding);
+    t.Field("OnGetImageIndex", &C::OnGetImageIndex);
+    t.Field("OnGetSelectedIndex", &C::OnGetSelectedIndex);
+    t.Field("OnTreeViewChange", &C::OnTreeViewChange);
 }
 IMPLEMENT_CLASS(TdxBarTreeViewCombo)
 

@@ -118,6 +118,17 @@ public:
     void SetImages(TCustomImageList* value) { FTreeView->SetImages(value); }
     TCustomImageList* GetStateImages() const { return FTreeView->GetStateImages(); }
     void SetStateImages(TCustomImageList* value) { FTreeView->SetStateImages(value); }
+    // The tree's settings, kept by the drop-down's tree and copied to the dialog's.
+    Integer GetIndent() const { return FTreeView->GetIndent(); }
+    void SetIndent(Integer value) { FTreeView->SetIndent(value); }
+    bool GetShowButtons() const { return FTreeView->GetShowButtons(); }
+    void SetShowButtons(bool value) { FTreeView->SetShowButtons(value); }
+    bool GetShowLines() const { return FTreeView->GetShowLines(); }
+    void SetShowLines(bool value) { FTreeView->SetShowLines(value); }
+    bool GetShowRoot() const { return FTreeView->GetShowRoot(); }
+    void SetShowRoot(bool value) { FTreeView->SetShowRoot(value); }
+    TSortType GetSortType() const { return FTreeView->GetSortType(); }
+    void SetSortType(TSortType value) { FTreeView->SetSortType(value); }
     // Whether the editor has images to show before the text.
     bool ShowsImages() const;
     // Every control of the item lays its bar window out again.
@@ -146,6 +157,15 @@ public:
 
     TdxBarTreeViewComboCanSelectNodeEvent OnCanSelectNode;
     TTVChangedEvent OnTreeViewChange;
+    // The tree's events, from the drop-down's tree and the dialog's alike.
+    TTVChangingEvent OnChanging;
+    TTVExpandingEvent OnExpanding;
+    TTVExpandedEvent OnExpanded;
+    TTVCollapsingEvent OnCollapsing;
+    TTVExpandedEvent OnCollapsed;
+    TTVCompareEvent OnCompare;
+    TTVExpandedEvent OnGetImageIndex;
+    TTVExpandedEvent OnGetSelectedIndex;
 
     // The open dialog's parts (nil while none is shown).
     TCustomForm* DialogForm = nullptr;

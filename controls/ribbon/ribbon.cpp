@@ -40,6 +40,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/classes/ini_files.h"
 #include "platform/forms/application.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/mouse.h"
 #include "platform/forms/shortcuts.h"
@@ -170,7 +171,9 @@ template <> void ClassDescription<TdxRibbon>::Describe(TClassTables& t)
     t.Property("ShowTabHeaders", &R::GetShowTabHeaders, &R::SetShowTabHeaders).Default(true);
     t.Property("SupportNonClientDrawing", &R::GetSupportNonClientDrawing, &R::SetSupportNonClientDrawing)
         .Default(false);
-    t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
+    // The tabs are written as the ribbon's children.
+    t.Property("Tabs", &R::GetTabs, &R::SetTabs).Stored(false);
+    PublishControlProperties(t, "DragCursor DragKind DragMode Enabled TabOrder TabStop");
     t.Field("OnApplicationMenuClick", &R::OnApplicationMenuClick);
     t.Field("OnHelpButtonClick", &R::OnHelpButtonClick);
     t.Field("OnMoreCommandsExecute", &R::OnMoreCommandsExecute);

@@ -19,6 +19,7 @@
 #include "platform/classes/form_writer.h"
 #include "platform/rtl/collation.h"
 #include "platform/forms/application.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/image_list.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/custom_panel.h"
@@ -196,9 +197,13 @@ void TdxRibbonStatusBarDockControl::DrawPanelBackground(HDC dc, TPoint origin)
 
 // --- Toolbar panel style -------------------------------------------------------------------
 
-template <>
-void ClassDescription<TdxStatusBarToolbarPanelStyle>::Describe(TClassTables&)
+template <> void ClassDescription<TdxStatusBarToolbarPanelStyle>::Describe(TClassTables& t)
 {
+    // Written as its name (ToolbarName): a bar is no component a reference could name.
+    using S = TdxStatusBarToolbarPanelStyle;
+    PublishThrough<S, TdxBar*>(
+        t, "Toolbar", [](S& s) { return s.GetToolbar(); }, [](S& s, TdxBar* v) { s.SetToolbar(v); })
+        .Stored(false);
 }
 IMPLEMENT_CLASS(TdxStatusBarToolbarPanelStyle)
 
@@ -348,6 +353,9 @@ void ClassDescription<TdxRibbonStatusBar>::Describe(TClassTables& t)
     using C = TdxCustomStatusBar;
     DescribeStatusBarControlProperties(t, clDefault);
     t.Property("Images", &C::GetImages, &C::SetImages);
+    PublishThrough<C, TcxLookAndFeel*>(
+        t, "LookAndFeel", [](C& c) { return c.GetLookAndFeel(); },
+        [](C& c, TcxLookAndFeel* v) { c.SetLookAndFeel(v); });
     t.Property("Panels", &C::GetPanels, &C::SetPanels);
     t.Property("Ribbon", &B::GetRibbon, &B::SetRibbon);
     t.Property("SizeGrip", &C::GetSizeGrip, &C::SetSizeGrip).Default(true);

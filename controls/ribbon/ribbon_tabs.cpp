@@ -249,6 +249,8 @@ template <> void ClassDescription<TdxRibbonTab>::Describe(TClassTables& t)
     t.Property("Caption", &T::GetCaption, &T::SetCaption);
     t.Property("Groups", &T::GetGroups, &T::SetGroups);
     t.Property("Visible", &T::GetVisible, &T::SetVisible).Default(true);
+    // Read only: where the tab stands among the shown ones.
+    t.Property("VisibleIndex", &T::GetVisibleIndex, nullptr).Stored(false);
 }
 IMPLEMENT_CLASS(TdxRibbonTab)
 

@@ -11,6 +11,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/control_stored.h"
 #include "platform/forms/control_strings.h"
 #include "platform/forms/control_types.h"
@@ -928,35 +929,12 @@ void TdxCustomStatusBar::MouseUp(TMouseButton button, TShiftState shift, Integer
 
 void DescribeStatusBarControlProperties(TClassTables& t, TColor defaultColor)
 {
-    t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alBottom);
-    t.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors, AnchorKindInfo).Default(kDefaultAnchors);
-    t.Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode, BiDiModeInfo).Default(bdLeftToRight);
-    StoredUnlessParentColor(t.Property("Color", &TControl::GetColor, &TControl::SetColor)
-                                .Default(defaultColor)
-                                .NamedValues(ColorIdentMap));
-    t.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
-    t.Property("DragCursor", &TControl::GetDragCursor, &TControl::SetDragCursor).Default(crDrag).NamedValues(CursorIdentMap);
-    t.Property("DragKind", &TControl::GetDragKind, &TControl::SetDragKind, DragKindInfo).Default(dkDrag);
-    t.Property("DragMode", &TControl::GetDragMode, &TControl::SetDragMode, DragModeInfo).Default(dmManual);
-    t.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-    StoredUnlessParentFont(t.Property("Font", &TControl::GetFont, &TControl::SetFont));
-    t.Property("ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
-    t.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(false);
-    t.Property("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint).Default(true);
-    t.Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
-    t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
-    t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
-    t.Field("OnClick", &TControl::OnClick);
-    t.Field("OnContextPopup", &TControl::OnContextPopup);
-    t.Field("OnDblClick", &TControl::OnDblClick);
-    t.Field("OnDragDrop", &TControl::OnDragDrop);
-    t.Field("OnDragOver", &TControl::OnDragOver);
-    t.Field("OnEndDrag", &TControl::OnEndDrag);
-    t.Field("OnMouseDown", &TControl::OnMouseDown);
-    t.Field("OnMouseMove", &TControl::OnMouseMove);
-    t.Field("OnMouseUp", &TControl::OnMouseUp);
-    t.Field("OnResize", &TControl::OnResize);
-    t.Field("OnStartDrag", &TControl::OnStartDrag);
+    PublishControlProperties(
+        t,
+        "Align Anchors BiDiMode Color Constraints DragCursor DragKind DragMode Enabled Font ParentBiDiMode "
+        "ParentFont ParentShowHint PopupMenu ShowHint Visible OnClick OnContextPopup OnDblClick OnDragDrop "
+        "OnDragOver OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnResize OnStartDrag",
+        {{"Align", alBottom}, {"Color", defaultColor}, {"ParentFont", false}});
 }
 
 template <>

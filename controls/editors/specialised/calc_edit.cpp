@@ -3,11 +3,13 @@
 
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_popup_window.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/specialised/numeric_filter_operators.h"
 #include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/text_edit_routines.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/rtl/float_text.h"
 #include "platform/rtl/format_settings.h"
@@ -60,6 +62,12 @@ template <> void ClassDescription<TcxCalcEditProperties>::Describe(TClassTables&
     t.Property("QuickClose", &P::GetQuickClose, &P::SetQuickClose).Default(false);
     t.Property("ScientificFormat", &P::GetScientificFormat, &P::SetScientificFormat).Default(false);
     t.Property("UseThousandSeparator", &P::GetUseThousandSeparator, &P::SetUseThousandSeparator).Default(false);
+    PublishEditProperties(
+        t,
+        "AssignedValues Alignment AutoSelect ButtonGlyph ClearKey DisplayFormat ImeMode ImeName "
+        "UseLeftAlignmentOnEditing ValidateOnEnter OnChange OnCloseUp OnEditValueChanged "
+        "OnInitPopup OnPopup OnValidate",
+        {{"ValidateOnEnter", true}});
 }
 IMPLEMENT_CLASS(TcxCalcEditProperties)
 
@@ -250,6 +258,19 @@ IMPLEMENT_CLASS(TcxCustomCalcEdit)
 template <> void ClassDescription<TcxCalcEdit>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxCalcEdit::GetProperties, &TcxCalcEdit::SetProperties);
+    PublishControlProperties(
+        t,
+        "Anchors BiDiMode Constraints DragCursor DragKind DragMode ParentBiDiMode "
+        "ParentShowHint PopupMenu ShowHint TabStop Visible OnClick OnContextPopup OnDblClick "
+        "OnDragDrop OnDragOver OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp "
+        "OnMouseDown OnMouseMove OnMouseUp OnStartDrag",
+        {{"TabStop", true}});
+    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
+    // The edit value holds the same and is what is written.
+    PublishThrough<TcxCalcEdit, long double>(
+        t, "Value", [](TcxCalcEdit& e) { return e.GetValue(); },
+        [](TcxCalcEdit& e, long double v) { e.SetValue(v); })
+        .Stored(false);
 }
 IMPLEMENT_CLASS(TcxCalcEdit)
 

@@ -9,6 +9,8 @@
 #include "controls/foundation/look_and_feel.h"
 #include "controls/foundation/visual_styles.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/control_published.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/fonts.h"
 #include "platform/rtl/date_format.h"
@@ -387,7 +389,14 @@ void TcxClock::Paint()
     canvas->LineTo(centre.X + int(std::lround(0.9 * rx * std::cos(a))), centre.Y + int(std::lround(0.9 * ry * std::sin(a))));
 }
 
-template <> void ClassDescription<TcxClock>::Describe(TClassTables&) {}
+template <> void ClassDescription<TcxClock>::Describe(TClassTables& t)
+{
+    PublishControlProperties(t, "Color");
+    t.Property("MinuteDotColor", &TcxClock::GetMinuteDotColor, &TcxClock::SetMinuteDotColor)
+        .Default(clWindow)
+        .NamedValues(ColorIdentMap);
+    t.Property("Time", &TcxClock::GetTime, &TcxClock::SetTime);
+}
 IMPLEMENT_CLASS(TcxClock)
 
 // --- Calendar -------------------------------------------------------------------------------

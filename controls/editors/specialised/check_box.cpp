@@ -5,12 +5,14 @@
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/combo_box_properties.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/text_edit.h"
 #include "controls/editors/lookup_data.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/mouse.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/user/messages.h"
@@ -379,6 +381,14 @@ void TcxCustomCheckBox::WndProc(TMessage& message)
 template <> void ClassDescription<TcxCheckBox>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxCheckBox::GetProperties, &TcxCheckBox::SetProperties);
+    PublishControlProperties(
+        t,
+        "Align Anchors Constraints DragCursor DragKind DragMode ParentBackground "
+        "ParentShowHint PopupMenu ShowHint TabStop Visible OnClick OnContextPopup OnDragDrop "
+        "OnDragOver OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown "
+        "OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnStartDrag",
+        {{"ParentBackground", true}, {"TabStop", true}});
+    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
 }
 IMPLEMENT_CLASS(TcxCheckBox)
 

@@ -1,6 +1,7 @@
 // The check box's settings: its three values and their display texts, the check's place and looks.
 #include "controls/editors/specialised/check_box_properties.h"
 
+#include "controls/editors/edit_published.h"
 #include "controls/editors/specialised/check_box.h"
 #include "controls/editors/specialised/check_box_view.h"
 #include "controls/editors/variant_routines.h"
@@ -37,6 +38,9 @@ template <> void ClassDescription<TcxCheckBoxProperties>::Describe(TClassTables&
     t.Property("ValueChecked", &P::GetValueChecked, &P::SetValueChecked).Stored(&P::IsValueCheckedStored);
     t.Property("ValueGrayed", &P::GetValueGrayed, &P::SetValueGrayed).Stored(&P::IsValueGrayedStored);
     t.Property("ValueUnchecked", &P::GetValueUnchecked, &P::SetValueUnchecked).Stored(&P::IsValueUncheckedStored);
+    // Older descriptions carry the caption here; it is read, and the box writes its own.
+    t.Property("Caption", &P::GetCaption, &P::SetCaption).Stored(false);
+    PublishEditProperties(t, "AssignedValues ClearKey OnChange OnEditValueChanged");
 }
 IMPLEMENT_CLASS(TcxCheckBoxProperties)
 

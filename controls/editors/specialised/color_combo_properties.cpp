@@ -210,6 +210,11 @@ template <> void ClassDescription<TcxColorComboBoxProperties>::Describe(TClassTa
         .Default(cxncMorvex);
     t.Property("PrepareList", &P::GetPrepareList, &P::SetPrepareList, ColorPrepareListInfo).Default(cxplMorvex);
     t.Property("ShowDescriptions", &P::GetShowDescriptions, &P::SetShowDescriptions).Default(true);
+    t.Field("OnAddedMRUColor", &P::OnAddedMRUColor);
+    t.Field("OnDeletedMRUColor", &P::OnDeletedMRUColor);
+    t.Field("OnGetDefaultColor", &P::OnGetDefaultColor);
+    t.Field("OnNamingConvention", &P::OnNamingConvention);
+    t.Field("OnSelectCustomColor", &P::OnSelectCustomColor);
 }
 IMPLEMENT_CLASS(TcxColorComboBoxProperties)
 

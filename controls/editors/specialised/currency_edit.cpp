@@ -1,11 +1,13 @@
 #include "controls/editors/specialised/currency_edit.h"
 
 #include "controls/editors/edit_kinds.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/inner_text_edit.h"
 #include "controls/editors/specialised/numeric_filter_operators.h"
 #include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_published.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/format_settings.h"
 
@@ -144,6 +146,18 @@ template <>
 void ClassDescription<TcxCurrencyEdit>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxCurrencyEdit::GetProperties, &TcxCurrencyEdit::SetProperties);
+    PublishControlProperties(
+        t,
+        "Anchors BiDiMode Constraints DragCursor DragKind DragMode ParentBiDiMode "
+        "ParentShowHint PopupMenu ShowHint TabStop Visible OnClick OnContextPopup OnDblClick "
+        "OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp",
+        {{"TabStop", true}});
+    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
+    // The edit value holds the same and is what is written.
+    PublishThrough<TcxCurrencyEdit, double>(
+        t, "Value", [](TcxCurrencyEdit& e) { return e.GetValue(); },
+        [](TcxCurrencyEdit& e, double v) { e.SetValue(v); })
+        .Stored(false);
 }
 IMPLEMENT_CLASS(TcxCurrencyEdit)
 

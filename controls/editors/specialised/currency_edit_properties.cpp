@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/currency_edit_properties.h"
 
+#include "controls/editors/edit_published.h"
 #include "controls/editors/format_controller.h"
 #include "controls/editors/specialised/currency_edit.h"
 #include "controls/editors/variant_routines.h"
@@ -278,8 +279,12 @@ void ClassDescription<TcxCustomCurrencyEditProperties>::Describe(TClassTables& t
 }
 IMPLEMENT_CLASS(TcxCustomCurrencyEditProperties)
 
-template <>
-void ClassDescription<TcxCurrencyEditProperties>::Describe(TClassTables&)
+template <> void ClassDescription<TcxCurrencyEditProperties>::Describe(TClassTables& t)
 {
+    PublishEditProperties(t,
+                          "Alignment AssignedValues AutoSelect ClearKey DisplayFormat EchoMode EditFormat "
+                          "HideSelection ImeMode ImeName MaxLength PasswordChar UseDisplayFormatWhenEditing "
+                          "UseLeftAlignmentOnEditing ValidateOnEnter OnChange OnEditValueChanged OnValidate",
+                          {{"ValidateOnEnter", true}});
 }
 IMPLEMENT_CLASS(TcxCurrencyEditProperties)

@@ -2,6 +2,7 @@
 
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_popup_window.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/format_controller.h"
 #include "controls/editors/smart_date.h"
 #include "controls/editors/specialised/date_edit_strings.h"
@@ -455,7 +456,14 @@ void ClassDescription<TcxCustomDateEditProperties>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TcxCustomDateEditProperties)
 
-template <> void ClassDescription<TcxDateEditProperties>::Describe(TClassTables&) {}
+template <> void ClassDescription<TcxDateEditProperties>::Describe(TClassTables& t)
+{
+    PublishEditProperties(t,
+                          "Alignment AssignedValues AutoSelect ButtonGlyph ClearKey ImeMode ImeName "
+                          "UseLeftAlignmentOnEditing ValidateOnEnter OnChange OnCloseUp OnEditValueChanged "
+                          "OnInitPopup OnPopup OnValidate",
+                          {{"ValidateOnEnter", true}});
+}
 IMPLEMENT_CLASS(TcxDateEditProperties)
 
 // --- The drop-down window -------------------------------------------------------------------

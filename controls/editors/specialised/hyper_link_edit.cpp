@@ -2,6 +2,7 @@
 #include "controls/editors/specialised/hyper_link_edit.h"
 
 #include "controls/editors/edit_kinds.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/edit_repository.h"
 #include "controls/editors/inner_text_edit.h"
 #include "controls/editors/variant_routines.h"
@@ -64,6 +65,14 @@ template <> void ClassDescription<TcxHyperLinkEditProperties>::Describe(TClassTa
     t.Property("SingleClick", &P::GetSingleClick, &P::SetSingleClick).Default(false);
     t.Property("StartKey", &P::GetStartKey, &P::SetStartKey).Default(kHyperLinkDefaultStartKey);
     t.Property("UsePrefix", &P::GetUsePrefix, &P::SetUsePrefix, UsePrefixInfo).Default(upAlways);
+    // Written as a defined property, only when it is not the default prefix.
+    t.Property("Prefix", &P::GetPrefix, &P::SetPrefix).Stored(false);
+    t.Field("OnStartClick", &P::OnStartClick);
+    PublishEditProperties(t,
+                          "Alignment AssignedValues AutoSelect ClearKey ImeMode ImeName IncrementalSearch "
+                          "LookupItems LookupItemsSorted UseLeftAlignmentOnEditing ValidateOnEnter OnChange "
+                          "OnEditValueChanged OnValidate",
+                          {{"AutoSelect", false}});
 }
 IMPLEMENT_CLASS(TcxHyperLinkEditProperties)
 

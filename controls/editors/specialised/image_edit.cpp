@@ -4,6 +4,7 @@
 
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_kinds.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/edit_repository.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/control_scroll_bar.h"
@@ -121,7 +122,14 @@ template <> void ClassDescription<TcxCustomImageProperties>::Describe(TClassTabl
 }
 IMPLEMENT_CLASS(TcxCustomImageProperties)
 
-template <> void ClassDescription<TcxImageProperties>::Describe(TClassTables&) {}
+template <> void ClassDescription<TcxImageProperties>::Describe(TClassTables& t)
+{
+    using P = TcxCustomImageProperties;
+    PublishEditProperties(t, "AssignedValues ClearKey OnChange OnEditValueChanged");
+    t.Field("OnAssignPicture", &P::OnAssignPicture);
+    t.Field("OnCustomClick", &P::OnCustomClick);
+    t.Field("OnGetGraphicClass", &P::OnGetGraphicClass);
+}
 IMPLEMENT_CLASS(TcxImageProperties)
 
 TcxCustomImageProperties::TcxCustomImageProperties(TPersistent* owner)

@@ -3,9 +3,11 @@
 #include "controls/editors/specialised/list_box.h"
 
 #include "controls/editors/data_binding.h"
+#include "controls/editors/edit_published.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/control_scroll_bar.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/rtl/string_list.h"
@@ -124,6 +126,16 @@ template <> void ClassDescription<TcxListBox>::Describe(TClassTables& t)
     t.Property("ScrollWidth", &L::GetScrollWidth, &L::SetScrollWidth).Default(0);
     t.Property("Sorted", &L::GetSorted, &L::SetSorted).Default(false);
     t.Property("TabWidth", &L::GetTabWidth, &L::SetTabWidth).Default(0);
+    PublishControlProperties(
+        t,
+        "Align Anchors BiDiMode Constraints DragCursor DragKind DragMode Enabled "
+        "ParentBiDiMode ParentShowHint PopupMenu ShowHint TabOrder TabStop Visible OnClick "
+        "OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDrag OnEnter OnExit OnKeyDown "
+        "OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnStartDrag",
+        {{"TabStop", true}});
+    PublishEditControlProperties(t, "ParentColor ParentFont Style StyleDisabled StyleFocused StyleHot");
+    t.Property("OnDrawItem", &L::GetOnDrawItem, &L::SetOnDrawItem);
+    t.Property("OnMeasureItem", &L::GetOnMeasureItem, &L::SetOnMeasureItem);
 }
 IMPLEMENT_CLASS(TcxListBox)
 

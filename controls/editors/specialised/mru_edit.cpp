@@ -4,9 +4,11 @@
 #include "controls/editors/combo_box_view_data.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_list_box.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/lookup_data.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/control_published.h"
 #include "platform/user/virtual_keys.h"
 
 namespace {
@@ -37,6 +39,8 @@ template <> void ClassDescription<TcxMRUEditProperties>::Describe(TClassTables& 
     using P = TcxCustomMRUEditProperties;
     t.Property("MaxItemCount", &P::GetMaxItemCount, &P::SetMaxItemCount).Default(0);
     t.Property("ShowEllipsis", &P::GetShowEllipsis, &P::SetShowEllipsis).Default(true);
+    PublishEditProperties(t, "OnButtonClick");
+    t.Field("OnDeleteLookupItem", &P::OnDeleteLookupItem);
 }
 IMPLEMENT_CLASS(TcxMRUEditProperties)
 
@@ -128,6 +132,7 @@ template <> void ClassDescription<TcxMRUEdit>::Describe(TClassTables& t)
     t.Property("Properties", &TcxMRUEdit::GetProperties, &TcxMRUEdit::SetProperties);
     // Read from descriptions that carry it; the edit value holds the same text and is written.
     t.Property("Text", &TcxMRUEdit::GetPublishedText, &TcxMRUEdit::SetText).Stored(false);
+    PublishEditControlProperties(t, "OnEditing");
 }
 IMPLEMENT_CLASS(TcxMRUEdit)
 

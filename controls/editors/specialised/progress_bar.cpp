@@ -1,6 +1,7 @@
 // The progress bar: its layout, its own drawing and the read-only control.
 #include "controls/editors/specialised/progress_bar.h"
 
+#include "controls/editors/edit_published.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_paint.h"
 #include "controls/editors/specialised/ext_edit_strings.h"
@@ -12,6 +13,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/colors.h"
+#include "platform/forms/control_published.h"
 #include "platform/gdi/blits.h"
 #include "platform/gdi/rop3.h"
 #include "platform/gdi/user_drawing.h"
@@ -461,6 +463,10 @@ IMPLEMENT_CLASS(TcxCustomProgressBar)
 template <> void ClassDescription<TcxProgressBar>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxProgressBar::GetProperties, &TcxProgressBar::SetProperties);
+    PublishControlProperties(
+        t, "Align Anchors Constraints DragCursor DragKind DragMode ParentShowHint PopupMenu "
+           "ShowHint TabStop Visible");
+    PublishEditControlProperties(t, "ParentColor ParentFont");
 }
 IMPLEMENT_CLASS(TcxProgressBar)
 

@@ -1,6 +1,7 @@
 // The progress bar's settings: range, colours, style, overload zone and peak.
 #include "controls/editors/specialised/progress_bar_properties.h"
 
+#include "controls/editors/edit_published.h"
 #include "controls/editors/specialised/progress_bar.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/bitmap.h"
@@ -72,6 +73,8 @@ template <> void ClassDescription<TcxProgressBarProperties>::Describe(TClassTabl
     t.Property("TextOrientation", &P::GetTextOrientation, &P::SetTextOrientation, OrientationInfo)
         .Default(cxorHorizontal);
     t.Property("TransparentImage", &P::GetTransparentImage, &P::SetTransparentImage).Default(true);
+    PublishEditProperties(t, "AssignedValues");
+    t.Property("Transparent", &P::GetTransparent, &P::SetTransparent).Default(false);
 }
 IMPLEMENT_CLASS(TcxProgressBarProperties)
 

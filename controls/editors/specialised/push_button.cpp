@@ -8,8 +8,11 @@
 #include "controls/foundation/parent_background.h"
 #include "controls/foundation/visual_styles.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/action_links.h"
+#include "platform/forms/actions.h"
 #include "platform/forms/control_canvas.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_published.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/rtl/numbers.h"
 #include "platform/user/button_control.h"
@@ -18,6 +21,8 @@
 #include "platform/user/window_api.h"
 
 const TEnumInfo ButtonKindInfo{{"cxbkStandard", "cxbkDropDown", "cxbkDropDownButton"}};
+const TEnumInfo ButtonAssignedColorInfo{
+    {"cxbsDefault", "cxbsNormal", "cxbsHot", "cxbsPressed", "cxbsDisabled"}};
 
 namespace
 {
@@ -97,6 +102,9 @@ void ClassDescription<TcxButtonColors>::Describe(TClassTables& t)
     t.Property("Pressed", &C::GetPressed, &C::SetPressed).Stored(&C::IsPressedStored);
     t.Property("Disabled", &C::GetDisabled, &C::SetDisabled)
         .Stored(&C::IsDisabledStored);
+    // Each colour written marks itself assigned as it is read.
+    t.Property("AssignedColors", &C::GetAssignedColors, &C::SetAssignedColors, ButtonAssignedColorInfo)
+        .Stored(false);
 }
 IMPLEMENT_CLASS(TcxButtonColors)
 
@@ -626,8 +634,15 @@ void ClassDescription<TcxCustomButton>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TcxCustomButton)
 
-template <>
-void ClassDescription<TcxButton>::Describe(TClassTables&)
+template <> void ClassDescription<TcxButton>::Describe(TClassTables& t)
 {
+    // Through the platform's control action link: the click runs the action, whose caption,
+    // enablement and visibility show on the button.
+    PublishThrough<TcxButton, TBasicAction*>(
+        t, "Action", [](TcxButton& b) { return GetControlAction(&b); },
+        [](TcxButton& b, TBasicAction* action) { SetControlAction(&b, action); });
+    PublishControlProperties(t, "BiDiMode Constraints ParentBiDiMode");
+    t.Field("OnDropDownMenuPopup", &TcxButton::OnDropDownMenuPopup);
+    t.Field("OnGetDrawParams", &TcxButton::OnGetDrawParams);
 }
 IMPLEMENT_CLASS(TcxButton)

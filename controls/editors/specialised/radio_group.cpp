@@ -3,6 +3,7 @@
 
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_kinds.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/lookup_data.h"
 #include "controls/editors/text_edit.h"
 #include "controls/editors/variant_routines.h"
@@ -10,6 +11,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_published.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -64,7 +66,10 @@ template <> void ClassDescription<TcxCustomRadioGroupProperties>::Describe(TClas
 }
 IMPLEMENT_CLASS(TcxCustomRadioGroupProperties)
 
-template <> void ClassDescription<TcxRadioGroupProperties>::Describe(TClassTables&) {}
+template <> void ClassDescription<TcxRadioGroupProperties>::Describe(TClassTables& t)
+{
+    PublishEditProperties(t, "AssignedValues ClearKey OnChange OnEditValueChanged");
+}
 IMPLEMENT_CLASS(TcxRadioGroupProperties)
 
 TcxCustomRadioGroupProperties::TcxCustomRadioGroupProperties(TPersistent* owner)
@@ -564,6 +569,14 @@ void TcxCustomRadioGroup::Loaded()
 template <> void ClassDescription<TcxRadioGroup>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxRadioGroup::GetProperties, &TcxRadioGroup::SetProperties);
+    PublishControlProperties(
+        t,
+        "Align Anchors BiDiMode Constraints Ctl3D DragCursor DragKind DragMode "
+        "ParentBackground ParentBiDiMode ParentCtl3D ParentShowHint PopupMenu ShowHint TabStop "
+        "Visible OnClick OnContextPopup OnDragDrop OnDragOver OnEndDrag OnEnter OnExit "
+        "OnStartDrag",
+        {{"TabStop", true}});
+    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
 }
 IMPLEMENT_CLASS(TcxRadioGroup)
 

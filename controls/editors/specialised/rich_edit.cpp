@@ -5,11 +5,13 @@
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_font_match.h"
 #include "controls/editors/edit_kinds.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/edit_style.h"
 #include "controls/editors/edit_view_info.h"
 #include "controls/editors/specialised/ext_edit_strings.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/control_messages.h"
+#include "platform/forms/control_published.h"
 #include "platform/forms/menus.h"
 #include "platform/rtl/streams.h"
 #include "platform/user/clipboard.h"
@@ -56,6 +58,15 @@ template <> void ClassDescription<TcxRichEdit>::Describe(TClassTables& t)
 {
     t.Property("Lines", &TcxRichEdit::GetRichLines, &TcxRichEdit::SetRichLines).Stored(&TcxRichEdit::IsRichLinesStored);
     t.Property("Properties", &TcxRichEdit::GetProperties, &TcxRichEdit::SetProperties);
+    PublishControlProperties(
+        t,
+        "PopupMenu Align Anchors Constraints DragCursor DragKind DragMode ParentShowHint "
+        "ShowHint TabStop Visible OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver "
+        "OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseEnter "
+        "OnMouseLeave OnMouseMove OnMouseUp OnMouseWheel OnMouseWheelDown OnMouseWheelUp "
+        "OnStartDrag",
+        {{"TabStop", true}});
+    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
 }
 IMPLEMENT_CLASS(TcxRichEdit)
 

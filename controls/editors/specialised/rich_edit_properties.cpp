@@ -4,6 +4,7 @@
 
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_paint.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/edit_style.h"
 #include "controls/editors/specialised/rich_edit.h"
 #include "controls/editors/specialised/rich_inner_edit.h"
@@ -183,6 +184,11 @@ template <> void ClassDescription<TcxRichEditProperties>::Describe(TClassTables&
     t.Property("WantReturns", &P::GetWantReturns, &P::SetWantReturns).Default(true);
     t.Property("WantTabs", &P::GetWantTabs, &P::SetWantTabs).Default(false);
     t.Property("WordWrap", &P::GetWordWrap, &P::SetWordWrap).Default(true);
+    PublishEditProperties(t, "AssignedValues ClearKey ImeMode ImeName MaxLength OnChange OnEditValueChanged");
+    t.Field("OnProtectChange", &P::OnProtectChange);
+    t.Field("OnResizeRequest", &P::OnResizeRequest);
+    t.Field("OnSaveClipboard", &P::OnSaveClipboard);
+    t.Field("OnSelectionChange", &P::OnSelectionChange);
 }
 IMPLEMENT_CLASS(TcxRichEditProperties)
 

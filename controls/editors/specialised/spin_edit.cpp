@@ -4,6 +4,7 @@
 #include "controls/editors/edit_errors.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_paint.h"
+#include "controls/editors/edit_published.h"
 #include "controls/editors/edit_style.h"
 #include "controls/editors/inner_text_edit.h"
 #include "controls/editors/specialised/numeric_filter_operators.h"
@@ -11,6 +12,7 @@
 #include "controls/foundation/cx_timer.h"
 #include "controls/foundation/geometry.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_published.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/user/sounds.h"
 #include "platform/user/virtual_keys.h"
@@ -563,6 +565,19 @@ template <>
 void ClassDescription<TcxSpinEdit>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxSpinEdit::GetProperties, &TcxSpinEdit::SetProperties);
+    PublishControlProperties(
+        t,
+        "Anchors Constraints DragCursor DragKind DragMode ParentShowHint PopupMenu ShowHint "
+        "TabStop Visible OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDrag "
+        "OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseEnter OnMouseLeave "
+        "OnMouseMove OnMouseUp OnStartDrag",
+        {{"TabStop", true}});
+    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
+    // The edit value holds the same and is what is written.
+    PublishThrough<TcxSpinEdit, Variant>(
+        t, "Value", [](TcxSpinEdit& e) { return e.GetValue(); },
+        [](TcxSpinEdit& e, Variant v) { e.SetValue(v); })
+        .Stored(false);
 }
 IMPLEMENT_CLASS(TcxSpinEdit)
 

@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/spin_edit_properties.h"
 
+#include "controls/editors/edit_published.h"
 #include "controls/editors/specialised/spin_edit.h"
 
 #include "controls/editors/edit_buttons.h"
@@ -555,5 +556,11 @@ void ClassDescription<TcxSpinEditProperties>::Describe(TClassTables& t)
     using C = TcxSpinEditProperties;
     t.Property("MaxValue", &C::GetOwnMaxValue, &C::SetMaxValue).Stored(&C::IsMaxValueStored);
     t.Property("MinValue", &C::GetOwnMinValue, &C::SetMinValue).Stored(&C::IsMinValueStored);
+    PublishEditProperties(t,
+                          "Alignment AssignedValues AutoSelect BeepOnError ClearKey DisplayFormat EchoMode "
+                          "EditFormat HideSelection ImeMode ImeName PasswordChar UseDisplayFormatWhenEditing "
+                          "UseLeftAlignmentOnEditing ValidateOnEnter OnChange OnEditValueChanged OnValidate",
+                          {{"ValidateOnEnter", true}});
+    t.Field("OnGetValue", &C::OnGetValue);
 }
 IMPLEMENT_CLASS(TcxSpinEditProperties)

@@ -3,6 +3,7 @@
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/specialised/date_edit_strings.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_published.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/date_time.h"
@@ -332,6 +333,11 @@ template <>
 void ClassDescription<TcxTimeEdit>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxTimeEdit::GetProperties, &TcxTimeEdit::SetProperties);
+    // The edit value holds the same and is what is written.
+    PublishThrough<TcxTimeEdit, TDateTime>(
+        t, "Time", [](TcxTimeEdit& e) { return e.GetTime(); },
+        [](TcxTimeEdit& e, TDateTime v) { e.SetTime(v); })
+        .Stored(false);
 }
 IMPLEMENT_CLASS(TcxTimeEdit)
 

@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/time_edit_properties.h"
 
+#include "controls/editors/edit_published.h"
 #include "controls/editors/specialised/date_edit_strings.h"
 #include "controls/editors/specialised/time_edit.h"
 #include "platform/classes/class_registry.h"
@@ -305,8 +306,12 @@ void ClassDescription<TcxCustomTimeEditProperties>::Describe(TClassTables& t)
 }
 IMPLEMENT_CLASS(TcxCustomTimeEditProperties)
 
-template <>
-void ClassDescription<TcxTimeEditProperties>::Describe(TClassTables&)
+template <> void ClassDescription<TcxTimeEditProperties>::Describe(TClassTables& t)
 {
+    PublishEditProperties(
+        t,
+        "Alignment AutoSelect BeepOnError ClearKey HideSelection ImeMode ImeName UseLeftAlignmentOnEditing "
+        "ValidateOnEnter OnChange OnEditValueChanged OnValidate",
+        {{"ValidateOnEnter", true}});
 }
 IMPLEMENT_CLASS(TcxTimeEditProperties)

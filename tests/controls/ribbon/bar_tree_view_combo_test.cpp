@@ -3,14 +3,20 @@
 #include "controls/ribbon/bar_tree_view_combo.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/std_buttons.h"
+#include "platform/rtl/collation.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
+using namespace std::string_literals;
+
 class TreeViewCombo : public ExtraItems
 {
 protected:
@@ -63,6 +69,43 @@ TEST_F(TreeViewCombo, DropDownSizesAreAtLeastAHundred)
         EXPECT_EQ(combo->GetDropDownWidth(), kept);
         EXPECT_EQ(combo->GetDropDownHeight(), kept);
     }
+}
+
+TEST_F(TreeViewCombo, TheTreesEventsReachTheCombosHandlers)
+{
+    TdxBarTreeViewCombo* combo = NewCombo();
+    std::vector<std::string> events;
+    const auto log = [&events](const char* what, TTreeNode* node) {
+        events.push_back(std::string(what) + " " + node->GetText().c_str());
+    };
+    combo->OnExpanding = TTVExpandingEvent([&](TObject*, TTreeNode* node, bool& allow) {
+        log("expanding", node);
+        allow = node != Tverskaya;
+    });
+    combo->OnExpanded = TTVExpandedEvent([&](TObject*, TTreeNode* node) { log("expanded", node); });
+    combo->OnCollapsing =
+        TTVCollapsingEvent([&](TObject*, TTreeNode* node, bool&) { log("collapsing", node); });
+    combo->OnCollapsed = TTVExpandedEvent([&](TObject*, TTreeNode* node) { log("collapsed", node); });
+    combo->OnChanging = TTVChangingEvent([&](TObject*, TTreeNode* node, bool&) { log("changing", node); });
+    TdxBarTreeView* tree = combo->GetTreeView();
+    tree->HandleNeeded();
+    Moscow->Expand(false);
+    Tverskaya->Expand(false);
+    Moscow->Collapse(false);
+    tree->SetSelected(Kazan);
+    const std::vector<std::string> expected{
+        "expanding "s + "Москва"_cp.c_str(),   "expanded "s + "Москва"_cp.c_str(),
+        "expanding "s + "Тверская"_cp.c_str(), "collapsing "s + "Москва"_cp.c_str(),
+        "collapsed "s + "Москва"_cp.c_str(),   "changing "s + "Казань"_cp.c_str()};
+    EXPECT_EQ(events, expected);
+    EXPECT_FALSE(Tverskaya->GetExpanded()) << "the combo's handler refused it";
+
+    // Sorting asks the combo's OnCompare: here the reverse of the names.
+    combo->OnCompare = TTVCompareEvent([](TObject*, TTreeNode* a, TTreeNode* b, Integer, Integer& compare) {
+        compare = AnsiCompareText(b->GetText(), a->GetText());
+    });
+    combo->SetSortType(stText);
+    EXPECT_EQ(Moscow->GetFirstChild(), Tverskaya);
 }
 
 TEST_F(TreeViewCombo, TextFindsItsNodeInAnyCaseAndFollowsItsRenameAndDeletion)

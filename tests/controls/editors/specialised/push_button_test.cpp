@@ -6,6 +6,8 @@
 #include "platform/classes/form_writer.h"
 #include "controls/foundation/control_routines.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/action_links.h"
+#include "platform/forms/actions.h"
 #include "platform/forms/bitmap.h"
 #include "platform/rtl/numbers.h"
 #include "platform/user/button_control.h"
@@ -475,6 +477,29 @@ TEST_F(PushButtonTest, SettingsRoundTripStoringOnlyWhatDiffers)
     EXPECT_EQ(read->GetColors()->GetAssignedColors(), TcxButtonAssignedColors{cxbsHot});
     EXPECT_EQ(read->GetNumGlyphs(), 2);
     EXPECT_EQ(read->GetGlyph()->GetWidth(), 32);
+}
+
+TEST_F(PushButtonTest, AnActionNamedInTheDescriptionRunsOnTheClickAndLendsItsCaption)
+{
+    RegisterClasses({ClassOf<TcxButton>(), ClassOf<TButtonRoot>(), ClassOf<TAction>()});
+    auto root = std::make_unique<TButtonRoot>(nullptr);
+    ReadComponentText(root.get(), "object Root: TButtonRoot\n"
+                                  "  object actSave: TAction\n    Caption = 'Save'\n  end\n"
+                                  "  object Button1: TcxButton\n    Action = actSave\n  end\n"
+                                  "end\n");
+    auto* action = dynamic_cast<TAction*>(root->FindComponent("actSave"));
+    auto* button = dynamic_cast<TcxButton*>(root->FindComponent("Button1"));
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(button, nullptr);
+    int executed = 0;
+    action->OnExecute = [&executed](TObject*) { ++executed; };
+    EXPECT_EQ(GetControlAction(button), action);
+    EXPECT_EQ(button->GetText(), "Save");
+    button->Click();
+    EXPECT_EQ(executed, 1);
+    action->SetEnabled(false);
+    EXPECT_FALSE(button->GetEnabled());
+    EXPECT_NE(WriteComponentText(root.get()).find("Action = actSave"), AnsiString::npos);
 }
 
 } // namespace
