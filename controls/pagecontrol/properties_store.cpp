@@ -311,6 +311,18 @@ void TcxCustomPropertiesStore::Loaded()
     form->OnDestroy = TNotifyEvent(this, &TcxCustomPropertiesStore::OwnerDestroy);
 }
 
+TMethod TcxCustomPropertiesStore::StoodInHandler(const TMethod& installed) const
+{
+    const auto isOwn = [&](void (TcxCustomPropertiesStore::*member)(TObject*)) {
+        return installed.Data == this && installed.Code == TNotifyEvent::Unbound(member).Code;
+    };
+    if (isOwn(&TcxCustomPropertiesStore::OwnerCreate))
+        return FOwnerCreate.Method();
+    if (isOwn(&TcxCustomPropertiesStore::OwnerDestroy))
+        return FOwnerDestroy.Method();
+    return {};
+}
+
 void TcxCustomPropertiesStore::OwnerCreate(TObject* sender)
 {
     if (FActive)

@@ -3,6 +3,7 @@
 #include "controls/pagecontrol/property_storage.h"
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
+#include "platform/classes/handler_stand_in.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/delegate.h"
 #include "platform/rtl/string_list.h"
@@ -83,8 +84,9 @@ public:
 
 // A non-visual component of a form that restores the listed properties when the form is created
 // (before the form's own creation handler) and stores them when it is destroyed (after the
-// form's own destruction handler).
-class TcxCustomPropertiesStore : public TComponent
+// form's own destruction handler). It stands in for the form's two handlers and names them, so
+// that the form's description still names its own.
+class TcxCustomPropertiesStore : public TComponent, public IHandlerStandIn
 {
     DECLARE_CLASS(TcxCustomPropertiesStore, TComponent)
 
@@ -106,6 +108,7 @@ public:
     void SetComponents(TcxPropertiesStoreComponents* value);
 
     void Loaded() override;
+    TMethod StoodInHandler(const TMethod& installed) const override;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

@@ -209,6 +209,16 @@ void TdxCustomRibbonForm::GetFrameBorders(TRect& borders)
         Helper()->GetWindowBorders(borders);
 }
 
+// A window made now would take the ribbon's side strips at once (CreateWnd applies them).
+TRect TdxCustomRibbonForm::FrameBordersBeforeWindow()
+{
+    if (!UseRibbonCaption() || IsCompositionEnabled())
+        return TForm::FrameBordersBeforeWindow();
+    TRect borders;
+    Helper()->GetWindowBorders(borders);
+    return borders;
+}
+
 void TdxCustomRibbonForm::WMNCCalcSize(TMessage& message)
 {
     if (!UseRibbonCaption() || message.WParam == 0 || IsIconic(GetHandle()) || IsCompositionEnabled()) {

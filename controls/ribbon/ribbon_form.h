@@ -44,6 +44,7 @@ protected:
     void WndProc(TMessage& message) override;
     void CreateWnd() override;
     void KeyDown(Word& key, TShiftState shift) override;
+    TRect FrameBordersBeforeWindow() override;
 
     void CMColorChanged(TMessage& message);
     void WMSize(TMessage& message);

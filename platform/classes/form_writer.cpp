@@ -3,6 +3,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
+#include "platform/classes/handler_stand_in.h"
 #include "platform/classes/type_info.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/rtl_strings.h"
@@ -190,7 +191,11 @@ void TWriter::WriteProperty(TObject* instance, const TPropInfo& info, const Ansi
         break;
     }
     case tkMethod: {
-        const TMethod method = GetMethodProp(instance, info);
+        TMethod method = GetMethodProp(instance, info);
+        // A handler another component stood in for is written as the one it stands in for.
+        if (const auto* standIn = dynamic_cast<const IHandlerStandIn*>(method.Data);
+            standIn != nullptr && method.Data != FLookupRoot)
+            method = standIn->StoodInHandler(method);
         if (!method.IsAssigned() || method.Data != FLookupRoot)
             return;
         value.Type = FormValue::Kind::Ident;

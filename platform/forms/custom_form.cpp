@@ -16,6 +16,8 @@
 #include "platform/forms/bitmap.h"
 #include "platform/user/virtual_keys.h"
 
+#include <algorithm>
+
 const TEnumInfo FormStyleInfo{{"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}};
 const TEnumInfo PositionInfo{{"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                               "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
@@ -178,29 +180,9 @@ void TCustomForm::Deactivate()
 
 // --- Window -------------------------------------------------------------------------------
 
-void TCustomForm::CreateParams(TCreateParams& params)
+// The window styles that give the form its frame, caption and border icons.
+void TCustomForm::FrameStyles(bool child, DWORD& style, DWORD& exStyle) const
 {
-    TWinControl::CreateParams(params);
-    const bool child = FParent != nullptr || FParentWindow != nullptr;
-    if (!child) {
-        params.Style &= ~DWORD(WS_CHILD);
-        params.WndParent = nullptr;
-        if (TApplication* app = ApplicationOrNull())
-            if (app->GetMainForm() != this)
-                params.WndParent = app->Handle();
-    }
-    if (FFormStyle == fsMDIChild && !child) {
-        // A document: a child window of the main form's client.
-        TApplication* app = ApplicationOrNull();
-        TCustomForm* frame = app != nullptr ? app->GetMainForm() : nullptr;
-        if (frame == nullptr || frame->GetFormStyle() != fsMDIForm || frame->GetClientHandle() == nullptr)
-            throw EInvalidOperation(SNoMDIForm);
-        params.WndParent = frame->GetClientHandle();
-        params.Style |= WS_CHILD | WS_CLIPSIBLINGS;
-        params.ExStyle |= WS_EX_MDICHILD;
-    }
-    DWORD style = 0;
-    DWORD exStyle = 0;
     TBorderIcons icons = FBorderIcons;
     switch (FBorderStyle) {
     case bsNone:
@@ -244,6 +226,53 @@ void TCustomForm::CreateParams(TCreateParams& params)
         if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
             exStyle |= WS_EX_CONTEXTHELP;
     }
+}
+
+TRect TCustomForm::GetClientRect()
+{
+    if (FHandle != nullptr)
+        return TWinControl::GetClientRect();
+    // Before the window exists (while a description is read, say): the client area the window will
+    // have at this outer size, so that anchored controls keep their distances when it comes.
+    const TRect borders = FrameBordersBeforeWindow();
+    return Rect(0, 0, std::max(0, FWidth - borders.Left - borders.Right),
+                std::max(0, FHeight - borders.Top - borders.Bottom));
+}
+
+TRect TCustomForm::FrameBordersBeforeWindow()
+{
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    FrameStyles(FParent != nullptr || FParentWindow != nullptr, style, exStyle);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, dynamic_cast<TMainMenu*>(FMenu) != nullptr, exStyle);
+    return Rect(-frame.Left, -frame.Top, frame.Right, frame.Bottom);
+}
+
+void TCustomForm::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    const bool child = FParent != nullptr || FParentWindow != nullptr;
+    if (!child) {
+        params.Style &= ~DWORD(WS_CHILD);
+        params.WndParent = nullptr;
+        if (TApplication* app = ApplicationOrNull())
+            if (app->GetMainForm() != this)
+                params.WndParent = app->Handle();
+    }
+    if (FFormStyle == fsMDIChild && !child) {
+        // A document: a child window of the main form's client.
+        TApplication* app = ApplicationOrNull();
+        TCustomForm* frame = app != nullptr ? app->GetMainForm() : nullptr;
+        if (frame == nullptr || frame->GetFormStyle() != fsMDIForm || frame->GetClientHandle() == nullptr)
+            throw EInvalidOperation(SNoMDIForm);
+        params.WndParent = frame->GetClientHandle();
+        params.Style |= WS_CHILD | WS_CLIPSIBLINGS;
+        params.ExStyle |= WS_EX_MDICHILD;
+    }
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    FrameStyles(child, style, exStyle);
     params.Style |= style;
     params.ExStyle |= exStyle;
     if (FFormStyle == fsStayOnTop && !child)

@@ -164,6 +164,8 @@ public:
     void SetModalResult(TModalResult value) { FModalResult = value; }
     TFormState FormState() const { return FFormState; }
     bool IsTopLevelForm() const override { return true; }
+    // Before the window exists, the client area the window will have at the form's outer size.
+    TRect GetClientRect() override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
     // --- Multiple documents ----------------------------------------------------------------
@@ -199,6 +201,9 @@ protected:
     void DefaultHandler(void* message) override;
     virtual void Paint();
     virtual void DoCreate();
+    // The frame around the client area that a window made now would have (left, top, right and
+    // bottom widths).
+    virtual TRect FrameBordersBeforeWindow();
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& action);
@@ -222,6 +227,7 @@ protected:
 private:
     friend struct ClassDescription<TCustomForm>;
     void ApplyPosition();
+    void FrameStyles(bool child, DWORD& style, DWORD& exStyle) const;
     void CloseModal();
     void SetWindowFocus();
 

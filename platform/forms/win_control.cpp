@@ -443,14 +443,24 @@ void TWinControl::ReadState(TReader& reader)
 
 void TWinControl::FixupTabList()
 {
-    std::vector<TWinControl*> list(FWinControls);
-    std::stable_sort(list.begin(), list.end(), [](TWinControl* a, TWinControl* b) {
-        // Controls without a stored tab order keep their creation order, after those with one.
-        const int ka = a->FTabOrder < 0 ? 0x7FFF : a->FTabOrder;
-        const int kb = b->FTabOrder < 0 ? 0x7FFF : b->FTabOrder;
-        return ka < kb;
-    });
-    FTabList = list;
+    // A stored tab order is a place in the list: each control read with one takes that place
+    // (when in range and still free), the others fill the places left, in creation order. So a
+    // control the parent made itself, which is never written, keeps its place between those read.
+    const std::size_t count = FWinControls.size();
+    std::vector<TWinControl*> list(count, nullptr);
+    std::vector<TWinControl*> unplaced;
+    for (TWinControl* control : FWinControls) {
+        const int place = control->FTabOrder;
+        if (place >= 0 && std::size_t(place) < count && list[std::size_t(place)] == nullptr)
+            list[std::size_t(place)] = control;
+        else
+            unplaced.push_back(control);
+    }
+    auto next = unplaced.begin();
+    for (TWinControl*& slot : list)
+        if (slot == nullptr)
+            slot = *next++;
+    FTabList = std::move(list);
 }
 
 void TWinControl::Loaded()

@@ -8,9 +8,11 @@
 #include "app/settlement_picker.h"
 #include "app/splash_window.h"
 #include "app/street_picker.h"
+#include "controls/bars/bar_manager.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/classes/resources.h"
+#include "platform/rtl/collation.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 
@@ -39,6 +41,23 @@ AnsiString ReadAndWrite(const std::string& text)
     return WriteComponentText(form.get());
 }
 
+// The region dialog's ribbon links to the main window's bar manager ("fmMain.BarManager"): a
+// stand-in main window holds one, found by name the way the reader looks a form up.
+AnsiString ReadAndWriteBesideMainWindow(const std::string& text)
+{
+    static TComponent* mainWindow = nullptr;
+    std::unique_ptr<TForm> standIn(new TForm(nullptr));
+    standIn->SetName("fmMain");
+    (new TdxBarManager(standIn.get()))->SetName("BarManager");
+    mainWindow = standIn.get();
+    SetFindGlobalComponent([](std::string_view name) { return SameText(name, "fmMain") ? mainWindow : nullptr; });
+    struct HookRemoval
+    {
+        ~HookRemoval() { SetFindGlobalComponent(nullptr); }
+    } removal;
+    return ReadAndWrite<TfmFISelectDlg>(text);
+}
+
 struct ProgramDescription
 {
     const char* ClassName;
@@ -50,9 +69,9 @@ struct ProgramDescription
 
 constexpr ProgramDescription kProgramDescriptions[] = {
     {"TfmMain", ReadAndWrite<TfmMain>, true},
-    {"TfmFISelectDlg", ReadAndWrite<TfmFISelectDlg>, true},
+    {"TfmFISelectDlg", ReadAndWriteBesideMainWindow, false},
     {"TfmSplashScreen", ReadAndWrite<TfmSplashScreen>, false},
-    {"TfmGetFavoritesGroupDlg", ReadAndWrite<TfmGetFavoritesGroupDlg>, true},
+    {"TfmGetFavoritesGroupDlg", ReadAndWrite<TfmGetFavoritesGroupDlg>, false},
     {"TfmSetFavoritesNameDlg", ReadAndWrite<TfmSetFavoritesNameDlg>, false},
     {"TfmInfoPage", ReadAndWrite<TfmInfoPage>, false},
     {"TfmMapPointInfo", ReadAndWrite<TfmMapPointInfo>, false},

@@ -5,6 +5,7 @@
 #include "controls/pagecontrol/property_storage_stream.h"
 #include "tests/controls/foundation/foundation_app_test_support.h"
 #include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/classes/registry.h"
 #include "platform/classes/settings_store.h"
 #include "platform/forms/custom_panel.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 // A plain object with one published property of each stored kind.
@@ -53,6 +55,26 @@ void ClassDescription<TStoredThing>::Describe(TClassTables& t)
     t.Property("Count", &TStoredThing::GetCount, &TStoredThing::SetCount);
 }
 IMPLEMENT_CLASS(TStoredThing)
+
+// A form whose description names its own creation and destruction handlers.
+class TStoreHookedForm : public TForm
+{
+    DECLARE_CLASS(TStoreHookedForm, TForm)
+
+public:
+    explicit TStoreHookedForm(TComponent* owner) : TForm(owner) {}
+    std::vector<const char*> Calls;
+    void FormCreate(TObject*) { Calls.push_back("FormCreate"); }
+    void FormDestroy(TObject*) { Calls.push_back("FormDestroy"); }
+};
+
+template <>
+void ClassDescription<TStoreHookedForm>::Describe(TClassTables& t)
+{
+    t.Method("FormCreate", &TStoreHookedForm::FormCreate);
+    t.Method("FormDestroy", &TStoreHookedForm::FormDestroy);
+}
+IMPLEMENT_CLASS(TStoreHookedForm)
 
 namespace
 {
@@ -473,6 +495,37 @@ TEST_F(PropertyStorageTest, FormDescriptionBringsTheMainWindowsStoreAndHooksTheF
     EXPECT_EQ(created, 1);
     delete form;
     EXPECT_EQ(KeyNames("\\cxPropertiesStore1\\Component0"), std::vector<AnsiString>{"[ClassName]"});
+    UnregisterPropertiesStoreClasses();
+}
+
+// The store stands in for the form's handlers, which still run and are still written back by the
+// names the description gave them.
+TEST_F(PropertyStorageTest, FormWrittenAfterTheStoreHookedItKeepsItsOwnHandlers)
+{
+    RegisterPropertiesStoreClasses();
+    auto* form = new TStoreHookedForm(nullptr);
+    ReadComponentText(form, "object Form1: TStoreHookedForm\n"
+                            "  OnCreate = FormCreate\n"
+                            "  OnDestroy = FormDestroy\n"
+                            "  object cxPropertiesStore1: TcxPropertiesStore\n"
+                            "    StorageName = 'cxPropertiesStore1'\n"
+                            "    StorageType = stRegistry\n"
+                            "  end\n"
+                            "end\n");
+    auto* store = dynamic_cast<TcxPropertiesStore*>(form->FindComponent("cxPropertiesStore1"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(form->OnCreate.Method().Data, store) << "the store stands in";
+
+    const AnsiString written = WriteComponentText(form);
+    EXPECT_NE(written.find("  OnCreate = FormCreate\n"), AnsiString::npos) << written;
+    EXPECT_NE(written.find("  OnDestroy = FormDestroy\n"), AnsiString::npos) << written;
+
+    form->OnCreate(form);
+    form->OnDestroy(form);
+    ASSERT_EQ(form->Calls.size(), 2u);
+    EXPECT_EQ(std::string_view(form->Calls[0]), "FormCreate");
+    EXPECT_EQ(std::string_view(form->Calls[1]), "FormDestroy");
+    delete form;
     UnregisterPropertiesStoreClasses();
 }
 

@@ -1,12 +1,18 @@
 #include "tests/platform/forms/forms_app_test_support.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/resources.h"
+#include "platform/forms/std_controls_startup.h"
+#include "platform/forms/std_edit.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/user/virtual_keys.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <string_view>
 
 // A form whose handlers the description binds by name.
@@ -102,6 +108,22 @@ void RegisterDescription(std::string_view text)
 
 using FormLoading = FormsAppTest;
 
+// With the standard controls registered, for descriptions that hold them.
+class FormReading : public FormsAppTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsAppTest::SetUp();
+        InitializeStandardControls();
+    }
+    void TearDown() override
+    {
+        FinalizeStandardControls();
+        FormsAppTest::TearDown();
+    }
+};
+
 TEST_F(FormLoading, DescriptionBuildsTheFormAndBindsHandlersThatFireOnInput)
 {
     RegisterDescription(kFormDescription);
@@ -149,6 +171,87 @@ TEST_F(FormLoading, FormsWithoutOrWithABadDescriptionAreNotLeft)
     EXPECT_FALSE(plain->GetVisible());
     delete plain;
     ClearResources();
+}
+
+// A form read before its window exists lays out its anchored controls against the client area
+// the window will have, so the window's frame moves nothing and the description reads back as it
+// was written, whatever the frame.
+TEST_F(FormReading, AnchoredControlsStayPutWhenTheWindowOfAReadFormComes)
+{
+    const std::pair<const char*, TFormBorderStyle> frames[] = {
+        {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog},         {"bsSingle", bsSingle},
+        {"bsNone", bsNone},         {"bsSizeToolWin", bsSizeToolWin}, {"bsToolWindow", bsToolWindow},
+    };
+    for (const auto& [name, border] : frames) {
+        // The sizeable frame is the default, which the writer leaves out.
+        const std::string borderLine = border == bsSizeable ? "" : std::string("  BorderStyle = ") + name + "\n";
+        const std::string text = "object fmAnchored: TForm\n"
+                                 "  Left = 0\n"
+                                 "  Top = 0\n"
+                                 "  Width = 480\n"
+                                 "  Height = 300\n" +
+                                 borderLine +
+                                 "  Font.Height = -11\n"
+                                 "  Font.Name = 'MS Sans Serif'\n"
+                                 "  PixelsPerInch = 96\n"
+                                 "  object btnCancel: TButton\n"
+                                 "    Left = 389\n"
+                                 "    Top = 238\n"
+                                 "    Width = 75\n"
+                                 "    Height = 25\n"
+                                 "    Anchors = [akRight, akBottom]\n"
+                                 "    TabOrder = 0\n"
+                                 "  end\n"
+                                 "end\n";
+        auto form = std::make_unique<TForm>(nullptr);
+        ReadComponentText(form.get(), text);
+        ASSERT_FALSE(form->HandleAllocated()) << name;
+        const TPoint clientBefore{form->GetClientWidth(), form->GetClientHeight()};
+        form->HandleNeeded();
+        EXPECT_EQ(clientBefore.X, form->GetClientWidth()) << name;
+        EXPECT_EQ(clientBefore.Y, form->GetClientHeight()) << name;
+        EXPECT_EQ(form->GetBorderStyle(), border);
+        auto* button = dynamic_cast<TControl*>(form->FindComponent("btnCancel"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetBoundsRect(), Bounds(389, 238, 75, 25)) << name;
+        EXPECT_EQ(WriteComponentText(form.get()), text) << name;
+    }
+}
+
+// A stored tab order is a place in the tab list, kept beside a windowed control that the form
+// made itself before reading (a bar's helper window, say), which is not written: the description
+// reads the same order back each time.
+TEST_F(FormReading, StoredTabOrdersKeepTheirPlacesBesideAControlTheFormMadeItself)
+{
+    constexpr std::string_view text = "object fmTabbed: TForm\n"
+                                      "  object edFirst: TEdit\n"
+                                      "    TabOrder = 0\n"
+                                      "  end\n"
+                                      "  object edThird: TEdit\n"
+                                      "    TabOrder = 2\n"
+                                      "  end\n"
+                                      "  object edFourth: TEdit\n"
+                                      "    TabOrder = 3\n"
+                                      "  end\n"
+                                      "end\n";
+    std::string written(text);
+    for (int pass = 0; pass < 2; ++pass) {
+        auto form = std::make_unique<TForm>(nullptr);
+        auto* own = new TPanel(nullptr);  // the form's own, made before reading, not written
+        own->SetParent(form.get());
+        ReadComponentText(form.get(), written);
+        const auto tabOrder = [&](const char* name) {
+            return static_cast<TWinControl*>(form->FindComponent(name))->GetTabOrder();
+        };
+        EXPECT_EQ(tabOrder("edFirst"), 0) << pass;
+        EXPECT_EQ(own->GetTabOrder(), 1) << pass;
+        EXPECT_EQ(tabOrder("edThird"), 2) << pass;
+        EXPECT_EQ(tabOrder("edFourth"), 3) << pass;
+        written = WriteComponentText(form.get());
+        EXPECT_NE(written.find("  object edFourth: TEdit\n"), std::string::npos) << written;
+        EXPECT_NE(written.find("    TabOrder = 3\n"), std::string::npos) << written;
+        delete own;
+    }
 }
 
 }  // namespace
