@@ -161,6 +161,8 @@ public:
     void SetWidth(Integer value) { SetSize(FWidth, value); }
 
     bool IsClickable() const override { return FAllowClick; }
+    // The controls fill their inside with the style's colour.
+    bool HasStyleBackground() const override { return true; }
     // A static caption never takes its accelerator.
     bool CanUseAccel(TdxBarItemLink*) const override { return false; }
 

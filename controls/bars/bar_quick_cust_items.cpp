@@ -91,7 +91,7 @@ int TdxCustomQuickCustItemControl::GetSubMenuWidth()
 
 void TdxCustomQuickCustItemControl::DoPaint(const TRect& r, int paintType)
 {
-    const TRect area = CheckAreaOf(r);
+    const TRect area = GetCheckArea(r);
     TdxBarButtonControl::DoPaint({area.Right, r.Top, r.Right, r.Bottom}, paintType);
     TdxBarItemControlDrawParams* params = GetDrawParams();
     if (params->Canvas == nullptr)
@@ -164,4 +164,27 @@ void TdxBarQuickCustItemControl::ControlClick(bool byMouse)
         toolbar->RepaintBar();
     if (self.Alive())
         RepaintItemControl(this);
+}
+
+// --- Extra buttons --------------------------------------------------------------------------------
+
+int TdxBarQuickCustExtButtonControl::GetExtraHeight()
+{
+    return TdxCustomQuickCustItemControl::GetExtraHeight() + TdxCustomQuickCustItemControl::GetSubMenuHeight();
+}
+
+int TdxBarQuickCustExtButtonControl::GetSubMenuHeight()
+{
+    return TdxCustomQuickCustItemControl::GetSubMenuHeight() + GetExtraHeight() -
+           TdxCustomQuickCustItemControl::GetExtraHeight();
+}
+
+int TdxBarQuickCustExtButtonControl::GetSubMenuWidth()
+{
+    return TdxBarButtonControl::GetSubMenuWidth() + TdxCustomQuickCustItemControl::GetSubMenuHeight();
+}
+
+TRect TdxBarQuickCustExtButtonControl::GetCheckArea(const TRect& r)
+{
+    return {r.Left, r.Top, r.Left + TdxCustomQuickCustItemControl::GetSubMenuHeight(), r.Bottom};
 }

@@ -62,6 +62,8 @@ public:
     virtual bool IsChecked() { return false; }
     // The check area of a control drawn into r: the square at r's start.
     static TRect CheckAreaOf(const TRect& r) { return {r.Left, r.Top, r.Left + r.Height(), r.Bottom}; }
+    // This control's check area when drawn into r.
+    virtual TRect GetCheckArea(const TRect& r) { return CheckAreaOf(r); }
     int GetHorzWidth() override;
     int GetSubMenuWidth() override;
     void DoPaint(const TRect& r, int paintType) override;
@@ -92,6 +94,12 @@ class TdxBarQuickCustExtButtonControl : public TdxCustomQuickCustItemControl
 
 public:
     explicit TdxBarQuickCustExtButtonControl(TdxBarItemLink* link) : TdxCustomQuickCustItemControl(link) {}
+    // Its row is taller than a check entry's by its own height; its check area keeps the width of
+    // a check entry's, so that the captions line up.
+    int GetExtraHeight() override;
+    int GetSubMenuHeight() override;
+    int GetSubMenuWidth() override;
+    TRect GetCheckArea(const TRect& r) override;
 };
 
 // Draws the check area: a sunken box, with the check glyph when checked.

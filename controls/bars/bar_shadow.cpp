@@ -2,11 +2,14 @@
 
 #include "controls/bars/bar_draw_routines.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "platform/gdi/alpha_blend.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/forms/win_control.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/libraries.h"
 #include "platform/rtl/numbers.h"
+#include "platform/user/absent_libraries.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
@@ -27,11 +30,20 @@ bool IsEmptyRect(const TRect& r)
 }
 } // namespace
 
+namespace
+{
+using UpdateLayeredWindowProc = decltype(&UpdateLayeredWindow);
+
+// The per-pixel call, bound only where a compositor shows translucent windows.
+UpdateLayeredWindowProc BoundUpdateLayeredWindow()
+{
+    return reinterpret_cast<UpdateLayeredWindowProc>(GetProcAddress(GetModuleHandle("user32"), "UpdateLayeredWindow"));
+}
+} // namespace
+
 bool IsBarShadowLayered()
 {
-    // The layered-window call is not offered by this desktop (see absent_libraries.h), so shadows
-    // are opaque strips whatever the colour depth.
-    return GetProcAddress(GetModuleHandle("user32"), "UpdateLayeredWindow") != nullptr && ScreenColorDepth() > 8;
+    return BoundUpdateLayeredWindow() != nullptr && ScreenColorDepth() > 8;
 }
 
 int BarShadowThickness()
@@ -126,7 +138,10 @@ void TdxBarShadowPart::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
     params.Style = WS_POPUP;
-    params.ExStyle = IsBarShadowLayered() ? WS_EX_LAYERED : 0;
+    // The choice is kept with the window: a compositor starting or stopping later changes the next
+    // window, not how this one paints.
+    FLayered = IsBarShadowLayered();
+    params.ExStyle = FLayered ? WS_EX_LAYERED : 0;
     HWND ownerWindow = nullptr;
     if (FShadow->GetOwner() != nullptr && FShadow->GetOwner()->HandleAllocated()) {
         ownerWindow = FShadow->GetOwner()->Handle();
@@ -144,8 +159,24 @@ void TdxBarShadowPart::WMNCHitTest(TMessage& message)
 
 void TdxBarShadowPart::Paint()
 {
+    if (FLayered) {
+        PushImage();
+        return;
+    }
     GetCanvas()->GetBrush()->SetColor(clBtnShadow);
     GetCanvas()->FillRect(GetClientRect());
+}
+
+void TdxBarShadowPart::PushImage()
+{
+    UpdateLayeredWindowProc update = BoundUpdateLayeredWindow();
+    if (update == nullptr || !HandleAllocated() || FAlpha.empty())
+        return;
+    const TSize size{FBitmap->GetWidth(), FBitmap->GetHeight()};
+    const TPoint origin{0, 0};
+    BLENDFUNCTION blend;
+    blend.AlphaFormat = AC_SRC_ALPHA;
+    update(Handle(), nullptr, nullptr, &size, FBitmap->GetCanvas()->GetHandle(), &origin, 0, &blend, ULW_ALPHA);
 }
 
 bool TdxBarShadowPart::MayShow() const
@@ -187,6 +218,9 @@ void TdxBarShadowPart::ShowPart()
     HWND after = FShadow->GetOwner() != nullptr && FShadow->GetOwner()->HandleAllocated() ? FShadow->GetOwner()->Handle()
                                                                                           : HWND_TOP;
     SetWindowPos(GetHandle(), after, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    // A layered part shows its alpha image over what lies beneath; an opaque one paints its strip.
+    if (FLayered)
+        PushImage();
 }
 
 void TdxBarShadowPart::HidePart()

@@ -44,8 +44,9 @@ std::vector<BYTE> CalcBarShadowAlpha(int kind, unsigned char fadeFlags, int w, i
 bool IsBarShadowLayered();
 int BarShadowThickness();
 
-// One small top-level window of a shadow. Mouse input passes through it; without layering it is
-// painted in the button-shadow colour.
+// One small top-level window of a shadow. Mouse input passes through it. Where a compositor shows
+// translucent windows it is a layered window showing its alpha image (black through the image's
+// alpha); without one it is painted in the button-shadow colour.
 class TdxBarShadowPart : public TCustomControl
 {
     DECLARE_CLASS(TdxBarShadowPart, TCustomControl)
@@ -72,10 +73,13 @@ protected:
 
 private:
     void BuildImage();
+    // Gives the layered window its premultiplied image.
+    void PushImage();
 
     TdxBarShadow* FShadow;  // link; the shadow owns its parts
     unsigned char FFadeFlags;
     int FKind;
+    bool FLayered = false;  // the window was made layered
     TRect FBounds{};
     std::vector<BYTE> FAlpha;
     std::unique_ptr<TBitmap> FBitmap;

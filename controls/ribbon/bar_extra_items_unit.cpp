@@ -1,5 +1,7 @@
 #include "controls/ribbon/bar_extra_items_unit.h"
 
+#include "controls/ribbon/bar_db_items_unit.h"
+
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_sub_item_controls.h"
@@ -72,12 +74,15 @@ void InitializeExtraBarItemsUnit()
     LoadExtraGlyph(*gNonTrueTypeBitmap, "DXBARNONTRUETYPEFONT");
     gLocaleFirstDayOfWeek = ReadFirstDayOfWeek();
     ReadCalendarFirstDayOfWeek();
+    // The data-aware kind comes with the others.
+    InitializeBarDBItemsUnit();
 }
 
 void FinalizeExtraBarItemsUnit()
 {
     if (gExtraItemsStartCount == 0 || --gExtraItemsStartCount > 0)
         return;
+    FinalizeBarDBItemsUnit();
     for (const auto& [item, control] : ExtraBarItemRegistrations())
         UnregisterBarItemClass(item);
     gFontDialog.reset();

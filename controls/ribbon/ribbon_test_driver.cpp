@@ -14,9 +14,9 @@ namespace ribbon_test_driver
 {
 namespace
 {
-void ClickClientPoint(TWinControl* control, const TPoint& client)
+void ClickClientPoint(TWinControl* control, const TPoint& client, MouseButton button = MouseButton::Left)
 {
-    test_driver::Click(test_driver::ScreenPointOf(control->GetHandle(), client));
+    test_driver::Click(test_driver::ScreenPointOf(control->GetHandle(), client), button);
     test_driver::PumpUntilIdle();
 }
 
@@ -36,7 +36,7 @@ bool PickTab(TdxCustomRibbon* ribbon, const AnsiString& caption)
     return false;
 }
 
-bool ClickItem(TComponent* root, const AnsiString& itemName)
+bool ClickItem(TComponent* root, const AnsiString& itemName, MouseButton button)
 {
     auto* item = dynamic_cast<TdxBarItem*>(root->FindComponent(itemName));
     if (item == nullptr)
@@ -51,7 +51,7 @@ bool ClickItem(TComponent* root, const AnsiString& itemName)
         if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle()) ||
             link->GetItemRect().Width() <= 0)
             continue;
-        ClickClientPoint(bar, Centre(link->GetItemRect()));
+        ClickClientPoint(bar, Centre(link->GetItemRect()), button);
         return true;
     }
     return false;

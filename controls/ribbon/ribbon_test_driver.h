@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/ansi_string.h"
+#include "platform/user/display_backend.h"
 
 #include <vector>
 
@@ -19,7 +20,7 @@ bool PickTab(TdxCustomRibbon* ribbon, const AnsiString& caption);
 // Clicks the bar item of this name (a component of root) where one of its links is drawn: on the
 // ribbon, the quick-access bar, an open application menu or popup menu, or any bar. False when
 // no link of it is drawn.
-bool ClickItem(TComponent* root, const AnsiString& itemName);
+bool ClickItem(TComponent* root, const AnsiString& itemName, MouseButton button = MouseButton::Left);
 // Clicks the drawn link of a bar edit item and types text into its editor.
 bool TypeIntoItem(TComponent* root, const AnsiString& itemName, const AnsiString& text);
 // The texts of a status bar's panels, in order.

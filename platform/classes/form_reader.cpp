@@ -157,8 +157,13 @@ void TReader::ReadProperty(TObject* instance, const FormProperty& property)
         for (std::size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.')) {
             const std::string_view part = path.substr(0, dot);
             const TPropInfo* info = GetPropInfo(target, part);
-            if (info == nullptr || info->Kind != tkClass)
+            if (info == nullptr || info->Kind != tkClass) {
+                // A dotted name whose first part is no object property may be one the object
+                // defines whole (a tree view's "Items.Data").
+                if (target == instance && ReadDefinedProperty(instance, property.Name, property.Value))
+                    return;
                 throw EReadError(FormatMessage(SUnknownProperty, {part}));
+            }
             target = GetObjectProp(target, *info);
             if (target == nullptr)
                 throw EReadError(FormatMessage(SUnknownProperty, {part}));

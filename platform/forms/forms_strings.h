@@ -17,6 +17,7 @@ inline constexpr std::string_view SChangeIconSize = "Cannot change the size of a
 inline constexpr std::string_view SImageIndexError = "Invalid ImageList Index";
 inline constexpr std::string_view SImageReadFail = "Failed to read ImageList data from stream";
 inline constexpr std::string_view SImageWriteFail = "Failed to write ImageList data to stream";
+inline constexpr std::string_view STreeNodesDataInvalid = "Tree view nodes data is not valid";
 inline constexpr std::string_view SInvalidImageSize = "Invalid image size";
 inline constexpr std::string_view SInvalidImageList = "Invalid ImageList";
 inline constexpr std::string_view SReplaceImage = "Unable to Replace Image";

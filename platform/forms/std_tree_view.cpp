@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 // --- TTreeNode ----------------------------------------------------------------------------------
 
@@ -508,6 +509,31 @@ void TCustomTreeView::CreateWnd()
     if (FStateImages != nullptr)
         SetImageList(FStateImages->GetHandle(), TVSIL_STATE);
     InsertSaved();
+}
+
+void TCustomTreeView::DefineProperties(TFiler& filer)
+{
+    TWinControl::DefineProperties(filer);
+    filer.DefineBinaryProperty(
+        "Items.Data",
+        [this](TStream& stream) {
+            FLoadedNodes = ReadTreeNodeRecords(stream);
+            if (!ComponentState().Contains(csLoading)) {
+                FTreeNodes->Clear();
+                AddTreeNodeRecords(*FTreeNodes, std::exchange(FLoadedNodes, {}));
+            }
+        },
+        [this](TStream& stream) { WriteTreeNodeRecords(TreeNodeRecordsOf(*FTreeNodes), stream); },
+        FTreeNodes->GetFirstNode() != nullptr);
+}
+
+void TCustomTreeView::Loaded()
+{
+    TWinControl::Loaded();
+    if (FLoadedNodes.empty())
+        return;
+    FTreeNodes->Clear();
+    AddTreeNodeRecords(*FTreeNodes, std::exchange(FLoadedNodes, {}));
 }
 
 void TCustomTreeView::InsertSaved()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/tree_nodes_data.h"
 #include "platform/forms/win_control.h"
 #include "platform/rtl/enum_set.h"
 #include "platform/user/tree_view_control.h"
@@ -277,6 +278,10 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    // The nodes are the defined property "Items.Data" (tree_nodes_data.h); read while loading,
+    // they are added once the whole view is read.
+    void DefineProperties(TFiler& filer) override;
+    void Loaded() override;
     void CNNotify(TMessage& message);
     void WndProc(TMessage& message) override;
     void ImageListChange(TObject* sender);
@@ -288,6 +293,7 @@ private:
     void InsertSaved();
 
     std::unique_ptr<TTreeNodes> FTreeNodes;
+    std::vector<TreeNodeRecord> FLoadedNodes;  // read from a form description, added by Loaded
     TCustomImageList* FImages = nullptr;       // link; a component of the form
     TCustomImageList* FStateImages = nullptr;  // link
     std::unique_ptr<TChangeLink> FImageChangeLink, FStateChangeLink;

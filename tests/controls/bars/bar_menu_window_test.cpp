@@ -1,11 +1,13 @@
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bars_strings.h"
+#include "platform/gdi/alpha_blend.h"
 #include "tests/controls/bars/bar_menu_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace
 {
@@ -425,4 +427,57 @@ TEST_F(MenuWindowTest, AShownMenuCastsItsShadowAndTakesItAlong)
     EXPECT_EQ(bottomRightOfParts(), (TPoint{bounds.Right + 30 + s, bounds.Bottom + 20 + s}));
     Key(menu, VK_ESCAPE);
     EXPECT_EQ(Popup->GetBarControl(), nullptr);
+}
+
+namespace
+{
+// A screen where a compositor shows translucent windows.
+class CompositedMenuWindowTest : public MenuWindowTest
+{
+protected:
+    CompositedMenuWindowTest() { Composited = true; }
+};
+
+// Whether a pixel is black composed through the alpha over what lies beneath (each channel within
+// one of the exact value: the screen may round either way).
+bool IsMenuShadowOver(COLORREF pixel, COLORREF beneath, BYTE alpha)
+{
+    for (int shift : {0, 8, 16}) {
+        const int want = int(Div255(((beneath >> shift) & 0xFF) * (255u - alpha)));
+        if (std::abs(int((pixel >> shift) & 0xFF) - want) > 1)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// Where a compositor runs, a menu's shadow is four pixels of black whose alpha falls 60, 45, 30, 15
+// outward: the colour beneath shows through it, darkened.
+TEST_F(CompositedMenuWindowTest, AMenuShadowDarkensWhatLiesBeneath)
+{
+    ASSERT_TRUE(IsBarShadowLayered());
+    ASSERT_EQ(BarShadowThickness(), 4);
+    Form->SetColor(TColor(RGB(40, 160, 230)));
+    Form->Show();
+    test_driver::PumpUntilIdle();
+    Manager->SetStyle(bmsFlat);
+    NewPopup(4);
+    TdxBarSubMenuControl* menu = Open(200, 120);
+    ASSERT_NE(menu, nullptr);
+    RECT bounds;
+    ::GetWindowRect(menu->Handle(), &bounds);
+    const int midY = (bounds.Top + bounds.Bottom) / 2;
+    const COLORREF beneath = test_driver::ReadPixel({bounds.Right + 10, midY});
+    const BYTE alphas[] = {60, 45, 30, 15};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(IsMenuShadowOver(test_driver::ReadPixel({bounds.Right + i, midY}), beneath, alphas[i]))
+            << "column " << i;
+        // The bottom band fades the same way downward.
+        EXPECT_TRUE(IsMenuShadowOver(test_driver::ReadPixel({(bounds.Left + bounds.Right) / 2, bounds.Bottom + i}),
+                                     beneath, alphas[i]))
+            << "row " << i;
+    }
+    EXPECT_TRUE(test_driver::Screenshot("bars_menu_shadow_composited.png"));
+    Key(menu, VK_ESCAPE);
+    EXPECT_EQ(test_driver::ReadPixel({bounds.Right, midY}), beneath) << "the shadow goes with the menu";
 }

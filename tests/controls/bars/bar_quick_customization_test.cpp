@@ -227,25 +227,33 @@ TEST_F(QuickCustomizationTest, TheMenuRowsShowACheckAreaTickedForVisibleLinks)
     const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
     auto ticks = [&](TdxBarItemLink* entry) {
         TCustomdxBarControl* window = entry->GetBarControl();
-        const TRect area = TdxCustomQuickCustItemControl::CheckAreaOf(entry->GetItemRect());
+        auto* control = dynamic_cast<TdxCustomQuickCustItemControl*>(entry->GetControl());
+        const TRect area = control->GetCheckArea(entry->GetItemRect());
         int count = 0;
         for (int y = area.Top; y < area.Bottom; ++y)
             for (int x = area.Left; x < area.Right; ++x)
                 count += test_driver::ReadPixel(window->ClientToScreen({x, y})) == ink ? 1 : 0;
         return count;
     };
+    // The extra buttons' rows are twice as high as the check entries', their check areas as wide.
     struct Case {
         int Index;
         const char* Kind;
         bool Ticked;
+        int Rows;
     };
-    for (const Case c : {Case{0, "TdxBarQuickCustItemControl", true}, Case{1, "TdxBarQuickCustItemControl", false},
-                         Case{2, "TdxBarQuickCustExtButtonControl", false}}) {
+    const int entryHeight = menu->GetLink(0)->GetItemRect().Height();
+    ASSERT_GT(entryHeight, 0);
+    for (const Case c : {Case{0, "TdxBarQuickCustItemControl", true, 1}, Case{1, "TdxBarQuickCustItemControl", false, 1},
+                         Case{2, "TdxBarQuickCustExtButtonControl", false, 2}}) {
         SCOPED_TRACE(c.Index);
         TdxBarItemControl* control = menu->GetLink(c.Index)->GetControl();
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->ClassName(), AnsiString(c.Kind));
         EXPECT_EQ(ticks(menu->GetLink(c.Index)) > 0, c.Ticked);
+        EXPECT_EQ(menu->GetLink(c.Index)->GetItemRect().Height(), c.Rows * entryHeight);
+        auto* checkable = static_cast<TdxCustomQuickCustItemControl*>(control);
+        EXPECT_EQ(checkable->GetCheckArea(menu->GetLink(c.Index)->GetItemRect()).Width(), entryHeight);
     }
 }
 

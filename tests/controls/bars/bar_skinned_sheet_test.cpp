@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 // A popup menu whose windows draw through a given painter.
@@ -56,8 +58,27 @@ protected:
         window->SetParent(Form);
         window->SetBounds(8, top, 660, height);
         window->ShowWith(bar->GetItemLinks());
+        CentreAcrossRow(window);
         Bars.push_back(window);
         return window;
+    }
+    // A toolbar centres controls less thick than the row's thickest across it (a caption-only
+    // sub-item beside buttons); the stand-in window stacks them from its top.
+    static void CentreAcrossRow(TTestBarControl* window)
+    {
+        TdxBarItemLinks* links = window->GetItemLinks();
+        int thickest = 0;
+        for (int i = 0; i < links->GetShownLinkCount(); ++i)
+            thickest = std::max(thickest, links->GetShownLink(i)->GetItemRect().Height());
+        for (int i = 0; i < links->GetShownLinkCount(); ++i) {
+            TdxBarItemLink* link = links->GetShownLink(i);
+            TRect r = link->GetItemRect();
+            OffsetRect(r, 0, (thickest - r.Height()) / 2);
+            link->SetItemRect(r);
+            if (TdxBarItemControl* control = link->GetControl())
+                control->GetViewInfo()->SetBounds(r);
+        }
+        InvalidateRect(window->Handle(), nullptr, TRUE);
     }
     TdxBarButton* Glyphed(TdxBar* bar, const char* name, const char* caption)
     {
@@ -132,6 +153,7 @@ TEST_F(SkinnedSheetTest, ContactSheet)
     for (int i = 0; i < 2; ++i)
         ControlOf(large->GetItemLinks()->GetLink(i)->GetItem())->SetViewLevel(ivlLargeIconWithText);
     largeRow->Layout();
+    CentreAcrossRow(largeRow);
     // The mouse over "Hot".
     test_driver::MoveMouse(plainRow->ScreenCentreOf(ControlOf(plain->GetItemLinks()->GetLink(1)->GetItem())));
     for (TTestBarControl* row : Bars)
@@ -254,3 +276,50 @@ TEST_F(SkinnedSheetTest, ContactSheet)
     SaveScreenshot(Picture, "bars_skinned_sheet");
 }
 } // namespace
+
+namespace
+{
+// The first and last screen rows of a control's caption ink (pixels other than the one at the
+// control's top-left corner), left of its arrow part.
+std::pair<int, int> SkinnedCaptionInkRows(TCustomdxBarControl* window, TdxBarItemControl* control)
+{
+    const TRect r = control->GetItemRect();
+    const TPoint origin = window->ClientToScreen({r.Left, r.Top});
+    const COLORREF background = test_driver::ReadPixel({origin.X + 1, origin.Y + 1});
+    int first = -1, last = -1;
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 2; x < r.Width() - 12; ++x)
+            if (test_driver::ReadPixel({origin.X + x, origin.Y + y}) != background) {
+                first = first < 0 ? origin.Y + y : first;
+                last = origin.Y + y;
+                break;
+            }
+    return {first, last};
+}
+} // namespace
+
+// On a skinned toolbar a sub-item's caption stands level with a button's caption beside it: the
+// toolbar centres the shorter sub-item across its row.
+TEST_F(SkinnedSheetTest, ASubItemCaptionStandsLevelWithAButtonCaption)
+{
+    auto* button = NewItem<TdxBarButton>("LevelButton", "HH");
+    button->SetPaintStyle(psCaption);
+    auto* sub = NewItem<TdxBarSubItem>("LevelSub", "HH");
+    TdxBar* bar = NewBar("Level");
+    bar->GetItemLinks()->AddItem(button);
+    bar->GetItemLinks()->AddItem(sub);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    auto* window = dynamic_cast<TdxBarControl*>(bar->GetBarControl());
+    ASSERT_NE(window, nullptr);
+    window->SetOwnPainter(&Painter);
+    window->RepaintBar();
+    RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    test_driver::PumpUntilIdle();
+    const auto buttonInk = SkinnedCaptionInkRows(window, button->GetLink(0)->GetControl());
+    const auto subInk = SkinnedCaptionInkRows(window, sub->GetLink(0)->GetControl());
+    ASSERT_GE(buttonInk.first, 0) << "the button's caption shows";
+    EXPECT_EQ(subInk, buttonInk);
+    window->SetOwnPainter(nullptr);
+}

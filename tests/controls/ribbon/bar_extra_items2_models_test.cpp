@@ -2,7 +2,9 @@
 // image combo streaming, registration and artwork.
 #include "controls/bars/bar_item_registry.h"
 #include "controls/ribbon/bar_date_combo.h"
+#include "controls/ribbon/bar_db_items_unit.h"
 #include "controls/ribbon/bar_extra_items_unit.h"
+#include "controls/ribbon/bar_lookup_combo.h"
 #include "controls/ribbon/bar_tree_view_combo.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
@@ -22,6 +24,21 @@
 
 namespace
 {
+// The data-aware kind starts and stops with the extra items: nothing is started by hand.
+TEST_F(ExtraItems2, TheLookupComboIsRegisteredWithTheExtraItems)
+{
+    TdxBarItemList* list = GetBarItemList();
+    for (const auto& [item, control] : BarDBItemRegistrations())
+        EXPECT_EQ(list->ControlClassOf(item), control) << item->Name;
+    // A second start and its stop are counted: the registration stays until the last stop.
+    InitializeExtraBarItemsUnit();
+    FinalizeExtraBarItemsUnit();
+    EXPECT_NE(list->ControlClassOf(ClassOf<TdxBarLookupCombo>()), nullptr);
+    FinalizeExtraBarItemsUnit();
+    EXPECT_EQ(list->ControlClassOf(ClassOf<TdxBarLookupCombo>()), nullptr);
+    InitializeExtraBarItemsUnit();
+}
+
 TEST_F(ExtraItems2, RegistrationsFollowTheTableOrder)
 {
     const auto table = ExtraBarItemRegistrations();

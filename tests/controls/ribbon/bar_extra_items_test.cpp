@@ -4,6 +4,7 @@
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
+#include "controls/foundation/style_repository.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
@@ -96,6 +97,72 @@ TEST_F(ExtraItems, FixedStaticRepaintsWithoutRelayout)
         test_driver::PumpUntilIdle();
         EXPECT_FALSE(alive.Alive());
     }
+}
+
+// A static fills what its frame encloses with its style's colour in every frame and look; its
+// indent strips keep the bar's background, and a command of the same style keeps its face. A new
+// colour repaints at once.
+TEST_F(ExtraItems, AStaticFillsItsInsideWithItsStyleColour)
+{
+    if (GetClass("TcxStyle") == nullptr)
+        RegisterStyleClasses();
+    const TColor sand = TColor(RGB(250, 214, 120)), sky = TColor(RGB(150, 210, 250));
+    auto* style = new TcxStyle(Form);
+    style->SetColor(sand);
+    std::vector<TdxBarStatic*> statics;
+    int n = 0;
+    for (auto [frame, caption] : {std::pair{sbsNone, "Без рамки"_cp}, std::pair{sbsLowered, "Вдавленная"_cp},
+                                  std::pair{sbsRaised, "Выпуклая"_cp}, std::pair{sbsEtched, "Гравировка"_cp},
+                                  std::pair{sbsBump, "Выступ"_cp}}) {
+        const std::string name = "stStyled" + std::to_string(++n);
+        TdxBarStatic* label = NewStatic(name.c_str(), caption.c_str());
+        label->SetBorderStyle(frame);
+        label->SetLeftIndent(5);
+        label->SetRightIndent(5);
+        label->SetStyle(style);
+        statics.push_back(label);
+    }
+    auto* button = NewItem<TdxBarButton>("bbStyled", "Найти"_cp.c_str());
+    button->SetPaintStyle(psCaption);
+    button->SetStyle(style);
+    TdxBar* bar = NewBar("Статусы"_cp.c_str());
+    for (TdxBarStatic* label : statics)
+        bar->GetItemLinks()->AddItem(label);
+    bar->GetItemLinks()->AddItem(button);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    const auto inside = [](TdxBarItem* item) {
+        TdxBarItemControl* control = item->GetLink(0)->GetControl();
+        TRect r = control->GetItemRect();
+        const int frame = StaticBorderWidth(static_cast<TdxBarStatic*>(item)->GetBorderStyle());
+        InflateRect(r, -(5 + frame), -frame);
+        return r;
+    };
+    for (TdxBarManagerStyle look : {bmsEnhanced, bmsFlat, bmsOffice11, bmsStandard}) {
+        SCOPED_TRACE(int(look));
+        Manager->SetStyle(look);
+        test_driver::PumpUntilIdle();
+        for (TdxBarStatic* label : statics) {
+            SCOPED_TRACE(label->Name());
+            TdxBarItemControl* control = label->GetLink(0)->GetControl();
+            ASSERT_NE(control, nullptr);
+            const TRect fill = inside(label);
+            // The caption covers part of the inside; the rest is the style's colour.
+            EXPECT_GT(CountPixels(control->GetBarControl(), fill, sand), fill.Width() * fill.Height() / 2);
+            const TRect r = control->GetItemRect();
+            EXPECT_EQ(CountPixels(control->GetBarControl(), {r.Left, r.Top, r.Left + 5, r.Bottom}, sand), 0)
+                << "the indent strip shows the bar";
+        }
+        TdxBarItemControl* face = button->GetLink(0)->GetControl();
+        EXPECT_EQ(CountPixels(face->GetBarControl(), face->GetItemRect(), sand), 0);
+        if (look == bmsOffice11)
+            EXPECT_TRUE(test_driver::Screenshot("extra_bar_items_static_styles.png"));
+    }
+    style->SetColor(sky);
+    test_driver::PumpUntilIdle();
+    TdxBarItemControl* first = statics[0]->GetLink(0)->GetControl();
+    EXPECT_EQ(CountPixels(first->GetBarControl(), first->GetItemRect(), sand), 0);
+    EXPECT_GT(CountPixels(first->GetBarControl(), inside(statics[0]), sky), 0);
 }
 
 // Without AllowClick a static is neither clicked nor selected outside customizing; with it the

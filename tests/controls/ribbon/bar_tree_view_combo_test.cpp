@@ -7,6 +7,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
+#include "platform/user/window_styles.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,51 @@ TEST_F(TreeViewCombo, TheDialogChoosesAndItsSizeCarriesToTheNextDropDown)
     EXPECT_EQ(combo->GetText(), "Тверская"_cp);
     EXPECT_EQ(dropDown->GetClientWidth(), 150);
     EXPECT_EQ(dropDown->GetClientHeight(), 120);
+}
+
+// A label wider than the trees brings no scroll bar across in the drop-down or in the dialog: the
+// client size each shows is the one the other carries, to the pixel, both ways.
+TEST_F(TreeViewCombo, LongLabelsBringNoScrollBarAcrossSoTheSizeCarriesBothWays)
+{
+    TdxBarTreeViewCombo* combo = NewCombo();
+    combo->GetItems()->AddChild(Kazan, "Улица Большая Красная, дом сорок семь, второй подъезд"_cp);
+    combo->SetFullExpand(true);
+    TdxBarTreeViewComboControl* control = Shown(combo);
+    ASSERT_NE(control, nullptr);
+    const auto scrollsAcross = [](TdxBarTreeView* tree) { return (GetWindowLong(tree->Handle(), GWL_STYLE) & WS_HSCROLL) != 0; };
+    const auto clientOf = [](TdxBarTreeView* tree) { return TSize{tree->GetClientWidth(), tree->GetClientHeight()}; };
+
+    DropDown(control);
+    TdxBarTreeView* dropDown = combo->GetTreeView();
+    EXPECT_FALSE(scrollsAcross(dropDown)) << "the drop-down";
+    const TSize dropped = clientOf(dropDown);
+    test_driver::PressKey(VK_ESCAPE);
+    ASSERT_FALSE(control->GetDroppedDown());
+
+    bool dialogScrolls = true;
+    TSize shown{}, resized{};
+    test_driver::QueueIdleAction([&] {
+        TdxBarTreeView* tree = combo->DialogTreeView;
+        dialogScrolls = scrollsAcross(tree);
+        shown = clientOf(tree);
+        SetControlClientSize(combo->DialogForm, combo->DialogForm->GetClientWidth() - 30,
+                             combo->DialogForm->GetClientHeight() + 24);
+        resized = clientOf(tree);
+        test_driver::Click(combo->DialogCancelButton->Handle());
+    });
+    combo->Click();
+    test_driver::ClearIdleActions();
+    EXPECT_FALSE(dialogScrolls) << "the dialog";
+    EXPECT_EQ(shown.cx, dropped.cx);
+    EXPECT_EQ(shown.cy, dropped.cy);
+    EXPECT_EQ(resized.cx, dropped.cx - 30);
+    EXPECT_EQ(resized.cy, dropped.cy + 24);
+
+    DropDown(control);
+    EXPECT_FALSE(scrollsAcross(dropDown));
+    EXPECT_EQ(clientOf(dropDown).cx, resized.cx);
+    EXPECT_EQ(clientOf(dropDown).cy, resized.cy);
+    test_driver::PressKey(VK_ESCAPE);
 }
 
 TEST(TreeViewComboDialog, LayoutFollowsTheZeroAndTheTree)

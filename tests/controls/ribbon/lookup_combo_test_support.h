@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         ExtraItems2::SetUp();
-        InitializeBarDBItemsUnit();
         Towns = std::make_unique<TMemDataSet>();
         Towns->AddField("Id", ftInteger);
         Towns->AddField("Name", ftString, 16);
@@ -41,7 +40,6 @@ protected:
         Form = nullptr;
         Source.reset();
         Towns.reset();
-        FinalizeBarDBItemsUnit();
         ExtraItems2::TearDown();
     }
     TdxBarLookupCombo* NewLookup(const char* name, const char* listField = "Name")

@@ -50,7 +50,6 @@ protected:
         InitializeStatusBarUnit();
         InitializeRibbonStatusBarUnit();
         InitializeExtraBarItemsUnit();
-        InitializeBarDBItemsUnit();
         InitializeBarEditItemUnit();
         RegisterPageControlClasses();
         RegisterPropertiesStoreClasses();
@@ -67,7 +66,6 @@ protected:
         UnregisterPropertiesStoreClasses();
         UnregisterPageControlClasses();
         FinalizeBarEditItemUnit();
-        FinalizeBarDBItemsUnit();
         FinalizeExtraBarItemsUnit();
         FinalizeRibbonStatusBarUnit();
         FinalizeStatusBarUnit();

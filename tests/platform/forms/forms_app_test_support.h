@@ -28,6 +28,7 @@ protected:
         HeadlessConfig config;
         config.ScreenWidth = ScreenWidth;
         config.ScreenHeight = ScreenHeight;
+        config.Composited = Composited;
         ASSERT_TRUE(InitializeWindowSystem(CreateHeadlessBackend(config)));
         InitializeGraphics();
         InitializeControls();
@@ -57,6 +58,8 @@ protected:
     // form never grows past the screen, so a narrower one would shrink what is tested.
     int ScreenWidth = 800;
     int ScreenHeight = 600;
+    // Whether a compositor shows translucent windows on the headless screen.
+    bool Composited = false;
 };
 
 // What a form and its controls received, in order.

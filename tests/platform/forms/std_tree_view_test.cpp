@@ -1,11 +1,15 @@
 #include "tests/platform/forms/std_controls_test_support.h"
 
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/image_list.h"
 #include "platform/forms/std_tree_view.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/collation.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
 #include "platform/user/scroll_bars.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
@@ -453,3 +457,118 @@ TEST_F(StdTreeView, DrawsCheckBoxesAndAnOpenLabelEdit)
     EXPECT_EQ(Pear->GetText(), "груша"_cp);
 }
 }  // namespace
+
+namespace
+{
+// A panel on the test root holding one tree view, as a form description holds it.
+TPanel* TreeHolder(TPanel* root, const char* name)
+{
+    auto* holder = new TPanel(nullptr);
+    holder->SetName(name);
+    holder->SetParent(root);
+    holder->SetBounds(0, 0, 220, 170);
+    return holder;
+}
+
+std::vector<TreeNodeRecord> TreeHolderRecords(TPanel* holder)
+{
+    auto* tree = dynamic_cast<TTreeView*>(holder->FindComponent("Tree"));
+    EXPECT_NE(tree, nullptr);
+    return tree != nullptr ? TreeNodeRecordsOf(*tree->GetItems()) : std::vector<TreeNodeRecord>{};
+}
+
+// The bytes of a stored node: level, three image indexes, then the text with its length.
+std::string TreeNodeBytes(std::int32_t level, std::int32_t textLength, const std::string& text)
+{
+    TMemoryStream stream;
+    for (std::int32_t field : {level, std::int32_t(1), std::int32_t(-1), std::int32_t(-1), textLength})
+        stream.WriteI32LE(field);
+    stream.WriteBuffer(text.data(), Longint(text.size()));
+    return std::string(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
+}
+
+std::string TreeCountBytes(std::int32_t count)
+{
+    const auto u = std::uint32_t(count);
+    return std::string{char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char(u >> 24)};
+}
+} // namespace
+
+// The nodes go into a form description and come back with their shape, texts and images; the
+// view's own settings travel beside them.
+TEST_F(StdTreeView, NodesTravelThroughAFormDescription)
+{
+    TPanel* holder = TreeHolder(FRoot, "Holder");
+    auto* tree = new TTreeView(holder);
+    tree->SetName("Tree");
+    tree->SetParent(holder);
+    tree->SetShowLines(false);
+    TTreeNodes* n = tree->GetItems();
+    TTreeNode* city = n->Add(nullptr, "Москва"_cp);
+    TTreeNode* street = n->AddChild(city, "Тверская"_cp);
+    n->AddChild(street, "дом 7"_cp)->SetImageIndex(3);
+    street->SetSelectedIndex(2);
+    n->AddChild(city, "");
+    n->Add(city, "Казань"_cp)->SetStateIndex(1);
+    const std::vector<TreeNodeRecord> written = TreeNodeRecordsOf(*n);
+    ASSERT_EQ(written.size(), 5u);
+
+    const AnsiString text = WriteComponentText(holder);
+    EXPECT_NE(text.find("Items.Data = {"), AnsiString::npos) << text;
+    TPanel* again = TreeHolder(FRoot, "Again");
+    ReadComponentText(again, text);
+    EXPECT_EQ(TreeHolderRecords(again), written);
+    auto* read = dynamic_cast<TTreeView*>(again->FindComponent("Tree"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->GetShowLines());
+    EXPECT_EQ(Order(read->GetItems()), std::string("Москва .Тверская ..дом 7 . Казань "_cp));
+
+    // An empty tree writes no nodes and reads back empty.
+    n->Clear();
+    const AnsiString empty = WriteComponentText(holder);
+    EXPECT_EQ(empty.find("Items.Data"), AnsiString::npos) << empty;
+    delete again;
+    delete holder;
+}
+
+// Stored nodes that do not hold together are refused whole with one message, bounded by the bytes
+// there are.
+TEST(TreeNodesData, BrokenBytesAreRefused)
+{
+    const std::string one = TreeNodeBytes(0, 3, "abc");
+    struct Case
+    {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"no count", ""},
+        {"a count the bytes cannot hold", TreeCountBytes(0x7FFFFFFF) + one},
+        {"a negative count", TreeCountBytes(-1)},
+        {"a record cut short", TreeCountBytes(1) + one.substr(0, one.size() - 1)},
+        {"a text longer than the bytes", TreeCountBytes(1) + TreeNodeBytes(0, 1000, "abc")},
+        {"a negative text length", TreeCountBytes(1) + TreeNodeBytes(0, -5, "")},
+        {"a first node below the top", TreeCountBytes(1) + TreeNodeBytes(1, 3, "abc")},
+        {"a level skipped", TreeCountBytes(2) + one + TreeNodeBytes(2, 3, "abc")},
+        {"bytes after the last node", TreeCountBytes(1) + one + "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMemoryStream stream;
+        stream.WriteBuffer(c.Bytes.data(), Longint(c.Bytes.size()));
+        stream.SetPosition(0);
+        try {
+            ReadTreeNodeRecords(stream);
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "Tree view nodes data is not valid");
+        }
+    }
+    // A branch deeper than the bound.
+    std::string deep = TreeCountBytes(kMaxTreeNodeLevel + 2);
+    for (std::int32_t level = 0; level <= kMaxTreeNodeLevel + 1; ++level)
+        deep += TreeNodeBytes(level, 1, "n");
+    TMemoryStream stream;
+    stream.WriteBuffer(deep.data(), Longint(deep.size()));
+    stream.SetPosition(0);
+    EXPECT_THROW(ReadTreeNodeRecords(stream), EReadError);
+}
