@@ -6,7 +6,9 @@
 #include "map/map_surface.h"
 #include "platform/forms/screen.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 // The style every found point and its layer share: sign 164 of the sign font, black, 18 pixels.
@@ -151,37 +153,66 @@ private:
     bool FTextMade = false;
 };
 
-// How many rows ahead the walk over the shown organisations asks for their records: each lies
-// anywhere in the list, and fetching several at once hides most of the wait for memory.
-constexpr Integer kRecordPrefetchDistance = 16;
+// How many records ahead the walk over the shown organisations asks for theirs: fetching several at
+// once hides most of the wait for memory.
+constexpr std::size_t kRecordPrefetchDistance = 16;
 
-const Byte* ShownRecord(const TOrgList& orgs, Integer row)
+// Where a shown organisation's record lies and its row in the list.
+struct ShownRecordRef
 {
-    const Integer index = orgs.GetRecordIndex(row);
-    return Cardinal(index) < orgs.GetCount() ? orgs.RecordPtr(Cardinal(index)) : nullptr;
+    Cardinal Index;
+    Integer Row;
+};
+
+// The shown rows' records in storage order: read that way, neighbouring records share pages.
+std::vector<ShownRecordRef> ShownRecordsInStorageOrder(const TOrgList& orgs)
+{
+    std::vector<ShownRecordRef> refs;
+    const Integer count = orgs.GetOrgCount();
+    refs.reserve(std::size_t(count));
+    for (Integer row = 0; row < count; ++row) {
+        const Integer index = orgs.GetRecordIndex(row);
+        if (Cardinal(index) < orgs.GetCount())
+            refs.push_back({Cardinal(index), row});
+    }
+    std::sort(refs.begin(), refs.end(),
+              [](const ShownRecordRef& a, const ShownRecordRef& b) { return a.Index < b.Index; });
+    return refs;
 }
 
+// A shown organisation's code and position as its record holds them.
+struct ShownPlace
+{
+    Cardinal Index = 0;
+    Integer Code = 0;
+    TFloatPoint At{};
+    bool Placed = false;
+};
+
 // Adds a point for every shown organisation with a map position, in list order, reading only the
-// code and position of each record (two cache lines of its 666 bytes).
+// code and position of each record (two cache lines of its 666 bytes), in storage order.
 void AddShownOrganisations(ThsMapLayer& layer, const TOrgList& orgs)
 {
-    const Integer count = orgs.GetOrgCount();
-    for (Integer row = 0; row < count; ++row) {
-        if (row + kRecordPrefetchDistance < count)
-            if (const Byte* ahead = ShownRecord(orgs, row + kRecordPrefetchDistance)) {
-                __builtin_prefetch(ahead + org_field::Code);
-                __builtin_prefetch(ahead + org_field::MapX);
-            }
-        const Byte* record = ShownRecord(orgs, row);
-        if (record == nullptr)
+    const std::vector<ShownRecordRef> refs = ShownRecordsInStorageOrder(orgs);
+    std::vector<ShownPlace> places(std::size_t(orgs.GetOrgCount()));
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        if (i + kRecordPrefetchDistance < refs.size()) {
+            const Byte* ahead = orgs.RecordPtr(refs[i + kRecordPrefetchDistance].Index);
+            __builtin_prefetch(ahead + org_field::Code);
+            __builtin_prefetch(ahead + org_field::MapX);
+        }
+        const Byte* record = orgs.RecordPtr(refs[i].Index);
+        ShownPlace& place = places[std::size_t(refs[i].Row)];
+        place.Index = refs[i].Index;
+        place.Code = GetRecordI32(record, org_field::Code);
+        place.At = MakeFloatPoint(GetRecordSingle(record, org_field::MapX), GetRecordSingle(record, org_field::MapY));
+        place.Placed = MapXIsAPosition(place.At.X);
+    }
+    for (const ShownPlace& place : places) {
+        if (!place.Placed)
             continue;
-        const TFloatPoint at =
-            MakeFloatPoint(GetRecordSingle(record, org_field::MapX), GetRecordSingle(record, org_field::MapY));
-        if (!MapXIsAPosition(at.X))
-            continue;
-        auto point = std::make_unique<FoundOrgPoint>(NextMapObjectId++, Cardinal(orgs.GetRecordIndex(row)),
-                                                     GetRecordI32(record, org_field::Code));
-        SetFoundPointLook(*point, at);
+        auto point = std::make_unique<FoundOrgPoint>(NextMapObjectId++, place.Index, place.Code);
+        SetFoundPointLook(*point, place.At);
         AddPoint(layer, std::move(point));
     }
 }
