@@ -30,7 +30,7 @@ bool HoverTextOf(ThsGenericMapObject* object, AnsiString& text)
     switch (object->GetKind()) {
     case kKindPoint:
     case kKindNamedPoint:
-        text = static_cast<TFloatPointMapObject*>(object)->GetText();
+        text = PointHintText(*static_cast<TFloatPointMapObject*>(object));
         return true;
     case kKindText:
         text = static_cast<ThsTextMapObject*>(object)->GetText();

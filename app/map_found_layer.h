@@ -9,6 +9,7 @@
 class ThsMap;
 class ThsMapLayer;
 class ThsMapSurface;
+class TFloatPointMapObject;
 struct TOrgRecord;
 
 // The found-organisations layer (FoundLayerId) of the loaded map: one named point per organisation.
@@ -34,6 +35,10 @@ void RemoveFoundLayer(ThsMap* map);
 // The text a found organisation's point carries, which the map's hover hint shows: its name, ", "
 // and its address line. The record is the one of that row of the organisation list.
 AnsiString FoundPointText(const TOrgRecord& record, Integer row);
+
+// The text a point's hover hint shows. A point of a shown list makes its organisation's "name,
+// address" when first asked, and has none once the list no longer holds that organisation.
+const AnsiString& PointHintText(TFloatPointMapObject& point);
 
 // What the window says when an organisation it was asked to show has no place on the map.
 inline constexpr std::string_view SOrgHasNoMapPosition =

@@ -62,6 +62,16 @@ TSize TextSize(HDC dc, const AnsiString& text)
     return size;
 }
 
+// A point's text (or sign) in the selected font, transparent, centred on p by its extent.
+void TextOutCentred(HDC dc, const TPoint& p, const AnsiString& text, const TSize& extent, TColor color)
+{
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, ColorToRGB(color));
+    TextOut(dc, p.X - (extent.cx / 2 + 1), p.Y - (extent.cy / 2 + 1), text.data(), int(text.size()));
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+}
+
 } // namespace
 
 // ---- history -------------------------------------------------------------------------------------
@@ -111,6 +121,8 @@ ThsMapSurface::~ThsMapSurface()
 {
     if (FMap != nullptr)
         FMap->UnegisterSurface(this);
+    if (FSignFont.Font != nullptr)
+        DeleteObject(FSignFont.Font);
 }
 
 void ThsMapSurface::DefaultView()
@@ -519,6 +531,25 @@ Integer ThsMapSurface::GetControlFontSize() const
 
 // ---- primitives ----------------------------------------------------------------------------------
 
+HFONT ThsMapSurface::SignFontFor(const ThsFontData& font, Integer height)
+{
+    if (FSignFont.Font != nullptr && FSignFont.Height == height && FontDataEquals(FSignFont.Data, font))
+        return FSignFont.Font;
+    if (FSignFont.Font != nullptr)
+        DeleteObject(FSignFont.Font);
+    FSignFont = SignFont{CreateMapFont(font, height), font, height};
+    return FSignFont.Font;
+}
+
+TSize ThsMapSurface::SignExtent(HDC dc, Integer sign, const AnsiString& shown)
+{
+    if (FSignFont.Sign != sign) {
+        FSignFont.Extent = TextSize(dc, shown);
+        FSignFont.Sign = sign;
+    }
+    return FSignFont.Extent;
+}
+
 void ThsMapSurface::DrawPointSign(const TFloatPoint& point, Integer sign, const AnsiString& text,
                                   const ThsFontData& font, TColor color, Integer size)
 {
@@ -527,15 +558,16 @@ void ThsMapSurface::DrawPointSign(const TFloatPoint& point, Integer sign, const 
     if (sign < 0) {
         canvas->Rectangle(p.X - 1, p.Y - 1, p.X + 1, p.Y + 1);
     } else {
-        const AnsiString shown = text.empty() ? AnsiString(1, char(Byte(sign))) : text;
         HDC dc = canvas->GetHandle();
-        SelectedMapFont selected(dc, CreateMapFont(font, size));
-        const int oldMode = SetBkMode(dc, TRANSPARENT);
-        const COLORREF oldColor = SetTextColor(dc, ColorToRGB(color));
-        const TSize extent = TextSize(dc, shown);
-        TextOut(dc, p.X - (extent.cx / 2 + 1), p.Y - (extent.cy / 2 + 1), shown.data(), int(shown.size()));
-        SetTextColor(dc, oldColor);
-        SetBkMode(dc, oldMode);
+        if (text.empty()) {
+            const AnsiString shown(1, char(Byte(sign)));
+            const HGDIOBJ oldFont = SelectObject(dc, SignFontFor(font, size));
+            TextOutCentred(dc, p, shown, SignExtent(dc, sign, shown), color);
+            SelectObject(dc, oldFont);
+        } else {
+            SelectedMapFont selected(dc, CreateMapFont(font, size));
+            TextOutCentred(dc, p, text, TextSize(dc, text), color);
+        }
     }
     UpdateView(false);
 }

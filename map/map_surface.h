@@ -221,8 +221,23 @@ private:
     int PixelY(Single y) const;
     void ToPixels(const TFloatPoints& points); // into FPixels
 
+    // The font of the point signs drawn last, and the extent of the last sign, kept for the next
+    // point: a layer of many points draws one sign in one font, and making, measuring and freeing a
+    // font for each point cost about as much as drawing its glyph. Freed with the view.
+    struct SignFont
+    {
+        HFONT Font = nullptr;
+        ThsFontData Data;
+        Integer Height = 0;
+        Integer Sign = -1; // the sign Extent was measured for
+        TSize Extent{};
+    };
+    HFONT SignFontFor(const ThsFontData& font, Integer height);
+    TSize SignExtent(HDC dc, Integer sign, const AnsiString& shown);
+
     ThsSurfaceParams FView;
     ThsSurfaceParamsHistory FHistory;
+    SignFont FSignFont;
     ThsPenData FPen = kDefaultPen;
     ThsBrushData FBrush = kDefaultBrush;
     ThsFontData FFont;

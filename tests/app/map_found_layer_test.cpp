@@ -1,9 +1,14 @@
 #include "app/map_found_layer.h"
 
+#include "app/map_drag.h"
 #include "directory/org_list.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/streams.h"
 #include "tests/app/map_view_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -106,6 +111,47 @@ TEST_F(FoundLayerTest, ShowingAllPlacesEveryOrganisationWithAPositionAndKeepsThe
     OrgList()->SetSubset({OrgList()->GetRecordIndex(row)});
     EXPECT_EQ(ShowAllFoundOrgs(RegionMap(), View, "Пусто"_cp), 0);
     EXPECT_EQ(RegionMap()->GetLayerById(FoundLayerId), nullptr);
+}
+
+// A shown list's points make their hint texts when hovered, from the organisation each was made
+// for: the list shown later, or its order, does not change them, and a saved layer holds them.
+TEST_F(FoundLayerTest, ShownListPointsHintTheirOwnOrganisation)
+{
+    std::vector<AnsiString> expected;
+    TOrgRecord org;
+    for (Integer row = 0; row < OrgList()->GetOrgCount(); ++row) {
+        OrgList()->GetOrg(row, org);
+        if (HasMapPosition(org))
+            expected.push_back(FoundPointText(org, row));
+    }
+    ASSERT_EQ(ShowAllFoundOrgs(RegionMap(), View, "Все"_cp), Integer(expected.size()));
+    TOrgRecord unplaced;
+    const Integer row = RowWithPosition(false, unplaced);
+    ASSERT_GE(row, 0);
+    OrgList()->SetSubset({OrgList()->GetRecordIndex(row)});
+
+    ThsMapObjectList* points = FoundLayer()->GetObjects();
+    bool hovered = false;
+    for (Integer i = 0; i < points->GetCount(); ++i) {
+        auto* point = static_cast<ThsNamedPointMapObject*>(points->GetItem(i));
+        const AnsiString& text = expected[std::size_t(i)];
+        const TPoint pixel = View->MapPointToWindowPoint(point->GetPoint());
+        if (!hovered && PtInRect(View->GetClientRect(), pixel)) {
+            hovered = true;
+            EXPECT_NE(MapHoverText(View, MapPointAt(pixel)).find(text), AnsiString::npos) << Cp1251ToUtf8(text);
+        }
+        ASSERT_EQ(PointHintText(*point), text) << "point " << i;
+    }
+    EXPECT_TRUE(hovered) << "a point lies in the view";
+
+    // Written as the layer manager saves a layer, a point carries its text.
+    auto* last = static_cast<ThsNamedPointMapObject*>(points->GetItem(points->GetCount() - 1));
+    TMemoryStream stream;
+    last->WriteToStream(&stream);
+    stream.Seek(0, soBeginning);
+    ThsNamedPointMapObject read(0);
+    read.ReadFromStream(&stream);
+    EXPECT_EQ(read.GetText(), expected.back());
 }
 
 // Replacing the found layer draws the view once: removing the old layer and adding the new one
