@@ -26,18 +26,9 @@ AnsiString FavoritesSectionLine(const TOrgHistoryItem& section)
 }
 } // namespace
 
-// The editors publish neither their anchors nor their events, so what the descriptions cannot
-// say about them is said once the descriptions are read.
+// The memo editors' anchors and change event are said once the name dialog's description is read.
 
 // --- Section choice -------------------------------------------------------------------------------
-
-void TfmGetFavoritesGroupDlg::Loaded()
-{
-    TForm::Loaded();
-    TcxListBox* list = FormPart<TcxListBox>(this, "lbFavoritesGroup");
-    list->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
-    list->OnClick = TNotifyEvent(this, &TfmGetFavoritesGroupDlg::lbFavoritesGroupClick);
-}
 
 void TfmGetFavoritesGroupDlg::FillSections(bool addMode, const TIndexArray& filter)
 {

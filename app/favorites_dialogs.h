@@ -30,9 +30,6 @@ public:
 
     // The sections offered; empty means all.
     TIndexArray SectionFilter;
-
-protected:
-    void Loaded() override;
 };
 
 // Takes a section's name and comment. OK is enabled exactly while the name is not empty.

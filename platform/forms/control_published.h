@@ -38,7 +38,7 @@ TPropInfo& PublishThrough(TClassTables& t, std::string_view name, V (*get)(T&), 
 {
     using Getter = V (T::*)() const;
     using Setter = void (T::*)(V);
-    TPropInfo& info = t.Property(name, Getter{nullptr}, Setter{nullptr}, enumInfo);
+    TPropInfo& info = t.Property(name, static_cast<Getter>(nullptr), static_cast<Setter>(nullptr), enumInfo);
     info.Get = [get](TObject* instance) {
         return class_tables_detail::ToValue<V>(get(*static_cast<T*>(instance)));
     };
