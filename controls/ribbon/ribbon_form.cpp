@@ -176,6 +176,7 @@ void TdxCustomRibbonForm::Invalidate()
     if (HandleAllocated() && !IsIconic(GetHandle()))
         UpdateGlassFrame(IsZoomed(GetHandle()));
     TForm::Invalidate();
+    InvalidateMDIClient();
 }
 
 void TdxCustomRibbonForm::UpdateGlassFrame(bool zoomed)
@@ -189,9 +190,12 @@ void TdxCustomRibbonForm::UpdateGlassFrame(bool zoomed)
 void TdxCustomRibbonForm::CreateWnd()
 {
     FGlassTop = -1;
+    FMDIClientProcWindow = nullptr;  // went with the window before
     TForm::CreateWnd();
     if (!UseRibbonCaption())
         return;
+    if (GetFormStyle() == fsMDIForm && !ComponentState().Contains(csDesigning))
+        SubclassMDIClient();
     GetSystemMenu(GetHandle(), TRUE);
     Helper()->SetBorderIcons(GetBorderIconsSet());
     // The window is made with the standard frame; the thin ribbon frame applies from here on.
@@ -479,6 +483,7 @@ void TdxCustomRibbonForm::WMGetTextLength(TMessage& message)
 
 void TdxCustomRibbonForm::CMColorChanged(TMessage& message)
 {
+    InvalidateMDIClient();
     TWinControl::CMColorChanged(message);
 }
 

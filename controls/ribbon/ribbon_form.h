@@ -39,6 +39,10 @@ public:
     virtual TBorderIcons GetBorderIconsSet();
     // A caption click for the helper: down or up, button mbLeft or mbRight. True when taken.
     virtual bool ProcessCaptionMouse(bool down, TMouseButton button);
+    // A frame form's MDI client while the ribbon draws the caption: no frame of its own, the form's
+    // background and paint beneath the documents, clicks through to the form, a maximised document
+    // kept exactly over it (ribbon_form_mdi.cpp). Otherwise the client's own procedure.
+    LRESULT ClientWndProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam);
 
 protected:
     void WndProc(TMessage& message) override;
@@ -78,6 +82,8 @@ private:
     void FreeCornerRegions();
     void PaintNonClient(bool drawCaption, HRGN region);
     void UpdateGlassFrame(bool zoomed);
+    void SubclassMDIClient();
+    void InvalidateMDIClient();
 
     AnsiString FCaptionText;
     std::array<HRGN, 4> FCornerRegions{};
@@ -89,6 +95,8 @@ private:
     bool FInSizeMove = false;
     bool FHelperBound = false;
     TdxRibbonFormCaptionHelper* FCaptionHelper = nullptr;
+    HWND FMDIClientProcWindow = nullptr;  // an extra client, made to learn the client class's procedure
+    WNDPROC FMDIClientDefProc = nullptr;  // that procedure, beneath ClientWndProc
 };
 
 // The published ribbon form the application's windows derive from.

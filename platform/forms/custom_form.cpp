@@ -21,6 +21,7 @@
 const TEnumInfo FormStyleInfo{{"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}};
 const TEnumInfo PositionInfo{{"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                               "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
+const TEnumInfo TileModeInfo{{"tbHorizontal", "tbVertical"}};
 const TEnumInfo WindowStateInfo{{"wsNormal", "wsMinimized", "wsMaximized"}};
 const TEnumInfo BorderIconInfo{{"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
 
@@ -290,9 +291,11 @@ void TCustomForm::CreateWnd()
         CLIENTCREATESTRUCT create;
         create.idFirstChild = kFormMDIFirstChildCommand;
         const TRect area = GetClientRect();
+        // The client shows scroll bars while documents reach beyond it.
         FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, kMdiClientClassName, "",
-                                       WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, area.Left, area.Top,
-                                       area.Width(), area.Height(), FHandle, nullptr, nullptr, &create);
+                                       WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL,
+                                       area.Left, area.Top, area.Width(), area.Height(), FHandle, nullptr, nullptr,
+                                       &create);
         Realign();
     }
 }
@@ -430,6 +433,8 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
             FMenu = nullptr;
         if (component == FActiveControl)
             FActiveControl = nullptr;
+        if (component == FWindowMenu)
+            FWindowMenu = nullptr;
     }
 }
 
@@ -921,7 +926,9 @@ void ClassDescription<TForm>::Describe(TClassTables& t)
     t.Property("Position", &TCustomForm::GetPosition, &TCustomForm::SetPosition, PositionInfo).Default(poDesigned);
     t.Property("Scaled", &TCustomForm::GetScaled, &TCustomForm::SetScaled).Default(true);
     t.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Default(false);
+    t.Property("TileMode", &TCustomForm::GetTileMode, &TCustomForm::SetTileMode, TileModeInfo).Default(tbHorizontal);
     t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(false);
+    t.Property("WindowMenu", &TCustomForm::GetWindowMenu, &TCustomForm::SetWindowMenu);
     t.Property("WindowState", &TCustomForm::GetWindowState, &TCustomForm::SetWindowState, WindowStateInfo)
         .Default(wsNormal);
     t.Field("OnActivate", &TCustomForm::OnActivate);

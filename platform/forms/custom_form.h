@@ -25,6 +25,15 @@ inline constexpr TModalResult mrAll = 8;
 inline constexpr TModalResult mrNoToAll = 9;
 inline constexpr TModalResult mrYesToAll = 10;
 
+class TMenuItem;
+
+// How Tile places a frame's documents: one above another, or side by side.
+enum TTileMode
+{
+    tbHorizontal,
+    tbVertical,
+};
+
 enum TBorderIcon
 {
     biSystemMenu,
@@ -178,6 +187,22 @@ public:
     int GetMDIChildCount() const;
     // The children in the client's order, topmost first.
     TCustomForm* GetMDIChildren(int index) const;
+    // A frame arranges its documents through its client: tiled as TileMode says, cascaded, the
+    // icons lined up, or the next (previous) document activated. Nothing for a form that is no
+    // frame.
+    void Tile();
+    void Cascade();
+    void ArrangeIcons();
+    void Next();
+    void Previous();
+    TTileMode GetTileMode() const { return FTileMode; }
+    void SetTileMode(TTileMode value) { FTileMode = value; }
+    // The main menu's item whose sub-menu lists the documents (a link, cleared by free
+    // notification). The client is told the sub-menu again whenever the menu bar is made anew
+    // (RefreshMDIMenu); an item without entries of its own has no sub-menu to list them in.
+    TMenuItem* GetWindowMenu() const { return FWindowMenu; }
+    void SetWindowMenu(TMenuItem* value);
+    void RefreshMDIMenu();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -235,6 +260,8 @@ private:
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     TFormStyle FFormStyle = fsNormal;
     HWND FClientHandle = nullptr;  // an fsMDIForm's MDICLIENT child window
+    TTileMode FTileMode = tbHorizontal;
+    TMenuItem* FWindowMenu = nullptr;  // link; SetWindowMenu calls FreeNotification
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
     Integer FPixelsPerInch = 96;

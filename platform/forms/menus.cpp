@@ -841,6 +841,9 @@ void TMainMenu::AttachTo(HWND window)
     SetMenu(FWindow, fresh);
     if (old != nullptr)
         DestroyMenu(old);
+    // A frame's client lists its documents in the window menu of the bar made now.
+    if (auto* form = dynamic_cast<TCustomForm*>(FindControl(FWindow)))
+        form->RefreshMDIMenu();
 }
 
 void TMainMenu::MenuChanged(TMenuItem*)

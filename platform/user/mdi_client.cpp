@@ -4,6 +4,7 @@
 #include "platform/gdi/system_colors.h"
 #include "platform/user/menus.h"
 #include "platform/user/messages.h"
+#include "platform/user/scroll_bars.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
 
@@ -147,6 +148,7 @@ void MdiChildDestroyed(HWND client, HWND child)
     const HWND before = state->Leaving;
     state->Leaving = child;
     MdiChildLeft(client, child);
+    PostScrollRecalculation(client);
     if ((state = StateOf(client)) != nullptr)
         state->Leaving = before;
 }
@@ -261,7 +263,20 @@ LRESULT MdiClientWindowProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_CREATE:
         ReadClientCreateStruct(client, lParam);
+        if (ClientState* state = StateOf(client)) {
+            state->CanScroll = (GetWindowLong(client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0;
+            RecalculateScrollBars(client);
+        }
         break;
+    case WM_MDICALCCHILDSCROLL:
+        if (ClientState* state = StateOf(client))
+            state->IsScrollPending = false;
+        RecalculateScrollBars(client);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        ScrollDocuments(client, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam), short(HIWORD(wParam)));
+        return 0;
     case WM_MDISETMENU:
         return SetFrameMenus(client, reinterpret_cast<HMENU>(wParam), reinterpret_cast<HMENU>(lParam));
     case WM_MDIREFRESHMENU: {
@@ -281,6 +296,7 @@ LRESULT MdiClientWindowProc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
         const ClientState* state = StateOf(client);
         if (state != nullptr && state->Active != nullptr && IsZoomed(state->Active))
             ShowWindow(state->Active, SW_SHOWMAXIMIZED);
+        PostScrollRecalculation(client);
         break;
     }
     default:
@@ -320,6 +336,7 @@ LRESULT DefMDIChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // Maximised or restored: the frame's caption names the document, or no longer does.
         if ((pos->flags & SWP_STATECHANGED) != 0 && StateOf(client) != nullptr)
             RefreshFrameTitle(client);
+        PostScrollRecalculation(client);
         break;
     }
     case WM_SETTEXT: {
@@ -362,13 +379,19 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wParam, LPARAM lP
         break;
     case WM_COMMAND:
         // A document chosen from the window menu comes forward, restored when it was an icon.
-        if (HIWORD(wParam) == 0 && lParam == 0)
-            if (const HWND document = DocumentOfCommand(client, LOWORD(wParam))) {
+        if (HIWORD(wParam) == 0 && lParam == 0) {
+            const UINT command = LOWORD(wParam);
+            const bool isMoreWindows = IsMoreWindowsCommand(client, command);
+            const HWND document = isMoreWindows ? ChooseDocumentFromList(client) : DocumentOfCommand(client, command);
+            if (document != nullptr) {
                 if (IsIconic(document))
                     SendMessage(client, WM_MDIRESTORE, WPARAM(document), 0);
                 SendMessage(client, WM_MDIACTIVATE, WPARAM(document), 0);
                 return 0;
             }
+            if (isMoreWindows)
+                return 0;
+        }
         break;
     default:
         break;

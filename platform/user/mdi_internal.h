@@ -20,6 +20,9 @@ struct ClientState
     std::vector<HWND> Documents;    // every document in the order the client first saw it
     bool ShowsDocumentTitle = false;  // the frame's caption names a maximised document
     AnsiString FrameTitle;          // the frame's own caption while it names a document
+    bool CanScroll = false;         // made with WS_HSCROLL or WS_VSCROLL: shows bars as documents need
+    bool IsScrolling = false;       // the documents or the bars are being moved: no recalculation
+    bool IsScrollPending = false;   // a WM_MDICALCCHILDSCROLL is in the queue
 };
 
 ClientState* StateOf(HWND client);
@@ -28,6 +31,8 @@ bool IsChildOf(HWND client, HWND child);
 std::vector<HWND> VisibleChildrenOf(HWND client);
 // The documents in the order the client first saw them (oldest first), the gone ones dropped.
 const std::vector<HWND>& DocumentsInOrder(HWND client);
+// The visible ones among them.
+std::vector<HWND> VisibleDocumentsInOrder(HWND client);
 
 // The frame shows what changed: the window menu's list and the caption of a maximised document.
 void RefreshWindowMenu(HWND client);
@@ -42,6 +47,11 @@ inline void DocumentsChanged(HWND client)
 
 // The window menu's document with this command, nullptr when the command names none.
 HWND DocumentOfCommand(HWND client, UINT command);
+// The window menu's "more windows" entry, listed after the ninth document.
+bool IsMoreWindowsCommand(HWND client, UINT command);
+// The dialog listing every visible document, the active one selected: answers the one chosen, or
+// nullptr when the user cancels.
+HWND ChooseDocumentFromList(HWND client);
 // The frame's caption set through its default procedure: kept as its own when a document's name
 // follows it. False when the client does not name a document now.
 bool SetFrameTitle(HWND client, const char* text);
@@ -52,5 +62,11 @@ bool CascadeChildren(HWND client, UINT how);
 bool ArrangeIcons(HWND client);
 // A document just minimised takes the first free place in the row of icons.
 void PlaceIcon(HWND client, HWND child);
+
+// The client's scroll bars: worked out now, or once the queue gets there (many changes, one
+// recalculation); a scroll request (WM_HSCROLL, WM_VSCROLL) moves the documents.
+void RecalculateScrollBars(HWND client);
+void PostScrollRecalculation(HWND client);
+void ScrollDocuments(HWND client, int bar, WORD request, int thumb);
 
 } // namespace mdi_internal

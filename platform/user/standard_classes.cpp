@@ -40,4 +40,5 @@ void RegisterStandardClasses()
     Register(kComboBoxClassName, &ComboBoxWindowProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     Register(kTreeViewClassName, &TreeViewWindowProc, CS_DBLCLKS);
     Register(kMdiClientClassName, &MdiClientWindowProc, 0);
+    Register(kMdiChooserClassName, &MdiChooserWindowProc, 0);
 }

@@ -1,6 +1,7 @@
 #include "controls/foundation/container_popup.h"
 
 #include "controls/foundation/container_routines.h"
+#include "platform/forms/application.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_styles.h"
@@ -135,6 +136,55 @@ TEST_F(ContainerPopupTest, AClickOutsideClosesButInsideItOrItsOwnPopupDoesNot)
     EXPECT_FALSE(IsPopupWindowOpen(&popup));
     EXPECT_FALSE(IsPopupWindowOpen(&nested));
     EXPECT_FALSE(IsWindowVisible(popup.GetHandle()));
+}
+
+// On an MDI document, a popup that leaves the frame active closes on a click on its own document, on
+// another document or on the frame's client: a document's form counts the whole frame as its own,
+// as no activation change would close the popup there.
+TEST_F(ContainerPopupTest, APopupOfADocumentClosesOnAClickOnAnotherDocumentOrTheClient)
+{
+    auto* frame = new TForm(nullptr);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(0, 0, 600, 450);
+    Application()->SetMainForm(frame);
+    frame->Show();
+    const auto document = [frame](int left) {
+        auto* form = new TForm(frame);
+        form->SetFormStyle(fsMDIChild);
+        form->SetBounds(left, 10, 200, 150);
+        form->Show();
+        return form;
+    };
+    TForm* own = document(10);
+    TForm* other = document(260);
+    auto* owner = new TFocusBox(own);
+    owner->SetParent(own);
+    owner->SetBounds(10, 10, 80, 24);
+    auto* inOwnDocument = new TFocusBox(own);
+    inOwnDocument->SetParent(own);
+    inOwnDocument->SetBounds(10, 80, 80, 24);
+    test_driver::PumpUntilIdle();
+    const HWND client = frame->GetClientHandle();
+    struct Case
+    {
+        const char* Where;
+        TPoint At;
+        bool Closes;
+    };
+    const Case cases[] = {
+        {"its own document", test_driver::ScreenPointOf(inOwnDocument->GetHandle()), true},
+        {"another document", test_driver::ScreenPointOf(other->GetHandle()), true},
+        {"the client", test_driver::ScreenPointOf(client, TPoint{300, 350}), true},
+    };
+    for (const Case& c : cases) {
+        TTestPopup& popup = OpenPopup(owner, c.Where, /*captureKeyboard=*/false);
+        test_driver::Click(c.At);
+        EXPECT_EQ(IsPopupWindowOpen(&popup), !c.Closes) << c.Where;
+        popup.ClosePopup();
+    }
+    Popups.clear();
+    Application()->SetMainForm(nullptr);
+    delete frame;
 }
 
 TEST_F(ContainerPopupTest, AClickOnTheOwnerClosesAndTellsWhetherTheOwnerClaimedIt)

@@ -3,9 +3,12 @@
 // icons' row; the frame's window menu and its caption while a child is maximised.
 #include "platform/user/mdi_client.h"
 
+#include "platform/user/list_box_control.h"
 #include "platform/user/menus.h"
 #include "platform/user/messages.h"
+#include "platform/user/scroll_bars.h"
 #include "platform/user/system_metrics.h"
+#include "platform/user/virtual_keys.h"
 #include "platform/user/window_styles.h"
 #include "tests/platform/user/window_test_support.h"
 
@@ -290,6 +293,86 @@ TEST_F(MdiClient, MinimisedDocumentsLineUpAlongTheBottom)
     EXPECT_FALSE(IsIconic(b));
 }
 
+// A client made with scroll bars shows one while the documents reach beyond it that way, and
+// scrolling moves the documents.
+TEST_F(MdiClient, ScrollBarsShowWhileDocumentsReachBeyondTheClient)
+{
+    DestroyWindow(Client);
+    CLIENTCREATESTRUCT create;
+    create.idFirstChild = kMdiFirstDocumentCommand;
+    Client = CreateWindowEx(WS_EX_CLIENTEDGE, kMdiClientClassName, "",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0, 0, 640, 440, Frame,
+                            nullptr, nullptr, &create);
+    ASSERT_NE(Client, nullptr);
+    gMdiTestClient = Client;
+    const auto bars = [this] {
+        test_driver::PumpUntilIdle();
+        const DWORD style = DWORD(GetWindowLong(Client, GWL_STYLE));
+        return std::string((style & WS_HSCROLL) != 0 ? "H" : "-") + ((style & WS_VSCROLL) != 0 ? "V" : "-");
+    };
+    EXPECT_EQ(bars(), "--") << "no documents, no bars";
+    const TRect full = ClientArea();
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+
+    HWND a = Document("A", 10);
+    HWND b = Document("B", 60);
+    struct Case
+    {
+        const char* What;
+        TRect BPlace;  // where B goes, in the client's coordinates
+        std::string Bars;
+    };
+    const Case cases[] = {
+        {"inside", {60, 10, 210, 110}, "--"},
+        {"past the bottom", {60, full.Bottom - 50, 210, full.Bottom + 50}, "-V"},
+        {"past the right edge", {full.Right - 50, 10, full.Right + 100, 110}, "H-"},
+        {"above and left of the origin", {-30, -40, 120, 60}, "HV"},
+        // The vertical bar takes the room the document needed across.
+        {"right up to the edge, with a bar", {full.Right - 150 - barWidth / 2, full.Bottom, full.Right - barWidth / 2,
+                                              full.Bottom + 100}, "HV"},
+        {"back inside", {60, 10, 210, 110}, "--"},
+    };
+    for (const Case& c : cases) {
+        SetWindowPos(b, nullptr, c.BPlace.Left, c.BPlace.Top, c.BPlace.Width(), c.BPlace.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(bars(), c.Bars) << c.What;
+    }
+
+    // Scrolled, the documents move and the thumb shows where the area lies among them.
+    SetWindowPos(b, nullptr, 60, 300, 150, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_EQ(bars(), "-V");
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Client, SB_VERT, &info);
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, 699);
+    EXPECT_EQ(int(info.nPage), full.Bottom);
+    EXPECT_EQ(info.nPos, 0);
+    SendMessage(Client, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(Place(b).Top, 300 - 16);
+    EXPECT_EQ(Place(a).Top, 10 - 16) << "every document moves";
+    EXPECT_EQ(bars(), "-V");
+    SendMessage(Client, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(Place(b).Bottom, full.Bottom) << "the last document's bottom in sight";
+    GetScrollInfo(Client, SB_VERT, &info);
+    EXPECT_EQ(info.nMin, Place(a).Top) << "the range reaches up to the topmost document";
+    EXPECT_EQ(info.nPos, 0);
+    SendMessage(Client, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, WORD(info.nMin + 100)), 0);
+    EXPECT_EQ(Place(a).Top, -100) << "the thumb 100 pixels below the top";
+    SendMessage(Client, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(Place(a).Top, 0) << "the topmost document at the top";
+    SendMessage(Client, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(Place(a).Top, 0) << "nothing above the top";
+
+    SendMessage(Client, WM_MDIMAXIMIZE, WPARAM(b), 0);
+    EXPECT_EQ(bars(), "--") << "a maximised document fills the client";
+    EXPECT_EQ(ClientArea(), full);
+    SendMessage(Client, WM_MDIRESTORE, WPARAM(b), 0);
+    EXPECT_EQ(bars(), "-V");
+    DestroyWindow(b);
+    EXPECT_EQ(bars(), "--") << "the document beyond gone";
+}
+
 std::vector<std::string> MdiMenuTexts(HMENU menu)
 {
     std::vector<std::string> texts;
@@ -334,18 +417,111 @@ TEST_F(MdiClient, TheWindowMenuListsTheDocumentsAndActivatesTheChosenOne)
     DestroyMenu(other);
 }
 
-TEST_F(MdiClient, TheWindowMenuListsNineDocumentsAtMost)
+TEST_F(MdiClient, TheWindowMenuListsNineDocumentsAndTheActiveOneThenMoreWindows)
 {
     const HMENU windowMenu = CreatePopupMenu();
     SendMessage(Client, WM_MDISETMENU, 0, LPARAM(windowMenu));
-    for (int i = 1; i <= 11; ++i)
-        Document("D" + std::to_string(i), i * 5);
-    const std::vector<std::string> texts = MdiMenuTexts(windowMenu);
-    ASSERT_EQ(texts.size(), 9u);
-    EXPECT_EQ(texts.front(), "&1 D1");
-    EXPECT_EQ(texts.back(), "&9 D9");
-    SendMessage(Frame, WM_COMMAND, kMdiFirstDocumentCommand + 9, 0);
-    EXPECT_EQ(GetWindowTextString(Active()), "D11") << "the command after the list is not a document's";
+    std::vector<HWND> documents;
+    for (int i = 1; i <= 9; ++i)
+        documents.push_back(Document("D" + std::to_string(i), i * 5));
+    EXPECT_EQ(MdiMenuTexts(windowMenu).size(), 9u) << "nine documents need no more";
+    documents.push_back(Document("D10", 50));
+    documents.push_back(Document("D11", 55));
+    const std::string more = "&Другие окна..."_cp;
+    EXPECT_EQ(MdiMenuTexts(windowMenu), (std::vector<std::string>{"&1 D1", "&2 D2", "&3 D3", "&4 D4", "&5 D5", "&6 D6",
+                                                                   "&7 D7", "&8 D8", "&9 D11 *", more}))
+        << "the active document past the ninth takes the ninth place";
+    EXPECT_EQ(GetMenuItemID(windowMenu, 9), kMdiFirstDocumentCommand + 9);
+    SendMessage(Frame, WM_COMMAND, kMdiFirstDocumentCommand + 8, 0);
+    EXPECT_EQ(Active(), documents[10]) << "the ninth entry names the document it shows";
+    SendMessage(Client, WM_MDIACTIVATE, WPARAM(documents[2]), 0);
+    EXPECT_EQ(MdiMenuTexts(windowMenu)[8], "&9 D9");
+    EXPECT_EQ(MdiMenuTexts(windowMenu)[2], "&3 D3 *");
+
+    // Down to nine again, the entry goes.
+    DestroyWindow(documents[10]);
+    ShowWindow(documents[9], SW_HIDE);
+    EXPECT_EQ(MdiMenuTexts(windowMenu).back(), "&9 D9");
+    DestroyMenu(windowMenu);
+}
+
+// The "more windows" dialog: the list of every document, the active one selected, answered the
+// ways a user answers a dialog.
+TEST_F(MdiClient, TheMoreWindowsDialogActivatesTheDocumentChosen)
+{
+    const HMENU windowMenu = CreatePopupMenu();
+    SendMessage(Client, WM_MDISETMENU, 0, LPARAM(windowMenu));
+    std::vector<HWND> documents;
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i) {
+        names.push_back("D" + std::to_string(i));
+        documents.push_back(Document(names.back(), i * 5));
+    }
+    ShowWindow(documents[11], SW_MINIMIZE);
+    SendMessage(Client, WM_MDIACTIVATE, WPARAM(documents[3]), 0);
+
+    struct Case
+    {
+        const char* How;
+        int Select;  // the list entry the user selects, -1 for none
+        std::function<void(HWND dialog, HWND list)> Answer;
+        int Active;  // the document active afterwards
+    };
+    const auto button = [](HWND dialog, const char* text) {
+        return test_driver::FindWindowByText(text, dialog);
+    };
+    const Case cases[] = {
+        {"Enter", 9, [](HWND, HWND) { PostNativeKey(VK_RETURN, true); PostNativeKey(VK_RETURN, false); }, 9},
+        {"Escape", 1, [](HWND, HWND) { PostNativeKey(VK_ESCAPE, true); PostNativeKey(VK_ESCAPE, false); }, 9},
+        {"OK", 10, [&](HWND dialog, HWND) { test_driver::Click(button(dialog, "OK")); }, 10},
+        {"Cancel", 2,
+         [&](HWND dialog, HWND) { test_driver::Click(button(dialog, AnsiString("Отмена"_cp).c_str())); }, 10},
+        {"the close box", 2, [](HWND dialog, HWND) { SendMessage(dialog, WM_CLOSE, 0, 0); }, 10},
+        {"a double click", -1,
+         [](HWND, HWND list) {
+             RECT item;
+             SendMessage(list, LB_GETITEMRECT, 4, LPARAM(&item));
+             test_driver::DoubleClick(test_driver::ScreenPointOf(list, {item.Left + 5, item.Top + 3}));
+         },
+         4},
+        {"an icon chosen", 11, [&](HWND dialog, HWND) { test_driver::Click(button(dialog, "OK")); }, 11},
+    };
+    int active = 3;
+    for (const Case& c : cases) {
+        std::vector<std::string> listed;
+        LRESULT selected = LB_ERR;
+        bool frameEnabled = true;
+        test_driver::QueueIdleAction([&] {
+            const HWND dialog = test_driver::FindWindowByClass(kMdiChooserClassName);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(GetWindowTextString(dialog), AnsiString("Выбор окна"_cp));
+            const HWND list = test_driver::FindWindowByClass("LISTBOX", dialog);
+            ASSERT_NE(list, nullptr);
+            for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+                char text[64] = {};
+                SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+                listed.push_back(text);
+            }
+            selected = SendMessage(list, LB_GETCURSEL, 0, 0);
+            frameEnabled = IsWindowEnabled(Frame) != FALSE;
+            EXPECT_EQ(GetFocus(), list) << c.How << ": the list has the focus";
+            if (&c == &cases[0])
+                EXPECT_TRUE(test_driver::Screenshot("mdi_more_windows.png"));
+            if (c.Select >= 0)
+                SendMessage(list, LB_SETCURSEL, WPARAM(c.Select), 0);
+            c.Answer(dialog, list);
+        });
+        SendMessage(Frame, WM_COMMAND, kMdiFirstDocumentCommand + 9, 0);
+        EXPECT_EQ(listed, names) << c.How << ": every document, in the order they came";
+        EXPECT_EQ(selected, active) << c.How << ": the active one selected";
+        EXPECT_FALSE(frameEnabled) << c.How << ": the frame waits for the dialog";
+        EXPECT_EQ(test_driver::FindWindowByClass(kMdiChooserClassName), nullptr) << c.How;
+        EXPECT_TRUE(IsWindowEnabled(Frame)) << c.How;
+        active = c.Active;
+        EXPECT_EQ(Active(), documents[std::size_t(active)]) << c.How;
+    }
+    EXPECT_FALSE(IsIconic(documents[11])) << "an icon chosen comes back restored";
+    test_driver::ClearIdleActions();
     DestroyMenu(windowMenu);
 }
 
