@@ -171,6 +171,8 @@ protected:
     void CreateHandle() override;
     void DestroyWnd() override;
     void DoExit() override;
+    // Closes the popup before the editor starts its dock drag.
+    void DoStartDock(TDragObject*& dragObject) override;
     bool DoMouseWheel(TShiftState shift, Integer wheelDelta, TPoint mousePos) override;
     void FocusChanged() override;
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;

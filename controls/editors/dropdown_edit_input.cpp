@@ -221,6 +221,12 @@ void TcxCustomDropDownEdit::DoExit()
     TcxCustomMaskEdit::DoExit();
 }
 
+void TcxCustomDropDownEdit::DoStartDock(TDragObject*& dragObject)
+{
+    CloseUp(crUnknown);
+    TcxCustomMaskEdit::DoStartDock(dragObject);
+}
+
 void TcxCustomDropDownEdit::FocusChanged()
 {
     if (!GetActiveProperties()->PopupWindowCapturesFocus() && !TcxCustomMaskEdit::IsContainerFocused())

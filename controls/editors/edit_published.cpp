@@ -48,6 +48,16 @@ constexpr NamedPublisher kEditControlProperties[] = {
      [](TClassTables& t, std::string_view name) -> TPropInfo& {
          return t.Property(name, &TcxCustomEdit::GetOnEditing, &TcxCustomEdit::SetOnEditing);
      }},
+    // The window's own input-method settings (those of Properties are the inner edit's).
+    {"ImeMode",
+     [](TClassTables& t, std::string_view name) -> TPropInfo& {
+         return t.Property(name, &TcxContainer::GetImeMode, &TcxContainer::SetImeMode, ImeModeInfo)
+             .Default(imDontCare);
+     }},
+    {"ImeName",
+     [](TClassTables& t, std::string_view name) -> TPropInfo& {
+         return t.Property(name, &TcxContainer::GetImeName, &TcxContainer::SetImeName);
+     }},
 };
 
 // The defaults are what TcxCustomEditProperties and TcxCustomTextEditProperties start with.

@@ -6,9 +6,9 @@
 // names only those its own ancestors declare.
 
 // Of the editor controls, beyond the platform's common control properties
-// (PublishControlProperties): ParentColor ParentFont Style StyleDisabled StyleFocused StyleHot (of
-// every container; the style decides and writes the parent colour and font) and OnEditing (of
-// editors).
+// (PublishControlProperties): ImeMode ImeName ParentColor ParentFont Style StyleDisabled
+// StyleFocused StyleHot (of every container; the style decides and writes the parent colour and
+// font) and OnEditing (of editors).
 void PublishEditControlProperties(TClassTables& t, std::string_view names,
                                   std::initializer_list<PublishedDefault> defaults = {});
 

@@ -3,6 +3,7 @@
 #include "controls/editors/custom_edit_inner_edit.h"
 #include "controls/editors/kept_cross_cast.h"
 #include "controls/editors/text_edit_routines.h"
+#include "controls/foundation/container.h"
 #include "controls/foundation/container_routines.h"
 #include "controls/foundation/interfaced_persistent.h"
 #include "platform/forms/std_edit.h"
@@ -17,24 +18,6 @@ enum TcxEditEchoMode : Byte
 {
     eemNormal,
     eemPassword
-};
-
-// The input-method settings an edit keeps for its window; the platform has no input methods, so
-// they are only stored and answered.
-enum TImeMode : Byte
-{
-    imDisable,
-    imClose,
-    imOpen,
-    imDontCare,
-    imSAlpha,
-    imAlpha,
-    imHira,
-    imSKata,
-    imKata,
-    imChinese,
-    imSHanguel,
-    imHanguel
 };
 
 // What the inner text edit asks of the text editor that owns it, beyond what every container

@@ -104,6 +104,14 @@ IcxInnerTextEdit* TcxCustomTextEdit::GetInnerTextEdit() const
     return dynamic_cast<IcxInnerTextEdit*>(GetInnerEdit());
 }
 
+void TcxCustomTextEdit::InnerImeChanged()
+{
+    if (IcxInnerTextEdit* inner = GetInnerTextEdit()) {
+        inner->SetImeMode(GetImeMode());
+        inner->SetImeName(GetImeName());
+    }
+}
+
 AnsiString TcxCustomTextEdit::GetText()
 {
     return GetDisplayValue();

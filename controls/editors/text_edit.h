@@ -91,6 +91,8 @@ public:
     void SetUserEdit(bool value) override { TcxCustomEdit::SetUserEdit(value); }
 
 protected:
+    // The window's input-method settings go on to the inner edit.
+    void InnerImeChanged() override;
     TcxCustomTextEdit(TComponent* owner, const TcxCustomEditKind& kind);
 
     // --- Operations the text kinds refine ------------------------------------------------------

@@ -17,6 +17,24 @@ inline constexpr UINT CM_UPDATESCROLLBARS = 0x8068; // mirror the inner control'
 // computes the geometry into its view info, keeps the inner control in the client rectangle,
 // clips its window to the border's shape, routes focus, keys and the mouse between itself and the
 // inner control, and can mirror the inner control's scroll bars by painted ones.
+// The input-method settings an editor keeps for its window; the platform has no input methods, so
+// they are only stored and answered.
+enum TImeMode : Byte
+{
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
+};
+
 class TcxContainer : public TcxControl, public IcxContainerStyleOwner, public IcxMouseTrackingCaller
 {
     DECLARE_CLASS(TcxContainer, TcxControl)
@@ -94,6 +112,13 @@ public:
     TDragImageList* GetDragImages() override;
     TRect GetClientBounds() override;
 
+    // --- Input method ----------------------------------------------------------------------
+    // The window's own settings, kept here and handed on to the inner control (InnerImeChanged).
+    TImeMode GetImeMode() const { return FImeMode; }
+    void SetImeMode(TImeMode value);
+    const AnsiString& GetImeName() const { return FImeName; }
+    void SetImeName(const AnsiString& value);
+
 protected:
     // A descendant whose RefreshContainer works out the view info itself says whether the view
     // info is current, so that a paint draws it as it is instead of refreshing once more. The
@@ -131,6 +156,8 @@ protected:
     virtual void FocusInnerControl();
     virtual void SetScrollBarVisible(TcxScrollBar* scrollBar, bool visible);
     virtual void InitContainerSettings() { FInnerControlBounds.IsFullyVisible = true; }
+    // The input-method settings changed: an editor whose inner control keeps them passes them on.
+    virtual void InnerImeChanged() {}
 
     // --- TcxControl and platform overrides -------------------------------------------------
     bool AllowAutoDragAtDesignTime(Integer, Integer, TShiftState) override { return false; }
@@ -197,4 +224,6 @@ private:
     bool FIsConstructing = false;
     std::unique_ptr<TcxContainerStyles> FStyles;
     std::unique_ptr<TcxContainerViewInfo> FViewInfo;
+    TImeMode FImeMode = imDontCare;
+    AnsiString FImeName;
 };

@@ -232,6 +232,20 @@ TDragImageList* TcxContainer::GetDragImages()
     return FInnerControl != nullptr ? FInnerControl->GetDragImages() : TcxControl::GetDragImages();
 }
 
+// --- Input method -----------------------------------------------------------------------------
+
+void TcxContainer::SetImeMode(TImeMode value)
+{
+    FImeMode = value;
+    InnerImeChanged();
+}
+
+void TcxContainer::SetImeName(const AnsiString& value)
+{
+    FImeName = value;
+    InnerImeChanged();
+}
+
 // --- Window -----------------------------------------------------------------------------------
 
 void TcxContainer::CreateParams(TCreateParams& params)

@@ -322,19 +322,23 @@ void ClassDescription<TcxPageControl>::Describe(TClassTables& t)
     t.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
     t.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
     t.Field("OnContextPopup", &TControl::OnContextPopup);
-    t.Field("OnDockDrop", &P::OnDockDrop);
+    t.Field("OnDockDrop", &TWinControl::OnDockDrop);
+    t.Field("OnDockOver", &TWinControl::OnDockOver);
     t.Field("OnDragDrop", &TControl::OnDragDrop);
     t.Field("OnDragOver", &TControl::OnDragOver);
+    t.Field("OnEndDock", &TControl::OnEndDock);
     t.Field("OnEndDrag", &TControl::OnEndDrag);
     t.Field("OnEnter", &TWinControl::OnEnter);
     t.Field("OnExit", &TWinControl::OnExit);
+    t.Field("OnGetSiteInfo", &TWinControl::OnGetSiteInfo);
     t.Field("OnMouseDown", &TControl::OnMouseDown);
     t.Field("OnMouseMove", &TControl::OnMouseMove);
     t.Field("OnMouseUp", &TControl::OnMouseUp);
     t.Field("OnPageChanging", &P::OnPageChanging);
     t.Field("OnResize", &TControl::OnResize);
+    t.Field("OnStartDock", &TControl::OnStartDock);
     t.Field("OnStartDrag", &TControl::OnStartDrag);
-    t.Field("OnUnDock", &P::OnUnDock);
+    t.Field("OnUnDock", &TWinControl::OnUnDock);
 }
 IMPLEMENT_CLASS(TcxPageControl)
 
@@ -660,7 +664,27 @@ void TcxPageControl::MouseDown(TMouseButton button, TShiftState shift, Integer x
 {
     FMouseDownTab = GetTabAtPoint(x, y);
     TcxCustomTabControl::MouseDown(button, shift, x, y);
+    // The tab of a docked client is its handle: pressed, it drags the client out; a double click
+    // floats it.
+    TControl* client = button == mbLeft ? DockClientOfTab(FMouseDownTab) : nullptr;
     FMouseDownTab = -1;
+    if (client == nullptr)
+        return;
+    if (shift.Contains(ssDouble))
+        client->ManualDock(nullptr);
+    else
+        client->BeginDrag(false);
+}
+
+TControl* TcxPageControl::DockClientOfTab(int visibleIndex) const
+{
+    if (visibleIndex < 0)
+        return nullptr;
+    for (TcxTabSheet* sheet : FPages)
+        if (sheet->FTab != nullptr && sheet->FTab->GetVisibleIndex() == visibleIndex &&
+            sheet->ControlCount() == 1 && sheet->Controls(0)->GetHostDockSite() == this)
+            return sheet->Controls(0);
+    return nullptr;
 }
 
 bool TcxPageControl::PaintThemedPane(HDC dc, TPoint origin)
@@ -779,7 +803,22 @@ void TcxPageControl::CreateDockSheet(TDragDockObject* dragDockObject)
     control->SetAlign(alClient);
 }
 
-void TcxPageControl::DockDrop(TDragDockObject* source, int x, int y)
+void TcxPageControl::GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock)
+{
+    if (!CanDockClient(client)) {
+        canDock = false;
+        return;
+    }
+    TcxCustomTabControl::GetSiteInfo(client, influenceRect, mousePos, canDock);
+}
+
+void TcxPageControl::DockOver(TDragDockObject* source, Integer x, Integer y, TDragState state, bool& accept)
+{
+    source->SetDockRect(DockOverRect());
+    TcxCustomTabControl::DockOver(source, x, y, state, accept);
+}
+
+void TcxPageControl::DockDrop(TDragDockObject* source, Integer x, Integer y)
 {
     CreateDockSheet(source);
     if (OnDockDrop)

@@ -110,15 +110,18 @@ public:
     bool CanDockClient(TControl* client) const;
     // The rectangle a docking control is shown over: the page control's window rectangle.
     TRect DockOverRect();
-    void DockDrop(TDragDockObject* source, int x, int y);
+    void GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock) override;
+    void DockOver(TDragDockObject* source, Integer x, Integer y, TDragState state, bool& accept) override;
+    // The dropped control gets a page of its own (CreateDockSheet), then OnDockDrop.
+    void DockDrop(TDragDockObject* source, Integer x, Integer y) override;
     // The client's page is recorded as leaving; when it has left, the next page is shown and the
     // emptied page is freed.
     bool UnDock(TWinControl* newTarget, TControl* client);
     void ClientLeft(TControl* client);
+    bool DoUnDock(TWinControl* newTarget, TControl* client) override { return UnDock(newTarget, client); }
+    void DoRemoveDockClient(TControl* client) override { ClientLeft(client); }
     void DockClientCaptionChanged(TControl* client, const AnsiString& caption);
     void DockClientVisibilityChanged(TControl* client, bool visible);
-    TDelegate<void(TObject*, TDragDockObject*, int, int)> OnDockDrop;
-    TDelegate<void(TObject*, TControl*, TWinControl*, bool&)> OnUnDock;
 
     // --- Overrides of the tab control -------------------------------------------------------------
     TControl* GetActivePage() override;
@@ -154,6 +157,8 @@ private:
     TcxTabSheet* PublishedActivePage() const { return FActivePage; }
     void SetPublishedActivePage(TcxTabSheet* sheet) { SetActivePage(sheet); }
     void MovePage(TcxTabSheet* sheet, int index);
+    // The control docked alone on the page of a visible tab, or nullptr.
+    TControl* DockClientOfTab(int visibleIndex) const;
 
     TcxTabSheet* FActivePage = nullptr;  // link
     bool FSettingActivePage = false;

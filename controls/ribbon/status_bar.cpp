@@ -933,7 +933,7 @@ void DescribeStatusBarControlProperties(TClassTables& t, TColor defaultColor)
         t,
         "Align Anchors BiDiMode Color Constraints DragCursor DragKind DragMode Enabled Font ParentBiDiMode "
         "ParentFont ParentShowHint PopupMenu ShowHint Visible OnClick OnContextPopup OnDblClick OnDragDrop "
-        "OnDragOver OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnResize OnStartDrag",
+        "OnDragOver OnEndDock OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnResize OnStartDock OnStartDrag",
         {{"Align", alBottom}, {"Color", defaultColor}, {"ParentFont", false}});
 }
 

@@ -146,6 +146,7 @@ TControl::~TControl()
         FParent->RemoveControl(this);
     if (DragControl() == this)
         CancelDrag();
+    LeaveDockSiteOnDestroy();
     ControlDestroyed(this);
 }
 
@@ -765,7 +766,7 @@ void TControl::DblClick()
 
 void TControl::BeginDrag(bool immediate, Integer threshold)
 {
-    if (FDragKind != dkDrag || FComponentState.Contains(csDesigning))
+    if (FComponentState.Contains(csDesigning))
         return;
     if (Dragging())
         return;
@@ -789,11 +790,6 @@ void TControl::DragDrop(TObject* source, Integer x, Integer y)
 {
     if (OnDragDrop)
         OnDragDrop(this, source, x, y);
-}
-
-bool TControl::ManualDock(TWinControl*, TControl*, TAlign)
-{
-    return false;
 }
 
 TComponent* TControl::GetParentComponent() const
@@ -907,7 +903,7 @@ void TControl::WndProc(TMessage& message)
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (FDragMode == dmAutomatic && FDragKind == dkDrag) {
+            if (FDragMode == dmAutomatic) {
                 BeginDrag(false);
                 FControlState.Include(csLButtonDown);
                 return;

@@ -181,10 +181,19 @@ public:
     virtual void SetDragMode(TDragMode value) { FDragMode = value; }
     TDragKind GetDragKind() const { return FDragKind; }
     void SetDragKind(TDragKind value) { FDragKind = value; }
-    // Docking exists by name only: no dock site takes a client here.
-    bool ManualDock(TWinControl* newDockSite, TControl* dropControl = nullptr, TAlign controlSide = alNone);
-    TWinControl* GetHostDockSite() const { return nullptr; }
     virtual TDragImageList* GetDragImages() { return nullptr; }
+
+    // --- Docking ---------------------------------------------------------------------------
+    // A control with DragKind dkDock is dragged to dock: dropped on a dock site that accepts it,
+    // it docks there; dropped anywhere else, it floats in a host window of its own.
+    // Docks the control into a dock site (nullptr: floats it where it stands); false when its
+    // present site keeps it.
+    bool ManualDock(TWinControl* newDockSite, TControl* dropControl = nullptr, TAlign controlSide = alNone);
+    // Floats the control in a floating host window whose client area is the screen rectangle.
+    bool ManualFloat(const TRect& screenPos);
+    // The dock site the control is docked into (a floating host when it floats), or nullptr.
+    TWinControl* GetHostDockSite() const { return FHostDockSite; }
+    bool Floating() const;
 
     // --- Component tree --------------------------------------------------------------------
     bool HasParent() const override { return true; }
@@ -214,6 +223,8 @@ public:
     TDragDropEvent OnDragDrop;
     TStartDragEvent OnStartDrag;
     TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -253,6 +264,10 @@ protected:
     virtual void DoEndDrag(TObject* target, Integer x, Integer y);
     virtual void DragOver(TObject* source, Integer x, Integer y, TDragState state, bool& accept);
     virtual void DragCanceled() {}
+    // A dock drag starts (OnStartDock may give its own drag object) and ends: target is the site
+    // the control docked into, its floating host, or nullptr when the drag was cancelled.
+    virtual void DoStartDock(TDragObject*& dragObject);
+    virtual void DoEndDock(TObject* target, Integer x, Integer y);
 
     // The DC to draw this control on: the parent window's, with the origin moved to the
     // control's corner. TWinControl answers its own window's.
@@ -322,8 +337,14 @@ private:
     friend class TControlCanvas;
     friend class DragManager;
     friend class TBaseDragControlObject;
+    friend class TDragDockObject;
 
     void UpdateAnchorRules();
+    // Moves the control into a site (after its present site let it go) at the drag object's dock
+    // rectangle; the site's DockDrop receives it at the client point.
+    bool DockInto(TWinControl* site, TDragDockObject& dockObject, const TPoint& client);
+    // A control going away leaves the site it is docked into.
+    void LeaveDockSiteOnDestroy();
 
     void FontChanged(TObject* sender);
     void DoMouseDown(TWMMouse& message, TMouseButton button, TShiftState shift);
@@ -334,6 +355,7 @@ private:
     std::unique_ptr<TFont> FFont;
     std::unique_ptr<TSizeConstraints> FConstraints;
     TComponent* FPopupMenu = nullptr;  // link; SetPopupMenu asks for free notification
+    TWinControl* FHostDockSite = nullptr; // the site lists this control among its dock clients
     // Distances the anchors keep: the left (or the centre when neither side is anchored) and the
     // right side against the parent's size at the time the anchors were set.
     TPoint FAnchorRules{};

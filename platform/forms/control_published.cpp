@@ -115,6 +115,7 @@ constexpr NamedPublisher kCommonControlProperties[] = {
     {"OnDblClick", PublishField<&TControl::OnDblClick>},
     {"OnDragDrop", PublishField<&TControl::OnDragDrop>},
     {"OnDragOver", PublishField<&TControl::OnDragOver>},
+    {"OnEndDock", PublishField<&TControl::OnEndDock>},
     {"OnEndDrag", PublishField<&TControl::OnEndDrag>},
     {"OnEnter", PublishField<&TWinControl::OnEnter>},
     {"OnExit", PublishField<&TWinControl::OnExit>},
@@ -130,6 +131,7 @@ constexpr NamedPublisher kCommonControlProperties[] = {
     {"OnMouseWheelDown", PublishField<&TControl::OnMouseWheelDown>},
     {"OnMouseWheelUp", PublishField<&TControl::OnMouseWheelUp>},
     {"OnResize", PublishField<&TControl::OnResize>},
+    {"OnStartDock", PublishField<&TControl::OnStartDock>},
     {"OnStartDrag", PublishField<&TControl::OnStartDrag>},
 };
 

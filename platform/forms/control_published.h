@@ -64,8 +64,8 @@ void PublishNamed(TClassTables& t, std::span<const NamedPublisher> table, std::s
 // The set: Align Anchors BiDiMode Color Constraints Ctl3D DragCursor DragKind DragMode Enabled Font
 // ParentBackground ParentBiDiMode ParentColor ParentCtl3D ParentFont ParentShowHint PopupMenu
 // ShowHint TabOrder TabStop Visible, and the events OnCanResize OnClick OnConstrainedResize
-// OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress
-// OnKeyUp OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnMouseWheel OnMouseWheelDown
-// OnMouseWheelUp OnResize OnStartDrag.
+// OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnEnter OnExit OnKeyDown
+// OnKeyPress OnKeyUp OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnMouseWheel
+// OnMouseWheelDown OnMouseWheelUp OnResize OnStartDock OnStartDrag.
 void PublishControlProperties(TClassTables& t, std::string_view names,
                               std::initializer_list<PublishedDefault> defaults = {});

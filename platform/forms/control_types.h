@@ -209,6 +209,14 @@ using TDragDropEvent = TDelegate<void(TObject* sender, TObject* source, int x, i
 using TStartDragEvent = TDelegate<void(TObject* sender, TDragObject*& dragObject)>;
 using TEndDragEvent = TDelegate<void(TObject* sender, TObject* target, int x, int y)>;
 using TStartDockEvent = TDelegate<void(TObject* sender, TDragDockObject*& dragObject)>;
+// A dock site's answers while a control is dragged to dock: whether it takes the client, and
+// the screen rectangle within which the pointer docks into it.
+using TGetSiteInfoEvent = TDelegate<void(TObject* sender, TControl* dockClient, TRect& influenceRect,
+                                         TPoint mousePos, bool& canDock)>;
+using TDockOverEvent =
+    TDelegate<void(TObject* sender, TDragDockObject* source, int x, int y, TDragState state, bool& accept)>;
+using TDockDropEvent = TDelegate<void(TObject* sender, TDragDockObject* source, int x, int y)>;
+using TUnDockEvent = TDelegate<void(TObject* sender, TControl* client, TWinControl* newTarget, bool& allow)>;
 using TCanResizeEvent = TDelegate<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
 using TConstrainedResizeEvent =
     TDelegate<void(TObject* sender, int& minWidth, int& minHeight, int& maxWidth, int& maxHeight)>;

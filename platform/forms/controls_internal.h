@@ -4,6 +4,10 @@
 
 #include "platform/rtl/types.h"
 
+#include <vector>
+
+class TWinControl;
+
 // Gives back the window DCs control canvases borrowed during a message (control_canvas.cpp).
 void FreeDeviceContexts();
 // Shut-down: the DC list, the window-to-control table and the drag manager go.
@@ -15,3 +19,6 @@ void FinalizeDragManager();
 inline constexpr Integer kMaxControlCoordinate = 1 << 24;
 // Brings a restored or stored position and size, which may be anything, within that (control.cpp).
 void KeepWithinControlCoordinates(Integer& left, Integer& top, Integer& width, Integer& height);
+// The controls whose DockSite is set, in the order it was set (docking.cpp): the drag manager asks
+// them for a dock drag's target.
+const std::vector<TWinControl*>& RegisteredDockSites();

@@ -31,9 +31,11 @@ public:
     std::unique_ptr<TDragObject> OwnedObject;  // made by the manager when DoStartDrag gave none
     TPoint StartPos{};
     Integer Threshold = 0;
-    TControl* Target = nullptr;
+    TControl* Target = nullptr; // a dock drag's target is a dock site
     bool Accepted = false;
     HWND CaptureWindow = nullptr;
+    TDragDockObject* DockObject = nullptr; // the drag object of a dock drag, else nullptr
+    TPoint GrabOffset{}; // a dock drag: from the control's corner to the pointer at the start
 
     // Made with the first drag and freed by FinalizeControls.
     static DragManager& Instance();
@@ -52,6 +54,11 @@ private:
     }
     void CreateCaptureWindow();
     void DestroyCaptureWindow();
+    TDragObject* StartDrag(TControl* control);
+    void DockMoveTo(const TPoint& screen);
+    TWinControl* FindDockSite(const TPoint& screen);
+    void SendDockOver(TDragState state, const TPoint& screen);
+    TControl* DockDrop(bool drop, const TPoint& screen);
 };
 
 namespace
@@ -134,22 +141,42 @@ void DragManager::DestroyCaptureWindow()
     DestroyWindow(wnd);
 }
 
+// Asks the control for its drag object (OnStartDrag, or OnStartDock for a dock drag); makes one
+// when it gives none.
+TDragObject* DragManager::StartDrag(TControl* control)
+{
+    const bool docking = control->GetDragKind() == dkDock;
+    TDragObject* object = nullptr;
+    if (docking)
+        control->DoStartDock(object);
+    else
+        control->DoStartDrag(object);
+    if (object == nullptr) {
+        if (docking)
+            OwnedObject = std::make_unique<TDragDockObject>(control);
+        else
+            OwnedObject = std::make_unique<TDragControlObject>(control);
+        OwnedObject->FAutoFree = true;
+        object = OwnedObject.get();
+    }
+    DockObject = docking ? dynamic_cast<TDragDockObject*>(object) : nullptr;
+    return object;
+}
+
 void DragManager::Init(TControl* control, bool immediate, Integer threshold)
 {
     Control = control;
     TDragObject* object = nullptr;
     try {
-        control->DoStartDrag(object);
+        object = StartDrag(control);
     } catch (...) {
         Control = nullptr;
         throw;
     }
-    if (Control == nullptr)
-        return;  // the start handler cancelled the drag
-    if (object == nullptr) {
-        OwnedObject = std::make_unique<TDragControlObject>(control);
-        OwnedObject->FAutoFree = true;
-        object = OwnedObject.get();
+    if (Control == nullptr) {
+        OwnedObject.reset(); // the start handler cancelled the drag
+        DockObject = nullptr;
+        return;
     }
     Object = object;
     Object->FDragTarget = nullptr;
@@ -161,6 +188,14 @@ void DragManager::Init(TControl* control, bool immediate, Integer threshold)
     Threshold = threshold;
     Target = nullptr;
     Accepted = false;
+    if (DockObject != nullptr) {
+        const TRect bounds = control->GetBoundsRect();
+        const TPoint corner = control->GetParent() != nullptr
+                                  ? control->GetParent()->ClientToScreen(bounds.TopLeft())
+                                  : bounds.TopLeft();
+        GrabOffset = {pos.X - corner.X, pos.Y - corner.Y};
+        DockObject->SetDockRect(Bounds(corner.X, corner.Y, bounds.Width(), bounds.Height()));
+    }
     Stage = State::Pending;
     CreateCaptureWindow();
     if (immediate) {
@@ -181,6 +216,10 @@ void DragManager::MoveTo(const TPoint& screen)
         Object->ShowDragImage();
     }
     Object->FDragPos = screen;
+    if (DockObject != nullptr) {
+        DockMoveTo(screen);
+        return;
+    }
     TControl* target = FindDragTarget(screen, /*allowDisabled=*/false);
     if (target != Target) {
         if (Target != nullptr)
@@ -215,18 +254,104 @@ void DragManager::Done(bool drop)
     DestroyCaptureWindow();
     object->HideDragImage();
     const TPoint screen = object->FDragPos;
-    TControl* target = wasDragging ? Target : nullptr;
-    const bool accepted = drop && target != nullptr && Accepted;
-    TPoint client{};
-    if (target != nullptr) {
-        client = target->ScreenToClient(screen);
-        SendDrag(target, accepted ? dmDragDrop : dmDragLeave, screen);
+    TControl* target = nullptr;
+    bool accepted = false;
+    if (DockObject != nullptr) {
+        // A dock drag ends docked, floating, or (cancelled) where it was.
+        target = wasDragging ? DockDrop(drop, screen) : nullptr;
+        accepted = target != nullptr;
+        DockObject = nullptr;
+    } else {
+        target = wasDragging ? Target : nullptr;
+        accepted = drop && target != nullptr && Accepted;
+        if (target != nullptr)
+            SendDrag(target, accepted ? dmDragDrop : dmDragLeave, screen);
     }
+    const TPoint client = target != nullptr ? target->ScreenToClient(screen) : TPoint{};
     Target = nullptr;
     Control = nullptr;
     Object = nullptr;
     object->Finished(accepted ? target : nullptr, client.X, client.Y, accepted);
     object->FCancelling = false;
+}
+
+// --- Dock drags -------------------------------------------------------------------------------
+
+// The showing dock site that takes the control under the pointer: the innermost when sites nest.
+// A site inside the dragged control is never one.
+TWinControl* DragManager::FindDockSite(const TPoint& screen)
+{
+    auto* dragged = dynamic_cast<TWinControl*>(Control);
+    TWinControl* found = nullptr;
+    // A site's answer may change the list (a handler that sets DockSite): walk a copy.
+    const std::vector<TWinControl*> sites = RegisteredDockSites();
+    for (TWinControl* site : sites) {
+        if (site == Control || !site->Showing() || (dragged != nullptr && dragged->ContainsControl(site)))
+            continue;
+        TRect influence{};
+        bool canDock = true;
+        site->GetSiteInfo(Control, influence, screen, canDock);
+        if (!canDock || !PtInRect(influence, screen))
+            continue;
+        if (found == nullptr || found->ContainsControl(site))
+            found = site;
+    }
+    return found;
+}
+
+void DragManager::SendDockOver(TDragState state, const TPoint& screen)
+{
+    auto* site = static_cast<TWinControl*>(Target);
+    const TPoint client = site->ScreenToClient(screen);
+    bool accept = true;
+    site->DockOver(DockObject, client.X, client.Y, state, accept);
+    if (state != dsDragLeave)
+        Accepted = accept;
+}
+
+// The dock rectangle follows the pointer (the control's size, held where it was grabbed) unless an
+// accepting site puts it elsewhere.
+void DragManager::DockMoveTo(const TPoint& screen)
+{
+    const TRect floating =
+        Bounds(screen.X - GrabOffset.X, screen.Y - GrabOffset.Y, Control->GetWidth(), Control->GetHeight());
+    DockObject->SetDockRect(floating);
+    TWinControl* site = FindDockSite(screen);
+    if (site != Target) {
+        if (Target != nullptr)
+            SendDockOver(dsDragLeave, screen);
+        Target = site;
+        Accepted = false;
+        if (Target != nullptr)
+            SendDockOver(dsDragEnter, screen);
+    }
+    if (Target != nullptr)
+        SendDockOver(dsDragMove, screen);
+    if (!Accepted)
+        DockObject->SetDockRect(floating);
+    DockObject->SetFloating(!Accepted);
+    ::SetCursor(CursorHandleOf(Object->GetDragCursor(true, 0, 0)));
+}
+
+// The release docks the control into the accepting site, or floats it at the dock rectangle;
+// answers where it went (nullptr: cancelled, or its site kept it).
+TControl* DragManager::DockDrop(bool drop, const TPoint& screen)
+{
+    TDragDockObject* dock = DockObject;
+    auto* site = static_cast<TWinControl*>(Target);
+    if (!drop) {
+        if (site != nullptr)
+            SendDockOver(dsDragLeave, screen);
+        return nullptr;
+    }
+    TControl* control = dock->GetControl();
+    if (site != nullptr && Accepted) {
+        const TPoint client = site->ScreenToClient(screen);
+        return control->DockInto(site, *dock, client) ? site : nullptr;
+    }
+    if (site != nullptr)
+        SendDockOver(dsDragLeave, screen);
+    return control->ManualFloat(dock->GetDockRect()) ? control->GetHostDockSite() : nullptr;
 }
 
 // --- Free functions ---------------------------------------------------------------------------
@@ -325,6 +450,22 @@ void TBaseDragControlObject::Finished(TObject* target, Integer x, Integer y, boo
 void TBaseDragControlObject::EndDrag(TObject* target, Integer x, Integer y)
 {
     FControl->DoEndDrag(target, x, y);
+}
+
+void TDragDockObject::Assign(TDragObject* source)
+{
+    TBaseDragControlObject::Assign(source);
+    if (auto* other = dynamic_cast<TDragDockObject*>(source)) {
+        FDockRect = other->FDockRect;
+        FDropAlign = other->FDropAlign;
+        FDropOnControl = other->FDropOnControl;
+        FFloating = other->FFloating;
+    }
+}
+
+void TDragDockObject::EndDrag(TObject* target, Integer x, Integer y)
+{
+    GetControl()->DoEndDock(target, x, y);
 }
 
 TCursor TDragControlObject::GetDragCursor(bool accepted, Integer, Integer)

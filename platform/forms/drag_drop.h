@@ -86,13 +86,35 @@ private:
     bool FImageShown = false;
 };
 
-// Docking exists by name only: no dock site accepts a client.
+// Dragging a control to dock it. The dock rectangle (screen) is where the control would go: a dock
+// site's DockOver sets it over the site; elsewhere it is the control's own size under the pointer,
+// where dropping floats it.
 class TDragDockObject : public TBaseDragControlObject
 {
     DECLARE_CLASS(TDragDockObject, TBaseDragControlObject)
 
 public:
     explicit TDragDockObject(TControl* control = nullptr) : TBaseDragControlObject(control) {}
+
+    void Assign(TDragObject* source) override;
+    TRect GetDockRect() const { return FDockRect; }
+    void SetDockRect(const TRect& value) { FDockRect = value; }
+    TAlign GetDropAlign() const { return FDropAlign; }
+    void SetDropAlign(TAlign value) { FDropAlign = value; }
+    TControl* GetDropOnControl() const { return FDropOnControl; }
+    void SetDropOnControl(TControl* value) { FDropOnControl = value; }
+    // Whether the drop would float the control (no site takes it under the pointer).
+    bool GetFloating() const { return FFloating; }
+    void SetFloating(bool value) { FFloating = value; }
+
+protected:
+    void EndDrag(TObject* target, Integer x, Integer y) override;
+
+private:
+    TRect FDockRect{};
+    TAlign FDropAlign = alNone;
+    TControl* FDropOnControl = nullptr;
+    bool FFloating = true;
 };
 
 // The data of CM_DRAG: where the pointer is (screen), what is dragged, and the target found.
@@ -107,6 +129,9 @@ struct TDragRec
 // The drag manager. One drag at a time, on the GUI thread: it starts from BeginDrag (or a
 // press on a dmAutomatic control), follows the pointer while it holds the capture, and ends on
 // the button's release (a drop when the target accepts), Escape, or a lost capture.
+// A control whose DragKind is dkDock is dragged to dock instead: the targets are the showing dock
+// sites whose GetSiteInfo takes it under the pointer, asked through DockOver; the release docks it
+// into an accepting site and floats it anywhere else.
 //
 // States: idle → pending (pressed, the pointer not yet past the threshold) → dragging → idle.
 void DragInitControl(TControl* control, bool immediate, Integer threshold);

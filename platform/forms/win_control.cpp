@@ -15,6 +15,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/user/cursors.h"
+#include "platform/user/virtual_keys.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -131,6 +132,7 @@ TWinControl* TWinControl::CreateParented(TClass cls, HWND parentWindow)
 
 TWinControl::~TWinControl()
 {
+    ForgetDockClients();
     // Leave the parent while this is still a windowed control: its lists tell the two kinds apart.
     if (FParent != nullptr)
         FParent->RemoveControl(this);
@@ -553,8 +555,12 @@ void TWinControl::WndProc(TMessage& message)
         }
         break;
     default:
-        if (message.Msg >= WM_KEYFIRST && message.Msg <= WM_KEYLAST && IsDragging())
+        if (message.Msg >= WM_KEYFIRST && message.Msg <= WM_KEYLAST && IsDragging()) {
+            // The keyboard belongs to the drag: Escape cancels it.
+            if (message.Msg == WM_KEYDOWN && message.WParam == VK_ESCAPE)
+                CancelDrag();
             return;
+        }
         break;
     }
     TControl::WndProc(message);

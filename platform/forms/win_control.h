@@ -129,10 +129,29 @@ public:
     bool Showing() override;
     void SetZOrder(bool topMost) override;
     bool GetUseDockManager() const { return false; }
+
+    // --- Docking ---------------------------------------------------------------------------
+    // A dock site takes the controls dragged to dock onto it (see TControl::ManualDock).
     bool GetDockSite() const { return FDockSite; }
-    void SetDockSite(bool value) { FDockSite = value; }
-    Integer DockClientCount() const { return 0; }
-    TControl* DockClients(Integer) const { return nullptr; }
+    void SetDockSite(bool value);
+    Integer DockClientCount() const { return Integer(FDockClients.size()); }
+    TControl* DockClients(Integer index) const;
+    // Asked while a control is dragged to dock: whether this site takes it, and the screen
+    // rectangle the pointer must be in (the window's by default); OnGetSiteInfo has the last word.
+    virtual void GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock);
+    // The pointer moves over the site: the drag object's dock rectangle is set where the client
+    // would go (the client area by default) and OnDockOver may refuse.
+    virtual void DockOver(TDragDockObject* source, Integer x, Integer y, TDragState state, bool& accept);
+    // The client is dropped here: it becomes a child at the dock rectangle, then OnDockDrop.
+    virtual void DockDrop(TDragDockObject* source, Integer x, Integer y);
+    // A dock client is about to leave for newTarget (nullptr: to float); false keeps it.
+    virtual bool DoUnDock(TWinControl* newTarget, TControl* client);
+    // A dock client has left.
+    virtual void DoRemoveDockClient(TControl*) {}
+    TGetSiteInfoEvent OnGetSiteInfo;
+    TDockOverEvent OnDockOver;
+    TDockDropEvent OnDockDrop;
+    TUnDockEvent OnUnDock;
 
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
@@ -276,6 +295,7 @@ protected:
     TTabOrder FTabOrder = -1;                // kept while reading, applied by FixupTabList
     Integer FFocusCount = 0;                 // changes when a CM_EXIT or CM_ENTER moves the focus
     std::unique_ptr<TBrush> FBrush;          // the background, in Color
+    std::vector<TControl*> FDockClients;     // the controls docked here; each knows this site
 
 private:
     friend class TControl;
@@ -283,6 +303,8 @@ private:
 
     void Insert(TControl* control);
     void Remove(TControl* control);
+    // A site going away: its clients no longer name it, and it is no dock site any more.
+    void ForgetDockClients();
     void UpdateTabOrder(TTabOrder value);
     void DoAlign(TAlign align, TRect& rect);
     void AlignOne(TControl* control, TAlign align, TRect& rect);

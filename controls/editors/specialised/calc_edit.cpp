@@ -262,10 +262,10 @@ template <> void ClassDescription<TcxCalcEdit>::Describe(TClassTables& t)
         t,
         "Anchors BiDiMode Constraints DragCursor DragKind DragMode ParentBiDiMode "
         "ParentShowHint PopupMenu ShowHint TabStop Visible OnClick OnContextPopup OnDblClick "
-        "OnDragDrop OnDragOver OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp "
-        "OnMouseDown OnMouseMove OnMouseUp OnStartDrag",
+        "OnDragDrop OnDragOver OnEndDock OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp "
+        "OnMouseDown OnMouseMove OnMouseUp OnStartDock OnStartDrag",
         {{"TabStop", true}});
-    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
+    PublishEditControlProperties(t, "ImeMode ImeName ParentColor ParentFont OnEditing");
     // The edit value holds the same and is what is written.
     PublishThrough<TcxCalcEdit, long double>(
         t, "Value", [](TcxCalcEdit& e) { return e.GetValue(); },

@@ -385,8 +385,8 @@ template <> void ClassDescription<TcxCheckBox>::Describe(TClassTables& t)
         t,
         "Align Anchors Constraints DragCursor DragKind DragMode ParentBackground "
         "ParentShowHint PopupMenu ShowHint TabStop Visible OnClick OnContextPopup OnDragDrop "
-        "OnDragOver OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown "
-        "OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnStartDrag",
+        "OnDragOver OnEndDock OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown "
+        "OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnStartDock OnStartDrag",
         {{"ParentBackground", true}, {"TabStop", true}});
     PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
 }

@@ -150,9 +150,9 @@ void ClassDescription<TcxCurrencyEdit>::Describe(TClassTables& t)
         t,
         "Anchors BiDiMode Constraints DragCursor DragKind DragMode ParentBiDiMode "
         "ParentShowHint PopupMenu ShowHint TabStop Visible OnClick OnContextPopup OnDblClick "
-        "OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp",
+        "OnEndDock OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnStartDock",
         {{"TabStop", true}});
-    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
+    PublishEditControlProperties(t, "ImeMode ImeName ParentColor ParentFont OnEditing");
     // The edit value holds the same and is what is written.
     PublishThrough<TcxCurrencyEdit, double>(
         t, "Value", [](TcxCurrencyEdit& e) { return e.GetValue(); },

@@ -130,10 +130,11 @@ template <> void ClassDescription<TcxListBox>::Describe(TClassTables& t)
         t,
         "Align Anchors BiDiMode Constraints DragCursor DragKind DragMode Enabled "
         "ParentBiDiMode ParentShowHint PopupMenu ShowHint TabOrder TabStop Visible OnClick "
-        "OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDrag OnEnter OnExit OnKeyDown "
-        "OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnStartDrag",
+        "OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnEnter OnExit OnKeyDown "
+        "OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnStartDock OnStartDrag",
         {{"TabStop", true}});
-    PublishEditControlProperties(t, "ParentColor ParentFont Style StyleDisabled StyleFocused StyleHot");
+    PublishEditControlProperties(
+        t, "ImeMode ImeName ParentColor ParentFont Style StyleDisabled StyleFocused StyleHot");
     t.Property("OnDrawItem", &L::GetOnDrawItem, &L::SetOnDrawItem);
     t.Property("OnMeasureItem", &L::GetOnMeasureItem, &L::SetOnMeasureItem);
 }

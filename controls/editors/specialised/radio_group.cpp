@@ -573,8 +573,8 @@ template <> void ClassDescription<TcxRadioGroup>::Describe(TClassTables& t)
         t,
         "Align Anchors BiDiMode Constraints Ctl3D DragCursor DragKind DragMode "
         "ParentBackground ParentBiDiMode ParentCtl3D ParentShowHint PopupMenu ShowHint TabStop "
-        "Visible OnClick OnContextPopup OnDragDrop OnDragOver OnEndDrag OnEnter OnExit "
-        "OnStartDrag",
+        "Visible OnClick OnContextPopup OnDragDrop OnDragOver OnEndDock OnEndDrag OnEnter OnExit "
+        "OnStartDock OnStartDrag",
         {{"TabStop", true}});
     PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
 }

@@ -62,11 +62,11 @@ template <> void ClassDescription<TcxRichEdit>::Describe(TClassTables& t)
         t,
         "PopupMenu Align Anchors Constraints DragCursor DragKind DragMode ParentShowHint "
         "ShowHint TabStop Visible OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver "
-        "OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseEnter "
+        "OnEndDock OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseEnter "
         "OnMouseLeave OnMouseMove OnMouseUp OnMouseWheel OnMouseWheelDown OnMouseWheelUp "
-        "OnStartDrag",
+        "OnStartDock OnStartDrag",
         {{"TabStop", true}});
-    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
+    PublishEditControlProperties(t, "ImeMode ImeName ParentColor ParentFont OnEditing");
 }
 IMPLEMENT_CLASS(TcxRichEdit)
 

@@ -568,11 +568,11 @@ void ClassDescription<TcxSpinEdit>::Describe(TClassTables& t)
     PublishControlProperties(
         t,
         "Anchors Constraints DragCursor DragKind DragMode ParentShowHint PopupMenu ShowHint "
-        "TabStop Visible OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDrag "
+        "TabStop Visible OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag "
         "OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseEnter OnMouseLeave "
-        "OnMouseMove OnMouseUp OnStartDrag",
+        "OnMouseMove OnMouseUp OnStartDock OnStartDrag",
         {{"TabStop", true}});
-    PublishEditControlProperties(t, "ParentColor ParentFont OnEditing");
+    PublishEditControlProperties(t, "ImeMode ImeName ParentColor ParentFont OnEditing");
     // The edit value holds the same and is what is written.
     PublishThrough<TcxSpinEdit, Variant>(
         t, "Value", [](TcxSpinEdit& e) { return e.GetValue(); },

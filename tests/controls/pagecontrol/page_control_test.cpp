@@ -2,6 +2,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
 #include "platform/forms/application.h"
+#include "platform/forms/custom_panel.h"
 #include "platform/forms/drag_drop.h"
 #include "platform/forms/std_edit.h"
 #include "tests/controls/pagecontrol/tab_control_test_support.h"
@@ -439,6 +440,60 @@ TEST_F(PageControlTest, DockedControlsGetAPageOfTheirOwnAndLeaveItEmptied)
     EXPECT_EQ(pages->PageCount(), 2);
     EXPECT_EQ(pages->GetUndockingSheet(), nullptr);
     EXPECT_NE(pages->GetActiveSheet(), nullptr);
+}
+
+// Dragged with the mouse onto a page control that is a dock site, a control gets a page of its own.
+// Dragged out by its tab, it already lives alone on a page there, so the page control is no target:
+// it floats, and its emptied page goes. A double click on its tab floats it too.
+TEST_F(PageControlTest, AControlDraggedToDockGetsAPageAndLeavesItToFloat)
+{
+    TcxPageControl* pages = MakePages(1);
+    pages->SetDockSite(true);
+    auto* notes = new TPanel(Form);
+    notes->SetParent(Form);
+    notes->SetBounds(10, 200, 120, 50);
+    notes->SetText("Заметки"_cp);
+    notes->SetDragKind(dkDock);
+    notes->SetDragMode(dmAutomatic);
+    int dockOvers = 0;
+    pages->OnDockOver = TDockOverEvent(
+        [&dockOvers](TObject*, TDragDockObject*, int, int, TDragState, bool&) { ++dockOvers; });
+    std::vector<TObject*> ends;
+    notes->OnEndDock =
+        TEndDragEvent([&ends](TObject*, TObject* target, int, int) { ends.push_back(target); });
+    ShowForm();
+
+    test_driver::Drag(notes->ClientToScreen({5, 5}), pages->ClientToScreen({150, 80}), 4);
+    ASSERT_EQ(pages->PageCount(), 2);
+    TcxTabSheet* sheet = pages->Pages(1);
+    EXPECT_GT(dockOvers, 0);
+    EXPECT_EQ(ends, std::vector<TObject*>{pages});
+    EXPECT_EQ(notes->GetParent(), sheet);
+    EXPECT_EQ(notes->GetHostDockSite(), pages);
+    EXPECT_EQ(notes->GetAlign(), alClient);
+    EXPECT_EQ(pages->GetActiveSheet(), sheet);
+    sheet->SetCaption(notes->GetText());
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("pagecontrol_docked_page.png"));
+
+    dockOvers = 0;
+    test_driver::Drag(pages->ClientToScreen(TabCentre(pages, 1)), pages->ClientToScreen({60, 90}), 4);
+    EXPECT_EQ(dockOvers, 0);
+    ASSERT_TRUE(notes->Floating());
+    EXPECT_EQ(ends.back(), notes->GetHostDockSite());
+    EXPECT_EQ(notes->GetAlign(), alClient); // it fills its floating window
+    EXPECT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(pages->GetActiveSheet(), pages->Pages(0));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("pagecontrol_floating_client.png"));
+
+    ASSERT_TRUE(notes->ManualDock(pages));
+    ASSERT_EQ(pages->PageCount(), 2);
+    test_driver::DoubleClick(pages->ClientToScreen(TabCentre(pages, 1)));
+    EXPECT_TRUE(notes->Floating());
+    EXPECT_EQ(pages->PageCount(), 1);
+    delete notes;
+    test_driver::PumpUntilIdle();
 }
 
 // A page read while hidden is never aligned until it is shown; the controls anchored on it keep

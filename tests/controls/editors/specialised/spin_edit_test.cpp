@@ -96,6 +96,19 @@ TEST_F(SpinEditTest, SettingsChangedAfterCreationReachTheEditor)
     EXPECT_EQ(spin->GetMode()->EditMask(), "000;1;0");
 }
 
+// The window's own input-method settings are kept and handed on to the inner edit.
+TEST_F(SpinEditTest, TheWindowsInputMethodSettingsReachTheInnerEdit)
+{
+    TcxSpinEdit* spin = MakeSpin(10, 10);
+    spin->SetImeMode(imOpen);
+    spin->SetImeName("Russian");
+    EXPECT_EQ(spin->GetImeMode(), imOpen);
+    IcxInnerTextEdit* inner = spin->GetInnerTextEdit();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetImeMode(), imOpen);
+    EXPECT_EQ(inner->GetImeName(), "Russian");
+}
+
 TEST_F(SpinEditTest, KeysSpinAndTheCharacterFilterFollowsTheSettings)
 {
     TcxSpinEdit* spin = MakeSpin(10, 10);
