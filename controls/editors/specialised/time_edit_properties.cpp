@@ -302,7 +302,8 @@ template <> void ClassDescription<TcxTimeEditPropertiesValues>::Describe(TClassT
     using V = TcxTimeEditPropertiesValues;
     t.Property("DisplayFormat", &V::GetDisplayFormat, &V::SetDisplayFormat).Default(false);
     t.Property("EditFormat", &V::GetEditFormat, &V::SetEditFormat).Default(false);
-    t.Property("MaxLength", &V::GetMaxLength, &V::SetMaxLength).Default(true);  // the mask's length
+    // The mask sets the text length again whenever it is applied: nothing of the form's.
+    t.Property("MaxLength", &V::GetMaxLength, &V::SetMaxLength).Stored(false);
     t.Property("MaxValue", &V::GetMaxValue, &V::SetMaxValue).Default(true);
     t.Property("MinValue", &V::GetMinValue, &V::SetMinValue).Default(true);
     t.Property("ValueType", &V::GetValueType, &V::SetValueType).Default(true);
