@@ -1,17 +1,56 @@
 #include "controls/bars/bar_caption_buttons.h"
 
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_hint_controller.h"
+#include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_screen_tips.h"
+#include "controls/foundation/free_notificator.h"
 #include "platform/rtl/class_tables.h"
 
 template <> void ClassDescription<TdxBarCaptionButton>::Describe(TClassTables& t)
 {
     t.Property("Enabled", &TdxBarCaptionButton::GetEnabled, &TdxBarCaptionButton::SetEnabled).Default(true);
     t.Property("Hint", &TdxBarCaptionButton::GetHint, &TdxBarCaptionButton::SetHint);
+    t.Property("ScreenTip", &TdxBarCaptionButton::GetScreenTip, &TdxBarCaptionButton::SetScreenTip);
     t.Field("OnClick", &TdxBarCaptionButton::OnClick);
 }
 IMPLEMENT_CLASS(TdxBarCaptionButton)
 
 template <> void ClassDescription<TdxBarCaptionButtons>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarCaptionButtons)
+
+TdxBarCaptionButton::TdxBarCaptionButton(TCollection* collection) : TCollectionItem(collection) {}
+
+TdxBarCaptionButton::~TdxBarCaptionButton()
+{
+    // A hot button may be the manager's hint object.
+    if (TdxBar* bar = GetBar(); bar != nullptr && bar->GetBarManager() != nullptr)
+        BarHintObjectDestroyed(bar->GetBarManager(), this);
+}
+
+TdxBar* TdxBarCaptionButton::GetBar() const
+{
+    return Collection() != nullptr ? dynamic_cast<TdxBar*>(Collection()->GetOwner()) : nullptr;
+}
+
+void TdxBarCaptionButton::SetScreenTip(TdxBarScreenTip* value)
+{
+    if (FScreenTip == value)
+        return;
+    if (FNotificator == nullptr) {
+        FNotificator = std::make_unique<TcxFreeNotificator>(nullptr);
+        FNotificator->OnFreeNotification = TcxFreeNotificationEvent(this, &TdxBarCaptionButton::ScreenTipFreed);
+    }
+    FNotificator->Unsubscribe(FScreenTip);
+    FScreenTip = value;
+    FNotificator->Subscribe(FScreenTip);
+}
+
+void TdxBarCaptionButton::ScreenTipFreed(TComponent* component)
+{
+    if (component == FScreenTip)
+        FScreenTip = nullptr;
+}
 
 void TdxBarCaptionButton::SetEnabled(bool value)
 {

@@ -4,6 +4,13 @@
 #include "platform/rtl/delegate.h"
 #include "platform/rtl/geometry.h"
 
+#include <memory>
+
+class TcxFreeNotificator;
+class TComponent;
+class TdxBar;
+class TdxBarScreenTip;
+
 // The extra buttons a bar shows in its caption. The bar window lays them out (setting each
 // rectangle) and feeds them the mouse; here is their state.
 class TdxBarCaptionButton : public TCollectionItem
@@ -14,11 +21,17 @@ public:
     // The states a button draws in.
     static constexpr int kNormal = 0, kDisabled = 1, kHot = 2, kPressed = 4;
 
-    explicit TdxBarCaptionButton(TCollection* collection) : TCollectionItem(collection) {}
+    explicit TdxBarCaptionButton(TCollection* collection);
+    ~TdxBarCaptionButton() override;
     bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool value);
     const AnsiString& GetHint() const { return FHint; }
     void SetHint(const AnsiString& value) { FHint = value; }
+    // Shown instead of the plain hint while the button is hot; cleared when the tip is freed.
+    TdxBarScreenTip* GetScreenTip() const { return FScreenTip; }
+    void SetScreenTip(TdxBarScreenTip* value);
+    // The bar whose caption shows the button (nullptr outside one).
+    TdxBar* GetBar() const;
     int GetState() const { return FState; }
     void SetState(int value);
     TRect Rect;
@@ -27,9 +40,13 @@ public:
     void Assign(TPersistent* source) override;
 
 private:
+    void ScreenTipFreed(TComponent* component);
+
     bool FEnabled = true;
     AnsiString FHint;
     int FState = kNormal;
+    TdxBarScreenTip* FScreenTip = nullptr;  // link, watched by FNotificator
+    std::unique_ptr<TcxFreeNotificator> FNotificator;
 };
 
 class TdxBarCaptionButtons : public TOwnedCollection

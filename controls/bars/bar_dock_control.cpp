@@ -2,11 +2,15 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility.h"
+#include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/object_links.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/colors.h"
 #include "platform/forms/control_published.h"
 #include "platform/forms/custom_form.h"
 #include "platform/gdi/brush.h"
@@ -27,16 +31,22 @@ template <> void ClassDescription<TdxBarDockControl>::Describe(TClassTables& t)
     t.Field("AllowZeroSizeInDesignTime", &D::AllowZeroSizeInDesignTime).Default(false);
     PublishControlProperties(t, "Anchors Visible",
                              {{"Anchors", Int64(TAnchors{akLeft, akTop, akRight}.Mask())}});
+    t.Property("BackgroundBitmap", &D::GetBackgroundBitmap, &D::SetBackgroundBitmap);
     t.Property("BarManager", static_cast<TdxBarManager* (D::*)() const>(&D::GetBarManager), &D::SetBarManager);
+    t.Property("Color", static_cast<TColor (D::*)() const>(&TControl::GetColor), &D::SetOwnColor).Stored(&D::IsColorStored).NamedValues(ColorIdentMap);
+    t.Property("ParentColor", static_cast<bool (D::*)() const>(&TControl::GetParentColor), &D::SetOwnParentColor).Default(true);
     t.Field("SunkenBorder", &D::FSunkenBorder).Default(false);
+    t.Property("UseOwnColor", &D::GetUseOwnColor, &D::SetUseOwnColor).Default(false);
     t.Field("UseOwnSunkenBorder", &D::FUseOwnSunkenBorder).Default(false);
 }
 IMPLEMENT_CLASS(TdxBarDockControl)
 
 TdxDockControl::TdxDockControl(TComponent* owner)
-    : TCustomControl(owner), FOwnRows(std::make_unique<TdxDockRows>(dsTop))
+    : TCustomControl(owner), FOwnRows(std::make_unique<TdxDockRows>(dsTop)),
+      FBackgroundBitmap(std::make_unique<TBitmap>())
 {
     FRows = FOwnRows.get();
+    FBackgroundBitmap->OnChange = TNotifyEvent([this](TObject*) { BackgroundChanged(); });
     SetParentColor(true);
 }
 
@@ -55,6 +65,7 @@ TdxDockControl* TdxDockControl::CreateForManager(TdxBarManager* manager, TdxBarD
 
 TdxDockControl::~TdxDockControl()
 {
+    FBackgroundBitmap->OnChange = nullptr;
     ReleaseBarAccessibilityHelpers(this);
     // The bar windows go with the site as its children; until then they must not reach it.
     for (Integer i = 0; i < ControlCount(); ++i)
@@ -398,16 +409,45 @@ void TdxDockControl::GetDockingZone(TRect& r)
 
 void TdxDockControl::Paint()
 {
-    TRect r = GetClientRect();
+    const TRect r = GetClientRect();
     if (IsRectEmpty(r))
         return;
     const TColor color = GetColor();
     HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
-    if (TdxBarPainter* painter = GetPainter())
-        painter->FillDockBackground(this, GetCanvas()->GetHandle(), color, brush, r, r);
-    else
-        FillRect(GetCanvas()->GetHandle(), &r, brush);
+    FillBackground(GetCanvas()->GetHandle(), r, r, color, brush);
     DeleteObject(brush);
+}
+
+void TdxDockControl::SetBackgroundBitmap(TBitmap* value)
+{
+    FBackgroundBitmap->Assign(value);
+}
+
+void TdxDockControl::BackgroundChanged()
+{
+    Invalidate();
+    for (Integer i = 0; i < ControlCount(); ++i)
+        if (auto* window = dynamic_cast<TdxBarControl*>(Controls(i)); window != nullptr && window->HandleAllocated())
+            RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
+bool TdxDockControl::HasOwnBackground()
+{
+    return !FBackgroundBitmap->GetEmpty();
+}
+
+void TdxDockControl::FillBackground(HDC dc, const TRect& r, const TRect& origin, TColor color, HBRUSH brush)
+{
+    TBitmap* bitmap = !FBackgroundBitmap->GetEmpty() ? FBackgroundBitmap.get() : nullptr;
+    if (TBitmap* shared = FBarManager != nullptr ? FBarManager->GetBackgrounds()->GetBar() : nullptr;
+        bitmap == nullptr && shared != nullptr && !shared->GetEmpty())
+        bitmap = shared;
+    if (bitmap != nullptr)
+        FillRectByBitmap(dc, r, origin, bitmap);
+    else if (TdxBarPainter* painter = GetPainter())
+        painter->FillDockBackground(this, dc, color, brush, origin, r);
+    else
+        FillBackgroundRect(dc, r, origin, nullptr, color, brush);
 }
 
 void TdxDockControl::WndProc(TMessage& message)
@@ -477,7 +517,56 @@ void TdxBarDockControl::SetBarManager(TdxBarManager* manager)
     FBarManager = manager;
     if (manager != nullptr)
         manager->AddDockControl(this);
+    UpdateColor();
     UpdateDock();
+}
+
+void TdxBarDockControl::SetOwnColor(TColor value)
+{
+    SetColor(value);
+    SetUseOwnColor(FUseOwnColor || !ComponentState().Contains(csLoading));
+    BackgroundChanged();  // the docked bars continue the site's colour
+}
+
+void TdxBarDockControl::SetOwnParentColor(bool value)
+{
+    SetParentColor(value);
+    SetUseOwnColor(FUseOwnColor || !ComponentState().Contains(csLoading));
+    BackgroundChanged();
+}
+
+void TdxBarDockControl::SetUseOwnColor(bool value)
+{
+    if (FUseOwnColor == value)
+        return;
+    FUseOwnColor = value;
+    UpdateColor();
+    BackgroundChanged();
+}
+
+void TdxBarDockControl::UpdateColor()
+{
+    if (FUseOwnColor)
+        return;
+    if (FBarManager == nullptr || FBarManager->GetAutoDockColor())
+        SetParentColor(true);
+    else
+        SetColor(FBarManager->GetDockColor());
+}
+
+bool TdxBarDockControl::HasOwnBackground()
+{
+    return FUseOwnColor || TdxDockControl::HasOwnBackground();
+}
+
+void TdxBarDockControl::FillBackground(HDC dc, const TRect& r, const TRect& origin, TColor color, HBRUSH brush)
+{
+    // An own colour stands before the manager's bitmap and the painter's face, as a bar's own
+    // colour does on the bar; an own bitmap stands before both.
+    if (FUseOwnColor && GetBackgroundBitmap()->GetEmpty())
+        FillBackgroundRect(dc, r, origin, nullptr, GetColor(), nullptr);
+    else
+        TdxDockControl::FillBackground(dc, r, origin, color, brush);
 }
 
 int TdxBarDockControl::GetRowsSize()

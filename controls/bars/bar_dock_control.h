@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class TBitmap;
 class TdxBarControl;
 
 // The docking zone around a site in which a dragged bar docks to it.
@@ -65,17 +66,30 @@ public:
     // The bar windows of a row that are docked here and visible, in row order.
     std::vector<TdxBarControl*> RowWindows(int rowIndex);
 
+    // --- Background ------------------------------------------------------------------------------
+    // The site's own tiled bitmap (empty: none); its changes repaint the site and its bars.
+    TBitmap* GetBackgroundBitmap() const { return FBackgroundBitmap.get(); }
+    void SetBackgroundBitmap(TBitmap* value);
+    // Whether the site paints a background of its own rather than the painter's.
+    virtual bool HasOwnBackground();
+    // Fills r of dc with the site's background laid out on origin (the site's client rectangle in
+    // dc's coordinates, so that the bars docked here continue it): the own bitmap tiled, else the
+    // manager's bar bitmap, else the painter's dock background in color.
+    virtual void FillBackground(HDC dc, const TRect& r, const TRect& origin, TColor color, HBRUSH brush);
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void WndProc(TMessage& message) override;
     void Paint() override;
     void Resize() override;
+    virtual void BackgroundChanged();
 
     TdxBarManager* FBarManager = nullptr;  // link; the manager forgets its sites when they go
     TdxBarDockingStyle FEdgeStyle = dsNone;
     TdxDockRows* FRows = nullptr;  // the manager's rows for an edge site, else the own ones
     std::unique_ptr<TdxDockRows> FOwnRows;
+    std::unique_ptr<TBitmap> FBackgroundBitmap;
     bool FAligning = false;
 };
 
@@ -93,4 +107,21 @@ public:
     bool AllowZeroSizeInDesignTime = false;
     bool FSunkenBorder = false;
     bool FUseOwnSunkenBorder = false;
+
+    // The colour is the manager's dock colour (or the parent's) until the site is given one of
+    // its own: setting Color or ParentColor outside loading sets UseOwnColor, and clearing
+    // UseOwnColor takes the manager's colour again.
+    void SetOwnColor(TColor value);
+    void SetOwnParentColor(bool value);
+    bool GetUseOwnColor() const { return FUseOwnColor; }
+    void SetUseOwnColor(bool value);
+    bool IsColorStored() const { return FUseOwnColor && !GetParentColor(); }
+    // The manager's dock colour, or the parent's colour without a manager or with its automatic
+    // dock colour; nothing while the site has a colour of its own.
+    void UpdateColor();
+    bool HasOwnBackground() override;
+    void FillBackground(HDC dc, const TRect& r, const TRect& origin, TColor color, HBRUSH brush) override;
+
+private:
+    bool FUseOwnColor = false;
 };

@@ -511,7 +511,7 @@ bool TdxBarWinControl::CanClicked()
 
 bool TdxBarWinControl::CanSelect()
 {
-    return TdxBarItemControl::CanSelect();
+    return TdxBarItemControl::CanSelect() && GetItem()->CanSelect;
 }
 
 bool TdxBarWinControl::CanFocusEditor()

@@ -1,11 +1,14 @@
 #include "controls/bars/bar_hint_window.h"
 
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_caption_buttons.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_skin_interface.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
@@ -98,6 +101,49 @@ public:
 
 TdxBarItemControlHintSource gItemControlSource;
 
+// The hint source of a caption button: while it is hot, its short hint and its screen tip
+// through the painter of the window that shows its bar, placed under the button.
+class TdxBarCaptionButtonHintSource : public IdxBarHintSource
+{
+public:
+    TdxBarCaptionButton* Button = nullptr;
+
+    bool GetHintText(bool&, AnsiString& hint, AnsiString& shortCut) override
+    {
+        shortCut.clear();
+        if (Window() == nullptr || Button->GetState() != TdxBarCaptionButton::kHot)
+            return false;
+        hint = ShortHint(Button->GetHint());
+        return !hint.empty() || Button->GetScreenTip() != nullptr;
+    }
+    TObject* CreateHintViewInfo(const AnsiString& hint, const AnsiString& shortCut) override
+    {
+        TCustomdxBarControl* window = Window();
+        return window->GetPainter()->CreateHintViewInfo(window->GetBarManager(), hint, Button->GetScreenTip(), shortCut);
+    }
+    bool IsHintEnabled() override { return Button->GetEnabled(); }
+    void GetHintPosition(const TPoint& cursorPos, int, TPoint& position) override
+    {
+        TCustomdxBarControl* window = Window();
+        RECT frame;
+        GetWindowRect(window->Handle(), &frame);
+        TRect r = Button->Rect;
+        OffsetRect(r, frame.Left, frame.Top);
+        position = window->GetPainter()->GetHintPosition(window, r, cursorPos);
+    }
+
+private:
+    // The window the button's rectangle belongs to; nullptr when its bar shows none.
+    TCustomdxBarControl* Window() const
+    {
+        TdxBar* bar = Button->GetBar();
+        TCustomdxBarControl* window = bar != nullptr ? bar->GetBarControl() : nullptr;
+        return window != nullptr && window->HandleAllocated() ? window : nullptr;
+    }
+};
+
+TdxBarCaptionButtonHintSource gCaptionButtonSource;
+
 void FillDefaultStatusFont(TFont* font)
 {
     NONCLIENTMETRICS metrics;
@@ -116,6 +162,10 @@ IdxBarHintSource* HintSourceOf(TObject* object)
     if (auto* control = dynamic_cast<TdxBarItemControl*>(object)) {
         gItemControlSource.Control = control;
         return &gItemControlSource;
+    }
+    if (auto* button = dynamic_cast<TdxBarCaptionButton*>(object)) {
+        gCaptionButtonSource.Button = button;
+        return &gCaptionButtonSource;
     }
     return nullptr;
 }

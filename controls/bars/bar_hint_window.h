@@ -33,7 +33,8 @@ protected:
 
 // The hint source of an object: the object itself when it implements the interface, an adapter
 // for an item control (its hint, shortcut, screen tip and placement through the bar window's
-// painter), else nullptr. The adapter lives until the next call.
+// painter) or for a caption button (likewise, while it is hot), else nullptr. The adapter lives
+// until the next call.
 IdxBarHintSource* HintSourceOf(TObject* object);
 
 // --- View infos ----------------------------------------------------------------------------------

@@ -85,6 +85,8 @@ public:
     void SetGlyph(TBitmap* value);
     void SetLargeGlyph(TBitmap* value);
     bool GetShowCaption() const { return FShowCaption; }
+    // Whether the item's editor controls may take the selection (the keyboard passes them over).
+    bool CanSelect = true;
     void SetShowCaption(bool value) { FShowCaption = value; }
 
     // The item's style (slot 0 of its style data) and what it assigns; edit items add their

@@ -108,6 +108,7 @@ IMPLEMENT_CLASS(TdxCustomBarEdit)
 
 template <> void ClassDescription<TdxBarEdit>::Describe(TClassTables& t)
 {
+    t.Property("Glyph", &TdxBarEdit::GetGlyph, &TdxBarEdit::SetGlyph);
     t.Property("MaxLength", &TdxBarEdit::GetMaxLength, &TdxBarEdit::SetMaxLength).Default(0);
     t.Field("ReadOnly", &TdxBarEdit::FReadOnly).Default(false);
     t.Property("StyleEdit", &TdxBarEdit::GetStyleEdit, &TdxBarEdit::SetStyleEdit);
@@ -362,6 +363,16 @@ void TdxBarWindowItem::KeyPress(char& key)
 TdxCustomBarEdit::TdxCustomBarEdit(TComponent* owner) : TdxBarWindowItem(owner)
 {
     SetShowCaption(false);
+}
+
+void TdxCustomBarEdit::ReadState(TReader& reader)
+{
+    if (!FGlyphClearedForReading) {
+        FGlyphClearedForReading = true;
+        TBitmap none;  // empty, and with the key colour and transparency of a new bitmap
+        GetGlyph()->Assign(&none);
+    }
+    TdxBarWindowItem::ReadState(reader);
 }
 
 void TdxCustomBarEdit::SetWidth(Integer value)

@@ -230,8 +230,13 @@ public:
     void SetStyleEdit(TcxStyle* value) { GetStylesData()->SetStyle(1, value); }
     TdxBarItemStyleValues GetStyleEditValues() const { return GetStyleValuesOf(GetStyleEdit()); }
 
+protected:
+    // The kind's own glyph gives way to the stored one: a form that stores none means none.
+    void ReadState(TReader& reader) override;
+
 private:
     Integer FWidth = 100;
+    bool FGlyphClearedForReading = false;
 };
 
 class TdxBarEdit : public TdxCustomBarEdit

@@ -5,12 +5,14 @@
 #include "controls/bars/bar_canvas.h"
 #include "controls/bars/bar_clip_scope.h"
 #include "controls/bars/bar_control.h"
+#include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_hint_window.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter_style_support.h"
 #include "controls/bars/bar_appearance.h"
@@ -171,6 +173,17 @@ void TdxBarPainter::DrawDockedBarBackground(TCustomdxBarControl* barControl, HDC
     // position moves the origin so a tiled bitmap keeps its phase.
     TRect shifted = origin;
     OffsetRect(shifted, -barControl->GetLeft(), -barControl->GetTop());
+    auto* window = dynamic_cast<TdxBarControl*>(barControl);
+    TdxDockControl* dock = window != nullptr ? window->GetDockControl() : nullptr;
+    if (dock != nullptr && dock->HasOwnBackground()) {
+        // The site's client rectangle in the bar's client coordinates.
+        TPoint offset;
+        barControl->GetBackgroundOffset(offset);
+        TRect site = dock->GetClientRect();
+        OffsetRect(site, -barControl->GetLeft() - offset.X, -barControl->GetTop() - offset.Y);
+        dock->FillBackground(dc, r, site, color, brush);
+        return;
+    }
     FillDockControlBackground(barControl, dc, color, brush, shifted, r);
 }
 

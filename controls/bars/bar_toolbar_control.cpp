@@ -2,10 +2,12 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility_helpers.h"
+#include "controls/bars/bar_caption_buttons.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_edit_controls.h"
+#include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
@@ -1046,7 +1048,8 @@ void TdxBarControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBa
         }
     }
     bool resetMark = false;
-    if (!IsMouseInactive(true)) {
+    const bool mouseActive = !IsMouseInactive(true);
+    if (mouseActive) {
         TdxBarPainter* painter = GetPainter();
         if (GetActiveBarControl() == nullptr && painter->BarAllowQuickCustomizing(this) && IsMarkVisible() &&
             FMarkState != 2) {
@@ -1067,11 +1070,45 @@ void TdxBarControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBa
     TCustomdxBarControl::MouseMoveOnControl(shift, p, control);
     if (alive.Alive() && resetMark)
         SetMarkState(0);
+    // After the item controls: a hot caption button's hint request outlasts the base step's.
+    if (alive.Alive() && mouseActive)
+        TrackCaptionButtons(&p);
+}
+
+void TdxBarControl::TrackCaptionButtons(const TPoint* client)
+{
+    TdxBarCaptionButtons* buttons = FBar != nullptr ? FBar->GetCaptionButtons() : nullptr;
+    if (buttons == nullptr || buttons->Count() == 0 || !HandleAllocated())
+        return;
+    const auto hotButton = [buttons]() -> TdxBarCaptionButton* {
+        for (Integer i = 0; i < buttons->Count(); ++i)
+            if (buttons->GetButton(i)->GetState() == TdxBarCaptionButton::kHot)
+                return buttons->GetButton(i);
+        return nullptr;
+    };
+    TdxBarCaptionButton* before = hotButton();
+    // The buttons' rectangles are in window coordinates.
+    TPoint p{-1, -1};
+    if (client != nullptr) {
+        const TPoint screen = ClientToScreen(*client);
+        RECT frame;
+        ::GetWindowRect(Handle(), &frame);
+        p = {screen.X - frame.Left, screen.Y - frame.Top};
+    }
+    buttons->UpdateStates(p, false);
+    TdxBarCaptionButton* after = hotButton();
+    if (after == before)
+        return;
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    // A button cooling down leaves alone a hint another object has taken meanwhile.
+    if (TdxBarManager* manager = GetBarManager(); manager != nullptr && (after != nullptr || manager->HintObject == before))
+        UpdateBarHint(manager, true, {}, after);
 }
 
 void TdxBarControl::MouseLeaveBar()
 {
     TCustomdxBarControl::MouseLeaveBar();
+    TrackCaptionButtons(nullptr);
     if (!GetIsActive()) {
         SetCloseButtonState(0);
         if (HasSystemButtons() && !sMDIPressed && sMDIHot) {

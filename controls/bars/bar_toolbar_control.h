@@ -145,6 +145,9 @@ public:
     void ActivateForKeyboard(TdxBarItemControl* control) override;
     void RestoreActiveObject() override;
     void MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control) override;
+    // The bar's caption buttons follow the pointer (at a client point; outside the window with
+    // none): a button turning hot asks for its hint, the last one cooling down drops it.
+    void TrackCaptionButtons(const TPoint* client);
     void DoRebuildBar(bool recreateControls) override;
     TClass GetAccessibilityHelperClass() override;
     TBitmap* GetBackgroundBitmap() override;

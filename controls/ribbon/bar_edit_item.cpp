@@ -38,6 +38,7 @@ IMPLEMENT_CLASS(TcxCustomBarEditItem)
 template <> void ClassDescription<TcxBarEditItem>::Describe(TClassTables& t)
 {
     using E = TcxBarEditItem;
+    t.Field("CanSelect", &E::CanSelect).Default(true);
     // Written as a defined property, which keeps the value's type.
     t.Property("EditValue", &E::GetEditValue, &E::SetEditValue).Stored(false);
     t.Property("Height", &E::GetHeight, &E::SetHeight).Default(0);

@@ -427,6 +427,15 @@ void TdxBarTreeViewCombo::SetText(const AnsiString& value)
     TCustomdxBarCombo::SetText(value);
 }
 
+void TdxBarTreeViewCombo::DefineProperties(TFiler& filer)
+{
+    TCustomdxBarCombo::DefineProperties(filer);
+    TdxBarTreeView* view = FTreeView.get();
+    filer.DefineBinaryProperty(
+        "Items.Data", [view](TStream& stream) { view->ReadNodesData(stream); },
+        [view](TStream& stream) { view->WriteNodesData(stream); }, view->HasNodesData());
+}
+
 void TdxBarTreeViewCombo::Loaded()
 {
     TCustomdxBarCombo::Loaded();
@@ -700,6 +709,7 @@ void ClassDescription<TdxBarTreeViewCombo>::Describe(TClassTables& t)
     t.Field("ShowEditor", &C::FShowEditor).Default(false);
     t.Property("Images", &C::GetImages, &C::SetImages);
     t.Property("Indent", &C::GetIndent, &C::SetIndent).Default(19);
+    t.Property("Items", &C::GetItems, &C::SetItems);
     t.Property("ShowButtons", &C::GetShowButtons, &C::SetShowButtons).Default(true);
     t.Property("ShowLines", &C::GetShowLines, &C::SetShowLines).Default(true);
     t.Property("ShowRoot", &C::GetShowRoot, &C::SetShowRoot).Default(true);

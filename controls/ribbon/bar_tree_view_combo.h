@@ -93,6 +93,7 @@ public:
 
     TdxBarTreeView* GetTreeView() const { return FTreeView.get(); }
     TTreeNodes* GetItems() const { return FTreeView->GetItems(); }
+    void SetItems(TTreeNodes* value) { FTreeView->SetItems(value); }
     TTreeNode* GetSelectedNode() const { return FSelectedNode; }
     void SelectNode(TTreeNode* node);
     // The item's text follows the selected node (empty without one); the controls repaint.
@@ -100,6 +101,8 @@ public:
     // The node found by a text (ignoring case) becomes the selected node.
     void SetText(const AnsiString& value) override;
     void Loaded() override;
+    // The drop-down's nodes are stored as the combo's "Items.Data", in the tree view's form.
+    void DefineProperties(TFiler& filer) override;
 
     bool GetAllowResizing() const { return FAllowResizing; }
     void SetAllowResizing(bool value) { FAllowResizing = value; }

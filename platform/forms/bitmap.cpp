@@ -3,6 +3,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/resources.h"
 #include "platform/forms/bmp_codec.h"
+#include "platform/forms/colors.h"
 #include "platform/forms/forms_strings.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/blits.h"
@@ -656,6 +657,11 @@ void TBitmap::SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& palett
 template <> void ClassDescription<TBitmap>::Describe(TClassTables& t)
 {
     t.Property("Transparent", &TBitmap::GetTransparent, &TBitmap::SetTransparent).Default(false);
+    // Setting the colour fixes the mode too, so the key reads back whether or not the pixels
+    // are there yet when the mode is read.
+    t.Property("TransparentColor", &TBitmap::GetFixedTransparentColor, &TBitmap::SetTransparentColor)
+        .Stored(&TBitmap::IsTransparentColorStored)
+        .NamedValues(ColorIdentMap);
     t.Property("TransparentMode", &TBitmap::GetTransparentMode, &TBitmap::SetTransparentMode,
                TransparentModeInfo)
         .Default(tmAuto);

@@ -110,6 +110,9 @@ public:
     void SetTransparentColor(TColor value);
     TTransparentMode GetTransparentMode() const { return FTransparentMode; }
     void SetTransparentMode(TTransparentMode value);
+    // The key colour as a form stores it: only a fixed one, which the pixels cannot give back.
+    TColor GetFixedTransparentColor() const { return FTransparentColor; }
+    bool IsTransparentColorStored() const { return FTransparentMode == tmFixed; }
 
     // Gives up the canvas's DC; the pixels stay in the bitmap and the canvas makes a new DC when
     // next drawn on.

@@ -515,16 +515,27 @@ void TCustomTreeView::DefineProperties(TFiler& filer)
 {
     TWinControl::DefineProperties(filer);
     filer.DefineBinaryProperty(
-        "Items.Data",
-        [this](TStream& stream) {
-            FLoadedNodes = ReadTreeNodeRecords(stream);
-            if (!ComponentState().Contains(csLoading)) {
-                FTreeNodes->Clear();
-                AddTreeNodeRecords(*FTreeNodes, std::exchange(FLoadedNodes, {}));
-            }
-        },
-        [this](TStream& stream) { WriteTreeNodeRecords(TreeNodeRecordsOf(*FTreeNodes), stream); },
-        FTreeNodes->GetFirstNode() != nullptr);
+        "Items.Data", [this](TStream& stream) { ReadNodesData(stream); },
+        [this](TStream& stream) { WriteNodesData(stream); }, HasNodesData());
+}
+
+bool TCustomTreeView::HasNodesData() const
+{
+    return FTreeNodes->GetFirstNode() != nullptr;
+}
+
+void TCustomTreeView::ReadNodesData(TStream& stream)
+{
+    FLoadedNodes = ReadTreeNodeRecords(stream);
+    if (!ComponentState().Contains(csLoading)) {
+        FTreeNodes->Clear();
+        AddTreeNodeRecords(*FTreeNodes, std::exchange(FLoadedNodes, {}));
+    }
+}
+
+void TCustomTreeView::WriteNodesData(TStream& stream) const
+{
+    WriteTreeNodeRecords(TreeNodeRecordsOf(*FTreeNodes), stream);
 }
 
 void TCustomTreeView::Loaded()
@@ -971,6 +982,7 @@ void ClassDescription<TCustomTreeView>::Describe(TClassTables& t)
     t.Message(CN_NOTIFY, &TCustomTreeView::CNNotify);
 }
 IMPLEMENT_CLASS(TCustomTreeView)
+IMPLEMENT_CLASS(TTreeNodes)
 
 template <>
 void ClassDescription<TTreeView>::Describe(TClassTables& t)

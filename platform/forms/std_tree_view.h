@@ -134,8 +134,10 @@ enum TNodeAttachMode
 };
 
 // The nodes of a tree view, in tree order.
-class TTreeNodes
+class TTreeNodes : public TObject
 {
+    DECLARE_CLASS(TTreeNodes, TObject)
+
 public:
     explicit TTreeNodes(TCustomTreeView* owner) : FOwner(owner) {}
     ~TTreeNodes();
@@ -197,6 +199,11 @@ public:
 
     TTreeNodes* GetItems() const { return FTreeNodes.get(); }
     void SetItems(const TTreeNodes* value);
+    // The nodes as a form description keeps them ("Items.Data", tree_nodes_data.h): an owner that
+    // keeps the view out of the description (a combo's drop-down) stores them under its own name.
+    bool HasNodesData() const;
+    void ReadNodesData(TStream& stream);
+    void WriteNodesData(TStream& stream) const;
     TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* value);
     TCustomImageList* GetStateImages() const { return FStateImages; }

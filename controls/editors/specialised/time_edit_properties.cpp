@@ -88,6 +88,11 @@ TcxCustomTimeEditProperties::TcxCustomTimeEditProperties(TPersistent* owner) : T
     EndUpdate(false);
 }
 
+TClass TcxCustomTimeEditProperties::GetAssignedValuesClass() const
+{
+    return ClassOf<TcxTimeEditPropertiesValues>();
+}
+
 TClass TcxCustomTimeEditProperties::GetEditControlClass() const
 {
     return ClassOf<TcxTimeEdit>();
@@ -292,6 +297,19 @@ void TcxCustomTimeEditProperties::GetTimePartInfo(int position, TcxTimePartInfo&
     info.Use24HourFormat = FUse24HourFormat;
 }
 
+template <> void ClassDescription<TcxTimeEditPropertiesValues>::Describe(TClassTables& t)
+{
+    using V = TcxTimeEditPropertiesValues;
+    t.Property("DisplayFormat", &V::GetDisplayFormat, &V::SetDisplayFormat).Default(false);
+    t.Property("EditFormat", &V::GetEditFormat, &V::SetEditFormat).Default(false);
+    // The mask sets the text length again whenever it is applied: nothing of the form's.
+    t.Property("MaxLength", &V::GetMaxLength, &V::SetMaxLength).Stored(false);
+    t.Property("MaxValue", &V::GetMaxValue, &V::SetMaxValue).Default(true);
+    t.Property("MinValue", &V::GetMinValue, &V::SetMinValue).Default(true);
+    t.Property("ValueType", &V::GetValueType, &V::SetValueType).Default(true);
+}
+IMPLEMENT_CLASS(TcxTimeEditPropertiesValues)
+
 template <>
 void ClassDescription<TcxCustomTimeEditProperties>::Describe(TClassTables& t)
 {
@@ -313,5 +331,8 @@ template <> void ClassDescription<TcxTimeEditProperties>::Describe(TClassTables&
         "Alignment AutoSelect BeepOnError ClearKey HideSelection ImeMode ImeName UseLeftAlignmentOnEditing "
         "ValidateOnEnter OnChange OnEditValueChanged OnValidate",
         {{"ValidateOnEnter", true}});
+    // Stored whole, unlike the other kinds' flags: no value of the time settings marks them.
+    using P = TcxTimeEditProperties;
+    t.Property("AssignedValues", &P::GetAssignedValues, &P::SetAssignedValues);
 }
 IMPLEMENT_CLASS(TcxTimeEditProperties)

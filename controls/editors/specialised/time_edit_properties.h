@@ -64,6 +64,18 @@ private:
     const TcxCustomTimeEditProperties* FProperties;
 };
 
+// The assigned flags of the time settings. The settings assign their value type, bounds and text
+// length as they are made, and publish none of those values but the type, so the flags
+// themselves are what a form stores: a form writes each flag that differs from how the settings
+// start.
+class TcxTimeEditPropertiesValues : public TcxSpinEditPropertiesValues
+{
+    DECLARE_CLASS(TcxTimeEditPropertiesValues, TcxSpinEditPropertiesValues)
+
+public:
+    using TcxSpinEditPropertiesValues::TcxSpinEditPropertiesValues;
+};
+
 class TcxCustomTimeEditProperties : public TcxCustomSpinEditProperties
 {
     DECLARE_CLASS(TcxCustomTimeEditProperties, TcxCustomSpinEditProperties)
@@ -72,6 +84,7 @@ public:
     explicit TcxCustomTimeEditProperties(TPersistent* owner);
 
     void Assign(TPersistent* source) override;
+    TClass GetAssignedValuesClass() const override;
     TcxEditDisplayFormatOptions GetDisplayFormatOptions() const override
     {
         return {dfoDataDisplayFormat, dfoNotForCurrency};

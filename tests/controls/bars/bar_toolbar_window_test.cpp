@@ -4,6 +4,9 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_painter.h"
+#include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/form_test_driver.h"
 #include "platform/rtl/system_info.h"
 #include "platform/user/layered_windows.h"
 #include "platform/user/messages.h"
@@ -486,6 +489,51 @@ TEST_F(Toolbars, AnEmptyPlaceableSiteIsThreePixelsHighOnlyAtDesignTime)
     EXPECT_EQ(site->GetRowsSize(), 3);
     site->AllowZeroSizeInDesignTime = true;
     EXPECT_EQ(site->GetRowsSize(), 0);
+}
+} // namespace
+
+namespace
+{
+// A placeable site paints a colour of its own once given one, and its own bitmap tiled before
+// that; the bars docked in it continue the site's background. Clearing the own colour gives the
+// site back its parent's.
+TEST_F(Toolbars, APlaceableSitePaintsItsOwnColourAndBitmapBehindItsBars)
+{
+    auto* coloured = new TdxBarDockControl(Form);
+    coloured->SetParent(Form);
+    coloured->SetBarManager(Manager);
+    auto* tiled = new TdxBarDockControl(Form);
+    tiled->SetParent(Form);
+    tiled->SetAlign(alBottom);
+    tiled->SetBarManager(Manager);
+    NewToolbar("Правка"_cp.c_str(), {"Найти"_cp, "Заменить"_cp})->SetDockControl(coloured);
+    NewToolbar("Вид"_cp.c_str(), {"Карта"_cp, "Список"_cp})->SetDockControl(tiled);
+    EXPECT_FALSE(coloured->GetUseOwnColor());
+    EXPECT_TRUE(coloured->GetParentColor());
+
+    coloured->SetOwnColor(TColor(0x80E0FF));
+    EXPECT_TRUE(coloured->GetUseOwnColor());
+    TBitmap tile;
+    tile.SetSize(8, 8);
+    tile.GetCanvas()->GetBrush()->SetColor(TColor(0xD8C0A8));
+    tile.GetCanvas()->FillRect({0, 0, 8, 8});
+    tile.GetCanvas()->GetBrush()->SetColor(TColor(0xF0E0D0));
+    tile.GetCanvas()->FillRect({0, 0, 4, 4});
+    tile.GetCanvas()->FillRect({4, 4, 8, 8});
+    tiled->SetBackgroundBitmap(&tile);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("bars_dock_site_background.png"));
+
+    // The empty end of each site, past its bar.
+    const int x = coloured->GetClientWidth() - 3;
+    EXPECT_EQ(form_test_driver::ReadPixel(coloured, {x, 2}), ColorToRGB(TColor(0x80E0FF)));
+    for (const TPoint p : {TPoint{x, 1}, TPoint{x, 6}, TPoint{x - 5, 1}})
+        EXPECT_EQ(form_test_driver::ReadPixel(tiled, p), ColorToRGB(tile.GetCanvas()->GetPixels(p.X % 8, p.Y % 8)))
+            << p.X << "," << p.Y;
+
+    coloured->SetUseOwnColor(false);
+    EXPECT_TRUE(coloured->GetParentColor());
+    EXPECT_EQ(coloured->GetColor(), Form->GetColor());
 }
 } // namespace
 

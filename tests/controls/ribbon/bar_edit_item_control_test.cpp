@@ -123,6 +123,22 @@ TEST_F(EditItemControlTest, TabStoresAndMovesToTheNextItem)
     EXPECT_TRUE(Control(second)->GetSelected());
 }
 
+// An item that may not be selected is passed over by the keyboard.
+TEST_F(EditItemControlTest, TabPassesOverAnItemThatMayNotBeSelected)
+{
+    TcxBarEditItem* first = NewEditItem("First");
+    TcxBarEditItem* skipped = NewEditItem("Skipped");
+    TcxBarEditItem* third = NewEditItem("Third");
+    skipped->CanSelect = false;
+    Toolbar({first, skipped, third});
+    EXPECT_FALSE(Control(skipped)->CanSelect());
+    EXPECT_TRUE(Control(third)->CanSelect());
+    TypeInto(first, "abc");
+    test_driver::PressKey(VK_TAB);
+    EXPECT_FALSE(Control(skipped)->GetSelected());
+    EXPECT_TRUE(Control(third)->GetSelected());
+}
+
 TEST_F(EditItemControlTest, ItemsOfOneKindShareTheEditorAndEachShowsItsOwnValueAndSettings)
 {
     TcxBarEditItem* first = NewEditItem("First");

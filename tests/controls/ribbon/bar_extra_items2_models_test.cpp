@@ -175,6 +175,61 @@ TEST_F(ExtraItems2, ColourOutsideTheTableIsTheCustomEntry)
     EXPECT_EQ(combo->GetColor(), clBlue);
 }
 
+// Whether two glyphs are alike: both empty, or the same pixels with the same transparent key.
+::testing::AssertionResult SameGlyph(TBitmap* written, TBitmap* read)
+{
+    if (written->Empty() || read->Empty()) {
+        if (written->Empty() == read->Empty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << (written->Empty() ? "an empty glyph read back drawn" : "the glyph read back empty");
+    }
+    if (written->GetWidth() != read->GetWidth() || written->GetHeight() != read->GetHeight())
+        return ::testing::AssertionFailure() << "the size differs";
+    if (written->GetTransparentMode() != read->GetTransparentMode() ||
+        written->GetTransparentColor() != read->GetTransparentColor() ||
+        written->GetTransparent() != read->GetTransparent())
+        return ::testing::AssertionFailure() << "the key differs: " << std::hex << written->GetTransparentColor() << " read back "
+                                             << read->GetTransparentColor();
+    for (int y = 0; y < written->GetHeight(); ++y)
+        for (int x = 0; x < written->GetWidth(); ++x)
+            if (written->GetCanvas()->GetPixels(x, y) != read->GetCanvas()->GetPixels(x, y))
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+// An edit item's glyph, the kind's own, none, or another with a key colour of its own, reads back
+// from a form description as it was written.
+TEST_F(ExtraItems2, AnEditItemsGlyphReadsBackAsWritten)
+{
+    enum class Glyph { Own, Cleared, Replaced };
+    TBitmap replacement;
+    replacement.SetSize(16, 16);
+    replacement.GetCanvas()->GetBrush()->SetColor(clLime);
+    replacement.GetCanvas()->FillRect({0, 0, 16, 16});
+    replacement.GetCanvas()->GetBrush()->SetColor(clNavy);
+    replacement.GetCanvas()->FillRect({4, 4, 12, 12});
+    replacement.SetTransparentColor(clNavy);
+    replacement.SetTransparent(true);
+    for (TClass cls : {ClassOf<TdxBarEdit>(), ClassOf<TdxBarColorCombo>(), ClassOf<TdxBarFontNameCombo>(),
+                       ClassOf<TdxBarDateCombo>(), ClassOf<TdxBarTreeViewCombo>()}) {
+        for (Glyph glyph : {Glyph::Own, Glyph::Cleared, Glyph::Replaced}) {
+            SCOPED_TRACE(std::string(cls->Name) + " glyph case " + std::to_string(int(glyph)));
+            auto* item = static_cast<TdxBarEdit*>(Manager->CreateItem(cls));
+            item->SetName("Subject");
+            if (glyph == Glyph::Cleared)
+                item->SetGlyph(nullptr);
+            else if (glyph == Glyph::Replaced)
+                item->SetGlyph(&replacement);
+            TBarsTestForm again(nullptr);
+            ReadComponentText(&again, WriteComponentText(Form));
+            auto* read = dynamic_cast<TdxBarEdit*>(again.FindComponent("Subject"));
+            ASSERT_NE(read, nullptr);
+            EXPECT_TRUE(SameGlyph(item->GetGlyph(), read->GetGlyph()));
+            delete item;
+        }
+    }
+}
+
 TEST_F(ExtraItems2, ColourTextsAreStoredOnlyWhenChanged)
 {
     auto* combo = NewItem<TdxBarColorCombo>("ccStored");

@@ -1,6 +1,8 @@
 #include "tests/controls/ribbon/extra_items_test_support.h"
 
 #include "controls/ribbon/bar_tree_view_combo.h"
+#include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/rtl/collation.h"
@@ -107,6 +109,27 @@ TEST_F(TreeViewCombo, TheTreesEventsReachTheCombosHandlers)
     });
     combo->SetSortType(stText);
     EXPECT_EQ(Moscow->GetFirstChild(), Tverskaya);
+}
+
+// The nodes travel with the combo through a form description, shape, images and texts, and the
+// stored text finds its node among them once the combo is read.
+TEST_F(TreeViewCombo, TheNodesAndTheChosenNodeReadBackFromAFormDescription)
+{
+    TdxBarTreeViewCombo* combo = NewCombo();
+    Square->SetImageIndex(3);
+    Square->SetStateIndex(1);
+    combo->SelectNode(Square);
+    const AnsiString written = WriteComponentText(Form);
+    EXPECT_NE(written.find("Items.Data"), AnsiString::npos) << written;
+
+    TBarsTestForm again(nullptr);
+    ReadComponentText(&again, written);
+    auto* read = dynamic_cast<TdxBarTreeViewCombo*>(again.FindComponent("tcCity"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(TreeNodeRecordsOf(*read->GetItems()), TreeNodeRecordsOf(*combo->GetItems()));
+    ASSERT_NE(read->GetSelectedNode(), nullptr);
+    EXPECT_EQ(read->GetSelectedNode()->GetText(), "Пушкинская площадь"_cp);
+    EXPECT_EQ(WriteComponentText(&again), written);
 }
 
 TEST_F(TreeViewCombo, TextFindsItsNodeInAnyCaseAndFollowsItsRenameAndDeletion)

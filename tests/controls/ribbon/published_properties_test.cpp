@@ -19,7 +19,6 @@
 
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,25 +140,11 @@ protected:
     }
 };
 
-// The listed properties as one set of "Class.Property" names.
-std::set<std::string> QualifiedPublishedNames(const std::vector<PublishedList>& lists)
-{
-    std::set<std::string> names;
-    for (const PublishedList& list : lists)
-        for (const std::string& name : list.Properties)
-            names.insert(list.ClassName + "." + name);
-    return names;
-}
-
 TEST_F(PublishedProperties, EveryClassOfTheSuitePublishesThePropertiesItIsGiven)
 {
     const std::vector<PublishedList> lists =
         ReadPublishedLists(OwnTestDataPath("controls/published_properties.txt"));
     ASSERT_GT(lists.size(), 90u);
-    // Properties the suite does not publish yet, open faults that docs/status.md names; each must
-    // still be missing, so that publishing it takes it off the list.
-    const std::set<std::string> open =
-        QualifiedPublishedNames(ReadPublishedLists(OwnTestDataPath("controls/published_properties_open.txt")));
     PublishedClassFinder finder;
     AddSuiteInstances(finder);
     finder.AddRegistry(GetRegisteredStatusBarPanelStyles());
@@ -177,19 +162,11 @@ TEST_F(PublishedProperties, EveryClassOfTheSuitePublishesThePropertiesItIsGiven)
             continue;
         }
         std::string missing;
-        std::string published;
-        for (const std::string& name : list.Properties) {
-            const bool isOpen = open.count(list.ClassName + "." + name) != 0;
-            const bool isPublished = GetPropInfo(cls, name) != nullptr;
-            if (!isPublished && !isOpen)
+        for (const std::string& name : list.Properties)
+            if (GetPropInfo(cls, name) == nullptr)
                 missing += " " + name;
-            else if (isPublished && isOpen)
-                published += " " + name;
-        }
         if (!missing.empty())
             faults += list.ClassName + ": missing" + missing + "\n";
-        if (!published.empty())
-            faults += list.ClassName + ": published now, take off the open list:" + published + "\n";
     }
     EXPECT_EQ(faults, "");
 }

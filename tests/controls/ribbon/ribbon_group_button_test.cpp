@@ -5,13 +5,19 @@
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_group_button.h"
 #include "controls/ribbon/ribbon_group_button_control.h"
+#include "controls/bars/bar_caption_buttons.h"
 #include "controls/bars/bar_design_controller.h"
+#include "controls/bars/bar_hint_controller.h"
+#include "controls/bars/bar_hint_window.h"
+#include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
 #include <algorithm>
 #include "controls/ribbon/ribbon_quick_access_bar.h"
 #include "platform/forms/bitmap.h"
 #include "controls/ribbon/ribbon_strings.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/window_api.h"
 #include "tests/controls/ribbon/ribbon_fixture.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +212,48 @@ TEST_F(RibbonGroupButtonTest, AGroupGivingUpItsToolbarLeavesTheButtonWithout)
 }
 
 // --- The button on the quick-access toolbar and its popup ------------------------------------------------
+
+// A group's caption button turns hot under the pointer and shows its screen tip, as an item
+// does, in the manager's hint window; moving off it takes the hint away.
+TEST_F(RibbonGroupButtonTest, AGroupsCaptionButtonShowsItsScreenTipWhileThePointerIsOnIt)
+{
+    auto* repository = new TdxBarScreenTipRepository(Form);
+    TdxBarScreenTip* tip = repository->GetItems()->Add();
+    tip->GetHeader()->SetText("Параметры навигации"_cp);
+    tip->GetDescription()->SetText("Масштаб, слои и подписи карты"_cp);
+    auto* button = static_cast<TdxBarCaptionButton*>(Navigate->GetCaptionButtons()->Add());
+    button->SetHint("Параметры"_cp);
+    button->SetScreenTip(tip);
+    TdxBarControl* window = Navigate->GetBarControl();
+    ASSERT_NE(window, nullptr);
+    RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    test_driver::PumpUntilIdle();
+    ASSERT_FALSE(IsRectEmpty(button->Rect)) << "laid out in the group's caption";
+
+    RECT frame;
+    ::GetWindowRect(window->Handle(), &frame);
+    const TPoint onButton{frame.Left + (button->Rect.Left + button->Rect.Right) / 2,
+                          frame.Top + (button->Rect.Top + button->Rect.Bottom) / 2};
+    test_driver::MoveMouse(onButton);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(button->GetState(), TdxBarCaptionButton::kHot);
+    EXPECT_EQ(Manager->HintObject, button);
+    EXPECT_TRUE(IsBarHintTimerRunning()) << "shown after the window's pause";
+    ShowBarHintNow(Manager);
+    ASSERT_TRUE(IsBarHintVisible());
+    auto* info = dynamic_cast<TdxBarScreenTipViewInfo*>(BarHintWindow()->GetViewInfo());
+    ASSERT_NE(info, nullptr) << "the screen tip, not the plain hint";
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(test_driver::Screenshot("ribbon_group_caption_button_tip.png"));
+
+    test_driver::MoveMouse({frame.Left + 5, frame.Top + 5});
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(button->GetState(), TdxBarCaptionButton::kNormal);
+    EXPECT_FALSE(IsBarHintVisible());
+
+    delete tip;
+    EXPECT_EQ(button->GetScreenTip(), nullptr) << "a freed tip is forgotten";
+}
 
 class RibbonGroupButtonControlTest : public RibbonGroupButtonTest
 {

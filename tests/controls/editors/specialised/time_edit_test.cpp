@@ -12,6 +12,7 @@
 #include "tests/controls/foundation/foundation_test_support.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -326,6 +327,38 @@ TEST_F(TimeEditTest, TheKindIsRegisteredAndSettingsRoundTripThroughAFormDescript
     EXPECT_EQ(reread->GetProperties()->GetTimeFormat(), tfHourMin);
     EXPECT_TRUE(reread->GetProperties()->GetShowDate());
     EXPECT_FALSE(reread->GetProperties()->GetAutoCorrectHours());
+}
+
+// The value type and the bounds are assigned when the settings are made; a cleared flag must
+// read back cleared, and a flag left as made must write nothing. (The text length's flag follows
+// the mask, which sets it again.)
+TEST_F(TimeEditTest, AssignedValuesReadBackAsWritten)
+{
+    using Flag = std::pair<bool (TcxSpinEditPropertiesValues::*)() const, void (TcxSpinEditPropertiesValues::*)(bool)>;
+    const std::pair<const char*, Flag> flags[] = {
+        {"ValueType", {&TcxSpinEditPropertiesValues::GetValueType, &TcxSpinEditPropertiesValues::SetValueType}},
+        {"MinValue", {&TcxSpinEditPropertiesValues::GetMinValue, &TcxSpinEditPropertiesValues::SetMinValue}},
+        {"MaxValue", {&TcxSpinEditPropertiesValues::GetMaxValue, &TcxSpinEditPropertiesValues::SetMaxValue}},
+        {"ReadOnly", {&TcxSpinEditPropertiesValues::GetReadOnly, &TcxSpinEditPropertiesValues::SetReadOnly}},
+        {"DisplayFormat", {&TcxSpinEditPropertiesValues::GetDisplayFormat, &TcxSpinEditPropertiesValues::SetDisplayFormat}},
+    };
+    for (const auto& [name, flag] : flags) {
+        TTimeRoot root(nullptr);
+        auto* edit = new TcxTimeEdit(&root);
+        static_cast<TComponent*>(edit)->SetName("Start");
+        edit->SetParent(&root);
+        EXPECT_EQ(WriteComponentText(&root).find("AssignedValues"), AnsiString::npos) << name;
+        auto* values = edit->GetProperties()->GetSpinAssignedValues();
+        const bool made = (values->*flag.first)();
+        (values->*flag.second)(!made);
+
+        TTimeRoot again(nullptr);
+        const AnsiString text = WriteComponentText(&root);
+        ReadComponentText(&again, text);
+        auto* reread = dynamic_cast<TcxTimeEdit*>(again.FindComponent("Start"));
+        ASSERT_NE(reread, nullptr) << text;
+        EXPECT_EQ((reread->GetProperties()->GetSpinAssignedValues()->*flag.first)(), !made) << name << "\n" << text;
+    }
 }
 
 // A form stores the edit value; read back it is the value again, shown as the same value set by
