@@ -3,6 +3,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_holding_sites.h"
 #include "controls/bars/bar_layout_store.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_toolbar_control.h"
@@ -17,6 +18,27 @@ namespace
 {
 const TEnumInfo kDockingStyleInfo{{"dsNone", "dsLeft", "dsTop", "dsRight", "dsBottom"}};
 const TEnumInfo kBorderStyleInfo{{"bbsNone", "bbsSingle"}};
+
+// A bar a site holds for another control is written as the bar it is when let go: floating, and
+// without the rows, offsets and floating place its holder gives it.
+bool IsHeldBar(TObject* bar)
+{
+    return IsBarHoldingSite(static_cast<TdxBar*>(bar)->GetDockControl());
+}
+
+TPropInfo& WrittenUnlessHeld(TPropInfo& info)
+{
+    info.StoredTest = [](TObject* bar) { return !IsHeldBar(bar); };
+    return info;
+}
+
+TPropInfo& WrittenFloatingWhenHeld(TPropInfo& info)
+{
+    info.Get = [read = info.Get](TObject* bar) {
+        return IsHeldBar(bar) ? class_tables_detail::ToValue<TdxBarDockingStyle>(dsNone) : read(bar);
+    };
+    return info;
+}
 } // namespace
 
 template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
@@ -35,14 +57,14 @@ template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
     t.Property("DockedDockingStyle", &B::GetDockedDockingStyle, &B::SetDockedDockingStyle, kDockingStyleInfo)
         .Default(dsTop)
         .Stored(&B::IsDockedDockingStyleStored);
-    t.Property("DockedLeft", &B::GetDockedLeft, &B::SetDockedLeft);
-    t.Property("DockedTop", &B::GetDockedTop, &B::SetDockedTop);
+    WrittenUnlessHeld(t.Property("DockedLeft", &B::GetDockedLeft, &B::SetDockedLeft));
+    WrittenUnlessHeld(t.Property("DockedTop", &B::GetDockedTop, &B::SetDockedTop));
     t.Property("DockControl", &B::GetBarDockControl, &B::SetBarDockControl);
-    t.Property("DockingStyle", &B::GetDockingStyle, &B::SetDockingStyle, kDockingStyleInfo);
-    t.Property("FloatLeft", &B::GetFloatLeft, &B::SetFloatLeft);
-    t.Property("FloatTop", &B::GetFloatTop, &B::SetFloatTop);
-    t.Property("FloatClientWidth", &B::GetFloatClientWidth, &B::SetFloatClientWidth);
-    t.Property("FloatClientHeight", &B::GetFloatClientHeight, &B::SetFloatClientHeight);
+    WrittenFloatingWhenHeld(t.Property("DockingStyle", &B::GetDockingStyle, &B::SetDockingStyle, kDockingStyleInfo));
+    WrittenUnlessHeld(t.Property("FloatLeft", &B::GetFloatLeft, &B::SetFloatLeft));
+    WrittenUnlessHeld(t.Property("FloatTop", &B::GetFloatTop, &B::SetFloatTop));
+    WrittenUnlessHeld(t.Property("FloatClientWidth", &B::GetFloatClientWidth, &B::SetFloatClientWidth));
+    WrittenUnlessHeld(t.Property("FloatClientHeight", &B::GetFloatClientHeight, &B::SetFloatClientHeight));
     t.Field("Hidden", &B::FHidden).Default(false);
     t.Property("IsMainMenu", &B::GetIsMainMenu, &B::SetIsMainMenu).Default(false);
     t.Property("ItemLinks", &B::GetItemLinks, &B::SetItemLinks);
@@ -51,7 +73,7 @@ template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
     t.Field("OldName", &B::FOldName);
     t.Property("OneOnRow", &B::GetOneOnRow, &B::SetOneOnRow);
     t.Field("RotateWhenVertical", &B::FRotateWhenVertical).Default(true);
-    t.Property("Row", &B::GetRow, &B::SetRow);
+    WrittenUnlessHeld(t.Property("Row", &B::GetRow, &B::SetRow));
     t.Field("ShowMark", &B::FShowMark).Default(true);
     t.Field("SizeGrip", &B::FSizeGrip).Default(true);
     t.Property("UseOwnFont", &B::GetUseOwnFont, &B::SetUseOwnFont);

@@ -67,8 +67,8 @@ template <> void ClassDescription<TdxBarLargeButton>::Describe(TClassTables& t)
         .Stored(&L::IsLargeImageIndexStored);
     t.Property("ShowCaption", &L::GetShowCaption, &L::SetShowCaption).Default(true);
     t.Property("Width", &L::GetWidth, &L::SetWidth).Default(0);
-    // Written only while the small index does not follow the large one.
-    t.Property("ImageIndex", &TdxBarItem::GetImageIndex, &TdxBarItem::SetImageIndex).Default(-1).Stored(&L::IsSmallImageIndexStored);
+    // ImageIndex is the item's own, written by its rule even while it follows the large index:
+    // a description holding both writes both back.
     t.Property("SyncImageIndex", &L::GetSyncImageIndex, &L::SetSyncImageIndex).Default(true);
 }
 IMPLEMENT_CLASS(TdxBarLargeButton)

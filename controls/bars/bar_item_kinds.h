@@ -118,8 +118,6 @@ public:
     virtual void WidthChanged();
     virtual void HotGlyphChanged();
     virtual void LargeGlyphChanged();
-    // The small index is written only while it does not follow the large one.
-    bool IsSmallImageIndexStored() const { return !FSyncImageIndex; }
     bool IsLargeImageIndexStored() const;
 
 private:

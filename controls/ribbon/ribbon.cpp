@@ -4,6 +4,7 @@
 #include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_dock_control.h"
+#include "controls/bars/bar_holding_sites.h"
 #include "controls/bars/bar_hooks.h"
 #include "controls/bars/bar_layout_events.h"
 #include "controls/bars/bar_manager.h"
@@ -16,6 +17,7 @@
 #include "controls/foundation/gdiplus_binding.h"
 #include "controls/foundation/unique_name.h"
 #include "controls/ribbon/ribbon_accessibility.h"
+#include "controls/ribbon/ribbon_dock_controls.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
 #include "controls/ribbon/ribbon_bar_painter.h"
 #include "controls/ribbon/ribbon_context_commands.h"
@@ -514,9 +516,11 @@ bool TdxCustomRibbon::IsLocked()
 
 void TdxCustomRibbon::Changed()
 {
-    if (IsLocked())
+    // Without its window a ribbon on a form still lays itself out: its height places the controls
+    // aligned below it, as in a form read and written back before it is shown.
+    if (FLockCount > 0 || IsLoading() || IsDestroying() || (!HandleAllocated() && GetParent() == nullptr))
         return;
-    if (!IsDesigning())
+    if (!IsDesigning() && HandleAllocated())
         FFader->FinishAll();
     CalculateCaptionHeight();
     FViewInfo->Calculate(GetClientBounds());
@@ -1217,6 +1221,8 @@ void InitializeRibbonUnit()
     // A ribbon read from a form names its colour scheme and paints through that skin: the skins
     // are there before any form is.
     RegisterRibbonSkins();
+    // The groups' and quick-access toolbars are the ribbon's to place: written, they float.
+    RegisterBarHoldingSiteClass(ClassOf<TdxCustomRibbonDockControl>());
     // The quick-access toolbar's customize button and check buttons.
     InitializeRibbonQuickAccessMenuUnit();
     // Group buttons show on the quick-access toolbar through their own control.
@@ -1242,6 +1248,7 @@ void FinalizeRibbonUnit()
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)
             UnRegisterClass(cls);
+    UnregisterBarHoldingSiteClass(ClassOf<TdxCustomRibbonDockControl>());
     UnregisterRibbonSkins();
     // The wheel hook goes last: nothing of the ribbon is left to hand the wheel to.
     RemoveMouseHook();

@@ -1,6 +1,7 @@
 #include "platform/classes/component.h"
 
 #include "platform/classes/classes_errors.h"
+#include "platform/classes/global_fixups.h"
 #include "platform/classes/sibling_removals.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
@@ -284,6 +285,7 @@ TComponent::TComponent(TComponent* owner)
 TComponent::~TComponent()
 {
     Destroying();
+    RemoveGlobalFixups(this);
     // Links are kept between siblings too; the owner tells those (or, while it frees everything
     // it owns, no one does). The others are told here, last linked first. A notice may unlink,
     // link or free others, so each is looked up again before it is told, and the list is read

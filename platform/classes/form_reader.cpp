@@ -5,6 +5,7 @@
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
+#include "platform/classes/global_fixups.h"
 #include "platform/classes/identifiers.h"
 #include "platform/classes/type_info.h"
 #include "platform/rtl/streams.h"
@@ -29,6 +30,20 @@ void AddPlace(Exception& e, Integer line, std::string_view property)
 {
     if (e.Message().find(" (line ") == AnsiString::npos && e.Message().find(" on line ") == AnsiString::npos)
         e.SetMessage(e.Message() + Place(line, property));
+}
+
+// The component an object read belongs to: itself, else the first component among its owners.
+TComponent* HolderComponent(TObject* instance, TComponent* root)
+{
+    if (auto* component = dynamic_cast<TComponent*>(instance))
+        return component;
+    auto* persistent = dynamic_cast<TPersistent*>(instance);
+    for (int depth = 0; persistent != nullptr && depth < 16; ++depth) {
+        persistent = persistent->GetOwner();
+        if (auto* component = dynamic_cast<TComponent*>(persistent))
+            return component;
+    }
+    return root;
 }
 
 const char* KindText(FormValue::Kind kind)
@@ -83,6 +98,8 @@ void TReader::ReadRootComponent(TComponent* root)
         component->SetReading(false);
     for (TComponent* component : FLoaded)
         component->Loaded();
+    // The form just read may be the one references of forms read before it wait for.
+    GlobalFixupReferences();
 }
 
 void TReader::ReadData(TComponent* instance)
@@ -396,11 +413,13 @@ void TReader::ResolveFixups()
         } else {
             const std::string_view ownerName = std::string_view(fixup.Target).substr(0, dot);
             TComponent* owner = SameIdentifier(ownerName, FRoot->Name()) ? FRoot : FindGlobalComponent(ownerName);
-            if (owner == nullptr)
+            if (owner != nullptr)
+                target = owner->FindComponent(std::string_view(fixup.Target).substr(dot + 1));
+            if (target == nullptr) {
+                // Another form that does not exist yet: the reference waits for it.
+                AddGlobalFixup(FRoot, HolderComponent(fixup.Instance, FRoot), fixup.Instance, *fixup.Info, fixup.Target);
                 continue;
-            target = owner->FindComponent(std::string_view(fixup.Target).substr(dot + 1));
-            if (target == nullptr)
-                continue;
+            }
         }
         try {
             SetObjectProp(fixup.Instance, *fixup.Info, target);

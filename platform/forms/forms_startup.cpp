@@ -8,6 +8,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/thread.h"
 #include "platform/forms/timer.h"
+#include "platform/rtl/collation.h"
 #include "platform/rtl/system_info.h"
 
 #include <memory>
@@ -15,7 +16,22 @@
 namespace
 {
 std::unique_ptr<TMouse> gMouse;
+
+// A description's "Form.Component" reference names a form or data module of the screen.
+TComponent* FindScreenFormOrDataModule(std::string_view name)
+{
+    TScreen* screen = Screen();
+    if (screen == nullptr)
+        return nullptr;
+    for (Integer i = 0; i < screen->FormCount(); ++i)
+        if (SameText(screen->Forms(i)->Name(), name))
+            return screen->Forms(i);
+    for (Integer i = 0; i < screen->DataModuleCount(); ++i)
+        if (SameText(screen->DataModules(i)->Name(), name))
+            return screen->DataModules(i);
+    return nullptr;
 }
+} // namespace
 
 TMouse* Mouse()
 {
@@ -30,11 +46,13 @@ void InitializeForms()
     gMouse = std::make_unique<TMouse>();
     new TScreen(nullptr);
     new TApplication(nullptr);
+    SetFindGlobalComponent(&FindScreenFormOrDataModule);
 }
 
 void FinalizeForms()
 {
     CancelSynchronize();
+    SetFindGlobalComponent(nullptr);
     delete ApplicationOrNull();
     // Forms made without the application as owner are the caller's; the screen forgets them.
     delete Screen();

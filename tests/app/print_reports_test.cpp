@@ -1,6 +1,7 @@
 #include "app/print_card_report.h"
 #include "app/print_list_report.h"
 #include "app/print_map_picture.h"
+#include "app/report_form_text.h"
 #include "app/report_templates.h"
 #include "app/report_texts.h"
 
@@ -107,6 +108,15 @@ TEST_F(PrintTest, TheCheckedInTemplatesAreWhatTheGeneratorMakes)
         EXPECT_EQ(report.SaveToBytes(), made) << t.file;
         EXPECT_EQ(report.LastMessage(), "") << t.file;
     }
+    // The main window's reports hold the list's and the map's templates in its description.
+    const std::string description = FileBytes(TemplateFolder() / ".." / "RCDATA" / "TfmMain.txt");
+    for (const char* report : {"ListReport", "MapReport"})
+        EXPECT_NE(description.find("  object " + std::string(report) + ": TfrReport\n"), std::string::npos) << report;
+    const std::string regenerated =
+        WithReportForm(WithReportForm(description, "ListReport", MakeListReportTemplate()), "MapReport",
+                       MakeMapReportTemplate());
+    EXPECT_EQ(regenerated, description)
+        << "run make_report_templates resources/app/report_templates resources/app/RCDATA/TfmMain.txt";
 }
 
 // The found list's report as the main window feeds it.

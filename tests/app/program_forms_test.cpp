@@ -12,7 +12,6 @@
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/classes/resources.h"
-#include "platform/rtl/collation.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 
@@ -20,7 +19,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace
 {
@@ -42,19 +40,12 @@ AnsiString ReadAndWrite(const std::string& text)
 }
 
 // The region dialog's ribbon links to the main window's bar manager ("fmMain.BarManager"): a
-// stand-in main window holds one, found by name the way the reader looks a form up.
+// stand-in main window holds one, found by its name among the screen's forms.
 AnsiString ReadAndWriteBesideMainWindow(const std::string& text)
 {
-    static TComponent* mainWindow = nullptr;
     std::unique_ptr<TForm> standIn(new TForm(nullptr));
     standIn->SetName("fmMain");
     (new TdxBarManager(standIn.get()))->SetName("BarManager");
-    mainWindow = standIn.get();
-    SetFindGlobalComponent([](std::string_view name) { return SameText(name, "fmMain") ? mainWindow : nullptr; });
-    struct HookRemoval
-    {
-        ~HookRemoval() { SetFindGlobalComponent(nullptr); }
-    } removal;
     return ReadAndWrite<TfmFISelectDlg>(text);
 }
 

@@ -4,6 +4,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_manager.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_tabs.h"
@@ -14,6 +15,7 @@
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "platform/classes/registry.h"
+#include "platform/forms/form_test_driver.h"
 #include "platform/forms/message_box.h"
 #include "platform/rtl/program_paths.h"
 
@@ -114,6 +116,25 @@ TEST_F(ProgramTest, EscapeAtFirstStartLoadsTheDefaultRegionAndStoresTheDefaults)
     EXPECT_FALSE(stored.Skip);
     EXPECT_EQ(stored.Code, 78);
     EXPECT_EQ(stored.Name, "Ормилан"_cp);
+}
+
+// The region dialog's ribbon names the main window's bar manager ("fmMain.BarManager"): the main
+// window is found by its name when the dialog is read, and the ribbon gets that manager.
+TEST_F(ProgramTest, TheRegionDialogsRibbonHasTheMainWindowsBarManager)
+{
+    TComponent* dialogManager = nullptr;
+    TComponent* mainManager = nullptr;
+    const auto readManagers = [&] {
+        auto* dialog = dynamic_cast<TForm*>(form_test_driver::FindForm("fmFISelectDlg"));
+        ASSERT_NE(dialog, nullptr) << "the region dialog is not shown";
+        auto* ribbon = dynamic_cast<TdxRibbon*>(dialog->FindComponent("Ribbon"));
+        ASSERT_NE(ribbon, nullptr);
+        dialogManager = ribbon->GetBarManager();
+        mainManager = fmMain()->FindComponent("BarManager");
+    };
+    EXPECT_EQ(Run({readManagers, EscapeRegionDialog(), CloseMainWindow()}), 0);
+    ASSERT_NE(mainManager, nullptr);
+    EXPECT_EQ(dialogManager, mainManager);
 }
 
 TEST_F(ProgramTest, TheSkipFlagLoadsTheStoredRegionWithoutTheDialogAndWritesNothing)

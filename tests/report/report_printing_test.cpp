@@ -319,6 +319,8 @@ TEST_F(ReportPrintingTest, TemplateTravelsInTheFormDescriptionOnlyWhenStoredTher
     EXPECT_FALSE(read->PreviewButtons.Contains(pbPrint));
     ASSERT_EQ(read->Pages().Count(), 1);
     EXPECT_EQ(read->Pages().Page(0).Name, "Sheet");
+    // The template read from the description writes back as the same text.
+    EXPECT_EQ(WriteComponentText(read), stored);
 
     // Without StoreInDFM the form holds no template, and reading it loads none.
     std::unique_ptr<TComponent> other(CreateComponentFromText(plain, nullptr));

@@ -177,6 +177,38 @@ TEST_F(BarForms, ACategoryOutOfRangeBecomesNone)
     EXPECT_EQ(stray->GetCategory(), -1);
 }
 
+// A large button writes both image indexes it was read with, in step or not: the small one is the
+// item's own property, not only a shadow of the large one.
+TEST_F(BarForms, ALargeButtonWritesBackBothImageIndexesItRead)
+{
+    const struct
+    {
+        const char* indexes;
+        int large, small;
+        bool sync;
+    } cases[] = {
+        {"      ImageIndex = 30\n      LargeImageIndex = 30\n", 30, 30, true},
+        {"      ImageIndex = 43\n      LargeImageIndex = 31\n      SyncImageIndex = False\n", 31, 43, false},
+    };
+    for (const auto& c : cases) {
+        const std::string item = std::string("    object lbFind: TdxBarLargeButton\n"
+                                             "      Caption = 'Find'\n"
+                                             "      Category = 0\n"
+                                             "      Visible = ivAlways\n") +
+                                 c.indexes + "    end\n";
+        delete Form;
+        Form = new TBarsTestForm(nullptr);
+        Load("object fmBars: TBarsTestForm\n  object BarManager: TdxBarManager\n" + item + "  end\nend\n");
+        auto* button = Find<TdxBarLargeButton>("lbFind");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetLargeImageIndex(), c.large) << c.indexes;
+        EXPECT_EQ(button->GetImageIndex(), c.small) << c.indexes;
+        EXPECT_EQ(button->GetSyncImageIndex(), c.sync) << c.indexes;
+        const AnsiString written = WriteComponentText(Form);
+        EXPECT_NE(written.find(item), AnsiString::npos) << written;
+    }
+}
+
 // A bar docked in a placeable site of the form; the site comes after the manager in the text, so
 // both the bar's site and the site's manager are references resolved once everything exists.
 std::string DockControlText(const char* siteName)

@@ -630,6 +630,38 @@ TEST_F(RibbonForms, ToolbarNamesRoundTripThroughADescription)
     EXPECT_EQ(again.substr(again.find("object Ribbon:")), text.substr(text.find("object Ribbon:")));
 }
 
+// Read without its window, the main window's ribbon knows its height, so a panel aligned below it
+// is placed there; the groups' toolbars are written floating (not docked at the
+// form's top, where the text read again would put them), and the written text reads back to itself.
+TEST_F(RibbonForms, TheMainWindowReadWithoutItsWindowIsLaidOutAndWrittenAsShown)
+{
+    std::string text = MainWindowRibbonText();
+    text.insert(text.rfind("end\n"), "  object pnBelow: TPanel\n    Align = alLeft\n  end\n");
+    Form = new TRibbonTestForm(nullptr);
+    ReadComponentText(Form, text);
+    ASSERT_FALSE(Form->HandleAllocated());
+    Ribbon = Find<TdxRibbon>("Ribbon");
+    auto* panel = Find<TControl>("pnBelow");
+    ASSERT_NE(panel, nullptr);
+    const int height = Ribbon->GetHeight();
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(panel->GetTop(), height);
+    EXPECT_EQ(panel->GetHeight(), Form->GetClientHeight() - height);
+    EXPECT_EQ(Find<TdxBar>("barRubricator")->GetDockControl(), Ribbon->GetActiveTab()->GetGroupsDockControl());
+
+    const AnsiString written = WriteComponentText(Form);
+    for (const char* docked : {"DockingStyle = dsTop", "      Row =", "FloatClientWidth =", "DockedLeft ="})
+        EXPECT_EQ(written.find(docked), AnsiString::npos) << docked;
+    auto* again = new TRibbonTestForm(nullptr);
+    ReadComponentText(again, written);
+    EXPECT_EQ(WriteComponentText(again), written);
+    delete again;
+
+    // Shown, the panel stays below the ribbon.
+    ShowForm();
+    EXPECT_EQ(panel->GetTop(), Ribbon->GetHeight());
+}
+
 TEST_F(RibbonForms, AToolbarNameThatMatchesNoBarLeavesAnEmptyGroup)
 {
     std::string text = MainWindowRibbonText();
