@@ -1122,6 +1122,26 @@ void TCustomdxBarControl::DrawBackground(HDC, const TRect&, HBRUSH, TColor)
     RaiseAbstract();
 }
 
+bool TCustomdxBarControl::ShowsBackground(HBRUSH brush, const TRect& r)
+{
+    return brush != nullptr && brush == FBackgroundShownBrush && r.Left >= FBackgroundShownArea.Left &&
+           r.Top >= FBackgroundShownArea.Top && r.Right <= FBackgroundShownArea.Right &&
+           r.Bottom <= FBackgroundShownArea.Bottom;
+}
+
+TCustomdxBarControl::TBackgroundShownScope::TBackgroundShownScope(TCustomdxBarControl* bar, HBRUSH brush)
+    : FBar(bar), FPrevious(bar->FBackgroundShownBrush), FPreviousArea(bar->FBackgroundShownArea)
+{
+    bar->FBackgroundShownBrush = brush;
+    bar->FBackgroundShownArea = bar->GetClientRect();
+}
+
+TCustomdxBarControl::TBackgroundShownScope::~TBackgroundShownScope()
+{
+    FBar->FBackgroundShownBrush = FPrevious;
+    FBar->FBackgroundShownArea = FPreviousArea;
+}
+
 void TCustomdxBarControl::FillBackgroundRegion(HDC dc, HRGN region, HBRUSH brush)
 {
     TdxBarClipScope clip(dc);
@@ -1739,9 +1759,11 @@ void TCustomdxBarControl::Resize()
 void TCustomdxBarControl::Paint()
 {
     FCurrentBrush = GetBarBrush();
-    GetPainter()->DrawBarControlBackground(this);
+    TdxBarPainter* painter = GetPainter();
+    painter->DrawBarControlBackground(this);
     if (FItemLinks == nullptr)
         return;
+    TBackgroundShownScope shown(this, painter->UsesSkin() ? nullptr : FCurrentBrush);
     for (int i = 0; i < FItemLinks->GetShownLinkCount(); ++i) {
         TdxBarItemControl* control = FItemLinks->GetShownLink(i)->GetControl();
         if (control != nullptr && !control->GetHidden() && control->GetItemRect().Right > control->GetItemRect().Left)

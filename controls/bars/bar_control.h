@@ -211,8 +211,9 @@ public:
     virtual void DrawBackground(HDC dc, const TRect& r, HBRUSH brush, TColor color);
     virtual void FillBackgroundRegion(HDC dc, HRGN region, HBRUSH brush);
     // True while the background drawn with brush already covers r, so that drawing it there again
-    // would change no pixel (a menu's rows during the menu's full repaint).
-    virtual bool ShowsBackground(HBRUSH, const TRect&) { return false; }
+    // would change no pixel (a menu's rows during the menu's full repaint, a bar's client area
+    // while its items are painted on the background just drawn).
+    virtual bool ShowsBackground(HBRUSH brush, const TRect& r);
     virtual bool IsInsidePopup() { return false; }
     virtual bool HasBackgroundBitmap() { return false; }
     virtual bool IsDoubleBufferedByOwner() { return false; }
@@ -332,6 +333,22 @@ protected:
     // Starts a customizing drag once the mouse left the threshold; answers whether it did.
     bool CheckDragStart(const TPoint& p);
 
+    // While alive, the background just drawn with brush over the client area counts as shown; a
+    // null brush (a skin's part, not drawn again piece by piece) shows nothing.
+    class TBackgroundShownScope
+    {
+    public:
+        TBackgroundShownScope(TCustomdxBarControl* bar, HBRUSH brush);
+        ~TBackgroundShownScope();
+        TBackgroundShownScope(const TBackgroundShownScope&) = delete;
+        TBackgroundShownScope& operator=(const TBackgroundShownScope&) = delete;
+
+    private:
+        TCustomdxBarControl* FBar;
+        HBRUSH FPrevious;
+        TRect FPreviousArea;
+    };
+
     TRect FItemsArea{};
     TRect FItemCursor{};
     TMessage FCurrentMessage{};
@@ -347,6 +364,8 @@ private:
     std::unique_ptr<TcxScreenCanvas> FScreenCanvas;
     std::unique_ptr<TBitmap> FBackgroundBitmap;
     HBRUSH FCurrentBrush = nullptr;  // borrowed from the painter
+    HBRUSH FBackgroundShownBrush = nullptr;
+    TRect FBackgroundShownArea{};
     std::unique_ptr<TcxCanvas> FCanvas;
     TCustomdxBarControl* FChildBarControl = nullptr;
     bool FHideAlone = false;

@@ -607,14 +607,19 @@ void TdxBarControl::DoPaint()
     TdxSavedClip clip = SaveClipRgn(dc);
     try {
         TCustomdxBarControlViewInfo* info = GetViewInfo();
-        for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
-            TdxBarItemControl* control = info->GetItemControlViewInfo(i)->GetControl();
-            const TRect r = control->GetItemRect();
-            TRect shown;
-            if (IsRectEmpty(r) || (clipped && !IntersectRect(shown, r, reach)))
-                continue;
-            DrawItemControl(control, GetCxCanvas(), r);
-            ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+        {
+            // Drawn from the client area's origin, the background is the same wherever it is
+            // drawn again: an idle item's face and ring on it need not be.
+            TBackgroundShownScope background(this, painter->UsesSkin() ? nullptr : brush);
+            for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i) {
+                TdxBarItemControl* control = info->GetItemControlViewInfo(i)->GetControl();
+                const TRect r = control->GetItemRect();
+                TRect shown;
+                if (IsRectEmpty(r) || (clipped && !IntersectRect(shown, r, reach)))
+                    continue;
+                DrawItemControl(control, GetCxCanvas(), r);
+                ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+            }
         }
         for (int i = 0; i < info->GetSeparatorCount(); ++i) {
             TRect r;

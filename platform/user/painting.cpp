@@ -78,6 +78,7 @@ void Invalidate(Window& window, const Region& area, bool erase, bool frame, Chil
     }
     if (frame && !Region::Combine(clipped, Region(client), RGN_DIFF).IsEmpty())
         window.NeedsNonClientPaint = true;
+    QueueForPaint(window);
     const bool descend = children == ChildMode::All || (children == ChildMode::ByStyle && !(window.Style & WS_CLIPCHILDREN));
     if (!descend)
         return;
@@ -125,28 +126,6 @@ void Validate(Window& window, const Region* area, ChildMode children)
         inChild.Offset(-frameRect.Left, -frameRect.Top);
         Validate(*c, &inChild, children);
     }
-}
-
-bool NeedsPaint(const Window& window)
-{
-    return !window.Update.IsEmpty() || window.HasInternalPaint || window.NeedsNonClientPaint;
-}
-
-bool SearchPaint(const std::vector<HWND>& list, HWND filter, DWORD threadId, HWND& found)
-{
-    for (HWND wnd : list) {
-        Window* window = FindWindowObject(wnd);
-        if (!window || !(window->Style & WS_VISIBLE) || window->IsRedrawOff)
-            continue;
-        if (window->ThreadId == threadId && NeedsPaint(*window) &&
-            (!filter || wnd == filter || IsChild(filter, wnd))) {
-            found = wnd;
-            return true;
-        }
-        if (SearchPaint(window->Children, filter, threadId, found))
-            return true;
-    }
-    return false;
 }
 
 // Region argument of an API call in the window's client coordinates, moved to window coordinates.
@@ -272,11 +251,6 @@ namespace user_internal
 void InvalidateWindowRegion(Window& window, const Region& area, bool erase, bool frame, bool children)
 {
     Invalidate(window, area, erase, frame, children ? ChildMode::All : ChildMode::ByStyle);
-}
-
-bool FindPaintWindow(HWND filter, DWORD threadId, HWND& found)
-{
-    return SearchPaint(TopLevelWindows(), filter, threadId, found);
 }
 
 void ResizeSurface(Window& window)
@@ -481,6 +455,7 @@ BOOL RedrawWindow(HWND wnd, const RECT* update, HRGN updateRegion, UINT flags)
     }
     if (flags & RDW_INTERNALPAINT)
         window->HasInternalPaint = true;
+    QueueForPaint(*window);
     if (flags & RDW_VALIDATE) {
         Validate(*window, &area, children);
         if (flags & RDW_NOFRAME)
@@ -715,6 +690,7 @@ int ScrollWindowEx(HWND wnd, int dx, int dy, const RECT* scrollRect, const RECT*
         Region moved = Region::Combine(outside, inside, RGN_OR);
         moved.Offset(clientInWindow.Left, clientInWindow.Top);
         window->Update = moved;
+        QueueForPaint(*window);
     }
 
     const Region uncovered = Region::Combine(Region(limit), carried, RGN_DIFF);
@@ -775,4 +751,5 @@ void ResetPaintingState()
         gDCs.reset();
     }
     gLockedWindow = nullptr;
+    ResetPaintLists();
 }

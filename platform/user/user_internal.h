@@ -28,6 +28,10 @@ void ResetClasses();
 // Geometry changes bump a generation that cached visible regions compare against.
 unsigned GeometryGeneration();
 void BumpGeometryGeneration();
+// Any change to a list of top-level windows or of a window's children (creation, destruction,
+// z-order, re-parenting) bumps this one, which the order of the windows awaiting paint follows.
+unsigned WindowOrderGeneration();
+void BumpWindowOrder();
 
 // The thread that started the window system: its queue is woken through the backend.
 bool IsGuiThread();
@@ -68,7 +72,13 @@ void UpdateKeyStateForMessage(const MSG& msg);
 
 // Painting.
 void InvalidateWindowRegion(Window& window, const Region& area, bool erase, bool frame, bool children);
+bool NeedsPaint(const Window& window);
+// Puts a window on its thread's list of windows awaiting paint: whoever gives a window an update
+// region, internal paint or a frame to paint calls it afterwards.
+void QueueForPaint(Window& window);
+// The first window of the thread's list, in the tree's order, that is shown and passes the filter.
 bool FindPaintWindow(HWND filter, DWORD threadId, HWND& found);
+void ResetPaintLists();
 void ResizeSurface(Window& window);
 void PresentWindow(Window& top, const TRect& dirty);
 void ForgetWindowDCs(HWND wnd);

@@ -63,6 +63,7 @@ void FreeWindow(HWND wnd)
     if (Window* parent = FindWindowObject(window->Parent)) {
         auto& siblings = parent->Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), wnd), siblings.end());
+        BumpWindowOrder();
     } else {
         RemoveTopLevel(wnd);
     }
@@ -172,6 +173,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 
     if (isChild) {
         parentWindow->Children.push_back(wnd);  // new children go to the bottom, after their elder siblings
+        BumpWindowOrder();
     } else {
         InsertTopLevel(wnd, HWND_TOP);
         window->Surface = std::make_unique<WindowSurface>(width, height);
@@ -244,6 +246,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     // A whole new window needs painting whether or not it is shown yet.
     window = FindWindowObject(wnd);
     window->NeedsNonClientPaint = true;
+    QueueForPaint(*window);
     if (style & WS_VISIBLE) {
         if (style & WS_MAXIMIZE)
             ShowWindow(wnd, SW_SHOWMAXIMIZED);

@@ -81,6 +81,11 @@ public:
     bool IsRedrawOff = false;      // WM_SETREDRAW FALSE
     bool IsInPaint = false;        // between BeginPaint and EndPaint
     bool IsNonClientActive = false; // the caption shows the active colours (WM_NCACTIVATE)
+    // Kept by the list of windows awaiting paint: on it, and the place in the window tree's
+    // order (parents before children, siblings top first) of the last numbering that reached it.
+    bool IsPaintQueued = false;
+    unsigned PaintOrder = 0;
+    unsigned PaintOrderPass = 0;
 
     // SetWindowRgn: window coordinates; clips painting and masks hit testing.
     std::optional<Region> Shape;

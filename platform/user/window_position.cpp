@@ -113,6 +113,7 @@ void ReorderSiblings(Window& window, HWND insertAfter, bool withOwned)
     if (!parent)
         return;
     auto& list = parent->Children;
+    BumpWindowOrder();
     list.erase(std::remove(list.begin(), list.end(), window.Handle), list.end());
     if (insertAfter == HWND_BOTTOM) {
         list.push_back(window.Handle);
@@ -320,8 +321,10 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
                 }
                 if (!exposed.IsEmpty())
                     InvalidateWindowRegion(*window, exposed, true, false, true);
-                if (sized || frameChanged)
+                if (sized || frameChanged) {
                     window->NeedsNonClientPaint = true;
+                    QueueForPaint(*window);
+                }
             }
         }
         // The parent shows again where a child no longer covers it.
@@ -846,6 +849,7 @@ HWND SetParent(HWND child, HWND newParent)
     const TRect frame = window->WindowRect;
     if (Window* old = FindWindowObject(oldParent)) {
         old->Children.erase(std::remove(old->Children.begin(), old->Children.end(), child), old->Children.end());
+        BumpWindowOrder();
     } else {
         RemoveTopLevel(child);
     }
@@ -853,6 +857,7 @@ HWND SetParent(HWND child, HWND newParent)
     if (newParent) {
         parentWindow = FindWindowObject(newParent);
         parentWindow->Children.insert(parentWindow->Children.begin(), child);
+        BumpWindowOrder();
         window->Parent = newParent;
         if (window->HasNativeWindow && backend)
             backend->DestroyNativeWindow(child);

@@ -58,6 +58,7 @@ Window* FindUnlocked(HWND wnd)
 }
 
 std::atomic<unsigned> gGeometryGeneration{1};
+std::atomic<unsigned> gWindowOrderGeneration{1};
 
 }  // namespace
 
@@ -110,11 +111,13 @@ void RemoveWindowRecord(HWND wnd)
 
 std::vector<HWND>& MutableTopLevelWindows()
 {
+    BumpWindowOrder();  // taken to be changed
     return Table().TopLevels;
 }
 
 void InsertTopLevel(HWND wnd, HWND insertAfter)
 {
+    BumpWindowOrder();
     std::lock_guard lock(TableMutex());
     std::vector<HWND>& list = Table().TopLevels;
     list.erase(std::remove(list.begin(), list.end(), wnd), list.end());
@@ -145,6 +148,7 @@ void InsertTopLevel(HWND wnd, HWND insertAfter)
 
 void RemoveTopLevel(HWND wnd)
 {
+    BumpWindowOrder();
     std::lock_guard lock(TableMutex());
     std::vector<HWND>& list = Table().TopLevels;
     list.erase(std::remove(list.begin(), list.end(), wnd), list.end());
@@ -185,6 +189,16 @@ unsigned GeometryGeneration()
 void BumpGeometryGeneration()
 {
     gGeometryGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned WindowOrderGeneration()
+{
+    return gWindowOrderGeneration.load(std::memory_order_relaxed);
+}
+
+void BumpWindowOrder()
+{
+    gWindowOrderGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace user_internal

@@ -344,3 +344,90 @@ TEST_F(Painting, MovingAChildKeepsItsPixelsAndUncoversTheParent)
     EXPECT_EQ(ReadPixel({10, 10}), kWhite);
     DestroyWindow(top);
 }
+
+namespace
+{
+
+// A top-level window with three children, the middle one holding a child of its own, all waiting
+// for a paint when something happens to one of them.
+struct PaintTree
+{
+    std::map<std::string, HWND> Windows;
+    HWND operator[](const std::string& name) const { return Windows.at(name); }
+    std::string NameOf(HWND wnd) const
+    {
+        for (const auto& [name, handle] : Windows)
+            if (handle == wnd)
+                return name;
+        return "?";
+    }
+};
+
+struct WaitingPaintCase
+{
+    const char* Name;
+    std::function<void(PaintTree&)> WhileWaiting;
+    std::vector<std::string> Painted;
+    // Then, once those are painted, without invalidating anything.
+    std::function<void(PaintTree&)> Afterwards;
+    std::vector<std::string> PaintedAfterwards;
+};
+
+}  // namespace
+
+TEST_F(Painting, WindowsWaitingForPaintArePaintedInTreeOrderWhateverHappensMeanwhile)
+{
+    const WaitingPaintCase cases[] = {
+        {"nothing", [](PaintTree&) {}, {"top", "a", "b", "b1", "c"}, nullptr, {}},
+        {"destroyed", [](PaintTree& t) { DestroyWindow(t["b"]); }, {"top", "a", "c"}, nullptr, {}},
+        {"hidden", [](PaintTree& t) { ShowWindow(t["b"], SW_HIDE); }, {"top", "a", "c"}, nullptr, {}},
+        {"redraw off, then on",
+         [](PaintTree& t) { SendMessage(t["b"], WM_SETREDRAW, FALSE, 0); },
+         {"top", "a", "c"},
+         [](PaintTree& t) { SendMessage(t["b"], WM_SETREDRAW, TRUE, 0); },
+         {"b", "b1"}},
+        {"re-parented", [](PaintTree& t) { SetParent(t["b1"], t["a"]); }, {"top", "a", "b1", "b", "c"}, nullptr, {}},
+        {"raised", [](PaintTree& t) { SetWindowPos(t["c"], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         {"top", "c", "a", "b", "b1"}, nullptr, {}},
+        {"validated", [](PaintTree& t) { ValidateRect(t["a"], nullptr); }, {"top", "b", "b1", "c"}, nullptr, {}},
+        {"a child made meanwhile",
+         [this](PaintTree& t) { t.Windows["d"] = CreateChild(t["b"], {25, 5, 35, 15}); },
+         {"top", "a", "b", "b1", "d", "c"}, nullptr, {}},
+        {"internal paint",
+         [](PaintTree&) {},
+         {"top", "a", "b", "b1", "c"},
+         [](PaintTree& t) { RedrawWindow(t["b1"], nullptr, nullptr, RDW_INTERNALPAINT); },
+         {"b1"}},
+        {"frame only",
+         [](PaintTree&) {},
+         {"top", "a", "b", "b1", "c"},
+         [](PaintTree& t) { SetWindowPos(t["a"], nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED); },
+         {"a"}},
+    };
+    for (const WaitingPaintCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PaintTree tree;
+        tree.Windows["top"] = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+        tree.Windows["a"] = CreateChild(tree["top"], {0, 0, 50, 50});
+        tree.Windows["b"] = CreateChild(tree["top"], {60, 0, 110, 50});
+        tree.Windows["b1"] = CreateChild(tree["b"], {5, 5, 25, 25});
+        tree.Windows["c"] = CreateChild(tree["top"], {120, 0, 170, 50});
+        PumpUntilIdle();
+        RedrawWindow(tree["top"], nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        auto paintedNow = [&tree] {
+            gMessageLog.clear();
+            PumpUntilIdle();
+            std::vector<std::string> names;
+            for (const LoggedMessage& m : LoggedOf(WM_PAINT))
+                names.push_back(tree.NameOf(m.Wnd));
+            return names;
+        };
+        c.WhileWaiting(tree);
+        EXPECT_EQ(paintedNow(), c.Painted);
+        if (c.Afterwards) {
+            c.Afterwards(tree);
+            EXPECT_EQ(paintedNow(), c.PaintedAfterwards);
+        }
+        DestroyWindow(tree["top"]);
+    }
+}
