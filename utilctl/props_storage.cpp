@@ -71,15 +71,7 @@ AnsiString WideCharText(Int64 code)
 TComponent* FindFormOrModule(std::string_view name)
 {
     TScreen* screen = Screen();
-    if (screen == nullptr)
-        return nullptr;
-    for (Integer i = 0; i < screen->FormCount(); ++i)
-        if (SameText(screen->Forms(i)->Name(), name))
-            return screen->Forms(i);
-    for (Integer i = 0; i < screen->DataModuleCount(); ++i)
-        if (SameText(screen->DataModules(i)->Name(), name))
-            return screen->DataModules(i);
-    return nullptr;
+    return screen == nullptr ? nullptr : screen->FindFormOrDataModule(name);
 }
 
 // A property holding a component holds a reference to it, never a part of its own.

@@ -8,7 +8,6 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/thread.h"
 #include "platform/forms/timer.h"
-#include "platform/rtl/collation.h"
 #include "platform/rtl/system_info.h"
 
 #include <memory>
@@ -21,15 +20,7 @@ std::unique_ptr<TMouse> gMouse;
 TComponent* FindScreenFormOrDataModule(std::string_view name)
 {
     TScreen* screen = Screen();
-    if (screen == nullptr)
-        return nullptr;
-    for (Integer i = 0; i < screen->FormCount(); ++i)
-        if (SameText(screen->Forms(i)->Name(), name))
-            return screen->Forms(i);
-    for (Integer i = 0; i < screen->DataModuleCount(); ++i)
-        if (SameText(screen->DataModules(i)->Name(), name))
-            return screen->DataModules(i);
-    return nullptr;
+    return screen == nullptr ? nullptr : screen->FindFormOrDataModule(name);
 }
 } // namespace
 

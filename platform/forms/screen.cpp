@@ -4,6 +4,7 @@
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/font_enum.h"
+#include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/format.h"
@@ -205,6 +206,17 @@ TComponent* TScreen::DataModules(Integer index) const
     if (index < 0 || index >= Integer(FDataModules.size()))
         throw EListError(Format(SListIndexError, {index}));
     return FDataModules[std::size_t(index)];
+}
+
+TComponent* TScreen::FindFormOrDataModule(std::string_view name) const
+{
+    for (TCustomForm* form : FForms)
+        if (SameText(form->Name(), name))
+            return form;
+    for (TComponent* dataModule : FDataModules)
+        if (SameText(dataModule->Name(), name))
+            return dataModule;
+    return nullptr;
 }
 
 void TScreen::AddDataModule(TComponent* dataModule)

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class TCustomForm;
@@ -74,6 +75,8 @@ public:
     TComponent* DataModules(Integer index) const;
     void AddDataModule(TComponent* dataModule);
     void RemoveDataModule(TComponent* dataModule);
+    // The form, else the data module, of this name (case-insensitive); nullptr when none is.
+    TComponent* FindFormOrDataModule(std::string_view name) const;
     TCustomForm* ActiveForm() const { return FActiveForm; }
     TCustomForm* ActiveCustomForm() const { return FActiveForm; }
     TWinControl* ActiveControl() const { return FActiveControl; }
