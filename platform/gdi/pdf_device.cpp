@@ -285,7 +285,7 @@ private:
 
     TRect PrintableRect() const { return {0, 0, PrintableWidth(), PrintableHeight()}; }
     void RenderVectorPage(cairo_t* cr, Recording& calls);
-    void PaintKeptLines(cairo_t* cr, std::size_t& next, std::size_t anchor, bool paint);
+    void PaintKeptLines(PdfPageText& text, cairo_t* cr, std::size_t& next, std::size_t anchor, bool paint);
     void RenderRasterPage(cairo_t* cr);
     void RenderTwin();
 
@@ -335,11 +335,11 @@ bool PdfDevice::KeepText(const TextRun& run)
 
 // Paints (or, for lines that belong to a call drawn as pixels, passes over) the kept lines that
 // came with the given number of recorded calls.
-void PdfDevice::PaintKeptLines(cairo_t* cr, std::size_t& next, std::size_t anchor, bool paint)
+void PdfDevice::PaintKeptLines(PdfPageText& text, cairo_t* cr, std::size_t& next, std::size_t anchor, bool paint)
 {
     for (; next < FText.size() && FText[next].Anchor <= anchor; ++next)
         if (paint)
-            PaintPdfTextLine(cr, FText[next].Line, /*isTwin=*/false);
+            text.Paint(cr, FText[next].Line);
 }
 
 // The page in the order it was drawn: each call as paths where a PDF can say it, as an image of
@@ -353,16 +353,23 @@ void PdfDevice::RenderVectorPage(cairo_t* cr, Recording& calls)
         AddRect(cr, PrintableRect());
         cairo_clip(cr);
     }
+    // Text lines one after the other may share a clip and a call; anything else is painted
+    // outside them.
+    PdfPageText text(PrintableRect());
     std::size_t next = 0;
-    PaintKeptLines(cr, next, 0, true);
+    PaintKeptLines(text, cr, next, 0, true);
     for (std::size_t i = 0; i < calls.Calls.size(); ++i) {
         const RecordedCall& call = calls.Calls[i];
         const bool refused = std::find(FRefused.begin(), FRefused.end(), i + 1) != FRefused.end();
         const bool asText = IsTextOutputCall(call) && !refused;
-        if (!asText && !PaintVectorCall(cr, call))
-            PaintFallbackCall(cr, calls, i, PrintableRect());
-        PaintKeptLines(cr, next, i + 1, asText);
+        if (!asText) {
+            text.Release(cr);
+            if (!PaintVectorCall(cr, call))
+                PaintFallbackCall(cr, calls, i, PrintableRect());
+        }
+        PaintKeptLines(text, cr, next, i + 1, asText);
     }
+    text.Release(cr);
 }
 
 // The twin: the pixel path's raster over its used part, then the text above it.

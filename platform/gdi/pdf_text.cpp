@@ -128,13 +128,15 @@ struct InkBox
     void Widen(double by) { Left -= by, Top -= by, Right += by, Bottom += by; }
 };
 
-// Whether everything the line paints (glyphs, bands, opaque box) lies inside the clip, so that
-// clipping it changes nothing. Turned text and faces Cairo slants or emboldens are not judged.
-bool PaintsInside(const PdfTextLine& line, InkBox ink, const TRect& clip)
+// Device pixels kept clear of a clip's edge by the ink a clip is said not to cut.
+constexpr double kClipMargin = 1.0;
+
+// The box of everything the line paints (glyphs, bands, opaque box) on the page. Turned text and
+// faces Cairo slants or emboldens are not judged.
+std::optional<PdfInkBounds> PaintedBounds(const PdfTextLine& line, InkBox ink)
 {
-    constexpr double kMargin = 1.0; // device pixels kept clear of the clip's edge
     if (line.Angle != 0 || cairo_ft_font_face_get_synthesize(line.Font->Face) != 0)
-        return false;
+        return std::nullopt;
     const double roundedX = std::lround(line.X) - line.X, roundedY = std::lround(line.Y) - line.Y;
     for (const auto* bands : {&line.Behind, &line.Above})
         for (const PdfTextBand& band : *bands) {
@@ -146,9 +148,27 @@ bool PaintsInside(const PdfTextLine& line, InkBox ink, const TRect& clip)
         ink.Add(line.Opaque->Right - line.X, line.Opaque->Bottom - line.Y);
     }
     if (ink.IsEmpty())
+        return PdfInkBounds{};
+    return PdfInkBounds{line.X + ink.Left, line.Y + ink.Top, line.X + ink.Right, line.Y + ink.Bottom};
+}
+
+// Whether a clip to the rectangle leaves all of the ink alone.
+bool LiesInside(const PdfInkBounds& ink, const TRect& clip)
+{
+    return ink.IsEmpty() || (ink.Left >= clip.Left + kClipMargin && ink.Right <= clip.Right - kClipMargin &&
+                             ink.Top >= clip.Top + kClipMargin && ink.Bottom <= clip.Bottom - kClipMargin);
+}
+
+// Whether clips to the two rectangles cut the ink alike: on each side either the same edge or
+// both edges clear of the ink.
+bool CutAlike(const PdfInkBounds& ink, const TRect& a, const TRect& b)
+{
+    if (ink.IsEmpty())
         return true;
-    return line.X + ink.Left >= clip.Left + kMargin && line.X + ink.Right <= clip.Right - kMargin &&
-           line.Y + ink.Top >= clip.Top + kMargin && line.Y + ink.Bottom <= clip.Bottom - kMargin;
+    return (a.Left == b.Left || ink.Left >= std::max(a.Left, b.Left) + kClipMargin) &&
+           (a.Top == b.Top || ink.Top >= std::max(a.Top, b.Top) + kClipMargin) &&
+           (a.Right == b.Right || ink.Right <= std::min(a.Right, b.Right) - kClipMargin) &&
+           (a.Bottom == b.Bottom || ink.Bottom <= std::min(a.Bottom, b.Bottom) - kClipMargin);
 }
 
 void PaintBands(cairo_t* cr, const PdfTextLine& line, const std::vector<PdfTextBand>& bands)
@@ -359,18 +379,18 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     } else if (line.IsClipped) {
         line.Clip.push_back(limit);
     }
-    if (line.IsClipped && line.Clip.size() == 1 && PaintsInside(line, ink, line.Clip.front()))
+    line.Ink = PaintedBounds(line, ink);
+    if (line.IsClipped && line.Clip.size() == 1 && line.Ink && LiesInside(*line.Ink, line.Clip.front()))
         line.IsClipped = false;
     return line;
 }
 
-void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool isTwin)
+namespace {
+
+// The line without its clip.
+void PaintUnclipped(cairo_t* cr, const PdfTextLine& line, bool isTwin)
 {
     const bool withDecorations = !isTwin;
-    if (line.IsClipped) {
-        cairo_save(cr);
-        ClipToRects(cr, line.Clip);
-    }
     if (withDecorations && line.Opaque) {
         SetSourceColor(cr, line.OpaqueColor);
         AddRect(cr, *line.Opaque);
@@ -381,6 +401,117 @@ void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool isTwin)
     ShowGlyphs(cr, line, isTwin && !line.ReaderGlyphs.empty() ? line.ReaderGlyphs : line.Glyphs);
     if (withDecorations)
         PaintBands(cr, line, line.Above);
+}
+
+} // namespace
+
+void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool isTwin)
+{
+    if (line.IsClipped) {
+        cairo_save(cr);
+        ClipToRects(cr, line.Clip);
+    }
+    PaintUnclipped(cr, line, isTwin);
     if (line.IsClipped)
         cairo_restore(cr);
+}
+
+void PdfPageText::Paint(cairo_t* cr, const PdfTextLine& line)
+{
+    if (FKept && !CutsAsItsOwn(line))
+        Release(cr);
+    if (!FKept && line.IsClipped) {
+        ShowHeldGlyphs(cr);
+        if (line.Clip.size() != 1) {
+            PaintPdfTextLine(cr, line, /*isTwin=*/false);
+            return;
+        }
+        FKept = Widened(line);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        AddRect(cr, *FKept);
+        cairo_clip(cr);
+    }
+    if (JoinsHeldGlyphs(line)) {
+        Hold(line);
+        return;
+    }
+    ShowHeldGlyphs(cr);
+    if (line.Opaque || !line.Behind.empty() || !line.Above.empty() || line.Angle != 0)
+        PaintUnclipped(cr, line, /*isTwin=*/false);
+    else
+        Hold(line);
+}
+
+void PdfPageText::Release(cairo_t* cr)
+{
+    ShowHeldGlyphs(cr);
+    if (!FKept)
+        return;
+    cairo_restore(cr);
+    FKept.reset();
+}
+
+bool PdfPageText::CutsAsItsOwn(const PdfTextLine& line) const
+{
+    if (!line.IsClipped)
+        return line.Ink && LiesInside(*line.Ink, *FKept);
+    if (line.Clip.size() != 1)
+        return false;
+    return line.Clip.front() == *FKept || (line.Ink && CutAlike(*line.Ink, line.Clip.front(), *FKept));
+}
+
+// The line's own clip with each side the line's ink keeps clear of moved out to the page's edge.
+TRect PdfPageText::Widened(const PdfTextLine& line) const
+{
+    TRect clip = line.Clip.front();
+    if (!line.Ink || line.Ink->IsEmpty())
+        return clip;
+    const PdfInkBounds& ink = *line.Ink;
+    if (ink.Left >= clip.Left + kClipMargin)
+        clip.Left = std::min(clip.Left, FPage.Left);
+    if (ink.Top >= clip.Top + kClipMargin)
+        clip.Top = std::min(clip.Top, FPage.Top);
+    if (ink.Right <= clip.Right - kClipMargin)
+        clip.Right = std::max(clip.Right, FPage.Right);
+    if (ink.Bottom <= clip.Bottom - kClipMargin)
+        clip.Bottom = std::max(clip.Bottom, FPage.Bottom);
+    return clip;
+}
+
+// Lines painted with nothing but their glyphs, upright, in the face, size and colour held.
+bool PdfPageText::JoinsHeldGlyphs(const PdfTextLine& line) const
+{
+    return FHeldStyle && line.Font == FHeldStyle->Font && line.Em == FHeldStyle->Em &&
+           line.Color == FHeldStyle->Color && line.Angle == 0 && !line.Opaque && line.Behind.empty() &&
+           line.Above.empty();
+}
+
+void PdfPageText::Hold(const PdfTextLine& line)
+{
+    if (line.Glyphs.empty())
+        return;
+    if (!FHeldStyle)
+        FHeldStyle = &line;
+    FGlyphs.insert(FGlyphs.end(), line.Glyphs.begin(), line.Glyphs.end());
+    FUtf8 += line.Utf8;
+    FClusters.insert(FClusters.end(), line.Clusters.begin(), line.Clusters.end());
+}
+
+void PdfPageText::ShowHeldGlyphs(cairo_t* cr)
+{
+    if (!FHeldStyle)
+        return;
+    SetSourceColor(cr, FHeldStyle->Color);
+    cairo_set_font_face(cr, FHeldStyle->Font->Face);
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, FHeldStyle->Em, FHeldStyle->Em);
+    cairo_set_font_matrix(cr, &size);
+    cairo_show_text_glyphs(cr, FUtf8.data(), static_cast<int>(FUtf8.size()), FGlyphs.data(),
+                           static_cast<int>(FGlyphs.size()), FClusters.data(), static_cast<int>(FClusters.size()),
+                           cairo_text_cluster_flags_t(0));
+    FHeldStyle = nullptr;
+    FGlyphs.clear();
+    FUtf8.clear();
+    FClusters.clear();
 }

@@ -83,6 +83,13 @@ struct PdfTextBand
     COLORREF Color = 0;
 };
 
+// A box in device pixels; empty while Left > Right.
+struct PdfInkBounds
+{
+    double Left = 0, Top = 0, Right = -1, Bottom = -1;
+    bool IsEmpty() const { return Left > Right; }
+};
+
 // One line of text kept for the page, in device pixels of the printable area.
 struct PdfTextLine
 {
@@ -102,6 +109,9 @@ struct PdfTextLine
     std::vector<cairo_glyph_t> ReaderGlyphs;
     std::vector<TRect> Clip;         // empty: no clip beyond the page
     bool IsClipped = false;          // false too when all the line paints lies inside the clip
+    // The box of all the line paints (glyphs where a reader may place them, bands, opaque box) in
+    // device pixels; nothing where it is not judged (turned text, faces Cairo slants or emboldens).
+    std::optional<PdfInkBounds> Ink;
     // Painted only where the page has no pixels of its own: the pixel path paints them otherwise.
     std::optional<TRect> Opaque;     // ETO_OPAQUE, in the background colour
     COLORREF OpaqueColor = 0;
@@ -127,3 +137,41 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
 // pixel path would have painted; on the raster twin, whose pixels hold those already, only the
 // glyphs, where a reader of the PDF shows them.
 void PaintPdfTextLine(cairo_t* cr, const PdfTextLine& line, bool isTwin);
+
+// The text of a PDF page, painted line by line as the page's calls come. Memo lines that end at
+// their box's edge are clipped, and a page holds dozens of them; Cairo writes each text call's
+// clip cut down to the call's own extents, so that every clipped line costs the PDF a restore,
+// its clip, the colour and the text position again, and as much once more to leave it. Here a
+// clip is kept while it cuts each next line exactly as that line's own clip would (or, for a line
+// without one, not at all), made as wide as the line that opens it allows, so that the lines
+// beside it in a row of boxes go under it too; and the glyphs of lines in one face, size and
+// colour under one clip go to Cairo as one call, at the places each line gives them.
+class PdfPageText
+{
+public:
+    explicit PdfPageText(const TRect& page) : FPage(page) {}
+    ~PdfPageText() = default;
+    PdfPageText(const PdfPageText&) = delete;
+    PdfPageText& operator=(const PdfPageText&) = delete;
+
+    // Paints a line as PaintPdfTextLine does on the page.
+    void Paint(cairo_t* cr, const PdfTextLine& line);
+    // Paints what is held and leaves the clip kept: before anything but text is painted, and at
+    // the page's end.
+    void Release(cairo_t* cr);
+
+private:
+    bool CutsAsItsOwn(const PdfTextLine& line) const;
+    TRect Widened(const PdfTextLine& line) const;
+    bool JoinsHeldGlyphs(const PdfTextLine& line) const;
+    void Hold(const PdfTextLine& line);
+    void ShowHeldGlyphs(cairo_t* cr);
+
+    TRect FPage;
+    std::optional<TRect> FKept;
+    // The glyphs held for one call: the face, size and colour of the first line held.
+    const PdfTextLine* FHeldStyle = nullptr;
+    std::vector<cairo_glyph_t> FGlyphs;
+    std::string FUtf8;
+    std::vector<cairo_text_cluster_t> FClusters;
+};

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // A map of 154 by 142 units over a picture of 77 by 71 pixels: half a pixel per unit, so that
@@ -121,6 +123,18 @@ TEST_F(MiniMapViewTest, ALeftClickCentresTheViewAtFifteenTimesTheWholeMap)
     EXPECT_NEAR(View->GetCenter().Y, point.Y, 1);
     EXPECT_EQ(Mini->GetFrame(), MiniMapFrame(View->GetWindow(), m, 77, 71)) << "the frame follows the view";
     EXPECT_TRUE(Popups.empty());
+}
+
+TEST_F(MiniMapViewTest, NoZoomFromSixtyPixelsAMapUnitOnAsOnTheMap)
+{
+    for (const auto& [scale, zooms] : {std::pair{Single(59), true}, {Single(60), false}, {Single(75), false}}) {
+        View->ScaleMap(View->GetCenter(), 0, scale / View->GetFullXScale());
+        ASSERT_NEAR(View->GetXScale(), scale, 0.01);
+        const Integer views = View->GetHistory().GetCount();
+        Mini->MouseDown(mbLeft, {30, 40});
+        Mini->MouseUp({30, 40});
+        EXPECT_EQ(View->GetHistory().GetCount() != views, zooms) << "at scale " << scale;
+    }
 }
 
 TEST_F(MiniMapViewTest, ALeftDragShowsTheDraggedPartOfTheMap)

@@ -147,6 +147,16 @@ std::string InflatedStreams(const std::string& pdf)
     return joined;
 }
 
+// How often each word (operator or operand) occurs in the text.
+std::map<std::string, int> WordCounts(const std::string& text)
+{
+    std::istringstream words(text);
+    std::map<std::string, int> counts;
+    for (std::string word; words >> word;)
+        ++counts[word];
+    return counts;
+}
+
 // "pdfimages -list" rows as width x height of each picture in the file.
 std::vector<std::pair<int, int>> ImageSizes(const std::string& pdf)
 {
@@ -324,10 +334,7 @@ TEST_F(PdfVector, AReportPageIsPathsAndTextThatMatchTheRasterTwin)
     KeepForViewing(pdf, "pdf_vector_report_zoomed", kDpi * 4, {1150, 40, 2400, 800});
 
     // Paths, not a picture of the page: the one image is the copied bitmap.
-    std::istringstream operators(InflatedStreams(pdf));
-    std::map<std::string, int> counts;
-    for (std::string word; operators >> word;)
-        ++counts[word];
+    std::map<std::string, int> counts = WordCounts(InflatedStreams(pdf));
     for (const char* op : {"re", "m", "l", "c", "f", "S"})
         EXPECT_GT(counts[op], 0) << "no " << op;
     const auto images = ImageSizes(pdf);
@@ -563,4 +570,68 @@ TEST_F(PdfVector, ShapesInAPathAreStrokedFilledAndClippedAsThePath)
         {135, 150, 0xFFFFFF, "the fill beyond the clip path's side"},
     });
     EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 500) << "more than antialiased edges differ";
+}
+
+namespace {
+
+// A row of three boxes as a report prints them, 40 pixels high: two lines whose descenders reach
+// below the row and are clipped at it, a short line inside the third box, and beside the row a
+// line without a clip whose descenders hang below the row's edge.
+constexpr int kRowBottom = 60;
+constexpr int kClippedRight = 390;
+
+void DrawClippedRow(HDC dc)
+{
+    LOGFONT logFont;
+    logFont.lfHeight = -40;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirect(&logFont);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    const AnsiString first = "Ягодный"_cp, second = "gypsy", inside = "Ok", hanging = "gy";
+    const TRect firstBox{10, 20, 190, kRowBottom}, secondBox{200, 20, kClippedRight, kRowBottom},
+        thirdBox{400, 20, 500, kRowBottom};
+    ExtTextOut(dc, 14, 20, ETO_CLIPPED, &firstBox, first.data(), UINT(first.size()), nullptr);
+    ExtTextOut(dc, 204, 20, ETO_CLIPPED, &secondBox, second.data(), UINT(second.size()), nullptr);
+    ExtTextOut(dc, 404, 20, ETO_CLIPPED, &thirdBox, inside.data(), UINT(inside.size()), nullptr);
+    TextOut(dc, 520, 30, hanging.data(), int(hanging.size()));
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+}
+
+int DarkPixels(const PdfPicture& picture, const TRect& area)
+{
+    int dark = 0;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            dark += picture.At(x, y) < 0x808080;
+    return dark;
+}
+
+} // namespace
+
+TEST_F(PdfVector, LinesClippedAtOneRowShareOneClipAndAreCutAsEachAlone)
+{
+    if (!HasTool("pdftoppm") || !HasTool("pdftotext"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const std::string pdf = PathOf("row.pdf");
+    constexpr int kDpi = 72;
+    const PdfPicture twin = PrintPage(pdf, kDpi, 600, 100, "pdf_vector_row_twin", DrawClippedRow);
+    KeepForViewing(pdf, "pdf_vector_row", kDpi * 4);
+    const std::string text = RunTool("pdftotext '" + pdf + "' -");
+    for (const char* word : {"Ягодный", "gypsy", "Ok", "gy"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+
+    // The two clipped lines and the one inside its box go under one clip, and one call of text.
+    EXPECT_EQ(WordCounts(InflatedStreams(pdf))["W"], 1);
+
+    // Each is still cut at the row's edge, and the line without a clip is not.
+    const PdfPicture rendered = RenderWithPoppler(pdf, kDpi);
+    ASSERT_EQ(rendered.Width, twin.Width);
+    for (const PdfPicture* picture : {&twin, &rendered}) {
+        EXPECT_GT(DarkPixels(*picture, {10, kRowBottom - 6, kClippedRight, kRowBottom}), 0) << "descenders above the edge";
+        EXPECT_EQ(DarkPixels(*picture, {0, kRowBottom, kClippedRight, 100}), 0) << "nothing below the clipped row";
+        EXPECT_GT(DarkPixels(*picture, {515, kRowBottom + 2, 600, 100}), 0) << "the unclipped line's descenders";
+    }
+    EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 200);
 }
