@@ -161,6 +161,7 @@ TEST_F(MapTabTest, TheHiddenMapIsDrawnOnceWhenItsTabOpens)
                        EXPECT_EQ(drawings, 0) << "not drawn off screen";
                        OpenMapTab();
                        EXPECT_EQ(drawings, 1) << "drawn once when shown";
+                       Shot("map_drawn_when_shown.png");
                        view->OnProgress = nullptr;
                    },
                    CloseMainWindow()}),
