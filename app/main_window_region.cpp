@@ -139,7 +139,9 @@ void TfmMain::ShowRegionMapParts(bool hasMap, Integer code)
     auto* surface = Part<ThsMapSurface>("msMap");
     auto* mapSheet = Part<TcxTabSheet>("tsMap");
     mapSheet->SetTabVisible(hasMap);
-    mapSheet->SetVisible(hasMap);
+    // The sheet shows only as the active page: shown behind the active one, it would keep its view
+    // drawing the map, unseen, on every change.
+    mapSheet->SetVisible(hasMap && Part<TcxPageControl>("pcCondition")->GetActivePage() == mapSheet);
     Part<TdxRibbonTab>("rtMap")->SetVisible(hasMap);
     for (const char* item : {"bbSearchUseRegion", "bbListShowAllOnMap", "bbListShowOnMap"})
         Part<TdxBarItem>(item)->SetVisible(hasMap ? ivAlways : ivNever);

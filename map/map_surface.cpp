@@ -16,9 +16,11 @@
 #include "platform/gdi/text_measure.h"
 #include "platform/gdi/text_out.h"
 #include "platform/rtl/int_text.h"
+#include "platform/user/window_api.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
 
 IMPLEMENT_CLASS(ThsMapSurface)
@@ -242,6 +244,14 @@ void ThsMapSurface::Paint()
     bevel(GetBevelOuter());
     Frame3D(canvas, rect, GetColor(), GetColor(), GetBorderWidth());
     bevel(GetBevelInner());
+    // A layer that fails to draw is reported once the picture is on screen, as a view change
+    // reports it once the picture is finished.
+    std::exception_ptr drawingError;
+    try {
+        DrawStalePicture();
+    } catch (...) {
+        drawingError = std::current_exception();
+    }
     if (!FBitmap || FBitmap->GetWidth() == 0 || FBitmap->GetHeight() == 0) {
         canvas->GetBrush()->SetColor(GetColor());
         canvas->GetBrush()->SetStyle(bsSolid);
@@ -251,11 +261,25 @@ void ThsMapSurface::Paint()
     }
     if (Focused())
         canvas->DrawFocusRect(rect);
+    if (drawingError)
+        std::rethrow_exception(drawingError);
 }
 
-TCanvas* ThsMapSurface::GetCanvas() const
+TCanvas* ThsMapSurface::PictureCanvas() const
 {
     return FBitmap->GetCanvas();
+}
+
+TCanvas* ThsMapSurface::GetCanvas()
+{
+    DrawStalePicture();
+    return PictureCanvas();
+}
+
+TBitmap* ThsMapSurface::GetBitmap()
+{
+    DrawStalePicture();
+    return FBitmap.get();
 }
 
 TFloatPoint ThsMapSurface::GetCenter() const
@@ -432,7 +456,7 @@ Extended ThsMapSurface::GetScale()
 {
     if (FCachedScale != -1)
         return FCachedScale;
-    HDC dc = GetCanvas()->GetHandle();
+    HDC dc = PictureCanvas()->GetHandle();
     const double millimetres = GetDeviceCaps(dc, HORZSIZE);
     const double screenPixels = GetDeviceCaps(dc, HORZRES);
     const double bitmapMillimetres =
@@ -458,8 +482,13 @@ void ThsMapSurface::UpdateView(bool redraw)
         return;
     FCachedScale = -1;
     if (redraw) {
-        ClearBitmap();
-        FMap->DrawOn(this);
+        if (DrawsLater()) {
+            FPictureStale = true;
+            Invalidate();
+        } else {
+            ClearBitmap();
+            DrawPicture();
+        }
     }
     if (FPaintLock > 0)
         return;
@@ -468,14 +497,58 @@ void ThsMapSurface::UpdateView(bool redraw)
     DoChange();
 }
 
-void ThsMapSurface::ClearBitmap()
+bool ThsMapSurface::DrawsLater()
 {
-    TCanvas* canvas = GetCanvas();
+    // A view without a parent is a drawing surface of its own (printing): its caller wants the
+    // picture, and the drawing's errors, at once.
+    if (GetParent() == nullptr)
+        return false;
+    return !HandleAllocated() || !IsWindowVisible(GetHandle());
+}
+
+void ThsMapSurface::DrawPicture()
+{
+    FPictureStale = false;
+    FMap->DrawOn(this);
+}
+
+void ThsMapSurface::DrawStalePicture()
+{
+    if (!FPictureStale)
+        return;
+    if (FMap == nullptr) {
+        FPictureStale = false;
+        return;
+    }
+    // A map in the middle of an update draws nothing: the older picture stays until it can.
+    if (FMap->IsUpdating())
+        return;
+    // The view change was announced when it was made: this drawing only brings the picture up to
+    // date, so the paint lock keeps it from announcing or invalidating again.
+    FillBackground();
+    BeginPaint();
+    try {
+        DrawPicture();
+    } catch (...) {
+        EndPaint();
+        throw;
+    }
+    EndPaint();
+}
+
+void ThsMapSurface::FillBackground()
+{
+    TCanvas* canvas = PictureCanvas();
     canvas->GetBrush()->SetColor(clWindow);
     canvas->GetBrush()->SetStyle(bsSolid);
     canvas->FillRect(TRect{0, 0, FBitmap->GetWidth(), FBitmap->GetHeight()});
     // The canvas brush is the layer's again for the next drawing.
     ApplyBrush();
+}
+
+void ThsMapSurface::ClearBitmap()
+{
+    FillBackground();
     Invalidate();
 }
 
@@ -484,7 +557,7 @@ void ThsMapSurface::ClearBitmap()
 
 void ThsMapSurface::ApplyPen()
 {
-    TPen* pen = GetCanvas()->GetPen();
+    TPen* pen = PictureCanvas()->GetPen();
     pen->SetColor(FPen.Color);
     pen->SetWidth(FPen.Width);
     pen->SetStyle(TPenStyle(std::min<Byte>(FPen.Style, 6)));
@@ -492,7 +565,7 @@ void ThsMapSurface::ApplyPen()
 
 void ThsMapSurface::ApplyBrush()
 {
-    TBrush* brush = GetCanvas()->GetBrush();
+    TBrush* brush = PictureCanvas()->GetBrush();
     brush->SetColor(FBrush.Color);
     brush->SetStyle(TBrushStyle(std::min<Byte>(FBrush.Style, 7)));
 }

@@ -70,7 +70,9 @@ using ThsSurfaceProgressEvent =
 
 // The panel that shows a map. It keeps the view and its history and an off-screen bitmap of its
 // client size on which the map draws itself through the primitives below; painting only copies
-// that bitmap inside the panel's bevels.
+// that bitmap inside the panel's bevels. A view placed in a window that is not on screen (hidden
+// itself, or on a hidden page) does not draw on a view change or resize: its picture is marked
+// stale and drawn once when it is painted or read (GetBitmap, GetCanvas, the primitives).
 class ThsMapSurface : public TCustomPanel
 {
     DECLARE_CLASS(ThsMapSurface, TCustomPanel)
@@ -86,7 +88,7 @@ public:
     void SetMap(ThsMap* map);
     void MapDestroyed(ThsMap* map); // the map is going: forget it without unregistering
     // Lays the view out again: the bitmap takes the client size, the window follows, the map is
-    // redrawn. Runs on every resize of a parented, enabled view.
+    // redrawn (or marked stale when not on screen). Runs on every resize of a parented, enabled view.
     void CallResize();
     void Invalidate() override;
 
@@ -99,9 +101,10 @@ public:
     Single GetYScale() const { return FView.YScale; }
     Single GetFullXScale() const { return FFullXScale; }
     Single GetFullYScale() const { return FFullYScale; }
-    // The bitmap's canvas (the control's own canvas is TCustomControl::GetCanvas).
-    TCanvas* GetCanvas() const;
-    TBitmap* GetBitmap() const { return FBitmap.get(); }
+    // The bitmap and its canvas (the control's own canvas is TCustomControl::GetCanvas), the
+    // picture brought up to date first.
+    TCanvas* GetCanvas();
+    TBitmap* GetBitmap();
     const ThsSurfaceParamsHistory& GetHistory() const { return FHistory; }
 
     // Coordinates.
@@ -125,7 +128,8 @@ public:
     Extended GetScale();
     AnsiString GetScaleText();
 
-    // Redrawing.
+    // Redrawing. UpdateView(true) draws the map now when the view is on screen or has no parent,
+    // and otherwise marks the picture stale; the change is announced (OnChange) either way.
     void UpdateView(bool redraw);
     void ClearBitmap();
     void BeginPaint() { ++FPaintLock; }
@@ -214,6 +218,12 @@ private:
     void EMUndo(TMessage& message);
 
     void PushView() { FHistory.Push(FView); }
+    // A parented view whose window is not on screen leaves its drawing until the picture is needed.
+    bool DrawsLater();
+    void DrawPicture();
+    void DrawStalePicture();
+    void FillBackground();
+    TCanvas* PictureCanvas() const;
     void DefaultView();
     void ApplyPen();
     void ApplyBrush();
@@ -248,6 +258,7 @@ private:
     std::unique_ptr<TBitmap> FBitmap;
     Integer FPaintLock = 0;
     Integer FInvalidateCount = 0;
+    bool FPictureStale = false;
     TScrollStyle FScrollBars = ssBoth;
     bool FScrollGuard = false; // set while the bars change, so that their own messages are ignored
     TProgressBar* FProgressBar = nullptr; // link; SetProgressBar asks for its free notification

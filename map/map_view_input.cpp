@@ -192,7 +192,7 @@ void ThsMapSurface::CopyToClipboard()
     Word format = 0;
     HANDLE data = nullptr;
     HPALETTE palette = nullptr;
-    FBitmap->SaveToClipboardFormat(format, data, palette);
+    GetBitmap()->SaveToClipboardFormat(format, data, palette);
     if (data == nullptr)
         return;
     if (!OpenClipboard(HandleAllocated() ? FHandle : nullptr)) {

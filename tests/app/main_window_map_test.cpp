@@ -142,6 +142,32 @@ AnsiString NoteText(Integer index)
 using MapTabTest = ProgramTest;
 } // namespace
 
+// The catalogue shows at start and the map page is hidden: its view draws nothing while it is
+// off screen, whatever its view changes, and draws once when the map tab shows it.
+TEST_F(MapTabTest, TheHiddenMapIsDrawnOnceWhenItsTabOpens)
+{
+    int drawings = 0;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&drawings] {
+                       ThsMapSurface* view = MapView();
+                       ASSERT_NE(view->GetMap(), nullptr);
+                       view->OnProgress = [&drawings](TObject*, Integer stage, Integer, Integer, Integer) {
+                           if (stage == kProgressDone)
+                               ++drawings;
+                       };
+                       view->ShowAllMap();
+                       view->ScaleMap(view->GetCenter(), 1, 2);
+                       test_driver::PumpUntilIdle();
+                       EXPECT_EQ(drawings, 0) << "not drawn off screen";
+                       OpenMapTab();
+                       EXPECT_EQ(drawings, 1) << "drawn once when shown";
+                       Shot("map_drawn_when_shown.png");
+                       view->OnProgress = nullptr;
+                   },
+                   CloseMainWindow()}),
+              0);
+}
+
 TEST_F(MapTabTest, PanZoomWheelBackAndWholeMapWithTheirStatusTexts)
 {
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),

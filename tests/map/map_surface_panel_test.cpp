@@ -1,4 +1,6 @@
 #include "map/map.h"
+#include "map/map_layers.h"
+#include "map/map_objects.h"
 #include "map/map_surface.h"
 
 #include "platform/forms/bitmap.h"
@@ -12,8 +14,44 @@
 #include "platform/user/window_api.h"
 
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A map of one red box over (0, 0)-(100, 100) outlined in blue.
+void AddRedBox(ThsMap& map)
+{
+    auto* layer = new ThsMapLayer;
+    layer->SetBrush({0x0000FF, 0x1FFFFFFF, 0});
+    layer->SetPen({1, 0, 0xFF0000});
+    auto* box = new TFloatRectMapObject(1);
+    box->SetRect({0, 0, 100, 100});
+    layer->GetObjects()->Add(box, true);
+    map.AddLayer(layer);
+}
+
+std::vector<TColor> PicturePixels(ThsMapSurface& surface)
+{
+    TBitmap* bitmap = surface.GetBitmap();
+    std::vector<TColor> pixels;
+    for (int y = 0; y < bitmap->GetHeight(); ++y)
+        for (int x = 0; x < bitmap->GetWidth(); ++x)
+            pixels.push_back(bitmap->GetCanvas()->GetPixels(x, y));
+    return pixels;
+}
+
+// Counts the finished drawings of a view's map (each ends with the done stage).
+void CountDrawings(ThsMapSurface& surface, int& drawings)
+{
+    surface.OnProgress = [&drawings](TObject*, Integer stage, Integer, Integer, Integer) {
+        if (stage == kProgressDone)
+            ++drawings;
+    };
+}
+
+} // namespace
 
 // The view as a panel in a headless window: resizing takes the bitmap to the client size inside
 // the bevel, and painting copies the bitmap there.
@@ -49,19 +87,29 @@ protected:
         FinalizeGdi();
     }
 
+    // A view of 200 by 100 pixels inside its bevel, without scroll bars, showing map, on a panel
+    // in the host window; deleting root deletes the view.
+    ThsMapSurface* ViewInPanel(ThsMap& map, TPanel*& root)
+    {
+        root = new TPanel(nullptr);
+        root->SetBevelOuter(bvNone);
+        root->SetBoundsRect({0, 0, 400, 300});
+        root->SetParentWindow(FHost);
+        auto* surface = new ThsMapSurface(root);
+        surface->SetBoundsRect({0, 0, 202, 102});
+        surface->SetParent(root);
+        surface->SetScrollBars(ssNone);
+        surface->SetMap(&map);
+        return surface;
+    }
+
     HWND FHost = nullptr;
 };
 
 TEST_F(MapSurfacePanelTest, ResizeAndPaintCopyTheBitmapInsideTheBevel)
 {
     ThsMap map;
-    auto* layer = new ThsMapLayer;
-    layer->SetBrush({0x0000FF, 0x1FFFFFFF, 0});
-    layer->SetPen({1, 5, 0});
-    auto* box = new TFloatRectMapObject(1);
-    box->SetRect({0, 0, 100, 100});
-    layer->GetObjects()->Add(box, true);
-    map.AddLayer(layer);
+    AddRedBox(map);
 
     auto* root = new TPanel(nullptr);
     root->SetBevelOuter(bvNone);
@@ -127,6 +175,76 @@ TEST_F(MapSurfacePanelTest, InvertingOutlinesUndoThemselvesAndSpareTheBitmap)
     surface->DrawXorArrow({10, 50, 80, 50});
     EXPECT_EQ(GetPixel(screen, tip.X, tip.Y), tipBefore);
     ReleaseDC(surface->GetHandle(), screen);
+    surface->SetMap(nullptr);
+    delete root;
+}
+
+
+// A view off screen (hidden itself or under a hidden parent) leaves its drawing for when it shows,
+// however often it is resized meanwhile, and then shows what an eager drawing would have shown.
+TEST_F(MapSurfacePanelTest, AHiddenViewDrawsOnceWhenShownWhateverItsResizes)
+{
+    for (const bool hideParent : {false, true}) {
+        SCOPED_TRACE(hideParent ? "parent hidden" : "view hidden");
+        ThsMap map;
+        AddRedBox(map);
+        TPanel* root = nullptr;
+        ThsMapSurface* surface = ViewInPanel(map, root);
+        surface->SetWindow({-20, 0, 180, 100});
+        test_driver::PumpUntilIdle();
+        const std::vector<TColor> eager = PicturePixels(*surface);
+
+        int drawings = 0;
+        CountDrawings(*surface, drawings);
+        TControl* hidden = hideParent ? static_cast<TControl*>(root) : surface;
+        hidden->Hide();
+        test_driver::PumpUntilIdle();
+        for (const int width : {150, 260, 90, 202})
+            surface->SetBounds(0, 0, width, 102);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(drawings, 0) << "nothing drawn while off screen";
+
+        hidden->Show();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(drawings, 1) << "drawn once on showing";
+        EXPECT_EQ(PicturePixels(*surface), eager);
+        HDC screen = GetDC(surface->GetHandle());
+        const TPoint inBox = surface->MapPointToWindowPoint({50, 50});
+        EXPECT_EQ(GetPixel(screen, 1 + inBox.X, 1 + inBox.Y), COLORREF(0x0000FF)) << "the picture reached the screen";
+        ReleaseDC(surface->GetHandle(), screen);
+        EXPECT_EQ(drawings, 1);
+        surface->SetMap(nullptr);
+        delete root;
+    }
+}
+
+// The picture read from a hidden view (the pan drag, the clipboard, a print) is that of its
+// current view, drawn once, and equal to a view's drawn at once.
+TEST_F(MapSurfacePanelTest, APictureReadFromAHiddenViewIsUpToDate)
+{
+    ThsMap map;
+    AddRedBox(map);
+    TPanel* root = nullptr;
+    ThsMapSurface* surface = ViewInPanel(map, root);
+    test_driver::PumpUntilIdle();
+    root->Hide();
+    int drawings = 0;
+    CountDrawings(*surface, drawings);
+    const TFloatRect window{50, 0, 250, 100};
+    surface->SetWindow(window);
+    EXPECT_EQ(drawings, 0);
+
+    const std::vector<TColor> read = PicturePixels(*surface);
+    const TPoint inBox = surface->MapPointToWindowPoint({75, 50});
+    EXPECT_EQ(surface->GetCanvas()->GetPixels(inBox.X, inBox.Y), TColor(0x0000FF));
+    EXPECT_EQ(drawings, 1) << "drawn once, for the first read";
+
+    // The map tells every view's progress: the reference comes after the count.
+    ThsMapSurface reference(nullptr, 200, 100);
+    reference.SetMap(&map);
+    reference.SetWindow(window);
+    EXPECT_EQ(read, PicturePixels(reference));
+    reference.SetMap(nullptr);
     surface->SetMap(nullptr);
     delete root;
 }
