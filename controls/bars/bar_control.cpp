@@ -1129,17 +1129,25 @@ bool TCustomdxBarControl::ShowsBackground(HBRUSH brush, const TRect& r)
            r.Bottom <= FBackgroundShownArea.Bottom;
 }
 
-TCustomdxBarControl::TBackgroundShownScope::TBackgroundShownScope(TCustomdxBarControl* bar, HBRUSH brush)
-    : FBar(bar), FPrevious(bar->FBackgroundShownBrush), FPreviousArea(bar->FBackgroundShownArea)
+bool TCustomdxBarControl::ShowsPlainBackground(HBRUSH brush, const TRect& r)
+{
+    return FBackgroundShownPlain && TCustomdxBarControl::ShowsBackground(brush, r);
+}
+
+TCustomdxBarControl::TBackgroundShownScope::TBackgroundShownScope(TCustomdxBarControl* bar, HBRUSH brush, bool plain)
+    : FBar(bar), FPrevious(bar->FBackgroundShownBrush), FPreviousArea(bar->FBackgroundShownArea),
+      FPreviousPlain(bar->FBackgroundShownPlain)
 {
     bar->FBackgroundShownBrush = brush;
     bar->FBackgroundShownArea = bar->GetClientRect();
+    bar->FBackgroundShownPlain = plain;
 }
 
 TCustomdxBarControl::TBackgroundShownScope::~TBackgroundShownScope()
 {
     FBar->FBackgroundShownBrush = FPrevious;
     FBar->FBackgroundShownArea = FPreviousArea;
+    FBar->FBackgroundShownPlain = FPreviousPlain;
 }
 
 void TCustomdxBarControl::FillBackgroundRegion(HDC dc, HRGN region, HBRUSH brush)
@@ -1763,7 +1771,8 @@ void TCustomdxBarControl::Paint()
     painter->DrawBarControlBackground(this);
     if (FItemLinks == nullptr)
         return;
-    TBackgroundShownScope shown(this, painter->UsesSkin() ? nullptr : FCurrentBrush);
+    TBackgroundShownScope shown(this, painter->UsesSkin() ? nullptr : FCurrentBrush,
+                                painter->FillsBarControlBackground());
     for (int i = 0; i < FItemLinks->GetShownLinkCount(); ++i) {
         TdxBarItemControl* control = FItemLinks->GetShownLink(i)->GetControl();
         if (control != nullptr && !control->GetHidden() && control->GetItemRect().Right > control->GetItemRect().Left)

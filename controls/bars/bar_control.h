@@ -214,6 +214,9 @@ public:
     // would change no pixel (a menu's rows during the menu's full repaint, a bar's client area
     // while its items are painted on the background just drawn).
     virtual bool ShowsBackground(HBRUSH brush, const TRect& r);
+    // True while that background is moreover a plain fill of brush over r, so that a solid fill of
+    // brush there would change no pixel either.
+    bool ShowsPlainBackground(HBRUSH brush, const TRect& r);
     virtual bool IsInsidePopup() { return false; }
     virtual bool HasBackgroundBitmap() { return false; }
     virtual bool IsDoubleBufferedByOwner() { return false; }
@@ -334,11 +337,12 @@ protected:
     bool CheckDragStart(const TPoint& p);
 
     // While alive, the background just drawn with brush over the client area counts as shown; a
-    // null brush (a skin's part, not drawn again piece by piece) shows nothing.
+    // null brush (a skin's part, not drawn again piece by piece) shows nothing. plain tells that the
+    // background was a plain fill of brush, not a bitmap, gradient or the dock running on.
     class TBackgroundShownScope
     {
     public:
-        TBackgroundShownScope(TCustomdxBarControl* bar, HBRUSH brush);
+        TBackgroundShownScope(TCustomdxBarControl* bar, HBRUSH brush, bool plain = false);
         ~TBackgroundShownScope();
         TBackgroundShownScope(const TBackgroundShownScope&) = delete;
         TBackgroundShownScope& operator=(const TBackgroundShownScope&) = delete;
@@ -347,6 +351,7 @@ protected:
         TCustomdxBarControl* FBar;
         HBRUSH FPrevious;
         TRect FPreviousArea;
+        bool FPreviousPlain;
     };
 
     TRect FItemsArea{};
@@ -366,6 +371,7 @@ private:
     HBRUSH FCurrentBrush = nullptr;  // borrowed from the painter
     HBRUSH FBackgroundShownBrush = nullptr;
     TRect FBackgroundShownArea{};
+    bool FBackgroundShownPlain = false;
     std::unique_ptr<TcxCanvas> FCanvas;
     TCustomdxBarControl* FChildBarControl = nullptr;
     bool FHideAlone = false;

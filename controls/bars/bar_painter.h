@@ -66,6 +66,9 @@ public:
     TdxBarPainter() = default;
 
     virtual void DrawBarControlBackground(TCustomdxBarControl* barControl);
+    // True when DrawBarControlBackground does no more than fill the client area with the bar's
+    // brush; an override drawing anything else answers false.
+    virtual bool FillsBarControlBackground() { return true; }
     virtual void DrawBarNonClient(TCustomdxBarControl* barControl, HDC dc);
     virtual void GetFloatingCaptionRect(const TRect& r, TRect& caption);
     virtual bool UsesSkin();

@@ -420,9 +420,12 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, int imageIndex
     TCustomdxBarControl* bar = control->GetBarControl();
     const bool solid = ((states.Selected || states.Down || states.Pressed) && !HasTransparentButtonFaces(control, brush, r)) ||
                        states.RarelyUsed || states.OwnColor;
+    // An idle glyph area on a bar just filled plainly with the same brush is that fill already,
+    // unless a gradient painter's border went on it first.
+    const bool shownAlready = !solid && bar != nullptr && !HasGradientBackground() && bar->ShowsPlainBackground(brush, r);
     if (!states.RarelyUsed && bar != nullptr && bar->IsDoubleBufferedByOwner())
         FillItemBackgroundRect(control, dc, solid, brush, r);
-    else if (solid || brush != nullptr)
+    else if (solid || (brush != nullptr && !shownAlready))
         FillItemBackgroundRect(control, dc, true, brush, r);
     TdxBarManager* manager = control->GetBarManager();
     TdxBarImageOptions* options = manager != nullptr ? manager->GetImageOptions() : nullptr;

@@ -98,6 +98,7 @@ public:
     // Bars.
     bool UsesSkin() override;
     void DrawBarControlBackground(TCustomdxBarControl* barControl) override;
+    bool FillsBarControlBackground() override { return false; }
     void DrawBarNonClient(TCustomdxBarControl* barControl, HDC dc) override;
     void GetFloatingCaptionRect(const TRect& r, TRect& caption) override;
     void GetBarBorderRect(TdxBar* bar, TCustomdxBarControl* barControl, bool docked, TRect& r,
