@@ -141,7 +141,6 @@ void StartProgramLibraries()
     InitializeEditorsUnit();
     InitializeStandardEditorKinds();
     InitializeSpecialisedEditors();
-    InitializeBarEditItemUnit();
     InitializeExtraBarItemsUnit();
     InitializeRibbonUnit();
     InitializeRibbonFormUnit();
@@ -197,7 +196,6 @@ void StopProgramLibraries()
     FinalizeRibbonFormUnit();
     FinalizeRibbonUnit();
     FinalizeExtraBarItemsUnit();
-    FinalizeBarEditItemUnit();
     FinalizeSpecialisedEditors();
     FinalizeStandardEditorKinds();
     FinalizeEditorsUnit();

@@ -16,6 +16,7 @@
 #include "controls/foundation/drawing_startup.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/bar_extra_items_unit.h"
 #include "platform/forms/controls_startup.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/forms_graphics_startup.h"
@@ -63,7 +64,7 @@ void StartUp()
         InitializeTextEditUnit();
         InitializeButtonEditUnit();
         InitializeSpecialisedEditors();
-        InitializeBarEditItemUnit();
+        InitializeExtraBarItemsUnit();
         return true;
     }();
     (void)started;
@@ -74,7 +75,7 @@ void ShutDown()
 {
     delete gToolbarForm;
     delete gEditorsForm;
-    FinalizeBarEditItemUnit();
+    FinalizeExtraBarItemsUnit();
     FinalizeSpecialisedEditors();
     FinalizeButtonEditUnit();
     FinalizeTextEditUnit();

@@ -10,6 +10,7 @@
 #include "controls/foundation/container_popup.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/bar_extra_items_unit.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/controls_startup.h"
 #include "platform/forms/forms_graphics_startup.h"
@@ -28,7 +29,7 @@ namespace
 // down before the process's static objects go, as the program does on exit.
 void ShutDownEditors()
 {
-    FinalizeBarEditItemUnit();
+    FinalizeExtraBarItemsUnit();
     FinalizeSpecialisedEditors();
     FinalizeButtonEditUnit();
     FinalizeTextEditUnit();
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (InitializeGdi(), InitializeWindowSystem(CreateHeadlessBackend()), InitializeGraphics(), InitializeControls(),
          InitializeForms(), InitializeStandardControls(), InitializeActions(), InitializeLookAndFeelUnit(),
          InitializeBarsUnit(), InitializeContainerUnit(), InitializeEditorsUnit(), InitializeTextEditUnit(),
-         InitializeButtonEditUnit(), InitializeSpecialisedEditors(), InitializeBarEditItemUnit(),
+         InitializeButtonEditUnit(), InitializeSpecialisedEditors(), InitializeExtraBarItemsUnit(),
          std::atexit(ShutDownEditors), true);
     (void)initialized;
     ReadAndWriteBackForm(data, size);

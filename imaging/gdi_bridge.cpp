@@ -5,6 +5,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/palette.h"
+#include "platform/gdi/top_down_dib.h"
 
 #include <vector>
 
@@ -16,18 +17,12 @@ bool PaintThroughPixels(HDC dc, const TRect& rect, const PixelPainter& paint)
         return true;
     if (std::int64_t(width) * height > kMaxDibPixels)
         return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = 40;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down, as the painter expects
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     HDC memory = CreateCompatibleDC(dc);
     if (memory == nullptr)
         return false;
+    // Top-down rows, as the painter expects.
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP section = CreateTopDownDib32(width, height, &bits);
     if (section == nullptr || bits == nullptr) {
         if (section != nullptr)
             DeleteObject(section);

@@ -1,6 +1,9 @@
 // The button edit: a masked text editor made with one ellipsis button, and the kind's registration.
 #include "controls/editors/button_edit.h"
 
+#include "controls/editors/editors_unit.h"
+#include "platform/rtl/unit_start_count.h"
+
 #include "controls/editors/edit_style.h"
 #include "platform/classes/class_registry.h"
 
@@ -120,12 +123,24 @@ void TcxButtonEdit::ReadState(TReader& reader)
 
 // --- Registration --------------------------------------------------------------------------------
 
+namespace
+{
+// Holds the editors unit, whose kind registry the kind is listed in.
+UnitStartCount gButtonEditUnitStarts;
+} // namespace
+
 void InitializeButtonEditUnit()
 {
+    if (!gButtonEditUnitStarts.FirstStart())
+        return;
+    InitializeEditorsUnit();
     GetEditorKindRegistry().Register(ClassOf<TcxButtonEditProperties>(), AnsiString(kButtonEditKindText));
 }
 
 void FinalizeButtonEditUnit()
 {
+    if (!gButtonEditUnitStarts.LastStop())
+        return;
     GetEditorKindRegistry().Unregister(ClassOf<TcxButtonEditProperties>());
+    FinalizeEditorsUnit();
 }

@@ -3,6 +3,9 @@
 // kind's registration.
 #include "controls/editors/combo_box.h"
 
+#include "controls/editors/editors_unit.h"
+#include "platform/rtl/unit_start_count.h"
+
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/foundation/control_routines.h"
@@ -306,14 +309,26 @@ void TcxFilterComboBoxHelper::InitializeProperties(TcxCustomEditProperties* prop
     comboProperties->SetRevertable(false);
 }
 
+namespace
+{
+// Holds the editors unit, whose kind registry the kind is listed in.
+UnitStartCount gComboBoxUnitStarts;
+} // namespace
+
 void InitializeComboBoxUnit()
 {
+    if (!gComboBoxUnitStarts.FirstStart())
+        return;
+    InitializeEditorsUnit();
     GetEditorKindRegistry().Register(ClassOf<TcxComboBoxProperties>(), AnsiString(kComboBoxKindText));
     GetFilterEditsController().AddPair(ClassOf<TcxComboBoxProperties>(), ClassOf<TcxFilterComboBoxHelper>());
 }
 
 void FinalizeComboBoxUnit()
 {
+    if (!gComboBoxUnitStarts.LastStop())
+        return;
     GetFilterEditsController().RemovePair(ClassOf<TcxComboBoxProperties>(), ClassOf<TcxFilterComboBoxHelper>());
     GetEditorKindRegistry().Unregister(ClassOf<TcxComboBoxProperties>());
+    FinalizeEditorsUnit();
 }

@@ -5,12 +5,15 @@
 #include "controls/editors/edit_style_controller.h"
 #include "platform/classes/resources.h"
 #include "platform/forms/screen.h"
+#include "platform/rtl/unit_start_count.h"
 #include "platform/user/cursors.h"
 
 #include <array>
 #include <cstdint>
 
 namespace {
+
+UnitStartCount gEditorsUnitStarts;
 
 // The mouse-wheel cursor, 32 x 32: a mouse seen from above with its wheel, and arrowheads
 // above and below for the two ways the wheel turns. '#' black, '.' white, ' ' transparent.
@@ -73,6 +76,8 @@ HCURSOR DrawWheelCursor()
 
 void InitializeEditorsUnit()
 {
+    if (!gEditorsUnitStarts.FirstStart())
+        return;
     if (TScreen* screen = Screen()) {
         HCURSOR cursor = LoadCursor(HInstance, "CXEDIT_MOUSEWHEEL");
         screen->SetCursors(crcxEditMouseWheel, cursor != nullptr ? cursor : DrawWheelCursor());
@@ -83,6 +88,8 @@ void InitializeEditorsUnit()
 
 void FinalizeEditorsUnit()
 {
+    if (!gEditorsUnitStarts.LastStop())
+        return;
     FreeEditorKindRegistry();
     FreeEditPropertiesList();
     FreeDefaultEditStyleController();

@@ -2,6 +2,9 @@
 // settings, the text messages and the editor kind's registration.
 #include "controls/editors/text_edit.h"
 
+#include "controls/editors/editors_unit.h"
+#include "platform/rtl/unit_start_count.h"
+
 #include "controls/editors/custom_edit_guard.h"
 #include "controls/editors/edit_binding.h"
 #include "controls/editors/edit_font_match.h"
@@ -584,14 +587,26 @@ void TcxFilterTextEditHelper::SetFilterValue(TcxCustomEdit* edit, TcxCustomEditP
     edit->SetEditValue(value);
 }
 
+namespace
+{
+// Holds the editors unit, whose kind registry the kind is listed in.
+UnitStartCount gTextEditUnitStarts;
+} // namespace
+
 void InitializeTextEditUnit()
 {
+    if (!gTextEditUnitStarts.FirstStart())
+        return;
+    InitializeEditorsUnit();
     GetEditorKindRegistry().Register(ClassOf<TcxTextEditProperties>(), AnsiString(kTextEditKindText));
     GetFilterEditsController().AddPair(ClassOf<TcxTextEditProperties>(), ClassOf<TcxFilterTextEditHelper>());
 }
 
 void FinalizeTextEditUnit()
 {
+    if (!gTextEditUnitStarts.LastStop())
+        return;
     GetFilterEditsController().RemovePair(ClassOf<TcxTextEditProperties>(), ClassOf<TcxFilterTextEditHelper>());
     GetEditorKindRegistry().Unregister(ClassOf<TcxTextEditProperties>());
+    FinalizeEditorsUnit();
 }

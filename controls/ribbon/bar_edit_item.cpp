@@ -3,6 +3,7 @@
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_registry.h"
+#include "controls/editors/button_edit.h"
 #include "controls/editors/custom_edit.h"
 #include "controls/editors/edit_buttons.h"
 #include "controls/editors/edit_style.h"
@@ -14,6 +15,9 @@
 #include "controls/editors/edit_binding.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_properties.h"
+#include "controls/editors/editors_unit.h"
+#include "controls/editors/specialised/specialised_editors_unit.h"
+#include "controls/editors/text_edit.h"
 #include "controls/editors/specialised/repository_items.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
@@ -22,6 +26,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/unit_start_count.h"
 
 #include <memory>
 
@@ -457,7 +462,25 @@ void TcxCustomBarEditItem::DefineProperties(TFiler& filer)
 
 namespace
 {
-int gEditItemStartCount = 0;
+UnitStartCount gEditItemStarts;
+
+// The editor units the item's editors come from; counted, so the item holds them until it is
+// shut down, whatever order their other users stop them in.
+void StartEditItemEditors()
+{
+    InitializeEditorsUnit();
+    InitializeTextEditUnit();
+    InitializeButtonEditUnit();
+    InitializeSpecialisedEditors();
+}
+
+void StopEditItemEditors()
+{
+    FinalizeSpecialisedEditors();
+    FinalizeButtonEditUnit();
+    FinalizeTextEditUnit();
+    FinalizeEditorsUnit();
+}
 } // namespace
 
 // --- Items editor ------------------------------------------------------------------------------
@@ -486,8 +509,9 @@ void TcxItemsEditorEx::FillItemClassList(TdxBarItemLinks* links)
 
 void InitializeBarEditItemUnit()
 {
-    if (gEditItemStartCount++ > 0)
+    if (!gEditItemStarts.FirstStart())
         return;
+    StartEditItemEditors();
     for (TClass cls : {ClassOf<TcxCustomBarEditItem>(), ClassOf<TcxBarEditItem>()})
         if (GetClass(cls->Name) == nullptr)
             RegisterClass(cls);
@@ -499,7 +523,7 @@ void InitializeBarEditItemUnit()
 
 void FinalizeBarEditItemUnit()
 {
-    if (gEditItemStartCount == 0 || --gEditItemStartCount > 0)
+    if (!gEditItemStarts.LastStop())
         return;
     if (HasBarDesignController())
         GetBarDesignController()->UnregisterItemEditor(ClassOf<TcxItemsEditorEx>());
@@ -508,4 +532,5 @@ void FinalizeBarEditItemUnit()
     FreeBarEditItemControlObjects();
     delete gSharedStyle;
     gSharedStyle = nullptr;
+    StopEditItemEditors();
 }

@@ -143,8 +143,9 @@ TcxCustomEditStyle* PrepareBarEditStyle(TcxCustomEditProperties* properties, Tdx
 TcxEditRepositoryItem* BarEditItemDefaultRepositoryItem();
 void FreeBarEditItemDefaults();
 
-// Registers the edit item class for form reading and with its control in the item-class registry;
-// the finalisation frees the default settings, the editor cache and the shared style.
-// Counted: the last finalisation undoes the first initialisation.
+// Registers the edit item class for form reading and with its control in the item-class registry,
+// starting the editor units it needs; the finalisation frees the default settings, the editor
+// cache and the shared style, then stops those units. Counted: the last finalisation undoes the
+// first initialisation. The extra items' start-up runs it; users start those, not this.
 void InitializeBarEditItemUnit();
 void FinalizeBarEditItemUnit();

@@ -8,6 +8,7 @@
 #include "controls/ribbon/bar_color_combo.h"
 #include "controls/ribbon/bar_control_container.h"
 #include "controls/ribbon/bar_date_combo.h"
+#include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/bar_extra_glyphs.h"
 #include "controls/ribbon/bar_extra_item_controls.h"
 #include "controls/ribbon/bar_font_combo.h"
@@ -22,12 +23,13 @@
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/font_dialog.h"
 #include "platform/rtl/locale_info.h"
+#include "platform/rtl/unit_start_count.h"
 
 #include <memory>
 
 namespace
 {
-int gExtraItemsStartCount = 0;
+UnitStartCount gExtraItemsStarts;
 std::unique_ptr<TBitmap> gTrueTypeBitmap, gNonTrueTypeBitmap;
 std::unique_ptr<TColorDialog> gColorDialog;
 std::unique_ptr<TFontDialog> gFontDialog;
@@ -64,7 +66,7 @@ std::vector<std::pair<TClass, TClass>> ExtraBarItemRegistrations()
 
 void InitializeExtraBarItemsUnit()
 {
-    if (gExtraItemsStartCount++ > 0)
+    if (!gExtraItemsStarts.FirstStart())
         return;
     for (const auto& [item, control] : ExtraBarItemRegistrations())
         RegisterBarItemClass(item, control, true);
@@ -74,14 +76,16 @@ void InitializeExtraBarItemsUnit()
     LoadExtraGlyph(*gNonTrueTypeBitmap, "DXBARNONTRUETYPEFONT");
     gLocaleFirstDayOfWeek = ReadFirstDayOfWeek();
     ReadCalendarFirstDayOfWeek();
-    // The data-aware kind comes with the others.
+    // The data-aware kind and the editor-hosting item come with the others.
     InitializeBarDBItemsUnit();
+    InitializeBarEditItemUnit();
 }
 
 void FinalizeExtraBarItemsUnit()
 {
-    if (gExtraItemsStartCount == 0 || --gExtraItemsStartCount > 0)
+    if (!gExtraItemsStarts.LastStop())
         return;
+    FinalizeBarEditItemUnit();
     FinalizeBarDBItemsUnit();
     for (const auto& [item, control] : ExtraBarItemRegistrations())
         UnregisterBarItemClass(item);

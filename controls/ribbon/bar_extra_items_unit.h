@@ -11,7 +11,8 @@ class TFontDialog;
 
 // The extra item kinds' start-up: registers every extra item class with its control class in the
 // table's order (offered to users who add commands), draws the two font-type bitmaps and reads
-// the first day of the week from the locale. Counted: the last finalisation undoes the first
+// the first day of the week from the locale; the editor-hosting item's start-up (with the editor
+// units it holds) runs inside it and is shut down first. Counted: the last finalisation undoes the first
 // initialisation, unregistering in the same order and freeing the shared dialogs and bitmaps.
 void InitializeExtraBarItemsUnit();
 void FinalizeExtraBarItemsUnit();

@@ -13,6 +13,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/stream_adapter.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/gdi/top_down_dib.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -195,14 +196,8 @@ void TdxSkinnedRect::UpdateCache()
     if (FCacheBitmap != nullptr)
         DeleteObject(FCacheBitmap);
     FCacheBitmap = nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = FSize.cx;
-    info.bmiHeader.biHeight = -FSize.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    FCacheBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    FCacheBitmap = CreateTopDownDib32(FSize.cx, FSize.cy, &bits);
     GdipAssert(FCacheBitmap != nullptr);
     auto* cache = static_cast<std::uint32_t*>(bits);
     std::fill_n(cache, std::size_t(FSize.cx) * std::size_t(FSize.cy), 0u);

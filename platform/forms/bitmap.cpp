@@ -10,6 +10,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/dib_transfer.h"
 #include "platform/gdi/stock_objects.h"
+#include "platform/gdi/top_down_dib.h"
 #include "platform/gdi/transparent_blt.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/int_text.h"
@@ -31,25 +32,15 @@ constexpr std::size_t kMaxBmpStreamBytes = std::size_t(1) << 30;
 std::vector<std::uint32_t> ReadPixels(HBITMAP handle, int width, int height)
 {
     std::vector<std::uint32_t> pixels(std::size_t(width) * height);
-    BitmapInfoBuffer info{};
-    info.Header.biSize = kBitmapInfoHeaderSize;
-    info.Header.biWidth = width;
-    info.Header.biHeight = -height;
-    info.Header.biPlanes = 1;
-    info.Header.biBitCount = 32;
-    GetDIBits(nullptr, handle, 0, UINT(height), pixels.data(), info.Info(), DIB_RGB_COLORS);
+    BITMAPINFO info = TopDownDib32Info(width, height);
+    GetDIBits(nullptr, handle, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
     return pixels;
 }
 
 void WritePixels(HBITMAP handle, int width, int height, const std::vector<std::uint32_t>& pixels)
 {
-    BitmapInfoBuffer info{};
-    info.Header.biSize = kBitmapInfoHeaderSize;
-    info.Header.biWidth = width;
-    info.Header.biHeight = -height;
-    info.Header.biPlanes = 1;
-    info.Header.biBitCount = 32;
-    SetDIBits(nullptr, handle, 0, UINT(height), pixels.data(), info.Info(), DIB_RGB_COLORS);
+    const BITMAPINFO info = TopDownDib32Info(width, height);
+    SetDIBits(nullptr, handle, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 // A new bitmap of the format; nullptr when the size cannot be made.

@@ -11,6 +11,7 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/dib_transfer.h"
+#include "platform/gdi/top_down_dib.h"
 #include "platform/user/cursors.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/system_colors.h"
@@ -205,14 +206,8 @@ bool ReadSource(HBITMAP bitmap, SourcePixels& out)
     auto* dib = dynamic_cast<DibSectionBitmap*>(object);
     out.IsDib32 = dib && dib->BitsPerPixel() == 32;
     out.Pixels.assign(std::size_t(out.Width) * out.Height, 0);
-    BitmapInfoBuffer info{};
-    info.Header.biSize = kBitmapInfoHeaderSize;
-    info.Header.biWidth = out.Width;
-    info.Header.biHeight = -out.Height;
-    info.Header.biPlanes = 1;
-    info.Header.biBitCount = 32;
-    return GetDIBits(nullptr, bitmap, 0, UINT(out.Height), out.Pixels.data(), info.Info(), DIB_RGB_COLORS) !=
-           0;
+    BITMAPINFO info = TopDownDib32Info(out.Width, out.Height);
+    return GetDIBits(nullptr, bitmap, 0, UINT(out.Height), out.Pixels.data(), &info, DIB_RGB_COLORS) != 0;
 }
 
 // Writes one cell from column offset sourceX of the image (and mask), transparent where isMasked

@@ -4,6 +4,7 @@
 #include "platform/gdi/blits.h"
 #include "platform/gdi/gdiplus_objects.h"
 #include "platform/gdi/image_sampling.h"
+#include "platform/gdi/top_down_dib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -422,14 +423,8 @@ GpStatus GdipGetDC(GpGraphics* handle, HDC* dc)
     ImageData* image = Images().Find(graphics->Image);
     if (!image)
         return InvalidParameter;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image->Width;
-    info.bmiHeader.biHeight = -image->Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib32(image->Width, image->Height, &bits);
     HDC memory = bitmap ? CreateCompatibleDC(nullptr) : nullptr;
     if (!memory) {
         if (bitmap)

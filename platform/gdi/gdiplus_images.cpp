@@ -4,6 +4,7 @@
 #include "platform/gdi/dib_format.h"
 #include "platform/gdi/gdiplus_bmp.h"
 #include "platform/gdi/gdiplus_objects.h"
+#include "platform/gdi/top_down_dib.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/exceptions.h"
 
@@ -328,14 +329,8 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* handle, HBITMAP* result, ARGB bac
     *result = nullptr;
     if (image->IsLocked)
         return WrongState;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image->Width;
-    info.bmiHeader.biHeight = -image->Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib32(image->Width, image->Height, &bits);
     if (!bitmap)
         return OutOfMemory;
     // The picture is laid over the background, premultiplied as the DIB keeps it.

@@ -6,6 +6,7 @@
 #include "platform/gdi/pen.h"
 #include "platform/gdi/pdf_cairo_internal.h"
 #include "platform/gdi/rop3.h"
+#include "platform/gdi/top_down_dib.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,13 +73,7 @@ class Patch
 public:
     explicit Patch(const TRect& area) : FArea(area)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = area.Width();
-        info.bmiHeader.biHeight = -area.Height();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        FBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0);
+        FBitmap = CreateTopDownDib32(area.Width(), area.Height(), reinterpret_cast<void**>(&FBits));
         FDC = CreateCompatibleDC(nullptr);
         if (FBitmap && FDC)
             FOld = SelectObject(FDC, FBitmap);

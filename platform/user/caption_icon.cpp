@@ -4,6 +4,7 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/top_down_dib.h"
 #include "platform/user/cursors.h"
 #include "platform/user/program_identity.h"
 #include "platform/user/window_object.h"
@@ -51,14 +52,8 @@ std::uint32_t Premultiplied(std::uint32_t pixel)
 
 bool DrawProgramIcon(HDC dc, const ProgramIcon& icon, int x, int y, int size)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = icon.Width;
-    info.bmiHeader.biHeight = -icon.Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib32(icon.Width, icon.Height, &bits);
     if (bitmap == nullptr)
         return false;
     auto* pixels = static_cast<std::uint32_t*>(bits);

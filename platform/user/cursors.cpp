@@ -6,6 +6,7 @@
 #include "platform/gdi/dib_transfer.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/rop3.h"
+#include "platform/gdi/top_down_dib.h"
 #include "platform/rtl/sync.h"
 #include "platform/user/cursor_artwork.h"
 #include "platform/user/display_backend.h"
@@ -119,13 +120,7 @@ std::vector<std::uint32_t> ReadBitmapPixels(HBITMAP bitmap, int& width, int& hei
     height = described.bmHeight;
     if (width <= 0 || height <= 0 || width > kMaxIconSide || height > 2 * kMaxIconSide)
         return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownDib32Info(width, height);
     std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
     HDC screen = GetScreenDC();
     const int lines = GetDIBits(screen, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);

@@ -13,6 +13,7 @@
 #include "platform/user/scroll_bars.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window_api.h"
+#include "platform/user/window_object.h"
 #include "platform/user/window_styles.h"
 
 #include <algorithm>
@@ -41,6 +42,24 @@ TRect DocumentsExtent(HWND client)
         any = true;
     }
     return extent;
+}
+
+// The client area the client's own procedure leaves itself with the given bars shown, from its
+// origin: a frame may draw the client without frame and bars, so that a shown bar takes no room.
+TRect ClientAreaWithBars(HWND client, DWORD bars)
+{
+    TRect rect;
+    GetWindowRect(client, &rect);
+    rect = {0, 0, rect.Width(), rect.Height()};
+    Window* window = FindWindowObject(client);
+    if (window == nullptr)
+        return rect;
+    const DWORD style = window->Style;
+    window->Style = (style & ~DWORD(WS_HSCROLL | WS_VSCROLL)) | bars;
+    SendMessage(client, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rect));
+    if ((window = FindWindowObject(client)) != nullptr)
+        window->Style = style;
+    return {0, 0, rect.Width(), rect.Height()};
 }
 
 bool HasMaximisedDocument(HWND client)
@@ -74,16 +93,10 @@ void RecalculateScrollBars(HWND client)
     if (state == nullptr || !state->CanScroll || state->IsScrolling || state->IsClosing)
         return;
     state->IsScrolling = true;  // the bars' own showing resizes the client: no recalculation inside
-    // The area the client has without bars.
-    TRect area;
-    GetClientRect(client, &area);
-    const DWORD style = DWORD(GetWindowLong(client, GWL_STYLE));
-    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
-    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
-    if ((style & WS_VSCROLL) != 0)
-        area.Right += barWidth;
-    if ((style & WS_HSCROLL) != 0)
-        area.Bottom += barHeight;
+    // The area the client has without bars, and the room each bar takes when shown.
+    const TRect area = ClientAreaWithBars(client, 0);
+    const int barWidth = area.Right - ClientAreaWithBars(client, WS_VSCROLL).Right;
+    const int barHeight = area.Bottom - ClientAreaWithBars(client, WS_HSCROLL).Bottom;
 
     const TRect extent = HasMaximisedDocument(client) ? area : DocumentsExtent(client);
     int width = area.Right;

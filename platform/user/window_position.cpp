@@ -316,8 +316,10 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
                     // Whatever of the window could not be seen before has no pixels to move.
                     Region carried = oldVisible;
                     carried.Offset(-oldOrigin.X, -oldOrigin.Y);
-                    Region missing = Region::Combine(Region(whole), carried, RGN_DIFF);
-                    exposed = Region::Combine(exposed, missing, RGN_OR);
+                    // Its frame among it: a document scrolled into sight needs its edges drawn.
+                    const Region missing = Region::Combine(Region(whole), carried, RGN_DIFF);
+                    if (!missing.IsEmpty())
+                        InvalidateWindowRegion(*window, missing, true, true, true);
                 }
                 if (!exposed.IsEmpty())
                     InvalidateWindowRegion(*window, exposed, true, false, true);

@@ -3,6 +3,7 @@
 #include "tests/app/dialogs_test_support.h"
 
 #include "app/dialog_classes.h"
+#include "controls/bars/bar_control.h"
 
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/screen.h"

@@ -4,6 +4,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/control_strings.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/user/scroll_bars.h"
 #include "platform/user/window_api.h"
 #include "report_preview_test_support.h"
 
@@ -78,6 +79,36 @@ TEST_F(MdiPreviewTest, ThePreviewOpensAsADocumentOfTheFrame)
     EXPECT_EQ(GetWindowTextString(Frame->Handle()), "Справочник"_cp);
     TRegIniFile store("Software\\Dorlan");
     EXPECT_EQ(store.ReadInteger("Form\\TfrPreviewForm", "XPosition", -1), -1) << "a document keeps no position";
+}
+
+// Taller than the frame's client, the preview scrolls with the client's bar down to its own bottom
+// edge, which then lies exactly on the client's.
+TEST_F(MdiPreviewTest, APreviewTallerThanTheClientScrollsToItsBottom)
+{
+    TfrPreviewForm* preview = OpenDocumentPreview();
+    ASSERT_NE(preview, nullptr);
+    const HWND client = Frame->GetClientHandle();
+    TRect area;
+    GetClientRect(client, &area);
+    preview->SetBounds(20, 0, area.Width() - 60, area.Height() + 240);
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(GetWindowLong(client, GWL_STYLE) & WS_VSCROLL, 0) << "the client shows its bar";
+
+    SendMessage(client, WM_VSCROLL, SB_BOTTOM, 0);
+    test_driver::PumpUntilIdle();
+    GetClientRect(client, &area);
+    TRect bounds;
+    GetWindowRect(preview->Handle(), &bounds);
+    TPoint bottomRight{bounds.Right, bounds.Bottom};
+    MapWindowPoints(nullptr, client, &bottomRight, 1);
+    EXPECT_EQ(bottomRight.Y, area.Bottom);
+    // The frame's bottom line, out of sight before, is drawn anew: one colour along, no page left.
+    const COLORREF frameLine = test_driver::ReadPixel({bounds.Left + 8, bounds.Bottom - 1});
+    int otherPixels = 0;
+    for (int x = bounds.Left + 8; x < bounds.Right - 8; ++x)
+        otherPixels += test_driver::ReadPixel({x, bounds.Bottom - 1}) != frameLine ? 1 : 0;
+    EXPECT_EQ(otherPixels, 0);
+    EXPECT_TRUE(form_test_driver::Screenshot("report_preview_mdi_scrolled.png"));
 }
 
 TEST_F(MdiPreviewTest, ADocumentPreviewWithoutAFrameFailsAndKeepsThePages)

@@ -15,9 +15,20 @@
 #include "controls/editors/specialised/rich_edit.h"
 #include "controls/editors/specialised/spin_edit.h"
 #include "controls/editors/specialised/time_edit.h"
+#include "controls/editors/editors_unit.h"
+#include "platform/rtl/unit_start_count.h"
+
+namespace
+{
+// Holds the editors unit: the kinds are listed in its registry, and their properties in its list.
+UnitStartCount gSpecialisedEditorsStarts;
+} // namespace
 
 void InitializeSpecialisedEditors()
 {
+    if (!gSpecialisedEditorsStarts.FirstStart())
+        return;
+    InitializeEditorsUnit();
     InitializeCheckBoxUnit();
     InitializeRichEditUnit();
     InitializeColorComboBoxUnit();
@@ -37,6 +48,8 @@ void InitializeSpecialisedEditors()
 
 void FinalizeSpecialisedEditors()
 {
+    if (!gSpecialisedEditorsStarts.LastStop())
+        return;
     FinalizeBlobEditUnit();
     FinalizeImageEditUnit();
     FinalizeRadioGroupUnit();
@@ -51,4 +64,5 @@ void FinalizeSpecialisedEditors()
     FinalizeColorComboBoxUnit();
     FinalizeRichEditUnit();
     FinalizeCheckBoxUnit();
+    FinalizeEditorsUnit();
 }

@@ -14,6 +14,7 @@
 #include "controls/editors/variant_routines.h"
 #include "controls/foundation/container_popup.h"
 #include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/bar_extra_items_unit.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "platform/rtl/exceptions.h"
@@ -46,7 +47,7 @@ protected:
         InitializeTextEditUnit();
         InitializeButtonEditUnit();
         InitializeSpecialisedEditors();
-        InitializeBarEditItemUnit();
+        InitializeExtraBarItemsUnit();
         GetEditorKindRegistry().Register(ClassOf<TTestPictureProperties>(), "TTestPictureProperties|Test picture");
         NewManager();
     }
@@ -56,7 +57,7 @@ protected:
         delete Form;
         Form = nullptr;
         GetEditorKindRegistry().Unregister(ClassOf<TTestPictureProperties>());
-        FinalizeBarEditItemUnit();
+        FinalizeExtraBarItemsUnit();
         FinalizeSpecialisedEditors();
         FinalizeButtonEditUnit();
         FinalizeTextEditUnit();

@@ -8,10 +8,10 @@
 #include "controls/foundation/container_popup.h"
 #include "controls/foundation/control_unit_startup.h"
 #include "controls/foundation/drawing_startup.h"
-#include "controls/ribbon/bar_edit_item.h"
 
-// The units an editor-hosting bar item needs, from the drawing layer up to the item itself, in
-// the order the program starts them; stopping runs them down in reverse.
+// The units an editor-hosting bar item needs beneath it, from the drawing layer up, in the order
+// the program starts them; stopping runs them down in reverse. The item itself starts with the
+// extra items.
 inline void StartEditorItemUnits()
 {
     InitializeFoundationDrawing();
@@ -22,12 +22,10 @@ inline void StartEditorItemUnits()
     InitializeButtonEditUnit();
     InitializeComboBoxUnit();
     InitializeSpecialisedEditors();
-    InitializeBarEditItemUnit();
 }
 
 inline void StopEditorItemUnits()
 {
-    FinalizeBarEditItemUnit();
     FinalizeSpecialisedEditors();
     FinalizeComboBoxUnit();
     FinalizeButtonEditUnit();

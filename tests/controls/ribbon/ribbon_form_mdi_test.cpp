@@ -5,6 +5,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/colors.h"
 #include "platform/user/mdi_client.h"
+#include "platform/user/scroll_bars.h"
 #include "platform/user/window_styles.h"
 
 #include <vector>
@@ -114,6 +115,73 @@ TEST_F(RibbonFormMdiTest, AMaximisedDocumentFillsTheClientExactly)
     GetClientRect(document->GetHandle(), &inner);
     EXPECT_EQ(inner.Width(), area.Width());
     EXPECT_EQ(inner.Height(), area.Height());
+}
+
+// The client draws no bars, so they take none of its room: a document reaching past its edge
+// gives a range whose page is the whole client and whose end is the document's edge, and
+// scrolling to the end puts that edge exactly on the client's.
+TEST_F(RibbonFormMdiTest, ScrollRangesEndExactlyAtTheDocumentsEdge)
+{
+    ShowRibbonFrame();
+    const HWND client = Form->GetClientHandle();
+    TRect area;
+    GetClientRect(client, &area);
+    ASSERT_GT(area.Width(), 100);
+    ASSERT_GT(area.Height(), 100);
+    struct Case
+    {
+        const char* What;
+        int Width;  // beyond the client's width and height
+        int Height;
+    };
+    const Case cases[] = {
+        {"taller", -100, 100},
+        {"wider", 60, -60},
+        {"both", 60, 40},
+        {"within", -20, -20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto* document = new TForm(Form);
+        document->SetFormStyle(fsMDIChild);
+        document->SetBounds(0, 0, area.Width() + c.Width, area.Height() + c.Height);
+        document->Show();
+        test_driver::PumpUntilIdle();
+        const HWND window = document->GetHandle();
+        struct Axis
+        {
+            int Bar;
+            int Reach;   // of the document, from the client's origin
+            int Length;  // of the client
+        };
+        for (const Axis axis : {Axis{SB_HORZ, area.Width() + c.Width, area.Width()},
+                                Axis{SB_VERT, area.Height() + c.Height, area.Height()}}) {
+            SCOPED_TRACE(axis.Bar == SB_HORZ ? "across" : "down");
+            const bool shown = (GetWindowLong(client, GWL_STYLE) & (axis.Bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+            ASSERT_EQ(shown, axis.Reach > axis.Length);
+            if (!shown)
+                continue;
+            SCROLLINFO info;
+            info.fMask = SIF_ALL;
+            ASSERT_TRUE(GetScrollInfo(client, axis.Bar, &info));
+            EXPECT_EQ(info.nMin, 0);
+            EXPECT_EQ(info.nMax, axis.Reach - 1);
+            EXPECT_EQ(int(info.nPage), axis.Length);
+            EXPECT_EQ(info.nPos, 0);
+
+            SendMessage(client, axis.Bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, SB_BOTTOM, 0);
+            test_driver::PumpUntilIdle();
+            TRect bounds;
+            GetWindowRect(window, &bounds);
+            TPoint farCorner{bounds.Right, bounds.Bottom};
+            MapWindowPoints(nullptr, client, &farCorner, 1);
+            EXPECT_EQ(axis.Bar == SB_HORZ ? farCorner.X : farCorner.Y, axis.Length);
+            SendMessage(client, axis.Bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, SB_TOP, 0);
+            test_driver::PumpUntilIdle();
+        }
+        delete document;
+        test_driver::PumpUntilIdle();
+    }
 }
 
 } // namespace

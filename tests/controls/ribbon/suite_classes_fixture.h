@@ -50,7 +50,6 @@ protected:
         InitializeStatusBarUnit();
         InitializeRibbonStatusBarUnit();
         InitializeExtraBarItemsUnit();
-        InitializeBarEditItemUnit();
         RegisterPageControlClasses();
         RegisterPropertiesStoreClasses();
         InitializeNavBarUnit();
@@ -65,7 +64,6 @@ protected:
         FinalizeNavBarUnit();
         UnregisterPropertiesStoreClasses();
         UnregisterPageControlClasses();
-        FinalizeBarEditItemUnit();
         FinalizeExtraBarItemsUnit();
         FinalizeRibbonStatusBarUnit();
         FinalizeStatusBarUnit();

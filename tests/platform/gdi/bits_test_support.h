@@ -4,6 +4,7 @@
 #include "platform/gdi/blits.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_startup.h"
+#include "platform/gdi/top_down_dib.h"
 
 #include <cstdint>
 #include <map>
@@ -29,14 +30,8 @@ class BitsCanvas
 public:
     BitsCanvas(int width, int height) : FWidth(width), FHeight(height)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        FBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        FBitmap = CreateTopDownDib32(width, height, &bits);
         FPixels = static_cast<std::uint32_t*>(bits);
         FDC = CreateCompatibleDC(nullptr);
         FOld = SelectObject(FDC, FBitmap);

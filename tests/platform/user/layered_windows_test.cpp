@@ -2,6 +2,7 @@
 // layered top-level window.
 #include "platform/user/layered_windows.h"
 
+#include "platform/gdi/top_down_dib.h"
 #include "platform/rtl/libraries.h"
 #include "platform/gdi/alpha_blend.h"
 #include "platform/gdi/bitmaps.h"
@@ -137,14 +138,8 @@ TEST_F(LayeredWindows, AColourKeyCutsHolesThatShowAndHitWhatLiesBeneath)
 // A memory DC holding a w x h 32-bit image of one premultiplied pixel value.
 HDC LayeredPremultipliedSource(int w, int h, std::uint32_t pixel)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib32(w, h, &bits);
     std::fill_n(static_cast<std::uint32_t*>(bits), std::size_t(w) * std::size_t(h), pixel);
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, bitmap);
