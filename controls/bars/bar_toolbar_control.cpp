@@ -923,6 +923,8 @@ void TdxBarControl::MouseDownOnControl(TMouseButton button, TShiftState shift, b
     TCustomdxBarControl::MouseDownOnControl(button, shift, inClient, control, p);
     if (!alive.Alive() || button != mbLeft)
         return;
+    if (PressCaptionButton(p))
+        return;
     if (HasSystemButtons() && !IsCustomizing()) {
         const int index = SystemButtonAt(p);
         if (index >= 0 && IsSystemButtonEnabled(index)) {
@@ -1033,6 +1035,10 @@ void TdxBarControl::DoSetIsActive(bool value)
 
 void TdxBarControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control)
 {
+    if (FPressedCaptionButton >= 0) {
+        FollowPressedCaptionButton(p);
+        return;
+    }
     if (sMDIPressed) {
         // While a system button is held only its pressed look follows the pointer.
         const bool hot = SystemButtonAt(p) == sMDIPressedIndex;
@@ -1078,36 +1084,6 @@ void TdxBarControl::MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBa
     // After the item controls: a hot caption button's hint request outlasts the base step's.
     if (alive.Alive() && mouseActive)
         TrackCaptionButtons(&p);
-}
-
-void TdxBarControl::TrackCaptionButtons(const TPoint* client)
-{
-    TdxBarCaptionButtons* buttons = FBar != nullptr ? FBar->GetCaptionButtons() : nullptr;
-    if (buttons == nullptr || buttons->Count() == 0 || !HandleAllocated())
-        return;
-    const auto hotButton = [buttons]() -> TdxBarCaptionButton* {
-        for (Integer i = 0; i < buttons->Count(); ++i)
-            if (buttons->GetButton(i)->GetState() == TdxBarCaptionButton::kHot)
-                return buttons->GetButton(i);
-        return nullptr;
-    };
-    TdxBarCaptionButton* before = hotButton();
-    // The buttons' rectangles are in window coordinates.
-    TPoint p{-1, -1};
-    if (client != nullptr) {
-        const TPoint screen = ClientToScreen(*client);
-        RECT frame;
-        ::GetWindowRect(Handle(), &frame);
-        p = {screen.X - frame.Left, screen.Y - frame.Top};
-    }
-    buttons->UpdateStates(p, false);
-    TdxBarCaptionButton* after = hotButton();
-    if (after == before)
-        return;
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-    // A button cooling down leaves alone a hint another object has taken meanwhile.
-    if (TdxBarManager* manager = GetBarManager(); manager != nullptr && (after != nullptr || manager->HintObject == before))
-        UpdateBarHint(manager, true, {}, after);
 }
 
 void TdxBarControl::MouseLeaveBar()
@@ -1404,6 +1380,8 @@ void TdxBarControl::WndProc(TMessage& message)
             SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     case WM_LBUTTONUP:
+        if (ReleaseCaptionButton(LParamToPoint(message.LParam)))
+            return;
         if (sMDIPressed && !FIgnoreNextButtonUp) {
             const int index = sMDIPressedIndex;
             const bool over = SystemButtonAt(LParamToPoint(message.LParam)) == index;
@@ -1423,6 +1401,7 @@ void TdxBarControl::WndProc(TMessage& message)
         }
         break;
     case WM_NCLBUTTONDOWN: NCLButtonDown(message); return;
+    case WM_CAPTURECHANGED: CancelCaptionButtonPress(); break;
     case WM_NCLBUTTONDBLCLK:
         // The classic looks answer the close button as a non-client button: a second press soon
         // after the first arrives as a double click and is a press of the button all the same.

@@ -148,6 +148,8 @@ public:
     // The bar's caption buttons follow the pointer (at a client point; outside the window with
     // none): a button turning hot asks for its hint, the last one cooling down drops it.
     void TrackCaptionButtons(const TPoint* client);
+    // Clicks the bar's caption button at index (its OnClick).
+    void CaptionButtonClick(int index);
     void DoRebuildBar(bool recreateControls) override;
     TClass GetAccessibilityHelperClass() override;
     TBitmap* GetBackgroundBitmap() override;
@@ -204,6 +206,15 @@ protected:
 private:
     friend class TdxBarControlViewInfo;
     void RepaintSystemButtons();
+    // A caption button held by the mouse looks pressed while the pointer is on it and is clicked
+    // when let go over it; let go elsewhere (or losing the mouse), nothing is clicked.
+    bool PressCaptionButton(const TPoint& client);
+    void FollowPressedCaptionButton(const TPoint& client);
+    bool ReleaseCaptionButton(const TPoint& client);
+    void CancelCaptionButtonPress();
+    // A client point in the window coordinates the caption buttons' rectangles use.
+    TPoint ClientToWindowPoint(const TPoint& client);
+    void RepaintCaptionButtons();
     static bool sMDIPressed, sMDIHot;
     static int sMDIPressedIndex, sMDIHotIndex;
     void NCHitTest(TMessage& message);
@@ -244,6 +255,7 @@ private:
     TdxBar* FBar;                          // link; the bar frees its window
     TdxDockControl* FDockControl = nullptr;  // link; the site frees its children
     int FCloseButtonState = 0;
+    int FPressedCaptionButton = -1;  // index into the bar's caption buttons; -1 when none is held
     int FHitCode = 0;
     UINT_PTR FMarkTimer = 0;
     int FMarkState = 0;

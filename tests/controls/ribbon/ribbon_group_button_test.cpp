@@ -16,6 +16,7 @@
 #include "controls/ribbon/ribbon_quick_access_bar.h"
 #include "platform/forms/bitmap.h"
 #include "controls/ribbon/ribbon_strings.h"
+#include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 #include "tests/controls/ribbon/ribbon_fixture.h"
@@ -253,6 +254,61 @@ TEST_F(RibbonGroupButtonTest, AGroupsCaptionButtonShowsItsScreenTipWhileThePoint
 
     delete tip;
     EXPECT_EQ(button->GetScreenTip(), nullptr) << "a freed tip is forgotten";
+}
+
+// A press on a group's caption button looks pressed while the pointer stays on it and clicks the
+// button when let go over it; let go elsewhere, nothing is clicked and the mouse is free again.
+TEST_F(RibbonGroupButtonTest, AGroupsCaptionButtonClicksOnlyWhenReleasedOverIt)
+{
+    auto* button = static_cast<TdxBarCaptionButton*>(Navigate->GetCaptionButtons()->Add());
+    int clicks = 0;
+    TObject* sender = nullptr;
+    button->OnClick = TNotifyEvent([&](TObject* s) { ++clicks; sender = s; });
+    TdxBarControl* window = Navigate->GetBarControl();
+    ASSERT_NE(window, nullptr);
+    RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    test_driver::PumpUntilIdle();
+    ASSERT_FALSE(IsRectEmpty(button->Rect));
+    RECT frame;
+    ::GetWindowRect(window->Handle(), &frame);
+    const TPoint onButton{frame.Left + (button->Rect.Left + button->Rect.Right) / 2,
+                          frame.Top + (button->Rect.Top + button->Rect.Bottom) / 2};
+    const TPoint offButton{frame.Left + 5, frame.Top + 5};
+    const auto mouse = [](NativeMouseAction action, const TPoint& p) {
+        PostNativeMouse(action, p);
+        test_driver::PumpUntilIdle();
+    };
+
+    struct Case
+    {
+        const char* Name;
+        bool ReleasedOver;
+        int Clicks;
+        int StateAfter;
+    };
+    for (const Case& c : {Case{"released over it", true, 1, TdxBarCaptionButton::kHot},
+                          Case{"released elsewhere", false, 0, TdxBarCaptionButton::kNormal}}) {
+        SCOPED_TRACE(c.Name);
+        clicks = 0;
+        mouse(NativeMouseAction::Move, onButton);
+        mouse(NativeMouseAction::Press, onButton);
+        EXPECT_EQ(button->GetState(), TdxBarCaptionButton::kPressed);
+        EXPECT_EQ(clicks, 0) << "the press alone clicks nothing";
+        if (c.ReleasedOver)
+            EXPECT_TRUE(test_driver::Screenshot("ribbon_group_caption_button_pressed.png"));
+        mouse(NativeMouseAction::Move, offButton);
+        EXPECT_EQ(button->GetState(), TdxBarCaptionButton::kNormal) << "off the button it looks idle";
+        if (c.ReleasedOver) {
+            mouse(NativeMouseAction::Move, onButton);
+            EXPECT_EQ(button->GetState(), TdxBarCaptionButton::kPressed) << "back on it, pressed again";
+        }
+        mouse(NativeMouseAction::Release, c.ReleasedOver ? onButton : offButton);
+        EXPECT_EQ(clicks, c.Clicks);
+        EXPECT_EQ(button->GetState(), c.StateAfter);
+        EXPECT_NE(GetCapture(), window->Handle()) << "the mouse is let go";
+        mouse(NativeMouseAction::Move, offButton);
+    }
+    EXPECT_EQ(sender, button);
 }
 
 class RibbonGroupButtonControlTest : public RibbonGroupButtonTest
