@@ -6,6 +6,7 @@
 #include "platform/rtl/windows_types.h"
 #include "platform/user/window_api.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -89,6 +90,15 @@ public:
 
     // SetWindowRgn: window coordinates; clips painting and masks hit testing.
     std::optional<Region> Shape;
+    // The visible regions worked out at one geometry generation, one for each combination of
+    // ComputeVisibleRegion's switches (whole window, clip children, clip siblings); a generation of
+    // 0 is none. Every repaint asks for them, and working one out walks the siblings above.
+    struct VisibleRegionMemo
+    {
+        unsigned Generation = 0;
+        Region Visible;
+    };
+    std::array<VisibleRegionMemo, 8> VisibleRegions;
 
     // Placement kept while minimised or maximised.
     TRect NormalRect{};

@@ -131,9 +131,7 @@ void SubtractSiblingsAbove(Region& visible, const Window& window)
     }
 }
 
-}  // namespace
-
-Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings)
+Region WorkOutVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings)
 {
     Region visible(wholeWindow ? FrameInTopLevel(window) : ClientInTopLevel(window));
     if (window.Shape)
@@ -164,6 +162,22 @@ Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren,
         current = parent;
     }
     return visible;
+}
+
+}  // namespace
+
+Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings)
+{
+    // Anything that moves, shows, hides, shapes, restyles or reorders a window starts a new
+    // geometry generation, so a region worked out at the current one still holds.
+    const unsigned generation = GeometryGeneration();
+    Window::VisibleRegionMemo& memo =
+        window.VisibleRegions[(wholeWindow ? 1u : 0u) | (clipChildren ? 2u : 0u) | (clipSiblings ? 4u : 0u)];
+    if (memo.Generation != generation) {
+        memo.Visible = WorkOutVisibleRegion(window, wholeWindow, clipChildren, clipSiblings);
+        memo.Generation = generation;
+    }
+    return memo.Visible;
 }
 
 WindowDrawingTarget::WindowDrawingTarget(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings)

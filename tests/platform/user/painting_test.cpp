@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/region.h"
 
+#include <functional>
 #include <map>
 
 using namespace test_driver;
@@ -147,6 +148,44 @@ TEST_F(Painting, ChildrenAndSiblingsAreClippedByStyle)
     FillWindow(lower, kGreen);
     EXPECT_EQ(ReadPixel({30, 30}), kBlue);   // under the sibling above
     EXPECT_EQ(ReadPixel({60, 60}), kGreen);
+    DestroyWindow(top);
+}
+
+// A window's visible region is kept from one drawing to the next until the geometry changes;
+// each change of a sibling above or of the window's own style must let the next drawing see it.
+TEST_F(Painting, ClippingFollowsEachChangeOfTheSiblingsAboveBetweenDrawings)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    const HWND upper = CreateChild(top, {0, 0, 50, 50});
+    const HWND lower = CreateChild(top, {25, 25, 75, 75}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    FColors[top] = kWhite;
+    FColors[upper] = kBlue;
+    FColors[lower] = kWhite;
+    PumpUntilIdle();
+    const TPoint overlap{30, 30};
+    struct Step { const char* Change; std::function<void()> Apply; COLORREF OverlapAfterFill; };
+    const Step steps[] = {
+        {"as made", [] {}, kBlue},
+        {"upper hidden", [&] { ShowWindow(upper, SW_HIDE); }, kGreen},
+        {"upper shown", [&] { ShowWindow(upper, SW_SHOWNA); }, kBlue},
+        {"upper moved away", [&] { SetWindowPos(upper, nullptr, 0, 0, 20, 20, SWP_NOZORDER | SWP_NOACTIVATE); }, kGreen},
+        {"upper back", [&] { SetWindowPos(upper, nullptr, 0, 0, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE); }, kBlue},
+        {"lower raised", [&] { SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }, kGreen},
+        {"upper raised", [&] { SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }, kBlue},
+        {"upper shaped off the overlap",
+         [&] { SetWindowRgn(upper, CreateRectRgn(0, 0, 20, 20), TRUE); }, kGreen},
+        {"upper's shape dropped", [&] { SetWindowRgn(upper, nullptr, TRUE); }, kBlue},
+        {"lower stops clipping siblings",
+         [&] { SetWindowLong(lower, GWL_STYLE, WS_CHILD | WS_VISIBLE); }, kGreen},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Change);
+        step.Apply();
+        RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        FillWindow(lower, kGreen);
+        EXPECT_EQ(ReadPixel(overlap), step.OverlapAfterFill);
+        EXPECT_EQ(ReadPixel({60, 60}), kGreen);
+    }
     DestroyWindow(top);
 }
 
