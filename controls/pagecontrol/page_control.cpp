@@ -106,13 +106,21 @@ void TcxTabSheet::ReadState(TReader& reader)
     }
 }
 
+void TcxTabSheet::SetBounds(Integer left, Integer top, Integer width, Integer height)
+{
+    if (FControlState.Contains(csReadingState))
+        FBoundsRead = true;
+    TCustomControl::SetBounds(left, top, width, height);
+}
+
 void TcxTabSheet::Loaded()
 {
     // A hidden page is never aligned, so it would stay empty until first shown, and the controls on
-    // it, loaded after it, would take their anchored distances from an empty page. It takes the
-    // page area it was designed in: the page control's margins within the size it was read with,
-    // which aligning the form may have changed since.
-    if (FPageControl != nullptr && !GetVisible() && FDesignedPageControlSize.X > 0) {
+    // it, loaded after it, would take their anchored distances from an empty page. Bounds its
+    // description gives are the ones its controls were placed in, so it keeps them; without them
+    // it takes the page area it was designed in: the page control's margins within the size it
+    // was read with, which aligning the form may have changed since.
+    if (FPageControl != nullptr && !GetVisible() && !FBoundsRead && FDesignedPageControlSize.X > 0) {
         const TRect area = FPageControl->GetDisplayRect();
         SetBounds(area.Left, area.Top,
                   std::max(0, FDesignedPageControlSize.X - (FPageControl->GetWidth() - area.Width())),

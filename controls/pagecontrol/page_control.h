@@ -45,6 +45,7 @@ public:
     // Only a page control (or nothing) may hold a sheet; any other parent is refused silently.
     void SetParent(TWinControl* parent) override;
     void SetEnabled(bool value) override;
+    void SetBounds(Integer left, Integer top, Integer width, Integer height) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -67,6 +68,7 @@ private:
     bool FTabVisible = true;
     int FBorderWidth = 0;
     TPoint FDesignedPageControlSize{};  // the page control's size as the page was read
+    bool FBoundsRead = false;           // its description gave the page's bounds
 };
 
 // The tab control with one page per tab: pages and tabs in one order, exactly one page visible.

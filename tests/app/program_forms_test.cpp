@@ -14,6 +14,7 @@
 #include "platform/classes/resources.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
+#include "report/report_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -53,21 +54,18 @@ struct ProgramDescription
 {
     const char* ClassName;
     AnsiString (*ReadAndWrite)(const std::string& text);
-    // Not yet in the form the writer gives it, for a reason a class or the writer still has
-    // (docs/status.md, "Open faults"). The round trip says when one of them comes into it.
-    bool IsNotYetInWritersForm;
 };
 
 constexpr ProgramDescription kProgramDescriptions[] = {
-    {"TfmMain", ReadAndWrite<TfmMain>, true},
-    {"TfmFISelectDlg", ReadAndWriteBesideMainWindow, false},
-    {"TfmSplashScreen", ReadAndWrite<TfmSplashScreen>, false},
-    {"TfmGetFavoritesGroupDlg", ReadAndWrite<TfmGetFavoritesGroupDlg>, false},
-    {"TfmSetFavoritesNameDlg", ReadAndWrite<TfmSetFavoritesNameDlg>, false},
-    {"TfmInfoPage", ReadAndWrite<TfmInfoPage>, false},
-    {"TfmMapPointInfo", ReadAndWrite<TfmMapPointInfo>, false},
-    {"TfmSettlementSelectDlg", ReadAndWrite<TfmSettlementSelectDlg>, false},
-    {"TfmStreetSelectDlg", ReadAndWrite<TfmStreetSelectDlg>, false},
+    {"TfmMain", ReadAndWrite<TfmMain>},
+    {"TfmFISelectDlg", ReadAndWriteBesideMainWindow},
+    {"TfmSplashScreen", ReadAndWrite<TfmSplashScreen>},
+    {"TfmGetFavoritesGroupDlg", ReadAndWrite<TfmGetFavoritesGroupDlg>},
+    {"TfmSetFavoritesNameDlg", ReadAndWrite<TfmSetFavoritesNameDlg>},
+    {"TfmInfoPage", ReadAndWrite<TfmInfoPage>},
+    {"TfmMapPointInfo", ReadAndWrite<TfmMapPointInfo>},
+    {"TfmSettlementSelectDlg", ReadAndWrite<TfmSettlementSelectDlg>},
+    {"TfmStreetSelectDlg", ReadAndWrite<TfmStreetSelectDlg>},
 };
 
 class ProgramForms : public ::testing::Test
@@ -78,6 +76,9 @@ protected:
         ASSERT_TRUE(StartProgram(CreateHeadlessBackend()));
         // The dialogs' editor classes, registered as their show functions do.
         RegisterAppDialogClasses();
+        // A report writes its template for the printer in use; the main window's reports hold
+        // templates made for the virtual printer, which no machine's printers can change.
+        FrPrinter().SetPrinterIndex(FrPrinter().VirtualPrinterIndex());
     }
     void TearDown() override
     {
@@ -104,9 +105,6 @@ TEST_F(ProgramForms, EachDescriptionWritesBackUnchanged)
     for (const ProgramDescription& description : kProgramDescriptions) {
         const std::string text = Description(description.ClassName);
         const AnsiString written = description.ReadAndWrite(text);
-        if (description.IsNotYetInWritersForm)
-            EXPECT_NE(written, text) << description.ClassName << " is in the writer's form now: mark it so";
-        else
-            EXPECT_EQ(written, text) << description.ClassName;
+        EXPECT_EQ(written, text) << description.ClassName;
     }
 }

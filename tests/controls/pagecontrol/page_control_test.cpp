@@ -1,6 +1,7 @@
 #include "controls/pagecontrol/page_control.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/forms/application.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/forms/drag_drop.h"
@@ -496,13 +497,8 @@ TEST_F(PageControlTest, AControlDraggedToDockGetsAPageAndLeavesItToFloat)
     test_driver::PumpUntilIdle();
 }
 
-// A page read while hidden is never aligned until it is shown; the controls anchored on it keep
-// the distances from its edges that they were designed with, although aligning the form sized the
-// page control anew before they were loaded.
-TEST_F(PageControlTest, AnchoredControlsKeepTheirDistancesOnAPageReadWhileHidden)
-{
-    auto* form = new TfmPages(nullptr);
-    ReadComponentText(form, R"(object fmPages: TfmPages
+// A page control aligned within its form, with an anchored panel on its hidden second page.
+constexpr std::string_view kHiddenSheetForm = R"(object fmPages: TfmPages
   Left = 50
   Top = 50
   Width = 400
@@ -529,7 +525,15 @@ TEST_F(PageControlTest, AnchoredControlsKeepTheirDistancesOnAPageReadWhileHidden
     end
   end
 end
-)");
+)";
+
+// A page read while hidden is never aligned until it is shown; the controls anchored on it keep
+// the distances from its edges that they were designed with, although aligning the form sized the
+// page control anew before they were loaded.
+TEST_F(PageControlTest, AnchoredControlsKeepTheirDistancesOnAPageReadWhileHidden)
+{
+    auto* form = new TfmPages(nullptr);
+    ReadComponentText(form, kHiddenSheetForm);
     auto* pages = dynamic_cast<TcxPageControl*>(form->FindComponent("pcPages"));
     auto* panel = dynamic_cast<TControl*>(form->FindComponent("pnAnchored"));
     ASSERT_NE(pages, nullptr);
@@ -549,4 +553,42 @@ end
     EXPECT_EQ(sheet->GetClientWidth() - (panel->GetLeft() + panel->GetWidth()), rightGap);
     EXPECT_EQ(sheet->GetClientHeight() - (panel->GetTop() + panel->GetHeight()), bottomGap);
     delete form;
+}
+
+namespace
+{
+struct PagesHiddenSheetPlaces
+{
+    TRect Sheet;
+    TRect Panel;
+    bool operator==(const PagesHiddenSheetPlaces&) const = default;
+};
+
+PagesHiddenSheetPlaces PagesReadHiddenSheetPlaces(TfmPages* form)
+{
+    auto* sheet = dynamic_cast<TControl*>(form->FindComponent("tsSecond"));
+    auto* panel = dynamic_cast<TControl*>(form->FindComponent("pnAnchored"));
+    return {sheet->GetBoundsRect(), panel->GetBoundsRect()};
+}
+}  // namespace
+
+// A page control aligned within its form is sized anew by loading; a hidden sheet on it and the
+// controls anchored there are written as loading placed them, and reading that text gives the
+// same places again, however often the form goes through the writer.
+TEST_F(PageControlTest, AHiddenSheetReadWrittenAndReadAgainKeepsItsPlaces)
+{
+    std::string text(kHiddenSheetForm);
+    std::vector<std::string> written;
+    std::vector<PagesHiddenSheetPlaces> places;
+    for (int round = 0; round < 3; ++round) {
+        auto form = std::make_unique<TfmPages>(nullptr);
+        ReadComponentText(form.get(), text);
+        places.push_back(PagesReadHiddenSheetPlaces(form.get()));
+        text = std::string(WriteComponentText(form.get()));
+        written.push_back(text);
+    }
+    EXPECT_EQ(places[1], places[0]) << written[0];
+    EXPECT_EQ(places[2], places[1]);
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[2], written[1]);
 }
