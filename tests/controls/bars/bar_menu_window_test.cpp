@@ -514,3 +514,4 @@ TEST_F(CompositedMenuWindowTest, AMenuShadowDarkensWhatLiesBeneath)
     Key(menu, VK_ESCAPE);
     EXPECT_EQ(test_driver::ReadPixel({bounds.Right, midY}), beneath) << "the shadow goes with the menu";
 }
+
