@@ -141,7 +141,8 @@ public:
     virtual void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r);
     virtual void DoRebuildBar(bool recreateControls);
     virtual void DoSetIsActive(bool value);
-    virtual void ForwardMouseMove(int, int) {}
+    // A drag over the window passes the cursor on; handled goes False when the window refuses a drop.
+    virtual void ForwardMouseMove(int, int, bool&) {}
     virtual TdxBarItemLink* FindLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* from);
     virtual TdxBarItemLink* GetLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* from, bool& notUnique);
     virtual void ControlClicked(TdxBarItemControl* control);

@@ -229,6 +229,7 @@ void TdxItemsEditorEx::InitCommandItem(TdxBarItemLink* link)
     auto* subItem = static_cast<TdxBarSubItem*>(link->GetItem());
     const bool enabled = CommandsEnabled(link->GetBarManager());
     subItem->SetEnabled(enabled);
+    subItem->GetItemLinks()->SetInternal(true);
     if (!enabled)
         return;
     subItem->GetItemLinks()->BeginUpdate();
@@ -827,6 +828,7 @@ bool TdxBarDesignController::FillAndShowPopup(TdxBarCustomizingPopup* popup, Tdx
                                               const std::function<void(TdxBarItemLinks*)>& fill)
 {
     popup->SetBarManager(manager);
+    popup->GetItemLinks()->SetInternal(true);
     popup->SetPainter(painter);
     FPopup = popup;
     popup->OnCloseUp = TNotifyEvent(this, &TdxBarDesignController::PopupClosed);

@@ -243,11 +243,12 @@ void TdxBarDragInfo::MouseMoveTo(const TPoint& screen)
     UpdateDraggingState();
     EndLock();
     // Menus under the drag scroll or open their sub-menus.
+    bool handled = true;
     if (TCustomdxBarControl* window = GetDragOverBarControl()) {
         const TPoint p = ClientPointOf(window, screen);
-        window->ForwardMouseMove(p.X, p.Y);
+        window->ForwardMouseMove(p.X, p.Y, handled);
     }
-    UpdateDraggingState();
+    UpdateDraggingState(handled);
 }
 
 void TdxBarDragInfo::ActivateSubMenuEditorAt(const TPoint& screen)
@@ -258,9 +259,9 @@ void TdxBarDragInfo::ActivateSubMenuEditorAt(const TPoint& screen)
         editor->Perform(CM_ACTIVATE, 0, 0);
 }
 
-void TdxBarDragInfo::UpdateDraggingState()
+void TdxBarDragInfo::UpdateDraggingState(bool handled)
 {
-    if (!CanDrop())
+    if (!handled || !CanDrop())
         SetDraggingState(dsRemove);
     else if (IsCopy())
         SetDraggingState(dsCopy);

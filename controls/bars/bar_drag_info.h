@@ -105,7 +105,8 @@ private:
     // A target whose owner cannot take the dragged item refuses the drop with a message.
     bool RefuseDrop(TdxBarItemLinks* links);
     // The state the current target and keys give: remove, copy, in place or move.
-    void UpdateDraggingState();
+    // handled: False when the window under the drag refused the drop (a menu that scrolls).
+    void UpdateDraggingState(bool handled = true);
     TPoint ClientPointOf(TCustomdxBarControl* window, const TPoint& screen) const;
     void RemoveDraggedLink();
     void DropInPlace();

@@ -137,7 +137,8 @@ void TdxBarItemLinks::Update(TCollectionItem* item)
     TCollection::Update(item);
     if (FBarManager == nullptr || managerGoing)
         return;
-    FBarManager->NotifyModified();
+    if (!FInternal)
+        FBarManager->NotifyModified();
     if (item != nullptr)
         FBarManager->ItemLinkChanged(static_cast<TdxBarItemLink*>(item));
     else if (OnChange)

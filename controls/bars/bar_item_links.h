@@ -102,6 +102,10 @@ public:
     void SetItemOptions(TdxBarItemOptions* value);
 
     bool IsAssigning() const { return FAssigning; }
+    // Internal links (menus the system fills for itself) change without telling the owner, so the
+    // designer sees no modification and the layout is not marked as changed.
+    bool IsInternal() const { return FInternal; }
+    void SetInternal(bool value) { FInternal = value; }
     void Assign(TPersistent* source) override;
     TNotifyEvent OnChange;
     // The bar window that shows the collection (nil when none); the window sets it.
@@ -127,6 +131,7 @@ private:
     Integer FPrevRecentLinkCount = -1;
     bool FUseRecentItems = true;
     bool FAssigning = false;
+    bool FInternal = false;
     unsigned FAssignedOptions = 0;
     bool FOptionValues[3] = {false, true, false};
     bool FDefaultOptionValues[3] = {false, true, false};

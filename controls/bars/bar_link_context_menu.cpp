@@ -68,6 +68,7 @@ TdxBarSubItem* AddSubMenu(TdxBarItemLinks* links, std::string_view caption, bool
     TdxBarItemLink* link =
         Controller()->AddPopupCommand(links, ClassOf<TdxBarSubItem>(), beginGroup, 0, nullptr, AnsiString(caption));
     auto* subItem = static_cast<TdxBarSubItem*>(link->GetItem());
+    subItem->GetItemLinks()->SetInternal(true);
     subItem->SetEnabled(enabled);
     return subItem;
 }

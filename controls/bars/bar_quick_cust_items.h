@@ -14,7 +14,7 @@ class TdxBarQuickAccessItem : public TdxBarSubItem
     DECLARE_CLASS(TdxBarQuickAccessItem, TdxBarSubItem)
 
 public:
-    explicit TdxBarQuickAccessItem(TComponent* owner) : TdxBarSubItem(owner) {}
+    explicit TdxBarQuickAccessItem(TComponent* owner) : TdxBarSubItem(owner) { GetItemLinks()->SetInternal(true); }
     // The toolbar window whose links the menu lists.
     TdxBarControl* Toolbar = nullptr;
     void Popup() override;

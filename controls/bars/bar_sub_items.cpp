@@ -108,8 +108,11 @@ void TCustomdxBarSubItem::SetItemLinks(TdxBarItemLinks* value)
 
 void TCustomdxBarSubItem::BarManagerChanged()
 {
-    if (FItemLinks != nullptr && FItemLinks->GetBarManager() != GetBarManager() && FItemLinks->Count() == 0)
+    if (FItemLinks != nullptr && FItemLinks->GetBarManager() != GetBarManager() && FItemLinks->Count() == 0) {
+        const bool internal = FItemLinks->IsInternal();
         FItemLinks = std::make_unique<TdxBarItemLinks>(GetBarManager(), this);
+        FItemLinks->SetInternal(internal);
+    }
 }
 
 int TCustomdxBarSubItem::GetDetachingBar() const

@@ -899,6 +899,14 @@ void TdxBarSubMenuControl::MouseMoveOnControl(TShiftState shift, const TPoint& p
     }
 }
 
+void TdxBarSubMenuControl::ForwardMouseMove(int x, int y, bool& handled)
+{
+    // A menu scrolling under the drag is no place to drop: its items are moving.
+    SendMessage(Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    if (IsScrolling())
+        handled = false;
+}
+
 void TdxBarSubMenuControl::MouseLeaveBar()
 {
     FDetachCaptionHot = false;

@@ -117,6 +117,7 @@ public:
     void ReserveTopScrollArea() override;
     void ReserveBottomScrollArea() override;
     void MouseLeaveBar() override;
+    void ForwardMouseMove(int x, int y, bool& handled) override;
     void MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control) override;
     void CreateItemControls() override;
     void DestroyItemControls() override;

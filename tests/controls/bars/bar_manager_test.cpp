@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_categories.h"
+#include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/control_routines.h"
 #include "platform/forms/colors.h"
@@ -124,6 +125,24 @@ TEST_F(Managers, ModificationNoticesWaitForTheLock)
     EXPECT_EQ(Manager->ModifiedCount(), 1);
     Manager->UnlockModified();
     EXPECT_EQ(Manager->ModifiedCount(), 2);
+    Manager->SetDesigning(false, false);
+}
+
+// Links marked internal (the menus the system fills for itself) change without the designer hearing.
+TEST_F(Managers, ChangesToInternalLinksLeaveTheLayoutUnmodified)
+{
+    NewManager();
+    auto* button = NewItem<TdxBarButton>("dxBarButton1");
+    Manager->SetDesigning(true, false);
+    for (const bool internal : {false, true}) {
+        SCOPED_TRACE(internal ? "internal" : "reported");
+        auto* subItem = NewItem<TdxBarSubItem>(internal ? "dxBarSubItem2" : "dxBarSubItem1");
+        subItem->GetItemLinks()->SetInternal(internal);
+        const Integer before = Manager->ModifiedCount();
+        subItem->GetItemLinks()->AddItem(button);
+        EXPECT_EQ(Manager->ModifiedCount() > before, !internal);
+        EXPECT_EQ(subItem->GetItemLinks()->Count(), 1) << "the change itself is made either way";
+    }
     Manager->SetDesigning(false, false);
 }
 

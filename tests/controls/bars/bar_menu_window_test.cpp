@@ -201,6 +201,39 @@ TEST_F(MenuWindowTest, ATallMenuScrollsEvery80MillisecondsAndNeverAboveTheFirstI
     menu->Close();
 }
 
+// A drag passes its moves on to the menu under it; a menu whose scroll timer runs refuses the drop.
+TEST_F(MenuWindowTest, AForwardedDragMoveReachesTheMenuWhichRefusesTheDropWhileScrolling)
+{
+    ASSERT_TRUE(SetWorkAreaRect({0, 0, 800, 200}));
+    NewPopup(20);
+    TdxBarSubMenuControl* menu = Open(100, 10);
+    ASSERT_NE(menu, nullptr);
+    TdxBarItemControl* first = menu->GetItemLinks()->GetShownLink(0)->GetControl();
+    struct Case
+    {
+        const char* where;
+        TPoint screen;
+        bool handled, scrolling;
+        TdxBarItemControl* selected;
+    };
+    const Case cases[] = {
+        {"over an item", CentreOf(menu, first), true, false, first},
+        {"over the scroll button", ScrollButtonCentre(menu, true), false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // The cursor is placed without a move of its own, so only the forwarded one reaches the menu.
+        SetCursorPos(c.screen.X, c.screen.Y);
+        const TPoint client = menu->ScreenToClient(c.screen);
+        bool handled = true;
+        menu->ForwardMouseMove(client.X, client.Y, handled);
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(menu->IsScrolling(), c.scrolling);
+        EXPECT_EQ(menu->GetSelectedControl(), c.selected);
+    }
+    menu->Close();
+}
+
 TEST_F(MenuWindowTest, KeyboardSelectionScrollsTheSelectedItemIntoView)
 {
     ASSERT_TRUE(SetWorkAreaRect({0, 0, 800, 200}));
@@ -481,3 +514,4 @@ TEST_F(CompositedMenuWindowTest, AMenuShadowDarkensWhatLiesBeneath)
     Key(menu, VK_ESCAPE);
     EXPECT_EQ(test_driver::ReadPixel({bounds.Right, midY}), beneath) << "the shadow goes with the menu";
 }
+

@@ -1,3 +1,4 @@
+#include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_owner_window.h"
@@ -252,3 +253,40 @@ TEST_F(OwnerWindowTest, ChangingTheHideOptionReappliesItAtOnce)
     EXPECT_FALSE(FloatingShown());
 }
 } // namespace
+
+// A link's customizing popup made topmost takes the floating bar it acts on right behind it;
+// dropping topmost takes both down, keeps their order and moves nothing.
+TEST_F(OwnerWindowTest, ThePopupTopmostChainFollowsThePopupAndKeepsItsOrderWhenDropped)
+{
+    TdxBarDesignController* controller = GetBarDesignController();
+    Manager->SetCustomizing(true);
+    controller->ShowCustomizingPopup(Manager, Manager->GetPainter(), Floating->GetItemLinks()->GetLink(0),
+                                     WindowOf(Floating),
+                                     TdxBarFillPopupProc([controller](TdxBarItemLinks* links) {
+                                         controller->AddPopupCommand(links, ClassOf<TdxBarButton>(), false, 0,
+                                                                     nullptr, "One");
+                                     }));
+    ASSERT_TRUE(controller->IsPopupShown());
+    ASSERT_NE(Floating->GetItemLinks()->GetLink(0)->GetControl(), nullptr);
+    const HWND popup = controller->Popup()->GetBarControl()->Handle();
+    const auto topmost = [](HWND wnd) { return (GetWindowLong(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    const auto bounds = [](HWND wnd) {
+        TRect r;
+        GetWindowRect(wnd, &r);
+        return r;
+    };
+    const TRect floatingBounds = bounds(FloatingWindow()), popupBounds = bounds(popup);
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "topmost" : "not topmost");
+        controller->SetPopupTopmost(flag);
+        EXPECT_EQ(topmost(popup), flag);
+        // A window placed right behind a topmost one is topmost too.
+        EXPECT_EQ(topmost(FloatingWindow()), flag);
+        EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), FloatingWindow());
+        EXPECT_EQ(bounds(FloatingWindow()), floatingBounds);
+        EXPECT_EQ(bounds(popup), popupBounds);
+    }
+    controller->ClosePopup();
+    controller->ClearTemporaryItems();
+    Manager->SetCustomizing(false);
+}
