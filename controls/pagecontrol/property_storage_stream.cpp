@@ -1,7 +1,6 @@
 #include "controls/pagecontrol/property_storage_stream.h"
 
 #include "controls/editors/variant_stream.h"
-#include "platform/rtl/char_case.h"
 #include "platform/rtl/collation.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/rtl_strings.h"
@@ -203,14 +202,34 @@ void TcxStreamReader::LoadTree()
     FRoot = ReadTree(FStream, 0);
 }
 
+std::size_t TcxStreamReader::NameHash::operator()(std::string_view name) const
+{
+    // FNV-1a over the folded bytes.
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 0x20);
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool TcxStreamReader::SameName::operator()(std::string_view a, std::string_view b) const
+{
+    return SameText(a, b);
+}
+
 const TcxStreamReader::NodeIndex& TcxStreamReader::IndexOf(const TcxStreamNode* node)
 {
     auto [found, added] = FIndexes.try_emplace(node);
     if (added) {
+        NodeIndex& index = found->second;
+        index.Properties.reserve(node->Properties.size());
         for (std::size_t i = 0; i < node->Properties.size(); ++i)
-            found->second.Properties.try_emplace(UpperCase(node->Properties[i].first), i);
+            index.Properties.try_emplace(node->Properties[i].first, i);
+        index.Children.reserve(node->Children.size());
         for (std::size_t i = 0; i < node->Children.size(); ++i)
-            found->second.Children.try_emplace(UpperCase(node->Children[i]->Name), i);
+            index.Children.try_emplace(node->Children[i]->Name, i);
     }
     return found->second;
 }
@@ -223,7 +242,7 @@ const TcxStreamNode* TcxStreamReader::Find(const AnsiString& objectPath)
     const TcxStreamNode* node = FRoot.get();
     for (std::size_t i = 1; node != nullptr && i < parts.size(); ++i) {
         const auto& children = IndexOf(node).Children;
-        const auto child = children.find(UpperCase(parts[i]));
+        const auto child = children.find(parts[i]);
         node = child != children.end() ? node->Children[child->second].get() : nullptr;
     }
     FLastNode = node;
@@ -245,7 +264,7 @@ void TcxStreamReader::ReadValue(const AnsiString& objectPath, const AnsiString&,
     value = Null();
     if (const TcxStreamNode* node = Find(objectPath)) {
         const auto& properties = IndexOf(node).Properties;
-        if (const auto found = properties.find(UpperCase(propertyName)); found != properties.end())
+        if (const auto found = properties.find(propertyName); found != properties.end())
             value = node->Properties[found->second].second;
     }
 }

@@ -3,6 +3,7 @@
 #include "controls/pagecontrol/property_storage.h"
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 class TStream;
@@ -49,12 +50,24 @@ public:
                       std::vector<AnsiString>& classNames, std::vector<AnsiString>& objectNames) override;
 
 private:
-    // A node's properties and children by name (upper case; the first of a name wins), made the
-    // first time the node is searched: a restore asks for every name of a node it holds.
+    // Names compare with a-z folded to A-Z. The keys view the node's own names, which live as
+    // long as the tree the index is dropped with, so neither building nor searching allocates a
+    // name: a restore of a wide node asks for every one of its names.
+    struct NameHash
+    {
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct SameName
+    {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using NameIndex = std::unordered_map<std::string_view, std::size_t, NameHash, SameName>;
+    // A node's properties and children by name (the first of a name wins), made the first time
+    // the node is searched.
     struct NodeIndex
     {
-        std::unordered_map<AnsiString, std::size_t> Properties;
-        std::unordered_map<AnsiString, std::size_t> Children;
+        NameIndex Properties;
+        NameIndex Children;
     };
     const NodeIndex& IndexOf(const TcxStreamNode* node);
     const TcxStreamNode* Find(const AnsiString& objectPath);
