@@ -14,6 +14,7 @@
 #include "controls/ribbon/ribbon_bar_controls.h"
 #include <algorithm>
 #include "controls/ribbon/ribbon_quick_access_bar.h"
+#include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "platform/forms/bitmap.h"
 #include "controls/ribbon/ribbon_strings.h"
 #include "platform/user/display_backend.h"
@@ -497,6 +498,7 @@ TEST_F(RibbonGroupButtonControlTest, OnlyTheQuickAccessWindowsDesignMenuOffersAG
     EXPECT_EQ(editorsOf(ClassOf<TdxRibbonQuickAccessBarControl>()), 1);
     EXPECT_EQ(editorsOf(ClassOf<TdxBarControl>()), 0);
     EXPECT_EQ(editorsOf(ClassOf<TdxRibbonGroupBarControl>()), 0);
+    EXPECT_EQ(editorsOf(ClassOf<TdxRibbonStatusBarBarControl>()), 0) << "nor a status bar toolbar's";
     auto* editor = ClassInstanceAs<TdxAddGroupButtonEditor>(ClassOf<TdxAddGroupButtonEditor>());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetCaption(), "Add Gro&upButton");
