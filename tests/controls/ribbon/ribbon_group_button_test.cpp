@@ -321,7 +321,6 @@ protected:
         Navigate->GetItemLinks()->GetLink(0)->GetItem()->OnClick = TNotifyEvent([this](TObject*) { ++Clicks; });
         Button = NewGroupButton(Navigate);
         Quick->GetItemLinks()->AddItem(Button);
-        Window()->RebuildBar(true);  // links added at run time reach the window when it is rebuilt
         test_driver::PumpUntilIdle();
     }
     TdxRibbonQuickAccessBarControl* Window() { return static_cast<TdxRibbonQuickAccessBarControl*>(Quick->GetBarControl()); }
@@ -448,7 +447,6 @@ TEST_F(RibbonGroupButtonControlTest, WithoutAToolbarTheButtonIsDisabledAndOpensN
 {
     TdxRibbonQuickAccessGroupButton* empty = NewGroupButton(nullptr);
     Quick->GetItemLinks()->AddItem(empty);
-    Window()->RebuildBar(true);
     test_driver::PumpUntilIdle();
     auto* control = dynamic_cast<TdxRibbonQuickAccessGroupButtonControl*>(Quick->GetItemLinks()->GetLink(1)->GetControl());
     ASSERT_NE(control, nullptr);
@@ -507,7 +505,6 @@ TEST_F(RibbonGroupButtonControlTest, OnlyTheQuickAccessWindowsDesignMenuOffersAG
     // What the command makes at design time: a button without a toolbar, drawn enabled.
     TdxRibbonQuickAccessGroupButton* made = NewGroupButton(nullptr);
     Quick->GetItemLinks()->AddItem(made);
-    Window()->RebuildBar(true);
     test_driver::PumpUntilIdle();
     auto* control = dynamic_cast<TdxRibbonQuickAccessGroupButtonControl*>(Quick->GetItemLinks()->GetLink(1)->GetControl());
     ASSERT_NE(control, nullptr);
