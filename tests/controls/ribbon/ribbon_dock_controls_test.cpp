@@ -189,6 +189,7 @@ TEST_F(RibbonGroupsDock, ALinkAddedOrRemovedAtRunTimeReshapesItsGroupAtOnce)
     EXPECT_LE(r.Right, windows[0]->GetClientWidth());
     EXPECT_GT(windows[0]->GetWidth(), firstWidth);
     EXPECT_EQ(windows[1]->GetLeft(), windows[0]->GetLeft() + windows[0]->GetWidth() + 2);
+    EXPECT_TRUE(test_driver::Screenshot("ribbon_group_link_added.png"));
 
     delete added;
     test_driver::PumpUntilIdle();
