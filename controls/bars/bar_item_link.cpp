@@ -151,6 +151,9 @@ void TdxBarItemLink::SetBeginGroup(bool value)
 {
     if (FBeginGroup != value) {
         FBeginGroup = value;
+        // The separator before the link takes room: its window lays itself out again.
+        if (FControl != nullptr)
+            FControl->BeginGroupChanged();
         Changed(false);
     }
 }

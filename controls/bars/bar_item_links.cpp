@@ -139,9 +139,14 @@ void TdxBarItemLinks::Update(TCollectionItem* item)
         return;
     if (!FInternal)
         FBarManager->NotifyModified();
-    if (item != nullptr)
+    if (item != nullptr) {
         FBarManager->ItemLinkChanged(static_cast<TdxBarItemLink*>(item));
-    else if (OnChange)
+        return;
+    }
+    // The window follows its links: one added or removed at run time shows at once.
+    if (BarControl != nullptr && BarControl->GetEnabled())
+        BarControl->RepaintBar();
+    if (OnChange)
         OnChange(this);
 }
 

@@ -23,7 +23,7 @@
 #include "controls/ribbon/ribbon_context_commands.h"
 #include "controls/ribbon/ribbon_group_popups.h"
 #include "controls/ribbon/ribbon_group_button_control.h"
-#include "controls/ribbon/ribbon_group_design_helper.h"
+#include "controls/ribbon/ribbon_design_helpers.h"
 #include "controls/ribbon/ribbon_quick_access_menu.h"
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "controls/ribbon/ribbon_controller.h"
@@ -1227,8 +1227,8 @@ void InitializeRibbonUnit()
     InitializeRibbonQuickAccessMenuUnit();
     // Group buttons show on the quick-access toolbar through their own control.
     InitializeRibbonGroupButtonUnit();
-    // Group windows offer their own set of customizing actions.
-    RegisterRibbonGroupDesignHelper();
+    // Group and quick-access windows offer their own sets of customizing actions.
+    RegisterRibbonDesignHelpers();
     // The toolbar panels of ribbon status bars show their toolbars in status toolbar windows.
     InitializeRibbonStatusBarToolbarUnit();
     // Keyboard navigation and the accessibility tree reach the ribbon's parts through these.
@@ -1243,7 +1243,7 @@ void FinalizeRibbonUnit()
     // The quick-access toolbar's customize button and check buttons.
     FinalizeRibbonQuickAccessMenuUnit();
     FinalizeRibbonGroupButtonUnit();
-    UnregisterRibbonGroupDesignHelper();
+    UnregisterRibbonDesignHelpers();
     FinalizeRibbonStatusBarToolbarUnit();
     for (TClass cls : RibbonClasses())
         if (GetClass(cls->Name) == cls)

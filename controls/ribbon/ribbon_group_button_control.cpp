@@ -306,18 +306,10 @@ void FreeClosedGroupButtonPopups(TCustomdxBarControl* barControl)
 
 template <> void ClassDescription<TdxAddGroupButtonEditor>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxAddGroupButtonEditor)
-template <> void ClassDescription<TdxRibbonQuickAccessBarControlDesignHelper>::Describe(TClassTables&) {}
-IMPLEMENT_CLASS(TdxRibbonQuickAccessBarControlDesignHelper)
 
 TClass TdxAddGroupButtonEditor::GetItemClass(const AnsiString&)
 {
     return ClassOf<TdxRibbonQuickAccessGroupButton>();
-}
-
-void TdxRibbonQuickAccessBarControlDesignHelper::GetItemEditorClasses(std::vector<TClass>& list)
-{
-    TdxBarControlDesignHelper::GetItemEditorClasses(list);
-    list.push_back(ClassOf<TdxAddGroupButtonEditor>());
 }
 
 // --- Registration ------------------------------------------------------------------------------------------
@@ -326,14 +318,9 @@ void InitializeRibbonGroupButtonUnit()
 {
     RegisterBarItemClass(ClassOf<TdxRibbonQuickAccessGroupButton>(),
                          ClassOf<TdxRibbonQuickAccessGroupButtonControl>(), false);
-    GetBarDesignController()->RegisterDesignHelper(ClassOf<TdxRibbonQuickAccessBarControl>(),
-                                                   ClassOf<TdxRibbonQuickAccessBarControlDesignHelper>());
 }
 
 void FinalizeRibbonGroupButtonUnit()
 {
-    if (HasBarDesignController())
-        GetBarDesignController()->UnregisterDesignHelper(ClassOf<TdxRibbonQuickAccessBarControl>(),
-                                                         ClassOf<TdxRibbonQuickAccessBarControlDesignHelper>());
     UnregisterBarItemClass(ClassOf<TdxRibbonQuickAccessGroupButton>());
 }

@@ -94,16 +94,6 @@ public:
     AnsiString GetCaption() override { return "Add Gro&upButton"; }
 };
 
-// What the quick-access bar window offers in design mode: a toolbar's actions and, only here, the
-// group button's adding command.
-class TdxRibbonQuickAccessBarControlDesignHelper : public TdxBarControlDesignHelper
-{
-    DECLARE_CLASS(TdxRibbonQuickAccessBarControlDesignHelper, TdxBarControlDesignHelper)
-
-public:
-    void GetItemEditorClasses(std::vector<TClass>& list) override;
-};
-
 // Posted to a quick-access bar window: the group-button popups of its controls that closed go.
 inline constexpr UINT kFreeGroupButtonPopupsMessage = WM_USER + 41;
 // Frees the closed popups of the group buttons that barControl shows.

@@ -8,6 +8,7 @@
 #include "controls/foundation/canvas.h"
 #include "controls/ribbon/bar_skin.h"
 #include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_design_helpers.h"
 #include "controls/ribbon/ribbon_quick_access_menu.h"
 #include "controls/ribbon/ribbon_skin.h"
 #include "controls/ribbon/ribbon_status_bar.h"
@@ -320,13 +321,16 @@ int gStatusBarStartCount = 0;
 
 void InitializeRibbonStatusBarToolbarUnit()
 {
-    if (gStatusBarStartCount++ == 0)
-        SetStatusBarToolbarWindowFactory(&MakeToolbarPanelWindow);
+    if (gStatusBarStartCount++ > 0)
+        return;
+    SetStatusBarToolbarWindowFactory(&MakeToolbarPanelWindow);
+    RegisterRibbonStatusBarDesignHelper();
 }
 
 void FinalizeRibbonStatusBarToolbarUnit()
 {
     if (gStatusBarStartCount == 0 || --gStatusBarStartCount > 0)
         return;
+    UnregisterRibbonStatusBarDesignHelper();
     SetStatusBarToolbarWindowFactory(nullptr);
 }

@@ -702,6 +702,35 @@ TEST_F(Toolbars, ClickingADockedButtonRunsItsClick)
     EXPECT_EQ(clicks, 1);
 }
 
+// A link added at run time shows on the toolbar's window at once, and a link moved, beginning a
+// group or removed takes its place with it, without anyone rebuilding the window.
+TEST_F(Toolbars, TheWindowFollowsLinksAddedMovedAndRemovedAtRunTime)
+{
+    TdxBar* bar = NewToolbar("Main", {"Найти"_cp, "Печать"_cp});
+    TdxBarControl* window = WindowOf(bar);
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    const int width = window->GetWidth();
+    const TRect first = links->GetLink(0)->GetItemRect();
+    TdxBarItemLink* added = links->AddItem(NewButton("Сохранить"_cp));
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(added->GetControl(), nullptr);
+    EXPECT_EQ(added->GetItemRect().Left, links->GetLink(1)->GetItemRect().Right);
+    EXPECT_GT(window->GetWidth(), width);
+
+    links->MoveLink(2, 0);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(added->GetItemRect().Right, links->GetLink(1)->GetItemRect().Left);
+    links->GetLink(1)->SetBeginGroup(true);
+    test_driver::PumpUntilIdle();
+    EXPECT_GT(links->GetLink(1)->GetItemRect().Left, added->GetItemRect().Right) << "a separator comes between";
+    links->GetLink(1)->SetBeginGroup(false);
+
+    delete added;
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(window->GetWidth(), width);
+    EXPECT_EQ(links->GetLink(0)->GetItemRect(), first);
+}
+
 namespace
 {
 // A shortened bar of a look without quick customizing reserves its mark's room once: the links

@@ -1,5 +1,7 @@
 #include "controls/ribbon/ribbon_dock_controls.h"
 
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_item_links.h"
 #include "controls/ribbon/ribbon_controller.h"
 #include "controls/ribbon/ribbon_groups_site.h"
 #include "controls/ribbon/ribbon_view_info.h"
@@ -163,6 +165,36 @@ TEST_F(RibbonGroupsDock, GroupsStandSideBySideTwoPixelsApart)
     for (size_t i = 1; i < windows.size(); ++i)
         EXPECT_EQ(windows[i]->GetLeft(), windows[i - 1]->GetLeft() + windows[i - 1]->GetWidth() + 2) << i;
     EXPECT_EQ(dock->GetViewInfo()->GetScrollButtons(), TdxRibbonScrollButtons{});
+}
+
+// A link added to a group's toolbar at run time shows in its window at once, the groups after
+// it making room; removing it gives the room back.
+TEST_F(RibbonGroupsDock, ALinkAddedOrRemovedAtRunTimeReshapesItsGroupAtOnce)
+{
+    NewRibbonForm(900, 400);
+    TdxRibbonTab* tab = TabWithGroups(2);
+    const std::vector<TControl*> windows = GroupWindows(tab);
+    ASSERT_EQ(windows.size(), 2u);
+    const int firstWidth = windows[0]->GetWidth(), secondLeft = windows[1]->GetLeft();
+    TdxBarItemLinks* links = tab->GetGroups()->Items(0)->GetToolBar()->GetItemLinks();
+    auto* button = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
+    button->SetCaption("Печать на принтере"_cp);
+    TdxBarItemLink* added = links->AddItem(button);
+    added->SetBeginGroup(true);
+    test_driver::PumpUntilIdle();
+
+    ASSERT_NE(added->GetControl(), nullptr) << "the window made a control for the new link";
+    const TRect r = added->GetItemRect();
+    EXPECT_FALSE(IsRectEmpty(r));
+    EXPECT_LE(r.Right, windows[0]->GetClientWidth());
+    EXPECT_GT(windows[0]->GetWidth(), firstWidth);
+    EXPECT_EQ(windows[1]->GetLeft(), windows[0]->GetLeft() + windows[0]->GetWidth() + 2);
+    EXPECT_TRUE(test_driver::Screenshot("ribbon_group_link_added.png"));
+
+    delete added;
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(windows[0]->GetWidth(), firstWidth);
+    EXPECT_EQ(windows[1]->GetLeft(), secondLeft);
 }
 
 TEST_F(RibbonGroupsDock, ScrollingStopsWhenTheLastGroupReachesTheRightEdge)

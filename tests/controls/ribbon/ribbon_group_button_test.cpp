@@ -14,6 +14,7 @@
 #include "controls/ribbon/ribbon_bar_controls.h"
 #include <algorithm>
 #include "controls/ribbon/ribbon_quick_access_bar.h"
+#include "controls/ribbon/ribbon_status_bar_toolbar.h"
 #include "platform/forms/bitmap.h"
 #include "controls/ribbon/ribbon_strings.h"
 #include "platform/user/display_backend.h"
@@ -320,7 +321,6 @@ protected:
         Navigate->GetItemLinks()->GetLink(0)->GetItem()->OnClick = TNotifyEvent([this](TObject*) { ++Clicks; });
         Button = NewGroupButton(Navigate);
         Quick->GetItemLinks()->AddItem(Button);
-        Window()->RebuildBar(true);  // links added at run time reach the window when it is rebuilt
         test_driver::PumpUntilIdle();
     }
     TdxRibbonQuickAccessBarControl* Window() { return static_cast<TdxRibbonQuickAccessBarControl*>(Quick->GetBarControl()); }
@@ -447,7 +447,6 @@ TEST_F(RibbonGroupButtonControlTest, WithoutAToolbarTheButtonIsDisabledAndOpensN
 {
     TdxRibbonQuickAccessGroupButton* empty = NewGroupButton(nullptr);
     Quick->GetItemLinks()->AddItem(empty);
-    Window()->RebuildBar(true);
     test_driver::PumpUntilIdle();
     auto* control = dynamic_cast<TdxRibbonQuickAccessGroupButtonControl*>(Quick->GetItemLinks()->GetLink(1)->GetControl());
     ASSERT_NE(control, nullptr);
@@ -497,6 +496,7 @@ TEST_F(RibbonGroupButtonControlTest, OnlyTheQuickAccessWindowsDesignMenuOffersAG
     EXPECT_EQ(editorsOf(ClassOf<TdxRibbonQuickAccessBarControl>()), 1);
     EXPECT_EQ(editorsOf(ClassOf<TdxBarControl>()), 0);
     EXPECT_EQ(editorsOf(ClassOf<TdxRibbonGroupBarControl>()), 0);
+    EXPECT_EQ(editorsOf(ClassOf<TdxRibbonStatusBarBarControl>()), 0) << "nor a status bar toolbar's";
     auto* editor = ClassInstanceAs<TdxAddGroupButtonEditor>(ClassOf<TdxAddGroupButtonEditor>());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetCaption(), "Add Gro&upButton");
@@ -505,7 +505,6 @@ TEST_F(RibbonGroupButtonControlTest, OnlyTheQuickAccessWindowsDesignMenuOffersAG
     // What the command makes at design time: a button without a toolbar, drawn enabled.
     TdxRibbonQuickAccessGroupButton* made = NewGroupButton(nullptr);
     Quick->GetItemLinks()->AddItem(made);
-    Window()->RebuildBar(true);
     test_driver::PumpUntilIdle();
     auto* control = dynamic_cast<TdxRibbonQuickAccessGroupButtonControl*>(Quick->GetItemLinks()->GetLink(1)->GetControl());
     ASSERT_NE(control, nullptr);

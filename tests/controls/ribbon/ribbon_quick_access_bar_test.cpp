@@ -64,7 +64,6 @@ TEST_F(QuickAccessTest, AnEmptyToolbarIsAsWideAsTheMarkButton)
 
     // One command: the mark's whole area and the command.
     Toolbar->GetItemLinks()->AddItem(NewItem<TdxBarButton>("bbOne", "One"_cp));
-    Window()->RebuildBar(true);  // links added at run time reach the window when it is rebuilt
     test_driver::PumpUntilIdle();
     const int content = Window()->CalcContentSize(std::numeric_limits<int>::max()).cx;
     ASSERT_NE(Link(0)->GetControl(), nullptr);

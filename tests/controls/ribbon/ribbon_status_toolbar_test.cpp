@@ -204,7 +204,6 @@ TEST_F(StatusToolbarTest, BeginGroupLinksTakeASeparator)
     auto* second = NewItem<TdxBarStatic>("lSecond", "Второй"_cp);
     TdxBarItemLink* link = StatusToolbar->GetItemLinks()->AddItem(second);
     link->SetBeginGroup(true);
-    StatusWindow()->RebuildBar(true);  // links added at run time reach the window when it is rebuilt
     test_driver::PumpUntilIdle();
     TdxBarItemLinks* links = StatusToolbar->GetItemLinks();
     EXPECT_EQ(links->GetLink(1)->GetItemRect().Left, links->GetLink(0)->GetItemRect().Right + 2);
