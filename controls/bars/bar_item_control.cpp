@@ -20,6 +20,7 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 
 IMPLEMENT_CLASS(TdxBarItemControl)
@@ -590,7 +591,7 @@ public:
         if (canvas == nullptr)
             return;
         FCanvas = canvas;
-        FSaved.Assign(canvas->GetFont());
+        FSaved.emplace().Assign(canvas->GetFont());
         TFont* target = canvas->GetFont();
         target->SetName(font->GetName());
         target->SetHeight(font->GetHeight());
@@ -601,14 +602,14 @@ public:
     ~StyleFontScope()
     {
         if (FCanvas != nullptr)
-            FCanvas->GetFont()->Assign(&FSaved);
+            FCanvas->GetFont()->Assign(&*FSaved);
     }
     StyleFontScope(const StyleFontScope&) = delete;
     StyleFontScope& operator=(const StyleFontScope&) = delete;
 
 private:
     TcxCanvas* FCanvas = nullptr;
-    TFont FSaved;
+    std::optional<TFont> FSaved;  // made only with a style font: most items have none
 };
 
 void TdxBarItemControl::CalcColors()
@@ -692,6 +693,18 @@ bool TdxBarItemControl::HasImage(int iconSize)
 }
 
 TSize TdxBarItemControl::GetGlyphSize(int iconSize)
+{
+    PaintLookups* known = FPaintLookups;
+    if (known == nullptr)
+        return LookUpGlyphSize(iconSize);
+    if (known->GlyphSizeIconSize != iconSize) {
+        known->GlyphSize = LookUpGlyphSize(iconSize);
+        known->GlyphSizeIconSize = iconSize;
+    }
+    return known->GlyphSize;
+}
+
+TSize TdxBarItemControl::LookUpGlyphSize(int iconSize)
 {
     TBitmap* glyph;
     TCustomImageList* images;

@@ -370,9 +370,12 @@ private:
         TBitmap* Glyph = nullptr;
         TCustomImageList* Images = nullptr;
         int ImageIndex = -1;
+        int GlyphSizeIconSize = -1;  // the icon size GlyphSize was worked out for
+        TSize GlyphSize{};
     };
     class PaintScope;
     class StyleFontScope;
+    TSize LookUpGlyphSize(int iconSize);
     // Keeping a closed menu's control for its next opening (see TdxBarItemLink::PutControlAside).
     // Only a plain button at rest is kept: every state it carries is then one Rebind starts again.
     bool CanBeKept();
