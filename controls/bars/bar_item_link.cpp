@@ -1,5 +1,6 @@
 #include "controls/bars/bar_item_link.h"
 
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_registry.h"
@@ -189,6 +190,9 @@ void TdxBarItemLink::SetMostRecentlyUsed(bool value)
     FMostRecentlyUsed = value;
     if (TdxBarItemLinks* links = GetLinks(); links != nullptr && !links->IsLoading())
         links->ResetRecentState(this);
+    // The link may move between the recent and the rarely used part of an open menu.
+    if (TCustomdxBarControl* window = GetBarControl(); window != nullptr && window->HandleAllocated())
+        window->RepaintBar();
     Changed(false);
 }
 
