@@ -355,12 +355,17 @@ AnsiString TdxBarItem::GetNewItemCaption() const
 
 TdxBarCustomizingActions TdxBarItem::GetSupportedActions()
 {
-    // In the designer a link can go alone or with its command; at run time only the link goes.
+    // Every item offers the whole link set; the window's design helper takes away what its kind of
+    // window does not show (positions, view levels and button groups live only on ribbon windows).
+    constexpr TdxBarCustomizingActions linkActions =
+        kCustomizingActionReset | kCustomizingActionDeleteLink | kCustomizingActionName | kCustomizingActionPosition |
+        kCustomizingActionViewLevels | kCustomizingActionButtonGroup | kCustomizingActionBeginGroup |
+        kCustomizingActionMostRecentlyUsed;
+    // In the designer the selection, the command with its links or a link alone can go, and a link
+    // can be hidden; at run time only the link goes.
     if (ComponentState().Contains(csDesigning))
-        return kCustomizingActionDeleteItem | kCustomizingActionDeleteLink | kCustomizingActionName |
-               kCustomizingActionBeginGroup | kCustomizingActionVisible | kCustomizingActionMostRecentlyUsed;
-    return kCustomizingActionReset | kCustomizingActionDeleteLink | kCustomizingActionName |
-           kCustomizingActionBeginGroup | kCustomizingActionMostRecentlyUsed;
+        return linkActions | kCustomizingActionDelete | kCustomizingActionDeleteItem | kCustomizingActionVisible;
+    return linkActions;
 }
 
 // --- Streaming --------------------------------------------------------------------------------

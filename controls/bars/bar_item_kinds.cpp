@@ -158,7 +158,8 @@ AnsiString TdxBarSeparator::GetNewItemCaption() const
 
 TdxBarCustomizingActions TdxBarSeparator::GetSupportedActions()
 {
-    return TdxBarItem::GetSupportedActions() & ~kCustomizingActionMostRecentlyUsed;
+    // A separator is never counted as used, nor joins a button group.
+    return TdxBarItem::GetSupportedActions() & ~(kCustomizingActionMostRecentlyUsed | kCustomizingActionButtonGroup);
 }
 
 // --- Button -------------------------------------------------------------------------------------
@@ -260,10 +261,7 @@ AnsiString TdxBarButton::GetNewItemCaption() const
 
 TdxBarCustomizingActions TdxBarButton::GetSupportedActions()
 {
-    TdxBarCustomizingActions actions = TdxBarItem::GetSupportedActions() | kCustomizingActionPaintStyle;
-    if (ComponentState().Contains(csDesigning))
-        actions |= kCustomizingActionButtonGroup;
-    return actions;
+    return TdxBarItem::GetSupportedActions() | kCustomizingActionPaintStyle;
 }
 
 void TdxBarButton::DoClick()

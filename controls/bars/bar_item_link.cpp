@@ -1,5 +1,6 @@
 #include "controls/bars/bar_item_link.h"
 
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_item_registry.h"
@@ -187,8 +188,13 @@ void TdxBarItemLink::SetMostRecentlyUsed(bool value)
     if (FMostRecentlyUsed == value)
         return;
     FMostRecentlyUsed = value;
-    if (TdxBarItemLinks* links = GetLinks(); links != nullptr && !links->IsLoading())
+    if (TdxBarItemLinks* links = GetLinks(); links != nullptr && !links->IsLoading()) {
         links->ResetRecentState(this);
+        // The link may move between the recent and the rarely used part of an open menu. Inside
+        // an update of the links (a layout read) the update's end repaints the window once.
+        if (links->BarControl != nullptr && links->BarControl->HandleAllocated() && links->UpdateCount() == 0)
+            links->BarControl->RepaintBar();
+    }
     Changed(false);
 }
 

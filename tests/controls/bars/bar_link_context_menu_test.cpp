@@ -107,7 +107,7 @@ TEST_F(LinkContextMenuTest, OfferedCommandsFollowTheWindowKindAndMode)
     const Case cases[] = {
         {"toolbar at run time", false, false, {"&Reset", "&Delete", "&Name:", "Begin a &Group"}, {"&Most recently used", "Delete Item", "Add &Button"}},
         {"menu at run time", false, true, {"&Reset", "&Delete", "&Name:", "&Most recently used"}, {"Add &Separator"}},
-        {"toolbar in design", true, false, {"Delete Item", "Delete Link", "&Caption:", "&Visible", "Add &Button"}, {"&Most recently used", "&Reset", "Add &Separator"}},
+        {"toolbar in design", true, false, {"&Reset", "&Delete", "Delete Item", "Delete Link", "&Caption:", "&Visible", "Add &Button"}, {"&Most recently used", "Add &Separator"}},
         {"menu in design", true, true, {"Delete Item", "Delete Link", "&Most recently used", "Add &Separator", "Add &Item"}, {"&Name:"}},
     };
     for (const Case& c : cases) {
@@ -134,6 +134,36 @@ TEST_F(LinkContextMenuTest, OfferedCommandsFollowTheWindowKindAndMode)
         GetBarDesignController()->ClosePopup();
         if (!c.design)
             Manager->SetCustomizing(false);
+    }
+}
+
+// What each kind of item supports, before any window forbids a part of it: the designer may also
+// delete the whole selection, the command itself and hide the link; at run time only the link goes.
+TEST_F(LinkContextMenuTest, EachItemKindSupportsItsActionsInEachMode)
+{
+    constexpr TdxBarCustomizingActions shared = kCustomizingActionReset | kCustomizingActionDeleteLink |
+                                                kCustomizingActionName | kCustomizingActionPosition |
+                                                kCustomizingActionViewLevels | kCustomizingActionBeginGroup;
+    constexpr TdxBarCustomizingActions designOnly =
+        kCustomizingActionDelete | kCustomizingActionDeleteItem | kCustomizingActionVisible;
+    constexpr TdxBarCustomizingActions plain = shared | kCustomizingActionButtonGroup | kCustomizingActionMostRecentlyUsed;
+    struct Case
+    {
+        const char* name;
+        TdxBarItem* item;
+        TdxBarCustomizingActions runTime;
+    };
+    const Case cases[] = {
+        {"button", NewItem<TdxBarButton>("button"), plain | kCustomizingActionPaintStyle},
+        {"sub-item", NewItem<TdxBarSubItem>("sub"), plain},
+        {"edit", NewItem<TdxBarEdit>("edit"), plain},
+        {"separator", NewItem<TdxBarSeparator>("separator"), shared},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.item->GetSupportedActions(), c.runTime);
+        c.item->SetDesigning(true, false);
+        EXPECT_EQ(c.item->GetSupportedActions(), c.runTime | designOnly);
     }
 }
 

@@ -124,6 +124,38 @@ TEST_F(MenuWindowTest, AfterExpandingLaterMenusOfTheChainOpenExpanded)
     root->Close();
 }
 
+// Switching a link's recently-used flag in an open, expanded menu repaints the menu at once: the
+// row takes or leaves the rarely-used background without reopening.
+TEST_F(MenuWindowTest, ChangingTheRecentlyUsedFlagRepaintsAnOpenMenu)
+{
+    TdxBarSubMenuControl* menu = OpenShortened();
+    {
+        Held ctrl(VK_CONTROL);
+        Key(menu, VK_DOWN);
+    }
+    ASSERT_FALSE(menu->IsMarkVisible());
+    TdxBarItemLinks* links = menu->GetItemLinks();
+    auto background = [&](int index) {
+        const TRect r = links->GetShownLink(index)->GetItemRect();
+        return test_driver::ReadWindowPixel(menu->Handle(), {r.Right - 3, (r.Top + r.Bottom) / 2});
+    };
+    const COLORREF recent = background(0), rarely = background(5);
+    ASSERT_NE(recent, rarely);
+    const struct
+    {
+        int Index;
+        bool Used;
+    } cases[] = {{1, false}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Index);
+        links->GetLink(c.Index)->SetMostRecentlyUsed(c.Used);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(links->GetLink(c.Index)->GetControl()->RarelyUsed, !c.Used);
+        EXPECT_EQ(background(c.Index), c.Used ? recent : rarely);
+    }
+    menu->Close();
+}
+
 TEST_F(MenuWindowTest, DownOnTheLastShownItemExpandsAndMovesIntoTheNewPart)
 {
     TdxBarSubMenuControl* menu = OpenShortened();

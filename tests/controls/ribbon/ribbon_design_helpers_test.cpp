@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -42,9 +43,9 @@ protected:
     TdxBar* ToolbarOfTwo(const char* name)
     {
         TdxBar* bar = NewBar(name);
-        for (const char* caption : {"Найти", "Печать"}) {
+        for (const AnsiString& caption : {"Найти"_cp, "Печать"_cp}) {
             auto* button = static_cast<TdxBarButton*>(Manager->CreateItem(ClassOf<TdxBarButton>()));
-            button->SetCaption(AnsiString(caption));
+            button->SetCaption(caption);
             bar->GetItemLinks()->AddItem(button);
         }
         return bar;
@@ -99,8 +100,9 @@ TEST_F(RibbonDesignHelpersTest, EachRibbonWindowKindForbidsItsOwnActions)
     }
 }
 
-// While customizing at run time, a group's link refuses the paint styles a toolbar's link offers,
-// and a quick-access link refuses "Begin a group", which draws no separator there.
+// While customizing at run time, a group's link refuses the paint styles a toolbar's link offers
+// and alone offers the position, view-level and button-group sub-menus; a quick-access link
+// refuses "Begin a group", which draws no separator there.
 TEST_F(RibbonDesignHelpersTest, TheCustomizingMenuOffersWhatItsWindowKindAllows)
 {
     Manager->SetCustomizing(true);
@@ -118,6 +120,9 @@ TEST_F(RibbonDesignHelpersTest, TheCustomizingMenuOffersWhatItsWindowKindAllows)
         {"Defa&ult style", false, true, true},
         {"Begin a &Group", true, false, true},
         {"&Most recently used", false, false, false},
+        {"&Position", true, false, false},
+        {"View&Levels", true, false, false},
+        {"ButtonG&roup", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -125,6 +130,36 @@ TEST_F(RibbonDesignHelpersTest, TheCustomizingMenuOffersWhatItsWindowKindAllows)
         EXPECT_EQ(quick.contains(c.caption), c.onQuick);
         EXPECT_EQ(plain.contains(c.caption), c.onPlain);
     }
+}
+
+// A group link's customizing menu with its view-level sub-menu open: the levels of the link are
+// checked, and the sub-menu stays open while they are switched.
+TEST_F(RibbonDesignHelpersTest, ScreenshotOfAGroupLinkMenuWithItsViewLevels)
+{
+    Manager->SetCustomizing(true);
+    test_driver::PumpUntilIdle();
+    TdxBarItemLink* link = Group->GetItemLinks()->GetLink(1);
+    link->SetViewLevels({ivlLargeIconWithText, ivlSmallIcon});
+    const TRect r = link->GetItemRect();
+    test_driver::Click(Group->GetBarControl()->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}),
+                       MouseButton::Right);
+    TdxBarCustomizingPopup* popup = GetBarDesignController()->Popup();
+    ASSERT_NE(popup, nullptr);
+    TdxBarItemLink* levels = nullptr;
+    for (int i = 0; i < popup->GetItemLinks()->Count(); ++i)
+        if (popup->GetItemLinks()->GetLink(i)->GetItem()->GetCaption() == "View&Levels")
+            levels = popup->GetItemLinks()->GetLink(i);
+    ASSERT_NE(levels, nullptr);
+    const TRect row = levels->GetItemRect();
+    test_driver::Click(levels->GetBarControl()->ClientToScreen({(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    TdxBarItemLinks* entries = levels->GetItem()->GetChildLinks();
+    ASSERT_NE(entries->GetLink(0)->GetControl(), nullptr) << "the sub-menu is open";
+    std::vector<bool> checked;
+    for (int i = 0; i < 4; ++i)
+        checked.push_back(static_cast<TdxBarButton*>(entries->GetLink(i)->GetItem())->GetDown());
+    EXPECT_EQ(checked, (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(test_driver::Screenshot("ribbon_group_link_menu.png"));
 }
 
 }  // namespace
