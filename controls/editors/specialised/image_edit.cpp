@@ -912,6 +912,7 @@ void TcxCustomImage::KeyPress(char& key)
 template <> void ClassDescription<TcxImage>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxImage::GetProperties, &TcxImage::SetProperties);
+    t.Field("OnGetGraphicClass", &TcxImage::OnGetGraphicClass);
 }
 IMPLEMENT_CLASS(TcxImage)
 
