@@ -342,6 +342,18 @@ void TcxCustomGroupBox::WndProc(TMessage& message)
     TcxCustomEdit::WndProc(message);
 }
 
+TcxContainerStyle* TcxCustomGroupBox::GetStyleForState(TcxContainerState state)
+{
+    return state.Contains(cxcsDisabled) ? GetStyleDisabled() : GetStyle();
+}
+
+TcxContainerStyleValues TcxCustomGroupBox::GetUnusedStyleValues() const
+{
+    TcxContainerStyleValues values = TcxCustomEdit::GetUnusedStyleValues();
+    values.Include(csvHotTrack);
+    return values;
+}
+
 void TcxCustomGroupBox::TextChanged()
 {
     TcxCustomEdit::TextChanged();

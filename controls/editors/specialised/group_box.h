@@ -115,6 +115,9 @@ protected:
     bool CanAutoSize() override { return false; }
     bool GetDefaultParentColor() override { return true; }
     void TextChanged() override;
+    // A frame is never hot nor focused: it shows its normal style, or the disabled one.
+    TcxContainerStyle* GetStyleForState(TcxContainerState state) override;
+    TcxContainerStyleValues GetUnusedStyleValues() const override;
     void AdjustClientRect(TRect& rect) override;
     void WndProc(TMessage& message) override;
     // The children are ordinary controls: Tab walks through them.

@@ -132,6 +132,31 @@ TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
     }
 }
 
+TEST_F(GroupBoxPaintTest, TheFrameShowsOnlyItsNormalOrDisabledStyle)
+{
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 185, 105);
+    box->SetText("Районы"_cp);
+    box->GetStyle()->SetHotTrack(true);
+    box->GetStyleHot()->SetColor(clRed);
+    box->GetStyleFocused()->SetColor(clBlue);
+    box->GetStyleDisabled()->SetColor(clGray);
+    auto* child = new TcxGroupBox(Form);
+    child->SetParent(box);
+    child->SetBounds(20, 30, 60, 40);
+    ShowForm();
+    test_driver::MoveMouse(test_driver::ScreenPointOf(box->GetHandle(), {150, 80}));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(box->GetActiveStyle(), box->GetStyle()) << "the pointer over it";
+    box->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(box->GetActiveStyle(), box->GetStyle()) << "the focus in it";
+    box->SetEnabled(false);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(box->GetActiveStyle(), box->GetStyleDisabled());
+}
+
 TEST_F(GroupBoxPaintTest, TheCaptionsAcceleratorFocusesTheFirstChild)
 {
     auto* outside = new TEdit(Form);
