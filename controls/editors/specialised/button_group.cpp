@@ -2,12 +2,15 @@
 #include "controls/editors/specialised/button_group.h"
 
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/control_routines.h"
 #include "controls/foundation/geometry.h"
+#include "controls/foundation/object_links.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/control_messages.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
 
 #include <algorithm>
 #include <climits>
@@ -461,8 +464,74 @@ void TcxCustomButtonGroup::SetButtonCount(int count)
 
 void TcxCustomButtonGroup::InitializeButton(TWinControl* button)
 {
-    button->SetShowHint(false);
+    button->SetParentShowHint(false);
     button->SetParent(this);
+    ForwardButtonEvents(button);
+}
+
+void TcxCustomButtonGroup::ForwardButtonEvents(TWinControl* button)
+{
+    // What happens on a button happens on the group, at the same place in the group's coordinates;
+    // a press comes as the container's own inner click.
+    button->OnMouseDown = [this, button](TObject*, TMouseButton b, TShiftState shift, int x, int y) {
+        TcxObjectLinkGuard self(this);
+        SetInnerControlClicked(true);
+        MouseDown(b, shift, x + button->GetLeft(), y + button->GetTop());
+        if (self.Alive())
+            SetInnerControlClicked(false);
+    };
+    button->OnMouseMove = [this, button](TObject*, TShiftState shift, int x, int y) {
+        MouseMove(shift, x + button->GetLeft(), y + button->GetTop());
+    };
+    button->OnMouseUp = [this, button](TObject*, TMouseButton b, TShiftState shift, int x, int y) {
+        MouseUp(b, shift, x + button->GetLeft(), y + button->GetTop());
+    };
+    button->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { KeyDown(key, shift); };
+    button->OnKeyPress = [this](TObject*, char& key) { KeyPress(key); };
+    button->OnKeyUp = [this](TObject*, Word& key, TShiftState shift) { KeyUp(key, shift); };
+    button->OnDragOver = [this, button](TObject*, TObject* source, int x, int y, TDragState state, bool& accept) {
+        DragOver(source, x + button->GetLeft(), y + button->GetTop(), state, accept);
+    };
+    button->OnDragDrop = [this, button](TObject*, TObject* source, int x, int y) {
+        DragDrop(source, x + button->GetLeft(), y + button->GetTop());
+    };
+}
+
+TWinControl* TcxCustomButtonGroup::ButtonAt(TPoint p) const
+{
+    for (TWinControl* button : FButtons)
+        if (button->GetVisible() && PtInRect(button->GetBoundsRect(), p))
+            return button;
+    return nullptr;
+}
+
+void TcxCustomButtonGroup::ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData)
+{
+    Activate(editData);
+    TPoint p{x, y};
+    if (GetParent() != nullptr)
+        p = ScreenToClient(GetParent()->ClientToScreen(p));
+    TWinControl* button = ButtonAt(p);
+    if (button == nullptr)
+        return;
+    // The press lands on the middle of the button, whatever part of it the host's click hit.
+    const LPARAM centre = LPARAM(Word(button->GetWidth() / 2)) | (LPARAM(Word(button->GetHeight() / 2)) << 16);
+    if (!shift.Contains(ssLeft)) {
+        SendMessage(button->GetHandle(), WM_LBUTTONUP, ShiftStateToMouseKeys(shift), centre);
+        return;
+    }
+    SendMessage(button->GetHandle(), WM_LBUTTONDOWN, ShiftStateToMouseKeys(shift), centre);
+    // A press whose button is already up by now keeps no capture behind.
+    if (button->HandleAllocated() && GetCapture() == button->GetHandle() && (GetKeyState(VK_LBUTTON) & 0x8000) == 0)
+        ReleaseCapture();
+}
+
+bool TcxCustomButtonGroup::IsChildControlDC(HDC dc)
+{
+    for (TWinControl* button : FButtons)
+        if (dc != nullptr && button->HandleAllocated() && WindowFromDC(dc) == button->GetHandle())
+            return true;
+    return false;
 }
 
 std::vector<TRect> TcxCustomButtonGroup::ButtonCells()

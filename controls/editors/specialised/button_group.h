@@ -217,6 +217,10 @@ public:
     // The group or one of its buttons has the focus.
     bool IsGroupFocused();
     void PropertiesChanged(TObject* sender) override;
+    // A host's click in place: the group activates and the button under the point is pressed.
+    void ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData) override;
+    // A DC of one of the buttons: what paints there is a button, not the group's picture of it.
+    bool IsChildControlDC(HDC dc) override;
 
 protected:
     TcxCustomButtonGroup(TComponent* owner, const TcxCustomEditKind& kind);
@@ -239,8 +243,11 @@ protected:
     // The cells of the buttons as the layout places them, in the control's client coordinates.
     std::vector<TRect> ButtonCells();
 
+    TWinControl* ButtonAt(TPoint p) const;
+
 private:
     void FreeButton(int index);
+    void ForwardButtonEvents(TWinControl* button);
 
     std::vector<TWinControl*> FButtons; // owned
 };

@@ -292,6 +292,30 @@ void TcxCustomRadioGroupButton::KeyPress(char& key)
     TcxRadioButton::KeyPress(key);
 }
 
+void TcxCustomRadioGroupButton::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // A press on a button of a group that drags itself drags the group, not the button.
+        if (FGroup->GetDragMode() == dmAutomatic && !FGroup->ComponentState().Contains(csDesigning)) {
+            FGroup->BeginDrag(false);
+            return;
+        }
+        break;
+    case WM_GETDLGCODE:
+        TcxRadioButton::WndProc(message);
+        if (FGroup->WantTabKey() && !KeyboardStateToShiftState().Contains(ssCtrl))
+            message.Result |= DLGC_WANTTAB;
+        if (FGroup->IsInplace())
+            message.Result |= DLGC_WANTARROWS;
+        return;
+    default:
+        break;
+    }
+    TcxRadioButton::WndProc(message);
+}
+
 bool TcxCustomRadioGroupButton::IsInplace()
 {
     return FGroup->IsInplace();
@@ -474,6 +498,8 @@ void TcxCustomRadioGroup::UpdateButtons()
     for (int i = 0; i < ButtonCount(); ++i) {
         GetRadioButton(i)->SetText(properties->GetItem(i)->GetCaption());
         GetRadioButton(i)->SetWordWrap(properties->GetWordWrap());
+        GetRadioButton(i)->SetDragMode(GetDragMode());
+        GetRadioButton(i)->SetDragKind(GetDragKind());
     }
     const TComponentState state = ComponentState();
     if (!state.Contains(csLoading) && !state.Contains(csReading) && !state.Contains(csUpdating) &&
@@ -531,6 +557,39 @@ void TcxCustomRadioGroup::FocusCheckedButton()
     const int target = checked >= 0 ? checked : 0;
     if (target < ButtonCount() && GetButton(target)->CanFocus())
         GetButton(target)->SetFocus();
+}
+
+void TcxCustomRadioGroup::Activate(TcxCustomEditData*& editData)
+{
+    TcxCustomButtonGroup::Activate(editData);
+    FocusCheckedButton();
+}
+
+void TcxCustomRadioGroup::SetDragMode(TDragMode value)
+{
+    TcxCustomButtonGroup::SetDragMode(value);
+    for (int i = 0; i < ButtonCount(); ++i) {
+        GetButton(i)->SetDragMode(value);
+        GetButton(i)->SetDragKind(GetDragKind());
+    }
+}
+
+void TcxCustomRadioGroup::ParentBackgroundChanged()
+{
+    TcxCustomButtonGroup::ParentBackgroundChanged();
+    for (int i = 0; i < ButtonCount(); ++i)
+        GetRadioButton(i)->SetParentBackground(GetParentBackground());
+}
+
+void TcxCustomRadioGroup::WndProc(TMessage& message)
+{
+    if (message.Msg == kRadioGroupFocusButtonMessage) {
+        const auto index = Integer(message.WParam);
+        if (index >= 0 && index < ButtonCount() && GetButton(index)->CanFocus())
+            GetButton(index)->SetFocus();
+        return;
+    }
+    TcxCustomButtonGroup::WndProc(message);
 }
 
 void TcxCustomRadioGroup::GetTabOrderList(TWinControlList& list)

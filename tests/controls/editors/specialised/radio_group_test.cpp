@@ -292,6 +292,44 @@ TEST_F(RadioGroupFormTest, TheCaptionAcceleratorChoosesTheFirstItem)
     EXPECT_EQ(group->GetItemIndex(), 0);
 }
 
+TEST_F(RadioGroupFormTest, WhatHappensOnAButtonHappensOnTheGroup)
+{
+    TcxRadioGroup* group = Build(3);
+    std::vector<std::string> seen;
+    auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    group->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { seen.push_back("down " + at(x, y)); };
+    group->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { seen.push_back("up " + at(x, y)); };
+    group->OnKeyDown = [&](TObject*, Word& key, TShiftState) { seen.push_back("key " + std::to_string(key)); };
+    TWinControl* button = group->GetButton(1);
+    test_driver::Click(test_driver::ScreenPointOf(button->GetHandle(), {5, 4}));
+    form_test_driver::PressKey(VK_F5);
+    const std::string inGroup = at(button->GetLeft() + 5, button->GetTop() + 4);
+    const std::vector<std::string> expected{"down " + inGroup, "up " + inGroup, "key " + std::to_string(VK_F5)};
+    EXPECT_EQ(seen, expected) << "in the group's coordinates";
+    EXPECT_EQ(group->GetItemIndex(), 1) << "the button still takes its own click";
+    EXPECT_FALSE(button->GetParentShowHint());
+
+    // A host's message focuses a button by index; an index out of range changes nothing.
+    for (const WPARAM index : {WPARAM(2), WPARAM(7)})
+        SendMessage(group->GetHandle(), kRadioGroupFocusButtonMessage, index, 0);
+    EXPECT_TRUE(group->GetButton(2)->Focused());
+
+    // Activated by a host's click (given in the parent's coordinates), the button there is pressed.
+    TcxCustomEditData* data = nullptr;
+    const TPoint onFirst{group->GetLeft() + group->GetButton(0)->GetLeft() + 2, group->GetTop() + group->GetButton(0)->GetTop() + 2};
+    group->ActivateByMouse(TShiftState{ssLeft}, onFirst.X, onFirst.Y, data);
+    group->ActivateByMouse(TShiftState{}, onFirst.X, onFirst.Y, data);
+    EXPECT_EQ(group->GetItemIndex(), 0);
+
+    // A group that drags itself is dragged by a press on any of its buttons.
+    group->SetDragMode(dmAutomatic);
+    EXPECT_EQ(group->GetButton(2)->GetDragMode(), dmAutomatic);
+    SendMessage(group->GetButton(2)->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam({3, 3}));
+    EXPECT_TRUE(group->Dragging());
+    group->EndDrag(false);
+    EXPECT_EQ(group->GetItemIndex(), 0) << "the press dragged; it chose nothing";
+}
+
 TEST_F(RadioGroupFormTest, AStandaloneRadioButtonIsCheckedByTheFocusOnce)
 {
     auto* edit = new TEdit(Form);
