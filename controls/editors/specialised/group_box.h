@@ -88,6 +88,10 @@ class TcxGroupBoxViewData : public TcxCustomEditViewData
 public:
     void Calculate(TcxCanvas* canvas, const TRect& bounds, const TPoint& p, int button, TShiftState shift,
                    TcxCustomEditViewInfo* viewInfo, bool isMouseEvent) override;
+    // Ultra-flat and Office 2003 frames are drawn in the highlight colour while enabled.
+    TColor GetBorderColor() override;
+    // A shadow falls only behind a frame whose caption is on the top, on the left or in the middle.
+    bool HasShadow() override;
 
     TcxCaptionAlignment Alignment = alTopLeft;
     AnsiString Caption;

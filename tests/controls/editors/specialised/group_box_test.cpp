@@ -1,5 +1,7 @@
 #include "controls/editors/specialised/group_box.h"
 
+#include "controls/editors/edit_paint.h"
+
 #include "platform/forms/bitmap.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/std_edit.h"
@@ -95,6 +97,65 @@ TEST_F(GroupBoxPaintTest, ContactSheetOfAlignmentsAndBorderStyles)
     EXPECT_EQ(single.GetCanvas()->GetPixels(3, frameY), single.GetCanvas()->GetPixels(box->GetWidth() / 2 + 40, frameY));
     EXPECT_NE(single.GetCanvas()->GetPixels(10, frameY), single.GetCanvas()->GetPixels(box->GetWidth() / 2 + 40, frameY))
         << "no frame line behind the caption";
+}
+
+TEST_F(GroupBoxPaintTest, FrameColoursByBorderStyleAndShadowsByCaptionSide)
+{
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 140, 80);
+    box->SetText("Районы"_cp);
+    ShowForm();
+    const int w = box->GetWidth();
+    const int h = box->GetHeight();
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(w, h);
+    auto pixelAt = [&](int x, int y) {
+        test_driver::PumpUntilIdle();
+        box->PaintTo(picture.GetCanvas()->GetHandle(), 0, 0);
+        return ColorToRGB(picture.GetCanvas()->GetPixels(x, y));
+    };
+
+    // The left side of the frame, halfway down.
+    struct FrameCase
+    {
+        TcxEditBorderStyle Border;
+        bool Enabled;
+        TColor Frame;
+    };
+    const FrameCase frames[] = {{ebsUltraFlat, true, GetEditHotBorderColor(false)},
+                                {ebsUltraFlat, false, clBtnShadow},
+                                {ebsOffice11, true, GetEditHotBorderColor(true)},
+                                {ebsOffice11, false, clBtnShadow},
+                                {ebsSingle, true, box->GetStyle()->GetBorderColor()}};
+    for (const FrameCase& c : frames) {
+        box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(c.Border));
+        box->SetEnabled(c.Enabled);
+        EXPECT_EQ(pixelAt(0, h / 2), ColorToRGB(c.Frame)) << int(c.Border) << " enabled " << c.Enabled;
+    }
+
+    // With a shadow the frame ends 3 pixels early on the right and at the bottom, and the corner
+    // below it is in the shadow colour, but only for captions on the top, the left or the middle.
+    box->SetEnabled(true);
+    box->GetStyle()->SetShadow(true);
+    struct ShadowCase
+    {
+        TcxCaptionAlignment Alignment;
+        bool Shadow;
+    };
+    const ShadowCase shadows[] = {{alTopLeft, true},     {alTopRight, true},     {alLeftCenter, true},
+                                  {alCenterCenter, true}, {alBottomLeft, false}, {alRightTop, false}};
+    for (const ShadowCase& c : shadows) {
+        box->SetAlignment(c.Alignment);
+        EXPECT_EQ(pixelAt(w - 2, h - 2) == ColorToRGB(clBtnShadow), c.Shadow) << int(c.Alignment);
+        EXPECT_EQ(pixelAt(w - 4, h / 2 + 4) == ColorToRGB(box->GetStyle()->GetBorderColor()), c.Shadow)
+            << int(c.Alignment);
+    }
+    box->SetAlignment(alTopLeft);
+    test_driver::PumpUntilIdle();
+    box->PaintTo(picture.GetCanvas()->GetHandle(), 0, 0);
+    SaveScreenshot(picture, "group_box_shadow");
 }
 
 TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
