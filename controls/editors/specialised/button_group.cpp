@@ -526,6 +526,18 @@ void TcxCustomButtonGroup::ActivateByMouse(TShiftState shift, Integer x, Integer
         ReleaseCapture();
 }
 
+void TcxCustomButtonGroup::GetTabOrderList(TWinControlList& list)
+{
+    TcxCustomGroupBox::GetTabOrderList(list);
+    LeaveHostOutOfTabOrder(list);
+}
+
+void TcxCustomButtonGroup::LeaveHostOutOfTabOrder(TWinControlList& list)
+{
+    if (IsInplace() && GetVisible() && GetParent() != nullptr)
+        std::erase(list, GetParent());
+}
+
 bool TcxCustomButtonGroup::IsChildControlDC(HDC dc)
 {
     for (TWinControl* button : FButtons)
@@ -661,6 +673,12 @@ void TcxCustomButtonGroup::WndProc(TMessage& message)
     case CM_CURSORCHANGED:
         TcxCustomGroupBox::WndProc(message);
         UpdateButtons();
+        return;
+    case WM_WINDOWPOSCHANGED:
+        // A see-through group shows what lies behind it at its new place, under the buttons too.
+        TcxCustomGroupBox::WndProc(message);
+        if (HandleAllocated() && NeedsParentRepaint())
+            RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return;
     default:
         break;

@@ -221,6 +221,7 @@ public:
     void ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData) override;
     // A DC of one of the buttons: what paints there is a button, not the group's picture of it.
     bool IsChildControlDC(HDC dc) override;
+    void GetTabOrderList(TWinControlList& list) override;
 
 protected:
     TcxCustomButtonGroup(TComponent* owner, const TcxCustomEditKind& kind);
@@ -244,6 +245,8 @@ protected:
     std::vector<TRect> ButtonCells();
 
     TWinControl* ButtonAt(TPoint p) const;
+    // In place, the host the group lies on is no stop of its own among the buttons.
+    void LeaveHostOutOfTabOrder(TWinControlList& list);
 
 private:
     void FreeButton(int index);

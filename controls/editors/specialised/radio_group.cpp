@@ -596,6 +596,7 @@ void TcxCustomRadioGroup::GetTabOrderList(TWinControlList& list)
 {
     // Tab reaches the chosen button, never the frame; a group with nothing chosen is passed by.
     std::erase(list, static_cast<TWinControl*>(this));
+    LeaveHostOutOfTabOrder(list);
     if (!(GetTabStop() || IsGroupFocused()) || CheckedButtonIndex() < 0)
         return;
     for (int i = 0; i < ButtonCount(); ++i)

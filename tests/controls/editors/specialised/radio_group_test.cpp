@@ -1,5 +1,7 @@
 #include "controls/editors/specialised/radio_group.h"
 
+#include "controls/editors/specialised/group_box.h"
+
 #include "controls/editors/edit_kinds.h"
 #include "controls/foundation/radio_images.h"
 #include "platform/classes/class_registry.h"
@@ -18,6 +20,8 @@
 #include "tests/controls/foundation/foundation_test_support.h"
 #include "tests/controls/foundation/recording_popup_menu.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -328,6 +332,38 @@ TEST_F(RadioGroupFormTest, WhatHappensOnAButtonHappensOnTheGroup)
     EXPECT_TRUE(group->Dragging());
     group->EndDrag(false);
     EXPECT_EQ(group->GetItemIndex(), 0) << "the press dragged; it chose nothing";
+}
+
+TEST_F(RadioGroupFormTest, InPlaceTheHostIsNoTabStopAndAMovedSeeThroughGroupRepaintsItsButtons)
+{
+    auto* host = new TcxGroupBox(Form);
+    host->SetParent(Form);
+    host->SetBounds(10, 10, 260, 140);
+    std::unique_ptr<TcxCustomEdit> inplace(TcxCustomEdit::CreateInplace(ClassOf<TcxRadioGroup>(), nullptr, true));
+    auto* group = static_cast<TcxRadioGroup*>(inplace.get());
+    group->SetParent(host);
+    group->SetBounds(20, 20, 200, 90);
+    AddItem(group, "Улица"_cp);
+    AddItem(group, "Проспект"_cp);
+    group->SetItemIndex(0);
+    ShowForm();
+    test_driver::PumpUntilIdle();
+    TWinControlList order;
+    Form->GetTabOrderList(order);
+    EXPECT_EQ(std::count(order.begin(), order.end(), static_cast<TWinControl*>(host)), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), group->GetButton(0)), 1);
+
+    group->SetParent(nullptr);
+
+    TcxRadioGroup* standalone = Build(2);
+    for (const bool transparent : {false, true}) {
+        standalone->SetTransparent(transparent);
+        test_driver::PumpUntilIdle();
+        standalone->SetBounds(standalone->GetLeft() + 5, standalone->GetTop(), standalone->GetWidth(),
+                              standalone->GetHeight());
+        EXPECT_EQ(GetUpdateRect(standalone->GetButton(1)->GetHandle(), nullptr, false) != FALSE, transparent);
+        test_driver::PumpUntilIdle();
+    }
 }
 
 TEST_F(RadioGroupFormTest, AStandaloneRadioButtonIsCheckedByTheFocusOnce)
