@@ -12,6 +12,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/control_published.h"
+#include "platform/gdi/device_context.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -334,6 +335,26 @@ bool TcxCustomRadioGroupButton::IsNativeStyle()
 bool TcxCustomRadioGroupButton::IsTransparent()
 {
     return FGroup->GetTransparent() && !FGroup->IsInplace();
+}
+
+bool TcxCustomRadioGroupButton::UsesParentBackground()
+{
+    return TcxRadioButton::UsesParentBackground() || FGroup->GetEditViewInfo()->QueryBackgroundDrawnByEvent();
+}
+
+bool TcxCustomRadioGroupButton::FillBackground(TcxCanvas* canvas)
+{
+    TcxCustomEditViewInfo* groupInfo = FGroup->GetEditViewInfo();
+    if (!groupInfo->QueryBackgroundDrawnByEvent())
+        return TcxRadioButton::FillBackground(canvas);
+    // The host draws in the group's coordinates.
+    const HDC dc = canvas->GetHandle();
+    TPoint origin{};
+    GetWindowOrgEx(dc, &origin);
+    SetWindowOrgEx(dc, origin.X + GetLeft(), origin.Y + GetTop(), nullptr);
+    TcxEditScopeExit restore([dc, origin] { SetWindowOrgEx(dc, origin.X, origin.Y, nullptr); });
+    groupInfo->HasBackgroundEventDrawn(canvas);
+    return true;
 }
 
 // --- The group -----------------------------------------------------------------------------------

@@ -128,6 +128,9 @@ protected:
     bool IsNativeBackground() override;
     bool IsNativeStyle() override;
     bool IsTransparent() override;
+    // In place, a host that paints the group's background paints behind its buttons too.
+    bool UsesParentBackground() override;
+    bool FillBackground(TcxCanvas* canvas) override;
 
 private:
     TcxCustomRadioGroup* FGroup; // link; the group owns its buttons

@@ -12,6 +12,7 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/std_edit.h"
+#include "platform/gdi/device_context.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
@@ -334,7 +335,7 @@ TEST_F(RadioGroupFormTest, WhatHappensOnAButtonHappensOnTheGroup)
     EXPECT_EQ(group->GetItemIndex(), 0) << "the press dragged; it chose nothing";
 }
 
-TEST_F(RadioGroupFormTest, InPlaceTheHostIsNoTabStopAndAMovedSeeThroughGroupRepaintsItsButtons)
+TEST_F(RadioGroupFormTest, WhatLiesBehindAGroupShowsBehindItsButtons)
 {
     auto* host = new TcxGroupBox(Form);
     host->SetParent(Form);
@@ -353,6 +354,27 @@ TEST_F(RadioGroupFormTest, InPlaceTheHostIsNoTabStopAndAMovedSeeThroughGroupRepa
     EXPECT_EQ(std::count(order.begin(), order.end(), static_cast<TWinControl*>(host)), 0);
     EXPECT_EQ(std::count(order.begin(), order.end(), group->GetButton(0)), 1);
 
+
+    // A host that paints the group's background paints behind the buttons too, in the group's
+    // coordinates.
+    std::vector<TPoint> origins;
+    group->GetEditViewInfo()->SetOnDrawBackground([&](TcxCustomEditViewInfo*, TcxCanvas* canvas, bool& handled) {
+        handled = true;
+        if (canvas == nullptr)
+            return;
+        TPoint origin{};
+        GetWindowOrgEx(canvas->GetHandle(), &origin);
+        origins.push_back(origin);
+        canvas->FillRectColor({0, 0, 200, 90}, clLime);
+    });
+    TWinControl* second = group->GetButton(1);
+    second->Invalidate();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(form_test_driver::ReadPixel(second, {second->GetWidth() - 2, 1}), ColorToRGB(clLime));
+    EXPECT_TRUE(test_driver::Screenshot(BuildFolderPath("radio_group_host_background.png")));
+    ASSERT_FALSE(origins.empty());
+    EXPECT_EQ(origins.back(), (TPoint{second->GetLeft(), second->GetTop()}));
+    group->GetEditViewInfo()->SetOnDrawBackground({});
     group->SetParent(nullptr);
 
     TcxRadioGroup* standalone = Build(2);
