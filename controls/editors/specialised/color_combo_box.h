@@ -36,6 +36,8 @@ public:
     bool IsColorInList = false;
     // The client area the box and the text share.
     TRect ContentRect;
+    // A focused standalone editor without descriptions shows its focus round the box.
+    bool ShowsFocusRect = false;
 };
 
 // The layout of a colour combo box: the colour box and the text rectangle, and which colour and
