@@ -611,6 +611,11 @@ void TcxCustomColorComboBox::CloseUp(Integer reason)
     }
 }
 
+bool TcxCustomColorComboBox::IsContainerFocused()
+{
+    return FDialogShowing || TcxCustomComboBox::IsContainerFocused();
+}
+
 bool TcxCustomColorComboBox::IsChildWindow(HWND window)
 {
     if (TcxCustomComboBox::IsChildWindow(window))

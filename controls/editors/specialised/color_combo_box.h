@@ -159,6 +159,8 @@ public:
     void PrepareEditValue(const Variant& displayValue, Variant& editValue, bool focused) override;
     void CloseUp(Integer reason) override;
     bool IsChildWindow(HWND window) override;
+    // The colour dialog keeps the editor focused while it is open.
+    bool IsContainerFocused() override;
     void DoButtonClick(Integer buttonIndex) override;
     void PropertiesChanged(TObject* sender) override;
     // The dialog made by the first ellipsis click, nullptr before.

@@ -560,6 +560,11 @@ void TcxCustomImage::InternalSetEditValue(const Variant& value, bool)
         FUnreadValue = value;
 }
 
+bool TcxCustomImage::IsContainerFocused()
+{
+    return FInDialog || TcxCustomEdit::IsContainerFocused();
+}
+
 TGraphicClass TcxCustomImage::GetGraphicClass(bool pasting)
 {
     if (IsInplace())

@@ -358,6 +358,7 @@ TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
     bool dialogIsPartOfTheEditor = false;
     bool buttonIsPartOfTheEditor = false;
     bool formIsPartOfTheEditor = true;
+    bool editorFocusedMeanwhile = false;
     test_driver::QueueIdleAction([&] {
         TColorDialog* dialog = combo->GetColorDialog();
         ASSERT_NE(dialog, nullptr);
@@ -367,6 +368,7 @@ TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
         auto* ok = dynamic_cast<TWinControl*>(dialog->GetForm()->FindComponent("OKButton"));
         buttonIsPartOfTheEditor = ok != nullptr && combo->IsChildWindow(ok->GetHandle());
         formIsPartOfTheEditor = combo->IsChildWindow(Form->GetHandle());
+        editorFocusedMeanwhile = combo->IsFocused();
         dialog->SetColor(TColor(0x345678));
         dialog->GetForm()->SetModalResult(mrCancel);
     });
@@ -375,6 +377,7 @@ TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
     EXPECT_TRUE(dialogIsPartOfTheEditor);
     EXPECT_TRUE(buttonIsPartOfTheEditor);
     EXPECT_FALSE(formIsPartOfTheEditor);
+    EXPECT_TRUE(editorFocusedMeanwhile) << "the open dialog keeps the editor focused";
     EXPECT_EQ(combo->GetColorValue(), clRed) << "a cancelled dialog changes nothing";
 
     SetNextDialogAnswer(AnswerColorDialog(custom));
