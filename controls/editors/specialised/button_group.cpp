@@ -599,6 +599,13 @@ void TcxCustomButtonGroup::PropertiesChanged(TObject* sender)
         UpdateButtons();
 }
 
+void TcxCustomButtonGroup::StyleChanged(TObject* sender)
+{
+    TcxCustomGroupBox::StyleChanged(sender);
+    if (!IsDestroying() && !ComponentState().Contains(csReading))
+        UpdateButtons();
+}
+
 void TcxCustomButtonGroup::Loaded()
 {
     TcxCustomGroupBox::Loaded();

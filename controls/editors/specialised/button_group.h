@@ -234,6 +234,7 @@ protected:
     void SetButtonCount(int count);
 
     void DoEditKeyDown(Word& key, TShiftState shift) override;
+    void StyleChanged(TObject* sender) override;
     void Loaded() override;
     void CreateHandle() override;
     void Resize() override;

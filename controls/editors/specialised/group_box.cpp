@@ -366,6 +366,13 @@ void TcxCustomGroupBox::WndProc(TMessage& message)
     TcxCustomEdit::WndProc(message);
 }
 
+void TcxCustomGroupBox::StyleChanged(TObject* sender)
+{
+    TcxCustomEdit::StyleChanged(sender);
+    if (HandleAllocated() && !IsDestroying())
+        Realign();
+}
+
 TcxContainerStyle* TcxCustomGroupBox::GetStyleForState(TcxContainerState state)
 {
     return state.Contains(cxcsDisabled) ? GetStyleDisabled() : GetStyle();

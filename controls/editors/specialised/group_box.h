@@ -119,6 +119,8 @@ protected:
     bool CanAutoSize() override { return false; }
     bool GetDefaultParentColor() override { return true; }
     void TextChanged() override;
+    // The caption's font sets the caption's side: the children move with it.
+    void StyleChanged(TObject* sender) override;
     // A frame is never hot nor focused: it shows its normal style, or the disabled one.
     TcxContainerStyle* GetStyleForState(TcxContainerState state) override;
     TcxContainerStyleValues GetUnusedStyleValues() const override;

@@ -218,6 +218,27 @@ TEST_F(GroupBoxPaintTest, TheFrameShowsOnlyItsNormalOrDisabledStyle)
     EXPECT_EQ(box->GetActiveStyle(), box->GetStyleDisabled());
 }
 
+TEST_F(GroupBoxPaintTest, ALargerCaptionFontMovesTheChildrenClear)
+{
+    auto* box = new TcxGroupBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(10, 10, 185, 105);
+    box->SetText("Районы"_cp);
+    auto* child = new TcxGroupBox(Form);
+    child->SetParent(box);
+    child->SetAlign(alClient);
+    ShowForm();
+    test_driver::PumpUntilIdle();
+    const int before = child->GetTop();
+    box->GetStyle()->GetFont()->SetSize(box->GetStyle()->GetFont()->GetSize() * 2);
+    test_driver::PumpUntilIdle();
+    EXPECT_GT(child->GetTop(), before) << "through the style";
+    const int styled = child->GetTop();
+    box->GetStyle()->GetFont()->SetSize(box->GetStyle()->GetFont()->GetSize() / 2);
+    test_driver::PumpUntilIdle();
+    EXPECT_LT(child->GetTop(), styled);
+}
+
 TEST_F(GroupBoxPaintTest, TheCaptionsAcceleratorFocusesTheFirstChild)
 {
     auto* outside = new TEdit(Form);

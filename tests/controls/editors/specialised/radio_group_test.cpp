@@ -217,6 +217,19 @@ TEST_F(RadioGroupFormTest, DeletingAnItemFreesOnlyItsButton)
     EXPECT_FALSE(group->GetButton(0)->GetEnabled());
 }
 
+TEST_F(RadioGroupFormTest, TheStylesFontReachesTheButtonsAndTheirPlaces)
+{
+    TcxRadioGroup* group = Build(2);
+    const int top = group->GetButton(0)->GetTop();
+    TFont* font = group->GetStyle()->GetFont();
+    font->SetSize(font->GetSize() * 2);
+    font->SetColor(clMaroon);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(group->GetButton(1)->GetFont()->GetSize(), font->GetSize());
+    EXPECT_EQ(group->GetButton(1)->GetFont()->GetColor(), clMaroon);
+    EXPECT_GT(group->GetButton(0)->GetTop(), top) << "below the taller caption";
+}
+
 TEST_F(RadioGroupFormTest, FourItemsInThreeColumnsLeaveTheThirdEmpty)
 {
     TcxRadioGroup* group = Build(4, 3);
