@@ -53,17 +53,25 @@ TEST(GroupBoxLayout, CaptionRectanglesOfTheThirteenAlignments)
     EXPECT_EQ(RectText(GroupBoxFrameRect(alRightTop, {0, 0, 185, 105}, 13)), "(0,0,179,105)");
 }
 
-using GroupBoxPaintTest = SpecialisedFormTest;
+class GroupBoxPaintTest : public SpecialisedFormTest
+{
+protected:
+    TcxGroupBox* AddBox(int left, int top, int width, int height, const AnsiString& caption = "Районы"_cp)
+    {
+        auto* box = new TcxGroupBox(Form);
+        box->SetParent(Form);
+        box->SetBounds(left, top, width, height);
+        box->SetText(caption);
+        return box;
+    }
+};
 
 TEST_F(GroupBoxPaintTest, ContactSheetOfAlignmentsAndBorderStyles)
 {
     const TcxEditBorderStyle borders[] = {ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D, ebsUltraFlat, ebsOffice11};
     constexpr int kCellWidth = 150;
     constexpr int kCellHeight = 90;
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(0, 0, kCellWidth - 10, kCellHeight - 10);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(0, 0, kCellWidth - 10, kCellHeight - 10);
     ShowForm();
     TBitmap sheet;
     sheet.SetPixelFormat(pf32bit);
@@ -101,10 +109,7 @@ TEST_F(GroupBoxPaintTest, ContactSheetOfAlignmentsAndBorderStyles)
 
 TEST_F(GroupBoxPaintTest, FrameColoursByBorderStyleAndShadowsByCaptionSide)
 {
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 140, 80);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 140, 80);
     ShowForm();
     const int w = box->GetWidth();
     const int h = box->GetHeight();
@@ -160,10 +165,7 @@ TEST_F(GroupBoxPaintTest, FrameColoursByBorderStyleAndShadowsByCaptionSide)
 
 TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
 {
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 185, 105);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 185, 105);
     box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
     auto* child = new TcxGroupBox(Form);
     child->SetParent(box);
@@ -195,10 +197,7 @@ TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
 
 TEST_F(GroupBoxPaintTest, TheFrameShowsOnlyItsNormalOrDisabledStyle)
 {
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 185, 105);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 185, 105);
     box->GetStyle()->SetHotTrack(true);
     box->GetStyleHot()->SetColor(clRed);
     box->GetStyleFocused()->SetColor(clBlue);
@@ -220,10 +219,7 @@ TEST_F(GroupBoxPaintTest, TheFrameShowsOnlyItsNormalOrDisabledStyle)
 
 TEST_F(GroupBoxPaintTest, ALargerCaptionFontMovesTheChildrenClear)
 {
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 185, 105);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 185, 105);
     auto* child = new TcxGroupBox(Form);
     child->SetParent(box);
     child->SetAlign(alClient);
@@ -244,10 +240,7 @@ TEST_F(GroupBoxPaintTest, TheCaptionsAcceleratorFocusesTheFirstChild)
     auto* outside = new TEdit(Form);
     outside->SetParent(Form);
     outside->SetBounds(200, 10, 80, 21);
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 185, 90);
-    box->SetText("&Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 185, 90, "&Районы"_cp);
     box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebs3D));
     auto* first = new TEdit(Form);
     first->SetParent(box);
@@ -294,10 +287,7 @@ TEST_F(GroupBoxPaintTest, TheThemedFrameIsTheThemesGroupBoxPart)
 {
     InstallFakeThemeDrawing(&DrawFakeGroupPart);
 
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 160, 80);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 160, 80);
     box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
     ShowForm();
     TBitmap shot;
@@ -375,10 +365,7 @@ TEST_F(GroupBoxPaintTest, TheThemedCaptionTakesTheThemesTextColour)
 {
     InstallFakeThemeDrawing(&DrawFakeGroupPart, &FakeGroupCaptionColor);
 
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 160, 80);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 160, 80);
     box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
     box->GetStyle()->SetTextColor(clMaroon);
     ShowForm();
