@@ -108,6 +108,7 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
         return; // a measuring pass: no caption to place
     info->Alignment = Alignment;
     info->Caption = Caption;
+    info->Ctl3D = Ctl3D;
     TCanvas* target = canvas->GetCanvas();
     if (GetStyle() != nullptr)
         target->SetFont(GetStyle()->GetFont());
@@ -182,6 +183,7 @@ void TcxGroupBoxViewInfo::Assign(const TcxContainerViewInfo& source)
         FrameRect = other->FrameRect;
         LineHeight = other->LineHeight;
         Themed = other->Themed;
+        Ctl3D = other->Ctl3D;
     }
 }
 
@@ -218,9 +220,14 @@ void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
         canvas->FrameRect(InflateRectBy(r, -1, -1), clBtnHighlight);
         break;
     case ebs3D:
-        // An etched line: the shadow, and the highlight one pixel right and down.
-        canvas->FrameRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, clBtnShadow);
-        canvas->FrameRect({r.Left + 1, r.Top + 1, r.Right, r.Bottom}, clBtnHighlight);
+        if (Ctl3D) {
+            // An etched line: the shadow, and the highlight one pixel right and down.
+            canvas->FrameRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, clBtnShadow);
+            canvas->FrameRect({r.Left + 1, r.Top + 1, r.Right, r.Bottom}, clBtnHighlight);
+        } else {
+            canvas->FrameRect(r, clWindowFrame);
+            canvas->FrameRect(InflateRectBy(r, -1, -1), BackgroundColor);
+        }
         break;
     }
     if (Shadow)
@@ -328,6 +335,7 @@ void TcxCustomGroupBox::InitializeViewData(TcxCustomEditViewData* viewData)
     if (auto* data = dynamic_cast<TcxGroupBoxViewData*>(viewData)) {
         data->Alignment = FAlignment;
         data->Caption = const_cast<TcxCustomGroupBox*>(this)->GetText();
+        data->Ctl3D = GetCtl3D();
     }
 }
 
@@ -358,6 +366,11 @@ void TcxCustomGroupBox::SelectFirstChild()
 
 void TcxCustomGroupBox::WndProc(TMessage& message)
 {
+    if (message.Msg == CM_CTL3DCHANGED) {
+        TcxCustomEdit::WndProc(message);
+        Invalidate();
+        return;
+    }
     if (message.Msg == CM_DIALOGCHAR && IsAccel(Word(message.WParam), GetText()) && CanFocus()) {
         SelectFirstChild();
         message.Result = 1;

@@ -69,6 +69,8 @@ public:
     // The frame is the theme's group-box part (native style, or the Office 2003 look, and the
     // button theme opens).
     bool Themed = false;
+    // A 3D frame is an etched line with Ctl3D, else a window-frame line.
+    bool Ctl3D = true;
     // The caption is drawn here, sized to CaptionRect, and copied in one operation, so it does
     // not flicker while the frame around it is drawn. Each view info keeps its own.
     std::unique_ptr<TBitmap> CaptionBitmap;
@@ -95,6 +97,7 @@ public:
 
     TcxCaptionAlignment Alignment = alTopLeft;
     AnsiString Caption;
+    bool Ctl3D = true;
 };
 
 // A captioned frame that holds child controls inside it.

@@ -126,19 +126,25 @@ TEST_F(GroupBoxPaintTest, FrameColoursByBorderStyleAndShadowsByCaptionSide)
     struct FrameCase
     {
         TcxEditBorderStyle Border;
-        bool Enabled;
+        bool Enabled, Ctl3D;
         TColor Frame;
     };
-    const FrameCase frames[] = {{ebsUltraFlat, true, GetEditHotBorderColor(false)},
-                                {ebsUltraFlat, false, clBtnShadow},
-                                {ebsOffice11, true, GetEditHotBorderColor(true)},
-                                {ebsOffice11, false, clBtnShadow},
-                                {ebsSingle, true, box->GetStyle()->GetBorderColor()}};
+    const FrameCase frames[] = {{ebsUltraFlat, true, true, GetEditHotBorderColor(false)},
+                                {ebsUltraFlat, false, true, clBtnShadow},
+                                {ebsOffice11, true, true, GetEditHotBorderColor(true)},
+                                {ebsOffice11, false, true, clBtnShadow},
+                                {ebsSingle, true, true, box->GetStyle()->GetBorderColor()},
+                                {ebs3D, true, true, clBtnShadow},
+                                {ebs3D, true, false, clWindowFrame}};
     for (const FrameCase& c : frames) {
         box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(c.Border));
         box->SetEnabled(c.Enabled);
-        EXPECT_EQ(pixelAt(0, h / 2), ColorToRGB(c.Frame)) << int(c.Border) << " enabled " << c.Enabled;
+        box->SetCtl3D(c.Ctl3D);
+        EXPECT_EQ(pixelAt(0, h / 2), ColorToRGB(c.Frame)) << int(c.Border) << " enabled " << c.Enabled << " 3D " << c.Ctl3D;
     }
+    SaveScreenshot(picture, "group_box_3d_without_ctl3d");
+    box->SetCtl3D(true);
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
 
     // With a shadow the frame ends 3 pixels early on the right and at the bottom, and the corner
     // below it is in the shadow colour, but only for captions on the top, the left or the middle.
