@@ -432,6 +432,11 @@ bool TcxCustomButtonGroup::IsGroupFocused()
     return Focused() || FocusedButtonIndex() >= 0;
 }
 
+bool TcxCustomButtonGroup::IsFocused()
+{
+    return TcxCustomGroupBox::IsFocused() || (!IsDesigning() && FocusedButtonIndex() >= 0);
+}
+
 void TcxCustomButtonGroup::FreeButton(int index)
 {
     TWinControl* button = FButtons[std::size_t(index)];

@@ -216,6 +216,8 @@ public:
 
     // The group or one of its buttons has the focus.
     bool IsGroupFocused();
+    // The group has the focus while one of its buttons has.
+    bool IsFocused() override;
     void PropertiesChanged(TObject* sender) override;
     // A host's click in place: the group activates and the button under the point is pressed.
     void ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData) override;

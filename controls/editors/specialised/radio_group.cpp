@@ -7,6 +7,7 @@
 #include "controls/editors/lookup_data.h"
 #include "controls/editors/text_edit.h"
 #include "controls/editors/variant_routines.h"
+#include "controls/foundation/object_links.h"
 #include "controls/foundation/radio_images.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/application.h"
@@ -304,6 +305,16 @@ void TcxCustomRadioGroupButton::WndProc(TMessage& message)
             return;
         }
         break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        // The focus coming or going between the group and its buttons is no change for the group.
+        const bool fromGroup = FGroup->HandleAllocated() && HWND(message.WParam) == FGroup->GetHandle();
+        TcxObjectLinkGuard group(FGroup);
+        TcxRadioButton::WndProc(message);
+        if (!fromGroup && group.Alive() && !FGroup->IsDestroying())
+            FGroup->FocusChanged();
+        return;
+    }
     case WM_GETDLGCODE:
         TcxRadioButton::WndProc(message);
         if (FGroup->WantTabKey() && !KeyboardStateToShiftState().Contains(ssCtrl))

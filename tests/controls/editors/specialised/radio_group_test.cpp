@@ -297,6 +297,32 @@ TEST_F(RadioGroupFormTest, ArrowsTabSpaceAndClicksChooseItems)
     EXPECT_EQ(TakeLog(), "");
 }
 
+TEST_F(RadioGroupFormTest, TheFocusEntersAndLeavesTheGroupOnceAcrossItsButtons)
+{
+    TcxRadioGroup* group = Build(3);
+    auto* before = new TEdit(Form);
+    before->SetParent(Form);
+    before->SetBounds(220, 10, 80, 21);
+    before->SetTabOrder(0);
+    group->SetItemIndex(0);
+    before->SetFocus();
+    test_driver::PumpUntilIdle();
+    int changes = 0;
+    group->OnFocusChanged = [&](TObject*) { ++changes; };
+    form_test_driver::PressKey(VK_TAB);
+    EXPECT_TRUE(group->GetButton(0)->Focused());
+    EXPECT_EQ(changes, 1) << "entered";
+    EXPECT_TRUE(group->IsFocused());
+    EXPECT_FALSE(group->IsContainerFocused()) << "a button holds the focus, not the frame";
+    form_test_driver::PressKey(VK_DOWN);
+    EXPECT_TRUE(group->GetButton(1)->Focused());
+    EXPECT_EQ(changes, 1) << "from button to button the group keeps the focus";
+    before->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(changes, 2) << "left";
+    EXPECT_FALSE(group->IsFocused());
+}
+
 TEST_F(RadioGroupFormTest, TheCaptionAcceleratorChoosesTheFirstItem)
 {
     TcxRadioGroup* group = Build(3, 1, "&Тип"_cp);
