@@ -58,6 +58,20 @@ unsigned ButtonGroupTextFlags(bool wordWrap)
     return wordWrap ? common | tfWordBreak | tfNoClip : common | tfSingleLine;
 }
 
+TRect ButtonGroupGlyphRect(const TRect& cell, TSize glyphSize, bool paintCopy, bool native)
+{
+    const int left = cell.Left + (paintCopy && !native ? 1 : 0);
+    const int top = cell.Top + (cell.Bottom - cell.Top - glyphSize.cy) / 2;
+    return {left, top, left + glyphSize.cx, top + glyphSize.cy};
+}
+
+TRect ButtonGroupCaptionRect(const TRect& cell, const TRect& glyph, bool paintCopy, bool native)
+{
+    const TRect beside{glyph.Right, cell.Top, cell.Right, cell.Bottom};
+    const TRect r = native ? RectInsideMargins(beside, {3, -1, 0, -1}) : RectInsideMargins(beside, {5, 0, 1, 0});
+    return paintCopy ? RectOffset(r, 0, -1) : r;
+}
+
 // --- Items ---------------------------------------------------------------------------------------
 
 template <> void ClassDescription<TcxButtonGroupItem>::Describe(TClassTables& t)
@@ -277,9 +291,7 @@ void TcxButtonGroupViewInfo::PaintOn(TcxCanvas* canvas)
 void TcxButtonGroupViewInfo::DrawGroupButton(TcxCanvas* canvas, int index)
 {
     const TRect cell = GroupButtons[std::size_t(index)].Bounds;
-    // The glyph at the left of the cell, centred across it.
-    const int top = cell.Top + (cell.Bottom - cell.Top - GlyphSize.cy) / 2;
-    const TRect glyph{cell.Left, top, cell.Left + GlyphSize.cx, top + GlyphSize.cy};
+    const TRect glyph = ButtonGroupGlyphRect(cell, GlyphSize, IsPaintCopy, NativeStyle);
     canvas->PushClipRegion();
     canvas->ClipToRect(cell);
     DrawButtonImage(canvas, index, glyph);
@@ -292,8 +304,7 @@ void TcxButtonGroupViewInfo::DrawButtonCaption(TcxCanvas* canvas, int index, con
     const TcxButtonGroupButtonInfo& button = GroupButtons[std::size_t(index)];
     if (button.Caption.empty())
         return;
-    TRect r{glyphRect.Right, button.Bounds.Top, button.Bounds.Right, button.Bounds.Bottom};
-    r = RectInsideMargins(r, {5, 0, 1, 0});
+    const TRect r = ButtonGroupCaptionRect(button.Bounds, glyphRect, IsPaintCopy, NativeStyle);
     TCanvas* target = canvas->GetCanvas();
     if (Font != nullptr)
         target->SetFont(Font);

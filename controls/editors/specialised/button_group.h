@@ -35,6 +35,12 @@ TRect ButtonGroupCellRect(const TRect& area, int count, int columns, int index, 
 // or word-wrapped and not clipped.
 unsigned ButtonGroupTextFlags(bool wordWrap);
 
+// Where a host paints a button's glyph and caption: the glyph at the cell's left edge, centred
+// across it, and one pixel further right in a paint copy that is not native; the caption beside it,
+// inset 3 (native) or 5 pixels, and one pixel higher in a paint copy.
+TRect ButtonGroupGlyphRect(const TRect& cell, TSize glyphSize, bool paintCopy, bool native);
+TRect ButtonGroupCaptionRect(const TRect& cell, const TRect& glyph, bool paintCopy, bool native);
+
 // --- Items ---------------------------------------------------------------------------------------
 
 class TcxButtonGroupItem : public TCollectionItem

@@ -61,6 +61,28 @@ TEST(ButtonGroupLayout, CellsFillColumnsTopToBottomAndShareTheRemainder)
     EXPECT_EQ(RectText(ButtonGroupCellRect({0, 0, 100, 10}, 2, 2, 1, {0, 0, 10})), "(55,0,100,10)");
 }
 
+TEST(ButtonGroupLayout, GlyphAndCaptionOfAHostPaintedButton)
+{
+    // A 100 x 20 cell with a 13 x 13 glyph: centred across at y 3.
+    const TRect cell{10, 20, 110, 40};
+    struct Case
+    {
+        bool PaintCopy, Native;
+        const char* Glyph;
+        const char* Caption;
+    };
+    const Case cases[] = {{false, false, "(10,23,23,36)", "(28,20,109,40)"},
+                          {true, false, "(11,23,24,36)", "(29,19,109,39)"},
+                          {false, true, "(10,23,23,36)", "(26,19,110,41)"},
+                          {true, true, "(10,23,23,36)", "(26,18,110,40)"}};
+    for (const Case& c : cases) {
+        const TRect glyph = ButtonGroupGlyphRect(cell, {13, 13}, c.PaintCopy, c.Native);
+        EXPECT_EQ(RectText(glyph), c.Glyph) << c.PaintCopy << c.Native;
+        EXPECT_EQ(RectText(ButtonGroupCaptionRect(cell, glyph, c.PaintCopy, c.Native)), c.Caption)
+            << c.PaintCopy << c.Native;
+    }
+}
+
 TEST(RadioButtonRules, PaintStateFollowsCaptureAndPointer)
 {
     struct Case
