@@ -2,12 +2,15 @@
 #include "controls/editors/specialised/button_group.h"
 
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/control_routines.h"
 #include "controls/foundation/geometry.h"
+#include "controls/foundation/object_links.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/control_messages.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,6 +56,20 @@ unsigned ButtonGroupTextFlags(bool wordWrap)
 {
     const unsigned common = tfLeft | tfCenterV | tfShowPrefix;
     return wordWrap ? common | tfWordBreak | tfNoClip : common | tfSingleLine;
+}
+
+TRect ButtonGroupGlyphRect(const TRect& cell, TSize glyphSize, bool paintCopy, bool native)
+{
+    const int left = cell.Left + (paintCopy && !native ? 1 : 0);
+    const int top = cell.Top + (cell.Bottom - cell.Top - glyphSize.cy) / 2;
+    return {left, top, left + glyphSize.cx, top + glyphSize.cy};
+}
+
+TRect ButtonGroupCaptionRect(const TRect& cell, const TRect& glyph, bool paintCopy, bool native)
+{
+    const TRect beside{glyph.Right, cell.Top, cell.Right, cell.Bottom};
+    const TRect r = native ? RectInsideMargins(beside, {3, -1, 0, -1}) : RectInsideMargins(beside, {5, 0, 1, 0});
+    return paintCopy ? RectOffset(r, 0, -1) : r;
 }
 
 // --- Items ---------------------------------------------------------------------------------------
@@ -274,9 +291,7 @@ void TcxButtonGroupViewInfo::PaintOn(TcxCanvas* canvas)
 void TcxButtonGroupViewInfo::DrawGroupButton(TcxCanvas* canvas, int index)
 {
     const TRect cell = GroupButtons[std::size_t(index)].Bounds;
-    // The glyph at the left of the cell, centred across it.
-    const int top = cell.Top + (cell.Bottom - cell.Top - GlyphSize.cy) / 2;
-    const TRect glyph{cell.Left, top, cell.Left + GlyphSize.cx, top + GlyphSize.cy};
+    const TRect glyph = ButtonGroupGlyphRect(cell, GlyphSize, IsPaintCopy, NativeStyle);
     canvas->PushClipRegion();
     canvas->ClipToRect(cell);
     DrawButtonImage(canvas, index, glyph);
@@ -289,8 +304,7 @@ void TcxButtonGroupViewInfo::DrawButtonCaption(TcxCanvas* canvas, int index, con
     const TcxButtonGroupButtonInfo& button = GroupButtons[std::size_t(index)];
     if (button.Caption.empty())
         return;
-    TRect r{glyphRect.Right, button.Bounds.Top, button.Bounds.Right, button.Bounds.Bottom};
-    r = RectInsideMargins(r, {5, 0, 1, 0});
+    const TRect r = ButtonGroupCaptionRect(button.Bounds, glyphRect, IsPaintCopy, NativeStyle);
     TCanvas* target = canvas->GetCanvas();
     if (Font != nullptr)
         target->SetFont(Font);
@@ -429,6 +443,11 @@ bool TcxCustomButtonGroup::IsGroupFocused()
     return Focused() || FocusedButtonIndex() >= 0;
 }
 
+bool TcxCustomButtonGroup::IsFocused()
+{
+    return TcxCustomGroupBox::IsFocused() || (!IsDesigning() && FocusedButtonIndex() >= 0);
+}
+
 void TcxCustomButtonGroup::FreeButton(int index)
 {
     TWinControl* button = FButtons[std::size_t(index)];
@@ -461,8 +480,86 @@ void TcxCustomButtonGroup::SetButtonCount(int count)
 
 void TcxCustomButtonGroup::InitializeButton(TWinControl* button)
 {
-    button->SetShowHint(false);
+    button->SetParentShowHint(false);
     button->SetParent(this);
+    ForwardButtonEvents(button);
+}
+
+void TcxCustomButtonGroup::ForwardButtonEvents(TWinControl* button)
+{
+    // What happens on a button happens on the group, at the same place in the group's coordinates;
+    // a press comes as the container's own inner click.
+    button->OnMouseDown = [this, button](TObject*, TMouseButton b, TShiftState shift, int x, int y) {
+        TcxObjectLinkGuard self(this);
+        SetInnerControlClicked(true);
+        MouseDown(b, shift, x + button->GetLeft(), y + button->GetTop());
+        if (self.Alive())
+            SetInnerControlClicked(false);
+    };
+    button->OnMouseMove = [this, button](TObject*, TShiftState shift, int x, int y) {
+        MouseMove(shift, x + button->GetLeft(), y + button->GetTop());
+    };
+    button->OnMouseUp = [this, button](TObject*, TMouseButton b, TShiftState shift, int x, int y) {
+        MouseUp(b, shift, x + button->GetLeft(), y + button->GetTop());
+    };
+    button->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { KeyDown(key, shift); };
+    button->OnKeyPress = [this](TObject*, char& key) { KeyPress(key); };
+    button->OnKeyUp = [this](TObject*, Word& key, TShiftState shift) { KeyUp(key, shift); };
+    button->OnDragOver = [this, button](TObject*, TObject* source, int x, int y, TDragState state, bool& accept) {
+        DragOver(source, x + button->GetLeft(), y + button->GetTop(), state, accept);
+    };
+    button->OnDragDrop = [this, button](TObject*, TObject* source, int x, int y) {
+        DragDrop(source, x + button->GetLeft(), y + button->GetTop());
+    };
+}
+
+TWinControl* TcxCustomButtonGroup::ButtonAt(TPoint p) const
+{
+    for (TWinControl* button : FButtons)
+        if (button->GetVisible() && PtInRect(button->GetBoundsRect(), p))
+            return button;
+    return nullptr;
+}
+
+void TcxCustomButtonGroup::ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData)
+{
+    Activate(editData);
+    TPoint p{x, y};
+    if (GetParent() != nullptr)
+        p = ScreenToClient(GetParent()->ClientToScreen(p));
+    TWinControl* button = ButtonAt(p);
+    if (button == nullptr)
+        return;
+    // The press lands on the middle of the button, whatever part of it the host's click hit.
+    const LPARAM centre = LPARAM(Word(button->GetWidth() / 2)) | (LPARAM(Word(button->GetHeight() / 2)) << 16);
+    if (!shift.Contains(ssLeft)) {
+        SendMessage(button->GetHandle(), WM_LBUTTONUP, ShiftStateToMouseKeys(shift), centre);
+        return;
+    }
+    SendMessage(button->GetHandle(), WM_LBUTTONDOWN, ShiftStateToMouseKeys(shift), centre);
+    // A press whose button is already up by now keeps no capture behind.
+    if (button->HandleAllocated() && GetCapture() == button->GetHandle() && (GetKeyState(VK_LBUTTON) & 0x8000) == 0)
+        ReleaseCapture();
+}
+
+void TcxCustomButtonGroup::GetTabOrderList(TWinControlList& list)
+{
+    TcxCustomGroupBox::GetTabOrderList(list);
+    LeaveHostOutOfTabOrder(list);
+}
+
+void TcxCustomButtonGroup::LeaveHostOutOfTabOrder(TWinControlList& list)
+{
+    if (IsInplace() && GetVisible() && GetParent() != nullptr)
+        std::erase(list, GetParent());
+}
+
+bool TcxCustomButtonGroup::IsChildControlDC(HDC dc)
+{
+    for (TWinControl* button : FButtons)
+        if (dc != nullptr && button->HandleAllocated() && WindowFromDC(dc) == button->GetHandle())
+            return true;
+    return false;
 }
 
 std::vector<TRect> TcxCustomButtonGroup::ButtonCells()
@@ -515,6 +612,13 @@ void TcxCustomButtonGroup::PropertiesChanged(TObject* sender)
 {
     TcxCustomGroupBox::PropertiesChanged(sender);
     if (!ComponentState().Contains(csReading))
+        UpdateButtons();
+}
+
+void TcxCustomButtonGroup::StyleChanged(TObject* sender)
+{
+    TcxCustomGroupBox::StyleChanged(sender);
+    if (!IsDestroying() && !ComponentState().Contains(csReading))
         UpdateButtons();
 }
 
@@ -592,6 +696,12 @@ void TcxCustomButtonGroup::WndProc(TMessage& message)
     case CM_CURSORCHANGED:
         TcxCustomGroupBox::WndProc(message);
         UpdateButtons();
+        return;
+    case WM_WINDOWPOSCHANGED:
+        // A see-through group shows what lies behind it at its new place, under the buttons too.
+        TcxCustomGroupBox::WndProc(message);
+        if (HandleAllocated() && NeedsParentRepaint())
+            RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return;
     default:
         break;

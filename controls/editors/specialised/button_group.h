@@ -35,6 +35,12 @@ TRect ButtonGroupCellRect(const TRect& area, int count, int columns, int index, 
 // or word-wrapped and not clipped.
 unsigned ButtonGroupTextFlags(bool wordWrap);
 
+// Where a host paints a button's glyph and caption: the glyph at the cell's left edge, centred
+// across it, and one pixel further right in a paint copy that is not native; the caption beside it,
+// inset 3 (native) or 5 pixels, and one pixel higher in a paint copy.
+TRect ButtonGroupGlyphRect(const TRect& cell, TSize glyphSize, bool paintCopy, bool native);
+TRect ButtonGroupCaptionRect(const TRect& cell, const TRect& glyph, bool paintCopy, bool native);
+
 // --- Items ---------------------------------------------------------------------------------------
 
 class TcxButtonGroupItem : public TCollectionItem
@@ -216,7 +222,14 @@ public:
 
     // The group or one of its buttons has the focus.
     bool IsGroupFocused();
+    // The group has the focus while one of its buttons has.
+    bool IsFocused() override;
     void PropertiesChanged(TObject* sender) override;
+    // A host's click in place: the group activates and the button under the point is pressed.
+    void ActivateByMouse(TShiftState shift, Integer x, Integer y, TcxCustomEditData*& editData) override;
+    // A DC of one of the buttons: what paints there is a button, not the group's picture of it.
+    bool IsChildControlDC(HDC dc) override;
+    void GetTabOrderList(TWinControlList& list) override;
 
 protected:
     TcxCustomButtonGroup(TComponent* owner, const TcxCustomEditKind& kind);
@@ -229,6 +242,7 @@ protected:
     void SetButtonCount(int count);
 
     void DoEditKeyDown(Word& key, TShiftState shift) override;
+    void StyleChanged(TObject* sender) override;
     void Loaded() override;
     void CreateHandle() override;
     void Resize() override;
@@ -239,8 +253,13 @@ protected:
     // The cells of the buttons as the layout places them, in the control's client coordinates.
     std::vector<TRect> ButtonCells();
 
+    TWinControl* ButtonAt(TPoint p) const;
+    // In place, the host the group lies on is no stop of its own among the buttons.
+    void LeaveHostOutOfTabOrder(TWinControlList& list);
+
 private:
     void FreeButton(int index);
+    void ForwardButtonEvents(TWinControl* button);
 
     std::vector<TWinControl*> FButtons; // owned
 };

@@ -1,6 +1,7 @@
 // The calc edit: a numeric field with a drop-down calculator that writes the field's text.
 #include "controls/editors/specialised/calc_edit.h"
 
+#include "controls/editors/edit_default_values.h"
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/edit_popup_window.h"
 #include "controls/editors/edit_published.h"
@@ -51,6 +52,33 @@ bool IsTypedNumber(AnsiString text)
 
 // --- Settings -----------------------------------------------------------------------------------
 
+void TcxCalcEditPropertiesValues::Assign(TPersistent* source)
+{
+    if (auto* other = dynamic_cast<TcxCalcEditPropertiesValues*>(source)) {
+        BeginUpdate();
+        TcxTextEditPropertiesValues::Assign(source);
+        SetPrecision(other->FPrecision);
+        EndUpdate();
+        return;
+    }
+    TcxTextEditPropertiesValues::Assign(source);
+}
+
+void TcxCalcEditPropertiesValues::RestoreDefaults()
+{
+    BeginUpdate();
+    TcxTextEditPropertiesValues::RestoreDefaults();
+    SetPrecision(false);
+    EndUpdate();
+}
+
+template <> void ClassDescription<TcxCalcEditPropertiesValues>::Describe(TClassTables& t)
+{
+    using V = TcxCalcEditPropertiesValues;
+    t.Property("Precision", &V::GetPrecision, &V::SetPrecision).Default(false);
+}
+IMPLEMENT_CLASS(TcxCalcEditPropertiesValues)
+
 template <> void ClassDescription<TcxCustomCalcEditProperties>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TcxCustomCalcEditProperties)
 
@@ -87,8 +115,8 @@ void TcxCustomCalcEditProperties::Assign(TPersistent* source)
     BeginUpdate();
     TcxCustomPopupEditProperties::Assign(source);
     SetBeepOnError(other->FBeepOnError);
-    FPrecisionAssigned = false;
-    if (other->FPrecisionAssigned)
+    CalcAssignedValues()->SetPrecision(false);
+    if (other->IsPrecisionAssigned())
         SetPrecision(other->FPrecision);
     SetQuickClose(other->FQuickClose);
     SetScientificFormat(other->FScientificFormat);
@@ -101,17 +129,37 @@ TClass TcxCustomCalcEditProperties::GetEditControlClass() const
     return ClassOf<TcxCalcEdit>();
 }
 
+TClass TcxCustomCalcEditProperties::GetAssignedValuesClass() const
+{
+    return ClassOf<TcxCalcEditPropertiesValues>();
+}
+
+TcxCalcEditPropertiesValues* TcxCustomCalcEditProperties::CalcAssignedValues() const
+{
+    return static_cast<TcxCalcEditPropertiesValues*>(GetAssignedValues());
+}
+
+bool TcxCustomCalcEditProperties::IsPrecisionAssigned() const
+{
+    return CalcAssignedValues()->GetPrecision();
+}
+
 Byte TcxCustomCalcEditProperties::GetPrecision() const
 {
-    return FPrecisionAssigned ? std::min<Byte>(FPrecision, 15) : 15;
+    int precision = 15;
+    if (IsPrecisionAssigned())
+        precision = FPrecision;
+    else if (IcxEditDefaultValuesProvider* provider = GetDefaultValuesProvider())
+        precision = provider->ProvidedPrecision();
+    return Byte(std::clamp(precision, 0, 15));
 }
 
 void TcxCustomCalcEditProperties::SetPrecision(Byte value)
 {
-    if (FPrecisionAssigned && FPrecision == value)
+    if (IsPrecisionAssigned() && FPrecision == value)
         return;
-    FPrecisionAssigned = true;
     FPrecision = value;
+    CalcAssignedValues()->SetPrecision(true);
     Changed();
 }
 

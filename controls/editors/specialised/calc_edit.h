@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/editors/edit_properties_values.h"
 #include "controls/editors/mask_edit.h"
 #include "controls/editors/popup_edit.h"
 #include "controls/editors/popup_edit_properties.h"
@@ -17,6 +18,22 @@ AnsiString TrimMantissaZeros(const AnsiString& text, char decimalSeparator);
 // completely, and 0 or of a magnitude from 5.0E-324 to 1.7E+308.
 bool IsTypedNumber(AnsiString text);
 
+// Which settings of a calc edit were set explicitly: the text editor's, and the precision.
+class TcxCalcEditPropertiesValues : public TcxTextEditPropertiesValues
+{
+    DECLARE_CLASS(TcxCalcEditPropertiesValues, TcxTextEditPropertiesValues)
+
+public:
+    using TcxTextEditPropertiesValues::TcxTextEditPropertiesValues;
+    void Assign(TPersistent* source) override;
+    void RestoreDefaults() override;
+    bool GetPrecision() const { return FPrecision; }
+    void SetPrecision(bool value) { SetFlag(FPrecision, value); }
+
+private:
+    bool FPrecision = false;
+};
+
 // The settings of the calc edit: how its number is shown and what the drop-down calculator does.
 class TcxCustomCalcEditProperties : public TcxCustomPopupEditProperties
 {
@@ -26,6 +43,7 @@ public:
     explicit TcxCustomCalcEditProperties(TPersistent* owner);
 
     void Assign(TPersistent* source) override;
+    TClass GetAssignedValuesClass() const override;
     TClass GetEditControlClass() const override;
     bool IsEditValueValid(const Variant& editValue, bool isInplace) override;
     void PrepareDisplayValue(const Variant& editValue, Variant& displayValue, bool isFocused) override;
@@ -37,10 +55,11 @@ public:
 
     bool GetBeepOnError() const { return FBeepOnError; }
     void SetBeepOnError(bool value);
-    // The assigned precision, else 15; never above 15. 0 stands for 15 digits where numbers are shown.
+    // The assigned precision, else the default values provider's (15 without one); never above 15.
+    // 0 stands for 15 digits where numbers are shown.
     Byte GetPrecision() const;
     void SetPrecision(Byte value);
-    bool IsPrecisionAssigned() const { return FPrecisionAssigned; }
+    bool IsPrecisionAssigned() const;
     bool GetQuickClose() const { return FQuickClose; }
     void SetQuickClose(bool value);
     bool GetScientificFormat() const { return FScientificFormat; }
@@ -49,9 +68,10 @@ public:
     void SetUseThousandSeparator(bool value);
 
 private:
+    TcxCalcEditPropertiesValues* CalcAssignedValues() const;
+
     bool FBeepOnError = true;
     Byte FPrecision = 15;
-    bool FPrecisionAssigned = false;
     bool FQuickClose = false;
     bool FScientificFormat = false;
     bool FUseThousandSeparator = false;

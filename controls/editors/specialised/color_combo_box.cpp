@@ -115,6 +115,7 @@ void TcxCustomColorComboBoxViewInfo::Assign(const TcxContainerViewInfo& source)
         DefaultColorStyle = other->DefaultColorStyle;
         IsColorInList = other->IsColorInList;
         ContentRect = other->ContentRect;
+        ShowsFocusRect = other->ShowsFocusRect;
     }
 }
 
@@ -128,10 +129,17 @@ void TcxCustomColorComboBoxViewInfo::MoveBy(int dx, int dy)
 void TcxCustomColorComboBoxViewInfo::PaintOn(TcxCanvas* canvas)
 {
     TcxCustomTextEditViewInfo::PaintOn(canvas);
-    if (!IsColorInList && DefaultColorStyle == cxdcText)
-        return;
-    const TcxDefaultColorStyle style = IsColorInList ? cxdcColor : DefaultColorStyle;
-    DrawColorBox(canvas->GetCanvas(), ColorBoxRect, ColorBoxFrameColor, style, ColorBoxBackground, ColorBoxColor);
+    if (IsColorInList || DefaultColorStyle != cxdcText) {
+        const TcxDefaultColorStyle style = IsColorInList ? cxdcColor : DefaultColorStyle;
+        DrawColorBox(canvas->GetCanvas(), ColorBoxRect, ColorBoxFrameColor, style, ColorBoxBackground, ColorBoxColor);
+    }
+    if (ShowsFocusRect) {
+        // Dotted on the box's outer line, which is the background colour.
+        TCanvas* target = canvas->GetCanvas();
+        target->GetFont()->SetColor(clBtnText);
+        target->GetBrush()->SetColor(BackgroundColor);
+        target->DrawFocusRect(ContentRect);
+    }
 }
 
 // --- View data ------------------------------------------------------------------------------------
@@ -165,6 +173,7 @@ void TcxCustomColorComboBoxViewData::Calculate(TcxCanvas* canvas, const TRect& b
         info->TextPart.Text.clear();
     if (!IsInplace())
         info->TextPart.TextSelected = false;
+    info->ShowsFocusRect = !IsInplace() && Focused && !info->ShowDescriptions;
 }
 
 void TcxCustomColorComboBoxViewData::LayoutColorBox(TcxCustomColorComboBoxViewInfo* info)
@@ -600,6 +609,11 @@ void TcxCustomColorComboBox::CloseUp(Integer reason)
         if (index >= 0)
             AddColorToMRU(GetActiveColorProperties()->GetColorByIndex(index));
     }
+}
+
+bool TcxCustomColorComboBox::IsContainerFocused()
+{
+    return FDialogShowing || TcxCustomComboBox::IsContainerFocused();
 }
 
 bool TcxCustomColorComboBox::IsChildWindow(HWND window)

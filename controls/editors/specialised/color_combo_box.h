@@ -36,6 +36,8 @@ public:
     bool IsColorInList = false;
     // The client area the box and the text share.
     TRect ContentRect;
+    // A focused standalone editor without descriptions shows its focus round the box.
+    bool ShowsFocusRect = false;
 };
 
 // The layout of a colour combo box: the colour box and the text rectangle, and which colour and
@@ -157,6 +159,8 @@ public:
     void PrepareEditValue(const Variant& displayValue, Variant& editValue, bool focused) override;
     void CloseUp(Integer reason) override;
     bool IsChildWindow(HWND window) override;
+    // The colour dialog keeps the editor focused while it is open.
+    bool IsContainerFocused() override;
     void DoButtonClick(Integer buttonIndex) override;
     void PropertiesChanged(TObject* sender) override;
     // The dialog made by the first ellipsis click, nullptr before.

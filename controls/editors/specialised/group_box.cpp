@@ -1,7 +1,9 @@
 // The group box: a captioned frame, the caption on any side or centred.
 #include "controls/editors/specialised/group_box.h"
 
+#include "controls/editors/edit_paint.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/container_routines.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/geometry.h"
 #include "controls/foundation/look_and_feel.h"
@@ -23,6 +25,8 @@ constexpr int kThemeGroupBoxPart = 4;
 constexpr int kThemeGroupBoxNormal = 1;
 constexpr int kThemeGroupBoxDisabled = 2;
 constexpr int kThemeTextColorProperty = 3803;
+// The container's shadow strips below and right of the frame.
+constexpr int kGroupBoxShadowSize = 3;
 
 const TEnumInfo CaptionAlignmentInfo{{"alTopLeft", "alTopCenter", "alTopRight", "alBottomLeft", "alBottomCenter",
                                       "alBottomRight", "alLeftTop", "alLeftCenter", "alLeftBottom", "alRightTop",
@@ -104,6 +108,7 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
         return; // a measuring pass: no caption to place
     info->Alignment = Alignment;
     info->Caption = Caption;
+    info->Ctl3D = Ctl3D;
     TCanvas* target = canvas->GetCanvas();
     if (GetStyle() != nullptr)
         target->SetFont(GetStyle()->GetFont());
@@ -113,10 +118,13 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
     const TSize size = Caption.empty() ? TSize{0, 0} : target->TextExtent(RemoveAccelChars(Caption));
     const int width = bounds.Right - bounds.Left;
     const int height = bounds.Bottom - bounds.Top;
+    const int shadow = info->Shadow ? kGroupBoxShadowSize : 0;
     info->CaptionRect = Caption.empty() ? TRect{}
-                                        : RectOffset(GroupBoxCaptionRect(Alignment, width, height, size.cx, size.cy, 0),
+                                        : RectOffset(GroupBoxCaptionRect(Alignment, width, height, size.cx, size.cy, shadow),
                                                      bounds.Left, bounds.Top);
-    info->FrameRect = Alignment == alCenterCenter ? bounds : GroupBoxFrameRect(Alignment, bounds, info->LineHeight);
+    const TRect frameBounds{bounds.Left, bounds.Top, bounds.Right - shadow, bounds.Bottom - shadow};
+    info->FrameRect =
+        Alignment == alCenterCenter ? frameBounds : GroupBoxFrameRect(Alignment, frameBounds, info->LineHeight);
     TcxLookAndFeel* lookAndFeel = GetStyle() != nullptr ? GetStyle()->GetLookAndFeel() : nullptr;
     info->Themed = lookAndFeel != nullptr &&
                    (lookAndFeel->GetNativeStyle() || lookAndFeel->GetKind() == lfOffice11) &&
@@ -132,7 +140,7 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
     case ebs3D: border = 2; break;
     default: border = 1; break;
     }
-    TRect client = RectInsideMargins(bounds, {border, border, border, border});
+    TRect client = RectInsideMargins(frameBounds, {border, border, border, border});
     const int captionSide = info->LineHeight + 3;
     if (Alignment <= alTopRight)
         client.Top = bounds.Top + captionSide;
@@ -143,6 +151,21 @@ void TcxGroupBoxViewData::Calculate(TcxCanvas* canvas, const TRect& bounds, cons
     else if (Alignment <= alRightBottom)
         client.Right = bounds.Right - captionSide;
     info->ClientRect = client;
+}
+
+TColor TcxGroupBoxViewData::GetBorderColor()
+{
+    const TcxEditBorderStyle style = GetStyle()->GetBorderStyle();
+    if (style != ebsUltraFlat && style != ebsOffice11)
+        return TcxCustomEditViewData::GetBorderColor();
+    return Enabled ? GetEditHotBorderColor(style == ebsOffice11) : clBtnShadow;
+}
+
+bool TcxGroupBoxViewData::HasShadow()
+{
+    const bool sideTakesShadow =
+        Alignment <= alTopRight || (Alignment >= alLeftTop && Alignment <= alLeftBottom) || Alignment == alCenterCenter;
+    return sideTakesShadow && TcxCustomEditViewData::HasShadow();
 }
 
 // --- Painting -----------------------------------------------------------------------------------
@@ -160,6 +183,7 @@ void TcxGroupBoxViewInfo::Assign(const TcxContainerViewInfo& source)
         FrameRect = other->FrameRect;
         LineHeight = other->LineHeight;
         Themed = other->Themed;
+        Ctl3D = other->Ctl3D;
     }
 }
 
@@ -196,11 +220,18 @@ void TcxGroupBoxViewInfo::PaintOn(TcxCanvas* canvas)
         canvas->FrameRect(InflateRectBy(r, -1, -1), clBtnHighlight);
         break;
     case ebs3D:
-        // An etched line: the shadow, and the highlight one pixel right and down.
-        canvas->FrameRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, clBtnShadow);
-        canvas->FrameRect({r.Left + 1, r.Top + 1, r.Right, r.Bottom}, clBtnHighlight);
+        if (Ctl3D) {
+            // An etched line: the shadow, and the highlight one pixel right and down.
+            canvas->FrameRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, clBtnShadow);
+            canvas->FrameRect({r.Left + 1, r.Top + 1, r.Right, r.Bottom}, clBtnHighlight);
+        } else {
+            canvas->FrameRect(r, clWindowFrame);
+            canvas->FrameRect(InflateRectBy(r, -1, -1), BackgroundColor);
+        }
         break;
     }
+    if (Shadow)
+        PaintShadowStrips(*canvas, r);
     canvas->SetClipRegion(std::move(clip), roSet);
     if (!Caption.empty())
         PaintCaption(canvas);
@@ -304,6 +335,7 @@ void TcxCustomGroupBox::InitializeViewData(TcxCustomEditViewData* viewData)
     if (auto* data = dynamic_cast<TcxGroupBoxViewData*>(viewData)) {
         data->Alignment = FAlignment;
         data->Caption = const_cast<TcxCustomGroupBox*>(this)->GetText();
+        data->Ctl3D = GetCtl3D();
     }
 }
 
@@ -334,12 +366,36 @@ void TcxCustomGroupBox::SelectFirstChild()
 
 void TcxCustomGroupBox::WndProc(TMessage& message)
 {
+    if (message.Msg == CM_CTL3DCHANGED) {
+        TcxCustomEdit::WndProc(message);
+        Invalidate();
+        return;
+    }
     if (message.Msg == CM_DIALOGCHAR && IsAccel(Word(message.WParam), GetText()) && CanFocus()) {
         SelectFirstChild();
         message.Result = 1;
         return;
     }
     TcxCustomEdit::WndProc(message);
+}
+
+void TcxCustomGroupBox::StyleChanged(TObject* sender)
+{
+    TcxCustomEdit::StyleChanged(sender);
+    if (HandleAllocated() && !IsDestroying())
+        Realign();
+}
+
+TcxContainerStyle* TcxCustomGroupBox::GetStyleForState(TcxContainerState state)
+{
+    return state.Contains(cxcsDisabled) ? GetStyleDisabled() : GetStyle();
+}
+
+TcxContainerStyleValues TcxCustomGroupBox::GetUnusedStyleValues() const
+{
+    TcxContainerStyleValues values = TcxCustomEdit::GetUnusedStyleValues();
+    values.Include(csvHotTrack);
+    return values;
 }
 
 void TcxCustomGroupBox::TextChanged()

@@ -69,6 +69,8 @@ public:
     // The frame is the theme's group-box part (native style, or the Office 2003 look, and the
     // button theme opens).
     bool Themed = false;
+    // A 3D frame is an etched line with Ctl3D, else a window-frame line.
+    bool Ctl3D = true;
     // The caption is drawn here, sized to CaptionRect, and copied in one operation, so it does
     // not flicker while the frame around it is drawn. Each view info keeps its own.
     std::unique_ptr<TBitmap> CaptionBitmap;
@@ -88,9 +90,14 @@ class TcxGroupBoxViewData : public TcxCustomEditViewData
 public:
     void Calculate(TcxCanvas* canvas, const TRect& bounds, const TPoint& p, int button, TShiftState shift,
                    TcxCustomEditViewInfo* viewInfo, bool isMouseEvent) override;
+    // Ultra-flat and Office 2003 frames are drawn in the highlight colour while enabled.
+    TColor GetBorderColor() override;
+    // A shadow falls only behind a frame whose caption is on the top, on the left or in the middle.
+    bool HasShadow() override;
 
     TcxCaptionAlignment Alignment = alTopLeft;
     AnsiString Caption;
+    bool Ctl3D = true;
 };
 
 // A captioned frame that holds child controls inside it.
@@ -115,6 +122,11 @@ protected:
     bool CanAutoSize() override { return false; }
     bool GetDefaultParentColor() override { return true; }
     void TextChanged() override;
+    // The caption's font sets the caption's side: the children move with it.
+    void StyleChanged(TObject* sender) override;
+    // A frame is never hot nor focused: it shows its normal style, or the disabled one.
+    TcxContainerStyle* GetStyleForState(TcxContainerState state) override;
+    TcxContainerStyleValues GetUnusedStyleValues() const override;
     void AdjustClientRect(TRect& rect) override;
     void WndProc(TMessage& message) override;
     // The children are ordinary controls: Tab walks through them.

@@ -560,6 +560,11 @@ void TcxCustomImage::InternalSetEditValue(const Variant& value, bool)
         FUnreadValue = value;
 }
 
+bool TcxCustomImage::IsContainerFocused()
+{
+    return FInDialog || TcxCustomEdit::IsContainerFocused();
+}
+
 TGraphicClass TcxCustomImage::GetGraphicClass(bool pasting)
 {
     if (IsInplace())
@@ -912,6 +917,7 @@ void TcxCustomImage::KeyPress(char& key)
 template <> void ClassDescription<TcxImage>::Describe(TClassTables& t)
 {
     t.Property("Properties", &TcxImage::GetProperties, &TcxImage::SetProperties);
+    t.Field("OnGetGraphicClass", &TcxImage::OnGetGraphicClass);
 }
 IMPLEMENT_CLASS(TcxImage)
 

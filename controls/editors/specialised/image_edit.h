@@ -234,6 +234,8 @@ public:
     bool ShowPictureMenu(TPoint clientPoint);
 
     bool IsInDialog() const { return FInDialog; }
+    // A file dialog keeps the editor focused while it is open.
+    bool IsContainerFocused() override;
     Word GetPictureClipboardFormat() const { return FPictureClipboardFormat; }
 
     TcxImageEditGraphicClassEvent OnGetGraphicClass;

@@ -7,11 +7,13 @@
 #include "controls/editors/lookup_data.h"
 #include "controls/editors/text_edit.h"
 #include "controls/editors/variant_routines.h"
+#include "controls/foundation/object_links.h"
 #include "controls/foundation/radio_images.h"
 #include "platform/classes/class_registry.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/control_published.h"
+#include "platform/gdi/device_context.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -292,6 +294,40 @@ void TcxCustomRadioGroupButton::KeyPress(char& key)
     TcxRadioButton::KeyPress(key);
 }
 
+void TcxCustomRadioGroupButton::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // A press on a button of a group that drags itself drags the group, not the button.
+        if (FGroup->GetDragMode() == dmAutomatic && !FGroup->ComponentState().Contains(csDesigning)) {
+            FGroup->BeginDrag(false);
+            return;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        // The focus coming or going between the group and its buttons is no change for the group.
+        const bool fromGroup = FGroup->HandleAllocated() && HWND(message.WParam) == FGroup->GetHandle();
+        TcxObjectLinkGuard group(FGroup);
+        TcxRadioButton::WndProc(message);
+        if (!fromGroup && group.Alive() && !FGroup->IsDestroying())
+            FGroup->FocusChanged();
+        return;
+    }
+    case WM_GETDLGCODE:
+        TcxRadioButton::WndProc(message);
+        if (FGroup->WantTabKey() && !KeyboardStateToShiftState().Contains(ssCtrl))
+            message.Result |= DLGC_WANTTAB;
+        if (FGroup->IsInplace())
+            message.Result |= DLGC_WANTARROWS;
+        return;
+    default:
+        break;
+    }
+    TcxRadioButton::WndProc(message);
+}
+
 bool TcxCustomRadioGroupButton::IsInplace()
 {
     return FGroup->IsInplace();
@@ -310,6 +346,26 @@ bool TcxCustomRadioGroupButton::IsNativeStyle()
 bool TcxCustomRadioGroupButton::IsTransparent()
 {
     return FGroup->GetTransparent() && !FGroup->IsInplace();
+}
+
+bool TcxCustomRadioGroupButton::UsesParentBackground()
+{
+    return TcxRadioButton::UsesParentBackground() || FGroup->GetEditViewInfo()->QueryBackgroundDrawnByEvent();
+}
+
+bool TcxCustomRadioGroupButton::FillBackground(TcxCanvas* canvas)
+{
+    TcxCustomEditViewInfo* groupInfo = FGroup->GetEditViewInfo();
+    if (!groupInfo->QueryBackgroundDrawnByEvent())
+        return TcxRadioButton::FillBackground(canvas);
+    // The host draws in the group's coordinates.
+    const HDC dc = canvas->GetHandle();
+    TPoint origin{};
+    GetWindowOrgEx(dc, &origin);
+    SetWindowOrgEx(dc, origin.X + GetLeft(), origin.Y + GetTop(), nullptr);
+    TcxEditScopeExit restore([dc, origin] { SetWindowOrgEx(dc, origin.X, origin.Y, nullptr); });
+    groupInfo->HasBackgroundEventDrawn(canvas);
+    return true;
 }
 
 // --- The group -----------------------------------------------------------------------------------
@@ -474,6 +530,8 @@ void TcxCustomRadioGroup::UpdateButtons()
     for (int i = 0; i < ButtonCount(); ++i) {
         GetRadioButton(i)->SetText(properties->GetItem(i)->GetCaption());
         GetRadioButton(i)->SetWordWrap(properties->GetWordWrap());
+        GetRadioButton(i)->SetDragMode(GetDragMode());
+        GetRadioButton(i)->SetDragKind(GetDragKind());
     }
     const TComponentState state = ComponentState();
     if (!state.Contains(csLoading) && !state.Contains(csReading) && !state.Contains(csUpdating) &&
@@ -533,10 +591,44 @@ void TcxCustomRadioGroup::FocusCheckedButton()
         GetButton(target)->SetFocus();
 }
 
+void TcxCustomRadioGroup::Activate(TcxCustomEditData*& editData)
+{
+    TcxCustomButtonGroup::Activate(editData);
+    FocusCheckedButton();
+}
+
+void TcxCustomRadioGroup::SetDragMode(TDragMode value)
+{
+    TcxCustomButtonGroup::SetDragMode(value);
+    for (int i = 0; i < ButtonCount(); ++i) {
+        GetButton(i)->SetDragMode(value);
+        GetButton(i)->SetDragKind(GetDragKind());
+    }
+}
+
+void TcxCustomRadioGroup::ParentBackgroundChanged()
+{
+    TcxCustomButtonGroup::ParentBackgroundChanged();
+    for (int i = 0; i < ButtonCount(); ++i)
+        GetRadioButton(i)->SetParentBackground(GetParentBackground());
+}
+
+void TcxCustomRadioGroup::WndProc(TMessage& message)
+{
+    if (message.Msg == kRadioGroupFocusButtonMessage) {
+        const auto index = Integer(message.WParam);
+        if (index >= 0 && index < ButtonCount() && GetButton(index)->CanFocus())
+            GetButton(index)->SetFocus();
+        return;
+    }
+    TcxCustomButtonGroup::WndProc(message);
+}
+
 void TcxCustomRadioGroup::GetTabOrderList(TWinControlList& list)
 {
     // Tab reaches the chosen button, never the frame; a group with nothing chosen is passed by.
     std::erase(list, static_cast<TWinControl*>(this));
+    LeaveHostOutOfTabOrder(list);
     if (!(GetTabStop() || IsGroupFocused()) || CheckedButtonIndex() < 0)
         return;
     for (int i = 0; i < ButtonCount(); ++i)

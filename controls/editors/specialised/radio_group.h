@@ -6,6 +6,9 @@
 
 class TcxCustomRadioGroup;
 
+// A host asks the group to focus the button of the item index in WParam.
+inline constexpr UINT kRadioGroupFocusButtonMessage = WM_APP + 0x6A;
+
 // A choice of a radio group: the value it stands for (Null: its caption is the value).
 class TcxRadioGroupItem : public TcxButtonGroupItem
 {
@@ -119,11 +122,15 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyPress(char& key) override;
+    void WndProc(TMessage& message) override;
     bool IsInplace() override;
     bool IsGroupChild() override { return true; }
     bool IsNativeBackground() override;
     bool IsNativeStyle() override;
     bool IsTransparent() override;
+    // In place, a host that paints the group's background paints behind its buttons too.
+    bool UsesParentBackground() override;
+    bool FillBackground(TcxCanvas* canvas) override;
 
 private:
     TcxCustomRadioGroup* FGroup; // link; the group owns its buttons
@@ -153,6 +160,9 @@ public:
     bool IsContainerFocused() override;
     // A host activates the group in place: the checked button (or the first) takes the focus.
     void FocusCheckedButton();
+    void Activate(TcxCustomEditData*& editData) override;
+    // The buttons are dragged as the group is.
+    void SetDragMode(TDragMode value) override;
 
 protected:
     TcxCustomRadioGroup(TComponent* owner, const TcxCustomEditKind& kind);
@@ -164,6 +174,8 @@ protected:
     void SelectFirstChild() override;
     void InternalSetEditValue(const Variant& value, bool validateEditValue) override;
     void Loaded() override;
+    void ParentBackgroundChanged() override;
+    void WndProc(TMessage& message) override;
 
 private:
     friend class TcxCustomRadioGroupButton;

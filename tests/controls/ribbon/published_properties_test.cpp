@@ -7,6 +7,7 @@
 #include "controls/editors/specialised/push_button.h"
 #include "controls/editors/specialised/radio_button.h"
 #include "controls/pagecontrol/tabs.h"
+#include "controls/ribbon/status_bar.h"
 #include "controls/foundation/registered_classes.h"
 #include "controls/splitter/hot_zone_styles.h"
 #include "platform/classes/collection.h"
@@ -138,6 +139,27 @@ protected:
             delete form;
         }
     }
+
+    // Each registered panel style searched as a panel of a status bar holds it, so that the
+    // collections a style owns (the state indicators) are reached too.
+    static void AddPanelStyleInstances(PublishedClassFinder& finder)
+    {
+        auto* form = new TForm(nullptr);
+        auto* bar = new TdxStatusBar(form);
+        bar->SetParent(form);
+        TcxRegisteredClasses& styles = GetRegisteredStatusBarPanelStyles();
+        for (Integer i = 0; i < styles.GetCount(); ++i) {
+            auto* panel = static_cast<TdxStatusBarPanel*>(bar->GetPanels()->Add());
+            try {
+                panel->SetPanelStyleClass(styles.GetItem(i));
+            } catch (const Exception&) {
+                continue; // a style that needs another kind of bar; its classes are added by name
+            }
+            if (panel->GetPanelStyle() != nullptr)
+                finder.AddInstance(panel->GetPanelStyle(), 1);
+        }
+        delete form;
+    }
 };
 
 TEST_F(PublishedProperties, EveryClassOfTheSuitePublishesThePropertiesItIsGiven)
@@ -148,6 +170,7 @@ TEST_F(PublishedProperties, EveryClassOfTheSuitePublishesThePropertiesItIsGiven)
     PublishedClassFinder finder;
     AddSuiteInstances(finder);
     finder.AddRegistry(GetRegisteredStatusBarPanelStyles());
+    AddPanelStyleInstances(finder);
     finder.AddRegistry(*HotZoneStyleRegistry());
     // Classes no start-up registers: a program that puts them on its forms registers them.
     for (TClass cls : {ClassOf<TcxClock>(), ClassOf<TcxListBox>(), ClassOf<TcxButton>(), ClassOf<TcxRadioButton>(),

@@ -1,5 +1,6 @@
 #include "controls/editors/specialised/calc_edit.h"
 
+#include "controls/editors/edit_default_values.h"
 #include "controls/editors/variant_routines.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
@@ -103,6 +104,43 @@ TEST_F(CalcEditTest, TextsValuesPrecisionAndGroups)
                           {"1e309", false}, {"1e-400", false}, {"0", true},  {"-7.5", true}};
     for (const Case& c : cases)
         EXPECT_EQ(IsTypedNumber(c.Text), c.Number) << c.Text;
+}
+
+class CalcFieldProvider : public TcxCustomEditDefaultValuesProvider
+{
+public:
+    using TcxCustomEditDefaultValuesProvider::TcxCustomEditDefaultValuesProvider;
+    Integer ProvidedPrecision() override { return 8; }
+};
+
+TEST_F(CalcEditTest, ThePrecisionIsAnAssignedValueOrTheProvidersOwn)
+{
+    TcxCalcEditProperties p(nullptr);
+    auto* flags = dynamic_cast<TcxCalcEditPropertiesValues*>(p.GetAssignedValues());
+    ASSERT_NE(flags, nullptr);
+    CalcFieldProvider provider(nullptr);
+    p.SetDefaultValuesProvider(&provider);
+    EXPECT_EQ(p.GetPrecision(), 8) << "not assigned: the provider's";
+    p.SetPrecision(5);
+    EXPECT_TRUE(flags->GetPrecision());
+    EXPECT_EQ(p.GetPrecision(), 5);
+    flags->SetPrecision(false);
+    EXPECT_FALSE(p.IsPrecisionAssigned());
+    EXPECT_EQ(p.GetPrecision(), 8) << "the flag cleared gives the provider's back";
+
+    TcxCalcEditProperties source(nullptr);
+    source.SetPrecision(4);
+    p.Assign(&source);
+    p.SetDefaultValuesProvider(&provider);  // assigning took the source's (none)
+    EXPECT_TRUE(flags->GetPrecision());
+    EXPECT_EQ(p.GetPrecision(), 4);
+    TcxCalcEditPropertiesValues copied(nullptr);
+    copied.Assign(flags);
+    EXPECT_TRUE(copied.GetPrecision());
+    flags->RestoreDefaults();
+    EXPECT_EQ(p.GetPrecision(), 8);
+    p.SetDefaultValuesProvider(nullptr);
+    EXPECT_EQ(p.GetPrecision(), 15);
 }
 
 TEST_F(CalcEditTest, TypingAcceptsOnlyWhatKeepsANumber)

@@ -8,6 +8,7 @@
 
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/std_edit.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
@@ -241,6 +242,38 @@ TEST_F(ColorComboFormTest, DeleteClearsTheColour)
     EXPECT_EQ(combo->GetText(), combo->GetProperties()->GetDefaultDescription());
 }
 
+TEST_F(ColorComboFormTest, AFocusedComboWithoutDescriptionsShowsItsFocusRoundTheBox)
+{
+    TcxColorComboBox* combo = Build();
+    combo->SetBounds(10, 10, 80, 21);
+    auto* other = new TEdit(Form);
+    other->SetParent(Form);
+    other->SetBounds(10, 40, 80, 21);
+    struct Case
+    {
+        bool ShowDescriptions, Focused, Dotted;
+    };
+    const Case cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+    for (const Case& c : cases) {
+        combo->GetProperties()->SetShowDescriptions(c.ShowDescriptions);
+        (c.Focused ? static_cast<TWinControl*>(combo) : other)->SetFocus();
+        test_driver::PumpUntilIdle();
+        const TRect content = static_cast<TcxCustomColorComboBoxViewInfo*>(combo->GetEditViewInfo())->ContentRect;
+        int dots = 0;
+        for (int x = content.Left; x < content.Right; ++x)
+            dots += form_test_driver::ReadPixel(combo, {x, content.Top}) == ColorToRGB(clBtnText) ? 1 : 0;
+        EXPECT_EQ(dots > 0, c.Dotted) << c.ShowDescriptions << " " << c.Focused << ": " << dots;
+    }
+    combo->GetProperties()->SetShowDescriptions(false);
+    combo->SetFocus();
+    test_driver::PumpUntilIdle();
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(combo->GetWidth(), combo->GetHeight());
+    combo->PaintTo(picture.GetCanvas()->GetHandle(), 0, 0);
+    SaveScreenshot(picture, "color_combo_focused");
+}
+
 TEST_F(ColorComboFormTest, ReadOnlyRefusesDelete)
 {
     TcxColorComboBox* combo = Build();
@@ -325,6 +358,7 @@ TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
     bool dialogIsPartOfTheEditor = false;
     bool buttonIsPartOfTheEditor = false;
     bool formIsPartOfTheEditor = true;
+    bool editorFocusedMeanwhile = false;
     test_driver::QueueIdleAction([&] {
         TColorDialog* dialog = combo->GetColorDialog();
         ASSERT_NE(dialog, nullptr);
@@ -334,6 +368,7 @@ TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
         auto* ok = dynamic_cast<TWinControl*>(dialog->GetForm()->FindComponent("OKButton"));
         buttonIsPartOfTheEditor = ok != nullptr && combo->IsChildWindow(ok->GetHandle());
         formIsPartOfTheEditor = combo->IsChildWindow(Form->GetHandle());
+        editorFocusedMeanwhile = combo->IsFocused();
         dialog->SetColor(TColor(0x345678));
         dialog->GetForm()->SetModalResult(mrCancel);
     });
@@ -342,6 +377,7 @@ TEST_F(ColorComboFormTest, TheEllipsisButtonAddsTheDialogsColour)
     EXPECT_TRUE(dialogIsPartOfTheEditor);
     EXPECT_TRUE(buttonIsPartOfTheEditor);
     EXPECT_FALSE(formIsPartOfTheEditor);
+    EXPECT_TRUE(editorFocusedMeanwhile) << "the open dialog keeps the editor focused";
     EXPECT_EQ(combo->GetColorValue(), clRed) << "a cancelled dialog changes nothing";
 
     SetNextDialogAnswer(AnswerColorDialog(custom));

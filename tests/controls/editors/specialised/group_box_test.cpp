@@ -1,5 +1,7 @@
 #include "controls/editors/specialised/group_box.h"
 
+#include "controls/editors/edit_paint.h"
+
 #include "platform/forms/bitmap.h"
 #include "platform/forms/control_messages.h"
 #include "platform/forms/std_edit.h"
@@ -51,17 +53,25 @@ TEST(GroupBoxLayout, CaptionRectanglesOfTheThirteenAlignments)
     EXPECT_EQ(RectText(GroupBoxFrameRect(alRightTop, {0, 0, 185, 105}, 13)), "(0,0,179,105)");
 }
 
-using GroupBoxPaintTest = SpecialisedFormTest;
+class GroupBoxPaintTest : public SpecialisedFormTest
+{
+protected:
+    TcxGroupBox* AddBox(int left, int top, int width, int height, const AnsiString& caption = "Районы"_cp)
+    {
+        auto* box = new TcxGroupBox(Form);
+        box->SetParent(Form);
+        box->SetBounds(left, top, width, height);
+        box->SetText(caption);
+        return box;
+    }
+};
 
 TEST_F(GroupBoxPaintTest, ContactSheetOfAlignmentsAndBorderStyles)
 {
     const TcxEditBorderStyle borders[] = {ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D, ebsUltraFlat, ebsOffice11};
     constexpr int kCellWidth = 150;
     constexpr int kCellHeight = 90;
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(0, 0, kCellWidth - 10, kCellHeight - 10);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(0, 0, kCellWidth - 10, kCellHeight - 10);
     ShowForm();
     TBitmap sheet;
     sheet.SetPixelFormat(pf32bit);
@@ -97,12 +107,71 @@ TEST_F(GroupBoxPaintTest, ContactSheetOfAlignmentsAndBorderStyles)
         << "no frame line behind the caption";
 }
 
+TEST_F(GroupBoxPaintTest, FrameColoursByBorderStyleAndShadowsByCaptionSide)
+{
+    TcxGroupBox* box = AddBox(10, 10, 140, 80);
+    ShowForm();
+    const int w = box->GetWidth();
+    const int h = box->GetHeight();
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(w, h);
+    auto pixelAt = [&](int x, int y) {
+        test_driver::PumpUntilIdle();
+        box->PaintTo(picture.GetCanvas()->GetHandle(), 0, 0);
+        return ColorToRGB(picture.GetCanvas()->GetPixels(x, y));
+    };
+
+    // The left side of the frame, halfway down.
+    struct FrameCase
+    {
+        TcxEditBorderStyle Border;
+        bool Enabled, Ctl3D;
+        TColor Frame;
+    };
+    const FrameCase frames[] = {{ebsUltraFlat, true, true, GetEditHotBorderColor(false)},
+                                {ebsUltraFlat, false, true, clBtnShadow},
+                                {ebsOffice11, true, true, GetEditHotBorderColor(true)},
+                                {ebsOffice11, false, true, clBtnShadow},
+                                {ebsSingle, true, true, box->GetStyle()->GetBorderColor()},
+                                {ebs3D, true, true, clBtnShadow},
+                                {ebs3D, true, false, clWindowFrame}};
+    for (const FrameCase& c : frames) {
+        box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(c.Border));
+        box->SetEnabled(c.Enabled);
+        box->SetCtl3D(c.Ctl3D);
+        EXPECT_EQ(pixelAt(0, h / 2), ColorToRGB(c.Frame)) << int(c.Border) << " enabled " << c.Enabled << " 3D " << c.Ctl3D;
+    }
+    SaveScreenshot(picture, "group_box_3d_without_ctl3d");
+    box->SetCtl3D(true);
+    box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
+
+    // With a shadow the frame ends 3 pixels early on the right and at the bottom, and the corner
+    // below it is in the shadow colour, but only for captions on the top, the left or the middle.
+    box->SetEnabled(true);
+    box->GetStyle()->SetShadow(true);
+    struct ShadowCase
+    {
+        TcxCaptionAlignment Alignment;
+        bool Shadow;
+    };
+    const ShadowCase shadows[] = {{alTopLeft, true},     {alTopRight, true},     {alLeftCenter, true},
+                                  {alCenterCenter, true}, {alBottomLeft, false}, {alRightTop, false}};
+    for (const ShadowCase& c : shadows) {
+        box->SetAlignment(c.Alignment);
+        EXPECT_EQ(pixelAt(w - 2, h - 2) == ColorToRGB(clBtnShadow), c.Shadow) << int(c.Alignment);
+        EXPECT_EQ(pixelAt(w - 4, h / 2 + 4) == ColorToRGB(box->GetStyle()->GetBorderColor()), c.Shadow)
+            << int(c.Alignment);
+    }
+    box->SetAlignment(alTopLeft);
+    test_driver::PumpUntilIdle();
+    box->PaintTo(picture.GetCanvas()->GetHandle(), 0, 0);
+    SaveScreenshot(picture, "group_box_shadow");
+}
+
 TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
 {
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 185, 105);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 185, 105);
     box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
     auto* child = new TcxGroupBox(Form);
     child->SetParent(box);
@@ -132,15 +201,52 @@ TEST_F(GroupBoxPaintTest, ChildControlsSitInsideTheFrameClearOfTheCaption)
     }
 }
 
+TEST_F(GroupBoxPaintTest, TheFrameShowsOnlyItsNormalOrDisabledStyle)
+{
+    TcxGroupBox* box = AddBox(10, 10, 185, 105);
+    box->GetStyle()->SetHotTrack(true);
+    box->GetStyleHot()->SetColor(clRed);
+    box->GetStyleFocused()->SetColor(clBlue);
+    box->GetStyleDisabled()->SetColor(clGray);
+    auto* child = new TcxGroupBox(Form);
+    child->SetParent(box);
+    child->SetBounds(20, 30, 60, 40);
+    ShowForm();
+    test_driver::MoveMouse(test_driver::ScreenPointOf(box->GetHandle(), {150, 80}));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(box->GetActiveStyle(), box->GetStyle()) << "the pointer over it";
+    box->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(box->GetActiveStyle(), box->GetStyle()) << "the focus in it";
+    box->SetEnabled(false);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(box->GetActiveStyle(), box->GetStyleDisabled());
+}
+
+TEST_F(GroupBoxPaintTest, ALargerCaptionFontMovesTheChildrenClear)
+{
+    TcxGroupBox* box = AddBox(10, 10, 185, 105);
+    auto* child = new TcxGroupBox(Form);
+    child->SetParent(box);
+    child->SetAlign(alClient);
+    ShowForm();
+    test_driver::PumpUntilIdle();
+    const int before = child->GetTop();
+    box->GetStyle()->GetFont()->SetSize(box->GetStyle()->GetFont()->GetSize() * 2);
+    test_driver::PumpUntilIdle();
+    EXPECT_GT(child->GetTop(), before) << "through the style";
+    const int styled = child->GetTop();
+    box->GetStyle()->GetFont()->SetSize(box->GetStyle()->GetFont()->GetSize() / 2);
+    test_driver::PumpUntilIdle();
+    EXPECT_LT(child->GetTop(), styled);
+}
+
 TEST_F(GroupBoxPaintTest, TheCaptionsAcceleratorFocusesTheFirstChild)
 {
     auto* outside = new TEdit(Form);
     outside->SetParent(Form);
     outside->SetBounds(200, 10, 80, 21);
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 185, 90);
-    box->SetText("&Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 185, 90, "&Районы"_cp);
     box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebs3D));
     auto* first = new TEdit(Form);
     first->SetParent(box);
@@ -187,10 +293,7 @@ TEST_F(GroupBoxPaintTest, TheThemedFrameIsTheThemesGroupBoxPart)
 {
     InstallFakeThemeDrawing(&DrawFakeGroupPart);
 
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 160, 80);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 160, 80);
     box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
     ShowForm();
     TBitmap shot;
@@ -268,10 +371,7 @@ TEST_F(GroupBoxPaintTest, TheThemedCaptionTakesTheThemesTextColour)
 {
     InstallFakeThemeDrawing(&DrawFakeGroupPart, &FakeGroupCaptionColor);
 
-    auto* box = new TcxGroupBox(Form);
-    box->SetParent(Form);
-    box->SetBounds(10, 10, 160, 80);
-    box->SetText("Районы"_cp);
+    TcxGroupBox* box = AddBox(10, 10, 160, 80);
     box->GetStyle()->SetBorderStyle(TcxContainerBorderStyle(ebsSingle));
     box->GetStyle()->SetTextColor(clMaroon);
     ShowForm();

@@ -12,6 +12,7 @@
 #include "platform/forms/jpeg_image.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/open_save_dialog.h"
+#include "platform/forms/std_edit.h"
 #include "platform/rtl/streams.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/menu_window.h"
@@ -356,8 +357,19 @@ TEST_F(ImageEditTest, LoadAnsweredByTheTestAndCancelled)
     SetNextDialogAnswer(AnswerFileDialog(AnsiString(file.string())));
     image->LoadPicture();
     EXPECT_EQ(image->GetPicture()->GetWidth(), 50);
-    SetNextDialogAnswer(AnswerCancel());
+    // The dialog takes the focus away, yet the editor stays focused while it is open.
+    auto* elsewhere = new TEdit(Form);
+    elsewhere->SetParent(Form);
+    elsewhere->SetBounds(10, 150, 80, 21);
+    image->SetFocus();
+    bool focusedMeanwhile = false;
+    SetNextDialogAnswer([&](TCommonDialog&) {
+        elsewhere->SetFocus();
+        focusedMeanwhile = image->IsFocused();
+        return false;
+    });
     image->LoadPicture();
+    EXPECT_TRUE(focusedMeanwhile);
     EXPECT_EQ(image->GetPicture()->GetWidth(), 50) << "a cancelled dialog changes nothing";
     EXPECT_EQ(reasons, (std::vector<int>{kImageDialogConfirmed, kImageDialogCancelled}));
     EXPECT_FALSE(image->IsInDialog());

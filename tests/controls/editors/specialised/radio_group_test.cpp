@@ -1,5 +1,7 @@
 #include "controls/editors/specialised/radio_group.h"
 
+#include "controls/editors/specialised/group_box.h"
+
 #include "controls/editors/edit_kinds.h"
 #include "controls/foundation/radio_images.h"
 #include "platform/classes/class_registry.h"
@@ -10,6 +12,7 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/std_edit.h"
+#include "platform/gdi/device_context.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
@@ -18,6 +21,8 @@
 #include "tests/controls/foundation/foundation_test_support.h"
 #include "tests/controls/foundation/recording_popup_menu.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +59,28 @@ TEST(ButtonGroupLayout, CellsFillColumnsTopToBottomAndShareTheRemainder)
         EXPECT_EQ(RectText(ButtonGroupCellRect(area, 5, 2, i, metrics)), expected[i]) << i;
     // A gap between columns is taken from the width before it is shared.
     EXPECT_EQ(RectText(ButtonGroupCellRect({0, 0, 100, 10}, 2, 2, 1, {0, 0, 10})), "(55,0,100,10)");
+}
+
+TEST(ButtonGroupLayout, GlyphAndCaptionOfAHostPaintedButton)
+{
+    // A 100 x 20 cell with a 13 x 13 glyph: centred across at y 3.
+    const TRect cell{10, 20, 110, 40};
+    struct Case
+    {
+        bool PaintCopy, Native;
+        const char* Glyph;
+        const char* Caption;
+    };
+    const Case cases[] = {{false, false, "(10,23,23,36)", "(28,20,109,40)"},
+                          {true, false, "(11,23,24,36)", "(29,19,109,39)"},
+                          {false, true, "(10,23,23,36)", "(26,19,110,41)"},
+                          {true, true, "(10,23,23,36)", "(26,18,110,40)"}};
+    for (const Case& c : cases) {
+        const TRect glyph = ButtonGroupGlyphRect(cell, {13, 13}, c.PaintCopy, c.Native);
+        EXPECT_EQ(RectText(glyph), c.Glyph) << c.PaintCopy << c.Native;
+        EXPECT_EQ(RectText(ButtonGroupCaptionRect(cell, glyph, c.PaintCopy, c.Native)), c.Caption)
+            << c.PaintCopy << c.Native;
+    }
 }
 
 TEST(RadioButtonRules, PaintStateFollowsCaptureAndPointer)
@@ -212,6 +239,19 @@ TEST_F(RadioGroupFormTest, DeletingAnItemFreesOnlyItsButton)
     EXPECT_FALSE(group->GetButton(0)->GetEnabled());
 }
 
+TEST_F(RadioGroupFormTest, TheStylesFontReachesTheButtonsAndTheirPlaces)
+{
+    TcxRadioGroup* group = Build(2);
+    const int top = group->GetButton(0)->GetTop();
+    TFont* font = group->GetStyle()->GetFont();
+    font->SetSize(font->GetSize() * 2);
+    font->SetColor(clMaroon);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(group->GetButton(1)->GetFont()->GetSize(), font->GetSize());
+    EXPECT_EQ(group->GetButton(1)->GetFont()->GetColor(), clMaroon);
+    EXPECT_GT(group->GetButton(0)->GetTop(), top) << "below the taller caption";
+}
+
 TEST_F(RadioGroupFormTest, FourItemsInThreeColumnsLeaveTheThirdEmpty)
 {
     TcxRadioGroup* group = Build(4, 3);
@@ -279,6 +319,32 @@ TEST_F(RadioGroupFormTest, ArrowsTabSpaceAndClicksChooseItems)
     EXPECT_EQ(TakeLog(), "");
 }
 
+TEST_F(RadioGroupFormTest, TheFocusEntersAndLeavesTheGroupOnceAcrossItsButtons)
+{
+    TcxRadioGroup* group = Build(3);
+    auto* before = new TEdit(Form);
+    before->SetParent(Form);
+    before->SetBounds(220, 10, 80, 21);
+    before->SetTabOrder(0);
+    group->SetItemIndex(0);
+    before->SetFocus();
+    test_driver::PumpUntilIdle();
+    int changes = 0;
+    group->OnFocusChanged = [&](TObject*) { ++changes; };
+    form_test_driver::PressKey(VK_TAB);
+    EXPECT_TRUE(group->GetButton(0)->Focused());
+    EXPECT_EQ(changes, 1) << "entered";
+    EXPECT_TRUE(group->IsFocused());
+    EXPECT_FALSE(group->IsContainerFocused()) << "a button holds the focus, not the frame";
+    form_test_driver::PressKey(VK_DOWN);
+    EXPECT_TRUE(group->GetButton(1)->Focused());
+    EXPECT_EQ(changes, 1) << "from button to button the group keeps the focus";
+    before->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(changes, 2) << "left";
+    EXPECT_FALSE(group->IsFocused());
+}
+
 TEST_F(RadioGroupFormTest, TheCaptionAcceleratorChoosesTheFirstItem)
 {
     TcxRadioGroup* group = Build(3, 1, "&Тип"_cp);
@@ -290,6 +356,97 @@ TEST_F(RadioGroupFormTest, TheCaptionAcceleratorChoosesTheFirstItem)
     EXPECT_EQ(SendMessage(group->GetHandle(), CM_DIALOGCHAR, WPARAM(static_cast<unsigned char>("т"_cp[0])), 0), 1);
     EXPECT_TRUE(group->GetButton(0)->Focused());
     EXPECT_EQ(group->GetItemIndex(), 0);
+}
+
+TEST_F(RadioGroupFormTest, WhatHappensOnAButtonHappensOnTheGroup)
+{
+    TcxRadioGroup* group = Build(3);
+    std::vector<std::string> seen;
+    auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    group->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { seen.push_back("down " + at(x, y)); };
+    group->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { seen.push_back("up " + at(x, y)); };
+    group->OnKeyDown = [&](TObject*, Word& key, TShiftState) { seen.push_back("key " + std::to_string(key)); };
+    TWinControl* button = group->GetButton(1);
+    test_driver::Click(test_driver::ScreenPointOf(button->GetHandle(), {5, 4}));
+    form_test_driver::PressKey(VK_F5);
+    const std::string inGroup = at(button->GetLeft() + 5, button->GetTop() + 4);
+    const std::vector<std::string> expected{"down " + inGroup, "up " + inGroup, "key " + std::to_string(VK_F5)};
+    EXPECT_EQ(seen, expected) << "in the group's coordinates";
+    EXPECT_EQ(group->GetItemIndex(), 1) << "the button still takes its own click";
+    EXPECT_FALSE(button->GetParentShowHint());
+
+    // A host's message focuses a button by index; an index out of range changes nothing.
+    for (const WPARAM index : {WPARAM(2), WPARAM(7)})
+        SendMessage(group->GetHandle(), kRadioGroupFocusButtonMessage, index, 0);
+    EXPECT_TRUE(group->GetButton(2)->Focused());
+
+    // Activated by a host's click (given in the parent's coordinates), the button there is pressed.
+    TcxCustomEditData* data = nullptr;
+    const TPoint onFirst{group->GetLeft() + group->GetButton(0)->GetLeft() + 2, group->GetTop() + group->GetButton(0)->GetTop() + 2};
+    group->ActivateByMouse(TShiftState{ssLeft}, onFirst.X, onFirst.Y, data);
+    group->ActivateByMouse(TShiftState{}, onFirst.X, onFirst.Y, data);
+    EXPECT_EQ(group->GetItemIndex(), 0);
+
+    // A group that drags itself is dragged by a press on any of its buttons.
+    group->SetDragMode(dmAutomatic);
+    EXPECT_EQ(group->GetButton(2)->GetDragMode(), dmAutomatic);
+    SendMessage(group->GetButton(2)->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam({3, 3}));
+    EXPECT_TRUE(group->Dragging());
+    group->EndDrag(false);
+    EXPECT_EQ(group->GetItemIndex(), 0) << "the press dragged; it chose nothing";
+}
+
+TEST_F(RadioGroupFormTest, WhatLiesBehindAGroupShowsBehindItsButtons)
+{
+    auto* host = new TcxGroupBox(Form);
+    host->SetParent(Form);
+    host->SetBounds(10, 10, 260, 140);
+    std::unique_ptr<TcxCustomEdit> inplace(TcxCustomEdit::CreateInplace(ClassOf<TcxRadioGroup>(), nullptr, true));
+    auto* group = static_cast<TcxRadioGroup*>(inplace.get());
+    group->SetParent(host);
+    group->SetBounds(20, 20, 200, 90);
+    AddItem(group, "Улица"_cp);
+    AddItem(group, "Проспект"_cp);
+    group->SetItemIndex(0);
+    ShowForm();
+    test_driver::PumpUntilIdle();
+    TWinControlList order;
+    Form->GetTabOrderList(order);
+    EXPECT_EQ(std::count(order.begin(), order.end(), static_cast<TWinControl*>(host)), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), group->GetButton(0)), 1);
+
+
+    // A host that paints the group's background paints behind the buttons too, in the group's
+    // coordinates.
+    std::vector<TPoint> origins;
+    group->GetEditViewInfo()->SetOnDrawBackground([&](TcxCustomEditViewInfo*, TcxCanvas* canvas, bool& handled) {
+        handled = true;
+        if (canvas == nullptr)
+            return;
+        TPoint origin{};
+        GetWindowOrgEx(canvas->GetHandle(), &origin);
+        origins.push_back(origin);
+        canvas->FillRectColor({0, 0, 200, 90}, clLime);
+    });
+    TWinControl* second = group->GetButton(1);
+    second->Invalidate();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(form_test_driver::ReadPixel(second, {second->GetWidth() - 2, 1}), ColorToRGB(clLime));
+    EXPECT_TRUE(test_driver::Screenshot(BuildFolderPath("radio_group_host_background.png")));
+    ASSERT_FALSE(origins.empty());
+    EXPECT_EQ(origins.back(), (TPoint{second->GetLeft(), second->GetTop()}));
+    group->GetEditViewInfo()->SetOnDrawBackground({});
+    group->SetParent(nullptr);
+
+    TcxRadioGroup* standalone = Build(2);
+    for (const bool transparent : {false, true}) {
+        standalone->SetTransparent(transparent);
+        test_driver::PumpUntilIdle();
+        standalone->SetBounds(standalone->GetLeft() + 5, standalone->GetTop(), standalone->GetWidth(),
+                              standalone->GetHeight());
+        EXPECT_EQ(GetUpdateRect(standalone->GetButton(1)->GetHandle(), nullptr, false) != FALSE, transparent);
+        test_driver::PumpUntilIdle();
+    }
 }
 
 TEST_F(RadioGroupFormTest, AStandaloneRadioButtonIsCheckedByTheFocusOnce)
