@@ -453,7 +453,8 @@ TdxBarHintWindow::TdxBarHintWindow(TComponent* owner) : TCustomControl(owner)
 {
     SetColor(clInfoBk);
     GetCanvas()->GetBrush()->SetStyle(bsClear);
-    SetDoubleBuffered(true);
+    // Not double-buffered: a window's pixels reach the screen only when its paint releases the
+    // DC, so a hint never shows half painted, and a bitmap made for every paint would be waste.
     SetParentFont(false);
     SetParentColor(false);
     FVisible = false;
@@ -568,16 +569,17 @@ bool TdxBarHintWindow::ShowHint(TdxBarManager* manager, const AnsiString& text, 
 void TdxBarHintWindow::Paint()
 {
     TCanvas* canvas = GetCanvas();
-    if (FViewInfo == nullptr)
-        return;
-    const TRect bounds = FViewInfo->GetBoundsRect();
-    if (GetClientWidth() != bounds.Width() || GetClientHeight() != bounds.Height())
-        SetBounds(GetLeft(), GetTop(), bounds.Width(), bounds.Height());
+    if (FViewInfo != nullptr) {
+        const TRect bounds = FViewInfo->GetBoundsRect();
+        if (GetClientWidth() != bounds.Width() || GetClientHeight() != bounds.Height())
+            SetBounds(GetLeft(), GetTop(), bounds.Width(), bounds.Height());
+    }
     canvas->GetBrush()->SetStyle(bsSolid);
     canvas->GetBrush()->SetColor(GetColor());
     canvas->FillRect(GetClientRect());
     canvas->GetBrush()->SetStyle(bsClear);
-    FViewInfo->Paint(canvas);
+    if (FViewInfo != nullptr)
+        FViewInfo->Paint(canvas);
 }
 
 void TdxBarHintWindow::WndProc(TMessage& message)
@@ -585,6 +587,9 @@ void TdxBarHintWindow::WndProc(TMessage& message)
     switch (message.Msg) {
     case WM_NCHITTEST:
         message.Result = HTTRANSPARENT;  // the mouse passes through to the window beneath
+        return;
+    case WM_ERASEBKGND:
+        message.Result = 1;  // Paint fills the whole client
         return;
     case WM_SHOWWINDOW:
         if (message.WParam == 0)

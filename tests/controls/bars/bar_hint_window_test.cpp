@@ -333,6 +333,35 @@ TEST_F(HintWindowTest, AHintNearTheBottomGoesAboveTheCursorAndStaysInsideTheWork
     }
 }
 
+// What the shown window holds is its view info drawn on the hint colour, pixel for pixel, also
+// when a shorter hint follows a longer one in the same window.
+TEST_F(HintWindowTest, TheShownWindowHoldsExactlyItsHintsDrawing)
+{
+    test_driver::MoveMouse({100, 200});
+    Manager->HintObject = nullptr;
+    for (const AnsiString& text : {"Открыть карточку выбранной организации в отдельном окне"_cp, "Найти"_cp}) {
+        TdxBarHintWindow* window = BarHintWindow();
+        ASSERT_TRUE(window->ShowHint(Manager, text, " (Ctrl+O)"));
+        UpdateWindow(window->Handle());
+        const TRect bounds = window->GetViewInfo()->GetBoundsRect();
+        TBitmap expected;
+        expected.SetPixelFormat(pf32bit);
+        expected.SetSize(bounds.Width(), bounds.Height());
+        TCanvas* canvas = expected.GetCanvas();
+        canvas->GetBrush()->SetColor(window->GetColor());
+        canvas->FillRect(bounds);
+        canvas->GetBrush()->SetStyle(bsClear);
+        window->GetViewInfo()->Paint(canvas);
+        int differing = 0;
+        for (int y = 0; y < bounds.Height(); ++y)
+            for (int x = 0; x < bounds.Width(); ++x)
+                differing += test_driver::ReadWindowPixel(window->Handle(), {x, y}) !=
+                             COLORREF(ColorToRGB(canvas->GetPixels(x, y)));
+        EXPECT_EQ(differing, 0) << text;
+        window->HideHint();
+    }
+}
+
 TEST_F(HintWindowTest, SwitchingBetweenPlainHintsAndTipsRecreatesTheWindowOncePerSwitch)
 {
     TdxBar* bar = NewToolbar("Tools", {"Open"});
