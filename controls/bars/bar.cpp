@@ -286,6 +286,12 @@ void TdxBar::SetCaption(const AnsiString& value)
         FBarControl->CaptionChanged();
 }
 
+void TdxBar::CaptionButtonsChanged(TObject*, TCollectionItem* item)
+{
+    if (FBarControl != nullptr)
+        FBarControl->CaptionButtonsChanged(static_cast<TdxBarCaptionButton*>(item));
+}
+
 bool TdxBar::IsLoadedAsAncestor() const
 {
     const TComponentState state = ComponentState();

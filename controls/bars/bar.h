@@ -142,6 +142,8 @@ public:
     void UpdateBarControl();
     // The window tells the bar it goes.
     void BarControlDestroyed() { FBarControl = nullptr; }
+    // Its caption buttons changed (item, or nullptr when buttons came or went): the window hears of it.
+    virtual void CaptionButtonsChanged(TObject* sender, TCollectionItem* item);
     // An explicit dock site (a placeable one) instead of the manager's edge site of the style:
     // the bar takes its docking style and its rows. A site of another manager is ignored; a new
     // docking style leaves it.

@@ -88,6 +88,12 @@ void TdxBarCaptionButton::Assign(TPersistent* source)
 
 TdxBarCaptionButtons::TdxBarCaptionButtons(TPersistent* bar) : TOwnedCollection(bar, ClassOf<TdxBarCaptionButton>()) {}
 
+void TdxBarCaptionButtons::Update(TCollectionItem* item)
+{
+    if (auto* bar = dynamic_cast<TdxBar*>(GetOwner()))
+        bar->CaptionButtonsChanged(this, item);
+}
+
 void TdxBarCaptionButtons::UpdateStates(const TPoint& point, bool pressed)
 {
     for (Integer i = 0; i < Count(); ++i) {

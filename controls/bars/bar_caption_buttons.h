@@ -62,4 +62,8 @@ public:
     Integer ButtonAt(const TPoint& point) const;
     // The union of the buttons' rectangles; empty when none has one.
     TRect GetRect() const;
+
+protected:
+    // Tells the bar: item is the button that changed, nullptr when buttons came or went.
+    void Update(TCollectionItem* item) override;
 };

@@ -16,6 +16,7 @@
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/foundation/office2003_colors.h"
+#include "platform/forms/bitmap.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
@@ -606,10 +607,26 @@ void TdxBarSkinnedPainter::DrawSeparatorBackground(TdxBarItemControlDrawParams* 
 void TdxBarSkinnedPainter::DrawArrowAt(TdxBarItemControlDrawParams* params, const TPoint& p, int direction)
 {
     TdxBarOffice11Painter::DrawArrowAt(params, p, direction);
+    HDC dc = params->Canvas->GetHandle();
+    const int state = GetGeneralState(params, kHotPartNone);
     // The arrow's rectangle: 3 pixels deep, 5 across, from its base at p.
-    const TRect r = direction == kBarArrowDown ? TRect{p.X - 2, p.Y, p.X + 3, p.Y + 3}
-                                               : TRect{p.X, p.Y - 2, p.X + 3, p.Y + 3};
-    DrawPart(params->Canvas->GetHandle(), r, skin_part::kSmallArrow, GetGeneralState(params, kHotPartNone));
+    if (direction == kBarArrowDown) {
+        DrawPart(dc, {p.X - 2, p.Y, p.X + 3, p.Y + 3}, skin_part::kSmallArrow, state);
+        return;
+    }
+    // The skin's arrow points down; squeezed into an upright rectangle it would lose its shape, so
+    // it is drawn over the ground turned to point down, and the whole is turned back.
+    const TRect r{p.X, p.Y - 2, p.X + 3, p.Y + 3};
+    const int counterClockwise = 1, clockwise = 2;  // the canvas's quarter turns
+    TBitmap turned;
+    turned.SetPixelFormat(pf32bit);
+    turned.SetSize(r.Width(), r.Height());
+    TcxCanvas canvas(turned.GetCanvas());
+    BitBltRect(canvas.GetHandle(), dc, {0, 0, r.Width(), r.Height()}, {r.Left, r.Top}, SRCCOPY);
+    canvas.RotateBitmap(&turned, clockwise, false);
+    DrawPart(canvas.GetHandle(), {0, 0, r.Height(), r.Width()}, skin_part::kSmallArrow, state);
+    canvas.RotateBitmap(&turned, counterClockwise, false);
+    BitBltRect(dc, canvas.GetHandle(), r, {0, 0}, SRCCOPY);
 }
 
 void TdxBarSkinnedPainter::FillRectByColor(TcxCanvas* canvas, const TRect& r, TColor)

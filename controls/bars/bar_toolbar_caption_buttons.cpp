@@ -20,6 +20,12 @@ void TdxBarControl::RepaintCaptionButtons()
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
+void TdxBarControl::CaptionButtonsChanged(TdxBarCaptionButton*)
+{
+    if (HandleAllocated())
+        RepaintCaptionButtons();
+}
+
 void TdxBarControl::TrackCaptionButtons(const TPoint* client)
 {
     TdxBarCaptionButtons* buttons = FBar != nullptr ? FBar->GetCaptionButtons() : nullptr;

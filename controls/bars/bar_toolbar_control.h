@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TdxBarCaptionButton;
 class TdxDockControl;
 class TdxBarControl;
 
@@ -68,6 +69,8 @@ public:
     // Whether Ctrl+Tab may give the window the keyboard (the quick-customization popup may not).
     virtual bool CanBeActiveInKeyboardMode() { return true; }
     virtual void CaptionChanged();
+    // A caption button changed, or (nullptr) the buttons came or went.
+    virtual void CaptionButtonsChanged(TdxBarCaptionButton* button);
 
     // --- Sizes ----------------------------------------------------------------------------------
     virtual int CalcVertSize(TdxBarDockingStyle style);

@@ -443,6 +443,18 @@ void TdxRibbonGroupBarControl::CaptionChanged()
     RefreshBar();
 }
 
+void TdxRibbonGroupBarControl::CaptionButtonsChanged(TdxBarCaptionButton* button)
+{
+    // Buttons coming or going change the group's least width: the groups are fitted again.
+    auto* site = dynamic_cast<TdxRibbonGroupsDockControl*>(GetDockControl());
+    if (button == nullptr && site != nullptr) {
+        site->AlignRows();
+        RefreshBar();
+        return;
+    }
+    TdxRibbonCustomBarControl::CaptionButtonsChanged(button);
+}
+
 void TdxRibbonGroupBarControl::RecalcViewInfo()
 {
     // The groups dock site lays its groups out together; a window alone never recalculates.

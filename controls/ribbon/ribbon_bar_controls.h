@@ -183,6 +183,7 @@ public:
     void GetMarkHint(AnsiString& text) override;
     void ControlActivated(TdxBarItemControl* control) override;
     void CaptionChanged() override;
+    void CaptionButtonsChanged(TdxBarCaptionButton* button) override;
     void CalcLayout() override {}
     void RecalcViewInfo() override;
     int GetItemViewLevel(TdxBarItemControl* control) override;

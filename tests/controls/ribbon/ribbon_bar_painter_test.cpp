@@ -1,5 +1,7 @@
 #include "controls/ribbon/ribbon_bar_painter.h"
 
+#include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
 #include "platform/forms/bitmap.h"
@@ -250,4 +252,51 @@ TEST_F(RibbonBarPainter, CaptionAreaAndGlyphFrameContactSheet)
         x += picture.GetWidth() + 6;
     }
     SaveScreenshot(sheet, "ribbon_collapsed_group_areas");
+}
+
+// A sub-menu arrow at a point: a clean triangle of rows (or columns) 5, 3 and 1 pixels long from its
+// base at the point to its tip, pointing where it is asked to, whatever the skin's arrow looks like.
+TEST_F(RibbonBarPainter, ArrowsAtAPointAreTrianglesPointingTheirWay)
+{
+    struct Case
+    {
+        int direction;
+        TRect box;  // the arrow's bounds
+        TPoint tip;
+    };
+    const TPoint at{10, 10};
+    const Case cases[] = {{kBarArrowDown, {8, 10, 13, 13}, {10, 12}}, {kBarArrowRight, {10, 8, 13, 13}, {12, 10}}};
+    for (const Case& c : cases) {
+        for (const bool enabled : {true, false}) {
+            TBitmap picture;
+            picture.SetPixelFormat(pf32bit);
+            picture.SetSize(24, 24);
+            picture.GetCanvas()->GetBrush()->SetColor(clWhite);
+            picture.GetCanvas()->FillRect({0, 0, 24, 24});
+            TcxCanvas canvas(picture.GetCanvas());
+            TdxBarItemControlDrawParams params(nullptr);
+            params.Canvas = &canvas;
+            params.Enabled = enabled;
+            Painter->DrawArrowAt(&params, at, c.direction);
+
+            const std::string label = "direction " + std::to_string(c.direction) + (enabled ? "" : " disabled");
+            TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            // Pixels across the arrow, counted from its base towards its tip.
+            int across[3] = {};
+            const bool down = c.direction == kBarArrowDown;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    if (picture.GetCanvas()->GetPixels(x, y) == clWhite)
+                        continue;
+                    box = {std::min<int>(box.Left, x), std::min<int>(box.Top, y), std::max<int>(box.Right, x + 1),
+                           std::max<int>(box.Bottom, y + 1)};
+                    const int step = down ? y - at.Y : x - at.X;
+                    if (step >= 0 && step < 3)
+                        ++across[step];
+                }
+            EXPECT_EQ(box, c.box) << label;
+            EXPECT_EQ((std::vector<int>(across, across + 3)), (std::vector<int>{5, 3, 1})) << label;
+            EXPECT_NE(picture.GetCanvas()->GetPixels(c.tip.X, c.tip.Y), clWhite) << label;
+        }
+    }
 }

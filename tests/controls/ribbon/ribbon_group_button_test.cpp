@@ -12,6 +12,8 @@
 #include "controls/bars/bar_screen_tips.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
+#include "controls/ribbon/ribbon_skin_table.h"
+#include "controls/foundation/canvas.h"
 #include <algorithm>
 #include "controls/ribbon/ribbon_quick_access_bar.h"
 #include "controls/ribbon/ribbon_status_bar_toolbar.h"
@@ -310,6 +312,34 @@ TEST_F(RibbonGroupButtonTest, AGroupsCaptionButtonClicksOnlyWhenReleasedOverIt)
         mouse(NativeMouseAction::Move, offButton);
     }
     EXPECT_EQ(sender, button);
+}
+
+// Caption buttons added to a shown group widen it so that its caption still ends before them;
+// removed, they give the room back.
+TEST_F(RibbonGroupButtonTest, AddingCaptionButtonsWidensTheGroupAndRemovingThemNarrowsIt)
+{
+    TdxBarControl* window = Navigate->GetBarControl();
+    ASSERT_NE(window, nullptr);
+    const int plainWidth = window->GetWidth();
+    const int caption = MeasureFontTextWidth(Ribbon->GetFonts()->GetGroupHeaderFont(), Navigate->GetCaption());
+    TdxBarCaptionButtons* buttons = Navigate->GetCaptionButtons();
+    int width = plainWidth;
+    for (const int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        buttons->Add();
+        test_driver::PumpUntilIdle();
+        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        const TRect text = Ribbon->GetPartContentRect({0, 0, window->GetWidth(), window->GetHeight()}, rspGroup);
+        const TRect bounds = buttons->GetRect();
+        ASSERT_FALSE(IsRectEmpty(bounds));
+        EXPECT_LE(text.Left + caption, bounds.Left) << "the caption ends before the buttons";
+        EXPECT_GT(window->GetWidth(), width) << "each button widens the group";
+        width = window->GetWidth();
+    }
+    EXPECT_TRUE(test_driver::Screenshot("ribbon_group_caption_buttons_added.png"));
+    buttons->Clear();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(window->GetWidth(), plainWidth);
 }
 
 class RibbonGroupButtonControlTest : public RibbonGroupButtonTest
