@@ -3,7 +3,9 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "platform/forms/application.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/user/help.h"
@@ -41,6 +43,13 @@ protected:
     }
     HWND FloatingWindow() { return WindowOf(Floating)->Handle(); }
     bool FloatingShown() { return IsWindowVisible(FloatingWindow()) != FALSE; }
+    static bool IsTopmost(HWND wnd) { return (GetWindowLong(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+    static TRect BoundsOf(HWND wnd)
+    {
+        TRect r;
+        GetWindowRect(wnd, &r);
+        return r;
+    }
     // Opens the popup menu and returns at once, the menu left open.
     void OpenMenu()
     {
@@ -269,22 +278,77 @@ TEST_F(OwnerWindowTest, ThePopupTopmostChainFollowsThePopupAndKeepsItsOrderWhenD
     ASSERT_TRUE(controller->IsPopupShown());
     ASSERT_NE(Floating->GetItemLinks()->GetLink(0)->GetControl(), nullptr);
     const HWND popup = controller->Popup()->GetBarControl()->Handle();
-    const auto topmost = [](HWND wnd) { return (GetWindowLong(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
-    const auto bounds = [](HWND wnd) {
-        TRect r;
-        GetWindowRect(wnd, &r);
-        return r;
-    };
-    const TRect floatingBounds = bounds(FloatingWindow()), popupBounds = bounds(popup);
+    const TRect floatingBounds = BoundsOf(FloatingWindow()), popupBounds = BoundsOf(popup);
     for (const bool flag : {true, false}) {
         SCOPED_TRACE(flag ? "topmost" : "not topmost");
         controller->SetPopupTopmost(flag);
-        EXPECT_EQ(topmost(popup), flag);
+        EXPECT_EQ(IsTopmost(popup), flag);
         // A window placed right behind a topmost one is topmost too.
-        EXPECT_EQ(topmost(FloatingWindow()), flag);
+        EXPECT_EQ(IsTopmost(FloatingWindow()), flag);
         EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), FloatingWindow());
-        EXPECT_EQ(bounds(FloatingWindow()), floatingBounds);
-        EXPECT_EQ(bounds(popup), popupBounds);
+        EXPECT_EQ(BoundsOf(FloatingWindow()), floatingBounds);
+        EXPECT_EQ(BoundsOf(popup), popupBounds);
+    }
+    controller->ClosePopup();
+    controller->ClearTemporaryItems();
+    Manager->SetCustomizing(false);
+}
+
+// The customizing popup of a link two menus deep (toolbar, its menu, the sub-menu) takes every
+// window of that chain behind it, innermost first; dropped, the chain comes down outermost first, so
+// the popup and the inner windows stay in front of the outer ones.
+TEST_F(OwnerWindowTest, ThePopupTopmostChainRunsThroughEveryParentBarWindow)
+{
+    auto* file = NewItem<TdxBarSubItem>("ChainFile", "File");
+    auto* recent = NewItem<TdxBarSubItem>("ChainRecent", "Recent");
+    recent->GetItemLinks()->AddItem(NewButton("First"));
+    file->GetItemLinks()->AddItem(NewButton("Open"));
+    file->GetItemLinks()->AddItem(recent);
+    Floating->SetVisible(false);
+    Floating->GetItemLinks()->AddItem(file);
+    Floating->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    TdxBarDesignController* controller = GetBarDesignController();
+    Manager->SetCustomizing(true);
+    auto* fileControl = dynamic_cast<TdxBarSubItemControl*>(Floating->GetItemLinks()->GetLink(2)->GetControl());
+    ASSERT_NE(fileControl, nullptr);
+    fileControl->DropDown(true);
+    TdxBarSubMenuControl* menu = fileControl->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* recentControl = dynamic_cast<TdxBarSubItemControl*>(recent->GetLink(0)->GetControl());
+    ASSERT_NE(recentControl, nullptr);
+    recentControl->DropDown(true);
+    TdxBarSubMenuControl* cascade = recentControl->GetMenu();
+    ASSERT_NE(cascade, nullptr);
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(cascade->ParentBarControl(), menu);
+    ASSERT_EQ(menu->ParentBarControl(), WindowOf(Floating));
+
+    // The popup is driven directly: opened through the mouse it would close the menus.
+    controller->ShowCustomizingPopup(Manager, Manager->GetPainter(), recent->GetItemLinks()->GetLink(0), cascade,
+                                     TdxBarFillPopupProc([controller](TdxBarItemLinks* links) {
+                                         controller->AddPopupCommand(links, ClassOf<TdxBarButton>(), false, 0,
+                                                                     nullptr, "One");
+                                     }));
+    ASSERT_TRUE(controller->IsPopupShown());
+    ASSERT_NE(cascade->Handle(), nullptr);
+    const HWND popup = controller->Popup()->GetBarControl()->Handle();
+    const std::vector<HWND> chain{popup, cascade->Handle(), menu->Handle(), FloatingWindow()};
+    std::vector<TRect> before;
+    for (HWND wnd : chain)
+        before.push_back(BoundsOf(wnd));
+    const HWND active = GetActiveWindow();
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "topmost" : "not topmost");
+        controller->SetPopupTopmost(flag);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(IsTopmost(chain[i]), flag);
+            EXPECT_EQ(BoundsOf(chain[i]), before[i]);
+            if (i + 1 < chain.size())
+                EXPECT_EQ(GetWindow(chain[i], GW_HWNDNEXT), chain[i + 1]);
+        }
+        EXPECT_EQ(GetActiveWindow(), active);
     }
     controller->ClosePopup();
     controller->ClearTemporaryItems();
