@@ -13,6 +13,7 @@
 #include "controls/bars/bar_next_toolbar.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/container_popup.h"
 #include "controls/foundation/object_links.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/graphics_objects.h"
@@ -68,6 +69,23 @@ TCustomdxBarControl* GetActiveBarControl()
 bool IsActiveChainStartedInCustomizing()
 {
     return gChainStartedInCustomizing;
+}
+
+TcxCustomPopupWindow* FindHostPopupWindow(TWinControl* control, bool throughParentBars)
+{
+    HWND wnd = control != nullptr && control->HandleAllocated() ? control->Handle() : nullptr;
+    while (wnd != nullptr) {
+        TWinControl* found = FindControl(wnd);
+        if (auto* popup = dynamic_cast<TcxCustomPopupWindow*>(found))
+            return popup;
+        auto* bar = throughParentBars ? dynamic_cast<TCustomdxBarControl*>(found) : nullptr;
+        if (bar != nullptr && bar->GetParentInChain() != nullptr && bar->GetParentInChain()->HandleAllocated()) {
+            wnd = bar->GetParentInChain()->Handle();
+            continue;
+        }
+        wnd = GetParent(wnd);
+    }
+    return nullptr;
 }
 
 TdxBarItemControl* GetLinkControl(TdxBarItemLink* link)

@@ -11,6 +11,7 @@
 class TBitmap;
 class TcxCanvas;
 class TcxScreenCanvas;
+class TcxCustomPopupWindow;
 class TcxObjectLink;
 class TFont;
 class TCustomdxBarControl;
@@ -414,3 +415,6 @@ TdxBarItemLink* GetControlLink(TdxBarItemControl* control);
 TdxBarItem* GetControlItem(TdxBarItemControl* control);
 TdxBarItem* GetLinkItem(TdxBarItemLink* link);
 void RepaintItemControl(TdxBarItemControl* control);
+// The popup window that holds a windowed control, found up through its parent windows and, with
+// throughParentBars, from a bar window on to the bar window it drops from; nil when none.
+TcxCustomPopupWindow* FindHostPopupWindow(TWinControl* control, bool throughParentBars);

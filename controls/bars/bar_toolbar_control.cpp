@@ -11,6 +11,7 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_mdi_system_menu.h"
 #include "controls/bars/bar_move_loop.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_quick_customization.h"
@@ -1511,15 +1512,38 @@ void TdxBarControl::ActivateForKeyboard(TdxBarItemControl* control)
     HWND focus = GetFocus();
     if (focus != nullptr && (!HandleAllocated() || (focus != Handle() && !IsChild(Handle(), focus))))
         FPreviousFocus = focus;
+    // The customize dialog holds the activation: the form of the bar comes in front of what covers it.
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && manager->IsCustomizing() && !IsPopupWindow() &&
+        (GetParent() == nullptr || !GetParent()->Focused()) && FindHostPopupWindow(this, false) == nullptr)
+        RaiseDockingForm();
     if (control == nullptr && GetItemLinks() != nullptr)
         for (int i = 0; i < GetItemLinks()->GetShownLinkCount(); ++i) {
             TdxBarItemControl* candidate = GetItemLinks()->GetShownLink(i)->GetControl();
-            if (candidate != nullptr && candidate->CanSelect()) {
+            // The system menu's icon is no command to start on.
+            if (candidate != nullptr && candidate->CanSelect() && !dynamic_cast<TSystemMenuSubItemControl*>(candidate)) {
                 control = candidate;
                 break;
             }
         }
     TCustomdxBarControl::ActivateForKeyboard(control);
+}
+
+TCustomForm* TdxBarControl::GetDockingForm()
+{
+    if (FDockControl != nullptr)
+        return GetParentForm(FDockControl);
+    TdxBarManager* manager = GetBarManager();
+    return manager != nullptr ? GetParentForm(manager->GetOwnerControl()) : nullptr;
+}
+
+void TdxBarControl::RaiseDockingForm()
+{
+    TWinControl* window = GetDockingForm();
+    if (window == nullptr && GetBarManager() != nullptr)
+        window = GetBarManager()->GetOwnerControl();
+    if (window != nullptr && window->HandleAllocated())
+        SetWindowPos(window->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void TdxBarControl::RestoreActiveObject()

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TCustomForm;
 class TdxDockControl;
 class TdxBarControl;
 
@@ -144,6 +145,8 @@ public:
     void DoSetIsActive(bool value) override;
     void ActivateForKeyboard(TdxBarItemControl* control) override;
     void RestoreActiveObject() override;
+    // The form that holds the bar's dock site; for a floating bar, its manager's form.
+    TCustomForm* GetDockingForm();
     void MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control) override;
     // The bar's caption buttons follow the pointer (at a client point; outside the window with
     // none): a button turning hot asks for its hint, the last one cooling down drops it.
@@ -206,6 +209,8 @@ protected:
 private:
     friend class TdxBarControlViewInfo;
     void RepaintSystemButtons();
+    // Brings the docking form (without one, the manager's owner window) to the front, in place.
+    void RaiseDockingForm();
     // A caption button held by the mouse looks pressed while the pointer is on it and is clicked
     // when let go over it; let go elsewhere (or losing the mouse), nothing is clicked.
     bool PressCaptionButton(const TPoint& client);
