@@ -1368,6 +1368,10 @@ void TdxBarControl::WndProc(TMessage& message)
         if (GetClientWidth() == GetWidth() && GetClientHeight() == GetHeight())
             break;
         HDC dc = GetWindowDC(Handle());
+        // A frame may draw the dock or its gradient under the whole window: the client area keeps
+        // its items (a mark's state change repaints the frame but, in the client, the mark alone).
+        const TPoint client = ClientToWindowPoint({0, 0});
+        ExcludeClipRect(dc, client.X, client.Y, client.X + GetClientWidth(), client.Y + GetClientHeight());
         PaintNonClient(dc);
         ReleaseDC(Handle(), dc);
         message.Result = 0;
