@@ -3,6 +3,7 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_shadow.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bar_sub_menu_control.h"
@@ -14,6 +15,9 @@
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -170,6 +174,15 @@ TEST_F(OwnerWindowTest, AChangedWorkAreaBringsAFloatingBarBackInside)
     KeepFloatingBarsOnWorkArea(Manager);
     EXPECT_EQ(hidden->GetFloatLeft(), 0);
     EXPECT_EQ(hidden->GetFloatTop(), 0);
+    // Past the far edges it counts the frame its window will have round the float client size.
+    const int frameWidth = width - WindowOf(Floating)->GetClientWidth();
+    const int frameHeight = height - WindowOf(Floating)->GetClientHeight();
+    ASSERT_GT(frameHeight, frameWidth) << "the caption is part of the frame";
+    hidden->SetFloatLeft(area.Right - 40);
+    hidden->SetFloatTop(area.Bottom - 20);
+    KeepFloatingBarsOnWorkArea(Manager);
+    EXPECT_EQ(hidden->GetFloatLeft() + 80 + frameWidth, area.Right);
+    EXPECT_EQ(hidden->GetFloatTop() + 30 + frameHeight, area.Bottom);
 }
 
 TEST_F(OwnerWindowTest, F1OverACommandAsksForItsHelpContext)
@@ -353,4 +366,78 @@ TEST_F(OwnerWindowTest, ThePopupTopmostChainRunsThroughEveryParentBarWindow)
     controller->ClosePopup();
     controller->ClearTemporaryItems();
     Manager->SetCustomizing(false);
+}
+
+namespace
+{
+// The bottom-right corner the parts of a shadow reach, in screen coordinates.
+TPoint OwnerWindowShadowCorner(TdxBarShadow* shadow)
+{
+    TPoint corner{INT_MIN, INT_MIN};
+    for (int i = 0; i < shadow->GetPartCount(); ++i) {
+        const TRect r = shadow->GetPart(i)->GetPartBounds();
+        corner = {std::max(corner.X, r.Right), std::max(corner.Y, r.Bottom)};
+    }
+    return corner;
+}
+} // namespace
+
+// A floating toolbar casts the shadow its look gives it (the Flat look does; Office 2003 keeps
+// shadows for popup windows), takes it along when it moves and hides it with itself; a docked
+// toolbar casts none.
+TEST_F(OwnerWindowTest, AFloatingToolbarCastsTheShadowOfItsLook)
+{
+    TdxBar* docked = NewToolbar("Docked", {"One"});
+    struct Case
+    {
+        TdxBarManagerStyle Style;
+        bool Shadow;
+    };
+    for (const Case c : {Case{bmsEnhanced, false}, Case{bmsFlat, true}, Case{bmsOffice11, false}}) {
+        SCOPED_TRACE(int(c.Style));
+        Manager->SetStyle(c.Style);
+        test_driver::PumpUntilIdle();
+        TRect bounds = BoundsOf(FloatingWindow());
+        SetWindowPos(FloatingWindow(), nullptr, bounds.Left + 10, bounds.Top + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        test_driver::PumpUntilIdle();
+        bounds = BoundsOf(FloatingWindow());
+        TdxBarShadow* shadow = WindowOf(Floating)->GetShadow();
+        EXPECT_EQ(shadow != nullptr && shadow->GetVisible(), c.Shadow);
+        if (c.Shadow && shadow != nullptr) {
+            const int s = BarShadowThickness();
+            EXPECT_EQ(OwnerWindowShadowCorner(shadow), (TPoint{bounds.Right + s, bounds.Bottom + s}));
+            Floating->SetVisible(false);
+            test_driver::PumpUntilIdle();
+            if (TdxBarShadow* hidden = WindowOf(Floating) != nullptr ? WindowOf(Floating)->GetShadow() : nullptr)
+                EXPECT_FALSE(hidden->GetVisible());
+            Floating->SetVisible(true);
+            test_driver::PumpUntilIdle();
+        }
+        TdxBarShadow* dockedShadow = WindowOf(docked)->GetShadow();
+        EXPECT_FALSE(dockedShadow != nullptr && dockedShadow->GetVisible());
+    }
+}
+
+// A change of the system colours paints the shadows of floating toolbars in the new colour.
+TEST_F(OwnerWindowTest, AColourChangeRepaintsTheShadowOfFloatingToolbars)
+{
+    Manager->SetStyle(bmsFlat);
+    test_driver::PumpUntilIdle();
+    TRect bounds = BoundsOf(FloatingWindow());
+    SetWindowPos(FloatingWindow(), nullptr, bounds.Left + 10, bounds.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    test_driver::PumpUntilIdle();
+    TdxBarShadow* shadow = WindowOf(Floating)->GetShadow();
+    ASSERT_TRUE(shadow != nullptr && shadow->GetVisible());
+    ASSERT_FALSE(IsBarShadowLayered()) << "the opaque strips paint the shadow colour";
+    const TRect part = shadow->GetPart(0)->GetPartBounds();
+    const TPoint inside{(part.Left + part.Right) / 2, (part.Top + part.Bottom) / 2};
+    EXPECT_EQ(test_driver::ReadPixel(inside), ColorToRGB(clBtnShadow));
+    EXPECT_TRUE(test_driver::Screenshot("bars_floating_toolbar_shadow.png"));
+    const int index = COLOR_BTNSHADOW;
+    const COLORREF red = RGB(200, 0, 0);
+    SetSysColors(1, &index, &red);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(test_driver::ReadPixel(inside), red);
+    ResetSysColors();
+    test_driver::PumpUntilIdle();
 }
