@@ -1,4 +1,5 @@
 #include "platform/forms/bitmap.h"
+#include "platform/user/system_metrics.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
@@ -105,5 +106,51 @@ TEST_F(ToolbarMarkScreens, MarkStatesInEveryLook)
         test_driver::PumpUntilIdle();
     }
     SaveScreenshot(sheet, "bars_mark_states");
+}
+} // namespace
+
+namespace
+{
+using StatusBarGrip = ToolbarTest;
+
+// A borderless bar along the whole bottom edge keeps a size grip at its right end: the frame takes
+// the grip's strip from the client area, and the grip's square answers as the bottom-right corner.
+// Switched off, or on a maximised form, there is none.
+TEST_F(StatusBarGrip, AStatusBarShowsItsSizeGripOnlyWhereItCanSizeTheForm)
+{
+    TdxBar* status = NewBar("Состояние"_cp.c_str());
+    status->GetItemLinks()->AddItem(NewButton("Готово"_cp));
+    status->FBorderStyle = bbsNone;
+    status->SetWholeRow(true);
+    status->SetDockingStyle(dsBottom);
+    status->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = WindowOf(status);
+    ASSERT_NE(window, nullptr);
+    struct Case
+    {
+        const char* Name;
+        bool SizeGrip, Maximized, Grip;
+    };
+    const Case cases[] = {
+        {"grip", true, false, true},
+        {"switched off", false, false, false},
+        {"maximised form", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->SetWindowState(c.Maximized ? wsMaximized : wsNormal);
+        status->SetSizeGrip(c.SizeGrip);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(window->HasSizeGrip(), c.Grip);
+        EXPECT_EQ(window->GetWidth() - window->GetClientWidth(), c.Grip ? GetSystemMetrics(SM_CXHSCROLL) : 0);
+        RECT r;
+        ::GetWindowRect(window->Handle(), &r);
+        const LRESULT hit = SendMessage(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.Right - 2, r.Bottom - 2));
+        EXPECT_EQ(hit == HTBOTTOMRIGHT, c.Grip);
+        if (c.Grip)
+            EXPECT_TRUE(test_driver::Screenshot("bars_status_bar_size_grip.png"));
+    }
+    Form->SetWindowState(wsNormal);
 }
 } // namespace
