@@ -96,10 +96,7 @@ TEST_F(ToolbarMarkScreens, MarkStatesInEveryLook)
             test_driver::PumpUntilIdle();
             if (state > 0)
                 EXPECT_EQ(pixels(true) != normalMark, looks[row].HasFaces) << "state " << state;
-            // Dropped, the Flat and Office 2003 bars still repaint their frame and ground in
-            // another way (an open fault): only the hot state is held to the items left alone.
-            if (state < 2)
-                EXPECT_TRUE(pixels(false) == normalRest) << "state " << state;
+            EXPECT_TRUE(pixels(false) == normalRest) << "state " << state;
             CopyWindowAt(window->Handle(), sheet, state * kCell + 4, row * kRow + 4);
         }
         window->SetMarkState(0);
