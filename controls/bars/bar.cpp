@@ -10,7 +10,10 @@
 #include "platform/classes/ini_files.h"
 #include "platform/classes/watched_reference.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/custom_form.h"
 #include "platform/rtl/int_text.h"
+#include "platform/user/window_api.h"
+#include "platform/user/window_styles.h"
 
 #include <algorithm>
 
@@ -698,6 +701,45 @@ bool TdxBar::CanMove() const
 bool TdxBar::IsStatusBarLike() const
 {
     return FBorderStyle == bbsNone && FDockingStyle == dsBottom && FWholeRow;
+}
+
+void TdxBar::SetSizeGrip(bool value)
+{
+    if (FSizeGrip == value)
+        return;
+    FSizeGrip = value;
+    if (IsStatusBarLike())
+        if (TdxBarControl* window = GetBarControl())
+            window->RefreshBar();
+}
+
+bool TdxBar::ShowsSizeGrip() const
+{
+    if (!IsStatusBarLike() || !FSizeGrip)
+        return false;
+    TdxBarManager* manager = GetBarManager();
+    TCustomForm* form = manager != nullptr ? GetParentForm(manager->GetOwnerControl()) : nullptr;
+    if (form != nullptr && form->HandleAllocated() && IsZoomed(form->Handle()))
+        return false;
+    TdxBarControl* window = GetBarControl();
+    if (window == nullptr || !window->HandleAllocated())
+        return true;
+    // The grip sizes the form only from its bottom-right corner: each window up to the first
+    // top-level or document window must end where its parent's client area ends.
+    for (HWND wnd = window->Handle(); (GetWindowLong(wnd, GWL_STYLE) & WS_CHILD) != 0 &&
+                                      (GetWindowLong(wnd, GWL_EXSTYLE) & WS_EX_MDICHILD) == 0;) {
+        HWND parent = ::GetParent(wnd);
+        if (parent == nullptr)
+            break;
+        RECT bounds, client;
+        ::GetWindowRect(wnd, &bounds);
+        ::GetClientRect(parent, &client);
+        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        if (bounds.Bottom != client.Bottom)
+            return false;
+        wnd = parent;
+    }
+    return true;
 }
 
 TdxBar* TdxBar::GetNextBar() const

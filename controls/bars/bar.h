@@ -122,6 +122,8 @@ public:
     void SetVisible(bool value);
     bool GetWholeRow() const { return FWholeRow; }
     void SetWholeRow(bool value) { FWholeRow = value; }
+    bool GetSizeGrip() const { return FSizeGrip; }
+    void SetSizeGrip(bool value);
     // The bar's own font, painted with instead of the manager's while UseOwnFont is set.
     bool GetUseOwnFont() const { return FUseOwnFont; }
     void SetUseOwnFont(bool value);
@@ -157,6 +159,9 @@ public:
     // The site tells its bars it goes: they float.
     void DockControlDestroyed(TdxDockControl* site);
     bool IsStatusBarLike() const;
+    // A status-bar-like bar with SizeGrip, on a form that is not maximised, whose window (when it
+    // has one) ends at the bottom of every parent up to its form.
+    bool ShowsSizeGrip() const;
     TdxBar* GetNextBar() const;
     void DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset);
     // Back to the manager's default layout; nothing when its caption is not there.

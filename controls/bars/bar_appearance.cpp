@@ -1,7 +1,9 @@
 #include "controls/bars/bar_appearance.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/foundation/office2003_colors.h"
 #include "controls/foundation/visual_styles.h"
@@ -12,6 +14,7 @@
 #include "platform/gdi/palette.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window_api.h"
+#include "platform/user/window_styles.h"
 #include "platform/rtl/numbers.h"
 
 #include <algorithm>
@@ -217,6 +220,25 @@ void TdxBarManager::CreatePainter()
 void TdxBarManager::RefreshStyle()
 {
     CreatePainter();
+    RepaintBarWindows(true);
+}
+
+void TdxBarManager::RepaintBarWindows(bool frameChanged)
+{
+    for (TdxDockControl* site : AllDockControls()) {
+        if (frameChanged)
+            site->UpdateDock();
+        site->Invalidate();
+    }
+    for (Integer i = 0; FBars != nullptr && i < FBars->GetCount(); ++i) {
+        TdxBarControl* window = FBars->GetBar(i)->GetBarControl();
+        if (window == nullptr || !window->HandleAllocated())
+            continue;
+        if (frameChanged)
+            window->RefreshBar();
+        else
+            RedrawWindow(window->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    }
 }
 
 void TdxBarManager::RefreshColors()
@@ -254,6 +276,7 @@ void TdxBarManager::RefreshColors()
     } else {
         UpdateOffice11Colors();
     }
+    RepaintBarWindows(false);
 }
 
 TColor TdxBarManager::GetFlatBrushColor(Integer index) const

@@ -10,9 +10,11 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_shadow.h"
 #include "controls/bars/bar_next_toolbar.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/container_popup.h"
 #include "controls/foundation/object_links.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/graphics_objects.h"
@@ -68,6 +70,23 @@ TCustomdxBarControl* GetActiveBarControl()
 bool IsActiveChainStartedInCustomizing()
 {
     return gChainStartedInCustomizing;
+}
+
+TcxCustomPopupWindow* FindHostPopupWindow(TWinControl* control, bool throughParentBars)
+{
+    HWND wnd = control != nullptr && control->HandleAllocated() ? control->Handle() : nullptr;
+    while (wnd != nullptr) {
+        TWinControl* found = FindControl(wnd);
+        if (auto* popup = dynamic_cast<TcxCustomPopupWindow*>(found))
+            return popup;
+        auto* bar = throughParentBars ? dynamic_cast<TCustomdxBarControl*>(found) : nullptr;
+        if (bar != nullptr && bar->GetParentInChain() != nullptr && bar->GetParentInChain()->HandleAllocated()) {
+            wnd = bar->GetParentInChain()->Handle();
+            continue;
+        }
+        wnd = GetParent(wnd);
+    }
+    return nullptr;
 }
 
 TdxBarItemControl* GetLinkControl(TdxBarItemLink* link)
@@ -787,7 +806,22 @@ bool TCustomdxBarControl::IsMainMenu()
 
 bool TCustomdxBarControl::IsShadowVisible()
 {
-    return HasShadow() && GetVisible();
+    // Menus show their windows without the Visible property: the window itself is asked.
+    return HasShadow() && HandleAllocated() && IsWindowVisible(Handle());
+}
+
+void TCustomdxBarControl::UpdateShadow(bool visible)
+{
+    if (!visible || !IsShadowVisible()) {
+        if (FShadow != nullptr)
+            FShadow->Hide();
+        return;
+    }
+    if (FShadow == nullptr)
+        FShadow = std::make_unique<TdxBarShadow>(this);
+    RECT bounds;
+    ::GetWindowRect(Handle(), &bounds);
+    FShadow->Show(bounds, GetParentItemRect());
 }
 
 int TCustomdxBarControl::GetBeginGroupIndent(TdxBarItemLink* link)
@@ -1462,6 +1496,12 @@ void TCustomdxBarControl::WndProc(TMessage& message)
     default: break;
     }
     switch (message.Msg) {
+    case WM_WINDOWPOSCHANGED:
+        TCustomControl::WndProc(message);
+        // The shadow follows the window: laid out again, shown or hidden with it.
+        if (!FDestroying && ((FShadow != nullptr && FShadow->GetVisible()) || IsShadowVisible()))
+            UpdateShadow(true);
+        return;
     case WM_SETFOCUS: {
         TdxBarItemControl* selected = GetSelectedControl();
         if (selected != nullptr && selected->HasInPlaceWindow())

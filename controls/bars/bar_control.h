@@ -11,6 +11,8 @@
 class TBitmap;
 class TcxCanvas;
 class TcxScreenCanvas;
+class TcxCustomPopupWindow;
+class TdxBarShadow;
 class TcxObjectLink;
 class TFont;
 class TCustomdxBarControl;
@@ -182,6 +184,10 @@ public:
     // for all of them.
     int GetItemTextHeight();
     virtual bool HasShadow();
+    // Shows the drop shadow, joined with the item the window opened from when it lies against it,
+    // or hides it; a window calls it when it shows and hides, and after every move or resize.
+    virtual void UpdateShadow(bool visible);
+    TdxBarShadow* GetShadow() const { return FShadow.get(); }
     virtual void HideAlone();
     virtual bool IsPopupKind() { return false; }
     virtual bool IsParentOf(TCustomdxBarControl* control);
@@ -396,6 +402,7 @@ private:
     unsigned char FState = 0;
     int FCreationTextHeight = -1;  // -1: not measured in this creation of the controls
     std::unique_ptr<TCustomdxBarControlViewInfo> FViewInfo;
+    std::unique_ptr<TdxBarShadow> FShadow;
     int FMouseInside = 0;
     bool FDestroying = false;
     bool FRebuildPending = false;
@@ -414,3 +421,6 @@ TdxBarItemLink* GetControlLink(TdxBarItemControl* control);
 TdxBarItem* GetControlItem(TdxBarItemControl* control);
 TdxBarItem* GetLinkItem(TdxBarItemLink* link);
 void RepaintItemControl(TdxBarItemControl* control);
+// The popup window that holds a windowed control, found up through its parent windows and, with
+// throughParentBars, from a bar window on to the bar window it drops from; nil when none.
+TcxCustomPopupWindow* FindHostPopupWindow(TWinControl* control, bool throughParentBars);

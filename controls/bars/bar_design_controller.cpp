@@ -19,6 +19,7 @@
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bars_strings.h"
 #include "platform/classes/class_registry.h"
+#include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/win_control.h"
 #include "platform/user/messages.h"
@@ -421,8 +422,10 @@ void TdxBarDesignController::RefreshSelection()
     if (FSelectedObject == nullptr)
         return;
     TdxBarManager* manager = FSelectedObject->GetBarManager();
-    // Without a designer (a running program outside the dialog) the selection is the controller's.
-    if (manager != nullptr && manager->GetDesigner() != nullptr && !FSelectedObject->IsSelected()) {
+    // Without a designer (a running program outside the dialog) the selection is the controller's,
+    // and it lasts only while the application is the active one.
+    const bool designerDropped = manager != nullptr && manager->GetDesigner() != nullptr && !FSelectedObject->IsSelected();
+    if (designerDropped || !Application()->Active()) {
         IdxBarSelectableItem* old = FSelectedObject;
         FSelectedObject = nullptr;
         old->Invalidate();

@@ -473,6 +473,20 @@ void TdxDockControl::WndProc(TMessage& message)
             return;
         }
         break;
+    case WM_WINDOWPOSCHANGED: {
+        TCustomControl::WndProc(message);
+        // A status bar's size grip comes and goes with where the bottom site lies on the form
+        // (and whether the form is maximised).
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
+        if (pos == nullptr || (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE) ||
+            FBarManager == nullptr || GetDockingStyle() != dsBottom || FRows == nullptr)
+            return;
+        for (int row = 0; row < FRows->RowCount(); ++row)
+            for (TdxBarControl* window : RowWindows(row))
+                if (window->GetBar()->IsStatusBarLike() && window->GetBar()->ShowsSizeGrip() != window->HasSizeGrip())
+                    window->RefreshBar();
+        return;
+    }
     case WM_MOUSEACTIVATE:
         TCustomControl::WndProc(message);
         if (FBarManager != nullptr && !FBarManager->IsDesigning())

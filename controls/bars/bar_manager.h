@@ -178,6 +178,9 @@ public:
     TClass GetCurrentPainterClass() const;
     void RefreshStyle();
     void RefreshColors();
+    // Every dock site and bar window of the manager paints itself again; with frameChanged (a new
+    // painter) the sites lay their rows out again and the bar windows measure their frames anew.
+    void RepaintBarWindows(bool frameChanged);
     bool UsesRecentItems() const { return GetEffectiveStyle() != bmsStandard; }
     bool ShowRecentItemsFirst() const { return UsesRecentItems() && FMenusShowRecentItemsFirst; }
     bool IsFlatStyle() const { return FStyle == bmsFlat; }

@@ -5,6 +5,8 @@
 #include "platform/gdi/blits.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/rtl/libraries.h"
+#include "platform/rtl/system_info.h"
 #include "platform/user/window_api.h"
 
 TdxBarAnimationParams MakeMenuAnimationParams(TdxBarMenuAnimations kind, bool opensLeft, bool opensUp,
@@ -167,4 +169,18 @@ void TdxBarMenuAnimation::DrawFrame(int frame)
     }
     ReleaseDC(wnd, dc);
     FParams.Shown = client;
+}
+
+TdxBarAnimateWindowProc BarMenuFadeFunction()
+{
+    OSVERSIONINFO version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    if (!GetVersionEx(&version) || version.dwPlatformId != VER_PLATFORM_WIN32_NT)
+        return nullptr;
+    HMODULE user = LoadLibrary("USER32");
+    if (reinterpret_cast<UINT_PTR>(user) <= 32)
+        return nullptr;
+    auto animate = reinterpret_cast<TdxBarAnimateWindowProc>(GetProcAddress(user, "AnimateWindow"));
+    FreeLibrary(user);
+    return animate;
 }

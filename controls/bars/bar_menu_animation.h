@@ -84,3 +84,10 @@ private:
     int FFrame = 0;
     int FCount = 0;
 };
+
+// The fade of a menu window: the system's animated window display, bound by name from USER32, on
+// a system of the NT family. nullptr where either is missing (the menu then shows at once).
+using TdxBarAnimateWindowProc = BOOL (*)(HWND wnd, DWORD time, DWORD flags);
+TdxBarAnimateWindowProc BarMenuFadeFunction();
+// How long a menu fades in, in milliseconds.
+inline constexpr DWORD kMenuFadeTime = 150;

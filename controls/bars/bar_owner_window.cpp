@@ -7,6 +7,8 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_control.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_painter.h"
+#include "controls/bars/bar_shadow.h"
 #include "controls/bars/bar_mdi_client.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/container_routines.h"
@@ -196,8 +198,12 @@ void SystemColorsChanged(TdxBarManager* manager)
     RefreshDeviceConsts();
     RebuildCheckerBrush();
     manager->RefreshColors();
-    for (TdxBarControl* window : FloatingBarWindows(manager, true))
+    for (TdxBarControl* window : FloatingBarWindows(manager, true)) {
         window->Invalidate();
+        // The shadow's parts are made again in the new colours.
+        if (window->GetShadow() != nullptr && window->GetShadow()->GetVisible())
+            window->UpdateShadow(true);
+    }
 }
 
 // The help of a command: a context popup at the position when the form shows the help button,
@@ -418,9 +424,12 @@ void KeepFloatingBarsOnWorkArea(TdxBarManager* manager)
         if (hasWindow) {
             GetWindowRect(window->Handle(), &r);
         } else {
-            // Without a window there is no frame to measure: the client size stands for it.
-            r = {bar->GetFloatLeft(), bar->GetFloatTop(), bar->GetFloatLeft() + bar->GetFloatClientWidth(),
-                 bar->GetFloatTop() + bar->GetFloatClientHeight()};
+            // The float client size with the frame a floating window of the bar will have round it.
+            TRect frame;
+            manager->GetPainter()->GetBarBorderRect(bar, nullptr, false, frame, false);
+            r = {bar->GetFloatLeft(), bar->GetFloatTop(),
+                 bar->GetFloatLeft() + bar->GetFloatClientWidth() + frame.Left + frame.Right,
+                 bar->GetFloatTop() + bar->GetFloatClientHeight() + frame.Top + frame.Bottom};
         }
         const TRect before = r;
         if (r.Bottom > area.Bottom)

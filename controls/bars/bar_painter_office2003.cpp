@@ -285,6 +285,11 @@ void TdxBarOffice11Painter::InvalidateMark(TCustomdxBarControl* barControl)
 
 int TdxBarOffice11Painter::GetStatusBarTopIndent(TdxBarManager*) { return 2; }
 
+bool TdxBarOffice11Painter::BarHasShadow(TCustomdxBarControl* barControl)
+{
+    return barControl != nullptr && barControl->IsPopupWindow();
+}
+
 // While the manager has visual styles active these follow the themed look.
 void TdxBarOffice11Painter::GetScrollArrowSize(TdxBarManager* manager, TSize& size)
 {

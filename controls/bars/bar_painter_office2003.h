@@ -19,6 +19,8 @@ public:
     int GetFingerIndent() override;
     int GetGlyphScale(TCustomdxBarControl* barControl, int charWidth) override;
     bool HasGradientBackground() override;
+    // Menus and other popup windows cast a shadow; floating toolbars do not.
+    bool BarHasShadow(TCustomdxBarControl* barControl) override;
     bool SubMenuBackgroundHasGlyphColumn() override;
     bool MakeDisabledImagesFaded(TCustomdxBarControl* barControl) override;
     bool AllowsGlyphShadow() override;

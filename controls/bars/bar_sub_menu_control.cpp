@@ -8,6 +8,7 @@
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_menu_animation.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
@@ -23,6 +24,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/user/absent_libraries.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
@@ -231,21 +233,6 @@ void TdxBarSubMenuControl::CloseUpNotify()
         OnCloseUp(this);
 }
 
-void TdxBarSubMenuControl::UpdateShadow(bool visible)
-{
-    // The window is shown without its Visible property: ask the window itself.
-    if (!visible || !HandleAllocated() || !IsWindowVisible(Handle()) || !HasShadow() || PlayAnimation) {
-        if (FShadow != nullptr)
-            FShadow->Hide();
-        return;
-    }
-    if (FShadow == nullptr)
-        FShadow = std::make_unique<TdxBarShadow>(this);
-    RECT bounds;
-    ::GetWindowRect(Handle(), &bounds);
-    FShadow->Show(bounds, GetParentItemRect());
-}
-
 // --- Showing and closing ---------------------------------------------------------------------------
 
 void TdxBarSubMenuControl::Show()
@@ -283,10 +270,15 @@ void TdxBarSubMenuControl::ShowMenuWindow()
         StartAnimation();
         return;
     }
-    // A fade needs the platform's blend animation, which it lacks: the menu shows at once,
-    // completely drawn before input is handled.
-    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     PlayAnimation = false;
+    if (TdxBarAnimateWindowProc fade = FAnimationKind == maFade ? BarMenuFadeFunction() : nullptr) {
+        ProcessPaintMessages();
+        fade(Handle(), kMenuFadeTime, AW_BLEND);
+    }
+    // Without the system's blend animation the menu shows at once, completely drawn before input
+    // is handled.
+    if (!IsWindowVisible(Handle()))
+        SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateShadow(true);
     ProcessPaintMessages();
 }
@@ -1633,11 +1625,6 @@ void TdxBarSubMenuControl::WndProc(TMessage& message)
     switch (message.Msg) {
     case WM_GETDLGCODE: message.Result = 7; return;
     case WM_KEYDOWN: MenuKeyDown(message); return;
-    case WM_WINDOWPOSCHANGED:
-        TCustomdxBarControl::WndProc(message);
-        if (FShadow != nullptr && FShadow->GetVisible())
-            UpdateShadow(true);
-        return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: LButtonDown(message); return;
     case WM_RBUTTONDOWN:

@@ -198,10 +198,6 @@ public:
     bool IsScrolling() const { return FScrollTimerId != 0; }
     TdxBarMenuAnimations GetAnimationKind() const { return FAnimationKind; }
     bool GetClosedByKey() const { return FClosedByKey; }
-    // Shows the drop shadow, joined with the item the menu opened from, or hides it; the menu calls
-    // it when it shows and hides, and after every move or resize while shown.
-    virtual void UpdateShadow(bool visible);
-    TdxBarShadow* GetShadow() const { return FShadow.get(); }
     // The hints the menu shows for its expand button and its detach caption while hovered (the
     // hint window shows them).
     AnsiString ExpandHint;
@@ -279,6 +275,5 @@ protected:
     TPoint FLastScrollCursor{-1, -1};
     int FMarkStateValue = 0;
     std::vector<TdxExpandedContainer> FExpanded;
-    std::unique_ptr<TdxBarShadow> FShadow;
     std::unique_ptr<TdxBarMenuAnimation> FAnimation;
 };

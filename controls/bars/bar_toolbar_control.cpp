@@ -11,6 +11,7 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_mdi_system_menu.h"
 #include "controls/bars/bar_move_loop.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_quick_customization.h"
@@ -258,7 +259,7 @@ void TdxBarControl::GetBackgroundOffset(TPoint& p)
 TSize TdxBarControl::GetBorderSize(TdxBarDockingStyle style)
 {
     TRect r;
-    GetPainter()->GetBarBorderRect(FBar, this, style != dsNone, r, false);
+    GetPainter()->GetBarBorderRect(FBar, this, style != dsNone, r, style != dsNone && FSizeGripShown);
     return {r.Left + r.Right, r.Top + r.Bottom};
 }
 
@@ -681,8 +682,15 @@ void TdxBarControl::PaintNonClient(HDC dc)
     const TRect c{border.Left, border.Top, w.Right - border.Right, w.Bottom - border.Bottom};
     HBRUSH brush = GetBarBrush();
     const bool docked = GetDockingStyle() != dsNone;
-    if (docked && FBar->FBorderStyle == bbsNone)
+    if (docked && FBar->FBorderStyle == bbsNone) {
+        // A status bar's frame is the strip of its size grip alone.
+        if (FSizeGripShown) {
+            TSize arrows;
+            painter->GetScrollArrowSize(GetBarManager(), arrows);
+            painter->DrawBackgroundWithSizeGrip(this, dc, brush, {w.Right - arrows.cx, w.Top, w.Right, w.Bottom});
+        }
         return;
+    }
     HRGN ring = CreateRectRgn(w.Left, w.Top, w.Right, w.Bottom);
     HRGN inner = CreateRectRgn(c.Left, c.Top, c.Right, c.Bottom);
     CombineRgn(ring, ring, inner, RGN_DIFF);
@@ -1123,6 +1131,13 @@ void TdxBarControl::NCHitTest(TMessage& message)
             message.Result = HTCLIENT;
             return;
         }
+        TRect grip;
+        GetSizeGripRect(grip);
+        if (FSizeGripShown && PtInRect(grip, pw)) {
+            FHitCode = HTBOTTOMRIGHT;
+            message.Result = HTBOTTOMRIGHT;
+            return;
+        }
         const bool inFinger = IsVerticalDocked() ? p.Y < 0 : p.X < 0;
         TRect mark;
         GetSizingRect(mark);
@@ -1315,6 +1330,10 @@ void TdxBarControl::WindowPosChanged(TMessage& message)
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
     if (pos != nullptr && (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
         FollowMarkWithQuickControl();
+    // Moved away from the form's bottom edge (or back to it), the bar loses (or gets) its grip.
+    if (pos != nullptr && (pos->flags & SWP_NOMOVE) == 0 && (pos->flags & SWP_NOSIZE) != 0 &&
+        GetDockingStyle() != dsNone && FBar->ShowsSizeGrip() != FSizeGripShown)
+        RefreshBar();
 }
 
 // The open quick customization popup hangs from the mark: where the bar moves or resizes, the
@@ -1346,8 +1365,11 @@ void TdxBarControl::WndProc(TMessage& message)
     case WM_NCCALCSIZE: {
         TRect* r = message.WParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
                                        : reinterpret_cast<TRect*>(message.LParam);
+        if (FSwitching == 0)
+            FSizeGripShown = GetDockingStyle() != dsNone && FBar->ShowsSizeGrip();
         TRect border;
-        GetPainter()->GetBarBorderRect(FBar, this, GetDockingStyle() != dsNone, border, false);
+        GetPainter()->GetBarBorderRect(FBar, this, GetDockingStyle() != dsNone, border,
+                                       GetDockingStyle() != dsNone && FSizeGripShown);
         r->Left += border.Left;
         r->Top += border.Top;
         r->Right = std::max(r->Left, r->Right - border.Right);
@@ -1367,6 +1389,10 @@ void TdxBarControl::WndProc(TMessage& message)
         if (GetClientWidth() == GetWidth() && GetClientHeight() == GetHeight())
             break;
         HDC dc = GetWindowDC(Handle());
+        // A frame may draw the dock or its gradient under the whole window: the client area keeps
+        // its items (a mark's state change repaints the frame but, in the client, the mark alone).
+        const TPoint client = ClientToWindowPoint({0, 0});
+        ExcludeClipRect(dc, client.X, client.Y, client.X + GetClientWidth(), client.Y + GetClientHeight());
         PaintNonClient(dc);
         ReleaseDC(Handle(), dc);
         message.Result = 0;
@@ -1511,15 +1537,45 @@ void TdxBarControl::ActivateForKeyboard(TdxBarItemControl* control)
     HWND focus = GetFocus();
     if (focus != nullptr && (!HandleAllocated() || (focus != Handle() && !IsChild(Handle(), focus))))
         FPreviousFocus = focus;
+    // The customize dialog holds the activation: the form of the bar comes in front of what covers it.
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && manager->IsCustomizing() && !IsPopupWindow() &&
+        (GetParent() == nullptr || !GetParent()->Focused()) && FindHostPopupWindow(this, false) == nullptr)
+        RaiseDockingForm();
     if (control == nullptr && GetItemLinks() != nullptr)
         for (int i = 0; i < GetItemLinks()->GetShownLinkCount(); ++i) {
             TdxBarItemControl* candidate = GetItemLinks()->GetShownLink(i)->GetControl();
-            if (candidate != nullptr && candidate->CanSelect()) {
+            // The system menu's icon is no command to start on.
+            if (candidate != nullptr && candidate->CanSelect() && !dynamic_cast<TSystemMenuSubItemControl*>(candidate)) {
                 control = candidate;
                 break;
             }
         }
     TCustomdxBarControl::ActivateForKeyboard(control);
+}
+
+void TdxBarControl::GetSizeGripRect(TRect& r)
+{
+    TSize arrows;
+    GetPainter()->GetScrollArrowSize(GetBarManager(), arrows);
+    r = {GetWidth() - arrows.cx, GetHeight() - arrows.cy, GetWidth(), GetHeight()};
+}
+
+TCustomForm* TdxBarControl::GetDockingForm()
+{
+    if (FDockControl != nullptr)
+        return GetParentForm(FDockControl);
+    TdxBarManager* manager = GetBarManager();
+    return manager != nullptr ? GetParentForm(manager->GetOwnerControl()) : nullptr;
+}
+
+void TdxBarControl::RaiseDockingForm()
+{
+    TWinControl* window = GetDockingForm();
+    if (window == nullptr && GetBarManager() != nullptr)
+        window = GetBarManager()->GetOwnerControl();
+    if (window != nullptr && window->HandleAllocated())
+        SetWindowPos(window->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void TdxBarControl::RestoreActiveObject()

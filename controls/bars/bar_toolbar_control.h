@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TCustomForm;
 class TdxBarCaptionButton;
 class TdxDockControl;
 class TdxBarControl;
@@ -147,6 +148,12 @@ public:
     void DoSetIsActive(bool value) override;
     void ActivateForKeyboard(TdxBarItemControl* control) override;
     void RestoreActiveObject() override;
+    // The form that holds the bar's dock site; for a floating bar, its manager's form.
+    TCustomForm* GetDockingForm();
+    // Whether the window keeps a size grip at its right end, as its last frame calculation found.
+    bool HasSizeGrip() const { return FSizeGripShown; }
+    // The grip's square in window coordinates (bottom right, the scroll arrows' size).
+    void GetSizeGripRect(TRect& r);
     void MouseMoveOnControl(TShiftState shift, const TPoint& p, TdxBarItemControl* control) override;
     // The bar's caption buttons follow the pointer (at a client point; outside the window with
     // none): a button turning hot asks for its hint, the last one cooling down drops it.
@@ -209,6 +216,8 @@ protected:
 private:
     friend class TdxBarControlViewInfo;
     void RepaintSystemButtons();
+    // Brings the docking form (without one, the manager's owner window) to the front, in place.
+    void RaiseDockingForm();
     // A caption button held by the mouse looks pressed while the pointer is on it and is clicked
     // when let go over it; let go elsewhere (or losing the mouse), nothing is clicked.
     bool PressCaptionButton(const TPoint& client);
@@ -218,6 +227,7 @@ private:
     // A client point in the window coordinates the caption buttons' rectangles use.
     TPoint ClientToWindowPoint(const TPoint& client);
     void RepaintCaptionButtons();
+    bool FSizeGripShown = false;  // taken from the bar at each frame calculation
     static bool sMDIPressed, sMDIHot;
     static int sMDIPressedIndex, sMDIHotIndex;
     void NCHitTest(TMessage& message);

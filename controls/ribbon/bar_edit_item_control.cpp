@@ -83,29 +83,10 @@ TEditorParentForm::~TEditorParentForm()
         gParentForm = nullptr;
 }
 
-// The popup of the bar system that holds a window: up through the parent windows, and from a bar
-// window to the bar window it drops from.
-TcxCustomPopupWindow* FindHostPopupWindow(TWinControl* control)
-{
-    HWND wnd = control != nullptr && control->HandleAllocated() ? control->Handle() : nullptr;
-    while (wnd != nullptr) {
-        TWinControl* found = FindControl(wnd);
-        if (auto* popup = dynamic_cast<TcxCustomPopupWindow*>(found))
-            return popup;
-        if (auto* bar = dynamic_cast<TCustomdxBarControl*>(found); bar != nullptr && bar->GetParentInChain() != nullptr &&
-                                                                     bar->GetParentInChain()->HandleAllocated()) {
-            wnd = bar->GetParentInChain()->Handle();
-            continue;
-        }
-        wnd = GetParent(wnd);
-    }
-    return nullptr;
-}
-
 // Moving the focus into the editor must not close the popup that holds the bar.
 bool TEditorParentForm::SetFocusedControl(TWinControl* control)
 {
-    TcxCustomPopupWindow* popup = FindHostPopupWindow(this);
+    TcxCustomPopupWindow* popup = FindHostPopupWindow(this, true);
     if (popup == nullptr)
         return TCustomForm::SetFocusedControl(control);
     TcxObjectLinkGuard alive(popup);

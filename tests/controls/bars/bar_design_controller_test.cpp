@@ -6,6 +6,7 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
+#include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "tests/controls/bars/bar_design_test_support.h"
 
@@ -77,6 +78,8 @@ TEST_F(DesignControllerTest, AnItemWithSeveralLinksAsksBeforeItsLinksGo)
 TEST_F(DesignControllerTest, AtRunTimeDeleteFreesTheSelectedLinkOnly)
 {
     Manager->SetDesigning(false, false);
+    // The user customizes the active application: an inactive one forgets the selection.
+    SendMessage(Application()->Handle(), WM_ACTIVATEAPP, 1, 0);
     TdxBar* bar = NewBar("Run");
     TdxBarButton* button = NewItem<TdxBarButton>("rb", "Run");
     TdxBarItemLink* first = bar->GetItemLinks()->AddItem(button);
@@ -92,6 +95,28 @@ TEST_F(DesignControllerTest, AtRunTimeDeleteFreesTheSelectedLinkOnly)
     EXPECT_EQ(controller->SelectedObject(), nullptr) << "a freed link is forgotten";
     EXPECT_EQ(button->GetLinkCount(), 1);
     EXPECT_FALSE(controller->DeleteSelection(false, false)) << "nothing selected";
+    Manager->SetCustomizing(false);
+}
+
+// The selection of customizing at run time lasts while the application is active: refreshed after
+// the application lost the activation, it is forgotten.
+TEST_F(DesignControllerTest, RefreshingForgetsTheSelectionOfAnInactiveApplication)
+{
+    Manager->SetDesigning(false, false);
+    TdxBar* bar = NewBar("Run");
+    TdxBarItemLink* link = bar->GetItemLinks()->AddItem(NewItem<TdxBarButton>("rs", "Run"));
+    TdxBarDesignController* controller = GetBarDesignController();
+    Manager->SetCustomizing(true);
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        SendMessage(Application()->Handle(), WM_ACTIVATEAPP, active ? 1 : 0, 0);
+        controller->SelectObject(link, 2);
+        ASSERT_EQ(controller->SelectedObject(), AsBarSelectableItem(link));
+        controller->RefreshSelection();
+        EXPECT_EQ(controller->SelectedObject(), active ? AsBarSelectableItem(link) : nullptr);
+    }
+    SendMessage(Application()->Handle(), WM_ACTIVATEAPP, 1, 0);
+    controller->SelectObject(nullptr, 2);
     Manager->SetCustomizing(false);
 }
 

@@ -133,6 +133,21 @@ TEST_F(SystemMenuTest, TheIconControlIsSmallIconSizedUncustomizableAndRunsTheDef
     EXPECT_EQ(Child->Commands, std::vector<UINT>{SC_CLOSE});
 }
 
+// Keyboard activation without a control starts at the first command, not at the system menu's icon.
+TEST_F(SystemMenuTest, KeyboardActivationPassesOverTheSystemMenuIcon)
+{
+    TdxBar* bar = NewBar("Menu");
+    bar->GetItemLinks()->AddItem(Item);
+    bar->GetItemLinks()->AddItem(NewButton("Open"));
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(dynamic_cast<TSystemMenuSubItemControl*>(bar->GetItemLinks()->GetShownLink(0)->GetControl()), nullptr);
+    WindowOf(bar)->ActivateForKeyboard(nullptr);
+    EXPECT_EQ(WindowOf(bar)->GetSelectedControl(), bar->GetItemLinks()->GetShownLink(1)->GetControl());
+    WindowOf(bar)->HideAlone();
+}
+
 // The four glyphs, each enlarged eight times on a light ground.
 TEST_F(SystemMenuTest, GlyphSheet)
 {

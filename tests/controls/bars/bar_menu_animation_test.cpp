@@ -1,4 +1,6 @@
 #include "controls/bars/bar_menu_animation.h"
+#include "platform/rtl/libraries.h"
+#include "platform/user/absent_libraries.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_api.h"
 #include "tests/controls/bars/bar_menu_test_support.h"
@@ -228,4 +230,57 @@ TEST_F(MenuAnimationTest, FadeAndNoneShowAtOnce)
         menu->Close();
         test_driver::PumpUntilIdle();
     }
+}
+
+namespace
+{
+struct MenuFadeCall
+{
+    HWND Window;
+    DWORD Time, Flags;
+};
+std::vector<MenuFadeCall> gMenuFadeCalls;
+
+// Stands in for the system's animated display: records the call and shows the window as it ends.
+BOOL RecordingAnimateWindow(HWND wnd, DWORD time, DWORD flags)
+{
+    gMenuFadeCalls.push_back({wnd, time, flags});
+    ShowWindow(wnd, SW_SHOWNOACTIVATE);
+    return TRUE;
+}
+} // namespace
+
+// Where USER32 offers the animated display, a fading menu blends in over 150 ms through it; other
+// kinds, and a system without it, show the window at once.
+TEST_F(MenuAnimationTest, AFadeBlendsInThroughTheSystemsAnimationWhenOffered)
+{
+    struct Case
+    {
+        const char* Name;
+        bool Offered;
+        TdxBarMenuAnimations Kind;
+        bool Fades;
+    };
+    const Case cases[] = {
+        {"offered, fade", true, maFade, true},
+        {"offered, none", true, maNone, false},
+        {"not offered, fade", false, maFade, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RegisterLibraryEntry("user32", "AnimateWindow", c.Offered ? reinterpret_cast<void*>(&RecordingAnimateWindow) : nullptr);
+        gMenuFadeCalls.clear();
+        TdxBarSubMenuControl* menu = OpenAnimated(c.Kind);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+        ASSERT_EQ(gMenuFadeCalls.size(), c.Fades ? 1u : 0u);
+        if (c.Fades) {
+            EXPECT_EQ(gMenuFadeCalls[0].Window, menu->Handle());
+            EXPECT_EQ(gMenuFadeCalls[0].Time, 150u);
+            EXPECT_EQ(gMenuFadeCalls[0].Flags, AW_BLEND);
+        }
+        menu->Close();
+        test_driver::PumpUntilIdle();
+    }
+    RegisterLibraryEntry("user32", "AnimateWindow", static_cast<void*>(nullptr));
 }

@@ -384,6 +384,54 @@ TEST_F(NavigationTest, EscapeOnAToolbarLeavesTheKeyboardMode)
     EXPECT_EQ(tools->GetSelectedControl(), nullptr);
 }
 
+// While customizing, a toolbar taken by the keyboard brings the form it docks in (a floating one:
+// its manager's form) in front of other windows, unless the keyboard already works inside that form's
+// dock site; nothing moves or changes size.
+TEST_F(NavigationTest, WhileCustomizingKeyboardActivationRaisesTheDockingForm)
+{
+    auto* other = new TForm(nullptr);
+    other->SetBounds(80, 40, 300, 200);
+    other->Show();
+    test_driver::PumpUntilIdle();
+    struct Case
+    {
+        const char* Name;
+        bool Customizing, Floating, SiteFocused, Raised;
+    };
+    const Case cases[] = {
+        {"not customizing", false, false, false, false},
+        {"docked", true, false, false, true},
+        {"floating", true, true, false, true},
+        {"its dock site focused", true, false, true, false},
+    };
+    const auto isAbove = [](HWND upper, HWND lower) {
+        for (HWND wnd = GetWindow(upper, GW_HWNDNEXT); wnd != nullptr; wnd = GetWindow(wnd, GW_HWNDNEXT))
+            if (wnd == lower)
+                return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Tools->SetDockingStyle(c.Floating ? dsNone : dsTop);
+        test_driver::PumpUntilIdle();
+        TdxBarControl* tools = WindowOf(Tools);
+        ASSERT_NE(tools, nullptr);
+        Manager->SetCustomizing(c.Customizing);
+        if (c.SiteFocused)
+            SetFocus(Site(dsTop)->Handle());
+        SetWindowPos(other->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_TRUE(isAbove(other->Handle(), Form->Handle()));
+        const TRect bounds = Form->GetBoundsRect();
+        tools->ActivateForKeyboard(nullptr);
+        EXPECT_EQ(isAbove(Form->Handle(), other->Handle()), c.Raised);
+        EXPECT_EQ(Form->GetBoundsRect(), bounds);
+        tools->HideAlone();
+        Manager->SetCustomizing(false);
+        test_driver::PumpUntilIdle();
+    }
+    delete other;
+}
+
 TEST_F(NavigationTest, KeyboardSelectedMenuItemScreenshot)
 {
     Manager->SetStyle(bmsOffice11);

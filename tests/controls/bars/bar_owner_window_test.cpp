@@ -3,7 +3,10 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_shadow.h"
+#include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bar_sub_items.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "platform/forms/application.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/user/help.h"
@@ -12,6 +15,9 @@
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -41,6 +47,13 @@ protected:
     }
     HWND FloatingWindow() { return WindowOf(Floating)->Handle(); }
     bool FloatingShown() { return IsWindowVisible(FloatingWindow()) != FALSE; }
+    static bool IsTopmost(HWND wnd) { return (GetWindowLong(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+    static TRect BoundsOf(HWND wnd)
+    {
+        TRect r;
+        GetWindowRect(wnd, &r);
+        return r;
+    }
     // Opens the popup menu and returns at once, the menu left open.
     void OpenMenu()
     {
@@ -161,6 +174,15 @@ TEST_F(OwnerWindowTest, AChangedWorkAreaBringsAFloatingBarBackInside)
     KeepFloatingBarsOnWorkArea(Manager);
     EXPECT_EQ(hidden->GetFloatLeft(), 0);
     EXPECT_EQ(hidden->GetFloatTop(), 0);
+    // Past the far edges it counts the frame its window will have round the float client size.
+    const int frameWidth = width - WindowOf(Floating)->GetClientWidth();
+    const int frameHeight = height - WindowOf(Floating)->GetClientHeight();
+    ASSERT_GT(frameHeight, frameWidth) << "the caption is part of the frame";
+    hidden->SetFloatLeft(area.Right - 40);
+    hidden->SetFloatTop(area.Bottom - 20);
+    KeepFloatingBarsOnWorkArea(Manager);
+    EXPECT_EQ(hidden->GetFloatLeft() + 80 + frameWidth, area.Right);
+    EXPECT_EQ(hidden->GetFloatTop() + 30 + frameHeight, area.Bottom);
 }
 
 TEST_F(OwnerWindowTest, F1OverACommandAsksForItsHelpContext)
@@ -269,24 +291,153 @@ TEST_F(OwnerWindowTest, ThePopupTopmostChainFollowsThePopupAndKeepsItsOrderWhenD
     ASSERT_TRUE(controller->IsPopupShown());
     ASSERT_NE(Floating->GetItemLinks()->GetLink(0)->GetControl(), nullptr);
     const HWND popup = controller->Popup()->GetBarControl()->Handle();
-    const auto topmost = [](HWND wnd) { return (GetWindowLong(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
-    const auto bounds = [](HWND wnd) {
-        TRect r;
-        GetWindowRect(wnd, &r);
-        return r;
-    };
-    const TRect floatingBounds = bounds(FloatingWindow()), popupBounds = bounds(popup);
+    const TRect floatingBounds = BoundsOf(FloatingWindow()), popupBounds = BoundsOf(popup);
     for (const bool flag : {true, false}) {
         SCOPED_TRACE(flag ? "topmost" : "not topmost");
         controller->SetPopupTopmost(flag);
-        EXPECT_EQ(topmost(popup), flag);
+        EXPECT_EQ(IsTopmost(popup), flag);
         // A window placed right behind a topmost one is topmost too.
-        EXPECT_EQ(topmost(FloatingWindow()), flag);
+        EXPECT_EQ(IsTopmost(FloatingWindow()), flag);
         EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), FloatingWindow());
-        EXPECT_EQ(bounds(FloatingWindow()), floatingBounds);
-        EXPECT_EQ(bounds(popup), popupBounds);
+        EXPECT_EQ(BoundsOf(FloatingWindow()), floatingBounds);
+        EXPECT_EQ(BoundsOf(popup), popupBounds);
     }
     controller->ClosePopup();
     controller->ClearTemporaryItems();
     Manager->SetCustomizing(false);
+}
+
+// The customizing popup of a link two menus deep (toolbar, its menu, the sub-menu) takes every
+// window of that chain behind it, innermost first; dropped, the chain comes down outermost first, so
+// the popup and the inner windows stay in front of the outer ones.
+TEST_F(OwnerWindowTest, ThePopupTopmostChainRunsThroughEveryParentBarWindow)
+{
+    auto* file = NewItem<TdxBarSubItem>("ChainFile", "File");
+    auto* recent = NewItem<TdxBarSubItem>("ChainRecent", "Recent");
+    recent->GetItemLinks()->AddItem(NewButton("First"));
+    file->GetItemLinks()->AddItem(NewButton("Open"));
+    file->GetItemLinks()->AddItem(recent);
+    Floating->SetVisible(false);
+    Floating->GetItemLinks()->AddItem(file);
+    Floating->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    TdxBarDesignController* controller = GetBarDesignController();
+    Manager->SetCustomizing(true);
+    auto* fileControl = dynamic_cast<TdxBarSubItemControl*>(Floating->GetItemLinks()->GetLink(2)->GetControl());
+    ASSERT_NE(fileControl, nullptr);
+    fileControl->DropDown(true);
+    TdxBarSubMenuControl* menu = fileControl->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* recentControl = dynamic_cast<TdxBarSubItemControl*>(recent->GetLink(0)->GetControl());
+    ASSERT_NE(recentControl, nullptr);
+    recentControl->DropDown(true);
+    TdxBarSubMenuControl* cascade = recentControl->GetMenu();
+    ASSERT_NE(cascade, nullptr);
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(cascade->ParentBarControl(), menu);
+    ASSERT_EQ(menu->ParentBarControl(), WindowOf(Floating));
+
+    // The popup is driven directly: opened through the mouse it would close the menus.
+    controller->ShowCustomizingPopup(Manager, Manager->GetPainter(), recent->GetItemLinks()->GetLink(0), cascade,
+                                     TdxBarFillPopupProc([controller](TdxBarItemLinks* links) {
+                                         controller->AddPopupCommand(links, ClassOf<TdxBarButton>(), false, 0,
+                                                                     nullptr, "One");
+                                     }));
+    ASSERT_TRUE(controller->IsPopupShown());
+    ASSERT_NE(cascade->Handle(), nullptr);
+    const HWND popup = controller->Popup()->GetBarControl()->Handle();
+    const std::vector<HWND> chain{popup, cascade->Handle(), menu->Handle(), FloatingWindow()};
+    std::vector<TRect> before;
+    for (HWND wnd : chain)
+        before.push_back(BoundsOf(wnd));
+    const HWND active = GetActiveWindow();
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "topmost" : "not topmost");
+        controller->SetPopupTopmost(flag);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(IsTopmost(chain[i]), flag);
+            EXPECT_EQ(BoundsOf(chain[i]), before[i]);
+            if (i + 1 < chain.size())
+                EXPECT_EQ(GetWindow(chain[i], GW_HWNDNEXT), chain[i + 1]);
+        }
+        EXPECT_EQ(GetActiveWindow(), active);
+    }
+    controller->ClosePopup();
+    controller->ClearTemporaryItems();
+    Manager->SetCustomizing(false);
+}
+
+namespace
+{
+// The bottom-right corner the parts of a shadow reach, in screen coordinates.
+TPoint OwnerWindowShadowCorner(TdxBarShadow* shadow)
+{
+    TPoint corner{INT_MIN, INT_MIN};
+    for (int i = 0; i < shadow->GetPartCount(); ++i) {
+        const TRect r = shadow->GetPart(i)->GetPartBounds();
+        corner = {std::max(corner.X, r.Right), std::max(corner.Y, r.Bottom)};
+    }
+    return corner;
+}
+} // namespace
+
+// A floating toolbar casts the shadow its look gives it (the Flat look does; Office 2003 keeps
+// shadows for popup windows), takes it along when it moves and hides it with itself; a docked
+// toolbar casts none.
+TEST_F(OwnerWindowTest, AFloatingToolbarCastsTheShadowOfItsLook)
+{
+    TdxBar* docked = NewToolbar("Docked", {"One"});
+    struct Case
+    {
+        TdxBarManagerStyle Style;
+        bool Shadow;
+    };
+    for (const Case c : {Case{bmsEnhanced, false}, Case{bmsFlat, true}, Case{bmsOffice11, false}}) {
+        SCOPED_TRACE(int(c.Style));
+        Manager->SetStyle(c.Style);
+        test_driver::PumpUntilIdle();
+        TRect bounds = BoundsOf(FloatingWindow());
+        SetWindowPos(FloatingWindow(), nullptr, bounds.Left + 10, bounds.Top + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        test_driver::PumpUntilIdle();
+        bounds = BoundsOf(FloatingWindow());
+        TdxBarShadow* shadow = WindowOf(Floating)->GetShadow();
+        EXPECT_EQ(shadow != nullptr && shadow->GetVisible(), c.Shadow);
+        if (c.Shadow && shadow != nullptr) {
+            const int s = BarShadowThickness();
+            EXPECT_EQ(OwnerWindowShadowCorner(shadow), (TPoint{bounds.Right + s, bounds.Bottom + s}));
+            Floating->SetVisible(false);
+            test_driver::PumpUntilIdle();
+            if (TdxBarShadow* hidden = WindowOf(Floating) != nullptr ? WindowOf(Floating)->GetShadow() : nullptr)
+                EXPECT_FALSE(hidden->GetVisible());
+            Floating->SetVisible(true);
+            test_driver::PumpUntilIdle();
+        }
+        TdxBarShadow* dockedShadow = WindowOf(docked)->GetShadow();
+        EXPECT_FALSE(dockedShadow != nullptr && dockedShadow->GetVisible());
+    }
+}
+
+// A change of the system colours paints the shadows of floating toolbars in the new colour.
+TEST_F(OwnerWindowTest, AColourChangeRepaintsTheShadowOfFloatingToolbars)
+{
+    Manager->SetStyle(bmsFlat);
+    test_driver::PumpUntilIdle();
+    TRect bounds = BoundsOf(FloatingWindow());
+    SetWindowPos(FloatingWindow(), nullptr, bounds.Left + 10, bounds.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    test_driver::PumpUntilIdle();
+    TdxBarShadow* shadow = WindowOf(Floating)->GetShadow();
+    ASSERT_TRUE(shadow != nullptr && shadow->GetVisible());
+    ASSERT_FALSE(IsBarShadowLayered()) << "the opaque strips paint the shadow colour";
+    const TRect part = shadow->GetPart(0)->GetPartBounds();
+    const TPoint inside{(part.Left + part.Right) / 2, (part.Top + part.Bottom) / 2};
+    EXPECT_EQ(test_driver::ReadPixel(inside), ColorToRGB(clBtnShadow));
+    EXPECT_TRUE(test_driver::Screenshot("bars_floating_toolbar_shadow.png"));
+    const int index = COLOR_BTNSHADOW;
+    const COLORREF red = RGB(200, 0, 0);
+    SetSysColors(1, &index, &red);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(test_driver::ReadPixel(inside), red);
+    ResetSysColors();
+    test_driver::PumpUntilIdle();
 }
