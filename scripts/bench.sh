@@ -4,7 +4,9 @@
 # benchmarks keep" in docs/performance.md beside its target and the one recorded there: our case's
 # median time over its peer's, or its median time in seconds where the row names no peer (a time
 # limit). A ratio above its target, or one that grew by more than half, is flagged, and the script
-# then ends with status 1.
+# then ends with status 1. A program with a flagged ratio is run twice more and judged by the
+# median of its three runs' ratios: a whole run on a shared machine meets a passing spell of load
+# now and then, which one run of a program cannot tell from a slower program.
 #
 #   scripts/bench.sh [build-dir]   (default build-bench/; BENCH_MIN_TIME: seconds a case, 0.3;
 #                                   BENCH_CPU: the core the programs run on, the last one)
@@ -46,27 +48,37 @@ trap 'rm -rf "$results"' EXIT
 export TMPDIR=$results/tmp
 mkdir -p "$TMPDIR"
 status=0
-for name in "${targets[@]}"; do
-    program=$build/bench/$name
-    echo "== $name" >&2
+# run_program NAME RUN: one run of a benchmark program, three repetitions, into NAME.RUN.json.
+run_program() {
+    local name=$1 run=$2 program=$build/bench/$1
+    echo "== $name (run $run)" >&2
     if ! (cd "$build/bench" && taskset -c "$cpu" "$program" --benchmark_min_time="$min_time" \
             --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=json \
-            --benchmark_out="$results/$name.json" --benchmark_out_format=json >/dev/null 2>"$results/$name.log"); then
+            --benchmark_out="$results/$name.$run.json" --benchmark_out_format=json >/dev/null 2>"$results/$name.log"); then
         echo "$name FAILED:" >&2
         cat "$results/$name.log" >&2
         status=1
     fi
+}
+for name in "${targets[@]}"; do
+    run_program "$name" 1
 done
 
-python3 - "$root/docs/performance.md" "$results" <<'EOF' || status=1
-import json, os, re, sys
+# judge: prints each row of the table beside its target and recorded ratio, now the median of the
+# ratios of the program's runs; lists the programs with a flagged row in $results/flagged, and
+# ends with status 1 when there is one.
+judge() {
+python3 - "$root/docs/performance.md" "$results" <<'EOF'
+import json, os, statistics, sys
 
 doc, results = sys.argv[1], sys.argv[2]
+# (program, run, case) -> the case's median aggregate in that run.
 times = {}
 for file in os.listdir(results):
-    if not file.endswith('.json'):
+    parts = file.split('.')
+    if len(parts) != 3 or parts[2] != 'json':
         continue
-    program = file[:-5]
+    program, run = parts[0], parts[1]
     try:
         data = json.load(open(os.path.join(results, file)))
     except ValueError:
@@ -74,7 +86,10 @@ for file in os.listdir(results):
     for b in data.get('benchmarks', []):
         if b.get('run_type') != 'aggregate' or b.get('aggregate_name') != 'median' or 'error_occurred' in b:
             continue
-        times[(program, b['run_name'])] = b
+        times[(program, run, b['run_name'])] = b
+runs_of = {}
+for program, run, _ in times:
+    runs_of.setdefault(program, set()).add(run)
 
 rows = []
 in_table = False
@@ -105,26 +120,51 @@ def seconds(b, clock):
 def no_peer(peer):
     return peer in ('-', '—', '')
 
-flagged = 0
-print(f"{'program':22} {'our case':40} {'peer case':40} {'target':>7} {'recorded':>9} {'now':>9}")
+# The ratio of each run that has both cases: our case and its peer compared within one run, under
+# the same conditions.
+def ratios(program, ours, peer, clock):
+    found = []
+    for run in sorted(runs_of.get(program, ())):
+        a = times.get((program, run, ours))
+        b = a if no_peer(peer) else times.get((program, run, peer))
+        if a is not None and b is not None:
+            found.append(seconds(a, clock) if no_peer(peer) else seconds(a, clock) / seconds(b, clock))
+    return found
+
+flagged = set()
+print(f"{'program':22} {'our case':40} {'peer case':40} {'target':>7} {'recorded':>9} {'now':>9} runs")
 for program, ours, peer, clock, recorded, target, *_ in rows:
-    a = times.get((program, ours))
-    b = a if no_peer(peer) else times.get((program, peer))
     limit = None if target in ('-', '—', '') else float(target)
     shown_target = '-' if limit is None else f"{limit:.2f}"
-    if a is None or b is None:
+    found = ratios(program, ours, peer, clock)
+    if not found:
         print(f"{program:22} {ours:40} {peer:40} {shown_target:>7} {float(recorded):9.2f} {'-':>9}  <- not run")
-        flagged += 1
+        flagged.add(program)
         continue
-    now = seconds(a, clock) if no_peer(peer) else seconds(a, clock) / seconds(b, clock)
+    now = statistics.median(found)
     flags = []
     if limit is not None and now > limit:
         flags.append('above its target')
     if now > 1.5 * float(recorded):
         flags.append('grew by more than half')
-    flagged += 1 if flags else 0
+    if flags:
+        flagged.add(program)
     note = '  <- ' + ', '.join(flags) if flags else ''
-    print(f"{program:22} {ours:40} {peer:40} {shown_target:>7} {float(recorded):9.2f} {now:9.2f}{note}")
+    print(f"{program:22} {ours:40} {peer:40} {shown_target:>7} {float(recorded):9.2f} {now:9.2f} {len(found):4}{note}")
+with open(os.path.join(results, 'flagged'), 'w') as out:
+    out.write(''.join(p + '\n' for p in sorted(flagged)))
 sys.exit(1 if flagged else 0)
 EOF
+}
+
+if ! judge >/dev/null; then
+    mapfile -t again <"$results/flagged"
+    for name in "${again[@]}"; do
+        if [ -x "$build/bench/$name" ]; then
+            run_program "$name" 2
+            run_program "$name" 3
+        fi
+    done
+fi
+judge || status=1
 exit "$status"
