@@ -49,13 +49,13 @@ template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
     using B = TdxBar;
     t.Property("AllowClose", &B::GetAllowClose, &B::SetAllowClose).Default(true);
     t.Field("AllowCustomizing", &B::FAllowCustomizing).Default(true);
-    t.Field("AllowQuickCustomizing", &B::FAllowQuickCustomizing).Default(true);
+    t.Property("AllowQuickCustomizing", &B::GetAllowQuickCustomizing, &B::SetAllowQuickCustomizing).Default(true);
     t.Field("AllowReset", &B::FAllowReset).Default(true);
-    t.Field("AlphaBlendValue", &B::FAlphaBlendValue).Default((unsigned char)255);
-    t.Field("BorderStyle", &B::FBorderStyle, kBorderStyleInfo).Default(bbsSingle);
+    t.Property("AlphaBlendValue", &B::GetAlphaBlendValue, &B::SetAlphaBlendValue).Default((unsigned char)255);
+    t.Property("BorderStyle", &B::GetBorderStyle, &B::SetBorderStyle, kBorderStyleInfo).Default(bbsSingle);
     t.Property("Caption", &B::GetCaption, &B::SetCaption);
     t.Property("CaptionButtons", &B::GetCaptionButtons, &B::SetCaptionButtons);
-    t.Field("Color", &B::FColor).Default(TColor(0x20000000));
+    t.Property("Color", &B::GetColor, &B::SetColor).Default(TColor(0x20000000));
     t.Property("DockedDockControl", &B::GetDockedDockControl, &B::SetDockedDockControl);
     t.Property("DockedDockingStyle", &B::GetDockedDockingStyle, &B::SetDockedDockingStyle, kDockingStyleInfo)
         .Default(dsTop)
@@ -68,23 +68,23 @@ template <> void ClassDescription<TdxBar>::Describe(TClassTables& t)
     WrittenUnlessHeld(t.Property("FloatTop", &B::GetFloatTop, &B::SetFloatTop));
     WrittenUnlessHeld(t.Property("FloatClientWidth", &B::GetFloatClientWidth, &B::SetFloatClientWidth));
     WrittenUnlessHeld(t.Property("FloatClientHeight", &B::GetFloatClientHeight, &B::SetFloatClientHeight));
-    t.Field("Hidden", &B::FHidden).Default(false);
+    t.Property("Hidden", &B::GetHidden, &B::SetHidden).Default(false);
     t.Property("IsMainMenu", &B::GetIsMainMenu, &B::SetIsMainMenu).Default(false);
     t.Property("ItemLinks", &B::GetItemLinks, &B::SetItemLinks);
     t.Property("MultiLine", &B::GetMultiLine, &B::SetMultiLine).Default(false);
-    t.Field("NotDocking", &B::FNotDocking, kDockingStyleInfo).Default(TdxBarDockingStylesSet{});
+    t.Property("NotDocking", &B::GetNotDocking, &B::SetNotDocking, kDockingStyleInfo).Default(TdxBarDockingStylesSet{});
     t.Field("OldName", &B::FOldName);
     t.Property("OneOnRow", &B::GetOneOnRow, &B::SetOneOnRow);
-    t.Field("RotateWhenVertical", &B::FRotateWhenVertical).Default(true);
+    t.Property("RotateWhenVertical", &B::GetRotateWhenVertical, &B::SetRotateWhenVertical).Default(true);
     WrittenUnlessHeld(t.Property("Row", &B::GetRow, &B::SetRow));
-    t.Field("ShowMark", &B::FShowMark).Default(true);
-    t.Field("SizeGrip", &B::FSizeGrip).Default(true);
+    t.Property("ShowMark", &B::GetShowMark, &B::SetShowMark).Default(true);
+    t.Property("SizeGrip", &B::GetSizeGrip, &B::SetSizeGrip).Default(true);
     t.Property("UseOwnFont", &B::GetUseOwnFont, &B::SetUseOwnFont);
     t.Property("Font", &B::GetFont, &B::SetFont).Stored(&B::IsFontStored);
     t.Property("BackgroundBitmap", &B::GetBackgroundBitmap, &B::SetBackgroundBitmap);
     t.Property("Glyph", &B::GetGlyph, &B::SetGlyph);
     t.Property("UseRecentItems", &B::GetUseRecentItems, &B::SetUseRecentItems).Default(true);
-    t.Field("UseRestSpace", &B::FUseRestSpace).Default(false);
+    t.Property("UseRestSpace", &B::GetUseRestSpace, &B::SetUseRestSpace).Default(false);
     t.Property("Visible", &B::GetVisible, &B::SetVisible);
     t.Property("WholeRow", &B::GetWholeRow, &B::SetWholeRow);
 }
@@ -188,6 +188,19 @@ void TdxBar::BarLookChanged()
     FBarControl->RepaintBar();
 }
 
+void TdxBar::RepaintBarControl(bool dockedOnly)
+{
+    if (FBarControl != nullptr && FBarControl->HandleAllocated() &&
+        (!dockedOnly || FBarControl->GetDockingStyle() != dsNone))
+        FBarControl->RepaintBar();
+}
+
+void TdxBar::RefreshBarControl()
+{
+    if (FBarControl != nullptr)
+        FBarControl->RefreshBar();
+}
+
 TdxBar::~TdxBar()
 {
     if (HasBarDesignController())
@@ -270,10 +283,102 @@ void TdxBar::SetItemLinks(TdxBarItemLinks* value)
 
 void TdxBar::SetAllowClose(bool value)
 {
-    if (FAllowClose != value) {
-        FAllowClose = value;
-        Changed();
-    }
+    if (FAllowClose == value)
+        return;
+    FAllowClose = value;
+    // The close button sits in a floating window's frame.
+    if (IsFloating())
+        RefreshBarControl();
+    Changed();
+}
+
+void TdxBar::SetAllowQuickCustomizing(bool value)
+{
+    if (FAllowQuickCustomizing == value)
+        return;
+    FAllowQuickCustomizing = value;
+    // The standard look draws no mark that could offer it.
+    TdxBarManager* manager = GetBarManager();
+    if (manager != nullptr && manager->GetEffectiveStyle() != bmsStandard)
+        RepaintBarControl();
+}
+
+void TdxBar::SetAlphaBlendValue(unsigned char value)
+{
+    if (FAlphaBlendValue == value)
+        return;
+    FAlphaBlendValue = value;
+    if (IsFloating())
+        FBarControl->UpdateAlphaBlend();
+}
+
+void TdxBar::SetBorderStyle(TdxBarBorderStyle value)
+{
+    if (FBorderStyle == value)
+        return;
+    FBorderStyle = value;
+    RefreshBarControl();
+}
+
+void TdxBar::SetColor(TColor value)
+{
+    if (FColor == value)
+        return;
+    FColor = value;
+    RefreshBarControl();
+}
+
+void TdxBar::SetHidden(bool value)
+{
+    if (FHidden == value)
+        return;
+    FHidden = value;
+    Changed();
+}
+
+void TdxBar::SetNotDocking(const TdxBarDockingStylesSet& value)
+{
+    if (FNotDocking == value)
+        return;
+    FNotDocking = value;
+    RepaintBarControl();
+}
+
+void TdxBar::SetShowMark(bool value)
+{
+    if (FShowMark == value)
+        return;
+    FShowMark = value;
+    RepaintBarControl();
+}
+
+void TdxBar::SetUseRestSpace(bool value)
+{
+    if (FUseRestSpace == value)
+        return;
+    FUseRestSpace = value;
+    RepaintBarControl();
+}
+
+void TdxBar::SetRotateWhenVertical(bool value)
+{
+    if (FRotateWhenVertical == value)
+        return;
+    FRotateWhenVertical = value;
+    BarLookChanged();  // the window makes its rotated font again
+}
+
+void TdxBar::SetWholeRow(bool value)
+{
+    if (FWholeRow == value)
+        return;
+    // A docked window takes its row anew: hidden and shown again.
+    const bool reshow = FVisible && FBarControl != nullptr && FDockingStyle != dsNone && !KeepsPendingValues();
+    if (reshow)
+        SetVisible(false);
+    FWholeRow = value;
+    if (reshow)
+        SetVisible(true);
 }
 
 void TdxBar::SetCaption(const AnsiString& value)
@@ -357,21 +462,23 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value)
     UpdateBarControl();
 }
 
-void TdxBar::DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset)
+template <typename StoreSite>
+void TdxBar::MoveIntoDock(StoreSite storeSite, Integer row, Integer offset)
 {
-    if (style == dsNone)
-        return;
     const bool oneOnRow = FOneOnRow;
     const bool visible = FVisible;
     // Hidden only to move to its dock: a floating window's place is not taken as where it was hidden.
     FInDockChange = true;
     SetVisible(false);
     FInDockChange = false;
-    SetDockingStyle(style);
+    storeSite();
+    // A row past the last is one new last row.
     TdxDockRows* rows = GetRealDockControl();
-    if (rows != nullptr && row >= rows->RowCount())
+    if (rows != nullptr && row >= rows->RowCount()) {
         rows->AppendRow();
-    if (style == dsLeft || style == dsRight)
+        row = rows->RowCount() - 1;
+    }
+    if (IsVerticalDockingStyle(FDockingStyle))
         SetDockedTop(offset);
     else
         SetDockedLeft(offset);
@@ -380,6 +487,30 @@ void TdxBar::DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset)
     SetVisible(visible);
     if (TdxBarControl* window = FBarControl; window != nullptr && window->GetDockControl() != nullptr)
         window->GetDockControl()->UpdateDock();
+}
+
+void TdxBar::DockTo(TdxDockControl* dockControl, Integer row, Integer offset)
+{
+    if (dockControl == nullptr ? FDockControl == nullptr : dockControl->GetBarManager() != GetBarManager())
+        return;
+    MoveIntoDock([this, dockControl] { SetDockControl(dockControl); }, row, offset);
+}
+
+void TdxBar::DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset)
+{
+    if (style == dsNone)
+        return;
+    MoveIntoDock([this, style] { SetDockingStyle(style); }, row, offset);
+}
+
+void TdxBar::DockTo(TdxBarDockingStyle style, TdxDockControl* dockControl)
+{
+    if (dockControl != nullptr && (dockControl->IsManagerDock() || !dockControl->CanDockBar(this)))
+        dockControl = nullptr;
+    if (style == FDockingStyle || (dockControl != nullptr && dockControl != FDockControl))
+        SetDockControl(dockControl);
+    else
+        SetDockingStyle(style);
 }
 
 TdxDockRows* TdxBar::GetRealDockControl() const
@@ -392,34 +523,59 @@ TdxDockRows* TdxBar::GetRealDockControl() const
     return manager->GetBars()->GetDockControl(FDockingStyle);
 }
 
+void TdxBar::SetPositionValue(Integer& field, Integer value)
+{
+    if (field == value)
+        return;
+    field = value;
+    UpdatePosition();
+    Changed();
+}
+
 void TdxBar::SetDockedLeft(Integer value)
 {
-    FDockedLeft = std::max(value, 0);
+    SetPositionValue(FDockedLeft, std::max(value, 0));
 }
 
 void TdxBar::SetDockedTop(Integer value)
 {
-    FDockedTop = std::max(value, 0);
+    SetPositionValue(FDockedTop, std::max(value, 0));
 }
 
 void TdxBar::SetFloatLeft(Integer value)
 {
-    FFloatLeft = value;
+    SetPositionValue(FFloatLeft, value);
 }
 
 void TdxBar::SetFloatTop(Integer value)
 {
-    FFloatTop = value;
+    SetPositionValue(FFloatTop, value);
 }
 
 void TdxBar::SetFloatClientWidth(Integer value)
 {
-    FFloatClientWidth = value;
+    SetPositionValue(FFloatClientWidth, value);
 }
 
 void TdxBar::SetFloatClientHeight(Integer value)
 {
-    FFloatClientHeight = value;
+    SetPositionValue(FFloatClientHeight, value);
+}
+
+void TdxBar::UpdatePosition()
+{
+    TdxBarControl* window = FBarControl;
+    if (window == nullptr || !window->HandleAllocated() || !window->GetVisible() || window->IsMoving() ||
+        window->IsStoringPosition())
+        return;
+    if (window->GetDockingStyle() != dsNone) {
+        if (TdxDockControl* site = window->GetDockControl())
+            site->UpdateDock();
+        return;
+    }
+    TSize size;
+    window->GetDockedSize(dsNone, size);
+    window->SetBounds(FFloatLeft, FFloatTop, size.cx, size.cy);
 }
 
 void TdxBar::SetIsMainMenu(bool value)
@@ -446,6 +602,8 @@ void TdxBar::SetIsMainMenu(bool value)
     }
     if (manager != nullptr)
         manager->EndUpdate();
+    if (!IsOwnerLoading())
+        RepaintBarControl(true);
     Changed();
 }
 
@@ -454,6 +612,7 @@ void TdxBar::SetMultiLine(bool value)
     if (FMultiLine == value || (!value && FIsMainMenu))
         return;
     FMultiLine = value;
+    RepaintBarControl(true);
 }
 
 Integer TdxBar::GetRow() const
@@ -510,8 +669,10 @@ bool TdxBar::GetUseRecentItems() const
 
 void TdxBar::SetUseRecentItems(bool value)
 {
-    if (FItemLinks != nullptr)
-        FItemLinks->SetUseRecentItems(value);
+    if (FItemLinks == nullptr || FItemLinks->GetUseRecentItems() == value)
+        return;
+    FItemLinks->SetUseRecentItems(value);
+    RepaintBarControl();
 }
 
 bool TdxBar::GetVisible() const
@@ -564,12 +725,16 @@ void TdxBar::SetDockControl(TdxDockControl* value)
     if (TdxDockRows* rows = GetRealDockControl())
         rows->Remove(this);
     FDockControl = value;
+    if (FItemLinks != nullptr)
+        FItemLinks->SetRecentLinkCount(-1);
     if (value != nullptr) {
         FDockingStyle = value->GetDockingStyle();
         FDockedDockingStyle = FDockingStyle;
     }
     if (FVisible)
         MoveToRow(row);
+    if (manager != nullptr && !FInDockChange)
+        manager->BarDockingStyleChanged(this);
     Changed();
     UpdateBarControl();
 }
@@ -608,9 +773,11 @@ TdxBarDockingStyle TdxBar::GetDockedDockingStyle() const
 void TdxBar::SetDockedDockControl(TdxBarDockControl* value)
 {
     TdxBarManager* manager = GetBarManager();
-    if (value != nullptr && manager != nullptr && !IsOwnerLoading() && value->GetBarManager() != manager)
+    if (value == FDockedDockControl ||
+        (value != nullptr && manager != nullptr && !IsOwnerLoading() && value->GetBarManager() != manager))
         return;
     ReplaceWatchedComponent(FDockedDockControl, value, this);
+    Changed();
 }
 
 void TdxBar::DockControlDestroyed(TdxDockControl* site)
@@ -794,9 +961,9 @@ void TdxBar::Assign(TPersistent* source)
     }
     SetAllowClose(other->FAllowClose);
     FAllowCustomizing = other->FAllowCustomizing;
-    FAllowQuickCustomizing = other->FAllowQuickCustomizing;
+    SetAllowQuickCustomizing(other->FAllowQuickCustomizing);
     FAllowReset = other->FAllowReset;
-    FBorderStyle = other->FBorderStyle;
+    SetBorderStyle(other->FBorderStyle);
     SetCaption(other->FCaption);
     SetCaptionButtons(other->GetCaptionButtons());
     SetDockedDockControl(other->FDockedDockControl);
@@ -807,20 +974,20 @@ void TdxBar::Assign(TPersistent* source)
     SetFloatTop(other->FFloatTop);
     SetFloatClientWidth(other->FFloatClientWidth);
     SetFloatClientHeight(other->FFloatClientHeight);
-    FHidden = other->FHidden;
+    SetHidden(other->FHidden);
     SetIsMainMenu(other->FIsMainMenu);
     SetItemLinks(other->GetItemLinks());
-    FNotDocking = other->FNotDocking;
+    SetNotDocking(other->FNotDocking);
     SetOneOnRow(other->FOneOnRow);
-    FRotateWhenVertical = other->FRotateWhenVertical;
+    SetRotateWhenVertical(other->FRotateWhenVertical);
     SetRow(other->GetRow());
-    FShowMark = other->FShowMark;
-    FSizeGrip = other->FSizeGrip;
+    SetShowMark(other->FShowMark);
+    SetSizeGrip(other->FSizeGrip);
     SetWholeRow(other->FWholeRow);
-    SetDockingStyle(other->FDockingStyle);
+    DockTo(other->FDockingStyle, other->FDockControl);
     SetUseRecentItems(other->GetUseRecentItems());
-    FUseRestSpace = other->FUseRestSpace;
-    FColor = other->FColor;
+    SetUseRestSpace(other->FUseRestSpace);
+    SetColor(other->FColor);
     SetFont(other->FFont.get());
     SetUseOwnFont(other->FUseOwnFont);
     SetVisible(other->FVisible);

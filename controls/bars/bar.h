@@ -64,21 +64,41 @@ public:
     void SetCaptionButtons(TdxBarCaptionButtons* value) { FCaptionButtons->Assign(value); }
     void SetItemLinks(TdxBarItemLinks* value);
 
+    // The published switches below are read by the bar windows and painters as fields; their
+    // setters keep the bar's window in step (it repaints, refreshes or is made again).
     bool GetAllowClose() const { return FAllowClose; }
     void SetAllowClose(bool value);
     bool FAllowCustomizing = true;
     bool FAllowQuickCustomizing = true;
+    bool GetAllowQuickCustomizing() const { return FAllowQuickCustomizing; }
+    void SetAllowQuickCustomizing(bool value);
     bool FAllowReset = true;
     unsigned char FAlphaBlendValue = 255;
+    unsigned char GetAlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(unsigned char value);
     TdxBarBorderStyle FBorderStyle = bbsSingle;
+    TdxBarBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TdxBarBorderStyle value);
     TColor FColor = 0x20000000;
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor value);
     bool FHidden = false;
+    bool GetHidden() const { return FHidden; }
+    void SetHidden(bool value);
     bool FRotateWhenVertical = true;
+    bool GetRotateWhenVertical() const { return FRotateWhenVertical; }
+    void SetRotateWhenVertical(bool value);
     bool FShowMark = true;
+    bool GetShowMark() const { return FShowMark; }
+    void SetShowMark(bool value);
     bool FSizeGrip = true;
     bool FUseRestSpace = false;
+    bool GetUseRestSpace() const { return FUseRestSpace; }
+    void SetUseRestSpace(bool value);
     AnsiString FOldName;
     TdxBarDockingStylesSet FNotDocking;
+    const TdxBarDockingStylesSet& GetNotDocking() const { return FNotDocking; }
+    void SetNotDocking(const TdxBarDockingStylesSet& value);
 
     const AnsiString& GetCaption() const { return FCaption; }
     void SetCaption(const AnsiString& value);
@@ -121,7 +141,7 @@ public:
     bool GetVisible() const;
     void SetVisible(bool value);
     bool GetWholeRow() const { return FWholeRow; }
-    void SetWholeRow(bool value) { FWholeRow = value; }
+    void SetWholeRow(bool value);
     bool GetSizeGrip() const { return FSizeGrip; }
     void SetSizeGrip(bool value);
     // The bar's own font, painted with instead of the manager's while UseOwnFont is set.
@@ -163,7 +183,17 @@ public:
     // has one) ends at the bottom of every parent up to its form.
     bool ShowsSizeGrip() const;
     TdxBar* GetNextBar() const;
+    // Docks the bar in a site (nil: the form-edge site of its docking style) at a row and an offset
+    // along it; nothing without a site either way, or with a site of another manager.
+    void DockTo(TdxDockControl* dockControl, Integer row, Integer offset);
+    // The same in the manager's form-edge site of a style; nothing for dsNone.
     void DockToStyle(TdxBarDockingStyle style, Integer row, Integer offset);
+    // Docking style and site together (as a copy or a stored layout gives them): a form-edge site,
+    // or one that refuses bars, counts as none; the site is taken when the style stays or another
+    // site is given, else the style.
+    void DockTo(TdxBarDockingStyle style, TdxDockControl* dockControl);
+    // The window follows the bar's docked offsets or floating place and size.
+    void UpdatePosition();
     // Back to the manager's default layout; nothing when its caption is not there.
     void Reset();
     bool IsLoadedFromForm() const { return FLoadedFromForm; }
@@ -225,6 +255,15 @@ private:
     void FreeBarControl();
     // The window takes a new font or background: it lays itself out and repaints.
     void BarLookChanged();
+    // A docked offset or floating place or size: the window follows a changed value.
+    void SetPositionValue(Integer& field, Integer value);
+    // The window lays its links out again and repaints (docked only, with dockedOnly).
+    void RepaintBarControl(bool dockedOnly = false);
+    // The window measures its frame again and repaints.
+    void RefreshBarControl();
+    // DockTo's steps around storing the site (or style): hidden, stored, placed, shown again.
+    template <typename StoreSite>
+    void MoveIntoDock(StoreSite storeSite, Integer row, Integer offset);
     bool IsLoadedAsAncestor() const;
     bool KeepsPendingValues() const;
 

@@ -253,14 +253,38 @@ TdxBarComponent* TdxBarGroup::GetMember(Integer index) const
     return index >= 0 && index < FMembers.Count() ? FMembers.Get(index) : nullptr;
 }
 
+AnsiString TdxBarGroup::GetMemberName(Integer index) const
+{
+    TdxBarComponent* member = GetMember(index);
+    return member != nullptr ? member->Name() : AnsiString();
+}
+
 bool TdxBarGroup::IsSameMembers(const TdxBarGroup* other) const
 {
     if (other == nullptr || other->GetMemberCount() != GetMemberCount())
         return false;
     for (Integer i = 0; i < GetMemberCount(); ++i)
-        if (GetMember(i)->Name() != other->GetMember(i)->Name())
+        if (GetMemberName(i) != other->GetMemberName(i))
             return false;
     return true;
+}
+
+Integer TdxBarGroup::GetGroupIndex() const
+{
+    return FBarManager != nullptr ? FBarManager->Groups().IndexOf(const_cast<TdxBarGroup*>(this)) : -1;
+}
+
+void TdxBarGroup::SetGroupIndex(Integer value)
+{
+    const Integer current = GetGroupIndex();
+    if (current < 0)
+        return;
+    TdxBarComponentList& groups = FBarManager->Groups();
+    value = std::clamp<Integer>(value, 0, groups.Count() - 1);
+    if (value == current)
+        return;
+    groups.Move(current, value);
+    groups.Changed(nullptr, clckChanged);
 }
 
 template <typename Apply>
@@ -324,7 +348,12 @@ void TdxBarGroup::DefineProperties(TFiler& filer)
     TdxBarComponent::DefineProperties(filer);
     filer.DefineProperty(
         "Items", [this](TReader& reader) { ReadItems(reader); }, [this](TWriter& writer) { WriteItems(writer); },
-        GetMemberCount() > 0);
+        WritesItems(dynamic_cast<TdxBarGroup*>(filer.Ancestor())));
+}
+
+bool TdxBarGroup::WritesItems(const TdxBarGroup* ancestor) const
+{
+    return ancestor != nullptr ? !IsSameMembers(ancestor) : GetMemberCount() > 0;
 }
 
 void TdxBarGroup::ReadItems(TReader& reader)

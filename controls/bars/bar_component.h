@@ -176,7 +176,14 @@ public:
     void RemoveMember(TdxBarComponent* component);
     Integer GetMemberCount() const;
     TdxBarComponent* GetMember(Integer index) const;
+    // The member's component name; empty out of range.
+    AnsiString GetMemberName(Integer index) const;
+    // Same member names in the same order.
     bool IsSameMembers(const TdxBarGroup* other) const;
+    // The group's place in its manager's group list (-1 without a manager); setting it moves the
+    // group there (clamped to the list).
+    Integer GetGroupIndex() const;
+    void SetGroupIndex(Integer value);
     bool ContainsGroup(const TdxBarGroup* group) const;
 
     bool GetEnabled() const override { return FEnabled; }
@@ -197,6 +204,8 @@ protected:
 private:
     template <typename Apply>
     void ApplyToMembers(Apply apply);
+    // Written unless the group inherited from a form has the same member names.
+    bool WritesItems(const TdxBarGroup* ancestor) const;
     void ReadItems(TReader& reader);
     void WriteItems(TWriter& writer);
 

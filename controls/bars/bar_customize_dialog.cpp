@@ -8,6 +8,7 @@
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_mdi_client.h"
 #include "controls/bars/bar_name_dialogs.h"
 #include "controls/bars/bar_sub_menu_editor.h"
 #include "controls/bars/bars_strings.h"
@@ -348,9 +349,11 @@ TCustomForm* TdxBarCustomizingForm::ManagerForm(TdxBarManager* manager) const
     TWinControl* owner = manager->GetOwnerControl();
     if (owner == nullptr)
         return nullptr;
-    if (auto* form = dynamic_cast<TCustomForm*>(owner))
-        return form;
-    return GetParentForm(owner);
+    // A designed form holds its manager itself; at run time the manager's bars belong to its
+    // document form, or to the outermost form it sits in.
+    if (manager->IsDesigning())
+        return GetParentForm(owner);
+    return FindBarOwnerForm(manager, true);
 }
 
 void TdxBarCustomizingForm::FormShow(TObject*)
@@ -366,11 +369,15 @@ void TdxBarCustomizingForm::FormShow(TObject*)
             EnableWindow(form->GetHandle(), FALSE);
             FDisabledWindows.push_back(form->GetHandle());
         }
+        if (manager != FManager)
+            manager->DisableFloatingBarWindows();
     }
 }
 
 void TdxBarCustomizingForm::FormHide(TObject*)
 {
+    for (TdxBarManager* manager : BarManagers())
+        manager->EnableFloatingBarWindows();
     for (HWND window : FDisabledWindows)
         if (IsWindow(window))
             EnableWindow(window, TRUE);
@@ -1392,18 +1399,22 @@ void ShowCustomizingForm(TdxBarManager* manager, bool show)
     if (show) {
         if (gForm != nullptr || GetClass("TdxBarCustomizingForm") == nullptr)
             return;
+        manager->RefreshOtherManagersBarWindows();
         auto* form = CreateForm<TdxBarCustomizingForm>(nullptr);
         gForm = form;
         form->Setup(manager);
         form->Show();
         return;
     }
-    if (gEndingFromDialog || gForm == nullptr || gForm->GetManager() != manager)
-        return;
-    FreeSubMenuEditor();
-    TdxBarCustomizingForm* form = gForm;
-    gForm = nullptr;
-    delete form;
+    if (!gEndingFromDialog) {
+        if (gForm == nullptr || gForm->GetManager() != manager)
+            return;
+        FreeSubMenuEditor();
+        TdxBarCustomizingForm* form = gForm;
+        gForm = nullptr;
+        delete form;
+    }
+    manager->RefreshOtherManagersBarWindows();
 }
 
 void RefreshCustomizingForm()

@@ -814,9 +814,11 @@ void TdxBarDesignController::ShowCustomizingPopup(TdxBarManager* manager, TdxBar
     FPopupBarControl = barControl;
     FPopupLink = link;
     FPopupManager = manager;
-    auto fill = [&fillProc](TdxBarItemLinks* links) {
+    auto fill = [&fillProc, manager](TdxBarItemLinks* links) {
         if (fillProc)
             fillProc(links);
+        if (manager != nullptr)
+            manager->DoShowCustomizingPopup(links);
     };
     if (!FillAndShowPopup(new TdxBarCustomizingPopup(nullptr), manager, painter, fill))
         return;
@@ -925,8 +927,7 @@ void TdxBarDesignController::ShowToolbarsPopup(TdxBarManager* manager, TdxBarPai
     FPopupBarControl = nullptr;
     auto fill = [this, manager](TdxBarItemLinks* links) {
         BuildToolbarsPopup(links);
-        if (manager->OnShowToolbarsPopup)
-            manager->OnShowToolbarsPopup(manager, links);
+        manager->DoShowToolbarsPopup(links);
     };
     if (!FillAndShowPopup(new TdxBarToolbarsPopup(nullptr), manager, painter, fill))
         return;

@@ -194,6 +194,8 @@ void DrawCheckerOverlay(HDC dc, const TRect& r)
     if (r.Width() <= 0 || r.Height() <= 0)
         return;
     TcxBitmap overlay(r.Width(), r.Height());
+    // The cells go over a see-through bitmap: only they darken what lies below.
+    overlay.SetPixels(TRGBColors(std::size_t(r.Width()) * std::size_t(r.Height()), 0));
     overlay.DrawCheckerPattern(clBlack, clBtnFace, 2, 170, 20);
     AlphaBlendRect(dc, overlay.GetCanvas()->GetHandle(), r, overlay.ClientRect(), 255);
 }

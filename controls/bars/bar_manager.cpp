@@ -12,6 +12,7 @@
 #include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_name_dialogs.h"
+#include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu_links.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bars_strings.h"
@@ -123,7 +124,8 @@ template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
     t.Property("Font", &M::GetFont, &M::SetFont).Stored(&M::IsFontStored);
     t.Field("HelpContext", &M::FHelpContext).Default(0);
     t.Property("HelpButtonGlyph", &M::GetHelpButtonGlyph, &M::SetHelpButtonGlyph).Stored(&M::IsHelpButtonGlyphStored);
-    t.Field("HideFloatingBarsWhenInactive", &M::FHideFloatingBarsWhenInactive).Default(true);
+    t.Property("HideFloatingBarsWhenInactive", &M::GetHideFloatingBarsWhenInactive, &M::SetHideFloatingBarsWhenInactive)
+        .Default(true);
     t.Property("ImageOptions", &M::GetImageOptions, &M::SetImageOptions);
     DescribeManagerImageSettings(t);
     t.Field("IniFileName", &M::FIniFileName);
@@ -134,7 +136,7 @@ template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
         .Default(true);
     t.Property("MostRecentItemsPercents", &M::GetMostRecentItemsPercents, &M::SetMostRecentItemsPercents)
         .Default((unsigned char)95);
-    t.Field("NotDocking", &M::FNotDocking, kDockingStyleInfo).Default(TdxBarDockingStyles{});
+    t.Property("NotDocking", &M::GetNotDocking, &M::SetNotDocking, kDockingStyleInfo).Default(TdxBarDockingStyles{});
     t.Property("PopupMenuLinks", &M::GetPopupMenuLinks, &M::SetPopupMenuLinks);
     t.Property("RegistryPath", &M::GetRegistryPath, &M::SetRegistryPath);
     t.Property("Scaled", &M::GetScaled, &M::SetScaled).Default(true);
@@ -147,7 +149,7 @@ template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
     t.Field("StoreInIniFile", &M::FStoreInIniFile).Default(false);
     t.Field("StoreInRegistry", &M::FStoreInRegistry).Default(false);
     t.Property("Style", &M::GetStyle, &M::SetStyle, kStyleInfo).Default(bmsEnhanced);
-    t.Field("SunkenBorder", &M::FSunkenBorder).Default(false);
+    t.Property("SunkenBorder", &M::GetSunkenBorder, &M::SetSunkenBorder).Default(false);
     t.Field("UseF10ForMenu", &M::FUseF10ForMenu).Default(true);
     t.Field("UseFullReset", &M::FUseFullReset).Default(false);
     t.Property("UseSystemFont", &M::GetUseSystemFont, &M::SetUseSystemFont).Default(true);
@@ -161,10 +163,13 @@ template <> void ClassDescription<TdxBarManager>::Describe(TClassTables& t)
     t.Field("OnBarVisibleChange", &M::OnBarVisibleChange);
     t.Field("OnClickItem", &M::OnClickItem);
     t.Field("OnCloseButtonClick", &M::OnCloseButtonClick);
+    t.Field("OnDocking", &M::OnDocking);
     t.Field("OnHelpButtonClick", &M::OnHelpButtonClick);
     t.Field("OnItemLinkAdd", &M::OnItemLinkAdd);
     t.Field("OnItemLinkChange", &M::OnItemLinkChange);
     t.Field("OnItemLinkDelete", &M::OnItemLinkDelete);
+    t.Field("OnShowCustomizingPopup", &M::OnShowCustomizingPopup);
+    t.Field("OnShowToolbarsPopup", &M::OnShowToolbarsPopup);
 }
 IMPLEMENT_CLASS(TdxBarManager)
 
@@ -562,6 +567,44 @@ bool TdxBarManager::IsOtherManagerCustomizing() const
         if (manager != this && manager->FIsCustomizing)
             return true;
     return false;
+}
+
+void TdxBarManager::RefreshOtherManagersBarWindows() const
+{
+    for (TdxBarManager* manager : ManagerList()) {
+        if (manager == this || manager->FBars == nullptr)  // none while a manager frees its bars
+            continue;
+        for (Integer i = 0; i < manager->FBars->GetCount(); ++i) {
+            TdxBarControl* window = manager->FBars->GetBar(i)->GetBarControl();
+            if (window == nullptr || !window->HandleAllocated() || !window->GetVisible())
+                continue;
+            window->UpdateDoubleBuffered();
+            window->Invalidate();
+            SendMessage(window->Handle(), WM_NCPAINT, 1, 0);
+        }
+    }
+}
+
+void TdxBarManager::DisableFloatingBarWindows()
+{
+    for (Integer i = 0; i < FBars->GetCount(); ++i) {
+        TdxBar* bar = FBars->GetBar(i);
+        if (!bar->IsFloating() || !bar->GetBarControl()->HandleAllocated())
+            continue;
+        HWND window = bar->GetBarControl()->Handle();
+        if (IsWindowEnabled(window)) {
+            EnableWindow(window, FALSE);
+            FDisabledFloatingWindows.push_back(window);
+        }
+    }
+}
+
+void TdxBarManager::EnableFloatingBarWindows()
+{
+    for (HWND window : FDisabledFloatingWindows)
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    FDisabledFloatingWindows.clear();
 }
 
 // --- Loading ------------------------------------------------------------------------------------
@@ -1017,7 +1060,19 @@ void TdxBarManager::ShowPendingBars(TdxDockControl* site)
 
 void TdxBarManager::SetAutoDockColor(bool value)
 {
+    if (FAutoDockColor == value)
+        return;
     FAutoDockColor = value;
+    DockColorChanged();
+}
+
+void TdxBarManager::DockColorChanged()
+{
+    for (TdxDockControl* site : AllDockControls()) {
+        if (auto* placeable = dynamic_cast<TdxBarDockControl*>(site))
+            placeable->UpdateColor();
+        site->Invalidate();
+    }
 }
 
 TColor TdxBarManager::GetDockColor() const
@@ -1029,8 +1084,11 @@ TColor TdxBarManager::GetDockColor() const
 
 void TdxBarManager::SetDockColor(TColor value)
 {
+    if (FDockColor == value && !FAutoDockColor)
+        return;
     FDockColor = value;
     FAutoDockColor = false;
+    DockColorChanged();
 }
 
 void TdxBarManager::SetAutoHideEmptyBars(bool value)
@@ -1045,14 +1103,71 @@ void TdxBarManager::SetAutoHideEmptyBars(bool value)
 
 void TdxBarManager::SetButtonArrowWidth(Integer value)
 {
-    if (value >= 2)
-        FButtonArrowWidth = value;
+    if (value < 2 || value == FButtonArrowWidth)
+        return;
+    FButtonArrowWidth = value;
+    RepaintBarWindows(true);
 }
 
 void TdxBarManager::SetLargeButtonArrowWidth(Integer value)
 {
-    if (value >= 2)
-        FLargeButtonArrowWidth = value;
+    if (value < 2 || value == FLargeButtonArrowWidth)
+        return;
+    FLargeButtonArrowWidth = value;
+    RepaintBarWindows(true);
+}
+
+void TdxBarManager::SetFlatCloseButton(bool value)
+{
+    if (FFlatCloseButton == value)
+        return;
+    FFlatCloseButton = value;
+    CloseButtonChanged();
+}
+
+void TdxBarManager::SetShowCloseButton(bool value)
+{
+    if (FShowCloseButton == value)
+        return;
+    FShowCloseButton = value;
+    CloseButtonChanged();
+}
+
+void TdxBarManager::CloseButtonChanged()
+{
+    TdxBarControl* menu = GetMainMenuControl();
+    if (menu == nullptr)
+        return;
+    // The main menu's controls are made again: the selection must not point into the old ones.
+    if (SelectedItemControl != nullptr && SelectedItemControl->GetBarControl() == menu)
+        SelectedItemControl = nullptr;
+    menu->RepaintBar();
+}
+
+void TdxBarManager::SetHideFloatingBarsWhenInactive(bool value)
+{
+    ::SetHideFloatingBarsWhenInactive(this, value);
+}
+
+void TdxBarManager::SetSunkenBorder(bool value)
+{
+    if (FSunkenBorder == value)
+        return;
+    FSunkenBorder = value;
+    for (TdxDockControl* site : AllDockControls()) {
+        if (site->HandleAllocated())
+            SetWindowPos(site->Handle(), nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        site->UpdateDock();
+    }
+}
+
+void TdxBarManager::SetNotDocking(const TdxBarDockingStyles& value)
+{
+    if (FNotDocking == value)
+        return;
+    FNotDocking = value;
+    RepaintBarWindows(true);
 }
 
 void TdxBarManager::SetWaitForDockingTime(Integer value)
@@ -1077,15 +1192,21 @@ void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations value)
 {
     if (FMenuAnimations != value) {
         FMenuAnimations = value;
-        NotifyModified();
+        OptionChanged();
     }
+}
+
+void TdxBarManager::OptionChanged()
+{
+    NotifyModified();
+    UpdateCustomizingFormOptions();
 }
 
 void TdxBarManager::SetMenusShowRecentItemsFirst(bool value)
 {
     if (FMenusShowRecentItemsFirst != value) {
         FMenusShowRecentItemsFirst = value;
-        NotifyModified();
+        OptionChanged();
     }
 }
 
@@ -1093,7 +1214,7 @@ void TdxBarManager::SetShowFullMenusAfterDelay(bool value)
 {
     if (FShowFullMenusAfterDelay != value) {
         FShowFullMenusAfterDelay = value;
-        NotifyModified();
+        OptionChanged();
     }
 }
 
@@ -1101,7 +1222,7 @@ void TdxBarManager::SetShowHint(bool value)
 {
     if (FShowHint != value) {
         FShowHint = value;
-        NotifyModified();
+        OptionChanged();
     }
 }
 
@@ -1109,7 +1230,7 @@ void TdxBarManager::SetShowShortCutInHint(bool value)
 {
     if (FShowShortCutInHint != value) {
         FShowShortCutInHint = value;
-        NotifyModified();
+        OptionChanged();
     }
 }
 
@@ -1140,12 +1261,27 @@ void TdxBarManager::DoClickItem(TdxBarItem* item)
         OnClickItem(this, item);
 }
 
-bool TdxBarManager::IsDockingAllowed(TdxBar* bar, TdxBarDockingStyle style)
+bool TdxBarManager::IsDockingAllowed(TdxBar* bar, TdxBarDockingStyle style, TdxDockControl* dockControl)
 {
-    bool allowed = !bar->FNotDocking.Contains(style) && !FNotDocking.Contains(style);
+    bool allowed = !bar->FNotDocking.Contains(style);
+    if (allowed)
+        allowed = dockControl == nullptr || dockControl->IsManagerDock() ? !FNotDocking.Contains(style)
+                                                                        : dockControl->CanDockBar(bar);
     if (OnDocking)
-        OnDocking(bar, style, nullptr, allowed);
+        OnDocking(bar, style, dockControl, allowed);
     return allowed;
+}
+
+void TdxBarManager::DoShowCustomizingPopup(TdxBarItemLinks* links)
+{
+    if (OnShowCustomizingPopup)
+        OnShowCustomizingPopup(this, links);
+}
+
+void TdxBarManager::DoShowToolbarsPopup(TdxBarItemLinks* links)
+{
+    if (OnShowToolbarsPopup)
+        OnShowToolbarsPopup(this, links);
 }
 
 void TdxBarManager::ItemLinkChanged(TdxBarItemLink* link)

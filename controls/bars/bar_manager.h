@@ -43,6 +43,8 @@ using TdxBarMergeItemLinkEvent =
 using TdxBarMergeEvent = TDelegate<void(TdxBarManager* sender, TdxBarManager* childBarManager, bool addItems)>;
 using TdxBarCanDockingEvent =
     TDelegate<void(TdxBar* sender, TdxBarDockingStyle style, TObject* dockControl, bool& canDocking)>;
+// A popup was filled: the application may add to or change its links.
+using TdxBarShowPopupEvent = TDelegate<void(TdxBarManager* sender, TdxBarItemLinks* popupItemLinks)>;
 
 // The per-form owner of commands (items in categories), toolbars and the state every bar window
 // shares: painter, fonts, brushes, customizing mode. One windowed control holds at most one.
@@ -223,11 +225,22 @@ public:
 
     // --- Events fired for the other units ---------------------------------------------------
     void DoClickItem(TdxBarItem* item);
-    bool IsDockingAllowed(TdxBar* bar, TdxBarDockingStyle style);
+    // The bar's NotDocking; for a form-edge site or none the manager's NotDocking, for a placeable
+    // site its own acceptance of the bar; then OnDocking may change the answer.
+    virtual bool IsDockingAllowed(TdxBar* bar, TdxBarDockingStyle style, TdxDockControl* dockControl = nullptr);
+    void DoShowCustomizingPopup(TdxBarItemLinks* links);
+    void DoShowToolbarsPopup(TdxBarItemLinks* links);
     void ItemLinkChanged(TdxBarItemLink* link);
     void BarVisibleChanged(TdxBar* bar);
     void BarDockingStyleChanged(TdxBar* bar);
     bool IsOtherManagerCustomizing() const;
+    // While a customizing dialog comes or goes: the bar windows of every other manager look
+    // unavailable, or normal again.
+    void RefreshOtherManagersBarWindows() const;
+    // Around the customizing dialog's modal actions and while another manager customizes: the
+    // floating bar windows take no input, then the ones disabled here take it again.
+    void DisableFloatingBarWindows();
+    void EnableFloatingBarWindows();
     TWinControl* GetOwnerControl() const;
     // The form-edge dock site of a docking style, made on first use on the owner form.
     TdxDockControl* GetDockSite(TdxBarDockingStyle style);
@@ -311,16 +324,22 @@ public:
     bool FAlwaysSaveText = false;
     bool FCanCustomize = true;
     bool FHideFloatingBarsWhenInactive = true;
+    bool GetHideFloatingBarsWhenInactive() const { return FHideFloatingBarsWhenInactive; }
+    void SetHideFloatingBarsWhenInactive(bool value);
     bool FShowHelpButton = false;
     bool FShowHintForDisabledItems = true;
     bool FStoreInIniFile = false;
     bool FStoreInRegistry = false;
     bool FSunkenBorder = false;
+    bool GetSunkenBorder() const { return FSunkenBorder; }
+    void SetSunkenBorder(bool value);
     bool FUseF10ForMenu = true;
     bool FUseFullReset = false;
     Integer FHelpContext = 0;
     AnsiString FIniFileName;
     TdxBarDockingStyles FNotDocking;
+    const TdxBarDockingStyles& GetNotDocking() const { return FNotDocking; }
+    void SetNotDocking(const TdxBarDockingStyles& value);
 
     bool GetAutoDockColor() const { return FAutoDockColor; }
     void SetAutoDockColor(bool value);
@@ -335,9 +354,9 @@ public:
     AnsiString GetRegistryPath() const { return FRegistryPath; }
     void SetRegistryPath(const AnsiString& value);
     bool GetFlatCloseButton() const { return FFlatCloseButton; }
-    void SetFlatCloseButton(bool value) { FFlatCloseButton = value; }
+    void SetFlatCloseButton(bool value);
     bool GetShowCloseButton() const { return FShowCloseButton; }
-    void SetShowCloseButton(bool value) { FShowCloseButton = value; }
+    void SetShowCloseButton(bool value);
     // The Customize dialog's help button follows both at once.
     bool GetShowHelpButton() const { return FShowHelpButton; }
     void SetShowHelpButton(bool value);
@@ -361,8 +380,8 @@ public:
     TNotifyEvent OnCloseButtonClick, OnHelpButtonClick, OnHideCustomizingForm, OnShowCustomizingForm;
     TdxBarCanDockingEvent OnDocking;
     TdxBarClickItemEvent OnClickItem;
-    // The toolbars popup was filled: the application may change its links.
-    TDelegate<void(TdxBarManager* sender, TdxBarItemLinks* links)> OnShowToolbarsPopup;
+    // The link context menu and the toolbars popup were filled.
+    TdxBarShowPopupEvent OnShowCustomizingPopup, OnShowToolbarsPopup;
 
     // Streaming.
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -396,6 +415,12 @@ private:
     void SetDockControlsRedraw(bool on);
     void RefreshBarControlsAfterUpdate(bool recalculate);
     void ClearRebuildRequests();
+    // The main menu bar's close button changed: its window lays itself out again.
+    void CloseButtonChanged();
+    // The dock colour changed: every site takes it and repaints.
+    void DockColorChanged();
+    // A menu or hint option changed: the designer and an open customizing dialog hear of it.
+    void OptionChanged();
     Integer MergeDecision(Integer kind, HWND child) const;
     TdxBarManager* FindChildManager(HWND child) const;
     // The attached designer's name for a new component in design mode; empty without one.
@@ -467,6 +492,7 @@ private:
     Integer FDockControlHeights[4] = {};
     TdxDockControl* FDockSites[4] = {};  // links; the owner form frees them as its children
     std::vector<TdxDockControl*> FDockControls;  // placeable sites, links
+    std::vector<HWND> FDisabledFloatingWindows;
 };
 
 // Every manager of the process, in registration order.

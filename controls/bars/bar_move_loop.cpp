@@ -84,8 +84,7 @@ TdxBarDockingStyle TryStyles(TdxBar* bar, const TPoint& point, const std::vector
 {
     for (TdxBarDockingStyle style : {dsLeft, dsRight, dsTop, dsBottom})
         for (TdxDockControl* site : sites) {
-            if (site->GetDockingStyle() != style || !site->CanDockBar(bar) ||
-                !IsBarDockingAllowed(bar, style, site))
+            if (site->GetDockingStyle() != style || !bar->GetBarManager()->IsDockingAllowed(bar, style, site))
                 continue;
             TRect zone;
             site->GetDockingZone(zone);
@@ -117,17 +116,6 @@ TdxBarMoveState& BarMoveState()
 UINT_PTR BarMoveWaitTimer()
 {
     return gWaitTimer;
-}
-
-bool IsBarDockingAllowed(TdxBar* bar, TdxBarDockingStyle style, TdxDockControl* dockControl)
-{
-    TdxBarManager* manager = bar->GetBarManager();
-    bool allowed = !bar->FNotDocking.Contains(style);
-    if (allowed && manager != nullptr && (dockControl == nullptr || dockControl->IsManagerDock()))
-        allowed = !manager->FNotDocking.Contains(style);
-    if (manager != nullptr && manager->OnDocking)
-        manager->OnDocking(bar, style, dockControl, allowed);
-    return allowed;
 }
 
 TPoint BarDragOffset(TdxBarControl* window, TdxBarDockingStyle style)
@@ -165,7 +153,7 @@ void MoveBarTo(TdxBarControl* window, const TPoint& at)
         return;
     TdxDockControl* site = nullptr;
     TdxBarDockingStyle style = FindDockStyle(bar, at, site);
-    if (!IsBarDockingAllowed(bar, style, site))
+    if (!manager->IsDockingAllowed(bar, style, site))
         return;
     if (!gMoveState.InWaitTimer && window->GetDockingStyle() == dsNone && style != dsNone) {
         // A floating bar docks only once the mouse rests: every move starts the wait again.

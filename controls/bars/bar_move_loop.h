@@ -36,8 +36,6 @@ void MoveBarTo(TdxBarControl* barControl, const TPoint& point);
 // The docking style (dsNone for floating) and site under a screen point: left, right, top and
 // bottom sites are tried in that order, the form-edge sites before the placeable ones.
 TdxBarDockingStyle FindDockStyle(TdxBar* bar, const TPoint& point, TdxDockControl*& dockControl);
-// The bar's and (for an edge site or none) the manager's NotDocking, then the manager's OnDocking.
-bool IsBarDockingAllowed(TdxBar* bar, TdxBarDockingStyle style, TdxDockControl* dockControl);
 // The window's point that stays under the cursor for a style while it moves (window coordinates).
 TPoint BarDragOffset(TdxBarControl* barControl, TdxBarDockingStyle style);
 // The wait timer that docks a resting floating bar runs (0 when none).

@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility_helpers.h"
 #include "controls/bars/bar_caption_buttons.h"
+#include "controls/bars/bar_clip_scope.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_draw_routines.h"
@@ -566,7 +567,7 @@ void TdxBarControl::ToggleDocking()
         return;
     }
     if (TdxBarDockControl* site = FBar->GetDockedDockControl()) {
-        if (manager->IsDockingAllowed(FBar, site->GetDockingStyle()))
+        if (manager->IsDockingAllowed(FBar, site->GetDockingStyle(), site))
             FBar->SetDockControl(site);
         return;
     }
@@ -584,7 +585,19 @@ void TdxBarControl::ToggleDocking()
 
 void TdxBarControl::Paint()
 {
-    DoPaint();
+    HDC dc = GetCanvas()->GetHandle();
+    {
+        TdxBarClipScope clip(dc);
+        DoPaint();
+    }
+    if (IsDimmedForOtherManager())
+        DrawCheckerOverlay(dc, GetClientRect());
+}
+
+bool TdxBarControl::IsDimmedForOtherManager()
+{
+    TdxBarManager* manager = GetBarManager();
+    return manager != nullptr && manager->IsOtherManagerCustomizing();
 }
 
 void TdxBarControl::DoPaint()
@@ -1394,6 +1407,8 @@ void TdxBarControl::WndProc(TMessage& message)
         const TPoint client = ClientToWindowPoint({0, 0});
         ExcludeClipRect(dc, client.X, client.Y, client.X + GetClientWidth(), client.Y + GetClientHeight());
         PaintNonClient(dc);
+        if (IsDimmedForOtherManager())
+            DrawCheckerOverlay(dc, {0, 0, GetWidth(), GetHeight()});
         ReleaseDC(Handle(), dc);
         message.Result = 0;
         return;

@@ -58,6 +58,11 @@ public:
     void Redock(TdxBarDockingStyle style, TdxDockControl* dockControl);
     void RefreshBar();
     void StoreBarPosition();
+    // The window writes its place into the bar, or is made again in another shape: the bar's
+    // position setters must not move it meanwhile.
+    bool IsStoringPosition() const { return FStoringPosition || FSwitching > 0; }
+    // While another manager customizes, the window looks unavailable: a checkerboard dims it.
+    bool IsDimmedForOtherManager();
 
     // --- Own operations ----------------------------------------------------------------------------
     virtual bool IsQuickAccessBar() { return false; }

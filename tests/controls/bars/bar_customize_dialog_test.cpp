@@ -14,12 +14,15 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/shortcuts.h"
 #include "platform/forms/std_buttons.h"
+#include "platform/forms/std_combo_box.h"
 #include "platform/forms/std_label.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/forms/std_page_control.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/sounds.h"
 #include "controls/bars/bar_toolbar_control.h"
+#include "controls/foundation/bitmap32.h"
+#include "platform/rtl/libraries.h"
 
 #include <algorithm>
 #include <functional>
@@ -92,6 +95,94 @@ TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisab
     other->SetCustomizing(false);
     EXPECT_EQ(GetBarCustomizingForm(), nullptr);
     delete otherForm;
+}
+
+// While one manager customizes, every other manager's bars look unavailable (dimmed by a
+// checkerboard) and its floating bars take no input; closing the dialog gives them back.
+TEST_F(CustomizeDialog, TheOtherManagersBarsAreDimmedAndDisabledWhileTheDialogShows)
+{
+    // The checkerboard is blended through msimg32, which the program binds at start-up.
+    struct TAlphaBlendBinding
+    {
+        const bool Bound = AlphaBlendBound();
+        TAlphaBlendBinding() { BindAlphaBlend(); }
+        ~TAlphaBlendBinding()
+        {
+            if (Bound)
+                return;
+            SetLibraryAvailable("msimg32", false);
+            BindAlphaBlend();
+            SetLibraryAvailable("msimg32", true);
+        }
+    } binding;
+    auto* otherForm = new TBarsTestForm(nullptr);
+    otherForm->SetBounds(520, 60, 260, 200);
+    otherForm->Show();
+    auto* other = new TdxBarManager(otherForm);
+    auto* button = static_cast<TdxBarButton*>(other->CreateItem(ClassOf<TdxBarButton>()));
+    button->SetCaption("Print");
+    button->SetPaintStyle(psCaption);
+    TdxBar* docked = other->GetBars()->AddBar();
+    docked->GetItemLinks()->AddItem(button);
+    docked->SetDockingStyle(dsTop);
+    docked->SetVisible(true);
+    TdxBar* floating = other->GetBars()->AddBar();
+    floating->GetItemLinks()->AddItem(button);
+    floating->SetFloatLeft(560);
+    floating->SetFloatTop(300);
+    floating->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(floating->IsFloating());
+    HWND dockedWindow = docked->GetBarControl()->Handle();
+    HWND floatingWindow = floating->GetBarControl()->Handle();
+    // A patch of the bar's own background, right of its button: its pixels darker than the bar's
+    // face (a checkerboard darkens every other cell).
+    RECT bounds;
+    ::GetWindowRect(dockedWindow, &bounds);
+    const TPoint patch{bounds.Right - 8, (bounds.Top + bounds.Bottom) / 2 - 2};
+    const COLORREF face = test_driver::ReadPixel(patch);
+    const auto darkened = [&] {
+        int count = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const COLORREF c = test_driver::ReadPixel({patch.X + x, patch.Y + y});
+                count += GetRValue(c) + GetGValue(c) + GetBValue(c) < GetRValue(face) + GetGValue(face) + GetBValue(face);
+            }
+        return count;
+    };
+    ASSERT_EQ(darkened(), 0);
+    const COLORREF ownBar = test_driver::ReadPixel(
+        Manager->GetBars()->GetBar(1)->GetBarControl()->ClientToScreen({2, 2}));
+
+    Open();
+    EXPECT_TRUE(test_driver::Screenshot("bars_other_manager_customizing.png"));
+    EXPECT_EQ(darkened(), 8) << "half the cells dimmed";
+    EXPECT_EQ(test_driver::ReadPixel(Manager->GetBars()->GetBar(1)->GetBarControl()->ClientToScreen({2, 2})), ownBar)
+        << "the customized manager's own bars stay as they are";
+    EXPECT_FALSE(IsWindowEnabled(otherForm->GetHandle()));
+    EXPECT_FALSE(IsWindowEnabled(floatingWindow));
+    EXPECT_TRUE(IsWindowEnabled(Manager->GetBars()->GetBar(1)->GetBarControl()->Handle()));
+
+    form_test_driver::Click(Find("BClose"));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(darkened(), 0);
+    EXPECT_TRUE(IsWindowEnabled(floatingWindow));
+    EXPECT_TRUE(IsWindowEnabled(otherForm->GetHandle()));
+    delete otherForm;
+}
+
+TEST_F(CustomizeDialog, MenuAndHintOptionsSetInCodeShowInAnOpenDialog)
+{
+    Open();
+    auto* hints = Find<TCheckBox>("CBHint1Ex");
+    auto* recentFirst = Find<TCheckBox>("CBMenusShowRecentItemsFirst");
+    ASSERT_TRUE(hints->GetChecked());
+    Manager->SetShowHint(false);
+    EXPECT_FALSE(hints->GetChecked());
+    Manager->SetMenusShowRecentItemsFirst(false);
+    EXPECT_FALSE(recentFirst->GetChecked());
+    Manager->SetMenuAnimations(maFade);
+    EXPECT_EQ(Find<TComboBox>("ComboBoxMenuAnimationsEx")->GetItemIndex(), Integer(maFade));
 }
 
 TEST_F(CustomizeDialog, ToolbarsAreToggledCreatedRenamedResetAndDeleted)
