@@ -12,6 +12,7 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_shadow.h"
 #include "controls/bars/bar_next_toolbar.h"
+#include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/container_popup.h"
@@ -1506,15 +1507,16 @@ void TCustomdxBarControl::WndProc(TMessage& message)
         TdxBarItemControl* selected = GetSelectedControl();
         if (selected != nullptr && selected->HasInPlaceWindow())
             break;
-        // The bar window never keeps the focus: it goes back to the manager's owner window.
-        TdxBarManager* manager = GetBarManager();
-        TWinControl* owner = manager != nullptr ? manager->GetOwnerControl() : nullptr;
-        if (owner != nullptr && owner->HandleAllocated() && IsWindowVisible(owner->Handle()))
-            ::SetFocus(owner->Handle());
-        else if (HWND next = GetWindow(Handle(), GW_HWNDNEXT))
-            ::SetFocus(next);
+        PassFocusOn();
         return;
     }
+    case WM_NCACTIVATE:
+        // The form's caption stays active with its bar window, whose frame always draws active.
+        if (message.WParam == 1 && !IsCustomizing())
+            if (HWND parent = ::GetParent(Handle()))
+                SendMessage(parent, WM_NCACTIVATE, 1, 0);
+        message.WParam = 1;
+        break;
     case WM_KILLFOCUS:
         TCustomControl::WndProc(message);
         if (message.WParam == 0)
@@ -1582,6 +1584,29 @@ void TCustomdxBarControl::WndProc(TMessage& message)
     default: break;
     }
     TCustomControl::WndProc(message);
+}
+
+// The bar window never keeps the focus. While the user customizes, the customizing dialog takes
+// it; the bar stays above the dialog meanwhile, as the focus change would bring the dialog up.
+// Otherwise the focus goes back to the manager's owner window.
+void TCustomdxBarControl::PassFocusOn()
+{
+    const auto& dialogWindow = BarOwnerWindowHandlers().CustomizingDialogWindow;
+    if (HWND dialog = IsCustomizing() && dialogWindow ? dialogWindow() : nullptr) {
+        constexpr UINT kKeepPlace = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+        TcxObjectLinkGuard alive(this);
+        SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
+        ::SetFocus(dialog);
+        if (alive.Alive() && HandleAllocated())
+            SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
+        return;
+    }
+    TdxBarManager* manager = GetBarManager();
+    TWinControl* owner = manager != nullptr ? manager->GetOwnerControl() : nullptr;
+    if (owner != nullptr && owner->HandleAllocated() && IsWindowVisible(owner->Handle()))
+        ::SetFocus(owner->Handle());
+    else if (HWND next = GetWindow(Handle(), GW_HWNDNEXT))
+        ::SetFocus(next);
 }
 
 void TCustomdxBarControl::MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y)

@@ -336,6 +336,8 @@ protected:
     void Paint() override;
     // The key handler of WM_KEYDOWN.
     void KeyDownMessage(TMessage& message);
+    // Gives away the focus the window was given (see WM_SETFOCUS).
+    void PassFocusOn();
     void LButtonUpMessage(TMessage& message);
     void UpdateCanvasFont();
     void SetViewInfo(std::unique_ptr<TCustomdxBarControlViewInfo> viewInfo) { FViewInfo = std::move(viewInfo); }

@@ -3,6 +3,7 @@
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility.h"
 #include "controls/bars/bar_appearance.h"
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_manager.h"
@@ -60,6 +61,12 @@ TdxDockControl* TdxDockControl::CreateForManager(TdxBarManager* manager, TdxBarD
     site->SetBounds(0, 0, 0, 0);
     const TAlign align = style == dsLeft ? alLeft : style == dsRight ? alRight : style == dsBottom ? alBottom : alTop;
     site->SetAlign(align);
+    // The form's idle pass reaches action clients alone: the top site stands for the manager.
+    if (style == dsTop) {
+        TControlStyle controlStyle = site->GetControlStyle();
+        controlStyle.Include(csActionClient);
+        site->SetControlStyle(controlStyle);
+    }
     return site;
 }
 
@@ -281,6 +288,32 @@ void TdxDockControl::UpdateSize()
         else
             SetHeight(size);
     }
+    if (HandleAllocated() && IsWindowVisible(Handle()))
+        EndKeyboardModeOfMovedToolbar();
+}
+
+// The site grew or shrank, and the bars of the form moved with it: a toolbar the keyboard works
+// in leaves keyboard mode, as the menus it opened no longer hang from their buttons. A toolbar
+// held by the mouse is left alone (it is being dragged), and so are those the change cannot have
+// moved: a placeable site moves none of the edge sites' toolbars, a site moves none of another
+// manager's of its form.
+void TdxDockControl::EndKeyboardModeOfMovedToolbar()
+{
+    // A customizing drag holds the mouse in a loop of its own and keeps the menus it opened.
+    if (FBarManager != nullptr && FBarManager->IsDragging())
+        return;
+    TCustomdxBarControl* root = GetActiveBarControl();
+    while (root != nullptr && root->GetParentInChain() != nullptr)
+        root = root->GetParentInChain();
+    auto* toolbar = dynamic_cast<TdxBarControl*>(root);
+    if (toolbar == nullptr || toolbar->IsQuickControl() ||
+        (toolbar->HandleAllocated() && GetCapture() == toolbar->Handle()))
+        return;
+    if (!IsManagerDock() &&
+        (toolbar->GetDockControl() == nullptr || toolbar->GetDockControl()->IsManagerDock()))
+        return;
+    if (toolbar->GetBarManager() == FBarManager || GetParentForm(this) == nullptr)
+        toolbar->HideWithParentMenus();
 }
 
 void TdxDockControl::UpdateDock()
@@ -489,8 +522,13 @@ void TdxDockControl::WndProc(TMessage& message)
     }
     case WM_MOUSEACTIVATE:
         TCustomControl::WndProc(message);
-        if (FBarManager != nullptr && !FBarManager->IsDesigning())
+        // A click on the bars leaves the activation where it is (the focus stays in the form's
+        // editor, say), but the form comes up from under the windows that covered it.
+        if (FBarManager != nullptr && !FBarManager->IsDesigning() &&
+            FindHostPopupWindow(this, false) == nullptr) {
             message.Result = MA_NOACTIVATE;
+            RaiseHostForm();
+        }
         return;
     case WM_LBUTTONDBLCLK:
         if (FBarManager != nullptr && FBarManager->FCanCustomize)
@@ -507,6 +545,30 @@ void TdxDockControl::WndProc(TMessage& message)
     default: break;
     }
     TCustomControl::WndProc(message);
+}
+
+TWinControl* TdxDockControl::GetHostForm()
+{
+    if (TCustomForm* form = GetParentForm(this))
+        return form;
+    return FBarManager != nullptr ? FBarManager->GetOwnerControl() : nullptr;
+}
+
+void TdxDockControl::RaiseHostForm()
+{
+    TWinControl* host = GetHostForm();
+    if (host != nullptr && host->HandleAllocated())
+        SetWindowPos(host->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TdxDockControl::InitiateAction()
+{
+    TCustomControl::InitiateAction();
+    TdxBars* bars = FBarManager != nullptr ? FBarManager->GetBars() : nullptr;
+    // By index at each step: an action's update may add or free bars.
+    for (Integer i = 0; bars != nullptr && i < bars->GetCount(); ++i)
+        if (TdxBar* bar = bars->GetBar(i); bar->GetVisible())
+            bar->GetItemLinks()->UpdateActions();
 }
 
 void TdxDockControl::ShowToolbarsPopup()

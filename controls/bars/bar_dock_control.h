@@ -50,6 +50,12 @@ public:
     virtual TdxBarControl* CreateBarControl(TdxBar* bar);
 
     void UpdateDock();
+    // The form the site lies on, else the manager's owner window: a click on the site brings it
+    // forward.
+    TWinControl* GetHostForm();
+    // At idle every visible bar of the manager brings the actions of its commands up to date
+    // (only the top edge site is an action client, so this runs once per manager and pass).
+    void InitiateAction() override;
     // The manager goes: the site forgets it.
     void BarManagerDestroyed() { FBarManager = nullptr; }
     bool IsAligning() const { return FAligning; }
@@ -84,6 +90,9 @@ protected:
     void Paint() override;
     void Resize() override;
     virtual void BackgroundChanged();
+    // Brings the host form to the top of the z-order without activating it.
+    void RaiseHostForm();
+    void EndKeyboardModeOfMovedToolbar();
 
     TdxBarManager* FBarManager = nullptr;  // link; the manager forgets its sites when they go
     TdxBarDockingStyle FEdgeStyle = dsNone;

@@ -374,8 +374,11 @@ void ActivateBars(TdxBarManager* manager, bool active, bool hiding, HWND otherWi
             BarOwnerWindowHandlers().CloseQuickCustomizingPopup();
         return;
     }
-    // Another window of this process that is not a form (a popup of a control, a floating
-    // toolbar) keeps the toolbars; the application window and other processes do not.
+    // The customizing dialog keeps the toolbars the user customizes, and so does another window
+    // of this process that is not a form (a popup of a control, a floating toolbar); the
+    // application window and other processes do not.
+    if (otherWindow != nullptr && manager->IsCustomizing() && otherWindow == OpenCustomizingDialog())
+        return;
     if (otherWindow != nullptr && !IsOtherProcessWindow(otherWindow) &&
         (Application() == nullptr || otherWindow != Application()->Handle()) &&
         dynamic_cast<TCustomForm*>(FindControl(otherWindow)) == nullptr)

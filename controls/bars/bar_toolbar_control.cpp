@@ -940,6 +940,8 @@ void TdxBarControl::MouseDownOnControl(TMouseButton button, TShiftState shift, b
 {
     if (button == mbRight)
         ReleaseCapture();
+    else if (button == mbLeft && GetDockingStyle() == dsNone && IsOwnerFormInactive())
+        ActivateOwnerForm();
     TcxObjectLinkGuard alive(this);
     TCustomdxBarControl::MouseDownOnControl(button, shift, inClient, control, p);
     if (!alive.Alive() || button != mbLeft)
@@ -1210,6 +1212,12 @@ void TdxBarControl::NCHitTest(TMessage& message)
 
 void TdxBarControl::NCLButtonDown(TMessage& message)
 {
+    TcxObjectLinkGuard alive(this);
+    if (GetDockingStyle() == dsNone && IsOwnerFormInactive()) {
+        HideWithParentMenus();
+        if (!alive.Alive())
+            return;
+    }
     TRect close;
     GetCloseButtonRect(close);
     POINT cursor;
@@ -1219,7 +1227,9 @@ void TdxBarControl::NCLButtonDown(TMessage& message)
         return;
     }
     // The close button's own loop: the click counts only when released over the button.
-    TcxObjectLinkGuard alive(this);
+    ActivateOwnerForm();
+    if (!alive.Alive())
+        return;
     const HWND wnd = Handle();
     SetCloseButtonState(2);
     SetCapture(wnd);
@@ -1413,7 +1423,6 @@ void TdxBarControl::WndProc(TMessage& message)
         message.Result = 0;
         return;
     }
-    case WM_NCACTIVATE: message.Result = 1; return;
     case WM_MOUSEACTIVATE:
         TCustomdxBarControl::WndProc(message);
         // A floating bar clicked comes to the front without taking the activation.
@@ -1591,6 +1600,22 @@ void TdxBarControl::RaiseDockingForm()
         window = GetBarManager()->GetOwnerControl();
     if (window != nullptr && window->HandleAllocated())
         SetWindowPos(window->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+bool TdxBarControl::IsOwnerFormInactive()
+{
+    return FindHostPopupWindow(this, false) == nullptr;
+}
+
+void TdxBarControl::ActivateOwnerForm()
+{
+    TdxBarManager* manager = GetBarManager();
+    TCustomForm* form = GetDockingForm();
+    if (manager == nullptr || manager->FHideFloatingBarsWhenInactive || form == nullptr ||
+        !form->HandleAllocated())
+        return;
+    if (GetActiveWindow() != form->Handle())
+        SetActiveWindow(form->Handle());
 }
 
 void TdxBarControl::RestoreActiveObject()

@@ -223,6 +223,11 @@ private:
     void RepaintSystemButtons();
     // Brings the docking form (without one, the manager's owner window) to the front, in place.
     void RaiseDockingForm();
+    // No popup window hosts the bar: a press on a floating bar's frame ends keyboard mode first.
+    bool IsOwnerFormInactive();
+    // A press on a floating bar activates the form the bar belongs to, unless floating bars hide
+    // while it is inactive (then they are only seen while it is active).
+    void ActivateOwnerForm();
     // A caption button held by the mouse looks pressed while the pointer is on it and is clicked
     // when let go over it; let go elsewhere (or losing the mouse), nothing is clicked.
     bool PressCaptionButton(const TPoint& client);

@@ -404,12 +404,6 @@ TEST_F(NavigationTest, WhileCustomizingKeyboardActivationRaisesTheDockingForm)
         {"floating", true, true, false, true},
         {"its dock site focused", true, false, true, false},
     };
-    const auto isAbove = [](HWND upper, HWND lower) {
-        for (HWND wnd = GetWindow(upper, GW_HWNDNEXT); wnd != nullptr; wnd = GetWindow(wnd, GW_HWNDNEXT))
-            if (wnd == lower)
-                return true;
-        return false;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Tools->SetDockingStyle(c.Floating ? dsNone : dsTop);
@@ -420,10 +414,10 @@ TEST_F(NavigationTest, WhileCustomizingKeyboardActivationRaisesTheDockingForm)
         if (c.SiteFocused)
             SetFocus(Site(dsTop)->Handle());
         SetWindowPos(other->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ASSERT_TRUE(isAbove(other->Handle(), Form->Handle()));
+        ASSERT_TRUE(IsWindowAbove(other->Handle(), Form->Handle()));
         const TRect bounds = Form->GetBoundsRect();
         tools->ActivateForKeyboard(nullptr);
-        EXPECT_EQ(isAbove(Form->Handle(), other->Handle()), c.Raised);
+        EXPECT_EQ(IsWindowAbove(Form->Handle(), other->Handle()), c.Raised);
         EXPECT_EQ(Form->GetBoundsRect(), bounds);
         tools->HideAlone();
         Manager->SetCustomizing(false);

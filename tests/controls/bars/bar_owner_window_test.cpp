@@ -274,6 +274,29 @@ TEST_F(OwnerWindowTest, ChangingTheHideOptionReappliesItAtOnce)
     SetHideFloatingBarsWhenInactive(Manager, true);
     EXPECT_FALSE(FloatingShown());
 }
+
+// Deactivating the bars in favour of the customizing dialog keeps the floating toolbars, which the
+// user customizes; another form of the program takes them away. (The dialog disables the form,
+// so that the form's own deactivation keeps the bars active: the rule guards the direct calls.)
+TEST_F(OwnerWindowTest, TheCustomizingDialogTakingTheActivationKeepsTheFloatingBars)
+{
+    Manager->FHideFloatingBarsWhenInactive = true;
+    auto* other = new TForm(nullptr);
+    other->SetBounds(150, 150, 200, 100);
+    other->Show();
+    Manager->SetCustomizing(true);
+    test_driver::PumpUntilIdle();
+    HWND dialog = BarOwnerWindowHandlers().CustomizingDialogWindow();
+    ASSERT_NE(dialog, nullptr);
+    for (const HWND taker : {dialog, other->Handle()}) {
+        ActivateBars(Manager, true, false, nullptr);
+        ASSERT_TRUE(FloatingShown());
+        ActivateBars(Manager, false, false, taker);
+        EXPECT_EQ(FloatingShown(), taker == dialog);
+    }
+    Manager->SetCustomizing(false);
+    delete other;
+}
 } // namespace
 
 // A link's customizing popup made topmost takes the floating bar it acts on right behind it;

@@ -45,6 +45,14 @@ protected:
         return bar;
     }
     TdxBarControl* WindowOf(TdxBar* bar) { return bar->GetBarControl(); }
+    // Whether upper lies above lower in the z-order of their siblings.
+    static bool IsWindowAbove(HWND upper, HWND lower)
+    {
+        for (HWND wnd = GetWindow(upper, GW_HWNDNEXT); wnd != nullptr; wnd = GetWindow(wnd, GW_HWNDNEXT))
+            if (wnd == lower)
+                return true;
+        return false;
+    }
     TdxDockControl* Site(TdxBarDockingStyle style) { return Manager->FindDockSite(style); }
     // A screen point of a window, in window (not client) coordinates.
     TPoint WindowPoint(TWinControl* control, int x, int y)
