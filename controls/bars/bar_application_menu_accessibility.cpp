@@ -73,47 +73,21 @@ TdxExtraMenuDockControlAccessibilityHelper::TdxExtraMenuDockControlAccessibility
 {
 }
 
-TdxExtraMenuDockControl* TdxExtraMenuDockControlAccessibilityHelper::Dock() const
-{
-    return IsOwnerObjectAlive() ? static_cast<TdxExtraMenuDockControl*>(GetOwnerObject()) : nullptr;
-}
-
 TcxAccessibilityHelper* TdxExtraMenuDockControlAccessibilityHelper::GetParentHelper()
 {
-    TdxExtraMenuDockControl* dock = Dock();
+    TdxDockControl* dock = Dock();
     auto* menu = dock != nullptr ? dynamic_cast<TdxBarApplicationMenuControl*>(dock->GetParent()) : nullptr;
     return QueryBarAccessibilityHelper(menu);
 }
 
-std::vector<TdxBarControl*> TdxExtraMenuDockControlAccessibilityHelper::PaneWindows() const
+std::vector<TdxBarControl*> TdxExtraMenuDockControlAccessibilityHelper::DockedWindows()
 {
     std::vector<TdxBarControl*> windows;
-    if (TdxExtraMenuDockControl* dock = Dock())
+    if (TdxDockControl* dock = Dock())
         for (int i = 0; i < dock->ControlCount(); ++i)
             if (auto* window = dynamic_cast<TdxBarControl*>(dock->Controls(i)); window != nullptr && window->GetVisible())
                 windows.push_back(window);
     return windows;
-}
-
-TcxAccessibilityHelper* TdxExtraMenuDockControlAccessibilityHelper::GetChild(Integer index)
-{
-    const std::vector<TdxBarControl*> windows = PaneWindows();
-    return index >= 0 && index < Integer(windows.size()) ? QueryBarAccessibilityHelper(windows[std::size_t(index)])
-                                                         : nullptr;
-}
-
-Integer TdxExtraMenuDockControlAccessibilityHelper::GetChildCount()
-{
-    return Integer(PaneWindows().size());
-}
-
-Integer TdxExtraMenuDockControlAccessibilityHelper::IndexOfChild(TcxAccessibilityHelper* child)
-{
-    const std::vector<TdxBarControl*> windows = PaneWindows();
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        if (FindBarAccessibilityHelper(windows[i]) == child)
-            return Integer(i);
-    return -1;
 }
 
 TdxBarExtraMenuControlAccessibilityHelper::TdxBarExtraMenuControlAccessibilityHelper(TdxBarExtraMenuControl* pane)

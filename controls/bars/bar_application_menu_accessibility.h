@@ -2,8 +2,6 @@
 
 #include "controls/bars/bar_accessibility_helpers.h"
 
-#include <vector>
-
 class TdxBarApplicationMenuControl;
 class TdxBarExtraMenuControl;
 class TdxExtraMenuDockControl;
@@ -36,14 +34,9 @@ class TdxExtraMenuDockControlAccessibilityHelper : public TdxDockControlAccessib
 public:
     explicit TdxExtraMenuDockControlAccessibilityHelper(TdxExtraMenuDockControl* dock);
     TcxAccessibilityHelper* GetParentHelper() override;
-    TcxAccessibilityHelper* GetChild(Integer index) override;
-    Integer GetChildCount() override;
-    Integer IndexOfChild(TcxAccessibilityHelper* child) override;
 
-private:
-    TdxExtraMenuDockControl* Dock() const;
-    // The shown bar windows docked in the site.
-    std::vector<TdxBarControl*> PaneWindows() const;
+protected:
+    std::vector<TdxBarControl*> DockedWindows() override;
 };
 
 // The extra pane's bar window: a move from one of its strings is searched over the whole menu.
