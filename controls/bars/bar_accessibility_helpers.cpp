@@ -138,21 +138,26 @@ std::vector<TdxBarControl*> DockWindows(TdxDockControl* dock)
 }
 } // namespace
 
+std::vector<TdxBarControl*> TdxDockControlAccessibilityHelper::DockedWindows()
+{
+    return DockWindows(Dock());
+}
+
 TcxAccessibilityHelper* TdxDockControlAccessibilityHelper::GetChild(Integer index)
 {
-    const std::vector<TdxBarControl*> windows = DockWindows(Dock());
+    const std::vector<TdxBarControl*> windows = DockedWindows();
     return index >= 0 && index < Integer(windows.size()) ? QueryBarAccessibilityHelper(windows[std::size_t(index)])
                                                          : nullptr;
 }
 
 Integer TdxDockControlAccessibilityHelper::GetChildCount()
 {
-    return Integer(DockWindows(Dock()).size());
+    return Integer(DockedWindows().size());
 }
 
 Integer TdxDockControlAccessibilityHelper::IndexOfChild(TcxAccessibilityHelper* child)
 {
-    const std::vector<TdxBarControl*> windows = DockWindows(Dock());
+    const std::vector<TdxBarControl*> windows = DockedWindows();
     for (std::size_t i = 0; i < windows.size(); ++i)
         if (FindBarAccessibilityHelper(windows[i]) == child)
             return Integer(i);

@@ -2,6 +2,8 @@
 
 #include "controls/bars/bar_accessibility.h"
 
+#include <vector>
+
 class TCustomdxBarControl;
 class TdxBarCaptionButtons;
 class TdxBarControl;
@@ -28,8 +30,10 @@ public:
     TRect GetScreenBounds(Integer) override;
     Integer GetState(Integer) override;
 
-private:
+protected:
     TdxDockControl* Dock() const;
+    // The children: the shown bar windows of the site's rows, row by row.
+    virtual std::vector<TdxBarControl*> DockedWindows();
 };
 
 // A bar window (toolbar or menu): its children are the item controls of its view info, in order.

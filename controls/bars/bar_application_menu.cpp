@@ -1,9 +1,11 @@
 #include "controls/bars/bar_application_menu.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_application_menu_accessibility.h"
 #include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_navigation.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
@@ -40,6 +42,7 @@ IMPLEMENT_CLASS(TdxBarExtraPaneItem)
 IMPLEMENT_CLASS(TdxBarExtraPaneItems)
 IMPLEMENT_CLASS(TdxBarApplicationMenu)
 IMPLEMENT_CLASS(TdxExtraMenuDockControl)
+IMPLEMENT_CLASS(TdxBarExtraMenuControlViewInfo)
 IMPLEMENT_CLASS(TdxBarExtraMenuControl)
 IMPLEMENT_CLASS(TdxBarApplicationMenuControl)
 
@@ -66,10 +69,6 @@ void TdxBarExtraPaneItem::Assign(TPersistent* source)
 
 TdxBarApplicationMenu::TdxBarApplicationMenu(TComponent* owner) : TdxBarCustomPopupMenu(owner)
 {
-    // The menu's own links are large items without descriptions or shortcuts unless stored.
-    GetItemLinks()->SetDefaultOption(ioShowDescriptions, false);
-    GetItemLinks()->SetDefaultOption(ioShowShortCuts, false);
-    GetItemLinks()->SetDefaultOption(ioSize, true);
     FExtraPaneItems = std::make_unique<TdxBarExtraPaneItems>(this);
     FExtraPaneListItem =
         static_cast<TdxBarExtraPaneListItem*>(GetBarManager()->CreateItem(ClassOf<TdxBarExtraPaneListItem>()));
@@ -97,6 +96,17 @@ void TdxBarApplicationMenu::Notification(TComponent* component, TOperation opera
         FExtraPaneListItem = nullptr;
         FExtraPaneListItemOwner = nullptr;
     }
+}
+
+bool TdxBarApplicationMenu::GetDefaultOptionValue(TdxBarItemOption option, bool forOpenedMenus) const
+{
+    // Large items without shortcuts; the menus opened from them describe their items.
+    switch (option) {
+    case ioShowDescriptions: return forOpenedMenus;
+    case ioShowShortCuts: return false;
+    case ioSize: return true;
+    }
+    return false;
 }
 
 TClass TdxBarApplicationMenu::GetControlClass()
@@ -185,6 +195,7 @@ void TdxExtraMenuDockControl::AlignRows()
 TdxBarExtraMenuControl::TdxBarExtraMenuControl(TComponent* owner, TdxBar* bar, TdxBarApplicationMenuControl* ownerMenu)
     : TdxBarControl(owner, bar), FOwnerMenu(ownerMenu)
 {
+    SetViewInfo(std::make_unique<TdxBarExtraMenuControlViewInfo>(this));
 }
 
 void TdxBarExtraMenuControl::CalcItemsArea()
@@ -199,12 +210,10 @@ void TdxBarExtraMenuControl::CalcLayout()
                                GetItemLinks()->GetShownLink(0)->GetControl() == nullptr))
         CreateControls();
     CalcItemsArea();
-    // One column from the top, a separator band above every link that begins a group.
-    TCustomdxBarControlViewInfo* info = GetViewInfo();
-    info->Clear();
     TdxBarItemLinks* links = GetItemLinks();
     if (links == nullptr)
         return;
+    // One column from the top, with room for a separator above every link that begins a group.
     links->ClearItemRects();
     int top = FItemsArea.Top;
     for (int i = 0; i < links->GetShownLinkCount(); ++i) {
@@ -212,18 +221,18 @@ void TdxBarExtraMenuControl::CalcLayout()
         TdxBarItemControl* control = link->GetControl();
         if (control == nullptr)
             continue;
-        if (i > 0 && link->GetBeginGroup()) {
-            const int size = GetSeparatorSize();
-            info->AddSeparatorInfo({FItemsArea.Left, top, FItemsArea.Right, top + size}, 0, control);
-            top += size;
-        }
+        if (i > 0 && link->GetBeginGroup())
+            top += GetSeparatorSize();
         // Across a horizontal bar a control's extent is its CalcWidth.
         const TRect r{FItemsArea.Left, top, FItemsArea.Right, top + control->CalcWidth()};
         link->SetItemRect(r);
-        control->GetViewInfo()->SetBounds(r);
-        info->AddItemControlViewInfo(control->GetViewInfo());
         top = r.Bottom;
     }
+}
+
+void TdxBarExtraMenuControlViewInfo::CalcSeparatorRect(TdxBarItemControl* control, const TRect& r, int)
+{
+    AddSeparatorInfo({r.Left, r.Top - GetBarControl()->GetSeparatorSize(), r.Right, r.Top}, 0, control);
 }
 
 bool TdxBarExtraMenuControl::IsInActiveChain()
@@ -235,6 +244,8 @@ void TdxBarExtraMenuControl::CreateItemControls()
 {
     FCreatingControls = true;
     try {
+        if (!IsCustomizing())
+            ExpandContainerItemLinks(GetItemLinks(), FExpanded);
         TdxBarControl::CreateItemControls();
     } catch (...) {
         FCreatingControls = false;
@@ -243,37 +254,14 @@ void TdxBarExtraMenuControl::CreateItemControls()
     FCreatingControls = false;
 }
 
-void TdxBarExtraMenuControl::ExpandListItem()
+void TdxBarExtraMenuControl::DestroyItemControls()
 {
-    // The list item lists its strings in place of its own link while the pane shows.
-    TdxBarItemLinks* links = GetItemLinks();
-    TdxBarManager* manager = GetBarManager();
-    if (links == nullptr || FExpandedLink != nullptr || (manager != nullptr && manager->IsCustomizing()))
-        return;
-    for (int i = 0; i < links->Count(); ++i)
-        if (auto* container = dynamic_cast<TCustomdxBarContainerItem*>(links->GetLink(i)->GetItem())) {
-            FExpandedLink = links->GetLink(i);
-            container->AddListedItemLinks(links, i + 1, FExpandedLink, true);
-            if (container->HidesOwnLink())
-                FExpandedLink->SetVisible(false);
-            return;
-        }
-}
-
-void TdxBarExtraMenuControl::CollapseListItem()
-{
-    TdxBarItemLinks* links = GetItemLinks();
-    TdxBarItemLink* expanded = std::exchange(FExpandedLink, nullptr);
-    if (links == nullptr || expanded == nullptr)
-        return;
-    DestroyControls();
-    const int index = links->IndexOf(expanded);
-    if (index < 0)
-        return;
-    auto* container = static_cast<TCustomdxBarContainerItem*>(expanded->GetItem());
-    container->DeleteListedItemLinks(links, index + 1);
-    if (container->HidesOwnLink())
-        expanded->SetVisible(true);
+    FCreatingControls = true;
+    // The view lists only these controls: it lets go of them first.
+    GetViewInfo()->Clear();
+    TdxBarControl::DestroyItemControls();
+    CollapseContainerItemLinks(GetItemLinks(), FExpanded);
+    FCreatingControls = false;
 }
 
 void TdxBarExtraMenuControl::DoHide()
@@ -303,6 +291,16 @@ TdxBarBehaviorOptions TdxBarExtraMenuControl::GetBehaviorOptions()
 TdxBarPainter* TdxBarExtraMenuControl::GetPainter()
 {
     return FOwnerMenu != nullptr ? FOwnerMenu->GetPainter() : TdxBarControl::GetPainter();
+}
+
+TClass TdxBarExtraMenuControl::GetViewInfoClass()
+{
+    return ClassOf<TdxBarExtraMenuControlViewInfo>();
+}
+
+TClass TdxBarExtraMenuControl::GetAccessibilityHelperClass()
+{
+    return ClassOf<TdxBarExtraMenuControlAccessibilityHelper>();
 }
 
 void TdxBarExtraMenuControl::HideAlone()
@@ -376,8 +374,9 @@ TdxBarApplicationMenuControl::TdxBarApplicationMenuControl(TComponent* owner, Td
 
 TdxBarApplicationMenuControl::~TdxBarApplicationMenuControl()
 {
+    // The base destructor reaches only the base teardown: the pane's strings are taken off first.
     if (FExtraPaneControl != nullptr)
-        FExtraPaneControl->CollapseListItem();
+        FExtraPaneControl->DestroyControls();
     delete std::exchange(FExtraPaneControl, nullptr);
     delete std::exchange(FExtraPaneDock, nullptr);
     FAllLinks.reset();
@@ -456,7 +455,6 @@ void TdxBarApplicationMenuControl::ShowExtraPane()
     FExtraPaneDock->SetBounds(FExtraPaneRect.Left, FExtraPaneRect.Top, FExtraPaneRect.Width(), FExtraPaneRect.Height());
     FExtraPaneControl->Redock(dsTop, FExtraPaneDock);
     FExtraPaneControl->HandleNeeded();
-    FExtraPaneControl->ExpandListItem();
     FExtraPaneDock->AlignRows();
     FExtraPaneControl->RebuildBar(true);
     FExtraPaneControl->ShowNoActivate();
@@ -503,21 +501,22 @@ TdxBarItemLink* TdxBarApplicationMenuControl::GetLinkByAccel(Word key, TShiftSta
 
 void TdxBarApplicationMenuControl::SelectAndEnter(TdxBarItemControl* control, bool selectOnly)
 {
-    TCustomdxBarControl* window = control != nullptr ? control->GetBarControl() : nullptr;
-    if (window == nullptr || window == this || FExtraPaneControl == nullptr || window != FExtraPaneControl) {
-        if (FExtraPaneControl != nullptr && FExtraPaneControl->GetSelectedControl() != nullptr)
-            FExtraPaneControl->SetSelectedControl(nullptr);
-        TCustomdxBarControl::SelectAndEnter(control, selectOnly);
+    TdxBarNavigationController* controller = GetBarNavigationController();
+    TdxBarAccessibilityHelper* helper = control != nullptr ? QueryBarAccessibilityHelper(control) : nullptr;
+    if (controller == nullptr || helper == nullptr) {
+        TdxBarSubMenuControl::SelectAndEnter(control, selectOnly);
         return;
     }
-    TcxObjectLinkGuard alive(this);
-    if (GetSelectedControl() != nullptr)
-        SetSelectedControl(nullptr);
-    if (!alive.Alive())
-        return;
-    window->SetSelectedControl(control);
-    if (!selectOnly && window->HandleAllocated())
+    TCustomdxBarControl* window = control->GetBarControl();
+    TcxObjectLinkGuard windowAlive(window);
+    controller->ChangeSelectedObject(false, helper, nullptr);
+    if (!selectOnly && windowAlive.Alive() && window->HandleAllocated())
         SendMessage(window->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TClass TdxBarApplicationMenuControl::GetAccessibilityHelperClass()
+{
+    return ClassOf<TdxBarApplicationMenuControlAccessibilityHelper>();
 }
 
 void TdxBarApplicationMenuControl::RebuildAllLinks()

@@ -55,6 +55,9 @@ public:
 
     TClass GetControlClass() override;
     TdxBarSubMenuControl* CreateBarControl() override;
+    // The menu's own links are large, without descriptions or shortcuts; the menus opened from
+    // them show descriptions. Only values assigned against these are stored.
+    bool GetDefaultOptionValue(TdxBarItemOption option, bool forOpenedMenus) const override;
 
     double GetExtraPaneWidthRatio() const { return FExtraPaneWidthRatio; }
     void SetExtraPaneWidthRatio(double value) { FExtraPaneWidthRatio = value; }
@@ -103,6 +106,19 @@ public:
     void UpdateSize() override;
 };
 
+// The extra pane's view: its links one below the other, and the separator of a link that begins a
+// group in the band just above the link.
+class TdxBarExtraMenuControlViewInfo : public TdxBarControlViewInfo
+{
+    DECLARE_CLASS(TdxBarExtraMenuControlViewInfo, TdxBarControlViewInfo)
+
+public:
+    using TdxBarControlViewInfo::TdxBarControlViewInfo;
+
+protected:
+    void CalcSeparatorRect(TdxBarItemControl* control, const TRect& r, int rowHeight) override;
+};
+
 // The window of the extra pane's internal toolbar: its links (the list item's strings) in a column
 // from the top, drawn on the pane's background; most behaviour belongs to the menu it sits in.
 class TdxBarExtraMenuControl : public TdxBarControl
@@ -120,17 +136,19 @@ public:
     void PostUpdate() override {}
     bool IsInActiveChain() override;
     bool IsClickMouseEvent(bool) override { return false; }
+    // As in menus, the list item's strings are listed in place of its link while the controls
+    // exist (outside customizing), and taken away with them.
     void CreateItemControls() override;
+    void DestroyItemControls() override;
     void DoHide() override;
-    // The list item's strings listed in place of its link while the pane shows, and taken away.
-    void ExpandListItem();
-    void CollapseListItem();
     TdxBarItemLink* GetLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* from, bool& notUnique) override;
     void SelectAndEnter(TdxBarItemControl* control, bool selectOnly) override;
     TdxBarBehaviorOptions GetBehaviorOptions() override;
     TdxBarPainter* GetPainter() override;
     void HideAlone() override;
     bool CanMove() override { return false; }
+    TClass GetAccessibilityHelperClass() override;
+    TClass GetViewInfoClass() override;
 
 protected:
     void WndProc(TMessage& message) override;
@@ -139,7 +157,7 @@ protected:
 private:
     TdxBarApplicationMenuControl* FOwnerMenu;  // link; the menu owns this window
     bool FCreatingControls = false;
-    TdxBarItemLink* FExpandedLink = nullptr;  // the list item's link while its strings are listed
+    std::vector<TdxExpandedContainer> FExpanded;  // the container items listed now
 };
 
 // The application menu's window: a menu window with the extra pane beside its items.
@@ -171,9 +189,10 @@ public:
     TdxBarItemLink* FindLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* from) override;
     TdxBarItemLink* GetLinkByAccel(Word key, TShiftState shift, TdxBarItemLink* from, bool& notUnique) override;
     TdxBarBehaviorOptions GetBehaviorOptions() override { return 158; }
-    // A control of either column: the selection leaves the other column, and unless selectOnly
-    // the control's own window gets Enter.
+    // A control of either column: keyboard navigation moves its selection there from wherever it
+    // is, and unless selectOnly the control's own window gets Enter.
     void SelectAndEnter(TdxBarItemControl* control, bool selectOnly) override;
+    TClass GetAccessibilityHelperClass() override;
 
 private:
     void ShowExtraPane();

@@ -223,16 +223,43 @@ bool TdxBarItemLinks::ShownLinkBeginsGroup(Integer shown, Integer& from) const
 
 // --- Options ----------------------------------------------------------------------------------
 
-bool TdxBarItemLinks::GetOptionValue(TdxBarItemOption option) const
+namespace
 {
-    if (HasAssignedOption(option) || ParentLink == nullptr || ParentLink->GetLinks() == nullptr)
-        return GetOwnOptionValue(option);
-    return ParentLink->GetLinks()->GetOptionValue(option);
+// Plain menus: normal items with shortcuts and without descriptions.
+bool StandardOptionValue(TdxBarItemOption option)
+{
+    return option == ioShowShortCuts;
+}
+} // namespace
+
+bool IdxBarLinksOwner::GetDefaultOptionValue(TdxBarItemOption option, bool) const
+{
+    return StandardOptionValue(option);
+}
+
+bool TdxBarItemLinks::GetDefaultOptionValue(TdxBarItemOption option, bool forOpenedMenus) const
+{
+    return FOwner != nullptr ? FOwner->GetDefaultOptionValue(option, forOpenedMenus) : StandardOptionValue(option);
+}
+
+const TdxBarItemLinks* TdxBarItemLinks::GetParentMenuLinks() const
+{
+    TCustomdxBarControl* parent = BarControl != nullptr ? BarControl->ParentBarControl() : nullptr;
+    return parent != nullptr && parent->GetKind() == kBarKindMenu ? parent->GetItemLinks() : nullptr;
+}
+
+bool TdxBarItemLinks::GetOptionValueSeenBy(TdxBarItemOption option, bool openedMenu) const
+{
+    if (HasAssignedOption(option))
+        return FOptionValues[option];
+    if (const TdxBarItemLinks* parent = GetParentMenuLinks(); parent != nullptr && parent != this)
+        return parent->GetOptionValueSeenBy(option, true);
+    return GetDefaultOptionValue(option, openedMenu);
 }
 
 bool TdxBarItemLinks::GetOwnOptionValue(TdxBarItemOption option) const
 {
-    return HasAssignedOption(option) ? FOptionValues[option] : FDefaultOptionValues[option];
+    return HasAssignedOption(option) ? FOptionValues[option] : GetDefaultOptionValue(option, false);
 }
 
 void TdxBarItemLinks::SetOwnOption(TdxBarItemOption option, bool value, bool assigned)
@@ -247,8 +274,6 @@ void TdxBarItemLinks::CopyOptions(const TdxBarItemLinks& other)
 {
     FAssignedOptions = other.FAssignedOptions;
     std::copy(std::begin(other.FOptionValues), std::end(other.FOptionValues), std::begin(FOptionValues));
-    std::copy(std::begin(other.FDefaultOptionValues), std::end(other.FDefaultOptionValues),
-              std::begin(FDefaultOptionValues));
 }
 
 void TdxBarItemLinks::SetItemOptions(TdxBarItemOptions* value)

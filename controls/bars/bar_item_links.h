@@ -19,6 +19,9 @@ public:
     virtual TObject* GetLinksOwnerObject() = 0;
     // Whether the owner is being loaded (its links then keep their read values pending).
     virtual bool IsOwnerLoading() const { return false; }
+    // The value of a menu option that neither the links nor a menu they were opened from assign:
+    // for the owner's links themselves, or (forOpenedMenus) for the menus opened from them.
+    virtual bool GetDefaultOptionValue(TdxBarItemOption option, bool forOpenedMenus) const;
 };
 
 // The links of one owner with their derived lists: present (item visible in the current mode),
@@ -86,17 +89,16 @@ public:
     static bool MatchesAccel(const AnsiString& caption, Word key, TShiftState shift);
     void UpdateActions();
 
-    // Menu options: the own value when assigned or without a parent menu, else the parent's.
-    bool GetOptionValue(TdxBarItemOption option) const;
+    // Menu options: the own value when assigned, else the value of the menu these links' window
+    // was opened from, else the owner's default.
+    bool GetOptionValue(TdxBarItemOption option) const { return GetOptionValueSeenBy(option, false); }
     void AssignOption(TdxBarItemOption option, bool value);
     bool HasAssignedOption(TdxBarItemOption option) const { return (FAssignedOptions >> option) & 1u; }
     // The own value: the assigned one, else this collection's default.
     bool GetOwnOptionValue(TdxBarItemOption option) const;
     void SetOwnOption(TdxBarItemOption option, bool value, bool assigned);
-    // A kind of links with other defaults (the application menu's) sets them once, unassigned.
-    void SetDefaultOption(TdxBarItemOption option, bool value) { FDefaultOptionValues[option] = value; }
-    // Takes another collection's assigned options and defaults (a collection made anew for another
-    // manager keeps what the old one had).
+    // Takes another collection's assigned options (a collection made anew for another manager
+    // keeps what the old one had).
     void CopyOptions(const TdxBarItemLinks& other);
     TdxBarItemOptions* GetItemOptions() const { return FItemOptions.get(); }
     void SetItemOptions(TdxBarItemOptions* value);
@@ -120,6 +122,11 @@ protected:
     void Update(TCollectionItem* item) override;
 
 private:
+    // The option as these links, or (openedMenu) a menu opened from them, see it.
+    bool GetOptionValueSeenBy(TdxBarItemOption option, bool openedMenu) const;
+    bool GetDefaultOptionValue(TdxBarItemOption option, bool forOpenedMenus) const;
+    // The links of the menu window these links' window was opened from; nil when none.
+    const TdxBarItemLinks* GetParentMenuLinks() const;
     // The recent-order moves without rebuilding the derived lists.
     void MoveInRecentOrder(TdxBarItemLink* link, Integer index);
     void ResetRecentOrder(TdxBarItemLink* link);
@@ -134,6 +141,5 @@ private:
     bool FInternal = false;
     unsigned FAssignedOptions = 0;
     bool FOptionValues[3] = {false, true, false};
-    bool FDefaultOptionValues[3] = {false, true, false};
     std::unique_ptr<TdxBarItemOptions> FItemOptions;
 };

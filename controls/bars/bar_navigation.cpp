@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility_helpers.h"
+#include "controls/bars/bar_application_menu_accessibility.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_hooks.h"
@@ -258,6 +259,7 @@ void InitializeBarNavigation()
         return;
     gController = std::make_unique<TdxBarNavigationController>();
     InstallBarAccessibilityHelpers();
+    InstallApplicationMenuAccessibility();
     TdxBarHookHandlers& handlers = BarHookHandlers();
     handlers.StartMenuNavigation = &StartFromManager;
     handlers.NavigationKey = &TakeNavigationKey;

@@ -1025,11 +1025,19 @@ void TdxBarSubMenuControl::DestroyItemControls()
     CollapseContainerItems();
 }
 
-// Container items list their links in place of their own link while the menu shows them.
 void TdxBarSubMenuControl::ExpandContainerItems()
 {
-    TdxBarItemLinks* links = GetItemLinks();
-    if (links == nullptr || !FExpanded.empty())
+    ExpandContainerItemLinks(GetItemLinks(), FExpanded);
+}
+
+void TdxBarSubMenuControl::CollapseContainerItems()
+{
+    CollapseContainerItemLinks(GetItemLinks(), FExpanded);
+}
+
+void ExpandContainerItemLinks(TdxBarItemLinks* links, std::vector<TdxExpandedContainer>& expanded)
+{
+    if (links == nullptr || !expanded.empty())
         return;
     std::vector<TdxBarItemLink*> owners;
     for (int i = 0; i < links->Count(); ++i)
@@ -1039,21 +1047,20 @@ void TdxBarSubMenuControl::ExpandContainerItems()
     for (TdxBarItemLink* link : owners) {
         auto* container = static_cast<TCustomdxBarContainerItem*>(link->GetItem());
         const bool hide = container->HidesOwnLink();
-        FExpanded.push_back({link, container, hide});
+        expanded.push_back({link, container, hide});
         container->AddListedItemLinks(links, links->IndexOf(link) + 1, link, true);
         if (hide)
             link->SetVisible(false);
     }
 }
 
-void TdxBarSubMenuControl::CollapseContainerItems()
+void CollapseContainerItemLinks(TdxBarItemLinks* links, std::vector<TdxExpandedContainer>& expanded)
 {
-    TdxBarItemLinks* links = GetItemLinks();
-    const std::vector<TdxExpandedContainer> expanded = std::move(FExpanded);
-    FExpanded.clear();
+    const std::vector<TdxExpandedContainer> listed = std::move(expanded);
+    expanded.clear();
     if (links == nullptr)
         return;
-    for (auto it = expanded.rbegin(); it != expanded.rend(); ++it) {
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
         const int index = links->IndexOf(it->OwnLink);
         if (index < 0)
             continue;

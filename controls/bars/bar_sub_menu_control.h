@@ -20,6 +20,11 @@ struct TdxExpandedContainer
     bool Hidden = false;
 };
 
+// Container items list their links in place of their own link while a window shows them: each
+// one listed among links is remembered in expanded, and the collapse takes the listed links away.
+void ExpandContainerItemLinks(TdxBarItemLinks* links, std::vector<TdxExpandedContainer>& expanded);
+void CollapseContainerItemLinks(TdxBarItemLinks* links, std::vector<TdxExpandedContainer>& expanded);
+
 // What the owner of a menu's links may add to it: a side bar painted left of the items.
 class IdxBarSubMenuOwner
 {

@@ -35,8 +35,9 @@ public:
     // Whether a link's BeginGroup draws a separator in this window.
     virtual bool CanHaveSeparators() { return true; }
 
-private:
-    void CalcSeparatorRect(TdxBarItemControl* control, const TRect& r, int rowHeight);
+protected:
+    // The separator before the control laid out at r in a row rowHeight high.
+    virtual void CalcSeparatorRect(TdxBarItemControl* control, const TRect& r, int rowHeight);
 };
 
 // The window of one toolbar (or the main menu bar): docked as a child of a dock site, with a

@@ -1,8 +1,11 @@
 #include "controls/bars/bar_application_menu.h"
 
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_application_menu_accessibility.h"
+#include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_painter_skinned.h"
 #include "platform/rtl/numbers.h"
+#include "platform/user/test_driver.h"
 #include "tests/controls/bars/bar_menu_test_support.h"
 #include "tests/controls/bars/recording_skin.h"
 
@@ -48,6 +51,21 @@ protected:
         Menu->WaitForCloseUp = true;
         test_driver::PumpUntilIdle();
         return dynamic_cast<TdxBarApplicationMenuControl*>(Menu->GetBarControl());
+    }
+    // A sub-item "Save as" in the left column with one entry of its own.
+    TdxBarSubItem* AddSaveAs()
+    {
+        auto* sub = NewItem<TdxBarSubItem>("SaveAs", "Save &as");
+        sub->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Plain", "Plain"));
+        Menu->GetItemLinks()->AddItem(sub);
+        return sub;
+    }
+    // The caption of the selected control of the window that has the keyboard, "" when none.
+    static std::string Selected()
+    {
+        TCustomdxBarControl* active = GetActiveBarControl();
+        TdxBarItemControl* control = active != nullptr ? active->GetSelectedControl() : nullptr;
+        return control != nullptr ? std::string(control->GetLink()->GetCaption().c_str()) : "";
     }
     // The widest of the menu's own item controls: the column width.
     static int ColumnWidth(TdxBarApplicationMenuControl* window)
@@ -194,9 +212,7 @@ TEST_F(ApplicationMenuTest, CustomizingMenusHaveNoExtraPane)
 
 TEST_F(ApplicationMenuTest, SubMenuOfTheLeftColumnCoversTheExtraPane)
 {
-    auto* sub = NewItem<TdxBarSubItem>("SaveAs", "Save &as");
-    sub->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Plain", "Plain"));
-    Menu->GetItemLinks()->AddItem(sub);
+    AddSaveAs();
     TdxBarApplicationMenuControl* window = Show();
     ASSERT_NE(window, nullptr);
     TRect expected = window->GetExtraPaneRect();
@@ -266,5 +282,190 @@ TEST_F(ApplicationMenuTest, SharedLetterIsReportedAndOnlySelects)
     bool unique = true;
     EXPECT_EQ(window->GetLinkByAccel('O', {}, nullptr, unique)->GetItem(), Open);
     EXPECT_FALSE(unique);
+}
+
+// The menu's own links are large without descriptions or shortcuts; a menu opened from them
+// describes its items, unless its links assign otherwise. Nothing of this is an assigned value.
+TEST_F(ApplicationMenuTest, MenusOpenedFromTheLinksShowDescriptions)
+{
+    TdxBarItemLinks* links = AddSaveAs()->GetItemLinks();
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    Key(window, 'A');
+    ASSERT_NE(window->ChildBarControl(), nullptr);
+    ASSERT_EQ(window->ChildBarControl()->GetItemLinks(), links);
+    EXPECT_TRUE(links->GetOptionValue(ioShowDescriptions));
+    EXPECT_TRUE(links->GetOptionValue(ioSize));
+    EXPECT_FALSE(links->GetOptionValue(ioShowShortCuts));
+    EXPECT_FALSE(Menu->GetItemLinks()->GetOptionValue(ioShowDescriptions));
+    EXPECT_TRUE(Menu->GetItemOptions()->GetAssignedValues().Empty());
+    EXPECT_TRUE(links->GetItemOptions()->GetAssignedValues().Empty());
+    links->GetItemOptions()->SetShowDescriptions(false);
+    EXPECT_FALSE(links->GetOptionValue(ioShowDescriptions));
+    links->GetItemOptions()->SetAssignedValues({});
+    window->Close();
+    test_driver::PumpUntilIdle();
+    // Shown on its own again, the sub-item's links take the plain defaults.
+    EXPECT_FALSE(links->GetOptionValue(ioShowDescriptions));
+    EXPECT_FALSE(links->GetOptionValue(ioSize));
+}
+
+// A plain popup's sub-menus see the plain defaults, and what the popup assigns.
+TEST_F(ApplicationMenuTest, PlainPopupsPassTheirOwnOptionsOn)
+{
+    auto* sub = NewItem<TdxBarSubItem>("More", "&More");
+    sub->GetItemLinks()->AddItem(NewItem<TdxBarButton>("Plain", "Plain"));
+    NewPopup(1)->GetItemLinks()->AddItem(sub);
+    TdxBarSubMenuControl* popup = MenuTest::Open(60, 60);
+    ASSERT_NE(popup, nullptr);
+    Key(popup, 'M');
+    ASSERT_NE(popup->ChildBarControl(), nullptr);
+    TdxBarItemLinks* links = sub->GetItemLinks();
+    EXPECT_FALSE(links->GetOptionValue(ioShowDescriptions));
+    EXPECT_TRUE(links->GetOptionValue(ioShowShortCuts));
+    EXPECT_FALSE(links->GetOptionValue(ioSize));
+    Popup->GetItemOptions()->SetSize(misLarge);
+    EXPECT_TRUE(links->GetOptionValue(ioSize));
+    popup->Close();
+    test_driver::PumpUntilIdle();
+}
+
+// The pane's list item is listed with every making of the pane's controls and taken off with them:
+// rebuilding the pane neither loses nor doubles its strings, and closing leaves the bar's link alone.
+TEST_F(ApplicationMenuTest, ThePaneListsItsStringsWithEveryMakingOfItsControls)
+{
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    TdxBarExtraMenuControl* pane = window->GetExtraPaneControl();
+    TdxBarItemLinks* links = pane->GetItemLinks();
+    ASSERT_EQ(links->GetShownLinkCount(), 3);
+    for (int round = 0; round < 2; ++round) {
+        pane->RebuildBar(true);
+        ASSERT_EQ(links->GetShownLinkCount(), 3) << round;
+        EXPECT_EQ(links->GetShownLink(1)->GetCaption(), "&1 report");
+        EXPECT_NE(links->GetShownLink(2)->GetControl(), nullptr);
+    }
+    pane->DestroyControls();
+    ASSERT_EQ(links->Count(), 1) << "only the list item's own link stays";
+    EXPECT_EQ(links->GetLink(0)->GetItem(), Menu->GetExtraPaneListItem());
+    pane->RebuildBar(true);
+    EXPECT_EQ(links->GetShownLinkCount(), 3);
+    window->Close();
+    test_driver::PumpUntilIdle();
+    window = Show();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetExtraPaneControl()->GetItemLinks()->GetShownLinkCount(), 3);
+}
+
+// The header stands above the strings, parted from them by a separator in the band just above
+// the first string, across the pane.
+TEST_F(ApplicationMenuTest, ThePanesSeparatorLiesJustAboveTheFirstString)
+{
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    TdxBarExtraMenuControl* pane = window->GetExtraPaneControl();
+    TCustomdxBarControlViewInfo* info = pane->GetViewInfo();
+    ASSERT_EQ(info->GetSeparatorCount(), 1);
+    TRect band;
+    unsigned char kind = 0;
+    info->GetSeparatorInfo(0, band, kind);
+    const TRect header = pane->GetItemLinks()->GetShownLink(0)->GetItemRect();
+    const TRect first = pane->GetItemLinks()->GetShownLink(1)->GetItemRect();
+    EXPECT_EQ(band, (TRect{first.Left, first.Top - pane->GetSeparatorSize(), first.Right, first.Top}));
+    EXPECT_EQ(band.Top, header.Bottom);
+    EXPECT_EQ(info->GetItemControlViewInfoCount(), 3);
+}
+
+// The menu's helper has the pane's dock site as its last child, the site names the menu as its
+// parent, so every element of the pane lies in the menu's tree.
+TEST_F(ApplicationMenuTest, ThePaneIsTheLastChildOfTheMenusHelper)
+{
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    auto* menu = dynamic_cast<TdxBarApplicationMenuControlAccessibilityHelper*>(QueryBarAccessibilityHelper(window));
+    ASSERT_NE(menu, nullptr);
+    const int items = window->GetViewInfo()->GetItemControlViewInfoCount();
+    ASSERT_EQ(menu->GetChildCount(), items + 1);
+    TdxBarAccessibilityHelper* dock = menu->GetChildBarHelper(items);
+    ASSERT_NE(dynamic_cast<TdxExtraMenuDockControlAccessibilityHelper*>(dock), nullptr);
+    EXPECT_EQ(dock, QueryBarAccessibilityHelper(window->GetExtraPaneDock()));
+    EXPECT_EQ(menu->IndexOfChild(dock), items);
+    EXPECT_EQ(dock->GetParentBarHelper(), menu);
+    TdxBarExtraMenuControl* pane = window->GetExtraPaneControl();
+    TdxBarAccessibilityHelper* paneHelper = QueryBarAccessibilityHelper(pane);
+    EXPECT_NE(dynamic_cast<TdxBarExtraMenuControlAccessibilityHelper*>(paneHelper), nullptr);
+    EXPECT_EQ(dock->GetChildCount(), 1);
+    EXPECT_EQ(dock->GetChildBarHelper(0), paneHelper);
+    TdxBarAccessibilityHelper* string = QueryBarAccessibilityHelper(pane->GetItemLinks()->GetShownLink(1)->GetControl());
+    EXPECT_EQ(string->GetRootHelper(), menu);
+}
+
+// The arrows move between the columns by geometry, Up and Down go on inside the pane, and Enter
+// on a string of the pane reports its index.
+TEST_F(ApplicationMenuTest, ArrowsMoveBetweenTheMenuAndThePane)
+{
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    TdxBarExtraMenuControl* pane = window->GetExtraPaneControl();
+    test_driver::PressKey(VK_DOWN);
+    EXPECT_EQ(GetActiveBarControl(), window);
+    EXPECT_EQ(Selected(), "&Open");
+    test_driver::PressKey(VK_RIGHT);
+    EXPECT_EQ(GetActiveBarControl(), pane) << "the pane's window takes the keyboard";
+    EXPECT_EQ(Selected(), "&1 report");
+    EXPECT_EQ(window->GetSelectedControl(), nullptr);
+    test_driver::PressKey(VK_DOWN);
+    EXPECT_EQ(Selected(), "&2 letter");
+    test_driver::PressKey(VK_LEFT);
+    EXPECT_EQ(GetActiveBarControl(), window) << "back in the left column";
+    EXPECT_NE(Selected(), "");
+    EXPECT_EQ(pane->GetSelectedControl(), nullptr);
+    test_driver::PressKey(VK_RIGHT);
+    ASSERT_EQ(GetActiveBarControl(), pane);
+    const std::string string = Selected();
+    ASSERT_TRUE(string == "&1 report" || string == "&2 letter") << string;
+    test_driver::PressKey(VK_RETURN);
+    EXPECT_EQ(PaneClicks, (std::vector<int>{string == "&1 report" ? 0 : 1}));
+    EXPECT_EQ(Menu->GetBarControl(), nullptr);
+    EXPECT_EQ(GetActiveBarControl(), nullptr);
+}
+
+// Two links with one letter, one in each column: each press moves the selection to the other
+// through the navigation, from whichever window has the keyboard; Enter clicks the one selected.
+TEST_F(ApplicationMenuTest, SharedLetterMovesTheSelectionBetweenTheColumns)
+{
+    Menu->GetExtraPaneListItem()->ShowNumbers = false;
+    Menu->GetExtraPaneItems()->GetItem(0)->SetText("&Pricing.txt");
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    TdxBarExtraMenuControl* pane = window->GetExtraPaneControl();
+    const std::pair<TCustomdxBarControl*, const char*> steps[] = {
+        {window, "&Print"}, {pane, "&Pricing"}, {window, "&Print"}, {pane, "&Pricing"}};
+    for (const auto& [active, caption] : steps) {
+        test_driver::PressKey('P');
+        EXPECT_EQ(GetActiveBarControl(), active) << caption;
+        EXPECT_EQ(Selected(), caption);
+        TCustomdxBarControl* other = active == window ? static_cast<TCustomdxBarControl*>(pane) : window;
+        EXPECT_EQ(other->GetSelectedControl(), nullptr) << caption;
+    }
+    EXPECT_TRUE(Clicks.empty());
+    EXPECT_TRUE(PaneClicks.empty());
+    test_driver::PressKey('P');
+    test_driver::PressKey(VK_RETURN);
+    EXPECT_EQ(Clicks, (std::vector<std::string>{"Print"}));
+    EXPECT_EQ(Menu->GetBarControl(), nullptr);
+}
+
+// Esc while the pane has the keyboard closes the menu.
+TEST_F(ApplicationMenuTest, EscapeInThePaneClosesTheMenu)
+{
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    test_driver::PressKey(VK_DOWN);
+    test_driver::PressKey(VK_RIGHT);
+    ASSERT_EQ(GetActiveBarControl(), window->GetExtraPaneControl());
+    test_driver::PressKey(VK_ESCAPE);
+    EXPECT_EQ(Menu->GetBarControl(), nullptr);
+    EXPECT_EQ(GetActiveBarControl(), nullptr);
 }
 } // namespace

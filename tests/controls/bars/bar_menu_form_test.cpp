@@ -172,7 +172,15 @@ TEST_F(BarMenuForms, TheApplicationMenusOwnDefaultsAreNotWritten)
     application->GetItemOptions()->SetAssignedValues({});
     const AnsiString written = WriteComponentText(Form);
     EXPECT_EQ(written.find("ItemOptions.Size"), AnsiString::npos) << written;
+    EXPECT_EQ(written.find("ItemOptions.ShowShortCuts"), AnsiString::npos) << written;
+    // Only the sub-item's own assignment is written.
+    EXPECT_EQ(written.find("ItemOptions.ShowDescriptions"), written.rfind("ItemOptions.ShowDescriptions")) << written;
+    TdxBarItemOptions* options = application->GetItemOptions();
+    EXPECT_EQ(options->GetSize(), misLarge);
+    EXPECT_FALSE(options->GetShowShortCuts());
+    EXPECT_FALSE(options->GetShowDescriptions());
     EXPECT_TRUE(application->GetItemLinks()->GetOptionValue(ioSize));
     EXPECT_FALSE(application->GetItemLinks()->GetOptionValue(ioShowShortCuts));
+    EXPECT_FALSE(application->GetItemLinks()->GetOptionValue(ioShowDescriptions));
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "controls/bars/bar_application_menu.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/ribbon/ribbon_bar_controls.h"
 #include "controls/ribbon/ribbon_group_button.h"
@@ -355,6 +356,13 @@ TEST_P(RibbonGroupsScreenshotTest, QuickAccessGroupButtonAndApplicationMenu)
         ::GetWindowRect(menuWindow->Handle(), &m);
         ::GetWindowRect(Form->Handle(), &f);
         Shoot("application_menu", m.Bottom - f.Top + 8, menuWindow->Handle());
+        // A string of the pane taken by the keyboard shows selected in the pane's window.
+        TdxBarItemControl* second = pane->GetItemLinks()->GetShownLink(2)->GetControl();
+        GetBarNavigationController()->ChangeSelectedObject(false, QueryBarAccessibilityHelper(second), nullptr);
+        EXPECT_EQ(pane->GetSelectedControl(), second);
+        EXPECT_EQ(menuWindow->GetSelectedControl(), nullptr);
+        RedrawWindow(menuWindow->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Shoot("application_menu_pane_selected", m.Bottom - f.Top + 8, menuWindow->Handle());
         shot = true;
         menuWindow->CloseByKey();
     });
