@@ -2,6 +2,7 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_painter_skinned.h"
 #include "platform/forms/bitmap.h"
+#include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/user/window_api.h"
