@@ -1,6 +1,7 @@
 #include "controls/editors/editors_unit.h"
 #include "controls/editors/text_edit.h"
 #include "controls/foundation/container_popup.h"
+#include "controls/foundation/drawing_startup.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/shortcuts.h"
 #include "tests/controls/bars/bar_menu_test_support.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
+        InitializeFoundationDrawing();
         InitializeContainerUnit();
         InitializeEditorsUnit();
         InitializeTextEditUnit();
@@ -35,6 +37,7 @@ protected:
         FinalizeTextEditUnit();
         FinalizeEditorsUnit();
         FinalizeContainerUnit();
+        FinalizeFoundationDrawing();
         MenuTest::TearDown();
     }
     TdxBarButton* AddCommand(const char* name, TShortCut shortCut)
