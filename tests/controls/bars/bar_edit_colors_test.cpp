@@ -5,6 +5,7 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/user/edit_control.h"
 #include "platform/user/window_api.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 #include "tests/controls/bars/recording_skin.h"
@@ -12,14 +13,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
 // Edit colours no look uses: dark red text on pale yellow.
 const TColor kEditText = TColor(RGB(150, 20, 20));
 const TColor kEditBack = TColor(RGB(255, 244, 170));
+
+// Text is drawn smoothed: only the cores of its strokes come out in the text colour, and then
+// within a few steps of it, the edges blending into the background.
+bool EditTextInk(COLORREF seen)
+{
+    const COLORREF text = ColorToRGB(kEditText);
+    return std::abs(GetRValue(seen) - GetRValue(text)) <= 32 && std::abs(GetGValue(seen) - GetGValue(text)) <= 32 &&
+           std::abs(GetBValue(seen) - GetBValue(text)) <= 32;
+}
 
 class TEditColorsPainter : public TdxBarPainter
 {
@@ -139,13 +153,17 @@ TEST_F(EditColorsTest, TheEditorTakesThePaintersEditColours)
     EXPECT_NE(other.Brush, expected.Brush);
 
     // As the user sees it: the editor's background right of the text, and its text, in those colours.
+    // Clicking in selects the whole text, which shows in the highlight colours: the caret goes to
+    // the start so that the text shows in the editor's own.
+    SendMessage(editor, EM_SETSEL, 0, 0);
+    test_driver::PumpUntilIdle();
     EXPECT_EQ(test_driver::ReadPixel(EditorPoint(editor, 3)), ColorToRGB(kEditBack));
     RECT client;
     GetClientRect(editor, &client);
     int textPixels = 0;
     for (int x = 0; x < client.Right; ++x)
         for (int y = 0; y < client.Bottom; ++y)
-            textPixels += test_driver::ReadPixel(test_driver::ScreenPointOf(editor, {x, y})) == ColorToRGB(kEditText);
+            textPixels += EditTextInk(test_driver::ReadPixel(test_driver::ScreenPointOf(editor, {x, y})));
     EXPECT_GT(textPixels, 10);
     StopEditing();
 }
@@ -164,24 +182,39 @@ TEST_F(EditColorsTest, EditingInTheOffice2003AndSkinnedLooks)
         {"Office 2003", [] {}},
         {"skinned", [&] { UsePainter(&skinned); }},
     };
-    const int height = WindowOf(Tools)->GetHeight();
-    TBitmap picture;
-    picture.SetPixelFormat(pf32bit);
-    picture.SetSize(WindowOf(Tools)->GetWidth(), 2 * height + 6);
-    picture.GetCanvas()->GetBrush()->SetColor(clWhite);
-    picture.GetCanvas()->FillRect({0, 0, picture.GetWidth(), picture.GetHeight()});
-    int top = 0;
+    // Each look has a height of its own: the toolbars are copied one by one and then stacked.
+    std::vector<std::unique_ptr<TBitmap>> shots;
     for (const auto& [name, use] : looks) {
         use();
         HWND editor = StartEditing();
         ASSERT_NE(editor, nullptr) << name;
+        SendMessage(editor, EM_SETSEL, 0, 0);
+        test_driver::PumpUntilIdle();
         TColor text = clNone;
         TColor back = clNone;
         WindowOf(Tools)->GetPainter()->GetEditColors(StreetControl(), text, back);
         EXPECT_EQ(test_driver::ReadPixel(EditorPoint(editor, 3)), ColorToRGB(back)) << name;
-        CopyToolbar(picture, top);
-        top += height + 6;
+        auto& shot = shots.emplace_back(std::make_unique<TBitmap>());
+        shot->SetPixelFormat(pf32bit);
+        shot->SetSize(WindowOf(Tools)->GetWidth(), WindowOf(Tools)->GetHeight());
+        CopyToolbar(*shot, 0);
         StopEditing();
+    }
+    int width = 0;
+    int height = 0;
+    for (const auto& shot : shots) {
+        width = std::max(width, shot->GetWidth());
+        height += shot->GetHeight() + 6;
+    }
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(width, height);
+    picture.GetCanvas()->GetBrush()->SetColor(clWhite);
+    picture.GetCanvas()->FillRect({0, 0, width, height});
+    int top = 0;
+    for (const auto& shot : shots) {
+        picture.GetCanvas()->Draw(0, top, shot.get());
+        top += shot->GetHeight() + 6;
     }
     SaveScreenshot(picture, "bars_edit_editor_colours");
 }
