@@ -6,6 +6,7 @@
 #include "controls/bars/bar_clip_scope.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_draw_routines.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_hint_controller.h"
 #include "controls/bars/bar_item.h"
 #include "controls/bars/bar_item_links.h"
@@ -50,6 +51,18 @@ bool gChainStartedInCustomizing = false;
 [[noreturn]] void RaiseAbstract()
 {
     throw EAbstractError(AnsiString(SAbstractError));
+}
+
+// The edit control among the links' controls whose editor window is the given one.
+TdxBarEditControl* EditControlWithEditor(TdxBarItemLinks* links, HWND editor)
+{
+    if (links == nullptr || editor == nullptr)
+        return nullptr;
+    for (Integer i = 0; i < links->Count(); ++i)
+        if (auto* edit = dynamic_cast<TdxBarEditControl*>(links->GetLink(i)->GetControl()))
+            if (edit->GetEditHandle() == editor)
+                return edit;
+    return nullptr;
 }
 } // namespace
 
@@ -1573,6 +1586,14 @@ void TCustomdxBarControl::WndProc(TMessage& message)
         }
         break;
     case WM_USER + 1: RepaintBar(); return;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        // An in-place editor takes the painter's edit colours, not the bar window's.
+        if (TdxBarEditControl* edit = EditControlWithEditor(FItemLinks, reinterpret_cast<HWND>(message.LParam))) {
+            message.Result = reinterpret_cast<LRESULT>(edit->ColorEditor(reinterpret_cast<HDC>(message.WParam)));
+            return;
+        }
+        break;
     case WM_COMMAND:
         // An in-place editor is a bare child window: its notifications go back to it reflected.
         if (HWND child = reinterpret_cast<HWND>(message.LParam);

@@ -771,8 +771,20 @@ HFONT TdxBarCustomEditControl::GetEditFont()
 void TdxBarCustomEditControl::GetEditBrush(HBRUSH& brush)
 {
     if (FEditBrush == nullptr && GetPainter() != nullptr)
-        FEditBrush = CreateSolidBrush(ColorToRGB(GetPainter()->GetEditBackgroundColor(GetDrawParams())));
+        SolidEditBrush(GetPainter()->GetEditBackgroundColor(GetDrawParams()));
     brush = FEditBrush;
+}
+
+HBRUSH TdxBarCustomEditControl::SolidEditBrush(TColor color)
+{
+    const COLORREF rgb = ColorToRGB(color);
+    if (FEditBrush != nullptr && FEditBrushColor == rgb)
+        return FEditBrush;
+    if (FEditBrush != nullptr)
+        DeleteObject(FEditBrush);
+    FEditBrush = CreateSolidBrush(rgb);
+    FEditBrushColor = rgb;
+    return FEditBrush;
 }
 
 void TdxBarCustomEditControl::DrawEditFrame()
@@ -910,6 +922,20 @@ TdxBarEditControl::~TdxBarEditControl()
 TdxBarEdit* TdxBarEditControl::GetEdit() const
 {
     return dynamic_cast<TdxBarEdit*>(GetItem());
+}
+
+HBRUSH TdxBarEditControl::ColorEditor(HDC dc)
+{
+    TColor text = clWindowText;
+    TColor back = clWindow;
+    if (TdxBarPainter* painter = GetPainter()) {
+        // The colours depend on the control's state (enabled, focused, hot) as it is now.
+        CalcDrawParams(true);
+        painter->GetEditColors(this, text, back);
+    }
+    SetTextColor(dc, ColorToRGB(text));
+    SetBkColor(dc, ColorToRGB(back));
+    return SolidEditBrush(back);
 }
 
 void TdxBarEditControl::UpdateStyle()

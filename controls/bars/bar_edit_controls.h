@@ -205,7 +205,11 @@ public:
     int GetSizingWidth() const { return FSizingWidth; }
 
 protected:
+    // The editor brush in the given colour, made again only when the colour changes.
+    HBRUSH SolidEditBrush(TColor color);
+
     HBRUSH FEditBrush = nullptr;  // owned, made on first use
+    COLORREF FEditBrushColor = 0;
     int FSizingWidth = 0;
     bool FSizingFromLeft = false;
     bool FResizing = false;
@@ -241,6 +245,9 @@ public:
     int GetMinEditWidth() override { return 20; }
     void RefreshEditParams() override;
     TdxBarEdit* GetEdit() const;
+    // Colours the editor window as the painter colours the edit: its text and background colours
+    // go on the editor's DC, and the answer is the brush the editor fills its background with.
+    HBRUSH ColorEditor(HDC dc);
 
 protected:
     HWND FEditWnd = nullptr;

@@ -789,7 +789,22 @@ void TdxBarOffice11Painter::DrawSubMenuBackground(TCustomdxBarControl* menu, HDC
 void TdxBarOffice11Painter::DrawSubMenuOutline(TCustomdxBarControl* menu, HDC dc, const TRect& r)
 {
     FrameWith(dc, r, EB(18));
-    FillBarEmptyArea(menu, dc);
+    // Inside the frame only the band around the client area is the outline's: the client area
+    // paints itself, and a printed menu draws its outline after its client.
+    TdxSavedClip clip = SaveClipRgn(dc);
+    if (menu != nullptr && menu->HandleAllocated()) {
+        RECT window;
+        GetWindowRect(menu->Handle(), &window);
+        const TPoint origin = menu->ClientToScreen({0, 0});
+        const TRect client = menu->GetClientRect();
+        const int left = r.Left + origin.X - window.Left;
+        const int top = r.Top + origin.Y - window.Top;
+        ExcludeClipRect(dc, left, top, left + client.Right, top + client.Bottom);
+    }
+    TRect inner = r;
+    InflateRect(inner, -1, -1);
+    FillWith(dc, inner, EB(19));
+    RestoreClipRgn(dc, clip);
 }
 
 void TdxBarOffice11Painter::DrawSubMenuFrame(TCustomdxBarControl* menu, HDC dc, HBRUSH, const TRect& r)

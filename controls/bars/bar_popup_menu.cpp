@@ -6,6 +6,7 @@
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/object_links.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/control_messages.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/graphics_objects.h"
 #include "platform/rtl/exceptions.h"
@@ -221,7 +222,7 @@ void TdxBarCustomPopupMenu::DoCloseUp(TObject*)
         OnCloseUp(this);
 }
 
-void TdxBarCustomPopupMenu::Popup(int x, int y)
+void TdxBarCustomPopupMenu::Popup(Integer x, Integer y)
 {
     if (FItemLinks->BarControl != nullptr || GetBarManager() == nullptr)
         return;
@@ -330,9 +331,9 @@ bool TdxBarCustomPopupMenu::IsShortCut(TShortCut shortCut)
     return shortCut != 0 && FItemLinks->IsShortCut(shortCut);
 }
 
-bool TdxBarCustomPopupMenu::IsShortCutMessage(const TMessage& message)
+bool TdxBarCustomPopupMenu::IsShortCut(TWMKey& message)
 {
-    const Word key = Word(message.WParam);
+    const Word key = message.CharCode;
     if (key == 0)
         return false;
     TShortCut shortCut = key;
@@ -340,7 +341,7 @@ bool TdxBarCustomPopupMenu::IsShortCutMessage(const TMessage& message)
         shortCut |= scShift;
     if ((GetKeyState(VK_CONTROL) & 0x8000) != 0)
         shortCut |= scCtrl;
-    if ((message.LParam & (LPARAM(1) << 29)) != 0)
+    if ((message.KeyData & (Longint(1) << 29)) != 0)
         shortCut |= scAlt;
     return IsShortCut(shortCut);
 }

@@ -4,6 +4,7 @@
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_sub_items.h"
 #include "controls/bars/bar_sub_menu_control.h"
+#include "controls/foundation/control_routines.h"
 
 #include <memory>
 
@@ -12,11 +13,15 @@ class TFont;
 class TCustomControl;
 class TdxBarItemControl;
 class TdxBarButtonControl;
-struct TMessage;
+struct TWMKey;
 
 // A context menu made of bar items: its links show in a menu window at a point, at the cursor or
-// below an item, while the caller waits in a local message loop until the menu closes.
-class TdxBarCustomPopupMenu : public TdxBarComponent, public IdxBarLinksOwner, public IdxBarSubMenuOwner
+// below an item, while the caller waits in a local message loop until the menu closes. Controls
+// take it as their popup menu through the component-popup-menu interface.
+class TdxBarCustomPopupMenu : public TdxBarComponent,
+                              public IdxBarLinksOwner,
+                              public IdxBarSubMenuOwner,
+                              public IcxComponentPopupMenu
 {
     DECLARE_CLASS(TdxBarCustomPopupMenu, TdxBarComponent)
 
@@ -36,13 +41,13 @@ public:
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
 
-    void Popup(int x, int y);
+    void Popup(Integer x, Integer y) override;
     void PopupAtCursor();
     void PopupFromControl(int x, int y, int ownerWidth, int ownerHeight, bool animate, const TRect* dropDownRect,
                           bool waitForCloseUp, TCustomControl* ownerControl);
     bool IsShortCut(TShortCut shortCut);
     // The key message's shortcut: Shift and Ctrl from the key state, Alt from bit 29 of its data.
-    bool IsShortCutMessage(const TMessage& message);
+    bool IsShortCut(TWMKey& message) override;
     TdxBarSubMenuControl* GetBarControl() const;
 
     TdxBarItemLinks* GetItemLinks() const { return FItemLinks.get(); }
@@ -64,6 +69,14 @@ public:
     // The manager's font changed: the menu follows it unless it has its own.
     void ManagerFontChanged();
     bool GetIsPoppedUp() const { return FIsPoppedUp; }
+
+    // --- Component popup menu: not reference counted, the owner frees it ---
+    HRESULT QueryInterface(const TGUID& iid, void** object) override
+    {
+        return QueryInterfaces<IcxComponentPopupMenu, IInterface>(this, iid, object);
+    }
+    Integer _AddRef() override { return -1; }
+    Integer _Release() override { return -1; }
 
     // --- Links owner and menu owner ---
     bool CanContainItem(TdxBarItem* item, AnsiString& errorText) override;

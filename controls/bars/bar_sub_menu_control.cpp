@@ -1662,6 +1662,11 @@ void TdxBarSubMenuControl::WndProc(TMessage& message)
         ReleaseDC(Handle(), dc);
         return;
     }
+    case WM_PRINT:
+        // The default printing leaves the frame to the window: it is drawn over it on the same DC.
+        TCustomdxBarControl::WndProc(message);
+        DrawBorder(reinterpret_cast<HDC>(message.WParam), {0, 0, GetWidth(), GetHeight()});
+        return;
     case WM_NCHITTEST:
         if (HasDetachCaption()) {
             TRect r;

@@ -1382,6 +1382,8 @@ void TdxBarControl::WndProc(TMessage& message)
         return;
     }
     switch (message.Msg) {
+    // Arrows, Tab and every other key reach the toolbar, which moves its selection by them.
+    case WM_GETDLGCODE: message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS; return;
     case WM_KEYDOWN:
         ToolbarKeyDown(message);
         return;

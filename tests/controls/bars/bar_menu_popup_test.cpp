@@ -1,4 +1,5 @@
 #include "controls/bars/bar_item_registry.h"
+#include "platform/forms/control_messages.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/controls/bars/bar_menu_test_support.h"
 
@@ -170,21 +171,24 @@ TEST_F(PopupMenuTest, ShortcutsReadAltFromBit29AndCtrlFromTheKeyState)
     ctrl->SetShortCut(TShortCut(scCtrl | 'Y'));
     Popup->GetItemLinks()->AddItem(alt);
     Popup->GetItemLinks()->AddItem(ctrl);
-    const auto message = [](Word key, LPARAM data) {
-        TMessage m{};
+    // Asked as a control asks its popup menu: through the component-popup-menu interface.
+    const auto asMenu = Supports<IcxComponentPopupMenu>(static_cast<IInterface*>(Popup));
+    ASSERT_TRUE(asMenu);
+    const auto isShortCut = [&asMenu](Word key, Longint data) {
+        TWMKey m{};
         m.Msg = WM_KEYDOWN;
-        m.WParam = key;
-        m.LParam = data;
-        return m;
+        m.CharCode = key;
+        m.KeyData = data;
+        return asMenu->IsShortCut(m);
     };
-    EXPECT_TRUE(Popup->IsShortCutMessage(message('X', LPARAM(1) << 29)));
-    EXPECT_FALSE(Popup->IsShortCutMessage(message('X', 0)));
-    EXPECT_FALSE(Popup->IsShortCutMessage(message('Y', 0)));
+    EXPECT_TRUE(isShortCut('X', Longint(1) << 29));
+    EXPECT_FALSE(isShortCut('X', 0));
+    EXPECT_FALSE(isShortCut('Y', 0));
     {
         Held down(VK_CONTROL);
-        EXPECT_TRUE(Popup->IsShortCutMessage(message('Y', 0)));
+        EXPECT_TRUE(isShortCut('Y', 0));
     }
-    EXPECT_FALSE(Popup->IsShortCutMessage(message(0, LPARAM(1) << 29)));
+    EXPECT_FALSE(isShortCut(0, Longint(1) << 29));
     EXPECT_FALSE(Popup->IsShortCut(0));
     Popup->SetBarSize(-5);
     EXPECT_EQ(Popup->GetPopupBarSize(), 0);

@@ -1,7 +1,10 @@
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bars_strings.h"
+#include "platform/forms/bitmap.h"
 #include "platform/gdi/alpha_blend.h"
+#include "platform/gdi/region.h"
 #include "tests/controls/bars/bar_menu_test_support.h"
+#include "tests/controls/foundation/foundation_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -547,3 +550,74 @@ TEST_F(CompositedMenuWindowTest, AMenuShadowDarkensWhatLiesBeneath)
     EXPECT_EQ(test_driver::ReadPixel({bounds.Right, midY}), beneath) << "the shadow goes with the menu";
 }
 
+
+// Printing an open menu into a bitmap (as a window is copied for its animation or a picture of
+// it) gives what the screen shows: the default printing of the client with the items, and the
+// menu's own border drawn over it. In the Office 2003 look the window is shaped by a region; the
+// pixels outside it are not the window's.
+TEST_F(MenuWindowTest, PrintingAnOpenMenuDrawsItsBorderAndItems)
+{
+    NewPopup(3);
+    const TdxBarManagerStyle styles[] = {bmsEnhanced, bmsOffice11};
+    TBitmap sheet;
+    sheet.SetPixelFormat(pf32bit);
+    sheet.SetSize(400, 200);
+    sheet.GetCanvas()->GetBrush()->SetColor(clWhite);
+    sheet.GetCanvas()->FillRect({0, 0, 400, 200});
+    int left = 0;
+    for (TdxBarManagerStyle style : styles) {
+        Manager->SetStyle(style);
+        TdxBarSubMenuControl* menu = Open(100, 100);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(SendMessage(menu->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS);
+        const int w = menu->GetWidth();
+        const int h = menu->GetHeight();
+        TBitmap shown;
+        shown.SetPixelFormat(pf32bit);
+        shown.SetSize(w, h);
+        CopyWindowAt(menu->Handle(), shown, 0, 0);
+        TBitmap printed;
+        printed.SetPixelFormat(pf32bit);
+        printed.SetSize(w, h);
+        printed.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+        printed.GetCanvas()->FillRect({0, 0, w, h});
+        SendMessage(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.GetCanvas()->GetHandle()),
+                    PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        HRGN shape = CreateRectRgn(0, 0, 0, 0);
+        const bool shaped = GetWindowRgn(menu->Handle(), shape) != RGN_ERROR;
+        int differing = 0;
+        int fuchsia = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (shaped && !PtInRegion(shape, x, y))
+                    continue;
+                const TColor p = printed.GetCanvas()->GetPixels(x, y);
+                differing += p != shown.GetCanvas()->GetPixels(x, y);
+                fuchsia += p == clFuchsia;
+            }
+        DeleteObject(shape);
+        EXPECT_EQ(differing, 0) << "style " << int(style);
+        EXPECT_EQ(fuchsia, 0) << "every pixel of the window is printed, style " << int(style);
+        // The items' captions are there: dark text pixels in the first item's row.
+        TdxBarItemControl* first = menu->GetItemLinks()->GetShownLink(0)->GetControl();
+        const TRect row = first->GetItemRect();
+        RECT bounds;
+        ::GetWindowRect(menu->Handle(), &bounds);
+        const TPoint client = menu->ClientToScreen({0, 0});
+        const TPoint origin{client.X - bounds.Left, client.Y - bounds.Top};
+        int dark = 0;
+        for (int y = row.Top; y < row.Bottom; ++y)
+            for (int x = row.Left; x < row.Right; ++x)
+            {
+                const COLORREF p = ColorToRGB(printed.GetCanvas()->GetPixels(origin.X + x, origin.Y + y));
+                dark += GetRValue(p) + GetGValue(p) + GetBValue(p) < 200;
+            }
+        EXPECT_GT(dark, 10) << "style " << int(style);
+        sheet.GetCanvas()->Draw(left, 0, &shown);
+        sheet.GetCanvas()->Draw(left, h + 10, &printed);
+        left += w + 20;
+        menu->Close();
+        test_driver::PumpUntilIdle();
+    }
+    SaveScreenshot(sheet, "bars_menu_printed");
+}

@@ -808,3 +808,13 @@ TEST_F(Toolbars, AnUpdateBracketFreezesTheSitesOnceAndRebuildsTheBarsThatChanged
     EXPECT_GT(last.Width(), 0);
 }
 } // namespace
+
+namespace
+{
+// Arrows, Tab and every other key go to a toolbar window rather than to dialog navigation.
+TEST_F(Toolbars, AToolbarWindowWantsArrowsTabAndAllKeys)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save"});
+    EXPECT_EQ(SendMessage(WindowOf(bar)->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS);
+}
+} // namespace
