@@ -436,8 +436,11 @@ void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl
             TWinControl* form = GetBarManager() != nullptr ? GetBarManager()->GetOwnerControl() : nullptr;
             if (form != nullptr && form->HandleAllocated())
                 SetParentWindow(form->Handle());
-            // A moved bar is placed by the move loop; otherwise it floats where it stood.
-            if (!FMoving && FBar->GetFloatClientWidth() == 0 && (screen.X != 0 || screen.Y != 0)) {
+            // A moved bar is placed by the move loop; one that never floated and was given no
+            // place floats where it stood; otherwise at its place.
+            const bool unplaced = FBar->GetFloatClientWidth() == 0 && FBar->GetFloatLeft() == 0 &&
+                                  FBar->GetFloatTop() == 0;
+            if (!FMoving && unplaced && (screen.X != 0 || screen.Y != 0)) {
                 FBar->SetFloatLeft(screen.X);
                 FBar->SetFloatTop(screen.Y);
             }

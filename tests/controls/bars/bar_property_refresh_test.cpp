@@ -7,6 +7,7 @@
 #include "controls/bars/bar_item_link.h"
 #include "platform/user/layered_windows.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,6 +166,25 @@ TEST_F(BarSetters, PositionSettersMoveTheWindow)
     EXPECT_LT(window->GetWidth(), wide);
     EXPECT_EQ(floating->GetFloatLeft(), 260);
     EXPECT_EQ(floating->GetFloatTop(), 240);
+}
+
+TEST_F(BarSetters, ADockedBarTurnedFloatingGoesWhereCodePlacedIt)
+{
+    // Never floated before: without a place of its own it floats where it stood, else at its place.
+    TdxBar* unplaced = NewToolbar("Unplaced", {"Open"});
+    const int stoodLeft = WindowOf(unplaced)->ClientToScreen({0, 0}).X;
+    unplaced->SetDockingStyle(dsNone);
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(unplaced->GetFloatLeft(), 0);
+    EXPECT_LE(std::abs(WindowOf(unplaced)->GetLeft() - stoodLeft), 8) << "floats where it stood";
+
+    TdxBar* placed = NewToolbar("Placed", {"Save"});
+    placed->SetFloatLeft(300);
+    placed->SetFloatTop(200);
+    placed->SetDockingStyle(dsNone);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(WindowOf(placed)->GetLeft(), 300);
+    EXPECT_EQ(WindowOf(placed)->GetTop(), 200);
 }
 
 TEST_F(BarSetters, AssignGoesThroughTheSetters)
