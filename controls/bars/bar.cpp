@@ -876,8 +876,7 @@ void TdxBar::SetSizeGrip(bool value)
         return;
     FSizeGrip = value;
     if (IsStatusBarLike())
-        if (TdxBarControl* window = GetBarControl())
-            window->RefreshBar();
+        RefreshBarControl();
 }
 
 bool TdxBar::ShowsSizeGrip() const
