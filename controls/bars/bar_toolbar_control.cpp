@@ -943,7 +943,7 @@ void TdxBarControl::MouseDownOnControl(TMouseButton button, TShiftState shift, b
 {
     if (button == mbRight)
         ReleaseCapture();
-    else if (button == mbLeft && GetDockingStyle() == dsNone && IsOwnerFormInactive())
+    else if (button == mbLeft && GetDockingStyle() == dsNone && IsOutsidePopupWindow())
         ActivateOwnerForm();
     TcxObjectLinkGuard alive(this);
     TCustomdxBarControl::MouseDownOnControl(button, shift, inClient, control, p);
@@ -1216,7 +1216,7 @@ void TdxBarControl::NCHitTest(TMessage& message)
 void TdxBarControl::NCLButtonDown(TMessage& message)
 {
     TcxObjectLinkGuard alive(this);
-    if (GetDockingStyle() == dsNone && IsOwnerFormInactive()) {
+    if (GetDockingStyle() == dsNone && IsOutsidePopupWindow()) {
         HideWithParentMenus();
         if (!alive.Alive())
             return;
@@ -1607,7 +1607,7 @@ void TdxBarControl::RaiseDockingForm()
         SetWindowPos(window->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-bool TdxBarControl::IsOwnerFormInactive()
+bool TdxBarControl::IsOutsidePopupWindow()
 {
     return FindHostPopupWindow(this, false) == nullptr;
 }

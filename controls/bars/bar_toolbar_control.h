@@ -225,7 +225,7 @@ private:
     // Brings the docking form (without one, the manager's owner window) to the front, in place.
     void RaiseDockingForm();
     // No popup window hosts the bar: a press on a floating bar's frame ends keyboard mode first.
-    bool IsOwnerFormInactive();
+    bool IsOutsidePopupWindow();
     // A press on a floating bar activates the form the bar belongs to, unless floating bars hide
     // while it is inactive (then they are only seen while it is active).
     void ActivateOwnerForm();
