@@ -14,6 +14,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 template <> void ClassDescription<TRibbonTestForm>::Describe(TClassTables& t)
 {
@@ -685,7 +688,9 @@ protected:
     }
     static std::string Path()
     {
-        return (std::filesystem::temp_directory_path() / "ribbon_layout_test.ini").string();
+        // One file a process: the test shards run at once, and each removes its file at the end.
+        return (std::filesystem::temp_directory_path() /
+                ("ribbon_layout_test_" + std::to_string(getpid()) + ".ini")).string();
     }
     void Save()
     {
