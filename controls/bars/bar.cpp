@@ -695,8 +695,9 @@ void TdxBar::SetVisible(bool value)
     }
     if (FVisible == value)
         return;
-    // A floating window keeps its place only while the bar is visible: hidden, it shows again there.
-    if (!value && !FInDockChange && FBarControl != nullptr && FBarControl->GetDockingStyle() == dsNone)
+    // A window keeps its place only while the bar is visible: hidden, the bar shows again where the
+    // window stood (a docked one on its side and at its offset, where its site may have pushed it).
+    if (!value && !FInDockChange && FBarControl != nullptr && !FBarControl->IsMoving())
         FBarControl->StoreBarPosition();
     FAutoHidden = false;
     FVisible = value;

@@ -33,7 +33,7 @@ public:
 protected:
     TdxDockControl* Dock() const;
     // The children: the shown bar windows of the site's rows, row by row.
-    virtual std::vector<TdxBarControl*> DockedWindows();
+    std::vector<TdxBarControl*> DockedWindows();
 };
 
 // A bar window (toolbar or menu): its children are the item controls of its view info, in order.

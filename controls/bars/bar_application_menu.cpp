@@ -163,9 +163,20 @@ void TdxBarApplicationMenu::DoExtraPaneItemClick(TObject*)
 
 // --- The extra pane's dock site ----------------------------------------------------------------------
 
-TdxExtraMenuDockControl::TdxExtraMenuDockControl(TComponent* owner) : TdxBarDockControl(owner)
+TdxExtraMenuDockControl::TdxExtraMenuDockControl(TComponent* owner, TdxBarApplicationMenuControl* ownerMenu)
+    : TdxBarDockControl(owner), FOwnerMenu(ownerMenu)
 {
     AllowDocking = false;
+}
+
+TClass TdxExtraMenuDockControl::GetBarControlClass()
+{
+    return ClassOf<TdxBarExtraMenuControl>();
+}
+
+TdxBarControl* TdxExtraMenuDockControl::CreateBarControl(TdxBar* bar)
+{
+    return new TdxBarExtraMenuControl(bar->GetBarManager(), bar, FOwnerMenu);
 }
 
 void TdxExtraMenuDockControl::UpdateSize()
@@ -312,8 +323,12 @@ void TdxBarExtraMenuControl::WndProc(TMessage& message)
 {
     switch (message.Msg) {
     case WM_NCCALCSIZE:
-        // No frame: the client is the whole window.
-        message.Result = 0;
+        // No frame: asked for the valid rectangles, the client is the whole window.
+        if (message.WParam != 0) {
+            message.Result = 0;
+            return;
+        }
+        TdxBarControl::WndProc(message);
         return;
     case WM_NCPAINT:
         message.Result = 0;
@@ -354,7 +369,7 @@ TdxBarApplicationMenuControl::TdxBarApplicationMenuControl(TComponent* owner, Td
     TdxBarManager* manager = menu != nullptr ? menu->GetBarManager() : nullptr;
     if (manager == nullptr || manager->IsCustomizing())
         return;
-    FExtraPaneDock = new TdxExtraMenuDockControl(owner);
+    FExtraPaneDock = new TdxExtraMenuDockControl(owner, this);
     FExtraPaneDock->SetBarManager(manager);
     FExtraPaneDock->SetParent(this);
     manager->BeginUpdate();
@@ -364,6 +379,7 @@ TdxBarApplicationMenuControl::TdxBarApplicationMenuControl(TComponent* owner, Td
         FExtraPaneBar->FAllowCustomizing = false;
         FExtraPaneBar->FNotDocking = TdxBarDockingStylesSet{dsNone};
         FExtraPaneBar->FHidden = true;
+        FExtraPaneBar->GetFont()->Assign(GetFont());
         FExtraPaneBar->SetUseOwnFont(false);
     } catch (...) {
         manager->EndUpdate();
@@ -375,12 +391,17 @@ TdxBarApplicationMenuControl::TdxBarApplicationMenuControl(TComponent* owner, Td
 TdxBarApplicationMenuControl::~TdxBarApplicationMenuControl()
 {
     // The base destructor reaches only the base teardown: the pane's strings are taken off first.
-    if (FExtraPaneControl != nullptr)
-        FExtraPaneControl->DestroyControls();
-    delete std::exchange(FExtraPaneControl, nullptr);
-    delete std::exchange(FExtraPaneDock, nullptr);
+    if (TdxBarExtraMenuControl* pane = GetExtraPaneControl())
+        pane->DestroyControls();
     FAllLinks.reset();
+    // The bar takes its window with it, out of the site that goes next.
     delete std::exchange(FExtraPaneBar, nullptr);
+    delete std::exchange(FExtraPaneDock, nullptr);
+}
+
+TdxBarExtraMenuControl* TdxBarApplicationMenuControl::GetExtraPaneControl() const
+{
+    return FExtraPaneBar != nullptr ? dynamic_cast<TdxBarExtraMenuControl*>(FExtraPaneBar->GetBarControl()) : nullptr;
 }
 
 void TdxBarApplicationMenuControl::CalcContentSize(TSize& size)
@@ -449,15 +470,18 @@ void TdxBarApplicationMenuControl::ShowExtraPane()
     TdxBarItemLinks* links = FExtraPaneBar->GetItemLinks();
     if (links->Count() == 0 && item != nullptr)
         links->AddItem(item);
-    FExtraPaneBar->FBorderStyle = bbsNone;
-    if (FExtraPaneControl == nullptr)
-        FExtraPaneControl = new TdxBarExtraMenuControl(GetBarManager(), FExtraPaneBar, this);
     FExtraPaneDock->SetBounds(FExtraPaneRect.Left, FExtraPaneRect.Top, FExtraPaneRect.Width(), FExtraPaneRect.Height());
-    FExtraPaneControl->Redock(dsTop, FExtraPaneDock);
-    FExtraPaneControl->HandleNeeded();
-    FExtraPaneDock->AlignRows();
-    FExtraPaneControl->RebuildBar(true);
-    FExtraPaneControl->ShowNoActivate();
+    FExtraPaneBar->SetDockControl(FExtraPaneDock);
+    FExtraPaneBar->SetBorderStyle(bbsNone);
+    FExtraPaneBar->SetVisible(true);
+    // The menu window is not on the screen yet, so nothing made the pane's window: it is made now,
+    // laid out over the whole site and filled with the strings.
+    if (TdxBarExtraMenuControl* pane = GetExtraPaneControl()) {
+        pane->HandleNeeded();
+        FExtraPaneDock->AlignRows();
+        pane->RebuildBar(true);
+        pane->ShowNoActivate();
+    }
     SetWindowPos(FExtraPaneDock->Handle(), nullptr, FExtraPaneRect.Left, FExtraPaneRect.Top, FExtraPaneRect.Width(),
                  FExtraPaneRect.Height(), SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }

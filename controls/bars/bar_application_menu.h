@@ -101,9 +101,15 @@ class TdxExtraMenuDockControl : public TdxBarDockControl
     DECLARE_CLASS(TdxExtraMenuDockControl, TdxBarDockControl)
 
 public:
-    explicit TdxExtraMenuDockControl(TComponent* owner);
+    TdxExtraMenuDockControl(TComponent* owner, TdxBarApplicationMenuControl* ownerMenu);
     void AlignRows() override;
     void UpdateSize() override;
+    // The bar docked here shows in the pane's own window kind, which belongs to the menu.
+    TClass GetBarControlClass() override;
+    TdxBarControl* CreateBarControl(TdxBar* bar) override;
+
+private:
+    TdxBarApplicationMenuControl* FOwnerMenu;  // link; the menu owns this site
 };
 
 // The extra pane's view: its links one below the other, and the separator of a link that begins a
@@ -174,7 +180,8 @@ public:
     bool HasExtraPane() const { return FExtraPaneDock != nullptr; }
     TdxBar* GetExtraPaneBar() const { return FExtraPaneBar; }
     TdxExtraMenuDockControl* GetExtraPaneDock() const { return FExtraPaneDock; }
-    TdxBarExtraMenuControl* GetExtraPaneControl() const { return FExtraPaneControl; }
+    // The window of the pane's bar while the bar shows (the bar owns it); nil before.
+    TdxBarExtraMenuControl* GetExtraPaneControl() const;
     const TRect& GetExtraPaneRect() const { return FExtraPaneRect; }
     int GetExtraPaneWidth() const { return FExtraPaneWidth; }
     TdxBarItemLinks* GetAllLinks() const { return FAllLinks.get(); }
@@ -202,7 +209,6 @@ private:
     TdxBarApplicationMenu* FMenu;                  // link; the menu outlives its window
     TdxBar* FExtraPaneBar = nullptr;                // owned: freed from the manager's bars
     TdxExtraMenuDockControl* FExtraPaneDock = nullptr;   // owned child window
-    TdxBarExtraMenuControl* FExtraPaneControl = nullptr;  // owned
     std::unique_ptr<TdxBarItemLinks> FAllLinks;
     std::vector<TdxBarItemLink*> FAllSources;  // the source of each link of FAllLinks
     TRect FExtraPaneRect{};

@@ -80,16 +80,6 @@ TcxAccessibilityHelper* TdxExtraMenuDockControlAccessibilityHelper::GetParentHel
     return QueryBarAccessibilityHelper(menu);
 }
 
-std::vector<TdxBarControl*> TdxExtraMenuDockControlAccessibilityHelper::DockedWindows()
-{
-    std::vector<TdxBarControl*> windows;
-    if (TdxDockControl* dock = Dock())
-        for (int i = 0; i < dock->ControlCount(); ++i)
-            if (auto* window = dynamic_cast<TdxBarControl*>(dock->Controls(i)); window != nullptr && window->GetVisible())
-                windows.push_back(window);
-    return windows;
-}
-
 TdxBarExtraMenuControlAccessibilityHelper::TdxBarExtraMenuControlAccessibilityHelper(TdxBarExtraMenuControl* pane)
     : TdxBarControlAccessibilityHelper(pane)
 {

@@ -25,8 +25,8 @@ private:
     TdxBarAccessibilityHelper* PaneHelper();
 };
 
-// The extra pane's dock site: a child of the menu it sits in, with the pane's bar window (which
-// the menu docks there itself, outside the manager's rows) as its child.
+// The extra pane's dock site: a child of the menu it sits in, with the pane's bar window as its
+// child.
 class TdxExtraMenuDockControlAccessibilityHelper : public TdxDockControlAccessibilityHelper
 {
     DECLARE_CLASS(TdxExtraMenuDockControlAccessibilityHelper, TdxDockControlAccessibilityHelper)
@@ -34,9 +34,6 @@ class TdxExtraMenuDockControlAccessibilityHelper : public TdxDockControlAccessib
 public:
     explicit TdxExtraMenuDockControlAccessibilityHelper(TdxExtraMenuDockControl* dock);
     TcxAccessibilityHelper* GetParentHelper() override;
-
-protected:
-    std::vector<TdxBarControl*> DockedWindows() override;
 };
 
 // The extra pane's bar window: a move from one of its strings is searched over the whole menu.

@@ -288,9 +288,9 @@ void TdxBarGroup::SetGroupIndex(Integer value)
 }
 
 template <typename Apply>
-void TdxBarGroup::ApplyToMembers(Apply apply)
+void TdxBarGroup::ApplyToMembers(Apply apply, bool bracketed)
 {
-    const bool bracket = FBarManager != nullptr && !ComponentState().Contains(csLoading) &&
+    const bool bracket = bracketed && FBarManager != nullptr && !ComponentState().Contains(csLoading) &&
                          !ComponentState().Contains(csDestroying);
     if (bracket)
         FBarManager->BeginUpdate();
@@ -309,7 +309,10 @@ void TdxBarGroup::ApplyToMembers(Apply apply)
 void TdxBarGroup::SetEnabled(bool value)
 {
     FEnabled = value;
-    ApplyToMembers([value](TdxBarComponent* member) { member->SetEnabled(value); });
+    // The end of an update would rebuild the bar windows under an open quick-customization popup,
+    // whose commands may be what enables the group.
+    const bool bracketed = !HasBarDesignController() || !GetBarDesignController()->IsQuickControlOpen();
+    ApplyToMembers([value](TdxBarComponent* member) { member->SetEnabled(value); }, bracketed);
 }
 
 void TdxBarGroup::SetVisible(TdxBarItemVisible value)

@@ -202,8 +202,9 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    // Inside one update of the manager unless bracketed is false or the group loads or goes.
     template <typename Apply>
-    void ApplyToMembers(Apply apply);
+    void ApplyToMembers(Apply apply, bool bracketed = true);
     // Written unless the group inherited from a form has the same member names.
     bool WritesItems(const TdxBarGroup* ancestor) const;
     void ReadItems(TReader& reader);

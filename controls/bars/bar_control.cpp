@@ -1492,6 +1492,10 @@ TdxBarItemLink* TCustomdxBarControl::SelectableLink(int from, int step, bool wra
 void TCustomdxBarControl::WndProc(TMessage& message)
 {
     FCurrentMessage = message;
+    // A bar window outside the active chain takes no mouse input, on its frame either, while
+    // another chain is active.
+    if ((message.Msg >= WM_NCMOUSEMOVE && message.Msg <= WM_NCMBUTTONDBLCLK) && !IsInActiveChain())
+        return;
     switch (message.Msg) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

@@ -741,6 +741,12 @@ TdxBarQuickControl* TdxBarDesignController::QuickControl() const
     return FQuickControl != nullptr && IsLiveBarControl(FQuickControl) ? FQuickControl : nullptr;
 }
 
+bool TdxBarDesignController::IsQuickControlOpen() const
+{
+    TdxBarQuickControl* control = QuickControl();
+    return control != nullptr && control->IsOpen();
+}
+
 void TdxBarDesignController::ShowQuickControl(TdxBarControl* toolbar, const TRect& markRect)
 {
     if (toolbar == nullptr)

@@ -235,6 +235,7 @@ public:
     void CloseQuickControl();
     // The popup's window; nil when none is open.
     TdxBarQuickControl* QuickControl() const;
+    bool IsQuickControlOpen() const;
     // The popup hid itself: it is freed at the next chance, not inside its own close.
     void QuickControlClosed(TdxBarQuickControl* control);
     // A toolbar window goes: the popups opened from it (open or closed) go first, as they show

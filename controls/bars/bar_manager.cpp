@@ -234,6 +234,10 @@ TdxBarManager::TdxBarManager(TComponent* owner)
     FImageOptions = std::make_unique<TdxBarImageOptions>(this);
     if (!IsDesigning())
         FDefaultLayout = std::make_unique<TMemIniFile>(AnsiString());
+    // The form's four edge sites come with the manager, empty and so without size: the top one
+    // carries the idle action updates of the bars even before a bar docks there.
+    for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+        GetDockSite(style);
 }
 
 void TdxBarHotBarTracker::MouseLeave()

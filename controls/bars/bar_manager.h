@@ -242,7 +242,8 @@ public:
     void DisableFloatingBarWindows();
     void EnableFloatingBarWindows();
     TWinControl* GetOwnerControl() const;
-    // The form-edge dock site of a docking style, made on first use on the owner form.
+    // The form-edge dock site of a docking style, made with the manager on the owner form (again
+    // on first use if the form freed it).
     TdxDockControl* GetDockSite(TdxBarDockingStyle style);
     TdxDockControl* FindDockSite(TdxBarDockingStyle style) const;
     void DockSiteDestroyed(TdxDockControl* site);

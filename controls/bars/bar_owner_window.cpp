@@ -81,6 +81,16 @@ std::vector<TdxBarControl*> FloatingBarWindows(TdxBarManager* manager, bool visi
     return windows;
 }
 
+// A floating bar window hides with its form only when the control selected in it, and in each bar
+// window it hangs from, lets go: an editor still working there keeps its window up.
+bool SelectionAgreesToHide(TCustomdxBarControl* window, TdxBarManager* manager)
+{
+    for (TCustomdxBarControl* w = window; w != nullptr; w = w->GetParentInChain())
+        if (TdxBarItemControl* selected = w->GetSelectedControl(); selected != nullptr && !selected->CanBeDestroyed(manager))
+            return false;
+    return true;
+}
+
 // Clears a flag on every path out of a scope.
 struct FlagScope
 {
@@ -384,7 +394,7 @@ void ActivateBars(TdxBarManager* manager, bool active, bool hiding, HWND otherWi
         dynamic_cast<TCustomForm*>(FindControl(otherWindow)) == nullptr)
         return;
     for (TdxBarControl* window : FloatingBarWindows(manager, false))
-        if (IsWindowVisible(window->Handle()))
+        if (IsWindowVisible(window->Handle()) && SelectionAgreesToHide(window, manager))
             window->HideNoActivate();
     if (top != nullptr)
         SendMessage(top, WM_NCACTIVATE, 0, 0);

@@ -198,6 +198,34 @@ TEST_F(ApplicationMenuTest, MarginsAndBehaviour)
     EXPECT_TRUE(Skin.Drew(skin_part::kMenuDivider));
 }
 
+// The pane is an internal toolbar shown as any bar is: docked in the menu's own site, visible,
+// frameless, in the menu's font, and kept out of the user's lists.
+TEST_F(ApplicationMenuTest, ThePaneIsAHiddenToolbarDockedInTheMenusOwnSite)
+{
+    TdxBarApplicationMenuControl* window = Show();
+    ASSERT_NE(window, nullptr);
+    TdxBar* bar = window->GetExtraPaneBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetDockControl(), window->GetExtraPaneDock());
+    EXPECT_TRUE(bar->GetVisible());
+    EXPECT_TRUE(bar->GetHidden());
+    EXPECT_EQ(bar->GetBorderStyle(), bbsNone);
+    EXPECT_EQ(bar->GetBarControl(), window->GetExtraPaneControl());
+    EXPECT_EQ(bar->GetFont()->GetName(), window->GetFont()->GetName());
+    EXPECT_EQ(bar->GetFont()->GetHeight(), window->GetFont()->GetHeight());
+    // Its window fills the site and has no frame.
+    TdxBarExtraMenuControl* pane = window->GetExtraPaneControl();
+    EXPECT_EQ(pane->GetBoundsRect(), window->GetExtraPaneDock()->GetClientRect());
+    EXPECT_EQ(pane->GetClientWidth(), pane->GetWidth());
+    EXPECT_EQ(pane->GetClientHeight(), pane->GetHeight());
+
+    // The bar goes with the menu window, and its window with it.
+    const Integer bars = Manager->GetBars()->GetCount();
+    window->Close();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Manager->GetBars()->GetCount(), bars - 1);
+}
+
 TEST_F(ApplicationMenuTest, CustomizingMenusHaveNoExtraPane)
 {
     Manager->SetCustomizing(true);

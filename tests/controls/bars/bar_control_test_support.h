@@ -107,6 +107,13 @@ public:
         return ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     }
     using TCustomdxBarControl::SetViewInfo;
+    // The messages that went past the bar window's own handling to the default one.
+    void DefaultHandler(void* message) override
+    {
+        DefaultHandled.push_back(static_cast<TMessage*>(message)->Msg);
+        TCustomdxBarControl::DefaultHandler(message);
+    }
+    std::vector<UINT> DefaultHandled;
 
     int MarkState = 0;
     int MouseEnterCount = 0;

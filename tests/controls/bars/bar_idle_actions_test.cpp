@@ -40,6 +40,15 @@ protected:
         FBound.push_back(std::move(bound));
         return *FBound.back();
     }
+    // The same toolbar docked first at the given side, then floating at (300, 200).
+    Bound& NewFloatingBoundToolbar(const char* caption, TdxBarDockingStyle dockedFirst)
+    {
+        Bound& bound = NewBoundToolbar(caption, dockedFirst);
+        bound.Bar->SetFloatLeft(300);
+        bound.Bar->SetFloatTop(200);
+        bound.Bar->SetDockingStyle(dsNone);
+        return bound;
+    }
     // One pass of the application's idle processing.
     static void RunIdlePass()
     {
@@ -60,10 +69,7 @@ private:
 TEST_F(IdleActionsTest, AnIdlePassUpdatesTheActionsOfTheCommandsOnVisibleBars)
 {
     Bound& docked = NewBoundToolbar("File", dsTop);
-    Bound& floating = NewBoundToolbar("Tools", dsTop);
-    floating.Bar->SetFloatLeft(300);
-    floating.Bar->SetFloatTop(200);
-    floating.Bar->SetDockingStyle(dsNone);
+    Bound& floating = NewFloatingBoundToolbar("Tools", dsTop);
     Bound& hidden = NewBoundToolbar("Spare", dsTop);
     hidden.Bar->SetVisible(false);
     RunIdlePass();
@@ -86,5 +92,18 @@ TEST_F(IdleActionsTest, AnIdlePassUpdatesTheActionsOfTheCommandsOnVisibleBars)
     EXPECT_GT(WindowOf(docked.Bar)->GetWidth(), dockedWidth) << "the toolbar shows the longer caption";
     EXPECT_EQ(hidden.Updates, 0) << "a hidden bar's commands wait";
     EXPECT_TRUE(test_driver::Screenshot("bars_idle_actions.png"));
+}
+
+// The top site comes with the manager: bars that never docked there are brought up to date too.
+TEST_F(IdleActionsTest, BarsThatNeverDockedAtTheTopAreUpdatedAsWell)
+{
+    Bound& left = NewBoundToolbar("Left", dsLeft);
+    Bound& floating = NewFloatingBoundToolbar("Tools", dsBottom);
+    RunIdlePass();
+    CanPrint = true;
+    RunIdlePass();
+    EXPECT_TRUE(left.Command->GetEnabled());
+    EXPECT_TRUE(floating.Command->GetEnabled());
+    EXPECT_GT(left.Updates, 0);
 }
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 class BarInputTest : public BarControlTest
@@ -311,6 +313,29 @@ TEST_F(BarInputTest, RightClickOnAnotherItemEndsKeyboardModeBeforeTheAction)
     EXPECT_EQ(Manager->KeyboardActiveObject, nullptr);
     EXPECT_FALSE(Window->GetIsActive());
     EXPECT_EQ(Window->RightClicks, std::vector<TdxBarItemControl*>{ControlOf(b)});
+}
+
+TEST_F(BarInputTest, ABarWindowOutsideTheActiveChainTakesNoMouseInputOnItsClientOrFrame)
+{
+    TTestBarControl* menu = ShowTwoMenus();
+    menu->SetIsActive(true);
+    const UINT mouse[] = {WM_MOUSEMOVE,     WM_LBUTTONDOWN,   WM_LBUTTONUP,    WM_RBUTTONDOWN,
+                          WM_MOUSEWHEEL,    WM_NCMOUSEMOVE,   WM_NCLBUTTONDOWN, WM_NCLBUTTONUP,
+                          WM_NCRBUTTONDOWN, WM_NCMBUTTONDBLCLK};
+    for (UINT msg : mouse) {
+        Window->DefaultHandled.clear();
+        menu->DefaultHandled.clear();
+        SendMessage(Window->Handle(), msg, 0, PointToLParam(Window->ClientToScreen({1, 1})));
+        SendMessage(menu->Handle(), msg, 0, PointToLParam(menu->ClientToScreen({1, 1})));
+        EXPECT_TRUE(Window->DefaultHandled.empty()) << "message " << msg << " reached the window outside the chain";
+        EXPECT_NE(std::count(menu->DefaultHandled.begin(), menu->DefaultHandled.end(), msg), 0)
+            << "message " << msg << " did not reach the active window";
+    }
+    // With no chain active every bar window takes the mouse again.
+    menu->SetIsActive(false);
+    Window->DefaultHandled.clear();
+    SendMessage(Window->Handle(), WM_NCMOUSEMOVE, 0, 0);
+    EXPECT_EQ(Window->DefaultHandled, std::vector<UINT>{WM_NCMOUSEMOVE});
 }
 
 TEST_F(BarInputTest, AMenuClickClosesTheChainFirstCountsTheUseAndPlaysTheCommandSound)

@@ -1,5 +1,7 @@
+#include "controls/bars/bar_button_controls.h"
 #include "controls/bars/bar_design_controller.h"
 #include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_item_registry.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_popup_menu.h"
@@ -21,6 +23,25 @@
 
 namespace
 {
+// A button whose control, while Holds is set, will not let its bar window go.
+class THoldingButton : public TdxBarButton
+{
+    DECLARE_CLASS(THoldingButton, TdxBarButton)
+public:
+    explicit THoldingButton(TComponent* owner) : TdxBarButton(owner) {}
+};
+
+class THoldingButtonControl : public TdxBarButtonControl
+{
+    DECLARE_CLASS(THoldingButtonControl, TdxBarButtonControl)
+public:
+    explicit THoldingButtonControl(TdxBarItemLink* link) : TdxBarButtonControl(link) {}
+    bool CanBeDestroyed(TdxBarManager* manager) override { return !Holds && TdxBarButtonControl::CanBeDestroyed(manager); }
+    static inline bool Holds = false;
+};
+IMPLEMENT_CLASS(THoldingButton)
+IMPLEMENT_CLASS(THoldingButtonControl)
+
 // A form with a popup menu and a floating toolbar, and the messages a window
 // manager sends when the user switches applications, opens a dialog or moves the taskbar.
 class OwnerWindowTest : public ToolbarTest
@@ -95,6 +116,35 @@ TEST_F(OwnerWindowTest, SwitchingApplicationsHidesOrKeepsFloatingBarsAndAlwaysCl
         SwitchBack();
         EXPECT_TRUE(Manager->Active);
         EXPECT_TRUE(FloatingShown()) << hide;
+    }
+}
+
+// A floating toolbar hides with its form only when the control selected in it lets go.
+TEST_F(OwnerWindowTest, AFloatingToolbarWhoseSelectedControlHoldsOnStaysUpWhenTheApplicationIsLeft)
+{
+    RegisterBarItemClass(ClassOf<THoldingButton>(), ClassOf<THoldingButtonControl>(), false);
+    struct Unregister
+    {
+        ~Unregister()
+        {
+            THoldingButtonControl::Holds = false;
+            UnregisterBarItemClass(ClassOf<THoldingButton>());
+        }
+    } unregister;
+    Manager->FHideFloatingBarsWhenInactive = true;
+    TdxBarItem* holding = NewItem<THoldingButton>("Holding", "Holding");
+    Floating->GetItemLinks()->AddItem(holding);
+    test_driver::PumpUntilIdle();
+    TdxBarControl* window = WindowOf(Floating);
+    TdxBarItemControl* control = holding->GetLink(0)->GetControl();
+    ASSERT_NE(dynamic_cast<THoldingButtonControl*>(control), nullptr);
+    for (const bool holds : {true, false}) {
+        THoldingButtonControl::Holds = holds;
+        window->SetSelectedControl(control);
+        SwitchAway();
+        EXPECT_EQ(FloatingShown(), holds) << holds;
+        SwitchBack();
+        EXPECT_TRUE(FloatingShown()) << holds;
     }
 }
 

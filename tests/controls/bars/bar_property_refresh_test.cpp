@@ -168,6 +168,30 @@ TEST_F(BarSetters, PositionSettersMoveTheWindow)
     EXPECT_EQ(floating->GetFloatTop(), 240);
 }
 
+// Hidden, a docked bar keeps the place its window stood at, which its site may have pushed it to,
+// and shows there again.
+TEST_F(BarSetters, AHiddenDockedBarShowsAgainWhereItsWindowStood)
+{
+    TdxBar* wide = NewToolbar("Wide", {"Open"});
+    TdxBar* pushed = NewToolbar("Pushed", {"Save"}, dsTop, 0, 100);
+    ASSERT_EQ(WindowOf(pushed)->GetLeft(), 100);
+    for (const char* caption : {"Print", "Preview", "Properties", "Export"})
+        wide->GetItemLinks()->AddItem(NewButton(caption));
+    test_driver::PumpUntilIdle();
+    const int stood = WindowOf(pushed)->GetLeft();
+    ASSERT_GT(stood, 100) << "the grown bar pushes the next one along its row";
+
+    pushed->SetVisible(false);
+    EXPECT_EQ(pushed->GetDockedLeft(), stood);
+    EXPECT_EQ(pushed->GetDockingStyle(), dsTop);
+    while (wide->GetItemLinks()->Count() > 1)
+        wide->GetItemLinks()->Delete(1);
+    test_driver::PumpUntilIdle();
+    pushed->SetVisible(true);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(WindowOf(pushed)->GetLeft(), stood);
+}
+
 TEST_F(BarSetters, ADockedBarTurnedFloatingGoesWhereCodePlacedIt)
 {
     // Never floated before: without a place of its own it floats where it stood, else at its place.

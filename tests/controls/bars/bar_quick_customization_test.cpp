@@ -3,6 +3,7 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_sub_item_controls.h"
+#include "controls/foundation/object_links.h"
 #include "platform/gdi/system_colors.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 
@@ -112,6 +113,35 @@ TEST_F(QuickCustomizationTest, ALinkUncheckedAndCheckedAgainHidesAndShowsIt)
     EXPECT_TRUE(bar->GetItemLinks()->GetLink(1)->GetVisible());
     EXPECT_EQ(bar->GetItemLinks()->GetShownLinkCount(), 3);
     EXPECT_TRUE(control->IsChecked());
+}
+
+// The popup's commands may switch a group: that ends no update under the open popup, which would
+// rebuild the floating bar windows below it; with no popup open the update runs as ever.
+TEST_F(QuickCustomizationTest, AGroupSwitchedWhileThePopupIsOpenLeavesTheFloatingBarsAsTheyAre)
+{
+    TdxBar* bar = NewToolbar("Tools", {"One", "Two"});
+    bar->SetDockingStyle(dsNone);
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(WindowOf(bar)->GetDockingStyle(), dsNone);
+    TdxBarItem* two = bar->GetItemLinks()->GetLink(1)->GetItem();
+    TdxBarGroup* group = Manager->CreateGroup();
+    group->AddMember(two);
+    TdxBarItemLinks* links = bar->GetItemLinks();
+    TcxObjectLinkGuard one(links->GetLink(0)->GetControl());
+    ASSERT_TRUE(one.Alive());
+
+    const TRect mark = WindowOf(bar)->GetBoundsRect();
+    GetBarDesignController()->ShowQuickControl(WindowOf(bar), mark);
+    ASSERT_TRUE(GetBarDesignController()->IsQuickControlOpen());
+    group->SetEnabled(false);
+    EXPECT_FALSE(two->GetEnabled());
+    EXPECT_TRUE(one.Alive()) << "the floating bar was rebuilt under the popup";
+    EXPECT_TRUE(GetBarDesignController()->IsQuickControlOpen());
+
+    GetBarDesignController()->CloseQuickControl();
+    group->SetEnabled(true);
+    EXPECT_TRUE(two->GetEnabled());
+    EXPECT_FALSE(one.Alive()) << "the update's end rebuilds a floating bar";
 }
 
 TEST_F(QuickCustomizationTest, ARightClickInsideDoesNothingAndTheCloseTimerWaitsForAnOutsideSelection)

@@ -777,7 +777,12 @@ LRESULT RecordRedraw(int code, WPARAM wParam, LPARAM lParam)
 TEST_F(Toolbars, AnUpdateBracketFreezesTheSitesOnceAndRebuildsTheBarsThatChangedInIt)
 {
     TdxBar* bar = NewToolbar("A", {"One", "Two"});
-    const HWND top = Site(dsTop)->Handle();
+    // Every edge site of the form is frozen, the empty ones too.
+    std::vector<std::pair<HWND, WPARAM>> frozen, thawed;
+    for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom}) {
+        frozen.emplace_back(Site(style)->Handle(), 0);
+        thawed.emplace_back(Site(style)->Handle(), 1);
+    }
     gRedrawLog.clear();
     gRedrawHook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordRedraw, nullptr, GetCurrentThreadId());
 
@@ -791,12 +796,13 @@ TEST_F(Toolbars, AnUpdateBracketFreezesTheSitesOnceAndRebuildsTheBarsThatChanged
     EXPECT_EQ(added->GetControl(), nullptr) << "the bar waits for the bracket's end";
     EXPECT_TRUE(WindowOf(bar)->IsRebuildPending());
     Manager->EndUpdate();
-    EXPECT_EQ(gRedrawLog, (std::vector<std::pair<HWND, WPARAM>>{{top, 0}})) << "only the outer pair acts";
+    EXPECT_EQ(gRedrawLog, frozen) << "only the outer pair acts";
     Manager->EndUpdate();
     UnhookWindowsHookEx(gRedrawHook);
     gRedrawHook = nullptr;
 
-    EXPECT_EQ(gRedrawLog, (std::vector<std::pair<HWND, WPARAM>>{{top, 0}, {top, 1}}));
+    frozen.insert(frozen.end(), thawed.begin(), thawed.end());
+    EXPECT_EQ(gRedrawLog, frozen);
     ASSERT_NE(added->GetControl(), nullptr);
     EXPECT_FALSE(WindowOf(bar)->IsRebuildPending());
     TRect last;

@@ -41,7 +41,7 @@ protected:
             Bar->GetItemLinks()->AddItem(button);
         }
         Window = new TTestRibbonBar(Manager, Bar, Ribbon);
-        Window->Redock(dsTop, Manager->FindDockSite(dsTop));
+        Window->Redock(dsTop, nullptr);  // a window of its own over the form, in no site
         Window->RebuildBar(true);
         TSize size;
         Window->GetDockedSize(dsTop, size);
