@@ -547,6 +547,7 @@ void TdxBarControl::StoreBarPosition()
             !manager->IsUpdating() && FDockControl->HandleAllocated()) {
             FBar->SetDockedDockingStyle(GetDockingStyle());
             FBar->SetDockedDockControl(dynamic_cast<TdxBarDockControl*>(FDockControl));
+            FBar->SetOneOnRow(FDockControl->RowWindows(FBar->GetRow()).size() == 1);
             FBar->SetDockedLeft(GetLeft());
             FBar->SetDockedTop(GetTop());
         }

@@ -169,7 +169,7 @@ TEST_F(BarSetters, PositionSettersMoveTheWindow)
 }
 
 // Hidden, a docked bar keeps the place its window stood at, which its site may have pushed it to,
-// and shows there again.
+// and shows there again; it also keeps whether it stood alone in its row.
 TEST_F(BarSetters, AHiddenDockedBarShowsAgainWhereItsWindowStood)
 {
     TdxBar* wide = NewToolbar("Wide", {"Open"});
@@ -181,9 +181,16 @@ TEST_F(BarSetters, AHiddenDockedBarShowsAgainWhereItsWindowStood)
     const int stood = WindowOf(pushed)->GetLeft();
     ASSERT_GT(stood, 100) << "the grown bar pushes the next one along its row";
 
+    // Whether it was alone in its row is written back too, over whatever the bar said before.
+    TdxBar* alone = NewToolbar("Alone", {"Close"}, dsTop, 1);
+    pushed->SetOneOnRow(true);
+    alone->SetOneOnRow(false);
+    alone->SetVisible(false);
+    EXPECT_TRUE(alone->GetOneOnRow());
     pushed->SetVisible(false);
     EXPECT_EQ(pushed->GetDockedLeft(), stood);
     EXPECT_EQ(pushed->GetDockingStyle(), dsTop);
+    EXPECT_FALSE(pushed->GetOneOnRow());
     while (wide->GetItemLinks()->Count() > 1)
         wide->GetItemLinks()->Delete(1);
     test_driver::PumpUntilIdle();
