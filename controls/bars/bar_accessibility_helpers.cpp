@@ -138,26 +138,21 @@ std::vector<TdxBarControl*> DockWindows(TdxDockControl* dock)
 }
 } // namespace
 
-std::vector<TdxBarControl*> TdxDockControlAccessibilityHelper::DockedWindows()
-{
-    return DockWindows(Dock());
-}
-
 TcxAccessibilityHelper* TdxDockControlAccessibilityHelper::GetChild(Integer index)
 {
-    const std::vector<TdxBarControl*> windows = DockedWindows();
+    const std::vector<TdxBarControl*> windows = DockWindows(Dock());
     return index >= 0 && index < Integer(windows.size()) ? QueryBarAccessibilityHelper(windows[std::size_t(index)])
                                                          : nullptr;
 }
 
 Integer TdxDockControlAccessibilityHelper::GetChildCount()
 {
-    return Integer(DockedWindows().size());
+    return Integer(DockWindows(Dock()).size());
 }
 
 Integer TdxDockControlAccessibilityHelper::IndexOfChild(TcxAccessibilityHelper* child)
 {
-    const std::vector<TdxBarControl*> windows = DockedWindows();
+    const std::vector<TdxBarControl*> windows = DockWindows(Dock());
     for (std::size_t i = 0; i < windows.size(); ++i)
         if (FindBarAccessibilityHelper(windows[i]) == child)
             return Integer(i);

@@ -2,8 +2,6 @@
 
 #include "controls/bars/bar_accessibility.h"
 
-#include <vector>
-
 class TCustomdxBarControl;
 class TdxBarCaptionButtons;
 class TdxBarControl;
@@ -32,8 +30,6 @@ public:
 
 protected:
     TdxDockControl* Dock() const;
-    // The children: the shown bar windows of the site's rows, row by row.
-    std::vector<TdxBarControl*> DockedWindows();
 };
 
 // A bar window (toolbar or menu): its children are the item controls of its view info, in order.
